@@ -1,0 +1,52 @@
+# kivo_add_tests(<folder> LIBS <libs...> [LABEL <label>] [MAIN <target>]
+#                [PREFIX <prefix>] [TSAN <test names...>])
+#
+# Every <folder>/tests/*_test.cpp becomes its own test program, discovered by
+# CTest. The label is `unit` unless given; a file named *_service_test.cpp is
+# labelled `service` (it starts a fake under testing/fakes) and *_gui_test.cpp
+# `gui`. Programs link GTest's main unless MAIN names another main library.
+# Tests named under TSAN are also labelled `tsan` and built by the target
+# kivo_tsan_tests, which scripts/test runs under ThreadSanitizer.
+include(GoogleTest)
+
+if(NOT TARGET kivo_tsan_tests)
+  add_custom_target(kivo_tsan_tests)
+endif()
+
+function(kivo_add_tests folder)
+  if(NOT KIVO_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "LABEL;MAIN;PREFIX" "LIBS;TSAN" ${ARGN})
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL unit)
+  endif()
+  if(NOT ARG_MAIN)
+    set(ARG_MAIN GTest::gtest_main)
+  endif()
+  if(NOT ARG_PREFIX)
+    get_filename_component(ARG_PREFIX ${folder} NAME)
+  endif()
+  file(GLOB test_sources CONFIGURE_DEPENDS ${folder}/tests/*_test.cpp)
+  foreach(source IN LISTS test_sources)
+    get_filename_component(name ${source} NAME_WE)
+    set(target ${ARG_PREFIX}_${name})
+    add_executable(${target} ${source})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} ${ARG_MAIN} GTest::gtest GTest::gmock
+                          Threads::Threads)
+    set(label ${ARG_LABEL})
+    if(name MATCHES "_service_test$")
+      set(label service)
+    elseif(name MATCHES "_gui_test$")
+      set(label gui)
+    endif()
+    if(name IN_LIST ARG_TSAN)
+      list(APPEND label tsan)
+      add_dependencies(kivo_tsan_tests ${target})
+    endif()
+    gtest_discover_tests(${target}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS "${label}" TIMEOUT 300
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endforeach()
+endfunction()
