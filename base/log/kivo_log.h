@@ -32,7 +32,9 @@ typedef int (*syslog_record_hook)(int level, const unsigned char* record, int le
 // Seconds since 1970, printed as a second stamp in every line when installed.
 typedef uint32_t (*syslog_time_hook)();
 
-// Longest line text handed to a hook, before the "..." cut marker.
+// Longest line text handed to a hook, before the "..." cut marker. A cut line
+// ends on a whole UTF-8 character. Levels outside 0..4 are dropped; binary
+// records are cut to 10240 bytes, their trailer kept.
 constexpr int kSyslogLineLimit = 10240;
 
 KIVO_BASE_API void syslog(esyslog_type level, const char* tag, int line, const char* format, ...)

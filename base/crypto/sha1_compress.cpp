@@ -1,0 +1,91 @@
+#include "base/crypto/sha1_compress.h"
+
+namespace kivo_sha1_internal {
+
+namespace {
+
+inline uint32_t rotl(uint32_t x, int n) {
+    return (x << n) | (x >> (32 - n));
+}
+
+inline uint32_t load_be32(const unsigned char* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+inline uint32_t f_choose(uint32_t b, uint32_t c, uint32_t d) {
+    return d ^ (b & (c ^ d));
+}
+
+inline uint32_t f_parity(uint32_t b, uint32_t c, uint32_t d) {
+    return b ^ c ^ d;
+}
+
+inline uint32_t f_majority(uint32_t b, uint32_t c, uint32_t d) {
+    return (b & c) | (d & (b | c));
+}
+
+// Message schedule word t (t >= 16), kept in a 16-word ring.
+inline uint32_t expand(uint32_t w[16], int t) {
+    const uint32_t x = rotl(w[(t + 13) & 15] ^ w[(t + 8) & 15] ^ w[(t + 2) & 15] ^ w[t & 15], 1);
+    w[t & 15] = x;
+    return x;
+}
+
+// One round with the five working words renamed instead of moved.
+#define SHA1_ROUND(f, k, a, b, c, d, e, wt)                  \
+    do {                                                     \
+        (e) += rotl((a), 5) + f((b), (c), (d)) + (k) + (wt); \
+        (b) = rotl((b), 30);                                 \
+    } while (0)
+
+#define SHA1_FIVE(f, k, t, wexpr)                    \
+    SHA1_ROUND(f, k, a, b, c, d, e, wexpr((t) + 0)); \
+    SHA1_ROUND(f, k, e, a, b, c, d, wexpr((t) + 1)); \
+    SHA1_ROUND(f, k, d, e, a, b, c, wexpr((t) + 2)); \
+    SHA1_ROUND(f, k, c, d, e, a, b, wexpr((t) + 3)); \
+    SHA1_ROUND(f, k, b, c, d, e, a, wexpr((t) + 4))
+
+}  // namespace
+
+void compress(uint32_t state[5], const unsigned char block[64]) {
+    uint32_t w[16];
+    for (int i = 0; i < 16; ++i)
+        w[i] = load_be32(block + 4 * i);
+    uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
+
+#define W_LOAD(t) w[t]
+#define W_EXPAND(t) expand(w, t)
+    SHA1_FIVE(f_choose, 0x5a827999u, 0, W_LOAD);
+    SHA1_FIVE(f_choose, 0x5a827999u, 5, W_LOAD);
+    SHA1_FIVE(f_choose, 0x5a827999u, 10, W_LOAD);
+    SHA1_ROUND(f_choose, 0x5a827999u, a, b, c, d, e, w[15]);
+    SHA1_ROUND(f_choose, 0x5a827999u, e, a, b, c, d, W_EXPAND(16));
+    SHA1_ROUND(f_choose, 0x5a827999u, d, e, a, b, c, W_EXPAND(17));
+    SHA1_ROUND(f_choose, 0x5a827999u, c, d, e, a, b, W_EXPAND(18));
+    SHA1_ROUND(f_choose, 0x5a827999u, b, c, d, e, a, W_EXPAND(19));
+    SHA1_FIVE(f_parity, 0x6ed9eba1u, 20, W_EXPAND);
+    SHA1_FIVE(f_parity, 0x6ed9eba1u, 25, W_EXPAND);
+    SHA1_FIVE(f_parity, 0x6ed9eba1u, 30, W_EXPAND);
+    SHA1_FIVE(f_parity, 0x6ed9eba1u, 35, W_EXPAND);
+    SHA1_FIVE(f_majority, 0x8f1bbcdcu, 40, W_EXPAND);
+    SHA1_FIVE(f_majority, 0x8f1bbcdcu, 45, W_EXPAND);
+    SHA1_FIVE(f_majority, 0x8f1bbcdcu, 50, W_EXPAND);
+    SHA1_FIVE(f_majority, 0x8f1bbcdcu, 55, W_EXPAND);
+    SHA1_FIVE(f_parity, 0xca62c1d6u, 60, W_EXPAND);
+    SHA1_FIVE(f_parity, 0xca62c1d6u, 65, W_EXPAND);
+    SHA1_FIVE(f_parity, 0xca62c1d6u, 70, W_EXPAND);
+    SHA1_FIVE(f_parity, 0xca62c1d6u, 75, W_EXPAND);
+#undef W_LOAD
+#undef W_EXPAND
+
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
+    state[4] += e;
+}
+
+#undef SHA1_FIVE
+#undef SHA1_ROUND
+
+}  // namespace kivo_sha1_internal

@@ -1,0 +1,12 @@
+// Internal: the SHA-1 compression function shared by both SHA-1 interfaces.
+#pragma once
+
+#include <cstdint>
+
+namespace kivo_sha1_internal {
+
+constexpr uint32_t kInitialHash[5] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476, 0xc3d2e1f0};
+
+void compress(uint32_t state[5], const unsigned char block[64]);
+
+}  // namespace kivo_sha1_internal

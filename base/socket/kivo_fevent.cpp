@@ -1,0 +1,375 @@
+#include "base/socket/kivo_fevent.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+
+#include "base/log/kivo_log.h"
+#include "base/thread/kivo_time.h"
+
+namespace {
+
+struct Registration {
+    long long handle;
+    int wanted;
+    int persistent;
+    kivofe_callback callback;
+    kivofe_release release;
+    void* user;
+    long long deadlineSec;
+    int deadlineUsec;
+    uint64_t serial;
+};
+
+struct Pump {
+    Registration records[KIVOFE_CAPACITY];
+    int count = 0;
+    int capacity = KIVOFE_CAPACITY;
+};
+
+// A handle that fired in this pass: a copy of its registration and the marks.
+struct Fired {
+    Registration copy;
+    int events;
+};
+
+struct Now {
+    long long sec;
+    int usec;
+};
+
+std::atomic<uint64_t> g_serial{0};
+
+// Deadlines run on the monotonic clock so that a wall-clock step cannot make
+// a time-out fire early or hours late.
+Now CurrentTime() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return Now{static_cast<long long>(ts.tv_sec), static_cast<int>(ts.tv_nsec / 1000)};
+}
+
+bool HasDeadline(const Registration& r) {
+    return r.deadlineSec != 0 || r.deadlineUsec != 0;
+}
+
+bool DeadlineReached(const Registration& r, const Now& t) {
+    if (!HasDeadline(r)) {
+        return false;
+    }
+    return r.deadlineSec < t.sec || (r.deadlineSec == t.sec && r.deadlineUsec <= t.usec);
+}
+
+Pump* AsPump(void* pump) {
+    return static_cast<Pump*>(pump);
+}
+
+Registration* LowerBound(Pump* p, long long handle) {
+    return std::lower_bound(p->records, p->records + p->count, handle,
+                            [](const Registration& r, long long h) { return r.handle < h; });
+}
+
+Registration* Find(Pump* p, long long handle) {
+    Registration* r = LowerBound(p, handle);
+    if (r == p->records + p->count || r->handle != handle) {
+        return nullptr;
+    }
+    return r;
+}
+
+void Remove(Pump* p, Registration* r) {
+    Registration* end = p->records + p->count;
+    std::memmove(r, r + 1, static_cast<size_t>(end - (r + 1)) * sizeof(Registration));
+    --p->count;
+}
+
+int Fail(int code) {
+    errno = code;
+    return code;
+}
+
+int AddRegistration(void* pump,
+                    const char* what,
+                    long long handle,
+                    int events,
+                    int persistent,
+                    kivofe_callback callback,
+                    void* user,
+                    unsigned timeoutMs,
+                    kivofe_release release) {
+    Pump* p = AsPump(pump);
+    if (p == nullptr || events == 0 || handle < 0 || callback == nullptr) {
+        syslog(kivolog_error, "fevent", __LINE__, "%s illegal argument!", what);
+        return Fail(EINVAL);
+    }
+    Registration* at = LowerBound(p, handle);
+    if (at != p->records + p->count && at->handle == handle) {
+        syslog(kivolog_error, "fevent", __LINE__, "file aready existed!");
+        return Fail(EEXIST);
+    }
+    if (p->count >= p->capacity) {
+        syslog(kivolog_error, "fevent", __LINE__, "out of memory!");
+        return Fail(ENOMEM);
+    }
+    Registration* end = p->records + p->count;
+    std::memmove(at + 1, at, static_cast<size_t>(end - at) * sizeof(Registration));
+    ++p->count;
+    Registration r{};
+    r.handle = handle;
+    r.wanted = events;
+    r.persistent = persistent;
+    r.callback = callback;
+    r.release = release;
+    r.user = user;
+    if (timeoutMs > 0) {
+        const Now t = CurrentTime();
+        kivofe_deadline_after(t.sec, t.usec, timeoutMs, &r.deadlineSec, &r.deadlineUsec);
+    }
+    r.serial = g_serial.fetch_add(1) + 1;
+    *at = r;
+    return 0;
+}
+
+void Mark(Fired* fired, int* firedCount, const Registration& r, int bit) {
+    for (int i = *firedCount - 1; i >= 0; --i) {
+        if (fired[i].copy.handle == r.handle) {
+            fired[i].events |= bit;
+            return;
+        }
+    }
+    fired[*firedCount] = Fired{r, bit};
+    ++*firedCount;
+}
+
+void MarkIfDue(Fired* fired, int* firedCount, const Registration& r, const Now& t) {
+    if (DeadlineReached(r, t)) {
+        Mark(fired, firedCount, r, KIVOFE_TIMEOUT);
+    }
+}
+
+// poll() refused the list as a whole: find the bad handles one by one.
+void SweepBadHandles(Pump* p, int startCount, const Now& t, Fired* fired, int* firedCount) {
+    if (startCount < 2) {
+        if (p->count > 0) {
+            Mark(fired, firedCount, p->records[0], KIVOFE_ERROR);
+        }
+        return;
+    }
+    for (int i = 0; i < p->count; ++i) {
+        const Registration& r = p->records[i];
+        pollfd probe{static_cast<int>(r.handle), POLLIN | POLLPRI, 0};
+        if (poll(&probe, 1, 0) == -1 && errno == EBADF) {
+            Mark(fired, firedCount, r, KIVOFE_ERROR);
+        } else {
+            MarkIfDue(fired, firedCount, r, t);
+        }
+    }
+}
+
+void MarkPolled(Pump* p,
+                const pollfd* entries,
+                int entryCount,
+                const Now& t,
+                Fired* fired,
+                int* firedCount) {
+    for (int i = 0; i < entryCount; ++i) {
+        const pollfd& e = entries[i];
+        const Registration* r = Find(p, e.fd);
+        if (r == nullptr) {
+            continue;
+        }
+        bool marked = false;
+        if ((r->wanted & KIVOFE_READ) && (e.revents & POLLIN)) {
+            Mark(fired, firedCount, *r, KIVOFE_READ);
+            marked = true;
+        }
+        if ((r->wanted & KIVOFE_WRITE) && (e.revents & POLLOUT)) {
+            Mark(fired, firedCount, *r, KIVOFE_WRITE);
+            marked = true;
+        }
+        if (e.revents & (POLLERR | POLLHUP | POLLNVAL)) {
+            Mark(fired, firedCount, *r, KIVOFE_ERROR);
+            marked = true;
+        }
+        if (!marked) {
+            MarkIfDue(fired, firedCount, *r, t);
+        }
+    }
+}
+
+void Dispatch(Pump* p, Fired* fired, int firedCount) {
+    for (int i = 0; i < firedCount; ++i) {
+        const Registration& copy = fired[i].copy;
+        Registration* r = Find(p, copy.handle);
+        if (r == nullptr || r->serial != copy.serial) {
+            continue;  // ended, or ended and added again, by an earlier callback
+        }
+        const int events = fired[i].events;
+        const int delivered = events & (r->wanted | KIVOFE_TIMEOUT | KIVOFE_ERROR);
+        if (events & (KIVOFE_TIMEOUT | KIVOFE_ERROR)) {
+            r->wanted = 0;
+        } else {
+            r->wanted &= ~(delivered & (KIVOFE_READ | KIVOFE_WRITE) & ~r->persistent);
+        }
+        copy.callback(p, copy.handle, delivered, copy.user);
+        r = Find(p, copy.handle);
+        if (r != nullptr && r->serial == copy.serial && r->wanted == 0) {
+            Remove(p, r);
+            if (copy.release != nullptr) {
+                copy.release(p, copy.handle, copy.user);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void kivofe_deadline_after(long long sec, int usec, unsigned ms, long long* outSec, int* outUsec) {
+    long long s = sec + ms / 1000;
+    long long u = usec + static_cast<long long>(ms % 1000) * 1000;
+    s += u / 1000000;
+    u %= 1000000;
+    *outSec = s;
+    *outUsec = static_cast<int>(u);
+}
+
+void* kivofe_alloc() {
+    return new (std::nothrow) Pump();
+}
+
+int kivofe_free(void* pump) {
+    delete AsPump(pump);
+    return 0;
+}
+
+int kivofe_fdsize(void* pump) {
+    return pump == nullptr ? 0 : AsPump(pump)->count;
+}
+
+int kivofe_clearup(void* pump) {
+    if (pump != nullptr) {
+        AsPump(pump)->count = 0;
+    }
+    return 0;
+}
+
+int kivofe_add(void* pump,
+               long long handle,
+               int events,
+               int persistent,
+               kivofe_callback callback,
+               void* user,
+               kivofe_release release) {
+    return AddRegistration(pump, "add", handle, events, persistent, callback, user, 0, release);
+}
+
+int kivofe_addonce(void* pump,
+                   long long handle,
+                   int events,
+                   kivofe_callback callback,
+                   void* user,
+                   unsigned timeoutMs,
+                   kivofe_release release) {
+    return AddRegistration(pump, "addonce", handle, events, 0, callback, user, timeoutMs, release);
+}
+
+int kivofe_is_added(void* pump, long long handle) {
+    return pump != nullptr && Find(AsPump(pump), handle) != nullptr ? 1 : 0;
+}
+
+int kivofe_set(void* pump, long long handle, int events) {
+    Registration* r = pump == nullptr ? nullptr : Find(AsPump(pump), handle);
+    if (r == nullptr) {
+        syslog(kivolog_error, "fevent", __LINE__, "file not found!");
+        return Fail(EBADF);
+    }
+    r->wanted |= events;
+    return 0;
+}
+
+int kivofe_unset(void* pump, long long handle, int events) {
+    Pump* p = AsPump(pump);
+    Registration* r = p == nullptr ? nullptr : Find(p, handle);
+    if (r == nullptr) {
+        return Fail(EBADF);
+    }
+    r->wanted &= ~events;
+    if (r->wanted == 0) {
+        const Registration ended = *r;
+        Remove(p, r);
+        if (ended.release != nullptr) {
+            ended.release(p, handle, ended.user);
+        }
+    }
+    return 0;
+}
+
+int kivofe_loop(void* pump) {
+    Pump* p = AsPump(pump);
+    if (p == nullptr) {
+        return 0;
+    }
+    const int startCount = p->count;
+    const Now t = CurrentTime();
+    pollfd entries[KIVOFE_CAPACITY];
+    int entryCount = 0;
+    const Registration* earliest = nullptr;
+    for (int i = 0; i < p->count; ++i) {
+        const Registration& r = p->records[i];
+        if (r.wanted & (KIVOFE_READ | KIVOFE_WRITE)) {
+            short wanted = 0;
+            if (r.wanted & KIVOFE_READ) {
+                wanted |= POLLIN;
+            }
+            if (r.wanted & KIVOFE_WRITE) {
+                wanted |= POLLOUT;
+            }
+            entries[entryCount++] = pollfd{static_cast<int>(r.handle), wanted, 0};
+        }
+        if (HasDeadline(r) &&
+            (earliest == nullptr || r.deadlineSec < earliest->deadlineSec ||
+             (r.deadlineSec == earliest->deadlineSec && r.deadlineUsec < earliest->deadlineUsec))) {
+            earliest = &r;
+        }
+    }
+
+    Fired fired[KIVOFE_CAPACITY];
+    int firedCount = 0;
+    bool timeoutPass = false;
+    if (earliest != nullptr && DeadlineReached(*earliest, t)) {
+        timeoutPass = true;
+    } else {
+        int waitMs = 1;
+        if (earliest != nullptr) {
+            const long long left =
+                (earliest->deadlineSec - t.sec) * 1000000LL + (earliest->deadlineUsec - t.usec);
+            waitMs = left < 1000 ? 0 : 1;
+        }
+        const int rc = poll(entries, static_cast<nfds_t>(entryCount), waitMs);
+        if (rc == -1) {
+            if (errno != EBADF && errno != ERANGE) {
+                kivo_msleep(10);
+                return 0;
+            }
+            SweepBadHandles(p, startCount, t, fired, &firedCount);
+        } else if (rc == 0) {
+            timeoutPass = true;
+        } else {
+            MarkPolled(p, entries, entryCount, t, fired, &firedCount);
+        }
+    }
+    if (timeoutPass) {
+        for (int i = 0; i < p->count; ++i) {
+            MarkIfDue(fired, &firedCount, p->records[i], t);
+        }
+        if (firedCount == 0) {
+            return 0;
+        }
+    }
+    Dispatch(p, fired, firedCount);
+    return firedCount;
+}

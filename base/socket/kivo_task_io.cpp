@@ -1,0 +1,30 @@
+#include "base/socket/kivo_task_io.h"
+
+#include "base/log/kivo_log.h"
+#include "base/socket/kivo_fevent.h"
+
+CKIVOTaskIO::CKIVOTaskIO(const char* name, int idle_sleep_ms, ethread_priority priority)
+    : CKIVOTaskBase(name, idle_sleep_ms, priority), m_fevent(kivofe_alloc()) {}
+
+CKIVOTaskIO::~CKIVOTaskIO() {
+    // The loop turn uses the pump: the thread ends before the pump goes.
+    EndThread();
+    kivofe_free(m_fevent);
+    m_fevent = nullptr;
+}
+
+bool CKIVOTaskIO::Eachloop() {
+    const bool ranCall = CKIVOTaskBase::Eachloop();
+    const bool fired = kivofe_loop(m_fevent) > 0;
+    return ranCall || fired;
+}
+
+void* CKIVOTaskIO::GetFevent() {
+    CKIVOTaskBase* task = CKIVOTaskBase::GetCurrentTask();
+    if (task == nullptr) {
+        syslog(kivolog_notice, "task", __LINE__, "get task error");
+        return nullptr;
+    }
+    CKIVOTaskIO* io = dynamic_cast<CKIVOTaskIO*>(task);
+    return io != nullptr ? io->m_fevent : nullptr;
+}

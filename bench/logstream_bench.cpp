@@ -1,0 +1,59 @@
+// One info statement of the in-room library's logging stream against spdlog
+// formatting the same items into a null sink. Both format the whole line and
+// discard it, so the ratio is the cost of the stream and its formatting.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include <spdlog/logger.h>
+#include <spdlog/sinks/null_sink.h>
+
+#include <QCoreApplication>
+#include <QString>
+
+#include "common/log/log_channels.h"
+#include "common/log/log_stream.h"
+
+namespace {
+
+void discardLine(const char* line) {
+    benchmark::DoNotOptimize(line);
+}
+
+void BM_LogStream_Kivo(benchmark::State& state) {
+    Log::Channels channels;
+    channels.notice = &discardLine;
+    channels.warn = &discardLine;
+    channels.error = &discardLine;
+    Log::setChannels(channels);
+    const QString response = QStringLiteral("room-1234");
+    int code = 0;
+    for (auto _ : state) {
+        HALLA_INFO << "errorCode:" << ++code << ", response:" << response;
+    }
+    Log::setChannels(Log::defaultChannels());
+}
+BENCHMARK(BM_LogStream_Kivo);
+
+void BM_LogStream_Ref(benchmark::State& state) {
+    auto sink = std::make_shared<spdlog::sinks::null_sink_mt>();
+    spdlog::logger logger("Halla", sink);
+    logger.set_pattern("%n: %v");
+    logger.set_level(spdlog::level::info);
+    const std::string response = "room-1234";
+    int code = 0;
+    for (auto _ : state) {
+        logger.info("errorCode: {} , response: \"{}\"", ++code, response);
+    }
+}
+BENCHMARK(BM_LogStream_Ref);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,62 @@
+#include "platform/widget_toolkit/kivo_window.h"
+
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+KivoWindow::KivoWindow(const QString& windowName, QWidget* parent, int aspectRatioFlag)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_aspectRatioFlag(aspectRatioFlag) {
+    setObjectName(windowName);
+}
+
+KivoWindow::~KivoWindow() = default;
+
+void KivoWindow::setupCentralWidget(QWidget* widget, bool translucentFrame) {
+    if (widget == nullptr || widget == m_centralWidget) {
+        return;
+    }
+    QLayout* frame = layout();
+    if (frame == nullptr) {
+        frame = new QVBoxLayout(this);
+        frame->setContentsMargins(0, 0, 0, 0);
+        frame->setSpacing(0);
+    }
+    if (m_centralWidget != nullptr) {
+        frame->removeWidget(m_centralWidget);
+        m_centralWidget->deleteLater();
+    }
+    m_centralWidget = widget;
+    widget->setParent(this);
+    frame->addWidget(widget);
+    setAttribute(Qt::WA_TranslucentBackground, translucentFrame);
+}
+
+void KivoWindow::setDragable(bool dragable) {
+    m_dragable = dragable;
+    if (!dragable) {
+        m_dragging = false;
+    }
+}
+
+void KivoWindow::mousePressEvent(QMouseEvent* event) {
+    if (m_dragable && event->button() == Qt::LeftButton) {
+        m_dragging = true;
+        m_dragOffset = event->globalPos() - frameGeometry().topLeft();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void KivoWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
+        move(event->globalPos() - m_dragOffset);
+        event->accept();
+        return;
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void KivoWindow::mouseReleaseEvent(QMouseEvent* event) {
+    m_dragging = false;
+    QWidget::mouseReleaseEvent(event);
+}

@@ -1,0 +1,24 @@
+// An IoC container that keeps one object per class name, so that interface
+// IDs served by one class share one object. It holds guarded pointers: a
+// deleted object is made again on the next request. Main thread.
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+
+#include "common/ioc/ioc_container.h"
+
+class TSingleInstanceIocContainer : public TIocContainer {
+  public:
+    using TIocContainer::TIocContainer;
+    ~TSingleInstanceIocContainer() override;
+
+    // The live object of the catalogued class (the parent is then ignored),
+    // else a new one.
+    QObject* getBean(const QString& id, QObject* parent) override;
+    // Empties catalogue and instance table; the objects stay alive.
+    void clear() override;
+
+  private:
+    QHash<QString, QPointer<QObject>> m_instances;
+};

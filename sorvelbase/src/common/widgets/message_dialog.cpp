@@ -1,0 +1,162 @@
+#include "common/widgets/message_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QVariant>
+
+#include "common/widgets/box_layouts.h"
+#include "common/widgets/message_button.h"
+#include "common/widgets/select_option_item.h"
+#include "common/widgets/t_label.h"
+
+namespace {
+
+const int kMessageWrapWidth = 300;
+
+void registerDialogMetaTypes() {
+    qRegisterMetaType<TMessageDialog::ButtonInfo>("TMessageDialog::ButtonInfo");
+    qRegisterMetaType<TMessageDialog::SelectOption>("TMessageDialog::SelectOption");
+}
+Q_CONSTRUCTOR_FUNCTION(registerDialogMetaTypes)
+
+}  // namespace
+
+TMessageDialog::TMessageDialog() : TMessageDialog(QString(), QString(), QList<ButtonInfo>()) {}
+
+TMessageDialog::TMessageDialog(const QList<ButtonInfo>& buttons)
+    : TMessageDialog(QString(), QString(), buttons) {}
+
+TMessageDialog::TMessageDialog(const QString& title,
+                               const QString& message,
+                               const QList<ButtonInfo>& buttons)
+    : KivoWindow("message_dialog", nullptr, 1) {
+    setStayOnTop(true);
+    setMinimumWidth(320);
+    setMaximumWidth(380);
+
+    auto* central = new QWidget(this);
+    setupCentralWidget(central, true);
+    auto* centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(40, 25, 40, 25);
+    centralLayout->setSpacing(0);
+
+    m_titleHolder = new QWidget(central);
+    m_titleHolder->setFixedHeight(0);
+    auto* titleLayout = new TVBoxLayout(m_titleHolder);
+    m_titleLabel = new QLabel(m_titleHolder);
+    m_titleLabel->setObjectName("title_label");
+    m_titleLabel->setAlignment(Qt::AlignHCenter);
+    titleLayout->addWidget(m_titleLabel, 0, Qt::AlignHCenter);
+    titleLayout->addSpacing(12);
+
+    m_messageLabel = new TLabel(central);
+    m_messageLabel->setObjectName("message_label");
+    m_messageLabel->setAlignment(Qt::AlignHCenter);
+    m_messageLabel->setMaximumWidth(kMessageWrapWidth);
+
+    m_optionHolder = new QWidget(central);
+    m_optionHolder->setFixedHeight(0);
+    m_optionLayout = new QVBoxLayout(m_optionHolder);
+    m_optionLayout->setContentsMargins(0, 0, 0, 0);
+
+    m_buttonLayout = new QHBoxLayout();
+    m_buttonLayout->setContentsMargins(0, 0, 0, 0);
+    m_buttonLayout->setSpacing(8);
+
+    centralLayout->addWidget(m_titleHolder, 4);
+    centralLayout->addWidget(m_messageLabel, 4, Qt::AlignHCenter);
+    centralLayout->addWidget(m_optionHolder, 0);
+    centralLayout->addSpacing(22);
+    centralLayout->addLayout(m_buttonLayout, 4);
+
+    setTitle(title);
+    setMessage(message);
+    setButtons(buttons);
+    setDragable(true);
+}
+
+TMessageDialog::~TMessageDialog() = default;
+
+void TMessageDialog::setStayOnTop(bool stayOnTop) {
+    setWindowFlag(Qt::WindowStaysOnTopHint, stayOnTop);
+    setWindowFlags(windowFlags());
+}
+
+void TMessageDialog::setTitle(const QString& title) {
+    if (title.isEmpty()) {
+        m_titleHolder->setFixedHeight(0);
+        return;
+    }
+    m_titleHolder->setFixedHeight(42);
+    m_titleLabel->setText(title);
+    m_titleLabel->adjustSize();
+}
+
+void TMessageDialog::setMessage(const QString& message) {
+    QString text = message;
+    text.replace(QLatin1String("\\n"), QLatin1String("\n"));
+    m_messageLabel->setText(text);
+    m_messageLabel->adjustSize();
+    const bool wrap = m_messageLabel->contentWidth() > kMessageWrapWidth;
+    m_messageLabel->setMinimumWidth(wrap ? kMessageWrapWidth : 0);
+    m_messageLabel->setWordWrap(wrap);
+}
+
+// Replaced widgets would otherwise stay behind as visible children of the
+// dialog, and a running count-down could still close it.
+void TMessageDialog::takeOutWidgets(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            QObject::disconnect(widget, nullptr, this, nullptr);
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
+void TMessageDialog::setButtons(const QList<ButtonInfo>& buttons) {
+    takeOutWidgets(m_buttonLayout);
+    m_buttonLayout->addStretch();
+    for (const ButtonInfo& info : buttons) {
+        auto* button = new MessageButton(info, this);
+        button->setProperty("button_weight", info.weight);
+        button->setMinimumWidth(90);
+        button->setMinimumHeight(30);
+        connect(button, &MessageButton::countdownTimeout, this, &TMessageDialog::countdownTimeout);
+        connect(button, &MessageButton::countdownTimeout, this, &QWidget::close);
+        connect(button, &MessageButton::clickedWithInfo, this, [this](const ButtonInfo& clicked) {
+            emit buttonClicked(clicked, m_currentOption);
+        });
+        connect(button, &MessageButton::clickedWithInfo, this, &QWidget::close);
+        m_buttonLayout->addWidget(button, 0);
+    }
+    m_buttonLayout->addStretch();
+}
+
+void TMessageDialog::setOptions(const QList<SelectOption>& options) {
+    takeOutWidgets(m_optionLayout);
+    // The old items are gone, so is their height.
+    m_optionHolder->setFixedHeight(0);
+    if (options.isEmpty()) {
+        return;
+    }
+    int height = 0;
+    for (const SelectOption& option : options) {
+        if (option.selected) {
+            m_currentOption = option;
+        }
+        auto* item = new SelectOptionItem(option, this);
+        connect(item, &SelectOptionItem::clickedWithInfo, this,
+                [this](const SelectOption& clicked) { m_currentOption = clicked; });
+        m_optionLayout->addWidget(item, 0);
+        height += item->height();
+    }
+    m_optionHolder->setFixedHeight(height);
+}
+
+void TMessageDialog::show(const QPoint& globalPos) {
+    move(globalPos);
+    KivoWindow::show();
+}

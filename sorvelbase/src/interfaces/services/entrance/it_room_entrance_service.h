@@ -1,0 +1,44 @@
+// The room-entrance service of the services context, as far as the module
+// entry and the export layer call it. Its results come back as Qt signals
+// reached by signature through the services context:
+//   attendResult(int, const QVariant&), reAttendResult(int, const QVariant&),
+//   waitingStateChanged(bool), enterRoomResult(int), leaveResult(int),
+//   endResult(int), disconnected(int, bool), reconnected(int),
+//   kickOutFromRoom(KivoGateway::RoomKickOutNotify::KickOutReason, QString).
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class ITRoomEntranceService {
+  public:
+    // The attend record. Texts empty, numbers 0, attend type 1 by default.
+    struct EnterRoomParam {
+        QString roomId;
+        qint64 userId = 0;
+        QString userName;
+        int role = 0;
+        QString token;
+        qint64 productId = 0;
+        qint64 appId = 0;
+        int attendType = 1;  // 2 marks a re-attend
+        QString parameterText1;
+        QString parameterText2;
+        qint64 parameterNumber1 = 0;
+        qint64 parameterNumber2 = 0;
+        QString parameterText3;
+        bool flag = false;
+        int extra = 0;
+    };
+
+    virtual void setInitConfig(long appId) = 0;
+    virtual void setCurrentUserIsLoggedIn(bool loggedIn) = 0;
+    virtual void attend(const EnterRoomParam& param) = 0;
+    virtual void leave() = 0;
+    virtual void end() = 0;
+
+  protected:
+    ~ITRoomEntranceService() = default;
+};
+
+Q_DECLARE_INTERFACE(ITRoomEntranceService, "Sorvel.ITRoomEntranceService")

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QVariant>
+
+#include "common/widgets/box_layouts.h"
+#include "common/widgets/message_button.h"
+#include "common/widgets/message_dialog.h"
+#include "common/widgets/select_option_item.h"
+#include "common/widgets/t_label.h"
+#include "testing/qt_wait.h"
+
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+TMessageDialog::ButtonInfo button(int id, const QString& text, int countdown = 0, int weight = 0) {
+    TMessageDialog::ButtonInfo info;
+    info.id = id;
+    info.weight = weight;
+    info.text = text;
+    info.name = "button_" + text;
+    info.countdown = countdown;
+    return info;
+}
+
+TMessageDialog::SelectOption option(int id, bool selected, const QString& text) {
+    TMessageDialog::SelectOption result;
+    result.id = id;
+    result.selected = selected;
+    result.text = text;
+    return result;
+}
+
+// A text whose measured width in `metrics` is exactly `width`, or empty.
+QString textOfWidth(const QFontMetrics& metrics, int width) {
+    const QString pieces = "xilm.W_";
+    for (QChar first : pieces) {
+        for (QChar second : pieces) {
+            for (int i = 1; i < 120; ++i) {
+                for (int j = 0; j < 12; ++j) {
+                    const QString text = QString(i, first) + QString(j, second);
+                    if (metrics.boundingRect(text).width() == width) {
+                        return text;
+                    }
+                }
+            }
+        }
+    }
+    return QString();
+}
+
+QList<MessageButton*> liveButtons(const TMessageDialog& dialog) {
+    return dialog.findChildren<MessageButton*>();
+}
+
+class MessageDialogTest : public ::testing::Test {
+  protected:
+    MessageDialogTest() { MessageButton::setSecondsWord("s"); }
+    TLabel* messageLabel() { return dialog.findChild<TLabel*>("message_label"); }
+    QWidget* titleHolder() { return dialog.findChild<QLabel*>("title_label")->parentWidget(); }
+
+    TMessageDialog dialog;
+};
+
+TEST_F(MessageDialogTest, MessageWiderThan300Wraps) {
+    TLabel* label = messageLabel();
+    ASSERT_NE(label, nullptr);
+    const QFontMetrics metrics(label->font());
+    const QString exact = textOfWidth(metrics, 300);
+    const QString wider = textOfWidth(metrics, 301);
+    if (exact.isEmpty() || wider.isEmpty()) {
+        GTEST_SKIP() << "no text of width 300 and 301 in this font";
+    }
+    dialog.setMessage(wider);
+    EXPECT_TRUE(label->wordWrap());
+    EXPECT_EQ(label->minimumWidth(), 300);
+    dialog.setMessage(exact);
+    EXPECT_EQ(label->contentWidth(), 300);
+    EXPECT_FALSE(label->wordWrap());
+    EXPECT_EQ(label->minimumWidth(), 0);
+}
+
+TEST_F(MessageDialogTest, EscapedLineBreakBecomesALineBreak) {
+    dialog.setMessage("first\\nsecond");
+    EXPECT_EQ(messageLabel()->text(), "first\nsecond");
+}
+
+TEST_F(MessageDialogTest, TitleAreaCollapsesWithoutTitle) {
+    EXPECT_EQ(titleHolder()->height(), 0);
+    dialog.setTitle("Notice");
+    EXPECT_EQ(titleHolder()->minimumHeight(), 42);
+    EXPECT_EQ(titleHolder()->maximumHeight(), 42);
+    dialog.setTitle(QString());
+    EXPECT_EQ(titleHolder()->maximumHeight(), 0);
+}
+
+TEST_F(MessageDialogTest, OverLongTextsKeepTheDialogWithinItsWidth) {
+    dialog.setTitle(QString(5000, QChar('T')));
+    dialog.setMessage(QString(20000, QChar('m')));
+    dialog.setButtons({button(1, "OK")});
+    dialog.show(QPoint(0, 0));
+    kivo_testing::drainEvents();
+    EXPECT_LE(dialog.width(), 380);
+    EXPECT_GE(dialog.width(), 320);
+    dialog.close();
+}
+
+TEST_F(MessageDialogTest, ButtonsCarryTheirInfo) {
+    dialog.setButtons({button(0, "Cancel"), button(1, "Confirm", 0, 1)});
+    const QList<MessageButton*> buttons = liveButtons(dialog);
+    ASSERT_EQ(buttons.size(), 2);
+    MessageButton* confirm = dialog.findChild<MessageButton*>("button_Confirm");
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->text(), "Confirm");
+    EXPECT_EQ(confirm->property("button_weight").toInt(), 1);
+    EXPECT_EQ(confirm->minimumWidth(), 90);
+    EXPECT_EQ(confirm->minimumHeight(), 30);
+}
+
+TEST_F(MessageDialogTest, ClickReportsBeforeClosing) {
+    dialog.setButtons({button(0, "Cancel"), button(1, "Confirm")});
+    dialog.show(QPoint(20, 30));
+    ASSERT_TRUE(kivo_testing::waitUntil([this] { return dialog.isVisible(); }));
+    QList<int> clicked;
+    bool visibleWhenReported = false;
+    QObject::connect(
+        &dialog, &TMessageDialog::buttonClicked,
+        [&](const TMessageDialog::ButtonInfo& info, const TMessageDialog::SelectOption&) {
+            clicked << info.id;
+            visibleWhenReported = dialog.isVisible();
+        });
+    dialog.findChild<MessageButton*>("button_Confirm")->click();
+    EXPECT_EQ(clicked, QList<int>{1});
+    EXPECT_TRUE(visibleWhenReported);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(MessageDialogTest, CountdownRunsOutAndClosesWithoutClick) {
+    dialog.setButtons({button(1, "OK", 3)});
+    dialog.show(QPoint(0, 0));
+    MessageButton* ok = dialog.findChild<MessageButton*>("button_OK");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), "OK(3s)");
+    int timeouts = 0;
+    int clicks = 0;
+    QObject::connect(&dialog, &TMessageDialog::countdownTimeout, [&timeouts] { ++timeouts; });
+    QObject::connect(&dialog, &TMessageDialog::buttonClicked, [&clicks] { ++clicks; });
+    EXPECT_TRUE(kivo_testing::waitUntil([ok] { return ok->text() == "OK(2s)"; }, 5000));
+    EXPECT_TRUE(kivo_testing::waitUntil([ok] { return ok->text() == "OK(1s)"; }, 5000));
+    EXPECT_TRUE(kivo_testing::waitUntil([&timeouts] { return timeouts == 1; }, 5000));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(MessageDialogTest, ReplacedButtonsLeaveNoStaleChildren) {
+    dialog.setButtons({button(0, "Cancel"), button(1, "Confirm", 1)});
+    dialog.setButtons({button(2, "Retry")});
+    dialog.show(QPoint(0, 0));
+    // Gone from sight at once, deleted on the next turn of the event loop.
+    int visibleButtons = 0;
+    for (MessageButton* old : liveButtons(dialog)) {
+        visibleButtons += old->isVisible() ? 1 : 0;
+    }
+    EXPECT_EQ(visibleButtons, 1);
+    kivo_testing::drainEvents();
+    const QList<MessageButton*> buttons = liveButtons(dialog);
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons.first()->info().id, 2);
+
+    // The replaced count-down never fires into the dialog.
+    int timeouts = 0;
+    QObject::connect(&dialog, &TMessageDialog::countdownTimeout, [&timeouts] { ++timeouts; });
+    kivo_testing::spinFor(1500);
+    EXPECT_EQ(timeouts, 0);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.close();
+}
+
+TEST_F(MessageDialogTest, OptionAreaGrowsWithItsOptions) {
+    QWidget* holder = nullptr;
+    dialog.setOptions({});
+    dialog.setOptions({option(1, false, "one"), option(2, true, "two")});
+    const QList<SelectOptionItem*> items = dialog.findChildren<SelectOptionItem*>();
+    ASSERT_EQ(items.size(), 2);
+    holder = items.first()->parentWidget();
+    EXPECT_EQ(holder->maximumHeight(), 44);
+    EXPECT_TRUE(items.first()->checkBox()->property("support_svg").toBool());
+
+    dialog.setOptions({option(3, false, "three"), option(4, false, "four")});
+    kivo_testing::drainEvents();
+    EXPECT_EQ(dialog.findChildren<SelectOptionItem*>().size(), 2);
+    EXPECT_EQ(holder->maximumHeight(), 44);
+    dialog.setOptions({});
+    EXPECT_EQ(holder->maximumHeight(), 0);
+}
+
+TEST_F(MessageDialogTest, ClickReportsTheOptionAsTheUserLeftIt) {
+    dialog.setOptions({option(5, true, "Remember")});
+    dialog.setButtons({button(1, "OK")});
+    dialog.show(QPoint(0, 0));
+    QList<TMessageDialog::SelectOption> reported;
+    QObject::connect(
+        &dialog, &TMessageDialog::buttonClicked,
+        [&reported](const TMessageDialog::ButtonInfo&, const TMessageDialog::SelectOption& chosen) {
+            reported << chosen;
+        });
+    SelectOptionItem* item = dialog.findChild<SelectOptionItem*>();
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->checkBox()->isChecked());
+    item->checkBox()->click();
+    dialog.findChild<MessageButton*>("button_OK")->click();
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported.first().id, 5);
+    EXPECT_FALSE(reported.first().selected);
+}
+
+TEST_F(MessageDialogTest, WindowFlagsAndPlacement) {
+    EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
+    dialog.setStayOnTop(false);
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(dialog.objectName(), "message_dialog");
+    EXPECT_TRUE(dialog.isDragable());
+    dialog.show(QPoint(40, 50));
+    EXPECT_EQ(dialog.pos(), QPoint(40, 50));
+    dialog.close();
+}
+
+TEST(SharedWidgetsTest, LabelAndLayouts) {
+    TLabel label(nullptr);
+    EXPECT_EQ(label.sizeHint(), QSize(0, 0));
+    label.setSizeHint(QSize(10, 20));
+    EXPECT_EQ(label.sizeHint(), QSize(10, 20));
+    label.setText("abc");
+    EXPECT_EQ(label.contentWidth(), QFontMetrics(label.font()).boundingRect("abc").width());
+
+    QWidget host;
+    THBoxLayout* row = new THBoxLayout(&host);
+    EXPECT_EQ(row->contentsMargins(), QMargins(0, 0, 0, 0));
+    EXPECT_EQ(row->spacing(), 0);
+    TVBoxLayout column;
+    EXPECT_EQ(column.contentsMargins(), QMargins(0, 0, 0, 0));
+    EXPECT_EQ(column.spacing(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include "support/room_doubles.h"
+
+namespace sorvel_test {
+
+FakeRoomEntranceService::FakeRoomEntranceService(CallJournal* journal, QObject* parent)
+    : QObject(parent), m_journal(journal) {}
+
+void FakeRoomEntranceService::setInitConfig(long id) {
+    appId = id;
+    m_journal->add(QStringLiteral("setInitConfig"));
+}
+
+void FakeRoomEntranceService::setCurrentUserIsLoggedIn(bool loggedIn) {
+    m_journal->add(QStringLiteral("setCurrentUserIsLoggedIn(%1)").arg(loggedIn ? "true" : "false"));
+}
+
+void FakeRoomEntranceService::attend(const EnterRoomParam& param) {
+    lastAttend = param;
+    m_journal->add(QStringLiteral("attend"));
+}
+
+void FakeRoomEntranceService::leave() {
+    m_journal->add(QStringLiteral("leave"));
+}
+
+void FakeRoomEntranceService::end() {
+    m_journal->add(QStringLiteral("end"));
+}
+
+FakeBaseService::FakeBaseService(CallJournal* journal, QObject* parent)
+    : QObject(parent), m_journal(journal) {}
+
+void FakeBaseService::setAppInitConfig(ITBaseService::AppInitConfig config) {
+    appId = config.appId;
+    m_journal->add(QStringLiteral("setAppInitConfig"));
+}
+
+void FakeBaseService::setDefaultUserInfo(const QString& name,
+                                         const QPointer<QObject>& caller,
+                                         std::function<void()> success,
+                                         std::function<void(int)> failure) {
+    m_journal->add(QStringLiteral("setDefaultUserInfo(%1)").arg(name));
+    if (caller.isNull()) {
+        return;
+    }
+    if (answerCode == 0) {
+        if (success)
+            success();
+    } else if (failure) {
+        failure(answerCode);
+    }
+}
+
+RecordingModule::RecordingModule(const QString& name,
+                                 QVector<SeenEvent>* seen,
+                                 QStringList* destroyed)
+    : m_name(name), m_seen(seen), m_destroyed(destroyed) {}
+
+RecordingModule::~RecordingModule() {
+    if (m_destroyed)
+        m_destroyed->append(m_name);
+}
+
+void RecordingModule::roomEvent(const TInRoomEvent& event) {
+    SeenEvent seen;
+    seen.module = m_name;
+    seen.type = static_cast<int>(event.type());
+    seen.code = event.errorCode();
+    seen.event = event;
+    m_seen->append(seen);
+}
+
+FakeServicesModule::FakeServicesModule(QVector<SeenEvent>* seen,
+                                       QStringList* destroyed,
+                                       CallJournal* journal,
+                                       bool withEntrance)
+    : RecordingModule(QStringLiteral("services"), seen, destroyed) {
+    context = new TApplicationContext(this);
+    TContextEngine::addContext(TContextEngine::kContextTypeServices, context);
+    base = new FakeBaseService(journal, this);
+    context->addInterface(QStringLiteral("Sorvel.ITBaseService"), base);
+    if (withEntrance) {
+        entrance = new FakeRoomEntranceService(journal, this);
+        context->addInterface(QStringLiteral("Sorvel.ITRoomEntranceService"), entrance);
+    }
+    context->markModuleAddInterfacesFinished();
+}
+
+FakeServicesModule::~FakeServicesModule() {
+    TContextEngine::removeContext(TContextEngine::kContextTypeServices);
+}
+
+FakeInRoomModule::FakeInRoomModule(QVector<SeenEvent>* seen, QStringList* destroyed)
+    : RecordingModule(QStringLiteral("in-room"), seen, destroyed) {}
+
+FakeInRoomModule::~FakeInRoomModule() {
+    tearDown();
+}
+
+void FakeInRoomModule::roomEvent(const TInRoomEvent& event) {
+    RecordingModule::roomEvent(event);
+    const int type = static_cast<int>(event.type());
+    if (type == TInRoomEvent::kEnterRoomResult && event.errorCode() == 0) {
+        tearDown();
+        context = new TApplicationContext(this);
+        TContextEngine::addContext(TContextEngine::kContextTypeInMeeting, context);
+        usersMgr = new FakeUsersMgr;
+        usersMgr->setParent(context);
+        authority = new FakeAuthorityMgr;
+        authority->setParent(context);
+        authority->granted = grantedRights;
+        context->addInterface(QStringLiteral("Sorvel.ITUsersMgr"), usersMgr);
+        context->addInterface(QStringLiteral("Sorvel.ITAuthorityMgr"), authority);
+        context->markModuleAddInterfacesFinished();
+    } else if (type == TInRoomEvent::kLeaveRoom || type == TInRoomEvent::kKickedOut) {
+        tearDown();
+    }
+}
+
+void FakeInRoomModule::tearDown() {
+    if (!context.isNull()) {
+        TContextEngine::removeContext(TContextEngine::kContextTypeInMeeting);
+        delete context.data();
+    }
+}
+
+}  // namespace sorvel_test

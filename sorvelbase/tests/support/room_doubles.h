@@ -1,0 +1,198 @@
+// Test doubles of the neighbours the module entry and the export layer talk
+// to: the room-entrance and base services, in-meeting managers, the push
+// manager, and top modules that record the room events they see. They are
+// registered in the contexts the way the real components will be.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include "common/context/application_context.h"
+#include "common/context/context_engine.h"
+#include "entry/in_room_event.h"
+#include "interfaces/gateway/room_kick_out_notify.h"
+#include "interfaces/managers/it_authority_mgr.h"
+#include "interfaces/managers/it_normal_sharing_ui_mgr.h"
+#include "interfaces/managers/it_screen_share_toolbar_mgr.h"
+#include "interfaces/module/it_module.h"
+#include "interfaces/services/base/it_base_service.h"
+#include "interfaces/services/entrance/it_room_entrance_service.h"
+
+namespace sorvel_test {
+
+// Every call made on a double, in order, as a short text ("leave", "end", ...).
+class CallJournal {
+  public:
+    void add(const QString& call) { m_calls << call; }
+    QStringList calls() const { return m_calls; }
+    void clear() { m_calls.clear(); }
+
+  private:
+    QStringList m_calls;
+};
+
+class FakeRoomEntranceService : public QObject, public ITRoomEntranceService {
+    Q_OBJECT
+    Q_INTERFACES(ITRoomEntranceService)
+
+  public:
+    explicit FakeRoomEntranceService(CallJournal* journal, QObject* parent = nullptr);
+
+    void setInitConfig(long appId) override;
+    void setCurrentUserIsLoggedIn(bool loggedIn) override;
+    void attend(const EnterRoomParam& param) override;
+    void leave() override;
+    void end() override;
+
+    EnterRoomParam lastAttend;
+    long appId = -1;
+
+  signals:
+    void attendResult(int code, const QVariant& response);
+    void reAttendResult(int code, const QVariant& response);
+    void waitingStateChanged(bool waiting);
+    void enterRoomResult(int code);
+    void leaveResult(int code);
+    void endResult(int code);
+    void disconnected(int code, bool temporaryBroken);
+    void reconnected(int code);
+    void kickOutFromRoom(KivoGateway::RoomKickOutNotify::KickOutReason reason, QString message);
+
+  private:
+    CallJournal* m_journal;
+};
+
+class FakeBaseService : public QObject, public ITBaseService {
+    Q_OBJECT
+    Q_INTERFACES(ITBaseService)
+
+  public:
+    explicit FakeBaseService(CallJournal* journal, QObject* parent = nullptr);
+
+    void setAppInitConfig(ITBaseService::AppInitConfig config) override;
+    void setDefaultUserInfo(const QString& name,
+                            const QPointer<QObject>& caller,
+                            std::function<void()> success,
+                            std::function<void(int)> failure) override;
+
+    unsigned appId = 0;
+    int answerCode = 0;  // 0: success() is called, else failure(answerCode)
+
+  private:
+    CallJournal* m_journal;
+};
+
+class FakeAuthorityMgr : public QObject, public ITAuthorityMgr {
+    Q_OBJECT
+    Q_INTERFACES(ITAuthorityMgr)
+
+  public:
+    bool can(ITAuthorityMgr::AuthorityCategory category) override {
+        return granted.contains(static_cast<int>(category));
+    }
+    QVector<int> granted;
+};
+
+class FakeUsersMgr : public QObject {
+    Q_OBJECT
+
+  signals:
+    void userOnline(long long userId);
+    void userOffline(long long userId);
+};
+
+class FakeScreenShareToolbarMgr : public QObject, public ITScreenShareToolbarMgr {
+    Q_OBJECT
+    Q_INTERFACES(ITScreenShareToolbarMgr)
+
+  public:
+    void setToolVisible(const QString& tool, bool visible) override {
+        calls << tool + (visible ? QStringLiteral(":true") : QStringLiteral(":false"));
+    }
+    QStringList calls;
+};
+
+class FakeNormalSharingUIMgr : public QObject, public ITNormalSharingUIMgr {
+    Q_OBJECT
+    Q_INTERFACES(ITNormalSharingUIMgr)
+
+  public:
+    void setCustomWatermark(const QString& text) override { watermarks << text; }
+    QStringList watermarks;
+};
+
+class FakePushManager : public QObject {
+    Q_OBJECT
+
+  signals:
+    void kickOutFromRoom(KivoGateway::RoomKickOutNotify::KickOutReason reason, QString message);
+};
+
+// What a recording module saw of one room event.
+struct SeenEvent {
+    QString module;
+    int type = 0;
+    int code = 0;
+    TInRoomEvent event{0};
+};
+
+// A top module that appends each event it is handed to a shared list.
+class RecordingModule : public QObject, public ITModule {
+    Q_OBJECT
+
+  public:
+    RecordingModule(const QString& name, QVector<SeenEvent>* seen, QStringList* destroyed);
+    ~RecordingModule() override;
+    void roomEvent(const TInRoomEvent& event) override;
+
+  protected:
+    QString m_name;
+    QVector<SeenEvent>* m_seen;
+    QStringList* m_destroyed;
+};
+
+// The services module as the module entry expects it: it builds the services
+// context (type 2) and registers the base and room-entrance services.
+class FakeServicesModule : public RecordingModule {
+    Q_OBJECT
+
+  public:
+    FakeServicesModule(QVector<SeenEvent>* seen,
+                       QStringList* destroyed,
+                       CallJournal* journal,
+                       bool withEntrance = true);
+    ~FakeServicesModule() override;
+
+    TApplicationContext* context = nullptr;
+    FakeRoomEntranceService* entrance = nullptr;
+    FakeBaseService* base = nullptr;
+};
+
+// The in-room module as the export layer expects it: on a successful 4002 it
+// builds the in-meeting context (type 0) with its managers and announces it
+// before returning; on 4003 and 4006 it tears them down.
+class FakeInRoomModule : public RecordingModule {
+    Q_OBJECT
+
+  public:
+    FakeInRoomModule(QVector<SeenEvent>* seen, QStringList* destroyed);
+    ~FakeInRoomModule() override;
+    void roomEvent(const TInRoomEvent& event) override;
+
+    QPointer<TApplicationContext> context;
+    QPointer<FakeUsersMgr> usersMgr;
+    QPointer<FakeAuthorityMgr> authority;
+    QVector<int> grantedRights;
+
+  private:
+    void tearDown();
+};
+
+}  // namespace sorvel_test

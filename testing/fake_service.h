@@ -1,0 +1,56 @@
+// Starts one fake service of testing/fakes from a test and talks to it.
+//
+// The fake is a Python program run by /usr/bin/python3 (override with the
+// environment variable KIVO_PYTHON). It prints its loopback port on its first
+// output line, then answers one JSON command line with one JSON reply line.
+// Destroying the object closes the fake's input, which stops it; a fake that
+// does not exit within two seconds is killed. Not thread-safe: use one
+// FakeService from one thread.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace kivo {
+namespace testing {
+
+class FakeService {
+public:
+    // `name` is the module file without ".py", e.g. "http_fake".
+    explicit FakeService(const std::string& name, const std::vector<std::string>& args = {});
+    ~FakeService();
+    FakeService(const FakeService&) = delete;
+    FakeService& operator=(const FakeService&) = delete;
+
+    // False when the fake could not be started or printed no port in time;
+    // error() says why.
+    bool running() const { return port_ > 0; }
+    int port() const { return port_; }
+    const std::string& error() const { return error_; }
+
+    // Sends one command (a JSON object on one line); returns the reply line,
+    // or "" when the fake does not answer within `timeout_ms`.
+    std::string Call(const std::string& command, int timeout_ms = 10000);
+
+private:
+    bool ReadLine(std::string* line, int timeout_ms);
+    void Stop();
+
+    pid_t pid_ = -1;
+    int to_fake_ = -1;
+    int from_fake_ = -1;
+    int port_ = 0;
+    std::string buffer_;
+    std::string error_;
+};
+
+// The folder holding the fakes (testing/fakes of the source tree).
+std::string FakesDirectory();
+
+// A new private folder under the system's temporary folder.
+std::string MakeTempDirectory(const std::string& prefix);
+
+}  // namespace testing
+}  // namespace kivo

@@ -1,0 +1,34 @@
+"""Fake HTTP(S) server: behaviour per path, set by the test over stdin.
+
+usage: http_fake.py [--host 127.0.0.1|::1] [--tls FOLDER [--untrusted]]
+Prints the port, then answers control commands (see fakelib/control.py):
+  {"cmd": "route", "path": "/x", "behaviour": {...}}  (see fakelib/http.py)
+  {"cmd": "requests"} -> {"requests": [...]}
+  {"cmd": "connections"} -> {"connections": n}
+  {"cmd": "clear"}
+With --tls, FOLDER/ca.pem is the authority the client must trust.
+"""
+import argparse
+
+from fakelib.control import ControlChannel
+from fakelib.http import FakeHttp
+from fakelib.tls import make_server_context
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--host", default="127.0.0.1", choices=["127.0.0.1", "::1"])
+    parser.add_argument("--tls")
+    parser.add_argument("--untrusted", action="store_true")
+    args = parser.parse_args()
+    context = make_server_context(args.tls, untrusted=args.untrusted) if args.tls else None
+    fake = FakeHttp(args.host, context)
+    control = ControlChannel()
+    fake.register_commands(control)
+    fake.start()
+    control.announce_port(fake.port)
+    control.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
