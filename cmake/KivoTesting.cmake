@@ -41,7 +41,9 @@ function(kivo_add_tests folder)
       set(label gui)
     endif()
     if(name IN_LIST ARG_TSAN)
-      list(APPEND label tsan)
+      # One label that both `-L <label>` and `-L tsan` match: CMake 3.25 keeps
+      # only the first entry of a label list passed through discovery.
+      set(label "${label}-tsan")
       add_dependencies(kivo_tsan_tests ${target})
     endif()
     gtest_discover_tests(${target}

@@ -1,11 +1,11 @@
 // Numbers read from JSON string members.
 //
-// The digit rules of the base library's decimal-string parsers, except that
-// the value accumulated so far is the result even where those parsers would
-// report failure: leading spaces (0x20 only) are skipped, one sign is taken
-// ('-' only for signed types; for unsigned ones it gives 0), "0x"/"0X"
-// switches to hexadecimal, digits are accumulated with wrap-around in the
-// target's width up to the first non-digit, and the rest is ignored.
+// The base library's decimal-string parsers (kivo_str2int and its three
+// siblings), taking the value accumulated so far even where they report
+// failure: leading spaces (0x20 only) are skipped, one sign is taken ('-'
+// only for signed types; for unsigned ones it gives 0), "0x"/"0X" switches
+// to hexadecimal, digits are accumulated with wrap-around in the target's
+// width up to the first non-digit, and the rest is ignored.
 #pragma once
 
 #include <cstdint>

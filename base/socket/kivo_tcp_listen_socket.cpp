@@ -35,7 +35,11 @@ bool CKIVOTCPListenSocket::Listen(const char* ip,
     m_fe.AttachHandle(handle);
     m_handle = handle;
     m_acceptTimeoutMs = acceptTimeoutMs;
-    SelectAccept();
+    if (!SelectAccept()) {
+        // No pump or a full one: no connection would ever be reported.
+        Close();
+        return false;
+    }
     if (m_sink != nullptr) {
         m_sink->OnListen(bound, this);
     }

@@ -25,7 +25,11 @@ bool CKIVOUDPSocket::Create(int, const char*, unsigned short port) {
     m_fe.AttachHandle(handle);
     m_handle = handle;
     m_family = KIVO_AF_INET6;
-    m_fe.SelectEvent(KIVOFE_READ, false);
+    if (!m_fe.SelectEvent(KIVOFE_READ, false)) {
+        // No pump or a full one: nothing would ever be received.
+        Close();
+        return false;
+    }
     int sendSize = 0;
     int recvSize = 0;
     const int wanted = static_cast<int>(kRecvBufferSize);

@@ -25,7 +25,10 @@ bool CKIVOUDPSocketICMP::Create(const char*, int family) {
     m_fe.AttachHandle(handle);
     m_handle = handle;
     m_family = family;
-    m_fe.SelectEvent(KIVOFE_READ, false);
+    if (!m_fe.SelectEvent(KIVOFE_READ, false)) {
+        Close();
+        return false;
+    }
     syslog(kivolog_notice, "unnamed", __LINE__, "CKIVOUDPSocketICMP::Create");
     return true;
 }

@@ -16,6 +16,7 @@
 
 #include "base/log/kivo_log.h"
 #include "base/socket/kivo_fevent.h"
+#include "base/socket/kivo_fevent_pump.h"
 #include "base/socket/kivo_nat64.h"
 #include "base/socket/kivo_socket.h"
 #include "base/socket/kivo_task_io.h"
@@ -349,6 +350,48 @@ TEST(IoTask, LoopTurnsRunThePump) {
     EXPECT_EQ(taskThread, callbackThread);
     io.Run([&] { kivofe_unset(CKIVOTaskIO::GetFevent(), pair.a, 255); });
     EXPECT_EQ(1, probe.releases);
+}
+
+// A reference-counted target that tracks its own lifetime.
+class Target : public CRefCount {
+  public:
+    explicit Target(bool* gone) : gone_(gone) {}
+    ~Target() override { *gone_ = true; }
+    void OnEvent(void*, long long, int events) { seen.push_back(events); }
+    int Count() const { return m_refCount; }
+    std::vector<int> seen;
+
+  private:
+    bool* gone_;
+};
+
+TEST(FEventPumpWrapper, MemberCallbacksHoldTheirTarget) {
+    CFEventPump pump;
+    Pair pair;
+    bool gone = false;
+    Target* target = new Target(&gone);
+    const auto cb = CFEventPump::Wrap(&Target::OnEvent);
+    ASSERT_TRUE(pump.Add(pair.a, 4, 0, cb, target));
+    EXPECT_EQ(2, target->Count());
+    EXPECT_FALSE(pump.Add(pair.a, 4, 0, cb, target));  // duplicate: its reference is returned
+    EXPECT_EQ(2, target->Count());
+    EXPECT_EQ(1, pump.Loop());
+    EXPECT_EQ(std::vector<int>{4}, target->seen);
+    EXPECT_EQ(1, target->Count());  // one-shot ended, reference released
+
+    ASSERT_TRUE(pump.AddOnce(pair.a, 2, cb, target, 20));
+    for (int i = 0; i < 2000 && target->seen.size() < 2; ++i) {
+        pump.Loop();
+    }
+    EXPECT_EQ((std::vector<int>{4, 1}), target->seen);
+    ASSERT_TRUE(pump.Add(pair.a, 2, 2, cb, target));
+    EXPECT_TRUE(pump.Set(pair.a, 4));
+    EXPECT_TRUE(pump.Unset(pair.a, 6));
+    EXPECT_FALSE(pump.Unset(pair.a, 6));
+    EXPECT_FALSE(pump.Set(pair.a, 2));
+    EXPECT_FALSE(gone);
+    target->Release();
+    EXPECT_TRUE(gone);
 }
 
 }  // namespace

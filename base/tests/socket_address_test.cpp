@@ -452,4 +452,21 @@ TEST(Stream, FullSendBufferGivesZeroAndResetGivesNoSigpipe) {
     close(listener);
 }
 
+TEST(AddressInterfaces, LocalAndBroadcastAreConsistent) {
+    const int local = kivonet_getlocalip();
+    if (local != 0) {
+        EXPECT_NE(static_cast<int>(htonl(INADDR_LOOPBACK)), local);
+    }
+    int ip = 0x11111111;
+    int mask = 0x22222222;
+    const int net = kivonet_getbroadcast(&ip, &mask);
+    if (ip != 0x11111111) {
+        EXPECT_EQ(ip & mask, net);
+        EXPECT_TRUE(kivonet_ipinnet(ip, mask, net));
+        EXPECT_NE(static_cast<int>(htonl(INADDR_LOOPBACK)), ip);
+    } else {
+        EXPECT_EQ(0x22222222, mask);  // nothing qualified: outputs untouched
+    }
+}
+
 }  // namespace

@@ -142,7 +142,7 @@ TEST_F(TaskTest, StopFromAnotherThreadDrainsImmediateCallsOnly) {
             soon_ran = true;
             return 0;
         },
-        150);
+        1500);  // due well after the drain, even on a slow sanitizer build
     for (int i = 0; i < 100; ++i)
         Push(task, [&] {
             kivo_msleep(1);
@@ -283,10 +283,10 @@ TEST_F(TaskTest, ReleasingTheLastReferenceWithoutStopEndsTheThread) {
 TEST_F(TaskTest, LastReleaseOnTheTaskThreadDeletesAfterTheLoop) {
     std::atomic<int> stops{0};
     TestTask* task = new TestTask("selfdel", &stops);
-    ASSERT_TRUE(task->Start());
     std::atomic<int> after{0};
     Push(task, [task] { task->Release(); });
     Push(task, [&] { ++after; });  // still drained: the stop only drains
+    ASSERT_TRUE(task->Start());    // the task is not touched here after this
     ASSERT_TRUE(LogCapture::Instance().WaitFor("delete a Task[selfdel]"));
     EXPECT_EQ(stops.load(), 1);
     EXPECT_EQ(after.load(), 1);

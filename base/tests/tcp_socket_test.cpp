@@ -280,6 +280,9 @@ TEST(TcpObjects, ObjectsOffAnIoTaskGetNoEvents) {
     }
     EXPECT_EQ(0, cnn.calls);
     EXPECT_EQ(0, tcp.closes);
+    CKIVOTCPListenSocket listening;
+    EXPECT_FALSE(listening.Listen("127.0.0.1", 0, CKIVOTCPListenSocket::kNoTimeout, 4));
+    EXPECT_FALSE(listening.Attach(-1, 100));
     close(listener);
     close(fds[1]);
 }

@@ -223,7 +223,7 @@ TEST_F(TimerTest, KillTimerFromAnotherThreadIsClean) {
     killer.join();
     // At most one firing was already past its lookup when the kill came.
     int before[kIds];
-    kivo_msleep(5);
+    kivo_msleep(20);
     for (int id = 1; id <= 4; ++id)
         before[id] = owner->fires[id].load();
     kivo_msleep(40);

@@ -104,6 +104,8 @@ TEST(UdpSocket, SendToV6NeedsADualStackSocket) {
 
 TEST(UdpSocket, OffAnIoTaskNoSelections) {
     CKIVOUDPSocket udp;
+    EXPECT_FALSE(udp.Create(0, "", 0));
+    EXPECT_EQ(-1, udp.GetHandle());
     const long long h = kivosocket_create(false, false, 30);
     EXPECT_FALSE(udp.Attach(h, 30));
     EXPECT_FALSE(udp.SelectEvent(2, false));

@@ -15,7 +15,7 @@ namespace CONNECTION {
 class TcpImpl;
 
 class KIVO_BASE_API KivoConnectionTcp {
-public:
+  public:
     KivoConnectionTcp();
     virtual ~KivoConnectionTcp();
 
@@ -30,7 +30,7 @@ public:
     // Drops buffered bytes and closes, like DisConnect.
     void Close();
 
-private:
+  private:
     std::unique_ptr<TcpImpl> m_impl;
 };
 

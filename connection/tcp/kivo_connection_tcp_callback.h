@@ -10,7 +10,7 @@ namespace KIVO {
 namespace CONNECTION {
 
 class KIVO_BASE_API IKivoConnectionTcpCallback {
-public:
+  public:
     virtual ~IKivoConnectionTcpCallback() {}
     virtual void OnConnected(bool success) = 0;
     // One chunk as the socket read it; there is no framing.

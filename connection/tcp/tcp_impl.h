@@ -17,7 +17,7 @@ constexpr unsigned kTcpConnectNotStarted = 7000001;
 constexpr unsigned kTcpSendRefused = 7000003;
 
 class KIVO_BASE_API TcpImpl {
-public:
+  public:
     TcpImpl();
     ~TcpImpl();
 
@@ -32,7 +32,7 @@ public:
 
     TcpSocketClient* client() { return m_client.get(); }
 
-private:
+  private:
     std::shared_ptr<TcpSocketClient> m_client;
 };
 

@@ -1,6 +1,7 @@
 #include "connection/tcp/tcp_socket_client.h"
 
 #include "base/log/kivo_log.h"
+#include "base/socket/kivo_socket.h"
 #include "base/socket/kivo_socket_factory.h"
 
 namespace KIVO {
@@ -162,10 +163,16 @@ void TcpSocketClient::OnConnected(bool success, CKIVOITCPCnnSocket* socket, bool
     if (success) {
         DropConnected();
         m_connected = m_makeSocket();
-        if (m_connected != nullptr) {
+        const long long handle = socket->DetachHandle();
+        if (m_connected == nullptr) {
+            kivosocket_close(handle);
+        } else {
             m_connected->SetSink(this);
-            m_connected->Attach(socket->DetachHandle());
-            m_connected->SelectEvent(6, false);
+            // A refused selection would leave a connection nobody hears.
+            if (!m_connected->Attach(handle) || !m_connected->SelectEvent(6, false)) {
+                syslog_ex(1, kivolog_error, kTag, __LINE__, "[OnConnected] attach failed");
+                DropConnected();
+            }
         }
         if (m_connecting != nullptr) {
             m_connecting->SetSink(nullptr);

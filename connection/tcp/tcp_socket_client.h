@@ -20,7 +20,7 @@ namespace KIVO {
 namespace CONNECTION {
 
 class KIVO_BASE_API TcpSocketClient : public CKIVOITCPSocketSink, public CKIVOITCPCnnSocketSink {
-public:
+  public:
     // Makes the connected socket object; the default is KIVOCreateTCPSocket.
     using SocketMaker = std::function<CKIVOITCPSocket*()>;
 
@@ -45,7 +45,7 @@ public:
     void OnClose(CKIVOITCPSocket* socket) override;
     void OnConnected(bool success, CKIVOITCPCnnSocket* socket, bool closed) override;
 
-private:
+  private:
     void Close();
     void DropConnected();
     void DropSent(int sent);

@@ -35,7 +35,7 @@ struct Recorder : IKivoConnectionTcpCallback {
 // A real connected socket whose first send takes at most four bytes; it
 // records how many bytes each send offered.
 class FirstSendTakesFour : public CKIVOITCPSocket {
-public:
+  public:
     std::vector<int> offered;
     void SetSink(CKIVOITCPSocketSink* sink) override { inner_.SetSink(sink); }
     bool Attach(long long handle) override { return inner_.Attach(handle); }
@@ -60,12 +60,12 @@ public:
     }
     bool Close() override { return inner_.Close(); }
 
-private:
+  private:
     CKIVOTCPSocket inner_;
 };
 
 class TcpClient : public ::testing::Test {
-protected:
+  protected:
     IoTask io_;
     unsigned short port_ = 0;
     int listener_ = socket_test::ListenLoopback(&port_);

@@ -97,6 +97,21 @@ TEST(LogStreamTest, ADisabledChoiceIsNeverReenabled) {
     EXPECT_TRUE(capture.lines().empty());
 }
 
+TEST(LogStreamTest, StatementsFromSeveralThreadsAllArrive) {
+    LogCapture capture;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < 100; ++i) {
+                HALLA_WARNING << "thread" << t << "line" << i;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(capture.lines(LogChannel::kWarn).size(), 400u);
+    EXPECT_EQ(capture.count(LogChannel::kWarn, "Halla: thread 3 line 99"), 1);
+}
+
 TEST(LogStreamTest, AnUnsetChannelDropsItsLines) {
     LogCapture capture;
     Log::Channels onlyNotice;
