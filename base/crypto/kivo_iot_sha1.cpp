@@ -29,20 +29,7 @@ void iot_sha1_update(iot_sha1_context* ctx, const unsigned char* data, unsigned 
     ctx->total[0] = static_cast<unsigned int>(total);
     ctx->total[1] = static_cast<unsigned int>(total >> 32);
 
-    if (fill > 0) {
-        const unsigned long take = len < 64 - fill ? len : 64 - fill;
-        std::memcpy(ctx->buffer + fill, data, take);
-        fill += take;
-        data += take;
-        len -= take;
-        if (fill < 64)
-            return;
-        compress(ctx->state, ctx->buffer);
-    }
-    for (; len >= 64; data += 64, len -= 64)
-        compress(ctx->state, data);
-    if (len > 0)
-        std::memcpy(ctx->buffer, data, len);
+    kivo_sha1_internal::absorb(ctx->state, ctx->buffer, fill, data, len);
 }
 
 void iot_sha1_finish(iot_sha1_context* ctx, unsigned char digest[20]) {

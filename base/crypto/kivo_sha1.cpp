@@ -22,20 +22,7 @@ void SHA1Update(SHA1_CTX* ctx, const unsigned char* data, unsigned int len) {
     ctx->count[0] = low;
     ctx->count[1] += len >> 29;
 
-    if (fill > 0) {
-        const unsigned int take = len < 64 - fill ? len : 64 - fill;
-        std::memcpy(ctx->buffer + fill, data, take);
-        fill += take;
-        data += take;
-        len -= take;
-        if (fill < 64)
-            return;
-        compress(ctx->state, ctx->buffer);
-    }
-    for (; len >= 64; data += 64, len -= 64)
-        compress(ctx->state, data);
-    if (len > 0)
-        std::memcpy(ctx->buffer, data, len);
+    kivo_sha1_internal::absorb(ctx->state, ctx->buffer, fill, data, len);
 }
 
 void SHA1Final(unsigned char digest[20], SHA1_CTX* ctx) {

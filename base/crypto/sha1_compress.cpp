@@ -1,5 +1,7 @@
 #include "base/crypto/sha1_compress.h"
 
+#include <cstring>
+
 namespace kivo_sha1_internal {
 
 namespace {
@@ -87,5 +89,23 @@ void compress(uint32_t state[5], const unsigned char block[64]) {
 
 #undef SHA1_FIVE
 #undef SHA1_ROUND
+
+void absorb(uint32_t state[5], unsigned char buffer[64], unsigned fill, const unsigned char* data,
+            unsigned long len) {
+    if (fill > 0) {
+        const unsigned long take = len < 64 - fill ? len : 64 - fill;
+        std::memcpy(buffer + fill, data, take);
+        fill += static_cast<unsigned>(take);
+        data += take;
+        len -= take;
+        if (fill < 64)
+            return;
+        compress(state, buffer);
+    }
+    for (; len >= 64; data += 64, len -= 64)
+        compress(state, data);
+    if (len > 0)
+        std::memcpy(buffer, data, len);
+}
 
 }  // namespace kivo_sha1_internal

@@ -9,4 +9,10 @@ constexpr uint32_t kInitialHash[5] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x1032
 
 void compress(uint32_t state[5], const unsigned char block[64]);
 
+// Feeds len bytes into a context whose buffer already holds `fill` bytes
+// (fill < 64): completes and compresses the buffer, compresses whole blocks
+// straight from data, keeps the tail in the buffer.
+void absorb(uint32_t state[5], unsigned char buffer[64], unsigned fill, const unsigned char* data,
+            unsigned long len);
+
 }  // namespace kivo_sha1_internal

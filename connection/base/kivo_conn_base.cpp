@@ -35,7 +35,9 @@ CKIVOTaskIO* BaseImpl::GetNetTask() {
         net_task_ = new CKIVOTaskIO("net", kNetTaskIdleMs, kMiddlePriority);
         syslog_ex(1, kivolog_notice, kTag, __LINE__, "[BaseImpl::GetNetTask] create net task");
     }
-    if (!net_task_->IsStarted())
+    // On its own thread the task is running (perhaps being stopped by another
+    // thread, which waits for this turn): starting it here would wait for that stop.
+    if (!net_task_->IsStarted() && CKIVOTaskBase::GetCurrentTask() != net_task_)
         net_task_->Start();
     return net_task_;
 }

@@ -25,7 +25,7 @@ namespace CONNECTION {
 constexpr int kKivoModuleNetDetect = 2;
 
 class KIVO_BASE_API BaseImpl {
-public:
+  public:
     // Null only after process exit has begun.
     static std::shared_ptr<BaseImpl> GetInstance();
 
@@ -44,7 +44,7 @@ public:
 
     KIVO::BASE::CKivoQueueRunner* GetQueueRunner() const { return runner_; }
 
-private:
+  private:
     mutable std::mutex mutex_;
     int module_mask_ = 0;
     CKIVOTaskIO* net_task_ = nullptr;

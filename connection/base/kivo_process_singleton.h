@@ -16,7 +16,7 @@ namespace CONNECTION {
 
 template <class T>
 class KivoProcessSingleton {
-public:
+  public:
     static std::shared_ptr<T> Get() {
         std::call_once(Once(), [] {
             std::atomic_store(&Slot(), std::shared_ptr<T>(new T()));
@@ -25,7 +25,7 @@ public:
         return std::atomic_load(&Slot());
     }
 
-private:
+  private:
     static void Reset() { std::atomic_store(&Slot(), std::shared_ptr<T>()); }
     static std::once_flag& Once() {
         static std::once_flag once;

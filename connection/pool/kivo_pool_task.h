@@ -14,7 +14,7 @@
 class CPoolTaskBase;
 
 class ICPoolTaskEvent {
-public:
+  public:
     virtual ~ICPoolTaskEvent() = default;
     virtual void OnPoolTaskStart(CPoolTaskBase* task) = 0;
     virtual void OnPoolTaskStop(CPoolTaskBase* task) = 0;
@@ -26,7 +26,7 @@ constexpr int kPoolTaskNormal = 1;
 constexpr int kPoolTaskIO = 2;
 
 class CPoolTaskBase {
-public:
+  public:
     CPoolTaskBase(ICPoolTaskEvent* pool, int kind) : pool_(pool), kind_(kind) {}
     virtual ~CPoolTaskBase() = default;
 
@@ -37,20 +37,22 @@ public:
     virtual CKIVOTaskBase* GetTask() = 0;
 
     uint64_t last_hand_out_ms = 0;
+    // Breaks ties of hand-outs within one millisecond: rises with every hand-out.
+    uint64_t hand_out_order = 0;
     uint64_t idle_start_ms = 0;
     bool owned = false;
     int kind() const { return kind_; }
 
-protected:
+  protected:
     ICPoolTaskEvent* pool() const { return pool_; }
 
-private:
+  private:
     ICPoolTaskEvent* pool_;
     int kind_;
 };
 
 class CThreadPoolTaskBase : public CKIVOTaskBase, public CPoolTaskBase {
-public:
+  public:
     CThreadPoolTaskBase(const char* name, ICPoolTaskEvent* pool);
     ~CThreadPoolTaskBase() override;
 
@@ -65,7 +67,7 @@ public:
 };
 
 class CThreadPoolIOTask : public CKIVOTaskIO, public CPoolTaskBase {
-public:
+  public:
     CThreadPoolIOTask(const char* name, ICPoolTaskEvent* pool);
     ~CThreadPoolIOTask() override;
 

@@ -29,9 +29,12 @@ void CKivoQueueRunner::RunInline(const std::function<void()>& job) {
         syslog_ex(1, kivolog_error, kTag, __LINE__, "[CKivoQueueRunner] empty job, skip it");
 }
 
-uint32_t CKivoQueueRunner::Post(CKivoQueueRunner* runner, const std::function<void()>& job,
-                                CKIVOTaskBase* task, int64_t delay_ms,
-                                const std::shared_ptr<CKIVOEvent>& done, int priority) {
+uint32_t CKivoQueueRunner::Post(CKivoQueueRunner* runner,
+                                const std::function<void()>& job,
+                                CKIVOTaskBase* task,
+                                int64_t delay_ms,
+                                const std::shared_ptr<CKIVOEvent>& done,
+                                int priority) {
     if (!runner || !task) {
         syslog_ex(1, kivolog_error, kTag, __LINE__,
                   "[CKivoQueueRunner::Post] runner = %p task = %p, job dropped",
@@ -49,17 +52,22 @@ uint32_t CKivoQueueRunner::Post(CKivoQueueRunner* runner, const std::function<vo
     return id;
 }
 
-uint32_t CKivoQueueRunner::AsyncRun(CKivoQueueRunner* runner, const std::function<void()>& job,
-                                    CKIVOTaskBase* task, int priority) {
+uint32_t CKivoQueueRunner::AsyncRun(CKivoQueueRunner* runner,
+                                    const std::function<void()>& job,
+                                    CKIVOTaskBase* task,
+                                    int priority) {
     return Post(runner, job, task, 0, nullptr, priority);
 }
 
-uint32_t CKivoQueueRunner::AsyncRun(CKivoQueueRunner* runner, const std::function<void()>& job,
-                                    CKIVOTaskBase* task, int64_t delay_ms) {
+uint32_t CKivoQueueRunner::AsyncRun(CKivoQueueRunner* runner,
+                                    const std::function<void()>& job,
+                                    CKIVOTaskBase* task,
+                                    int64_t delay_ms) {
     return Post(runner, job, task, delay_ms, nullptr, kNormalPriority);
 }
 
-uint32_t CKivoQueueRunner::SyncRun(CKivoQueueRunner* runner, const std::function<void()>& job,
+uint32_t CKivoQueueRunner::SyncRun(CKivoQueueRunner* runner,
+                                   const std::function<void()>& job,
                                    CKIVOTaskBase* task) {
     if (!task || OnTaskThread(task)) {
         RunInline(job);
@@ -68,8 +76,10 @@ uint32_t CKivoQueueRunner::SyncRun(CKivoQueueRunner* runner, const std::function
     return Post(runner, job, task, 0, nullptr, kNormalPriority);
 }
 
-bool CKivoQueueRunner::SyncRunWait(CKivoQueueRunner* runner, const std::function<void()>& job,
-                                   CKIVOTaskBase* task, int timeout_ms) {
+bool CKivoQueueRunner::SyncRunWait(CKivoQueueRunner* runner,
+                                   const std::function<void()>& job,
+                                   CKIVOTaskBase* task,
+                                   int timeout_ms) {
     if (!task)
         return false;
     if (!job) {

@@ -13,7 +13,7 @@
 
 template <class T, bool kUnused, class Base>
 class CScopeHolder : public Base {
-public:
+  public:
     explicit CScopeHolder(T* owner) : owner_(owner) {}
 
     // The holder is itself what a queued call keeps alive.
@@ -23,6 +23,6 @@ public:
     void CutLoose() { owner_.store(nullptr, std::memory_order_release); }
     T* owner() const { return owner_.load(std::memory_order_acquire); }
 
-private:
+  private:
     std::atomic<T*> owner_;
 };
