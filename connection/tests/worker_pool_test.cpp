@@ -54,8 +54,10 @@ class WorkerPoolTest : public ::testing::Test {
     }
     void TearDown() override {
         impl_.reset();
-        // Destroying the pools stops and joins every pool thread.
-        EXPECT_EQ(CountPoolThreads(), baseline_threads_);
+        // Destroying the pools stops every pool thread; a task released on its
+        // own thread may still be leaving the kernel's list for a moment.
+        EXPECT_TRUE(WaitFor([this] { return CountPoolThreads() == baseline_threads_; }, 2000))
+            << CountPoolThreads() << " pool threads left, " << baseline_threads_ << " before";
     }
     std::unique_ptr<CThreadPoolImpl> impl_;
     int baseline_threads_ = 0;
