@@ -1,5 +1,6 @@
 #include "base/task/kivo_task.h"
 
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,7 @@ CKIVOTaskBase::~CKIVOTaskBase() {
 
 void CKIVOTaskBase::EndThread() {
     stop_.store(true, std::memory_order_release);
+    WakeIdle();
     kivo_thread* thread = thread_.load(std::memory_order_acquire);
     if (!thread)
         return;
@@ -73,6 +75,7 @@ bool CKIVOTaskBase::Release() {
     if (OnOwnThread() && thread_.load() && !delete_when_loop_ends_.load()) {
         // The loop still runs on this stack: let ThreadProc delete the task when it ends.
         stop_.store(true, std::memory_order_release);
+    WakeIdle();
         delete_when_loop_ends_.store(true);
         return true;
     }
@@ -113,6 +116,7 @@ bool CKIVOTaskBase::Stop() {
         return false;
     }
     stop_.store(true, std::memory_order_release);
+    WakeIdle();
     if (OnOwnThread())
         return true;
     LockGuard lifecycle(&lifecycle_lock_);
@@ -201,6 +205,7 @@ uint32_t CKIVOTaskBase::Enqueue(const CScopeCall& call, task_priority priority) 
         syslog(kivolog_error, kTag, __LINE__, "not enough space to place more task!");
         return 0;
     }
+    WakeIdle();
     Report(id, task_type_immediate, task_state_queued, push_time, 0, 0);
     return id;
 }
@@ -226,6 +231,7 @@ uint32_t CKIVOTaskBase::EnqueueDelayed(const CScopeCall& call, int64_t delay_ms,
         syslog(kivolog_error, kTag, __LINE__, "not enough space to place more task!");
         return 0;
     }
+    WakeIdle();
     Report(id, task_type_delayed, task_state_queued, push_time, 0, 0);
     return id;
 }
@@ -361,10 +367,26 @@ void CKIVOTaskBase::Runloop() {
     OnStart();
     while (!ShouldLeaveLoop()) {
         if (!Eachloop())
-            kivo_msleep(static_cast<uint32_t>(idle_sleep_ms_ > 0 ? idle_sleep_ms_ : 0));
+            SleepIdle(idle_sleep_ms_);
     }
     syslog(kivolog_notice, kTag, __LINE__, "thread %s will stop", name_.c_str());
     OnStop();
+}
+
+void CKIVOTaskBase::SleepIdle(int ms) {
+    if (ms <= 0)
+        return;
+    std::unique_lock<std::mutex> lock(wake_mutex_);
+    wake_cv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return wake_pending_; });
+    wake_pending_ = false;
+}
+
+void CKIVOTaskBase::WakeIdle() {
+    {
+        std::lock_guard<std::mutex> lock(wake_mutex_);
+        wake_pending_ = true;
+    }
+    wake_cv_.notify_one();
 }
 
 void* CKIVOTaskBase::ThreadProc(void* arg) {

@@ -15,7 +15,9 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <memory>
 #include <string>
 
@@ -112,6 +114,10 @@ class KIVO_BASE_API CKIVOTaskBase : public CRefCountSafe {
     uint32_t EnqueueDelayed(const CScopeCall& call, int64_t delay_ms, etask_mode mode);
     bool OnOwnThread() const;
     bool ShouldLeaveLoop();
+    // The idle sleep ends early when a call is pushed or a stop requested, so
+    // the idle time bounds the latency of a new call instead of setting it.
+    void SleepIdle(int ms);
+    void WakeIdle();
     int64_t WallClockForObserver() const;
     void Report(uint32_t id, int type, int state, uint64_t push, uint64_t start, uint64_t end);
 
@@ -126,6 +132,9 @@ class KIVO_BASE_API CKIVOTaskBase : public CRefCountSafe {
     int idle_sleep_ms_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> delete_when_loop_ends_{false};
+    std::mutex wake_mutex_;
+    std::condition_variable wake_cv_;
+    bool wake_pending_ = false;
 };
 
 // A task named `name` with idle sleep `p` and middle priority; not started.

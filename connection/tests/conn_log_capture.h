@@ -36,12 +36,13 @@ class ConnLogCapture {
         Lines().emplace_back(text + prefix);
         return 0;
     }
+    // Never destroyed: pool threads may still log while the process exits.
     static std::mutex& Mutex() {
-        static std::mutex mutex;
-        return mutex;
+        static std::mutex* mutex = new std::mutex;
+        return *mutex;
     }
     static std::vector<std::string>& Lines() {
-        static std::vector<std::string> lines;
-        return lines;
+        static std::vector<std::string>* lines = new std::vector<std::string>;
+        return *lines;
     }
 };

@@ -15,13 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "connection/pool/kivo_connection_thread_pool.h"
 #include "connection/tests/conn_log_capture.h"
 #include "connection/tests/conn_wait.h"
 
 using KIVO::BASE::CKivoQueueRunner;
 using KIVO::CONNECTION::CThreadPoolImpl;
-using KIVO::CONNECTION::KivoConnectionThreadPool;
 
 namespace {
 
@@ -266,20 +264,6 @@ TEST_F(WorkerPoolTest, UnInitLeavesTasksRunning) {
     // A second Init only sets the values again.
     EXPECT_EQ(impl_->Init(15, 60000), 0);
     EXPECT_EQ(impl_->named_pool()->WorkCount(), 1u);
-}
-
-TEST(WorkerPoolFacadeTest, ForwardsToItsPools) {
-    auto facade = KivoConnectionThreadPool::GetInstance();
-    ASSERT_NE(facade, nullptr);
-    EXPECT_EQ(facade->Init(15, 60000), 0);
-    std::atomic<bool> ran{false};
-    EXPECT_NE(facade->AsyncRun([&] { ran = true; }), 0u);
-    ASSERT_TRUE(WaitFor([&] { return ran.load(); }));
-    CKIVOTaskBase* task = facade->GetTaskBase(2);
-    ASSERT_NE(task, nullptr);
-    EXPECT_EQ(facade->DetachTaskBase(task), 0);
-    EXPECT_TRUE(facade->SyncRun([] {}, 10000));
-    facade->UnInit();
 }
 
 }  // namespace

@@ -115,7 +115,8 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         for name, value in headers.items():
             self.send_header(name, value)
         no_body = status in (204, 304) or 100 <= status < 200 or request.method == "HEAD"
-        if not no_body:
+        if not no_body or (request.method == "HEAD" and status not in (204, 304)):
+            # A HEAD answer announces the length the GET would carry.
             self.send_header("Content-Length", str(len(payload)))
         self.end_headers()
         if no_body:
@@ -134,6 +135,7 @@ class _Handler(http.server.BaseHTTPRequestHandler):
 class _Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
     allow_reuse_address = True
+    request_queue_size = 128  # tests open many connections at once
 
     def __init__(self, address, family, fake, tls_context):
         self.address_family = family

@@ -1,0 +1,14 @@
+// The "/edu_1v1_room" API module. Its requests are not built yet: it binds its
+// known names and answers each call without reaching the service.
+#pragma once
+
+#include "datacenter/kernel/route/kivo_api_stub_route.h"
+
+namespace KIVO {
+
+class KivoHallaEdu1v1Room : public KivoApiStubRoute {
+  public:
+    KivoHallaEdu1v1Room();
+};
+
+}  // namespace KIVO

@@ -1,0 +1,16 @@
+// The "/plugin" pass-through module: every name under the prefix goes to
+// the service with the common fields. The pass-through is not built yet, so
+// each call is answered without reaching the service.
+#pragma once
+
+#include "datacenter/kernel/route/kivo_api_stub_route.h"
+
+namespace KIVO {
+
+class KivoHallaPlugin : public KivoApiStubRoute {
+  public:
+    KivoHallaPlugin() = default;
+    uint32_t RouteExecute(const std::string& api, const std::string& params) override;
+};
+
+}  // namespace KIVO

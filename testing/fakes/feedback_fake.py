@@ -1,0 +1,171 @@
+"""Fake feedback service and object store (F1 paths of the log upload).
+
+usage: feedback_fake.py --key KEY --iv IV [--host 127.0.0.1|::1]
+KEY and IV are the 16-character texts of the general body key, used as bytes.
+
+Encrypted POSTs ("/crash_report/auth", "/crash_report/create",
+"/misc/client_report") must carry exactly {"s": lower-case hex of
+AES-128-CBC-PKCS#7(json)}; the fake decrypts and records them and answers
+the reply set for the path (encrypted unless "plain" is set). The object
+store PUT of "/<object>" is checked: the four headers Date, Content-Type,
+Authorization and x-oss-security-token in this order, and the signature
+recomputed with HMAC-SHA1 under the secret. Answers 200, or 403 on a bad
+request.
+
+Commands (beside those of fakelib/http.py):
+  {"cmd": "reply", "path": "/crash_report/auth", "json": {...}, "plain": false,
+   "status": 200, "raw": "text sent as it is", "delay_ms": 0}
+  {"cmd": "oss", "bucket": b, "object": o, "id": i, "secret": s, "token": t}
+  {"cmd": "decrypted"} -> {"bodies": [{"path": p, "json": {...} | null, "error": text}]}
+  {"cmd": "puts"} -> {"puts": [{"path": p, "ok": bool, "reason": text, "size": n,
+                                "headers": [[name, value]...], "host": h}]}
+"""
+import argparse
+import base64
+import binascii
+import email.utils
+import hashlib
+import hmac
+import json
+import threading
+
+from cryptography.hazmat.primitives import padding
+from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
+
+from fakelib.control import ControlChannel
+from fakelib.http import FakeHttp
+
+ENCRYPTED_PATHS = ["/crash_report/auth", "/crash_report/create", "/misc/client_report"]
+OSS_HEADERS = ["date", "content-type", "authorization", "x-oss-security-token"]
+
+
+class FeedbackFake:
+    def __init__(self, key, iv, host):
+        self.key = key.encode()
+        self.iv = iv.encode()
+        self.lock = threading.Lock()
+        self.bodies = []
+        self.puts = []
+        self.replies = {path: {"json": {"ret": {"code": 0}}} for path in ENCRYPTED_PATHS}
+        self.oss = None
+        self.http = FakeHttp(host)
+        for path in ENCRYPTED_PATHS:
+            self.http.add_handler(path, self._encrypted_post)
+
+    def encrypt(self, text):
+        padder = padding.PKCS7(128).padder()
+        data = padder.update(text.encode()) + padder.finalize()
+        encryptor = Cipher(algorithms.AES(self.key), modes.CBC(self.iv)).encryptor()
+        return binascii.hexlify(encryptor.update(data) + encryptor.finalize()).decode()
+
+    def decrypt(self, hex_text):
+        decryptor = Cipher(algorithms.AES(self.key), modes.CBC(self.iv)).decryptor()
+        data = decryptor.update(binascii.unhexlify(hex_text)) + decryptor.finalize()
+        unpadder = padding.PKCS7(128).unpadder()
+        return (unpadder.update(data) + unpadder.finalize()).decode()
+
+    def _encrypted_post(self, request):
+        record = {"path": request.path, "json": None, "error": ""}
+        try:
+            envelope = json.loads(request.body.decode())
+            if request.method != "POST":
+                raise ValueError("method %s" % request.method)
+            if not isinstance(envelope, dict) or list(envelope.keys()) != ["s"]:
+                raise ValueError("body is not exactly {\"s\": ...}")
+            hex_text = envelope["s"]
+            if hex_text != hex_text.lower():
+                raise ValueError("hex is not lower case")
+            record["json"] = json.loads(self.decrypt(hex_text))
+            record["order"] = list(record["json"].keys())
+        except Exception as error:  # recorded for the test to see
+            record["error"] = "%s: %s" % (type(error).__name__, error)
+        with self.lock:
+            self.bodies.append(record)
+            reply = dict(self.replies.get(request.path, {}))
+        if record["error"]:
+            return {"status": 400, "body": record["error"]}
+        delay = reply.get("delay_ms", 0)
+        if "raw" in reply:
+            return {"status": reply.get("status", 200), "body": reply["raw"], "delay_ms": delay}
+        text = json.dumps(reply.get("json", {}))
+        body = text if reply.get("plain") else json.dumps({"s": self.encrypt(text)})
+        return {"status": reply.get("status", 200), "body": body, "delay_ms": delay}
+
+    def _put(self, request):
+        oss = self.oss
+        names = [name.lower() for name, _ in request.headers]
+        record = {"path": request.path, "ok": False, "reason": "", "size": len(request.body),
+                  "headers": request.headers, "host": request.header("Host") or "",
+                  "sha1": hashlib.sha1(request.body).hexdigest()}
+        try:
+            if request.method != "PUT":
+                raise ValueError("method %s" % request.method)
+            positions = []
+            for name in OSS_HEADERS:
+                if name not in names:
+                    raise ValueError("missing header %s" % name)
+                positions.append(names.index(name))
+            if positions != sorted(positions):
+                raise ValueError("headers out of order: %s" % names)
+            date = request.header("Date")
+            if email.utils.parsedate_to_datetime(date) is None or not date.endswith(" GMT"):
+                raise ValueError("bad date %r" % date)
+            if request.header("Content-Type") != "application/x-www-form-urlencoded":
+                raise ValueError("bad content type")
+            token = request.header("x-oss-security-token")
+            if token != oss["token"]:
+                raise ValueError("bad security token")
+            expected_host = "%s.%s" % (oss["bucket"], oss["end_point"])
+            if request.header("Host") not in (expected_host, expected_host.split(":")[0]):
+                raise ValueError("bad host %s" % request.header("Host"))
+            to_sign = "PUT\n\napplication/x-www-form-urlencoded\n%s\nx-oss-security-token:%s\n/%s/%s" % (
+                date, token, oss["bucket"], oss["object"])
+            mac = hmac.new(oss["secret"].encode(), to_sign.encode(), hashlib.sha1).digest()
+            expected = "OSS %s:%s" % (oss["id"], base64.b64encode(mac).decode())
+            if request.header("Authorization") != expected:
+                raise ValueError("bad signature")
+            record["ok"] = True
+        except Exception as error:
+            record["reason"] = "%s: %s" % (type(error).__name__, error)
+        with self.lock:
+            self.puts.append(record)
+        return {"status": 200 if record["ok"] else 403, "body": ""}
+
+    def register_commands(self, control):
+        self.http.register_commands(control)
+        control.on("reply", self._set_reply)
+        control.on("oss", self._set_oss)
+        control.on("decrypted", lambda c: {"bodies": self._copy(self.bodies)})
+        control.on("puts", lambda c: {"puts": self._copy(self.puts)})
+
+    def _copy(self, items):
+        with self.lock:
+            return list(items)
+
+    def _set_reply(self, command):
+        with self.lock:
+            self.replies[command["path"]] = command
+
+    def _set_oss(self, command):
+        self.oss = {"bucket": command["bucket"], "object": command["object"],
+                    "id": command["id"], "secret": command["secret"],
+                    "token": command["token"], "end_point": command["end_point"]}
+        self.http.add_handler("/" + command["object"], self._put)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--host", default="127.0.0.1", choices=["127.0.0.1", "::1"])
+    parser.add_argument("--key", required=True)
+    parser.add_argument("--iv", required=True)
+    args = parser.parse_args()
+    fake = FeedbackFake(args.key, args.iv, args.host)
+    control = ControlChannel()
+    fake.register_commands(control)
+    fake.http.start()
+    control.announce_port(fake.http.port)
+    control.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
