@@ -309,6 +309,10 @@ int kivofe_unset(void* pump, long long handle, int events) {
 }
 
 int kivofe_loop(void* pump) {
+    return kivofe_loop_wait(pump, 1);
+}
+
+int kivofe_loop_wait(void* pump, int maxWaitMs) {
     Pump* p = AsPump(pump);
     if (p == nullptr) {
         return 0;
@@ -343,8 +347,8 @@ int kivofe_loop(void* pump) {
     if (earliest != nullptr && DeadlineReached(*earliest, t)) {
         timeoutPass = true;
     } else {
-        int waitMs = 1;
-        if (earliest != nullptr) {
+        int waitMs = maxWaitMs > 0 ? 1 : 0;
+        if (earliest != nullptr && waitMs > 0) {
             const long long left =
                 (earliest->deadlineSec - t.sec) * 1000000LL + (earliest->deadlineUsec - t.usec);
             waitMs = left < 1000 ? 0 : 1;

@@ -54,6 +54,9 @@ KIVO_BASE_API int kivofe_set(void* pump, long long handle, int events);
 KIVO_BASE_API int kivofe_unset(void* pump, long long handle, int events);
 // One pass; the number of handles that fired.
 KIVO_BASE_API int kivofe_loop(void* pump);
+// One pass that waits for readiness only when maxWaitMs > 0 (then at most
+// 1 ms, as kivofe_loop); 0 polls without waiting.
+KIVO_BASE_API int kivofe_loop_wait(void* pump, int maxWaitMs);
 
 // Deadline arithmetic of kivofe_addonce: (sec, usec) + ms, microseconds kept
 // below 1000000.

@@ -15,7 +15,8 @@ CKIVOTaskIO::~CKIVOTaskIO() {
 
 bool CKIVOTaskIO::Eachloop() {
     const bool ranCall = CKIVOTaskBase::Eachloop();
-    const bool fired = kivofe_loop(m_fevent) > 0;
+    // After a call more may be queued: look at the sockets without waiting.
+    const bool fired = kivofe_loop_wait(m_fevent, ranCall ? 0 : 1) > 0;
     return ranCall || fired;
 }
 
