@@ -11,6 +11,7 @@
 
 #include "base/socket/kivo_net.h"
 #include "base/task/kivo_queue_runner.h"
+#include "connection/dns/kivo_system_resolve.h"
 #include "base/task/kivo_task.h"
 #include "base/thread/kivo_time.h"
 
@@ -66,17 +67,6 @@ bool IsLoopbackName(const std::string& host) {
            inet_pton(AF_INET6, host.c_str(), buffer) == 1;
 }
 
-DNSAddressList RealLookup(const std::string& host) {
-    DNSAddressList out;
-    kivonet_addrlist list;
-    char looked_up = 0;
-    kivo::strutf8 error;
-    if (!kivonet_getaddrinfo(host.c_str(), &list, &looked_up, &error))
-        return out;
-    for (int i = 0; i < list.count; ++i)
-        out.emplace_back(list.addrs[i].ip.c_str(), list.addrs[i].family);
-    return out;
-}
 
 std::shared_ptr<KivoNSRequestEvent> MakeEvent(const std::vector<NameServerAddressInfo>& servers,
                                               uint32_t error) {
@@ -128,34 +118,13 @@ void ResolveLocalDNSAndNotify(const std::string& host, const LocalDNSResolveHand
                 addresses = now->second.addresses;
         } else if (host[0] != '.' && IsLoopbackName(host)) {
             lock.unlock();
-            addresses = RealLookup(host);
+            addresses = SystemResolve(host);
         }
     }
     event->end_time = kivo_gettimeofday_millisecond();
     for (const auto& address : addresses)
         event->ips.push_back(address.first);
     handler(addresses, event);
-}
-
-// --- address manager -------------------------------------------------------
-
-KivoNSAddressManager::KivoNSAddressManager() = default;
-
-void KivoNSAddressManager::SetKivoNSServerAddress(
-    const std::vector<NameServerAddressInfo>& addresses,
-    int source) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (source < 0 || source > 2)
-        return;
-    sources_[source] = addresses;
-    merged_.clear();
-    for (const auto& list : sources_)
-        merged_.insert(merged_.end(), list.begin(), list.end());
-}
-
-std::vector<NameServerAddressInfo> KivoNSAddressManager::GetAddresses() const {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    return merged_;
 }
 
 // --- requests --------------------------------------------------------------

@@ -25,7 +25,9 @@ struct Result {
     bool during_call;
 };
 
-std::atomic<bool> g_in_call{false};
+// Set on the calling thread while an exported call runs: an answer that sees
+// it was delivered inline, inside the call, instead of later on the main task.
+thread_local bool t_in_call = false;
 
 class Recorder {
   public:
@@ -34,7 +36,7 @@ class Recorder {
         pthread_getname_np(pthread_self(), name, sizeof(name));
         auto* self = static_cast<Recorder*>(context);
         std::lock_guard<std::mutex> lock(self->mutex_);
-        self->results_.push_back({seq, api, json, name, g_in_call.load()});
+        self->results_.push_back({seq, api, json, name, t_in_call});
     }
 
     std::vector<Result> For(unsigned seq) {
@@ -64,9 +66,9 @@ class Recorder {
 };
 
 unsigned Execute(const char* api, const char* params) {
-    g_in_call = true;
+    t_in_call = true;
     const unsigned seq = kivo_halladc_api_execute(api, params);
-    g_in_call = false;
+    t_in_call = false;
     return seq;
 }
 
