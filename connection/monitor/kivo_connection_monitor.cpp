@@ -33,5 +33,10 @@ void KivoConnectionMonitor::CheckCurrentNetType() {
         impl_->CheckCurrentNetType();
 }
 
+void KivoConnectionMonitor::NotifyDelegatesForTest(KivoConnectionNetType type) {
+    if (impl_)
+        impl_->NotifyDelegatesForTest(type);
+}
+
 }  // namespace CONNECTION
 }  // namespace KIVO

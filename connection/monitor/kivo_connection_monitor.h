@@ -26,6 +26,9 @@ class KIVO_BASE_API KivoConnectionMonitor {
     void RemoveMonitorDelegate(uint32_t id);
     KivoConnectionNetType GetNetType();
     void CheckCurrentNetType();
+    // Tests: calls every registered delegate with `type` (0 = none), on the
+    // calling thread, whether or not it differs from the last report.
+    void NotifyDelegatesForTest(KivoConnectionNetType type);
 
   private:
     std::shared_ptr<NetMonitorImpl> impl_;

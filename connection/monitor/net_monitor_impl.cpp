@@ -129,6 +129,12 @@ void NetMonitorImpl::StopPlatformMonitor(const std::shared_ptr<NetMonitor>& moni
     monitor->Uninit();
 }
 
+void NetMonitorImpl::NotifyDelegatesForTest(KivoConnectionNetType type) {
+    // The platform's own state is left alone, so its next real report still
+    // compares against what it last saw.
+    Notify(type);
+}
+
 void NetMonitorImpl::OnReciveNetStateChange(KivoConnectionNetType type) {
     bool changed;
     {

@@ -47,6 +47,9 @@ class NetMonitorImpl {
     void StopMonitor();
     void OnReciveNetStateChange(KivoConnectionNetType type);
     void GetDNSSeverIp(std::list<std::string>& servers);
+    // Tests: hands `type` to every delegate, changed or not; the last known
+    // type is not touched.
+    void NotifyDelegatesForTest(KivoConnectionNetType type);
 
   private:
     bool IsDnsServerChanged(const std::list<std::string>& fresh) const;

@@ -13,7 +13,7 @@ namespace {
 
 std::atomic<uint32_t> g_sequence{0};
 
-// The authority of the URL, or false (with the Part's logs) when there is
+// The authority of the URL, or false (with an error log) when there is
 // no URL or no scheme separator.
 bool ExtractAuthority(const std::string& url, const char* caller, std::string* authority) {
     if (url.empty()) {

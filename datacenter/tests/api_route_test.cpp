@@ -148,8 +148,8 @@ TEST_F(ApiRouteTest, EveryModuleNameOfTheSingletonIsRegistered) {
     for (const char* name :
          {"/cloud_disk/bind_file", "/cloud_disk/create_folder", "/cloud_disk/delete",
           "/cloud_disk/get_info", "/cloud_disk/list_folder", "/cloud_disk/move",
-          "/cloud_disk/rename", "/cloud_disk/get_folder_content", "/base/init", "/misc/anything",
-          "/plugin/anything"}) {
+          "/cloud_disk/rename", "/cloud_disk/get_folder_content", "/base/test_build_control",
+          "/misc/anything", "/plugin/anything"}) {
         const uint32_t seq = router_->RouteExecute(name, "{}");
         EXPECT_NE(OneResult(seq).json, kInvalid) << name;
     }

@@ -8,6 +8,7 @@
 #include "base/json/kivo_json_parser.h"
 #include "datacenter/kernel/report/kivo_halla_client_report.h"
 #include "datacenter/kernel/report/kivo_halla_client_report_library_env.h"
+#include "datacenter/kernel/report/kivo_halla_library_client_report.h"
 #include "datacenter/kernel/request/kivo_body_crypto.h"
 #include "datacenter/kernel/settings/kivo_halla_builtins.h"
 #include "datacenter/tests/library_log_capture.h"
@@ -155,6 +156,15 @@ TEST_F(ClientReportTest, ReplyCodeClasses) {
     }
     std::lock_guard<std::mutex> lock(mutex_);
     EXPECT_EQ(app_errors_.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LibraryClientReportTest, RefusedBeforeTheLibraryIsInitialised) {
+    ASSERT_FALSE(KIVO::KivoHallaDCImpl::Instance().IsInited());
+    EXPECT_EQ(KIVO::LibraryClientReport().ClientReport("{}"), 0u);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "connection/agent/kivo_connection_agent.h"
 #include "connection/agent/kivo_net_agent.h"
+#include "connection/http/kivo_connection_http.h"
 #include "datacenter/kernel/settings/kivo_halla_settings.h"
 #include "datacenter/tests/dcs_test_support.h"
 #include "testing/fake_service.h"
@@ -237,6 +238,18 @@ TEST_F(ConnectionCenterTest, EmptyAndRefusedRequestsStillAnswerOnce) {
     EXPECT_EQ(replies_.At(2).error, KIVO::kConnectionNotStarted);
     EXPECT_EQ(replies_.At(3).error, KIVO::kConnectionNotStarted);
     EXPECT_TRUE(replies_.At(3).on_reply_task);
+}
+
+TEST_F(ConnectionCenterTest, RequestTheHttpModuleRefusesGetsOneErrorReply) {
+    ASSERT_TRUE(center_.Init());
+    KIVO::CONNECTION::KivoConnectionHttp::GetInstance()->UnInit();
+    center_.HttpDirectPost("http://127.0.0.1:1/x", kivo::strutf8("x"),
+                           replies_.Callback(main_.task()));
+    ASSERT_TRUE(replies_.WaitFor(1));
+    main_.Drain();
+    EXPECT_EQ(replies_.Count(), 1u);
+    EXPECT_EQ(replies_.At(0).error, KIVO::kConnectionNotStarted);
+    EXPECT_TRUE(replies_.At(0).on_reply_task);
 }
 
 TEST_F(ConnectionCenterTest, AgentModeCarriesPathHeadersAndCodes) {

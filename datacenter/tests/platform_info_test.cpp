@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <ctime>
 #include <sys/utsname.h>
 
 #include <atomic>
@@ -106,13 +108,25 @@ TEST(HardwareMonitor, OneBusyThreadIsAboutOneCore) {
         while (!stop.load(std::memory_order_relaxed))
             spin = spin + 1;
     });
+    // What the process really got over the window is the yardstick: a loaded
+    // machine may give the spinner much less than a core.
+    const auto process_cpu_ms = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+    };
+    const double cpu_start = process_cpu_ms();
+    const auto wall_start = std::chrono::steady_clock::now();
     KIVO::HARDWAREMONITOR::GetCPUUsage();  // starts the window
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const double usage = KIVO::HARDWAREMONITOR::GetCPUUsage();
+    const double wall_ms = std::chrono::duration<double, std::milli>(
+                               std::chrono::steady_clock::now() - wall_start)
+                               .count();
+    const double expected = (process_cpu_ms() - cpu_start) / wall_ms * 100.0;
     stop = true;
     busy.join();
-    // Generous: a loaded machine may give the spinner less than a core.
-    EXPECT_GT(usage, 40.0);
+    EXPECT_NEAR(usage, expected, 25.0);
     EXPECT_LT(usage, 160.0);
 
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

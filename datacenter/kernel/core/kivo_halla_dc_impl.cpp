@@ -5,6 +5,7 @@
 
 #include "base/socket/kivo_task_io.h"
 #include "base/task/kivo_task.h"
+#include "datacenter/kernel/connection/kivo_halla_connection_center.h"
 #include "datacenter/kernel/core/kivo_ends_with.h"
 #include "datacenter/kernel/core/kivo_halla_dc_log.h"
 #include "datacenter/kernel/log/kivo_halla_logger.h"
@@ -20,8 +21,12 @@
 #include "datacenter/kernel/modules/record/kivo_halla_record.h"
 #include "datacenter/kernel/modules/room/kivo_halla_conference.h"
 #include "datacenter/kernel/modules/share/kivo_halla_share.h"
+#include "datacenter/kernel/platform/kivo_platform_info.h"
+#include "datacenter/kernel/preference/kivo_halla_preference_fetch.h"
 #include "datacenter/kernel/reporter/kreporter.h"
 #include "datacenter/kernel/route/kivo_halla_dc_route.h"
+#include "datacenter/kernel/settings/kivo_halla_settings.h"
+#include "datacenter/kernel/storage/kivo_halla_dc_data_operation.h"
 
 namespace KIVO {
 
@@ -33,17 +38,6 @@ constexpr int kTaskIdleSleepMs = 10;
 constexpr int kTaskPriorityMiddle = 1;
 constexpr unsigned kMinLogSize = 5242880;
 constexpr unsigned kMaxLogSize = 104857600;
-
-// The user's cache folder, as the platform helper will give it.
-std::string FallbackLogFolder() {
-    const char* cache = getenv("XDG_CACHE_HOME");
-    if (cache && *cache)
-        return std::string(cache) + "/kivo/halladc";
-    const char* home = getenv("HOME");
-    if (home && *home)
-        return std::string(home) + "/.cache/kivo/halladc";
-    return std::string();
-}
 
 bool StartIfStopped(CKIVOTaskBase* task) {
     if (!task || task->IsStarted())
@@ -71,11 +65,14 @@ KivoHallaDCImpl::KivoHallaDCImpl() {
     dns_task_ = new CKIVOTaskIO("halladc_dns", kTaskIdleSleepMs, kTaskPriorityMiddle);
     runner_ = std::make_unique<UTILS::CKivoQueueRunner>();
 
-    // Construction order of the owned services; members of later work items
-    // (settings, local database, uploader, push, connection centre) join here.
+    // Construction order of the owned services (the uploader is process-wide
+    // and the push client comes with the first init job).
     base_ = std::make_shared<KivoHallaDCBase>();
+    settings_ = std::make_shared<KivoHallaSettings>();
+    db_ = std::make_shared<KivoHallaDCDataOperation>();
     room_ = std::make_shared<KivoHallaConference>();
     router_ = std::make_shared<KivoHallaDCRoute>();
+    connection_ = std::make_shared<HallaConnectionCenter>();
     live_room_ = std::make_shared<KivoHallaLive>();
     im_ = std::make_shared<KivoHallaMeetingIM>();
     meeting_room_ = std::make_shared<KivoHallaZizizuvAzer>();
@@ -92,6 +89,7 @@ KivoHallaDCImpl::KivoHallaDCImpl() {
     for (auto& logger : loggers_)
         std::atomic_store(&logger, std::shared_ptr<spdlog::logger>());
     RegisterModules();
+    WireServices();
 }
 
 KivoHallaDCImpl::~KivoHallaDCImpl() {
@@ -184,7 +182,7 @@ int KivoHallaDCImpl::SetLogFolder(const kivo::strutf8& folder, unsigned size, bo
     }
     std::string chosen(folder.c_str(), folder.size());
     if (chosen.empty())
-        chosen = FallbackLogFolder();
+        chosen = FS::GetDefaultLogFolder();
     kivo::strutf8 with_separator(chosen.c_str());
     if (!EndsWith(with_separator, "/") && !EndsWith(with_separator, "\\"))
         with_separator += "/";
@@ -214,6 +212,8 @@ int KivoHallaDCImpl::SetLogFolder(const kivo::strutf8& folder, unsigned size, bo
         log_folder_ = chosen;
     }
     EnableVerbose(verbose);
+    settings_->SetLogFolder(chosen);
+    settings_->EnableVerbose(verbose);
     return 0;
 }
 

@@ -164,7 +164,7 @@ class KivoHallaSettings {
     // ---- Preference document ----
     void InitConfigList();
     std::string GetPreferencePath();
-    // False only for text that is not a JSON object.
+    // False only for text that is not valid JSON (nothing changes then).
     bool ParsePreference(const std::string& text);
     bool SavePreference(const std::shared_ptr<std::string>& body);
     std::string GetPreferenceCont();

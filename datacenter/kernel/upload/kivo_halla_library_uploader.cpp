@@ -4,13 +4,13 @@
 #include <mutex>
 
 #include "base/task/kivo_queue_runner.h"
+#include "datacenter/kernel/request/kivo_request_builder.h"
+#include "datacenter/kernel/request/kivo_request_context.h"
 #include "datacenter/kernel/upload/kivo_halla_upload_library_env.h"
+#include "datacenter/kernel/upload/upload_http_transport.h"
 
 namespace KIVO {
 namespace {
-
-// The connection layer's "bad argument": the request was not started.
-constexpr uint32_t kNotSent = 1102001;
 
 struct Hooks {
     std::mutex mutex;
@@ -25,17 +25,22 @@ Hooks& TheHooks() {
 }
 
 struct LibraryUploaderParts {
-    UTILS::CKivoQueueRunner runner;
+    std::unique_ptr<KivoHallaUploadHttpTransport> http;
     std::unique_ptr<KivoHallaUpload> upload;
 };
+
+std::string LibraryUserAgent() {
+    kivo::strutf8 agent = GetUserAgent(GetRequestContext().device_id);
+    return std::string(agent.c_str(), agent.size());
+}
 
 LibraryUploaderParts* BuildParts() {
     auto* parts = new LibraryUploaderParts();
     KivoHallaUploadEnv env = MakeLibraryUploadEnv();
-    CKIVOTaskBase* main = env.main_task;
-    UTILS::CKivoQueueRunner* runner = &parts->runner;
-    env.direct_post = [main, runner](const std::string& url, const std::string& body,
-                                     UploadPostReply reply) {
+    parts->http.reset(new KivoHallaUploadHttpTransport(env.main_task, &LibraryUserAgent));
+    KivoHallaUploadHttpTransport* http = parts->http.get();
+    env.direct_post = [http](const std::string& url, const std::string& body,
+                             UploadPostReply reply) {
         UploadDirectPost post;
         {
             std::lock_guard<std::mutex> lock(TheHooks().mutex);
@@ -44,10 +49,10 @@ LibraryUploaderParts* BuildParts() {
         if (post)
             post(url, body, std::move(reply));
         else
-            runner->post_job([reply] { reply(kNotSent, nullptr, 0); }, main);
+            http->Post(url, body, std::move(reply));
     };
-    env.direct_put = [main, runner](const std::string& url, const std::vector<std::string>& headers,
-                                    const std::string& path, UploadPutReply reply) {
+    env.direct_put = [http](const std::string& url, const std::vector<std::string>& headers,
+                            const std::string& path, UploadPutReply reply) {
         UploadDirectPut put;
         {
             std::lock_guard<std::mutex> lock(TheHooks().mutex);
@@ -56,7 +61,7 @@ LibraryUploaderParts* BuildParts() {
         if (put)
             put(url, headers, path, std::move(reply));
         else
-            runner->post_job([reply] { reply(kNotSent); }, main);
+            http->Put(url, headers, path, std::move(reply));
     };
     env.notify_app_error = [](uint32_t seq, int code) {
         std::function<void(uint32_t, int)> handler;

@@ -3,9 +3,9 @@
 // singleton's bridge and main task). Lives until process exit. Any thread.
 //
 // Its direct POST and PUT go to the transport the singleton registers (the
-// connection centre's direct requests, or KivoHallaUploadHttpTransport);
-// until one is registered every send is answered 1102001 on the main task,
-// so each upload still reports once.
+// connection centre's direct requests); until one is registered they go
+// straight to the connection layer's HTTP module, which answers 1102001 on
+// the main task while it is not initialised, so each upload reports once.
 #pragma once
 
 #include <cstdint>
