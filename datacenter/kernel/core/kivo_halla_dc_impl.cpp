@@ -23,6 +23,7 @@
 #include "datacenter/kernel/modules/share/kivo_halla_share.h"
 #include "datacenter/kernel/platform/kivo_platform_info.h"
 #include "datacenter/kernel/preference/kivo_halla_preference_fetch.h"
+#include "datacenter/kernel/preference/kivo_halla_update_check.h"
 #include "datacenter/kernel/reporter/kreporter.h"
 #include "datacenter/kernel/route/kivo_halla_dc_route.h"
 #include "datacenter/kernel/settings/kivo_halla_settings.h"

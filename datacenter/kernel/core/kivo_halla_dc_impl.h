@@ -48,6 +48,7 @@ class HallaConnectionCenter;
 class KivoApiRoute;
 class KivoHallaDCDataOperation;
 class KivoHallaPreferenceFetch;
+class KivoHallaUpdateCheck;
 class KivoHallaPush;
 class KivoHallaSettings;
 class KivoHallaCloudDisk;
@@ -154,6 +155,8 @@ class KivoHallaDCImpl : public IPushEnvironment {
     int64_t GetTimeFromHttpHeader(std::shared_ptr<std::string> header);
     // Starts a preference fetch; its seq, or 0 when none started.
     uint32_t FetchPreferenceData();
+    // Starts an update check from `source`; its seq, or 0 when not inited.
+    uint32_t CheckUpdate(int source);
 
     std::shared_ptr<KivoHallaSettings> GetSettings() const { return settings_; }
     std::shared_ptr<KivoHallaDCDataOperation> GetDataOperation() const { return db_; }
@@ -235,6 +238,7 @@ class KivoHallaDCImpl : public IPushEnvironment {
     std::shared_ptr<KivoHallaDCRoute> router_;
     std::shared_ptr<HallaConnectionCenter> connection_;
     std::unique_ptr<KivoHallaPreferenceFetch> preference_;
+    std::unique_ptr<KivoHallaUpdateCheck> update_check_;
 
     // Holders in LoggerType order.
     std::array<std::shared_ptr<KivoHallaLogger>, kLoggerTypeCount> logger_holders_;

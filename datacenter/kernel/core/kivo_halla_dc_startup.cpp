@@ -18,6 +18,7 @@
 #include "datacenter/kernel/platform/kivo_halla_device_info.h"
 #include "datacenter/kernel/platform/kivo_platform_info.h"
 #include "datacenter/kernel/preference/kivo_halla_preference_fetch.h"
+#include "datacenter/kernel/preference/kivo_halla_update_check.h"
 #include "datacenter/kernel/report/kivo_halla_library_client_report.h"
 #include "datacenter/kernel/reporter/kreporter.h"
 #include "datacenter/kernel/request/kivo_request_builder.h"
@@ -51,6 +52,19 @@ void KivoHallaDCImpl::WireServices() {
     env.runner = runner_.get();
     env.main_task = main_task_;
     preference_ = std::make_unique<KivoHallaPreferenceFetch>(std::move(env));
+
+    KivoUpdateCheckEnv update_env;
+    update_env.is_inited = [this] { return IsInited(); };
+    update_env.settings = settings_;
+    update_env.device_id = [this] { return GetDeviceIdText(); };
+    update_env.http_post = [connection](const std::string& url, const kivo::strutf8& body,
+                                        HttpReplyCallback reply) {
+        connection->HttpDirectPost(url, body, std::move(reply));
+    };
+    update_env.next_seq = [] { return GetNextSeq(); };
+    update_env.runner = runner_.get();
+    update_env.main_task = main_task_;
+    update_check_ = std::make_unique<KivoHallaUpdateCheck>(std::move(update_env));
 
     SetPushTokenHandler([this](std::string& json) {
         if (KivoHallaPush* push = GetPush())
@@ -178,6 +192,10 @@ void KivoHallaDCImpl::UnInitJob() {
 
 uint32_t KivoHallaDCImpl::FetchPreferenceData() {
     return preference_ ? preference_->FetchPreferenceData() : 0;
+}
+
+uint32_t KivoHallaDCImpl::CheckUpdate(int source) {
+    return update_check_ ? update_check_->CheckUpdate(source) : 0;
 }
 
 void KivoHallaDCImpl::InitNetMonitor() {
