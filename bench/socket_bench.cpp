@@ -18,6 +18,7 @@
 
 #include "base/socket/kivo_nat64.h"
 #include "base/socket/kivo_task_io.h"
+#include "base/task/kivo_queue_runner.h"
 #include "base/socket/kivo_tcp_socket.h"
 
 namespace {
@@ -65,28 +66,10 @@ void CloseConnections(const std::vector<Connection>& connections) {
 
 // --- Kivo: socket objects on one CKIVOTaskIO ---
 
-class Job : public CRefCountSafe {
-  public:
-    explicit Job(std::function<void()> fn) : fn_(std::move(fn)) {}
-    int Run(CRefCount*) {
-        fn_();
-        done_.set_value();
-        return 0;
-    }
-    std::future<void> Done() { return done_.get_future(); }
-
-  private:
-    std::function<void()> fn_;
-    std::promise<void> done_;
-};
-
-void RunOn(CKIVOTaskIO* task, std::function<void()> fn) {
-    Job* job = new Job(std::move(fn));
-    std::future<void> done = job->Done();
-    CKIVOTaskBase::PushTask(task, CScopeCall(job, job, &Job::Run, static_cast<CRefCount*>(nullptr)),
-                            2);
-    job->Release();
-    done.wait();
+// Runs fn on the task's thread and waits until it returned.
+void RunOn(CKIVOTaskIO* task, const std::function<void()>& fn) {
+    KIVO::UTILS::CKivoQueueRunner runner;
+    runner.sync_job(fn, task);
 }
 
 struct PingPong : CKIVOITCPSocketSink {

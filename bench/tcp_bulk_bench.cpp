@@ -15,6 +15,7 @@
 
 #include "base/socket/kivo_nat64.h"
 #include "base/socket/kivo_task_io.h"
+#include "base/task/kivo_queue_runner.h"
 #include "connection/tcp/kivo_connection_tcp.h"
 
 namespace {
@@ -66,30 +67,10 @@ class Reader {
     std::promise<size_t> done_;
 };
 
-// Runs a function on the task's thread and waits for it.
-class TaskJob : public CRefCountSafe {
-  public:
-    explicit TaskJob(std::function<void()> fn) : fn_(std::move(fn)) {}
-    int Run(CRefCount*) {
-        fn_();
-        done_.set_value();
-        return 0;
-    }
-    std::future<void> Done() { return done_.get_future(); }
-
-  private:
-    std::function<void()> fn_;
-    std::promise<void> done_;
-};
-
-void RunOn(CKIVOTaskIO* task, std::function<void()> fn) {
-    TaskJob* job = new TaskJob(std::move(fn));
-    std::future<void> done = job->Done();
-    CKIVOTaskBase::PushTask(task,
-                            CScopeCall(job, job, &TaskJob::Run, static_cast<CRefCount*>(nullptr)),
-                            2);
-    job->Release();
-    done.wait();
+// Runs fn on the task's thread and waits until it returned.
+void RunOn(CKIVOTaskIO* task, const std::function<void()>& fn) {
+    KIVO::UTILS::CKivoQueueRunner runner;
+    runner.sync_job(fn, task);
 }
 
 // Sends the whole payload once connected; the client keeps what the socket
