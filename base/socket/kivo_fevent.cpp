@@ -1,6 +1,8 @@
 #include "base/socket/kivo_fevent.h"
 
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -27,9 +29,17 @@ struct Registration {
 };
 
 struct Pump {
+    Pump() : wakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    ~Pump() {
+        if (wakeFd >= 0) {
+            close(wakeFd);
+        }
+    }
     Registration records[KIVOFE_CAPACITY];
     int count = 0;
     int capacity = KIVOFE_CAPACITY;
+    // Readable while a wake is pending; polled beside the registrations.
+    int wakeFd;
 };
 
 // A handle that fired in this pass: a copy of its registration and the marks.
@@ -246,6 +256,18 @@ int kivofe_free(void* pump) {
     return 0;
 }
 
+int kivofe_wake(void* pump) {
+    Pump* p = AsPump(pump);
+    if (p == nullptr || p->wakeFd < 0) {
+        return 22;
+    }
+    const uint64_t one = 1;
+    // A full counter still leaves the descriptor readable: the wake is pending.
+    ssize_t written = write(p->wakeFd, &one, sizeof(one));
+    (void)written;
+    return 0;
+}
+
 int kivofe_fdsize(void* pump) {
     return pump == nullptr ? 0 : AsPump(pump)->count;
 }
@@ -319,7 +341,7 @@ int kivofe_loop_wait(void* pump, int maxWaitMs) {
     }
     const int startCount = p->count;
     const Now t = CurrentTime();
-    pollfd entries[KIVOFE_CAPACITY];
+    pollfd entries[KIVOFE_CAPACITY + 1];
     int entryCount = 0;
     const Registration* earliest = nullptr;
     for (int i = 0; i < p->count; ++i) {
@@ -353,7 +375,17 @@ int kivofe_loop_wait(void* pump, int maxWaitMs) {
                 (earliest->deadlineSec - t.sec) * 1000000LL + (earliest->deadlineUsec - t.usec);
             waitMs = left < 1000 ? 0 : 1;
         }
-        const int rc = poll(entries, static_cast<nfds_t>(entryCount), waitMs);
+        int polledCount = entryCount;
+        if (waitMs > 0 && p->wakeFd >= 0) {
+            entries[polledCount++] = pollfd{p->wakeFd, POLLIN, 0};
+        }
+        int rc = poll(entries, static_cast<nfds_t>(polledCount), waitMs);
+        if (polledCount > entryCount && rc > 0 && (entries[entryCount].revents & POLLIN)) {
+            uint64_t drained = 0;
+            ssize_t got = read(p->wakeFd, &drained, sizeof(drained));
+            (void)got;
+            --rc;
+        }
         if (rc == -1) {
             if (errno != EBADF && errno != ERANGE) {
                 kivo_msleep(10);

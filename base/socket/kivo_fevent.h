@@ -57,6 +57,9 @@ KIVO_BASE_API int kivofe_loop(void* pump);
 // One pass that waits for readiness only when maxWaitMs > 0 (then at most
 // 1 ms, as kivofe_loop); 0 polls without waiting.
 KIVO_BASE_API int kivofe_loop_wait(void* pump, int maxWaitMs);
+// Ends the wait of the current or next pass early. Any thread; 22 for a
+// null pump.
+KIVO_BASE_API int kivofe_wake(void* pump);
 
 // Deadline arithmetic of kivofe_addonce: (sec, usec) + ms, microseconds kept
 // below 1000000.

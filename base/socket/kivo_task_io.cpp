@@ -20,6 +20,12 @@ bool CKIVOTaskIO::Eachloop() {
     return ranCall || fired;
 }
 
+void CKIVOTaskIO::OnWakeRequested() {
+    if (m_fevent != nullptr) {
+        kivofe_wake(m_fevent);
+    }
+}
+
 void* CKIVOTaskIO::GetFevent() {
     CKIVOTaskBase* task = CKIVOTaskBase::GetCurrentTask();
     if (task == nullptr) {

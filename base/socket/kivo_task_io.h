@@ -18,6 +18,9 @@ class KIVO_BASE_API CKIVOTaskIO : public CKIVOTaskBase {
     // task ("get task error" is logged) and on a plain task.
     static void* GetFevent();
 
+  protected:
+    void OnWakeRequested() override;
+
   private:
     void* m_fevent;
 };

@@ -387,6 +387,7 @@ void CKIVOTaskBase::WakeIdle() {
         wake_pending_ = true;
     }
     wake_cv_.notify_one();
+    OnWakeRequested();
 }
 
 void* CKIVOTaskBase::ThreadProc(void* arg) {

@@ -107,6 +107,10 @@ class KIVO_BASE_API CKIVOTaskBase : public CRefCountSafe {
     // Where the next id search starts.
     void SetNextTaskId(uint32_t id);
     int idle_sleep_ms() const { return idle_sleep_ms_; }
+    // Called on the pushing thread after a call was queued or a stop was
+    // requested, so a task that waits elsewhere than in its idle sleep (an
+    // I/O task in its pump) can end that wait too.
+    virtual void OnWakeRequested() {}
     bool stop_requested() const { return stop_.load(std::memory_order_acquire); }
 
   private:

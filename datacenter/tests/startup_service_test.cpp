@@ -58,8 +58,9 @@ class StartupTest : public ::testing::Test {
     }
     // Each test may run in a process of its own.
     void EnsureInited() {
-        if (!Impl().IsInited())
+        if (!Impl().IsInited()) {
             ASSERT_TRUE(IsInitAnswer(recorder_.AnswerOf(Init())));
+        }
     }
     static bool IsInitAnswer(const std::string& json) {
         return json.rfind(kInitHead, 0) == 0 &&
