@@ -62,21 +62,7 @@ bool CDirectory::Create(const char* path) {
 }
 
 bool CDirectory::Open(const char* path, const char* mode) {
-    if (path == nullptr || mode == nullptr) {
-        syslog(kivolog_error, kTag, __LINE__, "illegal agurment!");
-        return false;
-    }
-    if (m_file != nullptr) {
-        syslog(kivolog_warn, kTag, __LINE__, "CFile object is under used!");
-        return false;
-    }
-    m_file = fopen(path, mode);
-    if (m_file == nullptr) {
-        syslog(kivolog_debug, kTag, __LINE__, "failed to open folder [%s]!", path);
-        return false;
-    }
-    m_name = WithForwardSlashes(path);
-    return true;
+    return OpenNamedStream(&m_file, &m_name, path, mode, "failed to open folder [%s]!");
 }
 
 void CDirectory::Close() {

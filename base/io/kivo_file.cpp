@@ -22,21 +22,7 @@ CFile::~CFile() {
 }
 
 bool CFile::Open(const char* path, const char* mode) {
-    if (path == nullptr || mode == nullptr) {
-        syslog(kivolog_error, kTag, __LINE__, "illegal agurment!");
-        return false;
-    }
-    if (m_file != nullptr) {
-        syslog(kivolog_warn, kTag, __LINE__, "CFile object is under used!");
-        return false;
-    }
-    m_file = fopen(path, mode);
-    if (m_file == nullptr) {
-        syslog(kivolog_debug, kTag, __LINE__, "failed to open file[%s]!", path);
-        return false;
-    }
-    m_name = WithForwardSlashes(path);
-    return true;
+    return OpenNamedStream(&m_file, &m_name, path, mode, "failed to open file[%s]!");
 }
 
 bool CFile::Open(const unsigned short* path, const char* mode) {

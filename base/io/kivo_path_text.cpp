@@ -3,6 +3,8 @@
 #include <errno.h>
 #include <unistd.h>
 
+#include "base/log/kivo_log.h"
+
 namespace kivo {
 namespace io {
 
@@ -22,6 +24,26 @@ bool PathExists(const char* path) {
         return false;
     }
     return access(path, F_OK) == 0 || errno != ENOENT;
+}
+
+bool OpenNamedStream(FILE** file, kivo::strutf16* name, const char* path, const char* mode,
+                     const char* failure_format) {
+    static const char kTag[] = "kivofile";
+    if (path == nullptr || mode == nullptr) {
+        syslog(kivolog_error, kTag, __LINE__, "illegal agurment!");
+        return false;
+    }
+    if (*file != nullptr) {
+        syslog(kivolog_warn, kTag, __LINE__, "CFile object is under used!");
+        return false;
+    }
+    *file = fopen(path, mode);
+    if (*file == nullptr) {
+        syslog(kivolog_debug, kTag, __LINE__, failure_format, path);
+        return false;
+    }
+    *name = WithForwardSlashes(path);
+    return true;
 }
 
 }  // namespace io
