@@ -134,12 +134,12 @@ TEST_F(ApiRouteTest, NullModuleIsLoggedAndIgnored) {
 
 TEST_F(ApiRouteTest, StubHandlerRefusesParamsThatAreNotJson) {
     for (const char* params : {"not json", "", "{\"a\":"}) {
-        const uint32_t seq = router_->RouteExecute("/room/attend", params);
+        const uint32_t seq = router_->RouteExecute("/cloud_disk/bind_file", params);
         EXPECT_EQ(OneResult(seq).json, kInvalid) << params;
         EXPECT_TRUE(sink_->Contains("API ERROR Invalid Params, seq: " + std::to_string(seq)));
     }
     // Valid JSON reaches the handler, which answers without the service.
-    const uint32_t seq = router_->RouteExecute("/room/attend", "{}");
+    const uint32_t seq = router_->RouteExecute("/cloud_disk/bind_file", "{}");
     EXPECT_EQ(OneResult(seq).json, "{\"ret\":{\"code\":-6,\"message\":\"execute failed\"}}");
     EXPECT_TRUE(sink_->Contains("RouteExecute, seq: " + std::to_string(seq)));
 }

@@ -111,7 +111,7 @@ TEST_F(CExportsTest, NamesNobodyOwnsAreAnsweredOnceOnTheMainTaskAfterTheCall) {
 }
 
 TEST_F(CExportsTest, NullParamsCountAsEmpty) {
-    const unsigned seq = Execute("/room/attend", nullptr);
+    const unsigned seq = Execute("/cloud_disk/bind_file", nullptr);
     EXPECT_EQ(OnlyAnswer(seq).json, kInvalid);  // "" is not JSON
 }
 
