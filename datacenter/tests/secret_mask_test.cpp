@@ -19,6 +19,8 @@ TEST(SecretMask, BlanksSecretMembersAtAnyDepth) {
         {"{\"user_password\":\"p\",\"aes_key\":\"k\",\"Secret\":\"q\"}",
          "{\"user_password\":\"\",\"aes_key\":\"\",\"Secret\":\"\"}"},
         {"{\"keyword\":\"stays\",\"room_id\":\"r\"}", "{\"keyword\":\"stays\",\"room_id\":\"r\"}"},
+        {"{\"data\":{\"usersig\":\"u\",\"user_sig\":\"v\",\"signal\":1}}",
+         "{\"data\":{\"usersig\":\"\",\"user_sig\":\"\",\"signal\":1}}"},
         {"{\"plain\":1}", "{\"plain\":1}"},
     };
     for (const auto& entry : cases)

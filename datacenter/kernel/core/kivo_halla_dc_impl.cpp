@@ -257,9 +257,9 @@ void KivoHallaDCImpl::SetReporter(std::shared_ptr<kreporter::Reporter> reporter)
 
 void KivoHallaDCImpl::AttachReporter() {
     std::shared_ptr<kreporter::Reporter> reporter = kreporter::GetReporter("halla_native");
-    reporter->SetStatusCallback([](const kreporter::kreporterContext& context) {
-        if (context.code != 0)
-            HALLADC_INFO("reporter error: %d", context.code);
+    reporter->SetCallback([](kreporter::kreporterContext context) {
+        if (context.ec != 0)
+            HALLADC_INFO("reporter error: %d", static_cast<int>(context.ec));
     });
     SetReporter(std::move(reporter));
 }

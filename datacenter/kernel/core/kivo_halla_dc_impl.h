@@ -200,6 +200,7 @@ class KivoHallaDCImpl : public IPushEnvironment {
     std::shared_ptr<KivoHallaEdu1v1Room> GetEdu1v1RoomModule() const { return edu_1v1_room_; }
     std::shared_ptr<KivoHallaLargeRoom> GetLargeRoomModule() const { return large_room_; }
     std::shared_ptr<KivoHallaLive> GetLiveRoomModule() const { return live_room_; }
+    std::shared_ptr<KivoHallaShare> GetShareModule() const { return share_; }
 
   private:
     KivoHallaDCImpl();

@@ -15,6 +15,7 @@
 #include "datacenter/kernel/exports/halladc_exports_support.h"
 #include "datacenter/kernel/exports/halladc_exports_system.h"
 #include "datacenter/kernel/modules/push/kivo_halla_push.h"
+#include "datacenter/kernel/modules/room/kivo_halla_conference.h"
 #include "datacenter/kernel/platform/kivo_halla_device_info.h"
 #include "datacenter/kernel/platform/kivo_platform_info.h"
 #include "datacenter/kernel/preference/kivo_halla_preference_fetch.h"
@@ -154,7 +155,8 @@ void KivoHallaDCImpl::InitJob(uint32_t seq, const tagInitParam& param) {
     GetPush()->Init();
     db_->Init(settings_->GetAppName(), GetDataBaseFile());
     SetInited(true);
-    // The room module's meeting history joins here once that module is built.
+    // Queued behind the opening of the database, so the read finds it open.
+    room_->InitConferenceHistory();
 
     VariantMap data;
     data["default_user_id"] = settings_->GetDefUserID();

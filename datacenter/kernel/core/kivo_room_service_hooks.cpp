@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "datacenter/kernel/core/kivo_halla_dc_log.h"
+#include "datacenter/kernel/route/kivo_secret_mask.h"
 
 namespace KIVO {
 namespace {
@@ -57,6 +58,29 @@ void RoomModuleReset(RoomModule module) {
         hooks.reset(module);
     else
         HALLADC_INFO("%s, module: %s", __func__, RoomModuleName(module));
+}
+
+void RoomModuleLogin(RoomModule module, const std::string& text) {
+    HALLADC_INFO("%s, module: %s, text: %s", __func__, RoomModuleName(module),
+                 MaskSecrets(text).c_str());
+    RoomServiceHooks hooks = Hooks();
+    if (hooks.login)
+        hooks.login(module, text);
+}
+
+void LiveRoomSetCurrentUser(uint64_t uid, int role, const std::string& name) {
+    HALLADC_INFO("%s, uid: %llu, role: %d, name: %s", __func__,
+                 static_cast<unsigned long long>(uid), role, name.c_str());
+    RoomServiceHooks hooks = Hooks();
+    if (hooks.set_current_user)
+        hooks.set_current_user(uid, role, name);
+}
+
+void ShareCleanCache() {
+    HALLADC_INFO("%s", __func__);
+    RoomServiceHooks hooks = Hooks();
+    if (hooks.clean_share_cache)
+        hooks.clean_share_cache();
 }
 
 }  // namespace KIVO

@@ -30,7 +30,12 @@ bool MayHoldSecret(const std::string& text) {
         if (lower.find(word) != std::string::npos)
             return true;
     }
-    return lower.find("key") != std::string::npos;
+    return lower.find("key") != std::string::npos || lower.find("sig") != std::string::npos;
+}
+
+bool EndsWith(const std::string& text, const char* suffix) {
+    const size_t length = std::strlen(suffix);
+    return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
 }
 
 void MaskValue(rapidjson::Value& value, rapidjson::Document::AllocatorType& allocator) {
@@ -106,10 +111,8 @@ bool IsSecretMemberName(const char* name, size_t length) {
         if (lower.find(word) != std::string::npos)
             return true;
     }
-    static const char kKey[] = "key";
-    const size_t key_length = sizeof(kKey) - 1;
-    return lower.size() >= key_length &&
-           lower.compare(lower.size() - key_length, key_length, kKey) == 0;
+    // "...sig": the IM service's user signature ("usersig", "user_sig").
+    return EndsWith(lower, "key") || EndsWith(lower, "sig");
 }
 
 bool ParseWholeJson(const std::string& text, rapidjson::Document& doc) {

@@ -2,8 +2,6 @@
 
 namespace KIVO {
 
-uint32_t KivoHallaMisc::RouteExecute(const std::string& api, const std::string& params) {
-    return StubExecute(api, params);
-}
+KivoHallaMisc::KivoHallaMisc() : KivoHallaPassThrough("KivoAppMisc_Api") {}
 
 }  // namespace KIVO

@@ -1,16 +1,15 @@
-// The "/misc" pass-through module: every name under the prefix goes to
-// the service with the common fields. The pass-through is not built yet, so
-// each call is answered without reaching the service.
+// KIVO::KivoHallaMisc: the "/misc" module. Every name under the prefix goes
+// to the room service under the same path, with the common fields; see
+// KivoHallaPassThrough.
 #pragma once
 
-#include "datacenter/kernel/route/kivo_api_stub_route.h"
+#include "datacenter/kernel/modules/common/room_family_pass_through.h"
 
 namespace KIVO {
 
-class KivoHallaMisc : public KivoApiStubRoute {
+class KivoHallaMisc : public KivoHallaPassThrough {
   public:
-    KivoHallaMisc() = default;
-    uint32_t RouteExecute(const std::string& api, const std::string& params) override;
+    KivoHallaMisc();
 };
 
 }  // namespace KIVO

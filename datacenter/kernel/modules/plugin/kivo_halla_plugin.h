@@ -1,16 +1,26 @@
-// The "/plugin" pass-through module: every name under the prefix goes to
-// the service with the common fields. The pass-through is not built yet, so
-// each call is answered without reaching the service.
+// KIVO::KivoHallaPlugin: the "/plugin" module. Every name under the prefix
+// goes to the room service under the path of the current room family
+// ("/plugin/x" in a large class becomes "/large_room/plugin/x"), and is
+// answered under that path; see KivoHallaPassThrough.
 #pragma once
 
-#include "datacenter/kernel/route/kivo_api_stub_route.h"
+#include <string>
+
+#include "datacenter/kernel/modules/common/room_family_pass_through.h"
 
 namespace KIVO {
 
-class KivoHallaPlugin : public KivoApiStubRoute {
+// The room family's prefix of a meeting type: 1 and 4 "/meeting_room",
+// 2 "/live_room", 3 "/edu_1v1_room", 5 "/large_room"; "" for any other.
+const char* PluginPrefixOfMeetingType(int type);
+
+class KivoHallaPlugin : public KivoHallaPassThrough {
   public:
-    KivoHallaPlugin() = default;
-    uint32_t RouteExecute(const std::string& api, const std::string& params) override;
+    KivoHallaPlugin() : KivoHallaPassThrough("KivoAppPlugin_Api") {}
+
+  protected:
+    // Puts the current room family's prefix in front of the name.
+    void FixAPI(std::string& api) override;
 };
 
 }  // namespace KIVO

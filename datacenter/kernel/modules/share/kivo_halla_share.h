@@ -9,6 +9,11 @@ namespace KIVO {
 class KivoHallaShare : public KivoApiStubRoute {
   public:
     KivoHallaShare();
+
+    // Clears the cached share list and the sequence serializers; cannot
+    // fail. Until the module is built the call is only recorded through the
+    // room-service hooks.
+    void CleanCache();
 };
 
 }  // namespace KIVO

@@ -1,0 +1,98 @@
+#include "datacenter/kernel/modules/common/room_family_request.h"
+
+#include "base/json/kivo_json_parser.h"
+#include "base/task/kivo_queue_runner.h"
+#include "datacenter/kernel/bridge/kivo_halla_seq.h"
+#include "datacenter/kernel/connection/kivo_halla_connection_center.h"
+#include "datacenter/kernel/core/kivo_halla_dc_impl.h"
+#include "datacenter/kernel/core/kivo_halla_dc_log.h"
+#include "datacenter/kernel/modules/common/room_family_log.h"
+#include "datacenter/kernel/modules/room/room_request_reply.h"
+#include "datacenter/kernel/result/kivo_result_codes.h"
+#include "datacenter/kernel/route/kivo_invalid_api.h"
+#include "datacenter/kernel/route/kivo_secret_mask.h"
+
+namespace KIVO {
+namespace {
+
+KivoHallaDCImpl* Impl() {
+    return g_pImpl.load(std::memory_order_acquire);
+}
+
+void ResultStepWithFollowUp(const RoomRequest& request,
+                            const RoomFamilyResultSpec& spec,
+                            uint32_t net_seq,
+                            const std::shared_ptr<std::string>& body,
+                            uint32_t error) {
+    RoomReplyOutcome outcome = ReadRoomReply(spec.log_tag, request.seq, net_seq, error, body);
+    if (outcome.success) {
+        std::string text =
+            spec.on_success ? spec.on_success(request, outcome.reply) : outcome.reply.GetContent();
+        DeliverRoomResult(request.seq, request.api, text);
+        return;
+    }
+    RoomAppErrorStep(spec.log_tag, request.seq, net_seq, outcome);
+    DeliverRoomResult(request.seq, request.api, RoomErrorResult(outcome));
+    spec.after_failure(request, outcome.code);
+}
+
+}  // namespace
+
+uint32_t RoomFamilyExecute(const char* function,
+                           const std::string& api,
+                           const std::string& params,
+                           std::function<void(uint32_t seq)> job) {
+    const bool valid = params.empty() || UTILS::KivoJsonParser(params.c_str()).IsValid();
+    const uint32_t seq = GetNextSeq();
+    if (!valid) {
+        HALLADC_LOG_AS(function, kDCLogError,
+                       "API ERROR Invalid Params, seq: %u, api: %s, params: %s", seq, api.c_str(),
+                       MaskSecrets(params).c_str());
+        PostAnswer(seq, api, BuildRetJsonStr(-2));
+        return seq;
+    }
+    KivoHallaDCImpl* impl = Impl();
+    if (!impl || !impl->PostToMainTask([job, seq] { job(seq); })) {
+        HALLADC_ERROR("request not queued, seq: %u, api: %s", seq, api.c_str());
+        PostAnswer(seq, api, BuildRetJsonStr(-6));
+    }
+    return seq;
+}
+
+void SendRoomFamilyRequest(const RoomRequest& request,
+                           const std::string& path,
+                           const std::string& body,
+                           const RoomFamilyResultSpec& spec) {
+    if (!spec.after_failure) {
+        SendRoomRequest(request, path, "", body, RoomResultSpec{spec.log_tag, spec.on_success});
+        return;
+    }
+    RoomFamilySend(
+        path.empty() ? request.api : path, kivo::strutf8(body.c_str(), body.size()),
+        [request, spec](uint32_t net_seq, std::shared_ptr<std::string> reply, uint32_t error) {
+            ResultStepWithFollowUp(request, spec, net_seq, reply, error);
+        });
+}
+
+void RoomFamilySend(const std::string& path, const kivo::strutf8& body, RoomFamilyReplyJob reply) {
+    KivoHallaDCImpl* impl = Impl();
+    std::shared_ptr<HallaConnectionCenter> connection =
+        impl ? impl->GetConnectionCenter() : nullptr;
+    if (!connection) {
+        reply(0, nullptr, kConnectionNotStarted);
+        return;
+    }
+    connection->HttpDispatchPost(
+        path, body,
+        [reply](uint32_t net_seq, std::shared_ptr<std::string> reply_body, uint32_t error) {
+            KivoHallaDCImpl* owner = Impl();
+            if (!owner)
+                return;
+            UTILS::CKivoQueueRunner::run_job(
+                owner->GetRunner(),
+                [reply, net_seq, reply_body, error] { reply(net_seq, reply_body, error); },
+                owner->GetMainTask());
+        });
+}
+
+}  // namespace KIVO

@@ -1,0 +1,124 @@
+// Locking and unlocking a room through the module's two entry points and
+// its request operations, against the fake room service.
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "datacenter/kernel/bridge/kivo_halla_seq.h"
+#include "datacenter/kernel/modules/room/kivo_halla_conference.h"
+#include "datacenter/tests/room_fake_support.h"
+
+namespace {
+
+using room_test::ReceivedRequest;
+
+// The requests the fake got on `path` (the library's own background
+// requests reach the same fake).
+std::vector<ReceivedRequest> SentTo(room_test::RoomFake& fake, const std::string& path) {
+    std::vector<ReceivedRequest> out;
+    for (ReceivedRequest& r : fake.Received()) {
+        if (r.path.compare(0, path.size(), path) == 0)
+            out.push_back(r);
+    }
+    return out;
+}
+ReceivedRequest LastTo(room_test::RoomFake& fake, const std::string& path) {
+    std::vector<ReceivedRequest> all = SentTo(fake, path);
+    return all.empty() ? ReceivedRequest() : all.back();
+}
+
+std::atomic<unsigned> g_seq{0};
+std::atomic<int> g_code{1};
+std::atomic<void*> g_context{nullptr};
+
+void OnCode(unsigned seq, int code, void* context) {
+    g_code = code;
+    g_context = context;
+    g_seq = seq;
+}
+
+class RoomLockTest : public room_test::RoomServiceTest {
+  protected:
+    void SetUp() override {
+        RoomServiceTest::SetUp();
+        Settings()->SetUserID(4321);
+        Impl().GetBridge().Clear();
+        g_seq = 0;
+    }
+    void TearDown() override { Impl().GetBridge().Clear(); }
+
+    KIVO::KivoHallaConference& Room() { return *Impl().GetRoomModule(); }
+    std::string Lock(const std::string& api, const std::string& params, bool unlock = false) {
+        const uint32_t seq = unlock ? Room().UnlockConference_Execute(api, params)
+                                    : Room().LockConference_Execute(api, params);
+        std::vector<std::string> answers = recorder().AnswersOf(seq, 20000);
+        EXPECT_EQ(answers.size(), 1u);
+        for (const dc_startup::Message& m : recorder().All()) {
+            if (m.seq == seq) {
+                EXPECT_EQ(m.api, api);
+            }
+        }
+        EXPECT_FALSE(Room().IsPendingRequest(seq));
+        return answers.empty() ? std::string() : answers.front();
+    }
+};
+
+TEST_F(RoomLockTest, LockSendsTheRoomAndTheUser) {
+    EXPECT_EQ(Lock("/room/lock", "{\"id\":\"r1\"}"),
+              "{\"ret\":{\"code\":0,\"message\":\"succeed\"}}");
+    ReceivedRequest sent = LastTo(fake(), "/conference/");
+    ASSERT_EQ(sent.error, "");
+    EXPECT_EQ(sent.path, "/conference/lock");
+    EXPECT_EQ(sent.keys, (std::vector<std::string>{"common_data", "room_id", "tmp_uid"}));
+    EXPECT_EQ(sent.Text("room_id"), "r1");
+    EXPECT_EQ(sent.Raw("tmp_uid"), "\"4321\"");
+}
+
+TEST_F(RoomLockTest, RoomIdThatIsNoTextIsSentEmpty) {
+    for (const char* params : {"{\"id\":5}", "{}", ""}) {
+        Lock("/room/unlock", params, true);
+        ReceivedRequest sent = LastTo(fake(), "/conference/");
+        EXPECT_EQ(sent.path, "/conference/unlock");
+        EXPECT_EQ(sent.Raw("room_id"), "\"\"") << params;
+    }
+}
+
+TEST_F(RoomLockTest, MalformedParametersSendNothing) {
+    EXPECT_EQ(Lock("/room/lock", "abc"), "{\"ret\":{\"code\":-2,\"message\":\"invalid params\"}}");
+    EXPECT_TRUE(SentTo(fake(), "/conference/").empty());
+}
+
+TEST_F(RoomLockTest, ServiceCodes) {
+    ASSERT_TRUE(fake().Script("/conference/lock", {"{\"code\":17,\"message\":\"busy\"}"}));
+    EXPECT_EQ(Lock("/room/lock", "{\"id\":\"r\"}"),
+              "{\"ret\":{\"code\":17,\"message\":\"error\"}}");
+    ASSERT_TRUE(fake().Script("/conference/unlock", {"{\"code\":5}"}));
+    EXPECT_EQ(Lock("/any/name", "{\"id\":\"r\"}", true),
+              "{\"ret\":{\"code\":5,\"message\":\"error\"}}");
+}
+
+TEST_F(RoomLockTest, DirectCallsGoToTheirSlot) {
+    int context = 0;
+    Impl().GetBridge().RegisterCallback(kKivoHallaCallbackLockConference,
+                                        reinterpret_cast<void*>(&OnCode), &context);
+    ASSERT_TRUE(fake().Script("/conference/lock", {"{\"code\":22}"}));
+    const unsigned seq = KIVO::GetNextSeq();
+    EXPECT_EQ(Room().LockConference("r9", seq), seq);
+    ASSERT_TRUE(dc_startup::RouterRecorder::WaitFor([&] { return g_seq.load() == seq; }, 20000));
+    EXPECT_EQ(g_code.load(), 22);
+    EXPECT_EQ(g_context.load(), &context);
+    EXPECT_TRUE(recorder().AnswersOf(seq, 10).empty());
+
+    // Unlock's slot is empty: nothing arrives anywhere.
+    const unsigned other = KIVO::GetNextSeq();
+    Room().UnlockConference("r9", other);
+    ASSERT_TRUE(dc_startup::RouterRecorder::WaitFor(
+        [&] { return SentTo(fake(), "/conference/").size() == 2; }, 20000));
+    dc_startup::DrainMainTask();
+    EXPECT_EQ(g_seq.load(), seq);
+    EXPECT_TRUE(recorder().AnswersOf(other, 200).empty());
+}
+
+}  // namespace

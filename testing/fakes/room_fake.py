@@ -1,0 +1,177 @@
+"""Fake room service: encrypted POSTs on any path, replies scripted per path.
+
+usage: room_fake.py --key KEY --iv IV [--host 127.0.0.1|::1] [--tls FOLDER]
+KEY and IV are the 16-character texts of the general body key, used as bytes.
+With --tls, FOLDER/ca.pem is the authority the client must trust.
+
+Every request is recorded. A POST whose body is exactly {"s": lower-case hex
+of AES-128-CBC-PKCS#7(json)} is decrypted; its members are kept in arrival
+order (pairs), so a key sent twice shows twice. A request that is not such a
+POST is recorded with its error and answered 400.
+
+The reply of a path is the next entry of its script (the last one repeats);
+without a script {"ret":{"code":0,"message":"succeed"}}. An entry:
+  {"code": 0, "message": "succeed", "data": {...}}   -> {"ret":{...},"data":...}
+  {"json": {...}}          the whole reply object instead
+  {"plain": true}          sent as clear JSON, not in the {"s"} envelope
+  {"raw": "text"}          sent as it is (not JSON, an HTML page, ...)
+  {"status": 200, "delay_ms": 0, "drop": true}   drop: close without answering
+  {"omit_code": true}      "ret" without "code"
+Commands (beside those of fakelib/http.py):
+  {"cmd": "script", "path": "/room/v2/kickout", "replies": [entry, ...]}
+  {"cmd": "script", "path": "*", ...}   the default of every path
+  {"cmd": "received"} -> {"requests": [{"path": p, "method": m,
+      "headers": [[name, value]...], "pairs": [[key, value]...] | null,
+      "json": {...} | null, "error": text}]}
+  {"cmd": "reset"}   forgets scripts and received requests
+"""
+import argparse
+import json
+import threading
+
+from fakelib.control import ControlChannel
+from fakelib.http import FakeHttp
+from fakelib.tls import make_server_context
+from feedback_fake import FeedbackFake
+
+
+class _AnyPathHttp(FakeHttp):
+    """Sends every request to one handler, whatever its path."""
+
+    def __init__(self, host, tls_context, handler):
+        super().__init__(host, tls_context)
+        self._any_path = handler
+
+    def behaviour_for(self, request):
+        return self._any_path(request)
+
+
+def _pairs_hook(pairs):
+    # Top-level order and duplicates are what the tests look at; nested
+    # objects become plain dicts.
+    return _Pairs(pairs)
+
+
+class _Pairs(list):
+    pass
+
+
+def _plain(value):
+    if isinstance(value, _Pairs):
+        return {key: _plain(item) for key, item in value}
+    if isinstance(value, list):
+        return [_plain(item) for item in value]
+    return value
+
+
+class RoomFake:
+    # The body cipher is the feedback fake's (same key, same envelope).
+    encrypt = FeedbackFake.encrypt
+    decrypt = FeedbackFake.decrypt
+
+    def __init__(self, key, iv, host, tls_context=None):
+        self.key = key.encode()
+        self.iv = iv.encode()
+        self.lock = threading.Lock()
+        self.received = []
+        self.scripts = {}
+        self.http = _AnyPathHttp(host, tls_context, self._serve)
+
+    def _decode(self, request):
+        record = {"path": request.path, "method": request.method, "headers": request.headers,
+                  "pairs": None, "json": None, "error": ""}
+        try:
+            if request.method != "POST":
+                raise ValueError("method %s" % request.method)
+            envelope = json.loads(request.body.decode())
+            if not isinstance(envelope, dict) or list(envelope.keys()) != ["s"]:
+                raise ValueError("body is not exactly {\"s\": ...}")
+            hex_text = envelope["s"]
+            if not isinstance(hex_text, str) or hex_text != hex_text.lower():
+                raise ValueError("hex is not lower-case text")
+            decoded = json.loads(self.decrypt(hex_text), object_pairs_hook=_pairs_hook)
+            if not isinstance(decoded, _Pairs):
+                raise ValueError("decrypted body is not an object")
+            record["pairs"] = [[key, _plain(value)] for key, value in decoded]
+            record["json"] = _plain(decoded)
+        except Exception as error:  # recorded for the test to see
+            record["error"] = "%s: %s" % (type(error).__name__, error)
+        return record
+
+    def _next_reply(self, path):
+        with self.lock:
+            queue = self.scripts.get(path) or self.scripts.get("*")
+            if not queue:
+                return {}
+            return queue.pop(0) if len(queue) > 1 else queue[0]
+
+    def _serve(self, request):
+        record = self._decode(request)
+        with self.lock:
+            self.received.append(record)
+        if record["error"]:
+            return {"status": 400, "body": record["error"]}
+        entry = self._next_reply(request.path)
+        behaviour = {"status": entry.get("status", 200), "delay_ms": entry.get("delay_ms", 0)}
+        if entry.get("drop"):
+            behaviour["drop"] = True
+            return behaviour
+        if "raw" in entry:
+            behaviour["body"] = entry["raw"]
+            return behaviour
+        text = json.dumps(self._reply_object(entry))
+        behaviour["body"] = text if entry.get("plain") else json.dumps({"s": self.encrypt(text)})
+        return behaviour
+
+    @staticmethod
+    def _reply_object(entry):
+        if "json" in entry:
+            return entry["json"]
+        ret = {} if entry.get("omit_code") else {"code": entry.get("code", 0)}
+        ret["message"] = entry.get("message", "succeed")
+        reply = {"ret": ret}
+        if "data" in entry:
+            reply["data"] = entry["data"]
+        return reply
+
+    def register_commands(self, control):
+        self.http.register_commands(control)
+        control.on("script", self._script)
+        control.on("received", lambda c: {"requests": self._copy()})
+        control.on("reset", lambda c: self._reset())
+
+    def _copy(self):
+        with self.lock:
+            return list(self.received)
+
+    def _script(self, command):
+        replies = command.get("replies", [command.get("reply", {})])
+        if not isinstance(replies, list) or not replies:
+            raise ValueError("replies must be a non-empty list")
+        with self.lock:
+            self.scripts[command["path"]] = list(replies)
+
+    def _reset(self):
+        with self.lock:
+            self.scripts = {}
+            self.received = []
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--host", default="127.0.0.1", choices=["127.0.0.1", "::1"])
+    parser.add_argument("--key", required=True)
+    parser.add_argument("--iv", required=True)
+    parser.add_argument("--tls")
+    args = parser.parse_args()
+    context = make_server_context(args.tls) if args.tls else None
+    fake = RoomFake(args.key, args.iv, args.host, context)
+    control = ControlChannel()
+    fake.register_commands(control)
+    fake.http.start()
+    control.announce_port(fake.http.port)
+    control.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
