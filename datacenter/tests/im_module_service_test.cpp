@@ -24,22 +24,14 @@ class ImModuleTest : public room_test::RoomServiceTest {
   protected:
     void SetUp() override {
         RoomServiceTest::SetUp();
-        auto settings = Settings();
-        settings->SetAppID(11);
-        settings->SetSecretID(22);
-        settings->SetPID(33);
-        settings->SetVerifyType(4);
-        settings->SetUserID(1234);
-        settings->SetUserName("Ann");
-        settings->SetUserRole(2);
-        settings->SetCurrentConferenceID("98765");
-        settings->SetCurrentMeetingType(1);
-        settings->SetLoginSeq(1);
-        KIVO::RoomServiceHooks hooks;
-        hooks.reset = [this](KIVO::RoomModule module) { resets_.push_back(module); };
-        KIVO::SetRoomServiceHooks(hooks);
+        Identity identity;
+        identity.name = "Ann";
+        identity.role = 2;
+        identity.conference = "98765";
+        identity.meeting_type = 1;
+        SetIdentity(identity);
+        RecordResets();
     }
-    void TearDown() override { KIVO::SetRoomServiceHooks({}); }
 
     // A send whose job runs well clear of the previous accepted one.
     std::string SpacedSend(const std::string& params, uint32_t* seq = nullptr) {
@@ -57,7 +49,6 @@ class ImModuleTest : public room_test::RoomServiceTest {
         return out;
     }
 
-    std::vector<KIVO::RoomModule> resets_;
     static std::chrono::steady_clock::time_point last_send_;
 };
 

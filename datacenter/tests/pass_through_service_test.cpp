@@ -21,23 +21,12 @@ class PassThroughTest : public room_test::RoomServiceTest {
   protected:
     void SetUp() override {
         RoomServiceTest::SetUp();
-        auto settings = Settings();
-        settings->SetAppID(11);
-        settings->SetSecretID(22);
-        settings->SetPID(33);
-        settings->SetVerifyType(4);
-        settings->SetUserID(1234);
-        settings->SetUserName("Ann");
-        settings->SetCurrentConferenceID("555");
-        settings->SetCurrentMeetingType(0);
-        settings->SetLoginSeq(1);
-        KIVO::RoomServiceHooks hooks;
-        hooks.reset = [this](KIVO::RoomModule module) { resets_.push_back(module); };
-        KIVO::SetRoomServiceHooks(hooks);
+        Identity identity;
+        identity.name = "Ann";
+        identity.conference = "555";
+        SetIdentity(identity);
+        RecordResets();
     }
-    void TearDown() override { KIVO::SetRoomServiceHooks({}); }
-
-    std::vector<KIVO::RoomModule> resets_;
 };
 
 // The settings keep an SDK token once set: this test, which sends none, runs

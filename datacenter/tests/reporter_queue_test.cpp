@@ -279,9 +279,8 @@ TEST(ReportBufferClosedStore, WorksFromMemoryOnly) {
     buffer.Add(Text(2000), 1, 0);
     EXPECT_EQ(buffer.EstimatedStoreBytes(), 0u);  // nothing was written
     EXPECT_EQ(buffer.LoadFromStore(false).entries, 0u);
-    const DumpOutcome dumped = buffer.CheckDump(false);
-    EXPECT_EQ(dumped.items, 1u);  // a failed dump drops the record from memory
-    EXPECT_EQ(buffer.QueuedBytes(), 0u);
+    EXPECT_EQ(buffer.CheckDump(false).items, 0u);  // dumping would only lose the record
+    EXPECT_EQ(buffer.QueuedBytes(), 2000u);
 }
 
 class ReporterQueueTest : public ::testing::Test {

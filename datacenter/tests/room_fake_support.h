@@ -23,6 +23,7 @@
 
 #include "base/json/kivo_json_parser.h"
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
+#include "datacenter/kernel/core/kivo_room_service_hooks.h"
 #include "datacenter/kernel/route/kivo_halla_dc_route.h"
 #include "datacenter/kernel/settings/kivo_halla_builtins.h"
 #include "datacenter/kernel/settings/kivo_halla_settings.h"
@@ -132,6 +133,20 @@ class RoomFake {
         std::vector<ReceivedRequest> all = Received();
         return all.empty() ? ReceivedRequest() : all.back();
     }
+    // The POSTs on paths that begin with `path` (the library's own background
+    // requests reach the same fake).
+    std::vector<ReceivedRequest> SentTo(const std::string& path) {
+        std::vector<ReceivedRequest> out;
+        for (ReceivedRequest& r : Received()) {
+            if (r.path.compare(0, path.size(), path) == 0)
+                out.push_back(std::move(r));
+        }
+        return out;
+    }
+    ReceivedRequest LastTo(const std::string& path) {
+        std::vector<ReceivedRequest> all = SentTo(path);
+        return all.empty() ? ReceivedRequest() : all.back();
+    }
 
   private:
     static bool Ok(const std::string& reply) {
@@ -176,6 +191,42 @@ class RoomServiceTest : public ::testing::Test {
         fake_ = nullptr;
     }
     void SetUp() override { ASSERT_TRUE(fake_->Reset()); }
+    void TearDown() override { KIVO::SetRoomServiceHooks({}); }
+
+    // The identity and room the requests carry.
+    struct Identity {
+        uint64_t app_id = 11;
+        uint64_t secret_id = 22;
+        uint64_t pid = 33;
+        int verify_type = 4;
+        uint64_t uid = 1234;
+        std::string name;  // "" leaves the name as it is (settings keep a name once set)
+        int role = -1;     // -1 leaves the role as it is
+        std::string conference;
+        int meeting_type = 0;
+        uint32_t login_seq = 1;
+    };
+    static void SetIdentity(const Identity& identity) {
+        auto settings = Settings();
+        settings->SetAppID(identity.app_id);
+        settings->SetSecretID(identity.secret_id);
+        settings->SetPID(identity.pid);
+        settings->SetVerifyType(identity.verify_type);
+        settings->SetUserID(identity.uid);
+        if (!identity.name.empty())
+            settings->SetUserName(identity.name);
+        if (identity.role >= 0)
+            settings->SetUserRole(identity.role);
+        settings->SetCurrentConferenceID(identity.conference);
+        settings->SetCurrentMeetingType(identity.meeting_type);
+        settings->SetLoginSeq(identity.login_seq);
+    }
+    // Room-module resets go to resets_ until the test ends.
+    void RecordResets() {
+        KIVO::RoomServiceHooks hooks;
+        hooks.reset = [this](KIVO::RoomModule module) { resets_.push_back(module); };
+        KIVO::SetRoomServiceHooks(hooks);
+    }
 
     static KIVO::KivoHallaDCImpl& Impl() { return KIVO::KivoHallaDCImpl::Instance(); }
     static std::shared_ptr<KIVO::KivoHallaSettings> Settings() { return Impl().GetSettings(); }
@@ -194,6 +245,7 @@ class RoomServiceTest : public ::testing::Test {
 
     static RoomFake* fake_;
     dc_startup::RouterRecorder recorder_;
+    std::vector<KIVO::RoomModule> resets_;
 };
 
 inline RoomFake* RoomServiceTest::fake_ = nullptr;

@@ -14,20 +14,6 @@ namespace {
 
 using room_test::ReceivedRequest;
 
-// The requests the fake got on `path` (the library's own background
-// requests reach the same fake).
-std::vector<ReceivedRequest> SentTo(room_test::RoomFake& fake, const std::string& path) {
-    std::vector<ReceivedRequest> out;
-    for (ReceivedRequest& r : fake.Received()) {
-        if (r.path.compare(0, path.size(), path) == 0)
-            out.push_back(r);
-    }
-    return out;
-}
-ReceivedRequest LastTo(room_test::RoomFake& fake, const std::string& path) {
-    std::vector<ReceivedRequest> all = SentTo(fake, path);
-    return all.empty() ? ReceivedRequest() : all.back();
-}
 
 std::atomic<unsigned> g_seq{0};
 std::atomic<int> g_code{1};
@@ -68,7 +54,7 @@ class RoomLockTest : public room_test::RoomServiceTest {
 TEST_F(RoomLockTest, LockSendsTheRoomAndTheUser) {
     EXPECT_EQ(Lock("/room/lock", "{\"id\":\"r1\"}"),
               "{\"ret\":{\"code\":0,\"message\":\"succeed\"}}");
-    ReceivedRequest sent = LastTo(fake(), "/conference/");
+    ReceivedRequest sent = fake().LastTo("/conference/");
     ASSERT_EQ(sent.error, "");
     EXPECT_EQ(sent.path, "/conference/lock");
     EXPECT_EQ(sent.keys, (std::vector<std::string>{"common_data", "room_id", "tmp_uid"}));
@@ -79,7 +65,7 @@ TEST_F(RoomLockTest, LockSendsTheRoomAndTheUser) {
 TEST_F(RoomLockTest, RoomIdThatIsNoTextIsSentEmpty) {
     for (const char* params : {"{\"id\":5}", "{}", ""}) {
         Lock("/room/unlock", params, true);
-        ReceivedRequest sent = LastTo(fake(), "/conference/");
+        ReceivedRequest sent = fake().LastTo("/conference/");
         EXPECT_EQ(sent.path, "/conference/unlock");
         EXPECT_EQ(sent.Raw("room_id"), "\"\"") << params;
     }
@@ -87,7 +73,7 @@ TEST_F(RoomLockTest, RoomIdThatIsNoTextIsSentEmpty) {
 
 TEST_F(RoomLockTest, MalformedParametersSendNothing) {
     EXPECT_EQ(Lock("/room/lock", "abc"), "{\"ret\":{\"code\":-2,\"message\":\"invalid params\"}}");
-    EXPECT_TRUE(SentTo(fake(), "/conference/").empty());
+    EXPECT_TRUE(fake().SentTo("/conference/").empty());
 }
 
 TEST_F(RoomLockTest, ServiceCodes) {
@@ -115,7 +101,7 @@ TEST_F(RoomLockTest, DirectCallsGoToTheirSlot) {
     const unsigned other = KIVO::GetNextSeq();
     Room().UnlockConference("r9", other);
     ASSERT_TRUE(dc_startup::RouterRecorder::WaitFor(
-        [&] { return SentTo(fake(), "/conference/").size() == 2; }, 20000));
+        [&] { return fake().SentTo("/conference/").size() == 2; }, 20000));
     dc_startup::DrainMainTask();
     EXPECT_EQ(g_seq.load(), seq);
     EXPECT_TRUE(recorder().AnswersOf(other, 200).empty());

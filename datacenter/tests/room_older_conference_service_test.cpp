@@ -18,20 +18,6 @@ namespace {
 using room_test::KivoJsonParser;
 using room_test::ReceivedRequest;
 
-// The requests the fake got on `path` (the library's own background
-// requests reach the same fake).
-std::vector<ReceivedRequest> SentTo(room_test::RoomFake& fake, const std::string& path) {
-    std::vector<ReceivedRequest> out;
-    for (ReceivedRequest& r : fake.Received()) {
-        if (r.path.compare(0, path.size(), path) == 0)
-            out.push_back(r);
-    }
-    return out;
-}
-ReceivedRequest LastTo(room_test::RoomFake& fake, const std::string& path) {
-    std::vector<ReceivedRequest> all = SentTo(fake, path);
-    return all.empty() ? ReceivedRequest() : all.back();
-}
 
 struct TextCall {
     std::mutex mutex;
@@ -85,7 +71,7 @@ class RoomConferenceTest : public room_test::RoomServiceTest {
 TEST_F(RoomConferenceTest, QueryStatusBodyAndPayload) {
     EXPECT_EQ(QueryStatusWith("{\"code\":0,\"data\":{\"status\":3,\"lock_status\":1}}"),
               "{\"conStatus\":3,\"lockStatus\":1,\"ret\":{\"code\":0,\"message\":\"succeed\"}}");
-    ReceivedRequest sent = LastTo(fake(), "/conference/");
+    ReceivedRequest sent = fake().LastTo("/conference/");
     ASSERT_EQ(sent.error, "");
     EXPECT_EQ(sent.path, "/conference/query_status");
     EXPECT_EQ(sent.keys, (std::vector<std::string>{"common_data", "con_id", "tmp_uid"}));
@@ -141,7 +127,7 @@ TEST_F(RoomConferenceTest, SessionCodesPassTheApplicationErrorRule) {
     EXPECT_EQ(resets.load(), 1);
     EXPECT_TRUE(recorder().WaitForNotification("/base/notify_error"));
 
-    ReceivedRequest sent = LastTo(fake(), "/conference/");
+    ReceivedRequest sent = fake().LastTo("/conference/");
     EXPECT_EQ(sent.path, "/conference/end");
     EXPECT_EQ(sent.keys, (std::vector<std::string>{"common_data", "room_id", "tmp_uid"}));
     EXPECT_EQ(sent.Text("room_id"), "r-1");
@@ -167,7 +153,7 @@ TEST_F(RoomConferenceTest, ScheduleTimestamps) {
                 ",\"ret\":{\"code\":0,\"message\":\"succeed\"}}")
             << c.entry;
     }
-    ReceivedRequest sent = LastTo(fake(), "/conference/");
+    ReceivedRequest sent = fake().LastTo("/conference/");
     EXPECT_EQ(sent.keys, (std::vector<std::string>{"begin_timestamp", "common_data",
                                                    "end_timestamp", "tmp_uid"}));
     EXPECT_EQ(sent.Raw("begin_timestamp"), "100");
@@ -193,7 +179,7 @@ TEST_F(RoomConferenceTest, AttendStatusText) {
         EXPECT_EQ(Routed([this](unsigned seq) { Room().GetAttendStatus(seq); }), c.answer)
             << c.entry;
     }
-    EXPECT_EQ(LastTo(fake(), "/conference/").keys,
+    EXPECT_EQ(fake().LastTo("/conference/").keys,
               (std::vector<std::string>{"common_data", "tmp_uid"}));
 
     // Not pending: the slot receives the service's code with the text.
@@ -222,17 +208,17 @@ TEST_F(RoomConferenceTest, AssistantsRequests) {
         fake().Script("/conference/get_assistants", {"{\"code\":0,\"data\":{\"list\":[1,2]}}"}));
     EXPECT_EQ(Routed([this](unsigned seq) { Room().GetAssistants("abc", seq); }),
               "{\"ret\":{\"code\":0,\"message\":\"succeed\"},\"data\":{\"list\":[1,2]}}");
-    ReceivedRequest sent = LastTo(fake(), "/conference/");
+    ReceivedRequest sent = fake().LastTo("/conference/");
     EXPECT_EQ(sent.keys, (std::vector<std::string>{"common_data", "con_id"}));
     EXPECT_EQ(sent.Raw("con_id"), "0");
     Routed([this](unsigned seq) { Room().GetAssistants("-5x", seq); });
-    EXPECT_EQ(LastTo(fake(), "/conference/").Raw("con_id"), "18446744073709551611");
+    EXPECT_EQ(fake().LastTo("/conference/").Raw("con_id"), "18446744073709551611");
 
     EXPECT_EQ(Routed([this](unsigned seq) {
                   Room().SetAssistant(-3, 18446744073709551615ull, "Al", 2, seq, true);
               }),
               "{\"ret\":{\"code\":0,\"message\":\"succeed\"}}");
-    sent = LastTo(fake(), "/conference/");
+    sent = fake().LastTo("/conference/");
     EXPECT_EQ(sent.path, "/conference/set_assistant");
     EXPECT_EQ(sent.keys, (std::vector<std::string>{"assistant_id", "assistant_nickname",
                                                    "common_data", "con_id", "tmp_uid", "type"}));
@@ -248,7 +234,7 @@ TEST_F(RoomConferenceTest, QuitSendsTheCurrentConference) {
     ASSERT_TRUE(fake().Script("/conference/quit", {"{\"code\":0}"}));
     EXPECT_EQ(Routed([this](unsigned seq) { Room().QuitConference(seq); }),
               "{\"ret\":{\"code\":0,\"message\":\"succeed\"}}");
-    ReceivedRequest sent = LastTo(fake(), "/conference/");
+    ReceivedRequest sent = fake().LastTo("/conference/");
     EXPECT_EQ(sent.keys,
               (std::vector<std::string>{"common_data", "room_id", "room_number", "tmp_uid"}));
     EXPECT_EQ(sent.Text("room_id"), "room-5");
@@ -262,7 +248,7 @@ TEST_F(RoomConferenceTest, UnregisteredSeqWithEmptySlotIsDropped) {
     const unsigned seq = KIVO::GetNextSeq();
     Room().QuitConference(seq);
     ASSERT_TRUE(dc_startup::RouterRecorder::WaitFor(
-        [&] { return SentTo(fake(), "/conference/").size() == 1; }, 20000));
+        [&] { return fake().SentTo("/conference/").size() == 1; }, 20000));
     dc_startup::DrainMainTask();
     EXPECT_TRUE(recorder().AnswersOf(seq, 200).empty());
 }

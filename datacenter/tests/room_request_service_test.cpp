@@ -24,23 +24,12 @@ class RoomRequestTest : public room_test::RoomServiceTest {
   protected:
     void SetUp() override {
         RoomServiceTest::SetUp();
-        auto settings = Settings();
-        settings->SetAppID(11);
-        settings->SetSecretID(22);
-        settings->SetPID(33);
-        settings->SetVerifyType(4);
-        settings->SetUserID(1234);
-        settings->SetSDKToken("");
-        settings->SetCurrentConferenceID("");
-        settings->SetCurrentMeetingType(0);
-        settings->SetLoginSeq(0);
-        KIVO::RoomServiceHooks hooks;
-        hooks.reset = [this](KIVO::RoomModule module) { resets_.push_back(module); };
-        KIVO::SetRoomServiceHooks(hooks);
+        Identity identity;
+        identity.login_seq = 0;
+        SetIdentity(identity);
+        Settings()->SetSDKToken("");
+        RecordResets();
     }
-    void TearDown() override { KIVO::SetRoomServiceHooks({}); }
-
-    std::vector<KIVO::RoomModule> resets_;
 };
 
 TEST_F(RoomRequestTest, EmptyParametersSendTheCommonFieldsOnly) {
