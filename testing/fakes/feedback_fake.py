@@ -22,16 +22,14 @@ Commands (beside those of fakelib/http.py):
 """
 import argparse
 import base64
-import binascii
 import email.utils
 import hashlib
 import hmac
 import json
 import threading
 
-from cryptography.hazmat.primitives import padding
-from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
 
+from fakelib.body_crypto import BodyCipher
 from fakelib.control import ControlChannel
 from fakelib.http import FakeHttp
 
@@ -41,8 +39,7 @@ OSS_HEADERS = ["date", "content-type", "authorization", "x-oss-security-token"]
 
 class FeedbackFake:
     def __init__(self, key, iv, host):
-        self.key = key.encode()
-        self.iv = iv.encode()
+        self.cipher = BodyCipher(key, iv)
         self.lock = threading.Lock()
         self.bodies = []
         self.puts = []
@@ -53,16 +50,10 @@ class FeedbackFake:
             self.http.add_handler(path, self._encrypted_post)
 
     def encrypt(self, text):
-        padder = padding.PKCS7(128).padder()
-        data = padder.update(text.encode()) + padder.finalize()
-        encryptor = Cipher(algorithms.AES(self.key), modes.CBC(self.iv)).encryptor()
-        return binascii.hexlify(encryptor.update(data) + encryptor.finalize()).decode()
+        return self.cipher.encrypt(text)
 
     def decrypt(self, hex_text):
-        decryptor = Cipher(algorithms.AES(self.key), modes.CBC(self.iv)).decryptor()
-        data = decryptor.update(binascii.unhexlify(hex_text)) + decryptor.finalize()
-        unpadder = padding.PKCS7(128).unpadder()
-        return (unpadder.update(data) + unpadder.finalize()).decode()
+        return self.cipher.decrypt(hex_text)
 
     def _encrypted_post(self, request):
         record = {"path": request.path, "json": None, "error": ""}

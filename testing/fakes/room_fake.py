@@ -29,10 +29,10 @@ import argparse
 import json
 import threading
 
+from fakelib.body_crypto import BodyCipher
 from fakelib.control import ControlChannel
 from fakelib.http import FakeHttp
 from fakelib.tls import make_server_context
-from feedback_fake import FeedbackFake
 
 
 class _AnyPathHttp(FakeHttp):
@@ -65,13 +65,10 @@ def _plain(value):
 
 
 class RoomFake:
-    # The body cipher is the feedback fake's (same key, same envelope).
-    encrypt = FeedbackFake.encrypt
-    decrypt = FeedbackFake.decrypt
-
     def __init__(self, key, iv, host, tls_context=None):
-        self.key = key.encode()
-        self.iv = iv.encode()
+        cipher = BodyCipher(key, iv)
+        self.encrypt = cipher.encrypt
+        self.decrypt = cipher.decrypt
         self.lock = threading.Lock()
         self.received = []
         self.scripts = {}
