@@ -132,6 +132,7 @@ void HttpImpl::TearDown() {
         request->client->CloseFile();
         request->context->error = kHttpNotStarted;
         RespondOnFinished(request);
+        request->client.reset();
     }
 }
 
@@ -294,6 +295,7 @@ void HttpImpl::StartAttempt(const RequestPtr& request, int64_t start_time) {
         client->CloseFile();
         request->context->error = result;
         RespondOnFinished(request);
+        request->client.reset();
         return;
     }
     std::string url;
@@ -363,6 +365,9 @@ void HttpImpl::OnRequestDone(CURL* easy, int curl_code) {
                 }
             }
             RespondOnFinished(request);
+            // The client must die on this task: a caller still holding the
+            // request would otherwise free it while the pump reads it.
+            request->client.reset();
         }
     }
     if (force_new_connection_.load())

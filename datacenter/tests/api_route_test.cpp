@@ -8,6 +8,7 @@
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/kernel/core/kivo_sync_job.h"
 #include "datacenter/kernel/route/kivo_api_route.h"
+#include "datacenter/kernel/route/kivo_api_stub_route.h"
 #include "datacenter/kernel/route/kivo_halla_dc_route.h"
 #include "datacenter/kernel/route/kivo_invalid_api.h"
 #include "datacenter/tests/dc_test_support.h"
@@ -132,23 +133,32 @@ TEST_F(ApiRouteTest, NullModuleIsLoggedAndIgnored) {
     EXPECT_FALSE(router_->DeregisterRoute("/null"));
 }
 
+// A module whose requests are not built yet, bound to one name.
+class OneNameStub : public KivoApiStubRoute {
+  public:
+    OneNameStub() : KivoApiStubRoute({"/stub_only/op"}) {}
+};
+
 TEST_F(ApiRouteTest, StubHandlerRefusesParamsThatAreNotJson) {
+    router_->RegisterRoute("/stub_only", std::make_shared<OneNameStub>());
     for (const char* params : {"not json", "", "{\"a\":"}) {
-        const uint32_t seq = router_->RouteExecute("/cloud_disk/bind_file", params);
+        const uint32_t seq = router_->RouteExecute("/stub_only/op", params);
         EXPECT_EQ(OneResult(seq).json, kInvalid) << params;
         EXPECT_TRUE(sink_->Contains("API ERROR Invalid Params, seq: " + std::to_string(seq)));
     }
     // Valid JSON reaches the handler, which answers without the service.
-    const uint32_t seq = router_->RouteExecute("/cloud_disk/bind_file", "{}");
+    const uint32_t seq = router_->RouteExecute("/stub_only/op", "{}");
     EXPECT_EQ(OneResult(seq).json, "{\"ret\":{\"code\":-6,\"message\":\"execute failed\"}}");
     EXPECT_TRUE(sink_->Contains("RouteExecute, seq: " + std::to_string(seq)));
+    router_->DeregisterRoute("/stub_only");
 }
 
 TEST_F(ApiRouteTest, EveryModuleNameOfTheSingletonIsRegistered) {
     for (const char* name :
          {"/cloud_disk/bind_file", "/cloud_disk/create_folder", "/cloud_disk/delete",
           "/cloud_disk/get_info", "/cloud_disk/list_folder", "/cloud_disk/move",
-          "/cloud_disk/rename", "/cloud_disk/get_folder_content", "/base/test_build_control",
+          "/cloud_disk/rename", "/cloud_disk/get_folder_content", "/record/start", "/record/stop",
+          "/base/test_build_control",
           "/misc/anything", "/plugin/anything"}) {
         const uint32_t seq = router_->RouteExecute(name, "{}");
         EXPECT_NE(OneResult(seq).json, kInvalid) << name;

@@ -81,11 +81,14 @@ TEST_F(PassThroughTest, PluginNamesGoUnderTheCurrentRoomFamily) {
         const uint32_t seq = Impl().GetRouter()->RouteExecute("/plugin/vote", "{\"v\":1}");
         ASSERT_EQ(recorder().AnswersOf(seq, 20000).size(), 1u) << c.type;
         EXPECT_EQ(fake().Last().path, c.path) << c.type;
-        // Answered under the rewritten name, with the caller's seq.
-        std::vector<dc_startup::Message> all = recorder().All();
-        ASSERT_FALSE(all.empty());
-        EXPECT_EQ(all.back().seq, seq);
-        EXPECT_EQ(all.back().api, c.path);
+        // Answered under the rewritten name, with the caller's seq (the
+        // library's own notifications may come in between).
+        std::vector<std::string> names;
+        for (const dc_startup::Message& message : recorder().All()) {
+            if (message.seq == seq)
+                names.push_back(message.api);
+        }
+        EXPECT_EQ(names, std::vector<std::string>{c.path}) << c.type;
     }
 }
 

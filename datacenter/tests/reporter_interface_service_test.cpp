@@ -111,6 +111,14 @@ TEST_F(ReporterLifeTest, RecordsReportedBeforeInitGoOutOnceInitAndCommonInfoHave
     EXPECT_EQ(first["#reporter_version"], "0.0.0.1");
 
     // The acknowledgements emptied the store: a restart has nothing to load.
+    EXPECT_TRUE(WaitUntil([&] {
+        bool settled = false;
+        reporter->SyncOnTask([&] {
+            settled = reporter->Buffer().InFlightBytes() == 0 &&
+                      reporter->Scheduler().PackageCount() == 0;
+        });
+        return settled;
+    }));
     reporter->Uninit();
     reporter->SyncOnTask([] {});
     reporter.reset();

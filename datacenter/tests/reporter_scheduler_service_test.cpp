@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include "connection/http/kivo_connection_http.h"
 #include "datacenter/kernel/reporter/reporter_impl.h"
 #include "datacenter/kernel/reporter/reporter_log.h"
 #include "datacenter/kernel/reporter/reporter_settings.h"
@@ -224,6 +225,47 @@ TEST_F(SchedulerTest, SpeedLimitedPackagesWaitForTokensAndStillGo) {
     Start(1);
     ReportRange(0, 60);
     ExpectAllAcknowledgedOnce(60);
+}
+
+// Milliseconds of the day of a log line "[YYYY-MM-DD HH:MM:SS.mmm] ...".
+int64_t LineMs(const std::string& line) {
+    int h = 0, m = 0, sec = 0, ms = 0;
+    if (sscanf(line.c_str(), "[%*d-%*d-%*d %d:%d:%d.%d]", &h, &m, &sec, &ms) != 4)
+        return -1;
+    return ((h * 60 + m) * 60 + sec) * 1000LL + ms;
+}
+
+TEST_F(SchedulerTest, RequestTooManyIsRetriedAfterThreeSeconds) {
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return reporter_->IsInited(); }));
+    reporter_->SyncOnTask([] {});
+    // The sender lifted the connection layer's frequency limit at Init; two
+    // requests per URL and minute from now on.
+    auto http = KIVO::CONNECTION::KivoConnectionHttp::GetInstance();
+    http->SetRequestFreqLimit(1);
+    ReportRange(0, 30);
+    ASSERT_TRUE(LogHas("retry times:1, error: connect ec = 1101001"));
+    http->SetRequestFreqLimit(0);
+
+    std::map<std::string, int64_t> first_refusal;
+    int64_t shortest = INT64_MAX;
+    std::istringstream lines(LogText());
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.find(" faild , retry times:");
+        if (at == std::string::npos || line.find("connect ec = 1101001") == std::string::npos)
+            continue;
+        const size_t start = line.rfind("] ", at) + 2;
+        const std::string number = line.substr(start, line.find('-', start) - start);
+        const bool first = line.find("retry times:0,") != std::string::npos;
+        if (first)
+            first_refusal[number] = LineMs(line);
+        else if (first_refusal.count(number) != 0 &&
+                 line.find("retry times:1,") != std::string::npos)
+            shortest = std::min(shortest, LineMs(line) - first_refusal[number]);
+    }
+    EXPECT_NE(shortest, INT64_MAX);
+    EXPECT_GE(shortest, 2900);
+    ExpectAllAcknowledgedOnce(30);
 }
 
 }  // namespace

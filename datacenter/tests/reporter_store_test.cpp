@@ -237,6 +237,27 @@ TEST_F(ReportStoreTest, TrimDropsTheLastKeysUntilTheStoreFitsAndMeasuresTheResul
     EXPECT_EQ(again, 0u);
 }
 
+TEST_F(ReportStoreTest, TrimDoesNotDropLiveRecordsForSpaceThatDeletionsAlreadyFreed) {
+    ASSERT_TRUE(store_.Open(Path()));
+    std::vector<std::string> acknowledged;
+    for (int i = 0; i < 40; ++i) {
+        const std::string key = MakeItemKey(1, 1000 + i, i + 1);
+        ASSERT_TRUE(store_.Put(key, Noise(10000, i)));
+        if (i != 0 && i != 39)  // the live ones span the whole range
+            acknowledged.push_back(key);
+    }
+    store_.Compact();
+    store_.DeleteKeys(acknowledged);  // only tombstones until the next compaction
+    ASSERT_GT(store_.Size(), 300000u);
+
+    uint64_t dropped = 99;
+    EXPECT_LT(store_.Trim(100000, &dropped), 100000u);
+    EXPECT_EQ(dropped, 0u);
+    std::string value;
+    EXPECT_TRUE(store_.Get(MakeItemKey(1, 1000, 1), &value));
+    EXPECT_TRUE(store_.Get(MakeItemKey(1, 1039, 40), &value));
+}
+
 TEST_F(ReportStoreTest, ACorruptedManifestIsRepairedOnOpen) {
     ASSERT_TRUE(store_.Open(Path()));
     for (int i = 0; i < 5; ++i)

@@ -128,7 +128,8 @@ TEST_F(RoomAttendTest, AcceptedLoginAnswersTheComposedResult) {
     room_attend_test::ModuleCalls calls = modules_.Calls();
     ASSERT_EQ(calls.logins.size(), 1u);
     EXPECT_EQ(calls.logins[0].first, RoomModule::MeetingRoom);
-    EXPECT_EQ(calls.share_cache_cleanings, 1);
+    // The attend cleans the share cache, and the meeting room's login once more.
+    EXPECT_EQ(calls.share_cache_cleanings, 2);
 
     // The secrets of the login never reach the log in the clear.
     for (const std::string& secret :

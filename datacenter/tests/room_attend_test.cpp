@@ -106,7 +106,8 @@ TEST_F(AttendSuccess, MeetingRoomIsSetUpAndTheResultComposed) {
     EXPECT_EQ(settings_->GetUserRole(), 2);
 
     room_attend_test::ModuleCalls calls = modules_.Calls();
-    EXPECT_EQ(calls.share_cache_cleanings, 1);
+    // The attend cleans the share cache, and the meeting room's login once more.
+    EXPECT_EQ(calls.share_cache_cleanings, 2);
     EXPECT_TRUE(calls.users.empty());
     ASSERT_EQ(calls.logins.size(), 1u);
     EXPECT_EQ(calls.logins[0].first, RoomModule::MeetingRoom);

@@ -20,6 +20,8 @@ without a script {"ret":{"code":0,"message":"succeed"}}. An entry:
 Commands (beside those of fakelib/http.py):
   {"cmd": "script", "path": "/room/v2/kickout", "replies": [entry, ...]}
   {"cmd": "script", "path": "*", ...}   the default of every path
+  {"cmd": "script", "path": "/p?file_id=A", ...}   for POSTs to /p whose body
+      has the text member file_id "A" (any top-level text member); before /p
   {"cmd": "received"} -> {"requests": [{"path": p, "method": m,
       "headers": [[name, value]...], "pairs": [[key, value]...] | null,
       "json": {...} | null, "error": text}]}
@@ -95,9 +97,15 @@ class RoomFake:
             record["error"] = "%s: %s" % (type(error).__name__, error)
         return record
 
-    def _next_reply(self, path):
+    def _next_reply(self, path, pairs=None):
         with self.lock:
-            queue = self.scripts.get(path) or self.scripts.get("*")
+            queue = None
+            for key, value in pairs or []:
+                if isinstance(value, str):
+                    queue = self.scripts.get("%s?%s=%s" % (path, key, value))
+                    if queue:
+                        break
+            queue = queue or self.scripts.get(path) or self.scripts.get("*")
             if not queue:
                 return {}
             return queue.pop(0) if len(queue) > 1 else queue[0]
@@ -108,7 +116,7 @@ class RoomFake:
             self.received.append(record)
         if record["error"]:
             return {"status": 400, "body": record["error"]}
-        entry = self._next_reply(request.path)
+        entry = self._next_reply(request.path, record["pairs"])
         behaviour = {"status": entry.get("status", 200), "delay_ms": entry.get("delay_ms", 0)}
         if entry.get("drop"):
             behaviour["drop"] = True

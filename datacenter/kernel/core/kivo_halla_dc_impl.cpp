@@ -259,7 +259,7 @@ void KivoHallaDCImpl::AttachReporter() {
     std::shared_ptr<kreporter::Reporter> reporter = kreporter::GetReporter("halla_native");
     reporter->SetCallback([](kreporter::kreporterContext context) {
         if (context.ec != 0)
-            HALLADC_INFO("reporter error: %d", static_cast<int>(context.ec));
+            HALLADC_WARN("reporter error: %d", static_cast<int>(context.ec));
     });
     SetReporter(std::move(reporter));
 }

@@ -2,7 +2,11 @@
 
 #include <mutex>
 
+#include "base/task/kivo_queue_runner.h"
+#include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/kernel/core/kivo_halla_dc_log.h"
+#include "datacenter/kernel/modules/edu_1v1_room/kivo_halla_edu1v1_room.h"
+#include "datacenter/kernel/modules/meeting_room/kivo_halla_zizizuv_azer.h"
 #include "datacenter/kernel/route/kivo_secret_mask.h"
 
 namespace KIVO {
@@ -21,6 +25,25 @@ HookSlot& Slot() {
 RoomServiceHooks Hooks() {
     std::lock_guard<std::mutex> lock(Slot().mutex);
     return Slot().hooks;
+}
+
+// The built module behind `module`; null for the live and large rooms.
+std::shared_ptr<TwinRoomModule> TwinModule(RoomModule module) {
+    KivoHallaDCImpl* impl = g_pImpl.load(std::memory_order_acquire);
+    if (!impl)
+        return nullptr;
+    if (module == RoomModule::MeetingRoom)
+        return impl->GetMeetingRoomModule();
+    if (module == RoomModule::Edu1v1Room)
+        return impl->GetEdu1v1RoomModule();
+    return nullptr;
+}
+
+// Module state belongs to "halladc_mt": run there (at once when already there).
+void OnMainTask(const std::function<void()>& job) {
+    KivoHallaDCImpl* impl = g_pImpl.load(std::memory_order_acquire);
+    if (impl)
+        UTILS::CKivoQueueRunner::run_job(impl->GetRunner(), job, impl->GetMainTask());
 }
 
 }  // namespace
@@ -50,6 +73,8 @@ void RoomModuleSetNetworkTypeChange(RoomModule module, int type) {
         hooks.set_network_type_change(module, type);
     else
         HALLADC_INFO("%s, module: %s, type: %d", __func__, RoomModuleName(module), type);
+    if (std::shared_ptr<TwinRoomModule> twin = TwinModule(module))
+        OnMainTask([twin, type] { twin->SetNetworkTypeChange(type); });
 }
 
 void RoomModuleReset(RoomModule module) {
@@ -58,6 +83,8 @@ void RoomModuleReset(RoomModule module) {
         hooks.reset(module);
     else
         HALLADC_INFO("%s, module: %s", __func__, RoomModuleName(module));
+    if (std::shared_ptr<TwinRoomModule> twin = TwinModule(module))
+        OnMainTask([twin] { twin->Reset(); });
 }
 
 void RoomModuleLogin(RoomModule module, const std::string& text) {

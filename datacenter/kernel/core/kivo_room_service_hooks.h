@@ -2,12 +2,14 @@
 // the application-error rule resets and that a room login sets up (live room,
 // meeting room, one-to-one room, large room, and the share module's cache).
 //
-// The modules of this build do not serve those calls yet, so they are made
-// through these functions. Network type and reset are only logged until a
-// hook is installed; login, current user and cache cleaning are always logged
-// (secrets masked) and then passed to the hook. Tests install hooks to see
-// the calls. Any thread; the hooks are copied under a lock and called outside
-// it, on the caller's thread.
+// The calls are made through these functions so tests can see them. Network
+// type and reset reach the built meeting-room and one-to-one modules (on
+// "halladc_mt", at once when called there) after the hook, which observes
+// them, or a log line when none is installed; the live and large rooms are
+// not built yet and only get the hook or the line. Login (called by the twin
+// modules' own login), current user and cache cleaning are always logged
+// (secrets masked) and then passed to the hook. Any thread; the hooks are
+// copied under a lock and called outside it, on the caller's thread.
 #pragma once
 
 #include <cstdint>

@@ -165,9 +165,8 @@ uint32_t PackageScheduler::Request(uint32_t request_number) {
         if (scheduler == nullptr)
             return;
         // Posted even on the task itself, so the attempt is in the table first.
-        host->PostToTask(scheduler->Guarded(
-                             [context](PackageScheduler& self) { self.OnResponse(context); }),
-                         0);
+        host->PostToTask(
+            scheduler->Guarded([context](PackageScheduler& self) { self.OnResponse(context); }), 0);
     };
     const uint32_t http_seq = sender_.Send(request, completion, 0);
     if (http_seq == 0) {

@@ -54,7 +54,7 @@ class PackageScheduler {
     // calls it first in its destructor, before its task goes away. Any thread.
     void Detach();
 
-    // Part of the Init job: the limiter takes the configured rate and the
+    // Run by the Init job: the limiter takes the configured rate and the
     // HTTP sender starts the connection layer.
     void Init(int speed_kbps);
     SpeedLimiter& Limiter() { return limiter_; }

@@ -71,7 +71,9 @@ void ReportBuffer::Add(std::shared_ptr<std::string> text, uint32_t sequence, uin
 
 DumpOutcome ReportBuffer::CheckDump(bool can_upload) {
     DumpOutcome outcome;
-    if (queues_.Bytes() <= kDumpFloorBytes)
+    // Without a store (before the first Init, or when it failed to open) a
+    // dump would only destroy records: they stay in memory.
+    if (!store_->IsOpen() || queues_.Bytes() <= kDumpFloorBytes)
         return outcome;
     if (can_upload && queues_.Bytes() < dump_threshold_)
         return outcome;

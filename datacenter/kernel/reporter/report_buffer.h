@@ -58,7 +58,8 @@ class ReportBuffer {
     void Add(std::shared_ptr<std::string> text, uint32_t sequence, uint32_t priority);
     // Dumps up to a sixteenth of the dump threshold, highest priority number
     // first, oldest first, when more than 1000 bytes are queued and the
-    // reporter cannot upload or the threshold is reached.
+    // reporter cannot upload or the threshold is reached. Nothing while the
+    // store is not open.
     DumpOutcome CheckDump(bool can_upload);
     // Queues records from the store's first key on (30000 bytes when speed
     // limited, else 15000) unless half the dump threshold is queued already.

@@ -147,7 +147,13 @@ uint64_t ReportDB::Trim(uint64_t target, uint64_t* dropped) {
         *dropped = 0;
     if (!db_)
         return 0;
-    const uint64_t before = Size();
+    uint64_t before = Size();
+    if (before <= target)
+        return before;
+    // The measured size still counts entries deleted since the last
+    // compaction; dropping live records against it would drop too many.
+    db_->CompactRange(nullptr, nullptr);
+    before = Size();
     if (before <= target)
         return before;
     leveldb::WriteBatch batch;

@@ -33,6 +33,9 @@ ReporterImpl::ReporterImpl(const std::string& name)
 }
 
 ReporterImpl::~ReporterImpl() {
+    // Completions and ticks that come from now on find nothing to post to.
+    scheduler_.Detach();
+    traffic_.Stop();
     if (task_->IsStarted())
         task_->Stop();
     task_->Release();

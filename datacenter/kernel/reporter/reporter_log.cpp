@@ -21,17 +21,19 @@ std::mutex& SharedMutex() {
     return mutex;
 }
 
-// Path -> logger; weak so that the last reporter of a folder closes its file.
-std::map<std::string, std::weak_ptr<spdlog::logger>>& SharedLoggers() {
-    static auto* loggers = new std::map<std::string, std::weak_ptr<spdlog::logger>>();
+// Path -> logger, kept for the life of the process: dropping the last
+// reference of an asynchronous logger right after a write can free its pool
+// while the writer is still signalling it.
+std::map<std::string, std::shared_ptr<spdlog::logger>>& SharedLoggers() {
+    static auto* loggers = new std::map<std::string, std::shared_ptr<spdlog::logger>>();
     return *loggers;
 }
 
 std::shared_ptr<spdlog::logger> LoggerFor(const std::string& path) {
     std::lock_guard<std::mutex> lock(SharedMutex());
-    std::weak_ptr<spdlog::logger>& slot = SharedLoggers()[path];
-    if (std::shared_ptr<spdlog::logger> shared = slot.lock())
-        return shared;
+    std::shared_ptr<spdlog::logger>& slot = SharedLoggers()[path];
+    if (slot)
+        return slot;
     std::shared_ptr<spdlog::logger> created;
     try {
         created = klogger::make_async_rotating_logger(kLoggerName, path, kMaxFileBytes, kFilesKept,

@@ -4,8 +4,8 @@
 //
 // Before Open, and when the file cannot be created, Write does nothing.
 // Reporters that open the same folder share one logger, so one file never
-// has two rotating writers. Threads: any thread (Open, Write and Flush may
-// race; the logger is swapped atomically). Nothing throws.
+// has two rotating writers; loggers stay open until the process ends. Threads: any thread (Open,
+// Write and Flush may race; the logger is swapped atomically). Nothing throws.
 #pragma once
 
 #include <memory>

@@ -111,8 +111,10 @@ TEST_F(CExportsTest, NamesNobodyOwnsAreAnsweredOnceOnTheMainTaskAfterTheCall) {
 }
 
 TEST_F(CExportsTest, NullParamsCountAsEmpty) {
-    const unsigned seq = Execute("/cloud_disk/bind_file", nullptr);
-    EXPECT_EQ(OnlyAnswer(seq).json, kInvalid);  // "" is not JSON
+    // The cloud-disk operations take "" as no parameters and refuse text
+    // that is not JSON: null must reach them as "".
+    EXPECT_EQ(OnlyAnswer(Execute("/cloud_disk/bind_file", "not json")).json, kInvalid);
+    EXPECT_NE(OnlyAnswer(Execute("/cloud_disk/bind_file", nullptr)).json, kInvalid);
 }
 
 TEST_F(CExportsTest, PrefixIsEverythingBeforeTheLastSlash) {

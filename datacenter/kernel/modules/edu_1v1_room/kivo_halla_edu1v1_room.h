@@ -1,23 +1,20 @@
-// The "/edu_1v1_room" API module. Its requests are not built yet: it binds its
-// known names and answers each call without reaching the service.
+// The "/edu_1v1_room" API module: the twin room design (TwinRoomModule) under
+// the one-to-one class's names. Its login, heartbeat and attendee-list
+// requests carry only the user and room of the common fields, and new
+// attendee records start with "can_draw" 0.
 #pragma once
 
-#include <string>
-
-#include "datacenter/kernel/route/kivo_api_stub_route.h"
+#include "datacenter/kernel/modules/twin_room/twin_room_module.h"
 
 namespace KIVO {
 
-class KivoHallaEdu1v1Room : public KivoApiStubRoute {
+using KivoHallaEdu1v1RoomCache = TwinRoomCache;
+
+class KivoHallaEdu1v1Room : public TwinRoomModule {
   public:
     KivoHallaEdu1v1Room();
 
-    // Logs the module into the room of a successful attend; `text` is
-    // {"data":{"room":...,"user":...}}. Until the module is built the call
-    // is only recorded through the room-service hooks.
-    void login(const std::string& text);
-    // Back to not logged in; cannot fail. Recorded through the hooks.
-    void Reset();
+    void SetEdu1v1RoomTrans(RoomStatus from, RoomStatus to) { SetTrans(from, to); }
 };
 
 }  // namespace KIVO

@@ -1,23 +1,25 @@
-// The "/meeting_room" API module. Its requests are not built yet: it binds its
-// known names and answers each call without reaching the service.
+// The "/meeting_room" API module: the twin room design (TwinRoomModule) under
+// the meeting room's names. While the current meeting type is 3 it hands the
+// three pushed-status names to the one-to-one class module, since the
+// gateway sends the meeting-room names in every room type.
 #pragma once
 
-#include <string>
+#include <memory>
 
-#include "datacenter/kernel/route/kivo_api_stub_route.h"
+#include "datacenter/kernel/modules/twin_room/twin_room_module.h"
 
 namespace KIVO {
 
-class KivoHallaZizizuvAzer : public KivoApiStubRoute {
+using KivoHallaZizizuvAzerCache = TwinRoomCache;
+
+class KivoHallaZizizuvAzer : public TwinRoomModule {
   public:
     KivoHallaZizizuvAzer();
 
-    // Logs the module into the room of a successful attend; `text` is
-    // {"data":{"room":...,"user":...}}. Until the module is built the call
-    // is only recorded through the room-service hooks.
-    void login(const std::string& text);
-    // Back to not logged in; cannot fail. Recorded through the hooks.
-    void Reset();
+    void SetZizizuvAzerTrans(RoomStatus from, RoomStatus to) { SetTrans(from, to); }
+
+  protected:
+    std::shared_ptr<TwinRoomModule> StatusHandOver() override;
 };
 
 }  // namespace KIVO

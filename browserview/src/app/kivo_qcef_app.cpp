@@ -1,0 +1,13 @@
+#include "app/kivo_qcef_app.h"
+
+void KivoQCefApp::OnBeforeCommandLineProcessing(QStringList* commandLine) const {
+    if (disableGpu_) {
+        commandLine->append(QStringLiteral("disable-gpu"));
+        commandLine->append(QStringLiteral("disable-gpu-compositing"));
+    }
+    if (disableSoftwareRasterizer_) {
+        commandLine->append(QStringLiteral("disable-software-rasterizer"));
+    }
+    commandLine->append(QStringLiteral("enable-media-stream"));
+    commandLine->append(QStringLiteral("autoplay-policy=no-user-gesture-required"));
+}

@@ -1,0 +1,249 @@
+#include "manager/kivo_qcef_manager.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QMutex>
+#include <QScopedPointer>
+#include <QThread>
+#include <QTimerEvent>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QtDebug>
+
+#include "manager/kivo_qcef_manager_p.h"
+#include "runtime/kivo_qcef_browser.h"
+#include "scheme/kivo_qcef_scheme.h"
+
+const char kCefCache[] = "cef_cache_XXXXXX";
+
+namespace {
+
+const char kShutdownWarning[] =
+    "There are CEF browsers that have not been closed. Shutdown may now be an issue!";
+const char kHelperName[] = "KivoQCefHelper";
+
+QScopedPointer<KivoQCefManager>& instanceHolder() {
+    static QScopedPointer<KivoQCefManager> holder;
+    return holder;
+}
+
+// Chromium reads its switches from this variable when the runtime's context is
+// first created (the first page); the switches add to what is already there.
+void applySwitches(const QStringList& switches) {
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    for (const QString& s : switches) {
+        const QByteArray item = "--" + s.toUtf8();
+        if (!flags.split(' ').contains(item)) {
+            if (!flags.isEmpty())
+                flags += ' ';
+            flags += item;
+        }
+    }
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}
+
+}  // namespace
+
+KivoQCefManager::InitSettings::InitSettings()
+    : argc(0), argv(nullptr), disableGpu(true), disableSoftwareRasterizer(false) {}
+
+KivoQCefManager::KivoQCefManager() : QObject(nullptr), d_ptr(new KivoQCefManagerPrivate(this)) {
+    qRegisterMetaType<WId>("WId");
+    connect(this, &KivoQCefManager::cefCanSafeShutdownStateChanged, this,
+            [this](bool state) { d_func()->lastSafeShutdownState_ = state; });
+}
+
+KivoQCefManager::~KivoQCefManager() {
+    // At process exit the application may already be gone; the runtime's
+    // objects cannot be ended then and the process reclaims them.
+    if (QCoreApplication::instance()) {
+        shutdownCef();
+    }
+}
+
+KivoQCefManager* KivoQCefManager::instance() {
+    static QBasicMutex mutex;
+    QMutexLocker lock(&mutex);
+    if (!instanceHolder()) {
+        instanceHolder().reset(new KivoQCefManager());
+    }
+    return instanceHolder().data();
+}
+
+void KivoQCefManager::initCef(const InitSettings& settings) {
+    Q_D(KivoQCefManager);
+    d->init(settings);
+}
+
+void KivoQCefManager::shutdownCef() {
+    Q_D(KivoQCefManager);
+    d->shutdown();
+}
+
+bool KivoQCefManager::canSafeShutdown() const {
+    return d_func()->browserCount_ == 0;
+}
+
+void KivoQCefManager::timerEvent(QTimerEvent* event) {
+    // Nothing to pump: the runtime's work runs on the Qt event loop.
+    QObject::timerEvent(event);
+}
+
+KivoQCefManagerPrivate::KivoQCefManagerPrivate(KivoQCefManager* q)
+    : q_ptr(q), app_(new KivoQCefApp()) {}
+
+KivoQCefManagerPrivate::~KivoQCefManagerPrivate() = default;
+
+QString KivoQCefManagerPrivate::helperPath(const QString& subprocessDir) {
+    if (!subprocessDir.isEmpty()) {
+        return subprocessDir + QDir::separator() + kHelperName;
+    }
+    // No bundle on Linux: the helper sits beside the program.
+    return QCoreApplication::applicationDirPath() + QDir::separator() + kHelperName;
+}
+
+bool KivoQCefManagerPrivate::init(const KivoQCefManager::InitSettings& settings) {
+    if (initialized_ || shutDown_) {
+        return false;
+    }
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        qWarning() << "cef Init error";
+        return false;
+    }
+    app_->setDisableSoftwareRasterizer(settings.disableSoftwareRasterizer);
+    app_->setDisableGpu(settings.disableGpu);
+
+    QStringList switches;
+    app_->OnBeforeCommandLineProcessing(&switches);
+    for (int i = 1; i < settings.argc && settings.argv; ++i) {
+        const QString arg = QString::fromLocal8Bit(settings.argv[i]);
+        if (arg.startsWith("--") && arg.size() > 2) {
+            switches.append(arg.mid(2));
+        }
+    }
+    // The sandbox stays on; Chromium refuses to start it as root.
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
+        switches.append(QStringLiteral("no-sandbox"));
+    }
+    applySwitches(switches);
+    appliedSwitches_ = switches;
+
+    // Our own helper is used only when it is really there; otherwise the
+    // runtime starts its own.
+    const QFileInfo helper(helperPath(settings.subprocessDir));
+    if (helper.isFile() && helper.isExecutable() &&
+        !qEnvironmentVariableIsSet("QTWEBENGINE_PROCESS_PATH")) {
+        qputenv("QTWEBENGINE_PROCESS_PATH", helper.absoluteFilePath().toLocal8Bit());
+    }
+
+    if (!settings.cachePath.isEmpty()) {
+        cacheDir_.reset(new QTemporaryDir(settings.cachePath + QDir::separator() + kCefCache));
+        if (!cacheDir_->isValid()) {
+            qWarning() << "cef cache folder error" << settings.cachePath;
+            cacheDir_.reset();
+        }
+    }
+    if (cacheDir_) {
+        profile_ = new QWebEngineProfile(QStringLiteral("KivoQCef"));
+        profile_->setPersistentStoragePath(cacheDir_->path() + "/storage");
+        profile_->setCachePath(cacheDir_->path() + "/cache");
+        profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    } else {
+        profile_ = new QWebEngineProfile();  // off the record: memory only
+    }
+    profile_->setHttpAcceptLanguage(QStringLiteral("zh-CN,en"));
+    profile_->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    KivoQCefScheme::registerSchemeHandlers(profile_);
+    initialized_ = true;
+    return true;
+}
+
+void KivoQCefManagerPrivate::shutdown() {
+    Q_Q(KivoQCefManager);
+    if (timerId_ != 0) {
+        q->killTimer(timerId_);
+        timerId_ = 0;
+    }
+    if (!initialized_) {
+        return;
+    }
+    if (!lastSafeShutdownState_) {
+        emit q->sendMessage(QString::fromUtf8(kShutdownWarning));
+    }
+    emit q->cefBeginShutdown();
+    // Pages must end before their profile.
+    const auto browsers = browsers_;
+    for (const QPointer<KivoQCefBrowser>& browser : browsers) {
+        if (browser) {
+            browser->destroyNow();
+        }
+    }
+    browsers_.clear();
+    delete profile_;
+    profile_ = nullptr;
+    initialized_ = false;
+    shutDown_ = true;
+    removeCacheFolder();
+}
+
+void KivoQCefManagerPrivate::removeCacheFolder() {
+    if (!cacheDir_) {
+        return;
+    }
+    // The runtime finishes writing its stores shortly after the profile ends.
+    const QString path = cacheDir_->path();
+    cacheDir_->setAutoRemove(false);
+    cacheDir_.reset();
+    QElapsedTimer timer;
+    timer.start();
+    while (!QDir(path).removeRecursively() && timer.elapsed() < 3000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+    if (QDir(path).exists()) {
+        qWarning() << "cef cache folder left behind" << path;
+    }
+}
+
+void KivoQCefManagerPrivate::addBrowser() {
+    Q_Q(KivoQCefManager);
+    if (browserCount_ == 0) {
+        emit q->cefCanSafeShutdownStateChanged(false);
+    }
+    ++browserCount_;
+}
+
+void KivoQCefManagerPrivate::removeBrowser() {
+    Q_Q(KivoQCefManager);
+    if (browserCount_ == 0) {
+        return;
+    }
+    if (--browserCount_ == 0) {
+        QMetaObject::invokeMethod(q, "cefCanSafeShutdownStateChanged", Qt::QueuedConnection,
+                                  Q_ARG(bool, true));
+    }
+}
+
+int KivoQCefManagerPrivate::openBrowsers() const {
+    int open = 0;
+    for (const QPointer<KivoQCefBrowser>& browser : browsers_) {
+        if (browser)
+            ++open;
+    }
+    return open;
+}
+
+void KivoQCefManagerPrivate::trackBrowser(KivoQCefBrowser* browser) {
+    browsers_.append(browser);
+}
+
+void KivoQCefManagerPrivate::untrackBrowser(KivoQCefBrowser* browser) {
+    browsers_.removeAll(browser);
+    browsers_.removeAll(nullptr);
+}

@@ -1,0 +1,53 @@
+// Owner of the browser runtime (Qt WebEngine) for the whole process.
+//
+// A process-wide singleton living on the Qt main thread (instance() may be
+// called from any thread). initCef() starts the runtime once; later calls and
+// calls after shutdownCef() do nothing. shutdownCef() closes every browser
+// and stops the runtime for good; it must run while the QApplication exists.
+// The runtime runs on the Qt event loop itself, so no message pump is driven
+// from here.
+#pragma once
+
+#include <QObject>
+#include <QScopedPointer>
+#include <QString>
+
+#include "kivo_qcef_export.h"
+
+class KivoQCefManagerPrivate;
+class QTimerEvent;
+
+class KIVO_QCEF_API KivoQCefManager : public QObject {
+    Q_OBJECT
+  public:
+    struct KIVO_QCEF_API InitSettings {
+        InitSettings();
+        int argc;
+        char** argv;
+        QString subprocessDir;  // folder of the helper executable; empty: beside the program
+        QString cachePath;      // a temporary cache folder is made under it; empty: memory only
+        bool disableGpu;
+        bool disableSoftwareRasterizer;
+    };
+
+    static KivoQCefManager* instance();
+    ~KivoQCefManager() override;
+
+    void initCef(const InitSettings& settings);
+    void shutdownCef();
+    bool canSafeShutdown() const;
+
+  signals:
+    void cefBeginShutdown();
+    void cefCanSafeShutdownStateChanged(bool canSafeShutdown);
+    void sendMessage(const QString& message);
+
+  protected:
+    void timerEvent(QTimerEvent* event) override;
+
+  private:
+    KivoQCefManager();
+    Q_DECLARE_PRIVATE(KivoQCefManager)
+    QScopedPointer<KivoQCefManagerPrivate> d_ptr;
+    friend class KivoQCefManagerPrivate;
+};

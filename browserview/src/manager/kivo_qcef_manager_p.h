@@ -1,0 +1,68 @@
+// Internal state of KivoQCefManager; used by the handler and the runtime layer.
+// Main thread only.
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QScopedPointer>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "app/kivo_qcef_app.h"
+#include "kivo_qcef_export.h"
+#include "kivo_qcef_ref.h"
+#include "manager/kivo_qcef_manager.h"
+
+class KivoQCefBrowser;
+class QWebEngineProfile;
+
+extern const char kCefCache[];
+
+class KIVO_QCEF_API KivoQCefManagerPrivate {
+  public:
+    explicit KivoQCefManagerPrivate(KivoQCefManager* q);
+    ~KivoQCefManagerPrivate();
+
+    static KivoQCefManagerPrivate* get() { return KivoQCefManager::instance()->d_func(); }
+
+    void addBrowser();
+    void removeBrowser();
+
+    // The helper executable path the runtime is pointed at (step "subprocess").
+    static QString helperPath(const QString& subprocessDir);
+
+    bool initialized() const { return initialized_; }
+    bool shutDown() const { return shutDown_; }
+    int browserCount() const { return browserCount_; }
+    // Browser objects the runtime still keeps, closing ones included.
+    int openBrowsers() const;
+    QString cacheFolder() const { return cacheDir_ ? cacheDir_->path() : QString(); }
+    QStringList appliedSwitches() const { return appliedSwitches_; }
+    QWebEngineProfile* profile() const { return profile_; }
+    KivoQCefApp* app() const { return app_.get(); }
+
+    // The runtime layer keeps every open browser here so shutdown can end them.
+    void trackBrowser(KivoQCefBrowser* browser);
+    void untrackBrowser(KivoQCefBrowser* browser);
+
+    bool init(const KivoQCefManager::InitSettings& settings);
+    void shutdown();
+
+  private:
+    void removeCacheFolder();
+
+    KivoQCefManager* q_ptr;
+    KivoQCefRefPtr<KivoQCefApp> app_;
+    bool initialized_ = false;
+    bool shutDown_ = false;
+    int timerId_ = 0;
+    int browserCount_ = 0;
+    bool lastSafeShutdownState_ = true;
+    QScopedPointer<QTemporaryDir> cacheDir_;
+    QWebEngineProfile* profile_ = nullptr;
+    QList<QPointer<KivoQCefBrowser>> browsers_;
+    QStringList appliedSwitches_;
+    Q_DECLARE_PUBLIC(KivoQCefManager)
+    friend class KivoQCefManager;
+};

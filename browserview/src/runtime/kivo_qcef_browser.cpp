@@ -1,0 +1,270 @@
+#include "runtime/kivo_qcef_browser.h"
+
+#include <cmath>
+
+#include <QApplication>
+#include <QMetaObject>
+#include <QWebChannel>
+#include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
+
+#include "manager/kivo_qcef_manager_p.h"
+#include "runtime/kivo_qcef_page.h"
+#include "runtime/kivo_qcef_page_bridge.h"
+#include "runtime/kivo_qcef_web_widget.h"
+
+namespace {
+
+int nextBrowserId() {
+    static int last = 0;
+    return ++last;
+}
+
+// The runtime's zoom levels grow the size by 20 % a step.
+constexpr double kZoomStep = 1.2;
+
+int toTerminationStatus(QWebEnginePage::RenderProcessTerminationStatus status) {
+    switch (status) {
+        case QWebEnginePage::CrashedTerminationStatus:
+            return TS_PROCESS_CRASHED;
+        case QWebEnginePage::KilledTerminationStatus:
+            return TS_PROCESS_WAS_KILLED;
+        default:
+            return TS_ABNORMAL_TERMINATION;
+    }
+}
+
+}  // namespace
+
+bool KivoQCefBrowser::CreateBrowser(const KivoQCefWindowInfo& info,
+                                    KivoQCefRefPtr<KivoQCefClient> client,
+                                    const QString& url) {
+    KivoQCefManagerPrivate* runtime = KivoQCefManagerPrivate::get();
+    if (!client || !runtime->initialized() || !runtime->profile()) {
+        return false;
+    }
+    auto* browser = new KivoQCefBrowser(info, client);
+    runtime->trackBrowser(browser);
+    QMetaObject::invokeMethod(
+        browser,
+        [browser, url] {
+            if (browser->closing_)
+                return;
+            browser->client_->OnAfterCreated(browser);
+            if (!url.isEmpty())
+                browser->LoadURL(url);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+KivoQCefBrowser::KivoQCefBrowser(const KivoQCefWindowInfo& info,
+                                 KivoQCefRefPtr<KivoQCefClient> client)
+    : QObject(nullptr), id_(nextBrowserId()), client_(std::move(client)) {
+    KivoQCefManagerPrivate* runtime = KivoQCefManagerPrivate::get();
+    page_ = new KivoQCefPage(runtime->profile(), this);
+    if (info.windowless) {
+        // Off-screen pages paint transparently where the page has no background.
+        page_->setBackgroundColor(Qt::transparent);
+    }
+    channel_ = new QWebChannel(this);
+    bridge_ = new KivoQCefPageBridge(this);
+    channel_->registerObject(KivoQCefPageBridge::kChannelName, bridge_);
+    page_->setWebChannel(channel_);
+    page_->scripts().insert(KivoQCefPageBridge::pageScript());
+    auto* widget = new KivoQCefWebWidget(this);
+    widget->setPage(page_);
+    widget_ = widget;
+    if (info.windowless) {
+        // Rendered for the view's own painting, never as a window of its own.
+        widget->setAttribute(Qt::WA_DontShowOnScreen);
+    }
+    connectPage();
+}
+
+KivoQCefBrowser::~KivoQCefBrowser() {
+    if (widget_) {
+        delete widget_.data();
+    }
+}
+
+void KivoQCefBrowser::connectPage() {
+    connect(page_, &QWebEnginePage::loadStarted, this, [this] {
+        if (!closing_)
+            client_->OnLoadStart(this);
+    });
+    connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (closing_)
+            return;
+        if (ok) {
+            client_->OnLoadEnd(this, 200);
+        } else {
+            // The runtime gives no finer code for a failed load here.
+            const QUrl failed =
+                page_->requestedUrl().isValid() ? page_->requestedUrl() : page_->url();
+            client_->OnLoadError(this, -2, QString(), failed.toString());
+        }
+    });
+    connect(page_, &KivoQCefPage::consoleMessage, this,
+            [this](int level, const QString& message, int line, const QString& source) {
+                if (!closing_)
+                    client_->OnConsoleMessage(this, level, message, source, line);
+            });
+    connect(page_, &KivoQCefPage::popupRequested, this, [this](const QUrl& url) {
+        if (closing_)
+            return;
+        if (!client_->OnBeforePopup(this, url.toString())) {
+            // Not cancelled: no second window exists here, so the page opens it.
+            LoadURL(url.toString());
+        }
+    });
+    connect(page_, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                if (!closing_)
+                    client_->OnRenderProcessTerminated(this, toTerminationStatus(status));
+            });
+    connect(bridge_, &KivoQCefPageBridge::messageFromPage, this,
+            [this](const QString& name, const QJsonArray& args) {
+                if (closing_)
+                    return;
+                if (name == QLatin1String(KivoQCefPageBridge::kRenderViewReady)) {
+                    client_->OnRenderViewReady(this);
+                } else {
+                    client_->OnProcessMessageReceived(this, name, args);
+                }
+            });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (closing_ || !widget_)
+            return;
+        auto inside = [this](QWidget* w) {
+            return w && (w == widget_ || widget_->isAncestorOf(w));
+        };
+        if (inside(now) && !inside(old)) {
+            client_->OnGotFocus(this);
+        } else if (inside(old) && !inside(now)) {
+            client_->OnTakeFocus(this, true);
+        }
+    });
+}
+
+QWebEnginePage* KivoQCefBrowser::page() const {
+    return page_;
+}
+
+void KivoQCefBrowser::CloseBrowser(bool /*forceClose*/) {
+    // Page unload handlers are not waited for: every close here is forced.
+    if (closing_)
+        return;
+    closing_ = true;
+    page_->triggerAction(QWebEnginePage::Stop);
+    QMetaObject::invokeMethod(
+        this, [this] { finishClose(); }, Qt::QueuedConnection);
+}
+
+void KivoQCefBrowser::finishClose() {
+    if (closed_)
+        return;
+    closed_ = true;
+    KivoQCefRefPtr<KivoQCefClient> client = client_;
+    client->OnBeforeClose(this);
+    KivoQCefManagerPrivate::get()->untrackBrowser(this);
+    if (widget_) {
+        widget_->hide();
+    }
+    deleteLater();
+}
+
+void KivoQCefBrowser::destroyNow() {
+    closing_ = true;
+    if (!closed_) {
+        closed_ = true;
+        KivoQCefRefPtr<KivoQCefClient> client = client_;
+        client->OnBeforeClose(this);
+    }
+    KivoQCefManagerPrivate::get()->untrackBrowser(this);
+    delete this;
+}
+
+void KivoQCefBrowser::SetZoomLevel(double level) {
+    page_->setZoomFactor(qBound(0.25, std::pow(kZoomStep, level), 5.0));
+}
+
+double KivoQCefBrowser::GetZoomLevel() const {
+    return std::log(page_->zoomFactor()) / std::log(kZoomStep);
+}
+
+void KivoQCefBrowser::Reload() {
+    page_->triggerAction(QWebEnginePage::Reload);
+}
+
+void KivoQCefBrowser::ReloadIgnoreCache() {
+    page_->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+}
+
+void KivoQCefBrowser::StopLoad() {
+    page_->triggerAction(QWebEnginePage::Stop);
+}
+
+void KivoQCefBrowser::GoBack() {
+    page_->triggerAction(QWebEnginePage::Back);
+}
+
+void KivoQCefBrowser::GoForward() {
+    page_->triggerAction(QWebEnginePage::Forward);
+}
+
+void KivoQCefBrowser::WasHidden(bool hidden) {
+    page_->setVisible(!hidden);
+}
+
+void KivoQCefBrowser::LoadURL(const QString& url) {
+    if (closing_)
+        return;
+    page_->load(QUrl(url));
+}
+
+bool KivoQCefBrowser::ExecuteJavaScript(const QString& code, const QUrl&, int) {
+    if (closing_)
+        return false;
+    page_->runJavaScript(code);
+    return true;
+}
+
+QUrl KivoQCefBrowser::mainFrameUrl() const {
+    return page_->url();
+}
+
+void KivoQCefBrowser::runFrameCommand(FrameCommand command) {
+    switch (command) {
+        case FrameCommand::SelectAll:
+            page_->triggerAction(QWebEnginePage::SelectAll);
+            break;
+        case FrameCommand::Copy:
+            page_->triggerAction(QWebEnginePage::Copy);
+            break;
+        case FrameCommand::Paste:
+            page_->triggerAction(QWebEnginePage::Paste);
+            break;
+        case FrameCommand::Cut:
+            page_->triggerAction(QWebEnginePage::Cut);
+            break;
+        case FrameCommand::Undo:
+            page_->triggerAction(QWebEnginePage::Undo);
+            break;
+        case FrameCommand::Redo:
+            page_->triggerAction(QWebEnginePage::Redo);
+            break;
+        case FrameCommand::Delete:
+            page_->runJavaScript(QStringLiteral("document.execCommand('delete')"));
+            break;
+        case FrameCommand::ViewSource:
+            page_->triggerAction(QWebEnginePage::ViewSource);
+            break;
+    }
+}
+
+void KivoQCefBrowser::SendProcessMessage(const QString& name, const QJsonArray& args) {
+    if (closing_)
+        return;
+    emit bridge_->messageToPage(name, args);
+}

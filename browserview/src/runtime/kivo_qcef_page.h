@@ -1,0 +1,22 @@
+// The page of one browser: reports console output and turns every request
+// for a new window into a navigation request of its own (the browser decides).
+#pragma once
+
+#include <QWebEnginePage>
+
+class KivoQCefPage : public QWebEnginePage {
+    Q_OBJECT
+  public:
+    KivoQCefPage(QWebEngineProfile* profile, QObject* parent);
+
+  signals:
+    void consoleMessage(int level, const QString& message, int line, const QString& source);
+    void popupRequested(const QUrl& url);
+
+  protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
+                                  const QString& message,
+                                  int lineNumber,
+                                  const QString& sourceID) override;
+    QWebEnginePage* createWindow(WebWindowType type) override;
+};

@@ -1,0 +1,92 @@
+#include "datacenter/kernel/modules/twin_room/twin_room_cache.h"
+
+namespace KIVO {
+namespace {
+
+using UTILS::KivoJsonParser;
+
+template <class T>
+void Apply(const KivoJsonParser& json, const char* key, T& field, bool& changed) {
+    if (!json.HasMember(key))
+        return;
+    const T value = static_cast<T>(json[key]);
+    if (value != field) {
+        field = value;
+        changed = true;
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<TwinRoomCache::Attendee> TwinRoomCache::NewAttendee(
+    const KivoJsonParser& json) const {
+    auto attendee = std::make_shared<Attendee>(default_can_draw_);
+    UpdateAttendeeFromJson(*attendee, json);
+    return attendee;
+}
+
+bool UpdateRoomFromJson(TwinRoomCache::Room& room, const KivoJsonParser& json) {
+    bool changed = false;
+    Apply(json, "room_id", room.room_id, changed);
+    Apply(json, "room_mode", room.room_mode, changed);
+    Apply(json, "allow_turn_on_mic", room.allow_turn_on_mic, changed);
+    Apply(json, "allow_turn_on_camera", room.allow_turn_on_camera, changed);
+    Apply(json, "allow_chat", room.allow_chat, changed);
+    Apply(json, "wait", room.wait, changed);
+    Apply(json, "camera", room.camera, changed);
+    Apply(json, "mic", room.mic, changed);
+    Apply(json, "sync_video_layout", room.sync_video_layout, changed);
+    Apply(json, "video_layout_type", room.video_layout_type, changed);
+    Apply(json, "speaker_uid", room.speaker_uid, changed);
+    Apply(json, "locked", room.locked, changed);
+    Apply(json, "status", room.status, changed);
+    return changed;
+}
+
+bool UpdateAttendeeFromJson(TwinRoomCache::Attendee& attendee, const KivoJsonParser& json) {
+    bool changed = false;
+    Apply(json, "uid", attendee.uid, changed);
+    Apply(json, "nick_name", attendee.nick_name, changed);
+    Apply(json, "role", attendee.role, changed);
+    Apply(json, "camera", attendee.camera, changed);
+    Apply(json, "mic", attendee.mic, changed);
+    Apply(json, "wait", attendee.wait, changed);
+    Apply(json, "can_share", attendee.can_share, changed);
+    Apply(json, "can_draw", attendee.can_draw, changed);
+    Apply(json, "login_timestamp", attendee.login_timestamp, changed);
+    return changed;
+}
+
+VariantMap RoomToMap(const TwinRoomCache::Room& room) {
+    VariantMap map;
+    map["room_id"] = static_cast<unsigned long long>(room.room_id);
+    map["room_mode"] = room.room_mode;
+    map["allow_turn_on_mic"] = room.allow_turn_on_mic;
+    map["allow_turn_on_camera"] = room.allow_turn_on_camera;
+    map["allow_chat"] = room.allow_chat;
+    map["wait"] = room.wait;
+    map["camera"] = room.camera;
+    map["mic"] = room.mic;
+    map["sync_video_layout"] = room.sync_video_layout;
+    map["video_layout_type"] = room.video_layout_type;
+    map["speaker_uid"] = static_cast<long long>(room.speaker_uid);
+    map["locked"] = room.locked;
+    map["status"] = room.status;
+    return map;
+}
+
+VariantMap AttendeeToMap(const TwinRoomCache::Attendee& attendee) {
+    VariantMap map;
+    map["uid"] = static_cast<unsigned long long>(attendee.uid);
+    map["nick_name"] = attendee.nick_name;
+    map["role"] = attendee.role;
+    map["camera"] = attendee.camera;
+    map["mic"] = attendee.mic;
+    map["wait"] = attendee.wait;
+    map["can_share"] = attendee.can_share;
+    map["can_draw"] = attendee.can_draw;
+    map["login_timestamp"] = static_cast<long long>(attendee.login_timestamp);
+    return map;
+}
+
+}  // namespace KIVO

@@ -1,0 +1,283 @@
+// The twin room modules' room streams and relays against the fake room
+// service: pushed user-list, user-status and room-status changes through the
+// serializers to the application, the catch-up a heartbeat starts, the
+// one-to-one class's hand-over, and the settings and invitation relays.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "datacenter/kernel/result/kivo_result_codes.h"
+#include "datacenter/tests/twin_room_test_support.h"
+
+namespace {
+
+using KIVO::TwinRoomModule;
+using twin_test::ReceivedRequest;
+using twin_test::Waiter;
+
+const char kAttendeeReply[] =
+    "{\"code\":0,\"data\":{\"attendee_list_seq\":3,\"gb_personal_state_seq\":4,"
+    "\"attendee_list\":[{\"uid\":1234,\"role\":4,\"nick_name\":\"Ann\",\"camera\":1},"
+    "{\"uid\":9223372036854775808,\"role\":1},{\"uid\":77,\"role\":32}]}}";
+
+class TwinStreamsTest : public twin_test::TwinRoomTest,
+                        public ::testing::WithParamInterface<const char*> {
+  protected:
+    std::string Prefix() const { return GetParam(); }
+    std::string Api(const char* name) const { return Prefix() + "/" + name; }
+    TwinRoomModule& Self() { return Module(Prefix()); }
+    bool IsEdu() const { return Prefix() == "/edu_1v1_room"; }
+    void SetUp() override {
+        TwinRoomTest::SetUp();
+        // The gateway's status names reach a one-to-one class through the
+        // meeting room's.
+        Settings()->SetCurrentMeetingType(IsEdu() ? 3 : 1);
+    }
+    void TearDown() override {
+        Settings()->SetCurrentMeetingType(1);
+        TwinRoomTest::TearDown();
+    }
+    // The attendees of kAttendeeReply and a room at seq 5, loaded silently.
+    void LoadRoom() {
+        ASSERT_TRUE(fake().Script(Api("get_attendee_list"), {kAttendeeReply}));
+        OnMain([this] {
+            Self().RoomStatusSerializer().RemoteFetch(
+                "{\"data\":{\"room\":{\"seq\":5,\"room_id\":31},\"user\":{\"uid\":1234}}}", false);
+            Self().GetAttendeeList(0, false);
+        });
+        ASSERT_TRUE(
+            Waiter::WaitFor([&] { return Self().UserListSerializer().LocalSeq() == 3; }, 10000));
+        dc_startup::DrainMainTask();
+        fake().Reset();
+        recorder().Clear();
+    }
+    // The pushed change as the gateway sends it: meeting-room names always.
+    uint32_t Push(const char* name, const std::string& params) {
+        return Execute(std::string("/meeting_room/") + name, params);
+    }
+    std::vector<uint64_t> AttendeeUids() {
+        std::vector<uint64_t> uids;
+        OnMain([&] {
+            for (const auto& entry : Self().GetRoomCache()->attendees)
+                uids.push_back(entry.first);
+        });
+        return uids;
+    }
+    std::shared_ptr<KIVO::TwinRoomCache::Attendee> Attendee(uint64_t uid) {
+        std::shared_ptr<KIVO::TwinRoomCache::Attendee> found;
+        OnMain([&] {
+            auto cache = Self().GetRoomCache();
+            auto it = cache->attendees.find(uid);
+            if (it != cache->attendees.end())
+                found = it->second;
+        });
+        return found;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(BothTwins,
+                         TwinStreamsTest,
+                         ::testing::Values("/meeting_room", "/edu_1v1_room"));
+
+TEST_P(TwinStreamsTest, UserListChangesUpdateTheMapAndArePassedOn) {
+    LoadRoom();
+    const std::string join = "{\"seq\":4, \"delta\":1,\"uid\":88,\"role\":2,\"nick_name\":\"Cy\"}";
+    const uint32_t seq = Push("set_user_list_status", join);
+    ASSERT_TRUE(WaitForNotes(Api("notify_user_list_status"), 1));
+    EXPECT_EQ(Notes(Api("notify_user_list_status"))[0],
+              "{\"data\":{\"seq\":4,\"delta\":1,\"uid\":88,\"role\":2,\"nick_name\":\"Cy\"}}");
+    ASSERT_TRUE(Attendee(88));
+    EXPECT_EQ(Attendee(88)->nick_name, "Cy");
+    EXPECT_EQ(Attendee(88)->can_draw, IsEdu() ? 0 : 2);
+    // A repeat is delivered again but leaves the record alone.
+    Push("set_user_list_status", "{\"seq\":4,\"delta\":1,\"uid\":88,\"nick_name\":\"Other\"}");
+    ASSERT_TRUE(WaitForNotes(Api("notify_user_list_status"), 2));
+    EXPECT_EQ(Attendee(88)->nick_name, "Cy");
+    // Stale changes are dropped, removals remove.
+    Push("set_user_list_status", "{\"seq\":2,\"delta\":-1,\"uid\":88}");
+    Push("set_user_list_status", "{\"seq\":5,\"delta\":-1,\"uid\":88}");
+    ASSERT_TRUE(WaitForNotes(Api("notify_user_list_status"), 3));
+    dc_startup::DrainMainTask();
+    EXPECT_EQ(Notes(Api("notify_user_list_status")).size(), 3u);
+    EXPECT_EQ(AttendeeUids(), (std::vector<uint64_t>{77, 1234, 9223372036854775808ull}));
+    // Never answered.
+    EXPECT_TRUE(recorder().AnswersOf(seq, 100).empty());
+}
+
+TEST_P(TwinStreamsTest, UserStatusUpdatesKnownAttendeesAndTheOwnRole) {
+    LoadRoom();
+    Push("set_user_status",
+         "{\"gb_personal_state_seq\":5,\"users\":[{\"uid\":77,\"mic\":1},"
+         "{\"uid\":1234,\"role\":1},{\"uid\":999,\"mic\":1}]}");
+    ASSERT_TRUE(WaitForNotes(Api("notify_user_status"), 1));
+    EXPECT_EQ(Attendee(77)->mic, 1);
+    EXPECT_EQ(Attendee(1234)->role, 1);
+    EXPECT_FALSE(Attendee(999));
+    EXPECT_EQ(Settings()->GetUserRole(), 1);
+    EXPECT_NE(Call(Api("get_user_info"), "").find("\"role\":1,"), std::string::npos);
+    // Text that is not JSON still counts as seq 0, which is stale here.
+    Push("set_user_status", "");
+    dc_startup::DrainMainTask();
+    EXPECT_EQ(Notes(Api("notify_user_status")).size(), 1u);
+}
+
+TEST_P(TwinStreamsTest, AGapLeftOpenIsDeliveredAndFetched) {
+    LoadRoom();
+    Push("set_user_status", "{\"gb_personal_state_seq\":6,\"users\":[{\"uid\":77,\"mic\":1}]}");
+    dc_startup::DrainMainTask();
+    EXPECT_TRUE(Notes(Api("notify_user_status")).empty());
+    // The gap timer (3 s) releases what waited and asks for the full state.
+    ASSERT_TRUE(WaitForNotes(Api("notify_user_status"), 1, 10000));
+    EXPECT_EQ(Attendee(77)->mic, 1);
+    EXPECT_TRUE(WaitForRequests(Api("get_attendee_list"), 1));
+}
+
+TEST_P(TwinStreamsTest, RoomStatusIsAnsweredFirstAndTypeFiveReloadsTheAttendees) {
+    LoadRoom();
+    ASSERT_TRUE(fake().Script(Api("get_attendee_list"), {kAttendeeReply}));
+    const uint32_t seq =
+        Push("set_room_status", "{\"seq\":6,\"type\":5,\"locked\":1,\"room_mode\":\"2\"}");
+    ASSERT_TRUE(WaitForNotes(Api("notify_room_status"), 1));
+    std::vector<dc_startup::Message> all = recorder().All();
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(all[0].seq, seq);
+    EXPECT_EQ(all[0].api, "/meeting_room/set_room_status");
+    EXPECT_EQ(all[0].json, KIVO::BuildRetJsonStr(0));
+    EXPECT_EQ(all[1].json, "{\"data\":{\"seq\":6,\"type\":5,\"locked\":1,\"room_mode\":\"2\"}}");
+    // Both user streams start over and the attendees come again, silently.
+    EXPECT_TRUE(WaitForRequests(Api("get_attendee_list"), 1));
+    ASSERT_TRUE(
+        Waiter::WaitFor([&] { return Self().UserListSerializer().LocalSeq() == 3; }, 10000));
+    EXPECT_TRUE(Notes(Api("notify_user_list_status")).empty());
+    const std::string room = Call(Api("get_room_info"), "");
+    EXPECT_NE(room.find("\"locked\":1,"), std::string::npos) << room;
+    EXPECT_NE(room.find("\"room_mode\":2,"), std::string::npos) << room;
+    // A stale one is still answered.
+    EXPECT_EQ(Call("/meeting_room/set_room_status", "{\"seq\":1}"), KIVO::BuildRetJsonStr(0));
+}
+
+TEST_P(TwinStreamsTest, HeartbeatShowingNewerStreamsStartsACatchUp) {
+    LoadRoom();
+    ASSERT_TRUE(fake().Script(
+        Api("heartbeat"),
+        {"{\"code\":0,\"data\":{\"attendee_list_seq\":8,\"room_state_seq\":6,"
+         "\"gb_personal_state_seq\":4,\"share_list_seq\":2,\"room_cur_share_seq\":1}}",
+         "{\"code\":0}"}));
+    ASSERT_TRUE(
+        fake().Script(Api("get_room_info"),
+                      {"{\"code\":0,\"data\":{\"room\":{\"seq\":6,\"room_id\":31,\"allow_chat\":1},"
+                       "\"user\":{\"uid\":1234}}}"}));
+    ASSERT_TRUE(
+        fake().Script(Api("get_attendee_list"),
+                      {"{\"code\":0,\"data\":{\"attendee_list_seq\":8,\"gb_personal_state_seq\":6,"
+                       "\"attendee_list\":[{\"uid\":99,\"role\":3},{\"uid\":1234,\"role\":4,"
+                       "\"nick_name\":\"Ann\",\"camera\":0},{\"uid\":77,\"role\":32},{\"uid\":88,"
+                       "\"role\":2}]}}"}));
+    OnMain([this] { Self().HeartBeat(); });
+    ASSERT_TRUE(WaitForNotes(Api("notify_room_status"), 1));
+    ASSERT_TRUE(WaitForNotes(Api("notify_user_list_status"), 3));
+    dc_startup::DrainMainTask();
+    // One fetch per stream that fell behind.
+    EXPECT_EQ(SentTo(Api("get_attendee_list")).size(), 1u);
+    EXPECT_EQ(SentTo(Api("get_room_info")).size(), 1u);
+    // The share streams are the share module's to fetch.
+    for (const std::string name : {"get_share_list", "get_current_share"}) {
+        EXPECT_TRUE(Waiter::WaitFor(
+            [&] {
+                for (const ReceivedRequest& r : fake().Received()) {
+                    if (r.path.size() > name.size() &&
+                        r.path.compare(r.path.size() - name.size(), name.size(), name) == 0)
+                        return true;
+                }
+                return false;
+            },
+            10000))
+            << name;
+    }
+
+    const std::string room = Notes(Api("notify_room_status"))[0];
+    EXPECT_EQ(room,
+              "{\"data\":{\"allow_chat\":1,\"allow_turn_on_camera\":0,\"allow_turn_on_mic\":0,"
+              "\"camera\":0,\"locked\":0,\"mic\":0,\"operator_name\":\"\",\"operator_uid\":0,"
+              "\"room_id\":31,\"room_mode\":1,\"speaker_uid\":0,\"status\":0,"
+              "\"sync_video_layout\":0,\"type\":-1,\"video_layout_type\":0,\"wait\":1}}");
+    const std::string draw = IsEdu() ? "0" : "2";
+    EXPECT_EQ(Notes(Api("notify_user_status")),
+              std::vector<std::string>{
+                  "{\"data\":{\"operator_name\":\"\",\"operator_uid\":0,\"type\":-1,\"users\":["
+                  "{\"camera\":0,\"can_draw\":" +
+                  draw +
+                  ",\"can_share\":0,\"login_timestamp\":0,\"mic\":0,\"nick_name\":\"Ann\","
+                  "\"role\":4,\"uid\":1234,\"wait\":1}]}}"});
+    // Who joined first, in list order, typed by role; then who left.
+    std::vector<std::string> list = Notes(Api("notify_user_list_status"));
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_NE(list[0].find("\"delta\":1,"), std::string::npos) << list[0];
+    EXPECT_NE(list[0].find("\"type\":-1,\"uid\":99,"), std::string::npos) << list[0];
+    EXPECT_NE(list[1].find("\"type\":4,\"uid\":88,"), std::string::npos) << list[1];
+    EXPECT_NE(list[2].find("\"delta\":-1,"), std::string::npos) << list[2];
+    EXPECT_NE(list[2].find("\"type\":5,\"uid\":9223372036854775808,"), std::string::npos)
+        << list[2];
+    EXPECT_EQ(AttendeeUids(), (std::vector<uint64_t>{77, 88, 99, 1234}));
+    EXPECT_EQ(Self().UserStatusSerializer().LocalSeq(), 6u);
+}
+
+TEST_P(TwinStreamsTest, RelaysPassTheCallersMembersAndAnswerTheReply) {
+    ASSERT_TRUE(fake().Script(Api("set_room_info"), {"{\"code\":0,\"data\":{\"x\":1}}"}));
+    EXPECT_EQ(Call(Api("set_room_info"), "{\"allow_chat\":1}"),
+              "{\"ret\":{\"code\":0,\"message\":\"succeed\"},\"data\":{\"x\":1}}");
+    ReceivedRequest sent = fake().LastTo(Api("set_room_info"));
+    EXPECT_EQ(sent.Raw("allow_chat"), "1");
+    EXPECT_FALSE(sent.Has("nick_name"));
+    for (const char* key : {"uid", "meeting_id", "room_id", "pid", "secret_id", "app_id",
+                            "verify_type", "sdk_token", "device_id", "common_data"})
+        EXPECT_TRUE(sent.Has(key)) << key;
+    // Invitations carry the user's name too; an empty text sends the fields alone.
+    for (const char* name : {"invite_open", "respond_invite"}) {
+        Call(Api(name), "");
+        ReceivedRequest invite = fake().LastTo(Api(name));
+        EXPECT_EQ(invite.Text("nick_name"), "Ann") << name;
+        EXPECT_EQ(invite.keys.size(), 11u) << name;
+    }
+    // A "ret" without a code counts as success; a body that cannot be
+    // decrypted comes back as the message, newlines dropped.
+    ASSERT_TRUE(fake().Script(Api("set_user_info"), {"{\"omit_code\":true,\"message\":\"m\"}",
+                                                     "{\"raw\":\"a\\\"b\\nc\"}"}));
+    EXPECT_EQ(Call(Api("set_user_info"), "{}"), "{\"ret\":{\"message\":\"m\"}}");
+    EXPECT_EQ(Call(Api("set_user_info"), "{}"), KIVO::BuildRetJsonStr(-103, "a\"bc"));
+    // The room settings are not handed over in a one-to-one class.
+    Call("/meeting_room/set_room_info", "{}");
+    EXPECT_EQ(fake().Last().path, "/meeting_room/set_room_info");
+    // Nothing of the cache changed.
+    EXPECT_NE(Call(Api("get_room_info"), "").find("\"allow_chat\":0,"), std::string::npos);
+}
+
+TEST_P(TwinStreamsTest, RelayErrorsEndTheRoomOrResetItAfterTheAnswer) {
+    LoadRoom();
+    ASSERT_TRUE(fake().Script(Api("invite_open"), {"{\"code\":20043,\"message\":\"gone\"}"}));
+    EXPECT_EQ(Call(Api("invite_open"), "{}"), KIVO::BuildRetJsonStr(20043, "gone"));
+    ASSERT_TRUE(WaitForNotes(Api("notify_user_offline"), 1));
+    EXPECT_EQ(Notes(Api("notify_user_offline"))[0],
+              "{\"data\":{\"meeting_id\":31,\"room_id\":31}}");
+
+    // A session error resets the module of the current meeting type.
+    RecordResets();
+    OnMain([this] {
+        Self().SetTrans(TwinRoomModule::LoginNone, TwinRoomModule::LoginWaiting);
+        Self().HeartBeatStart();
+    });
+    ASSERT_TRUE(Waiter::WaitFor([&] { return Self().IsHeartbeatStarted(); }, 5000));
+    ASSERT_TRUE(fake().Script(Api("set_user_info"), {"{\"code\":13,\"message\":\"kicked\"}"}));
+    EXPECT_EQ(Call(Api("set_user_info"), "{\"target_uid\":1}"),
+              KIVO::BuildRetJsonStr(13, "kicked"));
+    EXPECT_EQ(resets_, (std::vector<KIVO::RoomModule>{IsEdu() ? KIVO::RoomModule::Edu1v1Room
+                                                              : KIVO::RoomModule::MeetingRoom}));
+    EXPECT_EQ(Notes("/base/notify_error").size(), 1u);
+    EXPECT_EQ(Self().GetRoomStatus(), TwinRoomModule::LoginNone);
+    EXPECT_TRUE(Waiter::WaitFor([&] { return !Self().IsHeartbeatStarted(); }, 5000));
+    EXPECT_TRUE(AttendeeUids().empty());
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+// Result texts the gateway composes itself: {"ret":{"code":C,"message":"M"}}.
+// The message is JSON-escaped. Pure; any thread.
+#pragma once
+
+#include <string>
+
+namespace KIVO {
+
+// "success" for 0, "execute error" for any other code.
+std::string BuildRetJsonStr2(int code);
+std::string BuildGatewayRet(int code, const std::string& message);
+
+namespace GATEWAY {
+constexpr int kCodeNotSupportApi = -1001;
+constexpr int kCodeRspInvalid = -1002;
+constexpr int kCodeHasAttended = -1101;
+constexpr int kCodeAttending = -1102;
+constexpr int kCodeNotJoined = -1103;
+constexpr int kCodeNotSupportMeetingType = -1105;
+}  // namespace GATEWAY
+
+}  // namespace KIVO

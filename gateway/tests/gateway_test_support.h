@@ -1,0 +1,213 @@
+// Helpers of the gateway tests: a recorder of the four gateway callbacks,
+// the data-centre library pointed at loopback, and a recording engine side.
+// The gateway is a process-wide singleton: a test program shares one.
+#pragma once
+
+#include <pthread.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "datacenter/kernel/core/kivo_halla_dc_impl.h"
+#include "datacenter/tests/dc_startup_support.h"
+#include "gateway/core/sv_gateway_impl.h"
+#include "gateway/engine/gateway_engine_room.h"
+#include "gateway/kivo_gateway_api.h"
+#include "testing/fake_service.h"
+
+namespace gateway_test {
+
+struct Event {
+    enum Kind { kExecute, kNotify, kInit, kUninit } kind = kExecute;
+    uint32_t seq = 0;
+    std::string api;   // API or notification name
+    std::string text;  // result, notification JSON or init data
+    int code = 0;      // init error code
+    std::string thread;
+};
+
+inline Event MakeEvent(Event::Kind kind,
+                       uint32_t seq,
+                       std::string api = {},
+                       std::string text = {},
+                       int code = 0) {
+    Event e;
+    e.kind = kind;
+    e.seq = seq;
+    e.api = std::move(api);
+    e.text = std::move(text);
+    e.code = code;
+    return e;
+}
+
+inline std::string ThreadName() {
+    char name[32] = {};
+    pthread_getname_np(pthread_self(), name, sizeof(name));
+    return name;
+}
+
+template <class Done>
+bool WaitFor(Done done, int wait_ms = 10000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// Registers itself for all four callbacks; unregisters when it goes.
+class Recorder {
+  public:
+    Recorder() {
+        kivo_gateway_reg_callback(&OnExecute, this);
+        kivo_gateway_reg_notify(&OnNotify, this);
+        kivo_gateway_reg_init_callback(&OnInit, this);
+        kivo_gateway_reg_uninit_callback(&OnUninit, this);
+    }
+    ~Recorder() {
+        kivo_gateway_reg_callback(nullptr, nullptr);
+        kivo_gateway_reg_notify(nullptr, nullptr);
+        kivo_gateway_reg_init_callback(nullptr, nullptr);
+        kivo_gateway_reg_uninit_callback(nullptr, nullptr);
+    }
+
+    std::vector<Event> All() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return events_;
+    }
+    std::vector<Event> Of(Event::Kind kind, uint32_t seq) {
+        std::vector<Event> out;
+        for (const Event& e : All()) {
+            if (e.kind == kind && e.seq == seq)
+                out.push_back(e);
+        }
+        return out;
+    }
+    std::vector<Event> Named(Event::Kind kind, const std::string& api) {
+        std::vector<Event> out;
+        for (const Event& e : All()) {
+            if (e.kind == kind && e.api == api)
+                out.push_back(e);
+        }
+        return out;
+    }
+    // The one execute answer of seq, waiting for it ("" and a failure if none).
+    Event AnswerOf(uint32_t seq, int wait_ms = 20000) {
+        WaitFor([&] { return !Of(Event::kExecute, seq).empty(); }, wait_ms);
+        std::vector<Event> answers = Of(Event::kExecute, seq);
+        if (answers.size() != 1) {
+            ADD_FAILURE() << "answers of " << seq << ": " << answers.size();
+            return MakeEvent(Event::kExecute, 0);
+        }
+        return answers.front();
+    }
+    bool WaitForKind(Event::Kind kind, uint32_t seq, int wait_ms = 20000) {
+        return WaitFor([&] { return !Of(kind, seq).empty(); }, wait_ms);
+    }
+    bool WaitForNamed(Event::Kind kind,
+                      const std::string& api,
+                      size_t count = 1,
+                      int wait_ms = 20000) {
+        return WaitFor([&] { return Named(kind, api).size() >= count; }, wait_ms);
+    }
+    void Clear() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        events_.clear();
+    }
+
+  private:
+    void Add(Event e) {
+        e.thread = ThreadName();
+        std::lock_guard<std::mutex> lock(mutex_);
+        events_.push_back(std::move(e));
+    }
+    static void OnExecute(unsigned seq, const char* api, const char* result, void* self) {
+        static_cast<Recorder*>(self)->Add(MakeEvent(Event::kExecute, seq, api, result));
+    }
+    static void OnNotify(const char* name, const char* json, void* self) {
+        static_cast<Recorder*>(self)->Add(MakeEvent(Event::kNotify, 0, name, json));
+    }
+    static void OnInit(unsigned seq, int code, const char* data, void* self) {
+        static_cast<Recorder*>(self)->Add(MakeEvent(Event::kInit, seq, "", data, code));
+    }
+    static void OnUninit(unsigned seq, void* self) {
+        static_cast<Recorder*>(self)->Add(MakeEvent(Event::kUninit, seq));
+    }
+
+    std::mutex mutex_;
+    std::vector<Event> events_;
+};
+
+// Built-in hosts on 127.0.0.1:port (0: a closed port), the push channel on a
+// closed port, a private cache folder; returns the gateway init text.
+inline std::string PrepareDataCentre(int port, const std::string& name) {
+    setenv("XDG_CACHE_HOME", kivo::testing::MakeTempDirectory(name + "_cache").c_str(), 1);
+    dc_startup::UseLoopbackBuiltins(port);
+    KIVO::PushSettings push;
+    push.port = 9;
+    KIVO::KivoHallaDCImpl::Instance().SetPushSettings(push);
+    const std::string data = kivo::testing::MakeTempDirectory(name + "_data") + "/";
+    return dc_startup::InitParams(port, data, "");
+}
+
+// Runs fn on "gateway_mt" and returns once it has run.
+inline void RunOnMain(std::function<void()> fn) {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool done = false;
+    KIVO::SVGatewayImpl::Get()->AsyncRunInMainTask([&] {
+        fn();
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+        cv.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(mutex);
+    cv.wait_for(lock, std::chrono::seconds(20), [&] { return done; });
+}
+
+// The engine side as the outside engine would see the gateway's calls.
+class RecordingEngine : public KIVO::GatewayEngineRoom {
+  public:
+    struct Calls {
+        std::vector<std::string> log;  // "Init 11 sig -1", "UnInit", ...
+    };
+    int Init(uint32_t app_id, const std::string& signature, int mode) override {
+        Add("Init " + std::to_string(app_id) + " " + signature + " " + std::to_string(mode));
+        return 0;
+    }
+    void UnInit() override { Add("UnInit"); }
+    int LogoutRoom(uint32_t seq, const std::string& room_id) override {
+        Add("LogoutRoom " + std::to_string(seq) + " " + room_id);
+        return 0;
+    }
+    void SetDisconnect(const std::string& room_id, int code) override {
+        Add("SetDisconnect " + room_id + " " + std::to_string(code));
+    }
+    std::vector<std::string> Log() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return log_;
+    }
+    void Clear() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        log_.clear();
+    }
+
+  private:
+    void Add(const std::string& line) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        log_.push_back(line);
+    }
+    std::mutex mutex_;
+    std::vector<std::string> log_;
+};
+
+}  // namespace gateway_test

@@ -1,0 +1,168 @@
+// Module helpers: the two result checks, the variant-map JSON helper and the
+// room token decryption of the meeting model.
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include <string>
+#include <vector>
+
+#include "base/crypto/kivo_hex.h"
+#include "gateway/core/sv_gateway_impl.h"
+#include "gateway/modules/gateway_json_helpers.h"
+#include "gateway/modules/sv_gateway_execute_base.h"
+#include "gateway/modules/sv_gateway_meeting_model.h"
+
+namespace {
+
+using KIVO::GatewayApiContext;
+using KIVO::GatewayApiContextPtr;
+
+GatewayApiContextPtr ContextWith(const char* result) {
+    auto context = std::make_shared<GatewayApiContext>();
+    context->api = std::make_shared<std::string>("/x/y");
+    context->params = std::make_shared<std::string>();
+    context->seq = 3;
+    if (result)
+        context->result = std::make_shared<std::string>(result);
+    return context;
+}
+
+TEST(GatewayResultChecks, CheckCallbackResult) {
+    KIVO::SVGatewayExecuteBase module;
+    const std::pair<const char*, bool> cases[] = {
+        {nullptr, false},
+        {"not json", false},
+        {"", false},
+        {"{\"data\":{}}", true},
+        {"{\"ret\":{\"code\":0}}", true},
+        {"{\"ret\":{\"code\":5,\"message\":\"m\"}}", false},
+        {"{\"ret\":{\"code\":\"3\"}}", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(module.CheckCallbackResult(ContextWith(c.first)), c.second)
+            << (c.first ? c.first : "null");
+}
+
+TEST(GatewayResultChecks, ParseCallbackResult) {
+    KIVO::SVGatewayExecuteBase module;
+    const char kInvalid[] = "{\"ret\":{\"code\":-1002,\"message\":\"rsp invalid\"}}";
+    struct Case {
+        const char* result;
+        bool ok;
+        const char* out;   // the ready answer on failure
+        const char* data;  // the reader's content on success
+    };
+    const Case cases[] = {
+        {nullptr, false, kInvalid, ""},
+        {"[1", false, kInvalid, ""},
+        {"{\"data\":{}}", false, kInvalid, ""},
+        {"{\"ret\":{\"code\":7,\"message\":\"m\\\"q\"}}", false,
+         "{\"ret\":{\"code\":7,\"message\":\"m\\\"q\"}}", ""},
+        {"{\"ret\":{\"code\":7}}", false, "{\"ret\":{\"code\":7,\"message\":\"rsp invalid\"}}", ""},
+        {"{\"ret\":{\"code\":0},\"data\":{\"a\":[1]}}", true, "", "{\"a\":[1]}"},
+        {"{\"ret\":{}}", true, "", "{\"old\":1}"},
+    };
+    for (const Case& c : cases) {
+        KIVO::UTILS::KivoJsonParser reader("{\"old\":1}");
+        std::string out;
+        EXPECT_EQ(module.ParseCallbackResult(ContextWith(c.result), reader, out), c.ok)
+            << (c.result ? c.result : "null");
+        EXPECT_EQ(out, c.out);
+        if (c.ok) {
+            EXPECT_EQ(reader.GetContent(), c.data);
+        }
+    }
+}
+
+TEST(GatewayJsonHelpers, ConvertVariantMapToJSON) {
+    KIVO::VariantMap map;
+    EXPECT_EQ(*KIVO::ConvertVariantMapToJSON("{\"a\":1}", map), "");
+    map["b"] = std::string("x");
+    map["a"] = 2;
+    EXPECT_EQ(*KIVO::ConvertVariantMapToJSON("", map), "{\"a\":2,\"b\":\"x\"}");
+    EXPECT_EQ(*KIVO::ConvertVariantMapToJSON("{\"z\":true}", map),
+              "{\"z\":true,\"a\":2,\"b\":\"x\"}");
+    EXPECT_EQ(*KIVO::ConvertVariantMapToJSON("{broken", map), "");
+    EXPECT_EQ(*KIVO::ConvertVariantMapToJSON("[1]", map), "");
+}
+
+std::string Md5Hex(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
+    return KIVO::UTILS::KivoBinToHexString(reinterpret_cast<const char*>(digest), length).c_str();
+}
+
+// The room service's side: AES-256-CBC with PKCS#7, written independently.
+std::string EncryptedTokenHex(const std::string& plain, const std::string& halladc_version) {
+    const std::string key = Md5Hex(halladc_version);
+    const std::string iv = Md5Hex(KIVO::SVGatewaySetting::GetSdkVersion()).substr(0, 16);
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    EVP_EncryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr,
+                       reinterpret_cast<const unsigned char*>(key.data()),
+                       reinterpret_cast<const unsigned char*>(iv.data()));
+    std::vector<unsigned char> out(plain.size() + 32);
+    int n = 0;
+    int tail = 0;
+    EVP_EncryptUpdate(ctx, out.data(), &n, reinterpret_cast<const unsigned char*>(plain.data()),
+                      static_cast<int>(plain.size()));
+    EVP_EncryptFinal_ex(ctx, out.data() + n, &tail);
+    EVP_CIPHER_CTX_free(ctx);
+    return KIVO::UTILS::KivoBinToHexString(reinterpret_cast<const char*>(out.data()),
+                                           static_cast<unsigned>(n + tail))
+        .c_str();
+}
+
+class RoomTokenTest : public ::testing::Test {
+  protected:
+    // The gateway task is not running in this program: the record is ours.
+    RoomTokenTest() { KIVO::SVGatewayImpl::Get()->setting().halladcVersion = "dc-9.1"; }
+    KIVO::SVGatewayMeetingModel model_;
+};
+
+TEST_F(RoomTokenTest, TokenSuppliesSignatureAndApplicationId) {
+    const std::string hex =
+        EncryptedTokenHex("{\"app_id\":31,\"app_signature\":\"sig-from-token\"}", "dc-9.1");
+    for (const std::string& token : {"01" + hex, hex + "@1"}) {
+        KIVO::SVGatewayMeetingModel model;
+        model.roomToken = token;
+        EXPECT_EQ(model.GetAppSignature(), "sig-from-token") << token;
+        EXPECT_EQ(model.appId, 31u);
+        model.roomToken.clear();
+        EXPECT_EQ(model.GetAppSignature(), "sig-from-token");  // kept
+    }
+}
+
+TEST_F(RoomTokenTest, AGivenSignatureIsNotReplaced) {
+    model_.appSignature = "given";
+    model_.appId = 5;
+    model_.roomToken =
+        "01" + EncryptedTokenHex("{\"app_id\":31,\"app_signature\":\"t\"}", "dc-9.1");
+    EXPECT_EQ(model_.GetAppSignature(), "given");
+    EXPECT_EQ(model_.appId, 5u);
+}
+
+TEST_F(RoomTokenTest, BadTokensGiveAnEmptySignature) {
+    struct Case {
+        std::string token;
+        uint32_t app_id;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"0", 0},
+        {"01", 0},
+        {"01zz", 0},
+        {"01" + EncryptedTokenHex("{\"app_id\":31,\"app_signature\":\"t\"}", "other"), 0},
+        {"01" + EncryptedTokenHex("not json", "dc-9.1"), 0},
+        {"01" + EncryptedTokenHex("{\"app_signature\":\"t\"}", "dc-9.1"), 0},
+        {"01" + EncryptedTokenHex("{\"app_id\":44}", "dc-9.1"), 44},
+    };
+    for (const Case& c : cases) {
+        KIVO::SVGatewayMeetingModel model;
+        model.roomToken = c.token;
+        EXPECT_EQ(model.GetAppSignature(), "") << c.token;
+        EXPECT_EQ(model.appId, c.app_id) << c.token;
+    }
+}
+
+}  // namespace

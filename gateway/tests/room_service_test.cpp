@@ -1,0 +1,349 @@
+// The gateway against the data-centre library and the fake room service on
+// loopback: forwarding, the data-centre notifications the gateway handles,
+// and attend, quit and end.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datacenter/kernel/route/kivo_halla_dc_route.h"
+#include "datacenter/tests/room_fake_support.h"
+#include "gateway/engine/sv_gateway_room_impl.h"
+#include "gateway/modules/sv_gateway_halladc_impl.h"
+#include "gateway/modules/sv_gateway_meeting.h"
+#include "gateway/modules/sv_gateway_room_modules.h"
+#include "gateway/tests/gateway_log_capture.h"
+#include "gateway/tests/gateway_test_support.h"
+
+namespace {
+
+using gateway_test::Event;
+using gateway_test::Recorder;
+using KIVO::SVGatewayImpl;
+
+const char kLoginPath[] = "/room/v2/login";
+
+std::string LoginReply(const std::string& room_type, const std::string& signature = "the-sig") {
+    return "{\"code\":0,\"data\":{\"app_info\":{\"app_id\":778,\"app_signature\":\"" + signature +
+           "\",\"app_token\":\"apptok-1\",\"token_duration\":60,\"token_begin_time\":5,"
+           "\"x\":1},\"room\":{\"room_id\":\"r-77\",\"room_type\":" +
+           room_type +
+           ",\"max_attendee_count\":9},\"user\":{\"uid\":4321,\"nick_name\":\"Ann\","
+           "\"role\":3},\"configs\":{\"c\":1}}}";
+}
+
+class GatewayRoomServiceTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        fake_ = new room_test::RoomFake();
+        ASSERT_TRUE(fake_->running()) << fake_->error();
+        engine_ = std::make_shared<gateway_test::RecordingEngine>();
+        Recorder recorder;
+        const uint32_t init =
+            kivo_gateway_init(gateway_test::PrepareDataCentre(fake_->port(), "gw_room").c_str());
+        ASSERT_TRUE(recorder.WaitForKind(Event::kInit, init));
+        ASSERT_EQ(recorder.Of(Event::kInit, init).front().code, 0);
+        gateway_test::RunOnMain([] { SVGatewayImpl::Get()->roomImpl().SetEngine(engine_); });
+    }
+    static void TearDownTestSuite() {
+        // Quiet both libraries before the program's statics go away.
+        gateway_test::RunOnMain([] { SVGatewayImpl::Get()->roomImpl().SetEngine(nullptr); });
+        Recorder recorder;
+        kivo_gateway_uninit();
+        recorder.WaitForNamed(Event::kExecute, "/base/uninit");
+        delete fake_;
+        fake_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(fake_->Reset());
+        // Every test starts outside any room.
+        gateway_test::RunOnMain([] {
+            SVGatewayImpl::Get()->meeting().SetMeetingStatus(KIVO::kMeetingNotJoined);
+            SVGatewayImpl::Get()->roomImpl().UnInit();
+        });
+        engine_->Clear();
+    }
+
+    // The one answer of a gateway call.
+    std::string Call(const std::string& api, const std::string& params, uint32_t* seq = nullptr) {
+        const uint32_t s = kivo_gateway_execute(api.c_str(), params.c_str());
+        if (seq)
+            *seq = s;
+        return recorder_.AnswerOf(s).text;
+    }
+    // A notification of the data-centre library, as its router emits it.
+    static void DataCentreNotify(const std::string& name, const std::string& json) {
+        KIVO::KivoHallaDCImpl::Instance().PostToMainTask([name, json] {
+            KIVO::KivoHallaDCImpl::Instance().GetRouter()->RouteNotify(name.c_str(), json.c_str());
+        });
+    }
+    // Waits until earlier data-centre notifications reached the gateway and ran there.
+    static void Settle() {
+        dc_startup::DrainMainTask();
+        gateway_test::RunOnMain([] {});
+    }
+    static KIVO::SVGatewayMeetingModelPtr Model() {
+        KIVO::SVGatewayMeetingModelPtr model;
+        gateway_test::RunOnMain([&] { model = SVGatewayImpl::Get()->meeting().GetMeetingModel(); });
+        return model;
+    }
+    static int Status() {
+        int status = -1;
+        gateway_test::RunOnMain(
+            [&] { status = SVGatewayImpl::Get()->meeting().GetMeetingStatus(); });
+        return status;
+    }
+    static size_t LoginsSent() { return fake_->SentTo(kLoginPath).size(); }
+    std::string Attend(const std::string& room_type, const std::string& params) {
+        EXPECT_TRUE(fake_->Script(kLoginPath, {LoginReply(room_type)}));
+        return Call("/room/attend", params);
+    }
+
+    static room_test::RoomFake* fake_;
+    static std::shared_ptr<gateway_test::RecordingEngine> engine_;
+    Recorder recorder_;
+};
+
+room_test::RoomFake* GatewayRoomServiceTest::fake_ = nullptr;
+std::shared_ptr<gateway_test::RecordingEngine> GatewayRoomServiceTest::engine_;
+
+TEST_F(GatewayRoomServiceTest, AttendAnswersWithoutCredentialsAndKeepsTheModel) {
+    gateway_test::GatewayLogCapture& log = gateway_test::GatewayLogCapture::Install();
+    log.Clear();
+    const std::string answer = Attend("1", "{\"room_id\":\"caller-room\",\"reconnect\":1}");
+    rapidjson::Document doc;
+    doc.Parse(answer.c_str());
+    ASSERT_TRUE(doc.IsObject()) << answer;
+    EXPECT_EQ(doc["ret"]["code"].GetInt(), 0);
+    const rapidjson::Value& app_info = doc["data"]["app_info"];
+    for (const char* gone :
+         {"app_signature", "app_id", "app_token", "token_duration", "token_begin_time"})
+        EXPECT_FALSE(app_info.HasMember(gone)) << gone;
+    EXPECT_EQ(app_info["x"].GetInt(), 1);
+    const rapidjson::Value& room = doc["data"]["room"];
+    EXPECT_FALSE(room.HasMember("room_token"));
+    EXPECT_EQ(room["max_attendee_count"].GetInt(), 9);
+    // The caller's room ID, last in the object.
+    const auto last = room.MemberEnd() - 1;
+    EXPECT_STREQ(last->name.GetString(), "room_id");
+    EXPECT_STREQ(last->value.GetString(), "caller-room");
+    EXPECT_EQ(doc["data"]["user"]["uid"].GetUint64(), 4321u);
+    EXPECT_EQ(doc["data"]["configs"]["c"].GetInt(), 1);
+
+    // The whole parameter text went on, the caller's extra keys included.
+    EXPECT_EQ(fake_->LastTo(kLoginPath).Raw("reconnect"), "1");
+
+    KIVO::SVGatewayMeetingModelPtr model = Model();
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->roomId, "r-77");
+    EXPECT_EQ(model->roomType, 1);
+    EXPECT_EQ(model->maxAttendeeCount, 9);
+    EXPECT_EQ(model->appId, 778u);
+    EXPECT_EQ(model->appSignature, "the-sig");
+    EXPECT_FALSE(model->roomToken.empty());
+    EXPECT_NE(model->dataText.find("\"app_token\":\"apptok-1\""), std::string::npos);
+    EXPECT_NE(model->dataText.find("\"room_id\":\"r-77\""), std::string::npos);
+    EXPECT_EQ(engine_->Log(), std::vector<std::string>{"Init 778 the-sig -1"});
+    // The data-centre library's room token carries the same credentials.
+    KIVO::SVGatewayMeetingModel from_token;
+    from_token.roomToken = model->roomToken;
+    std::string decrypted;
+    gateway_test::RunOnMain([&] { decrypted = from_token.GetAppSignature(); });
+    EXPECT_EQ(decrypted, "the-sig");
+    EXPECT_EQ(from_token.appId, 778u);
+    EXPECT_EQ(Status(), KIVO::kMeetingAttending);
+
+    std::string nick;
+    int role = 0;
+    KIVO::SVGatewayMeetingModelPtr module_model;
+    gateway_test::RunOnMain([&] {
+        nick = SVGatewayImpl::Get()->setting().nickName;
+        role = SVGatewayImpl::Get()->setting().role;
+        module_model = SVGatewayImpl::Get()->meetingRoom().meetingModel();
+    });
+    EXPECT_EQ(SVGatewayImpl::Get()->setting().GetUserId(), 4321u);
+    EXPECT_EQ(nick, "Ann");
+    EXPECT_EQ(role, 3);
+    EXPECT_EQ(module_model, model);
+
+    // No credential reaches the gateway log in the clear.
+    for (const std::string& secret :
+         {std::string("the-sig"), std::string("apptok-1"), model->roomToken.substr(2, 24)})
+        EXPECT_EQ(log.Count(secret), 0) << secret;
+    EXPECT_GT(log.Count("[GatewayImpl][callback] ExecuteCallback"), 0);
+}
+
+TEST_F(GatewayRoomServiceTest, SecondAttendIsRefusedWhileTheEngineRoomIsUp) {
+    Attend("1", "{\"room_id\":\"a\"}");
+    const size_t sent = LoginsSent();
+    EXPECT_EQ(Call("/room/attend", "{}"),
+              "{\"ret\":{\"code\":-1102,\"message\":\"attending meeting\"}}");
+    gateway_test::RunOnMain(
+        [] { SVGatewayImpl::Get()->meeting().SetMeetingStatus(KIVO::kMeetingAttended); });
+    EXPECT_EQ(Call("/room/attend", "{}"),
+              "{\"ret\":{\"code\":-1101,\"message\":\"has attended meeting\"}}");
+    EXPECT_EQ(LoginsSent(), sent);
+    EXPECT_EQ(Status(), KIVO::kMeetingAttended);
+
+    // After end the status is 0: an attend goes on although the engine is up.
+    EXPECT_EQ(Call("/room/end", "{}"), "{\"ret\":{\"code\":0,\"message\":\"succeed\"}}");
+    EXPECT_TRUE(Model());
+    EXPECT_EQ(Status(), KIVO::kMeetingNotJoined);
+    EXPECT_NE(Attend("1", "{}").find("\"code\":0"), std::string::npos);
+    EXPECT_EQ(LoginsSent(), sent + 1);
+}
+
+TEST_F(GatewayRoomServiceTest, RoomTypesChooseTheirModuleAndOthersAreRefusedOnce) {
+    struct Case {
+        const char* type;
+        KIVO::SVGatewayRoomModule& (*module)();
+    };
+    const Case cases[] = {
+        {"2", []() -> KIVO::SVGatewayRoomModule& { return SVGatewayImpl::Get()->liveRoom(); }},
+        {"3", []() -> KIVO::SVGatewayRoomModule& { return SVGatewayImpl::Get()->edu1v1Room(); }},
+        {"4", []() -> KIVO::SVGatewayRoomModule& { return SVGatewayImpl::Get()->meetingRoom(); }},
+        {"5", []() -> KIVO::SVGatewayRoomModule& { return SVGatewayImpl::Get()->largeRoom(); }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        EXPECT_NE(Attend(c.type, "{}").find("\"code\":0"), std::string::npos) << c.type;
+        KIVO::SVGatewayMeetingModelPtr held;
+        gateway_test::RunOnMain([&] { held = c.module().meetingModel(); });
+        EXPECT_EQ(held, Model()) << c.type;
+    }
+
+    SetUp();
+    uint32_t seq = 0;
+    ASSERT_TRUE(fake_->Script(kLoginPath, {LoginReply("6")}));
+    EXPECT_EQ(Call("/room/attend", "{}", &seq),
+              "{\"ret\":{\"code\":-1105,\"message\":\"not suport meeting type\"}}");
+    gateway_test::RunOnMain([] {});
+    EXPECT_EQ(recorder_.Of(Event::kExecute, seq).size(), 1u);
+    EXPECT_TRUE(engine_->Log().empty());  // no engine initialisation
+    ASSERT_TRUE(Model());
+    EXPECT_EQ(Model()->roomType, 6);
+}
+
+TEST_F(GatewayRoomServiceTest, FailedAttendIsPassedOnAndResetsTheStatus) {
+    Attend("1", "{}");
+    KIVO::SVGatewayMeetingModelPtr before = Model();
+    gateway_test::RunOnMain(
+        [] { SVGatewayImpl::Get()->meeting().SetMeetingStatus(KIVO::kMeetingNotJoined); });
+    ASSERT_TRUE(fake_->Script(kLoginPath, {"{\"code\":5,\"message\":\"no\"}"}));
+    const std::string answer = Call("/room/attend", "{}");
+    EXPECT_NE(answer.find("\"code\":5"), std::string::npos) << answer;
+    EXPECT_EQ(Status(), KIVO::kMeetingNotJoined);
+    EXPECT_EQ(Model(), before);
+}
+
+TEST_F(GatewayRoomServiceTest, QuitLogsOutAndReleasesTheModel) {
+    Attend("1", "{\"room_id\":\"r\"}");
+    uint32_t seq = 0;
+    EXPECT_EQ(Call("/room/quit", "{}", &seq), "{\"ret\":{\"code\":0,\"message\":\"succeed\"}}");
+    EXPECT_EQ(engine_->Log().back(), "LogoutRoom " + std::to_string(seq) + " r-77");
+    EXPECT_FALSE(Model());
+    EXPECT_EQ(Status(), KIVO::kMeetingNotJoined);
+    EXPECT_EQ(fake_->SentTo("/room/v2/quit").size(), 1u);
+
+    // Without a model nothing is sent.
+    EXPECT_EQ(Call("/room/quit", "{}"),
+              "{\"ret\":{\"code\":-1103,\"message\":\"not joined meeting\"}}");
+    EXPECT_EQ(fake_->SentTo("/room/v2/quit").size(), 1u);
+}
+
+TEST_F(GatewayRoomServiceTest, MeetingEndBecomesAKickoutWithTheMappedReason) {
+    const std::pair<const char*, int> cases[] = {{",\"reason\":3", 205}, {",\"reason\":2", 203},
+                                                 {",\"reason\":0", 201}, {",\"reason\":1", 201},
+                                                 {",\"reason\":4", 201}, {"", 201}};
+    int n = 0;
+    for (const auto& c : cases) {
+        Attend("1", "{}");
+        DataCentreNotify(
+            "/room/notify_meeting_end",
+            std::string("{\"data\":{\"meeting_id\":\"m\",\"room_id\":42") + c.first + "}}");
+        ASSERT_TRUE(recorder_.WaitForNamed(Event::kNotify, "/strata_room/notify_kickout", ++n));
+        EXPECT_EQ(recorder_.Named(Event::kNotify, "/strata_room/notify_kickout").back().text,
+                  "{\"data\":{\"room_id\":42,\"reason\":" + std::to_string(c.second) + "}}");
+        // The engine is left and the room quit, without an answer to the caller.
+        Settle();
+        EXPECT_FALSE(SVGatewayImpl::Get()->roomImpl().IsInitialized());
+        EXPECT_TRUE(Model());  // the gateway's own quit keeps the model
+    }
+    EXPECT_TRUE(recorder_.Named(Event::kNotify, "/room/notify_meeting_end").empty());
+    EXPECT_TRUE(recorder_.Named(Event::kExecute, "/room/quit").empty());
+    EXPECT_GE(fake_->SentTo("/room/v2/quit").size(), 1u);
+}
+
+TEST_F(GatewayRoomServiceTest, AppErrorQuitsAndIsPassedOnOnlyWithData) {
+    Attend("1", "{}");
+    const std::string error = "{\"data\":{\"code\":19,\"message\":\"\"}}";
+    DataCentreNotify("/base/notify_error", "{\"nodata\":1}");
+    DataCentreNotify("/base/notify_error", error);
+    ASSERT_TRUE(recorder_.WaitForNamed(Event::kNotify, "/base/notify_error"));
+    Settle();
+    const std::vector<Event> passed = recorder_.Named(Event::kNotify, "/base/notify_error");
+    ASSERT_EQ(passed.size(), 1u);
+    EXPECT_EQ(passed[0].text, error);
+    EXPECT_FALSE(SVGatewayImpl::Get()->roomImpl().IsInitialized());
+    EXPECT_EQ(engine_->Log().at(1), "UnInit");
+    EXPECT_EQ(Status(), KIVO::kMeetingNotJoined);
+}
+
+TEST_F(GatewayRoomServiceTest, UserNotificationsAreHandledByTheGateway) {
+    DataCentreNotify("/live_room/notify_current_user_info",
+                     "{\"data\":{\"uid\":99,\"nick_name\":\"Bo\",\"role\":1}}");
+    DataCentreNotify("/meeting_room/notify_user_offline", "{\"data\":{\"room_id\":5}}");
+    Settle();
+    EXPECT_EQ(SVGatewayImpl::Get()->setting().GetUserId(), 99u);
+    EXPECT_EQ(SVGatewayImpl::Get()->setting().GetUserIdText(), "99");
+    std::string nick;
+    gateway_test::RunOnMain([&] { nick = SVGatewayImpl::Get()->setting().nickName; });
+    EXPECT_EQ(nick, "Bo");
+    EXPECT_TRUE(engine_->Log().empty());  // offline ignored: engine room down
+
+    Attend("1", "{}");
+    engine_->Clear();
+    DataCentreNotify("/meeting_room/notify_user_offline", "{\"data\":{\"room_id\":5}}");
+    DataCentreNotify("/large_room/notify_user_offline", "{\"data\":{}}");
+    DataCentreNotify("/edu_1v1_room/notify_user_offline", "{\"data\":{\"room_id\":7}}");
+    DataCentreNotify("/live_room/notify_user_offline", "{\"data\":{\"room_id\":8}}");
+    DataCentreNotify("/share/notify_share_list", "{\"data\":[]}");
+    ASSERT_TRUE(recorder_.WaitForNamed(Event::kNotify, "/share/notify_share_list"));
+    EXPECT_EQ(engine_->Log(), (std::vector<std::string>{"SetDisconnect 5 -1", "SetDisconnect 0 -1",
+                                                        "SetDisconnect 7 -1"}));
+    std::vector<std::string> names;
+    for (const Event& e : recorder_.All()) {
+        if (e.kind == Event::kNotify)
+            names.push_back(e.api + " " + e.text);
+    }
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"/live_room/notify_user_offline {\"data\":{\"room_id\":8}}",
+                                        "/share/notify_share_list {\"data\":[]}"}));
+}
+
+TEST_F(GatewayRoomServiceTest, ForwardedResultsPassUnchangedAndStrayNumbersAreDropped) {
+    uint32_t seq = 0;
+    ASSERT_TRUE(fake_->Script("*", {"{\"code\":0,\"data\":{\"z\":[1,2],\"s\":\"t\"}}"}));
+    const std::string answer = Call("/plugin/get_data", "{\"content\":\"hi\"}", &seq);
+    EXPECT_EQ(answer,
+              "{\"ret\":{\"code\":0,\"message\":\"succeed\"},\"data\":{\"z\":[1,2],"
+              "\"s\":\"t\"}}");
+    const room_test::ReceivedRequest sent = fake_->Last();
+    EXPECT_EQ(sent.Text("content"), "hi");
+
+    size_t pending = 0;
+    gateway_test::RunOnMain([&] { pending = SVGatewayImpl::Get()->halladc().PendingCount(); });
+    KIVO::ExecuteHalladcCallback(4000000000u, "/im/x", "{}", &SVGatewayImpl::Get()->halladc());
+    KIVO::ExecuteHalladcCallback(4000000001u, "/im/x", "{}", nullptr);
+    const uint32_t marker = kivo_gateway_execute("/nosuch/marker", "");
+    recorder_.AnswerOf(marker);
+    size_t after = 0;
+    gateway_test::RunOnMain([&] { after = SVGatewayImpl::Get()->halladc().PendingCount(); });
+    EXPECT_EQ(after, pending);
+    for (const Event& e : recorder_.All())
+        EXPECT_TRUE(e.seq == seq || e.seq == marker) << e.seq;
+}
+
+}  // namespace
