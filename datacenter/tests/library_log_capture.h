@@ -1,5 +1,6 @@
-// Collects the lines of the data-centre library log in a test program: a
-// library logger whose sink keeps every message. Thread-safe.
+// Collects the lines the data-centre library writes into one of its logs in a
+// test program: a logger whose sink keeps every message, installed in the
+// singleton. Thread-safe.
 #pragma once
 
 #include <memory>
@@ -14,12 +15,13 @@
 
 namespace dc_test {
 
-class LibraryLogCapture : public kivo::testing::CapturedLines {
+template <KIVO::LoggerType kType>
+class LogCapture : public kivo::testing::CapturedLines {
   public:
-    // Installs the capture as the library logger of the singleton.
-    static LibraryLogCapture& Install() {
-        static LibraryLogCapture* capture = new LibraryLogCapture();
-        KIVO::KivoHallaDCImpl::Instance().SetLogger(KIVO::LoggerType::Library, capture->logger_);
+    // Installs the capture as the singleton's logger of kType.
+    static LogCapture& Install() {
+        static LogCapture* capture = new LogCapture();
+        KIVO::KivoHallaDCImpl::Instance().SetLogger(kType, capture->logger_);
         return *capture;
     }
 
@@ -38,12 +40,16 @@ class LibraryLogCapture : public kivo::testing::CapturedLines {
         CapturedLines* lines_;
     };
 
-    LibraryLogCapture()
-        : logger_(std::make_shared<spdlog::logger>("capture", std::make_shared<Sink>(this))) {
+    LogCapture()
+        : logger_(std::make_shared<spdlog::logger>(
+              "capture_" + std::to_string(static_cast<int>(kType)), std::make_shared<Sink>(this))) {
         logger_->set_level(spdlog::level::trace);
     }
 
     std::shared_ptr<spdlog::logger> logger_;
 };
+
+// The library log.
+using LibraryLogCapture = LogCapture<KIVO::LoggerType::Library>;
 
 }  // namespace dc_test

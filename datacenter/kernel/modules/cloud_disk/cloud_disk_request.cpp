@@ -59,7 +59,7 @@ void RunCloudDiskRequestJob(const CloudDiskCall& call, const std::string& log_la
     VariantMap fields = CloudDiskCommonFields(call.params);
     const std::string body =
         BuildCloudDiskBody(call.request.seq, call.request.params, fields, true);
-    SendRoomRequest(call.request, "", "", body, RoomResultSpec{log_label, nullptr});
+    SendRoomRequest(call.request, "", "", body, RoomResultSpec{log_label, nullptr, nullptr});
 }
 
 }  // namespace KIVO

@@ -19,23 +19,6 @@ KivoHallaDCImpl* Impl() {
     return g_pImpl.load(std::memory_order_acquire);
 }
 
-void ResultStepWithFollowUp(const RoomRequest& request,
-                            const RoomFamilyResultSpec& spec,
-                            uint32_t net_seq,
-                            const std::shared_ptr<std::string>& body,
-                            uint32_t error) {
-    RoomReplyOutcome outcome = ReadRoomReply(spec.log_tag, request.seq, net_seq, error, body);
-    if (outcome.success) {
-        std::string text =
-            spec.on_success ? spec.on_success(request, outcome.reply) : outcome.reply.GetContent();
-        DeliverRoomResult(request.seq, request.api, text);
-        return;
-    }
-    RoomAppErrorStep(spec.log_tag, request.seq, net_seq, outcome);
-    DeliverRoomResult(request.seq, request.api, RoomErrorResult(outcome));
-    spec.after_failure(request, outcome.code);
-}
-
 }  // namespace
 
 uint32_t RoomFamilyExecute(const char* function,
@@ -63,15 +46,7 @@ void SendRoomFamilyRequest(const RoomRequest& request,
                            const std::string& path,
                            const std::string& body,
                            const RoomFamilyResultSpec& spec) {
-    if (!spec.after_failure) {
-        SendRoomRequest(request, path, "", body, RoomResultSpec{spec.log_tag, spec.on_success});
-        return;
-    }
-    RoomFamilySend(
-        path.empty() ? request.api : path, kivo::strutf8(body.c_str(), body.size()),
-        [request, spec](uint32_t net_seq, std::shared_ptr<std::string> reply, uint32_t error) {
-            ResultStepWithFollowUp(request, spec, net_seq, reply, error);
-        });
+    SendRoomRequest(request, path, "", body, spec);
 }
 
 void RoomFamilySend(const std::string& path, const kivo::strutf8& body, RoomFamilyReplyJob reply) {

@@ -37,13 +37,8 @@ uint32_t RoomFamilyExecute(const char* function,
                            const std::string& params,
                            std::function<void(uint32_t seq)> job);
 
-struct RoomFamilyResultSpec {
-    std::string log_tag;
-    // On "ret"."code" 0; without one the decrypted reply is the answer.
-    RoomSuccessStep on_success;
-    // After a failure has been answered, with the answered code.
-    std::function<void(const RoomRequest& request, int code)> after_failure;
-};
+// The room pipeline's result description (log tag, success and failure steps).
+using RoomFamilyResultSpec = RoomResultSpec;
 
 // Sends `body` to `path` (empty: the API name) and answers the reply by the
 // common rules of room_request_reply.h, then runs `after_failure`.

@@ -17,7 +17,7 @@ uint32_t PostRecordRequest(const std::string& api, const std::string& params, co
         // The plain body is not logged.
         const std::string body =
             BuildCloudDiskBody(call.request.seq, call.request.params, fields, false);
-        SendRoomRequest(call.request, "", "", body, RoomResultSpec{log_label, nullptr});
+        SendRoomRequest(call.request, "", "", body, RoomResultSpec{log_label, nullptr, nullptr});
     });
 }
 

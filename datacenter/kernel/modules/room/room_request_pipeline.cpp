@@ -109,6 +109,8 @@ void RoomResultStep(const RoomRequest& request,
     }
     RoomAppErrorStep(result.log_tag, request.seq, net_seq, outcome);
     DeliverRoomResult(request.seq, request.api, RoomErrorResult(outcome));
+    if (result.after_failure)
+        result.after_failure(request, outcome.code);
 }
 
 void DeliverRoomResult(uint32_t seq, const std::string& api, const std::string& json) {

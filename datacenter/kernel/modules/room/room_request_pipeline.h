@@ -41,6 +41,8 @@ using RoomSuccessStep =
 struct RoomResultSpec {
     std::string log_tag;  // begins every line of the result step
     RoomSuccessStep on_success;
+    // After a failure has been answered, with the answered code.
+    std::function<void(const RoomRequest& request, int code)> after_failure;
 };
 
 struct RoomRequestSpec {

@@ -81,7 +81,7 @@ uint32_t KivoHallaShare::ShareRequest(const std::string& api,
     const std::string tag = label;
     PostShareJob(seq, api, [seq, api, params, tag] {
         RoomRequest request = RewrittenRequest(seq, api, params);
-        SendRoomRequest(request, "", "", ShareBody(request), RoomResultSpec{tag, nullptr});
+        SendRoomRequest(request, "", "", ShareBody(request), RoomResultSpec{tag, nullptr, nullptr});
     });
     return seq;
 }
