@@ -169,7 +169,8 @@ TEST_F(DnsResolveRequestTest, StopAllRequestFreesWaitersAndTellsAsyncCallersFals
 
 TEST_F(DnsResolveRequestTest, DomainResolvesShareOneRequestOnAnIoTask) {
     kivo_fake_ns::SetDomainAnswer("ns.test", DomainResult(kAddresses, 30000), 100);
-    int reports = 0;
+    // Reports come from whichever pool task ran the request.
+    std::atomic<int> reports{0};
     request->SetKivoNSResolveRequestEventDelegate(
         [&](const std::shared_ptr<KivoNSRequestEvent>&) { ++reports; });
     Probe a, b;
@@ -182,7 +183,7 @@ TEST_F(DnsResolveRequestTest, DomainResolvesShareOneRequestOnAnIoTask) {
     ASSERT_EQ(callback.DomainCount(), 1u);
     EXPECT_EQ(callback.domains[0].second.addresses, kAddresses);
     EXPECT_EQ(callback.domain_ttl, 30000u);
-    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(reports.load(), 1);
     EXPECT_EQ(request->PendingKivoNSCount(), 0u);
 
     // An absent result and an empty list both complete with false; the empty

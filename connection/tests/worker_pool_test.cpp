@@ -225,7 +225,9 @@ TEST_P(IdleExitTest, IdleTaskExitsAfterTheAutoExitTimeAndIsReleased) {
     EXPECT_TRUE(ConnLogCapture::Has("[CThreadPoolBase::OnPoolTaskIdle] thread will auto exit"));
     ASSERT_TRUE(WaitFor(
         [&] { return ConnLogCapture::Has("[CThreadPoolTaskBase::~CThreadPoolTaskBase]"); }));
-    EXPECT_TRUE(ConnLogCapture::Has("[CThreadPoolBase::AutoReleasePoolTask] release ok"));
+    // Logged once the release returns, which may be after the destructor's line.
+    EXPECT_TRUE(WaitFor(
+        [&] { return ConnLogCapture::Has("[CThreadPoolBase::AutoReleasePoolTask] release ok"); }));
     ASSERT_TRUE(WaitFor([&] { return CountPoolThreads() == baseline_threads_; }));
 
     // The pool makes a new task for the next job.
