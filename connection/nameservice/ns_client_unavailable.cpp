@@ -48,14 +48,16 @@ KivoNSRequest::~KivoNSRequest() = default;
 
 KivoNSInitRequest::~KivoNSInitRequest() = default;
 
-void KivoNSInitRequest::RequestInitService(int, bool,
+void KivoNSInitRequest::RequestInitService(int,
+                                           bool,
                                            const KivoNSHandler<KivoNSInitResult>& handler) {
     AnswerNoServer(handler);
 }
 
 KivoNSResolveRequest::~KivoNSResolveRequest() = default;
 
-void KivoNSResolveRequest::ResolveDomain(const std::string&, int,
+void KivoNSResolveRequest::ResolveDomain(const std::string&,
+                                         int,
                                          const KivoNSHandler<KivoNSDomainResolveResult>& handler) {
     AnswerNoServer(handler);
 }
@@ -63,28 +65,32 @@ void KivoNSResolveRequest::ResolveDomain(const std::string&, int,
 CKivoNSAddressRequest::~CKivoNSAddressRequest() = default;
 
 void CKivoNSAddressRequest::GetKivoNSAddress(
-    int, const KivoNSHandler<KivoNSGetServerAddressResult>& handler) {
+    int,
+    const KivoNSHandler<KivoNSGetServerAddressResult>& handler) {
     AnswerNoServer(handler);
 }
 
 CKivoNSNetworkTraceConfigRequest::~CKivoNSNetworkTraceConfigRequest() = default;
 
 void CKivoNSNetworkTraceConfigRequest::GetNetworkTraceConfig(
-    int, const KivoNSHandler<KivoNSNetworkTraceConfigResult>& handler) {
+    int,
+    const KivoNSHandler<KivoNSNetworkTraceConfigResult>& handler) {
     AnswerNoServer(handler);
 }
 
 CKivoNSNtpServerConfigRequest::~CKivoNSNtpServerConfigRequest() = default;
 
 void CKivoNSNtpServerConfigRequest::GetNtpServerConfig(
-    int, const KivoNSHandler<KivoNSNtpServerConfigResult>& handler) {
+    int,
+    const KivoNSHandler<KivoNSNtpServerConfigResult>& handler) {
     AnswerNoServer(handler);
 }
 
 CKivoNSNetAgentAddressRequest::~CKivoNSNetAgentAddressRequest() = default;
 
 void CKivoNSNetAgentAddressRequest::GetNetAgentAddressInfo(
-    int, const KivoNSHandler<KivoNSGetNetAgentAddressResult>& handler) {
+    int,
+    const KivoNSHandler<KivoNSGetNetAgentAddressResult>& handler) {
     AnswerNoServer(handler);
 }
 

@@ -236,7 +236,7 @@ const char* SVGatewayImpl::GetSdkVersion() const {
 }
 
 uint64_t SVGatewayImpl::GetServerTimestamp() const {
-    return misc_->GetServerTimestamp();
+    return static_cast<uint64_t>(misc_->GetServertTimesAPI());
 }
 
 }  // namespace KIVO

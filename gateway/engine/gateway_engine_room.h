@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace KIVO {
 
@@ -20,6 +21,17 @@ class GatewayEngineRoom {
     virtual int LogoutRoom(uint32_t seq, const std::string& room_id) = 0;
     // A disconnect the data-centre library reported (room heartbeat lost).
     virtual void SetDisconnect(const std::string& room_id, int error_code) = 0;
+    // Stream side information for the local stream; the result is not read.
+    virtual void SendSei(const std::string& payload, int channel) {
+        (void)payload;
+        (void)channel;
+    }
+    // A custom command text to those users; false when the engine refused it.
+    virtual bool SendCustomCommand(const std::string& command, const std::vector<uint64_t>& users) {
+        (void)command;
+        (void)users;
+        return false;
+    }
 };
 
 }  // namespace KIVO

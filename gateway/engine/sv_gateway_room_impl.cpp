@@ -34,4 +34,19 @@ void SVGatewayRoomImpl::SetDisconnect(const std::string& room_id, int error_code
         engine_->SetDisconnect(room_id, error_code);
 }
 
+void SVGatewayRoomImpl::SendSei(const std::string& payload, int channel) {
+    if (engine_)
+        engine_->SendSei(payload, channel);
+}
+
+bool SVGatewayRoomImpl::SendCustomCommand(uint32_t cmd,
+                                          const std::string& data_json,
+                                          const std::vector<uint64_t>& users) {
+    if (!engine_)
+        return false;
+    const std::string command =
+        "{\"p2p_cmd\":" + std::to_string(cmd) + ",\"p2p_data\":" + data_json + "}";
+    return engine_->SendCustomCommand(command, users);
+}
+
 }  // namespace KIVO

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gateway/engine/gateway_engine_room.h"
 
@@ -21,6 +22,12 @@ class SVGatewayRoomImpl {
     void UnInit();
     int LogoutRoom(uint32_t seq, const std::string& room_id);
     void SetDisconnect(const std::string& room_id, int error_code);
+    // Nothing without an engine.
+    void SendSei(const std::string& payload, int channel);
+    // Sends {"p2p_cmd":cmd,"p2p_data":data}; false without an engine or when
+    // it refused. `data_json` must be JSON.
+    bool SendCustomCommand(uint32_t cmd, const std::string& data_json,
+                           const std::vector<uint64_t>& users);
 
     // Attaches the engine side (null detaches); call on "gateway_mt".
     void SetEngine(std::shared_ptr<GatewayEngineRoom> engine) { engine_ = std::move(engine); }

@@ -6,6 +6,8 @@
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/kernel/core/kivo_halla_dc_log.h"
 #include "datacenter/kernel/modules/edu_1v1_room/kivo_halla_edu1v1_room.h"
+#include "datacenter/kernel/modules/live_room/kivo_halla_live.h"
+#include "datacenter/kernel/modules/large_room/kivo_halla_large_room.h"
 #include "datacenter/kernel/modules/meeting_room/kivo_halla_zizizuv_azer.h"
 #include "datacenter/kernel/route/kivo_secret_mask.h"
 
@@ -27,7 +29,7 @@ RoomServiceHooks Hooks() {
     return Slot().hooks;
 }
 
-// The built module behind `module`; null for the live and large rooms.
+// The built twin module behind `module`; null for the live and large rooms.
 std::shared_ptr<TwinRoomModule> TwinModule(RoomModule module) {
     KivoHallaDCImpl* impl = g_pImpl.load(std::memory_order_acquire);
     if (!impl)
@@ -37,6 +39,22 @@ std::shared_ptr<TwinRoomModule> TwinModule(RoomModule module) {
     if (module == RoomModule::Edu1v1Room)
         return impl->GetEdu1v1RoomModule();
     return nullptr;
+}
+
+// The large-room module when `module` names it.
+std::shared_ptr<KivoHallaLargeRoom> LargeModule(RoomModule module) {
+    KivoHallaDCImpl* impl = g_pImpl.load(std::memory_order_acquire);
+    if (!impl || module != RoomModule::LargeRoom)
+        return nullptr;
+    return impl->GetLargeRoomModule();
+}
+
+// The live-room module when `module` names it.
+std::shared_ptr<KivoHallaLive> LiveModule(RoomModule module) {
+    KivoHallaDCImpl* impl = g_pImpl.load(std::memory_order_acquire);
+    if (!impl || module != RoomModule::Live)
+        return nullptr;
+    return impl->GetLiveRoomModule();
 }
 
 // Module state belongs to "halladc_mt": run there (at once when already there).
@@ -75,6 +93,10 @@ void RoomModuleSetNetworkTypeChange(RoomModule module, int type) {
         HALLADC_INFO("%s, module: %s, type: %d", __func__, RoomModuleName(module), type);
     if (std::shared_ptr<TwinRoomModule> twin = TwinModule(module))
         OnMainTask([twin, type] { twin->SetNetworkTypeChange(type); });
+    if (std::shared_ptr<KivoHallaLive> live = LiveModule(module))
+        OnMainTask([live, type] { live->SetNetworkTypeChange(type); });
+    if (std::shared_ptr<KivoHallaLargeRoom> large = LargeModule(module))
+        OnMainTask([large, type] { large->SetNetworkTypeChange(type); });
 }
 
 void RoomModuleReset(RoomModule module) {
@@ -85,6 +107,10 @@ void RoomModuleReset(RoomModule module) {
         HALLADC_INFO("%s, module: %s", __func__, RoomModuleName(module));
     if (std::shared_ptr<TwinRoomModule> twin = TwinModule(module))
         OnMainTask([twin] { twin->Reset(); });
+    if (std::shared_ptr<KivoHallaLive> live = LiveModule(module))
+        OnMainTask([live] { live->Reset(); });
+    if (std::shared_ptr<KivoHallaLargeRoom> large = LargeModule(module))
+        OnMainTask([large] { large->Reset(); });
 }
 
 void RoomModuleLogin(RoomModule module, const std::string& text) {

@@ -3,12 +3,10 @@
 // meeting room, one-to-one room, large room, and the share module's cache).
 //
 // The calls are made through these functions so tests can see them. Network
-// type and reset reach the built meeting-room and one-to-one modules (on
-// "halladc_mt", at once when called there) after the hook, which observes
-// them, or a log line when none is installed; the live and large rooms are
-// not built yet and only get the hook or the line. Login (called by the twin
-// modules' own login), current user and cache cleaning are always logged
-// (secrets masked) and then passed to the hook. Any thread; the hooks are
+// type and reset reach the room modules (on "halladc_mt", at once when called
+// there) after the hook, which observes them, or a log line when none is
+// installed. Login (called by the modules' own login), current user and cache
+// cleaning are always logged (secrets masked) and then passed to the hook. Any thread; the hooks are
 // copied under a lock and called outside it, on the caller's thread.
 #pragma once
 

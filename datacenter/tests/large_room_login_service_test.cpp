@@ -1,0 +1,133 @@
+// The large room's login request with its retries, the heartbeat's period
+// and stream numbers, the reads that fetch while the heartbeat runs, and
+// the gateway's failed login result.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "datacenter/kernel/result/kivo_result_codes.h"
+#include "datacenter/tests/large_room_test_support.h"
+#include "datacenter/tests/library_log_capture.h"
+
+namespace {
+
+using KIVO::KivoHallaLargeRoom;
+using large_test::ReceivedRequest;
+using large_test::Waiter;
+
+class LargeRoomLoginTest : public large_test::LargeRoomTest {};
+
+TEST_F(LargeRoomLoginTest, LoginRoomAnswersTheRoomAndUserAndStartsTheHeartbeat) {
+    ASSERT_TRUE(fake().Script(
+        "/large_room/login_room",
+        {"{\"code\":0,\"data\":{\"room\":{\"room_id\":31,\"seq\":7,\"allow_raise_hand\":1},"
+         "\"user\":{\"uid\":1234,\"role\":4,\"nick_name\":\"Ann\"}}}"}));
+    ASSERT_TRUE(fake().Script("/large_room/get_attendee_list",
+                              {"{\"code\":0,\"data\":{\"attendee_list_seq\":2,"
+                               "\"attendee_list\":[{\"uid\":1234,\"role\":4}]}}"}));
+    const std::string answer = Call("/large_room/login_room", "{\"reconnect\":0}");
+    EXPECT_NE(answer.find("\"room\":{\"allow_chat\":0,\"allow_raise_hand\":1,"), std::string::npos)
+        << answer;
+    EXPECT_NE(answer.find("\"role\":4"), std::string::npos) << answer;
+    EXPECT_EQ(Settings()->GetUserRole(), 4);
+    ReceivedRequest sent = fake().LastTo("/large_room/login_room");
+    EXPECT_EQ(sent.Raw("reconnect"), "0");
+    EXPECT_EQ(sent.Raw("nick_name"), "\"Ann\"");
+    EXPECT_EQ(Module().GetRoomStatus(), KivoHallaLargeRoom::LoginWaiting);
+    EXPECT_TRUE(Waiter::WaitFor(
+        [] {
+            return Module().IsHeartbeatRunning() && Module().AttendListSerializer().LocalSeq() == 2;
+        },
+        5000));
+    EXPECT_EQ(Module().RoomStatusSerializer().LocalSeq(), 7u);
+
+    // Without "reconnect" the request says 1.
+    Call("/large_room/login_room", "");
+    EXPECT_EQ(fake().LastTo("/large_room/login_room").Raw("reconnect"), "1");
+}
+
+TEST_F(LargeRoomLoginTest, LoginRoomRetriesNetworkTimeoutsAndAnswersOnce) {
+    dc_test::LibraryLogCapture& log = dc_test::LibraryLogCapture::Install();
+    log.Clear();
+    auto settings = Settings();
+    settings->SetHostConfig(0, "http://127.0.0.1:9/", "", "", "http://127.0.0.1");
+    uint32_t seq = 0;
+    EXPECT_EQ(Call("/large_room/login_room", "", &seq), KIVO::BuildRetJsonStr(-102));
+    const std::string host = "http://127.0.0.1:" + std::to_string(fake().port()) + "/";
+    settings->SetHostConfig(0, host, host + "check_update", host, "http://127.0.0.1");
+    for (int count : {2, 1, 0}) {
+        EXPECT_EQ(log.Count("LargeRoom LoginRoom, error:-102, count:" + std::to_string(count) +
+                            " (0 will give up retry)"),
+                  1)
+            << count;
+    }
+    dc_startup::DrainMainTask();
+    EXPECT_EQ(recorder().AnswersOf(seq).size(), 1u);
+    EXPECT_EQ(Module().GetRoomStatus(), KivoHallaLargeRoom::LoginIdle);
+}
+
+TEST_F(LargeRoomLoginTest, HeartbeatFollowsTheServicePeriodAndStreams) {
+    ASSERT_TRUE(fake().Script("/large_room/heartbeat",
+                              {"{\"code\":0,\"data\":{\"interval\":7,\"room_state_seq\":4}}"}));
+    ASSERT_TRUE(fake().Script("/large_room/get_room_info",
+                              {"{\"code\":0,\"data\":{\"room\":{\"room_id\":31,\"seq\":4,"
+                               "\"locked\":1},\"user\":{\"uid\":1234,\"role\":1}}}"}));
+    OnMain([] { Module().HeartBeatStart(); });
+    ASSERT_TRUE(Waiter::WaitFor([] { return Module().IsHeartbeatRunning(); }, 5000));
+    Module().HeartBeat();
+    ASSERT_TRUE(Waiter::WaitFor([] { return Module().HeartbeatInterval() == 7; }, 5000));
+    ReceivedRequest beat = fake().LastTo("/large_room/heartbeat");
+    EXPECT_FALSE(beat.Has("nick_name"));
+    EXPECT_EQ(beat.Raw("sdk_token"), "\"tok-9\"");
+    // The room stream was behind: its fetch announces the room.
+    ASSERT_TRUE(WaitForNotes("/large_room/notify_room_status", 1));
+    const std::string note = Notes("/large_room/notify_room_status")[0];
+    EXPECT_NE(note.find("\"locked\":1"), std::string::npos) << note;
+    EXPECT_NE(note.find("\"type\":-1"), std::string::npos) << note;
+    // A stop brings the period back.
+    OnMain([] { Module().HeartBeatStop(); });
+    EXPECT_TRUE(Waiter::WaitFor([] { return Module().HeartbeatInterval() == 3; }, 5000));
+}
+
+TEST_F(LargeRoomLoginTest, ReadsFetchWhileTheHeartbeatRunsBeforeStreamData) {
+    ASSERT_TRUE(fake().Script("/large_room/get_room_info",
+                              {"{\"code\":0,\"data\":{\"room\":{\"room_id\":8,\"seq\":2},"
+                               "\"user\":{\"uid\":1234,\"role\":1}}}"}));
+    ASSERT_TRUE(
+        fake().Script("/large_room/get_attendee_list", {"{\"code\":5,\"message\":\"busy\"}"}));
+    OnMain([] { Module().HeartBeatStart(); });
+    ASSERT_TRUE(Waiter::WaitFor([] { return Module().IsHeartbeatRunning(); }, 5000));
+    EXPECT_NE(Call("/large_room/get_room_info", "").find("\"room_id\":8,"), std::string::npos);
+    EXPECT_EQ(SentTo("/large_room/get_room_info").size(), 1u);
+    Call("/large_room/get_room_info", "");
+    EXPECT_EQ(SentTo("/large_room/get_room_info").size(), 1u);
+    EXPECT_EQ(Call("/large_room/get_attendee_list", ""),
+              "{\"ret\":{\"code\":5,\"message\":\"busy\"}}");
+}
+
+TEST_F(LargeRoomLoginTest, FailedGatewayLoginStopsTheHeartbeat) {
+    OnMain([] { Module().login("{\"data\":{\"room\":{\"room_id\":1},\"user\":{}}}"); });
+    ASSERT_TRUE(Waiter::WaitFor([] { return Module().IsHeartbeatRunning(); }, 5000));
+    EXPECT_EQ(Call("/large_room/set_login_room", "{}"), KIVO::BuildRetJsonStr(0));
+    EXPECT_EQ(Module().GetRoomStatus(), KivoHallaLargeRoom::LoginIdle);
+    EXPECT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 5000));
+    // Logout while not logged in keeps the state.
+    EXPECT_EQ(Call("/large_room/set_logout_room", ""), KIVO::BuildRetJsonStr(0));
+    EXPECT_EQ(Module().GetRoomStatus(), KivoHallaLargeRoom::LoginIdle);
+}
+
+TEST_F(LargeRoomLoginTest, OwnUserLeavingWhileTheHeartbeatRunsTakesItOffline) {
+    OnMain([] {
+        auto self = std::make_shared<KIVO::KivoHallaLargeRoomCache::Attendee>();
+        self->uid = 1234;
+        Module().GetCache()->m_attendees[1234] = self;
+        Module().HeartBeatStart();
+    });
+    ASSERT_TRUE(Waiter::WaitFor([] { return Module().IsHeartbeatRunning(); }, 5000));
+    Execute("/large_room/set_user_list_status",
+            "{\"users\":[{\"seq\":1,\"uid\":1234,\"delta\":-1,\"nick_name\":\"Ann\"}]}");
+    ASSERT_TRUE(WaitForNotes("/large_room/notify_user_offline", 1));
+    EXPECT_TRUE(WaitForNotes("/large_room/notify_user_list_status", 1));
+}
+
+}  // namespace

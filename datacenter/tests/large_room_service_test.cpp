@@ -1,0 +1,234 @@
+// The "/large_room" module against the fake room service: cache reads and
+// refusals, the relayed requests, the attend login with the gateway's
+// result and the online-user search, the watchdog, the user reads and the
+// pushed room data.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "datacenter/kernel/core/kivo_room_service_hooks.h"
+#include "datacenter/kernel/result/kivo_result_codes.h"
+#include "datacenter/tests/large_room_test_support.h"
+
+namespace {
+
+using KIVO::KivoHallaLargeRoom;
+using large_test::ReceivedRequest;
+using large_test::Waiter;
+
+const char kSucceed[] = "\"ret\":{\"code\":0,\"message\":\"succeed\"}";
+const char kDefaultRoom[] =
+    "{\"allow_chat\":0,\"allow_raise_hand\":0,\"allow_turn_on_camera\":0,"
+    "\"allow_turn_on_mic\":0,\"camera\":0,\"locked\":0,\"mic\":0,\"room_id\":0,\"room_mode\":1,"
+    "\"speaker_uid\":0,\"status\":0,\"status_ch_time\":0,\"sync_video_layout\":0,"
+    "\"video_layout_type\":0,\"wait\":1}";
+const char kAttendText[] =
+    "{\"data\":{\"room\":{\"room_id\":555,\"seq\":5},"
+    "\"user\":{\"uid\":1234,\"role\":1,\"nick_name\":\"Ann\"}}}";
+
+class LargeRoomServiceTest : public large_test::LargeRoomTest {
+  protected:
+    int32_t OnlineState() {
+        int32_t state = 0;
+        OnMain([&] { state = Module().GetOnlineListState(); });
+        return state;
+    }
+};
+
+TEST_F(LargeRoomServiceTest, ReadsComeFromTheCacheAndBadParametersAreRefused) {
+    EXPECT_EQ(Call("/large_room/get_room_info", ""),
+              std::string("{\"data\":") + kDefaultRoom + "," + kSucceed + "}");
+    EXPECT_EQ(Call("/large_room/get_attendee_list", "{}"),
+              std::string("{\"data\":{\"attendee_list\":[],\"online_num\":0},") + kSucceed + "}");
+    EXPECT_EQ(Call("/large_room/get_user_info", ""),
+              std::string("{\"data\":{\"allow_chat\":1,\"camera\":1,\"can_draw\":1,"
+                          "\"can_share\":1,\"login_timestamp\":0,\"mic\":1,\"nick_name\":\"\","
+                          "\"onstage_state\":1,\"onstage_timestamp\":0,\"role\":0,\"uid\":1234,"
+                          "\"wait\":1},") +
+                  kSucceed + "}");
+    for (const char* name : {"login_room", "set_room_info", "get_room_info", "kickout",
+                             "set_user_list_status", "set_login_room", "get_search_list"}) {
+        EXPECT_EQ(Call(std::string("/large_room/") + name, "{"), KIVO::BuildRetJsonStr(-2)) << name;
+    }
+    // Relayed bodies are built by adding members to an object.
+    for (const char* name : {"kickout", "set_room_info", "raise_hand"})
+        EXPECT_EQ(Call(std::string("/large_room/") + name, "[1]"), KIVO::BuildRetJsonStr(-2));
+    EXPECT_EQ(Call("/large_room/get_user_info", "{\"target_uids\":[]}"), KIVO::BuildRetJsonStr(-2));
+    EXPECT_EQ(Call("/large_room/get_user_info", "{\"target_uids\":5}"), KIVO::BuildRetJsonStr(-2));
+    dc_startup::DrainMainTask();
+    EXPECT_TRUE(fake().Received().empty());
+}
+
+TEST_F(LargeRoomServiceTest, RelayedRequestsCarryTheCommonFieldsAfterTheCallers) {
+    ASSERT_TRUE(fake().Script("/large_room/kickout", {"{\"code\":0,\"data\":{\"done\":1}}"}));
+    const std::string answer = Call("/large_room/kickout", "{\"room_id\":\"x\",\"target\":5}");
+    EXPECT_NE(answer.find("\"data\":{\"done\":1}"), std::string::npos) << answer;
+    ReceivedRequest sent = fake().LastTo("/large_room/kickout");
+    // The library's body builder keeps one member per key: its own.
+    ASSERT_EQ(sent.Count("room_id"), 1u);
+    EXPECT_EQ(sent.Raw("room_id"), "\"98765\"");
+    EXPECT_EQ(sent.Raw("target"), "5");
+    EXPECT_EQ(sent.Raw("nick_name"), "\"Ann\"");
+    EXPECT_EQ(sent.Raw("sdk_token"), "\"tok-9\"");
+    EXPECT_TRUE(sent.Has("common_data"));
+
+    Call("/large_room/set_room_info", "");
+    ReceivedRequest info = fake().LastTo("/large_room/set_room_info");
+    EXPECT_FALSE(info.Has("nick_name"));
+    EXPECT_EQ(info.Raw("uid"), "1234");
+}
+
+TEST_F(LargeRoomServiceTest, RoomEndingCodesAreAnsweredThenEndTheRoom) {
+    ASSERT_TRUE(fake().Script("/large_room/raise_hand", {"{\"code\":20075,\"message\":\"gone\"}"}));
+    EXPECT_EQ(Call("/large_room/raise_hand", "{}"),
+              "{\"ret\":{\"code\":20075,\"message\":\"gone\"}}");
+    ASSERT_TRUE(WaitForNotes("/room/notify_meeting_end", 1));
+    EXPECT_EQ(Notes("/room/notify_meeting_end")[0],
+              "{\"data\":{\"meeting_id\":0,\"reason\":1,\"room_id\":0}}");
+
+    ASSERT_TRUE(fake().Script("/large_room/onstage", {"{\"code\":20043,\"message\":\"off\"}"}));
+    Call("/large_room/onstage", "");
+    ASSERT_TRUE(WaitForNotes("/large_room/notify_user_offline", 1));
+    EXPECT_EQ(Notes("/large_room/notify_user_offline")[0],
+              "{\"data\":{\"meeting_id\":0,\"room_id\":0}}");
+}
+
+TEST_F(LargeRoomServiceTest, AttendLoginGatewayResultAndOnlineSearch) {
+    ASSERT_TRUE(fake().Script(
+        "/large_room/get_attendee_list",
+        {"{\"code\":0,\"data\":{\"attendee_list_seq\":3,\"online_num\":2,\"attendee_list\":"
+         "[{\"uid\":1234,\"role\":1,\"nick_name\":\"Ann\"},{\"uid\":7,\"role\":2}]}}"}));
+    ASSERT_TRUE(fake().Script(
+        "/large_room/get_online_list",
+        {"{\"json\":{\"ret\":{\"code\":0,\"message\":\"succeed\",\"timestamp\":77},"
+         "\"data\":{\"online_num\":3,\"online_list\":[{\"uid\":7,\"nick_name\":\"Bob\"},"
+         "{\"uid\":8,\"nick_name\":\"bobby\"},{\"uid\":9,\"nick_name\":\"Rob\"}]}}}"}));
+    ASSERT_TRUE(fake().Script("/large_room/heartbeat", {"{\"code\":0,\"data\":{}}"}));
+    ASSERT_TRUE(fake().Script("/large_room/get_room_info",
+                              {"{\"code\":0,\"data\":{\"room\":{\"room_id\":555,\"seq\":6},"
+                               "\"user\":{\"uid\":1234,\"role\":1}}}"}));
+
+    OnMain([] { Module().login(kAttendText); });
+    EXPECT_EQ(Module().GetRoomStatus(), KivoHallaLargeRoom::LoginWaiting);
+    ASSERT_TRUE(Waiter::WaitFor(
+        [] {
+            return Module().IsHeartbeatRunning() && Module().AttendListSerializer().LocalSeq() == 3;
+        },
+        10000));
+    EXPECT_EQ(Module().RoomStatusSerializer().LocalSeq(), 5u);
+    EXPECT_NE(Call("/large_room/get_search_list", "{\"name\":\"bo\"}").find("\"code\":-10802"),
+              std::string::npos);
+
+    EXPECT_EQ(Call("/large_room/set_login_room", "{\"result\":0}"), KIVO::BuildRetJsonStr(0));
+    EXPECT_EQ(Module().GetRoomStatus(), KivoHallaLargeRoom::LoginSuccess);
+    ASSERT_TRUE(WaitForRequests("/large_room/heartbeat", 1, 2000));
+    ASSERT_TRUE(Waiter::WaitFor(
+        [this] { return OnlineState() == KivoHallaLargeRoom::OnlineCacheFinished; }, 10000));
+    ReceivedRequest page = fake().LastTo("/large_room/get_online_list");
+    EXPECT_EQ(page.Raw("page_size"), "300");
+    EXPECT_EQ(page.Raw("room_id"), "\"98765\"");
+    // The second page starts after the three indexed users and finishes.
+    EXPECT_EQ(page.Raw("page_start"), "3");
+    uint64_t stamp = 0;
+    OnMain([&] { stamp = Module().GetCache()->m_onlineListTimestamp; });
+    EXPECT_EQ(stamp, 77u);
+
+    EXPECT_EQ(Call("/large_room/get_search_list", "{\"name\":\" bO \"}"),
+              std::string("{\"data\":{\"list\":[{\"nick_name\":\"Bob\",\"uid\":7},"
+                          "{\"nick_name\":\"bobby\",\"uid\":8}]},") +
+                  kSucceed + "}");
+    EXPECT_EQ(
+        Call("/large_room/get_search_list", "{\"name\":\"BOB\",\"type\":7}"),
+        std::string("{\"data\":{\"list\":[{\"nick_name\":\"Bob\",\"uid\":7}]},") + kSucceed + "}");
+    EXPECT_EQ(
+        Call("/large_room/get_search_list", "{\"name\":\"b\",\"maxSize\":0}"),
+        std::string("{\"data\":{\"list\":[{\"nick_name\":\"Bob\",\"uid\":7}]},") + kSucceed + "}");
+    EXPECT_EQ(Call("/large_room/get_search_list", ""),
+              "{\"data\":{\"list\":[]},\"ret\":{\"code\":-10804,\"message\":\"keywords can not "
+              "be empty\"}}");
+
+    // The gateway's logout ends the login and clears the cache.
+    EXPECT_EQ(Call("/large_room/set_logout_room", ""), KIVO::BuildRetJsonStr(0));
+    EXPECT_EQ(Module().GetRoomStatus(), KivoHallaLargeRoom::LoginIdle);
+    ASSERT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 5000));
+}
+
+TEST_F(LargeRoomServiceTest, ThreeFailedBeatsTakeTheUserOffline) {
+    ASSERT_TRUE(fake().Script("/large_room/heartbeat", {"{\"status\":500}"}));
+    OnMain([] { Module().HeartBeatStart(); });
+    ASSERT_TRUE(Waiter::WaitFor([] { return Module().IsHeartbeatRunning(); }, 5000));
+    for (int i = 0; i < 3; ++i)
+        Module().HeartBeat();
+    ASSERT_TRUE(WaitForNotes("/large_room/notify_user_offline", 1));
+    ASSERT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 5000));
+    EXPECT_EQ(Notes("/large_room/notify_user_offline").size(), 1u);
+    EXPECT_EQ(Module().HeartbeatInterval(), 3u);
+}
+
+TEST_F(LargeRoomServiceTest, UserInfoForSelfAsksTheServiceOnlyWithoutARole) {
+    const char reply[] =
+        "{\"code\":0,\"data\":{\"attendee_list\":[{\"uid\":1234,\"role\":4,"
+        "\"nick_name\":\"Ann\"}]}}";
+    ASSERT_TRUE(fake().Script("/large_room/get_user_info", {reply}));
+    OnMain([] { Module().HeartBeatStart(); });
+    ASSERT_TRUE(Waiter::WaitFor([] { return Module().IsHeartbeatRunning(); }, 5000));
+
+    const std::string self = Call("/large_room/get_user_info", "{\"target_uids\":[\"1234\"]}");
+    EXPECT_NE(self.find("\"uid\":1234"), std::string::npos) << self;
+    ReceivedRequest sent = fake().LastTo("/large_room/get_user_info");
+    EXPECT_EQ(sent.Raw("target_uids"), "[1234]");
+
+    // Others: the service's reply is passed through whole.
+    const std::string others = Call("/large_room/get_user_info", "{\"target_uids\":[5,6]}");
+    EXPECT_NE(others.find("\"attendee_list\""), std::string::npos) << others;
+    EXPECT_EQ(fake().LastTo("/large_room/get_user_info").Raw("target_uids"), "[5,6]");
+
+    // With a role the own record is answered from the cache.
+    OnMain([] { Module().GetCache()->m_pSelf->role = 2; });
+    const size_t sent_before = SentTo("/large_room/get_user_info").size();
+    EXPECT_NE(Call("/large_room/get_user_info", "").find("\"role\":2"), std::string::npos);
+    EXPECT_EQ(SentTo("/large_room/get_user_info").size(), sent_before);
+}
+
+TEST_F(LargeRoomServiceTest, PushedUserListAndRoomStatusBecomeNotifications) {
+    EXPECT_EQ(Execute("/large_room/set_user_list_status",
+                      "{\"online_num\":3,\"users\":[{\"seq\":1,\"uid\":7,\"delta\":1,"
+                      "\"nick_name\":\"Bob\",\"mic\":0}]}") != 0,
+              true);
+    ASSERT_TRUE(WaitForNotes("/large_room/notify_user_list_status", 1));
+    EXPECT_EQ(Notes("/large_room/notify_user_list_status")[0],
+              "{\"data\":{\"seq\":1,\"uid\":7,\"delta\":1,\"nick_name\":\"Bob\",\"mic\":0,"
+              "\"online_num\":3,\"camera\":1,\"wait\":1,\"can_share\":1,\"can_draw\":1,"
+              "\"onstage_state\":1,\"allow_chat\":1,\"onstage_timestamp\":0}}");
+    const std::string list = Call("/large_room/get_attendee_list", "");
+    EXPECT_NE(list.find("\"uid\":7"), std::string::npos) << list;
+    EXPECT_NE(list.find("\"online_num\":3"), std::string::npos) << list;
+
+    EXPECT_EQ(Call("/large_room/set_room_status", "{\"seq\":1,\"type\":2,\"locked\":1}"),
+              KIVO::BuildRetJsonStr(0));
+    ASSERT_TRUE(WaitForNotes("/large_room/notify_room_status", 1));
+    EXPECT_EQ(Notes("/large_room/notify_room_status")[0],
+              "{\"data\":{\"seq\":1,\"type\":2,\"locked\":1}}");
+    EXPECT_NE(Call("/large_room/get_room_info", "").find("\"locked\":1"), std::string::npos);
+}
+
+TEST_F(LargeRoomServiceTest, RoomServiceHooksReachTheModule) {
+    ASSERT_TRUE(fake().Script("/large_room/heartbeat", {"{\"code\":0,\"data\":{}}"}));
+    OnMain([] { Module().login(kAttendText); });
+    ASSERT_EQ(Module().GetRoomStatus(), KivoHallaLargeRoom::LoginWaiting);
+    KIVO::RoomModuleReset(KIVO::RoomModule::LargeRoom);
+    ASSERT_TRUE(Waiter::WaitFor(
+        [] {
+            return Module().GetRoomStatus() == KivoHallaLargeRoom::LoginIdle &&
+                   !Module().IsHeartbeatRunning();
+        },
+        5000));
+
+    // The network coming back sends a beat at once.
+    KIVO::RoomModuleSetNetworkTypeChange(KIVO::RoomModule::LargeRoom, 0);
+    KIVO::RoomModuleSetNetworkTypeChange(KIVO::RoomModule::LargeRoom, 1);
+    EXPECT_TRUE(WaitForRequests("/large_room/heartbeat", 1, 5000));
+}
+
+}  // namespace

@@ -1,0 +1,643 @@
+// The live-room module of the library singleton against the fake room
+// service: the relayed requests, the current user, the gateway-fed login and
+// logout, the room-status request, the heartbeat evaluation and the meeting
+// status query after the network came back.
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/task/kivo_queue_runner.h"
+#include "datacenter/kernel/core/kivo_room_service_hooks.h"
+#include "datacenter/kernel/modules/live_room/kivo_halla_live.h"
+#include "datacenter/tests/library_log_capture.h"
+#include "datacenter/tests/room_fake_support.h"
+
+namespace {
+
+using KIVO::KivoHallaLive;
+using room_test::ReceivedRequest;
+using Waiter = dc_startup::RouterRecorder;
+
+class LiveRoomTest : public room_test::RoomServiceTest {
+  protected:
+    void SetUp() override {
+        RoomServiceTest::SetUp();
+        Identity identity;
+        identity.uid = 1234;
+        identity.name = "Ann";
+        identity.role = 0;
+        identity.conference = "98765";
+        identity.meeting_type = 2;
+        SetIdentity(identity);
+        OnMain([] { Live().Reset(); });
+        ASSERT_TRUE(Waiter::WaitFor([] { return !Live().HeartbeatTimerStarted(); }, 5000));
+        OnMain([] {
+            Live().SetLastHeartbeatTime(0);
+            Live().SetNetworkTypeChange(1);
+        });
+        dc_startup::DrainMainTask();
+        ASSERT_TRUE(fake().Reset());
+        recorder().Clear();
+    }
+    void TearDown() override {
+        OnMain([] { Live().Reset(); });
+        Waiter::WaitFor([] { return !Live().HeartbeatTimerStarted(); }, 5000);
+        RoomServiceTest::TearDown();
+    }
+
+    static KivoHallaLive& Live() { return *Impl().GetLiveRoomModule(); }
+    static void OnMain(const std::function<void()>& job) {
+        KIVO::UTILS::CKivoQueueRunner::sync_job(Impl().GetRunner(), job, Impl().GetMainTask());
+    }
+    // Sets the current user and forgets its notification.
+    void EnterAs(int role) {
+        OnMain([role] { Live().SetCurrentUserInfo(1234, role, "Ann"); });
+        recorder().Clear();
+    }
+    std::vector<ReceivedRequest> SentTo(const std::string& path) {
+        std::vector<ReceivedRequest> out;
+        for (ReceivedRequest& r : fake().Received()) {
+            if (r.path == path)
+                out.push_back(std::move(r));
+        }
+        return out;
+    }
+    bool WaitForRequests(const std::string& path, size_t count, int wait_ms = 10000) {
+        return Waiter::WaitFor([&] { return SentTo(path).size() >= count; }, wait_ms);
+    }
+    std::vector<std::string> Notes(const std::string& name) {
+        return recorder().Notifications(name);
+    }
+};
+
+TEST_F(LiveRoomTest, RelaySendsCallerParametersWithTheRoomIdentity) {
+    EnterAs(1);
+    fake().Script("/live_room/raise_hand", {"{\"code\":0,\"data\":{\"k\":5}}"});
+    const std::string answer = Call("/live_room/raise_hand", "{\"reason\":\"q\"}");
+    EXPECT_EQ(answer, "{\"ret\":{\"code\":0,\"message\":\"succeed\"},\"data\":{\"k\":5}}");
+    ReceivedRequest sent = fake().LastTo("/live_room/raise_hand");
+    EXPECT_EQ(sent.Text("reason"), "q");
+    EXPECT_EQ(sent.Raw("tmp_uid"), "\"1234\"");
+    EXPECT_EQ(sent.Text("room_id"), "98765");
+    EXPECT_EQ(sent.Text("meeting_id"), "98765");
+    EXPECT_EQ(sent.Text("nick_name"), "Ann");
+    EXPECT_TRUE(sent.Has("common_data"));
+
+    Call("/live_room/start_live", "");
+    sent = fake().LastTo("/live_room/start_live");
+    EXPECT_FALSE(sent.Has("nick_name"));
+    EXPECT_FALSE(sent.Has("request_join_live_list_seq"));
+    EXPECT_EQ(sent.Text("room_id"), "98765");
+}
+
+TEST_F(LiveRoomTest, PendingRequestOperationsCarryTheRequestListSeq) {
+    EnterAs(1);
+    OnMain([] { Live().UpdateRequestJoinLiveListSeq(41, true, true); });
+    for (const char* api :
+         {"/live_room/cancel_request_join_live", "/live_room/respond_request_join_live"}) {
+        Call(api, "{}");
+        EXPECT_EQ(fake().LastTo(api).Raw("request_join_live_list_seq"), "41") << api;
+    }
+    Call("/live_room/invite_join_live", "{}");
+    EXPECT_FALSE(fake().LastTo("/live_room/invite_join_live").Has("request_join_live_list_seq"));
+}
+
+TEST_F(LiveRoomTest, FailuresAreAnsweredWithTheWordError) {
+    EnterAs(1);
+    const struct {
+        std::string entry;
+        int code;
+    } cases[] = {
+        {"{\"code\":17,\"message\":\"busy\"}", 17},
+        {"{\"code\":20001,\"message\":\"no\"}", 20001},
+        {"{\"raw\":\"<html>\"}", -103},
+        {"{\"omit_code\":true}", 0},
+    };
+    for (const auto& c : cases) {
+        fake().Script("/live_room/stop_share", {c.entry});
+        const std::string answer = Call("/live_room/stop_share", "");
+        KIVO::UTILS::KivoJsonParser json(answer.c_str());
+        EXPECT_EQ(static_cast<int>(json["ret"]["code"]), c.code) << c.entry;
+        if (c.code != 0) {
+            EXPECT_EQ(static_cast<std::string>(json["ret"]["message"]), "error") << c.entry;
+        }
+    }
+}
+
+TEST_F(LiveRoomTest, RefusedParametersAndNamesWithoutHandler) {
+    EnterAs(1);
+    EXPECT_EQ(Call("/live_room/start_share", "{"),
+              "{\"ret\":{\"code\":-2,\"message\":\"invalid params\"}}");
+    EXPECT_TRUE(SentTo("/live_room/start_share").empty());
+    // The module sends these itself; they are not routed.
+    const std::string answer = Call("/live_room/get_join_live_list", "");
+    EXPECT_EQ(static_cast<int>(KIVO::UTILS::KivoJsonParser(answer.c_str())["ret"]["code"]), -2);
+}
+
+TEST_F(LiveRoomTest, ReplyAfterTheRoomWasLeftIsAnsweredStale) {
+    EnterAs(1);
+    fake().Script("/live_room/admin_join_live", {"{\"code\":0,\"delay_ms\":500}"});
+    const uint32_t seq = Impl().GetRouter()->RouteExecute("/live_room/admin_join_live", "{}");
+    ASSERT_TRUE(WaitForRequests("/live_room/admin_join_live", 1));
+    OnMain([] { Live().CleanCache(); });
+    const std::vector<std::string> answers = recorder().AnswersOf(seq, 10000);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], "{\"ret\":{\"code\":-101,\"message\":\"error\"}}");
+}
+
+TEST_F(LiveRoomTest, CurrentUserIsSetOnceAndNotified) {
+    OnMain([] { Live().SetCurrentUserInfo(1234, 32, "Ann"); });
+    ASSERT_TRUE(recorder().WaitForNotification("/live_room/notify_current_user_info"));
+    EXPECT_EQ(Notes("/live_room/notify_current_user_info")[0],
+              "{\"data\":{\"nick_name\":\"Ann\",\"role\":32,\"uid\":1234}}");
+    EXPECT_EQ(Settings()->GetUserRole(), 32);
+    OnMain([] { Live().SetCurrentUserInfo(1234, 2, "Bob"); });
+    dc_startup::DrainMainTask();
+    EXPECT_EQ(Notes("/live_room/notify_current_user_info").size(), 1u);
+    int role = 0;
+    OnMain([&] { role = Live().CurrentUser()->role(); });
+    EXPECT_EQ(role, 32);
+}
+
+TEST_F(LiveRoomTest, LoginStartsHeartbeatAndStatusRequestLogoutCleans) {
+    EnterAs(1);
+    fake().Script("/live_room/get_room_info",
+                  {"{\"code\":0,\"data\":{\"live_state\":3,\"title\":\"t\"}}"});
+    EXPECT_EQ(Call("/live_room/set_login_room", "{\"result\":0}"),
+              "{\"ret\":{\"code\":0,\"message\":\"succeed\"}}");
+    ASSERT_TRUE(recorder().WaitForNotification("/live_room/notify_live_room_status"));
+    EXPECT_EQ(Notes("/live_room/notify_live_room_status")[0],
+              "{\"data\":{\"live_state\":3,\"title\":\"t\"}}");
+    const ReceivedRequest status = fake().LastTo("/live_room/get_room_info");
+    EXPECT_EQ(status.Text("nick_name"), "Ann");
+    EXPECT_EQ(status.Text("meeting_id"), "98765");
+    int state = 0;
+    OnMain([&] { state = Live().LiveState(); });
+    EXPECT_EQ(state, 3);
+    ASSERT_TRUE(Waiter::WaitFor([] { return Live().HeartbeatTimerStarted(); }, 5000));
+    // The first heartbeat comes one period after the start; key roles use their path.
+    ASSERT_TRUE(WaitForRequests("/live_room/key_role_heartbeat", 1, 10000));
+    EXPECT_EQ(fake().LastTo("/live_room/key_role_heartbeat").Text("room_id"), "98765");
+
+    EXPECT_EQ(Call("/live_room/set_logout_room", "{\"result\":0}"),
+              "{\"ret\":{\"code\":0,\"message\":\"succeed\"}}");
+    ASSERT_TRUE(Waiter::WaitFor([] { return !Live().HeartbeatTimerStarted(); }, 5000));
+    bool has_user = true;
+    OnMain([&] { has_user = Live().CurrentUser() != nullptr; });
+    EXPECT_FALSE(has_user);
+}
+
+TEST_F(LiveRoomTest, FailedLoginOnlyAnswers) {
+    EnterAs(1);
+    EXPECT_EQ(Call("/live_room/set_login_room", "{\"result\":5}"),
+              "{\"ret\":{\"code\":0,\"message\":\"succeed\"}}");
+    dc_startup::DrainMainTask();
+    EXPECT_FALSE(Live().HeartbeatTimerStarted());
+    EXPECT_TRUE(SentTo("/live_room/get_room_info").empty());
+}
+
+// Only a network time-out is tried again; a connection closed without an
+// answer ends the chain at once.
+TEST_F(LiveRoomTest, StatusRequestIsNotRetriedAfterOtherTransportErrors) {
+    auto& log = dc_test::LibraryLogCapture::Install();
+    log.Clear();
+    EnterAs(2);
+    fake().Script("/live_room/get_room_info", {"{\"drop\":true}"});
+    OnMain([] { Live().LiveRoomStatusChange(false, 3); });
+    ASSERT_TRUE(Waiter::WaitFor(
+        [&] { return log.Count("LiveRoomStatusChange, error:4294967195") == 1; }, 10000));
+    dc_startup::DrainMainTask();
+    EXPECT_EQ(log.Count("LiveRoomStatusChange, seq:"), 1);
+    EXPECT_EQ(log.Count(", count:"), 0);
+    EXPECT_TRUE(Notes("/live_room/notify_live_room_status").empty());
+}
+
+TEST_F(LiveRoomTest, StatusRequestRetriesNetworkTimeouts) {
+    auto& log = dc_test::LibraryLogCapture::Install();
+    log.Clear();
+    EnterAs(2);
+    auto settings = Settings();
+    // A closed port fails the transfer the way a lost network does.
+    settings->SetHostConfig(0, "http://127.0.0.1:9/", "", "", "http://127.0.0.1");
+    OnMain([] { Live().LiveRoomStatusChange(false, 3); });
+    const bool ended = Waiter::WaitFor(
+        [&] { return log.Count("LiveRoomStatusChange, error:4294967194, count:0") == 1; }, 10000);
+    const std::string host = "http://127.0.0.1:" + std::to_string(fake().port()) + "/";
+    settings->SetHostConfig(0, host, host + "check_update", host, "http://127.0.0.1");
+    ASSERT_TRUE(ended);
+    dc_startup::DrainMainTask();
+    EXPECT_EQ(log.Count("LiveRoomStatusChange, seq:"), 3);
+    for (int count : {2, 1, 0}) {
+        EXPECT_EQ(
+            log.Count("LiveRoomStatusChange, error:4294967194, count:" + std::to_string(count)), 1)
+            << count;
+    }
+}
+
+TEST_F(LiveRoomTest, SetLiveStateStoresTheState) {
+    EXPECT_EQ(Call("/live_room/set_live_state", "{\"live_state\":4}"),
+              "{\"ret\":{\"code\":0,\"message\":\"succeed\"}}");
+    int state = 0;
+    OnMain([&] { state = Live().LiveState(); });
+    EXPECT_EQ(state, 4);
+    OnMain([] { Live().CleanCache(); });
+    OnMain([&] { state = Live().LiveState(); });
+    EXPECT_EQ(state, 1);
+}
+
+TEST_F(LiveRoomTest, HeartbeatReplySetsPeriodCountAndSeqs) {
+    EnterAs(1);
+    const std::string reply =
+        "{\"ret\":{\"code\":0},\"data\":{\"interval\":5,\"online_count\":7,"
+        "\"key_role_list_seq\":0,\"raised_hand_list_seq\":3,\"join_live_list_seq\":4,"
+        "\"request_join_live_list_seq\":6}}";
+    OnMain([&] { Live().OnUserHeartbeatDetection(0, reply, 1); });
+    OnMain([&] { Live().OnUserHeartbeatDetection(0, reply, 1); });
+    EXPECT_EQ(Notes("/live_room/notify_live_user_count"),
+              std::vector<std::string>{"{\"data\":{\"online_count\":7}}"});
+    uint32_t next = 0, raised = 0, join = 0, request = 0;
+    uint64_t last = 0;
+    OnMain([&] {
+        next = Live().NextHeartbeatInterval();
+        raised = Live().RaisedHandListSeq();
+        join = Live().JoinLiveListSeq();
+        request = Live().RequestJoinLiveListSeq();
+        last = Live().LastHeartbeatTime();
+    });
+    EXPECT_EQ(next, 5000u);
+    EXPECT_EQ(raised, 3u);
+    EXPECT_EQ(join, 4u);
+    EXPECT_EQ(request, 6u);
+    EXPECT_NE(last, 0u);
+
+    // The guest role does not read the raised-hand and request numbers.
+    OnMain([] { Live().CleanCache(); });
+    OnMain([&] { Live().OnUserHeartbeatDetection(0, reply, 8); });
+    OnMain([&] {
+        raised = Live().RaisedHandListSeq();
+        request = Live().RequestJoinLiveListSeq();
+        join = Live().JoinLiveListSeq();
+    });
+    EXPECT_EQ(raised, 0u);
+    EXPECT_EQ(request, 0u);
+    EXPECT_EQ(join, 4u);
+    // A zero period keeps the last one.
+    OnMain([] {
+        Live().OnUserHeartbeatDetection(0, "{\"ret\":{\"code\":0},\"data\":{\"interval\":0}}", 1);
+    });
+    OnMain([&] { next = Live().NextHeartbeatInterval(); });
+    EXPECT_EQ(next, 5000u);
+    OnMain([] {
+        Live().OnUserHeartbeatDetection(0, "{\"ret\":{\"code\":0},\"data\":{\"interval\":3}}", 1);
+    });
+}
+
+TEST_F(LiveRoomTest, ThreeLateHeartbeatsTakeTheUserOffline) {
+    EnterAs(2);
+    fake().Script("/live_room/get_room_info", {"{\"code\":9}"});
+    const uint64_t now = static_cast<uint64_t>(time(nullptr));
+    // Period 3000 ms: 6 s after the last good reply is in time, 10 s is late.
+    OnMain([&] {
+        Live().SetLastHeartbeatTime(now - 6);
+        Live().OnUserHeartbeatDetection(-101, "", 2);
+    });
+    dc_startup::DrainMainTask();
+    EXPECT_TRUE(SentTo("/live_room/get_room_info").empty());
+    for (int i = 0; i < 3; ++i) {
+        OnMain([&] {
+            Live().SetLastHeartbeatTime(now - 10);
+            Live().OnUserHeartbeatDetection(0, "{\"ret\":{\"code\":0}}", 2);
+        });
+    }
+    ASSERT_TRUE(recorder().WaitForNotification("/live_room/notify_user_offline"));
+    EXPECT_EQ(Notes("/live_room/notify_user_offline"), std::vector<std::string>{""});
+    ASSERT_TRUE(WaitForRequests("/live_room/get_room_info", 3));
+    // A late good reply does not count as good.
+    uint64_t last = 0;
+    OnMain([&] { last = Live().LastHeartbeatTime(); });
+    EXPECT_EQ(last, now - 10);
+}
+
+TEST_F(LiveRoomTest, RegainedNetworkSendsHeartbeatAndQuery) {
+    EnterAs(2);
+    fake().Script("/meeting/query_status",
+                  {"{\"code\":0,\"data\":{\"live_info\":{\"live_state\":2,\"cid\":9,"
+                   "\"host_uid\":77,\"live_start_time\":100,\"live_duration\":5,"
+                   "\"attendee_count\":3}}}",
+                   "{\"code\":0,\"data\":{}}"});
+    OnMain([] { Live().SetNetworkTypeChange(0); });
+    OnMain([] { Live().SetNetworkTypeChange(0); });
+    dc_startup::DrainMainTask();
+    EXPECT_TRUE(fake().Received().empty());
+
+    OnMain([] { Live().SetNetworkTypeChange(2); });
+    ASSERT_TRUE(recorder().WaitForNotification("/live_room/notify_live_state"));
+    EXPECT_EQ(Notes("/live_room/notify_live_state")[0],
+              "{\"data\":{\"live_info\":{\"attendee_count\":3,\"cid\":9,\"host_nick_name\":\"\","
+              "\"host_uid\":77,\"live_duration\":5,\"live_start_time\":100},\"live_state\":2}}");
+    ASSERT_TRUE(WaitForRequests("/live_room/audience_heartbeat", 1));
+    const ReceivedRequest query = fake().LastTo("/meeting/query_status");
+    EXPECT_EQ(query.Text("room_id"), "98765");
+    EXPECT_FALSE(query.Has("meeting_id"));
+    EXPECT_EQ(query.Value("common_data")["seq"].GetContent(), "0");
+
+    // One network to another sends nothing; the next regain without live_info
+    // notifies the empty text.
+    OnMain([] { Live().SetNetworkTypeChange(1); });
+    dc_startup::DrainMainTask();
+    EXPECT_EQ(SentTo("/meeting/query_status").size(), 1u);
+    OnMain([] { Live().SetNetworkTypeChange(0); });
+    OnMain([] { Live().SetNetworkTypeChange(1); });
+    ASSERT_TRUE(recorder().WaitForNotification("/live_room/notify_live_state", 2));
+    EXPECT_EQ(Notes("/live_room/notify_live_state")[1], "");
+}
+
+TEST_F(LiveRoomTest, WithoutCurrentUserRegainedNetworkOnlyStoresTheType) {
+    OnMain([] { Live().SetNetworkTypeChange(0); });
+    OnMain([] { Live().SetNetworkTypeChange(1); });
+    dc_startup::DrainMainTask();
+    EXPECT_TRUE(fake().Received().empty());
+    int type = -1;
+    OnMain([&] { type = Live().NetworkType(); });
+    EXPECT_EQ(type, 1);
+}
+
+TEST_F(LiveRoomTest, RoomServiceResetReachesTheModule) {
+    EnterAs(1);
+    KIVO::RoomModuleReset(KIVO::RoomModule::Live);
+    dc_startup::DrainMainTask();
+    bool has_user = true;
+    OnMain([&] { has_user = Live().CurrentUser() != nullptr; });
+    EXPECT_FALSE(has_user);
+}
+
+TEST_F(LiveRoomTest, ListSeqDecidesWhenToFetch) {
+    EnterAs(1);
+    const struct {
+        uint32_t stored, given;
+        bool when_newer, on_gap, fetch;
+    } cases[] = {
+        {5, 6, true, false, true},   {6, 5, true, false, false}, {5, 6, false, true, false},
+        {5, 7, false, true, true},   {7, 5, false, true, true},  {5, 5, false, true, false},
+        {5, 9, false, false, false},
+    };
+    for (const auto& c : cases) {
+        bool fetched = false;
+        uint32_t stored = 0;
+        OnMain([&] {
+            Live().UpdateJoinLiveListSeq(c.stored, false, false);
+            fetched = Live().UpdateJoinLiveListSeq(c.given, c.when_newer, c.on_gap);
+            stored = Live().JoinLiveListSeq();
+        });
+        EXPECT_EQ(fetched, c.fetch) << c.stored << "->" << c.given;
+        EXPECT_EQ(stored, c.given) << c.stored << "->" << c.given;
+    }
+}
+
+TEST_F(LiveRoomTest, KeyRoleFetchMergesAndNotifiesChanges) {
+    EnterAs(1);
+    fake().Script(
+        "/live_room/get_key_role_list",
+        {"{\"code\":0,\"data\":{\"seq\":9,\"key_role_list\":[{\"uid\":5,\"nick_name\":\"Bo\","
+         "\"role\":1},{\"uid\":1234,\"nick_name\":\"Ann\",\"role\":32},{\"uid\":0}]}}",
+         "{\"code\":0,\"data\":{\"seq\":10,\"key_role_list\":[{\"uid\":5,\"nick_name\":\"Bo\","
+         "\"role\":1,\"camera\":2}]}}"});
+    const std::string answer = Call("/live_room/get_key_role_list", "");
+    EXPECT_NE(answer.find("\"seq\":9"), std::string::npos) << answer;
+    ASSERT_TRUE(recorder().WaitForNotification("/live_room/notify_key_role_list"));
+    const std::string added = Notes("/live_room/notify_key_role_list")[0];
+    EXPECT_NE(added.find("\"type\":1"), std::string::npos) << added;
+    EXPECT_NE(added.find("\"target_uid\":5"), std::string::npos) << added;
+    EXPECT_NE(added.find("\"target_uid\":1234"), std::string::npos) << added;
+    uint32_t seq = 0;
+    size_t size = 0;
+    OnMain([&] {
+        seq = Live().KeyRoleListSeq();
+        size = Live().KeyRoleList().size();
+    });
+    EXPECT_EQ(seq, 9u);
+    EXPECT_EQ(size, 2u);
+    EXPECT_EQ(Settings()->GetUserRole(), 32);
+
+    // The local user left the list: back to the audience; Bo's camera changed.
+    Call("/live_room/get_key_role_list", "");
+    ASSERT_TRUE(recorder().WaitForNotification("/live_room/notify_key_role_list", 2));
+    const std::string removed = Notes("/live_room/notify_key_role_list")[1];
+    EXPECT_NE(removed.find("\"type\":2"), std::string::npos) << removed;
+    EXPECT_NE(removed.find("\"target_uid\":1234"), std::string::npos) << removed;
+    ASSERT_TRUE(recorder().WaitForNotification("/live_room/notify_key_role_status"));
+    EXPECT_NE(Notes("/live_room/notify_key_role_status")[0].find("\"camera\":2"),
+              std::string::npos);
+    EXPECT_EQ(Settings()->GetUserRole(), 2);
+}
+
+TEST_F(LiveRoomTest, KeyRoleFetchFollowUpsRunAfterAFailure) {
+    EnterAs(1);
+    fake().Script("/live_room/get_key_role_list", {"{\"code\":30}"});
+    OnMain([] { Live().GetKeyRoleList("/live_room/get_key_role_list", "", false, true, true); });
+    ASSERT_TRUE(WaitForRequests("/live_room/get_join_live_list", 1));
+    ASSERT_TRUE(WaitForRequests("/live_room/get_request_join_live_list", 1));
+    dc_startup::DrainMainTask();
+    EXPECT_TRUE(Notes("/live_room/notify_key_role_list").empty());
+}
+
+TEST_F(LiveRoomTest, RequestListSharesKeyRoleRecords) {
+    EnterAs(1);
+    fake().Script("/live_room/get_key_role_list",
+                  {"{\"code\":0,\"data\":{\"seq\":3,\"key_role_list\":[{\"uid\":5,"
+                   "\"nick_name\":\"Bo\",\"role\":1}]}}"});
+    fake().Script("/live_room/get_request_join_live_list",
+                  {"{\"code\":0,\"data\":{\"seq\":4,\"request_join_live_list\":[5,77]}}"});
+    Call("/live_room/get_key_role_list", "");
+    OnMain(
+        [] { Live().GetRequestJoinLiveList("/live_room/get_request_join_live_list", "", false); });
+    ASSERT_TRUE(recorder().WaitForNotification("/live_room/notify_request_join_live_list"));
+    const std::string added = Notes("/live_room/notify_request_join_live_list")[0];
+    EXPECT_NE(added.find("\"target_name\":\"Bo\""), std::string::npos) << added;
+    EXPECT_NE(added.find("\"target_uid\":77"), std::string::npos) << added;
+    bool shared = false;
+    size_t key_roles = 0;
+    OnMain([&] {
+        shared = Live().KeyRoleList().at(5) == Live().RequestJoinLiveList().at(5);
+        key_roles = Live().KeyRoleList().size();
+    });
+    EXPECT_TRUE(shared);
+    EXPECT_EQ(key_roles, 2u);
+}
+
+const char kSucceed[] = "{\"ret\":{\"code\":0,\"message\":\"succeed\"}}";
+
+TEST_F(LiveRoomTest, RaisedHandChangesAndOwnHandDown) {
+    EnterAs(2);
+    EXPECT_EQ(Call("/live_room/set_raised_hand_list",
+                   "{\"delta\":1,\"type\":3,\"uid\":1,\"nick_name\":\"T\",\"target_uid\":1234,"
+                   "\"target_name\":\"Ann\",\"raise_hand_time\":50,\"raised_hand_list_seq\":1}"),
+              kSucceed);
+    ASSERT_EQ(Notes("/live_room/notify_raised_hand_list").size(), 1u);
+    EXPECT_EQ(Notes("/live_room/notify_raised_hand_list")[0],
+              "{\"data\":{\"raised_hand_list\":[{\"nick_name\":\"T\",\"raise_hand_time\":50,"
+              "\"reason\":3,\"target_name\":\"Ann\",\"target_uid\":1234,\"uid\":1}],\"type\":1}}");
+    // The audience's own hand going down is told apart.
+    EXPECT_EQ(Call("/live_room/set_raised_hand_list",
+                   "{\"delta\":2,\"uid\":1,\"nick_name\":\"T\",\"target_uid\":1234}"),
+              kSucceed);
+    EXPECT_EQ(Notes("/live_room/notify_hand_down"),
+              std::vector<std::string>{"{\"data\":{\"nick_name\":\"T\",\"uid\":1}}"});
+    EXPECT_EQ(Notes("/live_room/notify_raised_hand_list").size(), 1u);
+    size_t hands = 1;
+    OnMain([&] { hands = Live().RaiseHandList().size(); });
+    EXPECT_EQ(hands, 0u);
+}
+
+TEST_F(LiveRoomTest, AddedGuestLeavesHandsAndBecomesKeyRole) {
+    EnterAs(1);
+    Call("/live_room/set_raised_hand_list",
+         "{\"delta\":1,\"target_uid\":5,\"target_name\":\"Bo\"}");
+    recorder().Clear();
+    EXPECT_EQ(Call("/live_room/set_guest_added",
+                   "{\"target_uid\":5,\"target_name\":\"Bo\",\"upgrade_to_guest_time\":70}"),
+              kSucceed);
+    EXPECT_EQ(Notes("/live_room/notify_raised_hand_list"),
+              std::vector<std::string>{
+                  "{\"data\":{\"raised_hand_list\":[{\"target_name\":\"Bo\",\"target_uid\":5}],"
+                  "\"type\":2}}"});
+    const std::vector<std::string> added = Notes("/live_room/notify_key_role_list");
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_NE(added[0].find("\"reason\":101"), std::string::npos) << added[0];
+    EXPECT_NE(added[0].find("\"role\":8"), std::string::npos) << added[0];
+    EXPECT_NE(added[0].find("\"upgrade_to_guest_time\":70"), std::string::npos) << added[0];
+}
+
+TEST_F(LiveRoomTest, JoinLiveChangeGivesANewMemberItsRole) {
+    EnterAs(1);
+    EXPECT_EQ(Call("/live_room/set_join_live_list",
+                   "{\"delta\":1,\"type\":2,\"target_uid\":5,\"target_name\":\"Bo\",\"camera\":2,"
+                   "\"join_live_time\":80}"),
+              kSucceed);
+    const std::vector<std::string> notes = Notes("/live_room/notify_join_live_list");
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("\"role\":32"), std::string::npos) << notes[0];
+    EXPECT_NE(notes[0].find("\"join_live_state\":2"), std::string::npos) << notes[0];
+    EXPECT_NE(notes[0].find("\"join_live_time\":80"), std::string::npos) << notes[0];
+    bool shared = false;
+    OnMain([&] { shared = Live().KeyRoleList().at(5) == Live().JoinLiveList().at(5); });
+    EXPECT_TRUE(shared);
+    EXPECT_EQ(Call("/live_room/set_join_live_list", "{\"delta\":2,\"target_uid\":6}"), kSucceed);
+    EXPECT_EQ(Notes("/live_room/notify_join_live_list").size(), 1u);
+}
+
+TEST_F(LiveRoomTest, AudienceJoinLiveBroadcast) {
+    EnterAs(2);
+    const std::string user = "\"user\":{\"uid\":5,\"nick_name\":\"Bo\",\"role\":2}";
+    EXPECT_EQ(Call("/live_room/set_join_live_list_audience", "{\"type\":1," + user + "}"),
+              kSucceed);
+    EXPECT_EQ(Call("/live_room/set_join_live_list_audience", "{\"type\":2," + user + "}"),
+              kSucceed);
+    const std::vector<std::string> notes = Notes("/live_room/notify_join_live_list");
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_NE(notes[0].find("\"type\":1"), std::string::npos) << notes[0];
+    EXPECT_NE(notes[0].find("\"join_live_state\":2"), std::string::npos) << notes[0];
+    EXPECT_NE(notes[1].find("\"type\":2"), std::string::npos) << notes[1];
+    // A zero user ID changes nothing but is still answered.
+    EXPECT_EQ(Call("/live_room/set_join_live_list_audience", "{\"type\":1,\"user\":{}}"), kSucceed);
+    // Key roles learn of the live through their own lists.
+    OnMain([] { Live().CleanCache(); });
+    EnterAs(1);
+    EXPECT_EQ(Call("/live_room/set_join_live_list_audience", "{\"type\":1," + user + "}"),
+              kSucceed);
+    EXPECT_TRUE(Notes("/live_room/notify_join_live_list").empty());
+}
+
+TEST_F(LiveRoomTest, AgreedRequestMovesTheMemberToTheLive) {
+    EnterAs(1);
+    Call("/live_room/set_request_join_live_list",
+         "{\"delta\":1,\"target_uid\":5,\"target_name\":\"Bo\",\"request_join_live_list_seq\":1}");
+    recorder().Clear();
+    EXPECT_EQ(Call("/live_room/set_agree_request_join_live",
+                   "{\"target_uid\":5,\"uid\":1,\"nick_name\":\"Admin\",\"mic\":2,"
+                   "\"join_live_list_seq\":1,\"request_join_live_list_seq\":2}"),
+              kSucceed);
+    ASSERT_EQ(Notes("/live_room/notify_request_join_live_list").size(), 1u);
+    EXPECT_NE(Notes("/live_room/notify_request_join_live_list")[0].find("\"type\":2"),
+              std::string::npos);
+    ASSERT_EQ(Notes("/live_room/notify_join_live_list").size(), 1u);
+    const std::vector<std::string> agreed = Notes("/live_room/notify_respond_request_join_live");
+    ASSERT_EQ(agreed.size(), 1u);
+    EXPECT_NE(agreed[0].find("\"nick_name\":\"Admin\""), std::string::npos) << agreed[0];
+    EXPECT_NE(agreed[0].find("\"mic\":2"), std::string::npos) << agreed[0];
+    EXPECT_EQ(Call("/live_room/set_key_role_status", "{\"uid\":99}"), kSucceed);
+    EXPECT_TRUE(Notes("/live_room/notify_key_role_status").size() == 1u);
+}
+
+TEST_F(LiveRoomTest, RoomModeNoticeAndPermissionPaths) {
+    EXPECT_EQ(Call("/live_room/noti_room_mode", "{\"mode\": 2}"), kSucceed);
+    EXPECT_EQ(Notes("/live_room/notify_room_mode"),
+              std::vector<std::string>{"{\"data\":{\"mode\": 2}}"});
+    EXPECT_EQ(Call("/live_room/noti_room_mode", "{"),
+              "{\"ret\":{\"code\":-2,\"message\":\"invalid params\"}}");
+    EXPECT_EQ(Notes("/live_room/notify_room_mode").size(), 1u);
+
+    EnterAs(1);
+    for (const char* api : {"/live_room/enable_chat", "/live_room/disable_chat",
+                            "/live_room/enable_raise_hand", "/live_room/disable_raise_hand"}) {
+        Call(api, "{\"target\":1}");
+        EXPECT_EQ(fake().LastTo(api).Raw("target"), "1") << api;
+    }
+    // The share module's room-mode operation enters here.
+    uint32_t seq = 0;
+    OnMain([&] { seq = Live().SetRoomMode("/live_room/set_room_mode", "{\"room_mode\":3}"); });
+    ASSERT_EQ(recorder().AnswersOf(seq).size(), 1u);
+    const ReceivedRequest sent = fake().LastTo("/live_room/set_room_mode");
+    EXPECT_EQ(sent.Raw("room_mode"), "3");
+    EXPECT_EQ(sent.Text("nick_name"), "Ann");
+}
+
+TEST_F(LiveRoomTest, UserInfoOfAListedKeyRoleNeedsNoRequest) {
+    EnterAs(1);
+    Call("/live_room/set_guest_added", "{\"target_uid\":5,\"target_name\":\"Bo\"}");
+    const std::string answer = Call("/live_room/get_user_info", "{\"target_uid\":5}");
+    EXPECT_EQ(answer,
+              "{\"data\":{\"camera\":1,\"enable_share\":1,\"join_live_state\":0,\"mic\":1,"
+              "\"nick_name\":\"Bo\",\"role\":8,\"uid\":5,\"upgrade_to_guest_time\":0},"
+              "\"ret\":{\"code\":0,\"message\":\"succeed\"}}");
+    EXPECT_TRUE(SentTo("/live_room/get_user_info").empty());
+}
+
+TEST_F(LiveRoomTest, NewKeyRoleIsLearntFromTheService) {
+    EnterAs(1);
+    fake().Script("/live_room/get_user_info",
+                  {"{\"code\":0,\"data\":{\"uid\":5,\"nick_name\":\"Bo\",\"role\":32}}"});
+    EXPECT_EQ(Call("/live_room/set_key_role_list",
+                   "{\"delta\":1,\"type\":7,\"uid\":1,\"nick_name\":\"Admin\",\"target_uid\":5}"),
+              kSucceed);
+    ASSERT_TRUE(recorder().WaitForNotification("/live_room/notify_key_role_list"));
+    const std::string note = Notes("/live_room/notify_key_role_list")[0];
+    EXPECT_NE(note.find("\"nick_name\":\"Admin\""), std::string::npos) << note;
+    EXPECT_NE(note.find("\"reason\":7"), std::string::npos) << note;
+    EXPECT_NE(note.find("\"target_name\":\"Bo\""), std::string::npos) << note;
+    EXPECT_NE(note.find("\"role\":32"), std::string::npos) << note;
+    const ReceivedRequest sent = fake().LastTo("/live_room/get_user_info");
+    EXPECT_EQ(sent.Raw("target_uid"), "5");
+    EXPECT_FALSE(sent.Has("delta"));
+
+    // Removed: back to the audience, announced as removed.
+    EXPECT_EQ(Call("/live_room/set_key_role_list", "{\"delta\":2,\"target_uid\":5}"), kSucceed);
+    ASSERT_EQ(Notes("/live_room/notify_key_role_list").size(), 2u);
+    EXPECT_NE(Notes("/live_room/notify_key_role_list")[1].find("\"role\":2"), std::string::npos);
+}
+
+TEST_F(LiveRoomTest, OwnAudienceRecordAnswersAnUnknownUser) {
+    EnterAs(2);
+    fake().Script("/live_room/get_user_info", {"{\"code\":31061}"});
+    const std::string answer = Call("/live_room/get_user_info", "");
+    EXPECT_NE(answer.find("\"uid\":1234"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("\"code\":0"), std::string::npos) << answer;
+    fake().Script("/live_room/get_user_info", {"{\"code\":31061}"});
+    EXPECT_EQ(Call("/live_room/get_user_info", "{\"target_uid\":8}"),
+              "{\"ret\":{\"code\":31061,\"message\":\"error\"}}");
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+// The time-stamp message that participants put into their streams as side
+// information, and the arithmetic of the two clocks. Pure functions; any
+// thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace KIVO {
+namespace GATEWAY {
+
+// Offsets hold this value until measured.
+constexpr int64_t kTimeNotMeasured = 2147483647;
+
+// Wall clock in ms since 1970 (microseconds / 1000, truncated).
+int64_t LocalMs();
+int64_t LocalUs();
+
+// tag ":" time ":" check, before Base64.
+std::string BuildTimestampMessage(int64_t server_ms);
+// True when `text` is exactly a time-stamp message; `time_text` gets the
+// time digits as sent.
+bool ReadTimestampMessage(const std::string& text, std::string* time_text);
+
+// server - midpoint of request (ms) and reply (us).
+int64_t ServerOffsetFromReply(int64_t request_ms, int64_t reply_us, int64_t server_ms);
+// Delay before repeating a time request that had `previous_replies` replies.
+int RetryDelayMs(uint32_t previous_replies, int base_delay_ms);
+// Three quarters of the old offset, one quarter of the new sample.
+int64_t SmoothMediaOffset(int64_t old_offset, int64_t sample);
+
+}  // namespace GATEWAY
+}  // namespace KIVO

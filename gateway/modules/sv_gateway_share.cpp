@@ -1,0 +1,73 @@
+#include "gateway/modules/sv_gateway_share.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "base/json/kivo_json_parser.h"
+#include "datacenter/kernel/result/kivo_json_escape.h"
+#include "gateway/core/gateway_result_text.h"
+#include "gateway/core/sv_gateway_impl.h"
+#include "gateway/engine/sv_gateway_room_impl.h"
+
+namespace KIVO {
+namespace {
+constexpr int kCodeInvalidParams = -2;
+
+// Leading decimal digits only; anything else ends the number.
+uint64_t LeadingDigits(const std::string& text) {
+    uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            break;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    return value;
+}
+
+std::string StringMember(const UTILS::KivoJsonParser& json, const char* name) {
+    if (!json.HasMember(name))
+        return std::string();
+    UTILS::KivoJsonParser member = json[name];
+    return member.IsValid() ? static_cast<std::string>(member) : std::string();
+}
+}  // namespace
+
+SVGatewayShare::SVGatewayShare() {
+    localMethods["open_share_success"] = [this](const GatewayApiContextPtr& c) {
+        send_share_open_success(c);
+    };
+}
+
+void SVGatewayShare::send_share_open_success(const GatewayApiContextPtr& context) {
+    SVGatewayImpl* gateway = SVGatewayImpl::Get();
+    UTILS::KivoJsonParser params(context->params ? context->params->c_str() : "");
+    const unsigned long long target = params["target_user_id"];
+    const std::string share_id = StringMember(params, "share_id");
+    if (target == 0 || share_id.empty()) {
+        gateway->ExecuteCallback(context->seq, *context->api,
+                                 BuildGatewayRet(kCodeInvalidParams, "invalid params"));
+        return;
+    }
+    const std::string data = "{\"share_id\":\"" + JsonEscape(share_id) + "\"}";
+    const bool sent = gateway->roomImpl().SendCustomCommand(kP2PCmdOpenShareSuccess, data,
+                                                            std::vector<uint64_t>{target});
+    gateway->ExecuteCallback(context->seq, *context->api,
+                             sent ? BuildGatewayRet(0, "success")
+                                  : BuildGatewayRet(kCodeInvalidParams, "execute error"));
+}
+
+void SVGatewayShare::receive_share_open_success(const std::string&,
+                                                const std::string& sender_id,
+                                                const std::string&,
+                                                const std::string& data_json) {
+    UTILS::KivoJsonParser data(data_json.c_str());
+    const std::string share_id = StringMember(data, "share_id");
+    if (share_id.empty())
+        return;
+    const uint64_t sender = LeadingDigits("0" + sender_id);
+    SVGatewayImpl::Get()->NotifyCallback("/share/notify_open_share_success",
+                                         "{\"data\":{\"from_user_id\":" + std::to_string(sender) +
+                                             ",\"share_id\":\"" + JsonEscape(share_id) + "\"}}");
+}
+
+}  // namespace KIVO

@@ -1,0 +1,373 @@
+// Server time, stream side-information time stamps, the share module's
+// "open_share_success" and the peer-command receiver, with the gateway
+// running against the data-centre library and the fake room service.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/crypto/kivo_base64.h"
+#include "datacenter/tests/room_fake_support.h"
+#include "gateway/engine/sv_gateway_room_impl.h"
+#include "gateway/modules/gateway_timestamp_message.h"
+#include "gateway/modules/sv_gateway_small_modules.h"
+#include "gateway/tests/gateway_log_capture.h"
+#include "gateway/tests/gateway_test_support.h"
+
+namespace {
+
+using gateway_test::Event;
+using gateway_test::Recorder;
+using gateway_test::RunOnMain;
+using gateway_test::WaitFor;
+using KIVO::GatewayApiContext;
+using KIVO::GatewayApiContextPtr;
+using KIVO::SVGatewayImpl;
+using KIVO::GATEWAY::LocalMs;
+
+// The engine side: records side information and custom commands.
+class SideInfoEngine : public gateway_test::RecordingEngine {
+  public:
+    struct Command {
+        std::string text;
+        std::vector<uint64_t> users;
+    };
+    void SendSei(const std::string& payload, int channel) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        sei_.push_back(payload);
+        channels_.push_back(channel);
+    }
+    bool SendCustomCommand(const std::string& text, const std::vector<uint64_t>& users) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        commands_.push_back({text, users});
+        return accept_.load();
+    }
+    std::vector<std::string> Sei() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return sei_;
+    }
+    std::vector<int> Channels() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return channels_;
+    }
+    std::vector<Command> Commands() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return commands_;
+    }
+    void Reset() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        sei_.clear();
+        channels_.clear();
+        commands_.clear();
+        accept_ = true;
+    }
+    std::atomic<bool> accept_{true};
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::string> sei_;
+    std::vector<int> channels_;
+    std::vector<Command> commands_;
+};
+
+std::string Base64(const std::string& text) {
+    return KIVO::UTILS::KivoBase64Encode(text.data(), static_cast<unsigned>(text.size()));
+}
+
+const char kTimePath[] = "/misc/get_timestamp";
+
+// The service's reply carrying its clock.
+std::string TimeReply(int64_t server_ms) {
+    return "{\"code\":0,\"data\":{\"timestamp\":" + std::to_string(server_ms) + "}}";
+}
+
+KIVO::SVGatewayMisc& Misc() {
+    return SVGatewayImpl::Get()->misc();
+}
+
+void ReceiveSei(const char* stream, const std::string& payload) {
+    Misc().onRecvSEI(stream, reinterpret_cast<const unsigned char*>(payload.data()),
+                     static_cast<uint32_t>(payload.size()));
+}
+
+class GatewayTimeShareTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        fake_ = new room_test::RoomFake();
+        ASSERT_TRUE(fake_->running()) << fake_->error();
+        engine_ = std::make_shared<SideInfoEngine>();
+        Recorder recorder;
+        const uint32_t init =
+            kivo_gateway_init(gateway_test::PrepareDataCentre(fake_->port(), "gw_time").c_str());
+        ASSERT_TRUE(recorder.WaitForKind(Event::kInit, init));
+        ASSERT_EQ(recorder.Of(Event::kInit, init).front().code, 0);
+        RunOnMain([] { SVGatewayImpl::Get()->roomImpl().SetEngine(engine_); });
+    }
+    static void TearDownTestSuite() {
+        Misc().SendTimestampStop(GatewayApiContextPtr());
+        RunOnMain([] { SVGatewayImpl::Get()->roomImpl().SetEngine(nullptr); });
+        Recorder recorder;
+        kivo_gateway_uninit();
+        recorder.WaitForNamed(Event::kExecute, "/base/uninit");
+        delete fake_;
+        fake_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(fake_->Reset());
+        engine_->Reset();
+    }
+
+    std::string Call(const std::string& api, const std::string& params) {
+        return recorder_.AnswerOf(kivo_gateway_execute(api.c_str(), params.c_str())).text;
+    }
+    // A time reply handled on "gateway_mt" as if the caller had asked.
+    static void FeedTimeReply(uint32_t seq, const std::string& result, int64_t request_ms) {
+        auto context = std::make_shared<GatewayApiContext>();
+        context->api = std::make_shared<std::string>("/misc/get_timestamp");
+        context->params = std::make_shared<std::string>();
+        context->seq = seq;
+        context->needCallback = true;
+        context->result = std::make_shared<std::string>(result);
+        RunOnMain([&] { Misc().OnTimestampResult(context, request_ms); });
+    }
+    static void MeasureServerOffset(int64_t offset_ms) {
+        const int64_t now = LocalMs();
+        FeedTimeReply(900001,
+                      "{\"ret\":{\"code\":0},\"data\":{\"timestamp\":" +
+                          std::to_string(now + offset_ms) + "}}",
+                      now);
+    }
+
+    static room_test::RoomFake* fake_;
+    static std::shared_ptr<SideInfoEngine> engine_;
+    Recorder recorder_;
+};
+
+room_test::RoomFake* GatewayTimeShareTest::fake_ = nullptr;
+std::shared_ptr<SideInfoEngine> GatewayTimeShareTest::engine_;
+
+// Kept first: the server clock is measured once and never reset.
+TEST_F(GatewayTimeShareTest, A_ServerTimeIsLocalUntilMeasuredThenCorrected) {
+    gateway_test::GatewayLogCapture& log = gateway_test::GatewayLogCapture::Install();
+    log.Clear();
+    ASSERT_EQ(Misc().serverOffset(), KIVO::GATEWAY::kTimeNotMeasured);
+    for (int i = 0; i < 2; ++i) {
+        const int64_t before = LocalMs();
+        const int64_t got = static_cast<int64_t>(kivo_gateway_get_server_timestamp());
+        EXPECT_GE(got, before);
+        EXPECT_LE(got, LocalMs());
+    }
+    EXPECT_EQ(log.Count("[GatewayMISC][GetServertTimesAPI] return local time"), 2);
+
+    // A failing reply of an outside caller: answered once, unchanged, nothing measured.
+    const std::string failed = "{\"ret\":{\"code\":5,\"message\":\"busy\"}}";
+    FeedTimeReply(900100, failed, LocalMs());
+    ASSERT_TRUE(recorder_.WaitForKind(Event::kExecute, 900100));
+    EXPECT_EQ(recorder_.AnswerOf(900100).text, failed);
+    EXPECT_TRUE(log.Contains("[RequestTimestamp] code != 0"));
+    for (const std::string& unusable :
+         {std::string("{\"ret\":{\"code\":0},\"data\":{}}"), std::string("not json"),
+          std::string("{\"data\":{\"timestamp\":5}}")}) {
+        FeedTimeReply(900101, unusable, LocalMs());
+    }
+    EXPECT_TRUE(log.Contains("can't find timestamp in rsp:{\"ret\":{\"code\":0},\"data\":{}}"));
+    EXPECT_EQ(Misc().serverOffset(), KIVO::GATEWAY::kTimeNotMeasured);
+    EXPECT_EQ(recorder_.Of(Event::kExecute, 900101).size(), 3u);
+
+    // The service an hour ahead: the caller gets the reply, the clock moves.
+    const int64_t hour = 3600 * 1000;
+    ASSERT_TRUE(fake_->Script(kTimePath, {TimeReply(LocalMs() + hour)}));
+    const std::string answer = Call("/misc/get_timestamp", "");
+    EXPECT_NE(answer.find("\"timestamp\":"), std::string::npos) << answer;
+    EXPECT_NEAR(static_cast<double>(Misc().serverOffset()), static_cast<double>(hour), 2000.0);
+    const int64_t server = static_cast<int64_t>(kivo_gateway_get_server_timestamp());
+    EXPECT_NEAR(static_cast<double>(server - LocalMs()), static_cast<double>(hour), 2000.0);
+    EXPECT_TRUE(log.Contains("[RequestTimestamp] timestamp req="));
+}
+
+TEST_F(GatewayTimeShareTest, B_InitStartsInternalRequestsThatMeasureTheClock) {
+    // The request that init starts, or its retry when it met the reply
+    // without a time stamp, picks up the service's time.
+    const int64_t two_hours = 2 * 3600 * 1000;
+    ASSERT_TRUE(fake_->Script(kTimePath, {TimeReply(LocalMs() + two_hours)}));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const int64_t offset = Misc().serverOffset();
+            return offset != KIVO::GATEWAY::kTimeNotMeasured && offset > two_hours - 30000;
+        },
+        15000));
+    EXPECT_NEAR(static_cast<double>(Misc().serverOffset()), static_cast<double>(two_hours), 2000.0);
+    EXPECT_FALSE(fake_->SentTo(kTimePath).empty());
+    // Nothing reached the caller: internal requests are not answered.
+    RunOnMain([] {});
+    EXPECT_TRUE(recorder_.Named(Event::kExecute, "/misc/get_timestamp").empty());
+}
+
+TEST_F(GatewayTimeShareTest, OutsideTimeRequestIsAnsweredOnceWithTheDataCentreText) {
+    const uint32_t seq = kivo_gateway_execute("/misc/get_timestamp", "");
+    const std::string answer = recorder_.AnswerOf(seq).text;
+    EXPECT_FALSE(answer.empty());
+    EXPECT_NE(answer.find("\"ret\""), std::string::npos) << answer;
+    RunOnMain([] {});
+    EXPECT_EQ(recorder_.Of(Event::kExecute, seq).size(), 1u);
+}
+
+TEST_F(GatewayTimeShareTest, TimeStampsAreSentEveryTickOnlyWhileEnabled) {
+    MeasureServerOffset(60000);
+    // The timer runs from the first time request on.
+    recorder_.AnswerOf(kivo_gateway_execute("/misc/get_timestamp", ""));
+    RunOnMain([] {});
+    EXPECT_TRUE(engine_->Sei().empty());
+
+    Misc().SendTimestampStart(GatewayApiContextPtr());
+    ASSERT_TRUE(WaitFor([] { return engine_->Sei().size() >= 3; }));
+    Misc().SendTimestampStop(GatewayApiContextPtr());
+    RunOnMain([] {});
+    const size_t sent = engine_->Sei().size();
+
+    for (const std::string& payload : engine_->Sei()) {
+        std::string time;
+        ASSERT_TRUE(
+            KIVO::GATEWAY::ReadTimestampMessage(KIVO::UTILS::KivoBase64Decode(payload), &time))
+            << payload;
+        const double expected = static_cast<double>(LocalMs() + Misc().serverOffset());
+        EXPECT_NEAR(std::stod(time), expected, 20000.0);
+        EXPECT_LE(payload.size(), 80u);
+    }
+    for (int channel : engine_->Channels())
+        EXPECT_EQ(channel, 0);
+    // Ticks after the stop send nothing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    RunOnMain([] {});
+    EXPECT_EQ(engine_->Sei().size(), sent);
+}
+
+TEST_F(GatewayTimeShareTest, AcceptedTimeStampsSetTheMediaClockUntilTheyStop) {
+    // The timer runs from the first time request on.
+    recorder_.AnswerOf(kivo_gateway_execute("/misc/get_timestamp", ""));
+    ASSERT_TRUE(WaitFor([] { return Misc().GetMediaTimes() == 0; }));
+    gateway_test::GatewayLogCapture& log = gateway_test::GatewayLogCapture::Install();
+    log.Clear();
+
+    const int64_t ahead = 40000;
+    ReceiveSei("s1", Base64(KIVO::GATEWAY::BuildTimestampMessage(LocalMs() + ahead)));
+    RunOnMain([] {});
+    EXPECT_NEAR(static_cast<double>(Misc().mediaOffset()), static_cast<double>(ahead), 2000.0);
+    EXPECT_NEAR(static_cast<double>(Misc().GetMediaTimes() - LocalMs()), static_cast<double>(ahead),
+                2000.0);
+    EXPECT_TRUE(log.Contains("(get first)"));
+    // A second stream's sample 4 s later pulls the shared value a quarter of the way.
+    ReceiveSei("s2", Base64(KIVO::GATEWAY::BuildTimestampMessage(LocalMs() + ahead + 4000)));
+    RunOnMain([] {});
+    EXPECT_NEAR(static_cast<double>(Misc().mediaOffset()), static_cast<double>(ahead + 1000),
+                1500.0);
+    EXPECT_TRUE(recorder_.Named(Event::kNotify, "/strata_room/notify_receive_sei").empty());
+
+    // About three seconds without time stamps drop the media clock.
+    ASSERT_TRUE(WaitFor([] { return Misc().GetMediaTimes() == 0; }, 15000));
+    EXPECT_EQ(Misc().mediaOffset(), KIVO::GATEWAY::kTimeNotMeasured);
+}
+
+TEST_F(GatewayTimeShareTest, OtherSideInformationIsNotifiedWhenPrintable) {
+    gateway_test::GatewayLogCapture& log = gateway_test::GatewayLogCapture::Install();
+    log.Clear();
+    const std::string head = std::string("{F6A7C5F8066B41F19112DC5DB4270DDC}") + ":42";
+    unsigned char check = 0;
+    for (unsigned char c : head)
+        check ^= c;
+    const std::string off_by_one = Base64(head + ":" + std::to_string(check + 1));
+
+    ReceiveSei("s1", "hello");
+    ReceiveSei(nullptr, "q\"\\");
+    ReceiveSei("s2", off_by_one);
+    ReceiveSei("s3", std::string("a\x01"
+                                 "b\x1f",
+                                 4));
+    ReceiveSei("s4", std::string());
+    RunOnMain([] {});
+    const std::vector<Event> notes =
+        recorder_.Named(Event::kNotify, "/strata_room/notify_receive_sei");
+    ASSERT_EQ(notes.size(), 3u);
+    EXPECT_EQ(notes[0].text, "{\"data\":{\"stream_id\":\"s1\",\"seiData\":\"hello\"}}");
+    EXPECT_EQ(notes[1].text, "{\"data\":{\"stream_id\":\"\",\"seiData\":\"q\\\"\\\\\"}}");
+    EXPECT_EQ(notes[2].text,
+              "{\"data\":{\"stream_id\":\"s2\",\"seiData\":\"" + off_by_one + "\"}}");
+    EXPECT_EQ(log.Count("[onRecvSEI], sei data not standards compliant   seiData:a"), 2);
+}
+
+TEST_F(GatewayTimeShareTest, OpenShareSuccessSendsThePeerCommandToTheTarget) {
+    EXPECT_EQ(Call("/share/open_share_success", "{\"target_user_id\":7,\"share_id\":\"a1\"}"),
+              "{\"ret\":{\"code\":0,\"message\":\"success\"}}");
+    const std::vector<SideInfoEngine::Command> sent = engine_->Commands();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].text, "{\"p2p_cmd\":77001,\"p2p_data\":{\"share_id\":\"a1\"}}");
+    EXPECT_EQ(sent[0].users, std::vector<uint64_t>{7});
+
+    engine_->accept_ = false;
+    EXPECT_EQ(Call("/share/open_share_success", "{\"target_user_id\":8,\"share_id\":\"b\"}"),
+              "{\"ret\":{\"code\":-2,\"message\":\"execute error\"}}");
+    engine_->Reset();
+    for (const char* params :
+         {"{\"target_user_id\":0,\"share_id\":\"a1\"}", "{\"target_user_id\":7,\"share_id\":\"\"}",
+          "{\"share_id\":\"a1\"}", "{\"target_user_id\":7}", "not json"}) {
+        EXPECT_EQ(Call("/share/open_share_success", params),
+                  "{\"ret\":{\"code\":-2,\"message\":\"invalid params\"}}")
+            << params;
+    }
+    EXPECT_TRUE(engine_->Commands().empty());
+}
+
+TEST_F(GatewayTimeShareTest, PeerCommandsReachTheShareModule) {
+    gateway_test::GatewayLogCapture& log = gateway_test::GatewayLogCapture::Install();
+    log.Clear();
+    struct Case {
+        const char* sender;
+        const char* command;
+        const char* notified;  // null: nothing
+    } cases[] = {
+        {"12", "{\"p2p_cmd\":77001,\"p2p_data\":{\"share_id\":\"a1\"}}",
+         "{\"data\":{\"from_user_id\":12,\"share_id\":\"a1\"}}"},
+        {"", "{\"p2p_cmd\":77001,\"p2p_data\":{\"share_id\":\"a\\\"2\"}}",
+         "{\"data\":{\"from_user_id\":0,\"share_id\":\"a\\\"2\"}}"},
+        {"x9", "{\"p2p_cmd\":77001,\"p2p_data\":{\"share_id\":\"a3\"}}",
+         "{\"data\":{\"from_user_id\":0,\"share_id\":\"a3\"}}"},
+        {"34z", "{\"p2p_cmd\":77001,\"p2p_data\":{\"share_id\":\"a4\"}}",
+         "{\"data\":{\"from_user_id\":34,\"share_id\":\"a4\"}}"},
+        {"12", "{\"p2p_cmd\":77001,\"p2p_data\":{}}", nullptr},
+        {"12", "{\"p2p_cmd\":77001}", nullptr},
+        {"12", "{\"p2p_cmd\":5,\"p2p_data\":{\"share_id\":\"a1\"}}", nullptr},
+        {"12", "garbage", nullptr},
+    };
+    for (const Case& c : cases) {
+        recorder_.Clear();
+        RunOnMain(
+            [&] { SVGatewayImpl::Get()->p2pCmd().receive("r1", c.sender, "Ann", c.command); });
+        const std::vector<Event> notes =
+            recorder_.Named(Event::kNotify, "/share/notify_open_share_success");
+        if (c.notified) {
+            ASSERT_EQ(notes.size(), 1u) << c.command;
+            EXPECT_EQ(notes[0].text, c.notified);
+        } else {
+            EXPECT_TRUE(notes.empty()) << c.command;
+        }
+    }
+    EXPECT_EQ(log.Count("ImRecvCustomCommand , Unsupport p2p_cmd 5 ,"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GatewayTimeShareTest, PluginAndRecordCallsReachTheDataCentreUnchanged) {
+    ASSERT_TRUE(fake_->Script("*", {"{\"code\":0,\"data\":{\"n\":3}}"}));
+    for (const char* api : {"/record/start", "/plugin/anything"}) {
+        const std::string answer = Call(api, "{\"k\":\"v\",\"num\":4}");
+        EXPECT_NE(answer.find("\"data\":{\"n\":3}"), std::string::npos) << api << answer;
+        const room_test::ReceivedRequest sent = fake_->Last();
+        EXPECT_EQ(sent.Text("k"), "v") << api;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// The time-stamp message format and the clock arithmetic.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gateway/modules/gateway_timestamp_message.h"
+
+namespace {
+
+using namespace KIVO::GATEWAY;
+
+const std::string kTag = "{F6A7C5F8066B41F19112DC5DB4270DDC}";
+
+unsigned XorOf(const std::string& text) {
+    unsigned char check = 0;
+    for (unsigned char c : text)
+        check ^= c;
+    return check;
+}
+
+TEST(TimestampMessage, CarriesTagTimeAndTheXorOfWhatPrecedes) {
+    const std::string head = kTag + ":42";
+    ASSERT_EQ(head.size(), 37u);
+    EXPECT_EQ(BuildTimestampMessage(42), head + ":" + std::to_string(XorOf(head)));
+    const std::string negative = BuildTimestampMessage(-7);
+    EXPECT_EQ(negative.compare(0, kTag.size() + 3, kTag + ":-7"), 0) << negative;
+    // The largest value stays within the documented 59 bytes.
+    EXPECT_LE(BuildTimestampMessage(INT64_MIN).size(), 59u);
+}
+
+TEST(TimestampMessage, ReadsOnlyExactMessages) {
+    std::string time;
+    ASSERT_TRUE(ReadTimestampMessage(BuildTimestampMessage(1700000000123), &time));
+    EXPECT_EQ(time, "1700000000123");
+    ASSERT_TRUE(ReadTimestampMessage(BuildTimestampMessage(-5), &time));
+    EXPECT_EQ(time, "-5");
+
+    const std::string head = kTag + ":42";
+    const std::string wrong_check = head + ":" + std::to_string(XorOf(head) + 1);
+    const std::string good = BuildTimestampMessage(42);
+    for (const std::string& bad :
+         {std::string(), wrong_check, kTag, kTag + ":", kTag + "::12", kTag + ":42", good + "x",
+          "x" + good, std::string("{F6A7C5F8066B41F19112DC5DB4270DDD}:42:0")}) {
+        EXPECT_FALSE(ReadTimestampMessage(bad, &time)) << bad;
+    }
+}
+
+TEST(ServerClock, OffsetFromTheMidpointOfRequestAndReply) {
+    // Asked at 100 ms, answered at 300 ms with server time 900.
+    EXPECT_EQ(ServerOffsetFromReply(100, 300000, 900), 700);
+    // Each half truncated on its own.
+    EXPECT_EQ(ServerOffsetFromReply(101, 301999, 1000), 1000 - (50 + 150));
+}
+
+TEST(ServerClock, RetriesSlowDownFromTheSixthReply) {
+    for (uint32_t previous = 0; previous <= 4; ++previous) {
+        EXPECT_EQ(RetryDelayMs(previous, 5000), 5000) << previous;
+        EXPECT_EQ(RetryDelayMs(previous, 1000), 1000) << previous;
+    }
+    EXPECT_EQ(RetryDelayMs(5, 5000), 10000);
+    EXPECT_EQ(RetryDelayMs(9, 1000), 10000);
+}
+
+TEST(MediaClock, SmoothsThreeQuartersOldOneQuarterNew) {
+    EXPECT_EQ(SmoothMediaOffset(200, 100), 175);
+    EXPECT_EQ(SmoothMediaOffset(-201, -3), -150);
+    EXPECT_EQ(SmoothMediaOffset(7, 7), 3 + 1);
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// What the library entry calls of the components it starts and stops: the
+// core service with its application service, preference, settings window,
+// launch-URL parser and cache, the push manager, the browser runtime, the
+// whiteboard engine, the resource bundle and the text table.
+//
+// Those components are installed by the host of the entry (setNeighbours);
+// every operation here is the "component absent" answer, so a start-up with
+// nothing installed runs its own steps and skips the others. Main thread.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <QString>
+#include <QUrl>
+
+#include "entry/sdk_init_status.h"
+
+class QObject;
+class QTranslator;
+class QWidget;
+
+class KivoEntryNeighbours {
+  public:
+    virtual ~KivoEntryNeighbours() = default;
+
+    // Core service. Its object emits roomServiceAvailableChanged(bool).
+    virtual QObject* coreServiceObject() { return nullptr; }
+    virtual void initAppMiscService() {}
+    virtual void uninitAppMiscService() {}
+    virtual void subscribeSdkInitState(
+        const std::function<void(const sorvel_base::SdkInitStatus&)>&) {}
+    virtual int sdkInitStatus() { return 0; }
+    virtual void initClientReport() {}
+    virtual void uninitClientReport() {}
+    virtual void uninitRoomService() {}
+
+    // Application service. Its object emits gatewayInitFinished(int).
+    virtual QObject* appMiscServiceObject() { return nullptr; }
+    virtual void initializeAppMiscService() {}
+    virtual void initGateway(unsigned /*appId*/,
+                             const std::string& /*dataPath*/,
+                             const std::string& /*logPath*/,
+                             const std::string& /*serverDomain*/) {}
+    virtual void getAppSign() {}
+    virtual QString appSign() { return QString(); }
+    virtual QString appReadableVersion() { return QString(); }
+    virtual int distributionNumber() { return 0; }
+    virtual QString deviceId() { return QString(); }
+    virtual QString uplogNameList() { return QString(); }
+    virtual unsigned upLogThreshold() { return 0; }
+    virtual QString uploadZipPath() { return QString(); }
+    virtual void setAppTranslator(QTranslator*) {}
+    virtual QWidget* homeWindow() { return nullptr; }
+    virtual QWidget* primaryRoomWindow() { return nullptr; }
+    virtual void raisePrimaryRoomWindow() {}
+
+    // Preference. Its object emits updated(bool).
+    virtual QObject* preferenceObject() { return nullptr; }
+    virtual void initializePreference() {}
+    virtual void updatePreference() {}
+
+    // Settings controller and model.
+    virtual void initializeSettings() {}
+    virtual void uninitializeSettings() {}
+    virtual void showSettingsView(bool /*centredOnTop*/) {}
+    virtual void closeSettingsView() {}
+    virtual void hideSettingsView() {}
+    virtual void selectSettingsPage(const QString& /*key*/) {}
+    virtual bool languagePendingChanged() { return false; }
+    virtual bool languageIsChinese() { return false; }
+    // 0 zh_CN, 1 zh_TW, 2 en, 3 ja, 4 ko.
+    virtual int currentLanguage() { return 2; }
+    // Seconds since the epoch; 0 when never stored.
+    virtual qint64 appLaunchTime() { return 0; }
+
+    // Launch-URL parser.
+    virtual void parseProtocol(const QUrl&) {}
+    virtual QString preferredLanguage() { return QString(); }
+
+    // Cache manager: base folder, then initialise.
+    virtual void initCache(const QString& /*basePath*/) {}
+
+    // Push manager. Its object emits
+    // kickOutFromRoom(KivoGateway::RoomKickOutNotify::KickOutReason, QString).
+    virtual QObject* pushManagerObject() { return nullptr; }
+    virtual void initializePush() {}
+    virtual void uninitializePush() {}
+
+    // Browser runtime; `argv` is null when there are no arguments.
+    virtual void initBrowserRuntime(int /*argc*/,
+                                    char** /*argv*/,
+                                    const QString& /*subprocessDir*/) {}
+    virtual void shutdownBrowserRuntime() {}
+
+    virtual void setWhiteboardLogFolder(const QString&) {}
+
+    // Resource bundle: the path of a file in a bundle, and registration of a
+    // compiled Qt resource file.
+    virtual QString bundleFilePath(const QString& /*name*/,
+                                   const QString& /*suffix*/,
+                                   const QString& /*bundle*/) {
+        return QString();
+    }
+    virtual bool registerResourceFullPath(const QString& /*path*/) { return false; }
+
+    // Text table.
+    virtual void translateWordings() {}
+    virtual QString settingWording() { return QString(); }
+    virtual QString aboutWording() { return QString(); }
+    virtual void copyVoiceOnlyToAudioOnly() {}
+
+    // The room-entrance service's current room ID; false when that service is
+    // not registered.
+    virtual bool currentRoomId(QString* /*roomId*/) { return false; }
+};

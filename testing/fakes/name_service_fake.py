@@ -1,0 +1,241 @@
+"""Fake name service: 6-byte header (0xAF, 0, type, body length; big-endian)
+and protobuf bodies, over TCP and UDP on the same loopback port.
+
+usage: name_service_fake.py [--host 127.0.0.1|::1]
+Prints the port, then answers control commands (see fakelib/control.py):
+  {"cmd": "set", "type": 6, "code": 0, "message": "", "data": {...},
+   "echo": "request"|"wrong"|"none", "silent": false, "close": false,
+   "redirect": [KivoNSAddr, ...], "redirect_code": 0, "delay_ms": 0}
+      how requests of that header type are answered: data holds the reply
+      data's fields by their proto names (request_id is filled by "echo");
+      silent sends nothing; close drops the TCP connection; redirect answers
+      with a redirect to those addresses instead (each time).
+  {"cmd": "state"} -> {"requests": [{"transport", "type", "fields", "present"}]}
+      present: the field numbers on the wire, in order (absent vs. empty).
+  {"cmd": "clear"}  forgets the requests seen.
+The message classes are generated at start-up with protoc from the client's
+schema in the source tree, into a private temporary folder.
+"""
+import argparse
+import importlib
+import os
+import shutil
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from fakelib.control import ControlChannel
+
+HEADER = struct.Struct(">BBHH")
+PROTO_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                         "connection", "nameservice")
+
+# request type -> (request class, reply class, reply data class)
+MESSAGES = {
+    1: ("GetEntrancesRequest", "GetEntrancesResponse"),
+    6: ("ResolveDomainRequest", "ResolveDomainResponse"),
+    10: ("GetDetectConfigAddrRequest", "GetDetectConfigAddrResponse"),
+    12: ("GetNtpAddrsRequest", "GetNtpAddrsResponse"),
+    14: ("AccesshubDispatchRequest", "AccesshubDispatchResponse"),
+    16: ("GetKivoNSAddrsRequest", "GetKivonsAddrsResponse"),
+}
+REDIRECT = 3
+
+
+def load_messages():
+    out = tempfile.mkdtemp(prefix="ns_fake_")
+    subprocess.run(["protoc", "-I", PROTO_DIR, "--python_out=" + out, "kivons.proto"],
+                   cwd=PROTO_DIR, check=True)
+    sys.path.insert(0, out)
+    return out, importlib.import_module("kivons_pb2")
+
+
+def read_varint(data, pos):
+    value = shift = 0
+    while True:
+        if pos >= len(data) or shift > 63:
+            raise ValueError("bad varint")
+        byte = data[pos]
+        pos += 1
+        value |= (byte & 0x7F) << shift
+        shift += 7
+        if not byte & 0x80:
+            return value, pos
+
+
+def field_numbers(data):
+    numbers = []
+    pos = 0
+    while pos < len(data):
+        key, pos = read_varint(data, pos)
+        number, wire = key >> 3, key & 7
+        numbers.append(number)
+        if wire == 0:
+            _, pos = read_varint(data, pos)
+        elif wire == 2:
+            length, pos = read_varint(data, pos)
+            pos += length
+        elif wire == 1:
+            pos += 8
+        elif wire == 5:
+            pos += 4
+        else:
+            raise ValueError("wire type %d" % wire)
+    return numbers
+
+
+def packet(kind, body):
+    return HEADER.pack(0xAF, 0, kind, len(body)) + body
+
+
+class NameService:
+    def __init__(self, host, pb):
+        from google.protobuf import json_format
+        self.json_format = json_format
+        self.pb = pb
+        self.lock = threading.Lock()
+        self.behaviours = {}
+        self.requests = []
+        family = socket.AF_INET6 if ":" in host else socket.AF_INET
+        # TCP and UDP share one port number; retry until both binds succeed.
+        for _ in range(50):
+            self.listener = socket.socket(family, socket.SOCK_STREAM)
+            self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+            self.listener.bind((host, 0))
+            self.port = self.listener.getsockname()[1]
+            self.udp = socket.socket(family, socket.SOCK_DGRAM)
+            try:
+                self.udp.bind((host, self.port))
+                break
+            except OSError:
+                self.listener.close()
+                self.udp.close()
+        else:
+            raise RuntimeError("no port for both TCP and UDP")
+        self.listener.listen(16)
+
+    def start(self):
+        threading.Thread(target=self._accept, daemon=True).start()
+        threading.Thread(target=self._serve_udp, daemon=True).start()
+
+    # --- control ---------------------------------------------------------
+    def set(self, command):
+        with self.lock:
+            self.behaviours[int(command["type"])] = command
+        return {}
+
+    def state(self, _command):
+        with self.lock:
+            return {"requests": list(self.requests)}
+
+    def clear(self, _command):
+        with self.lock:
+            self.requests = []
+        return {}
+
+    # --- protocol --------------------------------------------------------
+    def _answer(self, data, transport):
+        """Replies (list of packets) for one request packet, or None to close."""
+        if len(data) < HEADER.size:
+            return []
+        magic, _, kind, length = HEADER.unpack_from(data)
+        body = data[HEADER.size:HEADER.size + length]
+        if magic != 0xAF or kind not in MESSAGES:
+            return []
+        request_name, reply_name = MESSAGES[kind]
+        request = getattr(self.pb, request_name)()
+        request.ParseFromString(body)
+        fields = self.json_format.MessageToDict(request, preserving_proto_field_name=True)
+        with self.lock:
+            self.requests.append({"transport": transport, "type": kind, "fields": fields,
+                                  "present": field_numbers(body)})
+            behaviour = dict(self.behaviours.get(kind, {}))
+        if behaviour.get("delay_ms"):
+            time.sleep(behaviour["delay_ms"] / 1000.0)
+        if behaviour.get("close"):
+            return None
+        if behaviour.get("silent"):
+            return []
+        echo = {"request": request.request_id, "wrong": "not-" + request.request_id,
+                "none": None}[behaviour.get("echo", "request")]
+        if "redirect" in behaviour:
+            reply = self.pb.Redirect()
+            reply.code = behaviour.get("redirect_code", 0)
+            self.json_format.ParseDict({"ns_addrs": behaviour["redirect"]}, reply.data)
+            if echo is not None:
+                reply.data.request_id = echo
+            return [packet(REDIRECT, reply.SerializeToString())]
+        reply = getattr(self.pb, reply_name)()
+        reply.code = behaviour.get("code", 0)
+        if behaviour.get("message"):
+            reply.message = behaviour["message"]
+        self.json_format.ParseDict(behaviour.get("data", {}), reply.data)
+        if echo is not None:
+            reply.data.request_id = echo
+        return [packet(kind + 1, reply.SerializeToString())]
+
+    def _accept(self):
+        while True:
+            try:
+                connection, _ = self.listener.accept()
+            except OSError:
+                return
+            threading.Thread(target=self._serve_tcp, args=(connection,), daemon=True).start()
+
+    def _serve_tcp(self, connection):
+        buffered = b""
+        with connection:
+            while True:
+                try:
+                    chunk = connection.recv(65536)
+                except OSError:
+                    return
+                if not chunk:
+                    return
+                buffered += chunk
+                while len(buffered) >= HEADER.size:
+                    length = HEADER.unpack_from(buffered)[3]
+                    if len(buffered) < HEADER.size + length:
+                        break
+                    one, buffered = buffered[:HEADER.size + length], buffered[HEADER.size + length:]
+                    replies = self._answer(one, "tcp")
+                    if replies is None:
+                        return
+                    for reply in replies:
+                        connection.sendall(reply)
+
+    def _serve_udp(self):
+        while True:
+            try:
+                data, peer = self.udp.recvfrom(65536)
+            except OSError:
+                return
+            replies = self._answer(data, "udp") or []
+            for reply in replies:
+                self.udp.sendto(reply, peer)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--host", default="127.0.0.1", choices=["127.0.0.1", "::1"])
+    args = parser.parse_args()
+    out, pb = load_messages()
+    try:
+        server = NameService(args.host, pb)
+        server.start()
+        control = ControlChannel()
+        control.on("set", server.set)
+        control.on("state", server.state)
+        control.on("clear", server.clear)
+        control.announce_port(server.port)
+        control.serve_forever()
+    finally:
+        shutil.rmtree(out, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
