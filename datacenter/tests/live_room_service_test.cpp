@@ -13,7 +13,7 @@
 #include "datacenter/kernel/core/kivo_room_service_hooks.h"
 #include "datacenter/kernel/modules/live_room/kivo_halla_live.h"
 #include "datacenter/tests/library_log_capture.h"
-#include "datacenter/tests/room_fake_support.h"
+#include "datacenter/tests/room_module_test_support.h"
 
 namespace {
 
@@ -21,10 +21,10 @@ using KIVO::KivoHallaLive;
 using room_test::ReceivedRequest;
 using Waiter = dc_startup::RouterRecorder;
 
-class LiveRoomTest : public room_test::RoomServiceTest {
+class LiveRoomTest : public room_test::RoomModuleTest {
   protected:
     void SetUp() override {
-        RoomServiceTest::SetUp();
+        RoomModuleTest::SetUp();
         Identity identity;
         identity.uid = 1234;
         identity.name = "Ann";
@@ -45,31 +45,14 @@ class LiveRoomTest : public room_test::RoomServiceTest {
     void TearDown() override {
         OnMain([] { Live().Reset(); });
         Waiter::WaitFor([] { return !Live().HeartbeatTimerStarted(); }, 5000);
-        RoomServiceTest::TearDown();
+        RoomModuleTest::TearDown();
     }
 
     static KivoHallaLive& Live() { return *Impl().GetLiveRoomModule(); }
-    static void OnMain(const std::function<void()>& job) {
-        KIVO::UTILS::CKivoQueueRunner::sync_job(Impl().GetRunner(), job, Impl().GetMainTask());
-    }
     // Sets the current user and forgets its notification.
     void EnterAs(int role) {
         OnMain([role] { Live().SetCurrentUserInfo(1234, role, "Ann"); });
         recorder().Clear();
-    }
-    std::vector<ReceivedRequest> SentTo(const std::string& path) {
-        std::vector<ReceivedRequest> out;
-        for (ReceivedRequest& r : fake().Received()) {
-            if (r.path == path)
-                out.push_back(std::move(r));
-        }
-        return out;
-    }
-    bool WaitForRequests(const std::string& path, size_t count, int wait_ms = 10000) {
-        return Waiter::WaitFor([&] { return SentTo(path).size() >= count; }, wait_ms);
-    }
-    std::vector<std::string> Notes(const std::string& name) {
-        return recorder().Notifications(name);
     }
 };
 

@@ -9,21 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "base/task/kivo_queue_runner.h"
 #include "datacenter/kernel/bridge/kivo_halla_seq.h"
 #include "datacenter/kernel/modules/edu_1v1_room/kivo_halla_edu1v1_room.h"
 #include "datacenter/kernel/modules/meeting_room/kivo_halla_zizizuv_azer.h"
-#include "datacenter/tests/room_fake_support.h"
+#include "datacenter/tests/room_module_test_support.h"
 
 namespace twin_test {
 
 using room_test::ReceivedRequest;
 using Waiter = dc_startup::RouterRecorder;
 
-class TwinRoomTest : public room_test::RoomServiceTest {
+class TwinRoomTest : public room_test::RoomModuleTest {
   protected:
     void SetUp() override {
-        RoomServiceTest::SetUp();
+        RoomModuleTest::SetUp();
         Identity identity;
         identity.name = "Ann";
         identity.role = 0;
@@ -51,30 +50,6 @@ class TwinRoomTest : public room_test::RoomServiceTest {
         return Meeting();
     }
 
-    // Runs job on "halladc_mt" and returns once it ran.
-    static void OnMain(const std::function<void()>& job) {
-        KIVO::UTILS::CKivoQueueRunner::sync_job(Impl().GetRunner(), job, Impl().GetMainTask());
-    }
-    // Routes api without waiting for an answer.
-    static uint32_t Execute(const std::string& api, const std::string& params) {
-        return Impl().GetRouter()->RouteExecute(api, params);
-    }
-    // The POSTs to exactly `path`.
-    std::vector<ReceivedRequest> SentTo(const std::string& path) {
-        std::vector<ReceivedRequest> out;
-        for (ReceivedRequest& r : fake().Received()) {
-            if (r.path == path)
-                out.push_back(std::move(r));
-        }
-        return out;
-    }
-    bool WaitForRequests(const std::string& path, size_t count, int wait_ms = 10000) {
-        return Waiter::WaitFor([&] { return SentTo(path).size() >= count; }, wait_ms);
-    }
-    bool WaitForNotes(const std::string& api, size_t count, int wait_ms = 10000) {
-        return recorder().WaitForNotification(api, count, wait_ms);
-    }
-    std::vector<std::string> Notes(const std::string& api) { return recorder().Notifications(api); }
     // The attend's login text with a room of number `room_id` at stream seq `seq`.
     static std::string AttendText(unsigned long long room_id, unsigned seq) {
         return "{\"data\":{\"room\":{\"room_id\":" + std::to_string(room_id) +

@@ -10,6 +10,7 @@
 #include "datacenter/kernel/core/kivo_halla_dc_log.h"
 #include "datacenter/kernel/modules/common/room_family_log.h"
 #include "datacenter/kernel/modules/common/room_family_request.h"
+#include "datacenter/kernel/modules/common/room_params_check.h"
 #include "datacenter/kernel/modules/room/room_request_fields.h"
 #include "datacenter/kernel/modules/room/room_request_pipeline.h"
 #include "datacenter/kernel/request/kivo_body_crypto.h"
@@ -30,12 +31,6 @@ constexpr uint64_t kDefaultSearchSize = 100;
 
 KivoHallaDCImpl* Impl() {
     return g_pImpl.load(std::memory_order_acquire);
-}
-
-bool IsJsonObject(const std::string& params) {
-    UTILS::KivoJsonParser json(params.c_str());
-    std::shared_ptr<rapidjson::Document> doc = json.GetDoc();
-    return json.IsValid() && doc && doc->IsObject();
 }
 
 }  // namespace
@@ -107,13 +102,7 @@ uint32_t KivoHallaLargeRoom::Execute(const char* function,
                                      Job job,
                                      bool object_only) {
     const uint32_t seq = GetNextSeq();
-    bool valid = params.empty();
-    if (!valid) {
-        // The body builder can only merge the fields into an object.
-        valid =
-            object_only ? IsJsonObject(params) : UTILS::KivoJsonParser(params.c_str()).IsValid();
-    }
-    if (!valid) {
+    if (!RoomParamsValid(params, object_only)) {
         HALLADC_LOG_AS(function, kDCLogError,
                        "API ERROR Invalid Params, seq: %u, api: %s, params: %s", seq, api.c_str(),
                        MaskSecrets(params).c_str());

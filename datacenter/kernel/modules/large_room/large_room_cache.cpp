@@ -1,20 +1,11 @@
 #include "datacenter/kernel/modules/large_room/large_room_cache.h"
 
+#include "datacenter/kernel/modules/common/json_field_apply.h"
+
 namespace KIVO {
 namespace {
 
 using UTILS::KivoJsonParser;
-
-template <class T>
-void Apply(const KivoJsonParser& json, const char* key, T& field, bool& changed) {
-    if (!json.HasMember(key))
-        return;
-    const T value = static_cast<T>(json[key]);
-    if (value != field) {
-        field = value;
-        changed = true;
-    }
-}
 
 // Present: stored and counted even when equal. Absent: back to the default.
 template <class T>
@@ -32,39 +23,39 @@ void Force(const KivoJsonParser& json, const char* key, T fallback, T& field, in
 
 bool UpdateRoomFromJson(KivoHallaLargeRoomCache::Room& room, const KivoJsonParser& json) {
     bool changed = false;
-    Apply(json, "room_id", room.room_id, changed);
-    Apply(json, "room_mode", room.room_mode, changed);
-    Apply(json, "allow_turn_on_mic", room.allow_turn_on_mic, changed);
-    Apply(json, "allow_turn_on_camera", room.allow_turn_on_camera, changed);
-    Apply(json, "allow_chat", room.allow_chat, changed);
-    Apply(json, "allow_raise_hand", room.allow_raise_hand, changed);
-    Apply(json, "wait", room.wait, changed);
-    Apply(json, "camera", room.camera, changed);
-    Apply(json, "mic", room.mic, changed);
-    Apply(json, "sync_video_layout", room.sync_video_layout, changed);
-    Apply(json, "video_layout_type", room.video_layout_type, changed);
-    Apply(json, "speaker_uid", room.speaker_uid, changed);
-    Apply(json, "locked", room.locked, changed);
-    Apply(json, "status", room.status, changed);
-    Apply(json, "status_ch_time", room.status_ch_time, changed);
+    ApplyJsonField(json, "room_id", room.room_id, changed);
+    ApplyJsonField(json, "room_mode", room.room_mode, changed);
+    ApplyJsonField(json, "allow_turn_on_mic", room.allow_turn_on_mic, changed);
+    ApplyJsonField(json, "allow_turn_on_camera", room.allow_turn_on_camera, changed);
+    ApplyJsonField(json, "allow_chat", room.allow_chat, changed);
+    ApplyJsonField(json, "allow_raise_hand", room.allow_raise_hand, changed);
+    ApplyJsonField(json, "wait", room.wait, changed);
+    ApplyJsonField(json, "camera", room.camera, changed);
+    ApplyJsonField(json, "mic", room.mic, changed);
+    ApplyJsonField(json, "sync_video_layout", room.sync_video_layout, changed);
+    ApplyJsonField(json, "video_layout_type", room.video_layout_type, changed);
+    ApplyJsonField(json, "speaker_uid", room.speaker_uid, changed);
+    ApplyJsonField(json, "locked", room.locked, changed);
+    ApplyJsonField(json, "status", room.status, changed);
+    ApplyJsonField(json, "status_ch_time", room.status_ch_time, changed);
     return changed;
 }
 
 bool UpdateAttendeeFromJson(KivoHallaLargeRoomCache::Attendee& attendee,
                             const KivoJsonParser& json) {
     bool changed = false;
-    Apply(json, "uid", attendee.uid, changed);
-    Apply(json, "nick_name", attendee.nick_name, changed);
-    Apply(json, "role", attendee.role, changed);
-    Apply(json, "camera", attendee.camera, changed);
-    Apply(json, "mic", attendee.mic, changed);
-    Apply(json, "wait", attendee.wait, changed);
-    Apply(json, "can_share", attendee.can_share, changed);
-    Apply(json, "can_draw", attendee.can_draw, changed);
-    Apply(json, "login_timestamp", attendee.login_timestamp, changed);
-    Apply(json, "onstage_timestamp", attendee.onstage_timestamp, changed);
-    Apply(json, "onstage_state", attendee.onstage_state, changed);
-    Apply(json, "allow_chat", attendee.allow_chat, changed);
+    ApplyJsonField(json, "uid", attendee.uid, changed);
+    ApplyJsonField(json, "nick_name", attendee.nick_name, changed);
+    ApplyJsonField(json, "role", attendee.role, changed);
+    ApplyJsonField(json, "camera", attendee.camera, changed);
+    ApplyJsonField(json, "mic", attendee.mic, changed);
+    ApplyJsonField(json, "wait", attendee.wait, changed);
+    ApplyJsonField(json, "can_share", attendee.can_share, changed);
+    ApplyJsonField(json, "can_draw", attendee.can_draw, changed);
+    ApplyJsonField(json, "login_timestamp", attendee.login_timestamp, changed);
+    ApplyJsonField(json, "onstage_timestamp", attendee.onstage_timestamp, changed);
+    ApplyJsonField(json, "onstage_state", attendee.onstage_state, changed);
+    ApplyJsonField(json, "allow_chat", attendee.allow_chat, changed);
     return changed;
 }
 

@@ -6,6 +6,7 @@
 #include "datacenter/kernel/bridge/kivo_halla_seq.h"
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/kernel/core/kivo_halla_dc_log.h"
+#include "datacenter/kernel/modules/common/room_heartbeat_reply.h"
 #include "datacenter/kernel/modules/large_room/kivo_halla_large_room.h"
 #include "datacenter/kernel/modules/share/kivo_halla_share.h"
 #include "datacenter/kernel/request/kivo_request_builder.h"
@@ -49,15 +50,8 @@ void KivoHallaLargeRoom::HeartBeatReply(RoomReplyOutcome& outcome) {
 
 void KivoHallaLargeRoom::HeartBeatSuccess(const UTILS::KivoJsonParser& reply) {
     UTILS::KivoJsonParser data = reply["data"];
-    if (data.HasMember("interval")) {
-        const unsigned interval = static_cast<unsigned>(data["interval"]);
-        // A zero period would beat without pause: such a reply keeps the last one.
-        if (interval != 0 && interval != m_heartbeatInterval.load()) {
-            m_heartbeatInterval.store(interval);
-            HALLADC_INFO("heartbeat timer has changer, the new timer: %u", interval);
-            HeartBeatStart();
-        }
-    }
+    if (TakeHeartbeatInterval(data, m_heartbeatInterval))
+        HeartBeatStart();
     const unsigned attendee_seq = static_cast<unsigned>(data["attendee_list_seq"]);
     const unsigned long long attendee_local = m_seqSerializerAttendList->LocalSeq();
     const bool attendees_behind = m_seqSerializerAttendList->RemoteHeartBeat(attendee_seq);
@@ -72,20 +66,13 @@ void KivoHallaLargeRoom::HeartBeatSuccess(const UTILS::KivoJsonParser& reply) {
     }
     KivoHallaDCImpl* impl = Impl();
     std::shared_ptr<KivoHallaShare> share = impl ? impl->GetShareModule() : nullptr;
-    const std::pair<const char*, std::shared_ptr<KivoHallaSequenceSerializer>> streams[] = {
+    const RoomSequenceStream streams[] = {
         {"room_state_seq", m_seqSerializerRoomStatus},
         {"gb_personal_state_seq", m_seqSerializerUserStatus},
         {"share_list_seq", share ? share->GetListSerializer() : nullptr},
         {"room_cur_share_seq", share ? share->GetCurrentSerializer() : nullptr},
     };
-    for (const auto& stream : streams) {
-        if (!stream.second)
-            continue;
-        const unsigned remote = static_cast<unsigned>(data[stream.first]);
-        const unsigned long long local = stream.second->LocalSeq();
-        if (stream.second->RemoteHeartBeat(remote))
-            HALLADC_INFO("[RoomHeartBeat] %s changed from %llu to %u", stream.first, local, remote);
-    }
+    BeatSequenceStreams(data, streams);
     HALLADC_INFO("LargeRoom HeartBeat");
     HeartbeatWatchDogFeed();
 }

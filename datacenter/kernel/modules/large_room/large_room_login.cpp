@@ -4,20 +4,15 @@
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/kernel/core/kivo_halla_dc_log.h"
 #include "datacenter/kernel/core/kivo_room_service_hooks.h"
+#include "datacenter/kernel/modules/common/room_cache_refill.h"
 #include "datacenter/kernel/modules/large_room/kivo_halla_large_room.h"
-#include "datacenter/kernel/modules/share/kivo_halla_share.h"
 #include "datacenter/kernel/result/kivo_result_codes.h"
-#include "datacenter/kernel/settings/kivo_halla_settings.h"
 
 namespace KIVO {
 namespace {
 
 constexpr int kLoginTries = 3;
 constexpr int kNetworkTimeout = -102;
-
-KivoHallaDCImpl* Impl() {
-    return g_pImpl.load(std::memory_order_acquire);
-}
 
 // "reconnect" as a signed integer (number or decimal text); 1 when absent.
 int ReconnectOf(const UTILS::KivoJsonParser& json) {
@@ -137,15 +132,8 @@ void KivoHallaLargeRoom::CleanCache(bool refill) {
     m_seqSerializerRoomStatus->Reset();
     ClearOnlineUser();
     m_pCache = std::make_shared<KivoHallaLargeRoomCache>();
-    if (!refill)
-        return;
-    KivoHallaDCImpl* impl = Impl();
-    if (!impl)
-        return;
-    if (std::shared_ptr<KivoHallaSettings> settings = impl->GetSettings())
-        m_pCache->m_pSelf->uid = settings->GetUintUserIDNew();
-    if (std::shared_ptr<KivoHallaShare> share = impl->GetShareModule())
-        share->CleanCache();
+    if (refill)
+        RefillRoomCacheUser(m_pCache->m_pSelf->uid);
 }
 
 void KivoHallaLargeRoom::Reset() {

@@ -1,20 +1,11 @@
 #include "datacenter/kernel/modules/twin_room/twin_room_cache.h"
 
+#include "datacenter/kernel/modules/common/json_field_apply.h"
+
 namespace KIVO {
 namespace {
 
 using UTILS::KivoJsonParser;
-
-template <class T>
-void Apply(const KivoJsonParser& json, const char* key, T& field, bool& changed) {
-    if (!json.HasMember(key))
-        return;
-    const T value = static_cast<T>(json[key]);
-    if (value != field) {
-        field = value;
-        changed = true;
-    }
-}
 
 }  // namespace
 
@@ -27,33 +18,33 @@ std::shared_ptr<TwinRoomCache::Attendee> TwinRoomCache::NewAttendee(
 
 bool UpdateRoomFromJson(TwinRoomCache::Room& room, const KivoJsonParser& json) {
     bool changed = false;
-    Apply(json, "room_id", room.room_id, changed);
-    Apply(json, "room_mode", room.room_mode, changed);
-    Apply(json, "allow_turn_on_mic", room.allow_turn_on_mic, changed);
-    Apply(json, "allow_turn_on_camera", room.allow_turn_on_camera, changed);
-    Apply(json, "allow_chat", room.allow_chat, changed);
-    Apply(json, "wait", room.wait, changed);
-    Apply(json, "camera", room.camera, changed);
-    Apply(json, "mic", room.mic, changed);
-    Apply(json, "sync_video_layout", room.sync_video_layout, changed);
-    Apply(json, "video_layout_type", room.video_layout_type, changed);
-    Apply(json, "speaker_uid", room.speaker_uid, changed);
-    Apply(json, "locked", room.locked, changed);
-    Apply(json, "status", room.status, changed);
+    ApplyJsonField(json, "room_id", room.room_id, changed);
+    ApplyJsonField(json, "room_mode", room.room_mode, changed);
+    ApplyJsonField(json, "allow_turn_on_mic", room.allow_turn_on_mic, changed);
+    ApplyJsonField(json, "allow_turn_on_camera", room.allow_turn_on_camera, changed);
+    ApplyJsonField(json, "allow_chat", room.allow_chat, changed);
+    ApplyJsonField(json, "wait", room.wait, changed);
+    ApplyJsonField(json, "camera", room.camera, changed);
+    ApplyJsonField(json, "mic", room.mic, changed);
+    ApplyJsonField(json, "sync_video_layout", room.sync_video_layout, changed);
+    ApplyJsonField(json, "video_layout_type", room.video_layout_type, changed);
+    ApplyJsonField(json, "speaker_uid", room.speaker_uid, changed);
+    ApplyJsonField(json, "locked", room.locked, changed);
+    ApplyJsonField(json, "status", room.status, changed);
     return changed;
 }
 
 bool UpdateAttendeeFromJson(TwinRoomCache::Attendee& attendee, const KivoJsonParser& json) {
     bool changed = false;
-    Apply(json, "uid", attendee.uid, changed);
-    Apply(json, "nick_name", attendee.nick_name, changed);
-    Apply(json, "role", attendee.role, changed);
-    Apply(json, "camera", attendee.camera, changed);
-    Apply(json, "mic", attendee.mic, changed);
-    Apply(json, "wait", attendee.wait, changed);
-    Apply(json, "can_share", attendee.can_share, changed);
-    Apply(json, "can_draw", attendee.can_draw, changed);
-    Apply(json, "login_timestamp", attendee.login_timestamp, changed);
+    ApplyJsonField(json, "uid", attendee.uid, changed);
+    ApplyJsonField(json, "nick_name", attendee.nick_name, changed);
+    ApplyJsonField(json, "role", attendee.role, changed);
+    ApplyJsonField(json, "camera", attendee.camera, changed);
+    ApplyJsonField(json, "mic", attendee.mic, changed);
+    ApplyJsonField(json, "wait", attendee.wait, changed);
+    ApplyJsonField(json, "can_share", attendee.can_share, changed);
+    ApplyJsonField(json, "can_draw", attendee.can_draw, changed);
+    ApplyJsonField(json, "login_timestamp", attendee.login_timestamp, changed);
     return changed;
 }
 

@@ -6,6 +6,7 @@
 #include "datacenter/kernel/bridge/kivo_halla_seq.h"
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/kernel/core/kivo_halla_dc_log.h"
+#include "datacenter/kernel/modules/common/room_heartbeat_reply.h"
 #include "datacenter/kernel/modules/share/kivo_halla_share.h"
 #include "datacenter/kernel/modules/twin_room/twin_room_module.h"
 #include "datacenter/kernel/request/kivo_request_builder.h"
@@ -55,32 +56,18 @@ void TwinRoomModule::HeartBeatReply(uint32_t seq, uint32_t net_seq, RoomReplyOut
 
 void TwinRoomModule::HeartBeatSuccess(const UTILS::KivoJsonParser& reply) {
     UTILS::KivoJsonParser data = reply["data"];
-    if (data.HasMember("interval")) {
-        const unsigned interval = static_cast<unsigned>(data["interval"]);
-        // A zero period would fire without pause: such a reply keeps the last one.
-        if (interval != 0 && interval != m_heartbeatInterval.load()) {
-            m_heartbeatInterval.store(interval);
-            HALLADC_INFO("heartbeat timer has changer, the new timer: %u", interval);
-            HeartBeatStart();
-        }
-    }
+    if (TakeHeartbeatInterval(data, m_heartbeatInterval))
+        HeartBeatStart();
     KivoHallaDCImpl* impl = Impl();
     std::shared_ptr<KivoHallaShare> share = impl ? impl->GetShareModule() : nullptr;
-    const std::pair<const char*, std::shared_ptr<KivoHallaSequenceSerializer>> streams[] = {
+    const RoomSequenceStream streams[] = {
         {"attendee_list_seq", m_userListSerializer},
         {"room_state_seq", m_roomStatusSerializer},
         {"gb_personal_state_seq", m_userStatusSerializer},
         {"share_list_seq", share ? share->GetListSerializer() : nullptr},
         {"room_cur_share_seq", share ? share->GetCurrentSerializer() : nullptr},
     };
-    for (const auto& stream : streams) {
-        if (!stream.second)
-            continue;
-        const unsigned remote = static_cast<unsigned>(data[stream.first]);
-        const unsigned long long local = stream.second->LocalSeq();
-        if (stream.second->RemoteHeartBeat(remote))
-            HALLADC_INFO("[RoomHeartBeat] %s changed from %llu to %u", stream.first, local, remote);
-    }
+    BeatSequenceStreams(data, streams);
     HALLADC_INFO("%s HeartBeat", names_.log_name);
     HeartbeatWatchDogFeed();
 }

@@ -4,20 +4,15 @@
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/kernel/core/kivo_halla_dc_log.h"
 #include "datacenter/kernel/core/kivo_room_service_hooks.h"
-#include "datacenter/kernel/modules/share/kivo_halla_share.h"
+#include "datacenter/kernel/modules/common/room_cache_refill.h"
 #include "datacenter/kernel/modules/twin_room/twin_room_module.h"
 #include "datacenter/kernel/result/kivo_result_codes.h"
-#include "datacenter/kernel/settings/kivo_halla_settings.h"
 
 namespace KIVO {
 namespace {
 
 constexpr int kLoginTries = 3;
 constexpr int kNetworkTimeout = -102;
-
-KivoHallaDCImpl* Impl() {
-    return g_pImpl.load(std::memory_order_acquire);
-}
 
 }  // namespace
 
@@ -134,15 +129,8 @@ void TwinRoomModule::CleanCache(bool with_user) {
     m_userStatusSerializer->Reset();
     m_roomStatusSerializer->Reset();
     m_roomCache = std::make_shared<TwinRoomCache>(names_.default_can_draw);
-    if (!with_user)
-        return;
-    KivoHallaDCImpl* impl = Impl();
-    if (!impl)
-        return;
-    if (std::shared_ptr<KivoHallaSettings> settings = impl->GetSettings())
-        m_roomCache->user->uid = settings->GetUintUserIDNew();
-    if (std::shared_ptr<KivoHallaShare> share = impl->GetShareModule())
-        share->CleanCache();
+    if (with_user)
+        RefillRoomCacheUser(m_roomCache->user->uid);
 }
 
 void TwinRoomModule::Reset() {

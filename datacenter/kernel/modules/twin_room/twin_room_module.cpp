@@ -10,6 +10,7 @@
 #include "datacenter/kernel/core/kivo_halla_dc_log.h"
 #include "datacenter/kernel/modules/common/room_family_log.h"
 #include "datacenter/kernel/modules/common/room_family_request.h"
+#include "datacenter/kernel/modules/common/room_params_check.h"
 #include "datacenter/kernel/modules/room/room_request_fields.h"
 #include "datacenter/kernel/modules/room/room_request_pipeline.h"
 #include "datacenter/kernel/request/kivo_body_crypto.h"
@@ -39,12 +40,6 @@ std::string Text(const kivo::strutf8& text) {
 // A report or notification: plain compact JSON of an ordered map.
 std::string PlainJson(VariantMap& map) {
     return Text(BuildReqFromVariantMap(map, false, 0));
-}
-
-bool IsJsonObject(const std::string& params) {
-    UTILS::KivoJsonParser json(params.c_str());
-    std::shared_ptr<rapidjson::Document> doc = json.GetDoc();
-    return json.IsValid() && doc && doc->IsObject();
 }
 
 }  // namespace
@@ -116,13 +111,7 @@ uint32_t TwinRoomModule::Execute(const char* function,
                                  bool object_only,
                                  Job job) {
     const uint32_t seq = GetNextSeq();
-    bool valid = params.empty();
-    if (!valid) {
-        // The request builder can only merge its fields into an object.
-        valid =
-            object_only ? IsJsonObject(params) : UTILS::KivoJsonParser(params.c_str()).IsValid();
-    }
-    if (!valid) {
+    if (!RoomParamsValid(params, object_only)) {
         HALLADC_LOG_AS(function, kDCLogError,
                        "API ERROR Invalid Params, seq: %u, api: %s, params: %s", seq, api.c_str(),
                        MaskSecrets(params).c_str());
