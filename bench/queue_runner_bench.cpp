@@ -5,59 +5,17 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
 
 #include "base/task/kivo_task.h"
 #include "connection/runner/kivo_conn_queue_runner.h"
+#include "bench/condvar_worker.h"
 
 namespace {
 
 using KIVO::BASE::CKivoQueueRunner;
-
-// The reference: one worker that sleeps on a condition variable until a job comes.
-class CondVarWorker {
-  public:
-    CondVarWorker() : thread_([this] { Loop(); }) {}
-    ~CondVarWorker() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        ready_.notify_one();
-        thread_.join();
-    }
-    void Post(std::function<void()> job) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            jobs_.push_back(std::move(job));
-        }
-        ready_.notify_one();
-    }
-
-  private:
-    void Loop() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        for (;;) {
-            ready_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-            if (stop_)
-                return;
-            std::function<void()> job = std::move(jobs_.front());
-            jobs_.pop_front();
-            lock.unlock();
-            job();
-            lock.lock();
-        }
-    }
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::deque<std::function<void()>> jobs_;
-    bool stop_ = false;
-    std::thread thread_;
-};
 
 void SpinUntil(const std::atomic<bool>& flag) {
     while (!flag.load(std::memory_order_acquire)) {

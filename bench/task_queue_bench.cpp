@@ -3,8 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -13,6 +11,7 @@
 #include "base/task/kivo_scope_call.h"
 #include "base/task/kivo_task.h"
 #include "base/thread/kivo_event_object.h"
+#include "bench/condvar_worker.h"
 
 namespace {
 
@@ -55,49 +54,8 @@ void BM_TaskQueue_Kivo(benchmark::State& state) {
 }
 BENCHMARK(BM_TaskQueue_Kivo)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class Worker {
-  public:
-    Worker() : thread_([this] { Run(); }) {}
-    ~Worker() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_one();
-        thread_.join();
-    }
-    void Post(std::function<void()> job) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            jobs_.push_back(std::move(job));
-        }
-        wake_.notify_one();
-    }
-
-  private:
-    void Run() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-            if (jobs_.empty())
-                return;
-            std::function<void()> job = std::move(jobs_.front());
-            jobs_.pop_front();
-            lock.unlock();
-            job();
-            lock.lock();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> jobs_;
-    bool stop_ = false;
-    std::thread thread_;
-};
-
 void BM_TaskQueue_Ref(benchmark::State& state) {
-    Worker worker;
+    CondVarWorker worker;
     int count = 0;
     int target = 0;
     CKIVOEvent done(0, 0);
