@@ -46,7 +46,8 @@ TEST_F(LaunchUrlTest, FileOpenBeforeGatewayWaitsAndTheLatestUrlIsDeliveredAfterI
     EXPECT_TRUE(entry.hasProtocol());
     EXPECT_EQ(log.count(LogChannel::kNotice, "corvane is not finished yet, wait for finish..."), 2);
     EXPECT_EQ(log.count(LogChannel::kNotice, "file :, url:kivo://join?room=2"), 1);
-    EXPECT_EQ(entry.pendingItems().count(0), 1u);
+    ASSERT_EQ(entry.pendingItems().count(0), 1u);
+    EXPECT_TRUE(entry.pendingItems().at(0));
     EXPECT_FALSE(neighbours.calls.contains("closeSettingsView"));
 
     QWidget room;
@@ -130,11 +131,17 @@ TEST_F(LaunchUrlTest, OnlyTheLastOfSeveralDatagramsCountsAndEmptyOnesAreIgnored)
     EXPECT_EQ(neighbours.parsed.last(), QUrl("kivo://third"));
     EXPECT_FALSE(neighbours.parsed.contains(QUrl("kivo://first")));
 
-    // An over-long datagram is dropped with a line, never delivered.
-    peer.writeDatagram(QByteArray(KivoSorvelEntry::kMaxProtocolBytes + 1, 'x'), loopback, port);
+    // An over-long datagram is dropped with a line, never delivered; one of
+    // the largest size is.
+    const QByteArray longest =
+        "kivo://join?x=" + QByteArray(KivoSorvelEntry::kMaxProtocolBytes - 14, 'x');
+    peer.writeDatagram(longest + 'x', loopback, port);
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] { return log.count(LogChannel::kError, "drop datagram") == 1; }));
     EXPECT_EQ(neighbours.parsed.last(), QUrl("kivo://third"));
+    peer.writeDatagram(longest, loopback, port);
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return neighbours.parsed.last() == QUrl(QString::fromLatin1(longest)); }));
 
     // A foreign URL read last does not hide the good one before it.
     neighbours.parsed.clear();
@@ -181,9 +188,9 @@ TEST_F(LaunchUrlTest, OnlyUrlsOfTheOwnSchemeReachTheParser) {
             log.clear();
             neighbours.parsed.clear();
             const std::string warning =
-                c.droppedScheme ? std::string("launch URL dropped, scheme: \"") + c.droppedScheme +
-                                      "\""
-                                : std::string();
+                c.droppedScheme
+                    ? std::string("launch URL dropped, scheme: \"") + c.droppedScheme + "\""
+                    : std::string();
             if (byDatagram) {
                 peer.writeDatagram(c.url, loopback, entry.protocolSocketPort());
                 ASSERT_TRUE(kivo_testing::waitUntil([&] {
@@ -217,18 +224,30 @@ TEST_F(LaunchUrlTest, LogLinesLeaveTheLoginTokenOut) {
     EXPECT_EQ(log.countAnywhere("s3cret"), 0);
 }
 
+// No stored port, or one that is no port, sends to the default port.
 TEST_F(LaunchUrlTest, SenderWithoutStoredPortUsesTheDefaultPort) {
     QUdpSocket listener;
     ASSERT_TRUE(listener.bind(QHostAddress(QHostAddress::LocalHost), 0));
-    KivoSorvelEntry sender(&neighbours);
-    sender.setDefaultProtocolPort(listener.localPort());
-    sender.enableProtocolSocket(true, false);
-    sender.setPendingProtocol("kivo://default-port");
-    sender.sendProtocol();
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return listener.hasPendingDatagrams(); }));
-    QByteArray data(256, 0);
-    data.resize(static_cast<int>(listener.readDatagram(data.data(), data.size())));
-    EXPECT_EQ(data, QByteArray("kivo://default-port"));
+    for (const QVariant& stored : {QVariant(), QVariant(0), QVariant("junk"), QVariant(70000)}) {
+        SCOPED_TRACE(stored.toString().toStdString());
+        {
+            QSettings settings(QSettings::IniFormat, QSettings::UserScope, "LaunchUrlTestApp",
+                               "LaunchUrlTestApp");
+            if (stored.isValid())
+                settings.setValue("url_protocol_port", stored);
+            else
+                settings.remove("url_protocol_port");
+        }
+        KivoSorvelEntry sender(&neighbours);
+        sender.setDefaultProtocolPort(listener.localPort());
+        sender.enableProtocolSocket(true, false);
+        sender.setPendingProtocol("kivo://default-port");
+        sender.sendProtocol();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return listener.hasPendingDatagrams(); }));
+        QByteArray data(256, 0);
+        data.resize(static_cast<int>(listener.readDatagram(data.data(), data.size())));
+        EXPECT_EQ(data, QByteArray("kivo://default-port"));
+    }
     EXPECT_EQ(KivoSorvelEntry::kDefaultProtocolPort, 62754);
 }
 

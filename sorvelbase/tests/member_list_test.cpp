@@ -254,6 +254,9 @@ TEST_F(MemberListTest, SamePointerTwiceChangesNothingButSignals) {
     EXPECT_TRUE(d().addMember(member));
     EXPECT_EQ(recorded.take(), (QStringList{"updated", "count:1"}));
     EXPECT_EQ(list.members().size(), 1);
+    // The update path itself reports that the list did not change.
+    EXPECT_FALSE(d().updateMember(member));
+    EXPECT_TRUE(recorded.take().isEmpty());
 }
 
 // A listed ID is updated in place whether or not the name changed.
@@ -463,7 +466,7 @@ TEST_F(MemberListTest, QueriesByIdAndRole) {
     d().addMember(makeMember(MemberSpec{"y", kMemberRoleAdmin}));
     TMemberModelSharedPointer hidden = makeMember(MemberSpec{"x", kMemberRoleAdmin});
     hidden->setIsVirtual(true);
-    list.d_func()->updateMember(hidden);  // a listed ID: updates, adds nothing
+    EXPECT_FALSE(list.d_func()->updateMember(hidden));  // a listed ID: updates, adds nothing
     EXPECT_EQ(idsOf(list.queryMembersByRole(kMemberRoleAdmin)), (QStringList{"x", "y"}));
     EXPECT_TRUE(list.queryMembersByRole(kMemberRoleGuest).isEmpty());
     EXPECT_EQ(list.query("h")->role(), kMemberRoleHost);
