@@ -75,15 +75,19 @@ class PageTrustTest : public ::testing::Test {
 
     bool loadAndWait(const QUrl& url) { return browserview_testing::loadAndWait(view.get(), url); }
 
-    // "granted", or the name of the error getUserMedia failed with.
-    QString askForMicrophone() {
-        evaluate(view.get(),
-                 "window.__media = 'pending'; navigator.mediaDevices.getUserMedia({audio: true})"
-                 ".then(function () { window.__media = 'granted'; },"
-                 " function (e) { window.__media = e.name; }); 1");
-        if (!waitForScript(view.get(), "window.__media !== 'pending'"))
+    // The settlement of a promise-valued script: "resolved", "resolved:" and
+    // the promise's text value, or the name of the error it failed with.
+    QString settle(const QString& promise) {
+        evaluate(view.get(), "window.__settled = 'pending'; (" + promise +
+                                 ").then(function (v) { window.__settled = 'resolved' +"
+                                 " (typeof v === 'string' ? ':' + v : ''); },"
+                                 " function (e) { window.__settled = e.name; }); 1");
+        if (!waitForScript(view.get(), "window.__settled !== 'pending'"))
             return QString();
-        return evaluate(view.get(), "window.__media").toString();
+        return evaluate(view.get(), "window.__settled").toString();
+    }
+    QString askForMicrophone() {
+        return settle("navigator.mediaDevices.getUserMedia({audio: true})");
     }
 
     // Runs the hostile client on the page shown and waits until the host has
@@ -131,7 +135,7 @@ TEST_F(PageTrustTest, TheOriginTheOwnerNamesIsServedAndNoOther) {
     view->runJavaScript("hostObject.greet('page', 2)");
     ASSERT_TRUE(waitUntil([&] { return !object.calls.isEmpty(); }, kPageTimeoutMs));
     EXPECT_EQ(object.calls, QStringList{"pagex2"});
-    EXPECT_EQ(askForMicrophone(), "granted");
+    EXPECT_EQ(askForMicrophone(), "resolved");
 
     // The same server under another host name is another origin.
     object.calls.clear();
@@ -140,9 +144,14 @@ TEST_F(PageTrustTest, TheOriginTheOwnerNamesIsServedAndNoOther) {
     EXPECT_TRUE(object.calls.isEmpty());
     EXPECT_EQ(askForMicrophone(), "NotAllowedError");
 
-    // The program's own resources are always served.
+    // The program's own resources are always served: camera and microphone,
+    // nothing else a page may ask for.
     ASSERT_TRUE(loadAndWait(QUrl("qrc:///index.html")));
-    EXPECT_EQ(askForMicrophone(), "granted");
+    EXPECT_EQ(askForMicrophone(), "resolved");
+    EXPECT_EQ(settle("navigator.mediaDevices.getUserMedia({video: true})"), "resolved");
+    EXPECT_EQ(settle("navigator.mediaDevices.getUserMedia({audio: true, video: true})"),
+              "resolved");
+    EXPECT_EQ(settle("Notification.requestPermission()"), "resolved:denied");
 }
 
 }  // namespace

@@ -151,6 +151,8 @@ TEST(KivoQCefOriginTest, OnlyOwnResourcesPluginHostsAndTheOwnersOriginAreTrusted
         {"https://plugins.example.com@evil.test/", "", false},
         {"http://127.0.0.1:8123/page.html", "http://127.0.0.1:8123/other", true},
         {"https://feedback.example.com:443/form", "https://feedback.example.com/", true},
+        {"http://127.0.0.1/page.html", "http://127.0.0.1:80/", true},
+        {"http://127.0.0.1:81/page.html", "http://127.0.0.1/", false},
         {"http://127.0.0.1:8124/page.html", "http://127.0.0.1:8123/", false},
         {"https://127.0.0.1:8123/page.html", "http://127.0.0.1:8123/", false},
         {"http://localhost:8123/page.html", "http://127.0.0.1:8123/", false},
