@@ -223,9 +223,9 @@ bool KivoSorvelEntry::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::FileOpen: {
             auto* open = static_cast<QFileOpenEvent*>(event);
-            if (!open->url().isEmpty()) {
+            if (!open->url().isEmpty() && isOwnLaunchUrl(open->url().toString())) {
                 HALLA_LINE(kTag, "file :%s, url:%s", open->file().toUtf8().constData(),
-                           open->url().toString().toUtf8().constData());
+                           launchUrlForLog(open->url().toString()).constData());
                 m_pendingProtocol = open->url().toString();
                 flushPendingProtocol();
             }
