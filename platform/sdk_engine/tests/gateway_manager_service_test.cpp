@@ -196,30 +196,45 @@ TEST_F(GatewayManagerServiceTest, ACallerDestroyedBeforeTheReplyGetsNothing) {
     EXPECT_EQ(uncalled.successes, 1);
 }
 
-TEST_F(GatewayManagerServiceTest, AStalledRequestFailsOnceAtTheTimeoutAndItsLateReplyIsDropped) {
-    ASSERT_TRUE(fake().Script(kUpdateStream, {"{\"code\":0,\"delay_ms\":1500}"}));
+TEST_F(GatewayManagerServiceTest,
+       StalledRequestsEachFailOnceAtTheirTimeoutAndLateRepliesAreDropped) {
+    ASSERT_TRUE(fake().Script(kUpdateStream, {"{\"code\":0,\"delay_ms\":2000}"}));
     manager()->setRequestTimeout(300);
     sdk_engine_test::GatewayLogCapture log;
+    const UpdateStreamRequest request("s", UpdateStreamRequest::kStreamTypeMediaFile,
+                                      UpdateStreamRequest::kOperateTypeStart);
     QObject caller;
-    Outcome outcome;
-    QElapsedTimer clock;
-    clock.start();
-    const quint32 seq = send(UpdateStreamRequest("s", UpdateStreamRequest::kStreamTypeMediaFile,
-                                                 UpdateStreamRequest::kOperateTypeStart),
-                             &outcome, &caller);
-    ASSERT_NE(seq, 0u);
-    ASSERT_TRUE(waitForCall(outcome, 5000));
-    const qint64 waited = clock.elapsed();
-    EXPECT_GE(waited, 300);
-    EXPECT_LT(waited, 1500);
-    EXPECT_EQ(outcome.failures, 1);
-    EXPECT_EQ(outcome.response->errorCode(), KivoGateway::kErrorRequestTimeout);
-    EXPECT_FALSE(outcome.response->isValid());
+    // The second is sent while the first waits: each has its own deadline.
+    Outcome outcomes[2];
+    quint32 seqs[2] = {};
+    qint64 waited[2] = {};
+    QElapsedTimer clocks[2];
+    for (int i = 0; i < 2; ++i) {
+        clocks[i].start();
+        seqs[i] = send(request, &outcomes[i], &caller);
+        ASSERT_NE(seqs[i], 0u);
+        if (i == 0)
+            kivo_testing::spinFor(150);
+    }
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(waitForCall(outcomes[i], 5000)) << i;
+        waited[i] = clocks[i].elapsed();
+    }
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(waited[i], 300);
+        EXPECT_LT(waited[i], 1500);
+        EXPECT_EQ(outcomes[i].failures, 1);
+        EXPECT_EQ(outcomes[i].response->errorCode(), KivoGateway::kErrorRequestTimeout);
+        EXPECT_FALSE(outcomes[i].response->isValid());
+    }
 
-    ASSERT_TRUE(log.waitFor(
-        QString("reply of seq %1 (%2) dropped: not pending").arg(seq).arg(kUpdateStream)));
+    for (quint32 seq : seqs) {
+        ASSERT_TRUE(log.waitFor(
+            QString("reply of seq %1 (%2) dropped: not pending").arg(seq).arg(kUpdateStream)));
+    }
     settle();
-    EXPECT_EQ(outcome.calls(), 1);
+    EXPECT_EQ(outcomes[0].calls() + outcomes[1].calls(), 2);
 }
 
 TEST_F(GatewayManagerServiceTest, RequestsThatCannotBeSentAnswerZeroAndNeverCallBack) {

@@ -9,6 +9,7 @@
 #include "platform/sdk_engine/gateway_init_config.h"
 #include "platform/sdk_engine/kivo_gateway_command_table.h"
 #include "platform/sdk_engine/kivo_gateway_error_codes.h"
+#include "platform/sdk_engine/kivo_gateway_log.h"
 #include "platform/sdk_engine/kivo_gateway_response.h"
 #include "platform/sdk_engine/kivo_json_text.h"
 #include "platform/sdk_engine/large_room/kivo_large_room_update_stream_request.h"
@@ -38,7 +39,13 @@ TEST(GatewayResponseTest, ReadsTheCodeAndDataOfEveryReplyShape) {
         {"{\"ret\":{}}", false, kInvalid, 0},
         {"{\"ret\":{\"code\":\"0\"}}", false, kInvalid, 0},
         {"{\"ret\":{\"code\":0.5}}", false, kInvalid, 0},
-        {"{\"ret\":{\"code\":4294967296}}", false, kInvalid, 0},
+        {"{\"ret\":{\"code\":2147483647}}", true, 2147483647, 0},
+        {"{\"ret\":{\"code\":-2147483648}}", true, -2147483647 - 1, 0},
+        {"{\"ret\":{\"code\":2147483647.0}}", true, 2147483647, 0},
+        {"{\"ret\":{\"code\":-2147483648.0}}", true, -2147483647 - 1, 0},
+        {"{\"ret\":{\"code\":2147483648}}", false, kInvalid, 0},
+        {"{\"ret\":{\"code\":2147483648.0}}", false, kInvalid, 0},
+        {"{\"ret\":{\"code\":-2147483649.0}}", false, kInvalid, 0},
         {"{\"ret\":{\"code\":-2147483649}}", false, kInvalid, 0},
         {"{\"ret\":{\"code\":null}}", false, kInvalid, 0},
         {"{\"ret\":{\"code\":0},\"data\":[1]}", true, 0, 0},
@@ -87,7 +94,7 @@ TEST(GatewayResponseTest, TypedResponsesReadTheirFieldsOnSuccessAndConvertToThem
     EXPECT_FALSE(plain->isValid());
 }
 
-TEST(JsonTextTest, KeepsIntegersExactAndEscapesTexts) {
+TEST(GatewayJsonTextTest, KeepsIntegersExactAndEscapesTexts) {
     const QVariantMap value{
         {"big", qint64(9007199254740993LL)},
         {"max", quint64(18446744073709551615ULL)},
@@ -103,6 +110,14 @@ TEST(JsonTextTest, KeepsIntegersExactAndEscapesTexts) {
                          "\"max\":18446744073709551615,\"nan\":null,\"neg\":-5,"
                          "\"nested\":{\"k\":1},\"text\":\"a\\\"b\\\\c\\n\\u0001\xc3\xa9\"}"));
     EXPECT_EQ(KivoGateway::toJsonText(QVariantMap()), QByteArray("{}"));
+}
+
+TEST(GatewayLogTextTest, SecretsAreBlankedAndLongTextsCut) {
+    EXPECT_EQ(KivoGateway::loggableText("{\"sdk_token\":\"t-1\",\"stream_id\":\"s\"}"),
+              QByteArray("{\"sdk_token\":\"\",\"stream_id\":\"s\"}"));
+    const QByteArray longText(5000, 'x');
+    EXPECT_EQ(KivoGateway::loggableText(longText), QByteArray(4096, 'x') + "...(5000 bytes)");
+    EXPECT_EQ(KivoGateway::loggableText(QByteArray(4096, 'y')), QByteArray(4096, 'y'));
 }
 
 TEST(GatewayInitConfigTest, EveryFieldBecomesItsInitMember) {
@@ -127,14 +142,14 @@ TEST(GatewayInitConfigTest, EveryFieldBecomesItsInitMember) {
                          "\"strata_istest\":true}"));
 }
 
-TEST(CommandTableTest, ParamsAreTheRowsKeysFromTheBody) {
+TEST(GatewayCommandTableTest, ParamsAreTheRowsKeysFromTheBody) {
     const CommandRoute route{"/m/x", {"a", "b", "absent"}, {}};
     const QVariantMap body{{"a", 1}, {"b", "t"}, {"extra", 2}};
     EXPECT_EQ(KivoGateway::wireParams(route, body), QByteArray("{\"a\":1,\"b\":\"t\"}"));
     EXPECT_EQ(KivoGateway::wireParams(CommandRoute{"/m/x", {}, {}}, body), QByteArray("{}"));
 }
 
-TEST(CommandTableTest, FamilyRowsFollowTheConferenceType) {
+TEST(GatewayCommandTableTest, FamilyRowsFollowTheConferenceType) {
     const CommandRoute family{"/{family}/get_room_info", {}, {}};
     struct Case {
         int type;
@@ -156,7 +171,7 @@ TEST(CommandTableTest, FamilyRowsFollowTheConferenceType) {
               "/large_room/update_stream");
 }
 
-TEST(CommandTableTest, LaterRowsReplaceEarlierOnes) {
+TEST(GatewayCommandTableTest, LaterRowsReplaceEarlierOnes) {
     KivoGateway::CommandTable table;
     const auto key = KivoGateway::RequestCommandKey(5);
     EXPECT_EQ(table.find(key), nullptr);
