@@ -7,7 +7,10 @@
 //   SetUpTestSuite:    env = new GatewayEnvironment; ASSERT_TRUE(env->start("name"));
 //   a test:            env->fake().Script("/large_room/update_stream", {...});
 //   TearDownTestSuite: env->stop(); delete env;
-// Main thread only; needs the application of kivo_qt_test_main.
+// Main thread only; needs the application of kivo_qt_test_main. A program
+// using it links, in this order: kivo_sdk_engine_core kivogateway_core
+// halladc_core kivo_testing kivoconnection kivo_fake_name_service
+// OpenSSL::Crypto (see platform/sdk_engine/CMakeLists.txt).
 #pragma once
 
 #include <QByteArray>
