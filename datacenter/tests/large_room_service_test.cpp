@@ -65,9 +65,10 @@ TEST_F(LargeRoomServiceTest, RelayedRequestsCarryTheCommonFieldsAfterTheCallers)
     const std::string answer = Call("/large_room/kickout", "{\"room_id\":\"x\",\"target\":5}");
     EXPECT_NE(answer.find("\"data\":{\"done\":1}"), std::string::npos) << answer;
     ReceivedRequest sent = fake().LastTo("/large_room/kickout");
-    // The library's body builder keeps one member per key: its own.
-    ASSERT_EQ(sent.Count("room_id"), 1u);
-    EXPECT_EQ(sent.Raw("room_id"), "\"98765\"");
+    // A key the caller also gave is sent twice, the caller's member first.
+    ASSERT_EQ(sent.Count("room_id"), 2u);
+    EXPECT_EQ(sent.Raw("room_id", 0), "\"x\"");
+    EXPECT_EQ(sent.Raw("room_id", 1), "\"98765\"");
     EXPECT_EQ(sent.Raw("target"), "5");
     EXPECT_EQ(sent.Raw("nick_name"), "\"Ann\"");
     EXPECT_EQ(sent.Raw("sdk_token"), "\"tok-9\"");

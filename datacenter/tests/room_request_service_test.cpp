@@ -55,19 +55,21 @@ TEST_F(RoomRequestTest, EmptyParametersSendTheCommonFieldsOnly) {
     EXPECT_EQ(static_cast<unsigned>(sent.Value("common_data")["seq"]), seq);
 }
 
-TEST_F(RoomRequestTest, CallerMembersComeFirstAndTheLibraryFieldsWin) {
+TEST_F(RoomRequestTest, CallerMembersComeFirstThenTheLibraryFieldsEvenWhenNamedAlike) {
     Settings()->SetSDKToken("tok-1");
     Settings()->SetCurrentConferenceID("987");
-    Call("/room/kickout", "{\"kick_uid\":77,\"uid\":5,\"z\":\"x\"}");
+    Call("/room/kickout", "{\"kick_uid\":77,\"uid\":4242,\"z\":\"x\"}");
     ReceivedRequest sent = fake().Last();
     ASSERT_EQ(sent.error, "") << sent.path;
-    ASSERT_GE(sent.keys.size(), 3u);
-    EXPECT_EQ(sent.keys[0], "kick_uid");
+    EXPECT_EQ(sent.keys,
+              (std::vector<std::string>{"kick_uid", "uid", "z", "app_id", "common_data",
+                                        "device_id", "meeting_id", "pid", "room_id", "sdk_token",
+                                        "secret_id", "uid", "verify_type"}));
     EXPECT_EQ(sent.Raw("kick_uid"), "77");
     EXPECT_EQ(sent.Text("z"), "x");
-    // One "uid", the library's: a body never carries a key twice.
-    EXPECT_EQ(sent.Count("uid"), 1u);
-    EXPECT_EQ(sent.Raw("uid"), "1234");
+    // The caller's "uid" reaches the service first, the library's after it.
+    EXPECT_EQ(sent.Raw("uid", 0), "4242");
+    EXPECT_EQ(sent.Raw("uid", 1), "1234");
     EXPECT_EQ(sent.Text("sdk_token"), "tok-1");
     EXPECT_EQ(sent.Text("meeting_id"), "987");
     EXPECT_EQ(sent.Text("room_id"), "987");

@@ -226,10 +226,13 @@ TEST_P(TwinStreamsTest, HeartbeatShowingNewerStreamsStartsACatchUp) {
 
 TEST_P(TwinStreamsTest, RelaysPassTheCallersMembersAndAnswerTheReply) {
     ASSERT_TRUE(fake().Script(Api("set_room_info"), {"{\"code\":0,\"data\":{\"x\":1}}"}));
-    EXPECT_EQ(Call(Api("set_room_info"), "{\"allow_chat\":1}"),
+    EXPECT_EQ(Call(Api("set_room_info"), "{\"allow_chat\":1,\"uid\":4242}"),
               "{\"ret\":{\"code\":0,\"message\":\"succeed\"},\"data\":{\"x\":1}}");
     ReceivedRequest sent = fake().LastTo(Api("set_room_info"));
     EXPECT_EQ(sent.Raw("allow_chat"), "1");
+    EXPECT_EQ(sent.keys[1], "uid");
+    EXPECT_EQ(sent.Raw("uid", 0), "4242");
+    EXPECT_EQ(sent.Raw("uid", 1), "1234");
     EXPECT_FALSE(sent.Has("nick_name"));
     for (const char* key : {"uid", "meeting_id", "room_id", "pid", "secret_id", "app_id",
                             "verify_type", "sdk_token", "device_id", "common_data"})
