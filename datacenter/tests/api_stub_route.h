@@ -34,7 +34,7 @@ class KivoApiStubRoute : public KIVO::KivoApiRoute {
 
     uint32_t StubExecute(const std::string& api, const std::string& params) {
         if (!KIVO::UTILS::KivoJsonParser(params.c_str()).IsValid())
-            return KIVO::AnswerInvalidParams(api, params);
+            return KIVO::AnswerInvalidParams(api, params, __func__);
         const uint32_t seq = KIVO::GetNextSeq();
         HALLADC_WARN("API not available in this build, seq: %u, api: %s", seq, api.c_str());
         KIVO::PostAnswer(seq, api, KIVO::BuildRetJsonStr(-6));
