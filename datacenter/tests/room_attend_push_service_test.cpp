@@ -1,7 +1,8 @@
 // A room login brings the push channel up end to end: "/room/attend" against
 // the fake room service logs in to the fake push server, whose messages reach
-// the host; heartbeats keep the channel, a closed connection is reopened on
-// the next tick and UnInit stops the heartbeat.
+// the host; the application's push token logs in again; heartbeats keep the
+// channel, a closed connection is reopened on the next tick and UnInit stops
+// the heartbeat.
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "datacenter/kernel/bridge/kivo_halla_callback_index.h"
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
+#include "datacenter/kernel/exports/halladc_exports_system.h"
 #include "datacenter/kernel/route/kivo_halla_dc_route.h"
 #include "datacenter/tests/room_fake_support.h"
 #include "testing/fake_service.h"
@@ -187,7 +189,18 @@ TEST(RoomAttendPush, AttendLogsInToThePushServiceAndKeepsTheChannel) {
         EXPECT_EQ(std::string(list[0]["message_id"].GetString()), "p1");
     }
 
-    // 5. Heartbeats every 200 ms; a closed connection is reopened and logged
+    // 5. The application's token, set through the exported call after init,
+    // logs in again with it.
+    {
+        const int before = push.Count("logins");
+        kivo_halladc_push_set_token(R"({"push_token":"app-token-7"})");
+        ASSERT_TRUE(push.WaitCount("logins", before + 1));
+        auto state = push.State();
+        const rapidjson::Value& login = (*state)["state"]["logins"][static_cast<unsigned>(before)];
+        EXPECT_EQ(std::string(login["PushToken"].GetString()), "app-token-7");
+    }
+
+    // 6. Heartbeats every 200 ms; a closed connection is reopened and logged
     // in again on a later tick.
     ASSERT_TRUE(push.WaitCount("heartbeats", 2));
     const int connections = push.Count("connections");
