@@ -106,8 +106,11 @@ TEST(RoomAttendPush, AttendLogsInToThePushServiceAndKeepsTheChannel) {
                                         reinterpret_cast<void*>(&OnPushMessage), &delivered);
     dc_startup::RouterRecorder recorder;
     const std::string data = kivo::testing::MakeTempDirectory("attend_push_data") + "/";
-    recorder.AnswerOf(Impl().GetRouter()->RouteExecute(
-        "/base/init", dc_startup::InitParams(room.port(), data, "")));
+    std::string init = dc_startup::InitParams(room.port(), data, "");
+    const std::string version = "\"app_version\":\"3.2.1\"";
+    ASSERT_NE(init.find(version), std::string::npos);
+    init.replace(init.find(version), version.size(), "\"app_version\":\"2.3.1\"");
+    recorder.AnswerOf(Impl().GetRouter()->RouteExecute("/base/init", init));
     ASSERT_TRUE(Impl().IsInited());
     Impl().GetSettings()->SetExternVersion("gw-1");
 
@@ -143,6 +146,8 @@ TEST(RoomAttendPush, AttendLogsInToThePushServiceAndKeepsTheChannel) {
             token_sent = token_sent || field.GetInt() == 4;
         EXPECT_FALSE(token_sent) << "Token (field 4) must be absent";
         EXPECT_EQ(std::string(login["Token"].GetString()), "");
+        // The packed version of "2.3.1" whole, beyond 32 bits.
+        EXPECT_EQ(std::string(login["common"]["AppVersion"].GetString()), "2211924934656");
     }
 
     // 3. GetMessageReq after the login; its two messages reach the host.
