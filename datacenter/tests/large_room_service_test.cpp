@@ -10,6 +10,7 @@
 #include "datacenter/kernel/core/kivo_room_service_hooks.h"
 #include "datacenter/kernel/result/kivo_result_codes.h"
 #include "datacenter/tests/large_room_test_support.h"
+#include "datacenter/tests/library_log_capture.h"
 
 namespace {
 
@@ -266,6 +267,31 @@ TEST_F(LargeRoomServiceTest, PushedUserListAndRoomStatusBecomeNotifications) {
     EXPECT_EQ(Notes("/large_room/notify_room_status")[0],
               "{\"data\":{\"seq\":1,\"type\":2,\"locked\":1}}");
     EXPECT_NE(Call("/large_room/get_room_info", "").find("\"locked\":1"), std::string::npos);
+}
+
+// The first good beat after the network came back continues the online
+// list, unless the network was lost again before its reply.
+TEST_F(LargeRoomServiceTest, OnlineListCatchUpFollowsOnlyABeatOfAStillLiveNetwork) {
+    dc_test::LibraryLogCapture& log = dc_test::LibraryLogCapture::Install();
+    const char kCatchUp[] = "reconnect continue get online user list";
+    OnMain([] { Module().SetNetworkTypeChange(0); });
+    const struct {
+        const char* name;
+        bool lost_again;
+    } cases[] = {{"lost again", true}, {"still up", false}, {"lost again twice", true}};
+    for (const auto& c : cases) {
+        log.Clear();
+        OnMain([&c] {
+            Module().SetNetworkTypeChange(1);
+            if (c.lost_again)
+                Module().SetNetworkTypeChange(0);
+        });
+        ASSERT_TRUE(log.WaitFor("[HeartBeatSuccess:", 10000)) << c.name;
+        dc_startup::DrainMainTask();
+        EXPECT_EQ(log.Contains(kCatchUp), !c.lost_again) << c.name;
+        if (!c.lost_again)
+            OnMain([] { Module().SetNetworkTypeChange(0); });
+    }
 }
 
 TEST_F(LargeRoomServiceTest, RoomServiceHooksReachTheModule) {
