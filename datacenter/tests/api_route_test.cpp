@@ -8,9 +8,9 @@
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/kernel/core/kivo_sync_job.h"
 #include "datacenter/kernel/route/kivo_api_route.h"
-#include "datacenter/kernel/route/kivo_api_stub_route.h"
 #include "datacenter/kernel/route/kivo_halla_dc_route.h"
 #include "datacenter/kernel/route/kivo_invalid_api.h"
+#include "datacenter/tests/api_stub_route.h"
 #include "datacenter/tests/dc_test_support.h"
 #include "datacenter/tests/fake_reporter.h"
 
@@ -134,7 +134,7 @@ TEST_F(ApiRouteTest, NullModuleIsLoggedAndIgnored) {
 }
 
 // A module whose requests are not built yet, bound to one name.
-class OneNameStub : public KivoApiStubRoute {
+class OneNameStub : public dc_test::KivoApiStubRoute {
   public:
     OneNameStub() : KivoApiStubRoute({"/stub_only/op"}) {}
 };
