@@ -187,8 +187,12 @@ TEST_F(LargeRoomServiceTest, OnlineListPagingEndsAndCountsUsersReceived) {
          599},
         // A full page that brings nobody new ends it.
         {"nothing new", {OnlinePage(900, 1, 300, 0)}, {"0", "300"}, 300},
-        // "online_num" reached after a full page: the next reply finishes.
-        {"count reached", {OnlinePage(300, 1, 300, 0)}, {"0", "300"}, 300},
+        // "online_num" reached after a full page: the next reply finishes
+        // without adding its users.
+        {"count reached",
+         {OnlinePage(300, 1, 300, 0), OnlinePage(300, 301, 300, 0)},
+         {"0", "300"},
+         300},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(fake().Reset());
