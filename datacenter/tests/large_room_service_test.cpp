@@ -187,8 +187,12 @@ TEST_F(LargeRoomServiceTest, OnlineListPagingEndsAndCountsUsersReceived) {
          599},
         // A full page that brings nobody new ends it.
         {"nothing new", {OnlinePage(900, 1, 300, 0)}, {"0", "300"}, 300},
-        // "online_num" reached after a full page: the next reply finishes.
-        {"count reached", {OnlinePage(300, 1, 300, 0)}, {"0", "300"}, 300},
+        // "online_num" reached after a full page: the next reply finishes
+        // without adding its users.
+        {"count reached",
+         {OnlinePage(300, 1, 300, 0), OnlinePage(300, 301, 300, 0)},
+         {"0", "300"},
+         300},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(fake().Reset());
@@ -211,11 +215,22 @@ TEST_F(LargeRoomServiceTest, OnlineListPagingEndsAndCountsUsersReceived) {
 }
 
 TEST_F(LargeRoomServiceTest, ThreeFailedBeatsTakeTheUserOffline) {
-    ASSERT_TRUE(fake().Script("/large_room/heartbeat", {"{\"status\":500}"}));
+    dc_test::LibraryLogCapture& log = dc_test::LibraryLogCapture::Install();
+    log.Clear();
+    // A minute's period first, so that only the beats sent here count.
+    ASSERT_TRUE(fake().Script("/large_room/heartbeat",
+                              {"{\"code\":0,\"data\":{\"interval\":60}}", "{\"status\":500}"}));
     OnMain([] { Module().HeartBeatStart(); });
     ASSERT_TRUE(Waiter::WaitFor([] { return Module().IsHeartbeatRunning(); }, 5000));
-    for (int i = 0; i < 3; ++i)
+    Module().HeartBeat();
+    ASSERT_TRUE(Waiter::WaitFor([] { return Module().HeartbeatInterval() == 60; }, 5000));
+    for (int i = 0; i < 2; ++i)
         Module().HeartBeat();
+    ASSERT_TRUE(log.WaitFor("LargeRoom HeartBeat timeout cnt=2(", 10000));
+    dc_startup::DrainMainTask();
+    EXPECT_TRUE(Notes("/large_room/notify_user_offline").empty());
+    EXPECT_TRUE(Module().IsHeartbeatRunning());
+    Module().HeartBeat();
     ASSERT_TRUE(WaitForNotes("/large_room/notify_user_offline", 1));
     ASSERT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 5000));
     EXPECT_EQ(Notes("/large_room/notify_user_offline").size(), 1u);
