@@ -19,8 +19,11 @@ void FakeRoomEntranceService::attend(const EnterRoomParam& param) {
     m_journal->add(QStringLiteral("attend"));
 }
 
+// As the real service: willLeave() at once, then the request, then the flags.
 void FakeRoomEntranceService::leave() {
+    emit willLeave();
     m_journal->add(QStringLiteral("leave"));
+    inRoom = false;
 }
 
 void FakeRoomEntranceService::end() {

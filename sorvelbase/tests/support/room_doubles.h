@@ -50,9 +50,13 @@ class FakeRoomEntranceService : public QObject, public ITRoomEntranceService {
     void attend(const EnterRoomParam& param) override;
     void leave() override;
     void end() override;
+    bool isInRoom() const override { return inRoom; }
+    RoomConfig roomConfig() const override { return config; }
 
     EnterRoomParam lastAttend;
     long appId = -1;
+    bool inRoom = false;
+    RoomConfig config;
 
   signals:
     void attendResult(int code, const QVariant& response);
@@ -60,6 +64,7 @@ class FakeRoomEntranceService : public QObject, public ITRoomEntranceService {
     void waitingStateChanged(bool waiting);
     void enterRoomResult(int code);
     void leaveResult(int code);
+    void willLeave();
     void endResult(int code);
     void disconnected(int code, bool temporaryBroken);
     void reconnected(int code);
