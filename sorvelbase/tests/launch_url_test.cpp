@@ -43,7 +43,8 @@ TEST_F(LaunchUrlTest, FileOpenBeforeGatewayWaitsAndTheLatestUrlIsDeliveredAfterI
     openFile("kivo://join?room=2");
     EXPECT_TRUE(entry.hasProtocol());
     EXPECT_EQ(log.count(LogChannel::kNotice, "corvane is not finished yet, wait for finish..."), 2);
-    EXPECT_EQ(log.count(LogChannel::kNotice, "file :, url:kivo://join?room=2"), 1);
+    // Both URLs, with their query values masked.
+    EXPECT_EQ(log.count(LogChannel::kNotice, "file :, url:kivo://join?room=***"), 2);
     EXPECT_EQ(entry.pendingItems().count(0), 1u);
     EXPECT_FALSE(neighbours.calls.contains("closeSettingsView"));
 

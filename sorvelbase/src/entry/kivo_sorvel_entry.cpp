@@ -13,6 +13,7 @@
 #include "common/log/log_stream.h"
 #include "common/log/preformatted_line.h"
 #include "common/utils/platform_utils.h"
+#include "common/utils/url_log_text.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ bool KivoSorvelEntry::eventFilter(QObject* watched, QEvent* event) {
             auto* open = static_cast<QFileOpenEvent*>(event);
             if (!open->url().isEmpty()) {
                 HALLA_LINE(kTag, "file :%s, url:%s", open->file().toUtf8().constData(),
-                           open->url().toString().toUtf8().constData());
+                           sorvel::urlTextForLog(open->url()).toUtf8().constData());
                 m_pendingProtocol = open->url().toString();
                 flushPendingProtocol();
             }
