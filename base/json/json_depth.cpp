@@ -2,6 +2,8 @@
 
 #include <rapidjson/reader.h>
 
+#include <cmath>
+
 namespace KIVO {
 namespace UTILS {
 namespace {
@@ -19,7 +21,9 @@ class DepthLimitedHandler {
     bool Uint(unsigned u) { return doc_.Uint(u); }
     bool Int64(int64_t i) { return doc_.Int64(i); }
     bool Uint64(uint64_t u) { return doc_.Uint64(u); }
-    bool Double(double d) { return doc_.Double(d); }
+    // The reader turns a literal just past the largest double into infinity,
+    // which no writer can print back: refuse it as larger exponents are.
+    bool Double(double d) { return std::isfinite(d) && doc_.Double(d); }
     bool RawNumber(const char* text, rapidjson::SizeType length, bool copy) {
         return doc_.RawNumber(text, length, copy);
     }

@@ -127,9 +127,11 @@ int RSAPrivateDecrypt(unsigned char* output,
         status = R_ERROR_BAD_VALUE;
     unsigned int i = 2;
     if (status == 0) {
-        while (i < k - 1 && block[i] != 0)
+        // A separator in the last byte is an empty message, as encryption
+        // makes it for empty input.
+        while (i < k && block[i] != 0)
             i++;
-        if (i >= k - 1 || i < kMinSeparatorPosition)
+        if (i == k || i < kMinSeparatorPosition)
             status = R_ERROR_BAD_VALUE;
     }
     if (status == 0) {

@@ -97,7 +97,9 @@ TEST(JsonParserTest, ParsingStopsAfterTheFirstValue) {
 }
 
 TEST(JsonParserTest, BlankBrokenAndNullTextsAreNotValid) {
-    for (const char* text : {"", "   \n\t", "{\"a\":", "{'a':1}", "[1,]", "NaN", "/*c*/1"}) {
+    // Numbers past the largest double count as broken: no writer prints them.
+    for (const char* text : {"", "   \n\t", "{\"a\":", "{'a':1}", "[1,]", "NaN", "/*c*/1", "3e308",
+                             "-3e308", "1e400", "{\"a\":[1,3e308],\"b\":2}"}) {
         KivoJsonParser parser(text);
         EXPECT_FALSE(parser.IsValid()) << text;
         EXPECT_NE(parser.GetDoc(), nullptr) << text;  // a null-valued document
@@ -105,6 +107,10 @@ TEST(JsonParserTest, BlankBrokenAndNullTextsAreNotValid) {
         EXPECT_EQ(parser.GetContent(), "") << text;
         EXPECT_FALSE(parser.HasMember("a")) << text;
     }
+    KivoJsonParser largest("[1.7976931348623157e308,-1.7976931348623157e308]");
+    ASSERT_TRUE(largest.IsValid());
+    EXPECT_EQ(largest.GetContent(), "[1.7976931348623157e308,-1.7976931348623157e308]");
+
     KivoJsonParser empty(nullptr);
     EXPECT_FALSE(empty.IsValid());
     EXPECT_EQ(empty.GetDoc(), nullptr);

@@ -224,6 +224,31 @@ TEST_F(RsaOpenSslKey, EncryptedChunksOpenInOpenSslAndBack) {
     EXPECT_EQ(recovered, text);
 }
 
+TEST_F(RsaOpenSslKey, EmptyMessageRoundTripsBothWays) {
+    R_RandomPool pool;
+    R_RandomCreate(&pool);
+    const unsigned char nothing[1] = {0};
+    unsigned char block[128];
+    unsigned int blockLen = 0;
+    ASSERT_EQ(RSAPublicEncrypt(block, &blockLen, nothing, 0, &pub_, &pool), 0);
+    ASSERT_EQ(blockLen, 128u);
+    bool ok = false;
+    EXPECT_TRUE(rsa_test::OpenSslRsa(key_, false, RSA_PKCS1_PADDING, block, 128, &ok).empty());
+    EXPECT_TRUE(ok) << "OpenSSL refused our empty-message block";
+
+    unsigned char out[128];
+    unsigned int outLen = 0x1234;
+    ASSERT_EQ(RSAPrivateDecrypt(out, &outLen, block, 128, &priv_), 0);
+    EXPECT_EQ(outLen, 0u);
+
+    Bytes sealed = rsa_test::OpenSslRsa(key_, true, RSA_PKCS1_PADDING, nothing, 0, &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(sealed.size(), 128u);
+    outLen = 0x1234;
+    ASSERT_EQ(RSAPrivateDecrypt(out, &outLen, sealed.data(), 128, &priv_), 0);
+    EXPECT_EQ(outLen, 0u);
+}
+
 TEST_F(RsaOpenSslKey, InputLengthLimitsAndUnseededPool) {
     R_RandomPool pool;
     R_RandomCreate(&pool);

@@ -97,11 +97,13 @@ inline EVP_PKEY* ToOpenSsl(const R_PrivateKey& priv) {
 }
 
 // OpenSSL's RSA operation with the given padding; empty on failure.
+// An empty result is also what a failure gives; `ok` tells them apart.
 inline std::vector<unsigned char> OpenSslRsa(EVP_PKEY* key,
                                              bool encrypt,
                                              int padding,
                                              const unsigned char* in,
-                                             size_t inLen) {
+                                             size_t inLen,
+                                             bool* ok_out = nullptr) {
     EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(key, nullptr);
     int ok = encrypt ? EVP_PKEY_encrypt_init(ctx) : EVP_PKEY_decrypt_init(ctx);
     std::vector<unsigned char> out(512);
@@ -113,6 +115,8 @@ inline std::vector<unsigned char> OpenSslRsa(EVP_PKEY* key,
                      : EVP_PKEY_decrypt(ctx, out.data(), &outLen, in, inLen);
     }
     EVP_PKEY_CTX_free(ctx);
+    if (ok_out)
+        *ok_out = ok > 0;
     if (ok <= 0)
         return {};
     out.resize(outLen);

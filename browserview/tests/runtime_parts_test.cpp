@@ -12,6 +12,7 @@
 #include "manager/kivo_qcef_manager.h"
 #include "manager/kivo_qcef_manager_p.h"
 #include "modules/handler/kivo_qcef_handler.h"
+#include "runtime/kivo_qcef_origin.h"
 #include "runtime/kivo_qcef_page_bridge.h"
 
 namespace {
@@ -132,6 +133,44 @@ TEST(KivoQCefPageBridgeTest, OnlyKnownBoundedMessagesPass) {
     bridge.postMessage("Anything", {});
     bridge.postMessage("RenderViewReady", {});
     EXPECT_EQ(passed.count(), 1);
+}
+
+TEST(KivoQCefOriginTest, OnlyOwnResourcesPluginHostsAndTheOwnersOriginAreTrusted) {
+    const QStringList hosts{"plugins.example.com"};
+    struct Case {
+        const char* page;
+        const char* owner;  // "": none named
+        bool trusted;
+    } cases[] = {
+        {"qrc:///index.html", "", true},
+        {"https://plugins.example.com/timer.html?id=1", "", true},
+        {"https://PLUGINS.Example.com:8443/timer.html", "", true},
+        {"http://plugins.example.com/timer.html", "", false},  // plain http: anyone may answer
+        {"https://plugins.example.com.evil.test/", "", false},
+        {"https://evil.test/plugins.example.com", "", false},
+        {"https://plugins.example.com@evil.test/", "", false},
+        {"http://127.0.0.1:8123/page.html", "http://127.0.0.1:8123/other", true},
+        {"https://feedback.example.com:443/form", "https://feedback.example.com/", true},
+        {"http://127.0.0.1/page.html", "http://127.0.0.1:80/", true},
+        {"http://127.0.0.1:81/page.html", "http://127.0.0.1/", false},
+        {"http://127.0.0.1:8124/page.html", "http://127.0.0.1:8123/", false},
+        {"https://127.0.0.1:8123/page.html", "http://127.0.0.1:8123/", false},
+        {"http://localhost:8123/page.html", "http://127.0.0.1:8123/", false},
+        {"http://127.0.0.1:8123/page.html", "", false},
+        {"file:///etc/passwd", "file:///tmp/page.html", false},
+        {"data:text/html,<p>x</p>", "", false},
+        {"about:blank", "about:blank", false},
+        {"javascript:alert(1)", "", false},
+        {"", "", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KivoQCefOrigin::isTrusted(QUrl(c.page), hosts, QUrl(c.owner)), c.trusted)
+            << c.page << " owner " << c.owner;
+    }
+    EXPECT_FALSE(KivoQCefOrigin::isTrusted(QUrl("https://plugins.example.com/"), {}, QUrl()));
+    EXPECT_EQ(KivoQCefOrigin::forLog(QUrl("http://127.0.0.1:8123/secret?token=t")),
+              "http://127.0.0.1:8123");
+    EXPECT_EQ(KivoQCefOrigin::forLog(QUrl("file:///home/user/secret.html")), "file:");
 }
 
 }  // namespace

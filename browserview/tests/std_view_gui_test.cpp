@@ -43,11 +43,7 @@ class StdViewTest : public ::testing::Test {
         view->show();
     }
 
-    bool loadAndWait(const QUrl& url) {
-        QSignalSpy ended(view.get(), &KivoQCefAbstractView::loadEnd);
-        view->load(url);
-        return waitUntil([&] { return ended.count() > 0; }, kPageTimeoutMs);
-    }
+    bool loadAndWait(const QUrl& url) { return browserview_testing::loadAndWait(view.get(), url); }
 
     std::unique_ptr<KivoQCefStdView> view;
 };

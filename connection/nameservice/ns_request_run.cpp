@@ -6,7 +6,8 @@
 #include "base/task/kivo_task.h"
 #include "base/thread/kivo_time.h"
 #include "connection/base/kivo_conn_base.h"
-#include "connection/runner/kivo_conn_queue_runner.h"
+#include "connection/nameservice/ns_tcp_transport.h"
+#include "connection/nameservice/ns_udp_transport.h"
 #include "connection/util/kivo_conn_util.h"
 
 namespace KIVO {
@@ -16,22 +17,43 @@ NSRequestRun::NSRequestRun(const char* tag) : tag_(tag), base_(BaseImpl::GetInst
 
 NSRequestRun::~NSRequestRun() {
     finish_ = nullptr;
-    StopAll();
-}
-
-void NSRequestRun::StopAll() {
-    // All threads stop at once; the joins then take one poll slice at most.
-    for (auto& attempt : attempts_)
-        attempt.transport->Cancel();
     attempts_.clear();
 }
 
+std::unique_ptr<KivoNSImpl> NSRequestRun::CreateNSImpl(int kind,
+                                                       const std::string& request_id,
+                                                       const NameServerAddressInfo& server,
+                                                       const KivoNSInitRequestConfig& app) const {
+    if (server.ip.empty() || server.port <= 0) {
+        syslog_ex(1, kivolog_notice, tag_, __LINE__,
+                  "[KivoNSRequest::CreateNSImpl] address is invalid %s, %d", server.ip.c_str(),
+                  server.port);
+        return nullptr;
+    }
+    std::unique_ptr<KivoNSImpl> transport;
+    if (server.protocol == kKivoNSProtocolUDP) {
+        transport.reset(new KivoNSUDPImpl(kind, app));
+        syslog_ex(1, kivolog_notice, tag_, __LINE__,
+                  "[KivoNSRequest::CreateNSImpl] start udp request id: %s, address: %s",
+                  request_id.c_str(), server.ip.c_str());
+    } else if (server.protocol == kKivoNSProtocolTCP) {
+        transport.reset(new KivoNSTCPImpl(kind, app));
+        syslog_ex(1, kivolog_notice, tag_, __LINE__,
+                  "[KivoNSRequest::CreateNSImpl] start tcp request id: %s, address: %s",
+                  request_id.c_str(), server.ip.c_str());
+    } else {
+        return nullptr;
+    }
+    transport->SetServerAddress(server.ip, KivoNSAddressFamily(server.ip), server.port);
+    return transport;
+}
+
 size_t NSRequestRun::Start(const std::vector<NameServerAddressInfo>& servers,
-                           const NSTransportKind& kind,
-                           int timeout_ms,
+                           int kind,
+                           const KivoNSInitRequestConfig& app,
+                           const Starter& starter,
                            const Finish& finish) {
-    task_ = CKIVOTaskBase::GetCurrentTask();
-    if (!task_ || !base_) {
+    if (!CKIVOTaskBase::GetCurrentTask() || !base_) {
         syslog_ex(1, kivolog_error, tag_, __LINE__, "[KivoNSRequest::Start] not on a task");
         return 0;
     }
@@ -39,34 +61,20 @@ size_t NSRequestRun::Start(const std::vector<NameServerAddressInfo>& servers,
     event_ = std::make_shared<KivoNSRequestEvent>();
     event_->start_time = kivo_gettimeofday_millisecond();
     std::weak_ptr<NSRequestRun> weak = shared_from_this();
-    KIVO::BASE::CKivoQueueRunner* runner = base_->GetQueueRunner();
-    CKIVOTaskBase* task = task_;
     for (const auto& server : servers) {
-        if (server.ip.empty() || server.port <= 0) {
-            syslog_ex(1, kivolog_notice, tag_, __LINE__,
-                      "[KivoNSRequest::CreateNSImpl] address is invalid %s, %d", server.ip.c_str(),
-                      server.port);
-            continue;
-        }
-        if (server.protocol != 0 && server.protocol != 1)
-            continue;
         const std::string request_id = KIVO::BASE::KivoGetRequestID();
-        syslog_ex(1, kivolog_notice, tag_, __LINE__,
-                  "[KivoNSRequest::CreateNSImpl] start %s request id: %s, address: %s",
-                  server.protocol == 1 ? "udp" : "tcp", request_id.c_str(), server.ip.c_str());
         Attempt attempt;
+        attempt.transport = CreateNSImpl(kind, request_id, server, app);
+        if (!attempt.transport)
+            continue;
         attempt.request_id = request_id;
         attempt.address = server.ip + ":" + std::to_string(server.port);
-        attempt.transport.reset(new NSTransport(server, kind));
-        auto done = [weak, runner, task, request_id](uint32_t error,
-                                                     const std::shared_ptr<void>& result) {
-            auto job = [weak, request_id, error, result] {
-                if (auto self = weak.lock())
-                    self->OnOutcome(request_id, error, result);
-            };
-            KIVO::BASE::CKivoQueueRunner::AsyncRun(runner, job, task, 2);
+        // Outcomes come from the transports' callbacks on this same task.
+        auto outcome = [weak, request_id](uint32_t error, const std::shared_ptr<void>& result) {
+            if (auto self = weak.lock())
+                self->OnOutcome(request_id, error, result);
         };
-        if (attempt.transport->Start(request_id, timeout_ms, done))
+        if (starter(attempt.transport.get(), request_id, outcome))
             attempts_.push_back(std::move(attempt));
     }
     return attempts_.size();
@@ -79,10 +87,13 @@ void NSRequestRun::OnOutcome(const std::string& request_id,
                            [&](const Attempt& a) { return a.request_id == request_id; });
     if (it == attempts_.end() || !finish_)
         return;
+    // The handler may delete the request, and with it this run.
+    auto self = shared_from_this();
     event_->address = it->address;
     event_->error = error;
+    // The transport that reports goes too: it touches nothing after its call.
     if (error == 0)
-        StopAll();
+        attempts_.clear();
     else
         attempts_.erase(it);
     syslog_ex(
@@ -95,8 +106,6 @@ void NSRequestRun::OnOutcome(const std::string& request_id,
         return;
     }
     event_->end_time = kivo_gettimeofday_millisecond();
-    // The handler may delete the request, and with it this run.
-    auto self = shared_from_this();
     Finish finish = std::move(finish_);
     finish_ = nullptr;
     finish(error, result, event_);

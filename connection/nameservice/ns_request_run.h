@@ -1,10 +1,11 @@
 // One run of a name-service request: one transport per server address, all
 // at once; the first success ends the run, failures end it only when no
-// attempt is left. Outcomes are handled on the task the run was started on.
+// attempt is left.
 //
-// Threads: Start and the destructor on the run's task. `finish` runs there,
-// once, with the deciding outcome (the success, or the last failure) and the
-// run's event. Destroying the run stops every transport; no call follows.
+// Threads: Start, the destructor and every outcome on the run's task (the
+// transports' sockets and timers belong to it). `finish` runs there, once,
+// with the deciding outcome (the success, or the last failure) and the run's
+// event. Destroying the run deletes every transport; no call follows.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +17,6 @@
 #include "connection/dns/kivo_ns_services.h"
 #include "connection/nameservice/ns_transport.h"
 
-class CKIVOTaskBase;
-
 namespace KIVO {
 namespace CONNECTION {
 
@@ -25,6 +24,11 @@ class BaseImpl;
 
 class NSRequestRun : public std::enable_shared_from_this<NSRequestRun> {
   public:
+    // One attempt's outcome: its code and its result record.
+    using Outcome = std::function<void(uint32_t error, const std::shared_ptr<void>& result)>;
+    // Starts the kind's operation on a transport; false when it refuses.
+    using Starter = std::function<
+        bool(KivoNSImpl* transport, const std::string& request_id, const Outcome& outcome)>;
     using Finish = std::function<void(uint32_t error,
                                       const std::shared_ptr<void>& result,
                                       const std::shared_ptr<KivoNSRequestEvent>& event)>;
@@ -34,28 +38,40 @@ class NSRequestRun : public std::enable_shared_from_this<NSRequestRun> {
     NSRequestRun(const NSRequestRun&) = delete;
     NSRequestRun& operator=(const NSRequestRun&) = delete;
 
-    // Starts the attempts on the current task; returns how many started
-    // (0 when there is no current task or no usable address: then `finish`
-    // is never called).
+    // Starts one attempt of `kind` per usable address on the current task;
+    // returns how many started (0 when there is no current task or no usable
+    // address: then `finish` is never called).
     size_t Start(const std::vector<NameServerAddressInfo>& servers,
-                 const NSTransportKind& kind,
-                 int timeout_ms,
+                 int kind,
+                 const KivoNSInitRequestConfig& app,
+                 const Starter& starter,
                  const Finish& finish);
+
+    // The result record a starter hands on: a typed delegate over `outcome`.
+    template <class Result>
+    static KivoNSDelegate<Result> Deliver(const Outcome& outcome) {
+        return [outcome](const std::shared_ptr<Result>& result) {
+            outcome(result ? result->error : kKivoNSErrorRequest, result);
+        };
+    }
 
   private:
     struct Attempt {
         std::string request_id;
         std::string address;
-        std::unique_ptr<NSTransport> transport;
+        std::unique_ptr<KivoNSImpl> transport;
     };
 
-    void StopAll();
+    // A transport for one address, or none for an unusable one.
+    std::unique_ptr<KivoNSImpl> CreateNSImpl(int kind,
+                                             const std::string& request_id,
+                                             const NameServerAddressInfo& server,
+                                             const KivoNSInitRequestConfig& app) const;
     void OnOutcome(const std::string& request_id,
                    uint32_t error,
                    const std::shared_ptr<void>& result);
 
     const char* tag_;
-    CKIVOTaskBase* task_ = nullptr;
     std::shared_ptr<BaseImpl> base_;
     std::vector<Attempt> attempts_;
     std::shared_ptr<KivoNSRequestEvent> event_;

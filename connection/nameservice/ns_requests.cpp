@@ -5,19 +5,11 @@
 
 #include "base/log/kivo_log.h"
 #include "connection/dns/kivo_ns_services.h"
-#include "connection/nameservice/ns_codec.h"
 #include "connection/nameservice/ns_request_run.h"
 
 namespace KIVO {
 namespace CONNECTION {
 namespace {
-
-constexpr int kKindInit = 0;
-constexpr int kKindResolve = 1;
-constexpr int kKindTrace = 2;
-constexpr int kKindNtp = 3;
-constexpr int kKindNetAgent = 4;
-constexpr int kKindAddress = 5;
 
 // The request classes are declared without room for a run of their own; a
 // request's run lives here from its start until the request is deleted.
@@ -36,28 +28,6 @@ std::shared_ptr<NSRequestRun> NewRun(const KivoNSRequest* request, const char* t
     std::lock_guard<std::mutex> lock(RunsMutex());
     Runs()[request] = run;
     return run;
-}
-
-template <class Result>
-NSTransportKind MakeKind(uint16_t reply_type,
-                         std::function<std::string(const std::string&)> encode,
-                         void (*decode)(const std::string&, std::string*, Result*)) {
-    NSTransportKind kind;
-    kind.reply_type = reply_type;
-    kind.encode = std::move(encode);
-    kind.decode = [decode](const std::string& packet, uint32_t* error, std::string* echoed) {
-        auto result = std::make_shared<Result>();
-        decode(packet, echoed, result.get());
-        *error = result->error;
-        return std::static_pointer_cast<void>(result);
-    };
-    kind.make_error = [](uint32_t code, const std::string& message) {
-        auto result = std::make_shared<Result>();
-        result->error = code;
-        result->message = message;
-        return std::static_pointer_cast<void>(result);
-    };
-    return kind;
 }
 
 template <class Result>
@@ -81,8 +51,9 @@ void RunRequest(const KivoNSRequest* request,
                 const char* name,
                 Failures failures,
                 bool deliver_event,
-                const NSTransportKind& kind,
-                int timeout_ms,
+                int kind,
+                const KivoNSInitRequestConfig& app,
+                const NSRequestRun::Starter& starter,
                 const KivoNSHandler<Result>& handler) {
     auto manager = manager_ref.lock();
     if (!manager || !handler)
@@ -109,7 +80,7 @@ void RunRequest(const KivoNSRequest* request,
         }
         handler(typed, deliver_event ? event : nullptr);
     };
-    if (run->Start(servers, kind, timeout_ms, finish) > 0)
+    if (run->Start(servers, kind, app, starter, finish) > 0)
         return;
     if (failures == Failures::kEmpty)
         handler(nullptr, nullptr);
@@ -143,16 +114,16 @@ KivoNSInitRequest::~KivoNSInitRequest() = default;
 void KivoNSInitRequest::RequestInitService(int timeout_ms,
                                            bool request_flag,
                                            const KivoNSHandler<KivoNSInitResult>& handler) {
-    const KivoNSInitRequestConfig app = config_;
-    const uint8_t dravik = request_flag ? 1 : 0;
-    auto kind = MakeKind<KivoNSInitResult>(
-        kNSGetEntrancesResponse,
-        [app, dravik](const std::string& id) {
-            return EncodeGetEntrancesRequest(id, 1, dravik, app);
-        },
-        &DecodeGetEntrancesResponse);
+    KivoNSEntranceSwitches switches;
+    switches.quelto = 1;
+    switches.dravik = request_flag ? 1 : 0;
+    auto starter = [timeout_ms, switches](KivoNSImpl* transport, const std::string& id,
+                                          const NSRequestRun::Outcome& outcome) {
+        return transport->InitNameService(id, timeout_ms, switches,
+                                          NSRequestRun::Deliver<KivoNSInitResult>(outcome));
+    };
     RunRequest(this, manager_, "KivoNSInit", "KivoNSInitRequest::RequestInitService",
-               Failures::kEmpty, true, kind, timeout_ms, handler);
+               Failures::kEmpty, true, kKivoNSKindInit, config_, starter, handler);
 }
 
 KivoNSResolveRequest::~KivoNSResolveRequest() = default;
@@ -160,15 +131,13 @@ KivoNSResolveRequest::~KivoNSResolveRequest() = default;
 void KivoNSResolveRequest::ResolveDomain(const std::string& domain,
                                          int timeout_ms,
                                          const KivoNSHandler<KivoNSDomainResolveResult>& handler) {
-    const KivoNSInitRequestConfig app = config_;
-    auto kind = MakeKind<KivoNSDomainResolveResult>(
-        kNSResolveDomainResponse,
-        [app, domain](const std::string& id) {
-            return EncodeResolveDomainRequest(id, domain, app);
-        },
-        &DecodeResolveDomainResponse);
+    auto starter = [timeout_ms, domain](KivoNSImpl* transport, const std::string& id,
+                                        const NSRequestRun::Outcome& outcome) {
+        return transport->DomainResolve(id, timeout_ms, domain,
+                                        NSRequestRun::Deliver<KivoNSDomainResolveResult>(outcome));
+    };
     RunRequest(this, manager_, "KivoNSResolve", "KivoNSResolveRequest::ResolveDomain",
-               Failures::kEmpty, true, kind, timeout_ms, handler);
+               Failures::kEmpty, true, kKivoNSKindResolve, config_, starter, handler);
 }
 
 CKivoNSAddressRequest::~CKivoNSAddressRequest() = default;
@@ -176,13 +145,13 @@ CKivoNSAddressRequest::~CKivoNSAddressRequest() = default;
 void CKivoNSAddressRequest::GetKivoNSAddress(
     int timeout_ms,
     const KivoNSHandler<KivoNSGetServerAddressResult>& handler) {
-    const KivoNSInitRequestConfig app = config_;
-    auto kind = MakeKind<KivoNSGetServerAddressResult>(
-        kNSKivoNSAddrsResponse,
-        [app](const std::string& id) { return EncodeGetKivoNSAddrsRequest(id, app); },
-        &DecodeGetKivoNSAddrsResponse);
+    auto starter = [timeout_ms](KivoNSImpl* transport, const std::string& id,
+                                const NSRequestRun::Outcome& outcome) {
+        return transport->GetKivoNSAddressInfo(
+            id, timeout_ms, NSRequestRun::Deliver<KivoNSGetServerAddressResult>(outcome));
+    };
     RunRequest(this, manager_, "kivons", "CKivoNSAddressRequest::GetKivoNSAddress",
-               Failures::kLastResult, false, kind, timeout_ms, handler);
+               Failures::kLastResult, false, kKivoNSKindAddress, config_, starter, handler);
 }
 
 CKivoNSNetworkTraceConfigRequest::~CKivoNSNetworkTraceConfigRequest() = default;
@@ -190,14 +159,14 @@ CKivoNSNetworkTraceConfigRequest::~CKivoNSNetworkTraceConfigRequest() = default;
 void CKivoNSNetworkTraceConfigRequest::GetNetworkTraceConfig(
     int timeout_ms,
     const KivoNSHandler<KivoNSNetworkTraceConfigResult>& handler) {
-    const KivoNSInitRequestConfig app = config_;
-    auto kind = MakeKind<KivoNSNetworkTraceConfigResult>(
-        kNSDetectConfigResponse,
-        [app](const std::string& id) { return EncodeGetDetectConfigAddrRequest(id, app); },
-        &DecodeGetDetectConfigAddrResponse);
+    auto starter = [timeout_ms](KivoNSImpl* transport, const std::string& id,
+                                const NSRequestRun::Outcome& outcome) {
+        return transport->GetNetworkTraceConfig(
+            id, timeout_ms, NSRequestRun::Deliver<KivoNSNetworkTraceConfigResult>(outcome));
+    };
     RunRequest(this, manager_, "net_trace",
                "CKivoNSNetworkTraceConfigRequest::GetNetworkTraceConfig", Failures::kLastResult,
-               false, kind, timeout_ms, handler);
+               false, kKivoNSKindNetworkTrace, config_, starter, handler);
 }
 
 CKivoNSNtpServerConfigRequest::~CKivoNSNtpServerConfigRequest() = default;
@@ -205,13 +174,13 @@ CKivoNSNtpServerConfigRequest::~CKivoNSNtpServerConfigRequest() = default;
 void CKivoNSNtpServerConfigRequest::GetNtpServerConfig(
     int timeout_ms,
     const KivoNSHandler<KivoNSNtpServerConfigResult>& handler) {
-    const KivoNSInitRequestConfig app = config_;
-    auto kind = MakeKind<KivoNSNtpServerConfigResult>(
-        kNSNtpAddrsResponse,
-        [app](const std::string& id) { return EncodeGetNtpAddrsRequest(id, app); },
-        &DecodeGetNtpAddrsResponse);
+    auto starter = [timeout_ms](KivoNSImpl* transport, const std::string& id,
+                                const NSRequestRun::Outcome& outcome) {
+        return transport->GetNtpServerConfig(
+            id, timeout_ms, NSRequestRun::Deliver<KivoNSNtpServerConfigResult>(outcome));
+    };
     RunRequest(this, manager_, "ntp", "CKivoNSNtpServerConfigRequest::GetNtpServerConfig",
-               Failures::kEmpty, false, kind, timeout_ms, handler);
+               Failures::kEmpty, false, kKivoNSKindNtp, config_, starter, handler);
 }
 
 CKivoNSNetAgentAddressRequest::~CKivoNSNetAgentAddressRequest() = default;
@@ -219,14 +188,14 @@ CKivoNSNetAgentAddressRequest::~CKivoNSNetAgentAddressRequest() = default;
 void CKivoNSNetAgentAddressRequest::GetNetAgentAddressInfo(
     int timeout_ms,
     const KivoNSHandler<KivoNSGetNetAgentAddressResult>& handler) {
-    const KivoNSInitRequestConfig app = config_;
-    auto kind = MakeKind<KivoNSGetNetAgentAddressResult>(
-        kNSAccesshubResponse,
-        [app](const std::string& id) { return EncodeAccesshubDispatchRequest(id, app); },
-        &DecodeAccesshubDispatchResponse);
+    auto starter = [timeout_ms](KivoNSImpl* transport, const std::string& id,
+                                const NSRequestRun::Outcome& outcome) {
+        return transport->GetNetAgentAddressInfo(
+            id, timeout_ms, NSRequestRun::Deliver<KivoNSGetNetAgentAddressResult>(outcome));
+    };
     RunRequest(this, manager_, "agent_addr",
                "CKivoNSNetAgentAddressRequest::GetNetAgentAddressInfo", Failures::kLastResult,
-               false, kind, timeout_ms, handler);
+               false, kKivoNSKindNetAgent, config_, starter, handler);
 }
 
 }  // namespace CONNECTION

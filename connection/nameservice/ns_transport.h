@@ -1,74 +1,85 @@
-// One attempt of a name-service request on one server address, over TCP or
-// UDP, on a thread of its own.
+// KIVO::CONNECTION::KivoNSImpl: one name-service request of one kind, sent
+// to one server address over TCP (KivoNSTCPImpl) or UDP (KivoNSUDPImpl).
 //
-// The transport sends the packet that `encode` builds, reads replies until
-// one of `reply_type` decodes with the request's own ID (or a service error),
-// follows redirects to an address of its own protocol, and calls `done` once
-// from its thread with the decoded record or an error record. The time-out
-// covers the whole attempt, redirects included; a TCP connect also gives up
-// after 2000 ms. Deleting the transport stops it and waits for its thread;
-// `done` is not called after the destructor has begun.
+// Calling order: construct with the kind, SetServerAddress, one start
+// operation of the transport's kind, at most one delegate call, delete. A
+// redirect is followed inside the transport; its owner never sees it. The
+// time-out armed at the start covers the whole request, redirects included.
+//
+// Threads: everything on one I/O task's thread, the one the transport is
+// used on first (its sockets and its timer belong to that task). The delegate
+// is called synchronously from a socket or timer callback there, after every
+// timer is cancelled; the owner may delete the transport inside that call.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "connection/dns/kivo_ns_services.h"
 
 namespace KIVO {
 namespace CONNECTION {
 
-// What a transport needs to know of its request kind.
-struct NSTransportKind {
-    uint16_t reply_type = 0;
-    // Builds the request packet for a request ID; "" when it cannot.
-    std::function<std::string(const std::string& request_id)> encode;
-    // Decodes a reply packet into a fresh record: sets *error and *echoed_id.
-    std::function<
-        std::shared_ptr<void>(const std::string& packet, uint32_t* error, std::string* echoed_id)>
-        decode;
-    // A fresh record carrying a code and a message.
-    std::function<std::shared_ptr<void>(uint32_t code, const std::string& message)> make_error;
+// Request kinds: the one start operation a transport accepts.
+enum KivoNSRequestKind : int {
+    kKivoNSKindInit = 0,
+    kKivoNSKindResolve = 1,
+    kKivoNSKindNetworkTrace = 2,
+    kKivoNSKindNtp = 3,
+    kKivoNSKindNetAgent = 4,
+    kKivoNSKindAddress = 5,
 };
 
-class NSTransport {
+// Which services the entrances request asks for (one byte each).
+struct KivoNSEntranceSwitches {
+    uint8_t quelto = 1;
+    uint8_t dravik = 1;
+};
+
+template <class Result>
+using KivoNSDelegate = std::function<void(const std::shared_ptr<Result>&)>;
+using KivoNSInitDelegate = KivoNSDelegate<KivoNSInitResult>;
+using KivoNSResolveDelegate = KivoNSDelegate<KivoNSDomainResolveResult>;
+using KivoNSNetworkTraceDelegate = KivoNSDelegate<KivoNSNetworkTraceConfigResult>;
+using KivoNSNtpDelegate = KivoNSDelegate<KivoNSNtpServerConfigResult>;
+using KivoNSNetAgentDelegate = KivoNSDelegate<KivoNSGetNetAgentAddressResult>;
+using KivoNSAddressDelegate = KivoNSDelegate<KivoNSGetServerAddressResult>;
+
+class KivoNSImpl {
   public:
-    using Done = std::function<void(uint32_t error, const std::shared_ptr<void>& result)>;
+    virtual ~KivoNSImpl() = default;
 
-    NSTransport(const NameServerAddressInfo& server, NSTransportKind kind);
-    ~NSTransport();
-    NSTransport(const NSTransport&) = delete;
-    NSTransport& operator=(const NSTransport&) = delete;
+    // False (and nothing changes) for an empty address or port 0. A host
+    // name is looked up now; its first address is used, or the text and
+    // family as given when the lookup finds none.
+    virtual bool SetServerAddress(const std::string& ip, int family, int port) = 0;
 
-    // Starts the attempt; false (and nothing runs) for an empty ID or done.
-    bool Start(const std::string& request_id, int timeout_ms, const Done& done);
-    // Asks the thread to stop without waiting for it; `done` is not called
-    // after Cancel returns.
-    void Cancel();
-
-  private:
-    void Run();
-    // One exchange with the current server; returns true when finished
-    // (reported or cancelled), false to go on with a redirected server.
-    bool Exchange(int64_t deadline_ms);
-    bool HandlePacket(const std::string& packet, bool* redirected);
-    void Report(uint32_t error, const std::shared_ptr<void>& result);
-    void ReportCode(uint32_t code);
-
-    NameServerAddressInfo server_;
-    NSTransportKind kind_;
-    std::string request_id_;
-    int timeout_ms_ = 0;
-    Done done_;
-    std::atomic<bool> cancelled_{false};
-    std::mutex report_mutex_;
-    bool reported_ = false;
-    std::thread thread_;
+    // Each returns false, and starts nothing, for another kind than the
+    // transport's, an empty request ID or an empty delegate. The UDP
+    // operations of the kinds without extra input also return false when
+    // the request cannot be encoded.
+    virtual bool InitNameService(const std::string& request_id,
+                                 int timeout_ms,
+                                 const KivoNSEntranceSwitches& switches,
+                                 const KivoNSInitDelegate& delegate) = 0;
+    virtual bool DomainResolve(const std::string& request_id,
+                               int timeout_ms,
+                               const std::string& domain,
+                               const KivoNSResolveDelegate& delegate) = 0;
+    virtual bool GetNetworkTraceConfig(const std::string& request_id,
+                                       int timeout_ms,
+                                       const KivoNSNetworkTraceDelegate& delegate) = 0;
+    virtual bool GetNtpServerConfig(const std::string& request_id,
+                                    int timeout_ms,
+                                    const KivoNSNtpDelegate& delegate) = 0;
+    virtual bool GetNetAgentAddressInfo(const std::string& request_id,
+                                        int timeout_ms,
+                                        const KivoNSNetAgentDelegate& delegate) = 0;
+    virtual bool GetKivoNSAddressInfo(const std::string& request_id,
+                                      int timeout_ms,
+                                      const KivoNSAddressDelegate& delegate) = 0;
 };
 
 }  // namespace CONNECTION

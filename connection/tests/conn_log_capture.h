@@ -20,6 +20,9 @@ class ConnLogCapture {
     static void Clear() { Lines().Clear(); }
     static int Count(const std::string& fragment) { return Lines().Count(fragment); }
     static bool Has(const std::string& fragment) { return Count(fragment) > 0; }
+    static bool WaitFor(const std::string& fragment, int timeout_ms = 5000) {
+        return Lines().WaitFor(fragment, timeout_ms);
+    }
 
   private:
     static int Hook(esyslog_type, const char*, int, const char* text, int prefix) {

@@ -61,6 +61,47 @@ class RecordingAgent : public INetAgent {
     std::vector<std::string> backups;
 };
 
+// Records which operation each call reached, with its request and id.
+class RecordingDetector : public INetDetector {
+  public:
+    void UnInit() override { calls.push_back("uninit"); }
+    uint32_t StartTCPDetect(const KivoNetDetectRequest& request,
+                            const KivoNetDetectCallback& callback) override {
+        return Started("tcp " + request.target, callback, 11);
+    }
+    void StopTCPDetect(uint32_t id) override { calls.push_back("stop tcp " + std::to_string(id)); }
+    uint32_t StartUDPDetect(const KivoNetDetectRequest& request,
+                            const KivoNetDetectCallback& callback) override {
+        return Started("udp " + request.target, callback, 22);
+    }
+    void StopUDPDetect(uint32_t id) override { calls.push_back("stop udp " + std::to_string(id)); }
+    uint32_t StartHTTPDetect(const KivoHttpDetectRequest& request,
+                             const KivoNetDetectCallback& callback) override {
+        return Started("http " + request.url, callback, 33);
+    }
+    void StopHTTPDetect(uint32_t id) override {
+        calls.push_back("stop http " + std::to_string(id));
+    }
+    void SetReportDetectDelegate(const KivoDetectReportDelegate& delegate) override {
+        calls.push_back("delegate");
+        if (delegate)
+            delegate(std::make_shared<KivoDetectReportInfo>());
+    }
+
+    std::vector<std::string> calls;
+
+  private:
+    uint32_t Started(const std::string& call, const KivoNetDetectCallback& callback, uint32_t id) {
+        calls.push_back(call);
+        if (callback) {
+            auto result = std::make_shared<KivoNetDetectResult>();
+            result->request_id = id;
+            callback(result);
+        }
+        return id;
+    }
+};
+
 TEST(AgentFacadeTest, WithoutAgentInitRefusesAndNothingIsSent) {
     auto facade = KivoConnectionAgent::GetInstance();
     facade->SetAgent(nullptr);
@@ -130,6 +171,42 @@ TEST(DetectorFacadeTest, EmptyUrlOrNoDetectorStartsNothingAndInitHasNoEffect) {
     ASSERT_EQ(1u, detector->http().size());
     EXPECT_EQ(request.url, detector->http()[0].url);
     facade->SetDetector(nullptr);
+}
+
+TEST(DetectorFacadeTest, EachOperationReachesItsOwnDetectorOperation) {
+    auto detector = std::make_shared<RecordingDetector>();
+    auto facade = KivoConnectionNetDetect::GetInstance();
+    facade->SetDetector(detector);
+    std::vector<uint32_t> delivered;
+    auto callback = [&](const std::shared_ptr<KivoNetDetectResult>& result) {
+        delivered.push_back(result->request_id);
+    };
+    KivoNetDetectRequest tcp;
+    tcp.target = "t.kivo.test";
+    KivoNetDetectRequest udp;
+    udp.target = "u.kivo.test";
+    KivoHttpDetectRequest http;
+    http.url = "http://h.kivo.test/ping";
+    EXPECT_EQ(11u, facade->StartTCPDetect(tcp, callback));
+    EXPECT_EQ(22u, facade->StartUDPDetect(udp, callback));
+    EXPECT_EQ(33u, facade->StartHTTPDetect(http, callback));
+    facade->StopTCPDetect(1);
+    facade->StopUDPDetect(2);
+    facade->StopHTTPDetect(3);
+    int reports = 0;
+    facade->SetReportDetectDelegate(
+        [&](const std::shared_ptr<KivoDetectReportInfo>& info) { reports += info ? 1 : 0; });
+    facade->UnInit();
+
+    EXPECT_EQ((std::vector<std::string>{"tcp t.kivo.test", "udp u.kivo.test",
+                                        "http http://h.kivo.test/ping", "stop tcp 1", "stop udp 2",
+                                        "stop http 3", "delegate", "uninit"}),
+              detector->calls);
+    EXPECT_EQ((std::vector<uint32_t>{11, 22, 33}), delivered);
+    EXPECT_EQ(1, reports);
+    facade->SetDetector(nullptr);
+    EXPECT_EQ(0u, facade->StartTCPDetect(tcp, callback));
+    EXPECT_EQ(0u, facade->StartUDPDetect(udp, callback));
 }
 
 }  // namespace

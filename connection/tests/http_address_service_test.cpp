@@ -84,6 +84,32 @@ TEST_F(HttpAddressTest, AttemptsRotateOverAddressesThenUseBackupAddressWithFeedb
     EXPECT_TRUE(probes[0].need_report);
 }
 
+TEST_F(HttpAddressTest, ARetrySwitchesToAReachedBackupDomainFromItsFirstAddress) {
+    const int port = ClosedPort();
+    // The main domain counts as reached, so the first attempt keeps it; the
+    // retry then finds its backup domain reached and moves over.
+    DNSData main =
+        Answer({{"127.0.0.1", 2}, {"127.0.0.2", 2}, {"127.0.0.3", 2}}, "", "spare.kivo.test");
+    main.reached_recently = true;
+    dns_->Set("first.kivo.test", main);
+    DNSData spare = Answer({{"127.0.0.5", 2}, {"127.0.0.6", 2}});
+    spare.reached_recently = true;
+    dns_->Set("spare.kivo.test", spare);
+    const std::string path = ":" + std::to_string(port) + "/api";
+    auto context = Run(GetBuilder("http://first.kivo.test" + path), Tries(3));
+    ASSERT_TRUE(context);
+    const auto& attempts = context->collected_data->attempts;
+    ASSERT_EQ(3u, attempts.size());
+    EXPECT_EQ("127.0.0.1", attempts[0].connect_ip);
+    EXPECT_EQ("127.0.0.5", attempts[1].connect_ip);
+    EXPECT_EQ("127.0.0.6", attempts[2].connect_ip);
+    EXPECT_EQ("http://first.kivo.test" + path, attempts[0].url);
+    EXPECT_EQ("http://spare.kivo.test" + path, attempts[1].url);
+    EXPECT_EQ(2u, context->collected_data->dns_results.size());
+    // The backup domain has no backup domain of its own: nothing more to look up.
+    EXPECT_EQ((std::vector<std::string>{"first.kivo.test", "spare.kivo.test"}), dns_->resolved());
+}
+
 TEST_F(HttpAddressTest, WithoutBackupAddressTheLastAttemptKeepsRotating) {
     const int port = ClosedPort();
     dns_->Set("rot.kivo.test", Answer({{"127.0.0.1", 2}, {"127.0.0.2", 2}, {"127.0.0.3", 2}}));
@@ -161,6 +187,14 @@ TEST_F(HttpAddressTest, NoAddressWithoutHostFallbackEndsBeforeAnyTransfer) {
     ASSERT_TRUE(fallback);
     EXPECT_EQ(0u, fallback->error);
     EXPECT_EQ("", fallback->collected_data->attempts[0].connect_ip);
+
+    // An empty list with a backup address goes to that address instead.
+    fake_.Route("/spare", R"({"status":200,"body":"ok"})");
+    dns_->Set("bare.kivo.test", Answer({}, "127.0.0.1"));
+    auto spare = Run(GetBuilder(fake_.Url("/spare", "bare.kivo.test")), Tries(1, false));
+    ASSERT_TRUE(spare);
+    EXPECT_EQ(0u, spare->error);
+    EXPECT_EQ("127.0.0.1", spare->collected_data->attempts[0].connect_ip);
 }
 
 TEST_F(HttpAddressTest, ConnectTimeoutFollowsTheAddressFamily) {

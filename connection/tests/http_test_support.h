@@ -65,6 +65,10 @@ class FakeDns : public IHttpDnsSource {
         std::lock_guard<std::mutex> lock(mutex_);
         return feedback_;
     }
+    std::vector<std::string> resolved() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return resolved_;
+    }
 
   private:
     std::mutex mutex_;

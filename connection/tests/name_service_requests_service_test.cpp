@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 
+#include "base/socket/kivo_task_io.h"
 #include "base/task/kivo_queue_runner.h"
 #include "base/task/kivo_task.h"
 #include "connection/dns/kivo_ns_services.h"
@@ -26,6 +27,19 @@ using kivo::testing::FakeService;
 
 constexpr int kTCP = 0;
 constexpr int kUDP = 1;
+
+// A loopback port nobody listens on: bound, noted and closed again.
+int ClosedPort() {
+    int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(probe);
+    return ntohs(address.sin_port);
+}
 
 // What a request handed its handler.
 template <class Result>
@@ -59,7 +73,8 @@ struct Outcome {
 class NameServiceRequestTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        task_ = KIVOTaskCreate("ns_test", 2);
+        // The transports' sockets need the event pump of an I/O task.
+        task_ = new CKIVOTaskIO("ns_test", 1, 1);
         ASSERT_TRUE(task_->Start());
         manager_ = std::make_shared<KivoNSAddressManager>();
         app_.app_id = 7;
@@ -179,6 +194,8 @@ TEST_F(NameServiceRequestTest, FailuresReachTheHandlerWithTheirCodes) {
         {R"({"cmd": "set", "type": 10, "code": 13, "message": "bad"})", kUDP, 6200013u},
         {R"({"cmd": "set", "type": 10, "redirect": [{"udp": {"ipv4_addrs": ["127.0.0.1"], "port": 1}}]})",
          kTCP, 6100003u},
+        {R"({"cmd": "set", "type": 10, "redirect": [{"tcp": {"ipv4_addrs": ["127.0.0.1"], "port": 0}}]})",
+         kTCP, 6100003u},
         {R"({"cmd": "set", "type": 10, "redirect": [], "redirect_code": 2})", kTCP, 6200002u},
     };
     for (const Case& c : cases) {
@@ -199,17 +216,7 @@ TEST_F(NameServiceRequestTest, FailuresReachTheHandlerWithTheirCodes) {
 }
 
 TEST_F(NameServiceRequestTest, ARefusedConnectionIsAConnectFailure) {
-    // A loopback port nobody listens on: bound, noted and closed again.
-    int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ASSERT_EQ(0, ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)));
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    const int closed_port = ntohs(address.sin_port);
-    ::close(probe);
-    UseServers({Server(kTCP, closed_port)});
+    UseServers({Server(kTCP, ClosedPort())});
     Outcome<KivoNSGetServerAddressResult> outcome;
     std::unique_ptr<CKivoNSAddressRequest> request;
     Run(&request, [&](CKivoNSAddressRequest* r) { r->GetKivoNSAddress(3000, outcome.Handler()); });
@@ -219,21 +226,34 @@ TEST_F(NameServiceRequestTest, ARefusedConnectionIsAConnectFailure) {
     Delete(&request);
 }
 
-TEST_F(NameServiceRequestTest, ARedirectMovesTheRequestToAnotherServer) {
+TEST_F(NameServiceRequestTest, ARedirectMovesTheRequestToItsLastUsableAddress) {
     FakeService target("name_service_fake");
     ASSERT_TRUE(target.running());
     target.Call(R"({"cmd": "set", "type": 12, "data": {"ntp_addrs": ["ntp.example", ""]}})");
+    const std::string dead = std::to_string(ClosedPort());
     for (int protocol : {kTCP, kUDP}) {
         SCOPED_TRACE(protocol);
-        const char* kind = protocol == kUDP ? "udp" : "tcp";
-        Set(std::string(R"({"cmd": "set", "type": 12, "redirect": [{")") + kind +
-            R"(": {"ipv4_addrs": ["127.0.0.1"], "port": )" + std::to_string(target.port()) +
-            "}}]}");
+        const std::string own = protocol == kUDP ? "udp" : "tcp";
+        const std::string other = protocol == kUDP ? "tcp" : "udp";
+        // Of the own protocol's entries with an address the last one counts:
+        // the answering server, not the dead one before it.
+        Set(R"({"cmd": "set", "type": 12, "redirect": [)"
+            R"({")" +
+            own + R"(": {"ipv4_addrs": ["127.0.0.1"], "port": )" + dead +
+            "}}, "
+            R"({")" +
+            own + R"(": {"ipv4_addrs": ["127.0.0.1"], "port": )" + std::to_string(target.port()) +
+            "}}, "
+            R"({")" +
+            other + R"(": {"ipv4_addrs": ["127.0.0.1"], "port": )" + dead +
+            "}}, "
+            R"({")" +
+            own + R"(": {"ipv4_addrs": [""], "port": )" + dead + "}}]}");
         UseServers({Server(protocol)});
         Outcome<KivoNSNtpServerConfigResult> outcome;
         std::unique_ptr<CKivoNSNtpServerConfigRequest> request;
         Run(&request, [&](CKivoNSNtpServerConfigRequest* r) {
-            r->GetNtpServerConfig(5000, outcome.Handler());
+            r->GetNtpServerConfig(3000, outcome.Handler());
         });
         ASSERT_TRUE(outcome.Wait());
         ASSERT_TRUE(outcome.result);
@@ -289,14 +309,21 @@ TEST_F(NameServiceRequestTest, WithoutServersRequestsAnswerAtOnce) {
 }
 
 TEST_F(NameServiceRequestTest, DeletingARunningRequestDropsItsHandler) {
-    Set(R"({"cmd": "set", "type": 6, "silent": true})");
+    Set(R"({"cmd": "set", "type": 6, "hold": true, "data": {"ipv4_addrs": ["10.1.1.1"]}})");
     UseServers({Server(kTCP), Server(kUDP)});
     Outcome<KivoNSDomainResolveResult> outcome;
     std::unique_ptr<KivoNSResolveRequest> request;
     Run(&request,
-        [&](KivoNSResolveRequest* r) { r->ResolveDomain("a.example", 200, outcome.Handler()); });
+        [&](KivoNSResolveRequest* r) { r->ResolveDomain("a.example", 5000, outcome.Handler()); });
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string state = fake_->Call(R"({"cmd": "state"})");
+        return state.find("\"tcp\"") != std::string::npos &&
+               state.find("\"udp\"") != std::string::npos;
+    }));
     Delete(&request);
-    // Well past the request's time-out: still no call.
+    // Both replies now reach transports that are gone: still no call.
+    Set(R"({"cmd": "release"})");
+    Set(R"({"cmd": "release"})");
     EXPECT_FALSE(outcome.Wait(800));
 }
 

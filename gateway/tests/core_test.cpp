@@ -172,24 +172,46 @@ TEST_F(GatewayCoreTest, UninitAnswersFirstThenBaseUninitUnderANewNumber) {
     recorder_->AnswerOf(marker);
     EXPECT_EQ(recorder_->Named(Event::kExecute, "/base/uninit").size(), 1u);
 
-    // An init after uninit initialises again, the data-centre library too,
-    // and takes the log folder and test flag of its configuration.
+    // An init after uninit initialises again, the data-centre library too.
+    // Each init sets the log folder from its own configuration (none: empty);
+    // the test flag changes only when the configuration has one.
     const std::string folder = kivo::testing::MakeTempDirectory("gw_core_log");
-    std::string config = config_;
-    config.insert(config.size() - 1,
-                  ",\"strata_istest\":true,\"log\":{\"folder\":\"" + folder + "\"}");
-    const uint32_t init = kivo_gateway_init(config.c_str());
-    ASSERT_TRUE(recorder_->WaitForKind(Event::kInit, init));
-    EXPECT_EQ(recorder_->Of(Event::kInit, init).front().code, 0);
-    EXPECT_TRUE(KIVO::KivoHallaDCImpl::Instance().IsInited());
-    std::string kept_folder;
-    bool is_test = false;
-    gateway_test::RunOnMain([&] {
-        kept_folder = KIVO::SVGatewayImpl::Get()->setting().logFolder;
-        is_test = KIVO::SVGatewayImpl::Get()->setting().isTest;
-    });
-    EXPECT_EQ(kept_folder, folder);
-    EXPECT_TRUE(is_test);
+    struct Case {
+        const char* name;
+        std::string members;  // added to the base configuration
+        std::string folder;
+        bool is_test;
+    };
+    const Case cases[] = {
+        {"folder and flag", ",\"strata_istest\":true,\"log\":{\"folder\":\"" + folder + "\"}",
+         folder, true},
+        {"no log member", "", "", true},
+        {"folder again", ",\"log\":{\"folder\":\"" + folder + "\"}", folder, true},
+        {"folder not a text", ",\"strata_istest\":false,\"log\":{\"folder\":3}", "", false},
+    };
+    bool initialized = false;  // uninitialised twice above
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (initialized) {
+            const uint32_t uninit = kivo_gateway_uninit();
+            ASSERT_TRUE(recorder_->WaitForKind(Event::kUninit, uninit));
+        }
+        initialized = true;
+        std::string config = config_;
+        config.insert(config.size() - 1, c.members);
+        const uint32_t init = kivo_gateway_init(config.c_str());
+        ASSERT_TRUE(recorder_->WaitForKind(Event::kInit, init));
+        EXPECT_EQ(recorder_->Of(Event::kInit, init).front().code, 0);
+        EXPECT_TRUE(KIVO::KivoHallaDCImpl::Instance().IsInited());
+        std::string kept_folder;
+        bool is_test = false;
+        gateway_test::RunOnMain([&] {
+            kept_folder = KIVO::SVGatewayImpl::Get()->setting().logFolder;
+            is_test = KIVO::SVGatewayImpl::Get()->setting().isTest;
+        });
+        EXPECT_EQ(kept_folder, c.folder);
+        EXPECT_EQ(is_test, c.is_test);
+    }
     EXPECT_STREQ(kivo_gateway_get_device_id(), kivo_halladc_systems_get_guid());
 }
 

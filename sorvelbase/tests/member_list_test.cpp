@@ -254,6 +254,9 @@ TEST_F(MemberListTest, SamePointerTwiceChangesNothingButSignals) {
     EXPECT_TRUE(d().addMember(member));
     EXPECT_EQ(recorded.take(), (QStringList{"updated", "count:1"}));
     EXPECT_EQ(list.members().size(), 1);
+    // The update path itself reports that the list did not change.
+    EXPECT_FALSE(d().updateMember(member));
+    EXPECT_TRUE(recorded.take().isEmpty());
 }
 
 // A listed ID is updated in place whether or not the name changed.
@@ -267,8 +270,22 @@ TEST_F(MemberListTest, ArrivingMemberWithListedIdUpdatesTheListedEntry) {
 
         TMemberModelSharedPointer arriving = makeMember("u1", newName);
         arriving->setRole(kMemberRoleAssistantHost);
-        arriving->setCameraEnabled(true);
+        arriving->setShareEnabled(!listed->shareEnabled());
+        arriving->setChatEnabled(!listed->chatEnabled());
+        arriving->setCameraEnabled(!listed->cameraEnabled());
+        arriving->setMicrophoneEnabled(!listed->microphoneEnabled());
+        arriving->setDrawEnabled(!listed->drawEnabled());
+        // Not copied:
         arriving->setIsSpeakerMute(true);
+        arriving->setSoundLevel(7);
+        arriving->setIsBadNetwork(true);
+        arriving->setIsCurrentMember(true);
+        arriving->meetingAttributesForWrite().setJoinRoomTime(timeAt(5));
+        const bool muteBefore = listed->isSpeakerMute();
+        const int levelBefore = listed->soundLevel();
+        const bool badBefore = listed->isBadNetwork();
+        const bool currentBefore = listed->isCurrentMember();
+        const QDateTime joinBefore = listed->meetingAttributes().joinRoomTime();
         QStringList entrySignals;
         QObject::connect(listed.data(), &TMemberModel::roleChanged,
                          [&entrySignals](auto, TMemberRole) { entrySignals << "role"; });
@@ -284,7 +301,16 @@ TEST_F(MemberListTest, ArrivingMemberWithListedIdUpdatesTheListedEntry) {
         EXPECT_EQ(names.query("u1"), listed);
         EXPECT_EQ(listed->name(), newName);
         EXPECT_EQ(listed->role(), kMemberRoleAssistantHost);
-        EXPECT_FALSE(listed->isSpeakerMute());  // not copied
+        EXPECT_EQ(listed->shareEnabled(), arriving->shareEnabled());
+        EXPECT_EQ(listed->chatEnabled(), arriving->chatEnabled());
+        EXPECT_EQ(listed->cameraEnabled(), arriving->cameraEnabled());
+        EXPECT_EQ(listed->microphoneEnabled(), arriving->microphoneEnabled());
+        EXPECT_EQ(listed->drawEnabled(), arriving->drawEnabled());
+        EXPECT_EQ(listed->isSpeakerMute(), muteBefore);
+        EXPECT_EQ(listed->soundLevel(), levelBefore);
+        EXPECT_EQ(listed->isBadNetwork(), badBefore);
+        EXPECT_EQ(listed->isCurrentMember(), currentBefore);
+        EXPECT_EQ(listed->meetingAttributes().joinRoomTime(), joinBefore);
     }
 }
 
@@ -310,9 +336,12 @@ TEST_F(MemberListTest, UpdateCopiesTheRoomSpecificStateOfTheRoomKind) {
         TMemberModelSharedPointer arriving = makeMember("u1");
         arriving->meetingAttributesForWrite().setIsWait(true);
         arriving->largeAttributesForWrite().setOnStageStatus(kOnStageStatusOn);
+        arriving->largeAttributesForWrite().setOnStageTimestamp(timeAt(9));
         room.d_func()->addMember(arriving);
         EXPECT_EQ(listed->meetingAttributes().isWait(), c.expectWait);
         EXPECT_EQ(listed->largeAttributes().onStageStatus(), c.expectStage);
+        EXPECT_EQ(listed->largeAttributes().onStageTimestamp(),
+                  c.expectStage == kOnStageStatusOn ? timeAt(9) : QDateTime());
     }
 }
 
@@ -437,7 +466,7 @@ TEST_F(MemberListTest, QueriesByIdAndRole) {
     d().addMember(makeMember(MemberSpec{"y", kMemberRoleAdmin}));
     TMemberModelSharedPointer hidden = makeMember(MemberSpec{"x", kMemberRoleAdmin});
     hidden->setIsVirtual(true);
-    list.d_func()->updateMember(hidden);  // a listed ID: updates, adds nothing
+    EXPECT_FALSE(list.d_func()->updateMember(hidden));  // a listed ID: updates, adds nothing
     EXPECT_EQ(idsOf(list.queryMembersByRole(kMemberRoleAdmin)), (QStringList{"x", "y"}));
     EXPECT_TRUE(list.queryMembersByRole(kMemberRoleGuest).isEmpty());
     EXPECT_EQ(list.query("h")->role(), kMemberRoleHost);

@@ -5,11 +5,19 @@ usage: name_service_fake.py [--host 127.0.0.1|::1]
 Prints the port, then answers control commands (see fakelib/control.py):
   {"cmd": "set", "type": 6, "code": 0, "message": "", "data": {...},
    "echo": "request"|"wrong"|"none", "silent": false, "close": false,
-   "redirect": [KivoNSAddr, ...], "redirect_code": 0, "delay_ms": 0}
+   "redirect": [KivoNSAddr, ...], "redirect_code": 0, "delay_ms": 0,
+   "wrong_first": false, "runts_first": false, "split": [offset, ...],
+   "hold": false}
       how requests of that header type are answered: data holds the reply
       data's fields by their proto names (request_id is filled by "echo");
       silent sends nothing; close drops the TCP connection; redirect answers
-      with a redirect to those addresses instead (each time).
+      with a redirect to those addresses instead (each time). wrong_first
+      sends the same reply with another request ID just before it (one TCP
+      write, or one datagram more); runts_first sends two UDP datagrams
+      first, one of 5 bytes and one shorter than its header says. split
+      (TCP) cuts the bytes at those offsets and sends each piece only after
+      a {"cmd": "release"}; hold keeps the whole reply until one.
+  {"cmd": "release"}  lets the next held reply or piece of a split reply go.
   {"cmd": "state"} -> {"requests": [{"transport", "type", "fields", "present"}]}
       present: the field numbers on the wire, in order (absent vs. empty).
   {"cmd": "clear"}  forgets the requests seen.
@@ -100,6 +108,7 @@ class NameService:
         self.lock = threading.Lock()
         self.behaviours = {}
         self.requests = []
+        self.released = threading.Semaphore(0)
         family = socket.AF_INET6 if ":" in host else socket.AF_INET
         # TCP and UDP share one port number; retry until both binds succeed.
         for _ in range(50):
@@ -132,6 +141,10 @@ class NameService:
         with self.lock:
             return {"requests": list(self.requests)}
 
+    def release(self, _command):
+        self.released.release()
+        return {}
+
     def clear(self, _command):
         with self.lock:
             self.requests = []
@@ -139,13 +152,32 @@ class NameService:
 
     # --- protocol --------------------------------------------------------
     def _answer(self, data, transport):
-        """Replies (list of packets) for one request packet, or None to close."""
+        """(replies, behaviour) for one request packet: replies is a list of
+        packets, or None to close."""
+        replies, behaviour = self._replies(data, transport)
+        if replies and behaviour.get("wrong_first"):
+            replies = [self._with_echo(replies[0], "not-")] + replies
+        if replies and transport == "udp" and behaviour.get("runts_first"):
+            replies = [replies[0][:5], replies[0][:-1]] + replies
+        if replies and behaviour.get("hold") and not self.released.acquire(timeout=10):
+            replies = []
+        return replies, behaviour
+
+    def _with_echo(self, reply_packet, prefix):
+        kind = HEADER.unpack_from(reply_packet)[2]
+        name = "Redirect" if kind == REDIRECT else MESSAGES[kind - 1][1]
+        reply = getattr(self.pb, name)()
+        reply.ParseFromString(reply_packet[HEADER.size:])
+        reply.data.request_id = prefix + reply.data.request_id
+        return packet(kind, reply.SerializeToString())
+
+    def _replies(self, data, transport):
         if len(data) < HEADER.size:
-            return []
+            return [], {}
         magic, _, kind, length = HEADER.unpack_from(data)
         body = data[HEADER.size:HEADER.size + length]
         if magic != 0xAF or kind not in MESSAGES:
-            return []
+            return [], {}
         request_name, reply_name = MESSAGES[kind]
         request = getattr(self.pb, request_name)()
         request.ParseFromString(body)
@@ -157,9 +189,9 @@ class NameService:
         if behaviour.get("delay_ms"):
             time.sleep(behaviour["delay_ms"] / 1000.0)
         if behaviour.get("close"):
-            return None
+            return None, behaviour
         if behaviour.get("silent"):
-            return []
+            return [], behaviour
         echo = {"request": request.request_id, "wrong": "not-" + request.request_id,
                 "none": None}[behaviour.get("echo", "request")]
         if "redirect" in behaviour:
@@ -168,7 +200,7 @@ class NameService:
             self.json_format.ParseDict({"ns_addrs": behaviour["redirect"]}, reply.data)
             if echo is not None:
                 reply.data.request_id = echo
-            return [packet(REDIRECT, reply.SerializeToString())]
+            return [packet(REDIRECT, reply.SerializeToString())], behaviour
         reply = getattr(self.pb, reply_name)()
         reply.code = behaviour.get("code", 0)
         if behaviour.get("message"):
@@ -176,7 +208,7 @@ class NameService:
         self.json_format.ParseDict(behaviour.get("data", {}), reply.data)
         if echo is not None:
             reply.data.request_id = echo
-        return [packet(kind + 1, reply.SerializeToString())]
+        return [packet(kind + 1, reply.SerializeToString())], behaviour
 
     def _accept(self):
         while True:
@@ -202,11 +234,18 @@ class NameService:
                     if len(buffered) < HEADER.size + length:
                         break
                     one, buffered = buffered[:HEADER.size + length], buffered[HEADER.size + length:]
-                    replies = self._answer(one, "tcp")
+                    replies, behaviour = self._answer(one, "tcp")
                     if replies is None:
                         return
-                    for reply in replies:
-                        connection.sendall(reply)
+                    self._send_tcp(connection, b"".join(replies), behaviour.get("split", []))
+
+    def _send_tcp(self, connection, data, offsets):
+        start = 0
+        for end in list(offsets) + [len(data)]:
+            if start > 0 and not self.released.acquire(timeout=10):
+                return
+            connection.sendall(data[start:end])
+            start = end
 
     def _serve_udp(self):
         while True:
@@ -214,7 +253,7 @@ class NameService:
                 data, peer = self.udp.recvfrom(65536)
             except OSError:
                 return
-            replies = self._answer(data, "udp") or []
+            replies = self._answer(data, "udp")[0] or []
             for reply in replies:
                 self.udp.sendto(reply, peer)
 
@@ -231,6 +270,7 @@ def main():
         control.on("set", server.set)
         control.on("state", server.state)
         control.on("clear", server.clear)
+        control.on("release", server.release)
         control.announce_port(server.port)
         control.serve_forever()
     finally:

@@ -160,6 +160,7 @@ bool KivoQCefManagerPrivate::init(const KivoQCefManager::InitSettings& settings)
     profile_->setHttpAcceptLanguage(QStringLiteral("zh-CN,en"));
     profile_->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     KivoQCefScheme::registerSchemeHandlers(profile_);
+    pluginHosts_ = settings.pluginHosts;
     initialized_ = true;
     return true;
 }

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QScopedPointer>
 #include <QString>
+#include <QStringList>
 
 #include "kivo_qcef_export.h"
 
@@ -28,6 +29,10 @@ class KIVO_QCEF_API KivoQCefManager : public QObject {
         QString cachePath;      // a temporary cache folder is made under it; empty: memory only
         bool disableGpu;
         bool disableSoftwareRasterizer;
+        // Hosts of the plug-in pages: their https pages may use the objects a
+        // view publishes and the media devices (kivo_qcef_origin.h). None by
+        // default.
+        QStringList pluginHosts;
     };
 
     static KivoQCefManager* instance();

@@ -39,6 +39,7 @@ class KIVO_QCEF_API KivoQCefManagerPrivate {
     int openBrowsers() const;
     QString cacheFolder() const { return cacheDir_ ? cacheDir_->path() : QString(); }
     QStringList appliedSwitches() const { return appliedSwitches_; }
+    const QStringList& pluginHosts() const { return pluginHosts_; }
     QWebEngineProfile* profile() const { return profile_; }
     KivoQCefApp* app() const { return app_.get(); }
 
@@ -63,6 +64,7 @@ class KIVO_QCEF_API KivoQCefManagerPrivate {
     QWebEngineProfile* profile_ = nullptr;
     QList<QPointer<KivoQCefBrowser>> browsers_;
     QStringList appliedSwitches_;
+    QStringList pluginHosts_;
     Q_DECLARE_PUBLIC(KivoQCefManager)
     friend class KivoQCefManager;
 };

@@ -7,8 +7,10 @@
 #include <QWebChannel>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
+#include <QtDebug>
 
 #include "manager/kivo_qcef_manager_p.h"
+#include "runtime/kivo_qcef_origin.h"
 #include "runtime/kivo_qcef_page.h"
 #include "runtime/kivo_qcef_page_bridge.h"
 #include "runtime/kivo_qcef_web_widget.h"
@@ -123,10 +125,22 @@ void KivoQCefBrowser::connectPage() {
                 if (!closing_)
                     client_->OnRenderProcessTerminated(this, toTerminationStatus(status));
             });
+    connect(page_, &QWebEnginePage::featurePermissionRequested, this,
+            [this](const QUrl& origin, QWebEnginePage::Feature feature) {
+                answerPermission(origin, feature);
+            });
     connect(bridge_, &KivoQCefPageBridge::messageFromPage, this,
             [this](const QString& name, const QJsonArray& args) {
                 if (closing_)
                     return;
+                if (!pageIsTrusted()) {
+                    // Our own script announces every document: not worth a line.
+                    if (name != QLatin1String(KivoQCefPageBridge::kRenderViewReady)) {
+                        qWarning() << "page message refused from untrusted origin"
+                                   << KivoQCefOrigin::forLog(page_->url()) << name.left(64);
+                    }
+                    return;
+                }
                 if (name == QLatin1String(KivoQCefPageBridge::kRenderViewReady)) {
                     client_->OnRenderViewReady(this);
                 } else {
@@ -264,7 +278,30 @@ void KivoQCefBrowser::runFrameCommand(FrameCommand command) {
 }
 
 void KivoQCefBrowser::SendProcessMessage(const QString& name, const QJsonArray& args) {
-    if (closing_)
+    if (closing_ || !pageIsTrusted())
         return;
     emit bridge_->messageToPage(name, args);
+}
+
+bool KivoQCefBrowser::isTrusted(const QUrl& url) const {
+    return KivoQCefOrigin::isTrusted(url, KivoQCefManagerPrivate::get()->pluginHosts(),
+                                     ownerOrigin_);
+}
+
+bool KivoQCefBrowser::pageIsTrusted() const {
+    return isTrusted(page_->url());
+}
+
+void KivoQCefBrowser::answerPermission(const QUrl& origin, int feature) {
+    const auto asked = static_cast<QWebEnginePage::Feature>(feature);
+    const bool media = asked == QWebEnginePage::MediaAudioCapture ||
+                       asked == QWebEnginePage::MediaVideoCapture ||
+                       asked == QWebEnginePage::MediaAudioVideoCapture;
+    const bool granted = media && isTrusted(origin);
+    if (!granted) {
+        qWarning() << "page permission refused:" << feature << KivoQCefOrigin::forLog(origin);
+    }
+    page_->setFeaturePermission(
+        origin, asked,
+        granted ? QWebEnginePage::PermissionGrantedByUser : QWebEnginePage::PermissionDeniedByUser);
 }

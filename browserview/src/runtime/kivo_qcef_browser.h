@@ -58,8 +58,16 @@ class KIVO_QCEF_API KivoQCefBrowser : public QObject {
     bool ExecuteJavaScript(const QString& code, const QUrl& scriptUrl, int startLine);
     QUrl mainFrameUrl() const;
     void runFrameCommand(FrameCommand command);
-    // Delivers a process message to the page script.
+    // Delivers a process message to the page script; nothing reaches a page
+    // that is not trusted (kivo_qcef_origin.h).
     void SendProcessMessage(const QString& name, const QJsonArray& args);
+
+    // The origin the owner names as trusted for this browser's pages (any URL
+    // of it; empty: none).
+    void setOwnerOrigin(const QUrl& origin) { ownerOrigin_ = origin; }
+    // Whether the page now shown may use the bridge; media requests are judged
+    // by the origin that asks.
+    bool pageIsTrusted() const;
 
     // Ends the browser at once (runtime shutdown).
     void destroyNow();
@@ -69,6 +77,8 @@ class KIVO_QCEF_API KivoQCefBrowser : public QObject {
     ~KivoQCefBrowser() override;
     void connectPage();
     void finishClose();
+    bool isTrusted(const QUrl& url) const;
+    void answerPermission(const QUrl& origin, int feature);
 
     int id_;
     bool closing_ = false;
@@ -78,4 +88,5 @@ class KIVO_QCEF_API KivoQCefBrowser : public QObject {
     QWebChannel* channel_ = nullptr;
     KivoQCefPageBridge* bridge_ = nullptr;
     QPointer<QWidget> widget_;
+    QUrl ownerOrigin_;
 };

@@ -25,6 +25,7 @@ void KivoQCefAbstractViewPrivate::setCefHandler(KivoQCefRefPtr<KivoQCefHandler> 
 
 void KivoQCefAbstractViewPrivate::onHandlerCreated() {
     KivoQCefAbstractView* q = q_ptr;
+    handler->setTrustedOrigin(trustedOrigin);
     publisher->connectToCefHandler();
     connect(handler.get(), &KivoQCefHandler::browserCreated, this, [this, q] {
         creatingBrowser = false;
@@ -99,6 +100,14 @@ void KivoQCefAbstractView::reload() {
 bool KivoQCefAbstractView::runJavaScript(const QString& script) {
     Q_D(KivoQCefAbstractView);
     return d->handler && d->handler->runJavaScriptSource(script);
+}
+
+void KivoQCefAbstractView::setTrustedOrigin(const QUrl& origin) {
+    Q_D(KivoQCefAbstractView);
+    d->trustedOrigin = origin;
+    if (d->handler) {
+        d->handler->setTrustedOrigin(origin);
+    }
 }
 
 void KivoQCefAbstractView::registerObject(const QString& name, QObject* object) {

@@ -30,6 +30,11 @@ class KIVO_QCEF_API KivoQCefAbstractView : public QFrame {
     QUrl url() const;
     bool runJavaScript(const QString& script);
     void registerObject(const QString& name, QObject* object);
+    // Pages of this URL's origin (scheme, host and port) may call the
+    // registered objects and use the camera and microphone, as pages of the
+    // "qrc" scheme and of the runtime's plug-in hosts may; pages of any other
+    // origin get neither. One origin per view; an empty URL names none.
+    void setTrustedOrigin(const QUrl& origin);
     double zoomLevel() const;
     void setZoomLevel(double level);
     void setAutoOutputConsoleMessage(bool on);

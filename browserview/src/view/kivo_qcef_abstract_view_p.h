@@ -25,6 +25,7 @@ class KIVO_QCEF_API KivoQCefAbstractViewPrivate : public QObject {
     bool creatingBrowser = false;
 
     QUrl url;
+    QUrl trustedOrigin;
     KivoQCefAbstractView* q_ptr = nullptr;
     KivoQCefRefPtr<KivoQCefHandler> handler;
     KivoMetaObjectPublisher* publisher = nullptr;

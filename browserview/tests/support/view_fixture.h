@@ -26,6 +26,13 @@ inline KivoQCefBrowser* browserOf(KivoQCefAbstractView* view) {
     return d->handler ? d->handler->browser() : nullptr;
 }
 
+// Loads `url` and waits until the view reports the load's end.
+inline bool loadAndWait(KivoQCefAbstractView* view, const QUrl& url) {
+    QSignalSpy ended(view, &KivoQCefAbstractView::loadEnd);
+    view->load(url);
+    return kivo_testing::waitUntil([&] { return ended.count() > 0; }, kPageTimeoutMs);
+}
+
 // Runs `script` in the page and returns its result (invalid on time-out).
 inline QVariant evaluate(KivoQCefAbstractView* view, const QString& script) {
     KivoQCefBrowser* browser = browserOf(view);

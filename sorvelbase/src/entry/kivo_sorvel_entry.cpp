@@ -13,7 +13,6 @@
 #include "common/log/log_stream.h"
 #include "common/log/preformatted_line.h"
 #include "common/utils/platform_utils.h"
-#include "common/utils/url_log_text.h"
 
 namespace {
 
@@ -224,9 +223,9 @@ bool KivoSorvelEntry::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::FileOpen: {
             auto* open = static_cast<QFileOpenEvent*>(event);
-            if (!open->url().isEmpty()) {
+            if (!open->url().isEmpty() && isOwnLaunchUrl(open->url().toString())) {
                 HALLA_LINE(kTag, "file :%s, url:%s", open->file().toUtf8().constData(),
-                           sorvel::urlTextForLog(open->url()).toUtf8().constData());
+                           launchUrlForLog(open->url().toString()).constData());
                 m_pendingProtocol = open->url().toString();
                 flushPendingProtocol();
             }

@@ -44,6 +44,7 @@ class KivoSorvelEntry : public QObject {
 
     static constexpr quint16 kDefaultProtocolPort = 62754;
     static constexpr int kMaxProtocolBytes = 16 * 1024;
+    static constexpr char kDefaultProtocolScheme[] = "kivo";
 
     explicit KivoSorvelEntry(KivoEntryNeighbours* neighbours = nullptr);
     ~KivoSorvelEntry() override;
@@ -85,6 +86,9 @@ class KivoSorvelEntry : public QObject {
     // The sender's port when none is stored (a setting; 62754 by default).
     void setDefaultProtocolPort(quint16 port) { m_defaultProtocolPort = port; }
     quint16 protocolSocketPort() const { return m_protocolSocket.localPort(); }
+    // The application's own launch-URL scheme (a setting; "kivo" by default):
+    // a handed-over URL of any other scheme is dropped.
+    void setProtocolScheme(const QString& scheme) { m_protocolScheme = scheme; }
 
     // Start-up steps.
     void updateScaleFacotr();
@@ -147,6 +151,9 @@ class KivoSorvelEntry : public QObject {
 
   private:
     QSettings* openSettings() const;
+    bool isOwnLaunchUrl(const QString& text) const;
+    // The URL as log lines show it: the login token's value left out.
+    static QByteArray launchUrlForLog(const QString& text);
 
     KivoEntryNeighbours* m_neighbours;
     QMenuBar* m_menuBar = nullptr;
@@ -168,6 +175,7 @@ class KivoSorvelEntry : public QObject {
     QUdpSocket m_protocolSocket;
     bool m_protocolListening = false;
     quint16 m_defaultProtocolPort = kDefaultProtocolPort;
+    QString m_protocolScheme = QString::fromLatin1(kDefaultProtocolScheme);
     QString m_reportProgramOverride;
     QString m_programPath;
     std::vector<char*> m_browserArguments;

@@ -7,7 +7,9 @@
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QSettings>
+#include <QUrlQuery>
 
+#include "common/log/log_stream.h"
 #include "common/log/preformatted_line.h"
 #include "entry/kivo_sorvel_entry.h"
 
@@ -15,6 +17,8 @@ namespace {
 
 constexpr char kTag[] = "AppEntry";
 const QString kProtocolPortKey = QStringLiteral("url_protocol_port");
+const QString kTokenKey = QStringLiteral("token");
+constexpr int kMaxLoggedSchemeLength = 32;
 
 const char* yesNo(bool value) {
     return value ? "true" : "false";
@@ -25,6 +29,30 @@ const char* yesNo(bool value) {
 QSettings* KivoSorvelEntry::openSettings() const {
     const QString name = QCoreApplication::applicationName();
     return new QSettings(QSettings::IniFormat, QSettings::UserScope, name, name);
+}
+
+bool KivoSorvelEntry::isOwnLaunchUrl(const QString& text) const {
+    const QUrl url(text);
+    if (url.isValid() && url.scheme().compare(m_protocolScheme, Qt::CaseInsensitive) == 0)
+        return true;
+    // The rest of a foreign URL may carry anything: only its scheme is shown.
+    HALLA_WARNING << "launch URL dropped, scheme:" << url.scheme().left(kMaxLoggedSchemeLength);
+    return false;
+}
+
+QByteArray KivoSorvelEntry::launchUrlForLog(const QString& text) {
+    QUrl url(text);
+    QUrlQuery query(url);
+    if (!query.hasQueryItem(kTokenKey))
+        return text.toUtf8();
+    auto items = query.queryItems(QUrl::FullyEncoded);
+    for (auto& item : items) {
+        if (item.first == kTokenKey)
+            item.second = QLatin1String("");
+    }
+    query.setQueryItems(items);
+    url.setQuery(query);
+    return url.toString().toUtf8();
 }
 
 void KivoSorvelEntry::enableProtocolSocket(bool enable, bool isListener) {
@@ -77,12 +105,15 @@ void KivoSorvelEntry::onProtocalSocketReadyRead() {
             HALLA_ERROR_LINE(kTag, "drop datagram of %d bytes", datagram.data().size());
             continue;
         }
-        last = QString::fromUtf8(datagram.data());
+        const QString text = QString::fromUtf8(datagram.data());
+        if (!text.isEmpty() && !isOwnLaunchUrl(text))
+            continue;
+        last = text;
         seen = true;
     }
     if (!seen)
         return;
-    HALLA_LINE(kTag, "protocal:%s", last.toUtf8().constData());
+    HALLA_LINE(kTag, "protocal:%s", launchUrlForLog(last).constData());
     if (last.isEmpty())
         return;
     m_pendingProtocol = last;
@@ -90,7 +121,7 @@ void KivoSorvelEntry::onProtocalSocketReadyRead() {
 }
 
 void KivoSorvelEntry::flushPendingProtocol() {
-    HALLA_LINE(kTag, "protocal:%s", m_pendingProtocol.toUtf8().constData());
+    HALLA_LINE(kTag, "protocal:%s", launchUrlForLog(m_pendingProtocol).constData());
     if (m_pendingProtocol.isEmpty())
         return;
     m_neighbours->parseProtocol(QUrl(m_pendingProtocol));

@@ -36,6 +36,13 @@ bool KivoQCefHandler::runJavaScriptSource(const QString& code) {
     return browser_->ExecuteJavaScript(code, browser_->mainFrameUrl(), 0);
 }
 
+void KivoQCefHandler::setTrustedOrigin(const QUrl& origin) {
+    trustedOrigin_ = origin;
+    if (browser_) {
+        browser_->setOwnerOrigin(origin);
+    }
+}
+
 void KivoQCefHandler::clearBrowser() {
     if (browser_) {
         QPointer<KivoQCefBrowser> browser = browser_;
@@ -97,6 +104,7 @@ void KivoQCefHandler::OnAfterCreated(KivoQCefBrowser* browser) {
         return;
     }
     browser_ = browser;
+    browser->setOwnerOrigin(trustedOrigin_);
     KivoQCefManagerPrivate::get()->addBrowser();
     emit browserCreated(static_cast<WId>(browser->GetIdentifier()));
 }

@@ -33,6 +33,8 @@ class KIVO_QCEF_API KivoQCefHandler : public QObject, public KivoQCefClient {
     void setAutoOutputConsoleMessage(bool on) { autoOutputConsoleMessage_ = on; }
     bool menuEnabled() const { return menuEnabled_; }
     void setMenuEnabled(bool on) { menuEnabled_ = on; }
+    // Handed to the browser now and to every browser that arrives later.
+    void setTrustedOrigin(const QUrl& origin);
 
     // Turns a "V8JsCall" argument list into {"id", "function", "args"}; false
     // when the list has no argument list at index 2.
@@ -90,4 +92,5 @@ class KIVO_QCEF_API KivoQCefHandler : public QObject, public KivoQCefClient {
     bool autoOutputConsoleMessage_ = true;
     bool menuEnabled_ = true;
     bool abandoned_ = false;
+    QUrl trustedOrigin_;
 };

@@ -1,0 +1,213 @@
+// The name-service transports on their own, against the fake name service on
+// loopback: replies in pieces, several packets in one read, refused starts.
+// Every delegate deletes its transport inside the call, as the requests do.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "base/socket/kivo_task_io.h"
+#include "base/task/kivo_queue_runner.h"
+#include "connection/nameservice/ns_tcp_transport.h"
+#include "connection/nameservice/ns_udp_transport.h"
+#include "connection/tests/conn_log_capture.h"
+#include "connection/tests/conn_wait.h"
+#include "testing/fake_service.h"
+
+namespace KIVO {
+namespace CONNECTION {
+namespace {
+
+using kivo::testing::FakeService;
+
+constexpr int kTCP = kKivoNSProtocolTCP;
+constexpr int kUDP = kKivoNSProtocolUDP;
+
+// What a delegate was handed.
+template <class Result>
+struct Seen {
+    std::mutex mutex;
+    int calls = 0;
+    std::shared_ptr<Result> result;
+
+    int count() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return calls;
+    }
+    // The code the delegate got; 0xFFFFFFFF when it got no result in time.
+    uint32_t Error() {
+        if (!Wait())
+            return 0xFFFFFFFFu;
+        std::lock_guard<std::mutex> lock(mutex);
+        return result ? result->error : 0xFFFFFFFFu;
+    }
+    bool Wait() {
+        return WaitFor([this] {
+            std::lock_guard<std::mutex> lock(mutex);
+            return calls > 0;
+        });
+    }
+};
+
+class NameServiceTransportTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ConnLogCapture::Install();
+        ConnLogCapture::Clear();
+        task_ = new CKIVOTaskIO("ns_transport", 1, 1);
+        ASSERT_TRUE(task_->Start());
+        fake_.reset(new FakeService("name_service_fake"));
+        ASSERT_TRUE(fake_->running()) << fake_->error();
+        app_.app_id = 7;
+    }
+    void TearDown() override {
+        OnTask([this] { transport_.reset(); });
+        fake_.reset();
+        task_->Stop();
+        task_->Release();
+    }
+
+    void OnTask(const std::function<void()>& job) { runner_.sync_job(job, task_); }
+    void Set(const std::string& json) {
+        ASSERT_NE(std::string::npos, fake_->Call(json).find("\"ok\": true")) << json;
+    }
+    // On the task: a transport of `kind` aimed at the fake.
+    void Make(int protocol, int kind) {
+        if (protocol == kUDP)
+            transport_.reset(new KivoNSUDPImpl(kind, app_));
+        else
+            transport_.reset(new KivoNSTCPImpl(kind, app_));
+        ASSERT_TRUE(transport_->SetServerAddress("127.0.0.1", 2, fake_->port()));
+    }
+    // Records the result and deletes the transport from inside the call.
+    template <class Result>
+    KivoNSDelegate<Result> Record(Seen<Result>* seen) {
+        return [this, seen](const std::shared_ptr<Result>& result) {
+            {
+                std::lock_guard<std::mutex> lock(seen->mutex);
+                ++seen->calls;
+                seen->result = result;
+            }
+            transport_.reset();
+        };
+    }
+    int RequestsSeen() {
+        const std::string state = fake_->Call(R"({"cmd": "state"})");
+        int count = 0;
+        for (size_t at = state.find("\"transport\""); at != std::string::npos;
+             at = state.find("\"transport\"", at + 1))
+            ++count;
+        return count;
+    }
+
+    CKIVOTaskBase* task_ = nullptr;
+    KIVO::UTILS::CKivoQueueRunner runner_;
+    std::unique_ptr<FakeService> fake_;
+    KivoNSInitRequestConfig app_;
+    std::unique_ptr<KivoNSImpl> transport_;  // used on the task only
+};
+
+TEST_F(NameServiceTransportTest, ATcpReplyInPiecesCompletesOnceWhenWhole) {
+    // Cut inside the header, then inside the body.
+    Set(R"({"cmd": "set", "type": 16, "split": [3, 8], "data": )"
+        R"({"ns_addrs": [{"udp": {"ipv4_addrs": ["127.0.0.2"], "port": 9000}}]}})");
+    Seen<KivoNSGetServerAddressResult> seen;
+    bool started = false;
+    OnTask([&] {
+        Make(kTCP, kKivoNSKindAddress);
+        started = transport_->GetKivoNSAddressInfo("id-1", 10000, Record(&seen));
+    });
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(ConnLogCapture::WaitFor("less than header wait continue"));
+    Set(R"({"cmd": "release"})");
+    ASSERT_TRUE(ConnLogCapture::WaitFor("not rev body will continue"));
+    EXPECT_EQ(0, seen.count());
+    Set(R"({"cmd": "release"})");
+    ASSERT_EQ(0u, seen.Error());
+    ASSERT_EQ(1u, seen.result->addresses.size());
+    EXPECT_EQ("127.0.0.2", seen.result->addresses[0].ip);
+    EXPECT_EQ(9000, seen.result->addresses[0].port);
+    EXPECT_EQ(1, seen.result->addresses[0].protocol);
+    EXPECT_EQ(1, seen.count());
+}
+
+TEST_F(NameServiceTransportTest, PacketsToSkipDoNotHideTheReplyBehindThem) {
+    // TCP: a reply of another request ID in the same write as the right one;
+    // UDP: that, after two datagrams too short to be packets.
+    Set(R"({"cmd": "set", "type": 12, "wrong_first": true, "runts_first": true, )"
+        R"("data": {"ntp_addrs": ["ntp.example"]}})");
+    for (int protocol : {kTCP, kUDP}) {
+        SCOPED_TRACE(protocol);
+        ConnLogCapture::Clear();
+        Seen<KivoNSNtpServerConfigResult> seen;
+        OnTask([&] {
+            Make(protocol, kKivoNSKindNtp);
+            EXPECT_TRUE(transport_->GetNtpServerConfig("id-2", 10000, Record(&seen)));
+        });
+        ASSERT_EQ(0u, seen.Error());
+        EXPECT_EQ(std::vector<std::string>{"ntp.example"}, seen.result->servers);
+        EXPECT_TRUE(ConnLogCapture::Has("requestId not-id-2 isn't match id-2"));
+    }
+}
+
+TEST_F(NameServiceTransportTest, AStartOfAnotherKindOrWithoutIdOrDelegateIsRefused) {
+    Seen<KivoNSDomainResolveResult> seen;
+    for (int protocol : {kTCP, kUDP}) {
+        SCOPED_TRACE(protocol);
+        OnTask([&] {
+            Make(protocol, kKivoNSKindInit);
+            EXPECT_FALSE(transport_->DomainResolve("id-3", 100, "a.example", Record(&seen)));
+            EXPECT_FALSE(
+                transport_->InitNameService("", 100, KivoNSEntranceSwitches(),
+                                            [](const std::shared_ptr<KivoNSInitResult>&) {}));
+            EXPECT_FALSE(
+                transport_->InitNameService("id-3", 100, KivoNSEntranceSwitches(), nullptr));
+            EXPECT_FALSE(transport_->SetServerAddress("127.0.0.1", 2, 0));
+            EXPECT_FALSE(transport_->SetServerAddress("", 2, 53));
+        });
+    }
+    EXPECT_EQ(2, ConnLogCapture::Count("type 0 is not right"));
+    EXPECT_EQ(4, ConnLogCapture::Count("or delegate is nulptr"));
+    EXPECT_EQ(0, RequestsSeen());
+    EXPECT_EQ(0, seen.count());
+}
+
+TEST_F(NameServiceTransportTest, AnUnencodableRequestFailsTheUdpStartOnlyWithoutExtraInput) {
+    app_.user_id = std::string(3000, 'u');  // past the body limit of every request
+    struct Case {
+        int protocol;
+        int kind;
+        bool started;
+    } cases[] = {
+        {kUDP, kKivoNSKindNetworkTrace, false},
+        {kUDP, kKivoNSKindResolve, true},
+        {kTCP, kKivoNSKindNetworkTrace, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.protocol << "/" << c.kind);
+        Seen<KivoNSNetworkTraceConfigResult> trace;
+        Seen<KivoNSDomainResolveResult> resolve;
+        bool started = false;
+        OnTask([&] {
+            Make(c.protocol, c.kind);
+            started = c.kind == kKivoNSKindResolve
+                          ? transport_->DomainResolve("id-4", 200, "a.example", Record(&resolve))
+                          : transport_->GetNetworkTraceConfig("id-4", 200, Record(&trace));
+            if (!started)
+                transport_.reset();
+        });
+        EXPECT_EQ(c.started, started);
+        // Nothing went out: only the time-out ends a started request.
+        if (c.started) {
+            const uint32_t error = c.kind == kKivoNSKindResolve ? resolve.Error() : trace.Error();
+            EXPECT_EQ(kKivoNSErrorTimeout, error);
+        }
+    }
+    EXPECT_EQ(3, ConnLogCapture::Count("sendData is empty"));
+    EXPECT_EQ(0, RequestsSeen());
+}
+
+}  // namespace
+}  // namespace CONNECTION
+}  // namespace KIVO

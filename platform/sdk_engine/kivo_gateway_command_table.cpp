@@ -1,0 +1,73 @@
+#include "platform/sdk_engine/kivo_gateway_command_table.h"
+
+#include "platform/sdk_engine/kivo_json_text.h"
+
+namespace KivoGateway {
+namespace {
+
+const char kFamilyMark[] = "{family}";
+
+QString familyOf(ConferenceType type) {
+    switch (static_cast<int>(type)) {
+        case 1:
+        case 4:
+            return QStringLiteral("meeting_room");
+        case 3:
+            return QStringLiteral("edu_1v1_room");
+        default:
+            return QString();
+    }
+}
+
+}  // namespace
+
+void CommandTable::add(RequestCommandKey key, const CommandRoute& route) {
+    m_commands.insert(key, route);
+}
+
+void CommandTable::addNotify(const QString& name, NotifyCommandKey key) {
+    m_notifies.insert(name, key);
+}
+
+const CommandRoute* CommandTable::find(RequestCommandKey key) const {
+    auto it = m_commands.constFind(key);
+    return it == m_commands.constEnd() ? nullptr : &it.value();
+}
+
+bool CommandTable::findNotify(const QString& name, NotifyCommandKey* key) const {
+    auto it = m_notifies.constFind(name);
+    if (it == m_notifies.constEnd())
+        return false;
+    *key = it.value();
+    return true;
+}
+
+QString resolveApi(const CommandRoute& route, ConferenceType type) {
+    if (!route.api.contains(QLatin1String(kFamilyMark)))
+        return route.api;
+    const QString family = familyOf(type);
+    if (family.isEmpty())
+        return QString();
+    QString api = route.api;
+    return api.replace(QLatin1String(kFamilyMark), family);
+}
+
+QByteArray wireParams(const CommandRoute& route, const QVariantMap& body) {
+    QVariantMap params;
+    for (const QString& key : route.paramKeys) {
+        auto it = body.constFind(key);
+        if (it != body.constEnd())
+            params.insert(key, it.value());
+    }
+    return toJsonText(params);
+}
+
+QSharedPointer<IKivoGatewayResponse> createResponse(const ResponseFactory& factory) {
+    if (factory) {
+        if (QSharedPointer<IKivoGatewayResponse> typed = factory())
+            return typed;
+    }
+    return QSharedPointer<IKivoGatewayResponse>::create();
+}
+
+}  // namespace KivoGateway

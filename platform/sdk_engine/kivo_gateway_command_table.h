@@ -1,0 +1,64 @@
+// KivoGateway::CommandTable: how the gateway manager turns a request into a
+// gateway call, and a gateway notification into a notify key.
+//
+// A row maps a command key to the gateway API text, the request body members
+// the call carries (by wire name) and the typed response its reply becomes.
+// In an API text "{family}" stands for the room family of the conference
+// type (1 and 4 "meeting_room", 3 "edu_1v1_room"). New requests are new rows
+// (kivo_gateway_command_rows.cpp) and, where the reply has fields, a response
+// class; the manager itself does not change. Main thread only.
+#pragma once
+
+#include <functional>
+
+#include <QByteArray>
+#include <QHash>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include "platform/sdk_engine/kivo_gateway_keys.h"
+#include "platform/sdk_engine/kivo_gateway_response.h"
+
+namespace KivoGateway {
+
+using ResponseFactory = std::function<QSharedPointer<IKivoGatewayResponse>()>;
+
+// The factory of a typed response class.
+template <class T>
+ResponseFactory responseOf() {
+    return [] { return QSharedPointer<IKivoGatewayResponse>(new T()); };
+}
+
+struct CommandRoute {
+    QString api;
+    QStringList paramKeys;
+    ResponseFactory makeResponse;  // empty: a plain IKivoGatewayResponse
+};
+
+class CommandTable {
+  public:
+    // A later row of the same key or name replaces the earlier one.
+    void add(RequestCommandKey key, const CommandRoute& route);
+    void addNotify(const QString& name, NotifyCommandKey key);
+
+    // Null when the key has no row.
+    const CommandRoute* find(RequestCommandKey key) const;
+    bool findNotify(const QString& name, NotifyCommandKey* key) const;
+
+  private:
+    QHash<int, CommandRoute> m_commands;
+    QHash<QString, NotifyCommandKey> m_notifies;
+};
+
+// The row's API text for the room type; empty when it needs a family the
+// type has not.
+QString resolveApi(const CommandRoute& route, ConferenceType type);
+// The call's parameter JSON: the body members the row names, in a JSON
+// object; a member the body lacks is left out.
+QByteArray wireParams(const CommandRoute& route, const QVariantMap& body);
+// A new response of the factory's type (a plain one for an empty factory).
+QSharedPointer<IKivoGatewayResponse> createResponse(const ResponseFactory& factory);
+
+}  // namespace KivoGateway

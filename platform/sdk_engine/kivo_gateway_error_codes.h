@@ -1,0 +1,12 @@
+// Error codes the gateway manager gives itself; every other code of a
+// response is the gateway's or the room service's, passed on unchanged.
+#pragma once
+
+namespace KivoGateway {
+
+// No reply came within the request time-out.
+constexpr int kErrorRequestTimeout = -102;
+// The reply was not a gateway reply: not JSON, or no integer "ret"."code".
+constexpr int kErrorInvalidResponse = -1002;
+
+}  // namespace KivoGateway

@@ -1,0 +1,62 @@
+// KivoGateway::IKivoGatewayResponse: one reply of the gateway, as the
+// manager hands it to a request's callback.
+//
+// A reply text is {"ret":{"code":N,"message":...},"data":{...}}. errorCode()
+// is N (0 on success); a text that is not such a reply gives
+// kErrorInvalidResponse and a request without a reply kErrorRequestTimeout.
+// params() is the "data" object. A typed response of a command derives from
+// this class and reads its fields in readParams(); the manager creates the
+// typed object the command table names, and convert<T>() returns it as T.
+// Value type; main thread.
+#pragma once
+
+#include <functional>
+
+#include <QSharedPointer>
+#include <QString>
+#include <QVariantMap>
+
+namespace KivoGateway {
+
+class IKivoGatewayResponse {
+  public:
+    IKivoGatewayResponse();
+    virtual ~IKivoGatewayResponse();
+
+    int errorCode() const { return m_errorCode; }
+    // True for a well-formed reply whose fields (on success) were read.
+    bool isValid() const { return m_valid; }
+    // The reply text as the gateway sent it.
+    QString response() const { return m_response; }
+    QVariantMap params() const { return m_params; }
+
+    // Reads a reply text; returns isValid().
+    bool fromResponse(const QString& text);
+    // A failure without a reply text.
+    void setErrorCode(int code);
+
+    // This object as the typed response T; null when it is of another type.
+    template <class T>
+    T* convert() {
+        return dynamic_cast<T*>(this);
+    }
+    template <class T>
+    const T* convert() const {
+        return dynamic_cast<const T*>(this);
+    }
+
+  protected:
+    // Reads the typed fields of a successful reply; false marks it invalid.
+    virtual bool readParams(const QVariantMap& params);
+
+  private:
+    int m_errorCode;
+    bool m_valid = false;
+    QString m_response;
+    QVariantMap m_params;
+};
+
+// The success and failure callbacks of a request.
+using ResponseCallback = std::function<void(QSharedPointer<IKivoGatewayResponse>)>;
+
+}  // namespace KivoGateway
