@@ -113,12 +113,28 @@ TEST(LogStreamTest, StatementsFromSeveralThreadsAllArrive) {
 }
 
 TEST(LogStreamTest, AnUnsetChannelDropsItsLines) {
-    LogCapture capture;
     Log::Channels onlyNotice;
     onlyNotice.notice = [](const char*) {};
     Log::setChannels(onlyNotice);
     HALLA_WARNING << "nowhere";  // must not crash with a null channel
+    Log::setChannels(Log::defaultChannels());
     SUCCEED();
+}
+
+TEST(LogStreamTest, ACaptureSeesLinesWhateverChannelsAreInstalled) {
+    static int installed = 0;
+    Log::Channels counting;
+    counting.notice = [](const char*) { ++installed; };
+    {
+        LogCapture capture;
+        Log::setChannels(counting);
+        HALLA_LINE("Tag", "captured");
+        EXPECT_EQ(capture.count(LogChannel::kNotice, "captured"), 1);
+        EXPECT_EQ(installed, 0);
+    }
+    HALLA_LINE("Tag", "installed");
+    EXPECT_EQ(installed, 1);
+    Log::setChannels(Log::defaultChannels());
 }
 
 std::string formatLine(const char* tag, const char* function, const char* format, ...)
