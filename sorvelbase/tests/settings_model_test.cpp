@@ -30,7 +30,9 @@ class RecordingStreamService : public QObject, public ITStreamService {
 
   public:
     void enableMixSystemPlayout(bool enable) override { calls << enable; }
+    void setVideoMirrorMode(int channel, int mode) override { mirrorModes << channel * 10 + mode; }
     QVector<bool> calls;
+    QVector<int> mirrorModes;
 };
 
 class SettingsModelTest : public sorvel_test::SettingsFixture {};

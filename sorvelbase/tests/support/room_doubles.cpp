@@ -26,6 +26,7 @@ void FakeRoomEntranceService::leave() {
     emit willLeave();
     m_journal->add(QStringLiteral("leave"));
     inRoom = false;
+    attended = false;
 }
 
 void FakeRoomEntranceService::end() {

@@ -53,11 +53,13 @@ class FakeRoomEntranceService : public QObject, public ITRoomEntranceService {
     void leave() override;
     void end() override;
     bool isInRoom() const override { return inRoom; }
+    bool isAttended() const override { return attended; }
     RoomConfig roomConfig() const override { return config; }
 
     EnterRoomParam lastAttend;
     long appId = -1;
     bool inRoom = false;
+    bool attended = false;
     RoomConfig config;
 
   signals:

@@ -40,6 +40,8 @@ class ITRoomEntranceService {
     virtual void end() = 0;
     // True from a successful enter-room result until leave().
     virtual bool isInRoom() const = 0;
+    // True from a successful attend until leave().
+    virtual bool isAttended() const = 0;
     // The last attend's configuration; empty before the first.
     virtual RoomConfig roomConfig() const = 0;
 

@@ -1,5 +1,5 @@
 // The stream service of the services context, as far as the settings model
-// calls it.
+// and its controller call it.
 #pragma once
 
 #include <QObject>
@@ -9,6 +9,9 @@ class ITStreamService {
     // Mixes the computer's sound playout into the published audio; nothing
     // without an audio/video engine.
     virtual void enableMixSystemPlayout(bool enable) = 0;
+    // The video mirror mode of a publish channel: 0 preview only, 1 preview
+    // and published stream, 2 none, 3 published stream only.
+    virtual void setVideoMirrorMode(int channel, int mode) = 0;
 
   protected:
     ~ITStreamService() = default;

@@ -1,0 +1,108 @@
+// Test doubles of the room services and managers the application services
+// read (member list, room status, shares, large-room status, main windows,
+// grouped settings, streams) and a recording manager of the older room
+// controllers. Each is registered in a context the way the real one is.
+#pragma once
+
+#include <QObject>
+#include <QSharedPointer>
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+
+#include "interfaces/gateway/room_kick_out_notify.h"
+#include "interfaces/managers/it_main_window_ui_mgr.h"
+#include "interfaces/managers/it_settings_mgr.h"
+#include "interfaces/services/member/it_member_list_service.h"
+#include "interfaces/services/share/it_share_service.h"
+#include "interfaces/services/status/it_large_room_status_service.h"
+#include "interfaces/services/status/it_room_status_service.h"
+#include "interfaces/services/stream/it_stream_service.h"
+
+namespace sorvel_test {
+
+class FakeMemberListService : public QObject, public ITMemberListService {
+    Q_OBJECT
+    Q_INTERFACES(ITMemberListService)
+  public:
+    QSharedPointer<TMemberModel> currentMember() const override { return member; }
+    QSharedPointer<TMemberModel> member;
+};
+
+class FakeRoomStatusService : public QObject, public ITRoomStatusService {
+    Q_OBJECT
+    Q_INTERFACES(ITRoomStatusService)
+  public:
+    int roomMode() const override { return mode; }
+    int mode = 1;
+};
+
+class FakeLargeRoomStatusService : public QObject, public ITLargeRoomStatusService {
+    Q_OBJECT
+    Q_INTERFACES(ITLargeRoomStatusService)
+  public:
+    int roomStatus() const override { return status; }
+    int status = 1;
+};
+
+class FakeShareService : public QObject, public ITShareService {
+    Q_OBJECT
+    Q_INTERFACES(ITShareService)
+  public:
+    QVector<QSharedPointer<TShareModel>> shareModelList() const override { return shares; }
+    QVector<QSharedPointer<TShareModel>> shares;
+};
+
+class FakeMainWindowUIMgr : public QObject, public ITMainWindowUIMgr {
+    Q_OBJECT
+    Q_INTERFACES(ITMainWindowUIMgr)
+  public:
+    QWidget* getMainWindow(ITMainWindowUIMgr::MainWindowType type) const override {
+        return type == kMainWindowPrimary ? primary : sharing;
+    }
+    QWidget* primary = nullptr;
+    QWidget* sharing = nullptr;
+};
+
+class FakeSettingsMgr : public QObject, public ITSettingsMgr {
+    Q_OBJECT
+    Q_INTERFACES(ITSettingsMgr)
+  public:
+    void enableAGC(bool enable) override { agc << enable; }
+    QVector<bool> agc;
+};
+
+class FakeStreamService : public QObject, public ITStreamService {
+    Q_OBJECT
+    Q_INTERFACES(ITStreamService)
+  public:
+    void enableMixSystemPlayout(bool enable) override { mixes << enable; }
+    void setVideoMirrorMode(int channel, int mode) override {
+        mirrorModes << QStringLiteral("%1:%2").arg(channel).arg(mode);
+    }
+    QVector<bool> mixes;
+    QStringList mirrorModes;
+};
+
+// The seven slots of the older room controllers' manager, each recorded.
+class RecordingControllerManager : public QObject {
+    Q_OBJECT
+  public:
+    using QObject::QObject;
+    QStringList calls;
+
+  public slots:
+    void onRoomLoginResult(int code) { calls << QStringLiteral("login:%1").arg(code); }
+    void onRoomWillLogout() { calls << QStringLiteral("willLogout"); }
+    void onRoomDisconnect(int code, bool broken) {
+        calls << QStringLiteral("disconnect:%1:%2").arg(code).arg(broken);
+    }
+    void onRoomReconnect(int code) { calls << QStringLiteral("reconnect:%1").arg(code); }
+    void onWaitingChanged(bool waiting) { calls << QStringLiteral("waiting:%1").arg(waiting); }
+    void onRoomKickout(KivoGateway::RoomKickOutNotify::KickOutReason reason, QString text) {
+        calls << QStringLiteral("kickout:%1:%2").arg(reason).arg(text);
+    }
+    void onPreferenceUpdated(bool ok) { calls << QStringLiteral("preference:%1").arg(ok); }
+};
+
+}  // namespace sorvel_test
