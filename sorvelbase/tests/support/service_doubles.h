@@ -85,24 +85,34 @@ class FakeStreamService : public QObject, public ITStreamService {
 };
 
 // The seven slots of the older room controllers' manager, each recorded.
+// Calls also go to `journal`, which outlives the manager.
 class RecordingControllerManager : public QObject {
     Q_OBJECT
   public:
-    using QObject::QObject;
+    RecordingControllerManager(QObject* parent, QStringList* journal)
+        : QObject(parent), m_journal(journal) {}
     QStringList calls;
 
   public slots:
-    void onRoomLoginResult(int code) { calls << QStringLiteral("login:%1").arg(code); }
-    void onRoomWillLogout() { calls << QStringLiteral("willLogout"); }
+    void onRoomLoginResult(int code) { record(QStringLiteral("login:%1").arg(code)); }
+    void onRoomWillLogout() { record(QStringLiteral("willLogout")); }
     void onRoomDisconnect(int code, bool broken) {
-        calls << QStringLiteral("disconnect:%1:%2").arg(code).arg(broken);
+        record(QStringLiteral("disconnect:%1:%2").arg(code).arg(broken));
     }
-    void onRoomReconnect(int code) { calls << QStringLiteral("reconnect:%1").arg(code); }
-    void onWaitingChanged(bool waiting) { calls << QStringLiteral("waiting:%1").arg(waiting); }
+    void onRoomReconnect(int code) { record(QStringLiteral("reconnect:%1").arg(code)); }
+    void onWaitingChanged(bool waiting) { record(QStringLiteral("waiting:%1").arg(waiting)); }
     void onRoomKickout(KivoGateway::RoomKickOutNotify::KickOutReason reason, QString text) {
-        calls << QStringLiteral("kickout:%1:%2").arg(reason).arg(text);
+        record(QStringLiteral("kickout:%1:%2").arg(reason).arg(text));
     }
-    void onPreferenceUpdated(bool ok) { calls << QStringLiteral("preference:%1").arg(ok); }
+    void onPreferenceUpdated(bool ok) { record(QStringLiteral("preference:%1").arg(ok)); }
+
+  private:
+    void record(const QString& call) {
+        calls << call;
+        if (m_journal != nullptr)
+            *m_journal << call;
+    }
+    QStringList* m_journal;
 };
 
 }  // namespace sorvel_test
