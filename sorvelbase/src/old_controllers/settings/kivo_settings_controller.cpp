@@ -14,8 +14,10 @@
 #include "core_service/kivo_app_function_authorizer.h"
 #include "core_service/kivo_app_misc_service.h"
 #include "core_service/kivo_preference.h"
+#include "interfaces/services/device/it_device_service.h"
 #include "interfaces/services/stream/it_stream_service.h"
 #include "old_controllers/settings/kivo_settings_model.h"
+#include "old_controllers/settings/kivo_settings_model_p.h"
 
 namespace {
 
@@ -102,11 +104,22 @@ void KivoSettingsController::onPreferenceUpdated(bool) {
 void KivoSettingsController::onRoomLogin() {
     HALLA_LINE(kTag, "entry");
     KivoSettingsModel* settings = model();
+    if (auto* d = settings->findChild<KivoSettingsModelPrivate*>()) {
+        d->updateDeviceList();
+        d->connectDeviceSignals(false);
+        d->unitVirtualStreamManager();
+        d->connectDeviceSignals(true);
+    }
+    if (auto* devices = context_helper::servicesInstance<ITDeviceService>())
+        devices->setCurrentCamera(settings->currentCamera());
+    settings->applyCurrentSettings();
     connect(settings, &KivoSettingsModel::cameraPushMirrorChanged, this,
             &KivoSettingsController::checkCameraMirrorMode, Qt::UniqueConnection);
     connect(settings, &KivoSettingsModel::currentCameraMirrorChanged, this,
             &KivoSettingsController::checkCameraMirrorMode, Qt::UniqueConnection);
     checkCameraMirrorMode();
+    if (auto* d = settings->findChild<KivoSettingsModelPrivate*>())
+        d->updatePreviewPlayParams();
 }
 
 void KivoSettingsController::onRoomLogout() {

@@ -26,7 +26,9 @@ KivoSettingsModelPrivate::~KivoSettingsModelPrivate() {
         checkStatus("sync");
     }
     for (QAction* action :
-         {m_systemSoundAction, m_watermarkAction, m_danmakuAction, m_screenAutoDetectAction}) {
+         {m_systemSoundAction, m_watermarkAction, m_danmakuAction, m_screenAutoDetectAction,
+          m_disableCameraEnterRoomAction, m_microphoneEnableAction, m_microphoneAGCAction,
+          m_autoMutedEnterRoomAction, m_speakerEnableAction}) {
         if (action != nullptr)
             action->deleteLater();
     }

@@ -17,6 +17,7 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include "old_controllers/settings/kivo_device_model.h"
 #include "old_controllers/settings/kivo_video_quality.h"
 
 class QAction;
@@ -110,6 +111,44 @@ class KivoSettingsModel : public QObject {
     void setAdvertisementsOldCloseTimeStamp(const QString& group, quint64 stamp);
     quint64 advertisementsOldCloseTimeStamp(const QString& group) const;
 
+    // Devices. Each kind has a list of the devices as the device service
+    // reported them (a removed one stays, marked), an offered list (with the
+    // default entry first when two or more are present) and a current ID
+    // stored as "default_device" of its group.
+    KivoDeviceStringListModel* cameraListModel();
+    KivoDeviceStringListModel* microphoneListModel();
+    KivoDeviceStringListModel* speakerListModel();
+    QVector<KivoDeviceModel> availableCameras();
+    QVector<KivoDeviceModel> availableMicrophone();
+    QVector<KivoDeviceModel> availableSpeaker();
+    QString currentCamera() const;
+    // The device service's default device while the default entry is current.
+    QString currentMicrophone() const;
+    QString currentSpeaker() const;
+    bool setCurrentCamera(const QString& id);
+    bool setCurrentMicrophone(const QString& id);
+    bool setCurrentSpeaker(const QString& id);
+    void applyCurrentSettings();
+    int currentMicrophoneVolume() const;
+    int currentSpeakerVolume() const;
+    bool setCurrentMicrophoneVolume(int volume);
+    bool setCurrentSpeakerVolume(int volume);
+    QAction* microphoneEnableAction();
+    QAction* speakerEnableAction();
+    bool isMicrophoneEnabled();
+    bool isSpeakerEnabled();
+    bool enableMicrophone(bool enable);
+    bool enableSpeaker(bool enable);
+    QAction* microphoneAGCAction();
+    bool isMicrophoneAGCEnabled();
+    bool enableMicrophoneAGC(bool enable);
+    QAction* disableCameraEnterRoomAction();
+    QAction* microphoneAutoMutedEnterRoomAction();
+    bool isDisableCameraEnterRoomEnabled();
+    bool isMicrophoneAutoMutedEnterRoomEnabled();
+    QAction* microphoneTestAction();
+    QAction* speakerTestAction();
+
     // Publish quality. An index out-parameter (may be null) receives the
     // position of the first equal list entry, or -1.
     QVector<QSize> supportedResolution() const;
@@ -183,6 +222,16 @@ class KivoSettingsModel : public QObject {
 
   public slots:
     bool syncCameraPushMirror(bool enabled);
+    bool enableDisableCameraEnterRoom(bool enabled);
+    bool enableMicrophoneAutoMutedEnterRoom(bool enabled);
+    // Index -10 restores the stored choice.
+    void setCurrentCamera_fromui(int index);
+    void setCurrentMicrophone_fromui(int index);
+    void setCurrentSpeaker_fromui(int index);
+    // Page volumes are kept within 0 to 100.
+    void setCurrentMicrophoneVolume_fromui(int volume);
+    void setCurrentSpeakerVolume_fromui(int volume);
+    void enableMicrophoneAGC_fromui(bool checked);
     void setSelfMainStreamQuality(QVariantMap qualities);
     void onUpdateScreenNamesRequest();
     void setCurrentCameraSharpness_fromui(int index);

@@ -17,6 +17,7 @@
 
 class QAction;
 class QSettings;
+class ITDeviceService;
 
 using KivoSharpnessLevel = QPair<QString, QSize>;
 
@@ -62,7 +63,55 @@ class KivoSettingsModelPrivate : public QObject {
     bool forceSignals();
     void updateCameraSharpness(const QString& id);
     void updatePreviewPlayParams() {}
+    void initVirtualStreamManager();
     void unitVirtualStreamManager();
+
+    // Devices.
+    void updateDeviceList();
+    void connectDeviceSignals(bool connect);
+    void connectAGCAction();
+    static QVector<KivoDeviceModel> availableDevices(QVector<KivoDeviceModel>& devices);
+    static int indexOfDevice(const QString& id, const QVector<KivoDeviceModel>& list);
+    static void updateDeviceState(QVector<KivoDeviceModel>& devices,
+                                  const QString& id,
+                                  const QString& name,
+                                  int state);
+    static bool resetDeviceListModel(KivoDeviceStringListModel* model,
+                                     const QVector<KivoDeviceModel>& list);
+    static int tryResetCurrentDevice(const QVector<KivoDeviceModel>& list,
+                                     QString& current,
+                                     bool& reset);
+
+    // What the three device kinds differ in.
+    struct DeviceKind {
+        QVector<KivoDeviceModel>* devices;
+        QString* current;
+        KivoDeviceStringListModel* (KivoSettingsModel::*listModel)();
+        bool (KivoSettingsModel::*setCurrent)(const QString&);
+        void (KivoSettingsModel::*changed)(const QString&);
+        void (ITDeviceService::*apply)(const QString&);
+        const char* word;  // of the log lines
+        QString group;
+    };
+    DeviceKind cameraKind();
+    DeviceKind microphoneKind();
+    DeviceKind speakerKind();
+    // A device added or removed: lists, current device and page follow.
+    void deviceStateChanged(const DeviceKind& kind, const QString& id, const QString& name, int state);
+    // A row chosen on a page (-10: the stored choice).
+    void deviceChosenFromUi(const DeviceKind& kind, int index);
+    // What microphone and speaker volumes differ in.
+    struct VolumeKind {
+        QString (KivoSettingsModel::*current)() const;
+        QAction** action;
+        bool (ITDeviceService::*enabled)();
+        int* last;
+        KivoDeviceStringListModel* (KivoSettingsModel::*listModel)();
+        void (KivoDeviceStringListModel::*toui)(int);
+        void (KivoSettingsModel::*changed)(const QString&, int);
+    };
+    // A volume the device service reports for the current device.
+    void deviceVolumeChanged(const VolumeKind& kind, const QString& id, unsigned int volume, bool muted);
 
     // The watermark and danmaku check actions: created on first request from
     // the group's stored "open"; storeSwitch sets the action, writes the value
@@ -91,6 +140,11 @@ class KivoSettingsModelPrivate : public QObject {
     void screenListChanged_toui(QStringListModel* names, int index);
 
   public slots:
+    void onCameraStateChanged_fromext(const QString& id, const QString& name, int state);
+    void onMicrophoneStateChanged_fromext(const QString& id, const QString& name, int state);
+    void onMicrophoneVolumeChanged_fromext(const QString& id, unsigned int volume, bool muted);
+    void onSpeakerStateChanged_fromext(const QString& id, const QString& name, int state);
+    void onSpeakerVolumeChanged_fromext(const QString& id, unsigned int volume, bool muted);
     void screenModeSelChanged_fromui(int index);
     void enableScreenAutoDetect_fromui(bool checked);
     void setQualityLevel_fromui(int index);
@@ -104,11 +158,30 @@ class KivoSettingsModelPrivate : public QObject {
     void enableRecordOpenFolder_fromui(bool enabled);
 
   public:
+    bool m_deviceSignalsConnected = false;
+    QVector<KivoDeviceModel> m_cameras;
+    KivoDeviceStringListModel* m_cameraListModel = nullptr;
+    QString m_currentCamera;
     QVector<KivoSharpnessLevel> m_sharpnessLevels;
     QVector<KivoSharpnessLevel> m_cameraSharpnessLevels;
     QStringListModel* m_sharpnessModel = nullptr;
+    QAction* m_disableCameraEnterRoomAction = nullptr;
     QStringListModel* m_recordAreaModel = nullptr;
     QStringListModel* m_recordFormatModel = nullptr;
+    QVector<KivoDeviceModel> m_microphones;
+    KivoDeviceStringListModel* m_microphoneListModel = nullptr;
+    QString m_currentMicrophone;
+    int m_microphoneVolume = -1;
+    QAction* m_microphoneEnableAction = nullptr;
+    QAction* m_microphoneAGCAction = nullptr;
+    QAction* m_autoMutedEnterRoomAction = nullptr;
+    QAction* m_microphoneTestAction = nullptr;
+    QVector<KivoDeviceModel> m_speakers;
+    KivoDeviceStringListModel* m_speakerListModel = nullptr;
+    QString m_currentSpeaker;
+    int m_speakerVolume = -1;
+    QAction* m_speakerEnableAction = nullptr;
+    QAction* m_speakerTestAction = nullptr;
     QStringListModel* m_videoQualityListModel = nullptr;
     QVector<QSize> m_resolutions;
     QVector<uint> m_bitrates;

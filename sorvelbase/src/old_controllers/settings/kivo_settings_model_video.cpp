@@ -2,11 +2,13 @@
 // current publish quality.
 #include <algorithm>
 
+#include <QAction>
 #include <QSignalBlocker>
 
 #include "common/context/context_helper.h"
 #include "common/log/preformatted_line.h"
 #include "common/wordings/kivo_wordings.h"
+#include "interfaces/managers/it_settings_mgr.h"
 #include "interfaces/services/entrance/it_room_entrance_service.h"
 #include "old_controllers/settings/kivo_settings_keys.h"
 #include "old_controllers/settings/kivo_settings_model.h"
@@ -404,6 +406,7 @@ void KivoSettingsModel::setCameraSharpness(int index) {
         return;
     }
     d->setValue(kCameraGroup, kSharpness, index);
+    emit cameraListModel()->cameraSharpnessChanged_toui(index);
     emit currentCameraSharpnessChanged(index);
 }
 
@@ -435,6 +438,7 @@ void KivoSettingsModel::enableVideoMirror_fromui(bool enabled) {
     if (d->contains(kCameraGroup, kVideoMirrorMode) && isCameraMirrorEnabled() == enabled)
         return;
     d->setValue(kCameraGroup, kVideoMirrorMode, enabled);
+    emit cameraListModel()->videoMirrorEnableChanged_toui(enabled);
     emit currentCameraMirrorChanged(enabled);
 }
 
@@ -445,6 +449,7 @@ void KivoSettingsModel::enableVideoFill_fromui(bool enabled) {
     if (d->contains(kCameraGroup, kVideoFillMode) && isCameraFillEnabled() == enabled)
         return;
     d->setValue(kCameraGroup, kVideoFillMode, enabled);
+    emit cameraListModel()->cameraFillModeChanged_toui(enabled);
     emit currentCameraFillModeChanged(enabled);
 }
 
@@ -505,6 +510,14 @@ bool KivoSettingsModel::currentCamaraResolution(QSize* resolution) const {
 void KivoSettingsModelPrivate::updateCameraSharpness(const QString& id) {
     HALLA_LINE(kTag, "id:%s", id.toUtf8().constData());
     m_cameraSharpnessLevels = m_sharpnessLevels;
+}
+
+void KivoSettingsModelPrivate::initVirtualStreamManager() {
+    Q_Q(KivoSettingsModel);
+    HALLA_LINE(kTag, "entry");
+    if (auto* settings = context_helper::globalInstance<ITSettingsMgr>())
+        settings->enableAGC(q->microphoneAGCAction()->isChecked());
+    updatePreviewPlayParams();
 }
 
 void KivoSettingsModelPrivate::unitVirtualStreamManager() {
