@@ -40,11 +40,13 @@ TEST_F(SettingsControllerTest, TheModelTakesTheShippedPresetsOnceLoaded) {
     EXPECT_EQ(capture.count(LogChannel::kNotice, "onPreferenceUpdated(bool)] entry"), 1);
 }
 
-TEST_F(SettingsControllerTest, AModelBeforeTheConfigurationHasNoPresets) {
+// The entry reads the UI language (and so makes the model) before it
+// initialises the controller: the presets must not be lost that way.
+TEST_F(SettingsControllerTest, AModelMadeBeforeInitializeStillGetsThePresets) {
     KivoAppMiscService* app = startAppService();
-    EXPECT_TRUE(app->settings()->model()->supportedResolution().isEmpty());
+    EXPECT_EQ(app->settings()->model()->supportedResolution().size(), 4);
     app->settings()->initialize();
-    EXPECT_TRUE(app->settings()->model()->supportedResolution().isEmpty());
+    EXPECT_EQ(app->settings()->configuration().size(), 1);
 }
 
 TEST_F(SettingsControllerTest, MirrorModeOfTheMainChannel) {

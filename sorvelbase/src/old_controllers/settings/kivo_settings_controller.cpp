@@ -86,6 +86,9 @@ void KivoSettingsController::uninitialize() {
 KivoSettingsModel* KivoSettingsController::model() {
     if (m_model != nullptr)
         return m_model;
+    // The entry asks for the UI language before it initialises the
+    // controller; the model must still get the configuration's presets.
+    loadConfig();
     QVariantMap presets;
     if (!m_configuration.isEmpty())
         presets = m_configuration.first().toMap().value(QStringLiteral("video_quality")).toMap();

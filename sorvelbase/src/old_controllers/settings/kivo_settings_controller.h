@@ -22,7 +22,7 @@ class KivoSettingsController : public QObject {
     // Safe to call twice.
     void uninitialize();
     // Created on first call with the application name and the configuration's
-    // "video_quality" presets (none when the configuration is not loaded yet).
+    // "video_quality" presets (loaded first when initialize has not run yet).
     KivoSettingsModel* model();
     QVariantList configuration() const { return m_configuration; }
 
