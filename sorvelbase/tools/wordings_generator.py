@@ -143,6 +143,10 @@ QString* kivoWordingByKey(const QString& key) {{
 int kivoWordingCount() {{
     return static_cast<int>(sizeof(kEntries) / sizeof(kEntries[0]));
 }}
+
+const char* kivoWordingKey(int index) {{
+    return index >= 0 && index < kivoWordingCount() ? kEntries[index].key : nullptr;
+}}
 """)
 
 

@@ -53,28 +53,9 @@ class Scanner {
     Token next(int* value) {
         while (*m_at == ' ' || *m_at == '\t')
             ++m_at;
-        const char c = *m_at;
-        if (c == '\0')
-            return Token::kEnd;
-        if (startsWith(m_at, "true", 4)) {
-            m_at += 4;
-            *value = 1;
-            return Token::kValue;
-        }
-        if (startsWith(m_at, "false", 5)) {
-            m_at += 5;
-            *value = 0;
-            return Token::kValue;
-        }
-        if (startsWith(m_at, "and", 3)) {
-            m_at += 3;
-            return Token::kAnd;
-        }
-        if (startsWith(m_at, "or", 2)) {
-            m_at += 2;
-            return Token::kOr;
-        }
-        switch (c) {
+        switch (*m_at) {
+            case '\0':
+                return Token::kEnd;
             case '!':
                 ++m_at;
                 return Token::kNot;
@@ -84,11 +65,38 @@ class Scanner {
             case ')':
                 ++m_at;
                 return Token::kClose;
+            case 't':
+                if (startsWith(m_at, "true", 4)) {
+                    m_at += 4;
+                    *value = 1;
+                    return Token::kValue;
+                }
+                break;
+            case 'f':
+                if (startsWith(m_at, "false", 5)) {
+                    m_at += 5;
+                    *value = 0;
+                    return Token::kValue;
+                }
+                break;
+            case 'a':
+                if (startsWith(m_at, "and", 3)) {
+                    m_at += 3;
+                    return Token::kAnd;
+                }
+                break;
+            case 'o':
+                if (startsWith(m_at, "or", 2)) {
+                    m_at += 2;
+                    return Token::kOr;
+                }
+                break;
             default:
                 break;
         }
         for (const Field& field : kFields) {
-            if (startsWith(m_at, field.key, field.keyLength) && m_at[field.keyLength] == ':') {
+            if (field.key[0] == *m_at && startsWith(m_at, field.key, field.keyLength) &&
+                m_at[field.keyLength] == ':') {
                 m_at += field.keyLength + 1;
                 return compare(field, value);
             }
@@ -108,7 +116,7 @@ class Scanner {
         if (length == 0)
             return Token::kError;
         const char* text = reinterpret_cast<const char*>(&m_record) + field.offset;
-        *value = std::strlen(text) == length && std::memcmp(text, word, length) == 0 ? 1 : 0;
+        *value = strnlen(text, kFieldTextLimit) == length && std::memcmp(text, word, length) == 0;
         return Token::kValue;
     }
 
@@ -116,13 +124,16 @@ class Scanner {
     const eval_arguments& m_record;
 };
 
-// One open clause: at the top level or inside a pair of parentheses.
+// One open clause: at the top level or inside a pair of parentheses. Plain
+// data, so the inline stack costs nothing until a frame is pushed.
 struct Frame {
     enum State { kStart, kOperand, kAfterValue };
-    State state = kStart;
-    Token pending = Token::kEnd;  // kAnd or kOr once an operator was read
-    int value = 0;
-    size_t nots = 0;
+    State state;
+    Token pending;  // kAnd or kOr once an operator was read
+    int value;
+    size_t nots;
+
+    static Frame fresh() { return Frame{kStart, Token::kEnd, 0, 0}; }
 };
 
 class FrameStack {
@@ -132,11 +143,11 @@ class FrameStack {
             return false;
         ++m_entries;
         if (m_inline < kInlineEntries) {
-            m_frames[m_inline++] = Frame();
+            m_frames[m_inline++] = Frame::fresh();
         } else {
             if (m_spill.capacity() == m_spill.size())
                 m_spill.reserve(m_spill.empty() ? kInlineEntries : m_spill.size() * 2);
-            m_spill.emplace_back();
+            m_spill.push_back(Frame::fresh());
         }
         return true;
     }
@@ -239,7 +250,7 @@ int evaluate(const char* condition, const eval_arguments& record) {
                     // The clause is complete: it is the result so far, and
                     // the token starts the next one.
                     result = frame.value;
-                    frame = Frame();
+                    frame = Frame::fresh();
                     continue;
                 default:
                     return 0;
@@ -251,15 +262,10 @@ int evaluate(const char* condition, const eval_arguments& record) {
 
 }  // namespace
 
+// The caller's record is only read, each field as at most 127 bytes up to
+// its NUL, so no working copy is needed.
 extern "C" int kivo_edu_interpreter_eval(const char* condition, const eval_arguments* arguments) {
     if (condition == nullptr || arguments == nullptr)
         return 0;
-    eval_arguments record;
-    std::memset(&record, 0, sizeof(record));
-    for (const Field& field : kFields) {
-        const char* source = reinterpret_cast<const char*>(arguments) + field.offset;
-        char* target = reinterpret_cast<char*>(&record) + field.offset;
-        std::memcpy(target, source, strnlen(source, kFieldTextLimit));
-    }
-    return evaluate(condition, record);
+    return evaluate(condition, *arguments);
 }
