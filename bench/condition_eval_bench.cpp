@@ -3,6 +3,8 @@
 // record as the function's arguments), so the ratio is evaluation alone.
 #include <benchmark/benchmark.h>
 
+#include "qt_benchmark_main.h"
+
 #include <cstring>
 
 #include <QCoreApplication>
@@ -53,9 +55,5 @@ BENCHMARK(BM_ConditionEval_Ref);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

@@ -3,6 +3,8 @@
 // result kept in a list of texts.
 #include <benchmark/benchmark.h>
 
+#include "qt_benchmark_main.h"
+
 #include <QCoreApplication>
 #include <QTranslator>
 #include <QVector>
@@ -44,9 +46,5 @@ BENCHMARK(BM_WordingsTranslate_Ref);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }
