@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QThread>
 #include <QtEndian>
@@ -97,6 +98,11 @@ TEST_F(AppMiscServiceTest, DistributionChannelFromTheEncipheredFile) {
     KivoAppMiscService::setDistributionFilePath(writeDistribution("long.dat", 12,
                                                                   core_service_settings::kDistributionKey, 4000));
     EXPECT_EQ(service.distributionNumber(), 12);
+    // The largest file taken: 64 KiB of cipher.
+    KivoAppMiscService::setDistributionFilePath(writeDistribution(
+        "largest.dat", 11, core_service_settings::kDistributionKey, 64 * 1024 - 16));
+    EXPECT_EQ(QFileInfo(dataDir.filePath("largest.dat")).size(), 64 * 1024);
+    EXPECT_EQ(service.distributionNumber(), 11);
 
     LogCapture capture;
     const QString bad[] = {

@@ -17,6 +17,7 @@ eval_arguments record() {
     std::strcpy(arguments.is_sharing, "true");
     std::strcpy(arguments.multi_screen_mode, "false");
     std::strcpy(arguments.room_type, "living");
+    std::strcpy(arguments.is_enterprise, "Zaz");
     return arguments;
 }
 
@@ -82,6 +83,7 @@ TEST(ConditionLanguageTest, ComparisonsAgainstTheRecord) {
             {"room_type:living or live_state:notstart", 1},
             {"live_state:notstart", 0},  // an empty field never equals a word
             {"is_enterprise:true", 0},
+            {"is_enterprise:Zaz", 1},  // letters at both ends of the alphabet
             {"multi_screen_mode:false", 1},
             {"(role:host)and(room_type:living)", 1},
             {"true role:", 1},  // a key at the end ends the condition

@@ -141,6 +141,8 @@ TEST_F(CoreServiceTest, FeatureSwitchesFollowTheRoom) {
     EXPECT_FALSE(room.isFeatureSupported("y", true));
     EXPECT_FALSE(room.isFeatureSupported("bad", true));
     EXPECT_EQ(capture.count(LogChannel::kNotice, "key:chat_visible, args:role: attendee"), 1);
+    EXPECT_EQ(capture.count(LogChannel::kNotice, "expr:true, result:1"), 1);
+    EXPECT_EQ(capture.count(LogChannel::kNotice, "expr:role:, result:0"), 1);
     capture.clear();
     EXPECT_TRUE(room.isFeatureSupported("absent", true));
     EXPECT_FALSE(room.isFeatureSupported("absent", false));
@@ -201,6 +203,14 @@ TEST_F(CoreServiceTest, UninitializeLeavesOnlyAnAttendedRoom) {
     LogCapture capture;
     room.uninitialize();
     EXPECT_EQ(capture.count(LogChannel::kNotice, "already uninit, no necessary for uninit"), 1);
+
+    // Destroying an initialised service uninitialises it too.
+    {
+        KivoRoomService other;
+        other.initialize(0, QByteArray(), 0);
+        entrance.attended = true;
+    }
+    EXPECT_EQ(journal.calls().count("leave"), 2);
 }
 
 TEST_F(CoreServiceTest, WithoutAControllerRegistryNothingIsWired) {
