@@ -159,12 +159,39 @@ TEST_F(SettingsDevicesTest, PageVolumesAreClampedAndSentOnce) {
     EXPECT_FALSE(d->signalsBlocked());
     EXPECT_EQ(model->currentMicrophoneVolume(), 100);
 
+    devices.speakers = {{"S", "Speaker"}};
+    devices.volumes["S"] = 30;
+    d->updateDeviceList();
+    EXPECT_EQ(model->speakerEnableAction()->data().toInt(), 30);
+    QSignalSpy speakerChanged(model.get(), &KivoSettingsModel::currentSpeakerVolumeChanged);
+    model->setCurrentSpeakerVolume_fromui(55);
+    model->setCurrentSpeakerVolume_fromui(55);
+    EXPECT_EQ(speakerChanged.count(), 1);
+    EXPECT_EQ(model->speakerEnableAction()->data().toInt(), 55);
+
     // A device's own values are taken as reported.
     d->connectDeviceSignals(true);
     emit devices.microphoneVolumeChanged("A", 300, false);
     EXPECT_EQ(model->currentMicrophoneVolume(), 300);
     emit devices.microphoneVolumeChanged("other", 5, false);
     EXPECT_EQ(model->currentMicrophoneVolume(), 300);
+}
+
+TEST_F(SettingsDevicesTest, ChoiceByIdAppliesOnlyAChange) {
+    devices.microphones = {{"A", "Mic A"}, {"B", "Mic B"}};
+    devices.volumes["B"] = 12;
+    d->updateDeviceList();
+    devices.calls.clear();
+    EXPECT_TRUE(model->setCurrentMicrophone("B"));
+    EXPECT_EQ(devices.calls.count("mic:B"), 1);
+    EXPECT_EQ(stored(kMicrophoneGroup, kDefaultDevice).toString(), "B");
+    EXPECT_EQ(model->currentMicrophoneVolume(), 12);
+    EXPECT_EQ(model->microphoneEnableAction()->data().toInt(), 12);
+    EXPECT_FALSE(model->setCurrentMicrophone("B"));
+    EXPECT_EQ(devices.calls.count("mic:B"), 1);
+    EXPECT_TRUE(model->setCurrentMicrophone(""));  // the default entry, every time
+    EXPECT_TRUE(model->setCurrentMicrophone(""));
+    EXPECT_EQ(devices.calls.count("mic:"), 2);
 }
 
 TEST_F(SettingsDevicesTest, DefaultSpeakerAddedSelectsTheDefaultEntry) {
