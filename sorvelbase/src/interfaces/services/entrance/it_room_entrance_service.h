@@ -2,13 +2,15 @@
 // entry and the export layer call it. Its results come back as Qt signals
 // reached by signature through the services context:
 //   attendResult(int, const QVariant&), reAttendResult(int, const QVariant&),
-//   waitingStateChanged(bool), enterRoomResult(int), leaveResult(int),
+//   waitingStateChanged(bool), enterRoomResult(int), leaveResult(int), willLeave(),
 //   endResult(int), disconnected(int, bool), reconnected(int),
 //   kickOutFromRoom(KivoGateway::RoomKickOutNotify::KickOutReason, QString).
 #pragma once
 
 #include <QObject>
 #include <QString>
+
+#include "interfaces/services/entrance/room_config.h"
 
 class ITRoomEntranceService {
   public:
@@ -36,6 +38,12 @@ class ITRoomEntranceService {
     virtual void attend(const EnterRoomParam& param) = 0;
     virtual void leave() = 0;
     virtual void end() = 0;
+    // True from a successful enter-room result until leave().
+    virtual bool isInRoom() const = 0;
+    // True from a successful attend until leave().
+    virtual bool isAttended() const = 0;
+    // The last attend's configuration; empty before the first.
+    virtual RoomConfig roomConfig() const = 0;
 
   protected:
     ~ITRoomEntranceService() = default;
