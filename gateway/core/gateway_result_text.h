@@ -17,6 +17,7 @@ constexpr int kCodeHasAttended = -1101;
 constexpr int kCodeAttending = -1102;
 constexpr int kCodeNotJoined = -1103;
 constexpr int kCodeNotSupportMeetingType = -1105;
+constexpr int kCodeInvalidAppSignature = -1106;
 }  // namespace GATEWAY
 
 }  // namespace KIVO

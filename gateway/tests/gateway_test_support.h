@@ -1,5 +1,6 @@
 // Helpers of the gateway tests: a recorder of the four gateway callbacks,
-// the data-centre library pointed at loopback, and a recording engine side.
+// the data-centre library pointed at loopback, and readers of the engine
+// stand-in's call log.
 // The gateway is a process-wide singleton: a test program shares one.
 #pragma once
 
@@ -18,8 +19,8 @@
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/tests/dc_startup_support.h"
 #include "gateway/core/sv_gateway_impl.h"
-#include "gateway/engine/gateway_engine_room.h"
 #include "gateway/kivo_gateway_api.h"
+#include "platform/strata_engine/kivo_strata_fake.h"
 #include "testing/fake_service.h"
 
 namespace gateway_test {
@@ -174,40 +175,48 @@ inline void RunOnMain(std::function<void()> fn) {
     cv.wait_for(lock, std::chrono::seconds(20), [&] { return done; });
 }
 
-// The engine side as the outside engine would see the gateway's calls.
-class RecordingEngine : public KIVO::GatewayEngineRoom {
-  public:
-    struct Calls {
-        std::vector<std::string> log;  // "Init 11 sig -1", "UnInit", ...
-    };
-    int Init(uint32_t app_id, const std::string& signature, int mode) override {
-        Add("Init " + std::to_string(app_id) + " " + signature + " " + std::to_string(mode));
-        return 0;
+// The engine stand-in's call log: every call with its arguments as a JSON
+// array.
+inline int EngineCalls(const char* function) {
+    return kivo_strata_fake_call_count(function);
+}
+// The arguments of the `back`-th latest call (0: the latest); "" if none.
+inline std::string EngineArgs(const char* function, int back = 0) {
+    std::vector<char> buffer(4096);
+    int length = kivo_strata_fake_call_args(function, back, buffer.data(),
+                                            static_cast<int>(buffer.size()));
+    if (length < 0)
+        return std::string();
+    if (length >= static_cast<int>(buffer.size())) {
+        buffer.resize(static_cast<size_t>(length) + 1);
+        kivo_strata_fake_call_args(function, back, buffer.data(), static_cast<int>(buffer.size()));
     }
-    void UnInit() override { Add("UnInit"); }
-    int LogoutRoom(uint32_t seq, const std::string& room_id) override {
-        Add("LogoutRoom " + std::to_string(seq) + " " + room_id);
-        return 0;
+    return std::string(buffer.data());
+}
+inline bool WaitEngineCalls(const char* function, int count, int wait_ms = 10000) {
+    return kivo_strata_fake_wait_call_count(function, count, wait_ms);
+}
+// The names of the logged calls that begin with `prefix`, oldest first.
+inline std::vector<std::string> EngineCallNames(const std::string& prefix = "kivo_strata_") {
+    std::vector<char> buffer(1 << 16);
+    int length = kivo_strata_fake_call_log(buffer.data(), static_cast<int>(buffer.size()));
+    if (length >= static_cast<int>(buffer.size())) {
+        buffer.resize(static_cast<size_t>(length) + 1);
+        kivo_strata_fake_call_log(buffer.data(), static_cast<int>(buffer.size()));
     }
-    void SetDisconnect(const std::string& room_id, int code) override {
-        Add("SetDisconnect " + room_id + " " + std::to_string(code));
+    std::vector<std::string> names;
+    std::string line;
+    for (const char* c = buffer.data(); *c; ++c) {
+        if (*c != '\n') {
+            line += *c;
+            continue;
+        }
+        const std::string name = line.substr(0, line.find(' '));
+        if (name.compare(0, prefix.size(), prefix) == 0)
+            names.push_back(name);
+        line.clear();
     }
-    std::vector<std::string> Log() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return log_;
-    }
-    void Clear() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        log_.clear();
-    }
-
-  private:
-    void Add(const std::string& line) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        log_.push_back(line);
-    }
-    std::mutex mutex_;
-    std::vector<std::string> log_;
-};
+    return names;
+}
 
 }  // namespace gateway_test
