@@ -48,6 +48,8 @@ void SVGatewayRoomEvent::SetRoomStatus(SVRoomStatus status) {
 void SVGatewayRoomEvent::BeginLogin(uint32_t seq, int32_t room_type) {
     SetRoomStatus(kRoomStatusLoggingIn);
     pendingLoginSeq_ = seq;
+    // A logout of an earlier visit that was never reported belongs to it.
+    pendingLogoutSeq_ = 0;
     roomType_ = room_type;
 }
 

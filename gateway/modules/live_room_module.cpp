@@ -4,6 +4,7 @@
 
 #include "datacenter/kernel/request/kivo_json_members.h"
 #include "gateway/core/gateway_result_text.h"
+#include "gateway/core/gateway_seq.h"
 #include "gateway/core/sv_gateway_impl.h"
 #include "gateway/engine/sv_gateway_room_impl.h"
 #include "gateway/log/gateway_log.h"
@@ -39,8 +40,11 @@ void SVGatewayLiveRoom::RespondInvite(const GatewayApiContextPtr& context) {
 void SVGatewayLiveRoom::SetLoginRoom(const GatewayApiContextPtr& context) {
     UTILS::KivoJsonParser params(context->params->c_str());
     const unsigned result = params["result"];
+    // The message's send result answers under the call's number, unless the
+    // caller waits for that number's own answer.
     if (result == 0)
-        SVGatewayImpl::Get()->roomImpl().BroadcastOnline(context->seq);
+        SVGatewayImpl::Get()->roomImpl().BroadcastOnline(
+            context->needCallback ? GATEWAY::KivoGetNextSeq() : context->seq);
     GW_INFO(kTag, "[%s], login room", __func__);
     ForwardAndAnswer(context);
 }

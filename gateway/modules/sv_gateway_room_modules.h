@@ -37,11 +37,12 @@ class SVGatewayRoomModule : public SVGatewayExecuteBase {
     SVGatewayMeetingModelPtr meetingModel() const { return m_meetingModel; }
     std::shared_ptr<const RoomRecord> room() const { return m_room; }
     std::shared_ptr<const RoomRecord> user() const { return m_user; }
+    // The result of the family's room login, answered as "/room/attend".
+    void LoginCallback(const GatewayApiContextPtr& context);
 
   protected:
     explicit SVGatewayRoomModule(const RoomFamily& family);
 
-    void LoginCallback(const GatewayApiContextPtr& context);
     void SetUserInfo(const GatewayApiContextPtr& context);
     // Forwards; the result goes back when the caller wants one.
     void ForwardAndAnswer(const GatewayApiContextPtr& context);

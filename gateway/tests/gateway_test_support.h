@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
@@ -19,6 +20,7 @@
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/tests/dc_startup_support.h"
 #include "gateway/core/sv_gateway_impl.h"
+#include "gateway/engine/sv_gateway_room_impl.h"
 #include "gateway/kivo_gateway_api.h"
 #include "platform/strata_engine/kivo_strata_fake.h"
 #include "testing/fake_service.h"
@@ -160,6 +162,15 @@ inline std::string PrepareDataCentre(int port, const std::string& name) {
     return dc_startup::InitParams(port, data, "");
 }
 
+// Initialises the gateway against the fake room service on `port`; true
+// when the init answered 0.
+inline bool StartGateway(int port, const std::string& name) {
+    Recorder recorder;
+    const uint32_t init = kivo_gateway_init(PrepareDataCentre(port, name).c_str());
+    return recorder.WaitForKind(Event::kInit, init) &&
+           recorder.Of(Event::kInit, init).front().code == 0;
+}
+
 // Runs fn on "gateway_mt" and returns once it has run.
 inline void RunOnMain(std::function<void()> fn) {
     std::mutex mutex;
@@ -175,6 +186,16 @@ inline void RunOnMain(std::function<void()> fn) {
     cv.wait_for(lock, std::chrono::seconds(20), [&] { return done; });
 }
 
+// Leaves the engine room, stops the engine and uninitialises the gateway,
+// so that both libraries are quiet before the program's statics go.
+inline void StopGateway() {
+    RunOnMain([] { KIVO::SVGatewayImpl::Get()->roomImpl().UnInit(); });
+    kivo_strata_fake_reset();
+    Recorder recorder;
+    kivo_gateway_uninit();
+    recorder.WaitForNamed(Event::kExecute, "/base/uninit");
+}
+
 // The engine stand-in's call log: every call with its arguments as a JSON
 // array.
 inline int EngineCalls(const char* function) {
@@ -183,8 +204,8 @@ inline int EngineCalls(const char* function) {
 // The arguments of the `back`-th latest call (0: the latest); "" if none.
 inline std::string EngineArgs(const char* function, int back = 0) {
     std::vector<char> buffer(4096);
-    int length = kivo_strata_fake_call_args(function, back, buffer.data(),
-                                            static_cast<int>(buffer.size()));
+    int length =
+        kivo_strata_fake_call_args(function, back, buffer.data(), static_cast<int>(buffer.size()));
     if (length < 0)
         return std::string();
     if (length >= static_cast<int>(buffer.size())) {
@@ -195,6 +216,12 @@ inline std::string EngineArgs(const char* function, int back = 0) {
 }
 inline bool WaitEngineCalls(const char* function, int count, int wait_ms = 10000) {
     return kivo_strata_fake_wait_call_count(function, count, wait_ms);
+}
+inline kivo_user EngineUser(const char* id, const char* name = "someone") {
+    kivo_user user{};
+    snprintf(user.user_id, sizeof(user.user_id), "%s", id);
+    snprintf(user.user_name, sizeof(user.user_name), "%s", name);
+    return user;
 }
 // The names of the logged calls that begin with `prefix`, oldest first.
 inline std::vector<std::string> EngineCallNames(const std::string& prefix = "kivo_strata_") {

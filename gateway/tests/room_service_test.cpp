@@ -39,19 +39,10 @@ class GatewayRoomServiceTest : public ::testing::Test {
     static void SetUpTestSuite() {
         fake_ = new room_test::RoomFake();
         ASSERT_TRUE(fake_->running()) << fake_->error();
-        Recorder recorder;
-        const uint32_t init =
-            kivo_gateway_init(gateway_test::PrepareDataCentre(fake_->port(), "gw_room").c_str());
-        ASSERT_TRUE(recorder.WaitForKind(Event::kInit, init));
-        ASSERT_EQ(recorder.Of(Event::kInit, init).front().code, 0);
+        ASSERT_TRUE(gateway_test::StartGateway(fake_->port(), "gw_room"));
     }
     static void TearDownTestSuite() {
-        // Quiet the libraries before the program's statics go away.
-        gateway_test::RunOnMain([] { SVGatewayImpl::Get()->roomImpl().UnInit(); });
-        kivo_strata_fake_reset();
-        Recorder recorder;
-        kivo_gateway_uninit();
-        recorder.WaitForNamed(Event::kExecute, "/base/uninit");
+        gateway_test::StopGateway();
         delete fake_;
         fake_ = nullptr;
     }
@@ -149,8 +140,8 @@ TEST_F(GatewayRoomServiceTest, AttendAnswersWithoutCredentialsAndKeepsTheModel) 
     char signature[64] = {};
     bool is_test = true;
     int scenario = 0;
-    ASSERT_TRUE(kivo_strata_fake_credentials(&app_id, signature, sizeof(signature), &is_test,
-                                             &scenario));
+    ASSERT_TRUE(
+        kivo_strata_fake_credentials(&app_id, signature, sizeof(signature), &is_test, &scenario));
     EXPECT_EQ(app_id, 778u);
     EXPECT_STREQ(signature, "the-sig");
     EXPECT_FALSE(is_test);
@@ -329,11 +320,12 @@ TEST_F(GatewayRoomServiceTest, UserNotificationsAreHandledByTheGateway) {
         if (e.kind == Event::kNotify)
             names.push_back(e.api + " " + e.text);
     }
-    EXPECT_EQ(names,
-              (std::vector<std::string>{
-                  "/strata_room/notify_disconnect {\"data\":{\"room_id\":\"r-77\",\"error_code\":-1}}",
-                  "/live_room/notify_user_offline {\"data\":{\"room_id\":8}}",
-                  "/share/notify_share_list {\"data\":[]}"}));
+    EXPECT_EQ(
+        names,
+        (std::vector<std::string>{
+            "/strata_room/notify_disconnect {\"data\":{\"room_id\":\"r-77\",\"error_code\":-1}}",
+            "/live_room/notify_user_offline {\"data\":{\"room_id\":8}}",
+            "/share/notify_share_list {\"data\":[]}"}));
     EXPECT_FALSE(SVGatewayImpl::Get()->roomImpl().IsInitialized());
 }
 

@@ -66,19 +66,11 @@ class GatewayTimeShareTest : public ::testing::Test {
     static void SetUpTestSuite() {
         fake_ = new room_test::RoomFake();
         ASSERT_TRUE(fake_->running()) << fake_->error();
-        Recorder recorder;
-        const uint32_t init =
-            kivo_gateway_init(gateway_test::PrepareDataCentre(fake_->port(), "gw_time").c_str());
-        ASSERT_TRUE(recorder.WaitForKind(Event::kInit, init));
-        ASSERT_EQ(recorder.Of(Event::kInit, init).front().code, 0);
+        ASSERT_TRUE(gateway_test::StartGateway(fake_->port(), "gw_time"));
     }
     static void TearDownTestSuite() {
         Misc().SendTimestampStop(GatewayApiContextPtr());
-        RunOnMain([] {});
-        kivo_strata_fake_reset();
-        Recorder recorder;
-        kivo_gateway_uninit();
-        recorder.WaitForNamed(Event::kExecute, "/base/uninit");
+        gateway_test::StopGateway();
         delete fake_;
         fake_ = nullptr;
     }
