@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "base/json/kivo_json_parser.h"
+#include "gateway/modules/gateway_timestamp_message.h"
+#include "gateway/modules/sv_gateway_misc.h"
 #include "gateway/tests/gateway_engine_fixture.h"
 
 namespace {
@@ -471,6 +473,40 @@ TEST_F(EngineRoomTest, OnlineBarrageResultAnswersTheLoginReportOnce) {
     ASSERT_EQ(late.size(), 1u);
     EXPECT_EQ(late[0].text, "{\"ret\":{\"code\":5,\"message\":\"execute error\"}}");
     EXPECT_EQ(recorder_.Named(Event::kExecute, "/live_room/broadcast_online").size(), 2u);
+}
+
+TEST_F(EngineRoomTest, TimeStampsThroughTheEngineGiveTheMediaTime) {
+    ASSERT_EQ(AttendAndLogin(), kSuccess);
+    // The server clock an hour ahead, as a measured reply would set it.
+    const int64_t hour = 3600 * 1000;
+    auto reply = std::make_shared<KIVO::GatewayApiContext>();
+    reply->api = std::make_shared<std::string>("/misc/get_timestamp");
+    reply->params = std::make_shared<std::string>();
+    reply->seq = 990001;
+    const int64_t now = KIVO::GATEWAY::LocalMs();
+    reply->result = std::make_shared<std::string>(
+        "{\"ret\":{\"code\":0},\"data\":{\"timestamp\":" + std::to_string(now + hour) + "}}");
+    RunOnMain([&] { Gateway()->misc().OnTimestampResult(reply, now); });
+
+    // The engine hands the own stream's side information back as received.
+    kivo_strata_fake_set_loopback(KIVO_STRATA_FAKE_LOOPBACK_SEI);
+    ASSERT_EQ(kivo_strata_start_publishing_stream("own", KIVO_PUBLISH_CHANNEL_MAIN), 0);
+    EXPECT_EQ(Call("/strata_room/send_timestamp_start", ""), kSuccess);
+    ASSERT_TRUE(WaitFor([] { return Gateway()->misc().GetMediaTimes() != 0; }));
+    EXPECT_NEAR(static_cast<double>(Gateway()->misc().GetMediaTimes() - KIVO::GATEWAY::LocalMs()),
+                static_cast<double>(hour), 3000.0);
+    EXPECT_EQ(Call("/strata_room/send_timestamp_stop", ""), kSuccess);
+    // Time stamps are not passed up as side information.
+    EXPECT_TRUE(Notes("/strata_room/notify_receive_sei").empty());
+
+    // Other side information from a played stream is.
+    const std::string hello = "hello";
+    kivo_strata_fake_fire_player_recv_sei("s1",
+                                          reinterpret_cast<const unsigned char*>(hello.data()),
+                                          static_cast<unsigned>(hello.size()));
+    Settle();
+    EXPECT_EQ(Notes("/strata_room/notify_receive_sei"),
+              std::vector<std::string>{"{\"data\":{\"stream_id\":\"s1\",\"seiData\":\"hello\"}}"});
 }
 
 }  // namespace
