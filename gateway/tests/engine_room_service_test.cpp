@@ -299,9 +299,9 @@ TEST_F(EngineRoomTest, RoomStatesBecomeNoticesCallsAndStatus) {
         FireRoomState(0, row.code, row.extended);
         EXPECT_EQ(Notes("/strata_room/notify_kickout"), row.kickouts);
         std::vector<std::string> others;
-        for (const Event& e : recorder_.All()) {
-            if (e.kind == Event::kNotify && e.api != "/strata_room/notify_kickout")
-                others.push_back(e.api + " " + e.text);
+        for (const std::string& note : GatewayNotes()) {
+            if (note.find("/strata_room/notify_kickout ") != 0)
+                others.push_back(note);
         }
         EXPECT_EQ(others, row.others);
         const std::string family = row.room_type == 4 || row.room_type == 1 ? "/meeting_room"

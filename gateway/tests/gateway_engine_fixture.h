@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,25 @@ class GatewayEngineTest : public ::testing::Test {
                 params.push_back(line.substr(at + marker.size()));
         }
         return params;
+    }
+    // The notifications the gateway composed itself since the last clear,
+    // "name text"; those it passed on from the data-centre library are left out.
+    std::vector<std::string> GatewayNotes() {
+        std::set<std::string> passed_on;
+        const std::string marker = "[GatewayHalladcImpl][NotifyCallback], notify: ";
+        for (const std::string& line : log_->Lines()) {
+            const size_t at = line.find(marker);
+            if (at != std::string::npos) {
+                const size_t start = at + marker.size();
+                passed_on.insert(line.substr(start, line.find(',', start) - start));
+            }
+        }
+        std::vector<std::string> notes;
+        for (const Event& e : recorder_.All()) {
+            if (e.kind == Event::kNotify && passed_on.count(e.api) == 0)
+                notes.push_back(e.api + " " + e.text);
+        }
+        return notes;
     }
     std::vector<std::string> Notes(const std::string& name) {
         std::vector<std::string> texts;

@@ -70,17 +70,7 @@ class RoomCommandsTest : public gateway_test::GatewayEngineTest {
         kivo_strata_fake_fire_room_extra_info_update(room, &info, 1);
         Settle();
     }
-    // The gateway's own notifications since the last clear, "name text";
-    // those the data-centre library sends on its own are left out.
-    std::vector<std::string> AllNotes() {
-        std::vector<std::string> notes;
-        for (const Event& e : recorder_.All()) {
-            if (e.kind == Event::kNotify && e.api.find("/share/notify_share_") != 0 &&
-                e.api.find("/base/") != 0)
-                notes.push_back(e.api + " " + e.text);
-        }
-        return notes;
-    }
+    std::vector<std::string> AllNotes() { return GatewayNotes(); }
     // Sets the media clock to about `media_ms` now.
     static void SetMediaTime(int64_t media_ms) {
         const std::string text = KIVO::GATEWAY::BuildTimestampMessage(media_ms);
