@@ -1,6 +1,7 @@
 // A second room member in its own process for tests and benchmarks, driven
 // by lines on standard input (peer_io.h). --mode engine drives the audio/video
 // engine stand-in directly.
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "testing/peer/engine_mode.h"
 #include "testing/peer/peer_io.h"
+#include "testing/peer/tcp_flood.h"
 
 int main(int argc, char** argv) {
     std::string mode_name = "engine";
@@ -28,6 +30,11 @@ int main(int argc, char** argv) {
     table.Add("quit", 1, [&](const kivo::peer::CommandLine&, std::string*) {
         quit = true;
         return true;
+    });
+    // flood <port> <frame bytes>: the relay benchmark's plain TCP reference.
+    table.Add("flood", 3, [](const kivo::peer::CommandLine& command, std::string*) {
+        return kivo::peer::StartTcpFlood(std::atoi(command.Word(1).c_str()),
+                                         std::strtoul(command.Word(2).c_str(), nullptr, 10));
     });
     mode->Register(&table);
     kivo::peer::Emit("ready");

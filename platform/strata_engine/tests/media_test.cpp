@@ -183,6 +183,27 @@ TEST_F(MediaTest, CapturedBlocksCarryTheToneAndSilenceWhileMuted) {
     EXPECT_EQ(captured.level.load(), 0.0f);
 }
 
+TEST_F(MediaTest, LevelsComeEachIntervalAndQualityEveryTwoSeconds) {
+    kivo_register_captured_sound_level_update_callback(
+        [](const kivo_sound_level_info* info, void* context) {
+            static_cast<Events*>(context)->Add(info->sound_level > 0 ? "level" : "silent");
+        },
+        &events_);
+    kivo_register_publisher_quality_update_callback(
+        [](const char* stream_id, kivo_publish_stream_quality quality, void* context) {
+            static_cast<Events*>(context)->Add(
+                std::string("quality ") + stream_id + " " +
+                std::to_string(static_cast<int>(quality.video_kbps)));
+        },
+        &events_);
+    ASSERT_EQ(kivo_strata_start_sound_level_monitor(100), 0);
+    EXPECT_TRUE(events_.WaitFor("level", 3));
+    LoginAndWait("r1");
+    ASSERT_EQ(kivo_strata_start_publishing_stream("s1", KIVO_PUBLISH_CHANNEL_MAIN), 0);
+    EXPECT_TRUE(events_.WaitFor("quality s1 600"));
+    ASSERT_EQ(kivo_strata_stop_sound_level_monitor(), 0);
+}
+
 TEST_F(MediaTest, PlayerAudioHasThePublishersPitch) {
     struct Heard {
         std::mutex mutex;

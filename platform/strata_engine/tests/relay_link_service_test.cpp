@@ -109,6 +109,67 @@ TEST_F(RelayLinkTest, MediaCrossesBetweenTheEngineAndAnotherMember) {
     EXPECT_EQ(id, "engine-s");
 }
 
+TEST_F(RelayLinkTest, MessagesAndExtraInformationCarryTheirSenders) {
+    kivo_register_im_recv_barrage_message_callback(
+        [](const char* room_id, const kivo_barrage_message_info* list, unsigned int,
+           void* context) {
+            static_cast<Events*>(context)->Add(std::string("barrage ") + room_id + " " +
+                                               list[0].message + " from " +
+                                               list[0].from_user.user_id);
+        },
+        &events_);
+    kivo_register_im_recv_broadcast_message_callback(
+        [](const char*, const kivo_broadcast_message_info* list, unsigned int, void* context) {
+            static_cast<Events*>(context)->Add(std::string("broadcast ") + list[0].message +
+                                               " from '" + list[0].from_user.user_id + "'");
+        },
+        &events_);
+    kivo_register_im_send_broadcast_message_result_callback(
+        [](const char*, unsigned long long, int error_code, int, void* context) {
+            static_cast<Events*>(context)->Add("broadcast_result " + std::to_string(error_code));
+        },
+        &events_);
+    kivo_register_im_send_barrage_message_result_callback(
+        [](const char*, const char* message_id, int error_code, int, void* context) {
+            static_cast<Events*>(context)->Add(std::string("barrage_result ") + message_id + " " +
+                                               std::to_string(error_code));
+        },
+        &events_);
+    kivo_register_room_extra_info_update_callback(
+        [](const char*, const kivo_room_extra_info* list, unsigned int count, void* context) {
+            for (unsigned int i = 0; i < count; ++i) {
+                static_cast<Events*>(context)->Add(
+                    std::string("extra ") + list[i].key + "=" + list[i].value + " by '" +
+                    list[i].update_user.user_id + "'" + (list[i].update_time ? " timed" : ""));
+            }
+        },
+        &events_);
+    RelayRawClient raw(relay_.port());
+    ASSERT_TRUE(raw.Hello("r1", "raw", 1234));
+    ASSERT_NE(raw.WaitControl("\"joined\""), "");
+    LoginAndWait("r1", "engine-user");
+
+    ASSERT_TRUE(raw.SendControl(R"({"op":"barrage","seq":5,"text":"hello"})"));
+    EXPECT_TRUE(events_.WaitFor("barrage r1 hello from raw"));
+    ASSERT_GT(kivo_strata_send_barrage_message("r1", "back"), 0);
+    EXPECT_NE(raw.WaitControl("\"back\"").find("\"from_user_id\": \"engine-user\""),
+              std::string::npos);
+    EXPECT_TRUE(events_.WaitFor("barrage_result 2 0"));  // the relay's second message here
+
+    // Broadcasts come from the service alone.
+    ASSERT_GT(kivo_strata_send_broadcast_message("r1", "all"), 0);
+    EXPECT_TRUE(events_.WaitFor("broadcast_result 1009001"));
+    relay_.Call(R"({"cmd":"broadcast","room_id":"r1","text":"notice"})");
+    EXPECT_TRUE(events_.WaitFor("broadcast notice from ''"));
+
+    relay_.Call(R"({"cmd":"set_extra_info","room_id":"r1","key":"room_broadcast","value":"v"})");
+    EXPECT_TRUE(events_.WaitFor("extra room_broadcast=v by '' timed"));
+    // A member joining later hears it at once.
+    ASSERT_EQ(kivo_strata_logout_room("r1"), 0);
+    LoginAndWait("r1", "later-user");
+    EXPECT_TRUE(events_.WaitFor("extra room_broadcast=v by '' timed", 2));
+}
+
 TEST_F(RelayLinkTest, OnlyLoopbackRelayAddressesAreUsed) {
     RecordRoomStates();
     // A port with nobody listening.
