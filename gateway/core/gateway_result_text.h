@@ -11,8 +11,10 @@ std::string BuildRetJsonStr2(int code);
 std::string BuildGatewayRet(int code, const std::string& message);
 
 namespace GATEWAY {
+constexpr int kCodeInvalidParams = -2;
 constexpr int kCodeNotSupportApi = -1001;
 constexpr int kCodeRspInvalid = -1002;
+constexpr int kCodeAlreadyInit = -1003;
 constexpr int kCodeHasAttended = -1101;
 constexpr int kCodeAttending = -1102;
 constexpr int kCodeNotJoined = -1103;

@@ -1,6 +1,7 @@
 #include "gateway/engine/sv_gateway_room_impl.h"
 
 #include "base/json/kivo_json_parser.h"
+#include "gateway/core/gateway_result_text.h"
 #include "gateway/core/sv_gateway_impl.h"
 #include "gateway/engine/engine_text_fields.h"
 #include "gateway/engine/sv_gateway_room_event.h"
@@ -14,7 +15,6 @@ constexpr const char kTag[] = "GatewayRoomImpl";
 constexpr unsigned long long kEngineLogSize = 5242880;  // 5 MiB
 constexpr char kAdvancedConfig[] = "av_retry_time=110;room_retry_time=110";
 constexpr int kAudioDeviceModeNotSet = -1;
-constexpr int kCodeInvalidParams = -2;
 constexpr char kPeerUserName[] = "empty";
 constexpr char kOnlineMessage[] =
     "{\"message_category\":2,\"message_type\":1,\"message_content\":\"101\"}";
@@ -131,11 +131,11 @@ int SVGatewayRoomImpl::sendCustomCommand(uint64_t cmd,
                                          const std::string& data,
                                          const std::vector<uint64_t>& targets) {
     if (cmd == 0 || targets.empty())
-        return kCodeInvalidParams;
+        return GATEWAY::kCodeInvalidParams;
     // The data goes into the command unquoted: anything but JSON breaks it.
     if (!UTILS::KivoJsonParser(data.c_str()).IsValid()) {
         GW_ERROR(kTag, "[%s], data is not json", __func__);
-        return kCodeInvalidParams;
+        return GATEWAY::kCodeInvalidParams;
     }
     const std::string command =
         "{\"p2p_cmd\":" + std::to_string(cmd) + ",\"p2p_data\":" + data + "}";
@@ -146,7 +146,7 @@ int SVGatewayRoomImpl::sendCustomCommand(uint64_t cmd,
     const int result =
         kivo_strata_send_custom_command(CurrentRoomId().c_str(), command.c_str(), users.data(),
                                         static_cast<unsigned int>(users.size()));
-    return result > 0 ? 0 : kCodeInvalidParams;
+    return result > 0 ? 0 : GATEWAY::kCodeInvalidParams;
 }
 
 void SVGatewayRoomImpl::SendSei(const std::string& payload) {

@@ -13,7 +13,6 @@
 namespace KIVO {
 namespace {
 constexpr const char kTag[] = "GatewayLiveRoom";
-constexpr int kCodeInvalidParams = -2;
 }  // namespace
 
 void SVGatewayLiveRoom::RespondInvite(const GatewayApiContextPtr& context) {
@@ -23,7 +22,7 @@ void SVGatewayLiveRoom::RespondInvite(const GatewayApiContextPtr& context) {
     if (params.HasParseError() || !params.IsObject()) {
         GW_ERROR(kTag, "[%s], params is not an object", __func__);
         gateway->ExecuteCallback(context->seq, *context->api,
-                                 BuildGatewayRet(kCodeInvalidParams, "invalid params"));
+                                 BuildGatewayRet(GATEWAY::kCodeInvalidParams, "invalid params"));
         return;
     }
     const std::string token = gateway->roomImpl().GetInviteToken();

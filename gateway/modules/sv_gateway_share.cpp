@@ -12,7 +12,6 @@
 
 namespace KIVO {
 namespace {
-constexpr int kCodeInvalidParams = -2;
 
 // Leading decimal digits only; anything else ends the number.
 uint64_t LeadingDigits(const std::string& text) {
@@ -40,7 +39,7 @@ void SVGatewayShare::send_share_open_success(const GatewayApiContextPtr& context
     const std::string share_id = TextMember(params, "share_id");
     if (target == 0 || share_id.empty()) {
         gateway->ExecuteCallback(context->seq, *context->api,
-                                 BuildGatewayRet(kCodeInvalidParams, "invalid params"));
+                                 BuildGatewayRet(GATEWAY::kCodeInvalidParams, "invalid params"));
         return;
     }
     const std::string data = "{\"share_id\":\"" + JsonEscape(share_id) + "\"}";
