@@ -123,7 +123,9 @@ uint32_t SVGatewayImpl::Init(const char* config) {
     return seq;
 }
 
+// Each init sets them from its own configuration; without: the service's role alone.
 void SVGatewayImpl::ReadServiceCommandSenders(const UTILS::KivoJsonParser& config) {
+    setting_.serviceCommandSenders = {std::string()};
     if (!config.HasMember("service_command_senders"))
         return;
     UTILS::KivoJsonParser list = config["service_command_senders"];

@@ -196,13 +196,16 @@ TEST_F(GatewayCoreTest, UninitAnswersFirstThenBaseUninitUnderANewNumber) {
         std::string members;  // added to the base configuration
         std::string folder;
         bool is_test;
+        std::vector<std::string> senders;  // of service commands
     };
+    const std::vector<std::string> service = {""};
     const Case cases[] = {
         {"folder and flag", ",\"strata_istest\":true,\"log\":{\"folder\":\"" + folder + "\"}",
-         folder, true},
-        {"no log member", "", "", true},
-        {"folder again", ",\"log\":{\"folder\":\"" + folder + "\"}", folder, true},
-        {"folder not a text", ",\"strata_istest\":false,\"log\":{\"folder\":3}", "", false},
+         folder, true, service},
+        {"no log member", ",\"service_command_senders\":[\"99\",\"\"]", "", true, {"99", ""}},
+        {"folder again", ",\"log\":{\"folder\":\"" + folder + "\"}", folder, true, service},
+        {"folder not a text", ",\"strata_istest\":false,\"log\":{\"folder\":3}", "", false,
+         service},
     };
     // The failed init left it uninitialised: the first case needs no uninit.
     initialized = false;
@@ -221,12 +224,15 @@ TEST_F(GatewayCoreTest, UninitAnswersFirstThenBaseUninitUnderANewNumber) {
         EXPECT_TRUE(KIVO::KivoHallaDCImpl::Instance().IsInited());
         std::string kept_folder;
         bool is_test = false;
+        std::vector<std::string> senders;
         gateway_test::RunOnMain([&] {
             kept_folder = KIVO::SVGatewayImpl::Get()->setting().logFolder;
             is_test = KIVO::SVGatewayImpl::Get()->setting().isTest;
+            senders = KIVO::SVGatewayImpl::Get()->setting().serviceCommandSenders;
         });
         EXPECT_EQ(kept_folder, c.folder);
         EXPECT_EQ(is_test, c.is_test);
+        EXPECT_EQ(senders, c.senders);
     }
     EXPECT_STREQ(kivo_gateway_get_device_id(), kivo_halladc_systems_get_guid());
 }

@@ -509,4 +509,55 @@ TEST_F(EngineRoomTest, TimeStampsThroughTheEngineGiveTheMediaTime) {
               std::vector<std::string>{"{\"data\":{\"stream_id\":\"s1\",\"seiData\":\"hello\"}}"});
 }
 
+TEST_F(EngineRoomTest, AudioDeviceModeJoinsTheAdvancedConfiguration) {
+    RunOnMain([] {
+        Gateway()->setting().logFolder = "/tmp/gw-engine-logs";
+        Gateway()->roomImpl().Init(778, "sig", 3);
+        Gateway()->setting().logFolder.clear();
+        Gateway()->roomImpl().Init(778, "sig", 3);
+    });
+    // Without a log folder nothing is configured, the mode included.
+    EXPECT_EQ(EngineCalls("kivo_strata_set_engine_config"), 1);
+    EXPECT_EQ(EngineArgs("kivo_strata_set_engine_config"),
+              "[\"/tmp/gw-engine-logs\",5242880,"
+              "\"av_retry_time=110;room_retry_time=110;audio_device_mode=3\"]");
+    EXPECT_EQ(EngineCalls("kivo_strata_engine_init"), 2);
+}
+
+TEST_F(EngineRoomTest, PeerCommandsNeedANumberTargetsAndJsonData) {
+    ASSERT_EQ(AttendAndLogin(), kSuccess);
+    const char kSend[] = "kivo_strata_send_custom_command";
+    struct Case {
+        uint64_t cmd;
+        std::string data;
+        std::vector<uint64_t> targets;
+        int result;
+    } refused[] = {
+        {0, "{}", {7}, -2},
+        {77001, "{}", {}, -2},
+        {77001, "not json", {7}, -2},
+        {77001, "", {7}, -2},
+    };
+    for (const Case& c : refused) {
+        int result = 0;
+        RunOnMain(
+            [&] { result = Gateway()->roomImpl().sendCustomCommand(c.cmd, c.data, c.targets); });
+        EXPECT_EQ(result, c.result) << c.data;
+    }
+    EXPECT_EQ(EngineCalls(kSend), 0);
+    int result = -1;
+    RunOnMain([&] {
+        result = Gateway()->roomImpl().sendCustomCommand(77001, "{\"share_id\":\"s1\"}", {7, 8});
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(EngineArgs(kSend),
+              "[\"r1\",\"{\\\"p2p_cmd\\\":77001,\\\"p2p_data\\\":{\\\"share_id\\\":\\\"s1\\\"}}\","
+              "[{\"user_id\":\"7\",\"user_name\":\"empty\"},{\"user_id\":\"8\",\"user_name\":"
+              "\"empty\"}],2]");
+    // The engine's refusal is -2 too.
+    kivo_strata_fake_set_next_result(kSend, 0);
+    RunOnMain([&] { result = Gateway()->roomImpl().sendCustomCommand(5, "{}", {7}); });
+    EXPECT_EQ(result, -2);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "gateway/engine/command_trust.h"
 #include "gateway/engine/decimal_text.h"
 #include "gateway/engine/engine_text_fields.h"
 
@@ -93,6 +94,27 @@ TEST(DecimalText, OnlyPlainDigitsThatFit) {
     EXPECT_EQ(value, INT64_MIN);
     ASSERT_TRUE(ReadDecimal("-42", &value));
     EXPECT_EQ(value, -42);
+}
+
+TEST(CommandTrust, HostsAreRoleOneOrFourInAGoodAnswer) {
+    const std::string list =
+        "{\"ret\":{\"code\":0},\"data\":{\"attendee_list\":[{\"uid\":42,\"role\":1},"
+        "{\"uid\":43,\"role\":2},{\"uid\":44,\"role\":4}]}}";
+    EXPECT_TRUE(KIVO::IsRoomHost(list, "42"));
+    EXPECT_TRUE(KIVO::IsRoomHost(list, "44"));
+    EXPECT_FALSE(KIVO::IsRoomHost(list, "43"));
+    EXPECT_FALSE(KIVO::IsRoomHost(list, "45"));
+    EXPECT_FALSE(KIVO::IsRoomHost(list, "42x"));
+    EXPECT_FALSE(KIVO::IsRoomHost(list, ""));
+    // A failed answer trusts nobody, whatever it lists.
+    std::string failed = list;
+    failed.replace(failed.find("\"code\":0"), 8, "\"code\":5");
+    EXPECT_FALSE(KIVO::IsRoomHost(failed, "42"));
+    EXPECT_FALSE(KIVO::IsRoomHost("not json", "42"));
+    for (uint32_t number : {1104u, 1105u, 1108u, 3001u, 3002u, 3003u, 5004u})
+        EXPECT_TRUE(KIVO::CommandTrust::NeedsTrust(number)) << number;
+    for (uint32_t number : {1107u, 1009u, 2001u, 10000u, 100000u})
+        EXPECT_FALSE(KIVO::CommandTrust::NeedsTrust(number)) << number;
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // against the media time, plug-in pass-through and chat messages.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,33 @@ Info Message(const std::string& text, const char* id, const char* name) {
 const char kAttendees[] =
     "{\"code\":0,\"data\":{\"attendee_list_seq\":1,\"attendee_list\":["
     "{\"uid\":42,\"role\":1},{\"uid\":43,\"role\":2},{\"uid\":44,\"role\":4}]}}";
+
+// Keeps "gateway_mt" busy while it lives: what is posted meanwhile runs after.
+class HoldMainTask {
+  public:
+    HoldMainTask() {
+        Gateway()->AsyncRunInMainTask([this] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            held_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return released_; });
+        });
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return held_; });
+    }
+    ~HoldMainTask() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+  private:
+    static KIVO::SVGatewayImpl* Gateway() { return KIVO::SVGatewayImpl::Get(); }
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false;
+    bool released_ = false;
+};
 
 class RoomCommandsTest : public gateway_test::GatewayEngineTest {
   protected:
@@ -266,6 +295,8 @@ TEST_F(RoomCommandsTest, CommandsRunTheirApiNotifyOrAreDropped) {
         EXPECT_EQ(AllNotes(), row.notes);
         if (row.warning) {
             EXPECT_EQ(log_->Count(row.warning), 1) << row.warning;
+        } else {
+            EXPECT_EQ(log_->Count("drop Unsupport cmd"), 0);
         }
     }
 }
@@ -325,10 +356,21 @@ TEST_F(RoomCommandsTest, OnlyTrustedSendersActOnThisUserInArrivalOrder) {
     EXPECT_TRUE(EngineCallNames().empty());
     EXPECT_TRUE(Ran("/live_room/set_key_role_status").empty());
 
-    // A command that waits for the list holds back the later ones.
+    // An attendee cannot kick the user out.
+    Command("{\"cmd\":5004,\"data\":{\"reason\":4}}", "43");
+    ASSERT_TRUE(log_->WaitFor("drop cmd 5004 from untrusted sender 43"));
+    EXPECT_TRUE(Gateway()->roomImpl().IsInitialized());
+
+    // A command that waits for the list holds back the later ones: both
+    // arrive before the list is asked for.
     log_->Clear();
-    Command("{\"cmd\":3001,\"data\":{\"from\":44}}", "44");
-    Command("{\"cmd\":100000,\"data\":1}", "43");
+    {
+        HoldMainTask hold;
+        kivo_strata_fake_fire_im_recv_custom_command("r1", gateway_test::EngineUser("44"),
+                                                     "{\"cmd\":3001,\"data\":{\"from\":44}}");
+        kivo_strata_fake_fire_im_recv_custom_command("r1", gateway_test::EngineUser("43"),
+                                                     "{\"cmd\":100000,\"data\":1}");
+    }
     ASSERT_TRUE(recorder_.WaitForNamed(Event::kNotify, "/room/custom_message"));
     int share_line = -1;
     int message_line = -1;
