@@ -560,4 +560,38 @@ TEST_F(EngineRoomTest, PeerCommandsNeedANumberTargetsAndJsonData) {
     EXPECT_EQ(result, -2);
 }
 
+TEST_F(EngineRoomTest, LeavingTheEngineRoomEndsTheStatusAndTheCallbacks) {
+    ASSERT_EQ(AttendAndLogin(), kSuccess);
+    ASSERT_EQ(RoomStatus(), KIVO::kRoomStatusIn);
+    EXPECT_EQ(kivo_strata_fake_registrant_count("room_state_update"), 1);
+    RunOnMain([] { Gateway()->roomImpl().UnInit(); });
+    EXPECT_EQ(RoomStatus(), KIVO::kRoomStatusOut);
+    EXPECT_EQ(MeetingStatus(), KIVO::kMeetingNotJoined);
+    EXPECT_FALSE(Gateway()->roomImpl().IsInitialized());
+    for (const char* kind :
+         {"engine_state_update", "room_state_update", "room_extra_info_update",
+          "im_recv_broadcast_message", "im_send_barrage_message_result", "im_recv_barrage_message",
+          "im_recv_custom_command", "player_recv_sei"})
+        EXPECT_EQ(kivo_strata_fake_registrant_count(kind), 0) << kind;
+}
+
+TEST_F(EngineRoomTest, RefusedCameraAndMicrophoneAreLoggedAndReported) {
+    ASSERT_EQ(AttendAndLogin(), kSuccess);
+    kivo_strata_fake_set_next_result("kivo_strata_enable_camera", 5);
+    kivo_strata_fake_set_next_result("kivo_strata_mute_microphone", 6);
+    bool camera = true;
+    bool mic = true;
+    RunOnMain([&] {
+        camera = Gateway()->roomImpl().EnableCamera(true);
+        mic = Gateway()->roomImpl().EnableMic(false);
+    });
+    EXPECT_FALSE(camera);
+    EXPECT_FALSE(mic);
+    EXPECT_TRUE(log_->Contains("[GatewayRoomImpl][EnableCamera], ret: 5"));
+    EXPECT_TRUE(log_->Contains("[GatewayRoomImpl][EnableMic], ret: 6"));
+    RunOnMain([&] { camera = Gateway()->roomImpl().EnableCamera(false); });
+    EXPECT_TRUE(camera);
+    EXPECT_EQ(EngineArgs("kivo_strata_enable_camera"), "[false,0]");
+}
+
 }  // namespace

@@ -40,7 +40,7 @@ inline std::string AttendReply(const AttendOptions& o) {
            "},\"data\":{\"app_info\":{\"app_id\":778,\"app_signature\":\"" + o.signature +
            "\"},\"room\":{\"room_id\":\"" + kRoomId +
            "\",\"room_type\":" + std::to_string(o.roomType) +
-           ",\"max_attendee_count\":9},\"user\":{\"uid\":" + std::to_string(kOwnUid) +
+           ",\"max_attendee_count\":9,\"locked\":0},\"user\":{\"uid\":" + std::to_string(kOwnUid) +
            ",\"nick_name\":\"" + o.nick + "\",\"role\":3},\"configs\":" + o.configs + "}}}";
 }
 

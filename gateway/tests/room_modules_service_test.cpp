@@ -68,6 +68,8 @@ TEST_F(RoomModulesTest, RoomLoginIsAnsweredAsTheAttendJoinedWithTheRoomState) {
         AttendOptions options;
         options.roomType = c.room_type;
         Attend(options);
+        // The login's own user record sets the user, whatever was there.
+        RunOnMain([] { Gateway()->setting().SetUserId(1); });
         uint32_t seq = 0;
         const std::string answer =
             Call(std::string("/") + c.family + "/login_room", "{\"reconnect\":0}", &seq);
@@ -97,6 +99,17 @@ TEST_F(RoomModulesTest, RoomLoginIsAnsweredAsTheAttendJoinedWithTheRoomState) {
         EXPECT_TRUE(std::is_sorted(room_keys.begin(), room_keys.end()));
         EXPECT_EQ(room_keys.size(), c.room_type == 5 ? 13u : 11u);
         EXPECT_EQ(joined["user"]["uid"].GetUint64(), gateway_test::kOwnUid);
+        EXPECT_EQ(Gateway()->setting().GetUserId(), gateway_test::kOwnUid);
+        // The room state is the login's: the data-centre library's room information.
+        rapidjson::Document info;
+        const std::string info_text = Call(std::string("/") + c.family + "/get_room_info", "{}");
+        info.Parse(info_text.c_str());
+        ASSERT_TRUE(info.IsObject() && info.HasMember("data")) << info_text;
+        for (auto m = joined["room"].MemberBegin(); m != joined["room"].MemberEnd(); ++m) {
+            if (info["data"].HasMember(m->name.GetString())) {
+                EXPECT_EQ(m->value, info["data"][m->name.GetString()]) << m->name.GetString();
+            }
+        }
         EXPECT_EQ(joined["user"].HasMember("can_draw"), c.room_type == 3);
         EXPECT_EQ(joined["user"].HasMember("wait"), c.room_type != 3);
         // No credential in the clear in the log.
@@ -241,6 +254,23 @@ TEST_F(RoomModulesTest, LongNickReachesTheEngineCutAtACharacterBoundary) {
     ASSERT_TRUE(args.IsArray());
     const std::string name = args[1]["user_name"].GetString();
     EXPECT_EQ(name, options.nick.substr(0, 254));
+}
+
+TEST_F(RoomModulesTest, AttendDataStartsTheModuleRecords) {
+    Attend();
+    std::shared_ptr<const KIVO::RoomRecord> room;
+    std::shared_ptr<const KIVO::RoomRecord> user;
+    RunOnMain([&] {
+        room = Gateway()->meetingRoom().room();
+        user = Gateway()->meetingRoom().user();
+    });
+    ASSERT_TRUE(room && user);
+    EXPECT_EQ(room->Number("status"), 2);  // initial: the attend gave none
+    EXPECT_EQ(room->Number("locked"), 0);  // from the attend
+    EXPECT_EQ(user->Unsigned("uid"), gateway_test::kOwnUid);
+    EXPECT_EQ(user->Text("nick_name"), "Ann");
+    EXPECT_EQ(user->Number("role"), 3);
+    EXPECT_EQ(user->Number("wait"), 1);
 }
 
 }  // namespace
