@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -26,6 +27,8 @@ struct Ends {
     std::condition_variable changed;
     std::map<unsigned, int> inits;  // seq -> code
     std::map<unsigned, bool> uninits;
+    int baseUninits = 0;       // answers to the "/base/uninit" that an uninit sends
+    bool initialized = false;  // the last init succeeded and no uninit followed
 };
 
 Ends& TheEnds() {
@@ -34,6 +37,12 @@ Ends& TheEnds() {
 }
 
 void OnExecute(unsigned seq, const char* api, const char* result, void*) {
+    if (api && std::strcmp(api, "/base/uninit") == 0) {
+        Ends& ends = TheEnds();
+        std::lock_guard<std::mutex> lock(ends.mutex);
+        ++ends.baseUninits;
+        ends.changed.notify_all();
+    }
     Emit("event answer " + std::to_string(seq) + " " + (api ? api : "") + " " +
          (result ? result : ""));
 }
@@ -46,6 +55,7 @@ void OnInit(unsigned seq, int code, const char*, void*) {
     Ends& ends = TheEnds();
     std::lock_guard<std::mutex> lock(ends.mutex);
     ends.inits[seq] = code;
+    ends.initialized = ends.initialized || code == 0;
     ends.changed.notify_all();
 }
 
@@ -94,15 +104,28 @@ bool Init(const CommandLine& command, std::string* reply) {
     return true;
 }
 
+// Waits for the uninit callback and, when the gateway was initialised, for
+// the data-centre library's own uninit, which runs after it: the process
+// must not end while that library still works.
 bool Uninit(std::string* reply) {
-    const unsigned seq = kivo_gateway_uninit();
     Ends& ends = TheEnds();
+    int base_uninits = 0;
+    bool initialized = false;
+    {
+        std::lock_guard<std::mutex> lock(ends.mutex);
+        base_uninits = ends.baseUninits;
+        initialized = ends.initialized;
+    }
+    const unsigned seq = kivo_gateway_uninit();
     std::unique_lock<std::mutex> lock(ends.mutex);
-    if (!ends.changed.wait_for(lock, std::chrono::milliseconds(kInitWaitMs),
-                               [&] { return ends.uninits.count(seq) != 0; })) {
+    const bool done = ends.changed.wait_for(lock, std::chrono::milliseconds(kInitWaitMs), [&] {
+        return ends.uninits.count(seq) != 0 && (!initialized || ends.baseUninits > base_uninits);
+    });
+    if (!done) {
         *reply = "no uninit answer";
         return false;
     }
+    ends.initialized = false;
     return true;
 }
 
@@ -135,6 +158,10 @@ void GatewayMode::Shutdown() {
     kivo_gateway_reg_notify(nullptr, nullptr);
     kivo_gateway_reg_init_callback(nullptr, nullptr);
     kivo_gateway_reg_uninit_callback(nullptr, nullptr);
+    // The libraries' tasks outlive an uninit: the process ends here, before
+    // static objects they may still use are destroyed under them.
+    fflush(stdout);
+    std::_Exit(0);
 }
 
 }  // namespace peer
