@@ -94,36 +94,61 @@ uint32_t SVGatewayImpl::Init(const char* config) {
     const uint32_t seq = GATEWAY::KivoGetNextSeq();
     auto text = std::make_shared<std::string>(config ? config : "");
     AsyncRunInMainTask([this, seq, text] {
-        if (initialized_) {
+        // Every init is answered: a caller waits for it.
+        if (initState_ != kInitNone) {
             GW_INFO(kTag, "[%s], already init", __func__);
+            InitCallback(seq, GATEWAY::kCodeAlreadyInit, "");
             return;
         }
         UTILS::KivoJsonParser json(text->c_str());
-        if (!json.IsValid())
+        if (!json.IsValid() || !json.GetDoc()->IsObject()) {
+            GW_ERROR(kTag, "[%s], init config is not a json object", __func__);
+            InitCallback(seq, GATEWAY::kCodeInvalidParams, "");
             return;
+        }
         std::string folder;
         if (json.HasMember("log") && json["log"].IsValid())
             folder = json["log"]["folder"].GetString().c_str();
         setting_.logFolder = folder;
         if (json.HasMember("strata_istest"))
             setting_.isTest = static_cast<bool>(json["strata_istest"]);
+        ReadServiceCommandSenders(json);
         GW_INFO(kTag, "Gateway version : %s", SVGatewaySetting::GetSdkVersion());
         GW_INFO(kTag, "[%s], /base/init, seq: %u, init config: %s", __func__, seq,
                 GATEWAY::LogSafe(*text).c_str());
         halladc_->Init(*text, seq);
-        initialized_ = true;
+        initState_ = kInitRunning;
+        initSeq_ = seq;
     });
     return seq;
+}
+
+// Each init sets them from its own configuration; without: the service's role alone.
+void SVGatewayImpl::ReadServiceCommandSenders(const UTILS::KivoJsonParser& config) {
+    setting_.serviceCommandSenders = {std::string()};
+    if (!config.HasMember("service_command_senders"))
+        return;
+    UTILS::KivoJsonParser list = config["service_command_senders"];
+    setting_.serviceCommandSenders.clear();
+    for (unsigned i = 0; i < list.GetSize(); ++i)
+        setting_.serviceCommandSenders.push_back(static_cast<std::string>(list[i]));
+}
+
+void SVGatewayImpl::InitFinished(uint32_t seq, int code, const char* data) {
+    // Initialised only when the data-centre library agreed.
+    if (initState_ == kInitRunning && seq == initSeq_)
+        initState_ = code == 0 ? kInitDone : kInitNone;
+    InitCallback(seq, code, data);
 }
 
 uint32_t SVGatewayImpl::UnInit() {
     const uint32_t seq = GATEWAY::KivoGetNextSeq();
     GW_INFO(kTag, "[%s], request seq: %u", "UnInit", seq);
     AsyncRunInMainTask([this, seq] {
-        if (initialized_) {
+        if (initState_ != kInitNone) {
             GW_INFO(kTag, "[%s], first uninit", __func__);
             halladc_->UnInit();
-            initialized_ = false;
+            initState_ = kInitNone;
         }
         UninitCallback(seq);
         GW_INFO(kTag, "[%s], success", __func__);
