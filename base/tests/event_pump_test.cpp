@@ -2,6 +2,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -10,12 +11,14 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "base/log/kivo_log.h"
 #include "base/socket/kivo_fevent.h"
+#include "base/socket/kivo_fevent_poll.h"
 #include "base/socket/kivo_fevent_pump.h"
 #include "base/socket/kivo_nat64.h"
 #include "base/socket/kivo_socket.h"
@@ -94,9 +97,11 @@ class Pump : public ::testing::Test {
     void* pump_ = kivofe_alloc();
     ~Pump() override { kivofe_free(pump_); }
 
-    // Passes until `done` holds, at most about two seconds.
+    // Passes until `done` holds or five seconds have gone by: a pass may
+    // wait 0 ms, so only the clock bounds the wait.
     void LoopUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
             kivofe_loop(pump_);
         }
     }
@@ -283,6 +288,83 @@ TEST_F(Pump, DescriptorClosedBehindThePumpEndsRegistration) {
     EXPECT_EQ(1, probe.releases);
     EXPECT_EQ(0, kivofe_fdsize(pump_));
     close(fds[1]);
+}
+
+// poll() failing for the whole list, as other systems report a bad handle;
+// the probes of single handles that follow in the same pass are real.
+int g_listError = 0;
+int g_pollCalls = 0;
+
+int ListFailingPoll(pollfd* entries, nfds_t count, int timeoutMs) {
+    if (g_pollCalls++ == 0) {
+        errno = g_listError;
+        return -1;
+    }
+    return ::poll(entries, count, timeoutMs);
+}
+
+class PumpSweep : public Pump {
+  protected:
+    PumpSweep() { kivo_fevent_internal::SetPollFunction(&ListFailingPoll); }
+    ~PumpSweep() override { kivo_fevent_internal::SetPollFunction(nullptr); }
+    int FailingPass(int error) {
+        g_listError = error;
+        g_pollCalls = 0;
+        return kivofe_loop(pump_);
+    }
+};
+
+TEST_F(PumpSweep, ProbesEachHandleAndEndsOnlyTheBadOne) {
+    for (int error : {EBADF, ERANGE}) {
+        SCOPED_TRACE(error);
+        int fds[2];
+        ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, fds));
+        Pair readable;
+        Pair waiting;
+        ASSERT_EQ(1, write(readable.b, "x", 1));
+        Probe bad;
+        Probe ready;
+        Probe later;
+        ASSERT_EQ(0, kivofe_add(pump_, fds[0], 2, 2, ProbeCallback, &bad, ProbeRelease));
+        ASSERT_EQ(0, kivofe_add(pump_, readable.a, 2, 2, ProbeCallback, &ready, ProbeRelease));
+        ASSERT_EQ(0,
+                  kivofe_addonce(pump_, waiting.a, 2, ProbeCallback, &later, 60000, ProbeRelease));
+        close(fds[0]);
+
+        EXPECT_EQ(1, FailingPass(error));
+        EXPECT_EQ(4, g_pollCalls);  // the list, then one probe per handle
+        EXPECT_EQ(std::vector<int>{8}, bad.events);
+        EXPECT_EQ(1, bad.releases);
+        // A sweep pass delivers no readiness: the readable handle waits.
+        EXPECT_TRUE(ready.events.empty());
+        EXPECT_TRUE(later.events.empty());
+        EXPECT_EQ(2, kivofe_fdsize(pump_));
+        kivofe_clearup(pump_);
+        close(fds[1]);
+    }
+}
+
+TEST_F(PumpSweep, ALoneRegistrationIsEndedWithoutAProbe) {
+    Pair pair;
+    Probe probe;
+    ASSERT_EQ(0, kivofe_add(pump_, pair.a, 2, 2, ProbeCallback, &probe, ProbeRelease));
+    EXPECT_EQ(1, FailingPass(EBADF));
+    EXPECT_EQ(1, g_pollCalls);
+    EXPECT_EQ(std::vector<int>{8}, probe.events);
+    EXPECT_EQ(0, kivofe_fdsize(pump_));
+}
+
+TEST_F(PumpSweep, OtherFailuresWaitAndDeliverNothing) {
+    Pair pair;
+    Probe probe;
+    ASSERT_EQ(1, write(pair.b, "x", 1));
+    ASSERT_EQ(0, kivofe_add(pump_, pair.a, 2, 2, ProbeCallback, &probe, ProbeRelease));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(0, FailingPass(EINTR));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(9));
+    EXPECT_EQ(1, g_pollCalls);
+    EXPECT_TRUE(probe.events.empty());
+    EXPECT_EQ(1, kivofe_fdsize(pump_));
 }
 
 TEST_F(Pump, RefusedConnectDeliversErrorAndEnds) {
