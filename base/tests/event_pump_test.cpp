@@ -462,7 +462,8 @@ TEST(FEventPumpWrapper, MemberCallbacksHoldTheirTarget) {
     EXPECT_EQ(1, target->Count());  // one-shot ended, reference released
 
     ASSERT_TRUE(pump.AddOnce(pair.a, 2, cb, target, 20));
-    for (int i = 0; i < 2000 && target->seen.size() < 2; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (target->seen.size() < 2 && std::chrono::steady_clock::now() < deadline) {
         pump.Loop();
     }
     EXPECT_EQ((std::vector<int>{4, 1}), target->seen);

@@ -244,12 +244,6 @@ TEST_F(LogFileTest, ForwardingReachesOnlyFileSinksInOrder) {
 }
 
 TEST_F(LogFileTest, AsyncLoggerWritesEverythingFromManyThreads) {
-#if defined(__SANITIZE_THREAD__)
-    // The last reference drops inside the system's uninstrumented logging
-    // library, whose atomic count the thread sanitizer cannot see: it would
-    // report the freeing of the logger as a race.
-    GTEST_SKIP() << "not meaningful under the thread sanitizer";
-#endif
     auto log = klogger::make_async_rotating_logger("event", Path("event.log"), 1 << 24, 3);
     log->set_pattern("%v");
     klogger::set_headinfo(*log, "head");

@@ -196,6 +196,8 @@ void KivoHallaDCImpl::UnInitJob() {
     large_room_->Reset();
     db_->UnInit();
     connection_->UnInit();
+    if (preference_)
+        preference_->ForgetFetchInFlight();
     UnInitNetMonitor();
     if (KivoHallaPush* push = GetPush())
         push->UnInit();
