@@ -290,14 +290,20 @@ TEST_F(Pump, DescriptorClosedBehindThePumpEndsRegistration) {
     close(fds[1]);
 }
 
-// poll() failing for the whole list, as other systems report a bad handle;
-// the probes of single handles that follow in the same pass are real.
+// poll() failing for the whole list, as other systems report a bad handle.
+// The probes of single handles that follow in the same pass are real, or
+// fail for a closed descriptor the way those systems' poll does.
 int g_listError = 0;
+bool g_probesFailLikeBsd = false;
 int g_pollCalls = 0;
 
 int ListFailingPoll(pollfd* entries, nfds_t count, int timeoutMs) {
     if (g_pollCalls++ == 0) {
         errno = g_listError;
+        return -1;
+    }
+    if (g_probesFailLikeBsd && count == 1 && fcntl(entries[0].fd, F_GETFD) == -1) {
+        errno = EBADF;
         return -1;
     }
     return ::poll(entries, count, timeoutMs);
@@ -306,7 +312,10 @@ int ListFailingPoll(pollfd* entries, nfds_t count, int timeoutMs) {
 class PumpSweep : public Pump {
   protected:
     PumpSweep() { kivo_fevent_internal::SetPollFunction(&ListFailingPoll); }
-    ~PumpSweep() override { kivo_fevent_internal::SetPollFunction(nullptr); }
+    ~PumpSweep() override {
+        kivo_fevent_internal::SetPollFunction(nullptr);
+        g_probesFailLikeBsd = false;
+    }
     int FailingPass(int error) {
         g_listError = error;
         g_pollCalls = 0;
@@ -315,36 +324,47 @@ class PumpSweep : public Pump {
 };
 
 TEST_F(PumpSweep, ProbesEachHandleAndEndsOnlyTheBadOne) {
-    for (int error : {EBADF, ERANGE}) {
-        SCOPED_TRACE(error);
-        int fds[2];
-        ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, fds));
+    const struct {
+        int listError;
+        bool probesFailLikeBsd;
+        bool third;  // a registration with a deadline beside the two
+    } cases[] = {
+        {EBADF, false, true}, {ERANGE, false, true}, {EBADF, true, true}, {EBADF, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.listError << (c.probesFailLikeBsd ? " bsd" : "")
+                                          << (c.third ? " three" : " two"));
+        g_probesFailLikeBsd = c.probesFailLikeBsd;
         Pair readable;
         Pair waiting;
+        int fds[2];  // above the others: the bad handle is not the first
+        ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, fds));
         ASSERT_EQ(1, write(readable.b, "x", 1));
         Probe bad;
         Probe ready;
         Probe later;
         ASSERT_EQ(0, kivofe_add(pump_, fds[0], 2, 2, ProbeCallback, &bad, ProbeRelease));
         ASSERT_EQ(0, kivofe_add(pump_, readable.a, 2, 2, ProbeCallback, &ready, ProbeRelease));
-        ASSERT_EQ(0,
-                  kivofe_addonce(pump_, waiting.a, 2, ProbeCallback, &later, 60000, ProbeRelease));
+        if (c.third) {
+            ASSERT_EQ(
+                0, kivofe_addonce(pump_, waiting.a, 2, ProbeCallback, &later, 60000, ProbeRelease));
+        }
         close(fds[0]);
 
-        EXPECT_EQ(1, FailingPass(error));
-        EXPECT_EQ(4, g_pollCalls);  // the list, then one probe per handle
+        EXPECT_EQ(1, FailingPass(c.listError));
+        EXPECT_EQ(c.third ? 4 : 3, g_pollCalls);  // the list, then one probe per handle
         EXPECT_EQ(std::vector<int>{8}, bad.events);
         EXPECT_EQ(1, bad.releases);
         // A sweep pass delivers no readiness: the readable handle waits.
         EXPECT_TRUE(ready.events.empty());
         EXPECT_TRUE(later.events.empty());
-        EXPECT_EQ(2, kivofe_fdsize(pump_));
+        EXPECT_EQ(c.third ? 2 : 1, kivofe_fdsize(pump_));
         kivofe_clearup(pump_);
         close(fds[1]);
     }
 }
 
 TEST_F(PumpSweep, ALoneRegistrationIsEndedWithoutAProbe) {
+    EXPECT_EQ(0, FailingPass(EBADF));  // nothing registered: nothing to end
     Pair pair;
     Probe probe;
     ASSERT_EQ(0, kivofe_add(pump_, pair.a, 2, 2, ProbeCallback, &probe, ProbeRelease));
