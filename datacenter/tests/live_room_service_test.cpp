@@ -228,8 +228,14 @@ TEST_F(LiveRoomTest, StatusRequestIsNotRetriedAfterOtherTransportErrors) {
     EnterAs(2);
     fake().Script("/live_room/get_room_info", {"{\"drop\":true}"});
     OnMain([] { Live().LiveRoomStatusChange(false, 3); });
-    ASSERT_TRUE(Waiter::WaitFor(
-        [&] { return log.Count("LiveRoomStatusChange, error:4294967195") == 1; }, 10000));
+    const bool ended = Waiter::WaitFor(
+        [&] { return log.Count("LiveRoomStatusChange, error:4294967195") == 1; }, 10000);
+    std::string seen;
+    for (const std::string& line : log.Lines()) {
+        if (line.find("LiveRoomStatusChange") != std::string::npos)
+            seen += line + "\n";
+    }
+    ASSERT_TRUE(ended) << seen;
     dc_startup::DrainMainTask();
     EXPECT_EQ(log.Count("LiveRoomStatusChange, seq:"), 1);
     EXPECT_EQ(log.Count(", count:"), 0);

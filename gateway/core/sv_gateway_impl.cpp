@@ -2,6 +2,7 @@
 #include "gateway/log/kivo_logger.h"
 
 #include <atomic>
+#include <mutex>
 
 #include "base/json/kivo_json_parser.h"
 #include "base/socket/kivo_task_io.h"
@@ -26,9 +27,14 @@ constexpr int kTaskPriorityMiddle = 1;
 
 std::atomic<SVGatewayImpl*> g_gateway{nullptr};
 
+// The first start arranges for all tasks to stop at exit, before the static
+// objects built so far go away.
 void StartIfStopped(CKIVOTaskBase* task) {
-    if (task && !task->IsStarted())
-        task->Start();
+    if (!task || task->IsStarted())
+        return;
+    static std::once_flag exit_stop;
+    std::call_once(exit_stop, [] { CKIVOTaskBase::StopAllAtExit(); });
+    task->Start();
 }
 
 }  // namespace
@@ -196,13 +202,12 @@ void SVGatewayImpl::Dispatch(const GatewayApiContextPtr& context) {
 void SVGatewayImpl::ExecuteCallback(uint32_t seq,
                                     const std::string& api,
                                     const std::string& result) {
-    auto slot = bridge_.Get(kCallbackExecute);
-    if (!slot.first)
-        return;
-    GW_INFO(kTag, "[callback] %s, seq: %u, api: %s, result:%s", "ExecuteCallback", seq, api.c_str(),
-            GATEWAY::LogSafe(result).c_str());
-    reinterpret_cast<kivo_gateway_execute_callback_func>(slot.first)(seq, api.c_str(),
-                                                                     result.c_str(), slot.second);
+    bridge_.Call(kCallbackExecute, [&](const KivoCallbackBridge::Slot& slot) {
+        GW_INFO(kTag, "[callback] %s, seq: %u, api: %s, result:%s", "ExecuteCallback", seq,
+                api.c_str(), GATEWAY::LogSafe(result).c_str());
+        reinterpret_cast<kivo_gateway_execute_callback_func>(slot.first)(
+            seq, api.c_str(), result.c_str(), slot.second);
+    });
 }
 
 void SVGatewayImpl::ExecuteCallback(const GatewayApiContextPtr& context) {
@@ -210,30 +215,27 @@ void SVGatewayImpl::ExecuteCallback(const GatewayApiContextPtr& context) {
 }
 
 void SVGatewayImpl::NotifyCallback(const std::string& name, const std::string& json) {
-    auto slot = bridge_.Get(kCallbackNotify);
-    if (!slot.first)
-        return;
-    GW_INFO(kTag, "[notify] %s, notify: %s, result: %s", "NotifyCallback", name.c_str(),
-            GATEWAY::LogSafe(json).c_str());
-    reinterpret_cast<kivo_gateway_notify_callback_func>(slot.first)(name.c_str(), json.c_str(),
-                                                                    slot.second);
+    bridge_.Call(kCallbackNotify, [&](const KivoCallbackBridge::Slot& slot) {
+        GW_INFO(kTag, "[notify] %s, notify: %s, result: %s", "NotifyCallback", name.c_str(),
+                GATEWAY::LogSafe(json).c_str());
+        reinterpret_cast<kivo_gateway_notify_callback_func>(slot.first)(name.c_str(), json.c_str(),
+                                                                        slot.second);
+    });
 }
 
 void SVGatewayImpl::InitCallback(uint32_t seq, int code, const char* data) {
-    auto slot = bridge_.Get(kCallbackInit);
-    if (!slot.first)
-        return;
-    GW_INFO(kTag, "[callback] %s, seq: %u", "InitCallback", seq);
-    reinterpret_cast<kivo_gateway_init_callback_func>(slot.first)(seq, code, data ? data : "",
-                                                                  slot.second);
+    bridge_.Call(kCallbackInit, [&](const KivoCallbackBridge::Slot& slot) {
+        GW_INFO(kTag, "[callback] %s, seq: %u", "InitCallback", seq);
+        reinterpret_cast<kivo_gateway_init_callback_func>(slot.first)(seq, code, data ? data : "",
+                                                                      slot.second);
+    });
 }
 
 void SVGatewayImpl::UninitCallback(uint32_t seq) {
-    auto slot = bridge_.Get(kCallbackUninit);
-    if (!slot.first)
-        return;
-    GW_INFO(kTag, "[callback] %s, seq: %u", "UninitCallback", seq);
-    reinterpret_cast<kivo_gateway_uninit_callback_func>(slot.first)(seq, slot.second);
+    bridge_.Call(kCallbackUninit, [&](const KivoCallbackBridge::Slot& slot) {
+        GW_INFO(kTag, "[callback] %s, seq: %u", "UninitCallback", seq);
+        reinterpret_cast<kivo_gateway_uninit_callback_func>(slot.first)(seq, slot.second);
+    });
 }
 
 uint32_t SVGatewayImpl::AsyncRunInMainTask(std::function<void()> job) {

@@ -336,18 +336,20 @@ TEST_F(GatewayRoomServiceTest, ForwardedResultsPassUnchangedAndStrayNumbersAreDr
     EXPECT_EQ(answer,
               "{\"ret\":{\"code\":0,\"message\":\"succeed\"},\"data\":{\"z\":[1,2],"
               "\"s\":\"t\"}}");
-    const room_test::ReceivedRequest sent = fake_->Last();
+    // The gateway's own clock requests reach the same fake meanwhile.
+    const room_test::ReceivedRequest sent = fake_->LastTo("/plugin/get_data");
     EXPECT_EQ(sent.Text("content"), "hi");
 
-    size_t pending = 0;
-    gateway_test::RunOnMain([&] { pending = SVGatewayImpl::Get()->halladc().PendingCount(); });
+    // A number nothing waits for is dropped (the gateway's own clock
+    // requests come and go meanwhile, so the pending table is not compared).
+    gateway_test::GatewayLogCapture& log = gateway_test::GatewayLogCapture::Install();
+    const int invalid = log.Count("the seq is invalid");
     KIVO::ExecuteHalladcCallback(4000000000u, "/im/x", "{}", &SVGatewayImpl::Get()->halladc());
     KIVO::ExecuteHalladcCallback(4000000001u, "/im/x", "{}", nullptr);
     const uint32_t marker = kivo_gateway_execute("/nosuch/marker", "");
     recorder_.AnswerOf(marker);
-    size_t after = 0;
-    gateway_test::RunOnMain([&] { after = SVGatewayImpl::Get()->halladc().PendingCount(); });
-    EXPECT_EQ(after, pending);
+    EXPECT_TRUE(
+        gateway_test::WaitFor([&] { return log.Count("the seq is invalid") == invalid + 1; }));
     for (const Event& e : recorder_.All())
         EXPECT_TRUE(e.seq == seq || e.seq == marker) << e.seq;
 }

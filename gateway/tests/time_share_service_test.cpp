@@ -337,7 +337,8 @@ TEST_F(GatewayTimeShareTest, PluginAndRecordCallsReachTheDataCentreUnchanged) {
     for (const char* api : {"/record/start", "/plugin/anything"}) {
         const std::string answer = Call(api, "{\"k\":\"v\",\"num\":4}");
         EXPECT_NE(answer.find("\"data\":{\"n\":3}"), std::string::npos) << api << answer;
-        const room_test::ReceivedRequest sent = fake_->Last();
+        // The gateway's own clock requests reach the same fake meanwhile.
+        const room_test::ReceivedRequest sent = fake_->LastTo(api);
         EXPECT_EQ(sent.Text("k"), "v") << api;
     }
 }
