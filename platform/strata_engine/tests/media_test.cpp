@@ -279,7 +279,7 @@ TEST_F(MediaTest, MediaPlayerLoadsPlaysWithProgressAndFramesAndEnds) {
     const std::string folder = kivo::testing::MakeTempDirectory("strata_media");
     const std::string file = folder + "/clip.mp4";
     std::ofstream(file) << "clip";
-    kivo_strata_fake_set_media_duration(400);
+    kivo_strata_fake_set_media_duration(700);
     kivo_register_media_player_load_resource_callback(
         [](int error_code, int index, void* context) {
             static_cast<Events*>(context)->Add("load " + std::to_string(error_code) + " " +
@@ -318,7 +318,19 @@ TEST_F(MediaTest, MediaPlayerLoadsPlaysWithProgressAndFramesAndEnds) {
     ASSERT_TRUE(events_.WaitFor("load -1 1"));
     ASSERT_EQ(kivo_strata_media_player_load_resource(file.c_str(), 1), 0);
     ASSERT_TRUE(events_.WaitFor("load 0 1"));
-    EXPECT_EQ(kivo_strata_media_player_get_total_duration(1), 400u);
+    EXPECT_EQ(kivo_strata_media_player_get_total_duration(1), 700u);
+    kivo_register_media_player_seek_to_callback(
+        [](int seq, int error_code, int index, void* context) {
+            static_cast<Events*>(context)->Add("seek " + std::to_string(seq) + " " +
+                                               std::to_string(error_code) + " " +
+                                               std::to_string(index));
+        },
+        &events_);
+    const int seek = kivo_strata_media_player_seek_to(100, 1);
+    ASSERT_GT(seek, 0);
+    ASSERT_TRUE(events_.WaitFor("seek " + std::to_string(seek) + " 0 1"));
+    EXPECT_EQ(kivo_strata_media_player_get_current_progress(1), 100u);
+    EXPECT_EQ(kivo_strata_media_player_seek_to(100, 7), -1);
     kivo_strata_media_player_set_progress_interval(100, 1);
     kivo_strata_media_player_enable_video_data(true, KIVO_VIDEO_FRAME_FORMAT_BGRA32, 1);
     ASSERT_EQ(kivo_strata_media_player_start(1), 0);
