@@ -159,7 +159,7 @@ TEST_F(StdViewTest, LoadsAPageFromALoopbackServerWithTheLanguageList) {
     ASSERT_TRUE(loadAndWait(QUrl(QString("http://127.0.0.1:%1/page.html").arg(http.port()))));
     EXPECT_EQ(evaluate(view.get(), "document.title").toString(), "served");
     const QString requests = QString::fromStdString(http.Call(R"({"cmd": "requests"})"));
-    EXPECT_TRUE(requests.contains("zh-CN,en")) << requests.toStdString();
+    EXPECT_TRUE(requests.contains(R"(["Accept-Language", "zh-CN"])")) << requests.toStdString();
 
     // A server that goes away fails the load.
     const int port = http.port();
