@@ -1,12 +1,13 @@
 # kivo_add_tests(<folder> LIBS <libs...> [LABEL <label>] [MAIN <target>]
-#                [PREFIX <prefix>] [TSAN <test names...>])
+#                [PREFIX <prefix>] [TSAN <test names...>] [XVFB <test names...>])
 #
 # Every <folder>/tests/*_test.cpp becomes its own test program, discovered by
 # CTest. The label is `unit` unless given; a file named *_service_test.cpp is
 # labelled `service` (it starts a fake under testing/fakes) and *_gui_test.cpp
 # `gui`. Programs link GTest's main unless MAIN names another main library.
 # Tests named under TSAN are also labelled `tsan` and built by the target
-# kivo_tsan_tests, which scripts/test runs under ThreadSanitizer.
+# kivo_tsan_tests, which scripts/test runs under ThreadSanitizer. Tests named
+# under XVFB run on a virtual X display of their own (scripts/xvfb-test).
 include(GoogleTest)
 
 if(NOT TARGET kivo_tsan_tests)
@@ -17,7 +18,7 @@ function(kivo_add_tests folder)
   if(NOT KIVO_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "LABEL;MAIN;PREFIX" "LIBS;TSAN" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;MAIN;PREFIX" "LIBS;TSAN;XVFB" ${ARGN})
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
   endif()
@@ -45,6 +46,10 @@ function(kivo_add_tests folder)
       # only the first entry of a label list passed through discovery.
       set(label "${label}-tsan")
       add_dependencies(kivo_tsan_tests ${target})
+    endif()
+    if(name IN_LIST ARG_XVFB)
+      set_target_properties(${target} PROPERTIES
+        CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/xvfb-test)
     endif()
     gtest_discover_tests(${target}
       DISCOVERY_TIMEOUT 60

@@ -3,6 +3,7 @@
 // transparency, and the end of the hidden page with its view.
 #include <gtest/gtest.h>
 
+#include <QOpenGLContext>
 #include <QQuickWidget>
 #include <QQuickWindow>
 
@@ -204,6 +205,9 @@ TEST_F(OsrFramesTest, ClosingTheViewEndsTheHiddenPageAndTheBrowserCount) {
 }
 
 TEST_F(OsrFramesTest, DefaultFlagWithoutOpenGLPaintsWithTheRasterViewportAndSaysSo) {
+    QOpenGLContext probe;
+    if (probe.create())
+        GTEST_SKIP() << "this display has OpenGL";
     CapturedMessages messages;
     KivoQCefOsrView plain;
     EXPECT_EQ(plain.renderFlag(), KivoQCefOsrView::kOpenGLRender);

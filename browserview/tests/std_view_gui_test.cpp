@@ -14,6 +14,7 @@
 #include "manager/kivo_qcef_manager_p.h"
 #include "support/captured_warnings.h"
 #include "support/view_fixture.h"
+#include "scheme/kivo_qcef_scheme.h"
 #include "testing/fake_service.h"
 #include "view/kivo_qcef_std_view.h"
 
@@ -86,6 +87,20 @@ TEST_F(StdViewTest, QrcPathsAreDecodedAndMissingResourcesFail) {
         ASSERT_TRUE(waitUntil([&] { return failed.count() > 0; }, kPageTimeoutMs)) << missing;
         EXPECT_EQ(failed.first().at(1).toString(), QString(missing));
     }
+}
+
+TEST_F(StdViewTest, OurResourceHandlersServePagesWhereTheRuntimeLetsThem) {
+    // The web engine keeps "qrc" for its own handler.
+    EXPECT_FALSE(KivoQCefScheme::registerSchemeHandlers());
+    ASSERT_TRUE(KivoQCefRegisterSchemeHandlerFactory(
+        "kivoqrc", QString(),
+        KivoQCefRefPtr<KivoQCefSchemeHandlerFactory>(new KivoQCefScheme::SchemeHandlerFactory())));
+    ASSERT_TRUE(loadAndWait(QUrl("kivoqrc:///my%20page.html?x=1")));
+    EXPECT_EQ(evaluate(view.get(), "document.title").toString(), "my page");
+    QSignalSpy failed(view.get(), &KivoQCefAbstractView::loadError);
+    view->load(QUrl("kivoqrc:///absent.html"));
+    ASSERT_TRUE(waitUntil([&] { return failed.count() > 0; }, kPageTimeoutMs));
+    EXPECT_EQ(failed.first().at(1).toString(), "kivoqrc:///absent.html");
 }
 
 TEST_F(StdViewTest, JavaScriptConsoleAndZoomReachThePage) {
