@@ -89,6 +89,9 @@ TEST_F(OsrFramesTest, StillPageGivesNoFrameAfterItsFirstAndViewportShowsThePage)
     EXPECT_TRUE(frames->frames.empty()) << frames->frames.size();
     // Nor is it grabbed: a grab's own render is no reason for the next.
     EXPECT_LE(rendererOf(view.get())->grabCount() - grabs, 2);
+    // Asked to, the runtime paints the whole view again.
+    browserOf(view.get())->Invalidate(KivoQCefRenderHandler::PET_VIEW);
+    ASSERT_TRUE(waitForFrame([](const Frame& f) { return f.whole(); }, 5000));
 
     // The raster viewport shows what the hidden page shows.
     auto* input = qobject_cast<QQuickWidget*>(rendererOf(view.get())->inputWidget());

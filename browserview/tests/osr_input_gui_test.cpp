@@ -172,7 +172,8 @@ TEST_F(OsrInputTest, CursorCaretAndTooltipFollowThePage) {
     EXPECT_TRUE(waitUntil([&] { return surface->cursor().shape() == Qt::PointingHandCursor; },
                           10000));
     EXPECT_TRUE(waitUntil(
-        [] { return QToolTip::isVisible() && QToolTip::text() == "tip here"; }, 10000))
+        [] { return QToolTip::isVisible() && QToolTip::text() == "tip <here> & \"more\""; },
+        10000))
         << QToolTip::text().toStdString();
     moveTo(surface, QPoint(60, 25));  // over the field
     EXPECT_TRUE(waitUntil([&] { return surface->cursor().shape() == Qt::IBeamCursor; }, 10000));

@@ -20,6 +20,7 @@
 #include "runtime/kivo_qcef_load_tracker.h"
 #include "runtime/kivo_qcef_osr_input.h"
 #include "testing/qt_wait.h"
+#include <QWidget>
 #include "view/kivo_qcef_osr_event_translator.h"
 #include "view/kivo_qcef_osr_view_p.h"
 
@@ -68,6 +69,13 @@ TEST(FrameDiffTest, ChangedTilesBecomeFewRectanglesCoveringTheChange) {
     EXPECT_EQ(KivoQCefFrameDiff::dirtyRects(before, column),
               QVector<QRect>{QRect(1216, 0, 64, 720)});
 
+    // A frame whose width is no whole number of tiles: the last, narrow tile counts too.
+    const QImage odd = whiteFrame(1300, 100);
+    QImage oddChanged = odd;
+    fillRect(&oddChanged, QRect(1295, 90, 3, 3), Qt::red);
+    EXPECT_EQ(KivoQCefFrameDiff::dirtyRects(odd, oddChanged),
+              QVector<QRect>{QRect(1280, 64, 20, 36)});
+
     // Scattered changes beyond the limit become their bounding box.
     QImage scattered = before;
     for (int i = 0; i < 17; ++i)
@@ -95,6 +103,7 @@ TEST(FramePacerTest, RendersWithinOneIntervalGiveOneGrab) {
     pacer.cancel();
     EXPECT_FALSE(pacer.due());
 
+    EXPECT_EQ(KivoQCefFramePacer(30).intervalMs(), 33);
     KivoQCefFramePacer clamped(500);
     EXPECT_EQ(clamped.frameRate(), 60);
     clamped.setFrameRate(0);
@@ -255,6 +264,140 @@ TEST(OsrEventTranslatorTest, QtEventsBecomeTheHostCallsTheyStandFor) {
     }
 }
 
+// A page widget that writes down the Qt events it is sent.
+class EventRecorder : public QWidget {
+  public:
+    QStringList events;
+
+  protected:
+    bool event(QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease: {
+                auto* k = static_cast<QKeyEvent*>(e);
+                events << QString("%1 %2 '%3' %4")
+                              .arg(e->type() == QEvent::KeyPress ? "press" : "release")
+                              .arg(k->key(), 0, 16)
+                              .arg(k->text())
+                              .arg(int(k->modifiers()), 0, 16);
+                return true;
+            }
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseMove: {
+                auto* m = static_cast<QMouseEvent*>(e);
+                events << QString("mouse %1 %2,%3 button %4 held %5")
+                              .arg(int(e->type()))
+                              .arg(m->pos().x())
+                              .arg(m->pos().y())
+                              .arg(int(m->button()))
+                              .arg(int(m->buttons()));
+                return true;
+            }
+            case QEvent::Wheel: {
+                auto* w = static_cast<QWheelEvent*>(e);
+                events << QString("wheel %1 %2 at %3,%4")
+                              .arg(w->angleDelta().x())
+                              .arg(w->angleDelta().y())
+                              .arg(w->position().x())
+                              .arg(w->position().y());
+                return true;
+            }
+            case QEvent::FocusIn:
+            case QEvent::FocusOut:
+                events << (e->type() == QEvent::FocusIn ? "focus in" : "focus out");
+                return true;
+            case QEvent::InputMethod: {
+                auto* im = static_cast<QInputMethodEvent*>(e);
+                events << QString("ime '%1' '%2'").arg(im->commitString(), im->preeditString());
+                return true;
+            }
+            default:
+                return QWidget::event(e);
+        }
+    }
+};
+
+KivoQCefKeyEvent keyRecord(KivoQCefKeyEventType type, int code, char16_t character, int flags = 0) {
+    KivoQCefKeyEvent e;
+    e.type = type;
+    e.windows_key_code = code;
+    e.character = character;
+    e.modifiers = flags;
+    return e;
+}
+
+KivoQCefMouseEvent at(int x, int y, uint32_t flags = 0) {
+    KivoQCefMouseEvent e;
+    e.x = x;
+    e.y = y;
+    e.modifiers = flags;
+    return e;
+}
+
+TEST(OsrInputTest, HostCallsBecomeTheQtEventsThePageWidgetTakes) {
+    QApplication::setWheelScrollLines(3);
+    QWidget view;
+    EventRecorder page;
+    EventRecorder popup;
+    KivoQCefOsrInput input;
+    input.focus(true);  // asked before the page has a widget
+    input.setTargets(&view, &page);
+    EXPECT_EQ(page.events, QStringList{"focus in"});
+    input.focus(true);  // no news
+    page.events.clear();
+
+    // A key-down with its character is one press with that text; a character
+    // of its own is a press and a release; a key-down alone waits for the
+    // next call or the next turn of the event loop.
+    input.key(keyRecord(KEYEVENT_RAWKEYDOWN, 65, u'a'));
+    input.key(keyRecord(KEYEVENT_CHAR, 97, u'a'));
+    input.key(keyRecord(KEYEVENT_KEYUP, 65, u'a'));
+    input.key(keyRecord(KEYEVENT_RAWKEYDOWN, 49, u'!', EVENTFLAG_SHIFT_DOWN));
+    input.key(keyRecord(KEYEVENT_CHAR, 33, u'!', EVENTFLAG_SHIFT_DOWN));
+    input.key(keyRecord(KEYEVENT_CHAR, 0xe9, u'\u00e9'));
+    input.key(keyRecord(KEYEVENT_RAWKEYDOWN, 13, 0));
+    input.key(keyRecord(KEYEVENT_RAWKEYDOWN, 116, 0));
+    input.imeCommit(QString::fromUtf8("你"));
+    input.key(keyRecord(KEYEVENT_RAWKEYDOWN, 101, 0, EVENTFLAG_IS_KEY_PAD));
+    EXPECT_EQ(page.events.size(), 8);  // the key-pad key waits for the event loop
+    kivo_testing::drainEvents();
+    EXPECT_EQ(page.events,
+              QStringList({"press 41 'a' 0", "release 41 'a' 0", "press 21 '!' 2000000",
+                           QString::fromUtf8("press c9 'é' 0"), QString::fromUtf8("release c9 'é' 0"),
+                           "press 1000004 '' 0", "press 1000034 '' 0",
+                           QString::fromUtf8("ime '你' ''"), "press 35 '' 20000000"}));
+    page.events.clear();
+
+    // Buttons: a release without its press is dropped; a second click is a plain press.
+    input.mouseClick(at(5, 6), MBT_LEFT, true, 1);
+    input.mouseClick(at(5, 6), MBT_RIGHT, false, 1);
+    input.mouseClick(at(5, 6), MBT_RIGHT, true, 1);
+    input.mouseClick(at(5, 6), MBT_LEFT, false, 2);
+    input.mouseMove(at(7, 8, EVENTFLAG_LEFT_MOUSE_BUTTON), false);
+    input.mouseWheel(at(9, 9), 0, -60);
+    EXPECT_EQ(page.events, QStringList({"mouse 2 5,6 button 2 held 2", "mouse 3 5,6 button 2 held 0",
+                                        "mouse 2 5,6 button 1 held 1", "mouse 5 7,8 button 0 held 1",
+                                        "wheel 0 -120 at 9,9"}));
+    page.events.clear();
+
+    // Inside the popup's rectangle mouse and wheel go to the popup, at its own
+    // coordinates; keys stay with the page.
+    popup.show();
+    input.setPopup(&popup, QRect(100, 50, 200, 80));
+    input.mouseClick(at(110, 60), MBT_LEFT, false, 1);
+    input.mouseWheel(at(299, 129), 0, 60);
+    input.mouseClick(at(300, 60), MBT_LEFT, true, 1);
+    input.key(keyRecord(KEYEVENT_KEYUP, 40, 0));
+    EXPECT_EQ(popup.events,
+              QStringList({"mouse 2 10,10 button 1 held 1", "wheel 0 120 at 199,79"}));
+    EXPECT_EQ(page.events,
+              QStringList({"mouse 3 300,60 button 1 held 0", "release 1000015 '' 0"}));
+
+    input.focus(false);
+    EXPECT_EQ(page.events.last(), "focus out");
+}
+
 TEST(OsrInputTest, WheelAngleIsTheRuntimeDeltaBackInNotches) {
     EXPECT_EQ(KivoQCefOsrInput::wheelAngle(60, 3), 120);
     EXPECT_EQ(KivoQCefOsrInput::wheelAngle(-60, 3), -120);
@@ -272,6 +415,8 @@ TEST(OsrHandlerTest, ViewRectangleDefaultsAndPopupPlacement) {
     EXPECT_EQ(rect, KivoQCefRect(0, 0, 1, 1));
     handler->setCefViewRect(QRect(0, 0, 800, 0));
     EXPECT_EQ(handler->viewRect(), QRect(0, 0, 1, 1));
+    handler->setCefViewRect(QRect(0, 0, 1, 5));
+    EXPECT_EQ(handler->viewRect(), QRect(0, 0, 1, 5));
 
     // Unregistered questions get no answer.
     KivoQCefScreenInfo info;

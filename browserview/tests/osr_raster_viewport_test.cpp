@@ -74,6 +74,12 @@ TEST_F(RasterViewportTest, FirstFrameIsCopiedWholeThenOnlyDirtyRectanglesChange)
     EXPECT_EQ(view.image().pixel(15, 15), 0xff0000ff);
     EXPECT_EQ(view.image().pixel(400, 300), 0xffff0000);
 
+    // Dirty pixels replace what was there, transparent ones too.
+    repaintedAfter(
+        [&] { view.onCefViewPaintUpdate(solid(800, 600, 0x00000000), {QRect(40, 40, 4, 4)}); });
+    EXPECT_EQ(view.image().pixel(41, 41), 0x00000000u);
+    EXPECT_EQ(view.image().pixel(45, 45), 0xffff0000);
+
     // A frame of a new size is taken whole whatever its rectangles say.
     repaintedAfter(
         [&] { view.onCefViewPaintUpdate(solid(400, 300, 0xff00ff00), {QRect(0, 0, 1, 1)}); });

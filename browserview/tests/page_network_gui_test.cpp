@@ -42,6 +42,9 @@ class PageNetworkTest : public OsrViewFixture {
               route("/missing-with-page.html", page.arg(404).arg("own 404 page")),
               route("/broken-with-page.html", page.arg(500).arg("own 500 page")),
               route("/missing.html", R"({"status": 404})"),
+              route("/download.bin", R"({"status": 200, "headers": {"Content-Type":)"
+                                     R"( "application/octet-stream", "Content-Disposition":)"
+                                     R"( "attachment; filename=x.bin"}, "body": "bytes"})"),
               route("/dropped.html", R"({"drop": true})"),
               route("/garbage.html", QString(R"({"raw_b64": "%1"})")
                                          .arg(QString(QByteArray("\x01\x02garbage\r\n\r\n")
@@ -86,6 +89,8 @@ TEST_F(PageNetworkTest, FailedLoadsCarryTheRuntimeErrorCodeAndTheirUrl) {
         // A reply that is no HTTP at all: the runtime names it an invalid HTTP response.
         {url("/garbage.html"), KivoQCef::ERR_INVALID_HTTP_RESPONSE},
         {url("/missing.html"), KivoQCef::ERR_HTTP_RESPONSE_CODE_FAILURE},
+        // A download: nothing is shown, the page stays as it was.
+        {url("/download.bin"), KivoQCef::ERR_ABORTED},
         {url("/missing-with-page.html"), 0},
         {url("/broken-with-page.html"), 0},
         {url("/ok.html"), 0},

@@ -80,9 +80,14 @@ void KivoQCefLoadTracker::loadFinished(bool ok) {
         emit failed(code, url.toString());
         return;
     }
+    // A load that never committed (stopped, a download) leaves the page as it
+    // was, an older error page included: there is nothing of its own to name.
+    if (stopped_ || (page_.url && !sameUrl(page_.url(), url))) {
+        emit failed(KivoQCef::ERR_ABORTED, url.toString());
+        return;
+    }
     pending_ = true;
     pendingUrl_ = url;
-    pendingAborted_ = stopped_ || (page_.url && !sameUrl(page_.url(), url));
     const int generation = ++generation_;
     queryTimeout_.start();
     if (page_.queryErrorName) {
@@ -97,8 +102,6 @@ void KivoQCefLoadTracker::loadFinished(bool ok) {
 void KivoQCefLoadTracker::settle(const QString& errorName) {
     if (!errorName.isEmpty()) {
         resolvePending(KivoQCef::errorCodeForName(errorName));
-    } else if (pendingAborted_) {
-        resolvePending(KivoQCef::ERR_ABORTED);
     } else {
         // No error page: the server's own page is shown.
         pending_ = false;

@@ -3,9 +3,10 @@
 // refused certificates. A failed load is named by the error page the engine
 // shows (its name asked with a script, within kErrorPageQueryMs) and reported
 // with the runtime's network error code; a refused certificate gives its own
-// code; a load replaced by another or stopped gives ERR_ABORTED; a failed
-// load that shows the server's own page (an HTTP error page with a body)
-// finished and is reported as an end, as the runtime does. Main thread.
+// code; a load replaced by another, stopped, or never shown (a download)
+// gives ERR_ABORTED; a failed load that shows the server's own page (an HTTP
+// error page with a body) finished and is reported as an end, as the runtime
+// does. Main thread.
 #pragma once
 
 #include <QObject>
@@ -58,7 +59,6 @@ class KIVO_QCEF_API KivoQCefLoadTracker : public QObject {
     // A failed load waiting for its error page's name.
     bool pending_ = false;
     QUrl pendingUrl_;
-    bool pendingAborted_ = false;
     int generation_ = 0;
     QTimer queryTimeout_;
 };

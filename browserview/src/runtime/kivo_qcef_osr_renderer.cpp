@@ -93,10 +93,6 @@ KivoQCefOsrInput* KivoQCefOsrRenderer::input() {
     return input_;
 }
 
-void KivoQCefOsrRenderer::setClockForTesting(KivoQCefFramePacer::Clock clock) {
-    viewPacer_ = KivoQCefFramePacer(viewPacer_.frameRate(), clock);
-}
-
 void KivoQCefOsrRenderer::rendered(void (KivoQCefOsrRenderer::*then)()) {
     // A grab renders the widget once more; that render is no news.
     if (grabbing_)

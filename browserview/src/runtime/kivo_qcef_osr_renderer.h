@@ -61,7 +61,6 @@ class KIVO_QCEF_API KivoQCefOsrRenderer : public QObject {
     int grabCount() const { return grabs_; }
     QWidget* inputWidget() const;
     QWidget* popupWidget() const;
-    void setClockForTesting(KivoQCefFramePacer::Clock clock);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
