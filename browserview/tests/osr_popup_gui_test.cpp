@@ -3,6 +3,7 @@
 // followed by one repaint of the popup, and closing it repaints the view.
 #include <gtest/gtest.h>
 
+#include <QColorDialog>
 #include <QTest>
 #include <vector>
 
@@ -49,6 +50,25 @@ TEST_F(OsrPopupTest, SelectListOpensAsPopupFramesAndKeysPickTheNextOption) {
     // Closing the list repaints the whole view under it.
     EXPECT_TRUE(waitUntil([&] { return handler->popupRect().width == 0; }, 10000));
     EXPECT_TRUE(waitForFrame([](const Frame& f) { return f.whole(); }));
+}
+
+TEST_F(OsrPopupTest, DialogsThePageOpensStayOnScreen) {
+    makeView(QSize(640, 480));
+    ASSERT_TRUE(load(QUrl("qrc:///select.html")));
+    click(view->viewport(), QPoint(330, 115));  // the colour field
+    QColorDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* d = qobject_cast<QColorDialog*>(w); d && d->isVisible())
+                    dialog = d;
+            }
+            return dialog != nullptr;
+        },
+        kPageTimeoutMs));
+    EXPECT_FALSE(dialog->testAttribute(Qt::WA_DontShowOnScreen));
+    EXPECT_EQ(osrHandlerOf(view.get())->popupRect().width, 0);
+    dialog->reject();
 }
 
 }  // namespace

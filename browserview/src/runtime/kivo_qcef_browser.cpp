@@ -269,7 +269,8 @@ void KivoQCefBrowser::Print() {
         return;
     // Lives until the page has printed on it.
     auto* printer = new QPrinter(QPrinter::HighResolution);
-    QPrintDialog dialog(printer, widget_);
+    // Over the embedder's window: the page's own view is never on screen.
+    QPrintDialog dialog(printer, QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted) {
         delete printer;
         return;

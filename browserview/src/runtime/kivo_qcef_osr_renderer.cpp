@@ -345,7 +345,10 @@ bool KivoQCefOsrRenderer::eventFilter(QObject* watched, QEvent* event) {
             if (child && child->isWidgetType()) {
                 auto* widget = static_cast<QWidget*>(child);
                 if (widget->isWindow()) {
-                    watchPopup(widget);
+                    // Only the page's popups go off screen; dialogs (files,
+                    // colours) and message bubbles show as they are.
+                    if (widget->windowType() == Qt::Popup && qobject_cast<QQuickWidget*>(widget))
+                        watchPopup(widget);
                 } else {
                     // The view makes a new page widget its focus proxy after adding it.
                     QMetaObject::invokeMethod(
