@@ -336,8 +336,15 @@ TEST_F(GatewayRoomServiceTest, ForwardedResultsPassUnchangedAndStrayNumbersAreDr
     EXPECT_EQ(answer,
               "{\"ret\":{\"code\":0,\"message\":\"succeed\"},\"data\":{\"z\":[1,2],"
               "\"s\":\"t\"}}");
-    // The gateway's own clock requests reach the same fake meanwhile.
-    const room_test::ReceivedRequest sent = fake_->LastTo("/plugin/get_data");
+    // The gateway's own clock requests reach the same fake meanwhile; the
+    // path carries the current room type's prefix.
+    room_test::ReceivedRequest sent;
+    for (room_test::ReceivedRequest& r : fake_->Received()) {
+        const std::string tail = "/plugin/get_data";
+        if (r.path.size() >= tail.size() &&
+            r.path.compare(r.path.size() - tail.size(), tail.size(), tail) == 0)
+            sent = std::move(r);
+    }
     EXPECT_EQ(sent.Text("content"), "hi");
 
     // A number nothing waits for is dropped (the gateway's own clock
