@@ -7,18 +7,11 @@
 #include <map>
 #include <string>
 
-#include "connection/dns/kivo_ns_services.h"
+#include "connection/agent/kivo_net_agent_address.h"
+#include "connection/base/kivo_app_info.h"
 
 namespace KIVO {
 namespace CONNECTION {
-
-struct KivoAppInfo {
-    uint32_t app_id = 0;
-    int32_t biz_type = 0;
-    int32_t mode = 0;
-    std::string user_id;
-    std::string device_id;
-};
 
 struct NetAgentHttpRequest {
     std::string service;
