@@ -71,9 +71,10 @@ unsigned KivoConnectionAgent::StartHttpRequest(const NetAgentHttpRequest& reques
     return impl->StartHttpRequest(request, completion, &config);
 }
 
-int KivoConnectionAgent::ConnectProxy(const NetAgentProxyConnectRequest& request, unsigned seq) {
+int KivoConnectionAgent::ConnectProxy(const NetAgentProxyConnectRequest& request,
+                                      unsigned timeout_ms) {
     auto impl = agent();
-    return impl ? impl->ConnectProxy(request, seq) : 0;
+    return impl ? impl->ConnectProxy(request, timeout_ms) : 0;
 }
 
 void KivoConnectionAgent::DisconnectProxy(unsigned seq) {
@@ -82,12 +83,12 @@ void KivoConnectionAgent::DisconnectProxy(unsigned seq) {
 }
 
 unsigned KivoConnectionAgent::GetInitConfigByAgent(NetAgentBusinessType type,
-                                                   int sub_type,
+                                                   int timeout_ms,
                                                    const std::string& text,
-                                                   unsigned long long timeout_ms,
+                                                   unsigned long long value,
                                                    const NetAgentInitConfigCallback& callback) {
     auto impl = agent();
-    return impl ? impl->GetInitConfigByAgent(type, sub_type, text, timeout_ms, callback) : 0;
+    return impl ? impl->GetInitConfigByAgent(type, timeout_ms, text, value, callback) : 0;
 }
 
 int KivoConnectionAgent::SendProxyData(unsigned seq,

@@ -34,12 +34,12 @@ class KIVO_BASE_API KivoConnectionAgent {
     unsigned StartHttpRequest(const NetAgentHttpRequest& request,
                               const NetAgentHttpCompletion& completion,
                               HttpRequestConfig config);
-    int ConnectProxy(const NetAgentProxyConnectRequest& request, unsigned seq);
+    int ConnectProxy(const NetAgentProxyConnectRequest& request, unsigned timeout_ms);
     void DisconnectProxy(unsigned seq);
     unsigned GetInitConfigByAgent(NetAgentBusinessType type,
-                                  int sub_type,
+                                  int timeout_ms,
                                   const std::string& text,
-                                  unsigned long long timeout_ms,
+                                  unsigned long long value,
                                   const NetAgentInitConfigCallback& callback);
     int SendProxyData(unsigned seq, const std::string& data, const NetAgentProxyDataExtra& extra);
     void SetNetAgentProxyServicesConnectEventDelegate(const ProxyServicesConnectDelegate& delegate);
