@@ -1,10 +1,13 @@
 """Fake access hub: the hub side of the net agent's links.
 
-usage: access_hub_fake.py [--front PROGRAM --tls FOLDER [--front-arg ARG ...]]
+usage: access_hub_fake.py [--front PROGRAM --tls FOLDER [--untrusted]
+                          [--front-arg=ARG ...]]
 Prints its multi-TCP port. Multi-TCP links connect to it directly (14-byte
 frames naming their stream). With --front it also starts PROGRAM, the QUIC
 front (testing/quic_front), with a core port to connect back to; the front
-terminates QUIC with FOLDER/server.pem and FOLDER/server.key and relays every
+terminates QUIC with a certificate for 127.0.0.1, ::1 and localhost that
+FOLDER/ca.pem (a throw-away authority made here) signs, or, with
+--untrusted, another authority signs; it relays every
 QUIC stream over that one connection as (kind, connection, stream, length,
 bytes); the 10-byte frames are cut here. {"cmd": "ports"} -> {"tcp": p,
 "quic": q} names both ports (q 0 without a front).
@@ -68,6 +71,7 @@ import urllib.request
 from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
 
 from fakelib.control import ControlChannel
+from fakelib.tls import make_authority_and_server
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 PROTO_DIR = os.path.join(ROOT, "connection", "accesshub")
@@ -334,7 +338,8 @@ class Hub:
             threading.Thread(target=connection.serve, daemon=True).start()
 
     # --- the QUIC front ---------------------------------------------------
-    def start_front(self, program, tls, extra):
+    def start_front(self, program, tls, untrusted, extra):
+        make_authority_and_server(tls, untrusted=untrusted)
         core = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         core.bind(("127.0.0.1", 0))
         core.listen(1)
@@ -569,6 +574,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--front")
     parser.add_argument("--tls")
+    parser.add_argument("--untrusted", action="store_true")
     parser.add_argument("--front-arg", action="append", default=[])
     args = parser.parse_args()
     out, pb = load_messages()
@@ -576,7 +582,7 @@ def main():
     try:
         hub.start()
         if args.front:
-            hub.start_front(args.front, args.tls, args.front_arg)
+            hub.start_front(args.front, args.tls, args.untrusted, args.front_arg)
         control = ControlChannel()
         for name in ("set", "send", "raw", "drop", "state", "clear", "ports", "front"):
             control.on(name, getattr(hub, "cmd_" + name))
