@@ -42,7 +42,8 @@ Commands:
       sends one message (encrypted as its stream is); "last:T" is the
       stream that last carried a client message of type T. Multi-TCP only:
       garbage before it, repeat copies in one write, split writes.
-  {"cmd": "raw", "hex": h, "conn": -1}  bytes as they are (multi-TCP)
+  {"cmd": "raw", "hex": h, "conn": -1, "stream": "last"}  bytes as they are
+      (on the connection; for QUIC on that stream)
   {"cmd": "drop", "conn": -1}           closes the connection
   {"cmd": "front", ...}                 handed to the QUIC front
   {"cmd": "state"} -> {"frames": [...], "connections": n, "open": n}
@@ -501,6 +502,18 @@ class Hub:
                 raise ValueError("no connection")
             return self.connections[index]
 
+    @staticmethod
+    def stream_of(connection, target):
+        if target == "last":
+            stream_id = connection.last_stream
+        elif isinstance(target, str) and target.startswith("last:"):
+            stream_id = connection.last_of_type.get(int(target[5:]))
+        else:
+            stream_id = int(target)
+        if stream_id is None:
+            raise ValueError("no such stream")
+        return stream_id
+
     def cmd_set(self, command):
         with self.lock:
             for key, value in command.items():
@@ -512,15 +525,7 @@ class Hub:
 
     def cmd_send(self, command):
         connection = self.connection(command.get("conn", -1))
-        target = command.get("stream", "last")
-        if target == "last":
-            stream_id = connection.last_stream
-        elif isinstance(target, str) and target.startswith("last:"):
-            stream_id = connection.last_of_type.get(int(target[5:]))
-        else:
-            stream_id = int(target)
-        if stream_id is None:
-            raise ValueError("no such stream")
+        stream_id = self.stream_of(connection, command.get("stream", "last"))
         kind = int(command["type"])
         if "body_hex" in command:
             plain = bytes.fromhex(command["body_hex"])
@@ -538,7 +543,12 @@ class Hub:
 
     def cmd_raw(self, command):
         connection = self.connection(command.get("conn", -1))
-        connection.write_raw(bytes.fromhex(command["hex"]))
+        data = bytes.fromhex(command["hex"])
+        if connection.transport == "tcp":
+            connection.write_raw(data)
+        else:
+            stream_id = self.stream_of(connection, command.get("stream", "last"))
+            self.front_send(CORE_DATA, connection.conn_id, stream_id, data)
         return {}
 
     def cmd_drop(self, command):
