@@ -1,5 +1,6 @@
 #include "connection/agent/kivo_connection_agent.h"
 
+#include "connection/agent/net_agent_impl.h"
 #include "connection/base/kivo_process_singleton.h"
 #include "connection/http/kivo_http_codes.h"
 
@@ -10,7 +11,7 @@ std::shared_ptr<KivoConnectionAgent> KivoConnectionAgent::GetInstance() {
     return KivoProcessSingleton<KivoConnectionAgent>::Get();
 }
 
-KivoConnectionAgent::KivoConnectionAgent() = default;
+KivoConnectionAgent::KivoConnectionAgent() : impl_(std::make_shared<NetAgentImpl>()) {}
 
 KivoConnectionAgent::~KivoConnectionAgent() = default;
 

@@ -1,6 +1,7 @@
-// Process-wide front of the net agent. Every operation forwards to the
-// installed agent (SetAgent) and returns at once. Without an agent, Init gives
-// 1102001, starts give 0 and the rest do nothing. Any thread may call.
+// Process-wide front of the net agent. Every operation forwards to the agent
+// (NetAgentImpl, made by the constructor) and returns at once. SetAgent
+// replaces it (tests); without an agent, Init gives 1102001, starts give 0
+// and the rest do nothing. Any thread may call.
 #pragma once
 
 #include <memory>
@@ -19,7 +20,7 @@ class KIVO_BASE_API KivoConnectionAgent {
     KivoConnectionAgent();
     virtual ~KivoConnectionAgent();
 
-    // Installs the agent the facade forwards to (null removes it).
+    // Replaces the agent the facade forwards to (null removes it).
     void SetAgent(const std::shared_ptr<INetAgent>& agent);
 
     int Init();
