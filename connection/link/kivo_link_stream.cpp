@@ -126,16 +126,19 @@ void KivoLinkStream::HandleRecvData(uint16_t type,
                       stream_id_, type);
             return;
         }
-        if (body.empty() || body.size() % kBlock != 0 || padding >= kBlock) {
+        if (body.size() % kBlock != 0 || padding >= kBlock || padding > body.size()) {
             syslog_ex(1, kivolog_error, kTag, __LINE__,
                       "[KivoLinkStream::HandleRecvData] stream %u, bad cipher text size %d "
                       "padding %u, type %u dropped",
                       stream_id_, static_cast<int>(body.size()), padding, type);
             return;
         }
-        plain = AESDecryptCBC(body, Bytes(secret_), static_cast<int>(secret_.size()),
-                              Bytes(recv_iv_), padding);
-        recv_iv_ = body.substr(body.size() - kBlock);
+        // An empty message (PCBroken has no fields) stays empty.
+        if (!body.empty()) {
+            plain = AESDecryptCBC(body, Bytes(secret_), static_cast<int>(secret_.size()),
+                                  Bytes(recv_iv_), padding);
+            recv_iv_ = body.substr(body.size() - kBlock);
+        }
     }
     auto self = shared_from_this();
     auto link = link_.lock();

@@ -138,7 +138,9 @@ class StreamState:
         if flag == 3:
             random_ok = body[:len(self.random)] == self.random
             body = body[len(self.random):]
-        if not self.secret or len(body) % 16 or not body or len(self.secret) not in (16, 24, 32):
+        if not body:
+            return b"", 0, random_ok
+        if not self.secret or len(body) % 16 or len(self.secret) not in (16, 24, 32):
             return None, len(body), random_ok
         decryptor = aes(self.secret, self.recv_iv).decryptor()
         plain = decryptor.update(body) + decryptor.finalize()
@@ -152,7 +154,8 @@ class StreamState:
         pad = (16 - len(plain) % 16) % 16
         encryptor = aes(self.secret, self.send_iv).encryptor()
         cipher = encryptor.update(plain + b"\0" * pad) + encryptor.finalize()
-        self.send_iv = cipher[-16:]
+        if cipher:
+            self.send_iv = cipher[-16:]
         return 1, pad, cipher
 
 
