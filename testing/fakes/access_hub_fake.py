@@ -46,6 +46,7 @@ Commands:
       (on the connection; for QUIC on that stream)
   {"cmd": "drop", "conn": -1}           closes the connection
   {"cmd": "front", ...}                 handed to the QUIC front
+  {"cmd": "stop_front"}                 ends the QUIC front (its port refuses)
   {"cmd": "state"} -> {"frames": [...], "connections": n, "open": n}
       frames: {"conn", "transport", "stream", "type", "flag", "pad",
       "size", "cipher_size", "random_ok", "plain_hex", "fields", "t"}
@@ -574,8 +575,18 @@ class Hub:
     def cmd_front(self, command):
         return self.front_command(command)
 
+    def cmd_stop_front(self, _command):
+        if self.front is None:
+            return {"ok": False, "error": "no front"}
+        self.stop()
+        with self.front_lock:
+            if self.front_sock is not None:
+                self.front_sock.close()
+                self.front_sock = None
+        return {}
+
     def stop(self):
-        if self.front is not None:
+        if self.front is not None and self.front.poll() is None:
             self.front.terminate()
             try:
                 self.front.wait(timeout=2)
@@ -597,7 +608,8 @@ def main():
         if args.front:
             hub.start_front(args.front, args.tls, args.untrusted, args.front_arg)
         control = ControlChannel()
-        for name in ("set", "send", "raw", "drop", "state", "clear", "ports", "front"):
+        for name in ("set", "send", "raw", "drop", "state", "clear", "ports", "front",
+                     "stop_front"):
             control.on(name, getattr(hub, "cmd_" + name))
         control.announce_port(hub.port)
         control.serve_forever()
