@@ -17,6 +17,7 @@
 #include "connection/link/link_frame.h"
 #include "connection/quic/libquic_cli/quic_api.h"
 #include "connection/tests/access_hub_test_support.h"
+#include "connection/tests/loopback_port.h"
 
 namespace {
 
@@ -123,21 +124,6 @@ class QuicClientTest : public ::testing::Test {
     quic_ctx_t ctx_ = nullptr;
 };
 
-// A loopback UDP port: bound (silent) or bound and closed again (refusing).
-int UdpPort(int* keep_open) {
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t length = sizeof(address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    if (keep_open)
-        *keep_open = fd;
-    else
-        close(fd);
-    return ntohs(address.sin_port);
-}
 
 TEST_F(QuicClientTest, AConnectionIsCreatedThenConfirmedOnTheLoopThread) {
     StartHub();
@@ -211,7 +197,7 @@ TEST_F(QuicClientTest, ACertificateOfAnotherAuthorityFailsWithTheTlsCodeAndNever
 
 TEST_F(QuicClientTest, ASilentPortTimesTheHandshakeOutAndAClosedOneFailsWithoutHanging) {
     int silent_fd = -1;
-    const int silent = UdpPort(&silent_fd);
+    const int silent = LoopbackPort(SOCK_DGRAM, &silent_fd);
     Create(1);
     ASSERT_EQ(0, quic_connect(ctx_, "127.0.0.1", static_cast<uint16_t>(silent), nullptr));
     ASSERT_TRUE(recorder_.WaitEvent(2, 5000));
@@ -225,7 +211,7 @@ TEST_F(QuicClientTest, ASilentPortTimesTheHandshakeOutAndAClosedOneFailsWithoutH
     ctx_ = quic_ctx_create(&config);
     quic_set_event_callback(ctx_, &Recorder::OnConnect, &Recorder::OnStream, &Recorder::OnRecv,
                             nullptr, &refused);
-    ASSERT_EQ(0, quic_connect(ctx_, "127.0.0.1", static_cast<uint16_t>(UdpPort(nullptr)), nullptr));
+    ASSERT_EQ(0, quic_connect(ctx_, "127.0.0.1", static_cast<uint16_t>(LoopbackPort(SOCK_DGRAM)), nullptr));
     ASSERT_TRUE(WaitFor([&] {
         auto last = refused.Last();
         return last.first == 2 || last.first == 3;
