@@ -36,15 +36,15 @@ bool CNetAgentLocalDNSDispatch::StartLocalDNSDispatch(const std::string& domain,
     if (!dns)
         return false;
     std::weak_ptr<CNetAgentLocalDNSDispatch> weak = shared_from_this();
-    KIVO::BASE::CKivoQueueRunner* runner = runner_;
-    CKIVOTaskBase* task = task_;
     const NetAgentSettings settings = GetNetAgentSettings();
     return dns->LocalDNSAnsyncResolve(
-        domain, [weak, runner, task, callback, settings](const std::shared_ptr<DNSData>& data) {
-            if (weak.expired())
+        domain, [weak, callback, settings](const std::shared_ptr<DNSData>& data) {
+            // Held while posting: the dispatch keeps its task alive.
+            auto self = weak.lock();
+            if (!self)
                 return;
             KIVO::BASE::CKivoQueueRunner::SyncRun(
-                runner,
+                self->runner_,
                 [weak, callback, data, settings] {
                     if (weak.expired() || !callback)
                         return;
@@ -64,7 +64,7 @@ bool CNetAgentLocalDNSDispatch::StartLocalDNSDispatch(const std::string& domain,
                     }
                     callback(0, info);
                 },
-                task);
+                self->task_);
         });
 }
 
@@ -86,22 +86,21 @@ bool CNetAgentKivoNSDispatch::StartKivoNSDispatch(int timeout_ms,
     if (!dns)
         return false;
     std::weak_ptr<CNetAgentKivoNSDispatch> weak = shared_from_this();
-    KIVO::BASE::CKivoQueueRunner* runner = runner_;
-    CKIVOTaskBase* task = task_;
     return dns->GetNetAgentAddressInfo(
-        timeout_ms,
-        [weak, runner, task, callback](const std::shared_ptr<KivoNetAgentAddressInfoEvent>& event) {
-            if (weak.expired())
+        timeout_ms, [weak, callback](const std::shared_ptr<KivoNetAgentAddressInfoEvent>& event) {
+            // Held while posting: the dispatch keeps its task alive.
+            auto self = weak.lock();
+            if (!self)
                 return;
             KIVO::BASE::CKivoQueueRunner::SyncRun(
-                runner,
+                self->runner_,
                 [weak, callback, event] {
                     if (weak.expired() || !callback || !event)
                         return;
                     callback(static_cast<uint32_t>(event->error),
                              std::make_shared<KivoNetAgentAddressInfo>(event->info));
                 },
-                task);
+                self->task_);
         });
 }
 

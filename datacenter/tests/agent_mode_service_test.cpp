@@ -124,7 +124,10 @@ TEST_F(AgentModeTest, ARoomRequestTravelsThroughTheHubOverQuicThenOverMultiTcpWi
     for (const char* header : {"\"name\":\"Content-Type\"", "\"name\":\"charset\"",
                                "\"name\":\"User_Agent\""})
         EXPECT_NE(std::string::npos, fields.find(header)) << header;
-    EXPECT_GE(hub_->FramesOfType(12).size(), 1u);
+    // The refresh may follow the reply.
+    EXPECT_TRUE(hub_->WaitForFrames(12, 1));
+    EXPECT_TRUE(hub_->WaitForFrames(14, 1));
+    EXPECT_TRUE(hub_->WaitForFrames(26, 1));
     EXPECT_EQ(1u, hub_->FramesOfType(14).size());
     EXPECT_EQ(1u, hub_->FramesOfType(26).size());
     const std::string received = room_.service().Call(R"({"cmd": "received"})");
