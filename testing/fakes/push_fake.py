@@ -112,6 +112,7 @@ class PushServer:
         self.messages = []
         self.login_code = 0
         self.split = False
+        self.closed_by_fake = set()
         self.state = {"connections": 0, "open": False, "client_closed": 0, "logins": [],
                       "heartbeats": 0, "get_messages": 0, "logouts": 0, "frames": [],
                       "bad_frames": 0}
@@ -127,8 +128,8 @@ class PushServer:
             except OSError:
                 return
             with self.lock:
-                if self.conn is not None:
-                    self._close_locked()
+                # A client that reconnects at once may connect before its old
+                # socket's end is read: the old one is left to end by itself.
                 self.conn = conn
                 self.state["connections"] += 1
                 self.state["open"] = True
@@ -158,10 +159,12 @@ class PushServer:
                 buffer = buffer[HEADER.size + length:]
                 self._on_frame(conn, command, user_id, version, platform, body)
         with self.lock:
+            if conn not in self.closed_by_fake:
+                self.state["client_closed"] += 1
+            self.closed_by_fake.discard(conn)
             if self.conn is conn:
                 self.conn = None
                 self.state["open"] = False
-                self.state["client_closed"] += 1
         conn.close()
 
     def _on_frame(self, conn, command, user_id, version, platform, body):
@@ -222,6 +225,7 @@ class PushServer:
             return self.conn
 
     def _close_locked(self):
+        self.closed_by_fake.add(self.conn)
         try:
             self.conn.shutdown(socket.SHUT_RDWR)
         except OSError:

@@ -222,7 +222,8 @@ TEST_F(GatewayManagerServiceTest,
     }
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_GE(waited[i], 300);
+        // Coarse Qt timers may fire up to 5 % early.
+        EXPECT_GE(waited[i], 285);
         EXPECT_LT(waited[i], 1500);
         EXPECT_EQ(outcomes[i].failures, 1);
         EXPECT_EQ(outcomes[i].response->errorCode(), KivoGateway::kErrorRequestTimeout);
