@@ -126,6 +126,12 @@ class NetAgentTest : public ::testing::Test {
         RunOnAgent([&] { state = agent_->GetAgentState(); });
         return state;
     }
+    // Delegates that record into a test's locals go before the locals do.
+    void ClearDelegates() {
+        agent_->SetReportDispatchEventDelegate(nullptr);
+        agent_->SetNetAgentProxyServicesConnectEventDelegate(nullptr);
+        RunOnAgent([] {});
+    }
     void RunOnAgent(const std::function<void()>& job) {
         ASSERT_TRUE(KIVO::BASE::CKivoQueueRunner::SyncRunWait(agent_->GetQueueRunner(), job,
                                                               agent_->GetAgentTask(), 10000));
@@ -265,6 +271,7 @@ TEST_F(NetAgentTest, ANetworkLossEndsEveryRequestAndItsReturnDispatchesAgain) {
         const uint32_t state = State();
         return state == AgentDispatching || state == AgentDispatchFailed;
     }));
+    ClearDelegates();
 }
 
 TEST_F(NetAgentTest, ConfigurationRequestsEndWithTheHubsCodeOrTheirTimeOut) {
@@ -367,6 +374,7 @@ TEST_F(NetAgentTest, AProxyStreamAcknowledgesBreaksIsReusedAndCarriesRedirects) 
         return moved;
     }));
     ASSERT_TRUE(WaitFor([&] { return State() == AgentConnected; }));
+    ClearDelegates();
 }
 
 TEST_F(NetAgentTest, WithoutDispatchAnswersTheBackupHostsAreUsedAfterTwoRetries) {
@@ -420,6 +428,7 @@ TEST_F(NetAgentTest, WithoutDispatchAnswersTheBackupHostsAreUsedAfterTwoRetries)
         ASSERT_EQ(1u, agent_->address_manager()->groups().size());
         EXPECT_EQ("hard_code_group", agent_->address_manager()->groups()[0].name);
     });
+    ClearDelegates();
     dns->UnInit();
 }
 

@@ -104,12 +104,16 @@ class AgentModeTest : public ::testing::Test {
 };
 
 TEST_F(AgentModeTest, ARoomRequestTravelsThroughTheHubOverQuicThenOverMultiTcpWithoutTheFront) {
-    std::mutex mutex;
-    std::vector<std::shared_ptr<KIVO::CONNECTION::NetAgentConnectData>> connects;
+    // Shared with the delegate, which the process-wide agent keeps.
+    struct Connects {
+        std::mutex mutex;
+        std::vector<std::shared_ptr<KIVO::CONNECTION::NetAgentConnectData>> list;
+    };
+    auto recorded = std::make_shared<Connects>();
     KIVO::CONNECTION::KivoConnectionAgent::GetInstance()->SetReportNetAgentConnectEventDelegate(
-        [&](const std::shared_ptr<KIVO::CONNECTION::NetAgentConnectData>& data) {
-            std::lock_guard<std::mutex> lock(mutex);
-            connects.push_back(data);
+        [recorded](const std::shared_ptr<KIVO::CONNECTION::NetAgentConnectData>& data) {
+            std::lock_guard<std::mutex> lock(recorded->mutex);
+            recorded->list.push_back(data);
         });
 
     Reply reply = Post("/room/attend");
@@ -143,9 +147,9 @@ TEST_F(AgentModeTest, ARoomRequestTravelsThroughTheHubOverQuicThenOverMultiTcpWi
     requests = hub_->FramesOfType(4);
     ASSERT_EQ(2u, requests.size());
     EXPECT_EQ("tcp", requests[1].transport);
-    std::lock_guard<std::mutex> lock(mutex);
-    ASSERT_EQ(2u, connects.size());
-    const auto& attempts = connects[1]->attempts;
+    std::lock_guard<std::mutex> lock(recorded->mutex);
+    ASSERT_EQ(2u, recorded->list.size());
+    const auto& attempts = recorded->list[1]->attempts;
     ASSERT_GE(attempts.size(), 2u);
     EXPECT_EQ(KIVO::CONNECTION::kLinkKindQuic, attempts.front()->link_kind);
     EXPECT_NE(0, attempts.front()->code);
