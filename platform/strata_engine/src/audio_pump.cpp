@@ -1,0 +1,316 @@
+#include "platform/strata_engine/src/audio_pump.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "platform/strata_engine/src/clock.h"
+#include "platform/strata_engine/src/emit.h"
+#include "platform/strata_engine/src/engine_core.h"
+#include "platform/strata_engine/src/engine_log.h"
+#include "platform/strata_engine/src/publishing.h"
+#include "platform/strata_engine/src/relay_audio_inbox.h"
+#include "platform/strata_engine/src/relay_link.h"
+#include "platform/strata_engine/src/relay_wire.h"
+#include "platform/strata_engine/src/room_flow.h"
+#include "platform/strata_engine/src/test_pattern.h"
+
+namespace kivo {
+namespace strata {
+namespace {
+
+constexpr int kBlockMs = 10;
+constexpr unsigned int kMaxCustomPcmBytes = 96000 * 2 * 2;  // one second of 96 kHz stereo
+
+using Block = std::vector<int16_t>;
+
+// Tones by ID, continuous from block to block; the audio lane only.
+std::map<std::string, Tone>& Tones() {
+    static auto* tones = new std::map<std::string, Tone>();
+    return *tones;
+}
+
+void FillTone(const std::string& id, int pitch, Block* block) {
+    auto tone = Tones().find(id);
+    if (tone == Tones().end()) {
+        tone = Tones().emplace(id, Tone(pitch)).first;
+    }
+    tone->second.Fill(block->data(), kBlockSamples, kEngineSampleRate);
+}
+
+void AddInto(const Block& from, Block* into) {
+    for (int i = 0; i < kBlockSamples; ++i) {
+        const int sum = (*into)[i] + from[i];
+        (*into)[i] = static_cast<int16_t>(std::min(32767, std::max(-32768, sum)));
+    }
+}
+
+struct PlayedJob {
+    std::string stream_id;
+    bool in_process = false;
+    bool audible = false;
+};
+
+struct PlayerJob {
+    int index = 0;
+    std::string path;
+};
+
+// What one tick does, copied under the engine mutex.
+struct AudioJob {
+    std::string tone_id;
+    bool microphone_live = false;
+    int capture_volume = 100;
+    unsigned int mask = 0;
+    kivo_audio_frame_param param{kEngineSampleRate, 1};
+    bool capture_processing = false;
+    bool remote_processing = false;
+    bool speaker_muted = false;
+    std::shared_ptr<RelayLink> link;
+    std::string publish_stream;  // main channel, live with audio
+    std::vector<PlayedJob> played;
+    std::vector<PlayerJob> players;
+};
+
+kivo_audio_frame_param OutputParam(const kivo_audio_frame_param& wanted) {
+    kivo_audio_frame_param param;
+    param.sample_rate = wanted.sample_rate > 0 ? wanted.sample_rate : kEngineSampleRate;
+    param.sample_rate = std::min(std::max(param.sample_rate, 8000), 96000);
+    param.channel = wanted.channel == 2 ? 2 : 1;
+    return param;
+}
+
+bool TakeJob(AudioJob* job) {
+    std::lock_guard<std::mutex> lock(EngineCore::Get().mutex());
+    EngineState& state = EngineCore::Get().state();
+    if (!state.running) {
+        return false;
+    }
+    const ChannelState& main = state.channels[KIVO_PUBLISH_CHANNEL_MAIN];
+    job->tone_id = !main.stream_id.empty() ? main.stream_id
+                   : state.room            ? state.room->user_id
+                                           : std::string("microphone");
+    job->microphone_live = !state.microphone_muted && state.audio_capture_enabled;
+    job->capture_volume = state.capture_volume;
+    const AudioData& audio = state.audio_data;
+    job->mask = (audio.callback_enabled ? audio.callback_mask : 0) |
+                (audio.observer ? audio.observer_mask : 0);
+    job->param = OutputParam(audio.callback_enabled ? audio.callback_param : audio.observer_param);
+    job->capture_processing = audio.capture_processing;
+    job->remote_processing = audio.remote_processing;
+    job->speaker_muted = state.speaker_muted;
+    job->link = state.room ? state.room->link : nullptr;
+    if (job->link && main.publish_state == KIVO_PUBLISHER_STATE_PUBLISHING && !main.mute_audio &&
+        !main.custom_audio_io && InConnectedRoomLocked(state)) {
+        job->publish_stream = main.stream_id;
+    }
+    for (const auto& entry : state.played) {
+        const PlayedStream& played = entry.second;
+        if (played.state != KIVO_PLAYER_STATE_PLAYING) {
+            continue;
+        }
+        PlayedJob item;
+        item.stream_id = entry.first;
+        item.in_process = !job->link;
+        bool mic_on = true;
+        if (item.in_process && state.room) {
+            auto stream = state.room->content.streams.find(entry.first);
+            mic_on = stream != state.room->content.streams.end() && stream->second.mic_on;
+        }
+        item.audible = mic_on && !played.mute_audio && !state.mute_all_audio;
+        job->played.push_back(item);
+    }
+    for (size_t i = 0; i < state.media_players.size(); ++i) {
+        const MediaPlayer& player = state.media_players[i];
+        if (player.state == KIVO_MEDIA_PLAYER_STATE_PLAYING && player.audio_data) {
+            job->players.push_back(PlayerJob{static_cast<int>(i), player.path});
+        }
+    }
+    return true;
+}
+
+void Deliver(unsigned int bit, const AudioJob& job, const Block& block, const char* stream_id) {
+    if (!(job.mask & bit)) {
+        return;
+    }
+    const size_t frames = static_cast<size_t>(job.param.sample_rate) / 100;
+    Block out(frames * job.param.channel);
+    Resample(block.data(), block.size(), kEngineSampleRate, out.data(), frames,
+             job.param.sample_rate, job.param.channel);
+    const auto* data = reinterpret_cast<const unsigned char*>(out.data());
+    const auto length = static_cast<unsigned int>(out.size() * sizeof(int16_t));
+    switch (bit) {
+        case KIVO_AUDIO_DATA_CALLBACK_BIT_CAPTURED:
+            emit::captured_audio_data(data, length, job.param);
+            break;
+        case KIVO_AUDIO_DATA_CALLBACK_BIT_PLAYBACK:
+            emit::playback_audio_data(data, length, job.param);
+            break;
+        case KIVO_AUDIO_DATA_CALLBACK_BIT_MIXED:
+            emit::mixed_audio_data(data, length, job.param);
+            break;
+        default:
+            emit::player_audio_data(data, length, job.param, stream_id);
+            break;
+    }
+}
+
+void Process(Block* block, const char* stream_id) {
+    kivo_audio_frame_param param{kEngineSampleRate, 1};
+    auto* data = reinterpret_cast<unsigned char*>(block->data());
+    const auto length = static_cast<unsigned int>(block->size() * sizeof(int16_t));
+    if (stream_id) {
+        emit::process_remote_audio_data(data, length, &param, stream_id);
+    } else {
+        emit::process_captured_audio_data(data, length, &param);
+    }
+}
+
+void StoreLevels(const Block& captured, const std::map<std::string, Block>& played) {
+    std::lock_guard<std::mutex> lock(EngineCore::Get().mutex());
+    EngineState& state = EngineCore::Get().state();
+    state.captured_level = SoundLevel(captured.data(), kBlockSamples);
+    state.captured_block = captured;
+    for (const auto& entry : played) {
+        auto stream = state.played.find(entry.first);
+        if (stream != state.played.end()) {
+            stream->second.level = SoundLevel(entry.second.data(), kBlockSamples);
+            stream->second.last_block = entry.second;
+        }
+    }
+}
+
+void AudioTick() {
+    AudioJob job;
+    if (!TakeJob(&job)) {
+        return;
+    }
+    Block captured(kBlockSamples, 0);
+    if (job.microphone_live) {
+        FillTone("capture/" + job.tone_id, StreamPitch(job.tone_id), &captured);
+        for (int16_t& sample : captured) {
+            sample = static_cast<int16_t>(sample * job.capture_volume / 100);
+        }
+    }
+    if (job.capture_processing) {
+        Process(&captured, nullptr);
+    }
+    if (!job.publish_stream.empty()) {
+        job.link->SendAudio(job.publish_stream, std::make_shared<const std::string>(EncodeAudio(
+                                                    job.publish_stream, kEngineSampleRate, 1,
+                                                    WallMs(), captured.data(), captured.size())));
+    }
+    Block playback(kBlockSamples, 0);
+    std::map<std::string, Block> played_blocks;
+    for (const PlayedJob& played : job.played) {
+        Block block(kBlockSamples, 0);
+        if (played.in_process) {
+            if (played.audible) {
+                FillTone("remote/" + played.stream_id, StreamPitch(played.stream_id), &block);
+            }
+        } else if (!RelayAudioInbox::Get().Pop(played.stream_id, block.data()) || !played.audible) {
+            std::fill(block.begin(), block.end(), 0);
+        }
+        if (job.remote_processing) {
+            Process(&block, played.stream_id.c_str());
+        }
+        Deliver(KIVO_AUDIO_DATA_CALLBACK_BIT_PLAYER, job, block, played.stream_id.c_str());
+        if (!job.speaker_muted) {
+            AddInto(block, &playback);
+        }
+        played_blocks[played.stream_id] = std::move(block);
+    }
+    Deliver(KIVO_AUDIO_DATA_CALLBACK_BIT_CAPTURED, job, captured, nullptr);
+    Deliver(KIVO_AUDIO_DATA_CALLBACK_BIT_PLAYBACK, job, playback, nullptr);
+    if (job.mask & KIVO_AUDIO_DATA_CALLBACK_BIT_MIXED) {
+        Block mixed = captured;
+        AddInto(playback, &mixed);
+        Deliver(KIVO_AUDIO_DATA_CALLBACK_BIT_MIXED, job, mixed, nullptr);
+    }
+    for (const PlayerJob& player : job.players) {
+        Block block(kBlockSamples, 0);
+        FillTone("player/" + std::to_string(player.index) + "/" + player.path,
+                 StreamPitch(player.path), &block);
+        emit::media_player_audio_frame(reinterpret_cast<const unsigned char*>(block.data()),
+                                       static_cast<unsigned int>(block.size() * sizeof(int16_t)),
+                                       kivo_audio_frame_param{kEngineSampleRate, 1}, player.index);
+    }
+    StoreLevels(captured, played_blocks);
+}
+
+}  // namespace
+
+void StartAudioLocked(EngineState* state) {
+    EngineCore& core = EngineCore::Get();
+    core.CancelTimer(Lane::kAudio, &state->audio_timer);
+    state->audio_timer = core.AddTimer(Lane::kAudio, kBlockMs, AudioTick);
+}
+
+void ForgetAudioLaneState() {
+    Tones().clear();
+}
+
+void DeliverRelayAudio(uint64_t session, const std::string& message) {
+    WireAudio audio;
+    if (!DecodeAudio(message, &audio)) {
+        LogWarning("malformed audio message from the relay dropped");
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(EngineCore::Get().mutex());
+        EngineState& state = EngineCore::Get().state();
+        if (!SessionRoomLocked(&state, session) || !state.played.count(audio.stream_id)) {
+            return;
+        }
+    }
+    std::vector<int16_t> samples(audio.sample_count);
+    for (size_t i = 0; i < audio.sample_count; ++i) {
+        const size_t at = audio.samples_offset + 2 * i;
+        samples[i] = static_cast<int16_t>(static_cast<unsigned char>(message[at]) |
+                                          (static_cast<unsigned char>(message[at + 1]) << 8));
+    }
+    RelayAudioInbox::Get().Push(audio.stream_id, samples.data(), samples.size(),
+                                static_cast<int>(audio.sample_rate), audio.channels);
+}
+
+int SendCustomPcm(const unsigned char* data,
+                  unsigned int length,
+                  const kivo_audio_frame_param& param,
+                  int channel) {
+    if (!ValidChannel(channel) || !data || length == 0 || length > kMaxCustomPcmBytes ||
+        length % 2 != 0 || param.sample_rate < 8000 || param.sample_rate > 96000 ||
+        param.channel < 1 || param.channel > 2) {
+        return KIVO_ERROR_INVALID_PARAMETER;
+    }
+    std::shared_ptr<RelayLink> link;
+    std::string stream_id;
+    {
+        std::lock_guard<std::mutex> lock(EngineCore::Get().mutex());
+        EngineState& state = EngineCore::Get().state();
+        if (!state.running) {
+            return KIVO_ERROR_ENGINE_NOT_STARTED;
+        }
+        const ChannelState& ch = state.channels[channel];
+        if (!ch.custom_audio_io) {
+            return KIVO_ERROR_INVALID_PARAMETER;
+        }
+        if (state.room && state.room->link && ch.publish_state == KIVO_PUBLISHER_STATE_PUBLISHING &&
+            !ch.mute_audio) {
+            link = state.room->link;
+            stream_id = ch.stream_id;
+        }
+    }
+    if (link) {
+        std::vector<int16_t> samples(length / 2);
+        std::memcpy(samples.data(), data, length);  // the caller's bytes need not be aligned
+        link->SendAudio(stream_id, std::make_shared<const std::string>(EncodeAudio(
+                                       stream_id, static_cast<uint32_t>(param.sample_rate),
+                                       static_cast<uint16_t>(param.channel), WallMs(),
+                                       samples.data(), samples.size())));
+    }
+    return 0;
+}
+
+}  // namespace strata
+}  // namespace kivo

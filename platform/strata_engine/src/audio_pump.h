@@ -1,0 +1,31 @@
+// Audio on the "strata_audio" lane: every 10 ms one block of the
+// microphone (the tone of the main stream, silence while muted), of each
+// played stream (generated in-process, or what the relay delivered) and of
+// the media players, handed to the enabled audio-data and processing
+// callbacks and, for a publishing main channel, to the relay.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/strata_engine/kivo_strata_engine.h"
+#include "platform/strata_engine/src/engine_state.h"
+
+namespace kivo {
+namespace strata {
+
+void StartAudioLocked(EngineState* state);
+// Drops the lane's tones; only while the audio lane is stopped.
+void ForgetAudioLaneState();
+
+// An audio message from the relay link's thread.
+void DeliverRelayAudio(uint64_t session, const std::string& message);
+// Custom PCM of a channel with custom audio input: published as it is.
+int SendCustomPcm(const unsigned char* data,
+                  unsigned int length,
+                  const kivo_audio_frame_param& param,
+                  int channel);
+
+}  // namespace strata
+}  // namespace kivo

@@ -1,0 +1,473 @@
+#include "platform/strata_engine/src/relay_link.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/strata_engine/src/audio_pump.h"
+#include "platform/strata_engine/src/clock.h"
+#include "platform/strata_engine/src/engine_log.h"
+#include "platform/strata_engine/src/relay_control.h"
+#include "platform/strata_engine/src/relay_wire.h"
+#include "platform/strata_engine/src/room_flow.h"
+#include "platform/strata_engine/src/task_lane.h"
+#include "platform/strata_engine/src/text.h"
+#include "platform/strata_engine/src/video_pump.h"
+
+namespace kivo {
+namespace strata {
+namespace {
+
+constexpr int kConnectTimeoutMs = 1000;
+constexpr int kJoinTimeoutMs = 3000;
+constexpr int kRetryIntervalMs = 1000;
+constexpr size_t kMaxVideoWaiting = 2;
+constexpr size_t kMaxAudioWaiting = 50;
+
+bool FillAddress(const std::string& host, int port, sockaddr_storage* address, socklen_t* length) {
+    std::memset(address, 0, sizeof(*address));
+    auto* v4 = reinterpret_cast<sockaddr_in*>(address);
+    if (inet_pton(AF_INET, host.c_str(), &v4->sin_addr) == 1) {
+        v4->sin_family = AF_INET;
+        v4->sin_port = htons(static_cast<uint16_t>(port));
+        *length = sizeof(sockaddr_in);
+        return true;
+    }
+    auto* v6 = reinterpret_cast<sockaddr_in6*>(address);
+    if (inet_pton(AF_INET6, host.c_str(), &v6->sin6_addr) == 1) {
+        v6->sin6_family = AF_INET6;
+        v6->sin6_port = htons(static_cast<uint16_t>(port));
+        *length = sizeof(sockaddr_in6);
+        return true;
+    }
+    return false;
+}
+
+// writev without SIGPIPE when the relay has gone.
+ssize_t SendParts(int fd, iovec* parts, int count) {
+    msghdr message;
+    std::memset(&message, 0, sizeof(message));
+    message.msg_iov = parts;
+    message.msg_iovlen = static_cast<size_t>(count);
+    return sendmsg(fd, &message, MSG_NOSIGNAL);
+}
+
+uint32_t ReadLength(const unsigned char* bytes) {
+    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+}  // namespace
+
+bool RelayLink::ParseAddress(const std::string& text, std::string* host, int* port) {
+    std::string port_text;
+    if (text.rfind("127.0.0.1:", 0) == 0) {
+        *host = "127.0.0.1";
+        port_text = text.substr(10);
+    } else if (text.rfind("[::1]:", 0) == 0) {
+        *host = "::1";
+        port_text = text.substr(6);
+    } else {
+        return false;
+    }
+    if (port_text.empty() || port_text.size() > 5 ||
+        port_text.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    *port = std::atoi(port_text.c_str());
+    return *port > 0 && *port < 65536;
+}
+
+RelayLink::RelayLink(std::string host,
+                     int port,
+                     Identity identity,
+                     uint64_t session,
+                     int retry_window_ms)
+    : host_(std::move(host)),
+      port_(port),
+      identity_(std::move(identity)),
+      session_(session),
+      retry_window_ms_(retry_window_ms) {}
+
+RelayLink::~RelayLink() {
+    if (thread_.joinable()) {
+        if (thread_.get_id() == std::this_thread::get_id()) {
+            thread_.detach();  // the thread's own last reference: it ends right after
+        } else {
+            stopping_.store(true);
+            Wake();
+            thread_.join();
+        }
+    }
+    CloseSocket();
+    if (wake_fd_ >= 0) {
+        close(wake_fd_);
+    }
+}
+
+void RelayLink::Start() {
+    wake_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    thread_ = std::thread([self = shared_from_this()] { self->Run(); });
+}
+
+void RelayLink::Stop() {
+    stopping_.store(true);
+    Wake();
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) {
+        thread_.join();
+    }
+}
+
+void RelayLink::Wake() {
+    if (wake_fd_ >= 0) {
+        const uint64_t one = 1;
+        ssize_t written = write(wake_fd_, &one, sizeof(one));
+        (void)written;  // a full counter already wakes the thread
+    }
+}
+
+void RelayLink::SendControl(const std::string& json) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        control_.push_back(std::make_shared<const std::string>(EncodeControl(json)));
+    }
+    Wake();
+}
+
+void RelayLink::SendVideo(const std::string& stream_id,
+                          std::shared_ptr<const std::string> message) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto& waiting = video_[stream_id];
+        if (waiting.size() >= kMaxVideoWaiting) {
+            waiting.pop_front();
+            dropped_.fetch_add(1);
+        }
+        waiting.push_back(std::move(message));
+    }
+    Wake();
+}
+
+void RelayLink::SendAudio(const std::string& stream_id,
+                          std::shared_ptr<const std::string> message) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto& waiting = audio_[stream_id];
+        if (waiting.size() >= kMaxAudioWaiting) {
+            waiting.pop_front();
+        }
+        waiting.push_back(std::move(message));
+    }
+    Wake();
+}
+
+void RelayLink::CloseSocket() {
+    if (fd_ >= 0) {
+        close(fd_);
+        fd_ = -1;
+    }
+    writing_.reset();
+    written_ = 0;
+    read_header_have_ = 0;
+    read_body_.reset();
+    read_body_have_ = 0;
+}
+
+bool RelayLink::WaitInterruptible(int fd, short events, int timeout_ms) {
+    pollfd fds[2] = {{fd, events, 0}, {wake_fd_, POLLIN, 0}};
+    const int count = fd >= 0 ? 2 : 1;
+    pollfd* watched = fd >= 0 ? fds : fds + 1;
+    const int ready = poll(watched, count, timeout_ms);
+    if (ready > 0 && (fds[1].revents & POLLIN)) {
+        uint64_t drained;
+        ssize_t n = read(wake_fd_, &drained, sizeof(drained));
+        (void)n;
+    }
+    return fd >= 0 && ready > 0 && (fds[0].revents & (events | POLLERR | POLLHUP));
+}
+
+bool RelayLink::Connect() {
+    sockaddr_storage address;
+    socklen_t length = 0;
+    if (!FillAddress(host_, port_, &address, &length)) {
+        return false;
+    }
+    fd_ = socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) {
+        return false;
+    }
+    const int one = 1;
+    setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+    if (connect(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 && errno != EINPROGRESS) {
+        CloseSocket();
+        return false;
+    }
+    if (!WaitInterruptible(fd_, POLLOUT, kConnectTimeoutMs)) {
+        CloseSocket();
+        return false;
+    }
+    int error = 0;
+    socklen_t error_length = sizeof(error);
+    if (getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &error_length) != 0 || error != 0) {
+        CloseSocket();
+        return false;
+    }
+    // What waited for the old link is stale now: the engine offers its
+    // streams again once joined, and hello must go first.
+    std::lock_guard<std::mutex> lock(mutex_);
+    control_.clear();
+    video_.clear();
+    audio_.clear();
+    control_.push_back(
+        std::make_shared<const std::string>(EncodeControl(JsonObject()
+                                                              .Str("op", "hello")
+                                                              .Int("app_id", identity_.app_id)
+                                                              .Str("room_id", identity_.room_id)
+                                                              .Str("user_id", identity_.user_id)
+                                                              .Str("user_name", identity_.user_name)
+                                                              .Str("role", "member")
+                                                              .Text())));
+    return true;
+}
+
+void RelayLink::Run() {
+    MarkEngineThread("strata_net");
+    bool ever_joined = false;
+    int64_t lost_at = 0;
+    while (!stopping_.load() && !ended_) {
+        if (fd_ < 0) {
+            if (ever_joined && SteadyMs() - lost_at > retry_window_ms_) {
+                LogWarning("relay link not back within %d ms", retry_window_ms_);
+                ServerRoomEnded(session_, KIVO_ERROR_ROOM_RETRY_TIMEOUT, "");
+                break;
+            }
+            const int64_t attempt_at = SteadyMs();
+            if (!Connect()) {
+                if (!ever_joined) {
+                    LogWarning("relay %s:%d unreachable", host_.c_str(), port_);
+                    ServerRoomEnded(session_, KIVO_ERROR_ROOM_JOIN_FAILED, "");
+                    break;
+                }
+                const int64_t left = kRetryIntervalMs - (SteadyMs() - attempt_at);
+                if (left > 0) {
+                    WaitInterruptible(-1, 0, static_cast<int>(left));
+                }
+                continue;
+            }
+            join_deadline_ = SteadyMs() + kJoinTimeoutMs;
+        }
+        const bool was_joined = joined_;
+        const bool alive = Pump(100);
+        if (joined_ && !was_joined) {
+            ever_joined = true;
+        }
+        if (ended_ || stopping_.load()) {
+            break;
+        }
+        if (alive && (joined_ || SteadyMs() < join_deadline_)) {
+            continue;
+        }
+        CloseSocket();
+        if (!ever_joined) {
+            LogWarning("relay refused or did not answer the join");
+            ServerRoomEnded(session_, KIVO_ERROR_ROOM_JOIN_FAILED, "");
+            break;
+        }
+        if (joined_) {
+            joined_ = false;
+            lost_at = SteadyMs();
+            LogWarning("relay link lost, retrying");
+            ServerLinkLost(session_);
+        }
+    }
+    if (fd_ >= 0 && joined_ && stopping_.load()) {
+        const std::string leave = EncodeControl(JsonObject().Str("op", "leave").Text());
+        unsigned char header[4];
+        const uint32_t size = static_cast<uint32_t>(leave.size());
+        for (int i = 0; i < 4; ++i) {
+            header[i] = static_cast<unsigned char>(size >> (8 * i));
+        }
+        iovec parts[2] = {{header, 4}, {const_cast<char*>(leave.data()), leave.size()}};
+        ssize_t sent = SendParts(fd_, parts, 2);  // best effort: closing says as much
+        (void)sent;
+    }
+    CloseSocket();
+}
+
+bool RelayLink::Pump(int timeout_ms) {
+    bool want_write;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        want_write = writing_ || !control_.empty() || !video_.empty() || !audio_.empty();
+    }
+    pollfd fds[2] = {{fd_, static_cast<short>(POLLIN | (want_write ? POLLOUT : 0)), 0},
+                     {wake_fd_, POLLIN, 0}};
+    if (poll(fds, 2, timeout_ms) < 0) {
+        return errno == EINTR;
+    }
+    if (fds[1].revents & POLLIN) {
+        uint64_t drained;
+        ssize_t n = read(wake_fd_, &drained, sizeof(drained));
+        (void)n;
+    }
+    if (fds[0].revents & POLLIN) {
+        if (!ReadAvailable()) {
+            return false;
+        }
+    } else if (fds[0].revents & (POLLERR | POLLHUP)) {
+        return false;
+    }
+    if (fds[0].revents & POLLOUT) {
+        return WriteAvailable();
+    }
+    return true;
+}
+
+bool RelayLink::ReadAvailable() {
+    for (int round = 0; round < 64 && !ended_; ++round) {
+        if (!read_body_) {
+            const ssize_t n = recv(fd_, read_header_ + read_header_have_, 4 - read_header_have_, 0);
+            if (n == 0) {
+                return false;
+            }
+            if (n < 0) {
+                return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+            }
+            read_header_have_ += static_cast<size_t>(n);
+            if (read_header_have_ < 4) {
+                continue;
+            }
+            const uint32_t length = ReadLength(read_header_);
+            if (length == 0 || length > kMaxWireMessage) {
+                LogWarning("relay sent a message of %u bytes; link closed", length);
+                return false;
+            }
+            read_body_ = std::make_shared<std::string>(length, '\0');
+            read_body_have_ = 0;
+            continue;
+        }
+        const ssize_t n =
+            recv(fd_, &(*read_body_)[read_body_have_], read_body_->size() - read_body_have_, 0);
+        if (n == 0) {
+            return false;
+        }
+        if (n < 0) {
+            return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+        }
+        read_body_have_ += static_cast<size_t>(n);
+        if (read_body_have_ < read_body_->size()) {
+            continue;
+        }
+        std::shared_ptr<std::string> message = std::move(read_body_);
+        read_body_.reset();
+        read_header_have_ = 0;
+        if (!HandleMessage(std::move(message))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RelayLink::HandleMessage(std::shared_ptr<std::string> message) {
+    switch (static_cast<uint8_t>((*message)[0])) {
+        case kWireControl: {
+            RelayControlResult result = HandleRelayControl(session_, message->substr(1), !joined_);
+            if (result == RelayControlResult::kJoined) {
+                joined_ = true;
+            } else if (result == RelayControlResult::kEnded) {
+                ended_ = true;
+            } else if (result == RelayControlResult::kBad) {
+                LogWarning("relay sent bad control; link closed");
+                return false;
+            } else if (result == RelayControlResult::kRefused) {
+                return false;
+            }
+            return true;
+        }
+        case kWireVideo:
+            DeliverRelayVideo(session_, std::move(message));
+            return true;
+        case kWireAudio:
+            DeliverRelayAudio(session_, *message);
+            return true;
+        default:
+            LogWarning("relay sent message type %u; link closed",
+                       static_cast<unsigned>(static_cast<uint8_t>((*message)[0])));
+            return false;
+    }
+}
+
+bool RelayLink::NextOutgoingLocked(std::shared_ptr<const std::string>* message) {
+    if (!control_.empty()) {
+        *message = std::move(control_.front());
+        control_.pop_front();
+        return true;
+    }
+    for (auto* queues : {&audio_, &video_}) {
+        // Round robin: the first waiting stream after the one served last.
+        auto next = queues->upper_bound(next_media_key_);
+        for (size_t visited = 0; visited < queues->size(); ++visited) {
+            if (next == queues->end()) {
+                next = queues->begin();
+            }
+            if (!next->second.empty()) {
+                *message = std::move(next->second.front());
+                next->second.pop_front();
+                next_media_key_ = next->first;
+                if (next->second.empty()) {
+                    queues->erase(next);
+                }
+                return true;
+            }
+            ++next;
+        }
+        queues->clear();
+    }
+    return false;
+}
+
+bool RelayLink::WriteAvailable() {
+    for (;;) {
+        if (!writing_) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!NextOutgoingLocked(&writing_)) {
+                return true;
+            }
+            const uint32_t size = static_cast<uint32_t>(writing_->size());
+            for (int i = 0; i < 4; ++i) {
+                write_header_[i] = static_cast<unsigned char>(size >> (8 * i));
+            }
+            written_ = 0;
+        }
+        const size_t total = 4 + writing_->size();
+        iovec parts[2];
+        int count = 0;
+        if (written_ < 4) {
+            parts[count++] = {write_header_ + written_, 4 - written_};
+            parts[count++] = {const_cast<char*>(writing_->data()), writing_->size()};
+        } else {
+            parts[count++] = {const_cast<char*>(writing_->data()) + (written_ - 4),
+                              total - written_};
+        }
+        const ssize_t n = SendParts(fd_, parts, count);
+        if (n < 0) {
+            return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+        }
+        written_ += static_cast<size_t>(n);
+        if (written_ < total) {
+            return true;
+        }
+        writing_.reset();
+    }
+}
+
+}  // namespace strata
+}  // namespace kivo

@@ -1,0 +1,108 @@
+// The engine's connection to the loopback media relay for one room login,
+// on its own thread "strata_net".
+//
+// It joins (hello, then "joined"), reports what the relay sends through the
+// server reports of room_flow.h and the media deliveries of the pumps, and
+// keeps the link: a lost link is reported once, then it reconnects every
+// second until the room's retry window has passed. Control messages are
+// queued without limit and never dropped; media keeps at most two video
+// frames and fifty audio blocks waiting per stream, dropping the oldest.
+// Thread-safe; Stop must not be called with the engine mutex held.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace kivo {
+namespace strata {
+
+class RelayLink : public std::enable_shared_from_this<RelayLink> {
+  public:
+    struct Identity {
+        unsigned int app_id = 0;
+        std::string room_id;
+        std::string user_id;
+        std::string user_name;
+    };
+
+    // "127.0.0.1:PORT" or "[::1]:PORT"; anything else is refused (logged).
+    static bool ParseAddress(const std::string& text, std::string* host, int* port);
+
+    RelayLink(std::string host, int port, Identity identity, uint64_t session, int retry_window_ms);
+    ~RelayLink();
+    RelayLink(const RelayLink&) = delete;
+    RelayLink& operator=(const RelayLink&) = delete;
+
+    void Start();
+    // Sends "leave" when joined, closes and joins the thread. On the link's
+    // own thread it only asks the thread to end.
+    void Stop();
+
+    // One control message (a JSON object text).
+    void SendControl(const std::string& json);
+    // One media message (type and body, without the length); `stream_id`
+    // picks the queue.
+    void SendVideo(const std::string& stream_id, std::shared_ptr<const std::string> message);
+    void SendAudio(const std::string& stream_id, std::shared_ptr<const std::string> message);
+
+    uint64_t session() const { return session_; }
+    // Frames dropped because the relay took them too slowly (tests).
+    uint64_t dropped_frames() const { return dropped_.load(); }
+
+  private:
+    struct Outgoing;
+
+    void Run();
+    // Connects and queues the hello; false when the relay is not there.
+    bool Connect();
+    // One round of reading and writing; false when the link is gone.
+    bool Pump(int timeout_ms);
+    bool ReadAvailable();
+    bool WriteAvailable();
+    bool HandleMessage(std::shared_ptr<std::string> message);
+    bool NextOutgoingLocked(std::shared_ptr<const std::string>* message);
+    // Waits for `events` on `fd` (or only for a wake-up when fd < 0).
+    bool WaitInterruptible(int fd, short events, int timeout_ms);
+    void CloseSocket();
+    void Wake();
+
+    const std::string host_;
+    const int port_;
+    const Identity identity_;
+    const uint64_t session_;
+    const int retry_window_ms_;
+
+    std::thread thread_;
+    std::atomic<bool> stopping_{false};
+    int wake_fd_ = -1;
+    int fd_ = -1;
+    bool joined_ = false;
+    bool ended_ = false;
+    int64_t join_deadline_ = 0;
+
+    std::mutex mutex_;
+    std::deque<std::shared_ptr<const std::string>> control_;
+    std::map<std::string, std::deque<std::shared_ptr<const std::string>>> video_;
+    std::map<std::string, std::deque<std::shared_ptr<const std::string>>> audio_;
+    std::string next_media_key_;  // round robin over the media queues
+    std::atomic<uint64_t> dropped_{0};
+
+    // Owned by the link's thread.
+    std::shared_ptr<const std::string> writing_;
+    unsigned char write_header_[4] = {0, 0, 0, 0};
+    size_t written_ = 0;
+    unsigned char read_header_[4] = {0, 0, 0, 0};
+    size_t read_header_have_ = 0;
+    std::shared_ptr<std::string> read_body_;
+    size_t read_body_have_ = 0;
+};
+
+}  // namespace strata
+}  // namespace kivo

@@ -1,0 +1,61 @@
+// The relay's wire format. A message is a 4-byte little-endian length L
+// (1 to 16 MiB) followed by L bytes: a type byte and the body.
+//   type 1, control: a JSON object.
+//   type 2, video: u8 stream ID length, stream ID, u32 width, u32 height,
+//           u32 stride, u32 frame number, u64 time (ms), u32 side-information
+//           length, side information, then stride x height BGRA bytes
+//           (width 0 and height 0: side information alone).
+//   type 3, audio: u8 stream ID length, stream ID, u32 sample rate,
+//           u16 channels, u16 zero, u64 time (ms), then s16 samples.
+// All numbers little-endian. The functions here build and read the type
+// byte and body; the length prefix is the link's.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace kivo {
+namespace strata {
+
+constexpr uint8_t kWireControl = 1;
+constexpr uint8_t kWireVideo = 2;
+constexpr uint8_t kWireAudio = 3;
+constexpr uint32_t kMaxWireMessage = 16u * 1024 * 1024;
+
+struct WireVideo {
+    std::string stream_id;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t stride = 0;
+    uint32_t frame_number = 0;
+    uint64_t time_ms = 0;
+    std::string sei;
+    size_t pixels_offset = 0;  // where the pixels start in the message
+};
+
+struct WireAudio {
+    std::string stream_id;
+    uint32_t sample_rate = 0;
+    uint16_t channels = 0;
+    uint64_t time_ms = 0;
+    size_t samples_offset = 0;
+    size_t sample_count = 0;  // all channels
+};
+
+std::string EncodeControl(const std::string& json);
+// `pixels` holds stride x height bytes (nothing for width and height 0).
+std::string EncodeVideo(const WireVideo& header, const unsigned char* pixels);
+std::string EncodeAudio(const std::string& stream_id,
+                        uint32_t sample_rate,
+                        uint16_t channels,
+                        uint64_t time_ms,
+                        const int16_t* samples,
+                        size_t count);
+
+// False for a body that does not hold what its header says.
+bool DecodeVideo(const std::string& message, WireVideo* video);
+bool DecodeAudio(const std::string& message, WireAudio* audio);
+
+}  // namespace strata
+}  // namespace kivo

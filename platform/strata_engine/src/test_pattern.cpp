@@ -1,0 +1,229 @@
+#include "platform/strata_engine/src/test_pattern.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace kivo {
+namespace strata {
+namespace {
+
+constexpr int kBarWidth = 16;
+constexpr int kBarStep = 8;
+constexpr int kDigitsX = 8;
+constexpr int kDigitsY = 8;
+constexpr double kToneAmplitude = 0.3 * 32767;
+constexpr double kTwoPi = 6.283185307179586;
+
+const unsigned char kWhite[4] = {255, 255, 255, 255};
+const unsigned char kBlack[4] = {0, 0, 0, 255};
+
+// 3 x 5 block digits, one row per 3 bits, top row first.
+const unsigned char kDigitRows[10][5] = {
+    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
+    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
+};
+
+uint32_t Fnv1a(const std::string& text, uint32_t seed) {
+    uint32_t hash = seed;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+// Saturation 1, value 0.9: every hue keeps two channels apart, so it
+// measures back within a degree.
+void HueToBgra(int hue, unsigned char* bgra) {
+    const double v = 230;
+    const double h = hue / 60.0;
+    const double x = v * (1 - std::fabs(std::fmod(h, 2.0) - 1));
+    double r = 0, g = 0, b = 0;
+    switch (static_cast<int>(h)) {
+        case 0:
+            r = v;
+            g = x;
+            break;
+        case 1:
+            r = x;
+            g = v;
+            break;
+        case 2:
+            g = v;
+            b = x;
+            break;
+        case 3:
+            g = x;
+            b = v;
+            break;
+        case 4:
+            r = x;
+            b = v;
+            break;
+        default:
+            r = v;
+            b = x;
+            break;
+    }
+    bgra[0] = static_cast<unsigned char>(std::lround(b));
+    bgra[1] = static_cast<unsigned char>(std::lround(g));
+    bgra[2] = static_cast<unsigned char>(std::lround(r));
+    bgra[3] = 255;
+}
+
+int HueOf(const unsigned char* bgra) {
+    const int b = bgra[0], g = bgra[1], r = bgra[2];
+    const int max = std::max(r, std::max(g, b));
+    const int min = std::min(r, std::min(g, b));
+    if (max - min < 32) {
+        return -1;  // white bar, black digits or grey: no hue
+    }
+    const double d = max - min;
+    double h;
+    if (max == r) {
+        h = std::fmod((g - b) / d, 6.0);
+    } else if (max == g) {
+        h = (b - r) / d + 2;
+    } else {
+        h = (r - g) / d + 4;
+    }
+    int degrees = static_cast<int>(std::lround(h * 60));
+    return (degrees % 360 + 360) % 360;
+}
+
+}  // namespace
+
+int StreamHue(const std::string& stream_id) {
+    return static_cast<int>(Fnv1a(stream_id, 2166136261u) % 360);
+}
+
+int StreamPitch(const std::string& stream_id) {
+    return 300 + static_cast<int>(Fnv1a(stream_id, 0x9747b28cu) % 601);
+}
+
+TestPattern::TestPattern(const std::string& stream_id, int width, int height)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      pixels_(static_cast<size_t>(width_) * height_ * 4) {
+    HueToBgra(StreamHue(stream_id), background_);
+    for (size_t i = 0; i < pixels_.size(); i += 4) {
+        std::memcpy(&pixels_[i], background_, 4);
+    }
+}
+
+void TestPattern::Fill(const Box& box, const unsigned char* bgra) {
+    const int x0 = std::max(box.x, 0);
+    const int x1 = std::min(box.x + box.width, width_);
+    const int y1 = std::min(box.y + box.height, height_);
+    for (int y = std::max(box.y, 0); y < y1; ++y) {
+        unsigned char* row = &pixels_[(static_cast<size_t>(y) * width_) * 4];
+        for (int x = x0; x < x1; ++x) {
+            std::memcpy(row + x * 4, bgra, 4);
+        }
+    }
+}
+
+void TestPattern::Restore(const Box& box) {
+    Fill(box, background_);
+}
+
+void TestPattern::DrawDigits(uint32_t number) {
+    const std::string digits = std::to_string(number);
+    const int cell = std::max(2, height_ / 60);
+    digits_ = Box{kDigitsX, kDigitsY, static_cast<int>(digits.size()) * 4 * cell, 5 * cell};
+    for (size_t i = 0; i < digits.size(); ++i) {
+        const unsigned char* rows = kDigitRows[digits[i] - '0'];
+        const int left = kDigitsX + static_cast<int>(i) * 4 * cell;
+        for (int row = 0; row < 5; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                if (rows[row] & (4 >> column)) {
+                    Fill(Box{left + column * cell, kDigitsY + row * cell, cell, cell}, kBlack);
+                }
+            }
+        }
+    }
+}
+
+std::vector<unsigned char>& TestPattern::Paint(uint32_t number) {
+    Restore(bar_);
+    Restore(digits_);
+    const int span = std::max(width_, 1);
+    bar_ = Box{static_cast<int>((static_cast<uint64_t>(number) * kBarStep) % span), 0, kBarWidth,
+               height_};
+    Fill(bar_, kWhite);
+    DrawDigits(number);
+    pixels_[0] = static_cast<unsigned char>(number & 0xFF);
+    pixels_[1] = static_cast<unsigned char>((number >> 8) & 0xFF);
+    pixels_[2] = static_cast<unsigned char>((number >> 16) & 0xFF);
+    pixels_[3] = 255;
+    return pixels_;
+}
+
+int MeasureHue(const unsigned char* bgra, int width, int height, int stride) {
+    if (!bgra || width <= 0 || height <= 0 || stride < width * 4) {
+        return -1;
+    }
+    // The bottom row at a quarter and three quarters: the bar covers at most one.
+    const unsigned char* row = bgra + static_cast<size_t>(height - 1) * stride;
+    const int hue = HueOf(row + (width / 4) * 4);
+    return hue >= 0 ? hue : HueOf(row + (3 * width / 4) * 4);
+}
+
+uint32_t FrameNumberOf(const unsigned char* bgra) {
+    return bgra[0] | (bgra[1] << 8) | (bgra[2] << 16);
+}
+
+void Tone::Fill(int16_t* samples, int count, int rate) {
+    const double step = static_cast<double>(pitch_hz_) / rate;
+    for (int i = 0; i < count; ++i) {
+        samples[i] = static_cast<int16_t>(std::lround(kToneAmplitude * std::sin(kTwoPi * phase_)));
+        phase_ += step;
+        if (phase_ >= 1) {
+            phase_ -= 1;
+        }
+    }
+}
+
+double MeasurePitch(const int16_t* samples, int count, int rate, int channels) {
+    if (!samples || rate <= 0 || channels <= 0) {
+        return 0;
+    }
+    const int frames = count / channels;
+    std::vector<double> crossings;
+    for (int i = 1; i < frames; ++i) {
+        const int a = samples[(i - 1) * channels];
+        const int b = samples[i * channels];
+        if (a < 0 && b >= 0) {
+            crossings.push_back(i - 1 + static_cast<double>(-a) / (b - a));
+        }
+    }
+    // Periods of 50 to 2000 Hz; a gap of silence gives a longer one, dropped.
+    std::vector<double> periods;
+    for (size_t i = 1; i < crossings.size(); ++i) {
+        const double period = crossings[i] - crossings[i - 1];
+        if (period >= rate / 2000.0 && period <= rate / 50.0) {
+            periods.push_back(period);
+        }
+    }
+    if (periods.size() < 3) {
+        return 0;
+    }
+    std::nth_element(periods.begin(), periods.begin() + periods.size() / 2, periods.end());
+    return rate / periods[periods.size() / 2];
+}
+
+float SoundLevel(const int16_t* samples, int count) {
+    if (!samples || count <= 0) {
+        return 0;
+    }
+    double sum = 0;
+    for (int i = 0; i < count; ++i) {
+        sum += static_cast<double>(samples[i]) * samples[i];
+    }
+    const double rms = std::sqrt(sum / count);
+    return static_cast<float>(std::min(100.0, rms / (32767 / std::sqrt(2.0)) * 100));
+}
+
+}  // namespace strata
+}  // namespace kivo
