@@ -4,11 +4,21 @@
 //   attendResult(int, const QVariant&), reAttendResult(int, const QVariant&),
 //   waitingStateChanged(bool), enterRoomResult(int), leaveResult(int),
 //   endResult(int), disconnected(int, bool), reconnected(int),
-//   kickOutFromRoom(KivoGateway::RoomKickOutNotify::KickOutReason, QString).
+//   kickOutFromRoom(KivoGateway::RoomKickOutNotify::KickOutReason, QString),
+//   strataEngineEnableChanged(bool) (true once it created the audio/video
+//   engine, false once it destroyed it).
 #pragma once
+
+#include <memory>
 
 #include <QObject>
 #include <QString>
+
+#include "interfaces/services/entrance/room_config.h"
+
+class TStrataEventHandler;
+class TCustomVideoRenderDataHandler;
+class TCustomVideoCaptureHandler;
 
 class ITRoomEntranceService {
   public:
@@ -36,6 +46,17 @@ class ITRoomEntranceService {
     virtual void attend(const EnterRoomParam& param) = 0;
     virtual void leave() = 0;
     virtual void end() = 0;
+
+    // The attended room; a default record outside a room.
+    virtual const RoomConfig& roomConfig() const = 0;
+    // The room's stream secret (empty when it has none). A secret: it goes
+    // to the engine and is never logged.
+    virtual QString streamSecretKey() const = 0;
+    // The engine handler objects: created with the service, kept for its
+    // whole life and installed on every engine it creates.
+    virtual std::shared_ptr<TStrataEventHandler> strataEventHandler() const = 0;
+    virtual std::shared_ptr<TCustomVideoRenderDataHandler> customVideoRenderDataHandler() const = 0;
+    virtual std::shared_ptr<TCustomVideoCaptureHandler> customVideoCaptureHandler() const = 0;
 
   protected:
     ~ITRoomEntranceService() = default;
