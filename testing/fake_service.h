@@ -8,16 +8,17 @@
 // FakeService from one thread.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <sys/types.h>
+#include "testing/child_process.h"
 
 namespace kivo {
 namespace testing {
 
 class FakeService {
-public:
+  public:
     // `name` is the module file without ".py", e.g. "http_fake".
     explicit FakeService(const std::string& name, const std::vector<std::string>& args = {});
     ~FakeService();
@@ -34,15 +35,9 @@ public:
     // or "" when the fake does not answer within `timeout_ms`.
     std::string Call(const std::string& command, int timeout_ms = 10000);
 
-private:
-    bool ReadLine(std::string* line, int timeout_ms);
-    void Stop();
-
-    pid_t pid_ = -1;
-    int to_fake_ = -1;
-    int from_fake_ = -1;
+  private:
+    std::unique_ptr<ChildProcess> process_;
     int port_ = 0;
-    std::string buffer_;
     std::string error_;
 };
 

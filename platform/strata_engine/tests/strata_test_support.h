@@ -121,6 +121,17 @@ class EngineTest : public ::testing::Test {
             },
             &events_);
     }
+    // Registers the side-information callback: "sei <stream> <bytes>".
+    void RecordSei() {
+        kivo_register_player_recv_sei_callback(
+            [](const char* stream_id, const unsigned char* data, unsigned int length,
+               void* context) {
+                static_cast<Events*>(context)->Add(
+                    std::string("sei ") + stream_id + " " +
+                    std::string(reinterpret_cast<const char*>(data), length));
+            },
+            &events_);
+    }
     void LoginAndWait(const char* room_id, const char* user_id = "u1") {
         RecordRoomStates();
         kivo_user user = User(user_id, "self");

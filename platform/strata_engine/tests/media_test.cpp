@@ -1,0 +1,356 @@
+// Generated media: pattern frames whose pixel (0,0) counts, hues by stream,
+// the tone and its silence, media players, custom frames, device lists.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <mutex>
+
+#include "platform/strata_engine/tests/strata_test_support.h"
+#include "testing/fake_service.h"
+
+namespace strata_test {
+namespace {
+
+// What the frame callbacks saw, per stream (or "captured/<channel>").
+struct Frames {
+    struct Seen {
+        std::vector<unsigned int> numbers;
+        int hue = -1;
+        int width = 0;
+        int height = 0;
+        int stride = 0;
+        int format = 0;
+        int flip = -1;
+        bool alpha_opaque = true;
+    };
+    std::mutex mutex;
+    std::map<std::string, Seen> seen;
+
+    void Add(const std::string& key,
+             const unsigned char* data,
+             unsigned int length,
+             const kivo_video_frame_param& param,
+             int flip) {
+        std::lock_guard<std::mutex> lock(mutex);
+        Seen& s = seen[key];
+        s.numbers.push_back(kivo_strata_fake_frame_number(data));
+        s.hue = kivo_strata_fake_frame_hue(data, param.width, param.height, param.strides[0]);
+        s.width = param.width;
+        s.height = param.height;
+        s.stride = param.strides[0];
+        s.format = param.format;
+        s.flip = flip;
+        s.alpha_opaque = s.alpha_opaque && data[length - 1] == 255 && data[3] == 255;
+    }
+    Seen Get(const std::string& key) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return seen[key];
+    }
+    size_t Count(const std::string& key) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return seen[key].numbers.size();
+    }
+};
+
+class MediaTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Init();
+        kivo_register_custom_video_render_captured_frame_data_callback(
+            [](unsigned char** data, unsigned int* length, kivo_video_frame_param param,
+               kivo_video_flip_mode flip, kivo_publish_channel channel, void* context) {
+                static_cast<Frames*>(context)->Add("captured/" + std::to_string(channel), data[0],
+                                                   length[0], param, flip);
+            },
+            &frames_);
+        kivo_register_custom_video_render_remote_frame_data_callback(
+            [](unsigned char** data, unsigned int* length, kivo_video_frame_param param,
+               const char* stream_id, void* context) {
+                static_cast<Frames*>(context)->Add(stream_id, data[0], length[0], param, -1);
+            },
+            &frames_);
+        kivo_strata_enable_custom_video_render(true, nullptr);
+    }
+
+    Frames frames_;
+};
+
+// Every frame the video lane had begun has been delivered: a fired frame
+// of an unregistered kind goes through the same lane after it.
+void DrainVideo() {
+    kivo_strata_fake_fire_media_player_video_frame(nullptr, nullptr, kivo_video_frame_param{}, 0);
+}
+
+bool RisingByOne(const std::vector<unsigned int>& numbers) {
+    for (size_t i = 1; i < numbers.size(); ++i) {
+        if (numbers[i] != numbers[i - 1] + 1) {
+            return false;
+        }
+    }
+    return !numbers.empty();
+}
+
+TEST_F(MediaTest, PreviewFramesCountUpOneByOneAtTheChannelsSize) {
+    kivo_video_config config{320, 180, 320, 180, 30, 300, 0};
+    ASSERT_EQ(kivo_strata_set_video_config(config, KIVO_PUBLISH_CHANNEL_MAIN), 0);
+    ASSERT_EQ(kivo_strata_start_preview(nullptr, KIVO_PUBLISH_CHANNEL_MAIN), 0);
+    ASSERT_TRUE(WaitUntil([&] { return frames_.Count("captured/0") >= 10; }));
+    Frames::Seen seen = frames_.Get("captured/0");
+    EXPECT_TRUE(RisingByOne(seen.numbers));
+    EXPECT_EQ(seen.numbers.front(), 1u);
+    EXPECT_EQ(seen.width, 320);
+    EXPECT_EQ(seen.height, 180);
+    EXPECT_EQ(seen.stride, 320 * 4);
+    EXPECT_EQ(seen.format, KIVO_VIDEO_FRAME_FORMAT_BGRA32);
+    EXPECT_TRUE(seen.alpha_opaque);
+    EXPECT_EQ(seen.flip, KIVO_VIDEO_FLIP_MODE_X);  // the preview mirrors by default
+
+    ASSERT_EQ(kivo_strata_set_video_mirror_mode(KIVO_VIDEO_MIRROR_MODE_NO_MIRROR,
+                                                KIVO_PUBLISH_CHANNEL_MAIN),
+              0);
+    const size_t before = frames_.Count("captured/0");
+    ASSERT_TRUE(WaitUntil([&] { return frames_.Count("captured/0") > before + 1; }));
+    EXPECT_EQ(frames_.Get("captured/0").flip, KIVO_VIDEO_FLIP_MODE_NONE);
+
+    ASSERT_EQ(kivo_strata_enable_camera(false, KIVO_PUBLISH_CHANNEL_MAIN), 0);
+    DrainVideo();
+    const size_t stopped = frames_.Count("captured/0");
+    DrainVideo();
+    EXPECT_EQ(frames_.Count("captured/0"), stopped);
+}
+
+TEST_F(MediaTest, PlayedStreamsShowTheirOwnHueAndStopWhenMuted) {
+    kivo_strata_fake_set_remote_video(160, 90, 30);
+    kivo_strata_fake_add_remote_user("r1", "u2", "two");
+    kivo_strata_fake_add_remote_stream("r1", "u2", "stream-a", "");
+    kivo_strata_fake_add_remote_stream("r1", "u2", "stream-b", "");
+    LoginAndWait("r1");
+    ASSERT_EQ(kivo_strata_start_playing_stream("stream-a", nullptr), 0);
+    ASSERT_EQ(kivo_strata_start_playing_stream("stream-b", nullptr), 0);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return frames_.Count("stream-a") >= 5 && frames_.Count("stream-b") >= 5; }));
+    const int hue_a = frames_.Get("stream-a").hue;
+    const int hue_b = frames_.Get("stream-b").hue;
+    EXPECT_NEAR(hue_a, kivo_strata_fake_stream_hue("stream-a"), 1);
+    EXPECT_NEAR(hue_b, kivo_strata_fake_stream_hue("stream-b"), 1);
+    EXPECT_GT(std::abs(hue_a - hue_b), 10);
+    EXPECT_TRUE(RisingByOne(frames_.Get("stream-a").numbers));
+
+    ASSERT_EQ(kivo_strata_mute_play_stream_video("stream-a", true), 0);
+    DrainVideo();
+    const size_t muted_at = frames_.Count("stream-a");
+    const size_t b_at = frames_.Count("stream-b");
+    ASSERT_TRUE(WaitUntil([&] { return frames_.Count("stream-b") >= b_at + 5; }));
+    EXPECT_EQ(frames_.Count("stream-a"), muted_at);
+}
+
+// The level of the latest captured 10 ms block.
+struct Captured {
+    std::atomic<int> blocks{0};
+    std::atomic<float> level{-1};
+    std::atomic<int> samples{0};
+};
+
+TEST_F(MediaTest, CapturedBlocksCarryTheToneAndSilenceWhileMuted) {
+    Captured captured;
+    kivo_register_captured_audio_data_callback(
+        [](const unsigned char* data, unsigned int length, kivo_audio_frame_param param,
+           void* context) {
+            auto* c = static_cast<Captured*>(context);
+            std::vector<short> samples(length / 2);
+            std::memcpy(samples.data(), data, length);
+            c->samples.store(static_cast<int>(samples.size()) / param.channel);
+            c->level.store(
+                kivo_strata_fake_sound_level(samples.data(), static_cast<int>(samples.size())));
+            c->blocks.fetch_add(1);
+        },
+        &captured);
+    ASSERT_EQ(kivo_strata_enable_audio_data_callback(true, KIVO_AUDIO_DATA_CALLBACK_BIT_CAPTURED,
+                                                     kivo_audio_frame_param{16000, 1}),
+              0);
+    ASSERT_TRUE(WaitUntil([&] { return captured.blocks.load() >= 3; }));
+    EXPECT_EQ(captured.samples.load(), 160);  // 10 ms at 16 kHz
+    EXPECT_GT(captured.level.load(), 5.0f);
+
+    ASSERT_EQ(kivo_strata_mute_microphone(true), 0);
+    EXPECT_TRUE(kivo_strata_is_microphone_muted());
+    const int at = captured.blocks.load();
+    ASSERT_TRUE(WaitUntil([&] { return captured.blocks.load() >= at + 3; }));
+    EXPECT_EQ(captured.level.load(), 0.0f);
+}
+
+TEST_F(MediaTest, LevelsComeEachIntervalAndQualityEveryTwoSeconds) {
+    kivo_register_captured_sound_level_update_callback(
+        [](const kivo_sound_level_info* info, void* context) {
+            static_cast<Events*>(context)->Add(info->sound_level > 0 ? "level" : "silent");
+        },
+        &events_);
+    kivo_register_publisher_quality_update_callback(
+        [](const char* stream_id, kivo_publish_stream_quality quality, void* context) {
+            static_cast<Events*>(context)->Add(
+                std::string("quality ") + stream_id + " " +
+                std::to_string(static_cast<int>(quality.video_kbps)));
+        },
+        &events_);
+    ASSERT_EQ(kivo_strata_start_sound_level_monitor(100), 0);
+    EXPECT_TRUE(events_.WaitFor("level", 3));
+    LoginAndWait("r1");
+    ASSERT_EQ(kivo_strata_start_publishing_stream("s1", KIVO_PUBLISH_CHANNEL_MAIN), 0);
+    EXPECT_TRUE(events_.WaitFor("quality s1 600"));
+    ASSERT_EQ(kivo_strata_stop_sound_level_monitor(), 0);
+}
+
+TEST_F(MediaTest, PlayerAudioHasThePublishersPitch) {
+    struct Heard {
+        std::mutex mutex;
+        std::vector<short> samples;
+    } heard;
+    kivo_register_player_audio_data_callback(
+        [](const unsigned char* data, unsigned int length, kivo_audio_frame_param,
+           const char* stream_id, void* context) {
+            auto* h = static_cast<Heard*>(context);
+            if (std::string(stream_id) != "s2") {
+                return;
+            }
+            std::lock_guard<std::mutex> lock(h->mutex);
+            const size_t at = h->samples.size();
+            h->samples.resize(at + length / 2);
+            std::memcpy(&h->samples[at], data, length);
+        },
+        &heard);
+    kivo_strata_enable_audio_data_callback(true, KIVO_AUDIO_DATA_CALLBACK_BIT_PLAYER,
+                                           kivo_audio_frame_param{48000, 1});
+    kivo_strata_fake_add_remote_user("r1", "u2", "two");
+    kivo_strata_fake_add_remote_stream("r1", "u2", "s2", "");
+    LoginAndWait("r1");
+    kivo_strata_start_playing_stream("s2", nullptr);
+    ASSERT_TRUE(WaitUntil([&] {
+        std::lock_guard<std::mutex> lock(heard.mutex);
+        return heard.samples.size() >= 4800;
+    }));
+    std::lock_guard<std::mutex> lock(heard.mutex);
+    const double pitch = kivo_strata_fake_tone_pitch(
+        heard.samples.data(), static_cast<int>(heard.samples.size()), 48000, 1);
+    EXPECT_NEAR(pitch, kivo_strata_fake_stream_pitch("s2"), 0.02 * pitch);
+}
+
+TEST_F(MediaTest, MediaPlayerLoadsPlaysWithProgressAndFramesAndEnds) {
+    const std::string folder = kivo::testing::MakeTempDirectory("strata_media");
+    const std::string file = folder + "/clip.mp4";
+    std::ofstream(file) << "clip";
+    kivo_strata_fake_set_media_duration(400);
+    kivo_register_media_player_load_resource_callback(
+        [](int error_code, int index, void* context) {
+            static_cast<Events*>(context)->Add("load " + std::to_string(error_code) + " " +
+                                               std::to_string(index));
+        },
+        &events_);
+    kivo_register_media_player_state_update_callback(
+        [](kivo_media_player_state state, int error_code, int index, void* context) {
+            static_cast<Events*>(context)->Add("state " + std::to_string(state) + " " +
+                                               std::to_string(error_code) + " " +
+                                               std::to_string(index));
+        },
+        &events_);
+    kivo_register_media_player_playing_progress_callback(
+        [](unsigned long long, int index, void* context) {
+            static_cast<Events*>(context)->Add("progress " + std::to_string(index));
+        },
+        &events_);
+    std::atomic<int> frames{0};
+    kivo_register_media_player_video_frame_callback(
+        [](const unsigned char**, unsigned int*, kivo_video_frame_param, int, void* context) {
+            ++*static_cast<std::atomic<int>*>(context);
+        },
+        &frames);
+
+    std::vector<int> pool;
+    for (int i = 0; i < 4; ++i) {
+        pool.push_back(kivo_strata_create_media_player());
+    }
+    EXPECT_EQ(pool, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(kivo_strata_create_media_player(), -1);
+    ASSERT_EQ(kivo_strata_destroy_media_player(2), 0);
+    EXPECT_EQ(kivo_strata_create_media_player(), 2);
+
+    EXPECT_EQ(kivo_strata_media_player_load_resource((folder + "/missing.mp4").c_str(), 1), -1);
+    ASSERT_TRUE(events_.WaitFor("load -1 1"));
+    ASSERT_EQ(kivo_strata_media_player_load_resource(file.c_str(), 1), 0);
+    ASSERT_TRUE(events_.WaitFor("load 0 1"));
+    EXPECT_EQ(kivo_strata_media_player_get_total_duration(1), 400u);
+    kivo_strata_media_player_set_progress_interval(100, 1);
+    kivo_strata_media_player_enable_video_data(true, KIVO_VIDEO_FRAME_FORMAT_BGRA32, 1);
+    ASSERT_EQ(kivo_strata_media_player_start(1), 0);
+    ASSERT_TRUE(events_.WaitFor("state 3 0 1"));
+    const auto lines = events_.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "state 1 0 1"), 1);
+    EXPECT_GE(std::count(lines.begin(), lines.end(), "progress 1"), 2);
+    EXPECT_GT(frames.load(), 0);
+    EXPECT_EQ(kivo_strata_media_player_get_current_state(1), KIVO_MEDIA_PLAYER_STATE_PLAY_ENDED);
+    EXPECT_EQ(kivo_strata_media_player_start(9), KIVO_ERROR_MEDIA_PLAYER_INVALID_INDEX);
+    unlink(file.c_str());
+    rmdir(folder.c_str());
+}
+
+TEST_F(MediaTest, CustomFramesAreCheckedBeforeUse) {
+    ASSERT_EQ(kivo_strata_enable_custom_video_capture(true, nullptr, KIVO_PUBLISH_CHANNEL_AUX), 0);
+    ASSERT_EQ(kivo_strata_start_preview(nullptr, KIVO_PUBLISH_CHANNEL_AUX), 0);
+    std::vector<unsigned char> frame(64 * 4 * 32, 200);
+    kivo_video_frame_param param{KIVO_VIDEO_FRAME_FORMAT_BGRA32, {64 * 4, 0, 0, 0}, 64, 32, 0};
+    struct Case {
+        int stride;
+        unsigned int length;
+        int expected;
+    } cases[] = {
+        {64 * 4 - 1, static_cast<unsigned int>(frame.size()), KIVO_ERROR_INVALID_PARAMETER},
+        {64 * 4, static_cast<unsigned int>(frame.size() - 1), KIVO_ERROR_INVALID_PARAMETER},
+        {64 * 4, static_cast<unsigned int>(frame.size()), 0},
+    };
+    for (const Case& c : cases) {
+        param.strides[0] = c.stride;
+        EXPECT_EQ(kivo_strata_send_custom_video_capture_raw_data(frame.data(), c.length, param, 0,
+                                                                 1000, KIVO_PUBLISH_CHANNEL_AUX),
+                  c.expected)
+            << c.stride << " " << c.length;
+    }
+    EXPECT_EQ(kivo_strata_send_custom_video_capture_raw_data(nullptr, 10, param, 0, 1000,
+                                                             KIVO_PUBLISH_CHANNEL_AUX),
+              KIVO_ERROR_INVALID_PARAMETER);
+    ASSERT_TRUE(WaitUntil([&] { return frames_.Count("captured/1") == 1; }));
+    EXPECT_EQ(frames_.Get("captured/1").width, 64);
+    // Not enabled on the main channel.
+    param.strides[0] = 64 * 4;
+    EXPECT_EQ(kivo_strata_send_custom_video_capture_raw_data(
+                  frame.data(), static_cast<unsigned int>(frame.size()), param, 0, 1000,
+                  KIVO_PUBLISH_CHANNEL_MAIN),
+              KIVO_ERROR_INVALID_PARAMETER);
+}
+
+TEST_F(MediaTest, EveryDeviceListIsHandedOutAndFreed) {
+    int count = -1;
+    kivo_device_info* microphones =
+        kivo_strata_get_audio_device_list(KIVO_AUDIO_DEVICE_TYPE_INPUT, &count);
+    ASSERT_NE(microphones, nullptr);
+    EXPECT_EQ(count, 1);
+    kivo_strata_fake_set_devices(KIVO_STRATA_FAKE_CAMERAS, nullptr, 0);
+    kivo_device_info* cameras = kivo_strata_get_video_device_list(&count);
+    ASSERT_NE(cameras, nullptr);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(kivo_strata_fake_unfreed_device_lists(), 2);
+    kivo_device_info stranger{};
+    kivo_strata_free_audio_device_list(&stranger);  // not the engine's: ignored
+    kivo_strata_free_audio_device_list(microphones);
+    kivo_strata_free_video_device_list(cameras);
+    EXPECT_EQ(kivo_strata_fake_unfreed_device_lists(), 0);
+    EXPECT_STREQ(kivo_strata_get_default_audio_device_id(KIVO_AUDIO_DEVICE_TYPE_OUTPUT),
+                 "speaker-0");
+    EXPECT_EQ(kivo_strata_use_audio_device(KIVO_AUDIO_DEVICE_TYPE_INPUT, "nope"),
+              KIVO_ERROR_INVALID_PARAMETER);
+}
+
+}  // namespace
+}  // namespace strata_test

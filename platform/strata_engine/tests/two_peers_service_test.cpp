@@ -1,0 +1,207 @@
+// Two members in two processes meet through the loopback media relay: they
+// see each other join and publish, receive each other's media, commands and
+// side information, and the room states follow the relay's link.
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/strata_engine/kivo_strata_fake.h"
+#include "platform/strata_engine/tests/relay_raw_client.h"
+#include "testing/media_relay.h"
+#include "testing/peer_process.h"
+
+namespace strata_test {
+namespace {
+
+using kivo::testing::MediaRelay;
+using kivo::testing::PeerProcess;
+
+// "ok report s frames=31 first=1 ..." as key to value.
+std::map<std::string, double> Report(PeerProcess& peer, const std::string& stream_id) {
+    std::map<std::string, double> values;
+    std::istringstream words(peer.Command("report " + stream_id));
+    for (std::string word; words >> word;) {
+        const size_t equals = word.find('=');
+        if (equals != std::string::npos) {
+            values[word.substr(0, equals)] = std::atof(word.c_str() + equals + 1);
+        }
+    }
+    return values;
+}
+
+bool WaitReport(PeerProcess& peer,
+                const std::string& stream_id,
+                const std::string& key,
+                double at_least,
+                int timeout_ms = 15000) {
+    for (int waited = 0; waited < timeout_ms; waited += 50) {
+        if (Report(peer, stream_id)[key] >= at_least) {
+            return true;
+        }
+        peer.WaitEvent("event never", 50);  // paces the polling, keeps events flowing in
+    }
+    return false;
+}
+
+class TwoPeersTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(relay_.running()) << relay_.error(); }
+
+    std::unique_ptr<PeerProcess> StartPeer(const std::string& retry_seconds = "110") {
+        auto peer = std::make_unique<PeerProcess>(
+            "engine", std::vector<std::string>{"KIVO_STRATA_RELAY=" + relay_.address()});
+        EXPECT_TRUE(peer->running()) << peer->error();
+        EXPECT_EQ(peer->Command("init 1 peer-signature " + retry_seconds), "ok init 0");
+        return peer;
+    }
+    void Join(PeerProcess& peer, const std::string& user_id, const std::string& room = "r1") {
+        ASSERT_EQ(peer.Command("login " + room + " " + user_id + " " + user_id + "-name"),
+                  "ok login 0");
+        ASSERT_EQ(peer.WaitEvent("event room_state " + room + " "),
+                  "event room_state " + room + " 2 0 -");
+    }
+
+    MediaRelay relay_;
+};
+
+TEST_F(TwoPeersTest, MembersSeeEachOtherAndReceiveEachOthersMedia) {
+    auto a = StartPeer();
+    auto b = StartPeer();
+    Join(*a, "a");
+    Join(*b, "b");
+    EXPECT_NE(a->WaitEvent("event user r1 add b b-name"), "");
+    EXPECT_NE(b->WaitEvent("event user r1 add a a-name"), "");
+
+    ASSERT_EQ(a->Command("publish stream-a 320 180 30"), "ok publish 0");
+    ASSERT_EQ(b->Command("publish stream-b 320 180 30"), "ok publish 0");
+    EXPECT_NE(a->WaitEvent("event stream r1 add stream-b b"), "");
+    EXPECT_NE(b->WaitEvent("event stream r1 add stream-a a"), "");
+    ASSERT_EQ(a->Command("play stream-b"), "ok play 0");
+    ASSERT_EQ(b->Command("play stream-a"), "ok play 0");
+
+    for (auto* peer : {a.get(), b.get()}) {
+        const std::string other = peer == a.get() ? "stream-b" : "stream-a";
+        ASSERT_TRUE(WaitReport(*peer, other, "frames", 30)) << other;
+        auto report = Report(*peer, other);
+        EXPECT_EQ(report["rising"], 1) << other;
+        EXPECT_EQ(report["width"], 320);
+        EXPECT_NEAR(report["hue"], kivo_strata_fake_stream_hue(other.c_str()), 1) << other;
+        const double pitch = kivo_strata_fake_stream_pitch(other.c_str());
+        EXPECT_NEAR(report["pitch"], pitch, 0.02 * pitch) << other;
+    }
+    EXPECT_GT(
+        std::abs(kivo_strata_fake_stream_hue("stream-a") - kivo_strata_fake_stream_hue("stream-b")),
+        10);
+
+    ASSERT_EQ(a->Command("command r1 b {\"p2p_cmd\":77001}").rfind("ok command ", 0), 0u);
+    EXPECT_EQ(b->WaitEvent("event command "), "event command r1 a {\"p2p_cmd\":77001}");
+    ASSERT_EQ(a->Command("sei hello side"), "ok sei 0");
+    EXPECT_EQ(b->WaitEvent("event sei "), "event sei stream-a hello side");
+
+    ASSERT_EQ(a->Command("logout r1"), "ok logout 0");
+    EXPECT_NE(b->WaitEvent("event stream r1 remove stream-a a"), "");
+    EXPECT_NE(b->WaitEvent("event user r1 remove a a-name"), "");
+}
+
+TEST_F(TwoPeersTest, LinkLossReportsThenComesBackOrTimesOut) {
+    auto a = StartPeer("2");
+    Join(*a, "a");
+    relay_.Stop();
+    EXPECT_EQ(a->WaitEvent("event room_state "), "event room_state r1 1 1002051 -");
+    ASSERT_TRUE(relay_.Restart()) << relay_.error();
+    EXPECT_EQ(a->WaitEvent("event room_state "), "event room_state r1 2 0 -");
+    relay_.Stop();
+    EXPECT_EQ(a->WaitEvent("event room_state "), "event room_state r1 1 1002051 -");
+    EXPECT_EQ(a->WaitEvent("event room_state ", 10000), "event room_state r1 0 1002099 -");
+    ASSERT_TRUE(relay_.Restart());
+}
+
+TEST_F(TwoPeersTest, TheSameUserJoiningAgainPushesTheFirstOut) {
+    auto first = StartPeer();
+    auto second = StartPeer();
+    Join(*first, "u1");
+    Join(*second, "u1");
+    EXPECT_EQ(first->WaitEvent("event room_state "), "event room_state r1 0 1002050 -");
+    EXPECT_EQ(second->WaitEvent("event room_state ", 500), "");
+}
+
+TEST_F(TwoPeersTest, AServiceKickEndsTheRoomWithItsMessage) {
+    auto a = StartPeer();
+    Join(*a, "a");
+    EXPECT_NE(relay_.Call(R"({"cmd":"kick","room_id":"r1","user_id":"a","message":"10013"})")
+                  .find("\"kicked\": 1"),
+              std::string::npos);
+    EXPECT_EQ(a->WaitEvent("event room_state "),
+              "event room_state r1 0 1002055 {\"custom_kickout_message\":\"10013\"}");
+}
+
+TEST_F(TwoPeersTest, AMemberThatStopsReadingStaysBoundedAndOthersKeepGettingFrames) {
+    auto a = StartPeer();
+    auto b = StartPeer();
+    Join(*a, "a");
+    Join(*b, "b");
+    ASSERT_EQ(a->Command("publish stream-a 640 360 30"), "ok publish 0");
+    ASSERT_EQ(b->Command("play stream-a"), "ok play 0");
+    ASSERT_TRUE(WaitReport(*b, "stream-a", "frames", 5));
+
+    RelayRawClient stalled(relay_.port());
+    stalled.ShrinkReceiveBuffer();
+    ASSERT_TRUE(stalled.Hello("r1", "stalled"));
+    ASSERT_NE(stalled.WaitControl("\"joined\""), "");
+    ASSERT_TRUE(stalled.SendControl(R"({"op":"play","stream_id":"stream-a"})"));
+    // It never reads again: once the relay has dropped frames for it a while,
+    // its waiting bytes must still be about two frames.
+    const double frames_before = Report(*b, "stream-a")["frames"];
+    bool dropping = false;
+    std::string state;
+    for (int i = 0; i < 300 && !dropping; ++i) {
+        state = relay_.Call(R"({"cmd":"state"})");
+        const size_t at = state.find("\"user_id\": \"stalled\"");
+        const size_t dropped = state.find("\"dropped\": ", at);
+        dropping = at != std::string::npos && dropped != std::string::npos &&
+                   std::atoi(state.c_str() + dropped + 11) >= 30;
+        b->WaitEvent("event never", 50);
+    }
+    ASSERT_TRUE(dropping) << state;
+    const size_t queued = state.find("\"queued_bytes\": ", state.find("\"user_id\": \"stalled\""));
+    const long long frame_bytes = 640 * 360 * 4;
+    EXPECT_LE(std::atoll(state.c_str() + queued + 16), 3 * frame_bytes) << state;
+    EXPECT_GE(Report(*b, "stream-a")["frames"], frames_before + 20);
+}
+
+TEST_F(TwoPeersTest, BadInputClosesThatConnectionOnly) {
+    auto a = StartPeer();
+    Join(*a, "a");
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"length zero", RelayRawClient::Length(0)},
+        {"length of 17 MiB", RelayRawClient::Length(17u * 1024 * 1024) + "x"},
+        {"unknown type", RelayRawClient::Length(3) + "\x09{}"},
+        {"control that is not JSON", RelayRawClient::Length(4) + "\x01{{{"},
+        {"media before hello", RelayRawClient::Length(3) + "\x02\x01s"},
+    };
+    int closed = 0;
+    for (const Case& c : cases) {
+        RelayRawClient raw(relay_.port());
+        ASSERT_TRUE(raw.connected());
+        ASSERT_TRUE(raw.SendRaw(c.bytes)) << c.name;
+        EXPECT_TRUE(raw.ClosedByPeer()) << c.name;
+        ++closed;
+    }
+    // The member is still in its room and the relay still joins newcomers.
+    auto b = StartPeer();
+    Join(*b, "b");
+    EXPECT_NE(a->WaitEvent("event user r1 add b b-name"), "");
+    EXPECT_EQ(a->CountEvents("event room_state "), 1);
+    EXPECT_NE(
+        relay_.Call(R"({"cmd":"state"})").find("\"closed_bad_input\": " + std::to_string(closed)),
+        std::string::npos);
+}
+
+}  // namespace
+}  // namespace strata_test

@@ -1,0 +1,45 @@
+#include "testing/media_relay.h"
+
+namespace kivo {
+namespace testing {
+
+MediaRelay::MediaRelay(const std::string& host, int port) : host_(host) {
+    Start(port);
+}
+
+bool MediaRelay::Start(int port) {
+    std::vector<std::string> args = {"--host", host_};
+    if (port > 0) {
+        args.push_back("--port");
+        args.push_back(std::to_string(port));
+    }
+    service_ = std::make_unique<FakeService>("media_relay", args);
+    if (!service_->running()) {
+        error_ = service_->error();
+        return false;
+    }
+    port_ = service_->port();
+    error_.clear();
+    return true;
+}
+
+std::string MediaRelay::address() const {
+    const std::string port = std::to_string(port_);
+    return host_ == "::1" ? "[::1]:" + port : host_ + ":" + port;
+}
+
+std::string MediaRelay::Call(const std::string& command, int timeout_ms) {
+    return service_ ? service_->Call(command, timeout_ms) : std::string();
+}
+
+void MediaRelay::Stop() {
+    service_.reset();
+}
+
+bool MediaRelay::Restart() {
+    Stop();
+    return Start(port_);
+}
+
+}  // namespace testing
+}  // namespace kivo

@@ -1,0 +1,43 @@
+// Starts the loopback media relay (testing/fakes/media_relay.py) for a test:
+// its address for KIVO_STRATA_RELAY or kivo_strata_fake_set_relay, its
+// control commands, and stopping and restarting it on the same port so that
+// members' links break and come back. Not thread-safe, like FakeService.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "testing/fake_service.h"
+
+namespace kivo {
+namespace testing {
+
+class MediaRelay {
+  public:
+    // `host` "127.0.0.1" or "::1"; port 0 picks a free one.
+    explicit MediaRelay(const std::string& host = "127.0.0.1", int port = 0);
+
+    bool running() const { return service_ && service_->running(); }
+    int port() const { return port_; }
+    const std::string& error() const { return error_; }
+    // "127.0.0.1:PORT" or "[::1]:PORT".
+    std::string address() const;
+
+    // One control command (see the relay's head comment); "" on no answer.
+    std::string Call(const std::string& command, int timeout_ms = 10000);
+
+    void Stop();
+    // Starts it again on the port it had; false when that failed.
+    bool Restart();
+
+  private:
+    bool Start(int port);
+
+    std::string host_;
+    int port_ = 0;
+    std::string error_;
+    std::unique_ptr<FakeService> service_;
+};
+
+}  // namespace testing
+}  // namespace kivo
