@@ -1,7 +1,8 @@
 // The engine wrapper's enumerations and records, as the application sees the
 // audio/video engine: plain structures with std::string texts, std::vector
 // lists and nested records. Every enumeration has the engine library's 32-bit
-// values, so a value crosses to the library and back unchanged.
+// values, so a value crosses to the library and back unchanged; each is an
+// int, so any 32-bit value the library sends is a valid value here.
 // KivoStrataConvert (kivo_strata_convert.h) turns these into the library's
 // fixed-layout records and back.
 #pragma once
@@ -13,75 +14,75 @@
 namespace KIVO {
 namespace STRATA {
 
-enum KivoScenario { KivoScenarioGeneral = 0, KivoScenarioCommunication = 1, KivoScenarioLive = 2 };
-enum KivoLanguage { KivoLanguageEnglish = 0, KivoLanguageChinese = 1 };
-enum KivoEngineState { KivoEngineStateStart = 0, KivoEngineStateStop = 1 };
-enum KivoRoomState {
+enum KivoScenario : int { KivoScenarioGeneral = 0, KivoScenarioCommunication = 1, KivoScenarioLive = 2 };
+enum KivoLanguage : int { KivoLanguageEnglish = 0, KivoLanguageChinese = 1 };
+enum KivoEngineState : int { KivoEngineStateStart = 0, KivoEngineStateStop = 1 };
+enum KivoRoomState : int {
     KivoRoomStateDisconnected = 0,
     KivoRoomStateConnecting = 1,
     KivoRoomStateConnected = 2
 };
-enum KivoUpdateType { KivoUpdateTypeAdd = 0, KivoUpdateTypeDelete = 1 };
-enum KivoPublisherState {
+enum KivoUpdateType : int { KivoUpdateTypeAdd = 0, KivoUpdateTypeDelete = 1 };
+enum KivoPublisherState : int {
     KivoPublisherStateNoPublish = 0,
     KivoPublisherStatePublishRequesting = 1,
     KivoPublisherStatePublishing = 2
 };
-enum KivoPlayerState {
+enum KivoPlayerState : int {
     KivoPlayerStateNoPlay = 0,
     KivoPlayerStatePlayRequesting = 1,
     KivoPlayerStatePlaying = 2
 };
-enum KivoPlayerMediaEvent {
+enum KivoPlayerMediaEvent : int {
     KivoPlayerMediaEventAudioBreakOccur = 0,
     KivoPlayerMediaEventAudioBreakResume = 1,
     KivoPlayerMediaEventVideoBreakOccur = 2,
     KivoPlayerMediaEventVideoBreakResume = 3
 };
 // 0 main (camera and microphone), 1 auxiliary, 2 record.
-enum KivoPublishChannel {
+enum KivoPublishChannel : int {
     KivoPublishChannelMain = 0,
     KivoPublishChannelAux = 1,
     KivoPublishChannelThird = 2,
     KivoPublishChannelFourth = 3
 };
-enum KivoVideoMirrorMode {
+enum KivoVideoMirrorMode : int {
     KivoVideoMirrorModeOnlyPreviewMirror = 0,
     KivoVideoMirrorModeBothMirror = 1,
     KivoVideoMirrorModeNoMirror = 2,
     KivoVideoMirrorModeOnlyPublishMirror = 3
 };
-enum KivoViewMode { KivoViewModeAspectFit = 0, KivoViewModeAspectFill = 1, KivoViewModeScaleToFill = 2 };
-enum KivoAudioDeviceType { KivoAudioDeviceTypeInput = 0, KivoAudioDeviceTypeOutput = 1 };
-enum KivoAudioRoute {
+enum KivoViewMode : int { KivoViewModeAspectFit = 0, KivoViewModeAspectFill = 1, KivoViewModeScaleToFill = 2 };
+enum KivoAudioDeviceType : int { KivoAudioDeviceTypeInput = 0, KivoAudioDeviceTypeOutput = 1 };
+enum KivoAudioRoute : int {
     KivoAudioRouteSpeaker = 0,
     KivoAudioRouteHeadphone = 1,
     KivoAudioRouteBluetooth = 2,
     KivoAudioRouteReceiver = 3,
     KivoAudioRouteExternalUSB = 4
 };
-enum KivoRemoteDeviceState {
+enum KivoRemoteDeviceState : int {
     KivoRemoteDeviceStateOpen = 0,
     KivoRemoteDeviceStateGenericError = 1,
     KivoRemoteDeviceStateDisable = 9,
     KivoRemoteDeviceStateMute = 10
 };
 // The stream service uses 0 default, 2 L3 and 3 RTC.
-enum KivoStreamResourceMode {
+enum KivoStreamResourceMode : int {
     KivoStreamResourceModeDefault = 0,
     KivoStreamResourceModeOnlyCDN = 1,
     KivoStreamResourceModeOnlyL3 = 2,
     KivoStreamResourceModeOnlyRTC = 3
 };
 // A play configuration that names no layer carries 99 (the engine's default).
-enum KivoPlayerVideoLayer {
+enum KivoPlayerVideoLayer : int {
     KivoPlayerVideoLayerAuto = 0,
     KivoPlayerVideoLayerBase = 1,
     KivoPlayerVideoLayerBaseExtend = 2,
     KivoPlayerVideoLayerDefault = 99
 };
-enum KivoVideoStreamType { KivoVideoStreamTypeDefault = 0, KivoVideoStreamTypeSmall = 1, KivoVideoStreamTypeBig = 2 };
-enum KivoVideoFrameFormat {
+enum KivoVideoStreamType : int { KivoVideoStreamTypeDefault = 0, KivoVideoStreamTypeSmall = 1, KivoVideoStreamTypeBig = 2 };
+enum KivoVideoFrameFormat : int {
     KivoVideoFrameFormatUnknown = 0,
     KivoVideoFrameFormatI420 = 1,
     KivoVideoFrameFormatNV12 = 2,
@@ -92,73 +93,73 @@ enum KivoVideoFrameFormat {
     KivoVideoFrameFormatABGR32 = 7,
     KivoVideoFrameFormatI422 = 8
 };
-enum KivoVideoFlipMode { KivoVideoFlipModeNone = 0, KivoVideoFlipModeX = 1, KivoVideoFlipModeY = 2, KivoVideoFlipModeXY = 3 };
-enum KivoVideoBufferType {
+enum KivoVideoFlipMode : int { KivoVideoFlipModeNone = 0, KivoVideoFlipModeX = 1, KivoVideoFlipModeY = 2, KivoVideoFlipModeXY = 3 };
+enum KivoVideoBufferType : int {
     KivoVideoBufferTypeUnknown = 0,
     KivoVideoBufferTypeRawData = 1,
     KivoVideoBufferTypeEncodedData = 2,
     KivoVideoBufferTypeCVPixelBuffer = 3
 };
-enum KivoVideoFrameFormatSeries { KivoVideoFrameFormatSeriesRGB = 0, KivoVideoFrameFormatSeriesYUV = 1 };
-enum KivoVideoCodecID {
+enum KivoVideoFrameFormatSeries : int { KivoVideoFrameFormatSeriesRGB = 0, KivoVideoFrameFormatSeriesYUV = 1 };
+enum KivoVideoCodecID : int {
     KivoVideoCodecIDDefault = 0,
     KivoVideoCodecIDSVC = 1,
     KivoVideoCodecIDVP8 = 2,
     KivoVideoCodecIDH265 = 3
 };
-enum KivoMediaPlayerState {
+enum KivoMediaPlayerState : int {
     KivoMediaPlayerStateNoPlay = 0,
     KivoMediaPlayerStatePlaying = 1,
     KivoMediaPlayerStatePausing = 2,
     KivoMediaPlayerStatePlayEnded = 3
 };
-enum KivoMediaPlayerNetworkEvent { KivoMediaPlayerNetworkEventBufferBegin = 0, KivoMediaPlayerNetworkEventBufferEnded = 1 };
-enum KivoMediaPlayerAudioChannel {
+enum KivoMediaPlayerNetworkEvent : int { KivoMediaPlayerNetworkEventBufferBegin = 0, KivoMediaPlayerNetworkEventBufferEnded = 1 };
+enum KivoMediaPlayerAudioChannel : int {
     KivoMediaPlayerAudioChannelLeft = 0,
     KivoMediaPlayerAudioChannelRight = 1,
     KivoMediaPlayerAudioChannelAll = 2
 };
-enum KivoAudioEffectPlayState {
+enum KivoAudioEffectPlayState : int {
     KivoAudioEffectPlayStateNoPlay = 0,
     KivoAudioEffectPlayStatePlaying = 1,
     KivoAudioEffectPlayStatePausing = 2,
     KivoAudioEffectPlayStatePlayEnded = 3
 };
-enum KivoDataRecordState { KivoDataRecordStateNoRecord = 0, KivoDataRecordStateRecording = 1, KivoDataRecordStateSuccess = 2 };
-enum KivoDataRecordType {
+enum KivoDataRecordState : int { KivoDataRecordStateNoRecord = 0, KivoDataRecordStateRecording = 1, KivoDataRecordStateSuccess = 2 };
+enum KivoDataRecordType : int {
     KivoDataRecordTypeDefault = 0,
     KivoDataRecordTypeOnlyAudio = 1,
     KivoDataRecordTypeOnlyVideo = 2,
     KivoDataRecordTypeAudioAndVideo = 3
 };
-enum KivoNetworkMode { KivoNetworkModeOffline = 0, KivoNetworkModeUnknown = 1, KivoNetworkModeEthernet = 2, KivoNetworkModeWifi = 3 };
-enum KivoNetworkSpeedTestType { KivoNetworkSpeedTestTypeUplink = 0, KivoNetworkSpeedTestTypeDownlink = 1 };
-enum KivoStreamRelayCDNState {
+enum KivoNetworkMode : int { KivoNetworkModeOffline = 0, KivoNetworkModeUnknown = 1, KivoNetworkModeEthernet = 2, KivoNetworkModeWifi = 3 };
+enum KivoNetworkSpeedTestType : int { KivoNetworkSpeedTestTypeUplink = 0, KivoNetworkSpeedTestTypeDownlink = 1 };
+enum KivoStreamRelayCDNState : int {
     KivoStreamRelayCDNStateNoRelay = 0,
     KivoStreamRelayCDNStateRelayRequesting = 1,
     KivoStreamRelayCDNStateRelaying = 2
 };
-enum KivoAECMode { KivoAECModeAggressive = 0, KivoAECModeMedium = 1, KivoAECModeSoft = 2 };
-enum KivoANSMode { KivoANSModeSoft = 0, KivoANSModeMedium = 1, KivoANSModeAggressive = 2 };
-enum KivoVolumeType { KivoVolumeTypeLocal = 0, KivoVolumeTypeRemote = 1 };
-enum KivoVoiceChangerPreset { KivoVoiceChangerPresetNone = 0 };
-enum KivoReverbPreset { KivoReverbPresetNone = 0 };
-enum KivoCapturePipelineScaleMode { KivoCapturePipelineScaleModePre = 0, KivoCapturePipelineScaleModePost = 1 };
-enum KivoAudioCaptureStereoMode {
+enum KivoAECMode : int { KivoAECModeAggressive = 0, KivoAECModeMedium = 1, KivoAECModeSoft = 2 };
+enum KivoANSMode : int { KivoANSModeSoft = 0, KivoANSModeMedium = 1, KivoANSModeAggressive = 2 };
+enum KivoVolumeType : int { KivoVolumeTypeLocal = 0, KivoVolumeTypeRemote = 1 };
+enum KivoVoiceChangerPreset : int { KivoVoiceChangerPresetNone = 0 };
+enum KivoReverbPreset : int { KivoReverbPresetNone = 0 };
+enum KivoCapturePipelineScaleMode : int { KivoCapturePipelineScaleModePre = 0, KivoCapturePipelineScaleModePost = 1 };
+enum KivoAudioCaptureStereoMode : int {
     KivoAudioCaptureStereoModeNone = 0,
     KivoAudioCaptureStereoModeAlways = 1,
     KivoAudioCaptureStereoModeAdaptive = 2
 };
-enum KivoTrafficControlMinVideoBitrateMode {
+enum KivoTrafficControlMinVideoBitrateMode : int {
     KivoTrafficControlMinVideoBitrateModeNoVideo = 0,
     KivoTrafficControlMinVideoBitrateModeUltraLowFPS = 1
 };
-enum KivoTrafficControlFocusOnMode { KivoTrafficControlFocusOnLocalOnly = 0, KivoTrafficControlFocusOnRemote = 1 };
-enum KivoSEIType { KivoSEITypeNalu = 0, KivoSEITypeUserUnregister = 1 };
-enum KivoMixerInputContentType { KivoMixerInputContentTypeAudio = 0, KivoMixerInputContentTypeVideo = 1 };
-enum KivoAudioSourceType { KivoAudioSourceTypeDefault = 0, KivoAudioSourceTypeCustom = 1, KivoAudioSourceTypeMediaPlayer = 2 };
+enum KivoTrafficControlFocusOnMode : int { KivoTrafficControlFocusOnLocalOnly = 0, KivoTrafficControlFocusOnRemote = 1 };
+enum KivoSEIType : int { KivoSEITypeNalu = 0, KivoSEITypeUserUnregister = 1 };
+enum KivoMixerInputContentType : int { KivoMixerInputContentTypeAudio = 0, KivoMixerInputContentTypeVideo = 1 };
+enum KivoAudioSourceType : int { KivoAudioSourceTypeDefault = 0, KivoAudioSourceTypeCustom = 1, KivoAudioSourceTypeMediaPlayer = 2 };
 // Every construction in the system uses preset 2 (640 x 360).
-enum KivoVideoPreset {
+enum KivoVideoPreset : int {
     KivoVideoPreset180P = 0,
     KivoVideoPreset270P = 1,
     KivoVideoPreset360P = 2,
@@ -166,7 +167,7 @@ enum KivoVideoPreset {
     KivoVideoPreset720P = 4,
     KivoVideoPreset1080P = 5
 };
-enum KivoAudioPreset {
+enum KivoAudioPreset : int {
     KivoAudioPresetBasicQuality = 0,
     KivoAudioPresetStandardQuality = 1,
     KivoAudioPresetStandardQualityStereo = 2,

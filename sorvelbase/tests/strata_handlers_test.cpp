@@ -118,9 +118,9 @@ TEST_F(StrataHandlersTest, DevicesRouteByType) {
                                                     Device("m1", "Mic"));
     kivo_strata_fake_fire_audio_device_state_changed(KIVO_UPDATE_TYPE_DELETE,
                                                     KIVO_AUDIO_DEVICE_TYPE_OUTPUT, Device("p1", "Out"));
-    kivo_strata_fake_fire_audio_device_state_changed(KIVO_UPDATE_TYPE_ADD,
-                                                    static_cast<kivo_audio_device_type>(2),
-                                                    Device("x", "X"));
+    // A device type the library's enumeration has no name for.
+    events->onAudioDeviceStateChanged(KivoUpdateTypeAdd, static_cast<KivoAudioDeviceType>(2),
+                                      KivoDeviceInfo{"x", "X"});
     kivo_strata_fake_fire_video_device_state_changed(KIVO_UPDATE_TYPE_ADD, Device("c1", "Cam"));
     kivo_strata_fake_fire_device_error(5, "Camera");
     ASSERT_TRUE(waitForSeen(4));

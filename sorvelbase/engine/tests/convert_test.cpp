@@ -240,11 +240,13 @@ TEST_F(ConvertEngineTest, NullRecordsStayNull) {
     engine->setPublishWatermark(nullptr, true, KivoPublishChannelMain);
     EXPECT_NE(Args("kivo_strata_set_publish_watermark").find("[null"), std::string::npos)
         << Args("kivo_strata_set_publish_watermark");
-    engine->startPlayingStreamWithConfig("s1", nullptr, KivoPlayerConfig());
+    KivoPlayerConfig config;
+    config.videoLayer = KivoPlayerVideoLayerBase;
+    engine->startPlayingStreamWithConfig("s1", nullptr, config);
     const std::string play = Args("kivo_strata_start_playing_stream_with_config");
     EXPECT_EQ(play.rfind("[\"s1\",null,", 0), 0u) << play;
     EXPECT_NE(play.find("\"cdn_config\":null"), std::string::npos) << play;
-    EXPECT_NE(play.find("\"video_layer\":99"), std::string::npos) << play;
+    EXPECT_NE(play.find("\"video_layer\":1"), std::string::npos) << play;
 }
 
 }  // namespace
