@@ -209,9 +209,14 @@ TEST_F(StrataHandlersTest, UnusableFramesAreDroppedWithASampledWarning) {
     TestFrame smallStride(8, 4, 1, 2, 3, 255, 16);
     TestFrame i420(8, 4, 1, 2, 3, 255);
     i420.param.format = KivoVideoFrameFormatI420;
+    TestFrame noWidth(8, 4, 1, 2, 3, 255);
+    noWidth.param.width = 0;
+    TestFrame noHeight(8, 4, 1, 2, 3, 255);
+    noHeight.param.height = 0;
+    TestFrame* bad[] = {&shortBuffer, &smallStride, &i420, &noWidth, &noHeight};
     auto send = [&](int times) {
         for (int i = 0; i < times; ++i) {
-            TestFrame* frame = i % 3 == 0 ? &shortBuffer : i % 3 == 1 ? &smallStride : &i420;
+            TestFrame* frame = bad[i % 5];
             render->onRemoteVideoFrameRawData(frame->planes, frame->lengths, frame->param, "s1");
         }
     };
@@ -229,6 +234,13 @@ TEST_F(StrataHandlersTest, UnusableFramesAreDroppedWithASampledWarning) {
     EXPECT_NE(warnings[2].find("20 Receive empty video data from strata:  0 0"), std::string::npos)
         << warnings[2];
     EXPECT_TRUE(render->getCurrentFrame("s1").isNull());
+
+    // Captured frames are counted apart.
+    const unsigned captured = TCustomVideoRenderDataHandler::unusableCapturedFrames();
+    render->onCapturedVideoFrameRawData(shortBuffer.planes, shortBuffer.lengths, shortBuffer.param,
+                                        KivoVideoFlipModeNone, KivoPublishChannelMain);
+    EXPECT_EQ(TCustomVideoRenderDataHandler::unusableCapturedFrames(), captured + 1);
+    EXPECT_TRUE(render->getPreviewFrame().isNull());
 }
 
 TEST_F(StrataHandlersTest, CaptureRequestsAndAudioDataBecomeSignals) {

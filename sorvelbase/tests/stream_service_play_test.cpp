@@ -64,7 +64,11 @@ TEST_F(StreamPlayTest, ListedStreamsAreNotPlayedUntilWanted) {
     EXPECT_EQ(engineArgs("kivo_strata_start_playing_stream"), "[\"" + mainId("o1").toStdString() + "\",null]");
     EXPECT_NE(engineArgs("kivo_strata_start_playing_stream_with_config").find("\"video_layer\":0"),
               std::string::npos);
-    EXPECT_EQ(engineArgs("kivo_strata_mute_play_stream_video"), "[\"" + mainId("o1").toStdString() + "\",false]");
+    const std::string id = "\"" + mainId("o1").toStdString() + "\"";
+    EXPECT_EQ(sorvel_test::allEngineArgs("kivo_strata_mute_play_stream_video"),
+              (std::vector<std::string>{"[" + id + ",true]", "[" + id + ",false]"}));
+    EXPECT_EQ(sorvel_test::allEngineArgs("kivo_strata_mute_play_stream_audio"),
+              (std::vector<std::string>{"[" + id + ",true]"}));
 
     // Shown small: the configuration again with the base layer.
     LogCapture log;
@@ -188,8 +192,15 @@ TEST_F(StreamPlayTest, RemovalPurgesTheQueueAndStopsKeepNoFrames) {
     EXPECT_EQ(calledStreams("kivo_strata_start_playing_stream"), QStringList({mainId(users[50])}));
     EXPECT_TRUE(world->entrance->renderHandler->getCurrentFrame(mainId(users[0])).isNull());
 
+    const TStreamStatusSharedPointer leaving = service->queryStreamModelWithStreamID(mainId(users[1]));
+    kivo_play_stream_quality quality{};
+    kivo_strata_fake_fire_player_quality_update(qPrintable(mainId(users[1])), quality);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return service->playStreamQualityHash().contains(mainId(users[1])); }));
     QSignalSpy removed(service.get(), &TStreamService::streamRemoved);
     reportStreams({mainId(users[1]), mainId("nobody")}, false);
+    EXPECT_FALSE(leaving->playing());
+    EXPECT_TRUE(leaving->currentFrame().isNull());
+    EXPECT_FALSE(service->playStreamQualityHash().contains(mainId(users[1])));
     ASSERT_EQ(removed.count(), 2);
     EXPECT_EQ(removed.at(0).at(0).value<TStreamInfo>().userID, users[1]);
     EXPECT_FALSE(removed.at(1).at(0).value<TStreamInfo>());
@@ -197,6 +208,31 @@ TEST_F(StreamPlayTest, RemovalPurgesTheQueueAndStopsKeepNoFrames) {
     EXPECT_FALSE(service->isStreamExisted(mainId(users[1])));
     // Removal does not stop the engine's play.
     EXPECT_EQ(engineCalls("kivo_strata_stop_playing_stream"), 1);
+}
+
+// A user's new main stream replaces the old one; the old one's removal
+// leaves the new one reachable.
+TEST_F(StreamPlayTest, RemovingAnOldStreamKeepsTheUsersNewOne) {
+    world->members->addMember("o1", true, false);
+    reportStreams({"mac_main_o1_old"});
+    reportStreams({"mac_main_o1_new"});
+    reportStreams({"mac_main_o1_old"}, false);
+    service->playVideoStreams(cells({"o1"}));
+    EXPECT_TRUE(service->queryStreamModelWithStreamID("mac_main_o1_new"));
+    EXPECT_EQ(service->queryStreamModelWithUserID("o1", true),
+              service->queryStreamModelWithStreamID("mac_main_o1_new"));
+}
+
+TEST_F(StreamPlayTest, APlayedAuxiliaryStreamIsNotEvicted) {
+    world->members->addMember("a1", false, false);
+    reportStreams({"mac_aux_a1_r1"});
+    service->playAuxStreamByUserID("a1");
+    const QStringList users = addOthers(49);
+    service->playVideoStreams(cells(users.mid(0, 48)));  // local, aux and 48 others: 50
+    kivo_strata_fake_clear_call_log();
+    service->playVideoStreams(cells({users[48]}));
+    EXPECT_EQ(engineCalls("kivo_strata_stop_playing_stream"), 0);
+    EXPECT_TRUE(service->queryStreamModelWithStreamID("mac_aux_a1_r1"));
 }
 
 TEST_F(StreamPlayTest, RemoteMicrophonePlaysAudioAtTheRoomsVolume) {
@@ -340,6 +376,10 @@ TEST_F(LargeRoomPlayTest, AudienceGoingOnStageLeavesTheL3Mode) {
     world->members->setOnStage(self, false);
     EXPECT_EQ(status->playStreamSourceMode(), KivoStreamResourceModeOnlyL3);
     EXPECT_EQ(log.countAnywhere("default To L3:"), 1);
+    // Another large-class attribute of the same member restarts nothing.
+    kivo_strata_fake_clear_call_log();
+    emit world->members->memberAttributeUpdated(ITMemberListService::kAttributeOnStageTime, self);
+    EXPECT_EQ(engineCalls("kivo_strata_stop_playing_stream"), 0);
 }
 
 TEST_F(LargeRoomPlayTest, PlayModeOtherThanTwoUsesTheDefaultMode) {

@@ -2,6 +2,7 @@
 // stand-in in an in-room world.
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QSignalSpy>
 
 #include "services/stream/stream_ids.h"
@@ -50,7 +51,24 @@ TEST_F(StreamPublishTest, LongIdsAreShortenedTheSameWayEverywhere) {
     EXPECT_LT(record.toUtf8().size(), 64);
     EXPECT_TRUE(record.contains("_record_"));
     EXPECT_EQ(TStreamService::streamTypeOf(record), TStreamInfo::kStreamTypeRecord);
-    // Characters of several bytes are never split.
+    // Exactly as long as fits: 63 bytes stay; one byte more is shortened to
+    // the prefix, 37 bytes of the user ID, "_" and 16 digits of the digest.
+    EXPECT_EQ(service->getMainStreamID(QString(51, 'k')), "mac_main_" + QString(51, 'k') + "_r1");
+    const QString cut = service->getMainStreamID(QString(52, 'k'));
+    EXPECT_EQ(cut.size(), 63);
+    EXPECT_EQ(cut.left(47), "mac_main_" + QString(37, 'k') + "_");
+    const QByteArray digest = QCryptographicHash::hash((QString(52, 'k') + "|r1").toUtf8(),
+                                                       QCryptographicHash::Sha1)
+                                  .toHex();
+    EXPECT_EQ(cut.mid(47), QString::fromLatin1(digest.left(16)));
+    // Characters of several bytes (and surrogate pairs) are never split.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QString faces;
+    for (int i = 0; i < 20; ++i)
+        faces += emoji;
+    const QString shortFaces = stream_ids::make("mac_main_", faces, "r1");
+    EXPECT_EQ(shortFaces.left(9 + 9 * 2), "mac_main_" + faces.left(9 * 2));  // 9 faces, 36 bytes
+    EXPECT_EQ(shortFaces.at(9 + 18), QChar('_'));
     const QString wide = stream_ids::make("mac_main_", QString(40, QChar(0x20AC)), "r1");
     EXPECT_LT(wide.toUtf8().size(), 64);
     EXPECT_EQ(QString::fromUtf8(wide.toUtf8()), wide);
@@ -69,6 +87,13 @@ TEST_F(StreamPublishTest, MainStreamPublishesOnceWhileCameraOrMicrophoneIsOn) {
     const TMemberModelSharedPointer self = enterWithLocalMember(true, false);
     EXPECT_EQ(engineCalls("kivo_strata_start_publishing_stream"), 1);
     EXPECT_EQ(engineArgs("kivo_strata_start_publishing_stream"), "[\"mac_main_u1_r1\",0]");
+    EXPECT_EQ(engineArgs("kivo_strata_mute_publish_stream_audio"), "[false,0]");
+    EXPECT_EQ(engineArgs("kivo_strata_start_preview"), "[null,0]");
+    // The local statuses besides the main one always show their media.
+    EXPECT_TRUE(service->previewStreamStatus()->playingVideo());
+    EXPECT_TRUE(service->previewStreamStatus()->playingAudio());
+    EXPECT_TRUE(service->localAuxStreamStatus()->playingVideo());
+    EXPECT_TRUE(service->localAuxStreamStatus()->playingAudio());
     service->startPublishMain();
     EXPECT_EQ(engineCalls("kivo_strata_start_publishing_stream"), 1);
     EXPECT_EQ(log.countAnywhere("stream is publishing, ignore"), 2);  // microphone step and this
@@ -167,8 +192,20 @@ TEST_F(StreamPublishTest, PublishQualityIsKeptPerStream) {
     EXPECT_EQ(kept.packetLostRate, 0);
     EXPECT_EQ(kept.videoFps, 15);
     EXPECT_EQ(kept.audioKbps, 24);
+    // Sizes: the local main stream's frame, the auxiliary channel's encode
+    // size, nothing for another stream.
+    service->localAuxStreamStatus()->updateStreamId("mac_aux_u1_r1");
+    service->queryStreamModelWithStreamID("mac_main_u1_r1")->presentFrame(QImage(16, 8, QImage::Format_ARGB32));
+    for (const char* id : {"mac_main_u1_r1", "mac_aux_u1_r1", "someone_elses"})
+        kivo_strata_fake_fire_publisher_quality_update(id, quality);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return service->publishStreamQualityHash().size() == 3; }));
+    const TStreamQualityHash sizes = service->publishStreamQualityHash();
+    EXPECT_EQ(sizes.value("mac_main_u1_r1").width, 16);
+    EXPECT_EQ(sizes.value("mac_aux_u1_r1").width,
+              KivoStrataSDK::getEngine()->getVideoConfig(KivoPublishChannelAux).encodeWidth);
+    EXPECT_EQ(sizes.value("someone_elses").width, 0);
     service->stopPublish(KivoPublishChannelMain);
-    EXPECT_TRUE(service->publishStreamQualityHash().isEmpty());
+    EXPECT_FALSE(service->publishStreamQualityHash().contains("mac_main_u1_r1"));
 }
 
 // The room's secret goes to the engine for both directions and never into

@@ -92,6 +92,41 @@ kivo_stream Stream(const char* user, const char* id) {
 
 class CallbackCenterTest : public wrapper_test::WrapperTest {};
 
+// Answers that come before their callback: kept by key, the latest 32 at
+// most, delivered at the store, dropped by clear.
+TEST(ResultMapTest, EarlyAnswersWaitForTheirCallback) {
+    KivoResultMap<int, int, std::string> map(true);
+    const int kept = static_cast<int>(KivoResultMap<int, int>::kMaxEarlyAnswers);
+    for (int seq = 1; seq <= kept + 1; ++seq)
+        map.answer(seq, seq * 10, "data");
+    map.answer(5, 99, "repeat");  // a repeated answer: the first counts
+    std::vector<std::string> seen;
+    auto record = [&seen](int code, std::string data) {
+        seen.push_back(std::to_string(code) + " " + data);
+    };
+    map.insert(1, record);  // the oldest was pushed out by the 33rd
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(map.size(), 1u);
+    map.insert(2, record);
+    map.insert(5, record);
+    map.insert(kept + 1, record);
+    EXPECT_EQ(seen, (std::vector<std::string>{"20 data", "50 data", "330 data"}));
+    map.insert(2, record);  // taken once: now it waits
+    EXPECT_EQ(map.size(), 2u);
+
+    map.answer(40, 1, "x");
+    map.clear();
+    map.insert(40, record);
+    EXPECT_EQ(seen.size(), 3u);
+
+    KivoResultMap<int, int> plain;  // keyed by a channel: nothing is kept
+    plain.answer(1, 7);
+    plain.insert(1, [&seen](int code) { seen.push_back(std::to_string(code)); });
+    EXPECT_EQ(seen.size(), 3u);
+    plain.answer(1, 8);
+    EXPECT_EQ(seen.back(), "8");
+}
+
 TEST_F(CallbackCenterTest, EngineRegistersEightySixCallbacksAndTheShutdownLeavesOne) {
     IKivoStrataEngine* engine = createEngine();
     ASSERT_NE(engine, nullptr);

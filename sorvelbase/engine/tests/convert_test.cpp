@@ -52,6 +52,10 @@ TEST(ConvertTextTest, CutNeverSplitsACharacter) {
     EXPECT_EQ(kept, name.substr(0, 255));
     EXPECT_NE(static_cast<unsigned char>(kept.back()), 0xC3);
 
+    // Bytes that are all continuations have no boundary: nothing is kept.
+    const kivo_user broken = KivoStrataConvert::O2IUser(KivoUser(std::string(100, '\x80'), ""));
+    EXPECT_EQ(broken.user_id[0], '\0');
+
     // Three-byte characters: 63 is a boundary only after 21 of them.
     std::string id;
     for (int i = 0; i < 30; ++i)
@@ -153,6 +157,10 @@ TEST(ConvertRecordTest, VideoConfigFromTheLibraryKeepsEveryValue) {
     const kivo_video_config back = KivoStrataConvert::O2IVideoConfig(out);
     EXPECT_EQ(std::memcmp(&back, &library, sizeof(back)), 0);
 
+    KivoVideoEncodedFrameParam encoded;
+    encoded.isKeyFrame = true;
+    EXPECT_EQ(KivoStrataConvert::O2IVideoEncodedFrameParam(encoded).is_key_frame, 1);
+
     const KivoAudioConfig audio = KivoStrataConvert::I2OAudioConfig(kivo_audio_config{24, 1, 6});
     EXPECT_EQ(audio.bitrate, 24);
     EXPECT_EQ(audio.channel, 1);
@@ -227,11 +235,31 @@ TEST_F(ConvertEngineTest, ARecordingPathTooLongForItsFieldIsRefused) {
                   .find("\"startRecordingCapturedData\""),
               std::string::npos);
 
+    config.filePath = std::string(512, 'p');  // no room left for the terminating zero
+    EXPECT_EQ(engine->startRecordingCapturedData(config, KivoPublishChannelMain),
+              kWrapperErrorInvalidParameter);
     config.filePath = std::string(511, 'p');
     EXPECT_EQ(engine->startRecordingCapturedData(config, KivoPublishChannelMain), 0);
     EXPECT_EQ(Calls("kivo_strata_start_recording_captured_data"), 1);
     EXPECT_NE(Args("kivo_strata_start_recording_captured_data").find(std::string(511, 'p')),
               std::string::npos);
+}
+
+TEST_F(ConvertEngineTest, DeviceListsAreConvertedAndAlwaysFreed) {
+    IKivoStrataEngine* engine = createEngine();
+    ASSERT_NE(engine, nullptr);
+    kivo_strata_fake_set_devices(KIVO_STRATA_FAKE_MICROPHONES, nullptr, 0);
+    EXPECT_TRUE(engine->getAudioDeviceList(KivoAudioDeviceTypeInput).empty());
+    kivo_device_info cameras[2] = {};
+    snprintf(cameras[0].device_id, 512, "c0");
+    snprintf(cameras[1].device_id, 512, "c1");
+    snprintf(cameras[1].device_name, 512, "Second");
+    kivo_strata_fake_set_devices(KIVO_STRATA_FAKE_CAMERAS, cameras, 2);
+    const std::vector<KivoDeviceInfo> list = engine->getVideoDeviceList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].deviceID, "c1");
+    EXPECT_EQ(list[1].deviceName, "Second");
+    EXPECT_EQ(kivo_strata_fake_unfreed_device_lists(), 0);
 }
 
 TEST_F(ConvertEngineTest, NullRecordsStayNull) {
