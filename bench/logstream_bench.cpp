@@ -3,6 +3,8 @@
 // discard it, so the ratio is the cost of the stream and its formatting.
 #include <benchmark/benchmark.h>
 
+#include "qt_benchmark_main.h"
+
 #include <memory>
 
 #include <spdlog/logger.h>
@@ -51,9 +53,5 @@ BENCHMARK(BM_LogStream_Ref);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

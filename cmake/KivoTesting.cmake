@@ -1,23 +1,22 @@
 # kivo_add_tests(<folder> LIBS <libs...> [LABEL <label>] [MAIN <target>]
-#                [PREFIX <prefix>] [TSAN <test names...>])
+#                [PREFIX <prefix>] [NO_TSAN <test names...>] [XVFB <test names...>])
 #
 # Every <folder>/tests/*_test.cpp becomes its own test program, discovered by
 # CTest. The label is `unit` unless given; a file named *_service_test.cpp is
 # labelled `service` (it starts a fake under testing/fakes) and *_gui_test.cpp
 # `gui`. Programs link GTest's main unless MAIN names another main library.
-# Tests named under TSAN are also labelled `tsan` and built by the target
-# kivo_tsan_tests, which scripts/test runs under ThreadSanitizer.
+# scripts/test runs every test under ThreadSanitizer too, except the programs
+# named under NO_TSAN: their label gets the suffix `-notsan` (say why where
+# you name them). TSAN, which once chose the programs for that run, is still
+# accepted and means nothing now. Tests named under XVFB run on a virtual X
+# display of their own (scripts/xvfb-test).
 include(GoogleTest)
-
-if(NOT TARGET kivo_tsan_tests)
-  add_custom_target(kivo_tsan_tests)
-endif()
 
 function(kivo_add_tests folder)
   if(NOT KIVO_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "LABEL;MAIN;PREFIX" "LIBS;TSAN" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;MAIN;PREFIX" "LIBS;TSAN;NO_TSAN;XVFB" ${ARGN})
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
   endif()
@@ -40,11 +39,14 @@ function(kivo_add_tests folder)
     elseif(name MATCHES "_gui_test$")
       set(label gui)
     endif()
-    if(name IN_LIST ARG_TSAN)
-      # One label that both `-L <label>` and `-L tsan` match: CMake 3.25 keeps
-      # only the first entry of a label list passed through discovery.
-      set(label "${label}-tsan")
-      add_dependencies(kivo_tsan_tests ${target})
+    if(name IN_LIST ARG_NO_TSAN)
+      # One label that both `-L <label>` and `-LE notsan` match: CMake 3.25
+      # keeps only the first entry of a label list passed through discovery.
+      set(label "${label}-notsan")
+    endif()
+    if(name IN_LIST ARG_XVFB)
+      set_target_properties(${target} PROPERTIES
+        CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/xvfb-test)
     endif()
     gtest_discover_tests(${target}
       DISCOVERY_TIMEOUT 60

@@ -30,9 +30,11 @@ std::string ComputeInstallDir() {
     return text.substr(0, slash + 1);
 }
 
+// Never destroyed (nor the folder below): callers keep the texts, task
+// threads included, while the process exits.
 const std::string& InstallDir() {
-    static const std::string dir = ComputeInstallDir();
-    return dir;
+    static const std::string* dir = new std::string(ComputeInstallDir());
+    return *dir;
 }
 
 std::string ComputeDocDir(const std::string& install) {
@@ -59,9 +61,9 @@ const char* kivoio_getappdir() {
 }
 
 const char* kivoio_getdocdir() {
-    static const std::string dir =
-        InstallDir().empty() ? std::string() : ComputeDocDir(InstallDir());
-    return dir.empty() ? nullptr : dir.c_str();
+    static const std::string* dir =
+        new std::string(InstallDir().empty() ? std::string() : ComputeDocDir(InstallDir()));
+    return dir->empty() ? nullptr : dir->c_str();
 }
 
 long long kivoio_fsinfo(const char* path, unsigned long long* totalBytes) {

@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "base/log/kivo_log.h"
+#include "base/socket/kivo_fevent_poll.h"
 #include "base/thread/kivo_time.h"
 
 namespace {
@@ -54,6 +55,11 @@ struct Now {
 };
 
 std::atomic<uint64_t> g_serial{0};
+std::atomic<kivo_fevent_internal::PollFunction> g_poll{&::poll};
+
+int Poll(pollfd* entries, nfds_t count, int timeoutMs) {
+    return g_poll.load(std::memory_order_relaxed)(entries, count, timeoutMs);
+}
 
 // Deadlines run on the monotonic clock so that a wall-clock step cannot make
 // a time-out fire early or hours late.
@@ -172,7 +178,10 @@ void SweepBadHandles(Pump* p, int startCount, const Now& t, Fired* fired, int* f
     for (int i = 0; i < p->count; ++i) {
         const Registration& r = p->records[i];
         pollfd probe{static_cast<int>(r.handle), POLLIN | POLLPRI, 0};
-        if (poll(&probe, 1, 0) == -1 && errno == EBADF) {
+        // A bad handle fails the probe (EBADF) or, on Linux, comes back
+        // as POLLNVAL.
+        const int rc = Poll(&probe, 1, 0);
+        if ((rc == -1 && errno == EBADF) || (rc == 1 && (probe.revents & POLLNVAL))) {
             Mark(fired, firedCount, r, KIVOFE_ERROR);
         } else {
             MarkIfDue(fired, firedCount, r, t);
@@ -379,7 +388,7 @@ int kivofe_loop_wait(void* pump, int maxWaitMs) {
         if (waitMs > 0 && p->wakeFd >= 0) {
             entries[polledCount++] = pollfd{p->wakeFd, POLLIN, 0};
         }
-        int rc = poll(entries, static_cast<nfds_t>(polledCount), waitMs);
+        int rc = Poll(entries, static_cast<nfds_t>(polledCount), waitMs);
         if (polledCount > entryCount && rc > 0 && (entries[entryCount].revents & POLLIN)) {
             uint64_t drained = 0;
             ssize_t got = read(p->wakeFd, &drained, sizeof(drained));
@@ -409,3 +418,11 @@ int kivofe_loop_wait(void* pump, int maxWaitMs) {
     Dispatch(p, fired, firedCount);
     return firedCount;
 }
+
+namespace kivo_fevent_internal {
+
+void SetPollFunction(PollFunction function) {
+    g_poll.store(function ? function : &::poll, std::memory_order_relaxed);
+}
+
+}  // namespace kivo_fevent_internal

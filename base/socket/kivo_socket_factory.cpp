@@ -12,23 +12,20 @@
 
 namespace {
 
-// The stored setting; its texts are freed when the library is unloaded.
+// The stored setting; a text is freed when it is replaced.
 struct ProxySetting {
     KIVOProxyType type = 0;
     char* host = nullptr;
     unsigned short port = 0;
     char* user = nullptr;
     char* password = nullptr;
-    ~ProxySetting() {
-        std::free(host);
-        std::free(user);
-        std::free(password);
-    }
 };
 
+// Never destroyed: sockets may still be made on task threads while the
+// process exits.
 ProxySetting& Setting() {
-    static ProxySetting setting;
-    return setting;
+    static ProxySetting* setting = new ProxySetting();
+    return *setting;
 }
 
 void ReplaceIfGiven(char** stored, const char* text) {

@@ -1,6 +1,8 @@
 #include "base/task/kivo_task.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -28,6 +30,24 @@ class LockGuard {
     kivolock_t* lock_;
 };
 
+// Every task object, for the stop at exit. Never destroyed: tasks outlive it
+// otherwise, and the exit handler runs in the middle of static destruction.
+struct TaskRegistry {
+    std::mutex mutex;
+    std::vector<CKIVOTaskBase*> tasks;
+};
+
+TaskRegistry& Registry() {
+    static TaskRegistry* registry = new TaskRegistry();
+    return *registry;
+}
+
+std::atomic<bool> g_closed{false};
+
+void StopAllOnExit() {
+    CKIVOTaskBase::StopAll();
+}
+
 }  // namespace
 
 CKIVOTaskBase::CKIVOTaskBase(const char* name, int idle_sleep_ms, ethread_priority priority)
@@ -37,10 +57,21 @@ CKIVOTaskBase::CKIVOTaskBase(const char* name, int idle_sleep_ms, ethread_priori
       idle_sleep_ms_(idle_sleep_ms) {
     kivolock_init(&lock_);
     kivolock_init(&lifecycle_lock_);
+    {
+        TaskRegistry& registry = Registry();
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        registry.tasks.push_back(this);
+    }
     syslog(kivolog_notice, kTag, __LINE__, "create a Task[%s]", name ? name : "unname");
 }
 
 CKIVOTaskBase::~CKIVOTaskBase() {
+    {
+        TaskRegistry& registry = Registry();
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        auto& tasks = registry.tasks;
+        tasks.erase(std::remove(tasks.begin(), tasks.end(), this), tasks.end());
+    }
     EndThread();
     syslog(kivolog_notice, kTag, __LINE__, "delete a Task[%s][%d]",
            name_.empty() ? "unname" : name_.c_str(), static_cast<int>(GetThreadId()));
@@ -75,7 +106,7 @@ bool CKIVOTaskBase::Release() {
     if (OnOwnThread() && thread_.load() && !delete_when_loop_ends_.load()) {
         // The loop still runs on this stack: let ThreadProc delete the task when it ends.
         stop_.store(true, std::memory_order_release);
-    WakeIdle();
+        WakeIdle();
         delete_when_loop_ends_.store(true);
         return true;
     }
@@ -83,6 +114,39 @@ bool CKIVOTaskBase::Release() {
     EndThread();
     delete this;
     return true;
+}
+
+bool CKIVOTaskBase::TryAddRef() {
+    int32_t count = __atomic_load_n(&m_refCount, __ATOMIC_ACQUIRE);
+    while (count > 0) {
+        if (__atomic_compare_exchange_n(&m_refCount, &count, count + 1, false, __ATOMIC_ACQ_REL,
+                                        __ATOMIC_ACQUIRE)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CKIVOTaskBase::StopAllAtExit() {
+    std::atexit(&StopAllOnExit);
+}
+
+void CKIVOTaskBase::StopAll() {
+    g_closed.store(true, std::memory_order_release);
+    std::vector<CKIVOTaskBase*> alive;
+    {
+        TaskRegistry& registry = Registry();
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        for (CKIVOTaskBase* task : registry.tasks) {
+            if (task->TryAddRef())
+                alive.push_back(task);
+        }
+    }
+    for (CKIVOTaskBase* task : alive) {
+        if (task->thread_.load(std::memory_order_acquire))
+            task->Stop();
+        task->Release();
+    }
 }
 
 bool CKIVOTaskBase::OnOwnThread() const {
@@ -96,6 +160,8 @@ bool CKIVOTaskBase::Start() {
                static_cast<int>(CallerThreadId()));
         return false;
     }
+    if (g_closed.load(std::memory_order_acquire))
+        return false;  // the process is exiting
     LockGuard lifecycle(&lifecycle_lock_);
     if (thread_.load()) {
         syslog(kivolog_warn, kTag, __LINE__, "thread[%d] aready started!",
@@ -187,6 +253,8 @@ bool CKIVOTaskBase::CancelTask(uint32_t id) {
 }
 
 uint32_t CKIVOTaskBase::Enqueue(const CScopeCall& call, task_priority priority) {
+    if (g_closed.load(std::memory_order_acquire))
+        return 0;  // dropped: the process is exiting and its state going away
     CKIVOQueuedCall queued;
     queued.call = call;
     queued.push_time = WallClockForObserver();
@@ -211,6 +279,8 @@ uint32_t CKIVOTaskBase::Enqueue(const CScopeCall& call, task_priority priority) 
 }
 
 uint32_t CKIVOTaskBase::EnqueueDelayed(const CScopeCall& call, int64_t delay_ms, etask_mode mode) {
+    if (g_closed.load(std::memory_order_acquire))
+        return 0;
     CKIVOQueuedCall queued;
     queued.call = call;
     queued.mode = mode;

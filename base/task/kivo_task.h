@@ -12,13 +12,17 @@
 // the last time on its own thread is deleted once its loop has ended). Derived tasks may override
 // the per-turn Eachloop (calling the base turn) and the OnStart / OnStop / OnIdle hooks, and must
 // call EndThread first in their destructor when the loop uses their own members.
+//
+// At process exit (StopAllAtExit) every live task is stopped and joined before
+// the static objects built until then are destroyed; from that moment pushes
+// and starts are refused everywhere, so a call made during the stop is dropped.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "base/base_export.h"
@@ -94,6 +98,16 @@ class KIVO_BASE_API CKIVOTaskBase : public CRefCountSafe {
 
     static void* ThreadProc(void* arg);
 
+    // Registers an exit handler that runs StopAll. Exit handlers run before
+    // the static objects built before their registration are destroyed, so
+    // call it once the state that the jobs read exists; each call registers
+    // one more handler (the later ones find nothing left to stop).
+    static void StopAllAtExit();
+    // Refuses every further push and start in the process, then stops each
+    // live task (its queued immediate calls still run) and joins its thread;
+    // the calling thread's own task only gets the stop request. For the exit.
+    static void StopAll();
+
     virtual bool Eachloop();
     virtual void OnStart();
     virtual void OnStop();
@@ -117,6 +131,8 @@ class KIVO_BASE_API CKIVOTaskBase : public CRefCountSafe {
     uint32_t Enqueue(const CScopeCall& call, task_priority priority);
     uint32_t EnqueueDelayed(const CScopeCall& call, int64_t delay_ms, etask_mode mode);
     bool OnOwnThread() const;
+    // AddRef unless the count already reached 0 (the task is being deleted).
+    bool TryAddRef();
     bool ShouldLeaveLoop();
     // The idle sleep ends early when a call is pushed or a stop requested, so
     // the idle time bounds the latency of a new call instead of setting it.

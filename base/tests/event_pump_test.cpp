@@ -2,6 +2,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -10,12 +11,14 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "base/log/kivo_log.h"
 #include "base/socket/kivo_fevent.h"
+#include "base/socket/kivo_fevent_poll.h"
 #include "base/socket/kivo_fevent_pump.h"
 #include "base/socket/kivo_nat64.h"
 #include "base/socket/kivo_socket.h"
@@ -94,9 +97,11 @@ class Pump : public ::testing::Test {
     void* pump_ = kivofe_alloc();
     ~Pump() override { kivofe_free(pump_); }
 
-    // Passes until `done` holds, at most about two seconds.
+    // Passes until `done` holds or five seconds have gone by: a pass may
+    // wait 0 ms, so only the clock bounds the wait.
     void LoopUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
             kivofe_loop(pump_);
         }
     }
@@ -285,6 +290,103 @@ TEST_F(Pump, DescriptorClosedBehindThePumpEndsRegistration) {
     close(fds[1]);
 }
 
+// poll() failing for the whole list, as other systems report a bad handle.
+// The probes of single handles that follow in the same pass are real, or
+// fail for a closed descriptor the way those systems' poll does.
+int g_listError = 0;
+bool g_probesFailLikeBsd = false;
+int g_pollCalls = 0;
+
+int ListFailingPoll(pollfd* entries, nfds_t count, int timeoutMs) {
+    if (g_pollCalls++ == 0) {
+        errno = g_listError;
+        return -1;
+    }
+    if (g_probesFailLikeBsd && count == 1 && fcntl(entries[0].fd, F_GETFD) == -1) {
+        errno = EBADF;
+        return -1;
+    }
+    return ::poll(entries, count, timeoutMs);
+}
+
+class PumpSweep : public Pump {
+  protected:
+    PumpSweep() { kivo_fevent_internal::SetPollFunction(&ListFailingPoll); }
+    ~PumpSweep() override {
+        kivo_fevent_internal::SetPollFunction(nullptr);
+        g_probesFailLikeBsd = false;
+    }
+    int FailingPass(int error) {
+        g_listError = error;
+        g_pollCalls = 0;
+        return kivofe_loop(pump_);
+    }
+};
+
+TEST_F(PumpSweep, ProbesEachHandleAndEndsOnlyTheBadOne) {
+    const struct {
+        int listError;
+        bool probesFailLikeBsd;
+        bool third;  // a registration with a deadline beside the two
+    } cases[] = {
+        {EBADF, false, true}, {ERANGE, false, true}, {EBADF, true, true}, {EBADF, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.listError << (c.probesFailLikeBsd ? " bsd" : "")
+                                          << (c.third ? " three" : " two"));
+        g_probesFailLikeBsd = c.probesFailLikeBsd;
+        Pair readable;
+        Pair waiting;
+        int fds[2];  // above the others: the bad handle is not the first
+        ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, fds));
+        ASSERT_EQ(1, write(readable.b, "x", 1));
+        Probe bad;
+        Probe ready;
+        Probe later;
+        ASSERT_EQ(0, kivofe_add(pump_, fds[0], 2, 2, ProbeCallback, &bad, ProbeRelease));
+        ASSERT_EQ(0, kivofe_add(pump_, readable.a, 2, 2, ProbeCallback, &ready, ProbeRelease));
+        if (c.third) {
+            ASSERT_EQ(
+                0, kivofe_addonce(pump_, waiting.a, 2, ProbeCallback, &later, 60000, ProbeRelease));
+        }
+        close(fds[0]);
+
+        EXPECT_EQ(1, FailingPass(c.listError));
+        EXPECT_EQ(c.third ? 4 : 3, g_pollCalls);  // the list, then one probe per handle
+        EXPECT_EQ(std::vector<int>{8}, bad.events);
+        EXPECT_EQ(1, bad.releases);
+        // A sweep pass delivers no readiness: the readable handle waits.
+        EXPECT_TRUE(ready.events.empty());
+        EXPECT_TRUE(later.events.empty());
+        EXPECT_EQ(c.third ? 2 : 1, kivofe_fdsize(pump_));
+        kivofe_clearup(pump_);
+        close(fds[1]);
+    }
+}
+
+TEST_F(PumpSweep, ALoneRegistrationIsEndedWithoutAProbe) {
+    EXPECT_EQ(0, FailingPass(EBADF));  // nothing registered: nothing to end
+    Pair pair;
+    Probe probe;
+    ASSERT_EQ(0, kivofe_add(pump_, pair.a, 2, 2, ProbeCallback, &probe, ProbeRelease));
+    EXPECT_EQ(1, FailingPass(EBADF));
+    EXPECT_EQ(1, g_pollCalls);
+    EXPECT_EQ(std::vector<int>{8}, probe.events);
+    EXPECT_EQ(0, kivofe_fdsize(pump_));
+}
+
+TEST_F(PumpSweep, OtherFailuresWaitAndDeliverNothing) {
+    Pair pair;
+    Probe probe;
+    ASSERT_EQ(1, write(pair.b, "x", 1));
+    ASSERT_EQ(0, kivofe_add(pump_, pair.a, 2, 2, ProbeCallback, &probe, ProbeRelease));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(0, FailingPass(EINTR));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(9));
+    EXPECT_EQ(1, g_pollCalls);
+    EXPECT_TRUE(probe.events.empty());
+    EXPECT_EQ(1, kivofe_fdsize(pump_));
+}
+
 TEST_F(Pump, RefusedConnectDeliversErrorAndEnds) {
     const int probeFd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
@@ -380,7 +482,8 @@ TEST(FEventPumpWrapper, MemberCallbacksHoldTheirTarget) {
     EXPECT_EQ(1, target->Count());  // one-shot ended, reference released
 
     ASSERT_TRUE(pump.AddOnce(pair.a, 2, cb, target, 20));
-    for (int i = 0; i < 2000 && target->seen.size() < 2; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (target->seen.size() < 2 && std::chrono::steady_clock::now() < deadline) {
         pump.Loop();
     }
     EXPECT_EQ((std::vector<int>{4, 1}), target->seen);

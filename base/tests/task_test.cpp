@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -440,6 +441,74 @@ TEST_F(TaskTest, IdleAndStartedFlags) {
     EXPECT_STREQ(created->GetName(), "created");
     EXPECT_FALSE(created->IsStarted());
     created->Release();
+}
+
+// The exit test runs in a child process: the stop at exit closes every task
+// of the process for good.
+struct ExitWatch {
+    std::atomic<bool> loop_ended{false};
+    std::atomic<bool> late_push_refused{false};
+    std::atomic<bool> late_job_ran{false};
+    std::atomic<bool> queued_job_ran{false};
+    // Built before the stop is registered, so static destruction reaches it
+    // only after that stop: it ends the child with what it saw.
+    ~ExitWatch() {
+        std::_Exit((loop_ended ? 0 : 1) | (late_push_refused ? 0 : 2) | (late_job_ran ? 4 : 0) |
+                   (queued_job_ran ? 0 : 8));
+    }
+};
+
+class ExitingTask : public CKIVOTaskBase {
+  public:
+    explicit ExitingTask(ExitWatch* watch) : CKIVOTaskBase("exiting", 1, 1), watch_(watch) {}
+    bool StopRequested() const { return stop_requested(); }
+    bool Eachloop() override {
+        if (stop_requested() && !tried_late_push_) {
+            tried_late_push_ = true;
+            ExitWatch* watch = watch_;
+            watch_->late_push_refused = Push(this, [watch] { watch->late_job_ran = true; }) == 0;
+        }
+        return CKIVOTaskBase::Eachloop();
+    }
+    void OnStop() override {
+        CKIVOTaskBase::OnStop();
+        watch_->loop_ended = true;
+    }
+
+  private:
+    ExitWatch* watch_;
+    bool tried_late_push_ = false;
+};
+
+ExitingTask* g_exiting_task = nullptr;
+ExitWatch* g_exit_watch = nullptr;
+
+// Registered after the stop, so it runs just before it: a call queued then
+// still runs while the task drains.
+void QueueAtExit() {
+    ExitWatch* watch = g_exit_watch;
+    Push(g_exiting_task, [watch] { watch->queued_job_ran = true; });
+}
+
+void ExitWithARunningTask() {
+    static ExitWatch watch;
+    g_exit_watch = &watch;
+    g_exiting_task = new ExitingTask(&watch);
+    ExitingTask* task = g_exiting_task;
+    task->Start();
+    // Holds the task until the stop begins, so the call queued at exit waits.
+    Push(task, [task] {
+        while (!task->StopRequested())
+            kivo_msleep(1);
+    });
+    CKIVOTaskBase::StopAllAtExit();
+    std::atexit(&QueueAtExit);
+    std::exit(100);
+}
+
+TEST(TaskExitTest, TasksEndBeforeStaticsGoAndCallsPushedDuringTheStopAreDropped) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWithARunningTask(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

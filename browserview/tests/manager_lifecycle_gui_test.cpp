@@ -1,5 +1,6 @@
 // The runtime's whole life in one process: start with a cache folder, later
-// starts ignored, shutdown with a browser open, no restart afterwards.
+// starts ignored, shutdown with browsers open (windowed and off screen), no
+// restart afterwards.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +13,8 @@
 #include "manager/kivo_qcef_manager_p.h"
 #include "support/captured_warnings.h"
 #include "support/view_fixture.h"
+#include "runtime/kivo_qcef_browser.h"
+#include "view/kivo_qcef_osr_view.h"
 #include "view/kivo_qcef_std_view.h"
 
 using browserview_testing::kPageTimeoutMs;
@@ -55,6 +58,14 @@ TEST(ManagerLifecycleTest, StartsOnceAndShutsDownForGood) {
     view->load(QUrl("qrc:///index.html"));
     ASSERT_TRUE(waitUntil([&] { return ended.count() > 0; }, kPageTimeoutMs));
     ASSERT_FALSE(manager->canSafeShutdown());
+    auto offscreen = std::make_unique<KivoQCefOsrView>(KivoQCefOsrView::kSoftwareRender);
+    offscreen->show();
+    QSignalSpy offscreenEnded(offscreen.get(), &KivoQCefAbstractView::loadEnd);
+    offscreen->load(QUrl("qrc:///index.html"));
+    ASSERT_TRUE(waitUntil([&] { return offscreenEnded.count() > 0; }, kPageTimeoutMs));
+    QPointer<QWidget> hiddenPage =
+        KivoQCefAbstractViewPrivate::get(offscreen.get())->handler->browser()->widget();
+    ASSERT_TRUE(hiddenPage);
 
     QSignalSpy closed(KivoQCefAbstractViewPrivate::get(view.get())->handler.get(),
                       &KivoQCefHandler::browserClose);
@@ -69,6 +80,9 @@ TEST(ManagerLifecycleTest, StartsOnceAndShutsDownForGood) {
     EXPECT_EQ(closed.count(), 0);     // ...before the runtime closed it
     EXPECT_TRUE(cacheFolders(root.path()).isEmpty());
     EXPECT_TRUE(d->shutDown());
+    EXPECT_FALSE(hiddenPage);
+    EXPECT_EQ(offscreen->borwserId(), 0);
+    offscreen.reset();
 
     manager->shutdownCef();
     EXPECT_EQ(begin.count(), 1);

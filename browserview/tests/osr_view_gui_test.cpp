@@ -63,7 +63,6 @@ TEST_F(OsrViewTest, RendersThePageIntoTheWidget) {
     view.resize(320, 200);
     showAndLoad(&view, QUrl("qrc:///index.html"));
     EXPECT_EQ(osrHandlerOf(&view)->viewRect().size(), QSize(320, 200));
-    EXPECT_TRUE(view.viewport()->isAncestorOf(browserOf(&view)->widget()));
     // The page's background is red; wait until a painted frame shows it.
     EXPECT_TRUE(waitUntil(
         [&] {

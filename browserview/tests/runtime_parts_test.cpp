@@ -99,9 +99,9 @@ TEST(KivoQCefHandlerTest, MessagesForOtherBrowsersOrNamesChangeNothing) {
     ASSERT_EQ(finished.count(), 1);
     EXPECT_EQ(finished.first().at(0).toString(), "o");
     EXPECT_FALSE(handler->runJavaScriptSource("1"));
-    EXPECT_TRUE(handler->RunContextMenu(nullptr) == !handler->menuEnabled());
+    EXPECT_TRUE(handler->RunContextMenu(nullptr, {}, {}) == !handler->menuEnabled());
     handler->setMenuEnabled(false);
-    EXPECT_TRUE(handler->RunContextMenu(nullptr));
+    EXPECT_TRUE(handler->RunContextMenu(nullptr, {}, {}));
 }
 
 TEST(KivoQCefPageBridgeTest, OnlyKnownBoundedMessagesPass) {

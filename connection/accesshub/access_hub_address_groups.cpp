@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "base/log/kivo_log.h"
+
 namespace KIVO {
 namespace CONNECTION {
 
@@ -20,13 +22,13 @@ std::string TrimBlanks(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-std::vector<std::string> CollectHosts(const std::vector<AccessHubAddressGroup>& groups, bool quic) {
+std::vector<std::string> CollectHosts(const std::vector<NetAgentAddressGroup>& groups, bool quic) {
     std::vector<std::string> hosts;
     for (const auto& group : groups) {
         for (const auto& node : quic ? group.quic_addresses : group.tcp_addresses) {
             std::string host;
-            int port = 0;
-            if (AccessHubSplitAddress(node, &host, &port) && !host.empty())
+            int32_t port = 0;
+            if (GetAddressFromNode(node, &host, &port) && !host.empty())
                 hosts.push_back(host);
         }
     }
@@ -35,12 +37,14 @@ std::vector<std::string> CollectHosts(const std::vector<AccessHubAddressGroup>& 
 
 }  // namespace
 
-bool AccessHubSplitAddress(const std::string& node, std::string* host, int* port) {
+bool GetAddressFromNode(const std::string& node, std::string* host, int32_t* port) {
     if (node.empty())
         return false;
     const size_t colon = node.rfind(':');
-    if (colon == std::string::npos)
+    if (colon == std::string::npos) {
+        syslog_ex(1, kivolog_notice, "NetAgentUtility", __LINE__, "[GetAddressFromNode] failed");
         return false;
+    }
     // Like atoi, but a value beyond int is refused rather than undefined.
     const std::string digits = node.substr(colon + 1);
     errno = 0;
@@ -48,30 +52,29 @@ bool AccessHubSplitAddress(const std::string& node, std::string* host, int* port
     if (errno == ERANGE || value > INT_MAX || value < INT_MIN || value == 0)
         return false;
     *host = TrimBlanks(node.substr(0, colon));
-    *port = static_cast<int>(value);
+    *port = static_cast<int32_t>(value);
     return true;
 }
 
-std::vector<std::string> AccessHubBuildAddressNodes(const std::vector<std::string>& hosts,
-                                                    const std::vector<uint32_t>& ports) {
-    std::vector<std::string> nodes;
+void BuildAddressNodes(const std::vector<std::string>& hosts,
+                       const std::vector<uint32_t>& ports,
+                       std::vector<std::string>* out) {
     if (hosts.empty() || ports.empty())
-        return nodes;
+        return;
     const size_t count = hosts.size() > ports.size() ? hosts.size() : ports.size();
-    nodes.reserve(count);
+    out->reserve(out->size() + count);
     for (size_t i = 0; i < count; ++i)
-        nodes.push_back(hosts[i % hosts.size()] + ":" + std::to_string(ports[i % ports.size()]));
-    return nodes;
+        out->push_back(hosts[i % hosts.size()] + ":" + std::to_string(ports[i % ports.size()]));
 }
 
-void AccessHubAppendOptPortsGroup(const std::vector<uint32_t>& ports,
-                                  std::vector<AccessHubAddressGroup>* groups) {
+void AppendOptPortsGroup(const std::vector<uint32_t>& ports,
+                         std::vector<NetAgentAddressGroup>* groups) {
     if (ports.empty())
         return;
-    AccessHubAddressGroup extra;
+    NetAgentAddressGroup extra;
     extra.name = kAccessHubOptPortsGroupName;
-    extra.quic_addresses = AccessHubBuildAddressNodes(CollectHosts(*groups, true), ports);
-    extra.tcp_addresses = AccessHubBuildAddressNodes(CollectHosts(*groups, false), ports);
+    BuildAddressNodes(CollectHosts(*groups, true), ports, &extra.quic_addresses);
+    BuildAddressNodes(CollectHosts(*groups, false), ports, &extra.tcp_addresses);
     groups->push_back(std::move(extra));
 }
 

@@ -24,7 +24,7 @@ struct AccessHubDispatchReply {
     // 0 when the reply carries no data, which matches no refresh.
     uint64_t tx_id = 0;
     // Groups in order, then "opt_ports" when the reply names extra ports.
-    AccessHubAddressUpdate update;
+    KivoNetAgentAddressInfo update;
 };
 bool ReadAccesshubDispatchResponse(const std::string& body, AccessHubDispatchReply* reply);
 

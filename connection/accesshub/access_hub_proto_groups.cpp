@@ -6,22 +6,22 @@
 namespace KIVO {
 namespace CONNECTION {
 
-AccessHubAddressUpdate AccessHubUpdateFromProto(
+KivoNetAgentAddressInfo AccessHubUpdateFromProto(
     const std::string& random_text,
     const std::string& secret_text,
     const google::protobuf::RepeatedPtrField<proto::AccesshubDispatchGroup>& groups,
     const google::protobuf::RepeatedField<uint32_t>& ports) {
-    AccessHubAddressUpdate update;
+    KivoNetAgentAddressInfo update;
     update.random_text = random_text;
     update.secret_text = secret_text;
     for (const auto& group : groups) {
-        AccessHubAddressGroup entry;
+        NetAgentAddressGroup entry;
         entry.name = group.name();
         entry.quic_addresses.assign(group.quic_addresses().begin(), group.quic_addresses().end());
         entry.tcp_addresses.assign(group.tcp_addresses().begin(), group.tcp_addresses().end());
         update.groups.push_back(std::move(entry));
     }
-    AccessHubAppendOptPortsGroup(std::vector<uint32_t>(ports.begin(), ports.end()), &update.groups);
+    AppendOptPortsGroup(std::vector<uint32_t>(ports.begin(), ports.end()), &update.groups);
     return update;
 }
 

@@ -1,5 +1,5 @@
 // Turns the address fields that dispatch replies and redirects share into a
-// fresh address update. Internal to the access-hub messages.
+// fresh dispatch result (other texts empty). Internal to the access-hub messages.
 #pragma once
 
 #include <string>
@@ -10,7 +10,7 @@
 namespace KIVO {
 namespace CONNECTION {
 
-AccessHubAddressUpdate AccessHubUpdateFromProto(
+KivoNetAgentAddressInfo AccessHubUpdateFromProto(
     const std::string& random_text,
     const std::string& secret_text,
     const google::protobuf::RepeatedPtrField<proto::AccesshubDispatchGroup>& groups,

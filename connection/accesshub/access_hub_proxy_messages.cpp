@@ -53,7 +53,7 @@ bool ReadPCDownwardMessage(const std::string& body, std::string* data) {
     return true;
 }
 
-bool ReadRedirect(const std::string& body, AccessHubAddressUpdate* update) {
+bool ReadRedirect(const std::string& body, KivoNetAgentAddressInfo* update) {
     proto::Redirect message;
     if (!message.ParseFromString(body))
         return false;

@@ -46,7 +46,7 @@ bool ReadPCDownwardMessage(const std::string& body, std::string* data);
 
 // Random text from field 1, secret text from field 2, the groups in order,
 // then "opt_ports" when field 4 names ports.
-bool ReadRedirect(const std::string& body, AccessHubAddressUpdate* update);
+bool ReadRedirect(const std::string& body, KivoNetAgentAddressInfo* update);
 
 }  // namespace CONNECTION
 }  // namespace KIVO

@@ -1,5 +1,6 @@
 #include "connection/agent/kivo_connection_agent.h"
 
+#include "connection/agent/net_agent_impl.h"
 #include "connection/base/kivo_process_singleton.h"
 #include "connection/http/kivo_http_codes.h"
 
@@ -10,7 +11,7 @@ std::shared_ptr<KivoConnectionAgent> KivoConnectionAgent::GetInstance() {
     return KivoProcessSingleton<KivoConnectionAgent>::Get();
 }
 
-KivoConnectionAgent::KivoConnectionAgent() = default;
+KivoConnectionAgent::KivoConnectionAgent() : impl_(std::make_shared<NetAgentImpl>()) {}
 
 KivoConnectionAgent::~KivoConnectionAgent() = default;
 
@@ -71,9 +72,10 @@ unsigned KivoConnectionAgent::StartHttpRequest(const NetAgentHttpRequest& reques
     return impl->StartHttpRequest(request, completion, &config);
 }
 
-int KivoConnectionAgent::ConnectProxy(const NetAgentProxyConnectRequest& request, unsigned seq) {
+int KivoConnectionAgent::ConnectProxy(const NetAgentProxyConnectRequest& request,
+                                      unsigned timeout_ms) {
     auto impl = agent();
-    return impl ? impl->ConnectProxy(request, seq) : 0;
+    return impl ? impl->ConnectProxy(request, timeout_ms) : 0;
 }
 
 void KivoConnectionAgent::DisconnectProxy(unsigned seq) {
@@ -82,12 +84,12 @@ void KivoConnectionAgent::DisconnectProxy(unsigned seq) {
 }
 
 unsigned KivoConnectionAgent::GetInitConfigByAgent(NetAgentBusinessType type,
-                                                   int sub_type,
+                                                   int timeout_ms,
                                                    const std::string& text,
-                                                   unsigned long long timeout_ms,
+                                                   unsigned long long value,
                                                    const NetAgentInitConfigCallback& callback) {
     auto impl = agent();
-    return impl ? impl->GetInitConfigByAgent(type, sub_type, text, timeout_ms, callback) : 0;
+    return impl ? impl->GetInitConfigByAgent(type, timeout_ms, text, value, callback) : 0;
 }
 
 int KivoConnectionAgent::SendProxyData(unsigned seq,

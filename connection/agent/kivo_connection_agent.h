@@ -1,6 +1,7 @@
-// Process-wide front of the net agent. Every operation forwards to the
-// installed agent (SetAgent) and returns at once. Without an agent, Init gives
-// 1102001, starts give 0 and the rest do nothing. Any thread may call.
+// Process-wide front of the net agent. Every operation forwards to the agent
+// (NetAgentImpl, made by the constructor) and returns at once. SetAgent
+// replaces it (tests); without an agent, Init gives 1102001, starts give 0
+// and the rest do nothing. Any thread may call.
 #pragma once
 
 #include <memory>
@@ -19,7 +20,7 @@ class KIVO_BASE_API KivoConnectionAgent {
     KivoConnectionAgent();
     virtual ~KivoConnectionAgent();
 
-    // Installs the agent the facade forwards to (null removes it).
+    // Replaces the agent the facade forwards to (null removes it).
     void SetAgent(const std::shared_ptr<INetAgent>& agent);
 
     int Init();
@@ -34,12 +35,12 @@ class KIVO_BASE_API KivoConnectionAgent {
     unsigned StartHttpRequest(const NetAgentHttpRequest& request,
                               const NetAgentHttpCompletion& completion,
                               HttpRequestConfig config);
-    int ConnectProxy(const NetAgentProxyConnectRequest& request, unsigned seq);
+    int ConnectProxy(const NetAgentProxyConnectRequest& request, unsigned timeout_ms);
     void DisconnectProxy(unsigned seq);
     unsigned GetInitConfigByAgent(NetAgentBusinessType type,
-                                  int sub_type,
+                                  int timeout_ms,
                                   const std::string& text,
-                                  unsigned long long timeout_ms,
+                                  unsigned long long value,
                                   const NetAgentInitConfigCallback& callback);
     int SendProxyData(unsigned seq, const std::string& data, const NetAgentProxyDataExtra& extra);
     void SetNetAgentProxyServicesConnectEventDelegate(const ProxyServicesConnectDelegate& delegate);

@@ -45,12 +45,12 @@ class INetAgent {
     virtual unsigned StartHttpRequest(const NetAgentHttpRequest& request,
                                       const NetAgentHttpCompletion& completion,
                                       const HttpRequestConfig* config) = 0;
-    virtual int ConnectProxy(const NetAgentProxyConnectRequest& request, unsigned seq) = 0;
+    virtual int ConnectProxy(const NetAgentProxyConnectRequest& request, unsigned timeout_ms) = 0;
     virtual void DisconnectProxy(unsigned seq) = 0;
     virtual unsigned GetInitConfigByAgent(NetAgentBusinessType type,
-                                          int sub_type,
+                                          int timeout_ms,
                                           const std::string& text,
-                                          unsigned long long timeout_ms,
+                                          unsigned long long value,
                                           const NetAgentInitConfigCallback& callback) = 0;
     virtual int SendProxyData(unsigned seq,
                               const std::string& data,

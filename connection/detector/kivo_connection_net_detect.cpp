@@ -1,6 +1,7 @@
 #include "connection/detector/kivo_connection_net_detect.h"
 
 #include "connection/base/kivo_process_singleton.h"
+#include "connection/detector/net_detector_impl.h"
 
 namespace KIVO {
 namespace CONNECTION {
@@ -9,7 +10,11 @@ std::shared_ptr<KivoConnectionNetDetect> KivoConnectionNetDetect::GetInstance() 
     return KivoProcessSingleton<KivoConnectionNetDetect>::Get();
 }
 
-KivoConnectionNetDetect::KivoConnectionNetDetect() = default;
+KivoConnectionNetDetect::KivoConnectionNetDetect() {
+    auto detector = std::make_shared<NetDetectorImpl>();
+    detector->Init();
+    impl_ = detector;
+}
 
 KivoConnectionNetDetect::~KivoConnectionNetDetect() = default;
 

@@ -1,6 +1,7 @@
 // Process-wide front of the network detector. Every operation forwards to the
-// installed detector (SetDetector) and returns at once; without one, starts
-// give 0 and the rest do nothing. Init does nothing. Any thread may call.
+// detector (NetDetectorImpl, made with the facade; SetDetector replaces it)
+// and returns at once; without one, starts give 0 and the rest do nothing.
+// Init does nothing: the detector is ready from the start. Any thread may call.
 #pragma once
 
 #include <cstdint>

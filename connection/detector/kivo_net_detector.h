@@ -1,6 +1,6 @@
 // The operations of the network detector that the connection layer's facade
-// forwards to. The detector itself (TCP, UDP and HTTP probes on the "net"
-// task) implements this interface and is installed into the facade; every
+// forwards to. The detector (NetDetectorImpl: TCP, UDP and HTTP probes on the "net"
+// task) implements it, and tests may put another in its place; every
 // operation returns at once and may be called from any thread.
 #pragma once
 

@@ -180,9 +180,9 @@ void DNSImpl::SetAppointedIp(const std::string& domain, const std::string& ip) {
 
 // --- forwarding ------------------------------------------------------------
 
-void DNSImpl::SetAppInfo(const KivoNSInitRequestConfig& config) {
+void DNSImpl::SetAppInfo(const KivoAppInfo& config) {
     if (auto request = GetResolveRequest())
-        request->SetKivoNSInitRequestConfig(config);
+        request->SetKivoAppInfo(config);
 }
 
 void DNSImpl::SetKivoNSServerAddress(const std::vector<NameServerAddressInfo>& addresses,

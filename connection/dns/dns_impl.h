@@ -68,7 +68,7 @@ class DNSImpl : public CKIVOTimer, public IDNSResolveRequestCallback {
     void SetAppointedIp(const std::string& domain, const std::string& ip);
 
     // Forwarded to the resolve request object; nothing (false) without one.
-    void SetAppInfo(const KivoNSInitRequestConfig& config);
+    void SetAppInfo(const KivoAppInfo& config);
     void SetKivoNSServerAddress(const std::vector<NameServerAddressInfo>& addresses, int source);
     void SetLocalDNSReportDelegate(const DNSResolveRequest::LocalReportDelegate& delegate);
     void SetKivoNSInitReportDelegate(const DNSResolveRequest::NSReportDelegate& delegate);

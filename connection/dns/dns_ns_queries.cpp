@@ -215,8 +215,16 @@ CKivoNSNetAgentAddressRequest* DNSResolveRequest::GetNetAgentAddressInner(int ti
         auto event = std::make_shared<KivoNetAgentAddressInfoEvent>();
         event->error = result ? static_cast<int32_t>(result->error)
                               : static_cast<int32_t>(kKivoNSNetAgentNoResult);
-        if (result)
-            event->info = result->info;
+        if (result) {
+            event->message = result->message;
+            event->info.reserved_word = result->reserved_word;
+            event->info.random_text = result->crypto_rand;
+            event->info.secret_text = result->crypto_secret;
+            event->info.http_access_text = result->http_access_text;
+            event->info.proxy_access_text = result->proxy_access_text;
+            event->info.spare_text = result->spare_text;
+            event->info.groups = result->groups;
+        }
         // The slot is free again before the callback runs, outside its mutex.
         auto slot = TakeSlot(self->net_agent_mutex_, self->net_agent_slot_, slot_id);
         if (!slot)

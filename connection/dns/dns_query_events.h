@@ -25,10 +25,11 @@ struct KivoNSNtpEvent {
     std::vector<std::string> servers;
 };
 
+// The access-hub addresses for the net agent: the name-service result copied
+// whole (the random and secret texts are secrets: never log them).
 struct KivoNetAgentAddressInfoEvent {
     int32_t error = 0;
     std::string message;
-    std::string extra;
     KivoNetAgentAddressInfo info;
 };
 

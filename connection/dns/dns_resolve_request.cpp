@@ -56,12 +56,12 @@ void DNSResolveRequest::SetResolveRequestCallback(IDNSResolveRequestCallback* ca
     callback_ = callback;
 }
 
-void DNSResolveRequest::SetKivoNSInitRequestConfig(const KivoNSInitRequestConfig& config) {
+void DNSResolveRequest::SetKivoAppInfo(const KivoAppInfo& config) {
     std::lock_guard<std::mutex> lock(config_mutex_);
     config_ = config;
 }
 
-KivoNSInitRequestConfig DNSResolveRequest::Config() const {
+KivoAppInfo DNSResolveRequest::Config() const {
     std::lock_guard<std::mutex> lock(config_mutex_);
     return config_;
 }

@@ -43,7 +43,7 @@ class DNSResolveRequest : public std::enable_shared_from_this<DNSResolveRequest>
     using LocalReportDelegate = std::function<void(const std::shared_ptr<LocalDNSResolveEvent>&)>;
     using NSReportDelegate = std::function<void(const std::shared_ptr<KivoNSRequestEvent>&)>;
     using AddressUpdateDelegate = std::function<
-        void(const KivoNSInitRequestConfig&, int, const std::vector<NameServerAddressInfo>&)>;
+        void(const KivoAppInfo&, int, const std::vector<NameServerAddressInfo>&)>;
     using InitValueDelegate = std::function<void(uint64_t)>;
     using TraceCallback = std::function<void(const std::shared_ptr<KivoNSConfigEvent>&)>;
     using NtpCallback = std::function<void(const std::shared_ptr<KivoNSNtpEvent>&)>;
@@ -60,7 +60,7 @@ class DNSResolveRequest : public std::enable_shared_from_this<DNSResolveRequest>
 
     // Settings.
     void SetResolveRequestCallback(IDNSResolveRequestCallback* callback);
-    void SetKivoNSInitRequestConfig(const KivoNSInitRequestConfig& config);
+    void SetKivoAppInfo(const KivoAppInfo& config);
     void SetDNSStrategy(DNSStrategy strategy);
     void SetKivoNSServerAddress(const std::vector<NameServerAddressInfo>& addresses, int source);
     void SetLocalDNSResolveEventDelegate(const LocalReportDelegate& delegate);
@@ -206,7 +206,7 @@ class DNSResolveRequest : public std::enable_shared_from_this<DNSResolveRequest>
     void ReleaseTaskToPool(CKIVOTaskBase* task);
     void ReleaseRequestObjectInTask(CKIVOTaskBase* task, KivoNSRequest* request);
     bool PostToTask(CKIVOTaskBase* task, const std::function<void()>& job);
-    KivoNSInitRequestConfig Config() const;
+    KivoAppInfo Config() const;
     uint64_t NextId() { return next_id_.fetch_add(1) + 1; }
 
     // Copies of the delegates, taken under their mutex.
@@ -241,7 +241,7 @@ class DNSResolveRequest : public std::enable_shared_from_this<DNSResolveRequest>
     std::shared_ptr<NetAgentSlot> net_agent_slot_;
 
     mutable std::mutex config_mutex_;
-    KivoNSInitRequestConfig config_;
+    KivoAppInfo config_;
     std::atomic<int> strategy_{kDNSStrategyLocalFirst};
     // Held shared while results are handed over, exclusively to replace.
     std::shared_mutex callback_mutex_;

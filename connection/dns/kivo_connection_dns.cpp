@@ -51,7 +51,7 @@ void KivoConnectionDNS::SetAppointedIp(const std::string& domain, const std::str
     impl_->SetAppointedIp(domain, ip);
 }
 
-void KivoConnectionDNS::SetAppInfo(const KivoNSInitRequestConfig& config) {
+void KivoConnectionDNS::SetAppInfo(const KivoAppInfo& config) {
     impl_->SetAppInfo(config);
 }
 

@@ -37,7 +37,7 @@ class KIVO_BASE_API KivoConnectionDNS {
                        const std::string& backup_ip);
     void SetAppointedIp(const std::string& domain, const std::string& ip);
 
-    void SetAppInfo(const KivoNSInitRequestConfig& config);
+    void SetAppInfo(const KivoAppInfo& config);
     void SetKivoNSServerAddress(const std::vector<NameServerAddressInfo>& addresses, int source);
     void SetLocalDNSReportDelegate(const DNSResolveRequest::LocalReportDelegate& delegate);
     void SetKivoNSInitReportDelegate(const DNSResolveRequest::NSReportDelegate& delegate);

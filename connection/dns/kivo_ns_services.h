@@ -1,9 +1,10 @@
 // What the DNS layer uses of the name-service client: the system-resolver
 // helper, the address manager, the request objects and their records.
 //
-// The declarations are the client's; its implementation lives with the
-// client. Until that exists, programs link the stand-in of
-// testing/fake_name_service, which implements these same declarations.
+// The declarations are the client's (kivo_ns_client); the address manager
+// lives here with the DNS module. DNS and HTTP tests that script system
+// lookups link the stand-in of testing/fake_name_service instead of the
+// client: it implements the same declarations.
 //
 // Threads: a request is started, answers and is deleted on one task (the
 // task it was started on); its handler runs there, once. Deleting a request
@@ -17,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "connection/agent/kivo_net_agent_address.h"
+#include "connection/base/kivo_app_info.h"
 #include "connection/dns/kivo_dns_data.h"
 
 namespace KIVO {
@@ -46,55 +49,92 @@ using LocalDNSResolveHandler =
 // handler once. An empty host answers at once with an empty list and no event.
 void ResolveLocalDNSAndNotify(const std::string& host, const LocalDNSResolveHandler& handler);
 
-// One name-service server address.
+// One name-service server address. Unusable (no transport is started for
+// it) while ip is empty or port is 0.
 struct NameServerAddressInfo {
-    std::string ip;
-    int port = 0;
+    // 0 TCP, 1 UDP.
     int protocol = 0;
+    std::string ip;
+    // 2 IPv4, 30 IPv6.
+    int family = 2;
+    int port = 0;
 };
 
-// The configuration every name-service request copies.
+// The services the initial-service request asks for.
 struct KivoNSInitRequestConfig {
-    uint32_t app_id = 0;
-    uint32_t biz_type = 0;
-    int32_t mode = 1;
-    std::string user_id;
-    std::string device_id;
+    bool quelto = true;
+    bool dravik = false;
 };
 
-// Report record of one name-service request.
+// One attempt of a request on one address. An attempt that was aborted
+// keeps end_time 0 and code 0.
+struct KivoNSRequestAttempt {
+    int64_t start_time = 0;
+    int64_t end_time = 0;
+    uint32_t code = 0;
+    std::string message;
+    // "tcp" or "udp".
+    std::string protocol;
+    std::string ip;
+    uint32_t port = 0;
+    std::string request_id;
+    std::string extra_text;
+    std::vector<std::string> extra_list;
+};
+
+// Report record of one run of a request.
 struct KivoNSRequestEvent {
     int64_t start_time = 0;
     int64_t end_time = 0;
-    std::string address;
-    uint32_t error = 0;
+    std::vector<KivoNSRequestAttempt> attempts;
 };
 
-// The name-service server addresses of three sources (0, 1, 2), merged.
-// Thread-safe.
+// The name-service server addresses of three sources, merged into an ordered
+// list of groups: source 2 (the initial-service reply's UDP addresses, each
+// after the first paired with a TCP one), then source 1 (the first address
+// over UDP, then every address over UDP and TCP), then source 0 (its first
+// two addresses over UDP, then over TCP). Hands out the current group (or
+// the last address that answered, alone) and moves on when an address of it
+// fails. Thread-safe: one recursive mutex guards every operation.
 class KivoNSAddressManager {
   public:
     KivoNSAddressManager();
-    // Replaces the list of source 0, 1 or 2 (empty clears it); other sources
-    // change nothing.
+    // Replaces the list of source 0, 1 or 2 (empty clears it); any other
+    // source stores nothing. Every call rebuilds the total list, returns to
+    // its first group and forgets the last successful address.
     void SetKivoNSServerAddress(const std::vector<NameServerAddressInfo>& addresses, int source);
-    std::vector<NameServerAddressInfo> GetAddresses() const;
+    std::vector<NameServerAddressInfo> GetCurrentAddressList();
+    // Forgets the remembered address when the ip matches it, else advances
+    // when the current group holds this ip over this protocol; the index
+    // wraps to the first group after the last.
+    void NameServiceRequestFailed(const NameServerAddressInfo& address);
+    void NameServiceRequestSuccessed(const NameServerAddressInfo& address);
 
   private:
-    mutable std::recursive_mutex mutex_;
+    void UpdateTotalAddressList();
+    void Advance();
+
+    std::recursive_mutex mutex_;
+    std::vector<std::vector<NameServerAddressInfo>> total_;
+    uint32_t index_ = 0;
+    NameServerAddressInfo last_success_;
     std::vector<NameServerAddressInfo> sources_[3];
-    std::vector<NameServerAddressInfo> merged_;
 };
 
+class NSRequestRun;
+
+// Base of the name-service requests: the identity, the address manager
+// (weakly) and the running attempts. Destroying a request ends its attempts
+// without a callback.
 class KivoNSRequest {
   public:
-    KivoNSRequest(const std::shared_ptr<KivoNSAddressManager>& manager,
-                  const KivoNSInitRequestConfig& config);
+    KivoNSRequest(const std::shared_ptr<KivoNSAddressManager>& manager, const KivoAppInfo& app);
     virtual ~KivoNSRequest();
 
   protected:
     std::weak_ptr<KivoNSAddressManager> manager_;
-    KivoNSInitRequestConfig config_;
+    KivoAppInfo app_;
+    std::shared_ptr<NSRequestRun> run_;
 };
 
 struct KivoNSInitResult {
@@ -134,22 +174,27 @@ struct KivoNSNtpServerConfigResult {
     std::vector<std::string> servers;
 };
 
-// The access-hub dispatch result; the DNS layer copies it whole.
-struct KivoNetAgentAddressInfo {
-    std::vector<std::string> addresses;
-    std::string region;
-};
-
+// The access-hub dispatch content; the codec fills crypto_rand,
+// crypto_secret (secrets: never log them) and the groups, in reply order
+// and then "opt_ports".
 struct KivoNSGetNetAgentAddressResult {
     uint32_t error = 0;
     std::string message;
-    KivoNetAgentAddressInfo info;
+    uint64_t reserved_word = 0;
+    std::string crypto_rand;
+    std::string crypto_secret;
+    std::string http_access_text;
+    std::string proxy_access_text;
+    std::string spare_text;
+    std::vector<NetAgentAddressGroup> groups;
 };
 
 template <class Result>
 using KivoNSHandler =
     std::function<void(const std::shared_ptr<Result>&, const std::shared_ptr<KivoNSRequestEvent>&)>;
 
+// Init and resolve report every attempt's address to the address manager
+// and deliver their event; the other requests do neither.
 class KivoNSInitRequest : public KivoNSRequest {
   public:
     using KivoNSRequest::KivoNSRequest;

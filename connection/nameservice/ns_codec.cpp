@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "connection/accesshub/access_hub_address_groups.h"
 #include "connection/util/kivo_conn_util.h"
 #include "kivons.pb.h"
 
@@ -32,7 +33,7 @@ std::string Frame(uint16_t type, const google::protobuf::MessageLite& message) {
 
 // The head of the requests that carry every identity field.
 template <class Request>
-void FillFullHead(Request* request, const std::string& id, const KivoNSInitRequestConfig& app) {
+void FillFullHead(Request* request, const std::string& id, const KivoAppInfo& app) {
     request->set_request_id(id);
     request->set_app_id(app.app_id);
     request->set_biz_type(app.biz_type);
@@ -74,17 +75,18 @@ void AppendIps(const google::protobuf::RepeatedPtrField<std::string>& v4,
 
 template <class Member>
 void AppendServers(const Member& member, int protocol, std::vector<NameServerAddressInfo>* out) {
-    auto add = [&](const std::string& ip) {
+    auto add = [&](const std::string& ip, int family) {
         NameServerAddressInfo info;
         info.ip = ip;
+        info.family = family;
         info.port = static_cast<int>(member.port());
         info.protocol = protocol;
         out->push_back(info);
     };
     for (const auto& ip : member.ipv4_addrs())
-        add(ip);
+        add(ip, kFamilyV4);
     for (const auto& ip : member.ipv6_addrs())
-        add(ip);
+        add(ip, kFamilyV6);
 }
 
 void ConvertKivoNSAddrs(const google::protobuf::RepeatedPtrField<proto_kivons::KivoNSAddr>& list,
@@ -120,38 +122,6 @@ void ConvertServiceAddrs(const google::protobuf::RepeatedPtrField<proto_kivons::
     }
 }
 
-// host:port split at the last colon; false when there is no colon, the
-// host is empty or the port is 0.
-bool SplitNode(const std::string& node, std::string* host) {
-    const size_t colon = node.rfind(':');
-    if (colon == std::string::npos)
-        return false;
-    std::string name = node.substr(0, colon);
-    const size_t first = name.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return false;
-    name = name.substr(first, name.find_last_not_of(' ') - first + 1);
-    const std::string port = node.substr(colon + 1);
-    if (port.empty() || port.size() > 5 ||
-        port.find_first_not_of("0123456789") != std::string::npos || std::stoi(port) == 0)
-        return false;
-    *host = name;
-    return true;
-}
-
-// max(hosts, ports) nodes pairing host i % hosts with port i % ports; no
-// hosts give no nodes.
-std::vector<std::string> BuildNodes(const std::vector<std::string>& hosts,
-                                    const std::vector<uint32_t>& ports) {
-    std::vector<std::string> nodes;
-    if (hosts.empty() || ports.empty())
-        return nodes;
-    const size_t count = std::max(hosts.size(), ports.size());
-    for (size_t i = 0; i < count; ++i)
-        nodes.push_back(hosts[i % hosts.size()] + ":" + std::to_string(ports[i % ports.size()]));
-    return nodes;
-}
-
 }  // namespace
 
 std::string GetKivoNSErrorMessage(uint32_t code) {
@@ -184,7 +154,7 @@ uint16_t NSBodyLength(const std::string& packet) {
 std::string EncodeGetEntrancesRequest(const std::string& request_id,
                                       uint8_t quelto_flag,
                                       uint8_t dravik_flag,
-                                      const KivoNSInitRequestConfig& app) {
+                                      const KivoAppInfo& app) {
     proto_kivons::GetEntrancesRequest request;
     FillFullHead(&request, request_id, app);
     request.set_service_flags(quelto_flag | (dravik_flag != 0 ? 2u : 0u));
@@ -193,7 +163,7 @@ std::string EncodeGetEntrancesRequest(const std::string& request_id,
 
 std::string EncodeResolveDomainRequest(const std::string& request_id,
                                        const std::string& domain,
-                                       const KivoNSInitRequestConfig& app) {
+                                       const KivoAppInfo& app) {
     proto_kivons::ResolveDomainRequest request;
     FillFullHead(&request, request_id, app);
     request.set_domain(domain);
@@ -201,14 +171,14 @@ std::string EncodeResolveDomainRequest(const std::string& request_id,
 }
 
 std::string EncodeGetDetectConfigAddrRequest(const std::string& request_id,
-                                             const KivoNSInitRequestConfig& app) {
+                                             const KivoAppInfo& app) {
     proto_kivons::GetDetectConfigAddrRequest request;
     FillFullHead(&request, request_id, app);
     return Frame(kNSDetectConfigRequest, request);
 }
 
 std::string EncodeGetNtpAddrsRequest(const std::string& request_id,
-                                     const KivoNSInitRequestConfig& app) {
+                                     const KivoAppInfo& app) {
     proto_kivons::GetNtpAddrsRequest request;
     FillFullHead(&request, request_id, app);
     return Frame(kNSNtpAddrsRequest, request);
@@ -217,7 +187,7 @@ std::string EncodeGetNtpAddrsRequest(const std::string& request_id,
 template <class Request>
 std::string EncodeShortHead(uint16_t type,
                             const std::string& id,
-                            const KivoNSInitRequestConfig& app) {
+                            const KivoAppInfo& app) {
     Request request;
     request.set_request_id(id);
     request.set_app_id(app.app_id);
@@ -227,13 +197,13 @@ std::string EncodeShortHead(uint16_t type,
 }
 
 std::string EncodeAccesshubDispatchRequest(const std::string& request_id,
-                                           const KivoNSInitRequestConfig& app) {
+                                           const KivoAppInfo& app) {
     return EncodeShortHead<proto_kivons::AccesshubDispatchRequest>(kNSAccesshubRequest, request_id,
                                                                    app);
 }
 
 std::string EncodeGetKivoNSAddrsRequest(const std::string& request_id,
-                                        const KivoNSInitRequestConfig& app) {
+                                        const KivoAppInfo& app) {
     return EncodeShortHead<proto_kivons::GetKivoNSAddrsRequest>(kNSKivoNSAddrsRequest, request_id,
                                                                 app);
 }
@@ -313,33 +283,17 @@ void DecodeAccesshubDispatchResponse(const std::string& packet,
         return;
     const auto& data = reply.data();
     *echoed_id = data.request_id();
-    std::vector<std::string> quic_hosts;
-    std::vector<std::string> mtcp_hosts;
-    std::string host;
-    // The dispatch record of this client is one ordered address list: each
-    // group's QUIC addresses, then its multi-TCP ones; the first group names
-    // the region.
+    result->crypto_rand = data.crypto_rand();
+    result->crypto_secret = data.crypto_secret();
     for (const auto& group : data.groups()) {
-        if (result->info.region.empty())
-            result->info.region = group.group_name();
-        for (const auto& node : group.quic_addrs()) {
-            result->info.addresses.push_back(node);
-            if (SplitNode(node, &host))
-                quic_hosts.push_back(host);
-        }
-        for (const auto& node : group.mtcp_addrs()) {
-            result->info.addresses.push_back(node);
-            if (SplitNode(node, &host))
-                mtcp_hosts.push_back(host);
-        }
+        NetAgentAddressGroup entry;
+        entry.name = group.group_name();
+        entry.quic_addresses.assign(group.quic_addrs().begin(), group.quic_addrs().end());
+        entry.tcp_addresses.assign(group.mtcp_addrs().begin(), group.mtcp_addrs().end());
+        result->groups.push_back(std::move(entry));
     }
-    if (data.opt_ports_size() > 0) {
-        std::vector<uint32_t> ports(data.opt_ports().begin(), data.opt_ports().end());
-        for (const auto& node : BuildNodes(quic_hosts, ports))
-            result->info.addresses.push_back(node);
-        for (const auto& node : BuildNodes(mtcp_hosts, ports))
-            result->info.addresses.push_back(node);
-    }
+    AppendOptPortsGroup(std::vector<uint32_t>(data.opt_ports().begin(), data.opt_ports().end()),
+                        &result->groups);
 }
 
 void DecodeGetKivoNSAddrsResponse(const std::string& packet,

@@ -51,18 +51,18 @@ uint16_t NSBodyLength(const std::string& packet);
 std::string EncodeGetEntrancesRequest(const std::string& request_id,
                                       uint8_t quelto_flag,
                                       uint8_t dravik_flag,
-                                      const KivoNSInitRequestConfig& app);
+                                      const KivoAppInfo& app);
 std::string EncodeResolveDomainRequest(const std::string& request_id,
                                        const std::string& domain,
-                                       const KivoNSInitRequestConfig& app);
+                                       const KivoAppInfo& app);
 std::string EncodeGetDetectConfigAddrRequest(const std::string& request_id,
-                                             const KivoNSInitRequestConfig& app);
+                                             const KivoAppInfo& app);
 std::string EncodeGetNtpAddrsRequest(const std::string& request_id,
-                                     const KivoNSInitRequestConfig& app);
+                                     const KivoAppInfo& app);
 std::string EncodeAccesshubDispatchRequest(const std::string& request_id,
-                                           const KivoNSInitRequestConfig& app);
+                                           const KivoAppInfo& app);
 std::string EncodeGetKivoNSAddrsRequest(const std::string& request_id,
-                                        const KivoNSInitRequestConfig& app);
+                                        const KivoAppInfo& app);
 
 // The outcome of a redirect: its status and the addresses to move to.
 struct KivoNSRedirectResult {

@@ -7,23 +7,31 @@
 #include "base/thread/kivo_time.h"
 #include "connection/base/kivo_conn_base.h"
 #include "connection/nameservice/ns_tcp_transport.h"
+#include "connection/nameservice/ns_transport_core.h"
 #include "connection/nameservice/ns_udp_transport.h"
 #include "connection/util/kivo_conn_util.h"
 
 namespace KIVO {
 namespace CONNECTION {
 
-NSRequestRun::NSRequestRun(const char* tag) : tag_(tag), base_(BaseImpl::GetInstance()) {}
+NSRequestRun::NSRequestRun(const char* tag,
+                           const char* name,
+                           const std::weak_ptr<KivoNSAddressManager>& feedback)
+    : tag_(tag),
+      name_(name),
+      feedback_(feedback),
+      gives_feedback_(!feedback.expired()),
+      base_(BaseImpl::GetInstance()) {}
 
 NSRequestRun::~NSRequestRun() {
     finish_ = nullptr;
-    attempts_.clear();
+    AbortAllRequest();
 }
 
 std::unique_ptr<KivoNSImpl> NSRequestRun::CreateNSImpl(int kind,
                                                        const std::string& request_id,
                                                        const NameServerAddressInfo& server,
-                                                       const KivoNSInitRequestConfig& app) const {
+                                                       const KivoAppInfo& app) const {
     if (server.ip.empty() || server.port <= 0) {
         syslog_ex(1, kivolog_notice, tag_, __LINE__,
                   "[KivoNSRequest::CreateNSImpl] address is invalid %s, %d", server.ip.c_str(),
@@ -44,13 +52,27 @@ std::unique_ptr<KivoNSImpl> NSRequestRun::CreateNSImpl(int kind,
     } else {
         return nullptr;
     }
-    transport->SetServerAddress(server.ip, KivoNSAddressFamily(server.ip), server.port);
+    const int family = server.family == kKivoNSFamilyIPv6 || server.family == kKivoNSFamilyIPv4
+                           ? server.family
+                           : KivoNSAddressFamily(server.ip);
+    transport->SetServerAddress(server.ip, family, server.port);
     return transport;
+}
+
+KivoNSRequestAttempt NSRequestRun::CreateRequestAttempt(const std::string& request_id,
+                                                        const NameServerAddressInfo& server) const {
+    KivoNSRequestAttempt attempt;
+    attempt.start_time = kivo_gettimeofday_millisecond();
+    attempt.protocol = server.protocol != kKivoNSProtocolTCP ? "udp" : "tcp";
+    attempt.ip = server.ip;
+    attempt.port = static_cast<uint32_t>(server.port);
+    attempt.request_id = request_id;
+    return attempt;
 }
 
 size_t NSRequestRun::Start(const std::vector<NameServerAddressInfo>& servers,
                            int kind,
-                           const KivoNSInitRequestConfig& app,
+                           const KivoAppInfo& app,
                            const Starter& starter,
                            const Finish& finish) {
     if (!CKIVOTaskBase::GetCurrentTask() || !base_) {
@@ -63,46 +85,91 @@ size_t NSRequestRun::Start(const std::vector<NameServerAddressInfo>& servers,
     std::weak_ptr<NSRequestRun> weak = shared_from_this();
     for (const auto& server : servers) {
         const std::string request_id = KIVO::BASE::KivoGetRequestID();
-        Attempt attempt;
-        attempt.transport = CreateNSImpl(kind, request_id, server, app);
-        if (!attempt.transport)
+        std::unique_ptr<KivoNSImpl> transport = CreateNSImpl(kind, request_id, server, app);
+        if (!transport)
             continue;
-        attempt.request_id = request_id;
-        attempt.address = server.ip + ":" + std::to_string(server.port);
         // Outcomes come from the transports' callbacks on this same task.
-        auto outcome = [weak, request_id](uint32_t error, const std::shared_ptr<void>& result) {
+        auto outcome = [weak, request_id, server](uint32_t error, const std::string& message,
+                                                  const std::shared_ptr<void>& result) {
             if (auto self = weak.lock())
-                self->OnOutcome(request_id, error, result);
+                self->OnOutcome(request_id, server, error, message, result);
         };
-        if (starter(attempt.transport.get(), request_id, outcome))
-            attempts_.push_back(std::move(attempt));
+        if (!starter(transport.get(), request_id, outcome))
+            continue;
+        transports_.emplace_back(request_id, std::move(transport));
+        event_->attempts.push_back(CreateRequestAttempt(request_id, server));
     }
-    return attempts_.size();
+    return transports_.size();
 }
 
-void NSRequestRun::OnOutcome(const std::string& request_id,
-                             uint32_t error,
-                             const std::shared_ptr<void>& result) {
-    auto it = std::find_if(attempts_.begin(), attempts_.end(),
-                           [&](const Attempt& a) { return a.request_id == request_id; });
-    if (it == attempts_.end() || !finish_)
+void NSRequestRun::UpdateRequestAttempt(uint32_t code,
+                                        const std::string& message,
+                                        const std::string& id) {
+    for (auto& attempt : event_->attempts) {
+        if (attempt.request_id == id) {
+            attempt.code = code;
+            attempt.message = message;
+            attempt.end_time = kivo_gettimeofday_millisecond();
+            return;
+        }
+    }
+}
+
+void NSRequestRun::AbortAllRequest() {
+    // Deleting a transport cancels its timer and closes its socket.
+    auto transports = std::move(transports_);
+    transports_.clear();
+    transports.clear();
+}
+
+void NSRequestRun::AbortRequest(const std::string& id) {
+    auto it = std::find_if(transports_.begin(), transports_.end(),
+                           [&](const auto& pair) { return pair.first == id; });
+    if (it == transports_.end())
         return;
-    // The handler may delete the request, and with it this run.
-    auto self = shared_from_this();
-    event_->address = it->address;
-    event_->error = error;
-    // The transport that reports goes too: it touches nothing after its call.
-    if (error == 0)
-        attempts_.clear();
-    else
-        attempts_.erase(it);
+    std::unique_ptr<KivoNSImpl> transport = std::move(it->second);
+    transports_.erase(it);
+}
+
+void NSRequestRun::UpdateRequestResult(uint32_t code, const std::string& id) {
     syslog_ex(
         1, kivolog_notice, tag_, __LINE__,
         "[KivoNSRequest::UpdateRequestResult] requestId: %s, error: %d have other request: %d",
-        request_id.c_str(), error, static_cast<int>(attempts_.size()));
-    if (!attempts_.empty()) {
-        syslog_ex(1, kivolog_notice, tag_, __LINE__,
-                  "[KivoNSRequest::CheckResult] waiting other request finish");
+        id.c_str(), code, static_cast<int>(transports_.size()));
+    if (code == 0)
+        AbortAllRequest();
+    else
+        AbortRequest(id);
+}
+
+void NSRequestRun::OnOutcome(const std::string& request_id,
+                             const NameServerAddressInfo& server,
+                             uint32_t error,
+                             const std::string& message,
+                             const std::shared_ptr<void>& result) {
+    syslog_ex(1, kivolog_notice, tag_, __LINE__, "[%s] code = %d", name_, error);
+    if (!finish_)
+        return;
+    // The transport and the captured values go in UpdateRequestResult; keep
+    // copies, and this run alive through the handler (which may delete the
+    // request, and with it this run).
+    auto self = shared_from_this();
+    const std::string id = request_id;
+    if (gives_feedback_) {
+        auto manager = feedback_.lock();
+        if (!manager) {
+            syslog_ex(1, kivolog_error, tag_, __LINE__, "[%s] no pAddressMgr", name_);
+            return;
+        }
+        if (error != 0)
+            manager->NameServiceRequestFailed(server);
+        else
+            manager->NameServiceRequestSuccessed(server);
+    }
+    UpdateRequestAttempt(error, message, id);
+    UpdateRequestResult(error, id);
+    if (!transports_.empty()) {
+        syslog_ex(1, kivolog_notice, tag_, __LINE__, "[%s] waiting other request finish", name_);
         return;
     }
     event_->end_time = kivo_gettimeofday_millisecond();

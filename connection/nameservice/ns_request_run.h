@@ -1,6 +1,7 @@
-// One run of a name-service request: one transport per server address, all
-// at once; the first success ends the run, failures end it only when no
-// attempt is left.
+// One run of a name-service request: one transport per usable server
+// address, all at once, each recorded as an attempt of the run's event. The
+// first success ends every other attempt; a failure ends only its own, and
+// the run only when no attempt is left.
 //
 // Threads: Start, the destructor and every outcome on the run's task (the
 // transports' sockets and timers belong to it). `finish` runs there, once,
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "connection/dns/kivo_ns_services.h"
@@ -24,8 +26,9 @@ class BaseImpl;
 
 class NSRequestRun : public std::enable_shared_from_this<NSRequestRun> {
   public:
-    // One attempt's outcome: its code and its result record.
-    using Outcome = std::function<void(uint32_t error, const std::shared_ptr<void>& result)>;
+    // One attempt's outcome: its code and text and its result record.
+    using Outcome = std::function<
+        void(uint32_t error, const std::string& message, const std::shared_ptr<void>& result)>;
     // Starts the kind's operation on a transport; false when it refuses.
     using Starter = std::function<
         bool(KivoNSImpl* transport, const std::string& request_id, const Outcome& outcome)>;
@@ -33,17 +36,22 @@ class NSRequestRun : public std::enable_shared_from_this<NSRequestRun> {
                                       const std::shared_ptr<void>& result,
                                       const std::shared_ptr<KivoNSRequestEvent>& event)>;
 
-    explicit NSRequestRun(const char* tag);
+    // With a manager given, every attempt's address is reported to it as
+    // failed or successful before its outcome counts; when the manager is
+    // gone by then, the outcome is dropped (the attempt stays running).
+    NSRequestRun(const char* tag,
+                 const char* name,
+                 const std::weak_ptr<KivoNSAddressManager>& feedback);
     ~NSRequestRun();
     NSRequestRun(const NSRequestRun&) = delete;
     NSRequestRun& operator=(const NSRequestRun&) = delete;
 
     // Starts one attempt of `kind` per usable address on the current task;
-    // returns how many started (0 when there is no current task or no usable
-    // address: then `finish` is never called).
+    // returns how many started (0 when there is no current task or no
+    // attempt could start: then `finish` is never called).
     size_t Start(const std::vector<NameServerAddressInfo>& servers,
                  int kind,
-                 const KivoNSInitRequestConfig& app,
+                 const KivoAppInfo& app,
                  const Starter& starter,
                  const Finish& finish);
 
@@ -51,29 +59,37 @@ class NSRequestRun : public std::enable_shared_from_this<NSRequestRun> {
     template <class Result>
     static KivoNSDelegate<Result> Deliver(const Outcome& outcome) {
         return [outcome](const std::shared_ptr<Result>& result) {
-            outcome(result ? result->error : kKivoNSErrorRequest, result);
+            if (result)
+                outcome(result->error, result->message, result);
+            else
+                outcome(kKivoNSErrorRequest, std::string(), result);
         };
     }
 
   private:
-    struct Attempt {
-        std::string request_id;
-        std::string address;
-        std::unique_ptr<KivoNSImpl> transport;
-    };
-
     // A transport for one address, or none for an unusable one.
     std::unique_ptr<KivoNSImpl> CreateNSImpl(int kind,
                                              const std::string& request_id,
                                              const NameServerAddressInfo& server,
-                                             const KivoNSInitRequestConfig& app) const;
+                                             const KivoAppInfo& app) const;
+    KivoNSRequestAttempt CreateRequestAttempt(const std::string& request_id,
+                                              const NameServerAddressInfo& server) const;
+    void UpdateRequestAttempt(uint32_t code, const std::string& message, const std::string& id);
+    void UpdateRequestResult(uint32_t code, const std::string& id);
+    void AbortAllRequest();
+    void AbortRequest(const std::string& id);
     void OnOutcome(const std::string& request_id,
+                   const NameServerAddressInfo& server,
                    uint32_t error,
+                   const std::string& message,
                    const std::shared_ptr<void>& result);
 
     const char* tag_;
+    const char* name_;
+    std::weak_ptr<KivoNSAddressManager> feedback_;
+    const bool gives_feedback_;
     std::shared_ptr<BaseImpl> base_;
-    std::vector<Attempt> attempts_;
+    std::vector<std::pair<std::string, std::unique_ptr<KivoNSImpl>>> transports_;
     std::shared_ptr<KivoNSRequestEvent> event_;
     Finish finish_;
 };

@@ -1,8 +1,5 @@
 // The name-service requests of the DNS module: each asks every server of the
-// address manager at once and answers its handler once.
-#include <map>
-#include <mutex>
-
+// address manager's current group at once and answers its handler once.
 #include "base/log/kivo_log.h"
 #include "connection/dns/kivo_ns_services.h"
 #include "connection/nameservice/ns_request_run.h"
@@ -10,25 +7,6 @@
 namespace KIVO {
 namespace CONNECTION {
 namespace {
-
-// The request classes are declared without room for a run of their own; a
-// request's run lives here from its start until the request is deleted.
-std::mutex& RunsMutex() {
-    static auto* mutex = new std::mutex();
-    return *mutex;
-}
-
-std::map<const KivoNSRequest*, std::shared_ptr<NSRequestRun>>& Runs() {
-    static auto* runs = new std::map<const KivoNSRequest*, std::shared_ptr<NSRequestRun>>();
-    return *runs;
-}
-
-std::shared_ptr<NSRequestRun> NewRun(const KivoNSRequest* request, const char* tag) {
-    auto run = std::make_shared<NSRequestRun>(tag);
-    std::lock_guard<std::mutex> lock(RunsMutex());
-    Runs()[request] = run;
-    return run;
-}
 
 template <class Result>
 std::shared_ptr<Result> ErrorResult(uint32_t code, const char* message) {
@@ -38,51 +16,62 @@ std::shared_ptr<Result> ErrorResult(uint32_t code, const char* message) {
     return result;
 }
 
-// How a request answers when it cannot or could not get an answer.
-enum class Failures {
-    kEmpty,       // no result; the run's last failure is dropped
-    kLastResult,  // 1004001 without servers, 1004002 without an attempt, else the last result
+// How a request answers and what it tells the address manager.
+struct RequestStyle {
+    const char* tag;
+    const char* class_name;
+    const char* entry;
+    // Init and resolve: no result unless one succeeded, the event delivered,
+    // every address reported to the manager. The others: 1004001 without
+    // servers, 1004002 without an attempt, else the last result whatever its
+    // code; no event, no reports.
+    bool init_style;
+    int kind;
 };
 
 template <class Result>
-void RunRequest(const KivoNSRequest* request,
+void RunRequest(std::shared_ptr<NSRequestRun>* run_slot,
                 const std::weak_ptr<KivoNSAddressManager>& manager_ref,
-                const char* tag,
-                const char* name,
-                Failures failures,
-                bool deliver_event,
-                int kind,
-                const KivoNSInitRequestConfig& app,
+                const RequestStyle& style,
+                const KivoAppInfo& app,
                 const NSRequestRun::Starter& starter,
                 const KivoNSHandler<Result>& handler) {
     auto manager = manager_ref.lock();
     if (!manager || !handler)
         return;
-    const std::vector<NameServerAddressInfo> servers = manager->GetAddresses();
+    const std::vector<NameServerAddressInfo> servers = manager->GetCurrentAddressList();
+    const std::string name = std::string(style.class_name) + "::" + style.entry;
     if (servers.empty()) {
-        syslog_ex(1, kivolog_error, tag, __LINE__, "[%s] service address is empty", name);
-        if (failures == Failures::kEmpty)
+        syslog_ex(1, kivolog_error, style.tag, __LINE__, "[%s] service address is empty",
+                  name.c_str());
+        if (style.init_style)
             handler(nullptr, nullptr);
         else
             handler(ErrorResult<Result>(kKivoNSErrorNoAddress, "no kivo ns address"), nullptr);
         return;
     }
-    auto run = NewRun(request, tag);
-    auto finish = [handler, failures, deliver_event, tag](
+    auto run = std::make_shared<NSRequestRun>(
+        style.tag, style.class_name,
+        style.init_style ? manager_ref : std::weak_ptr<KivoNSAddressManager>());
+    *run_slot = run;
+    const bool init_style = style.init_style;
+    const char* tag = style.tag;
+    const std::string check = std::string(style.class_name) + "::CheckResult";
+    auto finish = [handler, init_style, tag, check](
                       uint32_t error, const std::shared_ptr<void>& result,
                       const std::shared_ptr<KivoNSRequestEvent>& event) {
         auto typed = std::static_pointer_cast<Result>(result);
         if (error != 0) {
-            syslog_ex(1, kivolog_error, tag, __LINE__,
-                      "[KivoNSRequest::CheckResult] no request success");
-            if (failures == Failures::kEmpty)
+            syslog_ex(1, kivolog_error, tag, __LINE__, "[%s] no request success", check.c_str());
+            if (init_style)
                 typed = nullptr;
         }
-        handler(typed, deliver_event ? event : nullptr);
+        handler(typed, init_style ? event : nullptr);
     };
-    if (run->Start(servers, kind, app, starter, finish) > 0)
+    if (run->Start(servers, style.kind, app, starter, finish) > 0)
         return;
-    if (failures == Failures::kEmpty)
+    run_slot->reset();
+    if (style.init_style)
         handler(nullptr, nullptr);
     else
         handler(ErrorResult<Result>(kKivoNSErrorRequest, "request error"), nullptr);
@@ -91,22 +80,12 @@ void RunRequest(const KivoNSRequest* request,
 }  // namespace
 
 KivoNSRequest::KivoNSRequest(const std::shared_ptr<KivoNSAddressManager>& manager,
-                             const KivoNSInitRequestConfig& config)
-    : manager_(manager), config_(config) {}
+                             const KivoAppInfo& app)
+    : manager_(manager), app_(app) {}
 
 KivoNSRequest::~KivoNSRequest() {
-    std::shared_ptr<NSRequestRun> run;
-    {
-        std::lock_guard<std::mutex> lock(RunsMutex());
-        auto it = Runs().find(this);
-        if (it == Runs().end())
-            return;
-        run = std::move(it->second);
-        Runs().erase(it);
-    }
-    // Stops the transports outside the lock; a handler on the stack keeps
-    // its own reference.
-    run.reset();
+    // Stops the transports; a handler on the stack keeps its own reference.
+    run_.reset();
 }
 
 KivoNSInitRequest::~KivoNSInitRequest() = default;
@@ -114,16 +93,17 @@ KivoNSInitRequest::~KivoNSInitRequest() = default;
 void KivoNSInitRequest::RequestInitService(int timeout_ms,
                                            bool request_flag,
                                            const KivoNSHandler<KivoNSInitResult>& handler) {
-    KivoNSEntranceSwitches switches;
-    switches.quelto = 1;
-    switches.dravik = request_flag ? 1 : 0;
-    auto starter = [timeout_ms, switches](KivoNSImpl* transport, const std::string& id,
-                                          const NSRequestRun::Outcome& outcome) {
-        return transport->InitNameService(id, timeout_ms, switches,
+    KivoNSInitRequestConfig config;
+    config.quelto = true;
+    config.dravik = request_flag;
+    auto starter = [timeout_ms, config](KivoNSImpl* transport, const std::string& id,
+                                        const NSRequestRun::Outcome& outcome) {
+        return transport->InitNameService(id, timeout_ms, config,
                                           NSRequestRun::Deliver<KivoNSInitResult>(outcome));
     };
-    RunRequest(this, manager_, "KivoNSInit", "KivoNSInitRequest::RequestInitService",
-               Failures::kEmpty, true, kKivoNSKindInit, config_, starter, handler);
+    RunRequest(&run_, manager_,
+               {"KivoNSInit", "KivoNSInitRequest", "RequestInitService", true, kKivoNSKindInit},
+               app_, starter, handler);
 }
 
 KivoNSResolveRequest::~KivoNSResolveRequest() = default;
@@ -136,8 +116,10 @@ void KivoNSResolveRequest::ResolveDomain(const std::string& domain,
         return transport->DomainResolve(id, timeout_ms, domain,
                                         NSRequestRun::Deliver<KivoNSDomainResolveResult>(outcome));
     };
-    RunRequest(this, manager_, "KivoNSResolve", "KivoNSResolveRequest::ResolveDomain",
-               Failures::kEmpty, true, kKivoNSKindResolve, config_, starter, handler);
+    RunRequest(&run_, manager_,
+               {"KivoNSResolve", "KivoNSResolveRequest", "ResolveDomain", true,
+                kKivoNSKindResolve},
+               app_, starter, handler);
 }
 
 CKivoNSAddressRequest::~CKivoNSAddressRequest() = default;
@@ -150,8 +132,9 @@ void CKivoNSAddressRequest::GetKivoNSAddress(
         return transport->GetKivoNSAddressInfo(
             id, timeout_ms, NSRequestRun::Deliver<KivoNSGetServerAddressResult>(outcome));
     };
-    RunRequest(this, manager_, "kivons", "CKivoNSAddressRequest::GetKivoNSAddress",
-               Failures::kLastResult, false, kKivoNSKindAddress, config_, starter, handler);
+    RunRequest(&run_, manager_,
+               {"kivons", "CKivoNSAddressRequest", "GetKivoNSAddress", false, kKivoNSKindAddress},
+               app_, starter, handler);
 }
 
 CKivoNSNetworkTraceConfigRequest::~CKivoNSNetworkTraceConfigRequest() = default;
@@ -164,9 +147,10 @@ void CKivoNSNetworkTraceConfigRequest::GetNetworkTraceConfig(
         return transport->GetNetworkTraceConfig(
             id, timeout_ms, NSRequestRun::Deliver<KivoNSNetworkTraceConfigResult>(outcome));
     };
-    RunRequest(this, manager_, "net_trace",
-               "CKivoNSNetworkTraceConfigRequest::GetNetworkTraceConfig", Failures::kLastResult,
-               false, kKivoNSKindNetworkTrace, config_, starter, handler);
+    RunRequest(&run_, manager_,
+               {"net_trace", "CKivoNSNetworkTraceConfigRequest", "GetNetworkTraceConfig", false,
+                kKivoNSKindNetworkTrace},
+               app_, starter, handler);
 }
 
 CKivoNSNtpServerConfigRequest::~CKivoNSNtpServerConfigRequest() = default;
@@ -179,8 +163,16 @@ void CKivoNSNtpServerConfigRequest::GetNtpServerConfig(
         return transport->GetNtpServerConfig(
             id, timeout_ms, NSRequestRun::Deliver<KivoNSNtpServerConfigResult>(outcome));
     };
-    RunRequest(this, manager_, "ntp", "CKivoNSNtpServerConfigRequest::GetNtpServerConfig",
-               Failures::kEmpty, false, kKivoNSKindNtp, config_, starter, handler);
+    // Answers like init (no result on failure) but tells the manager nothing
+    // and delivers no event.
+    auto quiet = [handler](const std::shared_ptr<KivoNSNtpServerConfigResult>& result,
+                           const std::shared_ptr<KivoNSRequestEvent>&) {
+        handler(result && result->error == 0 ? result : nullptr, nullptr);
+    };
+    RunRequest<KivoNSNtpServerConfigResult>(
+        &run_, manager_,
+        {"ntp", "CKivoNSNtpServerConfigRequest", "GetNtpServerConfig", false, kKivoNSKindNtp},
+        app_, starter, quiet);
 }
 
 CKivoNSNetAgentAddressRequest::~CKivoNSNetAgentAddressRequest() = default;
@@ -193,9 +185,10 @@ void CKivoNSNetAgentAddressRequest::GetNetAgentAddressInfo(
         return transport->GetNetAgentAddressInfo(
             id, timeout_ms, NSRequestRun::Deliver<KivoNSGetNetAgentAddressResult>(outcome));
     };
-    RunRequest(this, manager_, "agent_addr",
-               "CKivoNSNetAgentAddressRequest::GetNetAgentAddressInfo", Failures::kLastResult,
-               false, kKivoNSKindNetAgent, config_, starter, handler);
+    RunRequest(&run_, manager_,
+               {"agent_addr", "CKivoNSNetAgentAddressRequest", "GetNetAgentAddressInfo", false,
+                kKivoNSKindNetAgent},
+               app_, starter, handler);
 }
 
 }  // namespace CONNECTION

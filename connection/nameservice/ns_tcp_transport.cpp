@@ -16,7 +16,7 @@ constexpr int kWritable = 4;
 
 }  // namespace
 
-KivoNSTCPImpl::KivoNSTCPImpl(int kind, const KivoNSInitRequestConfig& app)
+KivoNSTCPImpl::KivoNSTCPImpl(int kind, const KivoAppInfo& app)
     : core_(kind, app, kKivoNSProtocolTCP, this) {}
 
 KivoNSTCPImpl::~KivoNSTCPImpl() {
@@ -39,7 +39,7 @@ bool KivoNSTCPImpl::Started(bool begun) {
 
 bool KivoNSTCPImpl::InitNameService(const std::string& request_id,
                                     int timeout_ms,
-                                    const KivoNSEntranceSwitches& switches,
+                                    const KivoNSInitRequestConfig& switches,
                                     const KivoNSInitDelegate& delegate) {
     return Started(core_.BeginInit(request_id, timeout_ms, switches, delegate));
 }

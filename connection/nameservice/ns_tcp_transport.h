@@ -22,13 +22,13 @@ class KivoNSTCPImpl : public KivoNSImpl,
                       public CKIVOITCPCnnSocketSink,
                       public CKIVOTimer {
   public:
-    KivoNSTCPImpl(int kind, const KivoNSInitRequestConfig& app);
+    KivoNSTCPImpl(int kind, const KivoAppInfo& app);
     ~KivoNSTCPImpl() override;
 
     bool SetServerAddress(const std::string& ip, int family, int port) override;
     bool InitNameService(const std::string& request_id,
                          int timeout_ms,
-                         const KivoNSEntranceSwitches& switches,
+                         const KivoNSInitRequestConfig& switches,
                          const KivoNSInitDelegate& delegate) override;
     bool DomainResolve(const std::string& request_id,
                        int timeout_ms,

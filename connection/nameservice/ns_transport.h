@@ -32,12 +32,6 @@ enum KivoNSRequestKind : int {
     kKivoNSKindAddress = 5,
 };
 
-// Which services the entrances request asks for (one byte each).
-struct KivoNSEntranceSwitches {
-    uint8_t quelto = 1;
-    uint8_t dravik = 1;
-};
-
 template <class Result>
 using KivoNSDelegate = std::function<void(const std::shared_ptr<Result>&)>;
 using KivoNSInitDelegate = KivoNSDelegate<KivoNSInitResult>;
@@ -62,7 +56,7 @@ class KivoNSImpl {
     // the request cannot be encoded.
     virtual bool InitNameService(const std::string& request_id,
                                  int timeout_ms,
-                                 const KivoNSEntranceSwitches& switches,
+                                 const KivoNSInitRequestConfig& switches,
                                  const KivoNSInitDelegate& delegate) = 0;
     virtual bool DomainResolve(const std::string& request_id,
                                int timeout_ms,

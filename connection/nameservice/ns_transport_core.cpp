@@ -41,7 +41,7 @@ int KivoNSAddressFamily(const std::string& ip) {
 }
 
 KivoNSTransportCore::KivoNSTransportCore(int kind,
-                                         const KivoNSInitRequestConfig& app,
+                                         const KivoAppInfo& app,
                                          int protocol,
                                          CKIVOTimer* timer)
     : kind_(kind),
@@ -129,7 +129,7 @@ bool KivoNSTransportCore::Begin(int kind,
 
 bool KivoNSTransportCore::BeginInit(const std::string& request_id,
                                     int timeout_ms,
-                                    const KivoNSEntranceSwitches& switches,
+                                    const KivoNSInitRequestConfig& switches,
                                     const KivoNSInitDelegate& delegate) {
     if (!Begin(kKivoNSKindInit, request_id, timeout_ms, &init_, delegate))
         return false;

@@ -37,7 +37,7 @@ class KivoNSTransportCore {
     };
 
     KivoNSTransportCore(int kind,
-                        const KivoNSInitRequestConfig& app,
+                        const KivoAppInfo& app,
                         int protocol,
                         CKIVOTimer* timer);
     KivoNSTransportCore(const KivoNSTransportCore&) = delete;
@@ -57,7 +57,7 @@ class KivoNSTransportCore {
     // false (logged, nothing stored or armed) when the start is refused.
     bool BeginInit(const std::string& request_id,
                    int timeout_ms,
-                   const KivoNSEntranceSwitches& switches,
+                   const KivoNSInitRequestConfig& switches,
                    const KivoNSInitDelegate& delegate);
     bool BeginResolve(const std::string& request_id,
                       int timeout_ms,
@@ -116,7 +116,7 @@ class KivoNSTransportCore {
     bool HasDelegate() const;
 
     const int kind_;
-    const KivoNSInitRequestConfig app_;
+    const KivoAppInfo app_;
     const int protocol_;
     const unsigned int timer_base_;
     CKIVOTimer* const timer_;
@@ -126,7 +126,7 @@ class KivoNSTransportCore {
     int port_ = 0;
     uint32_t seq_ = 0;
     std::string request_id_;
-    KivoNSEntranceSwitches switches_;
+    KivoNSInitRequestConfig switches_;
     std::string domain_;
 
     KivoNSInitDelegate init_;

@@ -16,7 +16,7 @@ bool HasExtraInput(int kind) {
 
 }  // namespace
 
-KivoNSUDPImpl::KivoNSUDPImpl(int kind, const KivoNSInitRequestConfig& app)
+KivoNSUDPImpl::KivoNSUDPImpl(int kind, const KivoAppInfo& app)
     : core_(kind, app, kKivoNSProtocolUDP, this) {}
 
 KivoNSUDPImpl::~KivoNSUDPImpl() {
@@ -44,7 +44,7 @@ bool KivoNSUDPImpl::Started(bool begun) {
 
 bool KivoNSUDPImpl::InitNameService(const std::string& request_id,
                                     int timeout_ms,
-                                    const KivoNSEntranceSwitches& switches,
+                                    const KivoNSInitRequestConfig& switches,
                                     const KivoNSInitDelegate& delegate) {
     return Started(core_.BeginInit(request_id, timeout_ms, switches, delegate));
 }

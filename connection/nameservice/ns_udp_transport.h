@@ -18,13 +18,13 @@ namespace CONNECTION {
 
 class KivoNSUDPImpl : public KivoNSImpl, public CKIVOIUDPSocketSink, public CKIVOTimer {
   public:
-    KivoNSUDPImpl(int kind, const KivoNSInitRequestConfig& app);
+    KivoNSUDPImpl(int kind, const KivoAppInfo& app);
     ~KivoNSUDPImpl() override;
 
     bool SetServerAddress(const std::string& ip, int family, int port) override;
     bool InitNameService(const std::string& request_id,
                          int timeout_ms,
-                         const KivoNSEntranceSwitches& switches,
+                         const KivoNSInitRequestConfig& switches,
                          const KivoNSInitDelegate& delegate) override;
     bool DomainResolve(const std::string& request_id,
                        int timeout_ms,

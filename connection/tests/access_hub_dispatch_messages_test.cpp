@@ -90,7 +90,7 @@ TEST(AccessHubDispatchMessagesTest, ExtraPortsAddOptPortsGroupPackedOrNot) {
         AccessHubDispatchReply reply;
         ASSERT_TRUE(ReadAccesshubDispatchResponse(body, &reply));
         ASSERT_EQ(reply.update.groups.size(), 2u);
-        const AccessHubAddressGroup& extra = reply.update.groups[1];
+        const NetAgentAddressGroup& extra = reply.update.groups[1];
         EXPECT_EQ(extra.name, "opt_ports");
         EXPECT_EQ(extra.quic_addresses, (Texts{"a:80", "b:443", "a:8080"}));
         EXPECT_EQ(extra.tcp_addresses, (Texts{"c:80", "c:443", "c:8080"}));
@@ -114,7 +114,7 @@ TEST(AccessHubDispatchMessagesTest, RedirectTakesTheSameRule) {
     message.set_rand("r");
     message.set_secret("s");
     *message.add_groups() = ReplyWithOneGroup().data().groups(0);
-    AccessHubAddressUpdate update;
+    KivoNetAgentAddressInfo update;
     ASSERT_TRUE(ReadRedirect(message.SerializeAsString(), &update));
     EXPECT_EQ(update.random_text, "r");
     EXPECT_EQ(update.secret_text, "s");
@@ -132,16 +132,16 @@ TEST(AccessHubDispatchMessagesTest, RedirectTakesTheSameRule) {
 }
 
 TEST(AccessHubDispatchMessagesTest, OptPortsSkipsAddressesThatDoNotSplit) {
-    std::vector<AccessHubAddressGroup> groups(2);
+    std::vector<NetAgentAddressGroup> groups(2);
     groups[0].quic_addresses = {"a:1", "nocolon", " b :2", ":3", "c:0", "d:"};
     groups[1].quic_addresses = {"a:9", "[::1]:5"};
-    AccessHubAppendOptPortsGroup({80}, &groups);
+    AppendOptPortsGroup({80}, &groups);
     ASSERT_EQ(groups.size(), 3u);
     EXPECT_EQ(groups[2].quic_addresses, (Texts{"a:80", "b:80", "a:80", "[::1]:80"}));
     // No multi-TCP host: the list stays empty.
     EXPECT_TRUE(groups[2].tcp_addresses.empty());
 
-    AccessHubAppendOptPortsGroup({}, &groups);
+    AppendOptPortsGroup({}, &groups);
     EXPECT_EQ(groups.size(), 3u);
 }
 
@@ -159,18 +159,24 @@ TEST(AccessHubDispatchMessagesTest, SplitAddressCases) {
     };
     for (const auto& c : cases) {
         std::string host = "prev";
-        int port = -1;
-        EXPECT_EQ(AccessHubSplitAddress(c.node, &host, &port), c.ok) << c.node;
+        int32_t port = -1;
+        EXPECT_EQ(GetAddressFromNode(c.node, &host, &port), c.ok) << c.node;
         EXPECT_EQ(host, c.ok ? c.host : "prev") << c.node;
         EXPECT_EQ(port, c.ok ? c.port : -1) << c.node;
     }
 }
 
 TEST(AccessHubDispatchMessagesTest, BuildAddressNodesCycles) {
-    EXPECT_EQ(AccessHubBuildAddressNodes({"h"}, {1, 2, 3}), (Texts{"h:1", "h:2", "h:3"}));
-    EXPECT_EQ(AccessHubBuildAddressNodes({"x", "y", "z"}, {7}), (Texts{"x:7", "y:7", "z:7"}));
-    EXPECT_TRUE(AccessHubBuildAddressNodes({}, {1}).empty());
-    EXPECT_TRUE(AccessHubBuildAddressNodes({"h"}, {}).empty());
+    auto build = [](const Texts& hosts, const std::vector<uint32_t>& ports) {
+        Texts out{"kept"};
+        BuildAddressNodes(hosts, ports, &out);
+        return out;
+    };
+    EXPECT_EQ(build({"h"}, {1, 2, 3}), (Texts{"kept", "h:1", "h:2", "h:3"}));
+    EXPECT_EQ(build({"x", "y", "z"}, {7}), (Texts{"kept", "x:7", "y:7", "z:7"}));
+    EXPECT_EQ(build({"a", "b"}, {1, 2, 3}), (Texts{"kept", "a:1", "b:2", "a:3"}));
+    EXPECT_EQ(build({}, {1}), Texts{"kept"});
+    EXPECT_EQ(build({"h"}, {}), Texts{"kept"});
 }
 
 }  // namespace

@@ -296,7 +296,7 @@ TEST_F(DnsModuleTest, NameServiceDataExpiresAndRefreshesInTheBackground) {
 
     // Installing an address-update delegate starts one list query of 10000 ms.
     dns->SetKivoNSAddressDelegate(
-        [](const KivoNSInitRequestConfig&, int, const std::vector<NameServerAddressInfo>&) {});
+        [](const KivoAppInfo&, int, const std::vector<NameServerAddressInfo>&) {});
     EXPECT_TRUE(WaitFor([] { return kivo_fake_ns::LastAddressTimeout() == 10000; }));
     EXPECT_EQ(kivo_fake_ns::AddressRequestCount(), 1);
 }

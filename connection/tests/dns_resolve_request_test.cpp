@@ -261,7 +261,7 @@ TEST_F(DnsResolveRequestTest, InitResultReachesCallbacksDelegatesAndManager) {
     EXPECT_EQ(reports, 1);
     EXPECT_FALSE(request->InitRunning());
 
-    request->SetKivoNSServerAddressUpdateDelegate([&](const KivoNSInitRequestConfig&, int strategy,
+    request->SetKivoNSServerAddressUpdateDelegate([&](const KivoAppInfo&, int strategy,
                                                       const std::vector<NameServerAddressInfo>&) {
         update_strategy = strategy;
         ++updates;

@@ -1,10 +1,5 @@
 // Address choice and DNS feedback of the HTTP module, TLS trust through the
 // root-certificate setting, network changes and the pump's capacity.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <rapidjson/document.h>
 
 #include <fstream>
@@ -12,22 +7,10 @@
 
 #include "connection/detector/kivo_connection_net_detect.h"
 #include "http_test_fixture.h"
+#include "loopback_port.h"
 
 namespace kivo_http_test {
 namespace {
-
-// A loopback port with nothing listening on it.
-int ClosedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t length = sizeof(address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path);

@@ -27,7 +27,7 @@ Message Body(const std::string& packet) {
 }
 
 TEST(NameServiceCodec, ResolveRequestCarriesEveryHeadFieldEvenWhenEmpty) {
-    KivoNSInitRequestConfig app;
+    KivoAppInfo app;
     app.app_id = 5;
     const std::string packet = EncodeResolveDomainRequest("1-1", "a.example", app);
     ASSERT_GT(packet.size(), kNSHeaderSize);
@@ -49,7 +49,7 @@ TEST(NameServiceCodec, EntrancesFlagsAndUnknownModes) {
         uint8_t quelto, dravik;
         uint32_t flags;
     } cases[] = {{1, 0, 1}, {1, 1, 3}, {1, 5, 3}, {0, 1, 2}, {0, 0, 0}};
-    KivoNSInitRequestConfig app;
+    KivoAppInfo app;
     app.mode = 3;
     for (const Case& c : cases) {
         auto request = Body<proto_kivons::GetEntrancesRequest>(
@@ -61,7 +61,7 @@ TEST(NameServiceCodec, EntrancesFlagsAndUnknownModes) {
 }
 
 TEST(NameServiceCodec, ShortHeadRequestsSetOnlyTheirFields) {
-    KivoNSInitRequestConfig app;
+    KivoAppInfo app;
     app.user_id = "u";
     app.device_id = "d";
     const std::string packet = EncodeAccesshubDispatchRequest("id", app);
@@ -74,7 +74,7 @@ TEST(NameServiceCodec, ShortHeadRequestsSetOnlyTheirFields) {
 }
 
 TEST(NameServiceCodec, OversizedBodyGivesNoPacket) {
-    KivoNSInitRequestConfig app;
+    KivoAppInfo app;
     EXPECT_TRUE(EncodeResolveDomainRequest("id", std::string(3000, 'a'), app).empty());
 }
 
@@ -209,6 +209,11 @@ TEST(NameServiceCodec, DispatchOptPortsPairHostsWithPorts) {
     group->add_quic_addrs("nocolon");
     group->add_quic_addrs("B:2");
     group->add_mtcp_addrs("C:3");
+    auto* second = data->add_groups();
+    second->set_group_name("h");
+    second->add_mtcp_addrs("D:4");
+    data->set_crypto_rand("rand");
+    data->set_crypto_secret("secret");
     data->add_opt_ports(7);
     data->add_opt_ports(8);
     data->add_opt_ports(9);
@@ -216,10 +221,18 @@ TEST(NameServiceCodec, DispatchOptPortsPairHostsWithPorts) {
     std::string id;
     DecodeAccesshubDispatchResponse(Packet(kNSAccesshubResponse, reply), &id, &result);
     ASSERT_EQ(0u, result.error);
-    EXPECT_EQ("g", result.info.region);
-    EXPECT_EQ((std::vector<std::string>{"A:1", "nocolon", "B:2", "C:3", "A:7", "B:8", "A:9", "C:7",
-                                        "C:8", "C:9"}),
-              result.info.addresses);
+    EXPECT_EQ("rand", result.crypto_rand);
+    EXPECT_EQ("secret", result.crypto_secret);
+    ASSERT_EQ(3u, result.groups.size());
+    EXPECT_EQ("g", result.groups[0].name);
+    EXPECT_EQ((std::vector<std::string>{"A:1", "nocolon", "B:2"}), result.groups[0].quic_addresses);
+    EXPECT_EQ((std::vector<std::string>{"C:3"}), result.groups[0].tcp_addresses);
+    EXPECT_EQ("h", result.groups[1].name);
+    EXPECT_TRUE(result.groups[1].quic_addresses.empty());
+    EXPECT_EQ((std::vector<std::string>{"D:4"}), result.groups[1].tcp_addresses);
+    EXPECT_EQ("opt_ports", result.groups[2].name);
+    EXPECT_EQ((std::vector<std::string>{"A:7", "B:8", "A:9"}), result.groups[2].quic_addresses);
+    EXPECT_EQ((std::vector<std::string>{"C:7", "D:8", "C:9"}), result.groups[2].tcp_addresses);
 }
 
 TEST(NameServiceCodec, ErrorTexts) {

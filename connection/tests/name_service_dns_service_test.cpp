@@ -7,6 +7,7 @@
 
 #include "connection/dns/dns_impl.h"
 #include "connection/pool/kivo_connection_thread_pool.h"
+#include "connection/tests/conn_log_capture.h"
 #include "connection/tests/conn_wait.h"
 #include "testing/fake_service.h"
 
@@ -17,6 +18,8 @@ namespace {
 class NameServiceDnsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        ConnLogCapture::Install();
+        ConnLogCapture::Clear();
         KivoConnectionThreadPool::GetInstance()->Init(15, 60000);
         fake_.reset(new kivo::testing::FakeService("name_service_fake"));
         ASSERT_TRUE(fake_->running()) << fake_->error();
@@ -26,7 +29,7 @@ class NameServiceDnsTest : public ::testing::Test {
         server.ip = "127.0.0.1";
         server.port = fake_->port();
         server.protocol = 1;
-        dns_->SetKivoNSServerAddress({server}, 0);
+        dns_->SetKivoNSServerAddress({server}, 1);
         dns_->EnableKivoNS(true);
     }
     void TearDown() override {
@@ -61,6 +64,53 @@ TEST_F(NameServiceDnsTest, NtpServersComeBackThroughTheFacadeCallback) {
     }));
     EXPECT_EQ(0, static_cast<int>(received->error));
     EXPECT_EQ((std::vector<std::string>{"ntp1.test", "ntp2.test"}), received->servers);
+}
+
+TEST_F(NameServiceDnsTest, AccessHubGroupsArriveApartWithTheirOptPortsGroupAndTexts) {
+    fake_->Call(R"({"cmd": "set", "type": 14, "data": {"crypto_rand": "Rr4nd0mT3xt", )"
+                R"("crypto_secret": "S3cr3tT3xt", "opt_ports": [7, 9], "groups": [)"
+                R"({"group_name": "one", "quic_addrs": ["A:1"], "mtcp_addrs": ["C:3"]}, )"
+                R"({"group_name": "two", "quic_addrs": ["B:2"]}]}})");
+    std::mutex mutex;
+    std::shared_ptr<KivoNetAgentAddressInfoEvent> received;
+    auto keep = [&](const std::shared_ptr<KivoNetAgentAddressInfoEvent>& event) {
+        std::lock_guard<std::mutex> lock(mutex);
+        received = event;
+    };
+    ASSERT_TRUE(dns_->GetNetAgentAddressInfo(3000, keep));
+    ASSERT_TRUE(WaitFor([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return received != nullptr;
+    }));
+    EXPECT_EQ(0, received->error);
+    const KivoNetAgentAddressInfo& info = received->info;
+    EXPECT_EQ("Rr4nd0mT3xt", info.random_text);
+    EXPECT_EQ("S3cr3tT3xt", info.secret_text);
+    ASSERT_EQ(3u, info.groups.size());
+    EXPECT_EQ("one", info.groups[0].name);
+    EXPECT_EQ(std::vector<std::string>{"A:1"}, info.groups[0].quic_addresses);
+    EXPECT_EQ(std::vector<std::string>{"C:3"}, info.groups[0].tcp_addresses);
+    EXPECT_EQ("two", info.groups[1].name);
+    EXPECT_EQ(std::vector<std::string>{"B:2"}, info.groups[1].quic_addresses);
+    EXPECT_EQ("opt_ports", info.groups[2].name);
+    EXPECT_EQ((std::vector<std::string>{"A:7", "B:9"}), info.groups[2].quic_addresses);
+    EXPECT_EQ((std::vector<std::string>{"C:7", "C:9"}), info.groups[2].tcp_addresses);
+    EXPECT_FALSE(ConnLogCapture::Has("Rr4nd0mT3xt"));
+    EXPECT_FALSE(ConnLogCapture::Has("S3cr3tT3xt"));
+
+    // An empty random text stays empty; the agent then keeps its own.
+    fake_->Call(R"({"cmd": "set", "type": 14, "data": {"crypto_secret": "x", "groups": []}})");
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        received = nullptr;
+    }
+    ASSERT_TRUE(dns_->GetNetAgentAddressInfo(3000, keep));
+    ASSERT_TRUE(WaitFor([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return received != nullptr;
+    }));
+    EXPECT_TRUE(received->info.random_text.empty());
+    EXPECT_TRUE(received->info.groups.empty());
 }
 
 }  // namespace

@@ -91,8 +91,28 @@ class NameServiceRequestTest : public ::testing::Test {
 
     void OnTask(const std::function<void()>& job) { runner_.sync_job(job, task_); }
 
-    void UseServers(std::vector<NameServerAddressInfo> servers) {
-        manager_->SetKivoNSServerAddress(servers, 0);
+    // The manager's current group becomes exactly `group` (UDP entries and
+    // at most one TCP entry after the first): through source 2, whose
+    // groups are [first UDP] and then UDP paired with TCP, led by an
+    // unusable UDP entry that a reported failure moves past.
+    void UseGroup(const std::vector<NameServerAddressInfo>& group) {
+        std::vector<NameServerAddressInfo> udp;
+        std::vector<NameServerAddressInfo> tcp;
+        for (const auto& entry : group)
+            (entry.protocol == kTCP ? tcp : udp).push_back(entry);
+        if (tcp.empty() && udp.size() == 1) {
+            manager_->SetKivoNSServerAddress(udp, 2);
+            return;
+        }
+        NameServerAddressInfo none;
+        none.protocol = kUDP;
+        std::vector<NameServerAddressInfo> list{none};
+        list.insert(list.end(), udp.begin(), udp.end());
+        if (udp.empty())
+            list.push_back(none);
+        list.insert(list.end(), tcp.begin(), tcp.end());
+        manager_->SetKivoNSServerAddress(list, 2);
+        manager_->NameServiceRequestFailed(none);
     }
     NameServerAddressInfo Server(int protocol, int port = 0) const {
         NameServerAddressInfo info;
@@ -121,7 +141,7 @@ class NameServiceRequestTest : public ::testing::Test {
     CKIVOTaskBase* task_ = nullptr;
     KIVO::UTILS::CKivoQueueRunner runner_;
     std::shared_ptr<KivoNSAddressManager> manager_;
-    KivoNSInitRequestConfig app_;
+    KivoAppInfo app_;
     std::unique_ptr<FakeService> fake_;
 };
 
@@ -130,7 +150,7 @@ TEST_F(NameServiceRequestTest, ResolveAnswersOverTcpAndUdpWithTheWholeHead) {
     for (int protocol : {kTCP, kUDP}) {
         SCOPED_TRACE(protocol);
         fake_->Call(R"({"cmd": "clear"})");
-        UseServers({Server(protocol)});
+        UseGroup({Server(protocol)});
         Outcome<KivoNSDomainResolveResult> outcome;
         std::unique_ptr<KivoNSResolveRequest> request;
         Run(&request, [&](KivoNSResolveRequest* r) {
@@ -142,7 +162,14 @@ TEST_F(NameServiceRequestTest, ResolveAnswersOverTcpAndUdpWithTheWholeHead) {
         EXPECT_EQ((DNSAddressList{{"10.1.1.1", 2}, {"::2", 30}}), outcome.result->set.addresses);
         EXPECT_EQ(30000u, outcome.result->ttl_ms);
         ASSERT_TRUE(outcome.event);
-        EXPECT_EQ("127.0.0.1:" + std::to_string(fake_->port()), outcome.event->address);
+        ASSERT_EQ(1u, outcome.event->attempts.size());
+        const KivoNSRequestAttempt& attempt = outcome.event->attempts[0];
+        EXPECT_EQ(protocol == kUDP ? "udp" : "tcp", attempt.protocol);
+        EXPECT_EQ("127.0.0.1", attempt.ip);
+        EXPECT_EQ(static_cast<uint32_t>(fake_->port()), attempt.port);
+        EXPECT_FALSE(attempt.request_id.empty());
+        EXPECT_EQ(0u, attempt.code);
+        EXPECT_GE(attempt.end_time, attempt.start_time);
         EXPECT_GE(outcome.event->end_time, outcome.event->start_time);
         const std::string state = fake_->Call(R"({"cmd": "state"})");
         EXPECT_NE(std::string::npos, state.find(protocol == kUDP ? "\"udp\"" : "\"tcp\"")) << state;
@@ -153,7 +180,7 @@ TEST_F(NameServiceRequestTest, ResolveAnswersOverTcpAndUdpWithTheWholeHead) {
 }
 
 TEST_F(NameServiceRequestTest, InitAsksForBothServicesAndDropsAFailedResult) {
-    UseServers({Server(kTCP)});
+    UseGroup({Server(kTCP)});
     // One command per line: the control channel reads lines.
     Set(R"({"cmd": "set", "type": 1, "data": {"strategy": 1, "ttl": 60, )"
         R"("ns_addrs": [{"udp": {"ipv4_addrs": ["127.0.0.2"], "port": 9000}}], )"
@@ -178,7 +205,9 @@ TEST_F(NameServiceRequestTest, InitAsksForBothServicesAndDropsAFailedResult) {
     ASSERT_TRUE(failed.Wait());
     EXPECT_FALSE(failed.result);
     ASSERT_TRUE(failed.event);
-    EXPECT_EQ(6200003u, failed.event->error);
+    ASSERT_EQ(1u, failed.event->attempts.size());
+    EXPECT_EQ(6200003u, failed.event->attempts[0].code);
+    EXPECT_EQ("resolve failed", failed.event->attempts[0].message);
     Delete(&request);
 }
 
@@ -201,7 +230,7 @@ TEST_F(NameServiceRequestTest, FailuresReachTheHandlerWithTheirCodes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.behaviour);
         Set(c.behaviour);
-        UseServers({Server(c.protocol)});
+        UseGroup({Server(c.protocol)});
         Outcome<KivoNSNetworkTraceConfigResult> outcome;
         std::unique_ptr<CKivoNSNetworkTraceConfigRequest> request;
         Run(&request, [&](CKivoNSNetworkTraceConfigRequest* r) {
@@ -216,7 +245,7 @@ TEST_F(NameServiceRequestTest, FailuresReachTheHandlerWithTheirCodes) {
 }
 
 TEST_F(NameServiceRequestTest, ARefusedConnectionIsAConnectFailure) {
-    UseServers({Server(kTCP, ClosedPort())});
+    UseGroup({Server(kTCP, ClosedPort())});
     Outcome<KivoNSGetServerAddressResult> outcome;
     std::unique_ptr<CKivoNSAddressRequest> request;
     Run(&request, [&](CKivoNSAddressRequest* r) { r->GetKivoNSAddress(3000, outcome.Handler()); });
@@ -249,7 +278,7 @@ TEST_F(NameServiceRequestTest, ARedirectMovesTheRequestToItsLastUsableAddress) {
             "}}, "
             R"({")" +
             own + R"(": {"ipv4_addrs": [""], "port": )" + dead + "}}]}");
-        UseServers({Server(protocol)});
+        UseGroup({Server(protocol)});
         Outcome<KivoNSNtpServerConfigResult> outcome;
         std::unique_ptr<CKivoNSNtpServerConfigRequest> request;
         Run(&request, [&](CKivoNSNtpServerConfigRequest* r) {
@@ -267,7 +296,7 @@ TEST_F(NameServiceRequestTest, TheFirstSuccessWinsOverASilentServer) {
     ASSERT_TRUE(silent.running());
     silent.Call(R"({"cmd": "set", "type": 14, "silent": true})");
     Set(R"({"cmd": "set", "type": 14, "data": {"crypto_rand": "r", "groups": [{"group_name": "g", "quic_addrs": ["127.0.0.1:5"]}]}})");
-    UseServers({Server(kUDP, silent.port()), Server(kTCP), NameServerAddressInfo()});
+    UseGroup({Server(kUDP, silent.port()), Server(kTCP)});
     Outcome<KivoNSGetNetAgentAddressResult> outcome;
     std::unique_ptr<CKivoNSNetAgentAddressRequest> request;
     Run(&request, [&](CKivoNSNetAgentAddressRequest* r) {
@@ -276,7 +305,9 @@ TEST_F(NameServiceRequestTest, TheFirstSuccessWinsOverASilentServer) {
     ASSERT_TRUE(outcome.Wait(10000));
     ASSERT_TRUE(outcome.result);
     EXPECT_EQ(0u, outcome.result->error);
-    EXPECT_EQ(std::vector<std::string>{"127.0.0.1:5"}, outcome.result->info.addresses);
+    ASSERT_EQ(1u, outcome.result->groups.size());
+    EXPECT_EQ("r", outcome.result->crypto_rand);
+    EXPECT_EQ(std::vector<std::string>{"127.0.0.1:5"}, outcome.result->groups[0].quic_addresses);
     Delete(&request);
     EXPECT_EQ(1, outcome.calls);
 }
@@ -296,7 +327,7 @@ TEST_F(NameServiceRequestTest, WithoutServersRequestsAnswerAtOnce) {
     EXPECT_EQ(kKivoNSErrorNoAddress, list.result->error);
 
     // Only unusable addresses: no attempt starts.
-    UseServers({NameServerAddressInfo(), Server(2)});
+    manager_->SetKivoNSServerAddress({NameServerAddressInfo()}, 1);
     Outcome<KivoNSGetServerAddressResult> unusable;
     Delete(&list_request);
     Run(&list_request,
@@ -310,7 +341,7 @@ TEST_F(NameServiceRequestTest, WithoutServersRequestsAnswerAtOnce) {
 
 TEST_F(NameServiceRequestTest, DeletingARunningRequestDropsItsHandler) {
     Set(R"({"cmd": "set", "type": 6, "hold": true, "data": {"ipv4_addrs": ["10.1.1.1"]}})");
-    UseServers({Server(kTCP), Server(kUDP)});
+    UseGroup({Server(kUDP), Server(kTCP)});
     Outcome<KivoNSDomainResolveResult> outcome;
     std::unique_ptr<KivoNSResolveRequest> request;
     Run(&request,
@@ -325,6 +356,75 @@ TEST_F(NameServiceRequestTest, DeletingARunningRequestDropsItsHandler) {
     Set(R"({"cmd": "release"})");
     Set(R"({"cmd": "release"})");
     EXPECT_FALSE(outcome.Wait(800));
+}
+
+TEST_F(NameServiceRequestTest, AResolveWhoseFirstGroupIsSilentMovesTheNextRunOn) {
+    FakeService silent("name_service_fake");
+    ASSERT_TRUE(silent.running());
+    silent.Call(R"({"cmd": "set", "type": 6, "silent": true})");
+    Set(R"({"cmd": "set", "type": 6, "data": {"ipv4_addrs": ["10.1.1.1"]}})");
+    // Groups [u0 silent], [u1, t0].
+    manager_->SetKivoNSServerAddress(
+        {Server(kTCP), Server(kUDP, silent.port()), Server(kUDP)}, 2);
+
+    Outcome<KivoNSDomainResolveResult> first;
+    std::unique_ptr<KivoNSResolveRequest> request;
+    Run(&request, [&](KivoNSResolveRequest* r) { r->ResolveDomain("a.example", 300, first.Handler()); });
+    ASSERT_TRUE(first.Wait());
+    EXPECT_FALSE(first.result);
+    ASSERT_TRUE(first.event);
+    ASSERT_EQ(1u, first.event->attempts.size());
+    EXPECT_EQ(kKivoNSErrorTimeout, first.event->attempts[0].code);
+    EXPECT_EQ(static_cast<uint32_t>(silent.port()), first.event->attempts[0].port);
+    Delete(&request);
+
+    Outcome<KivoNSDomainResolveResult> second;
+    Run(&request, [&](KivoNSResolveRequest* r) { r->ResolveDomain("a.example", 3000, second.Handler()); });
+    ASSERT_TRUE(second.Wait());
+    ASSERT_TRUE(second.result);
+    ASSERT_TRUE(second.event);
+    ASSERT_EQ(2u, second.event->attempts.size());
+    int ended = 0;
+    for (const auto& attempt : second.event->attempts) {
+        EXPECT_EQ(static_cast<uint32_t>(fake_->port()), attempt.port);
+        EXPECT_EQ(0u, attempt.code);
+        ended += attempt.end_time != 0 ? 1 : 0;
+    }
+    // The success ended the other attempt, which keeps end time 0.
+    EXPECT_EQ(1, ended);
+    EXPECT_NE(second.event->attempts[0].protocol, second.event->attempts[1].protocol);
+    Delete(&request);
+    // The winner is remembered alone.
+    ASSERT_EQ(1u, manager_->GetCurrentAddressList().size());
+    EXPECT_EQ(fake_->port(), manager_->GetCurrentAddressList()[0].port);
+}
+
+TEST_F(NameServiceRequestTest, OnlyInitAndResolveMoveTheAddressManager) {
+    FakeService silent("name_service_fake");
+    ASSERT_TRUE(silent.running());
+    silent.Call(R"({"cmd": "set", "type": 14, "silent": true})");
+    silent.Call(R"({"cmd": "set", "type": 1, "silent": true})");
+    manager_->SetKivoNSServerAddress({Server(kTCP), Server(kUDP, silent.port()), Server(kUDP)}, 2);
+    auto current_port = [&] { return manager_->GetCurrentAddressList()[0].port; };
+
+    Outcome<KivoNSGetNetAgentAddressResult> agent;
+    std::unique_ptr<CKivoNSNetAgentAddressRequest> agent_request;
+    Run(&agent_request, [&](CKivoNSNetAgentAddressRequest* r) {
+        r->GetNetAgentAddressInfo(300, agent.Handler());
+    });
+    ASSERT_TRUE(agent.Wait());
+    ASSERT_TRUE(agent.result);
+    EXPECT_EQ(kKivoNSErrorTimeout, agent.result->error);
+    Delete(&agent_request);
+    EXPECT_EQ(silent.port(), current_port());
+
+    Outcome<KivoNSInitResult> init;
+    std::unique_ptr<KivoNSInitRequest> init_request;
+    Run(&init_request, [&](KivoNSInitRequest* r) { r->RequestInitService(300, false, init.Handler()); });
+    ASSERT_TRUE(init.Wait());
+    EXPECT_FALSE(init.result);
+    Delete(&init_request);
+    EXPECT_EQ(fake_->port(), current_port());
 }
 
 }  // namespace

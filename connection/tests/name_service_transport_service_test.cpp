@@ -104,7 +104,7 @@ class NameServiceTransportTest : public ::testing::Test {
     CKIVOTaskBase* task_ = nullptr;
     KIVO::UTILS::CKivoQueueRunner runner_;
     std::unique_ptr<FakeService> fake_;
-    KivoNSInitRequestConfig app_;
+    KivoAppInfo app_;
     std::unique_ptr<KivoNSImpl> transport_;  // used on the task only
 };
 
@@ -159,10 +159,10 @@ TEST_F(NameServiceTransportTest, AStartOfAnotherKindOrWithoutIdOrDelegateIsRefus
             Make(protocol, kKivoNSKindInit);
             EXPECT_FALSE(transport_->DomainResolve("id-3", 100, "a.example", Record(&seen)));
             EXPECT_FALSE(
-                transport_->InitNameService("", 100, KivoNSEntranceSwitches(),
+                transport_->InitNameService("", 100, KivoNSInitRequestConfig(),
                                             [](const std::shared_ptr<KivoNSInitResult>&) {}));
             EXPECT_FALSE(
-                transport_->InitNameService("id-3", 100, KivoNSEntranceSwitches(), nullptr));
+                transport_->InitNameService("id-3", 100, KivoNSInitRequestConfig(), nullptr));
             EXPECT_FALSE(transport_->SetServerAddress("127.0.0.1", 2, 0));
             EXPECT_FALSE(transport_->SetServerAddress("", 2, 53));
         });

@@ -89,7 +89,10 @@ TEST_F(NsQueryTest, ResultsPassTheClientCodeAndContent) {
     kivo_fake_ns::SetNtpAnswer(servers);
     auto hubs = std::make_shared<KivoNSGetNetAgentAddressResult>();
     hubs->error = 6200007;
-    hubs->info.addresses = {"192.0.2.5:443"};
+    hubs->crypto_rand = "r";
+    hubs->groups.resize(1);
+    hubs->groups[0].name = "g";
+    hubs->groups[0].quic_addresses = {"192.0.2.5:443"};
     kivo_fake_ns::SetNetAgentAnswer(hubs);
     Received<KivoNSConfigEvent> trace;
     Received<KivoNSNtpEvent> ntp;
@@ -103,7 +106,9 @@ TEST_F(NsQueryTest, ResultsPassTheClientCodeAndContent) {
     EXPECT_EQ(trace.events[0]->config, "{\"trace\":1}");
     EXPECT_EQ(ntp.events[0]->servers, servers->servers);
     EXPECT_EQ(agent.events[0]->error, 6200007);
-    EXPECT_EQ(agent.events[0]->info.addresses, hubs->info.addresses);
+    EXPECT_EQ(agent.events[0]->info.random_text, "r");
+    ASSERT_EQ(agent.events[0]->info.groups.size(), 1u);
+    EXPECT_EQ(agent.events[0]->info.groups[0].quic_addresses, hubs->groups[0].quic_addresses);
 
     // With no known server address the client's own code comes through.
     auto bare = std::make_shared<DNSResolveRequest>();
@@ -203,16 +208,16 @@ TEST_F(NsQueryTest, AddressUpdateDelegateStartsOneQuery) {
     auto list = std::make_shared<KivoNSGetServerAddressResult>();
     list->addresses = LoopbackServer();
     kivo_fake_ns::SetAddressAnswer(list, 200);
-    KivoNSInitRequestConfig config;
+    KivoAppInfo config;
     config.app_id = 77;
     config.user_id = "user";
-    request->SetKivoNSInitRequestConfig(config);
+    request->SetKivoAppInfo(config);
     request->SetDNSStrategy(1);
     std::atomic<int> calls{0};
     std::atomic<uint32_t> app_id{0};
     std::atomic<int> strategy{-1};
     std::atomic<size_t> size{0};
-    auto delegate = [&](const KivoNSInitRequestConfig& c, int s,
+    auto delegate = [&](const KivoAppInfo& c, int s,
                         const std::vector<NameServerAddressInfo>& addresses) {
         app_id = c.app_id;
         strategy = s;

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "datacenter/kernel/bridge/kivo_halla_seq.h"
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/kernel/core/kivo_sync_job.h"
 #include "datacenter/kernel/route/kivo_api_route.h"
-#include "datacenter/kernel/route/kivo_api_stub_route.h"
 #include "datacenter/kernel/route/kivo_halla_dc_route.h"
 #include "datacenter/kernel/route/kivo_invalid_api.h"
+#include "datacenter/tests/api_stub_route.h"
 #include "datacenter/tests/dc_test_support.h"
 #include "datacenter/tests/fake_reporter.h"
 
@@ -134,7 +137,7 @@ TEST_F(ApiRouteTest, NullModuleIsLoggedAndIgnored) {
 }
 
 // A module whose requests are not built yet, bound to one name.
-class OneNameStub : public KivoApiStubRoute {
+class OneNameStub : public dc_test::KivoApiStubRoute {
   public:
     OneNameStub() : KivoApiStubRoute({"/stub_only/op"}) {}
 };
@@ -274,6 +277,36 @@ TEST_F(ApiRouteTest, ReplacingTheCallbackWhileResultsFlowIsSafe) {
     stop = true;
     swapper.join();
     EXPECT_EQ(recorder_.size() + other.size(), 2000u);
+}
+
+// A host clears its notification callback and frees the receiver: the clear
+// must not return while a notification is still being delivered to it.
+TEST_F(ApiRouteTest, ClearingTheNotifyCallbackWaitsForTheDeliveryInProgress) {
+    std::atomic<bool> entered{false};
+    std::atomic<bool> release{false};
+    std::atomic<bool> delivered{false};
+    router_->RegRouteNotify(
+        [&](const char*, const char*, void*) {
+            entered = true;
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            delivered = true;
+        },
+        nullptr);
+    std::thread notifier([&] { router_->RouteNotify("/x/notify_y", "{}"); });
+    ASSERT_TRUE(WaitUntil([&] { return entered.load(); }));
+    std::atomic<bool> clearing{false};
+    std::atomic<bool> delivered_when_cleared{false};
+    std::thread clearer([&] {
+        clearing = true;
+        router_->RegRouteNotify(nullptr, nullptr);
+        delivered_when_cleared = delivered.load();
+    });
+    ASSERT_TRUE(WaitUntil([&] { return clearing.load(); }));
+    release = true;
+    clearer.join();
+    notifier.join();
+    EXPECT_TRUE(delivered_when_cleared);
 }
 
 }  // namespace

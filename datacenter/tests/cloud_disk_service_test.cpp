@@ -123,19 +123,21 @@ TEST_F(CloudDiskTest, EmptyParametersAndTheTokenRule) {
 
     const struct {
         const char* params;
-        const char* sent_token;
+        std::vector<std::string> sent_tokens;  // raw JSON, in body order
     } cases[] = {
         // A caller's own token is the only one sent.
-        {"{\"sdk_token\":\"caller-tok-q2\"}", "caller-tok-q2"},
-        // An empty or non-text one gives way to the settings' token.
-        {"{\"sdk_token\":\"\"}", "settings-tok-q1"},
-        {"{\"sdk_token\":7}", "settings-tok-q1"},
+        {"{\"sdk_token\":\"caller-tok-q2\"}", {"\"caller-tok-q2\""}},
+        // An empty or non-text one is followed by the settings' token.
+        {"{\"sdk_token\":\"\"}", {"\"\"", "\"settings-tok-q1\""}},
+        {"{\"sdk_token\":7}", {"7", "\"settings-tok-q1\""}},
     };
     for (const auto& c : cases) {
         Call("/cloud_disk/move", c.params);
         sent = fake().Last();
-        EXPECT_EQ(sent.Count("sdk_token"), 1u) << c.params;
-        EXPECT_EQ(sent.Text("sdk_token"), c.sent_token) << c.params;
+        std::vector<std::string> tokens;
+        for (size_t i = 0; i < sent.Count("sdk_token"); ++i)
+            tokens.push_back(sent.Raw("sdk_token", i));
+        EXPECT_EQ(tokens, c.sent_tokens) << c.params;
     }
     // The plain body is logged, its tokens blanked.
     EXPECT_TRUE(log.Contains("BuildReqFromJson"));

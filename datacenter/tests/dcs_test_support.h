@@ -10,26 +10,37 @@
 #include <string>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "base/task/kivo_queue_runner.h"
 #include "base/task/kivo_task.h"
 
 namespace dcs_test {
 
-// A fresh folder under /tmp, removed with its content at the end.
+// A fresh folder under /tmp, removed with its content at the end. When none
+// can be made the test fails and nothing is removed (never /tmp itself).
 class TempDir {
   public:
     TempDir() {
         char pattern[] = "/tmp/dcs_test_XXXXXX";
         const char* made = mkdtemp(pattern);
-        path_ = made ? made : "/tmp";
+        owned_ = made != nullptr;
+        if (owned_)
+            path_ = made;
+        else
+            ADD_FAILURE() << "no temporary folder";
     }
-    ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+    ~TempDir() {
+        if (owned_)
+            std::system(("rm -rf '" + path_ + "'").c_str());
+    }
     // With a trailing '/'.
     std::string path() const { return path_ + "/"; }
     std::string File(const std::string& name) const { return path() + name; }
 
   private:
-    std::string path_;
+    bool owned_ = false;
+    std::string path_ = "/nonexistent/dcs_test";  // where every write fails
 };
 
 inline bool ReadFile(const std::string& path, std::string& bytes) {

@@ -138,13 +138,25 @@ TEST_F(ImModuleTest, SendsWithinHalfASecondAreRefused) {
     EXPECT_EQ(recorder().AnswersOf(second, 20000),
               std::vector<std::string>{
                   "{\"ret\":{\"code\":-10701,\"message\":\"send im message too many\"}}"});
-    // The refusal left the last send time alone.
+    // Refusals leave the last send time alone: sends a tenth of a second
+    // apart are refused only until half a second after the accepted one.
+    // Had each refusal counted as a send, none would ever pass.
+    int refused = 1;
+    std::string answer;
+    for (int n = 3; n < 40; ++n) {
+        answer = Call(kSend, "{\"n\":" + std::to_string(n) + "}");
+        if (answer.find("\"code\":-10701") == std::string::npos)
+            break;
+        ++refused;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     last_send_ = std::chrono::steady_clock::now();
-    SpacedSend("{\"n\":3}");
+    EXPECT_EQ(answer, "{\"ret\":{\"code\":0,\"message\":\"succeed\"}}");
+    EXPECT_GE(refused, 2);
     std::vector<ReceivedRequest> sent = SentTo(kSend);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].Raw("n"), "1");
-    EXPECT_EQ(sent[1].Raw("n"), "3");
+    EXPECT_EQ(sent[1].Raw("n"), std::to_string(refused + 2));
 }
 
 TEST_F(ImModuleTest, SendAndGetAnswerEveryFailureWithTheMessageError) {

@@ -68,14 +68,16 @@ TEST_F(LargeRoomLoginTest, LoginRoomRetriesNetworkTimeoutsAndAnswersOnce) {
 
 TEST_F(LargeRoomLoginTest, HeartbeatFollowsTheServicePeriodAndStreams) {
     ASSERT_TRUE(fake().Script("/large_room/heartbeat",
-                              {"{\"code\":0,\"data\":{\"interval\":7,\"room_state_seq\":4}}"}));
+                              {"{\"code\":0,\"data\":{\"interval\":1,\"room_state_seq\":4}}"}));
     ASSERT_TRUE(fake().Script("/large_room/get_room_info",
                               {"{\"code\":0,\"data\":{\"room\":{\"room_id\":31,\"seq\":4,"
                                "\"locked\":1},\"user\":{\"uid\":1234,\"role\":1}}}"}));
-    OnMain([] { Module().HeartBeatStart(); });
-    ASSERT_TRUE(Waiter::WaitFor([] { return Module().IsHeartbeatRunning(); }, 5000));
+    // One beat by hand, no timer yet: the reply's new period arms the timer,
+    // whose beats follow every second.
     Module().HeartBeat();
-    ASSERT_TRUE(Waiter::WaitFor([] { return Module().HeartbeatInterval() == 7; }, 5000));
+    ASSERT_TRUE(Waiter::WaitFor([] { return Module().HeartbeatInterval() == 1; }, 5000));
+    EXPECT_TRUE(Waiter::WaitFor([] { return Module().IsHeartbeatRunning(); }, 5000));
+    EXPECT_TRUE(WaitForRequests("/large_room/heartbeat", 3, 10000));
     ReceivedRequest beat = fake().LastTo("/large_room/heartbeat");
     EXPECT_FALSE(beat.Has("nick_name"));
     EXPECT_EQ(beat.Raw("sdk_token"), "\"tok-9\"");

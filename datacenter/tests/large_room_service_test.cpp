@@ -10,6 +10,7 @@
 #include "datacenter/kernel/core/kivo_room_service_hooks.h"
 #include "datacenter/kernel/result/kivo_result_codes.h"
 #include "datacenter/tests/large_room_test_support.h"
+#include "datacenter/tests/library_log_capture.h"
 
 namespace {
 
@@ -65,9 +66,10 @@ TEST_F(LargeRoomServiceTest, RelayedRequestsCarryTheCommonFieldsAfterTheCallers)
     const std::string answer = Call("/large_room/kickout", "{\"room_id\":\"x\",\"target\":5}");
     EXPECT_NE(answer.find("\"data\":{\"done\":1}"), std::string::npos) << answer;
     ReceivedRequest sent = fake().LastTo("/large_room/kickout");
-    // The library's body builder keeps one member per key: its own.
-    ASSERT_EQ(sent.Count("room_id"), 1u);
-    EXPECT_EQ(sent.Raw("room_id"), "\"98765\"");
+    // A key the caller also gave is sent twice, the caller's member first.
+    ASSERT_EQ(sent.Count("room_id"), 2u);
+    EXPECT_EQ(sent.Raw("room_id", 0), "\"x\"");
+    EXPECT_EQ(sent.Raw("room_id", 1), "\"98765\"");
     EXPECT_EQ(sent.Raw("target"), "5");
     EXPECT_EQ(sent.Raw("nick_name"), "\"Ann\"");
     EXPECT_EQ(sent.Raw("sdk_token"), "\"tok-9\"");
@@ -128,8 +130,9 @@ TEST_F(LargeRoomServiceTest, AttendLoginGatewayResultAndOnlineSearch) {
     ReceivedRequest page = fake().LastTo("/large_room/get_online_list");
     EXPECT_EQ(page.Raw("page_size"), "300");
     EXPECT_EQ(page.Raw("room_id"), "\"98765\"");
-    // The second page starts after the three indexed users and finishes.
-    EXPECT_EQ(page.Raw("page_start"), "3");
+    // A page shorter than the page size is the last one.
+    EXPECT_EQ(page.Raw("page_start"), "0");
+    EXPECT_EQ(SentTo("/large_room/get_online_list").size(), 1u);
     uint64_t stamp = 0;
     OnMain([&] { stamp = Module().GetCache()->m_onlineListTimestamp; });
     EXPECT_EQ(stamp, 77u);
@@ -154,12 +157,80 @@ TEST_F(LargeRoomServiceTest, AttendLoginGatewayResultAndOnlineSearch) {
     ASSERT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 5000));
 }
 
+// {"code":0,"data":{"online_num":n,"online_list":[users first ... first+count-1]}};
+// the user `nameless` (if in range) has an empty name and cannot be indexed.
+std::string OnlinePage(unsigned online_num, unsigned first, unsigned count, unsigned nameless) {
+    std::string list;
+    for (unsigned uid = first; uid < first + count; ++uid) {
+        const std::string name = uid == nameless ? "" : "u" + std::to_string(uid);
+        list += (list.empty() ? "" : ",") + std::string("{\"uid\":") + std::to_string(uid) +
+                ",\"nick_name\":\"" + name + "\"}";
+    }
+    return "{\"code\":0,\"data\":{\"online_num\":" + std::to_string(online_num) +
+           ",\"online_list\":[" + list + "]}}";
+}
+
+TEST_F(LargeRoomServiceTest, OnlineListPagingEndsAndCountsUsersReceived) {
+    const struct {
+        const char* name;
+        std::vector<std::string> pages;  // the last one repeats
+        std::vector<std::string> page_starts;
+        uint64_t indexed;
+    } cases[] = {
+        // A nameless user is never indexed, so "online_num" is never reached:
+        // the short page ends it.
+        {"short page", {OnlinePage(2, 7, 2, 8)}, {"0"}, 1},
+        // Pages go on from the users received: 300, not the 299 indexed.
+        {"nameless on a full page",
+         {OnlinePage(600, 1, 300, 5), OnlinePage(600, 301, 300, 0)},
+         {"0", "300", "600"},
+         599},
+        // A full page that brings nobody new ends it.
+        {"nothing new", {OnlinePage(900, 1, 300, 0)}, {"0", "300"}, 300},
+        // "online_num" reached after a full page: the next reply finishes
+        // without adding its users.
+        {"count reached",
+         {OnlinePage(300, 1, 300, 0), OnlinePage(300, 301, 300, 0)},
+         {"0", "300"},
+         300},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(fake().Reset());
+        ASSERT_TRUE(fake().Script("/large_room/get_online_list", c.pages));
+        OnMain([] { Module().login(kAttendText); });
+        EXPECT_EQ(Call("/large_room/set_login_room", "{\"result\":0}"), KIVO::BuildRetJsonStr(0));
+        ASSERT_TRUE(Waiter::WaitFor(
+            [this] { return OnlineState() == KivoHallaLargeRoom::OnlineCacheFinished; }, 20000))
+            << c.name;
+        std::vector<std::string> starts;
+        for (const ReceivedRequest& page : SentTo("/large_room/get_online_list"))
+            starts.push_back(page.Raw("page_start"));
+        EXPECT_EQ(starts, c.page_starts) << c.name;
+        uint64_t indexed = 0;
+        OnMain([&] { indexed = Module().GetCache()->m_onlineUserCount; });
+        EXPECT_EQ(indexed, c.indexed) << c.name;
+        EXPECT_EQ(Call("/large_room/set_logout_room", ""), KIVO::BuildRetJsonStr(0));
+        ASSERT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 5000));
+    }
+}
+
 TEST_F(LargeRoomServiceTest, ThreeFailedBeatsTakeTheUserOffline) {
-    ASSERT_TRUE(fake().Script("/large_room/heartbeat", {"{\"status\":500}"}));
+    dc_test::LibraryLogCapture& log = dc_test::LibraryLogCapture::Install();
+    log.Clear();
+    // A minute's period first, so that only the beats sent here count.
+    ASSERT_TRUE(fake().Script("/large_room/heartbeat",
+                              {"{\"code\":0,\"data\":{\"interval\":60}}", "{\"status\":500}"}));
     OnMain([] { Module().HeartBeatStart(); });
     ASSERT_TRUE(Waiter::WaitFor([] { return Module().IsHeartbeatRunning(); }, 5000));
-    for (int i = 0; i < 3; ++i)
+    Module().HeartBeat();
+    ASSERT_TRUE(Waiter::WaitFor([] { return Module().HeartbeatInterval() == 60; }, 5000));
+    for (int i = 0; i < 2; ++i)
         Module().HeartBeat();
+    ASSERT_TRUE(log.WaitFor("LargeRoom HeartBeat timeout cnt=2(", 10000));
+    dc_startup::DrainMainTask();
+    EXPECT_TRUE(Notes("/large_room/notify_user_offline").empty());
+    EXPECT_TRUE(Module().IsHeartbeatRunning());
+    Module().HeartBeat();
     ASSERT_TRUE(WaitForNotes("/large_room/notify_user_offline", 1));
     ASSERT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 5000));
     EXPECT_EQ(Notes("/large_room/notify_user_offline").size(), 1u);
@@ -211,6 +282,31 @@ TEST_F(LargeRoomServiceTest, PushedUserListAndRoomStatusBecomeNotifications) {
     EXPECT_EQ(Notes("/large_room/notify_room_status")[0],
               "{\"data\":{\"seq\":1,\"type\":2,\"locked\":1}}");
     EXPECT_NE(Call("/large_room/get_room_info", "").find("\"locked\":1"), std::string::npos);
+}
+
+// The first good beat after the network came back continues the online
+// list, unless the network was lost again before its reply.
+TEST_F(LargeRoomServiceTest, OnlineListCatchUpFollowsOnlyABeatOfAStillLiveNetwork) {
+    dc_test::LibraryLogCapture& log = dc_test::LibraryLogCapture::Install();
+    const char kCatchUp[] = "reconnect continue get online user list";
+    OnMain([] { Module().SetNetworkTypeChange(0); });
+    const struct {
+        const char* name;
+        bool lost_again;
+    } cases[] = {{"lost again", true}, {"still up", false}, {"lost again twice", true}};
+    for (const auto& c : cases) {
+        log.Clear();
+        OnMain([&c] {
+            Module().SetNetworkTypeChange(1);
+            if (c.lost_again)
+                Module().SetNetworkTypeChange(0);
+        });
+        ASSERT_TRUE(log.WaitFor("[HeartBeatSuccess:", 10000)) << c.name;
+        dc_startup::DrainMainTask();
+        EXPECT_EQ(log.Contains(kCatchUp), !c.lost_again) << c.name;
+        if (!c.lost_again)
+            OnMain([] { Module().SetNetworkTypeChange(0); });
+    }
 }
 
 TEST_F(LargeRoomServiceTest, RoomServiceHooksReachTheModule) {

@@ -76,6 +76,44 @@ TEST_F(LiveRoomTest, RelaySendsCallerParametersWithTheRoomIdentity) {
     EXPECT_EQ(sent.Text("room_id"), "98765");
 }
 
+TEST_F(LiveRoomTest, RoomInformationAndPermissionHandlersSendUnderTheNameTheyAreCalledWith) {
+    EnterAs(1);
+    dc_test::LibraryLogCapture& log = dc_test::LibraryLogCapture::Install();
+    using Handler = uint32_t (KivoHallaLive::*)(const std::string&, const std::string&);
+    const struct {
+        Handler handler;
+        const char* api;
+        const char* log_name;
+        bool nick_name;
+    } cases[] = {
+        {&KivoHallaLive::GetRoomInfo, "/live_room/get_room_info", "GetRoomInfo", true},
+        {&KivoHallaLive::SetRoomMode, "/live_room/set_room_mode", "SetRoomMode", true},
+        {&KivoHallaLive::SetChatPermisson, "/live_room/enable_chat", "SetChatPermisson", false},
+        {&KivoHallaLive::SetChatPermisson, "/live_room/disable_chat", "SetChatPermisson", false},
+        {&KivoHallaLive::SetRaiseHandPermisson, "/live_room/enable_raise_hand",
+         "SetRaiseHandPermisson", false},
+        {&KivoHallaLive::SetRaiseHandPermisson, "/live_room/disable_raise_hand",
+         "SetRaiseHandPermisson", false},
+    };
+    for (const auto& c : cases) {
+        fake().Script(c.api, {"{\"code\":0,\"data\":{\"v\":2}}"});
+        const uint32_t seq = (Live().*c.handler)(c.api, "{\"target\":3}");
+        const std::vector<std::string> answers = recorder().AnswersOf(seq, 20000);
+        ASSERT_EQ(answers.size(), 1u) << c.api;
+        EXPECT_EQ(answers[0], "{\"ret\":{\"code\":0,\"message\":\"succeed\"},\"data\":{\"v\":2}}");
+        ReceivedRequest sent = fake().LastTo(c.api);
+        EXPECT_EQ(sent.path, c.api);
+        EXPECT_EQ(sent.keys.front(), "target") << c.api;
+        EXPECT_EQ(sent.Has("nick_name"), c.nick_name) << c.api;
+        EXPECT_TRUE(
+            log.Contains(std::string(c.log_name) + ", seq: " + std::to_string(seq) + ", content: "))
+            << c.api;
+        // The router table leads to the same handler.
+        Call(c.api, "{}");
+        EXPECT_EQ(SentTo(c.api).size(), 2u) << c.api;
+    }
+}
+
 TEST_F(LiveRoomTest, PendingRequestOperationsCarryTheRequestListSeq) {
     EnterAs(1);
     OnMain([] { Live().UpdateRequestJoinLiveListSeq(41, true, true); });
@@ -190,8 +228,14 @@ TEST_F(LiveRoomTest, StatusRequestIsNotRetriedAfterOtherTransportErrors) {
     EnterAs(2);
     fake().Script("/live_room/get_room_info", {"{\"drop\":true}"});
     OnMain([] { Live().LiveRoomStatusChange(false, 3); });
-    ASSERT_TRUE(Waiter::WaitFor(
-        [&] { return log.Count("LiveRoomStatusChange, error:4294967195") == 1; }, 10000));
+    const bool ended = Waiter::WaitFor(
+        [&] { return log.Count("LiveRoomStatusChange, error:4294967195") == 1; }, 10000);
+    std::string seen;
+    for (const std::string& line : log.Lines()) {
+        if (line.find("LiveRoomStatusChange") != std::string::npos)
+            seen += line + "\n";
+    }
+    ASSERT_TRUE(ended) << seen;
     dc_startup::DrainMainTask();
     EXPECT_EQ(log.Count("LiveRoomStatusChange, seq:"), 1);
     EXPECT_EQ(log.Count(", count:"), 0);

@@ -49,7 +49,7 @@ TEST_F(UploadThroughHttpModuleTest, LogUploadReachesTheObjectStoreSigned) {
     ASSERT_EQ(puts.GetSize(), 1u);
     EXPECT_TRUE(static_cast<bool>(puts[0]["ok"])) << std::string(puts[0]["reason"]);
     EXPECT_EQ(std::string(puts[0]["host"]), "bucket." + end_point_);
-    EXPECT_FALSE(Exists(folder_ + "/report.zip"));
+    EXPECT_TRUE(upload_test::GoneSoon(folder_ + "/report.zip"));
 }
 
 TEST_F(UploadThroughHttpModuleTest, RejectedPutAndFailedAuthGiveTransportCodes) {

@@ -54,7 +54,7 @@ TEST_F(LogUploadTest, UploadsTheZipWithSignedAuthAndPut) {
     EXPECT_TRUE(static_cast<bool>(puts[0]["ok"])) << std::string(puts[0]["reason"]);
     EXPECT_EQ(std::string(puts[0]["host"]).rfind("bucket.oss.test", 0), 0u);
     EXPECT_GT(static_cast<int>(puts[0]["size"]), 0);
-    EXPECT_FALSE(Exists(folder_ + "/report.zip"));
+    EXPECT_TRUE(upload_test::GoneSoon(folder_ + "/report.zip"));
     bool uploading = true;
     OnMain([&] { uploading = upload_->uploading; });
     EXPECT_FALSE(uploading);

@@ -49,6 +49,21 @@ class ScriptedTransport {
     }
     void Get(const std::string& url, KIVO::HttpGetReplyCallback reply) {
         const Answer a = Take(url);
+        if (a.body == "<held>") {  // no reply until ReplyHeld
+            std::lock_guard<std::mutex> lock(mutex_);
+            held_.push_back(std::move(reply));
+            return;
+        }
+        main_.runner()->post_job([reply, a] { reply(1, nullptr, BodyOf(a), a.error); },
+                                 main_.task());
+    }
+    // Answers the index-th request that was held.
+    void ReplyHeld(size_t index, const Answer& a) {
+        KIVO::HttpGetReplyCallback reply;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            reply = held_.at(index);
+        }
         main_.runner()->post_job([reply, a] { reply(1, nullptr, BodyOf(a), a.error); },
                                  main_.task());
     }
@@ -88,6 +103,7 @@ class ScriptedTransport {
     std::vector<Answer> answers_;
     std::vector<std::string> urls_;
     std::vector<std::string> bodies_;
+    std::vector<KIVO::HttpGetReplyCallback> held_;
 };
 
 class PreferenceFetchTest : public ::testing::Test {
@@ -106,7 +122,7 @@ class PreferenceFetchTest : public ::testing::Test {
             std::lock_guard<std::mutex> lock(mutex_);
             notes_.push_back(name + " " + json);
         };
-        env.next_seq = [] { return 7u; };
+        env.next_seq = [this] { return next_seq_++; };
         env.runner = main_.runner();
         env.main_task = main_.task();
         env.on_refetch_queued = [this](int64_t delay) {
@@ -148,6 +164,7 @@ class PreferenceFetchTest : public ::testing::Test {
     std::shared_ptr<KIVO::KivoHallaSettings> settings_;
     std::unique_ptr<KivoHallaPreferenceFetch> fetch_;
     std::atomic<bool> inited_{true};
+    std::atomic<uint32_t> next_seq_{7};
     std::mutex mutex_;
     std::vector<std::string> notes_;
     std::vector<int64_t> delays_;
@@ -222,6 +239,30 @@ TEST_F(PreferenceFetchTest, RefusalsAndCodes) {
     EXPECT_EQ(KivoHallaPreferenceFetch::CodeOfError(1300404), -101);
     EXPECT_EQ(KivoHallaPreferenceFetch::TryUrl("ftp://x", 1, 5), "ftp://x?kivotoken=5");
     EXPECT_EQ(KivoHallaPreferenceFetch::TryUrl("https-http://x", 1, 5).substr(0, 5), "https");
+}
+
+// Stopping the connection centre drops a request without a reply: the uninit
+// forgets that fetch, so the next init fetches again, and a reply of the
+// forgotten fetch that still comes is dropped.
+TEST_F(PreferenceFetchTest, AFetchDroppedByTheShutdownDoesNotBlockTheNextOne) {
+    SetPreferenceUrl("https://pref.example/p");
+    transport_.Script({{0, "<held>"}});
+    ASSERT_NE(fetch_->FetchPreferenceData(), 0u);
+    ASSERT_TRUE(dcs_test::WaitFor([&] { return transport_.Urls().size() == 1; }));
+    EXPECT_EQ(fetch_->FetchPreferenceData(), 0u);  // still in flight
+    main_.runner()->sync_job([&] { fetch_->ForgetFetchInFlight(); }, main_.task());
+
+    ASSERT_NE(fetch_->FetchPreferenceData(), 0u);
+    ASSERT_TRUE(dcs_test::WaitFor([&] { return transport_.Urls().size() == 2; }));
+    // The forgotten fetch's reply, while the new one is in flight: dropped.
+    transport_.ReplyHeld(0, {0, Document("{\"req_freq\":77}")});
+    main_.Drain();
+    EXPECT_TRUE(Notes().empty());
+    transport_.ReplyHeld(1, {0, Document("{\"req_freq\":88}")});
+    ASSERT_TRUE(WaitNotes(1));
+    main_.Drain();
+    EXPECT_EQ(Notes().size(), 1u);
+    EXPECT_EQ(settings_->GetRequestFrequence(), 88u);
 }
 
 TEST_F(PreferenceFetchTest, OnlyTheNewestQueuedRefetchRuns) {

@@ -269,7 +269,7 @@ TEST_F(PushClient, BadFramesAreDroppedAndGarbageCostsTheConnection) {
     ASSERT_TRUE(WaitCount("logouts", 1));
     ASSERT_TRUE(WaitCount("get_messages", 2));
 
-    // Bad magic: the client drops the connection; the next tick reconnects.
+    // Bad magic: the client drops the connection and reconnects.
     ASSERT_TRUE(Call(
         R"({"cmd":"raw","hex":"00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff"})"));
     ASSERT_TRUE(WaitCount("client_closed", 1));
@@ -282,6 +282,33 @@ TEST_F(PushClient, BadFramesAreDroppedAndGarbageCostsTheConnection) {
         R"({"cmd":"raw","hex":"1346090000000000010065000000000000000000f0ffffff0000000000000200"})"));
     ASSERT_TRUE(WaitCount("client_closed", 2));
     ASSERT_TRUE(WaitCount("logins", 3));
+}
+
+TEST_F(PushClient, StreamErrorReconnectsAtOnceAndFetchesWhatWasHeld) {
+    const char kBadMagic[] =
+        R"({"cmd":"raw","hex":"00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff"})";
+    Start();  // a heartbeat a minute away: only the reconnect brings the message
+    push_->Login();
+    ASSERT_TRUE(WaitCount("get_messages", 1));
+    ASSERT_TRUE(Call(kBadMagic));
+    // Pushed while the client is away: the service holds it for the next fetch.
+    ASSERT_TRUE(Call(R"({"cmd":"set","messages":[{"MessageID":"held","Title":"h"}]})"));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return Delivered() >= 1 && env_.Callbacks()[0].find("\"held\"") != std::string::npos;
+        },
+        5000));
+    EXPECT_EQ(2, Count("connections"));
+    EXPECT_TRUE(Logged("stream error, reconnect in 0 ms"));
+
+    // Errors that follow each other back off, doubling.
+    for (const char* wait : {"1000", "2000"}) {
+        const int logins = Count("logins");
+        ASSERT_TRUE(WaitUntil([&] { return Count("open") == 1; }));
+        ASSERT_TRUE(Call(kBadMagic));
+        ASSERT_TRUE(WaitUntil([&] { return Logged(std::string("reconnect in ") + wait + " ms"); }));
+        ASSERT_TRUE(WaitCount("logins", logins + 1));
+    }
 }
 
 TEST_F(PushClient, SetTokenSendsOnlyANewValidTokenAndNeverLogsIt) {

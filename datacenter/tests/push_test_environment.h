@@ -20,7 +20,7 @@ class TestEnvironment : public KIVO::IPushEnvironment {
     unsigned platform = 2;
     bool sorvel_sdk = false;
     std::string device_id = "dev-1";
-    unsigned app_version = 30201;
+    uint64_t app_version = 30201;
     std::string app_version_string = "3.2.1";
     unsigned distribution = 7;
     std::string push_host = "http://127.0.0.1";
@@ -45,7 +45,7 @@ class TestEnvironment : public KIVO::IPushEnvironment {
         return Locked([&] { return device_id; });
     }
     std::string GetAppInfo(const std::string& key) override { return "info:" + key; }
-    unsigned GetAppVersion() override { return app_version; }
+    uint64_t GetAppVersion() override { return app_version; }
     std::string GetAppVersionString() override { return app_version_string; }
     unsigned GetDistributionNumber() override { return distribution; }
     std::string GetPushHost() override {

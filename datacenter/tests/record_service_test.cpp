@@ -36,11 +36,12 @@ TEST_F(RecordTest, StartSendsTheRecordingFieldsAndAnswersTheReplyWhole) {
     ReceivedRequest sent = fake().Last();
     ASSERT_EQ(sent.error, "");
     EXPECT_EQ(sent.path, "/record/start");
-    // One "streams", carrying the caller's text.
-    EXPECT_EQ(sent.keys,
-              (std::vector<std::string>{"mode", "app_id", "common_data", "device_id", "pid",
-                                        "room_id", "secret_id", "streams", "uid", "verify_type"}));
-    EXPECT_EQ(sent.Text("streams"), "s1,s2");
+    // The caller's "streams", then the same text among the library's fields.
+    EXPECT_EQ(sent.keys, (std::vector<std::string>{"mode", "streams", "app_id", "common_data",
+                                                   "device_id", "pid", "room_id", "secret_id",
+                                                   "streams", "uid", "verify_type"}));
+    EXPECT_EQ(sent.Text("streams", 0), "s1,s2");
+    EXPECT_EQ(sent.Text("streams", 1), "s1,s2");
     EXPECT_EQ(sent.Raw("room_id"), "987");
     EXPECT_EQ(sent.Raw("verify_type"), "4");
     EXPECT_EQ(sent.Raw("uid"), "1234");
@@ -53,8 +54,9 @@ TEST_F(RecordTest, StreamsOfAnotherTypeStayAsSentAndEmptyParametersSendEmptyStre
     ReceivedRequest sent = fake().Last();
     ASSERT_EQ(sent.error, "");
     EXPECT_EQ(sent.path, "/record/stop");
-    EXPECT_EQ(sent.Count("streams"), 1u);
-    EXPECT_EQ(sent.Raw("streams"), "[\"a\",\"b\"]");
+    EXPECT_EQ(sent.Count("streams"), 2u);
+    EXPECT_EQ(sent.Raw("streams", 0), "[\"a\",\"b\"]");
+    EXPECT_EQ(sent.Raw("streams", 1), "\"\"");
 
     Call("/record/stop", "");
     sent = fake().Last();
@@ -87,8 +89,9 @@ TEST_F(RecordTest, TheSettingsTokenIsAlwaysSentAndTheBodyIsNotLogged) {
     Settings()->SetSDKToken("rec-tok-1");
     Call("/record/start", "{\"sdk_token\":\"own\",\"marker\":\"rec-body-marker\"}");
     ReceivedRequest sent = fake().Last();
-    EXPECT_EQ(sent.Count("sdk_token"), 1u);
-    EXPECT_EQ(sent.Text("sdk_token"), "rec-tok-1");
+    EXPECT_EQ(sent.Count("sdk_token"), 2u);
+    EXPECT_EQ(sent.Text("sdk_token", 0), "own");
+    EXPECT_EQ(sent.Text("sdk_token", 1), "rec-tok-1");
     EXPECT_EQ(sent.Text("marker"), "rec-body-marker");
     // The router logs the call's parameters; no line shows the built body.
     for (const std::string& line : log.Lines())

@@ -88,17 +88,20 @@ TEST_F(RequestJsonTest, Seq7BodyOrderCommonDataAndOpenSslEquality) {
     EXPECT_EQ(decrypted, plain);
 }
 
-TEST_F(RequestJsonTest, LibraryValuesReplaceSameNamedParameters) {
+TEST_F(RequestJsonTest, SameNamedMembersAreSentTwiceTheCallersFirst) {
     VariantMap map{{"app_id", 5ull}, {"secret_id", std::string("lib")}};
     const std::string plain = S(KIVO::BuildReqFromVariantMap(
         3, "{\"secret_id\":\"host\",\"x\":1,\"common_data\":{\"seq\":99},\"app_id\":0}", map, false,
         0));
     EXPECT_EQ(MemberNames(plain),
-              (std::vector<std::string>{"x", "app_id", "common_data", "secret_id"}));
-    rapidjson::Document doc;
-    doc.Parse(plain.c_str());
-    EXPECT_STREQ(doc["secret_id"].GetString(), "lib");
-    EXPECT_EQ(doc["common_data"]["seq"].GetUint(), 3u);
+              (std::vector<std::string>{"secret_id", "x", "common_data", "app_id", "app_id",
+                                        "common_data", "secret_id"}));
+    EXPECT_EQ(plain.find("{\"secret_id\":\"host\",\"x\":1,\"common_data\":{\"seq\":99},"
+                         "\"app_id\":0,\"app_id\":5,\"common_data\":{"),
+              0u)
+        << plain;
+    EXPECT_NE(plain.find("\"seq\":3,"), std::string::npos) << plain;
+    EXPECT_NE(plain.find(",\"secret_id\":\"lib\"}"), std::string::npos) << plain;
 }
 
 TEST_F(RequestJsonTest, ParameterTextsThatAreNotObjectsGiveEmpty) {

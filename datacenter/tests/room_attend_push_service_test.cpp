@@ -1,7 +1,8 @@
 // A room login brings the push channel up end to end: "/room/attend" against
 // the fake room service logs in to the fake push server, whose messages reach
-// the host; heartbeats keep the channel, a closed connection is reopened on
-// the next tick and UnInit stops the heartbeat.
+// the host; the application's push token logs in again; heartbeats keep the
+// channel, a closed connection is reopened on the next tick and UnInit stops
+// the heartbeat.
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "datacenter/kernel/bridge/kivo_halla_callback_index.h"
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
+#include "datacenter/kernel/exports/halladc_exports_system.h"
 #include "datacenter/kernel/route/kivo_halla_dc_route.h"
 #include "datacenter/tests/room_fake_support.h"
 #include "testing/fake_service.h"
@@ -104,8 +106,11 @@ TEST(RoomAttendPush, AttendLogsInToThePushServiceAndKeepsTheChannel) {
                                         reinterpret_cast<void*>(&OnPushMessage), &delivered);
     dc_startup::RouterRecorder recorder;
     const std::string data = kivo::testing::MakeTempDirectory("attend_push_data") + "/";
-    recorder.AnswerOf(Impl().GetRouter()->RouteExecute(
-        "/base/init", dc_startup::InitParams(room.port(), data, "")));
+    std::string init = dc_startup::InitParams(room.port(), data, "");
+    const std::string version = "\"app_version\":\"3.2.1\"";
+    ASSERT_NE(init.find(version), std::string::npos);
+    init.replace(init.find(version), version.size(), "\"app_version\":\"2.3.1\"");
+    recorder.AnswerOf(Impl().GetRouter()->RouteExecute("/base/init", init));
     ASSERT_TRUE(Impl().IsInited());
     Impl().GetSettings()->SetExternVersion("gw-1");
 
@@ -141,6 +146,8 @@ TEST(RoomAttendPush, AttendLogsInToThePushServiceAndKeepsTheChannel) {
             token_sent = token_sent || field.GetInt() == 4;
         EXPECT_FALSE(token_sent) << "Token (field 4) must be absent";
         EXPECT_EQ(std::string(login["Token"].GetString()), "");
+        // The packed version of "2.3.1" whole, beyond 32 bits.
+        EXPECT_EQ(std::string(login["common"]["AppVersion"].GetString()), "2211924934656");
     }
 
     // 3. GetMessageReq after the login; its two messages reach the host.
@@ -187,7 +194,18 @@ TEST(RoomAttendPush, AttendLogsInToThePushServiceAndKeepsTheChannel) {
         EXPECT_EQ(std::string(list[0]["message_id"].GetString()), "p1");
     }
 
-    // 5. Heartbeats every 200 ms; a closed connection is reopened and logged
+    // 5. The application's token, set through the exported call after init,
+    // logs in again with it.
+    {
+        const int before = push.Count("logins");
+        kivo_halladc_push_set_token(R"({"push_token":"app-token-7"})");
+        ASSERT_TRUE(push.WaitCount("logins", before + 1));
+        auto state = push.State();
+        const rapidjson::Value& login = (*state)["state"]["logins"][static_cast<unsigned>(before)];
+        EXPECT_EQ(std::string(login["PushToken"].GetString()), "app-token-7");
+    }
+
+    // 6. Heartbeats every 200 ms; a closed connection is reopened and logged
     // in again on a later tick.
     ASSERT_TRUE(push.WaitCount("heartbeats", 2));
     const int connections = push.Count("connections");

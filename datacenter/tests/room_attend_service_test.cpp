@@ -92,16 +92,19 @@ TEST_F(RoomAttendTest, SdkTokenFromTheCallerOrTheSettings) {
     ReceivedRequest sent = LastLogin();
     EXPECT_EQ(sent.Count("sdk_token"), 1u);
     EXPECT_EQ(sent.Text("sdk_token"), "caller-tok");
-    EXPECT_EQ(sent.Count("verify_type"), 1u);
-    EXPECT_EQ(sent.Raw("verify_type"), "6");
+    // The caller's "verify_type" first, then the library's (the same value).
+    EXPECT_EQ(sent.Count("verify_type"), 2u);
+    EXPECT_EQ(sent.Raw("verify_type", 0), "6");
+    EXPECT_EQ(sent.Raw("verify_type", 1), "6");
     EXPECT_EQ(Settings()->GetSDKToken(), "caller-tok");
     EXPECT_EQ(Settings()->GetVerifyType(), 6u);
 
-    // An empty token of the caller gives way to the stored one.
+    // An empty token of the caller is followed by the stored one.
     Call("/room/attend", "{\"sdk_token\":\"\"}");
     sent = LastLogin();
-    EXPECT_EQ(sent.Count("sdk_token"), 1u);
-    EXPECT_EQ(sent.Text("sdk_token"), "caller-tok");
+    EXPECT_EQ(sent.Count("sdk_token"), 2u);
+    EXPECT_EQ(sent.Text("sdk_token", 0), "");
+    EXPECT_EQ(sent.Text("sdk_token", 1), "caller-tok");
     Call("/room/attend", "{}");
     EXPECT_EQ(LastLogin().Text("sdk_token"), "caller-tok");
 }

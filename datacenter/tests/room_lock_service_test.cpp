@@ -8,12 +8,12 @@
 
 #include "datacenter/kernel/bridge/kivo_halla_seq.h"
 #include "datacenter/kernel/modules/room/kivo_halla_conference.h"
+#include "datacenter/tests/library_log_capture.h"
 #include "datacenter/tests/room_fake_support.h"
 
 namespace {
 
 using room_test::ReceivedRequest;
-
 
 std::atomic<unsigned> g_seq{0};
 std::atomic<int> g_code{1};
@@ -76,13 +76,43 @@ TEST_F(RoomLockTest, MalformedParametersSendNothing) {
     EXPECT_TRUE(fake().SentTo("/conference/").empty());
 }
 
-TEST_F(RoomLockTest, ServiceCodes) {
-    ASSERT_TRUE(fake().Script("/conference/lock", {"{\"code\":17,\"message\":\"busy\"}"}));
-    EXPECT_EQ(Lock("/room/lock", "{\"id\":\"r\"}"),
-              "{\"ret\":{\"code\":17,\"message\":\"error\"}}");
-    ASSERT_TRUE(fake().Script("/conference/unlock", {"{\"code\":5}"}));
-    EXPECT_EQ(Lock("/any/name", "{\"id\":\"r\"}", true),
-              "{\"ret\":{\"code\":5,\"message\":\"error\"}}");
+TEST_F(RoomLockTest, ServiceCodesAndTheirLogLines) {
+    dc_test::LibraryLogCapture& log = dc_test::LibraryLogCapture::Install();
+    const struct {
+        bool unlock;
+        const char* entry;
+        const char* answer;
+        int level;  // of the line that tells the outcome
+        const char* line;
+    } cases[] = {
+        // The codes that carry a payload are received content, even when not 0.
+        {false, "{\"code\":17,\"message\":\"busy\"}",
+         "{\"ret\":{\"code\":17,\"message\":\"error\"}}", 2, ", receive content: "},
+        {true, "{\"code\":22}", "{\"ret\":{\"code\":22,\"message\":\"error\"}}", 2,
+         ", receive content: "},
+        {false, "{\"code\":10010}", "{\"ret\":{\"code\":10010,\"message\":\"error\"}}", 2,
+         ", receive content: "},
+        {true, "{\"code\":10013}", "{\"ret\":{\"code\":10013,\"message\":\"error\"}}", 2,
+         ", receive content: "},
+        {true, "{\"code\":5,\"message\":\"no\"}", "{\"ret\":{\"code\":5,\"message\":\"error\"}}", 4,
+         ", json ret code != 0, {"},
+        {false, "{\"raw\":\"<html>down</html>\"}",
+         "{\"ret\":{\"code\":-103,\"message\":\"respond parse failed\"}}", 4,
+         ", failed to decrypted"},
+    };
+    for (const auto& c : cases) {
+        const char* name = c.unlock ? "UnlockConference" : "LockConference";
+        ASSERT_TRUE(fake().Script(c.unlock ? "/conference/unlock" : "/conference/lock", {c.entry}));
+        log.Clear();
+        EXPECT_EQ(Lock(c.unlock ? "/any/name" : "/room/lock", "{\"id\":\"r\"}", c.unlock), c.answer)
+            << c.entry;
+        const std::string head = std::string(name) + ", uSeq: ";
+        EXPECT_EQ(log.CountAt(c.level, c.line), 1) << c.entry;
+        EXPECT_EQ(log.Count(head), 1) << c.entry;
+        // Not the lines of the "/room" request pipeline.
+        EXPECT_FALSE(log.Contains("failed to decrypted : ")) << c.entry;
+        EXPECT_FALSE(log.Contains("json ret code != 0,5(")) << c.entry;
+    }
 }
 
 TEST_F(RoomLockTest, DirectCallsGoToTheirSlot) {

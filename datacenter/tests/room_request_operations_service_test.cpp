@@ -10,6 +10,7 @@
 #include "datacenter/kernel/core/kivo_room_service_hooks.h"
 #include "datacenter/kernel/modules/room/kivo_halla_conference.h"
 #include "datacenter/kernel/result/kivo_result_codes.h"
+#include "datacenter/tests/library_log_capture.h"
 #include "datacenter/tests/room_fake_support.h"
 
 namespace {
@@ -124,10 +125,18 @@ TEST_F(RoomOperationsTest, GetUserAttendStatusPostsToTheNameItIsCalledWith) {
 }
 
 TEST_F(RoomOperationsTest, InvalidParametersSendNothingOnAnyOperation) {
+    dc_test::LibraryLogCapture& log = dc_test::LibraryLogCapture::Install();
     for (const char* api : {"/room/kickout", "/room/end", "/room/quit", "/room/get",
-                            "/room/get_assistants", "/room/update", "/room/get_server_room_id"}) {
-        EXPECT_EQ(Call(api, "{bad"), KIVO::BuildRetJsonStr(-2)) << api;
+                            "/room/get_assistants", "/room/update", "/room/get_server_room_id",
+                            "/room/disable_chat", "/room/enable_chat", "/room/withdraw"}) {
+        uint32_t seq = 0;
+        EXPECT_EQ(Call(api, "{bad", &seq), KIVO::BuildRetJsonStr(-2)) << api;
+        // The line names the handler the call came through.
+        const std::string handler = std::string(api).substr(std::string("/room/").size());
+        EXPECT_EQ(log.Count("[" + handler + ":"), 1) << api;
+        EXPECT_TRUE(log.Contains("API ERROR Invalid Params, seq: " + std::to_string(seq)));
     }
+    EXPECT_FALSE(log.Contains("[AnswerInvalidParams:"));
     EXPECT_TRUE(fake().Received().empty());
     EXPECT_TRUE(resets_.empty());
 }

@@ -55,19 +55,21 @@ TEST_F(RoomRequestTest, EmptyParametersSendTheCommonFieldsOnly) {
     EXPECT_EQ(static_cast<unsigned>(sent.Value("common_data")["seq"]), seq);
 }
 
-TEST_F(RoomRequestTest, CallerMembersComeFirstAndTheLibraryFieldsWin) {
+TEST_F(RoomRequestTest, CallerMembersComeFirstThenTheLibraryFieldsEvenWhenNamedAlike) {
     Settings()->SetSDKToken("tok-1");
     Settings()->SetCurrentConferenceID("987");
-    Call("/room/kickout", "{\"kick_uid\":77,\"uid\":5,\"z\":\"x\"}");
+    Call("/room/kickout", "{\"kick_uid\":77,\"uid\":4242,\"z\":\"x\"}");
     ReceivedRequest sent = fake().Last();
     ASSERT_EQ(sent.error, "") << sent.path;
-    ASSERT_GE(sent.keys.size(), 3u);
-    EXPECT_EQ(sent.keys[0], "kick_uid");
+    EXPECT_EQ(sent.keys,
+              (std::vector<std::string>{"kick_uid", "uid", "z", "app_id", "common_data",
+                                        "device_id", "meeting_id", "pid", "room_id", "sdk_token",
+                                        "secret_id", "uid", "verify_type"}));
     EXPECT_EQ(sent.Raw("kick_uid"), "77");
     EXPECT_EQ(sent.Text("z"), "x");
-    // One "uid", the library's: a body never carries a key twice.
-    EXPECT_EQ(sent.Count("uid"), 1u);
-    EXPECT_EQ(sent.Raw("uid"), "1234");
+    // The caller's "uid" reaches the service first, the library's after it.
+    EXPECT_EQ(sent.Raw("uid", 0), "4242");
+    EXPECT_EQ(sent.Raw("uid", 1), "1234");
     EXPECT_EQ(sent.Text("sdk_token"), "tok-1");
     EXPECT_EQ(sent.Text("meeting_id"), "987");
     EXPECT_EQ(sent.Text("room_id"), "987");
@@ -224,16 +226,22 @@ TEST_F(RoomRequestTest, LogLinesKeepSecretsOut) {
     log.Clear();
     Settings()->SetSDKToken("secret-tok-9");
     Settings()->SetLoginSeq(1);
-    ASSERT_TRUE(
-        fake().Script("/room/v2/kickout",
-                      {"{\"code\":0,\"data\":{\"room_token\":\"rt-5\",\"v\":\"seen\"}}",
-                       "{\"code\":9,\"message\":\"m9\",\"data\":{\"app_signature\":\"sig-7\"}}",
-                       "{\"raw\":\"<p>room_token: plain-3</p>\"}"}));
+    ASSERT_TRUE(fake().Script(
+        "/room/v2/kickout",
+        {"{\"code\":0,\"data\":{\"room_token\":\"rt-5\",\"v\":\"seen\"}}",
+         "{\"code\":9,\"message\":\"m9\",\"data\":{\"app_signature\":\"sig-7\"}}",
+         "{\"raw\":\"<p>room_token: plain-3</p>\"}",
+         // An error page that quotes a request: its secret is
+         // masked in the result line as in the raw-body line.
+         "{\"raw\":\"<html><pre>{\\\"sdk_token\\\": \\\"html-tok-4\\\"}</pre></html>\"}"}));
     uint32_t seq = 0;
     EXPECT_NE(Call("/room/kickout", "{\"password\":\"pw-1\"}", &seq).find("rt-5"),
               std::string::npos);
     Call("/room/kickout", "");
     Call("/room/kickout", "");
+    // The caller still receives the page whole.
+    EXPECT_NE(Call("/room/kickout", "").find("html-tok-4"), std::string::npos);
+    EXPECT_TRUE(log.Contains("RouteCallbck, seq: "));
     EXPECT_TRUE(log.Contains("API_room_kickout, seq: " + std::to_string(seq) +
                              ", api:/room/v2/kickout, content: "));
     EXPECT_TRUE(log.Contains("API_Meeting_kickout, uSeq: " + std::to_string(seq) + ", net seq: "));
@@ -242,7 +250,7 @@ TEST_F(RoomRequestTest, LogLinesKeepSecretsOut) {
     EXPECT_TRUE(log.Contains("failed to decrypted"));
     const std::string cipher_start = "\"s\":\"";
     for (const std::string& line : log.Lines()) {
-        for (const char* secret : {"secret-tok-9", "rt-5", "sig-7", "pw-1"})
+        for (const char* secret : {"secret-tok-9", "rt-5", "sig-7", "pw-1", "html-tok-4"})
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
         EXPECT_EQ(line.find(cipher_start), std::string::npos) << line;
     }

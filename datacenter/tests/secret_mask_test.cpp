@@ -22,6 +22,11 @@ TEST(SecretMask, BlanksSecretMembersAtAnyDepth) {
         {"{\"data\":{\"usersig\":\"u\",\"user_sig\":\"v\",\"signal\":1}}",
          "{\"data\":{\"usersig\":\"\",\"user_sig\":\"\",\"signal\":1}}"},
         {"{\"plain\":1}", "{\"plain\":1}"},
+        // Texts are masked by what they hold: JSON, or a page quoting it.
+        {"{\"message\":\"{\\\"room_token\\\":\\\"x\\\",\\\"n\\\":1}\"}",
+         "{\"message\":\"{\\\"room_token\\\":\\\"\\\",\\\"n\\\":1}\"}"},
+        {"[\"<p>\\\"sdk_token\\\": \\\"t\\\"</p>\",\"token free\"]",
+         "[\"<p>\\\"sdk_token\\\": \\\"\\\"</p>\",\"token free\"]"},
     };
     for (const auto& entry : cases)
         EXPECT_EQ(MaskSecrets(entry.in), entry.out) << entry.in;

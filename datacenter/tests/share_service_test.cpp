@@ -142,8 +142,9 @@ TEST_F(ShareTest, RequestsGoUnderTheRoomFamilyNameAndAnswerUnderIt) {
         EXPECT_EQ(sent.Raw("uid"), "1234");
         EXPECT_EQ(sent.Text("device_id"), Impl().GetDeviceIdText());
         // The stored token goes out whether or not the caller sent one.
-        EXPECT_EQ(sent.Count("sdk_token"), 1u);
-        EXPECT_EQ(sent.Text("sdk_token"), "stored-tok-z9");
+        EXPECT_EQ(sent.Count("sdk_token"), 2u);
+        EXPECT_EQ(sent.Text("sdk_token", 0), "caller-tok");
+        EXPECT_EQ(sent.Text("sdk_token", 1), "stored-tok-z9");
     }
     // The plain body of a share request is never logged.
     EXPECT_FALSE(log.Contains("caller-tok"));

@@ -108,8 +108,10 @@ TEST_F(StartupTest, SecondInitBeforeTheFirstJobIsRefused) {
     EXPECT_TRUE(IsInitAnswer(answer)) << answer;
     EXPECT_EQ(recorder_.AnswerOf(second), KIVO::BuildRetJsonStr(-2));
     EXPECT_TRUE(Impl().IsInited());
-    // The preference announcement follows the answer.
-    ASSERT_TRUE(recorder_.WaitForNotification("/base/notify_preference"));
+    // The preference announcement follows the answer: after every try
+    // (the fake has no preference document) of both URLs, which on a busy
+    // machine takes more than the usual ten seconds.
+    ASSERT_TRUE(recorder_.WaitForNotification("/base/notify_preference", 1, 60000));
     std::vector<dc_startup::Message> all = recorder_.All();
     size_t answer_at = all.size(), notify_at = all.size();
     for (size_t i = 0; i < all.size(); ++i) {

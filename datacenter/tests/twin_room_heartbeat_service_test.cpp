@@ -95,6 +95,17 @@ TEST_P(TwinHeartbeatTest, HeartbeatCarriesTheRoomAndIsNeverAnswered) {
     EXPECT_TRUE(recorder().All().empty());
 }
 
+// The room ends with the library: no heartbeat of it runs on after uninit.
+TEST_P(TwinHeartbeatTest, UninitDisarmsTheHeartbeat) {
+    OnMain([this] { Self().HeartBeatStart(); });
+    ASSERT_TRUE(Waiter::WaitFor([&] { return Self().IsHeartbeatStarted(); }, 5000));
+    Impl().UnInit();
+    EXPECT_TRUE(Waiter::WaitFor([&] { return !Self().IsHeartbeatStarted(); }, 5000));
+    EXPECT_EQ(Self().GetRoomStatus(), TwinRoomModule::LoginNone);
+    room_test::StartLibraryAgainst(fake(), "twin_heartbeat_again", &recorder());
+    ASSERT_TRUE(Impl().IsInited());
+}
+
 TEST_P(TwinHeartbeatTest, ReplyIntervalSetsThePeriod) {
     RunTaskWithoutTimer();
     // No data: the period stays; zero is not a period.

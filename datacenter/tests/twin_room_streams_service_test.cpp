@@ -43,6 +43,10 @@ class TwinStreamsTest : public twin_test::TwinRoomTest,
     void LoadRoom() {
         ASSERT_TRUE(fake().Script(Api("get_attendee_list"), {kAttendeeReply}));
         OnMain([this] {
+            // From 0, so that the wait below waits for this load.
+            Self().RoomStatusSerializer().Reset();
+            Self().UserStatusSerializer().Reset();
+            Self().UserListSerializer().Reset();
             Self().RoomStatusSerializer().RemoteFetch(
                 "{\"data\":{\"room\":{\"seq\":5,\"room_id\":31},\"user\":{\"uid\":1234}}}", false);
             Self().GetAttendeeList(0, false);
@@ -134,26 +138,58 @@ TEST_P(TwinStreamsTest, AGapLeftOpenIsDeliveredAndFetched) {
     EXPECT_TRUE(WaitForRequests(Api("get_attendee_list"), 1));
 }
 
-TEST_P(TwinStreamsTest, RoomStatusIsAnsweredFirstAndTypeFiveReloadsTheAttendees) {
-    LoadRoom();
-    ASSERT_TRUE(fake().Script(Api("get_attendee_list"), {kAttendeeReply}));
-    const uint32_t seq =
-        Push("set_room_status", "{\"seq\":6,\"type\":5,\"locked\":1,\"room_mode\":\"2\"}");
-    ASSERT_TRUE(WaitForNotes(Api("notify_room_status"), 1));
-    std::vector<dc_startup::Message> all = recorder().All();
-    ASSERT_GE(all.size(), 2u);
-    EXPECT_EQ(all[0].seq, seq);
-    EXPECT_EQ(all[0].api, "/meeting_room/set_room_status");
-    EXPECT_EQ(all[0].json, KIVO::BuildRetJsonStr(0));
-    EXPECT_EQ(all[1].json, "{\"data\":{\"seq\":6,\"type\":5,\"locked\":1,\"room_mode\":\"2\"}}");
-    // Both user streams start over and the attendees come again, silently.
-    EXPECT_TRUE(WaitForRequests(Api("get_attendee_list"), 1));
-    ASSERT_TRUE(
-        Waiter::WaitFor([&] { return Self().UserListSerializer().LocalSeq() == 3; }, 10000));
-    EXPECT_TRUE(Notes(Api("notify_user_list_status")).empty());
-    const std::string room = Call(Api("get_room_info"), "");
-    EXPECT_NE(room.find("\"locked\":1,"), std::string::npos) << room;
-    EXPECT_NE(room.find("\"room_mode\":2,"), std::string::npos) << room;
+TEST_P(TwinStreamsTest, RoomStatusIsAnsweredFirstAndTypesFourAndFiveReloadTheAttendees) {
+    // The reload's numbers are behind the loaded ones (3 and 4): only streams
+    // that started over take them. Its list differs, yet nothing is announced.
+    const char kReload[] =
+        "{\"code\":0,\"data\":{\"attendee_list_seq\":2,\"gb_personal_state_seq\":1,"
+        "\"attendee_list\":[{\"uid\":1234,\"role\":4},{\"uid\":55,\"role\":1}]}}";
+    const struct {
+        int type;
+        bool reloads;
+    } cases[] = {{5, true}, {4, true}, {3, false}, {6, false}};
+    unsigned room_seq = 6;
+    for (const auto& c : cases) {
+        LoadRoom();
+        ASSERT_TRUE(fake().Script(Api("get_attendee_list"), {kReload}));
+        const std::string change = "{\"seq\":" + std::to_string(room_seq++) +
+                                   ",\"type\":" + std::to_string(c.type) +
+                                   ",\"locked\":1,\"room_mode\":\"2\"}";
+        const uint32_t seq = Push("set_room_status", change);
+        ASSERT_TRUE(WaitForNotes(Api("notify_room_status"), 1)) << c.type;
+        // The answer comes first, then the change passed on as it came; the
+        // library's own notifications may come in between.
+        std::vector<dc_startup::Message> all = recorder().All();
+        auto answer = std::find_if(all.begin(), all.end(),
+                                   [&](const dc_startup::Message& m) { return m.seq == seq; });
+        auto note = std::find_if(all.begin(), all.end(), [&](const dc_startup::Message& m) {
+            return m.api == Api("notify_room_status");
+        });
+        ASSERT_TRUE(answer != all.end() && note != all.end()) << c.type;
+        EXPECT_LT(answer - all.begin(), note - all.begin());
+        EXPECT_EQ(answer->api, "/meeting_room/set_room_status");
+        EXPECT_EQ(answer->json, KIVO::BuildRetJsonStr(0));
+        EXPECT_EQ(note->json, "{\"data\":" + change + "}");
+        if (c.reloads) {
+            // Both user streams start over and the attendees come again, silently.
+            ASSERT_TRUE(
+                Waiter::WaitFor([&] { return Self().UserListSerializer().LocalSeq() == 2; }, 10000))
+                << c.type;
+            EXPECT_EQ(Self().UserStatusSerializer().LocalSeq(), 1u) << c.type;
+            EXPECT_EQ(AttendeeUids(), (std::vector<uint64_t>{55, 1234})) << c.type;
+        } else {
+            dc_startup::DrainMainTask();
+            EXPECT_TRUE(SentTo(Api("get_attendee_list")).empty()) << c.type;
+            EXPECT_EQ(Self().UserListSerializer().LocalSeq(), 3u) << c.type;
+            EXPECT_EQ(Self().UserStatusSerializer().LocalSeq(), 4u) << c.type;
+        }
+        dc_startup::DrainMainTask();
+        EXPECT_TRUE(Notes(Api("notify_user_list_status")).empty()) << c.type;
+        EXPECT_TRUE(Notes(Api("notify_user_status")).empty()) << c.type;
+        const std::string room = Call(Api("get_room_info"), "");
+        EXPECT_NE(room.find("\"locked\":1,"), std::string::npos) << room;
+        EXPECT_NE(room.find("\"room_mode\":2,"), std::string::npos) << room;
+    }
     // A stale one is still answered.
     EXPECT_EQ(Call("/meeting_room/set_room_status", "{\"seq\":1}"), KIVO::BuildRetJsonStr(0));
 }
@@ -172,12 +208,13 @@ TEST_P(TwinStreamsTest, HeartbeatShowingNewerStreamsStartsACatchUp) {
     ASSERT_TRUE(
         fake().Script(Api("get_attendee_list"),
                       {"{\"code\":0,\"data\":{\"attendee_list_seq\":8,\"gb_personal_state_seq\":6,"
-                       "\"attendee_list\":[{\"uid\":99,\"role\":3},{\"uid\":1234,\"role\":4,"
-                       "\"nick_name\":\"Ann\",\"camera\":0},{\"uid\":77,\"role\":32},{\"uid\":88,"
-                       "\"role\":2}]}}"}));
+                       "\"attendee_list\":[{\"uid\":99,\"role\":3},{\"uid\":66,\"role\":1},"
+                       "{\"uid\":1234,\"role\":4,\"nick_name\":\"Ann\",\"camera\":0},"
+                       "{\"uid\":55,\"role\":4},{\"uid\":77,\"role\":32},{\"uid\":44,\"role\":32},"
+                       "{\"uid\":88,\"role\":2}]}}"}));
     OnMain([this] { Self().HeartBeat(); });
     ASSERT_TRUE(WaitForNotes(Api("notify_room_status"), 1));
-    ASSERT_TRUE(WaitForNotes(Api("notify_user_list_status"), 3));
+    ASSERT_TRUE(WaitForNotes(Api("notify_user_list_status"), 6));
     dc_startup::DrainMainTask();
     // One fetch per stream that fell behind.
     EXPECT_EQ(SentTo(Api("get_attendee_list")).size(), 1u);
@@ -213,23 +250,32 @@ TEST_P(TwinStreamsTest, HeartbeatShowingNewerStreamsStartsACatchUp) {
                   "\"role\":4,\"uid\":1234,\"wait\":1}]}}"});
     // Who joined first, in list order, typed by role; then who left.
     std::vector<std::string> list = Notes(Api("notify_user_list_status"));
-    ASSERT_EQ(list.size(), 3u);
-    EXPECT_NE(list[0].find("\"delta\":1,"), std::string::npos) << list[0];
-    EXPECT_NE(list[0].find("\"type\":-1,\"uid\":99,"), std::string::npos) << list[0];
-    EXPECT_NE(list[1].find("\"type\":4,\"uid\":88,"), std::string::npos) << list[1];
-    EXPECT_NE(list[2].find("\"delta\":-1,"), std::string::npos) << list[2];
-    EXPECT_NE(list[2].find("\"type\":5,\"uid\":9223372036854775808,"), std::string::npos)
-        << list[2];
-    EXPECT_EQ(AttendeeUids(), (std::vector<uint64_t>{77, 88, 99, 1234}));
+    const char* const expected[] = {
+        "\"delta\":1,",  "\"type\":-1,\"uid\":99,",  // role 3
+        "\"delta\":1,",  "\"type\":1,\"uid\":66,",   // role 1
+        "\"delta\":1,",  "\"type\":3,\"uid\":55,",   // role 4
+        "\"delta\":1,",  "\"type\":2,\"uid\":44,",   // role 32
+        "\"delta\":1,",  "\"type\":4,\"uid\":88,",   // role 2
+        "\"delta\":-1,", "\"type\":5,\"uid\":9223372036854775808,",
+    };
+    ASSERT_EQ(list.size(), 6u);
+    for (size_t i = 0; i < list.size(); ++i) {
+        EXPECT_NE(list[i].find(expected[2 * i]), std::string::npos) << list[i];
+        EXPECT_NE(list[i].find(expected[2 * i + 1]), std::string::npos) << list[i];
+    }
+    EXPECT_EQ(AttendeeUids(), (std::vector<uint64_t>{44, 55, 66, 77, 88, 99, 1234}));
     EXPECT_EQ(Self().UserStatusSerializer().LocalSeq(), 6u);
 }
 
 TEST_P(TwinStreamsTest, RelaysPassTheCallersMembersAndAnswerTheReply) {
     ASSERT_TRUE(fake().Script(Api("set_room_info"), {"{\"code\":0,\"data\":{\"x\":1}}"}));
-    EXPECT_EQ(Call(Api("set_room_info"), "{\"allow_chat\":1}"),
+    EXPECT_EQ(Call(Api("set_room_info"), "{\"allow_chat\":1,\"uid\":4242}"),
               "{\"ret\":{\"code\":0,\"message\":\"succeed\"},\"data\":{\"x\":1}}");
     ReceivedRequest sent = fake().LastTo(Api("set_room_info"));
     EXPECT_EQ(sent.Raw("allow_chat"), "1");
+    EXPECT_EQ(sent.keys[1], "uid");
+    EXPECT_EQ(sent.Raw("uid", 0), "4242");
+    EXPECT_EQ(sent.Raw("uid", 1), "1234");
     EXPECT_FALSE(sent.Has("nick_name"));
     for (const char* key : {"uid", "meeting_id", "room_id", "pid", "secret_id", "app_id",
                             "verify_type", "sdk_token", "device_id", "common_data"})

@@ -19,9 +19,7 @@ KivoCallbackBridge::KivoCallbackBridge() {
 void KivoCallbackBridge::RegisterCallback(int index, void* function, void* user_context) {
     if (!InRange(index))
         return;
-    std::lock_guard<std::recursive_mutex> lock(lock_);
-    slots_[index] = function ? std::make_pair(function, user_context)
-                             : std::make_pair<void*, void*>(nullptr, nullptr);
+    slots_[index].Set(function ? Slot(function, user_context) : Slot(nullptr, nullptr));
 }
 
 void* KivoCallbackBridge::GetCallbackFunc(int index) const {
@@ -32,11 +30,21 @@ void* KivoCallbackBridge::GetUserContext(int index) const {
     return Get(index).second;
 }
 
-std::pair<void*, void*> KivoCallbackBridge::Get(int index) const {
+KivoCallbackBridge::Slot KivoCallbackBridge::Get(int index) const {
     if (!InRange(index))
         return {nullptr, nullptr};
-    std::lock_guard<std::recursive_mutex> lock(lock_);
-    return slots_[index];
+    return slots_[index].Get();
+}
+
+bool KivoCallbackBridge::Call(int index, const std::function<void(const Slot&)>& deliver) const {
+    if (!InRange(index))
+        return false;
+    return slots_[index].Call([&](const Slot& slot) {
+        if (!slot.first)
+            return false;
+        deliver(slot);
+        return true;
+    });
 }
 
 }  // namespace KIVO

@@ -1,13 +1,17 @@
 // The four callbacks a gateway caller registers, with their user contexts.
 //
-// Any thread may register or read; a recursive mutex guards the slots. A
-// delivery reads function and context in one locked step (Get) and calls the
-// function after the lock is released. An index outside 0..3 stores nothing
+// Any thread may register or deliver. A delivery (Call) reads function and
+// context together and runs with no lock held; a registration that replaces
+// or clears a slot returns only once no delivery of the old function is
+// still running (unless it is made from inside such a delivery), so the
+// caller may then destroy its receiver. An index outside 0..3 stores nothing
 // and reads as empty.
 #pragma once
 
-#include <mutex>
+#include <functional>
 #include <utility>
+
+#include "base/thread/kivo_callback_slot.h"
 
 namespace KIVO {
 
@@ -21,6 +25,9 @@ enum KivoCallbackIndex {
 
 class KivoCallbackBridge {
   public:
+    // Function and user context of one slot.
+    using Slot = std::pair<void*, void*>;
+
     KivoCallbackBridge();
     KivoCallbackBridge(const KivoCallbackBridge&) = delete;
     KivoCallbackBridge& operator=(const KivoCallbackBridge&) = delete;
@@ -30,11 +37,12 @@ class KivoCallbackBridge {
     void* GetCallbackFunc(int index) const;
     void* GetUserContext(int index) const;
     // Function and context of one slot, read together.
-    std::pair<void*, void*> Get(int index) const;
+    Slot Get(int index) const;
+    // Runs deliver(slot) when the slot holds a function; false when empty.
+    bool Call(int index, const std::function<void(const Slot&)>& deliver) const;
 
   private:
-    mutable std::recursive_mutex lock_;
-    std::pair<void*, void*> slots_[kCallbackCount] = {};
+    KivoCallbackSlot<Slot> slots_[kCallbackCount];
 };
 
 }  // namespace KIVO

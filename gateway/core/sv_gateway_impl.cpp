@@ -2,6 +2,7 @@
 #include "gateway/log/kivo_logger.h"
 
 #include <atomic>
+#include <mutex>
 
 #include "base/json/kivo_json_parser.h"
 #include "base/socket/kivo_task_io.h"
@@ -26,9 +27,14 @@ constexpr int kTaskPriorityMiddle = 1;
 
 std::atomic<SVGatewayImpl*> g_gateway{nullptr};
 
+// The first start arranges for all tasks to stop at exit, before the static
+// objects built so far go away.
 void StartIfStopped(CKIVOTaskBase* task) {
-    if (task && !task->IsStarted())
-        task->Start();
+    if (!task || task->IsStarted())
+        return;
+    static std::once_flag exit_stop;
+    std::call_once(exit_stop, [] { CKIVOTaskBase::StopAllAtExit(); });
+    task->Start();
 }
 
 }  // namespace
@@ -94,36 +100,61 @@ uint32_t SVGatewayImpl::Init(const char* config) {
     const uint32_t seq = GATEWAY::KivoGetNextSeq();
     auto text = std::make_shared<std::string>(config ? config : "");
     AsyncRunInMainTask([this, seq, text] {
-        if (initialized_) {
+        // Every init is answered: a caller waits for it.
+        if (initState_ != kInitNone) {
             GW_INFO(kTag, "[%s], already init", __func__);
+            InitCallback(seq, GATEWAY::kCodeAlreadyInit, "");
             return;
         }
         UTILS::KivoJsonParser json(text->c_str());
-        if (!json.IsValid())
+        if (!json.IsValid() || !json.GetDoc()->IsObject()) {
+            GW_ERROR(kTag, "[%s], init config is not a json object", __func__);
+            InitCallback(seq, GATEWAY::kCodeInvalidParams, "");
             return;
+        }
         std::string folder;
         if (json.HasMember("log") && json["log"].IsValid())
             folder = json["log"]["folder"].GetString().c_str();
         setting_.logFolder = folder;
         if (json.HasMember("strata_istest"))
             setting_.isTest = static_cast<bool>(json["strata_istest"]);
+        ReadServiceCommandSenders(json);
         GW_INFO(kTag, "Gateway version : %s", SVGatewaySetting::GetSdkVersion());
         GW_INFO(kTag, "[%s], /base/init, seq: %u, init config: %s", __func__, seq,
                 GATEWAY::LogSafe(*text).c_str());
         halladc_->Init(*text, seq);
-        initialized_ = true;
+        initState_ = kInitRunning;
+        initSeq_ = seq;
     });
     return seq;
+}
+
+// Each init sets them from its own configuration; without: the service's role alone.
+void SVGatewayImpl::ReadServiceCommandSenders(const UTILS::KivoJsonParser& config) {
+    setting_.serviceCommandSenders = {std::string()};
+    if (!config.HasMember("service_command_senders"))
+        return;
+    UTILS::KivoJsonParser list = config["service_command_senders"];
+    setting_.serviceCommandSenders.clear();
+    for (unsigned i = 0; i < list.GetSize(); ++i)
+        setting_.serviceCommandSenders.push_back(static_cast<std::string>(list[i]));
+}
+
+void SVGatewayImpl::InitFinished(uint32_t seq, int code, const char* data) {
+    // Initialised only when the data-centre library agreed.
+    if (initState_ == kInitRunning && seq == initSeq_)
+        initState_ = code == 0 ? kInitDone : kInitNone;
+    InitCallback(seq, code, data);
 }
 
 uint32_t SVGatewayImpl::UnInit() {
     const uint32_t seq = GATEWAY::KivoGetNextSeq();
     GW_INFO(kTag, "[%s], request seq: %u", "UnInit", seq);
     AsyncRunInMainTask([this, seq] {
-        if (initialized_) {
+        if (initState_ != kInitNone) {
             GW_INFO(kTag, "[%s], first uninit", __func__);
             halladc_->UnInit();
-            initialized_ = false;
+            initState_ = kInitNone;
         }
         UninitCallback(seq);
         GW_INFO(kTag, "[%s], success", __func__);
@@ -171,13 +202,12 @@ void SVGatewayImpl::Dispatch(const GatewayApiContextPtr& context) {
 void SVGatewayImpl::ExecuteCallback(uint32_t seq,
                                     const std::string& api,
                                     const std::string& result) {
-    auto slot = bridge_.Get(kCallbackExecute);
-    if (!slot.first)
-        return;
-    GW_INFO(kTag, "[callback] %s, seq: %u, api: %s, result:%s", "ExecuteCallback", seq, api.c_str(),
-            GATEWAY::LogSafe(result).c_str());
-    reinterpret_cast<kivo_gateway_execute_callback_func>(slot.first)(seq, api.c_str(),
-                                                                     result.c_str(), slot.second);
+    bridge_.Call(kCallbackExecute, [&](const KivoCallbackBridge::Slot& slot) {
+        GW_INFO(kTag, "[callback] %s, seq: %u, api: %s, result:%s", "ExecuteCallback", seq,
+                api.c_str(), GATEWAY::LogSafe(result).c_str());
+        reinterpret_cast<kivo_gateway_execute_callback_func>(slot.first)(
+            seq, api.c_str(), result.c_str(), slot.second);
+    });
 }
 
 void SVGatewayImpl::ExecuteCallback(const GatewayApiContextPtr& context) {
@@ -185,30 +215,27 @@ void SVGatewayImpl::ExecuteCallback(const GatewayApiContextPtr& context) {
 }
 
 void SVGatewayImpl::NotifyCallback(const std::string& name, const std::string& json) {
-    auto slot = bridge_.Get(kCallbackNotify);
-    if (!slot.first)
-        return;
-    GW_INFO(kTag, "[notify] %s, notify: %s, result: %s", "NotifyCallback", name.c_str(),
-            GATEWAY::LogSafe(json).c_str());
-    reinterpret_cast<kivo_gateway_notify_callback_func>(slot.first)(name.c_str(), json.c_str(),
-                                                                    slot.second);
+    bridge_.Call(kCallbackNotify, [&](const KivoCallbackBridge::Slot& slot) {
+        GW_INFO(kTag, "[notify] %s, notify: %s, result: %s", "NotifyCallback", name.c_str(),
+                GATEWAY::LogSafe(json).c_str());
+        reinterpret_cast<kivo_gateway_notify_callback_func>(slot.first)(name.c_str(), json.c_str(),
+                                                                        slot.second);
+    });
 }
 
 void SVGatewayImpl::InitCallback(uint32_t seq, int code, const char* data) {
-    auto slot = bridge_.Get(kCallbackInit);
-    if (!slot.first)
-        return;
-    GW_INFO(kTag, "[callback] %s, seq: %u", "InitCallback", seq);
-    reinterpret_cast<kivo_gateway_init_callback_func>(slot.first)(seq, code, data ? data : "",
-                                                                  slot.second);
+    bridge_.Call(kCallbackInit, [&](const KivoCallbackBridge::Slot& slot) {
+        GW_INFO(kTag, "[callback] %s, seq: %u", "InitCallback", seq);
+        reinterpret_cast<kivo_gateway_init_callback_func>(slot.first)(seq, code, data ? data : "",
+                                                                      slot.second);
+    });
 }
 
 void SVGatewayImpl::UninitCallback(uint32_t seq) {
-    auto slot = bridge_.Get(kCallbackUninit);
-    if (!slot.first)
-        return;
-    GW_INFO(kTag, "[callback] %s, seq: %u", "UninitCallback", seq);
-    reinterpret_cast<kivo_gateway_uninit_callback_func>(slot.first)(seq, slot.second);
+    bridge_.Call(kCallbackUninit, [&](const KivoCallbackBridge::Slot& slot) {
+        GW_INFO(kTag, "[callback] %s, seq: %u", "UninitCallback", seq);
+        reinterpret_cast<kivo_gateway_uninit_callback_func>(slot.first)(seq, slot.second);
+    });
 }
 
 uint32_t SVGatewayImpl::AsyncRunInMainTask(std::function<void()> job) {

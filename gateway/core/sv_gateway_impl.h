@@ -25,7 +25,8 @@ class CKIVOTaskIO;
 namespace KIVO {
 namespace UTILS {
 class CKivoQueueRunner;
-}
+class KivoJsonParser;
+}  // namespace UTILS
 
 class KivoLogger;
 class SVGatewayExecuteBase;
@@ -65,6 +66,9 @@ class SVGatewayImpl {
     void ExecuteCallback(const GatewayApiContextPtr& context);
     void NotifyCallback(const std::string& name, const std::string& json);
     void InitCallback(uint32_t seq, int code, const char* data);
+    // The data-centre library's answer to the init `seq`: the gateway is
+    // initialised when `code` is 0; then the init callback.
+    void InitFinished(uint32_t seq, int code, const char* data);
     void UninitCallback(uint32_t seq);
 
     // Never run on the calling thread; 0 when the task refused the job.
@@ -92,13 +96,14 @@ class SVGatewayImpl {
     SVGatewayShare& share() { return *share_; }
     SVGatewayStrataRoom& strataRoom() { return *strataRoom_; }
     SVGatewayP2PCMD& p2pCmd() { return *p2pCmd_; }
-    bool initialized() const { return initialized_; }
+    bool initialized() const { return initState_ == kInitDone; }
 
   private:
     SVGatewayImpl();
     ~SVGatewayImpl() = delete;
 
     void StartThreadIfNeeded();
+    void ReadServiceCommandSenders(const UTILS::KivoJsonParser& config);
     void Dispatch(const GatewayApiContextPtr& context);
 
     KivoCallbackBridge bridge_;
@@ -109,7 +114,9 @@ class SVGatewayImpl {
     CKIVOTaskIO* logTask_;
     std::unique_ptr<UTILS::CKivoQueueRunner> scopeHolder_;
     std::shared_ptr<KivoLogger> logger_;
-    bool initialized_ = false;  // "gateway_mt" only
+    enum InitState { kInitNone, kInitRunning, kInitDone };
+    InitState initState_ = kInitNone;  // "gateway_mt" only
+    uint32_t initSeq_ = 0;             // the init whose answer is awaited
     std::mutex startLock_;
 
     std::shared_ptr<SVGatewayBase> base_;

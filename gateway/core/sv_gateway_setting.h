@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace KIVO {
 
@@ -22,6 +23,9 @@ class SVGatewaySetting {
     std::string nickName;
     int32_t role = 2;
     bool isTest = false;
+    // User IDs whose custom commands act on this user as the service's
+    // would; the service's own role sends with the empty ID.
+    std::vector<std::string> serviceCommandSenders{std::string()};
 
   private:
     mutable std::mutex lock_;

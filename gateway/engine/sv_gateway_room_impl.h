@@ -1,7 +1,12 @@
-// The engine room as the gateway core sees it: the initialised flag that
-// the attend status check and the user-offline handling read, and the calls
-// that attend, quit and the notification handlers make. The flag is atomic
-// (engine threads read it); everything else runs on "gateway_mt".
+// The engine room: drives the audio/video engine (libKivoStrataEngine) for
+// one room at a time. Configures and initialises the engine after an
+// attend, logs it into the attended room and out again, switches camera and
+// microphone, sends the live room's online barrage, peer-to-peer custom
+// commands and the stream side information. Owns the room event object that
+// receives the engine's callbacks.
+//
+// A member of the gateway singleton. Everything runs on "gateway_mt" except
+// IsInitialized, which any thread may read.
 #pragma once
 
 #include <atomic>
@@ -10,31 +15,56 @@
 #include <string>
 #include <vector>
 
-#include "gateway/engine/gateway_engine_room.h"
-
 namespace KIVO {
+
+class SVGatewayRoomEvent;
 
 class SVGatewayRoomImpl {
   public:
-    // true after every Init, whatever the engine answered; false after UnInit.
-    bool IsInitialized() const { return initialized_.load(); }
-    int Init(uint32_t app_id, const std::string& signature, int audio_device_mode);
-    void UnInit();
-    int LogoutRoom(uint32_t seq, const std::string& room_id);
-    void SetDisconnect(const std::string& room_id, int error_code);
-    // Nothing without an engine.
-    void SendSei(const std::string& payload, int channel);
-    // Sends {"p2p_cmd":cmd,"p2p_data":data}; false without an engine or when
-    // it refused. `data_json` must be JSON.
-    bool SendCustomCommand(uint32_t cmd, const std::string& data_json,
-                           const std::vector<uint64_t>& users);
+    SVGatewayRoomImpl();
+    ~SVGatewayRoomImpl();
+    SVGatewayRoomImpl(const SVGatewayRoomImpl&) = delete;
+    SVGatewayRoomImpl& operator=(const SVGatewayRoomImpl&) = delete;
 
-    // Attaches the engine side (null detaches); call on "gateway_mt".
-    void SetEngine(std::shared_ptr<GatewayEngineRoom> engine) { engine_ = std::move(engine); }
+    // True after every Init, whatever the engine answered; false after UnInit.
+    bool IsInitialized() const { return initialized_.load(); }
+    // Registers the callbacks, sets the engine configuration when a log
+    // folder is set, initialises the engine; the engine's result.
+    // `audio_device_mode` -1: not set.
+    int Init(uint32_t app_id, const std::string& signature, int audio_device_mode);
+    // Room status 0 and callbacks cleared; the engine itself stays up.
+    void UnInit();
+    // 0 when the engine accepted; the outcome comes as a room state, which
+    // answers the call `seq`.
+    int LoginRoom(uint32_t seq,
+                  const std::string& room_id,
+                  int32_t room_type,
+                  int32_t max_attendee_count);
+    // 0 when accepted; the logout report then answers for `seq`.
+    int LogoutRoom(uint32_t seq, const std::string& room_id);
+    // Leaves the engine room without any gateway follow-up.
+    void LeaveEngineRoom(const std::string& room_id);
+    std::string GetInviteToken() const;
+    // The live room's online message; its send result answers `seq`.
+    void BroadcastOnline(uint32_t seq);
+    // False (and a log line) when the engine refused.
+    bool EnableCamera(bool on);
+    bool EnableMic(bool on);
+    // {"p2p_cmd":cmd,"p2p_data":data} to the targets: 0 when sent; -2 for
+    // command 0, no targets, data that is not JSON or an engine refusal.
+    int sendCustomCommand(uint64_t cmd,
+                          const std::string& data,
+                          const std::vector<uint64_t>& targets);
+    // Stream side information on the main channel; the result is not read.
+    void SendSei(const std::string& payload);
+    // A disconnect that the data-centre library reported.
+    void SetDisconnect(const std::string& room_id, int error_code);
+
+    SVGatewayRoomEvent& event() { return *event_; }
 
   private:
     std::atomic<bool> initialized_{false};
-    std::shared_ptr<GatewayEngineRoom> engine_;
+    std::unique_ptr<SVGatewayRoomEvent> event_;
 };
 
 }  // namespace KIVO

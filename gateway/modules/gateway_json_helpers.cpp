@@ -26,4 +26,8 @@ std::shared_ptr<std::string> ConvertVariantMapToJSON(const std::string& base,
     return out;
 }
 
+std::string TextMember(const UTILS::KivoJsonParser& json, const char* name) {
+    return json.HasMember(name) ? static_cast<std::string>(json[name]) : std::string();
+}
+
 }  // namespace KIVO

@@ -49,6 +49,36 @@ bool ReadTimestampMessage(const std::string& text, std::string* time_text) {
     return true;
 }
 
+namespace {
+bool IsPrintable(unsigned char c) {
+    return c >= 0x20 && c <= 0x7E;
+}
+}  // namespace
+
+size_t CountUnprintable(const std::string& payload) {
+    size_t count = 0;
+    for (unsigned char c : payload)
+        count += IsPrintable(c) ? 0 : 1;
+    return count;
+}
+
+std::string EscapedHead(const std::string& payload, size_t max_bytes) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    const size_t n = payload.size() < max_bytes ? payload.size() : max_bytes;
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(payload[i]);
+        if (IsPrintable(c) && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+    }
+    return out;
+}
+
 int64_t ServerOffsetFromReply(int64_t request_ms, int64_t reply_us, int64_t server_ms) {
     const int64_t fix_local = request_ms / 2 + reply_us / 2000;
     return server_ms - fix_local;

@@ -22,6 +22,12 @@ std::string BuildTimestampMessage(int64_t server_ms);
 // time digits as sent.
 bool ReadTimestampMessage(const std::string& text, std::string* time_text);
 
+// Bytes outside printable ASCII (0x20 to 0x7E).
+size_t CountUnprintable(const std::string& payload);
+// The first `max_bytes` bytes, others than printable ASCII and the
+// back-slash written as \xNN.
+std::string EscapedHead(const std::string& payload, size_t max_bytes);
+
 // server - midpoint of request (ms) and reply (us).
 int64_t ServerOffsetFromReply(int64_t request_ms, int64_t reply_us, int64_t server_ms);
 // Delay before repeating a time request that had `previous_replies` replies.

@@ -42,7 +42,7 @@ void SVGatewayBase::InitCallback(const GatewayApiContextPtr& context) {
             [gateway] { gateway->Execute("/misc/get_timestamp", std::string(), false, 0, true); },
             kTimeRequestDelayMs);
     }
-    gateway->InitCallback(context->seq, code, data.c_str());
+    gateway->InitFinished(context->seq, code, data.c_str());
 }
 
 }  // namespace KIVO

@@ -7,6 +7,7 @@
 #include "datacenter/kernel/exports/halladc_exports_system.h"
 #include "datacenter/kernel/exports/kivo_halladc_api.h"
 #include "gateway/core/sv_gateway_impl.h"
+#include "gateway/engine/room_notices.h"
 #include "gateway/engine/sv_gateway_room_impl.h"
 #include "gateway/log/gateway_log.h"
 
@@ -197,10 +198,8 @@ void SVGatewayHalladcImpl::MeetingEndNotify(const std::shared_ptr<std::string>& 
     gateway->Execute("/room/quit", std::string(), false, 0, true);
     const unsigned long long room_id = data["room_id"];
     const unsigned reason = data["reason"];
-    const int mapped = reason == 3 ? 205 : reason == 2 ? 203 : 201;
-    char text[128];
-    snprintf(text, sizeof(text), "{\"data\":{\"room_id\":%llu,\"reason\":%d}}", room_id, mapped);
-    GW_INFO(kTag, "[%s] %s", "MeetingEndNotify", text);
+    const std::string text = GATEWAY::RoomEndNotice(room_id, GATEWAY::RoomEndReason(reason));
+    GW_INFO(kTag, "[%s] %s", "MeetingEndNotify", text.c_str());
     gateway->NotifyCallback("/strata_room/notify_kickout", text);
 }
 

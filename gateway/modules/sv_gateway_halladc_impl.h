@@ -40,8 +40,6 @@ class SVGatewayHalladcImpl {
     void ExecuteCallback(uint32_t halladc_seq, const char* api, const char* result);
     void NotifyCallback(const char* name, const char* json);
 
-    size_t PendingCount() const { return pendingCalls_.size(); }
-
   private:
     void OnResult(uint32_t halladc_seq, const std::shared_ptr<std::string>& result);
     void OnNotify(const std::shared_ptr<std::string>& name,

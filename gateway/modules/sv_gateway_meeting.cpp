@@ -174,6 +174,7 @@ void SVGatewayMeeting::OnAttendResult(const GatewayApiContextPtr& context,
     const std::string signature = known_type ? model->GetAppSignature() : std::string();
     // Published whole: engine threads read the record without the main task.
     std::atomic_store(&meetingModel_, model);
+    ++attendGeneration_;
 
     if (!known_type) {
         if (!answered)
@@ -203,6 +204,7 @@ void SVGatewayMeeting::Quit(const GatewayApiContextPtr& context) {
     gateway->misc().SendTimestampStop(GatewayApiContextPtr());
     gateway->roomImpl().LogoutRoom(context->seq, model->roomId);
     SetMeetingStatus(kMeetingNotJoined);
+    ++attendGeneration_;
     gateway->halladc().Execute(context, [this](const GatewayApiContextPtr& ctx) {
         if (!ctx->needCallback)
             return;
@@ -213,6 +215,7 @@ void SVGatewayMeeting::Quit(const GatewayApiContextPtr& context) {
 
 void SVGatewayMeeting::End(const GatewayApiContextPtr& context) {
     SetMeetingStatus(kMeetingNotJoined);
+    ++attendGeneration_;
     SVGatewayImpl::Get()->halladc().Execute(context, [this](const GatewayApiContextPtr& ctx) {
         Answer(ctx, ctx->result ? *ctx->result : std::string());
     });

@@ -32,6 +32,9 @@ class SVGatewayMeeting : public SVGatewayExecuteBase {
     bool CheckMeetingStatus(const GatewayApiContextPtr& context);
     // Any thread: the whole record of the last attend, or empty.
     SVGatewayMeetingModelPtr GetMeetingModel() const;
+    // Changes at every successful attend, quit and end: work held back for
+    // one room visit compares it.
+    uint64_t attendGeneration() const { return attendGeneration_; }
 
   private:
     void Attend(const GatewayApiContextPtr& context);
@@ -42,6 +45,7 @@ class SVGatewayMeeting : public SVGatewayExecuteBase {
 
     SVMeetingStatus meetingStatus_ = kMeetingNotJoined;
     SVGatewayMeetingModelPtr meetingModel_;
+    uint64_t attendGeneration_ = 0;
 };
 
 }  // namespace KIVO

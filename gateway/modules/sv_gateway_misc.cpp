@@ -26,8 +26,8 @@ constexpr int kClockBackRetryMs = 1000;
 constexpr int kRefreshMs = 300000;
 constexpr uint32_t kWatchdogLimit = 6;
 constexpr uint32_t kSampleLogEvery = 20;
-constexpr int kSeiChannel = 0;
 constexpr size_t kMaxTimestampText = 999;
+constexpr size_t kLoggedSeiBytes = 64;
 
 bool ParseInt64(const std::string& text, int64_t* value) {
     if (text.empty())
@@ -209,7 +209,7 @@ void SVGatewayMisc::SendTimestamp() {
         return;
     const std::string payload =
         UTILS::KivoBase64Encode(text.data(), static_cast<unsigned>(text.size()));
-    SVGatewayImpl::Get()->roomImpl().SendSei(payload, kSeiChannel);
+    SVGatewayImpl::Get()->roomImpl().SendSei(payload);
 }
 
 void SVGatewayMisc::FeedWatchdog() {
@@ -239,16 +239,13 @@ void SVGatewayMisc::HandleSei(const std::string& stream_id, const std::string& p
         AcceptTimestamp(time_text, value, local_ms);
         return;
     }
-    bool printable = true;
-    for (unsigned char c : payload) {
-        if (c < 0x20 || c > 0x7E) {
-            printable = false;
-            GW_WARN(kTag, "[onRecvSEI], sei data not standards compliant   seiData:%s",
-                    payload.c_str());
-        }
-    }
-    if (!printable)
+    const size_t bad_bytes = GATEWAY::CountUnprintable(payload);
+    if (bad_bytes != 0) {
+        // One line per payload: a peer sending binary must not flood the log.
+        GW_WARN(kTag, "[onRecvSEI], sei data not standards compliant, bad bytes: %zu, seiData:%s",
+                bad_bytes, GATEWAY::EscapedHead(payload, kLoggedSeiBytes).c_str());
         return;
+    }
     std::string json = "{\"data\":{\"stream_id\":\"";
     json += JsonEscape(stream_id);
     json += "\",\"seiData\":\"";

@@ -8,10 +8,10 @@
 #include "gateway/core/gateway_result_text.h"
 #include "gateway/core/sv_gateway_impl.h"
 #include "gateway/engine/sv_gateway_room_impl.h"
+#include "gateway/modules/gateway_json_helpers.h"
 
 namespace KIVO {
 namespace {
-constexpr int kCodeInvalidParams = -2;
 
 // Leading decimal digits only; anything else ends the number.
 uint64_t LeadingDigits(const std::string& text) {
@@ -24,12 +24,6 @@ uint64_t LeadingDigits(const std::string& text) {
     return value;
 }
 
-std::string StringMember(const UTILS::KivoJsonParser& json, const char* name) {
-    if (!json.HasMember(name))
-        return std::string();
-    UTILS::KivoJsonParser member = json[name];
-    return member.IsValid() ? static_cast<std::string>(member) : std::string();
-}
 }  // namespace
 
 SVGatewayShare::SVGatewayShare() {
@@ -42,18 +36,16 @@ void SVGatewayShare::send_share_open_success(const GatewayApiContextPtr& context
     SVGatewayImpl* gateway = SVGatewayImpl::Get();
     UTILS::KivoJsonParser params(context->params ? context->params->c_str() : "");
     const unsigned long long target = params["target_user_id"];
-    const std::string share_id = StringMember(params, "share_id");
+    const std::string share_id = TextMember(params, "share_id");
     if (target == 0 || share_id.empty()) {
         gateway->ExecuteCallback(context->seq, *context->api,
-                                 BuildGatewayRet(kCodeInvalidParams, "invalid params"));
+                                 BuildGatewayRet(GATEWAY::kCodeInvalidParams, "invalid params"));
         return;
     }
     const std::string data = "{\"share_id\":\"" + JsonEscape(share_id) + "\"}";
-    const bool sent = gateway->roomImpl().SendCustomCommand(kP2PCmdOpenShareSuccess, data,
-                                                            std::vector<uint64_t>{target});
-    gateway->ExecuteCallback(context->seq, *context->api,
-                             sent ? BuildGatewayRet(0, "success")
-                                  : BuildGatewayRet(kCodeInvalidParams, "execute error"));
+    const int result = gateway->roomImpl().sendCustomCommand(kP2PCmdOpenShareSuccess, data,
+                                                             std::vector<uint64_t>{target});
+    gateway->ExecuteCallback(context->seq, *context->api, BuildRetJsonStr2(result));
 }
 
 void SVGatewayShare::receive_share_open_success(const std::string&,
@@ -61,7 +53,7 @@ void SVGatewayShare::receive_share_open_success(const std::string&,
                                                 const std::string&,
                                                 const std::string& data_json) {
     UTILS::KivoJsonParser data(data_json.c_str());
-    const std::string share_id = StringMember(data, "share_id");
+    const std::string share_id = TextMember(data, "share_id");
     if (share_id.empty())
         return;
     const uint64_t sender = LeadingDigits("0" + sender_id);

@@ -142,16 +142,17 @@ TEST_F(GatewayCoreTest, OtherMethodsAreForwardedAndAnsweredUnderTheGatewayNumber
     }
 }
 
-TEST_F(GatewayCoreTest, SecondInitGetsANumberButNoCallback) {
+TEST_F(GatewayCoreTest, InitWhileInitialisedIsAnsweredWithAnError) {
     const uint32_t again = kivo_gateway_init(config_.c_str());
-    const uint32_t refused = kivo_gateway_init("not json");
-    // Jobs run in order: once this answer is in, both inits have run.
-    const uint32_t marker = kivo_gateway_execute("/nosuch/marker", "");
-    recorder_->AnswerOf(marker);
-    EXPECT_TRUE(recorder_->Of(Event::kInit, again).empty());
-    EXPECT_TRUE(recorder_->Of(Event::kInit, refused).empty());
-    EXPECT_LT(again, refused);
-    EXPECT_LT(refused, marker);
+    const uint32_t not_json = kivo_gateway_init("not json");
+    ASSERT_TRUE(recorder_->WaitForKind(Event::kInit, not_json));
+    for (uint32_t seq : {again, not_json}) {
+        const std::vector<Event> answers = recorder_->Of(Event::kInit, seq);
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].code, -1003);
+    }
+    EXPECT_LT(again, not_json);
+    EXPECT_TRUE(KIVO::KivoHallaDCImpl::Instance().IsInited());
 }
 
 TEST_F(GatewayCoreTest, UninitAnswersFirstThenBaseUninitUnderANewNumber) {
@@ -172,6 +173,20 @@ TEST_F(GatewayCoreTest, UninitAnswersFirstThenBaseUninitUnderANewNumber) {
     recorder_->AnswerOf(marker);
     EXPECT_EQ(recorder_->Named(Event::kExecute, "/base/uninit").size(), 1u);
 
+    // Not initialised: a configuration that is not a JSON object is refused
+    // with an answer; a failed "/base/init" leaves the gateway uninitialised.
+    for (const char* bad : {"not json", "[1]", ""}) {
+        const uint32_t init = kivo_gateway_init(bad);
+        ASSERT_TRUE(recorder_->WaitForKind(Event::kInit, init)) << bad;
+        EXPECT_EQ(recorder_->Of(Event::kInit, init).front().code, -2) << bad;
+    }
+    const uint32_t failing = kivo_gateway_init("{}");
+    ASSERT_TRUE(recorder_->WaitForKind(Event::kInit, failing));
+    EXPECT_NE(recorder_->Of(Event::kInit, failing).front().code, 0);
+    bool initialized = true;
+    gateway_test::RunOnMain([&] { initialized = KIVO::SVGatewayImpl::Get()->initialized(); });
+    EXPECT_FALSE(initialized);
+
     // An init after uninit initialises again, the data-centre library too.
     // Each init sets the log folder from its own configuration (none: empty);
     // the test flag changes only when the configuration has one.
@@ -181,15 +196,19 @@ TEST_F(GatewayCoreTest, UninitAnswersFirstThenBaseUninitUnderANewNumber) {
         std::string members;  // added to the base configuration
         std::string folder;
         bool is_test;
+        std::vector<std::string> senders;  // of service commands
     };
+    const std::vector<std::string> service = {""};
     const Case cases[] = {
         {"folder and flag", ",\"strata_istest\":true,\"log\":{\"folder\":\"" + folder + "\"}",
-         folder, true},
-        {"no log member", "", "", true},
-        {"folder again", ",\"log\":{\"folder\":\"" + folder + "\"}", folder, true},
-        {"folder not a text", ",\"strata_istest\":false,\"log\":{\"folder\":3}", "", false},
+         folder, true, service},
+        {"no log member", ",\"service_command_senders\":[\"99\",\"\"]", "", true, {"99", ""}},
+        {"folder again", ",\"log\":{\"folder\":\"" + folder + "\"}", folder, true, service},
+        {"folder not a text", ",\"strata_istest\":false,\"log\":{\"folder\":3}", "", false,
+         service},
     };
-    bool initialized = false;  // uninitialised twice above
+    // The failed init left it uninitialised: the first case needs no uninit.
+    initialized = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (initialized) {
@@ -205,12 +224,15 @@ TEST_F(GatewayCoreTest, UninitAnswersFirstThenBaseUninitUnderANewNumber) {
         EXPECT_TRUE(KIVO::KivoHallaDCImpl::Instance().IsInited());
         std::string kept_folder;
         bool is_test = false;
+        std::vector<std::string> senders;
         gateway_test::RunOnMain([&] {
             kept_folder = KIVO::SVGatewayImpl::Get()->setting().logFolder;
             is_test = KIVO::SVGatewayImpl::Get()->setting().isTest;
+            senders = KIVO::SVGatewayImpl::Get()->setting().serviceCommandSenders;
         });
         EXPECT_EQ(kept_folder, c.folder);
         EXPECT_EQ(is_test, c.is_test);
+        EXPECT_EQ(senders, c.senders);
     }
     EXPECT_STREQ(kivo_gateway_get_device_id(), kivo_halladc_systems_get_guid());
 }

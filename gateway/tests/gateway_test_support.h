@@ -1,5 +1,6 @@
 // Helpers of the gateway tests: a recorder of the four gateway callbacks,
-// the data-centre library pointed at loopback, and a recording engine side.
+// the data-centre library pointed at loopback, and readers of the engine
+// stand-in's call log.
 // The gateway is a process-wide singleton: a test program shares one.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
@@ -18,8 +20,9 @@
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/tests/dc_startup_support.h"
 #include "gateway/core/sv_gateway_impl.h"
-#include "gateway/engine/gateway_engine_room.h"
+#include "gateway/engine/sv_gateway_room_impl.h"
 #include "gateway/kivo_gateway_api.h"
+#include "platform/strata_engine/kivo_strata_fake.h"
 #include "testing/fake_service.h"
 
 namespace gateway_test {
@@ -159,6 +162,15 @@ inline std::string PrepareDataCentre(int port, const std::string& name) {
     return dc_startup::InitParams(port, data, "");
 }
 
+// Initialises the gateway against the fake room service on `port`; true
+// when the init answered 0.
+inline bool StartGateway(int port, const std::string& name) {
+    Recorder recorder;
+    const uint32_t init = kivo_gateway_init(PrepareDataCentre(port, name).c_str());
+    return recorder.WaitForKind(Event::kInit, init) &&
+           recorder.Of(Event::kInit, init).front().code == 0;
+}
+
 // Runs fn on "gateway_mt" and returns once it has run.
 inline void RunOnMain(std::function<void()> fn) {
     std::mutex mutex;
@@ -174,40 +186,64 @@ inline void RunOnMain(std::function<void()> fn) {
     cv.wait_for(lock, std::chrono::seconds(20), [&] { return done; });
 }
 
-// The engine side as the outside engine would see the gateway's calls.
-class RecordingEngine : public KIVO::GatewayEngineRoom {
-  public:
-    struct Calls {
-        std::vector<std::string> log;  // "Init 11 sig -1", "UnInit", ...
-    };
-    int Init(uint32_t app_id, const std::string& signature, int mode) override {
-        Add("Init " + std::to_string(app_id) + " " + signature + " " + std::to_string(mode));
-        return 0;
-    }
-    void UnInit() override { Add("UnInit"); }
-    int LogoutRoom(uint32_t seq, const std::string& room_id) override {
-        Add("LogoutRoom " + std::to_string(seq) + " " + room_id);
-        return 0;
-    }
-    void SetDisconnect(const std::string& room_id, int code) override {
-        Add("SetDisconnect " + room_id + " " + std::to_string(code));
-    }
-    std::vector<std::string> Log() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return log_;
-    }
-    void Clear() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        log_.clear();
-    }
+// Leaves the engine room, stops the engine and uninitialises the gateway,
+// so that both libraries are quiet before the program's statics go.
+inline void StopGateway() {
+    RunOnMain([] { KIVO::SVGatewayImpl::Get()->roomImpl().UnInit(); });
+    kivo_strata_fake_reset();
+    Recorder recorder;
+    kivo_gateway_uninit();
+    recorder.WaitForNamed(Event::kExecute, "/base/uninit");
+}
 
-  private:
-    void Add(const std::string& line) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        log_.push_back(line);
+// The engine stand-in's call log: every call with its arguments as a JSON
+// array.
+inline int EngineCalls(const char* function) {
+    return kivo_strata_fake_call_count(function);
+}
+// The arguments of the `back`-th latest call (0: the latest); "" if none.
+inline std::string EngineArgs(const char* function, int back = 0) {
+    std::vector<char> buffer(4096);
+    int length =
+        kivo_strata_fake_call_args(function, back, buffer.data(), static_cast<int>(buffer.size()));
+    if (length < 0)
+        return std::string();
+    if (length >= static_cast<int>(buffer.size())) {
+        buffer.resize(static_cast<size_t>(length) + 1);
+        kivo_strata_fake_call_args(function, back, buffer.data(), static_cast<int>(buffer.size()));
     }
-    std::mutex mutex_;
-    std::vector<std::string> log_;
-};
+    return std::string(buffer.data());
+}
+inline bool WaitEngineCalls(const char* function, int count, int wait_ms = 10000) {
+    return kivo_strata_fake_wait_call_count(function, count, wait_ms);
+}
+inline kivo_user EngineUser(const char* id, const char* name = "someone") {
+    kivo_user user{};
+    snprintf(user.user_id, sizeof(user.user_id), "%s", id);
+    snprintf(user.user_name, sizeof(user.user_name), "%s", name);
+    return user;
+}
+// The names of the logged calls that begin with `prefix`, oldest first.
+inline std::vector<std::string> EngineCallNames(const std::string& prefix = "kivo_strata_") {
+    std::vector<char> buffer(1 << 16);
+    int length = kivo_strata_fake_call_log(buffer.data(), static_cast<int>(buffer.size()));
+    if (length >= static_cast<int>(buffer.size())) {
+        buffer.resize(static_cast<size_t>(length) + 1);
+        kivo_strata_fake_call_log(buffer.data(), static_cast<int>(buffer.size()));
+    }
+    std::vector<std::string> names;
+    std::string line;
+    for (const char* c = buffer.data(); *c; ++c) {
+        if (*c != '\n') {
+            line += *c;
+            continue;
+        }
+        const std::string name = line.substr(0, line.find(' '));
+        if (name.compare(0, prefix.size(), prefix) == 0)
+            names.push_back(name);
+        line.clear();
+    }
+    return names;
+}
 
 }  // namespace gateway_test

@@ -39,20 +39,10 @@ class GatewayRoomServiceTest : public ::testing::Test {
     static void SetUpTestSuite() {
         fake_ = new room_test::RoomFake();
         ASSERT_TRUE(fake_->running()) << fake_->error();
-        engine_ = std::make_shared<gateway_test::RecordingEngine>();
-        Recorder recorder;
-        const uint32_t init =
-            kivo_gateway_init(gateway_test::PrepareDataCentre(fake_->port(), "gw_room").c_str());
-        ASSERT_TRUE(recorder.WaitForKind(Event::kInit, init));
-        ASSERT_EQ(recorder.Of(Event::kInit, init).front().code, 0);
-        gateway_test::RunOnMain([] { SVGatewayImpl::Get()->roomImpl().SetEngine(engine_); });
+        ASSERT_TRUE(gateway_test::StartGateway(fake_->port(), "gw_room"));
     }
     static void TearDownTestSuite() {
-        // Quiet both libraries before the program's statics go away.
-        gateway_test::RunOnMain([] { SVGatewayImpl::Get()->roomImpl().SetEngine(nullptr); });
-        Recorder recorder;
-        kivo_gateway_uninit();
-        recorder.WaitForNamed(Event::kExecute, "/base/uninit");
+        gateway_test::StopGateway();
         delete fake_;
         fake_ = nullptr;
     }
@@ -63,7 +53,8 @@ class GatewayRoomServiceTest : public ::testing::Test {
             SVGatewayImpl::Get()->meeting().SetMeetingStatus(KIVO::kMeetingNotJoined);
             SVGatewayImpl::Get()->roomImpl().UnInit();
         });
-        engine_->Clear();
+        kivo_strata_fake_reset();
+        kivo_strata_fake_set_relay("");
     }
 
     // The one answer of a gateway call.
@@ -102,12 +93,10 @@ class GatewayRoomServiceTest : public ::testing::Test {
     }
 
     static room_test::RoomFake* fake_;
-    static std::shared_ptr<gateway_test::RecordingEngine> engine_;
     Recorder recorder_;
 };
 
 room_test::RoomFake* GatewayRoomServiceTest::fake_ = nullptr;
-std::shared_ptr<gateway_test::RecordingEngine> GatewayRoomServiceTest::engine_;
 
 TEST_F(GatewayRoomServiceTest, AttendAnswersWithoutCredentialsAndKeepsTheModel) {
     gateway_test::GatewayLogCapture& log = gateway_test::GatewayLogCapture::Install();
@@ -145,7 +134,18 @@ TEST_F(GatewayRoomServiceTest, AttendAnswersWithoutCredentialsAndKeepsTheModel) 
     EXPECT_FALSE(model->roomToken.empty());
     EXPECT_NE(model->dataText.find("\"app_token\":\"apptok-1\""), std::string::npos);
     EXPECT_NE(model->dataText.find("\"room_id\":\"r-77\""), std::string::npos);
-    EXPECT_EQ(engine_->Log(), std::vector<std::string>{"Init 778 the-sig -1"});
+    // The engine runs with the attend's credentials.
+    EXPECT_EQ(gateway_test::EngineCalls("kivo_strata_engine_init"), 1);
+    unsigned app_id = 0;
+    char signature[64] = {};
+    bool is_test = true;
+    int scenario = 0;
+    ASSERT_TRUE(
+        kivo_strata_fake_credentials(&app_id, signature, sizeof(signature), &is_test, &scenario));
+    EXPECT_EQ(app_id, 778u);
+    EXPECT_STREQ(signature, "the-sig");
+    EXPECT_FALSE(is_test);
+    EXPECT_EQ(scenario, 1);
     // The data-centre library's room token carries the same credentials.
     KIVO::SVGatewayMeetingModel from_token;
     from_token.roomToken = model->roomToken;
@@ -221,7 +221,7 @@ TEST_F(GatewayRoomServiceTest, RoomTypesChooseTheirModuleAndOthersAreRefusedOnce
               "{\"ret\":{\"code\":-1105,\"message\":\"not suport meeting type\"}}");
     gateway_test::RunOnMain([] {});
     EXPECT_EQ(recorder_.Of(Event::kExecute, seq).size(), 1u);
-    EXPECT_TRUE(engine_->Log().empty());  // no engine initialisation
+    EXPECT_EQ(gateway_test::EngineCalls("kivo_strata_engine_init"), 0);
     ASSERT_TRUE(Model());
     EXPECT_EQ(Model()->roomType, 6);
 }
@@ -242,7 +242,7 @@ TEST_F(GatewayRoomServiceTest, QuitLogsOutAndReleasesTheModel) {
     Attend("1", "{\"room_id\":\"r\"}");
     uint32_t seq = 0;
     EXPECT_EQ(Call("/room/quit", "{}", &seq), "{\"ret\":{\"code\":0,\"message\":\"succeed\"}}");
-    EXPECT_EQ(engine_->Log().back(), "LogoutRoom " + std::to_string(seq) + " r-77");
+    EXPECT_EQ(gateway_test::EngineArgs("kivo_strata_logout_room"), "[\"r-77\"]");
     EXPECT_FALSE(Model());
     EXPECT_EQ(Status(), KIVO::kMeetingNotJoined);
     EXPECT_EQ(fake_->SentTo("/room/v2/quit").size(), 1u);
@@ -278,6 +278,7 @@ TEST_F(GatewayRoomServiceTest, MeetingEndBecomesAKickoutWithTheMappedReason) {
 
 TEST_F(GatewayRoomServiceTest, AppErrorQuitsAndIsPassedOnOnlyWithData) {
     Attend("1", "{}");
+    EXPECT_EQ(kivo_strata_fake_registrant_count("room_state_update"), 1);
     const std::string error = "{\"data\":{\"code\":19,\"message\":\"\"}}";
     DataCentreNotify("/base/notify_error", "{\"nodata\":1}");
     DataCentreNotify("/base/notify_error", error);
@@ -287,7 +288,8 @@ TEST_F(GatewayRoomServiceTest, AppErrorQuitsAndIsPassedOnOnlyWithData) {
     ASSERT_EQ(passed.size(), 1u);
     EXPECT_EQ(passed[0].text, error);
     EXPECT_FALSE(SVGatewayImpl::Get()->roomImpl().IsInitialized());
-    EXPECT_EQ(engine_->Log().at(1), "UnInit");
+    // Left: the engine's callbacks are cleared.
+    EXPECT_EQ(kivo_strata_fake_registrant_count("room_state_update"), 0);
     EXPECT_EQ(Status(), KIVO::kMeetingNotJoined);
 }
 
@@ -301,26 +303,30 @@ TEST_F(GatewayRoomServiceTest, UserNotificationsAreHandledByTheGateway) {
     std::string nick;
     gateway_test::RunOnMain([&] { nick = SVGatewayImpl::Get()->setting().nickName; });
     EXPECT_EQ(nick, "Bo");
-    EXPECT_TRUE(engine_->Log().empty());  // offline ignored: engine room down
+    // Offline ignored while the engine room is down.
+    EXPECT_TRUE(recorder_.Named(Event::kNotify, "/strata_room/notify_disconnect").empty());
 
+    // Another room's offline is only logged; one without a room ID means the
+    // current room, which is then left; later ones find the engine room down.
     Attend("1", "{}");
-    engine_->Clear();
     DataCentreNotify("/meeting_room/notify_user_offline", "{\"data\":{\"room_id\":5}}");
     DataCentreNotify("/large_room/notify_user_offline", "{\"data\":{}}");
     DataCentreNotify("/edu_1v1_room/notify_user_offline", "{\"data\":{\"room_id\":7}}");
     DataCentreNotify("/live_room/notify_user_offline", "{\"data\":{\"room_id\":8}}");
     DataCentreNotify("/share/notify_share_list", "{\"data\":[]}");
     ASSERT_TRUE(recorder_.WaitForNamed(Event::kNotify, "/share/notify_share_list"));
-    EXPECT_EQ(engine_->Log(), (std::vector<std::string>{"SetDisconnect 5 -1", "SetDisconnect 0 -1",
-                                                        "SetDisconnect 7 -1"}));
     std::vector<std::string> names;
     for (const Event& e : recorder_.All()) {
         if (e.kind == Event::kNotify)
             names.push_back(e.api + " " + e.text);
     }
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"/live_room/notify_user_offline {\"data\":{\"room_id\":8}}",
-                                        "/share/notify_share_list {\"data\":[]}"}));
+    EXPECT_EQ(
+        names,
+        (std::vector<std::string>{
+            "/strata_room/notify_disconnect {\"data\":{\"room_id\":\"r-77\",\"error_code\":-1}}",
+            "/live_room/notify_user_offline {\"data\":{\"room_id\":8}}",
+            "/share/notify_share_list {\"data\":[]}"}));
+    EXPECT_FALSE(SVGatewayImpl::Get()->roomImpl().IsInitialized());
 }
 
 TEST_F(GatewayRoomServiceTest, ForwardedResultsPassUnchangedAndStrayNumbersAreDropped) {
@@ -330,18 +336,27 @@ TEST_F(GatewayRoomServiceTest, ForwardedResultsPassUnchangedAndStrayNumbersAreDr
     EXPECT_EQ(answer,
               "{\"ret\":{\"code\":0,\"message\":\"succeed\"},\"data\":{\"z\":[1,2],"
               "\"s\":\"t\"}}");
-    const room_test::ReceivedRequest sent = fake_->Last();
+    // The gateway's own clock requests reach the same fake meanwhile; the
+    // path carries the current room type's prefix.
+    room_test::ReceivedRequest sent;
+    for (room_test::ReceivedRequest& r : fake_->Received()) {
+        const std::string tail = "/plugin/get_data";
+        if (r.path.size() >= tail.size() &&
+            r.path.compare(r.path.size() - tail.size(), tail.size(), tail) == 0)
+            sent = std::move(r);
+    }
     EXPECT_EQ(sent.Text("content"), "hi");
 
-    size_t pending = 0;
-    gateway_test::RunOnMain([&] { pending = SVGatewayImpl::Get()->halladc().PendingCount(); });
+    // A number nothing waits for is dropped (the gateway's own clock
+    // requests come and go meanwhile, so the pending table is not compared).
+    gateway_test::GatewayLogCapture& log = gateway_test::GatewayLogCapture::Install();
+    const int invalid = log.Count("the seq is invalid");
     KIVO::ExecuteHalladcCallback(4000000000u, "/im/x", "{}", &SVGatewayImpl::Get()->halladc());
     KIVO::ExecuteHalladcCallback(4000000001u, "/im/x", "{}", nullptr);
     const uint32_t marker = kivo_gateway_execute("/nosuch/marker", "");
     recorder_.AnswerOf(marker);
-    size_t after = 0;
-    gateway_test::RunOnMain([&] { after = SVGatewayImpl::Get()->halladc().PendingCount(); });
-    EXPECT_EQ(after, pending);
+    EXPECT_TRUE(
+        gateway_test::WaitFor([&] { return log.Count("the seq is invalid") == invalid + 1; }));
     for (const Event& e : recorder_.All())
         EXPECT_TRUE(e.seq == seq || e.seq == marker) << e.seq;
 }

@@ -27,50 +27,19 @@ using KIVO::GatewayApiContextPtr;
 using KIVO::SVGatewayImpl;
 using KIVO::GATEWAY::LocalMs;
 
-// The engine side: records side information and custom commands.
-class SideInfoEngine : public gateway_test::RecordingEngine {
-  public:
-    struct Command {
-        std::string text;
-        std::vector<uint64_t> users;
-    };
-    void SendSei(const std::string& payload, int channel) override {
-        std::lock_guard<std::mutex> lock(mutex_);
-        sei_.push_back(payload);
-        channels_.push_back(channel);
+// The side information the gateway handed to the engine, oldest first.
+std::vector<std::string> SentSei() {
+    std::vector<std::string> payloads;
+    const int count = gateway_test::EngineCalls("kivo_strata_send_sei");
+    for (int back = count - 1; back >= 0; --back) {
+        KIVO::UTILS::KivoJsonParser args(
+            gateway_test::EngineArgs("kivo_strata_send_sei", back).c_str());
+        EXPECT_EQ(static_cast<int>(args[2]), 0);  // the main channel
+        EXPECT_EQ(static_cast<unsigned>(args[1]), static_cast<std::string>(args[0]).size());
+        payloads.push_back(static_cast<std::string>(args[0]));
     }
-    bool SendCustomCommand(const std::string& text, const std::vector<uint64_t>& users) override {
-        std::lock_guard<std::mutex> lock(mutex_);
-        commands_.push_back({text, users});
-        return accept_.load();
-    }
-    std::vector<std::string> Sei() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return sei_;
-    }
-    std::vector<int> Channels() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return channels_;
-    }
-    std::vector<Command> Commands() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return commands_;
-    }
-    void Reset() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        sei_.clear();
-        channels_.clear();
-        commands_.clear();
-        accept_ = true;
-    }
-    std::atomic<bool> accept_{true};
-
-  private:
-    std::mutex mutex_;
-    std::vector<std::string> sei_;
-    std::vector<int> channels_;
-    std::vector<Command> commands_;
-};
+    return payloads;
+}
 
 std::string Base64(const std::string& text) {
     return KIVO::UTILS::KivoBase64Encode(text.data(), static_cast<unsigned>(text.size()));
@@ -97,26 +66,17 @@ class GatewayTimeShareTest : public ::testing::Test {
     static void SetUpTestSuite() {
         fake_ = new room_test::RoomFake();
         ASSERT_TRUE(fake_->running()) << fake_->error();
-        engine_ = std::make_shared<SideInfoEngine>();
-        Recorder recorder;
-        const uint32_t init =
-            kivo_gateway_init(gateway_test::PrepareDataCentre(fake_->port(), "gw_time").c_str());
-        ASSERT_TRUE(recorder.WaitForKind(Event::kInit, init));
-        ASSERT_EQ(recorder.Of(Event::kInit, init).front().code, 0);
-        RunOnMain([] { SVGatewayImpl::Get()->roomImpl().SetEngine(engine_); });
+        ASSERT_TRUE(gateway_test::StartGateway(fake_->port(), "gw_time"));
     }
     static void TearDownTestSuite() {
         Misc().SendTimestampStop(GatewayApiContextPtr());
-        RunOnMain([] { SVGatewayImpl::Get()->roomImpl().SetEngine(nullptr); });
-        Recorder recorder;
-        kivo_gateway_uninit();
-        recorder.WaitForNamed(Event::kExecute, "/base/uninit");
+        gateway_test::StopGateway();
         delete fake_;
         fake_ = nullptr;
     }
     void SetUp() override {
         ASSERT_TRUE(fake_->Reset());
-        engine_->Reset();
+        kivo_strata_fake_reset();
     }
 
     std::string Call(const std::string& api, const std::string& params) {
@@ -141,12 +101,10 @@ class GatewayTimeShareTest : public ::testing::Test {
     }
 
     static room_test::RoomFake* fake_;
-    static std::shared_ptr<SideInfoEngine> engine_;
     Recorder recorder_;
 };
 
 room_test::RoomFake* GatewayTimeShareTest::fake_ = nullptr;
-std::shared_ptr<SideInfoEngine> GatewayTimeShareTest::engine_;
 
 // Kept first: the server clock is measured once and never reset.
 TEST_F(GatewayTimeShareTest, A_ServerTimeIsLocalUntilMeasuredThenCorrected) {
@@ -219,15 +177,18 @@ TEST_F(GatewayTimeShareTest, TimeStampsAreSentEveryTickOnlyWhileEnabled) {
     // The timer runs from the first time request on.
     recorder_.AnswerOf(kivo_gateway_execute("/misc/get_timestamp", ""));
     RunOnMain([] {});
-    EXPECT_TRUE(engine_->Sei().empty());
+    EXPECT_EQ(gateway_test::EngineCalls("kivo_strata_send_sei"), 0);
 
-    Misc().SendTimestampStart(GatewayApiContextPtr());
-    ASSERT_TRUE(WaitFor([] { return engine_->Sei().size() >= 3; }));
-    Misc().SendTimestampStop(GatewayApiContextPtr());
+    // Switched through the strata-room module, answered at once.
+    EXPECT_EQ(Call("/strata_room/send_timestamp_start", ""),
+              "{\"ret\":{\"code\":0,\"message\":\"success\"}}");
+    ASSERT_TRUE(gateway_test::WaitEngineCalls("kivo_strata_send_sei", 3));
+    EXPECT_EQ(Call("/strata_room/send_timestamp_stop", ""),
+              "{\"ret\":{\"code\":0,\"message\":\"success\"}}");
     RunOnMain([] {});
-    const size_t sent = engine_->Sei().size();
+    const int sent = gateway_test::EngineCalls("kivo_strata_send_sei");
 
-    for (const std::string& payload : engine_->Sei()) {
+    for (const std::string& payload : SentSei()) {
         std::string time;
         ASSERT_TRUE(
             KIVO::GATEWAY::ReadTimestampMessage(KIVO::UTILS::KivoBase64Decode(payload), &time))
@@ -236,12 +197,10 @@ TEST_F(GatewayTimeShareTest, TimeStampsAreSentEveryTickOnlyWhileEnabled) {
         EXPECT_NEAR(std::stod(time), expected, 20000.0);
         EXPECT_LE(payload.size(), 80u);
     }
-    for (int channel : engine_->Channels())
-        EXPECT_EQ(channel, 0);
     // Ticks after the stop send nothing.
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     RunOnMain([] {});
-    EXPECT_EQ(engine_->Sei().size(), sent);
+    EXPECT_EQ(gateway_test::EngineCalls("kivo_strata_send_sei"), sent);
 }
 
 TEST_F(GatewayTimeShareTest, AcceptedTimeStampsSetTheMediaClockUntilTheyStop) {
@@ -294,21 +253,34 @@ TEST_F(GatewayTimeShareTest, OtherSideInformationIsNotifiedWhenPrintable) {
     EXPECT_EQ(notes[1].text, "{\"data\":{\"stream_id\":\"\",\"seiData\":\"q\\\"\\\\\"}}");
     EXPECT_EQ(notes[2].text,
               "{\"data\":{\"stream_id\":\"s2\",\"seiData\":\"" + off_by_one + "\"}}");
-    EXPECT_EQ(log.Count("[onRecvSEI], sei data not standards compliant   seiData:a"), 2);
+    // One line for the payload, whatever the number of bad bytes.
+    EXPECT_EQ(log.Count("[onRecvSEI], sei data not standards compliant"), 1);
+    EXPECT_TRUE(log.Contains("bad bytes: 2, seiData:a\\x01b\\x1f"));
+    // A long binary payload shows only its head.
+    log.Clear();
+    ReceiveSei("s5", std::string(300, '\x02'));
+    RunOnMain([] {});
+    std::string escaped;
+    for (int i = 0; i < 64; ++i)
+        escaped += "\\x02";
+    EXPECT_TRUE(log.Contains("bad bytes: 300, seiData:" + escaped));
+    EXPECT_FALSE(log.Contains(escaped + "\\x02"));
 }
 
 TEST_F(GatewayTimeShareTest, OpenShareSuccessSendsThePeerCommandToTheTarget) {
+    const char kSend[] = "kivo_strata_send_custom_command";
+    // No room is joined here: the engine's answers are forced.
+    kivo_strata_fake_set_next_result(kSend, 1);
     EXPECT_EQ(Call("/share/open_share_success", "{\"target_user_id\":7,\"share_id\":\"a1\"}"),
               "{\"ret\":{\"code\":0,\"message\":\"success\"}}");
-    const std::vector<SideInfoEngine::Command> sent = engine_->Commands();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].text, "{\"p2p_cmd\":77001,\"p2p_data\":{\"share_id\":\"a1\"}}");
-    EXPECT_EQ(sent[0].users, std::vector<uint64_t>{7});
+    ASSERT_EQ(gateway_test::EngineCalls(kSend), 1);
+    EXPECT_EQ(gateway_test::EngineArgs(kSend),
+              "[\"\",\"{\\\"p2p_cmd\\\":77001,\\\"p2p_data\\\":{\\\"share_id\\\":\\\"a1\\\"}}\","
+              "[{\"user_id\":\"7\",\"user_name\":\"empty\"}],1]");
 
-    engine_->accept_ = false;
+    kivo_strata_fake_set_next_result(kSend, 0);
     EXPECT_EQ(Call("/share/open_share_success", "{\"target_user_id\":8,\"share_id\":\"b\"}"),
               "{\"ret\":{\"code\":-2,\"message\":\"execute error\"}}");
-    engine_->Reset();
     for (const char* params :
          {"{\"target_user_id\":0,\"share_id\":\"a1\"}", "{\"target_user_id\":7,\"share_id\":\"\"}",
           "{\"share_id\":\"a1\"}", "{\"target_user_id\":7}", "not json"}) {
@@ -316,7 +288,7 @@ TEST_F(GatewayTimeShareTest, OpenShareSuccessSendsThePeerCommandToTheTarget) {
                   "{\"ret\":{\"code\":-2,\"message\":\"invalid params\"}}")
             << params;
     }
-    EXPECT_TRUE(engine_->Commands().empty());
+    EXPECT_EQ(gateway_test::EngineCalls(kSend), 2);
 }
 
 TEST_F(GatewayTimeShareTest, PeerCommandsReachTheShareModule) {
@@ -365,7 +337,8 @@ TEST_F(GatewayTimeShareTest, PluginAndRecordCallsReachTheDataCentreUnchanged) {
     for (const char* api : {"/record/start", "/plugin/anything"}) {
         const std::string answer = Call(api, "{\"k\":\"v\",\"num\":4}");
         EXPECT_NE(answer.find("\"data\":{\"n\":3}"), std::string::npos) << api << answer;
-        const room_test::ReceivedRequest sent = fake_->Last();
+        // The gateway's own clock requests reach the same fake meanwhile.
+        const room_test::ReceivedRequest sent = fake_->LastTo(api);
         EXPECT_EQ(sent.Text("k"), "v") << api;
     }
 }

@@ -387,8 +387,11 @@ typedef struct kivo_publish_stream_quality {
     double video_send_bytes;
 } kivo_publish_stream_quality;
 KIVO_STRATA_LAYOUT(kivo_publish_stream_quality, 112);
+KIVO_STRATA_OFFSET(kivo_publish_stream_quality, video_capture_fps, 0);
+KIVO_STRATA_OFFSET(kivo_publish_stream_quality, video_encode_fps, 8);
 KIVO_STRATA_OFFSET(kivo_publish_stream_quality, video_send_fps, 16);
 KIVO_STRATA_OFFSET(kivo_publish_stream_quality, video_kbps, 24);
+KIVO_STRATA_OFFSET(kivo_publish_stream_quality, audio_capture_fps, 32);
 KIVO_STRATA_OFFSET(kivo_publish_stream_quality, audio_send_fps, 40);
 KIVO_STRATA_OFFSET(kivo_publish_stream_quality, audio_kbps, 48);
 KIVO_STRATA_OFFSET(kivo_publish_stream_quality, rtt, 56);
@@ -397,6 +400,7 @@ KIVO_STRATA_OFFSET(kivo_publish_stream_quality, level, 72);
 KIVO_STRATA_OFFSET(kivo_publish_stream_quality, is_hardware_encode, 76);
 KIVO_STRATA_OFFSET(kivo_publish_stream_quality, video_codec_id, 80);
 KIVO_STRATA_OFFSET(kivo_publish_stream_quality, total_send_bytes, 88);
+KIVO_STRATA_OFFSET(kivo_publish_stream_quality, audio_send_bytes, 96);
 KIVO_STRATA_OFFSET(kivo_publish_stream_quality, video_send_bytes, 104);
 
 typedef struct kivo_play_stream_quality {
@@ -426,9 +430,18 @@ typedef struct kivo_play_stream_quality {
     double video_recv_bytes;
 } kivo_play_stream_quality;
 KIVO_STRATA_LAYOUT(kivo_play_stream_quality, 176);
+KIVO_STRATA_OFFSET(kivo_play_stream_quality, video_recv_fps, 0);
+KIVO_STRATA_OFFSET(kivo_play_stream_quality, video_dejitter_fps, 8);
+KIVO_STRATA_OFFSET(kivo_play_stream_quality, video_decode_fps, 16);
+KIVO_STRATA_OFFSET(kivo_play_stream_quality, video_render_fps, 24);
 KIVO_STRATA_OFFSET(kivo_play_stream_quality, video_kbps, 32);
+KIVO_STRATA_OFFSET(kivo_play_stream_quality, video_break_rate, 40);
 KIVO_STRATA_OFFSET(kivo_play_stream_quality, audio_recv_fps, 48);
+KIVO_STRATA_OFFSET(kivo_play_stream_quality, audio_dejitter_fps, 56);
+KIVO_STRATA_OFFSET(kivo_play_stream_quality, audio_decode_fps, 64);
+KIVO_STRATA_OFFSET(kivo_play_stream_quality, audio_render_fps, 72);
 KIVO_STRATA_OFFSET(kivo_play_stream_quality, audio_kbps, 80);
+KIVO_STRATA_OFFSET(kivo_play_stream_quality, audio_break_rate, 88);
 KIVO_STRATA_OFFSET(kivo_play_stream_quality, rtt, 96);
 KIVO_STRATA_OFFSET(kivo_play_stream_quality, packet_lost_rate, 104);
 KIVO_STRATA_OFFSET(kivo_play_stream_quality, peer_to_peer_delay, 112);
@@ -439,6 +452,7 @@ KIVO_STRATA_OFFSET(kivo_play_stream_quality, av_timestamp_diff, 136);
 KIVO_STRATA_OFFSET(kivo_play_stream_quality, is_hardware_decode, 140);
 KIVO_STRATA_OFFSET(kivo_play_stream_quality, video_codec_id, 144);
 KIVO_STRATA_OFFSET(kivo_play_stream_quality, total_recv_bytes, 152);
+KIVO_STRATA_OFFSET(kivo_play_stream_quality, audio_recv_bytes, 160);
 KIVO_STRATA_OFFSET(kivo_play_stream_quality, video_recv_bytes, 168);
 
 typedef struct kivo_performance_status {
@@ -449,6 +463,7 @@ typedef struct kivo_performance_status {
     double memory_used_app;
 } kivo_performance_status;
 KIVO_STRATA_LAYOUT(kivo_performance_status, 40);
+KIVO_STRATA_OFFSET(kivo_performance_status, memory_used_app, 32);
 
 typedef struct kivo_sound_level_info {
     char stream_id[256];
@@ -471,6 +486,7 @@ typedef struct kivo_mixer_sound_level_info {
     float sound_level;
 } kivo_mixer_sound_level_info;
 KIVO_STRATA_LAYOUT(kivo_mixer_sound_level_info, 8);
+KIVO_STRATA_OFFSET(kivo_mixer_sound_level_info, sound_level, 4);
 
 typedef struct kivo_network_speed_test_quality {
     unsigned int connect_cost;
@@ -523,6 +539,7 @@ typedef struct kivo_data_record_progress {
     unsigned long long current_file_size;
 } kivo_data_record_progress;
 KIVO_STRATA_LAYOUT(kivo_data_record_progress, 16);
+KIVO_STRATA_OFFSET(kivo_data_record_progress, current_file_size, 8);
 
 typedef struct kivo_traffic_control_info {
     int fps;
@@ -531,6 +548,7 @@ typedef struct kivo_traffic_control_info {
     int height;
 } kivo_traffic_control_info;
 KIVO_STRATA_LAYOUT(kivo_traffic_control_info, 16);
+KIVO_STRATA_OFFSET(kivo_traffic_control_info, height, 12);
 
 /* ---- Configurations ---- */
 
@@ -563,6 +581,7 @@ typedef struct kivo_audio_config {
     int codec_id;
 } kivo_audio_config;
 KIVO_STRATA_LAYOUT(kivo_audio_config, 12);
+KIVO_STRATA_OFFSET(kivo_audio_config, codec_id, 8);
 
 typedef struct kivo_cdn_config {
     char url[1024];
@@ -580,6 +599,8 @@ typedef struct kivo_watermark {
 } kivo_watermark;
 KIVO_STRATA_LAYOUT(kivo_watermark, 528);
 KIVO_STRATA_OFFSET(kivo_watermark, left, 512);
+KIVO_STRATA_OFFSET(kivo_watermark, top, 516);
+KIVO_STRATA_OFFSET(kivo_watermark, right, 520);
 KIVO_STRATA_OFFSET(kivo_watermark, bottom, 524);
 
 typedef struct kivo_sei_config {
@@ -602,6 +623,7 @@ typedef struct kivo_custom_audio_process_config {
     int samples;
 } kivo_custom_audio_process_config;
 KIVO_STRATA_LAYOUT(kivo_custom_audio_process_config, 12);
+KIVO_STRATA_OFFSET(kivo_custom_audio_process_config, samples, 8);
 
 typedef struct kivo_data_record_config {
     char file_path[1024];
@@ -621,6 +643,8 @@ typedef struct kivo_mixer_input {
     unsigned char is_audio_focus;
 } kivo_mixer_input;
 KIVO_STRATA_LAYOUT(kivo_mixer_input, 284);
+KIVO_STRATA_OFFSET(kivo_mixer_input, top, 264);
+KIVO_STRATA_OFFSET(kivo_mixer_input, right, 268);
 KIVO_STRATA_OFFSET(kivo_mixer_input, content_type, 256);
 KIVO_STRATA_OFFSET(kivo_mixer_input, left, 260);
 KIVO_STRATA_OFFSET(kivo_mixer_input, bottom, 272);
@@ -639,6 +663,7 @@ typedef struct kivo_mixer_audio_config {
     int mix_mode;
 } kivo_mixer_audio_config;
 KIVO_STRATA_LAYOUT(kivo_mixer_audio_config, 16);
+KIVO_STRATA_OFFSET(kivo_mixer_audio_config, mix_mode, 12);
 
 typedef struct kivo_mixer_video_config {
     int width;
@@ -647,6 +672,7 @@ typedef struct kivo_mixer_video_config {
     int bitrate;
 } kivo_mixer_video_config;
 KIVO_STRATA_LAYOUT(kivo_mixer_video_config, 16);
+KIVO_STRATA_OFFSET(kivo_mixer_video_config, bitrate, 12);
 
 typedef struct kivo_mixer_task {
     char task_id[256];
@@ -662,6 +688,7 @@ typedef struct kivo_mixer_task {
     char advanced_config[512];
 } kivo_mixer_task;
 KIVO_STRATA_LAYOUT(kivo_mixer_task, 1872);
+KIVO_STRATA_OFFSET(kivo_mixer_task, task_id, 0);
 KIVO_STRATA_OFFSET(kivo_mixer_task, input_list, 256);
 KIVO_STRATA_OFFSET(kivo_mixer_task, input_list_count, 264);
 KIVO_STRATA_OFFSET(kivo_mixer_task, output_list, 272);
@@ -796,6 +823,7 @@ typedef struct kivo_video_encoded_frame_param {
 KIVO_STRATA_LAYOUT(kivo_video_encoded_frame_param, 40);
 KIVO_STRATA_OFFSET(kivo_video_encoded_frame_param, is_key_frame, 4);
 KIVO_STRATA_OFFSET(kivo_video_encoded_frame_param, width, 8);
+KIVO_STRATA_OFFSET(kivo_video_encoded_frame_param, height, 12);
 KIVO_STRATA_OFFSET(kivo_video_encoded_frame_param, rotation, 16);
 KIVO_STRATA_OFFSET(kivo_video_encoded_frame_param, sei_data_address, 24);
 KIVO_STRATA_OFFSET(kivo_video_encoded_frame_param, sei_data_length, 32);
@@ -805,6 +833,7 @@ typedef struct kivo_audio_frame_param {
     int channel;     /* 1 or 2; 0: mono */
 } kivo_audio_frame_param;
 KIVO_STRATA_LAYOUT(kivo_audio_frame_param, 8);
+KIVO_STRATA_OFFSET(kivo_audio_frame_param, channel, 4);
 
 typedef struct kivo_audio_mixing_data {
     unsigned char* audio_data;

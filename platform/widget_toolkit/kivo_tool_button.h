@@ -1,9 +1,15 @@
 // Tool button of the in-room UI, named so that style sheets and tests can find
-// it. Main thread only; owned by its Qt parent.
+// it, with themed icons (normal, selected, highlighted) and custom drawing
+// hooks. Main thread only; owned by its Qt parent.
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 #include <QToolButton>
+
+#include "platform/widget_toolkit/kivo_button_style.h"
+
+class QStyleOptionToolButton;
 
 class KivoToolButton : public QToolButton {
     Q_OBJECT
@@ -11,4 +17,33 @@ class KivoToolButton : public QToolButton {
     // `name` becomes the object name.
     explicit KivoToolButton(const QString& name, QWidget* parent = nullptr);
     ~KivoToolButton() override;
+
+    // The button's drawing hooks (callers allow for none; this button always has them).
+    KivoButtonStyle* buttonStyle() { return &m_buttonStyle; }
+
+    void setNormalIcon(const QPixmap& pixmap);
+    QPixmap normalIcon() const { return m_normal; }
+    // Where the icon of a button painted with `option` goes.
+    QRect iconGeometry(const QStyleOptionToolButton& option) const;
+
+    virtual bool isIconVaild() const;
+    // Takes the three pictures of a theme icon.
+    virtual void setIconName(const QString& name);
+    // Shows the highlighted picture while enabled.
+    virtual void enableHighlight(bool enable);
+    virtual QPixmap normalPixmap() const { return m_normal; }
+    virtual QPixmap selectedPixmap() const { return m_selected; }
+    virtual QPixmap highlightPixmap() const { return m_highlight; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void showIcon(const QPixmap& pixmap);
+
+    KivoButtonStyle m_buttonStyle;
+    QPixmap m_normal;
+    QPixmap m_selected;
+    QPixmap m_highlight;
+    bool m_highlighted = false;
 };

@@ -3,9 +3,12 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-KivoWindow::KivoWindow(const QString& windowName, QWidget* parent, int aspectRatioFlag)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_aspectRatioFlag(aspectRatioFlag) {
+KivoWindow::KivoWindow(const QString& windowName, Flags flags, QWidget* parent, int aspectRatioFlag)
+    : KivoWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      m_flags(flags),
+      m_aspectRatioFlag(aspectRatioFlag) {
     setObjectName(windowName);
+    setupCentralWidget(new QWidget, false);
 }
 
 KivoWindow::~KivoWindow() = default;
@@ -22,6 +25,7 @@ void KivoWindow::setupCentralWidget(QWidget* widget, bool translucentFrame) {
     }
     if (m_centralWidget != nullptr) {
         frame->removeWidget(m_centralWidget);
+        m_centralWidget->hide();
         m_centralWidget->deleteLater();
     }
     m_centralWidget = widget;

@@ -1,24 +1,33 @@
-// Top-level window base of the in-room UI: a named, frameless window that holds
-// one central widget and can be dragged by its background. Main thread only;
-// the central widget becomes a child of the window.
+// Top-level window base of the in-room UI: a named, frameless window that
+// holds one central widget (an empty one until setupCentralWidget) and can
+// be dragged by its background. Main thread only; the central widget becomes
+// a child of the window.
 #pragma once
 
 #include <QPoint>
 #include <QString>
-#include <QWidget>
+
+#include "platform/widget_toolkit/kivo_widget.h"
 
 class QMouseEvent;
 
-class KivoWindow : public QWidget {
+class KivoWindow : public KivoWidget {
     Q_OBJECT
   public:
-    // `windowName` becomes the object name; `aspectRatioFlag` is kept for callers
-    // that read it back and changes nothing here.
-    KivoWindow(const QString& windowName, QWidget* parent = nullptr, int aspectRatioFlag = 0);
+    // Toolkit window options, kept as given for the callers that read them.
+    using Flags = quint32;
+
+    // `windowName` becomes the object name; `flags` and `aspectRatioFlag`
+    // are kept and change nothing here.
+    KivoWindow(const QString& windowName,
+               Flags flags = 0,
+               QWidget* parent = nullptr,
+               int aspectRatioFlag = 0);
     ~KivoWindow() override;
 
-    // Puts `widget` into the window, filling it. With `translucentFrame` the
-    // window background is left to the central widget.
+    // Puts `widget` into the window, filling it, in place of the previous
+    // central widget (deleted later). With `translucentFrame` the window
+    // background is left to the central widget.
     void setupCentralWidget(QWidget* widget, bool translucentFrame);
     QWidget* centralWidget() const { return m_centralWidget; }
 
@@ -27,6 +36,11 @@ class KivoWindow : public QWidget {
     void setDragable(bool dragable);
     bool isDragable() const { return m_dragable; }
 
+    // The toolkit title bar's height; 0 means none.
+    void setTitleBarHeight(int height) { m_titleBarHeight = height; }
+    int titleBarHeight() const { return m_titleBarHeight; }
+
+    Flags windowFlagsValue() const { return m_flags; }
     int aspectRatioFlag() const { return m_aspectRatioFlag; }
 
   protected:
@@ -36,7 +50,9 @@ class KivoWindow : public QWidget {
 
   private:
     QWidget* m_centralWidget = nullptr;
+    Flags m_flags = 0;
     int m_aspectRatioFlag = 0;
+    int m_titleBarHeight = 0;
     bool m_dragable = false;
     bool m_dragging = false;
     QPoint m_dragOffset;

@@ -45,7 +45,7 @@ TEST_F(LaunchUrlTest, FileOpenBeforeGatewayWaitsAndTheLatestUrlIsDeliveredAfterI
     openFile("kivo://join?room=2");
     EXPECT_TRUE(entry.hasProtocol());
     EXPECT_EQ(log.count(LogChannel::kNotice, "corvane is not finished yet, wait for finish..."), 2);
-    EXPECT_EQ(log.count(LogChannel::kNotice, "file :, url:kivo://join?room=2"), 1);
+    EXPECT_EQ(log.count(LogChannel::kNotice, "file :, url:kivo://join?room=***"), 2);
     ASSERT_EQ(entry.pendingItems().count(0), 1u);
     EXPECT_TRUE(entry.pendingItems().at(0));
     EXPECT_FALSE(neighbours.calls.contains("closeSettingsView"));
@@ -215,12 +215,12 @@ TEST_F(LaunchUrlTest, OnlyUrlsOfTheOwnSchemeReachTheParser) {
     }
 }
 
-TEST_F(LaunchUrlTest, LogLinesLeaveTheLoginTokenOut) {
+TEST_F(LaunchUrlTest, LogLinesMaskEveryQueryValue) {
     openFile("kivo://login?token=s3cret&lang=en");
     entry.onGatewayInitFinished(true);
     ASSERT_EQ(neighbours.parsed.size(), 2);  // parked, then delivered
     EXPECT_EQ(neighbours.parsed.last(), QUrl("kivo://login?token=s3cret&lang=en"));
-    EXPECT_GT(log.count(LogChannel::kNotice, "protocal:kivo://login?token=&lang=en"), 0);
+    EXPECT_GT(log.count(LogChannel::kNotice, "protocal:kivo://login?token=***&lang=***"), 0);
     EXPECT_EQ(log.countAnywhere("s3cret"), 0);
 }
 

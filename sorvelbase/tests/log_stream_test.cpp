@@ -113,12 +113,28 @@ TEST(LogStreamTest, StatementsFromSeveralThreadsAllArrive) {
 }
 
 TEST(LogStreamTest, AnUnsetChannelDropsItsLines) {
-    LogCapture capture;
     Log::Channels onlyNotice;
     onlyNotice.notice = [](const char*) {};
     Log::setChannels(onlyNotice);
     HALLA_WARNING << "nowhere";  // must not crash with a null channel
+    Log::setChannels(Log::defaultChannels());
     SUCCEED();
+}
+
+TEST(LogStreamTest, ACaptureSeesLinesWhateverChannelsAreInstalled) {
+    static int installed = 0;
+    Log::Channels counting;
+    counting.notice = [](const char*) { ++installed; };
+    {
+        LogCapture capture;
+        Log::setChannels(counting);
+        HALLA_LINE("Tag", "captured");
+        EXPECT_EQ(capture.count(LogChannel::kNotice, "captured"), 1);
+        EXPECT_EQ(installed, 0);
+    }
+    HALLA_LINE("Tag", "installed");
+    EXPECT_EQ(installed, 1);
+    Log::setChannels(Log::defaultChannels());
 }
 
 std::string formatLine(const char* tag, const char* function, const char* format, ...)
@@ -180,14 +196,22 @@ TEST(PreformattedLineTest, NineThousandCharacterLineIsCutAndStillRouted) {
     EXPECT_EQ(capture.lines(LogChannel::kError)[0].rfind("[ERROR][AppEntry][", 0), 0u);
 }
 
-TEST(PreformattedLineTest, RoutingByErrorMark) {
+TEST(PreformattedLineTest, RoutingByErrorAndWarnMark) {
     LogCapture capture;
     Log::writeFormattedLine("[ERROR][AppEntry][f] bad");
-    Log::writeFormattedLine("[AppEntry][f] fine");
+    Log::writeFormattedLine("[WARN][AppEntry][f] odd");
+    Log::writeFormattedLine("[AppEntry][f] fine [WARN]");
     Log::writeFormattedLine(nullptr);
+    HALLA_WARN_LINE("Settings", "value %d", 7);
     EXPECT_EQ(capture.lines(LogChannel::kError),
               (std::vector<std::string>{"[ERROR][AppEntry][f] bad"}));
-    EXPECT_EQ(capture.lines(LogChannel::kNotice), (std::vector<std::string>{"[AppEntry][f] fine"}));
+    const std::vector<std::string> warnings = capture.lines(LogChannel::kWarn);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0], "[WARN][AppEntry][f] odd");
+    EXPECT_EQ(warnings[1].rfind("[WARN][Settings][", 0), 0u);
+    EXPECT_NE(warnings[1].find("] value 7"), std::string::npos);
+    EXPECT_EQ(capture.lines(LogChannel::kNotice),
+              (std::vector<std::string>{"[AppEntry][f] fine [WARN]"}));
 }
 
 }  // namespace

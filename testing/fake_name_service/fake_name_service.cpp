@@ -72,8 +72,15 @@ std::shared_ptr<KivoNSRequestEvent> MakeEvent(const std::vector<NameServerAddres
                                               uint32_t error) {
     auto event = std::make_shared<KivoNSRequestEvent>();
     event->start_time = event->end_time = kivo_gettimeofday_millisecond();
-    event->address = servers.empty() ? std::string() : servers.front().ip;
-    event->error = error;
+    if (!servers.empty()) {
+        KivoNSRequestAttempt attempt;
+        attempt.start_time = attempt.end_time = event->start_time;
+        attempt.protocol = servers.front().protocol == 0 ? "tcp" : "udp";
+        attempt.ip = servers.front().ip;
+        attempt.port = static_cast<uint32_t>(servers.front().port);
+        attempt.code = error;
+        event->attempts.push_back(attempt);
+    }
     return event;
 }
 
@@ -188,8 +195,8 @@ void Respond(const KivoNSRequest* request,
 }  // namespace
 
 KivoNSRequest::KivoNSRequest(const std::shared_ptr<KivoNSAddressManager>& manager,
-                             const KivoNSInitRequestConfig& config)
-    : manager_(manager), config_(config) {
+                             const KivoAppInfo& app)
+    : manager_(manager), app_(app) {
     ++State().live;
     std::lock_guard<std::mutex> lock(LivesMutex());
     Lives()[this];
@@ -210,7 +217,7 @@ KivoNSRequest::~KivoNSRequest() {
 namespace {
 std::vector<NameServerAddressInfo> Servers(const std::weak_ptr<KivoNSAddressManager>& manager) {
     auto strong = manager.lock();
-    return strong ? strong->GetAddresses() : std::vector<NameServerAddressInfo>();
+    return strong ? strong->GetCurrentAddressList() : std::vector<NameServerAddressInfo>();
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 // A second room member in its own process for tests and benchmarks, driven
 // by lines on standard input (peer_io.h). --mode engine drives the audio/video
-// engine stand-in directly.
+// engine stand-in directly; --mode gateway the gateway and data-centre
+// libraries, whose engine room uses the stand-in.
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "testing/peer/engine_mode.h"
+#include "testing/peer/gateway_mode.h"
 #include "testing/peer/peer_io.h"
 #include "testing/peer/tcp_flood.h"
 
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<kivo::peer::PeerMode> mode;
     if (mode_name == "engine") {
         mode = std::make_unique<kivo::peer::EngineMode>();
+    } else if (mode_name == "gateway") {
+        mode = std::make_unique<kivo::peer::GatewayMode>();
     } else {
         std::cerr << "peer: unknown mode " << mode_name << "\n";
         return 2;

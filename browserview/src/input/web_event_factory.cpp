@@ -1,5 +1,7 @@
 #include "input/web_event_factory.h"
 
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -398,8 +400,7 @@ KivoQCefKeyEvent WebEventFactory::toWebKeyboardEvent(QKeyEvent* event) {
     }
     record.native_key_code =
         keyboardDriver() == KeyboardDriver::Cocoa ? static_cast<int>(event->nativeVirtualKey()) : 0;
-    record.windows_key_code =
-        (modifiers & Qt::KeypadModifier) ? keypadKeyCode(key) : mainKeyCode(key);
+    record.windows_key_code = windowsKeyCode(key, modifiers & Qt::KeypadModifier);
     record.character = text.isEmpty() ? 0 : text.at(0).unicode();
     record.unmodified_character = (key == Qt::Key_Return || key == Qt::Key_Enter) ? 13 : 0;
     return record;
@@ -419,4 +420,43 @@ bool WebEventFactory::getEditCommand(QKeyEvent* event, std::string* editCommand)
         return true;
     }
     return false;
+}
+
+int WebEventFactory::windowsKeyCode(int qtKey, bool keypad) {
+    return keypad ? keypadKeyCode(qtKey) : mainKeyCode(qtKey);
+}
+
+int WebEventFactory::qtKeyForWindowsKeyCode(int windowsKeyCode, bool keypad) {
+    using Inverse = std::unordered_map<int, int>;
+    static const std::pair<Inverse, Inverse> tables = [] {
+        // Unshifted key caps first, so that 49 reads back as 1, not !.
+        std::vector<int> keys;
+        for (int k = Qt::Key_0; k <= Qt::Key_9; ++k)
+            keys.push_back(k);
+        for (int k = Qt::Key_A; k <= Qt::Key_Z; ++k)
+            keys.push_back(k);
+        for (char c : std::string(" ;=,-./`[\\]'"))
+            keys.push_back(c);
+        for (int k = 0x20; k < 0x7f; ++k)
+            keys.push_back(k);
+        for (int k = 0x01000000; k < 0x01000200; ++k)
+            keys.push_back(k);
+        for (int k = 0x01001100; k < 0x01001140; ++k)
+            keys.push_back(k);
+        for (int k = 0x01010000; k < 0x01010010; ++k)
+            keys.push_back(k);
+        for (int k = 0x01020000; k < 0x01020010; ++k)
+            keys.push_back(k);
+        std::pair<Inverse, Inverse> result;
+        for (int k : keys) {
+            if (int code = mainKeyCode(k))
+                result.first.emplace(code, k);
+            if (int code = keypadKeyCode(k))
+                result.second.emplace(code, k);
+        }
+        return result;
+    }();
+    const Inverse& table = keypad ? tables.second : tables.first;
+    const auto found = table.find(windowsKeyCode);
+    return found == table.end() ? 0 : found->second;
 }

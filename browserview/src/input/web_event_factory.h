@@ -19,4 +19,10 @@ class KIVO_QCEF_API WebEventFactory {
     static KivoQCefKeyEvent toWebKeyboardEvent(QKeyEvent* event);
     // Writes the command name and returns true when the event is an editing key.
     static bool getEditCommand(QKeyEvent* event, std::string* editCommand);
+    // The Windows key code of a Qt key by the key-cap tables (the keypad
+    // table with `keypad`); 0 for keys not in them.
+    static int windowsKeyCode(int qtKey, bool keypad);
+    // The tables read backwards: the Qt key of the unshifted key cap with
+    // this Windows key code; 0 for none.
+    static int qtKeyForWindowsKeyCode(int windowsKeyCode, bool keypad);
 };

@@ -159,9 +159,10 @@ bool KivoQCefManagerPrivate::init(const KivoQCefManager::InitSettings& settings)
     }
     profile_->setHttpAcceptLanguage(QStringLiteral("zh-CN,en"));
     profile_->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
-    KivoQCefScheme::registerSchemeHandlers(profile_);
     pluginHosts_ = settings.pluginHosts;
     initialized_ = true;
+    // Qt WebEngine keeps "qrc" for its own handler, which serves it by the same rules.
+    KivoQCefScheme::registerSchemeHandlers();
     return true;
 }
 

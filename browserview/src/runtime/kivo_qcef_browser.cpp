@@ -4,13 +4,18 @@
 
 #include <QApplication>
 #include <QMetaObject>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QWebChannel>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
 #include <QtDebug>
 
 #include "manager/kivo_qcef_manager_p.h"
+#include "runtime/kivo_qcef_accept_language.h"
+#include "runtime/kivo_qcef_load_tracker.h"
 #include "runtime/kivo_qcef_origin.h"
+#include "runtime/kivo_qcef_osr_renderer.h"
 #include "runtime/kivo_qcef_page.h"
 #include "runtime/kivo_qcef_page_bridge.h"
 #include "runtime/kivo_qcef_web_widget.h"
@@ -36,16 +41,22 @@ int toTerminationStatus(QWebEnginePage::RenderProcessTerminationStatus status) {
     }
 }
 
+// Names the error page's error; empty on any other page.
+const char kErrorNameScript[] =
+    "(location.href.indexOf('chrome-error:') === 0 && typeof loadTimeData !== 'undefined' &&"
+    " loadTimeData.valueExists('errorCode')) ? String(loadTimeData.getString('errorCode')) : ''";
+
 }  // namespace
 
 bool KivoQCefBrowser::CreateBrowser(const KivoQCefWindowInfo& info,
                                     KivoQCefRefPtr<KivoQCefClient> client,
-                                    const QString& url) {
+                                    const QString& url,
+                                    const KivoQCefBrowserSettings& settings) {
     KivoQCefManagerPrivate* runtime = KivoQCefManagerPrivate::get();
     if (!client || !runtime->initialized() || !runtime->profile()) {
         return false;
     }
-    auto* browser = new KivoQCefBrowser(info, client);
+    auto* browser = new KivoQCefBrowser(info, client, settings);
     runtime->trackBrowser(browser);
     QMetaObject::invokeMethod(
         browser,
@@ -61,14 +72,18 @@ bool KivoQCefBrowser::CreateBrowser(const KivoQCefWindowInfo& info,
 }
 
 KivoQCefBrowser::KivoQCefBrowser(const KivoQCefWindowInfo& info,
-                                 KivoQCefRefPtr<KivoQCefClient> client)
+                                 KivoQCefRefPtr<KivoQCefClient> client,
+                                 const KivoQCefBrowserSettings& settings)
     : QObject(nullptr), id_(nextBrowserId()), client_(std::move(client)) {
     KivoQCefManagerPrivate* runtime = KivoQCefManagerPrivate::get();
     page_ = new KivoQCefPage(runtime->profile(), this);
-    if (info.windowless) {
-        // Off-screen pages paint transparently where the page has no background.
+    const bool transparent = info.windowless && qAlpha(settings.background_color) == 0;
+    if (transparent) {
         page_->setBackgroundColor(Qt::transparent);
+    } else if (settings.background_color != 0) {
+        page_->setBackgroundColor(QColor::fromRgb(settings.background_color));
     }
+    KivoQCefAcceptLanguage::install(page_, settings.accept_language_list);
     channel_ = new QWebChannel(this);
     bridge_ = new KivoQCefPageBridge(this);
     channel_->registerObject(KivoQCefPageBridge::kChannelName, bridge_);
@@ -77,36 +92,53 @@ KivoQCefBrowser::KivoQCefBrowser(const KivoQCefWindowInfo& info,
     auto* widget = new KivoQCefWebWidget(this);
     widget->setPage(page_);
     widget_ = widget;
-    if (info.windowless) {
-        // Rendered for the view's own painting, never as a window of its own.
-        widget->setAttribute(Qt::WA_DontShowOnScreen);
-    }
     connectPage();
+    connectLoads();
+    if (info.windowless) {
+        renderer_ = new KivoQCefOsrRenderer(this, widget, settings.windowless_frame_rate,
+                                            transparent, this);
+    }
 }
 
 KivoQCefBrowser::~KivoQCefBrowser() {
+    if (renderer_) {
+        renderer_->detach();
+    }
     if (widget_) {
         delete widget_.data();
     }
 }
 
-void KivoQCefBrowser::connectPage() {
-    connect(page_, &QWebEnginePage::loadStarted, this, [this] {
+void KivoQCefBrowser::connectLoads() {
+    KivoQCefLoadTracker::Page page;
+    page.url = [this] { return page_->url(); };
+    page.queryErrorName = [this](std::function<void(const QString&)> answer) {
+        page_->runJavaScript(QString::fromLatin1(kErrorNameScript),
+                             [answer](const QVariant& v) { answer(v.toString()); });
+    };
+    loads_ = new KivoQCefLoadTracker(page, this);
+    connect(page_, &KivoQCefPage::mainFrameNavigation, loads_,
+            &KivoQCefLoadTracker::navigationRequested);
+    connect(page_, &KivoQCefPage::certificateRefused, loads_,
+            &KivoQCefLoadTracker::certificateRefused);
+    connect(page_, &QWebEnginePage::loadStarted, this,
+            [this] { loads_->loadStarted(page_->requestedUrl()); });
+    connect(page_, &QWebEnginePage::loadFinished, loads_, &KivoQCefLoadTracker::loadFinished);
+    connect(loads_, &KivoQCefLoadTracker::started, this, [this] {
         if (!closing_)
             client_->OnLoadStart(this);
     });
-    connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        if (closing_)
-            return;
-        if (ok) {
+    connect(loads_, &KivoQCefLoadTracker::ended, this, [this] {
+        if (!closing_)
             client_->OnLoadEnd(this, 200);
-        } else {
-            // The runtime gives no finer code for a failed load here.
-            const QUrl failed =
-                page_->requestedUrl().isValid() ? page_->requestedUrl() : page_->url();
-            client_->OnLoadError(this, -2, QString(), failed.toString());
-        }
     });
+    connect(loads_, &KivoQCefLoadTracker::failed, this, [this](int code, const QString& url) {
+        if (!closing_)
+            client_->OnLoadError(this, code, QString(), url);
+    });
+}
+
+void KivoQCefBrowser::connectPage() {
     connect(page_, &KivoQCefPage::consoleMessage, this,
             [this](int level, const QString& message, int line, const QString& source) {
                 if (!closing_)
@@ -170,6 +202,8 @@ void KivoQCefBrowser::CloseBrowser(bool /*forceClose*/) {
     if (closing_)
         return;
     closing_ = true;
+    if (renderer_)
+        renderer_->detach();
     page_->triggerAction(QWebEnginePage::Stop);
     QMetaObject::invokeMethod(
         this, [this] { finishClose(); }, Qt::QueuedConnection);
@@ -190,6 +224,8 @@ void KivoQCefBrowser::finishClose() {
 
 void KivoQCefBrowser::destroyNow() {
     closing_ = true;
+    if (renderer_)
+        renderer_->detach();
     if (!closed_) {
         closed_ = true;
         KivoQCefRefPtr<KivoQCefClient> client = client_;
@@ -216,6 +252,7 @@ void KivoQCefBrowser::ReloadIgnoreCache() {
 }
 
 void KivoQCefBrowser::StopLoad() {
+    loads_->stopRequested();
     page_->triggerAction(QWebEnginePage::Stop);
 }
 
@@ -227,8 +264,107 @@ void KivoQCefBrowser::GoForward() {
     page_->triggerAction(QWebEnginePage::Forward);
 }
 
+void KivoQCefBrowser::Print() {
+    if (closing_)
+        return;
+    // Lives until the page has printed on it.
+    auto* printer = new QPrinter(QPrinter::HighResolution);
+    // Over the embedder's window: the page's own view is never on screen.
+    QPrintDialog dialog(printer, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted) {
+        delete printer;
+        return;
+    }
+    page_->print(printer, [printer](bool ok) {
+        if (!ok)
+            qWarning() << "print failed";
+        delete printer;
+    });
+}
+
+bool KivoQCefBrowser::acceptsInput() const {
+    return renderer_ && !closing_;
+}
+
+void KivoQCefBrowser::WasResized() {
+    if (acceptsInput())
+        renderer_->wasResized();
+}
+
 void KivoQCefBrowser::WasHidden(bool hidden) {
+    if (closing_)
+        return;
     page_->setVisible(!hidden);
+    if (renderer_)
+        renderer_->wasHidden(hidden);
+}
+
+void KivoQCefBrowser::Invalidate(KivoQCefRenderHandler::PaintElementType type) {
+    if (acceptsInput())
+        renderer_->invalidate(type);
+}
+
+void KivoQCefBrowser::NotifyScreenInfoChanged() {
+    if (acceptsInput())
+        renderer_->notifyScreenInfoChanged();
+}
+
+void KivoQCefBrowser::SendKeyEvent(const KivoQCefKeyEvent& event) {
+    if (!acceptsInput())
+        return;
+    renderer_->input()->key(event);
+    renderer_->inputDelivered();
+}
+
+void KivoQCefBrowser::SendMouseClickEvent(const KivoQCefMouseEvent& event,
+                                          KivoQCefMouseButtonType type,
+                                          bool mouseUp,
+                                          int clickCount) {
+    if (!acceptsInput())
+        return;
+    renderer_->input()->mouseClick(event, type, mouseUp, clickCount);
+    renderer_->inputDelivered();
+}
+
+void KivoQCefBrowser::SendMouseMoveEvent(const KivoQCefMouseEvent& event, bool mouseLeave) {
+    if (!acceptsInput())
+        return;
+    renderer_->input()->mouseMove(event, mouseLeave);
+    renderer_->inputDelivered();
+}
+
+void KivoQCefBrowser::SendMouseWheelEvent(const KivoQCefMouseEvent& event, int deltaX, int deltaY) {
+    if (!acceptsInput())
+        return;
+    renderer_->input()->mouseWheel(event, deltaX, deltaY);
+    renderer_->inputDelivered();
+}
+
+void KivoQCefBrowser::SendFocusEvent(bool setFocus) {
+    if (acceptsInput())
+        renderer_->focus(setFocus);
+}
+
+void KivoQCefBrowser::SetFocus(bool focus) {
+    if (acceptsInput())
+        renderer_->focus(focus);
+}
+
+void KivoQCefBrowser::ImeCommitText(const QString& text, const KivoQCefRange&, int) {
+    if (!acceptsInput())
+        return;
+    renderer_->input()->imeCommit(text);
+    renderer_->inputDelivered();
+}
+
+void KivoQCefBrowser::ImeSetComposition(const QString& text,
+                                        const std::vector<KivoQCefCompositionUnderline>& underlines,
+                                        const KivoQCefRange&,
+                                        const KivoQCefRange& selectionRange) {
+    if (!acceptsInput())
+        return;
+    renderer_->input()->imeComposition(text, underlines, selectionRange);
+    renderer_->inputDelivered();
 }
 
 void KivoQCefBrowser::LoadURL(const QString& url) {

@@ -9,8 +9,10 @@
 
 #include "kivo_qcef_export.h"
 #include "kivo_qcef_ref.h"
+#include "runtime/kivo_qcef_context_menu.h"
 
 class KivoQCefBrowser;
+class KivoQCefRenderHandler;
 class QKeyEvent;
 
 // Runtime modifier flags of key events.
@@ -65,8 +67,14 @@ class KIVO_QCEF_API KivoQCefClient : public virtual KivoQCefRefCounted {
                                           const QJsonArray& /*args*/) {
         return false;
     }
+    // The render handler of an off-screen browser; none for a windowed one.
+    virtual KivoQCefRenderHandler* GetRenderHandler() { return nullptr; }
     // True: the menu was handled (none is shown by the runtime).
-    virtual bool RunContextMenu(KivoQCefBrowser*) { return false; }
+    virtual bool RunContextMenu(KivoQCefBrowser*,
+                                KivoQCefRefPtr<KivoQCefContextMenuParams> /*params*/,
+                                KivoQCefRefPtr<KivoQCefMenuModel> /*model*/) {
+        return false;
+    }
     // True: the popup is cancelled.
     virtual bool OnBeforePopup(KivoQCefBrowser*, const QString& /*targetUrl*/) { return false; }
     virtual void OnAfterCreated(KivoQCefBrowser*) {}
@@ -90,6 +98,8 @@ class KIVO_QCEF_API KivoQCefClient : public virtual KivoQCefRefCounted {
                                   int /*line*/) {
         return false;
     }
+    // The page's tooltip changed (empty: none). True: shown by the client.
+    virtual bool OnTooltip(KivoQCefBrowser*, QString& /*text*/) { return false; }
     virtual void OnRenderViewReady(KivoQCefBrowser*) {}
     virtual void OnRenderProcessTerminated(KivoQCefBrowser*, int /*status*/) {}
 

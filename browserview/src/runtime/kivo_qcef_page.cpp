@@ -1,5 +1,7 @@
 #include "runtime/kivo_qcef_page.h"
 
+#include <QWebEngineCertificateError>
+
 namespace {
 
 // Catches the first navigation of a window the page asked for, then goes away.
@@ -37,4 +39,15 @@ void KivoQCefPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
 
 QWebEnginePage* KivoQCefPage::createWindow(WebWindowType) {
     return new PopupCatcher(profile(), this);
+}
+
+bool KivoQCefPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+    if (isMainFrame)
+        emit mainFrameNavigation(url, type == NavigationTypeRedirect);
+    return true;
+}
+
+bool KivoQCefPage::certificateError(const QWebEngineCertificateError& error) {
+    emit certificateRefused(error.url(), static_cast<int>(error.error()));
+    return false;
 }

@@ -1,5 +1,7 @@
-// The page of one browser: reports console output and turns every request
-// for a new window into a navigation request of its own (the browser decides).
+// The page of one browser: reports console output, main-frame navigations and
+// refused certificates (every certificate error is refused), and turns every
+// request for a new window into a navigation request of its own (the browser
+// decides).
 #pragma once
 
 #include <QWebEnginePage>
@@ -12,6 +14,8 @@ class KivoQCefPage : public QWebEnginePage {
   signals:
     void consoleMessage(int level, const QString& message, int line, const QString& source);
     void popupRequested(const QUrl& url);
+    void mainFrameNavigation(const QUrl& url, bool redirect);
+    void certificateRefused(const QUrl& url, int errorCode);
 
   protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
@@ -19,4 +23,6 @@ class KivoQCefPage : public QWebEnginePage {
                                   int lineNumber,
                                   const QString& sourceID) override;
     QWebEnginePage* createWindow(WebWindowType type) override;
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    bool certificateError(const QWebEngineCertificateError& error) override;
 };

@@ -11,9 +11,14 @@ KivoQCefWebWidget::KivoQCefWebWidget(KivoQCefBrowser* browser)
     : QWebEngineView(nullptr), browser_(browser) {}
 
 void KivoQCefWebWidget::contextMenuEvent(QContextMenuEvent* event) {
-    if (browser_ && browser_->client() && browser_->client()->RunContextMenu(browser_)) {
-        event->accept();
-        return;
+    if (browser_ && browser_->client()) {
+        KivoQCefRefPtr<KivoQCefContextMenuParams> params(new KivoQCefContextMenuParams());
+        KivoQCefRefPtr<KivoQCefMenuModel> model(new KivoQCefMenuModel());
+        kivoQCefBuildContextMenu(page(), params.get(), model.get());
+        if (browser_->client()->RunContextMenu(browser_, params, model)) {
+            event->accept();
+            return;
+        }
     }
     QWebEngineView::contextMenuEvent(event);
 }

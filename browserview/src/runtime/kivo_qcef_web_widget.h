@@ -1,5 +1,5 @@
-// The widget of a windowed browser: a web view that asks its browser's
-// client before showing a context menu and before it handles a key.
+// The widget of a browser: a web view that asks its browser's client before
+// showing a context menu and before it handles a key.
 #pragma once
 
 #include <QPointer>

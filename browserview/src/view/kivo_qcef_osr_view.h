@@ -1,8 +1,10 @@
-// The browser widget the other deliverables embed. Its page is composed into
-// the Qt widget tree by the runtime (never a window of its own) and painted
-// transparently where the page has no background; the runtime delivers
-// input, cursors and the input method to it directly. Closing the view or
-// destroying it closes the browser. Main thread.
+// The browser widget the other deliverables embed. Its browser renders off
+// screen: the render handler's frames are shown by the viewport (OpenGL or
+// QPainter, by the flag; the QPainter one where no OpenGL context can be
+// made), and the viewport's input events reach the browser through the event
+// translator. The page is opaque unless the embedder sets
+// Qt::WA_TranslucentBackground on viewport() before the first load. Closing
+// the view or destroying it closes the browser. Main thread.
 #pragma once
 
 #include "view/kivo_qcef_abstract_view.h"
@@ -19,7 +21,8 @@ class KIVO_QCEF_API KivoQCefOsrView : public KivoQCefAbstractView {
     explicit KivoQCefOsrView(ViewRenderFlag flag, QWidget* parent = nullptr);
     ~KivoQCefOsrView() override;
 
-    // The surface that holds the page (a Qt child of the view, for the view's life).
+    // The surface that shows the page and takes its input (a Qt child of the
+    // view, for the view's life).
     QWidget* viewport() const;
     void enableFullUpdate(bool on);
     bool fullUpdate() const;
@@ -33,4 +36,5 @@ class KIVO_QCEF_API KivoQCefOsrView : public KivoQCefAbstractView {
 
   private:
     Q_DECLARE_PRIVATE(KivoQCefOsrView)
+    friend class KivoQCefOsrViewPrivate;
 };

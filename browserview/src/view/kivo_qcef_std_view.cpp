@@ -64,7 +64,9 @@ bool KivoQCefStdView::createBrowser() {
     Q_D(KivoQCefStdView);
     KivoQCefWindowInfo info;
     info.hidden = true;
-    if (!KivoQCefBrowser::CreateBrowser(info, d->handler, QString())) {
+    KivoQCefBrowserSettings settings;
+    settings.accept_language_list = QStringLiteral("zh-CN");
+    if (!KivoQCefBrowser::CreateBrowser(info, d->handler, QString(), settings)) {
         qWarning() << "create browser error!!!!";
         return false;
     }

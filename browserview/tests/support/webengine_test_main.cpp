@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include "manager/kivo_qcef_manager.h"
+#include "runtime/kivo_qcef_resource_handler.h"
 #include "testing/qt_test_run.h"
 
 static void initTestPages() {
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
                 setenv("QT_QUICK_BACKEND", "software", 1);
             }
             initTestPages();
+            // A scheme of our own, served by our resource handlers in tests.
+            KivoQCefDeclareScheme(QStringLiteral("kivoqrc"));
             QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         },
         [] { KivoQCefManager::instance()->shutdownCef(); });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 
 #include "base/socket/kivo_task_io.h"
 #include "base/task/kivo_task.h"
@@ -40,9 +41,14 @@ constexpr int kTaskPriorityMiddle = 1;
 constexpr unsigned kMinLogSize = 5242880;
 constexpr unsigned kMaxLogSize = 104857600;
 
+// The first start of a library task arranges for all tasks to stop at exit,
+// before the static objects built so far (and everything after them that is
+// never destroyed) go away.
 bool StartIfStopped(CKIVOTaskBase* task) {
     if (!task || task->IsStarted())
         return false;
+    static std::once_flag exit_stop;
+    std::call_once(exit_stop, [] { CKIVOTaskBase::StopAllAtExit(); });
     return task->Start();
 }
 

@@ -173,7 +173,7 @@ class KivoHallaDCImpl : public IPushEnvironment {
     bool IsSorvelSDK() override;
     std::string GetDeviceId() override;
     std::string GetAppInfo(const std::string& key) override;
-    unsigned GetAppVersion() override;
+    uint64_t GetAppVersion() override;
     std::string GetAppVersionString() override;
     unsigned GetDistributionNumber() override;
     std::string GetPushHost() override;

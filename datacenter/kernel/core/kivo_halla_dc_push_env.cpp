@@ -75,8 +75,8 @@ std::string KivoHallaDCImpl::GetDeviceId() {
 std::string KivoHallaDCImpl::GetAppInfo(const std::string& key) {
     return settings_->GetAppInfo(key);
 }
-unsigned KivoHallaDCImpl::GetAppVersion() {
-    return static_cast<unsigned>(settings_->GetAppVersion());
+uint64_t KivoHallaDCImpl::GetAppVersion() {
+    return settings_->GetAppVersion();
 }
 std::string KivoHallaDCImpl::GetAppVersionString() {
     return settings_->GetAppVersionString();

@@ -3,6 +3,7 @@
 
 #include "base/socket/kivo_net.h"
 #include "base/socket/kivo_task_io.h"
+#include "base/task/kivo_task.h"
 #include "connection/agent/kivo_connection_agent.h"
 #include "connection/monitor/kivo_connection_monitor.h"
 #include "datacenter/kernel/apperror/kivo_app_error_rule.h"
@@ -14,6 +15,10 @@
 #include "datacenter/kernel/core/kivo_sync_job.h"
 #include "datacenter/kernel/exports/halladc_exports_support.h"
 #include "datacenter/kernel/exports/halladc_exports_system.h"
+#include "datacenter/kernel/modules/edu_1v1_room/kivo_halla_edu1v1_room.h"
+#include "datacenter/kernel/modules/large_room/kivo_halla_large_room.h"
+#include "datacenter/kernel/modules/live_room/kivo_halla_live.h"
+#include "datacenter/kernel/modules/meeting_room/kivo_halla_zizizuv_azer.h"
 #include "datacenter/kernel/modules/push/kivo_halla_push.h"
 #include "datacenter/kernel/modules/room/kivo_halla_conference.h"
 #include "datacenter/kernel/platform/kivo_halla_device_info.h"
@@ -167,6 +172,9 @@ void KivoHallaDCImpl::InitJob(uint32_t seq, const tagInitParam& param) {
     HALLADC_INFO("%s, success", "InitJob");
     FetchPreferenceData();
     AttachReporter();
+    // The services started above registered exit handlers of their own
+    // (the TLS library's clean-up among them): stop the tasks ahead of those.
+    CKIVOTaskBase::StopAllAtExit();
 }
 
 void KivoHallaDCImpl::UnInit() {
@@ -180,8 +188,16 @@ void KivoHallaDCImpl::UnInit() {
 void KivoHallaDCImpl::UnInitJob() {
     if (!IsInited())
         return;
+    // A room does not outlive the library: disarm the heartbeats and the
+    // serializers' gap timers before the services they use stop.
+    meeting_room_->Reset();
+    edu_1v1_room_->Reset();
+    live_room_->Reset();
+    large_room_->Reset();
     db_->UnInit();
     connection_->UnInit();
+    if (preference_)
+        preference_->ForgetFetchInFlight();
     UnInitNetMonitor();
     if (KivoHallaPush* push = GetPush())
         push->UnInit();

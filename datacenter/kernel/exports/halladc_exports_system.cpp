@@ -19,8 +19,18 @@ namespace {
 // Callers allocate this much for the copied texts.
 constexpr size_t kCallerBufferSize = 1024;
 
-std::mutex g_push_mutex;
-std::function<void(std::string&)> g_push_token_handler;
+// Set by the singleton's load-time constructor, which may run before this
+// unit's own static initialisers: built on first use and never destroyed,
+// so no initialiser or exit-time destructor can undo it.
+struct PushTokenSlot {
+    std::mutex mutex;
+    std::function<void(std::string&)> handler;
+};
+
+PushTokenSlot& ThePushTokenSlot() {
+    static PushTokenSlot* slot = new PushTokenSlot();
+    return *slot;
+}
 
 std::shared_ptr<KivoHallaSettings> Settings() {
     return GetRequestContext().settings;
@@ -76,8 +86,9 @@ std::string JoinLogNames(const std::vector<std::string>& names) {
 }
 
 void SetPushTokenHandler(std::function<void(std::string& json)> handler) {
-    std::lock_guard<std::mutex> lock(g_push_mutex);
-    g_push_token_handler = std::move(handler);
+    PushTokenSlot& slot = ThePushTokenSlot();
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    slot.handler = std::move(handler);
 }
 
 }  // namespace KIVO
@@ -95,8 +106,9 @@ void kivo_halladc_push_set_token(const char* token_json) {
     std::string text = token_json ? token_json : "";
     std::function<void(std::string&)> handler;
     {
-        std::lock_guard<std::mutex> lock(KIVO::g_push_mutex);
-        handler = KIVO::g_push_token_handler;
+        KIVO::PushTokenSlot& slot = KIVO::ThePushTokenSlot();
+        std::lock_guard<std::mutex> lock(slot.mutex);
+        handler = slot.handler;
     }
     if (handler)
         handler(text);

@@ -73,7 +73,7 @@ void KivoHallaPreferenceFetch::FetchPreferenceDataInner(uint32_t seq, int attemp
     env_.http_get(
         url, [this, alive, seq, attempt](uint32_t, std::shared_ptr<std::string>,
                                          std::shared_ptr<std::string> body, uint32_t error) {
-            if (!alive.lock())
+            if (!alive.lock() || in_flight_.load() != seq)
                 return;
             DCS_INFO("FetchPreferenceDataInner RSP, get preference data, seq: %u, error code: %u",
                      seq, error);
@@ -103,6 +103,10 @@ void KivoHallaPreferenceFetch::OnRespPreferenceData(std::shared_ptr<std::string>
         else
             NotifyPreferenceCallback(code);
     });
+}
+
+void KivoHallaPreferenceFetch::ForgetFetchInFlight() {
+    in_flight_.exchange(0);
 }
 
 void KivoHallaPreferenceFetch::NotifyPreferenceCallback(int code) {

@@ -55,6 +55,12 @@ class KivoHallaPreferenceFetch {
     void FetchPreferenceDataInner(uint32_t seq, int attempt);
     void OnRespPreferenceData(std::shared_ptr<std::string> body, uint32_t error, int attempt);
     void NotifyPreferenceCallback(int code);
+    // Ends the fetch in flight without an announcement (main task). The
+    // uninit job calls it: stopping the connection centre drops requests
+    // without a reply, which would otherwise leave this fetch in flight for
+    // good and refuse every later one. A reply that still comes for it is
+    // dropped.
+    void ForgetFetchInFlight();
 
     // The URL of a try: `url` + "?kivotoken=" + tick, upgraded per the rule above.
     static std::string TryUrl(const std::string& url, int attempt, uint64_t tick);

@@ -44,21 +44,12 @@ std::unique_ptr<rapidjson::Document> ParseParams(const std::string& params) {
     return doc;
 }
 
-// The map's values win over same-named parameter members.
-void DropMembersNamedIn(rapidjson::Document& doc, const VariantMap& map) {
-    for (const auto& entry : map) {
-        rapidjson::Value name(rapidjson::StringRef(
-            entry.first.data(), static_cast<rapidjson::SizeType>(entry.first.size())));
-        for (auto it = doc.FindMember(name); it != doc.MemberEnd(); it = doc.FindMember(name))
-            doc.EraseMember(it);
-    }
-}
-
+// The map's entries are appended, not merged: a key the caller also gave is
+// sent twice, the caller's member first. How the service reads that is its
+// own format, not ours to change.
 kivo::strutf8 Finish(rapidjson::Document& doc, const VariantMap* map, bool log, int cryptoIndex) {
-    if (map) {
-        DropMembersNamedIn(doc, *map);
+    if (map)
         AddMembers(doc, *map);
-    }
     return BuildReqFromJson(doc, log, cryptoIndex);
 }
 

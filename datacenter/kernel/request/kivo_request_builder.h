@@ -4,8 +4,8 @@
 //
 // Parameter texts must be JSON objects; an empty text counts as {}. Text that
 // is not JSON, or JSON that is not an object, makes a builder return "".
-// Members named in the map replace same-named members of the parameters, so
-// no key is ever written twice and the library's values win. Texts are built
+// The map's entries follow the parameter members, in key order; a key given
+// in both is written twice, the parameter's member first. Texts are built
 // without a length cap. Reentrant; the settings store is read under its lock.
 #pragma once
 

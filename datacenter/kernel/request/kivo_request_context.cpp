@@ -12,8 +12,9 @@ struct ContextSlot {
 };
 
 ContextSlot& Slot() {
-    static ContextSlot slot;
-    return slot;
+    // Never destroyed: library tasks may still read it while the process exits.
+    static ContextSlot* slot = new ContextSlot();
+    return *slot;
 }
 
 }  // namespace

@@ -29,13 +29,8 @@ void Report(const char* type, const char* api, const char* param) {
 }  // namespace
 
 KivoHallaDCRoute::~KivoHallaDCRoute() {
-    {
-        std::lock_guard<std::mutex> lock(callback_mutex_);
-        result_callback_ = nullptr;
-        result_context_ = nullptr;
-        notify_callback_ = nullptr;
-        notify_context_ = nullptr;
-    }
+    result_slot_.Set({});
+    notify_slot_.Set({});
     std::lock_guard<std::mutex> lock(routes_mutex_);
     routes_.clear();
 }
@@ -70,15 +65,11 @@ std::shared_ptr<KivoApiRoute> KivoHallaDCRoute::FindRoute(const std::string& pre
 }
 
 void KivoHallaDCRoute::RegRouteCallbck(ResultCallback callback, void* context) {
-    std::lock_guard<std::mutex> lock(callback_mutex_);
-    result_callback_ = std::move(callback);
-    result_context_ = context;
+    result_slot_.Set({std::move(callback), context});
 }
 
 void KivoHallaDCRoute::RegRouteNotify(NotifyCallback callback, void* context) {
-    std::lock_guard<std::mutex> lock(callback_mutex_);
-    notify_callback_ = std::move(callback);
-    notify_context_ = context;
+    notify_slot_.Set({std::move(callback), context});
 }
 
 uint32_t KivoHallaDCRoute::RouteExecute(const std::string& api, const std::string& params) {
@@ -100,16 +91,14 @@ void KivoHallaDCRoute::RouteCallbck(uint32_t seq, const char* api, const char* j
         api = "";
     if (!json)
         json = "";
-    ResultCallback callback;
-    void* context = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(callback_mutex_);
-        callback = result_callback_;
-        context = result_context_;
-    }
-    if (!callback)
+    const bool called = result_slot_.Call([&](const Registered<ResultCallback>& registered) {
+        if (!registered.callback)
+            return false;
+        registered.callback(seq, api, json, registered.context);
+        return true;
+    });
+    if (!called)
         return;
-    callback(seq, api, json, context);
     HALLADC_INFO("RouteCallbck, seq: %u, api: %s, params: %s", seq, api, MaskSecrets(json).c_str());
     Report("Callbck", api, json);
 }
@@ -119,16 +108,14 @@ void KivoHallaDCRoute::RouteNotify(const char* api, const char* json) {
         api = "";
     if (!json)
         json = "";
-    NotifyCallback callback;
-    void* context = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(callback_mutex_);
-        callback = notify_callback_;
-        context = notify_context_;
-    }
-    if (!callback)
+    const bool called = notify_slot_.Call([&](const Registered<NotifyCallback>& registered) {
+        if (!registered.callback)
+            return false;
+        registered.callback(api, json, registered.context);
+        return true;
+    });
+    if (!called)
         return;
-    callback(api, json, context);
     HALLADC_INFO("RouteNotify,  api: %s, params: %s", api, MaskSecrets(json).c_str());
     Report("Notify", api, json);
 }

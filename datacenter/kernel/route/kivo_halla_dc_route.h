@@ -5,8 +5,10 @@
 // Every executed API, result and notification is also recorded with the
 // event reporter "halla_native" once the singleton holds it; log lines and
 // records carry masked copies, the callbacks the texts as given.
-// Threads: any. The route table and the two callbacks each have a lock;
-// callbacks are copied under it and called outside, on the caller's thread.
+// Threads: any. The route table has a lock; each callback is read under its
+// slot's lock and called outside it, on the caller's thread. Registering or
+// clearing a callback returns once no call of the previous one is running
+// (unless made from inside that call), so the caller may then free its context.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include <mutex>
 #include <string>
 
+#include "base/thread/kivo_callback_slot.h"
 #include "datacenter/kernel/route/kivo_api_route.h"
 
 namespace KIVO {
@@ -55,11 +58,13 @@ class KivoHallaDCRoute {
     mutable std::mutex routes_mutex_;
     std::map<std::string, std::shared_ptr<KivoApiRoute>> routes_;
 
-    std::mutex callback_mutex_;
-    ResultCallback result_callback_;
-    void* result_context_ = nullptr;
-    NotifyCallback notify_callback_;
-    void* notify_context_ = nullptr;
+    template <typename Callback>
+    struct Registered {
+        Callback callback;
+        void* context = nullptr;
+    };
+    KivoCallbackSlot<Registered<ResultCallback>> result_slot_;
+    KivoCallbackSlot<Registered<NotifyCallback>> notify_slot_;
 };
 
 }  // namespace KIVO

@@ -3,6 +3,7 @@
 #include "datacenter/kernel/bridge/kivo_halla_seq.h"
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/kernel/core/kivo_halla_dc_log.h"
+#include "datacenter/kernel/modules/common/room_family_log.h"
 #include "datacenter/kernel/result/kivo_result_codes.h"
 #include "datacenter/kernel/route/kivo_halla_dc_route.h"
 #include "datacenter/kernel/route/kivo_secret_mask.h"
@@ -32,10 +33,12 @@ uint32_t AnswerInvalidApi(const std::string& api, const std::string& params) {
     return seq;
 }
 
-uint32_t AnswerInvalidParams(const std::string& api, const std::string& params) {
+uint32_t AnswerInvalidParams(const std::string& api,
+                             const std::string& params,
+                             const char* handler) {
     const uint32_t seq = GetNextSeq();
-    HALLADC_ERROR("API ERROR Invalid Params, seq: %u, api: %s, params: %s", seq, api.c_str(),
-                  MaskSecrets(params).c_str());
+    HALLADC_LOG_AS(handler, kDCLogError, "API ERROR Invalid Params, seq: %u, api: %s, params: %s",
+                   seq, api.c_str(), MaskSecrets(params).c_str());
     PostAnswer(seq, api, BuildRetJsonStr(-2));
     return seq;
 }

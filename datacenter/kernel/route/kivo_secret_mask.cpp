@@ -39,7 +39,15 @@ bool EndsWith(const std::string& text, const char* suffix) {
 }
 
 void MaskValue(rapidjson::Value& value, rapidjson::Document::AllocatorType& allocator) {
-    if (value.IsObject()) {
+    if (value.IsString()) {
+        // A text may carry a reply that was not JSON (an error page quoting a
+        // request): masked as that reply is where it is logged raw.
+        const std::string text(value.GetString(), value.GetStringLength());
+        const std::string masked = MaskSecrets(text);
+        if (masked != text)
+            value.SetString(masked.data(), static_cast<rapidjson::SizeType>(masked.size()),
+                            allocator);
+    } else if (value.IsObject()) {
         for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
             if (IsSecretMemberName(it->name.GetString(), it->name.GetStringLength()))
                 it->value.SetString("", 0, allocator);

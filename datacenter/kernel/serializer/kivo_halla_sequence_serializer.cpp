@@ -50,10 +50,12 @@ KivoHallaSequenceSerializer::KivoHallaSequenceSerializer(unsigned int interval_s
 }
 
 KivoHallaSequenceSerializer::~KivoHallaSequenceSerializer() {
+    // KillTimer does not wait for an OnTimer already running, and OnTimer
+    // posts through m_runner: join the timer thread before releasing it.
     KillTimer(kKivoAllTimers);
-    m_runner.reset();
     m_timerTask->Stop();
     SetTimerTask(nullptr);
+    m_runner.reset();
     m_timerTask->Release();
 }
 

@@ -66,8 +66,9 @@ struct BuiltinsSlot {
 
 // Function-local so that no static-initialisation order can reach it unbuilt.
 BuiltinsSlot& Slot() {
-    static BuiltinsSlot slot;
-    return slot;
+    // Never destroyed: library tasks may still read it while the process exits.
+    static BuiltinsSlot* slot = new BuiltinsSlot();
+    return *slot;
 }
 
 }  // namespace

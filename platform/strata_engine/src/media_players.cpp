@@ -162,7 +162,9 @@ int StartMediaPlayer(int index) {
             return static_cast<int>(KIVO_ERROR_INVALID_PARAMETER);
         }
         const int64_t now = SteadyMs();
-        player->position_ms = 0;
+        if (player->position_ms >= player->duration_ms) {
+            player->position_ms = 0;  // ended: from the start; else from where a seek put it
+        }
         player->position_since_ms = now;
         player->last_progress_ms = now;
         SetStateLocked(player, index, KIVO_MEDIA_PLAYER_STATE_PLAYING);

@@ -242,6 +242,7 @@ void RelayLink::Run() {
     MarkEngineThread("strata_net");
     bool ever_joined = false;
     int64_t lost_at = 0;
+    int64_t attempt_at = 0;
     while (!stopping_.load() && !ended_) {
         if (fd_ < 0) {
             if (ever_joined && SteadyMs() - lost_at > retry_window_ms_) {
@@ -249,16 +250,19 @@ void RelayLink::Run() {
                 ServerRoomEnded(session_, KIVO_ERROR_ROOM_RETRY_TIMEOUT, "");
                 break;
             }
-            const int64_t attempt_at = SteadyMs();
+            // Retries keep a second apart, also when a relay takes the
+            // connection and then refuses or drops the rejoin.
+            const int64_t wait = kRetryIntervalMs - (SteadyMs() - attempt_at);
+            if (ever_joined && wait > 0) {
+                WaitInterruptible(-1, 0, static_cast<int>(wait));
+                continue;
+            }
+            attempt_at = SteadyMs();
             if (!Connect()) {
                 if (!ever_joined) {
                     LogWarning("relay %s:%d unreachable", host_.c_str(), port_);
                     ServerRoomEnded(session_, KIVO_ERROR_ROOM_JOIN_FAILED, "");
                     break;
-                }
-                const int64_t left = kRetryIntervalMs - (SteadyMs() - attempt_at);
-                if (left > 0) {
-                    WaitInterruptible(-1, 0, static_cast<int>(left));
                 }
                 continue;
             }

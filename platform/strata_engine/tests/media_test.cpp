@@ -1,5 +1,6 @@
 // Generated media: pattern frames whose pixel (0,0) counts, hues by stream,
 // the tone and its silence, media players, custom frames, device lists.
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -140,6 +141,11 @@ TEST_F(MediaTest, PlayedStreamsShowTheirOwnHueAndStopWhenMuted) {
     EXPECT_GT(std::abs(hue_a - hue_b), 10);
     EXPECT_TRUE(RisingByOne(frames_.Get("stream-a").numbers));
 
+    // A stream played before it is in the room starts once it comes.
+    ASSERT_EQ(kivo_strata_start_playing_stream("stream-c", nullptr), 0);
+    kivo_strata_fake_add_remote_stream("r1", "u2", "stream-c", "");
+    EXPECT_TRUE(WaitUntil([&] { return frames_.Count("stream-c") >= 2; }));
+
     ASSERT_EQ(kivo_strata_mute_play_stream_video("stream-a", true), 0);
     DrainVideo();
     const size_t muted_at = frames_.Count("stream-a");
@@ -181,6 +187,37 @@ TEST_F(MediaTest, CapturedBlocksCarryTheToneAndSilenceWhileMuted) {
     const int at = captured.blocks.load();
     ASSERT_TRUE(WaitUntil([&] { return captured.blocks.load() >= at + 3; }));
     EXPECT_EQ(captured.level.load(), 0.0f);
+}
+
+std::string ThreadName() {
+    char name[16] = {};
+    pthread_getname_np(pthread_self(), name, sizeof(name));
+    return name;
+}
+
+TEST_F(MediaTest, CallbacksRunOnTheLaneOfTheirKind) {
+    kivo_register_room_state_update_callback(
+        [](const char*, kivo_room_state, int, const char*, void* context) {
+            static_cast<Events*>(context)->Add("room_state on " + ThreadName());
+        },
+        &events_);
+    kivo_register_custom_video_render_captured_frame_data_callback(
+        [](unsigned char**, unsigned int*, kivo_video_frame_param, kivo_video_flip_mode,
+           kivo_publish_channel,
+           void* context) { static_cast<Events*>(context)->Add("frame on " + ThreadName()); },
+        &events_);
+    kivo_register_captured_audio_data_callback(
+        [](const unsigned char*, unsigned int, kivo_audio_frame_param, void* context) {
+            static_cast<Events*>(context)->Add("audio on " + ThreadName());
+        },
+        &events_);
+    kivo_strata_enable_audio_data_callback(true, KIVO_AUDIO_DATA_CALLBACK_BIT_CAPTURED,
+                                           kivo_audio_frame_param{48000, 1});
+    kivo_strata_start_preview(nullptr, KIVO_PUBLISH_CHANNEL_MAIN);
+    kivo_strata_login_room("r1", User("u1", "a"), nullptr);
+    EXPECT_TRUE(events_.WaitFor("room_state on strata_cb"));
+    EXPECT_TRUE(events_.WaitFor("frame on strata_video"));
+    EXPECT_TRUE(events_.WaitFor("audio on strata_audio"));
 }
 
 TEST_F(MediaTest, LevelsComeEachIntervalAndQualityEveryTwoSeconds) {
@@ -242,7 +279,7 @@ TEST_F(MediaTest, MediaPlayerLoadsPlaysWithProgressAndFramesAndEnds) {
     const std::string folder = kivo::testing::MakeTempDirectory("strata_media");
     const std::string file = folder + "/clip.mp4";
     std::ofstream(file) << "clip";
-    kivo_strata_fake_set_media_duration(400);
+    kivo_strata_fake_set_media_duration(700);
     kivo_register_media_player_load_resource_callback(
         [](int error_code, int index, void* context) {
             static_cast<Events*>(context)->Add("load " + std::to_string(error_code) + " " +
@@ -281,7 +318,19 @@ TEST_F(MediaTest, MediaPlayerLoadsPlaysWithProgressAndFramesAndEnds) {
     ASSERT_TRUE(events_.WaitFor("load -1 1"));
     ASSERT_EQ(kivo_strata_media_player_load_resource(file.c_str(), 1), 0);
     ASSERT_TRUE(events_.WaitFor("load 0 1"));
-    EXPECT_EQ(kivo_strata_media_player_get_total_duration(1), 400u);
+    EXPECT_EQ(kivo_strata_media_player_get_total_duration(1), 700u);
+    kivo_register_media_player_seek_to_callback(
+        [](int seq, int error_code, int index, void* context) {
+            static_cast<Events*>(context)->Add("seek " + std::to_string(seq) + " " +
+                                               std::to_string(error_code) + " " +
+                                               std::to_string(index));
+        },
+        &events_);
+    const int seek = kivo_strata_media_player_seek_to(100, 1);
+    ASSERT_GT(seek, 0);
+    ASSERT_TRUE(events_.WaitFor("seek " + std::to_string(seek) + " 0 1"));
+    EXPECT_EQ(kivo_strata_media_player_get_current_progress(1), 100u);
+    EXPECT_EQ(kivo_strata_media_player_seek_to(100, 7), -1);
     kivo_strata_media_player_set_progress_interval(100, 1);
     kivo_strata_media_player_enable_video_data(true, KIVO_VIDEO_FRAME_FORMAT_BGRA32, 1);
     ASSERT_EQ(kivo_strata_media_player_start(1), 0);

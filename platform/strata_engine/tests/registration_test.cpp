@@ -22,6 +22,7 @@ TEST_F(RegistrationTest, EachRegisteringObjectGetsEveryEventOnce) {
     kivo_register_room_state_update_callback(CountRoomState, &here);
     strata_plugin_register(true, &plugin);
     EXPECT_EQ(kivo_strata_fake_registrant_count("room_state_update"), 2);
+    EXPECT_EQ(kivo_strata_fake_registrant_count("room_state_updates"), -1);
 
     Init();
     ASSERT_EQ(kivo_strata_login_room("r1", User("u1", "one"), nullptr), 0);

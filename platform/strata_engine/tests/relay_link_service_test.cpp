@@ -113,9 +113,9 @@ TEST_F(RelayLinkTest, MessagesAndExtraInformationCarryTheirSenders) {
     kivo_register_im_recv_barrage_message_callback(
         [](const char* room_id, const kivo_barrage_message_info* list, unsigned int,
            void* context) {
-            static_cast<Events*>(context)->Add(std::string("barrage ") + room_id + " " +
-                                               list[0].message + " from " +
-                                               list[0].from_user.user_id);
+            static_cast<Events*>(context)->Add(
+                std::string("barrage ") + room_id + " " + list[0].message + " from " +
+                list[0].from_user.user_id + " id " + list[0].message_id);
         },
         &events_);
     kivo_register_im_recv_broadcast_message_callback(
@@ -150,7 +150,7 @@ TEST_F(RelayLinkTest, MessagesAndExtraInformationCarryTheirSenders) {
     LoginAndWait("r1", "engine-user");
 
     ASSERT_TRUE(raw.SendControl(R"({"op":"barrage","seq":5,"text":"hello"})"));
-    EXPECT_TRUE(events_.WaitFor("barrage r1 hello from raw"));
+    EXPECT_TRUE(events_.WaitFor("barrage r1 hello from raw id 1"));
     ASSERT_GT(kivo_strata_send_barrage_message("r1", "back"), 0);
     EXPECT_NE(raw.WaitControl("\"back\"").find("\"from_user_id\": \"engine-user\""),
               std::string::npos);
@@ -168,6 +168,38 @@ TEST_F(RelayLinkTest, MessagesAndExtraInformationCarryTheirSenders) {
     ASSERT_EQ(kivo_strata_logout_room("r1"), 0);
     LoginAndWait("r1", "later-user");
     EXPECT_TRUE(events_.WaitFor("extra room_broadcast=v by '' timed", 2));
+}
+
+TEST_F(RelayLinkTest, ARejoinBringsMembersAndExtraInformationUpToDate) {
+    kivo_register_room_user_update_callback(
+        [](const char*, kivo_update_type type, const kivo_user* users, unsigned int count,
+           void* context) {
+            for (unsigned int i = 0; i < count; ++i) {
+                static_cast<Events*>(context)->Add(std::string(type == 0 ? "add " : "remove ") +
+                                                   users[i].user_id);
+            }
+        },
+        &events_);
+    kivo_register_room_extra_info_update_callback(
+        [](const char*, const kivo_room_extra_info* list, unsigned int count, void* context) {
+            for (unsigned int i = 0; i < count; ++i) {
+                static_cast<Events*>(context)->Add(std::string("extra ") + list[i].key);
+            }
+        },
+        &events_);
+    RelayRawClient raw(relay_.port());
+    ASSERT_TRUE(raw.Hello("r1", "raw", 1234));
+    ASSERT_NE(raw.WaitControl("\"joined\""), "");
+    relay_.Call(R"({"cmd":"set_extra_info","room_id":"r1","key":"k","value":"v"})");
+    LoginAndWait("r1", "engine-user");
+    ASSERT_TRUE(events_.WaitFor("add raw"));
+    ASSERT_TRUE(events_.WaitFor("extra k"));
+    // Every link breaks; the engine comes back alone.
+    relay_.Call(R"({"cmd":"drop_links"})");
+    EXPECT_TRUE(events_.WaitFor(RoomStateLine("r1", 1, 1002051, "")));
+    EXPECT_TRUE(events_.WaitFor(RoomStateLine("r1", 2, 0, ""), 2));
+    EXPECT_TRUE(events_.WaitFor("remove raw"));
+    EXPECT_TRUE(events_.WaitFor("extra k", 2));
 }
 
 TEST_F(RelayLinkTest, OnlyLoopbackRelayAddressesAreUsed) {

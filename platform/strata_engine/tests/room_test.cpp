@@ -91,6 +91,41 @@ TEST_F(RoomTest, MembersAndStreamsOfTheRoomAppearOnJoinAndFollowChanges) {
     EXPECT_EQ(events_.Count("user r9 0 u9 nine"), 0);
 }
 
+TEST_F(RoomTest, OnlineCountAndRemoteDevicesFollowTheRoom) {
+    kivo_register_room_online_user_count_update_callback(
+        [](const char* room_id, int count, void* context) {
+            static_cast<Events*>(context)->Add(std::string("count ") + room_id + " " +
+                                               std::to_string(count));
+        },
+        &events_);
+    kivo_register_remote_camera_state_update_callback(
+        [](const char* stream_id, kivo_remote_device_state state, void* context) {
+            static_cast<Events*>(context)->Add(std::string("camera ") + stream_id + " " +
+                                               std::to_string(state));
+        },
+        &events_);
+    kivo_register_remote_mic_state_update_callback(
+        [](const char* stream_id, kivo_remote_device_state state, void* context) {
+            static_cast<Events*>(context)->Add(std::string("mic ") + stream_id + " " +
+                                               std::to_string(state));
+        },
+        &events_);
+    LoginAndWait("r1");
+    EXPECT_TRUE(events_.WaitFor("count r1 1"));
+    kivo_strata_fake_add_remote_user("r1", "u2", "two");
+    EXPECT_TRUE(events_.WaitFor("count r1 2"));
+    kivo_strata_fake_add_remote_stream("r1", "u2", "s2", "");
+    ASSERT_EQ(kivo_strata_fake_set_remote_stream_devices("r1", "s2", false, true), 0);
+    EXPECT_TRUE(events_.WaitFor("camera s2 " + std::to_string(KIVO_REMOTE_DEVICE_STATE_DISABLE)));
+    ASSERT_EQ(kivo_strata_fake_set_remote_stream_devices("r1", "s2", false, false), 0);
+    EXPECT_TRUE(events_.WaitFor("mic s2 " + std::to_string(KIVO_REMOTE_DEVICE_STATE_MUTE)));
+    EXPECT_EQ(events_.Count("camera s2 " + std::to_string(KIVO_REMOTE_DEVICE_STATE_DISABLE)), 1);
+    EXPECT_EQ(kivo_strata_fake_set_remote_stream_devices("r1", "nope", true, true),
+              KIVO_ERROR_INVALID_PARAMETER);
+    kivo_strata_fake_remove_remote_user("r1", "u2");
+    EXPECT_TRUE(events_.WaitFor("count r1 1", 2));
+}
+
 TEST_F(RoomTest, ScriptedStatesAnswerTheLoginAndRoomFollowsThem) {
     const kivo_strata_fake_room_state script[] = {
         {KIVO_ROOM_STATE_CONNECTED, 0, nullptr, 0},

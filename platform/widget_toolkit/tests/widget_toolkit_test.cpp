@@ -18,7 +18,7 @@ void sendMouse(QWidget* target, QEvent::Type type, const QPoint& local, Qt::Mous
 }
 
 TEST(WidgetToolkitTest, WindowHoldsOneCentralWidget) {
-    KivoWindow window("some_window", nullptr, 1);
+    KivoWindow window("some_window", 37, nullptr, 1);
     EXPECT_EQ(window.objectName(), "some_window");
     EXPECT_EQ(window.aspectRatioFlag(), 1);
     EXPECT_TRUE(window.isWindow());

@@ -7,17 +7,16 @@
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QSettings>
-#include <QUrlQuery>
 
 #include "common/log/log_stream.h"
 #include "common/log/preformatted_line.h"
+#include "common/utils/url_log_text.h"
 #include "entry/kivo_sorvel_entry.h"
 
 namespace {
 
 constexpr char kTag[] = "AppEntry";
 const QString kProtocolPortKey = QStringLiteral("url_protocol_port");
-const QString kTokenKey = QStringLiteral("token");
 constexpr int kMaxLoggedSchemeLength = 32;
 
 const char* yesNo(bool value) {
@@ -40,19 +39,9 @@ bool KivoSorvelEntry::isOwnLaunchUrl(const QString& text) const {
     return false;
 }
 
+// Launch URLs carry login tokens and signatures: every query value is masked.
 QByteArray KivoSorvelEntry::launchUrlForLog(const QString& text) {
-    QUrl url(text);
-    QUrlQuery query(url);
-    if (!query.hasQueryItem(kTokenKey))
-        return text.toUtf8();
-    auto items = query.queryItems(QUrl::FullyEncoded);
-    for (auto& item : items) {
-        if (item.first == kTokenKey)
-            item.second = QLatin1String("");
-    }
-    query.setQueryItems(items);
-    url.setQuery(query);
-    return url.toString().toUtf8();
+    return sorvel::urlTextForLog(QUrl(text)).toUtf8();
 }
 
 void KivoSorvelEntry::enableProtocolSocket(bool enable, bool isListener) {

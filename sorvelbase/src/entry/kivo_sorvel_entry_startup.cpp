@@ -12,10 +12,12 @@
 #include <QTimeZone>
 #include <QTranslator>
 
+#include "common/log/log_channels.h"
 #include "common/log/log_stream.h"
 #include "common/log/preformatted_line.h"
 #include "common/models/member_model.h"
 #include "common/utils/platform_utils.h"
+#include "datacenter/kernel/exports/kivo_halladc_api.h"
 #include "entry/kivo_sorvel_entry.h"
 
 namespace {
@@ -57,6 +59,11 @@ void KivoSorvelEntry::registerMetaTypes() {
 
 void KivoSorvelEntry::initLogger(const QString& folder) {
     // The data-centre logger takes its folder from its own initialisation.
+    Log::Channels channels;
+    channels.notice = &kivo_halladc_logger_notice;
+    channels.warn = &kivo_halladc_logger_warn;
+    channels.error = &kivo_halladc_logger_error;
+    Log::setChannels(channels);
     m_neighbours->setWhiteboardLogFolder(folder);
     HALLA_LINE(kTag, "path: %s", utf8(folder).constData());
 }

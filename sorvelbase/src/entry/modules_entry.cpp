@@ -2,6 +2,7 @@
 
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
+#include "core_service/t_pre_room_module.h"
 #include "export_impl/export_impl_module.h"
 #include "interfaces/services/base/it_base_service.h"
 #include "interfaces/services/entrance/it_room_entrance_service.h"
@@ -20,7 +21,9 @@ TModulesEntry::TModulesEntry(const InitConfig& config,
 
     m_global = createModule(factories.global);
     m_services = createModule(factories.services);
-    m_preRoom = createModule(factories.preRoom);
+    m_preRoom = createModule(factories.preRoom ? factories.preRoom : [] {
+        return static_cast<QObject*>(new sorvel::preroom::mgr::TPreRoomModule(nullptr));
+    });
     m_exportImpl = createModule(factories.exportImpl ? factories.exportImpl : [] {
         return static_cast<QObject*>(new sorvel::export_impl::mgr::TExportImplModule(nullptr));
     });

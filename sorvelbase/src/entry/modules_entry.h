@@ -4,7 +4,8 @@
 // The modules are made by the factories the library entry passes (global,
 // services, pre-room, export, in-room, in that order), each without a Qt
 // parent; the entry owns them and deletes them in the order in-room, export,
-// pre-room, services, global. An empty factory leaves its module out. Events
+// pre-room, services, global. An empty factory leaves its module out, except
+// for the library's own pre-room and export modules. Events
 // reach the modules synchronously on the main thread:
 //   entering order (4000, 4002, 4005, 4001 when waiting ends):
 //     global, services, pre-room, export, in-room;
@@ -40,7 +41,7 @@ class TModulesEntry : public QObject {
     struct ModuleFactories {
         ModuleFactory global;
         ModuleFactory services;
-        ModuleFactory preRoom;
+        ModuleFactory preRoom;     // empty: the library's pre-room module
         ModuleFactory exportImpl;  // empty: the library's export module
         ModuleFactory inRoom;
     };

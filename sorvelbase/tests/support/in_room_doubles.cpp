@@ -9,6 +9,8 @@ FakeMemberListService::FakeMemberListService()
 }
 
 TMemberModelSharedPointer FakeMemberListService::getMemberWithUserID(const QString& userId) const {
+    if (member && member->id() == userId)
+        return member;
     return m_members.value(userId);
 }
 
@@ -27,7 +29,7 @@ TMemberModelSharedPointer FakeMemberListService::addMember(const QString& id,
         member->largeAttributesForWrite().setOnStageStatus(kOnStageStatusOn);
     m_members.insert(id, member);
     if (current)
-        m_current = member;
+        this->member = member;
     m_meetingList->d_func()->addMember(member);
     if (onStage)
         m_onStageList->d_func()->addMember(member);

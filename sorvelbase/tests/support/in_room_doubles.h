@@ -10,8 +10,10 @@
 
 #include "common/models/member_list.h"
 #include "common/models/member_list_p.h"
-#include "interfaces/services/member_list/it_member_list_service.h"
-#include "interfaces/services/room_status/it_room_status_service.h"
+#include "interfaces/services/member/it_member_list_service.h"
+#include "interfaces/services/status/it_large_room_status_service.h"
+#include "interfaces/services/status/it_local_room_status_service.h"
+#include "interfaces/services/status/it_room_status_service.h"
 
 namespace sorvel_test {
 
@@ -25,7 +27,7 @@ class FakeMemberListService : public QObject,
   public:
     FakeMemberListService();
 
-    TMemberModelSharedPointer currentMember() const override { return m_current; }
+    TMemberModelSharedPointer currentMember() const override { return member; }
     TMemberModelSharedPointer getMemberWithUserID(const QString& userId) const override;
     TMemberList* memberlist() const override { return m_meetingList; }
     TMemberList* onStagelist() const override { return m_onStageList; }
@@ -44,6 +46,9 @@ class FakeMemberListService : public QObject,
     void setSpeakerMute(const TMemberModelSharedPointer& member, bool muted);
     void setOnStage(const TMemberModelSharedPointer& member, bool onStage);
 
+    // The local user's member (addMember with `current` sets it).
+    TMemberModelSharedPointer member;
+
   signals:
     void memberAdded(TMemberModelSharedPointer member);
     void memberAttributeUpdated(ITMemberListService::MemberBaseAttribute attribute,
@@ -55,7 +60,6 @@ class FakeMemberListService : public QObject,
     TMemberList* m_meetingList;
     TMemberList* m_onStageList;
     QHash<QString, TMemberModelSharedPointer> m_members;
-    TMemberModelSharedPointer m_current;
 };
 
 class FakeRoomStatusService : public QObject, public ITRoomStatusService {
@@ -63,11 +67,13 @@ class FakeRoomStatusService : public QObject, public ITRoomStatusService {
     Q_INTERFACES(ITRoomStatusService)
 
   public:
+    int roomMode() const override { return mode; }
     RoomSpeakerStatus roomSpeakerStatus() const override { return speakerStatus; }
     void setSpeakerStatus(RoomSpeakerStatus status) {
         speakerStatus = status;
         emit roomSpeakerStatusChanged(status);
     }
+    int mode = 1;  // 1 video, 2 sharing
     RoomSpeakerStatus speakerStatus = kRoomSpeakerOn;
 
   signals:

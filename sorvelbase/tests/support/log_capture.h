@@ -1,5 +1,6 @@
 // Test helper: records every line that reaches the three log channels while
-// an instance lives, then restores the standard-error channels. One at a time.
+// an instance lives (whatever channels the code under test installs), then
+// lets them reach the installed channels again. One at a time.
 #pragma once
 
 #include <mutex>
@@ -25,9 +26,9 @@ class LogCapture {
         channels.notice = [](const char* line) { record(LogChannel::kNotice, line); };
         channels.warn = [](const char* line) { record(LogChannel::kWarn, line); };
         channels.error = [](const char* line) { record(LogChannel::kError, line); };
-        Log::setChannels(channels);
+        Log::setOverrideChannels(&channels);
     }
-    ~LogCapture() { Log::setChannels(Log::defaultChannels()); }
+    ~LogCapture() { Log::setOverrideChannels(nullptr); }
 
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;

@@ -1,5 +1,7 @@
 #include "support/room_doubles.h"
 
+#include <QTimer>
+
 namespace sorvel_test {
 
 FakeRoomEntranceService::FakeRoomEntranceService(CallJournal* journal, QObject* parent)
@@ -19,8 +21,12 @@ void FakeRoomEntranceService::attend(const EnterRoomParam& param) {
     m_journal->add(QStringLiteral("attend"));
 }
 
+// As the real service: willLeave() at once, then the request, then the flags.
 void FakeRoomEntranceService::leave() {
+    emit willLeave();
     m_journal->add(QStringLiteral("leave"));
+    inRoom = false;
+    attended = false;
 }
 
 void FakeRoomEntranceService::end() {
@@ -49,6 +55,48 @@ void FakeBaseService::setDefaultUserInfo(const QString& name,
     } else if (failure) {
         failure(answerCode);
     }
+}
+
+void FakeBaseService::testBuildControl(ITBaseService::ControlBit bit,
+                                       const QPointer<QObject>& caller,
+                                       const std::function<void(bool)>& success,
+                                       const std::function<void(int)>&) {
+    testedBits << bit;
+    m_journal->add(QStringLiteral("testBuildControl(%1)").arg(bit));
+    if (!caller.isNull() && success)
+        QTimer::singleShot(0, caller, [success] { success(true); });
+}
+
+void FakeBaseService::getLocalData(
+    const QString& key,
+    const QPointer<QObject>& caller,
+    const std::function<void(const QString& key, const QString& value)>& onSuccess,
+    const std::function<void(int)>& onFailure) {
+    ++localDataRequests;
+    const bool fails = failingKeys.contains(key);
+    const QString value = localData.value(key);
+    QTimer::singleShot(0, this, [=] {
+        if (caller.isNull())
+            return;
+        if (fails) {
+            if (onFailure)
+                onFailure(-1);
+        } else if (onSuccess) {
+            onSuccess(key, value);
+        }
+    });
+}
+
+void FakeBaseService::setLocalData(const QString& key,
+                                   const QString& value,
+                                   const QPointer<QObject>& caller,
+                                   const std::function<void()>& onSuccess,
+                                   const std::function<void(int)>&) {
+    localData.insert(key, value);
+    QTimer::singleShot(0, this, [=] {
+        if (!caller.isNull() && onSuccess)
+            onSuccess();
+    });
 }
 
 RecordingModule::RecordingModule(const QString& name,

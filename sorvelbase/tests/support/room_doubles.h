@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -17,6 +18,7 @@
 #include "common/context/application_context.h"
 #include "common/context/context_engine.h"
 #include "entry/in_room_event.h"
+#include "interfaces/gateway/base_error_notify.h"
 #include "interfaces/gateway/room_kick_out_notify.h"
 #include "interfaces/managers/it_authority_mgr.h"
 #include "interfaces/managers/it_normal_sharing_ui_mgr.h"
@@ -53,6 +55,8 @@ class FakeRoomEntranceService : public QObject, public ITRoomEntranceService {
     void attend(const EnterRoomParam& param) override;
     void leave() override;
     void end() override;
+    bool isInRoom() const override { return inRoom; }
+    bool isAttended() const override { return attended; }
     const RoomConfig& roomConfig() const override { return config; }
     QString streamSecretKey() const override { return secret; }
     std::shared_ptr<TStrataEventHandler> strataEventHandler() const override {
@@ -67,6 +71,8 @@ class FakeRoomEntranceService : public QObject, public ITRoomEntranceService {
 
     EnterRoomParam lastAttend;
     long appId = -1;
+    bool inRoom = false;
+    bool attended = false;
     RoomConfig config;
     QString secret;
     // Created with the double, as the real service creates its handlers.
@@ -82,6 +88,7 @@ class FakeRoomEntranceService : public QObject, public ITRoomEntranceService {
     void waitingStateChanged(bool waiting);
     void enterRoomResult(int code);
     void leaveResult(int code);
+    void willLeave();
     void endResult(int code);
     void disconnected(int code, bool temporaryBroken);
     void reconnected(int code);
@@ -104,9 +111,34 @@ class FakeBaseService : public QObject, public ITBaseService {
                             const QPointer<QObject>& caller,
                             std::function<void()> success,
                             std::function<void(int)> failure) override;
+    void testBuildControl(ITBaseService::ControlBit bit,
+                          const QPointer<QObject>& caller,
+                          const std::function<void(bool)>& success,
+                          const std::function<void(int)>& failure) override;
+    // Local data lives in `localData` (an empty value is kept, so a removal
+    // can be seen); answers come from the event loop, as the gateway's do. A
+    // key in `failingKeys` answers failure(-1).
+    void getLocalData(const QString& key,
+                      const QPointer<QObject>& caller,
+                      const std::function<void(const QString& key, const QString& value)>&
+                          onSuccess,
+                      const std::function<void(int)>& onFailure) override;
+    void setLocalData(const QString& key,
+                      const QString& value,
+                      const QPointer<QObject>& caller,
+                      const std::function<void()>& onSuccess,
+                      const std::function<void(int)>& onFailure) override;
 
     unsigned appId = 0;
     int answerCode = 0;  // 0: success() is called, else failure(answerCode)
+    QMap<QString, QString> localData;
+    QStringList failingKeys;
+    QVector<quint32> testedBits;
+    int localDataRequests = 0;
+
+  signals:
+    void initFinished(bool success);
+    void errorNotify(KivoGateway::Base::ErrorNotify::Reason reason, QString message);
 
   private:
     CallJournal* m_journal;

@@ -4,7 +4,8 @@ A route's behaviour is a dict:
   status (200), body (text) or body_b64, headers ({name: value}),
   delay_ms (before answering), ignore_range (answer 200 whole to a Range),
   close_mid_body (announce the whole length, send half, close),
-  drop (close the connection without answering).
+  drop (close the connection without answering),
+  raw_b64 (send these bytes as the whole reply, no status line of ours, and close).
 A route may be a list of behaviours: each request takes the next, the last
 one repeats. Fakes built on this module add Python handlers for paths with
 `add_handler(path, fn)`; fn(request) returns a behaviour dict.
@@ -93,6 +94,12 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         if delay:
             time.sleep(delay / 1000.0)
         if behaviour.get("drop"):
+            self.close_connection = True
+            self.connection.shutdown(socket.SHUT_RDWR)
+            return
+        if "raw_b64" in behaviour:
+            self.wfile.write(base64.b64decode(behaviour["raw_b64"]))
+            self.wfile.flush()
             self.close_connection = True
             self.connection.shutdown(socket.SHUT_RDWR)
             return

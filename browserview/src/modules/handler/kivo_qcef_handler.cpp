@@ -84,7 +84,9 @@ bool KivoQCefHandler::OnProcessMessageReceived(KivoQCefBrowser*,
     return false;
 }
 
-bool KivoQCefHandler::RunContextMenu(KivoQCefBrowser*) {
+bool KivoQCefHandler::RunContextMenu(KivoQCefBrowser*,
+                                     KivoQCefRefPtr<KivoQCefContextMenuParams>,
+                                     KivoQCefRefPtr<KivoQCefMenuModel>) {
     return !menuEnabled_;
 }
 

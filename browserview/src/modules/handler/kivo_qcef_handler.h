@@ -44,7 +44,9 @@ class KIVO_QCEF_API KivoQCefHandler : public QObject, public KivoQCefClient {
     bool OnProcessMessageReceived(KivoQCefBrowser* browser,
                                   const QString& name,
                                   const QJsonArray& args) override;
-    bool RunContextMenu(KivoQCefBrowser* browser) override;
+    bool RunContextMenu(KivoQCefBrowser* browser,
+                        KivoQCefRefPtr<KivoQCefContextMenuParams> params,
+                        KivoQCefRefPtr<KivoQCefMenuModel> model) override;
     bool OnBeforePopup(KivoQCefBrowser* browser, const QString& targetUrl) override;
     void OnAfterCreated(KivoQCefBrowser* browser) override;
     bool DoClose(KivoQCefBrowser* browser) override;

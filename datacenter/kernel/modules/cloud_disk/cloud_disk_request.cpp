@@ -13,7 +13,7 @@ namespace KIVO {
 
 uint32_t PostCloudDiskRequest(const std::string& api, const std::string& params, CloudDiskJob job) {
     if (!IsRoomParams(params))
-        return AnswerInvalidParams(api, params);
+        return AnswerInvalidParams(api, params, __func__);
     CloudDiskCall call;
     call.request.seq = GetNextSeq();
     call.request.api = api;

@@ -155,7 +155,8 @@ class KivoHallaLargeRoom : public KivoApiRoute, public CKIVOTimer {
                             bool notify);
     void CheckAndUpdateUser(const UTILS::KivoJsonParser& reply);
     void NotifyUserListStatusByFetch(VariantMap user, int type, int delta);
-    void AddOnlineUser(uint64_t uid, const std::string& name);
+    // False when the user was indexed already under that name.
+    bool AddOnlineUser(uint64_t uid, const std::string& name);
     void RemoveOnlineUser(int64_t uid, const std::string& name);
     void ClearOnlineUser();
     bool shouldCacheOnlineUsers() const;

@@ -65,6 +65,9 @@ class KivoHallaLargeRoomCache {
     AttendeeMap m_attendees;
     const std::shared_ptr<KivoHallaRax> m_pOnlineIndex;
     uint64_t m_onlineUserCount = 0;
+    // Users the online-list pages delivered (indexed or not: a user without a
+    // name cannot be), less those removed since; the next "page_start".
+    uint64_t m_onlineReceivedCount = 0;
     // "ret"."timestamp" of the last online-list page read (0: none given).
     uint64_t m_onlineListTimestamp = 0;
 };

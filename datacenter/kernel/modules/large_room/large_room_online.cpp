@@ -71,7 +71,7 @@ void KivoHallaLargeRoom::NotifyUserListStatusByFetch(VariantMap user, int type, 
     Notify("/large_room/notify_user_list_status", std::string(text.c_str(), text.size()));
 }
 
-void KivoHallaLargeRoom::AddOnlineUser(uint64_t uid, const std::string& name) {
+bool KivoHallaLargeRoom::AddOnlineUser(uint64_t uid, const std::string& name) {
     bool exist = false;
     if (m_pCache->m_pOnlineIndex->insertData(uid, name, exist)) {
         ++m_pCache->m_onlineUserCount;
@@ -79,6 +79,7 @@ void KivoHallaLargeRoom::AddOnlineUser(uint64_t uid, const std::string& name) {
         HALLADC_WARN("add online user failed, uid:%llu name:%s",
                      static_cast<unsigned long long>(uid), name.c_str());
     }
+    return !exist;
 }
 
 void KivoHallaLargeRoom::RemoveOnlineUser(int64_t uid, const std::string& name) {
@@ -86,6 +87,10 @@ void KivoHallaLargeRoom::RemoveOnlineUser(int64_t uid, const std::string& name) 
     if (m_pCache->m_pOnlineIndex->removeData(static_cast<uint64_t>(uid), name, found)) {
         if (m_pCache->m_onlineUserCount > 0)
             --m_pCache->m_onlineUserCount;
+        // The service's list closed up behind the leaver: page on from one
+        // earlier so nobody is skipped.
+        if (m_pCache->m_onlineReceivedCount > 0)
+            --m_pCache->m_onlineReceivedCount;
     } else if (found) {
         HALLADC_WARN("remove online user failed, uid:%llu name:%s",
                      static_cast<unsigned long long>(uid), name.c_str());
@@ -97,6 +102,7 @@ void KivoHallaLargeRoom::ClearOnlineUser() {
     m_onlineListState = OnlineCacheReady;
     m_pCache->m_pOnlineIndex->clearRax();
     m_pCache->m_onlineUserCount = 0;
+    m_pCache->m_onlineReceivedCount = 0;
     m_onlineNum.store(0);
 }
 
@@ -113,6 +119,7 @@ void KivoHallaLargeRoom::GetOnlineListStart() {
     if (!shouldCacheOnlineUsers())
         return;
     m_pCache->m_pOnlineIndex->initRax();
+    m_pCache->m_onlineReceivedCount = 0;
     GetOnlineList(0);
 }
 
@@ -155,7 +162,7 @@ void KivoHallaLargeRoom::OnlinePageReply(uint32_t seq,
     }
     if (!complete && m_roomStatus.load() != LoginIdle) {
         m_onlineListState = OnlineCacheRequesting;
-        GetOnlineList(m_pCache->m_onlineUserCount);
+        GetOnlineList(m_pCache->m_onlineReceivedCount);
         return;
     }
     m_onlineListState = OnlineCacheFinished;
@@ -191,18 +198,24 @@ bool KivoHallaLargeRoom::ProcGetOnlineUser(const std::string& text, bool& comple
     const unsigned long long online_num =
         data.HasMember("online_num") ? static_cast<unsigned long long>(data["online_num"]) : 0;
     const unsigned size = list.GetSize();
-    if (size == 0 || online_num == m_pCache->m_onlineUserCount) {
+    if (size == 0 || online_num <= m_pCache->m_onlineReceivedCount) {
         complete = true;
         return true;
     }
+    bool brought_new = false;
     for (unsigned i = 0; i < size; ++i) {
         UTILS::KivoJsonParser user = list[i];
         const unsigned long long uid =
             user.HasMember("uid") ? static_cast<unsigned long long>(user["uid"]) : 0;
         const std::string name =
             user.HasMember("nick_name") ? static_cast<std::string>(user["nick_name"]) : "";
-        AddOnlineUser(uid, name);
+        brought_new = AddOnlineUser(uid, name) || brought_new;
     }
+    m_pCache->m_onlineReceivedCount += size;
+    // Paging on needs a full page that taught something: else the same page
+    // would be asked for again and again.
+    if (size < kOnlinePageSize || !brought_new)
+        complete = true;
     return true;
 }
 
@@ -217,7 +230,7 @@ void KivoHallaLargeRoom::reconnectGetOnlineUser(bool restart) {
         return;
     HALLADC_INFO("reconnect continue get online user list");
     m_onlineListState = OnlineCacheReady;
-    GetOnlineList(m_pCache->m_onlineUserCount);
+    GetOnlineList(m_pCache->m_onlineReceivedCount);
 }
 
 }  // namespace KIVO

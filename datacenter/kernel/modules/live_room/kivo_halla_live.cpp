@@ -36,13 +36,15 @@ std::string Text(const kivo::strutf8& text) {
     return std::string(text.c_str(), text.size());
 }
 
-// The plain relays, in route-table order.
-const struct {
+struct RelayEntry {
     const char* name;
     const char* log_name;
     bool nick_name;
     bool request_join_live_list_seq;
-} kRelays[] = {
+};
+
+// The plain relays, in route-table order.
+const RelayEntry kRelays[] = {
     {"start_live", "StartLive", false, false},
     {"pause_live", "PauseLive", false, false},
     {"resume_live", "ResumeLive", false, false},
@@ -59,14 +61,27 @@ const struct {
     {"cancel_join_live", "CancelJoinLive", false, false},
     {"start_share", "StartShare", false, false},
     {"stop_share", "StopShare", false, false},
+    {"set_user_info", "SetUserInfo", false, false},
+};
+
+// Relays with a handler of their own, looked up by that handler's name; the
+// switching pairs share one and differ only by the API name they come under.
+const RelayEntry kNamedRelays[] = {
     {"set_room_mode", "SetRoomMode", true, false},
     {"get_room_info", "GetRoomInfo", true, false},
     {"enable_chat", "SetChatPermisson", false, false},
     {"disable_chat", "SetChatPermisson", false, false},
     {"enable_raise_hand", "SetRaiseHandPermisson", false, false},
     {"disable_raise_hand", "SetRaiseHandPermisson", false, false},
-    {"set_user_info", "SetUserInfo", false, false},
 };
+
+const RelayEntry& FindNamedRelay(const char* handler) {
+    for (const RelayEntry& relay : kNamedRelays) {
+        if (std::string(relay.log_name) == handler)
+            return relay;
+    }
+    return kNamedRelays[0];
+}
 
 }  // namespace
 
@@ -111,6 +126,12 @@ void KivoHallaLive::RegisterRouterFunctions() {
                            });
     using Method = uint32_t (KivoHallaLive::*)(const std::string&, const std::string&);
     const std::pair<const char*, Method> locals[] = {
+        {"/live_room/set_room_mode", &KivoHallaLive::SetRoomMode},
+        {"/live_room/get_room_info", &KivoHallaLive::GetRoomInfo},
+        {"/live_room/enable_chat", &KivoHallaLive::SetChatPermisson},
+        {"/live_room/disable_chat", &KivoHallaLive::SetChatPermisson},
+        {"/live_room/enable_raise_hand", &KivoHallaLive::SetRaiseHandPermisson},
+        {"/live_room/disable_raise_hand", &KivoHallaLive::SetRaiseHandPermisson},
         {"/live_room/noti_room_mode", &KivoHallaLive::NotiRoomMode},
         {"/live_room/set_key_role_list", &KivoHallaLive::SetKeyRoleListChange},
         {"/live_room/set_login_room", &KivoHallaLive::SetLoginResult},
@@ -162,12 +183,28 @@ uint32_t KivoHallaLive::Execute(const char* function,
     return RoomFamilyExecute(function, api, params, std::move(job));
 }
 
+uint32_t KivoHallaLive::NamedRelay(const char* handler,
+                                   const std::string& api,
+                                   const std::string& params) {
+    const RelayEntry& relay = FindNamedRelay(handler);
+    return Relay({relay.name, relay.log_name, relay.nick_name, relay.request_join_live_list_seq},
+                 api, params);
+}
+
 uint32_t KivoHallaLive::SetRoomMode(const std::string& api, const std::string& params) {
-    for (const auto& relay : kRelays) {
-        if (std::string(relay.name) == "set_room_mode")
-            return Relay({relay.name, relay.log_name, relay.nick_name, false}, api, params);
-    }
-    return 0;
+    return NamedRelay(__func__, api, params);
+}
+
+uint32_t KivoHallaLive::GetRoomInfo(const std::string& api, const std::string& params) {
+    return NamedRelay(__func__, api, params);
+}
+
+uint32_t KivoHallaLive::SetChatPermisson(const std::string& api, const std::string& params) {
+    return NamedRelay(__func__, api, params);
+}
+
+uint32_t KivoHallaLive::SetRaiseHandPermisson(const std::string& api, const std::string& params) {
+    return NamedRelay(__func__, api, params);
 }
 
 uint32_t KivoHallaLive::NotiRoomMode(const std::string& api, const std::string& params) {

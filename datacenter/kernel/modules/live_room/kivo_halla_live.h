@@ -122,8 +122,12 @@ class KivoHallaLive : public KivoApiRoute, public CKIVOTimer {
     uint32_t SetLogoutResult(const std::string& api, const std::string& params);
     uint32_t SetLiveStateChange(const std::string& api, const std::string& params);
     // Room mode (the share module's room-mode operation calls it), room
-    // information and user information.
+    // information, the chat and hand-raising switches (on or off by the API
+    // name they come under) and user information.
     uint32_t SetRoomMode(const std::string& api, const std::string& params);
+    uint32_t GetRoomInfo(const std::string& api, const std::string& params);
+    uint32_t SetChatPermisson(const std::string& api, const std::string& params);
+    uint32_t SetRaiseHandPermisson(const std::string& api, const std::string& params);
     uint32_t NotiRoomMode(const std::string& api, const std::string& params);
     // The target ("target_uid", else the current user) from the key-role
     // list, else from the service. `update` writes the reply into the
@@ -178,6 +182,8 @@ class KivoHallaLive : public KivoApiRoute, public CKIVOTimer {
                      const std::string& params,
                      Job job);
     uint32_t Relay(const RelaySpec& spec, const std::string& api, const std::string& params);
+    // The relay of a handler of its own, by the handler's name.
+    uint32_t NamedRelay(const char* handler, const std::string& api, const std::string& params);
     // "tmp_uid", "room_id", "meeting_id", read now.
     VariantMap CommonFields() const;
     // Body from (seq, params, fields); empty body: logged under `log_name`,

@@ -24,6 +24,10 @@ void HallaTcpCenter::Init(std::function<void(bool)>&& onConnect, std::function<v
     on_close_ = std::move(onClose);
 }
 
+void HallaTcpCenter::SetStreamErrorHook(std::function<void()>&& onError) {
+    on_error_ = std::move(onError);
+}
+
 void HallaTcpCenter::UnInit() {
     ++sequence_;
     addresses_.clear();
@@ -135,10 +139,10 @@ void HallaTcpCenter::OnRecive(const std::string& data) {
 }
 
 void HallaTcpCenter::OnStreamError() {
-    on_error_();
     PUSH_LOG(3, "stream error, connection closed");
     DisConnect();
     on_close_();
+    on_error_();
 }
 
 void HallaTcpCenter::OnClose() {

@@ -8,9 +8,9 @@
 // may be called from any thread, also from inside a handler.
 //
 // Errors: a stream error (bad magic, body over the cap) is fatal to the
-// connection: the buffer is dropped, the connection closed and the close hook
-// called. Send returns 0, the TCP client's code (7000003 without connection)
-// or kPushSerializeFailed.
+// connection: the buffer is dropped, the connection closed, then the close
+// hook and the stream-error hook called. Send returns 0, the TCP client's
+// code (7000003 without connection) or kPushSerializeFailed.
 #pragma once
 
 #include <atomic>
@@ -42,6 +42,9 @@ class HallaTcpCenter : public CONNECTION::IKivoConnectionTcpCallback {
     HallaTcpCenter& operator=(const HallaTcpCenter&) = delete;
 
     void Init(std::function<void(bool)>&& onConnect, std::function<void()>&& onClose);
+    // Replaces the logging default; called from inside the TCP client's
+    // receive callback, so it must not connect there and then.
+    void SetStreamErrorHook(std::function<void()>&& onError);
     // Closes without the close hook and clears the connected flag; a connect
     // sequence in progress ends silently.
     void UnInit();

@@ -52,6 +52,7 @@ void KivoHallaPush::RunOnMain(const std::function<void()>& job) {
 
 void KivoHallaPush::Init() {
     center_.Init([this](bool success) { OnConnect(success); }, [this] { OnDisConnect(); });
+    center_.SetStreamErrorHook([this] { OnStreamError(); });
     center_.RegisterHandler(protocol::ACCESS_LOGIN, [this](const std::string& b) { OnLogin(b); });
     center_.RegisterHandler(protocol::ACCESS_LOGOUT, [this](const std::string& b) { OnLogout(b); });
     center_.RegisterHandler(protocol::PING_PONG, [this](const std::string& b) { OnPingpong(b); });
@@ -251,6 +252,32 @@ void KivoHallaPush::OnConnect(bool success) {
 
 void KivoHallaPush::OnDisConnect() {
     PUSH_LOG(2, "OnDisConnect");
+}
+
+void KivoHallaPush::OnStreamError() {
+    RunOnMain([this] {
+        const auto now = std::chrono::steady_clock::now();
+        const auto heartbeat = std::chrono::milliseconds(settings_.heartbeat_interval_ms);
+        const bool repeated = last_stream_error_.time_since_epoch().count() != 0 &&
+                              now - last_stream_error_ < heartbeat;
+        if (!repeated)
+            stream_error_delay_ms_ = 0;
+        else if (stream_error_delay_ms_ == 0)
+            stream_error_delay_ms_ = settings_.stream_error_retry_ms;
+        else
+            stream_error_delay_ms_ =
+                std::min(stream_error_delay_ms_ * 2, settings_.heartbeat_interval_ms);
+        last_stream_error_ = now;
+        PUSH_LOG(3, "stream error, reconnect in %u ms", stream_error_delay_ms_);
+        // Queued, not run: this is still inside the TCP client's callback.
+        runner_.post_job(
+            [this] {
+                // A login or network change may have connected meanwhile.
+                if (inited_.load(std::memory_order_acquire) && !center_.isConnect())
+                    ReConnect();
+            },
+            main_task_, stream_error_delay_ms_);
+    });
 }
 
 void KivoHallaPush::OnSessionReply(const char* name, const std::string& body) {

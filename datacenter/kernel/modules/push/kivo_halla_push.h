@@ -1,6 +1,8 @@
 // Keeps the library logged in to the push service: connects, logs in, sends a
 // heartbeat, fetches pending messages after every successful login and hands
-// pushed messages to the host application as JSON.
+// pushed messages to the host application as JSON. A stream error (garbage
+// from the service) reconnects at once, backing off when errors repeat, so
+// messages pushed meanwhile are fetched after the new login.
 //
 // Threads: every public operation logs on the caller's thread and runs its
 // work as a job on the main task given at construction (at once when already
@@ -15,6 +17,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +64,7 @@ class KivoHallaPush : public CKIVOTimer {
     void OnTimer(unsigned int id) override;
     void OnConnect(bool success);
     void OnDisConnect();
+    void OnStreamError();
 
     void OnLogin(const std::string& body);
     void OnLogout(const std::string& body);
@@ -81,6 +85,9 @@ class KivoHallaPush : public CKIVOTimer {
     std::string token_;
     std::vector<std::string> addresses_;
     bool heartbeat_started_ = false;
+    // Main task only: the back-off of repeated stream errors.
+    std::chrono::steady_clock::time_point last_stream_error_{};
+    unsigned stream_error_delay_ms_ = 0;
     std::atomic<bool> inited_{false};
 
     IPushEnvironment* environment_;

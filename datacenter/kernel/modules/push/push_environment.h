@@ -27,7 +27,8 @@ class IPushEnvironment {
     virtual std::string GetDeviceId() = 0;
     // Values of the application information record ("device_name", ...).
     virtual std::string GetAppInfo(const std::string& key) = 0;
-    virtual unsigned GetAppVersion() = 0;
+    // The settings store's packed numeric version; all 64 bits travel.
+    virtual uint64_t GetAppVersion() = 0;
     virtual std::string GetAppVersionString() = 0;
     virtual unsigned GetDistributionNumber() = 0;
 

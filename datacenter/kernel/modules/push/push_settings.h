@@ -12,6 +12,9 @@ struct PushSettings {
     unsigned heartbeat_interval_ms = 60000;
     unsigned resolve_timeout_ms = 2000;
     unsigned connect_timeout_ms = 3000;
+    // A stream error reconnects at once; one that follows the last within a
+    // heartbeat interval waits this long, doubling up to that interval.
+    unsigned stream_error_retry_ms = 1000;
     // Frames announcing a longer body are a stream error.
     uint32_t max_body_length = 16u * 1024u * 1024u;
     // Sent as the push token until the application sets its own.

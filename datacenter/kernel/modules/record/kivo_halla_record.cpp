@@ -61,12 +61,11 @@ VariantMap KivoHallaRecord::RecordCommonFields(const UTILS::KivoJsonParser& para
         if (member != doc->MemberEnd())
             streams = &member->value;
     }
-    // The body holds each name once: a caller's "streams" that is not text
-    // is kept rather than replaced by "".
-    if (!streams)
-        fields["streams"] = std::string();
-    else if (streams->IsString())
-        fields["streams"] = std::string(streams->GetString(), streams->GetStringLength());
+    // Only a text is taken; the caller's member of any kind stays in the body
+    // before this one.
+    fields["streams"] = streams && streams->IsString()
+                            ? std::string(streams->GetString(), streams->GetStringLength())
+                            : std::string();
     return fields;
 }
 

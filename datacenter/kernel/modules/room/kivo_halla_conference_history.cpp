@@ -69,7 +69,7 @@ void KivoHallaConference::FillHistory(const std::string& stored,
 uint32_t KivoHallaConference::GetHistoryRecord_Execute(const std::string& api,
                                                        const std::string& params) {
     if (IsMalformed(params))
-        return AnswerInvalidParams(api, params);
+        return AnswerInvalidParams(api, params, __func__);
     const uint32_t seq = GetNextSeq();
     AddPendingRequest(seq, api);
     if (!Impl().PostToMainTask([this, seq] { GetHistoryRecord(seq); }))
@@ -80,7 +80,7 @@ uint32_t KivoHallaConference::GetHistoryRecord_Execute(const std::string& api,
 uint32_t KivoHallaConference::RemoveHistoryRecord_Execute(const std::string& api,
                                                           const std::string& params) {
     if (IsMalformed(params))
-        return AnswerInvalidParams(api, params);
+        return AnswerInvalidParams(api, params, __func__);
     const uint32_t seq = GetNextSeq();
     const bool posted = Impl().PostToMainTask([this, seq, params] {
         const std::string room = UTILS::KivoJsonParser(params.c_str())["room_number"];

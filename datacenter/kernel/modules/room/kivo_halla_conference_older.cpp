@@ -7,6 +7,7 @@
 #include "datacenter/kernel/bridge/kivo_halla_seq.h"
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/kernel/core/kivo_halla_dc_log.h"
+#include "datacenter/kernel/modules/common/room_family_log.h"
 #include "datacenter/kernel/result/kivo_result_codes.h"
 #include "datacenter/kernel/route/kivo_invalid_api.h"
 #include "datacenter/kernel/route/kivo_secret_mask.h"
@@ -22,12 +23,8 @@ void LogInvalidParams(const char* handler,
                       uint32_t seq,
                       const std::string& api,
                       const std::string& params) {
-    static std::atomic<unsigned> count{0};
-    if (std::shared_ptr<spdlog::logger> logger = LibraryLogger()) {
-        WriteLibraryLog(*logger, count, kDCLogError, handler, __LINE__,
-                        "API ERROR Invalid Params, seq: %u, api: %s, params: %s", seq, api.c_str(),
-                        MaskSecrets(params).c_str());
-    }
+    HALLADC_LOG_AS(handler, kDCLogError, "API ERROR Invalid Params, seq: %u, api: %s, params: %s",
+                   seq, api.c_str(), MaskSecrets(params).c_str());
 }
 
 int ReadRoomType(const KivoJsonParser& params) {
@@ -58,7 +55,7 @@ uint32_t KivoHallaConference::RunOlderHandler(const char* handler,
 
 uint32_t KivoHallaConference::GetConfig_Execute(const std::string& api, const std::string& params) {
     if (!params.empty() && !UTILS::KivoJsonParser(params.c_str()).IsValid())
-        return AnswerInvalidParams(api, params);
+        return AnswerInvalidParams(api, params, __func__);
     const uint32_t seq = GetNextSeq();
     KivoHallaDCImpl& impl = KivoHallaDCImpl::Instance();
     impl.PostToMainTask([seq] { KivoHallaDCImpl::Instance().GetConfig(seq); });

@@ -32,8 +32,9 @@ struct BuiltinsSlot {
 };
 
 BuiltinsSlot& Slot() {
-    static BuiltinsSlot slot;
-    return slot;
+    // Never destroyed: library tasks may still read it while the process exits.
+    static BuiltinsSlot* slot = new BuiltinsSlot();
+    return *slot;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "datacenter/kernel/apperror/kivo_payload_reply.h"
 #include "datacenter/kernel/connection/kivo_halla_connection_center.h"
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/kernel/core/kivo_halla_dc_log.h"
@@ -15,23 +16,21 @@ namespace KIVO {
 namespace room_older {
 namespace {
 
-bool CarriesPayload(int code) {
-    return code == 0 || code == 17 || code == 22 || code == 10010 || code == 10013;
-}
-
 void ResultStep(const ConferenceCall& call,
                 unsigned seq,
                 uint32_t net_seq,
                 const std::shared_ptr<std::string>& body,
                 uint32_t error) {
-    RoomReplyOutcome outcome = ReadRoomReply(call.name, seq, net_seq, error, body);
-    const bool answered = !outcome.transport_failed && outcome.reply.IsValid();
-    if (answered && CarriesPayload(outcome.code)) {
-        call.finish(seq, outcome.code, &outcome.reply);
+    PayloadReply read = ReadPayloadReply(call.name, seq, net_seq, error, body);
+    if (read.carries_payload) {
+        call.finish(seq, read.code, &read.reply);
         return;
     }
-    RoomAppErrorStep(call.name, seq, net_seq, outcome);
-    call.finish(seq, outcome.code, nullptr);
+    if (read.session_code) {
+        if (KivoHallaDCImpl* impl = g_pImpl.load(std::memory_order_acquire))
+            impl->NotifyAppErrorCallback(seq, read.code, "");
+    }
+    call.finish(seq, read.code, nullptr);
 }
 
 void RequestJob(const ConferenceCall& call,

@@ -29,11 +29,12 @@ bool IsRoomParams(const std::string& params) {
     return doc && doc->IsObject();
 }
 
-uint32_t PostRoomRequest(const std::string& api,
+uint32_t PostRoomRequest(const char* handler,
+                         const std::string& api,
                          const std::string& params,
                          const RoomRequestSpec& spec) {
     if (!IsRoomParams(params))
-        return AnswerInvalidParams(api, params);
+        return AnswerInvalidParams(api, params, handler);
     RoomRequest request;
     request.seq = GetNextSeq();
     request.api = api;

@@ -61,9 +61,10 @@ struct RoomRequestSpec {
 bool IsRoomParams(const std::string& params);
 
 // The handler: a fresh seq, returned at once. Refused parameters are answered
-// -2 "invalid params" (logged, nothing sent); otherwise RunRoomRequestJob
-// runs on "halladc_mt". Any thread.
-uint32_t PostRoomRequest(const std::string& api,
+// -2 "invalid params" (logged under `handler`, nothing sent); otherwise
+// RunRoomRequestJob runs on "halladc_mt". Any thread.
+uint32_t PostRoomRequest(const char* handler,
+                         const std::string& api,
                          const std::string& params,
                          const RoomRequestSpec& spec);
 

@@ -4,9 +4,9 @@
 
 #include "datacenter/kernel/apperror/kivo_app_error_rule.h"
 #include "datacenter/kernel/apperror/kivo_config_reply.h"
+#include "datacenter/kernel/apperror/kivo_service_reply.h"
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/kernel/core/kivo_halla_dc_log.h"
-#include "datacenter/kernel/request/kivo_body_crypto.h"
 #include "datacenter/kernel/result/kivo_result_codes.h"
 #include "datacenter/kernel/route/kivo_secret_mask.h"
 
@@ -43,48 +43,46 @@ RoomReplyOutcome ReadRoomReply(const std::string& tag,
                                uint32_t net_seq,
                                uint32_t error,
                                const std::shared_ptr<std::string>& body) {
+    ServiceReply parsed = ParseServiceReply(error, body);
     RoomReplyOutcome outcome;
     const char* name = tag.c_str();
-    if (error != 0 || !body) {
-        HALLADC_ERROR("%s, uSeq: %u, net seq: %u, error: %d or lost buffer", name, seq, net_seq,
-                      static_cast<int>(error));
-        outcome.transport_failed = true;
-        outcome.transport_error = error;
-        outcome.code = RoomTransportResult(error);
-        return outcome;
+    switch (parsed.stage) {
+        case ServiceReplyStage::kTransportFailed:
+            HALLADC_ERROR("%s, uSeq: %u, net seq: %u, error: %d or lost buffer", name, seq, net_seq,
+                          static_cast<int>(error));
+            outcome.transport_failed = true;
+            outcome.transport_error = error;
+            outcome.code = RoomTransportResult(error);
+            return outcome;
+        case ServiceReplyStage::kNotDecrypted:
+            HALLADC_ERROR("%s, uSeq: %u, net seq: %u, failed to decrypted : %s", name, seq, net_seq,
+                          RoomLoggableBody(*body).c_str());
+            outcome.message = MessageOfRawBody(*body);
+            return outcome;
+        case ServiceReplyStage::kNoRet:
+            HALLADC_ERROR("%s, uSeq: %u, net seq: %u, json result invalid: %s", name, seq, net_seq,
+                          MaskSecrets(parsed.plain).c_str());
+            return outcome;
+        case ServiceReplyStage::kRetInvalid:
+            HALLADC_ERROR("%s, uSeq: %u, net seq: %u, json has no ret code: %s", name, seq, net_seq,
+                          MaskSecrets(parsed.plain).c_str());
+            return outcome;
+        case ServiceReplyStage::kCoded:
+            break;
     }
-    std::string plain;
-    if (!DecryptJSONBody(*body, plain, kSorvelGeneralCryptoIndex)) {
-        HALLADC_ERROR("%s, uSeq: %u, net seq: %u, failed to decrypted : %s", name, seq, net_seq,
-                      RoomLoggableBody(*body).c_str());
-        outcome.message = MessageOfRawBody(*body);
-        return outcome;
-    }
-    UTILS::KivoJsonParser reply(plain.c_str());
-    if (!reply.IsValid() || !reply.HasMember("ret")) {
-        HALLADC_ERROR("%s, uSeq: %u, net seq: %u, json result invalid: %s", name, seq, net_seq,
-                      MaskSecrets(plain).c_str());
-        return outcome;
-    }
-    UTILS::KivoJsonParser ret = reply["ret"];
-    if (!ret.IsValid()) {
-        HALLADC_ERROR("%s, uSeq: %u, net seq: %u, json has no ret code: %s", name, seq, net_seq,
-                      MaskSecrets(plain).c_str());
-        return outcome;
-    }
-    outcome.reply = reply;
-    outcome.code = static_cast<int>(ret["code"]);
+    outcome.reply = parsed.reply;
+    outcome.code = parsed.code;
     if (outcome.code == 0) {
         HALLADC_INFO("%s, uSeq: %u, net seq: %u, receive content: %s", name, seq, net_seq,
-                     MaskSecrets(plain).c_str());
+                     MaskSecrets(parsed.plain).c_str());
         outcome.success = true;
         outcome.message.clear();
         return outcome;
     }
-    if (ret.HasMember("message"))
-        outcome.message = static_cast<std::string>(ret["message"]);
+    if (parsed.ret.HasMember("message"))
+        outcome.message = static_cast<std::string>(parsed.ret["message"]);
     HALLADC_ERROR("%s, uSeq: %u, net seq: %u, json ret code != 0,%d(%s), %s", name, seq, net_seq,
-                  outcome.code, outcome.message.c_str(), MaskSecrets(plain).c_str());
+                  outcome.code, outcome.message.c_str(), MaskSecrets(parsed.plain).c_str());
     return outcome;
 }
 

@@ -16,10 +16,12 @@ std::string ServerRoomIdAnswer(const std::string& conference_id) {
            JsonEscape(conference_id) + "\"}}";
 }
 
-uint32_t AnswerServerRoomId(const std::string& api, const std::string& params) {
+uint32_t AnswerServerRoomId(const char* handler,
+                            const std::string& api,
+                            const std::string& params) {
     // Any valid JSON is accepted: the parameters are never read.
     if (!params.empty() && !UTILS::KivoJsonParser(params.c_str()).IsValid())
-        return AnswerInvalidParams(api, params);
+        return AnswerInvalidParams(api, params, handler);
     const uint32_t seq = GetNextSeq();
     KivoHallaDCImpl* impl = g_pImpl.load(std::memory_order_acquire);
     if (!impl)

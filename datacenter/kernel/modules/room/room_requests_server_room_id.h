@@ -7,7 +7,8 @@
 
 namespace KIVO {
 
-uint32_t AnswerServerRoomId(const std::string& api, const std::string& params);
+// Refused parameters are logged under `handler`.
+uint32_t AnswerServerRoomId(const char* handler, const std::string& api, const std::string& params);
 
 // {"ret":{"code":0,"message":"success"}, "data": {"server_room_id": "<id>"}}
 // with the id JSON-escaped.

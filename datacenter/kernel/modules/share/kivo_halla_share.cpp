@@ -94,7 +94,7 @@ uint32_t KivoHallaShare::set_room_mode(const std::string& api, const std::string
         return ShareHandRoomMode(type, target, params);
     UTILS::KivoJsonParser json;
     if (!params.empty() && !json.SetContent(params.c_str()))
-        return AnswerInvalidParams(api, params);
+        return AnswerInvalidParams(api, params, __func__);
     const uint32_t seq = GetNextSeq();
     HALLADC_ERROR("API ERROR Invalid share type, seq: %u, api: %s, params: %s", seq, api.c_str(),
                   params.c_str());

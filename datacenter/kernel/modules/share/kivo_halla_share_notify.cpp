@@ -140,7 +140,7 @@ uint32_t KivoHallaShare::ShareInput(
     const std::string& params,
     const std::shared_ptr<KivoHallaSequenceSerializer>& serializer) {
     if (!params.empty() && !KivoJsonParser(params.c_str()).IsValid())
-        return AnswerInvalidParams(api, params);
+        return AnswerInvalidParams(api, params, __func__);
     const uint32_t seq = GetNextSeq();
     KivoHallaDCImpl* impl = g_pImpl.load(std::memory_order_acquire);
     std::weak_ptr<KivoHallaSequenceSerializer> target = serializer;

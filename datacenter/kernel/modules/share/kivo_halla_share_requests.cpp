@@ -76,7 +76,7 @@ uint32_t KivoHallaShare::ShareRequest(const std::string& api,
                                       const std::string& params,
                                       const char* label) {
     if (!IsRoomParams(params))
-        return AnswerInvalidParams(api, params);
+        return AnswerInvalidParams(api, params, __func__);
     const uint32_t seq = GetNextSeq();
     const std::string tag = label;
     PostShareJob(seq, api, [seq, api, params, tag] {
@@ -88,7 +88,7 @@ uint32_t KivoHallaShare::ShareRequest(const std::string& api,
 
 uint32_t KivoHallaShare::ReadShare(const std::string& api, const std::string& params, bool list) {
     if (!IsJsonOrEmpty(params))
-        return AnswerInvalidParams(api, params);
+        return AnswerInvalidParams(api, params, __func__);
     const uint32_t seq = GetNextSeq();
     PostShareJob(seq, api, [this, seq, list] {
         const auto& serializer = list ? m_listSerializer : m_currentSerializer;

@@ -18,6 +18,10 @@ struct Channels {
 
 // Thread-safe; a line already being written may still reach the old channel.
 void setChannels(const Channels& channels);
+// While set, every line goes to these instead of the installed channels
+// (tests capture lines this way whatever the code under test installs);
+// null ends that.
+void setOverrideChannels(const Channels* channels);
 // The standard-error channels in force before `setChannels`.
 Channels defaultChannels();
 

@@ -9,6 +9,7 @@ namespace Log {
 namespace {
 
 constexpr char kErrorMark[] = "[ERROR]";
+constexpr char kWarnMark[] = "[WARN]";
 
 bool isUtf8Continuation(char byte) {
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
@@ -106,27 +107,52 @@ void writeFormattedLine(const char* line) {
     }
     if (std::strncmp(line, kErrorMark, sizeof(kErrorMark) - 1) == 0) {
         writeError(line);
+    } else if (std::strncmp(line, kWarnMark, sizeof(kWarnMark) - 1) == 0) {
+        writeWarn(line);
     } else {
         writeNotice(line);
     }
 }
 
-void writeLine(const char* tag, const char* function, const char* format, ...) {
+namespace {
+
+void writeMarkedLine(const char* mark,
+                     const char* tag,
+                     const char* function,
+                     const char* format,
+                     va_list args) __attribute__((format(printf, 4, 0)));
+
+void writeMarkedLine(const char* mark,
+                     const char* tag,
+                     const char* function,
+                     const char* format,
+                     va_list args) {
     char line[kPreformattedBufferSize];
-    va_list args;
-    va_start(args, format);
-    formatWithMark(line, "", tag, function, format, args);
-    va_end(args);
+    formatWithMark(line, mark, tag, function, format, args);
     writeFormattedLine(line);
 }
 
-void writeErrorLine(const char* tag, const char* function, const char* format, ...) {
-    char line[kPreformattedBufferSize];
+}  // namespace
+
+void writeLine(const char* tag, const char* function, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    formatWithMark(line, kErrorMark, tag, function, format, args);
+    writeMarkedLine("", tag, function, format, args);
     va_end(args);
-    writeFormattedLine(line);
+}
+
+void writeWarnLine(const char* tag, const char* function, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    writeMarkedLine(kWarnMark, tag, function, format, args);
+    va_end(args);
+}
+
+void writeErrorLine(const char* tag, const char* function, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    writeMarkedLine(kErrorMark, tag, function, format, args);
+    va_end(args);
 }
 
 }  // namespace Log

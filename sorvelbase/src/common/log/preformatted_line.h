@@ -22,11 +22,15 @@ size_t formatPreformattedLine(char (&out)[kPreformattedBufferSize],
                               const char* format,
                               va_list args) __attribute__((format(printf, 4, 0)));
 
-// A line beginning with "[ERROR]" goes to the error channel, any other to notice.
+// A line beginning with "[ERROR]" goes to the error channel, one beginning
+// "[WARN]" to warn, any other to notice.
 void writeFormattedLine(const char* line);
 
 // "[tag][function] message" to the notice channel.
 void writeLine(const char* tag, const char* function, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+// "[WARN][tag][function] message" to the warn channel.
+void writeWarnLine(const char* tag, const char* function, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 // "[ERROR][tag][function] message" to the error channel.
 void writeErrorLine(const char* tag, const char* function, const char* format, ...)
@@ -35,4 +39,5 @@ void writeErrorLine(const char* tag, const char* function, const char* format, .
 }  // namespace Log
 
 #define HALLA_LINE(tag, ...) Log::writeLine(tag, __PRETTY_FUNCTION__, __VA_ARGS__)
+#define HALLA_WARN_LINE(tag, ...) Log::writeWarnLine(tag, __PRETTY_FUNCTION__, __VA_ARGS__)
 #define HALLA_ERROR_LINE(tag, ...) Log::writeErrorLine(tag, __PRETTY_FUNCTION__, __VA_ARGS__)

@@ -30,7 +30,7 @@ TMessageDialog::TMessageDialog(const QList<ButtonInfo>& buttons)
 TMessageDialog::TMessageDialog(const QString& title,
                                const QString& message,
                                const QList<ButtonInfo>& buttons)
-    : KivoWindow("message_dialog", nullptr, 1) {
+    : KivoWindow("message_dialog", 0, nullptr, 1) {
     setStayOnTop(true);
     setMinimumWidth(320);
     setMaximumWidth(380);

@@ -2,7 +2,7 @@
 // entry and the export layer call it. Its results come back as Qt signals
 // reached by signature through the services context:
 //   attendResult(int, const QVariant&), reAttendResult(int, const QVariant&),
-//   waitingStateChanged(bool), enterRoomResult(int), leaveResult(int),
+//   waitingStateChanged(bool), enterRoomResult(int), leaveResult(int), willLeave(),
 //   endResult(int), disconnected(int, bool), reconnected(int),
 //   kickOutFromRoom(KivoGateway::RoomKickOutNotify::KickOutReason, QString),
 //   strataEngineEnableChanged(bool) (true once it created the audio/video
@@ -46,8 +46,11 @@ class ITRoomEntranceService {
     virtual void attend(const EnterRoomParam& param) = 0;
     virtual void leave() = 0;
     virtual void end() = 0;
-
-    // The attended room; a default record outside a room.
+    // True from a successful enter-room result until leave().
+    virtual bool isInRoom() const = 0;
+    // True from a successful attend until leave().
+    virtual bool isAttended() const = 0;
+    // The last attend's configuration; a default record before the first.
     virtual const RoomConfig& roomConfig() const = 0;
     // The room's stream secret (empty when it has none). A secret: it goes
     // to the engine and is never logged.

@@ -1,0 +1,151 @@
+// The access-address dispatch: the local lookup of the default domain races
+// the name service (the real client against the fake) through the DNS
+// facade; first success wins, two failures give the later code, silence
+// gives 5100009.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "connection/agent/net_agent_dispatch.h"
+#include "connection/dns/kivo_connection_dns.h"
+#include "connection/pool/kivo_connection_thread_pool.h"
+#include "connection/tests/access_hub_test_support.h"
+#include "testing/fake_service.h"
+
+namespace KIVO {
+namespace CONNECTION {
+namespace {
+
+using kivo_hub_test::AgentTask;
+
+class DispatchResults {
+  public:
+    CNetAgentDispatchManage::ResultCallback Callback() {
+        return [this](const std::shared_ptr<DispatchInfo>& info) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            results_.push_back(info);
+        };
+    }
+    std::vector<std::shared_ptr<DispatchInfo>> results() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return results_;
+    }
+    std::shared_ptr<DispatchInfo> Wait(int limit_ms = 10000) {
+        if (!WaitFor([&] { return !results().empty(); }, limit_ms))
+            return nullptr;
+        return results()[0];
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::shared_ptr<DispatchInfo>> results_;
+};
+
+class DispatchTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(fake_.running()) << fake_.error();
+        KivoConnectionThreadPool::GetInstance()->Init(15, 60000);
+        dns_ = KivoConnectionDNS::GetInstance();
+        dns_->Init();
+        NameServerAddressInfo server;
+        server.ip = "127.0.0.1";
+        server.port = fake_.port();
+        dns_->SetKivoNSServerAddress({server}, 1);
+    }
+    void TearDown() override {
+        task_.Run([&] { manager_.reset(); });
+        dns_->UnInit();
+    }
+    void Start(const std::string& domain, DispatchResults* results) {
+        task_.Run([&] {
+            manager_ = std::make_shared<CNetAgentDispatchManage>(KivoAppInfo(), task_.runner(),
+                                                                 task_.task());
+            manager_->StartDispatchRequest(kDispatchReasonInit, domain, results->Callback());
+        });
+    }
+
+    kivo::testing::FakeService fake_{"name_service_fake"};
+    std::shared_ptr<KivoConnectionDNS> dns_;
+    AgentTask task_;
+    std::shared_ptr<CNetAgentDispatchManage> manager_;
+};
+
+TEST_F(DispatchTest, ALocalAnswerWinsWithOneGroupPerAddressAndALaterNameServiceAnswerIsIgnored) {
+    fake_.Call(R"({"cmd": "set", "type": 14, "hold": true, "data": {"groups": [{"group_name": "ns"}]}})");
+    DispatchResults results;
+    Start("localhost", &results);
+    auto info = results.Wait();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(0u, info->code);
+    ASSERT_TRUE(info->address_info);
+    ASSERT_FALSE(info->address_info->groups.empty());
+    for (const auto& group : info->address_info->groups) {
+        EXPECT_EQ("localdns", group.name);
+        ASSERT_EQ(1u, group.quic_addresses.size());
+        ASSERT_EQ(1u, group.tcp_addresses.size());
+        const std::string ip = group.quic_addresses[0].substr(0, group.quic_addresses[0].rfind(':'));
+        EXPECT_EQ(ip + ":8000", group.quic_addresses[0]);
+        EXPECT_EQ(ip + ":8080", group.tcp_addresses[0]);
+    }
+    EXPECT_TRUE(info->address_info->random_text.empty());
+    EXPECT_FALSE(info->kivons_info);
+    ASSERT_TRUE(info->local_dns_info);
+    EXPECT_EQ("localhost", info->local_dns_info->domain);
+    EXPECT_GE(info->end_time_ms, info->begin_time_ms);
+    fake_.Call(R"({"cmd": "release"})");
+    // A second start while done runs a new dispatch; while running, nothing.
+    EXPECT_EQ(1u, results.results().size());
+}
+
+TEST_F(DispatchTest, TwoFailuresEndWithTheLaterCodeAndBothSubCodes) {
+    fake_.Call(R"({"cmd": "set", "type": 14, "code": 5, "message": "none", "delay_ms": 200})");
+    DispatchResults results;
+    Start(".nothing", &results);
+    auto info = results.Wait();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(6200005u, info->code);
+    ASSERT_TRUE(info->local_dns_info);
+    EXPECT_EQ(static_cast<uint32_t>(kAgentErrorLocalLookupEmpty), info->local_dns_info->code);
+    ASSERT_TRUE(info->kivons_info);
+    EXPECT_EQ(6200005u, info->kivons_info->code);
+    // The name service's copy comes along with its failure.
+    EXPECT_TRUE(info->address_info);
+}
+
+TEST_F(DispatchTest, WithoutADefaultDomainANameServiceAnswerDecidesAlone) {
+    fake_.Call(R"({"cmd": "set", "type": 14, "data": {"crypto_rand": "r", "groups": [{"group_name": "g", "quic_addrs": ["127.0.0.1:9"]}]}})");
+    DispatchResults results;
+    Start("", &results);
+    auto info = results.Wait();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(0u, info->code);
+    EXPECT_FALSE(info->local_dns_info);
+    ASSERT_TRUE(info->address_info);
+    ASSERT_EQ(1u, info->address_info->groups.size());
+    EXPECT_EQ("g", info->address_info->groups[0].name);
+}
+
+TEST_F(DispatchTest, SilenceOnBothSidesEndsWithATimeOutAfterThreeSeconds) {
+    // Without its resolver object the DNS module starts the local lookup but
+    // never answers it, and refuses the name-service query.
+    dns_->UnInit();
+    DispatchResults results;
+    const auto start = std::chrono::steady_clock::now();
+    Start("localhost", &results);
+    auto info = results.Wait();
+    ASSERT_TRUE(info);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2900));
+    EXPECT_EQ(static_cast<uint32_t>(kAgentErrorDispatchTimeout), info->code);
+    EXPECT_FALSE(info->address_info);
+    EXPECT_EQ(static_cast<uint32_t>(kAgentErrorDispatchTimeout), info->local_dns_info->code);
+    EXPECT_EQ(static_cast<uint32_t>(kAgentErrorDispatchTimeout), info->kivons_info->code);
+    // A second start while one runs changes nothing: shown by a single result.
+    EXPECT_EQ(1u, results.results().size());
+}
+
+}  // namespace
+}  // namespace CONNECTION
+}  // namespace KIVO

@@ -1,0 +1,435 @@
+// The net agent end to end against the fake access hub (multi-TCP and QUIC
+// through its front) and the fake name service: HTTP requests over the link,
+// configuration requests and the address refresh, proxy streams, redirects,
+// network changes, dispatch failures and the backup hosts.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "connection/agent/net_agent_clock.h"
+#include "connection/agent/net_agent_connect.h"
+#include "connection/agent/net_agent_impl.h"
+#include "connection/agent/net_agent_settings.h"
+#include "connection/dns/kivo_connection_dns.h"
+#include "connection/pool/kivo_connection_thread_pool.h"
+#include "connection/tests/access_hub_test_support.h"
+#include "testing/fake_service.h"
+
+namespace KIVO {
+namespace CONNECTION {
+namespace {
+
+using kivo_hub_test::HubFake;
+
+class Completions {
+  public:
+    NetAgentHttpCompletion Callback() {
+        return [this](std::shared_ptr<HttpContext> context) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            contexts_.push_back(context);
+        };
+    }
+    std::vector<std::shared_ptr<HttpContext>> contexts() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return contexts_;
+    }
+    bool Wait(size_t count, int limit_ms = 15000) {
+        return WaitFor([&] { return contexts().size() >= count; }, limit_ms);
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::shared_ptr<HttpContext>> contexts_;
+};
+
+class ProxyOwner : public INetAgentProxyCallback {
+  public:
+    void OnProxyConnect(uint32_t, int connected, int32_t error) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        connects.emplace_back(connected, error);
+    }
+    void OnProxyDataAck(uint32_t, uint64_t tx_id) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        acks.push_back(tx_id);
+    }
+    void OnProxyRecvData(uint32_t, const std::string& data) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        received.push_back(data);
+    }
+    void OnProxyClose(uint32_t, int32_t error) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        closes.push_back(error);
+    }
+    void OnProxyAppConfig(uint32_t, const std::string& text) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        configs.push_back(text);
+    }
+    template <class T>
+    T Get(const T& field) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return field;
+    }
+    std::mutex mutex;
+    std::vector<std::pair<int, int32_t>> connects;
+    std::vector<uint64_t> acks;
+    std::vector<std::string> received;
+    std::vector<int32_t> closes;
+    std::vector<std::string> configs;
+};
+
+class NetAgentTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        settings_ = GetNetAgentSettings();
+        tls_ = kivo::testing::MakeTempDirectory("agent_tls");
+        hub_.reset(new HubFake({"--front", KIVO_QUIC_FRONT, "--tls", tls_}));
+        ASSERT_TRUE(hub_->running()) << hub_->error();
+        const std::string ports = hub_->Call(R"({"cmd": "ports"})");
+        quic_port_ = std::atoi(ports.c_str() + ports.find("\"quic\": ") + 8);
+        NetAgentSettings with_ca = settings_;
+        with_ca.hub_ca_file = tls_ + "/ca.pem";
+        SetNetAgentSettings(with_ca);
+        agent_ = std::make_shared<NetAgentImpl>();
+    }
+    void TearDown() override {
+        agent_->UnInit();
+        agent_.reset();
+        ResetNetAgentClockForTest();
+        SetNetAgentSettings(settings_);
+    }
+
+    // Addresses of this hub: QUIC through the front, multi-TCP direct.
+    KivoNetAgentAddressInfo HubAddresses(bool quic = true, bool tcp = true) {
+        KivoNetAgentAddressInfo info;
+        info.groups.resize(1);
+        info.groups[0].name = "test";
+        if (quic)
+            info.groups[0].quic_addresses = {"127.0.0.1:" + std::to_string(quic_port_)};
+        if (tcp)
+            info.groups[0].tcp_addresses = {"127.0.0.1:" + std::to_string(hub_->port())};
+        return info;
+    }
+    void StartWith(KivoNetAgentAddressInfo info) {
+        agent_->Init();
+        KivoAppInfo app;
+        app.app_id = 77;
+        agent_->SetAppInfo(app);
+        agent_->SetDispatchResult(&info);
+    }
+    uint32_t State() {
+        std::atomic<uint32_t> state{99};
+        RunOnAgent([&] { state = agent_->GetAgentState(); });
+        return state;
+    }
+    void RunOnAgent(const std::function<void()>& job) {
+        ASSERT_TRUE(KIVO::BASE::CKivoQueueRunner::SyncRunWait(agent_->GetQueueRunner(), job,
+                                                              agent_->GetAgentTask(), 10000));
+    }
+    unsigned Request(Completions* completions, uint32_t tries = 1, bool keep_headers = false) {
+        NetAgentHttpRequest request;
+        request.service = "sorvel";
+        request.path = "/room/attend";
+        request.user_id = "u1";
+        request.headers = {{"Content-Type", "application/json"}, {"charset", "utf-8"}};
+        request.body = "{\"s\":\"00\"}";
+        HttpRequestConfig config;
+        config.max_tries = tries;
+        config.keep_headers = keep_headers;
+        return agent_->StartHttpRequest(request, completions->Callback(), &config);
+    }
+
+    NetAgentSettings settings_;
+    std::string tls_;
+    std::unique_ptr<HubFake> hub_;
+    int quic_port_ = 0;
+    std::shared_ptr<NetAgentImpl> agent_;
+};
+
+TEST_F(NetAgentTest, ARequestTravelsOverQuicWithItsHeadersAndComesBackWithTheReply) {
+    hub_->Call(R"({"cmd": "set", "http": {"status": 200, "headers": [["A", "1"], ["B", "2"]], "body": "hello"}})");
+    StartWith(HubAddresses());
+    Completions completions;
+    ASSERT_NE(0u, Request(&completions, 6, true));
+    ASSERT_TRUE(completions.Wait(1));
+    auto context = completions.contexts()[0];
+    EXPECT_EQ(0u, context->error);
+    EXPECT_EQ(200, context->status);
+    ASSERT_TRUE(context->body);
+    EXPECT_EQ("hello", *context->body);
+    ASSERT_TRUE(context->headers);
+    EXPECT_EQ("A:1\r\nB:2\r\n", *context->headers);
+    ASSERT_EQ(1u, context->agent_data->details.size());
+    const auto& detail = *context->agent_data->details[0];
+    EXPECT_EQ(0, detail.code);
+    EXPECT_LE(detail.begin_time_ms, detail.connect_begin_time_ms);
+    EXPECT_LE(detail.connect_begin_time_ms, detail.connect_time_ms);
+    EXPECT_LE(detail.connect_time_ms, detail.send_time_ms);
+    EXPECT_LE(detail.send_time_ms, detail.reply_time_ms);
+    EXPECT_FALSE(detail.request_id.empty());
+    auto frames = hub_->FramesOfType(4);
+    ASSERT_EQ(1u, frames.size());
+    EXPECT_EQ("quic", frames[0].transport);
+    EXPECT_NE(std::string::npos, frames[0].fields.find("\"service_name\":\"sorvel\""));
+    EXPECT_NE(std::string::npos, frames[0].fields.find("\"path\":\"/room/attend\""));
+    EXPECT_NE(std::string::npos, frames[0].fields.find("\"method_name\":\"post\""));
+    EXPECT_NE(std::string::npos, frames[0].fields.find("{\"name\":\"Content-Type\",\"value\":\"application/json\"}"));
+    // After connecting: heartbeat, configuration, and one address refresh.
+    EXPECT_EQ(1u, hub_->FramesOfType(26).size());
+    EXPECT_EQ(AgentConnected, State());
+}
+
+TEST_F(NetAgentTest, RepliesAreFinalRetriedOrDroppedByTheirStatus) {
+    struct Case {
+        const char* http;
+        uint32_t tries;
+        uint32_t error;
+        int64_t status;
+        size_t sent;
+        int32_t first_try_code;
+    } cases[] = {
+        {R"({"status": 204})", 6, 5600204, 204, 1, 0},
+        {R"({"status": 429})", 6, 5600429, 429, 1, 0},
+        {R"({"status": 503})", 6, 5600503, 200, 6, 5600503},
+        {R"([{"drop": 20005}, {"status": 200, "body": "ok"}])", 6, 0, 200, 2, 5220005},
+    };
+    StartWith(HubAddresses(false, true));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.http);
+        hub_->Call(R"({"cmd": "clear"})");
+        hub_->Call(std::string(R"({"cmd": "set", "http": )") + c.http + "}");
+        Completions completions;
+        ASSERT_NE(0u, Request(&completions, c.tries));
+        ASSERT_TRUE(completions.Wait(1));
+        auto context = completions.contexts()[0];
+        EXPECT_EQ(c.error, context->error);
+        EXPECT_EQ(c.status, context->status);
+        EXPECT_EQ(c.sent, hub_->FramesOfType(4).size());
+        EXPECT_EQ(c.sent, context->agent_data->details.size());
+        EXPECT_EQ(c.first_try_code, context->agent_data->details[0]->code);
+    }
+}
+
+TEST_F(NetAgentTest, RequestsBeforeTheAgentRunsAreRefusedOrEndAtOnce) {
+    Completions completions;
+    NetAgentHttpRequest request;
+    request.service = "s";
+    EXPECT_EQ(0u, agent_->StartHttpRequest(request, completions.Callback(), nullptr));
+    request.path = "/p";
+    EXPECT_EQ(0u, agent_->StartHttpRequest(request, nullptr, nullptr));
+    agent_->Init();
+    ASSERT_NE(0u, agent_->StartHttpRequest(request, completions.Callback(), nullptr));
+    ASSERT_TRUE(completions.Wait(1));
+    EXPECT_EQ(static_cast<uint32_t>(kAgentErrorNotStarted), completions.contexts()[0]->error);
+    EXPECT_EQ(static_cast<int>(kAgentErrorBadProxyArguments),
+              agent_->SendProxyData(0, "x", NetAgentProxyDataExtra()));
+    EXPECT_EQ(static_cast<int>(kAgentErrorBadProxyArguments),
+              agent_->SendProxyData(5, "", NetAgentProxyDataExtra()));
+}
+
+TEST_F(NetAgentTest, ATryLongerThanTenSecondsEndsWithATimeOut) {
+    hub_->Call(R"({"cmd": "set", "http": {"silent": true}})");
+    StartWith(HubAddresses(false, true));
+    Completions completions;
+    ASSERT_NE(0u, Request(&completions, 1));
+    ASSERT_TRUE(hub_->WaitForFrames(4, 1));
+    AdvanceNetAgentClockForTest(11000);
+    ASSERT_TRUE(completions.Wait(1, 5000));
+    EXPECT_EQ(static_cast<uint32_t>(kAgentErrorTimeout), completions.contexts()[0]->error);
+}
+
+TEST_F(NetAgentTest, ANetworkLossEndsEveryRequestAndItsReturnDispatchesAgain) {
+    hub_->Call(R"({"cmd": "set", "http": {"silent": true}})");
+    StartWith(HubAddresses(false, true));
+    Completions completions;
+    ASSERT_NE(0u, Request(&completions, 6));
+    ASSERT_NE(0u, Request(&completions, 6));
+    ASSERT_TRUE(hub_->WaitForFrames(4, 2));
+    agent_->NotifyNetworkChange(0);
+    ASSERT_TRUE(completions.Wait(2));
+    for (const auto& context : completions.contexts())
+        EXPECT_EQ(static_cast<uint32_t>(kAgentErrorNetworkChanged), context->error);
+    EXPECT_EQ(AgentDisconnected, State());
+    std::vector<std::shared_ptr<DispatchInfo>> reports;
+    std::mutex mutex;
+    agent_->SetReportDispatchEventDelegate([&](const std::shared_ptr<DispatchInfo>& info) {
+        std::lock_guard<std::mutex> lock(mutex);
+        reports.push_back(info);
+    });
+    agent_->NotifyNetworkChange(2);
+    EXPECT_TRUE(WaitFor([&] {
+        const uint32_t state = State();
+        return state == AgentDispatching || state == AgentDispatchFailed;
+    }));
+}
+
+TEST_F(NetAgentTest, ConfigurationRequestsEndWithTheHubsCodeOrTheirTimeOut) {
+    hub_->Call(R"({"cmd": "set", "app_config": {"code": 7, "text": "cfg"}})");
+    StartWith(HubAddresses(false, true));
+    std::mutex mutex;
+    std::vector<std::shared_ptr<NetAgentInitConfigResult>> results;
+    auto keep = [&](const std::shared_ptr<NetAgentInitConfigResult>& result) {
+        std::lock_guard<std::mutex> lock(mutex);
+        results.push_back(result);
+    };
+    EXPECT_EQ(0u, agent_->GetInitConfigByAgent(kNetAgentBusinessInit, 3000, "q", 5, keep));
+    ASSERT_TRUE(WaitFor([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return results.size() == 1;
+    }));
+    EXPECT_EQ(5700007u, results[0]->code);
+    EXPECT_EQ("cfg", results[0]->config_text);
+    EXPECT_EQ(kNetAgentBusinessInit, results[0]->business_type);
+    ASSERT_EQ(1u, hub_->FramesOfType(23).size());
+
+    hub_->Call(R"({"cmd": "set", "app_config": {"silent": true}})");
+    const auto start = std::chrono::steady_clock::now();
+    agent_->GetInitConfigByAgent(kNetAgentBusinessBypass, 3000, "q", 5, keep);
+    ASSERT_TRUE(WaitFor([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return results.size() == 2;
+    }, 8000));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000));
+    EXPECT_EQ(static_cast<uint32_t>(kAgentErrorTimeout), results[1]->code);
+    // Only one address refresh went out for the connect.
+    EXPECT_EQ(1u, hub_->FramesOfType(26).size());
+}
+
+TEST_F(NetAgentTest, AProxyStreamAcknowledgesBreaksIsReusedAndCarriesRedirects) {
+    StartWith(HubAddresses(false, true));
+    std::mutex mutex;
+    std::vector<std::pair<int, ProxyServicesConnectInfo>> events;
+    agent_->SetNetAgentProxyServicesConnectEventDelegate(
+        [&](const ProxyServicesConnectEvent& event, unsigned, const ProxyServicesConnectInfo& info) {
+            std::lock_guard<std::mutex> lock(mutex);
+            events.emplace_back(event, info);
+        });
+    auto has_event = [&](int event) {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const auto& entry : events)
+            if (entry.first == event)
+                return true;
+        return false;
+    };
+    auto owner = std::make_shared<ProxyOwner>();
+    NetAgentProxyConnectRequest request;
+    request.service = "kpush";
+    request.target_ip = "10.0.0.1";
+    request.port = 80;
+    request.owner = owner;
+    const int seq = agent_->ConnectProxy(request, 5000);
+    ASSERT_NE(0, seq);
+    ASSERT_TRUE(WaitFor([&] { return !owner->Get(owner->connects).empty(); }));
+    EXPECT_EQ(std::make_pair(1, 0), owner->Get(owner->connects)[0]);
+    NetAgentProxyDataExtra extra;
+    extra.service_name = "kpush";
+    extra.need_ack = true;
+    EXPECT_EQ(0, agent_->SendProxyData(static_cast<unsigned>(seq), "payload", extra));
+    ASSERT_TRUE(hub_->WaitForFrames(17, 1));
+    EXPECT_NE(std::string::npos, hub_->FramesOfType(17)[0].fields.find("\"service\":\"SERVICE_PUSH\""));
+    ASSERT_TRUE(WaitFor([&] { return owner->Get(owner->acks).size() == 1; }));
+
+    hub_->Call(R"({"cmd": "send", "type": 21, "stream": "last:17", "fields": {"data": "ZG93bg=="}})");
+    ASSERT_TRUE(WaitFor([&] { return owner->Get(owner->received).size() == 1; }));
+    EXPECT_EQ("down", owner->Get(owner->received)[0]);
+
+    hub_->Call(R"({"cmd": "send", "type": 20, "stream": "last:17", "body_hex": ""})");
+    ASSERT_TRUE(WaitFor([&] { return owner->Get(owner->closes).size() == 1; }));
+    EXPECT_EQ(kAgentErrorProxyBroken, owner->Get(owner->closes)[0]);
+    // Re-established by the hub, the stream serves the next connect.
+    const uint64_t broken_stream = hub_->FramesOfType(17)[0].stream;
+    hub_->Call(R"({"cmd": "send", "type": 19, "stream": "last:17", "fields": {"elapse_ms": 5, "source": 1}})");
+    ASSERT_TRUE(WaitFor([&] { return has_event(kProxyEventEstablished); }));
+    EXPECT_TRUE(has_event(kProxyEventAcked));
+    EXPECT_TRUE(has_event(kProxyEventBroken));
+    auto second = std::make_shared<ProxyOwner>();
+    request.owner = second;
+    const int reused = agent_->ConnectProxy(request, 5000);
+    ASSERT_TRUE(WaitFor([&] { return !second->Get(second->connects).empty(); }));
+    EXPECT_EQ(0, agent_->SendProxyData(static_cast<unsigned>(reused), "again", extra));
+    ASSERT_TRUE(hub_->WaitForFrames(17, 2));
+    EXPECT_EQ(broken_stream, hub_->FramesOfType(17)[1].stream);
+
+    // The redirect names a group of its own: the agent reconnects to it.
+    hub_->Call(std::string(R"({"cmd": "send", "type": 22, "stream": "last:17", "fields": {"groups": [)"
+                           R"({"name": "moved", "tcp_addresses": ["127.0.0.1:)") +
+               std::to_string(hub_->port()) + R"("]}]}})");
+    ASSERT_TRUE(WaitFor([&] {
+        bool moved = false;
+        RunOnAgent([&] {
+            moved = agent_->address_manager() && !agent_->address_manager()->groups().empty() &&
+                    agent_->address_manager()->groups()[0].name == "moved";
+        });
+        return moved;
+    }));
+    ASSERT_TRUE(WaitFor([&] { return State() == AgentConnected; }));
+}
+
+TEST_F(NetAgentTest, WithoutDispatchAnswersTheBackupHostsAreUsedAfterTwoRetries) {
+    kivo::testing::FakeService ns("name_service_fake");
+    ASSERT_TRUE(ns.running());
+    ns.Call(R"({"cmd": "set", "type": 14, "silent": true})");
+    KivoConnectionThreadPool::GetInstance()->Init(15, 60000);
+    auto dns = KivoConnectionDNS::GetInstance();
+    dns->Init();
+    NameServerAddressInfo server;
+    server.ip = "127.0.0.1";
+    server.port = ns.port();
+    server.protocol = 1;
+    dns->SetKivoNSServerAddress({server}, 1);
+    NetAgentSettings settings = GetNetAgentSettings();
+    settings.backup_quic_port = quic_port_;
+    settings.backup_tcp_port = hub_->port();
+    SetNetAgentSettings(settings);
+
+    std::mutex mutex;
+    std::vector<std::shared_ptr<DispatchInfo>> reports;
+    agent_->Init();
+    agent_->SetReportDispatchEventDelegate([&](const std::shared_ptr<DispatchInfo>& info) {
+        std::lock_guard<std::mutex> lock(mutex);
+        reports.push_back(info);
+    });
+    agent_->SetNetAgentBackupInfo({"127.0.0.1"});
+    const auto start = std::chrono::steady_clock::now();
+    agent_->SetDispatchResult(nullptr);
+    // Only a request that waits for a link makes the agent connect.
+    Completions completions;
+    ASSERT_NE(0u, Request(&completions, 6));
+    ASSERT_TRUE(completions.Wait(1, 30000));
+    EXPECT_EQ(0u, completions.contexts()[0]->error);
+    EXPECT_EQ(AgentConnected, State());
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2 * 3000 + 2000));
+    {
+        // Three failed dispatches; the connect's address refresh reports too.
+        std::lock_guard<std::mutex> lock(mutex);
+        size_t dispatches = 0;
+        for (const auto& report : reports) {
+            if (report->refresh_info)
+                continue;
+            ++dispatches;
+            EXPECT_NE(0u, report->code);
+        }
+        EXPECT_EQ(3u, dispatches);
+    }
+    RunOnAgent([&] {
+        ASSERT_TRUE(agent_->address_manager());
+        ASSERT_EQ(1u, agent_->address_manager()->groups().size());
+        EXPECT_EQ("hard_code_group", agent_->address_manager()->groups()[0].name);
+    });
+    dns->UnInit();
+}
+
+TEST(NetAgentConnectRetry, DelaysGrowAfterTenFailuresAndStayAtTwoSeconds) {
+    const std::pair<uint32_t, int64_t> table[] = {{1, 0},     {10, 0},     {11, 100},
+                                                  {20, 1000}, {30, 2000}, {31, 2000}, {100, 2000}};
+    for (const auto& entry : table)
+        EXPECT_EQ(entry.second, NetAgentConnect::RetryDelayMs(entry.first)) << entry.first;
+}
+
+}  // namespace
+}  // namespace CONNECTION
+}  // namespace KIVO

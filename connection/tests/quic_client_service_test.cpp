@@ -1,0 +1,267 @@
+// The QUIC client library against the fake hub's QUIC front on loopback:
+// connection events and their thread, certificate checks, time-outs, the
+// stream limit, resets and hub-opened streams, the queues, and closing.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <pthread.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "connection/link/link_frame.h"
+#include "connection/quic/libquic_cli/quic_api.h"
+#include "connection/tests/access_hub_test_support.h"
+#include "connection/tests/loopback_port.h"
+
+namespace {
+
+using kivo_hub_test::HubFake;
+
+struct Recorder {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::pair<int, int>> events;
+    std::vector<std::string> threads;
+    std::vector<std::pair<uint32_t, int>> stream_events;
+    std::string received;
+    std::atomic<int> calls{0};
+    // While set, the connect callback of event 0 blocks the loop thread.
+    bool hold = false;
+
+    static void OnConnect(quic_ctx_t, uint64_t, int event, int error, void* user) {
+        auto* self = static_cast<Recorder*>(user);
+        ++self->calls;
+        char name[32] = {};
+        pthread_getname_np(pthread_self(), name, sizeof(name));
+        std::unique_lock<std::mutex> lock(self->mutex);
+        self->events.emplace_back(event, error);
+        self->threads.push_back(name);
+        self->changed.notify_all();
+        if (event == 0)
+            self->changed.wait(lock, [&] { return !self->hold; });
+    }
+    static void OnStream(quic_ctx_t, uint64_t, uint32_t stream, int event, int error, void* user) {
+        auto* self = static_cast<Recorder*>(user);
+        ++self->calls;
+        std::lock_guard<std::mutex> lock(self->mutex);
+        if (event == 1)
+            self->stream_events.emplace_back(stream, error);
+        self->changed.notify_all();
+    }
+    static int OnRecv(quic_ctx_t, uint64_t, uint32_t, const uint8_t* data, int len, void* user) {
+        auto* self = static_cast<Recorder*>(user);
+        ++self->calls;
+        std::lock_guard<std::mutex> lock(self->mutex);
+        self->received.append(reinterpret_cast<const char*>(data), static_cast<size_t>(len));
+        self->changed.notify_all();
+        return len;
+    }
+
+    bool WaitEvent(int event, int limit_ms = 10000) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::milliseconds(limit_ms), [&] {
+            for (const auto& e : events)
+                if (e.first == event)
+                    return true;
+            return false;
+        });
+    }
+    std::pair<int, int> Last() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return events.empty() ? std::make_pair(-1, -1) : events.back();
+    }
+    void Release() {
+        std::lock_guard<std::mutex> lock(mutex);
+        hold = false;
+        changed.notify_all();
+    }
+};
+
+class QuicClientTest : public ::testing::Test {
+  protected:
+    void SetUp() override { tls_ = kivo::testing::MakeTempDirectory("quic_tls"); }
+    void TearDown() override {
+        if (ctx_)
+            quic_ctx_destroy(ctx_);
+    }
+
+    void StartHub(bool untrusted = false) {
+        std::vector<std::string> args = {"--front", KIVO_QUIC_FRONT, "--tls", tls_};
+        if (untrusted)
+            args.push_back("--untrusted");
+        hub_.reset(new HubFake(args));
+        ASSERT_TRUE(hub_->running()) << hub_->error();
+        const std::string ports = hub_->Call(R"({"cmd": "ports"})");
+        const size_t at = ports.find("\"quic\": ");
+        ASSERT_NE(std::string::npos, at);
+        quic_port_ = std::atoi(ports.c_str() + at + 8);
+        ASSERT_GT(quic_port_, 0) << ports;
+    }
+    void Create(uint32_t handshake_timeout = 0) {
+        quic_ctx_config config{0, 1024, 4194304, handshake_timeout, 30};
+        ctx_ = quic_ctx_create(&config);
+        ASSERT_TRUE(ctx_);
+        ASSERT_EQ(0, quic_set_event_callback(ctx_, &Recorder::OnConnect, &Recorder::OnStream,
+                                             &Recorder::OnRecv, nullptr, &recorder_));
+        ASSERT_EQ(0, quic_set_tls(ctx_, (tls_ + "/ca.pem").c_str(), "kivo-hub"));
+    }
+    void ConnectToFront() {
+        Create();
+        ASSERT_EQ(0, quic_connect(ctx_, "127.0.0.1", static_cast<uint16_t>(quic_port_), nullptr));
+        ASSERT_TRUE(recorder_.WaitEvent(1)) << recorder_.Last().first << "/" << recorder_.Last().second;
+    }
+
+    std::string tls_;
+    std::unique_ptr<HubFake> hub_;
+    int quic_port_ = 0;
+    Recorder recorder_;
+    quic_ctx_t ctx_ = nullptr;
+};
+
+
+TEST_F(QuicClientTest, AConnectionIsCreatedThenConfirmedOnTheLoopThread) {
+    StartHub();
+    ConnectToFront();
+    std::lock_guard<std::mutex> lock(recorder_.mutex);
+    ASSERT_EQ(2u, recorder_.events.size());
+    EXPECT_EQ(std::make_pair(0, 0), recorder_.events[0]);
+    EXPECT_EQ(std::make_pair(1, 0), recorder_.events[1]);
+    EXPECT_EQ("quic main", recorder_.threads[0]);
+    EXPECT_EQ("quic main", recorder_.threads[1]);
+}
+
+TEST_F(QuicClientTest, StreamsCarryBytesBothWaysAndTheFrontsLimitHolds) {
+    StartHub();
+    hub_->Call(R"({"cmd": "front", "op": "limit", "streams": 3})");
+    ConnectToFront();
+    uint32_t ids[4] = {};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(0, quic_create_stream(ctx_, &ids[i])) << i;
+    EXPECT_EQ(3, quic_create_stream(ctx_, &ids[3]));
+    EXPECT_EQ(0u, ids[3]);
+    const std::string frame = KIVO::CONNECTION::BuildQuicFrame(100, 0, 0, "ping");
+    ASSERT_EQ(0, quic_send_stream_data(ctx_, ids[1], frame.data(), static_cast<int>(frame.size())));
+    ASSERT_TRUE(hub_->WaitForFrames(100, 1));
+    EXPECT_EQ(ids[1], hub_->FramesOfType(100)[0].stream);
+    hub_->Call(R"({"cmd": "send", "type": 21, "body_hex": "0a03616263"})");
+    const std::string expected = KIVO::CONNECTION::BuildQuicFrame(21, 0, 0, "\x0a\x03" "abc");
+    ASSERT_TRUE(WaitFor([&] {
+        std::lock_guard<std::mutex> lock(recorder_.mutex);
+        return recorder_.received == expected;
+    }));
+}
+
+TEST_F(QuicClientTest, AStreamResetByTheFrontClosesItWithTheResetCode) {
+    StartHub();
+    ConnectToFront();
+    uint32_t id = 0;
+    ASSERT_EQ(0, quic_create_stream(ctx_, &id));
+    const std::string frame = KIVO::CONNECTION::BuildQuicFrame(100, 0, 0, "x");
+    ASSERT_EQ(0, quic_send_stream_data(ctx_, id, frame.data(), static_cast<int>(frame.size())));
+    ASSERT_TRUE(hub_->WaitForFrames(100, 1));
+    hub_->Call(R"({"cmd": "front", "op": "reset"})");
+    ASSERT_TRUE(WaitFor([&] {
+        std::lock_guard<std::mutex> lock(recorder_.mutex);
+        return !recorder_.stream_events.empty();
+    }));
+    std::lock_guard<std::mutex> lock(recorder_.mutex);
+    EXPECT_EQ(id, recorder_.stream_events[0].first);
+    EXPECT_EQ(7, recorder_.stream_events[0].second);
+}
+
+TEST_F(QuicClientTest, AStreamOpenedByTheFrontEndsTheConnectionWithInvalidStreamId) {
+    StartHub();
+    ConnectToFront();
+    hub_->Call(R"({"cmd": "front", "op": "own_stream"})");
+    ASSERT_TRUE(recorder_.WaitEvent(2));
+    EXPECT_EQ(std::make_pair(2, 17), recorder_.Last());
+}
+
+TEST_F(QuicClientTest, ACertificateOfAnotherAuthorityFailsWithTheTlsCodeAndNeverConnects) {
+    StartHub(true);
+    Create();
+    ASSERT_EQ(0, quic_connect(ctx_, "127.0.0.1", static_cast<uint16_t>(quic_port_), nullptr));
+    ASSERT_TRUE(recorder_.WaitEvent(2));
+    EXPECT_FALSE(recorder_.WaitEvent(1, 0));
+    const int error = recorder_.Last().second;
+    EXPECT_GE(error, 0x100);
+    EXPECT_LT(error, 0x200);
+    EXPECT_STREQ("QUIC_TLS_ALERT", quic_error_string(error));
+}
+
+TEST_F(QuicClientTest, ASilentPortTimesTheHandshakeOutAndAClosedOneFailsWithoutHanging) {
+    int silent_fd = -1;
+    const int silent = LoopbackPort(SOCK_DGRAM, &silent_fd);
+    Create(1);
+    ASSERT_EQ(0, quic_connect(ctx_, "127.0.0.1", static_cast<uint16_t>(silent), nullptr));
+    ASSERT_TRUE(recorder_.WaitEvent(2, 5000));
+    EXPECT_EQ(std::make_pair(2, 67), recorder_.Last());
+    close(silent_fd);
+    quic_ctx_destroy(ctx_);
+    ctx_ = nullptr;
+
+    Recorder refused;
+    quic_ctx_config config{0, 1024, 0, 0, 30};
+    ctx_ = quic_ctx_create(&config);
+    quic_set_event_callback(ctx_, &Recorder::OnConnect, &Recorder::OnStream, &Recorder::OnRecv,
+                            nullptr, &refused);
+    ASSERT_EQ(0, quic_connect(ctx_, "127.0.0.1", static_cast<uint16_t>(LoopbackPort(SOCK_DGRAM)), nullptr));
+    ASSERT_TRUE(WaitFor([&] {
+        auto last = refused.Last();
+        return last.first == 2 || last.first == 3;
+    }, 5000));
+    quic_ctx_destroy(ctx_);
+    ctx_ = nullptr;
+}
+
+TEST_F(QuicClientTest, AFullMessageQueueRefusesTheSendAfterItsCapacity) {
+    StartHub();
+    Create();
+    recorder_.hold = true;
+    ASSERT_EQ(0, quic_connect(ctx_, "127.0.0.1", static_cast<uint16_t>(quic_port_), nullptr));
+    ASSERT_TRUE(recorder_.WaitEvent(0));
+    const char byte = 'x';
+    for (int i = 0; i < 1024; ++i)
+        ASSERT_EQ(0, quic_send_stream_data(ctx_, 0, &byte, 1)) << i;
+    EXPECT_EQ(-2, quic_send_stream_data(ctx_, 0, &byte, 1));
+    recorder_.Release();
+    ASSERT_TRUE(recorder_.WaitEvent(1));
+    ASSERT_EQ(0, quic_ctx_close(ctx_));
+    EXPECT_EQ(-1, quic_send_stream_data(ctx_, 0, &byte, 1));
+    EXPECT_EQ(0, quic_close_stream(ctx_, 0));
+    uint32_t id = 5;
+    EXPECT_EQ(1, quic_create_stream(ctx_, &id));
+    EXPECT_EQ(0u, id);
+}
+
+TEST_F(QuicClientTest, ANeverConnectedContextGoesAtOnceAndADestroyedOneCallsNoMore) {
+    quic_ctx_config config{0, 0, 0, 0, 0};
+    quic_ctx_t idle = quic_ctx_create(&config);
+    ASSERT_TRUE(idle);
+    uint32_t id = 9;
+    EXPECT_EQ(1, quic_create_stream(idle, &id));
+    const auto start = std::chrono::steady_clock::now();
+    quic_ctx_destroy(idle);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(-1, quic_create_stream(nullptr, &id));
+
+    StartHub();
+    ConnectToFront();
+    ASSERT_EQ(0, quic_create_stream(ctx_, &id));
+    const std::string big(200000, 'z');
+    const std::string frame = KIVO::CONNECTION::BuildQuicFrame(100, 0, 0, big);
+    for (int i = 0; i < 20; ++i)
+        quic_send_stream_data(ctx_, id, frame.data(), static_cast<int>(frame.size()));
+    quic_ctx_destroy(ctx_);
+    ctx_ = nullptr;
+    const int calls = recorder_.calls.load();
+    EXPECT_FALSE(WaitFor([&] { return recorder_.calls.load() != calls; }, 300));
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// The connection centre in agent mode over the real net agent: the name
+// service (real client against its fake) dispatches the fake access hub, a
+// room request travels as HTTPRequest over QUIC and the hub forwards it to
+// the room fake; with the QUIC front gone the next request goes over
+// multi-TCP.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+
+#include "base/socket/kivo_nat64.h"
+#include "connection/agent/kivo_connection_agent.h"
+#include "connection/agent/net_agent_settings.h"
+#include "connection/dns/kivo_connection_dns.h"
+#include "connection/tests/access_hub_test_support.h"
+#include "datacenter/kernel/connection/kivo_halla_connection_center.h"
+#include "datacenter/kernel/request/kivo_request_builder.h"
+#include "datacenter/kernel/settings/kivo_halla_builtins.h"
+#include "datacenter/kernel/settings/kivo_halla_settings.h"
+#include "datacenter/tests/room_fake_support.h"
+
+namespace {
+
+using kivo_hub_test::HubFake;
+using room_test::RoomFake;
+
+struct Reply {
+    bool done = false;
+    uint32_t error = 0;
+    std::string body;
+};
+
+class AgentModeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        kivonet_setnat64enabled(false);
+        ASSERT_TRUE(room_.running()) << room_.error();
+        ASSERT_TRUE(ns_.running()) << ns_.error();
+        tls_ = kivo::testing::MakeTempDirectory("agent_mode_tls");
+        hub_.reset(new HubFake({"--front", KIVO_QUIC_FRONT, "--tls", tls_}));
+        ASSERT_TRUE(hub_->running()) << hub_->error();
+        const std::string ports = hub_->Call(R"({"cmd": "ports"})");
+        quic_port_ = std::atoi(ports.c_str() + ports.find("\"quic\": ") + 8);
+        hub_->Call(R"({"cmd": "set", "http": {"forward": "http://127.0.0.1:)" +
+                   std::to_string(room_.port()) + "\"}}");
+        ns_.Call(R"({"cmd": "set", "type": 14, "data": {"groups": [{"group_name": "hub", )"
+                 R"("quic_addrs": ["127.0.0.1:)" + std::to_string(quic_port_) +
+                 R"("], "mtcp_addrs": ["127.0.0.1:)" + std::to_string(hub_->port()) + "\"]}]}}");
+
+        agent_settings_ = KIVO::CONNECTION::GetNetAgentSettings();
+        KIVO::CONNECTION::NetAgentSettings with_ca = agent_settings_;
+        with_ca.hub_ca_file = tls_ + "/ca.pem";
+        KIVO::CONNECTION::SetNetAgentSettings(with_ca);
+        // No default domain: the name service alone dispatches.
+        KIVO::KivoHallaBuiltins builtins = KIVO::DefaultBuiltins();
+        builtins.net_agent_domain = "";
+        builtins.net_agent_backup_addresses = {"127.0.0.1"};
+        KIVO::SetBuiltins(builtins);
+
+        settings_ = std::make_shared<KIVO::KivoHallaSettings>();
+        ASSERT_TRUE(settings_->ParsePreference("{\"unifydispatch2\":{\"enable\":2}}"));
+        center_.SetSettings(settings_);
+        center_.SetUserAgent("Mozilla/4.0 (compatible; KIVO 2.0 Mac dev;)");
+        ASSERT_TRUE(center_.Init());
+        KIVO::CONNECTION::NameServerAddressInfo server;
+        server.ip = "127.0.0.1";
+        server.port = ns_.port();
+        KIVO::CONNECTION::KivoConnectionDNS::GetInstance()->SetKivoNSServerAddress({server}, 1);
+    }
+    void TearDown() override {
+        center_.UnInit();
+        KIVO::SetBuiltins(KIVO::DefaultBuiltins());
+        KIVO::CONNECTION::SetNetAgentSettings(agent_settings_);
+    }
+
+    Reply Post(const std::string& path) {
+        std::mutex mutex;
+        std::condition_variable done;
+        Reply reply;
+        const kivo::strutf8 body =
+            KIVO::BuildReqFromVariantMap(std::string("{\"room_id\":\"42\"}"), false, 1);
+        center_.HttpDispatchPost(path, body,
+                                 [&](uint32_t, std::shared_ptr<std::string> text, uint32_t error) {
+                                     std::lock_guard<std::mutex> lock(mutex);
+                                     reply.done = true;
+                                     reply.error = error;
+                                     reply.body = text ? *text : "";
+                                     done.notify_all();
+                                 });
+        std::unique_lock<std::mutex> lock(mutex);
+        done.wait_for(lock, std::chrono::seconds(40), [&] { return reply.done; });
+        return reply;
+    }
+
+    RoomFake room_;
+    kivo::testing::FakeService ns_{"name_service_fake"};
+    std::string tls_;
+    std::unique_ptr<HubFake> hub_;
+    int quic_port_ = 0;
+    KIVO::CONNECTION::NetAgentSettings agent_settings_;
+    std::shared_ptr<KIVO::KivoHallaSettings> settings_;
+    KIVO::HallaConnectionCenter center_;
+};
+
+TEST_F(AgentModeTest, ARoomRequestTravelsThroughTheHubOverQuicThenOverMultiTcpWithoutTheFront) {
+    std::mutex mutex;
+    std::vector<std::shared_ptr<KIVO::CONNECTION::NetAgentConnectData>> connects;
+    KIVO::CONNECTION::KivoConnectionAgent::GetInstance()->SetReportNetAgentConnectEventDelegate(
+        [&](const std::shared_ptr<KIVO::CONNECTION::NetAgentConnectData>& data) {
+            std::lock_guard<std::mutex> lock(mutex);
+            connects.push_back(data);
+        });
+
+    Reply reply = Post("/room/attend");
+    ASSERT_TRUE(reply.done);
+    EXPECT_EQ(0u, reply.error) << reply.body;
+    auto requests = hub_->FramesOfType(4);
+    ASSERT_EQ(1u, requests.size());
+    EXPECT_EQ("quic", requests[0].transport);
+    const std::string& fields = requests[0].fields;
+    EXPECT_NE(std::string::npos, fields.find("\"service_name\":\"sorvel\"")) << fields;
+    EXPECT_NE(std::string::npos, fields.find("\"path\":\"/room/attend\"")) << fields;
+    for (const char* header : {"\"name\":\"Content-Type\"", "\"name\":\"charset\"",
+                               "\"name\":\"User_Agent\""})
+        EXPECT_NE(std::string::npos, fields.find(header)) << header;
+    // The refresh may follow the reply.
+    EXPECT_TRUE(hub_->WaitForFrames(12, 1));
+    EXPECT_TRUE(hub_->WaitForFrames(14, 1));
+    EXPECT_TRUE(hub_->WaitForFrames(26, 1));
+    EXPECT_EQ(1u, hub_->FramesOfType(14).size());
+    EXPECT_EQ(1u, hub_->FramesOfType(26).size());
+    const std::string received = room_.service().Call(R"({"cmd": "received"})");
+    EXPECT_NE(std::string::npos, received.find("/room/attend")) << received;
+
+    // The front closes the connection and goes: QUIC fails at once, and
+    // multi-TCP follows 200 ms later.
+    hub_->Call(R"({"cmd": "front", "op": "close", "code": 3})");
+    ASSERT_TRUE(WaitFor([&] { return hub_->OpenConnections() == 0; }));
+    hub_->Call(R"({"cmd": "stop_front"})");
+    reply = Post("/room/attend");
+    EXPECT_EQ(0u, reply.error) << reply.body;
+    requests = hub_->FramesOfType(4);
+    ASSERT_EQ(2u, requests.size());
+    EXPECT_EQ("tcp", requests[1].transport);
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_EQ(2u, connects.size());
+    const auto& attempts = connects[1]->attempts;
+    ASSERT_GE(attempts.size(), 2u);
+    EXPECT_EQ(KIVO::CONNECTION::kLinkKindQuic, attempts.front()->link_kind);
+    EXPECT_NE(0, attempts.front()->code);
+    EXPECT_EQ(KIVO::CONNECTION::kLinkKindMultiTCP, attempts.back()->link_kind);
+    EXPECT_EQ(0, attempts.back()->code);
+    EXPECT_GE(attempts.back()->begin_time_ms, attempts.front()->end_time_ms + 150);
+}
+
+}  // namespace

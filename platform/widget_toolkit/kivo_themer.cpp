@@ -1,0 +1,130 @@
+#include "platform/widget_toolkit/kivo_themer.h"
+
+#include <QFile>
+#include <QPainter>
+
+#include "platform/widget_toolkit/kivo_theme_names.h"
+
+namespace {
+
+constexpr int kSpriteCell = 96;
+
+QPixmap filled(QSize size, const QColor& color) {
+    QPixmap pixmap(size);
+    pixmap.fill(color);
+    return pixmap;
+}
+
+// Placeholder signal bars: `bars` of four lit.
+QPixmap signalIcon(int bars) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    for (int i = 0; i < 4; ++i) {
+        const int height = 4 + i * 4;
+        painter.fillRect(i * 4, 16 - height, 3, height, i < bars ? QColor(0x2bb673) : Qt::gray);
+    }
+    return pixmap;
+}
+
+QPixmap closeIcon() {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QPen(Qt::darkGray, 2));
+    painter.drawLine(3, 3, 13, 13);
+    painter.drawLine(13, 3, 3, 13);
+    return pixmap;
+}
+
+QPixmap spinnerSprite() {
+    QPixmap sprite(8 * kSpriteCell, 9 * kSpriteCell);
+    sprite.fill(Qt::transparent);
+    QPainter painter(&sprite);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x2b6cf6), 8));
+    for (int column = 0; column < 8; ++column) {
+        for (int row = 0; row < 9; ++row) {
+            const QRect cell(column * kSpriteCell + 16, row * kSpriteCell + 16, 64, 64);
+            painter.drawArc(cell, (column * 9 + row) * 10 * 16, 270 * 16);
+        }
+    }
+    return sprite;
+}
+
+}  // namespace
+
+void KivoIconTable::setIcon(const QString& name, const QPixmap& normal) {
+    m_icons.insert(name, normal);
+}
+
+QPixmap KivoIconTable::truncateIcon(const QString& name, QIcon::Mode mode) const {
+    const QPixmap normal = m_icons.value(name);
+    if (normal.isNull() || mode == QIcon::Normal || mode == QIcon::Active ||
+        mode == QIcon::Selected) {
+        return normal;
+    }
+    return QIcon(normal).pixmap(normal.size(), QIcon::Disabled);
+}
+
+KivoThemer* KivoThemer::instance() {
+    static KivoThemer themer;
+    return &themer;
+}
+
+KivoThemer::KivoThemer() {
+    Q_INIT_RESOURCE(kivo_theme);
+    QFile common(QStringLiteral(":/kivo_theme/common.qss"));
+    if (common.open(QIODevice::ReadOnly))
+        m_sheets.insert(QStringLiteral("common"), QString::fromUtf8(common.readAll()));
+    KivoIconTable signal;
+    signal.setIcon(Theme::Icon::kSignalBest, signalIcon(4));
+    signal.setIcon(Theme::Icon::kSignalGood, signalIcon(3));
+    signal.setIcon(Theme::Icon::kSignalAverage, signalIcon(2));
+    signal.setIcon(Theme::Icon::kSignalBad, signalIcon(1));
+    m_tables.emplace(QString::fromLatin1(Theme::IconTable::kSignal), signal);
+    m_icons.setIcon(Theme::Icon::kGeneralClose, closeIcon());
+    m_icons.setIcon(Theme::Icon::kCameraDisabledSettings, filled(QSize(64, 48), Qt::darkGray));
+    m_icons.setIcon(Theme::Icon::kLoadingAnimationSprite, spinnerSprite());
+}
+
+bool KivoThemer::queryStyleSheet(const QString& key, QString& sheet) const {
+    const auto found = m_sheets.constFind(key);
+    if (found == m_sheets.constEnd())
+        return false;
+    sheet = found.value();
+    return true;
+}
+
+const KivoIconTable* KivoThemer::queryIconTable(const QString& name) const {
+    const auto found = m_tables.find(name);
+    return found == m_tables.end() ? nullptr : &found->second;
+}
+
+QPixmap KivoThemer::truncateIcon(const QString& name, QIcon::Mode mode) const {
+    return m_icons.truncateIcon(name, mode);
+}
+
+void KivoThemer::setStyleSheet(const QString& key, const QString& sheet) {
+    m_sheets.insert(key, sheet);
+}
+
+void KivoThemer::removeStyleSheet(const QString& key) {
+    m_sheets.remove(key);
+}
+
+void KivoThemer::setIconTable(const QString& name, const KivoIconTable& table) {
+    m_tables[name] = table;
+}
+
+void KivoThemer::removeIconTable(const QString& name) {
+    m_tables.erase(name);
+}
+
+void KivoThemer::setIcon(const QString& name, const QPixmap& pixmap) {
+    m_icons.setIcon(name, pixmap);
+}
+
+void KivoThemer::removeIcon(const QString& name) {
+    m_icons.setIcon(name, QPixmap());
+}

@@ -1,0 +1,51 @@
+// The UI theme: style sheets by key and icons by name, singly or grouped in
+// icon tables. The built-in theme holds the "common" sheet of our resources
+// and placeholder pictures for every name of kivo_theme_names.h; entries can
+// be added and removed at run time (tests put their own pictures in).
+//
+// Main thread only; the theme is built on first use and needs a
+// QGuiApplication for its pictures.
+#pragma once
+
+#include <map>
+
+#include <QHash>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+// A named group of icons; copied by value.
+class KivoIconTable {
+  public:
+    void setIcon(const QString& name, const QPixmap& normal);
+    bool contains(const QString& name) const { return m_icons.contains(name); }
+    // The icon in `mode` (disabled: greyed), or a null pixmap.
+    QPixmap truncateIcon(const QString& name, QIcon::Mode mode = QIcon::Normal) const;
+
+  private:
+    QHash<QString, QPixmap> m_icons;
+};
+
+class KivoThemer {
+  public:
+    static KivoThemer* instance();
+
+    // False, leaving `sheet` alone, for an unknown key.
+    bool queryStyleSheet(const QString& key, QString& sheet) const;
+    // Null for an unknown table; valid until the table is removed or replaced.
+    const KivoIconTable* queryIconTable(const QString& name) const;
+    QPixmap truncateIcon(const QString& name, QIcon::Mode mode = QIcon::Normal) const;
+
+    void setStyleSheet(const QString& key, const QString& sheet);
+    void removeStyleSheet(const QString& key);
+    void setIconTable(const QString& name, const KivoIconTable& table);
+    void removeIconTable(const QString& name);
+    void setIcon(const QString& name, const QPixmap& pixmap);
+    void removeIcon(const QString& name);
+
+  private:
+    KivoThemer();
+    QHash<QString, QString> m_sheets;
+    std::map<QString, KivoIconTable> m_tables;  // stable addresses for queryIconTable
+    KivoIconTable m_icons;
+};

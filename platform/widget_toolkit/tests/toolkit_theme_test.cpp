@@ -1,0 +1,126 @@
+// The theme, themed tool buttons, notices and window helpers.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QStyleOptionToolButton>
+
+#include "platform/widget_toolkit/kivo_indicator_wrapper.h"
+#include "platform/widget_toolkit/kivo_swipe_gesture_recognizer.h"
+#include "platform/widget_toolkit/kivo_theme_names.h"
+#include "platform/widget_toolkit/kivo_themer.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
+#include "platform/widget_toolkit/kivo_widget.h"
+#include "platform/widget_toolkit/kivo_window_shadow_effect.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+QPixmap filled(const QColor& color, QSize size = QSize(8, 8)) {
+    QPixmap pixmap(size);
+    pixmap.fill(color);
+    return pixmap;
+}
+
+TEST(ToolkitThemeTest, BuiltInEntriesAndRuntimeChanges) {
+    KivoThemer* theme = KivoThemer::instance();
+    QString sheet = "untouched";
+    EXPECT_TRUE(theme->queryStyleSheet("common", sheet));
+    EXPECT_TRUE(sheet.contains("room_share_window_container"));
+    sheet = "untouched";
+    EXPECT_FALSE(theme->queryStyleSheet("nothing", sheet));
+    EXPECT_EQ(sheet, "untouched");
+
+    const KivoIconTable* signal = theme->queryIconTable(Theme::IconTable::kSignal);
+    ASSERT_NE(signal, nullptr);
+    for (const char* name : {Theme::Icon::kSignalBest, Theme::Icon::kSignalGood,
+                             Theme::Icon::kSignalAverage, Theme::Icon::kSignalBad})
+        EXPECT_FALSE(signal->truncateIcon(name).isNull()) << name;
+    const QPixmap sprite = theme->truncateIcon(Theme::Icon::kLoadingAnimationSprite);
+    EXPECT_GE(sprite.width(), 768);
+    EXPECT_GE(sprite.height(), 864);
+
+    theme->setStyleSheet("extra", "QWidget {}");
+    EXPECT_TRUE(theme->queryStyleSheet("extra", sheet));
+    theme->removeStyleSheet("extra");
+    EXPECT_FALSE(theme->queryStyleSheet("extra", sheet));
+    KivoIconTable table;
+    table.setIcon("a", filled(Qt::red));
+    theme->setIconTable("t", table);
+    ASSERT_NE(theme->queryIconTable("t"), nullptr);
+    EXPECT_EQ(theme->queryIconTable("t")->truncateIcon("a").toImage().pixelColor(0, 0),
+              QColor(Qt::red));
+    theme->removeIconTable("t");
+    EXPECT_EQ(theme->queryIconTable("t"), nullptr);
+    EXPECT_NE(theme->queryIconTable(Theme::IconTable::kSignal), nullptr);
+}
+
+TEST(ToolkitThemeTest, ToolButtonTakesThemeIconsAndDrawHooks) {
+    KivoThemer::instance()->setIcon("test_icon", filled(Qt::blue));
+    KivoToolButton button("button");
+    EXPECT_FALSE(button.isIconVaild());
+    button.setIconName("test_icon");
+    EXPECT_TRUE(button.isIconVaild());
+    EXPECT_EQ(button.normalPixmap().toImage().pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_FALSE(button.icon().isNull());
+
+    int drawn = 0;
+    button.buttonStyle()->registerDrawFunc(
+        [&](const QStyleOptionToolButton* option, QPainter* painter, QWidget*) {
+            ++drawn;
+            painter->fillRect(option->rect, Qt::green);
+            return true;
+        });
+    button.resize(20, 20);
+    const QImage image = button.grab().toImage();
+    EXPECT_GE(drawn, 1);
+    EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::green));
+    QStyleOptionToolButton option;
+    option.rect = QRect(0, 0, 20, 20);
+    option.iconSize = QSize(8, 8);
+    EXPECT_EQ(button.iconGeometry(option), QRect(6, 6, 8, 8));
+    KivoThemer::instance()->removeIcon("test_icon");
+}
+
+TEST(ToolkitThemeTest, TextNoticeGoesAwayByItself) {
+    KivoIndicatorWrapper::setTextHUDDuration(50);
+    QWidget target;
+    target.resize(200, 100);
+    EXPECT_EQ(KivoIndicatorWrapper::showTextHUD(nullptr, "x", QPoint(), false), nullptr);
+    QPointer<QLabel> label = KivoIndicatorWrapper::showTextHUD(&target, "<b>done</b>", QPoint(0, 35),
+                                                               false);
+    ASSERT_FALSE(label.isNull());
+    EXPECT_EQ(label->text(), "<b>done</b>");
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->geometry().center().y(), target.rect().center().y() + 35);
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return label.isNull(); }));
+    KivoIndicatorWrapper::setTextHUDDuration(-1);
+}
+
+TEST(ToolkitThemeTest, WidgetHelpers) {
+    QWidget parent;
+    parent.resize(400, 300);
+    auto* child = new KivoWidget(&parent);
+    child->resize(100, 50);
+    child->keepInBoundingCenter(true);
+    parent.show();
+    child->show();
+    EXPECT_EQ(child->geometry().center(), parent.rect().center());
+    child->setDeleteOnClose(true);
+    EXPECT_TRUE(child->testAttribute(Qt::WA_DeleteOnClose));
+
+    EXPECT_EQ(KivoWindowShadowEffect::toLimitedBlurRadius(16, false), 16);
+    EXPECT_EQ(KivoWindowShadowEffect::toLimitedBlurRadius(100, false), 32);
+    EXPECT_EQ(KivoWindowShadowEffect::toLimitedBlurRadius(-4, false), 0);
+    EXPECT_EQ(KivoWindowShadowEffect::toLimitedBlurRadius(16, true), 8);
+    QWidget window;
+    auto* shadow = new KivoWindowShadowEffect(&window, 16, false, false);
+    EXPECT_EQ(window.graphicsEffect(), shadow);
+
+    KivoSwipeGestureRecognizer recognizer;
+    QGesture* gesture = recognizer.create(&window);
+    EXPECT_EQ(recognizer.recognize(gesture, &window, nullptr), QGestureRecognizer::Ignore);
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "common/widgets/kivo_render_helper.h"
+
+#include <QGraphicsProxyWidget>
+
+#include "common/log/preformatted_line.h"
+
+namespace {
+
+constexpr char kTag[] = "RenderHelper";
+
+KivoRenderHelper::ClassNames& classNames() {
+    static KivoRenderHelper::ClassNames names;
+    return names;
+}
+
+QByteArray utf8(const QString& text) {
+    return text.toUtf8();
+}
+
+}  // namespace
+
+KivoRenderHelper::KivoRenderHelper(QObject*) : QObject(nullptr) {
+    connect(&m_timer, &QTimer::timeout, this, &KivoRenderHelper::renderTimeout);
+}
+
+KivoRenderHelper::~KivoRenderHelper() {
+    m_timer.stop();
+    m_widgets.clear();
+}
+
+void KivoRenderHelper::setClassNames(const ClassNames& names) {
+    classNames() = names;
+}
+
+void KivoRenderHelper::setFPS(int fps) {
+    HALLA_LINE(kTag, "fps request:%d", fps);
+    if (fps <= 10 || fps > 30)
+        fps = 15;
+    if (fps != m_fps && m_timer.isActive()) {
+        m_timer.stop();
+        m_timer.setInterval(1000 / fps);
+        m_timer.start();
+    }
+    m_fps = fps;
+    HALLA_LINE(kTag, "fps set:%d", fps);
+}
+
+void KivoRenderHelper::addWidget(QObject* object) {
+    if (object == nullptr)
+        return;
+    if (auto* widget = qobject_cast<QWidget*>(object)) {
+        if (m_widgets.contains(widget))
+            return;
+        HALLA_LINE(kTag, "add widget: %p, %s", static_cast<void*>(widget),
+                   utf8(widget->objectName()).constData());
+        m_widgets.append(widget);
+    } else if (auto* scene = qobject_cast<QGraphicsScene*>(object)) {
+        if (m_scenes.contains(scene))
+            return;
+        HALLA_LINE(kTag, "add scene: %p, %s", static_cast<void*>(scene),
+                   utf8(scene->objectName()).constData());
+        m_scenes.append(scene);
+    }
+    if (!m_timer.isActive()) {
+        m_timer.setInterval(m_fps <= 0 ? 66 : 1000 / m_fps);
+        m_timer.start();
+    }
+}
+
+void KivoRenderHelper::renderTimeout() {
+    for (int i = 0; i < m_scenes.size();) {
+        if (m_scenes.at(i).isNull()) {
+            m_scenes.removeAt(i);
+            continue;
+        }
+        m_scenes.at(i)->update();
+        ++i;
+    }
+    for (int i = 0; i < m_widgets.size();) {
+        QWidget* widget = m_widgets.at(i);
+        if (widget == nullptr) {
+            m_widgets.removeAt(i);
+            continue;
+        }
+        if (widget->isVisible() && widget->property("render_enable").toBool())
+            renderWidget(widget);
+        ++i;
+    }
+    // Nothing left to repaint: no reason to keep waking the main thread.
+    if (m_widgets.isEmpty() && m_scenes.isEmpty())
+        m_timer.stop();
+}
+
+void KivoRenderHelper::renderWidget(QWidget* widget) {
+    const ClassNames& names = classNames();
+    QWidget* parent = widget->parentWidget();
+    if (parent != nullptr && parent->inherits(names.sharingMediaWindow.constData())) {
+        QGraphicsProxyWidget* proxy = parent->graphicsProxyWidget();
+        if (proxy != nullptr && proxy->scene() != nullptr) {
+            proxy->scene()->update(QRectF(parent->geometry()));
+            return;
+        }
+    }
+    if (widget->inherits(names.videoTile.constData()) && parent != nullptr &&
+        parent->inherits(names.seatCell.constData())) {
+        parent->repaint();
+        return;
+    }
+    widget->update();
+}

@@ -1,0 +1,215 @@
+#include "common/widgets/kivo_room_invite_window.h"
+
+#include <QFontMetrics>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include "common/wordings/kivo_wordings.h"
+#include "platform/widget_toolkit/kivo_indicator_wrapper.h"
+#include "platform/widget_toolkit/kivo_theme_names.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
+
+namespace {
+
+// A text of the table used as a caption: numbered placeholders have nothing
+// to stand for here.
+QString captionText(const QString& text) {
+    static const QRegularExpression placeholder(QStringLiteral("%\\d+"));
+    return QString(text).remove(placeholder).trimmed();
+}
+
+QString elided(const QString& text, const QFont& font, int width) {
+    return QFontMetrics(font).elidedText(text, Qt::ElideMiddle, width);
+}
+
+QLabel* plainLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
+}  // namespace
+
+QString KivoRoomInviteWindow::formatRoomId(const QString& id) {
+    if (id.size() < 9)
+        return id;
+    return QStringLiteral("%1-%2-%3").arg(id.left(3), id.mid(3, 3), id.mid(6));
+}
+
+KivoRoomInviteWindow::KivoRoomInviteWindow(QObject* parent,
+                                           QMap<QString, QVariant> info,
+                                           KivoWindow::Flags flags)
+    : KivoWindow(QStringLiteral("room_share_window"), flags, qobject_cast<QWidget*>(parent), 1) {
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
+    setDragable(true);
+    setDeleteOnClose(true);
+    keepInBoundingCenter(true);
+    setTitleBarHeight(0);
+
+    m_info = info;
+    m_password = m_info.value(QStringLiteral("password")).toString();
+    const bool live = m_info.value(QStringLiteral("is_live")).toBool();
+
+    auto* container = new QWidget(centralWidget());
+    container->setObjectName(QStringLiteral("room_share_window_container"));
+    container->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* frame = new QHBoxLayout(centralWidget());
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(container);
+    auto* column = new QVBoxLayout(container);
+    column->setSpacing(0);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    auto* titleBar = new QWidget(container);
+    titleBar->setObjectName(QStringLiteral("title_container"));
+    titleBar->setFixedHeight(35);
+    auto* titleRow = new QHBoxLayout(titleBar);
+    titleRow->setSpacing(0);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    QLabel* title = plainLabel(live ? KivoWordings::m_send_live_invite
+                                    : KivoWordings::m_invite_attendees,
+                               titleBar);
+    title->setObjectName(QStringLiteral("title_label"));
+    title->setAlignment(Qt::AlignCenter);
+    auto* close = new KivoToolButton(QStringLiteral("close_button"), titleBar);
+    close->setIconName(Theme::Icon::kGeneralClose);
+    close->setFixedSize(30, 30);
+    connect(close, &QToolButton::clicked, this, &QWidget::hide);
+    titleRow->addSpacing(30);
+    titleRow->addStretch();
+    titleRow->addWidget(title);
+    titleRow->addStretch();
+    titleRow->addWidget(close);
+
+    auto* content = new QWidget(container);
+    content->setObjectName(QStringLiteral("content_container"));
+    auto* contentColumn = new QVBoxLayout(content);
+    contentColumn->setSpacing(0);
+    contentColumn->setContentsMargins(44, 0, 44, 16);
+    m_heading = plainLabel(QString(), content);
+    m_heading->setObjectName(QStringLiteral("content_title"));
+    m_heading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_heading->setFixedHeight(56);
+    m_heading->setWordWrap(true);
+    m_heading->setText(QStringLiteral("%1 %2").arg(
+        elided(m_info.value(QStringLiteral("self_name")).toString(), m_heading->font(), 230),
+        live ? KivoWordings::m_live_invite_watching_live : KivoWordings::m_invite_description));
+    contentColumn->addWidget(m_heading);
+    m_form = createFormLayout(content);
+    contentColumn->addLayout(m_form);
+
+    auto* bottomBar = new QWidget(container);
+    bottomBar->setObjectName(QStringLiteral("bottom_container"));
+    bottomBar->setFixedHeight(54);
+    auto* bottomRow = new QHBoxLayout(bottomBar);
+    bottomRow->setSpacing(0);
+    bottomRow->setContentsMargins(0, 0, 0, 24);
+    auto* copy = new KivoToolButton(QStringLiteral("copy_text_button"), bottomBar);
+    copy->setFixedSize(120, 30);
+    copy->setText(KivoWordings::m_copy_Invite_text);
+    copy->setVisible(!live);
+    connect(copy, &QToolButton::clicked, this, [this] {
+        KivoIndicatorWrapper::showTextHUD(this, KivoWordings::m_copy_succeeded, QPoint(0, 35),
+                                          false);
+        emit inviteMemberRequested(getContent());
+    });
+    bottomRow->addStretch();
+    bottomRow->addSpacing(14);
+    bottomRow->addWidget(copy);
+    bottomRow->addStretch();
+
+    column->addWidget(titleBar);
+    column->addWidget(content);
+    column->addWidget(bottomBar);
+    setFixedSize(395, 270);
+}
+
+QLabel* KivoRoomInviteWindow::makeCaption(const QString& text, QWidget* container) {
+    QLabel* caption = plainLabel(text, container);
+    caption->setFixedSize(78, 30);
+    return caption;
+}
+
+QLabel* KivoRoomInviteWindow::makeValue(const QString& text, QWidget* container) {
+    QLabel* value = plainLabel(text, container);
+    value->setFixedHeight(30);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return value;
+}
+
+QFormLayout* KivoRoomInviteWindow::createFormLayout(QWidget* container) {
+    const bool live = m_info.value(QStringLiteral("is_live")).toBool();
+    auto* form = new QFormLayout;
+    form->setSpacing(0);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setHorizontalSpacing(10);
+    form->setVerticalSpacing(0);
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    form->setFormAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    QLabel* idCaption = makeCaption(
+        QStringLiteral("%1:").arg(live ? KivoWordings::m_live_id : KivoWordings::m_conference_id),
+        container);
+    idCaption->setObjectName(QStringLiteral("room_invite_id_label"));
+    m_roomId = makeValue(formatRoomId(m_info.value(QStringLiteral("conference_id")).toString()),
+                         container);
+    form->addRow(idCaption, m_roomId);
+
+    if (!m_password.isEmpty()) {
+        m_passwordCaption = makeCaption(KivoWordings::m_conference_pwd, container);
+        m_passwordValue = makeValue(m_password, container);
+        form->addRow(m_passwordCaption, m_passwordValue);
+    }
+
+    QLabel* subjectCaption = makeCaption(
+        QStringLiteral("%1:").arg(live ? KivoWordings::m_live_title
+                                       : KivoWordings::m_conference_title),
+        container);
+    subjectCaption->setObjectName(QStringLiteral("room_invite_subject_label"));
+    m_subject = makeValue(QString(), container);
+    m_subject->setText(elided(m_info.value(QStringLiteral("conference_subject")).toString(),
+                              m_subject->font(), 300));
+    form->addRow(subjectCaption, m_subject);
+
+    m_startTime = makeValue(m_info.value(QStringLiteral("start_time")).toString(), container);
+    form->addRow(makeCaption(QStringLiteral("%1:").arg(KivoWordings::m_conference_start_time),
+                             container),
+                 m_startTime);
+
+    m_host = makeValue(elided(m_info.value(QStringLiteral("host_name")).toString(),
+                              m_subject->font(), 300),
+                       container);
+    form->addRow(makeCaption(QStringLiteral("%1:").arg(captionText(
+                                 KivoWordings::m_conference_detail_host_description_p)),
+                             container),
+                 m_host);
+
+    if (live) {
+        m_miniProgramCaption = makeCaption(
+            QStringLiteral("%1:").arg(captionText(KivoWordings::m_live_mini_program_join_p)),
+            container);
+        m_miniProgramValue =
+            makeValue(captionText(KivoWordings::m_live_mini_program_desc_p), container);
+        form->addRow(m_miniProgramCaption, m_miniProgramValue);
+    }
+    return form;
+}
+
+QString KivoRoomInviteWindow::getContent() const {
+    QString text = m_heading->text() + QStringLiteral("\n\n");
+    text += KivoWordings::m_conference_id + QStringLiteral("\t\t") +
+            QString(m_roomId->text()).remove(QLatin1Char('-')) + QLatin1Char('\n');
+    text += KivoWordings::m_conference_title + QLatin1Char('\t') + m_subject->text() +
+            QLatin1Char('\n');
+    if (!m_password.isEmpty())
+        text += KivoWordings::m_conference_pwd + QLatin1Char('\t') + m_password + QLatin1Char('\n');
+    text += KivoWordings::m_conference_start_time + QLatin1Char('\t') + m_startTime->text() +
+            QLatin1Char('\n');
+    text += captionText(KivoWordings::m_conference_detail_host_description_p) +
+            QStringLiteral("\t\t") + m_host->text() + QLatin1Char('\n');
+    return text;
+}

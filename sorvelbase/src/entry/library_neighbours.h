@@ -1,0 +1,80 @@
+// The entry's neighbours as this library provides them: the core service
+// with its application service, preference, settings controller and model,
+// launch-URL parser and cache, the text table, the library's resources and
+// the browser runtime. The push manager, the settings window and the
+// whiteboard engine belong to other components and stay absent here.
+//
+// The host of the entry installs one (TExportEntry::setNeighbours). Main
+// thread only.
+#pragma once
+
+#include "entry/entry_neighbours.h"
+
+class KivoLibraryNeighbours : public KivoEntryNeighbours {
+  public:
+    QObject* coreServiceObject() override;
+    void initAppMiscService() override;
+    void uninitAppMiscService() override;
+    void subscribeSdkInitState(
+        const std::function<void(const sorvel_base::SdkInitStatus&)>& callback) override;
+    int sdkInitStatus() override;
+    void initClientReport() override;
+    void uninitClientReport() override;
+    void uninitRoomService() override;
+
+    QObject* appMiscServiceObject() override;
+    void initializeAppMiscService() override;
+    void initGateway(unsigned appId,
+                     const std::string& dataPath,
+                     const std::string& logPath,
+                     const std::string& serverDomain) override;
+    void getAppSign() override;
+    QString appSign() override;
+    QString appReadableVersion() override;
+    int distributionNumber() override;
+    QString deviceId() override;
+    QString uplogNameList() override;
+    unsigned upLogThreshold() override;
+    QString uploadZipPath() override;
+    void setAppTranslator(QTranslator* translator) override;
+    QWidget* homeWindow() override;
+    QWidget* primaryRoomWindow() override;
+    void raisePrimaryRoomWindow() override;
+
+    QObject* preferenceObject() override;
+    void initializePreference() override;
+    void updatePreference() override;
+
+    void initializeSettings() override;
+    void uninitializeSettings() override;
+    bool languagePendingChanged() override;
+    bool languageIsChinese() override;
+    int currentLanguage() override;
+    qint64 appLaunchTime() override;
+
+    void parseProtocol(const QUrl& url) override;
+    QString preferredLanguage() override;
+
+    void initCache(const QString& basePath) override;
+
+    void initBrowserRuntime(int argc, char** argv, const QString& subprocessDir) override;
+    void shutdownBrowserRuntime() override;
+
+    // <program folder>/../Resources/<bundle>/<name>.<suffix>
+    QString bundleFilePath(const QString& name,
+                           const QString& suffix,
+                           const QString& bundle) override;
+    // A compiled resource file, when there is one; the library's own
+    // resources are built in, so without a file the answer is whether they
+    // are present.
+    bool registerResourceFullPath(const QString& path) override;
+
+    // Fills the text table and hands the table's words to the widgets and
+    // models that keep a copy.
+    void translateWordings() override;
+    QString settingWording() override;
+    QString aboutWording() override;
+    void copyVoiceOnlyToAudioOnly() override;
+
+    bool currentRoomId(QString* roomId) override;
+};

@@ -1,0 +1,23 @@
+// The room's main windows on one or two screens (global context), as far as
+// the application service asks for them.
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+class ITMainWindowUIMgr {
+  public:
+    enum MainWindowType : int {
+        kMainWindowPrimary = 0,
+        kMainWindowSharing = 1,
+    };
+
+    // Null when that window does not exist.
+    virtual QWidget* getMainWindow(ITMainWindowUIMgr::MainWindowType type) const = 0;
+
+  protected:
+    ~ITMainWindowUIMgr() = default;
+};
+
+Q_DECLARE_INTERFACE(ITMainWindowUIMgr, "Sorvel.ITMainWindowUIMgr")

@@ -1,0 +1,19 @@
+// The share service, as far as the application services read it.
+#pragma once
+
+#include <QObject>
+#include <QSharedPointer>
+#include <QVector>
+
+#include "common/models/share_model.h"
+
+class ITShareService {
+  public:
+    // A copy of the open shares.
+    virtual QVector<QSharedPointer<TShareModel>> shareModelList() const = 0;
+
+  protected:
+    ~ITShareService() = default;
+};
+
+Q_DECLARE_INTERFACE(ITShareService, "Sorvel.ITShareService")

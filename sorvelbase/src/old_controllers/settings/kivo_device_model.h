@@ -1,0 +1,35 @@
+// One camera, microphone or speaker entry, and the list model through which
+// the settings model and its pages exchange rows and device states.
+#pragma once
+
+#include <QString>
+#include <QStringListModel>
+
+#include "common/wordings/kivo_wordings.h"
+
+// A default-constructed entry is the default entry (the system's device).
+struct KivoDeviceModel {
+    int order = 0;  // sort key: 0 for the default entry, else first-seen order
+    QString name = KivoWordings::m_default_device;
+    QString id;
+    unsigned int state = 1;  // 0 present, any other value removed
+};
+
+class KivoDeviceStringListModel : public QStringListModel {
+    Q_OBJECT
+  public:
+    using QStringListModel::QStringListModel;
+
+  signals:
+    void selectedIndexChanged_fromUI(int index);
+    void updateIndex_toUI(int index);
+    void enableMicrophoneAGC_fromui(bool enabled);
+    void microphoneAGCEnableStateChanged_toui(bool enabled);
+    void currentMicrophoneVolumeChanged_toui(int volume);
+    void microphoneVolumeWave_toui(int level);
+    void videoMirrorEnableChanged_toui(bool enabled);
+    void cameraFillModeChanged_toui(bool enabled);
+    void cameraSharpnessChanged_toui(int index);
+    void currentSpeakerVolumeChanged_toui(int volume);
+    void speakerVolumeWave_toui(int level);
+};

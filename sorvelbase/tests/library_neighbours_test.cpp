@@ -1,0 +1,101 @@
+// The library's own neighbours of the entry answer from the real services.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTranslator>
+
+#include "common/utils/kivo_cache_manager.h"
+#include "common/wordings/kivo_wordings.h"
+#include "core_service/kivo_app_misc_service.h"
+#include "core_service/kivo_core_service.h"
+#include "core_service/kivo_preference.h"
+#include "entry/kivo_sorvel_entry.h"
+#include "entry/library_neighbours.h"
+#include "old_controllers/settings/kivo_settings_controller.h"
+#include "old_controllers/settings/kivo_settings_model.h"
+#include "support/app_services_fixture.h"
+#include "support/log_capture.h"
+#include "support/qt_print.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+class LibraryNeighboursTest : public sorvel_test::AppServicesFixture {
+  protected:
+    KivoLibraryNeighbours neighbours;
+};
+
+TEST_F(LibraryNeighboursTest, ServicesAreReachedThroughTheCoreService) {
+    EXPECT_EQ(neighbours.coreServiceObject(), KivoCoreService::instance());
+    EXPECT_EQ(neighbours.appMiscServiceObject(), nullptr);
+    EXPECT_EQ(neighbours.deviceId(), "");
+    neighbours.initAppMiscService();
+    neighbours.initializeAppMiscService();
+    KivoAppMiscService* app = KivoCoreService::instance()->appMiscService();
+    ASSERT_EQ(neighbours.appMiscServiceObject(), app);
+    EXPECT_EQ(neighbours.preferenceObject(), static_cast<QObject*>(app->preference()));
+    EXPECT_EQ(neighbours.appReadableVersion(), "7.15.15.1048575");
+    EXPECT_EQ(neighbours.distributionNumber(), 1);
+    dc.setGuid("device-7");
+    EXPECT_EQ(neighbours.deviceId(), "device-7");
+    dc.setZipPath("/tmp/z.zip");
+    EXPECT_EQ(neighbours.uploadZipPath(), "/tmp/z.zip");
+
+    neighbours.parseProtocol(QUrl("kivo://login?token=t&lang=en"));
+    EXPECT_EQ(neighbours.preferredLanguage(), "en");
+
+    app->settings()->model()->setCurrentLanguage(KivoSettingsModel::kLanguageJapanese);
+    EXPECT_EQ(neighbours.currentLanguage(), 3);
+    EXPECT_TRUE(neighbours.languagePendingChanged());
+    EXPECT_FALSE(neighbours.languageIsChinese());
+    EXPECT_EQ(neighbours.appLaunchTime(), 0);
+
+    entrance.config.roomId = "room-9";
+    QString roomId;
+    EXPECT_TRUE(neighbours.currentRoomId(&roomId));
+    EXPECT_EQ(roomId, "room-9");
+
+    neighbours.initCache(dataDir.filePath("cache"));
+    EXPECT_TRUE(QDir(dataDir.filePath("cache")).exists());
+    neighbours.uninitAppMiscService();
+    EXPECT_EQ(neighbours.appMiscServiceObject(), nullptr);
+}
+
+TEST_F(LibraryNeighboursTest, TheTableIsFilledAndHandedOn) {
+    QTranslator english;
+    ASSERT_TRUE(english.load(":/_sorvel_base_internal/locale/class/sorvel_en"));
+    QCoreApplication::installTranslator(&english);
+    neighbours.translateWordings();
+    QCoreApplication::removeTranslator(&english);
+    EXPECT_EQ(KivoWordings::m_account_veirfy, "Verify account");
+    EXPECT_EQ(neighbours.settingWording(), "Settings");
+    EXPECT_EQ(neighbours.aboutWording(), "About");
+    neighbours.copyVoiceOnlyToAudioOnly();
+    EXPECT_EQ(KivoWordings::m_audio_only, KivoWordings::m_voice_only);
+}
+
+TEST_F(LibraryNeighboursTest, ResourcesAreBuiltIn) {
+    const QString path = neighbours.bundleFilePath("default", "rcc", "SorvelBaseResources");
+    EXPECT_EQ(path, QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                    "/../Resources/SorvelBaseResources/default.rcc"));
+    EXPECT_TRUE(neighbours.registerResourceFullPath(path));
+}
+
+TEST_F(LibraryNeighboursTest, TheEntryFinishesItsStartUpOnTheRealServices) {
+    neighbours.initAppMiscService();
+    neighbours.initializeAppMiscService();
+    KivoSorvelEntry entry(&neighbours);
+    sorvel_test::LogCapture capture;
+    KivoWordings::m_account_veirfy = QString();
+    entry.onGatewayInitFinished(true);
+    // The table is filled (from the English file), the settings are ready.
+    EXPECT_EQ(KivoWordings::m_account_veirfy, "Verify account");
+    KivoSettingsController* controller = KivoCoreService::instance()->appMiscService()->settings();
+    EXPECT_EQ(controller->configuration().size(), 1);
+    EXPECT_EQ(controller->model()->supportedResolution().size(), 4);
+    EXPECT_EQ(KivoCoreService::instance()->appMiscService()->appTranslator(), entry.translator());
+    entry.uninitialize();
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QTranslator>
+
+#include "common/widgets/kivo_room_invite_window.h"
+#include "common/wordings/kivo_wordings.h"
+#include "platform/widget_toolkit/kivo_indicator_wrapper.h"
+#include "support/qt_print.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+QMap<QString, QVariant> meeting(const QString& password = QString()) {
+    return {{"conference_id", "123456789"},
+            {"conference_subject", "<b>x</b>"},
+            {"self_name", "Ann"},
+            {"host_name", "Bo"},
+            {"start_time", "2024-05-01 10:00"},
+            {"password", password}};
+}
+
+QStringList labelTexts(const QWidget& window) {
+    QStringList texts;
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        texts << label->text();
+    return texts;
+}
+
+class RoomInviteWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override { KivoWordings::translate(); }
+};
+
+TEST_F(RoomInviteWindowTest, MeetingFormShowsAndCopiesTheInvitation) {
+    KivoRoomInviteWindow window(nullptr, meeting(), 37);
+    EXPECT_EQ(window.objectName(), "room_share_window");
+    EXPECT_EQ(window.size(), QSize(395, 270));
+    EXPECT_TRUE(window.testAttribute(Qt::WA_DeleteOnClose));
+    const QStringList texts = labelTexts(window);
+    EXPECT_TRUE(texts.contains("123-456-789"));
+    EXPECT_TRUE(texts.contains("<b>x</b>"));
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    EXPECT_FALSE(texts.contains(KivoWordings::m_conference_pwd));
+
+    auto* copy = window.findChild<QToolButton*>("copy_text_button");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->isHidden());
+    KivoIndicatorWrapper::setTextHUDDuration(10000);
+    QSignalSpy requested(&window, &KivoRoomInviteWindow::inviteMemberRequested);
+    copy->click();
+    copy->click();
+    ASSERT_EQ(requested.count(), 2);
+    const QString content = requested.at(0).at(0).toString();
+    EXPECT_EQ(requested.at(1).at(0).toString(), content);
+    const QStringList lines = content.split('\n');
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines[0], "Ann invite_description");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2], "conference_id\t\t123456789");
+    EXPECT_EQ(lines[3], "conference_title\t<b>x</b>");
+    EXPECT_EQ(lines[4], "conference_start_time\t2024-05-01 10:00");
+    EXPECT_EQ(lines[5], "conference_detail_host_description_p\t\tBo");
+    EXPECT_EQ(lines[6], "");
+    const QList<QLabel*> notices = window.findChildren<QLabel*>("text_hud");
+    ASSERT_EQ(notices.size(), 2);
+    EXPECT_EQ(notices.at(0)->text(), "copy_succeeded");
+    KivoIndicatorWrapper::setTextHUDDuration(-1);
+
+    window.show();
+    window.findChild<QToolButton*>("close_button")->click();
+    EXPECT_TRUE(window.isHidden());
+}
+
+TEST_F(RoomInviteWindowTest, PasswordRowAndLineOnlyWithAPassword) {
+    KivoRoomInviteWindow window(nullptr, meeting("9876"), 37);
+    EXPECT_TRUE(labelTexts(window).contains("9876"));
+    EXPECT_TRUE(window.getContent().contains("conference_pwd\t9876\n"));
+}
+
+TEST_F(RoomInviteWindowTest, LiveFormAndLongNames) {
+    QMap<QString, QVariant> info = meeting();
+    info["is_live"] = true;
+    info["conference_id"] = "12345678";
+    info["self_name"] = QString(200, 'w');
+    KivoRoomInviteWindow window(nullptr, info, 37);
+    const QStringList texts = labelTexts(window);
+    EXPECT_TRUE(texts.contains("send_live_invite"));
+    EXPECT_TRUE(texts.contains("live_id:"));
+    EXPECT_TRUE(texts.contains("live_title:"));
+    EXPECT_TRUE(texts.contains("12345678"));
+    EXPECT_TRUE(texts.contains("live_mini_program_join_p:"));
+    EXPECT_TRUE(texts.contains("live_mini_program_desc_p"));
+    EXPECT_TRUE(window.findChild<QToolButton*>("copy_text_button")->isHidden());
+    auto* heading = window.findChild<QLabel*>("content_title");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_TRUE(heading->text().contains(QChar(0x2026)));
+    EXPECT_TRUE(heading->text().endsWith(" live_invite_watching_live"));
+    EXPECT_TRUE(window.getContent().startsWith(heading->text() + "\n\nconference_id\t\t"));
+
+    EXPECT_EQ(KivoRoomInviteWindow::formatRoomId("1234567890"), "123-456-7890");
+    EXPECT_EQ(KivoRoomInviteWindow::formatRoomId(""), "");
+}
+
+TEST_F(RoomInviteWindowTest, PlaceholdersOfCaptionTextsAreNotShown) {
+    QTranslator english;
+    ASSERT_TRUE(english.load(":/_sorvel_base_internal/locale/class/sorvel_en"));
+    QCoreApplication::installTranslator(&english);
+    KivoWordings::translate();
+    KivoRoomInviteWindow window(nullptr, meeting(), 37);
+    EXPECT_TRUE(labelTexts(window).contains("Host:"));
+    EXPECT_TRUE(window.getContent().contains("\nHost\t\tBo\n"));
+    EXPECT_FALSE(window.getContent().contains("%1"));
+    QCoreApplication::removeTranslator(&english);
+}
+
+TEST_F(RoomInviteWindowTest, AnEmptyMapGivesTheMeetingForm) {
+    KivoRoomInviteWindow window(nullptr, {}, 37);
+    EXPECT_TRUE(labelTexts(window).contains("invite_attendees"));
+    EXPECT_FALSE(window.findChild<QToolButton*>("copy_text_button")->isHidden());
+}
+
+}  // namespace

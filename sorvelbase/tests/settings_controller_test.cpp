@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "core_service/kivo_app_misc_service.h"
+#include "core_service/kivo_preference.h"
+#include "old_controllers/settings/kivo_settings_controller.h"
+#include "old_controllers/settings/kivo_settings_model.h"
+#include "support/app_services_fixture.h"
+#include "support/log_capture.h"
+#include "support/qt_print.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+using sorvel_test::LogCapture;
+using sorvel_test::LogChannel;
+
+class SettingsControllerTest : public sorvel_test::AppServicesFixture {};
+
+TEST_F(SettingsControllerTest, TheModelTakesTheShippedPresetsOnceLoaded) {
+    KivoAppMiscService* app = startAppService();
+    KivoSettingsController* controller = app->settings();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->parent(), app);
+    controller->initialize();
+    ASSERT_EQ(controller->configuration().size(), 1);
+    KivoSettingsModel* model = controller->model();
+    EXPECT_EQ(controller->model(), model);
+    EXPECT_EQ(model->supportedResolution().size(), 4);
+    EXPECT_EQ(model->supportedVideoQualityLevel(), QVector<int>({0, 1, 2}));
+    EXPECT_FALSE(model->isScreenAutoDetected());  // multi-screen is not allowed
+
+    LogCapture capture;
+    emit app->preference()->updated(true);
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return capture.count(LogChannel::kNotice, "onPreferenceUpdated(bool)] entry") == 1; }));
+    controller->uninitialize();
+    controller->uninitialize();
+    emit app->preference()->updated(true);
+    kivo_testing::spinFor(20);
+    EXPECT_EQ(capture.count(LogChannel::kNotice, "onPreferenceUpdated(bool)] entry"), 1);
+}
+
+// The entry reads the UI language (and so makes the model) before it
+// initialises the controller: the presets must not be lost that way.
+TEST_F(SettingsControllerTest, AModelMadeBeforeInitializeStillGetsThePresets) {
+    KivoAppMiscService* app = startAppService();
+    EXPECT_EQ(app->settings()->model()->supportedResolution().size(), 4);
+    app->settings()->initialize();
+    EXPECT_EQ(app->settings()->configuration().size(), 1);
+}
+
+TEST_F(SettingsControllerTest, MirrorModeOfTheMainChannel) {
+    KivoAppMiscService* app = startAppService();
+    KivoSettingsController* controller = app->settings();
+    KivoSettingsModel* model = controller->model();
+    controller->onRoomLogin();
+    controller->onRoomLogin();  // the mirror signals are connected once
+    stream.mirrorModes.clear();
+    const struct {
+        bool preview;
+        bool published;
+        const char* mode;
+    } cases[] = {{true, true, "0:1"}, {true, false, "0:0"}, {false, true, "0:3"},
+                 {false, false, "0:2"}};
+    for (const auto& c : cases) {
+        model->enableVideoMirror_fromui(c.preview);
+        model->syncCameraPushMirror(c.published);
+        EXPECT_EQ(stream.mirrorModes.last(), c.mode) << c.preview << c.published;
+    }
+    const int calls = stream.mirrorModes.size();
+    model->syncCameraPushMirror(false);
+    EXPECT_EQ(stream.mirrorModes.size(), calls + 1);
+    services.removeInterface("Sorvel.ITStreamService");
+    controller->checkCameraMirrorMode();
+    EXPECT_EQ(stream.mirrorModes.size(), calls + 1);
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// The device half of the settings model, against a device service double
+// (the real service over the engine stand-in is not part of this library).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QSignalSpy>
+
+#include "common/context/application_context.h"
+#include "common/context/context_engine.h"
+#include "common/wordings/kivo_wordings.h"
+#include "old_controllers/settings/kivo_settings_keys.h"
+#include "old_controllers/settings/kivo_settings_model.h"
+#include "old_controllers/settings/kivo_settings_model_p.h"
+#include "support/qt_print.h"
+#include "support/service_doubles.h"
+#include "support/settings_fixture.h"
+
+namespace {
+
+using sorvel_test::FakeDeviceService;
+
+QStringList ids(const QVector<KivoDeviceModel>& list) {
+    QStringList result;
+    for (const KivoDeviceModel& entry : list)
+        result << (entry.id.isEmpty() ? QStringLiteral("<default>") : entry.id);
+    return result;
+}
+
+class SettingsDevicesTest : public sorvel_test::SettingsFixture {
+  protected:
+    void SetUp() override {
+        SettingsFixture::SetUp();
+        KivoWordings::translate();
+        services.addInterface("Sorvel.ITDeviceService", &devices);
+        global.addInterface("Sorvel.ITSettingsMgr", &settingsMgr);
+        ASSERT_TRUE(TContextEngine::addContext(TContextEngine::kContextTypeServices, &services));
+        ASSERT_TRUE(TContextEngine::addContext(TContextEngine::kContextTypeGlobal, &global));
+        model = makeModel();
+        d = model->findChild<KivoSettingsModelPrivate*>();
+        model->cameraListModel();
+        model->microphoneListModel();
+        model->speakerListModel();
+    }
+    void TearDown() override {
+        model.reset();
+        TContextEngine::removeContext(TContextEngine::kContextTypeServices);
+        TContextEngine::removeContext(TContextEngine::kContextTypeGlobal);
+    }
+
+    FakeDeviceService devices;
+    sorvel_test::FakeSettingsMgr settingsMgr;
+    TApplicationContext services;
+    TApplicationContext global;
+    std::unique_ptr<KivoSettingsModel> model;
+    KivoSettingsModelPrivate* d = nullptr;
+};
+
+TEST_F(SettingsDevicesTest, OfferedListsFollowPlugAndUnplug) {
+    devices.microphones = {{"A", "Mic A"}};
+    d->updateDeviceList();
+    EXPECT_EQ(ids(model->availableMicrophone()), QStringList({"A"}));
+    EXPECT_EQ(model->microphoneListModel()->stringList(), QStringList({"Mic A"}));
+    EXPECT_EQ(model->currentMicrophone(), "A");
+
+    d->connectDeviceSignals(true);
+    emit devices.microphoneStateChanged("B", "Mic B", 0);
+    EXPECT_EQ(ids(model->availableMicrophone()), QStringList({"<default>", "A", "B"}));
+    EXPECT_EQ(model->microphoneListModel()->stringList().first(), "default_device");
+
+    // A known ID with a new name is renamed in place.
+    emit devices.microphoneStateChanged("A", "Mic A (USB)", 0);
+    EXPECT_EQ(ids(model->availableMicrophone()), QStringList({"<default>", "A", "B"}));
+    EXPECT_EQ(model->microphoneListModel()->stringList().at(1), "Mic A (USB)");
+
+    // Unplugged and plugged again: back at its old place.
+    emit devices.microphoneStateChanged("A", "Mic A (USB)", 1);
+    EXPECT_EQ(ids(model->availableMicrophone()), QStringList({"B"}));
+    emit devices.microphoneStateChanged("C", "Mic C", 0);
+    emit devices.microphoneStateChanged("A", "Mic A (USB)", 0);
+    EXPECT_EQ(ids(model->availableMicrophone()), QStringList({"<default>", "A", "B", "C"}));
+
+    d->connectDeviceSignals(false);
+    emit devices.microphoneStateChanged("D", "Mic D", 0);
+    EXPECT_EQ(model->availableMicrophone().size(), 4);
+}
+
+TEST_F(SettingsDevicesTest, TheCurrentCameraUnpluggedAndAllRemoved) {
+    devices.cameras = {{"A", "Cam A"}, {"B", "Cam B"}};
+    d->updateDeviceList();
+    d->connectDeviceSignals(true);
+    ASSERT_TRUE(model->setCurrentCamera("A"));
+    QSignalSpy changed(model.get(), &KivoSettingsModel::currentCameraChanged);
+    QSignalSpy index(model->cameraListModel(), &KivoDeviceStringListModel::updateIndex_toUI);
+
+    emit devices.cameraStateChanged("A", "Cam A", 1);
+    EXPECT_EQ(model->currentCamera(), "B");
+    EXPECT_EQ(stored(kCameraGroup, kDefaultDevice).toString(), "B");
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toString(), "B");
+    EXPECT_TRUE(devices.calls.contains("camera:B"));
+
+    index.clear();
+    emit devices.cameraStateChanged("B", "Cam B", 1);
+    EXPECT_EQ(model->cameraListModel()->rowCount(), 0);
+    ASSERT_EQ(index.count(), 1);
+    EXPECT_EQ(index.at(0).at(0).toInt(), -1);
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed.at(1).at(0).toString(), "");
+    EXPECT_EQ(model->currentCamera(), "");
+
+    emit devices.cameraStateChanged("B", "Cam B", 0);
+    emit devices.cameraStateChanged("A", "Cam A", 0);
+    EXPECT_EQ(ids(model->availableCameras()), QStringList({"<default>", "A", "B"}));
+}
+
+TEST_F(SettingsDevicesTest, ChoiceByRowAndTheRestoreIndex) {
+    devices.speakers = {{"S1", "One"}, {"S2", "Two"}};
+    d->updateDeviceList();
+    QSignalSpy changed(model.get(), &KivoSettingsModel::currentSpeakerChanged);
+    QSignalSpy index(model->speakerListModel(), &KivoDeviceStringListModel::updateIndex_toUI);
+
+    // Nothing stored yet: the empty ID is the default entry at row 0.
+    model->setCurrentSpeaker_fromui(-10);
+    EXPECT_EQ(index.first().at(0).toInt(), 0);
+    model->setCurrentSpeaker_fromui(2);
+    EXPECT_EQ(model->currentSpeaker(), "S2");
+    EXPECT_EQ(stored(kSpeakerGroup, kDefaultDevice).toString(), "S2");
+    model->setCurrentSpeaker_fromui(2);  // already current: nothing
+    model->setCurrentSpeaker_fromui(7);
+    model->setCurrentSpeaker_fromui(-1);
+    EXPECT_EQ(changed.count(), 2);
+    model->setCurrentSpeaker_fromui(0);  // the default entry is applied again
+    model->setCurrentSpeaker_fromui(0);
+    EXPECT_EQ(changed.count(), 4);
+    EXPECT_EQ(devices.calls.count("speaker:"), 4);  // with the list's first selection
+
+    // A stored device that is gone restores row 0.
+    model->setCurrentSpeaker_fromui(1);
+    devices.speakers = {{"S2", "Two"}, {"S3", "Three"}};
+    d->updateDeviceList();
+    index.clear();
+    model->setCurrentSpeaker_fromui(-10);
+    EXPECT_EQ(index.first().at(0).toInt(), 0);
+}
+
+TEST_F(SettingsDevicesTest, PageVolumesAreClampedAndSentOnce) {
+    devices.microphones = {{"A", "Mic A"}};
+    d->updateDeviceList();
+    QSignalSpy changed(model.get(), &KivoSettingsModel::currentMicrophoneVolumeChanged);
+    devices.calls.clear();
+    model->setCurrentMicrophoneVolume_fromui(40);
+    model->setCurrentMicrophoneVolume_fromui(40);
+    model->setCurrentMicrophoneVolume_fromui(-1);
+    model->setCurrentMicrophoneVolume_fromui(101);
+    EXPECT_EQ(devices.calls.filter("micVolume").join(","),
+              "micVolume:A:40,micVolume:A:0,micVolume:A:100");
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_FALSE(devices.signalsBlocked());
+    EXPECT_FALSE(d->signalsBlocked());
+    EXPECT_EQ(model->currentMicrophoneVolume(), 100);
+
+    devices.speakers = {{"S", "Speaker"}};
+    devices.volumes["S"] = 30;
+    d->updateDeviceList();
+    EXPECT_EQ(model->speakerEnableAction()->data().toInt(), 30);
+    QSignalSpy speakerChanged(model.get(), &KivoSettingsModel::currentSpeakerVolumeChanged);
+    model->setCurrentSpeakerVolume_fromui(55);
+    model->setCurrentSpeakerVolume_fromui(55);
+    EXPECT_EQ(speakerChanged.count(), 1);
+    EXPECT_EQ(model->speakerEnableAction()->data().toInt(), 55);
+
+    // A device's own values are taken as reported.
+    d->connectDeviceSignals(true);
+    emit devices.microphoneVolumeChanged("A", 300, false);
+    EXPECT_EQ(model->currentMicrophoneVolume(), 300);
+    emit devices.microphoneVolumeChanged("other", 5, false);
+    EXPECT_EQ(model->currentMicrophoneVolume(), 300);
+}
+
+TEST_F(SettingsDevicesTest, ChoiceByIdAppliesOnlyAChange) {
+    devices.microphones = {{"A", "Mic A"}, {"B", "Mic B"}};
+    devices.volumes["B"] = 12;
+    d->updateDeviceList();
+    devices.calls.clear();
+    EXPECT_TRUE(model->setCurrentMicrophone("B"));
+    EXPECT_EQ(devices.calls.count("mic:B"), 1);
+    EXPECT_EQ(stored(kMicrophoneGroup, kDefaultDevice).toString(), "B");
+    EXPECT_EQ(model->currentMicrophoneVolume(), 12);
+    EXPECT_EQ(model->microphoneEnableAction()->data().toInt(), 12);
+    EXPECT_FALSE(model->setCurrentMicrophone("B"));
+    EXPECT_EQ(devices.calls.count("mic:B"), 1);
+    EXPECT_TRUE(model->setCurrentMicrophone(""));  // the default entry, every time
+    EXPECT_TRUE(model->setCurrentMicrophone(""));
+    EXPECT_EQ(devices.calls.count("mic:"), 2);
+}
+
+TEST_F(SettingsDevicesTest, DefaultSpeakerAddedSelectsTheDefaultEntry) {
+    devices.speakers = {{"S1", "One"}, {"S2", "Two"}};
+    d->updateDeviceList();
+    d->connectDeviceSignals(true);
+    model->setCurrentSpeaker_fromui(2);
+    ASSERT_EQ(model->currentSpeaker(), "S2");
+    emit devices.speakerStateChanged("S1", "One", 0);
+    EXPECT_EQ(d->m_currentSpeaker, "");
+    EXPECT_EQ(model->currentSpeaker(), "S1");  // the service's default
+}
+
+TEST_F(SettingsDevicesTest, GainControlAndOnOffActions) {
+    QAction* agc = model->microphoneAGCAction();
+    EXPECT_TRUE(agc->isChecked());
+    EXPECT_EQ(settingsMgr.agc, QVector<bool>{true});
+    QSignalSpy views(model->microphoneListModel(),
+                     &KivoDeviceStringListModel::microphoneAGCEnableStateChanged_toui);
+    QSignalSpy state(model.get(), &KivoSettingsModel::microphoneAGCStateChanged);
+    EXPECT_FALSE(model->enableMicrophoneAGC(true));
+    model->enableMicrophoneAGC_fromui(false);
+    EXPECT_EQ(state.count(), 1);
+    EXPECT_EQ(views.count(), 0);  // a page's own change is not told back
+    EXPECT_EQ(stored(kMicrophoneGroup, kEnableAGC).toBool(), false);
+    EXPECT_TRUE(model->enableMicrophoneAGC(true));
+    EXPECT_EQ(views.count(), 1);
+
+    devices.calls.clear();
+    EXPECT_TRUE(model->enableMicrophone(false));
+    EXPECT_FALSE(model->isMicrophoneEnabled());
+    EXPECT_EQ(devices.calls.last(), "enableMic:0:0");
+    model->speakerEnableAction()->toggle();
+    EXPECT_TRUE(devices.calls.contains("enableSpeaker:0"));
+    EXPECT_EQ(devices.calls.last(), "speakerMute:1");
+
+    EXPECT_TRUE(model->enableDisableCameraEnterRoom(true));
+    EXPECT_TRUE(model->isDisableCameraEnterRoomEnabled());
+    model->microphoneAutoMutedEnterRoomAction()->toggle();
+    EXPECT_EQ(stored(kMicrophoneGroup, kEnableAutoMutedEnterRoom).toBool(), true);
+    EXPECT_FALSE(model->microphoneTestAction()->isChecked());
+    EXPECT_EQ(model->speakerTestAction()->parent(), model.get());
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// Test doubles of the room services and managers the application services
+// read (shares, main windows, grouped settings, streams; the member list and
+// room status doubles are in_room_doubles.h) and a recording manager of the
+// older room controllers. Each is registered in a context the way the real one is.
+#pragma once
+
+#include <QMap>
+#include <QObject>
+#include <QSharedPointer>
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+
+#include "interfaces/gateway/room_kick_out_notify.h"
+#include "interfaces/managers/it_main_window_ui_mgr.h"
+#include "interfaces/managers/it_settings_mgr.h"
+#include "interfaces/services/device/it_device_service.h"
+#include "interfaces/services/share/it_share_service.h"
+#include "support/in_room_doubles.h"
+#include "support/stream_service_stub.h"
+
+namespace sorvel_test {
+
+class FakeShareService : public QObject, public ITShareService {
+    Q_OBJECT
+    Q_INTERFACES(ITShareService)
+  public:
+    QVector<QSharedPointer<TShareModel>> shareModelList() const override { return shares; }
+    QVector<QSharedPointer<TShareModel>> shares;
+};
+
+class FakeMainWindowUIMgr : public QObject, public ITMainWindowUIMgr {
+    Q_OBJECT
+    Q_INTERFACES(ITMainWindowUIMgr)
+  public:
+    QWidget* getMainWindow(ITMainWindowUIMgr::MainWindowType type) const override {
+        return type == kMainWindowPrimary ? primary : sharing;
+    }
+    QWidget* primary = nullptr;
+    QWidget* sharing = nullptr;
+};
+
+class FakeSettingsMgr : public QObject, public ITSettingsMgr {
+    Q_OBJECT
+    Q_INTERFACES(ITSettingsMgr)
+  public:
+    void enableAGC(bool enable) override { agc << enable; }
+    QVector<bool> agc;
+};
+
+class FakeStreamService : public StreamServiceStub {
+    Q_OBJECT
+  public:
+    void enableMixSystemPlayout(bool enable) override { mixes << enable; }
+    void setVideoMirrorMode(KIVO::STRATA::KivoPublishChannel channel,
+                            KIVO::STRATA::KivoVideoMirrorMode mode) override {
+        mirrorModes << QStringLiteral("%1:%2").arg(channel).arg(mode);
+    }
+    QVector<bool> mixes;
+    QStringList mirrorModes;
+};
+
+// The seven slots of the older room controllers' manager, each recorded.
+// Devices in maps the test fills; every call is recorded as a short text,
+// the signals are emitted by the test.
+class FakeDeviceService : public QObject, public ITDeviceService {
+    Q_OBJECT
+    Q_INTERFACES(ITDeviceService)
+  public:
+    QMap<QString, QString> cameraList() override { return cameras; }
+    QMap<QString, QString> microphoneList() override { return microphones; }
+    QMap<QString, QString> speakerList() override { return speakers; }
+    void setCurrentCamera(const QString& id) override { calls << "camera:" + id; }
+    void setCurrentMicrophone(const QString& id) override { calls << "mic:" + id; }
+    void setCurrentSpeaker(const QString& id) override { calls << "speaker:" + id; }
+    void enableMicrophone(bool enable, bool ignoreCheck) override {
+        calls << QStringLiteral("enableMic:%1:%2").arg(enable).arg(ignoreCheck);
+        micMuted = !enable;
+    }
+    void enableSpeaker(bool enable) override {
+        calls << QStringLiteral("enableSpeaker:%1").arg(enable);
+        speakerOn = enable;
+    }
+    bool isMicrophoneEnabled() override { return micOn; }
+    bool isSpeakerEnabled() override { return speakerOn; }
+    bool isMicrophoneMuted() override { return micMuted; }
+    bool isSpeakerMuted() override { return speakerMuted; }
+    int microphoneVolume(const QString& id) override { return volumes.value(id, 0); }
+    int speakerVolume(const QString& id) override { return volumes.value(id, 0); }
+    void setMicrophoneVolume(const QString& id, int volume) override {
+        calls << QStringLiteral("micVolume:%1:%2").arg(id).arg(volume);
+    }
+    void setSpeakerVolume(const QString& id, int volume) override {
+        calls << QStringLiteral("speakerVolume:%1:%2").arg(id).arg(volume);
+    }
+    void setSpeakerMute(bool mute) override {
+        calls << QStringLiteral("speakerMute:%1").arg(mute);
+        speakerMuted = mute;
+    }
+    QString defaultMicrophone() override { return microphones.isEmpty() ? QString() : microphones.firstKey(); }
+    QString defaultSpeaker() override { return speakers.isEmpty() ? QString() : speakers.firstKey(); }
+    void startMicrophoneVolumeObserve(const QString&) override {}
+    void stopMicrophoneVolumeObserve(const QString&) override {}
+    void startSpeakerVolumeObserve(const QString&) override {}
+    void stopSpeakerVolumeObserve(const QString&) override {}
+    void blockSignalsQt(bool block) override {
+        calls << QStringLiteral("block:%1").arg(block);
+        blockSignals(block);
+    }
+
+    QMap<QString, QString> cameras;
+    QMap<QString, QString> microphones;
+    QMap<QString, QString> speakers;
+    QMap<QString, int> volumes;
+    bool micOn = true;
+    bool micMuted = false;
+    bool speakerOn = true;
+    bool speakerMuted = false;
+    QStringList calls;
+
+  signals:
+    void cameraStateChanged(const QString& id, const QString& name, int state);
+    void microphoneStateChanged(const QString& id, const QString& name, int state);
+    void speakerStateChanged(const QString& id, const QString& name, int state);
+    void microphoneVolumeChanged(const QString& id, unsigned int volume, bool muted);
+    void speakerVolumeChanged(const QString& id, unsigned int volume, bool muted);
+};
+
+// Calls also go to `journal`, which outlives the manager.
+class RecordingControllerManager : public QObject {
+    Q_OBJECT
+  public:
+    RecordingControllerManager(QObject* parent, QStringList* journal)
+        : QObject(parent), m_journal(journal) {}
+    QStringList calls;
+
+  public slots:
+    void onRoomLoginResult(int code) { record(QStringLiteral("login:%1").arg(code)); }
+    void onRoomWillLogout() { record(QStringLiteral("willLogout")); }
+    void onRoomDisconnect(int code, bool broken) {
+        record(QStringLiteral("disconnect:%1:%2").arg(code).arg(broken));
+    }
+    void onRoomReconnect(int code) { record(QStringLiteral("reconnect:%1").arg(code)); }
+    void onWaitingChanged(bool waiting) { record(QStringLiteral("waiting:%1").arg(waiting)); }
+    void onRoomKickout(KivoGateway::RoomKickOutNotify::KickOutReason reason, QString text) {
+        record(QStringLiteral("kickout:%1:%2").arg(reason).arg(text));
+    }
+    void onPreferenceUpdated(bool ok) { record(QStringLiteral("preference:%1").arg(ok)); }
+
+  private:
+    void record(const QString& call) {
+        calls << call;
+        if (m_journal != nullptr)
+            *m_journal << call;
+    }
+    QStringList* m_journal;
+};
+
+}  // namespace sorvel_test
