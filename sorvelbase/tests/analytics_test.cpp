@@ -138,6 +138,9 @@ class OneMember : public QObject, public ITMemberListService {
     Q_INTERFACES(ITMemberListService)
   public:
     QSharedPointer<TMemberModel> currentMember() const override { return member; }
+    QSharedPointer<TMemberModel> getMemberWithUserID(const QString&) const override {
+        return nullptr;
+    }
     QSharedPointer<TMemberModel> member;
 };
 

@@ -248,7 +248,7 @@ TEST_F(CoreServiceTest, ConditionRecordOfTheRoom) {
 
     entrance.config.conferenceType = 5;
     members.member->largeAttributesForWrite().setOnStageStatus(kOnStageStatusOn);
-    largeStatus.status = 2;
+    largeStatus.status = ITRoomStatusService::kRoomStatusInProgress;
     const eval_arguments large = KivoEvalArgumentWrapper::getEvalArguments("", false);
     EXPECT_STREQ(large.join_status, "joined");
     EXPECT_STREQ(large.is_handup, "false");

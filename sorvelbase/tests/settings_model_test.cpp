@@ -11,6 +11,7 @@
 #include "common/context/context_engine.h"
 #include "common/wordings/kivo_wordings.h"
 #include "interfaces/services/stream/it_stream_service.h"
+#include "support/stream_service_stub.h"
 #include "old_controllers/settings/kivo_settings_keys.h"
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "old_controllers/settings/kivo_settings_model_p.h"
@@ -24,13 +25,15 @@ namespace {
 using sorvel_test::LogCapture;
 using sorvel_test::LogChannel;
 
-class RecordingStreamService : public QObject, public ITStreamService {
+class RecordingStreamService : public sorvel_test::StreamServiceStub {
     Q_OBJECT
-    Q_INTERFACES(ITStreamService)
 
   public:
     void enableMixSystemPlayout(bool enable) override { calls << enable; }
-    void setVideoMirrorMode(int channel, int mode) override { mirrorModes << channel * 10 + mode; }
+    void setVideoMirrorMode(KIVO::STRATA::KivoPublishChannel channel,
+                            KIVO::STRATA::KivoVideoMirrorMode mode) override {
+        mirrorModes << channel * 10 + mode;
+    }
     QVector<bool> calls;
     QVector<int> mirrorModes;
 };

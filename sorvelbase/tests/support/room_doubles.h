@@ -26,6 +26,9 @@
 #include "interfaces/module/it_module.h"
 #include "interfaces/services/base/it_base_service.h"
 #include "interfaces/services/entrance/it_room_entrance_service.h"
+#include "interfaces/services/entrance/t_custom_video_capture_handler.h"
+#include "interfaces/services/entrance/t_custom_video_render_data_handler.h"
+#include "interfaces/services/entrance/t_strata_event_handler.h"
 
 namespace sorvel_test {
 
@@ -54,13 +57,30 @@ class FakeRoomEntranceService : public QObject, public ITRoomEntranceService {
     void end() override;
     bool isInRoom() const override { return inRoom; }
     bool isAttended() const override { return attended; }
-    RoomConfig roomConfig() const override { return config; }
+    const RoomConfig& roomConfig() const override { return config; }
+    QString streamSecretKey() const override { return secret; }
+    std::shared_ptr<TStrataEventHandler> strataEventHandler() const override {
+        return eventHandler;
+    }
+    std::shared_ptr<TCustomVideoRenderDataHandler> customVideoRenderDataHandler() const override {
+        return renderHandler;
+    }
+    std::shared_ptr<TCustomVideoCaptureHandler> customVideoCaptureHandler() const override {
+        return captureHandler;
+    }
 
     EnterRoomParam lastAttend;
     long appId = -1;
     bool inRoom = false;
     bool attended = false;
     RoomConfig config;
+    QString secret;
+    // Created with the double, as the real service creates its handlers.
+    std::shared_ptr<TStrataEventHandler> eventHandler = std::make_shared<TStrataEventHandler>();
+    std::shared_ptr<TCustomVideoRenderDataHandler> renderHandler =
+        std::make_shared<TCustomVideoRenderDataHandler>();
+    std::shared_ptr<TCustomVideoCaptureHandler> captureHandler =
+        std::make_shared<TCustomVideoCaptureHandler>();
 
   signals:
     void attendResult(int code, const QVariant& response);
@@ -73,6 +93,7 @@ class FakeRoomEntranceService : public QObject, public ITRoomEntranceService {
     void disconnected(int code, bool temporaryBroken);
     void reconnected(int code);
     void kickOutFromRoom(KivoGateway::RoomKickOutNotify::KickOutReason reason, QString message);
+    void strataEngineEnableChanged(bool enabled);
 
   private:
     CallJournal* m_journal;

@@ -1,7 +1,7 @@
 // Test doubles of the room services and managers the application services
-// read (member list, room status, shares, large-room status, main windows,
-// grouped settings, streams) and a recording manager of the older room
-// controllers. Each is registered in a context the way the real one is.
+// read (shares, main windows, grouped settings, streams; the member list and
+// room status doubles are in_room_doubles.h) and a recording manager of the
+// older room controllers. Each is registered in a context the way the real one is.
 #pragma once
 
 #include <QMap>
@@ -15,37 +15,11 @@
 #include "interfaces/managers/it_main_window_ui_mgr.h"
 #include "interfaces/managers/it_settings_mgr.h"
 #include "interfaces/services/device/it_device_service.h"
-#include "interfaces/services/member/it_member_list_service.h"
 #include "interfaces/services/share/it_share_service.h"
-#include "interfaces/services/status/it_large_room_status_service.h"
-#include "interfaces/services/status/it_room_status_service.h"
-#include "interfaces/services/stream/it_stream_service.h"
+#include "support/in_room_doubles.h"
+#include "support/stream_service_stub.h"
 
 namespace sorvel_test {
-
-class FakeMemberListService : public QObject, public ITMemberListService {
-    Q_OBJECT
-    Q_INTERFACES(ITMemberListService)
-  public:
-    QSharedPointer<TMemberModel> currentMember() const override { return member; }
-    QSharedPointer<TMemberModel> member;
-};
-
-class FakeRoomStatusService : public QObject, public ITRoomStatusService {
-    Q_OBJECT
-    Q_INTERFACES(ITRoomStatusService)
-  public:
-    int roomMode() const override { return mode; }
-    int mode = 1;
-};
-
-class FakeLargeRoomStatusService : public QObject, public ITLargeRoomStatusService {
-    Q_OBJECT
-    Q_INTERFACES(ITLargeRoomStatusService)
-  public:
-    int roomStatus() const override { return status; }
-    int status = 1;
-};
 
 class FakeShareService : public QObject, public ITShareService {
     Q_OBJECT
@@ -74,12 +48,12 @@ class FakeSettingsMgr : public QObject, public ITSettingsMgr {
     QVector<bool> agc;
 };
 
-class FakeStreamService : public QObject, public ITStreamService {
+class FakeStreamService : public StreamServiceStub {
     Q_OBJECT
-    Q_INTERFACES(ITStreamService)
   public:
     void enableMixSystemPlayout(bool enable) override { mixes << enable; }
-    void setVideoMirrorMode(int channel, int mode) override {
+    void setVideoMirrorMode(KIVO::STRATA::KivoPublishChannel channel,
+                            KIVO::STRATA::KivoVideoMirrorMode mode) override {
         mirrorModes << QStringLiteral("%1:%2").arg(channel).arg(mode);
     }
     QVector<bool> mixes;

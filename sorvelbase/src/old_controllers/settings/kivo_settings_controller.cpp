@@ -137,5 +137,6 @@ void KivoSettingsController::checkCameraMirrorMode() {
     const bool preview = settings->isCameraMirrorEnabled();
     const bool published = settings->isSyncCameraPushMirror();
     const int mode = preview ? (published ? 1 : 0) : (published ? 3 : 2);
-    stream->setVideoMirrorMode(0, mode);
+    stream->setVideoMirrorMode(KIVO::STRATA::KivoPublishChannelMain,
+                               static_cast<KIVO::STRATA::KivoVideoMirrorMode>(mode));
 }

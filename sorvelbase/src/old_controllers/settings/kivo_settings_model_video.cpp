@@ -503,7 +503,7 @@ bool KivoSettingsModel::currentCamaraResolution(QSize* resolution) const {
     auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>();
     if (entrance == nullptr || resolution == nullptr)
         return false;
-    *resolution = entrance->roomConfig().videoResolution;
+    *resolution = entrance->roomConfig().cameraResolution;
     return true;
 }
 

@@ -4,13 +4,21 @@
 //   attendResult(int, const QVariant&), reAttendResult(int, const QVariant&),
 //   waitingStateChanged(bool), enterRoomResult(int), leaveResult(int), willLeave(),
 //   endResult(int), disconnected(int, bool), reconnected(int),
-//   kickOutFromRoom(KivoGateway::RoomKickOutNotify::KickOutReason, QString).
+//   kickOutFromRoom(KivoGateway::RoomKickOutNotify::KickOutReason, QString),
+//   strataEngineEnableChanged(bool) (true once it created the audio/video
+//   engine, false once it destroyed it).
 #pragma once
+
+#include <memory>
 
 #include <QObject>
 #include <QString>
 
 #include "interfaces/services/entrance/room_config.h"
+
+class TStrataEventHandler;
+class TCustomVideoRenderDataHandler;
+class TCustomVideoCaptureHandler;
 
 class ITRoomEntranceService {
   public:
@@ -42,8 +50,16 @@ class ITRoomEntranceService {
     virtual bool isInRoom() const = 0;
     // True from a successful attend until leave().
     virtual bool isAttended() const = 0;
-    // The last attend's configuration; empty before the first.
-    virtual RoomConfig roomConfig() const = 0;
+    // The last attend's configuration; a default record before the first.
+    virtual const RoomConfig& roomConfig() const = 0;
+    // The room's stream secret (empty when it has none). A secret: it goes
+    // to the engine and is never logged.
+    virtual QString streamSecretKey() const = 0;
+    // The engine handler objects: created with the service, kept for its
+    // whole life and installed on every engine it creates.
+    virtual std::shared_ptr<TStrataEventHandler> strataEventHandler() const = 0;
+    virtual std::shared_ptr<TCustomVideoRenderDataHandler> customVideoRenderDataHandler() const = 0;
+    virtual std::shared_ptr<TCustomVideoCaptureHandler> customVideoCaptureHandler() const = 0;
 
   protected:
     ~ITRoomEntranceService() = default;

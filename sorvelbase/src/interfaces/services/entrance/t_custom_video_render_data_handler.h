@@ -1,0 +1,66 @@
+// TCustomVideoRenderDataHandler: keeps the latest raw frame of the local
+// capture and of every played remote stream for the main thread.
+//
+// The engine calls it on its video thread; each usable BGRA frame is copied
+// (premultiplied ARGB32, captured frames mirrored for flip mode 1) outside the
+// locks, stored as a whole under its lock, and announced after the lock is
+// released by a signal that carries only the stream ID. The receiver fetches
+// the newest frame with getCurrentFrame or getPreviewFrame. An unusable frame
+// (see bgra_frame.h) is dropped with a sampled warning.
+//
+// Two independent locks: the frame map (remote frames) and the preview image.
+// Stored images are never changed in place, so a copy handed out stays valid.
+// A remote frame stays until removeStreamFrame for its stream.
+#pragma once
+
+#include <mutex>
+
+#include <QImage>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include "engine/kivo_strata_event_handler.h"
+#include "interfaces/services/stream/bgra_frame.h"
+
+class TCustomVideoRenderDataHandler : public QObject,
+                                      public KIVO::STRATA::IKivoCustomVideoRenderHandler {
+    Q_OBJECT
+  public:
+    TCustomVideoRenderDataHandler();
+    ~TCustomVideoRenderDataHandler() override;
+
+    // Null when no frame of the stream is kept.
+    QImage getCurrentFrame(const QString& streamID);
+    // Null before the first captured frame.
+    QImage getPreviewFrame();
+    void removeStreamFrame(const QString& streamID);
+
+    // Frames of every channel replace the one preview image.
+    void onCapturedVideoFrameRawData(unsigned char** data,
+                                     unsigned int* dataLength,
+                                     KIVO::STRATA::KivoVideoFrameParam param,
+                                     KIVO::STRATA::KivoVideoFlipMode flipMode,
+                                     KIVO::STRATA::KivoPublishChannel channel) override;
+    void onRemoteVideoFrameRawData(unsigned char** data,
+                                   unsigned int* dataLength,
+                                   KIVO::STRATA::KivoVideoFrameParam param,
+                                   const std::string& streamID) override;
+
+    // Unusable frames seen by all handlers of the process.
+    static unsigned unusableCapturedFrames() { return s_unusableCaptured.count(); }
+    static unsigned unusableRemoteFrames() { return s_unusableRemote.count(); }
+
+  signals:
+    void streamFrameUpdate(QString streamID);
+    void previewStreamFrameUpdate();
+
+  private:
+    static bgra_frame::UnusableFrames s_unusableCaptured;
+    static bgra_frame::UnusableFrames s_unusableRemote;
+
+    std::mutex m_frameMapMutex;
+    std::mutex m_previewMutex;
+    QMap<QString, QImage> m_frameMap;
+    QImage m_previewImage;
+};

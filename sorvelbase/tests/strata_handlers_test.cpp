@@ -1,0 +1,275 @@
+// The engine callback handlers against the engine stand-in: events become
+// Qt signals on the engine's threads, delivered queued to the main thread;
+// raw frames are checked, converted and kept for the main thread.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include <QImage>
+#include <QThread>
+
+#include "interfaces/services/entrance/t_custom_video_capture_handler.h"
+#include "interfaces/services/entrance/t_custom_video_render_data_handler.h"
+#include "interfaces/services/entrance/t_strata_audio_data_handler.h"
+#include "interfaces/services/entrance/t_strata_event_handler.h"
+#include "support/log_capture.h"
+#include "support/strata_engine_fixture.h"
+
+using namespace KIVO::STRATA;
+using sorvel_test::LogCapture;
+using sorvel_test::LogChannel;
+using sorvel_test::TestFrame;
+
+namespace {
+
+kivo_stream Stream(const char* user, const char* id, const char* extra) {
+    kivo_stream stream{};
+    snprintf(stream.user.user_id, sizeof(stream.user.user_id), "%s", user);
+    snprintf(stream.stream_id, sizeof(stream.stream_id), "%s", id);
+    snprintf(stream.extra_info, sizeof(stream.extra_info), "%s", extra);
+    return stream;
+}
+
+kivo_device_info Device(const char* id, const char* name) {
+    kivo_device_info info{};
+    snprintf(info.device_id, sizeof(info.device_id), "%s", id);
+    snprintf(info.device_name, sizeof(info.device_name), "%s", name);
+    return info;
+}
+
+class StrataHandlersTest : public sorvel_test::StrataEngineTest {
+  protected:
+    void SetUp() override {
+        StrataEngineTest::SetUp();
+        engine = createEngine(events);
+        ASSERT_NE(engine, nullptr);
+        engine->setCustomVideoRenderHandler(render);
+        engine->setCustomVideoCaptureHandler(capture);
+        engine->setAudioDataHandler(audio);
+    }
+    // Records a queued signal on the main thread.
+    template <typename Signal, typename Slot>
+    void onMain(typename QtPrivate::FunctionPointer<Signal>::Object* sender, Signal signal, Slot slot) {
+        QObject::connect(sender, signal, &receiver, slot, Qt::QueuedConnection);
+    }
+    bool waitForSeen(int count) {
+        return kivo_testing::waitUntil([&] { return seen.size() >= count; });
+    }
+
+    std::shared_ptr<TStrataEventHandler> events = std::make_shared<TStrataEventHandler>();
+    std::shared_ptr<TCustomVideoRenderDataHandler> render =
+        std::make_shared<TCustomVideoRenderDataHandler>();
+    std::shared_ptr<TCustomVideoCaptureHandler> capture =
+        std::make_shared<TCustomVideoCaptureHandler>();
+    std::shared_ptr<TStrataAudioDataHandler> audio = std::make_shared<TStrataAudioDataHandler>();
+    IKivoStrataEngine* engine = nullptr;
+    QObject receiver;
+    QStringList seen;
+};
+
+TEST_F(StrataHandlersTest, StreamUpdatesBecomeOneSignalEach) {
+    QThread* emitting = nullptr;
+    QObject::connect(events.get(), &TStrataEventHandler::streamRemoved, events.get(),
+                     [&](StrataStreamList) { emitting = QThread::currentThread(); },
+                     Qt::DirectConnection);
+    onMain(events.get(), &TStrataEventHandler::streamRemoved, [&](StrataStreamList list) {
+        QStringList ids;
+        for (const KivoStream& stream : list)
+            ids << QString::fromStdString(stream.streamID);
+        seen << "removed " + ids.join(",") + (QThread::currentThread() == qApp->thread() ? " main" : "");
+    });
+    onMain(events.get(), &TStrataEventHandler::streamAdded,
+           [&](StrataStreamList list) { seen << QString("added %1").arg(list.size()); });
+    kivo_stream streams[3] = {Stream("u1", "s1", ""), Stream("u2", "s2", ""), Stream("u3", "s3", "")};
+    kivo_strata_fake_fire_room_stream_update("r1", KIVO_UPDATE_TYPE_DELETE, streams, 3, "");
+    kivo_strata_fake_fire_room_stream_update("r1", KIVO_UPDATE_TYPE_ADD, streams, 1, "");
+    ASSERT_TRUE(waitForSeen(2));
+    kivo_testing::drainEvents();
+    EXPECT_EQ(seen, QStringList({"removed s1,s2,s3 main", "added 1"}));
+    ASSERT_NE(emitting, nullptr);
+    EXPECT_NE(emitting, qApp->thread());
+}
+
+TEST_F(StrataHandlersTest, MalformedExtraInfoGivesAWarningAndAnEmptyMap) {
+    LogCapture log;
+    onMain(events.get(), &TStrataEventHandler::streamExtraInfoUpdate,
+           [&](QString id, QVariantMap params) {
+               seen << id + " " + params.value("play").toString() + QString(" %1").arg(params.size());
+           });
+    kivo_stream streams[2] = {Stream("u1", "s1", "{\"play\":\"3\"}"), Stream("u2", "s2", "not json")};
+    kivo_strata_fake_fire_room_stream_extra_info_update("r1", streams, 2);
+    kivo_stream array[1] = {Stream("u3", "s3", "[1,2]")};
+    kivo_strata_fake_fire_room_stream_extra_info_update("r1", array, 1);
+    ASSERT_TRUE(waitForSeen(3));
+    EXPECT_EQ(seen, QStringList({"s1 3 1", "s2  0", "s3  0"}));
+    EXPECT_EQ(log.count(LogChannel::kWarn, "stream extra info json format error"), 2);
+}
+
+TEST_F(StrataHandlersTest, DevicesRouteByType) {
+    onMain(events.get(), &TStrataEventHandler::microphoneStateChanged,
+           [&](QString id, QString name, int state) { seen << QString("mic %1 %2 %3").arg(id, name).arg(state); });
+    onMain(events.get(), &TStrataEventHandler::speakerStateChanged,
+           [&](QString id, QString, int state) { seen << QString("speaker %1 %2").arg(id).arg(state); });
+    onMain(events.get(), &TStrataEventHandler::cameraStateChanged,
+           [&](QString id, QString, int state) { seen << QString("camera %1 %2").arg(id).arg(state); });
+    onMain(events.get(), &TStrataEventHandler::deviceError,
+           [&](QString name, int code) { seen << QString("error %1 %2").arg(name).arg(code); });
+    kivo_strata_fake_fire_audio_device_state_changed(KIVO_UPDATE_TYPE_ADD, KIVO_AUDIO_DEVICE_TYPE_INPUT,
+                                                    Device("m1", "Mic"));
+    kivo_strata_fake_fire_audio_device_state_changed(KIVO_UPDATE_TYPE_DELETE,
+                                                    KIVO_AUDIO_DEVICE_TYPE_OUTPUT, Device("p1", "Out"));
+    // A device type the library's enumeration has no name for.
+    events->onAudioDeviceStateChanged(KivoUpdateTypeAdd, static_cast<KivoAudioDeviceType>(2),
+                                      KivoDeviceInfo{"x", "X"});
+    kivo_strata_fake_fire_video_device_state_changed(KIVO_UPDATE_TYPE_ADD, Device("c1", "Cam"));
+    kivo_strata_fake_fire_device_error(5, "Camera");
+    ASSERT_TRUE(waitForSeen(4));
+    kivo_testing::drainEvents();
+    EXPECT_EQ(seen, QStringList({"mic m1 Mic 0", "speaker p1 1", "camera c1 0", "error Camera 5"}));
+}
+
+TEST_F(StrataHandlersTest, PublisherStateAndLevelsPassThrough) {
+    onMain(events.get(), &TStrataEventHandler::publisherStateUpdate,
+           [&](QString id, KivoPublisherState state) { seen << QString("state %1 %2").arg(id).arg(state); });
+    onMain(events.get(), &TStrataEventHandler::capturedSoundLevelUpdate,
+           [&](float level) { seen << QString("local %1").arg(level); });
+    onMain(events.get(), &TStrataEventHandler::remoteSoundLevelUpdate, [&](StrataSoundLevelMap levels) {
+        seen << QString("remote %1").arg(levels.at("s1"));
+    });
+    kivo_strata_fake_fire_publisher_state_update("mac_main_u1_r1", KIVO_PUBLISHER_STATE_PUBLISHING, 0, "");
+    kivo_sound_level_info level{};
+    snprintf(level.stream_id, 256, "s1");
+    level.sound_level = 42;
+    kivo_strata_fake_fire_captured_sound_level_update(&level);
+    kivo_strata_fake_fire_remote_sound_level_update(&level, 1);
+    ASSERT_TRUE(waitForSeen(3));
+    EXPECT_EQ(seen, QStringList({"state mac_main_u1_r1 2", "local 42", "remote 42"}));
+}
+
+TEST_F(StrataHandlersTest, RemoteFramesAreKeptPremultipliedPerStream) {
+    onMain(render.get(), &TCustomVideoRenderDataHandler::streamFrameUpdate,
+           [&](QString id) { seen << id; });
+    TestFrame frame(8, 4, 200, 100, 50, 128);
+    frame.setPixel(0, 0, 255, 255, 255, 255);
+    kivo_strata_fake_fire_custom_video_render_remote_frame_data(frame.planes, frame.lengths,
+                                                               frame.library(), "s1");
+    ASSERT_TRUE(waitForSeen(1));
+    EXPECT_EQ(seen, QStringList({"s1"}));
+    const QImage image = render->getCurrentFrame("s1");
+    ASSERT_EQ(image.size(), QSize(8, 4));
+    EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(image.pixel(0, 0), qRgba(255, 255, 255, 255));
+    // Premultiplied: each colour scaled by alpha 128 (about half).
+    const QRgb stored = reinterpret_cast<const QRgb*>(image.constScanLine(1))[1];
+    EXPECT_EQ(qAlpha(stored), 128);
+    EXPECT_NEAR(qRed(stored), 25, 1);
+    EXPECT_NEAR(qGreen(stored), 50, 1);
+    EXPECT_NEAR(qBlue(stored), 100, 1);
+    // The copy owns its pixels: the engine's buffer may change.
+    frame.bytes.assign(frame.bytes.size(), 0);
+    EXPECT_EQ(render->getCurrentFrame("s1").pixel(0, 0), qRgba(255, 255, 255, 255));
+
+    EXPECT_TRUE(render->getCurrentFrame("s2").isNull());
+    render->removeStreamFrame("s1");
+    EXPECT_TRUE(render->getCurrentFrame("s1").isNull());
+}
+
+TEST_F(StrataHandlersTest, CapturedFramesMirrorForFlipModeOneOnly) {
+    int updates = 0;
+    onMain(render.get(), &TCustomVideoRenderDataHandler::previewStreamFrameUpdate, [&] { ++updates; });
+    TestFrame frame(4, 2, 0, 0, 0, 255);
+    frame.setPixel(0, 0, 0, 0, 255, 255);  // red on the left
+    struct Case {
+        kivo_video_flip_mode flip;
+        kivo_publish_channel channel;
+        bool mirrored;
+    };
+    int expectedUpdates = 0;
+    for (const Case& c : {Case{KIVO_VIDEO_FLIP_MODE_X, KIVO_PUBLISH_CHANNEL_MAIN, true},
+                          Case{KIVO_VIDEO_FLIP_MODE_NONE, KIVO_PUBLISH_CHANNEL_AUX, false},
+                          Case{KIVO_VIDEO_FLIP_MODE_Y, KIVO_PUBLISH_CHANNEL_MAIN, false}}) {
+        kivo_strata_fake_fire_custom_video_render_captured_frame_data(frame.planes, frame.lengths,
+                                                                     frame.library(), c.flip, c.channel);
+        ++expectedUpdates;
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return updates == expectedUpdates; }));
+        const QImage preview = render->getPreviewFrame();
+        EXPECT_EQ(preview.pixel(c.mirrored ? 3 : 0, 0), qRgb(255, 0, 0)) << c.flip;
+        EXPECT_EQ(preview.pixel(c.mirrored ? 0 : 3, 0), qRgb(0, 0, 0)) << c.flip;
+    }
+}
+
+// Frames that would make the handler read past the engine's buffer are
+// dropped; the warning is sampled across threads: the first, the eleventh.
+TEST_F(StrataHandlersTest, UnusableFramesAreDroppedWithASampledWarning) {
+    LogCapture log;
+    const unsigned before = TCustomVideoRenderDataHandler::unusableRemoteFrames();
+    ASSERT_EQ(before, 0u);  // the only test of this program sending such frames
+    TestFrame shortBuffer(8, 4, 1, 2, 3, 255);
+    shortBuffer.lengths[0] = 8 * 4 * 4 - 1;
+    TestFrame smallStride(8, 4, 1, 2, 3, 255, 16);
+    TestFrame i420(8, 4, 1, 2, 3, 255);
+    i420.param.format = KivoVideoFrameFormatI420;
+    TestFrame noWidth(8, 4, 1, 2, 3, 255);
+    noWidth.param.width = 0;
+    TestFrame noHeight(8, 4, 1, 2, 3, 255);
+    noHeight.param.height = 0;
+    TestFrame* bad[] = {&shortBuffer, &smallStride, &i420, &noWidth, &noHeight};
+    auto send = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            TestFrame* frame = bad[i % 5];
+            render->onRemoteVideoFrameRawData(frame->planes, frame->lengths, frame->param, "s1");
+        }
+    };
+    std::thread first(send, 10);
+    std::thread second(send, 10);
+    first.join();
+    second.join();
+    render->onRemoteVideoFrameRawData(nullptr, nullptr, KivoVideoFrameParam(), "s1");
+    EXPECT_EQ(TCustomVideoRenderDataHandler::unusableRemoteFrames(), 21u);
+    const std::vector<std::string> warnings = log.lines(LogChannel::kWarn);
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_NE(warnings[0].find("0 Receive empty video data from strata:  8 4"), std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[1].find("10 Receive empty video data from strata: "), std::string::npos);
+    EXPECT_NE(warnings[2].find("20 Receive empty video data from strata:  0 0"), std::string::npos)
+        << warnings[2];
+    EXPECT_TRUE(render->getCurrentFrame("s1").isNull());
+
+    // Captured frames are counted apart.
+    const unsigned captured = TCustomVideoRenderDataHandler::unusableCapturedFrames();
+    render->onCapturedVideoFrameRawData(shortBuffer.planes, shortBuffer.lengths, shortBuffer.param,
+                                        KivoVideoFlipModeNone, KivoPublishChannelMain);
+    EXPECT_EQ(TCustomVideoRenderDataHandler::unusableCapturedFrames(), captured + 1);
+    EXPECT_TRUE(render->getPreviewFrame().isNull());
+}
+
+TEST_F(StrataHandlersTest, CaptureRequestsAndAudioDataBecomeSignals) {
+    onMain(capture.get(), &TCustomVideoCaptureHandler::publishStart,
+           [&](KivoPublishChannel channel) { seen << QString("start %1").arg(channel); });
+    onMain(capture.get(), &TCustomVideoCaptureHandler::publishStop,
+           [&](KivoPublishChannel channel) { seen << QString("stop %1").arg(channel); });
+    QStringList audioSeen;
+    std::mutex audioMutex;
+    // Direct: the buffer is the engine's, valid during the call only.
+    QObject::connect(audio.get(), &TStrataAudioDataHandler::audioDataCaputred, audio.get(),
+                     [&](TStrataAudioDataHandler::AudioDataType type, const unsigned char* data,
+                         uint length, KivoAudioFrameParam param) {
+                         std::lock_guard<std::mutex> lock(audioMutex);
+                         audioSeen << QString("%1 %2 %3 %4").arg(type).arg(length).arg(data[0]).arg(param.sampleRate);
+                     },
+                     Qt::DirectConnection);
+    kivo_strata_fake_fire_custom_video_capture_start(KIVO_PUBLISH_CHANNEL_AUX);
+    kivo_strata_fake_fire_custom_video_capture_stop(KIVO_PUBLISH_CHANNEL_THIRD);
+    const unsigned char samples[4] = {7, 0, 0, 0};
+    const kivo_audio_frame_param param{48000, 1};
+    kivo_strata_fake_fire_captured_audio_data(samples, 4, param);
+    kivo_strata_fake_fire_playback_audio_data(samples, 4, param);
+    kivo_strata_fake_fire_mixed_audio_data(samples, 4, param);
+    kivo_strata_fake_fire_player_audio_data(samples, 4, param, "s1");
+    ASSERT_TRUE(waitForSeen(2));
+    EXPECT_EQ(seen, QStringList({"start 1", "stop 2"}));
+    std::lock_guard<std::mutex> lock(audioMutex);
+    EXPECT_EQ(audioSeen, QStringList({"0 4 7 48000", "2 4 7 48000", "3 4 7 48000"}));
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// Test doubles of the room services that in-room components read: the member
+// list (real TMemberModel and TMemberList objects), the room status, the
+// large-class status and the local room status. Each emits its service's
+// signals with the exact signatures the components connect to by ID.
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QVariant>
+
+#include "common/models/member_list.h"
+#include "common/models/member_list_p.h"
+#include "interfaces/services/member/it_member_list_service.h"
+#include "interfaces/services/status/it_large_room_status_service.h"
+#include "interfaces/services/status/it_local_room_status_service.h"
+#include "interfaces/services/status/it_room_status_service.h"
+
+namespace sorvel_test {
+
+class FakeMemberListService : public QObject,
+                              public ITMemberListService,
+                              public ITMeetingMemberListService,
+                              public ITLargeMemberListService {
+    Q_OBJECT
+    Q_INTERFACES(ITMemberListService ITMeetingMemberListService ITLargeMemberListService)
+
+  public:
+    FakeMemberListService();
+
+    TMemberModelSharedPointer currentMember() const override { return member; }
+    TMemberModelSharedPointer getMemberWithUserID(const QString& userId) const override;
+    TMemberList* memberlist() const override { return m_meetingList; }
+    TMemberList* onStagelist() const override { return m_onStageList; }
+
+    // A member in the meeting list (and on stage when `onStage`); `current`
+    // makes it the local user. memberAdded is emitted.
+    TMemberModelSharedPointer addMember(const QString& id,
+                                        bool camera,
+                                        bool microphone,
+                                        bool current = false,
+                                        bool onStage = false);
+    // Changes the member's camera or microphone and emits the base-attribute
+    // signal.
+    void setCamera(const TMemberModelSharedPointer& member, bool on);
+    void setMicrophone(const TMemberModelSharedPointer& member, bool on);
+    void setSpeakerMute(const TMemberModelSharedPointer& member, bool muted);
+    void setOnStage(const TMemberModelSharedPointer& member, bool onStage);
+
+    // The local user's member (addMember with `current` sets it).
+    TMemberModelSharedPointer member;
+
+  signals:
+    void memberAdded(TMemberModelSharedPointer member);
+    void memberAttributeUpdated(ITMemberListService::MemberBaseAttribute attribute,
+                                TMemberModelSharedPointer member);
+    void memberAttributeUpdated(ITMemberListService::LargeMemberAttribute attribute,
+                                TMemberModelSharedPointer member);
+
+  private:
+    TMemberList* m_meetingList;
+    TMemberList* m_onStageList;
+    QHash<QString, TMemberModelSharedPointer> m_members;
+};
+
+class FakeRoomStatusService : public QObject, public ITRoomStatusService {
+    Q_OBJECT
+    Q_INTERFACES(ITRoomStatusService)
+
+  public:
+    int roomMode() const override { return mode; }
+    RoomSpeakerStatus roomSpeakerStatus() const override { return speakerStatus; }
+    void setSpeakerStatus(RoomSpeakerStatus status) {
+        speakerStatus = status;
+        emit roomSpeakerStatusChanged(status);
+    }
+    int mode = 1;  // 1 video, 2 sharing
+    RoomSpeakerStatus speakerStatus = kRoomSpeakerOn;
+
+  signals:
+    void roomSpeakerStatusChanged(ITRoomStatusService::RoomSpeakerStatus status);
+};
+
+class FakeLargeRoomStatusService : public QObject, public ITLargeRoomStatusService {
+    Q_OBJECT
+    Q_INTERFACES(ITLargeRoomStatusService)
+
+  public:
+    ITRoomStatusService::RoomStatus roomStatus() const override { return status; }
+    void setStatus(ITRoomStatusService::RoomStatus value, bool byRemote = true) {
+        status = value;
+        emit statusChanged(value, byRemote);
+    }
+    ITRoomStatusService::RoomStatus status = ITRoomStatusService::kRoomStatusNotStarted;
+
+  signals:
+    void statusChanged(ITRoomStatusService::RoomStatus status, bool isChangedByRemote);
+};
+
+// Behaves as the real local status: an equal value is ignored.
+class FakeLocalRoomStatusService : public QObject, public ITLocalRoomStatusService {
+    Q_OBJECT
+    Q_INTERFACES(ITLocalRoomStatusService)
+
+  public:
+    void updateRoomStatus(LocalStatusType type, const QVariant& value) override {
+        if (m_values.value(type) == value && m_values.contains(type))
+            return;
+        m_values.insert(type, value);
+        emit statusChanged(type, value);
+    }
+    QVariant getRoomStatus(LocalStatusType type) const override { return m_values.value(type); }
+
+  signals:
+    void statusChanged(ITLocalRoomStatusService::LocalStatusType type, QVariant value);
+
+  private:
+    QHash<int, QVariant> m_values;
+};
+
+}  // namespace sorvel_test

@@ -1,0 +1,103 @@
+// Two clients in two processes through the loopback media relay: the stream
+// service plays a member that a peer process publishes, and the peer plays
+// this process's main stream; each sees the other's pattern (hue, rising
+// frame numbers).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+#include "support/stream_service_fixture.h"
+#include "testing/media_relay.h"
+#include "testing/peer_process.h"
+
+using kivo::testing::MediaRelay;
+using kivo::testing::PeerProcess;
+
+namespace {
+
+// "ok report s frames=31 first=1 ..." as key to value.
+std::map<std::string, double> Report(PeerProcess& peer, const std::string& streamID) {
+    std::map<std::string, double> values;
+    std::istringstream words(peer.Command("report " + streamID));
+    for (std::string word; words >> word;) {
+        const size_t equals = word.find('=');
+        if (equals != std::string::npos)
+            values[word.substr(0, equals)] = std::atof(word.c_str() + equals + 1);
+    }
+    return values;
+}
+
+class TwoClientsTest : public sorvel_test::StreamServiceTest {
+  protected:
+    void SetUp() override {
+        StreamServiceTest::SetUp();
+        ASSERT_TRUE(relay.running()) << relay.error();
+        kivo_strata_fake_set_relay(relay.address().c_str());
+    }
+    void TearDown() override {
+        StreamServiceTest::TearDown();
+        kivo_strata_fake_set_relay("");
+    }
+    MediaRelay relay;
+};
+
+TEST_F(TwoClientsTest, EachPlaysTheOthersMainStream) {
+    PeerProcess peer("engine", {"KIVO_STRATA_RELAY=" + relay.address()});
+    ASSERT_TRUE(peer.running()) << peer.error();
+    ASSERT_EQ(peer.Command("init 1234 peer-signature"), "ok init 0");
+    ASSERT_EQ(peer.Command("login r1 p1 p1-name"), "ok login 0");
+    ASSERT_EQ(peer.WaitEvent("event room_state r1 "), "event room_state r1 2 0 -");
+
+    ASSERT_NE(enableEngine(), nullptr);  // logs in to r1 as u1
+    ASSERT_NE(peer.WaitEvent("event user r1 add u1"), "");
+    enterRoom();
+    world->members->addMember("u1", true, true, true);
+    world->members->addMember("p1", true, false);
+    ASSERT_EQ(peer.Command("publish mac_main_p1_r1 320 180 30"), "ok publish 0");
+
+    const QString remoteID = QStringLiteral("mac_main_p1_r1");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return service->isStreamExisted(remoteID); }, 10000));
+    service->playVideoStreams(cells({"p1"}));
+    const TStreamStatusSharedPointer status = service->queryStreamModelWithStreamID(remoteID);
+    ASSERT_TRUE(status);
+
+    // Frames of the peer's pattern, numbered upwards, reach this process.
+    unsigned firstNumber = 0;
+    unsigned lastNumber = 0;
+    int hue = -1;
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            const QImage frame = world->entrance->renderHandler->getCurrentFrame(remoteID);
+            if (frame.isNull())
+                return false;
+            const unsigned number = kivo_strata_fake_frame_number(frame.constBits());
+            if (firstNumber == 0)
+                firstNumber = number;
+            lastNumber = number;
+            hue = kivo_strata_fake_frame_hue(frame.constBits(), frame.width(), frame.height(),
+                                             frame.bytesPerLine());
+            return lastNumber >= firstNumber + 10;
+        },
+        15000));
+    EXPECT_NEAR(hue, kivo_strata_fake_stream_hue("mac_main_p1_r1"), 1);
+    EXPECT_EQ(status->currentFrame().size(), QSize(320, 180));
+
+    // The peer sees this process's main stream the same way.
+    ASSERT_NE(peer.WaitEvent("event stream r1 add mac_main_u1_r1 u1"), "");
+    ASSERT_EQ(peer.Command("play mac_main_u1_r1"), "ok play 0");
+    std::map<std::string, double> report;
+    for (int tries = 0; tries < 300; ++tries) {
+        report = Report(peer, "mac_main_u1_r1");
+        if (report["frames"] >= 30)
+            break;
+        peer.WaitEvent("event never", 50);
+    }
+    EXPECT_GE(report["frames"], 30);
+    EXPECT_EQ(report["rising"], 1);
+    EXPECT_NEAR(report["hue"], kivo_strata_fake_stream_hue("mac_main_u1_r1"), 1);
+    EXPECT_EQ(peer.Command("uninit"), "ok uninit 0");
+}
+
+}  // namespace
