@@ -103,7 +103,9 @@ typedef enum {
 } kivo_view_mode;
 typedef enum {
     KIVO_AUDIO_DEVICE_TYPE_INPUT = 0,
-    KIVO_AUDIO_DEVICE_TYPE_OUTPUT = 1
+    KIVO_AUDIO_DEVICE_TYPE_OUTPUT = 1,
+    /* Reported for devices that are neither; callers ignore them. */
+    KIVO_AUDIO_DEVICE_TYPE_OTHER = 2
 } kivo_audio_device_type;
 typedef enum {
     KIVO_AUDIO_ROUTE_SPEAKER = 0,
@@ -127,7 +129,9 @@ typedef enum {
 typedef enum {
     KIVO_PLAYER_VIDEO_LAYER_AUTO = 0,
     KIVO_PLAYER_VIDEO_LAYER_BASE = 1,
-    KIVO_PLAYER_VIDEO_LAYER_BASE_EXTEND = 2
+    KIVO_PLAYER_VIDEO_LAYER_BASE_EXTEND = 2,
+    /* The callers' default for RTC and L3 plays. */
+    KIVO_PLAYER_VIDEO_LAYER_DEFAULT = 99
 } kivo_player_video_layer;
 typedef enum {
     KIVO_VIDEO_STREAM_TYPE_DEFAULT = 0,
