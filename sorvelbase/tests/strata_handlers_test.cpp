@@ -3,6 +3,8 @@
 // raw frames are checked, converted and kept for the main thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <thread>
 
 #include <QImage>
@@ -228,9 +230,19 @@ TEST_F(StrataHandlersTest, UnusableFramesAreDroppedWithASampledWarning) {
     EXPECT_EQ(TCustomVideoRenderDataHandler::unusableRemoteFrames(), 21u);
     const std::vector<std::string> warnings = log.lines(LogChannel::kWarn);
     ASSERT_EQ(warnings.size(), 3u);
-    EXPECT_NE(warnings[0].find("0 Receive empty video data from strata:  8 4"), std::string::npos)
-        << warnings[0];
-    EXPECT_NE(warnings[1].find("10 Receive empty video data from strata: "), std::string::npos);
+    // The two threads may log the 1st and 11th warnings in either order.
+    auto counterOf = [](const std::string& line) {
+        const size_t at = line.find(" Receive empty video data from strata:");
+        if (at == std::string::npos || at == 0)
+            return -1;
+        const size_t start = line.find_last_of(" :", at - 1);
+        const std::string digits = line.substr(start == std::string::npos ? 0 : start + 1,
+                                               at - (start == std::string::npos ? 0 : start + 1));
+        return digits.empty() ? -1 : std::atoi(digits.c_str());
+    };
+    std::vector<int> sampled = {counterOf(warnings[0]), counterOf(warnings[1])};
+    std::sort(sampled.begin(), sampled.end());
+    EXPECT_EQ(sampled, (std::vector<int>{0, 10})) << warnings[0] << " / " << warnings[1];
     EXPECT_NE(warnings[2].find("20 Receive empty video data from strata:  0 0"), std::string::npos)
         << warnings[2];
     EXPECT_TRUE(render->getCurrentFrame("s1").isNull());
