@@ -274,8 +274,16 @@ TEST_F(NetDetectorTest, TcpExchangesRunToTheirEndOrStopAtTheFirstFault) {
         EXPECT_GE(result->cost_ms, 0);
         EXPECT_LE(result->start_time_ms, result->dns_begin_ms);
         EXPECT_LE(result->dns_end_ms, result->end_time_ms);
+        // The fake counts a connection on its own thread, possibly after the
+        // probe has already reported.
         rapidjson::Document doc;
-        fake_.State(&doc);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        do {
+            fake_.State(&doc);
+            if (doc["connections"].GetInt() >= 1)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } while (std::chrono::steady_clock::now() < deadline);
         EXPECT_EQ(1, doc["connections"].GetInt()) << c.knobs;
     }
 }
