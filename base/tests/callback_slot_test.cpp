@@ -40,16 +40,32 @@ TEST(CallbackSlotTest, ReplacingWaitsForTheRunningCallOfTheOldValue) {
     });
     ASSERT_TRUE(WaitUntil([&] { return entered.load(); }));
     std::atomic<bool> ended_when_set_returned{false};
+    std::atomic<bool> set_returned{false};
     std::thread setter([&] {
         slot.Set(2);
         ended_when_set_returned = call_ended.load();
+        set_returned = true;
     });
-    // The new value is in place while Set still waits for the old call.
+    // The new value is in place while Set still waits for the old call; a
+    // call of the new value does not hold Set up.
     ASSERT_TRUE(WaitUntil([&] { return slot.Get() == 2; }));
-    EXPECT_EQ(slot.Call([](int value) { return value; }), 2);
+    std::atomic<bool> new_entered{false};
+    std::atomic<bool> new_release{false};
+    std::thread new_caller([&] {
+        slot.Call([&](int value) {
+            EXPECT_EQ(value, 2);
+            new_entered = true;
+            while (!new_release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    });
+    ASSERT_TRUE(WaitUntil([&] { return new_entered.load(); }));
     release = true;
+    EXPECT_TRUE(WaitUntil([&] { return set_returned.load(); }));
+    new_release = true;
     setter.join();
     caller.join();
+    new_caller.join();
     EXPECT_TRUE(ended_when_set_returned);
 }
 

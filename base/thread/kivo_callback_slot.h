@@ -37,8 +37,7 @@ class KivoCallbackSlot {
                 return true;
             });
         }
-        lock.unlock();
-        // `value` (the old one) is destroyed here, outside the lock.
+        // `value`, now the old one, is destroyed after the lock is released.
     }
 
     // A copy of the current value, read without marking a call.
