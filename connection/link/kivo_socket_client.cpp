@@ -142,6 +142,10 @@ void KivoSocketClient::OnConnected(bool success, CKIVOITCPCnnSocket* socket, boo
                 !connected_->SelectEvent(kReadable | kWritable, false)) {
                 Close();
                 success = false;
+            } else {
+                // Small request and reply frames: waiting to coalesce them
+                // costs a delayed acknowledgement per exchange.
+                connected_->SetNoDelay(true);
             }
         }
     } else {

@@ -137,6 +137,16 @@ TEST(DetectPacketTest, StreamYieldsAPacketAtItsLastByteAndOneAtATime) {
     EXPECT_EQ(second, packet);
     EXPECT_FALSE(CutDetectPacket(&buffer, &packet));
     EXPECT_EQ(second.substr(0, 3), buffer);
+
+    // A header alone is a whole packet: an empty reply.
+    const std::string header_only("\xAF\x00\x00\x00\x00\x00\x00\x02", 8);
+    buffer = header_only;
+    ASSERT_TRUE(CutDetectPacket(&buffer, &packet));
+    std::string id = "old";
+    DetectReply reply;
+    ASSERT_TRUE(CKivoDetectPacket::DecodeDetectPackage(packet.data(), packet.size(), &id, &reply));
+    EXPECT_EQ("", id);
+    EXPECT_EQ("", reply.payload);
 }
 
 }  // namespace

@@ -247,6 +247,8 @@ TEST_F(NetDetectorTest, TcpExchangesRunToTheirEndOrStopAtTheFirstFault) {
         size_t messages;
         int32_t code;
         size_t items;
+        // The second message is too large for a packet.
+        bool oversized = false;
     } cases[] = {
         {R"({})", 2, 0, 2},
         {R"({})", 0, 0, 0},
@@ -255,12 +257,17 @@ TEST_F(NetDetectorTest, TcpExchangesRunToTheirEndOrStopAtTheFirstFault) {
         {R"({"close":1})", 3, 6100006, 1},
         {R"({"wrong_id":true})", 1, 6100002, 0},
         {R"({"type":1})", 1, 6100001, 0},
+        // A message too large for a packet ends the exchange there.
+        {R"({})", 3, 0, 1, true},
     };
     for (const auto& c : cases) {
         fake_.Clear();
         fake_.Set(c.knobs);
+        KivoNetDetectRequest request = Request(c.messages);
+        if (c.oversized)
+            request.messages[1].payload.assign(2048, 'x');
         Outcomes outcomes;
-        const uint32_t id = detector_->StartTCPDetect(Request(c.messages), outcomes.Callback());
+        const uint32_t id = detector_->StartTCPDetect(request, outcomes.Callback());
         ASSERT_NE(0u, id);
         ASSERT_TRUE(outcomes.Wait()) << c.knobs;
         const auto result = outcomes.at(0);
@@ -366,20 +373,29 @@ TEST_F(NetDetectorTest, ReportsComeForTcpWhenAskedNeverForUdpAndNotAfterAStop) {
     EXPECT_EQ(0, report->error_code);
     EXPECT_EQ(tcp.at(0)->end_time_ms, report->end_time_ms);
 
-    // Stopped and uninitialised probes end without callback or report.
+    // A stopped probe ends without callback or report; the other goes on.
     fake_.Set(R"({"answer":0})");
-    Outcomes stopped;
+    Outcomes stopped, kept;
     const uint32_t id = detector_->StartTCPDetect(request, stopped.Callback());
+    dns_->Set("other.kivo.test", Answer({{"127.0.0.1", 2}}));
+    KivoNetDetectRequest other = request;
+    other.target = "other.kivo.test";
+    other.use_dns_module = true;
+    ASSERT_NE(0u, detector_->StartTCPDetect(other, kept.Callback()));
     detector_->StopTCPDetect(id);
-    KivoNetDetectRequest other = Request(1);
-    other.target = "localhost";
+    ASSERT_TRUE(kept.Wait());
+    EXPECT_EQ(6100004, kept.at(0)->error_code);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(0u, stopped.count());
+    ASSERT_EQ(2u, reports.count());
+    EXPECT_EQ("other.kivo.test:" + std::to_string(fake_.port()), reports.at(1)->key);
+
+    // UnInit forgets what is pending.
     Outcomes dropped;
     ASSERT_NE(0u, detector_->StartUDPDetect(other, dropped.Callback()));
     detector_->UnInit();
     std::this_thread::sleep_for(std::chrono::milliseconds(2600));
-    EXPECT_EQ(0u, stopped.count());
     EXPECT_EQ(0u, dropped.count());
-    EXPECT_EQ(1u, reports.count());
     EXPECT_EQ(1u, udp.count());
 }
 

@@ -1,0 +1,46 @@
+// A QUIC server (ngtcp2, GnuTLS, TLS 1.3) on a loopback UDP port: the QUIC
+// front of the fake access hub. It relays every stream to the hub's core
+// over one socket and never parses link frames. Relay messages, both ways:
+// kind (1 byte), connection (32-bit), stream (64-bit), length (32-bit),
+// bytes; big-endian. To the core: 1 connection opened, 2 stream bytes,
+// 3 stream ended by the client, 4 connection closed, 7 reply to a control
+// command. From the core: 2 bytes for a stream, 5 reset a stream, 4 close the
+// connection, 6 a control command (JSON):
+//   {"op": "limit", "streams": N}   peer stream limit of later connections
+//   {"op": "reset"}                 resets the last stream the client used
+//   {"op": "close", "code": N}      closes the last connection with code N
+//   {"op": "silence", "on": true}   drops every datagram, sends nothing
+//   {"op": "own_stream"}            opens a stream of its own and sends on it
+//
+// Threads: Open and Run on one thread; Stop from any thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct QuicFrontOptions {
+    std::string cert;  // PEM files of the server's certificate and key
+    std::string key;
+    std::string alpn = "kivo-hub";
+    uint64_t stream_limit = 100;
+};
+
+class QuicFrontServer {
+  public:
+    QuicFrontServer();
+    ~QuicFrontServer();
+    QuicFrontServer(const QuicFrontServer&) = delete;
+    QuicFrontServer& operator=(const QuicFrontServer&) = delete;
+
+    // Loads the certificate and binds the UDP port; false when either fails.
+    bool Open(const QuicFrontOptions& options);
+    int port() const;
+    // Serves until the relay socket ends or Stop is called.
+    void Run(int relay_fd);
+    void Stop();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
