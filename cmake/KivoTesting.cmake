@@ -7,16 +7,15 @@
 # `gui`. Programs link GTest's main unless MAIN names another main library.
 # scripts/test runs every test under ThreadSanitizer too, except the programs
 # named under NO_TSAN: their label gets the suffix `-notsan` (say why where
-# you name them). TSAN, which once chose the programs for that run, is still
-# accepted and means nothing now. Tests named under XVFB run on a virtual X
-# display of their own (scripts/xvfb-test).
+# you name them). Tests named under XVFB run on a virtual X display of their
+# own (scripts/xvfb-test).
 include(GoogleTest)
 
 function(kivo_add_tests folder)
   if(NOT KIVO_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "LABEL;MAIN;PREFIX" "LIBS;TSAN;NO_TSAN;XVFB" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;MAIN;PREFIX" "LIBS;NO_TSAN;XVFB" ${ARGN})
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
   endif()

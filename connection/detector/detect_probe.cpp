@@ -1,8 +1,8 @@
 #include "connection/detector/detect_probe.h"
 
 #include "base/log/kivo_log.h"
-#include "base/socket/kivo_net.h"
 #include "base/thread/kivo_time.h"
+#include "connection/dns/kivo_system_resolve.h"
 #include "connection/util/kivo_conn_util.h"
 
 namespace KIVO {
@@ -36,16 +36,14 @@ bool ResolveDetectHost(IHttpDnsSource* dns_module,
             *dns = std::move(answer);
         return found;
     }
-    kivonet_addrlist list;
-    char looked_up = 0;
-    kivo::strutf8 error;
-    if (!kivonet_getaddrinfo(host.c_str(), &list, &looked_up, &error) || list.count <= 0)
+    const DNSAddressList list = SystemResolve(host);
+    if (list.empty())
         return false;
-    for (int i = 0; i < list.count; ++i)
+    for (const auto& entry : list)
         syslog_ex(1, kivolog_debug, kTag, __LINE__, "[CNetDetector::GetAddressIP] getaddrinfo %s",
-                  list.addrs[i].ip.c_str());
-    address->ip = list.addrs[0].ip.c_str();
-    address->family = list.addrs[0].family;
+                  entry.first.c_str());
+    address->ip = list.front().first;
+    address->family = list.front().second;
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "base/socket/kivo_socket.h"
 #include "connection/agent/kivo_net_agent_address.h"
 #include "connection/base/kivo_app_info.h"
 #include "connection/dns/kivo_dns_data.h"
@@ -49,14 +50,18 @@ using LocalDNSResolveHandler =
 // handler once. An empty host answers at once with an empty list and no event.
 void ResolveLocalDNSAndNotify(const std::string& host, const LocalDNSResolveHandler& handler);
 
+// NameServerAddressInfo::protocol.
+constexpr int kKivoNSProtocolTCP = 0;
+constexpr int kKivoNSProtocolUDP = 1;
+
 // One name-service server address. Unusable (no transport is started for
 // it) while ip is empty or port is 0.
 struct NameServerAddressInfo {
     // 0 TCP, 1 UDP.
-    int protocol = 0;
+    int protocol = kKivoNSProtocolTCP;
     std::string ip;
     // 2 IPv4, 30 IPv6.
-    int family = 2;
+    int family = KIVO_AF_INET;
     int port = 0;
 };
 

@@ -11,8 +11,6 @@ namespace KIVO {
 namespace CONNECTION {
 namespace {
 
-constexpr int kFamilyV4 = 2;
-constexpr int kFamilyV6 = 30;
 const char kDecodeError[] = "Decode Error";
 
 std::string Frame(uint16_t type, const google::protobuf::MessageLite& message) {
@@ -68,9 +66,9 @@ void AppendIps(const google::protobuf::RepeatedPtrField<std::string>& v4,
                const google::protobuf::RepeatedPtrField<std::string>& v6,
                DNSAddressList* out) {
     for (const auto& ip : v4)
-        out->emplace_back(ip, kFamilyV4);
+        out->emplace_back(ip, KIVO_AF_INET);
     for (const auto& ip : v6)
-        out->emplace_back(ip, kFamilyV6);
+        out->emplace_back(ip, KIVO_AF_INET6);
 }
 
 template <class Member>
@@ -84,9 +82,9 @@ void AppendServers(const Member& member, int protocol, std::vector<NameServerAdd
         out->push_back(info);
     };
     for (const auto& ip : member.ipv4_addrs())
-        add(ip, kFamilyV4);
+        add(ip, KIVO_AF_INET);
     for (const auto& ip : member.ipv6_addrs())
-        add(ip, kFamilyV6);
+        add(ip, KIVO_AF_INET6);
 }
 
 void ConvertKivoNSAddrs(const google::protobuf::RepeatedPtrField<proto_kivons::KivoNSAddr>& list,

@@ -52,7 +52,7 @@ std::unique_ptr<KivoNSImpl> NSRequestRun::CreateNSImpl(int kind,
     } else {
         return nullptr;
     }
-    const int family = server.family == kKivoNSFamilyIPv6 || server.family == kKivoNSFamilyIPv4
+    const int family = server.family == KIVO_AF_INET6 || server.family == KIVO_AF_INET
                            ? server.family
                            : KivoNSAddressFamily(server.ip);
     transport->SetServerAddress(server.ip, family, server.port);

@@ -1,8 +1,9 @@
 #include "connection/nameservice/ns_transport_core.h"
 
 #include "base/log/kivo_log.h"
-#include "base/socket/kivo_net.h"
+#include "base/socket/kivo_socket.h"
 #include "base/timer/kivo_timer.h"
+#include "connection/dns/kivo_system_resolve.h"
 #include "connection/nameservice/ns_codec.h"
 #include "connection/util/kivo_conn_util.h"
 
@@ -37,7 +38,7 @@ constexpr int kMaxPort = 65535;
 }  // namespace
 
 int KivoNSAddressFamily(const std::string& ip) {
-    return ip.find(':') == std::string::npos ? kKivoNSFamilyIPv4 : kKivoNSFamilyIPv6;
+    return ip.find(':') == std::string::npos ? KIVO_AF_INET : KIVO_AF_INET6;
 }
 
 KivoNSTransportCore::KivoNSTransportCore(int kind,
@@ -70,12 +71,10 @@ bool KivoNSTransportCore::SetServerAddress(const std::string& ip, int family, in
     // Redirects bring ports from the wire: only real port numbers are kept.
     if (ip.empty() || port <= 0 || port > kMaxPort)
         return false;
-    kivonet_addrlist found;
-    char looked_up = 0;
-    kivo::strutf8 error;
-    if (kivonet_getaddrinfo(ip.c_str(), &found, &looked_up, &error) && found.count > 0) {
-        ip_ = found.addrs[0].ip.c_str();
-        family_ = found.addrs[0].family;
+    const DNSAddressList found = SystemResolve(ip);
+    if (!found.empty()) {
+        ip_ = found.front().first;
+        family_ = found.front().second;
     } else {
         ip_ = ip;
         family_ = family;

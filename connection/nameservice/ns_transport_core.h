@@ -20,11 +20,6 @@ class CKIVOTimer;
 namespace KIVO {
 namespace CONNECTION {
 
-constexpr int kKivoNSProtocolTCP = 0;
-constexpr int kKivoNSProtocolUDP = 1;
-constexpr int kKivoNSFamilyIPv4 = 2;
-constexpr int kKivoNSFamilyIPv6 = 30;
-
 // The family of an address text: 30 for one with a colon, else 2.
 int KivoNSAddressFamily(const std::string& ip);
 

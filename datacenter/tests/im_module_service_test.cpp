@@ -1,15 +1,15 @@
 // The "/im" module against the fake room service: the members of each
 // request, the send rate limit, both kinds of reply reading and the
 // hand-over of "/im/withdraw" to "/room/withdraw".
-#include <chrono>
+#include <atomic>
 #include <future>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "datacenter/kernel/core/kivo_room_service_hooks.h"
+#include "datacenter/kernel/modules/im/kivo_halla_meeting_im.h"
 #include "datacenter/kernel/result/kivo_result_codes.h"
 #include "datacenter/tests/library_log_capture.h"
 #include "datacenter/tests/room_fake_support.h"
@@ -31,14 +31,23 @@ class ImModuleTest : public room_test::RoomServiceTest {
         identity.meeting_type = 1;
         SetIdentity(identity);
         RecordResets();
+        KIVO::KivoHallaMeetingIM::SetClockForTesting(&Now);
     }
+
+    void TearDown() override {
+        KIVO::KivoHallaMeetingIM::SetClockForTesting(nullptr);
+        RoomServiceTest::TearDown();
+    }
+
+    // The send limit's clock: moved by the tests alone. It starts far from 0
+    // (no send yet) and never goes back, so one process may run every test.
+    static uint64_t Now() { return now_ms_.load(); }
+    static void Advance(uint64_t ms) { now_ms_ += ms; }
 
     // A send whose job runs well clear of the previous accepted one.
     std::string SpacedSend(const std::string& params, uint32_t* seq = nullptr) {
-        std::this_thread::sleep_until(last_send_ + std::chrono::milliseconds(600));
-        std::string answer = Call(kSend, params, seq);
-        last_send_ = std::chrono::steady_clock::now();
-        return answer;
+        Advance(KIVO::KivoHallaMeetingIM::kMinSendIntervalMs + 100);
+        return Call(kSend, params, seq);
     }
     std::vector<ReceivedRequest> SentTo(const std::string& path) {
         std::vector<ReceivedRequest> out;
@@ -49,10 +58,10 @@ class ImModuleTest : public room_test::RoomServiceTest {
         return out;
     }
 
-    static std::chrono::steady_clock::time_point last_send_;
+    static std::atomic<uint64_t> now_ms_;
 };
 
-std::chrono::steady_clock::time_point ImModuleTest::last_send_ = std::chrono::steady_clock::now();
+std::atomic<uint64_t> ImModuleTest::now_ms_{1000000};
 
 TEST_F(ImModuleTest, SendCarriesTheCallersMembersAndItsOwn) {
     Settings()->SetSDKToken("tok-3");
@@ -124,13 +133,13 @@ TEST_F(ImModuleTest, EachOperationCarriesItsOwnMembers) {
 
 // The interval is measured when the send jobs run on the main task.
 TEST_F(ImModuleTest, SendsWithinHalfASecondAreRefused) {
-    std::this_thread::sleep_until(last_send_ + std::chrono::milliseconds(600));
+    Advance(KIVO::KivoHallaMeetingIM::kMinSendIntervalMs + 100);
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     Impl().PostToMainTask([released] { released.wait(); });
     auto router = Impl().GetRouter();
     const uint32_t first = router->RouteExecute(kSend, "{\"n\":1}");
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    Advance(600);
     const uint32_t second = router->RouteExecute(kSend, "{\"n\":2}");
     release.set_value();
     EXPECT_EQ(recorder().AnswersOf(first, 20000),
@@ -144,15 +153,15 @@ TEST_F(ImModuleTest, SendsWithinHalfASecondAreRefused) {
     int refused = 1;
     std::string answer;
     for (int n = 3; n < 40; ++n) {
+        Advance(100);
         answer = Call(kSend, "{\"n\":" + std::to_string(n) + "}");
         if (answer.find("\"code\":-10701") == std::string::npos)
             break;
         ++refused;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    last_send_ = std::chrono::steady_clock::now();
     EXPECT_EQ(answer, "{\"ret\":{\"code\":0,\"message\":\"succeed\"}}");
-    EXPECT_GE(refused, 2);
+    // The second and the four a tenth apart; the fifth tenth is the half second.
+    EXPECT_EQ(refused, 5);
     std::vector<ReceivedRequest> sent = SentTo(kSend);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].Raw("n"), "1");

@@ -24,59 +24,28 @@ Commands:
       "connections": n}
   {"cmd": "clear"}
 """
-import importlib
 import os
 import shutil
 import socket
 import struct
-import subprocess
-import sys
-import tempfile
 import threading
 import time
 
+from fakelib import proto
 from fakelib.control import ControlChannel
+from fakelib.dual_port import bind_tcp_and_udp
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 PROTO_DIR = os.path.join(ROOT, "connection", "detector")
 HEADER = struct.Struct(">BBHHH")
 
 
-def load_messages():
-    out = tempfile.mkdtemp(prefix="detect_fake_")
-    subprocess.run(["protoc", "-I", PROTO_DIR, "--python_out=" + out, "kivodetect.proto"],
-                   cwd=PROTO_DIR, check=True)
-    sys.path.insert(0, out)
-    return out, importlib.import_module("kivodetect_pb2")
-
-
 def field_order(body):
-    """Field numbers of a protobuf body in wire order."""
-    numbers, i = [], 0
-    while i < len(body):
-        key, i = read_varint(body, i)
-        numbers.append(key >> 3)
-        wire = key & 7
-        if wire == 0:
-            _, i = read_varint(body, i)
-        elif wire == 2:
-            size, i = read_varint(body, i)
-            i += size
-        else:
-            break
-    return numbers
-
-
-def read_varint(data, i):
-    value, shift = 0, 0
-    while i < len(data):
-        byte = data[i]
-        i += 1
-        value |= (byte & 0x7F) << shift
-        shift += 7
-        if not byte & 0x80:
-            break
-    return value, i
+    """Field numbers of a protobuf body in wire order; none for a broken one."""
+    try:
+        return proto.field_numbers(body)
+    except ValueError:
+        return []
 
 
 def cut_packet(buffer):
@@ -98,25 +67,8 @@ class Server:
         self.counts = {"tcp": 0, "udp": 0}
         self.connections = 0
         self.running = True
-        self.tcp, self.udp = self._bind()
+        self.tcp, self.udp = bind_tcp_and_udp("127.0.0.1")
         self.port = self.tcp.getsockname()[1]
-
-    @staticmethod
-    def _bind():
-        for _ in range(50):
-            tcp = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-            tcp.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-            tcp.bind(("127.0.0.1", 0))
-            udp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-            try:
-                udp.bind(("127.0.0.1", tcp.getsockname()[1]))
-            except OSError:
-                tcp.close()
-                udp.close()
-                continue
-            tcp.listen(16)
-            return tcp, udp
-        raise RuntimeError("no port free for both TCP and UDP")
 
     def start(self):
         threading.Thread(target=self._accept, daemon=True).start()
@@ -263,7 +215,7 @@ class Server:
 
 
 def main():
-    out, pb = load_messages()
+    out, pb = proto.load(PROTO_DIR, "kivodetect.proto", "detect_fake_")
     server = Server(pb)
     try:
         server.start()

@@ -25,18 +25,15 @@ The message classes are generated at start-up with protoc from the client's
 schema in the source tree, into a private temporary folder.
 """
 import argparse
-import importlib
 import os
 import shutil
-import socket
 import struct
-import subprocess
-import sys
-import tempfile
 import threading
 import time
 
+from fakelib import proto
 from fakelib.control import ControlChannel
+from fakelib.dual_port import bind_tcp_and_udp
 
 HEADER = struct.Struct(">BBHH")
 PROTO_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
@@ -54,48 +51,6 @@ MESSAGES = {
 REDIRECT = 3
 
 
-def load_messages():
-    out = tempfile.mkdtemp(prefix="ns_fake_")
-    subprocess.run(["protoc", "-I", PROTO_DIR, "--python_out=" + out, "kivons.proto"],
-                   cwd=PROTO_DIR, check=True)
-    sys.path.insert(0, out)
-    return out, importlib.import_module("kivons_pb2")
-
-
-def read_varint(data, pos):
-    value = shift = 0
-    while True:
-        if pos >= len(data) or shift > 63:
-            raise ValueError("bad varint")
-        byte = data[pos]
-        pos += 1
-        value |= (byte & 0x7F) << shift
-        shift += 7
-        if not byte & 0x80:
-            return value, pos
-
-
-def field_numbers(data):
-    numbers = []
-    pos = 0
-    while pos < len(data):
-        key, pos = read_varint(data, pos)
-        number, wire = key >> 3, key & 7
-        numbers.append(number)
-        if wire == 0:
-            _, pos = read_varint(data, pos)
-        elif wire == 2:
-            length, pos = read_varint(data, pos)
-            pos += length
-        elif wire == 1:
-            pos += 8
-        elif wire == 5:
-            pos += 4
-        else:
-            raise ValueError("wire type %d" % wire)
-    return numbers
-
-
 def packet(kind, body):
     return HEADER.pack(0xAF, 0, kind, len(body)) + body
 
@@ -109,23 +64,8 @@ class NameService:
         self.behaviours = {}
         self.requests = []
         self.released = threading.Semaphore(0)
-        family = socket.AF_INET6 if ":" in host else socket.AF_INET
-        # TCP and UDP share one port number; retry until both binds succeed.
-        for _ in range(50):
-            self.listener = socket.socket(family, socket.SOCK_STREAM)
-            self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-            self.listener.bind((host, 0))
-            self.port = self.listener.getsockname()[1]
-            self.udp = socket.socket(family, socket.SOCK_DGRAM)
-            try:
-                self.udp.bind((host, self.port))
-                break
-            except OSError:
-                self.listener.close()
-                self.udp.close()
-        else:
-            raise RuntimeError("no port for both TCP and UDP")
-        self.listener.listen(16)
+        self.listener, self.udp = bind_tcp_and_udp(host)
+        self.port = self.listener.getsockname()[1]
 
     def start(self):
         threading.Thread(target=self._accept, daemon=True).start()
@@ -184,7 +124,7 @@ class NameService:
         fields = self.json_format.MessageToDict(request, preserving_proto_field_name=True)
         with self.lock:
             self.requests.append({"transport": transport, "type": kind, "fields": fields,
-                                  "present": field_numbers(body)})
+                                  "present": proto.field_numbers(body)})
             behaviour = dict(self.behaviours.get(kind, {}))
         if behaviour.get("delay_ms"):
             time.sleep(behaviour["delay_ms"] / 1000.0)
@@ -262,7 +202,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--host", default="127.0.0.1", choices=["127.0.0.1", "::1"])
     args = parser.parse_args()
-    out, pb = load_messages()
+    out, pb = proto.load(PROTO_DIR, "kivons.proto", "ns_fake_")
     try:
         server = NameService(args.host, pb)
         server.start()

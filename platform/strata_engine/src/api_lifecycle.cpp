@@ -96,7 +96,9 @@ int kivo_strata_upload_log(void) {
     if (result != 0) {
         return -1;
     }
-    EngineCore::Get().PostEvent([seq] { emit::upload_log_result(seq, 0); });
+    EngineCore& core = EngineCore::Get();
+    core.PostEvent([seq] { emit::upload_log_result(seq, 0); });
+    core.AnswerBarrier();
     return seq;
 }
 

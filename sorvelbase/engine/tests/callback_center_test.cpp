@@ -160,6 +160,8 @@ TEST_F(CallbackCenterTest, AnAnswerBeforeTheCallReturnedStillReachesItsCallback)
     ASSERT_NE(engine, nullptr);
     kivo_strata_fake_set_answer_before_return(true);
     Seen seen;
+    // The kept answer is delivered where the callback is stored.
+    const std::string caller = ThreadName();
     engine->uploadLog([&](int code) { seen.add("upload " + std::to_string(code) + " " + ThreadName()); });
     engine->setStreamExtraInfo("{}", [&](int code) { seen.add("extra " + std::to_string(code)); },
                                KivoPublishChannelMain);
@@ -168,7 +170,7 @@ TEST_F(CallbackCenterTest, AnAnswerBeforeTheCallReturnedStillReachesItsCallback)
     engine->startMixerTask(task, [&](int code, std::string data) {
         seen.add("mixer " + std::to_string(code) + " " + data);
     });
-    EXPECT_TRUE(seen.waitFor("upload 0 strata_cb"));
+    EXPECT_TRUE(seen.waitFor("upload 0 " + caller));
     EXPECT_TRUE(seen.waitFor("extra 0"));
     EXPECT_TRUE(seen.waitFor("mixer 0 {}"));
     wrapper_test::DrainEvents();

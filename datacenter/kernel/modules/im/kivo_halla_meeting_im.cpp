@@ -1,5 +1,7 @@
 #include "datacenter/kernel/modules/im/kivo_halla_meeting_im.h"
 
+#include <atomic>
+
 #include "base/thread/kivo_time.h"
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/kernel/core/kivo_halla_dc_log.h"
@@ -14,6 +16,13 @@
 
 namespace KIVO {
 namespace {
+
+std::atomic<KivoHallaMeetingIM::Clock> g_clock{nullptr};
+
+uint64_t SendClockMs() {
+    const KivoHallaMeetingIM::Clock clock = g_clock.load(std::memory_order_acquire);
+    return clock ? clock() : kivo_gettickcount_millisecond();
+}
 
 RoomRequest MakeRequest(uint32_t seq, const std::string& api, const std::string& params) {
     RoomRequest request;
@@ -39,6 +48,10 @@ std::string MainDomainUrl(const std::string& path) {
 }
 
 }  // namespace
+
+void KivoHallaMeetingIM::SetClockForTesting(Clock clock) {
+    g_clock.store(clock, std::memory_order_release);
+}
 
 void KivoHallaMeetingIM::RegisterRouterFunctions() {
     using Method = uint32_t (KivoHallaMeetingIM::*)(const std::string&, const std::string&);
@@ -105,13 +118,13 @@ uint32_t KivoHallaMeetingIM::withdraw(const std::string& api, const std::string&
 void KivoHallaMeetingIM::SendMessageJob(uint32_t seq,
                                         const std::string& api,
                                         const std::string& params) {
-    const uint64_t now = kivo_gettickcount_millisecond();
+    const uint64_t now = SendClockMs();
     if (m_lastSendTime != 0 && now - m_lastSendTime < kMinSendIntervalMs) {
         HALLADC_ERROR("[SendMessage] too frequent");
         DeliverRoomResult(seq, api, BuildRetJsonStr(-10701));
         return;
     }
-    m_lastSendTime = kivo_gettickcount_millisecond();
+    m_lastSendTime = now;
     SendOrGet(ImRequest::SendMessage, "SendMessage", seq, api, params);
 }
 

@@ -22,6 +22,11 @@ class KivoHallaMeetingIM : public KivoApiRoute {
   public:
     // A send whose job runs this soon after the last accepted one is refused.
     static constexpr uint64_t kMinSendIntervalMs = 500;
+    // Milliseconds of a monotonic clock.
+    using Clock = uint64_t (*)();
+    // The clock the send limit reads (the tick count unless replaced); null
+    // restores it. Tests install theirs before sends run. Any thread.
+    static void SetClockForTesting(Clock clock);
 
     KivoHallaMeetingIM() = default;
     void RegisterRouterFunctions() override;
