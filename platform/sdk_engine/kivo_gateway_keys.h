@@ -10,11 +10,21 @@
 namespace KivoGateway {
 
 enum RequestCommandKey : int {
+    // Meeting room members.
+    kRequestMeetingGetAttendeeList = 403,
+    kRequestMeetingSetUserInfo = 404,
+    kRequestMeetingGetUserInfo = 405,
+    kRequestMeetingSetAssistant = 406,
+    kRequestMeetingKickout = 407,
     kRequestLargeRoomUpdateStream = 811,
 };
 
 // Filled by the areas whose notifications the room services receive.
-enum NotifyCommandKey : int {};
+enum NotifyCommandKey : int {
+    // Meeting room members.
+    kNotifyMeetingUserStatus = 1202,
+    kNotifyMeetingUserListStatus = 1203,
+};
 
 enum ConferenceType : int {
     kConferenceTypeNone = 0,
