@@ -10,20 +10,41 @@
 namespace KivoGateway {
 
 enum RequestCommandKey : int {
+    // Base.
+    kRequestBaseTestBuildControl = 0,
+    kRequestBaseSetLocalData = 1,
+    kRequestBaseGetLocalData = 2,
+    kRequestBaseSetDefaultUserInfo = 3,
+    kRequestBaseSetAppInfo = 4,
+
     // Meeting room members.
     kRequestMeetingGetAttendeeList = 403,
     kRequestMeetingSetUserInfo = 404,
     kRequestMeetingGetUserInfo = 405,
     kRequestMeetingSetAssistant = 406,
     kRequestMeetingKickout = 407,
+
+    // Room login: the family's login, then the engine room's.
+    kRequestRoomLogin = 504,
+
     kRequestLargeRoomUpdateStream = 811,
 };
 
-// Filled by the areas whose notifications the room services receive.
 enum NotifyCommandKey : int {
-    // Meeting room members.
-    kNotifyMeetingUserStatus = 1202,
-    kNotifyMeetingUserListStatus = 1203,
+    // Base.
+    kNotifyBaseError = 1101,
+
+    // Room of the family (meeting room, one-to-one class).
+    kNotifyRoomStatus = 1201,
+    kNotifyUserStatus = 1202,
+    kNotifyUserListStatus = 1203,
+
+    // Engine room.
+    kNotifyStrataKickOut = 1301,
+    kNotifyStrataTempBroken = 1302,
+    kNotifyStrataReconnect = 1303,
+    kNotifyStrataDisconnect = 1304,
+    kNotifyStrataReceiveSei = 1305,
 };
 
 enum ConferenceType : int {

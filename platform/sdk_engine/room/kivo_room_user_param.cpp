@@ -1,41 +1,20 @@
 #include "platform/sdk_engine/room/kivo_room_user_param.h"
 
 #include <climits>
-#include <cmath>
+#include <limits>
 
 #include <QVariantList>
 #include <QVariantMap>
+
+#include "platform/sdk_engine/kivo_gateway_fields.h"
 
 namespace KivoGateway {
 namespace Room {
 namespace {
 
-// Doubles above this no longer hold every integer.
-constexpr double kLargestExactDouble = 9007199254740992.0;
-
 bool readInteger(const QVariant& value, qint64* number) {
-    switch (value.userType()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::ULongLong: {
-            bool ok = false;
-            const qint64 read = value.toLongLong(&ok);
-            if (!ok || (value.userType() == QMetaType::ULongLong && read < 0))
-                return false;
-            *number = read;
-            return true;
-        }
-        case QMetaType::Double: {
-            const double d = value.toDouble();
-            if (std::floor(d) != d || std::fabs(d) > kLargestExactDouble)
-                return false;
-            *number = static_cast<qint64>(d);
-            return true;
-        }
-        default:
-            return false;
-    }
+    return readWholeNumber(value, std::numeric_limits<qint64>::min(),
+                           std::numeric_limits<qint64>::max(), number);
 }
 
 int intField(const QVariantMap& map, const char* key, int fallback) {

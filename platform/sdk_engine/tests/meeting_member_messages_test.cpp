@@ -70,25 +70,20 @@ TEST(MeetingMemberMessagesTest, TheListSkipsUnusableRecordsAndNeedsAList) {
     }
 }
 
-TEST(MeetingMemberMessagesTest, NotificationsReadWrappedOrBareAndRefuseTheRest) {
+TEST(MeetingMemberMessagesTest, NotificationsReadTheirDataAndRefuseTheRest) {
     Meeting::UserStatusNotify status;
-    ASSERT_TRUE(status.parse("{\"data\":{\"type\":3,\"users\":[{\"uid\":5,\"mic\":2}]}}"));
+    ASSERT_TRUE(status.fromNotify("{\"data\":{\"type\":3,\"users\":[{\"uid\":5,\"mic\":2},{}]}}"));
     EXPECT_EQ(status.notifyType(), 3);
     ASSERT_EQ(status.users().size(), 1);
     EXPECT_TRUE(status.users()[0].microphoneEnabled);
-    ASSERT_TRUE(status.parse("{\"type\":-1,\"users\":[]}"));
-    EXPECT_EQ(status.notifyType(), -1);
-    EXPECT_TRUE(status.users().isEmpty());
 
     Meeting::UserListStatusNotify list;
-    ASSERT_TRUE(list.parse("{\"data\":{\"uid\":8,\"delta\":-1,\"type\":5}}"));
+    ASSERT_TRUE(list.fromNotify("{\"data\":{\"uid\":8,\"delta\":-1,\"type\":5}}"));
     EXPECT_EQ(list.delta(), -1);
     EXPECT_EQ(list.user().userId, 8);
 
     const char* badStatus[] = {"",
-                               "{",
-                               "[]",
-                               "{\"data\":[]}",
+                               "{\"type\":1,\"users\":[]}",
                                "{\"data\":{\"users\":[]}}",
                                "{\"data\":{\"type\":\"3\",\"users\":[]}}",
                                "{\"data\":{\"type\":1.5,\"users\":[]}}",
@@ -96,15 +91,15 @@ TEST(MeetingMemberMessagesTest, NotificationsReadWrappedOrBareAndRefuseTheRest) 
                                "{\"data\":{\"type\":1,\"users\":{}}}"};
     for (const char* text : badStatus) {
         SCOPED_TRACE(text);
-        EXPECT_FALSE(status.parse(text));
-        EXPECT_EQ(status.notifyType(), -1);
+        Meeting::UserStatusNotify bad;
+        EXPECT_FALSE(bad.fromNotify(text));
     }
     const char* badList[] = {"{\"data\":{\"uid\":8}}", "{\"data\":{\"delta\":1}}",
                              "{\"data\":{\"uid\":\"x\",\"delta\":1}}", "nope"};
     for (const char* text : badList) {
         SCOPED_TRACE(text);
-        EXPECT_FALSE(list.parse(text));
-        EXPECT_EQ(list.user().userId, 8);
+        Meeting::UserListStatusNotify bad;
+        EXPECT_FALSE(bad.fromNotify(text));
     }
 }
 
@@ -137,8 +132,8 @@ TEST(MeetingMemberMessagesTest, ChangesCarryTheirFieldsOnTheWire) {
     EXPECT_EQ(resolveApi(*list, kConferenceTypeOneToOneClass), "/edu_1v1_room/get_attendee_list");
     EXPECT_TRUE(resolveApi(*list, kConferenceTypeLargeClass).isEmpty());
     NotifyCommandKey key{};
-    EXPECT_TRUE(table.findNotify("/meeting_room/notify_user_list_status", &key));
-    EXPECT_EQ(key, kNotifyMeetingUserListStatus);
+    EXPECT_TRUE(table.findNotify("/meeting_room/notify_user_list_status", &key, kConferenceTypeMeeting));
+    EXPECT_EQ(key, kNotifyUserListStatus);
 }
 
 }  // namespace

@@ -251,15 +251,15 @@ void TMeetingMemberListServicePrivate::onInitHelperFinished(bool isSucceed) {
 
 void TMeetingMemberListServicePrivate::onGatewayNotify(KivoGateway::NotifyCommandKey key,
                                                        const QString& json) {
-    if (key == KivoGateway::kNotifyMeetingUserStatus)
+    if (key == KivoGateway::kNotifyUserStatus)
         onUserStatusChangedNotify(json);
-    else if (key == KivoGateway::kNotifyMeetingUserListStatus)
+    else if (key == KivoGateway::kNotifyUserListStatus)
         onUserListChangedNotify(json);
 }
 
 void TMeetingMemberListServicePrivate::onUserStatusChangedNotify(const QString& json) {
     KivoGateway::Meeting::UserStatusNotify notify;
-    if (!notify.parse(json)) {
+    if (!notify.fromNotify(json)) {
         HALLA_WARNING.noquote() << "user status notify does not read";
         return;
     }
@@ -306,7 +306,7 @@ void TMeetingMemberListServicePrivate::onUserStatusChangedNotify(const QString& 
 
 void TMeetingMemberListServicePrivate::onUserListChangedNotify(const QString& json) {
     KivoGateway::Meeting::UserListStatusNotify notify;
-    if (!notify.parse(json)) {
+    if (!notify.fromNotify(json)) {
         HALLA_WARNING.noquote() << "user list notify does not read";
         return;
     }
