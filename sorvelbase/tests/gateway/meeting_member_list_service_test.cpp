@@ -249,6 +249,50 @@ TEST_F(MeetingMemberListServiceTest, RoomEventsClearOrKeepTheLists) {
     }
 }
 
+TEST_F(MeetingMemberListServiceTest, RequestsTheManagerRefusesFinishTheLoadAtOnce) {
+    LogCapture log;
+    // No room family for a large class: nothing can be sent.
+    KivoGatewayManager::instance()->setConferenceType(KivoGateway::kConferenceTypeLargeClass);
+    post(TInRoomEvent::kEnterRoomResult);
+    ASSERT_EQ(initFinished->count(), 1);
+    EXPECT_EQ(initFinished->takeFirst(), (QVariantList{false, false}));
+    EXPECT_EQ(log.countAnywhere("fail to initialize current member"), 1);
+    EXPECT_EQ(log.countAnywhere("fail to initialize list"), 1);
+    EXPECT_FALSE(service->updatAttributesByPullList());
+}
+
+// In the waiting room the lists are empty, yet the server's word on the
+// local user still arrives (the room entrance service waits for it).
+TEST_F(MeetingMemberListServiceTest, TheLocalUserIsFollowedInTheWaitingRoom) {
+    ASSERT_TRUE(enterWith({{"41"}}, {kLocalUser, 2, false, false, false, false, true}));
+    post(TInRoomEvent::kWaitingStateChanged, 0, TInRoomEvent::kParamWaiting, true);
+    ASSERT_EQ(service->memberCount(), 0u);
+    QSignalSpy waiting(service.get(), qOverload<ITMemberListService::MeetingMemberAttribute,
+                                                  TMemberModelSharedPointer>(
+                                          &TMeetingMemberListService::memberAttributeUpdated));
+    ASSERT_TRUE(push(kUserStatus, "{\"type\":4,\"users\":[" + json({kLocalUser}) + "]}",
+                     [&] { return waiting.count() > 0; }));
+    EXPECT_EQ(waiting.first().at(0).toInt(), ITMemberListService::kAttributeWaiting);
+    EXPECT_EQ(waiting.first().at(1).value<TMemberModelSharedPointer>(), service->currentMember());
+    EXPECT_FALSE(service->currentMember()->meetingAttributes().isWait());
+}
+
+TEST_F(MeetingMemberListServiceTest, AnEnterAfterLeavingStartsWithANewFollowedOwnMember) {
+    ASSERT_TRUE(enterWith({{"41"}}));
+    post(TInRoomEvent::kLeaveRoom);
+    ASSERT_TRUE(service->currentMember().isNull());
+    initFinished->clear();
+    ASSERT_TRUE(enterWith({{"41"}}));
+    ASSERT_FALSE(service->currentMember().isNull());
+    EXPECT_TRUE(service->currentMember()->isCurrentMember());
+    QSignalSpy relayed(service.get(), qOverload<ITMemberListService::MemberBaseAttribute,
+                                                  TMemberModelSharedPointer>(
+                                          &TMeetingMemberListService::memberAttributeUpdated));
+    service->currentMember()->setCameraEnabled(true);
+    EXPECT_EQ(relayed.count(), 1);
+    EXPECT_EQ(idsOf(service->streamPublishlist()), QStringList{kLocalUser});
+}
+
 TEST_F(MeetingMemberListServiceTest, LeavingDropsTheRepliesStillOnTheirWay) {
     modules().script(kGetUserInfo, reply(0, json({kLocalUser})));
     modules().script(kGetAttendeeList, reply(0, attendees({{"41"}, {kLocalUser}})));
