@@ -8,9 +8,9 @@ namespace KivoGateway {
 // the gateway and data-centre modules read.
 void addBuiltInRows(CommandTable& table) {
     // Base.
-    table.add(kRequestBaseTestBuildControl,
-              {"/base/test_build_control", {"target_bit"},
-               responseOf<Base::TestBuildControlResponse>()});
+    table.add(
+        kRequestBaseTestBuildControl,
+        {"/base/test_build_control", {"target_bit"}, responseOf<Base::TestBuildControlResponse>()});
     table.add(kRequestBaseSetLocalData, {"/base/set_local_data", {"key", "value"}});
     table.add(kRequestBaseGetLocalData,
               {"/base/get_local_data", {"key"}, responseOf<Base::GetLocalDataResponse>()});

@@ -106,11 +106,13 @@ class FakeBaseService : public QObject, public ITBaseService {
   public:
     explicit FakeBaseService(CallJournal* journal, QObject* parent = nullptr);
 
-    void setAppInitConfig(ITBaseService::AppInitConfig config) override;
+    void setAppInitConfig(const ITBaseService::AppInitConfig& config) override;
+    const ITBaseService::AppInitConfig& getAppInitConfig() const override { return m_config; }
+    quint64 getServerTimestamp() const override { return serverTimestamp; }
     void setDefaultUserInfo(const QString& name,
                             const QPointer<QObject>& caller,
-                            std::function<void()> success,
-                            std::function<void(int)> failure) override;
+                            const std::function<void()>& success,
+                            const std::function<void(int)>& failure) override;
     void testBuildControl(ITBaseService::ControlBit bit,
                           const QPointer<QObject>& caller,
                           const std::function<void(bool)>& success,
@@ -130,6 +132,7 @@ class FakeBaseService : public QObject, public ITBaseService {
                       const std::function<void(int)>& onFailure) override;
 
     unsigned appId = 0;
+    quint64 serverTimestamp = 0;
     int answerCode = 0;  // 0: success() is called, else failure(answerCode)
     QMap<QString, QString> localData;
     QStringList failingKeys;
@@ -142,6 +145,7 @@ class FakeBaseService : public QObject, public ITBaseService {
 
   private:
     CallJournal* m_journal;
+    ITBaseService::AppInitConfig m_config;
 };
 
 class FakeAuthorityMgr : public QObject, public ITAuthorityMgr {
