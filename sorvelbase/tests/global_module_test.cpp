@@ -3,7 +3,9 @@
 #include <memory>
 #include <set>
 
-#include "common/context/context_engine.h"
+#include "common/context/context_helper.h"
+#include "interfaces/managers/it_dialog_ui_mgr.h"
+#include "interfaces/managers/it_tooltip_ui_mgr.h"
 #include "managers/global/t_global_module.h"
 #include "support/catalogue_stand_ins.h"
 #include "support/room_events.h"
@@ -58,6 +60,8 @@ TEST_F(GlobalModuleTest, FiveManagersAreRegisteredAndAnnounced) {
     }
     EXPECT_EQ(objects.size(), 5u);
     EXPECT_EQ(module->managers().size(), 5);
+    EXPECT_NE(context_helper::globalInstance<ITDialogUIMgr>(), nullptr);
+    EXPECT_NE(context_helper::globalInstance<ITTooltipUIMgr>(), nullptr);
 
     const QList<QPointer<QObject>> managers = module->managers();
     module.reset();

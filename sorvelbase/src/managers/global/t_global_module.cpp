@@ -1,12 +1,23 @@
 #include "managers/global/t_global_module.h"
 
+#include <QCoreApplication>
+
 #include "common/context/context_engine.h"
+#include "common/widgets/message_dialog.h"  // the dialog manager's header needs it whole
+#include "managers/global/ui/dialog/t_dialog_ui_mgr.h"
+#include "managers/global/ui/tooltip/t_tooltip_ui_mgr.h"
 
 namespace sorvel {
 namespace global {
 namespace mgr {
 
 namespace {
+
+// The catalogue creates its classes by name.
+void registerGlobalTypes() {
+    qRegisterMetaType<TDialogUIMgr*>();
+    qRegisterMetaType<TTooltipUIMgr*>();
+}
 
 const QHash<QString, QString>& logicManagers() {
     static const QHash<QString, QString> table = {
@@ -31,6 +42,8 @@ const QHash<QString, QString>& uiManagers() {
 }
 
 }  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(registerGlobalTypes)
 
 QHash<QString, QString> TGlobalModule::catalogue() {
     QHash<QString, QString> united = logicManagers();
