@@ -198,7 +198,7 @@ TEST_F(NetAgentTest, RepliesAreFinalRetriedOrDroppedByTheirStatus) {
         size_t sent;
         int32_t first_try_code;
     } cases[] = {
-        {R"({"status": 204})", 6, 5600204, 204, 1, 0},
+        {R"({"status": 204, "headers": [["A", "1"]]})", 6, 5600204, 204, 1, 0},
         {R"({"status": 429})", 6, 5600429, 429, 1, 0},
         {R"({"status": 503})", 6, 5600503, 200, 6, 5600503},
         {R"([{"drop": 20005}, {"status": 200, "body": "ok"}])", 6, 0, 200, 2, 5220005},
@@ -214,6 +214,7 @@ TEST_F(NetAgentTest, RepliesAreFinalRetriedOrDroppedByTheirStatus) {
         auto context = completions.contexts()[0];
         EXPECT_EQ(c.error, context->error);
         EXPECT_EQ(c.status, context->status);
+        EXPECT_FALSE(context->headers);  // not asked to keep them
         EXPECT_EQ(c.sent, hub_->FramesOfType(4).size());
         EXPECT_EQ(c.sent, context->agent_data->details.size());
         EXPECT_EQ(c.first_try_code, context->agent_data->details[0]->code);
@@ -361,6 +362,12 @@ TEST_F(NetAgentTest, AProxyStreamAcknowledgesBreaksIsReusedAndCarriesRedirects) 
     ASSERT_TRUE(hub_->WaitForFrames(17, 2));
     EXPECT_EQ(broken_stream, hub_->FramesOfType(17)[1].stream);
 
+    // A request in flight when the redirect comes is sent again on the new link.
+    hub_->Call(R"({"cmd": "set", "http": [{"silent": true}, {"status": 200, "body": "ok"}]})");
+    Completions completions;
+    ASSERT_NE(0u, Request(&completions, 6));
+    ASSERT_TRUE(hub_->WaitForFrames(4, 1));
+
     // The redirect names a group of its own: the agent reconnects to it.
     hub_->Call(std::string(R"({"cmd": "send", "type": 22, "stream": "last:17", "fields": {"groups": [)"
                            R"({"name": "moved", "tcp_addresses": ["127.0.0.1:)") +
@@ -374,6 +381,13 @@ TEST_F(NetAgentTest, AProxyStreamAcknowledgesBreaksIsReusedAndCarriesRedirects) 
         return moved;
     }));
     ASSERT_TRUE(WaitFor([&] { return State() == AgentConnected; }));
+    ASSERT_TRUE(completions.Wait(1));
+    auto context = completions.contexts()[0];
+    EXPECT_EQ(0u, context->error);
+    ASSERT_EQ(2u, context->agent_data->details.size());
+    EXPECT_EQ(kAgentErrorRedirected, context->agent_data->details[0]->code);
+    EXPECT_EQ(0, context->agent_data->details[1]->code);
+    EXPECT_EQ(2u, hub_->FramesOfType(4).size());
     ClearDelegates();
 }
 
