@@ -391,6 +391,110 @@ TEST_F(NetAgentTest, AProxyStreamAcknowledgesBreaksIsReusedAndCarriesRedirects) 
     ClearDelegates();
 }
 
+TEST_F(NetAgentTest, CloseActionsMoveToTheNextAddressOrTheNextGroup) {
+    struct Case {
+        int hub_action;
+        uint32_t code;
+        const char* next;
+    } cases[] = {
+        {3, kAgentErrorCloseActionBase + kLinkActionNextNode, "127.0.0.2"},
+        {5, kAgentErrorCloseActionBase + kLinkActionNextGroup, "127.0.0.3"},
+        {4, kAgentErrorCloseActionBase + kLinkActionAbort, "127.0.0.1"},
+    };
+    const std::string port = ":" + std::to_string(hub_->port());
+    KivoNetAgentAddressInfo info;
+    info.groups.resize(2);
+    info.groups[0].name = "one";
+    info.groups[0].tcp_addresses = {"127.0.0.1" + port, "127.0.0.2" + port};
+    info.groups[1].name = "two";
+    info.groups[1].tcp_addresses = {"127.0.0.3" + port};
+    hub_->Call(R"({"cmd": "set", "http": {"silent": true}})");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hub_action);
+        agent_->UnInit();
+        agent_ = std::make_shared<NetAgentImpl>();
+        std::mutex mutex;
+        std::vector<uint32_t> codes;
+        StartWith(info);
+        agent_->SetReportNetAgentDisconnectEventDelegate(
+            [&](const std::shared_ptr<NetAgentDisconnectData>& data) {
+                std::lock_guard<std::mutex> lock(mutex);
+                codes.push_back(data->code);
+            });
+        // The action comes on the stream of a request left unanswered.
+        hub_->Call(R"({"cmd": "clear"})");
+        Completions completions;
+        ASSERT_NE(0u, Request(&completions, 1));
+        ASSERT_TRUE(hub_->WaitForFrames(4, 1));
+        hub_->Call(R"({"cmd": "send", "type": 3, "stream": "last:4", "fields": {"action": )" +
+                   std::to_string(c.hub_action) + "}}");
+        ASSERT_TRUE(WaitFor([&] { return State() == AgentDisconnected; }));
+        ASSERT_TRUE(completions.Wait(1));
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ASSERT_EQ(1u, codes.size());
+            EXPECT_EQ(c.code, codes[0]);
+        }
+        RunOnAgent([&] {
+            EXPECT_EQ(c.next, agent_->address_manager()->GetConnectAddress(kLinkKindMultiTCP).host);
+        });
+        agent_->SetReportNetAgentDisconnectEventDelegate(nullptr);
+        RunOnAgent([] {});
+    }
+}
+
+TEST_F(NetAgentTest, ASilencedFrontLosesTheQuicLinkAndTheNextConnectStartsBothLinks) {
+    hub_->Call(R"({"cmd": "set", "config": {"hb_interval": 1, "hb_timeout": 3}})");
+    StartWith(HubAddresses());
+    std::mutex mutex;
+    std::vector<uint32_t> codes;
+    std::vector<std::shared_ptr<NetAgentConnectData>> connects;
+    agent_->SetReportNetAgentDisconnectEventDelegate(
+        [&](const std::shared_ptr<NetAgentDisconnectData>& data) {
+            std::lock_guard<std::mutex> lock(mutex);
+            codes.push_back(data->code);
+        });
+    agent_->SetReportNetAgentConnectEventDelegate([&](const std::shared_ptr<NetAgentConnectData>& data) {
+        std::lock_guard<std::mutex> lock(mutex);
+        connects.push_back(data);
+    });
+    Completions first;
+    ASSERT_NE(0u, Request(&first, 1));
+    ASSERT_TRUE(first.Wait(1));
+    ASSERT_EQ("quic", hub_->FramesOfType(4).at(0).transport);
+
+    hub_->Call(R"({"cmd": "front", "op": "silence", "on": true})");
+    ASSERT_TRUE(WaitFor([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return !codes.empty();
+    }, 10000));
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(static_cast<uint32_t>(kAgentErrorQuicBase + kQuicLinkHeartbeatTimeout), codes[0]);
+    }
+    RunOnAgent([&] { EXPECT_EQ(kLinkModeBoth, agent_->address_manager()->GetLinkMode()); });
+    // Both links start at once; multi-TCP wins without waiting for QUIC to fail.
+    Completions second;
+    ASSERT_NE(0u, Request(&second, 1));
+    ASSERT_TRUE(second.Wait(1, 3000));
+    EXPECT_EQ(0u, second.contexts()[0]->error);
+    EXPECT_EQ("tcp", hub_->FramesOfType(4).back().transport);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ASSERT_EQ(2u, connects.size());
+        // In the order they ended.
+        const auto& attempts = connects[1]->attempts;
+        ASSERT_EQ(2u, attempts.size());
+        EXPECT_EQ(kLinkKindMultiTCP, attempts[0]->link_kind);
+        EXPECT_EQ(0, attempts[0]->code);
+        EXPECT_EQ(kLinkKindQuic, attempts[1]->link_kind);
+        EXPECT_EQ(kAgentErrorEndedByAgent, attempts[1]->code);
+    }
+    agent_->SetReportNetAgentDisconnectEventDelegate(nullptr);
+    agent_->SetReportNetAgentConnectEventDelegate(nullptr);
+    RunOnAgent([] {});
+}
+
 TEST_F(NetAgentTest, WithoutDispatchAnswersTheBackupHostsAreUsedAfterTwoRetries) {
     kivo::testing::FakeService ns("name_service_fake");
     ASSERT_TRUE(ns.running());
