@@ -18,6 +18,7 @@
 #include "connection/dns/kivo_connection_dns.h"
 #include "connection/pool/kivo_connection_thread_pool.h"
 #include "connection/tests/access_hub_test_support.h"
+#include "connection/tests/loopback_port.h"
 #include "testing/fake_service.h"
 
 namespace KIVO {
@@ -247,6 +248,37 @@ TEST_F(NetAgentTest, ATryLongerThanTenSecondsEndsWithATimeOut) {
     AdvanceNetAgentClockForTest(11000);
     ASSERT_TRUE(completions.Wait(1, 5000));
     EXPECT_EQ(static_cast<uint32_t>(kAgentErrorTimeout), completions.contexts()[0]->error);
+    // The timed-out try gives its stream back.
+    const uint64_t stream = hub_->FramesOfType(4)[0].stream;
+    EXPECT_TRUE(WaitFor([&] {
+        for (const auto& closed : hub_->FramesOfType(2))
+            if (closed.stream == stream)
+                return true;
+        return false;
+    }));
+}
+
+TEST_F(NetAgentTest, WithTheHubDownARequestEndsOnceAfterItsTriesAndConnectingStops) {
+    KivoNetAgentAddressInfo info;
+    info.groups.resize(1);
+    info.groups[0].name = "down";
+    info.groups[0].tcp_addresses = {"127.0.0.1:" + std::to_string(ClosedPort())};
+    StartWith(info);
+    Completions completions;
+    ASSERT_NE(0u, Request(&completions, 6));
+    ASSERT_TRUE(WaitFor([&] { return State() == AgentConnecting; }));
+    // Each poll moves the clock past one try.
+    ASSERT_TRUE(WaitFor([&] {
+        AdvanceNetAgentClockForTest(11000);
+        return completions.contexts().size() == 1;
+    }, 30000));
+    auto context = completions.contexts()[0];
+    EXPECT_EQ(static_cast<uint32_t>(kAgentErrorTimeout), context->error);
+    EXPECT_EQ(6u, context->agent_data->details.size());
+    // Stopped within the job that ended the request, not by a later give-up.
+    EXPECT_EQ(AgentDisconnected, State());
+    EXPECT_EQ(1u, completions.contexts().size());
+    EXPECT_TRUE(hub_->FramesOfType(4).empty());
 }
 
 TEST_F(NetAgentTest, ANetworkLossEndsEveryRequestAndItsReturnDispatchesAgain) {
