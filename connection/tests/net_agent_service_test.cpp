@@ -18,6 +18,7 @@
 #include "connection/dns/kivo_connection_dns.h"
 #include "connection/pool/kivo_connection_thread_pool.h"
 #include "connection/tests/access_hub_test_support.h"
+#include "connection/tests/conn_log_capture.h"
 #include "connection/tests/loopback_port.h"
 #include "testing/fake_service.h"
 
@@ -288,23 +289,20 @@ TEST_F(NetAgentTest, ANetworkLossEndsEveryRequestAndItsReturnDispatchesAgain) {
     ASSERT_NE(0u, Request(&completions, 6));
     ASSERT_NE(0u, Request(&completions, 6));
     ASSERT_TRUE(hub_->WaitForFrames(4, 2));
+    ConnLogCapture::Install();
+    ConnLogCapture::Clear();
     agent_->NotifyNetworkChange(0);
     ASSERT_TRUE(completions.Wait(2));
     for (const auto& context : completions.contexts())
         EXPECT_EQ(static_cast<uint32_t>(kAgentErrorNetworkChanged), context->error);
     EXPECT_EQ(AgentDisconnected, State());
-    std::vector<std::shared_ptr<DispatchInfo>> reports;
-    std::mutex mutex;
-    agent_->SetReportDispatchEventDelegate([&](const std::shared_ptr<DispatchInfo>& info) {
-        std::lock_guard<std::mutex> lock(mutex);
-        reports.push_back(info);
-    });
-    agent_->NotifyNetworkChange(2);
+    EXPECT_FALSE(ConnLogCapture::Has("[CNetAgentDispatchManage::StartDispatchRequest]"));
+    agent_->NotifyNetworkChange(1);
+    EXPECT_TRUE(ConnLogCapture::WaitFor("[CNetAgentDispatchManage::StartDispatchRequest] reason = 1"));
     EXPECT_TRUE(WaitFor([&] {
         const uint32_t state = State();
         return state == AgentDispatching || state == AgentDispatchFailed;
     }));
-    ClearDelegates();
 }
 
 TEST_F(NetAgentTest, ConfigurationRequestsEndWithTheHubsCodeOrTheirTimeOut) {
