@@ -108,6 +108,9 @@ class PushServer:
         self.listener.listen(8)
         self.port = self.listener.getsockname()[1]
         self.lock = threading.Lock()
+        # Replies (read loop) and control commands (pushes) write from two
+        # threads: one frame, chunked or not, ends before the next begins.
+        self.send_lock = threading.Lock()
         self.conn = None
         self.messages = []
         self.login_code = 0
@@ -211,12 +214,13 @@ class PushServer:
         if split is None:
             split = self.split
         try:
-            if not split:
-                conn.sendall(data)
-                return
-            for start in range(0, len(data), 7):
-                conn.sendall(data[start:start + 7])
-                time.sleep(0.005)
+            with self.send_lock:
+                if not split:
+                    conn.sendall(data)
+                    return
+                for start in range(0, len(data), 7):
+                    conn.sendall(data[start:start + 7])
+                    time.sleep(0.005)
         except OSError:
             pass
 
