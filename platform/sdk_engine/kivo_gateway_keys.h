@@ -10,6 +10,12 @@
 namespace KivoGateway {
 
 enum RequestCommandKey : int {
+    // Room.
+    kRequestRoomAttend = 501,
+    kRequestRoomQuit = 502,
+    kRequestRoomEnd = 503,
+    kRequestRoomGetServerRoomId = 505,
+
     kRequestLargeRoomUpdateStream = 811,
 };
 

@@ -68,3 +68,4 @@ Q_DECLARE_INTERFACE(ITMeetingMemberListService, "Sorvel.ITMeetingMemberListServi
 Q_DECLARE_INTERFACE(ITLargeMemberListService, "Sorvel.ITLargeMemberListService")
 Q_DECLARE_METATYPE(ITMemberListService::MemberBaseAttribute)
 Q_DECLARE_METATYPE(ITMemberListService::LargeMemberAttribute)
+Q_DECLARE_METATYPE(ITMemberListService::MeetingMemberAttribute)
