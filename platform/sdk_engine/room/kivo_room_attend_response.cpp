@@ -95,7 +95,7 @@ bool RoomAttendResponse::readParams(const QVariantMap& params) {
     const QVariantMap room = roomValue.toMap();
     const QVariantMap user = userValue.toMap();
     int conferenceType = 0;
-    if (!readInt(room.value("room_type"), &conferenceType))
+    if (!readInt(room.value("room_type"), &conferenceType) || conferenceType <= 0)
         return false;
     m_info.conferenceType = conferenceType;
     readFields(room, kRoomTexts, &m_info);

@@ -23,7 +23,7 @@
 //            "member_camera_on_join", "member_mic_on_join",
 //            "waiting_handling".
 // A successful reply is valid only when "room" and "user" are objects and
-// "room_type" is a number. Value type; any thread.
+// "room_type" is a number above 0. Value type; any thread.
 #pragma once
 
 #include <optional>
