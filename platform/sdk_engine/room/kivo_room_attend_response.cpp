@@ -1,6 +1,6 @@
 #include "platform/sdk_engine/room/kivo_room_attend_response.h"
 
-#include "platform/sdk_engine/kivo_gateway_values.h"
+#include "platform/sdk_engine/kivo_gateway_fields.h"
 
 namespace KivoGateway {
 namespace {
@@ -13,25 +13,28 @@ struct Field {
     std::optional<T> RoomAttendInfo::*member;
 };
 
-bool readValue(const QVariant& value, int* out) {
-    return readInt(value, out);
+bool readValue(const QVariantMap& map, const QString& key, int* out) {
+    return readInt(map, key, out);
 }
-bool readValue(const QVariant& value, quint64* out) {
-    return readUInt64(value, out);
+bool readValue(const QVariantMap& map, const QString& key, quint64* out) {
+    qint64 number = 0;
+    if (!readInt64(map, key, &number) || number < 0)
+        return false;
+    *out = static_cast<quint64>(number);
+    return true;
 }
-bool readValue(const QVariant& value, bool* out) {
-    return readFlag(value, out);
+bool readValue(const QVariantMap& map, const QString& key, bool* out) {
+    return readBool(map, key, out);
 }
-bool readValue(const QVariant& value, QString* out) {
-    return readText(value, out);
+bool readValue(const QVariantMap& map, const QString& key, QString* out) {
+    return readText(map, key, out);
 }
 
 template <class T, size_t N>
 void readFields(const QVariantMap& object, const Field<T> (&fields)[N], RoomAttendInfo* info) {
     for (const Field<T>& field : fields) {
-        const auto it = object.constFind(QLatin1String(field.key));
         T value{};
-        if (it != object.constEnd() && readValue(it.value(), &value))
+        if (readValue(object, QLatin1String(field.key), &value))
             info->*field.member = value;
     }
 }
@@ -95,7 +98,7 @@ bool RoomAttendResponse::readParams(const QVariantMap& params) {
     const QVariantMap room = roomValue.toMap();
     const QVariantMap user = userValue.toMap();
     int conferenceType = 0;
-    if (!readInt(room.value("room_type"), &conferenceType) || conferenceType <= 0)
+    if (!readInt(room, "room_type", &conferenceType) || conferenceType <= 0)
         return false;
     m_info.conferenceType = conferenceType;
     readFields(room, kRoomTexts, &m_info);
@@ -104,9 +107,9 @@ bool RoomAttendResponse::readParams(const QVariantMap& params) {
     readFields(user, kUserTexts, &m_info);
     readFields(user, kUserNumbers, &m_info);
     int wait = 0;
-    m_info.waiting = readInt(user.value("wait"), &wait) && wait == kWaitOn;
+    m_info.waiting = readInt(user, "wait", &wait) && wait == kWaitOn;
 
-    const QVariantMap configs = objectMember(params, "configs");
+    const QVariantMap configs = params.value("configs").toMap();
     readFields(configs, kConfigFlags, &m_info);
     readFields(configs, kConfigNumbers, &m_info);
     readFields(configs, kConfigSizes, &m_info);

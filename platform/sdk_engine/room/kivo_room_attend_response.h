@@ -2,8 +2,9 @@
 // RoomAttendInfo, the room information it carries.
 //
 // The reply's data holds four objects: "app_info", "room", "user" and
-// "configs". The values read, each optional (a value that is absent or of an
-// unusable kind stays unset, see kivo_gateway_values.h):
+// "configs". The values read, each optional (a value that is absent or of
+// another type stays unset; the strict readers of kivo_gateway_fields.h:
+// whole numbers, JSON strings, JSON booleans for the flags):
 //   room:    "room_type", "room_id", "subject", "start_time" (ms),
 //            "host_name";
 //   user:    "uid", "nick_name", "role", "wait" (2: the user must wait in the

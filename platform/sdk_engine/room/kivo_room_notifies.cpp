@@ -1,53 +1,33 @@
 #include "platform/sdk_engine/room/kivo_room_notifies.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-
-#include "platform/sdk_engine/kivo_gateway_values.h"
+#include "platform/sdk_engine/kivo_gateway_fields.h"
 
 namespace KivoGateway {
 
-RoomNotifyBase::RoomNotifyBase() = default;
-
-RoomNotifyBase::~RoomNotifyBase() = default;
-
-bool RoomNotifyBase::fromNotify(const QString& json) {
+bool RoomNotifyBase::readParams(const QVariantMap& data) {
     m_roomId.clear();
-    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8());
-    if (!document.isObject())
-        return false;
-    const QJsonValue data = document.object().value("data");
-    if (!data.isObject())
-        return false;
-    const QVariantMap map = data.toObject().toVariantMap();
-    if (!readData(map))
-        return false;
     qint64 numericId = 0;
-    if (!readText(map.value("room_id"), &m_roomId) && readInt64(map.value("room_id"), &numericId))
+    if (!readText(data, "room_id", &m_roomId) && readInt64(data, "room_id", &numericId))
         m_roomId = QString::number(numericId);
     return true;
 }
 
-bool RoomNotifyBase::readData(const QVariantMap&) {
-    return true;
-}
-
-bool RoomKickOutNotify::readData(const QVariantMap& data) {
+bool RoomKickOutNotify::readParams(const QVariantMap& data) {
     int reason = 0;
-    if (!readInt(data.value("reason"), &reason))
+    if (!RoomNotifyBase::readParams(data) || !readInt(data, "reason", &reason))
         return false;
     m_reason = static_cast<KickOutReason>(reason);
     m_message.clear();
-    readText(data.value("custom_msg"), &m_message);
+    readText(data, "custom_msg", &m_message);
     m_operatorUserId = 0;
-    readUInt64(data.value("operator_uid"), &m_operatorUserId);
+    readInt64(data, "operator_uid", &m_operatorUserId);
     m_operatorName.clear();
-    readText(data.value("operator_name"), &m_operatorName);
+    readText(data, "operator_name", &m_operatorName);
     return true;
 }
 
-bool RoomDisconnectNotify::readData(const QVariantMap& data) {
-    return readInt(data.value("error_code"), &m_strataErrorCode);
+bool RoomDisconnectNotify::readParams(const QVariantMap& data) {
+    return RoomNotifyBase::readParams(data) && readInt(data, "error_code", &m_strataErrorCode);
 }
 
 }  // namespace KivoGateway

@@ -1,31 +1,24 @@
-// The engine room's notifications as the gateway sends them
-// ({"data":{...}}): KivoGateway::RoomNotifyBase (temporarily broken,
-// reconnected: only the room), RoomKickOutNotify and RoomDisconnectNotify.
-//
-// fromNotify(json) is true when the text is an object with a "data" object
-// and the class's required members are usable; then the accessors hold the
-// values, otherwise they hold their defaults. Value types; any thread.
+// The engine room's notifications (1301 to 1304) as the gateway sends them:
+// KivoGateway::RoomNotifyBase (temporarily broken, reconnected: nothing but
+// the room), RoomKickOutNotify and RoomDisconnectNotify. Parsing as
+// IKivoGatewayNotify (kivo_gateway_notify.h); "room_id" may be a text or a
+// number, and is empty when absent. Value types; any thread.
 #pragma once
 
 #include <QMetaType>
 #include <QString>
 #include <QVariantMap>
 
+#include "platform/sdk_engine/kivo_gateway_notify.h"
+
 namespace KivoGateway {
 
-class RoomNotifyBase {
+class RoomNotifyBase : public IKivoGatewayNotify {
   public:
-    RoomNotifyBase();
-    virtual ~RoomNotifyBase();
-
-    bool fromNotify(const QString& json);
-
-    // "room_id", text or number; empty when absent.
     QString roomId() const { return m_roomId; }
 
   protected:
-    // Reads the class's own members of "data"; false refuses the text.
-    virtual bool readData(const QVariantMap& data);
+    bool readParams(const QVariantMap& data) override;
 
   private:
     QString m_roomId;
@@ -49,16 +42,17 @@ class RoomKickOutNotify : public RoomNotifyBase {
     KickOutReason kickOutReason() const { return m_reason; }
     // "custom_msg"; empty when absent.
     QString message() const { return m_message; }
-    quint64 operatorUserId() const { return m_operatorUserId; }
+    // "operator_uid" and "operator_name"; 0 and empty when absent.
+    qint64 operatorUserId() const { return m_operatorUserId; }
     QString operatorName() const { return m_operatorName; }
 
   protected:
-    bool readData(const QVariantMap& data) override;
+    bool readParams(const QVariantMap& data) override;
 
   private:
     KickOutReason m_reason = kKickOutReasonNone;
     QString m_message;
-    quint64 m_operatorUserId = 0;
+    qint64 m_operatorUserId = 0;
     QString m_operatorName;
 };
 
@@ -68,7 +62,7 @@ class RoomDisconnectNotify : public RoomNotifyBase {
     int strataErrorCode() const { return m_strataErrorCode; }
 
   protected:
-    bool readData(const QVariantMap& data) override;
+    bool readParams(const QVariantMap& data) override;
 
   private:
     int m_strataErrorCode = 0;

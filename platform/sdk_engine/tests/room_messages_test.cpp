@@ -1,14 +1,10 @@
 // The room area's messages without a gateway: the attend request on the
 // wire, the attend reply's room information, the server room ID reply, the
-// engine room's notifications and the typed value reads beneath them.
+// engine room's notifications.
 #include <gtest/gtest.h>
-
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include "platform/sdk_engine/kivo_gateway_command_rows.h"
 #include "platform/sdk_engine/kivo_gateway_command_table.h"
-#include "platform/sdk_engine/kivo_gateway_values.h"
 #include "platform/sdk_engine/room/kivo_room_attend_request.h"
 #include "platform/sdk_engine/room/kivo_room_attend_response.h"
 #include "platform/sdk_engine/room/kivo_room_end_request.h"
@@ -73,9 +69,9 @@ TEST(RoomAttendResponseTest, ReadsEveryValueOfTheFourParts) {
         "{\"app_info\":{\"app_id\":7},"
         "\"room\":{\"room_type\":1,\"room_id\":\"r1\",\"subject\":\"S\",\"start_time\":1700000000123,"
         "\"host_name\":\"H\",\"room_token\":\"x\"},"
-        "\"user\":{\"uid\":\"9007199254740993\",\"nick_name\":\"Ann\",\"role\":4,\"wait\":2},"
-        "\"configs\":{\"allow_open_self_camera\":true,\"allow_open_self_mic\":1,"
-        "\"camera_resolution_level\":3,\"allow_control_all_mic\":true,\"main_stream_codec\":1,"
+        "\"user\":{\"uid\":9007199254740993,\"nick_name\":\"Ann\",\"role\":4,\"wait\":2},"
+        "\"configs\":{\"allow_open_self_camera\":true,\"allow_open_self_mic\":true,"
+        "\"camera_resolution_level\":3,\"allow_control_all_mic\":true,\"main_stream_codec\":true,"
         "\"allow_record\":true,\"allow_lock_room\":true,\"aux_stream_codec\":true,"
         "\"track_member_list_events\":true,\"max_assistant_count\":5,"
         "\"max_upload_file_size\":104857600,\"max_seat_columns\":4,\"max_seat_rows\":3,"
@@ -137,7 +133,7 @@ TEST(RoomAttendResponseTest, UnusableValuesStayUnsetAndBadShapesAreInvalid) {
     auto response = attendReply(
         "{\"room\":{\"room_type\":5,\"room_id\":7,\"start_time\":-1},"
         "\"user\":{\"uid\":-3,\"role\":\"host\",\"wait\":1},"
-        "\"configs\":{\"allow_record\":\"yes\",\"max_seat_rows\":2.5,\"im_type\":3000000000}}");
+        "\"configs\":{\"allow_record\":\"yes\",\"allow_lock_room\":1,\"max_seat_rows\":2.5,\"im_type\":3000000000}}");
     ASSERT_TRUE(response->isValid());
     const RoomAttendInfo& info = response->convert<RoomAttendResponse>()->responseInfo();
     EXPECT_EQ(info.conferenceType, 5);
@@ -147,6 +143,7 @@ TEST(RoomAttendResponseTest, UnusableValuesStayUnsetAndBadShapesAreInvalid) {
     EXPECT_FALSE(info.userRole);
     EXPECT_FALSE(info.waiting);
     EXPECT_FALSE(info.allowRecord);
+    EXPECT_FALSE(info.allowLockRoom);
     EXPECT_FALSE(info.maxSeatRows);
     EXPECT_FALSE(info.imType);
     EXPECT_FALSE(info.subject);
@@ -201,7 +198,7 @@ TEST(RoomNotifyTest, KickOutDisconnectAndPlainNotificationsAcceptOnlyTheirShape)
         {"{\"data\":{\"room_id\":\"r1\",\"reason\":105}}", true, true, 105, "", false, 0},
         {"{\"data\":{\"room_id\":\"r1\",\"error_code\":1002099}}", true, false, 0, "", true, 1002099},
         {"{\"data\":{\"room_id\":\"r1\"}}", true, false, 0, "", false, 0},
-        {"{\"data\":{\"reason\":\"201\"}}", true, true, 201, "", false, 0},
+        {"{\"data\":{\"reason\":\"201\"}}", true, false, 0, "", false, 0},
         {"{\"data\":{\"reason\":1.5,\"error_code\":null}}", true, false, 0, "", false, 0},
         {"{\"data\":[]}", false, false, 0, "", false, 0},
         {"{\"room_id\":\"r1\",\"reason\":201}", false, false, 0, "", false, 0},
@@ -229,76 +226,9 @@ TEST(RoomNotifyTest, KickOutDisconnectAndPlainNotificationsAcceptOnlyTheirShape)
     EXPECT_EQ(numeric.roomId(), "123456789012");
     RoomKickOutNotify full;
     ASSERT_TRUE(full.fromNotify(cases[0].json));
-    EXPECT_EQ(full.operatorUserId(), 5u);
+    EXPECT_EQ(full.operatorUserId(), 5);
     EXPECT_EQ(full.operatorName(), "o");
     EXPECT_EQ(full.roomId(), "r1");
-}
-
-// The JSON reader's own forms of each kind, through a reply's data.
-QVariant jsonValue(const char* text) {
-    return QJsonDocument::fromJson(QByteArray("{\"v\":") + text + "}").object().toVariantMap().value("v");
-}
-
-TEST(GatewayValuesTest, ReadsWholeNumbersFlagsAndTextsOnly) {
-    struct Case {
-        const char* json;
-        bool isInt;
-        int asInt;
-        bool isU64;
-        quint64 asU64;
-        bool isFlag;
-        bool asFlag;
-    };
-    const Case cases[] = {
-        {"0", true, 0, true, 0, true, false},
-        {"2", true, 2, true, 2, true, true},
-        {"-1", true, -1, false, 0, true, true},
-        {"2147483647", true, 2147483647, true, 2147483647, true, true},
-        {"2147483648", false, 0, true, 2147483648ULL, true, true},
-        {"-2147483649", false, 0, false, 0, true, true},
-        {"4.0", true, 4, true, 4, true, true},
-        {"4.5", false, 0, false, 0, false, false},
-        {"1e300", false, 0, false, 0, false, false},
-        {"\"42\"", true, 42, true, 42, false, false},
-        {"\"18446744073709551615\"", false, 0, true, 18446744073709551615ULL, false, false},
-        {"\"18446744073709551616\"", false, 0, false, 0, false, false},
-        {"\"4x\"", false, 0, false, 0, false, false},
-        {"true", false, 0, false, 0, true, true},
-        {"false", false, 0, false, 0, true, false},
-        {"null", false, 0, false, 0, false, false},
-        {"[1]", false, 0, false, 0, false, false},
-        {"{}", false, 0, false, 0, false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.json);
-        const QVariant value = jsonValue(c.json);
-        int asInt = -77;
-        EXPECT_EQ(readInt(value, &asInt), c.isInt);
-        EXPECT_EQ(asInt, c.isInt ? c.asInt : -77);
-        quint64 asU64 = 77;
-        EXPECT_EQ(readUInt64(value, &asU64), c.isU64);
-        EXPECT_EQ(asU64, c.isU64 ? c.asU64 : 77u);
-        bool asFlag = false;
-        EXPECT_EQ(readFlag(value, &asFlag), c.isFlag);
-        if (c.isFlag) {
-            EXPECT_EQ(asFlag, c.asFlag);
-        }
-    }
-    QString text = "kept";
-    EXPECT_FALSE(readText(jsonValue("5"), &text));
-    EXPECT_EQ(text, "kept");
-    EXPECT_TRUE(readText(jsonValue("\"\""), &text));
-    EXPECT_EQ(text, "");
-    // Values beyond the JSON reader's own kinds.
-    quint64 big = 0;
-    EXPECT_TRUE(readUInt64(QVariant::fromValue(quint64(18446744073709551615ULL)), &big));
-    EXPECT_EQ(big, 18446744073709551615ULL);
-    qint64 signedBig = 0;
-    EXPECT_FALSE(readInt64(QVariant::fromValue(quint64(9223372036854775808ULL)), &signedBig));
-    EXPECT_FALSE(readInt64(QVariant(9223372036854775808.0), &signedBig));
-    EXPECT_TRUE(readInt64(QVariant(-9223372036854775808.0), &signedBig));
-    EXPECT_EQ(objectMember({{"o", QVariantMap{{"a", 1}}}}, "o").value("a"), 1);
-    EXPECT_TRUE(objectMember({{"o", 1}}, "o").isEmpty());
 }
 
 }  // namespace

@@ -31,9 +31,15 @@ const QString kMemberListId = QStringLiteral("Sorvel.ITMemberListService");
 const QString kBaseServiceId = QStringLiteral("Sorvel.ITBaseService");
 
 constexpr int kReAttendType = 2;
-constexpr auto kRequestRoomLogin = static_cast<KivoGateway::RequestCommandKey>(504);
+
+// The services module creates the service by its class name.
+void registerRoomEntranceServiceType() {
+    qRegisterMetaType<TRoomEntranceService*>();
+}
 
 }  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(registerRoomEntranceServiceType)
 
 TRoomEntranceService::TRoomEntranceService(QObject* parent)
     : QObject(parent),
@@ -222,7 +228,7 @@ void TRoomEntranceService::updateRoomConfig(const KivoGateway::RoomAttendInfo& i
 // ---- room login ----
 
 void TRoomEntranceService::loginRoom() {
-    const KivoGateway::KivoGatewayEmptyRequest request(kRequestRoomLogin);
+    const KivoGateway::KivoGatewayEmptyRequest request(KivoGateway::kRequestRoomLogin);
     KivoGatewayManager::instance()->requestWithCaller(
         this, request,
         [this](const ResponsePointer& response) {

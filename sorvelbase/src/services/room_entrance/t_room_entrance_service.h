@@ -34,11 +34,11 @@
 #include <QVariant>
 
 #include "common/models/member_model.h"
-#include "interfaces/gateway/base_error_notify.h"
 #include "interfaces/gateway/room_kick_out_notify.h"
 #include "interfaces/services/entrance/it_room_entrance_service.h"
 #include "interfaces/services/entrance/room_config.h"
 #include "interfaces/services/member/it_member_list_service.h"
+#include "platform/sdk_engine/base/kivo_base_error_notify.h"
 #include "platform/sdk_engine/kivo_gateway_keys.h"
 #include "platform/sdk_engine/kivo_gateway_response.h"
 #include "platform/sdk_engine/room/kivo_room_attend_response.h"

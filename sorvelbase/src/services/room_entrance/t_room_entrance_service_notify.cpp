@@ -15,11 +15,6 @@ namespace {
 using KickOutReason = KivoGateway::RoomKickOutNotify::KickOutReason;
 using ErrorReason = KivoGateway::Base::ErrorNotify::Reason;
 
-constexpr auto kNotifyKickOut = static_cast<KivoGateway::NotifyCommandKey>(1301);
-constexpr auto kNotifyTempBroken = static_cast<KivoGateway::NotifyCommandKey>(1302);
-constexpr auto kNotifyReconnect = static_cast<KivoGateway::NotifyCommandKey>(1303);
-constexpr auto kNotifyDisconnect = static_cast<KivoGateway::NotifyCommandKey>(1304);
-
 // The base error reasons that end the stay, as kick-out reasons.
 const QHash<int, int>& errorReasonMap() {
     static const QHash<int, int> map{
@@ -32,8 +27,8 @@ const QHash<int, int>& errorReasonMap() {
 }  // namespace
 
 void TRoomEntranceService::onGatewayNotify(KivoGateway::NotifyCommandKey key, const QString& json) {
-    switch (static_cast<int>(key)) {
-        case kNotifyKickOut: {
+    switch (key) {
+        case KivoGateway::kNotifyStrataKickOut: {
             KivoGateway::RoomKickOutNotify notify;
             if (!notify.fromNotify(json)) {
                 HALLA_WARNING << "kickout notify not readable";
@@ -47,21 +42,21 @@ void TRoomEntranceService::onGatewayNotify(KivoGateway::NotifyCommandKey key, co
             emit kickOutFromRoom(notify.kickOutReason(), notify.message());
             return;
         }
-        case kNotifyTempBroken:
-        case kNotifyReconnect: {
+        case KivoGateway::kNotifyStrataTempBroken:
+        case KivoGateway::kNotifyStrataReconnect: {
             KivoGateway::RoomNotifyBase notify;
             if (!notify.fromNotify(json)) {
                 HALLA_WARNING << "room notify" << static_cast<int>(key) << "not readable";
                 return;
             }
             m_inRoom = true;
-            if (key == kNotifyTempBroken)
+            if (key == KivoGateway::kNotifyStrataTempBroken)
                 emit disconnected(0, true);
             else
                 emit reconnected(0);
             return;
         }
-        case kNotifyDisconnect: {
+        case KivoGateway::kNotifyStrataDisconnect: {
             KivoGateway::RoomDisconnectNotify notify;
             if (!notify.fromNotify(json)) {
                 HALLA_WARNING << "disconnect notify not readable";
