@@ -19,6 +19,8 @@
 #include "services/room_entrance/t_room_entrance_service.h"
 #include "support/gateway_fixture.h"
 #include "support/log_capture.h"
+#include "support/room_doubles.h"
+#include "support/room_events.h"
 #include "support/strata_engine_fixture.h"
 
 using KIVO::STRATA::KivoStrataSDK;
@@ -128,6 +130,7 @@ class RoomEntranceServiceTest : public sorvel_test::GatewayTest {
     }
     void TearDown() override {
         delete service;
+        m_seen.reset();
         if (KIVO::STRATA::IKivoStrataEngine* engine = KivoStrataSDK::getEngine()) {
             std::atomic<bool> done{false};
             KivoStrataSDK::destroyEngine(engine, [&done] { done = true; });
@@ -152,8 +155,52 @@ class RoomEntranceServiceTest : public sorvel_test::GatewayTest {
         return kivo_testing::waitUntil([&] { return spy.count() >= count; }, 20000);
     }
 
+    // Attends a meeting room and logs into it.
+    void enterRoom(const std::string& configs = "{}") {
+        modules().script(kAttend, reply(0, attendData(1, "r1", "", "", configs)));
+        QSignalSpy entered(service, &TRoomEntranceService::enterRoomResult);
+        service->attend(param);
+        ASSERT_TRUE(waitForSignal(entered));
+        ASSERT_TRUE(service->isInRoom());
+    }
+
+    // Every signal of the service as a short text, in order; cleared by a
+    // later call.
+    QStringList* recordSignals() {
+        if (m_seen && m_seenService == service) {
+            m_seen->clear();
+            return m_seen.get();
+        }
+        auto* seen = new QStringList;
+        QObject* s = service;
+        QObject::connect(service, &TRoomEntranceService::willLeave, s, [seen] { *seen << "willLeave"; });
+        QObject::connect(service, &TRoomEntranceService::leaveResult, s,
+                [seen](int code) { *seen << QString("leaveResult(%1)").arg(code); });
+        QObject::connect(service, &TRoomEntranceService::willEnd, s, [seen] { *seen << "willEnd"; });
+        QObject::connect(service, &TRoomEntranceService::endResult, s,
+                [seen](int code) { *seen << QString("endResult(%1)").arg(code); });
+        QObject::connect(service, &TRoomEntranceService::disconnected, s, [seen](int code, bool temporary) {
+            *seen << QString("disconnected(%1,%2)").arg(code).arg(temporary);
+        });
+        QObject::connect(service, &TRoomEntranceService::reconnected, s,
+                [seen](int code) { *seen << QString("reconnected(%1)").arg(code); });
+        QObject::connect(service, &TRoomEntranceService::kickOutFromRoom, s,
+                [seen](KivoGateway::RoomKickOutNotify::KickOutReason reason, QString message) {
+                    *seen << QString("kickOut(%1,%2)").arg(static_cast<int>(reason)).arg(message);
+                });
+        QObject::connect(service, &TRoomEntranceService::strataEngineEnableChanged, s,
+                [seen](bool on) { *seen << QString("engine(%1)").arg(on); });
+        m_seen.reset(seen);
+        m_seenService = service;
+        return seen;
+    }
+
     TRoomEntranceService* service = nullptr;
     ITRoomEntranceService::EnterRoomParam param;
+
+  private:
+    std::unique_ptr<QStringList> m_seen;
+    QObject* m_seenService = nullptr;
 };
 
 TEST_F(RoomEntranceServiceTest, AnAttendWaitsForTheOldEnginesTeardownAndLeavesOnce) {
@@ -406,6 +453,167 @@ TEST_F(RoomEntranceServiceTest, AReAttendCarriesTypeTwoAndAnswersAsReAttend) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_NE(calls[1].find("\"attend_type\":2"), std::string::npos) << calls[1];
     EXPECT_EQ(sorvel_test::engineArgs("kivo_strata_engine_init").rfind("[7,", 0), 0u);
+}
+
+TEST_F(RoomEntranceServiceTest, LeaveAndEndAnswerZeroBeforeTheGatewayDoes) {
+    enterRoom();
+    modules().script("/room/quit", reply(0));
+    modules().script("/room/end", reply(1000));
+    QStringList* seen = recordSignals();
+    sorvel_test::LogCapture log;
+    service->leave();
+    EXPECT_EQ(*seen, QStringList({"willLeave", "leaveResult(0)"}));
+    EXPECT_FALSE(service->isAttend());
+    EXPECT_FALSE(service->isInRoom());
+    EXPECT_EQ(service->streamSecretKey(), "");
+    EXPECT_EQ(onlyCall("/room/quit"), "{}");
+
+    // Out of the room, the room's end is no kick-out; another reason is.
+    notify("/strata_room/notify_kickout", "{\"data\":{\"room_id\":\"r1\",\"reason\":201}}");
+    notify("/strata_room/notify_kickout",
+           "{\"data\":{\"room_id\":\"r1\",\"reason\":105,\"custom_msg\":\"m\"}}");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return seen->size() == 3; }));
+    EXPECT_EQ(seen->at(2), "kickOut(105,m)");
+    EXPECT_EQ(log.countAnywhere("kickout by end room, ignore"), 1);
+
+    seen->clear();
+    service->end();
+    EXPECT_EQ(*seen, QStringList({"willEnd", "endResult(0)"}));
+    EXPECT_EQ(onlyCall("/room/end"), "{\"room_id\":\"r1\"}");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return log.count(sorvel_test::LogChannel::kWarn, "error code: 1000") == 1; }));
+}
+
+TEST_F(RoomEntranceServiceTest, EngineRoomNotificationsMoveTheInRoomFlag) {
+    QStringList* seen = recordSignals();
+    struct Step {
+        const char* name;
+        const char* json;
+        const char* signal;  // "" for none
+        bool inRoom;
+    };
+    const Step steps[] = {
+        {"kickout", "{\"data\":{\"reason\":201}}", "", false},
+        {"tempbroken", "{\"data\":{\"room_id\":\"r1\"}}", "disconnected(0,1)", true},
+        {"disconnect", "{\"data\":{\"room_id\":\"r1\"}}", "", true},
+        {"disconnect", "not json", "", true},
+        {"kickout", "{\"data\":{\"reason\":\"301\"}}", "", true},
+        {"kickout", "{\"data\":{\"reason\":201,\"custom_msg\":\"ended\"}}", "kickOut(201,ended)",
+         false},
+        {"reconnect", "{\"data\":{}}", "reconnected(0)", true},
+        {"reconnect", "[]", "", true},
+        {"disconnect", "{\"data\":{\"error_code\":1002099}}", "disconnected(1002099,0)", false},
+        {"receive_sei", "{\"data\":{}}", "", false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.name) + " " + step.json);
+        const int before = seen->size();
+        notify(std::string("/strata_room/notify_") + step.name, step.json);
+        if (*step.signal) {
+            ASSERT_TRUE(kivo_testing::waitUntil([&] { return seen->size() > before; }));
+            EXPECT_EQ(seen->last(), step.signal);
+        } else {
+            kivo_testing::spinFor(100);
+        }
+        EXPECT_EQ(seen->size(), before + (*step.signal ? 1 : 0));
+        EXPECT_EQ(service->isInRoom(), step.inRoom);
+    }
+}
+
+TEST_F(RoomEntranceServiceTest, NineBaseErrorReasonsEndTheStayAndOthersAreOnlyLogged) {
+    QStringList* seen = recordSignals();
+    struct Case {
+        int reason;
+        int kickOut;  // -1: none
+    };
+    const Case cases[] = {{1, 0},    {13, 0},   {14, 0},   {15, 0},   {19, 105}, {20, 104},
+                          {21, 301}, {22, 102}, {23, 103}, {16, -1},  {0, -1},   {2, -1},
+                          {12, -1},  {24, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        seen->clear();
+        sorvel_test::LogCapture log;
+        service->onGatewayErrorNotify(static_cast<KivoGateway::Base::ErrorNotify::Reason>(c.reason),
+                                      "why");
+        EXPECT_EQ(*seen, c.kickOut < 0 ? QStringList()
+                                       : QStringList({QString("kickOut(%1,why)").arg(c.kickOut)}));
+        EXPECT_EQ(log.countAnywhere("error code: " + std::to_string(c.reason) + " , description: why"),
+                  1);
+    }
+}
+
+TEST_F(RoomEntranceServiceTest, TheServicesContextConnectsTheBaseServiceOnceEachRound) {
+    sorvel_test::CallJournal journal;
+    sorvel_test::FakeBaseService base(&journal);
+    auto* context = new TApplicationContext();
+    ASSERT_TRUE(TContextEngine::addContext(TContextEngine::kContextTypeServices, context));
+    context->addInterface("Sorvel.ITBaseService", &base);
+    delete service;
+    service = new TRoomEntranceService();
+    QStringList* seen = recordSignals();
+    context->markModuleAddInterfacesFinished();
+    context->markModuleAddInterfacesFinished();
+    emit base.errorNotify(static_cast<KivoGateway::Base::ErrorNotify::Reason>(21), "removed");
+    EXPECT_EQ(*seen, QStringList({"kickOut(301,removed)"}));
+    TContextEngine::removeContext(TContextEngine::kContextTypeServices, context);
+    delete context;
+}
+
+TEST_F(RoomEntranceServiceTest, LeavingKickOutAndAFinalBreakResetTheRoomAndSwitchTheEngineOff) {
+    struct Case {
+        const char* name;
+        int type;
+        int code;
+        bool temporary;
+        bool resets;
+    };
+    const Case cases[] = {
+        {"leave failed", TInRoomEvent::kLeaveRoom, 3, false, false},
+        {"kick-out failed", TInRoomEvent::kKickedOut, 3, false, false},
+        {"temporary break", TInRoomEvent::kDisconnected, 0, true, false},
+        {"left", TInRoomEvent::kLeaveRoom, 0, false, true},
+        {"kicked out", TInRoomEvent::kKickedOut, 0, false, true},
+        {"final break", TInRoomEvent::kDisconnected, 0, false, true},
+    };
+    const std::string configs =
+        "{\"record_start_type\":2,\"record_mode\":2,\"kivo_stream_resource_mode\":2,"
+        "\"im_type\":2,\"record_tool_enabled\":false,\"camera_resolution_level\":4,"
+        "\"max_seat_rows\":3,\"allow_record\":true}";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGatewayRoom();
+        enterRoom(configs);
+        QStringList* seen = recordSignals();
+        TInRoomEvent event = sorvel_test::roomEvent(c.type, c.code);
+        event.setParam(TInRoomEvent::kParamTemporaryDisconnect, c.temporary);
+        QCoreApplication::sendEvent(service, &event);
+        const RoomConfig& config = service->roomConfig();
+        if (!c.resets) {
+            EXPECT_EQ(config.roomId, "r1");
+            EXPECT_EQ(config.recordMode, 2);
+            EXPECT_NE(KivoStrataSDK::getEngine(), nullptr);
+            EXPECT_EQ(service->streamSecretKey(), kStreamSecret);
+            EXPECT_TRUE(seen->isEmpty());
+            continue;
+        }
+        EXPECT_EQ(*seen, QStringList({"engine(0)"}));
+        EXPECT_EQ(KivoStrataSDK::getEngine(), nullptr);
+        EXPECT_EQ(service->streamSecretKey(), "");
+        EXPECT_EQ(config.roomId, "");
+        EXPECT_EQ(config.conferenceType, 0);
+        EXPECT_EQ(config.recordStartType, 1);
+        EXPECT_EQ(config.recordMode, 1);
+        EXPECT_EQ(config.streamPlayMode, 1);
+        EXPECT_EQ(config.imType, 1);
+        EXPECT_TRUE(config.recordToolEnabled);
+        EXPECT_FALSE(config.cameraResolution.isValid());
+        EXPECT_EQ(config.maxSeatRows, 0);
+        EXPECT_FALSE(config.allowRecord);
+        EXPECT_EQ(config.userId, 0u);
+        // Without an engine, switching off again says nothing.
+        QCoreApplication::sendEvent(service, &event);
+        EXPECT_EQ(seen->size(), 1);
+    }
 }
 
 }  // namespace

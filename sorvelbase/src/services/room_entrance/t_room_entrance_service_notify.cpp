@@ -72,7 +72,8 @@ void TRoomEntranceService::onGatewayNotify(KivoGateway::NotifyCommandKey key, co
 }
 
 void TRoomEntranceService::onGatewayErrorNotify(ErrorReason reason, QString description) {
-    HALLA_INFO << "error code:" << static_cast<int>(reason) << ", description:" << description;
+    HALLA_INFO.noquote() << "error code:" << static_cast<int>(reason) << ", description:"
+                         << description;
     const auto it = errorReasonMap().constFind(static_cast<int>(reason));
     if (it == errorReasonMap().constEnd())
         return;
