@@ -2,6 +2,8 @@
 
 #include "platform/sdk_engine/base/kivo_base_responses.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_member_responses.h"
+#include "platform/sdk_engine/room/kivo_room_attend_response.h"
+#include "platform/sdk_engine/room/kivo_room_server_room_id.h"
 
 namespace KivoGateway {
 
@@ -50,6 +52,16 @@ void addBuiltInRows(CommandTable& table) {
     table.add(kRequestMeetingSetAssistant,
               {"/room/set_assistant", {"type", "assistant_id", "assistant_nickname"}, {}});
     table.add(kRequestMeetingKickout, {"/room/kickout", {"target_uid"}, {}});
+
+    // Room: attend, quit, end and the server's room ID.
+    table.add(kRequestRoomAttend,
+              {"/room/attend",
+               {"pid", "app_id", "sdk_token", "room_id", "uid", "nick_name", "role", "attend_type"},
+               responseOf<RoomAttendResponse>()});
+    table.add(kRequestRoomQuit, {"/room/quit", {}, {}});
+    table.add(kRequestRoomEnd, {"/room/end", {"room_id"}, {}});
+    table.add(kRequestRoomGetServerRoomId,
+              {"/room/get_server_room_id", {}, responseOf<RoomGetServerRoomIdResponse>()});
 
     // Large class.
     table.add(kRequestLargeRoomUpdateStream,
