@@ -169,6 +169,7 @@ TEST_F(InRoomModuleTest, LeaveAndKickOutReachTheManagersBeforeTheyGo) {
         module->roomEvent(roomEvent(leave));
         // Withdrawn at once; the managers still live until the event loop runs.
         EXPECT_EQ(TContextEngine::context(TContextEngine::kContextTypeInMeeting), nullptr);
+        EXPECT_EQ(module->context(), nullptr);
         EXPECT_EQ(CatalogueStandIn::liveCount(), 44);
         kivo_testing::drainEvents();
         EXPECT_EQ(CatalogueStandIn::liveCount(), 0);

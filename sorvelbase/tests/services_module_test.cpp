@@ -200,11 +200,13 @@ TEST_F(ServicesModuleTest, AttendRightAfterLeaveGetsNewServices) {
 }
 
 TEST_F(ServicesModuleTest, InsertingARegisteredClassKeepsOneListEntry) {
+    sorvel_test::LogCapture log;
     module->insertInterface("Sorvel.ITExtraChat", "sorvel::services::TChatService");
     module->insertInterface("Sorvel.ITChatService", "sorvel::services::TChatService");
     const QPointer<QObject> chat = service("Sorvel.ITChatService");
     EXPECT_EQ(service("Sorvel.ITExtraChat"), chat);
     EXPECT_EQ(module->services().count(chat), 1);
+    EXPECT_EQ(log.count(sorvel_test::LogChannel::kNotice, "service object name:"), 1);
     module->insertInterface("Sorvel.ITNothing", "sorvel::services::TNoSuchService");
     EXPECT_EQ(module->services().size(), permanentCount + 1);
 
