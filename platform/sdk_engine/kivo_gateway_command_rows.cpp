@@ -1,6 +1,7 @@
 #include "platform/sdk_engine/kivo_gateway_command_rows.h"
 
 #include "platform/sdk_engine/base/kivo_base_responses.h"
+#include "platform/sdk_engine/meeting_room/kivo_meeting_member_responses.h"
 
 namespace KivoGateway {
 
@@ -36,6 +37,19 @@ void addBuiltInRows(CommandTable& table) {
     table.addNotify("/strata_room/notify_reconnect", kNotifyStrataReconnect);
     table.addNotify("/strata_room/notify_disconnect", kNotifyStrataDisconnect);
     table.addNotify("/strata_room/notify_receive_sei", kNotifyStrataReceiveSei);
+
+    // Meeting room members.
+    table.add(kRequestMeetingGetAttendeeList,
+              {"/{family}/get_attendee_list", {}, responseOf<Meeting::GetAttendeeListResponse>()});
+    table.add(kRequestMeetingSetUserInfo,
+              {"/{family}/set_user_info",
+               {"target_uid", "type", "camera", "mic", "can_share", "can_draw", "wait"},
+               {}});
+    table.add(kRequestMeetingGetUserInfo,
+              {"/{family}/get_user_info", {}, responseOf<Meeting::GetUserInfoResponse>()});
+    table.add(kRequestMeetingSetAssistant,
+              {"/room/set_assistant", {"type", "assistant_id", "assistant_nickname"}, {}});
+    table.add(kRequestMeetingKickout, {"/room/kickout", {"target_uid"}, {}});
 
     // Large class.
     table.add(kRequestLargeRoomUpdateStream,
