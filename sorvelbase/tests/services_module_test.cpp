@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 
 #include "common/context/context_engine.h"
+#include "interfaces/services/member/it_member_list_service.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "services/services_catalogues.h"
 #include "services/t_services_module.h"
@@ -117,6 +118,10 @@ TEST_F(ServicesModuleTest, RoomTypeChoosesTheRoomServices) {
         }
         if (c.typed != &catalogues::meetingRoom()) {
             EXPECT_TRUE(service("Sorvel.ITMeetingMemberListService").isNull());
+        } else {
+            const QPointer<QObject> members = service("Sorvel.ITMemberListService");
+            EXPECT_EQ(service("Sorvel.ITMeetingMemberListService"), members);
+            EXPECT_NE(qobject_cast<ITMeetingMemberListService*>(members.data()), nullptr);
         }
         if (c.typed == &none) {
             EXPECT_TRUE(service("Sorvel.ITMemberListService").isNull());
