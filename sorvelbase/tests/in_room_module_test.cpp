@@ -103,8 +103,10 @@ TEST_F(InRoomModuleTest, RoomTypeChoosesTheManagers) {
         QObject::disconnect(added);
         EXPECT_TRUE(announced);
         EXPECT_EQ(module->managers().size(), c.objects);
-        EXPECT_EQ(module->context(), TContextEngine::context(TContextEngine::kContextTypeInMeeting));
-        EXPECT_EQ(inMeeting("Sorvel.ITTopToolbarUIMgr"), inMeeting("Sorvel.ITTopToolBarSharingUIMgr"));
+        EXPECT_EQ(module->context(),
+                  TContextEngine::context(TContextEngine::kContextTypeInMeeting));
+        EXPECT_EQ(inMeeting("Sorvel.ITTopToolbarUIMgr"),
+                  inMeeting("Sorvel.ITTopToolBarSharingUIMgr"));
         EXPECT_EQ(inMeeting("Sorvel.ITShareScreenMgr"), inMeeting("Sorvel.ITShareScreenUIMgr"));
         EXPECT_NE(inMeeting("Sorvel.ITShareScreenMgr"), inMeeting("Sorvel.ITSharingScreenUIMgr"));
         for (const QString& id : c.present)
