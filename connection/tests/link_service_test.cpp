@@ -189,7 +189,7 @@ TEST_P(LinkTest, ASecretOfAnotherLengthFailsClosed) {
 }
 
 TEST_P(LinkTest, SecretsOfSixteenAndTwentyFourBytesAreKeysToo) {
-    for (const std::string secret : {std::string(16, 'k'), std::string(24, 'm')}) {
+    for (const std::string& secret : {std::string(16, 'k'), std::string(24, 'm')}) {
         SCOPED_TRACE(secret.size());
         hub_->Call(R"({"cmd": "clear"})");
         hub_->Call(R"({"cmd": "set", "crypto": {"secret": ")" + secret + R"(", "random": ")" +

@@ -245,7 +245,9 @@ TEST_F(GatewayManagerServiceTest, RequestsThatCannotBeSentAnswerZeroAndNeverCall
               0u);
     // A family row in a room type without that family.
     Outcome noFamily;
+    manager()->setConferenceType(KivoGateway::kConferenceTypeNone);
     EXPECT_EQ(send(KivoGateway::KivoGatewayEmptyRequest(kFamilyKey), &noFamily), 0u);
+    manager()->setConferenceType(KivoGateway::kConferenceTypeLargeClass);
     // Off the main thread.
     Outcome offThread;
     std::atomic<quint32> seq{1};
