@@ -10,6 +10,10 @@
 namespace KivoGateway {
 
 enum RequestCommandKey : int {
+    // Meeting room status.
+    kRequestMeetingGetRoomInfo = 401,
+    kRequestMeetingSetRoomInfo = 402,
+
     kRequestLargeRoomUpdateStream = 811,
 };
 

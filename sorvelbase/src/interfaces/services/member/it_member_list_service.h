@@ -49,6 +49,9 @@ class ITMemberListService {
 class ITMeetingMemberListService {
   public:
     virtual TMemberList* memberlist() const = 0;
+    // Pulls the attendee list again to refresh every member's attributes;
+    // false when the request was not sent.
+    virtual bool updatAttributesByPullList() = 0;
 
   protected:
     ~ITMeetingMemberListService() = default;
