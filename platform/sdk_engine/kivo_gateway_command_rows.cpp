@@ -1,5 +1,6 @@
 #include "platform/sdk_engine/kivo_gateway_command_rows.h"
 
+#include "platform/sdk_engine/base/kivo_base_responses.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_get_room_info_response.h"
 
 namespace KivoGateway {
@@ -7,18 +8,47 @@ namespace KivoGateway {
 // One row per command, grouped by area; the parameter keys are the members
 // the gateway and data-centre modules read.
 void addBuiltInRows(CommandTable& table) {
+    // Base.
+    table.add(kRequestBaseTestBuildControl,
+              {"/base/test_build_control", {"target_bit"},
+               responseOf<Base::TestBuildControlResponse>()});
+    table.add(kRequestBaseSetLocalData, {"/base/set_local_data", {"key", "value"}});
+    table.add(kRequestBaseGetLocalData,
+              {"/base/get_local_data", {"key"}, responseOf<Base::GetLocalDataResponse>()});
+    table.add(kRequestBaseSetDefaultUserInfo, {"/base/set_default_user_info", {"name"}});
+    table.add(kRequestBaseSetAppInfo,
+              {"/base/set_app_info",
+               {"device_name", "product_id", "language", "system_version", "storage_info", "imei",
+                "idfa", "androidid", "oaid", "mac", "ip", "ua", "distribution_number"}});
+    table.addNotify("/base/notify_error", kNotifyBaseError);
+
+    // Room login: the family's login is answered under "/room/attend", the
+    // engine room's when the engine reports the room state.
+    table.add(kRequestRoomLogin, {"/{family}/login_room", {}, {}, "/strata_room/login_room"});
+
+    // Room of the family.
+    table.addNotify("/{family}/notify_room_status", kNotifyRoomStatus);
+    table.addNotify("/{family}/notify_user_status", kNotifyUserStatus);
+    table.addNotify("/{family}/notify_user_list_status", kNotifyUserListStatus);
+
+    // Engine room.
+    table.addNotify("/strata_room/notify_kickout", kNotifyStrataKickOut);
+    table.addNotify("/strata_room/notify_tempbroken", kNotifyStrataTempBroken);
+    table.addNotify("/strata_room/notify_reconnect", kNotifyStrataReconnect);
+    table.addNotify("/strata_room/notify_disconnect", kNotifyStrataDisconnect);
+    table.addNotify("/strata_room/notify_receive_sei", kNotifyStrataReceiveSei);
+
     // Meeting room status.
     table.add(kRequestMeetingGetRoomInfo,
               {"/{family}/get_room_info", {}, responseOf<Meeting::GetRoomInfoResponse>()});
     table.add(kRequestMeetingSetRoomInfo,
               {"/{family}/set_room_info",
                {"type", "mic", "allow_turn_on_mic", "camera", "allow_turn_on_camera", "allow_chat",
-                "locked", "room_mode", "video_layout_type", "speaker_uid", "sync_video_layout"},
-               {}});
+                "locked", "room_mode", "video_layout_type", "speaker_uid", "sync_video_layout"}});
 
     // Large class.
     table.add(kRequestLargeRoomUpdateStream,
-              {"/large_room/update_stream", {"stream_id", "stream_type", "operate_type"}, {}});
+              {"/large_room/update_stream", {"stream_id", "stream_type", "operate_type"}});
 }
 
 }  // namespace KivoGateway

@@ -34,22 +34,31 @@ const CommandRoute* CommandTable::find(RequestCommandKey key) const {
     return it == m_commands.constEnd() ? nullptr : &it.value();
 }
 
-bool CommandTable::findNotify(const QString& name, NotifyCommandKey* key) const {
+bool CommandTable::findNotify(const QString& name,
+                              NotifyCommandKey* key,
+                              ConferenceType type) const {
     auto it = m_notifies.constFind(name);
-    if (it == m_notifies.constEnd())
-        return false;
+    if (it == m_notifies.constEnd()) {
+        const QString family = familyOf(type);
+        const QString prefix = "/" + family + "/";
+        if (family.isEmpty() || !name.startsWith(prefix))
+            return false;
+        it = m_notifies.constFind("/" + QLatin1String(kFamilyMark) + "/" + name.mid(prefix.size()));
+        if (it == m_notifies.constEnd())
+            return false;
+    }
     *key = it.value();
     return true;
 }
 
-QString resolveApi(const CommandRoute& route, ConferenceType type) {
-    if (!route.api.contains(QLatin1String(kFamilyMark)))
-        return route.api;
+QString resolveApi(const QString& api, ConferenceType type) {
+    if (!api.contains(QLatin1String(kFamilyMark)))
+        return api;
     const QString family = familyOf(type);
     if (family.isEmpty())
         return QString();
-    QString api = route.api;
-    return api.replace(QLatin1String(kFamilyMark), family);
+    QString resolved = api;
+    return resolved.replace(QLatin1String(kFamilyMark), family);
 }
 
 QByteArray wireParams(const CommandRoute& route, const QVariantMap& body) {

@@ -3,13 +3,14 @@
 //
 // A row maps a command key to the gateway API text, the request body members
 // the call carries (by wire name) and the typed response its reply becomes.
-// In an API text "{family}" stands for the room family of the conference
+// In an API or notification text "{family}" stands for the room family of the conference
 // type (1 and 4 "meeting_room", 3 "edu_1v1_room"). New requests are new rows
 // (kivo_gateway_command_rows.cpp) and, where the reply has fields, a response
 // class; the manager itself does not change. Main thread only.
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include <QByteArray>
 #include <QHash>
@@ -32,9 +33,23 @@ ResponseFactory responseOf() {
 }
 
 struct CommandRoute {
+    CommandRoute() = default;
+    CommandRoute(QString api,
+                 QStringList paramKeys,
+                 ResponseFactory makeResponse = {},
+                 QString followUpApi = {})
+        : api(std::move(api)),
+          paramKeys(std::move(paramKeys)),
+          makeResponse(std::move(makeResponse)),
+          followUpApi(std::move(followUpApi)) {}
+
     QString api;
     QStringList paramKeys;
     ResponseFactory makeResponse;  // empty: a plain IKivoGatewayResponse
+    // When set, a success of the first call sends this one with the same
+    // parameters, and its reply answers the request; a failure of the first
+    // answers at once.
+    QString followUpApi;
 };
 
 class CommandTable {
@@ -45,16 +60,22 @@ class CommandTable {
 
     // Null when the key has no row.
     const CommandRoute* find(RequestCommandKey key) const;
-    bool findNotify(const QString& name, NotifyCommandKey* key) const;
+    // A name row may hold "{family}"; it matches the family of `type` only.
+    bool findNotify(const QString& name,
+                    NotifyCommandKey* key,
+                    ConferenceType type = kConferenceTypeNone) const;
 
   private:
     QHash<int, CommandRoute> m_commands;
     QHash<QString, NotifyCommandKey> m_notifies;
 };
 
-// The row's API text for the room type; empty when it needs a family the
-// type has not.
-QString resolveApi(const CommandRoute& route, ConferenceType type);
+// The API text for the room type; empty when it needs a family the type has
+// not.
+QString resolveApi(const QString& api, ConferenceType type);
+inline QString resolveApi(const CommandRoute& route, ConferenceType type) {
+    return resolveApi(route.api, type);
+}
 // The call's parameter JSON: the body members the row names, in a JSON
 // object; a member the body lacks is left out.
 QByteArray wireParams(const CommandRoute& route, const QVariantMap& body);

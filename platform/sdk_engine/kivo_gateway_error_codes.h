@@ -8,5 +8,7 @@ namespace KivoGateway {
 constexpr int kErrorRequestTimeout = -102;
 // The reply was not a gateway reply: not JSON, or no integer "ret"."code".
 constexpr int kErrorInvalidResponse = -1002;
+// The gateway took no call for the second step of a two-call command.
+constexpr int kErrorNotSent = -1003;
 
 }  // namespace KivoGateway

@@ -10,6 +10,16 @@
 namespace KivoGateway {
 
 enum RequestCommandKey : int {
+    // Base.
+    kRequestBaseTestBuildControl = 0,
+    kRequestBaseSetLocalData = 1,
+    kRequestBaseGetLocalData = 2,
+    kRequestBaseSetDefaultUserInfo = 3,
+    kRequestBaseSetAppInfo = 4,
+
+    // Room login: the family's login, then the engine room's.
+    kRequestRoomLogin = 504,
+
     // Meeting room status.
     kRequestMeetingGetRoomInfo = 401,
     kRequestMeetingSetRoomInfo = 402,
@@ -17,8 +27,22 @@ enum RequestCommandKey : int {
     kRequestLargeRoomUpdateStream = 811,
 };
 
-// Filled by the areas whose notifications the room services receive.
-enum NotifyCommandKey : int {};
+enum NotifyCommandKey : int {
+    // Base.
+    kNotifyBaseError = 1101,
+
+    // Room of the family (meeting room, one-to-one class).
+    kNotifyRoomStatus = 1201,
+    kNotifyUserStatus = 1202,
+    kNotifyUserListStatus = 1203,
+
+    // Engine room.
+    kNotifyStrataKickOut = 1301,
+    kNotifyStrataTempBroken = 1302,
+    kNotifyStrataReconnect = 1303,
+    kNotifyStrataDisconnect = 1304,
+    kNotifyStrataReceiveSei = 1305,
+};
 
 enum ConferenceType : int {
     kConferenceTypeNone = 0,

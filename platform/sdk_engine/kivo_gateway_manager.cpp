@@ -119,15 +119,11 @@ quint32 KivoGatewayManager::send(bool guarded,
         return 0;
     }
     const QByteArray api = KivoGateway::resolveApi(*route, m_conferenceType).toUtf8();
-    if (api.isEmpty()) {
+    const QByteArray followUpApi =
+        KivoGateway::resolveApi(route->followUpApi, m_conferenceType).toUtf8();
+    if (api.isEmpty() || (followUpApi.isEmpty() && !route->followUpApi.isEmpty())) {
         qCWarning(lcKivoGateway, "request %d not sent: no room family for conference type %d", key,
                   static_cast<int>(m_conferenceType));
-        return 0;
-    }
-    const QByteArray params = KivoGateway::wireParams(*route, request.toVariantMap());
-    const quint32 seq = kivo_gateway_execute(api.constData(), params.constData());
-    if (seq == 0) {
-        qCWarning(lcKivoGateway, "request %d not sent: the gateway took no call", key);
         return 0;
     }
     PendingRequest pending;
@@ -137,6 +133,19 @@ quint32 KivoGatewayManager::send(bool guarded,
     pending.caller = caller;
     pending.success = success;
     pending.failure = failure;
+    pending.params = KivoGateway::wireParams(*route, request.toVariantMap());
+    pending.followUpApi = followUpApi;
+    return dispatch(api, std::move(pending));
+}
+
+quint32 KivoGatewayManager::dispatch(const QByteArray& api, PendingRequest pending) {
+    const int key = pending.key;
+    const QByteArray params = pending.params;
+    const quint32 seq = kivo_gateway_execute(api.constData(), params.constData());
+    if (seq == 0) {
+        qCWarning(lcKivoGateway, "request %d not sent: the gateway took no call", key);
+        return 0;
+    }
     pending.deadlineMs = m_clock.elapsed() + m_requestTimeoutMs;
     if (!m_pending.add(seq, std::move(pending))) {
         qCWarning(lcKivoGateway, "request %d: gateway number %u is already pending", key, seq);
@@ -159,6 +168,23 @@ void KivoGatewayManager::deliver(quint32 seq,
         response->errorCode() == 0 ? request.success : request.failure;
     if (callback)
         callback(response);
+}
+
+void KivoGatewayManager::sendFollowUp(quint32 seq, PendingRequest request) {
+    if (request.guarded && request.caller.isNull()) {
+        qCInfo(lcKivoGateway, "request %d, seq %u: the caller is gone, second call not sent",
+               static_cast<int>(request.key), seq);
+        return;
+    }
+    const QByteArray api = request.followUpApi;
+    request.followUpApi.clear();
+    const PendingRequest copy = request;
+    if (dispatch(api, std::move(request)) != 0)
+        return;
+    auto response = KivoGateway::createResponse(copy.makeResponse);
+    response->setErrorCode(KivoGateway::kErrorNotSent);
+    QMetaObject::invokeMethod(
+        this, [this, seq, copy, response] { deliver(seq, copy, response); }, Qt::QueuedConnection);
 }
 
 void KivoGatewayManager::armTimeout() {
@@ -197,12 +223,15 @@ void KivoGatewayManager::onExecuteResult(quint32 seq,
     qCInfo(lcKivoGateway, "reply of request %d, seq: %u, code: %d, result: %s",
            static_cast<int>(request.key), seq, response->errorCode(),
            loggableText(result).constData());
-    deliver(seq, request, response);
+    if (!request.followUpApi.isEmpty() && response->errorCode() == 0)
+        sendFollowUp(seq, std::move(request));
+    else
+        deliver(seq, request, response);
 }
 
 void KivoGatewayManager::onNotify(const QByteArray& name, const QByteArray& json) {
     KivoGateway::NotifyCommandKey key;
-    if (!m_commands.findNotify(QString::fromUtf8(name), &key)) {
+    if (!m_commands.findNotify(QString::fromUtf8(name), &key, m_conferenceType)) {
         qCDebug(lcKivoGateway, "notification %s has no key", name.constData());
         return;
     }

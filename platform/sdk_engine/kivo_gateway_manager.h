@@ -19,7 +19,10 @@
 // later, never inside the call: success when the reply's "ret"."code" is 0,
 // failure with the reply's code, kErrorInvalidResponse for a reply that is
 // not a gateway reply, or kErrorRequestTimeout when no reply came within the
-// request time-out (a reply after that is dropped). With a caller, no
+// request time-out (a reply after that is dropped). A command of two calls
+// (504) sends the second once the first succeeded, each with its own
+// time-out, and answers with the first failure or the second reply. With a
+// caller, no
 // callback runs once the caller is destroyed. Empty callbacks are skipped.
 // The log carries parameter and reply texts with their secrets blanked.
 #pragma once
@@ -81,7 +84,8 @@ class KivoGatewayManager : public QObject {
     KivoGateway::CommandTable& commandTable() { return m_commands; }
 
   signals:
-    // A gateway notification that has a row in the command table.
+    // A gateway notification that has a row in the command table (a
+    // "{family}" row only for the family of the conference type).
     void notify(KivoGateway::NotifyCommandKey key, const QString& json);
     // ok: info is the init reply's "data" object as a QVariantMap; otherwise
     // the gateway's error code as an int.
@@ -100,9 +104,14 @@ class KivoGatewayManager : public QObject {
                  const KivoGateway::IKivoGatewayRequest& request,
                  const ResponseCallback& success,
                  const ResponseCallback& failure);
+    // Sends one gateway call of the request and keeps it pending; the
+    // gateway's number, or 0 when nothing was sent.
+    quint32 dispatch(const QByteArray& api, KivoGateway::PendingRequest pending);
     void deliver(quint32 seq,
                  const KivoGateway::PendingRequest& request,
                  const QSharedPointer<KivoGateway::IKivoGatewayResponse>& response);
+    // The second call of a two-call command whose first call (seq) succeeded.
+    void sendFollowUp(quint32 seq, KivoGateway::PendingRequest request);
     void armTimeout();
     void onTimeout();
 

@@ -25,6 +25,10 @@ struct PendingRequest {
     ResponseCallback success;
     ResponseCallback failure;
     qint64 deadlineMs = 0;
+    // The call sent once this one succeeded, with the same parameters
+    // (empty: this call's reply answers the request).
+    QByteArray followUpApi;
+    QByteArray params;
 };
 
 class PendingRequests {

@@ -4,10 +4,10 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
-#include <cmath>
 #include <limits>
 
 #include "platform/sdk_engine/kivo_gateway_error_codes.h"
+#include "platform/sdk_engine/kivo_gateway_fields.h"
 
 namespace KivoGateway {
 namespace {
@@ -16,23 +16,12 @@ namespace {
 // of range.
 bool readCode(const QJsonObject& reply, int* code) {
     const QJsonValue value = reply.value("ret").toObject().value("code");
-    if (!value.isDouble())
+    qint64 number = 0;
+    if (!value.isDouble() ||
+        !readWholeNumber(value.toVariant(), std::numeric_limits<int>::min(),
+                         std::numeric_limits<int>::max(), &number))
         return false;
-    constexpr qlonglong kMin = std::numeric_limits<int>::min();
-    constexpr qlonglong kMax = std::numeric_limits<int>::max();
-    const QVariant number = value.toVariant();
-    if (number.userType() == QMetaType::Double) {
-        const double d = number.toDouble();
-        if (std::floor(d) != d || d < kMin || d > kMax)
-            return false;
-        *code = static_cast<int>(d);
-        return true;
-    }
-    bool ok = false;
-    const qlonglong exact = number.toLongLong(&ok);
-    if (!ok || exact < kMin || exact > kMax)
-        return false;
-    *code = static_cast<int>(exact);
+    *code = static_cast<int>(number);
     return true;
 }
 

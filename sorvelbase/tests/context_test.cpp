@@ -212,6 +212,30 @@ TEST_F(ContextTest, EngineAddsAndRemovesOnlyLiveContexts) {
     EXPECT_FALSE(TContextEngine::removeContext(TContextEngine::kContextTypeGlobal));
 }
 
+// A context scheduled for deletion and replaced at once: its late clean-up
+// (from destroyed, where guarded pointers already read null) keeps the
+// successor.
+TEST_F(ContextTest, RemovingByObjectKeepsAnotherContextOfTheType) {
+    const auto type = TContextEngine::kContextTypeInMeeting;
+    auto* old = new TApplicationContext();
+    TApplicationContext successor;
+    ASSERT_TRUE(TContextEngine::addContext(type, old));
+    EXPECT_FALSE(TContextEngine::removeContext(type, &successor));
+    EXPECT_FALSE(TContextEngine::removeContext(type, nullptr));
+    EXPECT_EQ(TContextEngine::context(type), old);
+    EXPECT_TRUE(TContextEngine::removeContext(type, old));
+    ASSERT_TRUE(TContextEngine::addContext(type, &successor));
+
+    bool removedInDestroyed = true;
+    QObject::connect(old, &QObject::destroyed, [&](QObject* gone) {
+        removedInDestroyed = TContextEngine::removeContext(type, gone);
+    });
+    delete old;
+    EXPECT_FALSE(removedInDestroyed);
+    EXPECT_EQ(TContextEngine::context(type), &successor);
+
+}
+
 TEST_F(ContextTest, ContextTypeTravelsInQueuedSignals) {
     TProbe receiverContext;
     int seen = -1;

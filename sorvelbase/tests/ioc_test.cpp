@@ -148,6 +148,20 @@ TEST_F(IocTest, SingleInstanceSharesOneObjectPerClass) {
     EXPECT_NE(fresh.get(), renewed.get());
 }
 
+
+// The objects of a room that ended are only scheduled for deletion; the next
+// room asks at once and must get new ones from the same catalogue.
+TEST_F(IocTest, ForgettingInstancesKeepsTheCatalogue) {
+    TSingleInstanceIocContainer container({{QStringLiteral("Sorvel.ITA"), kBeanClass},
+                                           {QStringLiteral("Sorvel.ITB"), kBeanClass}});
+    std::unique_ptr<QObject> old(container.getBean(QStringLiteral("Sorvel.ITA"), nullptr));
+    container.forgetInstances();
+    EXPECT_EQ(container.catalogue().size(), 2);
+    std::unique_ptr<QObject> made(container.getBean(QStringLiteral("Sorvel.ITA"), nullptr));
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made.get(), old.get());
+    EXPECT_EQ(container.getBean(QStringLiteral("Sorvel.ITB"), nullptr), made.get());
+}
 TEST_F(IocTest, JsonCatalogueIsReadAndReplaced) {
     TIocContainer container(writeFile(R"([
         {"id": "Sorvel.ITA", "className": "first"},

@@ -1,31 +1,29 @@
 #include "platform/sdk_engine/meeting_room/kivo_meeting_room_fields.h"
 
-#include "platform/sdk_engine/kivo_variant_number.h"
+#include "platform/sdk_engine/kivo_gateway_fields.h"
 
 namespace KivoGateway {
 namespace Meeting {
 namespace {
 
+// An absent member keeps the default.
+bool readNumber(const QVariantMap& room, const char* key, int* out) {
+    const QString name = QLatin1String(key);
+    return !room.contains(name) || readInt(room, name, out);
+}
+
 bool readFlag(const QVariantMap& room, const char* key, bool* out) {
-    const auto found = room.constFind(QLatin1String(key));
-    if (found == room.constEnd())
-        return true;
     int number = 0;
-    if (!readInt32(found.value(), &number))
+    if (!readNumber(room, key, &number))
         return false;
     *out = number != 0 && number != 1;
     return true;
 }
 
-bool readNumber(const QVariantMap& room, const char* key, int* out) {
-    const auto found = room.constFind(QLatin1String(key));
-    return found == room.constEnd() || readInt32(found.value(), out);
-}
-
 }  // namespace
 
 bool RoomInfoFields::readRoomFields(const QVariantMap& room) {
-    const auto speaker = room.constFind(QStringLiteral("speaker_uid"));
+    const QString speaker = QStringLiteral("speaker_uid");
     return readFlag(room, "allow_turn_on_mic", &m_allowTurnOnMic) &&
            readFlag(room, "allow_turn_on_camera", &m_allowTurnOnCamera) &&
            readFlag(room, "allow_chat", &m_allowChat) &&
@@ -34,7 +32,7 @@ bool RoomInfoFields::readRoomFields(const QVariantMap& room) {
            readFlag(room, "locked", &m_roomLocked) &&
            readNumber(room, "video_layout_type", &m_videoLayoutType) &&
            readNumber(room, "room_mode", &m_roomMode) &&
-           (speaker == room.constEnd() || readWholeNumber(speaker.value(), &m_speakerUid));
+           (!room.contains(speaker) || readInt64(room, speaker, &m_speakerUid));
 }
 
 }  // namespace Meeting

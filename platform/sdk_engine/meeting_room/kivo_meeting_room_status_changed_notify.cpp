@@ -1,31 +1,19 @@
 #include "platform/sdk_engine/meeting_room/kivo_meeting_room_status_changed_notify.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-
-#include "platform/sdk_engine/kivo_variant_number.h"
+#include "platform/sdk_engine/kivo_gateway_fields.h"
 
 namespace KivoGateway {
 namespace Meeting {
 
-bool RoomStatusChangedNotify::fromNotify(const QString& json) {
-    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8());
-    const QJsonValue data = document.object().value(QStringLiteral("data"));
-    if (!data.isObject())
-        return false;
-    const QVariantMap room = data.toObject().toVariantMap();
+bool RoomStatusChangedNotify::readParams(const QVariantMap& data) {
     int type = 0;
-    if (!readInt32(room.value(QStringLiteral("type")), &type))
+    if (!readInt(data, QStringLiteral("type"), &type))
         return false;
-    qint64 operatorUid = 0;
-    const auto found = room.constFind(QStringLiteral("operator_uid"));
-    if (found != room.constEnd() && !readWholeNumber(found.value(), &operatorUid))
-        return false;
-    if (!readRoomFields(room))
+    const QString operatorKey = QStringLiteral("operator_uid");
+    if (data.contains(operatorKey) && !readInt64(data, operatorKey, &m_operatorUid))
         return false;
     m_statusType = static_cast<Room::RoomStatusType>(type);
-    m_operatorUid = operatorUid;
-    return true;
+    return readRoomFields(data);
 }
 
 }  // namespace Meeting

@@ -5,22 +5,20 @@
 // absent. Value type; main thread.
 #pragma once
 
-#include <QString>
-
+#include "platform/sdk_engine/kivo_gateway_notify.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_room_fields.h"
 #include "platform/sdk_engine/meeting_room/kivo_room_status_types.h"
 
 namespace KivoGateway {
 namespace Meeting {
 
-class RoomStatusChangedNotify : public RoomInfoFields {
+class RoomStatusChangedNotify : public IKivoGatewayNotify, public RoomInfoFields {
   public:
-    // True when the text is such a notification; false leaves the object
-    // unusable.
-    bool fromNotify(const QString& json);
-
     Room::RoomStatusType statusType() const { return m_statusType; }
     qint64 operatorUID() const { return m_operatorUid; }
+
+  protected:
+    bool readParams(const QVariantMap& data) override;
 
   private:
     Room::RoomStatusType m_statusType = Room::kRoomStatusWhole;

@@ -17,7 +17,7 @@
 #include <QString>
 
 #include "entry/sdk_init_status.h"
-#include "interfaces/gateway/base_error_notify.h"
+#include "platform/sdk_engine/base/kivo_base_error_notify.h"
 #include "platform/sdk_engine/gateway_init_config.h"
 
 class KivoAppMiscServicePrivate;

@@ -15,7 +15,7 @@
 #include <QVariant>
 
 #include "core_service/kivo_app_misc_service.h"
-#include "interfaces/gateway/base_error_notify.h"
+#include "platform/sdk_engine/base/kivo_base_error_notify.h"
 
 class QTranslator;
 class QWidget;

@@ -18,7 +18,7 @@
 #include "common/context/application_context.h"
 #include "common/context/context_engine.h"
 #include "entry/in_room_event.h"
-#include "interfaces/gateway/base_error_notify.h"
+#include "platform/sdk_engine/base/kivo_base_error_notify.h"
 #include "interfaces/gateway/room_kick_out_notify.h"
 #include "interfaces/managers/it_authority_mgr.h"
 #include "interfaces/managers/it_normal_sharing_ui_mgr.h"

@@ -33,9 +33,11 @@ class FakeMainWindowUIMgr : public QObject, public ITMainWindowUIMgr {
     Q_OBJECT
     Q_INTERFACES(ITMainWindowUIMgr)
   public:
+    bool isMultiScreen() const override { return multiScreen; }
     QWidget* getMainWindow(ITMainWindowUIMgr::MainWindowType type) const override {
         return type == kMainWindowPrimary ? primary : sharing;
     }
+    bool multiScreen = false;
     QWidget* primary = nullptr;
     QWidget* sharing = nullptr;
 };

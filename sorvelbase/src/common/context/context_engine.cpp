@@ -16,11 +16,12 @@ bool TContextEngine::addContext(ContextType type, TApplicationContext* context) 
         return false;
     }
     TContextEngine* engine = instance();
-    QPointer<TApplicationContext>& entry = engine->m_contexts[type];
-    if (!entry.isNull()) {
+    Entry& entry = engine->m_contexts[type];
+    if (!entry.context.isNull()) {
         return false;
     }
-    entry = context;
+    entry.context = context;
+    entry.address = context;
     emit engine->contextAdded(type);
     return true;
 }
@@ -31,7 +32,7 @@ bool TContextEngine::removeContext(ContextType type) {
     if (entry == engine->m_contexts.end()) {
         return false;
     }
-    const bool live = !entry.value().isNull();
+    const bool live = !entry.value().context.isNull();
     engine->m_contexts.erase(entry);
     if (!live) {
         return false;
@@ -40,6 +41,15 @@ bool TContextEngine::removeContext(ContextType type) {
     return true;
 }
 
+bool TContextEngine::removeContext(ContextType type, const QObject* context) {
+    const auto entry = instance()->m_contexts.constFind(type);
+    if (context == nullptr || entry == instance()->m_contexts.constEnd() ||
+        entry.value().address != context) {
+        return false;
+    }
+    return removeContext(type);
+}
+
 TApplicationContext* TContextEngine::context(ContextType type) {
-    return instance()->m_contexts.value(type).data();
+    return instance()->m_contexts.value(type).context.data();
 }

@@ -31,6 +31,11 @@ class TContextEngine : public QObject {
     static bool addContext(ContextType type, TApplicationContext* context);
     // True, with contextRemoved, only when a live context was installed.
     static bool removeContext(ContextType type);
+    // As removeContext, but only while the entry is still `context`: a
+    // context's own clean-up (from its destroyed signal, when its guarded
+    // pointer already reads null) never removes a successor. False, with
+    // nothing changed, for another entry.
+    static bool removeContext(ContextType type, const QObject* context);
     static TApplicationContext* context(ContextType type);
 
     // TApplicationContext::queryInterface<T> on the context of that type; null
@@ -49,5 +54,11 @@ class TContextEngine : public QObject {
     void contextRemoved(TContextEngine::ContextType type);
 
   private:
-    QHash<int, QPointer<TApplicationContext>> m_contexts;
+    struct Entry {
+        QPointer<TApplicationContext> context;
+        // Identity only, never dereferenced: still readable in `context`'s
+        // destroyed signal.
+        const QObject* address = nullptr;
+    };
+    QHash<int, Entry> m_contexts;
 };

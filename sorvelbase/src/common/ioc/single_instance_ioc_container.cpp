@@ -23,3 +23,7 @@ void TSingleInstanceIocContainer::clear() {
     TIocContainer::clear();
     m_instances.clear();
 }
+
+void TSingleInstanceIocContainer::forgetInstances() {
+    m_instances.clear();
+}

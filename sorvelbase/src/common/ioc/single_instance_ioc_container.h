@@ -18,6 +18,10 @@ class TSingleInstanceIocContainer : public TIocContainer {
     QObject* getBean(const QString& id, QObject* parent) override;
     // Empties catalogue and instance table; the objects stay alive.
     void clear() override;
+    // Drops the instance table, keeping the catalogue: the next request makes
+    // a new object even while an old one (already scheduled for deletion)
+    // still lives.
+    void forgetInstances();
 
   private:
     QHash<QString, QPointer<QObject>> m_instances;

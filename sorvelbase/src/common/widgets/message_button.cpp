@@ -5,6 +5,9 @@
 
 namespace {
 
+const int kTickMs = 1000;
+int g_tickMs = kTickMs;
+
 QString& secondsWord() {
     static QString word = QCoreApplication::translate("MessageButton", "s");
     return word;
@@ -23,7 +26,7 @@ MessageButton::MessageButton(const TMessageDialog::ButtonInfo& info, QWidget* pa
         killTimer(m_timerId);
     }
     m_remainingSeconds = m_info.countdown;
-    m_timerId = startTimer(1000, Qt::CoarseTimer);
+    m_timerId = startTimer(g_tickMs, Qt::CoarseTimer);
     updateTimerText();
 }
 
@@ -34,6 +37,10 @@ void MessageButton::updateTimerText() {
 
 void MessageButton::setSecondsWord(const QString& word) {
     secondsWord() = word;
+}
+
+void MessageButton::setTickInterval(int milliseconds) {
+    g_tickMs = milliseconds < 1 ? kTickMs : milliseconds;
 }
 
 void MessageButton::onClicked() {

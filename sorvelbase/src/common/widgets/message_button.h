@@ -1,6 +1,7 @@
 // A button of TMessageDialog. With a count-down its caption reads
-// "text(N<seconds word>)" and ticks once a second from construction; at zero
-// it emits countdownTimeout. A click emits clickedWithInfo with its info.
+// "text(N<seconds word>)" and ticks once a second (tests may shorten the
+// tick) from construction; at zero it emits countdownTimeout. A click emits
+// clickedWithInfo with its info.
 // Main thread only; owned by its Qt parent.
 #pragma once
 
@@ -19,6 +20,9 @@ class MessageButton : public KivoToolButton {
 
     // The translated word for seconds, installed at start-up.
     static void setSecondsWord(const QString& word);
+    // Tests: the count-down's tick, for buttons made afterwards; a value
+    // below 1 restores the second.
+    static void setTickInterval(int milliseconds);
 
   public slots:
     void onClicked();

@@ -1,5 +1,5 @@
 // The room's main windows on one or two screens (global context), as far as
-// the application service asks for them.
+// the application service and the dialog manager ask for them.
 #pragma once
 
 #include <QObject>
@@ -13,6 +13,8 @@ class ITMainWindowUIMgr {
         kMainWindowSharing = 1,
     };
 
+    // True while the room runs on two screens.
+    virtual bool isMultiScreen() const = 0;
     // Null when that window does not exist.
     virtual QWidget* getMainWindow(ITMainWindowUIMgr::MainWindowType type) const = 0;
 

@@ -1,11 +1,7 @@
 #include "services/room_status/meeting/attend_room_status.h"
 
-#include <QSharedPointer>
-
-#include "platform/sdk_engine/kivo_gateway_response.h"
+#include "entry/attend_response_reader.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_room_fields.h"
-
-Q_DECLARE_METATYPE(QSharedPointer<KivoGateway::IKivoGatewayResponse>)
 
 namespace sorvel {
 namespace services {
@@ -19,9 +15,9 @@ class AttendRoomFields : public KivoGateway::Meeting::RoomInfoFields {
 }  // namespace
 
 bool readAttendRoomStatus(const QVariant& attendResponse, AttendRoomStatus* out) {
-    const auto response = attendResponse.value<QSharedPointer<KivoGateway::IKivoGatewayResponse>>();
+    const auto response = attendResponse.value<TAttendResponsePointer>();
     AttendRoomFields room;
-    if (!response || !room.read(response->params().value(QStringLiteral("room")).toMap()))
+    if (!response || !response->isValid() || !room.read(response->params().value(QStringLiteral("room")).toMap()))
         return false;
     out->cameraEnabled = room.cameraEnabled();
     out->micEnabled = room.micEnabled();

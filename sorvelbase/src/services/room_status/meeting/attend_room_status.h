@@ -1,4 +1,6 @@
-// The room status an attend response carries (room event 4000, parameter 3).
+// The room status an attend response carries (room event 4000, parameter 3):
+// the members of its "room" object that the room-information reply has too
+// (kivo_meeting_room_fields.h).
 #pragma once
 
 #include <QVariant>

@@ -1,5 +1,7 @@
 #include "services/room_status/meeting/t_zizizuv_azer_status_service.h"
 
+#include <QCoreApplication>
+
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
 #include "entry/in_room_event_capture.h"
@@ -21,8 +23,6 @@ using KivoGateway::Meeting::RoomStatusChangedNotify;
 using KivoGateway::Meeting::SetRoomInfoRequest;
 namespace Room = KivoGateway::Room;
 
-constexpr auto kRoomStatusNotify = static_cast<KivoGateway::NotifyCommandKey>(1201);
-
 // Chat and lock numbers: anything but 0 and 1 allows or locks.
 bool isOnNumber(int number) {
     return number != 0 && number != 1;
@@ -32,7 +32,14 @@ QString operatorText(qint64 uid) {
     return uid != 0 ? QString::number(uid) : QString();
 }
 
+// The services module creates the service by class name.
+void registerType() {
+    qRegisterMetaType<TZizizuvAzerStatusService*>();
+}
+
 }  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(registerType)
 
 TZizizuvAzerStatusService::TZizizuvAzerStatusService(QObject* parent) : QObject(parent) {
     auto* capture = new TInRoomEventCapture(this);
@@ -108,7 +115,7 @@ void TZizizuvAzerStatusService::setRoomInfoGatewayResponse(const GetRoomInfoResp
 
 void TZizizuvAzerStatusService::onGatewayNotify(KivoGateway::NotifyCommandKey api,
                                                 const QString& response) {
-    if (api != kRoomStatusNotify)
+    if (api != KivoGateway::kNotifyRoomStatus)
         return;
     auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>();
     if (!entrance || !entrance->isInRoom()) {

@@ -1,0 +1,60 @@
+// A heads-up notice: a short text on a rounded plate over a widget, shown for
+// a set time and then hidden, emitting `finished` exactly once. Placement
+// comes from KivoWidget (centre or top centre of the parent, with an offset).
+// Made for a parent widget it is a child drawn inside that widget; for any
+// other parent object it is a frameless top-level notice that goes away with
+// that object. The caller deletes it after `finished`. Main thread only.
+#pragma once
+
+#include <QString>
+#include <QTimer>
+
+#include "platform/widget_toolkit/kivo_widget.h"
+
+class KivoIndicator : public KivoWidget {
+    Q_OBJECT
+  public:
+    // Look of the plate: information and error notices differ in colour.
+    enum Level : int {
+        kLevelPlain = 0,
+        kLevelInformation = 5,
+        kLevelError = 6,
+    };
+    enum Style : int {
+        kStyleDefault = 0,
+        kStyleToolTip = 1,
+    };
+    static constexpr int kDefaultHUDDurationMs = 2000;
+
+    static KivoIndicator* createInstanceForToolTip(Level level, Style style, QObject* parent);
+    ~KivoIndicator() override;
+
+    void setText(const QString& text);
+    QString text() const { return m_text; }
+    // The time from showing to `finished`; a change while it is shown starts
+    // the time again. Negative values count as 0.
+    void setHUDDuration(int milliseconds);
+    int hudDuration() const { return m_timer.interval(); }
+    Level level() const { return m_level; }
+    Style style() const { return m_style; }
+    bool isFinished() const { return m_finished; }
+
+    QSize sizeHint() const override;
+
+  signals:
+    void finished();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    KivoIndicator(Level level, Style style, QWidget* parentWidget);
+    void finish();
+
+    Level m_level;
+    Style m_style;
+    QString m_text;
+    QTimer m_timer;
+    bool m_finished = false;
+};

@@ -1,0 +1,75 @@
+// Heads-up notices: their time on screen, their single `finished`, and where
+// they sit over the widget they belong to.
+#include <gtest/gtest.h>
+
+#include <QPointer>
+
+#include "platform/widget_toolkit/kivo_indicator.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+TEST(KivoIndicatorTest, FinishesOnceAfterItsDurationAndHides) {
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    KivoIndicator* notice = KivoIndicator::createInstanceForToolTip(
+        KivoIndicator::kLevelInformation, KivoIndicator::kStyleToolTip, &window);
+    ASSERT_EQ(notice->parentWidget(), &window);
+    EXPECT_FALSE(notice->isWindow());
+    notice->setText("saved");
+    notice->setHUDDuration(30);
+    int finishedCount = 0;
+    QObject::connect(notice, &KivoIndicator::finished, [&finishedCount] { ++finishedCount; });
+    kivo_testing::spinFor(60);
+    EXPECT_EQ(finishedCount, 0) << "the time runs from showing, not from creation";
+
+    notice->show();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return finishedCount > 0; }));
+    EXPECT_FALSE(notice->isVisible());
+    notice->show();
+    kivo_testing::spinFor(80);
+    EXPECT_EQ(finishedCount, 1);
+    EXPECT_EQ(notice->text(), "saved");
+}
+
+TEST(KivoIndicatorTest, PlacedAtTopCentreOrCentreWithOffsetAndFollowsItsParent) {
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    KivoIndicator* notice = KivoIndicator::createInstanceForToolTip(
+        KivoIndicator::kLevelInformation, KivoIndicator::kStyleToolTip, &window);
+    notice->setText("a notice");
+    notice->setBoundingTopCenterOffset(QPoint(0, 56));
+    notice->keepInBoundingTopCenter(true);
+    notice->show();
+    ASSERT_GT(notice->width(), 0);
+    EXPECT_EQ(notice->y(), 56);
+    EXPECT_LE(std::abs(notice->geometry().center().x() - window.rect().center().x()), 1);
+
+    window.resize(600, 300);
+    EXPECT_LE(std::abs(notice->geometry().center().x() - 300), 1);
+    EXPECT_EQ(notice->y(), 56);
+
+    notice->setBoundingCenterOffset(QPoint(0, -20));
+    notice->keepInBoundingCenter(true);
+    EXPECT_FALSE(notice->isKeptInBoundingTopCenter());
+    EXPECT_LE(std::abs(notice->geometry().center().y() - (window.rect().center().y() - 20)), 1);
+    EXPECT_LE(std::abs(notice->geometry().center().x() - window.rect().center().x()), 1);
+
+    notice->keepInBoundingCenter(false);
+    const QPoint kept = notice->pos();
+    window.resize(300, 200);
+    EXPECT_EQ(notice->pos(), kept) << "without a placement it stays where it is";
+}
+
+TEST(KivoIndicatorTest, WithoutParentWidgetItIsAWindowThatGoesWithItsOwner) {
+    auto* owner = new QObject;
+    QPointer<KivoIndicator> notice = KivoIndicator::createInstanceForToolTip(
+        KivoIndicator::kLevelPlain, KivoIndicator::kStyleDefault, owner);
+    EXPECT_TRUE(notice->isWindow());
+    delete owner;
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return notice.isNull(); }));
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+// Reads what the top modules need of a room event 4000's attend response
+// (parameter 3, a shared pointer to the gateway's reply).
+#pragma once
+
+#include <QMetaType>
+#include <QSharedPointer>
+
+#include "platform/sdk_engine/kivo_gateway_response.h"
+
+class TInRoomEvent;
+
+using TAttendResponsePointer = QSharedPointer<KivoGateway::IKivoGatewayResponse>;
+Q_DECLARE_METATYPE(TAttendResponsePointer)
+
+namespace attend_response {
+
+// The room type the attend response announces; 0 when the parameter holds no
+// readable attend response.
+int conferenceType(const TInRoomEvent& event);
+
+}  // namespace attend_response

@@ -1,0 +1,53 @@
+// Short notices over the room's windows (global context): one at a time per
+// window, windows in parallel; requests wait in per-window queues of three
+// priorities (level 1 first, then 0, then 2). Text meant for a hidden window
+// goes to the screen-share toolbar instead. Main thread only.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "interfaces/managers/room_window_names.h"
+
+class QWidget;
+
+class ITTooltipUIMgr : public TRoomWindowNames {
+  public:
+    enum TooltipType : int {
+        kTooltipNormal = 0,
+        kTooltipNormalAlike = 1,  // shown like kTooltipNormal
+        kTooltipError = 2,
+    };
+    struct TooltipParam {
+        WindowName windowName = kWindowPrimaryMain;
+        TooltipType type = kTooltipNormal;
+        int level = 0;     // 1 first, 0 second, 2 last
+        int position = 0;  // 0 top centre of the window, 1 its centre
+        int offset = 56;   // pixels down from that anchor (negative: up)
+        QString text;
+
+        // Repeats are recognised by window, text and level only.
+        bool isSameRequest(const TooltipParam& other) const {
+            return windowName == other.windowName && text == other.text && level == other.level;
+        }
+    };
+
+    // Registers or replaces the window; queues and state stay.
+    virtual void addWindow(QPointer<QWidget> window, ITTooltipUIMgr::WindowName name) = 0;
+    // Drops window, queues and state of a registered name; a notice on screen
+    // stays until it ends.
+    virtual void removeWindow(ITTooltipUIMgr::WindowName name) = 0;
+    virtual void showTooltip(const ITTooltipUIMgr::TooltipParam& param) = 0;
+    virtual void showNormalTooltip(const QString& text, ITTooltipUIMgr::WindowName name) = 0;
+    virtual void showErrorTooltip(const QString& text, ITTooltipUIMgr::WindowName name) = 0;
+    // Windows 1 then 2 (2 is registered only in two-screen mode).
+    virtual void showToolTipForAllMainWindow(const QString& text, bool isError) = 0;
+    // As removeWindow, registered or not.
+    virtual void clearTooltipParams(ITTooltipUIMgr::WindowName name) = 0;
+
+  protected:
+    ~ITTooltipUIMgr() = default;
+};
+
+Q_DECLARE_INTERFACE(ITTooltipUIMgr, "Sorvel.ITTooltipUIMgr")

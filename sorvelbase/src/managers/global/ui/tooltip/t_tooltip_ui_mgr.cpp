@@ -1,0 +1,188 @@
+#include "managers/global/ui/tooltip/t_tooltip_ui_mgr.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include "common/log/log_stream.h"
+#include "platform/widget_toolkit/kivo_indicator.h"
+
+namespace sorvel {
+namespace global {
+namespace mgr {
+
+namespace {
+
+KivoIndicator::Level noticeLevel(ITTooltipUIMgr::TooltipType type) {
+    static const QHash<int, KivoIndicator::Level> levels = {
+        {ITTooltipUIMgr::kTooltipNormal, KivoIndicator::kLevelInformation},
+        {ITTooltipUIMgr::kTooltipNormalAlike, KivoIndicator::kLevelInformation},
+        {ITTooltipUIMgr::kTooltipError, KivoIndicator::kLevelError},
+    };
+    return levels.value(type, KivoIndicator::kLevelPlain);
+}
+
+ITTooltipUIMgr::TooltipParam defaultParam(const QString& text,
+                                          ITTooltipUIMgr::WindowName name,
+                                          ITTooltipUIMgr::TooltipType type) {
+    ITTooltipUIMgr::TooltipParam param;
+    param.windowName = name;
+    param.type = type;
+    param.text = text;
+    return param;
+}
+
+}  // namespace
+
+TTooltipUIMgr::TTooltipUIMgr(QObject* parent) : QObject(parent) {}
+
+TTooltipUIMgr::~TTooltipUIMgr() {
+    for (const QPointer<KivoIndicator>& notice : qAsConst(m_notices)) {
+        if (!notice.isNull())
+            notice->deleteLater();
+    }
+}
+
+void TTooltipUIMgr::addWindow(QPointer<QWidget> window, ITTooltipUIMgr::WindowName name) {
+    m_windows.insert(name, window);
+}
+
+void TTooltipUIMgr::removeWindow(ITTooltipUIMgr::WindowName name) {
+    if (m_windows.contains(name))
+        forget(name);
+}
+
+void TTooltipUIMgr::clearTooltipParams(ITTooltipUIMgr::WindowName name) {
+    forget(name);
+}
+
+void TTooltipUIMgr::forget(ITTooltipUIMgr::WindowName name) {
+    m_windows.remove(name);
+    m_params.remove(name);
+    m_states.remove(name);
+}
+
+KivoIndicator* TTooltipUIMgr::shownNotice(ITTooltipUIMgr::WindowName name) const {
+    return m_notices.value(name).data();
+}
+
+void TTooltipUIMgr::showTooltip(const ITTooltipUIMgr::TooltipParam& param) {
+    if (!m_windows.contains(param.windowName))
+        return;
+    const ProcessParam state = m_states.value(param.windowName);
+    if (state.showing && state.param.isSameRequest(param))
+        return;
+    Params& params = m_params[param.windowName];
+    QList<ITTooltipUIMgr::TooltipParam>& list = param.level == 1   ? params.urgent
+                                                : param.level == 2 ? params.low
+                                                                   : params.normal;
+    for (const ITTooltipUIMgr::TooltipParam& waiting : qAsConst(list)) {
+        if (waiting.isSameRequest(param))
+            return;
+    }
+    list.append(param);
+    if (!state.showing)
+        showTooltipInner(param.windowName);
+}
+
+void TTooltipUIMgr::showNormalTooltip(const QString& text, ITTooltipUIMgr::WindowName name) {
+    showTooltip(defaultParam(text, name, kTooltipNormal));
+}
+
+void TTooltipUIMgr::showErrorTooltip(const QString& text, ITTooltipUIMgr::WindowName name) {
+    showTooltip(defaultParam(text, name, kTooltipError));
+}
+
+void TTooltipUIMgr::showToolTipForAllMainWindow(const QString& text, bool isError) {
+    for (ITTooltipUIMgr::WindowName name : {kWindowPrimaryMain, kWindowSecondaryMain}) {
+        if (isError)
+            showErrorTooltip(text, name);
+        else
+            showNormalTooltip(text, name);
+    }
+}
+
+// A loop rather than a call per handed-on request: a long queue for a hidden
+// window must not grow the stack.
+void TTooltipUIMgr::showTooltipInner(ITTooltipUIMgr::WindowName name) {
+    QPointer<TTooltipUIMgr> self(this);
+    while (!self.isNull()) {
+        const QPointer<QWidget> window = m_windows.value(name);
+        if (window.isNull()) {
+            // Nothing can be on screen for it; a flag left set would keep
+            // every later request of the name waiting.
+            if (m_states.contains(name))
+                m_states[name].showing = false;
+            return;
+        }
+        Params& params = m_params[name];
+        QList<ITTooltipUIMgr::TooltipParam>* list = !params.urgent.isEmpty()   ? &params.urgent
+                                                    : !params.normal.isEmpty() ? &params.normal
+                                                    : !params.low.isEmpty()    ? &params.low
+                                                                               : nullptr;
+        ProcessParam& state = m_states[name];
+        if (list == nullptr) {
+            state.showing = false;
+            return;
+        }
+        state.showing = true;
+        state.param = list->takeFirst();
+        if (window->isVisible()) {
+            showNotice(name, window.data(), state.param);
+            return;
+        }
+        // A copy: a receiver may change the maps while it is being called.
+        const QString tip = state.param.text;
+        emit showTipToScreenShareWindow(tip);
+    }
+}
+
+void TTooltipUIMgr::showNotice(ITTooltipUIMgr::WindowName name,
+                               QWidget* window,
+                               const ITTooltipUIMgr::TooltipParam& param) {
+    const QPointer<KivoIndicator> previous = m_notices.value(name);
+    if (!previous.isNull())
+        previous->deleteLater();
+
+    KivoIndicator* notice = KivoIndicator::createInstanceForToolTip(
+        noticeLevel(param.type), KivoIndicator::kStyleToolTip, window);
+    m_notices.insert(name, notice);
+    notice->setText(param.text);
+    notice->setHUDDuration(m_durationMs);
+    HALLA_INFO << "windowName:" << name;
+
+    QPointer<TTooltipUIMgr> self(this);
+    connect(notice, &KivoIndicator::finished, notice, [self, name, notice] {
+        if (self.isNull())
+            return;
+        HALLA_INFO << "windowName end:" << name;
+        notice->deleteLater();
+        if (self->m_notices.value(name) == notice)
+            self->m_notices.remove(name);
+        self->showTooltipInner(name);
+    });
+    // A notice that dies with its window never finishes.
+    connect(
+        notice, &QObject::destroyed, this, [this, name] { onNoticeGone(name); },
+        Qt::QueuedConnection);
+
+    if (param.position == 0) {
+        notice->setBoundingTopCenterOffset(QPoint(0, param.offset));
+        notice->keepInBoundingTopCenter(true);
+    } else if (param.position == 1) {
+        notice->setBoundingCenterOffset(QPoint(0, param.offset));
+        notice->keepInBoundingCenter(true);
+    } else {
+        HALLA_INFO << "Unsupported position type!";
+    }
+    notice->show();
+    notice->raise();
+}
+
+void TTooltipUIMgr::onNoticeGone(ITTooltipUIMgr::WindowName name) {
+    if (m_notices.value(name).isNull() && m_states.value(name).showing)
+        showTooltipInner(name);
+}
+
+}  // namespace mgr
+}  // namespace global
+}  // namespace sorvel

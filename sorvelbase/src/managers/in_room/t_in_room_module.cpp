@@ -1,0 +1,131 @@
+#include "managers/in_room/t_in_room_module.h"
+
+#include <QCoreApplication>
+
+#include "common/context/context_engine.h"
+#include "common/log/log_stream.h"
+#include "entry/attend_response_reader.h"
+#include "entry/in_room_event.h"
+#include "managers/in_room/in_room_catalogue.h"
+#include "managers/in_room/logic/room_status/t_room_status_mgr.h"
+
+namespace sorvel {
+namespace inroom {
+namespace mgr {
+
+namespace {
+
+// The catalogue creates its classes by name.
+void registerInRoomTypes() {
+    qRegisterMetaType<TRoomStatusMgr*>();
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(registerInRoomTypes)
+
+TInRoomModule::TInRoomModule(QObject* parent) : QObject(parent) {
+    m_catalogue.setHashConfig(in_room_catalogue::classes());
+}
+
+// Managers of a room still open are scheduled for deletion too: they have no
+// parent and would otherwise outlive the library.
+TInRoomModule::~TInRoomModule() {
+    if (m_initialized)
+        unInitialize();
+    m_catalogue.clear();
+}
+
+void TInRoomModule::roomEvent(const TInRoomEvent& event) {
+    switch (static_cast<int>(event.type())) {
+        case TInRoomEvent::kAttendResult:
+            if (event.errorCode() == 0)
+                m_roomType = attend_response::conferenceType(event);
+            break;
+        case TInRoomEvent::kEnterRoomResult:
+            if (event.errorCode() == 0)
+                initialize();
+            postModulesEvent(event);
+            break;
+        case TInRoomEvent::kLeaveRoom:
+        case TInRoomEvent::kKickedOut:
+            postModulesEvent(event);
+            if (event.errorCode() == 0)
+                unInitialize();
+            break;
+        default:
+            postModulesEvent(event);
+            break;
+    }
+}
+
+void TInRoomModule::initialize() {
+    HALLA_INFO << "ENTRY";
+    if (m_initialized) {
+        HALLA_CRITICAL << "module manager is already init!";
+        return;
+    }
+    const QStringList ids = in_room_catalogue::creationOrder(m_roomType);
+    m_context = new TApplicationContext(this);
+    TContextEngine::addContext(TContextEngine::kContextTypeInMeeting, m_context);
+    for (const QString& id : ids) {
+        QObject* object = m_catalogue.getBean(id, nullptr);
+        m_context->addInterface(id, object);
+        addModules(object);
+    }
+    m_context->markModuleAddInterfacesFinished();
+    m_initialized = true;
+    HALLA_INFO << "EXIT";
+}
+
+void TInRoomModule::addModules(QObject* object) {
+    if (object == nullptr) {
+        HALLA_INFO << "module is not object";
+        return;
+    }
+    for (const QPointer<QObject>& listed : qAsConst(m_managers)) {
+        if (listed.data() == object)
+            return;
+    }
+    HALLA_INFO << "module object name:" << object->objectName();
+    m_managers.append(QPointer<QObject>(object));
+}
+
+void TInRoomModule::postModulesEvent(const TInRoomEvent& event) {
+    for (const QPointer<QObject>& manager : qAsConst(m_managers)) {
+        if (!manager.isNull()) {
+            QCoreApplication::postEvent(manager.data(), new TInRoomEvent(event),
+                                        Qt::NormalEventPriority);
+        }
+    }
+}
+
+void TInRoomModule::unInitialize() {
+    HALLA_INFO << "ENTRY";
+    m_initialized = false;
+    for (const QPointer<QObject>& manager : qAsConst(m_managers)) {
+        if (!manager.isNull())
+            manager->deleteLater();
+    }
+    m_managers.clear();
+    // The objects above live until the event loop deletes them; the next
+    // room must get new ones.
+    m_catalogue.forgetInstances();
+    if (!m_context.isNull()) {
+        TApplicationContext* context = m_context.data();
+        TContextEngine::removeContext(TContextEngine::kContextTypeInMeeting, context);
+        QObject::connect(context, &QObject::destroyed, TContextEngine::instance(),
+                         [](QObject* gone) {
+                             HALLA_INFO << "context destroyed";
+                             TContextEngine::removeContext(TContextEngine::kContextTypeInMeeting,
+                                                           gone);
+                         });
+        context->deleteLater();
+    }
+    m_context.clear();
+    HALLA_INFO << "EXIT";
+}
+
+}  // namespace mgr
+}  // namespace inroom
+}  // namespace sorvel

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include <QSignalSpy>
+
+#include "common/context/context_engine.h"
+#include "platform/sdk_engine/kivo_gateway_manager.h"
+#include "services/services_catalogues.h"
+#include "services/t_services_module.h"
+#include "support/catalogue_stand_ins.h"
+#include "support/log_capture.h"
+#include "support/room_events.h"
+#include "testing/qt_wait.h"
+
+using sorvel::services::TServicesModule;
+using sorvel_test::attendEvent;
+using sorvel_test::CatalogueStandIn;
+using sorvel_test::roomEvent;
+using sorvel_test::StandInRecord;
+
+namespace catalogues = sorvel::services::services_catalogues;
+
+namespace {
+
+const QString kLargeStatusIds[] = {"Sorvel.ITRoomStatusService", "Sorvel.ITRoomLayoutService",
+                                   "Sorvel.IITLargeRoomStatusService"};
+
+QPointer<QObject> service(const QString& id) {
+    TApplicationContext* context = TContextEngine::context(TContextEngine::kContextTypeServices);
+    return context ? context->interfaceObject(id) : QPointer<QObject>();
+}
+
+QVector<int> historyOf(const QObject* object) {
+    QVector<int> types;
+    for (const StandInRecord& record : CatalogueStandIn::journal()) {
+        if (record.object == object)
+            types << record.eventType;
+    }
+    return types;
+}
+
+QStringList classNames(const QHash<QString, QString>& catalogue) {
+    const QList<QString> values = catalogue.values();
+    return QStringList(values.begin(), values.end());
+}
+
+int distinctClasses(const QHash<QString, QString>& catalogue) {
+    const QList<QString> values = catalogue.values();
+    return int(std::set<QString>(values.begin(), values.end()).size());
+}
+
+class ServicesModuleTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        sorvel_test::registerStandInsFor(
+            classNames(catalogues::permanent()) + classNames(catalogues::common()) +
+            classNames(catalogues::largeClass()) + classNames(catalogues::meetingRoom()));
+    }
+    void SetUp() override {
+        CatalogueStandIn::journal().clear();
+        module = std::make_unique<TServicesModule>();
+        permanentCount = module->services().size();
+    }
+    void TearDown() override {
+        module.reset();
+        kivo_testing::drainEvents();
+        EXPECT_EQ(CatalogueStandIn::liveCount(), 0);
+        EXPECT_EQ(TContextEngine::context(TContextEngine::kContextTypeServices), nullptr);
+    }
+
+    QSet<QObject*> roomServices() const {
+        QSet<QObject*> objects;
+        const QList<QPointer<QObject>> all = module->services();
+        for (int i = permanentCount; i < all.size(); ++i)
+            objects.insert(all[i].data());
+        return objects;
+    }
+
+    std::unique_ptr<TServicesModule> module;
+    int permanentCount = 0;
+};
+
+TEST_F(ServicesModuleTest, PermanentServicesLiveInTheServicesContext) {
+    EXPECT_EQ(permanentCount, distinctClasses(catalogues::permanent()));
+    EXPECT_EQ(module->context(), TContextEngine::context(TContextEngine::kContextTypeServices));
+    for (const QString& id : catalogues::permanent().keys())
+        EXPECT_FALSE(service(id).isNull()) << id.toStdString();
+
+    const QList<QPointer<QObject>> permanent = module->services();
+    module.reset();
+    EXPECT_EQ(TContextEngine::context(TContextEngine::kContextTypeServices), nullptr);
+    kivo_testing::drainEvents();
+    for (const QPointer<QObject>& object : permanent)
+        EXPECT_TRUE(object.isNull());
+}
+
+TEST_F(ServicesModuleTest, RoomTypeChoosesTheRoomServices) {
+    struct Case {
+        int type;
+        const QHash<QString, QString>* typed;
+    };
+    static const QHash<QString, QString> none;
+    for (const Case& c : {Case{1, &catalogues::meetingRoom()}, Case{3, &catalogues::meetingRoom()},
+                          Case{5, &catalogues::largeClass()}, Case{2, &none}, Case{4, &none}}) {
+        SCOPED_TRACE(c.type);
+        module->roomEvent(attendEvent(c.type));
+        EXPECT_EQ(KivoGatewayManager::instance()->conferenceType(), c.type);
+        EXPECT_EQ(module->registeredConferenceType(), c.type);
+        EXPECT_EQ(roomServices().size(),
+                  distinctClasses(catalogues::common()) + distinctClasses(*c.typed));
+        for (const QString& id : catalogues::common().keys() + c.typed->keys())
+            EXPECT_FALSE(service(id).isNull()) << id.toStdString();
+        if (c.typed != &catalogues::largeClass()) {
+            EXPECT_TRUE(service("Sorvel.IITLargeRoomStatusService").isNull());
+        }
+        if (c.typed != &catalogues::meetingRoom()) {
+            EXPECT_TRUE(service("Sorvel.ITMeetingMemberListService").isNull());
+        }
+        if (c.typed == &none) {
+            EXPECT_TRUE(service("Sorvel.ITMemberListService").isNull());
+        }
+
+        module->roomEvent(roomEvent(TInRoomEvent::kLeaveRoom));
+        kivo_testing::drainEvents();
+        EXPECT_EQ(module->services().size(), permanentCount);
+        for (const QString& id : catalogues::common().keys() + c.typed->keys())
+            EXPECT_TRUE(service(id).isNull()) << id.toStdString();
+    }
+}
+
+TEST_F(ServicesModuleTest, LargeClassStatusIsOneObjectDeletedOnceAfterTheLeave) {
+    QSignalSpy announced(module->context(), &TApplicationContext::moduleAddInterfacesFinished);
+    module->roomEvent(attendEvent(5));
+    EXPECT_EQ(announced.size(), 1);
+    const QPointer<QObject> status = service(kLargeStatusIds[0]);
+    ASSERT_NE(qobject_cast<CatalogueStandIn*>(status.data()), nullptr);
+    for (const QString& id : kLargeStatusIds)
+        EXPECT_EQ(service(id), status) << id.toStdString();
+    EXPECT_EQ(service("Sorvel.ITMemberListService"), service("Sorvel.ITLargeMemberListService"));
+    EXPECT_EQ(module->services().count(status), 1);
+    const QObject* raw = status.data();
+
+    module->roomEvent(roomEvent(TInRoomEvent::kLeaveRoom));
+    EXPECT_FALSE(status.isNull());  // the clean-up waits for the event loop
+    EXPECT_EQ(service(kLargeStatusIds[2]), status);
+    kivo_testing::drainEvents();
+    EXPECT_TRUE(status.isNull());
+    const QVector<int> seen = {TInRoomEvent::kAttendResult, TInRoomEvent::kLeaveRoom, 0};
+    EXPECT_EQ(historyOf(raw), seen);
+    for (const QString& id : kLargeStatusIds)
+        EXPECT_TRUE(service(id).isNull());
+}
+
+TEST_F(ServicesModuleTest, EventsPostedBeforeTheCleanUpStillArrive) {
+    module->roomEvent(attendEvent(2));
+    const QSet<QObject*> room = roomServices();
+    ASSERT_FALSE(room.isEmpty());
+    const QObject* chat = service("Sorvel.ITChatService").data();
+    module->roomEvent(roomEvent(TInRoomEvent::kKickedOut));
+    module->roomEvent(roomEvent(TInRoomEvent::kDisconnected));
+    kivo_testing::drainEvents();
+    const QVector<int> seen = {TInRoomEvent::kAttendResult, TInRoomEvent::kKickedOut,
+                               TInRoomEvent::kDisconnected, 0};
+    EXPECT_EQ(historyOf(chat), seen);
+
+    // After the clean-up only the permanent services hear of the room.
+    CatalogueStandIn::journal().clear();
+    module->roomEvent(roomEvent(TInRoomEvent::kTemporaryReconnected));
+    kivo_testing::drainEvents();
+    EXPECT_EQ(CatalogueStandIn::journal().size(), CatalogueStandIn::liveCount());
+}
+
+TEST_F(ServicesModuleTest, FailedAttendRegistersNothingButIsPosted) {
+    module->roomEvent(attendEvent(5, 1005));
+    EXPECT_EQ(module->services().size(), permanentCount);
+    EXPECT_TRUE(service("Sorvel.ITChatService").isNull());
+    kivo_testing::drainEvents();
+    EXPECT_EQ(historyOf(service("Sorvel.ITAudioCaptureService").data()),
+              QVector<int>{TInRoomEvent::kAttendResult});
+}
+
+// An attend while the previous room's clean-up is still queued: the new room
+// gets new objects and keeps them after that clean-up would have run.
+TEST_F(ServicesModuleTest, AttendRightAfterLeaveGetsNewServices) {
+    module->roomEvent(attendEvent(1));
+    const QPointer<QObject> oldChat = service("Sorvel.ITChatService");
+    module->roomEvent(roomEvent(TInRoomEvent::kLeaveRoom));
+    module->roomEvent(attendEvent(5));
+    const QPointer<QObject> newChat = service("Sorvel.ITChatService");
+    ASSERT_FALSE(newChat.isNull());
+    EXPECT_NE(newChat, oldChat);
+    EXPECT_TRUE(service("Sorvel.ITMeetingMemberListService").isNull());
+    kivo_testing::drainEvents();
+    EXPECT_TRUE(oldChat.isNull());
+    EXPECT_EQ(service("Sorvel.ITChatService"), newChat);
+    EXPECT_FALSE(service(kLargeStatusIds[0]).isNull());
+    EXPECT_TRUE(module->services().contains(newChat));
+}
+
+TEST_F(ServicesModuleTest, InsertingARegisteredClassKeepsOneListEntry) {
+    module->insertInterface("Sorvel.ITExtraChat", "sorvel::services::TChatService");
+    module->insertInterface("Sorvel.ITChatService", "sorvel::services::TChatService");
+    const QPointer<QObject> chat = service("Sorvel.ITChatService");
+    EXPECT_EQ(service("Sorvel.ITExtraChat"), chat);
+    EXPECT_EQ(module->services().count(chat), 1);
+    module->insertInterface("Sorvel.ITNothing", "sorvel::services::TNoSuchService");
+    EXPECT_EQ(module->services().size(), permanentCount + 1);
+
+    module->removeInterface("Sorvel.ITExtraChat");
+    module->removeInterface("Sorvel.ITChatService");  // already scheduled
+    kivo_testing::drainEvents();
+    EXPECT_TRUE(chat.isNull());
+    EXPECT_EQ(module->services().size(), permanentCount);
+}
+
+}  // namespace

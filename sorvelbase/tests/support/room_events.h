@@ -1,0 +1,30 @@
+// Room events as the module entry builds them, for module tests.
+#pragma once
+
+#include <QSharedPointer>
+#include <QString>
+
+#include "entry/attend_response_reader.h"
+#include "entry/in_room_event.h"
+
+namespace sorvel_test {
+
+// 4000 carrying an attend response of the room type.
+inline TInRoomEvent attendEvent(int conferenceType, int code = 0) {
+    TAttendResponsePointer response(new KivoGateway::IKivoGatewayResponse());
+    response->fromResponse(
+        QStringLiteral(R"({"ret":{"code":0,"message":""},"data":{"room":{"room_type":%1}}})")
+            .arg(conferenceType));
+    TInRoomEvent event(TInRoomEvent::kAttendResult);
+    event.setErrorCode(code);
+    event.setParam(TInRoomEvent::kParamAttendResponse, QVariant::fromValue(response));
+    return event;
+}
+
+inline TInRoomEvent roomEvent(int type, int code = 0) {
+    TInRoomEvent event(type);
+    event.setErrorCode(code);
+    return event;
+}
+
+}  // namespace sorvel_test

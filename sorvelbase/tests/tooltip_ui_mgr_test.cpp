@@ -1,0 +1,224 @@
+// The tooltip manager over real windows and notices: repeats, priorities,
+// windows in parallel, hidden windows handing their text on, and where a
+// notice is drawn.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QWidget>
+
+#include "managers/global/ui/tooltip/t_tooltip_ui_mgr.h"
+#include "platform/widget_toolkit/kivo_indicator.h"
+#include "support/qt_print.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+using sorvel::global::mgr::TTooltipUIMgr;
+using Param = ITTooltipUIMgr::TooltipParam;
+
+const ITTooltipUIMgr::WindowName kPrimary = ITTooltipUIMgr::kWindowPrimaryMain;
+const ITTooltipUIMgr::WindowName kCloudDisk = ITTooltipUIMgr::kWindowCloudDisk;
+
+Param request(const QString& text, int level = 0) {
+    Param param;
+    param.text = text;
+    param.level = level;
+    return param;
+}
+
+class TooltipUIMgrTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        primary.resize(400, 300);
+        primary.show();
+        manager.setDisplayDuration(60);
+        manager.addWindow(&primary, kPrimary);
+    }
+
+    QString shownText(ITTooltipUIMgr::WindowName name) const {
+        KivoIndicator* notice = manager.shownNotice(name);
+        return notice != nullptr && notice->isVisible() ? notice->text() : QString();
+    }
+    int liveNotices(const QWidget& window) const {
+        int count = 0;
+        for (KivoIndicator* notice : window.findChildren<KivoIndicator*>())
+            count += notice->isFinished() ? 0 : 1;
+        return count;
+    }
+    // Waits for each text to be on screen over the window, in turn.
+    void expectShownInTurn(ITTooltipUIMgr::WindowName name, const QStringList& texts) {
+        for (const QString& text : texts)
+            EXPECT_TRUE(kivo_testing::waitUntil([&] { return shownText(name) == text; }))
+                << text.toStdString();
+        EXPECT_TRUE(kivo_testing::waitUntil([&] { return manager.shownNotice(name) == nullptr; }));
+    }
+
+    QWidget primary;
+    TTooltipUIMgr manager;
+};
+
+TEST_F(TooltipUIMgrTest, RepeatedRequestsGiveOneNotice) {
+    for (int i = 0; i < 3; ++i)
+        manager.showTooltip(request("same"));
+    EXPECT_EQ(liveNotices(primary), 1);
+    QPointer<KivoIndicator> first = manager.shownNotice(kPrimary);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first->hudDuration(), 60);
+    EXPECT_TRUE(kivo_testing::waitUntil([&first] { return first.isNull(); }));
+    EXPECT_EQ(manager.shownNotice(kPrimary), nullptr) << "no second notice after the first";
+    EXPECT_EQ(liveNotices(primary), 0);
+
+    // A repeat of a waiting request is dropped too, while other levels are not.
+    manager.showTooltip(request("now"));
+    manager.showTooltip(request("waits"));
+    manager.showTooltip(request("waits"));
+    manager.showTooltip(request("waits", 2));
+    expectShownInTurn(kPrimary, {"now", "waits", "waits"});
+}
+
+TEST_F(TooltipUIMgrTest, QueuedNoticesFollowPriority) {
+    manager.showTooltip(request("first"));
+    manager.showTooltip(request("low", 2));
+    manager.showTooltip(request("normal", 0));
+    manager.showTooltip(request("urgent", 1));
+    expectShownInTurn(kPrimary, {"first", "urgent", "normal", "low"});
+}
+
+TEST_F(TooltipUIMgrTest, WindowsShowInParallelAndTypesPickTheLook) {
+    QWidget cloudDisk;
+    cloudDisk.show();
+    manager.addWindow(&cloudDisk, kCloudDisk);
+    manager.showNormalTooltip("on primary", kPrimary);
+    manager.showErrorTooltip("on disk", kCloudDisk);
+    EXPECT_EQ(shownText(kPrimary), "on primary");
+    EXPECT_EQ(shownText(kCloudDisk), "on disk");
+    EXPECT_EQ(manager.shownNotice(kPrimary)->parentWidget(), &primary);
+    EXPECT_EQ(manager.shownNotice(kCloudDisk)->parentWidget(), &cloudDisk);
+    EXPECT_EQ(manager.shownNotice(kPrimary)->level(), KivoIndicator::kLevelInformation);
+    EXPECT_EQ(manager.shownNotice(kCloudDisk)->level(), KivoIndicator::kLevelError);
+    EXPECT_EQ(manager.shownNotice(kPrimary)->style(), KivoIndicator::kStyleToolTip);
+
+    struct Case {
+        int type;
+        KivoIndicator::Level level;
+    };
+    for (const Case& c : {Case{1, KivoIndicator::kLevelInformation},
+                          Case{9, KivoIndicator::kLevelPlain}}) {
+        Param param = request(QStringLiteral("type %1").arg(c.type));
+        param.type = static_cast<ITTooltipUIMgr::TooltipType>(c.type);
+        param.windowName = kCloudDisk;
+        manager.showTooltip(param);
+        EXPECT_TRUE(kivo_testing::waitUntil([&] { return shownText(kCloudDisk) == param.text; }));
+        EXPECT_EQ(manager.shownNotice(kCloudDisk)->level(), c.level);
+    }
+}
+
+TEST_F(TooltipUIMgrTest, HiddenWindowHandsItsTextsToTheScreenShareToolbarInOrder) {
+    QSignalSpy handed(&manager, &TTooltipUIMgr::showTipToScreenShareWindow);
+    primary.hide();
+    manager.showNormalTooltip("while sharing", kPrimary);
+    ASSERT_EQ(handed.count(), 1);
+    EXPECT_EQ(handed.takeFirst().at(0).toString(), "while sharing");
+    EXPECT_EQ(liveNotices(primary), 0);
+
+    // Queued behind a notice, then the window hides: the rest goes on at once.
+    primary.show();
+    manager.showTooltip(request("on screen"));
+    manager.showTooltip(request("low", 2));
+    manager.showTooltip(request("normal"));
+    manager.showTooltip(request("urgent", 1));
+    primary.hide();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return handed.count() == 3; }));
+    QStringList texts;
+    for (const QList<QVariant>& call : handed)
+        texts << call.at(0).toString();
+    EXPECT_EQ(texts, QStringList({"urgent", "normal", "low"}));
+    EXPECT_EQ(manager.shownNotice(kPrimary), nullptr);
+
+    primary.show();
+    manager.showNormalTooltip("visible again", kPrimary);
+    EXPECT_EQ(shownText(kPrimary), "visible again") << "the window is idle after handing on";
+}
+
+TEST_F(TooltipUIMgrTest, NoticeIsDrawnCentredNearTheWindowTop) {
+    primary.setAutoFillBackground(true);
+    QPalette palette = primary.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    primary.setPalette(palette);
+    manager.showNormalTooltip("a notice over the room", kPrimary);
+    ASSERT_NE(manager.shownNotice(kPrimary), nullptr);
+
+    const QImage image = primary.grab().toImage();
+    QRect drawn;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) != QColor(Qt::white))
+                drawn |= QRect(x, y, 1, 1);
+        }
+    }
+    ASSERT_FALSE(drawn.isEmpty()) << "nothing of the notice was drawn";
+    EXPECT_LE(std::abs(drawn.center().x() - primary.rect().center().x()), 2);
+    EXPECT_EQ(drawn.top(), Param().offset);
+    EXPECT_LT(drawn.bottom(), primary.height() / 2);
+}
+
+TEST_F(TooltipUIMgrTest, CentrePositionAndUnsupportedPositions) {
+    Param centred = request("centred");
+    centred.position = 1;
+    centred.offset = -10;
+    manager.showTooltip(centred);
+    KivoIndicator* notice = manager.shownNotice(kPrimary);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_LE(std::abs(notice->geometry().center().y() - (primary.rect().center().y() - 10)), 1);
+
+    Param odd = request("odd place");
+    odd.position = 5;
+    manager.showTooltip(odd);
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return shownText(kPrimary) == "odd place"; }));
+    EXPECT_FALSE(manager.shownNotice(kPrimary)->isKeptInBoundingCenter());
+    EXPECT_FALSE(manager.shownNotice(kPrimary)->isKeptInBoundingTopCenter());
+}
+
+TEST_F(TooltipUIMgrTest, AllMainWindowsAndRegistration) {
+    manager.showToolTipForAllMainWindow("error for all", true);
+    EXPECT_EQ(shownText(kPrimary), "error for all");
+    EXPECT_EQ(manager.shownNotice(kPrimary)->level(), KivoIndicator::kLevelError);
+    EXPECT_EQ(manager.shownNotice(ITTooltipUIMgr::kWindowSecondaryMain), nullptr);
+    expectShownInTurn(kPrimary, {"error for all"});
+
+    manager.clearTooltipParams(kPrimary);
+    manager.showNormalTooltip("dropped", kPrimary);
+    EXPECT_EQ(manager.shownNotice(kPrimary), nullptr);
+    manager.addWindow(&primary, kPrimary);
+    manager.showNormalTooltip("registered again", kPrimary);
+    EXPECT_EQ(shownText(kPrimary), "registered again");
+
+    QPointer<KivoIndicator> onScreen = manager.shownNotice(kPrimary);
+    manager.showNormalTooltip("queued then removed", kPrimary);
+    manager.removeWindow(kPrimary);
+    EXPECT_TRUE(onScreen->isVisible()) << "a notice on screen stays until it ends";
+    EXPECT_TRUE(kivo_testing::waitUntil([&onScreen] { return onScreen.isNull(); }));
+    manager.addWindow(&primary, kPrimary);
+    kivo_testing::drainEvents();
+    EXPECT_EQ(manager.shownNotice(kPrimary), nullptr) << "the queue went with the window";
+}
+
+TEST_F(TooltipUIMgrTest, WindowDestroyedWhileShowingLeavesTheNameUsable) {
+    auto* cloudDisk = new QWidget;
+    cloudDisk->show();
+    manager.addWindow(cloudDisk, kCloudDisk);
+    manager.showNormalTooltip("shown", kCloudDisk);
+    manager.showNormalTooltip("queued", kCloudDisk);
+    delete cloudDisk;
+    kivo_testing::drainEvents();
+
+    QWidget reopened;
+    reopened.show();
+    manager.addWindow(&reopened, kCloudDisk);
+    manager.showNormalTooltip("after reopening", kCloudDisk);
+    expectShownInTurn(kCloudDisk, {"queued", "after reopening"});
+}
+
+}  // namespace
