@@ -4,8 +4,9 @@
 //
 // Wire form: "room_mode", "video_layout_type" and "speaker_uid" are numbers;
 // the flags are the service's 1 (off) and 2 (on), and any number other than
-// 0 and 1 reads as on. A member that is absent reads as 0 or false; one that
-// is present but not a whole number makes the record unreadable. Value type.
+// 0 and 1 reads as on. A member that is absent reads as 0 or false (the room
+// mode as 1, video mode); one that is present but not a whole number makes
+// the record unreadable. Value type.
 #pragma once
 
 #include <QVariantMap>
@@ -40,7 +41,7 @@ class RoomInfoFields {
     bool m_syncVideoLayout = false;
     bool m_roomLocked = false;
     int m_videoLayoutType = 0;
-    int m_roomMode = 0;
+    int m_roomMode = 1;
     qint64 m_speakerUid = 0;
 };
 

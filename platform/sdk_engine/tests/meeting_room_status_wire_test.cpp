@@ -83,7 +83,7 @@ TEST(MeetingRoomStatusWireTest, TheRoomInformationReplyReadsFlagsAsTheServiceWri
     GetRoomInfoResponse empty;
     ASSERT_TRUE(empty.fromResponse("{\"ret\":{\"code\":0},\"data\":{}}"));
     EXPECT_FALSE(empty.micEnabled());
-    EXPECT_EQ(empty.roomMode(), 0);
+    EXPECT_EQ(empty.roomMode(), 1);
 }
 
 TEST(MeetingRoomStatusWireTest, ARoomRecordMemberThatIsNoWholeNumberSpoilsTheRecord) {

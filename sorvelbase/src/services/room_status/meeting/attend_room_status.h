@@ -5,13 +5,16 @@
 
 #include <QVariant>
 
-#include "services/room_status/meeting/t_zizizuv_azer_status_service.h"
+#include "platform/sdk_engine/meeting_room/kivo_meeting_room_fields.h"
 
 namespace sorvel {
 namespace services {
 
-// False when the parameter holds no readable attend response.
-bool readAttendRoomStatus(const QVariant& attendResponse, AttendRoomStatus* out);
+class AttendRoomStatus : public KivoGateway::Meeting::RoomInfoFields {
+  public:
+    // False when the parameter holds no readable attend response.
+    bool read(const QVariant& attendResponse);
+};
 
 }  // namespace services
 }  // namespace sorvel

@@ -57,7 +57,7 @@ void TZizizuvAzerStatusService::onAttended(TInRoomEvent* event) {
     if (event->errorCode() != 0)
         return;
     AttendRoomStatus status;
-    if (readAttendRoomStatus(event->queryParam(TInRoomEvent::kParamAttendResponse), &status))
+    if (status.read(event->queryParam(TInRoomEvent::kParamAttendResponse)))
         initRoomInfo(status);
     else
         HALLA_CRITICAL << "attend response without room information";
@@ -91,14 +91,14 @@ void TZizizuvAzerStatusService::onEnterRoom(TInRoomEvent* event) {
 
 // ---- The three sources ----
 
-void TZizizuvAzerStatusService::initRoomInfo(const AttendRoomStatus& status) {
-    setCameraStatus(status.cameraEnabled, false, QString(), false);
-    setMicrophoneStatus(status.micEnabled, false, QString(), false);
-    setMicrophoneRule(status.allowTurnOnMic, false);
-    setCameraRule(status.allowTurnOnCamera, false);
-    setChatAllowed(status.allowChat, false);
-    setRoomMode(static_cast<RoomMode>(status.roomMode), false);
-    setLayout({status.videoLayoutType, 0, status.syncVideoLayout, 0}, false);
+void TZizizuvAzerStatusService::initRoomInfo(const KivoGateway::Meeting::RoomInfoFields& status) {
+    setCameraStatus(status.cameraEnabled(), false, QString(), false);
+    setMicrophoneStatus(status.micEnabled(), false, QString(), false);
+    setMicrophoneRule(status.allowTurnOnMic(), false);
+    setCameraRule(status.allowTurnOnCamera(), false);
+    setChatAllowed(status.allowChat(), false);
+    setRoomMode(static_cast<RoomMode>(status.roomMode()), false);
+    setLayout({status.videoLayoutType(), 0, status.syncVideoLayout(), 0}, false);
 }
 
 void TZizizuvAzerStatusService::setRoomInfoGatewayResponse(const GetRoomInfoResponse& response) {

@@ -27,6 +27,7 @@ class TInRoomEvent;
 namespace KivoGateway {
 namespace Meeting {
 class GetRoomInfoResponse;
+class RoomInfoFields;
 class RoomStatusChangedNotify;
 class SetRoomInfoRequest;
 }  // namespace Meeting
@@ -34,18 +35,6 @@ class SetRoomInfoRequest;
 
 namespace sorvel {
 namespace services {
-
-// What the attend response says of the room's status.
-struct AttendRoomStatus {
-    bool cameraEnabled = false;
-    bool micEnabled = false;
-    bool allowTurnOnMic = false;
-    bool allowTurnOnCamera = false;
-    bool allowChat = false;
-    int roomMode = 0;
-    int videoLayoutType = 0;
-    bool syncVideoLayout = false;
-};
 
 class TZizizuvAzerStatusService : public QObject,
                                   public ITZizizuvAzerStatusService,
@@ -123,7 +112,7 @@ class TZizizuvAzerStatusService : public QObject,
     void onAttended(TInRoomEvent* event);
     void onEnterRoom(TInRoomEvent* event);
 
-    void initRoomInfo(const AttendRoomStatus& status);
+    void initRoomInfo(const KivoGateway::Meeting::RoomInfoFields& status);
     void setRoomInfoGatewayResponse(const KivoGateway::Meeting::GetRoomInfoResponse& response);
     void applyNotify(const KivoGateway::Meeting::RoomStatusChangedNotify& notify);
 
