@@ -394,6 +394,7 @@ TEST_F(MeetingRoomStatusServiceTest, RoomWideSwitchesWaitForTheNotification) {
 
 TEST_F(MeetingRoomStatusServiceTest, ACallerGoneBeforeTheReplyHearsNothing) {
     attendPlainRoom();
+    modules().scriptSequence(kSetRoomInfo, {reply(0), reply(0), reply(20034)});
     modules().script(kSetRoomInfo, reply(0));
     Outcome outcome;
     {
@@ -401,17 +402,19 @@ TEST_F(MeetingRoomStatusServiceTest, ACallerGoneBeforeTheReplyHearsNothing) {
         service.updateRoomStatus(ITRoomStatusService::kStatusAllowChat, ITRoomStatusService::kChatAllowed,
                                  &caller, outcome.ok(), outcome.fail());
         service.updateLayoutMode({2, 7, true, 0}, &caller, outcome.ok(), outcome.fail());
+        service.updateMic(true, true, &caller, outcome.ok(), outcome.fail());
     }
-    ASSERT_TRUE(waitForCalls(kSetRoomInfo, 2));
+    ASSERT_TRUE(waitForCalls(kSetRoomInfo, 3));
     // The room accepted: the confirmations still count.
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return emitted.lines.size() == 2; }, 10000));
+    // A marker request behind the three: their replies have come.
+    QObject marker;
+    bool markerDone = false;
+    service.updateTurnOnCamera(true, &marker, [&] { markerDone = true; }, FailCallBack());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return markerDone; }, 10000));
     EXPECT_EQ(emitted.take(), QStringList({"chat(10)", "layout(2,7,1,0,0)"}));
     EXPECT_EQ(outcome.oks, 0);
-    // Empty callbacks are skipped.
-    QObject caller;
-    service.updateTurnOnCamera(true, &caller, SuccessCallBack(), FailCallBack());
-    ASSERT_TRUE(waitForCalls(kSetRoomInfo, 3));
-    kivo_testing::spinFor(100);
+    EXPECT_TRUE(outcome.fails.isEmpty());
 }
 
 TEST_F(MeetingRoomStatusServiceTest, AnAcceptedLayoutIsStoredAfterOk) {
