@@ -2,6 +2,7 @@
 
 #include "platform/sdk_engine/base/kivo_base_responses.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_get_room_info_response.h"
+#include "platform/sdk_engine/meeting_room/kivo_meeting_member_responses.h"
 
 namespace KivoGateway {
 
@@ -45,6 +46,19 @@ void addBuiltInRows(CommandTable& table) {
               {"/{family}/set_room_info",
                {"type", "mic", "allow_turn_on_mic", "camera", "allow_turn_on_camera", "allow_chat",
                 "locked", "room_mode", "video_layout_type", "speaker_uid", "sync_video_layout"}});
+
+    // Meeting room members.
+    table.add(kRequestMeetingGetAttendeeList,
+              {"/{family}/get_attendee_list", {}, responseOf<Meeting::GetAttendeeListResponse>()});
+    table.add(kRequestMeetingSetUserInfo,
+              {"/{family}/set_user_info",
+               {"target_uid", "type", "camera", "mic", "can_share", "can_draw", "wait"},
+               {}});
+    table.add(kRequestMeetingGetUserInfo,
+              {"/{family}/get_user_info", {}, responseOf<Meeting::GetUserInfoResponse>()});
+    table.add(kRequestMeetingSetAssistant,
+              {"/room/set_assistant", {"type", "assistant_id", "assistant_nickname"}, {}});
+    table.add(kRequestMeetingKickout, {"/room/kickout", {"target_uid"}, {}});
 
     // Large class.
     table.add(kRequestLargeRoomUpdateStream,

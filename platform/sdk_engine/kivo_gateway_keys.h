@@ -17,6 +17,13 @@ enum RequestCommandKey : int {
     kRequestBaseSetDefaultUserInfo = 3,
     kRequestBaseSetAppInfo = 4,
 
+    // Meeting room members.
+    kRequestMeetingGetAttendeeList = 403,
+    kRequestMeetingSetUserInfo = 404,
+    kRequestMeetingGetUserInfo = 405,
+    kRequestMeetingSetAssistant = 406,
+    kRequestMeetingKickout = 407,
+
     // Room login: the family's login, then the engine room's.
     kRequestRoomLogin = 504,
 

@@ -137,9 +137,21 @@ class OneMember : public QObject, public ITMemberListService {
     Q_OBJECT
     Q_INTERFACES(ITMemberListService)
   public:
+    bool isInitFinished() const override { return true; }
+    unsigned memberCount() const override { return member ? 1 : 0; }
     QSharedPointer<TMemberModel> currentMember() const override { return member; }
     QSharedPointer<TMemberModel> getMemberWithUserID(const QString&) const override {
         return nullptr;
+    }
+    QVector<TMemberModelSharedPointer> queryMembersByRole(TMemberRole) const override { return {}; }
+    QVariant queryAttribute(const QString&, MemberAttribute) const override { return {}; }
+    bool updateAttribute(const QString&,
+                         MemberAttribute,
+                         const QVariant&,
+                         const QPointer<QObject>&,
+                         const MemberListSuccessCallBack&,
+                         const MemberListFailCallBack&) override {
+        return false;
     }
     QSharedPointer<TMemberModel> member;
 };

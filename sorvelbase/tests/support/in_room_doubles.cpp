@@ -14,6 +14,15 @@ TMemberModelSharedPointer FakeMemberListService::getMemberWithUserID(const QStri
     return m_members.value(userId);
 }
 
+unsigned FakeMemberListService::memberCount() const {
+    return static_cast<unsigned>(m_meetingList->members().size());
+}
+
+QVector<TMemberModelSharedPointer> FakeMemberListService::queryMembersByRole(
+    TMemberRole role) const {
+    return m_meetingList->queryMembersByRole(role);
+}
+
 TMemberModelSharedPointer FakeMemberListService::addMember(const QString& id,
                                                            bool camera,
                                                            bool microphone,

@@ -27,9 +27,45 @@ class FakeMemberListService : public QObject,
   public:
     FakeMemberListService();
 
+    bool isInitFinished() const override { return true; }
+    unsigned memberCount() const override;
     TMemberModelSharedPointer currentMember() const override { return member; }
     TMemberModelSharedPointer getMemberWithUserID(const QString& userId) const override;
+    QVector<TMemberModelSharedPointer> queryMembersByRole(TMemberRole role) const override;
+    // Changes are not kept: invalid, and false (nothing sent).
+    QVariant queryAttribute(const QString&, MemberAttribute) const override { return {}; }
+    bool updateAttribute(const QString&,
+                         MemberAttribute,
+                         const QVariant&,
+                         const QPointer<QObject>&,
+                         const MemberListSuccessCallBack&,
+                         const MemberListFailCallBack&) override {
+        return false;
+    }
     TMemberList* memberlist() const override { return m_meetingList; }
+    TMemberList* openMiclist() const override { return nullptr; }
+    TMemberList* streamPublishlist() const override { return nullptr; }
+    bool removeMember(const QString&,
+                      const QPointer<QObject>&,
+                      const MemberListSuccessCallBack&,
+                      const MemberListFailCallBack&) override {
+        return false;
+    }
+    bool setMemberWait(const QString&,
+                       bool,
+                       const QPointer<QObject>&,
+                       const MemberListSuccessCallBack&,
+                       const MemberListFailCallBack&) override {
+        return false;
+    }
+    bool setAssistant(const QString&,
+                      const QString&,
+                      bool,
+                      const QPointer<QObject>&,
+                      const MemberListSuccessCallBack&,
+                      const MemberListFailCallBack&) override {
+        return false;
+    }
     bool updatAttributesByPullList() override {
         ++pullCount;
         return true;

@@ -83,31 +83,18 @@ void TInRoomModule::addModules(QObject* object) {
         HALLA_INFO << "module is not object";
         return;
     }
-    for (const QPointer<QObject>& listed : qAsConst(m_managers)) {
-        if (listed.data() == object)
-            return;
-    }
-    HALLA_INFO << "module object name:" << object->objectName();
-    m_managers.append(QPointer<QObject>(object));
+    if (m_managers.add(object))
+        HALLA_INFO << "module object name:" << object->objectName();
 }
 
 void TInRoomModule::postModulesEvent(const TInRoomEvent& event) {
-    for (const QPointer<QObject>& manager : qAsConst(m_managers)) {
-        if (!manager.isNull()) {
-            QCoreApplication::postEvent(manager.data(), new TInRoomEvent(event),
-                                        Qt::NormalEventPriority);
-        }
-    }
+    m_managers.post(event);
 }
 
 void TInRoomModule::unInitialize() {
     HALLA_INFO << "ENTRY";
     m_initialized = false;
-    for (const QPointer<QObject>& manager : qAsConst(m_managers)) {
-        if (!manager.isNull())
-            manager->deleteLater();
-    }
-    m_managers.clear();
+    m_managers.deleteAllLater();
     // The objects above live until the event loop deletes them; the next
     // room must get new ones.
     m_catalogue.forgetInstances();

@@ -1,0 +1,16 @@
+#include "platform/sdk_engine/meeting_room/kivo_meeting_member_responses.h"
+
+namespace KivoGateway {
+namespace Meeting {
+
+bool GetUserInfoResponse::readParams(const QVariantMap& params) {
+    return Room::UserParam::fromVariant(params, &m_user);
+}
+
+bool GetAttendeeListResponse::readParams(const QVariantMap& params) {
+    return Room::UserParam::listFromVariant(params.value(QStringLiteral("attendee_list")),
+                                            &m_users);
+}
+
+}  // namespace Meeting
+}  // namespace KivoGateway
