@@ -45,10 +45,5 @@ class RoomInfoFields {
     qint64 m_speakerUid = 0;
 };
 
-// The wire number of a flag.
-inline int roomFlagNumber(bool on) {
-    return on ? 2 : 1;
-}
-
 }  // namespace Meeting
 }  // namespace KivoGateway

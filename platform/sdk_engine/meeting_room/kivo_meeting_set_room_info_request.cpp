@@ -1,6 +1,6 @@
 #include "platform/sdk_engine/meeting_room/kivo_meeting_set_room_info_request.h"
 
-#include "platform/sdk_engine/meeting_room/kivo_meeting_room_fields.h"
+#include "platform/sdk_engine/room/kivo_room_user_param.h"
 
 namespace KivoGateway {
 namespace Meeting {
@@ -9,27 +9,27 @@ SetRoomInfoRequest::SetRoomInfoRequest(Room::RoomStatusType type)
     : IKivoGatewayRequest(kRequestMeetingSetRoomInfo), m_type(type) {}
 
 void SetRoomInfoRequest::enableMicrophone(bool on) {
-    m_fields.insert(QStringLiteral("mic"), roomFlagNumber(on));
+    m_fields.insert(QStringLiteral("mic"), Room::switchValue(on));
 }
 
 void SetRoomInfoRequest::setAllowTurnOnMicrophone(bool on) {
-    m_fields.insert(QStringLiteral("allow_turn_on_mic"), roomFlagNumber(on));
+    m_fields.insert(QStringLiteral("allow_turn_on_mic"), Room::switchValue(on));
 }
 
 void SetRoomInfoRequest::enableCamera(bool on) {
-    m_fields.insert(QStringLiteral("camera"), roomFlagNumber(on));
+    m_fields.insert(QStringLiteral("camera"), Room::switchValue(on));
 }
 
 void SetRoomInfoRequest::setAllowTurnOnCamera(bool on) {
-    m_fields.insert(QStringLiteral("allow_turn_on_camera"), roomFlagNumber(on));
+    m_fields.insert(QStringLiteral("allow_turn_on_camera"), Room::switchValue(on));
 }
 
 void SetRoomInfoRequest::setAllowChat(bool on) {
-    m_fields.insert(QStringLiteral("allow_chat"), roomFlagNumber(on));
+    m_fields.insert(QStringLiteral("allow_chat"), Room::switchValue(on));
 }
 
 void SetRoomInfoRequest::setRoomLocked(bool on) {
-    m_fields.insert(QStringLiteral("locked"), roomFlagNumber(on));
+    m_fields.insert(QStringLiteral("locked"), Room::switchValue(on));
 }
 
 void SetRoomInfoRequest::setRoomMode(int mode) {
@@ -45,7 +45,7 @@ void SetRoomInfoRequest::setSpeakerUid(qint64 uid) {
 }
 
 void SetRoomInfoRequest::setSyncVideoLayout(bool on) {
-    m_fields.insert(QStringLiteral("sync_video_layout"), roomFlagNumber(on));
+    m_fields.insert(QStringLiteral("sync_video_layout"), Room::switchValue(on));
 }
 
 QVariantMap SetRoomInfoRequest::toVariantMap() const {

@@ -9,6 +9,7 @@
 
 #include "entry/attend_response_reader.h"
 #include "platform/sdk_engine/kivo_gateway_error_codes.h"
+#include "services/member_list/meeting/t_meeting_member_list_service.h"
 #include "services/room_status/meeting/t_zizizuv_azer_status_service.h"
 #include "support/gateway_fixture.h"
 #include "support/in_room_fixture.h"
@@ -16,6 +17,7 @@
 #include "support/qt_print.h"
 #include "testing/qt_wait.h"
 
+using sorvel::services::TMeetingMemberListService;
 using sorvel::services::TZizizuvAzerStatusService;
 using sorvel_test::LogCapture;
 using sorvel_test::LogChannel;
@@ -25,6 +27,14 @@ namespace {
 const char kGetRoomInfo[] = "/meeting_room/get_room_info";
 const char kSetRoomInfo[] = "/meeting_room/set_room_info";
 const char kRoomStatusNotify[] = "/meeting_room/notify_room_status";
+const char kGetAttendeeList[] = "/meeting_room/get_attendee_list";
+const char kGetUserInfo[] = "/meeting_room/get_user_info";
+
+// A member record as the room module writes it.
+std::string member(const char* uid, bool mic) {
+    return std::string("{\"uid\":") + uid + ",\"nick_name\":\"m" + uid +
+           "\",\"role\":2,\"mic\":" + (mic ? "2" : "1") + ",\"camera\":1}";
+}
 
 QString flag(bool on) {
     return on ? "1" : "0";
@@ -291,6 +301,56 @@ TEST_F(MeetingRoomStatusServiceTest, BadOrOutOfRoomNotificationsChangeNothing) {
     EXPECT_GE(log.countAnywhere("not in room"), 1);
     EXPECT_TRUE(emitted.take().isEmpty());
     EXPECT_FALSE(service.isLocked());
+}
+
+// The real member list beside the service: rule notifications re-pull it,
+// room-wide switches reach every member.
+TEST_F(MeetingRoomStatusServiceTest, TheMemberListFollowsPullsAndRoomWideSwitches) {
+    TApplicationContext* services = TContextEngine::context(TContextEngine::kContextTypeServices);
+    services->removeInterface("Sorvel.ITMemberListService");
+    services->removeInterface("Sorvel.ITMeetingMemberListService");
+    TMeetingMemberListService members;
+    world.addService("Sorvel.ITMemberListService", &members);
+    world.addService("Sorvel.ITMeetingMemberListService", &members);
+    world.addService("Sorvel.ITZizizuvAzerStatusService", &service);
+    world.finishServices();
+    attendPlainRoom();
+
+    const std::string quiet = "{\"attendee_list\":[" + member("7", false) + "," + member("42", true) + "]}";
+    const std::string selfOn = "{\"attendee_list\":[" + member("7", true) + "," + member("42", true) + "]}";
+    modules().script(kGetUserInfo, reply(0, member("7", false)));
+    modules().script(kGetAttendeeList, reply(0, quiet));
+    bool loaded = false;
+    QObject::connect(&members, &TMeetingMemberListService::initFinished, [&](bool ok, bool) { loaded = ok; });
+    world.postRoomEvent(&members, TInRoomEvent::kEnterRoomResult);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return loaded; }, 20000));
+    ASSERT_TRUE(members.currentMember());
+
+    QStringList relays;
+    QObject::connect(&members,
+                     QOverload<ITMemberListService::MemberBaseAttribute, TMemberModelSharedPointer>::of(
+                         &TMeetingMemberListService::memberAttributeUpdated),
+                     [&](ITMemberListService::MemberBaseAttribute attribute, TMemberModelSharedPointer m) {
+                         if (attribute == ITMemberListService::kAttributeMicrophoneEnabled)
+                             relays << m->id() + (m->microphoneEnabled() ? "+" : "-");
+                     });
+    // Three rule notifications, three pulls; only the last finds a change.
+    const size_t before = modules().calls(kGetAttendeeList).size();
+    modules().scriptSequence(kGetAttendeeList, {reply(0, quiet), reply(0, quiet), reply(0, selfOn)});
+    modules().script(kGetAttendeeList, reply(0, selfOn));
+    notifyStatus("{\"type\":2,\"allow_turn_on_mic\":2}");
+    notifyStatus("{\"type\":2,\"allow_turn_on_mic\":1}");
+    notifyStatus("{\"type\":1,\"allow_turn_on_camera\":2}");
+    ASSERT_TRUE(waitForCalls(kGetAttendeeList, before + 3));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !relays.isEmpty(); }, 10000));
+    kivo_testing::spinFor(200);
+    EXPECT_EQ(relays, QStringList({"7+"}));
+
+    // A room-wide close by 42 mutes everyone but 42.
+    relays.clear();
+    notifyStatus("{\"type\":5,\"operator_uid\":42,\"mic\":1,\"allow_turn_on_mic\":1}");
+    EXPECT_EQ(relays, QStringList({"7-"}));
+    EXPECT_TRUE(members.getMemberWithUserID("42")->microphoneEnabled());
 }
 
 // ---- Change requests ----
