@@ -1,6 +1,7 @@
 #include "platform/sdk_engine/kivo_gateway_command_rows.h"
 
 #include "platform/sdk_engine/base/kivo_base_responses.h"
+#include "platform/sdk_engine/meeting_room/kivo_meeting_get_room_info_response.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_member_responses.h"
 #include "platform/sdk_engine/room/kivo_room_attend_response.h"
 #include "platform/sdk_engine/room/kivo_room_server_room_id.h"
@@ -39,6 +40,14 @@ void addBuiltInRows(CommandTable& table) {
     table.addNotify("/strata_room/notify_reconnect", kNotifyStrataReconnect);
     table.addNotify("/strata_room/notify_disconnect", kNotifyStrataDisconnect);
     table.addNotify("/strata_room/notify_receive_sei", kNotifyStrataReceiveSei);
+
+    // Meeting room status.
+    table.add(kRequestMeetingGetRoomInfo,
+              {"/{family}/get_room_info", {}, responseOf<Meeting::GetRoomInfoResponse>()});
+    table.add(kRequestMeetingSetRoomInfo,
+              {"/{family}/set_room_info",
+               {"type", "mic", "allow_turn_on_mic", "camera", "allow_turn_on_camera", "allow_chat",
+                "locked", "room_mode", "video_layout_type", "speaker_uid", "sync_video_layout"}});
 
     // Meeting room members.
     table.add(kRequestMeetingGetAttendeeList,

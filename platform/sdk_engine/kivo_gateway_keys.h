@@ -32,6 +32,10 @@ enum RequestCommandKey : int {
     kRequestRoomLogin = 504,
     kRequestRoomGetServerRoomId = 505,
 
+    // Meeting room status.
+    kRequestMeetingGetRoomInfo = 401,
+    kRequestMeetingSetRoomInfo = 402,
+
     kRequestLargeRoomUpdateStream = 811,
 };
 
