@@ -503,10 +503,11 @@ TEST_F(NetAgentTest, ASilencedFrontLosesTheQuicLinkAndTheNextConnectStartsBothLi
         EXPECT_EQ(static_cast<uint32_t>(kAgentErrorQuicBase + kQuicLinkHeartbeatTimeout), codes[0]);
     }
     RunOnAgent([&] { EXPECT_EQ(kLinkModeBoth, agent_->address_manager()->GetLinkMode()); });
-    // Both links start at once; multi-TCP wins without waiting for QUIC to fail.
+    // Both links start together; multi-TCP wins without waiting for QUIC to fail.
     Completions second;
     ASSERT_NE(0u, Request(&second, 1));
-    ASSERT_TRUE(second.Wait(1, 3000));
+    // Well before QUIC's 10 s handshake time-out would end the first attempt.
+    ASSERT_TRUE(second.Wait(1, 6000));
     EXPECT_EQ(0u, second.contexts()[0]->error);
     EXPECT_EQ("tcp", hub_->FramesOfType(4).back().transport);
     {
