@@ -265,6 +265,12 @@ TEST_F(NetAgentTest, WithTheHubDownARequestEndsOnceAfterItsTriesAndConnectingSto
     info.groups[0].name = "down";
     info.groups[0].tcp_addresses = {"127.0.0.1:" + std::to_string(ClosedPort())};
     StartWith(info);
+    std::mutex mutex;
+    std::vector<std::shared_ptr<NetAgentConnectData>> connects;
+    agent_->SetReportNetAgentConnectEventDelegate([&](const std::shared_ptr<NetAgentConnectData>& data) {
+        std::lock_guard<std::mutex> lock(mutex);
+        connects.push_back(data);
+    });
     Completions completions;
     ASSERT_NE(0u, Request(&completions, 6));
     ASSERT_TRUE(WaitFor([&] { return State() == AgentConnecting; }));
@@ -280,6 +286,14 @@ TEST_F(NetAgentTest, WithTheHubDownARequestEndsOnceAfterItsTriesAndConnectingSto
     EXPECT_EQ(AgentDisconnected, State());
     EXPECT_EQ(1u, completions.contexts().size());
     EXPECT_TRUE(hub_->FramesOfType(4).empty());
+    {
+        // Many refusals, of which the report keeps ten.
+        std::lock_guard<std::mutex> lock(mutex);
+        ASSERT_EQ(1u, connects.size());
+        EXPECT_EQ(NetAgentConnect::kMaxFailedAttempts, connects[0]->attempts.size());
+    }
+    agent_->SetReportNetAgentConnectEventDelegate(nullptr);
+    RunOnAgent([] {});
 }
 
 TEST_F(NetAgentTest, ANetworkLossEndsEveryRequestAndItsReturnDispatchesAgain) {
