@@ -435,6 +435,63 @@ TEST_F(NetAgentTest, AProxyStreamAcknowledgesBreaksIsReusedAndCarriesRedirects) 
     ClearDelegates();
 }
 
+TEST_F(NetAgentTest, ABrokenProxyStreamKeptForReuseIsClosedOnceItsTimeOutPassed) {
+    // The longest heartbeat time-out, so moving the clock loses no link.
+    hub_->Call(R"({"cmd": "set", "config": {"stream_reuse_timeout": 15, "hb_interval": 10, )"
+               R"("hb_timeout": 30}})");
+    StartWith(HubAddresses(false, true));
+    std::mutex mutex;
+    std::vector<std::pair<int, ProxyServicesConnectInfo>> events;
+    agent_->SetNetAgentProxyServicesConnectEventDelegate(
+        [&](const ProxyServicesConnectEvent& event, unsigned, const ProxyServicesConnectInfo& info) {
+            std::lock_guard<std::mutex> lock(mutex);
+            events.emplace_back(event, info);
+        });
+    auto closed = [&]() -> const ProxyServicesConnectInfo* {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const auto& entry : events)
+            if (entry.first == kProxyEventStreamClosed)
+                return &entry.second;
+        return nullptr;
+    };
+    auto owner = std::make_shared<ProxyOwner>();
+    NetAgentProxyConnectRequest request;
+    request.service = "kpush";
+    request.target_ip = "10.0.0.1";
+    request.port = 80;
+    request.owner = owner;
+    const int seq = agent_->ConnectProxy(request, 5000);
+    ASSERT_NE(0, seq);
+    ASSERT_TRUE(WaitFor([&] { return !owner->Get(owner->connects).empty(); }));
+    NetAgentProxyDataExtra extra;
+    extra.service_name = "kpush";
+    ASSERT_EQ(0, agent_->SendProxyData(static_cast<unsigned>(seq), "payload", extra));
+    ASSERT_TRUE(hub_->WaitForFrames(17, 1));
+    const uint64_t stream = hub_->FramesOfType(17)[0].stream;
+    hub_->Call(R"({"cmd": "send", "type": 20, "stream": "last:17", "body_hex": ""})");
+    ASSERT_TRUE(WaitFor([&] { return owner->Get(owner->closes).size() == 1; }));
+
+    RunOnAgent([&] {
+        AdvanceNetAgentClockForTest(14000);
+        agent_->OnTimer(NetAgentImpl::kTickTimerId);
+    });
+    EXPECT_FALSE(closed());
+    RunOnAgent([&] {
+        AdvanceNetAgentClockForTest(2000);
+        agent_->OnTimer(NetAgentImpl::kTickTimerId);
+    });
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(kAgentErrorTimeout, closed()->error_code);
+    EXPECT_EQ(15000, closed()->reuse_timeout_ms);
+    EXPECT_TRUE(WaitFor([&] {
+        for (const auto& frame : hub_->FramesOfType(2))
+            if (frame.stream == stream)
+                return true;
+        return false;
+    }));
+    ClearDelegates();
+}
+
 TEST_F(NetAgentTest, CloseActionsMoveToTheNextAddressOrTheNextGroup) {
     struct Case {
         int hub_action;
