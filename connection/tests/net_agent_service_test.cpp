@@ -347,6 +347,15 @@ TEST_F(NetAgentTest, ConfigurationRequestsEndWithTheHubsCodeOrTheirTimeOut) {
     }, 8000));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000));
     EXPECT_EQ(static_cast<uint32_t>(kAgentErrorTimeout), results[1]->code);
+    // The unanswered request's stream is closed.
+    ASSERT_EQ(2u, hub_->FramesOfType(23).size());
+    const uint64_t stream = hub_->FramesOfType(23)[1].stream;
+    EXPECT_TRUE(WaitFor([&] {
+        for (const auto& closed : hub_->FramesOfType(2))
+            if (closed.stream == stream)
+                return true;
+        return false;
+    }));
     // Only one address refresh went out for the connect.
     EXPECT_EQ(1u, hub_->FramesOfType(26).size());
 }
