@@ -351,4 +351,29 @@ TEST_F(GatewayTimeShareTest, PluginAndRecordCallsReachTheDataCentreUnchanged) {
     }
 }
 
+// Kept last: it uninitialises the gateway (and initialises it again).
+TEST_F(GatewayTimeShareTest, Z_UninitEndsTheInternalTimeRequests) {
+    gateway_test::GatewayLogCapture& log = gateway_test::GatewayLogCapture::Install();
+    log.Clear();
+    // A chain as init starts it, refused by the service: it retries after 5 s.
+    ASSERT_TRUE(fake_->Script(kTimePath, {"{\"code\":5,\"message\":\"busy\"}"}));
+    uint32_t chain = 0;
+    RunOnMain([&] { chain = Misc().StartClockRequests(0); });
+    ASSERT_TRUE(log.WaitFor("[RequestTimestamp] code != 0", 15000));
+
+    const uint32_t uninit = kivo_gateway_uninit();
+    ASSERT_TRUE(recorder_.WaitForKind(Event::kUninit, uninit));
+    const size_t sent = fake_->SentTo(kTimePath).size();
+    EXPECT_GE(sent, 1u);
+    // The retry comes due and is dropped: nothing more reaches the service.
+    ASSERT_TRUE(
+        log.WaitFor("seq: " + std::to_string(chain) + ", not of the running chain", 15000));
+    RunOnMain([] {});
+    EXPECT_EQ(fake_->SentTo(kTimePath).size(), sent);
+
+    // The next init starts a chain of its own.
+    ASSERT_TRUE(gateway_test::StartGateway(fake_->port(), "gw_time_again"));
+    EXPECT_TRUE(WaitFor([&] { return fake_->SentTo(kTimePath).size() > sent; }, 15000));
+}
+
 }  // namespace
