@@ -188,6 +188,24 @@ TEST_P(LinkTest, ASecretOfAnotherLengthFailsClosed) {
     EXPECT_TRUE(hub_->Frames().empty());
 }
 
+TEST_P(LinkTest, SecretsOfSixteenAndTwentyFourBytesAreKeysToo) {
+    for (const std::string& secret : {std::string(16, 'k'), std::string(24, 'm')}) {
+        SCOPED_TRACE(secret.size());
+        hub_->Call(R"({"cmd": "clear"})");
+        hub_->Call(R"({"cmd": "set", "crypto": {"secret": ")" + secret + R"(", "random": ")" +
+                   settings_.random_text + "\"}}");
+        events_.Reset();
+        Connect(secret, settings_.random_text);
+        StreamEvents events;
+        auto stream = NewStream(&events);
+        ASSERT_TRUE(stream);
+        ASSERT_TRUE(Send(stream, 100, "payload"));
+        ASSERT_TRUE(hub_->WaitForFrames(100, 1));
+        EXPECT_EQ(1, hub_->FramesOfType(100)[0].random_ok);
+        EXPECT_EQ(Hex("payload"), hub_->FramesOfType(100)[0].plain_hex);
+    }
+}
+
 TEST_P(LinkTest, ASilentHubLosesTheLinkAfterIntervalPlusTimeout) {
     hub_->Call(R"({"cmd": "set", "hb": false, "config": {"hb_interval": 1, "hb_timeout": 3}})");
     const auto start = std::chrono::steady_clock::now();
@@ -351,6 +369,16 @@ TEST_P(LinkTest, StreamsAreRefusedUntilConnected) {
         EXPECT_FALSE(link_->CreateStream(&error));
         EXPECT_EQ(quic() ? kLinkErrorQuicNotConnected : kLinkErrorTcpNotConnected, error);
     });
+}
+
+TEST_P(LinkTest, AStreamThatOutlivesItsLinkRefusesToSend) {
+    ConnectWithDefaults();
+    StreamEvents events;
+    auto stream = NewStream(&events);
+    ASSERT_TRUE(stream);
+    ASSERT_TRUE(Send(stream, 100, "x"));
+    task_.Run([&] { link_.reset(); });
+    EXPECT_FALSE(Send(stream, 100, "y"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLinks, LinkTest, ::testing::Values(Kind::kTcp, Kind::kQuic), KindName);

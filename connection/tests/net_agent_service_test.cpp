@@ -18,6 +18,8 @@
 #include "connection/dns/kivo_connection_dns.h"
 #include "connection/pool/kivo_connection_thread_pool.h"
 #include "connection/tests/access_hub_test_support.h"
+#include "connection/tests/conn_log_capture.h"
+#include "connection/tests/loopback_port.h"
 #include "testing/fake_service.h"
 
 namespace KIVO {
@@ -198,7 +200,7 @@ TEST_F(NetAgentTest, RepliesAreFinalRetriedOrDroppedByTheirStatus) {
         size_t sent;
         int32_t first_try_code;
     } cases[] = {
-        {R"({"status": 204})", 6, 5600204, 204, 1, 0},
+        {R"({"status": 204, "headers": [["A", "1"]]})", 6, 5600204, 204, 1, 0},
         {R"({"status": 429})", 6, 5600429, 429, 1, 0},
         {R"({"status": 503})", 6, 5600503, 200, 6, 5600503},
         {R"([{"drop": 20005}, {"status": 200, "body": "ok"}])", 6, 0, 200, 2, 5220005},
@@ -214,6 +216,7 @@ TEST_F(NetAgentTest, RepliesAreFinalRetriedOrDroppedByTheirStatus) {
         auto context = completions.contexts()[0];
         EXPECT_EQ(c.error, context->error);
         EXPECT_EQ(c.status, context->status);
+        EXPECT_FALSE(context->headers);  // not asked to keep them
         EXPECT_EQ(c.sent, hub_->FramesOfType(4).size());
         EXPECT_EQ(c.sent, context->agent_data->details.size());
         EXPECT_EQ(c.first_try_code, context->agent_data->details[0]->code);
@@ -246,6 +249,51 @@ TEST_F(NetAgentTest, ATryLongerThanTenSecondsEndsWithATimeOut) {
     AdvanceNetAgentClockForTest(11000);
     ASSERT_TRUE(completions.Wait(1, 5000));
     EXPECT_EQ(static_cast<uint32_t>(kAgentErrorTimeout), completions.contexts()[0]->error);
+    // The timed-out try gives its stream back.
+    const uint64_t stream = hub_->FramesOfType(4)[0].stream;
+    EXPECT_TRUE(WaitFor([&] {
+        for (const auto& closed : hub_->FramesOfType(2))
+            if (closed.stream == stream)
+                return true;
+        return false;
+    }));
+}
+
+TEST_F(NetAgentTest, WithTheHubDownARequestEndsOnceAfterItsTriesAndConnectingStops) {
+    KivoNetAgentAddressInfo info;
+    info.groups.resize(1);
+    info.groups[0].name = "down";
+    info.groups[0].tcp_addresses = {"127.0.0.1:" + std::to_string(ClosedPort())};
+    StartWith(info);
+    std::mutex mutex;
+    std::vector<std::shared_ptr<NetAgentConnectData>> connects;
+    agent_->SetReportNetAgentConnectEventDelegate([&](const std::shared_ptr<NetAgentConnectData>& data) {
+        std::lock_guard<std::mutex> lock(mutex);
+        connects.push_back(data);
+    });
+    Completions completions;
+    ASSERT_NE(0u, Request(&completions, 6));
+    ASSERT_TRUE(WaitFor([&] { return State() == AgentConnecting; }));
+    // Each poll moves the clock past one try.
+    ASSERT_TRUE(WaitFor([&] {
+        AdvanceNetAgentClockForTest(11000);
+        return completions.contexts().size() == 1;
+    }, 30000));
+    auto context = completions.contexts()[0];
+    EXPECT_EQ(static_cast<uint32_t>(kAgentErrorTimeout), context->error);
+    EXPECT_EQ(6u, context->agent_data->details.size());
+    // Stopped within the job that ended the request, not by a later give-up.
+    EXPECT_EQ(AgentDisconnected, State());
+    EXPECT_EQ(1u, completions.contexts().size());
+    EXPECT_TRUE(hub_->FramesOfType(4).empty());
+    {
+        // Many refusals, of which the report keeps ten.
+        std::lock_guard<std::mutex> lock(mutex);
+        ASSERT_EQ(1u, connects.size());
+        EXPECT_EQ(NetAgentConnect::kMaxFailedAttempts, connects[0]->attempts.size());
+    }
+    agent_->SetReportNetAgentConnectEventDelegate(nullptr);
+    RunOnAgent([] {});
 }
 
 TEST_F(NetAgentTest, ANetworkLossEndsEveryRequestAndItsReturnDispatchesAgain) {
@@ -255,23 +303,20 @@ TEST_F(NetAgentTest, ANetworkLossEndsEveryRequestAndItsReturnDispatchesAgain) {
     ASSERT_NE(0u, Request(&completions, 6));
     ASSERT_NE(0u, Request(&completions, 6));
     ASSERT_TRUE(hub_->WaitForFrames(4, 2));
+    ConnLogCapture::Install();
+    ConnLogCapture::Clear();
     agent_->NotifyNetworkChange(0);
     ASSERT_TRUE(completions.Wait(2));
     for (const auto& context : completions.contexts())
         EXPECT_EQ(static_cast<uint32_t>(kAgentErrorNetworkChanged), context->error);
     EXPECT_EQ(AgentDisconnected, State());
-    std::vector<std::shared_ptr<DispatchInfo>> reports;
-    std::mutex mutex;
-    agent_->SetReportDispatchEventDelegate([&](const std::shared_ptr<DispatchInfo>& info) {
-        std::lock_guard<std::mutex> lock(mutex);
-        reports.push_back(info);
-    });
-    agent_->NotifyNetworkChange(2);
+    EXPECT_FALSE(ConnLogCapture::Has("[CNetAgentDispatchManage::StartDispatchRequest]"));
+    agent_->NotifyNetworkChange(1);
+    EXPECT_TRUE(ConnLogCapture::WaitFor("[CNetAgentDispatchManage::StartDispatchRequest] reason = 1"));
     EXPECT_TRUE(WaitFor([&] {
         const uint32_t state = State();
         return state == AgentDispatching || state == AgentDispatchFailed;
     }));
-    ClearDelegates();
 }
 
 TEST_F(NetAgentTest, ConfigurationRequestsEndWithTheHubsCodeOrTheirTimeOut) {
@@ -302,6 +347,15 @@ TEST_F(NetAgentTest, ConfigurationRequestsEndWithTheHubsCodeOrTheirTimeOut) {
     }, 8000));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000));
     EXPECT_EQ(static_cast<uint32_t>(kAgentErrorTimeout), results[1]->code);
+    // The unanswered request's stream is closed.
+    ASSERT_EQ(2u, hub_->FramesOfType(23).size());
+    const uint64_t stream = hub_->FramesOfType(23)[1].stream;
+    EXPECT_TRUE(WaitFor([&] {
+        for (const auto& closed : hub_->FramesOfType(2))
+            if (closed.stream == stream)
+                return true;
+        return false;
+    }));
     // Only one address refresh went out for the connect.
     EXPECT_EQ(1u, hub_->FramesOfType(26).size());
 }
@@ -361,6 +415,12 @@ TEST_F(NetAgentTest, AProxyStreamAcknowledgesBreaksIsReusedAndCarriesRedirects) 
     ASSERT_TRUE(hub_->WaitForFrames(17, 2));
     EXPECT_EQ(broken_stream, hub_->FramesOfType(17)[1].stream);
 
+    // A request in flight when the redirect comes is sent again on the new link.
+    hub_->Call(R"({"cmd": "set", "http": [{"silent": true}, {"status": 200, "body": "ok"}]})");
+    Completions completions;
+    ASSERT_NE(0u, Request(&completions, 6));
+    ASSERT_TRUE(hub_->WaitForFrames(4, 1));
+
     // The redirect names a group of its own: the agent reconnects to it.
     hub_->Call(std::string(R"({"cmd": "send", "type": 22, "stream": "last:17", "fields": {"groups": [)"
                            R"({"name": "moved", "tcp_addresses": ["127.0.0.1:)") +
@@ -374,7 +434,176 @@ TEST_F(NetAgentTest, AProxyStreamAcknowledgesBreaksIsReusedAndCarriesRedirects) 
         return moved;
     }));
     ASSERT_TRUE(WaitFor([&] { return State() == AgentConnected; }));
+    ASSERT_TRUE(completions.Wait(1));
+    auto context = completions.contexts()[0];
+    EXPECT_EQ(0u, context->error);
+    ASSERT_EQ(2u, context->agent_data->details.size());
+    EXPECT_EQ(kAgentErrorRedirected, context->agent_data->details[0]->code);
+    EXPECT_EQ(0, context->agent_data->details[1]->code);
+    EXPECT_EQ(2u, hub_->FramesOfType(4).size());
     ClearDelegates();
+}
+
+TEST_F(NetAgentTest, ABrokenProxyStreamKeptForReuseIsClosedOnceItsTimeOutPassed) {
+    // The longest heartbeat time-out, so moving the clock loses no link.
+    hub_->Call(R"({"cmd": "set", "config": {"stream_reuse_timeout": 15, "hb_interval": 10, )"
+               R"("hb_timeout": 30}})");
+    StartWith(HubAddresses(false, true));
+    std::mutex mutex;
+    std::vector<std::pair<int, ProxyServicesConnectInfo>> events;
+    agent_->SetNetAgentProxyServicesConnectEventDelegate(
+        [&](const ProxyServicesConnectEvent& event, unsigned, const ProxyServicesConnectInfo& info) {
+            std::lock_guard<std::mutex> lock(mutex);
+            events.emplace_back(event, info);
+        });
+    auto closed = [&]() -> const ProxyServicesConnectInfo* {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const auto& entry : events)
+            if (entry.first == kProxyEventStreamClosed)
+                return &entry.second;
+        return nullptr;
+    };
+    auto owner = std::make_shared<ProxyOwner>();
+    NetAgentProxyConnectRequest request;
+    request.service = "kpush";
+    request.target_ip = "10.0.0.1";
+    request.port = 80;
+    request.owner = owner;
+    const int seq = agent_->ConnectProxy(request, 5000);
+    ASSERT_NE(0, seq);
+    ASSERT_TRUE(WaitFor([&] { return !owner->Get(owner->connects).empty(); }));
+    NetAgentProxyDataExtra extra;
+    extra.service_name = "kpush";
+    ASSERT_EQ(0, agent_->SendProxyData(static_cast<unsigned>(seq), "payload", extra));
+    ASSERT_TRUE(hub_->WaitForFrames(17, 1));
+    const uint64_t stream = hub_->FramesOfType(17)[0].stream;
+    hub_->Call(R"({"cmd": "send", "type": 20, "stream": "last:17", "body_hex": ""})");
+    ASSERT_TRUE(WaitFor([&] { return owner->Get(owner->closes).size() == 1; }));
+
+    RunOnAgent([&] {
+        AdvanceNetAgentClockForTest(14000);
+        agent_->OnTimer(NetAgentImpl::kTickTimerId);
+    });
+    EXPECT_FALSE(closed());
+    RunOnAgent([&] {
+        AdvanceNetAgentClockForTest(2000);
+        agent_->OnTimer(NetAgentImpl::kTickTimerId);
+    });
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(kAgentErrorTimeout, closed()->error_code);
+    EXPECT_EQ(15000, closed()->reuse_timeout_ms);
+    EXPECT_TRUE(WaitFor([&] {
+        for (const auto& frame : hub_->FramesOfType(2))
+            if (frame.stream == stream)
+                return true;
+        return false;
+    }));
+    ClearDelegates();
+}
+
+TEST_F(NetAgentTest, CloseActionsMoveToTheNextAddressOrTheNextGroup) {
+    struct Case {
+        int hub_action;
+        uint32_t code;
+        const char* next;
+    } cases[] = {
+        {3, kAgentErrorCloseActionBase + kLinkActionNextNode, "127.0.0.2"},
+        {5, kAgentErrorCloseActionBase + kLinkActionNextGroup, "127.0.0.3"},
+        {4, kAgentErrorCloseActionBase + kLinkActionAbort, "127.0.0.1"},
+    };
+    const std::string port = ":" + std::to_string(hub_->port());
+    KivoNetAgentAddressInfo info;
+    info.groups.resize(2);
+    info.groups[0].name = "one";
+    info.groups[0].tcp_addresses = {"127.0.0.1" + port, "127.0.0.2" + port};
+    info.groups[1].name = "two";
+    info.groups[1].tcp_addresses = {"127.0.0.3" + port};
+    hub_->Call(R"({"cmd": "set", "http": {"silent": true}})");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hub_action);
+        agent_->UnInit();
+        agent_ = std::make_shared<NetAgentImpl>();
+        std::mutex mutex;
+        std::vector<uint32_t> codes;
+        StartWith(info);
+        agent_->SetReportNetAgentDisconnectEventDelegate(
+            [&](const std::shared_ptr<NetAgentDisconnectData>& data) {
+                std::lock_guard<std::mutex> lock(mutex);
+                codes.push_back(data->code);
+            });
+        // The action comes on the stream of a request left unanswered.
+        hub_->Call(R"({"cmd": "clear"})");
+        Completions completions;
+        ASSERT_NE(0u, Request(&completions, 1));
+        ASSERT_TRUE(hub_->WaitForFrames(4, 1));
+        hub_->Call(R"({"cmd": "send", "type": 3, "stream": "last:4", "fields": {"action": )" +
+                   std::to_string(c.hub_action) + "}}");
+        ASSERT_TRUE(WaitFor([&] { return State() == AgentDisconnected; }));
+        ASSERT_TRUE(completions.Wait(1));
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ASSERT_EQ(1u, codes.size());
+            EXPECT_EQ(c.code, codes[0]);
+        }
+        RunOnAgent([&] {
+            EXPECT_EQ(c.next, agent_->address_manager()->GetConnectAddress(kLinkKindMultiTCP).host);
+        });
+        agent_->SetReportNetAgentDisconnectEventDelegate(nullptr);
+        RunOnAgent([] {});
+    }
+}
+
+TEST_F(NetAgentTest, ASilencedFrontLosesTheQuicLinkAndTheNextConnectStartsBothLinks) {
+    hub_->Call(R"({"cmd": "set", "config": {"hb_interval": 1, "hb_timeout": 3}})");
+    StartWith(HubAddresses());
+    std::mutex mutex;
+    std::vector<uint32_t> codes;
+    std::vector<std::shared_ptr<NetAgentConnectData>> connects;
+    agent_->SetReportNetAgentDisconnectEventDelegate(
+        [&](const std::shared_ptr<NetAgentDisconnectData>& data) {
+            std::lock_guard<std::mutex> lock(mutex);
+            codes.push_back(data->code);
+        });
+    agent_->SetReportNetAgentConnectEventDelegate([&](const std::shared_ptr<NetAgentConnectData>& data) {
+        std::lock_guard<std::mutex> lock(mutex);
+        connects.push_back(data);
+    });
+    Completions first;
+    ASSERT_NE(0u, Request(&first, 1));
+    ASSERT_TRUE(first.Wait(1));
+    ASSERT_EQ("quic", hub_->FramesOfType(4).at(0).transport);
+
+    hub_->Call(R"({"cmd": "front", "op": "silence", "on": true})");
+    ASSERT_TRUE(WaitFor([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return !codes.empty();
+    }, 10000));
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(static_cast<uint32_t>(kAgentErrorQuicBase + kQuicLinkHeartbeatTimeout), codes[0]);
+    }
+    RunOnAgent([&] { EXPECT_EQ(kLinkModeBoth, agent_->address_manager()->GetLinkMode()); });
+    // Both links start together; multi-TCP wins without waiting for QUIC to fail.
+    Completions second;
+    ASSERT_NE(0u, Request(&second, 1));
+    // Well before QUIC's 10 s handshake time-out would end the first attempt.
+    ASSERT_TRUE(second.Wait(1, 6000));
+    EXPECT_EQ(0u, second.contexts()[0]->error);
+    EXPECT_EQ("tcp", hub_->FramesOfType(4).back().transport);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ASSERT_EQ(2u, connects.size());
+        // In the order they ended.
+        const auto& attempts = connects[1]->attempts;
+        ASSERT_EQ(2u, attempts.size());
+        EXPECT_EQ(kLinkKindMultiTCP, attempts[0]->link_kind);
+        EXPECT_EQ(0, attempts[0]->code);
+        EXPECT_EQ(kLinkKindQuic, attempts[1]->link_kind);
+        EXPECT_EQ(kAgentErrorEndedByAgent, attempts[1]->code);
+    }
+    agent_->SetReportNetAgentDisconnectEventDelegate(nullptr);
+    agent_->SetReportNetAgentConnectEventDelegate(nullptr);
+    RunOnAgent([] {});
 }
 
 TEST_F(NetAgentTest, WithoutDispatchAnswersTheBackupHostsAreUsedAfterTwoRetries) {

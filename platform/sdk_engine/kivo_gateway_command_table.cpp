@@ -14,6 +14,11 @@ QString familyOf(ConferenceType type) {
             return QStringLiteral("meeting_room");
         case 3:
             return QStringLiteral("edu_1v1_room");
+        // The large class logs in like the other families (504); its other
+        // requests and notifications have rows of their own, which an exact
+        // name row always wins over.
+        case 5:
+            return QStringLiteral("large_room");
         default:
             return QString();
     }

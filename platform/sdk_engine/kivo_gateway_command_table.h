@@ -3,10 +3,11 @@
 //
 // A row maps a command key to the gateway API text, the request body members
 // the call carries (by wire name) and the typed response its reply becomes.
-// In an API or notification text "{family}" stands for the room family of the conference
-// type (1 and 4 "meeting_room", 3 "edu_1v1_room"). New requests are new rows
-// (kivo_gateway_command_rows.cpp) and, where the reply has fields, a response
-// class; the manager itself does not change. Main thread only.
+// In an API or notification text "{family}" stands for the room family of
+// the conference type (1 and 4 "meeting_room", 3 "edu_1v1_room", 5
+// "large_room"). New requests are new rows (kivo_gateway_command_rows.cpp)
+// and, where the reply has fields, a response class; the manager itself does
+// not change. Main thread only.
 #pragma once
 
 #include <functional>

@@ -45,9 +45,23 @@ class LibraryEntryTest : public ::testing::Test {
         return made;
     }
 
+    // The host's services module: the fake one, with the entrance double.
+    void useFakeServices(KivoSorvelEntry& entry) {
+        TModulesEntry::ModuleFactories factories;
+        factories.services = [this] {
+            services = new sorvel_test::FakeServicesModule(&seen, &destroyed, &journal, true);
+            return services;
+        };
+        entry.setModuleFactories(factories);
+    }
+
     QTemporaryDir dataDir;
     EntryNeighboursRecorder neighbours;
     LogCapture log;
+    QVector<sorvel_test::SeenEvent> seen;
+    QStringList destroyed;
+    sorvel_test::CallJournal journal;
+    sorvel_test::FakeServicesModule* services = nullptr;
 };
 
 TEST_F(LibraryEntryTest, InitializeRunsItsStepsInOrderAndEmptyLogPathUsesTheDataFolder) {
@@ -128,17 +142,8 @@ TEST_F(LibraryEntryTest, GatewayFinishedCompletesStartUpAndRepeatsTranslatorsOnl
 }
 
 TEST_F(LibraryEntryTest, RoomServiceAvailabilityConnectsEnterRoomResultOnce) {
-    QVector<sorvel_test::SeenEvent> seen;
-    QStringList destroyed;
-    sorvel_test::CallJournal journal;
-    sorvel_test::FakeServicesModule* services = nullptr;
     KivoSorvelEntry entry(&neighbours);
-    TModulesEntry::ModuleFactories factories;
-    factories.services = [&] {
-        services = new sorvel_test::FakeServicesModule(&seen, &destroyed, &journal, true);
-        return services;
-    };
-    entry.setModuleFactories(factories);
+    useFakeServices(entry);
     entry.initialize(true, config(""));
     ASSERT_NE(services, nullptr);
     emit services->entrance->enterRoomResult(5);
@@ -156,6 +161,41 @@ TEST_F(LibraryEntryTest, RoomServiceAvailabilityConnectsEnterRoomResultOnce) {
     // The second announcement finds the connection made (unique).
     EXPECT_EQ(log.count(LogChannel::kWarn, "unique connect failure"), 1);
     entry.uninitialize();
+}
+
+TEST_F(LibraryEntryTest, EmptyFactoriesBuildTheLibrarysOwnModules) {
+    const auto installed = [](TContextEngine::ContextType type) {
+        return TContextEngine::context(type) != nullptr;
+    };
+    {
+        KivoSorvelEntry entry(&neighbours);
+        entry.initialize(true, config(""));
+        TApplicationContext* services =
+            TContextEngine::context(TContextEngine::kContextTypeServices);
+        ASSERT_NE(services, nullptr);
+        EXPECT_TRUE(services->hasInterface("Sorvel.ITStreamService"));
+        EXPECT_TRUE(installed(TContextEngine::kContextTypeGlobal));
+        entry.uninitialize();
+        EXPECT_FALSE(installed(TContextEngine::kContextTypeServices));
+        EXPECT_FALSE(installed(TContextEngine::kContextTypeGlobal));
+    }
+
+    // A host's services module; the global and in-room modules are the
+    // library's: entering a room builds the in-meeting context.
+    KivoSorvelEntry entry(&neighbours);
+    useFakeServices(entry);
+    entry.initialize(true, config(""));
+    ASSERT_NE(services, nullptr);
+    EXPECT_TRUE(installed(TContextEngine::kContextTypeGlobal));
+    emit services->entrance->enterRoomResult(0);
+    TApplicationContext* meeting = TContextEngine::context(TContextEngine::kContextTypeInMeeting);
+    ASSERT_NE(meeting, nullptr);
+    EXPECT_TRUE(meeting->hasInterface("Sorvel.ITRoomStatusMgr"));
+    emit services->entrance->leaveResult(0);
+    EXPECT_FALSE(installed(TContextEngine::kContextTypeInMeeting));
+    entry.uninitialize();
+    EXPECT_EQ(destroyed, QStringList{"services"});
+    EXPECT_FALSE(installed(TContextEngine::kContextTypeGlobal));
 }
 
 TEST_F(LibraryEntryTest, LanguageChangeWaitingForRestartStartsTheProgramWithoutArguments) {

@@ -21,12 +21,10 @@ import os
 import shutil
 import socket
 import struct
-import subprocess
-import sys
-import tempfile
 import threading
 import time
 
+from fakelib import proto
 from fakelib.control import ControlChannel
 
 MAGIC = 0x00094613
@@ -42,49 +40,11 @@ CMD_LOGOUT = 103
 
 
 def load_messages():
-    out = tempfile.mkdtemp(prefix="push_fake_")
     protos = sorted(p for p in os.listdir(PROTO_DIR) if p.endswith(".proto"))
-    subprocess.run(["protoc", "-I", PROTO_DIR, "--python_out=" + out] + protos,
-                   cwd=PROTO_DIR, check=True)
-    sys.path.insert(0, out)
+    out = proto.generate(PROTO_DIR, protos, "push_fake_")
     general = importlib.import_module("service.access.general_pb2")
     message = importlib.import_module("service.access.message_pb2")
     return out, general, message
-
-
-def read_varint(data, pos):
-    value = shift = 0
-    while True:
-        if pos >= len(data) or shift > 63:
-            raise ValueError("bad varint")
-        byte = data[pos]
-        pos += 1
-        value |= (byte & 0x7F) << shift
-        shift += 7
-        if not byte & 0x80:
-            return value, pos
-
-
-def field_numbers(data):
-    """Top-level field numbers in wire order (to tell absent from empty)."""
-    numbers = []
-    pos = 0
-    while pos < len(data):
-        key, pos = read_varint(data, pos)
-        number, wire = key >> 3, key & 7
-        numbers.append(number)
-        if wire == 0:
-            _, pos = read_varint(data, pos)
-        elif wire == 2:
-            length, pos = read_varint(data, pos)
-            pos += length
-        elif wire == 1:
-            pos += 8
-        elif wire == 5:
-            pos += 4
-        else:
-            raise ValueError("wire type %d" % wire)
-    return numbers
 
 
 def frame(command, body, user_id=0):
@@ -108,6 +68,9 @@ class PushServer:
         self.listener.listen(8)
         self.port = self.listener.getsockname()[1]
         self.lock = threading.Lock()
+        # Replies (read loop) and control commands (pushes) write from two
+        # threads: one frame, chunked or not, ends before the next begins.
+        self.send_lock = threading.Lock()
         self.conn = None
         self.messages = []
         self.login_code = 0
@@ -179,7 +142,7 @@ class PushServer:
                 self.state["logins"].append({
                     "ProductId": request.ProductId, "UserId": request.UserId,
                     "DeviceId": request.DeviceId, "Token": request.Token,
-                    "PushToken": request.PushToken, "fields": field_numbers(body),
+                    "PushToken": request.PushToken, "fields": proto.field_numbers(body),
                     "has_common": request.HasField("common"),
                     "common": common_fields(request.common)})
                 code = self.login_code
@@ -211,12 +174,13 @@ class PushServer:
         if split is None:
             split = self.split
         try:
-            if not split:
-                conn.sendall(data)
-                return
-            for start in range(0, len(data), 7):
-                conn.sendall(data[start:start + 7])
-                time.sleep(0.005)
+            with self.send_lock:
+                if not split:
+                    conn.sendall(data)
+                    return
+                for start in range(0, len(data), 7):
+                    conn.sendall(data[start:start + 7])
+                    time.sleep(0.005)
         except OSError:
             pass
 

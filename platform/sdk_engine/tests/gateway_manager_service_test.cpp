@@ -244,8 +244,11 @@ TEST_F(GatewayManagerServiceTest, RequestsThatCannotBeSentAnswerZeroAndNeverCall
                    &unmapped),
               0u);
     // A family row in a room type without that family.
+    manager()->setConferenceType(KivoGateway::ConferenceType(2));
     Outcome noFamily;
+    manager()->setConferenceType(KivoGateway::kConferenceTypeNone);
     EXPECT_EQ(send(KivoGateway::KivoGatewayEmptyRequest(kFamilyKey), &noFamily), 0u);
+    manager()->setConferenceType(KivoGateway::kConferenceTypeLargeClass);
     // Off the main thread.
     Outcome offThread;
     std::atomic<quint32> seq{1};

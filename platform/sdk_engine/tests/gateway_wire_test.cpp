@@ -158,7 +158,7 @@ TEST(GatewayCommandTableTest, FamilyRowsFollowTheConferenceType) {
     const Case cases[] = {{1, "/meeting_room/get_room_info"},
                           {4, "/meeting_room/get_room_info"},
                           {3, "/edu_1v1_room/get_room_info"},
-                          {5, ""},
+                          {5, "/large_room/get_room_info"},
                           {0, ""},
                           {2, ""}};
     for (const Case& c : cases) {

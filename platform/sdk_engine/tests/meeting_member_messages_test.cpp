@@ -130,7 +130,7 @@ TEST(MeetingMemberMessagesTest, ChangesCarryTheirFieldsOnTheWire) {
     const CommandRoute* list = table.find(kRequestMeetingGetAttendeeList);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(resolveApi(*list, kConferenceTypeOneToOneClass), "/edu_1v1_room/get_attendee_list");
-    EXPECT_TRUE(resolveApi(*list, kConferenceTypeLargeClass).isEmpty());
+    EXPECT_TRUE(resolveApi(*list, kConferenceTypeNone).isEmpty());
     NotifyCommandKey key{};
     EXPECT_TRUE(table.findNotify("/meeting_room/notify_user_list_status", &key, kConferenceTypeMeeting));
     EXPECT_EQ(key, kNotifyUserListStatus);

@@ -13,6 +13,7 @@
 #include "common/log/log_stream.h"
 #include "common/log/preformatted_line.h"
 #include "common/utils/platform_utils.h"
+#include "entry/default_module_factories.h"
 
 namespace {
 
@@ -30,7 +31,9 @@ const char* yesNo(bool value) {
 }  // namespace
 
 KivoSorvelEntry::KivoSorvelEntry(KivoEntryNeighbours* neighbours)
-    : m_neighbours(neighbours ? neighbours : absentNeighbours()), m_protocolSocket(this) {
+    : m_neighbours(neighbours ? neighbours : absentNeighbours()),
+      m_moduleFactories(default_module_factories::completed({})),
+      m_protocolSocket(this) {
     connect(this, &KivoSorvelEntry::initBreakpad, this, &KivoSorvelEntry::onInitBreakpad,
             Qt::QueuedConnection);
 }
@@ -38,6 +41,10 @@ KivoSorvelEntry::KivoSorvelEntry(KivoEntryNeighbours* neighbours)
 KivoSorvelEntry::~KivoSorvelEntry() {
     HALLA_LINE(kTag, "app destruct");
     delete m_menuBar;
+}
+
+void KivoSorvelEntry::setModuleFactories(const TModulesEntry::ModuleFactories& factories) {
+    m_moduleFactories = default_module_factories::completed(factories);
 }
 
 void KivoSorvelEntry::prepareEnvBeforeAppInstance() {

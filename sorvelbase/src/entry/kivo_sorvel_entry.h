@@ -53,11 +53,9 @@ class KivoSorvelEntry : public QObject {
     void uninitialize();
 
     KivoEntryNeighbours* neighbours() const { return m_neighbours; }
-    // The top modules the module entry builds (only the export module is part
-    // of this library); set before initialize.
-    void setModuleFactories(const TModulesEntry::ModuleFactories& factories) {
-        m_moduleFactories = factories;
-    }
+    // The top modules the module entry builds; set before initialize. A
+    // factory left empty (or never set) builds the library's own module.
+    void setModuleFactories(const TModulesEntry::ModuleFactories& factories);
     static void prepareEnvBeforeAppInstance();
     void installEventFilterToApp();
 

@@ -7,6 +7,7 @@
 #include "entry/attend_response_reader.h"
 #include "entry/in_room_event.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
+#include "services/member_list/meeting/t_meeting_member_list_service.h"
 #include "services/services_catalogues.h"
 #include "services/stream/t_mix_stream_service.h"
 #include "services/stream/t_stream_service.h"
@@ -22,6 +23,7 @@ void registerServiceTypes() {
     qRegisterMetaType<TStreamService*>();
     qRegisterMetaType<TStreamSettingsService*>();
     qRegisterMetaType<TMixStreamService*>();
+    qRegisterMetaType<TMeetingMemberListService*>();
 }
 
 }  // namespace
@@ -45,11 +47,7 @@ TServicesModule::TServicesModule(QObject* parent) : QObject(parent) {
 
 TServicesModule::~TServicesModule() {
     HALLA_INFO << "ENTRY";
-    for (const QPointer<QObject>& service : qAsConst(m_services)) {
-        if (!service.isNull())
-            service->deleteLater();
-    }
-    m_services.clear();
+    m_services.deleteAllLater();
     TContextEngine::removeContext(TContextEngine::kContextTypeServices, m_context.data());
     HALLA_INFO << "EXIT";
 }
@@ -120,7 +118,7 @@ void TServicesModule::insertInterface(const QString& id, const QString& classNam
 void TServicesModule::removeInterface(const QString& id) {
     HALLA_INFO << "id:" << id;
     const QPointer<QObject> service = m_context->interfaceObject(id);
-    if (!service.isNull() && m_services.removeAll(service) > 0)
+    if (m_services.remove(service.data()))
         service->deleteLater();
     m_container.removeInterface(id);
     m_context->removeInterface(id);
@@ -131,19 +129,12 @@ void TServicesModule::addService(QObject* service) {
         HALLA_INFO << "service is not object";
         return;
     }
-    if (m_services.contains(service))
-        return;
-    HALLA_INFO << "service object name:" << service->objectName();
-    m_services.append(QPointer<QObject>(service));
+    if (m_services.add(service))
+        HALLA_INFO << "service object name:" << service->objectName();
 }
 
 void TServicesModule::postEventToServices(const TInRoomEvent& event) {
-    for (const QPointer<QObject>& service : qAsConst(m_services)) {
-        if (!service.isNull()) {
-            QCoreApplication::postEvent(service.data(), new TInRoomEvent(event),
-                                        Qt::NormalEventPriority);
-        }
-    }
+    m_services.post(event);
 }
 
 }  // namespace services

@@ -17,6 +17,7 @@
 
 #include "common/context/application_context.h"
 #include "common/ioc/single_instance_ioc_container.h"
+#include "entry/room_event_targets.h"
 #include "interfaces/module/it_module.h"
 
 namespace sorvel {
@@ -44,7 +45,7 @@ class TServicesModule : public QObject, public ITModule {
     // One posted copy per live service, in list order.
     void postEventToServices(const TInRoomEvent& event);
 
-    QList<QPointer<QObject>> services() const { return m_services; }
+    QList<QPointer<QObject>> services() const { return m_services.objects(); }
     TApplicationContext* context() const { return m_context; }
     int registeredConferenceType() const { return m_conferenceType; }
 
@@ -55,7 +56,7 @@ class TServicesModule : public QObject, public ITModule {
     void onClearRoomServiceInstances();
 
   private:
-    QList<QPointer<QObject>> m_services;
+    TRoomEventTargets m_services;
     TSingleInstanceIocContainer m_container;
     int m_conferenceType = 0;
     bool m_clearPending = false;

@@ -83,43 +83,29 @@ void TInRoomModule::addModules(QObject* object) {
         HALLA_INFO << "module is not object";
         return;
     }
-    for (const QPointer<QObject>& listed : qAsConst(m_managers)) {
-        if (listed.data() == object)
-            return;
-    }
-    HALLA_INFO << "module object name:" << object->objectName();
-    m_managers.append(QPointer<QObject>(object));
+    if (m_managers.add(object))
+        HALLA_INFO << "module object name:" << object->objectName();
 }
 
 void TInRoomModule::postModulesEvent(const TInRoomEvent& event) {
-    for (const QPointer<QObject>& manager : qAsConst(m_managers)) {
-        if (!manager.isNull()) {
-            QCoreApplication::postEvent(manager.data(), new TInRoomEvent(event),
-                                        Qt::NormalEventPriority);
-        }
-    }
+    m_managers.post(event);
 }
 
 void TInRoomModule::unInitialize() {
     HALLA_INFO << "ENTRY";
     m_initialized = false;
-    for (const QPointer<QObject>& manager : qAsConst(m_managers)) {
-        if (!manager.isNull())
-            manager->deleteLater();
-    }
-    m_managers.clear();
+    m_managers.deleteAllLater();
     // The objects above live until the event loop deletes them; the next
     // room must get new ones.
     m_catalogue.forgetInstances();
     if (!m_context.isNull()) {
         TApplicationContext* context = m_context.data();
         TContextEngine::removeContext(TContextEngine::kContextTypeInMeeting, context);
-        QObject::connect(context, &QObject::destroyed, TContextEngine::instance(),
-                         [](QObject* gone) {
-                             HALLA_INFO << "context destroyed";
-                             TContextEngine::removeContext(TContextEngine::kContextTypeInMeeting,
-                                                           gone);
-                         });
+        QObject::connect(
+            context, &QObject::destroyed, TContextEngine::instance(), [](QObject* gone) {
+                HALLA_INFO << "context destroyed";
+                TContextEngine::removeContext(TContextEngine::kContextTypeInMeeting, gone);
+            });
         context->deleteLater();
     }
     m_context.clear();

@@ -17,6 +17,7 @@
 
 #include "common/context/application_context.h"
 #include "common/ioc/single_instance_ioc_container.h"
+#include "entry/room_event_targets.h"
 #include "interfaces/module/it_module.h"
 
 namespace sorvel {
@@ -44,11 +45,11 @@ class TInRoomModule : public QObject, public ITModule {
 
     bool isInitialized() const { return m_initialized; }
     int roomType() const { return m_roomType; }
-    QList<QPointer<QObject>> managers() const { return m_managers; }
+    QList<QPointer<QObject>> managers() const { return m_managers.objects(); }
     TApplicationContext* context() const { return m_context; }
 
   private:
-    QList<QPointer<QObject>> m_managers;
+    TRoomEventTargets m_managers;
     bool m_initialized = false;
     int m_roomType = 0;
     TSingleInstanceIocContainer m_catalogue;
