@@ -251,8 +251,8 @@ TEST_F(MeetingMemberListServiceTest, RoomEventsClearOrKeepTheLists) {
 
 TEST_F(MeetingMemberListServiceTest, RequestsTheManagerRefusesFinishTheLoadAtOnce) {
     LogCapture log;
-    // No room family for a large class: nothing can be sent.
-    KivoGatewayManager::instance()->setConferenceType(KivoGateway::kConferenceTypeLargeClass);
+    // No room family without a room type: nothing can be sent.
+    KivoGatewayManager::instance()->setConferenceType(KivoGateway::kConferenceTypeNone);
     post(TInRoomEvent::kEnterRoomResult);
     ASSERT_EQ(initFinished->count(), 1);
     EXPECT_EQ(initFinished->takeFirst(), (QVariantList{false, false}));
