@@ -416,8 +416,6 @@ void TMeetingMemberListServicePrivate::pruneTo(const QStringList& ids) {
     }
     for (const QString& id : gone)
         memberOffline(id);
-    for (TMemberList* list : {openMicList, publisherList})
-        list->clearIfNotInMemberIDs(ids);
 }
 
 void TMeetingMemberListServicePrivate::syncDerivedLists(const TMemberModelSharedPointer& member) {
