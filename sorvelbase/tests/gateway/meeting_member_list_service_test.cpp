@@ -455,24 +455,36 @@ TEST_F(MeetingMemberListServiceTest, ARefusedCameraOffShowsAtOnceAndIsUndoneBefo
 }
 
 TEST_F(MeetingMemberListServiceTest, AServerValueThatCameMeanwhileSurvivesTheUndo) {
-    ASSERT_TRUE(enterWith({{"41", 2, true, true}}));
+    world->finishServices();
+    ASSERT_TRUE(enterWith({{"41", 2, true, true, true, true}, {"43", 2, true}}));
     modules().hold(kSetUserInfo);
     KivoGatewayManager::instance()->setRequestTimeout(800);
-    const TMemberModelSharedPointer m = member("41");
-    int failed = 0;
-    ASSERT_TRUE(service->updateAttribute("41", ITMemberListService::kAttributeCameraEnabled, false,
-                                         nullptr, nullptr, [&](int code) { failed = code; }));
-    ASSERT_TRUE(service->updateAttribute("41", ITMemberListService::kAttributeMicrophoneEnabled,
-                                         false, nullptr, nullptr, nullptr));
-    ASSERT_FALSE(m->cameraEnabled());
-    // The server reports the camera off as well; the microphone is not named.
+    const TMemberModelSharedPointer m41 = member("41");
+    const TMemberModelSharedPointer m43 = member("43");
+    QVector<int> failed;
+    auto change = [&](const char* id, ITMemberListService::MemberBaseAttribute attribute) {
+        ASSERT_TRUE(service->updateAttribute(id, attribute, false, nullptr, nullptr,
+                                             [&](int code) { failed << code; }));
+    };
+    change("41", ITMemberListService::kAttributeCameraEnabled);
+    change("41", ITMemberListService::kAttributeMicrophoneEnabled);
+    change("41", ITMemberListService::kAttributeDrawEnabled);
+    change("43", ITMemberListService::kAttributeMicrophoneEnabled);
+    ASSERT_FALSE(m41->cameraEnabled());
+    // The server confirms the camera and the draw right off, and closes the
+    // microphones of all but 41; nothing speaks of 41's microphone.
     ASSERT_TRUE(push(kUserStatus, "{\"type\":2,\"users\":[" + json({"41", 2, true, false}) + "]}",
-                     [&] { return reasons->count() > 0; }));
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return failed != 0; }));
-    EXPECT_EQ(failed, KivoGateway::kErrorRequestTimeout);
-    kivo_testing::spinFor(100);
-    EXPECT_FALSE(m->cameraEnabled());
-    EXPECT_TRUE(m->microphoneEnabled());
+                     [&] { return reasons->count() == 1; }));
+    ASSERT_TRUE(push(kUserStatus,
+                     "{\"type\":5,\"users\":[" + json({"41", 2, true, true, true, false}) + "]}",
+                     [&] { return reasons->count() == 2; }));
+    emit switches.micrphoneStatusChanged(false, true, "41", true);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return failed.size() == 4; }));
+    EXPECT_EQ(failed, QVector<int>(4, KivoGateway::kErrorRequestTimeout));
+    EXPECT_FALSE(m41->cameraEnabled());
+    EXPECT_FALSE(m41->drawEnabled());
+    EXPECT_FALSE(m43->microphoneEnabled());
+    EXPECT_TRUE(m41->microphoneEnabled());
 }
 
 TEST_F(MeetingMemberListServiceTest, EachAttributeSendsItsOwnFieldOrNothing) {
@@ -514,6 +526,9 @@ TEST_F(MeetingMemberListServiceTest, EachAttributeSendsItsOwnFieldOrNothing) {
     EXPECT_TRUE(m->isSpeakerMute());
     EXPECT_TRUE(m->meetingAttributes().isWait());
     EXPECT_EQ(service->queryAttribute("41", ITMemberListService::kAttributeShareEnabled), QVariant(true));
+    EXPECT_EQ(service->queryAttribute("41", ITMemberListService::kAttributeWaiting), QVariant(true));
+    EXPECT_EQ(service->queryAttribute("41", ITMemberListService::kAttributeJoinTime).toDateTime(),
+              QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1700000000000)));
     EXPECT_FALSE(service->queryAttribute("41", ITMemberListService::kAttributeDrawEnabled).isValid());
     EXPECT_FALSE(service->updateAttribute("99", ITMemberListService::kAttributeCameraEnabled, true,
                                           nullptr, nullptr, nullptr));
