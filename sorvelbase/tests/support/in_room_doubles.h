@@ -71,6 +71,15 @@ class FakeMemberListService : public QObject,
         return true;
     }
     TMemberList* onStagelist() const override { return m_onStageList; }
+    TMemberList* memberlistForWrite() override { return m_meetingList; }
+    // Finds nobody: the callback gets an empty vector at once.
+    bool searchMember(const QString&,
+                      const QPointer<QObject>&,
+                      MemberListSearchCallback callback) override {
+        if (callback)
+            callback({});
+        return true;
+    }
 
     // A member in the meeting list (and on stage when `onStage`); `current`
     // makes it the local user. memberAdded is emitted.
