@@ -46,6 +46,32 @@ bool sendUserInfoChange(QObject* owner,
     return true;
 }
 
+// Sends a kick-out request of the room; on success `service` (while it
+// lives) emits memberKickouted(memberId) before `ok` runs. True when sent.
+template <class Service>
+bool sendKickout(Service* service,
+                 const KivoGateway::IKivoGatewayRequest& request,
+                 const QString& memberId,
+                 const QPointer<QObject>& caller,
+                 const MemberListSuccessCallBack& ok,
+                 const MemberListFailCallBack& fail) {
+    using ResponsePointer = QSharedPointer<KivoGateway::IKivoGatewayResponse>;
+    const QPointer<Service> self(service);
+    const quint32 seq = sendFor(
+        caller, request,
+        [self, memberId, ok](ResponsePointer) {
+            if (self)
+                emit self->memberKickouted(memberId);
+            if (ok)
+                ok();
+        },
+        [fail](ResponsePointer response) {
+            if (fail)
+                fail(response->errorCode());
+        });
+    return seq != 0;
+}
+
 // queryAttribute of both rooms: the ID, name, role (unsigned), camera,
 // microphone and share right, the waiting flag and join time; invalid for
 // every other attribute.

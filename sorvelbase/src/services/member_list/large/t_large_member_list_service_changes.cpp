@@ -75,20 +75,7 @@ bool TLargeMemberListService::removeMember(const QString& memberId,
         return false;
     KivoGateway::LargeRoom::KickoutRequest request;
     request.setUID(userId);
-    const QPointer<TLargeMemberListService> self(this);
-    const quint32 seq = member_list::sendFor(
-        caller, request,
-        [self, memberId, ok](ResponsePointer) {
-            if (self)
-                emit self->memberKickouted(memberId);
-            if (ok)
-                ok();
-        },
-        [fail](ResponsePointer response) {
-            if (fail)
-                fail(response->errorCode());
-        });
-    return seq != 0;
+    return member_list::sendKickout(this, request, memberId, caller, ok, fail);
 }
 
 bool TLargeMemberListService::searchMember(const QString& keyword,

@@ -58,20 +58,7 @@ bool TMeetingMemberListService::removeMember(const QString& memberId,
         return false;
     KivoGateway::Meeting::KickoutRequest request;
     request.setUID(userId);
-    const QPointer<TMeetingMemberListService> self(this);
-    const quint32 seq = sendFor(
-        caller, request,
-        [self, memberId, ok](ResponsePointer) {
-            if (self)
-                emit self->memberKickouted(memberId);
-            if (ok)
-                ok();
-        },
-        [fail](ResponsePointer response) {
-            if (fail)
-                fail(response->errorCode());
-        });
-    return seq != 0;
+    return member_list::sendKickout(this, request, memberId, caller, ok, fail);
 }
 
 bool TMeetingMemberListService::setAssistant(const QString& memberId,
