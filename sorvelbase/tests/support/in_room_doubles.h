@@ -87,6 +87,7 @@ class FakeMemberListService : public QObject,
     TMemberModelSharedPointer member;
 
   signals:
+    void initFinished(bool successed, bool isFromReconnect);
     void memberAdded(TMemberModelSharedPointer member);
     void memberAttributeUpdated(ITMemberListService::MemberBaseAttribute attribute,
                                 TMemberModelSharedPointer member);
