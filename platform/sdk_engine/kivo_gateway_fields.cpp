@@ -34,17 +34,15 @@ bool readWholeNumber(const QVariant& value, qint64 min, qint64 max, qint64* out)
 
 bool readInt64(const QVariantMap& map, const QString& key, qint64* out) {
     auto it = map.constFind(key);
-    return it != map.constEnd() &&
-           readWholeNumber(it.value(), std::numeric_limits<qint64>::min(),
-                           std::numeric_limits<qint64>::max(), out);
+    return it != map.constEnd() && readWholeNumber(it.value(), std::numeric_limits<qint64>::min(),
+                                                   std::numeric_limits<qint64>::max(), out);
 }
 
 bool readInt(const QVariantMap& map, const QString& key, int* out) {
     auto it = map.constFind(key);
     qint64 number = 0;
-    if (it == map.constEnd() ||
-        !readWholeNumber(it.value(), std::numeric_limits<int>::min(),
-                         std::numeric_limits<int>::max(), &number))
+    if (it == map.constEnd() || !readWholeNumber(it.value(), std::numeric_limits<int>::min(),
+                                                 std::numeric_limits<int>::max(), &number))
         return false;
     *out = static_cast<int>(number);
     return true;

@@ -17,9 +17,8 @@ namespace {
 bool readCode(const QJsonObject& reply, int* code) {
     const QJsonValue value = reply.value("ret").toObject().value("code");
     qint64 number = 0;
-    if (!value.isDouble() ||
-        !readWholeNumber(value.toVariant(), std::numeric_limits<int>::min(),
-                         std::numeric_limits<int>::max(), &number))
+    if (!value.isDouble() || !readWholeNumber(value.toVariant(), std::numeric_limits<int>::min(),
+                                              std::numeric_limits<int>::max(), &number))
         return false;
     *code = static_cast<int>(number);
     return true;

@@ -28,8 +28,7 @@ std::pair<QString, QByteArray> wireOf(const IKivoGatewayRequest& request) {
     const CommandRoute* route = table.find(request.commandKey());
     if (!route)
         return {};
-    return {resolveApi(*route, kConferenceTypeMeeting),
-            wireParams(*route, request.toVariantMap())};
+    return {resolveApi(*route, kConferenceTypeMeeting), wireParams(*route, request.toVariantMap())};
 }
 
 TEST(BaseWireTest, EachRequestCarriesItsFieldsToItsApi) {
@@ -106,7 +105,8 @@ TEST(BaseWireTest, BuildControlIsValidOnlyForASuccessThatReportsTheBitValid) {
 
 TEST(BaseWireTest, LocalDataReplyNeedsKeyAndValueTexts) {
     Base::GetLocalDataResponse good;
-    EXPECT_TRUE(good.fromResponse("{\"ret\":{\"code\":0},\"data\":{\"key\":\"k\",\"value\":\"\"}}"));
+    EXPECT_TRUE(
+        good.fromResponse("{\"ret\":{\"code\":0},\"data\":{\"key\":\"k\",\"value\":\"\"}}"));
     EXPECT_EQ(good.key(), "k");
     EXPECT_EQ(good.value(), "");
     for (const char* bad : {"{\"ret\":{\"code\":0},\"data\":{\"key\":\"k\"}}",
@@ -181,7 +181,8 @@ TEST(BaseWireTest, WholeNumbersAreReadOnlyInRange) {
         EXPECT_EQ(out, c.number);
     }
     qint64 big = 0;
-    EXPECT_FALSE(readWholeNumber(QVariant(9223372036854775808.0), std::numeric_limits<qint64>::min(),
+    EXPECT_FALSE(readWholeNumber(QVariant(9223372036854775808.0),
+                                 std::numeric_limits<qint64>::min(),
                                  std::numeric_limits<qint64>::max(), &big));
 }
 

@@ -278,11 +278,11 @@ TEST_F(GatewayManagerKeysTest, TheEngineLoginHasATimeOutOfItsOwn) {
 
 TEST_F(GatewayManagerKeysTest, NotificationsArriveByNameAndFamilyNamesOnlyForTheCurrentFamily) {
     std::vector<std::pair<int, QString>> received;
-    QMetaObject::Connection connection = QObject::connect(
-        manager(), &KivoGatewayManager::notify,
-        [&](KivoGateway::NotifyCommandKey key, const QString& json) {
-            received.emplace_back(static_cast<int>(key), json);
-        });
+    QMetaObject::Connection connection =
+        QObject::connect(manager(), &KivoGatewayManager::notify,
+                         [&](KivoGateway::NotifyCommandKey key, const QString& json) {
+                             received.emplace_back(static_cast<int>(key), json);
+                         });
     ScriptedModules::notify("/edu_1v1_room/notify_user_status", "{\"data\":{\"n\":1}}");
     ScriptedModules::notify("/meeting_room/notify_user_status", "{\"data\":{\"n\":2}}");
     ScriptedModules::notify("/base/notify_error", "{\"data\":{\"code\":16,\"message\":\"\"}}");

@@ -244,6 +244,7 @@ TEST_F(GatewayManagerServiceTest, RequestsThatCannotBeSentAnswerZeroAndNeverCall
                    &unmapped),
               0u);
     // A family row in a room type without that family.
+    manager()->setConferenceType(KivoGateway::ConferenceType(2));
     Outcome noFamily;
     manager()->setConferenceType(KivoGateway::kConferenceTypeNone);
     EXPECT_EQ(send(KivoGateway::KivoGatewayEmptyRequest(kFamilyKey), &noFamily), 0u);

@@ -19,8 +19,8 @@
 // Scripts and records: any thread. cover/restore: one thread at a time.
 #pragma once
 
-#include <condition_variable>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>

@@ -36,15 +36,16 @@ void FakeRoomEntranceService::end() {
 FakeBaseService::FakeBaseService(CallJournal* journal, QObject* parent)
     : QObject(parent), m_journal(journal) {}
 
-void FakeBaseService::setAppInitConfig(ITBaseService::AppInitConfig config) {
+void FakeBaseService::setAppInitConfig(const ITBaseService::AppInitConfig& config) {
+    m_config = config;
     appId = config.appId;
     m_journal->add(QStringLiteral("setAppInitConfig"));
 }
 
 void FakeBaseService::setDefaultUserInfo(const QString& name,
                                          const QPointer<QObject>& caller,
-                                         std::function<void()> success,
-                                         std::function<void(int)> failure) {
+                                         const std::function<void()>& success,
+                                         const std::function<void(int)>& failure) {
     m_journal->add(QStringLiteral("setDefaultUserInfo(%1)").arg(name));
     if (caller.isNull()) {
         return;

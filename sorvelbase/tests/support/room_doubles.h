@@ -52,11 +52,15 @@ class FakeRoomEntranceService : public QObject, public ITRoomEntranceService {
 
     void setInitConfig(long appId) override;
     void setCurrentUserIsLoggedIn(bool loggedIn) override;
+    bool currentUserIsLoggedIn() const override { return inRoom; }
     void attend(const EnterRoomParam& param) override;
+    void reAttend() override { m_journal->add("reAttend"); }
     void leave() override;
     void end() override;
+    void setWaitingState(bool waitingNow) override { waiting = waitingNow; }
+    bool isWaiting() const override { return waiting; }
     bool isInRoom() const override { return inRoom; }
-    bool isAttended() const override { return attended; }
+    bool isAttend() const override { return attended; }
     const RoomConfig& roomConfig() const override { return config; }
     QString streamSecretKey() const override { return secret; }
     std::shared_ptr<TStrataEventHandler> strataEventHandler() const override {
@@ -73,6 +77,7 @@ class FakeRoomEntranceService : public QObject, public ITRoomEntranceService {
     long appId = -1;
     bool inRoom = false;
     bool attended = false;
+    bool waiting = false;
     RoomConfig config;
     QString secret;
     // Created with the double, as the real service creates its handlers.
@@ -106,11 +111,13 @@ class FakeBaseService : public QObject, public ITBaseService {
   public:
     explicit FakeBaseService(CallJournal* journal, QObject* parent = nullptr);
 
-    void setAppInitConfig(ITBaseService::AppInitConfig config) override;
+    void setAppInitConfig(const ITBaseService::AppInitConfig& config) override;
+    const ITBaseService::AppInitConfig& getAppInitConfig() const override { return m_config; }
+    quint64 getServerTimestamp() const override { return serverTimestamp; }
     void setDefaultUserInfo(const QString& name,
                             const QPointer<QObject>& caller,
-                            std::function<void()> success,
-                            std::function<void(int)> failure) override;
+                            const std::function<void()>& success,
+                            const std::function<void(int)>& failure) override;
     void testBuildControl(ITBaseService::ControlBit bit,
                           const QPointer<QObject>& caller,
                           const std::function<void(bool)>& success,
@@ -130,6 +137,7 @@ class FakeBaseService : public QObject, public ITBaseService {
                       const std::function<void(int)>& onFailure) override;
 
     unsigned appId = 0;
+    quint64 serverTimestamp = 0;
     int answerCode = 0;  // 0: success() is called, else failure(answerCode)
     QMap<QString, QString> localData;
     QStringList failingKeys;
@@ -142,6 +150,7 @@ class FakeBaseService : public QObject, public ITBaseService {
 
   private:
     CallJournal* m_journal;
+    ITBaseService::AppInitConfig m_config;
 };
 
 class FakeAuthorityMgr : public QObject, public ITAuthorityMgr {

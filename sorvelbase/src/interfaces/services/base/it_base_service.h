@@ -1,11 +1,14 @@
-// The base service of the services context, as far as the module entry, the
-// export layer and the application services call it. Its signals, reached by
-// signature through the services context:
-//   initFinished(bool): once, with the gateway manager's initialisation result;
+// The base service of the services context: the gateway's base requests
+// (build-control bits, local key/value data, the default user name), the
+// application's init configuration and the server time. Its signals, reached
+// by signature through the services context:
+//   initFinished(bool): with each initialisation result of the gateway
+//   manager;
 //   errorNotify(KivoGateway::Base::ErrorNotify::Reason, QString): every base
 //   error notification of the gateway.
 // Answers arrive later on the main thread, each only while `caller` exists and
-// the callable is set.
+// the callable is set (a null caller gets nothing); failures carry the
+// gateway's error code.
 #pragma once
 
 #include <functional>
@@ -26,32 +29,32 @@ class ITBaseService {
         kControlBitAdvertisement = 128,
     };
 
-    virtual void setAppInitConfig(ITBaseService::AppInitConfig config) = 0;
-    // Sends the name to the gateway; answers with success() or failure(code)
-    // unless `caller` is gone by then.
-    virtual void setDefaultUserInfo(const QString& name,
-                                    const QPointer<QObject>& caller,
-                                    std::function<void()> success,
-                                    std::function<void(int)> failure) = 0;
-    // Whether the bit is set; with a null caller the answer is dropped.
+    virtual ~ITBaseService() = default;
+
+    // Whether the gateway reports the bit valid.
     virtual void testBuildControl(ITBaseService::ControlBit bit,
                                   const QPointer<QObject>& caller,
                                   const std::function<void(bool)>& success,
                                   const std::function<void(int)>& failure) = 0;
-    virtual void getLocalData(const QString& key,
-                              const QPointer<QObject>& caller,
-                              const std::function<void(const QString& key, const QString& value)>&
-                                  onSuccess,
-                              const std::function<void(int)>& onFailure) = 0;
-    // Storing the empty value removes the key.
     virtual void setLocalData(const QString& key,
                               const QString& value,
                               const QPointer<QObject>& caller,
-                              const std::function<void()>& onSuccess,
-                              const std::function<void(int)>& onFailure) = 0;
-
-  protected:
-    ~ITBaseService() = default;
+                              const std::function<void()>& success,
+                              const std::function<void(int)>& failure) = 0;
+    virtual void getLocalData(
+        const QString& key,
+        const QPointer<QObject>& caller,
+        const std::function<void(const QString& key, const QString& value)>& success,
+        const std::function<void(int)>& failure) = 0;
+    virtual void setDefaultUserInfo(const QString& name,
+                                    const QPointer<QObject>& caller,
+                                    const std::function<void()>& success,
+                                    const std::function<void(int)>& failure) = 0;
+    virtual void setAppInitConfig(const ITBaseService::AppInitConfig& config) = 0;
+    // Zero until set.
+    virtual const ITBaseService::AppInitConfig& getAppInitConfig() const = 0;
+    // The server's time in milliseconds since 1970.
+    virtual quint64 getServerTimestamp() const = 0;
 };
 
 Q_DECLARE_INTERFACE(ITBaseService, "Sorvel.ITBaseService")
