@@ -267,6 +267,10 @@ TEST_F(DeviceServiceTest, ThePollReportsChangedSpeakerVolumesAndFollowsPlugging)
     service->setSpeakerVolume("b", 7);
     waitForPolls(2, 3);
     EXPECT_EQ(volumeReports(volumes), QStringList({"a=40", "c=100", "b=7 muted"}));
+    // Turned down to 0 is a change too.
+    service->setSpeakerVolume("a", 0);
+    waitForPolls(2, 3);
+    EXPECT_EQ(volumeReports(volumes).mid(3), QStringList({"a=0 muted"}));
 
     // A plugged speaker is polled next time, an unplugged one no more.
     volumes.clear();

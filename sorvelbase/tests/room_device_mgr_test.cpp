@@ -94,6 +94,16 @@ TEST_F(RoomDeviceMgrTest, EveryLoadOfTheListAppliesBothFlags) {
     emit world->members->initFinished(false, true);  // a reconnect, whatever its result
     EXPECT_EQ(cameraCalls(), (Calls{"[true,0]", "[true,0]"}));
     EXPECT_EQ(microphoneCalls(), (Calls{"[true]", "[true]"}));
+
+    // A microphone that is on is enabled with the consent check.
+    world->members->member->setMicrophoneEnabled(true);
+    KivoSDKEngineMacUtils::setAuthorizedStatusForTesting(
+        KivoSDKEngineMacUtils::kAuthorizedDeviceMicrophone, 1);
+    QSignalSpy errors(devices.get(), &TDeviceService::deviceError);
+    emit world->members->initFinished(true, true);
+    EXPECT_EQ(microphoneCalls().back(), "[false]");
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_EQ(errors.at(0).at(1).toInt(), 1006003);
 }
 
 TEST_F(RoomDeviceMgrTest, AFailedEnterConnectsNothing) {
