@@ -283,6 +283,15 @@ TEST_F(DeviceServiceTest, ThePollReportsChangedSpeakerVolumesAndFollowsPlugging)
         EXPECT_EQ(engineArgs("kivo_strata_get_audio_device_volume", back).find("\"a\""),
                   std::string::npos);
     EXPECT_EQ(volumes.count(), 1);
+
+    // Unplugged and plugged again, a speaker is new: its volume is reported.
+    volumes.clear();
+    plugged.clear();
+    setEngineDevices(KIVO_STRATA_FAKE_SPEAKERS, {"b", "d"});
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return plugged.count() == 1; }));
+    setEngineDevices(KIVO_STRATA_FAKE_SPEAKERS, {"b", "c", "d"});
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return volumes.count() == 1; }));
+    EXPECT_EQ(volumeReports(volumes), QStringList({"c=100 muted"}));
 }
 
 TEST_F(DeviceServiceTest, EventsForUnknownDevicesChangeNothing) {

@@ -239,16 +239,17 @@ void TDeviceService::timerEvent(QTimerEvent* event) {
 }
 
 // Plugged and unplugged speakers would otherwise never be polled, or be
-// polled for ever. An event for a device the engine does not list leaves the
-// list as it was.
+// polled for ever; one plugged again is new, so its volume is reported
+// again. An event for a device the engine does not list leaves the list as
+// it was.
 void TDeviceService::refreshPolledSpeakers() {
     m_speakerIds = speakerList().keys();
-    for (auto volume = m_lastSpeakerVolumes.begin(); volume != m_lastSpeakerVolumes.end();) {
-        if (m_speakerIds.contains(volume.key()))
-            ++volume;
-        else
-            volume = m_lastSpeakerVolumes.erase(volume);
+    QHash<QString, int> kept;
+    for (const QString& id : qAsConst(m_speakerIds)) {
+        if (m_lastSpeakerVolumes.contains(id))
+            kept.insert(id, m_lastSpeakerVolumes.value(id));
     }
+    m_lastSpeakerVolumes.swap(kept);
 }
 
 void TDeviceService::pollSpeakerVolumes() {
