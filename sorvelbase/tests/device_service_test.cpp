@@ -59,9 +59,8 @@ class DeviceServiceTest : public sorvel_test::StrataEngineTest {
     // (each poll reads every polled speaker once).
     void waitForPolls(int polls, int speakers) {
         const int target = engineCalls("kivo_strata_get_audio_device_volume") + polls * speakers;
-        ASSERT_TRUE(kivo_testing::waitUntil([&] {
-            return engineCalls("kivo_strata_get_audio_device_volume") >= target;
-        }));
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return engineCalls("kivo_strata_get_audio_device_volume") >= target; }));
         kivo_testing::drainEvents();
     }
 
@@ -90,7 +89,8 @@ TEST_F(DeviceServiceTest, ConsentChecksAndTheErrorTable) {
         SCOPED_TRACE(c.status);
         KivoSDKEngineMacUtils::setAuthorizedStatusForTesting(
             KivoSDKEngineMacUtils::kAuthorizedDeviceMicrophone, c.status);
-        EXPECT_EQ(service->checkDeviceAuthorized(DeviceName::kMicrophoneDeviceName, false), c.allowed);
+        EXPECT_EQ(service->checkDeviceAuthorized(DeviceName::kMicrophoneDeviceName, false),
+                  c.allowed);
         EXPECT_TRUE(service->checkDeviceAuthorized(DeviceName::kCameraDeviceName, false));
     }
     EXPECT_EQ(errors.count(), 0);
@@ -155,9 +155,10 @@ TEST_F(DeviceServiceTest, OperationsReachTheEngine) {
     const Case cases[] = {
         {[&] { service->setSpeakerVolume("speaker-0", -5); }, "kivo_strata_set_audio_device_volume",
          R"([1,"speaker-0",0])"},
-        {[&] { service->setSpeakerVolume("speaker-0", 140); }, "kivo_strata_set_audio_device_volume",
-         R"([1,"speaker-0",140])"},
-        {[&] { service->setMicrophoneVolume("ignored", -5); }, "kivo_strata_set_capture_volume", "[0]"},
+        {[&] { service->setSpeakerVolume("speaker-0", 140); },
+         "kivo_strata_set_audio_device_volume", R"([1,"speaker-0",140])"},
+        {[&] { service->setMicrophoneVolume("ignored", -5); }, "kivo_strata_set_capture_volume",
+         "[0]"},
         {[&] { service->setCurrentCamera("camera-0"); }, "kivo_strata_use_video_device",
          R"(["camera-0",0])"},
         {[&] { service->setCurrentMicrophone("microphone-0"); }, "kivo_strata_use_audio_device",
@@ -314,8 +315,8 @@ TEST_F(DeviceServiceTest, EventsForUnknownDevicesChangeNothing) {
                                                      KIVO_AUDIO_DEVICE_TYPE_OUTPUT, ghost);
     kivo_strata_fake_fire_audio_device_state_changed(KIVO_UPDATE_TYPE_DELETE,
                                                      KIVO_AUDIO_DEVICE_TYPE_OUTPUT, ghost);
-    kivo_strata_fake_fire_audio_device_state_changed(
-        KIVO_UPDATE_TYPE_DELETE, static_cast<kivo_audio_device_type>(7), ghost);
+    kivo_strata_fake_fire_audio_device_state_changed(KIVO_UPDATE_TYPE_DELETE,
+                                                     static_cast<kivo_audio_device_type>(7), ghost);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return speakers.count() == 2; }));
     kivo_strata_fake_clear_call_log();
     waitForPolls(3, 1);

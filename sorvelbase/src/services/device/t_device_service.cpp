@@ -33,7 +33,8 @@ std::string utf8(const QString& text) {
 QMap<QString, QString> toMap(const std::vector<KivoDeviceInfo>& devices) {
     QMap<QString, QString> map;
     for (const KivoDeviceInfo& device : devices)
-        map.insert(QString::fromStdString(device.deviceID), QString::fromStdString(device.deviceName));
+        map.insert(QString::fromStdString(device.deviceID),
+                   QString::fromStdString(device.deviceName));
     return map;
 }
 
@@ -51,7 +52,8 @@ QString now() {
 }  // namespace
 
 TDeviceService::TDeviceService(QObject*) : QObject(nullptr) {
-    if (TApplicationContext* services = TContextEngine::context(TContextEngine::kContextTypeServices)) {
+    if (TApplicationContext* services =
+            TContextEngine::context(TContextEngine::kContextTypeServices)) {
         connect(services, &TApplicationContext::moduleAddInterfacesFinished, this,
                 &TDeviceService::connectEngineEvents);
     }
@@ -180,7 +182,8 @@ void TDeviceService::setMicrophoneVolume(const QString&, int volume) {
 
 void TDeviceService::setSpeakerVolume(const QString& deviceId, int volume) {
     if (IKivoStrataEngine* strata = engine())
-        strata->setAudioDeviceVolume(KivoAudioDeviceTypeOutput, utf8(deviceId), std::max(volume, 0));
+        strata->setAudioDeviceVolume(KivoAudioDeviceTypeOutput, utf8(deviceId),
+                                     std::max(volume, 0));
 }
 
 bool TDeviceService::isSpeakerMuted() {

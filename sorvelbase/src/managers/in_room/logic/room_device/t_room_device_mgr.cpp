@@ -32,12 +32,13 @@ TRoomDeviceMgr::~TRoomDeviceMgr() = default;
 
 void TRoomDeviceMgr::connectMemberList() {
     const auto services = TContextEngine::kContextTypeServices;
-    context_helper::tconnect(
-        services, kMemberListId,
-        "2memberAttributeUpdated(ITMemberListService::MemberBaseAttribute, TMemberModelSharedPointer)",
-        this,
-        "1onMemberAttributeUpdated(ITMemberListService::MemberBaseAttribute, TMemberModelSharedPointer)",
-        Qt::UniqueConnection);
+    context_helper::tconnect(services, kMemberListId,
+                             "2memberAttributeUpdated(ITMemberListService::MemberBaseAttribute, "
+                             "TMemberModelSharedPointer)",
+                             this,
+                             "1onMemberAttributeUpdated(ITMemberListService::MemberBaseAttribute, "
+                             "TMemberModelSharedPointer)",
+                             Qt::UniqueConnection);
     context_helper::tconnect(services, kMemberListId, "2initFinished(bool, bool)", this,
                              "1onMemberServiceInitFinished(bool, bool)", Qt::UniqueConnection);
 }
