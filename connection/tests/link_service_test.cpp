@@ -371,6 +371,16 @@ TEST_P(LinkTest, StreamsAreRefusedUntilConnected) {
     });
 }
 
+TEST_P(LinkTest, AStreamThatOutlivesItsLinkRefusesToSend) {
+    ConnectWithDefaults();
+    StreamEvents events;
+    auto stream = NewStream(&events);
+    ASSERT_TRUE(stream);
+    ASSERT_TRUE(Send(stream, 100, "x"));
+    task_.Run([&] { link_.reset(); });
+    EXPECT_FALSE(Send(stream, 100, "y"));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLinks, LinkTest, ::testing::Values(Kind::kTcp, Kind::kQuic), KindName);
 
 // Multi-TCP only: bytes on one connection carry many streams.

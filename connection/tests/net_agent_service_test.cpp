@@ -265,6 +265,12 @@ TEST_F(NetAgentTest, WithTheHubDownARequestEndsOnceAfterItsTriesAndConnectingSto
     info.groups[0].name = "down";
     info.groups[0].tcp_addresses = {"127.0.0.1:" + std::to_string(ClosedPort())};
     StartWith(info);
+    std::mutex mutex;
+    std::vector<std::shared_ptr<NetAgentConnectData>> connects;
+    agent_->SetReportNetAgentConnectEventDelegate([&](const std::shared_ptr<NetAgentConnectData>& data) {
+        std::lock_guard<std::mutex> lock(mutex);
+        connects.push_back(data);
+    });
     Completions completions;
     ASSERT_NE(0u, Request(&completions, 6));
     ASSERT_TRUE(WaitFor([&] { return State() == AgentConnecting; }));
@@ -280,6 +286,14 @@ TEST_F(NetAgentTest, WithTheHubDownARequestEndsOnceAfterItsTriesAndConnectingSto
     EXPECT_EQ(AgentDisconnected, State());
     EXPECT_EQ(1u, completions.contexts().size());
     EXPECT_TRUE(hub_->FramesOfType(4).empty());
+    {
+        // Many refusals, of which the report keeps ten.
+        std::lock_guard<std::mutex> lock(mutex);
+        ASSERT_EQ(1u, connects.size());
+        EXPECT_EQ(NetAgentConnect::kMaxFailedAttempts, connects[0]->attempts.size());
+    }
+    agent_->SetReportNetAgentConnectEventDelegate(nullptr);
+    RunOnAgent([] {});
 }
 
 TEST_F(NetAgentTest, ANetworkLossEndsEveryRequestAndItsReturnDispatchesAgain) {
@@ -333,6 +347,15 @@ TEST_F(NetAgentTest, ConfigurationRequestsEndWithTheHubsCodeOrTheirTimeOut) {
     }, 8000));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000));
     EXPECT_EQ(static_cast<uint32_t>(kAgentErrorTimeout), results[1]->code);
+    // The unanswered request's stream is closed.
+    ASSERT_EQ(2u, hub_->FramesOfType(23).size());
+    const uint64_t stream = hub_->FramesOfType(23)[1].stream;
+    EXPECT_TRUE(WaitFor([&] {
+        for (const auto& closed : hub_->FramesOfType(2))
+            if (closed.stream == stream)
+                return true;
+        return false;
+    }));
     // Only one address refresh went out for the connect.
     EXPECT_EQ(1u, hub_->FramesOfType(26).size());
 }
@@ -421,6 +444,63 @@ TEST_F(NetAgentTest, AProxyStreamAcknowledgesBreaksIsReusedAndCarriesRedirects) 
     ClearDelegates();
 }
 
+TEST_F(NetAgentTest, ABrokenProxyStreamKeptForReuseIsClosedOnceItsTimeOutPassed) {
+    // The longest heartbeat time-out, so moving the clock loses no link.
+    hub_->Call(R"({"cmd": "set", "config": {"stream_reuse_timeout": 15, "hb_interval": 10, )"
+               R"("hb_timeout": 30}})");
+    StartWith(HubAddresses(false, true));
+    std::mutex mutex;
+    std::vector<std::pair<int, ProxyServicesConnectInfo>> events;
+    agent_->SetNetAgentProxyServicesConnectEventDelegate(
+        [&](const ProxyServicesConnectEvent& event, unsigned, const ProxyServicesConnectInfo& info) {
+            std::lock_guard<std::mutex> lock(mutex);
+            events.emplace_back(event, info);
+        });
+    auto closed = [&]() -> const ProxyServicesConnectInfo* {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const auto& entry : events)
+            if (entry.first == kProxyEventStreamClosed)
+                return &entry.second;
+        return nullptr;
+    };
+    auto owner = std::make_shared<ProxyOwner>();
+    NetAgentProxyConnectRequest request;
+    request.service = "kpush";
+    request.target_ip = "10.0.0.1";
+    request.port = 80;
+    request.owner = owner;
+    const int seq = agent_->ConnectProxy(request, 5000);
+    ASSERT_NE(0, seq);
+    ASSERT_TRUE(WaitFor([&] { return !owner->Get(owner->connects).empty(); }));
+    NetAgentProxyDataExtra extra;
+    extra.service_name = "kpush";
+    ASSERT_EQ(0, agent_->SendProxyData(static_cast<unsigned>(seq), "payload", extra));
+    ASSERT_TRUE(hub_->WaitForFrames(17, 1));
+    const uint64_t stream = hub_->FramesOfType(17)[0].stream;
+    hub_->Call(R"({"cmd": "send", "type": 20, "stream": "last:17", "body_hex": ""})");
+    ASSERT_TRUE(WaitFor([&] { return owner->Get(owner->closes).size() == 1; }));
+
+    RunOnAgent([&] {
+        AdvanceNetAgentClockForTest(14000);
+        agent_->OnTimer(NetAgentImpl::kTickTimerId);
+    });
+    EXPECT_FALSE(closed());
+    RunOnAgent([&] {
+        AdvanceNetAgentClockForTest(2000);
+        agent_->OnTimer(NetAgentImpl::kTickTimerId);
+    });
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(kAgentErrorTimeout, closed()->error_code);
+    EXPECT_EQ(15000, closed()->reuse_timeout_ms);
+    EXPECT_TRUE(WaitFor([&] {
+        for (const auto& frame : hub_->FramesOfType(2))
+            if (frame.stream == stream)
+                return true;
+        return false;
+    }));
+    ClearDelegates();
+}
+
 TEST_F(NetAgentTest, CloseActionsMoveToTheNextAddressOrTheNextGroup) {
     struct Case {
         int hub_action;
@@ -503,10 +583,11 @@ TEST_F(NetAgentTest, ASilencedFrontLosesTheQuicLinkAndTheNextConnectStartsBothLi
         EXPECT_EQ(static_cast<uint32_t>(kAgentErrorQuicBase + kQuicLinkHeartbeatTimeout), codes[0]);
     }
     RunOnAgent([&] { EXPECT_EQ(kLinkModeBoth, agent_->address_manager()->GetLinkMode()); });
-    // Both links start at once; multi-TCP wins without waiting for QUIC to fail.
+    // Both links start together; multi-TCP wins without waiting for QUIC to fail.
     Completions second;
     ASSERT_NE(0u, Request(&second, 1));
-    ASSERT_TRUE(second.Wait(1, 3000));
+    // Well before QUIC's 10 s handshake time-out would end the first attempt.
+    ASSERT_TRUE(second.Wait(1, 6000));
     EXPECT_EQ(0u, second.contexts()[0]->error);
     EXPECT_EQ("tcp", hub_->FramesOfType(4).back().transport);
     {

@@ -154,6 +154,7 @@ uint32_t SVGatewayImpl::UnInit() {
         if (initState_ != kInitNone) {
             GW_INFO(kTag, "[%s], first uninit", __func__);
             halladc_->UnInit();
+            misc_->StopClockRequests();
             initState_ = kInitNone;
         }
         UninitCallback(seq);

@@ -5,6 +5,7 @@
 #include "gateway/core/sv_gateway_impl.h"
 #include "gateway/log/gateway_log.h"
 #include "gateway/modules/sv_gateway_halladc_impl.h"
+#include "gateway/modules/sv_gateway_misc.h"
 
 namespace KIVO {
 namespace {
@@ -38,9 +39,7 @@ void SVGatewayBase::InitCallback(const GatewayApiContextPtr& context) {
     if (code == 0) {
         gateway->setting().halladcVersion = gateway->halladc().GetHalladcVersion();
         gateway->halladc().SetGatewayVersion(SVGatewaySetting::GetSdkVersion());
-        gateway->DelayRunInMainTask(
-            [gateway] { gateway->Execute("/misc/get_timestamp", std::string(), false, 0, true); },
-            kTimeRequestDelayMs);
+        gateway->misc().StartClockRequests(kTimeRequestDelayMs);
     }
     gateway->InitFinished(context->seq, code, data.c_str());
 }

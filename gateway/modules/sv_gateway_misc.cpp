@@ -8,6 +8,7 @@
 #include "base/socket/kivo_task_io.h"
 #include "base/task/kivo_queue_runner.h"
 #include "datacenter/kernel/result/kivo_json_escape.h"
+#include "gateway/core/gateway_seq.h"
 #include "gateway/core/sv_gateway_impl.h"
 #include "gateway/engine/sv_gateway_room_impl.h"
 #include "gateway/log/gateway_log.h"
@@ -113,18 +114,45 @@ void SVGatewayMisc::OnTimestampResult(const GatewayApiContextPtr& context, int64
                                  context->result ? *context->result : std::string());
         return;
     }
+    if (!InClockChain(context->seq))
+        return;
     if (retry_ms == 0) {
-        gateway->DelayRunInMainTask(
-            [gateway] { gateway->Execute(kTimestampApi, std::string(), false, 0, true); },
-            kRefreshMs);
+        StartClockRequests(kRefreshMs);
         return;
     }
     gateway->DelayRunInMainTask(
-        [gateway, context] {
+        [this, gateway, context] {
+            if (!InClockChain(context->seq))
+                return;
             context->result.reset();
             gateway->Execute(context);
         },
         retry_ms);
+}
+
+uint32_t SVGatewayMisc::StartClockRequests(int64_t delay_ms) {
+    const uint32_t seq = GATEWAY::KivoGetNextSeq();
+    clockChainSeq_ = seq;
+    SVGatewayImpl* gateway = SVGatewayImpl::Get();
+    gateway->DelayRunInMainTask(
+        [this, gateway, seq] {
+            if (InClockChain(seq))
+                gateway->Execute(kTimestampApi, std::string(), false, seq, true);
+        },
+        delay_ms);
+    return seq;
+}
+
+void SVGatewayMisc::StopClockRequests() {
+    clockChainSeq_ = 0;
+}
+
+bool SVGatewayMisc::InClockChain(uint32_t seq) {
+    if (seq == clockChainSeq_)
+        return true;
+    retryCounts_.erase(seq);
+    GW_INFO(kTag, "[RequestTimestamp] seq: %u, not of the running chain: not followed up", seq);
+    return false;
 }
 
 int64_t SVGatewayMisc::GetServertTimesAPI() const {

@@ -1,7 +1,7 @@
 // Module "misc": the server clock (offset measured with "/misc/get_timestamp"
-// and refreshed every five minutes) and the media clock learnt from the
-// time-stamp messages in other participants' streams; sends this
-// participant's time stamps every 500 ms while enabled.
+// and refreshed every five minutes while the gateway is initialised) and the
+// media clock learnt from the time-stamp messages in other participants'
+// streams; sends this participant's time stamps every 500 ms while enabled.
 //
 // State changes run on "gateway_mt"; the timer fires on the module's own task
 // "SVGatewayMisc" and posts its ticks there. The two offsets are atomics read
@@ -48,6 +48,14 @@ class SVGatewayMisc : public SVGatewayExecuteBase, public CKIVOTimer {
     void SendTimestampStop(const GatewayApiContextPtr& context);
     void TimerStop();
 
+    // The internal time requests: one chain of requests, refreshes and
+    // retries at a time. Start begins a new chain with a request after
+    // `delay_ms`, ends any other and returns the new chain's request number;
+    // Stop ends the chain. A reply or a scheduled request of an ended chain
+    // is not followed up. "gateway_mt".
+    uint32_t StartClockRequests(int64_t delay_ms);
+    void StopClockRequests();
+
     void onRecvSEI(const char* stream_id, const unsigned char* data, uint32_t length);
 
     void OnTimer(unsigned int id) override;
@@ -59,6 +67,8 @@ class SVGatewayMisc : public SVGatewayExecuteBase, public CKIVOTimer {
     void BarkWatchdog();
     void HandleSei(const std::string& stream_id, const std::string& payload);
     void AcceptTimestamp(const std::string& time_text, int64_t value, int64_t local_ms);
+    // Whether `seq` is the number of the running chain's request.
+    bool InClockChain(uint32_t seq);
 
     std::atomic<int64_t> serverDelta_{GATEWAY::kTimeNotMeasured};
     std::atomic<int64_t> mediaDelta_{GATEWAY::kTimeNotMeasured};
@@ -66,6 +76,7 @@ class SVGatewayMisc : public SVGatewayExecuteBase, public CKIVOTimer {
     std::map<uint32_t, uint32_t> retryCounts_;  // "gateway_mt"
     uint32_t sampleCount_ = 0;                  // "gateway_mt"
     uint32_t watchdogCount_ = 0;                // "gateway_mt"
+    uint32_t clockChainSeq_ = 0;                // "gateway_mt"; 0: no chain
     std::once_flag timerOnce_;
     bool timerRunning_ = false;  // time task
     CKIVOTaskIO* timeTask_;

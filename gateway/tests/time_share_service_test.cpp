@@ -51,6 +51,11 @@ const char kTimePath[] = "/misc/get_timestamp";
 std::string TimeReply(int64_t server_ms) {
     return "{\"code\":0,\"data\":{\"timestamp\":" + std::to_string(server_ms) + "}}";
 }
+// The same with the service's clock `ahead_ms` ahead of this host's when it
+// replies, however late the request comes.
+std::string ClockAheadReply(int64_t ahead_ms) {
+    return "{\"code\":0,\"clock_ahead_ms\":" + std::to_string(ahead_ms) + "}";
+}
 
 KIVO::SVGatewayMisc& Misc() {
     return SVGatewayImpl::Get()->misc();
@@ -135,9 +140,12 @@ TEST_F(GatewayTimeShareTest, A_ServerTimeIsLocalUntilMeasuredThenCorrected) {
     EXPECT_EQ(recorder_.Of(Event::kExecute, 900101).size(), 3u);
 
     // The service an hour ahead: the caller gets the reply, the clock moves.
+    // Only for this caller: the requests init started keep meeting replies
+    // without a time stamp, so they still retry when the next test begins.
     const int64_t hour = 3600 * 1000;
-    ASSERT_TRUE(fake_->Script(kTimePath, {TimeReply(LocalMs() + hour)}));
-    const std::string answer = Call("/misc/get_timestamp", "");
+    ASSERT_TRUE(fake_->Script(std::string(kTimePath) + "?caller=first_test",
+                              {TimeReply(LocalMs() + hour)}));
+    const std::string answer = Call("/misc/get_timestamp", "{\"caller\":\"first_test\"}");
     EXPECT_NE(answer.find("\"timestamp\":"), std::string::npos) << answer;
     EXPECT_NEAR(static_cast<double>(Misc().serverOffset()), static_cast<double>(hour), 2000.0);
     const int64_t server = static_cast<int64_t>(kivo_gateway_get_server_timestamp());
@@ -149,7 +157,7 @@ TEST_F(GatewayTimeShareTest, B_InitStartsInternalRequestsThatMeasureTheClock) {
     // The request that init starts, or its retry when it met the reply
     // without a time stamp, picks up the service's time.
     const int64_t two_hours = 2 * 3600 * 1000;
-    ASSERT_TRUE(fake_->Script(kTimePath, {TimeReply(LocalMs() + two_hours)}));
+    ASSERT_TRUE(fake_->Script(kTimePath, {ClockAheadReply(two_hours)}));
     ASSERT_TRUE(WaitFor(
         [&] {
             const int64_t offset = Misc().serverOffset();
@@ -341,6 +349,31 @@ TEST_F(GatewayTimeShareTest, PluginAndRecordCallsReachTheDataCentreUnchanged) {
         const room_test::ReceivedRequest sent = fake_->LastTo(api);
         EXPECT_EQ(sent.Text("k"), "v") << api;
     }
+}
+
+// Kept last: it uninitialises the gateway (and initialises it again).
+TEST_F(GatewayTimeShareTest, Z_UninitEndsTheInternalTimeRequests) {
+    gateway_test::GatewayLogCapture& log = gateway_test::GatewayLogCapture::Install();
+    log.Clear();
+    // A chain as init starts it, refused by the service: it retries after 5 s.
+    ASSERT_TRUE(fake_->Script(kTimePath, {"{\"code\":5,\"message\":\"busy\"}"}));
+    uint32_t chain = 0;
+    RunOnMain([&] { chain = Misc().StartClockRequests(0); });
+    ASSERT_TRUE(log.WaitFor("[RequestTimestamp] code != 0", 15000));
+
+    const uint32_t uninit = kivo_gateway_uninit();
+    ASSERT_TRUE(recorder_.WaitForKind(Event::kUninit, uninit));
+    const size_t sent = fake_->SentTo(kTimePath).size();
+    EXPECT_GE(sent, 1u);
+    // The retry comes due and is dropped: nothing more reaches the service.
+    ASSERT_TRUE(
+        log.WaitFor("seq: " + std::to_string(chain) + ", not of the running chain", 15000));
+    RunOnMain([] {});
+    EXPECT_EQ(fake_->SentTo(kTimePath).size(), sent);
+
+    // The next init starts a chain of its own.
+    ASSERT_TRUE(gateway_test::StartGateway(fake_->port(), "gw_time_again"));
+    EXPECT_TRUE(WaitFor([&] { return fake_->SentTo(kTimePath).size() > sent; }, 15000));
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "platform/sdk_engine/kivo_gateway_command_rows.h"
 
 #include "platform/sdk_engine/base/kivo_base_responses.h"
+#include "platform/sdk_engine/meeting_room/kivo_meeting_get_room_info_response.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_member_responses.h"
+#include "platform/sdk_engine/room/kivo_room_attend_response.h"
+#include "platform/sdk_engine/room/kivo_room_server_room_id.h"
 
 namespace KivoGateway {
 
@@ -38,6 +41,14 @@ void addBuiltInRows(CommandTable& table) {
     table.addNotify("/strata_room/notify_disconnect", kNotifyStrataDisconnect);
     table.addNotify("/strata_room/notify_receive_sei", kNotifyStrataReceiveSei);
 
+    // Meeting room status.
+    table.add(kRequestMeetingGetRoomInfo,
+              {"/{family}/get_room_info", {}, responseOf<Meeting::GetRoomInfoResponse>()});
+    table.add(kRequestMeetingSetRoomInfo,
+              {"/{family}/set_room_info",
+               {"type", "mic", "allow_turn_on_mic", "camera", "allow_turn_on_camera", "allow_chat",
+                "locked", "room_mode", "video_layout_type", "speaker_uid", "sync_video_layout"}});
+
     // Meeting room members.
     table.add(kRequestMeetingGetAttendeeList,
               {"/{family}/get_attendee_list", {}, responseOf<Meeting::GetAttendeeListResponse>()});
@@ -50,6 +61,16 @@ void addBuiltInRows(CommandTable& table) {
     table.add(kRequestMeetingSetAssistant,
               {"/room/set_assistant", {"type", "assistant_id", "assistant_nickname"}, {}});
     table.add(kRequestMeetingKickout, {"/room/kickout", {"target_uid"}, {}});
+
+    // Room: attend, quit, end and the server's room ID.
+    table.add(kRequestRoomAttend,
+              {"/room/attend",
+               {"pid", "app_id", "sdk_token", "room_id", "uid", "nick_name", "role", "attend_type"},
+               responseOf<RoomAttendResponse>()});
+    table.add(kRequestRoomQuit, {"/room/quit", {}, {}});
+    table.add(kRequestRoomEnd, {"/room/end", {"room_id"}, {}});
+    table.add(kRequestRoomGetServerRoomId,
+              {"/room/get_server_room_id", {}, responseOf<RoomGetServerRoomIdResponse>()});
 
     // Large class.
     table.add(kRequestLargeRoomUpdateStream,

@@ -24,8 +24,17 @@ enum RequestCommandKey : int {
     kRequestMeetingSetAssistant = 406,
     kRequestMeetingKickout = 407,
 
+    // Room.
+    kRequestRoomAttend = 501,
+    kRequestRoomQuit = 502,
+    kRequestRoomEnd = 503,
     // Room login: the family's login, then the engine room's.
     kRequestRoomLogin = 504,
+    kRequestRoomGetServerRoomId = 505,
+
+    // Meeting room status.
+    kRequestMeetingGetRoomInfo = 401,
+    kRequestMeetingSetRoomInfo = 402,
 
     kRequestLargeRoomUpdateStream = 811,
 };

@@ -253,10 +253,8 @@ void KivoGatewayManager::onInitResult(quint32 seq, int code, const QByteArray& d
         emit initFinished(true, m_initInfo);
         return;
     }
-    // The gateway counts itself started even when the data-centre library
-    // refused; stopping it lets the next init start afresh.
+    // The gateway stays down after a refused start: the next init starts afresh.
     m_initState = InitState::Down;
-    kivo_gateway_uninit();
     qCWarning(lcKivoGateway, "init failed, seq: %u, code: %d", seq, code);
     emit initFinished(false, code);
 }

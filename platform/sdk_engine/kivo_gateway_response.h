@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include <QMetaType>
 #include <QSharedPointer>
 #include <QString>
 #include <QVariantMap>
@@ -60,3 +61,6 @@ class IKivoGatewayResponse {
 using ResponseCallback = std::function<void(QSharedPointer<IKivoGatewayResponse>)>;
 
 }  // namespace KivoGateway
+
+// A reply in a QVariant (the attend result carries its reply so).
+Q_DECLARE_METATYPE(QSharedPointer<KivoGateway::IKivoGatewayResponse>)

@@ -233,7 +233,6 @@ TEST_F(ContextTest, RemovingByObjectKeepsAnotherContextOfTheType) {
     delete old;
     EXPECT_FALSE(removedInDestroyed);
     EXPECT_EQ(TContextEngine::context(type), &successor);
-
 }
 
 TEST_F(ContextTest, ContextTypeTravelsInQueuedSignals) {

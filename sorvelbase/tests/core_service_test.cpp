@@ -232,7 +232,7 @@ TEST_F(CoreServiceTest, ConditionRecordOfTheRoom) {
 
     enterAs(kMemberRoleHost);
     members.member->setShareEnabled(true);
-    status.mode = 2;
+    status.mode = ITRoomStatusService::kRoomModeShare;
     shares.shares = {QSharedPointer<TShareModel>::create()};
     eval_arguments host = KivoEvalArgumentWrapper::getEvalArguments("sharing", false);
     EXPECT_STREQ(host.role, "host");

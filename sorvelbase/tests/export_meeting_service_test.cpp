@@ -314,20 +314,19 @@ TEST_F(MeetingServiceTest, AttendCopiesTheRecordAndStartsTheRoomService) {
     EXPECT_EQ(journal.calls(), (QStringList{"initRoomService", "attend"}));
     const ITRoomEntranceService::EnterRoomParam& sent = services->entrance->lastAttend;
     EXPECT_EQ(sent.roomId, "room-1");
-    EXPECT_EQ(sent.userId, 9007199254740993LL);
+    EXPECT_EQ(sent.userId, 9007199254740993ULL);
     EXPECT_EQ(sent.userName, "Ann");
     EXPECT_EQ(sent.role, 4);
     EXPECT_EQ(sent.token, "tok");
-    EXPECT_EQ(sent.productId, 11);
-    EXPECT_EQ(sent.appId, 12);
+    EXPECT_EQ(sent.productId, 11u);
+    EXPECT_EQ(sent.appId, 12u);
     EXPECT_EQ(sent.attendType, 1);
-    EXPECT_EQ(sent.parameterText1, "p1");
-    EXPECT_EQ(sent.parameterText2, "p2");
-    EXPECT_EQ(sent.parameterNumber1, 13);
-    EXPECT_EQ(sent.parameterNumber2, 14);
-    EXPECT_EQ(sent.parameterText3, "p3");
-    EXPECT_EQ(sent.extra, 3);
-    EXPECT_FALSE(sent.flag);
+    EXPECT_EQ(sent.subject, "p1");
+    EXPECT_EQ(sent.hostName, "p2");
+    EXPECT_EQ(sent.startTimestamp, 13);
+    EXPECT_EQ(sent.roomParamValue, 14);
+    EXPECT_EQ(sent.streamSecretKey, "p3");
+    EXPECT_EQ(sent.cloudDiskParam, 3);
 }
 
 TEST_F(MeetingServiceTest, LeaveAndLoggedInFlagGoToTheService) {

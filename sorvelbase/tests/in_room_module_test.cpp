@@ -103,8 +103,10 @@ TEST_F(InRoomModuleTest, RoomTypeChoosesTheManagers) {
         QObject::disconnect(added);
         EXPECT_TRUE(announced);
         EXPECT_EQ(module->managers().size(), c.objects);
-        EXPECT_EQ(module->context(), TContextEngine::context(TContextEngine::kContextTypeInMeeting));
-        EXPECT_EQ(inMeeting("Sorvel.ITTopToolbarUIMgr"), inMeeting("Sorvel.ITTopToolBarSharingUIMgr"));
+        EXPECT_EQ(module->context(),
+                  TContextEngine::context(TContextEngine::kContextTypeInMeeting));
+        EXPECT_EQ(inMeeting("Sorvel.ITTopToolbarUIMgr"),
+                  inMeeting("Sorvel.ITTopToolBarSharingUIMgr"));
         EXPECT_EQ(inMeeting("Sorvel.ITShareScreenMgr"), inMeeting("Sorvel.ITShareScreenUIMgr"));
         EXPECT_NE(inMeeting("Sorvel.ITShareScreenMgr"), inMeeting("Sorvel.ITSharingScreenUIMgr"));
         for (const QString& id : c.present)
@@ -169,6 +171,7 @@ TEST_F(InRoomModuleTest, LeaveAndKickOutReachTheManagersBeforeTheyGo) {
         module->roomEvent(roomEvent(leave));
         // Withdrawn at once; the managers still live until the event loop runs.
         EXPECT_EQ(TContextEngine::context(TContextEngine::kContextTypeInMeeting), nullptr);
+        EXPECT_EQ(module->context(), nullptr);
         EXPECT_EQ(CatalogueStandIn::liveCount(), 44);
         kivo_testing::drainEvents();
         EXPECT_EQ(CatalogueStandIn::liveCount(), 0);

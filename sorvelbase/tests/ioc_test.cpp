@@ -148,12 +148,11 @@ TEST_F(IocTest, SingleInstanceSharesOneObjectPerClass) {
     EXPECT_NE(fresh.get(), renewed.get());
 }
 
-
 // The objects of a room that ended are only scheduled for deletion; the next
 // room asks at once and must get new ones from the same catalogue.
 TEST_F(IocTest, ForgettingInstancesKeepsTheCatalogue) {
-    TSingleInstanceIocContainer container({{QStringLiteral("Sorvel.ITA"), kBeanClass},
-                                           {QStringLiteral("Sorvel.ITB"), kBeanClass}});
+    TSingleInstanceIocContainer container(
+        {{QStringLiteral("Sorvel.ITA"), kBeanClass}, {QStringLiteral("Sorvel.ITB"), kBeanClass}});
     std::unique_ptr<QObject> old(container.getBean(QStringLiteral("Sorvel.ITA"), nullptr));
     container.forgetInstances();
     EXPECT_EQ(container.catalogue().size(), 2);

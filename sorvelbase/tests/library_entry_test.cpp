@@ -170,7 +170,8 @@ TEST_F(LibraryEntryTest, EmptyFactoriesBuildTheLibrarysOwnModules) {
     {
         KivoSorvelEntry entry(&neighbours);
         entry.initialize(true, config(""));
-        TApplicationContext* services = TContextEngine::context(TContextEngine::kContextTypeServices);
+        TApplicationContext* services =
+            TContextEngine::context(TContextEngine::kContextTypeServices);
         ASSERT_NE(services, nullptr);
         EXPECT_TRUE(services->hasInterface("Sorvel.ITStreamService"));
         EXPECT_TRUE(installed(TContextEngine::kContextTypeGlobal));

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 
 #include "common/context/context_engine.h"
+#include "interfaces/services/member/it_member_list_service.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "services/services_catalogues.h"
 #include "services/t_services_module.h"
@@ -117,6 +118,10 @@ TEST_F(ServicesModuleTest, RoomTypeChoosesTheRoomServices) {
         }
         if (c.typed != &catalogues::meetingRoom()) {
             EXPECT_TRUE(service("Sorvel.ITMeetingMemberListService").isNull());
+        } else {
+            const QPointer<QObject> members = service("Sorvel.ITMemberListService");
+            EXPECT_EQ(service("Sorvel.ITMeetingMemberListService"), members);
+            EXPECT_NE(qobject_cast<ITMeetingMemberListService*>(members.data()), nullptr);
         }
         if (c.typed == &none) {
             EXPECT_TRUE(service("Sorvel.ITMemberListService").isNull());
@@ -200,11 +205,13 @@ TEST_F(ServicesModuleTest, AttendRightAfterLeaveGetsNewServices) {
 }
 
 TEST_F(ServicesModuleTest, InsertingARegisteredClassKeepsOneListEntry) {
+    sorvel_test::LogCapture log;
     module->insertInterface("Sorvel.ITExtraChat", "sorvel::services::TChatService");
     module->insertInterface("Sorvel.ITChatService", "sorvel::services::TChatService");
     const QPointer<QObject> chat = service("Sorvel.ITChatService");
     EXPECT_EQ(service("Sorvel.ITExtraChat"), chat);
     EXPECT_EQ(module->services().count(chat), 1);
+    EXPECT_EQ(log.count(sorvel_test::LogChannel::kNotice, "service object name:"), 1);
     module->insertInterface("Sorvel.ITNothing", "sorvel::services::TNoSuchService");
     EXPECT_EQ(module->services().size(), permanentCount + 1);
 

@@ -17,6 +17,8 @@ without a script {"ret":{"code":0,"message":"succeed"}}. An entry:
   {"raw": "text"}          sent as it is (not JSON, an HTML page, ...)
   {"status": 200, "delay_ms": 0, "drop": true}   drop: close without answering
   {"omit_code": true}      "ret" without "code"
+  {"clock_ahead_ms": 5}    "data": {"timestamp": this host's time in ms + 5},
+                           read when the reply is made
 Commands (beside those of fakelib/http.py):
   {"cmd": "script", "path": "/room/v2/kickout", "replies": [entry, ...]}
   {"cmd": "script", "path": "*", ...}   the default of every path
@@ -30,6 +32,7 @@ Commands (beside those of fakelib/http.py):
 import argparse
 import json
 import threading
+import time
 
 from fakelib.body_crypto import BodyCipher
 from fakelib.control import ControlChannel
@@ -137,6 +140,8 @@ class RoomFake:
         reply = {"ret": ret}
         if "data" in entry:
             reply["data"] = entry["data"]
+        if "clock_ahead_ms" in entry:
+            reply["data"] = {"timestamp": int(time.time() * 1000) + int(entry["clock_ahead_ms"])}
         return reply
 
     def register_commands(self, control):

@@ -136,7 +136,7 @@ void KivoRoomService::uninitialize() {
     // Only a room that was attended is left; otherwise a second leave would
     // reach the server. The controllers still run their unload phases.
     auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>();
-    if (entrance != nullptr && (entrance->isAttended() || entrance->isInRoom())) {
+    if (entrance != nullptr && (entrance->isAttend() || entrance->isInRoom())) {
         entrance->leave();
     } else if (!m_controllerManager.isNull()) {
         QMetaObject::invokeMethod(m_controllerManager, "onRoomWillLogout", Qt::DirectConnection);

@@ -2,15 +2,14 @@
 // (parameter 3, a shared pointer to the gateway's reply).
 #pragma once
 
-#include <QMetaType>
 #include <QSharedPointer>
 
+// Declares the pointer as a Qt meta type.
 #include "platform/sdk_engine/kivo_gateway_response.h"
 
 class TInRoomEvent;
 
 using TAttendResponsePointer = QSharedPointer<KivoGateway::IKivoGatewayResponse>;
-Q_DECLARE_METATYPE(TAttendResponsePointer)
 
 namespace attend_response {
 

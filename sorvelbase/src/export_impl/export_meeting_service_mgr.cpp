@@ -123,19 +123,19 @@ void TExportMeetingServiceMgr::attend(const ITExportMeetingServiceMgr::AttendPar
     }
     ITRoomEntranceService::EnterRoomParam record;
     record.roomId = param.roomId;
-    record.userId = param.userId;
+    record.userId = static_cast<quint64>(param.userId);
     record.userName = param.userName;
     record.role = param.role;
     record.token = param.token;
-    record.productId = param.productId;
-    record.appId = param.appId;
+    record.productId = static_cast<quint64>(param.productId);
+    record.appId = static_cast<quint64>(param.appId);
     record.attendType = param.attendType;
-    record.parameterText1 = param.parameterText1;
-    record.parameterText2 = param.parameterText2;
-    record.parameterNumber1 = param.parameterNumber1;
-    record.parameterNumber2 = param.parameterNumber2;
-    record.parameterText3 = param.parameterText3;
-    record.extra = param.joinExtra;
+    record.subject = param.parameterText1;
+    record.hostName = param.parameterText2;
+    record.startTimestamp = param.parameterNumber1;
+    record.roomParamValue = param.parameterNumber2;
+    record.streamSecretKey = param.parameterText3;
+    record.cloudDiskParam = param.joinExtra;
     entrance->attend(record);
 }
 

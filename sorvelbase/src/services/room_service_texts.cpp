@@ -24,8 +24,10 @@ const QString kToolNameRoomShare = QStringLiteral("room_share");
 const QString kToolNameRoomShareCoursewaresDisk = QStringLiteral("room_share__coursewares_disk");
 const QString kToolNameRoomShareCanvas = QStringLiteral("room_share__canvas");
 const QString kToolNameRoomShareScreenShare = QStringLiteral("room_share__screen_share");
-const QString kToolNameRoomShareScreenShareArea = QStringLiteral("room_share__screen_share__screen_share_area");
-const QString kToolNameRoomShareScreenShareFullscreen = QStringLiteral("room_share__screen_share__screen_share_fullscreen");
+const QString kToolNameRoomShareScreenShareArea =
+    QStringLiteral("room_share__screen_share__screen_share_area");
+const QString kToolNameRoomShareScreenShareFullscreen =
+    QStringLiteral("room_share__screen_share__screen_share_fullscreen");
 const QString kToolNameRoomShareWindowShare = QStringLiteral("room_share__screen_share_window");
 const QString kToolNameRoomShareMediaShare = QStringLiteral("room_share__media_share");
 const QString kToolNameRoomSharings = QStringLiteral("room_share__sharings");

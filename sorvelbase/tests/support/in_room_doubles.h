@@ -66,7 +66,10 @@ class FakeMemberListService : public QObject,
                       const MemberListFailCallBack&) override {
         return false;
     }
-    bool updatAttributesByPullList() override { return false; }
+    bool updatAttributesByPullList() override {
+        ++pullCount;
+        return true;
+    }
     TMemberList* onStagelist() const override { return m_onStageList; }
 
     // A member in the meeting list (and on stage when `onStage`); `current`
@@ -85,6 +88,7 @@ class FakeMemberListService : public QObject,
 
     // The local user's member (addMember with `current` sets it).
     TMemberModelSharedPointer member;
+    int pullCount = 0;
 
   signals:
     void memberAdded(TMemberModelSharedPointer member);
@@ -104,13 +108,21 @@ class FakeRoomStatusService : public QObject, public ITRoomStatusService {
     Q_INTERFACES(ITRoomStatusService)
 
   public:
-    int roomMode() const override { return mode; }
+    // Changes nothing and answers nobody.
+    void updateRoomStatus(KivoStatusType,
+                          const StatusValue&,
+                          const QPointer<QObject>&,
+                          const SuccessCallBack&,
+                          const FailCallBack&) override {}
+    RoomMode roomMode() const override { return mode; }
+    bool isAllowChat() const override { return allowChat; }
     RoomSpeakerStatus roomSpeakerStatus() const override { return speakerStatus; }
     void setSpeakerStatus(RoomSpeakerStatus status) {
         speakerStatus = status;
         emit roomSpeakerStatusChanged(status);
     }
-    int mode = 1;  // 1 video, 2 sharing
+    RoomMode mode = kRoomModeVideo;
+    bool allowChat = false;
     RoomSpeakerStatus speakerStatus = kRoomSpeakerOn;
 
   signals:

@@ -52,11 +52,15 @@ class FakeRoomEntranceService : public QObject, public ITRoomEntranceService {
 
     void setInitConfig(long appId) override;
     void setCurrentUserIsLoggedIn(bool loggedIn) override;
+    bool currentUserIsLoggedIn() const override { return inRoom; }
     void attend(const EnterRoomParam& param) override;
+    void reAttend() override { m_journal->add("reAttend"); }
     void leave() override;
     void end() override;
+    void setWaitingState(bool waitingNow) override { waiting = waitingNow; }
+    bool isWaiting() const override { return waiting; }
     bool isInRoom() const override { return inRoom; }
-    bool isAttended() const override { return attended; }
+    bool isAttend() const override { return attended; }
     const RoomConfig& roomConfig() const override { return config; }
     QString streamSecretKey() const override { return secret; }
     std::shared_ptr<TStrataEventHandler> strataEventHandler() const override {
@@ -73,6 +77,7 @@ class FakeRoomEntranceService : public QObject, public ITRoomEntranceService {
     long appId = -1;
     bool inRoom = false;
     bool attended = false;
+    bool waiting = false;
     RoomConfig config;
     QString secret;
     // Created with the double, as the real service creates its handlers.

@@ -13,7 +13,8 @@ namespace sorvel_test {
 inline TInRoomEvent attendEvent(int conferenceType, int code = 0) {
     TAttendResponsePointer response(new KivoGateway::IKivoGatewayResponse());
     response->fromResponse(
-        QStringLiteral(R"({"ret":{"code":0,"message":""},"data":{"room":{"room_type":%1}}})")
+        QStringLiteral(
+            R"({"ret":{"code":0,"message":""},"data":{"room":{"room_type":%1},"user":{}}})")
             .arg(conferenceType));
     TInRoomEvent event(TInRoomEvent::kAttendResult);
     event.setErrorCode(code);

@@ -101,12 +101,11 @@ void TInRoomModule::unInitialize() {
     if (!m_context.isNull()) {
         TApplicationContext* context = m_context.data();
         TContextEngine::removeContext(TContextEngine::kContextTypeInMeeting, context);
-        QObject::connect(context, &QObject::destroyed, TContextEngine::instance(),
-                         [](QObject* gone) {
-                             HALLA_INFO << "context destroyed";
-                             TContextEngine::removeContext(TContextEngine::kContextTypeInMeeting,
-                                                           gone);
-                         });
+        QObject::connect(
+            context, &QObject::destroyed, TContextEngine::instance(), [](QObject* gone) {
+                HALLA_INFO << "context destroyed";
+                TContextEngine::removeContext(TContextEngine::kContextTypeInMeeting, gone);
+            });
         context->deleteLater();
     }
     m_context.clear();

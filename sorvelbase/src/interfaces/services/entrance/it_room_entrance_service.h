@@ -1,12 +1,13 @@
-// The room-entrance service of the services context, as far as the module
-// entry and the export layer call it. Its results come back as Qt signals
-// reached by signature through the services context:
+// The room-entrance service of the services context: it takes the user into
+// a room and out again, and keeps the room's configuration. Its results come
+// back as Qt signals reached by signature through the services context:
 //   attendResult(int, const QVariant&), reAttendResult(int, const QVariant&),
-//   waitingStateChanged(bool), enterRoomResult(int), leaveResult(int), willLeave(),
-//   endResult(int), disconnected(int, bool), reconnected(int),
+//   reconnected(int), willLeave(), leaveResult(int), disconnected(int, bool),
 //   kickOutFromRoom(KivoGateway::RoomKickOutNotify::KickOutReason, QString),
+//   willEnd(), endResult(int), enterRoomResult(int), waitingStateChanged(bool),
 //   strataEngineEnableChanged(bool) (true once it created the audio/video
 //   engine, false once it destroyed it).
+// Main thread.
 #pragma once
 
 #include <memory>
@@ -22,36 +23,46 @@ class TCustomVideoCaptureHandler;
 
 class ITRoomEntranceService {
   public:
-    // The attend record. Texts empty, numbers 0, attend type 1 by default.
+    // The attend record, as the export layer fills it from the join request
+    // and the host's room parameters.
     struct EnterRoomParam {
         QString roomId;
-        qint64 userId = 0;
+        quint64 userId = 0;
         QString userName;
         int role = 0;
-        QString token;
-        qint64 productId = 0;
-        qint64 appId = 0;
+        QString token;  // the SDK token: a secret, never logged
+        quint64 productId = 0;
+        quint64 appId = 0;
         int attendType = 1;  // 2 marks a re-attend
-        QString parameterText1;
-        QString parameterText2;
-        qint64 parameterNumber1 = 0;
-        qint64 parameterNumber2 = 0;
-        QString parameterText3;
-        bool flag = false;
-        int extra = 0;
+        QString subject;     // wins over the server's when not empty
+        QString hostName;    // wins over the server's when not empty
+        qint64 startTimestamp = 0;  // ms; the scheduled start when > 0
+        qint64 roomParamValue = 0;
+        QString streamSecretKey;  // a secret, never logged
+        int cloudDiskParam = 0;
     };
 
-    virtual void setInitConfig(long appId) = 0;
     virtual void setCurrentUserIsLoggedIn(bool loggedIn) = 0;
+    // Answers the in-room flag, like isInRoom().
+    virtual bool currentUserIsLoggedIn() const = 0;
+    // The application ID; only the first non-zero value is kept.
+    virtual void setInitConfig(long appId) = 0;
+    // True from a successful attend until leave() or end().
+    virtual bool isAttend() const = 0;
+    // True from a successful room login until leave(), end(), a kick-out or a
+    // final disconnection.
+    virtual bool isInRoom() const = 0;
+    // The last attend's configuration; a default record outside a room.
+    virtual const RoomConfig& roomConfig() const = 0;
     virtual void attend(const EnterRoomParam& param) = 0;
+    // Attends again with the stored parameters and attend type 2.
+    virtual void reAttend() = 0;
+    // Each emits its result (0) before it returns.
     virtual void leave() = 0;
     virtual void end() = 0;
-    // True from a successful enter-room result until leave().
-    virtual bool isInRoom() const = 0;
-    // True from a successful attend until leave().
-    virtual bool isAttended() const = 0;
-    // The last attend's configuration; a default record before the first.
-    virtual const RoomConfig& roomConfig() const = 0;
+    // Leaving the waiting room enters the room.
+    virtual void setWaitingState(bool waiting) = 0;
+    virtual bool isWaiting() const = 0;
     // The room's stream secret (empty when it has none). A secret: it goes
     // to the engine and is never logged.
     virtual QString streamSecretKey() const = 0;
@@ -62,7 +73,7 @@ class ITRoomEntranceService {
     virtual std::shared_ptr<TCustomVideoCaptureHandler> customVideoCaptureHandler() const = 0;
 
   protected:
-    ~ITRoomEntranceService() = default;
+    virtual ~ITRoomEntranceService() = default;
 };
 
 Q_DECLARE_INTERFACE(ITRoomEntranceService, "Sorvel.ITRoomEntranceService")

@@ -75,9 +75,10 @@ quint32 sendFor(const QPointer<QObject>& caller,
 }
 
 // Shows the change at once and sends it; a refusal by the server undoes it
-// unless a newer value came meanwhile. The service keeps the request, so
-// the undo happens whether or not the caller still lives.
-bool applyChange(QObject* service,
+// unless a newer value came meanwhile (from the server, or another change).
+// The service keeps the request, so the undo happens whether or not the
+// caller still lives.
+bool applyChange(TMeetingMemberListServicePrivate* service,
                  const TMemberModelSharedPointer& member,
                  const Change& change,
                  bool value,
@@ -88,6 +89,8 @@ bool applyChange(QObject* service,
     if (userId == 0)
         return false;
     const bool remembered = change.read(*member);
+    const QString id = member->id();
+    const quint64 stamp = service->serverStamp(id, change.type);
     SetUserInfoRequest request(userId, change.type);
     (request.*change.field)(value);
     const CallerGuard guard(caller);
@@ -97,8 +100,9 @@ bool applyChange(QObject* service,
             if (guard.mayAnswer() && ok)
                 ok();
         },
-        [guard, fail, member, change, value, remembered](ResponsePointer response) {
-            if (change.read(*member) == value)
+        [service, guard, fail, member, id, stamp, change, value,
+         remembered](ResponsePointer response) {
+            if (change.read(*member) == value && service->serverStamp(id, change.type) == stamp)
                 change.write(*member, remembered);
             if (guard.mayAnswer() && fail)
                 fail(response->errorCode());
@@ -119,7 +123,7 @@ bool TMeetingMemberListService::updateAttribute(const QString& userId,
     const TMemberModelSharedPointer member = getMemberWithUserID(userId);
     if (!member)
         return false;
-    QObject* d = d_func();
+    TMeetingMemberListServicePrivate* d = d_func();
     const bool on = value.toBool();
     if (const auto* base = std::get_if<MemberBaseAttribute>(&attribute)) {
         switch (*base) {
@@ -223,7 +227,7 @@ bool TMeetingMemberListService::updatAttributesByPullList() {
                 const TMemberModelSharedPointer member =
                     getMemberWithUserID(QString::number(user.userId));
                 if (member)
-                    TMeetingMemberListServicePrivate::updateMemberFromParam(member, user);
+                    d_func()->applyServerRecord(member, user);
             }
             HALLA_INFO.noquote() << " update member by list";
         },

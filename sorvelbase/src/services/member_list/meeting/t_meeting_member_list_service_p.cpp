@@ -180,7 +180,7 @@ void TMeetingMemberListServicePrivate::featchCurrentMember() {
                 return;
             const auto* reply = response->convert<KivoGateway::Meeting::GetUserInfoResponse>();
             if (currentMember && reply && reply->isValid()) {
-                updateMemberFromParam(currentMember, reply->user());
+                applyServerRecord(currentMember, reply->user());
                 // A list that came first holds the local user as another object.
                 const TMemberModelSharedPointer listed = listedMember(currentMember->id());
                 if (listed && listed != currentMember) {
@@ -274,27 +274,35 @@ void TMeetingMemberListServicePrivate::onUserStatusChangedNotify(const QString& 
             continue;
         switch (type) {
             case KivoGateway::Room::kUserStatusAll:
-                updateMemberFromParam(member, user);
+                applyServerRecord(member, user);
                 break;
             case KivoGateway::Room::kUserStatusRole:
+                markServerValue(id, KivoGateway::Room::kUserStatusShare);
+                markServerValue(id, KivoGateway::Room::kUserStatusDraw);
                 member->setRole(static_cast<TMemberRole>(user.role));
                 member->setShareEnabled(user.shareEnabled);
                 member->setDrawEnabled(user.drawEnabled);
                 break;
             case KivoGateway::Room::kUserStatusCamera:
+                markServerValue(id, type);
                 member->setCameraEnabled(user.cameraEnabled, QVariantMap());
                 break;
             case KivoGateway::Room::kUserStatusMicrophone:
+                markServerValue(id, type);
                 member->setMicrophoneEnabled(user.microphoneEnabled, QVariantMap());
                 break;
             case KivoGateway::Room::kUserStatusWait:
+                markServerValue(id, type);
                 member->meetingAttributesForWrite().setIsWait(user.isWait);
                 break;
             case KivoGateway::Room::kUserStatusShare:
+                markServerValue(id, KivoGateway::Room::kUserStatusShare);
+                markServerValue(id, KivoGateway::Room::kUserStatusDraw);
                 member->setShareEnabled(user.shareEnabled);
                 member->setDrawEnabled(user.drawEnabled);
                 break;
             case KivoGateway::Room::kUserStatusDraw:
+                markServerValue(id, type);
                 member->setDrawEnabled(user.drawEnabled);
                 break;
             default:
@@ -331,6 +339,24 @@ void TMeetingMemberListServicePrivate::updateMemberFromParam(const TMemberModelS
     member->meetingAttributesForWrite().setJoinRoomTime(user.joinTime);
 }
 
+void TMeetingMemberListServicePrivate::applyServerRecord(const TMemberModelSharedPointer& member,
+                                                         const UserParam& user) {
+    const QString id = QString::number(user.userId);
+    for (int type : {KivoGateway::Room::kUserStatusCamera, KivoGateway::Room::kUserStatusMicrophone,
+                     KivoGateway::Room::kUserStatusWait, KivoGateway::Room::kUserStatusShare,
+                     KivoGateway::Room::kUserStatusDraw})
+        markServerValue(id, type);
+    updateMemberFromParam(member, user);
+}
+
+void TMeetingMemberListServicePrivate::markServerValue(const QString& id, int userStatusType) {
+    m_serverStamps.insert(qMakePair(id, userStatusType), ++m_lastStamp);
+}
+
+quint64 TMeetingMemberListServicePrivate::serverStamp(const QString& id, int userStatusType) const {
+    return m_serverStamps.value(qMakePair(id, userStatusType), 0);
+}
+
 TMemberModelSharedPointer TMeetingMemberListServicePrivate::convertMemberFromParam(
     const UserParam& user) {
     const TMemberModelSharedPointer member = TMemberModelSharedPointer::create();
@@ -355,7 +381,7 @@ void TMeetingMemberListServicePrivate::memberOnlineFromParam(const UserParam& us
         member = listedMember(id);
     if (member) {
         // In place: whoever holds the listed object keeps seeing the member.
-        updateMemberFromParam(member, user);
+        applyServerRecord(member, user);
     } else {
         member = convertMemberFromParam(user);
     }
@@ -489,8 +515,10 @@ void TMeetingMemberListServicePrivate::onRoomMicrphoneStatusChanged(bool isOpene
     // A copy: the relays re-place members in the derived lists meanwhile.
     const QVector<TMemberModelSharedPointer> members = memberList->members();
     for (const TMemberModelSharedPointer& member : members) {
-        if (member->id() != operatorID || isOpened)
+        if (member->id() != operatorID || isOpened) {
+            markServerValue(member->id(), KivoGateway::Room::kUserStatusMicrophone);
             member->setMicrophoneEnabled(isOpened, QVariantMap());
+        }
     }
 }
 
@@ -505,8 +533,10 @@ void TMeetingMemberListServicePrivate::onRoomCameraStatusChanged(bool isOpened,
         return;
     const QVector<TMemberModelSharedPointer> members = memberList->members();
     for (const TMemberModelSharedPointer& member : members) {
-        if (member->id() != operatorID)
+        if (member->id() != operatorID) {
+            markServerValue(member->id(), KivoGateway::Room::kUserStatusCamera);
             member->setCameraEnabled(isOpened, QVariantMap());
+        }
     }
 }
 

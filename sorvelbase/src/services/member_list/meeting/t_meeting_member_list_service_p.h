@@ -8,7 +8,9 @@
 // thread only.
 #pragma once
 
+#include <QHash>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
@@ -54,6 +56,13 @@ class TMeetingMemberListServicePrivate : public QObject {
 
     static void updateMemberFromParam(const TMemberModelSharedPointer& member,
                                       const KivoGateway::Room::UserParam& user);
+    // updateMemberFromParam, marking every switch as the server's value.
+    void applyServerRecord(const TMemberModelSharedPointer& member,
+                           const KivoGateway::Room::UserParam& user);
+    // The last server value of a member's switch (a user-status type): a
+    // stamp that changes whenever a reply or notification sets it, so that
+    // undoing a refused change never overwrites a newer server value.
+    quint64 serverStamp(const QString& id, int userStatusType) const;
     static TMemberModelSharedPointer convertMemberFromParam(const KivoGateway::Room::UserParam& user);
     // The listed member (the current member for the local user's ID),
     // updated from the record, or a new one; then taken online.
@@ -103,10 +112,13 @@ class TMeetingMemberListServicePrivate : public QObject {
     // the member list leave with memberRemoved.
     void pruneTo(const QStringList& ids);
     bool isCurrentLoad(quint64 load) const { return load == m_load; }
+    void markServerValue(const QString& id, int userStatusType);
 
     TMeetingMemberListService* q_ptr;
     // Counts loads and clears; a reply carries the count it was sent under.
     quint64 m_load = 0;
+    QHash<QPair<QString, int>, quint64> m_serverStamps;
+    quint64 m_lastStamp = 0;
 };
 
 }  // namespace services

@@ -1,0 +1,29 @@
+// KivoGateway::Meeting::RoomStatusChangedNotify: the room-status
+// notification of a meeting room (1201), {"data":{"type":T,
+// "operator_uid":U, room record members...}}. The record members read as in
+// kivo_meeting_room_fields.h; "type" is required, "operator_uid" is 0 when
+// absent. Value type; main thread.
+#pragma once
+
+#include "platform/sdk_engine/kivo_gateway_notify.h"
+#include "platform/sdk_engine/meeting_room/kivo_meeting_room_fields.h"
+#include "platform/sdk_engine/meeting_room/kivo_room_status_types.h"
+
+namespace KivoGateway {
+namespace Meeting {
+
+class RoomStatusChangedNotify : public IKivoGatewayNotify, public RoomInfoFields {
+  public:
+    Room::RoomStatusType statusType() const { return m_statusType; }
+    qint64 operatorUID() const { return m_operatorUid; }
+
+  protected:
+    bool readParams(const QVariantMap& data) override;
+
+  private:
+    Room::RoomStatusType m_statusType = Room::kRoomStatusWhole;
+    qint64 m_operatorUid = 0;
+};
+
+}  // namespace Meeting
+}  // namespace KivoGateway

@@ -1,0 +1,154 @@
+// TRoomEntranceService: takes the user into a room and out again
+// (ITRoomEntranceService). A permanent service of the services context.
+//
+// - Attend: an engine left from an earlier room is torn down first; the
+//   attend request leaves only once the engine reports the end of its
+//   teardown (on its own thread; the send step is posted to the main thread
+//   and runs only while the service exists). Of several attends during one
+//   teardown only the latest is sent; a leave or end meanwhile drops it.
+// - A successful reply fills the RoomConfig, then the engine is created with
+//   the three handler objects and the room login (504) is sent, unless the
+//   user must wait in a meeting room's waiting room: then the room is entered
+//   (for the managers) without engine, and the current member's waiting
+//   attribute turning false later creates the engine and logs in.
+// - A reply that does not convert to the attend reply fails the attend with
+//   its code (kErrorInvalidResponse for a code-0 reply).
+// - Leave and end answer 0 at once; their gateway replies are only logged.
+// - The engine room's notifications (1301 to 1304) and the base service's
+//   error reasons become kickOutFromRoom, disconnected and reconnected; room
+//   events 4003, 4006 and a final 4004 reset the configuration and switch the
+//   engine off.
+//
+// The parts live in t_room_entrance_service*.cpp: attend and login, leave,
+// end and waiting; the engine; notifications and room events. Main thread
+// only, apart from the teardown completion. The SDK token and the stream
+// secret are never logged.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QObject>
+#include <QSharedPointer>
+#include <QString>
+#include <QVariant>
+
+#include "common/models/member_model.h"
+#include "interfaces/gateway/room_kick_out_notify.h"
+#include "interfaces/services/entrance/it_room_entrance_service.h"
+#include "interfaces/services/entrance/room_config.h"
+#include "interfaces/services/member/it_member_list_service.h"
+#include "platform/sdk_engine/base/kivo_base_error_notify.h"
+#include "platform/sdk_engine/kivo_gateway_keys.h"
+#include "platform/sdk_engine/kivo_gateway_response.h"
+#include "platform/sdk_engine/room/kivo_room_attend_response.h"
+
+class TInRoomEvent;
+
+namespace KIVO {
+namespace STRATA {
+class IKivoStrataEngine;
+}
+}  // namespace KIVO
+
+namespace sorvel {
+namespace services {
+
+class TRoomEntranceService : public QObject, public ITRoomEntranceService {
+    Q_OBJECT
+    Q_INTERFACES(ITRoomEntranceService)
+
+  public:
+    using UsingStrataEngineReadyCB = std::function<void()>;
+
+    Q_INVOKABLE explicit TRoomEntranceService(QObject* parent = nullptr);
+    ~TRoomEntranceService() override;
+
+    // ---- ITRoomEntranceService ----
+    void setCurrentUserIsLoggedIn(bool loggedIn) override;
+    bool currentUserIsLoggedIn() const override;
+    void setInitConfig(long appId) override;
+    bool isAttend() const override { return m_attended; }
+    bool isInRoom() const override { return m_inRoom; }
+    const RoomConfig& roomConfig() const override { return m_roomConfig; }
+    void attend(const EnterRoomParam& param) override;
+    void reAttend() override;
+    void leave() override;
+    void end() override;
+    void setWaitingState(bool waiting) override;
+    bool isWaiting() const override { return m_waiting; }
+    QString streamSecretKey() const override { return m_streamSecretKey; }
+    std::shared_ptr<TStrataEventHandler> strataEventHandler() const override;
+    std::shared_ptr<TCustomVideoRenderDataHandler> customVideoRenderDataHandler() const override;
+    std::shared_ptr<TCustomVideoCaptureHandler> customVideoCaptureHandler() const override;
+
+    // The application signature the engine is created with (the setting of
+    // room_entrance_settings.h by default).
+    void setEngineAppSignature(const QString& signature) { m_engineAppSignature = signature; }
+
+  signals:
+    void attendResult(int errorCode, const QVariant& response);
+    void reAttendResult(int errorCode, const QVariant& response);
+    void reconnected(int errorCode);
+    void willLeave();
+    void leaveResult(int errorCode);
+    void disconnected(int errorCode, bool temporaryBroken);
+    void kickOutFromRoom(KivoGateway::RoomKickOutNotify::KickOutReason reason, QString message);
+    void willEnd();
+    void endResult(int errorCode);
+    void enterRoomResult(int errorCode);
+    void waitingStateChanged(bool waiting);
+    void strataEngineEnableChanged(bool enabled);
+
+  public slots:
+    void onMemberAttributeUpdated(ITMemberListService::MeetingMemberAttribute attribute,
+                                  TMemberModelSharedPointer member);
+    void onGatewayErrorNotify(KivoGateway::Base::ErrorNotify::Reason reason, QString description);
+    void onLeaveRoomEvent(TInRoomEvent* event);
+    void onRoomKickOut(TInRoomEvent* event);
+    void onRoomDisconnectEvent(TInRoomEvent* event);
+
+  private:
+    using ResponsePointer = QSharedPointer<KivoGateway::IKivoGatewayResponse>;
+
+    void connectNeighbours();
+    void onGatewayNotify(KivoGateway::NotifyCommandKey key, const QString& json);
+
+    // attend and login (t_room_entrance_service.cpp)
+    void onAttendTeardownFinished();
+    void sendAttend(const EnterRoomParam& param, quint64 generation);
+    void attendSucceed(const ResponsePointer& response, bool reAttend);
+    void attendFailed(const ResponsePointer& response, bool reAttend);
+    void emitAttendResult(bool reAttend, int errorCode, const QVariant& response);
+    void updateRoomConfig(const KivoGateway::RoomAttendInfo& info);
+    void setWaitingState(bool waiting, bool enterWhenDone);
+    void loginRoom();
+    void logoutRoom() {}
+    void resetRoom();
+
+    // engine (t_room_entrance_service_engine.cpp)
+    void enableStrataEngine(bool enabled, const UsingStrataEngineReadyCB& ready);
+    KIVO::STRATA::IKivoStrataEngine* createStrataEngine();
+
+    bool m_loggedIn = false;
+    bool m_attended = false;
+    bool m_inRoom = false;
+    qint64 m_initConfig = 0;
+    QString m_streamSecretKey;
+    RoomConfig m_roomConfig;
+    EnterRoomParam m_enterRoomParam;
+    std::shared_ptr<TStrataEventHandler> m_eventHandler;
+    std::shared_ptr<TCustomVideoRenderDataHandler> m_renderHandler;
+    std::shared_ptr<TCustomVideoCaptureHandler> m_captureHandler;
+    bool m_waiting = false;
+
+    // Each attend counts up; the generation sent last tells whether an
+    // attend still waits for the engine's teardown.
+    quint64 m_attendGeneration = 0;
+    quint64 m_sentGeneration = 0;
+    bool m_teardownPending = false;
+    QString m_engineAppSignature;
+};
+
+}  // namespace services
+}  // namespace sorvel

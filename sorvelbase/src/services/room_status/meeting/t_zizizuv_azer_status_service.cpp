@@ -1,0 +1,375 @@
+#include "services/room_status/meeting/t_zizizuv_azer_status_service.h"
+
+#include <QCoreApplication>
+
+#include "common/context/context_helper.h"
+#include "common/log/log_stream.h"
+#include "entry/in_room_event_capture.h"
+#include "interfaces/services/entrance/it_room_entrance_service.h"
+#include "interfaces/services/member/it_member_list_service.h"
+#include "platform/sdk_engine/kivo_gateway_manager.h"
+#include "platform/sdk_engine/meeting_room/kivo_meeting_get_room_info_response.h"
+#include "platform/sdk_engine/meeting_room/kivo_meeting_room_status_changed_notify.h"
+#include "platform/sdk_engine/meeting_room/kivo_meeting_set_room_info_request.h"
+#include "services/room_status/meeting/attend_room_status.h"
+
+namespace sorvel {
+namespace services {
+namespace {
+
+using KivoGateway::IKivoGatewayResponse;
+using KivoGateway::Meeting::GetRoomInfoResponse;
+using KivoGateway::Meeting::RoomStatusChangedNotify;
+using KivoGateway::Meeting::SetRoomInfoRequest;
+namespace Room = KivoGateway::Room;
+
+// Chat and lock numbers: anything but 0 and 1 allows or locks.
+bool isOnNumber(int number) {
+    return number != 0 && number != 1;
+}
+
+QString operatorText(qint64 uid) {
+    return uid != 0 ? QString::number(uid) : QString();
+}
+
+// The services module creates the service by class name.
+void registerType() {
+    qRegisterMetaType<TZizizuvAzerStatusService*>();
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(registerType)
+
+TZizizuvAzerStatusService::TZizizuvAzerStatusService(QObject* parent) : QObject(parent) {
+    auto* capture = new TInRoomEventCapture(this);
+    capture->attendedHandler = [this](TInRoomEvent* event) { onAttended(event); };
+    capture->enterRoomHandler = [this](TInRoomEvent* event) { onEnterRoom(event); };
+    capture->leaveRoomHandler = [](TInRoomEvent*) {};
+    capture->roomReconnectHandler = [](TInRoomEvent*) {};
+}
+
+TZizizuvAzerStatusService::~TZizizuvAzerStatusService() = default;
+
+// ---- Room events ----
+
+void TZizizuvAzerStatusService::onAttended(TInRoomEvent* event) {
+    if (event->errorCode() != 0)
+        return;
+    AttendRoomStatus status;
+    if (status.read(event->queryParam(TInRoomEvent::kParamAttendResponse)))
+        initRoomInfo(status);
+    else
+        HALLA_CRITICAL << "attend response without room information";
+    connect(KivoGatewayManager::instance(), &KivoGatewayManager::notify, this,
+            &TZizizuvAzerStatusService::onGatewayNotify, Qt::UniqueConnection);
+}
+
+void TZizizuvAzerStatusService::onEnterRoom(TInRoomEvent* event) {
+    if (event->errorCode() != 0)
+        return;
+    const KivoGateway::KivoGatewayEmptyRequest request(KivoGateway::kRequestMeetingGetRoomInfo);
+    const QPointer<TZizizuvAzerStatusService> self(this);
+    KivoGatewayManager::instance()->requestWithCaller(
+        QPointer<QObject>(this), request,
+        [self](QSharedPointer<IKivoGatewayResponse> response) {
+            const GetRoomInfoResponse* info =
+                response ? response->convert<GetRoomInfoResponse>() : nullptr;
+            if (!self)
+                return;
+            // An unreadable record would zero every value the attend gave.
+            if (!info || !info->isValid()) {
+                HALLA_CRITICAL << "get room info failed";
+                return;
+            }
+            self->setRoomInfoGatewayResponse(*info);
+        },
+        [](QSharedPointer<IKivoGatewayResponse> response) {
+            HALLA_CRITICAL << "get room info failed" << (response ? response->errorCode() : 0);
+        });
+}
+
+// ---- The three sources ----
+
+void TZizizuvAzerStatusService::initRoomInfo(const KivoGateway::Meeting::RoomInfoFields& status) {
+    setCameraStatus(status.cameraEnabled(), false, QString(), false);
+    setMicrophoneStatus(status.micEnabled(), false, QString(), false);
+    setMicrophoneRule(status.allowTurnOnMic(), false);
+    setCameraRule(status.allowTurnOnCamera(), false);
+    setChatAllowed(status.allowChat(), false);
+    setRoomMode(static_cast<RoomMode>(status.roomMode()), false);
+    setLayout({status.videoLayoutType(), 0, status.syncVideoLayout(), 0}, false);
+}
+
+void TZizizuvAzerStatusService::setRoomInfoGatewayResponse(const GetRoomInfoResponse& response) {
+    setMicrophoneRule(response.allowTurnOnMic(), true);
+    setCameraRule(response.allowTurnOnCamera(), true);
+    setChatAllowed(response.allowChat(), true);
+    setCameraStatus(response.cameraEnabled(), true, QString(), false);
+    setMicrophoneStatus(response.micEnabled(), true, QString(), false);
+    setLayout({response.videoLayoutType(), response.speakerUid(), response.syncVideoLayout(), 0},
+              true);
+    setRoomLocked(response.roomLocked(), true);
+    setRoomMode(static_cast<RoomMode>(response.roomMode()), true);
+}
+
+void TZizizuvAzerStatusService::onGatewayNotify(KivoGateway::NotifyCommandKey api,
+                                                const QString& response) {
+    if (api != KivoGateway::kNotifyRoomStatus)
+        return;
+    auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>();
+    if (!entrance || !entrance->isInRoom()) {
+        HALLA_INFO << "not in room";
+        return;
+    }
+    RoomStatusChangedNotify notify;
+    if (!notify.fromNotify(response)) {
+        HALLA_CRITICAL << "notify is unvalid";
+        return;
+    }
+    applyNotify(notify);
+    const int type = notify.statusType();
+    if (type == Room::kRoomStatusCameraRule || type == Room::kRoomStatusMicrophoneRule) {
+        if (auto* members = context_helper::servicesInstance<ITMeetingMemberListService>())
+            members->updatAttributesByPullList();
+    }
+}
+
+void TZizizuvAzerStatusService::applyNotify(const RoomStatusChangedNotify& notify) {
+    const QString by = operatorText(notify.operatorUID());
+    const LayoutModeInfo layout{notify.videoLayoutType(), notify.speakerUid(),
+                                notify.syncVideoLayout(), notify.operatorUID()};
+    switch (notify.statusType()) {
+        case Room::kRoomStatusWhole:
+        case Room::kRoomStatusAll:
+            setMicrophoneRule(notify.allowTurnOnMic(), true);
+            setCameraRule(notify.allowTurnOnCamera(), true);
+            setChatAllowed(notify.allowChat(), true);
+            setCameraStatus(notify.cameraEnabled(), true, by, false);
+            setMicrophoneStatus(notify.micEnabled(), true, by, false);
+            setLayout(layout, true);
+            setRoomLocked(notify.roomLocked(), true);
+            setRoomMode(static_cast<RoomMode>(notify.roomMode()), true);
+            break;
+        case Room::kRoomStatusCameraRule:
+            setCameraRule(notify.allowTurnOnCamera(), true);
+            break;
+        case Room::kRoomStatusMicrophoneRule:
+            setMicrophoneRule(notify.allowTurnOnMic(), true);
+            break;
+        case Room::kRoomStatusChat:
+            setChatAllowed(notify.allowChat(), true);
+            break;
+        case Room::kRoomStatusAllCameras:
+            setCameraStatus(notify.cameraEnabled(), true, by, true);
+            setCameraRule(notify.allowTurnOnCamera(), true);
+            break;
+        case Room::kRoomStatusAllMicrophones:
+            setMicrophoneStatus(notify.micEnabled(), true, by, true);
+            setMicrophoneRule(notify.allowTurnOnMic(), true);
+            break;
+        case Room::kRoomStatusLock:
+            setRoomLocked(notify.roomLocked(), true);
+            break;
+        case Room::kRoomStatusLayout:
+        case Room::kRoomStatusLayoutAlso8:
+        case Room::kRoomStatusLayoutAlso9:
+            setLayout(layout, true);
+            break;
+        case Room::kRoomStatusRoomMode:
+            setRoomMode(static_cast<RoomMode>(notify.roomMode()), true);
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- Setters ----
+
+void TZizizuvAzerStatusService::setCameraStatus(bool isOpened,
+                                                bool byRemote,
+                                                const QString& operatorID,
+                                                bool updateAttribute) {
+    // Announced even when unchanged: a repeated room-wide switch applies to
+    // members who changed their own camera since.
+    m_allCamerasOn = isOpened;
+    emit cameraStatusChanged(isOpened, byRemote, operatorID, updateAttribute);
+}
+
+void TZizizuvAzerStatusService::setMicrophoneStatus(bool isOpened,
+                                                    bool byRemote,
+                                                    const QString& operatorID,
+                                                    bool updateAttribute) {
+    m_allMicrophonesOn = isOpened;
+    emit micrphoneStatusChanged(isOpened, byRemote, operatorID, updateAttribute);
+}
+
+void TZizizuvAzerStatusService::setMicrophoneRule(bool isAllowed, bool byRemote) {
+    if (m_allowTurnOnMic == isAllowed)
+        return;
+    HALLA_INFO << "isAllowed:" << isAllowed;
+    m_allowTurnOnMic = isAllowed;
+    emit micrphoneAllowedStatusChanged(isAllowed, byRemote);
+}
+
+void TZizizuvAzerStatusService::setCameraRule(bool isAllowed, bool byRemote) {
+    if (m_allowTurnOnCamera == isAllowed)
+        return;
+    m_allowTurnOnCamera = isAllowed;
+    emit cameraAllowedStatusChanged(isAllowed, byRemote);
+}
+
+void TZizizuvAzerStatusService::setChatAllowed(bool isAllowed, bool byRemote) {
+    if (m_allowChat == isAllowed)
+        return;
+    m_allowChat = isAllowed;
+    emit chatAllowedStatusChanged(isAllowed, byRemote);
+}
+
+void TZizizuvAzerStatusService::setRoomLocked(bool isLocked, bool byRemote) {
+    if (m_locked == isLocked)
+        return;
+    m_locked = isLocked;
+    emit roomLockStatusChanged(isLocked, byRemote);
+}
+
+void TZizizuvAzerStatusService::setRoomMode(RoomMode mode, bool byRemote) {
+    if (m_roomMode == mode)
+        return;
+    m_roomMode = mode;
+    emit roomModeChanged(mode, byRemote);
+}
+
+void TZizizuvAzerStatusService::setLayout(const LayoutModeInfo& layout, bool byRemote) {
+    if (m_layout == layout)
+        return;
+    m_layout = layout;
+    emit layoutModeStateChanged(m_layout, byRemote);
+}
+
+void TZizizuvAzerStatusService::setSpeakerStatus(RoomSpeakerStatus status) {
+    if (m_speakerStatus == status)
+        return;
+    m_speakerStatus = status;
+    emit roomSpeakerStatusChanged(status);
+}
+
+// ---- Change requests ----
+
+void TZizizuvAzerStatusService::sendChange(const SetRoomInfoRequest& request,
+                                           const QPointer<QObject>& caller,
+                                           const std::function<void()>& confirmed,
+                                           const SuccessCallBack& ok,
+                                           const FailCallBack& fail,
+                                           ConfirmOrder order) {
+    // The service is the manager's caller, so a confirmation is applied even
+    // when the operation's caller has gone; that caller only guards ok/fail.
+    KivoGatewayManager::instance()->requestWithCaller(
+        QPointer<QObject>(this), request,
+        [caller, confirmed, ok, order](QSharedPointer<IKivoGatewayResponse>) {
+            if (confirmed && order == ConfirmOrder::BeforeOk)
+                confirmed();
+            if (caller && ok)
+                ok();
+            if (confirmed && order == ConfirmOrder::AfterOk)
+                confirmed();
+        },
+        [caller, fail](QSharedPointer<IKivoGatewayResponse> response) {
+            if (caller && fail)
+                fail(response ? response->errorCode() : 0);
+        });
+}
+
+void TZizizuvAzerStatusService::updateMic(bool isOpened,
+                                          bool allowEnable,
+                                          const QPointer<QObject>& caller,
+                                          const SuccessCallBack& ok,
+                                          const FailCallBack& fail) {
+    HALLA_INFO << "isOpened" << isOpened << "allowEnable" << allowEnable;
+    SetRoomInfoRequest request(Room::kRoomStatusAllMicrophones);
+    request.enableMicrophone(isOpened);
+    request.setAllowTurnOnMicrophone(allowEnable);
+    sendChange(request, caller, nullptr, ok, fail);
+}
+
+void TZizizuvAzerStatusService::updateTurnOnMicrophone(bool isAllow,
+                                                       const QPointer<QObject>& caller,
+                                                       const SuccessCallBack& ok,
+                                                       const FailCallBack& fail) {
+    HALLA_INFO << "isAllow" << isAllow;
+    SetRoomInfoRequest request(Room::kRoomStatusMicrophoneRule);
+    request.setAllowTurnOnMicrophone(isAllow);
+    sendChange(request, caller, nullptr, ok, fail);
+}
+
+void TZizizuvAzerStatusService::updateCamera(bool isOpened,
+                                             bool allowEnable,
+                                             const QPointer<QObject>& caller,
+                                             const SuccessCallBack& ok,
+                                             const FailCallBack& fail) {
+    SetRoomInfoRequest request(Room::kRoomStatusAllCameras);
+    request.enableCamera(isOpened);
+    request.setAllowTurnOnCamera(allowEnable);
+    sendChange(request, caller, nullptr, ok, fail);
+}
+
+void TZizizuvAzerStatusService::updateTurnOnCamera(bool isAllow,
+                                                   const QPointer<QObject>& caller,
+                                                   const SuccessCallBack& ok,
+                                                   const FailCallBack& fail) {
+    SetRoomInfoRequest request(Room::kRoomStatusCameraRule);
+    request.setAllowTurnOnCamera(isAllow);
+    sendChange(request, caller, nullptr, ok, fail);
+}
+
+void TZizizuvAzerStatusService::updateRoomStatus(KivoStatusType type,
+                                                 const StatusValue& value,
+                                                 const QPointer<QObject>& caller,
+                                                 const SuccessCallBack& ok,
+                                                 const FailCallBack& fail) {
+    const int number = statusNumber(value);
+    const bool on = isOnNumber(number);
+    switch (type) {
+        case kStatusAllowChat: {
+            SetRoomInfoRequest request(Room::kRoomStatusChat);
+            request.setAllowChat(on);
+            sendChange(request, caller, [this, on] { setChatAllowed(on, false); }, ok, fail);
+            return;
+        }
+        case kStatusRoomLock: {
+            SetRoomInfoRequest request(Room::kRoomStatusLock);
+            request.setRoomLocked(on);
+            sendChange(request, caller, [this, on] { setRoomLocked(on, false); }, ok, fail);
+            return;
+        }
+        case kStatusRoomMode: {
+            SetRoomInfoRequest request(Room::kRoomStatusRoomMode);
+            request.setRoomMode(number);
+            const auto mode = static_cast<RoomMode>(number);
+            sendChange(request, caller, [this, mode] { setRoomMode(mode, false); }, ok, fail);
+            return;
+        }
+        case kStatusSpeaker:
+            setSpeakerStatus(static_cast<RoomSpeakerStatus>(number));
+            return;
+        default:
+            return;
+    }
+}
+
+void TZizizuvAzerStatusService::updateLayoutMode(LayoutModeInfo mode,
+                                                 const QPointer<QObject>& caller,
+                                                 const SuccessCallBack& ok,
+                                                 const FailCallBack& fail) {
+    HALLA_INFO << "sync enabled:" << mode.syncEnabled << " view mode:" << mode.layoutMode
+               << " speaker id:" << mode.speakerUserId;
+    SetRoomInfoRequest request(Room::kRoomStatusLayout);
+    request.setVideoLayoutType(mode.layoutMode);
+    request.setSpeakerUid(mode.speakerUserId);
+    request.setSyncVideoLayout(mode.syncEnabled);
+    sendChange(request, caller, [this, mode] { setLayout(mode, false); }, ok, fail,
+               ConfirmOrder::AfterOk);
+}
+
+}  // namespace services
+}  // namespace sorvel
