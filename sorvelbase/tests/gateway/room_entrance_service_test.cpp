@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -613,6 +614,49 @@ TEST_F(RoomEntranceServiceTest, LeavingKickOutAndAFinalBreakResetTheRoomAndSwitc
         // Without an engine, switching off again says nothing.
         QCoreApplication::sendEvent(service, &event);
         EXPECT_EQ(seen->size(), 1);
+    }
+}
+
+// The same notifications as the engine's own reports make them, through the
+// gateway's engine room.
+TEST_F(RoomEntranceServiceTest, TheEnginesRoomReportsReachTheServiceAsRoomSignals) {
+    struct Case {
+        const char* name;
+        std::function<void()> fire;
+        const char* signal;
+        bool inRoom;
+    };
+    auto state = [](int roomState, int code) {
+        return [roomState, code] {
+            kivo_strata_fake_fire_room_state_update("r1", static_cast<kivo_room_state>(roomState),
+                                                    code, "");
+        };
+    };
+    const Case cases[] = {
+        {"temporarily broken", state(KIVO_ROOM_STATE_CONNECTING, 1002051), "disconnected(0,1)",
+         true},
+        {"connected again", state(KIVO_ROOM_STATE_CONNECTED, 0), "reconnected(0)", true},
+        {"disconnected", state(KIVO_ROOM_STATE_DISCONNECTED, 1002052), "disconnected(1002052,0)",
+         false},
+        {"logged in elsewhere", state(KIVO_ROOM_STATE_DISCONNECTED, 1002050), "kickOut(101,)",
+         false},
+        {"room ended",
+         [] {
+             kivo_strata_fake_fire_im_recv_custom_command(
+                 "r1", gateway_test::EngineUser(""),
+                 "{\"cmd\":5004,\"data\":{\"operator_uid\":9,\"custom_msg\":\"bye\"}}");
+         },
+         "kickOut(201,bye)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGatewayRoom();
+        enterRoom();
+        QStringList* seen = recordSignals();
+        c.fire();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return !seen->isEmpty(); }, 10000));
+        EXPECT_EQ(seen->first(), c.signal);
+        EXPECT_EQ(service->isInRoom(), c.inRoom);
     }
 }
 
