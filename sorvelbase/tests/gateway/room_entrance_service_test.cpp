@@ -331,10 +331,13 @@ TEST_F(RoomEntranceServiceTest, AnEngineKeptFromBeforeGetsTheServicesHandlerInPl
     ASSERT_NE(KivoStrataSDK::createEngine(5, "s", false, KIVO::STRATA::KivoScenarioGeneral,
                                           std::make_shared<Foreign>()),
               nullptr);
+    QSignalSpy entered(service, &TRoomEntranceService::enterRoomResult);
     service->setWaitingState(false);
     QSignalSpy streams(service->strataEventHandler().get(), &TStrataEventHandler::streamAdded);
     fireStreamAdded();
     EXPECT_TRUE(waitForSignal(streams));
+    // The login ends inside this test, so no call of it reaches the next.
+    EXPECT_TRUE(waitForSignal(entered));
 }
 
 TEST_F(RoomEntranceServiceTest, AWaitingMeetingRoomEntersWithoutEngineUntilTheWaitEnds) {
@@ -454,6 +457,8 @@ TEST_F(RoomEntranceServiceTest, AReAttendCarriesTypeTwoAndAnswersAsReAttend) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_NE(calls[1].find("\"attend_type\":2"), std::string::npos) << calls[1];
     EXPECT_EQ(sorvel_test::engineArgs("kivo_strata_engine_init").rfind("[7,", 0), 0u);
+    QSignalSpy entered(service, &TRoomEntranceService::enterRoomResult);
+    EXPECT_TRUE(waitForSignal(entered));
 }
 
 TEST_F(RoomEntranceServiceTest, LeaveAndEndAnswerZeroBeforeTheGatewayDoes) {
@@ -467,7 +472,8 @@ TEST_F(RoomEntranceServiceTest, LeaveAndEndAnswerZeroBeforeTheGatewayDoes) {
     EXPECT_FALSE(service->isAttend());
     EXPECT_FALSE(service->isInRoom());
     EXPECT_EQ(service->streamSecretKey(), "");
-    EXPECT_EQ(onlyCall("/room/quit"), "{}");
+    // The gateway may quit on its own as well, once its engine room is left.
+    EXPECT_TRUE(waitForCalls("/room/quit"));
 
     // Out of the room, the room's end is no kick-out; another reason is.
     notify("/strata_room/notify_kickout", "{\"data\":{\"room_id\":\"r1\",\"reason\":201}}");
