@@ -17,6 +17,7 @@
 #include "platform/sdk_engine/kivo_gateway_error_codes.h"
 #include "platform/sdk_engine/room/kivo_room_attend_response.h"
 #include "platform/strata_engine/kivo_strata_fake.h"
+#include "services/member_list/meeting/t_meeting_member_list_service.h"
 #include "services/room_entrance/t_room_entrance_service.h"
 #include "support/gateway_fixture.h"
 #include "support/log_capture.h"
@@ -549,7 +550,7 @@ TEST_F(RoomEntranceServiceTest, NineBaseErrorReasonsEndTheStayAndOthersAreOnlyLo
     }
 }
 
-TEST_F(RoomEntranceServiceTest, TheServicesContextConnectsTheBaseServiceOnceEachRound) {
+TEST_F(RoomEntranceServiceTest, TheServicesContextConnectsItsNeighboursOnceEachRound) {
     sorvel_test::CallJournal journal;
     sorvel_test::FakeBaseService base(&journal);
     auto* context = new TApplicationContext();
@@ -558,10 +559,22 @@ TEST_F(RoomEntranceServiceTest, TheServicesContextConnectsTheBaseServiceOnceEach
     delete service;
     service = new TRoomEntranceService();
     QStringList* seen = recordSignals();
+    QSignalSpy waiting(service, &TRoomEntranceService::waitingStateChanged);
+    context->markModuleAddInterfacesFinished();
+    // A room's member list registered later is connected by the next round.
+    sorvel::services::TMeetingMemberListService members;
+    context->addInterface("Sorvel.ITMemberListService", &members);
     context->markModuleAddInterfacesFinished();
     context->markModuleAddInterfacesFinished();
     emit base.errorNotify(static_cast<KivoGateway::Base::ErrorNotify::Reason>(21), "removed");
     EXPECT_EQ(*seen, QStringList({"kickOut(301,removed)"}));
+    auto self = QSharedPointer<TMemberModel>::create();
+    self->setIsCurrentMember(true);
+    self->meetingAttributesForWrite().setIsWait(true);
+    emit members.memberAttributeUpdated(ITMemberListService::kAttributeWaiting, self);
+    ASSERT_EQ(waiting.count(), 1);
+    EXPECT_TRUE(service->isWaiting());
+    context->removeInterface("Sorvel.ITMemberListService");
     TContextEngine::removeContext(TContextEngine::kContextTypeServices, context);
     delete context;
 }
