@@ -679,4 +679,30 @@ TEST_F(RoomEntranceServiceTest, TheEnginesRoomReportsReachTheServiceAsRoomSignal
     }
 }
 
+TEST_F(RoomEntranceServiceTest, RequestsTheManagerDoesNotSendFailAtOnce) {
+    // Before a room type is told, family rows (the login's) have no family.
+    modules().script(kAttend, reply(0, attendData(1, "r1")));
+    KivoGatewayManager::instance()->setConferenceType(KivoGateway::kConferenceTypeNone);
+    QSignalSpy attended(service, &TRoomEntranceService::attendResult);
+    QSignalSpy entered(service, &TRoomEntranceService::enterRoomResult);
+    service->attend(param);
+    ASSERT_TRUE(waitForSignal(entered));
+    EXPECT_EQ(attended.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(entered.at(0).at(0).toInt(), KivoGateway::kErrorNotSent);
+    EXPECT_FALSE(service->isInRoom());
+
+    // An attend row that needs a family.
+    KivoGateway::CommandTable& table = KivoGatewayManager::instance()->commandTable();
+    const KivoGateway::CommandRoute attendRow = *table.find(KivoGateway::kRequestRoomAttend);
+    KivoGateway::CommandRoute unsendable = attendRow;
+    unsendable.api = "/{family}/attend";
+    table.add(KivoGateway::kRequestRoomAttend, unsendable);
+    resetGatewayRoom();
+    service->attend(param);
+    ASSERT_TRUE(waitForSignal(attended, 2));
+    table.add(KivoGateway::kRequestRoomAttend, attendRow);
+    EXPECT_EQ(attended.at(1).at(0).toInt(), KivoGateway::kErrorNotSent);
+    EXPECT_EQ(attended.at(1).at(1), QVariant(QString()));
+}
+
 }  // namespace
