@@ -477,6 +477,23 @@ TEST_F(MeetingRoomStatusServiceTest, ACallerGoneBeforeTheReplyHearsNothing) {
     EXPECT_TRUE(outcome.fails.isEmpty());
 }
 
+// Outside a room family nothing can be sent: logged, nobody answered.
+TEST_F(MeetingRoomStatusServiceTest, RequestsThatCannotBeSentAreLogged) {
+    attendPlainRoom();
+    KivoGatewayManager::instance()->setConferenceType(KivoGateway::kConferenceTypeNone);
+    LogCapture log;
+    QObject caller;
+    Outcome outcome;
+    service.updateRoomStatus(ITRoomStatusService::kStatusRoomMode, ITRoomStatusService::kRoomModeShare,
+                             &caller, outcome.ok(), outcome.fail());
+    world.postRoomEvent(&service, TInRoomEvent::kEnterRoomResult);
+    EXPECT_EQ(log.count(LogChannel::kWarn, "room info not sent, type: 10"), 1);
+    EXPECT_EQ(log.count(LogChannel::kError, "get room info failed"), 1);
+    kivo_testing::spinFor(100);
+    EXPECT_EQ(outcome.oks + outcome.fails.size(), 0);
+    EXPECT_TRUE(emitted.take().isEmpty());
+}
+
 TEST_F(MeetingRoomStatusServiceTest, AnAcceptedLayoutIsStoredAfterOk) {
     attendPlainRoom();
     modules().script(kSetRoomInfo, reply(0));

@@ -69,24 +69,24 @@ void TZizizuvAzerStatusService::onEnterRoom(TInRoomEvent* event) {
     if (event->errorCode() != 0)
         return;
     const KivoGateway::KivoGatewayEmptyRequest request(KivoGateway::kRequestMeetingGetRoomInfo);
-    const QPointer<TZizizuvAzerStatusService> self(this);
-    KivoGatewayManager::instance()->requestWithCaller(
+    // The service is the caller: no reply reaches it once it is gone.
+    const quint32 sent = KivoGatewayManager::instance()->requestWithCaller(
         QPointer<QObject>(this), request,
-        [self](QSharedPointer<IKivoGatewayResponse> response) {
+        [this](QSharedPointer<IKivoGatewayResponse> response) {
             const GetRoomInfoResponse* info =
                 response ? response->convert<GetRoomInfoResponse>() : nullptr;
-            if (!self)
-                return;
             // An unreadable record would zero every value the attend gave.
             if (!info || !info->isValid()) {
                 HALLA_CRITICAL << "get room info failed";
                 return;
             }
-            self->setRoomInfoGatewayResponse(*info);
+            setRoomInfoGatewayResponse(*info);
         },
         [](QSharedPointer<IKivoGatewayResponse> response) {
             HALLA_CRITICAL << "get room info failed" << (response ? response->errorCode() : 0);
         });
+    if (sent == 0)
+        HALLA_CRITICAL << "get room info failed: not sent";
 }
 
 // ---- The three sources ----
@@ -264,7 +264,7 @@ void TZizizuvAzerStatusService::sendChange(const SetRoomInfoRequest& request,
                                            ConfirmOrder order) {
     // The service is the manager's caller, so a confirmation is applied even
     // when the operation's caller has gone; that caller only guards ok/fail.
-    KivoGatewayManager::instance()->requestWithCaller(
+    const quint32 sent = KivoGatewayManager::instance()->requestWithCaller(
         QPointer<QObject>(this), request,
         [caller, confirmed, ok, order](QSharedPointer<IKivoGatewayResponse>) {
             if (confirmed && order == ConfirmOrder::BeforeOk)
@@ -278,6 +278,8 @@ void TZizizuvAzerStatusService::sendChange(const SetRoomInfoRequest& request,
             if (caller && fail)
                 fail(response ? response->errorCode() : 0);
         });
+    if (sent == 0)
+        HALLA_WARNING << "room info not sent, type:" << request.statusType();
 }
 
 void TZizizuvAzerStatusService::updateMic(bool isOpened,
