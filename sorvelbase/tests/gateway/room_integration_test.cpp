@@ -22,16 +22,15 @@
 #include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "platform/sdk_engine/kivo_gateway_settings.h"
 #include "platform/sdk_engine/tests/gateway_manager_test_support.h"
-#include "engine/kivo_strata_sdk.h"
 #include "platform/sdk_engine/room/kivo_room_attend_response.h"
 #include "platform/strata_engine/kivo_strata_fake.h"
 #include "services/base/t_base_service.h"
 #include "services/room_entrance/t_room_entrance_service.h"
 #include "services/room_status/meeting/t_zizizuv_azer_status_service.h"
+#include "support/strata_engine_fixture.h"
 #include "testing/fake_service.h"
 #include "testing/qt_wait.h"
 
-using KIVO::STRATA::KivoStrataSDK;
 using sorvel::services::TBaseService;
 using sorvel::services::TRoomEntranceService;
 using sorvel::services::TZizizuvAzerStatusService;
@@ -201,11 +200,7 @@ TEST_F(RoomIntegrationTest, AnAttendFillsTheConfigurationAndBothLoginsEnterTheRo
     EXPECT_TRUE(entrance->isInRoom());
 
     entrance.reset();
-    if (KIVO::STRATA::IKivoStrataEngine* engine = KivoStrataSDK::getEngine()) {
-        std::atomic<bool> done{false};
-        KivoStrataSDK::destroyEngine(engine, [&done] { done = true; });
-        EXPECT_TRUE(kivo_testing::waitUntil([&] { return done.load(); }));
-    }
+    sorvel_test::destroyCurrentEngine();
     kivo_strata_fake_register_as(nullptr);
 }
 
