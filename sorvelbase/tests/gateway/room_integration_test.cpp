@@ -17,6 +17,7 @@
 #include "datacenter/kernel/settings/kivo_halla_settings.h"
 #include "datacenter/tests/room_fake_support.h"
 #include "gateway/engine/gateway_calls.h"
+#include "gateway/modules/sv_gateway_meeting.h"
 #include "gateway/tests/gateway_test_support.h"
 #include "platform/sdk_engine/kivo_gateway_error_codes.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
@@ -27,6 +28,7 @@
 #include "services/base/t_base_service.h"
 #include "services/room_entrance/t_room_entrance_service.h"
 #include "services/room_status/meeting/t_zizizuv_azer_status_service.h"
+#include "support/in_room_fixture.h"
 #include "support/strata_engine_fixture.h"
 #include "testing/fake_service.h"
 #include "testing/qt_wait.h"
@@ -114,6 +116,12 @@ class RoomIntegrationTest : public ::testing::Test {
     static void SetUpTestSuite() { ASSERT_FALSE(world().initResults.isEmpty()); }
     void SetUp() override {
         ASSERT_TRUE(world().room->Reset());
+        // The gateway's room and the engine stand-in as before any attend.
+        gateway_test::RunOnMain([] {
+            KIVO::SVGatewayImpl::Get()->meeting().SetMeetingStatus(KIVO::kMeetingNotJoined);
+            KIVO::SVGatewayImpl::Get()->roomImpl().UnInit();
+        });
+        kivo_strata_fake_reset();
         KivoGatewayManager* manager = KivoGatewayManager::instance();
         manager->setConferenceType(KivoGateway::kConferenceTypeMeeting);
         manager->setRequestTimeout(KivoGateway::kDefaultRequestTimeoutMs);
@@ -148,39 +156,64 @@ std::string attendReply() {
            "\"configs\":{\"camera_resolution_level\":4,\"max_seat_columns\":5}}}}";
 }
 
-TEST_F(RoomIntegrationTest, AnAttendFillsTheConfigurationAndBothLoginsEnterTheRoom) {
-    ASSERT_TRUE(room().Script("/room/v2/login", {attendReply()}));
-    // The engine's room stays connecting until the test moves it on.
-    const kivo_strata_fake_room_state connecting{1, 0, "", 0};
-    kivo_strata_fake_script_room_states("r1", &connecting, 1);
-    kivo_strata_fake_register_as(&g_wrapperOwner);
-    auto entrance = std::make_unique<TRoomEntranceService>();
-    entrance->setInitConfig(778);
-    QSignalSpy attended(entrance.get(), &TRoomEntranceService::attendResult);
-    QSignalSpy entered(entrance.get(), &TRoomEntranceService::enterRoomResult);
+// Attends room "r1" through the room entrance service and the fakes, with
+// the engine room held at connecting; the room login's second call waits
+// for the test's room state.
+class AttendedRoom {
+  public:
+    AttendedRoom() {
+        kivo_strata_fake_register_as(&g_wrapperOwner);
+        entrance.setInitConfig(778);
+        param.roomId = "r1";
+        param.userId = 4321;
+        param.userName = "Ann";
+        param.role = 1;
+        param.token = "sdk-token-e2e";
+        param.productId = 11;
+        param.appId = 778;
+    }
+    ~AttendedRoom() {
+        world().services->removeInterface("Sorvel.ITRoomEntranceService");
+        entrance.leave();
+        sorvel_test::destroyCurrentEngine();
+        kivo_strata_fake_register_as(nullptr);
+    }
+    void attend() {
+        ASSERT_TRUE(world().room->Script("/room/v2/login", {attendReply()}));
+        const kivo_strata_fake_room_state connecting{1, 0, "", 0};
+        kivo_strata_fake_script_room_states("r1", &connecting, 1);
+        entrance.attend(param);
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return attended.count() > 0; }, 20000));
+        ASSERT_EQ(attended.at(0).at(0).toInt(), 0);
+    }
+    // The engine room reports the room as logged in.
+    void enter() {
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [] { return kivo_strata_fake_call_count("kivo_strata_login_room") == 1; }, 20000));
+        kivo_strata_fake_fire_room_state_update("r1", static_cast<kivo_room_state>(2), 0, "");
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return entered.count() > 0; }, 20000));
+        ASSERT_EQ(entered.at(0).at(0).toInt(), 0);
+    }
+    QVariant attendResponse() const { return attended.at(0).at(1); }
 
+    TRoomEntranceService entrance;
     ITRoomEntranceService::EnterRoomParam param;
-    param.roomId = "r1";
-    param.userId = 4321;
-    param.userName = "Ann";
-    param.role = 1;
-    param.token = "sdk-token-e2e";
-    param.productId = 11;
-    param.appId = 778;
-    entrance->attend(param);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return attended.count() > 0; }, 20000));
-    EXPECT_EQ(attended.at(0).at(0).toInt(), 0);
-    const auto response =
-        attended.at(0).at(1).value<QSharedPointer<KivoGateway::IKivoGatewayResponse>>();
+    QSignalSpy attended{&entrance, &TRoomEntranceService::attendResult};
+    QSignalSpy entered{&entrance, &TRoomEntranceService::enterRoomResult};
+};
+
+TEST_F(RoomIntegrationTest, AnAttendFillsTheConfigurationAndBothLoginsEnterTheRoom) {
+    AttendedRoom visit;
+    visit.attend();
+    const auto response = visit.attendResponse().value<QSharedPointer<KivoGateway::IKivoGatewayResponse>>();
     ASSERT_TRUE(response);
     EXPECT_NE(response->convert<KivoGateway::RoomAttendResponse>(), nullptr);
-    const RoomConfig& config = entrance->roomConfig();
+    const RoomConfig& config = visit.entrance.roomConfig();
     EXPECT_EQ(config.roomId, "r1");
     EXPECT_EQ(config.conferenceType, 1);
     EXPECT_EQ(config.subject, "Weekly");
     EXPECT_EQ(config.cameraResolution, QSize(640, 480));
     EXPECT_EQ(config.maxSeatColumns, 5);
-    // The attend went to the room service once, the SDK token with it.
     const std::vector<room_test::ReceivedRequest> logins = room().SentTo("/room/v2/login");
     ASSERT_EQ(logins.size(), 1u);
     EXPECT_EQ(logins[0].Text("room_id"), "r1");
@@ -188,20 +221,56 @@ TEST_F(RoomIntegrationTest, AnAttendFillsTheConfigurationAndBothLoginsEnterTheRo
     // The library's push channel logged in at the push fake.
     EXPECT_TRUE(kivo_testing::waitUntil([] { return world().pushLogins() > 0; }, 15000));
 
-    // 504: the family's login at the room service, then the engine room's.
+    // 504: the family's login at the room service, then the engine room's,
+    // which answers once the engine reports the room state.
     ASSERT_TRUE(kivo_testing::waitUntil(
         [] { return kivo_strata_fake_call_count("kivo_strata_login_room") == 1; }, 20000));
     EXPECT_EQ(room().SentTo("/meeting_room/login_room").size(), 1u);
     kivo_testing::spinFor(100);
-    EXPECT_EQ(entered.count(), 0);
-    kivo_strata_fake_fire_room_state_update("r1", static_cast<kivo_room_state>(2), 0, "");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return entered.count() > 0; }, 20000));
-    EXPECT_EQ(entered.at(0).at(0).toInt(), 0);
-    EXPECT_TRUE(entrance->isInRoom());
+    EXPECT_EQ(visit.entered.count(), 0);
+    visit.enter();
+    EXPECT_TRUE(visit.entrance.isInRoom());
+}
 
-    entrance.reset();
-    sorvel_test::destroyCurrentEngine();
-    kivo_strata_fake_register_as(nullptr);
+// The meeting room status service over the real meeting-room module: the
+// room information fetched from the room service, then a room-status
+// broadcast handed to the module.
+TEST_F(RoomIntegrationTest, TheRoomStatusFollowsTheRoomModule) {
+    AttendedRoom visit;
+    visit.attend();
+    visit.enter();
+    world().services->addInterface("Sorvel.ITRoomEntranceService", &visit.entrance);
+    TZizizuvAzerStatusService status;
+    QStringList seen;
+    QObject::connect(&status, &TZizizuvAzerStatusService::roomLockStatusChanged,
+                     [&](bool on, bool remote) { seen << QString("lock(%1%2)").arg(on).arg(remote); });
+    QObject::connect(&status, &TZizizuvAzerStatusService::roomModeChanged,
+                     [&](ITRoomStatusService::RoomMode mode, bool remote) {
+                         seen << QString("mode(%1%2)").arg(mode).arg(remote);
+                     });
+    QObject::connect(&status, &TZizizuvAzerStatusService::micrphoneStatusChanged,
+                     [&](bool on, bool remote, QString by, bool all) {
+                         seen << QString("mic(%1%2,%3,%4)").arg(on).arg(remote).arg(by).arg(all);
+                     });
+    sorvel_test::InRoomFixture::postRoomEvent(&status, TInRoomEvent::kAttendResult, 0,
+                                              TInRoomEvent::kParamAttendResponse,
+                                              visit.attendResponse());
+    seen.clear();
+
+    ASSERT_TRUE(room().Script("/meeting_room/get_room_info",
+                              {"{\"data\":{\"seq\":1,\"locked\":2,\"room_mode\":2}}"}));
+    sorvel_test::InRoomFixture::postRoomEvent(&status, TInRoomEvent::kEnterRoomResult);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return status.isLocked(); }, 20000));
+    EXPECT_EQ(seen, QStringList({"mic(01,,0)", "lock(11)", "mode(21)"}));
+    seen.clear();
+
+    const std::string close =
+        "{\"seq\":2,\"type\":5,\"operator_uid\":42,\"mic\":1,\"allow_turn_on_mic\":2}";
+    gateway_test::RunOnMain(
+        [close] { KIVO::GATEWAY::RunInternally("/meeting_room/set_room_status", close); });
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !seen.isEmpty(); }, 10000));
+    EXPECT_EQ(seen, QStringList({"mic(01,42,1)"}));
+    EXPECT_TRUE(status.isAllowControlMicrophone());
 }
 
 // The gateway hands a room's user-status broadcast to the meeting-room
