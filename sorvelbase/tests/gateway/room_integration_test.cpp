@@ -22,8 +22,8 @@
 #include "platform/sdk_engine/kivo_gateway_error_codes.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "platform/sdk_engine/kivo_gateway_settings.h"
-#include "platform/sdk_engine/tests/gateway_manager_test_support.h"
 #include "platform/sdk_engine/room/kivo_room_attend_response.h"
+#include "platform/sdk_engine/tests/gateway_manager_test_support.h"
 #include "platform/strata_engine/kivo_strata_fake.h"
 #include "services/base/t_base_service.h"
 #include "services/room_entrance/t_room_entrance_service.h"
@@ -70,7 +70,8 @@ struct World {
         services->addInterface("Sorvel.ITBaseService", base);
         QObject::connect(base, &TBaseService::initFinished, [this](bool ok) { initResults << ok; });
         initSent = KivoGatewayManager::instance()->init(config);
-        return initSent && kivo_testing::waitUntil([this] { return !initResults.isEmpty(); }, 20000);
+        return initSent &&
+               kivo_testing::waitUntil([this] { return !initResults.isEmpty(); }, 20000);
     }
     // Logins the push fake has seen.
     int pushLogins() {
@@ -137,12 +138,13 @@ TEST_F(RoomIntegrationTest, InitReachesTheDataCentreAndFinishes) {
     // The init record's values, as the library keeps them.
     EXPECT_EQ(dc.GetSettings()->GetAppVersionString(), "3.2.1.0");
     EXPECT_EQ(dc.GetSettings()->GetClientMode(), 2);
-    EXPECT_EQ(dc.GetSettings()->GetAppDataFolder().rfind(world().config.dataFolder.toStdString(), 0),
-              0u);
-    // Then this computer's information, once.
+    EXPECT_EQ(
+        dc.GetSettings()->GetAppDataFolder().rfind(world().config.dataFolder.toStdString(), 0), 0u);
+    // Then this computer's information.
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] { return !dc.GetSettings()->GetAppInfo("device_name").empty(); }, 10000));
-    EXPECT_EQ(dc.GetSettings()->GetAppInfo("device_name"), QSysInfo::machineHostName().toStdString());
+    EXPECT_EQ(dc.GetSettings()->GetAppInfo("device_name"),
+              QSysInfo::machineHostName().toStdString());
     EXPECT_EQ(dc.GetSettings()->GetAppInfo("language"), "zh_CN");
 }
 
@@ -205,7 +207,8 @@ class AttendedRoom {
 TEST_F(RoomIntegrationTest, AnAttendFillsTheConfigurationAndBothLoginsEnterTheRoom) {
     AttendedRoom visit;
     visit.attend();
-    const auto response = visit.attendResponse().value<QSharedPointer<KivoGateway::IKivoGatewayResponse>>();
+    const auto response =
+        visit.attendResponse().value<QSharedPointer<KivoGateway::IKivoGatewayResponse>>();
     ASSERT_TRUE(response);
     EXPECT_NE(response->convert<KivoGateway::RoomAttendResponse>(), nullptr);
     const RoomConfig& config = visit.entrance.roomConfig();
@@ -242,8 +245,9 @@ TEST_F(RoomIntegrationTest, TheRoomStatusFollowsTheRoomModule) {
     world().services->addInterface("Sorvel.ITRoomEntranceService", &visit.entrance);
     TZizizuvAzerStatusService status;
     QStringList seen;
-    QObject::connect(&status, &TZizizuvAzerStatusService::roomLockStatusChanged,
-                     [&](bool on, bool remote) { seen << QString("lock(%1%2)").arg(on).arg(remote); });
+    QObject::connect(
+        &status, &TZizizuvAzerStatusService::roomLockStatusChanged,
+        [&](bool on, bool remote) { seen << QString("lock(%1%2)").arg(on).arg(remote); });
     QObject::connect(&status, &TZizizuvAzerStatusService::roomModeChanged,
                      [&](ITRoomStatusService::RoomMode mode, bool remote) {
                          seen << QString("mode(%1%2)").arg(mode).arg(remote);
@@ -279,15 +283,15 @@ TEST_F(RoomIntegrationTest, AUserStatusChangeArrivesAsItsNotificationOnTheMainTh
     int received = 0;
     QString json;
     bool onMainThread = false;
-    QMetaObject::Connection connection = QObject::connect(
-        KivoGatewayManager::instance(), &KivoGatewayManager::notify,
-        [&](KivoGateway::NotifyCommandKey key, const QString& text) {
-            if (key != KivoGateway::kNotifyUserStatus)
-                return;
-            ++received;
-            json = text;
-            onMainThread = QThread::currentThread() == qApp->thread();
-        });
+    QMetaObject::Connection connection =
+        QObject::connect(KivoGatewayManager::instance(), &KivoGatewayManager::notify,
+                         [&](KivoGateway::NotifyCommandKey key, const QString& text) {
+                             if (key != KivoGateway::kNotifyUserStatus)
+                                 return;
+                             ++received;
+                             json = text;
+                             onMainThread = QThread::currentThread() == qApp->thread();
+                         });
     const std::string change =
         "{\"gb_personal_state_seq\":1,\"type\":3,\"operator_uid\":42,"
         "\"users\":[{\"uid\":4321,\"mic\":2}]}";
@@ -308,9 +312,9 @@ TEST_F(RoomIntegrationTest, ARequestTheServiceNeverAnswersFailsAfterTheTimeOut) 
     QObject caller;
     QList<int> failures;
     bool confirmed = false;
-    status.updateRoomStatus(ITRoomStatusService::kStatusRoomLock, ITRoomStatusService::kRoomLocked,
-                            &caller, [&] { confirmed = true; },
-                            [&](int code) { failures << code; });
+    status.updateRoomStatus(
+        ITRoomStatusService::kStatusRoomLock, ITRoomStatusService::kRoomLocked, &caller,
+        [&] { confirmed = true; }, [&](int code) { failures << code; });
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !failures.isEmpty(); }, 10000));
     EXPECT_EQ(failures, QList<int>({KivoGateway::kErrorRequestTimeout}));
     EXPECT_FALSE(status.isLocked());

@@ -335,20 +335,23 @@ void TZizizuvAzerStatusService::updateRoomStatus(KivoStatusType type,
         case kStatusAllowChat: {
             SetRoomInfoRequest request(Room::kRoomStatusChat);
             request.setAllowChat(on);
-            sendChange(request, caller, [this, on] { setChatAllowed(on, false); }, ok, fail);
+            sendChange(
+                request, caller, [this, on] { setChatAllowed(on, false); }, ok, fail);
             return;
         }
         case kStatusRoomLock: {
             SetRoomInfoRequest request(Room::kRoomStatusLock);
             request.setRoomLocked(on);
-            sendChange(request, caller, [this, on] { setRoomLocked(on, false); }, ok, fail);
+            sendChange(
+                request, caller, [this, on] { setRoomLocked(on, false); }, ok, fail);
             return;
         }
         case kStatusRoomMode: {
             SetRoomInfoRequest request(Room::kRoomStatusRoomMode);
             request.setRoomMode(number);
             const auto mode = static_cast<RoomMode>(number);
-            sendChange(request, caller, [this, mode] { setRoomMode(mode, false); }, ok, fail);
+            sendChange(
+                request, caller, [this, mode] { setRoomMode(mode, false); }, ok, fail);
             return;
         }
         case kStatusSpeaker:
@@ -369,8 +372,8 @@ void TZizizuvAzerStatusService::updateLayoutMode(LayoutModeInfo mode,
     request.setVideoLayoutType(mode.layoutMode);
     request.setSpeakerUid(mode.speakerUserId);
     request.setSyncVideoLayout(mode.syncEnabled);
-    sendChange(request, caller, [this, mode] { setLayout(mode, false); }, ok, fail,
-               ConfirmOrder::AfterOk);
+    sendChange(
+        request, caller, [this, mode] { setLayout(mode, false); }, ok, fail, ConfirmOrder::AfterOk);
 }
 
 }  // namespace services
