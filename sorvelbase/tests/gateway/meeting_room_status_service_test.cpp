@@ -530,6 +530,10 @@ TEST_F(MeetingRoomStatusServiceTest, RequestsThatCannotBeSentAreLogged) {
 TEST_F(MeetingRoomStatusServiceTest, AnAcceptedLayoutIsStoredAfterOk) {
     attendPlainRoom();
     modules().script(kSetRoomInfo, reply(0));
+    // A receiver connected by signature, queued: it goes once the signal came.
+    QPointer<QObject> receiver(new QObject);
+    ASSERT_TRUE(QObject::connect(&service, SIGNAL(layoutModeStateChanged(LayoutModeInfo, bool)),
+                                 receiver, SLOT(deleteLater()), Qt::QueuedConnection));
     QObject caller;
     QStringList atOk;
     bool done = false;
@@ -547,6 +551,7 @@ TEST_F(MeetingRoomStatusServiceTest, AnAcceptedLayoutIsStoredAfterOk) {
               std::vector<std::string>{"{\"speaker_uid\":9007199254740993,\"sync_video_layout\":2,"
                                        "\"type\":7,\"video_layout_type\":2}"});
     EXPECT_EQ(emitted.take(), QStringList({"layout(2,9007199254740993,1,0,0)"}));
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return receiver.isNull(); }, 5000));
 }
 
 TEST_F(MeetingRoomStatusServiceTest, AFailedLayoutRequestDoesNotUndoANewerNotification) {

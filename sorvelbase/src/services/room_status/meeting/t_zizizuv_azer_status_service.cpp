@@ -32,9 +32,14 @@ QString operatorText(qint64 uid) {
     return uid != 0 ? QString::number(uid) : QString();
 }
 
-// The services module creates the service by class name.
+// The services module creates the service by class name; receivers may
+// queue its signals.
 void registerType() {
     qRegisterMetaType<TZizizuvAzerStatusService*>();
+    qRegisterMetaType<LayoutModeInfo>();
+    qRegisterMetaType<ITRoomStatusService::RoomMode>("ITRoomStatusService::RoomMode");
+    qRegisterMetaType<ITRoomStatusService::RoomSpeakerStatus>(
+        "ITRoomStatusService::RoomSpeakerStatus");
 }
 
 }  // namespace
