@@ -186,7 +186,9 @@ TEST_F(NetAgentTest, ARequestTravelsOverQuicWithItsHeadersAndComesBackWithTheRep
     EXPECT_NE(std::string::npos, frames[0].fields.find("\"path\":\"/room/attend\""));
     EXPECT_NE(std::string::npos, frames[0].fields.find("\"method_name\":\"post\""));
     EXPECT_NE(std::string::npos, frames[0].fields.find("{\"name\":\"Content-Type\",\"value\":\"application/json\"}"));
-    // After connecting: heartbeat, configuration, and one address refresh.
+    // After connecting: heartbeat, configuration, and one address refresh,
+    // which may follow the reply.
+    EXPECT_TRUE(hub_->WaitForFrames(26, 1));
     EXPECT_EQ(1u, hub_->FramesOfType(26).size());
     EXPECT_EQ(AgentConnected, State());
 }
@@ -234,6 +236,12 @@ TEST_F(NetAgentTest, RequestsBeforeTheAgentRunsAreRefusedOrEndAtOnce) {
     ASSERT_NE(0u, agent_->StartHttpRequest(request, completions.Callback(), nullptr));
     ASSERT_TRUE(completions.Wait(1));
     EXPECT_EQ(static_cast<uint32_t>(kAgentErrorNotStarted), completions.contexts()[0]->error);
+    // A running agent refuses an empty path too, and never completes it.
+    NetAgentHttpRequest pathless = request;
+    pathless.path.clear();
+    EXPECT_EQ(0u, agent_->StartHttpRequest(pathless, completions.Callback(), nullptr));
+    RunOnAgent([] {});
+    EXPECT_EQ(1u, completions.contexts().size());
     EXPECT_EQ(static_cast<int>(kAgentErrorBadProxyArguments),
               agent_->SendProxyData(0, "x", NetAgentProxyDataExtra()));
     EXPECT_EQ(static_cast<int>(kAgentErrorBadProxyArguments),
