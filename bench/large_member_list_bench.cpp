@@ -90,9 +90,10 @@ void BM_LargeAttendeeList_Ref(benchmark::State& state) {
                                                                      : kOnStageStatusOff);
             if (stage)
                 member->largeAttributesForWrite().setOnStageTimestamp(
-                    QDateTime::fromMSecsSinceEpoch(record["onstage_timestamp"].GetInt64()));
+                    QDateTime::fromMSecsSinceEpoch(record["onstage_timestamp"].GetInt64(),
+                                                   Qt::UTC));
             member->meetingAttributesForWrite().setJoinRoomTime(
-                QDateTime::fromMSecsSinceEpoch(record["login_timestamp"].GetInt64()));
+                QDateTime::fromMSecsSinceEpoch(record["login_timestamp"].GetInt64(), Qt::UTC));
             members.push_back(member);
         }
         std::sort(members.begin(), members.end(), sorter);
