@@ -143,6 +143,7 @@ TEST_F(LargeMemberListServiceTest, TheLoadFillsTheFourListsInTheLargeOrder) {
     EXPECT_EQ(idsOf(service->openMiclist()), QStringList{"41"});
     EXPECT_EQ(idsOf(service->streamPublishlist()), (QStringList{"41", "42"}));
     EXPECT_EQ(idsOf(service->onStagelist()), QStringList{"41"});
+    EXPECT_EQ(member("43")->name(), "someone");
     EXPECT_EQ(member("41")->largeAttributes().onStageTimestamp().toMSecsSinceEpoch(),
               Q_INT64_C(1700000000500));
     EXPECT_FALSE(member("42")->largeAttributes().onStageTimestamp().isValid());
@@ -202,6 +203,18 @@ TEST_F(LargeMemberListServiceTest, AFailedOwnRecordFailsTheLoadWhicheverReplyCom
     }
 }
 
+// An unreadable own record still counts as answered (the member object is
+// there); the list is parsed without a local user.
+TEST_F(LargeMemberListServiceTest, AnUnreadableOwnRecordStillFinishesTheLoad) {
+    modules().script(kGetUserInfo, reply(0, "{}"));
+    modules().script(kGetAttendeeList, reply(0, attendees({{"41"}, {kLocalUser}})));
+    post(TInRoomEvent::kEnterRoomResult);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return initFinished->count() > 0; }, 20000));
+    EXPECT_EQ(initFinished->takeFirst(), (QVariantList{true, false}));
+    EXPECT_TRUE(service->currentMember()->id().isEmpty());
+    EXPECT_EQ(service->memberCount(), 2u);
+}
+
 TEST_F(LargeMemberListServiceTest, JoinsAndLeavesDuringTheLoadAreAppliedAfterIt) {
     modules().hold(kGetUserInfo);
     modules().script(kGetAttendeeList, reply(0, attendees({{"41"}, {"42"}, {kLocalUser}})));
@@ -258,6 +271,22 @@ TEST_F(LargeMemberListServiceTest, AReconnectPrunesEveryListWithSignals) {
          {service->openMiclist(), service->streamPublishlist(), service->onStagelist()})
         EXPECT_TRUE(list->members().isEmpty()) << list->objectName().toStdString();
     EXPECT_EQ(service->memberCount(), 2u);
+}
+
+TEST_F(LargeMemberListServiceTest, AKickOutClearsAndFollowsOnlyTheOwnMember) {
+    ASSERT_TRUE(enterWith({{"41"}}));
+    const TMemberModelSharedPointer gone = member("41");
+    post(TInRoomEvent::kKickedOut);
+    EXPECT_EQ(service->memberCount(), 0u);
+    EXPECT_FALSE(service->isInitFinished());
+    QSignalSpy relayed(
+        service.get(),
+        qOverload<ITMemberListService::MemberBaseAttribute, TMemberModelSharedPointer>(
+            &TLargeMemberListService::memberAttributeUpdated));
+    gone->setCameraEnabled(true);
+    EXPECT_EQ(relayed.count(), 0);
+    service->currentMember()->setCameraEnabled(true);
+    EXPECT_EQ(relayed.count(), 1);
 }
 
 TEST_F(LargeMemberListServiceTest, LeavingEmptiesTheServiceAndDropsTheOwnMember) {

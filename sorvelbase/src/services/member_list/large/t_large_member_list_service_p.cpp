@@ -166,7 +166,6 @@ void TLargeMemberListServicePrivate::clear() {
     initHelper.clear();
     m_load.next();
     m_loading = false;
-    pendingListReply.clear();
     m_bufferedUserList.clear();
     memberCount = 0;
 }
