@@ -12,8 +12,6 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QTemporaryDir>
@@ -26,6 +24,7 @@
 #include "datacenter/tests/dc_startup_support.h"
 #include "platform/sdk_engine/base/kivo_base_requests.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
+#include "platform/sdk_engine/tests/loopback_init_config.h"
 #include "platform/sdk_engine/tests/scripted_modules.h"
 
 namespace {
@@ -81,14 +80,8 @@ class Gateway {
         KIVO::PushSettings push;
         push.port = 9;
         KIVO::KivoHallaDCImpl::Instance().SetPushSettings(push);
-        const std::string init = dc_startup::InitParams(0, data_.path().toStdString() + "/", "");
-        const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(init)).object();
-        KivoGateway::GatewayInitConfig config;
-        config.appVersion = "3.2.1";
-        config.dataFolder = json.value("data_folder").toString();
-        config.domainUrl = json.value("domain_url").toString();
-        config.clientMode = 2;
-        config.logFolder = log_.path() + "/";
+        const KivoGateway::GatewayInitConfig config = sdk_engine_test::InitConfigOf(
+            dc_startup::InitParams(0, data_.path().toStdString() + "/", ""), log_.path() + "/");
         KivoGatewayManager* manager = KivoGatewayManager::instance();
         bool finished = false;
         QObject::connect(manager, &KivoGatewayManager::initFinished, [&](bool ok, QVariant) {

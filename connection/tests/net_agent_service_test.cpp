@@ -234,6 +234,12 @@ TEST_F(NetAgentTest, RequestsBeforeTheAgentRunsAreRefusedOrEndAtOnce) {
     ASSERT_NE(0u, agent_->StartHttpRequest(request, completions.Callback(), nullptr));
     ASSERT_TRUE(completions.Wait(1));
     EXPECT_EQ(static_cast<uint32_t>(kAgentErrorNotStarted), completions.contexts()[0]->error);
+    // A running agent refuses an empty path too, and never completes it.
+    NetAgentHttpRequest pathless = request;
+    pathless.path.clear();
+    EXPECT_EQ(0u, agent_->StartHttpRequest(pathless, completions.Callback(), nullptr));
+    RunOnAgent([] {});
+    EXPECT_EQ(1u, completions.contexts().size());
     EXPECT_EQ(static_cast<int>(kAgentErrorBadProxyArguments),
               agent_->SendProxyData(0, "x", NetAgentProxyDataExtra()));
     EXPECT_EQ(static_cast<int>(kAgentErrorBadProxyArguments),

@@ -315,19 +315,23 @@ TEST_F(NetDetectorTest, TcpSilenceEndsTheProbeAfterTwoSecondsRefusalAtOnce) {
 
 TEST_F(NetDetectorTest, TargetsResolveThroughTheDnsModuleWhenAsked) {
     dns_->Set("detect.kivo.test", Answer({{"127.0.0.1", 2}}));
-    Outcomes found, missing;
+    Outcomes found, missing, tcp_missing;
     KivoNetDetectRequest request = Request(1);
     request.target = "detect.kivo.test";
     request.use_dns_module = true;
     ASSERT_NE(0u, detector_->StartTCPDetect(request, found.Callback()));
     request.target = "nowhere.kivo.test";
     ASSERT_NE(0u, detector_->StartUDPDetect(request, missing.Callback()));
+    ASSERT_NE(0u, detector_->StartTCPDetect(request, tcp_missing.Callback()));
     ASSERT_TRUE(found.Wait());
     ASSERT_TRUE(missing.Wait());
+    ASSERT_TRUE(tcp_missing.Wait());
     EXPECT_EQ(0, found.at(0)->error_code);
     EXPECT_EQ("detect.kivo.test", found.at(0)->ip);
-    EXPECT_EQ(1000404, missing.at(0)->error_code);
-    EXPECT_TRUE(missing.at(0)->items.empty());
+    for (Outcomes* outcome : {&missing, &tcp_missing}) {
+        EXPECT_EQ(1000404, outcome->at(0)->error_code);
+        EXPECT_TRUE(outcome->at(0)->items.empty());
+    }
 }
 
 // --- keys, stops, reports -----------------------------------------------------

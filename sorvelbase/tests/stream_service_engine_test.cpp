@@ -58,6 +58,12 @@ TEST_F(StreamEngineTest, PreviewIsStartedAgainOnANewEngine) {
     kivo_strata_fake_clear_call_log();
     ASSERT_NE(enableEngine(), nullptr);
     EXPECT_EQ(engineCalls("kivo_strata_start_preview"), 1);
+    // A stopped preview stays stopped on the next engine.
+    service->stopPreview();
+    destroyEngine();
+    kivo_strata_fake_clear_call_log();
+    ASSERT_NE(enableEngine(), nullptr);
+    EXPECT_EQ(engineCalls("kivo_strata_start_preview"), 0);
 }
 
 TEST_F(StreamEngineTest, StopPreviewLeavesTheEnginePreviewWhileTheCameraIsOn) {
@@ -157,6 +163,10 @@ TEST_F(StreamEngineTest, CustomFramesAreShownAndSentOnlyWhileTheEngineTakesThem)
     service->sendRecordCustomVideoFrame(customFrame(8, 4, 32, 128), true);
     EXPECT_NE(engineArgs("kivo_strata_send_custom_video_capture_raw_data").find(",1000,2]"),
               std::string::npos);
+    kivo_strata_fake_fire_custom_video_capture_stop(KIVO_PUBLISH_CHANNEL_THIRD);
+    kivo_testing::drainEvents();
+    service->sendRecordCustomVideoFrame(customFrame(8, 4, 32, 128), true);
+    EXPECT_EQ(engineCalls("kivo_strata_send_custom_video_capture_raw_data"), 2);
 
     auto audio = std::make_shared<TCustomAudioFrame>();
     audio->length = 960;

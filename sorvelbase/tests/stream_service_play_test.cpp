@@ -196,6 +196,9 @@ TEST_F(StreamPlayTest, RemovalPurgesTheQueueAndStopsKeepNoFrames) {
     kivo_play_stream_quality quality{};
     kivo_strata_fake_fire_player_quality_update(qPrintable(mainId(users[1])), quality);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return service->playStreamQualityHash().contains(mainId(users[1])); }));
+    // Its microphone on, so the removal has sound to stop as well.
+    world->members->setMicrophone(world->members->getMemberWithUserID(users[1]), true);
+    ASSERT_TRUE(leaving->playingAudio());
     QSignalSpy removed(service.get(), &TStreamService::streamRemoved);
     reportStreams({mainId(users[1]), mainId("nobody")}, false);
     EXPECT_FALSE(leaving->playing());

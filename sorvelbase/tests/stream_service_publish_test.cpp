@@ -69,6 +69,10 @@ TEST_F(StreamPublishTest, LongIdsAreShortenedTheSameWayEverywhere) {
     const QString shortFaces = stream_ids::make("mac_main_", faces, "r1");
     EXPECT_EQ(shortFaces.left(9 + 9 * 2), "mac_main_" + faces.left(9 * 2));  // 9 faces, 36 bytes
     EXPECT_EQ(shortFaces.at(9 + 18), QChar('_'));
+    // Nor is a pair that ends the user ID, where a long room ID forces the cut.
+    const QString tail = stream_ids::make("mac_main_", QString(35, 'a') + emoji, QString(30, 'r'));
+    EXPECT_EQ(tail.left(9 + 35 + 1), "mac_main_" + QString(35, 'a') + "_");
+    EXPECT_LT(tail.toUtf8().size(), 64);
     const QString wide = stream_ids::make("mac_main_", QString(40, QChar(0x20AC)), "r1");
     EXPECT_LT(wide.toUtf8().size(), 64);
     EXPECT_EQ(QString::fromUtf8(wide.toUtf8()), wide);
@@ -231,7 +235,10 @@ TEST_F(StreamPublishTest, LeavingAndKickOutEmptyTheRoomsData) {
         ASSERT_TRUE(service->isStreamExisted(mainId("u2"))) << type;
         ASSERT_TRUE(service->queryStreamModelWithStreamID(mainId("u2"))) << type;
         ASSERT_TRUE(world->entrance->renderHandler);
+        kivo_strata_fake_fire_publisher_quality_update("mac_main_u1_r1", kivo_publish_stream_quality{});
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return !service->publishStreamQualityHash().isEmpty(); }));
         postEvent(type);
+        EXPECT_TRUE(service->publishStreamQualityHash().isEmpty()) << type;
         EXPECT_FALSE(service->isStreamExisted(mainId("u2"))) << type;
         EXPECT_FALSE(service->queryStreamModelWithStreamID(mainId("u2"))) << type;
         EXPECT_FALSE(service->queryStreamModelWithStreamID("mac_main_u1_r1")) << type;

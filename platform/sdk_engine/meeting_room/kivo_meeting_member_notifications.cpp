@@ -19,7 +19,8 @@ bool UserStatusNotify::readParams(const QVariantMap& data) {
 bool UserListStatusNotify::readParams(const QVariantMap& data) {
     int delta = 0;
     Room::UserParam user;
-    if (!readInt(data, QStringLiteral("delta"), &delta) || !Room::UserParam::fromVariant(data, &user))
+    if (!readInt(data, QStringLiteral("delta"), &delta) ||
+        !Room::UserParam::fromVariant(data, &user))
         return false;
     m_delta = delta;
     m_user = user;

@@ -29,6 +29,7 @@
 #include "datacenter/tests/room_fake_support.h"
 #include "gateway/tests/gateway_test_support.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
+#include "platform/sdk_engine/tests/loopback_init_config.h"
 #include "testing/qt_wait.h"
 
 namespace sdk_engine_test {
@@ -50,16 +51,9 @@ class GatewayEnvironment {
 
     // An init record whose hosts lead to the fake on `port`.
     static KivoGateway::GatewayInitConfig ConfigFor(int port, const std::string& name) {
-        const std::string init = gateway_test::PrepareDataCentre(port, name);
-        const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(init)).object();
-        KivoGateway::GatewayInitConfig config;
-        config.appVersion = "3.2.1";
-        config.dataFolder = json.value("data_folder").toString();
-        config.domainUrl = json.value("domain_url").toString();
-        config.clientMode = 2;
-        config.logFolder =
-            QString::fromStdString(kivo::testing::MakeTempDirectory(name + "_log")) + "/";
-        return config;
+        return InitConfigOf(
+            gateway_test::PrepareDataCentre(port, name),
+            QString::fromStdString(kivo::testing::MakeTempDirectory(name + "_log")) + "/");
     }
 
     // Runs init and waits for its result; true when it succeeded.

@@ -3,8 +3,8 @@
 // they do not read) and the wire parameters of the three changes.
 #include <gtest/gtest.h>
 
-#include "platform/sdk_engine/kivo_gateway_command_table.h"
 #include "platform/sdk_engine/kivo_gateway_command_rows.h"
+#include "platform/sdk_engine/kivo_gateway_command_table.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_member_notifications.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_member_requests.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_member_responses.h"
@@ -19,9 +19,9 @@ QString reply(const QString& data) {
 
 TEST(MeetingMemberMessagesTest, ARecordReadsEveryFieldAndKeepsLargeIdsExact) {
     Meeting::GetUserInfoResponse response;
-    ASSERT_TRUE(response.fromResponse(reply(
-        "{\"uid\":9007199254740993,\"nick_name\":\"Ann\",\"role\":4,\"camera\":2,\"mic\":1,"
-        "\"can_share\":2,\"can_draw\":1,\"wait\":2,\"login_timestamp\":1700000000123}")));
+    ASSERT_TRUE(response.fromResponse(
+        reply("{\"uid\":9007199254740993,\"nick_name\":\"Ann\",\"role\":4,\"camera\":2,\"mic\":1,"
+              "\"can_share\":2,\"can_draw\":1,\"wait\":2,\"login_timestamp\":1700000000123}")));
     const Room::UserParam& user = response.user();
     EXPECT_EQ(user.userId, Q_INT64_C(9007199254740993));
     EXPECT_EQ(user.nickName, "Ann");
@@ -40,8 +40,16 @@ TEST(MeetingMemberMessagesTest, UserIdsMustBePositiveWholeNumbers) {
         qint64 expected;  // 0: refused
     };
     const Case cases[] = {
-        {"42", 42},        {"\"42\"", 42}, {"42.0", 42}, {"0", 0},   {"-3", 0},
-        {"\"4x\"", 0},     {"\" 4\"", 0},  {"4.5", 0},   {"null", 0}, {"true", 0},
+        {"42", 42},
+        {"\"42\"", 42},
+        {"42.0", 42},
+        {"0", 0},
+        {"-3", 0},
+        {"\"4x\"", 0},
+        {"\" 4\"", 0},
+        {"4.5", 0},
+        {"null", 0},
+        {"true", 0},
         {"18446744073709551615", 0},
     };
     for (const Case& c : cases) {
@@ -121,7 +129,8 @@ TEST(MeetingMemberMessagesTest, ChangesCarryTheirFieldsOnTheWire) {
     assistant.setType(Meeting::SetAssistantRequest::kRevokeAssistant);
     assistant.setAssistantID("12");
     assistant.setAssistantNickname("Bo");
-    EXPECT_EQ(wire(assistant), "{\"assistant_id\":\"12\",\"assistant_nickname\":\"Bo\",\"type\":1}");
+    EXPECT_EQ(wire(assistant),
+              "{\"assistant_id\":\"12\",\"assistant_nickname\":\"Bo\",\"type\":1}");
 
     Meeting::KickoutRequest kick;
     kick.setUID(99);
@@ -132,7 +141,8 @@ TEST(MeetingMemberMessagesTest, ChangesCarryTheirFieldsOnTheWire) {
     EXPECT_EQ(resolveApi(*list, kConferenceTypeOneToOneClass), "/edu_1v1_room/get_attendee_list");
     EXPECT_TRUE(resolveApi(*list, kConferenceTypeNone).isEmpty());
     NotifyCommandKey key{};
-    EXPECT_TRUE(table.findNotify("/meeting_room/notify_user_list_status", &key, kConferenceTypeMeeting));
+    EXPECT_TRUE(
+        table.findNotify("/meeting_room/notify_user_list_status", &key, kConferenceTypeMeeting));
     EXPECT_EQ(key, kNotifyUserListStatus);
 }
 

@@ -6,10 +6,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSignalSpy>
-#include <QSysInfo>
 #include <QSysInfo>
 
 #include <memory>
@@ -181,6 +178,8 @@ TEST_F(BaseServiceTest, EachOperationAnswersItsCallerWithTheReplysValuesOrCode) 
     }
     EXPECT_EQ(modules().calls("/base/get_local_data").back(), "{\"key\":\"k\"}");
     EXPECT_EQ(modules().calls("/base/test_build_control").back(), "{\"target_bit\":8}");
+    EXPECT_EQ(modules().calls("/base/set_local_data").back(), "{\"key\":\"k\",\"value\":\"v\"}");
+    EXPECT_EQ(modules().calls("/base/set_default_user_info").back(), "{\"name\":\"Ann\"}");
 }
 
 TEST_F(BaseServiceTest, ACallerGoneBeforeTheReplyOrNoCallerAtAllGetsNothing) {
@@ -196,8 +195,12 @@ TEST_F(BaseServiceTest, ACallerGoneBeforeTheReplyOrNoCallerAtAllGetsNothing) {
     service->testBuildControl(
         ITBaseService::kControlBitAdvertisement, nullptr, [&](bool) { answers.successes << "bit"; },
         failure(&answers));
+    modules().script("/base/set_default_user_info", reply(-6));
+    service->setDefaultUserInfo(
+        "Ann", nullptr, [&] { answers.successes << "user"; }, failure(&answers));
     ASSERT_TRUE(waitForCalls("/base/get_local_data"));
     ASSERT_TRUE(waitForCalls("/base/test_build_control"));
+    ASSERT_TRUE(waitForCalls("/base/set_default_user_info"));
     kivo_testing::spinFor(300);
     EXPECT_EQ(answers.count(), 0);
 

@@ -71,8 +71,14 @@ QStringList idsOf(const TMemberList* list) {
 class RoomSwitches : public QObject {
     Q_OBJECT
   signals:
-    void micrphoneStatusChanged(bool isOpened, bool isChangedByRemote, QString operatorID, bool updateAttribute);
-    void cameraStatusChanged(bool isOpened, bool isChangedByRemote, QString operatorID, bool updateAttribute);
+    void micrphoneStatusChanged(bool isOpened,
+                                bool isChangedByRemote,
+                                QString operatorID,
+                                bool updateAttribute);
+    void cameraStatusChanged(bool isOpened,
+                             bool isChangedByRemote,
+                             QString operatorID,
+                             bool updateAttribute);
 };
 
 class MeetingMemberListServiceTest : public sorvel_test::GatewayTest {
@@ -82,10 +88,14 @@ class MeetingMemberListServiceTest : public sorvel_test::GatewayTest {
         world = std::make_unique<InRoomFixture>();
         world->addService("Sorvel.ITZizizuvAzerStatusService", &switches);
         service = std::make_unique<TMeetingMemberListService>();
-        initFinished = std::make_unique<QSignalSpy>(service.get(), &TMeetingMemberListService::initFinished);
-        added = std::make_unique<QSignalSpy>(service.get(), &TMeetingMemberListService::memberAdded);
-        removed = std::make_unique<QSignalSpy>(service.get(), &TMeetingMemberListService::memberRemoved);
-        counts = std::make_unique<QSignalSpy>(service.get(), &TMeetingMemberListService::memberCountChanged);
+        initFinished =
+            std::make_unique<QSignalSpy>(service.get(), &TMeetingMemberListService::initFinished);
+        added =
+            std::make_unique<QSignalSpy>(service.get(), &TMeetingMemberListService::memberAdded);
+        removed =
+            std::make_unique<QSignalSpy>(service.get(), &TMeetingMemberListService::memberRemoved);
+        counts = std::make_unique<QSignalSpy>(service.get(),
+                                              &TMeetingMemberListService::memberCountChanged);
         reasons = std::make_unique<QSignalSpy>(
             service.get(), &TMeetingMemberListService::memberAttributeUpdatedReasonNotify);
     }
@@ -94,7 +104,9 @@ class MeetingMemberListServiceTest : public sorvel_test::GatewayTest {
         world.reset();
     }
 
-    void post(int type, int code = 0, TInRoomEvent::ParamKey key = TInRoomEvent::kParamWaiting,
+    void post(int type,
+              int code = 0,
+              TInRoomEvent::ParamKey key = TInRoomEvent::kParamWaiting,
               const QVariant& value = QVariant()) {
         InRoomFixture::postRoomEvent(service.get(), type, code, key, value);
     }
@@ -116,7 +128,8 @@ class MeetingMemberListServiceTest : public sorvel_test::GatewayTest {
     }
     TMemberModelSharedPointer member(const QString& id) { return service->getMemberWithUserID(id); }
     void clearSpies() {
-        for (QSignalSpy* spy : {initFinished.get(), added.get(), removed.get(), counts.get(), reasons.get()})
+        for (QSignalSpy* spy :
+             {initFinished.get(), added.get(), removed.get(), counts.get(), reasons.get()})
             spy->clear();
     }
 
@@ -191,7 +204,8 @@ TEST_F(MeetingMemberListServiceTest, OneReplyOnlyLeavesTheLoadOpen) {
     modules().hold(kGetUserInfo);
     modules().script(kGetAttendeeList, reply(0, attendees({{"41"}})));
     post(TInRoomEvent::kEnterRoomResult);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return log.countAnywhere("init process: 1/2") > 0; }));
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return log.countAnywhere("init process: 1/2") > 0; }));
     EXPECT_EQ(log.countAnywhere("kInitCurrentMember is not uninted;"), 1);
     EXPECT_EQ(initFinished->count(), 0);
     EXPECT_FALSE(service->isInitFinished());
@@ -227,11 +241,16 @@ TEST_F(MeetingMemberListServiceTest, RoomEventsClearOrKeepTheLists) {
         bool currentKept;  // the own member keeps its fields
     };
     const Case cases[] = {
-        {"temporary break", TInRoomEvent::kDisconnected, TInRoomEvent::kParamTemporaryDisconnect, true, false, true},
-        {"final disconnect", TInRoomEvent::kDisconnected, TInRoomEvent::kParamTemporaryDisconnect, false, true, false},
-        {"sent to wait", TInRoomEvent::kWaitingStateChanged, TInRoomEvent::kParamWaiting, true, true, true},
-        {"let in", TInRoomEvent::kWaitingStateChanged, TInRoomEvent::kParamWaiting, false, false, true},
-        {"kicked out", TInRoomEvent::kKickedOut, TInRoomEvent::kParamWaiting, QVariant(), true, false},
+        {"temporary break", TInRoomEvent::kDisconnected, TInRoomEvent::kParamTemporaryDisconnect,
+         true, false, true},
+        {"final disconnect", TInRoomEvent::kDisconnected, TInRoomEvent::kParamTemporaryDisconnect,
+         false, true, false},
+        {"sent to wait", TInRoomEvent::kWaitingStateChanged, TInRoomEvent::kParamWaiting, true,
+         true, true},
+        {"let in", TInRoomEvent::kWaitingStateChanged, TInRoomEvent::kParamWaiting, false, false,
+         true},
+        {"kicked out", TInRoomEvent::kKickedOut, TInRoomEvent::kParamWaiting, QVariant(), true,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,6 +266,52 @@ TEST_F(MeetingMemberListServiceTest, RoomEventsClearOrKeepTheLists) {
         EXPECT_TRUE(service->currentMember()->isCurrentMember());
         EXPECT_EQ(removed->count() + counts->count(), 0);
     }
+}
+
+TEST_F(MeetingMemberListServiceTest, RequestsTheManagerRefusesFinishTheLoadAtOnce) {
+    LogCapture log;
+    // No room family without a room type: nothing can be sent.
+    KivoGatewayManager::instance()->setConferenceType(KivoGateway::kConferenceTypeNone);
+    post(TInRoomEvent::kEnterRoomResult);
+    ASSERT_EQ(initFinished->count(), 1);
+    EXPECT_EQ(initFinished->takeFirst(), (QVariantList{false, false}));
+    EXPECT_EQ(log.countAnywhere("fail to initialize current member"), 1);
+    EXPECT_EQ(log.countAnywhere("fail to initialize list"), 1);
+    EXPECT_FALSE(service->updatAttributesByPullList());
+}
+
+// In the waiting room the lists are empty, yet the server's word on the
+// local user still arrives (the room entrance service waits for it).
+TEST_F(MeetingMemberListServiceTest, TheLocalUserIsFollowedInTheWaitingRoom) {
+    ASSERT_TRUE(enterWith({{"41"}}, {kLocalUser, 2, false, false, false, false, true}));
+    post(TInRoomEvent::kWaitingStateChanged, 0, TInRoomEvent::kParamWaiting, true);
+    ASSERT_EQ(service->memberCount(), 0u);
+    QSignalSpy waiting(
+        service.get(),
+        qOverload<ITMemberListService::MeetingMemberAttribute, TMemberModelSharedPointer>(
+            &TMeetingMemberListService::memberAttributeUpdated));
+    ASSERT_TRUE(push(kUserStatus, "{\"type\":4,\"users\":[" + json({kLocalUser}) + "]}",
+                     [&] { return waiting.count() > 0; }));
+    EXPECT_EQ(waiting.first().at(0).toInt(), ITMemberListService::kAttributeWaiting);
+    EXPECT_EQ(waiting.first().at(1).value<TMemberModelSharedPointer>(), service->currentMember());
+    EXPECT_FALSE(service->currentMember()->meetingAttributes().isWait());
+}
+
+TEST_F(MeetingMemberListServiceTest, AnEnterAfterLeavingStartsWithANewFollowedOwnMember) {
+    ASSERT_TRUE(enterWith({{"41"}}));
+    post(TInRoomEvent::kLeaveRoom);
+    ASSERT_TRUE(service->currentMember().isNull());
+    initFinished->clear();
+    ASSERT_TRUE(enterWith({{"41"}}));
+    ASSERT_FALSE(service->currentMember().isNull());
+    EXPECT_TRUE(service->currentMember()->isCurrentMember());
+    QSignalSpy relayed(
+        service.get(),
+        qOverload<ITMemberListService::MemberBaseAttribute, TMemberModelSharedPointer>(
+            &TMeetingMemberListService::memberAttributeUpdated));
+    service->currentMember()->setCameraEnabled(true);
+    EXPECT_EQ(relayed.count(), 1);
+    EXPECT_EQ(idsOf(service->streamPublishlist()), QStringList{kLocalUser});
 }
 
 TEST_F(MeetingMemberListServiceTest, LeavingDropsTheRepliesStillOnTheirWay) {
@@ -270,8 +335,8 @@ TEST_F(MeetingMemberListServiceTest, UserStatusTypesChangeTheirFieldsAndGiveThei
         int reason;
     };
     const Case cases[] = {
-        {-1, "rcmwsd", 0}, {0, "", 0}, {1, "rsd", 1}, {2, "c", 2}, {3, "m", 3},
-        {4, "w", 4},       {5, "sd", 5}, {6, "d", 0}, {7, "", 0},
+        {-1, "rcmwsd", 0}, {0, "", 0},   {1, "rsd", 1}, {2, "c", 2}, {3, "m", 3},
+        {4, "w", 4},       {5, "sd", 5}, {6, "d", 0},   {7, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -326,9 +391,10 @@ TEST_F(MeetingMemberListServiceTest, UserListDeltasAddRemoveAndReplaceInPlace) {
     EXPECT_TRUE(idsOf(service->openMiclist()).isEmpty());
     EXPECT_EQ(idsOf(service->streamPublishlist()), QStringList{"43"});
     // Still followed: a change is relayed and the lists follow it.
-    QSignalSpy relayed(service.get(), qOverload<ITMemberListService::MemberBaseAttribute,
-                                                  TMemberModelSharedPointer>(
-                                          &TMeetingMemberListService::memberAttributeUpdated));
+    QSignalSpy relayed(
+        service.get(),
+        qOverload<ITMemberListService::MemberBaseAttribute, TMemberModelSharedPointer>(
+            &TMeetingMemberListService::memberAttributeUpdated));
     listed->setMicrophoneEnabled(true);
     EXPECT_EQ(relayed.count(), 1);
     EXPECT_EQ(idsOf(service->openMiclist()), QStringList{"41"});
@@ -350,18 +416,19 @@ TEST_F(MeetingMemberListServiceTest, MuteChangesKeepTheDerivedListsConsistent) {
         QStringList publishers;
     };
     const Step steps[] = {
-        {3, {"41", 2, false}, {}, {"42"}},             // microphone off, camera off: not publishing
-        {2, {"42", 2, false, false}, {}, {}},          // camera off
-        {3, {"42", 2, true}, {"42"}, {"42"}},          // microphone on
+        {3, {"41", 2, false}, {}, {"42"}},     // microphone off, camera off: not publishing
+        {2, {"42", 2, false, false}, {}, {}},  // camera off
+        {3, {"42", 2, true}, {"42"}, {"42"}},  // microphone on
         {2, {"41", 2, false, true}, {"42"}, {"41", "42"}},
         {-1, {"42", 2, false, true}, {}, {"41", "42"}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.record.uid);
         reasons->clear();
-        ASSERT_TRUE(push(kUserStatus,
-                         "{\"type\":" + std::to_string(step.type) + ",\"users\":[" + json(step.record) + "]}",
-                         [&] { return reasons->count() > 0; }));
+        ASSERT_TRUE(push(
+            kUserStatus,
+            "{\"type\":" + std::to_string(step.type) + ",\"users\":[" + json(step.record) + "]}",
+            [&] { return reasons->count() > 0; }));
         EXPECT_EQ(idsOf(service->openMiclist()), step.openMic);
         EXPECT_EQ(idsOf(service->streamPublishlist()), step.publishers);
     }
@@ -370,13 +437,15 @@ TEST_F(MeetingMemberListServiceTest, MuteChangesKeepTheDerivedListsConsistent) {
 TEST_F(MeetingMemberListServiceTest, UnreadableNotificationsChangeNothing) {
     ASSERT_TRUE(enterWith({{"41", 2, true}}));
     clearSpies();
-    for (const char* text : {"{", "{\"data\":{\"type\":3}}", "{\"data\":{\"type\":\"3\",\"users\":[]}}",
-                             "{\"data\":{\"delta\":-1}}", "{\"data\":{\"delta\":-1,\"uid\":\"x41\"}}"}) {
+    for (const char* text :
+         {"{", "{\"data\":{\"type\":3}}", "{\"data\":{\"type\":\"3\",\"users\":[]}}",
+          "{\"data\":{\"delta\":-1}}", "{\"data\":{\"delta\":-1,\"uid\":\"x41\"}}"}) {
         notify(kUserStatus, text);
         notify(kUserList, text);
     }
     // A readable one behind them marks the point where they were handled.
-    ASSERT_TRUE(push(kUserStatus, "{\"type\":0,\"users\":[{\"uid\":41}]}", [&] { return reasons->count() > 0; }));
+    ASSERT_TRUE(push(kUserStatus, "{\"type\":0,\"users\":[{\"uid\":41}]}",
+                     [&] { return reasons->count() > 0; }));
     EXPECT_EQ(reasons->count(), 1);
     EXPECT_EQ(service->memberCount(), 2u);
     EXPECT_TRUE(member("41")->microphoneEnabled());
@@ -390,14 +459,16 @@ TEST_F(MeetingMemberListServiceTest, ARefusedCameraOffShowsAtOnceAndIsUndoneBefo
     modules().script(kSetUserInfo, reply(1234));
     QStringList seen;
     const TMemberModelSharedPointer m = member("41");
-    QObject::connect(service.get(), qOverload<ITMemberListService::MemberBaseAttribute, TMemberModelSharedPointer>(
-                               &TMeetingMemberListService::memberAttributeUpdated),
-            [&](ITMemberListService::MemberBaseAttribute attribute, TMemberModelSharedPointer) {
-                if (attribute == ITMemberListService::kAttributeCameraEnabled)
-                    seen << QString("camera %1 publishing %2")
-                                .arg(m->cameraEnabled())
-                                .arg(!service->streamPublishlist()->query("41").isNull());
-            });
+    QObject::connect(
+        service.get(),
+        qOverload<ITMemberListService::MemberBaseAttribute, TMemberModelSharedPointer>(
+            &TMeetingMemberListService::memberAttributeUpdated),
+        [&](ITMemberListService::MemberBaseAttribute attribute, TMemberModelSharedPointer) {
+            if (attribute == ITMemberListService::kAttributeCameraEnabled)
+                seen << QString("camera %1 publishing %2")
+                            .arg(m->cameraEnabled())
+                            .arg(!service->streamPublishlist()->query("41").isNull());
+        });
     QObject caller;
     int okCalls = 0;
     EXPECT_TRUE(service->updateAttribute(
@@ -405,30 +476,43 @@ TEST_F(MeetingMemberListServiceTest, ARefusedCameraOffShowsAtOnceAndIsUndoneBefo
         [&](int code) { seen << QString("fail %1 camera %2").arg(code).arg(m->cameraEnabled()); }));
     EXPECT_EQ(seen, QStringList{"camera 0 publishing 0"});
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return seen.size() == 3; }));
-    EXPECT_EQ(seen, (QStringList{"camera 0 publishing 0", "camera 1 publishing 1", "fail 1234 camera 1"}));
+    EXPECT_EQ(seen, (QStringList{"camera 0 publishing 0", "camera 1 publishing 1",
+                                 "fail 1234 camera 1"}));
     EXPECT_EQ(okCalls, 0);
     EXPECT_EQ(onlyCall(kSetUserInfo), "{\"camera\":1,\"target_uid\":41,\"type\":2}");
 }
 
 TEST_F(MeetingMemberListServiceTest, AServerValueThatCameMeanwhileSurvivesTheUndo) {
-    ASSERT_TRUE(enterWith({{"41", 2, true, true}}));
+    world->finishServices();
+    ASSERT_TRUE(enterWith({{"41", 2, true, true, true, true}, {"43", 2, true}}));
     modules().hold(kSetUserInfo);
     KivoGatewayManager::instance()->setRequestTimeout(800);
-    const TMemberModelSharedPointer m = member("41");
-    int failed = 0;
-    ASSERT_TRUE(service->updateAttribute("41", ITMemberListService::kAttributeCameraEnabled, false,
-                                         nullptr, nullptr, [&](int code) { failed = code; }));
-    ASSERT_TRUE(service->updateAttribute("41", ITMemberListService::kAttributeMicrophoneEnabled,
-                                         false, nullptr, nullptr, nullptr));
-    ASSERT_FALSE(m->cameraEnabled());
-    // The server reports the camera off as well; the microphone is not named.
+    const TMemberModelSharedPointer m41 = member("41");
+    const TMemberModelSharedPointer m43 = member("43");
+    QVector<int> failed;
+    auto change = [&](const char* id, ITMemberListService::MemberBaseAttribute attribute) {
+        ASSERT_TRUE(service->updateAttribute(id, attribute, false, nullptr, nullptr,
+                                             [&](int code) { failed << code; }));
+    };
+    change("41", ITMemberListService::kAttributeCameraEnabled);
+    change("41", ITMemberListService::kAttributeMicrophoneEnabled);
+    change("41", ITMemberListService::kAttributeDrawEnabled);
+    change("43", ITMemberListService::kAttributeMicrophoneEnabled);
+    ASSERT_FALSE(m41->cameraEnabled());
+    // The server confirms the camera and the draw right off, and closes the
+    // microphones of all but 41; nothing speaks of 41's microphone.
     ASSERT_TRUE(push(kUserStatus, "{\"type\":2,\"users\":[" + json({"41", 2, true, false}) + "]}",
-                     [&] { return reasons->count() > 0; }));
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return failed != 0; }));
-    EXPECT_EQ(failed, KivoGateway::kErrorRequestTimeout);
-    kivo_testing::spinFor(100);
-    EXPECT_FALSE(m->cameraEnabled());
-    EXPECT_TRUE(m->microphoneEnabled());
+                     [&] { return reasons->count() == 1; }));
+    ASSERT_TRUE(push(kUserStatus,
+                     "{\"type\":5,\"users\":[" + json({"41", 2, true, true, true, false}) + "]}",
+                     [&] { return reasons->count() == 2; }));
+    emit switches.micrphoneStatusChanged(false, true, "41", true);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return failed.size() == 4; }));
+    EXPECT_EQ(failed, QVector<int>(4, KivoGateway::kErrorRequestTimeout));
+    EXPECT_FALSE(m41->cameraEnabled());
+    EXPECT_FALSE(m41->drawEnabled());
+    EXPECT_FALSE(m43->microphoneEnabled());
+    EXPECT_TRUE(m41->microphoneEnabled());
 }
 
 TEST_F(MeetingMemberListServiceTest, EachAttributeSendsItsOwnFieldOrNothing) {
@@ -439,9 +523,12 @@ TEST_F(MeetingMemberListServiceTest, EachAttributeSendsItsOwnFieldOrNothing) {
         const char* sent;  // "" nothing
     };
     const Case cases[] = {
-        {ITMemberListService::kAttributeMicrophoneEnabled, "{\"mic\":2,\"target_uid\":41,\"type\":3}"},
-        {ITMemberListService::kAttributeShareEnabled, "{\"can_share\":2,\"target_uid\":41,\"type\":5}"},
-        {ITMemberListService::kAttributeDrawEnabled, "{\"can_draw\":2,\"target_uid\":41,\"type\":6}"},
+        {ITMemberListService::kAttributeMicrophoneEnabled,
+         "{\"mic\":2,\"target_uid\":41,\"type\":3}"},
+        {ITMemberListService::kAttributeShareEnabled,
+         "{\"can_share\":2,\"target_uid\":41,\"type\":5}"},
+        {ITMemberListService::kAttributeDrawEnabled,
+         "{\"can_draw\":2,\"target_uid\":41,\"type\":6}"},
         {ITMemberListService::kAttributeWaiting, "{\"target_uid\":41,\"type\":4,\"wait\":2}"},
         {ITMemberListService::kAttributeSpeakerMute, ""},
         {ITMemberListService::kAttributeRole, ""},
@@ -453,8 +540,8 @@ TEST_F(MeetingMemberListServiceTest, EachAttributeSendsItsOwnFieldOrNothing) {
         modules().script(kSetUserInfo, reply(0));
         int ok = 0;
         int fail = 0;
-        EXPECT_TRUE(service->updateAttribute("41", c.attribute, true, nullptr, [&] { ++ok; },
-                                             [&](int) { ++fail; }));
+        EXPECT_TRUE(service->updateAttribute(
+            "41", c.attribute, true, nullptr, [&] { ++ok; }, [&](int) { ++fail; }));
         const std::string sent(c.sent);
         if (!sent.empty()) {
             EXPECT_EQ(onlyCall(kSetUserInfo), sent);
@@ -469,8 +556,14 @@ TEST_F(MeetingMemberListServiceTest, EachAttributeSendsItsOwnFieldOrNothing) {
     const TMemberModelSharedPointer m = member("41");
     EXPECT_TRUE(m->isSpeakerMute());
     EXPECT_TRUE(m->meetingAttributes().isWait());
-    EXPECT_EQ(service->queryAttribute("41", ITMemberListService::kAttributeShareEnabled), QVariant(true));
-    EXPECT_FALSE(service->queryAttribute("41", ITMemberListService::kAttributeDrawEnabled).isValid());
+    EXPECT_EQ(service->queryAttribute("41", ITMemberListService::kAttributeShareEnabled),
+              QVariant(true));
+    EXPECT_EQ(service->queryAttribute("41", ITMemberListService::kAttributeWaiting),
+              QVariant(true));
+    EXPECT_EQ(service->queryAttribute("41", ITMemberListService::kAttributeJoinTime).toDateTime(),
+              QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1700000000000)));
+    EXPECT_FALSE(
+        service->queryAttribute("41", ITMemberListService::kAttributeDrawEnabled).isValid());
     EXPECT_FALSE(service->updateAttribute("99", ITMemberListService::kAttributeCameraEnabled, true,
                                           nullptr, nullptr, nullptr));
     EXPECT_FALSE(service->setMemberWait("99", true, nullptr, nullptr, nullptr));
@@ -502,7 +595,8 @@ TEST_F(MeetingMemberListServiceTest, KickOutAndAssistantAnswerTheirCaller) {
     QSignalSpy kicked(service.get(), &TMeetingMemberListService::memberKickouted);
     int ok = 0;
     int failCode = 0;
-    EXPECT_TRUE(service->removeMember("41", nullptr, [&] { ++ok; }, nullptr));
+    EXPECT_TRUE(service->removeMember(
+        "41", nullptr, [&] { ++ok; }, nullptr));
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return ok == 1; }));
     EXPECT_EQ(kicked.count(), 1);
     EXPECT_EQ(kicked.first().at(0).toString(), "41");
@@ -510,8 +604,10 @@ TEST_F(MeetingMemberListServiceTest, KickOutAndAssistantAnswerTheirCaller) {
     // Kicking does not remove: the server's user-list notification does.
     EXPECT_FALSE(member("41").isNull());
 
-    EXPECT_TRUE(service->setAssistant("41", "Ann", true, nullptr, [&] { ++ok; }, nullptr));
-    EXPECT_TRUE(service->setAssistant("41", "Ann", false, nullptr, nullptr, [&](int code) { failCode = code; }));
+    EXPECT_TRUE(service->setAssistant(
+        "41", "Ann", true, nullptr, [&] { ++ok; }, nullptr));
+    EXPECT_TRUE(service->setAssistant("41", "Ann", false, nullptr, nullptr,
+                                      [&](int code) { failCode = code; }));
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return ok == 2 && failCode != 0; }));
     EXPECT_EQ(failCode, 321);
     const std::vector<std::string> calls = modules().calls(kSetAssistant);
@@ -527,13 +623,15 @@ TEST_F(MeetingMemberListServiceTest, AKickOutAnswerAfterTheServiceIsGoneStillRea
     int ok = 0;
     QObject caller;
     auto* shortLived = new TMeetingMemberListService;
-    EXPECT_TRUE(shortLived->removeMember("41", &caller, [&] { ++ok; }, nullptr));
+    EXPECT_TRUE(shortLived->removeMember(
+        "41", &caller, [&] { ++ok; }, nullptr));
     delete shortLived;
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return ok == 1; }));
 
     // A caller gone first hears nothing.
     auto* goneCaller = new QObject;
-    EXPECT_TRUE(service->removeMember("41", goneCaller, [&] { ++ok; }, nullptr));
+    EXPECT_TRUE(service->removeMember(
+        "41", goneCaller, [&] { ++ok; }, nullptr));
     delete goneCaller;
     ASSERT_TRUE(waitForCalls(kKickout, 2));
     kivo_testing::spinFor(300);
@@ -556,10 +654,12 @@ TEST_F(MeetingMemberListServiceTest, ARePullUpdatesListedMembersOnly) {
 TEST_F(MeetingMemberListServiceTest, RoomWideSwitchesSpareTheOperatorAsTheRulesSay) {
     world->finishServices();
     world->finishServices();  // connected once all the same
-    ASSERT_TRUE(enterWith({{"41", 2, true, true}, {"42", 2, true, true}}, {kLocalUser, 2, true, true}));
-    QSignalSpy relayed(service.get(), qOverload<ITMemberListService::MemberBaseAttribute,
-                                                  TMemberModelSharedPointer>(
-                                          &TMeetingMemberListService::memberAttributeUpdated));
+    ASSERT_TRUE(
+        enterWith({{"41", 2, true, true}, {"42", 2, true, true}}, {kLocalUser, 2, true, true}));
+    QSignalSpy relayed(
+        service.get(),
+        qOverload<ITMemberListService::MemberBaseAttribute, TMemberModelSharedPointer>(
+            &TMeetingMemberListService::memberAttributeUpdated));
     // "id+" or "id-" for each member, by one switch.
     auto states = [&](bool (TMemberModel::*on)() const) {
         QStringList all;

@@ -58,7 +58,6 @@ KivoGateway::GatewayAppInfo TBaseService::appInfoOfThisComputer() {
 Q_COREAPP_STARTUP_FUNCTION(registerBaseServiceType)
 
 TBaseService::TBaseService(QObject* parent) : QObject(parent) {
-    registerBaseServiceType();
     KivoGatewayManager* manager = KivoGatewayManager::instance();
     connect(manager, &KivoGatewayManager::initFinished, this, &TBaseService::onGatewayInitFinished,
             Qt::UniqueConnection);

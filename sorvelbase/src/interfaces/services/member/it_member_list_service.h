@@ -1,12 +1,12 @@
 // The member-list services of the services context (meeting room or large
-// room). Signals, reached by signature through the context:
-//   initFinished(bool successed, bool isFromReconnect),
-//   memberCountChanged(uint), memberAdded(TMemberModelSharedPointer),
-//   memberRemoved(TMemberModelSharedPointer),
-//   memberAttributeUpdatedReasonNotify(ITMemberListService::AttributeUpdateReason, TMemberModelSharedPointer),
-//   memberAttributeUpdated(ITMemberListService::MemberBaseAttribute, TMemberModelSharedPointer),
-//   memberAttributeUpdated(ITMemberListService::LargeMemberAttribute, TMemberModelSharedPointer),
-//   memberAttributeUpdated(ITMemberListService::MeetingMemberAttribute, TMemberModelSharedPointer);
+// room). Signals, reached by signature through the context (A standing for
+// ITMemberListService, M for TMemberModelSharedPointer):
+//   initFinished(bool successed, bool isFromReconnect), memberCountChanged(uint),
+//   memberAdded(M), memberRemoved(M),
+//   memberAttributeUpdatedReasonNotify(A::AttributeUpdateReason, M),
+//   memberAttributeUpdated(A::MemberBaseAttribute, M),
+//   memberAttributeUpdated(A::LargeMemberAttribute, M),
+//   memberAttributeUpdated(A::MeetingMemberAttribute, M);
 // the meeting room's list also memberKickouted(QString memberID).
 //
 // Member changes answer their caller through `ok` or `fail(gateway error

@@ -32,9 +32,8 @@ void TMeetingMemberListItemInitHelper::checkIfReady() {
         HALLA_INFO.noquote() << "uninited items:" << uninited;
     }
     if (m_status.size() != m_pending.size() && !m_pending.isEmpty()) {
-        HALLA_INFO.noquote() << QStringLiteral("init process: %1/%2")
-                                    .arg(m_status.size())
-                                    .arg(m_pending.size());
+        HALLA_INFO.noquote()
+            << QStringLiteral("init process: %1/%2").arg(m_status.size()).arg(m_pending.size());
         return;
     }
     m_finished = true;

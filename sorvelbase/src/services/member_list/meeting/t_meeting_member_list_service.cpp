@@ -1,6 +1,8 @@
 // TMeetingMemberListService: construction, room events and the reads.
 #include "services/member_list/meeting/t_meeting_member_list_service.h"
 
+#include <QCoreApplication>
+
 #include "common/log/log_stream.h"
 #include "entry/in_room_event.h"
 #include "entry/in_room_event_capture.h"
@@ -8,6 +10,17 @@
 
 namespace sorvel {
 namespace services {
+
+namespace {
+
+// The services module creates the service by class name.
+void registerServiceType() {
+    qRegisterMetaType<TMeetingMemberListService*>();
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(registerServiceType)
 
 TMeetingMemberListService::TMeetingMemberListService(QObject* parent)
     : QObject(parent), d_ptr(new TMeetingMemberListServicePrivate(this)) {

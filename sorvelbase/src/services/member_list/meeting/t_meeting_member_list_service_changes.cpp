@@ -25,10 +25,10 @@ struct Change {
     void (SetUserInfoRequest::*field)(bool);
 };
 
-const Change kCameraChange{
-    KivoGateway::Room::kUserStatusCamera, [](const TMemberModel& m) { return m.cameraEnabled(); },
-    [](TMemberModel& m, bool on) { m.setCameraEnabled(on, QVariantMap()); },
-    &SetUserInfoRequest::setCameraEnabled};
+const Change kCameraChange{KivoGateway::Room::kUserStatusCamera,
+                           [](const TMemberModel& m) { return m.cameraEnabled(); },
+                           [](TMemberModel& m, bool on) { m.setCameraEnabled(on, QVariantMap()); },
+                           &SetUserInfoRequest::setCameraEnabled};
 const Change kMicrophoneChange{
     KivoGateway::Room::kUserStatusMicrophone,
     [](const TMemberModel& m) { return m.microphoneEnabled(); },
@@ -59,7 +59,8 @@ qint64 serverUserId(const QString& id) {
 // Whether an answer may reach the caller: always without one, else while it
 // lives.
 struct CallerGuard {
-    explicit CallerGuard(const QPointer<QObject>& caller) : given(!caller.isNull()), caller(caller) {}
+    explicit CallerGuard(const QPointer<QObject>& caller)
+        : given(!caller.isNull()), caller(caller) {}
     bool mayAnswer() const { return !given || !caller.isNull(); }
     bool given;
     QPointer<QObject> caller;
@@ -213,8 +214,7 @@ bool TMeetingMemberListService::setAssistant(const QString& memberId,
 }
 
 bool TMeetingMemberListService::updatAttributesByPullList() {
-    const KivoGateway::KivoGatewayEmptyRequest request(
-        KivoGateway::kRequestMeetingGetAttendeeList);
+    const KivoGateway::KivoGatewayEmptyRequest request(KivoGateway::kRequestMeetingGetAttendeeList);
     const quint32 seq = KivoGatewayManager::instance()->requestWithCaller(
         this, request,
         [this](ResponsePointer response) {

@@ -75,7 +75,8 @@ TMeetingMemberListServicePrivate::TMeetingMemberListServicePrivate(
     currentMember->setIsCurrentMember(true);
     connectMember(currentMember);
 
-    connect(memberList, &TMemberList::memberAdded, service, &TMeetingMemberListService::memberAdded);
+    connect(memberList, &TMemberList::memberAdded, service,
+            &TMeetingMemberListService::memberAdded);
     connect(memberList, &TMemberList::memberRemoved, service,
             &TMeetingMemberListService::memberRemoved);
     connect(memberList, &TMemberList::countChanged, service,
@@ -197,7 +198,8 @@ void TMeetingMemberListServicePrivate::featchCurrentMember() {
         [this, load](QSharedPointer<IKivoGatewayResponse> response) {
             if (!isCurrentLoad(load))
                 return;
-            HALLA_WARNING.noquote() << "fail to initialize current member:" << response->errorCode();
+            HALLA_WARNING.noquote()
+                << "fail to initialize current member:" << response->errorCode();
             initHelper.updateInitedStatus(TMeetingMemberListItemInitHelper::kInitCurrentMember,
                                           false);
         });
@@ -210,8 +212,7 @@ void TMeetingMemberListServicePrivate::featchCurrentMember() {
 void TMeetingMemberListServicePrivate::featchMemberList() {
     HALLA_INFO.noquote() << "ENTRY";
     const quint64 load = m_load;
-    const KivoGateway::KivoGatewayEmptyRequest request(
-        KivoGateway::kRequestMeetingGetAttendeeList);
+    const KivoGateway::KivoGatewayEmptyRequest request(KivoGateway::kRequestMeetingGetAttendeeList);
     const quint32 seq = KivoGatewayManager::instance()->requestWithCaller(
         this, request,
         [this, load](QSharedPointer<IKivoGatewayResponse> response) {
@@ -326,8 +327,9 @@ void TMeetingMemberListServicePrivate::onUserListChangedNotify(const QString& js
 
 // ---- Members ----
 
-void TMeetingMemberListServicePrivate::updateMemberFromParam(const TMemberModelSharedPointer& member,
-                                                             const UserParam& user) {
+void TMeetingMemberListServicePrivate::updateMemberFromParam(
+    const TMemberModelSharedPointer& member,
+    const UserParam& user) {
     member->setId(QString::number(user.userId));
     member->setName(user.nickName);
     member->setRole(static_cast<TMemberRole>(user.role));
@@ -416,8 +418,6 @@ void TMeetingMemberListServicePrivate::pruneTo(const QStringList& ids) {
     }
     for (const QString& id : gone)
         memberOffline(id);
-    for (TMemberList* list : {openMicList, publisherList})
-        list->clearIfNotInMemberIDs(ids);
 }
 
 void TMeetingMemberListServicePrivate::syncDerivedLists(const TMemberModelSharedPointer& member) {
@@ -474,7 +474,9 @@ void TMeetingMemberListServicePrivate::onMemberCameraEnabledChanged(TMemberModel
 }
 
 void TMeetingMemberListServicePrivate::onMemberMicrophoneEnabledChanged(
-    TMemberModelSharedPointer user, bool, QVariantMap) {
+    TMemberModelSharedPointer user,
+    bool,
+    QVariantMap) {
     if (user && memberList->query(user->id()) == user)
         syncDerivedLists(user);
     emit q_func()->memberAttributeUpdated(ITMemberListService::kAttributeMicrophoneEnabled, user);

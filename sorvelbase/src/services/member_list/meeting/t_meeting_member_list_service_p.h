@@ -63,7 +63,8 @@ class TMeetingMemberListServicePrivate : public QObject {
     // stamp that changes whenever a reply or notification sets it, so that
     // undoing a refused change never overwrites a newer server value.
     quint64 serverStamp(const QString& id, int userStatusType) const;
-    static TMemberModelSharedPointer convertMemberFromParam(const KivoGateway::Room::UserParam& user);
+    static TMemberModelSharedPointer convertMemberFromParam(
+        const KivoGateway::Room::UserParam& user);
     // The listed member (the current member for the local user's ID),
     // updated from the record, or a new one; then taken online.
     void memberOnlineFromParam(const KivoGateway::Room::UserParam& user);
