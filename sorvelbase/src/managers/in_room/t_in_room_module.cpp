@@ -8,6 +8,8 @@
 #include "entry/in_room_event.h"
 #include "managers/in_room/in_room_catalogue.h"
 #include "managers/in_room/logic/room_status/t_room_status_mgr.h"
+#include "managers/in_room/logic/video_rendering/t_video_sources_mgr.h"
+#include "managers/in_room/logic/video_rendering/t_visible_video_source_mgr.h"
 
 namespace sorvel {
 namespace inroom {
@@ -18,6 +20,8 @@ namespace {
 // The catalogue creates its classes by name.
 void registerInRoomTypes() {
     qRegisterMetaType<TRoomStatusMgr*>();
+    qRegisterMetaType<TVideoSourcesMgr*>();
+    qRegisterMetaType<TVisibleVideoSourceMgr*>();
 }
 
 }  // namespace
