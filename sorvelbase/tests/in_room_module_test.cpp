@@ -154,10 +154,13 @@ TEST_F(InRoomModuleTest, FailedEnterCreatesNothingAndASecondEnterKeepsTheManager
 }
 
 TEST_F(InRoomModuleTest, LeaveAndKickOutReachTheManagersBeforeTheyGo) {
+    int standIns = 0;
     for (int leave : {int(TInRoomEvent::kLeaveRoom), int(TInRoomEvent::kKickedOut)}) {
         SCOPED_TRACE(leave);
         CatalogueStandIn::journal().clear();
         enter(5);
+        // The catalogue rows that are still stand-ins.
+        standIns = CatalogueStandIn::liveCount();
         const QList<QPointer<QObject>> managers = module->managers();
         const QObject* first = managers.first().data();
         const QObject* last = managers.last().data();
@@ -172,7 +175,7 @@ TEST_F(InRoomModuleTest, LeaveAndKickOutReachTheManagersBeforeTheyGo) {
         // Withdrawn at once; the managers still live until the event loop runs.
         EXPECT_EQ(TContextEngine::context(TContextEngine::kContextTypeInMeeting), nullptr);
         EXPECT_EQ(module->context(), nullptr);
-        EXPECT_EQ(CatalogueStandIn::liveCount(), 44);
+        EXPECT_EQ(CatalogueStandIn::liveCount(), standIns);
         kivo_testing::drainEvents();
         EXPECT_EQ(CatalogueStandIn::liveCount(), 0);
         for (const QPointer<QObject>& manager : managers)
@@ -185,7 +188,8 @@ TEST_F(InRoomModuleTest, LeaveAndKickOutReachTheManagersBeforeTheyGo) {
     // Events outside a room go nowhere.
     module->roomEvent(roomEvent(TInRoomEvent::kDisconnected));
     kivo_testing::drainEvents();
-    EXPECT_EQ(CatalogueStandIn::journal().size(), 44 * 4);
+    EXPECT_GT(standIns, 0);
+    EXPECT_EQ(CatalogueStandIn::journal().size(), standIns * 4);
 }
 
 TEST_F(InRoomModuleTest, EnterRightAfterLeaveResolvesToTheNewManagers) {

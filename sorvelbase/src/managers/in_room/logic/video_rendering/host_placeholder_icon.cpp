@@ -27,8 +27,10 @@ QString registerIcon() {
     font.setPixelSize(kTextPixelSize);
     const QString text = KivoWordings::m_large_room_host_not_enter;
     const int textWidth = QFontMetrics(font).horizontalAdvance(text);
+    // Never narrower than the icon: a short or missing text must not cut it.
+    const qreal width = qMax<qreal>(textWidth, icon.width() / ratio);
 
-    QPixmap canvas(qRound(textWidth * ratio), qRound(4 + icon.height() + kTextPixelSize * ratio));
+    QPixmap canvas(qRound(width * ratio), qRound(4 + icon.height() + kTextPixelSize * ratio));
     canvas.setDevicePixelRatio(ratio);
     canvas.fill(Qt::transparent);
     QPainter painter(&canvas);
