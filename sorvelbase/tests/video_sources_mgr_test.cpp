@@ -2,6 +2,8 @@
 // stream binding, tile actions and room events.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QGuiApplication>
 #include <QSignalSpy>
 
@@ -181,6 +183,12 @@ TEST_F(VideoSourcesMgrTest, MeetingOrderIsHostAdministratorsThenTheRestByJoinTim
     EXPECT_NE(source->closeAction(), nullptr);
     for (const char* name : {"mute", "camera", "permissions", "fullscreen"})
         EXPECT_FALSE(source->action(name).isNull()) << name;
+
+    // The order follows weights changed after it was last read.
+    source->setWeight(std::numeric_limits<qint64>::max());
+    EXPECT_EQ(order(), QStringList({"a", "h", "m", "b"}));
+    mgr.removeVideoSource(fx.members->getMemberWithUserID("h"));
+    EXPECT_EQ(order(), QStringList({"a", "m", "b"}));
 }
 
 TEST_F(VideoSourcesMgrTest, DevicesAndWaitingDecideWhetherAMemberHasASource) {

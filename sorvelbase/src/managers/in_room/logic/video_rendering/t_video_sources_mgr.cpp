@@ -128,35 +128,62 @@ TVideoSourcesMgr::TVideoSourcesMgr(QObject* parent)
     };
     m_capture->leaveRoomHandler = [this](TInRoomEvent*) {
         m_memberServiceReady = false;
-        m_sources.clear();
+        sourcesForWrite().clear();
     };
     m_capture->roomDisconnectHandler = [this](TInRoomEvent* event) {
         if (!event->queryParam(TInRoomEvent::kParamTemporaryDisconnect).toBool())
-            m_sources.clear();
+            sourcesForWrite().clear();
     };
 }
 
 TVideoSourcesMgr::~TVideoSourcesMgr() = default;
 
+// The video area asks again on every change and relayout, mostly with
+// nothing changed: the last order is handed out again (a shared copy) while
+// the table is the same and the weights still read in order.
 QList<QSharedPointer<KivoVideoSourceModel>> TVideoSourcesMgr::videoSources() const {
-    // Weights are read once; a null source sorts last.
+    if (m_orderValid && isInWeightOrder(m_ordered))
+        return m_ordered;
+    // Weights are read once and compared in place; null sources go last.
     using Entry = std::pair<qint64, const QSharedPointer<KivoVideoSourceModel>*>;
     std::vector<Entry> order;
     order.reserve(static_cast<size_t>(m_sources.size()));
-    for (auto it = m_sources.cbegin(); it != m_sources.cend(); ++it)
-        order.emplace_back(it.value() ? it.value()->weight() : 0, &it.value());
-    std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
-        const bool aNull = a.second->isNull();
-        const bool bNull = b.second->isNull();
-        if (aNull != bNull)
-            return bNull;
-        return a.first > b.first;
-    });
+    int nulls = 0;
+    for (auto it = m_sources.cbegin(); it != m_sources.cend(); ++it) {
+        if (it.value().isNull())
+            ++nulls;
+        else
+            order.emplace_back(it.value()->weight(), &it.value());
+    }
+    std::sort(order.begin(), order.end(),
+              [](const Entry& a, const Entry& b) { return a.first > b.first; });
     QList<QSharedPointer<KivoVideoSourceModel>> sources;
     sources.reserve(static_cast<int>(order.size()));
     for (const Entry& entry : order)
         sources.append(*entry.second);
+    for (int i = 0; i < nulls; ++i)
+        sources.append(QSharedPointer<KivoVideoSourceModel>());
+    m_ordered = sources;
+    m_orderValid = true;
     return sources;
+}
+
+bool TVideoSourcesMgr::isInWeightOrder(const QList<QSharedPointer<KivoVideoSourceModel>>& sources) {
+    for (int i = 1; i < sources.size(); ++i) {
+        const KivoVideoSourceModel* before = sources.at(i - 1).data();
+        const KivoVideoSourceModel* after = sources.at(i).data();
+        if (after == nullptr)
+            continue;
+        if (before == nullptr || before->weight() < after->weight())
+            return false;
+    }
+    return true;
+}
+
+QHash<QString, QSharedPointer<KivoVideoSourceModel>>& TVideoSourcesMgr::sourcesForWrite() {
+    m_orderValid = false;
+    m_ordered.clear();
+    return m_sources;
 }
 
 int TVideoSourcesMgr::roomType() const {
@@ -185,13 +212,13 @@ void TVideoSourcesMgr::createOrUpdateVideoSource(TMemberModelSharedPointer membe
         return;
     }
     if (!isVisible(member)) {
-        if (m_sources.remove(member->id()) > 0)
+        if (sourcesForWrite().remove(member->id()) > 0)
             emitChangedWhenReady();
         return;
     }
     HALLA_INFO << "camera:" << member->cameraEnabled() << "microphone:" << member->microphoneEnabled()
                << member->name() << member->id();
-    QSharedPointer<KivoVideoSourceModel>& source = m_sources[member->id()];
+    QSharedPointer<KivoVideoSourceModel>& source = sourcesForWrite()[member->id()];
     if (source.isNull()) {
         source.reset(new KivoTovrinSourceModel(member->id(), member->name(), nullptr, true, true));
         source->setSourceState(KivoVideoSourceModel::kSourceStateInitial);
@@ -245,7 +272,7 @@ void TVideoSourcesMgr::setupControlAction(const QSharedPointer<KivoVideoSourceMo
 void TVideoSourcesMgr::removeVideoSource(TMemberModelSharedPointer member) {
     if (member.isNull())
         return;
-    m_sources.remove(member->id());
+    sourcesForWrite().remove(member->id());
     emit videoSourcesChanged();
 }
 
@@ -263,7 +290,7 @@ void TVideoSourcesMgr::checkIfLargeRoomHostLoginLogout(const TMemberModelSharedP
         return;
     const QString id = video_source_rules::placeholderId(member->id());
     if (added) {
-        m_sources.remove(id);
+        sourcesForWrite().remove(id);
     } else if (onStageUserCount() > 0) {
         QSharedPointer<KivoVideoSourceModel> placeholder(
             new KivoTovrinSourceModel(id, member->name(), nullptr, true, true));
@@ -271,7 +298,7 @@ void TVideoSourcesMgr::checkIfLargeRoomHostLoginLogout(const TMemberModelSharedP
         placeholder->setBackgroundIconName(host_placeholder_icon::registerIcon());
         placeholder->startPresent();
         HALLA_INFO << "host of large room, should be always display, virtual host id:" << id;
-        m_sources.insert(id, placeholder);
+        sourcesForWrite().insert(id, placeholder);
     }
     emit videoSourcesChanged();
 }

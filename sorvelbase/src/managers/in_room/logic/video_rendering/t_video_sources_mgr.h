@@ -79,8 +79,13 @@ class TVideoSourcesMgr : public QObject, public ITVideoSourcesMgr {
     QString sourceIdOfMainStream(const QString& streamId) const;
     void onEnterRoom();
     void emitChangedWhenReady();
+    // Every change of the table goes through here, so the cached order goes.
+    QHash<QString, QSharedPointer<KivoVideoSourceModel>>& sourcesForWrite();
+    static bool isInWeightOrder(const QList<QSharedPointer<KivoVideoSourceModel>>& sources);
 
     QHash<QString, QSharedPointer<KivoVideoSourceModel>> m_sources;
+    mutable QList<QSharedPointer<KivoVideoSourceModel>> m_ordered;
+    mutable bool m_orderValid = false;
     bool m_memberServiceReady = false;
     TInRoomEventCapture* m_capture;
 };
