@@ -159,11 +159,11 @@ TEST_F(InRoomModuleTest, LeaveAndKickOutReachTheManagersBeforeTheyGo) {
         SCOPED_TRACE(leave);
         CatalogueStandIn::journal().clear();
         enter(5);
-        // The catalogue rows that are still stand-ins.
-        standIns = CatalogueStandIn::liveCount();
         const QList<QPointer<QObject>> managers = module->managers();
         const QObject* first = managers.first().data();
         const QObject* last = managers.last().data();
+        standIns = CatalogueStandIn::liveCount();
+        ASSERT_GT(standIns, 0);
 
         // A failed leave is delivered and the room stays.
         module->roomEvent(roomEvent(leave, 7));
@@ -185,10 +185,10 @@ TEST_F(InRoomModuleTest, LeaveAndKickOutReachTheManagersBeforeTheyGo) {
         EXPECT_EQ(historyOf(last), seen);
         EXPECT_FALSE(module->isInitialized());
     }
-    // Events outside a room go nowhere.
+    // Events outside a room go nowhere: the last room's four entries a
+    // stand-in (enter, two leaves, its end) are all.
     module->roomEvent(roomEvent(TInRoomEvent::kDisconnected));
     kivo_testing::drainEvents();
-    EXPECT_GT(standIns, 0);
     EXPECT_EQ(CatalogueStandIn::journal().size(), standIns * 4);
 }
 

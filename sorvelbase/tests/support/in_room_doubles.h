@@ -91,6 +91,7 @@ class FakeMemberListService : public QObject,
     int pullCount = 0;
 
   signals:
+    void initFinished(bool successed, bool isFromReconnect);
     void memberAdded(TMemberModelSharedPointer member);
     void memberAttributeUpdated(ITMemberListService::MemberBaseAttribute attribute,
                                 TMemberModelSharedPointer member);
