@@ -51,6 +51,13 @@ class StreamDouble : public sorvel_test::StreamServiceStub {
     void pullAudioOnlyChanged(bool on);
 };
 
+class DeviceDouble : public QObject {
+    Q_OBJECT
+
+  signals:
+    void deviceError(const QString& deviceName, int errorCode);
+};
+
 class OnStageDouble : public QObject {
     Q_OBJECT
 
@@ -77,6 +84,7 @@ class VideoSourcesMgrTest : public ::testing::Test {
     void SetUp() override {
         KivoWordings::translate();
         fx.addService(QStringLiteral("Sorvel.ITStreamService"), &streams);
+        fx.addService(QStringLiteral("Sorvel.ITDeviceService"), &devices);
         TApplicationContext* inMeeting = TContextEngine::context(TContextEngine::kContextTypeInMeeting);
         inMeeting->addInterface(QStringLiteral("Sorvel.ITMemberOnStageMgr"), &onStage);
         inMeeting->addInterface(QStringLiteral("Sorvel.ITSelfAVMgr"), &selfAV);
@@ -108,6 +116,7 @@ class VideoSourcesMgrTest : public ::testing::Test {
 
     InRoomFixture fx;
     StreamDouble streams;
+    DeviceDouble devices;
     OnStageDouble onStage;
     SelfAVDouble selfAV;
     TVideoSourcesMgr mgr;
@@ -352,12 +361,12 @@ TEST_F(VideoSourcesMgrTest, CameraErrorsAndRoomEvents) {
     member("b", kMemberRoleAttendee, 1);
     enter(1);
     const auto own = mgr.query("me");
-    mgr.onDeviceError("microphone", 5);
+    emit devices.deviceError("microphone", 5);
     EXPECT_EQ(own->sourceState(), KivoVideoSourceModel::kSourceStateInitial);
-    mgr.onDeviceError("camera", 1006003);
+    emit devices.deviceError("camera", 1006003);
     EXPECT_EQ(own->sourceState(), KivoVideoSourceModel::kSourceStateError);
     EXPECT_EQ(own->backgroundIconName(), QLatin1String(Theme::Icon::kCameraError));
-    mgr.onDeviceError("camera", 0);
+    emit devices.deviceError("camera", 0);
     EXPECT_EQ(own->sourceState(), KivoVideoSourceModel::kSourceStateNormal);
     EXPECT_TRUE(own->backgroundIconName().isEmpty());
 
