@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 
 #include "common/wordings/kivo_wordings.h"
+#include "interfaces/services/stream/it_mix_stream_service.h"
 #include "managers/in_room/logic/video_rendering/t_video_sources_mgr.h"
 #include "managers/in_room/logic/video_rendering/video_source_rules.h"
 #include "old_controllers/video_player/source/kivo_tovrin_source_model.h"
@@ -45,10 +46,27 @@ class StreamDouble : public sorvel_test::StreamServiceStub {
     QHash<QString, QString> shortened;
 
   signals:
+    void streamAdded(TStreamInfo info);
+    void publishStateUpdated(QString streamID,
+                             KIVO::STRATA::KivoPublishChannel channel,
+                             KIVO::STRATA::KivoPublisherState state);
     void streamVideoPlaying(TStreamStatusSharedPointer stream);
     void streamMemberBaseAttributeUpdated(ITMemberListService::MemberBaseAttribute attribute,
                                           TMemberModelSharedPointer member);
     void pullAudioOnlyChanged(bool on);
+};
+
+class MixDouble : public QObject, public ITMixStreamService {
+    Q_OBJECT
+    Q_INTERFACES(ITMixStreamService)
+
+  public:
+    void updateLargeStream(QString streamID,
+                           KivoGateway::LargeRoom::UpdateStreamRequest::StreamType type,
+                           KivoGateway::LargeRoom::UpdateStreamRequest::OperateType operate) override {
+        calls.append(QStringLiteral("%1 %2 %3").arg(streamID).arg(type).arg(operate));
+    }
+    QStringList calls;
 };
 
 class DeviceDouble : public QObject {
@@ -283,6 +301,8 @@ TEST_F(VideoSourcesMgrTest, LargeRoomHostLeavesAPlaceholderWhileSomebodyIsOnStag
 
 TEST_F(VideoSourcesMgrTest, OnlyMainStreamsBindToAMembersTile) {
     member("u1", kMemberRoleAttendee, 1);
+    member("u2", kMemberRoleAttendee, 1);
+    streams.shortened.insert("u2", QString());
     member("long", kMemberRoleAttendee, 1);
     member("longuser", kMemberRoleAttendee, 1);
     streams.shortened.insert("longuser", "mac_main_long_0123456789abcdef");
@@ -301,11 +321,13 @@ TEST_F(VideoSourcesMgrTest, OnlyMainStreamsBindToAMembersTile) {
         {"mac_main_long_0123456789abcdef", "longuser"},
         {"mac_main_long_r1", "long"},
         {"mac_main_u1_r1", "u1"},
+        // The service does not know u2's main stream: the ID's own user part.
+        {"mac_main_u2_r1", "u2"},
     };
     for (const Case& c : cases) {
         TStreamStatusSharedPointer stream(new TStreamStatus(c.streamId));
         emit streams.streamVideoPlaying(stream);
-        for (const char* id : {"u1", "long", "longuser"}) {
+        for (const char* id : {"u1", "u2", "long", "longuser"}) {
             auto* source = qobject_cast<KivoTovrinSourceModel*>(mgr.query(id).data());
             const bool bound = source->defaultStream() == stream;
             EXPECT_EQ(bound, QString(id) == c.boundTo) << c.streamId << " on " << id;
@@ -376,6 +398,57 @@ TEST_F(VideoSourcesMgrTest, CameraErrorsAndRoomEvents) {
     InRoomFixture::postRoomEvent(&mgr, 4004, 0, TInRoomEvent::kParamTemporaryDisconnect, false);
     EXPECT_TRUE(mgr.isVideoSourcesEmpty());
     EXPECT_EQ(changed.count(), 0);
+}
+
+TEST_F(VideoSourcesMgrTest, StreamsAnnounceChangesOnlyForMainStreamsOfSources) {
+    member("a", kMemberRoleAttendee, 1);
+    enter(1);
+    QSignalSpy changed(&mgr, &TVideoSourcesMgr::videoSourcesChanged);
+    const TStreamInfo main{"a", "A", "mac_main_a_r1", {}, TStreamInfo::kStreamTypeMain};
+    emit streams.streamAdded(main);
+    EXPECT_EQ(changed.count(), 0);  // not ready yet
+    mgr.onMemberServiceReady();
+    changed.clear();
+    emit streams.streamAdded(main);
+    emit streams.streamAdded({"a", "A", "mac_aux_a_r1", {}, TStreamInfo::kStreamTypeAux});
+    emit streams.streamAdded({"x", "X", "mac_main_x_r1", {}, TStreamInfo::kStreamTypeMain});
+    EXPECT_EQ(changed.count(), 1);
+    emit streams.pullAudioOnlyChanged(true);
+    EXPECT_EQ(changed.count(), 2);
+}
+
+TEST_F(VideoSourcesMgrTest, TheOwnMainStreamKeepsTheMixedStreamInformed) {
+    MixDouble mix;
+    fx.addService(QStringLiteral("Sorvel.ITMixStreamService"), &mix);
+    const TMemberModelSharedPointer me = fx.members->addMember("me", true, false, true);
+    const TMemberModelSharedPointer other = member("b", kMemberRoleAttendee, 1);
+    TStreamStatusSharedPointer stream(new TStreamStatus("mac_main_me_r1"));
+    stream->setPlayingAudio(true);
+    streams.mainStreams.insert("me", stream);
+    streams.mainStreams.insert("b", stream);
+    enter(5);
+
+    using KIVO::STRATA::KivoPublishChannelAux;
+    using KIVO::STRATA::KivoPublishChannelMain;
+    emit streams.publishStateUpdated("s", KivoPublishChannelMain, KIVO::STRATA::KivoPublisherStatePublishRequesting);
+    emit streams.publishStateUpdated("s", KivoPublishChannelMain, KIVO::STRATA::KivoPublisherStatePublishing);
+    emit streams.publishStateUpdated("s", KivoPublishChannelMain, KIVO::STRATA::KivoPublisherStateNoPublish);
+    emit streams.publishStateUpdated("s", KivoPublishChannelAux, KIVO::STRATA::KivoPublisherStatePublishing);
+    EXPECT_EQ(mix.calls, QStringList({"s 1 1", "s 1 1", "s 1 3"}));
+    mix.calls.clear();
+
+    // Stream type 3 camera only, 1 both, 2 microphone only; nothing for
+    // another member, for neither device, or for another attribute.
+    emit streams.streamMemberBaseAttributeUpdated(ITMemberListService::kAttributeCameraEnabled, me);
+    me->setMicrophoneEnabled(true);
+    emit streams.streamMemberBaseAttributeUpdated(ITMemberListService::kAttributeMicrophoneEnabled, me);
+    me->setCameraEnabled(false);
+    emit streams.streamMemberBaseAttributeUpdated(ITMemberListService::kAttributeCameraEnabled, me);
+    emit streams.streamMemberBaseAttributeUpdated(ITMemberListService::kAttributeSpeakerMute, me);
+    emit streams.streamMemberBaseAttributeUpdated(ITMemberListService::kAttributeCameraEnabled, other);
+    me->setMicrophoneEnabled(false);
+    emit streams.streamMemberBaseAttributeUpdated(ITMemberListService::kAttributeMicrophoneEnabled, me);
+    EXPECT_EQ(mix.calls, QStringList({"mac_main_me_r1 3 2", "mac_main_me_r1 1 2", "mac_main_me_r1 2 2"}));
 }
 
 }  // namespace

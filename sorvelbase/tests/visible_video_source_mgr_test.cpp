@@ -102,6 +102,19 @@ TEST_F(VisibleVideoSourceMgrTest, AnEmptyListStopsEverySourceAndLaterSendsRepeat
     EXPECT_EQ(streams.plays[1], Orders({{"a", true}}));
 }
 
+TEST_F(VisibleVideoSourceMgrTest, ReportsWithoutAStreamServiceAreDropped) {
+    EXPECT_EQ(TVisibleVideoSourceMgr().batchInterval(), 50);
+    TContextEngine::context(TContextEngine::kContextTypeServices)
+        ->removeInterface(QStringLiteral("Sorvel.ITStreamService"));
+    visible.setVisibleVideoSourceList({cell("a")});
+    visible.setVideoSourceVisible(cell("b"), true);
+    fx.addService(QStringLiteral("Sorvel.ITStreamService"), &streams);
+    visible.onTimeout();
+    ASSERT_EQ(streams.plays.size(), 1);
+    EXPECT_EQ(streams.plays[0], Orders());
+    EXPECT_EQ(streams.stops[0], Orders());
+}
+
 TEST_F(VisibleVideoSourceMgrTest, WithoutAStreamServiceThePendingSetsWaitForTheNextTimeout) {
     visible.setVisibleVideoSourceList({cell("a")});
     TContextEngine::context(TContextEngine::kContextTypeServices)

@@ -30,6 +30,7 @@ class TVisibleVideoSourceMgr : public QObject, public ITVisibleVideoSourceMgr {
     void setVideoSourceVisible(const TViewCellInfo& cell, bool visible) override;
 
     void setBatchInterval(int ms) { m_timer.setInterval(ms); }
+    int batchInterval() const { return m_timer.interval(); }
 
   public slots:
     void onTimeout();
