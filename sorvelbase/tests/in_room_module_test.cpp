@@ -154,6 +154,7 @@ TEST_F(InRoomModuleTest, FailedEnterCreatesNothingAndASecondEnterKeepsTheManager
 }
 
 TEST_F(InRoomModuleTest, LeaveAndKickOutReachTheManagersBeforeTheyGo) {
+    int lastStandIns = 0;
     for (int leave : {int(TInRoomEvent::kLeaveRoom), int(TInRoomEvent::kKickedOut)}) {
         SCOPED_TRACE(leave);
         CatalogueStandIn::journal().clear();
@@ -161,6 +162,11 @@ TEST_F(InRoomModuleTest, LeaveAndKickOutReachTheManagersBeforeTheyGo) {
         const QList<QPointer<QObject>> managers = module->managers();
         const QObject* first = managers.first().data();
         const QObject* last = managers.last().data();
+        // The managers not built yet; the real ones keep no journal.
+        int standIns = 0;
+        for (const QPointer<QObject>& manager : managers)
+            standIns += qobject_cast<CatalogueStandIn*>(manager.data()) ? 1 : 0;
+        lastStandIns = standIns;
 
         // A failed leave is delivered and the room stays.
         module->roomEvent(roomEvent(leave, 7));
@@ -172,7 +178,7 @@ TEST_F(InRoomModuleTest, LeaveAndKickOutReachTheManagersBeforeTheyGo) {
         // Withdrawn at once; the managers still live until the event loop runs.
         EXPECT_EQ(TContextEngine::context(TContextEngine::kContextTypeInMeeting), nullptr);
         EXPECT_EQ(module->context(), nullptr);
-        EXPECT_EQ(CatalogueStandIn::liveCount(), 44);
+        EXPECT_EQ(CatalogueStandIn::liveCount(), standIns);
         kivo_testing::drainEvents();
         EXPECT_EQ(CatalogueStandIn::liveCount(), 0);
         for (const QPointer<QObject>& manager : managers)
@@ -185,7 +191,7 @@ TEST_F(InRoomModuleTest, LeaveAndKickOutReachTheManagersBeforeTheyGo) {
     // Events outside a room go nowhere.
     module->roomEvent(roomEvent(TInRoomEvent::kDisconnected));
     kivo_testing::drainEvents();
-    EXPECT_EQ(CatalogueStandIn::journal().size(), 44 * 4);
+    EXPECT_EQ(CatalogueStandIn::journal().size(), lastStandIns * 4);
 }
 
 TEST_F(InRoomModuleTest, EnterRightAfterLeaveResolvesToTheNewManagers) {

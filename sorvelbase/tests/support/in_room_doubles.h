@@ -91,6 +91,7 @@ class FakeMemberListService : public QObject,
     int pullCount = 0;
 
   signals:
+    void initFinished(bool successed, bool isFromReconnect);
     void memberAdded(TMemberModelSharedPointer member);
     void memberAttributeUpdated(ITMemberListService::MemberBaseAttribute attribute,
                                 TMemberModelSharedPointer member);
@@ -121,12 +122,17 @@ class FakeRoomStatusService : public QObject, public ITRoomStatusService {
         speakerStatus = status;
         emit roomSpeakerStatusChanged(status);
     }
+    void setAllowChat(bool allowed, bool byRemote = true) {
+        allowChat = allowed;
+        emit chatAllowedStatusChanged(allowed, byRemote);
+    }
     RoomMode mode = kRoomModeVideo;
     bool allowChat = false;
     RoomSpeakerStatus speakerStatus = kRoomSpeakerOn;
 
   signals:
     void roomSpeakerStatusChanged(ITRoomStatusService::RoomSpeakerStatus status);
+    void chatAllowedStatusChanged(bool isAllowed, bool isChangedByRemote);
 };
 
 class FakeLargeRoomStatusService : public QObject, public ITLargeRoomStatusService {

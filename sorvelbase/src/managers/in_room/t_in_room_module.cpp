@@ -7,7 +7,9 @@
 #include "entry/attend_response_reader.h"
 #include "entry/in_room_event.h"
 #include "managers/in_room/in_room_catalogue.h"
+#include "managers/in_room/logic/authority/t_authority_mgr.h"
 #include "managers/in_room/logic/room_status/t_room_status_mgr.h"
+#include "managers/in_room/logic/share_authority/t_share_authority_mgr.h"
 
 namespace sorvel {
 namespace inroom {
@@ -18,6 +20,8 @@ namespace {
 // The catalogue creates its classes by name.
 void registerInRoomTypes() {
     qRegisterMetaType<TRoomStatusMgr*>();
+    qRegisterMetaType<TAuthorityMgr*>();
+    qRegisterMetaType<TShareAuthorityMgr*>();
 }
 
 }  // namespace
