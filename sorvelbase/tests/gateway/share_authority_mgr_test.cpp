@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QWidget>
 
@@ -17,6 +18,7 @@
 #include "services/member_list/meeting/t_meeting_member_list_service.h"
 #include "support/gateway_fixture.h"
 #include "support/in_room_fixture.h"
+#include "support/mapping_translator.h"
 
 using sorvel::global::mgr::TTooltipUIMgr;
 using sorvel::inroom::mgr::TShareAuthorityMgr;
@@ -52,6 +54,23 @@ std::string drawChange(int uid, bool on) {
 
 class ShareAuthorityMgrTest : public sorvel_test::GatewayTest {
   protected:
+    static void SetUpTestSuite() {
+        sorvel_test::GatewayTest::SetUpTestSuite();
+        QCoreApplication::installTranslator(&translator());
+        KivoWordings::translate();
+    }
+    static void TearDownTestSuite() {
+        QCoreApplication::removeTranslator(&translator());
+        KivoWordings::translate();
+    }
+    static sorvel_test::MappingTranslator& translator() {
+        static sorvel_test::MappingTranslator texts(
+            {{"can_not_disallow_to_use_brush_tips", "Drawing goes with sharing"},
+             {"pen_authorization_open_p", "%1 may draw"},
+             {"pen_authorization_recycle_p", "%1 may no longer draw"}});
+        return texts;
+    }
+
     void TearDown() override {
         mgr.reset();
         members.reset();
@@ -105,9 +124,13 @@ class ShareAuthorityMgrTest : public sorvel_test::GatewayTest {
         modules().script(setUserInfo(), reply(0));
         return calls;
     }
+    // The text of the notice on the main window, with "!" in front for an
+    // error notice.
     QString shownNotice() const {
         KivoIndicator* notice = tooltips->shownNotice(ITTooltipUIMgr::kWindowPrimaryMain);
-        return notice ? notice->text() : QString();
+        if (!notice)
+            return QString();
+        return (notice->level() == KivoIndicator::kLevelError ? "!" : "") + notice->text();
     }
 
     std::string family;
@@ -178,8 +201,8 @@ TEST_F(ShareAuthorityMgrTest, DrawingStaysWithAMemberWhoShares) {
     ASSERT_EQ(refused.count(), 1);
     EXPECT_EQ(refused.first().at(0).value<ITShareAuthorityMgr::ShareAuthorityError>(),
               ITShareAuthorityMgr::kShareAuthorityErrorDrawWhileSharing);
-    EXPECT_TRUE(kivo_testing::waitUntil(
-        [&] { return shownNotice() == KivoWordings::m_can_not_disallow_to_use_brush_tips; }));
+    EXPECT_TRUE(
+        kivo_testing::waitUntil([&] { return shownNotice() == "Drawing goes with sharing"; }));
     EXPECT_TRUE(sent(0).empty());
 }
 
@@ -194,9 +217,8 @@ TEST_F(ShareAuthorityMgrTest, ADrawChangeGoesOutAndItsSuccessNamesTheMember) {
     EXPECT_EQ(sent(1), (Calls{drawChange(41, true)}));
     mgr->setEnabledDraw("43", false);
     EXPECT_EQ(sent(1), (Calls{drawChange(43, false)}));
-    EXPECT_TRUE(kivo_testing::waitUntil([&] {
-        return shownNotice() == KivoWordings::m_pen_authorization_recycle_p.arg("name 43");
-    }));
+    EXPECT_TRUE(
+        kivo_testing::waitUntil([&] { return shownNotice() == "name 43 may no longer draw"; }));
 }
 
 TEST_F(ShareAuthorityMgrTest, AServerShareGrantIsRelayedWithTheDrawRight) {
@@ -225,6 +247,22 @@ TEST_F(ShareAuthorityMgrTest, AServerShareGrantIsRelayedWithTheDrawRight) {
     kivo_testing::spinFor(100);
     for (const QVariantList& d : draws)
         EXPECT_EQ(d.at(1), false);
+
+    // A draw right of its own is relayed alone; a camera change is not.
+    shares.clear();
+    draws.clear();
+    notify(family + "/notify_user_status",
+           "{\"data\":{\"type\":6,\"users\":[" + json({"41", false, true}) + "]}}");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return draws.count() == 1; }));
+    EXPECT_EQ(draws.at(0), (QVariantList{"41", true, false}));
+    std::string cameraOn = json({"41", false, true});
+    cameraOn.replace(cameraOn.find("\"camera\":1"), 10, "\"camera\":2");
+    notify(family + "/notify_user_status",
+           "{\"data\":{\"type\":2,\"users\":[" + cameraOn + "]}}");
+    kivo_testing::spinFor(150);
+    EXPECT_EQ(draws.count(), 1);
+    EXPECT_EQ(shares.count(), 0);
+    EXPECT_TRUE(members->getMemberWithUserID("41")->cameraEnabled());
 }
 
 }  // namespace
