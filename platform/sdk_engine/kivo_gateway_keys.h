@@ -37,6 +37,17 @@ enum RequestCommandKey : int {
     kRequestMeetingSetRoomInfo = 402,
 
     kRequestLargeRoomUpdateStream = 811,
+
+    // Large class members. The kick-out and chat rights are the meeting
+    // room's 407 to 409 of the large family, numbered apart so that both
+    // families keep a row.
+    kRequestLargeRoomGetAttendeeList = 803,
+    kRequestLargeRoomSetUserInfo = 804,
+    kRequestLargeRoomGetUserInfo = 805,
+    kRequestLargeRoomGetSearchList = 810,
+    kRequestLargeRoomKickout = 8407,
+    kRequestLargeRoomDisableChat = 8408,
+    kRequestLargeRoomEnableChat = 8409,
 };
 
 enum NotifyCommandKey : int {
@@ -54,6 +65,11 @@ enum NotifyCommandKey : int {
     kNotifyStrataReconnect = 1303,
     kNotifyStrataDisconnect = 1304,
     kNotifyStrataReceiveSei = 1305,
+
+    // Large class: room and members.
+    kNotifyLargeRoomStatus = 1601,
+    kNotifyLargeUserStatus = 1602,
+    kNotifyLargeUserListStatus = 1603,
 };
 
 enum ConferenceType : int {

@@ -154,7 +154,7 @@ TEST_F(InRoomModuleTest, FailedEnterCreatesNothingAndASecondEnterKeepsTheManager
 }
 
 TEST_F(InRoomModuleTest, LeaveAndKickOutReachTheManagersBeforeTheyGo) {
-    int lastStandIns = 0;
+    int standIns = 0;
     for (int leave : {int(TInRoomEvent::kLeaveRoom), int(TInRoomEvent::kKickedOut)}) {
         SCOPED_TRACE(leave);
         CatalogueStandIn::journal().clear();
@@ -162,11 +162,8 @@ TEST_F(InRoomModuleTest, LeaveAndKickOutReachTheManagersBeforeTheyGo) {
         const QList<QPointer<QObject>> managers = module->managers();
         const QObject* first = managers.first().data();
         const QObject* last = managers.last().data();
-        // The managers not built yet; the real ones keep no journal.
-        int standIns = 0;
-        for (const QPointer<QObject>& manager : managers)
-            standIns += qobject_cast<CatalogueStandIn*>(manager.data()) ? 1 : 0;
-        lastStandIns = standIns;
+        standIns = CatalogueStandIn::liveCount();
+        ASSERT_GT(standIns, 0);
 
         // A failed leave is delivered and the room stays.
         module->roomEvent(roomEvent(leave, 7));
@@ -188,10 +185,11 @@ TEST_F(InRoomModuleTest, LeaveAndKickOutReachTheManagersBeforeTheyGo) {
         EXPECT_EQ(historyOf(last), seen);
         EXPECT_FALSE(module->isInitialized());
     }
-    // Events outside a room go nowhere.
+    // Events outside a room go nowhere: the last room's four entries a
+    // stand-in (enter, two leaves, its end) are all.
     module->roomEvent(roomEvent(TInRoomEvent::kDisconnected));
     kivo_testing::drainEvents();
-    EXPECT_EQ(CatalogueStandIn::journal().size(), lastStandIns * 4);
+    EXPECT_EQ(CatalogueStandIn::journal().size(), standIns * 4);
 }
 
 TEST_F(InRoomModuleTest, EnterRightAfterLeaveResolvesToTheNewManagers) {

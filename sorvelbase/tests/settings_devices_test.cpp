@@ -1,5 +1,5 @@
 // The device half of the settings model, against a device service double
-// (the real service over the engine stand-in is not part of this library).
+// (settings_engine_devices_test runs it over the real service and engine).
 #include <gtest/gtest.h>
 
 #include <QAction>

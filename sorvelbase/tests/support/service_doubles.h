@@ -83,6 +83,7 @@ class FakeDeviceService : public QObject, public ITDeviceService {
         calls << QStringLiteral("enableSpeaker:%1").arg(enable);
         speakerOn = enable;
     }
+    void enableCamera(bool enable) override { calls << QStringLiteral("enableCamera:%1").arg(enable); }
     bool isMicrophoneEnabled() override { return micOn; }
     bool isSpeakerEnabled() override { return speakerOn; }
     bool isMicrophoneMuted() override { return micMuted; }
@@ -99,6 +100,10 @@ class FakeDeviceService : public QObject, public ITDeviceService {
         calls << QStringLiteral("speakerMute:%1").arg(mute);
         speakerMuted = mute;
     }
+    void setMicrophoneMute(bool mute) override {
+        calls << QStringLiteral("micMute:%1").arg(mute);
+        micMuted = mute;
+    }
     QString defaultMicrophone() override { return microphones.isEmpty() ? QString() : microphones.firstKey(); }
     QString defaultSpeaker() override { return speakers.isEmpty() ? QString() : speakers.firstKey(); }
     void startMicrophoneVolumeObserve(const QString&) override {}
@@ -109,11 +114,14 @@ class FakeDeviceService : public QObject, public ITDeviceService {
         calls << QStringLiteral("block:%1").arg(block);
         blockSignals(block);
     }
+    int queryDeviceErrorState(QString name) override { return errors.value(name, 0); }
+    bool checkDeviceAuthorized(const QString&, bool) override { return true; }
 
     QMap<QString, QString> cameras;
     QMap<QString, QString> microphones;
     QMap<QString, QString> speakers;
     QMap<QString, int> volumes;
+    QMap<QString, int> errors;
     bool micOn = true;
     bool micMuted = false;
     bool speakerOn = true;

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include <QStringList>
 #include <QThread>
 
 #include "engine/kivo_strata_sdk.h"
@@ -39,6 +41,19 @@ inline std::vector<std::string> allEngineArgs(const char* function) {
             all.push_back(args);
     }
     return all;
+}
+
+// The stand-in's device list of that kind becomes `ids`, each named
+// "<id> name"; the added and removed devices are reported as events.
+inline void setEngineDevices(kivo_strata_fake_device_kind kind, const QStringList& ids) {
+    std::vector<kivo_device_info> devices(ids.size());
+    for (int i = 0; i < ids.size(); ++i) {
+        devices[i] = kivo_device_info{};
+        snprintf(devices[i].device_id, sizeof(devices[i].device_id), "%s", qPrintable(ids[i]));
+        snprintf(devices[i].device_name, sizeof(devices[i].device_name), "%s name",
+                 qPrintable(ids[i]));
+    }
+    kivo_strata_fake_set_devices(kind, devices.data(), static_cast<int>(devices.size()));
 }
 
 // A width x height BGRA frame, every pixel (b, g, r, a), with `stride` bytes a
@@ -82,6 +97,17 @@ struct TestFrame {
     unsigned int lengths[4] = {};
 };
 
+// Destroys the wrapper's engine, if any, and waits for the end of its
+// shutdown.
+inline void destroyCurrentEngine() {
+    KIVO::STRATA::IKivoStrataEngine* engine = KIVO::STRATA::KivoStrataSDK::getEngine();
+    if (!engine)
+        return;
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    KIVO::STRATA::KivoStrataSDK::destroyEngine(engine, [done] { *done = true; });
+    EXPECT_TRUE(kivo_testing::waitUntil([done] { return done->load(); }));
+}
+
 class StrataEngineTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -100,15 +126,7 @@ class StrataEngineTest : public ::testing::Test {
                                                          KIVO::STRATA::KivoScenarioGeneral,
                                                          handler);
     }
-    // Destroys the engine, if any, and waits for the end of its shutdown.
-    void destroyEngine() {
-        KIVO::STRATA::IKivoStrataEngine* engine = KIVO::STRATA::KivoStrataSDK::getEngine();
-        if (!engine)
-            return;
-        auto done = std::make_shared<std::atomic<bool>>(false);
-        KIVO::STRATA::KivoStrataSDK::destroyEngine(engine, [done] { *done = true; });
-        EXPECT_TRUE(kivo_testing::waitUntil([done] { return done->load(); }));
-    }
+    void destroyEngine() { destroyCurrentEngine(); }
 };
 
 }  // namespace sorvel_test

@@ -8,6 +8,7 @@
 #include "entry/in_room_event.h"
 #include "managers/in_room/in_room_catalogue.h"
 #include "managers/in_room/logic/authority/t_authority_mgr.h"
+#include "managers/in_room/logic/room_device/t_room_device_mgr.h"
 #include "managers/in_room/logic/room_status/t_room_status_mgr.h"
 #include "managers/in_room/logic/share_authority/t_share_authority_mgr.h"
 
@@ -22,6 +23,7 @@ void registerInRoomTypes() {
     qRegisterMetaType<TRoomStatusMgr*>();
     qRegisterMetaType<TAuthorityMgr*>();
     qRegisterMetaType<TShareAuthorityMgr*>();
+    qRegisterMetaType<TRoomDeviceMgr*>();
 }
 
 }  // namespace

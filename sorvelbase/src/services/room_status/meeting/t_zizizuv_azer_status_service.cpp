@@ -32,9 +32,14 @@ QString operatorText(qint64 uid) {
     return uid != 0 ? QString::number(uid) : QString();
 }
 
-// The services module creates the service by class name.
+// The services module creates the service by class name; receivers may
+// queue its signals.
 void registerType() {
     qRegisterMetaType<TZizizuvAzerStatusService*>();
+    qRegisterMetaType<LayoutModeInfo>();
+    qRegisterMetaType<ITRoomStatusService::RoomMode>("ITRoomStatusService::RoomMode");
+    qRegisterMetaType<ITRoomStatusService::RoomSpeakerStatus>(
+        "ITRoomStatusService::RoomSpeakerStatus");
 }
 
 }  // namespace
@@ -69,24 +74,24 @@ void TZizizuvAzerStatusService::onEnterRoom(TInRoomEvent* event) {
     if (event->errorCode() != 0)
         return;
     const KivoGateway::KivoGatewayEmptyRequest request(KivoGateway::kRequestMeetingGetRoomInfo);
-    const QPointer<TZizizuvAzerStatusService> self(this);
-    KivoGatewayManager::instance()->requestWithCaller(
+    // The service is the caller: no reply reaches it once it is gone.
+    const quint32 sent = KivoGatewayManager::instance()->requestWithCaller(
         QPointer<QObject>(this), request,
-        [self](QSharedPointer<IKivoGatewayResponse> response) {
+        [this](QSharedPointer<IKivoGatewayResponse> response) {
             const GetRoomInfoResponse* info =
                 response ? response->convert<GetRoomInfoResponse>() : nullptr;
-            if (!self)
-                return;
             // An unreadable record would zero every value the attend gave.
             if (!info || !info->isValid()) {
                 HALLA_CRITICAL << "get room info failed";
                 return;
             }
-            self->setRoomInfoGatewayResponse(*info);
+            setRoomInfoGatewayResponse(*info);
         },
         [](QSharedPointer<IKivoGatewayResponse> response) {
             HALLA_CRITICAL << "get room info failed" << (response ? response->errorCode() : 0);
         });
+    if (sent == 0)
+        HALLA_CRITICAL << "get room info failed: not sent";
 }
 
 // ---- The three sources ----
@@ -264,7 +269,7 @@ void TZizizuvAzerStatusService::sendChange(const SetRoomInfoRequest& request,
                                            ConfirmOrder order) {
     // The service is the manager's caller, so a confirmation is applied even
     // when the operation's caller has gone; that caller only guards ok/fail.
-    KivoGatewayManager::instance()->requestWithCaller(
+    const quint32 sent = KivoGatewayManager::instance()->requestWithCaller(
         QPointer<QObject>(this), request,
         [caller, confirmed, ok, order](QSharedPointer<IKivoGatewayResponse>) {
             if (confirmed && order == ConfirmOrder::BeforeOk)
@@ -278,6 +283,8 @@ void TZizizuvAzerStatusService::sendChange(const SetRoomInfoRequest& request,
             if (caller && fail)
                 fail(response ? response->errorCode() : 0);
         });
+    if (sent == 0)
+        HALLA_WARNING << "room info not sent, type:" << request.statusType();
 }
 
 void TZizizuvAzerStatusService::updateMic(bool isOpened,
@@ -333,20 +340,23 @@ void TZizizuvAzerStatusService::updateRoomStatus(KivoStatusType type,
         case kStatusAllowChat: {
             SetRoomInfoRequest request(Room::kRoomStatusChat);
             request.setAllowChat(on);
-            sendChange(request, caller, [this, on] { setChatAllowed(on, false); }, ok, fail);
+            sendChange(
+                request, caller, [this, on] { setChatAllowed(on, false); }, ok, fail);
             return;
         }
         case kStatusRoomLock: {
             SetRoomInfoRequest request(Room::kRoomStatusLock);
             request.setRoomLocked(on);
-            sendChange(request, caller, [this, on] { setRoomLocked(on, false); }, ok, fail);
+            sendChange(
+                request, caller, [this, on] { setRoomLocked(on, false); }, ok, fail);
             return;
         }
         case kStatusRoomMode: {
             SetRoomInfoRequest request(Room::kRoomStatusRoomMode);
             request.setRoomMode(number);
             const auto mode = static_cast<RoomMode>(number);
-            sendChange(request, caller, [this, mode] { setRoomMode(mode, false); }, ok, fail);
+            sendChange(
+                request, caller, [this, mode] { setRoomMode(mode, false); }, ok, fail);
             return;
         }
         case kStatusSpeaker:
@@ -367,8 +377,8 @@ void TZizizuvAzerStatusService::updateLayoutMode(LayoutModeInfo mode,
     request.setVideoLayoutType(mode.layoutMode);
     request.setSpeakerUid(mode.speakerUserId);
     request.setSyncVideoLayout(mode.syncEnabled);
-    sendChange(request, caller, [this, mode] { setLayout(mode, false); }, ok, fail,
-               ConfirmOrder::AfterOk);
+    sendChange(
+        request, caller, [this, mode] { setLayout(mode, false); }, ok, fail, ConfirmOrder::AfterOk);
 }
 
 }  // namespace services

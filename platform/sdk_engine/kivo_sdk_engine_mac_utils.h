@@ -1,0 +1,24 @@
+// KivoSDKEngineMacUtils: the operating system's consent to use a camera or a
+// microphone. Linux has no such consent, so every device answers 3 (allowed)
+// unless a test has set another answer. Thread-safe.
+#pragma once
+
+class KivoSDKEngineMacUtils {
+  public:
+    enum AuthorizedDevice { kAuthorizedDeviceMicrophone = 0, kAuthorizedDeviceCamera = 1 };
+    // The answers the system gives: undecided, restricted, refused, allowed.
+    enum AuthorizedStatus {
+        kAuthorizedStatusNotDetermined = 0,
+        kAuthorizedStatusRestricted = 1,
+        kAuthorizedStatusDenied = 2,
+        kAuthorizedStatusAuthorized = 3,
+    };
+
+    KivoSDKEngineMacUtils() = delete;
+
+    static int checkDeviceAuthorizedStatus(AuthorizedDevice device);
+
+    // Tests: the answer for the device from now on; a negative status gives
+    // back the system's answer. Devices other than the two are ignored.
+    static void setAuthorizedStatusForTesting(AuthorizedDevice device, int status);
+};
