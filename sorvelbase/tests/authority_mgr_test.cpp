@@ -225,6 +225,21 @@ TEST_F(AuthorityMgrTest, TheLoadedListSetsTheRememberedShareRightSilently) {
     EXPECT_EQ(changes->takeFirst().at(1), false);
 }
 
+// The local user's record usually arrives after the enter event.
+TEST_F(AuthorityMgrTest, AMemberListedAfterEnteringIsFollowedOnce) {
+    enter(5, 0, false);
+    self = world->members->addMember("7", false, false, true);
+    self->setRole(kMemberRoleAttendee);
+    self->setShareEnabled(true);
+    emit world->members->initFinished(true, false);
+    emit world->members->initFinished(true, true);
+    EXPECT_EQ(changes->count(), 0);
+    world->members->setOnStage(self, true);
+    ASSERT_EQ(changes->count(), 1);
+    EXPECT_EQ(changes->takeFirst(),
+              (QVariantList{QVariant::fromValue(ITAuthorityMgr::kAuthorityShare), true, true}));
+}
+
 TEST_F(AuthorityMgrTest, MemberQuestionsAreAlwaysRefused) {
     enter(1, 1, true);
     EXPECT_FALSE(mgr->memberCan(self, ITAuthorityMgr::MemberAuthorityCategory(0)));

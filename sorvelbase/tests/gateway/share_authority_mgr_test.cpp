@@ -257,8 +257,7 @@ TEST_F(ShareAuthorityMgrTest, AServerShareGrantIsRelayedWithTheDrawRight) {
     EXPECT_EQ(draws.at(0), (QVariantList{"41", true, false}));
     std::string cameraOn = json({"41", false, true});
     cameraOn.replace(cameraOn.find("\"camera\":1"), 10, "\"camera\":2");
-    notify(family + "/notify_user_status",
-           "{\"data\":{\"type\":2,\"users\":[" + cameraOn + "]}}");
+    notify(family + "/notify_user_status", "{\"data\":{\"type\":2,\"users\":[" + cameraOn + "]}}");
     kivo_testing::spinFor(150);
     EXPECT_EQ(draws.count(), 1);
     EXPECT_EQ(shares.count(), 0);

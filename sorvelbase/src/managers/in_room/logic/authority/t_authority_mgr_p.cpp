@@ -149,12 +149,7 @@ void TAuthorityMgrPrivate::onEnterRoomEvent(TInRoomEvent* event) {
     context_helper::tconnect(kServices, QStringLiteral("Sorvel.ITZizizuvAzerStatusService"),
                              SIGNAL(cameraAllowedStatusChanged(bool, bool)), q_ptr,
                              SLOT(onCameraAllowedStatusChanged(bool, bool)), Qt::UniqueConnection);
-    if (const QSharedPointer<TMemberModel> member = currentMember()) {
-        connect(member.data(), &TMemberModel::shareEnabledChanged, this,
-                &TAuthorityMgrPrivate::oCurrentMemberShareEnabledChanged, Qt::UniqueConnection);
-        connect(member.data(), &TMemberModel::onStageStatusChanged, this,
-                &TAuthorityMgrPrivate::onStageStatusChanged, Qt::UniqueConnection);
-    }
+    connectCurrentMember();
     context_helper::tconnect(kServices, QStringLiteral("Sorvel.ITMemberListService"),
                              SIGNAL(initFinished(bool, bool)), this,
                              SLOT(onMemberServiceFinished(bool, bool)), Qt::UniqueConnection);
@@ -170,8 +165,21 @@ void TAuthorityMgrPrivate::onStageStatusChanged(QSharedPointer<TMemberModel> mem
     followShareRight(member);
 }
 
+// The list usually gets the local user's record after 4002: only now is
+// there a member to follow.
 void TAuthorityMgrPrivate::onMemberServiceFinished(bool, bool) {
+    connectCurrentMember();
     m_shareRight = shareRightOf(currentMember(), roomConfig().isLargeRoom());
+}
+
+void TAuthorityMgrPrivate::connectCurrentMember() {
+    const QSharedPointer<TMemberModel> member = currentMember();
+    if (!member)
+        return;
+    connect(member.data(), &TMemberModel::shareEnabledChanged, this,
+            &TAuthorityMgrPrivate::oCurrentMemberShareEnabledChanged, Qt::UniqueConnection);
+    connect(member.data(), &TMemberModel::onStageStatusChanged, this,
+            &TAuthorityMgrPrivate::onStageStatusChanged, Qt::UniqueConnection);
 }
 
 void TAuthorityMgrPrivate::followShareRight(const QSharedPointer<TMemberModel>& member) {

@@ -36,6 +36,8 @@ class TAuthorityMgrPrivate : public QObject {
     void onMemberServiceFinished(bool succeeded, bool isFromReconnect);
 
   private:
+    // Unique connections: a member already followed is not doubled.
+    void connectCurrentMember();
     void followShareRight(const QSharedPointer<TMemberModel>& member);
 
     TAuthorityMgr* q_ptr;
