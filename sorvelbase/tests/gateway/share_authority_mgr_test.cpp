@@ -18,6 +18,7 @@
 #include "services/member_list/meeting/t_meeting_member_list_service.h"
 #include "support/gateway_fixture.h"
 #include "support/in_room_fixture.h"
+#include "support/log_capture.h"
 #include "support/mapping_translator.h"
 
 using sorvel::global::mgr::TTooltipUIMgr;
@@ -183,11 +184,14 @@ TEST_F(ShareAuthorityMgrTest, TheSameValueOrAnUnknownMemberSendsNothing) {
         SCOPED_TRACE(roomType);
         TearDown();
         enter(roomType, {{"41"}, {"42", true, true}});
+        sorvel_test::LogCapture log;
         mgr->setEnabledShare("41", false);
         mgr->setEnabledShare("42", true);
         mgr->setEnabledShare("99", true);
         mgr->setEnabledDraw("99", true);
         EXPECT_TRUE(sent(0).empty());
+        EXPECT_EQ(log.count(sorvel_test::LogChannel::kWarn, "setEnabledShare is same false"), 1);
+        EXPECT_EQ(log.count(sorvel_test::LogChannel::kWarn, "setEnabledShare is same true"), 1);
         EXPECT_FALSE(mgr->canShare("99"));
         EXPECT_FALSE(mgr->canDraw("99"));
     }
@@ -195,12 +199,15 @@ TEST_F(ShareAuthorityMgrTest, TheSameValueOrAnUnknownMemberSendsNothing) {
 
 TEST_F(ShareAuthorityMgrTest, DrawingStaysWithAMemberWhoShares) {
     enter(1, {{"42", true, false}});
+    sorvel_test::LogCapture log;
     QSignalSpy refused(mgr.get(), &TShareAuthorityMgr::setEnabledShareResponse);
     EXPECT_TRUE(mgr->canDraw("42"));
     mgr->setEnabledDraw("42", false);
     ASSERT_EQ(refused.count(), 1);
     EXPECT_EQ(refused.first().at(0).value<ITShareAuthorityMgr::ShareAuthorityError>(),
               ITShareAuthorityMgr::kShareAuthorityErrorDrawWhileSharing);
+    EXPECT_EQ(
+        log.count(sorvel_test::LogChannel::kWarn, "can not forbiden draw because share is ing"), 1);
     EXPECT_TRUE(
         kivo_testing::waitUntil([&] { return shownNotice() == "Drawing goes with sharing"; }));
     EXPECT_TRUE(sent(0).empty());

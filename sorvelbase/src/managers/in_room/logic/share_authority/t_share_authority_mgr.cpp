@@ -84,7 +84,7 @@ void TShareAuthorityMgr::setEnabledShare(const QString& userId, bool enable) {
     if (!member)
         return;
     if (member->shareEnabled() == enable) {
-        HALLA_WARNING << "setEnabledShare is same " << enable;
+        HALLA_WARNING.nospace() << "setEnabledShare is same " << enable;
         return;
     }
     if (!isLargeRoom()) {
