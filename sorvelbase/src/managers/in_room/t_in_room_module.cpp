@@ -11,6 +11,8 @@
 #include "managers/in_room/logic/room_device/t_room_device_mgr.h"
 #include "managers/in_room/logic/room_status/t_room_status_mgr.h"
 #include "managers/in_room/logic/share_authority/t_share_authority_mgr.h"
+#include "managers/in_room/logic/video_rendering/t_video_sources_mgr.h"
+#include "managers/in_room/logic/video_rendering/t_visible_video_source_mgr.h"
 
 namespace sorvel {
 namespace inroom {
@@ -24,6 +26,8 @@ void registerInRoomTypes() {
     qRegisterMetaType<TAuthorityMgr*>();
     qRegisterMetaType<TShareAuthorityMgr*>();
     qRegisterMetaType<TRoomDeviceMgr*>();
+    qRegisterMetaType<TVideoSourcesMgr*>();
+    qRegisterMetaType<TVisibleVideoSourceMgr*>();
 }
 
 }  // namespace
