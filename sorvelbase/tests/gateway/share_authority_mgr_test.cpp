@@ -147,7 +147,9 @@ using Calls = std::vector<std::string>;
 TEST_F(ShareAuthorityMgrTest, AMeetingGrantAndWithdrawalSendShareAndDrawTogether) {
     enter(1, {{"41"}, {"42", false, true}});
     EXPECT_FALSE(mgr->canShare("41"));
-    mgr->setEnabledShare("41", true);
+    // As the member menus call it: by name.
+    ASSERT_TRUE(QMetaObject::invokeMethod(mgr.get(), "setEnabledShare", Q_ARG(QString, "41"),
+                                          Q_ARG(bool, true)));
     EXPECT_EQ(sent(2), (Calls{shareChange(41, true), drawChange(41, true)}));
     EXPECT_TRUE(mgr->canShare("41"));
     EXPECT_TRUE(mgr->canDraw("41"));

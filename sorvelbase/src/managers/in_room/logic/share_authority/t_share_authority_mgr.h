@@ -39,8 +39,9 @@ class TShareAuthorityMgr : public QObject, public ITShareAuthorityMgr {
     bool canDraw(const QString& userId) const override;
     bool canShare() const override;
     bool canDraw() const override;
-    void setEnabledShare(const QString& userId, bool enable) override;
-    void setEnabledDraw(const QString& userId, bool enable) override;
+    // Invokable: member menus call them by name through the context.
+    Q_INVOKABLE void setEnabledShare(const QString& userId, bool enable) override;
+    Q_INVOKABLE void setEnabledDraw(const QString& userId, bool enable) override;
 
     // Remembered per member from the last large-class grant; 0 before one.
     DrawStateOnShareGrant drawStateOnShareGrant(const QString& userId) const;
