@@ -131,12 +131,17 @@ class FakeRoomStatusService : public QObject, public ITRoomStatusService {
         speakerStatus = status;
         emit roomSpeakerStatusChanged(status);
     }
+    void setAllowChat(bool allowed, bool byRemote = true) {
+        allowChat = allowed;
+        emit chatAllowedStatusChanged(allowed, byRemote);
+    }
     RoomMode mode = kRoomModeVideo;
     bool allowChat = false;
     RoomSpeakerStatus speakerStatus = kRoomSpeakerOn;
 
   signals:
     void roomSpeakerStatusChanged(ITRoomStatusService::RoomSpeakerStatus status);
+    void chatAllowedStatusChanged(bool isAllowed, bool isChangedByRemote);
 };
 
 class FakeLargeRoomStatusService : public QObject, public ITLargeRoomStatusService {
