@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -41,10 +40,17 @@ namespace {
 constexpr char kAppName[] = "SorvelAppServicesIntegration";
 constexpr char kBucketHost[] = "bucket.oss.test";
 
-// The library's neighbours, noting the two start-up steps whose order
-// matters: the text table is filled before the settings controller starts.
+// The library's neighbours, noting the start-up steps whose order matters:
+// the gateway's result, then the text table, then the settings controller.
 class WatchedNeighbours : public KivoLibraryNeighbours {
   public:
+    void initAppMiscService() override {
+        KivoLibraryNeighbours::initAppMiscService();
+        // Connected before the entry's own handler, so noted before it runs.
+        QObject::connect(
+            KivoCoreService::instance()->appMiscService(), &KivoAppMiscService::gatewayInitFinished,
+            [this](int code) { steps << QString("gatewayInitFinished(%1)").arg(code); });
+    }
     void translateWordings() override {
         KivoLibraryNeighbours::translateWordings();
         steps << "translateWordings";
@@ -74,7 +80,6 @@ struct World {
     WatchedNeighbours neighbours;
     std::unique_ptr<KivoSorvelEntry> entry;
     QList<int> sdkStates;
-    std::unique_ptr<QSignalSpy> gatewayResults;
 
     bool start() {
         room = std::make_unique<room_test::RoomFake>();
@@ -103,7 +108,6 @@ struct World {
         config.appName = kAppName;
         config.id = 1234;
         entry->initialize(false, config);
-        gatewayResults = std::make_unique<QSignalSpy>(app(), SIGNAL(gatewayInitFinished(int)));
         if (!kivo_testing::waitUntil([this] { return entry->gatewayReady(); }, 20000))
             return false;
         // The library's own connections trust the fake's throw-away authority.
@@ -117,7 +121,6 @@ struct World {
     void stop() {
         gateway_test::RunOnMain([] { KIVO::SVGatewayImpl::Get()->roomImpl().UnInit(); });
         kivo_strata_fake_reset();
-        gatewayResults.reset();
         entry->uninitialize();
         kivo_testing::waitUntil([] { return !KIVO::KivoHallaDCImpl::Instance().IsInited(); },
                                 10000);
@@ -154,26 +157,29 @@ TEST_F(AppServicesIntegrationTest, TheEntryStartsTheLibrariesAndFinishesOnTheGat
         0u)
         << dc.GetSettings()->GetLogFolder();
 
-    // The base service's result, relayed once as success.
-    ASSERT_EQ(world().gatewayResults->count(), 1);
-    EXPECT_EQ(world().gatewayResults->at(0).at(0).toInt(), 1);
+    // The base service's result, relayed once as success; then the text
+    // table, then the settings controller, which loaded its configuration.
+    EXPECT_EQ(world().neighbours.steps,
+              QStringList({"gatewayInitFinished(1)", "translateWordings", "initializeSettings"}));
     EXPECT_EQ(world().sdkStates,
               QList<int>({sorvel_base::kSdkInitInitializing, sorvel_base::kSdkInitSucceeded}));
     EXPECT_EQ(app()->getSdkInitStatus(), sorvel_base::kSdkInitSucceeded);
-
-    // Then the text table, then the settings controller, which loaded its
-    // configuration.
-    EXPECT_EQ(world().neighbours.steps, QStringList({"translateWordings", "initializeSettings"}));
     EXPECT_EQ(KivoWordings::m_setting, "Settings");
     ASSERT_NE(app()->settings(), nullptr);
     EXPECT_FALSE(app()->settings()->configuration().isEmpty());
 }
 
-TEST_F(AppServicesIntegrationTest, TheDeviceIdIsTheDataCentresGuid) {
+TEST_F(AppServicesIntegrationTest, TheDeviceIdAndTheUploadFiguresAreTheDataCentres) {
     const std::string guid = kivo_halladc_systems_get_guid();
     EXPECT_FALSE(guid.empty());
     EXPECT_EQ(app()->deviceId(), guid);
     EXPECT_EQ(world().neighbours.deviceId(), QString::fromStdString(guid));
+
+    KIVO::KivoHallaSettings* settings = KIVO::KivoHallaDCImpl::Instance().GetSettings().get();
+    EXPECT_EQ(app()->getUploadZipPath().toStdString(), settings->GetLogFolder());
+    EXPECT_TRUE(app()->getUplogNameList().contains("kivoapplog"))
+        << app()->getUplogNameList().toStdString();
+    EXPECT_EQ(app()->getUpLogThreshold(), settings->GetUploadMaxSize());
 }
 
 // The auth reply that hands the upload the object store's credentials.
