@@ -51,6 +51,14 @@ class WatchedNeighbours : public KivoLibraryNeighbours {
             KivoCoreService::instance()->appMiscService(), &KivoAppMiscService::gatewayInitFinished,
             [this](int code) { steps << QString("gatewayInitFinished(%1)").arg(code); });
     }
+    void initializePreference() override {
+        KivoLibraryNeighbours::initializePreference();
+        steps << "initializePreference";
+    }
+    void uninitializeSettings() override {
+        KivoLibraryNeighbours::uninitializeSettings();
+        steps << "uninitializeSettings";
+    }
     void translateWordings() override {
         KivoLibraryNeighbours::translateWordings();
         steps << "translateWordings";
@@ -80,6 +88,7 @@ struct World {
     WatchedNeighbours neighbours;
     std::unique_ptr<KivoSorvelEntry> entry;
     QList<int> sdkStates;
+    bool down = false;
 
     bool start() {
         room = std::make_unique<room_test::RoomFake>();
@@ -118,12 +127,19 @@ struct World {
         return "https://127.0.0.1:" + std::to_string(feedback->port()) + "/";
     }
     static KivoAppMiscService* app() { return KivoCoreService::instance()->appMiscService(); }
+    // The entry's shutdown; true once the data-centre library is down.
+    bool shutDown() {
+        if (!down) {
+            down = true;
+            gateway_test::RunOnMain([] { KIVO::SVGatewayImpl::Get()->roomImpl().UnInit(); });
+            kivo_strata_fake_reset();
+            entry->uninitialize();
+        }
+        return kivo_testing::waitUntil([] { return !KIVO::KivoHallaDCImpl::Instance().IsInited(); },
+                                       10000);
+    }
     void stop() {
-        gateway_test::RunOnMain([] { KIVO::SVGatewayImpl::Get()->roomImpl().UnInit(); });
-        kivo_strata_fake_reset();
-        entry->uninitialize();
-        kivo_testing::waitUntil([] { return !KIVO::KivoHallaDCImpl::Instance().IsInited(); },
-                                10000);
+        shutDown();
         entry.reset();
         kivo_fake_ns::Reset();
         qApp->setProperty("UserAppDataPathPropertyName", QVariant());
@@ -160,7 +176,8 @@ TEST_F(AppServicesIntegrationTest, TheEntryStartsTheLibrariesAndFinishesOnTheGat
     // The base service's result, relayed once as success; then the text
     // table, then the settings controller, which loaded its configuration.
     EXPECT_EQ(world().neighbours.steps,
-              QStringList({"gatewayInitFinished(1)", "translateWordings", "initializeSettings"}));
+              QStringList({"gatewayInitFinished(1)", "initializePreference", "translateWordings",
+                           "initializeSettings"}));
     EXPECT_EQ(world().sdkStates,
               QList<int>({sorvel_base::kSdkInitInitializing, sorvel_base::kSdkInitSucceeded}));
     EXPECT_EQ(app()->getSdkInitStatus(), sorvel_base::kSdkInitSucceeded);
@@ -244,6 +261,17 @@ TEST_F(AppServicesIntegrationTest, AnUploadReachesTheObjectStoreAndCallsBackOnTh
     ASSERT_EQ(second.codes.size(), 1);
     EXPECT_NE(second.codes.at(0), 0);
     EXPECT_TRUE(second.onMainThread);
+}
+
+// Last: the program's libraries stay down after it.
+TEST_F(AppServicesIntegrationTest, TheShutdownRemovesTheServicesAndStopsTheLibraries) {
+    world().neighbours.steps.clear();
+    ASSERT_TRUE(world().shutDown());
+    EXPECT_EQ(world().neighbours.steps, QStringList({"uninitializeSettings"}));
+    KivoCoreService* core = KivoCoreService::instance();
+    EXPECT_EQ(core->appMiscService(), nullptr);
+    EXPECT_EQ(core->clientReport(), nullptr);
+    EXPECT_EQ(core->roomService(), nullptr);
 }
 
 }  // namespace
