@@ -41,7 +41,8 @@ constexpr char kAppName[] = "SorvelAppServicesIntegration";
 constexpr char kBucketHost[] = "bucket.oss.test";
 
 // The library's neighbours, noting the start-up steps whose order matters:
-// the gateway's result, then the text table, then the settings controller.
+// the gateway's result, the preference, the text table, then the settings
+// controller.
 class WatchedNeighbours : public KivoLibraryNeighbours {
   public:
     void initAppMiscService() override {
