@@ -8,6 +8,7 @@
 #include "entry/in_room_event.h"
 #include "managers/in_room/in_room_catalogue.h"
 #include "managers/in_room/logic/room_device/t_room_device_mgr.h"
+#include "managers/in_room/logic/room_lock/t_room_lock_mgr.h"
 #include "managers/in_room/logic/room_status/t_room_status_mgr.h"
 #include "managers/in_room/logic/video_rendering/t_video_sources_mgr.h"
 #include "managers/in_room/logic/video_rendering/t_visible_video_source_mgr.h"
@@ -22,6 +23,7 @@ namespace {
 void registerInRoomTypes() {
     qRegisterMetaType<TRoomStatusMgr*>();
     qRegisterMetaType<TRoomDeviceMgr*>();
+    qRegisterMetaType<TRoomLockMgr*>();
     qRegisterMetaType<TVideoSourcesMgr*>();
     qRegisterMetaType<TVisibleVideoSourceMgr*>();
 }
