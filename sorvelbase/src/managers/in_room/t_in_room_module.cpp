@@ -10,6 +10,7 @@
 #include "managers/in_room/logic/room_device/t_room_device_mgr.h"
 #include "managers/in_room/logic/room_lock/t_room_lock_mgr.h"
 #include "managers/in_room/logic/room_status/t_room_status_mgr.h"
+#include "managers/in_room/logic/users/t_users_mgr.h"
 #include "managers/in_room/logic/video_rendering/t_video_sources_mgr.h"
 #include "managers/in_room/logic/video_rendering/t_visible_video_source_mgr.h"
 
@@ -24,6 +25,7 @@ void registerInRoomTypes() {
     qRegisterMetaType<TRoomStatusMgr*>();
     qRegisterMetaType<TRoomDeviceMgr*>();
     qRegisterMetaType<TRoomLockMgr*>();
+    qRegisterMetaType<TUsersMgr*>();
     qRegisterMetaType<TVideoSourcesMgr*>();
     qRegisterMetaType<TVisibleVideoSourceMgr*>();
 }
