@@ -36,12 +36,19 @@ class SettingsMgrTest : public ::testing::Test {
 
 TEST_F(SettingsMgrTest, OnlyAChangeOfAStoredValueIsAnnounced) {
     QSignalSpy changed(manager.get(), &TSettingsMgr::valueChanged);
+    // A receiver reads the store back: the group is closed by then.
+    QVariant readBack;
+    QObject::connect(manager.get(), &TSettingsMgr::valueChanged,
+                     [&](const QString& group, const QString& key, const QVariant&) {
+                         readBack = manager->getValue(group, key, QVariant());
+                     });
     manager->setValue("g", "k", 1);
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(manager->getValue("g", "k", 0), QVariant(1));
     manager->setValue("g", "k", 2);
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.takeFirst(), (QVariantList{"g", "k", 2}));
+    EXPECT_EQ(readBack, QVariant(2));
     manager->setValue("g", "k", 2);
     EXPECT_EQ(changed.count(), 0);
     // A first write in another group is a first write.

@@ -38,15 +38,18 @@ TSettingsMgr::TSettingsMgr(QObject* parent)
 
 TSettingsMgr::~TSettingsMgr() = default;
 
+// The group is closed again before receivers hear of the change: they may
+// read the store themselves.
 void TSettingsMgr::setValue(const QString& group, const QString& key, const QVariant& value) {
-    bool changed = false;
-    {
-        GroupScope scope(m_store, group);
-        changed = m_store->contains(key) && m_store->value(key) != value;
-        m_store->setValue(key, value);
-    }
-    if (changed)
+    if (writeValue(group, key, value))
         emit valueChanged(group, key, value);
+}
+
+bool TSettingsMgr::writeValue(const QString& group, const QString& key, const QVariant& value) {
+    GroupScope scope(m_store, group);
+    const bool changed = m_store->contains(key) && m_store->value(key) != value;
+    m_store->setValue(key, value);
+    return changed;
 }
 
 QVariant TSettingsMgr::getValue(const QString& group,

@@ -36,6 +36,9 @@ class TSettingsMgr : public QObject, public ITSettingsMgr {
     void valueChanged(const QString& group, const QString& key, const QVariant& value);
 
   private:
+    // True when the key was stored with another value.
+    bool writeValue(const QString& group, const QString& key, const QVariant& value);
+
     QSettings* m_store;
 };
 
