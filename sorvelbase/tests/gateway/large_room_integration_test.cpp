@@ -140,7 +140,7 @@ class LargeRoomIntegrationTest : public ::testing::Test {
 TEST_F(LargeRoomIntegrationTest, TheListComesThroughTheModuleInOrderAndFollowsItsBroadcasts) {
     ASSERT_TRUE(room().Script("/large_room/get_user_info",
                               {"{\"code\":0,\"data\":{\"attendee_list\":[" + json(kSelf) + "]}}"}));
-    // Host, then the local user, then on stage by on-stage time, then who
+    // Host, local user, assistant, then on stage by on-stage time, then who
     // may share, then by join time.
     ASSERT_TRUE(room().Script("/large_room/get_attendee_list",
                               {attendees({{"55", 2, false, false, 0, false, 1700000000100},
@@ -149,7 +149,8 @@ TEST_F(LargeRoomIntegrationTest, TheListComesThroughTheModuleInOrderAndFollowsIt
                                           {"54", 2, false, false, 0, false, 1700000000900},
                                           {"53", 2, false, false, 0, true},
                                           {"52", 2, false, true, 1700000000200},
-                                          {"9", 1}})}));
+                                          {"9", 1},
+                                          {"60", 4}})}));
     attendAndEnter();
     EXPECT_EQ(room().SentTo("/large_room/login_room").size(), 1u);
 
@@ -160,17 +161,17 @@ TEST_F(LargeRoomIntegrationTest, TheListComesThroughTheModuleInOrderAndFollowsIt
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return finished.count() > 0; }, 20000));
     EXPECT_EQ(finished.takeFirst(), (QVariantList{true, false}));
     EXPECT_EQ(order(service.memberlist()),
-              (QStringList{"9", "4321", "52", "51", "53", "55", "54"}));
+              (QStringList{"9", "4321", "60", "52", "51", "53", "55", "54"}));
     ASSERT_TRUE(service.currentMember());
     EXPECT_EQ(service.currentMember()->id(), "4321");
     EXPECT_EQ(order(service.onStagelist()), (QStringList{"52", "51"}));
     EXPECT_EQ(order(service.openMiclist()), QStringList{"51"});
-    EXPECT_EQ(service.memberCount(), 7u);
+    EXPECT_EQ(service.memberCount(), 8u);
 
     // A join as the push service broadcasts it, run through the gateway.
     added.clear();
     const std::string join =
-        "{\"online_num\":8,\"users\":[{\"seq\":1,\"uid\":77,\"delta\":1,"
+        "{\"online_num\":9,\"users\":[{\"seq\":1,\"uid\":77,\"delta\":1,"
         "\"nick_name\":\"Bob\",\"role\":2,\"mic\":2,\"camera\":1,"
         "\"login_timestamp\":1700000000950}]}";
     gateway_test::RunOnMain(
@@ -181,7 +182,7 @@ TEST_F(LargeRoomIntegrationTest, TheListComesThroughTheModuleInOrderAndFollowsIt
     EXPECT_EQ(bob->name(), "Bob");
     EXPECT_EQ(order(service.memberlist()).last(), "77");
     EXPECT_TRUE(service.openMiclist()->query("77"));
-    EXPECT_EQ(service.memberCount(), 8u);
+    EXPECT_EQ(service.memberCount(), 9u);
 }
 
 }  // namespace
