@@ -30,11 +30,11 @@
 #include "services/room_status/meeting/t_zizizuv_azer_status_service.h"
 #include "support/in_room_fixture.h"
 #include "support/program_world.h"
+#include "support/room_services_world.h"
 #include "support/strata_engine_fixture.h"
 #include "testing/fake_service.h"
 #include "testing/qt_wait.h"
 
-using sorvel::services::TBaseService;
 using sorvel::services::TRoomEntranceService;
 using sorvel::services::TZizizuvAzerStatusService;
 
@@ -44,54 +44,8 @@ namespace {
 // the gateway's engine room: the program links both.
 int g_wrapperOwner;
 
-// The libraries, the two fakes, a services context with the real base
-// service, and the manager's init, once per program.
-struct World {
-    std::unique_ptr<room_test::RoomFake> room;
-    std::unique_ptr<kivo::testing::FakeService> push;
-    KivoGateway::GatewayInitConfig config;
-    TApplicationContext* services = nullptr;
-    TBaseService* base = nullptr;
-    bool initSent = false;
-    QList<bool> initResults;  // the base service's
-
-    bool start() {
-        room = std::make_unique<room_test::RoomFake>();
-        push = std::make_unique<kivo::testing::FakeService>("push_fake");
-        if (!room->running() || !push->running())
-            return false;
-        config = sdk_engine_test::GatewayEnvironment::ConfigFor(room->port(), "sorvel_integration");
-        KIVO::PushSettings settings;
-        settings.port = static_cast<unsigned>(push->port());
-        KIVO::KivoHallaDCImpl::Instance().SetPushSettings(settings);
-
-        services = new TApplicationContext();
-        TContextEngine::addContext(TContextEngine::kContextTypeServices, services);
-        base = new TBaseService();
-        services->addInterface("Sorvel.ITBaseService", base);
-        QObject::connect(base, &TBaseService::initFinished, [this](bool ok) { initResults << ok; });
-        initSent = KivoGatewayManager::instance()->init(config);
-        return initSent &&
-               kivo_testing::waitUntil([this] { return !initResults.isEmpty(); }, 20000);
-    }
-    // Logins the push fake has seen.
-    int pushLogins() {
-        const std::string state = push->Call("{\"cmd\":\"state\"}");
-        KIVO::UTILS::KivoJsonParser json(state.c_str());
-        return static_cast<int>(json["state"]["logins"].GetSize());
-    }
-    void stop() {
-        gateway_test::RunOnMain([] { KIVO::SVGatewayImpl::Get()->roomImpl().UnInit(); });
-        kivo_strata_fake_reset();
-        KivoGatewayManager::instance()->uninit();
-        kivo_testing::waitUntil([] { return !KIVO::KivoHallaDCImpl::Instance().IsInited(); },
-                                10000);
-        TContextEngine::removeContext(TContextEngine::kContextTypeServices);
-        delete base;
-        delete services;
-        room.reset();
-        push.reset();
-    }
+struct World : sorvel_test::RoomServicesWorld {
+    bool start() { return RoomServicesWorld::start("sorvel_integration"); }
 };
 
 World& world() {

@@ -1,0 +1,188 @@
+// The large-class member list end to end: the real gateway and data-centre
+// libraries with their own large-room module, the fake room service and the
+// fake push service on loopback, and the engine stand-in. The fakes answer
+// as the services would; nothing is scripted inside the libraries.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <string>
+#include <vector>
+
+#include "common/models/member_list.h"
+#include "gateway/engine/gateway_calls.h"
+#include "services/member_list/large/t_large_member_list_service.h"
+#include "services/room_entrance/t_room_entrance_service.h"
+#include "support/in_room_fixture.h"
+#include "support/program_world.h"
+#include "support/room_services_world.h"
+#include "support/strata_engine_fixture.h"
+
+using sorvel::services::TLargeMemberListService;
+using sorvel::services::TRoomEntranceService;
+
+namespace {
+
+// The engine wrapper's registrations with the stand-in count apart from
+// the gateway's engine room: the program links both.
+int g_wrapperOwner;
+
+struct World : sorvel_test::RoomServicesWorld {
+    bool start() { return RoomServicesWorld::start("sorvel_large_integration"); }
+};
+
+World& world() {
+    return sorvel_test::programWorld<World>();
+}
+
+room_test::RoomFake& room() {
+    return *world().room;
+}
+
+struct Record {
+    const char* uid;
+    int role = 2;
+    bool mic = false;
+    bool onStage = false;
+    long long onStageAt = 0;
+    bool canShare = false;
+    long long joinedAt = 1700000000000;
+};
+
+std::string json(const Record& r) {
+    auto flag = [](bool on) { return on ? "2" : "1"; };
+    return std::string("{\"uid\":") + r.uid + ",\"nick_name\":\"n" + r.uid +
+           "\",\"role\":" + std::to_string(r.role) + ",\"mic\":" + flag(r.mic) +
+           ",\"camera\":1,\"wait\":1,\"can_share\":" + flag(r.canShare) +
+           ",\"onstage_state\":" + flag(r.onStage) +
+           ",\"onstage_timestamp\":" + std::to_string(r.onStageAt) +
+           ",\"allow_chat\":2,\"login_timestamp\":" + std::to_string(r.joinedAt) + "}";
+}
+
+std::string attendees(const std::vector<Record>& records) {
+    std::string list;
+    for (const Record& r : records)
+        list += (list.empty() ? "" : ",") + json(r);
+    return "{\"code\":0,\"data\":{\"attendee_list\":[" + list +
+           "],\"online_num\":" + std::to_string(records.size()) + "}}";
+}
+
+const Record kSelf{"4321"};
+
+// The room service's attend reply for a large class.
+std::string attendReply() {
+    return "{\"json\":{\"ret\":{\"code\":0,\"message\":\"succeed\",\"timestamp\":0},"
+           "\"data\":{\"app_info\":{\"app_id\":778,\"app_signature\":\"the-sig\"},"
+           "\"room\":{\"room_id\":\"r5\",\"room_type\":5,\"subject\":\"Lecture\","
+           "\"room_token\":\"rt\",\"max_attendee_count\":3000},"
+           "\"user\":{\"uid\":4321,\"nick_name\":\"n4321\",\"role\":2},"
+           "\"configs\":{\"camera_resolution_level\":4,\"max_seat_columns\":5}}}}";
+}
+
+QStringList order(const TMemberList* list) {
+    QStringList ids;
+    for (const TMemberModelSharedPointer& member : list->members())
+        ids << member->id();
+    return ids;
+}
+
+class LargeRoomIntegrationTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_EQ(world().initResults, QList<bool>({true})); }
+    void SetUp() override {
+        ASSERT_TRUE(room().Reset());
+        gateway_test::RunOnMain([] {
+            KIVO::SVGatewayImpl::Get()->meeting().SetMeetingStatus(KIVO::kMeetingNotJoined);
+            KIVO::SVGatewayImpl::Get()->roomImpl().UnInit();
+        });
+        kivo_strata_fake_reset();
+        kivo_strata_fake_register_as(&g_wrapperOwner);
+        // As the services module sets it from a large class's attend reply.
+        KivoGatewayManager::instance()->setConferenceType(KivoGateway::kConferenceTypeLargeClass);
+        KivoGatewayManager::instance()->setRequestTimeout(KivoGateway::kDefaultRequestTimeoutMs);
+        entrance.setInitConfig(778);
+    }
+    void TearDown() override {
+        world().services->removeInterface("Sorvel.ITRoomEntranceService");
+        entrance.leave();
+        sorvel_test::destroyCurrentEngine();
+        kivo_strata_fake_register_as(nullptr);
+    }
+    // Attends "r5" as member 4321 and enters once the engine room is in.
+    void attendAndEnter() {
+        ASSERT_TRUE(room().Script("/room/v2/login", {attendReply()}));
+        const kivo_strata_fake_room_state connecting{1, 0, "", 0};
+        kivo_strata_fake_script_room_states("r5", &connecting, 1);
+        ITRoomEntranceService::EnterRoomParam param;
+        param.roomId = "r5";
+        param.userId = 4321;
+        param.userName = "n4321";
+        param.role = 2;
+        param.token = "sdk-token-large";
+        param.productId = 11;
+        param.appId = 778;
+        entrance.attend(param);
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return attended.count() > 0; }, 20000));
+        ASSERT_EQ(attended.at(0).at(0).toInt(), 0);
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [] { return kivo_strata_fake_call_count("kivo_strata_login_room") == 1; }, 20000));
+        kivo_strata_fake_fire_room_state_update("r5", static_cast<kivo_room_state>(2), 0, "");
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return entered.count() > 0; }, 20000));
+        ASSERT_EQ(entered.at(0).at(0).toInt(), 0);
+        world().services->addInterface("Sorvel.ITRoomEntranceService", &entrance);
+    }
+
+    TRoomEntranceService entrance;
+    QSignalSpy attended{&entrance, &TRoomEntranceService::attendResult};
+    QSignalSpy entered{&entrance, &TRoomEntranceService::enterRoomResult};
+};
+
+TEST_F(LargeRoomIntegrationTest, TheListComesThroughTheModuleInOrderAndFollowsItsBroadcasts) {
+    ASSERT_TRUE(room().Script("/large_room/get_user_info",
+                              {"{\"code\":0,\"data\":{\"attendee_list\":[" + json(kSelf) + "]}}"}));
+    // Host, local user, assistant, then on stage by on-stage time, then who
+    // may share, then by join time.
+    ASSERT_TRUE(room().Script("/large_room/get_attendee_list",
+                              {attendees({{"55", 2, false, false, 0, false, 1700000000100},
+                                          {"51", 2, true, true, 1700000000800},
+                                          kSelf,
+                                          {"54", 2, false, false, 0, false, 1700000000900},
+                                          {"53", 2, false, false, 0, true},
+                                          {"52", 2, false, true, 1700000000200},
+                                          {"9", 1},
+                                          {"60", 4}})}));
+    attendAndEnter();
+    EXPECT_EQ(room().SentTo("/large_room/login_room").size(), 1u);
+
+    TLargeMemberListService service;
+    QSignalSpy finished(&service, &TLargeMemberListService::initFinished);
+    QSignalSpy added(&service, &TLargeMemberListService::memberAdded);
+    sorvel_test::InRoomFixture::postRoomEvent(&service, TInRoomEvent::kEnterRoomResult);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return finished.count() > 0; }, 20000));
+    EXPECT_EQ(finished.takeFirst(), (QVariantList{true, false}));
+    EXPECT_EQ(order(service.memberlist()),
+              (QStringList{"9", "4321", "60", "52", "51", "53", "55", "54"}));
+    ASSERT_TRUE(service.currentMember());
+    EXPECT_EQ(service.currentMember()->id(), "4321");
+    EXPECT_EQ(order(service.onStagelist()), (QStringList{"52", "51"}));
+    EXPECT_EQ(order(service.openMiclist()), QStringList{"51"});
+    EXPECT_EQ(service.memberCount(), 8u);
+
+    // A join as the push service broadcasts it, run through the gateway.
+    added.clear();
+    const std::string join =
+        "{\"online_num\":9,\"users\":[{\"seq\":1,\"uid\":77,\"delta\":1,"
+        "\"nick_name\":\"Bob\",\"role\":2,\"mic\":2,\"camera\":1,"
+        "\"login_timestamp\":1700000000950}]}";
+    gateway_test::RunOnMain(
+        [join] { KIVO::GATEWAY::RunInternally("/large_room/set_user_list_status", join); });
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return added.count() > 0; }, 10000));
+    const TMemberModelSharedPointer bob = service.getMemberWithUserID("77");
+    ASSERT_TRUE(bob);
+    EXPECT_EQ(bob->name(), "Bob");
+    EXPECT_EQ(order(service.memberlist()).last(), "77");
+    EXPECT_TRUE(service.openMiclist()->query("77"));
+    EXPECT_EQ(service.memberCount(), 9u);
+}
+
+}  // namespace
