@@ -9,6 +9,7 @@
 #include "managers/in_room/in_room_catalogue.h"
 #include "managers/in_room/logic/room_device/t_room_device_mgr.h"
 #include "managers/in_room/logic/room_status/t_room_status_mgr.h"
+#include "managers/in_room/logic/self_av/t_self_av_mgr.h"
 
 namespace sorvel {
 namespace inroom {
@@ -20,6 +21,7 @@ namespace {
 void registerInRoomTypes() {
     qRegisterMetaType<TRoomStatusMgr*>();
     qRegisterMetaType<TRoomDeviceMgr*>();
+    qRegisterMetaType<TSelfAVMgr*>();
 }
 
 }  // namespace
