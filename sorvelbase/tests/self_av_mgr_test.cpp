@@ -5,20 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
-#include <QWidget>
 
 #include "common/models/member_model.h"
 #include "common/wordings/kivo_wordings.h"
 #include "entry/installed_neighbours.h"
 #include "interfaces/services/status/it_zizizuv_azer_status_service.h"
-#include "managers/global/ui/tooltip/t_tooltip_ui_mgr.h"
 #include "managers/in_room/logic/self_av/t_self_av_mgr.h"
 #include "platform/sdk_engine/kivo_sdk_engine_mac_utils.h"
 #include "services/device/t_device_service.h"
 #include "support/in_room_fixture.h"
 #include "support/strata_engine_fixture.h"
+#include "support/tooltip_recorder.h"
 
-using sorvel::global::mgr::TTooltipUIMgr;
 using sorvel::inroom::mgr::TSelfAVMgr;
 using sorvel::services::TDeviceService;
 using sorvel_test::InRoomFixture;
@@ -81,21 +79,18 @@ class SelfAVMgrTest : public sorvel_test::StrataEngineTest {
         world->addService(QStringLiteral("Sorvel.ITZizizuvAzerStatusService"), &status);
         world->finishServices();
         ASSERT_NE(createEngine(world->entrance->eventHandler), nullptr);
-        TContextEngine::context(TContextEngine::kContextTypeGlobal)
-            ->addInterface(QStringLiteral("Sorvel.ITTooltipUIMgr"), &tooltips);
-        // A hidden main window hands every text on at once, in order.
-        tooltips.addWindow(&window, ITTooltipUIMgr::kWindowPrimaryMain);
+        tooltips = std::make_unique<sorvel_test::TooltipRecorder>();
         installed_neighbours::install(&settings);
         world->members->acceptUpdates = true;
         self = world->members->addMember("7", false, false, true);
         manager = std::make_unique<TSelfAVMgr>();
-        shown = std::make_unique<QSignalSpy>(&tooltips, &TTooltipUIMgr::showTipToScreenShareWindow);
     }
     void TearDown() override {
         setAuthorized(KivoSDKEngineMacUtils::kAuthorizedDeviceCamera, -1);
         setAuthorized(KivoSDKEngineMacUtils::kAuthorizedDeviceMicrophone, -1);
         installed_neighbours::uninstall(&settings);
         manager.reset();
+        tooltips.reset();
         devices.reset();
         world.reset();
         StrataEngineTest::TearDown();
@@ -123,23 +118,15 @@ class SelfAVMgrTest : public sorvel_test::StrataEngineTest {
         }
         return sent;
     }
-    QStringList texts() {
-        QStringList all;
-        for (const QList<QVariant>& call : *shown)
-            all << call.at(0).toString();
-        shown->clear();
-        return all;
-    }
+    QStringList texts() { return tooltips->take(); }
 
     std::unique_ptr<InRoomFixture> world;
     std::unique_ptr<TDeviceService> devices;
     MeetingStatusDouble status;
-    QWidget window;
-    TTooltipUIMgr tooltips;
+    std::unique_ptr<sorvel_test::TooltipRecorder> tooltips;
     SettingsNeighbours settings;
     TMemberModelSharedPointer self;
     std::unique_ptr<TSelfAVMgr> manager;
-    std::unique_ptr<QSignalSpy> shown;
 };
 
 constexpr int kMeeting = 1;
@@ -180,7 +167,7 @@ TEST_F(SelfAVMgrTest, RoomRulesDecideWhetherCameraAndMicrophoneMaySwitchOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         world->members->updates.clear();
-        shown->clear();
+        texts();
         room(c.type, c.role, c.onStage);
         status.allowCamera = c.attendeesAllowed;
         status.allowMicrophone = c.attendeesAllowed;

@@ -132,12 +132,17 @@ class FakeRoomStatusService : public QObject, public ITRoomStatusService {
         speakerStatus = status;
         emit roomSpeakerStatusChanged(status);
     }
+    void setRoomMode(RoomMode roomMode) {
+        mode = roomMode;
+        emit roomModeChanged(roomMode, true);
+    }
     RoomMode mode = kRoomModeVideo;
     bool allowChat = false;
     RoomSpeakerStatus speakerStatus = kRoomSpeakerOn;
 
   signals:
     void roomSpeakerStatusChanged(ITRoomStatusService::RoomSpeakerStatus status);
+    void roomModeChanged(ITRoomStatusService::RoomMode roomMode, bool isChangedByRemote);
 };
 
 class FakeLargeRoomStatusService : public QObject, public ITLargeRoomStatusService {

@@ -8,6 +8,7 @@
 #include "entry/in_room_event.h"
 #include "managers/in_room/in_room_catalogue.h"
 #include "managers/in_room/logic/room_device/t_room_device_mgr.h"
+#include "managers/in_room/logic/room_layout/t_room_layout_mgr.h"
 #include "managers/in_room/logic/room_status/t_room_status_mgr.h"
 #include "managers/in_room/logic/self_av/t_self_av_mgr.h"
 
@@ -21,6 +22,8 @@ namespace {
 void registerInRoomTypes() {
     qRegisterMetaType<TRoomStatusMgr*>();
     qRegisterMetaType<TRoomDeviceMgr*>();
+    qRegisterMetaType<TRoomLayoutMgr*>();
+    qRegisterMetaType<KivoGateway::Room::LayoutMode>();
     qRegisterMetaType<TSelfAVMgr*>();
 }
 
