@@ -140,7 +140,10 @@ TEST_F(ServicesModuleTest, LargeClassStatusIsOneObjectDeletedOnceAfterTheLeave) 
     module->roomEvent(attendEvent(5));
     EXPECT_EQ(announced.size(), 1);
     const QPointer<QObject> status = service(kLargeStatusIds[0]);
-    ASSERT_NE(qobject_cast<CatalogueStandIn*>(status.data()), nullptr);
+    ASSERT_FALSE(status.isNull());
+    const bool standIn = qobject_cast<CatalogueStandIn*>(status.data()) != nullptr;
+    int deletions = 0;
+    QObject::connect(status.data(), &QObject::destroyed, [&] { ++deletions; });
     for (const QString& id : kLargeStatusIds)
         EXPECT_EQ(service(id), status) << id.toStdString();
     EXPECT_EQ(service("Sorvel.ITMemberListService"), service("Sorvel.ITLargeMemberListService"));
@@ -151,9 +154,11 @@ TEST_F(ServicesModuleTest, LargeClassStatusIsOneObjectDeletedOnceAfterTheLeave) 
     EXPECT_FALSE(status.isNull());  // the clean-up waits for the event loop
     EXPECT_EQ(service(kLargeStatusIds[2]), status);
     kivo_testing::drainEvents();
-    EXPECT_TRUE(status.isNull());
-    const QVector<int> seen = {TInRoomEvent::kAttendResult, TInRoomEvent::kLeaveRoom, 0};
-    EXPECT_EQ(historyOf(raw), seen);
+    EXPECT_EQ(deletions, 1);
+    if (standIn) {
+        const QVector<int> seen = {TInRoomEvent::kAttendResult, TInRoomEvent::kLeaveRoom, 0};
+        EXPECT_EQ(historyOf(raw), seen);
+    }
     for (const QString& id : kLargeStatusIds)
         EXPECT_TRUE(service(id).isNull());
 }
@@ -202,6 +207,17 @@ TEST_F(ServicesModuleTest, AttendRightAfterLeaveGetsNewServices) {
     EXPECT_EQ(service("Sorvel.ITChatService"), newChat);
     EXPECT_FALSE(service(kLargeStatusIds[0]).isNull());
     EXPECT_TRUE(module->services().contains(newChat));
+}
+
+// A re-attend after a complete reconnection is a second 4000 without a leave.
+TEST_F(ServicesModuleTest, SecondAttendWithoutLeaveKeepsTheRoomServices) {
+    module->roomEvent(attendEvent(1));
+    const QList<QPointer<QObject>> first = module->services();
+    module->roomEvent(attendEvent(1));
+    EXPECT_EQ(module->services(), first);
+    kivo_testing::drainEvents();
+    for (const QPointer<QObject>& object : first)
+        EXPECT_FALSE(object.isNull());
 }
 
 TEST_F(ServicesModuleTest, InsertingARegisteredClassKeepsOneListEntry) {

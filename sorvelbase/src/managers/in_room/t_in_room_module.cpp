@@ -11,6 +11,8 @@
 #include "managers/in_room/logic/room_layout/t_room_layout_mgr.h"
 #include "managers/in_room/logic/room_status/t_room_status_mgr.h"
 #include "managers/in_room/logic/self_av/t_self_av_mgr.h"
+#include "managers/in_room/logic/video_rendering/t_video_sources_mgr.h"
+#include "managers/in_room/logic/video_rendering/t_visible_video_source_mgr.h"
 
 namespace sorvel {
 namespace inroom {
@@ -25,6 +27,8 @@ void registerInRoomTypes() {
     qRegisterMetaType<TRoomLayoutMgr*>();
     qRegisterMetaType<KivoGateway::Room::LayoutMode>();
     qRegisterMetaType<TSelfAVMgr*>();
+    qRegisterMetaType<TVideoSourcesMgr*>();
+    qRegisterMetaType<TVisibleVideoSourceMgr*>();
 }
 
 }  // namespace
