@@ -128,6 +128,8 @@ TEST_F(RoomLayoutMgrTest, RoomModeChoosesTheGroupAndTheUsersPickHoldsInIt) {
     world->roomStatus->setRoomMode(ITRoomStatusService::kRoomModeShare);
     manager->setMultiScreenMode(true);
     EXPECT_EQ(lastEmitted(), 2);
+    world->roomStatus->setRoomMode(ITRoomStatusService::kRoomModeVideo);
+    EXPECT_EQ(lastEmitted(), 2);
     EXPECT_TRUE(layouts.requests.empty()) << "nothing is pushed without synchronising";
 }
 
@@ -144,6 +146,12 @@ TEST_F(RoomLayoutMgrTest, TwoScreensMapTheSynchronisedLayout) {
         EXPECT_EQ(current(), shown[mode]);
         EXPECT_EQ(TRoomLayoutMgr::multiScreenLayout(mode), shown[mode]);
     }
+    // Recomputed on two screens: share mode shows the last video layout,
+    // video mode the mapped synchronised one.
+    world->roomStatus->setRoomMode(ITRoomStatusService::kRoomModeShare);
+    EXPECT_EQ(lastEmitted(), 2);
+    world->roomStatus->setRoomMode(ITRoomStatusService::kRoomModeVideo);
+    EXPECT_EQ(lastEmitted(), 1);
     manager->setMultiScreenMode(false);
     layouts.notify(4, true, 8, 7);
     EXPECT_EQ(lastEmitted(), 4);
