@@ -233,6 +233,14 @@ TEST_F(SelfAVMgrTest, RefusalsAndLateFailures) {
     EXPECT_EQ(errors.count(), 2);
     EXPECT_TRUE(updates().empty());
     EXPECT_TRUE(texts().isEmpty());
+
+    // Before the list knows the local user nothing can be switched.
+    setAuthorized(KivoSDKEngineMacUtils::kAuthorizedDeviceCamera, 3);
+    world->members->member.reset();
+    EXPECT_FALSE(manager->openCamera());
+    EXPECT_FALSE(manager->closeCamera());
+    EXPECT_TRUE(updates().empty());
+    EXPECT_TRUE(texts().isEmpty());
 }
 
 TEST_F(SelfAVMgrTest, InitialStateFollowsJoinSwitchesRoomAndSettings) {
