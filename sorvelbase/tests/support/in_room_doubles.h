@@ -73,6 +73,15 @@ class FakeMemberListService : public QObject,
         return true;
     }
     TMemberList* onStagelist() const override { return m_onStageList; }
+    TMemberList* memberlistForWrite() override { return m_meetingList; }
+    // Finds nobody: the callback gets an empty vector at once.
+    bool searchMember(const QString&,
+                      const QPointer<QObject>&,
+                      MemberListSearchCallback callback) override {
+        if (callback)
+            callback({});
+        return true;
+    }
 
     // A member in the meeting list (and on stage when `onStage`); `current`
     // makes it the local user. memberAdded is emitted.
@@ -136,6 +145,10 @@ class FakeRoomStatusService : public QObject, public ITRoomStatusService {
         mode = roomMode;
         emit roomModeChanged(roomMode, true);
     }
+    void setAllowChat(bool allowed, bool byRemote = true) {
+        allowChat = allowed;
+        emit chatAllowedStatusChanged(allowed, byRemote);
+    }
     RoomMode mode = kRoomModeVideo;
     bool allowChat = false;
     RoomSpeakerStatus speakerStatus = kRoomSpeakerOn;
@@ -143,6 +156,7 @@ class FakeRoomStatusService : public QObject, public ITRoomStatusService {
   signals:
     void roomSpeakerStatusChanged(ITRoomStatusService::RoomSpeakerStatus status);
     void roomModeChanged(ITRoomStatusService::RoomMode roomMode, bool isChangedByRemote);
+    void chatAllowedStatusChanged(bool isAllowed, bool isChangedByRemote);
 };
 
 class FakeLargeRoomStatusService : public QObject, public ITLargeRoomStatusService {
