@@ -223,6 +223,9 @@ TEST_F(OsrInputTest, PrintWritesThePageThroughThePrinterOfTheDialog) {
             dialogSeen = true;
             dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
             dialog->printer()->setOutputFileName(pdf);
+            // The page is painted as an image at the printer's 1200 dpi: on a
+            // small sheet a loaded machine still prints within the wait.
+            dialog->printer()->setPageSize(QPageSize(QPageSize::A7));
             // done() keeps the printer as set; accept() would take the dialog's fields.
             dialog->done(QDialog::Accepted);
         }

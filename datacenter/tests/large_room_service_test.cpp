@@ -122,9 +122,17 @@ TEST_F(LargeRoomServiceTest, AttendLoginGatewayResultAndOnlineSearch) {
     EXPECT_NE(Call("/large_room/get_search_list", "{\"name\":\"bo\"}").find("\"code\":-10802"),
               std::string::npos);
 
+    // A minute's period first, set by a beat's reply: only the beat that the
+    // login result sends at once can reach the service next.
+    ASSERT_TRUE(
+        fake().Script("/large_room/heartbeat", {"{\"code\":0,\"data\":{\"interval\":60}}"}));
+    Module().HeartBeat();
+    ASSERT_TRUE(Waiter::WaitFor([] { return Module().HeartbeatInterval() == 60; }, 10000));
+    const size_t beats = SentTo("/large_room/heartbeat").size();
+
     EXPECT_EQ(Call("/large_room/set_login_room", "{\"result\":0}"), KIVO::BuildRetJsonStr(0));
     EXPECT_EQ(Module().GetRoomStatus(), KivoHallaLargeRoom::LoginSuccess);
-    ASSERT_TRUE(WaitForRequests("/large_room/heartbeat", 1, 2000));
+    ASSERT_TRUE(WaitForRequests("/large_room/heartbeat", beats + 1));
     ASSERT_TRUE(Waiter::WaitFor(
         [this] { return OnlineState() == KivoHallaLargeRoom::OnlineCacheFinished; }, 10000));
     ReceivedRequest page = fake().LastTo("/large_room/get_online_list");

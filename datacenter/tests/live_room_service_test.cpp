@@ -252,8 +252,9 @@ TEST_F(LiveRoomTest, StatusRequestRetriesNetworkTimeouts) {
     // A closed port fails the transfer the way a lost network does.
     settings->SetHostConfig(0, "http://127.0.0.1:9/", "", "", "http://127.0.0.1");
     OnMain([] { Live().LiveRoomStatusChange(false, 3); });
+    // Three requests of six transport attempts each: give them the time.
     const bool ended = Waiter::WaitFor(
-        [&] { return log.Count("LiveRoomStatusChange, error:4294967194, count:0") == 1; }, 10000);
+        [&] { return log.Count("LiveRoomStatusChange, error:4294967194, count:0") == 1; }, 30000);
     const std::string host = "http://127.0.0.1:" + std::to_string(fake().port()) + "/";
     settings->SetHostConfig(0, host, host + "check_update", host, "http://127.0.0.1");
     ASSERT_TRUE(ended);

@@ -348,6 +348,8 @@ TEST_F(PushClient, SetTokenSendsOnlyANewValidTokenAndNeverLogsIt) {
     EXPECT_EQ(1, Count("connections"));
     EXPECT_EQ(2, Count("logins"));
 
+    // The login may reach the fake before SetToken's job logs its line.
+    main_.Run([] {});
     int token_lines = 0;
     for (const std::string& line : LogLines()) {
         EXPECT_EQ(std::string::npos, line.find("SECRET")) << line;

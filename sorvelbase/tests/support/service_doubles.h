@@ -46,6 +46,12 @@ class FakeSettingsMgr : public QObject, public ITSettingsMgr {
     Q_OBJECT
     Q_INTERFACES(ITSettingsMgr)
   public:
+    void setValue(const QString&, const QString&, const QVariant&) override {}
+    QVariant getValue(const QString&, const QString&, const QVariant& fallback) const override {
+        return fallback;
+    }
+    bool contains(const QString&, const QString&) const override { return false; }
+    QStringList allKeys(const QString&) const override { return {}; }
     void enableAGC(bool enable) override { agc << enable; }
     QVector<bool> agc;
 };

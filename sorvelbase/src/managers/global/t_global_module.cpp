@@ -4,6 +4,7 @@
 
 #include "common/context/context_engine.h"
 #include "common/widgets/message_dialog.h"  // the dialog manager's header needs it whole
+#include "managers/global/logic/settings/t_settings_mgr.h"
 #include "managers/global/ui/dialog/t_dialog_ui_mgr.h"
 #include "managers/global/ui/tooltip/t_tooltip_ui_mgr.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 // The catalogue creates its classes by name.
 void registerGlobalTypes() {
+    qRegisterMetaType<TSettingsMgr*>();
     qRegisterMetaType<TDialogUIMgr*>();
     qRegisterMetaType<TTooltipUIMgr*>();
 }
