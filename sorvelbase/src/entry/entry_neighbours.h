@@ -73,6 +73,12 @@ class KivoEntryNeighbours {
     virtual int currentLanguage() { return 2; }
     // Seconds since the epoch; 0 when never stored.
     virtual qint64 appLaunchTime() { return 0; }
+    // The settings model's join switches and screen mode. Its object emits
+    // screenModeSelChanged(int).
+    virtual QObject* settingsModelObject() { return nullptr; }
+    virtual bool isDisableCameraEnterRoomEnabled() { return false; }
+    virtual bool isMicrophoneAutoMutedEnterRoomEnabled() { return false; }
+    virtual bool isMultiScreenSelected() { return false; }
 
     // Launch-URL parser.
     virtual void parseProtocol(const QUrl&) {}

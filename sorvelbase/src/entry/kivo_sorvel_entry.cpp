@@ -14,6 +14,7 @@
 #include "common/log/preformatted_line.h"
 #include "common/utils/platform_utils.h"
 #include "entry/default_module_factories.h"
+#include "entry/installed_neighbours.h"
 
 namespace {
 
@@ -34,12 +35,14 @@ KivoSorvelEntry::KivoSorvelEntry(KivoEntryNeighbours* neighbours)
     : m_neighbours(neighbours ? neighbours : absentNeighbours()),
       m_moduleFactories(default_module_factories::completed({})),
       m_protocolSocket(this) {
+    installed_neighbours::install(m_neighbours);
     connect(this, &KivoSorvelEntry::initBreakpad, this, &KivoSorvelEntry::onInitBreakpad,
             Qt::QueuedConnection);
 }
 
 KivoSorvelEntry::~KivoSorvelEntry() {
     HALLA_LINE(kTag, "app destruct");
+    installed_neighbours::uninstall(m_neighbours);
     delete m_menuBar;
 }
 

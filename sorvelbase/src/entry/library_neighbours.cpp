@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QResource>
 
-#include "manager/kivo_qcef_manager.h"
 #include "common/context/context_helper.h"
 #include "common/models/document_model.h"
 #include "common/utils/kivo_cache_manager.h"
@@ -16,6 +15,7 @@
 #include "core_service/kivo_core_service.h"
 #include "core_service/kivo_preference.h"
 #include "interfaces/services/entrance/it_room_entrance_service.h"
+#include "manager/kivo_qcef_manager.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
 #include "old_controllers/settings/kivo_settings_model.h"
 
@@ -183,6 +183,25 @@ qint64 KivoLibraryNeighbours::appLaunchTime() {
     return model ? model->appLanuchTime() : 0;
 }
 
+QObject* KivoLibraryNeighbours::settingsModelObject() {
+    return settingsModel();
+}
+
+bool KivoLibraryNeighbours::isDisableCameraEnterRoomEnabled() {
+    KivoSettingsModel* model = settingsModel();
+    return model != nullptr && model->isDisableCameraEnterRoomEnabled();
+}
+
+bool KivoLibraryNeighbours::isMicrophoneAutoMutedEnterRoomEnabled() {
+    KivoSettingsModel* model = settingsModel();
+    return model != nullptr && model->isMicrophoneAutoMutedEnterRoomEnabled();
+}
+
+bool KivoLibraryNeighbours::isMultiScreenSelected() {
+    KivoSettingsModel* model = settingsModel();
+    return model != nullptr && model->isMultiScreenSelected();
+}
+
 void KivoLibraryNeighbours::parseProtocol(const QUrl& url) {
     if (KivoProtocolParser* parser = app() ? app()->protocolParser() : nullptr)
         parser->parse(url);
@@ -198,7 +217,9 @@ void KivoLibraryNeighbours::initCache(const QString& basePath) {
     KivoCacheManager::instance()->initialize();
 }
 
-void KivoLibraryNeighbours::initBrowserRuntime(int argc, char** argv, const QString& subprocessDir) {
+void KivoLibraryNeighbours::initBrowserRuntime(int argc,
+                                               char** argv,
+                                               const QString& subprocessDir) {
     KivoQCefManager::InitSettings settings;
     settings.argc = argc;
     settings.argv = argv;

@@ -51,6 +51,10 @@ class KivoLibraryNeighbours : public KivoEntryNeighbours {
     bool languageIsChinese() override;
     int currentLanguage() override;
     qint64 appLaunchTime() override;
+    QObject* settingsModelObject() override;
+    bool isDisableCameraEnterRoomEnabled() override;
+    bool isMicrophoneAutoMutedEnterRoomEnabled() override;
+    bool isMultiScreenSelected() override;
 
     void parseProtocol(const QUrl& url) override;
     QString preferredLanguage() override;

@@ -32,15 +32,17 @@ class FakeMemberListService : public QObject,
     TMemberModelSharedPointer currentMember() const override { return member; }
     TMemberModelSharedPointer getMemberWithUserID(const QString& userId) const override;
     QVector<TMemberModelSharedPointer> queryMembersByRole(TMemberRole role) const override;
-    // Changes are not kept: invalid, and false (nothing sent).
+    // Changes are not kept: queries answer invalid; each update request is
+    // recorded and answered with acceptUpdates (false: nothing sent).
     QVariant queryAttribute(const QString&, MemberAttribute) const override { return {}; }
-    bool updateAttribute(const QString&,
-                         MemberAttribute,
-                         const QVariant&,
+    bool updateAttribute(const QString& userId,
+                         MemberAttribute attribute,
+                         const QVariant& value,
                          const QPointer<QObject>&,
                          const MemberListSuccessCallBack&,
-                         const MemberListFailCallBack&) override {
-        return false;
+                         const MemberListFailCallBack& fail) override {
+        updates.push_back({userId, attribute, value, fail});
+        return acceptUpdates;
     }
     TMemberList* memberlist() const override { return m_meetingList; }
     TMemberList* openMiclist() const override { return nullptr; }
@@ -97,6 +99,14 @@ class FakeMemberListService : public QObject,
 
     // The local user's member (addMember with `current` sets it).
     TMemberModelSharedPointer member;
+    struct AttributeUpdate {
+        QString userId;
+        MemberAttribute attribute;
+        QVariant value;
+        MemberListFailCallBack fail;
+    };
+    QVector<AttributeUpdate> updates;
+    bool acceptUpdates = false;
     int pullCount = 0;
 
   signals:
@@ -131,6 +141,10 @@ class FakeRoomStatusService : public QObject, public ITRoomStatusService {
         speakerStatus = status;
         emit roomSpeakerStatusChanged(status);
     }
+    void setRoomMode(RoomMode roomMode) {
+        mode = roomMode;
+        emit roomModeChanged(roomMode, true);
+    }
     void setAllowChat(bool allowed, bool byRemote = true) {
         allowChat = allowed;
         emit chatAllowedStatusChanged(allowed, byRemote);
@@ -141,6 +155,7 @@ class FakeRoomStatusService : public QObject, public ITRoomStatusService {
 
   signals:
     void roomSpeakerStatusChanged(ITRoomStatusService::RoomSpeakerStatus status);
+    void roomModeChanged(ITRoomStatusService::RoomMode roomMode, bool isChangedByRemote);
     void chatAllowedStatusChanged(bool isAllowed, bool isChangedByRemote);
 };
 

@@ -9,8 +9,10 @@
 #include "managers/in_room/in_room_catalogue.h"
 #include "managers/in_room/logic/authority/t_authority_mgr.h"
 #include "managers/in_room/logic/room_device/t_room_device_mgr.h"
+#include "managers/in_room/logic/room_layout/t_room_layout_mgr.h"
 #include "managers/in_room/logic/room_lock/t_room_lock_mgr.h"
 #include "managers/in_room/logic/room_status/t_room_status_mgr.h"
+#include "managers/in_room/logic/self_av/t_self_av_mgr.h"
 #include "managers/in_room/logic/share_authority/t_share_authority_mgr.h"
 #include "managers/in_room/logic/users/t_users_mgr.h"
 #include "managers/in_room/logic/video_rendering/t_video_sources_mgr.h"
@@ -28,6 +30,9 @@ void registerInRoomTypes() {
     qRegisterMetaType<TAuthorityMgr*>();
     qRegisterMetaType<TShareAuthorityMgr*>();
     qRegisterMetaType<TRoomDeviceMgr*>();
+    qRegisterMetaType<TRoomLayoutMgr*>();
+    qRegisterMetaType<KivoGateway::Room::LayoutMode>();
+    qRegisterMetaType<TSelfAVMgr*>();
     qRegisterMetaType<TRoomLockMgr*>();
     qRegisterMetaType<TUsersMgr*>();
     qRegisterMetaType<TVideoSourcesMgr*>();

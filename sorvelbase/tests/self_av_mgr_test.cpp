@@ -1,0 +1,474 @@
+// The own camera and microphone manager: the room's rules, the system's
+// consent (real device service over the engine stand-in), the requests to
+// the member list, the tooltips of the real tooltip manager and the initial
+// state applied once the member list has loaded.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "common/models/member_model.h"
+#include "common/wordings/kivo_wordings.h"
+#include "entry/installed_neighbours.h"
+#include "interfaces/services/status/it_zizizuv_azer_status_service.h"
+#include "managers/in_room/logic/self_av/t_self_av_mgr.h"
+#include "platform/sdk_engine/kivo_sdk_engine_mac_utils.h"
+#include "services/device/t_device_service.h"
+#include "support/in_room_fixture.h"
+#include "support/strata_engine_fixture.h"
+#include "support/tooltip_recorder.h"
+
+using sorvel::inroom::mgr::TSelfAVMgr;
+using sorvel::services::TDeviceService;
+using sorvel_test::InRoomFixture;
+
+namespace {
+
+class MeetingStatusDouble : public QObject, public ITZizizuvAzerStatusService {
+    Q_OBJECT
+    Q_INTERFACES(ITZizizuvAzerStatusService)
+
+  public:
+    void updateMic(bool,
+                   bool,
+                   const QPointer<QObject>&,
+                   const SuccessCallBack&,
+                   const FailCallBack&) override {}
+    void updateTurnOnMicrophone(bool,
+                                const QPointer<QObject>&,
+                                const SuccessCallBack&,
+                                const FailCallBack&) override {}
+    void updateCamera(bool,
+                      bool,
+                      const QPointer<QObject>&,
+                      const SuccessCallBack&,
+                      const FailCallBack&) override {}
+    void updateTurnOnCamera(bool,
+                            const QPointer<QObject>&,
+                            const SuccessCallBack&,
+                            const FailCallBack&) override {}
+    bool isLocked() const override { return false; }
+    bool isCloseAllCamera() const override { return closeAllCamera; }
+    bool isAllowControlCamera() const override { return allowCamera; }
+    bool isCloseAllMicrphone() const override { return closeAllMicrophone; }
+    bool isAllowControlMicrophone() const override { return allowMicrophone; }
+
+    bool closeAllCamera = false;
+    bool allowCamera = true;
+    bool closeAllMicrophone = false;
+    bool allowMicrophone = true;
+};
+
+class SettingsNeighbours : public KivoEntryNeighbours {
+  public:
+    bool isDisableCameraEnterRoomEnabled() override { return disableCamera; }
+    bool isMicrophoneAutoMutedEnterRoomEnabled() override { return muteMicrophone; }
+    bool disableCamera = false;
+    bool muteMicrophone = false;
+};
+
+using Updates = std::vector<std::pair<int, bool>>;  // attribute, value
+
+class SelfAVMgrTest : public sorvel_test::StrataEngineTest {
+  protected:
+    void SetUp() override {
+        KivoWordings::translate();
+        StrataEngineTest::SetUp();
+        world = std::make_unique<InRoomFixture>();
+        devices = std::make_unique<TDeviceService>();
+        world->addService(QStringLiteral("Sorvel.ITDeviceService"), devices.get());
+        world->addService(QStringLiteral("Sorvel.ITZizizuvAzerStatusService"), &status);
+        world->finishServices();
+        ASSERT_NE(createEngine(world->entrance->eventHandler), nullptr);
+        tooltips = std::make_unique<sorvel_test::TooltipRecorder>();
+        installed_neighbours::install(&settings);
+        world->members->acceptUpdates = true;
+        self = world->members->addMember("7", false, false, true);
+        manager = std::make_unique<TSelfAVMgr>();
+    }
+    void TearDown() override {
+        setAuthorized(KivoSDKEngineMacUtils::kAuthorizedDeviceCamera, -1);
+        setAuthorized(KivoSDKEngineMacUtils::kAuthorizedDeviceMicrophone, -1);
+        installed_neighbours::uninstall(&settings);
+        manager.reset();
+        tooltips.reset();
+        devices.reset();
+        world.reset();
+        StrataEngineTest::TearDown();
+    }
+
+    static void setAuthorized(KivoSDKEngineMacUtils::AuthorizedDevice device, int status) {
+        KivoSDKEngineMacUtils::setAuthorizedStatusForTesting(device, status);
+    }
+    void room(int type, TMemberRole role, bool onStage = false) {
+        world->entrance->config.conferenceType = type;
+        self->setRole(role);
+        self->largeAttributesForWrite().setOnStageStatus(onStage ? kOnStageStatusOn
+                                                                 : kOnStageStatusOff);
+    }
+    void enter(int code = 0) {
+        InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kEnterRoomResult, code);
+    }
+    Updates updates() const {
+        Updates sent;
+        for (const auto& update : world->members->updates) {
+            EXPECT_EQ(update.userId, "7");
+            sent.emplace_back(static_cast<int>(std::get<ITMemberListService::MemberBaseAttribute>(
+                                  update.attribute)),
+                              update.value.toBool());
+        }
+        return sent;
+    }
+    QStringList texts() { return tooltips->take(); }
+
+    std::unique_ptr<InRoomFixture> world;
+    std::unique_ptr<TDeviceService> devices;
+    MeetingStatusDouble status;
+    std::unique_ptr<sorvel_test::TooltipRecorder> tooltips;
+    SettingsNeighbours settings;
+    TMemberModelSharedPointer self;
+    std::unique_ptr<TSelfAVMgr> manager;
+};
+
+constexpr int kMeeting = 1;
+constexpr int kOneToOne = 3;
+constexpr int kLarge = 5;
+
+TEST_F(SelfAVMgrTest, RoomRulesDecideWhetherCameraAndMicrophoneMaySwitchOn) {
+    struct Case {
+        const char* name;
+        int type;
+        TMemberRole role;
+        bool onStage;
+        bool attendeesAllowed;
+        QString cameraRefusal;      // empty: allowed
+        QString microphoneRefusal;  // empty: allowed
+    };
+    const Case cases[] = {
+        {"large, off stage", kLarge, kMemberRoleAttendee, false, true,
+         KivoWordings::m_live_open_camera_not_joined, KivoWordings::m_live_open_mic_not_joined},
+        {"large host off stage", kLarge, kMemberRoleHost, false, true,
+         KivoWordings::m_live_open_camera_not_joined, KivoWordings::m_live_open_mic_not_joined},
+        {"large, on stage", kLarge, kMemberRoleAttendee, true, false, {}, {}},
+        {"meeting attendee, forbidden", kMeeting, kMemberRoleAttendee, false, false,
+         KivoWordings::m_all_attendee_not_allow_camera_on_by_host,
+         KivoWordings::m_all_attendee_not_allow_mic_on_by_host},
+        {"meeting attendee, allowed", kMeeting, kMemberRoleAttendee, false, true, {}, {}},
+        {"meeting host, forbidden", kMeeting, kMemberRoleHost, false, false, {}, {}},
+        {"meeting assistant host, forbidden",
+         kMeeting,
+         kMemberRoleAssistantHost,
+         false,
+         false,
+         {},
+         {}},
+        {"meeting administrator, forbidden", kMeeting, kMemberRoleAdmin, false, false, {}, {}},
+        {"one-to-one attendee, forbidden", kOneToOne, kMemberRoleAttendee, false, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world->members->updates.clear();
+        texts();
+        room(c.type, c.role, c.onStage);
+        status.allowCamera = c.attendeesAllowed;
+        status.allowMicrophone = c.attendeesAllowed;
+
+        EXPECT_EQ(manager->enableCamera(true), c.cameraRefusal.isEmpty());
+        EXPECT_EQ(texts(), QStringList(c.cameraRefusal.isEmpty() ? KivoWordings::m_turn_on_camera
+                                                                 : c.cameraRefusal));
+        EXPECT_EQ(manager->enableMicrophone(true), c.microphoneRefusal.isEmpty());
+        EXPECT_EQ(texts(),
+                  c.microphoneRefusal.isEmpty() ? QStringList() : QStringList(c.microphoneRefusal));
+        Updates expected;
+        if (c.cameraRefusal.isEmpty())
+            expected.emplace_back(ITMemberListService::kAttributeCameraEnabled, true);
+        if (c.microphoneRefusal.isEmpty())
+            expected.emplace_back(ITMemberListService::kAttributeMicrophoneEnabled, true);
+        EXPECT_EQ(updates(), expected);
+    }
+}
+
+TEST_F(SelfAVMgrTest, SwitchingOffNeedsNoRuleAndTheSameValueSendsNothing) {
+    room(kLarge, kMemberRoleAttendee, false);
+    world->members->setCamera(self, true);
+    world->members->setMicrophone(self, true);
+    EXPECT_TRUE(manager->enableCamera(false));
+    EXPECT_TRUE(manager->enableMicrophone(false));
+    EXPECT_EQ(updates(), (Updates{{ITMemberListService::kAttributeCameraEnabled, false},
+                                  {ITMemberListService::kAttributeMicrophoneEnabled, false}}));
+    EXPECT_EQ(texts(), QStringList(KivoWordings::m_turn_off_camera));
+
+    // Already on: nothing goes out, the notice still shows.
+    room(kMeeting, kMemberRoleAttendee);
+    world->members->updates.clear();
+    EXPECT_TRUE(manager->openCamera());
+    EXPECT_TRUE(manager->openMicrophone());
+    EXPECT_TRUE(updates().empty());
+    EXPECT_EQ(texts(), QStringList(KivoWordings::m_turn_on_camera));
+}
+
+TEST_F(SelfAVMgrTest, RefusalsAndLateFailures) {
+    room(kMeeting, kMemberRoleAttendee);
+    // The member list refuses: false, nothing shown.
+    world->members->acceptUpdates = false;
+    EXPECT_FALSE(manager->openCamera());
+    EXPECT_FALSE(manager->openMicrophone());
+    EXPECT_TRUE(texts().isEmpty());
+
+    // A late failure shows a notice only for "too frequent".
+    ASSERT_EQ(world->members->updates.size(), 2);
+    world->members->updates[0].fail(-1);
+    EXPECT_TRUE(texts().isEmpty());
+    world->members->updates[1].fail(-107);
+    EXPECT_EQ(texts(), QStringList(KivoWordings::m_operation_too_frequent));
+
+    // Without the system's consent nothing is sent and the device service
+    // reports the problem.
+    world->members->acceptUpdates = true;
+    world->members->updates.clear();
+    setAuthorized(KivoSDKEngineMacUtils::kAuthorizedDeviceCamera, 2);
+    setAuthorized(KivoSDKEngineMacUtils::kAuthorizedDeviceMicrophone, 2);
+    QSignalSpy errors(devices.get(), &TDeviceService::deviceError);
+    EXPECT_FALSE(manager->openCamera());
+    EXPECT_FALSE(manager->openMicrophone());
+    EXPECT_EQ(errors.count(), 2);
+    EXPECT_TRUE(updates().empty());
+    EXPECT_TRUE(texts().isEmpty());
+
+    // Before the list knows the local user nothing can be switched.
+    setAuthorized(KivoSDKEngineMacUtils::kAuthorizedDeviceCamera, 3);
+    world->members->member.reset();
+    EXPECT_FALSE(manager->openCamera());
+    EXPECT_FALSE(manager->closeCamera());
+    EXPECT_TRUE(updates().empty());
+    EXPECT_TRUE(texts().isEmpty());
+}
+
+TEST_F(SelfAVMgrTest, InitialStateFollowsJoinSwitchesRoomAndSettings) {
+    struct Case {
+        const char* name;
+        int type;
+        TMemberRole role;
+        bool onStage;
+        bool hostSwitches;    // host camera and microphone on joining
+        bool memberSwitches;  // everybody else's
+        bool closeAll;
+        bool disableCamera;
+        bool muteMicrophone;
+        bool cameraConsent;
+        bool modelOn;  // the member's flags before the load
+        Updates sent;
+        bool cameraAfter;
+        bool microphoneAfter;
+    };
+    using A = ITMemberListService::MemberBaseAttribute;
+    const A cam = ITMemberListService::kAttributeCameraEnabled;
+    const A mic = ITMemberListService::kAttributeMicrophoneEnabled;
+    const Case cases[] = {
+        {"meeting attendee, member switches on",
+         kMeeting,
+         kMemberRoleAttendee,
+         false,
+         false,
+         true,
+         false,
+         false,
+         false,
+         true,
+         false,
+         {{cam, true}, {mic, true}},
+         false,
+         false},
+        {"meeting attendee takes the member switches",
+         kMeeting,
+         kMemberRoleAttendee,
+         false,
+         true,
+         false,
+         false,
+         false,
+         false,
+         true,
+         true,
+         {},
+         false,
+         false},
+        {"meeting host takes the host switches",
+         kMeeting,
+         kMemberRoleHost,
+         false,
+         true,
+         false,
+         false,
+         false,
+         false,
+         true,
+         false,
+         {{cam, true}, {mic, true}},
+         false,
+         false},
+        {"meeting, everything closed by the host",
+         kMeeting,
+         kMemberRoleAttendee,
+         false,
+         false,
+         true,
+         true,
+         false,
+         false,
+         true,
+         true,
+         {},
+         false,
+         false},
+        {"settings keep camera off and microphone muted",
+         kMeeting,
+         kMemberRoleAttendee,
+         false,
+         false,
+         true,
+         false,
+         true,
+         true,
+         true,
+         true,
+         {},
+         false,
+         false},
+        {"no camera consent corrects the model",
+         kMeeting,
+         kMemberRoleAttendee,
+         false,
+         false,
+         true,
+         false,
+         false,
+         false,
+         false,
+         true,
+         {},
+         false,
+         true},
+        {"large on stage ignores close-all",
+         kLarge,
+         kMemberRoleAttendee,
+         true,
+         false,
+         true,
+         true,
+         false,
+         false,
+         true,
+         false,
+         {{cam, true}, {mic, true}},
+         false,
+         false},
+        {"large off stage: refused, model off",
+         kLarge,
+         kMemberRoleAttendee,
+         false,
+         false,
+         true,
+         false,
+         false,
+         false,
+         true,
+         true,
+         {},
+         false,
+         false},
+        {"large, camera disabled by the settings",
+         kLarge,
+         kMemberRoleAttendee,
+         true,
+         false,
+         true,
+         false,
+         true,
+         false,
+         true,
+         false,
+         {{mic, true}},
+         false,
+         false},
+        {"large, switches off",
+         kLarge,
+         kMemberRoleAttendee,
+         true,
+         false,
+         false,
+         false,
+         false,
+         false,
+         true,
+         false,
+         {},
+         false,
+         false},
+        {"one-to-one changes nothing",
+         kOneToOne,
+         kMemberRoleAttendee,
+         false,
+         true,
+         true,
+         false,
+         false,
+         false,
+         true,
+         true,
+         {},
+         true,
+         true},
+    };
+    enter();
+    QSignalSpy inited(manager.get(), &TSelfAVMgr::avStatusInited);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world->members->updates.clear();
+        inited.clear();
+        room(c.type, c.role, c.onStage);
+        RoomConfig& config = world->entrance->config;
+        config.hostCameraOnJoin = config.hostMicrophoneOnJoin = c.hostSwitches;
+        config.memberCameraOnJoin = config.memberMicrophoneOnJoin = c.memberSwitches;
+        status.closeAllCamera = status.closeAllMicrophone = c.closeAll;
+        settings.disableCamera = c.disableCamera;
+        settings.muteMicrophone = c.muteMicrophone;
+        setAuthorized(KivoSDKEngineMacUtils::kAuthorizedDeviceCamera, c.cameraConsent ? 3 : 2);
+        self->setCameraEnabled(c.modelOn);
+        self->setMicrophoneEnabled(c.modelOn);
+
+        emit world->members->initFinished(true, false);
+        EXPECT_EQ(updates(), c.sent);
+        // The double keeps no change: the model shows only local corrections.
+        EXPECT_EQ(self->cameraEnabled(), c.cameraAfter);
+        EXPECT_EQ(self->microphoneEnabled(), c.microphoneAfter);
+        EXPECT_EQ(inited.count(), 1);
+    }
+}
+
+TEST_F(SelfAVMgrTest, OnlyALoadAfterASuccessfulEnterIsApplied) {
+    room(kMeeting, kMemberRoleAttendee);
+    world->entrance->config.memberCameraOnJoin = true;
+    QSignalSpy inited(manager.get(), &TSelfAVMgr::avStatusInited);
+
+    enter(5);
+    emit world->members->initFinished(true, false);
+    EXPECT_EQ(inited.count(), 0) << "a failed enter connects nothing";
+
+    enter();
+    enter();
+    emit world->members->initFinished(false, false);
+    EXPECT_EQ(inited.count(), 0) << "a failed load is not applied";
+
+    emit world->members->initFinished(true, true);
+    EXPECT_EQ(inited.count(), 1) << "connected once";
+    EXPECT_TRUE(updates().empty()) << "a reconnection touches no device";
+    EXPECT_FALSE(self->cameraEnabled());
+
+    emit world->members->initFinished(true, false);
+    EXPECT_EQ(inited.count(), 2);
+    EXPECT_EQ(updates(), (Updates{{ITMemberListService::kAttributeCameraEnabled, true}}));
+}
+
+}  // namespace
+
+#include "self_av_mgr_test.moc"
