@@ -37,6 +37,13 @@ enum RequestCommandKey : int {
     kRequestMeetingSetRoomInfo = 402,
 
     kRequestLargeRoomUpdateStream = 811,
+
+    // Large class status and stage.
+    kRequestLargeRoomGetRoomInfo = 801,
+    kRequestLargeRoomSetRoomInfo = 802,
+    kRequestLargeRoomInviteOnStage = 806,
+    kRequestLargeRoomResponseOnStageInvite = 807,
+    kRequestLargeRoomAskLeaveStage = 808,
 };
 
 enum NotifyCommandKey : int {
@@ -54,6 +61,11 @@ enum NotifyCommandKey : int {
     kNotifyStrataReconnect = 1303,
     kNotifyStrataDisconnect = 1304,
     kNotifyStrataReceiveSei = 1305,
+
+    // Large class status and stage.
+    kNotifyLargeRoomStatus = 1601,
+    kNotifyLargeRoomOnStageInvite = 1604,
+    kNotifyLargeRoomOnStageRespond = 1605,
 };
 
 enum ConferenceType : int {
