@@ -37,6 +37,7 @@
 #include "connection/crypto/kivo_conn_crypto.h"
 #include "connection/link/link_frame.h"
 #include "testing/quic_front/quic_front_server.h"
+#include "testing/temp_directory.h"
 
 namespace {
 
@@ -54,13 +55,13 @@ int Silent(esyslog_type, const char*, int, const char*, int) {
 
 // A throw-away authority and a server certificate for 127.0.0.1 (openssl CLI).
 struct Certificates {
-    std::string folder, ca, cert, key;
+    kivo::testing::TempDirectory temp{"agent_bench"};
+    const std::string& folder = temp.path();
+    std::string ca, cert, key;
     bool ok = false;
     Certificates() {
-        char pattern[] = "/tmp/agent_bench_XXXXXX";
-        if (!mkdtemp(pattern))
+        if (folder.empty())
             return;
-        folder = pattern;
         ca = folder + "/ca.pem";
         cert = folder + "/server.pem";
         key = folder + "/server.key";
@@ -76,15 +77,12 @@ struct Certificates {
             "-out server.pem -days 2 -extfile ext.cnf >/dev/null 2>&1";
         ok = std::system(script.c_str()) == 0;
     }
-    ~Certificates() {
-        if (!folder.empty())
-            std::system(("rm -rf " + folder).c_str());
-    }
 };
 
+// Destroyed at exit, which removes the folder; its files are read at set-up only.
 const Certificates& Certs() {
-    static Certificates* certs = new Certificates;
-    return *certs;
+    static const Certificates certs;
+    return certs;
 }
 
 int ListenLoopback(int* port) {

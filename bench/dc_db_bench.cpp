@@ -12,18 +12,28 @@
 
 #include "datacenter/kernel/storage/kivo_halla_database_operation.h"
 
+#include "testing/temp_directory.h"
+
 namespace {
 
+// A fresh folder per call (Google Benchmark runs a benchmark several times),
+// inside one private folder that goes at exit; "" when there is none.
 std::string TempPath(const char* name) {
-    char pattern[] = "/tmp/dc_db_bench_XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    return std::string(dir ? dir : "/tmp") + "/" + name;
+    static const kivo::testing::TempDirectory root("dc_db_bench");
+    static int made = 0;
+    if (root.path().empty())
+        return std::string();
+    return root.path() + "/" + name + std::to_string(++made);
 }
 
 const std::string kValue(256, 'v');
 
 void BM_DbWriteRead_Kivo(benchmark::State& state) {
     const std::string path = TempPath("kivo");
+    if (path.empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
     KIVO::KivoHallaDataBaseOperation db("0123456789abcdef");
     db.OpenDB(path);
     int i = 0;
@@ -38,6 +48,10 @@ void BM_DbWriteRead_Kivo(benchmark::State& state) {
 
 void BM_DbWriteRead_Ref(benchmark::State& state) {
     const std::string path = TempPath("ref");
+    if (path.empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
     leveldb::Options options;
     options.create_if_missing = true;
     std::unique_ptr<leveldb::Cache> cache(leveldb::NewLRUCache(1048576));

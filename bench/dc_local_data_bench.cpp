@@ -15,12 +15,18 @@
 #include "datacenter/kernel/route/kivo_halla_dc_route.h"
 #include "datacenter/kernel/storage/kivo_halla_dc_data_operation.h"
 
+#include "testing/temp_directory.h"
+
 namespace {
 
+// A fresh folder per call (Google Benchmark runs a benchmark several times),
+// inside one private folder that goes at exit; "" when there is none.
 std::string TempPath(const char* name) {
-    char pattern[] = "/tmp/dc_local_data_bench_XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    return std::string(dir ? dir : "/tmp") + "/" + name;
+    static const kivo::testing::TempDirectory root("dc_local_data_bench");
+    static int made = 0;
+    if (root.path().empty())
+        return std::string();
+    return root.path() + "/" + name + std::to_string(++made);
 }
 
 const std::string kValue(256, 'v');
@@ -32,9 +38,15 @@ struct Answers {
 };
 
 void BM_LocalDataRoundTrip_Kivo(benchmark::State& state) {
+    // The folder first: it then outlives the library's tasks at exit.
+    const std::string path = TempPath("kivo");
+    if (path.empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
     KIVO::KivoHallaDCImpl& impl = KIVO::KivoHallaDCImpl::Instance();
     impl.StartThreadIfNeeded();
-    impl.GetDataOperation()->Init("Halla", TempPath("kivo"));
+    impl.GetDataOperation()->Init("Halla", path);
     Answers answers;
     auto router = impl.GetRouter();
     router->RegRouteCallbck(
@@ -57,6 +69,10 @@ void BM_LocalDataRoundTrip_Kivo(benchmark::State& state) {
 
 void BM_LocalDataRoundTrip_Ref(benchmark::State& state) {
     const std::string path = TempPath("ref");
+    if (path.empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
     leveldb::Options options;
     options.create_if_missing = true;
     leveldb::DB* raw = nullptr;

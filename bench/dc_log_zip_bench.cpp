@@ -11,13 +11,17 @@
 #include <benchmark/benchmark.h>
 
 #include "datacenter/kernel/upload/kivo_halla_upload.h"
+#include "testing/temp_directory.h"
 
 namespace {
 
+// Removed with its files at exit; "" when there is none.
 const std::string& Folder() {
+    static const kivo::testing::TempDirectory temp("kivo_zip_bench");
     static const std::string folder = [] {
-        char pattern[] = "/tmp/kivo_zip_bench_XXXXXX";
-        std::string path = mkdtemp(pattern);
+        const std::string& path = temp.path();
+        if (path.empty())
+            return path;
         std::mt19937 random(5);
         const char* names[] = {"kivoapplog.txt", "kivohalladclog.txt", "kivogatewaylog.txt",
                                "kivoconnection.txt"};
@@ -34,6 +38,10 @@ const std::string& Folder() {
 }
 
 void BM_LogZip_Kivo(benchmark::State& state) {
+    if (Folder().empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
     KIVO::KivoHallaUploadEnv env;
     env.settings = [] {
         KIVO::UploadSettings settings;
@@ -56,6 +64,10 @@ void BM_LogZip_Kivo(benchmark::State& state) {
 void BM_LogZip_Ref(benchmark::State& state) {
     if (system("command -v zip >/dev/null 2>&1") != 0) {
         state.SkipWithError("zip is not installed");
+        return;
+    }
+    if (Folder().empty()) {
+        state.SkipWithError("no temporary folder");
         return;
     }
     std::string command = "cd '" + Folder() +

@@ -9,6 +9,7 @@
 
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/kernel/log/kivo_halla_logger.h"
+#include "testing/temp_directory.h"
 
 namespace {
 
@@ -16,16 +17,18 @@ const char kLine[] =
     "[room] attend finished, seq: 4711, code: 0, room_id: 1234567890, elapsed 37 ms";
 constexpr size_t kLimit = 100 * 1024 * 1024;
 
-std::string BenchFolder() {
-    static std::string folder = [] {
-        char pattern[] = "/tmp/dc_logger_bench_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
-    return folder;
+// Removed with its logs at exit; "" when there is none.
+const std::string& BenchFolder() {
+    static const kivo::testing::TempDirectory folder("dc_logger_bench");
+    return folder.path();
 }
 
 void BM_AppLog_Kivo(benchmark::State& state) {
+    // The folder first: it then outlives the library's tasks at exit.
+    if (BenchFolder().empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
     KIVO::KivoHallaDCImpl& impl = KIVO::KivoHallaDCImpl::Instance();
     if (!impl.GetLogger(KIVO::LoggerType::App) &&
         impl.SetLogFolder((BenchFolder() + "/kivo").c_str(), kLimit, false) != 0) {
@@ -39,6 +42,10 @@ void BM_AppLog_Kivo(benchmark::State& state) {
 BENCHMARK(BM_AppLog_Kivo);
 
 void BM_AppLog_Ref(benchmark::State& state) {
+    if (BenchFolder().empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
     static auto logger = std::make_shared<spdlog::logger>(
         "ref", std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
                    BenchFolder() + "/ref/refapplog.txt", kLimit, 3, false));

@@ -10,17 +10,6 @@ std::string FakesDirectory() {
     return KIVO_FAKES_DIR;
 }
 
-std::string MakeTempDirectory(const std::string& prefix) {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + prefix + ".XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!mkdtemp(buffer.data())) {
-        return std::string();
-    }
-    return std::string(buffer.data());
-}
-
 FakeService::FakeService(const std::string& name, const std::vector<std::string>& args) {
     const char* python = std::getenv("KIVO_PYTHON");
     const std::string interpreter = python && *python ? python : "/usr/bin/python3";

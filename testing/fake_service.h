@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "testing/child_process.h"
+#include "testing/temp_directory.h"
 
 namespace kivo {
 namespace testing {
@@ -43,9 +44,6 @@ class FakeService {
 
 // The folder holding the fakes (testing/fakes of the source tree).
 std::string FakesDirectory();
-
-// A new private folder under the system's temporary folder.
-std::string MakeTempDirectory(const std::string& prefix);
 
 }  // namespace testing
 }  // namespace kivo

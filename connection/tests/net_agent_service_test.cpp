@@ -186,7 +186,9 @@ TEST_F(NetAgentTest, ARequestTravelsOverQuicWithItsHeadersAndComesBackWithTheRep
     EXPECT_NE(std::string::npos, frames[0].fields.find("\"path\":\"/room/attend\""));
     EXPECT_NE(std::string::npos, frames[0].fields.find("\"method_name\":\"post\""));
     EXPECT_NE(std::string::npos, frames[0].fields.find("{\"name\":\"Content-Type\",\"value\":\"application/json\"}"));
-    // After connecting: heartbeat, configuration, and one address refresh.
+    // After connecting: heartbeat, configuration, and one address refresh,
+    // which may follow the reply.
+    EXPECT_TRUE(hub_->WaitForFrames(26, 1));
     EXPECT_EQ(1u, hub_->FramesOfType(26).size());
     EXPECT_EQ(AgentConnected, State());
 }

@@ -5,6 +5,7 @@
 // multi-TCP.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -153,9 +154,17 @@ TEST_F(AgentModeTest, ARoomRequestTravelsThroughTheHubOverQuicThenOverMultiTcpWi
     ASSERT_GE(attempts.size(), 2u);
     EXPECT_EQ(KIVO::CONNECTION::kLinkKindQuic, attempts.front()->link_kind);
     EXPECT_NE(0, attempts.front()->code);
-    EXPECT_EQ(KIVO::CONNECTION::kLinkKindMultiTCP, attempts.back()->link_kind);
-    EXPECT_EQ(0, attempts.back()->code);
-    EXPECT_GE(attempts.back()->begin_time_ms, attempts.front()->end_time_ms + 150);
+    // The multi-TCP success; a QUIC retry still connecting then is closed
+    // and recorded after it, cut short by the agent.
+    const auto winner = std::find_if(attempts.begin(), attempts.end(),
+                                     [](const auto& attempt) { return attempt->code == 0; });
+    ASSERT_NE(winner, attempts.end());
+    EXPECT_EQ(KIVO::CONNECTION::kLinkKindMultiTCP, (*winner)->link_kind);
+    EXPECT_GE((*winner)->begin_time_ms, attempts.front()->end_time_ms + 150);
+    for (auto later = winner + 1; later != attempts.end(); ++later) {
+        EXPECT_EQ(KIVO::CONNECTION::kLinkKindQuic, (*later)->link_kind);
+        EXPECT_EQ(KIVO::CONNECTION::kAgentErrorEndedByAgent, (*later)->code);
+    }
 }
 
 }  // namespace

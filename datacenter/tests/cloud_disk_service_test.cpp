@@ -53,12 +53,6 @@ class CloudDiskTest : public room_test::RoomServiceTest {
         }
         return out;
     }
-
-    // The API name of the last answer.
-    std::string LastAnswerApi() {
-        std::vector<dc_startup::Message> all = recorder().All();
-        return all.empty() ? std::string() : all.back().api;
-    }
 };
 
 TEST_F(CloudDiskTest, EachOperationPostsToItsNameAndPassesTheReplyOnWhole) {

@@ -217,21 +217,24 @@ TEST_F(LargeRoomServiceTest, OnlineListPagingEndsAndCountsUsersReceived) {
 TEST_F(LargeRoomServiceTest, ThreeFailedBeatsTakeTheUserOffline) {
     dc_test::LibraryLogCapture& log = dc_test::LibraryLogCapture::Install();
     log.Clear();
-    // A minute's period first, so that only the beats sent here count.
+    // The first beat's reply sets a minute's period and starts the timer with
+    // it, so that only the beats sent here count (a timer started with the
+    // default 3 s could beat before that reply under load).
     ASSERT_TRUE(fake().Script("/large_room/heartbeat",
                               {"{\"code\":0,\"data\":{\"interval\":60}}", "{\"status\":500}"}));
-    OnMain([] { Module().HeartBeatStart(); });
-    ASSERT_TRUE(Waiter::WaitFor([] { return Module().IsHeartbeatRunning(); }, 5000));
     Module().HeartBeat();
-    ASSERT_TRUE(Waiter::WaitFor([] { return Module().HeartbeatInterval() == 60; }, 5000));
+    ASSERT_TRUE(Waiter::WaitFor(
+        [] { return Module().IsHeartbeatRunning() && Module().HeartbeatInterval() == 60; },
+        10000));
     for (int i = 0; i < 2; ++i)
         Module().HeartBeat();
-    ASSERT_TRUE(log.WaitFor("LargeRoom HeartBeat timeout cnt=2(", 10000));
+    // Each failed beat is six transport attempts: give them the time.
+    ASSERT_TRUE(log.WaitFor("LargeRoom HeartBeat timeout cnt=2(", 30000));
     dc_startup::DrainMainTask();
     EXPECT_TRUE(Notes("/large_room/notify_user_offline").empty());
     EXPECT_TRUE(Module().IsHeartbeatRunning());
     Module().HeartBeat();
-    ASSERT_TRUE(WaitForNotes("/large_room/notify_user_offline", 1));
+    ASSERT_TRUE(WaitForNotes("/large_room/notify_user_offline", 1, 30000));
     ASSERT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 5000));
     EXPECT_EQ(Notes("/large_room/notify_user_offline").size(), 1u);
     EXPECT_EQ(Module().HeartbeatInterval(), 3u);

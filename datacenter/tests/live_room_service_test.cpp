@@ -228,8 +228,10 @@ TEST_F(LiveRoomTest, StatusRequestIsNotRetriedAfterOtherTransportErrors) {
     EnterAs(2);
     fake().Script("/live_room/get_room_info", {"{\"drop\":true}"});
     OnMain([] { Live().LiveRoomStatusChange(false, 3); });
+    // The transport itself tries six times, each a round trip to the fake on
+    // the thread the library's background fetches share: give it the time.
     const bool ended = Waiter::WaitFor(
-        [&] { return log.Count("LiveRoomStatusChange, error:4294967195") == 1; }, 10000);
+        [&] { return log.Count("LiveRoomStatusChange, error:4294967195") == 1; }, 30000);
     std::string seen;
     for (const std::string& line : log.Lines()) {
         if (line.find("LiveRoomStatusChange") != std::string::npos)

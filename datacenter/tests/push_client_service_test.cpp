@@ -290,9 +290,10 @@ TEST_F(PushClient, StreamErrorReconnectsAtOnceAndFetchesWhatWasHeld) {
     Start();  // a heartbeat a minute away: only the reconnect brings the message
     push_->Login();
     ASSERT_TRUE(WaitCount("get_messages", 1));
-    ASSERT_TRUE(Call(kBadMagic));
-    // Pushed while the client is away: the service holds it for the next fetch.
+    // Held by the service for the next fetch, which only the reconnect makes
+    // (set before the bad bytes: the reconnect may fetch at once).
     ASSERT_TRUE(Call(R"({"cmd":"set","messages":[{"MessageID":"held","Title":"h"}]})"));
+    ASSERT_TRUE(Call(kBadMagic));
     ASSERT_TRUE(WaitUntil(
         [&] {
             return Delivered() >= 1 && env_.Callbacks()[0].find("\"held\"") != std::string::npos;

@@ -242,6 +242,16 @@ class RoomServiceTest : public ::testing::Test {
         EXPECT_EQ(answers.size(), 1u) << api;
         return answers.empty() ? std::string() : answers.front();
     }
+    // The API name of the last answer given under a seq; notifications (a
+    // background preference fetch may notify at any time) do not count.
+    std::string LastAnswerApi() {
+        std::string api;
+        for (const dc_startup::Message& m : recorder_.All()) {
+            if (m.seq != 0)
+                api = m.api;
+        }
+        return api;
+    }
 
     static RoomFake* fake_;
     dc_startup::RouterRecorder recorder_;

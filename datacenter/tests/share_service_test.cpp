@@ -92,15 +92,6 @@ class ShareTest : public room_test::RoomServiceTest {
         }
         return out;
     }
-    // The API name of the last answer given under a seq.
-    std::string LastAnswerApi() {
-        std::string api;
-        for (const dc_startup::Message& m : recorder().All()) {
-            if (m.seq != 0)
-                api = m.api;
-        }
-        return api;
-    }
 };
 
 TEST_F(ShareTest, RequestsGoUnderTheRoomFamilyNameAndAnswerUnderIt) {

@@ -1,6 +1,7 @@
 #include "platform/sdk_engine/kivo_gateway_command_rows.h"
 
 #include "platform/sdk_engine/base/kivo_base_responses.h"
+#include "platform/sdk_engine/large_room/kivo_large_room_member_responses.h"
 #include "platform/sdk_engine/large_room/kivo_large_room_status_fields.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_get_room_info_response.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_member_responses.h"
@@ -89,9 +90,27 @@ void addBuiltInRows(CommandTable& table) {
               {"/large_room/response_onstage_invite",
                {"response", "uid", "nick_name", "time", "expiry"}});
     table.add(kRequestLargeRoomAskLeaveStage, {"/large_room/ask_leave_stage", {"target_uid"}});
-    table.addNotify("/large_room/notify_room_status", kNotifyLargeRoomStatus);
     table.addNotify("/large_room/notify_onstage_invite", kNotifyLargeRoomOnStageInvite);
     table.addNotify("/large_room/notify_onstage_respond", kNotifyLargeRoomOnStageRespond);
+
+    // Large class members. Exact names: they win over the family rows above.
+    table.addNotify("/large_room/notify_room_status", kNotifyLargeRoomStatus);
+    table.addNotify("/large_room/notify_user_status", kNotifyLargeUserStatus);
+    table.addNotify("/large_room/notify_user_list_status", kNotifyLargeUserListStatus);
+    table.add(kRequestLargeRoomGetAttendeeList,
+              {"/large_room/get_attendee_list", {}, responseOf<Meeting::GetAttendeeListResponse>()});
+    table.add(kRequestLargeRoomSetUserInfo,
+              {"/large_room/set_user_info",
+               {"target_uid", "type", "camera", "mic", "can_share", "can_draw", "wait"}});
+    table.add(kRequestLargeRoomGetUserInfo,
+              {"/large_room/get_user_info", {"target_uids"},
+               responseOf<LargeRoom::GetUserInfoResponse>()});
+    table.add(kRequestLargeRoomGetSearchList,
+              {"/large_room/get_search_list", {"name", "type", "maxSize"},
+               responseOf<LargeRoom::GetSearchListResponse>()});
+    table.add(kRequestLargeRoomKickout, {"/large_room/kickout", {"target_uid"}});
+    table.add(kRequestLargeRoomDisableChat, {"/large_room/disable_chat", {"target_uid"}});
+    table.add(kRequestLargeRoomEnableChat, {"/large_room/enable_chat", {"target_uid"}});
 }
 
 }  // namespace KivoGateway

@@ -44,6 +44,17 @@ enum RequestCommandKey : int {
     kRequestLargeRoomInviteOnStage = 806,
     kRequestLargeRoomResponseOnStageInvite = 807,
     kRequestLargeRoomAskLeaveStage = 808,
+
+    // Large class members. The kick-out and chat rights are the meeting
+    // room's 407 to 409 of the large family, numbered apart so that both
+    // families keep a row.
+    kRequestLargeRoomGetAttendeeList = 803,
+    kRequestLargeRoomSetUserInfo = 804,
+    kRequestLargeRoomGetUserInfo = 805,
+    kRequestLargeRoomGetSearchList = 810,
+    kRequestLargeRoomKickout = 8407,
+    kRequestLargeRoomDisableChat = 8408,
+    kRequestLargeRoomEnableChat = 8409,
 };
 
 enum NotifyCommandKey : int {
@@ -63,9 +74,13 @@ enum NotifyCommandKey : int {
     kNotifyStrataReceiveSei = 1305,
 
     // Large class status and stage.
-    kNotifyLargeRoomStatus = 1601,
     kNotifyLargeRoomOnStageInvite = 1604,
     kNotifyLargeRoomOnStageRespond = 1605,
+
+    // Large class: room and members.
+    kNotifyLargeRoomStatus = 1601,
+    kNotifyLargeUserStatus = 1602,
+    kNotifyLargeUserListStatus = 1603,
 };
 
 enum ConferenceType : int {

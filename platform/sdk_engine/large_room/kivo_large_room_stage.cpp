@@ -19,10 +19,6 @@ QString OnStageInviteParam::toString() const {
 
 namespace LargeRoom {
 
-QVariantMap TargetUserRequest::toVariantMap() const {
-    return {{QStringLiteral("target_uid"), m_userId}};
-}
-
 QVariantMap ResponseOnStageRequest::toVariantMap() const {
     return {
         {QStringLiteral("response"), Room::switchValue(m_agree)},

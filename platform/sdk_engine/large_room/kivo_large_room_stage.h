@@ -16,6 +16,7 @@
 
 #include "platform/sdk_engine/kivo_gateway_notify.h"
 #include "platform/sdk_engine/kivo_gateway_request.h"
+#include "platform/sdk_engine/large_room/kivo_large_room_member_requests.h"
 
 namespace KivoGateway {
 namespace Room {
@@ -34,28 +35,19 @@ struct OnStageInviteParam {
 
 namespace LargeRoom {
 
-// 806 and 808 carry only the member: "target_uid".
-class TargetUserRequest : public IKivoGatewayRequest {
-  public:
-    TargetUserRequest(RequestCommandKey key, qint64 userId)
-        : IKivoGatewayRequest(key), m_userId(userId) {}
-    qint64 userId() const { return m_userId; }
-    QVariantMap toVariantMap() const override;
-
-  private:
-    qint64 m_userId;
-};
-
+// 806 and 808 carry only the member ("target_uid").
 class InviteOnStageRequest : public TargetUserRequest {
   public:
-    explicit InviteOnStageRequest(qint64 userId)
-        : TargetUserRequest(kRequestLargeRoomInviteOnStage, userId) {}
+    explicit InviteOnStageRequest(qint64 userId) : TargetUserRequest(kRequestLargeRoomInviteOnStage) {
+        setUID(userId);
+    }
 };
 
 class AskLeaveStageRequest : public TargetUserRequest {
   public:
-    explicit AskLeaveStageRequest(qint64 userId)
-        : TargetUserRequest(kRequestLargeRoomAskLeaveStage, userId) {}
+    explicit AskLeaveStageRequest(qint64 userId) : TargetUserRequest(kRequestLargeRoomAskLeaveStage) {
+        setUID(userId);
+    }
 };
 
 class ResponseOnStageRequest : public IKivoGatewayRequest {

@@ -12,7 +12,7 @@ enum RoomStatusType : int {
     kRoomStatusCameraRule = 1,  // members may turn their camera on
     kRoomStatusMicrophoneRule = 2,
     kRoomStatusChat = 3,
-    kRoomStatusAllCameras = 4,  // with the camera rule
+    kRoomStatusAllCameras = 4,      // with the camera rule
     kRoomStatusAllMicrophones = 5,  // with the microphone rule
     kRoomStatusLock = 6,
     kRoomStatusLayout = 7,  // notifications carry layouts as 7, 8 and 9

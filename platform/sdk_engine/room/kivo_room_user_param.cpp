@@ -29,6 +29,14 @@ bool switchField(const QVariantMap& map, const char* key) {
     return intField(map, key, kSwitchOff) == kSwitchOn;
 }
 
+// Milliseconds since the epoch; invalid when absent or not positive.
+QDateTime timeField(const QVariantMap& map, const char* key) {
+    qint64 ms = 0;
+    if (readInteger(map.value(QLatin1String(key)), &ms) && ms > 0)
+        return QDateTime::fromMSecsSinceEpoch(ms);
+    return QDateTime();
+}
+
 }  // namespace
 
 bool readUserId(const QVariant& value, qint64* id) {
@@ -64,9 +72,10 @@ bool UserParam::fromVariant(const QVariant& record, UserParam* out) {
     user.shareEnabled = switchField(map, "can_share");
     user.drawEnabled = switchField(map, "can_draw");
     user.isWait = switchField(map, "wait");
-    qint64 login = 0;
-    if (readInteger(map.value(QStringLiteral("login_timestamp")), &login) && login > 0)
-        user.joinTime = QDateTime::fromMSecsSinceEpoch(login);
+    user.joinTime = timeField(map, "login_timestamp");
+    user.chatEnabled = switchField(map, "allow_chat");
+    user.onStage = switchField(map, "onstage_state");
+    user.onStageTime = timeField(map, "onstage_timestamp");
     *out = user;
     return true;
 }

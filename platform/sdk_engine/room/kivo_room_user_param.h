@@ -1,6 +1,7 @@
 // KivoGateway::Room::UserParam: one member record as the room modules write
 // it ("uid", "nick_name", "role", "camera", "mic", "can_share", "can_draw",
-// "wait", "login_timestamp"; the switches as 1 off, 2 on), and the
+// "wait", "login_timestamp", and in a large class "allow_chat",
+// "onstage_state", "onstage_timestamp"; the switches as 1 off, 2 on), and the
 // user-status numbers that member notifications and changes carry.
 //
 // Records come from outside: one without a positive user ID (a number or
@@ -45,6 +46,9 @@ struct UserParam {
     bool drawEnabled = false;
     bool isWait = false;
     QDateTime joinTime;  // invalid when the record has none
+    bool chatEnabled = false;
+    bool onStage = false;
+    QDateTime onStageTime;  // invalid when the record has none
 
     // False, leaving `out` alone, for a record without a usable user ID.
     static bool fromVariant(const QVariant& record, UserParam* out);

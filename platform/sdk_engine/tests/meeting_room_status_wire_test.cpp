@@ -88,9 +88,14 @@ TEST(MeetingRoomStatusWireTest, TheRoomInformationReplyReadsFlagsAsTheServiceWri
 
 TEST(MeetingRoomStatusWireTest, ARoomRecordMemberThatIsNoWholeNumberSpoilsTheRecord) {
     const char* const data[] = {
-        "{\"room_mode\":\"2\"}",       "{\"locked\":true}",          "{\"mic\":1.5}",
-        "{\"speaker_uid\":\"42\"}",    "{\"video_layout_type\":null}", "{\"camera\":[2]}",
-        "{\"room_mode\":4294967298}",  "{\"speaker_uid\":1e300}",
+        "{\"room_mode\":\"2\"}",
+        "{\"locked\":true}",
+        "{\"mic\":1.5}",
+        "{\"speaker_uid\":\"42\"}",
+        "{\"video_layout_type\":null}",
+        "{\"camera\":[2]}",
+        "{\"room_mode\":4294967298}",
+        "{\"speaker_uid\":1e300}",
     };
     for (const char* member : data) {
         SCOPED_TRACE(member);

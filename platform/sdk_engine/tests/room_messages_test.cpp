@@ -133,7 +133,7 @@ TEST(RoomAttendResponseTest, UnusableValuesStayUnsetAndBadShapesAreInvalid) {
     auto response = attendReply(
         "{\"room\":{\"room_type\":5,\"room_id\":7,\"start_time\":-1},"
         "\"user\":{\"uid\":-3,\"role\":\"host\",\"wait\":1},"
-        "\"configs\":{\"allow_record\":\"yes\",\"allow_lock_room\":1,\"max_seat_rows\":2.5,\"im_type\":3000000000}}");
+        "\"configs\":{\"allow_record\":\"yes\",\"allow_lock_room\":1,\"max_upload_file_size\":0,\"max_seat_rows\":2.5,\"im_type\":3000000000}}");
     ASSERT_TRUE(response->isValid());
     const RoomAttendInfo& info = response->convert<RoomAttendResponse>()->responseInfo();
     EXPECT_EQ(info.conferenceType, 5);
@@ -144,6 +144,7 @@ TEST(RoomAttendResponseTest, UnusableValuesStayUnsetAndBadShapesAreInvalid) {
     EXPECT_FALSE(info.waiting);
     EXPECT_FALSE(info.allowRecord);
     EXPECT_FALSE(info.allowLockRoom);
+    EXPECT_EQ(info.maxUploadFileSize, 0ULL);
     EXPECT_FALSE(info.maxSeatRows);
     EXPECT_FALSE(info.imType);
     EXPECT_FALSE(info.subject);
@@ -229,6 +230,12 @@ TEST(RoomNotifyTest, KickOutDisconnectAndPlainNotificationsAcceptOnlyTheirShape)
     EXPECT_EQ(full.operatorUserId(), 5);
     EXPECT_EQ(full.operatorName(), "o");
     EXPECT_EQ(full.roomId(), "r1");
+    // A notification object read again keeps nothing of the earlier text.
+    ASSERT_TRUE(full.fromNotify("{\"data\":{\"reason\":301}}"));
+    EXPECT_EQ(full.message(), "");
+    EXPECT_EQ(full.operatorName(), "");
+    EXPECT_EQ(full.operatorUserId(), 0);
+    EXPECT_EQ(full.roomId(), "");
 }
 
 }  // namespace

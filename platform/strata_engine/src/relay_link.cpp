@@ -115,7 +115,13 @@ RelayLink::~RelayLink() {
 
 void RelayLink::Start() {
     wake_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    thread_ = std::thread([self = shared_from_this()] { self->Run(); });
+    // The thread may end the link (and read thread_) at once: it waits until
+    // thread_ is assigned.
+    std::lock_guard<std::mutex> lock(mutex_);
+    thread_ = std::thread([self = shared_from_this()] {
+        { std::lock_guard<std::mutex> started(self->mutex_); }
+        self->Run();
+    });
 }
 
 void RelayLink::Stop() {

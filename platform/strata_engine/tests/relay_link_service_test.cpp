@@ -88,9 +88,12 @@ TEST_F(RelayLinkTest, MediaCrossesBetweenTheEngineAndAnotherMember) {
         std::lock_guard<std::mutex> lock(seen.mutex);
         return !seen.numbers.empty();
     }));
+    // A frame that meets a full render backlog (the copies of frame 1 still
+    // pending) is dropped, as a real engine would: each goes until it arrives.
     for (uint32_t number = 2; number <= 4; ++number) {
-        ASSERT_TRUE(raw.SendMessage(2, VideoBody("raw-s", number, number == 3 ? "tick" : "")));
         ASSERT_TRUE(WaitUntil([&] {
+            EXPECT_TRUE(
+                raw.SendMessage(2, VideoBody("raw-s", number, number == 3 ? "tick" : "")));
             std::lock_guard<std::mutex> lock(seen.mutex);
             return seen.numbers.back() == number;
         }));

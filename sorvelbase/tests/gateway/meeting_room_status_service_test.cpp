@@ -45,35 +45,43 @@ class SignalLines {
   public:
     explicit SignalLines(TZizizuvAzerStatusService* s) {
         using S = TZizizuvAzerStatusService;
-        QObject::connect(s, &S::micrphoneStatusChanged, [this](bool on, bool remote, QString by, bool all) {
-            add("mic(" + flag(on) + flag(remote) + "," + by + "," + flag(all) + ")");
+        QObject::connect(
+            s, &S::micrphoneStatusChanged, [this](bool on, bool remote, QString by, bool all) {
+                add("mic(" + flag(on) + flag(remote) + "," + by + "," + flag(all) + ")");
+            });
+        QObject::connect(
+            s, &S::cameraStatusChanged, [this](bool on, bool remote, QString by, bool all) {
+                add("camera(" + flag(on) + flag(remote) + "," + by + "," + flag(all) + ")");
+            });
+        QObject::connect(s, &S::micrphoneAllowedStatusChanged, [this](bool on, bool remote) {
+            add("micRule(" + flag(on) + flag(remote) + ")");
         });
-        QObject::connect(s, &S::cameraStatusChanged, [this](bool on, bool remote, QString by, bool all) {
-            add("camera(" + flag(on) + flag(remote) + "," + by + "," + flag(all) + ")");
-        });
-        QObject::connect(s, &S::micrphoneAllowedStatusChanged,
-                         [this](bool on, bool remote) { add("micRule(" + flag(on) + flag(remote) + ")"); });
         QObject::connect(s, &S::cameraAllowedStatusChanged, [this](bool on, bool remote) {
             add("cameraRule(" + flag(on) + flag(remote) + ")");
         });
-        QObject::connect(s, &S::chatAllowedStatusChanged,
-                         [this](bool on, bool remote) { add("chat(" + flag(on) + flag(remote) + ")"); });
-        QObject::connect(s, &S::roomLockStatusChanged,
-                         [this](bool on, bool remote) { add("lock(" + flag(on) + flag(remote) + ")"); });
-        QObject::connect(s, &S::roomModeChanged, [this](ITRoomStatusService::RoomMode mode, bool remote) {
-            add("mode(" + QString::number(mode) + flag(remote) + ")");
+        QObject::connect(s, &S::chatAllowedStatusChanged, [this](bool on, bool remote) {
+            add("chat(" + flag(on) + flag(remote) + ")");
         });
-        QObject::connect(s, &S::roomSpeakerStatusChanged, [this](ITRoomStatusService::RoomSpeakerStatus st) {
-            add("speaker(" + QString::number(st) + ")");
+        QObject::connect(s, &S::roomLockStatusChanged, [this](bool on, bool remote) {
+            add("lock(" + flag(on) + flag(remote) + ")");
         });
-        QObject::connect(s, &S::layoutModeStateChanged, [this](const LayoutModeInfo& l, bool remote) {
-            add(QString("layout(%1,%2,%3,%4,%5)")
-                    .arg(l.layoutMode)
-                    .arg(l.speakerUserId)
-                    .arg(flag(l.syncEnabled))
-                    .arg(l.changerUserId)
-                    .arg(flag(remote)));
-        });
+        QObject::connect(s, &S::roomModeChanged,
+                         [this](ITRoomStatusService::RoomMode mode, bool remote) {
+                             add("mode(" + QString::number(mode) + flag(remote) + ")");
+                         });
+        QObject::connect(s, &S::roomSpeakerStatusChanged,
+                         [this](ITRoomStatusService::RoomSpeakerStatus st) {
+                             add("speaker(" + QString::number(st) + ")");
+                         });
+        QObject::connect(s, &S::layoutModeStateChanged,
+                         [this](const LayoutModeInfo& l, bool remote) {
+                             add(QString("layout(%1,%2,%3,%4,%5)")
+                                     .arg(l.layoutMode)
+                                     .arg(l.speakerUserId)
+                                     .arg(flag(l.syncEnabled))
+                                     .arg(l.changerUserId)
+                                     .arg(flag(remote)));
+                         });
     }
     void add(const QString& line) { lines << line; }
     // The lines so far; forgets them.
@@ -86,7 +94,8 @@ class SignalLines {
 };
 
 QSharedPointer<KivoGateway::IKivoGatewayResponse> attendResponse(const QString& room) {
-    QSharedPointer<KivoGateway::IKivoGatewayResponse> response(new KivoGateway::IKivoGatewayResponse);
+    QSharedPointer<KivoGateway::IKivoGatewayResponse> response(
+        new KivoGateway::IKivoGatewayResponse);
     response->fromResponse("{\"ret\":{\"code\":0},\"data\":{\"room\":" + room + "}}");
     return response;
 }
@@ -100,12 +109,14 @@ class MeetingRoomStatusServiceTest : public sorvel_test::GatewayTest {
 
     void attend(const QString& room, int code = 0) {
         world.postRoomEvent(&service, TInRoomEvent::kAttendResult, code,
-                            TInRoomEvent::kParamAttendResponse, QVariant::fromValue(attendResponse(room)));
+                            TInRoomEvent::kParamAttendResponse,
+                            QVariant::fromValue(attendResponse(room)));
     }
     // The room of a fresh attend: everything off, video mode, no layout.
     void attendPlainRoom() {
-        attend("{\"camera\":1,\"mic\":1,\"allow_turn_on_mic\":1,\"allow_turn_on_camera\":1,"
-               "\"allow_chat\":1,\"room_mode\":1,\"video_layout_type\":0,\"sync_video_layout\":1}");
+        attend(
+            "{\"camera\":1,\"mic\":1,\"allow_turn_on_mic\":1,\"allow_turn_on_camera\":1,"
+            "\"allow_chat\":1,\"room_mode\":1,\"video_layout_type\":0,\"sync_video_layout\":1}");
         emitted.take();
     }
     // Injects a notification and lets its signal reach the service.
@@ -125,12 +136,13 @@ class MeetingRoomStatusServiceTest : public sorvel_test::GatewayTest {
     TZizizuvAzerStatusService service;
     SignalLines emitted{&service};
     int m_markers = 0;
-    QMetaObject::Connection m_marker = QObject::connect(
-        KivoGatewayManager::instance(), &KivoGatewayManager::notify,
-        [this](KivoGateway::NotifyCommandKey, const QString& json) {
-            if (json.contains("\"type\":98"))
-                ++m_markers;
-        });
+    QMetaObject::Connection m_marker =
+        QObject::connect(KivoGatewayManager::instance(),
+                         &KivoGatewayManager::notify,
+                         [this](KivoGateway::NotifyCommandKey, const QString& json) {
+                             if (json.contains("\"type\":98"))
+                                 ++m_markers;
+                         });
 
   public:
     ~MeetingRoomStatusServiceTest() override { QObject::disconnect(m_marker); }
@@ -152,12 +164,13 @@ TEST_F(MeetingRoomStatusServiceTest, BeforeTheAttendEverythingIsClosedAndOff) {
 }
 
 TEST_F(MeetingRoomStatusServiceTest, TheAttendResponseFillsTheStatusAsNotRemote) {
-    attend("{\"camera\":2,\"mic\":1,\"allow_turn_on_mic\":2,\"allow_turn_on_camera\":2,"
-           "\"allow_chat\":2,\"room_mode\":2,\"video_layout_type\":3,\"sync_video_layout\":2,"
-           "\"locked\":2}");
-    EXPECT_EQ(emitted.take(), QStringList({"camera(10,,0)", "mic(00,,0)", "micRule(10)",
-                                           "cameraRule(10)", "chat(10)", "mode(20)",
-                                           "layout(3,0,1,0,0)"}));
+    attend(
+        "{\"camera\":2,\"mic\":1,\"allow_turn_on_mic\":2,\"allow_turn_on_camera\":2,"
+        "\"allow_chat\":2,\"room_mode\":2,\"video_layout_type\":3,\"sync_video_layout\":2,"
+        "\"locked\":2}");
+    EXPECT_EQ(emitted.take(),
+              QStringList({"camera(10,,0)", "mic(00,,0)", "micRule(10)", "cameraRule(10)",
+                           "chat(10)", "mode(20)", "layout(3,0,1,0,0)"}));
     EXPECT_FALSE(service.isCloseAllCamera());
     EXPECT_TRUE(service.isCloseAllMicrphone());
     // The lock is not the attend response's.
@@ -181,15 +194,17 @@ TEST_F(MeetingRoomStatusServiceTest, AFailedAttendChangesNothingAndListensToNoth
 TEST_F(MeetingRoomStatusServiceTest, EnteringPullsTheRoomInformationAsRemote) {
     attendPlainRoom();
     modules().script(kGetRoomInfo,
-                     reply(0, "{\"allow_turn_on_mic\":2,\"allow_turn_on_camera\":2,\"allow_chat\":2,"
-                              "\"camera\":2,\"mic\":2,\"video_layout_type\":2,"
-                              "\"speaker_uid\":9007199254740993,\"sync_video_layout\":2,"
-                              "\"locked\":2,\"room_mode\":2}"));
+                     reply(0,
+                           "{\"allow_turn_on_mic\":2,\"allow_turn_on_camera\":2,\"allow_chat\":2,"
+                           "\"camera\":2,\"mic\":2,\"video_layout_type\":2,"
+                           "\"speaker_uid\":9007199254740993,\"sync_video_layout\":2,"
+                           "\"locked\":2,\"room_mode\":2}"));
     world.postRoomEvent(&service, TInRoomEvent::kEnterRoomResult);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return service.isLocked(); }, 10000));
-    EXPECT_EQ(emitted.take(),
-              QStringList({"micRule(11)", "cameraRule(11)", "chat(11)", "camera(11,,0)", "mic(11,,0)",
-                           "layout(2,9007199254740993,1,0,1)", "lock(11)", "mode(21)"}));
+    EXPECT_EQ(
+        emitted.take(),
+        QStringList({"micRule(11)", "cameraRule(11)", "chat(11)", "camera(11,,0)", "mic(11,,0)",
+                     "layout(2,9007199254740993,1,0,1)", "lock(11)", "mode(21)"}));
     EXPECT_EQ(modules().calls(kGetRoomInfo).size(), 1u);
 }
 
@@ -220,10 +235,12 @@ TEST_F(MeetingRoomStatusServiceTest, EachNotificationTypeAppliesItsPart) {
         QStringList lines;
         int pulls;
     };
-    const QString whole = "\"allow_turn_on_mic\":2,\"allow_turn_on_camera\":2,\"allow_chat\":2,"
-                          "\"camera\":2,\"mic\":2,\"video_layout_type\":4,\"speaker_uid\":7,"
-                          "\"sync_video_layout\":2,\"locked\":2,\"room_mode\":2";
-    const std::string wholeMinus = ("{\"type\":-1,\"operator_uid\":42," + whole + "}").toStdString();
+    const QString whole =
+        "\"allow_turn_on_mic\":2,\"allow_turn_on_camera\":2,\"allow_chat\":2,"
+        "\"camera\":2,\"mic\":2,\"video_layout_type\":4,\"speaker_uid\":7,"
+        "\"sync_video_layout\":2,\"locked\":2,\"room_mode\":2";
+    const std::string wholeMinus =
+        ("{\"type\":-1,\"operator_uid\":42," + whole + "}").toStdString();
     const std::string wholeZero = ("{\"type\":0,\"operator_uid\":42," + whole + "}").toStdString();
     const Case cases[] = {
         {wholeMinus.c_str(),
@@ -244,7 +261,8 @@ TEST_F(MeetingRoomStatusServiceTest, EachNotificationTypeAppliesItsPart) {
          {"mic(01,42,1)", "micRule(11)"},
          0},
         {"{\"type\":6,\"locked\":2,\"room_mode\":2}", {"lock(11)"}, 0},
-        {"{\"type\":7,\"operator_uid\":42,\"video_layout_type\":2,\"speaker_uid\":7,\"sync_video_layout\":2}",
+        {"{\"type\":7,\"operator_uid\":42,\"video_layout_type\":2,\"speaker_uid\":7,\"sync_video_"
+         "layout\":2}",
          {"layout(2,7,1,42,1)"},
          0},
         {"{\"type\":8,\"operator_uid\":42,\"video_layout_type\":3}", {"layout(3,0,0,42,1)"}, 0},
@@ -256,7 +274,8 @@ TEST_F(MeetingRoomStatusServiceTest, EachNotificationTypeAppliesItsPart) {
         SCOPED_TRACE(c.data);
         TZizizuvAzerStatusService fresh;
         SignalLines lines(&fresh);
-        world.postRoomEvent(&fresh, TInRoomEvent::kAttendResult, 0, TInRoomEvent::kParamAttendResponse,
+        world.postRoomEvent(&fresh, TInRoomEvent::kAttendResult, 0,
+                            TInRoomEvent::kParamAttendResponse,
                             QVariant::fromValue(attendResponse("{}")));
         lines.take();
         world.members->pullCount = 0;
@@ -290,7 +309,8 @@ TEST_F(MeetingRoomStatusServiceTest, BadOrOutOfRoomNotificationsChangeNothing) {
     attendPlainRoom();
     LogCapture log;
     const std::string bad[] = {"\"text\"", "{}", "{\"type\":\"6\",\"locked\":2}",
-                               "{\"type\":6,\"locked\":\"2\"}", "{\"type\":6,\"operator_uid\":-1.5}"};
+                               "{\"type\":6,\"locked\":\"2\"}",
+                               "{\"type\":6,\"operator_uid\":-1.5}"};
     for (const std::string& data : bad)
         notifyStatus(data);
     notify(kRoomStatusNotify, "not json");
@@ -316,27 +336,32 @@ TEST_F(MeetingRoomStatusServiceTest, TheMemberListFollowsPullsAndRoomWideSwitche
     world.finishServices();
     attendPlainRoom();
 
-    const std::string quiet = "{\"attendee_list\":[" + member("7", false) + "," + member("42", true) + "]}";
-    const std::string selfOn = "{\"attendee_list\":[" + member("7", true) + "," + member("42", true) + "]}";
+    const std::string quiet =
+        "{\"attendee_list\":[" + member("7", false) + "," + member("42", true) + "]}";
+    const std::string selfOn =
+        "{\"attendee_list\":[" + member("7", true) + "," + member("42", true) + "]}";
     modules().script(kGetUserInfo, reply(0, member("7", false)));
     modules().script(kGetAttendeeList, reply(0, quiet));
     bool loaded = false;
-    QObject::connect(&members, &TMeetingMemberListService::initFinished, [&](bool ok, bool) { loaded = ok; });
+    QObject::connect(&members, &TMeetingMemberListService::initFinished,
+                     [&](bool ok, bool) { loaded = ok; });
     world.postRoomEvent(&members, TInRoomEvent::kEnterRoomResult);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return loaded; }, 20000));
     ASSERT_TRUE(members.currentMember());
 
     QStringList relays;
-    QObject::connect(&members,
-                     QOverload<ITMemberListService::MemberBaseAttribute, TMemberModelSharedPointer>::of(
-                         &TMeetingMemberListService::memberAttributeUpdated),
-                     [&](ITMemberListService::MemberBaseAttribute attribute, TMemberModelSharedPointer m) {
-                         if (attribute == ITMemberListService::kAttributeMicrophoneEnabled)
-                             relays << m->id() + (m->microphoneEnabled() ? "+" : "-");
-                     });
+    QObject::connect(
+        &members,
+        QOverload<ITMemberListService::MemberBaseAttribute, TMemberModelSharedPointer>::of(
+            &TMeetingMemberListService::memberAttributeUpdated),
+        [&](ITMemberListService::MemberBaseAttribute attribute, TMemberModelSharedPointer m) {
+            if (attribute == ITMemberListService::kAttributeMicrophoneEnabled)
+                relays << m->id() + (m->microphoneEnabled() ? "+" : "-");
+        });
     // Three rule notifications, three pulls; only the last finds a change.
     const size_t before = modules().calls(kGetAttendeeList).size();
-    modules().scriptSequence(kGetAttendeeList, {reply(0, quiet), reply(0, quiet), reply(0, selfOn)});
+    modules().scriptSequence(kGetAttendeeList,
+                             {reply(0, quiet), reply(0, quiet), reply(0, selfOn)});
     modules().script(kGetAttendeeList, reply(0, selfOn));
     notifyStatus("{\"type\":2,\"allow_turn_on_mic\":2}");
     notifyStatus("{\"type\":2,\"allow_turn_on_mic\":1}");
@@ -397,8 +422,13 @@ TEST_F(MeetingRoomStatusServiceTest, RoomStatusChangesByType) {
         Outcome outcome;
         // The state changes before ok().
         QStringList atOk;
-        service.updateRoomStatus(c.type, c.value, &caller, [&] { atOk = emitted.lines; ++outcome.oks; },
-                                 outcome.fail());
+        service.updateRoomStatus(
+            c.type, c.value, &caller,
+            [&] {
+                atOk = emitted.lines;
+                ++outcome.oks;
+            },
+            outcome.fail());
         if (*c.params) {
             ASSERT_TRUE(kivo_testing::waitUntil([&] { return outcome.oks > 0; }, 10000));
             EXPECT_EQ(modules().calls(kSetRoomInfo), std::vector<std::string>{c.params});
@@ -459,8 +489,9 @@ TEST_F(MeetingRoomStatusServiceTest, ACallerGoneBeforeTheReplyHearsNothing) {
     Outcome outcome;
     {
         QObject caller;
-        service.updateRoomStatus(ITRoomStatusService::kStatusAllowChat, ITRoomStatusService::kChatAllowed,
-                                 &caller, outcome.ok(), outcome.fail());
+        service.updateRoomStatus(ITRoomStatusService::kStatusAllowChat,
+                                 ITRoomStatusService::kChatAllowed, &caller, outcome.ok(),
+                                 outcome.fail());
         service.updateLayoutMode({2, 7, true, 0}, &caller, outcome.ok(), outcome.fail());
         service.updateMic(true, true, &caller, outcome.ok(), outcome.fail());
     }
@@ -470,25 +501,49 @@ TEST_F(MeetingRoomStatusServiceTest, ACallerGoneBeforeTheReplyHearsNothing) {
     // A marker request behind the three: their replies have come.
     QObject marker;
     bool markerDone = false;
-    service.updateTurnOnCamera(true, &marker, [&] { markerDone = true; }, FailCallBack());
+    service.updateTurnOnCamera(
+        true, &marker, [&] { markerDone = true; }, FailCallBack());
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return markerDone; }, 10000));
     EXPECT_EQ(emitted.take(), QStringList({"chat(10)", "layout(2,7,1,0,0)"}));
     EXPECT_EQ(outcome.oks, 0);
     EXPECT_TRUE(outcome.fails.isEmpty());
 }
 
+// Outside a room family nothing can be sent: logged, nobody answered.
+TEST_F(MeetingRoomStatusServiceTest, RequestsThatCannotBeSentAreLogged) {
+    attendPlainRoom();
+    KivoGatewayManager::instance()->setConferenceType(KivoGateway::kConferenceTypeNone);
+    LogCapture log;
+    QObject caller;
+    Outcome outcome;
+    service.updateRoomStatus(ITRoomStatusService::kStatusRoomMode,
+                             ITRoomStatusService::kRoomModeShare, &caller, outcome.ok(),
+                             outcome.fail());
+    world.postRoomEvent(&service, TInRoomEvent::kEnterRoomResult);
+    EXPECT_EQ(log.count(LogChannel::kWarn, "room info not sent, type: 10"), 1);
+    EXPECT_EQ(log.count(LogChannel::kError, "get room info failed"), 1);
+    kivo_testing::spinFor(100);
+    EXPECT_EQ(outcome.oks + outcome.fails.size(), 0);
+    EXPECT_TRUE(emitted.take().isEmpty());
+}
+
 TEST_F(MeetingRoomStatusServiceTest, AnAcceptedLayoutIsStoredAfterOk) {
     attendPlainRoom();
     modules().script(kSetRoomInfo, reply(0));
+    // A receiver connected by signature, queued: it goes once the signal came.
+    QPointer<QObject> receiver(new QObject);
+    ASSERT_TRUE(QObject::connect(&service, SIGNAL(layoutModeStateChanged(LayoutModeInfo, bool)),
+                                 receiver, SLOT(deleteLater()), Qt::QueuedConnection));
     QObject caller;
     QStringList atOk;
     bool done = false;
-    service.updateLayoutMode({2, 9007199254740993LL, true, 0}, &caller,
-                             [&] {
-                                 atOk = emitted.lines;
-                                 done = true;
-                             },
-                             FailCallBack());
+    service.updateLayoutMode(
+        {2, 9007199254740993LL, true, 0}, &caller,
+        [&] {
+            atOk = emitted.lines;
+            done = true;
+        },
+        FailCallBack());
     EXPECT_EQ(service.layoutModeState(), LayoutModeInfo());
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return done; }, 10000));
     EXPECT_TRUE(atOk.isEmpty());
@@ -496,6 +551,7 @@ TEST_F(MeetingRoomStatusServiceTest, AnAcceptedLayoutIsStoredAfterOk) {
               std::vector<std::string>{"{\"speaker_uid\":9007199254740993,\"sync_video_layout\":2,"
                                        "\"type\":7,\"video_layout_type\":2}"});
     EXPECT_EQ(emitted.take(), QStringList({"layout(2,9007199254740993,1,0,0)"}));
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return receiver.isNull(); }, 5000));
 }
 
 TEST_F(MeetingRoomStatusServiceTest, AFailedLayoutRequestDoesNotUndoANewerNotification) {
@@ -506,8 +562,9 @@ TEST_F(MeetingRoomStatusServiceTest, AFailedLayoutRequestDoesNotUndoANewerNotifi
     Outcome outcome;
     service.updateLayoutMode({2, 7, true, 0}, &caller, outcome.ok(), outcome.fail());
     ASSERT_TRUE(waitForCalls(kSetRoomInfo, 1));
-    notifyStatus("{\"type\":7,\"operator_uid\":42,\"video_layout_type\":3,\"speaker_uid\":8,"
-                 "\"sync_video_layout\":2}");
+    notifyStatus(
+        "{\"type\":7,\"operator_uid\":42,\"video_layout_type\":3,\"speaker_uid\":8,"
+        "\"sync_video_layout\":2}");
     EXPECT_EQ(emitted.take(), QStringList({"layout(3,8,1,42,1)"}));
 
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !outcome.fails.isEmpty(); }, 10000));

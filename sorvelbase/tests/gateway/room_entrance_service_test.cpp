@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -16,6 +17,7 @@
 #include "platform/sdk_engine/kivo_gateway_error_codes.h"
 #include "platform/sdk_engine/room/kivo_room_attend_response.h"
 #include "platform/strata_engine/kivo_strata_fake.h"
+#include "services/member_list/meeting/t_meeting_member_list_service.h"
 #include "services/room_entrance/t_room_entrance_service.h"
 #include "support/gateway_fixture.h"
 #include "support/log_capture.h"
@@ -330,10 +332,13 @@ TEST_F(RoomEntranceServiceTest, AnEngineKeptFromBeforeGetsTheServicesHandlerInPl
     ASSERT_NE(KivoStrataSDK::createEngine(5, "s", false, KIVO::STRATA::KivoScenarioGeneral,
                                           std::make_shared<Foreign>()),
               nullptr);
+    QSignalSpy entered(service, &TRoomEntranceService::enterRoomResult);
     service->setWaitingState(false);
     QSignalSpy streams(service->strataEventHandler().get(), &TStrataEventHandler::streamAdded);
     fireStreamAdded();
     EXPECT_TRUE(waitForSignal(streams));
+    // The login ends inside this test, so no call of it reaches the next.
+    EXPECT_TRUE(waitForSignal(entered));
 }
 
 TEST_F(RoomEntranceServiceTest, AWaitingMeetingRoomEntersWithoutEngineUntilTheWaitEnds) {
@@ -453,6 +458,8 @@ TEST_F(RoomEntranceServiceTest, AReAttendCarriesTypeTwoAndAnswersAsReAttend) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_NE(calls[1].find("\"attend_type\":2"), std::string::npos) << calls[1];
     EXPECT_EQ(sorvel_test::engineArgs("kivo_strata_engine_init").rfind("[7,", 0), 0u);
+    QSignalSpy entered(service, &TRoomEntranceService::enterRoomResult);
+    EXPECT_TRUE(waitForSignal(entered));
 }
 
 TEST_F(RoomEntranceServiceTest, LeaveAndEndAnswerZeroBeforeTheGatewayDoes) {
@@ -466,7 +473,8 @@ TEST_F(RoomEntranceServiceTest, LeaveAndEndAnswerZeroBeforeTheGatewayDoes) {
     EXPECT_FALSE(service->isAttend());
     EXPECT_FALSE(service->isInRoom());
     EXPECT_EQ(service->streamSecretKey(), "");
-    EXPECT_EQ(onlyCall("/room/quit"), "{}");
+    // The gateway may quit on its own as well, once its engine room is left.
+    EXPECT_TRUE(waitForCalls("/room/quit"));
 
     // Out of the room, the room's end is no kick-out; another reason is.
     notify("/strata_room/notify_kickout", "{\"data\":{\"room_id\":\"r1\",\"reason\":201}}");
@@ -542,7 +550,7 @@ TEST_F(RoomEntranceServiceTest, NineBaseErrorReasonsEndTheStayAndOthersAreOnlyLo
     }
 }
 
-TEST_F(RoomEntranceServiceTest, TheServicesContextConnectsTheBaseServiceOnceEachRound) {
+TEST_F(RoomEntranceServiceTest, TheServicesContextConnectsItsNeighboursOnceEachRound) {
     sorvel_test::CallJournal journal;
     sorvel_test::FakeBaseService base(&journal);
     auto* context = new TApplicationContext();
@@ -551,10 +559,22 @@ TEST_F(RoomEntranceServiceTest, TheServicesContextConnectsTheBaseServiceOnceEach
     delete service;
     service = new TRoomEntranceService();
     QStringList* seen = recordSignals();
+    QSignalSpy waiting(service, &TRoomEntranceService::waitingStateChanged);
+    context->markModuleAddInterfacesFinished();
+    // A room's member list registered later is connected by the next round.
+    sorvel::services::TMeetingMemberListService members;
+    context->addInterface("Sorvel.ITMemberListService", &members);
     context->markModuleAddInterfacesFinished();
     context->markModuleAddInterfacesFinished();
     emit base.errorNotify(static_cast<KivoGateway::Base::ErrorNotify::Reason>(21), "removed");
     EXPECT_EQ(*seen, QStringList({"kickOut(301,removed)"}));
+    auto self = QSharedPointer<TMemberModel>::create();
+    self->setIsCurrentMember(true);
+    self->meetingAttributesForWrite().setIsWait(true);
+    emit members.memberAttributeUpdated(ITMemberListService::kAttributeWaiting, self);
+    ASSERT_EQ(waiting.count(), 1);
+    EXPECT_TRUE(service->isWaiting());
+    context->removeInterface("Sorvel.ITMemberListService");
     TContextEngine::removeContext(TContextEngine::kContextTypeServices, context);
     delete context;
 }
@@ -614,6 +634,75 @@ TEST_F(RoomEntranceServiceTest, LeavingKickOutAndAFinalBreakResetTheRoomAndSwitc
         QCoreApplication::sendEvent(service, &event);
         EXPECT_EQ(seen->size(), 1);
     }
+}
+
+// The same notifications as the engine's own reports make them, through the
+// gateway's engine room.
+TEST_F(RoomEntranceServiceTest, TheEnginesRoomReportsReachTheServiceAsRoomSignals) {
+    struct Case {
+        const char* name;
+        std::function<void()> fire;
+        const char* signal;
+        bool inRoom;
+    };
+    auto state = [](int roomState, int code) {
+        return [roomState, code] {
+            kivo_strata_fake_fire_room_state_update("r1", static_cast<kivo_room_state>(roomState),
+                                                    code, "");
+        };
+    };
+    const Case cases[] = {
+        {"temporarily broken", state(KIVO_ROOM_STATE_CONNECTING, 1002051), "disconnected(0,1)",
+         true},
+        {"connected again", state(KIVO_ROOM_STATE_CONNECTED, 0), "reconnected(0)", true},
+        {"disconnected", state(KIVO_ROOM_STATE_DISCONNECTED, 1002052), "disconnected(1002052,0)",
+         false},
+        {"logged in elsewhere", state(KIVO_ROOM_STATE_DISCONNECTED, 1002050), "kickOut(101,)",
+         false},
+        {"room ended",
+         [] {
+             kivo_strata_fake_fire_im_recv_custom_command(
+                 "r1", gateway_test::EngineUser(""),
+                 "{\"cmd\":5004,\"data\":{\"operator_uid\":9,\"custom_msg\":\"bye\"}}");
+         },
+         "kickOut(201,bye)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGatewayRoom();
+        enterRoom();
+        QStringList* seen = recordSignals();
+        c.fire();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return !seen->isEmpty(); }, 10000));
+        EXPECT_EQ(seen->first(), c.signal);
+        EXPECT_EQ(service->isInRoom(), c.inRoom);
+    }
+}
+
+TEST_F(RoomEntranceServiceTest, RequestsTheManagerDoesNotSendFailAtOnce) {
+    // Before a room type is told, family rows (the login's) have no family.
+    modules().script(kAttend, reply(0, attendData(1, "r1")));
+    KivoGatewayManager::instance()->setConferenceType(KivoGateway::kConferenceTypeNone);
+    QSignalSpy attended(service, &TRoomEntranceService::attendResult);
+    QSignalSpy entered(service, &TRoomEntranceService::enterRoomResult);
+    service->attend(param);
+    ASSERT_TRUE(waitForSignal(entered));
+    EXPECT_EQ(attended.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(entered.at(0).at(0).toInt(), KivoGateway::kErrorNotSent);
+    EXPECT_FALSE(service->isInRoom());
+
+    // An attend row that needs a family.
+    KivoGateway::CommandTable& table = KivoGatewayManager::instance()->commandTable();
+    const KivoGateway::CommandRoute attendRow = *table.find(KivoGateway::kRequestRoomAttend);
+    KivoGateway::CommandRoute unsendable = attendRow;
+    unsendable.api = "/{family}/attend";
+    table.add(KivoGateway::kRequestRoomAttend, unsendable);
+    resetGatewayRoom();
+    service->attend(param);
+    ASSERT_TRUE(waitForSignal(attended, 2));
+    table.add(KivoGateway::kRequestRoomAttend, attendRow);
+    EXPECT_EQ(attended.at(1).at(0).toInt(), KivoGateway::kErrorNotSent);
+    EXPECT_EQ(attended.at(1).at(1), QVariant(QString()));
 }
 
 }  // namespace

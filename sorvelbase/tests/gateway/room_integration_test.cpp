@@ -4,38 +4,55 @@
 // the libraries; the fakes answer as the services would.
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+#include <QSysInfo>
 #include <QThread>
 
 #include <memory>
 #include <string>
 
+#include "common/context/application_context.h"
+#include "common/context/context_engine.h"
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/kernel/settings/kivo_halla_settings.h"
 #include "datacenter/tests/room_fake_support.h"
 #include "gateway/engine/gateway_calls.h"
+#include "gateway/modules/sv_gateway_meeting.h"
 #include "gateway/tests/gateway_test_support.h"
 #include "platform/sdk_engine/kivo_gateway_error_codes.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "platform/sdk_engine/kivo_gateway_settings.h"
+#include "platform/sdk_engine/room/kivo_room_attend_response.h"
 #include "platform/sdk_engine/tests/gateway_manager_test_support.h"
 #include "platform/strata_engine/kivo_strata_fake.h"
+#include "services/base/t_base_service.h"
+#include "services/room_entrance/t_room_entrance_service.h"
 #include "services/room_status/meeting/t_zizizuv_azer_status_service.h"
 #include "support/in_room_fixture.h"
+#include "support/strata_engine_fixture.h"
 #include "testing/fake_service.h"
 #include "testing/qt_wait.h"
 
+using sorvel::services::TBaseService;
+using sorvel::services::TRoomEntranceService;
 using sorvel::services::TZizizuvAzerStatusService;
 
 namespace {
 
-// The libraries, the two fakes and the manager's init, once per program.
+// The engine wrapper's registrations with the stand-in count apart from
+// the gateway's engine room: the program links both.
+int g_wrapperOwner;
+
+// The libraries, the two fakes, a services context with the real base
+// service, and the manager's init, once per program.
 struct World {
     std::unique_ptr<room_test::RoomFake> room;
     std::unique_ptr<kivo::testing::FakeService> push;
     KivoGateway::GatewayInitConfig config;
+    TApplicationContext* services = nullptr;
+    TBaseService* base = nullptr;
     bool initSent = false;
-    int initResults = 0;
-    bool initOk = false;
+    QList<bool> initResults;  // the base service's
 
     bool start() {
         room = std::make_unique<room_test::RoomFake>();
@@ -46,13 +63,21 @@ struct World {
         KIVO::PushSettings settings;
         settings.port = static_cast<unsigned>(push->port());
         KIVO::KivoHallaDCImpl::Instance().SetPushSettings(settings);
-        KivoGatewayManager* manager = KivoGatewayManager::instance();
-        QObject::connect(manager, &KivoGatewayManager::initFinished, [this](bool ok, QVariant) {
-            ++initResults;
-            initOk = ok;
-        });
-        initSent = manager->init(config);
-        return initSent && kivo_testing::waitUntil([this] { return initResults > 0; }, 20000);
+
+        services = new TApplicationContext();
+        TContextEngine::addContext(TContextEngine::kContextTypeServices, services);
+        base = new TBaseService();
+        services->addInterface("Sorvel.ITBaseService", base);
+        QObject::connect(base, &TBaseService::initFinished, [this](bool ok) { initResults << ok; });
+        initSent = KivoGatewayManager::instance()->init(config);
+        return initSent &&
+               kivo_testing::waitUntil([this] { return !initResults.isEmpty(); }, 20000);
+    }
+    // Logins the push fake has seen.
+    int pushLogins() {
+        const std::string state = push->Call("{\"cmd\":\"state\"}");
+        KIVO::UTILS::KivoJsonParser json(state.c_str());
+        return static_cast<int>(json["state"]["logins"].GetSize());
     }
     void stop() {
         gateway_test::RunOnMain([] { KIVO::SVGatewayImpl::Get()->roomImpl().UnInit(); });
@@ -60,6 +85,9 @@ struct World {
         KivoGatewayManager::instance()->uninit();
         kivo_testing::waitUntil([] { return !KIVO::KivoHallaDCImpl::Instance().IsInited(); },
                                 10000);
+        TContextEngine::removeContext(TContextEngine::kContextTypeServices);
+        delete base;
+        delete services;
         room.reset();
         push.reset();
     }
@@ -86,9 +114,15 @@ World& world() {
 
 class RoomIntegrationTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(world().initResults > 0); }
+    static void SetUpTestSuite() { ASSERT_FALSE(world().initResults.isEmpty()); }
     void SetUp() override {
         ASSERT_TRUE(world().room->Reset());
+        // The gateway's room and the engine stand-in as before any attend.
+        gateway_test::RunOnMain([] {
+            KIVO::SVGatewayImpl::Get()->meeting().SetMeetingStatus(KIVO::kMeetingNotJoined);
+            KIVO::SVGatewayImpl::Get()->roomImpl().UnInit();
+        });
+        kivo_strata_fake_reset();
         KivoGatewayManager* manager = KivoGatewayManager::instance();
         manager->setConferenceType(KivoGateway::kConferenceTypeMeeting);
         manager->setRequestTimeout(KivoGateway::kDefaultRequestTimeoutMs);
@@ -98,15 +132,149 @@ class RoomIntegrationTest : public ::testing::Test {
 
 TEST_F(RoomIntegrationTest, InitReachesTheDataCentreAndFinishes) {
     EXPECT_TRUE(world().initSent);
-    EXPECT_EQ(world().initResults, 1);
-    EXPECT_TRUE(world().initOk);
+    EXPECT_EQ(world().initResults, QList<bool>({true}));
     KIVO::KivoHallaDCImpl& dc = KIVO::KivoHallaDCImpl::Instance();
     ASSERT_TRUE(dc.IsInited());
     // The init record's values, as the library keeps them.
     EXPECT_EQ(dc.GetSettings()->GetAppVersionString(), "3.2.1.0");
     EXPECT_EQ(dc.GetSettings()->GetClientMode(), 2);
-    EXPECT_EQ(dc.GetSettings()->GetAppDataFolder().rfind(world().config.dataFolder.toStdString(), 0),
-              0u);
+    EXPECT_EQ(
+        dc.GetSettings()->GetAppDataFolder().rfind(world().config.dataFolder.toStdString(), 0), 0u);
+    // Then this computer's information.
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return !dc.GetSettings()->GetAppInfo("device_name").empty(); }, 10000));
+    EXPECT_EQ(dc.GetSettings()->GetAppInfo("device_name"),
+              QSysInfo::machineHostName().toStdString());
+    EXPECT_EQ(dc.GetSettings()->GetAppInfo("language"), "zh_CN");
+}
+
+// The room service's attend reply, as the fake sends it.
+std::string attendReply() {
+    return "{\"json\":{\"ret\":{\"code\":0,\"message\":\"succeed\",\"timestamp\":0},"
+           "\"data\":{\"app_info\":{\"app_id\":778,\"app_signature\":\"the-sig\"},"
+           "\"room\":{\"room_id\":\"r1\",\"room_type\":1,\"subject\":\"Weekly\","
+           "\"room_token\":\"rt\",\"max_attendee_count\":9},"
+           "\"user\":{\"uid\":4321,\"nick_name\":\"Ann\",\"role\":1},"
+           "\"configs\":{\"camera_resolution_level\":4,\"max_seat_columns\":5}}}}";
+}
+
+// Attends room "r1" through the room entrance service and the fakes, with
+// the engine room held at connecting; the room login's second call waits
+// for the test's room state.
+class AttendedRoom {
+  public:
+    AttendedRoom() {
+        kivo_strata_fake_register_as(&g_wrapperOwner);
+        entrance.setInitConfig(778);
+        param.roomId = "r1";
+        param.userId = 4321;
+        param.userName = "Ann";
+        param.role = 1;
+        param.token = "sdk-token-e2e";
+        param.productId = 11;
+        param.appId = 778;
+    }
+    ~AttendedRoom() {
+        world().services->removeInterface("Sorvel.ITRoomEntranceService");
+        entrance.leave();
+        sorvel_test::destroyCurrentEngine();
+        kivo_strata_fake_register_as(nullptr);
+    }
+    void attend() {
+        ASSERT_TRUE(world().room->Script("/room/v2/login", {attendReply()}));
+        const kivo_strata_fake_room_state connecting{1, 0, "", 0};
+        kivo_strata_fake_script_room_states("r1", &connecting, 1);
+        entrance.attend(param);
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return attended.count() > 0; }, 20000));
+        ASSERT_EQ(attended.at(0).at(0).toInt(), 0);
+    }
+    // The engine room reports the room as logged in.
+    void enter() {
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [] { return kivo_strata_fake_call_count("kivo_strata_login_room") == 1; }, 20000));
+        kivo_strata_fake_fire_room_state_update("r1", static_cast<kivo_room_state>(2), 0, "");
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return entered.count() > 0; }, 20000));
+        ASSERT_EQ(entered.at(0).at(0).toInt(), 0);
+    }
+    QVariant attendResponse() const { return attended.at(0).at(1); }
+
+    TRoomEntranceService entrance;
+    ITRoomEntranceService::EnterRoomParam param;
+    QSignalSpy attended{&entrance, &TRoomEntranceService::attendResult};
+    QSignalSpy entered{&entrance, &TRoomEntranceService::enterRoomResult};
+};
+
+TEST_F(RoomIntegrationTest, AnAttendFillsTheConfigurationAndBothLoginsEnterTheRoom) {
+    AttendedRoom visit;
+    visit.attend();
+    const auto response =
+        visit.attendResponse().value<QSharedPointer<KivoGateway::IKivoGatewayResponse>>();
+    ASSERT_TRUE(response);
+    EXPECT_NE(response->convert<KivoGateway::RoomAttendResponse>(), nullptr);
+    const RoomConfig& config = visit.entrance.roomConfig();
+    EXPECT_EQ(config.roomId, "r1");
+    EXPECT_EQ(config.conferenceType, 1);
+    EXPECT_EQ(config.subject, "Weekly");
+    EXPECT_EQ(config.cameraResolution, QSize(640, 480));
+    EXPECT_EQ(config.maxSeatColumns, 5);
+    const std::vector<room_test::ReceivedRequest> logins = room().SentTo("/room/v2/login");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].Text("room_id"), "r1");
+
+    // The library's push channel logged in at the push fake.
+    EXPECT_TRUE(kivo_testing::waitUntil([] { return world().pushLogins() > 0; }, 15000));
+
+    // 504: the family's login at the room service, then the engine room's,
+    // which answers once the engine reports the room state.
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [] { return kivo_strata_fake_call_count("kivo_strata_login_room") == 1; }, 20000));
+    EXPECT_EQ(room().SentTo("/meeting_room/login_room").size(), 1u);
+    kivo_testing::spinFor(100);
+    EXPECT_EQ(visit.entered.count(), 0);
+    visit.enter();
+    EXPECT_TRUE(visit.entrance.isInRoom());
+}
+
+// The meeting room status service over the real meeting-room module: the
+// room information fetched from the room service, then a room-status
+// broadcast handed to the module.
+TEST_F(RoomIntegrationTest, TheRoomStatusFollowsTheRoomModule) {
+    AttendedRoom visit;
+    visit.attend();
+    visit.enter();
+    world().services->addInterface("Sorvel.ITRoomEntranceService", &visit.entrance);
+    TZizizuvAzerStatusService status;
+    QStringList seen;
+    QObject::connect(
+        &status, &TZizizuvAzerStatusService::roomLockStatusChanged,
+        [&](bool on, bool remote) { seen << QString("lock(%1%2)").arg(on).arg(remote); });
+    QObject::connect(&status, &TZizizuvAzerStatusService::roomModeChanged,
+                     [&](ITRoomStatusService::RoomMode mode, bool remote) {
+                         seen << QString("mode(%1%2)").arg(mode).arg(remote);
+                     });
+    QObject::connect(&status, &TZizizuvAzerStatusService::micrphoneStatusChanged,
+                     [&](bool on, bool remote, QString by, bool all) {
+                         seen << QString("mic(%1%2,%3,%4)").arg(on).arg(remote).arg(by).arg(all);
+                     });
+    sorvel_test::InRoomFixture::postRoomEvent(&status, TInRoomEvent::kAttendResult, 0,
+                                              TInRoomEvent::kParamAttendResponse,
+                                              visit.attendResponse());
+    seen.clear();
+
+    ASSERT_TRUE(room().Script("/meeting_room/get_room_info",
+                              {"{\"data\":{\"seq\":1,\"locked\":2,\"room_mode\":2}}"}));
+    sorvel_test::InRoomFixture::postRoomEvent(&status, TInRoomEvent::kEnterRoomResult);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return status.isLocked(); }, 20000));
+    EXPECT_EQ(seen, QStringList({"mic(01,,0)", "lock(11)", "mode(21)"}));
+    seen.clear();
+
+    const std::string close =
+        "{\"seq\":2,\"type\":5,\"operator_uid\":42,\"mic\":1,\"allow_turn_on_mic\":2}";
+    gateway_test::RunOnMain(
+        [close] { KIVO::GATEWAY::RunInternally("/meeting_room/set_room_status", close); });
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !seen.isEmpty(); }, 10000));
+    EXPECT_EQ(seen, QStringList({"mic(01,42,1)"}));
+    EXPECT_TRUE(status.isAllowControlMicrophone());
 }
 
 // The gateway hands a room's user-status broadcast to the meeting-room
@@ -115,15 +283,15 @@ TEST_F(RoomIntegrationTest, AUserStatusChangeArrivesAsItsNotificationOnTheMainTh
     int received = 0;
     QString json;
     bool onMainThread = false;
-    QMetaObject::Connection connection = QObject::connect(
-        KivoGatewayManager::instance(), &KivoGatewayManager::notify,
-        [&](KivoGateway::NotifyCommandKey key, const QString& text) {
-            if (key != KivoGateway::kNotifyUserStatus)
-                return;
-            ++received;
-            json = text;
-            onMainThread = QThread::currentThread() == qApp->thread();
-        });
+    QMetaObject::Connection connection =
+        QObject::connect(KivoGatewayManager::instance(), &KivoGatewayManager::notify,
+                         [&](KivoGateway::NotifyCommandKey key, const QString& text) {
+                             if (key != KivoGateway::kNotifyUserStatus)
+                                 return;
+                             ++received;
+                             json = text;
+                             onMainThread = QThread::currentThread() == qApp->thread();
+                         });
     const std::string change =
         "{\"gb_personal_state_seq\":1,\"type\":3,\"operator_uid\":42,"
         "\"users\":[{\"uid\":4321,\"mic\":2}]}";
@@ -140,14 +308,13 @@ TEST_F(RoomIntegrationTest, AUserStatusChangeArrivesAsItsNotificationOnTheMainTh
 TEST_F(RoomIntegrationTest, ARequestTheServiceNeverAnswersFailsAfterTheTimeOut) {
     ASSERT_TRUE(room().Script("/meeting_room/set_room_info", {"{\"delay_ms\":4000}"}));
     KivoGatewayManager::instance()->setRequestTimeout(300);
-    sorvel_test::InRoomFixture contexts;
     TZizizuvAzerStatusService status;
     QObject caller;
     QList<int> failures;
     bool confirmed = false;
-    status.updateRoomStatus(ITRoomStatusService::kStatusRoomLock, ITRoomStatusService::kRoomLocked,
-                            &caller, [&] { confirmed = true; },
-                            [&](int code) { failures << code; });
+    status.updateRoomStatus(
+        ITRoomStatusService::kStatusRoomLock, ITRoomStatusService::kRoomLocked, &caller,
+        [&] { confirmed = true; }, [&](int code) { failures << code; });
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !failures.isEmpty(); }, 10000));
     EXPECT_EQ(failures, QList<int>({KivoGateway::kErrorRequestTimeout}));
     EXPECT_FALSE(status.isLocked());

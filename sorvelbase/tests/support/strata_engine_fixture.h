@@ -97,6 +97,17 @@ struct TestFrame {
     unsigned int lengths[4] = {};
 };
 
+// Destroys the wrapper's engine, if any, and waits for the end of its
+// shutdown.
+inline void destroyCurrentEngine() {
+    KIVO::STRATA::IKivoStrataEngine* engine = KIVO::STRATA::KivoStrataSDK::getEngine();
+    if (!engine)
+        return;
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    KIVO::STRATA::KivoStrataSDK::destroyEngine(engine, [done] { *done = true; });
+    EXPECT_TRUE(kivo_testing::waitUntil([done] { return done->load(); }));
+}
+
 class StrataEngineTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -115,15 +126,7 @@ class StrataEngineTest : public ::testing::Test {
                                                          KIVO::STRATA::KivoScenarioGeneral,
                                                          handler);
     }
-    // Destroys the engine, if any, and waits for the end of its shutdown.
-    void destroyEngine() {
-        KIVO::STRATA::IKivoStrataEngine* engine = KIVO::STRATA::KivoStrataSDK::getEngine();
-        if (!engine)
-            return;
-        auto done = std::make_shared<std::atomic<bool>>(false);
-        KIVO::STRATA::KivoStrataSDK::destroyEngine(engine, [done] { *done = true; });
-        EXPECT_TRUE(kivo_testing::waitUntil([done] { return done->load(); }));
-    }
+    void destroyEngine() { destroyCurrentEngine(); }
 };
 
 }  // namespace sorvel_test

@@ -164,10 +164,16 @@ void TRoomEntranceService::sendAttend(const EnterRoomParam& param, quint64 gener
                                                  param.roomId, param.userId, param.userName,
                                                  param.role, param.attendType);
     const bool reAttend = param.attendType == kReAttendType;
-    KivoGatewayManager::instance()->requestWithCaller(
+    const quint32 seq = KivoGatewayManager::instance()->requestWithCaller(
         this, request,
         [this, reAttend](const ResponsePointer& response) { attendSucceed(response, reAttend); },
         [this, reAttend](const ResponsePointer& response) { attendFailed(response, reAttend); });
+    // Nothing answers a request that was not sent: the caller would wait for
+    // ever.
+    if (seq == 0) {
+        HALLA_WARNING << "Attend Failed! not sent";
+        emitAttendResult(reAttend, KivoGateway::kErrorNotSent, QVariant(QString()));
+    }
 }
 
 void TRoomEntranceService::reAttend() {
@@ -229,7 +235,7 @@ void TRoomEntranceService::updateRoomConfig(const KivoGateway::RoomAttendInfo& i
 
 void TRoomEntranceService::loginRoom() {
     const KivoGateway::KivoGatewayEmptyRequest request(KivoGateway::kRequestRoomLogin);
-    KivoGatewayManager::instance()->requestWithCaller(
+    const quint32 seq = KivoGatewayManager::instance()->requestWithCaller(
         this, request,
         [this](const ResponsePointer& response) {
             m_inRoom = true;
@@ -240,6 +246,11 @@ void TRoomEntranceService::loginRoom() {
             HALLA_WARNING << "login room failed, error code:" << response->errorCode();
             emit enterRoomResult(response->errorCode());
         });
+    if (seq == 0) {
+        m_inRoom = false;
+        HALLA_WARNING << "login room not sent";
+        emit enterRoomResult(KivoGateway::kErrorNotSent);
+    }
 }
 
 // ---- waiting room ----

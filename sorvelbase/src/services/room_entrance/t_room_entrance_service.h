@@ -12,7 +12,9 @@
 //   (for the managers) without engine, and the current member's waiting
 //   attribute turning false later creates the engine and logs in.
 // - A reply that does not convert to the attend reply fails the attend with
-//   its code (kErrorInvalidResponse for a code-0 reply).
+//   its code (kErrorInvalidResponse for a code-0 reply); an attend or room
+//   login the gateway manager does not send fails at once with
+//   kErrorNotSent.
 // - Leave and end answer 0 at once; their gateway replies are only logged.
 // - The engine room's notifications (1301 to 1304) and the base service's
 //   error reasons become kickOutFromRoom, disconnected and reconnected; room

@@ -13,8 +13,10 @@
 #include "interfaces/services/service_callbacks.h"
 
 namespace KivoGateway {
-class IKivoGatewayRequest;
+namespace Meeting {
+class SetRoomInfoRequest;
 }
+}  // namespace KivoGateway
 
 namespace sorvel {
 namespace services {
@@ -31,8 +33,9 @@ struct RoomChangeHooks {
     std::function<void()> refused;
 };
 
+// A refused send is logged ("room info not sent, type:") and calls nothing.
 void sendRoomChange(QObject* service,
-                    const KivoGateway::IKivoGatewayRequest& request,
+                    const KivoGateway::Meeting::SetRoomInfoRequest& request,
                     const QPointer<QObject>& caller,
                     const SuccessCallBack& ok,
                     const FailCallBack& fail,

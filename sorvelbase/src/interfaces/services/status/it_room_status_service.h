@@ -29,12 +29,12 @@ class ITRoomStatusService {
 
     // What updateRoomStatus changes.
     enum KivoStatusType : int {
-        kStatusAllowChat = 0,     // AllowChat
-        kStatusRoomLock = 1,      // RoomLocked
-        kStatusAllowRaise = 2,    // AllowRaise (large classes)
-        kStatusRoomMode = 3,      // RoomMode
-        kStatusSpeaker = 4,       // a RoomSpeakerStatus number, kept on this computer
-        kStatusClassStatus = 5,   // RoomStatus (large classes)
+        kStatusAllowChat = 0,    // AllowChat
+        kStatusRoomLock = 1,     // RoomLocked
+        kStatusAllowRaise = 2,   // AllowRaise (large classes)
+        kStatusRoomMode = 3,     // RoomMode
+        kStatusSpeaker = 4,      // a RoomSpeakerStatus number, kept on this computer
+        kStatusClassStatus = 5,  // RoomStatus (large classes)
     };
     // The value of updateRoomStatus; its number counts, whichever alternative
     // holds it.

@@ -33,9 +33,14 @@ QString operatorText(qint64 uid) {
     return uid != 0 ? QString::number(uid) : QString();
 }
 
-// The services module creates the service by class name.
+// The services module creates the service by class name; receivers may
+// queue its signals.
 void registerType() {
     qRegisterMetaType<TZizizuvAzerStatusService*>();
+    qRegisterMetaType<LayoutModeInfo>();
+    qRegisterMetaType<ITRoomStatusService::RoomMode>("ITRoomStatusService::RoomMode");
+    qRegisterMetaType<ITRoomStatusService::RoomSpeakerStatus>(
+        "ITRoomStatusService::RoomSpeakerStatus");
 }
 
 }  // namespace
@@ -70,24 +75,24 @@ void TZizizuvAzerStatusService::onEnterRoom(TInRoomEvent* event) {
     if (event->errorCode() != 0)
         return;
     const KivoGateway::KivoGatewayEmptyRequest request(KivoGateway::kRequestMeetingGetRoomInfo);
-    const QPointer<TZizizuvAzerStatusService> self(this);
-    KivoGatewayManager::instance()->requestWithCaller(
+    // The service is the caller: no reply reaches it once it is gone.
+    const quint32 sent = KivoGatewayManager::instance()->requestWithCaller(
         QPointer<QObject>(this), request,
-        [self](QSharedPointer<IKivoGatewayResponse> response) {
+        [this](QSharedPointer<IKivoGatewayResponse> response) {
             const GetRoomInfoResponse* info =
                 response ? response->convert<GetRoomInfoResponse>() : nullptr;
-            if (!self)
-                return;
             // An unreadable record would zero every value the attend gave.
             if (!info || !info->isValid()) {
                 HALLA_CRITICAL << "get room info failed";
                 return;
             }
-            self->setRoomInfoGatewayResponse(*info);
+            setRoomInfoGatewayResponse(*info);
         },
         [](QSharedPointer<IKivoGatewayResponse> response) {
             HALLA_CRITICAL << "get room info failed" << (response ? response->errorCode() : 0);
         });
+    if (sent == 0)
+        HALLA_CRITICAL << "get room info failed: not sent";
 }
 
 // ---- The three sources ----

@@ -116,7 +116,10 @@ class TZizizuvAzerStatusService : public QObject,
     void setRoomInfoGatewayResponse(const KivoGateway::Meeting::GetRoomInfoResponse& response);
     void applyNotify(const KivoGateway::Meeting::RoomStatusChangedNotify& notify);
 
-    void setCameraStatus(bool isOpened, bool byRemote, const QString& operatorID, bool updateAttribute);
+    void setCameraStatus(bool isOpened,
+                         bool byRemote,
+                         const QString& operatorID,
+                         bool updateAttribute);
     void setMicrophoneStatus(bool isOpened,
                              bool byRemote,
                              const QString& operatorID,
