@@ -196,6 +196,9 @@ void TMemberOnStageMgr::onOnStageInviteNotify(OnStageInviteParam inviteParam) {
     m_inviteDialog = dialog;
     connect(dialog, &TMessageDialog::buttonClicked, this,
             [this, inviteParam](const TMessageDialog::ButtonInfo& clicked, const TMessageDialog::SelectOption&) {
+                // Answered: the next invitation may open while this one is
+                // still being deleted.
+                m_inviteDialog = nullptr;
                 if (!isInRoom())
                     return;
                 OnStageInviteParam answer = inviteParam;
@@ -203,6 +206,7 @@ void TMemberOnStageMgr::onOnStageInviteNotify(OnStageInviteParam inviteParam) {
                 respondInviteOnStage(clicked.id == kAcceptButton, answer);
             });
     connect(dialog, &TMessageDialog::countdownTimeout, this, [this, inviteParam] {
+        m_inviteDialog = nullptr;
         if (!isInRoom())
             return;
         OnStageInviteParam answer = inviteParam;
