@@ -12,16 +12,5 @@ bool RoomStatusFields::readStatusFields(const QVariantMap& room) {
            (!room.contains(stamp) || readInt64(room, stamp, &m_statusTimestamp));
 }
 
-bool RoomStatusChangedNotify::readParams(const QVariantMap& data) {
-    int type = 0;
-    if (!readInt(data, QStringLiteral("type"), &type))
-        return false;
-    const QString operatorKey = QStringLiteral("operator_uid");
-    if (data.contains(operatorKey) && !readInt64(data, operatorKey, &m_operatorUid))
-        return false;
-    m_statusType = static_cast<Room::RoomStatusType>(type);
-    return readStatusFields(data);
-}
-
 }  // namespace LargeRoom
 }  // namespace KivoGateway

@@ -13,7 +13,7 @@
 #include "platform/sdk_engine/kivo_gateway_notify.h"
 #include "platform/sdk_engine/kivo_gateway_response.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_room_fields.h"
-#include "platform/sdk_engine/meeting_room/kivo_room_status_types.h"
+#include "platform/sdk_engine/meeting_room/kivo_room_status_notify_header.h"
 
 namespace KivoGateway {
 namespace LargeRoom {
@@ -36,19 +36,14 @@ class GetRoomInfoResponse : public IKivoGatewayResponse, public RoomStatusFields
     bool readParams(const QVariantMap& params) override { return readStatusFields(params); }
 };
 
-// 1601: {"data":{"type":T, "operator_uid":U, room record members...}};
-// "type" is required, "operator_uid" is 0 when absent.
-class RoomStatusChangedNotify : public IKivoGatewayNotify, public RoomStatusFields {
-  public:
-    Room::RoomStatusType statusType() const { return m_statusType; }
-    qint64 operatorUID() const { return m_operatorUid; }
-
+// 1601: {"data":{"type":T, "operator_uid":U, room record members...}}.
+class RoomStatusChangedNotify : public IKivoGatewayNotify,
+                                public Room::RoomStatusNotifyHeader,
+                                public RoomStatusFields {
   protected:
-    bool readParams(const QVariantMap& data) override;
-
-  private:
-    Room::RoomStatusType m_statusType = Room::kRoomStatusWhole;
-    qint64 m_operatorUid = 0;
+    bool readParams(const QVariantMap& data) override {
+        return readHeader(data) && readStatusFields(data);
+    }
 };
 
 }  // namespace LargeRoom

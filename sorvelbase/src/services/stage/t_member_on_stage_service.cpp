@@ -41,6 +41,42 @@ bool send(QObject* caller,
                [failure](Response response) { failure(errorOf(response)); }) != 0;
 }
 
+// The log lines of a request about one member, around its ID.
+struct MemberRequestLines {
+    const char* okBefore;
+    const char* okAfter;
+    const char* failBefore;
+    const char* failAfter;      // followed by the error code
+    const char* notSentAfter;   // after failBefore and the ID
+};
+
+// Sends Request(ID) when the ID is a decimal number; true when it left.
+template <class Request>
+bool sendAboutMember(QObject* caller,
+                     const QString& userID,
+                     const ITMemberOnStageService::InviteSuccessCallBack& ok,
+                     const ITMemberOnStageService::InviteFailCallBack& fail,
+                     const MemberRequestLines& lines) {
+    qint64 id = 0;
+    const bool sent =
+        readUserId(userID, &id) &&
+        send(
+            caller, Request(id),
+            [userID, ok, lines] {
+                HALLA_INFO << lines.okBefore << userID << lines.okAfter;
+                if (ok)
+                    ok();
+            },
+            [userID, fail, lines](int code) {
+                HALLA_INFO << lines.failBefore << userID << lines.failAfter << code;
+                if (fail)
+                    fail(code);
+            });
+    if (!sent)
+        HALLA_INFO << lines.failBefore << userID << lines.notSentAfter;
+    return sent;
+}
+
 void registerType() {
     qRegisterMetaType<TMemberOnStageService*>();
     qRegisterMetaType<KivoGateway::Room::OnStageInviteParam>();
@@ -79,24 +115,9 @@ bool TMemberOnStageService::inviteOnStage(const QString& userID,
                                           QPointer<QObject> caller,
                                           InviteSuccessCallBack ok,
                                           InviteFailCallBack fail) {
-    qint64 id = 0;
-    const bool sent =
-        readUserId(userID, &id) &&
-        send(
-            caller, InviteOnStageRequest(id),
-            [userID, ok] {
-                HALLA_INFO << "invite " << userID << " success";
-                if (ok)
-                    ok();
-            },
-            [userID, fail](int code) {
-                HALLA_INFO << "fail to invite " << userID << " on stage, error code:" << code;
-                if (fail)
-                    fail(code);
-            });
-    if (!sent)
-        HALLA_INFO << "fail to invite " << userID << " on stage";
-    return sent;
+    return sendAboutMember<InviteOnStageRequest>(caller, userID, ok, fail,
+                                                 {"invite ", " success", "fail to invite ",
+                                                  " on stage, error code:", " on stage"});
 }
 
 bool TMemberOnStageService::respondOnStageInvite(bool agree,
@@ -130,24 +151,9 @@ bool TMemberOnStageService::askLeaveStage(const QString& userID,
                                           QPointer<QObject> caller,
                                           InviteSuccessCallBack ok,
                                           InviteFailCallBack fail) {
-    qint64 id = 0;
-    const bool sent =
-        readUserId(userID, &id) &&
-        send(
-            caller, AskLeaveStageRequest(id),
-            [userID, ok] {
-                HALLA_INFO << "ask " << userID << " leave stage success";
-                if (ok)
-                    ok();
-            },
-            [userID, fail](int code) {
-                HALLA_INFO << "fail to ask " << userID << " leave stage, error code:" << code;
-                if (fail)
-                    fail(code);
-            });
-    if (!sent)
-        HALLA_INFO << "fail to ask " << userID << " leave stage";
-    return sent;
+    return sendAboutMember<AskLeaveStageRequest>(caller, userID, ok, fail,
+                                                 {"ask ", " leave stage success", "fail to ask ",
+                                                  " leave stage, error code:", " leave stage"});
 }
 
 void TMemberOnStageService::onGatewayNotify(int commandKeyInt, const QString& response) {
