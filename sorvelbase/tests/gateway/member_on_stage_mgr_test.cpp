@@ -115,11 +115,13 @@ TEST_F(MemberOnStageMgrTest, AcceptingReportsTheTimeLeft) {
 
     // Four ticks later 11 seconds are left.
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return accept->text().contains("(11"); }, 10000));
+    const QPointer<TMessageDialog> dialog = manager.invitationDialog();
     accept->click();
     EXPECT_EQ(onlyCall(kRespond),
               "{\"expiry\":11000,\"nick_name\":\"host\",\"response\":2,\"time\":1700000000000,\"uid\":7}");
     kivo_testing::drainEvents();
     EXPECT_EQ(manager.invitationDialog(), nullptr);
+    EXPECT_TRUE(dialog.isNull());
 }
 
 TEST_F(MemberOnStageMgrTest, RefusingOrLettingItRunOutReportsZero) {
