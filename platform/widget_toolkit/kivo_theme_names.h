@@ -9,6 +9,9 @@ constexpr char kSignalBest[] = "signal_best";
 constexpr char kSignalGood[] = "signal_good";
 constexpr char kSignalAverage[] = "signal_average";
 constexpr char kSignalBad[] = "signal_bad";
+// The seat picture of a host without video (48 x 48).
+constexpr char kSeatingVideoTeacherDefault[] = "seating_video_teacher_default";
+constexpr char kCameraError[] = "camera_error";
 // A sprite sheet of 8 x 9 cells of 96 x 96 pixels (768 x 864).
 constexpr char kLoadingAnimationSprite[] = "loading_animation_sprite";
 }  // namespace Icon

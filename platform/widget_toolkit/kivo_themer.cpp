@@ -86,6 +86,8 @@ KivoThemer::KivoThemer() {
     m_icons.setIcon(Theme::Icon::kGeneralClose, closeIcon());
     m_icons.setIcon(Theme::Icon::kCameraDisabledSettings, filled(QSize(64, 48), Qt::darkGray));
     m_icons.setIcon(Theme::Icon::kLoadingAnimationSprite, spinnerSprite());
+    m_icons.setIcon(Theme::Icon::kSeatingVideoTeacherDefault, filled(QSize(48, 48), QColor(0x3d7eff)));
+    m_icons.setIcon(Theme::Icon::kCameraError, filled(QSize(48, 48), QColor(0xe0463c)));
 }
 
 bool KivoThemer::queryStyleSheet(const QString& key, QString& sheet) const {

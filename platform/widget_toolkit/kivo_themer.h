@@ -41,6 +41,9 @@ class KivoThemer {
     void setIconTable(const QString& name, const KivoIconTable& table);
     void removeIconTable(const QString& name);
     void setIcon(const QString& name, const QPixmap& pixmap);
+    // Registers a picture drawn at run time under an icon name, replacing
+    // the one of that name.
+    void savePixmap(const QString& name, const QPixmap& pixmap) { setIcon(name, pixmap); }
     void removeIcon(const QString& name);
 
   private:

@@ -205,6 +205,17 @@ TEST_F(ServicesModuleTest, AttendRightAfterLeaveGetsNewServices) {
     EXPECT_TRUE(module->services().contains(newChat));
 }
 
+// A re-attend after a complete reconnection is a second 4000 without a leave.
+TEST_F(ServicesModuleTest, SecondAttendWithoutLeaveKeepsTheRoomServices) {
+    module->roomEvent(attendEvent(1));
+    const QList<QPointer<QObject>> first = module->services();
+    module->roomEvent(attendEvent(1));
+    EXPECT_EQ(module->services(), first);
+    kivo_testing::drainEvents();
+    for (const QPointer<QObject>& object : first)
+        EXPECT_FALSE(object.isNull());
+}
+
 TEST_F(ServicesModuleTest, InsertingARegisteredClassKeepsOneListEntry) {
     sorvel_test::LogCapture log;
     module->insertInterface("Sorvel.ITExtraChat", "sorvel::services::TChatService");

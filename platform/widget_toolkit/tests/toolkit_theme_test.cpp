@@ -54,6 +54,15 @@ TEST(ToolkitThemeTest, BuiltInEntriesAndRuntimeChanges) {
     theme->removeIconTable("t");
     EXPECT_EQ(theme->queryIconTable("t"), nullptr);
     EXPECT_NE(theme->queryIconTable(Theme::IconTable::kSignal), nullptr);
+
+    for (const char* name : {Theme::Icon::kSeatingVideoTeacherDefault, Theme::Icon::kCameraError})
+        EXPECT_FALSE(theme->truncateIcon(name).isNull()) << name;
+    theme->savePixmap("drawn", filled(Qt::green));
+    EXPECT_EQ(theme->truncateIcon("drawn").toImage().pixelColor(0, 0), QColor(Qt::green));
+    theme->savePixmap("drawn", filled(Qt::yellow));
+    EXPECT_EQ(theme->truncateIcon("drawn").toImage().pixelColor(0, 0), QColor(Qt::yellow));
+    theme->removeIcon("drawn");
+    EXPECT_TRUE(theme->truncateIcon("drawn").isNull());
 }
 
 TEST(ToolkitThemeTest, ToolButtonTakesThemeIconsAndDrawHooks) {

@@ -1,6 +1,7 @@
 #include "entry/attend_response_reader.h"
 
 #include "entry/in_room_event.h"
+#include "platform/sdk_engine/room/kivo_room_attend_response.h"
 
 namespace attend_response {
 
@@ -10,11 +11,9 @@ int conferenceType(const TInRoomEvent& event) {
         return 0;
     }
     const TAttendResponsePointer response = param.value<TAttendResponsePointer>();
-    if (response.isNull() || !response->isValid()) {
-        return 0;
-    }
-    const QVariantMap room = response->params().value(QStringLiteral("room")).toMap();
-    return room.value(QStringLiteral("room_type")).toInt();
+    const auto* attend =
+        response.isNull() ? nullptr : response->convert<KivoGateway::RoomAttendResponse>();
+    return attend ? attend->responseInfo().conferenceType.value_or(0) : 0;
 }
 
 }  // namespace attend_response

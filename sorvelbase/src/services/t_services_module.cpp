@@ -8,7 +8,6 @@
 #include "entry/in_room_event.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "services/device/t_device_service.h"
-#include "services/member_list/meeting/t_meeting_member_list_service.h"
 #include "services/services_catalogues.h"
 #include "services/stream/t_mix_stream_service.h"
 #include "services/stream/t_stream_service.h"
@@ -25,7 +24,6 @@ void registerServiceTypes() {
     qRegisterMetaType<TStreamSettingsService*>();
     qRegisterMetaType<TMixStreamService*>();
     qRegisterMetaType<TDeviceService*>();
-    qRegisterMetaType<TMeetingMemberListService*>();
 }
 
 }  // namespace

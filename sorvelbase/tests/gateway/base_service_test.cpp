@@ -6,6 +6,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSysInfo>
 
@@ -70,7 +71,10 @@ TEST_F(BaseServiceTest, TheAppInformationLeavesOnceAfterASuccessfulInit) {
     EXPECT_EQ(info.value("device_name").toString(), QSysInfo::machineHostName());
     EXPECT_EQ(info.value("language").toString(), "zh_CN");
     EXPECT_EQ(info.value("system_version").toString(), sorvel::GetSystemVersionInfo());
-    EXPECT_EQ(info.value("storage_info").toString(), sorvel::GetStorageInfo());
+    // Free space moves while other programs write: compare the text without its numbers.
+    const QRegularExpression digits("[0-9]+");
+    EXPECT_EQ(info.value("storage_info").toString().replace(digits, "#"),
+              sorvel::GetStorageInfo().replace(digits, "#"));
     // Empty on a machine without a live non-loopback interface.
     EXPECT_EQ(info.value("mac").toString(), sorvel::GetMacAddress());
     EXPECT_EQ(info.value("distribution_number").toString(), "1");

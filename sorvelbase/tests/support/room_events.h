@@ -6,12 +6,13 @@
 
 #include "entry/attend_response_reader.h"
 #include "entry/in_room_event.h"
+#include "platform/sdk_engine/room/kivo_room_attend_response.h"
 
 namespace sorvel_test {
 
 // 4000 carrying an attend response of the room type.
 inline TInRoomEvent attendEvent(int conferenceType, int code = 0) {
-    TAttendResponsePointer response(new KivoGateway::IKivoGatewayResponse());
+    TAttendResponsePointer response(new KivoGateway::RoomAttendResponse());
     response->fromResponse(
         QStringLiteral(
             R"({"ret":{"code":0,"message":""},"data":{"room":{"room_type":%1},"user":{}}})")

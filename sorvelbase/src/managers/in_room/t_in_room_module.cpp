@@ -9,6 +9,8 @@
 #include "managers/in_room/in_room_catalogue.h"
 #include "managers/in_room/logic/room_device/t_room_device_mgr.h"
 #include "managers/in_room/logic/room_status/t_room_status_mgr.h"
+#include "managers/in_room/logic/video_rendering/t_video_sources_mgr.h"
+#include "managers/in_room/logic/video_rendering/t_visible_video_source_mgr.h"
 
 namespace sorvel {
 namespace inroom {
@@ -20,6 +22,8 @@ namespace {
 void registerInRoomTypes() {
     qRegisterMetaType<TRoomStatusMgr*>();
     qRegisterMetaType<TRoomDeviceMgr*>();
+    qRegisterMetaType<TVideoSourcesMgr*>();
+    qRegisterMetaType<TVisibleVideoSourceMgr*>();
 }
 
 }  // namespace
