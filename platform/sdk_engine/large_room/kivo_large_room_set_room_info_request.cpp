@@ -3,7 +3,8 @@
 namespace KivoGateway {
 namespace LargeRoom {
 
-SetRoomInfoRequest::SetRoomInfoRequest(Room::RoomStatusType type) : Meeting::SetRoomInfoRequest(type) {
+SetRoomInfoRequest::SetRoomInfoRequest(Room::RoomStatusType type)
+    : Meeting::SetRoomInfoRequest(type) {
     setCommandKey(kRequestLargeRoomSetRoomInfo);
 }
 

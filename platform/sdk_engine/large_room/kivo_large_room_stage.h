@@ -38,14 +38,16 @@ namespace LargeRoom {
 // 806 and 808 carry only the member ("target_uid").
 class InviteOnStageRequest : public TargetUserRequest {
   public:
-    explicit InviteOnStageRequest(qint64 userId) : TargetUserRequest(kRequestLargeRoomInviteOnStage) {
+    explicit InviteOnStageRequest(qint64 userId)
+        : TargetUserRequest(kRequestLargeRoomInviteOnStage) {
         setUID(userId);
     }
 };
 
 class AskLeaveStageRequest : public TargetUserRequest {
   public:
-    explicit AskLeaveStageRequest(qint64 userId) : TargetUserRequest(kRequestLargeRoomAskLeaveStage) {
+    explicit AskLeaveStageRequest(qint64 userId)
+        : TargetUserRequest(kRequestLargeRoomAskLeaveStage) {
         setUID(userId);
     }
 };

@@ -34,23 +34,28 @@ class SignalLines {
   public:
     explicit SignalLines(TLargeRoomStatusService* s) {
         using S = TLargeRoomStatusService;
-        QObject::connect(s, &S::statusChanged, [this](ITRoomStatusService::RoomStatus st, bool remote) {
-            lines << "status(" + QString::number(st) + flag(remote) + ")";
+        QObject::connect(s, &S::statusChanged,
+                         [this](ITRoomStatusService::RoomStatus st, bool remote) {
+                             lines << "status(" + QString::number(st) + flag(remote) + ")";
+                         });
+        QObject::connect(s, &S::chatAllowedStatusChanged, [this](bool on, bool remote) {
+            lines << "chat(" + flag(on) + flag(remote) + ")";
         });
-        QObject::connect(s, &S::chatAllowedStatusChanged,
-                         [this](bool on, bool remote) { lines << "chat(" + flag(on) + flag(remote) + ")"; });
-        QObject::connect(s, &S::roomSpeakerStatusChanged, [this](ITRoomStatusService::RoomSpeakerStatus st) {
-            lines << "speaker(" + QString::number(st) + ")";
-        });
-        QObject::connect(s, &S::roomModeChanged, [this](ITRoomStatusService::RoomMode, bool) { lines << "mode"; });
-        QObject::connect(s, &S::layoutModeStateChanged, [this](const LayoutModeInfo& l, bool remote) {
-            lines << QString("layout(%1,%2,%3,%4,%5)")
-                         .arg(l.layoutMode)
-                         .arg(l.speakerUserId)
-                         .arg(flag(l.syncEnabled))
-                         .arg(l.changerUserId)
-                         .arg(flag(remote));
-        });
+        QObject::connect(s, &S::roomSpeakerStatusChanged,
+                         [this](ITRoomStatusService::RoomSpeakerStatus st) {
+                             lines << "speaker(" + QString::number(st) + ")";
+                         });
+        QObject::connect(s, &S::roomModeChanged,
+                         [this](ITRoomStatusService::RoomMode, bool) { lines << "mode"; });
+        QObject::connect(s, &S::layoutModeStateChanged,
+                         [this](const LayoutModeInfo& l, bool remote) {
+                             lines << QString("layout(%1,%2,%3,%4,%5)")
+                                          .arg(l.layoutMode)
+                                          .arg(l.speakerUserId)
+                                          .arg(flag(l.syncEnabled))
+                                          .arg(l.changerUserId)
+                                          .arg(flag(remote));
+                         });
     }
     QStringList take() {
         QStringList out = lines;
@@ -61,7 +66,8 @@ class SignalLines {
 };
 
 QSharedPointer<KivoGateway::IKivoGatewayResponse> attendResponse(const QString& room) {
-    QSharedPointer<KivoGateway::IKivoGatewayResponse> response(new KivoGateway::IKivoGatewayResponse);
+    QSharedPointer<KivoGateway::IKivoGatewayResponse> response(
+        new KivoGateway::IKivoGatewayResponse);
     response->fromResponse("{\"ret\":{\"code\":0},\"data\":{\"room\":" + room + "}}");
     return response;
 }
@@ -84,7 +90,8 @@ class LargeRoomStatusServiceTest : public sorvel_test::GatewayTest {
         world.entrance->inRoom = true;
     }
     void attend(QObject* target, const QString& room, int code = 0) {
-        world.postRoomEvent(target, TInRoomEvent::kAttendResult, code, TInRoomEvent::kParamAttendResponse,
+        world.postRoomEvent(target, TInRoomEvent::kAttendResult, code,
+                            TInRoomEvent::kParamAttendResponse,
                             QVariant::fromValue(attendResponse(room)));
     }
     // Injects a notification and waits until a marker behind it was seen.
@@ -105,12 +112,13 @@ class LargeRoomStatusServiceTest : public sorvel_test::GatewayTest {
     TLargeRoomStatusService service;
     SignalLines emitted{&service};
     int m_markers = 0;
-    QMetaObject::Connection m_marker = QObject::connect(
-        KivoGatewayManager::instance(), &KivoGatewayManager::notify,
-        [this](KivoGateway::NotifyCommandKey, const QString& json) {
-            if (json.contains("\"type\":98"))
-                ++m_markers;
-        });
+    QMetaObject::Connection m_marker =
+        QObject::connect(KivoGatewayManager::instance(),
+                         &KivoGatewayManager::notify,
+                         [this](KivoGateway::NotifyCommandKey, const QString& json) {
+                             if (json.contains("\"type\":98"))
+                                 ++m_markers;
+                         });
 
   public:
     ~LargeRoomStatusServiceTest() override { QObject::disconnect(m_marker); }
@@ -120,18 +128,22 @@ TEST_F(LargeRoomStatusServiceTest, TheAttendFillsTheStatusAsNotRemote) {
     EXPECT_EQ(service.roomStatus(), ITRoomStatusService::kRoomStatusNotStarted);
     EXPECT_EQ(service.roomMode(), ITRoomStatusService::kRoomModeShare);
     // Equal to the initial values: only the layout speaks.
-    attend(&service, "{\"allow_chat\":1,\"status\":1,\"video_layout_type\":3,\"sync_video_layout\":1}");
+    attend(&service,
+           "{\"allow_chat\":1,\"status\":1,\"video_layout_type\":3,\"sync_video_layout\":1}");
     EXPECT_EQ(emitted.take(), QStringList({"layout(3,0,0,0,0)"}));
-    attend(&service, "{\"allow_chat\":2,\"status\":2,\"status_ch_time\":1700,\"video_layout_type\":3,"
-                     "\"sync_video_layout\":2,\"speaker_uid\":5}");
+    attend(&service,
+           "{\"allow_chat\":2,\"status\":2,\"status_ch_time\":1700,\"video_layout_type\":3,"
+           "\"sync_video_layout\":2,\"speaker_uid\":5}");
     EXPECT_EQ(emitted.take(), QStringList({"chat(10)", "status(20)", "layout(3,0,1,0,0)"}));
     EXPECT_EQ(service.roomStatusTimeStamp(), 1700);
 }
 
 TEST_F(LargeRoomStatusServiceTest, EnteringPullsTheRoomInformationAsRemote) {
     attend(&service, "{}");
-    modules().script(kGetRoomInfo, reply(0, "{\"allow_chat\":2,\"status\":2,\"status_ch_time\":99,"
-                                            "\"video_layout_type\":2,\"speaker_uid\":7,\"sync_video_layout\":2}"));
+    modules().script(kGetRoomInfo,
+                     reply(0,
+                           "{\"allow_chat\":2,\"status\":2,\"status_ch_time\":99,"
+                           "\"video_layout_type\":2,\"speaker_uid\":7,\"sync_video_layout\":2}"));
     world.postRoomEvent(&service, TInRoomEvent::kEnterRoomResult);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !emitted.lines.isEmpty(); }, 10000));
     EXPECT_EQ(emitted.take(), QStringList({"chat(11)", "status(21)", "layout(2,7,1,0,1)"}));
@@ -171,12 +183,15 @@ TEST_F(LargeRoomStatusServiceTest, EachNotificationTypeAppliesItsPart) {
         QStringList lines;
     };
     const Case cases[] = {
-        {"{\"type\":-1,\"operator_uid\":42,\"allow_chat\":2,\"video_layout_type\":4,\"speaker_uid\":7,"
+        {"{\"type\":-1,\"operator_uid\":42,\"allow_chat\":2,\"video_layout_type\":4,\"speaker_"
+         "uid\":7,"
          "\"sync_video_layout\":2,\"status\":2}",
          {"chat(11)", "layout(4,7,1,42,1)"}},
-        {"{\"type\":0,\"allow_chat\":2,\"video_layout_type\":4}", {"chat(11)", "layout(4,0,0,0,1)"}},
+        {"{\"type\":0,\"allow_chat\":2,\"video_layout_type\":4}",
+         {"chat(11)", "layout(4,0,0,0,1)"}},
         {"{\"type\":3,\"allow_chat\":2,\"video_layout_type\":4}", {"chat(11)"}},
-        {"{\"type\":7,\"operator_uid\":42,\"video_layout_type\":2,\"allow_chat\":2}", {"layout(2,0,0,42,1)"}},
+        {"{\"type\":7,\"operator_uid\":42,\"video_layout_type\":2,\"allow_chat\":2}",
+         {"layout(2,0,0,42,1)"}},
         {"{\"type\":8,\"video_layout_type\":3}", {"layout(3,0,0,0,1)"}},
         {"{\"type\":9,\"video_layout_type\":5,\"speaker_uid\":8}", {"layout(5,8,0,0,1)"}},
         {"{\"type\":10,\"room_mode\":1,\"allow_chat\":2}", {}},
@@ -196,8 +211,11 @@ TEST_F(LargeRoomStatusServiceTest, EachNotificationTypeAppliesItsPart) {
 TEST_F(LargeRoomStatusServiceTest, BadOrOutOfRoomNotificationsChangeNothing) {
     attend(&service, "{}");
     LogCapture log;
-    const std::string bad[] = {"\"text\"", "{}", "{\"type\":\"11\",\"status\":2}",
-                               "{\"type\":11,\"status\":\"2\"}", "{\"type\":11,\"status\":2,\"status_ch_time\":1.5}",
+    const std::string bad[] = {"\"text\"",
+                               "{}",
+                               "{\"type\":\"11\",\"status\":2}",
+                               "{\"type\":11,\"status\":\"2\"}",
+                               "{\"type\":11,\"status\":2,\"status_ch_time\":1.5}",
                                "{\"type\":3,\"operator_uid\":\"x\",\"allow_chat\":2}"};
     for (const std::string& data : bad)
         notifyStatus(data);
@@ -255,7 +273,8 @@ TEST_F(LargeRoomStatusServiceTest, RoomStatusChangesByType) {
     modules().reset();
     modules().script(kSetRoomInfo, reply(31001));
     Outcome refused;
-    service.updateRoomStatus(S::kStatusAllowChat, S::kChatAllowed, &caller, refused.ok(), refused.fail());
+    service.updateRoomStatus(S::kStatusAllowChat, S::kChatAllowed, &caller, refused.ok(),
+                             refused.fail());
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !refused.fails.isEmpty(); }, 10000));
     EXPECT_EQ(refused.fails, QList<int>({31001}));
     EXPECT_FALSE(service.isAllowChat());
@@ -271,14 +290,16 @@ TEST_F(LargeRoomStatusServiceTest, ARefusedLayoutGoesBackUnlessANewerOneArrived)
     service.updateLayoutMode({3, 5, true, 0}, &caller, first.ok(), first.fail());
     EXPECT_EQ(emitted.take(), QStringList({"layout(3,5,1,0,0)"}));
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !first.fails.isEmpty(); }, 10000));
-    EXPECT_EQ(onlyCall(kSetRoomInfo), "{\"speaker_uid\":5,\"sync_video_layout\":2,\"type\":7,\"video_layout_type\":3}");
+    EXPECT_EQ(onlyCall(kSetRoomInfo),
+              "{\"speaker_uid\":5,\"sync_video_layout\":2,\"type\":7,\"video_layout_type\":3}");
     EXPECT_EQ(emitted.take(), QStringList({"layout(1,0,0,0,0)"}));
 
     // Refused after the server sent a newer layout: the newer one stays.
     modules().reset();
     // The room sends the newer layout before it answers.
     modules().scriptWith(kSetRoomInfo, [](const std::string&) {
-        notify(kStatusNotify, "{\"data\":{\"type\":7,\"operator_uid\":42,\"video_layout_type\":2}}");
+        notify(kStatusNotify,
+               "{\"data\":{\"type\":7,\"operator_uid\":42,\"video_layout_type\":2}}");
         return reply(31001);
     });
     Outcome second;
@@ -325,7 +346,8 @@ TEST_F(OnStageServiceTest, RequestsCarryTheMemberAndReportTheOutcome) {
     EXPECT_EQ(onlyCall("/large_room/ask_leave_stage"), "{\"target_uid\":12}");
     EXPECT_EQ(leave.fails, QList<int>({31020}));
     EXPECT_EQ(onlyCall("/large_room/response_onstage_invite"),
-              "{\"expiry\":11000,\"nick_name\":\"host\",\"response\":2,\"time\":1700000000000,\"uid\":7}");
+              "{\"expiry\":11000,\"nick_name\":\"host\",\"response\":2,\"time\":1700000000000,"
+              "\"uid\":7}");
 }
 
 TEST_F(OnStageServiceTest, NonNumericMembersAreRefused) {
@@ -349,7 +371,8 @@ TEST_F(OnStageServiceTest, StageNotificationsBecomeSignalsAfterEntering) {
                      [&](KivoGateway::Room::OnStageInviteParam p) { invites << p; });
     QObject::connect(&stage, &TMemberOnStageService::onStageRespondRejectNotify,
                      [&](QString id, QString name) { answers << id + ":" + name; });
-    const std::string invite = "{\"uid\":7,\"nick_name\":\"host\",\"time\":1700000000000,\"expiry\":15000}";
+    const std::string invite =
+        "{\"uid\":7,\"nick_name\":\"host\",\"time\":1700000000000,\"expiry\":15000}";
     // Not yet listening.
     notifyAndSettle("/large_room/notify_onstage_invite", invite);
     EXPECT_TRUE(invites.isEmpty());
@@ -357,8 +380,10 @@ TEST_F(OnStageServiceTest, StageNotificationsBecomeSignalsAfterEntering) {
     world.postRoomEvent(&stage, TInRoomEvent::kEnterRoomResult);
     notifyAndSettle("/large_room/notify_onstage_invite", invite);
     notifyAndSettle("/large_room/notify_onstage_invite", "{\"nick_name\":\"no id\"}");
-    notifyAndSettle("/large_room/notify_onstage_respond", "{\"operator_uid\":9,\"operator_name\":\"m9\"}");
-    notifyAndSettle("/large_room/notify_onstage_respond", "{\"operator_uid\":9,\"operator_name\":\"m9\"}");
+    notifyAndSettle("/large_room/notify_onstage_respond",
+                    "{\"operator_uid\":9,\"operator_name\":\"m9\"}");
+    notifyAndSettle("/large_room/notify_onstage_respond",
+                    "{\"operator_uid\":9,\"operator_name\":\"m9\"}");
     notifyAndSettle("/large_room/notify_onstage_respond", "{\"operator_name\":\"m9\"}");
     ASSERT_EQ(invites.size(), 1);
     EXPECT_EQ(invites[0].userId, 7u);

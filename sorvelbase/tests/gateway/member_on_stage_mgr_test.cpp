@@ -20,10 +20,10 @@
 #include "support/in_room_fixture.h"
 #include "testing/qt_wait.h"
 
+using KivoGateway::Room::OnStageInviteParam;
 using sorvel::global::mgr::TTooltipUIMgr;
 using sorvel::inroom::mgr::TMemberOnStageMgr;
 using sorvel::services::TMemberOnStageService;
-using KivoGateway::Room::OnStageInviteParam;
 
 namespace {
 
@@ -80,7 +80,8 @@ class MemberOnStageMgrTest : public sorvel_test::GatewayTest {
             dialog->close();
         kivo_testing::drainEvents();
         MessageButton::setTickInterval(0);
-        TContextEngine::context(TContextEngine::kContextTypeGlobal)->removeInterface("Sorvel.ITTooltipUIMgr");
+        TContextEngine::context(TContextEngine::kContextTypeGlobal)
+            ->removeInterface("Sorvel.ITTooltipUIMgr");
         sorvel_test::GatewayTest::TearDown();
     }
 
@@ -90,7 +91,8 @@ class MemberOnStageMgrTest : public sorvel_test::GatewayTest {
                                   std::to_string(expiry) + "}}");
     }
     bool waitForDialog() {
-        return kivo_testing::waitUntil([&] { return manager.invitationDialog() != nullptr; }, 10000);
+        return kivo_testing::waitUntil([&] { return manager.invitationDialog() != nullptr; },
+                                       10000);
     }
     void setRole(TMemberRole role) { self->setRole(role); }
 
@@ -111,14 +113,16 @@ TEST_F(MemberOnStageMgrTest, AcceptingReportsTheTimeLeft) {
     ASSERT_NE(accept, nullptr);
     EXPECT_TRUE(accept->text().startsWith(KivoWordings::m_invite_to_stage_attendee_accept + "(15"))
         << accept->text().toStdString();
-    EXPECT_EQ(buttonOf(manager.invitationDialog(), 0)->text(), KivoWordings::m_invite_to_stage_attendee_refuse);
+    EXPECT_EQ(buttonOf(manager.invitationDialog(), 0)->text(),
+              KivoWordings::m_invite_to_stage_attendee_refuse);
 
     // Four ticks later 11 seconds are left.
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return accept->text().contains("(11"); }, 10000));
     const QPointer<TMessageDialog> dialog = manager.invitationDialog();
     accept->click();
     EXPECT_EQ(onlyCall(kRespond),
-              "{\"expiry\":11000,\"nick_name\":\"host\",\"response\":2,\"time\":1700000000000,\"uid\":7}");
+              "{\"expiry\":11000,\"nick_name\":\"host\",\"response\":2,\"time\":1700000000000,"
+              "\"uid\":7}");
     kivo_testing::drainEvents();
     EXPECT_EQ(manager.invitationDialog(), nullptr);
     EXPECT_TRUE(dialog.isNull());
@@ -162,11 +166,13 @@ TEST_F(MemberOnStageMgrTest, OneInvitationAtATime) {
     invite(8, 500);
     ASSERT_TRUE(waitForDialog());
     // Below a second: no count-down.
-    EXPECT_EQ(buttonOf(manager.invitationDialog(), 1)->text(), KivoWordings::m_invite_to_stage_attendee_accept);
+    EXPECT_EQ(buttonOf(manager.invitationDialog(), 1)->text(),
+              KivoWordings::m_invite_to_stage_attendee_accept);
 }
 
 TEST_F(MemberOnStageMgrTest, LeavingTheRoomClosesTheInvitationUnanswered) {
-    for (int event : {int(TInRoomEvent::kLeaveRoom), int(TInRoomEvent::kDisconnected), int(TInRoomEvent::kKickedOut)}) {
+    for (int event : {int(TInRoomEvent::kLeaveRoom), int(TInRoomEvent::kDisconnected),
+                      int(TInRoomEvent::kKickedOut)}) {
         SCOPED_TRACE(event);
         invite(7, 15000);
         ASSERT_TRUE(waitForDialog());
@@ -216,12 +222,13 @@ TEST_F(MemberOnStageMgrTest, InvitingNeedsAStartedClassAndRoomOnStage) {
                                  KivoWordings::m_invite_to_stage_failed_full}));
 
     tips.clear();
-    world.postRoomEvent(&service, TInRoomEvent::kAttendResult, 0, TInRoomEvent::kParamAttendResponse,
-                        QVariant::fromValue(QSharedPointer<KivoGateway::IKivoGatewayResponse>([] {
-                            auto* r = new KivoGateway::IKivoGatewayResponse;
-                            r->fromResponse("{\"ret\":{\"code\":0},\"data\":{\"room\":{\"max_onstage_count\":2}}}");
-                            return r;
-                        }())));
+    world.postRoomEvent(
+        &service, TInRoomEvent::kAttendResult, 0, TInRoomEvent::kParamAttendResponse,
+        QVariant::fromValue(QSharedPointer<KivoGateway::IKivoGatewayResponse>([] {
+            auto* r = new KivoGateway::IKivoGatewayResponse;
+            r->fromResponse("{\"ret\":{\"code\":0},\"data\":{\"room\":{\"max_onstage_count\":2}}}");
+            return r;
+        }())));
     EXPECT_EQ(manager.maxOnStageCount(), 2);
     EXPECT_EQ(manager.onStageUserCount(), 1);
     manager.inviteOnStage("2");
@@ -243,9 +250,9 @@ TEST_F(MemberOnStageMgrTest, AskingToLeaveDependsOnTheRole) {
         bool sent;
     };
     const Case cases[] = {
-        {kMemberRoleHost, "100", false, false},    {kMemberRoleHost, "5", false, true},
-        {kMemberRoleAdmin, "100", false, true},    {kMemberRoleAdmin, "5", false, true},
-        {kMemberRoleAttendee, "100", true, true},  {kMemberRoleAssistantHost, "100", true, true},
+        {kMemberRoleHost, "100", false, false},   {kMemberRoleHost, "5", false, true},
+        {kMemberRoleAdmin, "100", false, true},   {kMemberRoleAdmin, "5", false, true},
+        {kMemberRoleAttendee, "100", true, true}, {kMemberRoleAssistantHost, "100", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.role) + " asks " + c.target);
@@ -290,13 +297,16 @@ TEST_F(MemberOnStageMgrTest, LeaveFailuresAndStageChangesAreAnnounced) {
     const TMemberModelSharedPointer other = world.members->addMember("5", false, false);
     world.members->setOnStage(other, true);
     world.members->setOnStage(self, false);
-    notify("/large_room/notify_onstage_respond", "{\"cmd\":12004,\"data\":{\"operator_uid\":5,\"operator_name\":\"Ann\"}}");
+    notify("/large_room/notify_onstage_respond",
+           "{\"cmd\":12004,\"data\":{\"operator_uid\":5,\"operator_name\":\"Ann\"}}");
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return tips.size() == 5; }, 10000));
-    EXPECT_EQ(tips, QStringList({KivoWordings::m_invite_to_stage_leave_failed_placeholder_p.arg("Ann") + ":31007",
-                                 KivoWordings::m_invite_to_stage_leave_failed_placeholder_p.arg("Bob"),
-                                 KivoWordings::m_invite_to_stage_attendee_accept_placeholder_p.arg(other->name()),
-                                 KivoWordings::m_invite_to_stage_leave_placeholder_p.arg(self->name()),
-                                 KivoWordings::m_invite_to_stage_attendee_refuse_placeholder_p.arg("Ann")}));
+    EXPECT_EQ(tips,
+              QStringList(
+                  {KivoWordings::m_invite_to_stage_leave_failed_placeholder_p.arg("Ann") + ":31007",
+                   KivoWordings::m_invite_to_stage_leave_failed_placeholder_p.arg("Bob"),
+                   KivoWordings::m_invite_to_stage_attendee_accept_placeholder_p.arg(other->name()),
+                   KivoWordings::m_invite_to_stage_leave_placeholder_p.arg(self->name()),
+                   KivoWordings::m_invite_to_stage_attendee_refuse_placeholder_p.arg("Ann")}));
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ struct MemberRequestLines {
     const char* okBefore;
     const char* okAfter;
     const char* failBefore;
-    const char* failAfter;      // followed by the error code
-    const char* notSentAfter;   // after failBefore and the ID
+    const char* failAfter;     // followed by the error code
+    const char* notSentAfter;  // after failBefore and the ID
 };
 
 // Sends Request(ID) when the ID is a decimal number; true when it left.
@@ -58,20 +58,19 @@ bool sendAboutMember(QObject* caller,
                      const ITMemberOnStageService::InviteFailCallBack& fail,
                      const MemberRequestLines& lines) {
     qint64 id = 0;
-    const bool sent =
-        readUserId(userID, &id) &&
-        send(
-            caller, Request(id),
-            [userID, ok, lines] {
-                HALLA_INFO << lines.okBefore << userID << lines.okAfter;
-                if (ok)
-                    ok();
-            },
-            [userID, fail, lines](int code) {
-                HALLA_INFO << lines.failBefore << userID << lines.failAfter << code;
-                if (fail)
-                    fail(code);
-            });
+    const bool sent = readUserId(userID, &id) &&
+                      send(
+                          caller, Request(id),
+                          [userID, ok, lines] {
+                              HALLA_INFO << lines.okBefore << userID << lines.okAfter;
+                              if (ok)
+                                  ok();
+                          },
+                          [userID, fail, lines](int code) {
+                              HALLA_INFO << lines.failBefore << userID << lines.failAfter << code;
+                              if (fail)
+                                  fail(code);
+                          });
     if (!sent)
         HALLA_INFO << lines.failBefore << userID << lines.notSentAfter;
     return sent;
@@ -115,9 +114,9 @@ bool TMemberOnStageService::inviteOnStage(const QString& userID,
                                           QPointer<QObject> caller,
                                           InviteSuccessCallBack ok,
                                           InviteFailCallBack fail) {
-    return sendAboutMember<InviteOnStageRequest>(caller, userID, ok, fail,
-                                                 {"invite ", " success", "fail to invite ",
-                                                  " on stage, error code:", " on stage"});
+    return sendAboutMember<InviteOnStageRequest>(
+        caller, userID, ok, fail,
+        {"invite ", " success", "fail to invite ", " on stage, error code:", " on stage"});
 }
 
 bool TMemberOnStageService::respondOnStageInvite(bool agree,
@@ -132,7 +131,8 @@ bool TMemberOnStageService::respondOnStageInvite(bool agree,
     const bool sent = send(
         caller, request,
         [agree, text, ok] {
-            HALLA_INFO << "respond on stage invite success, is agree " << agree << ", param:" << text;
+            HALLA_INFO << "respond on stage invite success, is agree " << agree
+                       << ", param:" << text;
             if (ok)
                 ok();
         },

@@ -194,7 +194,8 @@ void TLargeRoomStatusService::updateRoomStatus(KivoStatusType type,
             const bool on = number != 0 && number != 1;
             request.setRoomStatusType(Room::kRoomStatusChat);
             request.setAllowChat(on);
-            sendRoomChange(this, request, caller, ok, fail, {[this, on] { setChatAllowed(on, false); }});
+            sendRoomChange(this, request, caller, ok, fail,
+                           {[this, on] { setChatAllowed(on, false); }});
             return;
         }
         case kStatusRoomMode:

@@ -315,20 +315,23 @@ void TZizizuvAzerStatusService::updateRoomStatus(KivoStatusType type,
         case kStatusAllowChat: {
             SetRoomInfoRequest request(Room::kRoomStatusChat);
             request.setAllowChat(on);
-            sendRoomChange(this, request, caller, ok, fail, {[this, on] { setChatAllowed(on, false); }});
+            sendRoomChange(this, request, caller, ok, fail,
+                           {[this, on] { setChatAllowed(on, false); }});
             return;
         }
         case kStatusRoomLock: {
             SetRoomInfoRequest request(Room::kRoomStatusLock);
             request.setRoomLocked(on);
-            sendRoomChange(this, request, caller, ok, fail, {[this, on] { setRoomLocked(on, false); }});
+            sendRoomChange(this, request, caller, ok, fail,
+                           {[this, on] { setRoomLocked(on, false); }});
             return;
         }
         case kStatusRoomMode: {
             SetRoomInfoRequest request(Room::kRoomStatusRoomMode);
             request.setRoomMode(number);
             const auto mode = static_cast<RoomMode>(number);
-            sendRoomChange(this, request, caller, ok, fail, {[this, mode] { setRoomMode(mode, false); }});
+            sendRoomChange(this, request, caller, ok, fail,
+                           {[this, mode] { setRoomMode(mode, false); }});
             return;
         }
         case kStatusSpeaker:
@@ -349,7 +352,8 @@ void TZizizuvAzerStatusService::updateLayoutMode(LayoutModeInfo mode,
     request.setVideoLayoutType(mode.layoutMode);
     request.setSpeakerUid(mode.speakerUserId);
     request.setSyncVideoLayout(mode.syncEnabled);
-    sendRoomChange(this, request, caller, ok, fail, {[this, mode] { setLayout(mode, false); }, true});
+    sendRoomChange(this, request, caller, ok, fail,
+                   {[this, mode] { setLayout(mode, false); }, true});
 }
 
 }  // namespace services

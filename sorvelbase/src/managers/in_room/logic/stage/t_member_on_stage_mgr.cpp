@@ -117,9 +117,9 @@ void TMemberOnStageMgr::onEnterRoomEvent(TInRoomEvent* event) {
                              "2onStageInviteNotify(KivoGateway::Room::OnStageInviteParam)", this,
                              "1onOnStageInviteNotify(KivoGateway::Room::OnStageInviteParam)",
                              Qt::UniqueConnection);
-    context_helper::tconnect(services, kOnStageServiceId,
-                             "2onStageRespondRejectNotify(QString, QString)", this,
-                             "1onOnStageRespondRejectNotify(QString, QString)", Qt::UniqueConnection);
+    context_helper::tconnect(
+        services, kOnStageServiceId, "2onStageRespondRejectNotify(QString, QString)", this,
+        "1onOnStageRespondRejectNotify(QString, QString)", Qt::UniqueConnection);
     context_helper::tconnect(services, kMemberListId,
                              "2memberAttributeUpdated(ITMemberListService::LargeMemberAttribute, "
                              "TMemberModelSharedPointer)",
@@ -195,7 +195,8 @@ void TMemberOnStageMgr::onOnStageInviteNotify(OnStageInviteParam inviteParam) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_inviteDialog = dialog;
     connect(dialog, &TMessageDialog::buttonClicked, this,
-            [this, inviteParam](const TMessageDialog::ButtonInfo& clicked, const TMessageDialog::SelectOption&) {
+            [this, inviteParam](const TMessageDialog::ButtonInfo& clicked,
+                                const TMessageDialog::SelectOption&) {
                 // Answered: the next invitation may open while this one is
                 // still being deleted.
                 m_inviteDialog = nullptr;
@@ -260,16 +261,20 @@ void TMemberOnStageMgr::askSelfLeaveStage() {
         askLeaveStage(self->id(), self->name());
 }
 
-void TMemberOnStageMgr::popupAskOthersLeaveStageDialog(const QString& userId, const QString& userName) {
+void TMemberOnStageMgr::popupAskOthersLeaveStageDialog(const QString& userId,
+                                                       const QString& userName) {
     doAskLeaveStage(userId, userName);
 }
 
-void TMemberOnStageMgr::popupAskSelfLeaveStageDialog(const QString& userId, const QString& userName) {
-    auto* dialog = new TMessageDialog(KivoWordings::m_invite_to_stage_leave,
-                                      KivoWordings::m_invite_to_stage_attendee_off_msg, leaveButtons());
+void TMemberOnStageMgr::popupAskSelfLeaveStageDialog(const QString& userId,
+                                                     const QString& userName) {
+    auto* dialog =
+        new TMessageDialog(KivoWordings::m_invite_to_stage_leave,
+                           KivoWordings::m_invite_to_stage_attendee_off_msg, leaveButtons());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &TMessageDialog::buttonClicked, this,
-            [this, userId, userName](const TMessageDialog::ButtonInfo& clicked, const TMessageDialog::SelectOption&) {
+            [this, userId, userName](const TMessageDialog::ButtonInfo& clicked,
+                                     const TMessageDialog::SelectOption&) {
                 if (clicked.id == 1)
                     doAskLeaveStage(userId, userName);
             });
@@ -280,8 +285,8 @@ void TMemberOnStageMgr::doAskLeaveStage(const QString& userId, const QString& us
     const QString failed = KivoWordings::m_invite_to_stage_leave_failed_placeholder_p.arg(userName);
     ITMemberOnStageService* service = stageService();
     const bool sent = service && service->askLeaveStage(userId, this, nullptr, [failed](int code) {
-                          tooltip(withCode(failed, code));
-                      });
+        tooltip(withCode(failed, code));
+    });
     if (!sent)
         tooltip(failed);
 }

@@ -33,7 +33,8 @@ class TMemberOnStageMgr : public QObject, public ITMemberOnStageMgr {
     ~TMemberOnStageMgr() override;
 
     void inviteOnStage(const QString& userId) override;
-    void respondInviteOnStage(bool accept, const KivoGateway::Room::OnStageInviteParam& param) override;
+    void respondInviteOnStage(bool accept,
+                              const KivoGateway::Room::OnStageInviteParam& param) override;
     // Host: others straight away, never himself; administrator: anyone
     // straight away; everyone else: after a confirmation.
     void askLeaveStage(const QString& userId, const QString& userName) override;
