@@ -97,17 +97,18 @@ void addBuiltInRows(CommandTable& table) {
     table.addNotify("/large_room/notify_room_status", kNotifyLargeRoomStatus);
     table.addNotify("/large_room/notify_user_status", kNotifyLargeUserStatus);
     table.addNotify("/large_room/notify_user_list_status", kNotifyLargeUserListStatus);
-    table.add(kRequestLargeRoomGetAttendeeList,
-              {"/large_room/get_attendee_list", {}, responseOf<Meeting::GetAttendeeListResponse>()});
+    table.add(
+        kRequestLargeRoomGetAttendeeList,
+        {"/large_room/get_attendee_list", {}, responseOf<Meeting::GetAttendeeListResponse>()});
     table.add(kRequestLargeRoomSetUserInfo,
               {"/large_room/set_user_info",
                {"target_uid", "type", "camera", "mic", "can_share", "can_draw", "wait"}});
-    table.add(kRequestLargeRoomGetUserInfo,
-              {"/large_room/get_user_info", {"target_uids"},
-               responseOf<LargeRoom::GetUserInfoResponse>()});
-    table.add(kRequestLargeRoomGetSearchList,
-              {"/large_room/get_search_list", {"name", "type", "maxSize"},
-               responseOf<LargeRoom::GetSearchListResponse>()});
+    table.add(kRequestLargeRoomGetUserInfo, {"/large_room/get_user_info",
+                                             {"target_uids"},
+                                             responseOf<LargeRoom::GetUserInfoResponse>()});
+    table.add(kRequestLargeRoomGetSearchList, {"/large_room/get_search_list",
+                                               {"name", "type", "maxSize"},
+                                               responseOf<LargeRoom::GetSearchListResponse>()});
     table.add(kRequestLargeRoomKickout, {"/large_room/kickout", {"target_uid"}});
     table.add(kRequestLargeRoomDisableChat, {"/large_room/disable_chat", {"target_uid"}});
     table.add(kRequestLargeRoomEnableChat, {"/large_room/enable_chat", {"target_uid"}});

@@ -276,7 +276,7 @@ TEST_F(MeetingServiceTest, EndWithoutTheRightReportsEndedWithTwoAndSendsNothing)
 }
 
 TEST_F(MeetingServiceTest, EndWithTheRightAsksTheService) {
-    enterRoom({ITAuthorityMgr::kAuthorityEndRoomForAll});
+    enterRoom({ITAuthorityMgr::kAuthorityEndUpRoom});
     mgr->end();
     EXPECT_EQ(journal.calls(), QStringList{"end"});
     EXPECT_EQ(room, QStringList{"enter:0"});

@@ -473,6 +473,46 @@ TEST_F(MemberListTest, QueriesByIdAndRole) {
     EXPECT_TRUE(list.query("none").isNull());
 }
 
+// Lookups by ID follow every way a member enters or leaves the visible list.
+TEST_F(MemberListTest, LookupsByIdFollowEveryChangeOfTheList) {
+    const TMemberModelSharedPointer a = makeMember("a");
+    const TMemberModelSharedPointer b = makeMember("b");
+    const TMemberModelSharedPointer c = makeMember("c");
+    for (const auto& member : {a, b, c})
+        d().addMember(member);
+    EXPECT_EQ(list.queryVisible("b"), b);
+
+    d().removeMember("b");
+    EXPECT_TRUE(list.query("b").isNull());
+    EXPECT_EQ(d().addMember(b), true);
+    EXPECT_EQ(list.query("b"), b);
+
+    a->setShareEnabled(true);
+    list.sortByStateChanged("a", false);
+    EXPECT_EQ(list.query("a"), a);
+    EXPECT_EQ(list.members().size(), 3);
+
+    list.clearIfNotInMemberIDs({"c"});
+    EXPECT_TRUE(list.query("a").isNull());
+    EXPECT_TRUE(list.query("b").isNull());
+    EXPECT_EQ(list.query("c"), c);
+    // A member that left may come back as a new entry.
+    EXPECT_TRUE(d().addMember(a));
+    EXPECT_EQ(idsOf(list.members()), (QStringList{"a", "c"}));
+
+    TMemberModelSharedPointer placeholder = makeMember("p");
+    placeholder->setIsVirtual(true);
+    d().addMember(placeholder);
+    EXPECT_EQ(list.query("p"), placeholder);
+    EXPECT_TRUE(list.queryVisible("p").isNull());
+
+    list.clear();
+    for (const char* id : {"a", "c", "p"})
+        EXPECT_TRUE(list.query(id).isNull()) << id;
+    EXPECT_TRUE(d().addMember(c));
+    EXPECT_EQ(idsOf(list.members()), QStringList{"c"});
+}
+
 // Receivers on other threads or posted slots get the member through a queued
 // connection, which needs the registered meta type names.
 TEST_F(MemberListTest, SignalsTravelQueued) {

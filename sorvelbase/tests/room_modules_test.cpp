@@ -5,7 +5,9 @@
 #include "common/context/context_helper.h"
 #include "entry/default_module_factories.h"
 #include "entry/modules_entry.h"
+#include "interfaces/managers/it_authority_mgr.h"
 #include "interfaces/managers/it_room_status_mgr.h"
+#include "interfaces/managers/it_share_authority_mgr.h"
 #include "managers/global/t_global_module.h"
 #include "managers/in_room/in_room_catalogue.h"
 #include "services/services_catalogues.h"
@@ -80,6 +82,24 @@ TEST_F(RoomModulesTest, LeavingAndEnteringAnotherRoomAtOnceGivesTheNewRoomsObjec
     ASSERT_NE(status, nullptr);
     EXPECT_TRUE(status->inRoom());
     EXPECT_NE(TContextEngine::context(TContextEngine::kContextTypeGlobal), nullptr);
+}
+
+TEST_F(RoomModulesTest, EveryRoomTypeGetsTheRealRightsManagers) {
+    for (const int type : {1, 5}) {
+        SCOPED_TRACE(type);
+        entry->onAttendResult(0, attendResponse(type));
+        entry->onEnterRoomResult(0);
+        kivo_testing::drainEvents();
+        auto* authority = context_helper::inMeetingInstance<ITAuthorityMgr>();
+        ASSERT_NE(authority, nullptr);
+        EXPECT_FALSE(authority->can(ITAuthorityMgr::kAuthorityIsHost));
+        auto* share = context_helper::inMeetingInstance<ITShareAuthorityMgr>();
+        ASSERT_NE(share, nullptr);
+        EXPECT_FALSE(share->canShare());
+        entry->onLeaveResult(0);
+        kivo_testing::drainEvents();
+        EXPECT_EQ(context_helper::inMeetingInstance<ITAuthorityMgr>(), nullptr);
+    }
 }
 
 }  // namespace

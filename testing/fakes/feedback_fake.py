@@ -1,7 +1,11 @@
 """Fake feedback service and object store (F1 paths of the log upload).
 
 usage: feedback_fake.py --key KEY --iv IV [--host 127.0.0.1|::1]
+                        [--tls FOLDER [--tls-host NAME]...]
 KEY and IV are the 16-character texts of the general body key, used as bytes.
+With --tls the fake speaks HTTPS only; FOLDER/ca.pem is the authority the
+client must trust, and the certificate names 127.0.0.1, ::1 and each NAME
+(the object store's bucket host, e.g. "bucket.oss.test").
 
 Encrypted POSTs ("/crash_report/auth", "/crash_report/create",
 "/misc/client_report") must carry exactly {"s": lower-case hex of
@@ -32,20 +36,21 @@ import threading
 from fakelib.body_crypto import BodyCipher
 from fakelib.control import ControlChannel
 from fakelib.http import FakeHttp
+from fakelib.tls import make_server_context
 
 ENCRYPTED_PATHS = ["/crash_report/auth", "/crash_report/create", "/misc/client_report"]
 OSS_HEADERS = ["date", "content-type", "authorization", "x-oss-security-token"]
 
 
 class FeedbackFake:
-    def __init__(self, key, iv, host):
+    def __init__(self, key, iv, host, tls_context=None):
         self.cipher = BodyCipher(key, iv)
         self.lock = threading.Lock()
         self.bodies = []
         self.puts = []
         self.replies = {path: {"json": {"ret": {"code": 0}}} for path in ENCRYPTED_PATHS}
         self.oss = None
-        self.http = FakeHttp(host)
+        self.http = FakeHttp(host, tls_context)
         for path in ENCRYPTED_PATHS:
             self.http.add_handler(path, self._encrypted_post)
 
@@ -149,8 +154,13 @@ def main():
     parser.add_argument("--host", default="127.0.0.1", choices=["127.0.0.1", "::1"])
     parser.add_argument("--key", required=True)
     parser.add_argument("--iv", required=True)
+    parser.add_argument("--tls")
+    parser.add_argument("--tls-host", action="append", default=[])
     args = parser.parse_args()
-    fake = FeedbackFake(args.key, args.iv, args.host)
+    context = None
+    if args.tls:
+        context = make_server_context(args.tls, hosts=tuple(["localhost"] + args.tls_host))
+    fake = FeedbackFake(args.key, args.iv, args.host, context)
     control = ControlChannel()
     fake.register_commands(control)
     fake.http.start()

@@ -29,11 +29,12 @@ bool switchField(const QVariantMap& map, const char* key) {
     return intField(map, key, kSwitchOff) == kSwitchOn;
 }
 
-// Milliseconds since the epoch; invalid when absent or not positive.
+// Milliseconds since the epoch, in UTC (local time costs a time-zone look-up
+// on every comparison); invalid when absent or not positive.
 QDateTime timeField(const QVariantMap& map, const char* key) {
     qint64 ms = 0;
     if (readInteger(map.value(QLatin1String(key)), &ms) && ms > 0)
-        return QDateTime::fromMSecsSinceEpoch(ms);
+        return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
     return QDateTime();
 }
 

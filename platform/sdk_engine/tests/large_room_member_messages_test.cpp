@@ -20,8 +20,8 @@ QString reply(const QString& data) {
 
 TEST(LargeRoomMemberMessagesTest, ARecordReadsTheStageAndTheChatRight) {
     LargeRoom::GetUserInfoResponse response;
-    ASSERT_TRUE(response.fromResponse(
-        reply("{\"uid\":12,\"allow_chat\":2,\"onstage_state\":2,\"onstage_timestamp\":1700000000999}")));
+    ASSERT_TRUE(response.fromResponse(reply(
+        "{\"uid\":12,\"allow_chat\":2,\"onstage_state\":2,\"onstage_timestamp\":1700000000999}")));
     ASSERT_EQ(response.users().size(), 1);
     const Room::UserParam& user = response.users()[0];
     EXPECT_TRUE(user.chatEnabled);
@@ -29,7 +29,8 @@ TEST(LargeRoomMemberMessagesTest, ARecordReadsTheStageAndTheChatRight) {
     EXPECT_EQ(user.onStageTime.toMSecsSinceEpoch(), Q_INT64_C(1700000000999));
 
     LargeRoom::GetUserInfoResponse off;
-    ASSERT_TRUE(off.fromResponse(reply("{\"users\":[{\"uid\":3,\"onstage_state\":1},{\"uid\":4}]}")));
+    ASSERT_TRUE(
+        off.fromResponse(reply("{\"users\":[{\"uid\":3,\"onstage_state\":1},{\"uid\":4}]}")));
     ASSERT_EQ(off.users().size(), 2);
     EXPECT_FALSE(off.users()[0].onStage);
     EXPECT_FALSE(off.users()[0].onStageTime.isValid());
@@ -45,8 +46,9 @@ TEST(LargeRoomMemberMessagesTest, ARecordReadsTheStageAndTheChatRight) {
 
 TEST(LargeRoomMemberMessagesTest, TheSearchListKeepsUsableEntriesInOrder) {
     LargeRoom::GetSearchListResponse response;
-    ASSERT_TRUE(response.fromResponse(reply(
-        "{\"list\":[{\"uid\":9,\"nick_name\":\"Zoe\"},{\"uid\":0},{\"nick_name\":\"x\"},{\"uid\":2}]}")));
+    ASSERT_TRUE(
+        response.fromResponse(reply("{\"list\":[{\"uid\":9,\"nick_name\":\"Zoe\"},{\"uid\":0},{"
+                                    "\"nick_name\":\"x\"},{\"uid\":2}]}")));
     ASSERT_EQ(response.users().size(), 2);
     EXPECT_EQ(response.users()[0].userId, 9);
     EXPECT_EQ(response.users()[0].nickName, "Zoe");
@@ -151,8 +153,7 @@ TEST(LargeRoomMemberMessagesTest, LargeNamesGetTheLargeKeysInALargeClass) {
         }
     }
     NotifyCommandKey key{};
-    ASSERT_TRUE(
-        table.findNotify("/meeting_room/notify_user_status", &key, kConferenceTypeMeeting));
+    ASSERT_TRUE(table.findNotify("/meeting_room/notify_user_status", &key, kConferenceTypeMeeting));
     EXPECT_EQ(key, kNotifyUserStatus);
 }
 

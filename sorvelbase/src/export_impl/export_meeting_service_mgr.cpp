@@ -151,7 +151,7 @@ void TExportMeetingServiceMgr::end() {
     if (entrance == nullptr || authority == nullptr) {
         return;
     }
-    if (authority->can(ITAuthorityMgr::kAuthorityEndRoomForAll)) {
+    if (authority->can(ITAuthorityMgr::kAuthorityEndUpRoom)) {
         entrance->end();
     } else if (m_roomEvent.onRoomEnded) {
         m_roomEvent.onRoomEnded(kRoomEndedWithoutRight);

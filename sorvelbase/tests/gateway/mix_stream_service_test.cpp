@@ -43,7 +43,7 @@ sdk_engine_test::GatewayEnvironment* MixStreamServiceTest::env_ = nullptr;
 
 TEST_F(MixStreamServiceTest, BeforeTheClassBeginsNothingIsSent) {
     LogCapture log;
-    world.grant({ITAuthorityMgr::kAuthorityEndRoomForAll});
+    world.grant({ITAuthorityMgr::kAuthorityEndUpRoom});
     service.updateLargeStream("mac_main_u1_r1", UpdateStreamRequest::kStreamTypeCameraAndMicrophone,
                               UpdateStreamRequest::kOperateTypeStart);
     kivo_testing::spinFor(100);

@@ -29,6 +29,7 @@
 #include "services/room_entrance/t_room_entrance_service.h"
 #include "services/room_status/meeting/t_zizizuv_azer_status_service.h"
 #include "support/in_room_fixture.h"
+#include "support/program_world.h"
 #include "support/strata_engine_fixture.h"
 #include "testing/fake_service.h"
 #include "testing/qt_wait.h"
@@ -94,22 +95,7 @@ struct World {
 };
 
 World& world() {
-    static World* const w = [] {
-        auto* created = new World();
-        const bool started = created->start();
-        class Stopper : public ::testing::Environment {
-          public:
-            explicit Stopper(World* w) : w_(w) {}
-            void TearDown() override { w_->stop(); }
-
-          private:
-            World* w_;
-        };
-        if (started)
-            ::testing::AddGlobalTestEnvironment(new Stopper(created));
-        return created;
-    }();
-    return *w;
+    return sorvel_test::programWorld<World>();
 }
 
 class RoomIntegrationTest : public ::testing::Test {

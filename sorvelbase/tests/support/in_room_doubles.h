@@ -71,6 +71,15 @@ class FakeMemberListService : public QObject,
         return true;
     }
     TMemberList* onStagelist() const override { return m_onStageList; }
+    TMemberList* memberlistForWrite() override { return m_meetingList; }
+    // Finds nobody: the callback gets an empty vector at once.
+    bool searchMember(const QString&,
+                      const QPointer<QObject>&,
+                      MemberListSearchCallback callback) override {
+        if (callback)
+            callback({});
+        return true;
+    }
 
     // A member in the meeting list (and on stage when `onStage`); `current`
     // makes it the local user. memberAdded is emitted.
@@ -122,12 +131,17 @@ class FakeRoomStatusService : public QObject, public ITRoomStatusService {
         speakerStatus = status;
         emit roomSpeakerStatusChanged(status);
     }
+    void setAllowChat(bool allowed, bool byRemote = true) {
+        allowChat = allowed;
+        emit chatAllowedStatusChanged(allowed, byRemote);
+    }
     RoomMode mode = kRoomModeVideo;
     bool allowChat = false;
     RoomSpeakerStatus speakerStatus = kRoomSpeakerOn;
 
   signals:
     void roomSpeakerStatusChanged(ITRoomStatusService::RoomSpeakerStatus status);
+    void chatAllowedStatusChanged(bool isAllowed, bool isChangedByRemote);
 };
 
 class FakeLargeRoomStatusService : public QObject, public ITLargeRoomStatusService {

@@ -33,8 +33,8 @@ InRoomFixture::InRoomFixture() {
     TApplicationContext* inMeeting = m_contexts[TContextEngine::kContextTypeInMeeting];
     authority = new FakeAuthorityMgr;
     authority->setParent(&m_owner);
-    authority->granted = {ITAuthorityMgr::kAuthorityEndRoomForAll,
-                          ITAuthorityMgr::kAuthorityUpdateMixedStream};
+    authority->granted = {ITAuthorityMgr::kAuthorityEndUpRoom,
+                          ITAuthorityMgr::kAuthorityUpdateStream};
     users = new FakeUsersMgr;
     users->setParent(&m_owner);
     inMeeting->addInterface(QStringLiteral("Sorvel.ITAuthorityMgr"), authority);

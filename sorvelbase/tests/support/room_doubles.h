@@ -158,8 +158,12 @@ class FakeAuthorityMgr : public QObject, public ITAuthorityMgr {
     Q_INTERFACES(ITAuthorityMgr)
 
   public:
-    bool can(ITAuthorityMgr::AuthorityCategory category) override {
+    bool can(ITAuthorityMgr::AuthorityCategory category) const override {
         return granted.contains(static_cast<int>(category));
+    }
+    bool memberCan(QSharedPointer<TMemberModel>,
+                   ITAuthorityMgr::MemberAuthorityCategory) const override {
+        return false;
     }
     QVector<int> granted;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QSet>
+
 #include "common/log/log_stream.h"
 #include "common/models/member_list_p.h"
 
@@ -28,30 +30,38 @@ QVector<TMemberModelSharedPointer> TMemberList::queryMembersByRole(TMemberRole r
 }
 
 TMemberModelSharedPointer TMemberList::query(const QString& id) const {
-    for (const auto* vector : {&d_ptr->m_members, &d_ptr->m_invisibleMembers}) {
-        for (const TMemberModelSharedPointer& member : *vector) {
-            if (!member.isNull() && member->id() == id) {
-                return member;
-            }
+    if (const TMemberModelSharedPointer visible = queryVisible(id)) {
+        return visible;
+    }
+    for (const TMemberModelSharedPointer& member : d_ptr->m_invisibleMembers) {
+        if (!member.isNull() && member->id() == id) {
+            return member;
         }
     }
     return TMemberModelSharedPointer();
 }
 
+TMemberModelSharedPointer TMemberList::queryVisible(const QString& id) const {
+    return d_ptr->visibleWithId(id);
+}
+
 void TMemberList::clear() {
     HALLA_INFO.noquote() << "ENTRY";
     d_ptr->m_members.clear();
+    d_ptr->m_visibleById.clear();
     d_ptr->m_invisibleMembers.clear();
 }
 
 void TMemberList::clearIfNotInMemberIDs(const QStringList& ids) {
     HALLA_INFO.noquote() << "ENTRY";
-    auto notListed = [&ids](const TMemberModelSharedPointer& member) {
-        return member.isNull() || !ids.contains(member->id());
+    const QSet<QString> kept(ids.cbegin(), ids.cend());
+    auto notListed = [&kept](const TMemberModelSharedPointer& member) {
+        return member.isNull() || !kept.contains(member->id());
     };
     for (auto* vector : {&d_ptr->m_members, &d_ptr->m_invisibleMembers}) {
         vector->erase(std::remove_if(vector->begin(), vector->end(), notListed), vector->end());
     }
+    d_ptr->rebuildIndex();
 }
 
 void TMemberList::suspendSort() {

@@ -29,7 +29,10 @@ class TMemberList : public QObject {
     const QVector<TMemberModelSharedPointer>& invisibleMembers() const;
     QVector<TMemberModelSharedPointer> queryMembersByRole(TMemberRole role) const;
     // The visible member with the ID, else the first invisible one, else null.
+    // Lookups by ID take constant time: a listed member keeps its ID.
     TMemberModelSharedPointer query(const QString& id) const;
+    // The visible member with the ID, or null.
+    TMemberModelSharedPointer queryVisible(const QString& id) const;
 
     // Neither clear emits a signal.
     void clear();

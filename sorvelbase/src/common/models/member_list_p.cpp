@@ -32,13 +32,29 @@ QString TMemberListPrivate::listName() const {
     return q_ptr->objectName();
 }
 
+TMemberModelSharedPointer TMemberListPrivate::visibleWithId(const QString& id) const {
+    const TMemberModelSharedPointer member = m_visibleById.value(id);
+    return !member.isNull() && member->id() == id ? member : TMemberModelSharedPointer();
+}
+
 int TMemberListPrivate::indexOfVisible(const QString& id) const {
-    for (int i = 0; i < m_members.size(); ++i) {
-        if (!m_members[i].isNull() && m_members[i]->id() == id) {
-            return i;
+    const TMemberModelSharedPointer member = visibleWithId(id);
+    if (member.isNull()) {
+        return -1;
+    }
+    // Not a binary search: a member's place is stale until it is re-placed.
+    const auto it = std::find(m_members.cbegin(), m_members.cend(), member);
+    return it == m_members.cend() ? -1 : static_cast<int>(it - m_members.cbegin());
+}
+
+void TMemberListPrivate::rebuildIndex() {
+    m_visibleById.clear();
+    m_visibleById.reserve(m_members.size());
+    for (const TMemberModelSharedPointer& member : m_members) {
+        if (!member.isNull() && !m_visibleById.contains(member->id())) {
+            m_visibleById.insert(member->id(), member);
         }
     }
-    return -1;
 }
 
 bool TMemberListPrivate::addMember(const TMemberModelSharedPointer& member) {
@@ -75,6 +91,7 @@ bool TMemberListPrivate::removeMember(const QString& id) {
     const TMemberModelSharedPointer member = m_members[index];
     LIST_LOG << QString("%1 member:%2").arg(listName(), member->toString());
     m_members.remove(index);
+    m_visibleById.remove(id);
     LIST_LOG << QString("%1 list size:%2, invisible list size:%3")
                     .arg(listName(), QString::number(m_members.size()),
                          QString::number(m_invisibleMembers.size()));
@@ -134,6 +151,7 @@ bool TMemberListPrivate::updateMember(const QString& id) {
                     .arg(listName(), QString::number(m_members.size()),
                          QString::number(m_invisibleMembers.size()));
     m_members.remove(index);
+    m_visibleById.remove(id);
     LIST_LOG << QString("%1 AFTER ERASE, list size:%2, invisible list size:%3")
                     .arg(listName(), QString::number(m_members.size()),
                          QString::number(m_invisibleMembers.size()));
@@ -170,15 +188,11 @@ bool TMemberListPrivate::insertMember(const TMemberModelSharedPointer& member, M
     }
     LIST_LOG << QString("%1 member: %2, member list count: %3")
                     .arg(listName(), member->toString(), QString::number(m_members.size()));
-    for (const TMemberModelSharedPointer& entry : m_members) {
-        if (entry.isNull()) {
-            continue;
-        }
+    if (const TMemberModelSharedPointer entry = visibleWithId(member->id())) {
         if (entry == member) {
             return false;
         }
-        const bool same = match == Match::kId ? entry->id() == member->id() : *entry == *member;
-        if (same) {
+        if (match == Match::kId || *entry == *member) {
             copyInto(entry, member);
             return false;
         }
@@ -197,6 +211,7 @@ bool TMemberListPrivate::insertMember(const TMemberModelSharedPointer& member, M
     } else {
         const auto place = std::lower_bound(m_members.begin(), m_members.end(), member, m_sorter);
         m_members.insert(place, member);
+        m_visibleById.insert(member->id(), member);
     }
     LIST_LOG << QString("%1 AFTER insert list size:%2, invisible list size:%3")
                     .arg(listName(), QString::number(m_members.size()),

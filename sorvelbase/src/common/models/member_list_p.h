@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVector>
@@ -51,6 +52,8 @@ class TMemberListPrivate : public QObject {
     void copyInto(const TMemberModelSharedPointer& entry, const TMemberModelSharedPointer& from);
     TMemberModelSharedPointer removeInvisibleMemberInner(const QString& id, bool notify);
     int indexOfVisible(const QString& id) const;
+    TMemberModelSharedPointer visibleWithId(const QString& id) const;
+    void rebuildIndex();
     void replaceAfterStateChange(const QString& id);
     uint visibleCount() const { return static_cast<uint>(m_members.size()); }
     QString listName() const;
@@ -60,5 +63,7 @@ class TMemberListPrivate : public QObject {
     bool m_sortSuspended = false;
     QStringList m_rememberedIds;
     QVector<TMemberModelSharedPointer> m_members;
+    // The visible members by ID, so that arrivals are not a scan of the list.
+    QHash<QString, TMemberModelSharedPointer> m_visibleById;
     TMemberListSorter m_sorter;
 };

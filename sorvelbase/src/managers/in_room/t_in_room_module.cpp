@@ -7,8 +7,10 @@
 #include "entry/attend_response_reader.h"
 #include "entry/in_room_event.h"
 #include "managers/in_room/in_room_catalogue.h"
+#include "managers/in_room/logic/authority/t_authority_mgr.h"
 #include "managers/in_room/logic/room_device/t_room_device_mgr.h"
 #include "managers/in_room/logic/room_status/t_room_status_mgr.h"
+#include "managers/in_room/logic/share_authority/t_share_authority_mgr.h"
 #include "managers/in_room/logic/video_rendering/t_video_sources_mgr.h"
 #include "managers/in_room/logic/video_rendering/t_visible_video_source_mgr.h"
 
@@ -21,6 +23,8 @@ namespace {
 // The catalogue creates its classes by name.
 void registerInRoomTypes() {
     qRegisterMetaType<TRoomStatusMgr*>();
+    qRegisterMetaType<TAuthorityMgr*>();
+    qRegisterMetaType<TShareAuthorityMgr*>();
     qRegisterMetaType<TRoomDeviceMgr*>();
     qRegisterMetaType<TVideoSourcesMgr*>();
     qRegisterMetaType<TVisibleVideoSourceMgr*>();

@@ -19,7 +19,7 @@ void TMixStreamService::updateLargeStream(
     KivoGateway::LargeRoom::UpdateStreamRequest::StreamType streamType,
     KivoGateway::LargeRoom::UpdateStreamRequest::OperateType operateType) {
     ITAuthorityMgr* authority = context_helper::inMeetingInstance<ITAuthorityMgr>();
-    if (!authority || !authority->can(ITAuthorityMgr::kAuthorityUpdateMixedStream)) {
+    if (!authority || !authority->can(ITAuthorityMgr::kAuthorityUpdateStream)) {
         HALLA_INFO << "not support update stream";
         return;
     }

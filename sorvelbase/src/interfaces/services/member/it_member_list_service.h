@@ -7,7 +7,7 @@
 //   memberAttributeUpdated(A::MemberBaseAttribute, M),
 //   memberAttributeUpdated(A::LargeMemberAttribute, M),
 //   memberAttributeUpdated(A::MeetingMemberAttribute, M);
-// the meeting room's list also memberKickouted(QString memberID).
+// both rooms' lists also memberKickouted(QString memberID).
 //
 // Member changes answer their caller through `ok` or `fail(gateway error
 // code)`, on the main thread, only while the caller lives; empty callbacks
@@ -31,6 +31,7 @@ class TMemberList;
 // The answers of a member change: success, or the gateway's error code.
 using MemberListSuccessCallBack = std::function<void()>;
 using MemberListFailCallBack = std::function<void(int code)>;
+using MemberListSearchCallback = std::function<void(QVector<TMemberModelSharedPointer>)>;
 
 class ITMemberListService {
   public:
@@ -126,10 +127,30 @@ class ITMeetingMemberListService {
     ~ITMeetingMemberListService() = default;
 };
 
-// The large class's list of members on stage.
+// The large class's member list.
 class ITLargeMemberListService {
   public:
+    // All members, members with an open microphone, members who publish,
+    // members on stage.
+    virtual TMemberList* memberlist() const = 0;
+    // The same list as memberlist(), for suspending and resuming its sort.
+    virtual TMemberList* memberlistForWrite() = 0;
+    virtual TMemberList* openMiclist() const = 0;
+    virtual TMemberList* streamPublishlist() const = 0;
     virtual TMemberList* onStagelist() const = 0;
+    // Refreshes the listed members' attributes from the server; true when
+    // the request was sent.
+    virtual bool updatAttributesByPullList() = 0;
+    // The listed members among the server's matches for `keyword`, in the
+    // server's order; empty on any failure. True when the request was sent.
+    virtual bool searchMember(const QString& keyword,
+                              const QPointer<QObject>& caller,
+                              MemberListSearchCallback callback) = 0;
+    // Kick-out; true when the request was sent.
+    virtual bool removeMember(const QString& memberId,
+                              const QPointer<QObject>& caller,
+                              const MemberListSuccessCallBack& ok,
+                              const MemberListFailCallBack& fail) = 0;
 
   protected:
     ~ITLargeMemberListService() = default;

@@ -1,4 +1,4 @@
-// Tracks the two parts of a meeting member list's initial load (the
+// Tracks the two parts of a member list's initial load (the
 // attendee list and the local user's own record) and reports once both have
 // answered: finished(true) when both succeeded. Main thread.
 #pragma once
@@ -22,6 +22,8 @@ class TMeetingMemberListItemInitHelper : public QObject {
 
     // A new load: both items pending, none answered. Keeps the reconnect flag.
     void clear();
+    bool hasAnswered(PendingInitItem item) const { return m_status.contains(item); }
+    bool hasSucceeded(PendingInitItem item) const { return m_status.value(item, false); }
     // Records the item's answer and reports when every pending item has one.
     void updateInitedStatus(PendingInitItem item, bool succeeded);
 

@@ -4,8 +4,8 @@
 #include <QCoreApplication>
 
 #include "common/log/log_stream.h"
-#include "entry/in_room_event.h"
-#include "entry/in_room_event_capture.h"
+#include "services/member_list/common/member_list_room_events.h"
+#include "services/member_list/common/member_switch_changes.h"
 #include "services/member_list/meeting/t_meeting_member_list_service_p.h"
 
 namespace sorvel {
@@ -24,16 +24,7 @@ Q_COREAPP_STARTUP_FUNCTION(registerServiceType)
 
 TMeetingMemberListService::TMeetingMemberListService(QObject* parent)
     : QObject(parent), d_ptr(new TMeetingMemberListServicePrivate(this)) {
-    TMeetingMemberListServicePrivate* d = d_func();
-    auto* capture = new TInRoomEventCapture(this);
-    capture->enterRoomHandler = [d](TInRoomEvent* event) { d->onEnterRoomEvent(event); };
-    capture->leaveRoomHandler = [d](TInRoomEvent* event) { d->onLeaveRoomEvent(event); };
-    capture->roomDisconnectHandler = [d](TInRoomEvent* event) { d->onRoomDisconnectEvent(event); };
-    capture->roomReconnectHandler = [d](TInRoomEvent* event) { d->onRoomReconnectEvent(event); };
-    capture->roomKickOutHandler = [d](TInRoomEvent* event) { d->onRoomKickoutEvent(event); };
-    capture->waitingChangedHandler = [d](TInRoomEvent* event) {
-        d->onWaitingStateChangedEvent(event);
-    };
+    member_list::captureRoomEvents(this, d_func());
 }
 
 TMeetingMemberListService::~TMeetingMemberListService() = default;
@@ -63,33 +54,7 @@ QVector<TMemberModelSharedPointer> TMeetingMemberListService::queryMembersByRole
 QVariant TMeetingMemberListService::queryAttribute(const QString& userId,
                                                    MemberAttribute attribute) const {
     const TMemberModelSharedPointer member = getMemberWithUserID(userId);
-    if (!member)
-        return {};
-    if (const auto* base = std::get_if<MemberBaseAttribute>(&attribute)) {
-        switch (*base) {
-            case kAttributeUserId:
-                return member->id();
-            case kAttributeName:
-                return member->name();
-            case kAttributeRole:
-                return static_cast<int>(member->role());
-            case kAttributeCameraEnabled:
-                return member->cameraEnabled();
-            case kAttributeMicrophoneEnabled:
-                return member->microphoneEnabled();
-            case kAttributeShareEnabled:
-                return member->shareEnabled();
-            default:
-                return {};
-        }
-    }
-    if (const auto* meeting = std::get_if<MeetingMemberAttribute>(&attribute)) {
-        if (*meeting == kAttributeWaiting)
-            return member->meetingAttributes().isWait();
-        if (*meeting == kAttributeJoinTime)
-            return member->meetingAttributes().joinRoomTime();
-    }
-    return {};
+    return member ? member_list::readAttribute(*member, attribute) : QVariant();
 }
 
 TMemberList* TMeetingMemberListService::memberlist() const {

@@ -2,8 +2,6 @@
 // the relays of member changes.
 #include "services/member_list/meeting/t_meeting_member_list_service_p.h"
 
-#include <QSet>
-
 #include "common/context/context_engine.h"
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
@@ -19,7 +17,7 @@ namespace services {
 
 using KivoGateway::IKivoGatewayResponse;
 using KivoGateway::Room::UserParam;
-using InitItem = TMeetingMemberListItemInitHelper::PendingInitItem;
+using member_list::keepIn;
 
 namespace {
 
@@ -36,16 +34,6 @@ ITMemberListService::AttributeUpdateReason reasonOf(int userStatusType) {
         default:
             return ITMemberListService::kUpdateReasonOther;
     }
-}
-
-// Takes the member into, or out of, one list; an entry of the same ID that
-// is another object gives way.
-void keepIn(TMemberList* list, const TMemberModelSharedPointer& member, bool wanted) {
-    const TMemberModelSharedPointer entry = list->query(member->id());
-    if (entry && (!wanted || entry != member))
-        list->d_func()->removeMember(member->id());
-    if (wanted && entry != member)
-        list->d_func()->addMember(member);
 }
 
 }  // namespace
@@ -104,7 +92,7 @@ void TMeetingMemberListServicePrivate::onEnterRoomEvent(TInRoomEvent* event) {
         connectMember(currentMember);
     }
     initHelper.clear();
-    ++m_load;
+    m_load.next();
     connect(&initHelper, &TMeetingMemberListItemInitHelper::finished, this,
             &TMeetingMemberListServicePrivate::onInitHelperFinished, Qt::UniqueConnection);
     initHelper.setFromReconnect(false);
@@ -116,7 +104,7 @@ void TMeetingMemberListServicePrivate::onRoomReconnectEvent(TInRoomEvent* event)
     if (event->errorCode() != 0)
         return;
     initHelper.clear();
-    ++m_load;
+    m_load.next();
     initHelper.setFromReconnect(true);
     featchCurrentMember();
     featchMemberList();
@@ -165,14 +153,14 @@ void TMeetingMemberListServicePrivate::clear(bool resetCurrentMember) {
         connectMember(currentMember);
     }
     initHelper.clear();
-    ++m_load;
+    m_load.next();
 }
 
 // ---- Initial load ----
 
 void TMeetingMemberListServicePrivate::featchCurrentMember() {
     HALLA_INFO.noquote() << "ENTRY";
-    const quint64 load = m_load;
+    const quint64 load = m_load.current();
     const KivoGateway::KivoGatewayEmptyRequest request(KivoGateway::kRequestMeetingGetUserInfo);
     const quint32 seq = KivoGatewayManager::instance()->requestWithCaller(
         this, request,
@@ -211,7 +199,7 @@ void TMeetingMemberListServicePrivate::featchCurrentMember() {
 
 void TMeetingMemberListServicePrivate::featchMemberList() {
     HALLA_INFO.noquote() << "ENTRY";
-    const quint64 load = m_load;
+    const quint64 load = m_load.current();
     const KivoGateway::KivoGatewayEmptyRequest request(KivoGateway::kRequestMeetingGetAttendeeList);
     const quint32 seq = KivoGatewayManager::instance()->requestWithCaller(
         this, request,
@@ -221,11 +209,7 @@ void TMeetingMemberListServicePrivate::featchMemberList() {
             const auto* reply = response->convert<KivoGateway::Meeting::GetAttendeeListResponse>();
             const bool valid = reply && reply->isValid();
             if (valid) {
-                QStringList ids;
-                ids.reserve(reply->users().size());
-                for (const UserParam& user : reply->users())
-                    ids << QString::number(user.userId);
-                pruneTo(ids);
+                pruneTo(member_list::idsOf(reply->users()));
                 for (const UserParam& user : reply->users())
                     memberOnlineFromParam(user);
             }
@@ -277,36 +261,8 @@ void TMeetingMemberListServicePrivate::onUserStatusChangedNotify(const QString& 
             case KivoGateway::Room::kUserStatusAll:
                 applyServerRecord(member, user);
                 break;
-            case KivoGateway::Room::kUserStatusRole:
-                markServerValue(id, KivoGateway::Room::kUserStatusShare);
-                markServerValue(id, KivoGateway::Room::kUserStatusDraw);
-                member->setRole(static_cast<TMemberRole>(user.role));
-                member->setShareEnabled(user.shareEnabled);
-                member->setDrawEnabled(user.drawEnabled);
-                break;
-            case KivoGateway::Room::kUserStatusCamera:
-                markServerValue(id, type);
-                member->setCameraEnabled(user.cameraEnabled, QVariantMap());
-                break;
-            case KivoGateway::Room::kUserStatusMicrophone:
-                markServerValue(id, type);
-                member->setMicrophoneEnabled(user.microphoneEnabled, QVariantMap());
-                break;
-            case KivoGateway::Room::kUserStatusWait:
-                markServerValue(id, type);
-                member->meetingAttributesForWrite().setIsWait(user.isWait);
-                break;
-            case KivoGateway::Room::kUserStatusShare:
-                markServerValue(id, KivoGateway::Room::kUserStatusShare);
-                markServerValue(id, KivoGateway::Room::kUserStatusDraw);
-                member->setShareEnabled(user.shareEnabled);
-                member->setDrawEnabled(user.drawEnabled);
-                break;
-            case KivoGateway::Room::kUserStatusDraw:
-                markServerValue(id, type);
-                member->setDrawEnabled(user.drawEnabled);
-                break;
             default:
+                member_list::applyUserStatus(*member, type, user, &m_serverStamps);
                 break;
         }
         emit q_func()->memberAttributeUpdatedReasonNotify(reasonOf(type), member);
@@ -351,14 +307,6 @@ void TMeetingMemberListServicePrivate::applyServerRecord(const TMemberModelShare
     updateMemberFromParam(member, user);
 }
 
-void TMeetingMemberListServicePrivate::markServerValue(const QString& id, int userStatusType) {
-    m_serverStamps.insert(qMakePair(id, userStatusType), ++m_lastStamp);
-}
-
-quint64 TMeetingMemberListServicePrivate::serverStamp(const QString& id, int userStatusType) const {
-    return m_serverStamps.value(qMakePair(id, userStatusType), 0);
-}
-
 TMemberModelSharedPointer TMeetingMemberListServicePrivate::convertMemberFromParam(
     const UserParam& user) {
     const TMemberModelSharedPointer member = TMemberModelSharedPointer::create();
@@ -367,11 +315,7 @@ TMemberModelSharedPointer TMeetingMemberListServicePrivate::convertMemberFromPar
 }
 
 TMemberModelSharedPointer TMeetingMemberListServicePrivate::listedMember(const QString& id) const {
-    for (const TMemberModelSharedPointer& member : memberList->members()) {
-        if (member && member->id() == id)
-            return member;
-    }
-    return {};
+    return memberList->queryVisible(id);
 }
 
 void TMeetingMemberListServicePrivate::memberOnlineFromParam(const UserParam& user) {
@@ -407,16 +351,8 @@ void TMeetingMemberListServicePrivate::memberOffline(const QString& id) {
         disconnectMember(listed);
 }
 
-void TMeetingMemberListServicePrivate::pruneTo(const QStringList& ids) {
-    const QSet<QString> kept(ids.cbegin(), ids.cend());
-    QStringList gone;
-    for (const auto* members : {&memberList->members(), &memberList->invisibleMembers()}) {
-        for (const TMemberModelSharedPointer& member : *members) {
-            if (member && !kept.contains(member->id()))
-                gone << member->id();
-        }
-    }
-    for (const QString& id : gone)
+void TMeetingMemberListServicePrivate::pruneTo(const QSet<QString>& kept) {
+    for (const QString& id : member_list::idsNotIn(memberList, kept))
         memberOffline(id);
 }
 

@@ -8,9 +8,7 @@
 // thread only.
 #pragma once
 
-#include <QHash>
 #include <QObject>
-#include <QPair>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
@@ -20,6 +18,7 @@
 #include "interfaces/services/member/it_member_list_service.h"
 #include "platform/sdk_engine/kivo_gateway_keys.h"
 #include "platform/sdk_engine/room/kivo_room_user_param.h"
+#include "services/member_list/common/member_list_upkeep.h"
 #include "services/member_list/meeting/t_meeting_member_list_item_init_helper.h"
 
 class TInRoomEvent;
@@ -62,7 +61,10 @@ class TMeetingMemberListServicePrivate : public QObject {
     // The last server value of a member's switch (a user-status type): a
     // stamp that changes whenever a reply or notification sets it, so that
     // undoing a refused change never overwrites a newer server value.
-    quint64 serverStamp(const QString& id, int userStatusType) const;
+    quint64 serverStamp(const QString& id, int userStatusType) const {
+        return m_serverStamps.stamp(id, userStatusType);
+    }
+    const member_list::ServerStamps* serverStamps() const { return &m_serverStamps; }
     static TMemberModelSharedPointer convertMemberFromParam(
         const KivoGateway::Room::UserParam& user);
     // The listed member (the current member for the local user's ID),
@@ -109,17 +111,17 @@ class TMeetingMemberListServicePrivate : public QObject {
     // Puts the member into, or takes it out of, each derived list by its
     // microphone and camera.
     void syncDerivedLists(const TMemberModelSharedPointer& member);
-    // Removes the members not in `ids` from every list; visible members of
+    // Removes the members not in `kept` from every list; visible members of
     // the member list leave with memberRemoved.
-    void pruneTo(const QStringList& ids);
-    bool isCurrentLoad(quint64 load) const { return load == m_load; }
-    void markServerValue(const QString& id, int userStatusType);
+    void pruneTo(const QSet<QString>& kept);
+    bool isCurrentLoad(quint64 load) const { return m_load.isCurrent(load); }
+    void markServerValue(const QString& id, int userStatusType) {
+        m_serverStamps.mark(id, userStatusType);
+    }
 
     TMeetingMemberListService* q_ptr;
-    // Counts loads and clears; a reply carries the count it was sent under.
-    quint64 m_load = 0;
-    QHash<QPair<QString, int>, quint64> m_serverStamps;
-    quint64 m_lastStamp = 0;
+    member_list::LoadCounter m_load;
+    member_list::ServerStamps m_serverStamps;
 };
 
 }  // namespace services
