@@ -2,6 +2,7 @@
 
 #include "platform/sdk_engine/base/kivo_base_responses.h"
 #include "platform/sdk_engine/large_room/kivo_large_room_member_responses.h"
+#include "platform/sdk_engine/large_room/kivo_large_room_status_fields.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_get_room_info_response.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_member_responses.h"
 #include "platform/sdk_engine/room/kivo_room_attend_response.h"
@@ -76,6 +77,21 @@ void addBuiltInRows(CommandTable& table) {
     // Large class.
     table.add(kRequestLargeRoomUpdateStream,
               {"/large_room/update_stream", {"stream_id", "stream_type", "operate_type"}});
+
+    // Large class status and stage.
+    table.add(kRequestLargeRoomGetRoomInfo,
+              {"/large_room/get_room_info", {}, responseOf<LargeRoom::GetRoomInfoResponse>()});
+    table.add(kRequestLargeRoomSetRoomInfo,
+              {"/large_room/set_room_info",
+               {"type", "allow_chat", "room_mode", "status", "video_layout_type", "speaker_uid",
+                "sync_video_layout"}});
+    table.add(kRequestLargeRoomInviteOnStage, {"/large_room/invite_onstage", {"target_uid"}});
+    table.add(kRequestLargeRoomResponseOnStageInvite,
+              {"/large_room/response_onstage_invite",
+               {"response", "uid", "nick_name", "time", "expiry"}});
+    table.add(kRequestLargeRoomAskLeaveStage, {"/large_room/ask_leave_stage", {"target_uid"}});
+    table.addNotify("/large_room/notify_onstage_invite", kNotifyLargeRoomOnStageInvite);
+    table.addNotify("/large_room/notify_onstage_respond", kNotifyLargeRoomOnStageRespond);
 
     // Large class members. Exact names: they win over the family rows above.
     table.addNotify("/large_room/notify_room_status", kNotifyLargeRoomStatus);

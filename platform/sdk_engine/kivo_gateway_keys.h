@@ -38,6 +38,13 @@ enum RequestCommandKey : int {
 
     kRequestLargeRoomUpdateStream = 811,
 
+    // Large class status and stage.
+    kRequestLargeRoomGetRoomInfo = 801,
+    kRequestLargeRoomSetRoomInfo = 802,
+    kRequestLargeRoomInviteOnStage = 806,
+    kRequestLargeRoomResponseOnStageInvite = 807,
+    kRequestLargeRoomAskLeaveStage = 808,
+
     // Large class members. The kick-out and chat rights are the meeting
     // room's 407 to 409 of the large family, numbered apart so that both
     // families keep a row.
@@ -65,6 +72,10 @@ enum NotifyCommandKey : int {
     kNotifyStrataReconnect = 1303,
     kNotifyStrataDisconnect = 1304,
     kNotifyStrataReceiveSei = 1305,
+
+    // Large class status and stage.
+    kNotifyLargeRoomOnStageInvite = 1604,
+    kNotifyLargeRoomOnStageRespond = 1605,
 
     // Large class: room and members.
     kNotifyLargeRoomStatus = 1601,

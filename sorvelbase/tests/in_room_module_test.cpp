@@ -160,8 +160,15 @@ TEST_F(InRoomModuleTest, LeaveAndKickOutReachTheManagersBeforeTheyGo) {
         CatalogueStandIn::journal().clear();
         enter(5);
         const QList<QPointer<QObject>> managers = module->managers();
-        const QObject* first = managers.first().data();
-        const QObject* last = managers.last().data();
+        // The first and the last stand-in: real managers keep no journal.
+        QVector<const QObject*> recorded;
+        for (const QPointer<QObject>& manager : managers) {
+            if (qobject_cast<CatalogueStandIn*>(manager.data()))
+                recorded << manager.data();
+        }
+        ASSERT_FALSE(recorded.isEmpty());
+        const QObject* first = recorded.first();
+        const QObject* last = recorded.last();
         standIns = CatalogueStandIn::liveCount();
         ASSERT_GT(standIns, 0);
 

@@ -7,6 +7,7 @@
 
 #include "common/context/context_engine.h"
 #include "interfaces/services/member/it_member_list_service.h"
+#include "interfaces/services/status/it_large_room_status_service.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "services/services_catalogues.h"
 #include "services/t_services_module.h"
@@ -140,25 +141,20 @@ TEST_F(ServicesModuleTest, LargeClassStatusIsOneObjectDeletedOnceAfterTheLeave) 
     module->roomEvent(attendEvent(5));
     EXPECT_EQ(announced.size(), 1);
     const QPointer<QObject> status = service(kLargeStatusIds[0]);
-    ASSERT_FALSE(status.isNull());
-    const bool standIn = qobject_cast<CatalogueStandIn*>(status.data()) != nullptr;
-    int deletions = 0;
-    QObject::connect(status.data(), &QObject::destroyed, [&] { ++deletions; });
+    ASSERT_NE(qobject_cast<ITLargeRoomStatusService*>(status.data()), nullptr);
+    int destroyed = 0;
+    QObject::connect(status.data(), &QObject::destroyed, [&] { ++destroyed; });
     for (const QString& id : kLargeStatusIds)
         EXPECT_EQ(service(id), status) << id.toStdString();
     EXPECT_EQ(service("Sorvel.ITMemberListService"), service("Sorvel.ITLargeMemberListService"));
     EXPECT_EQ(module->services().count(status), 1);
-    const QObject* raw = status.data();
 
     module->roomEvent(roomEvent(TInRoomEvent::kLeaveRoom));
     EXPECT_FALSE(status.isNull());  // the clean-up waits for the event loop
     EXPECT_EQ(service(kLargeStatusIds[2]), status);
     kivo_testing::drainEvents();
-    EXPECT_EQ(deletions, 1);
-    if (standIn) {
-        const QVector<int> seen = {TInRoomEvent::kAttendResult, TInRoomEvent::kLeaveRoom, 0};
-        EXPECT_EQ(historyOf(raw), seen);
-    }
+    EXPECT_TRUE(status.isNull());
+    EXPECT_EQ(destroyed, 1);
     for (const QString& id : kLargeStatusIds)
         EXPECT_TRUE(service(id).isNull());
 }

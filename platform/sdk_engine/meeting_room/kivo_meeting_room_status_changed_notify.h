@@ -7,22 +7,16 @@
 
 #include "platform/sdk_engine/kivo_gateway_notify.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_room_fields.h"
-#include "platform/sdk_engine/meeting_room/kivo_room_status_types.h"
+#include "platform/sdk_engine/meeting_room/kivo_room_status_notify_header.h"
 
 namespace KivoGateway {
 namespace Meeting {
 
-class RoomStatusChangedNotify : public IKivoGatewayNotify, public RoomInfoFields {
-  public:
-    Room::RoomStatusType statusType() const { return m_statusType; }
-    qint64 operatorUID() const { return m_operatorUid; }
-
+class RoomStatusChangedNotify : public IKivoGatewayNotify,
+                                public Room::RoomStatusNotifyHeader,
+                                public RoomInfoFields {
   protected:
     bool readParams(const QVariantMap& data) override;
-
-  private:
-    Room::RoomStatusType m_statusType = Room::kRoomStatusWhole;
-    qint64 m_operatorUid = 0;
 };
 
 }  // namespace Meeting

@@ -29,6 +29,9 @@ class SetRoomInfoRequest : public IKivoGatewayRequest {
 
     QVariantMap toVariantMap() const override;
 
+  protected:
+    void setStatusType(Room::RoomStatusType type) { m_type = type; }
+
   private:
     Room::RoomStatusType m_type;
     QVariantMap m_fields;

@@ -164,7 +164,11 @@ class FakeLargeRoomStatusService : public QObject, public ITLargeRoomStatusServi
     Q_INTERFACES(ITLargeRoomStatusService)
 
   public:
+    void beginClass(const QPointer<QObject>&,
+                    const std::function<void()>&,
+                    const std::function<void(int)>&) override {}
     ITRoomStatusService::RoomStatus roomStatus() const override { return status; }
+    qint64 roomStatusTimeStamp() const override { return 0; }
     void setStatus(ITRoomStatusService::RoomStatus value, bool byRemote = true) {
         status = value;
         emit statusChanged(value, byRemote);

@@ -44,7 +44,11 @@ void MessageButton::setTickInterval(int milliseconds) {
 }
 
 void MessageButton::onClicked() {
-    emit clickedWithInfo(m_info);
+    // The receiver learns how much of the count-down was left.
+    TMessageDialog::ButtonInfo clicked = m_info;
+    if (m_info.countdown >= 1)
+        clicked.countdown = m_remainingSeconds;
+    emit clickedWithInfo(clicked);
 }
 
 void MessageButton::timerEvent(QTimerEvent* event) {

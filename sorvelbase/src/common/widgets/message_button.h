@@ -1,7 +1,7 @@
 // A button of TMessageDialog. With a count-down its caption reads
 // "text(N<seconds word>)" and ticks once a second (tests may shorten the
 // tick) from construction; at zero it emits countdownTimeout. A click emits
-// clickedWithInfo with its info.
+// clickedWithInfo with its info, the count-down being the seconds left.
 // Main thread only; owned by its Qt parent.
 #pragma once
 

@@ -5,14 +5,24 @@
 // Main thread.
 #pragma once
 
+#include <functional>
+
 #include <QObject>
+#include <QPointer>
 
 #include "interfaces/services/status/it_room_status_service.h"
 
 class ITLargeRoomStatusService {
   public:
+    // Asks the room to start the class. The status itself changes only when
+    // the server reports it (statusChanged with isChangedByRemote true).
+    virtual void beginClass(const QPointer<QObject>& caller,
+                            const std::function<void()>& ok,
+                            const std::function<void(int)>& fail) = 0;
     // 1 not started, 2 started.
     virtual ITRoomStatusService::RoomStatus roomStatus() const = 0;
+    // The server's time stamp of the last status change; 0 when not known.
+    virtual qint64 roomStatusTimeStamp() const = 0;
 
   protected:
     ~ITLargeRoomStatusService() = default;

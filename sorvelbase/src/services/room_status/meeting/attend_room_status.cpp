@@ -5,10 +5,17 @@
 namespace sorvel {
 namespace services {
 
-bool AttendRoomStatus::read(const QVariant& attendResponse) {
+bool readAttendRoom(const QVariant& attendResponse, QVariantMap* room) {
     const auto response = attendResponse.value<TAttendResponsePointer>();
-    return response && response->isValid() &&
-           readRoomFields(response->params().value(QStringLiteral("room")).toMap());
+    if (!response || !response->isValid())
+        return false;
+    *room = response->params().value(QStringLiteral("room")).toMap();
+    return true;
+}
+
+bool AttendRoomStatus::read(const QVariant& attendResponse) {
+    QVariantMap room;
+    return readAttendRoom(attendResponse, &room) && readRoomFields(room);
 }
 
 }  // namespace services

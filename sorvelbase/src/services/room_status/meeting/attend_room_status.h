@@ -4,11 +4,16 @@
 #pragma once
 
 #include <QVariant>
+#include <QVariantMap>
 
 #include "platform/sdk_engine/meeting_room/kivo_meeting_room_fields.h"
 
 namespace sorvel {
 namespace services {
+
+// The "room" object of the attend response the parameter holds; false when
+// it holds no readable attend response.
+bool readAttendRoom(const QVariant& attendResponse, QVariantMap* room);
 
 class AttendRoomStatus : public KivoGateway::Meeting::RoomInfoFields {
   public:

@@ -12,6 +12,7 @@
 #include "platform/sdk_engine/meeting_room/kivo_meeting_room_status_changed_notify.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_set_room_info_request.h"
 #include "services/room_status/meeting/attend_room_status.h"
+#include "services/room_status/room_change_request.h"
 
 namespace sorvel {
 namespace services {
@@ -261,32 +262,6 @@ void TZizizuvAzerStatusService::setSpeakerStatus(RoomSpeakerStatus status) {
 
 // ---- Change requests ----
 
-void TZizizuvAzerStatusService::sendChange(const SetRoomInfoRequest& request,
-                                           const QPointer<QObject>& caller,
-                                           const std::function<void()>& confirmed,
-                                           const SuccessCallBack& ok,
-                                           const FailCallBack& fail,
-                                           ConfirmOrder order) {
-    // The service is the manager's caller, so a confirmation is applied even
-    // when the operation's caller has gone; that caller only guards ok/fail.
-    const quint32 sent = KivoGatewayManager::instance()->requestWithCaller(
-        QPointer<QObject>(this), request,
-        [caller, confirmed, ok, order](QSharedPointer<IKivoGatewayResponse>) {
-            if (confirmed && order == ConfirmOrder::BeforeOk)
-                confirmed();
-            if (caller && ok)
-                ok();
-            if (confirmed && order == ConfirmOrder::AfterOk)
-                confirmed();
-        },
-        [caller, fail](QSharedPointer<IKivoGatewayResponse> response) {
-            if (caller && fail)
-                fail(response ? response->errorCode() : 0);
-        });
-    if (sent == 0)
-        HALLA_WARNING << "room info not sent, type:" << request.statusType();
-}
-
 void TZizizuvAzerStatusService::updateMic(bool isOpened,
                                           bool allowEnable,
                                           const QPointer<QObject>& caller,
@@ -296,7 +271,7 @@ void TZizizuvAzerStatusService::updateMic(bool isOpened,
     SetRoomInfoRequest request(Room::kRoomStatusAllMicrophones);
     request.enableMicrophone(isOpened);
     request.setAllowTurnOnMicrophone(allowEnable);
-    sendChange(request, caller, nullptr, ok, fail);
+    sendRoomChange(this, request, caller, ok, fail);
 }
 
 void TZizizuvAzerStatusService::updateTurnOnMicrophone(bool isAllow,
@@ -306,7 +281,7 @@ void TZizizuvAzerStatusService::updateTurnOnMicrophone(bool isAllow,
     HALLA_INFO << "isAllow" << isAllow;
     SetRoomInfoRequest request(Room::kRoomStatusMicrophoneRule);
     request.setAllowTurnOnMicrophone(isAllow);
-    sendChange(request, caller, nullptr, ok, fail);
+    sendRoomChange(this, request, caller, ok, fail);
 }
 
 void TZizizuvAzerStatusService::updateCamera(bool isOpened,
@@ -317,7 +292,7 @@ void TZizizuvAzerStatusService::updateCamera(bool isOpened,
     SetRoomInfoRequest request(Room::kRoomStatusAllCameras);
     request.enableCamera(isOpened);
     request.setAllowTurnOnCamera(allowEnable);
-    sendChange(request, caller, nullptr, ok, fail);
+    sendRoomChange(this, request, caller, ok, fail);
 }
 
 void TZizizuvAzerStatusService::updateTurnOnCamera(bool isAllow,
@@ -326,7 +301,7 @@ void TZizizuvAzerStatusService::updateTurnOnCamera(bool isAllow,
                                                    const FailCallBack& fail) {
     SetRoomInfoRequest request(Room::kRoomStatusCameraRule);
     request.setAllowTurnOnCamera(isAllow);
-    sendChange(request, caller, nullptr, ok, fail);
+    sendRoomChange(this, request, caller, ok, fail);
 }
 
 void TZizizuvAzerStatusService::updateRoomStatus(KivoStatusType type,
@@ -340,23 +315,23 @@ void TZizizuvAzerStatusService::updateRoomStatus(KivoStatusType type,
         case kStatusAllowChat: {
             SetRoomInfoRequest request(Room::kRoomStatusChat);
             request.setAllowChat(on);
-            sendChange(
-                request, caller, [this, on] { setChatAllowed(on, false); }, ok, fail);
+            sendRoomChange(this, request, caller, ok, fail,
+                           {[this, on] { setChatAllowed(on, false); }});
             return;
         }
         case kStatusRoomLock: {
             SetRoomInfoRequest request(Room::kRoomStatusLock);
             request.setRoomLocked(on);
-            sendChange(
-                request, caller, [this, on] { setRoomLocked(on, false); }, ok, fail);
+            sendRoomChange(this, request, caller, ok, fail,
+                           {[this, on] { setRoomLocked(on, false); }});
             return;
         }
         case kStatusRoomMode: {
             SetRoomInfoRequest request(Room::kRoomStatusRoomMode);
             request.setRoomMode(number);
             const auto mode = static_cast<RoomMode>(number);
-            sendChange(
-                request, caller, [this, mode] { setRoomMode(mode, false); }, ok, fail);
+            sendRoomChange(this, request, caller, ok, fail,
+                           {[this, mode] { setRoomMode(mode, false); }});
             return;
         }
         case kStatusSpeaker:
@@ -377,8 +352,8 @@ void TZizizuvAzerStatusService::updateLayoutMode(LayoutModeInfo mode,
     request.setVideoLayoutType(mode.layoutMode);
     request.setSpeakerUid(mode.speakerUserId);
     request.setSyncVideoLayout(mode.syncEnabled);
-    sendChange(
-        request, caller, [this, mode] { setLayout(mode, false); }, ok, fail, ConfirmOrder::AfterOk);
+    sendRoomChange(this, request, caller, ok, fail,
+                   {[this, mode] { setLayout(mode, false); }, true});
 }
 
 }  // namespace services

@@ -132,16 +132,6 @@ class TZizizuvAzerStatusService : public QObject,
     void setLayout(const LayoutModeInfo& layout, bool byRemote);
     void setSpeakerStatus(RoomSpeakerStatus status);
 
-    enum class ConfirmOrder { BeforeOk, AfterOk };
-    // Sends a change; `confirmed` runs (with the service alive) when the room
-    // accepted, before or after ok().
-    void sendChange(const KivoGateway::Meeting::SetRoomInfoRequest& request,
-                    const QPointer<QObject>& caller,
-                    const std::function<void()>& confirmed,
-                    const SuccessCallBack& ok,
-                    const FailCallBack& fail,
-                    ConfirmOrder order = ConfirmOrder::BeforeOk);
-
     bool m_locked = false;
     bool m_allCamerasOn = false;
     bool m_allMicrophonesOn = false;

@@ -1,0 +1,104 @@
+// TLargeRoomStatusService: the room-wide status of a large class (room type
+// 5): whether the class has started and since when, chat, the speaker
+// status, the room mode (always video here) and the synchronised layout.
+// Registered under "Sorvel.ITRoomStatusService", "Sorvel.ITRoomLayoutService"
+// and "Sorvel.IITLargeRoomStatusService".
+//
+// The values come from the attend response (4000), the room-information
+// reply once the room is entered (4002) and notification 1601. The class
+// status follows the server only: beginClass asks, 1601 type 11 reports.
+// A layout change is shown at once and taken back on a refusal unless a
+// newer layout arrived meanwhile. Change requests report to their caller
+// only while it exists. Main thread.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "interfaces/services/status/it_large_room_status_service.h"
+#include "interfaces/services/status/it_room_layout_service.h"
+#include "interfaces/services/status/it_room_status_service.h"
+#include "platform/sdk_engine/kivo_gateway_keys.h"
+
+class TInRoomEvent;
+
+namespace KivoGateway {
+namespace LargeRoom {
+class RoomStatusChangedNotify;
+class RoomStatusFields;
+}  // namespace LargeRoom
+}  // namespace KivoGateway
+
+namespace sorvel {
+namespace services {
+
+class TLargeRoomStatusService : public QObject,
+                                public ITLargeRoomStatusService,
+                                public ITRoomStatusService,
+                                public ITRoomLayoutService {
+    Q_OBJECT
+    Q_INTERFACES(ITLargeRoomStatusService ITRoomStatusService ITRoomLayoutService)
+
+  public:
+    Q_INVOKABLE explicit TLargeRoomStatusService(QObject* parent = nullptr);
+    ~TLargeRoomStatusService() override;
+
+    void beginClass(const QPointer<QObject>& caller,
+                    const std::function<void()>& ok,
+                    const std::function<void(int)>& fail) override;
+    RoomStatus roomStatus() const override { return m_roomStatus; }
+    qint64 roomStatusTimeStamp() const override { return m_roomStatusTimeStamp; }
+
+    // Chat (0), room mode (3) and class status (5) are requests; the speaker
+    // status (4) is kept here; the lock and raising hands do nothing.
+    void updateRoomStatus(KivoStatusType type,
+                          const StatusValue& value,
+                          const QPointer<QObject>& caller,
+                          const SuccessCallBack& ok,
+                          const FailCallBack& fail) override;
+    RoomMode roomMode() const override { return m_roomMode; }
+    RoomSpeakerStatus roomSpeakerStatus() const override { return m_speakerStatus; }
+    bool isAllowChat() const override { return m_allowChat; }
+
+    void updateLayoutMode(LayoutModeInfo info,
+                          const QPointer<QObject>& caller,
+                          const SuccessCallBack& ok,
+                          const FailCallBack& fail) override;
+    const LayoutModeInfo& layoutModeState() const override { return m_layout; }
+
+  signals:
+    void roomSpeakerStatusChanged(ITRoomStatusService::RoomSpeakerStatus status);
+    void roomModeChanged(ITRoomStatusService::RoomMode roomMode, bool isChangedByRemote);
+    void chatAllowedStatusChanged(bool isAllowed, bool isChangedByRemote);
+    void layoutModeStateChanged(const LayoutModeInfo& mode, bool isChangedByRemote);
+    void statusChanged(ITRoomStatusService::RoomStatus status, bool isChangedByRemote);
+
+  public slots:
+    void onGatewayNotify(KivoGateway::NotifyCommandKey api, const QString& response);
+
+  private:
+    void onAttended(TInRoomEvent* event);
+    void onEnterRoom(TInRoomEvent* event);
+
+    // Chat, class status and layout (speaker `speakerUid`, changer `changer`).
+    void applyStatus(const KivoGateway::LargeRoom::RoomStatusFields& status,
+                     qint64 speakerUid,
+                     qint64 changer,
+                     bool byRemote);
+    void applyNotify(const KivoGateway::LargeRoom::RoomStatusChangedNotify& notify);
+
+    void setChatAllowed(bool isAllowed, bool byRemote);
+    void setRoomStatus(RoomStatus status, qint64 timeStamp, bool byRemote);
+    void setSpeakerStatus(RoomSpeakerStatus status);
+    void setSynchronizeLayout(const LayoutModeInfo& layout, bool byRemote);
+
+    bool m_allowChat = false;
+    LayoutModeInfo m_layout;
+    RoomMode m_roomMode = kRoomModeShare;
+    RoomStatus m_roomStatus = kRoomStatusNotStarted;
+    RoomSpeakerStatus m_speakerStatus = kRoomSpeakerOn;
+    qint64 m_roomStatusTimeStamp = 0;
+};
+
+}  // namespace services
+}  // namespace sorvel
