@@ -12,6 +12,7 @@
 #include "common/models/member_list.h"
 #include "gateway/engine/gateway_calls.h"
 #include "services/member_list/large/t_large_member_list_service.h"
+#include "services/room_status/large/t_large_room_status_service.h"
 #include "services/room_entrance/t_room_entrance_service.h"
 #include "support/in_room_fixture.h"
 #include "support/program_world.h"
@@ -19,6 +20,7 @@
 #include "support/strata_engine_fixture.h"
 
 using sorvel::services::TLargeMemberListService;
+using sorvel::services::TLargeRoomStatusService;
 using sorvel::services::TRoomEntranceService;
 
 namespace {
@@ -183,6 +185,31 @@ TEST_F(LargeRoomIntegrationTest, TheListComesThroughTheModuleInOrderAndFollowsIt
     EXPECT_EQ(order(service.memberlist()).last(), "77");
     EXPECT_TRUE(service.openMiclist()->query("77"));
     EXPECT_EQ(service.memberCount(), 9u);
+}
+
+TEST_F(LargeRoomIntegrationTest, ALayoutChangeReachesTheRoomServiceAndIsKeptOnItsAnswer) {
+    ASSERT_TRUE(room().Script("/large_room/set_room_info", {"{\"code\":0,\"data\":{}}"}));
+    attendAndEnter();
+
+    TLargeRoomStatusService service;
+    LayoutModeInfo wanted;
+    wanted.layoutMode = 2;
+    wanted.speakerUserId = 9;
+    wanted.syncEnabled = true;
+    bool accepted = false;
+    int failure = 0;
+    service.updateLayoutMode(
+        wanted, &service, [&] { accepted = true; }, [&](int code) { failure = code; });
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return accepted || failure != 0; }, 20000));
+    EXPECT_TRUE(accepted) << failure;
+    const auto sent = room().SentTo("/large_room/set_room_info");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Raw("video_layout_type"), "2");
+    EXPECT_EQ(sent[0].Raw("speaker_uid"), "9");
+    EXPECT_EQ(sent[0].Raw("sync_video_layout"), "2");
+    EXPECT_EQ(service.layoutModeState().layoutMode, 2);
+    EXPECT_EQ(service.layoutModeState().speakerUserId, 9);
+    EXPECT_TRUE(service.layoutModeState().syncEnabled);
 }
 
 }  // namespace
