@@ -98,8 +98,14 @@ TEST_F(TwoPeersTest, MembersSeeEachOtherAndReceiveEachOthersMedia) {
 
     ASSERT_EQ(a->Command("command r1 b {\"p2p_cmd\":77001}").rfind("ok command ", 0), 0u);
     EXPECT_EQ(b->WaitEvent("event command "), "event command r1 a {\"p2p_cmd\":77001}");
-    ASSERT_EQ(a->Command("sei hello side"), "ok sei 0");
-    EXPECT_EQ(b->WaitEvent("event sei "), "event sei stream-a hello side");
+    // A side message rides on one video frame, which the relay may drop when
+    // frames back up: send it again until one arrives.
+    std::string sei;
+    for (int tries = 0; tries < 20 && sei.empty(); ++tries) {
+        ASSERT_EQ(a->Command("sei hello side"), "ok sei 0");
+        sei = b->WaitEvent("event sei ", 1000);
+    }
+    EXPECT_EQ(sei, "event sei stream-a hello side");
 
     ASSERT_EQ(a->Command("logout r1"), "ok logout 0");
     EXPECT_NE(b->WaitEvent("event stream r1 remove stream-a a"), "");
