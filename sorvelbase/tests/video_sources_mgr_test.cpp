@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 
 #include "common/wordings/kivo_wordings.h"
+#include "interfaces/managers/it_member_on_stage_mgr.h"
+#include "interfaces/managers/it_self_av_mgr.h"
 #include "interfaces/services/stream/it_mix_stream_service.h"
 #include "managers/in_room/logic/video_rendering/t_video_sources_mgr.h"
 #include "managers/in_room/logic/video_rendering/video_source_rules.h"
@@ -76,23 +78,34 @@ class DeviceDouble : public QObject {
     void deviceError(const QString& deviceName, int errorCode);
 };
 
-class OnStageDouble : public QObject {
+class OnStageDouble : public QObject, public ITMemberOnStageMgr {
     Q_OBJECT
+    Q_INTERFACES(ITMemberOnStageMgr)
 
   public:
-    Q_INVOKABLE int onStageUserCount() const { return count; }
+    void inviteOnStage(const QString&) override {}
+    void respondInviteOnStage(bool, const KivoGateway::Room::OnStageInviteParam&) override {}
+    void askLeaveStage(const QString&, const QString&) override {}
+    void askSelfLeaveStage() override {}
+    int onStageUserCount() override { return count; }
+    int maxOnStageCount() const override { return 0; }
     int count = 0;
 };
 
-class SelfAVDouble : public QObject {
+class SelfAVDouble : public QObject, public ITSelfAVMgr {
     Q_OBJECT
+    Q_INTERFACES(ITSelfAVMgr)
 
   public:
-    Q_INVOKABLE bool enableCamera(bool on) {
+    bool openCamera() override { return enableCamera(true); }
+    bool closeCamera() override { return enableCamera(false); }
+    bool enableCamera(bool on) override {
         calls.append(on);
         return accept;
     }
-    Q_INVOKABLE bool enableMicrophone(bool on) { return enableCamera(on); }
+    bool openMicrophone() override { return enableMicrophone(true); }
+    bool closeMicrophone() override { return enableMicrophone(false); }
+    bool enableMicrophone(bool on) override { return enableCamera(on); }
     QList<bool> calls;
     bool accept = false;
 };

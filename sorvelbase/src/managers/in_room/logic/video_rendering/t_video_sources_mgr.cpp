@@ -10,6 +10,9 @@
 #include "common/models/member_list.h"
 #include "entry/in_room_event_capture.h"
 #include "interfaces/managers/it_authority_mgr.h"
+#include "interfaces/managers/it_member_on_stage_mgr.h"
+#include "interfaces/managers/it_self_av_mgr.h"
+#include "interfaces/managers/it_share_authority_mgr.h"
 #include "interfaces/services/entrance/it_room_entrance_service.h"
 #include "interfaces/services/entrance/strata_meta_types.h"
 #include "interfaces/services/stream/it_mix_stream_service.h"
@@ -30,9 +33,6 @@ using UpdateStream = KivoGateway::LargeRoom::UpdateStreamRequest;
 const QString kMemberListId = QStringLiteral("Sorvel.ITMemberListService");
 const QString kStreamServiceId = QStringLiteral("Sorvel.ITStreamService");
 const QString kDeviceServiceId = QStringLiteral("Sorvel.ITDeviceService");
-const QString kSelfAVMgrId = QStringLiteral("Sorvel.ITSelfAVMgr");
-const QString kShareAuthorityMgrId = QStringLiteral("Sorvel.ITShareAuthorityMgr");
-const QString kOnStageMgrId = QStringLiteral("Sorvel.ITMemberOnStageMgr");
 constexpr int kHandleOthersCamera = 23;
 constexpr int kHandleOthersMicrophone = 24;
 
@@ -50,32 +50,18 @@ bool isCurrentUser(const TMemberModelSharedPointer& member) {
     return current && member && current->id() == member->id();
 }
 
-// The in-meeting managers below are reached by name: their interfaces belong
-// to other parts of the room logic.
-QObject* inMeetingObject(const QString& id) {
-    TApplicationContext* context = TContextEngine::context(TContextEngine::kContextTypeInMeeting);
-    if (context == nullptr || !context->hasInterface(id))
-        return nullptr;
-    return context->interfaceObject(id).data();
-}
+// The own camera or microphone switch of the own camera and microphone
+// manager: false when it refused or is absent.
+using OwnDeviceSwitch = bool (ITSelfAVMgr::*)(bool);
 
-bool enableOwnDevice(const char* method, bool on) {
-    QObject* selfAV = inMeetingObject(kSelfAVMgrId);
-    bool accepted = false;
-    if (selfAV == nullptr ||
-        !QMetaObject::invokeMethod(selfAV, method, Qt::DirectConnection,
-                                   Q_RETURN_ARG(bool, accepted), Q_ARG(bool, on)))
-        return false;
-    return accepted;
+bool enableOwnDevice(OwnDeviceSwitch enable, bool on) {
+    ITSelfAVMgr* selfAV = context_helper::inMeetingInstance<ITSelfAVMgr>();
+    return selfAV != nullptr && (selfAV->*enable)(on);
 }
 
 int onStageUserCount() {
-    QObject* onStage = inMeetingObject(kOnStageMgrId);
-    int count = 0;
-    if (onStage != nullptr)
-        QMetaObject::invokeMethod(onStage, "onStageUserCount", Qt::DirectConnection,
-                                  Q_RETURN_ARG(int, count));
-    return count;
+    ITMemberOnStageMgr* onStage = context_helper::inMeetingInstance<ITMemberOnStageMgr>();
+    return onStage ? onStage->onStageUserCount() : 0;
 }
 
 bool can(int category) {
@@ -94,7 +80,7 @@ void addDeviceAction(const QSharedPointer<KivoVideoSourceModel>& source,
                      const QString& name,
                      const TMemberModelSharedPointer& member,
                      ITMemberListService::MemberBaseAttribute attribute,
-                     const char* ownMethod,
+                     OwnDeviceSwitch ownSwitch,
                      bool (TMemberModel::*enabled)() const) {
     if (!source->action(name).isNull())
         return;
@@ -104,7 +90,7 @@ void addDeviceAction(const QSharedPointer<KivoVideoSourceModel>& source,
     QPointer<QAction> weak = action.data();
     QObject::connect(action.data(), &QAction::triggered, [=](bool checked) {
         if (isCurrentUser(member)) {
-            if (!enableOwnDevice(ownMethod, !((*member).*enabled)()) && weak) {
+            if (!enableOwnDevice(ownSwitch, !((*member).*enabled)()) && weak) {
                 const bool blocked = weak->blockSignals(true);
                 weak->setChecked(!checked);
                 weak->blockSignals(blocked);
@@ -243,19 +229,19 @@ void TVideoSourcesMgr::setupControlAction(const QSharedPointer<KivoVideoSourceMo
                                           const TMemberModelSharedPointer& member) {
     const QString memberId = member->id();
     addDeviceAction(source, QStringLiteral("mute"), member,
-                    ITMemberListService::kAttributeMicrophoneEnabled, "enableMicrophone",
+                    ITMemberListService::kAttributeMicrophoneEnabled, &ITSelfAVMgr::enableMicrophone,
                     &TMemberModel::microphoneEnabled);
     addDeviceAction(source, QStringLiteral("camera"), member,
-                    ITMemberListService::kAttributeCameraEnabled, "enableCamera",
+                    ITMemberListService::kAttributeCameraEnabled, &ITSelfAVMgr::enableCamera,
                     &TMemberModel::cameraEnabled);
     if (source->action(QStringLiteral("permissions")).isNull()) {
         QSharedPointer<QAction> permissions(new QAction());
         permissions->setCheckable(true);
         source->addAction(QStringLiteral("permissions"), permissions);
         connect(permissions.data(), &QAction::triggered, this, [memberId](bool checked) {
-            if (QObject* share = inMeetingObject(kShareAuthorityMgrId))
-                QMetaObject::invokeMethod(share, "setEnabledShare", Qt::DirectConnection,
-                                          Q_ARG(QString, memberId), Q_ARG(bool, checked));
+            if (ITShareAuthorityMgr* share =
+                    context_helper::inMeetingInstance<ITShareAuthorityMgr>())
+                share->setEnabledShare(memberId, checked);
         });
     }
     const bool own = isCurrentUser(member);
