@@ -109,9 +109,13 @@ void addBuiltInRows(CommandTable& table) {
     table.add(kRequestLargeRoomGetSearchList, {"/large_room/get_search_list",
                                                {"name", "type", "maxSize"},
                                                responseOf<LargeRoom::GetSearchListResponse>()});
-    table.add(kRequestLargeRoomKickout, {"/large_room/kickout", {"target_uid"}});
-    table.add(kRequestLargeRoomDisableChat, {"/large_room/disable_chat", {"target_uid"}});
-    table.add(kRequestLargeRoomEnableChat, {"/large_room/enable_chat", {"target_uid"}});
+    // 407 is the meeting room's kick-out too: these rows serve large classes.
+    table.add(kRequestLargeRoomKickout, {"/large_room/kickout", {"target_uid"}},
+              kConferenceTypeLargeClass);
+    table.add(kRequestLargeRoomDisableChat, {"/large_room/disable_chat", {"target_uid"}},
+              kConferenceTypeLargeClass);
+    table.add(kRequestLargeRoomEnableChat, {"/large_room/enable_chat", {"target_uid"}},
+              kConferenceTypeLargeClass);
 }
 
 }  // namespace KivoGateway

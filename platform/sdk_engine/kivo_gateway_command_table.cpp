@@ -26,15 +26,22 @@ QString familyOf(ConferenceType type) {
 
 }  // namespace
 
-void CommandTable::add(RequestCommandKey key, const CommandRoute& route) {
-    m_commands.insert(key, route);
+void CommandTable::add(RequestCommandKey key, const CommandRoute& route, ConferenceType onlyFor) {
+    if (onlyFor == kConferenceTypeNone)
+        m_commands.insert(key, route);
+    else
+        m_typeCommands.insert(qMakePair(static_cast<int>(onlyFor), static_cast<int>(key)), route);
 }
 
 void CommandTable::addNotify(const QString& name, NotifyCommandKey key) {
     m_notifies.insert(name, key);
 }
 
-const CommandRoute* CommandTable::find(RequestCommandKey key) const {
+const CommandRoute* CommandTable::find(RequestCommandKey key, ConferenceType type) const {
+    auto typed =
+        m_typeCommands.constFind(qMakePair(static_cast<int>(type), static_cast<int>(key)));
+    if (typed != m_typeCommands.constEnd())
+        return &typed.value();
     auto it = m_commands.constFind(key);
     return it == m_commands.constEnd() ? nullptr : &it.value();
 }

@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QPair>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
@@ -55,12 +56,17 @@ struct CommandRoute {
 
 class CommandTable {
   public:
-    // A later row of the same key or name replaces the earlier one.
-    void add(RequestCommandKey key, const CommandRoute& route);
+    // A later row of the same key or name replaces the earlier one. A row
+    // given a conference type serves that type only and, there, wins over
+    // the key's row for every type (one key may name a call of each room).
+    void add(RequestCommandKey key,
+             const CommandRoute& route,
+             ConferenceType onlyFor = kConferenceTypeNone);
     void addNotify(const QString& name, NotifyCommandKey key);
 
-    // Null when the key has no row.
-    const CommandRoute* find(RequestCommandKey key) const;
+    // Null when the key has no row for `type`.
+    const CommandRoute* find(RequestCommandKey key,
+                             ConferenceType type = kConferenceTypeNone) const;
     // A name row may hold "{family}"; it matches the family of `type` only.
     bool findNotify(const QString& name,
                     NotifyCommandKey* key,
@@ -68,6 +74,7 @@ class CommandTable {
 
   private:
     QHash<int, CommandRoute> m_commands;
+    QHash<QPair<int, int>, CommandRoute> m_typeCommands;  // (type, key)
     QHash<QString, NotifyCommandKey> m_notifies;
 };
 

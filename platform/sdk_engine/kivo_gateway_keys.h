@@ -45,16 +45,15 @@ enum RequestCommandKey : int {
     kRequestLargeRoomResponseOnStageInvite = 807,
     kRequestLargeRoomAskLeaveStage = 808,
 
-    // Large class members. The kick-out and chat rights are the meeting
-    // room's 407 to 409 of the large family, numbered apart so that both
-    // families keep a row.
+    // Large class members. 407 to 409 have rows for large classes only (407
+    // is the meeting room's kick-out in the other rooms).
     kRequestLargeRoomGetAttendeeList = 803,
     kRequestLargeRoomSetUserInfo = 804,
     kRequestLargeRoomGetUserInfo = 805,
     kRequestLargeRoomGetSearchList = 810,
-    kRequestLargeRoomKickout = 8407,
-    kRequestLargeRoomDisableChat = 8408,
-    kRequestLargeRoomEnableChat = 8409,
+    kRequestLargeRoomKickout = 407,
+    kRequestLargeRoomDisableChat = 408,
+    kRequestLargeRoomEnableChat = 409,
 };
 
 enum NotifyCommandKey : int {

@@ -113,7 +113,7 @@ quint32 KivoGatewayManager::send(bool guarded,
         qCWarning(lcKivoGateway, "request %d not sent: not initialised", key);
         return 0;
     }
-    const KivoGateway::CommandRoute* route = m_commands.find(request.commandKey());
+    const KivoGateway::CommandRoute* route = m_commands.find(request.commandKey(), m_conferenceType);
     if (!route) {
         qCWarning(lcKivoGateway, "request %d not sent: no gateway API for the key", key);
         return 0;

@@ -84,11 +84,11 @@ TEST(LargeRoomMemberMessagesTest, RequestsReachTheLargeApisWithTheirFields) {
     CommandTable table;
     addBuiltInRows(table);
     auto wire = [&table](const IKivoGatewayRequest& request) {
-        const CommandRoute* route = table.find(request.commandKey());
+        const CommandRoute* route = table.find(request.commandKey(), kConferenceTypeLargeClass);
         return route ? wireParams(*route, request.toVariantMap()) : QByteArray("no row");
     };
     auto api = [&table](const IKivoGatewayRequest& request) {
-        const CommandRoute* route = table.find(request.commandKey());
+        const CommandRoute* route = table.find(request.commandKey(), kConferenceTypeLargeClass);
         return route ? resolveApi(*route, kConferenceTypeLargeClass) : QString("no row");
     };
 
@@ -109,6 +109,7 @@ TEST(LargeRoomMemberMessagesTest, RequestsReachTheLargeApisWithTheirFields) {
                    {&allow, "/large_room/enable_chat"}};
     for (const auto& t : targets) {
         SCOPED_TRACE(t.api);
+        EXPECT_EQ(t.request->commandKey(), 407 + (&t - targets));
         t.request->setUID(41);
         EXPECT_EQ(api(*t.request), t.api);
         EXPECT_EQ(wire(*t.request), "{\"target_uid\":41}");
@@ -128,9 +129,14 @@ TEST(LargeRoomMemberMessagesTest, RequestsReachTheLargeApisWithTheirFields) {
 
     EXPECT_EQ(api(KivoGatewayEmptyRequest(kRequestLargeRoomGetAttendeeList)),
               "/large_room/get_attendee_list");
-    // The meeting room's kick-out keeps its own row.
-    EXPECT_EQ(resolveApi(*table.find(kRequestMeetingKickout), kConferenceTypeMeeting),
-              "/room/kickout");
+    // The meeting room's kick-out keeps its own row; 408 and 409 are the
+    // large class's only.
+    for (ConferenceType type : {kConferenceTypeMeeting, kConferenceTypeNone}) {
+        const CommandRoute* meeting = table.find(kRequestMeetingKickout, type);
+        ASSERT_NE(meeting, nullptr);
+        EXPECT_EQ(resolveApi(*meeting, kConferenceTypeMeeting), "/room/kickout");
+    }
+    EXPECT_EQ(table.find(kRequestLargeRoomDisableChat, kConferenceTypeMeeting), nullptr);
 }
 
 TEST(LargeRoomMemberMessagesTest, LargeNamesGetTheLargeKeysInALargeClass) {
