@@ -168,6 +168,7 @@ TEST_F(LargeRoomIntegrationTest, TheListComesThroughTheModuleInOrderAndFollowsIt
     EXPECT_EQ(service.currentMember()->id(), "4321");
     EXPECT_EQ(order(service.onStagelist()), (QStringList{"52", "51"}));
     EXPECT_EQ(order(service.openMiclist()), QStringList{"51"});
+    // The module's own join notice, held back during the load, keeps the list's count.
     EXPECT_EQ(service.memberCount(), 8u);
 
     // A join as the push service broadcasts it, run through the gateway.

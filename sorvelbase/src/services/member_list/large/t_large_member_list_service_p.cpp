@@ -275,8 +275,9 @@ void TLargeMemberListServicePrivate::parseAttendListResponse(
         // Joins and leaves since the list was taken.
         const QVector<KivoGateway::LargeRoom::UserListStatusNotify> buffered = m_bufferedUserList;
         m_bufferedUserList.clear();
+        // Their online counts were taken no later than the list's own.
         for (const auto& notify : buffered)
-            applyUserListNotify(notify);
+            applyUserListNotify(notify, false);
     }
     m_bufferedUserList.clear();
     HALLA_INFO.noquote() << "initialize list finish";
@@ -366,12 +367,14 @@ void TLargeMemberListServicePrivate::onUserListChangedNotify(const QString& json
 }
 
 void TLargeMemberListServicePrivate::applyUserListNotify(
-    const KivoGateway::LargeRoom::UserListStatusNotify& notify) {
+    const KivoGateway::LargeRoom::UserListStatusNotify& notify,
+    bool takeCount) {
     if (notify.delta() == -1)
         memberOffline(QString::number(notify.user().userId));
     else if (notify.delta() == 1)
         memberOnlineFromParam(notify.user());
-    setMemberCount(notify.onlineNum());
+    if (takeCount)
+        setMemberCount(notify.onlineNum());
 }
 
 // ---- Members ----

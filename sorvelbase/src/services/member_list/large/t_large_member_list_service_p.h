@@ -113,7 +113,9 @@ class TLargeMemberListServicePrivate : public QObject {
     void failCurrentMember();
     void failList();
     void parseAttendListResponse(const KivoGateway::Meeting::GetAttendeeListResponse& reply);
-    void applyUserListNotify(const KivoGateway::LargeRoom::UserListStatusNotify& notify);
+    // A notice held back during the load keeps the list's member count.
+    void applyUserListNotify(const KivoGateway::LargeRoom::UserListStatusNotify& notify,
+                             bool takeCount = true);
     void connectMember(const TMemberModelSharedPointer& member);
     void disconnectMember(const TMemberModelSharedPointer& member);
     void syncDerivedLists(const TMemberModelSharedPointer& member);
