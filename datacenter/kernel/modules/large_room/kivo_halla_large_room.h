@@ -233,6 +233,8 @@ class KivoHallaLargeRoom : public KivoApiRoute, public CKIVOTimer {
     int32_t m_onlineListState = OnlineCacheReady;  // main task only
     std::atomic<bool> m_heartbeatRunning{false};
     std::atomic<unsigned> m_heartbeatInterval{3};
+    // Counts stops: a beat's reply that comes after one is not followed up.
+    std::atomic<uint32_t> m_heartbeatStops{0};
     unsigned m_heartbeatTimeoutCount = 0;  // heartbeat task only
     std::atomic<unsigned> m_onlineNum{0};
     CKIVOTaskBase* m_heartbeatTask;

@@ -32,9 +32,16 @@ void KivoHallaLargeRoom::OnTimer(unsigned int id) {
 
 void KivoHallaLargeRoom::HeartBeat(unsigned int) {
     const uint32_t seq = GetNextSeq();
-    PostMain([this, seq] {
+    const uint32_t stops = m_heartbeatStops.load();
+    PostMain([this, seq, stops] {
         SendRequest(seq, "/large_room/heartbeat", "", RequestFields(false), "LargeRoomHeartBeat",
-                    [this](uint32_t, RoomReplyOutcome& outcome) { HeartBeatReply(outcome); });
+                    [this, stops](uint32_t, RoomReplyOutcome& outcome) {
+                        if (m_heartbeatStops.load() != stops) {
+                            HALLADC_INFO("[RoomHeartBeat] reply after a stop, dropped");
+                            return;
+                        }
+                        HeartBeatReply(outcome);
+                    });
     });
 }
 
@@ -98,6 +105,7 @@ void KivoHallaLargeRoom::HeartBeatStop() {
 }
 
 void KivoHallaLargeRoom::HeartBeatStopJob() {
+    m_heartbeatStops.fetch_add(1);
     if (!m_heartbeatRunning.load())
         return;
     KillTimer(kKivoAllTimers);
