@@ -50,14 +50,18 @@ class HoldMainTask {
             held_ = true;
             changed_.notify_all();
             changed_.wait(lock, [this] { return released_; });
+            finished_ = true;
+            changed_.notify_all();
         });
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [this] { return held_; });
     }
+    // Returns once the held job is done with this object.
     ~HoldMainTask() {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
         released_ = true;
         changed_.notify_all();
+        changed_.wait(lock, [this] { return finished_; });
     }
 
   private:
@@ -66,6 +70,7 @@ class HoldMainTask {
     std::condition_variable changed_;
     bool held_ = false;
     bool released_ = false;
+    bool finished_ = false;
 };
 
 class RoomCommandsTest : public gateway_test::GatewayEngineTest {
