@@ -54,6 +54,15 @@ enum RequestCommandKey : int {
     kRequestLargeRoomKickout = 407,
     kRequestLargeRoomDisableChat = 408,
     kRequestLargeRoomEnableChat = 409,
+
+    // Cloud disk.
+    kRequestCloudDiskCreateFolder = 701,
+    kRequestCloudDiskListFiles = 702,
+    kRequestCloudDiskListFilesRecursively = 703,
+    kRequestCloudDiskRename = 704,
+    kRequestCloudDiskMove = 705,
+    kRequestCloudDiskDelete = 706,
+    kRequestCloudDiskCreateFile = 707,
 };
 
 enum NotifyCommandKey : int {
