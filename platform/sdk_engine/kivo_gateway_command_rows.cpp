@@ -116,6 +116,10 @@ void addBuiltInRows(CommandTable& table) {
               kConferenceTypeLargeClass);
     table.add(kRequestLargeRoomEnableChat, {"/large_room/enable_chat", {"target_uid"}},
               kConferenceTypeLargeClass);
+
+    // Server recording: "streams" is the stream IDs joined by ",".
+    table.add(kRequestRecordStart, {"/record/start", {"streams"}});
+    table.add(kRequestRecordStop, {"/record/stop", {"streams"}});
 }
 
 }  // namespace KivoGateway

@@ -54,6 +54,10 @@ enum RequestCommandKey : int {
     kRequestLargeRoomKickout = 407,
     kRequestLargeRoomDisableChat = 408,
     kRequestLargeRoomEnableChat = 409,
+
+    // Server recording.
+    kRequestRecordStart = 1001,
+    kRequestRecordStop = 1002,
 };
 
 enum NotifyCommandKey : int {
