@@ -89,7 +89,7 @@ TEST(DemoTipTest, DelayDefaultsAndTheTipDeletesItself) {
     parent.resize(400, 300);
     parent.show();
     KivoTipItem::showTopTip(&parent, "hello", 200, 16);
-    KivoTipItem* tip = parent.findChild<KivoTipItem*>();
+    auto* tip = dynamic_cast<KivoTipItem*>(parent.findChild<QWidget*>("SvTipItem"));
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->delay(), 200);
     EXPECT_EQ(tip->tip(), "hello");
