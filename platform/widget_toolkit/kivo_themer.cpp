@@ -88,6 +88,31 @@ KivoThemer::KivoThemer() {
     m_icons.setIcon(Theme::Icon::kLoadingAnimationSprite, spinnerSprite());
     m_icons.setIcon(Theme::Icon::kSeatingVideoTeacherDefault, filled(QSize(48, 48), QColor(0x3d7eff)));
     m_icons.setIcon(Theme::Icon::kCameraError, filled(QSize(48, 48), QColor(0xe0463c)));
+    addVideoTileIcons();
+}
+
+void KivoThemer::addVideoTileIcons() {
+    m_items.insert(QString::fromLatin1(Theme::Color::kDominant), QStringLiteral("#0a84fe"));
+    m_items.insert(QString::fromLatin1(Theme::Color::kWidget8), QStringLiteral("#16151a"));
+    const QColor grey(0x8a8d99);
+    for (const char* name : {Theme::Icon::kSeatMicWave, Theme::Icon::kSeatMic, Theme::Icon::kSeatCamera,
+                             Theme::Icon::kSeatMore})
+        m_icons.setIcon(name, filled(QSize(12, 12), grey));
+    m_icons.setIcon(Theme::Icon::kPureVideoModeMicNameWave, filled(QSize(16, 16), grey));
+    for (const char* name : {Theme::Icon::kPureVideoModeMicWave, Theme::Icon::kPureVideoModeMic,
+                             Theme::Icon::kPureVideoModeCamera, Theme::Icon::kSyncLayoutSurfaceMore})
+        m_icons.setIcon(name, filled(QSize(24, 24), grey));
+    m_icons.setIcon(Theme::Icon::kSaveFlowNetwork, filled(QSize(16, 16), QColor(0xfc7802)));
+    m_icons.setIcon(Theme::Icon::kPureVideoEmpty, filled(QSize(80, 80), grey));
+    m_icons.setIcon(Theme::Icon::kVideoSeatsEmpty, filled(QSize(50, 50), grey));
+    m_icons.setIcon(Theme::Icon::kLargeWaitSeats, filled(QSize(64, 64), grey));
+    m_icons.setIcon(Theme::Icon::kLargeWaitSharing, filled(QSize(150, 150), grey));
+}
+
+void KivoThemer::setThemeItem(const QString& key, const QVariant& value) {
+    m_items.insert(key, value);
+    emit themeChanged(value.canConvert<QColor>() || QColor::isValidColor(value.toString()),
+                      QStringList{key});
 }
 
 bool KivoThemer::queryStyleSheet(const QString& key, QString& sheet) const {

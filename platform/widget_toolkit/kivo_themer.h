@@ -11,8 +11,11 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QObject>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 // A named group of icons; copied by value.
 class KivoIconTable {
@@ -26,9 +29,16 @@ class KivoIconTable {
     QHash<QString, QPixmap> m_icons;
 };
 
-class KivoThemer {
+class KivoThemer : public QObject {
+    Q_OBJECT
   public:
     static KivoThemer* instance();
+
+    // A theme item (Theme::Color: a colour name); invalid for an unknown key.
+    QVariant themeItem(const QString& key) const { return m_items.value(key); }
+    // Replaces an item and announces it: themeChanged(true, {key}) for a
+    // colour, so that painters read their colours again.
+    void setThemeItem(const QString& key, const QVariant& value);
 
     // False, leaving `sheet` alone, for an unknown key.
     bool queryStyleSheet(const QString& key, QString& sheet) const;
@@ -46,8 +56,13 @@ class KivoThemer {
     void savePixmap(const QString& name, const QPixmap& pixmap) { setIcon(name, pixmap); }
     void removeIcon(const QString& name);
 
+  signals:
+    void themeChanged(bool iconColorChanged, const QStringList& changedItem);
+
   private:
     KivoThemer();
+    void addVideoTileIcons();
+    QHash<QString, QVariant> m_items;
     QHash<QString, QString> m_sheets;
     std::map<QString, KivoIconTable> m_tables;  // stable addresses for queryIconTable
     KivoIconTable m_icons;

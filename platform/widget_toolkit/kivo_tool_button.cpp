@@ -1,5 +1,8 @@
 #include "platform/widget_toolkit/kivo_tool_button.h"
 
+#include <QAction>
+#include <QPainter>
+#include <QResizeEvent>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
@@ -51,12 +54,81 @@ void KivoToolButton::showIcon(const QPixmap& pixmap) {
     update();
 }
 
-void KivoToolButton::paintEvent(QPaintEvent* event) {
-    QStylePainter painter(this);
-    QStyleOptionToolButton option;
-    initStyleOption(&option);
-    if (m_buttonStyle.draw(&option, &painter, this))
+void KivoToolButton::setIconOnly(bool iconOnly) {
+    m_iconOnly = iconOnly;
+    setToolButtonStyle(iconOnly ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
+}
+
+void KivoToolButton::attachAction(QAction* action, QObject*) {
+    if (defaultAction() == action)
         return;
-    painter.end();
-    QToolButton::paintEvent(event);
+    if (QAction* previous = defaultAction())
+        removeAction(previous);
+    if (action) {
+        // The action's icon must not replace the theme's picture.
+        const QIcon own = icon();
+        setDefaultAction(action);
+        setIcon(own);
+    }
+    if (m_iconOnly)
+        setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+void KivoToolButton::enableMask(bool enable) {
+    if (enable == isMaskEnabled())
+        return;
+    if (!enable) {
+        delete m_mask;
+        m_mask = nullptr;
+        return;
+    }
+    m_mask = new QToolButton(this);
+    m_mask->setObjectName(QStringLiteral("mask_button"));
+    m_mask->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    m_mask->setGeometry(rect());
+    connect(m_mask, &QToolButton::clicked, this, [this] { emit maskClicked(isChecked()); });
+    m_mask->show();
+}
+
+bool KivoToolButton::isMaskEnabled() const {
+    return m_mask != nullptr;
+}
+
+void KivoToolButton::registerPainterFunc(QObject* guard, PainterFunc painter) {
+    if (guard && painter)
+        m_painters.push_back({guard, std::move(painter)});
+}
+
+void KivoToolButton::resizeEvent(QResizeEvent* event) {
+    QToolButton::resizeEvent(event);
+    if (m_mask)
+        m_mask->setGeometry(rect());
+}
+
+void KivoToolButton::paintEvent(QPaintEvent* event) {
+    {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        if (m_iconOnly)
+            option.toolButtonStyle = Qt::ToolButtonIconOnly;
+        if (!m_buttonStyle.draw(&option, &painter, this)) {
+            painter.end();
+            QToolButton::paintEvent(event);
+        }
+    }
+    if (m_painters.empty())
+        return;
+    const QIcon::Mode mode = !isEnabled() ? QIcon::Disabled : underMouse() ? QIcon::Active : QIcon::Normal;
+    QPainter painter(this);
+    for (auto it = m_painters.begin(); it != m_painters.end();) {
+        if (it->guard.isNull()) {
+            it = m_painters.erase(it);
+            continue;
+        }
+        painter.save();
+        it->paint(&painter, size(), mode);
+        painter.restore();
+        ++it;
+    }
 }

@@ -3,7 +3,12 @@
 // hooks. Main thread only; owned by its Qt parent.
 #pragma once
 
+#include <functional>
+#include <vector>
+
+#include <QIcon>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QToolButton>
 
@@ -31,12 +36,33 @@ class KivoToolButton : public QToolButton {
     virtual void setIconName(const QString& name);
     // Shows the highlighted picture while enabled.
     virtual void enableHighlight(bool enable);
+
+    // Icon only: the text is never drawn.
+    void setIconOnly(bool iconOnly);
+    bool isIconOnly() const { return m_iconOnly; }
+    // The action becomes the button's default action (null detaches); the
+    // second argument is a menu to drop down, unused here.
+    void attachAction(QAction* action, QObject* menu);
+    // A transparent child "mask_button" over the whole button takes its
+    // clicks: they emit maskClicked and neither toggle the button nor
+    // trigger its action.
+    void enableMask(bool enable);
+    bool isMaskEnabled() const;
+
+    // Extra painting over the icon, on every paint while `guard` lives.
+    using PainterFunc = std::function<void(QPainter* painter, const QSize& size, QIcon::Mode mode)>;
+    void registerPainterFunc(QObject* guard, PainterFunc painter);
+
     virtual QPixmap normalPixmap() const { return m_normal; }
     virtual QPixmap selectedPixmap() const { return m_selected; }
     virtual QPixmap highlightPixmap() const { return m_highlight; }
 
+  signals:
+    void maskClicked(bool checked);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void showIcon(const QPixmap& pixmap);
@@ -46,4 +72,11 @@ class KivoToolButton : public QToolButton {
     QPixmap m_selected;
     QPixmap m_highlight;
     bool m_highlighted = false;
+    bool m_iconOnly = false;
+    QToolButton* m_mask = nullptr;
+    struct GuardedPainter {
+        QPointer<QObject> guard;
+        PainterFunc paint;
+    };
+    std::vector<GuardedPainter> m_painters;
 };
