@@ -27,6 +27,16 @@ QPixmap signalIcon(int bars) {
     return pixmap;
 }
 
+// A distinct, stable colour per name, so tests can tell placeholders apart.
+QPixmap placeholderIcon(const char* name) {
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.fillRect(2, 2, 20, 20,
+                     QColor::fromHsv(static_cast<int>(qHash(QByteArray(name)) % 360), 160, 220));
+    return pixmap;
+}
+
 QPixmap closeIcon() {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
@@ -86,14 +96,30 @@ KivoThemer::KivoThemer() {
     m_icons.setIcon(Theme::Icon::kGeneralClose, closeIcon());
     m_icons.setIcon(Theme::Icon::kCameraDisabledSettings, filled(QSize(64, 48), Qt::darkGray));
     m_icons.setIcon(Theme::Icon::kLoadingAnimationSprite, spinnerSprite());
-    m_icons.setIcon(Theme::Icon::kSeatingVideoTeacherDefault, filled(QSize(48, 48), QColor(0x3d7eff)));
+    m_icons.setIcon(Theme::Icon::kSeatingVideoTeacherDefault,
+                    filled(QSize(48, 48), QColor(0x3d7eff)));
     m_icons.setIcon(Theme::Icon::kCameraError, filled(QSize(48, 48), QColor(0xe0463c)));
+    for (const char* name : Theme::Icon::kRoomFrameIcons)
+        m_icons.setIcon(name, placeholderIcon(name));
+    m_items.insert(Theme::Color::kDominant, QStringLiteral("#2b6cf6"));
+    m_items.insert(Theme::Color::kHighlight, QStringLiteral("#5b8fff"));
+    m_items.insert(Theme::Color::kNormal, QStringLiteral("#8c8f99"));
+    m_items.insert(Theme::Color::kText1, QStringLiteral("#e6e8ed"));
+    m_items.insert(Theme::Color::kToolbarTextChecked, QStringLiteral("#2b6cf6"));
+    m_items.insert(Theme::Color::kWidget8, QStringLiteral("#1f2024"));
     addVideoTileIcons();
 }
 
+bool KivoThemer::queryIconInfo(const QString& name, QSize& size, bool& scalable) const {
+    const QPixmap icon = m_icons.truncateIcon(name, QIcon::Normal);
+    scalable = false;
+    if (icon.isNull())
+        return false;
+    size = icon.size() / icon.devicePixelRatio();
+    return true;
+}
+
 void KivoThemer::addVideoTileIcons() {
-    m_items.insert(QString::fromLatin1(Theme::Color::kDominant), QStringLiteral("#0a84fe"));
-    m_items.insert(QString::fromLatin1(Theme::Color::kWidget8), QStringLiteral("#16151a"));
     const QColor grey(0x8a8d99);
     for (const char* name : {Theme::Icon::kSeatMicWave, Theme::Icon::kSeatMic, Theme::Icon::kSeatCamera,
                              Theme::Icon::kSeatMore})
@@ -109,10 +135,9 @@ void KivoThemer::addVideoTileIcons() {
     m_icons.setIcon(Theme::Icon::kLargeWaitSharing, filled(QSize(150, 150), grey));
 }
 
-void KivoThemer::setThemeItem(const QString& key, const QVariant& value) {
+void KivoThemer::setThemeItem(const QString& key, const QString& value) {
     m_items.insert(key, value);
-    emit themeChanged(value.canConvert<QColor>() || QColor::isValidColor(value.toString()),
-                      QStringList{key});
+    emit themeChanged(QColor::isValidColor(value), QStringList{key});
 }
 
 bool KivoThemer::queryStyleSheet(const QString& key, QString& sheet) const {

@@ -34,17 +34,20 @@ class KivoThemer : public QObject {
   public:
     static KivoThemer* instance();
 
-    // A theme item (Theme::Color: a colour name); invalid for an unknown key.
-    QVariant themeItem(const QString& key) const { return m_items.value(key); }
-    // Replaces an item and announces it: themeChanged(true, {key}) for a
-    // colour, so that painters read their colours again.
-    void setThemeItem(const QString& key, const QVariant& value);
-
     // False, leaving `sheet` alone, for an unknown key.
     bool queryStyleSheet(const QString& key, QString& sheet) const;
     // Null for an unknown table; valid until the table is removed or replaced.
     const KivoIconTable* queryIconTable(const QString& name) const;
     QPixmap truncateIcon(const QString& name, QIcon::Mode mode = QIcon::Normal) const;
+    // A theme item's value (colours: a colour name such as "#2b6cf6");
+    // empty for an unknown key.
+    QString themeItem(const QString& key) const { return m_items.value(key); }
+    // Replaces an item and announces it: themeChanged(true, {key}) for a
+    // colour, so that painters read their colours again.
+    void setThemeItem(const QString& key, const QString& value);
+    // False for an unknown icon; else its size in `size`. `scalable` tells
+    // whether it is drawn at any size (never, here).
+    bool queryIconInfo(const QString& name, QSize& size, bool& scalable) const;
 
     void setStyleSheet(const QString& key, const QString& sheet);
     void removeStyleSheet(const QString& key);
@@ -62,8 +65,8 @@ class KivoThemer : public QObject {
   private:
     KivoThemer();
     void addVideoTileIcons();
-    QHash<QString, QVariant> m_items;
     QHash<QString, QString> m_sheets;
+    QHash<QString, QString> m_items;
     std::map<QString, KivoIconTable> m_tables;  // stable addresses for queryIconTable
     KivoIconTable m_icons;
 };

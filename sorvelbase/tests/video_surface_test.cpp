@@ -352,7 +352,7 @@ TEST_F(VideoSurfaceTest, NullAndDestroyedActionsDetachTheButtons) {
     surface.setMicAction(&mute);
     EXPECT_FALSE(surface.micButton()->isHidden());
     surface.setMicAction(nullptr);
-    EXPECT_EQ(surface.micButton()->defaultAction(), nullptr);
+    EXPECT_EQ(surface.micButton()->attachedAction(), nullptr);
     EXPECT_FALSE(surface.micButton()->isHidden());
 
     auto* camera = new QAction;
@@ -363,7 +363,7 @@ TEST_F(VideoSurfaceTest, NullAndDestroyedActionsDetachTheButtons) {
     camera->setText("changed");  // changed(): follows "add_to_menu"
     EXPECT_TRUE(surface.cameraButton()->isHidden());
     delete camera;
-    EXPECT_EQ(surface.cameraButton()->defaultAction(), nullptr);
+    EXPECT_EQ(surface.cameraButton()->attachedAction(), nullptr);
     surface.setCameraAction(nullptr);
     EXPECT_TRUE(surface.cameraButton()->isHidden());
 

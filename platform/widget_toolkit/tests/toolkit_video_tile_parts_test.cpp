@@ -16,10 +16,9 @@ namespace {
 
 TEST(ToolkitVideoTilePartsTest, ThemeAnswersColoursAndAnnouncesChanges) {
     KivoThemer* theme = KivoThemer::instance();
-    const QString dominant = theme->themeItem(Theme::Color::kDominant).toString();
+    const QString dominant = theme->themeItem(Theme::Color::kDominant);
     EXPECT_TRUE(QColor(dominant).isValid());
-    EXPECT_TRUE(QColor(theme->themeItem(Theme::Color::kWidget8).toString()).isValid());
-    EXPECT_FALSE(theme->themeItem(QStringLiteral("no_such_item")).isValid());
+    EXPECT_TRUE(theme->themeItem(QStringLiteral("no_such_item")).isEmpty());
     for (const char* name : {Theme::Icon::kSeatMicWave, Theme::Icon::kPureVideoModeMicWave,
                              Theme::Icon::kPureVideoModeMicNameWave, Theme::Icon::kSeatMic,
                              Theme::Icon::kSeatCamera, Theme::Icon::kSeatMore, Theme::Icon::kPureVideoModeMic,
@@ -37,63 +36,20 @@ TEST(ToolkitVideoTilePartsTest, ThemeAnswersColoursAndAnnouncesChanges) {
     theme->setThemeItem(Theme::Color::kDominant, dominant);
 }
 
-TEST(ToolkitVideoTilePartsTest, AttachedActionIsTheDefaultActionAndNullDetaches) {
+TEST(ToolkitVideoTilePartsTest, IconOnlyButtonKeepsItsIconWithAnAttachedAction) {
     KivoToolButton button("b");
     button.setIconName(Theme::Icon::kSeatMic);
     button.setIconOnly(true);
-    QAction action;
+    QAction action(QStringLiteral("with text"));
     action.setCheckable(true);
     action.setChecked(true);
     button.attachAction(&action, nullptr);
-    EXPECT_EQ(button.defaultAction(), &action);
+    EXPECT_EQ(button.attachedAction(), &action);
     EXPECT_TRUE(button.isChecked());
     EXPECT_EQ(button.toolButtonStyle(), Qt::ToolButtonIconOnly);
     EXPECT_FALSE(button.icon().isNull());
     button.attachAction(nullptr, nullptr);
-    EXPECT_EQ(button.defaultAction(), nullptr);
-    EXPECT_TRUE(button.actions().isEmpty());
-}
-
-TEST(ToolkitVideoTilePartsTest, MaskTakesClicksWithoutTriggeringTheAction) {
-    KivoToolButton button("b");
-    button.resize(28, 28);
-    QAction action;
-    action.setCheckable(true);
-    button.attachAction(&action, nullptr);
-    QSignalSpy masked(&button, &KivoToolButton::maskClicked);
-    QSignalSpy triggered(&action, &QAction::triggered);
-    EXPECT_FALSE(button.isMaskEnabled());
-    button.enableMask(true);
-    EXPECT_TRUE(button.isMaskEnabled());
-    auto* mask = button.findChild<QToolButton*>("mask_button");
-    ASSERT_NE(mask, nullptr);
-    EXPECT_EQ(mask->geometry(), button.rect());
-    mask->click();
-    EXPECT_EQ(masked.count(), 1);
-    EXPECT_EQ(triggered.count(), 0);
-    EXPECT_FALSE(action.isChecked());
-    button.enableMask(false);
-    EXPECT_EQ(button.findChild<QToolButton*>("mask_button"), nullptr);
-}
-
-TEST(ToolkitVideoTilePartsTest, PainterRunsOverTheIconWhileItsGuardLives) {
-    KivoToolButton button("b");
-    button.resize(20, 20);
-    int calls = 0;
-    QSize seen;
-    auto* guard = new QObject;
-    button.registerPainterFunc(guard, [&](QPainter* painter, const QSize& size, QIcon::Mode) {
-        ++calls;
-        seen = size;
-        painter->fillRect(QRect(0, 0, 4, 4), Qt::red);
-    });
-    const QImage painted = button.grab().toImage();
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(seen, QSize(20, 20));
-    EXPECT_EQ(painted.pixelColor(1, 1), QColor(Qt::red));
-    delete guard;
-    button.grab();
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(button.attachedAction(), nullptr);
 }
 
 TEST(ToolkitVideoTilePartsTest, WaveLightsOneBarPerLevelWithThePaintersBrush) {

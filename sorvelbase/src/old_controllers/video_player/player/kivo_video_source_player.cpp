@@ -406,7 +406,7 @@ void KivoVideoSourcePlayer::onContextMenuRequest() {
     m_menu = menu;
     bool added = false;
     struct DeviceEntry {
-        QToolButton* button;
+        KivoToolButton* button;
         const QString& offText;
         const QString& onText;
         void (KivoVideoSourcePlayer::*handler)();
@@ -416,14 +416,13 @@ void KivoVideoSourcePlayer::onContextMenuRequest() {
                       KivoWordings::m_conference_advanced_camera_on, &KivoVideoSourcePlayer::onMenuVideoRequested},
           DeviceEntry{surface->micButton(), KivoWordings::m_close_microphone,
                       KivoWordings::m_conference_advanced_mic_on, &KivoVideoSourcePlayer::onMenuMuteRequested}}) {
-        QAction* action = entry.button ? entry.button->defaultAction() : nullptr;
+        QAction* action = entry.button ? entry.button->attachedAction() : nullptr;
         if (!action || !action->property("add_to_menu").toBool())
             continue;
         auto* item = new QAction(action->isChecked() ? entry.offText : entry.onText, menu);
         connect(item, &QAction::triggered, this, entry.handler);
         item->setProperty("menu_checked", action->isChecked());
-        auto* toolButton = qobject_cast<KivoToolButton*>(entry.button);
-        if (toolButton && toolButton->isMaskEnabled())
+        if (entry.button->isMaskEnabled())
             item->setEnabled(false);
         if (action->property("isSelf").toBool() && action->property("allow_use").isValid() &&
             !action->property("allow_use").toBool()) {
@@ -453,7 +452,7 @@ void KivoVideoSourcePlayer::onContextMenuRequest() {
     menu->popup(QCursor::pos());
 }
 
-void KivoVideoSourcePlayer::triggerDeviceAction(QToolButton* button,
+void KivoVideoSourcePlayer::triggerDeviceAction(KivoToolButton* button,
                                                 bool allowedByRoom,
                                                 bool memberDeviceOn,
                                                 const QString& refusal) {
@@ -470,7 +469,7 @@ void KivoVideoSourcePlayer::triggerDeviceAction(QToolButton* button,
     if (!button)
         return;
     const bool wanted = sender() ? !sender()->property("menu_checked").toBool() : true;
-    QAction* action = button->defaultAction();
+    QAction* action = button->attachedAction();
     if (!action)
         return;
     HALLA_INFO << "ENTRY";

@@ -17,7 +17,7 @@
 #include <QSharedPointer>
 
 class KivoMenu;
-class QToolButton;
+class KivoToolButton;
 class KivoVideoSourceModel;
 class KivoVideoSourcePlayerPreviewPixmap;
 class KivoVideoSourcePlayerSurface;
@@ -100,7 +100,7 @@ class KivoVideoSourcePlayer : public QGraphicsView {
     void updatePreviewVisibility();
     void placeBackgroundView();
     void closeContextMenu();
-    void triggerDeviceAction(QToolButton* button, bool allowedByRoom, bool memberDeviceOn,
+    void triggerDeviceAction(KivoToolButton* button, bool allowedByRoom, bool memberDeviceOn,
                              const QString& refusal);
 
     bool m_renderEnabled = true;

@@ -68,7 +68,7 @@ const KivoVideoSourcePlayerSurface::Sizes& KivoVideoSourcePlayerSurface::sizes()
 KivoVideoSourcePlayerSurface::KivoVideoSourcePlayerSurface(SurfaceMode mode, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Window), m_surfaceMode(mode) {
     build();
-    m_waveColor = QColor(KivoThemer::instance()->themeItem(Theme::Color::kDominant).toString());
+    m_waveColor = QColor(KivoThemer::instance()->themeItem(Theme::Color::kDominant));
     connect(KivoThemer::instance(), &KivoThemer::themeChanged, this,
             &KivoVideoSourcePlayerSurface::onThemeChanged);
     joinRoom();
@@ -668,5 +668,5 @@ void KivoVideoSourcePlayerSurface::onVideoSourceChanged() {
 
 void KivoVideoSourcePlayerSurface::onThemeChanged(bool iconColorChanged, const QStringList&) {
     if (iconColorChanged)
-        m_waveColor = QColor(KivoThemer::instance()->themeItem(Theme::Color::kDominant).toString());
+        m_waveColor = QColor(KivoThemer::instance()->themeItem(Theme::Color::kDominant));
 }

@@ -62,8 +62,8 @@ class KivoVideoSourcePlayerSurface : public QWidget {
     void setMicAction(QAction* action);
     void setCameraAction(QAction* action);
     void setCloseAction(QAction*) {}
-    QToolButton* micButton() const;
-    QToolButton* cameraButton() const;
+    KivoToolButton* micButton() const { return m_micButton; }
+    KivoToolButton* cameraButton() const { return m_cameraButton; }
     void showMicButton(bool show);
     void showMic(bool show) { showMicButton(show); }
     void showCameraBtn(bool show);

@@ -32,14 +32,6 @@ bool selfUseForbidden(const QObject* action) {
 
 }  // namespace
 
-QToolButton* KivoVideoSourcePlayerSurface::micButton() const {
-    return m_micButton;
-}
-
-QToolButton* KivoVideoSourcePlayerSurface::cameraButton() const {
-    return m_cameraButton;
-}
-
 void KivoVideoSourcePlayerSurface::setPermissionAction(QAction* action) {
     m_permissionAction = action;
 }
@@ -131,7 +123,7 @@ void KivoVideoSourcePlayerSurface::onCameraActionChanged() {
 void KivoVideoSourcePlayerSurface::onCameraActionDestroyed(QObject* action) {
     // The button's default action is already gone from its action list;
     // compare addresses only.
-    if (static_cast<QObject*>(m_cameraButton->defaultAction()) == action || !m_cameraButton->defaultAction())
+    if (static_cast<QObject*>(m_cameraButton->attachedAction()) == action || !m_cameraButton->attachedAction())
         m_cameraButton->attachAction(nullptr, nullptr);
 }
 
