@@ -61,6 +61,19 @@ enum RequestCommandKey : int {
     kRequestImGetUserSig = 105,
     kRequestImGetHistoryMessage = 106,
     kRequestImWithdraw = 107,
+
+    // Cloud disk.
+    kRequestCloudDiskCreateFolder = 701,
+    kRequestCloudDiskListFiles = 702,
+    kRequestCloudDiskListFilesRecursively = 703,
+    kRequestCloudDiskRename = 704,
+    kRequestCloudDiskMove = 705,
+    kRequestCloudDiskDelete = 706,
+    kRequestCloudDiskCreateFile = 707,
+
+    // Server recording.
+    kRequestRecordStart = 1001,
+    kRequestRecordStop = 1002,
 };
 
 enum NotifyCommandKey : int {
