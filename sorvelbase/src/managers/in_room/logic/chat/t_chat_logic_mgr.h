@@ -29,6 +29,8 @@ class TChatLogicMgr : public QObject, public ITChatLogicMgr {
 
   public:
     static constexpr int kMaxTextLength = 100;  // UTF-16 units
+    // The message IDs already shown: looked up for every fetched message.
+    using KnownIds = QSet<quint64>;
 
     Q_INVOKABLE explicit TChatLogicMgr(QObject* parent = nullptr);
     ~TChatLogicMgr() override;
@@ -65,7 +67,7 @@ class TChatLogicMgr : public QObject, public ITChatLogicMgr {
     void appendAndNotify(const std::function<void()>& add);
 
     QList<TChatMessageModel> m_lines;
-    QSet<quint64> m_knownIds;
+    KnownIds m_knownIds;
     bool m_ownJoinLinePending = false;
 };
 
