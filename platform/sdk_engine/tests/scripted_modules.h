@@ -41,6 +41,7 @@
 #include "datacenter/kernel/modules/record/kivo_halla_record.h"
 #include "datacenter/kernel/modules/room/kivo_halla_conference.h"
 #include "datacenter/kernel/modules/share/kivo_halla_share.h"
+#include "datacenter/kernel/modules/im/kivo_halla_meeting_im.h"
 #include "datacenter/kernel/route/kivo_api_route.h"
 #include "datacenter/kernel/route/kivo_halla_dc_route.h"
 #include "datacenter/kernel/route/kivo_invalid_api.h"
@@ -223,6 +224,9 @@ class ScriptedModules {
             return dc.GetLiveRoomModule();
         if (prefix == "/share")
             return dc.GetShareModule();
+        // Chat.
+        if (prefix == "/im")
+            return dc.GetImModule();
         // Server recording.
         if (prefix == "/record")
             return dc.GetRecordModule();
