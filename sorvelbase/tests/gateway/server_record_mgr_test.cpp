@@ -1,0 +1,276 @@
+// The server recording over the real record service, the gateway manager
+// with the real gateway and data-centre libraries and the room fake behind
+// "/record", the real stream service on the engine stand-in, and doubles of
+// the screen capture and the screen share.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QSignalSpy>
+#include <QWidget>
+
+#include "common/wordings/kivo_wordings.h"
+#include "engine/kivo_strata_sdk.h"
+#include "managers/in_room/logic/record/t_cdn_record_mgr.h"
+#include "services/record/t_record_service.h"
+#include "services/stream/t_stream_service.h"
+#include "support/gateway_fixture.h"
+#include "support/in_room_fixture.h"
+#include "support/log_capture.h"
+#include "support/qt_print.h"
+#include "support/recording_doubles.h"
+#include "support/strata_engine_fixture.h"
+#include "support/tooltip_recorder.h"
+#include "testing/qt_wait.h"
+
+using namespace KIVO::STRATA;
+using sorvel::inroom::mgr::TCdnRecordMgr;
+using sorvel_test::engineArgs;
+using sorvel_test::engineCalls;
+
+namespace {
+
+const char kStart[] = "/record/start";
+const char kStop[] = "/record/stop";
+const char kRecordStream[] = "mac_record_u1_r1";
+const char kPublish[] = "kivo_strata_start_publishing_stream";
+
+class ServerRecordTest : public sorvel_test::GatewayTest {
+  protected:
+    static void SetUpTestSuite() {
+        sorvel_test::GatewayTest::SetUpTestSuite();
+        KivoWordings::translate();
+    }
+    void SetUp() override {
+        sorvel_test::GatewayTest::SetUp();
+        world = std::make_unique<sorvel_test::InRoomFixture>();
+        world->setRoom(RoomConfig::kConferenceTypeMeeting, "r1");
+        world->entrance->config.screenShareResolution = QSize(1920, 1080);
+        world->entrance->config.maxScreenShareFps = 10;
+        streams = std::make_unique<sorvel::services::TStreamService>();
+        world->addService("Sorvel.ITStreamService", streams.get());
+        world->addService("Sorvel.ITRecordService", &records);
+        world->addService("Sorvel.ITScreenCaptureService", &capture);
+        TContextEngine::context(TContextEngine::kContextTypeInMeeting)
+            ->addInterface("Sorvel.ITShareScreenMgr", &share);
+        world->finishServices();
+        tooltips = std::make_unique<sorvel_test::TooltipRecorder>();
+
+        IKivoStrataEngine* engine = KivoStrataSDK::createEngine(
+            1234, std::string(64, 's'), false, KivoScenarioGeneral, world->entrance->eventHandler);
+        ASSERT_NE(engine, nullptr);
+        engine->setCustomVideoCaptureHandler(world->entrance->captureHandler);
+        emit world->entrance->strataEngineEnableChanged(true);
+        engine->loginRoom("r1", KivoUser("u1", "self"));
+        sorvel_test::InRoomFixture::postRoomEvent(streams.get(), TInRoomEvent::kEnterRoomResult);
+        world->members->addMember("u1", true, true, true);
+
+        window.resize(1440, 900);
+        capture.rects.insert(window.winId(), QRect(0, 0, 1440, 900));
+        manager = std::make_unique<TCdnRecordMgr>();
+        manager->setPublishDelay(100);
+        kivo_strata_fake_clear_call_log();
+    }
+    void TearDown() override {
+        manager.reset();
+        sorvel_test::destroyCurrentEngine();
+        kivo_testing::drainEvents();
+        tooltips.reset();
+        streams.reset();
+        world.reset();
+        kivo_strata_fake_reset();
+    }
+
+    void largeClass(int playMode) {
+        world->entrance->config.conferenceType = RoomConfig::kConferenceTypeLarge;
+        world->entrance->config.streamPlayMode = playMode;
+    }
+    static bool startRequests(size_t count) {
+        return kivo_testing::waitUntil([&] { return env().fake().SentTo(kStart).size() >= count; },
+                                       20000);
+    }
+    static bool stopRequests(size_t count) {
+        return kivo_testing::waitUntil([&] { return env().fake().SentTo(kStop).size() >= count; },
+                                       20000);
+    }
+    // The engine publishes the record stream on channel 2.
+    bool publishing() {
+        return kivo_testing::waitUntil([this] {
+            return engineArgs(kPublish) == std::string("[\"") + kRecordStream + "\",2]" &&
+                   streams->queryStreamPublishState(kRecordStream) == KivoPublisherStatePublishing;
+        });
+    }
+    bool reachesState(ITRecordMgr::RecordState state) {
+        return kivo_testing::waitUntil([&] { return manager->state() == state; }, 20000);
+    }
+
+    std::unique_ptr<sorvel_test::InRoomFixture> world;
+    std::unique_ptr<sorvel::services::TStreamService> streams;
+    sorvel::services::TRecordService records;
+    sorvel_test::FakeScreenCaptureService capture;
+    sorvel_test::FakeShareScreenMgr share;
+    std::unique_ptr<sorvel_test::TooltipRecorder> tooltips;
+    QWidget window;
+    std::unique_ptr<TCdnRecordMgr> manager;
+};
+
+TEST_F(ServerRecordTest, OnlyALargeClassOfAnotherPlayModeAsksTheServer) {
+    struct Case {
+        int type;
+        int playMode;
+        bool asks;
+    };
+    for (const Case& c : {Case{RoomConfig::kConferenceTypeMeeting, 1, false},
+                          Case{RoomConfig::kConferenceTypeLarge, 2, false},
+                          Case{RoomConfig::kConferenceTypeLarge, 1, true}}) {
+        SCOPED_TRACE(c.type * 10 + c.playMode);
+        ASSERT_TRUE(env().fake().Reset());
+        world->entrance->config.conferenceType = c.type;
+        world->entrance->config.streamPlayMode = c.playMode;
+        kivo_strata_fake_clear_call_log();
+        manager->startRecord(&window);
+        if (c.asks) {
+            EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateStarting);
+            EXPECT_EQ(engineCalls(kPublish), 0);
+            ASSERT_TRUE(startRequests(1));
+            EXPECT_EQ(env().fake().SentTo(kStart).size(), 1u);
+            EXPECT_EQ(env().fake().LastTo(kStart).Raw("streams"),
+                      std::string("\"") + kRecordStream + "\"");
+            ASSERT_TRUE(reachesState(ITRecordMgr::kRecordStateRecording));
+        } else {
+            EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateRecording);
+            EXPECT_EQ(engineArgs(kPublish), std::string("[\"") + kRecordStream + "\",2]");
+        }
+        ASSERT_TRUE(publishing());
+        manager->stopRecord();
+        EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateIdle);
+        if (c.asks) {
+            ASSERT_TRUE(stopRequests(1));
+            EXPECT_EQ(env().fake().LastTo(kStop).Raw("streams"),
+                      std::string("\"") + kRecordStream + "\"");
+        }
+        kivo_testing::spinFor(100);
+        EXPECT_TRUE(env().fake().SentTo(c.asks ? kStart : "/record").size() == (c.asks ? 1u : 0u));
+    }
+}
+
+TEST_F(ServerRecordTest, TheRecordChannelTakesTheWindowsPlan) {
+    manager->startRecord(&window);
+    // 1440x900 at ratio 1 maps to 1920x1080, which the room's limit keeps.
+    const KivoVideoConfig config = KivoStrataSDK::getEngine()->getVideoConfig(KivoPublishChannelThird);
+    EXPECT_EQ(config.captureWidth, 1920);
+    EXPECT_EQ(config.encodeHeight, 1080);
+    EXPECT_EQ(config.bitrate, 2000);
+    EXPECT_EQ(config.fps, 10);  // the room's maximum
+    const QString id = QString::number(window.winId());
+    EXPECT_EQ(capture.calls, QStringList({"window:" + id, "blackBar:1", "fps:13", "ready:1",
+                                          "start:13"}));
+    capture.calls.clear();
+    manager->stopRecord();
+    EXPECT_EQ(capture.calls, QStringList({"ready:0", "stop"}));
+}
+
+TEST_F(ServerRecordTest, TheDirectPathRelaysAndALostStreamMarksARestart) {
+    QSignalSpy states(manager.get(), &TCdnRecordMgr::recordStateChanged);
+    manager->startRecord(&window);
+    EXPECT_EQ(states.count(), 2);  // starting, then recording
+    ASSERT_TRUE(publishing());
+    const std::string url = (TCdnRecordMgr::rtmpPublishBase() + kRecordStream).toStdString();
+    EXPECT_EQ(url, "rtmp://push.halla.kivo.local/halla/mac_record_u1_r1");
+    ASSERT_TRUE(kivo_testing::waitUntil([] { return engineCalls("kivo_strata_add_publish_cdn_url") == 1; }));
+    EXPECT_EQ(engineArgs("kivo_strata_add_publish_cdn_url"),
+              std::string("[\"") + kRecordStream + "\",\"" + url + "\"]");
+    EXPECT_FALSE(manager->isNeedRestartRecord());
+
+    // Another channel changes nothing.
+    kivo_strata_fake_fire_publisher_state_update("mac_main_u1_r1", KIVO_PUBLISHER_STATE_NO_PUBLISH, 0, "");
+    kivo_strata_fake_fire_publisher_state_update(kRecordStream, KIVO_PUBLISHER_STATE_NO_PUBLISH, 0, "");
+    ASSERT_TRUE(reachesState(ITRecordMgr::kRecordStateIdle));
+    EXPECT_TRUE(manager->isNeedRestartRecord());
+    EXPECT_EQ(engineArgs("kivo_strata_remove_publish_cdn_url"),
+              std::string("[\"") + kRecordStream + "\",\"" + url + "\"]");
+    EXPECT_TRUE(capture.calls.endsWith("stop"));
+
+    // Any later report of the record channel clears the mark.
+    kivo_strata_fake_fire_publisher_state_update(kRecordStream, KIVO_PUBLISHER_STATE_PUBLISH_REQUESTING, 0, "");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !manager->isNeedRestartRecord(); }));
+}
+
+TEST_F(ServerRecordTest, ARefusedStartTellsTheUser) {
+    largeClass(1);
+    ASSERT_TRUE(env().fake().Script(kStart, {"{\"code\":30001,\"message\":\"no\"}"}));
+    manager->startRecord(&window);
+    ASSERT_TRUE(reachesState(ITRecordMgr::kRecordStateIdle));
+    EXPECT_EQ(tooltips->take(), QStringList{KivoWordings::m_tool_record_start_failed_retry});
+    kivo_testing::spinFor(200);
+    EXPECT_EQ(engineCalls(kPublish), 0);
+    EXPECT_TRUE(capture.calls.isEmpty());
+}
+
+// The user stopped before the server accepted: the acceptance is undone on
+// the server and recording stays off.
+TEST_F(ServerRecordTest, AStartAcceptedAfterAStopIsUndone) {
+    largeClass(1);
+    manager->startRecord(&window);
+    manager->stopRecord();
+    ASSERT_TRUE(stopRequests(2));
+    kivo_testing::spinFor(300);
+    EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateIdle);
+    EXPECT_EQ(engineCalls(kPublish), 0);
+    EXPECT_EQ(env().fake().SentTo(kStart).size(), 1u);
+    EXPECT_EQ(env().fake().SentTo(kStop).size(), 2u);
+}
+
+TEST_F(ServerRecordTest, APublishTimerAfterAStopDoesNothing) {
+    largeClass(1);
+    manager->setPublishDelay(200);
+    manager->startRecord(&window);
+    ASSERT_TRUE(reachesState(ITRecordMgr::kRecordStateRecording));
+    manager->stopRecord();
+    kivo_testing::spinFor(400);
+    EXPECT_EQ(engineCalls(kPublish), 0);
+    EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateIdle);
+}
+
+TEST_F(ServerRecordTest, AScreenShareKeepsItsCaptureAndLendsItsPicture) {
+    share.sharing = true;
+    capture.capturing = true;
+    share.playParam = KivoVideoConfig(KivoVideoPreset720P);
+    manager->startRecord(&window);
+    EXPECT_TRUE(capture.calls.isEmpty());
+    EXPECT_EQ(KivoStrataSDK::getEngine()->getVideoConfig(KivoPublishChannelThird).encodeWidth, 1280);
+
+    share.playParam = KivoVideoConfig(KivoVideoPreset540P);
+    emit share.playParamChanged();
+    EXPECT_EQ(KivoStrataSDK::getEngine()->getVideoConfig(KivoPublishChannelThird).encodeWidth, 960);
+
+    // The share ends: the capture goes back to the record window.
+    share.sharing = false;
+    emit share.stopScreenShare();
+    EXPECT_EQ(capture.calls.value(0), "window:" + QString::number(window.winId()));
+    EXPECT_EQ(KivoStrataSDK::getEngine()->getVideoConfig(KivoPublishChannelThird).encodeWidth, 1920);
+
+    // Stopping while sharing leaves the capture running.
+    share.sharing = true;
+    capture.calls.clear();
+    manager->stopRecord();
+    EXPECT_TRUE(capture.calls.isEmpty());
+    // After the stop the share's signals reach nothing.
+    emit share.stopScreenShare();
+    EXPECT_TRUE(capture.calls.isEmpty());
+}
+
+TEST_F(ServerRecordTest, RefusedStartsAndStopsChangeNothing) {
+    sorvel_test::LogCapture log;
+    QSignalSpy states(manager.get(), &TCdnRecordMgr::recordStateChanged);
+    manager->startRecord(nullptr);
+    manager->stopRecord();
+    EXPECT_EQ(log.count(sorvel_test::LogChannel::kWarn, "window is nullptr"), 1);
+    manager->startRecord(&window);
+    manager->startRecord(&window);
+    EXPECT_EQ(log.count(sorvel_test::LogChannel::kWarn, "record is not idle: "), 1);
+    EXPECT_EQ(states.count(), 2);
+    EXPECT_EQ(engineCalls(kPublish), 1);
+}
+
+}  // namespace
