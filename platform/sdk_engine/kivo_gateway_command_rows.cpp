@@ -1,6 +1,7 @@
 #include "platform/sdk_engine/kivo_gateway_command_rows.h"
 
 #include "platform/sdk_engine/base/kivo_base_responses.h"
+#include "platform/sdk_engine/cloud_disk/kivo_cloud_disk_responses.h"
 #include "platform/sdk_engine/large_room/kivo_large_room_member_responses.h"
 #include "platform/sdk_engine/large_room/kivo_large_room_status_fields.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_get_room_info_response.h"
@@ -116,6 +117,35 @@ void addBuiltInRows(CommandTable& table) {
               kConferenceTypeLargeClass);
     table.add(kRequestLargeRoomEnableChat, {"/large_room/enable_chat", {"target_uid"}},
               kConferenceTypeLargeClass);
+
+    // Cloud disk. The data-centre module adds the session's room and, when
+    // the request carries none, its token; "get_folder_content" walks the
+    // tree below "file_id".
+    table.add(kRequestCloudDiskCreateFolder,
+              {"/cloud_disk/create_folder",
+               {"sdk_token", "parent_file_id", "file_name", "zoom_type", "list_option"},
+               responseOf<CreateFolderResponse>()});
+    table.add(kRequestCloudDiskListFiles,
+              {"/cloud_disk/list_folder",
+               {"sdk_token", "file_id", "page", "page_size", "list_option", "sort_category",
+                "sort_order", "zoom_type"},
+               responseOf<ListFilesResponse>()});
+    table.add(kRequestCloudDiskListFilesRecursively,
+              {"/cloud_disk/get_folder_content",
+               {"sdk_token", "file_id", "sort_category", "sort_order", "zoom_type"},
+               responseOf<ListFilesRecursivelyResponse>()});
+    table.add(kRequestCloudDiskRename,
+              {"/cloud_disk/rename",
+               {"sdk_token", "file_id", "file_name", "zoom_type"},
+               responseOf<RenameFileOrFolderResponse>()});
+    table.add(kRequestCloudDiskMove,
+              {"/cloud_disk/move", {"sdk_token", "target_file_id", "file_ids", "zoom_type"}});
+    table.add(kRequestCloudDiskDelete, {"/cloud_disk/delete", {"sdk_token", "file_ids", "zoom_type"}});
+    table.add(kRequestCloudDiskCreateFile,
+              {"/cloud_disk/bind_file",
+               {"sdk_token", "parent_file_id", "file_name", "kivodocs_file_id", "file_type",
+                "file_size", "is_ppt_animation", "zoom_type", "list_option"},
+               responseOf<CreateFileResponse>()});
 
     // Server recording: "streams" is the stream IDs joined by ",".
     table.add(kRequestRecordStart, {"/record/start", {"streams"}});

@@ -55,6 +55,15 @@ enum RequestCommandKey : int {
     kRequestLargeRoomDisableChat = 408,
     kRequestLargeRoomEnableChat = 409,
 
+    // Cloud disk.
+    kRequestCloudDiskCreateFolder = 701,
+    kRequestCloudDiskListFiles = 702,
+    kRequestCloudDiskListFilesRecursively = 703,
+    kRequestCloudDiskRename = 704,
+    kRequestCloudDiskMove = 705,
+    kRequestCloudDiskDelete = 706,
+    kRequestCloudDiskCreateFile = 707,
+
     // Server recording.
     kRequestRecordStart = 1001,
     kRequestRecordStop = 1002,

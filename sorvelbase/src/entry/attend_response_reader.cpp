@@ -5,15 +5,31 @@
 
 namespace attend_response {
 
-int conferenceType(const TInRoomEvent& event) {
+namespace {
+
+// Null when the event carries no attend response.
+const KivoGateway::RoomAttendResponse* attendOf(const TInRoomEvent& event,
+                                                TAttendResponsePointer* holder) {
     const QVariant param = event.queryParam(TInRoomEvent::kParamAttendResponse);
     if (!param.canConvert<TAttendResponsePointer>()) {
-        return 0;
+        return nullptr;
     }
-    const TAttendResponsePointer response = param.value<TAttendResponsePointer>();
-    const auto* attend =
-        response.isNull() ? nullptr : response->convert<KivoGateway::RoomAttendResponse>();
+    *holder = param.value<TAttendResponsePointer>();
+    return holder->isNull() ? nullptr : (*holder)->convert<KivoGateway::RoomAttendResponse>();
+}
+
+}  // namespace
+
+int conferenceType(const TInRoomEvent& event) {
+    TAttendResponsePointer holder;
+    const KivoGateway::RoomAttendResponse* attend = attendOf(event, &holder);
     return attend ? attend->responseInfo().conferenceType.value_or(0) : 0;
+}
+
+QString roomId(const TInRoomEvent& event) {
+    TAttendResponsePointer holder;
+    const KivoGateway::RoomAttendResponse* attend = attendOf(event, &holder);
+    return attend ? attend->responseInfo().roomId.value_or(QString()) : QString();
 }
 
 }  // namespace attend_response

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QSharedPointer>
+#include <QString>
 
 // Declares the pointer as a Qt meta type.
 #include "platform/sdk_engine/kivo_gateway_response.h"
@@ -16,5 +17,8 @@ namespace attend_response {
 // The room type the attend response announces; 0 when the parameter holds no
 // readable attend response.
 int conferenceType(const TInRoomEvent& event);
+// The room ID of the attend response's room information; empty when the
+// parameter holds no readable attend response or it names no room.
+QString roomId(const TInRoomEvent& event);
 
 }  // namespace attend_response

@@ -20,6 +20,10 @@ class QObject;
 class QTranslator;
 class QWidget;
 
+namespace KIVOWHITEBOARDVIEW {
+class KivoFileManager;
+}
+
 class KivoEntryNeighbours {
   public:
     virtual ~KivoEntryNeighbours() = default;
@@ -100,6 +104,10 @@ class KivoEntryNeighbours {
     virtual void shutdownBrowserRuntime() {}
 
     virtual void setWhiteboardLogFolder(const QString&) {}
+
+    // Cloud disk: the whiteboard library's file manager (process-wide, not
+    // owned); null while that library is absent.
+    virtual KIVOWHITEBOARDVIEW::KivoFileManager* whiteboardFileManager() { return nullptr; }
 
     // Resource bundle: the path of a file in a bundle, and registration of a
     // compiled Qt resource file.
