@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include <QSignalSpy>
+#include <QThread>
 #include <QWidget>
 
 #include "common/wordings/kivo_wordings.h"
 #include "engine/kivo_strata_sdk.h"
 #include "managers/in_room/logic/record/t_cdn_record_mgr.h"
+#include "services/audio_capture/t_audio_capture_service.h"
 #include "services/record/t_record_service.h"
 #include "services/stream/t_stream_service.h"
 #include "support/gateway_fixture.h"
@@ -51,6 +54,7 @@ class ServerRecordTest : public sorvel_test::GatewayTest {
         world->addService("Sorvel.ITStreamService", streams.get());
         world->addService("Sorvel.ITRecordService", &records);
         world->addService("Sorvel.ITScreenCaptureService", &capture);
+        world->addService("Sorvel.ITAudioCaptureService", &audio);
         TContextEngine::context(TContextEngine::kContextTypeInMeeting)
             ->addInterface("Sorvel.ITShareScreenMgr", &share);
         world->finishServices();
@@ -107,6 +111,7 @@ class ServerRecordTest : public sorvel_test::GatewayTest {
     std::unique_ptr<sorvel_test::InRoomFixture> world;
     std::unique_ptr<sorvel::services::TStreamService> streams;
     sorvel::services::TRecordService records;
+    sorvel::services::TAudioCaptureService audio;
     sorvel_test::FakeScreenCaptureService capture;
     sorvel_test::FakeShareScreenMgr share;
     std::unique_ptr<sorvel_test::TooltipRecorder> tooltips;
@@ -258,6 +263,49 @@ TEST_F(ServerRecordTest, AScreenShareKeepsItsCaptureAndLendsItsPicture) {
     // After the stop the share's signals reach nothing.
     emit share.stopScreenShare();
     EXPECT_TRUE(capture.calls.isEmpty());
+}
+
+// Record-channel audio blocks of `length` bytes handed to the engine.
+int recordAudioOf(unsigned length) {
+    int count = 0;
+    for (const std::string& args : sorvel_test::allEngineArgs("kivo_strata_send_custom_audio_capture_pcm_data"))
+        count += args == "[" + std::to_string(length) + ",44100,1,2]" ? 1 : 0;
+    return count;
+}
+
+// A block from an engine thread, its bytes gone when the signal returns.
+void emitAudioFromEngineThread(TStrataAudioDataHandler* handler,
+                               TStrataAudioDataHandler::AudioDataType type,
+                               unsigned length) {
+    QThread* thread = QThread::create([=] {
+        std::vector<unsigned char> bytes(length, 0x5a);
+        emit handler->audioDataCaputred(type, bytes.data(), length, KivoAudioFrameParam{44100, 1});
+    });
+    thread->start();
+    thread->wait();
+    delete thread;
+}
+
+TEST_F(ServerRecordTest, CapturedAndMixedAudioGoOutOnlyWhileRecording) {
+    TStrataAudioDataHandler* handler = audio.audioDataHandler().get();
+    emitAudioFromEngineThread(handler, TStrataAudioDataHandler::kAudioDataMixed, 1111);
+    manager->startRecord(&window);
+    EXPECT_EQ(engineArgs("kivo_strata_enable_audio_data_callback"), "[true,4,44100,1]");
+    // The engine's own mixed blocks reach the record channel.
+    ASSERT_TRUE(kivo_testing::waitUntil([] { return recordAudioOf(882) > 0; }));
+    emitAudioFromEngineThread(handler, TStrataAudioDataHandler::kAudioDataCaptured, 1001);
+    emitAudioFromEngineThread(handler, TStrataAudioDataHandler::kAudioDataPlayback, 1002);
+    emitAudioFromEngineThread(handler, TStrataAudioDataHandler::kAudioDataMixed, 1003);
+    ASSERT_TRUE(kivo_testing::waitUntil([] { return recordAudioOf(1003) == 1; }));
+    EXPECT_EQ(recordAudioOf(1001), 1);
+    EXPECT_EQ(recordAudioOf(1002), 0);
+    EXPECT_EQ(recordAudioOf(1111), 0);
+
+    manager->stopRecord();
+    EXPECT_EQ(engineArgs("kivo_strata_enable_audio_data_callback"), "[false,4,44100,1]");
+    emitAudioFromEngineThread(handler, TStrataAudioDataHandler::kAudioDataCaptured, 1004);
+    kivo_testing::spinFor(100);
+    EXPECT_EQ(recordAudioOf(1004), 0);
 }
 
 TEST_F(ServerRecordTest, RefusedStartsAndStopsChangeNothing) {
