@@ -1,7 +1,7 @@
-// The server recording over the real record service, the gateway manager
-// with the real gateway and data-centre libraries and the room fake behind
-// "/record", the real stream service on the engine stand-in, and doubles of
-// the screen capture and the screen share.
+// The server recording in its world (support/server_record_world.h): the
+// real record service and gateway libraries with the room fake behind
+// "/record", the real stream and audio-capture services on the engine
+// stand-in, doubles of the screen capture and the screen share.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,22 +9,11 @@
 
 #include <QSignalSpy>
 #include <QThread>
-#include <QWidget>
 
-#include "common/wordings/kivo_wordings.h"
-#include "engine/kivo_strata_sdk.h"
 #include "managers/in_room/logic/record/t_cdn_record_mgr.h"
-#include "services/audio_capture/t_audio_capture_service.h"
-#include "services/record/t_record_service.h"
-#include "services/stream/t_stream_service.h"
-#include "support/gateway_fixture.h"
-#include "support/in_room_fixture.h"
 #include "support/log_capture.h"
 #include "support/qt_print.h"
-#include "support/recording_doubles.h"
-#include "support/strata_engine_fixture.h"
-#include "support/tooltip_recorder.h"
-#include "testing/qt_wait.h"
+#include "support/server_record_world.h"
 
 using namespace KIVO::STRATA;
 using sorvel::inroom::mgr::TCdnRecordMgr;
@@ -33,89 +22,22 @@ using sorvel_test::engineCalls;
 
 namespace {
 
-const char kStart[] = "/record/start";
-const char kStop[] = "/record/stop";
-const char kRecordStream[] = "mac_record_u1_r1";
-const char kPublish[] = "kivo_strata_start_publishing_stream";
-
-class ServerRecordTest : public sorvel_test::GatewayTest {
+class ServerRecordTest : public sorvel_test::ServerRecordWorld {
   protected:
-    static void SetUpTestSuite() {
-        sorvel_test::GatewayTest::SetUpTestSuite();
-        KivoWordings::translate();
-    }
     void SetUp() override {
-        sorvel_test::GatewayTest::SetUp();
-        world = std::make_unique<sorvel_test::InRoomFixture>();
-        world->setRoom(RoomConfig::kConferenceTypeMeeting, "r1");
-        world->entrance->config.screenShareResolution = QSize(1920, 1080);
-        world->entrance->config.maxScreenShareFps = 10;
-        streams = std::make_unique<sorvel::services::TStreamService>();
-        world->addService("Sorvel.ITStreamService", streams.get());
-        world->addService("Sorvel.ITRecordService", &records);
-        world->addService("Sorvel.ITScreenCaptureService", &capture);
-        world->addService("Sorvel.ITAudioCaptureService", &audio);
-        TContextEngine::context(TContextEngine::kContextTypeInMeeting)
-            ->addInterface("Sorvel.ITShareScreenMgr", &share);
-        world->finishServices();
-        tooltips = std::make_unique<sorvel_test::TooltipRecorder>();
-
-        IKivoStrataEngine* engine = KivoStrataSDK::createEngine(
-            1234, std::string(64, 's'), false, KivoScenarioGeneral, world->entrance->eventHandler);
-        ASSERT_NE(engine, nullptr);
-        engine->setCustomVideoCaptureHandler(world->entrance->captureHandler);
-        emit world->entrance->strataEngineEnableChanged(true);
-        engine->loginRoom("r1", KivoUser("u1", "self"));
-        sorvel_test::InRoomFixture::postRoomEvent(streams.get(), TInRoomEvent::kEnterRoomResult);
-        world->members->addMember("u1", true, true, true);
-
-        window.resize(1440, 900);
-        capture.rects.insert(window.winId(), QRect(0, 0, 1440, 900));
+        sorvel_test::ServerRecordWorld::SetUp();
         manager = std::make_unique<TCdnRecordMgr>();
         manager->setPublishDelay(100);
-        kivo_strata_fake_clear_call_log();
     }
     void TearDown() override {
         manager.reset();
-        sorvel_test::destroyCurrentEngine();
-        kivo_testing::drainEvents();
-        tooltips.reset();
-        streams.reset();
-        world.reset();
-        kivo_strata_fake_reset();
+        sorvel_test::ServerRecordWorld::TearDown();
     }
 
-    void largeClass(int playMode) {
-        world->entrance->config.conferenceType = RoomConfig::kConferenceTypeLarge;
-        world->entrance->config.streamPlayMode = playMode;
-    }
-    static bool startRequests(size_t count) {
-        return kivo_testing::waitUntil([&] { return env().fake().SentTo(kStart).size() >= count; },
-                                       20000);
-    }
-    static bool stopRequests(size_t count) {
-        return kivo_testing::waitUntil([&] { return env().fake().SentTo(kStop).size() >= count; },
-                                       20000);
-    }
-    // The engine publishes the record stream on channel 2.
-    bool publishing() {
-        return kivo_testing::waitUntil([this] {
-            return engineArgs(kPublish) == std::string("[\"") + kRecordStream + "\",2]" &&
-                   streams->queryStreamPublishState(kRecordStream) == KivoPublisherStatePublishing;
-        });
-    }
     bool reachesState(ITRecordMgr::RecordState state) {
         return kivo_testing::waitUntil([&] { return manager->state() == state; }, 20000);
     }
 
-    std::unique_ptr<sorvel_test::InRoomFixture> world;
-    std::unique_ptr<sorvel::services::TStreamService> streams;
-    sorvel::services::TRecordService records;
-    sorvel::services::TAudioCaptureService audio;
-    sorvel_test::FakeScreenCaptureService capture;
-    sorvel_test::FakeShareScreenMgr share;
-    std::unique_ptr<sorvel_test::TooltipRecorder> tooltips;
-    QWidget window;
     std::unique_ptr<TCdnRecordMgr> manager;
 };
 
