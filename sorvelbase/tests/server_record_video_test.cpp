@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "managers/in_room/logic/record/server_record_video.h"
+#include "managers/in_room/logic/record/server/server_record_video.h"
 #include "support/qt_print.h"
 
 namespace video = server_record_video;

@@ -10,7 +10,7 @@
 #include <QSignalSpy>
 #include <QThread>
 
-#include "managers/in_room/logic/record/t_cdn_record_mgr.h"
+#include "managers/in_room/logic/record/server/t_cdn_record_mgr.h"
 #include "support/log_capture.h"
 #include "support/qt_print.h"
 #include "support/server_record_world.h"

@@ -51,7 +51,7 @@ class TCdnRecordMgr : public QObject {
     bool isNeedRestartRecord() const { return m_needRestart; }
 
     // The wait between the server's acceptance and publishing
-    // (record_settings::kServerPublishDelayMs at first).
+    // (server_record_settings::kServerPublishDelayMs at first).
     void setPublishDelay(int milliseconds);
     // "rtmp://<push host>/halla/".
     static QString rtmpPublishBase();

@@ -1,4 +1,4 @@
-#include "managers/in_room/logic/record/server_record_video.h"
+#include "managers/in_room/logic/record/server/server_record_video.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "managers/in_room/logic/record/t_cdn_record_mgr.h"
+#include "managers/in_room/logic/record/server/t_cdn_record_mgr.h"
 
 #include <cstring>
 #include <mutex>
@@ -18,8 +18,8 @@
 #include "interfaces/services/record/it_record_service.h"
 #include "interfaces/services/screen_capture/it_screen_capture_service.h"
 #include "interfaces/services/stream/it_stream_service.h"
-#include "managers/in_room/logic/record/record_settings.h"
-#include "managers/in_room/logic/record/server_record_video.h"
+#include "managers/in_room/logic/record/server/server_record_settings.h"
+#include "managers/in_room/logic/record/server/server_record_video.h"
 
 namespace sorvel {
 namespace inroom {
@@ -81,7 +81,7 @@ TCdnRecordMgr::TCdnRecordMgr(QObject* parent)
     qRegisterMetaType<ITRecordMgr::RecordState>("ITRecordMgr::RecordState");
     m_audioGate->target = this;
     m_publishTimer->setSingleShot(true);
-    m_publishTimer->setInterval(record_settings::kServerPublishDelayMs);
+    m_publishTimer->setInterval(server_record_settings::kServerPublishDelayMs);
     connect(m_publishTimer, &QTimer::timeout, this, [this] {
         // A stop in the meantime keeps the stream unpublished.
         if (m_state == ITRecordMgr::kRecordStateRecording)
@@ -102,7 +102,7 @@ void TCdnRecordMgr::setPublishDelay(int milliseconds) {
 }
 
 QString TCdnRecordMgr::rtmpPublishBase() {
-    return QStringLiteral("rtmp://") + QLatin1String(record_settings::kRtmpPushHost) +
+    return QStringLiteral("rtmp://") + QLatin1String(server_record_settings::kRtmpPushHost) +
            QStringLiteral("/halla/");
 }
 
