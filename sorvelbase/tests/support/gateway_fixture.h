@@ -39,7 +39,9 @@ class GatewayTest : public ::testing::Test {
   public:
     // The prefixes scripted modules cover.
     static std::vector<std::string> coveredPrefixes() {
-        return {"/base", "/room", "/meeting_room", "/edu_1v1_room", "/large_room", "/live_room"};
+        return {"/base", "/room", "/meeting_room", "/edu_1v1_room", "/large_room", "/live_room",
+                // Cloud disk.
+                "/cloud_disk"};
     }
 
   protected:
