@@ -31,7 +31,9 @@ void writeSamples() {
         {"txt", "plain words of a note\n"},
         {"html", "<!DOCTYPE html><html><body>x</body></html>\n"},
         {"mp3", QByteArray("ID3\x03\0\0\0\0\0\0", 10)},
-        {"mp4", QByteArray("\0\0\0\x18" "ftypmp42\0\0\0\0mp42isom", 24)},
+        {"mp4", QByteArray("\0\0\0\x18"
+                           "ftypmp42\0\0\0\0mp42isom",
+                           24)},
         {"bin", QByteArray("\x01\x02\x03\xFF\xFE\0\x07", 7)},
     };
     for (int i = 0; i < 1000; ++i) {

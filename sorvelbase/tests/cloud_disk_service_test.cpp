@@ -53,7 +53,11 @@ TEST(CloudDiskFileTypeTest, EachKindGivesItsBits) {
         // HTML inherits plain text, so the earlier row wins.
         {"a.html", "<!DOCTYPE html><html><body>x</body></html>\n", 32},
         {"a.mp3", QByteArray("ID3\x03\0\0\0\0\0\0", 10), 1024},
-        {"a.mp4", QByteArray("\0\0\0\x18" "ftypmp42\0\0\0\0mp42isom", 24), 2048},
+        {"a.mp4",
+         QByteArray("\0\0\0\x18"
+                    "ftypmp42\0\0\0\0mp42isom",
+                    24),
+         2048},
         {"a.bin", QByteArray("\x01\x02\x03\xFF\xFE\0\x07", 7), 0},
         {"a.zip", zip, 0},
     };
@@ -213,7 +217,8 @@ TEST_F(CloudDiskTransfersTest, RefusedUploadsAnswerAtOnce) {
     // The file manager refuses.
     files.refuse = true;
     upload(writeSample(dir, "b.pdf", "%PDF-1.4\n"));
-    EXPECT_EQ(answers.lines, (QStringList{"-1000000000 []", "-1000000000 []", "-1000000000 []", "-1000000000 []"}));
+    EXPECT_EQ(answers.lines, (QStringList{"-1000000000 []", "-1000000000 []", "-1000000000 []",
+                                          "-1000000000 []"}));
     EXPECT_EQ(files.uploads.size(), 1);
     // The first one still ends normally.
     emit files.uploads[0]->finished(5, QString());
@@ -295,8 +300,8 @@ TEST_F(CloudDiskTransfersTest, WithoutAFileManagerEveryTransferAnswersAtOnce) {
     service->cacheFile("f1", answers.error(), {});
     service->saveAs("f1", "/tmp/x", answers.error());
     service->queryCacheIsExist("f1", answers.exists());
-    EXPECT_EQ(answers.lines, (QStringList{"-1000000000 []", "-1000000000", "-1000000000",
-                                          "false -1000000000"}));
+    EXPECT_EQ(answers.lines,
+              (QStringList{"-1000000000 []", "-1000000000", "-1000000000", "false -1000000000"}));
     EXPECT_TRUE(files.calls.isEmpty());
 }
 

@@ -10,8 +10,8 @@
 #include "managers/global/logic/cloud_disk/t_cloud_disk_cpp_mgr.h"
 #include "services/cloud_disk/t_cloud_disk_service.h"
 #include "support/program_world.h"
-#include "support/room_services_world.h"
 #include "support/qt_print.h"
+#include "support/room_services_world.h"
 #include "testing/qt_wait.h"
 
 using sorvel::global::mgr::TCloudDiskCppMgr;

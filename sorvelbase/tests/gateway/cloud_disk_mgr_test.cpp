@@ -52,7 +52,10 @@ std::vector<std::string> page(const QString& prefix, int count, int first = 0) {
 }
 
 int pageOf(const std::string& params) {
-    return QJsonDocument::fromJson(QByteArray::fromStdString(params)).object().value("page").toInt();
+    return QJsonDocument::fromJson(QByteArray::fromStdString(params))
+        .object()
+        .value("page")
+        .toInt();
 }
 
 QStringList idsOf(const QVector<Model>& models) {
@@ -98,12 +101,13 @@ class CloudDiskMgrTest : public sorvel_test::GatewayTest {
 TEST_F(CloudDiskMgrTest, AListingKeepsTheShownEntriesAsModels) {
     modules().script(
         kListFolder,
-        reply(0, listing({entry("pdf", 16,
-                                "\"file_name\":\"A.pdf\",\"kivodocs_file_id\":\"k1\",\"file_type\":8,"
-                                "\"file_size\":5000000000,\"create_timestamp\":1700000000999"),
-                          entry("deleted", 0, "\"file_type\":8"),
-                          entry("deck", 16, "\"file_type\":1,\"is_ppt_animation\":true"),
-                          entry("folder", 16, "\"file_type\":268435456"), entry("no-status", 1)})));
+        reply(0,
+              listing({entry("pdf", 16,
+                             "\"file_name\":\"A.pdf\",\"kivodocs_file_id\":\"k1\",\"file_type\":8,"
+                             "\"file_size\":5000000000,\"create_timestamp\":1700000000999"),
+                       entry("deleted", 0, "\"file_type\":8"),
+                       entry("deck", 16, "\"file_type\":1,\"is_ppt_animation\":true"),
+                       entry("folder", 16, "\"file_type\":268435456"), entry("no-status", 1)})));
     int code = -1;
     const QVector<Model> models = list(&code);
     EXPECT_EQ(code, 0);
@@ -142,26 +146,46 @@ TEST_F(CloudDiskMgrTest, AFolderOfManyPagesArrivesWholeAndInOrder) {
     const Case cases[] = {
         {"45 entries",
          [](int p) { return reply(0, listing(page("e", p < 2 ? 20 : 5, p * 20))); },
-         {0, 1, 2}, 45, "e0", "e44"},
+         {0, 1, 2},
+         45,
+         "e0",
+         "e44"},
         {"exactly two pages",
          [](int p) { return reply(0, listing(page("e", p < 2 ? 20 : 0, p * 20))); },
-         {0, 1, 2}, 40, "e0", "e39"},
+         {0, 1, 2},
+         40,
+         "e0",
+         "e39"},
         // A back-end that ignores paging repeats its one page.
-        {"paging ignored", [](int) { return reply(0, listing(page("e", 20))); }, {0, 1}, 20, "e0",
+        {"paging ignored",
+         [](int) { return reply(0, listing(page("e", 20))); },
+         {0, 1},
+         20,
+         "e0",
          "e19"},
         // Half of page 1 repeats page 0.
         {"overlapping pages",
-         [](int p) { return reply(0, listing(p == 0 ? page("e", 20) : page("e", p == 1 ? 20 : 3, 10 + 20 * (p - 1)))); },
-         {0, 1, 2}, 33, "e0", "e32"},
-        {"a page for ever", [](int p) { return reply(0, listing(page("e", 20, p * 20))); },
-         {}, 2000, "e0", "e1999"},
+         [](int p) {
+             return reply(0, listing(p == 0 ? page("e", 20)
+                                            : page("e", p == 1 ? 20 : 3, 10 + 20 * (p - 1))));
+         },
+         {0, 1, 2},
+         33,
+         "e0",
+         "e32"},
+        {"a page for ever",
+         [](int p) { return reply(0, listing(page("e", 20, p * 20))); },
+         {},
+         2000,
+         "e0",
+         "e1999"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         modules().reset();
         const auto answer = c.answer;
-        modules().scriptWith(kListFolder,
-                             [answer](const std::string& params) { return answer(pageOf(params)); });
+        modules().scriptWith(
+            kListFolder, [answer](const std::string& params) { return answer(pageOf(params)); });
         int code = -1;
         const QVector<Model> models = list(&code);
         EXPECT_EQ(code, 0);
@@ -184,7 +208,8 @@ TEST_F(CloudDiskMgrTest, AFailedOrUnreadablePageFailsTheListing) {
         int code;
     } cases[] = {
         {"failure", reply(20075), 20075},
-        {"not an array", reply(0, "{\"list\":{\"file_id\":\"x\"}}"), KivoGateway::kErrorInvalidResponse},
+        {"not an array", reply(0, "{\"list\":{\"file_id\":\"x\"}}"),
+         KivoGateway::kErrorInvalidResponse},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,8 +222,10 @@ TEST_F(CloudDiskMgrTest, AFailedOrUnreadablePageFailsTheListing) {
 }
 
 TEST_F(CloudDiskMgrTest, EntriesWithoutAFileIdAreLeftOut) {
-    modules().script(kListFolder, reply(0, "{\"list\":[{\"status\":16},{\"file_id\":7,\"status\":16},"
-                                           "3,null," + entry("ok") + "]}"));
+    modules().script(kListFolder, reply(0,
+                                        "{\"list\":[{\"status\":16},{\"file_id\":7,\"status\":16},"
+                                        "3,null," +
+                                            entry("ok") + "]}"));
     int code = -1;
     EXPECT_EQ(idsOf(list(&code)), QStringList{"ok"});
     EXPECT_EQ(code, 0);
@@ -212,11 +239,10 @@ TEST_F(CloudDiskMgrTest, FoldersAndRenamedEntriesBecomeModels) {
     modules().script("/cloud_disk/create_folder", reply(0, record));
     modules().script("/cloud_disk/rename", reply(0, record));
     Model folder, renamed;
-    manager.createFolder("p1", "Plans", kCloudDiskZoomTypeRoom,
-                         [&](const Model& model, int err) {
-                             EXPECT_EQ(err, 0);
-                             folder = model;
-                         });
+    manager.createFolder("p1", "Plans", kCloudDiskZoomTypeRoom, [&](const Model& model, int err) {
+        EXPECT_EQ(err, 0);
+        folder = model;
+    });
     manager.renameFileOrFolder("f1", "Plans", kCloudDiskZoomTypeRoom,
                                [&](const Model& model, int err) {
                                    EXPECT_EQ(err, 0);
@@ -231,8 +257,9 @@ TEST_F(CloudDiskMgrTest, FoldersAndRenamedEntriesBecomeModels) {
     EXPECT_TRUE(folder->cached());
     EXPECT_EQ(folder->uploadTimestamp(), 1700000000000ULL);
     EXPECT_NE(folder->docsStatus(), kDocsStatusUploadSucceeded);
-    EXPECT_EQ(modules().calls("/cloud_disk/create_folder").front(),
-              "{\"file_name\":\"Plans\",\"list_option\":6,\"parent_file_id\":\"p1\",\"zoom_type\":1}");
+    EXPECT_EQ(
+        modules().calls("/cloud_disk/create_folder").front(),
+        "{\"file_name\":\"Plans\",\"list_option\":6,\"parent_file_id\":\"p1\",\"zoom_type\":1}");
 
     EXPECT_EQ(renamed->docsId(), "k2");
     EXPECT_EQ(renamed->parentId(), "");
@@ -306,18 +333,18 @@ TEST_F(CloudDiskMgrTransfersTest, AnUploadReturnsAPlaceholderThatAFailureMarks) 
 }
 
 TEST_F(CloudDiskMgrTransfersTest, AnUploadedFileGetsANewModel) {
-    modules().script("/cloud_disk/bind_file",
-                     reply(0,
-                           "{\"parent_file_id\":\"p1\",\"file_id\":\"f5\",\"file_name\":\"Deck.pptx\","
-                           "\"kivodocs_file_id\":\"k5\",\"file_type\":1,\"file_size\":100,"
-                           "\"create_timestamp\":1700000000001,\"is_ppt_animation\":true}"));
+    modules().script(
+        "/cloud_disk/bind_file",
+        reply(0,
+              "{\"parent_file_id\":\"p1\",\"file_id\":\"f5\",\"file_name\":\"Deck.pptx\","
+              "\"kivodocs_file_id\":\"k5\",\"file_type\":1,\"file_size\":100,"
+              "\"create_timestamp\":1700000000001,\"is_ppt_animation\":true}"));
     Model answered;
     const Model placeholder =
-        manager.uploadFile(deck, "p1", true, kCloudDiskZoomTypeRoom,
-                           [&](Model model, int err) {
-                               EXPECT_EQ(err, 0);
-                               answered = model;
-                           });
+        manager.uploadFile(deck, "p1", true, kCloudDiskZoomTypeRoom, [&](Model model, int err) {
+            EXPECT_EQ(err, 0);
+            answered = model;
+        });
     emit files.uploads[0]->finished(0, "k5");
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !answered.isNull(); }, 10000));
     EXPECT_NE(answered, placeholder);

@@ -121,8 +121,7 @@ TEST_F(CloudDiskRequestsTest, EachOperationSendsItsFieldsAndAnswersWithTheReply)
          "{\"file_id\":\"d1\",\"list_option\":4,\"page\":2,\"page_size\":20,\"sort_category\":0,"
          "\"sort_order\":0,\"zoom_type\":1}",
          "0 [{\"file_id\":\"a\",\"n\":1},{\"file_id\":\"b\"}]"},
-        {kListing,
-         "{\"file_id\":\"d2\",\"sort_category\":0,\"sort_order\":0,\"zoom_type\":0}",
+        {kListing, "{\"file_id\":\"d2\",\"sort_category\":0,\"sort_order\":0,\"zoom_type\":0}",
          "0 [{\"file_id\":\"a\",\"n\":1},{\"file_id\":\"b\"}]"},
         {kRecord, "{\"file_id\":\"f9\",\"file_name\":\"Deck\",\"zoom_type\":1}",
          "0 f9|p1|docs-9|Deck|1|6000000000|1700000000123|1"},
@@ -141,9 +140,11 @@ TEST_F(CloudDiskRequestsTest, EachOperationSendsItsFieldsAndAnswersWithTheReply)
 
 TEST_F(CloudDiskRequestsTest, FailuresAndUnreadableRepliesAnswerEmptyWithTheirCode) {
     LogCapture log;
-    const char* labels[] = {"Create folder filed: ",          "List files in [d1] filed: ",
+    const char* labels[] = {"Create folder filed: ",
+                            "List files in [d1] filed: ",
                             "List files recursively in [d2] filed: ",
-                            "Rename file or folder filed: ", "Move files or folders filed: ",
+                            "Rename file or folder filed: ",
+                            "Move files or folders filed: ",
                             "Delete files or folders filed: "};
     const char* empty[] = {"||||0|0|0|0", "[]", "[]", "||||0|0|0|0", "", ""};
     const std::vector<Operation> all = operations();
@@ -155,8 +156,7 @@ TEST_F(CloudDiskRequestsTest, FailuresAndUnreadableRepliesAnswerEmptyWithTheirCo
         EXPECT_EQ(log.count(LogChannel::kWarn, std::string(labels[i]) + "20075"), 1);
         // A record without a file ID, a listing that is not an array.
         if (!none.isEmpty()) {
-            modules().script(all[i].api,
-                             reply(0, "{\"file_id\":5,\"list\":{\"file_id\":\"a\"}}"));
+            modules().script(all[i].api, reply(0, "{\"file_id\":5,\"list\":{\"file_id\":\"a\"}}"));
             EXPECT_EQ(run(all[i]), "-1002" + none);
         }
     }
