@@ -5,6 +5,7 @@
 #include "base/log/kivo_log.h"
 #include "connection/accesshub/access_hub_http_messages.h"
 #include "connection/agent/net_agent_clock.h"
+#include "connection/agent/net_agent_request_step.h"
 #include "connection/link/kivo_link_stream.h"
 #include "connection/runner/kivo_conn_queue_runner.h"
 #include "connection/util/kivo_conn_util.h"
@@ -72,8 +73,8 @@ bool CNetAgentHttpRequestMgr::StartHttpRequestInner(const Request& request) {
     syslog_ex(1, kivolog_notice, kTag, __LINE__,
               "[CNetAgentHttpRequestMgr::StartHttpRequestInner] state %d, seq %d, service %s, api "
               "%s, try times %d",
-              state, request->seq, request->request.service.c_str(),
-              request->request.path.c_str(), request->tries);
+              state, request->seq, request->request.service.c_str(), request->request.path.c_str(),
+              request->tries);
     if (CheckBeyondMaxRetryTimes(request))
         return false;
     if (state < AgentDispatching)
@@ -107,52 +108,9 @@ bool CNetAgentHttpRequestMgr::CheckBeyondMaxRetryTimes(const Request& request) {
 }
 
 void CNetAgentHttpRequestMgr::HandleHttpRequest(const Request& request) {
-    NetAgentCollectedDetailData* detail = request->current();
-    const uint64_t now = NetAgentNowMs();
-    switch (callback_->GetAgentState()) {
-        case AgentDispatching:
-            detail->wait_dispatch_time_ms = now;
-            syslog_ex(1, kivolog_notice, kTag, __LINE__,
-                      "[CNetAgentHttpRequestMgr::HandleHttpRequest] wait dispatch result");
-            break;
-        case AgentDispatchFailed:
-            detail->wait_dispatch_time_ms = now;
-            syslog_ex(1, kivolog_notice, kTag, __LINE__,
-                      "[CNetAgentHttpRequestMgr::HandleHttpRequest] redispatch");
-            break;
-        case AgentDispatchSucceed:
-            detail->connect_begin_time_ms = now;
-            syslog_ex(1, kivolog_notice, kTag, __LINE__,
-                      "[CNetAgentHttpRequestMgr::HandleHttpRequest] start connect");
-            callback_->LaunchConnect();
-            break;
-        case AgentConnecting:
-            detail->connect_begin_time_ms = now;
-            syslog_ex(1, kivolog_notice, kTag, __LINE__,
-                      "[CNetAgentHttpRequestMgr::HandleHttpRequest] wait connected");
-            break;
-        case AgentConnected: {
-            int32_t error = 0;
-            if (!callback_->IsCurrentConnectOverLoad(&error) && error == 0) {
-                StartSendHttpDataInner(request);
-                break;
-            }
-            detail->connect_begin_time_ms = now;
-            syslog_ex(1, kivolog_notice, kTag, __LINE__,
-                      "[CNetAgentHttpRequestMgr::HandleHttpRequest] start another connect, error %d",
-                      error);
-            callback_->AddNewConnect(error != 0);
-            break;
-        }
-        case AgentDisconnected:
-            detail->connect_begin_time_ms = now;
-            syslog_ex(1, kivolog_notice, kTag, __LINE__,
-                      "[CNetAgentHttpRequestMgr::HandleHttpRequest] disconnected, start reconnect");
-            callback_->LaunchConnect();
-            break;
-        default:
-            break;
-    }
+    NetAgentAdvanceRequest(callback_, request->current(), kTag,
+                           "[CNetAgentHttpRequestMgr::HandleHttpRequest]",
+                           [this, &request] { StartSendHttpDataInner(request); });
 }
 
 void CNetAgentHttpRequestMgr::StartSendHttpDataInner(const Request& request) {
@@ -181,9 +139,10 @@ void CNetAgentHttpRequestMgr::StartSendHttpDataInner(const Request& request) {
     if (!stream) {
         detail->end_time_ms = NetAgentNowMs();
         detail->code = error != 0 ? error : kLinkErrorNoCurrentLink;
-        syslog_ex(1, kivolog_notice, kTag, __LINE__,
-                  "[CNetAgentHttpRequestMgr::StartSendHttpDataInner] cannot create stream, error %d",
-                  detail->code);
+        syslog_ex(
+            1, kivolog_notice, kTag, __LINE__,
+            "[CNetAgentHttpRequestMgr::StartSendHttpDataInner] cannot create stream, error %d",
+            detail->code);
         LaunchRequestNextLoop(request, kLocalRetryDelayMs);
         return;
     }
@@ -284,8 +243,8 @@ void CNetAgentHttpRequestMgr::HandleHttpDropData(uint32_t seq, const std::string
     NetAgentCollectedDetailData* detail = request->current();
     detail->reply_time_ms = detail->end_time_ms = NetAgentNowMs();
     uint32_t error = 0;
-    detail->code = ReadHttpRequestDropped(body, &error) ? static_cast<int32_t>(error)
-                                                        : kAgentErrorParse;
+    detail->code =
+        ReadHttpRequestDropped(body, &error) ? static_cast<int32_t>(error) : kAgentErrorParse;
     LaunchRequestNextLoop(request, 0);
 }
 

@@ -4,6 +4,7 @@
 #include "connection/accesshub/access_hub_config_messages.h"
 #include "connection/accesshub/access_hub_proxy_messages.h"
 #include "connection/agent/net_agent_clock.h"
+#include "connection/agent/net_agent_request_step.h"
 #include "connection/agent/net_agent_settings.h"
 #include "connection/link/kivo_link_stream.h"
 #include "connection/runner/kivo_conn_queue_runner.h"
@@ -75,52 +76,9 @@ bool CNetAgentProxyRequestMgr::StartProxyConnectInner(const Connect& request) {
 }
 
 void CNetAgentProxyRequestMgr::HandleProxyRequest(const Connect& request) {
-    NetAgentCollectedDetailData* detail = request->current();
-    const uint64_t now = NetAgentNowMs();
-    switch (callback_->GetAgentState()) {
-        case AgentDispatching:
-            detail->wait_dispatch_time_ms = now;
-            syslog_ex(1, kivolog_notice, kTag, __LINE__,
-                      "[CNetAgentProxyRequestMgr::HandleProxyRequest] wait dispatch result");
-            break;
-        case AgentDispatchFailed:
-            detail->wait_dispatch_time_ms = now;
-            syslog_ex(1, kivolog_notice, kTag, __LINE__,
-                      "[CNetAgentProxyRequestMgr::HandleProxyRequest] redispatch");
-            break;
-        case AgentDispatchSucceed:
-            detail->connect_begin_time_ms = now;
-            syslog_ex(1, kivolog_notice, kTag, __LINE__,
-                      "[CNetAgentProxyRequestMgr::HandleProxyRequest] start connect");
-            callback_->LaunchConnect();
-            break;
-        case AgentConnecting:
-            detail->connect_begin_time_ms = now;
-            syslog_ex(1, kivolog_notice, kTag, __LINE__,
-                      "[CNetAgentProxyRequestMgr::HandleProxyRequest] wait connected");
-            break;
-        case AgentConnected: {
-            int32_t error = 0;
-            if (!callback_->IsCurrentConnectOverLoad(&error) && error == 0) {
-                DoStartProxyConnect(request);
-                break;
-            }
-            detail->connect_begin_time_ms = now;
-            syslog_ex(1, kivolog_notice, kTag, __LINE__,
-                      "[CNetAgentProxyRequestMgr::HandleProxyRequest] start another connect, error %d",
-                      error);
-            callback_->AddNewConnect(error != 0);
-            break;
-        }
-        case AgentDisconnected:
-            detail->connect_begin_time_ms = now;
-            syslog_ex(1, kivolog_notice, kTag, __LINE__,
-                      "[CNetAgentProxyRequestMgr::HandleProxyRequest] disconnected, start reconnect");
-            callback_->LaunchConnect();
-            break;
-        default:
-            break;
-    }
+    NetAgentAdvanceRequest(callback_, request->current(), kTag,
+                           "[CNetAgentProxyRequestMgr::HandleProxyRequest]",
+                           [this, &request] { DoStartProxyConnect(request); });
 }
 
 void CNetAgentProxyRequestMgr::DoStartProxyConnect(const Connect& request) {
@@ -129,9 +87,10 @@ void CNetAgentProxyRequestMgr::DoStartProxyConnect(const Connect& request) {
         if (it->second.state == 2) {
             stream = it->first;
             reuse_.erase(it);
-            syslog_ex(1, kivolog_notice, kTag, __LINE__,
-                      "[CNetAgentProxyRequestMgr::DoStartProxyConnect] get reuse  longlinkStreamID = %u",
-                      stream->GetStreamID());
+            syslog_ex(
+                1, kivolog_notice, kTag, __LINE__,
+                "[CNetAgentProxyRequestMgr::DoStartProxyConnect] get reuse  longlinkStreamID = %u",
+                stream->GetStreamID());
             break;
         }
     }
@@ -186,9 +145,10 @@ bool CNetAgentProxyRequestMgr::CheckConnectRequestTimeout(const Connect& request
     const uint64_t now = NetAgentNowMs();
     if (now - request->start_ms < request->timeout_ms)
         return false;
-    syslog_ex(1, kivolog_notice, kTag, __LINE__,
-              "[CNetAgentProxyRequestMgr::CheckConnectRequestTimeout] seq %d, service %s, targetIP %s",
-              request->seq, request->request.service.c_str(), request->request.target_ip.c_str());
+    syslog_ex(
+        1, kivolog_notice, kTag, __LINE__,
+        "[CNetAgentProxyRequestMgr::CheckConnectRequestTimeout] seq %d, service %s, targetIP %s",
+        request->seq, request->request.service.c_str(), request->request.target_ip.c_str());
     if (NetAgentCollectedDetailData* detail = request->current()) {
         detail->end_time_ms = now;
         detail->code = kAgentErrorProxyConnectTimeout;
@@ -331,8 +291,9 @@ void CNetAgentProxyRequestMgr::ReportEstablished(const StreamPtr& stream, const 
 
 void CNetAgentProxyRequestMgr::AddStreamToReuseLongLinkList(const StreamPtr& stream) {
     if (reuse_.count(stream))
-        syslog_ex(1, kivolog_error, kTag, __LINE__,
-                  "[CNetAgentProxyRequestMgr::AddStreamToReuseLongLinkList] stream exit in reuse list");
+        syslog_ex(
+            1, kivolog_error, kTag, __LINE__,
+            "[CNetAgentProxyRequestMgr::AddStreamToReuseLongLinkList] stream exit in reuse list");
     reuse_[stream] = ReuseEntry{1, NetAgentNowMs()};
     syslog_ex(1, kivolog_notice, kTag, __LINE__,
               "[CNetAgentProxyRequestMgr::AddStreamToReuseLongLinkList] longlinkStreamID = %u",
@@ -342,10 +303,11 @@ void CNetAgentProxyRequestMgr::AddStreamToReuseLongLinkList(const StreamPtr& str
 void CNetAgentProxyRequestMgr::OnRecvReuseLongLinkStreamData(const StreamPtr& stream,
                                                              uint16_t type,
                                                              const std::string& body) {
-    syslog_ex(1, kivolog_notice, kTag, __LINE__,
-              "[CNetAgentProxyRequestMgr::OnRecvReuseLongLinkStreamData] longlinkStreamID = %u type "
-              "= %u size = %d",
-              stream->GetStreamID(), type, static_cast<int>(body.size()));
+    syslog_ex(
+        1, kivolog_notice, kTag, __LINE__,
+        "[CNetAgentProxyRequestMgr::OnRecvReuseLongLinkStreamData] longlinkStreamID = %u type "
+        "= %u size = %d",
+        stream->GetStreamID(), type, static_cast<int>(body.size()));
     auto it = reuse_.find(stream);
     if (type == kTypeBroken) {
         it->second.state = 1;
@@ -429,10 +391,11 @@ void CNetAgentProxyRequestMgr::OnRecvStreamData(const StreamPtr& stream,
 void CNetAgentProxyRequestMgr::OnStreamClose(const StreamPtr& stream, int reason, int32_t error) {
     auto reused = reuse_.find(stream);
     if (reused != reuse_.end()) {
-        syslog_ex(1, kivolog_notice, kTag, __LINE__,
-                  "[CNetAgentProxyRequestMgr::OnStreamClose]reuse longlinkStreamID = %u  reason = %d "
-                  "errorCode = %d",
-                  stream->GetStreamID(), reason, error);
+        syslog_ex(
+            1, kivolog_notice, kTag, __LINE__,
+            "[CNetAgentProxyRequestMgr::OnStreamClose]reuse longlinkStreamID = %u  reason = %d "
+            "errorCode = %d",
+            stream->GetStreamID(), reason, error);
         reuse_.erase(reused);
         Report(kProxyEventStreamClosed, stream, error);
         return;
@@ -443,8 +406,8 @@ void CNetAgentProxyRequestMgr::OnStreamClose(const StreamPtr& stream, int reason
     const std::shared_ptr<DataRequest> data = it->second;
     streams_.erase(it);
     ForgetUnacked(data->seq);
-    syslog_ex(1, kivolog_notice, kTag, __LINE__, "[CNetAgentProxyRequestMgr::OnStreamClose] seq %d stream close",
-              data->seq);
+    syslog_ex(1, kivolog_notice, kTag, __LINE__,
+              "[CNetAgentProxyRequestMgr::OnStreamClose] seq %d stream close", data->seq);
     Report(kProxyEventStreamClosed, stream, error);
     int32_t code = 0;
     if (reason == kStreamCloseLinkClosed)
@@ -462,7 +425,8 @@ void CNetAgentProxyRequestMgr::ForgetUnacked(uint32_t seq) {
 }
 
 void CNetAgentProxyRequestMgr::HandleDispatchSuccess() {
-    syslog_ex(1, kivolog_notice, kTag, __LINE__, "[CNetAgentProxyRequestMgr::HandleDispatchSuccess");
+    syslog_ex(1, kivolog_notice, kTag, __LINE__,
+              "[CNetAgentProxyRequestMgr::HandleDispatchSuccess");
     bool waiting = false;
     const uint64_t now = NetAgentNowMs();
     for (const auto& entry : pending_) {
@@ -477,7 +441,8 @@ void CNetAgentProxyRequestMgr::HandleDispatchSuccess() {
 }
 
 void CNetAgentProxyRequestMgr::HandleConnectSuccess() {
-    syslog_ex(1, kivolog_notice, kTag, __LINE__, "[CNetAgentProxyRequestMgr::HandleConnectSuccess]");
+    syslog_ex(1, kivolog_notice, kTag, __LINE__,
+              "[CNetAgentProxyRequestMgr::HandleConnectSuccess]");
     std::vector<Connect> waiting;
     for (const auto& entry : pending_)
         if (entry.second->state == 0)

@@ -224,10 +224,19 @@ TEST_F(HttpTlsTest, TrustedRootGivesFeedback3AndUntrustedServerFeedback2) {
         tls.Route("/secure", R"({"status":200,"body":"secret-ok"})");
         ASSERT_EQ(0, http_->SetRootCertificate(ReadText(folder + "/ca.pem")));
         dns_->Set("localhost", Answer({{"127.0.0.1", 2}}));
-        const size_t before = dns_->feedback().size();
-        auto context = Run(
-            GetBuilder("https://localhost:" + std::to_string(tls.port()) + "/secure"), Tries(1));
-        ASSERT_TRUE(context);
+        size_t before = 0;
+        std::shared_ptr<HttpContext> context;
+        // The handshake must end within the fixed 3 s connect time-out; on a
+        // machine loaded with sanitizer builds it can overrun: try again then.
+        for (int round = 0; round < 3; ++round) {
+            before = dns_->feedback().size();
+            context = Run(
+                GetBuilder("https://localhost:" + std::to_string(tls.port()) + "/secure"),
+                Tries(1));
+            ASSERT_TRUE(context);
+            if (context->error != 1200028u)  // the transfer timed out
+                break;
+        }
         const auto feedback = dns_->feedback();
         ASSERT_EQ(before + 1, feedback.size());
         EXPECT_TRUE(feedback.back().https);

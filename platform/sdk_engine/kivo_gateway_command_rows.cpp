@@ -146,6 +146,10 @@ void addBuiltInRows(CommandTable& table) {
                {"sdk_token", "parent_file_id", "file_name", "kivodocs_file_id", "file_type",
                 "file_size", "is_ppt_animation", "zoom_type", "list_option"},
                responseOf<CreateFileResponse>()});
+
+    // Server recording: "streams" is the stream IDs joined by ",".
+    table.add(kRequestRecordStart, {"/record/start", {"streams"}});
+    table.add(kRequestRecordStop, {"/record/stop", {"streams"}});
 }
 
 }  // namespace KivoGateway

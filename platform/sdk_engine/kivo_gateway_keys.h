@@ -63,6 +63,10 @@ enum RequestCommandKey : int {
     kRequestCloudDiskMove = 705,
     kRequestCloudDiskDelete = 706,
     kRequestCloudDiskCreateFile = 707,
+
+    // Server recording.
+    kRequestRecordStart = 1001,
+    kRequestRecordStop = 1002,
 };
 
 enum NotifyCommandKey : int {

@@ -14,7 +14,78 @@ constexpr char kSeatingVideoTeacherDefault[] = "seating_video_teacher_default";
 constexpr char kCameraError[] = "camera_error";
 // A sprite sheet of 8 x 9 cells of 96 x 96 pixels (768 x 864).
 constexpr char kLoadingAnimationSprite[] = "loading_animation_sprite";
+// Room frame: toolbars, tool pages and the join mask.
+constexpr char kCameraDisabled[] = "camera_disabled";
+constexpr char kCanvasTool[] = "canvas_tool";
+constexpr char kCopyIDIcon[] = "copy_id_icon";
+constexpr char kDeviceErrorIcon[] = "device_error_icon";
+constexpr char kDocumentNext[] = "document_next";
+constexpr char kDocumentPrevious[] = "document_previous";
+constexpr char kDownArrow[] = "down_arrow";
+constexpr char kListHide[] = "list_hide";
+constexpr char kListShow[] = "list_show";
+constexpr char kLiveToolbarStayBottom[] = "live_toolbar_stay_bottom";
+constexpr char kLiveToolbarStayTop[] = "live_toolbar_stay_top";
+constexpr char kRecord[] = "record";
+constexpr char kScheduleDayScheduleArrowDown[] = "schedule_day_schedule_arrow_down";
+constexpr char kSyncLayoutToolBarDownArrow[] = "sync_layout_tool_bar_down_arrow";
+constexpr char kSyncLayoutToolBarEmbedVideo[] = "sync_layout_tool_bar_embed_video";
+constexpr char kSyncLayoutToolBarEnterFullScreen[] = "sync_layout_tool_bar_enter_full_screen";
+constexpr char kSyncLayoutToolBarGallery[] = "sync_layout_tool_bar_gallery";
+constexpr char kSyncLayoutToolBarLeaveFullScreen[] = "sync_layout_tool_bar_leave_full_screen";
+constexpr char kSyncLayoutToolBarOnlyData[] = "sync_layout_tool_bar_only_data";
+constexpr char kSyncLayoutToolBarSpeechOrSidebySide[] =
+    "sync_layout_tool_bar_speech_or_sideby_side";
+constexpr char kSyncLayoutToolBarUpArrow[] = "sync_layout_tool_bar_up_arrow";
+constexpr char kTipInfoCircle[] = "tip_info_circle";
+constexpr char kUpArrow[] = "up_arrow";
+constexpr char kVideoFill[] = "video_fill";
+constexpr char kVideoMirror[] = "video_mirror";
+constexpr char kZoomIn[] = "zoom_in";
+constexpr char kZoomOut[] = "zoom_out";
+constexpr char kLoginFailedTip[] = "login_failed_tip";
+// Every name of the block above, for the placeholders of the built-in theme.
+constexpr const char* kRoomFrameIcons[] = {
+    kCameraDisabled,
+    kCanvasTool,
+    kCopyIDIcon,
+    kDeviceErrorIcon,
+    kDocumentNext,
+    kDocumentPrevious,
+    kDownArrow,
+    kListHide,
+    kListShow,
+    kLiveToolbarStayBottom,
+    kLiveToolbarStayTop,
+    kRecord,
+    kScheduleDayScheduleArrowDown,
+    kSyncLayoutToolBarDownArrow,
+    kSyncLayoutToolBarEmbedVideo,
+    kSyncLayoutToolBarEnterFullScreen,
+    kSyncLayoutToolBarGallery,
+    kSyncLayoutToolBarLeaveFullScreen,
+    kSyncLayoutToolBarOnlyData,
+    kSyncLayoutToolBarSpeechOrSidebySide,
+    kSyncLayoutToolBarUpArrow,
+    kTipInfoCircle,
+    kUpArrow,
+    kVideoFill,
+    kVideoMirror,
+    kZoomIn,
+    kZoomOut,
+    kLoginFailedTip,
+};
 }  // namespace Icon
+
+// Colour items of the theme (themeItem answers a colour name).
+namespace Color {
+constexpr char kDominant[] = "dominant";
+constexpr char kHighlight[] = "highlight";
+constexpr char kNormal[] = "normal";
+constexpr char kText1[] = "text1";
+constexpr char kToolbarTextChecked[] = "toolbar_text_checked";
+constexpr char kWidget8[] = "widget8";
+}  // namespace Color
 
 namespace IconTable {
 // The four signal icons.

@@ -27,6 +27,16 @@ QPixmap signalIcon(int bars) {
     return pixmap;
 }
 
+// A distinct, stable colour per name, so tests can tell placeholders apart.
+QPixmap placeholderIcon(const char* name) {
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.fillRect(2, 2, 20, 20,
+                     QColor::fromHsv(static_cast<int>(qHash(QByteArray(name)) % 360), 160, 220));
+    return pixmap;
+}
+
 QPixmap closeIcon() {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
@@ -86,8 +96,26 @@ KivoThemer::KivoThemer() {
     m_icons.setIcon(Theme::Icon::kGeneralClose, closeIcon());
     m_icons.setIcon(Theme::Icon::kCameraDisabledSettings, filled(QSize(64, 48), Qt::darkGray));
     m_icons.setIcon(Theme::Icon::kLoadingAnimationSprite, spinnerSprite());
-    m_icons.setIcon(Theme::Icon::kSeatingVideoTeacherDefault, filled(QSize(48, 48), QColor(0x3d7eff)));
+    m_icons.setIcon(Theme::Icon::kSeatingVideoTeacherDefault,
+                    filled(QSize(48, 48), QColor(0x3d7eff)));
     m_icons.setIcon(Theme::Icon::kCameraError, filled(QSize(48, 48), QColor(0xe0463c)));
+    for (const char* name : Theme::Icon::kRoomFrameIcons)
+        m_icons.setIcon(name, placeholderIcon(name));
+    m_items.insert(Theme::Color::kDominant, QStringLiteral("#2b6cf6"));
+    m_items.insert(Theme::Color::kHighlight, QStringLiteral("#5b8fff"));
+    m_items.insert(Theme::Color::kNormal, QStringLiteral("#8c8f99"));
+    m_items.insert(Theme::Color::kText1, QStringLiteral("#e6e8ed"));
+    m_items.insert(Theme::Color::kToolbarTextChecked, QStringLiteral("#2b6cf6"));
+    m_items.insert(Theme::Color::kWidget8, QStringLiteral("#1f2024"));
+}
+
+bool KivoThemer::queryIconInfo(const QString& name, QSize& size, bool& scalable) const {
+    const QPixmap icon = m_icons.truncateIcon(name, QIcon::Normal);
+    scalable = false;
+    if (icon.isNull())
+        return false;
+    size = icon.size() / icon.devicePixelRatio();
+    return true;
 }
 
 bool KivoThemer::queryStyleSheet(const QString& key, QString& sheet) const {

@@ -35,6 +35,13 @@ class KivoThemer {
     // Null for an unknown table; valid until the table is removed or replaced.
     const KivoIconTable* queryIconTable(const QString& name) const;
     QPixmap truncateIcon(const QString& name, QIcon::Mode mode = QIcon::Normal) const;
+    // A theme item's value (colours: a colour name such as "#2b6cf6");
+    // empty for an unknown key.
+    QString themeItem(const QString& key) const { return m_items.value(key); }
+    void setThemeItem(const QString& key, const QString& value) { m_items.insert(key, value); }
+    // False for an unknown icon; else its size in `size`. `scalable` tells
+    // whether it is drawn at any size (never, here).
+    bool queryIconInfo(const QString& name, QSize& size, bool& scalable) const;
 
     void setStyleSheet(const QString& key, const QString& sheet);
     void removeStyleSheet(const QString& key);
@@ -49,6 +56,7 @@ class KivoThemer {
   private:
     KivoThemer();
     QHash<QString, QString> m_sheets;
+    QHash<QString, QString> m_items;
     std::map<QString, KivoIconTable> m_tables;  // stable addresses for queryIconTable
     KivoIconTable m_icons;
 };

@@ -1,9 +1,19 @@
 #include "platform/widget_toolkit/kivo_tool_button.h"
 
+#include <QAction>
+#include <QHelpEvent>
+#include <QPainter>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
+#include <QToolTip>
 
 #include "platform/widget_toolkit/kivo_themer.h"
+
+namespace {
+
+constexpr int kMenuArrowWidth = 8;
+
+}  // namespace
 
 KivoToolButton::KivoToolButton(const QString& name, QWidget* parent) : QToolButton(parent) {
     setObjectName(name);
@@ -22,6 +32,8 @@ QRect KivoToolButton::iconGeometry(const QStyleOptionToolButton& option) const {
     const QSize size = option.iconSize.isValid() ? option.iconSize : m_normal.size();
     QRect rect(QPoint(0, 0), size);
     rect.moveCenter(option.rect.center());
+    if (option.toolButtonStyle == Qt::ToolButtonTextUnderIcon && !option.text.isEmpty())
+        rect.moveTop(option.rect.top() + 2);
     return rect;
 }
 
@@ -30,6 +42,7 @@ bool KivoToolButton::isIconVaild() const {
 }
 
 void KivoToolButton::setIconName(const QString& name) {
+    m_iconName = name;
     KivoThemer* theme = KivoThemer::instance();
     m_selected = theme->truncateIcon(name, QIcon::Selected);
     m_highlight = theme->truncateIcon(name, QIcon::Active);
@@ -47,16 +60,164 @@ void KivoToolButton::showIcon(const QPixmap& pixmap) {
         setIconSize(pixmap.size() / pixmap.devicePixelRatio());
         if (text().isEmpty())
             setToolButtonStyle(Qt::ToolButtonIconOnly);
+        else if (toolButtonStyle() == Qt::ToolButtonTextOnly)
+            setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     }
     update();
 }
 
+void KivoToolButton::attachAction(QAction* action, QAction* menuAction) {
+    if (m_action != nullptr) {
+        disconnect(m_action, nullptr, this, nullptr);
+        disconnect(this, &QToolButton::clicked, m_action, nullptr);
+    }
+    m_action = action;
+    m_menuAction = menuAction;
+    if (action == nullptr)
+        return;
+    connect(action, &QAction::changed, this, &KivoToolButton::syncFromAction);
+    connect(action, &QAction::toggled, this, &KivoToolButton::syncFromAction);
+    connect(action, &QObject::destroyed, this, [this] { m_action = nullptr; });
+    connect(this, &QToolButton::clicked, action, [action] { action->trigger(); });
+    syncFromAction();
+}
+
+// Text is taken only when the action has one, so an icon-only button keeps
+// its look; a button whose action is hidden is hidden too.
+void KivoToolButton::syncFromAction() {
+    if (m_action == nullptr)
+        return;
+    if (!m_action->text().isEmpty() && m_action->text() != text()) {
+        setText(m_action->text());
+        if (!m_normal.isNull() && toolButtonStyle() == Qt::ToolButtonIconOnly)
+            setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    }
+    if (m_customToolTip.isEmpty())
+        setToolTip(m_action->toolTip().toHtmlEscaped());
+    setCheckable(m_action->isCheckable());
+    if (isChecked() != m_action->isChecked())
+        setChecked(m_action->isChecked());
+    setEnabled(m_action->isEnabled());
+    update();
+}
+
+void KivoToolButton::nextCheckState() {
+    if (m_action == nullptr)
+        QToolButton::nextCheckState();
+}
+
+void KivoToolButton::enableMask(bool enable) {
+    if (!enable) {
+        if (m_mask != nullptr)
+            m_mask->hide();
+        return;
+    }
+    if (m_mask == nullptr) {
+        m_mask = new QToolButton(this);
+        m_mask->setObjectName(QStringLiteral("mask_button"));
+        m_mask->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+        m_mask->setFocusPolicy(Qt::NoFocus);
+        connect(m_mask, &QToolButton::clicked, this, [this] { emit maskClicked(isChecked()); });
+    }
+    m_mask->setGeometry(rect());
+    m_mask->show();
+    m_mask->raise();
+}
+
+bool KivoToolButton::isMaskEnabled() const {
+    return m_mask != nullptr && !m_mask->isHidden();
+}
+
+void KivoToolButton::enableHoverDetected(bool enable) {
+    m_hoverDetected = enable;
+    setAttribute(Qt::WA_Hover, enable);
+}
+
+void KivoToolButton::enableMenuArrow(bool enable) {
+    m_menuArrow = enable;
+    update();
+}
+
+void KivoToolButton::setCustomToolTip(const QString& text) {
+    m_customToolTip = text;
+    setToolTip(QString());
+}
+
+void KivoToolButton::addOverlayPainter(QPointer<QObject> guard, OverlayPainter painter) {
+    m_overlays.push_back({std::move(guard), std::move(painter)});
+    update();
+}
+
+void KivoToolButton::enterEvent(QEvent* event) {
+    QToolButton::enterEvent(event);
+    if (m_hoverDetected)
+        emit hoverDetected(true);
+}
+
+void KivoToolButton::leaveEvent(QEvent* event) {
+    QToolButton::leaveEvent(event);
+    if (m_hoverDetected)
+        emit hoverDetected(false);
+}
+
+void KivoToolButton::resizeEvent(QResizeEvent* event) {
+    QToolButton::resizeEvent(event);
+    if (m_mask != nullptr)
+        m_mask->setGeometry(rect());
+}
+
+bool KivoToolButton::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && !m_customToolTip.isEmpty()) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        QToolTip::showText(help->globalPos(), m_customToolTip.toHtmlEscaped(), this);
+        return true;
+    }
+    return QToolButton::event(event);
+}
+
 void KivoToolButton::paintEvent(QPaintEvent* event) {
-    QStylePainter painter(this);
     QStyleOptionToolButton option;
     initStyleOption(&option);
-    if (m_buttonStyle.draw(&option, &painter, this))
-        return;
-    painter.end();
+    {
+        QStylePainter painter(this);
+        if (m_buttonStyle.draw(&option, &painter, this)) {
+            painter.end();
+            paintOverlays(option);
+            return;
+        }
+    }
     QToolButton::paintEvent(event);
+    paintOverlays(option);
+}
+
+void KivoToolButton::paintOverlays(const QStyleOptionToolButton& option) {
+    if (m_overlays.empty() && !m_menuArrow)
+        return;
+    QPainter painter(this);
+    if (m_menuArrow) {
+        const QRect area = rect();
+        QPolygon arrow;
+        const int x = area.right() - kMenuArrowWidth;
+        const int y = area.center().y();
+        arrow << QPoint(x, y - 2) << QPoint(x + 6, y - 2) << QPoint(x + 3, y + 2);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette().color(QPalette::ButtonText));
+        painter.drawPolygon(arrow);
+    }
+    const QRect iconArea = iconGeometry(option);
+    QIcon::Mode mode = QIcon::Normal;
+    if (!isEnabled())
+        mode = QIcon::Disabled;
+    else if (isChecked())
+        mode = QIcon::Selected;
+    else if (underMouse())
+        mode = QIcon::Active;
+    for (const Overlay& overlay : m_overlays) {
+        if (overlay.guard.isNull() || !overlay.painter)
+            continue;
+        painter.save();
+        painter.translate(iconArea.topLeft());
+        overlay.painter(&painter, iconArea.size(), mode);
+        painter.restore();
+    }
 }

@@ -1,19 +1,33 @@
 // Tool button of the in-room UI, named so that style sheets and tests can find
 // it, with themed icons (normal, selected, highlighted) and custom drawing
-// hooks. Main thread only; owned by its Qt parent.
+// hooks. It can follow a QAction (text, tooltip, check state, enabled,
+// visible) and trigger it when clicked, swallow clicks behind a mask, report
+// hovering, draw a menu arrow and paint overlays after its icon.
+// Main thread only; owned by its Qt parent.
 #pragma once
 
+#include <functional>
+#include <vector>
+
+#include <QAction>
+#include <QIcon>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QToolButton>
 
 #include "platform/widget_toolkit/kivo_button_style.h"
 
+class QAction;
 class QStyleOptionToolButton;
 
 class KivoToolButton : public QToolButton {
     Q_OBJECT
   public:
+    // Paints over the icon area (painter translated to its top left).
+    using OverlayPainter =
+        std::function<void(QPainter* painter, const QSize& iconSize, QIcon::Mode mode)>;
+
     // `name` becomes the object name.
     explicit KivoToolButton(const QString& name, QWidget* parent = nullptr);
     ~KivoToolButton() override;
@@ -29,21 +43,73 @@ class KivoToolButton : public QToolButton {
     virtual bool isIconVaild() const;
     // Takes the three pictures of a theme icon.
     virtual void setIconName(const QString& name);
+    QString iconName() const { return m_iconName; }
     // Shows the highlighted picture while enabled.
     virtual void enableHighlight(bool enable);
     virtual QPixmap normalPixmap() const { return m_normal; }
     virtual QPixmap selectedPixmap() const { return m_selected; }
     virtual QPixmap highlightPixmap() const { return m_highlight; }
 
+    // Follows `action` and triggers it on a click; null detaches. The
+    // button's check state is the action's: a click never toggles the button
+    // by itself. `menuAction` is kept for the tool bar's drop-down.
+    void attachAction(QAction* action, QAction* menuAction = nullptr);
+    QAction* attachedAction() const { return m_action; }
+    QAction* attachedMenuAction() const { return m_menuAction; }
+
+    // While enabled, a child "mask_button" covers the button: a click emits
+    // maskClicked with the check state and reaches neither the button nor
+    // its action.
+    void enableMask(bool enable);
+    bool isMaskEnabled() const;
+
+    void enableHoverDetected(bool enable);
+    bool isHoverDetected() const { return m_hoverDetected; }
+    void enableMenuArrow(bool enable);
+    bool isMenuArrowEnabled() const { return m_menuArrow; }
+    // Whether a click opens the button's drop-down (the tool bar reads it).
+    void enableMenu(bool enable) { m_menuEnabled = enable; }
+    bool isMenuEnabled() const { return m_menuEnabled; }
+
+    // A tooltip shown as plain text (member names may hold markup).
+    void setCustomToolTip(const QString& text);
+
+    void addOverlayPainter(QPointer<QObject> guard, OverlayPainter painter);
+
+  signals:
+    void maskClicked(bool checked);
+    void hoverDetected(bool hovered);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void nextCheckState() override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
+    struct Overlay {
+        QPointer<QObject> guard;
+        OverlayPainter painter;
+    };
+
     void showIcon(const QPixmap& pixmap);
+    void syncFromAction();
+    void paintOverlays(const QStyleOptionToolButton& option);
 
     KivoButtonStyle m_buttonStyle;
     QPixmap m_normal;
     QPixmap m_selected;
     QPixmap m_highlight;
+    QString m_iconName;
     bool m_highlighted = false;
+    QPointer<QAction> m_action;
+    QPointer<QAction> m_menuAction;
+    QToolButton* m_mask = nullptr;
+    bool m_hoverDetected = false;
+    bool m_menuArrow = false;
+    bool m_menuEnabled = true;
+    QString m_customToolTip;
+    std::vector<Overlay> m_overlays;
 };

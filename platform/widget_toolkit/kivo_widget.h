@@ -1,18 +1,35 @@
 // Base widget of the in-room UI: can delete itself when closed and keep
 // itself placed in its bounding area (its parent, or for a window the screen
 // it is on), centred or at the top centre and moved by an offset, whenever it
-// or its parent is shown or resized. Main thread only.
+// or its parent is shown or resized. Siblings are stacked by z value (higher
+// above), also when widgets are added later; a panel takes every mouse event
+// that reaches it, so nothing below it is clicked through it. Main thread only.
 #pragma once
 
+#include <QFrame>
 #include <QPoint>
 #include <QPointer>
-#include <QWidget>
+#include <QString>
 
-class KivoWidget : public QWidget {
+class KivoWidget : public QFrame {
     Q_OBJECT
   public:
     explicit KivoWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    // `name` becomes the object name.
+    KivoWidget(const QString& name, QWidget* parent);
     ~KivoWidget() override;
+
+    // Stacks this widget above its siblings of a lower z value (plain
+    // widgets count as 0) and below those of a higher one.
+    virtual void setZValue(int z);
+    int zValue() const { return m_zValue; }
+    void setPanel(bool panel);
+    bool isPanel() const { return m_panel; }
+    // Moves the widget back to its kept place (centre or top centre).
+    void moveToKeepedPostion();
+
+    virtual void retranslateUi() {}
+    virtual void onThemeChanged() {}
 
     void setDeleteOnClose(bool enable);
 
@@ -32,6 +49,10 @@ class KivoWidget : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -40,9 +61,13 @@ class KivoWidget : public QWidget {
 
     void setPlacement(Placement placement, bool enable);
     void place();
+    void watchParent();
+    void restack();
 
     Placement m_placement = Placement::kNone;
     QPoint m_centreOffset;
     QPoint m_topCentreOffset;
     QPointer<QWidget> m_watchedParent;
+    int m_zValue = 0;
+    bool m_panel = false;
 };

@@ -178,13 +178,29 @@ TEST_F(ServicesModuleTest, EventsPostedBeforeTheCleanUpStillArrive) {
     EXPECT_EQ(CatalogueStandIn::journal().size(), CatalogueStandIn::liveCount());
 }
 
+// Notes the room events posted to the object it watches.
+class RoomEventSpy : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const int type = static_cast<int>(event->type());
+        if (type >= TInRoomEvent::kFirstEventType && type <= TInRoomEvent::kLastEventType)
+            types << type;
+        return false;
+    }
+    QVector<int> types;
+};
+
 TEST_F(ServicesModuleTest, FailedAttendRegistersNothingButIsPosted) {
+    RoomEventSpy spy;
+    const QPointer<QObject> permanent = service("Sorvel.ITAudioCaptureService");
+    ASSERT_FALSE(permanent.isNull());
+    permanent->installEventFilter(&spy);
     module->roomEvent(attendEvent(5, 1005));
     EXPECT_EQ(module->services().size(), permanentCount);
     EXPECT_TRUE(service("Sorvel.ITChatService").isNull());
     kivo_testing::drainEvents();
-    EXPECT_EQ(historyOf(service("Sorvel.ITAudioCaptureService").data()),
-              QVector<int>{TInRoomEvent::kAttendResult});
+    EXPECT_EQ(spy.types, QVector<int>{TInRoomEvent::kAttendResult});
+    permanent->removeEventFilter(&spy);
 }
 
 // An attend while the previous room's clean-up is still queued: the new room

@@ -202,6 +202,7 @@ class KivoHallaDCImpl : public IPushEnvironment {
     std::shared_ptr<KivoHallaLive> GetLiveRoomModule() const { return live_room_; }
     std::shared_ptr<KivoHallaShare> GetShareModule() const { return share_; }
     std::shared_ptr<KivoHallaCloudDisk> GetCloudDiskModule() const { return cloud_disk_; }
+    std::shared_ptr<KivoHallaRecord> GetRecordModule() const { return record_; }
 
   private:
     KivoHallaDCImpl();

@@ -39,6 +39,7 @@
 #include "datacenter/kernel/modules/large_room/kivo_halla_large_room.h"
 #include "datacenter/kernel/modules/live_room/kivo_halla_live.h"
 #include "datacenter/kernel/modules/meeting_room/kivo_halla_zizizuv_azer.h"
+#include "datacenter/kernel/modules/record/kivo_halla_record.h"
 #include "datacenter/kernel/modules/room/kivo_halla_conference.h"
 #include "datacenter/kernel/modules/share/kivo_halla_share.h"
 #include "datacenter/kernel/route/kivo_api_route.h"
@@ -225,6 +226,9 @@ class ScriptedModules {
             return dc.GetShareModule();
         if (prefix == "/cloud_disk")
             return dc.GetCloudDiskModule();
+        // Server recording.
+        if (prefix == "/record")
+            return dc.GetRecordModule();
         return nullptr;
     }
 

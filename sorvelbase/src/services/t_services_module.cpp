@@ -8,6 +8,7 @@
 #include "entry/in_room_event.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "services/device/t_device_service.h"
+#include "services/record/t_record_service.h"
 #include "services/services_catalogues.h"
 #include "services/stream/t_mix_stream_service.h"
 #include "services/stream/t_stream_service.h"
@@ -24,6 +25,8 @@ void registerServiceTypes() {
     qRegisterMetaType<TStreamSettingsService*>();
     qRegisterMetaType<TMixStreamService*>();
     qRegisterMetaType<TDeviceService*>();
+    // Server recording.
+    qRegisterMetaType<TRecordService*>();
 }
 
 }  // namespace

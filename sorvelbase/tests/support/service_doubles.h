@@ -26,7 +26,17 @@ class FakeShareService : public QObject, public ITShareService {
     Q_INTERFACES(ITShareService)
   public:
     QVector<QSharedPointer<TShareModel>> shareModelList() const override { return shares; }
+    QSharedPointer<TShareModel> currentShareModel() const override { return current; }
+    // Stores the share and emits the update.
+    void setCurrent(const QSharedPointer<TShareModel>& share) {
+        current = share;
+        emit currentShareModelUpdated(share);
+    }
     QVector<QSharedPointer<TShareModel>> shares;
+    QSharedPointer<TShareModel> current;
+
+  signals:
+    void currentShareModelUpdated(TShareModelSharedPointer shareModel);
 };
 
 class FakeMainWindowUIMgr : public QObject, public ITMainWindowUIMgr {

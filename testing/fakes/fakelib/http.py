@@ -155,11 +155,27 @@ class _Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     def get_request(self):
         sock, address = super().get_request()
         if self._tls_context is not None:
-            sock = self._tls_context.wrap_socket(sock, server_side=True)
-        with self._ids_lock:
-            self._ids[id(sock)] = len(self._ids) + 1
-        self.fake.count_connection()
+            # The handshake runs on the connection's own thread (finish_request):
+            # a slow or silent client must not hold up the accept loop.
+            sock = self._tls_context.wrap_socket(sock, server_side=True,
+                                                 do_handshake_on_connect=False)
         return sock, address
+
+    def finish_request(self, request, client_address):
+        try:
+            if self._tls_context is not None:
+                request.do_handshake()  # a refused handshake is no connection
+            with self._ids_lock:
+                self._ids[id(request)] = len(self._ids) + 1
+            self.fake.count_connection()
+            if self._tls_context is None and request.recv(1, socket.MSG_PEEK) == b"\x16":
+                # A TLS client on this plain port would wait for a server hello
+                # until its own time-out; end it at once.
+                request.shutdown(socket.SHUT_RDWR)
+                return
+        except OSError:
+            return
+        super().finish_request(request, client_address)
 
     def handle_error(self, request, client_address):
         pass  # failed handshakes and resets are part of the tests

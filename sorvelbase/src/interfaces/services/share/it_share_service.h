@@ -1,4 +1,6 @@
-// The share service, as far as the application services read it.
+// The share service, as far as the application services and the in-room UI
+// read it. Signal of the implementation, reached by signature:
+//   currentShareModelUpdated(TShareModelSharedPointer shareModel).
 #pragma once
 
 #include <QObject>
@@ -11,6 +13,8 @@ class ITShareService {
   public:
     // A copy of the open shares.
     virtual QVector<QSharedPointer<TShareModel>> shareModelList() const = 0;
+    // Null when nothing is shared.
+    virtual QSharedPointer<TShareModel> currentShareModel() const = 0;
 
   protected:
     ~ITShareService() = default;

@@ -1,0 +1,32 @@
+#include "platform/desktop/platform_privacy.h"
+
+#include <QLoggingCategory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcPrivacy, "kivo.platform.privacy")
+
+const char* kindName(PlatformPrivacy::Kind kind) {
+    switch (kind) {
+        case PlatformPrivacy::Kind::kCamera:
+            return "camera";
+        case PlatformPrivacy::Kind::kMicrophone:
+            return "microphone";
+        case PlatformPrivacy::Kind::kScreenCapture:
+            return "screen capture";
+        case PlatformPrivacy::Kind::kAccessibility:
+            return "accessibility";
+    }
+    return "unknown";
+}
+
+}  // namespace
+
+bool PlatformPrivacy::open(Kind kind) {
+    qCInfo(lcPrivacy) << "no privacy settings page for" << kindName(kind) << "on this system";
+    return false;
+}
+
+bool PlatformPrivacy::screenCaptureNeedsPermission() {
+    return false;
+}

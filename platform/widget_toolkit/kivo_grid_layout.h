@@ -1,0 +1,25 @@
+// An equal grid: n items in the fewest near-square rows and columns, never
+// more than the maximum rows and columns (0: no limit); items beyond that
+// are left out. Every cell has the same size.
+#pragma once
+
+#include "platform/widget_toolkit/kivo_layout.h"
+
+class KivoGridLayout : public KivoLayout {
+    Q_OBJECT
+  public:
+    // `gridMode` is kept for the callers that read it (1 meeting, 2 large class).
+    explicit KivoGridLayout(int gridMode = 1, QWidget* parent = nullptr);
+    ~KivoGridLayout() override;
+
+    int gridMode() const { return m_gridMode; }
+    void setMaxRowColumnDisplayCountOfEqualMode(int maxRows, int maxColumns);
+    // The rows and columns used for `items` items.
+    QSize gridFor(int items) const;
+    void setGeometry(const QRect& rect) override;
+
+  private:
+    int m_gridMode;
+    int m_maxRows = 0;
+    int m_maxColumns = 0;
+};

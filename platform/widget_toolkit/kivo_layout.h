@@ -1,0 +1,28 @@
+// Base of the toolkit's seat layouts: keeps the items in order; subclasses
+// place them. Items a layout has no room for get an empty geometry and are
+// counted in hiddenCount(). Main thread only.
+#pragma once
+
+#include <QLayout>
+#include <QList>
+
+class KivoLayout : public QLayout {
+    Q_OBJECT
+  public:
+    explicit KivoLayout(QWidget* parent = nullptr);
+    ~KivoLayout() override;
+
+    void addItem(QLayoutItem* item) override;
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+    int count() const override { return m_items.size(); }
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    int hiddenCount() const { return m_hiddenCount; }
+
+  protected:
+    // The area inside the contents margins.
+    QRect innerRect(const QRect& rect) const;
+    QList<QLayoutItem*> m_items;
+    int m_hiddenCount = 0;
+};

@@ -1,0 +1,125 @@
+#include "platform/widget_toolkit/kivo_title_bar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include "platform/widget_toolkit/kivo_theme_names.h"
+#include "platform/widget_toolkit/kivo_themer.h"
+
+KivoTitleBar::KivoTitleBar(QWidget* parent, QWidget* window, bool hasCloseButton)
+    : QWidget(parent), m_window(window) {
+    setObjectName(QStringLiteral("kivo_title_bar"));
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(8, 0, 8, 0);
+    m_row->setSpacing(6);
+    m_left = new QHBoxLayout;
+    m_right = new QHBoxLayout;
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("title_label"));
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setAlignment(Qt::AlignCenter);
+    m_row->addLayout(m_left);
+    m_row->addWidget(m_title, 1);
+    m_row->addLayout(m_right);
+    if (hasCloseButton) {
+        m_close = new QToolButton(this);
+        m_close->setObjectName(QStringLiteral("title_close_button"));
+        m_close->setAutoRaise(true);
+        m_row->addWidget(m_close);
+        connect(m_close, &QToolButton::clicked, this, &KivoTitleBar::onCloseClicked);
+        syncButtonsIcon();
+    }
+    if (window != nullptr)
+        window->installEventFilter(this);
+}
+
+KivoTitleBar::~KivoTitleBar() = default;
+
+void KivoTitleBar::setTitle(const QString& title) {
+    m_title->setText(title);
+}
+
+QString KivoTitleBar::title() const {
+    return m_title->text();
+}
+
+void KivoTitleBar::setTitleColor(const QString& inactive, const QString& active) {
+    m_inactiveColor = QColor(inactive);
+    m_activeColor = QColor(active);
+    applyTitleColor();
+}
+
+void KivoTitleBar::applyTitleColor() {
+    const bool active = m_window != nullptr && m_window->isActiveWindow();
+    const QColor color = active ? m_activeColor : m_inactiveColor;
+    if (!color.isValid())
+        return;
+    QPalette palette = m_title->palette();
+    palette.setColor(QPalette::WindowText, color);
+    m_title->setPalette(palette);
+}
+
+void KivoTitleBar::setTextHeight(int pixels) {
+    QFont font = m_title->font();
+    font.setPixelSize(pixels);
+    m_title->setFont(font);
+}
+
+void KivoTitleBar::addWidget(QWidget* widget, Qt::DockWidgetArea area, bool stretch) {
+    if (widget == nullptr)
+        return;
+    widget->setParent(this);
+    (area == Qt::LeftDockWidgetArea ? m_left : m_right)->addWidget(widget, stretch ? 1 : 0);
+    widget->show();
+}
+
+void KivoTitleBar::syncButtonsIcon() {
+    if (m_close != nullptr)
+        m_close->setIcon(QIcon(KivoThemer::instance()->truncateIcon(Theme::Icon::kGeneralClose)));
+}
+
+void KivoTitleBar::onCloseClicked() {
+    emit titleCloseClicked();
+    if (m_window == nullptr || (m_closable && !m_closable()))
+        return;
+    m_window->close();
+}
+
+void KivoTitleBar::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && m_moveable && m_window != nullptr) {
+        m_dragging = true;
+        m_dragOffset = event->globalPos() - m_window->frameGeometry().topLeft();
+    }
+    emit titleClicked(false);
+    QWidget::mousePressEvent(event);
+}
+
+void KivoTitleBar::mouseMoveEvent(QMouseEvent* event) {
+    if (m_dragging && (event->buttons() & Qt::LeftButton) && m_window != nullptr &&
+        !m_window->isMaximized() && !m_window->isFullScreen())
+        m_window->move(event->globalPos() - m_dragOffset);
+    QWidget::mouseMoveEvent(event);
+}
+
+void KivoTitleBar::mouseReleaseEvent(QMouseEvent* event) {
+    m_dragging = false;
+    QWidget::mouseReleaseEvent(event);
+}
+
+void KivoTitleBar::mouseDoubleClickEvent(QMouseEvent* event) {
+    emit titleClicked(true);
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+bool KivoTitleBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window) {
+        if (event->type() == QEvent::WindowStateChange)
+            emit windowStateChanged(m_window->isMaximized(), m_window->isFullScreen());
+        else if (event->type() == QEvent::ActivationChange)
+            applyTitleColor();
+    }
+    return QWidget::eventFilter(watched, event);
+}

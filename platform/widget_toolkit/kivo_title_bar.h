@@ -1,0 +1,66 @@
+// Title bar of a frameless window: title text, docked widgets, a close
+// button and dragging of the window. The close button asks the closable
+// function first: false keeps the window open (and titleCloseClicked is
+// still emitted, so the owner can decide). Main thread only; a child of
+// `parent`, acting on `window`.
+#pragma once
+
+#include <functional>
+
+#include <QColor>
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QToolButton;
+
+class KivoTitleBar : public QWidget {
+    Q_OBJECT
+  public:
+    KivoTitleBar(QWidget* parent, QWidget* window, bool hasCloseButton);
+    ~KivoTitleBar() override;
+
+    void setTitle(const QString& title);
+    QString title() const;
+    // The title's colour while the window is inactive and active.
+    void setTitleColor(const QString& inactive, const QString& active);
+    void setTextHeight(int pixels);
+    void setMoveable(bool moveable) { m_moveable = moveable; }
+    bool isMoveable() const { return m_moveable; }
+    // Docks `widget` at the left or (any other area) the right of the title.
+    void addWidget(QWidget* widget, Qt::DockWidgetArea area, bool stretch);
+    void setClosableFunction(std::function<bool()> closable) { m_closable = std::move(closable); }
+    void syncButtonsIcon();
+    QToolButton* closeButton() const { return m_close; }
+
+  signals:
+    void titleClicked(bool doubleClicked);
+    void titleCloseClicked();
+    void windowStateChanged(bool maximized, bool fullScreen);
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void onCloseClicked();
+    void applyTitleColor();
+
+    QPointer<QWidget> m_window;
+    QHBoxLayout* m_row = nullptr;
+    QHBoxLayout* m_left = nullptr;
+    QHBoxLayout* m_right = nullptr;
+    QLabel* m_title = nullptr;
+    QToolButton* m_close = nullptr;
+    std::function<bool()> m_closable;
+    QColor m_inactiveColor;
+    QColor m_activeColor;
+    bool m_moveable = false;
+    bool m_dragging = false;
+    QPoint m_dragOffset;
+};

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QStyleOptionToolButton>
+#include <QTemporaryFile>
+
+#include "platform/widget_toolkit/kivo_themer.h"
+#include "platform/widget_toolkit/kivo_tool_bar.h"
+#include "platform/widget_toolkit/kivo_tool_bar_widget_action.h"
+#include "platform/widget_toolkit/kivo_tool_element_list.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+constexpr char kConfiguration[] = R"({
+  "tools": [
+    {"name": "a", "text": "A", "icon": "general_close"},
+    {"name": "b", "text": "B", "condition": "role:host"},
+    {"name": "c", "text": "C", "checkable": true, "menu_type": "console"},
+    {"name": "rec", "text": "Rec", "checkable": true}
+  ],
+  "broken": {"name": "x"}
+})";
+
+// Points the lists at a configuration of this test for its lifetime.
+class ToolBarTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_file.open());
+        m_file.write(kConfiguration);
+        m_file.flush();
+        KivoToolElementList::setConfigurationPath(m_file.fileName());
+    }
+    void TearDown() override { KivoToolElementList::setConfigurationPath(QString()); }
+
+    QTemporaryFile m_file;
+};
+
+void click(QWidget* target) {
+    const QPoint centre = target->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, centre, target->mapToGlobal(centre), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, target->mapToGlobal(centre),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+TEST_F(ToolBarTest, ReadsElementsWithTheirActionsAndAnswersNothingForUnknownLists) {
+    KivoToolElementList list("tools");
+    EXPECT_EQ(list.toolNames(), QStringList({"a", "b", "c", "rec"}));
+    ASSERT_NE(list.action("c"), nullptr);
+    EXPECT_EQ(list.action("c")->objectName(), "c");
+    EXPECT_TRUE(list.action("c")->isCheckable());
+    EXPECT_EQ(list.action("c")->text(), "C");
+    EXPECT_EQ(list.action("missing"), nullptr);
+
+    for (const char* name : {"unknown", "", "broken"}) {
+        KivoToolElementList empty(name);
+        EXPECT_TRUE(empty.elements().isEmpty()) << name;
+    }
+    EXPECT_TRUE(KivoThemer::instance()->truncateIcon("no_such_icon").isNull());
+}
+
+TEST_F(ToolBarTest, InterpreterAndControlFlagsDecideVisibility) {
+    KivoToolElementList list("tools");
+    QStringList asked;
+    list.attachEvalInterpreter([&asked](const QString& name, const QString& condition) {
+        asked << name + "=" + condition;
+        return name != "b";
+    });
+    QSignalSpy changed(&list, &KivoToolElementList::visibleChanged);
+    list.updateByEvalInterpreter();
+    EXPECT_FALSE(list.isToolVisible("b"));
+    EXPECT_FALSE(list.action("b")->isVisible());
+    EXPECT_TRUE(list.isToolVisible("a"));
+    EXPECT_EQ(asked, QStringList({"b=role:host"}));  // no condition: nothing to ask
+    EXPECT_EQ(changed.count(), 1);
+    list.updateByEvalInterpreter();
+    EXPECT_EQ(changed.count(), 1) << "nothing changed, nothing announced";
+
+    struct Case {
+        KivoToolElementList::ToolVisibleControlFlag flag;
+        QString condition;
+        bool visible;
+    };
+    const Case cases[] = {
+        {KivoToolElementList::kToolVisibleHide, "true", false},
+        {KivoToolElementList::kToolVisibleShow, "false", false},
+        {KivoToolElementList::kToolVisibleShow, "true", true},
+    };
+    for (const Case& c : cases) {
+        list.updateToolVisibleControlFlag("a", c.flag, c.condition);
+        list.updateByEvalInterpreter();
+        EXPECT_EQ(list.isToolVisible("a"), c.visible) << c.flag << " " << c.condition.toStdString();
+    }
+    // With the control showing, the element's own condition still decides.
+    list.updateToolVisibleControlFlag("b", KivoToolElementList::kToolVisibleShow, "true");
+    list.updateByEvalInterpreter();
+    EXPECT_FALSE(list.isToolVisible("b"));
+}
+
+TEST_F(ToolBarTest, AllowUseAndValidationStopTriggers) {
+    KivoToolElementList list("tools");
+    QSignalSpy triggered(&list, &KivoToolElementList::triggered);
+    list.action("rec")->setProperty("allow_use", false);
+    list.addNeedJudgeAllowUseAction("rec");
+    EXPECT_FALSE(list.action("rec")->isEnabled());
+    list.action("rec")->trigger();
+    EXPECT_EQ(triggered.count(), 0);
+    list.action("rec")->setProperty("allow_use", true);
+    EXPECT_TRUE(list.action("rec")->isEnabled());
+    list.action("rec")->trigger();
+    ASSERT_EQ(triggered.count(), 1);
+    EXPECT_EQ(triggered.at(0).at(0).toString(), "rec");
+    EXPECT_TRUE(triggered.at(0).at(1).toBool());
+
+    list.setTriggerValidate([](const QString& name, bool) { return name != "c"; });
+    list.action("c")->trigger();
+    EXPECT_EQ(triggered.count(), 1);
+    EXPECT_FALSE(list.action("c")->isChecked()) << "a cancelled trigger keeps the old state";
+
+    list.setToolChecked("c", true, false, true);
+    EXPECT_TRUE(list.action("c")->isChecked());
+    EXPECT_EQ(triggered.count(), 1);
+    list.setToolChecked("c", false, true, true);
+    EXPECT_EQ(triggered.count(), 2);
+}
+
+TEST_F(ToolBarTest, BarBuildsButtonsMenusInsideAndFollowsVisibility) {
+    QWidget host;
+    auto* bar = new KivoToolBar(&host);
+    EXPECT_FALSE(bar->isWindow());
+    auto* list = new KivoToolElementList("tools", bar);
+    int built = 0;
+    bar->registerCustomMenuWidgetFunc(
+        "console", [&built, bar](QAction* action, QAction*, const QSize&) {
+            ++built;
+            auto* menuAction = new KivoToolBarWidgetAction(bar);
+            menuAction->setDefaultWidget(new QLabel(action->objectName()));
+            return menuAction;
+        });
+    list->attachEvalInterpreter([](const QString& name, const QString&) { return name != "b"; });
+    list->updateByEvalInterpreter();
+    bar->setToolElements(list);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(bar->currentToolElements(), list);
+    ASSERT_NE(bar->toToolButton("c"), nullptr);
+    EXPECT_NE(bar->toToolElementMenuAction("c"), nullptr);
+    EXPECT_EQ(bar->toToolElementMenuAction("a"), nullptr);
+    EXPECT_TRUE(bar->toToolButton("b")->isHidden());
+    EXPECT_FALSE(bar->toToolButton("a")->isHidden());
+
+    bar->setToolElementVisible("a", false);
+    EXPECT_TRUE(bar->toToolButton("a")->isHidden());
+    list->attachEvalInterpreter([](const QString&, const QString&) { return true; });
+    list->updateByEvalInterpreter();
+    EXPECT_FALSE(bar->toToolButton("b")->isHidden());
+    EXPECT_TRUE(bar->toToolButton("a")->isHidden()) << "the caller's hiding wins";
+
+    host.show();
+    ASSERT_TRUE(kivo_testing::waitUntil([&host] { return host.isVisible(); }));
+    bar->toToolButton("c")->click();
+    ASSERT_TRUE(kivo_testing::waitUntil([bar] { return bar->isMenuVisible("c"); }));
+    EXPECT_TRUE(list->action("c")->isChecked()) << "the click also triggered the action";
+    bar->hideMenu();
+    EXPECT_FALSE(bar->isMenuVisible("c"));
+}
+
+TEST_F(ToolBarTest, AMaskedButtonReportsTheClickInsteadOfTriggering) {
+    QWidget host;
+    auto* bar = new KivoToolBar(&host);
+    auto* list = new KivoToolElementList("tools", bar);
+    bar->setToolElements(list);
+    host.resize(400, 60);
+    host.show();
+    ASSERT_TRUE(kivo_testing::waitUntil([&host] { return host.isVisible(); }));
+    QSignalSpy triggered(list, &KivoToolElementList::triggered);
+    QSignalSpy masked(bar, &KivoToolBar::buttonMaskClicked);
+    bar->enabledAllButtonMaster(true);
+    KivoToolButton* rec = bar->toToolButton("rec");
+    auto* mask = rec->findChild<QWidget*>("mask_button");
+    ASSERT_NE(mask, nullptr);
+    click(mask);
+    EXPECT_EQ(triggered.count(), 0);
+    ASSERT_EQ(masked.count(), 1);
+    EXPECT_EQ(masked.at(0).at(0).toString(), "rec");
+
+    bar->enabledAllButtonMaster(false);
+    click(rec);
+    EXPECT_EQ(triggered.count(), 1);
+}
+
+TEST_F(ToolBarTest, PainterDrawsOverTheIcon) {
+    QWidget host;
+    auto* bar = new KivoToolBar(&host);
+    auto* list = new KivoToolElementList("tools", bar);
+    QObject guard;
+    QIcon::Mode seen = QIcon::Disabled;
+    bar->registerPainterFunc(
+        "a", &guard, [&seen](QPainter* painter, const QSize& size, QIcon::Mode mode) {
+            seen = mode;
+            painter->fillRect(QRect(QPoint(0, 0), size / 2), QColor(255, 0, 255));
+        });
+    bar->setToolElements(list);
+    KivoToolButton* a = bar->toToolButton("a");
+    a->resize(60, 60);
+    const QPixmap shot = a->grab();
+    QStyleOptionToolButton option;
+    option.initFrom(a);
+    option.rect = a->rect();
+    option.iconSize = a->iconSize();
+    option.toolButtonStyle = a->toolButtonStyle();
+    option.text = a->text();
+    const QRect icon = a->iconGeometry(option);
+    const QColor probe = shot.toImage().pixelColor(icon.topLeft() + QPoint(2, 2));
+    EXPECT_EQ(probe, QColor(255, 0, 255));
+    EXPECT_EQ(seen, QIcon::Normal);
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSignalSpy>
+
+#include "platform/widget_toolkit/kivo_editable_tool_button.h"
+#include "platform/widget_toolkit/kivo_gallery_layout.h"
+#include "platform/widget_toolkit/kivo_grid_layout.h"
+#include "platform/widget_toolkit/kivo_local_notification_service.h"
+#include "platform/widget_toolkit/kivo_mouse_area.h"
+#include "platform/widget_toolkit/kivo_spinner.h"
+#include "platform/widget_toolkit/kivo_switch_button.h"
+#include "platform/widget_toolkit/kivo_title_bar.h"
+#include "platform/widget_toolkit/kivo_widget.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+void sendMouse(QWidget* target, QEvent::Type type, Qt::MouseButtons buttons) {
+    const QPoint centre = target->rect().center();
+    QMouseEvent event(type, centre, target->mapToGlobal(centre), Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+void click(QWidget* target) {
+    sendMouse(target, QEvent::MouseButtonPress, Qt::LeftButton);
+    sendMouse(target, QEvent::MouseButtonRelease, Qt::NoButton);
+}
+
+TEST(ToolkitWidgetsTest, SwitchReportsOnlyUserFlips) {
+    KivoSwitchButton button;
+    button.resize(36, 20);
+    QSignalSpy changed(&button, &KivoSwitchButton::checkedChanged);
+    button.setChecked(true);
+    EXPECT_TRUE(button.getChecked());
+    EXPECT_EQ(changed.count(), 0);
+    click(&button);
+    EXPECT_FALSE(button.getChecked());
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_FALSE(changed.at(0).at(0).toBool());
+}
+
+TEST(ToolkitWidgetsTest, MouseAreaCallsItsFunctions) {
+    QWidget target;
+    target.resize(50, 50);
+    auto* area = new KivoMouseArea(&target);
+    QStringList calls;
+    area->setEnterFunction([&calls] { calls << "enter"; });
+    area->setLeaveFunction([&calls] { calls << "leave"; });
+    area->setClickFunction([&calls] { calls << "click"; });
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(&target, &enter);
+    click(&target);
+    sendMouse(&target, QEvent::MouseButtonRelease, Qt::NoButton);  // a release without a press
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&target, &leave);
+    EXPECT_EQ(calls, QStringList({"enter", "click", "leave"}));
+}
+
+TEST(ToolkitWidgetsTest, HigherZStaysAboveSiblingsAddedLater) {
+    QWidget parent;
+    auto* cover = new KivoWidget("cover", &parent);
+    cover->setZValue(1000);
+    auto* later = new QWidget(&parent);
+    kivo_testing::drainEvents();
+    EXPECT_EQ(parent.children().indexOf(later) < parent.children().indexOf(cover), true);
+    EXPECT_EQ(parent.childAt(QPoint(1, 1)) == later, false);
+}
+
+TEST(ToolkitWidgetsTest, GridStaysWithinItsLimitsAndStripKeepsTheAspect) {
+    QWidget host;
+    host.resize(400, 300);
+    auto* grid = new KivoGridLayout(1);
+    grid->setSpacing(0);
+    grid->setContentsMargins(0, 0, 0, 0);
+    struct Case {
+        int items, maxRows, maxColumns;
+        QSize grid;
+    };
+    const Case cases[] = {{1, 0, 0, {1, 1}},  {4, 0, 0, {2, 2}}, {5, 0, 0, {3, 2}},
+                          {10, 2, 3, {3, 2}}, {3, 1, 0, {3, 1}}, {0, 0, 0, {0, 0}}};
+    for (const Case& c : cases) {
+        grid->setMaxRowColumnDisplayCountOfEqualMode(c.maxRows, c.maxColumns);
+        EXPECT_EQ(grid->gridFor(c.items), c.grid)
+            << c.items << " " << c.maxRows << "x" << c.maxColumns;
+    }
+    grid->setMaxRowColumnDisplayCountOfEqualMode(2, 2);
+    QList<QWidget*> seats;
+    for (int i = 0; i < 5; ++i) {
+        seats << new QWidget(&host);
+        grid->addWidget(seats.back());
+    }
+    grid->setGeometry(QRect(0, 0, 400, 300));
+    EXPECT_EQ(seats.at(0)->geometry(), QRect(0, 0, 200, 150));
+    EXPECT_EQ(seats.at(3)->geometry(), QRect(200, 150, 200, 150));
+    EXPECT_EQ(grid->hiddenCount(), 1);
+    delete grid;
+
+    KivoGalleryLayout strip;
+    strip.setAspectRatio(QSize(1280, 83), QSize(140, 79), 2);
+    QList<QWidget*> tiles;
+    for (int i = 0; i < 3; ++i) {
+        tiles << new QWidget(&host);
+        strip.addWidget(tiles.back());
+    }
+    strip.setGeometry(QRect(0, 0, 1000, 79));
+    EXPECT_EQ(tiles.at(0)->geometry().size(), QSize(140, 79));
+    EXPECT_EQ(tiles.at(0)->geometry().left(), 1000 / 2 - 140);
+    EXPECT_EQ(strip.hiddenCount(), 1);
+}
+
+TEST(ToolkitWidgetsTest, TitleBarClosesOnlyWhenAllowed) {
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(kivo_testing::waitUntil([&window] { return window.isVisible(); }));
+    KivoTitleBar bar(&window, &window, true);
+    QSignalSpy closeClicked(&bar, &KivoTitleBar::titleCloseClicked);
+    bar.setClosableFunction([] { return false; });
+    bar.closeButton()->click();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(closeClicked.count(), 1);
+    bar.setClosableFunction([] { return true; });
+    bar.closeButton()->click();
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST(ToolkitWidgetsTest, EditableButtonCommitsAcceptedEntryIntoItsAction) {
+    KivoEditableToolButton button("page");
+    QAction action;
+    button.attachAction(&action);
+    QSignalSpy triggered(&action, &QAction::triggered);
+    button.resize(60, 24);
+    button.show();
+    button.startEditing();
+    button.lineEdit()->setText("12");
+    emit button.lineEdit()->returnPressed();
+    EXPECT_EQ(action.text(), "12");
+    EXPECT_EQ(triggered.count(), 1);
+    button.setReadOnly(true);
+    button.startEditing();
+    EXPECT_FALSE(button.isEditing());
+}
+
+TEST(ToolkitWidgetsTest, SpinnerTurnsOnItsTimer) {
+    QWidget host;
+    auto* spinner = new KivoSpinner(&host, true, true);
+    spinner->setNumberOfLines(8);
+    spinner->start();
+    EXPECT_TRUE(spinner->isSpinning());
+    EXPECT_FALSE(host.isEnabled());
+    EXPECT_TRUE(kivo_testing::waitUntil([spinner] { return spinner->currentCounter() > 0; }));
+    spinner->stop();
+    EXPECT_TRUE(host.isEnabled());
+}
+
+TEST(ToolkitWidgetsTest, NotificationsAreRecordedUntilAnsweredOrCancelled) {
+    auto* service = KivoLocalNotificationService::instance();
+    QSignalSpy fired(service, &KivoLocalNotificationService::notificationFired);
+    service->scheduleNotification("m1", QDateTime::currentDateTime(), "t", "b", "join", "close", 0);
+    service->scheduleNotification("m1", QDateTime::currentDateTime(), "t2", "b", "join", "close",
+                                  0);
+    service->scheduleNotification("m2", QDateTime::currentDateTime(), "t", "b", "look", "close", 0);
+    ASSERT_EQ(service->deliveredNotifications().size(), 2);
+    EXPECT_EQ(service->deliveredNotifications().at(0).title, "t2");
+    service->fireNotification("m1", true);
+    ASSERT_EQ(fired.count(), 1);
+    EXPECT_EQ(fired.at(0).at(0).toString(), "m1");
+    EXPECT_FALSE(service->isDelivered("m1"));
+    service->cancelAllDeliveredNotifications();
+    EXPECT_TRUE(service->deliveredNotifications().isEmpty());
+}
+
+}  // namespace

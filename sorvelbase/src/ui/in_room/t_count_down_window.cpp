@@ -1,0 +1,114 @@
+#include "ui/in_room/t_count_down_window.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace sorvel::inroom::ui {
+
+namespace {
+
+constexpr int kWindowSide = 270;
+
+QLabel* makeLabel(QWidget* parent, const char* style, int height) {
+    auto* label = new QLabel(parent);
+    label->setStyleSheet(QString::fromLatin1(style));
+    label->setFixedHeight(height);
+    label->setMargin(0);
+    label->setAlignment(Qt::AlignCenter);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+}  // namespace
+
+TCountDownWindow::TCountDownWindow(int count, QWidget* parent)
+    : QWidget(parent),
+      m_count(count),
+      m_numberLabel(makeLabel(this, "font:108px;color:#edf1fa;", 108)),
+      m_textLabel(makeLabel(this, "font:20px;color:#edf1fa;", 30)) {
+    if (parent)
+        parent->installEventFilter(this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool |
+                   Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_MacAlwaysShowToolWindow);
+    setFixedSize(kWindowSide, kWindowSide);
+
+    showCount();
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(4);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch();
+    layout->addWidget(m_numberLabel);
+    layout->addWidget(m_textLabel);
+    layout->addStretch();
+
+    m_tickTimer.setParent(this);
+    m_tickTimer.setInterval(kTickIntervalMs);
+    connect(&m_tickTimer, &QTimer::timeout, this, &TCountDownWindow::onTick);
+}
+
+void TCountDownWindow::start() {
+    m_tickTimer.start();
+}
+
+void TCountDownWindow::stop() {
+    m_tickTimer.stop();
+}
+
+void TCountDownWindow::setText(const QString& text) {
+    m_textLabel->setText(text);
+}
+
+void TCountDownWindow::setCount(int count) {
+    m_count = count;
+    showCount();
+}
+
+void TCountDownWindow::showCount() {
+    // A window started at 0 reaches -1 at its first tick: never show less
+    // than 0.
+    m_numberLabel->setText(QStringLiteral("%1").arg(qMax(m_count, 0), 0, 10));
+}
+
+void TCountDownWindow::onTick() {
+    --m_count;
+    showCount();
+    if (m_count > 0)
+        return;
+    m_tickTimer.stop();
+    emit finished();
+    close();
+}
+
+bool TCountDownWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parent()) {
+        if (event->type() == QEvent::Show)
+            show();
+        else if (event->type() == QEvent::Hide)
+            hide();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TCountDownWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.setPen(Qt::NoPen);
+    QColor background(Qt::black);
+    background.setAlphaF(0.9);
+    painter.setBrush(background);
+    painter.drawEllipse(rect());
+}
+
+void TCountDownWindow::closeEvent(QCloseEvent* event) {
+    emit closed();
+    QWidget::closeEvent(event);
+}
+
+}  // namespace sorvel::inroom::ui

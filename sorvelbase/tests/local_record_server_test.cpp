@@ -1,0 +1,191 @@
+// The recorder link on loopback: the messages it sends, the peer check that
+// lets only the recorder's own process in, the held connection, the newest
+// verified connection winning, and the fake recorder as the real peer.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <memory>
+
+#include <QSignalSpy>
+#include <QWebSocket>
+#include <QtEndian>
+
+#include "managers/in_room/logic/record/local/recorder_messages.h"
+#include "managers/in_room/logic/record/local/t_local_record_server.h"
+#include "support/fake_recorder.h"
+#include "support/log_capture.h"
+#include "testing/qt_wait.h"
+
+using sorvel::inroom::mgr::TLocalRecordServer;
+using sorvel_test::FakeRecorder;
+using sorvel_test::LogCapture;
+using sorvel_test::LogChannel;
+
+namespace {
+
+// An in-test client: what it receives and how it was closed.
+struct TestClient {
+    explicit TestClient(quint16 port) {
+        QObject::connect(&socket, &QWebSocket::binaryMessageReceived,
+                         [this](const QByteArray& message) { messages << message; });
+        QObject::connect(&socket, &QWebSocket::disconnected, [this] {
+            closeCode = socket.closeCode();
+            closed = true;
+        });
+        socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(port)));
+    }
+    bool waitConnected() {
+        return kivo_testing::waitUntil(
+            [this] { return socket.state() == QAbstractSocket::ConnectedState; });
+    }
+    bool waitClosed() {
+        return kivo_testing::waitUntil([this] { return closed; });
+    }
+    QWebSocket socket;
+    QList<QByteArray> messages;
+    bool closed = false;
+    int closeCode = 0;
+};
+
+class LocalRecordServerTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(server.init()); }
+    // What the manager would send for one block of `length` sample bytes.
+    static std::string frameOf(int length, quint32 sequence = 1) {
+        const std::string samples(length, '\x5a');
+        return recorder_messages::audioFrame(sequence, KIVO::STRATA::KivoAudioFrameParam{44100, 1},
+                                             reinterpret_cast<const unsigned char*>(samples.data()),
+                                             quint32(length));
+    }
+    static quint32 wordAt(const QByteArray& bytes, int offset) {
+        return qFromLittleEndian<quint32>(bytes.constData() + offset);
+    }
+    // The messages the link handed on, in order.
+    QList<QByteArray> received(const QSignalSpy& spy) const {
+        QList<QByteArray> messages;
+        for (const QList<QVariant>& call : spy)
+            messages << call[0].toByteArray();
+        return messages;
+    }
+
+    TLocalRecordServer server;
+};
+
+TEST_F(LocalRecordServerTest, AudioFramesAndTheStopReachTheVerifiedClientBeforeTheClose) {
+    server.setRecorderPid(::getpid());
+    TestClient client(server.serverPort());
+    ASSERT_TRUE(client.waitConnected());
+    kivo_testing::spinFor(50);  // the server side takes the connection
+
+    const std::string frame = frameOf(3840);
+    server.sendData(frame, quint32(frame.size()));
+    // A length beyond the bytes given sends the bytes given only.
+    const std::string stop = recorder_messages::controlMessage(recorder_messages::kStop, 0);
+    server.sendData(stop, 4096);
+    server.uninit();
+    ASSERT_TRUE(client.waitClosed());
+    ASSERT_EQ(client.messages.size(), 2);
+    const QByteArray& audio = client.messages[0];
+    ASSERT_EQ(audio.size(), 3864);
+    EXPECT_EQ(wordAt(audio, 0), 1u);
+    EXPECT_EQ(wordAt(audio, 4), 1u);
+    EXPECT_EQ(wordAt(audio, 8), 1u);
+    EXPECT_EQ(wordAt(audio, 12), 44100u);
+    EXPECT_EQ(wordAt(audio, 16), 1u);
+    EXPECT_EQ(wordAt(audio, 20), 3840u);
+    EXPECT_EQ(audio.at(24), '\x5a');
+    EXPECT_EQ(client.messages[1], QByteArray(12, '\0'));
+    EXPECT_EQ(client.closeCode, 1000);
+    EXPECT_EQ(server.serverPort(), 0);
+}
+
+TEST_F(LocalRecordServerTest, WithoutClientDataIsDropped) {
+    LogCapture log;
+    const std::string stop = recorder_messages::controlMessage(recorder_messages::kStop, 0);
+    server.sendData(stop, quint32(stop.size()));
+    EXPECT_EQ(log.count(LogChannel::kNotice, "connection is unvalid"), 1);
+    EXPECT_TRUE(server.serverName().isEmpty());
+}
+
+TEST_F(LocalRecordServerTest, AConnectionBeforeThePidIsHeldUnreadThenAccepted) {
+    QSignalSpy data(&server, &TLocalRecordServer::socketData);
+    TestClient client(server.serverPort());
+    ASSERT_TRUE(client.waitConnected());
+    client.socket.sendBinaryMessage(
+        QByteArray::fromStdString(recorder_messages::controlMessage(2, 1)));
+    kivo_testing::spinFor(100);
+    EXPECT_EQ(data.count(), 0);
+    const std::string frame = frameOf(8);
+    server.sendData(frame, quint32(frame.size()));  // not a client yet
+
+    server.setRecorderPid(::getpid());
+    client.socket.sendBinaryMessage(
+        QByteArray::fromStdString(recorder_messages::controlMessage(2, 0)));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return data.count() == 1; }));
+    EXPECT_EQ(received(data)[0],
+              QByteArray::fromStdString(recorder_messages::controlMessage(2, 0)));
+    server.sendData(frame, quint32(frame.size()));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return client.messages.size() == 1; }));
+    EXPECT_EQ(client.messages[0].size(), 32);
+    EXPECT_FALSE(client.closed);
+}
+
+TEST_F(LocalRecordServerTest, MessagesLongerThanAControlMessageLimitEndTheConnection) {
+    server.setRecorderPid(::getpid());
+    QSignalSpy data(&server, &TLocalRecordServer::socketData);
+    TestClient client(server.serverPort());
+    ASSERT_TRUE(client.waitConnected());
+    client.socket.sendBinaryMessage(QByteArray(65, '\1'));
+    ASSERT_TRUE(client.waitClosed());
+    EXPECT_EQ(data.count(), 0);
+}
+
+// Only the process the link was told about gets in; the others are closed
+// with 1008 and never take the recorder's place.
+TEST_F(LocalRecordServerTest, OnlyTheRecorderProcessIsAccepted) {
+    FakeRecorder fakes;
+    QSignalSpy data(&server, &TLocalRecordServer::socketData);
+    QProcess* recorder = fakes.startCopy(server.serverPort());
+    ASSERT_EQ(recorder->state(), QProcess::Running);
+    server.setRecorderPid(recorder->processId());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return data.count() == 1; }));
+    EXPECT_EQ(received(data)[0],
+              QByteArray::fromStdString(recorder_messages::controlMessage(2, 1)));
+
+    LogCapture log;
+    TestClient intruder(server.serverPort());
+    ASSERT_TRUE(intruder.waitClosed());
+    EXPECT_EQ(intruder.closeCode, 1008);
+    EXPECT_TRUE(intruder.messages.isEmpty());
+
+    FakeRecorder other;  // a second copy, started here, writes its own report
+    other.startCopy(server.serverPort());
+    ASSERT_TRUE(other.waitForLine("closed 1 code 1008"));
+    EXPECT_EQ(log.count(LogChannel::kWarn, "refused unverified recorder connection"), 2);
+
+    for (quint32 sequence = 1; sequence <= 3; ++sequence) {
+        const std::string frame = frameOf(3840, sequence);
+        server.sendData(frame, quint32(frame.size()));
+    }
+    const std::string stop = recorder_messages::controlMessage(recorder_messages::kStop, 0);
+    server.sendData(stop, quint32(stop.size()));
+    ASSERT_TRUE(fakes.waitForLine("exit 0"));
+    EXPECT_TRUE(fakes.lines().contains("frames 3 first 1 last 3"));
+    EXPECT_TRUE(fakes.linesStarting("header error").isEmpty());
+    EXPECT_TRUE(fakes.linesStarting("closed").isEmpty());
+}
+
+TEST_F(LocalRecordServerTest, TheNewerVerifiedConnectionWins) {
+    FakeRecorder fakes("twice");
+    QSignalSpy data(&server, &TLocalRecordServer::socketData);
+    QProcess* recorder = fakes.startCopy(server.serverPort());
+    server.setRecorderPid(recorder->processId());
+    ASSERT_TRUE(fakes.waitForLine("closed 1 code 1000"));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return data.count() == 2; }));
+    const std::string stop = recorder_messages::controlMessage(recorder_messages::kStop, 0);
+    server.sendData(stop, quint32(stop.size()));
+    ASSERT_TRUE(fakes.waitForLine("exit 0"));
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// Test doubles of the neighbours recording reads by interface ID: the
+// screen-capture service ("Sorvel.ITScreenCaptureService", services context)
+// and the screen-share manager ("Sorvel.ITShareScreenMgr", in-meeting
+// context). Each records its calls as short texts in order and emits its
+// component's signals with the exact signatures recording connects to.
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+
+#include "interfaces/managers/it_share_screen_mgr.h"
+#include "interfaces/services/screen_capture/it_screen_capture_service.h"
+
+namespace sorvel_test {
+
+class FakeScreenCaptureService : public QObject, public ITScreenCaptureService {
+    Q_OBJECT
+    Q_INTERFACES(ITScreenCaptureService)
+
+  public:
+    bool isScreenCapture() const override { return capturing; }
+    QVector<QVariantMap> enumScreenList() override { return screens; }
+    // "window:<id>"; answers acceptWindow.
+    bool setScreenCaptureWindow(unsigned long long windowId) override;
+    // The rectangle of `rects` for the window; false when it has none.
+    bool windowRect(unsigned long long windowId, QRect& rect) override;
+    // "blackBar:<on>", "fps:<n>", "ready:<on>", "start:<fps>" (capturing
+    // from then on), "stop".
+    void setScreenCaptureBlackBar(bool enable) override;
+    void setScreenCaptureFps(int fps) override;
+    void setCaptureReady(bool ready) override;
+    void startScreenCapture(int fps) override;
+    void stopScreenCapture() override;
+
+    // Emits videoFrameReady from a thread of its own, as the capture
+    // library does, and waits for that thread's end.
+    void emitFrameFromWorker(TCustomVideoFrameSharedPtr frame);
+
+    QStringList calls;
+    bool capturing = false;
+    bool acceptWindow = true;
+    QHash<unsigned long long, QRect> rects;
+    QVector<QVariantMap> screens;
+
+  signals:
+    void videoFrameReady(TCustomVideoFrameSharedPtr frame);
+};
+
+class FakeShareScreenMgr : public QObject, public ITShareScreenMgr {
+    Q_OBJECT
+    Q_INTERFACES(ITShareScreenMgr)
+
+  public:
+    bool isSharingScreen() const override { return sharing; }
+    KIVO::STRATA::KivoVideoConfig getPlayParam() const override { return playParam; }
+
+    bool sharing = false;
+    KIVO::STRATA::KivoVideoConfig playParam{KIVO::STRATA::KivoVideoPreset360P};
+
+  signals:
+    void playParamChanged();
+    void stopScreenShare();
+    void mainWindowVisibleRequest(bool visible);
+};
+
+}  // namespace sorvel_test

@@ -1,0 +1,154 @@
+#include "recorder_session.h"
+
+#include <cstdlib>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QUrl>
+#include <QWebSocket>
+#include <QtEndian>
+
+#include "recorder_report.h"
+
+namespace fake_recorder {
+
+namespace {
+
+constexpr int kControlSize = 12;
+constexpr int kHeaderSize = 24;
+
+quint32 wordAt(const QByteArray& bytes, int offset) {
+    return qFromLittleEndian<quint32>(bytes.constData() + offset);
+}
+
+}  // namespace
+
+Mode Mode::parse(const QString& text) {
+    Mode mode;
+    const int colon = text.indexOf(QLatin1Char(':'));
+    mode.name = colon < 0 ? text : text.left(colon);
+    if (colon >= 0)
+        mode.number = text.mid(colon + 1).toInt();
+    return mode;
+}
+
+QByteArray controlMessage(qint32 type, qint32 value, quint32 value2) {
+    QByteArray bytes(kControlSize, '\0');
+    qToLittleEndian<qint32>(type, bytes.data());
+    qToLittleEndian<qint32>(value, bytes.data() + 4);
+    qToLittleEndian<quint32>(value2, bytes.data() + 8);
+    return bytes;
+}
+
+Session::Session(const Mode& mode, quint16 port, const QString& savePath)
+    : m_mode(mode), m_port(port), m_savePath(savePath) {}
+
+void Session::start() {
+    if (m_mode.name == QLatin1String("noconnect"))
+        return;  // runs until it is ended
+    connectOnce();
+}
+
+QWebSocket* Session::connectOnce() {
+    auto* socket = new QWebSocket();
+    m_sockets << socket;
+    QObject::connect(socket, &QWebSocket::connected, [this, socket] { onConnected(socket); });
+    QObject::connect(socket, &QWebSocket::binaryMessageReceived,
+                     [this, socket](const QByteArray& message) { onMessage(socket, message); });
+    QObject::connect(socket, &QWebSocket::disconnected, [this, socket] {
+        const int index = m_sockets.indexOf(socket) + 1;
+        report(QStringLiteral("closed %1 code %2").arg(index).arg(int(socket->closeCode())));
+        bool anyOpen = false;
+        for (QWebSocket* other : m_sockets)
+            anyOpen = anyOpen || other->state() != QAbstractSocket::UnconnectedState;
+        // The application gone: nothing more will come.
+        if (!anyOpen && m_mode.name != QLatin1String("hang"))
+            finish(0);
+    });
+    socket->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(m_port)));
+    return socket;
+}
+
+void Session::onConnected(QWebSocket* socket) {
+    ++m_connections;
+    report(QStringLiteral("connected %1").arg(m_connections));
+    const QString& name = m_mode.name;
+    if (name == QLatin1String("exit")) {
+        finish(m_mode.number);
+        return;
+    }
+    if (name == QLatin1String("crash")) {
+        report(QStringLiteral("abort"));
+        std::abort();
+    }
+    if (name == QLatin1String("error")) {
+        socket->sendBinaryMessage(controlMessage(3, m_mode.number));
+        return;
+    }
+    if (name == QLatin1String("short"))
+        socket->sendBinaryMessage(QByteArray(5, '\2'));
+    socket->sendBinaryMessage(controlMessage(2, name == QLatin1String("state0") ? 0 : 1));
+    if (name == QLatin1String("twice") && m_connections == 1)
+        connectOnce();
+}
+
+void Session::onMessage(QWebSocket*, const QByteArray& message) {
+    if (message.size() < 4) {
+        m_headerError = QStringLiteral("message of %1 bytes").arg(message.size());
+        return;
+    }
+    const qint32 type = qint32(wordAt(message, 0));
+    if (type == 1) {
+        checkFrame(message);
+        return;
+    }
+    if (message.size() != kControlSize) {
+        m_headerError = QStringLiteral("control message of %1 bytes").arg(message.size());
+        return;
+    }
+    report(QStringLiteral("control %1 %2").arg(type).arg(qint32(wordAt(message, 4))));
+    if (type != 0)
+        return;
+    if (m_mode.name == QLatin1String("hang")) {
+        report(QStringLiteral("stop ignored"));
+        return;
+    }
+    QFile file(m_savePath);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("fake recording\n");
+    finish(0);
+}
+
+void Session::checkFrame(const QByteArray& message) {
+    if (message.size() < kHeaderSize) {
+        m_headerError = QStringLiteral("frame of %1 bytes").arg(message.size());
+        return;
+    }
+    const quint32 sequence = wordAt(message, 4);
+    const quint32 length = wordAt(message, 20);
+    if (wordAt(message, 8) != sequence)
+        m_headerError =
+            QStringLiteral("sequence %1 differs from %2").arg(wordAt(message, 8)).arg(sequence);
+    else if (quint64(message.size()) != kHeaderSize + quint64(length))
+        m_headerError = QStringLiteral("frame of %1 bytes says %2").arg(message.size()).arg(length);
+    else if (m_frames > 0 && sequence <= m_lastSequence)
+        m_headerError = QStringLiteral("sequence %1 after %2").arg(sequence).arg(m_lastSequence);
+    if (m_frames == 0)
+        m_firstSequence = sequence;
+    m_lastSequence = sequence;
+    ++m_frames;
+}
+
+void Session::finish(int code) {
+    report(QStringLiteral("frames %1 first %2 last %3")
+               .arg(m_frames)
+               .arg(m_firstSequence)
+               .arg(m_lastSequence));
+    if (!m_headerError.isEmpty())
+        report(QStringLiteral("header error: ") + m_headerError);
+    report(QStringLiteral("exit %1").arg(code));
+    // Leave at once: a queued quit could let more messages in after the report.
+    std::exit(code);
+}
+
+}  // namespace fake_recorder
