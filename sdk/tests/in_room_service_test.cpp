@@ -287,6 +287,8 @@ TEST_F(InRoomServiceTest, KickOutReasonsAndRoomEnd) {
         {201, {"event:6:R1", "leave:0"}},
         {101, {"event:4:R1"}},
         {104, {"event:4:R1"}},
+        {105, {"event:4:R1"}},
+        {106, {"event:5:R1"}},
         {999, {"event:5:R1"}},
     };
     for (const Row& row : rows) {
@@ -304,6 +306,7 @@ TEST_F(InRoomServiceTest, KickOutReasonsAndRoomEnd) {
     emit services->entrance->endResult(0);
     ASSERT_TRUE(waitForJournal(2));
     EXPECT_EQ(journal, (QStringList{"event:6:R1", "leave:0"}));
+    EXPECT_EQ(service->currentRoomId(), QString());
 }
 
 TEST_F(InRoomServiceTest, MemberEventsCarryTheRoomIdReadAtEntry) {
