@@ -13,7 +13,12 @@
 #include "kivo_halla/kivo_halla.h"
 #include "premeeting/kivo_pre_meeting_mgr.h"
 #include "resources/demo_resources.h"
+#include "common/context/context_engine.h"
+#include "kivo_halla/kivo_room_settings.h"
 #include "support/entry_neighbours_recorder.h"
+#include "support/room_doubles.h"
+#include "widgets/kivo_slider_button.h"
+#include "windows/kivo_setting_names.h"
 #include "testing/qt_wait.h"
 #include "widgets/kivo_spinner.h"
 #include "widgets/kivo_tip_item.h"
@@ -170,6 +175,111 @@ TEST_F(PreMeetingTest, TwentyFiveMeetingsShowTwentyRowsAndAFailedListKeepsThem) 
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return tips(list).contains("list failed"); }));
     EXPECT_EQ(list->listWidget()->count(), 20);
     EXPECT_FALSE(manager->spinner()->isSpinning());
+}
+
+// The room entrance of the started library, replaced by the double that
+// records the attend record the export layer builds.
+class PreMeetingJoinTest : public PreMeetingTest {
+  protected:
+    void SetUp() override {
+        PreMeetingTest::SetUp();
+        services = TContextEngine::context(TContextEngine::kContextTypeServices);
+        ASSERT_NE(services, nullptr);
+        services->removeInterface(kEntrance);
+        entrance = new sorvel_test::FakeRoomEntranceService(&journal);
+        ASSERT_TRUE(services->addInterface(kEntrance, entrance));
+    }
+    void TearDown() override {
+        if (TContextEngine::context(TContextEngine::kContextTypeServices) == services)
+            services->removeInterface(kEntrance);
+        delete entrance;
+        PreMeetingTest::TearDown();
+    }
+    void setSwitch(const char* name, bool on) {
+        KivoSettingMgr::instance()->getSettingWidget()->getSliderBtn(name)->setButtonStatusOn(on);
+    }
+
+    const QString kEntrance = QStringLiteral("Sorvel.ITRoomEntranceService");
+    TApplicationContext* services = nullptr;
+    sorvel_test::CallJournal journal;
+    sorvel_test::FakeRoomEntranceService* entrance = nullptr;
+};
+
+TEST_F(PreMeetingJoinTest, AJoinFromTheListCarriesTheLoginAndTheChosenOptions) {
+    ASSERT_TRUE(login());
+    setSwitch(kivo_setting_names::kJoinCloseCamera, true);
+    setSwitch(kivo_setting_names::kVideoMirror, true);
+    setSwitch(kivo_setting_names::kVideoFit, true);
+    emit manager->meetingList()->joinMeeting(static_cast<kivo_halla::KivoRoomType>(1), "555");
+    ASSERT_TRUE(journal.calls().contains("attend"));
+    const auto& sent = entrance->lastAttend;
+    EXPECT_EQ(sent.roomId, "555");
+    EXPECT_EQ(sent.productId, 1239u);
+    EXPECT_EQ(sent.appId, 1000001u);
+    EXPECT_EQ(sent.token, manager->scheduleService()->sdkToken());
+    EXPECT_FALSE(sent.token.isEmpty());
+    EXPECT_EQ(sent.role, 1);
+    EXPECT_EQ(QString::number(sent.userId), manager->userId());
+    EXPECT_EQ(sent.userName, manager->userName());
+    kivo_halla::KivoRoomSettings* settings = kivo_halla::KivoHalla::instance()->roomSettings();
+    EXPECT_FALSE(settings->isCameraOnWhenJoiningRoom());
+    EXPECT_TRUE(settings->isMicrophoneOnWhenJoiningRoom());
+    EXPECT_EQ(settings->previewVideoMirrorMode(), 1);
+    EXPECT_EQ(settings->videoFitMode(), 0);
+    for (const char* name : {kivo_setting_names::kJoinCloseCamera, kivo_setting_names::kVideoMirror,
+                             kivo_setting_names::kVideoFit})
+        setSwitch(name, false);
+
+    // The library's failure reaches the list window the user still sees.
+    manager->onJoinRoom(kivo_halla::kKivoHallaErrorGeneral);
+    EXPECT_TRUE(manager->meetingList()->isVisible());
+    EXPECT_FALSE(manager->spinner()->isSpinning());
+    manager->onJoinRoom(kivo_halla::kKivoHallaSuccess);
+    EXPECT_FALSE(manager->meetingList()->isVisible());
+    EXPECT_FALSE(manager->loginDialog()->isVisible());
+    manager->onInRoomEventNotify(kivo_halla::kRoomEventLeft, KString());
+    EXPECT_TRUE(manager->meetingList()->isVisible());
+}
+
+TEST_F(PreMeetingJoinTest, AQuickJoinTakesItsIdentityFromTheNicknameAndLeavesTheDevicesAlone) {
+    kivo_halla::KivoRoomSettings* settings = kivo_halla::KivoHalla::instance()->roomSettings();
+    settings->setIsCameraOnWhenJoiningRoom(false);
+    settings->setIsMicrophoneOnWhenJoiningRoom(true);
+    setSwitch(kivo_setting_names::kJoinMuteMic, true);  // read by joins from the list only
+    KivoLoginDialog::SvQuickJoinRoomInfo info;
+    info.roomId = "777";
+    info.userName = "Bea";
+    info.role = 2;
+    info.roomType = 5;
+    manager->joinMeetingQuickly(info);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return journal.calls().contains("attend"); }));
+    const auto& sent = entrance->lastAttend;
+    EXPECT_EQ(sent.roomId, "777");
+    EXPECT_EQ(sent.userName, "Bea");
+    EXPECT_EQ(QString::number(sent.userId), KivoPreMeetingMgr::generateUserId("Bea"));
+    EXPECT_EQ(sent.role, 2);
+    EXPECT_EQ(sent.productId, 1253u);
+    EXPECT_FALSE(sent.token.isEmpty());
+    EXPECT_FALSE(settings->isCameraOnWhenJoiningRoom());
+    EXPECT_TRUE(settings->isMicrophoneOnWhenJoiningRoom());
+    EXPECT_TRUE(manager->userId().isEmpty());  // the login's identity is not touched
+    setSwitch(kivo_setting_names::kJoinMuteMic, false);
+}
+
+TEST_F(PreMeetingJoinTest, AQuickJoinWithoutATokenJoinsNothing) {
+    fake.call(QJsonObject{{"cmd", "secret"}, {"value", "ffffffffffffffffffffffffffffffff"}});
+    manager->loginDialog()->show();
+    KivoLoginDialog::SvQuickJoinRoomInfo info;
+    info.roomId = "777";
+    info.userName = "Bea";
+    info.role = 2;
+    info.roomType = 1;
+    manager->joinMeetingQuickly(info);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !manager->spinner()->isSpinning(); }));
+    EXPECT_FALSE(journal.calls().contains("attend"));
+    info.userName.clear();
+    manager->joinMeetingQuickly(info);
+    EXPECT_FALSE(journal.calls().contains("attend"));
 }
 
 TEST_F(PreMeetingTest, ARefusedSignFailsTheLoginAndKeepsTheDialog) {
