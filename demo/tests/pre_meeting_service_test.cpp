@@ -15,6 +15,7 @@
 #include "resources/demo_resources.h"
 #include "common/context/context_engine.h"
 #include "kivo_halla/kivo_room_settings.h"
+#include "network/kivo_http_request_sender.h"
 #include "support/entry_neighbours_recorder.h"
 #include "support/room_doubles.h"
 #include "widgets/kivo_slider_button.h"
@@ -280,6 +281,19 @@ TEST_F(PreMeetingJoinTest, AQuickJoinWithoutATokenJoinsNothing) {
     info.userName.clear();
     manager->joinMeetingQuickly(info);
     EXPECT_FALSE(journal.calls().contains("attend"));
+}
+
+TEST_F(PreMeetingTest, AStalledListStopsTheSpinnerAndSaysTheListFailed) {
+    ASSERT_TRUE(login());
+    KivoHttpRequestSender::instance()->setAbortTimeout(300);
+    fake.script("/room/query", "stall");
+    manager->refreshMeetingList();
+    EXPECT_TRUE(manager->spinner()->isSpinning());
+    EXPECT_FALSE(manager->meetingList()->isEnabled());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return tips(manager->meetingList()).contains("list failed"); }));
+    EXPECT_FALSE(manager->spinner()->isSpinning());
+    EXPECT_TRUE(manager->meetingList()->isEnabled());
+    KivoHttpRequestSender::instance()->setAbortTimeout(KivoHttpRequestSender::kDefaultAbortMs);
 }
 
 TEST_F(PreMeetingTest, ARefusedSignFailsTheLoginAndKeepsTheDialog) {
