@@ -152,13 +152,13 @@ void addBuiltInRows(CommandTable& table) {
               {"/cloud_disk/get_folder_content",
                {"sdk_token", "file_id", "sort_category", "sort_order", "zoom_type"},
                responseOf<ListFilesRecursivelyResponse>()});
-    table.add(kRequestCloudDiskRename,
-              {"/cloud_disk/rename",
-               {"sdk_token", "file_id", "file_name", "zoom_type"},
-               responseOf<RenameFileOrFolderResponse>()});
+    table.add(kRequestCloudDiskRename, {"/cloud_disk/rename",
+                                        {"sdk_token", "file_id", "file_name", "zoom_type"},
+                                        responseOf<RenameFileOrFolderResponse>()});
     table.add(kRequestCloudDiskMove,
               {"/cloud_disk/move", {"sdk_token", "target_file_id", "file_ids", "zoom_type"}});
-    table.add(kRequestCloudDiskDelete, {"/cloud_disk/delete", {"sdk_token", "file_ids", "zoom_type"}});
+    table.add(kRequestCloudDiskDelete,
+              {"/cloud_disk/delete", {"sdk_token", "file_ids", "zoom_type"}});
     table.add(kRequestCloudDiskCreateFile,
               {"/cloud_disk/bind_file",
                {"sdk_token", "parent_file_id", "file_name", "kivodocs_file_id", "file_type",

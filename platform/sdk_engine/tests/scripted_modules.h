@@ -34,6 +34,7 @@
 #include "datacenter/kernel/bridge/kivo_halla_seq.h"
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/kernel/modules/base/kivo_halla_dc_base.h"
+#include "datacenter/kernel/modules/cloud_disk/kivo_halla_cloud_disk.h"
 #include "datacenter/kernel/modules/edu_1v1_room/kivo_halla_edu1v1_room.h"
 #include "datacenter/kernel/modules/large_room/kivo_halla_large_room.h"
 #include "datacenter/kernel/modules/live_room/kivo_halla_live.h"
@@ -227,6 +228,8 @@ class ScriptedModules {
         // Chat.
         if (prefix == "/im")
             return dc.GetImModule();
+        if (prefix == "/cloud_disk")
+            return dc.GetCloudDiskModule();
         // Server recording.
         if (prefix == "/record")
             return dc.GetRecordModule();

@@ -43,6 +43,8 @@ class GatewayTest : public ::testing::Test {
                                              "/edu_1v1_room", "/large_room", "/live_room"};
         // Chat.
         prefixes.push_back("/im");
+        // Cloud disk.
+        prefixes.push_back("/cloud_disk");
         return prefixes;
     }
 
