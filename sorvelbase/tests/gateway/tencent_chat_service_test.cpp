@@ -125,6 +125,13 @@ TEST_F(TencentChatServiceTest, ASuccessfulMemberListStartsTheLoginChainOnTheMain
     EXPECT_EQ(modules().calls(kUserSig).size(), 2u);
     EXPECT_EQ(handledOnMain.size(), 4);
 
+    // Leaving logs out; the SDK stays initialised for the next login.
+    transport->leaveRoom();
+    settle();
+    EXPECT_TRUE(v2tim_testing::loggedInUser().isEmpty());
+    EXPECT_TRUE(v2tim_testing::joinedGroup().isEmpty());
+    EXPECT_TRUE(v2tim_testing::isInitialized());
+
     // Entering again does not double the chain.
     transport->enterRoom();
     emit world.members->initFinished(true, true);
