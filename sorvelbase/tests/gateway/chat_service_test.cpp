@@ -14,6 +14,7 @@
 
 #include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "services/chat/t_chat_service.h"
+#include "support/chat_history_server.h"
 #include "support/gateway_fixture.h"
 #include "support/in_room_fixture.h"
 #include "support/log_capture.h"
@@ -30,20 +31,12 @@ const char kTranslate[] = "/im/translate";
 const char kWithdraw[] = "/im/withdraw";
 const char kNotifyMessage[] = "/im/notify_message";
 
+using sorvel_test::chatRecord;
+using sorvel_test::historyPage;
+using sorvel_test::historyServerOf;
+
 QJsonObject paramsOf(const std::string& text) {
-    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
-}
-
-std::string record(qint64 id, const std::string& extra = "") {
-    return "{\"message_id\":" + std::to_string(id) +
-           ",\"uid\":7,\"message_content\":\"m" + std::to_string(id) + "\"" + extra + "}";
-}
-
-std::string page(const std::vector<qint64>& ids) {
-    std::string list;
-    for (qint64 id : ids)
-        list += (list.empty() ? "" : ",") + record(id);
-    return "{\"message_list\":[" + list + "]}";
+    return sorvel_test::jsonObjectOf(text);
 }
 
 struct Answer {
@@ -174,8 +167,8 @@ TEST_F(ChatServiceTest, OtherMembersMessagesArriveOnceWithTheirNameAndRole) {
     for (const char* bad : {"not json", "{\"data\":{\"uid\":7}}", "{\"data\":[1]}",
                             "{\"data\":{\"message_id\":\"1\",\"uid\":7,\"message_content\":\"x\"}}"})
         notify(kNotifyMessage, bad);
-    notify(kNotifyMessage, "{\"data\":" + record(9) + "}");
-    notify(kNotifyMessage, "{\"data\":" + record(10, ",\"uid\":8") + "}");
+    notify(kNotifyMessage, "{\"data\":" + chatRecord(9) + "}");
+    notify(kNotifyMessage, "{\"data\":" + chatRecord(10, 8) + "}");
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return live.size() >= 2; }, 10000));
     kivo_testing::drainEvents();
     ASSERT_EQ(live.size(), 2);
@@ -196,9 +189,9 @@ TEST_F(ChatServiceTest, OnePageRequestConvertsTheGatewaysRecords) {
     modules().script(
         kHistory,
         reply(0, "{\"message_list\":[" +
-                     record(5, ",\"message_category\":7,\"message_type\":2,\"nick_name\":\"Cy\","
+                     chatRecord(5, 7, ",\"message_category\":7,\"message_type\":2,\"nick_name\":\"Cy\","
                                "\"role\":2,\"timestamp\":1700000000123") +
-                     "," + record(6, ",\"message_category\":100,\"message_type\":4") + "]}"));
+                     "," + chatRecord(6, 7, ",\"message_category\":100,\"message_type\":4") + "]}"));
     service.fetchHistoryMessages(0, 30);
     ASSERT_TRUE(waitForPages(1));
     kivo_testing::drainEvents();
@@ -227,30 +220,13 @@ TEST_F(ChatServiceTest, OnePageRequestConvertsTheGatewaysRecords) {
     }
 }
 
-// A server holding `ids` (any order): a page is the `count` largest IDs
-// below the offset (all when the offset is 0).
-sdk_engine_test::ScriptedModules::Answer serverOf(std::vector<qint64> ids) {
-    std::sort(ids.rbegin(), ids.rend());
-    return [ids](const std::string& params) {
-        const QJsonObject request = paramsOf(params);
-        const auto offset = static_cast<qint64>(request.value("offset").toDouble());
-        const int count = request.value("count").toInt();
-        std::vector<qint64> out;
-        for (qint64 id : ids) {
-            if ((offset == 0 || id < offset) && static_cast<int>(out.size()) < count)
-                out.push_back(id);
-        }
-        return sdk_engine_test::ScriptedModules::reply(0, page(out));
-    };
-}
-
 TEST_F(ChatServiceTest, FetchingAllWalksPagesOfFiftyAcrossTwoToTheThirtySecond) {
     // 120 IDs two apart, from below 2^32 to above it.
     std::vector<qint64> ids;
     const qint64 first = (qint64(1) << 32) - 101;
     for (int i = 0; i < 120; ++i)
         ids.push_back(first + 2 * i);
-    modules().scriptWith(kHistory, serverOf(ids));
+    modules().scriptWith(kHistory, historyServerOf(ids));
     service.fetchAllHistoryMessages();
     service.fetchAllHistoryMessages();  // ignored while the pages come
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !pages.isEmpty() && pages.last().finished; },
@@ -295,7 +271,7 @@ TEST_F(ChatServiceTest, PagingStopsAtTheLowerBoundAndGoesOnAtASpanOfFifty) {
         SCOPED_TRACE(c.name);
         modules().reset();
         pages.clear();
-        modules().scriptWith(kHistory, serverOf(c.ids));
+        modules().scriptWith(kHistory, historyServerOf(c.ids));
         service.fetchHistoryMessages(0, c.count);
         ASSERT_TRUE(kivo_testing::waitUntil(
             [&] { return !pages.isEmpty() && pages.last().finished; }, 10000));
@@ -308,7 +284,7 @@ TEST_F(ChatServiceTest, AServerThatRepeatsItsPageStopsThePaging) {
     std::vector<qint64> ids;
     for (int i = 0; i < 50; ++i)
         ids.push_back(1000 + 3 * i);
-    modules().script(kHistory, reply(0, page(ids)));
+    modules().script(kHistory, reply(0, historyPage(ids)));
     service.fetchAllHistoryMessages();
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !pages.isEmpty() && pages.last().finished; },
                                         10000));
@@ -329,8 +305,8 @@ TEST_F(ChatServiceTest, AFailedPageEndsTheFetchSoTheNextOneRuns) {
     EXPECT_TRUE(pages[0].finished);
 
     // A refused page and a page that was never sent end it the same way.
-    modules().scriptSequence(kHistory, {reply(0, page({500, 400, 300})), reply(77)});
-    modules().scriptWith(kHistory, serverOf({500, 400, 300}));
+    modules().scriptSequence(kHistory, {reply(0, historyPage({500, 400, 300})), reply(77)});
+    modules().scriptWith(kHistory, historyServerOf({500, 400, 300}));
     service.fetchAllHistoryMessages();
     ASSERT_TRUE(waitForPages(3));
     EXPECT_FALSE(pages[1].finished);
