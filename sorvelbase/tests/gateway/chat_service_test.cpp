@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "platform/sdk_engine/kivo_gateway_manager.h"
+#include "platform/im_sdk/v2tim_test_control.h"
+#include "services/chat/kivo_chat/t_kivo_chat_service.h"
 #include "services/chat/t_chat_service.h"
+#include "services/chat/tencent_chat/t_tencent_chat_service.h"
 #include "support/chat_history_server.h"
 #include "support/gateway_fixture.h"
 #include "support/in_room_fixture.h"
@@ -154,6 +157,19 @@ TEST_F(ChatServiceTest, ASentTextGoesOutWithLineFeedsAndAnswersTheMessageId) {
     }
     WithoutRow notSent(KivoGateway::kRequestImSendMessage);
     EXPECT_EQ(send("x").error, kChatFailure);
+}
+
+// Rooms whose chat does not go through the gateway use the IM SDK: a send
+// before its login fails there, and nothing reaches "/im/send_message".
+TEST_F(ChatServiceTest, AnotherImTypeChoosesTheImSdkTransport) {
+    v2tim_testing::reset();
+    world.entrance->config.imType = 2;
+    enter();
+    enter();
+    EXPECT_EQ(service.findChildren<sorvel::services::TTencentChatService*>().size(), 1);
+    EXPECT_TRUE(service.findChildren<sorvel::services::TKivoChatService*>().isEmpty());
+    EXPECT_EQ(send("hi").error, kChatFailure);
+    EXPECT_TRUE(modules().calls(kSend).empty());
 }
 
 TEST_F(ChatServiceTest, OtherMembersMessagesArriveOnceWithTheirNameAndRole) {
