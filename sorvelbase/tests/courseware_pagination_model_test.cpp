@@ -48,7 +48,7 @@ class PaginationModelTest : public ::testing::Test {
     FakeShareService shares;
     FakeShareCoursewareMgr courseware;
     FakeShareMgr shareMgr;
-    FakeShareAuthorityMgr rights;
+    ShareRightsDouble rights;
     TMemberModelSharedPointer member;
     TCoursewarePaginationModel model;
 };

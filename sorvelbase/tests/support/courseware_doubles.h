@@ -91,7 +91,7 @@ class FakeShareMgr : public QObject, public ITShareMgr {
     QStringList calls;
 };
 
-class FakeShareAuthorityMgr : public QObject, public ITShareAuthorityMgr {
+class ShareRightsDouble : public QObject, public ITShareAuthorityMgr {
     Q_OBJECT
     Q_INTERFACES(ITShareAuthorityMgr)
 
