@@ -2,13 +2,12 @@
 // none from the shipped one, a click opening the link.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QTemporaryFile>
 #include <QUrl>
 
+#include "support/mouse_clicks.h"
 #include "ui/in_room/dev_helper/t_dev_helper_window.h"
 
 using sorvel::inroom::ui::TDevHelperLinkItem;
@@ -24,16 +23,6 @@ class UrlSpy : public QObject {
   public:
     QList<QUrl> opened;
 };
-
-void click(QWidget* target) {
-    const QPointF centre = QRectF(target->rect()).center();
-    QMouseEvent press(QEvent::MouseButtonPress, centre, target->mapToGlobal(centre.toPoint()),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, target->mapToGlobal(centre.toPoint()),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
-}
 
 int rows(TDevHelperWindow& window, int tab) {
     return window.widget(tab)->findChildren<TDevHelperLinkItem*>().size();
@@ -75,7 +64,7 @@ TEST(DevHelperWindowTest, RowsComeFromTheConfigurationAndOpenTheirLinks) {
             link = label;
     }
     ASSERT_NE(link, nullptr);
-    click(link);
+    sorvel_test::leftClick(link);
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     ASSERT_EQ(spy.opened.size(), 1);
     EXPECT_EQ(spy.opened.at(0), QUrl("https://docs.example.test/review"));

@@ -2,12 +2,11 @@
 // synchronisation row and mask, choosing a mode, the hover tip.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <QSignalSpy>
 
 #include "interfaces/managers/it_room_layout_mgr.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
+#include "support/mouse_clicks.h"
 #include "testing/qt_wait.h"
 #include "ui/in_room/top_toolbar/t_room_layout_auto_sync_page.h"
 #include "ui/in_room/top_toolbar/t_room_layout_mode_item.h"
@@ -16,16 +15,6 @@
 using namespace sorvel::inroom::ui;
 
 namespace {
-
-void click(QWidget* target) {
-    const QPointF centre = QRectF(target->rect()).center();
-    QMouseEvent press(QEvent::MouseButtonPress, centre, target->mapToGlobal(centre.toPoint()),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, target->mapToGlobal(centre.toPoint()),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
-}
 
 TEST(LayoutChooserTest, WidthFollowsTheDisplayMode) {
     TRoomLayoutSelectPage page;
@@ -72,10 +61,10 @@ TEST(LayoutChooserTest, ChoosingAnotherModeReportsAndCloses) {
     TRoomLayoutModeItem* gallery = page.videoModePage()->items().at(0);
     TRoomLayoutModeItem* speech = page.videoModePage()->items().at(1);
     EXPECT_TRUE(gallery->isChecked());
-    click(gallery);
+    sorvel_test::leftClick(gallery);
     EXPECT_EQ(chosen.count(), 0);
     EXPECT_TRUE(page.isVisible());
-    click(speech);
+    sorvel_test::leftClick(speech);
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(0).value<KivoGateway::Room::LayoutMode>(),
               KivoGateway::Room::kLayoutSpeech);
