@@ -2,6 +2,7 @@
 // and stop, the pulse of its icon.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QPropertyAnimation>
 
 #include "platform/widget_toolkit/kivo_tool_button.h"
@@ -80,8 +81,11 @@ TEST(RecordViewTest, HiddenViewDoesNotPulse) {
 TEST(RecordViewTest, TicksEverySecondAtRealTiming) {
     TRecordView view;
     view.show();
+    QElapsedTimer clock;
+    clock.start();
     view.start();
     ASSERT_TRUE(waitUntil([&] { return view.timeText() == "00:01"; }, 3000));
+    EXPECT_GE(clock.elapsed(), 990);
 }
 
 }  // namespace

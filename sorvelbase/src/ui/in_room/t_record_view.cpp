@@ -31,6 +31,8 @@ TRecordView::TRecordView(QWidget* parent)
       m_recordButton(new KivoToolButton(QStringLiteral("record_btn"), this)),
       m_timeLabel(new QLabel(this)) {
     m_tickTimer.setParent(this);
+    // Whole seconds: a coarse timer may fire 5 % early.
+    m_tickTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_tickTimer, &QTimer::timeout, this, &TRecordView::onTimeOut);
     m_recordButton->setIconName(QString::fromLatin1(Theme::Icon::kRecord));
     m_recordButton->setFixedSize(16, 16);

@@ -162,6 +162,8 @@ TTopToolbar::TTopToolbar(TopToolBarMode mode, QWidget* parent)
     row->addSpacing(12);
 
     m_durationTimer.setParent(this);
+    // Whole seconds: a coarse timer may fire 5 % early.
+    m_durationTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_durationTimer, &QTimer::timeout, this, &TTopToolbar::onTimeout);
     m_sharingToolPage->installEventFilter(this);
     m_layoutPage->installEventFilter(this);
