@@ -8,11 +8,8 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
-#include "interfaces/managers/it_authority_mgr.h"
 #include "interfaces/managers/it_sharing_screen_ui_mgr.h"
-#include "support/courseware_doubles.h"
-#include "support/in_room_fixture.h"
-#include "support/service_doubles.h"
+#include "support/courseware_world.h"
 #include "ui/in_room/top_toolbar/pagination/t_courseware_page_toolbar.h"
 #include "ui/in_room/top_toolbar/pagination/t_courseware_pagination_model.h"
 
@@ -38,28 +35,18 @@ QStringList zoomTexts() {
     return texts;
 }
 
-class PageToolbarTest : public ::testing::Test {
+class PageToolbarTest : public ::testing::Test, public CoursewareWorld {
   protected:
     PageToolbarTest() {
-        room.addService(QStringLiteral("Sorvel.ITShareService"), &shares);
-        TApplicationContext* inMeeting =
-            TContextEngine::context(TContextEngine::kContextTypeInMeeting);
-        inMeeting->addInterface(QStringLiteral("Sorvel.ITShareCoursewareMgr"), &courseware);
-        inMeeting->addInterface(QStringLiteral("Sorvel.ITShareMgr"), &shareMgr);
-        inMeeting->addInterface(QStringLiteral("Sorvel.ITShareAuthorityMgr"), &rights);
-        inMeeting->addInterface(QStringLiteral("Sorvel.ITSharingScreenUIMgr"), &screenZoom);
-        me = room.members->addMember(QStringLiteral("me"), false, false, true);
+        TContextEngine::context(TContextEngine::kContextTypeInMeeting)
+            ->addInterface(QStringLiteral("Sorvel.ITSharingScreenUIMgr"), &screenZoom);
         bar = std::make_unique<TCoursewarePageToolBar>();
         zoom.setStringList(zoomTexts());
     }
 
     void share(const TShareModelSharedPointer& current, int pages, bool operate) {
-        rights.share = operate;
-        room.grant(operate ? QVector<int>{ITAuthorityMgr::kAuthorityShare} : QVector<int>{});
-        shares.current = current;
-        shareMgr.current = current;
-        courseware.page = 1;
-        courseware.pageCount = pages;
+        allowShare(operate);
+        setShare(current, pages);
         model.init();
         bar->attach(&model);
         courseware.show(current, 1, pages);
@@ -72,13 +59,7 @@ class PageToolbarTest : public ::testing::Test {
         return index.isValid() ? index.data().toString() : QString();
     }
 
-    InRoomFixture room;
-    FakeShareService shares;
-    FakeShareCoursewareMgr courseware;
-    FakeShareMgr shareMgr;
-    ShareRightsDouble rights;
     ScreenZoomDouble screenZoom;
-    TMemberModelSharedPointer me;
     TCoursewarePaginationModel model;
     TZoomValuesModel zoom;
     std::unique_ptr<TCoursewarePageToolBar> bar;
