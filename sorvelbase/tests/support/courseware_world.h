@@ -40,7 +40,7 @@ struct CoursewareWorld {
     FakeShareService shares;
     FakeShareCoursewareMgr courseware;
     FakeShareMgr shareMgr;
-    ShareRightsDouble rights;
+    FakeShareAuthorityMgr rights;
     TMemberModelSharedPointer me;
 };
 
