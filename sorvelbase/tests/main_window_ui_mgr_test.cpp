@@ -120,6 +120,9 @@ class FrameDouble : public QObject,
                              const std::function<void(ButtonType)>&) override {
         calls << QStringLiteral("leaveDialog %1").arg(window);
     }
+    void showKickOutUserDialog(ITDialogUIMgr::WindowName, QString, bool,
+                               const std::function<void(bool, bool)>&) override {}
+    void closeLeaveRoomDialog() override {}
     QWidget* view(const QString& name) {
         if (!views.value(name))
             views.insert(name, new QWidget);
