@@ -34,7 +34,7 @@ void FakeRoomLayoutMgr::setLocalSpeakerId(const QString& id) {
     emit localSpeakerIdChanged(id);
 }
 
-void FakeShareAuthorityMgr::setEnabledDraw(const QString& userId, bool enable) {
+void FakeMemberDrawRightsMgr::setEnabledDraw(const QString& userId, bool enable) {
     drawCalls << QStringLiteral("%1:%2").arg(userId).arg(enable);
 }
 
@@ -44,7 +44,7 @@ VideoTileWorld::VideoTileWorld() {
     sources = new FakeVideoSourcesMgr;
     layout = new FakeRoomLayoutMgr;
     selfAV = new FakeSelfAVMgr;
-    share = new FakeShareAuthorityMgr;
+    share = new FakeMemberDrawRightsMgr;
     onStage = new FakeMemberOnStageMgr;
     visible = new FakeVisibleVideoSourceMgr;
     layoutService = new FakeRoomLayoutService;

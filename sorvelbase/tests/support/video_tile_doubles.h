@@ -89,7 +89,7 @@ class FakeSelfAVMgr : public QObject, public ITSelfAVMgr {
     QStringList calls;
 };
 
-class FakeShareAuthorityMgr : public QObject, public ITShareAuthorityMgr {
+class FakeMemberDrawRightsMgr : public QObject, public ITShareAuthorityMgr {
     Q_OBJECT
     Q_INTERFACES(ITShareAuthorityMgr)
 
@@ -187,7 +187,7 @@ class VideoTileWorld : public InRoomFixture {
     FakeVideoSourcesMgr* sources;
     FakeRoomLayoutMgr* layout;
     FakeSelfAVMgr* selfAV;
-    FakeShareAuthorityMgr* share;
+    FakeMemberDrawRightsMgr* share;
     FakeMemberOnStageMgr* onStage;
     FakeVisibleVideoSourceMgr* visible;
     FakeRoomLayoutService* layoutService;
