@@ -81,4 +81,7 @@ class KivoLibraryNeighbours : public KivoEntryNeighbours {
     void copyVoiceOnlyToAudioOnly() override;
 
     bool currentRoomId(QString* roomId) override;
+
+    // Video tiles and seats (library_neighbours_video.cpp).
+    IKivoVideoSourcePlayer* createVideoSourcePlayer(QWidget* parent, QWidget* surface) override;
 };
