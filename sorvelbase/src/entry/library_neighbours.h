@@ -84,4 +84,7 @@ class KivoLibraryNeighbours : public KivoEntryNeighbours {
 
     // Video tiles and seats (library_neighbours_video.cpp).
     IKivoVideoSourcePlayer* createVideoSourcePlayer(QWidget* parent, QWidget* surface) override;
+    sorvel::inroom::ui::ITRoomVideoSeatPage* createRoomVideoSeatPage(int surfaceMode,
+                                                                     Qt::Orientation orientation,
+                                                                     QWidget* parent) override;
 };

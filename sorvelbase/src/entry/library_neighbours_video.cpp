@@ -1,7 +1,16 @@
 // The video tiles and seats of this library, made for the room frame.
 #include "entry/library_neighbours.h"
 #include "old_controllers/video_player/player/kivo_video_source_player.h"
+#include "ui/in_room/video_seats/t_room_video_seat_page.h"
 
 IKivoVideoSourcePlayer* KivoLibraryNeighbours::createVideoSourcePlayer(QWidget* parent, QWidget* surface) {
     return new KivoVideoSourcePlayer(parent, surface);
+}
+
+sorvel::inroom::ui::ITRoomVideoSeatPage* KivoLibraryNeighbours::createRoomVideoSeatPage(int surfaceMode,
+                                                                                      Qt::Orientation orientation,
+                                                                                      QWidget* parent) {
+    using sorvel::inroom::ui::TRoomVideoSeatCell;
+    return new sorvel::inroom::ui::TRoomVideoSeatPage(static_cast<TRoomVideoSeatCell::SurfaceMode>(surfaceMode),
+                                                      orientation, parent);
 }
