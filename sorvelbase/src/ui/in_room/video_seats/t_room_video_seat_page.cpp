@@ -141,16 +141,21 @@ void TRoomVideoSeatPage::removeCell(TRoomVideoSeatCell* cell) {
     cell->deleteLater();
 }
 
-void TRoomVideoSeatPage::updateSeatCells() {
+KivoLayout* TRoomVideoSeatPage::layoutForUpdate() const {
     if (m_sources.isEmpty()) {
         HALLA_LINE(kTag, "sources is empty");
-        return;
+        return nullptr;
     }
     KivoLayout* layout = seatLayout();
-    if (!layout) {
+    if (!layout)
         HALLA_LINE(kTag, "layout is null");
+    return layout;
+}
+
+void TRoomVideoSeatPage::updateSeatCells() {
+    KivoLayout* layout = layoutForUpdate();
+    if (!layout)
         return;
-    }
     for (TRoomVideoSeatCell* cell : cells()) {
         if (!cell->videoSurface())
             removeCell(cell);
@@ -200,15 +205,9 @@ TRoomVideoSeatCell* TRoomVideoSeatPage::createVideoCell() {
 }
 
 void TRoomVideoSeatPage::updateCellsSource() {
-    if (m_sources.isEmpty()) {
-        HALLA_LINE(kTag, "sources is empty");
+    KivoLayout* layout = layoutForUpdate();
+    if (!layout)
         return;
-    }
-    KivoLayout* layout = seatLayout();
-    if (!layout) {
-        HALLA_LINE(kTag, "layout is null");
-        return;
-    }
     const int n = m_sources.size();
     const int page = perPage();
     int first = 0;

@@ -69,6 +69,8 @@ class TRoomVideoSeatPage : public KivoWidget, public ITRoomVideoSeatPage {
 
   private:
     int perPage() const;
+    // The seat layout, or null (logged) without sources or layout.
+    KivoLayout* layoutForUpdate() const;
     void updateSeatCells();
     void updateCellsSource();
     void showSource(TRoomVideoSeatCell* cell, const QSharedPointer<KivoVideoSourceModel>& source);
