@@ -87,4 +87,5 @@ class KivoLibraryNeighbours : public KivoEntryNeighbours {
     sorvel::inroom::ui::ITRoomVideoSeatPage* createRoomVideoSeatPage(int surfaceMode,
                                                                      Qt::Orientation orientation,
                                                                      QWidget* parent) override;
+    sorvel::inroom::ui::ITPureVideoPage* createPureVideoPage(QWidget* parent) override;
 };

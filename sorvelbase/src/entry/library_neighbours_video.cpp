@@ -1,6 +1,7 @@
 // The video tiles and seats of this library, made for the room frame.
 #include "entry/library_neighbours.h"
 #include "old_controllers/video_player/player/kivo_video_source_player.h"
+#include "ui/in_room/pure_video/t_pure_video_page.h"
 #include "ui/in_room/video_seats/t_room_video_seat_page.h"
 
 IKivoVideoSourcePlayer* KivoLibraryNeighbours::createVideoSourcePlayer(QWidget* parent, QWidget* surface) {
@@ -13,4 +14,8 @@ sorvel::inroom::ui::ITRoomVideoSeatPage* KivoLibraryNeighbours::createRoomVideoS
     using sorvel::inroom::ui::TRoomVideoSeatCell;
     return new sorvel::inroom::ui::TRoomVideoSeatPage(static_cast<TRoomVideoSeatCell::SurfaceMode>(surfaceMode),
                                                       orientation, parent);
+}
+
+sorvel::inroom::ui::ITPureVideoPage* KivoLibraryNeighbours::createPureVideoPage(QWidget* parent) {
+    return new sorvel::inroom::ui::TPureVideoPage(parent);
 }
