@@ -88,4 +88,6 @@ class KivoLibraryNeighbours : public KivoEntryNeighbours {
                                                                      Qt::Orientation orientation,
                                                                      QWidget* parent) override;
     sorvel::inroom::ui::ITPureVideoPage* createPureVideoPage(QWidget* parent) override;
+    sorvel::inroom::ui::ITRoomWaitingView* createRoomWaitingView(QWidget* parent) override;
+    IKivoRoomWaitingSharingView* createRoomWaitingSharingView(QWidget* parent) override;
 };

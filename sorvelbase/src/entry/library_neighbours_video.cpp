@@ -3,6 +3,8 @@
 #include "old_controllers/video_player/player/kivo_video_source_player.h"
 #include "ui/in_room/pure_video/t_pure_video_page.h"
 #include "ui/in_room/video_seats/t_room_video_seat_page.h"
+#include "ui/in_room/waiting/kivo_room_waiting_sharing_view.h"
+#include "ui/in_room/waiting/t_room_waiting_view.h"
 
 IKivoVideoSourcePlayer* KivoLibraryNeighbours::createVideoSourcePlayer(QWidget* parent, QWidget* surface) {
     return new KivoVideoSourcePlayer(parent, surface);
@@ -18,4 +20,12 @@ sorvel::inroom::ui::ITRoomVideoSeatPage* KivoLibraryNeighbours::createRoomVideoS
 
 sorvel::inroom::ui::ITPureVideoPage* KivoLibraryNeighbours::createPureVideoPage(QWidget* parent) {
     return new sorvel::inroom::ui::TPureVideoPage(parent);
+}
+
+sorvel::inroom::ui::ITRoomWaitingView* KivoLibraryNeighbours::createRoomWaitingView(QWidget* parent) {
+    return new sorvel::inroom::ui::TRoomWaitingView(parent);
+}
+
+IKivoRoomWaitingSharingView* KivoLibraryNeighbours::createRoomWaitingSharingView(QWidget* parent) {
+    return new KivoRoomWaitingSharingView(parent);
 }
