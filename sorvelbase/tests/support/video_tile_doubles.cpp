@@ -34,17 +34,13 @@ void FakeRoomLayoutMgr::setLocalSpeakerId(const QString& id) {
     emit localSpeakerIdChanged(id);
 }
 
-void FakeMemberDrawRightsMgr::setEnabledDraw(const QString& userId, bool enable) {
-    drawCalls << QStringLiteral("%1:%2").arg(userId).arg(enable);
-}
-
 VideoTileWorld::VideoTileWorld() {
     setRoom(1, QStringLiteral("room"));
     entrance->inRoom = true;
     sources = new FakeVideoSourcesMgr;
     layout = new FakeRoomLayoutMgr;
     selfAV = new FakeSelfAVMgr;
-    share = new FakeMemberDrawRightsMgr;
+    share = new FakeShareAuthorityMgr;
     onStage = new FakeMemberOnStageMgr;
     visible = new FakeVisibleVideoSourceMgr;
     layoutService = new FakeRoomLayoutService;

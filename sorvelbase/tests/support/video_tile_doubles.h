@@ -24,6 +24,7 @@
 #include "interfaces/services/status/it_zizizuv_azer_status_service.h"
 #include "old_controllers/video_player/source/kivo_video_source_model.h"
 #include "support/in_room_fixture.h"
+#include "support/share_authority_double.h"
 
 namespace sorvel_test {
 
@@ -88,21 +89,6 @@ class FakeSelfAVMgr : public QObject, public ITSelfAVMgr {
         return true;
     }
     QStringList calls;
-};
-
-class FakeMemberDrawRightsMgr : public QObject, public ITShareAuthorityMgr {
-    Q_OBJECT
-    Q_INTERFACES(ITShareAuthorityMgr)
-
-  public:
-    bool canShare(const QString&) const override { return false; }
-    bool canDraw(const QString& userId) const override { return drawers.contains(userId); }
-    bool canShare() const override { return false; }
-    bool canDraw() const override { return false; }
-    void setEnabledShare(const QString&, bool) override {}
-    void setEnabledDraw(const QString& userId, bool enable) override;
-    QStringList drawers;
-    QStringList drawCalls;
 };
 
 class FakeMemberOnStageMgr : public QObject, public ITMemberOnStageMgr {
@@ -211,7 +197,7 @@ class VideoTileWorld : public InRoomFixture {
     FakeVideoSourcesMgr* sources;
     FakeRoomLayoutMgr* layout;
     FakeSelfAVMgr* selfAV;
-    FakeMemberDrawRightsMgr* share;
+    FakeShareAuthorityMgr* share;
     FakeMemberOnStageMgr* onStage;
     FakeVisibleVideoSourceMgr* visible;
     FakeRoomLayoutService* layoutService;
