@@ -224,6 +224,14 @@ TEST_F(CloudDiskTransfersTest, RefusedUploadsAnswerAtOnce) {
     emit files.uploads[0]->finished(5, QString());
     ASSERT_TRUE(waitForAnswers(5));
     EXPECT_EQ(answers.lines.last(), "5 []");
+
+    // A reply the file manager drops unfinished does not block its path.
+    files.refuse = false;
+    upload(pptx);
+    delete files.uploads[1];
+    upload(pptx);
+    EXPECT_EQ(files.uploads.size(), 3);
+    EXPECT_EQ(answers.lines.size(), 5);
 }
 
 TEST_F(CloudDiskTransfersTest, CancellingAnUploadAnswersWithTheCancellation) {
