@@ -42,6 +42,7 @@
 #include "datacenter/kernel/modules/record/kivo_halla_record.h"
 #include "datacenter/kernel/modules/room/kivo_halla_conference.h"
 #include "datacenter/kernel/modules/share/kivo_halla_share.h"
+#include "datacenter/kernel/modules/im/kivo_halla_meeting_im.h"
 #include "datacenter/kernel/route/kivo_api_route.h"
 #include "datacenter/kernel/route/kivo_halla_dc_route.h"
 #include "datacenter/kernel/route/kivo_invalid_api.h"
@@ -224,6 +225,9 @@ class ScriptedModules {
             return dc.GetLiveRoomModule();
         if (prefix == "/share")
             return dc.GetShareModule();
+        // Chat.
+        if (prefix == "/im")
+            return dc.GetImModule();
         if (prefix == "/cloud_disk")
             return dc.GetCloudDiskModule();
         // Server recording.
