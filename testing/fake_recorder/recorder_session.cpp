@@ -56,6 +56,11 @@ QWebSocket* Session::connectOnce() {
     QObject::connect(socket, &QWebSocket::binaryMessageReceived,
                      [this, socket](const QByteArray& message) { onMessage(socket, message); });
     QObject::connect(socket, &QWebSocket::disconnected, [this, socket] {
+        if (m_connections == 0) {
+            // Nobody to record for: the link never came up.
+            report(QStringLiteral("connect failed"));
+            finish(65);
+        }
         const int index = m_sockets.indexOf(socket) + 1;
         report(QStringLiteral("closed %1 code %2").arg(index).arg(int(socket->closeCode())));
         bool anyOpen = false;

@@ -1,0 +1,83 @@
+#include "managers/in_room/logic/record/local/t_local_record_process.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include "common/log/log_stream.h"
+#include "managers/in_room/logic/record/local/recorder_launches.h"
+
+namespace sorvel {
+namespace inroom {
+namespace mgr {
+
+TLocalRecordProcess::TLocalRecordProcess(QObject* parent) : QObject(parent) {
+    qRegisterMetaType<QStringList>("QStringList");
+    qRegisterMetaType<QProcess::ExitStatus>("QProcess::ExitStatus");
+    qRegisterMetaType<QProcess::ProcessError>("QProcess::ProcessError");
+}
+
+TLocalRecordProcess::~TLocalRecordProcess() {
+    HALLA_INFO << "ENTRY";
+    delete m_process;
+}
+
+void TLocalRecordProcess::init(QString workDir, QString progamPath, QStringList args) {
+    HALLA_INFO << "work dir:" << workDir << ", program path:" << progamPath
+               << ", args:" << args.join(QLatin1Char(','));
+    if (!m_process) {
+        HALLA_INFO << "create process";
+        m_process = new QProcess();
+        connect(m_process, &QProcess::started, this, [this] {
+            emit recorderPidKnown(m_process->processId());
+            emit processStarted();
+        });
+        connect(m_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+                &TLocalRecordProcess::processFinished);
+        connect(m_process, &QProcess::errorOccurred, this, &TLocalRecordProcess::processError);
+    }
+    m_process->setWorkingDirectory(workDir);
+    m_process->setProgram(progamPath);
+    m_process->setArguments(args);
+    // Nobody reads the recorder's output: it must not pile up.
+    m_process->setStandardOutputFile(QProcess::nullDevice());
+    m_process->setStandardErrorFile(QProcess::nullDevice());
+}
+
+void TLocalRecordProcess::uninit() {
+    HALLA_INFO << "ENTRY";
+    if (m_process) {
+        m_process->deleteLater();
+        m_process = nullptr;
+    }
+}
+
+void TLocalRecordProcess::start() {
+    HALLA_INFO << "ENTRY";
+    if (m_process) {
+        HALLA_INFO << "try start process";
+        recorder_launches::note(m_process->program());
+        m_process->start(QIODevice::ReadWrite);
+        emit processLanuched(m_process->waitForStarted(m_startTimeoutMs));
+    }
+    HALLA_INFO << "EXIT";
+}
+
+void TLocalRecordProcess::terminate(int killAfterMs) {
+    if (!m_process || m_process->state() == QProcess::NotRunning)
+        return;
+    HALLA_WARNING << "ending the recorder, pid:" << m_process->processId();
+    m_process->terminate();
+    QPointer<QProcess> process = m_process;
+    QTimer::singleShot(killAfterMs, this, [process] {
+        if (process && process->state() != QProcess::NotRunning)
+            process->kill();
+    });
+}
+
+void TLocalRecordProcess::setStartTimeout(int ms) {
+    m_startTimeoutMs = ms;
+}
+
+}  // namespace mgr
+}  // namespace inroom
+}  // namespace sorvel
