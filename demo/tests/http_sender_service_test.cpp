@@ -73,8 +73,10 @@ TEST_F(HttpSenderTest, EveryCallTakesANumberAndAnUnusableAddressSendsNothing) {
         kivo_testing::drainEvents();
         EXPECT_FALSE(called) << address;
     }
+    std::unique_ptr<KivoHttpRequest> none;
+    EXPECT_FALSE(sender->sendRequest(none, [](const QByteArray&) {}));
     ASSERT_TRUE(post("/room/get"));
-    EXPECT_EQ(sender->lastSequence(), first + 4);
+    EXPECT_EQ(sender->lastSequence(), first + 5);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return answers.size() == 3; }));
 }
 
