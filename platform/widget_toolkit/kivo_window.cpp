@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "platform/widget_toolkit/kivo_title_bar.h"
+
 KivoWindow::KivoWindow(const QString& windowName, Flags flags, QWidget* parent, int aspectRatioFlag)
     : KivoWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       m_flags(flags),
@@ -12,6 +14,14 @@ KivoWindow::KivoWindow(const QString& windowName, Flags flags, QWidget* parent, 
 }
 
 KivoWindow::~KivoWindow() = default;
+
+void KivoWindow::setTitleBar(KivoTitleBar* titleBar) {
+    m_titleBar = titleBar;
+}
+
+KivoTitleBar* KivoWindow::titleBar() const {
+    return m_titleBar;
+}
 
 void KivoWindow::setupCentralWidget(QWidget* widget, bool translucentFrame) {
     if (widget == nullptr || widget == m_centralWidget) {

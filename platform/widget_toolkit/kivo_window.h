@@ -7,8 +7,11 @@
 #include <QPoint>
 #include <QString>
 
+#include <QPointer>
+
 #include "platform/widget_toolkit/kivo_widget.h"
 
+class KivoTitleBar;
 class QMouseEvent;
 
 class KivoWindow : public KivoWidget {
@@ -40,6 +43,10 @@ class KivoWindow : public KivoWidget {
     void setTitleBarHeight(int height) { m_titleBarHeight = height; }
     int titleBarHeight() const { return m_titleBarHeight; }
 
+    // The toolkit title bar the window's owner placed; null when it has none.
+    void setTitleBar(KivoTitleBar* titleBar);
+    KivoTitleBar* titleBar() const;
+
     Flags windowFlagsValue() const { return m_flags; }
     int aspectRatioFlag() const { return m_aspectRatioFlag; }
 
@@ -53,6 +60,7 @@ class KivoWindow : public KivoWidget {
     Flags m_flags = 0;
     int m_aspectRatioFlag = 0;
     int m_titleBarHeight = 0;
+    QPointer<KivoTitleBar> m_titleBar;
     bool m_dragable = false;
     bool m_dragging = false;
     QPoint m_dragOffset;
