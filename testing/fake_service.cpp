@@ -26,7 +26,12 @@ FakeService::FakeService(const std::string& name, const std::vector<std::string>
         process_.reset();
         return;
     }
-    port_ = std::atoi(line.c_str());
+    first_line_ = line;
+    // A fake with several ports prints one JSON object of them: the first is
+    // the main one.
+    const size_t colon = line.find(':');
+    const bool ports = !line.empty() && line[0] == '{' && colon != std::string::npos;
+    port_ = std::atoi(line.c_str() + (ports ? colon + 1 : 0));
     if (port_ <= 0) {
         error_ = "fake " + name + " printed '" + line + "' instead of a port";
         port_ = 0;

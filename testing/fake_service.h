@@ -31,6 +31,8 @@ class FakeService {
     bool running() const { return port_ > 0; }
     int port() const { return port_; }
     const std::string& error() const { return error_; }
+    // The fake's first output line: its port, or a JSON object of its ports.
+    const std::string& firstLine() const { return first_line_; }
 
     // Sends one command (a JSON object on one line); returns the reply line,
     // or "" when the fake does not answer within `timeout_ms`.
@@ -40,6 +42,7 @@ class FakeService {
     std::unique_ptr<ChildProcess> process_;
     int port_ = 0;
     std::string error_;
+    std::string first_line_;
 };
 
 // The folder holding the fakes (testing/fakes of the source tree).

@@ -2,6 +2,7 @@
 
 #include "platform/sdk_engine/base/kivo_base_responses.h"
 #include "platform/sdk_engine/cloud_disk/kivo_cloud_disk_responses.h"
+#include "platform/sdk_engine/im/kivo_im_messages.h"
 #include "platform/sdk_engine/large_room/kivo_large_room_member_responses.h"
 #include "platform/sdk_engine/large_room/kivo_large_room_status_fields.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_get_room_info_response.h"
@@ -118,6 +119,23 @@ void addBuiltInRows(CommandTable& table) {
     table.add(kRequestLargeRoomEnableChat, {"/large_room/enable_chat", {"target_uid"}},
               kConferenceTypeLargeClass);
 
+    // Chat of every room type.
+    table.add(kRequestImSendMessage,
+              {"/im/send_message",
+               {"message_category", "message_type", "message_content"},
+               responseOf<MessageSendResponse>()});
+    table.add(kRequestImTranslate,
+              {"/im/translate",
+               {"message_id", "message_content", "translate_param1", "translate_param2"},
+               responseOf<MessageTranslateResponse>()});
+    table.add(kRequestImGetUserSig,
+              {"/im/get_usersig", {"uid"}, responseOf<GetUserSigResponse>()});
+    table.add(kRequestImGetHistoryMessage,
+              {"/im/get_history_message", {"offset", "count"},
+               responseOf<GetHistroyMessageResponse>()});
+    table.add(kRequestImWithdraw, {"/im/withdraw", {"target_uid", "msg_seq"}});
+    table.addNotify("/im/notify_message", kNotifyImMessage);
+
     // Cloud disk. The data-centre module adds the session's room and, when
     // the request carries none, its token; "get_folder_content" walks the
     // tree below "file_id".
@@ -134,13 +152,13 @@ void addBuiltInRows(CommandTable& table) {
               {"/cloud_disk/get_folder_content",
                {"sdk_token", "file_id", "sort_category", "sort_order", "zoom_type"},
                responseOf<ListFilesRecursivelyResponse>()});
-    table.add(kRequestCloudDiskRename,
-              {"/cloud_disk/rename",
-               {"sdk_token", "file_id", "file_name", "zoom_type"},
-               responseOf<RenameFileOrFolderResponse>()});
+    table.add(kRequestCloudDiskRename, {"/cloud_disk/rename",
+                                        {"sdk_token", "file_id", "file_name", "zoom_type"},
+                                        responseOf<RenameFileOrFolderResponse>()});
     table.add(kRequestCloudDiskMove,
               {"/cloud_disk/move", {"sdk_token", "target_file_id", "file_ids", "zoom_type"}});
-    table.add(kRequestCloudDiskDelete, {"/cloud_disk/delete", {"sdk_token", "file_ids", "zoom_type"}});
+    table.add(kRequestCloudDiskDelete,
+              {"/cloud_disk/delete", {"sdk_token", "file_ids", "zoom_type"}});
     table.add(kRequestCloudDiskCreateFile,
               {"/cloud_disk/bind_file",
                {"sdk_token", "parent_file_id", "file_name", "kivodocs_file_id", "file_type",

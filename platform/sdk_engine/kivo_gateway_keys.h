@@ -55,6 +55,13 @@ enum RequestCommandKey : int {
     kRequestLargeRoomDisableChat = 408,
     kRequestLargeRoomEnableChat = 409,
 
+    // Chat.
+    kRequestImSendMessage = 101,
+    kRequestImTranslate = 104,
+    kRequestImGetUserSig = 105,
+    kRequestImGetHistoryMessage = 106,
+    kRequestImWithdraw = 107,
+
     // Cloud disk.
     kRequestCloudDiskCreateFolder = 701,
     kRequestCloudDiskListFiles = 702,
@@ -93,6 +100,9 @@ enum NotifyCommandKey : int {
     kNotifyLargeRoomStatus = 1601,
     kNotifyLargeUserStatus = 1602,
     kNotifyLargeUserListStatus = 1603,
+
+    // Chat: other members' messages.
+    kNotifyImMessage = 1501,
 };
 
 enum ConferenceType : int {

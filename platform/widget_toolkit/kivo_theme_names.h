@@ -75,6 +75,22 @@ constexpr const char* kRoomFrameIcons[] = {
     kZoomOut,
     kLoginFailedTip,
 };
+// Video tiles and seats: overlay buttons, speaking waves, empty and waiting
+// pages.
+constexpr char kSeatMicWave[] = "seat_mic_wave";
+constexpr char kPureVideoModeMicWave[] = "pure_video_mode_mic_wave";
+constexpr char kPureVideoModeMicNameWave[] = "pure_video_mode_mic_name_wave";
+constexpr char kSeatMic[] = "seat_mic";
+constexpr char kSeatCamera[] = "seat_camera";
+constexpr char kSeatMore[] = "seat_more";
+constexpr char kPureVideoModeMic[] = "pure_video_mode_mic";
+constexpr char kPureVideoModeCamera[] = "pure_video_mode_camera";
+constexpr char kSyncLayoutSurfaceMore[] = "sync_layout_surface_more";
+constexpr char kSaveFlowNetwork[] = "save_flow_network";
+constexpr char kPureVideoEmpty[] = "pure_video_empty";
+constexpr char kVideoSeatsEmpty[] = "video_seats_empty";
+constexpr char kLargeWaitSeats[] = "large_wait_seats";
+constexpr char kLargeWaitSharing[] = "large_wait_sharing";
 }  // namespace Icon
 
 // Colour items of the theme (themeItem answers a colour name).

@@ -107,6 +107,7 @@ KivoThemer::KivoThemer() {
     m_items.insert(Theme::Color::kText1, QStringLiteral("#e6e8ed"));
     m_items.insert(Theme::Color::kToolbarTextChecked, QStringLiteral("#2b6cf6"));
     m_items.insert(Theme::Color::kWidget8, QStringLiteral("#1f2024"));
+    addVideoTileIcons();
 }
 
 bool KivoThemer::queryIconInfo(const QString& name, QSize& size, bool& scalable) const {
@@ -116,6 +117,27 @@ bool KivoThemer::queryIconInfo(const QString& name, QSize& size, bool& scalable)
         return false;
     size = icon.size() / icon.devicePixelRatio();
     return true;
+}
+
+void KivoThemer::addVideoTileIcons() {
+    const QColor grey(0x8a8d99);
+    for (const char* name : {Theme::Icon::kSeatMicWave, Theme::Icon::kSeatMic, Theme::Icon::kSeatCamera,
+                             Theme::Icon::kSeatMore})
+        m_icons.setIcon(name, filled(QSize(12, 12), grey));
+    m_icons.setIcon(Theme::Icon::kPureVideoModeMicNameWave, filled(QSize(16, 16), grey));
+    for (const char* name : {Theme::Icon::kPureVideoModeMicWave, Theme::Icon::kPureVideoModeMic,
+                             Theme::Icon::kPureVideoModeCamera, Theme::Icon::kSyncLayoutSurfaceMore})
+        m_icons.setIcon(name, filled(QSize(24, 24), grey));
+    m_icons.setIcon(Theme::Icon::kSaveFlowNetwork, filled(QSize(16, 16), QColor(0xfc7802)));
+    m_icons.setIcon(Theme::Icon::kPureVideoEmpty, filled(QSize(80, 80), grey));
+    m_icons.setIcon(Theme::Icon::kVideoSeatsEmpty, filled(QSize(50, 50), grey));
+    m_icons.setIcon(Theme::Icon::kLargeWaitSeats, filled(QSize(64, 64), grey));
+    m_icons.setIcon(Theme::Icon::kLargeWaitSharing, filled(QSize(150, 150), grey));
+}
+
+void KivoThemer::setThemeItem(const QString& key, const QString& value) {
+    m_items.insert(key, value);
+    emit themeChanged(QColor::isValidColor(value), QStringList{key});
 }
 
 bool KivoThemer::queryStyleSheet(const QString& key, QString& sheet) const {

@@ -11,8 +11,11 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QObject>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 // A named group of icons; copied by value.
 class KivoIconTable {
@@ -26,7 +29,8 @@ class KivoIconTable {
     QHash<QString, QPixmap> m_icons;
 };
 
-class KivoThemer {
+class KivoThemer : public QObject {
+    Q_OBJECT
   public:
     static KivoThemer* instance();
 
@@ -38,7 +42,9 @@ class KivoThemer {
     // A theme item's value (colours: a colour name such as "#2b6cf6");
     // empty for an unknown key.
     QString themeItem(const QString& key) const { return m_items.value(key); }
-    void setThemeItem(const QString& key, const QString& value) { m_items.insert(key, value); }
+    // Replaces an item and announces it: themeChanged(true, {key}) for a
+    // colour, so that painters read their colours again.
+    void setThemeItem(const QString& key, const QString& value);
     // False for an unknown icon; else its size in `size`. `scalable` tells
     // whether it is drawn at any size (never, here).
     bool queryIconInfo(const QString& name, QSize& size, bool& scalable) const;
@@ -53,8 +59,12 @@ class KivoThemer {
     void savePixmap(const QString& name, const QPixmap& pixmap) { setIcon(name, pixmap); }
     void removeIcon(const QString& name);
 
+  signals:
+    void themeChanged(bool iconColorChanged, const QStringList& changedItem);
+
   private:
     KivoThemer();
+    void addVideoTileIcons();
     QHash<QString, QString> m_sheets;
     QHash<QString, QString> m_items;
     std::map<QString, KivoIconTable> m_tables;  // stable addresses for queryIconTable

@@ -58,12 +58,18 @@ void KivoToolButton::showIcon(const QPixmap& pixmap) {
     setIcon(QIcon(pixmap));
     if (!pixmap.isNull()) {
         setIconSize(pixmap.size() / pixmap.devicePixelRatio());
-        if (text().isEmpty())
+        if (text().isEmpty() || m_iconOnly)
             setToolButtonStyle(Qt::ToolButtonIconOnly);
         else if (toolButtonStyle() == Qt::ToolButtonTextOnly)
             setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     }
     update();
+}
+
+void KivoToolButton::setIconOnly(bool iconOnly) {
+    m_iconOnly = iconOnly;
+    if (iconOnly)
+        setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
 
 void KivoToolButton::attachAction(QAction* action, QAction* menuAction) {
@@ -89,7 +95,7 @@ void KivoToolButton::syncFromAction() {
         return;
     if (!m_action->text().isEmpty() && m_action->text() != text()) {
         setText(m_action->text());
-        if (!m_normal.isNull() && toolButtonStyle() == Qt::ToolButtonIconOnly)
+        if (!m_normal.isNull() && toolButtonStyle() == Qt::ToolButtonIconOnly && !m_iconOnly)
             setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     }
     if (m_customToolTip.isEmpty())

@@ -75,6 +75,14 @@ class KivoToolButton : public QToolButton {
     void setCustomToolTip(const QString& text);
 
     void addOverlayPainter(QPointer<QObject> guard, OverlayPainter painter);
+    // The same, for the video tiles' speaking wave.
+    void registerPainterFunc(QObject* guard, OverlayPainter painter) {
+        addOverlayPainter(guard, std::move(painter));
+    }
+
+    // Icon only: the text is never shown, whatever the attached action says.
+    void setIconOnly(bool iconOnly);
+    bool isIconOnly() const { return m_iconOnly; }
 
   signals:
     void maskClicked(bool checked);
@@ -110,6 +118,7 @@ class KivoToolButton : public QToolButton {
     bool m_hoverDetected = false;
     bool m_menuArrow = false;
     bool m_menuEnabled = true;
+    bool m_iconOnly = false;
     QString m_customToolTip;
     std::vector<Overlay> m_overlays;
 };

@@ -163,13 +163,13 @@ TEST_F(ServicesModuleTest, EventsPostedBeforeTheCleanUpStillArrive) {
     module->roomEvent(attendEvent(2));
     const QSet<QObject*> room = roomServices();
     ASSERT_FALSE(room.isEmpty());
-    const QObject* chat = service("Sorvel.ITChatService").data();
+    const QObject* share = service("Sorvel.ITShareService").data();
     module->roomEvent(roomEvent(TInRoomEvent::kKickedOut));
     module->roomEvent(roomEvent(TInRoomEvent::kDisconnected));
     kivo_testing::drainEvents();
     const QVector<int> seen = {TInRoomEvent::kAttendResult, TInRoomEvent::kKickedOut,
                                TInRoomEvent::kDisconnected, 0};
-    EXPECT_EQ(historyOf(chat), seen);
+    EXPECT_EQ(historyOf(share), seen);
 
     // After the clean-up only the permanent services hear of the room.
     CatalogueStandIn::journal().clear();

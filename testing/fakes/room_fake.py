@@ -23,7 +23,9 @@ Commands (beside those of fakelib/http.py):
   {"cmd": "script", "path": "/room/v2/kickout", "replies": [entry, ...]}
   {"cmd": "script", "path": "*", ...}   the default of every path
   {"cmd": "script", "path": "/p?file_id=A", ...}   for POSTs to /p whose body
-      has the text member file_id "A" (any top-level text member); before /p
+      has the text member file_id "A" (any top-level text or whole-number
+      member: "/p?page=2"); the first member of the body that has a script
+      wins; before /p
   {"cmd": "received"} -> {"requests": [{"path": p, "method": m,
       "headers": [[name, value]...], "pairs": [[key, value]...] | null,
       "json": {...} | null, "error": text}]}
@@ -104,7 +106,9 @@ class RoomFake:
         with self.lock:
             queue = None
             for key, value in pairs or []:
-                if isinstance(value, str):
+                # A flag is no number here ("True" would never be asked for).
+                if isinstance(value, str) or (isinstance(value, int)
+                                              and not isinstance(value, bool)):
                     queue = self.scripts.get("%s?%s=%s" % (path, key, value))
                     if queue:
                         break

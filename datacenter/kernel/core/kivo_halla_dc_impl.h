@@ -201,6 +201,9 @@ class KivoHallaDCImpl : public IPushEnvironment {
     std::shared_ptr<KivoHallaLargeRoom> GetLargeRoomModule() const { return large_room_; }
     std::shared_ptr<KivoHallaLive> GetLiveRoomModule() const { return live_room_; }
     std::shared_ptr<KivoHallaShare> GetShareModule() const { return share_; }
+    // Chat.
+    std::shared_ptr<KivoHallaMeetingIM> GetImModule() const { return im_; }
+    std::shared_ptr<KivoHallaCloudDisk> GetCloudDiskModule() const { return cloud_disk_; }
     std::shared_ptr<KivoHallaRecord> GetRecordModule() const { return record_; }
 
   private:

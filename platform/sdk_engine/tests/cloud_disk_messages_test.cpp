@@ -82,8 +82,8 @@ TEST(CloudDiskMessagesTest, FileRecordsReadTheirMembersAndNeedAFileId) {
         "\"file_name\":\"n\",\"kivodocs_file_id\":\"d\",\"file_type\":8,"
         "\"file_size\":6000000000,\"create_timestamp\":1700000000123,\"status\":16,"
         "\"is_ppt_animation\":true}}";
-    for (RequestCommandKey key : {kRequestCloudDiskCreateFolder, kRequestCloudDiskRename,
-                                  kRequestCloudDiskCreateFile}) {
+    for (RequestCommandKey key :
+         {kRequestCloudDiskCreateFolder, kRequestCloudDiskRename, kRequestCloudDiskCreateFile}) {
         SCOPED_TRACE(key);
         QSharedPointer<IKivoGatewayResponse> reply = replyOf(key, record);
         ASSERT_TRUE(reply->isValid());
@@ -111,7 +111,8 @@ TEST(CloudDiskMessagesTest, FileRecordsReadTheirMembersAndNeedAFileId) {
 }
 
 TEST(CloudDiskMessagesTest, ListingsMustHoldAnArray) {
-    for (RequestCommandKey key : {kRequestCloudDiskListFiles, kRequestCloudDiskListFilesRecursively}) {
+    for (RequestCommandKey key :
+         {kRequestCloudDiskListFiles, kRequestCloudDiskListFilesRecursively}) {
         SCOPED_TRACE(key);
         QSharedPointer<IKivoGatewayResponse> reply = replyOf(
             key, "{\"ret\":{\"code\":0},\"data\":{\"list\":[{\"file_id\":\"a\"},3],\"count\":2}}");

@@ -34,6 +34,7 @@
 #include "datacenter/kernel/bridge/kivo_halla_seq.h"
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/kernel/modules/base/kivo_halla_dc_base.h"
+#include "datacenter/kernel/modules/cloud_disk/kivo_halla_cloud_disk.h"
 #include "datacenter/kernel/modules/edu_1v1_room/kivo_halla_edu1v1_room.h"
 #include "datacenter/kernel/modules/large_room/kivo_halla_large_room.h"
 #include "datacenter/kernel/modules/live_room/kivo_halla_live.h"
@@ -41,6 +42,7 @@
 #include "datacenter/kernel/modules/record/kivo_halla_record.h"
 #include "datacenter/kernel/modules/room/kivo_halla_conference.h"
 #include "datacenter/kernel/modules/share/kivo_halla_share.h"
+#include "datacenter/kernel/modules/im/kivo_halla_meeting_im.h"
 #include "datacenter/kernel/route/kivo_api_route.h"
 #include "datacenter/kernel/route/kivo_halla_dc_route.h"
 #include "datacenter/kernel/route/kivo_invalid_api.h"
@@ -223,6 +225,11 @@ class ScriptedModules {
             return dc.GetLiveRoomModule();
         if (prefix == "/share")
             return dc.GetShareModule();
+        // Chat.
+        if (prefix == "/im")
+            return dc.GetImModule();
+        if (prefix == "/cloud_disk")
+            return dc.GetCloudDiskModule();
         // Server recording.
         if (prefix == "/record")
             return dc.GetRecordModule();

@@ -19,6 +19,17 @@
 class QObject;
 class QTranslator;
 class QWidget;
+class IKivoRoomWaitingSharingView;
+class IKivoVideoSourcePlayer;
+namespace sorvel {
+namespace inroom {
+namespace ui {
+class ITPureVideoPage;
+class ITRoomVideoSeatPage;
+class ITRoomWaitingView;
+}  // namespace ui
+}  // namespace inroom
+}  // namespace sorvel
 
 namespace KIVOWHITEBOARDVIEW {
 class KivoFileManager;
@@ -134,4 +145,27 @@ class KivoEntryNeighbours {
     // The room-entrance service's current room ID; false when that service is
     // not registered.
     virtual bool currentRoomId(QString* /*roomId*/) { return false; }
+
+    // Room frame: the widgets of the video tiles and seats, made new for the
+    // caller (who embeds and so owns them); null while that component is
+    // absent. `surfaceMode` is the seat cells' mode, `surface` the tile's
+    // overlay.
+    virtual sorvel::inroom::ui::ITPureVideoPage* createPureVideoPage(QWidget* /*parent*/) {
+        return nullptr;
+    }
+    virtual sorvel::inroom::ui::ITRoomVideoSeatPage* createRoomVideoSeatPage(int /*surfaceMode*/,
+                                                                             Qt::Orientation,
+                                                                             QWidget* /*parent*/) {
+        return nullptr;
+    }
+    virtual sorvel::inroom::ui::ITRoomWaitingView* createRoomWaitingView(QWidget* /*parent*/) {
+        return nullptr;
+    }
+    virtual IKivoRoomWaitingSharingView* createRoomWaitingSharingView(QWidget* /*parent*/) {
+        return nullptr;
+    }
+    virtual IKivoVideoSourcePlayer* createVideoSourcePlayer(QWidget* /*parent*/,
+                                                            QWidget* /*surface*/) {
+        return nullptr;
+    }
 };

@@ -509,8 +509,9 @@ TEST_F(MeetingRoomStatusServiceTest, ACallerGoneBeforeTheReplyHearsNothing) {
     EXPECT_TRUE(outcome.fails.isEmpty());
 }
 
-// Outside a room family nothing can be sent: logged, nobody answered.
-TEST_F(MeetingRoomStatusServiceTest, RequestsThatCannotBeSentAreLogged) {
+// Outside a room family nothing can be sent: logged, and the caller hears
+// -1 on the next turn (a pending lock would otherwise wait for ever).
+TEST_F(MeetingRoomStatusServiceTest, RequestsThatCannotBeSentFailOnTheNextTurn) {
     attendPlainRoom();
     KivoGatewayManager::instance()->setConferenceType(KivoGateway::kConferenceTypeNone);
     LogCapture log;
@@ -519,11 +520,13 @@ TEST_F(MeetingRoomStatusServiceTest, RequestsThatCannotBeSentAreLogged) {
     service.updateRoomStatus(ITRoomStatusService::kStatusRoomMode,
                              ITRoomStatusService::kRoomModeShare, &caller, outcome.ok(),
                              outcome.fail());
+    EXPECT_TRUE(outcome.fails.isEmpty());  // not inside the call
     world.postRoomEvent(&service, TInRoomEvent::kEnterRoomResult);
     EXPECT_EQ(log.count(LogChannel::kWarn, "room info not sent, type: 10"), 1);
     EXPECT_EQ(log.count(LogChannel::kError, "get room info failed"), 1);
-    kivo_testing::spinFor(100);
-    EXPECT_EQ(outcome.oks + outcome.fails.size(), 0);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !outcome.fails.isEmpty(); }, 10000));
+    EXPECT_EQ(outcome.fails, QList<int>({-1}));
+    EXPECT_EQ(outcome.oks, 0);
     EXPECT_TRUE(emitted.take().isEmpty());
 }
 

@@ -39,7 +39,13 @@ class GatewayTest : public ::testing::Test {
   public:
     // The prefixes scripted modules cover.
     static std::vector<std::string> coveredPrefixes() {
-        return {"/base", "/room", "/meeting_room", "/edu_1v1_room", "/large_room", "/live_room"};
+        std::vector<std::string> prefixes = {"/base",       "/room",       "/meeting_room",
+                                             "/edu_1v1_room", "/large_room", "/live_room"};
+        // Chat.
+        prefixes.push_back("/im");
+        // Cloud disk.
+        prefixes.push_back("/cloud_disk");
+        return prefixes;
     }
 
   protected:

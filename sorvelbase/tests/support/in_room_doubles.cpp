@@ -46,6 +46,12 @@ TMemberModelSharedPointer FakeMemberListService::addMember(const QString& id,
     return member;
 }
 
+void FakeMemberListService::removeMember(const TMemberModelSharedPointer& member) {
+    m_members.remove(member->id());
+    m_meetingList->d_func()->removeMember(member->id());
+    emit memberRemoved(member);
+}
+
 void FakeMemberListService::setCamera(const TMemberModelSharedPointer& member, bool on) {
     member->setCameraEnabled(on);
     emit memberAttributeUpdated(ITMemberListService::kAttributeCameraEnabled, member);

@@ -27,7 +27,7 @@ class FakeMemberListService : public QObject,
   public:
     FakeMemberListService();
 
-    bool isInitFinished() const override { return true; }
+    bool isInitFinished() const override { return listInitFinished; }
     unsigned memberCount() const override;
     TMemberModelSharedPointer currentMember() const override { return member; }
     TMemberModelSharedPointer getMemberWithUserID(const QString& userId) const override;
@@ -109,9 +109,14 @@ class FakeMemberListService : public QObject,
     bool acceptUpdates = false;
     int pullCount = 0;
 
+    // Chat: members leaving, and a list still loading.
+    void removeMember(const TMemberModelSharedPointer& member);
+    bool listInitFinished = true;
+
   signals:
     void initFinished(bool successed, bool isFromReconnect);
     void memberAdded(TMemberModelSharedPointer member);
+    void memberRemoved(TMemberModelSharedPointer member);
     void memberAttributeUpdated(ITMemberListService::MemberBaseAttribute attribute,
                                 TMemberModelSharedPointer member);
     void memberAttributeUpdated(ITMemberListService::LargeMemberAttribute attribute,

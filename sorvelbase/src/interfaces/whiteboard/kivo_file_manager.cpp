@@ -7,8 +7,7 @@ namespace {
 // Reply signals cross queued connections.
 void registerFileManagerTypes() {
     qRegisterMetaType<KIVOWHITEBOARDVIEW::UploadStatus>("KIVOWHITEBOARDVIEW::UploadStatus");
-    qRegisterMetaType<KIVOWHITEBOARDVIEW::KivoFileProgress>(
-        "KIVOWHITEBOARDVIEW::KivoFileProgress");
+    qRegisterMetaType<KIVOWHITEBOARDVIEW::KivoFileProgress>("KIVOWHITEBOARDVIEW::KivoFileProgress");
     qRegisterMetaType<KIVOWHITEBOARDVIEW::KivoSeq>("KIVOWHITEBOARDVIEW::KivoSeq");
 }
 

@@ -25,7 +25,8 @@ void answer(const ITCloudDiskService::ErrorCB& callback, int error) {
 }
 
 void logRefused(const char* operation, const QString& key) {
-    HALLA_WARNING << qPrintable(QStringLiteral("%1 [%2]: refused or no file manager").arg(operation, key));
+    HALLA_WARNING << qPrintable(
+        QStringLiteral("%1 [%2]: refused or no file manager").arg(operation, key));
 }
 
 }  // namespace
@@ -134,9 +135,9 @@ void TCloudDiskService::createFileEntry(const UploadTarget& target,
         this, request, QStringLiteral("Create file after upload"),
         [callback](const KivoGateway::CreateFileResponse& response) {
             if (callback)
-                callback(cloud_disk_requests::fileInfoOf(response.fileInfo(),
-                                                         response.kivoDocsFileID()),
-                         0);
+                callback(
+                    cloud_disk_requests::fileInfoOf(response.fileInfo(), response.kivoDocsFileID()),
+                    0);
         },
         [callback](int code) {
             if (callback)
@@ -158,8 +159,8 @@ void TCloudDiskService::cancelUploadFile(const QString& localPath, ErrorCB callb
 
 void TCloudDiskService::saveAs(const QString& fileId, const QString& localPath, ErrorCB callback) {
     KIVOWHITEBOARDVIEW::KivoFileManager* manager = fileManager();
-    KivoFileSaveAsReply* reply = manager ? manager->saveAsFile(fileId, localPath, kNoAuthKey)
-                                         : nullptr;
+    KivoFileSaveAsReply* reply =
+        manager ? manager->saveAsFile(fileId, localPath, kNoAuthKey) : nullptr;
     if (reply == nullptr) {
         logRefused("Save as", fileId);
         answer(callback, kCloudDiskNotSent);

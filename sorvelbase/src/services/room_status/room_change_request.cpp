@@ -1,11 +1,29 @@
 #include "services/room_status/room_change_request.h"
 
+#include <QTimer>
+
 #include "common/log/log_stream.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_set_room_info_request.h"
 
 namespace sorvel {
 namespace services {
+namespace {
+
+void answerNotSent(QObject* service,
+                   const QPointer<QObject>& caller,
+                   const FailCallBack& fail,
+                   const std::function<void()>& refused) {
+    // On the next turn: the caller may not expect an answer inside its call.
+    QTimer::singleShot(0, service, [caller, fail, refused] {
+        if (caller && fail)
+            fail(kRoomChangeNotSent);
+        if (refused)
+            refused();
+    });
+}
+
+}  // namespace
 
 void sendRoomChange(QObject* service,
                     const KivoGateway::Meeting::SetRoomInfoRequest& request,
@@ -30,8 +48,10 @@ void sendRoomChange(QObject* service,
             if (hooks.refused)
                 hooks.refused();
         });
-    if (sent == 0)
+    if (sent == 0) {
         HALLA_WARNING << "room info not sent, type:" << request.statusType();
+        answerNotSent(service, caller, fail, hooks.refused);
+    }
 }
 
 }  // namespace services

@@ -33,7 +33,11 @@ struct RoomChangeHooks {
     std::function<void()> refused;
 };
 
-// A refused send is logged ("room info not sent, type:") and calls nothing.
+// The code fail() gets for a change that could not be sent.
+constexpr int kRoomChangeNotSent = -1;
+
+// A refused send is logged ("room info not sent, type:") and answered with
+// kRoomChangeNotSent on the next event-loop turn.
 void sendRoomChange(QObject* service,
                     const KivoGateway::Meeting::SetRoomInfoRequest& request,
                     const QPointer<QObject>& caller,

@@ -5,8 +5,9 @@
 #include <QMenu>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
-#include <QStyle>
 #include <QWidget>
+
+#include "common/widgets/style_property.h"
 
 namespace sorvel::global::ui {
 
@@ -36,10 +37,7 @@ void TMainWindowAnimation::giveOpacityEffect(QWidget* widget) {
 void TMainWindowAnimation::setShown(QWidget* widget, bool shown) {
     if (!widget || widget->property(kShowProperty) == QVariant(shown))
         return;
-    widget->setProperty(kShowProperty, shown);
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-    widget->update();
+    sorvel_style::setStyleProperty(widget, kShowProperty, shown);
 }
 
 void TMainWindowAnimation::setOpacityAtOnce(QWidget* widget, double opacity) {

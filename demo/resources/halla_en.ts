@@ -1,0 +1,171 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>halla</name>
+    <message>
+        <source>create_room</source>
+        <translation>I‘m the teacher. Start a class now.</translation>
+    </message>
+    <message>
+        <source>custom_ui_hide_bottom_bar</source>
+        <translation>Hide bottom toolbar</translation>
+    </message>
+    <message>
+        <source>custom_ui_hide_camera</source>
+        <translation>Hide camera button</translation>
+    </message>
+    <message>
+        <source>custom_ui_hide_chat_area_p</source>
+        <translation>Hide chat box</translation>
+    </message>
+    <message>
+        <source>custom_ui_hide_member</source>
+        <translation>Hide attendee button</translation>
+    </message>
+    <message>
+        <source>custom_ui_hide_mic</source>
+        <translation>Hide microphone button</translation>
+    </message>
+    <message>
+        <source>custom_ui_hide_more</source>
+        <translation>Hide more button</translation>
+    </message>
+    <message>
+        <source>custom_ui_hide_record_p</source>
+        <translation>Hide record button</translation>
+    </message>
+    <message>
+        <source>custom_ui_hide_share</source>
+        <translation>Hide share button</translation>
+    </message>
+    <message>
+        <source>custom_ui_hide_speaker_p</source>
+        <translation>Hide speaker button</translation>
+    </message>
+    <message>
+        <source>custom_ui_hide_top_bar_p</source>
+        <translation>Hide the top toolbar</translation>
+    </message>
+    <message>
+        <source>live_schedule</source>
+        <translation>Schedule a Large Class</translation>
+    </message>
+    <message>
+        <source>login_failed</source>
+        <translation>Failed to log in.</translation>
+    </message>
+    <message>
+        <source>login_input_nickname</source>
+        <translation>Enter your name.</translation>
+    </message>
+    <message>
+        <source>quick_join</source>
+        <translation>Quick Join</translation>
+    </message>
+    <message>
+        <source>quick_join_failed_id_nickname_empty</source>
+        <translation>The ID or your name cannot be empty.</translation>
+    </message>
+    <message>
+        <source>quick_join_input_id</source>
+        <translation>Enter the ID.</translation>
+    </message>
+    <message>
+        <source>quick_join_room</source>
+        <translation>Join a Class</translation>
+    </message>
+    <message>
+        <source>room_ended</source>
+        <translation>课程已结束</translation>
+    </message>
+    <message>
+        <source>room_id</source>
+        <translation>ID:</translation>
+    </message>
+    <message>
+        <source>room_join</source>
+        <translation>Join</translation>
+    </message>
+    <message>
+        <source>room_join_failed</source>
+        <translation>Failed to join.</translation>
+    </message>
+    <message>
+        <source>room_kickout</source>
+        <translation>你已被移出教室</translation>
+    </message>
+    <message>
+        <source>room_schedule_default_title_placeholder_p</source>
+        <translation>%@‘s Class</translation>
+    </message>
+    <message>
+        <source>room_schedule_empty</source>
+        <translation>No arrangement.</translation>
+    </message>
+    <message>
+        <source>room_schedule_failed</source>
+        <translation>Failed to schedule.</translation>
+    </message>
+    <message>
+        <source>room_schedule_room_succeeded</source>
+        <translation>Scheduled successfully.</translation>
+    </message>
+    <message>
+        <source>schedule_large_classdefault_title_placeholder_p</source>
+        <translation>%1's large class</translation>
+    </message>
+    <message>
+        <source>setting</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>setting_custom_ui</source>
+        <translation>Custom UI</translation>
+    </message>
+    <message>
+        <source>setting_logout</source>
+        <translation>Log Out</translation>
+    </message>
+    <message>
+        <source>setting_room</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>setting_room_camera_off_when_joining</source>
+        <translation>Camera off </translation>
+    </message>
+    <message>
+        <source>setting_room_mic_off_when_joining</source>
+        <translation>Mic off </translation>
+    </message>
+    <message>
+        <source>setting_room_preview_mirror</source>
+        <translation>Video Mirroring</translation>
+    </message>
+    <message>
+        <source>setting_room_video_fit</source>
+        <translation>Video Filled</translation>
+    </message>
+    <message>
+        <source>setting_upload_log</source>
+        <translation>Upload Log</translation>
+    </message>
+    <message>
+        <source>setting_upload_log_failed_p</source>
+        <translation>Failed to upload log:%1</translation>
+    </message>
+    <message>
+        <source>setting_upload_log_succeeded</source>
+        <translation>Uploaded log successfully.</translation>
+    </message>
+    <message>
+        <source>setting_upload_log_too_often</source>
+        <translation>Upload log requests are too frequent</translation>
+    </message>
+    <message>
+        <source>setting_version</source>
+        <translation>Version</translation>
+    </message>
+</context>
+</TS>

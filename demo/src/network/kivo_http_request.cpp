@@ -1,0 +1,141 @@
+#include "network/kivo_http_request.h"
+
+#include <QJsonDocument>
+#include <QSslConfiguration>
+
+#include "network/kivo_http_trace.h"
+
+namespace {
+
+QNetworkRequest jsonRequestFor(const QUrl& url) {
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    return request;
+}
+
+}  // namespace
+
+QByteArray kivoJsonBody(const QMap<QString, QVariant>& parameters) {
+    return QJsonDocument(QJsonObject::fromVariantMap(parameters)).toJson(QJsonDocument::Indented);
+}
+
+KivoHttpRequest::KivoHttpRequest(const QString& address) : m_address(address) {}
+
+KivoHttpRequest::~KivoHttpRequest() = default;
+
+QUrl KivoHttpRequest::destinationUrl() {
+    QUrl url(m_address, QUrl::TolerantMode);
+    if (m_port > 0)
+        url.setPort(m_port);
+    return url;
+}
+
+bool KivoHttpRequest::canSendRequest(QNetworkAccessManager* manager) {
+    const QUrl url = destinationUrl();
+    return !url.isEmpty() && url.isValid() && manager != nullptr;
+}
+
+KivoHttpGetRequest::KivoHttpGetRequest(const QString& address) : KivoHttpRequest(address) {}
+
+QString KivoHttpGetRequest::parametersString() const {
+    return parametersString(m_parameters);
+}
+
+QString KivoHttpGetRequest::parametersString(const QMap<QString, QVariant>& parameters) {
+    QString text;
+    for (auto it = parameters.constBegin(); it != parameters.constEnd(); ++it)
+        text += it.key() + QLatin1Char('=') + it.value().toString() + QLatin1Char('&');
+    const int last = text.lastIndexOf(QLatin1Char('&'));
+    if (last >= 0)
+        text.truncate(last);
+    return text;
+}
+
+QNetworkRequest KivoHttpGetRequest::generateRequest(QNetworkAccessManager* manager) {
+    QNetworkRequest request{QUrl()};
+    QUrl url = destinationUrl();
+    if (address().startsWith(QStringLiteral("https")) && port() > 0) {
+        // Only warms a connection; its outcome is not watched.
+        manager->connectToHostEncrypted(url.host(), static_cast<quint16>(port()),
+                                        QSslConfiguration::defaultConfiguration());
+    }
+    const QString query = parametersString();
+    if (!query.isEmpty())
+        url.setQuery(query, QUrl::TolerantMode);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setProtocol(QSsl::SecureProtocols);
+    request.setSslConfiguration(tls);
+    request.setUrl(url);
+    return request;
+}
+
+std::unique_ptr<QNetworkReply> KivoHttpGetRequest::sendRequest(QNetworkAccessManager* manager) {
+    if (!canSendRequest(manager))
+        return nullptr;
+    return std::unique_ptr<QNetworkReply>(manager->get(generateRequest(manager)));
+}
+
+QString KivoHttpGetRequest::debugString() {
+    return QStringLiteral("Get Request:") +
+           QStringLiteral("[url]:%1, ").arg(kivoUrlForTrace(destinationUrl())) +
+           QStringLiteral("[parameters]:%1").arg(parameters().size());
+}
+
+KivoHttpPostRequest::KivoHttpPostRequest(const QString& address) : KivoHttpGetRequest(address) {}
+
+std::unique_ptr<QNetworkReply> KivoHttpPostRequest::sendRequest(QNetworkAccessManager* manager) {
+    if (!canSendRequest(manager))
+        return nullptr;
+    const QByteArray body = kivoJsonBody(parameters());
+    qCDebug(kivoHttpTrace) << "sendRequest" << "json data:" << kivoMaskSecrets(body);
+    return std::unique_ptr<QNetworkReply>(manager->post(jsonRequestFor(destinationUrl()), body));
+}
+
+QString KivoHttpPostRequest::debugString() {
+    // The parameters may carry the token and the sign: only their keys.
+    return QStringLiteral("Post Request:") +
+           QStringLiteral("[url]:%1, ").arg(kivoUrlForTrace(destinationUrl())) +
+           QStringLiteral("[parameters]:%1").arg(QStringList(parameters().keys()).join(QLatin1Char(',')));
+}
+
+QJsonObject KivoHttpPostRequest::jsonRequest() const {
+    QJsonObject object = QJsonObject::fromVariantMap(parameters());
+    if (!m_filters.isEmpty()) {
+        QJsonObject filters;
+        for (const QString& filter : m_filters)
+            filters.insert(filter, QStringLiteral("true"));
+        object.insert(m_filtersKey, filters);
+    }
+    return object;
+}
+
+KivoHttpPutRequest::KivoHttpPutRequest(const QString& address) : KivoHttpPostRequest(address) {}
+
+std::unique_ptr<QNetworkReply> KivoHttpPutRequest::sendRequest(QNetworkAccessManager* manager) {
+    if (!canSendRequest(manager))
+        return nullptr;
+    QUrl url = destinationUrl();
+    const QString query = parametersString(m_query);
+    if (!query.isEmpty())
+        url.setQuery(query, QUrl::TolerantMode);
+    return std::unique_ptr<QNetworkReply>(manager->put(jsonRequestFor(url), kivoJsonBody(m_body)));
+}
+
+QString KivoHttpPutRequest::debugString() {
+    return QStringLiteral("Put Request:") +
+           QStringLiteral("[url]:%1").arg(kivoUrlForTrace(destinationUrl()));
+}
+
+KivoHttpDeleteRequest::KivoHttpDeleteRequest(const QString& address)
+    : KivoHttpGetRequest(address) {}
+
+std::unique_ptr<QNetworkReply> KivoHttpDeleteRequest::sendRequest(QNetworkAccessManager* manager) {
+    if (!canSendRequest(manager))
+        return nullptr;
+    return std::unique_ptr<QNetworkReply>(manager->deleteResource(generateRequest(manager)));
+}
+
+QString KivoHttpDeleteRequest::debugString() {
+    return QStringLiteral("Delete Request:") +
+           QStringLiteral("[url]:%1").arg(kivoUrlForTrace(destinationUrl()));
+}

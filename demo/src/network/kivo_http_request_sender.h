@@ -1,0 +1,56 @@
+// The process-wide sender of the demo's HTTP requests: starts each on one
+// network manager, numbers it, aborts it after a time-out (15000 ms unless
+// set) and hands the finished reply's body, or "ERROR: " and the error
+// text, to a completion callback.
+//
+// Created on first instance() (guarded by a mutex), never destroyed while
+// the program runs. Everything else runs on the main thread.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include "network/kivo_http_request.h"
+
+class KivoHttpRequestSender : public QObject {
+    Q_OBJECT
+
+  public:
+    static constexpr int kDefaultAbortMs = 15000;
+
+    static KivoHttpRequestSender* instance();
+
+    // True when a reply was started: then `callback` runs exactly once,
+    // later, on the main thread. False: it never runs. The request is not
+    // kept; the caller may drop it as soon as this returns.
+    bool sendRequest(std::unique_ptr<KivoHttpRequest>& request,
+                     const std::function<void(const QByteArray&)>& callback);
+
+    // The sequence number the last call took (also when nothing was sent).
+    quint64 lastSequence() const { return m_counter; }
+    void setAbortTimeout(int ms) { m_abortMs = ms; }
+    int abortTimeout() const { return m_abortMs; }
+
+  private:
+    KivoHttpRequestSender();
+    ~KivoHttpRequestSender() override;
+    void finish(quint64 sequence, const std::function<void(const QByteArray&)>& callback);
+
+    static KivoHttpRequestSender* m_singleton;
+    static std::mutex m_mtxSingleton;
+
+    std::map<quint64, QPointer<QTimer>> m_timers;
+    std::map<quint64, QNetworkReply*> m_replies;
+    quint64 m_counter = 0;
+    int m_abortMs = kDefaultAbortMs;
+    QNetworkAccessManager* m_manager;
+};

@@ -1,0 +1,19 @@
+#include "resources/demo_resources.h"
+
+#include <QtGlobal>
+
+static void initDemoTranslations() {
+    Q_INIT_RESOURCE(demo_translations);
+}
+
+namespace kivo_halla_demo {
+
+void initDemoResources() {
+    static const bool done = [] {
+        initDemoTranslations();
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace kivo_halla_demo

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "fixtures/schedule_fake_fixture.h"
+#include "network/kivo_http_request_sender.h"
+#include "network/kivo_http_trace.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+class HttpSenderTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(fake.running()); }
+    void TearDown() override { sender->setAbortTimeout(KivoHttpRequestSender::kDefaultAbortMs); }
+
+    // Posts `parameters` to the scheduling origin's `path`; answers land in `answers`.
+    bool post(const QString& path, const QVariantMap& parameters = {}) {
+        std::unique_ptr<KivoHttpRequest> request =
+            std::make_unique<KivoHttpPostRequest>(fake.scheduleBase() + path.mid(1));
+        static_cast<KivoHttpPostRequest*>(request.get())->setParameter(parameters);
+        return sender->sendRequest(request, [this](const QByteArray& data) { answers << data; });
+    }
+
+    demo_test::ScheduleFakeFixture fake;
+    KivoHttpRequestSender* sender = KivoHttpRequestSender::instance();
+    QList<QByteArray> answers;
+};
+
+TEST_F(HttpSenderTest, AStallPastTheAbortEndsInOneError) {
+    sender->setAbortTimeout(300);
+    fake.script("/room/query", "stall");
+    ASSERT_TRUE(post("/room/query"));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !answers.isEmpty(); }));
+    EXPECT_TRUE(answers.first().startsWith("ERROR: ")) << answers.first().constData();
+    kivo_testing::spinFor(500);
+    EXPECT_EQ(answers.size(), 1);
+}
+
+TEST_F(HttpSenderTest, AnHttpErrorGivesTheErrorTextNotTheBody) {
+    fake.script("/room/get", "status500");
+    ASSERT_TRUE(post("/room/get"));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !answers.isEmpty(); }));
+    EXPECT_TRUE(answers.first().startsWith("ERROR: "));
+    EXPECT_FALSE(answers.first().contains("ret"));
+}
+
+TEST_F(HttpSenderTest, BodiesAreJsonObjectsAndAnswersComeBackWhole) {
+    ASSERT_TRUE(post("/room/query"));
+    ASSERT_TRUE(post("/room/get", {{"room_id", "r"}, {"n", 5}}));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return answers.size() == 2; }));
+    // The fake refuses both (no common keys): a whole JSON answer each.
+    for (const QByteArray& answer : answers)
+        EXPECT_EQ(QJsonDocument::fromJson(answer).object()["ret"].toObject()["code"].toInt(), 1004);
+    const QJsonArray bodies = fake.bodies();
+    ASSERT_EQ(bodies.size(), 2);
+    EXPECT_EQ(bodies[0].toObject()["json"].toObject(), QJsonObject());
+    EXPECT_EQ(bodies[1].toObject()["json"].toObject(), (QJsonObject{{"room_id", "r"}, {"n", 5}}));
+}
+
+TEST_F(HttpSenderTest, EveryCallTakesANumberAndAnUnusableAddressSendsNothing) {
+    ASSERT_TRUE(post("/room/get"));
+    const quint64 first = sender->lastSequence();
+    ASSERT_TRUE(post("/room/get"));
+    EXPECT_EQ(sender->lastSequence(), first + 1);
+    for (const char* address : {"", "http://[::1"}) {
+        std::unique_ptr<KivoHttpRequest> bad = std::make_unique<KivoHttpPostRequest>(address);
+        bool called = false;
+        EXPECT_FALSE(sender->sendRequest(bad, [&](const QByteArray&) { called = true; }));
+        kivo_testing::drainEvents();
+        EXPECT_FALSE(called) << address;
+    }
+    ASSERT_TRUE(post("/room/get"));
+    EXPECT_EQ(sender->lastSequence(), first + 4);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return answers.size() == 3; }));
+}
+
+TEST(HttpRequestTest, QueryTextIsSortedJoinedAndGetLeavesNoEmptyQuery) {
+    EXPECT_EQ(KivoHttpGetRequest::parametersString({{"b", 2}, {"a", "x y"}}), "a=x y&b=2");
+    EXPECT_EQ(KivoHttpGetRequest::parametersString({}), "");
+    KivoHttpGetRequest get("http://127.0.0.1:9/p");
+    QNetworkAccessManager manager;
+    EXPECT_FALSE(get.generateRequest(&manager).url().hasQuery());
+    get.addParameter("k", "v w");
+    get.setPort(81);
+    EXPECT_EQ(get.generateRequest(&manager).url().toEncoded(), "http://127.0.0.1:81/p?k=v%20w");
+
+    KivoHttpPostRequest post("http://h/");
+    post.addParameter("a", 1);
+    post.setFilters({"f1"});
+    post.setFiltersKey("filters");
+    EXPECT_EQ(post.jsonRequest()["filters"].toObject()["f1"].toString(), "true");
+}
+
+TEST(HttpTraceTest, SecretsAreMaskedAndQueriesDropped) {
+    const QByteArray masked =
+        kivoMaskSecrets("{\"sign\": \"0123456789abcdef\",\"sdk_token\":\"tok-secret\",\"uid\":1}");
+    EXPECT_EQ(masked, "{\"sign\": \"0123***\",\"sdk_token\":\"tok-***\",\"uid\":1}");
+    EXPECT_EQ(kivoUrlForTrace(QUrl("https://u:p@h/x?token=1")), "https://h/x");
+}
+
+}  // namespace

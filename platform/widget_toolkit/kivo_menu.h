@@ -1,0 +1,18 @@
+// Popup menu of the in-room UI: a QMenu with the toolkit's look (the theme's
+// "kivo_menu" sheet when the theme has one). Main thread only.
+#pragma once
+
+#include <QMenu>
+
+class KivoMenu : public QMenu {
+    Q_OBJECT
+  public:
+    explicit KivoMenu(QWidget* parent = nullptr);
+    KivoMenu(const QString& title, QWidget* parent);
+
+    // addMenu(QMenu*) adds a submenu (ownership stays with the caller).
+    using QMenu::addMenu;
+
+  private:
+    void applyLook();
+};

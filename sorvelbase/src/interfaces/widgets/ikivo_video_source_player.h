@@ -1,0 +1,29 @@
+// One video tile: shows a video source, with an overlay surface over it.
+// Made by the entry's neighbours (createVideoSourcePlayer(parent, surface)).
+// Main thread.
+#pragma once
+
+#include <QObject>
+#include <QSharedPointer>
+
+class KivoVideoSourceModel;
+class QWidget;
+
+class IKivoVideoSourcePlayer {
+  public:
+    // 1 the whole frame inside the tile, 2 the tile filled and cropped.
+    enum FitMode { kFitModeFit = 1, kFitModeFill = 2 };
+
+    virtual ~IKivoVideoSourcePlayer() = default;
+
+    virtual QWidget* asWidget() = 0;
+    virtual void enableRadius(bool enable) = 0;
+    // An unchanged mode does nothing.
+    virtual void setFitMode(FitMode mode) = 0;
+    virtual void attach(const QSharedPointer<KivoVideoSourceModel>& source) = 0;
+    virtual void dettach() = 0;
+    virtual QWidget* surface() const = 0;
+    virtual QSharedPointer<KivoVideoSourceModel> attachedSource() const = 0;
+};
+
+Q_DECLARE_INTERFACE(IKivoVideoSourcePlayer, "Sorvel.IKivoVideoSourcePlayer")

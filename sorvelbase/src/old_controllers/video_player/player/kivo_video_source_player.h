@@ -1,0 +1,128 @@
+// KivoVideoSourcePlayer: the video tile. A graphics view over a scene of its
+// own that paints, in its background pass, the latest frame of the attached
+// source scaled by a fit mode (0 stretch, 1 aspect fit, 2 aspect fill), or,
+// without a frame, an empty box, the source's background icon and an
+// optional background widget. It hosts an overlay (normally a
+// KivoVideoSourcePlayerSurface), feeds it at every paint and builds the
+// tile's context menu from the overlay's actions.
+//
+// The tile never repaints on a frame: the render helper repaints it every
+// 83 ms and each paint pulls the source's latest frame. Main thread only.
+#pragma once
+
+#include <QColor>
+#include <QGraphicsView>
+#include <QPixmap>
+#include <QPointer>
+#include <QSharedPointer>
+
+class KivoMenu;
+class KivoToolButton;
+class KivoVideoSourceModel;
+class KivoVideoSourcePlayerPreviewPixmap;
+class KivoVideoSourcePlayerSurface;
+
+class KivoVideoSourcePlayer : public QGraphicsView {
+    Q_OBJECT
+
+  public:
+    enum FitMode : int { kFitModeStretch = 0, kFitModeAspectFit = 1, kFitModeAspectFill = 2 };
+
+    KivoVideoSourcePlayer(QWidget* parent, QWidget* surface);
+    ~KivoVideoSourcePlayer() override;
+
+    void attach(QSharedPointer<KivoVideoSourceModel> source);
+    void dettach();
+    QSharedPointer<KivoVideoSourceModel> attachedSource() const { return m_source; }
+
+    FitMode fitMode() const { return m_fitMode; }
+    void setFitMode(FitMode mode);
+    void setSourceIconDisplayFlag(int flags) { m_iconFlags = flags; }
+    void setBackgroundTransparent(bool transparent);
+    void setEmptyBackgroundColor(QColor color) { m_emptyColor = color; }
+    void attachBackgroundView(QWidget* view);
+    QWidget* backgroundView() const { return m_backgroundView; }
+    QWidget* surface() const { return m_surface; }
+    void setBackgroundViewRaise(bool raise);
+    // The widget becomes the surface and the tile its parent; the previous
+    // surface is neither deleted nor detached.
+    void updateSurface(QWidget* surface);
+    void enableRadius(bool enable);
+    void setPreviewRadius(int radius);
+    void setEnabledPixelPlus(bool enable) { m_pixelPlus = enable; }
+    bool enabeldPixelPlus() const { return m_pixelPlus; }
+    QRectF videoFrameRectF() const { return m_frameRect; }
+    bool isRenderEnabled() const { return m_renderEnabled; }
+    bool isSmallRenderZone() const { return m_small; }
+    KivoMenu* contextMenu() const;
+    // Unique among live tiles: the key of the source's small-zone flags.
+    quint64 playerId() const { return reinterpret_cast<quintptr>(this); }
+
+    QSize minimumSizeHint() const override { return QSize(0, 0); }
+
+  public slots:
+    void enableVideoRender(bool enable);
+
+  signals:
+    void videoFrameRectFUpdated(QRectF rect);
+
+  private slots:
+    void setSourceDisplayName(QString name);
+    void onSourceBackgroundIconChanged(QString iconName);
+    void onThemeChanged(bool iconColorChanged, QStringList changedItem);
+    void onContextMenuRequest();
+    void onMenuVideoRequested();
+    void onMenuMuteRequested();
+    void onMenuPermissionsRequested();
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void drawBackground(QPainter* painter, const QRectF& exposed) override;
+
+  private:
+    KivoVideoSourcePlayerSurface* overlay() const;
+    void updateBackgroundColor();
+    void setSourceIcon(const QString& name);
+    void paintWithoutFrame(QPainter* painter);
+    void paintFrame(QPainter* painter, const QImage& frame);
+    void updateOverlay(bool hasFrame);
+    bool scaleVideoFrame(const QRectF& area, const QImage& frame);
+    QRectF calcVideoFrameRect(const QRectF& area, qreal ratio) const;
+    void checkRenderZoneSize(bool force, bool useFrameRect);
+    void setRenderZoneFlag(bool small, bool force);
+    void updatePreviewVisibility();
+    void placeBackgroundView();
+    void closeContextMenu();
+    void triggerDeviceAction(KivoToolButton* button, bool allowedByRoom, bool memberDeviceOn,
+                             const QString& refusal);
+
+    bool m_renderEnabled = true;
+    bool m_radius = false;
+    KivoVideoSourcePlayerPreviewPixmap* m_preview = nullptr;
+    QSharedPointer<KivoVideoSourceModel> m_source;
+    bool m_transparent = false;
+    FitMode m_fitMode = kFitModeStretch;
+    bool m_primed = false;
+    QRectF m_storedArea;
+    QSize m_storedFrameSize = QSize(-1, -1);
+    QRectF m_frameRect;
+    QRectF m_iconRect;
+    QColor m_emptyColor = QColor(QStringLiteral("#0c0b0f"));
+    QColor m_backgroundColor;
+    QPixmap m_icon;
+    int m_iconFlags = 4;
+    QWidget* m_backgroundView = nullptr;
+    bool m_small = true;
+    QPointer<KivoMenu> m_menu;
+    bool m_pixelPlus = false;
+    bool m_backgroundRaised = false;
+    QWidget* m_surface = nullptr;
+    QList<QMetaObject::Connection> m_sourceConnections;
+};

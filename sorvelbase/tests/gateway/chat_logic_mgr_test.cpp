@@ -1,0 +1,319 @@
+// The chat logic manager over the real chat service (gateway transport; the
+// gateway manager talking to the real gateway and data-centre libraries with
+// "/im" scripted), the fixture's member list and a recording tooltip
+// manager: sending and its limits, history without repeats and the own
+// joined line, live messages and echoes, member and chat-switch lines, and
+// translation.
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTranslator>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/wordings/kivo_wordings.h"
+#include "interfaces/managers/it_tooltip_ui_mgr.h"
+#include "managers/in_room/logic/chat/t_chat_logic_mgr.h"
+#include "services/chat/t_chat_service.h"
+#include "support/gateway_fixture.h"
+#include "support/in_room_fixture.h"
+#include "support/qt_print.h"
+#include "testing/qt_wait.h"
+
+using sorvel::inroom::mgr::TChatLogicMgr;
+using sorvel::services::TChatService;
+using sorvel_test::InRoomFixture;
+
+namespace {
+
+const char kSend[] = "/im/send_message";
+const char kHistory[] = "/im/get_history_message";
+const char kTranslate[] = "/im/translate";
+const char kNotifyMessage[] = "/im/notify_message";
+
+// Every normal tooltip as (window, text).
+class TooltipLog : public QObject, public ITTooltipUIMgr {
+    Q_OBJECT
+    Q_INTERFACES(ITTooltipUIMgr)
+
+  public:
+    void addWindow(QPointer<QWidget>, WindowName) override {}
+    void removeWindow(WindowName) override {}
+    void showTooltip(const TooltipParam& param) override { shown.push_back({param.windowName, param.text}); }
+    void showNormalTooltip(const QString& text, WindowName name) override {
+        shown.push_back({name, text});
+    }
+    void showErrorTooltip(const QString& text, WindowName name) override {
+        shown.push_back({name, text});
+    }
+    void showToolTipForAllMainWindow(const QString& text, bool) override {
+        shown.push_back({kWindowNone, text});
+    }
+    void clearTooltipParams(WindowName) override {}
+
+    QVector<QPair<int, QString>> shown;
+};
+
+std::string record(qint64 id, const char* uid = "7") {
+    return "{\"message_id\":" + std::to_string(id) + ",\"uid\":" + uid +
+           ",\"message_content\":\"m" + std::to_string(id) + "\"}";
+}
+
+// A server holding `ids`: a page is the `count` largest IDs below the
+// offset (all when the offset is 0).
+sdk_engine_test::ScriptedModules::Answer serverOf(std::vector<qint64> ids) {
+    std::sort(ids.rbegin(), ids.rend());
+    return [ids](const std::string& params) {
+        const QJsonObject request =
+            QJsonDocument::fromJson(QByteArray::fromStdString(params)).object();
+        const auto offset = static_cast<qint64>(request.value("offset").toDouble());
+        const int count = request.value("count").toInt();
+        std::string list;
+        int taken = 0;
+        for (qint64 id : ids) {
+            if ((offset == 0 || id < offset) && taken < count) {
+                list += (list.empty() ? "" : ",") + record(id);
+                ++taken;
+            }
+        }
+        return sdk_engine_test::ScriptedModules::reply(0, "{\"message_list\":[" + list + "]}");
+    };
+}
+
+QStringList textsOf(const QVector<TChatMessageModel>& lines) {
+    QStringList texts;
+    for (const TChatMessageModel& line : lines)
+        texts << line.context;
+    return texts;
+}
+
+class ChatLogicMgrTest : public sorvel_test::GatewayTest {
+  protected:
+    static void SetUpTestSuite() {
+        sorvel_test::GatewayTest::SetUpTestSuite();
+        static QTranslator english;
+        ASSERT_TRUE(english.load(":/_sorvel_base_internal/locale/class/sorvel_en"));
+        QCoreApplication::installTranslator(&english);
+        KivoWordings::translate();
+    }
+    void SetUp() override {
+        sorvel_test::GatewayTest::SetUp();
+        world.entrance->config.imType = 1;
+        world.entrance->config.showEnterExitMessages = true;
+        self = world.members->addMember("7", false, false, true);
+        self->setName("Ann");
+        self->setRole(kMemberRoleHost);
+        self->meetingAttributesForWrite().setJoinRoomTime(QDateTime::fromMSecsSinceEpoch(5000));
+        world.addService("Sorvel.ITChatService", &service);
+        TContextEngine::context(TContextEngine::kContextTypeGlobal)
+            ->addInterface("Sorvel.ITTooltipUIMgr", &tooltips);
+        InRoomFixture::postRoomEvent(&service, TInRoomEvent::kEnterRoomResult);
+        InRoomFixture::postRoomEvent(&manager, TInRoomEvent::kEnterRoomResult);
+        QObject::connect(&manager, &TChatLogicMgr::insertMessageNotify,
+                         [this](const QVector<TChatMessageModel>& lines) {
+                             events << QString("insert %1").arg(lines.size());
+                             inserted += lines;
+                         });
+        QObject::connect(&manager, &TChatLogicMgr::sendTextSuccess, [this] { events << "success"; });
+        QObject::connect(&manager, &TChatLogicMgr::sendTextFailed,
+                         [this](int error) { events << QString("failed %1").arg(error); });
+    }
+    void TearDown() override {
+        TContextEngine::context(TContextEngine::kContextTypeGlobal)
+            ->removeInterface("Sorvel.ITTooltipUIMgr");
+    }
+    bool waitForEvents(int count) {
+        return kivo_testing::waitUntil([&] { return events.size() >= count; }, 10000);
+    }
+    TMemberModelSharedPointer memberJoinedAt(const QString& id, qint64 ms) {
+        TMemberModelSharedPointer member(new TMemberModel);
+        member->setId(id);
+        member->setName("name of " + id);
+        member->meetingAttributesForWrite().setJoinRoomTime(QDateTime::fromMSecsSinceEpoch(ms));
+        return member;
+    }
+
+    InRoomFixture world;
+    TMemberModelSharedPointer self;
+    TChatService service;
+    TooltipLog tooltips;
+    TChatLogicMgr manager;
+    QStringList events;
+    QVector<TChatMessageModel> inserted;
+};
+
+TEST_F(ChatLogicMgrTest, TextsUpToAHundredUnitsAreSentAndAppendedOnce) {
+    modules().script(kSend, reply(0, "{\"message_id\":500}"));
+    manager.sendText("");
+    manager.sendText(QString(101, QChar('x')));
+    const QString longest(100, QChar(0x4e2d));
+    manager.sendText(longest);
+    ASSERT_TRUE(waitForEvents(2));
+    kivo_testing::drainEvents();
+    EXPECT_EQ(modules().calls(kSend).size(), 1u);
+    EXPECT_EQ(tooltips.shown,
+              (QVector<QPair<int, QString>>{{1, KivoWordings::m_send_message_is_empty},
+                                            {1, KivoWordings::m_send_message_too_long}}));
+    EXPECT_EQ(events, (QStringList{"success", "insert 1"}));
+    const QVector<TChatMessageModel> lines = manager.getMessageModels();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].context, longest);
+    EXPECT_TRUE(lines[0].isSelfMessage);
+    EXPECT_FALSE(lines[0].showTranslateButton);
+    EXPECT_EQ(lines[0].messageType, 1);
+    EXPECT_EQ(lines[0].nickName, "Ann");
+    EXPECT_EQ(lines[0].role, kMemberRoleHost);
+    EXPECT_EQ(lines[0].textColor, "#e6e6e6");
+    EXPECT_NE(lines[0].messageId, 500u);  // the line keeps its local time
+
+    events.clear();
+    modules().script(kSend, reply(-10701));
+    manager.sendText("again");
+    ASSERT_TRUE(waitForEvents(1));
+    kivo_testing::drainEvents();
+    EXPECT_EQ(events, QStringList{"failed 3"});
+    EXPECT_EQ(tooltips.shown.mid(2),
+              (QVector<QPair<int, QString>>{{1, KivoWordings::m_send_message_later},
+                                            {8, KivoWordings::m_send_message_later}}));
+    EXPECT_EQ(manager.getMessageModels().size(), 1);
+}
+
+TEST_F(ChatLogicMgrTest, HistoryAndEchoesDoNotRepeatTheOwnTextAndTheJoinedLineComesLast) {
+    world.entrance->config.translateEnabled = true;
+    modules().script(kSend, reply(0, "{\"message_id\":500}"));
+    manager.sendText("mine");
+    ASSERT_TRUE(waitForEvents(2));
+
+    // 100 IDs two apart, 500 among them: three requests, the last page empty.
+    std::vector<qint64> ids;
+    for (qint64 id = 400; id < 600; id += 2)
+        ids.push_back(id);
+    modules().scriptWith(kHistory, serverOf(ids));
+    emit world.members->initFinished(false, false);
+    emit world.members->initFinished(true, false);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return modules().calls(kHistory).size() == 3; }));
+    ASSERT_TRUE(waitForEvents(5));
+    kivo_testing::drainEvents();
+    EXPECT_EQ(events.mid(2), (QStringList{"insert 49", "insert 50", "insert 1"}));
+    const QVector<TChatMessageModel> lines = manager.getMessageModels();
+    ASSERT_EQ(lines.size(), 101);
+    EXPECT_EQ(textsOf(lines).count("m500"), 0);
+    EXPECT_EQ(lines.last().context, QString(KivoWordings::m_meeting_im_user_online_msg_p)
+                                        .arg(KivoWordings::m_I));
+    EXPECT_EQ(lines.last().textColor, "#fcb507");
+    EXPECT_FALSE(lines.last().isSelfMessage);
+    // Others' lines offer translation; the user's own do not.
+    EXPECT_TRUE(std::none_of(lines.begin() + 1, lines.end() - 1,
+                             [](const TChatMessageModel& l) { return l.showTranslateButton; }));
+
+    // A fetch after a reconnection adds no second joined line; a server's echo
+    // of the own text and a repeated live message add nothing.
+    const QVector<TChatMessageModel> before = manager.getMessageModels();
+    events.clear();
+    emit world.members->initFinished(true, true);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return modules().calls(kHistory).size() == 6; }));
+    notify(kNotifyMessage, "{\"data\":" + record(500) + "}");
+    notify(kNotifyMessage, "{\"data\":" + record(700, "8") + "}");
+    notify(kNotifyMessage, "{\"data\":" + record(700, "8") + "}");
+    notify(kNotifyMessage, "{\"data\":" + record(701, "8") + "}");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return manager.getMessageModels().size() == before.size() + 2; }));
+    kivo_testing::drainEvents();
+    const QVector<TChatMessageModel> after = manager.getMessageModels();
+    ASSERT_EQ(after.size(), before.size() + 2);
+    EXPECT_EQ(after[after.size() - 2].context, "m700");
+    EXPECT_TRUE(after.last().showTranslateButton);
+    EXPECT_FALSE(after.last().isSelfMessage);
+    EXPECT_EQ(after.last().nickName, QString());
+}
+
+TEST_F(ChatLogicMgrTest, MembersGetJoinedAndLeftLinesByTheRoomsRules) {
+    const auto joinedLine = [](const QString& name) {
+        return QString(KivoWordings::m_meeting_im_user_online_msg_p).arg(name);
+    };
+    const auto leftLine = [](const QString& name) {
+        return QString(KivoWordings::m_meeting_im_user_offline_msg_p).arg(name);
+    };
+    emit world.members->memberAdded(memberJoinedAt("41", 9000));   // after the user
+    emit world.members->memberAdded(memberJoinedAt("42", 1000));   // already there
+    emit world.members->memberAdded(memberJoinedAt("i-rp-43", 9000));
+    emit world.members->memberAdded(self);
+    emit world.members->memberRemoved(memberJoinedAt("42", 1000));
+    emit world.members->memberRemoved(memberJoinedAt("i-rp-43", 9000));
+    emit world.members->memberRemoved(self);
+    EXPECT_EQ(textsOf(inserted), (QStringList{joinedLine("name of 41"), leftLine("name of 42")}));
+    EXPECT_EQ(events, (QStringList{"insert 1", "insert 1"}));
+
+    inserted.clear();
+    world.entrance->config.showEnterExitMessages = false;
+    emit world.members->memberAdded(memberJoinedAt("44", 9000));
+    world.entrance->config.showEnterExitMessages = true;
+    world.members->listInitFinished = false;
+    emit world.members->memberRemoved(memberJoinedAt("44", 9000));
+    EXPECT_TRUE(inserted.isEmpty());
+}
+
+TEST_F(ChatLogicMgrTest, HostsSeeChatSwitchesOfOthers) {
+    TMemberModelSharedPointer bea = world.members->addMember("8", false, false);
+    bea->setName("Bea");
+    inserted.clear();  // its joined line
+    manager.onChatEnabledChanged("8", false, false);
+    manager.onChatEnabledChanged("8", true, false);
+    manager.onChatEnabledChanged("8", false, true);  // the user's own switch
+    manager.onChatEnabledChanged("99", false, false);
+    EXPECT_EQ(textsOf(inserted), (QStringList{"Bea" + KivoWordings::m_member_has_been_banned,
+                                              "Bea" + KivoWordings::m_member_has_been_remove_banned}));
+
+    inserted.clear();
+    for (TMemberRole role : {kMemberRoleAssistantHost, kMemberRoleAttendee}) {
+        self->setRole(role);
+        manager.onChatEnabledChanged("8", false, false);
+    }
+    EXPECT_EQ(textsOf(inserted), (QStringList{"Bea" + KivoWordings::m_member_has_been_banned}));
+}
+
+TEST_F(ChatLogicMgrTest, ATranslationUpdatesTheFirstLineWithItsId) {
+    modules().scriptWith(kHistory, serverOf({31, 30}));
+    emit world.members->initFinished(true, false);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return manager.getMessageModels().size() == 3; }));
+    const TChatMessageModel line = manager.getMessageModels()[1];
+    ASSERT_EQ(line.messageId, 30u);
+
+    QVector<TChatMessageModel> updated;
+    QObject::connect(&manager, &TChatLogicMgr::updateMessageNotify,
+                     [&](const QVector<TChatMessageModel>& lines) { updated += lines; });
+    int successes = 0;
+    QObject::connect(&manager, &TChatLogicMgr::translateSuccess, [&] { ++successes; });
+    QVector<int> failures;
+    QObject::connect(&manager, &TChatLogicMgr::translateFailed,
+                     [&](const TChatMessageModel& model, int error) {
+                         failures << error << static_cast<int>(model.messageId);
+                     });
+    modules().script(kTranslate, reply(0, "{\"target_text\":\"thirty\"}"));
+    manager.translate(line);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return successes == 1; }));
+    kivo_testing::drainEvents();
+    const QJsonObject params =
+        QJsonDocument::fromJson(QByteArray::fromStdString(onlyCall(kTranslate))).object();
+    EXPECT_EQ(params.value("message_id").toInt(), 30);
+    EXPECT_EQ(params.value("message_content").toString(), "m30");
+    EXPECT_EQ(params.value("translate_param1").toInt(), 1);
+    ASSERT_EQ(updated.size(), 1);
+    EXPECT_EQ(updated[0].targetText, "thirty");
+    EXPECT_FALSE(updated[0].showTranslateButton);
+    EXPECT_EQ(manager.getMessageModels()[1].targetText, "thirty");
+    EXPECT_TRUE(manager.getMessageModels()[0].targetText.isEmpty());
+
+    modules().script(kTranslate, reply(9));
+    manager.translate(line);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !failures.isEmpty(); }));
+    EXPECT_EQ(failures, (QVector<int>{kChatTranslateFailed, 30}));
+    EXPECT_EQ(updated.size(), 1);
+}
+
+}  // namespace
+
+#include "chat_logic_mgr_test.moc"

@@ -1,0 +1,399 @@
+// The chat service over its gateway transport: the gateway manager talking
+// to the real gateway and data-centre libraries with "/im" scripted. Sending,
+// other members' messages, history paging (with IDs above 2^32, a server
+// that repeats itself and a failed page), translation and withdrawal.
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/sdk_engine/kivo_gateway_manager.h"
+#include "services/chat/t_chat_service.h"
+#include "support/gateway_fixture.h"
+#include "support/in_room_fixture.h"
+#include "support/log_capture.h"
+#include "testing/qt_wait.h"
+
+using sorvel::services::TChatService;
+using sorvel_test::InRoomFixture;
+
+namespace {
+
+const char kSend[] = "/im/send_message";
+const char kHistory[] = "/im/get_history_message";
+const char kTranslate[] = "/im/translate";
+const char kWithdraw[] = "/im/withdraw";
+const char kNotifyMessage[] = "/im/notify_message";
+
+QJsonObject paramsOf(const std::string& text) {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+}
+
+std::string record(qint64 id, const std::string& extra = "") {
+    return "{\"message_id\":" + std::to_string(id) +
+           ",\"uid\":7,\"message_content\":\"m" + std::to_string(id) + "\"" + extra + "}";
+}
+
+std::string page(const std::vector<qint64>& ids) {
+    std::string list;
+    for (qint64 id : ids)
+        list += (list.empty() ? "" : ",") + record(id);
+    return "{\"message_list\":[" + list + "]}";
+}
+
+struct Answer {
+    int error = -1;
+    TMessageInfo message;
+    QString text;
+    int count = 0;
+};
+
+struct HistoryPage {
+    QVector<TMessageInfo> messages;
+    bool finished = false;
+};
+
+// The gateway manager without a row for `key` while it lives: its requests
+// are not sent.
+class WithoutRow {
+  public:
+    explicit WithoutRow(KivoGateway::RequestCommandKey key) : m_key(key) {
+        KivoGateway::CommandTable& table = KivoGatewayManager::instance()->commandTable();
+        m_saved = *table.find(key);
+        table.add(key, {"/{family}/none", {}});
+        KivoGatewayManager::instance()->setConferenceType(KivoGateway::kConferenceTypeNone);
+    }
+    ~WithoutRow() {
+        KivoGatewayManager::instance()->commandTable().add(m_key, m_saved);
+        KivoGatewayManager::instance()->setConferenceType(KivoGateway::kConferenceTypeMeeting);
+    }
+
+  private:
+    KivoGateway::RequestCommandKey m_key;
+    KivoGateway::CommandRoute m_saved;
+};
+
+class ChatServiceTest : public sorvel_test::GatewayTest {
+  protected:
+    void SetUp() override {
+        sorvel_test::GatewayTest::SetUp();
+        world.entrance->config.imType = 1;
+        QObject::connect(&service, &TChatService::recvHistoryMsg,
+                         [this](const QVector<TMessageInfo>& messages, bool finished) {
+                             pages.push_back({messages, finished});
+                         });
+        QObject::connect(&service, &TChatService::recvNewMsg,
+                         [this](const QVector<TMessageInfo>& messages) { live += messages; });
+    }
+    void enter() { InRoomFixture::postRoomEvent(&service, TInRoomEvent::kEnterRoomResult); }
+
+    // Starts an operation with a recording callback and waits for its one
+    // answer.
+    template <class Start>
+    static Answer answerOf(Start start) {
+        Answer answer;
+        start([&answer](ChatServiceError error, const TMessageInfo& message) {
+            answer.error = error;
+            answer.message = message;
+            ++answer.count;
+        });
+        EXPECT_TRUE(kivo_testing::waitUntil([&] { return answer.count > 0; }, 10000));
+        kivo_testing::drainEvents();
+        EXPECT_EQ(answer.count, 1);
+        return answer;
+    }
+    Answer send(const QString& text) {
+        return answerOf([&](ITChatService::SendTextCallBack callback) {
+            service.sendText(text, callback, nullptr);
+        });
+    }
+    bool waitForPages(int count) {
+        return kivo_testing::waitUntil([&] { return pages.size() >= count; }, 10000);
+    }
+    // The offsets and counts the history requests carried, in order.
+    std::vector<std::pair<qint64, int>> historyRequests() {
+        std::vector<std::pair<qint64, int>> out;
+        for (const std::string& call : modules().calls(kHistory)) {
+            const QJsonObject params = paramsOf(call);
+            out.emplace_back(static_cast<qint64>(params.value("offset").toDouble()),
+                             params.value("count").toInt());
+        }
+        return out;
+    }
+
+    InRoomFixture world;
+    TChatService service;
+    QVector<HistoryPage> pages;
+    QVector<TMessageInfo> live;
+};
+
+TEST_F(ChatServiceTest, ASentTextGoesOutWithLineFeedsAndAnswersTheMessageId) {
+    EXPECT_EQ(send("early").error, kChatFailure);  // no transport before the room is entered
+    EXPECT_TRUE(modules().calls(kSend).empty());
+    enter();
+
+    modules().script(kSend, reply(0, "{\"message_id\":4294967301}"));
+    const Answer sent = send(QStringLiteral("a") + QChar(0x2028) + "b" + QChar(0x2028));
+    EXPECT_EQ(sent.error, kChatSuccess);
+    EXPECT_EQ(sent.message.messageId, 4294967301ull);
+    const QJsonObject params = paramsOf(onlyCall(kSend));
+    EXPECT_EQ(params.value("message_content").toString(), "a\nb\n");
+    EXPECT_EQ(params.value("message_category").toInt(), 1);
+    EXPECT_EQ(params.value("message_type").toInt(), 1);
+
+    struct Case {
+        std::string reply;
+        ChatServiceError error;
+    };
+    for (const Case& c : {Case{reply(-10701), kChatSentTooOften}, Case{reply(12), kChatFailure},
+                          Case{reply(0, "{}"), kChatFailure},
+                          Case{reply(0, "{\"message_id\":-4}"), kChatFailure}}) {
+        SCOPED_TRACE(c.reply);
+        modules().script(kSend, c.reply);
+        const Answer refused = send("x");
+        EXPECT_EQ(refused.error, c.error);
+        EXPECT_EQ(refused.message.messageId, 0u);
+    }
+    WithoutRow notSent(KivoGateway::kRequestImSendMessage);
+    EXPECT_EQ(send("x").error, kChatFailure);
+}
+
+TEST_F(ChatServiceTest, OtherMembersMessagesArriveOnceWithTheirNameAndRole) {
+    TMemberModelSharedPointer member = world.members->addMember("7", false, false);
+    member->setName("Bea");
+    member->setRole(kMemberRoleAssistantHost);
+    enter();
+    enter();  // a second enter reuses the transport and its connections
+
+    sorvel_test::LogCapture log;
+    for (const char* bad : {"not json", "{\"data\":{\"uid\":7}}", "{\"data\":[1]}",
+                            "{\"data\":{\"message_id\":\"1\",\"uid\":7,\"message_content\":\"x\"}}"})
+        notify(kNotifyMessage, bad);
+    notify(kNotifyMessage, "{\"data\":" + record(9) + "}");
+    notify(kNotifyMessage, "{\"data\":" + record(10, ",\"uid\":8") + "}");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return live.size() >= 2; }, 10000));
+    kivo_testing::drainEvents();
+    ASSERT_EQ(live.size(), 2);
+    EXPECT_EQ(log.countAnywhere("notify is unvalid"), 4);
+    EXPECT_EQ(live[0].messageId, 9u);
+    EXPECT_EQ(live[0].senderId, "7");
+    EXPECT_EQ(live[0].senderName, "Bea");
+    EXPECT_EQ(live[0].senderRole, kMemberRoleAssistantHost);
+    EXPECT_EQ(live[0].text, "m9");
+    EXPECT_EQ(live[0].timestamp, 0);
+    // A sender the list does not know keeps role 0 and no name.
+    EXPECT_EQ(live[1].senderId, "8");
+    EXPECT_EQ(live[1].senderRole, kMemberRoleNone);
+    EXPECT_TRUE(live[1].senderName.isEmpty());
+}
+
+TEST_F(ChatServiceTest, OnePageRequestConvertsTheGatewaysRecords) {
+    modules().script(
+        kHistory,
+        reply(0, "{\"message_list\":[" +
+                     record(5, ",\"message_category\":7,\"message_type\":2,\"nick_name\":\"Cy\","
+                               "\"role\":2,\"timestamp\":1700000000123") +
+                     "," + record(6, ",\"message_category\":100,\"message_type\":4") + "]}"));
+    service.fetchHistoryMessages(0, 30);
+    ASSERT_TRUE(waitForPages(1));
+    kivo_testing::drainEvents();
+    EXPECT_EQ(historyRequests(), (std::vector<std::pair<qint64, int>>{{0, 30}}));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].finished);
+    ASSERT_EQ(pages[0].messages.size(), 2);
+    const TMessageInfo& first = pages[0].messages[0];
+    EXPECT_EQ(first.category, kMessageCategoryUnknown);
+    EXPECT_EQ(first.type, kMessageTypeImage);
+    EXPECT_EQ(first.senderName, "Cy");
+    EXPECT_EQ(first.senderRole, kMemberRoleAttendee);
+    EXPECT_EQ(first.timestamp, 1700000000123);
+    EXPECT_EQ(pages[0].messages[1].category, kMessageCategoryCustom);
+    EXPECT_EQ(pages[0].messages[1].type, kMessageTypeUnknown);
+
+    // Replies that are not a list of records end the fetch with nothing.
+    for (const std::string& bad :
+         {std::string("{\"message_list\":{}}"), std::string("{\"message_list\":[{\"uid\":1}]}")}) {
+        pages.clear();
+        modules().script(kHistory, reply(0, bad));
+        service.fetchAllHistoryMessages();
+        ASSERT_TRUE(waitForPages(1));
+        EXPECT_TRUE(pages[0].messages.isEmpty());
+        EXPECT_TRUE(pages[0].finished);
+    }
+}
+
+// A server holding `ids` (any order): a page is the `count` largest IDs
+// below the offset (all when the offset is 0).
+sdk_engine_test::ScriptedModules::Answer serverOf(std::vector<qint64> ids) {
+    std::sort(ids.rbegin(), ids.rend());
+    return [ids](const std::string& params) {
+        const QJsonObject request = paramsOf(params);
+        const auto offset = static_cast<qint64>(request.value("offset").toDouble());
+        const int count = request.value("count").toInt();
+        std::vector<qint64> out;
+        for (qint64 id : ids) {
+            if ((offset == 0 || id < offset) && static_cast<int>(out.size()) < count)
+                out.push_back(id);
+        }
+        return sdk_engine_test::ScriptedModules::reply(0, page(out));
+    };
+}
+
+TEST_F(ChatServiceTest, FetchingAllWalksPagesOfFiftyAcrossTwoToTheThirtySecond) {
+    // 120 IDs two apart, from below 2^32 to above it.
+    std::vector<qint64> ids;
+    const qint64 first = (qint64(1) << 32) - 101;
+    for (int i = 0; i < 120; ++i)
+        ids.push_back(first + 2 * i);
+    modules().scriptWith(kHistory, serverOf(ids));
+    service.fetchAllHistoryMessages();
+    service.fetchAllHistoryMessages();  // ignored while the pages come
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !pages.isEmpty() && pages.last().finished; },
+                                        10000));
+    kivo_testing::drainEvents();
+    const qint64 second = first + 2 * 70;
+    const qint64 third = first + 2 * 20;
+    EXPECT_EQ(historyRequests(),
+              (std::vector<std::pair<qint64, int>>{{0, 50}, {second, 50}, {third, 50}}));
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_FALSE(pages[0].finished);
+    EXPECT_FALSE(pages[1].finished);
+    EXPECT_TRUE(pages[2].finished);
+    EXPECT_EQ(pages[0].messages.size() + pages[1].messages.size() + pages[2].messages.size(), 120);
+    EXPECT_EQ(pages[2].messages.last().messageId, static_cast<quint64>(first));
+}
+
+TEST_F(ChatServiceTest, AServerThatRepeatsItsPageStopsThePaging) {
+    std::vector<qint64> ids;
+    for (int i = 0; i < 50; ++i)
+        ids.push_back(1000 + 3 * i);
+    modules().script(kHistory, reply(0, page(ids)));
+    service.fetchAllHistoryMessages();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !pages.isEmpty() && pages.last().finished; },
+                                        10000));
+    kivo_testing::drainEvents();
+    EXPECT_EQ(historyRequests(), (std::vector<std::pair<qint64, int>>{{0, 50}, {1000, 50}}));
+    EXPECT_EQ(pages.size(), 2);
+}
+
+TEST_F(ChatServiceTest, AFailedPageEndsTheFetchSoTheNextOneRuns) {
+    KivoGatewayManager::instance()->setRequestTimeout(300);
+    modules().hold(kHistory);
+    service.fetchAllHistoryMessages();
+    ASSERT_TRUE(waitForCalls(kHistory));
+    service.fetchAllHistoryMessages();
+    ASSERT_TRUE(waitForPages(1));
+    EXPECT_EQ(modules().calls(kHistory).size(), 1u);
+    EXPECT_TRUE(pages[0].messages.isEmpty());
+    EXPECT_TRUE(pages[0].finished);
+
+    // A refused page and a page that was never sent end it the same way.
+    modules().scriptSequence(kHistory, {reply(0, page({500, 400, 300})), reply(77)});
+    modules().scriptWith(kHistory, serverOf({500, 400, 300}));
+    service.fetchAllHistoryMessages();
+    ASSERT_TRUE(waitForPages(3));
+    EXPECT_FALSE(pages[1].finished);
+    EXPECT_TRUE(pages[2].finished);
+    EXPECT_TRUE(pages[2].messages.isEmpty());
+    {
+        WithoutRow notSent(KivoGateway::kRequestImGetHistoryMessage);
+        service.fetchAllHistoryMessages();
+        ASSERT_EQ(pages.size(), 4);
+        EXPECT_TRUE(pages[3].finished);
+    }
+    service.fetchAllHistoryMessages();
+    ASSERT_TRUE(waitForPages(5));
+    EXPECT_EQ(pages[4].messages.size(), 3);
+}
+
+TEST_F(ChatServiceTest, TranslationAnswersInEveryOutcome) {
+    TMessageInfo message;
+    message.messageId = 31;
+    message.text = "hola";
+    message.translateParam1 = 1;
+    message.translateParam2 = 6;
+    const auto translate = [&] {
+        return answerOf([&](ITChatService::TranslateCallBack callback) {
+            service.translateMessage(message, callback, nullptr);
+        });
+    };
+    modules().script(kTranslate, reply(0, "{\"target_text\":\"hello\"}"));
+    Answer done = translate();
+    EXPECT_EQ(done.error, kChatSuccess);
+    EXPECT_EQ(done.message.translatedText, "hello");
+    EXPECT_EQ(done.message.messageId, 31u);
+    const QJsonObject params = paramsOf(onlyCall(kTranslate));
+    EXPECT_EQ(params.value("message_id").toInt(), 31);
+    EXPECT_EQ(params.value("message_content").toString(), "hola");
+    EXPECT_EQ(params.value("translate_param1").toInt(), 1);
+    EXPECT_EQ(params.value("translate_param2").toInt(), 6);
+
+    for (const std::string& failure : {reply(3), reply(0, "{}")}) {
+        modules().script(kTranslate, failure);
+        const Answer failed = translate();
+        EXPECT_EQ(failed.error, kChatTranslateFailed);
+        EXPECT_TRUE(failed.message.translatedText.isEmpty());
+        EXPECT_EQ(failed.message.text, "hola");
+    }
+    WithoutRow notSent(KivoGateway::kRequestImTranslate);
+    EXPECT_EQ(translate().error, kChatTranslateFailed);
+}
+
+TEST_F(ChatServiceTest, WithdrawalAnswersInEveryOutcomeWhileTheCallerLives) {
+    QObject caller;
+    // Answers land in `answer`, which outlives the call.
+    const auto withdraw = [&](const QString& uid, const QString& seq, QObject* by,
+                              Answer* answer) {
+        service.withDrawMessage(
+            uid, seq,
+            [answer](ChatServiceError error, const QString& text) {
+                answer->error = error;
+                answer->text = text;
+                ++answer->count;
+            },
+            by);
+    };
+    modules().script(kWithdraw, reply(0));
+    Answer ok;
+    withdraw("18446744073709551615", "9007199254740993", &caller, &ok);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return ok.count > 0; }, 10000));
+    EXPECT_EQ(ok.error, kChatSuccess);
+    EXPECT_EQ(ok.text, "9007199254740993");
+    const std::string params = onlyCall(kWithdraw);
+    EXPECT_NE(params.find("\"target_uid\":18446744073709551615"), std::string::npos) << params;
+    EXPECT_NE(params.find("\"msg_seq\":9007199254740993"), std::string::npos) << params;
+
+    modules().script(kWithdraw, reply(8));
+    Answer refused;
+    withdraw("1", "2", &caller, &refused);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return refused.count > 0; }, 10000));
+    EXPECT_EQ(refused.error, kChatFailure);
+    EXPECT_EQ(refused.text, "2");
+
+    modules().reset();
+    for (const auto& ids : {std::make_pair("x1", "2"), std::make_pair("1", ""),
+                            std::make_pair("1", "-2"), std::make_pair("1", "18446744073709551616")}) {
+        Answer bad;
+        withdraw(ids.first, ids.second, &caller, &bad);
+        EXPECT_EQ(bad.count, 1);
+        EXPECT_EQ(bad.error, kChatFailure);
+        EXPECT_EQ(bad.text, ids.second);
+    }
+    EXPECT_TRUE(modules().calls(kWithdraw).empty());
+
+    // A caller gone before the answer hears nothing.
+    modules().script(kWithdraw, reply(0));
+    auto* gone = new QObject;
+    Answer late;
+    withdraw("1", "2", gone, &late);
+    delete gone;
+    ASSERT_TRUE(waitForCalls(kWithdraw));
+    kivo_testing::drainEvents();
+    EXPECT_EQ(late.count, 0);
+}
+
+}  // namespace

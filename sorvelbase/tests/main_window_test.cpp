@@ -1,0 +1,242 @@
+// The room main window on real widgets offscreen, over screens described
+// through ScreenInfo: its size for the screen, the parts' geometry in the
+// three display modes and with hidden bars, the views it hosts, closing,
+// the login statuses on its join mask and the delayed relayout.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QStackedLayout>
+#include <QToolButton>
+
+#include "common/wordings/kivo_wordings.h"
+#include "old_controllers/login_mask/kivo_login_mask_page.h"
+#include "old_controllers/login_mask/kivo_login_mask_view.h"
+#include "platform/desktop/screen_info.h"
+#include "platform/widget_toolkit/kivo_title_bar.h"
+#include "testing/qt_wait.h"
+#include "ui/global/t_main_window.h"
+#include "ui/global/t_main_window_animation.h"
+
+using kivo_testing::waitUntil;
+using sorvel::global::ui::TMainWindow;
+
+namespace {
+
+// One screen of the given available size at the origin.
+void useScreen(const QSize& available) {
+    ScreenDescription screen;
+    screen.name = QStringLiteral("test");
+    screen.geometry = QRect(QPoint(0, 0), available.expandedTo(QSize(1, 1)));
+    screen.availableGeometry = QRect(QPoint(0, 0), available);
+    screen.primary = true;
+    ScreenInfo::setBackend(std::make_unique<TestScreenBackend>(QList<ScreenDescription>{screen}));
+}
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    MainWindowTest() {
+        useScreen(QSize(1920, 1080));
+        window = std::make_unique<TMainWindow>();
+        window->move(0, 0);
+        window->setLeaveFullScreenRelayoutDelay(20);
+    }
+    ~MainWindowTest() override { ScreenInfo::setBackend(nullptr); }
+
+    QRect content() const { return window->contentContainer()->geometry(); }
+    void enterFullScreen(TMainWindow::AnimalType type) {
+        window->updateDisplayMode(true, type);
+        kivo_testing::drainEvents();
+    }
+
+    std::unique_ptr<TMainWindow> window;
+};
+
+TEST_F(MainWindowTest, SizeFitsTheScreen) {
+    struct Case {
+        QSize available;
+        QSize expected;
+    } cases[] = {
+        {{1920, 1080}, {1280, 840}},
+        {{1280, 840}, {1280, 840}},
+        {{1000, 500}, {746, 490}},
+    };
+    for (const Case& c : cases) {
+        useScreen(c.available);
+        window->updateAllGeometry(nullptr);
+        EXPECT_EQ(window->size(), c.expected) << c.available.width() << "x" << c.available.height();
+    }
+    // A screen with no room left never shrinks the window to nothing.
+    useScreen(QSize(0, 0));
+    window->updateAllGeometry(nullptr);
+    EXPECT_GE(window->width(), 320);
+    EXPECT_GE(window->height(), 240);
+}
+
+TEST_F(MainWindowTest, ContentSitsBetweenTheBarsInTheNormalWindow) {
+    window->updateAllGeometry(nullptr);
+    EXPECT_EQ(content(), QRect(0, 56, 1280, 720));
+    EXPECT_EQ(window->titleBar()->geometry(), QRect(0, 0, 1280, 24));
+    EXPECT_EQ(window->topContainer()->geometry(), QRect(0, 24, 1280, 32));
+    EXPECT_EQ(window->bottomContainer()->geometry(), QRect(0, 776, 1280, 64));
+
+    window->setTopToolBarHiddenMode(sorvel_base::kSVMeetingBarAlwaysHidden);
+    EXPECT_EQ(content(), QRect(0, 24, 1280, 752));
+    EXPECT_TRUE(window->topContainer()->isHidden());
+    window->setBottomToolBarHiddenMode(sorvel_base::kSVMeetingBarAlwaysHidden);
+    EXPECT_EQ(content(), QRect(0, 24, 1280, 816));
+
+    // Out of "always hidden" the bar comes back and the content makes room.
+    window->setTopToolBarHiddenMode(sorvel_base::kSVMeetingBarAlwaysShown);
+    EXPECT_FALSE(window->topContainer()->isHidden());
+    window->setBottomToolBarHiddenMode(sorvel_base::kSVMeetingBarAutoHide);
+    EXPECT_FALSE(window->bottomContainer()->isHidden());
+    EXPECT_EQ(content(), QRect(0, 56, 1280, 720));
+}
+
+TEST_F(MainWindowTest, FullScreenModesPlaceTheContent) {
+    window->show();
+    enterFullScreen(TMainWindow::kAnimalFloatingBars);
+    EXPECT_EQ(window->displayMode(), 1);
+    EXPECT_EQ(content(), QRect(QPoint(0, 0), window->size()));
+    EXPECT_FALSE(window->titleBar()->isVisible());
+    EXPECT_EQ(window->topContainer()->y(), 0);
+    EXPECT_TRUE(window->bottomContainer()->property("full_screen").toBool());
+
+    window->updateDisplayMode(false, TMainWindow::kAnimalNone);
+    enterFullScreen(TMainWindow::kAnimalTopBarDocked);
+    EXPECT_EQ(window->displayMode(), 2);
+    EXPECT_EQ(content(), QRect(0, 32, window->width(), window->height() - 32));
+}
+
+TEST_F(MainWindowTest, LeavingFullScreenRelayoutsLater) {
+    window->show();
+    enterFullScreen(TMainWindow::kAnimalFloatingBars);
+    ASSERT_EQ(content().y(), 0);
+    window->updateDisplayMode(false, TMainWindow::kAnimalNone);
+    EXPECT_EQ(content().y(), 0);
+    EXPECT_FALSE(window->bottomContainer()->property("full_screen").toBool());
+    ASSERT_TRUE(waitUntil([&] { return content().y() == 56; }));
+    EXPECT_EQ(window->size(), QSize(1280, 840));
+
+    // The delayed relayout of a destroyed window is dropped.
+    window->updateDisplayMode(true, TMainWindow::kAnimalFloatingBars);
+    window->updateDisplayMode(false, TMainWindow::kAnimalNone);
+    window.reset();
+    kivo_testing::spinFor(60);
+}
+
+TEST_F(MainWindowTest, LeavingFullScreenRelayoutsAfter200msAtRealTiming) {
+    window->setLeaveFullScreenRelayoutDelay(TMainWindow::kLeaveFullScreenRelayoutMs);
+    enterFullScreen(TMainWindow::kAnimalFloatingBars);
+    window->updateDisplayMode(false, TMainWindow::kAnimalNone);
+    kivo_testing::spinFor(150);
+    EXPECT_EQ(content().y(), 0);
+    ASSERT_TRUE(waitUntil([&] { return content().y() == 56; }, 2000));
+}
+
+TEST_F(MainWindowTest, WaitingViewCoversTheBottomBarAndChatViewLiesUnderIt) {
+    window->show();
+    window->updateAllGeometry(nullptr);
+    auto* waiting = new QWidget;
+    window->setWaitingView(waiting);
+    EXPECT_EQ(waiting->parentWidget(), window.get());
+    EXPECT_EQ(waiting->geometry(), QRect(0, 24, 1280, 816));
+    waiting->show();
+    EXPECT_EQ(window->childAt(640, 800), waiting);
+    window->setWaitingView(nullptr);
+    delete waiting;
+
+    auto* chat = new QWidget;
+    window->setInFrameChatView(chat);
+    chat->show();
+    EXPECT_EQ(chat->geometry(), QRect(0, 840 - 294, 350, 230));
+    EXPECT_EQ(window->childAt(10, 800), window->bottomContainer());
+    window->setInFrameChatView(nullptr);
+}
+
+TEST_F(MainWindowTest, ToolbarsAndContentViews) {
+    auto* first = new QWidget;
+    window->setTopToolbar(first);
+    window->setTopToolbar(first);
+    EXPECT_EQ(window->topContainer()->layout()->count(), 1);
+    EXPECT_FALSE(first->isHidden());
+    QPointer<QWidget> second = new QWidget;
+    window->setTopToolbar(second);
+    EXPECT_EQ(window->topContainer()->layout()->count(), 1);
+    EXPECT_TRUE(first->isHidden());
+    EXPECT_EQ(first->parentWidget(), window->topContainer());
+    window->setBottomToolbar(second);
+    EXPECT_EQ(second->parentWidget(), window->bottomContainer());
+    EXPECT_EQ(window->topContainer()->layout()->count(), 0);
+
+    QWidget* video = new QWidget;
+    QWidget* sharing = new QWidget;
+    window->addMainContentView(video);
+    window->addMainContentView(sharing);
+    window->addMainContentView(video);
+    EXPECT_EQ(window->currentMainContentView(), video);
+    window->switchMainContentView(sharing);
+    EXPECT_EQ(window->currentMainContentView(), sharing);
+    QWidget stranger;
+    window->switchMainContentView(&stranger);
+    EXPECT_EQ(window->currentMainContentView(), sharing);
+}
+
+TEST_F(MainWindowTest, PlatformCloseReportsAfterTheEventAndKeepsTheWindow) {
+    window->show();
+    QSignalSpy close(window.get(), &TMainWindow::closeButtonClicked);
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(close.count(), 0);
+    ASSERT_TRUE(waitUntil([&] { return close.count() == 1; }));
+    EXPECT_TRUE(window->isVisible());
+
+    // The title bar's close button gives one request per click.
+    window->titleBar()->closeButton()->click();
+    kivo_testing::drainEvents();
+    EXPECT_EQ(close.count(), 2);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, TitleTextAndRelayedSignals) {
+    window->setTitleBarText(QStringLiteral("Design review(ID: 123)"));
+    EXPECT_EQ(window->titleBar()->title(), "Design review(ID: 123)");
+    QSignalSpy clicked(window.get(), &TMainWindow::titleBarClicked);
+    emit window->titleBar()->titleClicked(true);
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_TRUE(clicked.at(0).at(0).toBool());
+}
+
+TEST_F(MainWindowTest, LoginStatusesReachTheJoinMask) {
+    window->show();
+    KivoLoginMaskView* mask = window->joinMask();
+    EXPECT_TRUE(mask->isHidden());
+    EXPECT_EQ(mask->geometry().topLeft(), QPoint(0, 24));
+
+    window->updateLoginStatus(TMainWindow::kDisconnected, 7, true);
+    EXPECT_TRUE(mask->isVisible());
+    EXPECT_EQ(mask->stack()->currentWidget(), mask->loadingPage());
+    EXPECT_EQ(mask->loadingPage()->findChild<QLabel*>(QStringLiteral("tip"))->text(),
+              KivoWordings::m_joining_conference_network_reconnect);
+
+    window->updateLoginStatus(TMainWindow::kDisconnected, 7, QVariant());
+    EXPECT_EQ(mask->stack()->currentWidget(), mask->failurePage());
+    window->updateLoginStatus(TMainWindow::kKickedOut, 201, QStringLiteral("ended"));
+    EXPECT_EQ(mask->stack()->currentWidget(), mask->blankPage());
+    window->updateLoginStatus(TMainWindow::kLoginFailed, 52001105, QVariant());
+    EXPECT_EQ(mask->stack()->currentWidget(), mask->failurePage());
+
+    // Retry puts the loading page back and asks the manager.
+    QSignalSpy retry(window.get(), &TMainWindow::retryRequested);
+    emit mask->retryRequested();
+    EXPECT_EQ(retry.count(), 1);
+    EXPECT_EQ(mask->stack()->currentWidget(), mask->loadingPage());
+
+    window->updateLoginStatus(TMainWindow::kLoginSucceeded, 0, QVariant());
+    ASSERT_TRUE(waitUntil([&] { return mask->isHidden(); }));
+}
+
+}  // namespace

@@ -1,0 +1,527 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListView>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QWidgetAction>
+
+#include "common/wordings/kivo_wordings.h"
+#include "old_controllers/video_player/surface/kivo_video_source_player_surface.h"
+#include "old_controllers/video_player/video_room_lookups.h"
+#include "platform/widget_toolkit/kivo_draw_mic_wave_helper.h"
+#include "platform/widget_toolkit/kivo_menu.h"
+#include "support/log_capture.h"
+#include "support/video_tile_doubles.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+using Surface = KivoVideoSourcePlayerSurface;
+using sorvel_test::VideoTileWorld;
+
+void setTexts() {
+    KivoWordings::m_I = "I";
+    KivoWordings::m_conference_detail_host_description_p = "host";
+    KivoWordings::m_admin = "admin";
+    KivoWordings::m_assist_host = "assistant";
+    KivoWordings::m_surface_menu_only_see_him_p = "see him";
+    KivoWordings::m_surface_menu_cancle_only_see_him_p = "stop seeing him";
+    KivoWordings::m_surface_menu_set_as_speaker_p = "set speaker";
+    KivoWordings::m_surface_menu_select_as_speaker_p = "choose speaker";
+    KivoWordings::m_surface_menu_give_permission_p = "give share";
+    KivoWordings::m_surface_menu_forbid_permission_p = "take share";
+    KivoWordings::m_give_pen_authorization = "give pen";
+    KivoWordings::m_recycle_pen_authorization = "take pen";
+    KivoWordings::m_invite_to_stage_leave = "off stage";
+}
+
+class VideoSurfaceTest : public ::testing::Test {
+  protected:
+    VideoSurfaceTest() {
+        setTexts();
+        video_room::setClockForTests([this] { return now; });
+        self = world.members->addMember("self", true, true, true);
+        self->setRole(kMemberRoleAttendee);
+    }
+    ~VideoSurfaceTest() override { video_room::setClockForTests(nullptr); }
+
+    QLabel* nameLabel(Surface& surface) {
+        return surface.findChild<QFrame*>("user_displayer")->findChild<QLabel*>();
+    }
+    QToolButton* waveButton(Surface& surface) {
+        auto* button = surface.findChild<QToolButton*>("normal_mic_wave_button");
+        return button ? button : surface.findChild<QToolButton*>("mic_wave_button");
+    }
+    void addSources(int count) {
+        QList<QSharedPointer<KivoVideoSourceModel>> list;
+        for (int i = 0; i < count; ++i)
+            list << world.sourceFor(QStringLiteral("m%1").arg(i));
+        world.sources->sources = list;
+    }
+    void press(QWidget* widget) {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+
+    VideoTileWorld world;
+    TMemberModelSharedPointer self;
+    qint64 now = 1000000;
+};
+
+TEST_F(VideoSurfaceTest, NameCarriesTheRoleSuffixAndElidesOnlyTheName) {
+    Surface surface(Surface::kSeatStyle, nullptr);
+    surface.resize(320, 180);
+    surface.setUserInfo("self", "Ann", true, true, false);
+    EXPECT_EQ(nameLabel(surface)->text(), "Ann(I, host)");
+    surface.setUserInfo("r1", "Bob", false, true, true);
+    EXPECT_EQ(nameLabel(surface)->text(), "Bob(host)");
+    surface.setUserInfo("r1", "Bob", false, false, true);
+    EXPECT_EQ(nameLabel(surface)->text(), "Bob(admin)");
+    auto assistant = world.members->addMember("as", true, true);
+    assistant->setRole(kMemberRoleAssistantHost);
+    surface.setUserInfo("as", "Cy", false, false, false);
+    EXPECT_EQ(nameLabel(surface)->text(), "Cy(assistant)");
+    surface.setUserInfo("self", "Ann", true, false, false);
+    EXPECT_EQ(nameLabel(surface)->text(), "Ann(I)");
+    surface.setUserInfo("r2", "Dee", false, false, false);
+    EXPECT_EQ(nameLabel(surface)->text(), "Dee");
+
+    // Width limits by mode, placement and area.
+    struct Case {
+        Surface::SurfaceMode mode;
+        QSize size;
+        bool bottomRight;
+        int limit;
+    };
+    const QString longName(80, QChar('W'));
+    for (const Case& c : {Case{Surface::kSeatStyle, {320, 180}, false, 112},
+                          Case{Surface::kSeatStyle, {320, 180}, true, 108},
+                          Case{Surface::kPureVideoStyle, {640, 480}, false, 246},
+                          Case{Surface::kPureVideoStyle, {639, 480}, false, 182},
+                          Case{Surface::kPureVideoStyle, {640, 480}, true, 182}}) {
+        Surface sized(c.mode, nullptr);
+        sized.resize(c.size);
+        sized.videoFrameRenderring(c.bottomRight);
+        sized.setUserInfo("r1", longName, false, true, false);
+        QLabel* label = nameLabel(sized);
+        const QFontMetrics metrics(label->font());
+        const QString text = label->text();
+        EXPECT_TRUE(text.endsWith("(host)")) << text.toStdString();
+        EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(text), c.limit);
+        EXPECT_GT(metrics.horizontalAdvance(text), c.limit - metrics.horizontalAdvance("WW"));
+        EXPECT_EQ(label->width(), metrics.horizontalAdvance(text));
+    }
+}
+
+TEST_F(VideoSurfaceTest, SecondLineLiftsTheNameAndAnEmptyOneRecentresIt) {
+    for (auto mode : {Surface::kSeatStyle, Surface::kPureVideoStyle}) {
+        const int lift = mode == Surface::kSeatStyle ? 9 : 20;
+        Surface surface(mode, nullptr);
+        surface.resize(640, 360);
+        surface.show();
+        surface.setUserInfo("r1", "Bob", false, false, false);
+        surface.updateVideoFrameRect(QRectF(0, 0, 640, 360));
+        auto* info = nameLabel(surface)->parentWidget()->parentWidget();
+        surface.updateUserInfoViewGeometry();
+        const int centred = info->y();
+        surface.setUserSubInfo("away for a moment");
+        EXPECT_FALSE(waveButton(surface)->isVisibleTo(&surface));
+        EXPECT_TRUE(surface.findChild<QWidget*>("m_userSubDisplayViewContainer")->isVisibleTo(&surface));
+        EXPECT_EQ(info->y(), centred - lift);
+        surface.setUserSubInfo("");
+        surface.updateUserInfoViewGeometry();
+        EXPECT_EQ(info->y(), centred);
+        EXPECT_TRUE(waveButton(surface)->isVisibleTo(&surface));
+    }
+}
+
+TEST_F(VideoSurfaceTest, MaskFollowsTheOverlaysSize) {
+    Surface surface(Surface::kSeatStyle, nullptr);
+    surface.resize(200, 100);
+    surface.show();
+    surface.resize(400, 300);
+    EXPECT_EQ(surface.findChild<QFrame*>("scene_mask")->geometry(), QRect(0, 0, 400, 300));
+}
+
+TEST_F(VideoSurfaceTest, ThreeQuickPressesOnTheNameShowTheStatistics) {
+    Surface surface(Surface::kPureVideoStyle, nullptr);
+    surface.resize(400, 300);
+    auto* strip = surface.findChild<QFrame*>("stat_view");
+    QLabel* label = nameLabel(surface);
+    press(label);
+    now += 599;
+    press(label);
+    now += 599;
+    EXPECT_TRUE(strip->isHidden());
+    press(label);
+    EXPECT_FALSE(strip->isHidden());
+    EXPECT_EQ(strip->geometry(), QRect(0, 300 - 64, 400, 24));
+
+    strip->hide();
+    press(label);
+    now += 600;  // a pause restarts the count
+    press(label);
+    press(label);
+    press(label);
+    EXPECT_TRUE(strip->isHidden());
+    press(label);
+    EXPECT_FALSE(strip->isHidden());
+
+    surface.updateStat(2, "rtt 80");
+    EXPECT_EQ(strip->property("quality").toInt(), 2);
+    EXPECT_EQ(surface.findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly), nullptr);
+    strip->hide();
+    surface.updateStat(0, "rtt 10");
+    EXPECT_EQ(strip->property("quality").toInt(), 2);  // hidden: no re-polish
+}
+
+TEST_F(VideoSurfaceTest, NetworkTipShowsOnBadQualityAndItsClickAsksForTheToast) {
+    Surface surface(Surface::kSeatStyle, nullptr);
+    surface.resize(320, 180);
+    QSignalSpy toast(&surface, &Surface::networkQualityToastRequest);
+    surface.showNetwordQulityTip(true);
+    EXPECT_EQ(surface.findChild<QWidget*>("tip_network_quality"), nullptr);
+    surface.showNetwordQulityTip(false);
+    auto* tip = surface.findChild<QWidget*>("tip_network_quality");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_FALSE(tip->isHidden());
+    tip->findChild<QToolButton*>("btn_network_quality")->click();
+    EXPECT_TRUE(tip->isHidden());
+    EXPECT_EQ(toast.count(), 1);
+}
+
+TEST_F(VideoSurfaceTest, WaveFollowsTheLevelAndHoldsTheLastOneForHalfASecond) {
+    Surface surface(Surface::kPureVideoStyle, nullptr);
+    surface.resize(640, 480);
+    QAction mute;
+    mute.setCheckable(true);
+    QToolButton* wave = waveButton(surface);
+    surface.setMicAction(&mute);
+    auto bars = [&] {
+        wave->grab();
+        return surface.waveDrawer()->lastBarCount();
+    };
+    const int drawsBefore = surface.waveDrawer()->drawCount();
+    wave->grab();
+    EXPECT_EQ(surface.waveDrawer()->drawCount(), drawsBefore);  // no level yet
+    surface.setSoundLevel(30, false);
+    wave->grab();
+    EXPECT_EQ(surface.waveDrawer()->drawCount(), drawsBefore);  // unchecked
+    mute.setChecked(true);
+    struct Case {
+        int level;
+        int bars;
+    };
+    for (const Case& c : {Case{1, 1}, Case{49, 12}, Case{50, 12}, Case{500, 12}, Case{10, 3}}) {
+        surface.setSoundLevel(c.level, false);
+        EXPECT_EQ(bars(), c.bars) << c.level;
+        EXPECT_TRUE(wave->property("highlight").toBool());
+    }
+    surface.setSoundLevel(0, false);
+    now += 499;
+    EXPECT_EQ(bars(), 3);
+    EXPECT_TRUE(wave->property("highlight").toBool());
+    now += 1;
+    EXPECT_EQ(bars(), 0);
+    EXPECT_FALSE(wave->property("highlight").toBool());
+    EXPECT_EQ(surface.waveDrawer()->lastRect(), QRectF(9, 2, 6, 13));
+}
+
+// Which buttons a large overlay shows, by surface mode, layout mode and tile.
+TEST_F(VideoSurfaceTest, LayoutRulesChooseTheButtonsOfLargeOverlays) {
+    world.grant({ITAuthorityMgr::kAuthorityOpenSelfMicrophone});
+    addSources(2);
+    auto other = world.members->addMember("other", true, true);
+    auto ghost = world.members->addMember("ghost", true, true);
+    ghost->setIsVirtual(true);
+    struct Case {
+        Surface::SurfaceMode mode;
+        int layout;
+        const char* tile;
+        int selfRole;
+        bool camera, mic, more;
+    };
+    // Buttons start hidden (actions without "add_to_menu"); "unchanged" rows
+    // keep them so.
+    const Case cases[] = {
+        {Surface::kPureVideoStyle, 1, "self", 2, false, true, true},
+        {Surface::kPureVideoStyle, 1, "other", 1, true, true, true},
+        {Surface::kPureVideoStyle, 1, "other", 2, false, false, true},
+        {Surface::kPureVideoStyle, 1, "ghost", 1, false, false, false},
+        {Surface::kPureVideoStyle, 2, "ghost", 1, true, true, true},
+        {Surface::kPureVideoStyle, 2, "self", 2, false, true, true},
+        {Surface::kPureVideoStyle, 3, "other", 1, false, false, true},
+        {Surface::kPureVideoStyle, 4, "other", 1, false, false, false},
+        {Surface::kPureVideoStyle, 5, "other", 1, false, false, true},
+        {Surface::kScreenShareStyle, 1, "other", 1, false, false, false},
+    };
+    for (const Case& c : cases) {
+        self->setRole(static_cast<TMemberRole>(c.selfRole));
+        world.layout->mode = static_cast<KivoGateway::Room::LayoutMode>(c.layout);
+        Surface surface(c.mode, nullptr);
+        QAction camera, mute;
+        surface.setCameraAction(&camera);
+        surface.setMicAction(&mute);
+        surface.setUserInfo(c.tile, c.tile, QString(c.tile) == "self", false, false);
+        surface.refresh();
+        const std::string name = std::to_string(c.mode) + "/" + std::to_string(c.layout) + "/" + c.tile;
+        EXPECT_EQ(!surface.cameraButton()->isHidden(), c.camera) << name;
+        EXPECT_EQ(!surface.micButton()->isHidden(), c.mic) << name;
+        auto* more = surface.findChildren<QToolButton*>().at(2);
+        EXPECT_EQ(!more->isHidden(), c.more) << name;
+    }
+}
+
+TEST_F(VideoSurfaceTest, SeatStyleHoverCentresTheVisibleButtons) {
+    addSources(2);
+    auto other = world.members->addMember("other", false, true);
+    struct Case {
+        int layout;
+        int selfRole;
+        int visible;
+    };
+    // Layout 2: an attendee sees only more; a host all three. Layout 1: a
+    // host sees camera and microphone (the member is no attendee).
+    other->setRole(kMemberRoleAssistantHost);
+    for (const Case& c : {Case{2, 2, 1}, Case{1, 1, 2}, Case{2, 1, 3}}) {
+        self->setRole(static_cast<TMemberRole>(c.selfRole));
+        world.layout->mode = static_cast<KivoGateway::Room::LayoutMode>(c.layout);
+        Surface surface(Surface::kSeatStyle, nullptr);
+        surface.resize(400, 200);
+        surface.show();
+        surface.setUserInfo("other", "Other", false, false, false);
+        surface.setSoundLevel(0, false);  // the tile's first paint
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(&surface, &enter);
+        surface.setSoundLevel(0, false);
+        auto* row = surface.cameraButton()->parentWidget();
+        EXPECT_TRUE(row->isVisibleTo(&surface));
+        surface.updateOperationViewGeometry();
+        const int n = c.visible;
+        EXPECT_EQ(row->x(), 400 - row->width() - (400 - (28 * n + 4 * (n - 1) + 16)) / 2) << n;
+        EXPECT_EQ(row->y(), (200 - row->height()) / 2);
+        EXPECT_FALSE(surface.findChild<QFrame*>("scene_mask")->isHidden());
+        // The member's camera is off: no name while the row shows.
+        EXPECT_TRUE(nameLabel(surface)->isHidden());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&surface, &leave);
+        surface.setSoundLevel(0, false);
+        EXPECT_FALSE(row->isVisibleTo(&surface));
+        EXPECT_FALSE(nameLabel(surface)->isHidden());
+    }
+}
+
+TEST_F(VideoSurfaceTest, ButtonClicksSwitchOwnDevicesOrAskForTheMembersChange) {
+    auto other = world.members->addMember("other", true, false);
+    Surface surface(Surface::kPureVideoStyle, nullptr);
+    self->setRole(kMemberRoleHost);
+    surface.setUserInfo("self", "Me", true, true, false);
+    surface.onMicrophoneButtonClicked();
+    surface.onCameraButtonClicked();
+    self->setRole(kMemberRoleAssistantHost);
+    surface.onCameraButtonClicked();
+    surface.onMicrophoneButtonClicked();
+    EXPECT_EQ(world.selfAV->calls, QStringList{"microphone:0"});
+    self->setRole(kMemberRoleAttendee);
+    surface.onCameraButtonClicked();
+    EXPECT_EQ(world.selfAV->calls, (QStringList{"microphone:0", "camera:0"}));
+
+    surface.setUserInfo("other", "Other", false, false, false);
+    surface.onMicrophoneButtonClicked();
+    surface.onCameraButtonClicked();
+    ASSERT_EQ(world.members->updates.size(), 2);
+    EXPECT_EQ(world.members->updates[0].userId, "other");
+    EXPECT_EQ(world.members->updates[0].attribute,
+              ITMemberListService::MemberAttribute(ITMemberListService::kAttributeMicrophoneEnabled));
+    EXPECT_EQ(world.members->updates[0].value, QVariant(true));
+    EXPECT_EQ(world.members->updates[1].attribute,
+              ITMemberListService::MemberAttribute(ITMemberListService::kAttributeCameraEnabled));
+    EXPECT_EQ(world.members->updates[1].value, QVariant(false));
+}
+
+TEST_F(VideoSurfaceTest, NullAndDestroyedActionsDetachTheButtons) {
+    Surface surface(Surface::kPureVideoStyle, nullptr);
+    QAction mute;
+    mute.setProperty("add_to_menu", true);
+    surface.setMicAction(&mute);
+    EXPECT_FALSE(surface.micButton()->isHidden());
+    surface.setMicAction(nullptr);
+    EXPECT_EQ(surface.micButton()->attachedAction(), nullptr);
+    EXPECT_FALSE(surface.micButton()->isHidden());
+
+    auto* camera = new QAction;
+    camera->setProperty("add_to_menu", true);
+    surface.setCameraAction(camera);
+    EXPECT_FALSE(surface.cameraButton()->isHidden());
+    camera->setProperty("add_to_menu", false);
+    camera->setText("changed");  // changed(): follows "add_to_menu"
+    EXPECT_TRUE(surface.cameraButton()->isHidden());
+    delete camera;
+    EXPECT_EQ(surface.cameraButton()->attachedAction(), nullptr);
+    surface.setCameraAction(nullptr);
+    EXPECT_TRUE(surface.cameraButton()->isHidden());
+
+    QAction forbidden;
+    forbidden.setProperty("add_to_menu", true);
+    forbidden.setProperty("isSelf", true);
+    forbidden.setProperty("allow_use", false);
+    surface.setCameraAction(&forbidden);
+    EXPECT_TRUE(surface.cameraButton()->isHidden());
+}
+
+TEST_F(VideoSurfaceTest, MenuItemsFollowLayoutModeStyleAndSourceCount) {
+    self->setRole(kMemberRoleHost);
+    auto texts = [](KivoMenu* menu) {
+        QStringList list;
+        if (!menu)
+            return list;
+        for (QAction* action : menu->actions())
+            list << action->text();
+        return list;
+    };
+    addSources(1);
+    world.layout->mode = static_cast<KivoGateway::Room::LayoutMode>(1);
+    Surface seat(Surface::kSeatStyle, nullptr);
+    seat.setUserInfo("m0", "M0", false, false, false);
+    seat.onMoreMenuRequest(false);
+    EXPECT_EQ(seat.moreMenu(), nullptr);  // one source: nothing to offer
+
+    addSources(3);
+    seat.onMoreMenuRequest(false);
+    EXPECT_EQ(texts(seat.moreMenu()), QStringList{"see him"});
+    world.layout->seeHimOnly = "m0";
+    seat.onMoreMenuRequest(false);
+    ASSERT_EQ(texts(seat.moreMenu()), QStringList{"stop seeing him"});
+    QSignalSpy seeHim(&seat, &Surface::seeHimRequest);
+    seat.moreMenu()->actions().at(0)->trigger();
+    ASSERT_EQ(seeHim.count(), 1);
+    EXPECT_FALSE(seeHim.at(0).at(0).toBool());
+
+    world.layout->mode = static_cast<KivoGateway::Room::LayoutMode>(2);
+    QPointer<KivoMenu> first = seat.moreMenu();
+    seat.onMoreMenuRequest(false);
+    kivo_testing::drainEvents();
+    EXPECT_TRUE(first.isNull());  // the second click replaced it
+    EXPECT_EQ(texts(seat.moreMenu()), (QStringList{"set speaker", "stop seeing him"}));
+    QSignalSpy speech(&seat, &Surface::setSpeechRequest);
+    seat.moreMenu()->actions().at(0)->trigger();
+    EXPECT_EQ(speech.count(), 1);
+    EXPECT_EQ(speech.at(0).at(0).toString(), "m0");
+
+    Surface large(Surface::kPureVideoStyle, nullptr);
+    large.setUserInfo("m0", "M0", false, false, false);
+    large.onMoreMenuRequest(false);
+    EXPECT_EQ(texts(large.moreMenu()), (QStringList{"choose speaker", "stop seeing him"}));
+
+    world.layout->mode = static_cast<KivoGateway::Room::LayoutMode>(5);
+    large.onMoreMenuRequest(false);
+    EXPECT_EQ(large.moreMenu(), nullptr);
+}
+
+TEST_F(VideoSurfaceTest, SpeakerListPreselectsTheSpeakerAndEmitsOtherChoicesOnce) {
+    world.layout->mode = static_cast<KivoGateway::Room::LayoutMode>(4);
+    for (int rows : {6, 7}) {
+        addSources(rows);
+        world.layoutService->state.syncEnabled = true;
+        world.layoutService->state.speakerUserId = 0;
+        for (int i = 0; i < rows; ++i)
+            world.members->getMemberWithUserID(QStringLiteral("m%1").arg(i));
+        // Synchronised layout: the speaker is the state's numeric ID.
+        auto numeric = world.members->addMember("42", true, true);
+        world.sources->sources[2] = world.sourceFor("42");
+        world.layoutService->state.speakerUserId = 42;
+        world.layout->localSpeaker = "m0";
+        self->setRole(kMemberRoleHost);
+        Surface surface(Surface::kPureVideoStyle, nullptr);
+        surface.setUserInfo("m1", "M1", false, false, false);
+        surface.onMoreMenuRequest(false);
+        ASSERT_NE(surface.moreMenu(), nullptr);
+        QMenu* submenu = surface.moreMenu()->actions().at(0)->menu();
+        ASSERT_NE(submenu, nullptr);
+        EXPECT_TRUE(submenu->isEnabled());
+        auto* holder = qobject_cast<QWidgetAction*>(submenu->actions().at(0));
+        ASSERT_NE(holder, nullptr);
+        auto* view = holder->defaultWidget()->findChild<QListView*>("listveiw_namelist");
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->height(), rows == 6 ? 168 : 196);
+        EXPECT_EQ(view->currentIndex().row(), 2);
+        QSignalSpy speech(&surface, &Surface::setSpeechRequest);
+        emit view->clicked(view->currentIndex());
+        EXPECT_EQ(speech.count(), 0);
+        emit view->clicked(view->model()->index(4, 0));
+        ASSERT_EQ(speech.count(), 1);
+        EXPECT_EQ(speech.at(0).at(0).toString(), "m4");
+
+        // An attendee under the synchronised layout may not choose.
+        self->setRole(kMemberRoleAttendee);
+        surface.onMoreMenuRequest(false);
+        ASSERT_NE(surface.moreMenu(), nullptr);
+        submenu = surface.moreMenu()->actions().at(0)->menu();
+        EXPECT_FALSE(submenu->isEnabled());
+        EXPECT_TRUE(submenu->actions().isEmpty());
+    }
+}
+
+TEST_F(VideoSurfaceTest, SideBySideMenuGivesPermissionPenAndOffStageByRights) {
+    world.layout->mode = static_cast<KivoGateway::Room::LayoutMode>(3);
+    world.setRoom(5, "class");
+    world.largeRoomStatus->status = ITRoomStatusService::kRoomStatusInProgress;
+    auto member = world.members->addMember("stage", true, true, false, true);
+    QAction permission;
+    permission.setCheckable(true);
+    permission.setChecked(true);
+    auto texts = [](KivoMenu* menu) {
+        QStringList list;
+        for (QAction* action : menu ? menu->actions() : QList<QAction*>())
+            list << action->text();
+        return list;
+    };
+    Surface surface(Surface::kPureVideoStyle, nullptr);
+    surface.setPermissionAction(&permission);
+    surface.setUserInfo("stage", "Stage", false, false, false);
+    self->setRole(kMemberRoleHost);
+    surface.onMoreMenuRequest(false);
+    EXPECT_EQ(texts(surface.moreMenu()), (QStringList{"take share", "give pen", "off stage"}));
+    QSignalSpy offStage(&surface, &Surface::offStageRequest);
+    QSignalSpy permissionTriggered(&permission, &QAction::triggered);
+    surface.moreMenu()->actions().at(0)->trigger();
+    surface.moreMenu()->actions().at(1)->trigger();
+    surface.moreMenu()->actions().at(2)->trigger();
+    EXPECT_EQ(permissionTriggered.count(), 1);
+    EXPECT_EQ(world.share->drawCalls, QStringList{"stage:1"});
+    ASSERT_EQ(offStage.count(), 1);
+    EXPECT_EQ(offStage.at(0).at(1).toString(), "Stage");
+
+    world.share->drawers << "stage";
+    member->largeAttributesForWrite().setOnStageStatus(kOnStageStatusOff);
+    surface.onMoreMenuRequest(false);
+    EXPECT_EQ(texts(surface.moreMenu()), (QStringList{"give share", "off stage"}));
+
+    self->setRole(kMemberRoleAttendee);
+    surface.onMoreMenuRequest(false);
+    EXPECT_EQ(texts(surface.moreMenu()), QStringList{"off stage"});
+    // A host tile in a meeting room: nothing at all.
+    self->setRole(kMemberRoleHost);
+    world.setRoom(1, "room");
+    surface.setUserInfo("stage", "Stage", false, true, false);
+    surface.onMoreMenuRequest(false);
+    EXPECT_EQ(surface.moreMenu(), nullptr);
+}
+
+TEST_F(VideoSurfaceTest, MenuModelChecksRows) {
+    KivoSurfaceMenuModel model;
+    model.initData({{"a", "Ann"}, {"b", "Bob"}});
+    model.setStringList({"Ann", "Bob", "extra"});
+    EXPECT_EQ(model.data(model.index(1), Qt::DisplayRole).toString(), "Bob");
+    EXPECT_EQ(model.data(model.index(0), KivoSurfaceMenuModel::kUserIdRole).toString(), "a");
+    EXPECT_FALSE(model.data(model.index(2), Qt::DisplayRole).isValid());
+    EXPECT_FALSE(model.data(QModelIndex(), Qt::DisplayRole).isValid());
+}
+
+}  // namespace

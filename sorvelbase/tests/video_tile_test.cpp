@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include "common/wordings/kivo_wordings.h"
+#include "old_controllers/video_player/player/kivo_video_source_player.h"
+#include "old_controllers/video_player/source/kivo_video_source_model.h"
+#include "old_controllers/video_player/surface/kivo_video_source_player_surface.h"
+#include "platform/widget_toolkit/kivo_menu.h"
+#include "platform/widget_toolkit/kivo_themer.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
+#include "support/tooltip_recorder.h"
+#include "support/video_tile_doubles.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+using Player = KivoVideoSourcePlayer;
+const QColor kBackground("#16151a");
+const QColor kEmpty("#0c0b0f");
+
+class VideoTileTest : public ::testing::Test {
+  protected:
+    static QSharedPointer<KivoVideoSourceModel> presented(const QImage& frame) {
+        QSharedPointer<KivoVideoSourceModel> source(new KivoVideoSourceModel(nullptr, true));
+        source->init("u1", "U1", "U1");
+        source->setPresented(true);
+        source->updateFrame(frame, 0);
+        return source;
+    }
+    static QImage solid(QSize size, const QColor& color) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(color);
+        return image;
+    }
+    static void prepare(Player& tile, QSize size = QSize(640, 480)) {
+        tile.setFrameShape(QFrame::NoFrame);
+        tile.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        tile.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        tile.resize(size);
+        tile.show();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return tile.isVisible(); }));
+    }
+    static QColor at(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+};
+
+TEST_F(VideoTileTest, FrameRectangleFollowsTheFitModeAndIsAnnouncedOnChangesOnly) {
+    struct Case {
+        Player::FitMode mode;
+        QRectF expected;
+    };
+    for (const Case& c : {Case{Player::kFitModeAspectFit, {-2.25, 57.75, 644.5, 364.5}},
+                          Case{Player::kFitModeAspectFill, {-108.9167, -2.25, 857.8333, 484.5}},
+                          Case{Player::kFitModeStretch, {-2.25, -2.25, 644.5, 484.5}}}) {
+        Player tile(nullptr, nullptr);
+        prepare(tile);
+        tile.setFitMode(c.mode);
+        tile.attach(presented(solid({1280, 720}, Qt::red)));
+        QSignalSpy announced(&tile, &Player::videoFrameRectFUpdated);
+        tile.grab();
+        const QRectF rect = tile.videoFrameRectF();
+        EXPECT_NEAR(rect.x(), c.expected.x(), 0.01) << c.mode;
+        EXPECT_NEAR(rect.y(), c.expected.y(), 0.01) << c.mode;
+        EXPECT_NEAR(rect.width(), c.expected.width(), 0.01) << c.mode;
+        EXPECT_NEAR(rect.height(), c.expected.height(), 0.01) << c.mode;
+        tile.grab();
+        tile.grab();
+        EXPECT_EQ(announced.count(), 1) << c.mode;
+    }
+}
+
+TEST_F(VideoTileTest, WithoutSourceItPaintsTheEmptyBox) {
+    Player fit(nullptr, nullptr);
+    prepare(fit);
+    fit.setFitMode(Player::kFitModeAspectFit);
+    QImage image = fit.grab().toImage();
+    EXPECT_EQ(at(image, 320, 240), kEmpty);
+    EXPECT_EQ(at(image, 320, 30), kBackground);  // above the 16:9 box
+    EXPECT_EQ(at(image, 320, 450), kBackground);
+
+    Player stretch(nullptr, nullptr);
+    prepare(stretch);
+    image = stretch.grab().toImage();
+    EXPECT_EQ(at(image, 320, 30), kEmpty);
+    EXPECT_EQ(at(image, 2, 2), kEmpty);
+}
+
+TEST_F(VideoTileTest, FrameIsDrawnInsideItsRectangleAndMirroredOnRequest) {
+    Player tile(nullptr, nullptr);
+    prepare(tile);
+    tile.setFitMode(Player::kFitModeAspectFit);
+    auto source = presented(solid({1280, 720}, Qt::red));
+    tile.attach(source);
+    QImage image = tile.grab().toImage();
+    EXPECT_EQ(at(image, 320, 240), QColor(Qt::red));
+    EXPECT_EQ(at(image, 5, 70), QColor(Qt::red));
+    EXPECT_EQ(at(image, 320, 40), kBackground);
+
+    QImage halves(1280, 720, QImage::Format_RGB32);
+    QPainter painter(&halves);
+    painter.fillRect(0, 0, 640, 720, Qt::red);
+    painter.fillRect(640, 0, 640, 720, Qt::blue);
+    painter.end();
+    source->updateFrame(halves, 0);
+    image = tile.grab().toImage();
+    EXPECT_EQ(at(image, 100, 240), QColor(Qt::red));
+    source->enableMirror(true);
+    image = tile.grab().toImage();
+    EXPECT_EQ(at(image, 100, 240), QColor(Qt::blue));
+    EXPECT_EQ(at(image, 540, 240), QColor(Qt::red));
+
+    // A stopped presentation shows the empty box at the next paint, although
+    // the frame is kept.
+    source->keepLastFrame(true, halves);
+    source->setPresented(false);
+    image = tile.grab().toImage();
+    EXPECT_EQ(at(image, 320, 240), kEmpty);
+}
+
+TEST_F(VideoTileTest, BackgroundIconFollowsStateFlagsAndPresentation) {
+    QPixmap icon(40, 40);
+    icon.fill(Qt::green);
+    KivoThemer::instance()->setIcon("test_tile_icon", icon);
+    struct Case {
+        KivoVideoSourceModel::SourceState state;
+        int flags;
+        bool presented;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {KivoVideoSourceModel::kSourceStateNormal, 4, true, true},
+        {KivoVideoSourceModel::kSourceStateNormal, 3, true, false},
+        {KivoVideoSourceModel::kSourceStateInitial, 2, true, true},
+        {KivoVideoSourceModel::kSourceStateInitial, 5, true, false},
+        {KivoVideoSourceModel::kSourceStateError, 1, true, true},
+        {KivoVideoSourceModel::kSourceStateError, 6, true, false},
+        {KivoVideoSourceModel::kSourceStateNormal, 7, false, false},
+    };
+    for (const Case& c : cases) {
+        Player tile(nullptr, nullptr);
+        prepare(tile);
+        tile.setSourceIconDisplayFlag(c.flags);
+        QSharedPointer<KivoVideoSourceModel> source(new KivoVideoSourceModel(nullptr, false));
+        source->init("u", "u", "u");
+        source->setBackgroundIconName("test_tile_icon");
+        source->setSourceState(c.state);
+        source->setPresented(c.presented);
+        tile.attach(source);
+        if (!c.presented)
+            tile.enableVideoRender(true);
+        const QImage image = tile.grab().toImage();
+        EXPECT_EQ(at(image, 320, 240) == QColor(Qt::green), c.drawn)
+            << c.state << "/" << c.flags << "/" << c.presented;
+    }
+    KivoThemer::instance()->removeIcon("test_tile_icon");
+}
+
+TEST_F(VideoTileTest, RoundedCornersLeaveTheCornersToTheBackground) {
+    Player tile(nullptr, nullptr);
+    prepare(tile, QSize(320, 180));
+    tile.setFitMode(Player::kFitModeAspectFill);
+    tile.enableRadius(true);
+    tile.setPreviewRadius(12);
+    tile.attach(presented(solid({1280, 720}, Qt::red)));
+    tile.grab();
+    const QImage image = tile.grab().toImage();
+    EXPECT_EQ(at(image, 0, 0), kBackground);
+    EXPECT_EQ(at(image, 160, 90), QColor(Qt::red));
+}
+
+TEST_F(VideoTileTest, SmallZoneFlagReachesTheSource) {
+    QSharedPointer<KivoVideoSourceModel> source(new KivoVideoSourceModel(nullptr, false));
+    source->init("u", "u", "u");
+    Player large(nullptr, nullptr);
+    prepare(large, QSize(700, 330));
+    large.attach(source);
+    EXPECT_FALSE(source->isAllPlayerInSmallView());
+    Player small(nullptr, nullptr);
+    prepare(small, QSize(640, 360));
+    small.attach(source);
+    EXPECT_TRUE(small.isSmallRenderZone());
+    EXPECT_FALSE(source->isAllPlayerInSmallView());  // the large tile still counts
+    large.hide();
+    EXPECT_TRUE(source->isAllPlayerInSmallView());
+    small.dettach();
+    large.dettach();
+    EXPECT_TRUE(source->isAllPlayerInSmallView());
+}
+
+class VideoTileMenuTest : public VideoTileTest {
+  protected:
+    VideoTileMenuTest() {
+        KivoWordings::m_close_camera = "camera off";
+        KivoWordings::m_conference_advanced_camera_on = "camera on";
+        KivoWordings::m_close_microphone = "mic off";
+        KivoWordings::m_conference_advanced_mic_on = "mic on";
+        KivoWordings::m_sharing_permissions_disable = "share off";
+        KivoWordings::m_sharing_permissions_enable = "share on";
+        KivoWordings::m_all_attendee_not_allow_camera_on_by_host = "camera not allowed";
+        self = world.members->addMember("self", false, true, true);
+        self->setRole(kMemberRoleAttendee);
+        surface = new KivoVideoSourcePlayerSurface(KivoVideoSourcePlayerSurface::kPureVideoStyle, nullptr);
+        tile.reset(new Player(nullptr, surface));
+        tile->attach(presented(solid({64, 36}, Qt::red)));
+        camera.setCheckable(true);
+        mute.setCheckable(true);
+        mute.setChecked(true);
+        permission.setCheckable(true);
+    }
+    QStringList entries() {
+        QStringList texts;
+        if (KivoMenu* menu = tile->contextMenu()) {
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator())
+                    texts << "-";
+                else
+                    texts << action->text() + (action->isEnabled() ? "" : "(disabled)") +
+                                 (action->isVisible() ? "" : "(hidden)");
+            }
+        }
+        return texts;
+    }
+
+    sorvel_test::VideoTileWorld world;
+    sorvel_test::TooltipRecorder tooltips;
+    TMemberModelSharedPointer self;
+    KivoVideoSourcePlayerSurface* surface;
+    std::unique_ptr<Player> tile;
+    QAction camera, mute, permission;
+};
+
+TEST_F(VideoTileMenuTest, EntriesFollowTheActionsMarks) {
+    surface->setCameraAction(&camera);
+    surface->setMicAction(&mute);
+    surface->setPermissionAction(&permission);
+    emit surface->contextMenuRequest();
+    EXPECT_EQ(tile->contextMenu(), nullptr);  // nothing marked for the menu
+
+    camera.setProperty("add_to_menu", true);
+    mute.setProperty("add_to_menu", true);
+    permission.setProperty("add_to_menu", true);
+    emit surface->contextMenuRequest();
+    EXPECT_EQ(entries(), (QStringList{"camera on", "mic off", "-", "share on"}));
+
+    camera.setProperty("isSelf", true);
+    camera.setProperty("allow_use", false);
+    static_cast<KivoToolButton*>(surface->micButton())->enableMask(true);
+    permission.setChecked(true);
+    emit surface->contextMenuRequest();
+    EXPECT_EQ(entries(), (QStringList{"camera on(disabled)(hidden)", "mic off(disabled)", "-", "share off"}));
+}
+
+TEST_F(VideoTileMenuTest, HandlersTriggerTheOverlaysActionsTowardsTheWantedState) {
+    camera.setProperty("add_to_menu", true);
+    permission.setProperty("add_to_menu", true);
+    surface->setCameraAction(&camera);
+    surface->setPermissionAction(&permission);
+    QSignalSpy cameraTriggered(&camera, &QAction::triggered);
+    QSignalSpy permissionTriggered(&permission, &QAction::triggered);
+    emit surface->contextMenuRequest();
+    ASSERT_NE(tile->contextMenu(), nullptr);
+    tile->contextMenu()->actions().at(0)->trigger();
+    EXPECT_EQ(cameraTriggered.count(), 1);
+    EXPECT_TRUE(camera.isChecked());
+    emit surface->contextMenuRequest();
+    tile->contextMenu()->actions().last()->trigger();
+    EXPECT_EQ(permissionTriggered.count(), 1);
+
+    // The room forbids attendees to open the camera: a tooltip, no trigger.
+    camera.setChecked(false);
+    sorvel_test::FakeMeetingRoomStatusService rules;
+    rules.allowCamera = false;
+    world.addService("Sorvel.ITZizizuvAzerStatusService", &rules);
+    emit surface->contextMenuRequest();
+    tile->contextMenu()->actions().at(0)->trigger();
+    EXPECT_EQ(cameraTriggered.count(), 1);
+    EXPECT_EQ(tooltips.take(), QStringList{"camera not allowed"});
+}
+
+TEST_F(VideoTileMenuTest, NonOverlaySurfaceGetsNoCallsAndNoMenu) {
+    auto* plain = new QWidget;
+    Player other(nullptr, plain);
+    prepare(other, QSize(100, 60));
+    EXPECT_EQ(plain->parentWidget(), &other);
+    EXPECT_EQ(plain->size(), QSize(100, 60));
+    other.attach(presented(solid({64, 36}, Qt::red)));
+    other.grab();
+    EXPECT_EQ(other.contextMenu(), nullptr);
+    other.attach(nullptr);
+    EXPECT_EQ(other.attachedSource(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,275 @@
+"""Fake scheduling and token service of the demo client.
+
+usage: schedule_fake.py [--tls FOLDER]
+Two loopback origins: the token service ("/auth/get_sdk_token") and the
+scheduling service ("/room/create", "/room/get", "/room/query",
+"/room/cancel"; a doubled leading slash is accepted). The first output
+line is {"token": P1, "schedule": P2}. With --tls both speak HTTPS under a
+throw-away authority written to FOLDER/ca.pem.
+
+The token request must carry exactly "sign", "secret_id", "device_id" and
+"timestamp": timestamp a multiple of 1000 within 300 s of now, sign the
+lower-case hex MD5 of lower(secret[0:32]) + device_id + "3" + "1" +
+timestamp. Room calls must carry the common keys: "secret_id" 1000001,
+"verify_type" 3, a "device_id" text, an issued "sdk_token" and a "uid". A
+failed check answers 200 with {"ret": {"code": 1004}}.
+
+Commands:
+  {"cmd": "secret", "value": hex}           the signing secret (never on the command line)
+  {"cmd": "script", "path": "/room/query", "behaviour": B}
+      the next request of that path gets B instead of its answer, one per
+      script command: "status500" (500 with a JSON body), "array" ("[]"),
+      "notjson", "noret", "retnocode" ({"ret": {}}), "toplevel" (a valid
+      answer with the payload beside "ret"), "stall" (no answer), "close"
+  {"cmd": "bodies"} -> {"bodies": [{"path": p, "json": {...} | null}]}
+  {"cmd": "rooms"} -> {"rooms": [...]}
+  {"cmd": "clear"}                           forgets the bodies
+"""
+import argparse
+import hashlib
+import json
+import random
+import secrets
+import threading
+import time
+
+from fakelib.control import ControlChannel
+from fakelib.http import FakeHttp
+from fakelib.tls import make_server_context
+
+APP_ID = 1000001
+TOKEN_KEYS = ["device_id", "secret_id", "sign", "timestamp"]
+COMMON_KEYS = ["secret_id", "verify_type", "device_id", "sdk_token", "uid"]
+ROOM_PATHS = ["/room/create", "/room/get", "/room/query", "/room/cancel"]
+STATUS_NOT_STARTED = 1
+
+
+def answer(payload=None, code=0, message="ok"):
+    body = {"ret": {"code": code, "message": message}}
+    if payload is not None:
+        body["data"] = payload
+    return {"status": 200, "body": json.dumps(body), "headers": {"Content-Type": "application/json"}}
+
+
+def refuse(message):
+    return answer(code=1004, message=message)
+
+
+SCRIPTED = {
+    "status500": {"status": 500, "body": json.dumps({"ret": {"code": 0}, "data": {}})},
+    "array": {"status": 200, "body": "[]"},
+    "notjson": {"status": 200, "body": "<html>not json</html>"},
+    "noret": {"status": 200, "body": json.dumps({"data": {"sdk_token": "x"}})},
+    "retnocode": {"status": 200, "body": json.dumps({"ret": {}})},
+    "stall": {"delay_ms": 3600 * 1000, "drop": True},
+    "close": {"drop": True},
+}
+
+
+class ScheduleFake:
+    def __init__(self, tls_context):
+        self.lock = threading.Lock()
+        self.secret = None
+        self.tokens = set()
+        self.rooms = {}
+        self.bodies = []
+        self.scripts = {}
+        self.token_http = FakeHttp("127.0.0.1", tls_context)
+        self.schedule_http = FakeHttp("127.0.0.1", tls_context)
+        self.token_http.add_handler("/auth/get_sdk_token", self._token)
+        self.token_http.add_handler("//auth/get_sdk_token", self._token)
+        for path in ROOM_PATHS:
+            self.schedule_http.add_handler(path, self._room_call)
+            self.schedule_http.add_handler("/" + path, self._room_call)
+
+    # Requests
+
+    def _take(self, request):
+        """(normalised path, parsed body or None, scripted behaviour or None)."""
+        path = "/" + request.path.lstrip("/")
+        try:
+            body = json.loads(request.body.decode("utf-8"))
+        except (UnicodeDecodeError, ValueError):
+            body = None
+        with self.lock:
+            self.bodies.append({"path": path, "json": body})
+            queue = self.scripts.get(path) or []
+            scripted = queue.pop(0) if queue else None
+        return path, body, scripted
+
+    def _token(self, request):
+        path, body, scripted = self._take(request)
+        if scripted is not None:
+            return self._scripted(scripted, {"sdk_token": self._issue()})
+        if not isinstance(body, dict) or sorted(body.keys()) != TOKEN_KEYS:
+            return refuse("token request keys")
+        with self.lock:
+            secret = self.secret
+        if not secret:
+            return refuse("no secret set")
+        timestamp = body["timestamp"]
+        if not isinstance(timestamp, int) or timestamp % 1000 != 0 \
+                or abs(timestamp / 1000 - time.time()) > 300:
+            return refuse("timestamp")
+        if body["secret_id"] != APP_ID or not isinstance(body["device_id"], str):
+            return refuse("identity")
+        text = secret[:32].lower() + body["device_id"] + "3" + "1" + str(timestamp)
+        if body["sign"] != hashlib.md5(text.encode("utf-8")).hexdigest():
+            return refuse("sign")
+        return answer({"sdk_token": self._issue()})
+
+    def _issue(self):
+        token = secrets.token_hex(16)
+        with self.lock:
+            self.tokens.add(token)
+        return token
+
+    def _room_call(self, request):
+        path, body, scripted = self._take(request)
+        if scripted is not None:
+            return self._scripted(scripted, {"room_list": []})
+        if not isinstance(body, dict):
+            return refuse("body is not a JSON object")
+        problem = self._check_common(body)
+        if problem:
+            return refuse(problem)
+        handler = {"/room/create": self._create, "/room/get": self._get,
+                   "/room/query": self._query, "/room/cancel": self._cancel}[path]
+        return handler(body)
+
+    def _check_common(self, body):
+        missing = [key for key in COMMON_KEYS if key not in body]
+        if missing:
+            return "missing " + ",".join(missing)
+        if body["secret_id"] != APP_ID or body["verify_type"] != 3:
+            return "identity"
+        if not isinstance(body["uid"], int) or body["uid"] <= 0:
+            return "uid"
+        if not isinstance(body["device_id"], str):
+            return "device"
+        with self.lock:
+            known = body["sdk_token"] in self.tokens
+        return None if known else "token"
+
+    def _scripted(self, name, payload):
+        if name == "toplevel":
+            body = {"ret": {"code": 0}}
+            body.update(payload)
+            return {"status": 200, "body": json.dumps(body)}
+        return dict(SCRIPTED[name])
+
+    # Rooms
+
+    def _create(self, body):
+        host = body.get("host") or {}
+        room_id = str(random.randint(100000000, 999999999))
+        room = {
+            "room_id": room_id,
+            "room_number": room_id,
+            "room_type": body.get("room_type", 0),
+            "subject": body.get("subject", ""),
+            "begin_timestamp": body.get("begin_timestamp", 0),
+            "room_begintimestamp": int(body.get("begin_timestamp", 0) // 1000) & 0x7fffffff,
+            "duration": body.get("duration", 0),
+            "status": STATUS_NOT_STARTED,
+            "locked": 1,
+            "encrypted": 0,
+            "can_modify": 1,
+            "max_attendee_count": body.get("max_attendee_count", 0),
+            "live_status": 0,
+            "settings": body.get("settings", {}),
+            "host": {"uid": host.get("uid", body["uid"]), "name": host.get("name", ""),
+                     "cellphone": host.get("cellphone", ""), "email": ""},
+            "attendees": body.get("attendees", []),
+            "assistants": body.get("assistants", []),
+            "owner": body["uid"],
+            "pid": body.get("pid", 0),
+        }
+        with self.lock:
+            self.rooms[room_id] = room
+        return answer({"room_id": room_id, "room_number": room_id,
+                       "begin_timestamp": room["begin_timestamp"]})
+
+    def _get(self, body):
+        with self.lock:
+            room = self.rooms.get(str(body.get("room_id", "")))
+        return answer(self._public(room)) if room else refuse("no such room")
+
+    def _query(self, body):
+        begin = body.get("begin_timestamp", 0)
+        end = body.get("end_timestamp", 0)
+        mask = body.get("status", 0)
+        page = body.get("page", 0)
+        count = body.get("count", 0)
+        if not isinstance(page, int) or page < 1 or not isinstance(count, int) or count < 1:
+            return refuse("page")
+        with self.lock:
+            rooms = [room for room in self.rooms.values()
+                     if begin <= room["begin_timestamp"] <= end and room["status"] & mask
+                     and (body.get("is_include_all") == 1 or room["owner"] == body["uid"])]
+        rooms.sort(key=lambda room: room["begin_timestamp"], reverse=True)
+        chosen = rooms[(page - 1) * count:page * count]
+        return answer({"room_list": [self._public(room) for room in chosen], "total": len(rooms)})
+
+    def _cancel(self, body):
+        with self.lock:
+            room = self.rooms.pop(str(body.get("room_id", "")), None)
+        return answer({}) if room else refuse("no such room")
+
+    @staticmethod
+    def _public(room):
+        return {key: value for key, value in room.items() if key not in ("owner", "pid")}
+
+    # Control
+
+    def register(self, control):
+        control.on("secret", self._set_secret)
+        control.on("script", self._script)
+        control.on("bodies", lambda c: {"bodies": self._bodies()})
+        control.on("rooms", lambda c: {"rooms": self._rooms()})
+        control.on("clear", lambda c: self._clear())
+
+    def _set_secret(self, command):
+        with self.lock:
+            self.secret = str(command["value"])
+
+    def _script(self, command):
+        behaviour = command["behaviour"]
+        if behaviour not in SCRIPTED and behaviour != "toplevel":
+            raise ValueError("unknown behaviour %s" % behaviour)
+        with self.lock:
+            self.scripts.setdefault(command["path"], []).append(behaviour)
+
+    def _bodies(self):
+        with self.lock:
+            return list(self.bodies)
+
+    def _rooms(self):
+        with self.lock:
+            return list(self.rooms.values())
+
+    def _clear(self):
+        with self.lock:
+            self.bodies = []
+
+    def start(self):
+        self.token_http.start()
+        self.schedule_http.start()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tls")
+    args = parser.parse_args()
+    context = make_server_context(args.tls) if args.tls else None
+    fake = ScheduleFake(context)
+    control = ControlChannel()
+    fake.register(control)
+    fake.start()
+    control.announce_port(json.dumps({"token": fake.token_http.port,
+                                      "schedule": fake.schedule_http.port}))
+    control.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
