@@ -70,6 +70,8 @@ class FolderSpy : public QObject {
 class LocalRecordMgrTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        KivoWordings::translate();
+        ASSERT_NE(KivoWordings::m_record_error_occured, KivoWordings::m_disk_space_insufficient);
         world.setRoom(1, "room-42");
         world.addService("Sorvel.ITAudioCaptureService", &audio);
         capture.screens = {QVariantMap{{"name", 69733382u}, {"is_primary", true}, {"index", 0}}};
