@@ -14,6 +14,7 @@
 #include "old_controllers/video_player/video_room_lookups.h"
 #include "platform/widget_toolkit/kivo_draw_mic_wave_helper.h"
 #include "platform/widget_toolkit/kivo_menu.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
 #include "support/log_capture.h"
 #include "support/video_tile_doubles.h"
 #include "testing/qt_wait.h"

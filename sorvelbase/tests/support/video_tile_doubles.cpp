@@ -34,10 +34,6 @@ void FakeRoomLayoutMgr::setLocalSpeakerId(const QString& id) {
     emit localSpeakerIdChanged(id);
 }
 
-void FakeShareAuthorityMgr::setEnabledDraw(const QString& userId, bool enable) {
-    drawCalls << QStringLiteral("%1:%2").arg(userId).arg(enable);
-}
-
 VideoTileWorld::VideoTileWorld() {
     setRoom(1, QStringLiteral("room"));
     entrance->inRoom = true;

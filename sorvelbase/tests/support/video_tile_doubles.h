@@ -23,6 +23,7 @@
 #include "interfaces/services/status/it_zizizuv_azer_status_service.h"
 #include "old_controllers/video_player/source/kivo_video_source_model.h"
 #include "support/in_room_fixture.h"
+#include "support/share_authority_double.h"
 
 namespace sorvel_test {
 
@@ -87,21 +88,6 @@ class FakeSelfAVMgr : public QObject, public ITSelfAVMgr {
         return true;
     }
     QStringList calls;
-};
-
-class FakeShareAuthorityMgr : public QObject, public ITShareAuthorityMgr {
-    Q_OBJECT
-    Q_INTERFACES(ITShareAuthorityMgr)
-
-  public:
-    bool canShare(const QString&) const override { return false; }
-    bool canDraw(const QString& userId) const override { return drawers.contains(userId); }
-    bool canShare() const override { return false; }
-    bool canDraw() const override { return false; }
-    void setEnabledShare(const QString&, bool) override {}
-    void setEnabledDraw(const QString& userId, bool enable) override;
-    QStringList drawers;
-    QStringList drawCalls;
 };
 
 class FakeMemberOnStageMgr : public QObject, public ITMemberOnStageMgr {
