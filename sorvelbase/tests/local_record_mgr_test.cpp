@@ -338,6 +338,25 @@ TEST_F(LocalRecordMgrTest, StartsAreRefusedWithoutWindowOrWhileOneRuns) {
     EXPECT_EQ(recorder_launches::programs(), QStringList{recorder});
 }
 
+// A stop while the leftover check still runs: the recorder is not launched
+// behind the user's back, and a new start is possible.
+TEST_F(LocalRecordMgrTest, AStopBeforeTheLaunchLaunchesNothing) {
+    recorder_launches::clear();
+    LogCapture log;
+    manager->startRecord(&recordWindow);
+    manager->stopRecord(false);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        return log.count(LogChannel::kNotice, "stopped before the recorder was launched") == 1;
+    }));
+    EXPECT_TRUE(recorder_launches::programs().isEmpty());
+    EXPECT_EQ(finishes->count(), 0);
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    manager->stopRecord(false);
+    ASSERT_TRUE(waitFinishes(1));
+    EXPECT_EQ(recorder_launches::programs(), QStringList{recorder});
+}
+
 TEST_F(LocalRecordMgrTest, LeavingWhileRecordingReportsOnceAtOnce) {
     manager->startRecord(&recordWindow);
     ASSERT_TRUE(waitRecording());

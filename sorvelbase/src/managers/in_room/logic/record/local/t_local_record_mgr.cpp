@@ -107,6 +107,8 @@ void TLocalRecordMgr::startRecord(QWidget* window) {
         return;
     }
     m_startAllowed = false;
+    m_launchPending = true;
+    m_stoppedBeforeLaunch = false;
     m_recordWindow = window;
     HALLA_INFO << "record window object name: " << window->objectName();
     initIPC();
@@ -115,6 +117,8 @@ void TLocalRecordMgr::startRecord(QWidget* window) {
 
 void TLocalRecordMgr::stopRecord(bool notify) {
     HALLA_INFO << "ENTRY";
+    if (m_launchPending)
+        m_stoppedBeforeLaunch = true;  // the recorder must not start after the stop
     if (notify && m_state == ITRecordMgr::kRecordStateRecording) {
         // The room goes: this is the run's one report.
         m_finishReported = true;
@@ -201,6 +205,14 @@ void TLocalRecordMgr::asynCheckApp() {
 }
 
 void TLocalRecordMgr::startRecordImp(bool isLastProcess) {
+    m_launchPending = false;
+    if (m_stoppedBeforeLaunch) {
+        HALLA_INFO << "stopped before the recorder was launched";
+        m_stoppedBeforeLaunch = false;
+        tearDownWorkers();
+        m_startAllowed = true;
+        return;
+    }
     m_leftoverFound = isLastProcess;
     const QString path = local_record_settings::current().resolvedRecorderPath();
     const QStringList args = initRecordArguments();

@@ -115,6 +115,9 @@ class TLocalRecordMgr : public QObject {
     QPointer<QWidget> m_recordWindow;
     bool m_startAllowed = true;
     bool m_recorderRunning = false;
+    // Between an accepted start and the launch (the leftover check runs).
+    bool m_launchPending = false;
+    bool m_stoppedBeforeLaunch = false;
 };
 
 }  // namespace mgr
