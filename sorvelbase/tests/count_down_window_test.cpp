@@ -105,7 +105,8 @@ TEST(CountDownWindowTest, TicksOncePerSecondAtRealTiming) {
     clock.start();
     window->start();
     ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }, 3000));
-    EXPECT_GE(clock.elapsed(), 990);
+    // A coarse timer may fire up to 5 % early.
+    EXPECT_GE(clock.elapsed(), 940);
 }
 
 }  // namespace

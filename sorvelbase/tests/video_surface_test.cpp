@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -14,6 +15,7 @@
 #include "old_controllers/video_player/video_room_lookups.h"
 #include "platform/widget_toolkit/kivo_draw_mic_wave_helper.h"
 #include "platform/widget_toolkit/kivo_menu.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
 #include "support/log_capture.h"
 #include "support/video_tile_doubles.h"
 #include "testing/qt_wait.h"
@@ -450,6 +452,7 @@ TEST_F(VideoSurfaceTest, SpeakerListPreselectsTheSpeakerAndEmitsOtherChoicesOnce
         auto* view = holder->defaultWidget()->findChild<QListView*>("listveiw_namelist");
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->height(), rows == 6 ? 168 : 196);
+        EXPECT_NE(view->findChild<QScrollBar*>("floatscrollbar_room"), nullptr);
         EXPECT_EQ(view->currentIndex().row(), 2);
         QSignalSpy speech(&surface, &Surface::setSpeechRequest);
         emit view->clicked(view->currentIndex());

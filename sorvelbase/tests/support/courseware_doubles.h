@@ -13,6 +13,7 @@
 #include "interfaces/managers/it_share_authority_mgr.h"
 #include "interfaces/managers/it_share_courseware_mgr.h"
 #include "interfaces/managers/it_share_mgr.h"
+#include "support/share_authority_double.h"
 
 namespace sorvel_test {
 
@@ -89,21 +90,6 @@ class FakeShareMgr : public QObject, public ITShareMgr {
     void switchToShareMode() override { calls << QStringLiteral("share"); }
     QSharedPointer<TShareModel> current;
     QStringList calls;
-};
-
-class FakeShareAuthorityMgr : public QObject, public ITShareAuthorityMgr {
-    Q_OBJECT
-    Q_INTERFACES(ITShareAuthorityMgr)
-
-  public:
-    bool canShare(const QString&) const override { return share; }
-    bool canDraw(const QString&) const override { return draw || share; }
-    bool canShare() const override { return share; }
-    bool canDraw() const override { return draw || share; }
-    void setEnabledShare(const QString&, bool) override {}
-    void setEnabledDraw(const QString&, bool) override {}
-    bool share = false;
-    bool draw = false;
 };
 
 // A share of `kind`; `sheets` make a file share a spreadsheet.

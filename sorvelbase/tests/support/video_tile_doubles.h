@@ -17,12 +17,14 @@
 #include "interfaces/managers/it_room_layout_mgr.h"
 #include "interfaces/managers/it_self_av_mgr.h"
 #include "interfaces/managers/it_share_authority_mgr.h"
+#include "interfaces/managers/it_video_seat_ui_mgr.h"
 #include "interfaces/managers/it_video_sources_mgr.h"
 #include "interfaces/managers/it_visible_video_source_mgr.h"
 #include "interfaces/services/status/it_room_layout_service.h"
 #include "interfaces/services/status/it_zizizuv_azer_status_service.h"
 #include "old_controllers/video_player/source/kivo_video_source_model.h"
 #include "support/in_room_fixture.h"
+#include "support/share_authority_double.h"
 
 namespace sorvel_test {
 
@@ -89,21 +91,6 @@ class FakeSelfAVMgr : public QObject, public ITSelfAVMgr {
     QStringList calls;
 };
 
-class FakeShareAuthorityMgr : public QObject, public ITShareAuthorityMgr {
-    Q_OBJECT
-    Q_INTERFACES(ITShareAuthorityMgr)
-
-  public:
-    bool canShare(const QString&) const override { return false; }
-    bool canDraw(const QString& userId) const override { return drawers.contains(userId); }
-    bool canShare() const override { return false; }
-    bool canDraw() const override { return false; }
-    void setEnabledShare(const QString&, bool) override {}
-    void setEnabledDraw(const QString& userId, bool enable) override;
-    QStringList drawers;
-    QStringList drawCalls;
-};
-
 class FakeMemberOnStageMgr : public QObject, public ITMemberOnStageMgr {
     Q_OBJECT
     Q_INTERFACES(ITMemberOnStageMgr)
@@ -154,6 +141,29 @@ class FakeRoomLayoutService : public QObject, public ITRoomLayoutService {
     void layoutModeStateChanged(const LayoutModeInfo& state, bool isChangedByRemote);
 };
 
+// Hands out the page a test gives it and records what it was asked.
+class FakeVideoSeatUIMgr : public QObject, public ITVideoSeatUIMgr {
+    Q_OBJECT
+    Q_INTERFACES(ITVideoSeatUIMgr)
+
+  public:
+    void setLayoutMode(const LayoutMode& value) override { mode = value; }
+    LayoutMode layoutMode() const override { return mode; }
+    QWidget* getVideoSeatPage(const LayoutMode& value) override {
+        mode = value;
+        pageModes << value;
+        return page.data();
+    }
+    void setSpeechCellId(const QString& id) override { speechCellIds << id; }
+    LayoutMode mode = 0;
+    QPointer<QWidget> page;
+    QVector<int> pageModes;
+    QStringList speechCellIds;
+
+  signals:
+    void updateVisibleVideoSources();
+};
+
 // The meeting room's rules on members opening their devices.
 class FakeMeetingRoomStatusService : public QObject, public ITZizizuvAzerStatusService {
     Q_OBJECT
@@ -191,6 +201,7 @@ class VideoTileWorld : public InRoomFixture {
     FakeMemberOnStageMgr* onStage;
     FakeVisibleVideoSourceMgr* visible;
     FakeRoomLayoutService* layoutService;
+    FakeVideoSeatUIMgr* seatUI;
 
   private:
     QObject m_doubles;
