@@ -42,7 +42,9 @@ class TooltipLog : public QObject, public ITTooltipUIMgr {
   public:
     void addWindow(QPointer<QWidget>, WindowName) override {}
     void removeWindow(WindowName) override {}
-    void showTooltip(const TooltipParam& param) override { shown.push_back({param.windowName, param.text}); }
+    void showTooltip(const TooltipParam& param) override {
+        shown.push_back({param.windowName, param.text});
+    }
     void showNormalTooltip(const QString& text, WindowName name) override {
         shown.push_back({name, text});
     }
@@ -94,7 +96,8 @@ class ChatLogicMgrTest : public sorvel_test::GatewayTest {
                              events << QString("insert %1").arg(lines.size());
                              inserted += lines;
                          });
-        QObject::connect(&manager, &TChatLogicMgr::sendTextSuccess, [this] { events << "success"; });
+        QObject::connect(&manager, &TChatLogicMgr::sendTextSuccess,
+                         [this] { events << "success"; });
         QObject::connect(&manager, &TChatLogicMgr::sendTextFailed,
                          [this](int error) { events << QString("failed %1").arg(error); });
     }
@@ -178,8 +181,8 @@ TEST_F(ChatLogicMgrTest, HistoryAndEchoesDoNotRepeatTheOwnTextAndTheJoinedLineCo
     const QVector<TChatMessageModel> lines = manager.getMessageModels();
     ASSERT_EQ(lines.size(), 101);
     EXPECT_EQ(textsOf(lines).count("m500"), 0);
-    EXPECT_EQ(lines.last().context, QString(KivoWordings::m_meeting_im_user_online_msg_p)
-                                        .arg(KivoWordings::m_I));
+    EXPECT_EQ(lines.last().context,
+              QString(KivoWordings::m_meeting_im_user_online_msg_p).arg(KivoWordings::m_I));
     EXPECT_EQ(lines.last().textColor, "#fcb507");
     EXPECT_FALSE(lines.last().isSelfMessage);
     // The history is the user's own (sender 7): no translation offered.
@@ -214,8 +217,8 @@ TEST_F(ChatLogicMgrTest, MembersGetJoinedAndLeftLinesByTheRoomsRules) {
     const auto leftLine = [](const QString& name) {
         return QString(KivoWordings::m_meeting_im_user_offline_msg_p).arg(name);
     };
-    emit world.members->memberAdded(memberJoinedAt("41", 9000));   // after the user
-    emit world.members->memberAdded(memberJoinedAt("42", 1000));   // already there
+    emit world.members->memberAdded(memberJoinedAt("41", 9000));  // after the user
+    emit world.members->memberAdded(memberJoinedAt("42", 1000));  // already there
     emit world.members->memberAdded(memberJoinedAt("i-rp-43", 9000));
     emit world.members->memberAdded(self);
     emit world.members->memberRemoved(memberJoinedAt("42", 1000));
@@ -255,8 +258,9 @@ TEST_F(ChatLogicMgrTest, HostsSeeChatSwitchesOfOthers) {
     manager.onChatEnabledChanged("8", true, false);
     manager.onChatEnabledChanged("8", false, true);  // the user's own switch
     manager.onChatEnabledChanged("99", false, false);
-    EXPECT_EQ(textsOf(inserted), (QStringList{"Bea" + KivoWordings::m_member_has_been_banned,
-                                              "Bea" + KivoWordings::m_member_has_been_remove_banned}));
+    EXPECT_EQ(textsOf(inserted),
+              (QStringList{"Bea" + KivoWordings::m_member_has_been_banned,
+                           "Bea" + KivoWordings::m_member_has_been_remove_banned}));
 
     inserted.clear();
     for (TMemberRole role : {kMemberRoleAssistantHost, kMemberRoleAttendee}) {

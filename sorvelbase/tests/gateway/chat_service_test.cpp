@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "platform/im_sdk/v2tim_test_control.h"
+#include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "services/chat/kivo_chat/t_kivo_chat_service.h"
 #include "services/chat/t_chat_service.h"
 #include "services/chat/tencent_chat/t_tencent_chat_service.h"
@@ -180,8 +180,9 @@ TEST_F(ChatServiceTest, OtherMembersMessagesArriveOnceWithTheirNameAndRole) {
     enter();  // a second enter reuses the transport and its connections
 
     sorvel_test::LogCapture log;
-    for (const char* bad : {"not json", "{\"data\":{\"uid\":7}}", "{\"data\":[1]}",
-                            "{\"data\":{\"message_id\":\"1\",\"uid\":7,\"message_content\":\"x\"}}"})
+    for (const char* bad :
+         {"not json", "{\"data\":{\"uid\":7}}", "{\"data\":[1]}",
+          "{\"data\":{\"message_id\":\"1\",\"uid\":7,\"message_content\":\"x\"}}"})
         notify(kNotifyMessage, bad);
     notify(kNotifyMessage, "{\"data\":" + chatRecord(9) + "}");
     notify(kNotifyMessage, "{\"data\":" + chatRecord(10, 8) + "}");
@@ -205,9 +206,11 @@ TEST_F(ChatServiceTest, OnePageRequestConvertsTheGatewaysRecords) {
     modules().script(
         kHistory,
         reply(0, "{\"message_list\":[" +
-                     chatRecord(5, 7, ",\"message_category\":7,\"message_type\":2,\"nick_name\":\"Cy\","
-                               "\"role\":2,\"timestamp\":1700000000123") +
-                     "," + chatRecord(6, 7, ",\"message_category\":100,\"message_type\":4") + "]}"));
+                     chatRecord(5, 7,
+                                ",\"message_category\":7,\"message_type\":2,\"nick_name\":\"Cy\","
+                                "\"role\":2,\"timestamp\":1700000000123") +
+                     "," + chatRecord(6, 7, ",\"message_category\":100,\"message_type\":4") +
+                     "]}"));
     service.fetchHistoryMessages(0, 30);
     ASSERT_TRUE(waitForPages(1));
     kivo_testing::drainEvents();
@@ -245,8 +248,8 @@ TEST_F(ChatServiceTest, FetchingAllWalksPagesOfFiftyAcrossTwoToTheThirtySecond) 
     modules().scriptWith(kHistory, historyServerOf(ids));
     service.fetchAllHistoryMessages();
     service.fetchAllHistoryMessages();  // ignored while the pages come
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !pages.isEmpty() && pages.last().finished; },
-                                        10000));
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return !pages.isEmpty() && pages.last().finished; }, 10000));
     kivo_testing::drainEvents();
     const qint64 second = first + 2 * 70;
     const qint64 third = first + 2 * 20;
@@ -302,11 +305,32 @@ TEST_F(ChatServiceTest, AServerThatRepeatsItsPageStopsThePaging) {
         ids.push_back(1000 + 3 * i);
     modules().script(kHistory, reply(0, historyPage(ids)));
     service.fetchAllHistoryMessages();
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !pages.isEmpty() && pages.last().finished; },
-                                        10000));
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return !pages.isEmpty() && pages.last().finished; }, 10000));
     kivo_testing::drainEvents();
     EXPECT_EQ(historyRequests(), (std::vector<std::pair<qint64, int>>{{0, 50}, {1000, 50}}));
     EXPECT_EQ(pages.size(), 2);
+}
+
+// A server that always has fifty older messages: the fetch ends at the
+// 1000th page.
+TEST_F(ChatServiceTest, AnEndlessHistoryStopsAtAThousandPages) {
+    modules().scriptWith(kHistory, [](const std::string& params) {
+        qint64 next =
+            static_cast<qint64>(sorvel_test::jsonObjectOf(params).value("offset").toDouble());
+        if (next == 0)
+            next = qint64(1) << 40;
+        std::vector<qint64> ids;
+        for (int i = 0; i < 50; ++i)
+            ids.push_back(next -= 2);
+        return reply(0, historyPage(ids));
+    });
+    service.fetchAllHistoryMessages();
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return !pages.isEmpty() && pages.last().finished; }, 60000));
+    kivo_testing::drainEvents();
+    EXPECT_EQ(modules().calls(kHistory).size(), 1000u);
+    EXPECT_EQ(pages.size(), 1000);
 }
 
 TEST_F(ChatServiceTest, AFailedPageEndsTheFetchSoTheNextOneRuns) {
@@ -375,8 +399,7 @@ TEST_F(ChatServiceTest, TranslationAnswersInEveryOutcome) {
 TEST_F(ChatServiceTest, WithdrawalAnswersInEveryOutcomeWhileTheCallerLives) {
     QObject caller;
     // Answers land in `answer`, which outlives the call.
-    const auto withdraw = [&](const QString& uid, const QString& seq, QObject* by,
-                              Answer* answer) {
+    const auto withdraw = [&](const QString& uid, const QString& seq, QObject* by, Answer* answer) {
         service.withDrawMessage(
             uid, seq,
             [answer](ChatServiceError error, const QString& text) {
@@ -404,8 +427,9 @@ TEST_F(ChatServiceTest, WithdrawalAnswersInEveryOutcomeWhileTheCallerLives) {
     EXPECT_EQ(refused.text, "2");
 
     modules().reset();
-    for (const auto& ids : {std::make_pair("x1", "2"), std::make_pair("1", ""),
-                            std::make_pair("1", "-2"), std::make_pair("1", "18446744073709551616")}) {
+    for (const auto& ids :
+         {std::make_pair("x1", "2"), std::make_pair("1", ""), std::make_pair("1", "-2"),
+          std::make_pair("1", "18446744073709551616")}) {
         Answer bad;
         withdraw(ids.first, ids.second, &caller, &bad);
         EXPECT_EQ(bad.count, 1);
