@@ -183,6 +183,28 @@ TEST_F(ToolBarTest, BarBuildsButtonsMenusInsideAndFollowsVisibility) {
     EXPECT_TRUE(list->action("c")->isChecked()) << "the click also triggered the action";
     bar->hideMenu();
     EXPECT_FALSE(bar->isMenuVisible("c"));
+    EXPECT_TRUE(bar->toToolButton("c")->isMenuArrowEnabled());
+    EXPECT_FALSE(bar->toToolButton("a")->isMenuArrowEnabled());
+
+    // The buttons sit side by side in the bar.
+    kivo_testing::drainEvents();
+    EXPECT_LT(bar->toToolButton("c")->geometry().right(),
+              bar->toToolButton("rec")->geometry().left() + 1);
+
+    QPointer<KivoToolBarWidgetAction> menuAction = bar->toToolElementMenuAction("c");
+    bar->removeToolElementMenuAction("c");
+    EXPECT_EQ(bar->toToolElementMenuAction("c"), nullptr);
+    EXPECT_FALSE(bar->toToolButton("c")->isMenuArrowEnabled());
+    bar->toToolButton("c")->click();
+    kivo_testing::spinFor(50);
+    EXPECT_FALSE(bar->isMenuVisible("c"));
+
+    QPointer<KivoToolButton> old = bar->toToolButton("a");
+    auto* other = new KivoToolElementList("tools", bar);
+    bar->setToolElements(other);
+    EXPECT_NE(bar->toToolButton("a"), old.data());
+    EXPECT_TRUE(kivo_testing::waitUntil([&old] { return old.isNull(); })) << "replaced buttons go";
+    EXPECT_EQ(built, 2);
 }
 
 TEST_F(ToolBarTest, AMaskedButtonReportsTheClickInsteadOfTriggering) {
