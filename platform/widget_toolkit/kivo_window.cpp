@@ -15,14 +15,6 @@ KivoWindow::KivoWindow(const QString& windowName, Flags flags, QWidget* parent, 
 
 KivoWindow::~KivoWindow() = default;
 
-void KivoWindow::setTitleBar(KivoTitleBar* titleBar) {
-    m_titleBar = titleBar;
-}
-
-KivoTitleBar* KivoWindow::titleBar() const {
-    return m_titleBar;
-}
-
 void KivoWindow::setupCentralWidget(QWidget* widget, bool translucentFrame) {
     if (widget == nullptr || widget == m_centralWidget) {
         return;

@@ -5,13 +5,13 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
+#include <QSize>
 #include <QString>
 
-#include <QPointer>
-
+#include "platform/widget_toolkit/kivo_title_bar.h"
 #include "platform/widget_toolkit/kivo_widget.h"
 
-class KivoTitleBar;
 class QMouseEvent;
 
 class KivoWindow : public KivoWidget {
@@ -43,9 +43,14 @@ class KivoWindow : public KivoWidget {
     void setTitleBarHeight(int height) { m_titleBarHeight = height; }
     int titleBarHeight() const { return m_titleBarHeight; }
 
-    // The toolkit title bar the window's owner placed; null when it has none.
-    void setTitleBar(KivoTitleBar* titleBar);
-    KivoTitleBar* titleBar() const;
+    // The window's title bar: none unless one is set (the window does not
+    // own a bar it did not make; it is a child like any other).
+    KivoTitleBar* titleBar() const { return m_titleBar; }
+    void setTitleBar(KivoTitleBar* bar) { m_titleBar = bar; }
+    // Kept for the callers that size the window; an empty size is none.
+    void setFixedAspectRatio(const QSize& ratio) { m_aspectRatio = ratio; }
+    QSize fixedAspectRatio() const { return m_aspectRatio; }
+    void setMovable(bool movable) { setDragable(movable); }
 
     Flags windowFlagsValue() const { return m_flags; }
     int aspectRatioFlag() const { return m_aspectRatioFlag; }
@@ -57,10 +62,11 @@ class KivoWindow : public KivoWidget {
 
   private:
     QWidget* m_centralWidget = nullptr;
+    QPointer<KivoTitleBar> m_titleBar;
+    QSize m_aspectRatio;
     Flags m_flags = 0;
     int m_aspectRatioFlag = 0;
     int m_titleBarHeight = 0;
-    QPointer<KivoTitleBar> m_titleBar;
     bool m_dragable = false;
     bool m_dragging = false;
     QPoint m_dragOffset;

@@ -246,6 +246,14 @@ TEST_F(ChatLogicMgrTest, MembersGetJoinedAndLeftLinesByTheRoomsRules) {
     emit world.members->memberRemoved(self);
     EXPECT_EQ(textsOf(inserted), (QStringList{joinedLine("name of 41"), leftLine("name of 42")}));
     EXPECT_EQ(events, (QStringList{"insert 1", "insert 1"}));
+    for (const TChatMessageModel& line : inserted) {
+        EXPECT_EQ(line.role, 0);
+        EXPECT_EQ(line.messageType, 0);
+        EXPECT_TRUE(line.nickName.isEmpty());
+        EXPECT_EQ(line.nickNameColor, "#ffffff");
+        EXPECT_FALSE(line.showTranslateButton);
+        EXPECT_FALSE(line.isSelfMessage);
+    }
 
     inserted.clear();
     world.entrance->config.showEnterExitMessages = false;
@@ -253,6 +261,12 @@ TEST_F(ChatLogicMgrTest, MembersGetJoinedAndLeftLinesByTheRoomsRules) {
     world.entrance->config.showEnterExitMessages = true;
     world.members->listInitFinished = false;
     emit world.members->memberRemoved(memberJoinedAt("44", 9000));
+    EXPECT_TRUE(inserted.isEmpty());
+
+    // The last history page without a current member adds no joined line.
+    world.members->listInitFinished = true;
+    world.members->member.reset();
+    manager.onRecvHistoryMsg({}, true);
     EXPECT_TRUE(inserted.isEmpty());
 }
 

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,42 @@ TEST_F(ChatServiceTest, FetchingAllWalksPagesOfFiftyAcrossTwoToTheThirtySecond) 
     EXPECT_TRUE(pages[2].finished);
     EXPECT_EQ(pages[0].messages.size() + pages[1].messages.size() + pages[2].messages.size(), 120);
     EXPECT_EQ(pages[2].messages.last().messageId, static_cast<quint64>(first));
+}
+
+// Where paging stops: at the fetch's lower bound (the newest ID less the
+// count asked for), and only below a span of 50.
+TEST_F(ChatServiceTest, PagingStopsAtTheLowerBoundAndGoesOnAtASpanOfFifty) {
+    struct Case {
+        const char* name;
+        std::vector<qint64> ids;
+        int count;
+        size_t requests;
+    };
+    std::vector<qint64> twoApart;
+    for (qint64 id = 2; id <= 400; id += 2)
+        twoApart.push_back(id);
+    std::vector<qint64> spanOfFifty;
+    for (qint64 id = 1000; id <= 1048; ++id)
+        spanOfFifty.push_back(id);
+    spanOfFifty.push_back(1050);
+    spanOfFifty.push_back(990);
+    const Case cases[] = {
+        // The bound is 400 - 98 = 302, the first page's smallest ID.
+        {"lower bound reached", twoApart, 98, 1},
+        {"lower bound passed on the second page", twoApart, 120, 2},
+        {"a span of exactly fifty", spanOfFifty, std::numeric_limits<int>::max(), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        modules().reset();
+        pages.clear();
+        modules().scriptWith(kHistory, serverOf(c.ids));
+        service.fetchHistoryMessages(0, c.count);
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return !pages.isEmpty() && pages.last().finished; }, 10000));
+        kivo_testing::drainEvents();
+        EXPECT_EQ(modules().calls(kHistory).size(), c.requests);
+    }
 }
 
 TEST_F(ChatServiceTest, AServerThatRepeatsItsPageStopsThePaging) {

@@ -5,9 +5,11 @@
 // that come after the transport is gone.
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <QThread>
 
 #include <memory>
+#include <mutex>
 
 #include "platform/im_sdk/v2tim_errors.h"
 #include "platform/im_sdk/v2tim_test_control.h"
@@ -23,6 +25,40 @@ using sorvel::services::TTencentChatService;
 using sorvel_test::InRoomFixture;
 
 namespace {
+
+// Every Qt log message while it lives (the gateway manager's lines), from
+// any thread.
+class QtLogCapture {
+  public:
+    QtLogCapture() {
+        clear();
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) {
+                std::lock_guard<std::mutex> lock(mutex());
+                store() << text;
+            });
+    }
+    ~QtLogCapture() { qInstallMessageHandler(m_previous); }
+    static QStringList lines() {
+        std::lock_guard<std::mutex> lock(mutex());
+        return store();
+    }
+    static void clear() {
+        std::lock_guard<std::mutex> lock(mutex());
+        store().clear();
+    }
+
+  private:
+    static std::mutex& mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static QStringList& store() {
+        static QStringList all;
+        return all;
+    }
+    QtMessageHandler m_previous;
+};
 
 const char kUserSig[] = "/im/get_usersig";
 const char kGroup[] = "/room/get_server_room_id";
@@ -110,7 +146,12 @@ TEST_F(TencentChatServiceTest, ASuccessfulMemberListStartsTheLoginChainOnTheMain
     EXPECT_TRUE(modules().callNames().empty());
 
     sorvel_test::LogCapture log;
-    login();
+    {
+        QtLogCapture qtLog;
+        login();
+        EXPECT_FALSE(QtLogCapture::lines().filter("/im/get_usersig").isEmpty());
+        EXPECT_TRUE(QtLogCapture::lines().filter(kSignature).isEmpty());
+    }
     EXPECT_EQ(modules().callNames(), (std::vector<std::string>{kUserSig, kGroup}));
     EXPECT_EQ(onlyCall(kUserSig), "{\"uid\":4321}");
     EXPECT_EQ(v2tim_testing::loggedInUser(), "4321");
@@ -124,6 +165,13 @@ TEST_F(TencentChatServiceTest, ASuccessfulMemberListStartsTheLoginChainOnTheMain
     settle();
     EXPECT_EQ(modules().calls(kUserSig).size(), 2u);
     EXPECT_EQ(handledOnMain.size(), 4);
+
+    // Leaving logs out; the SDK stays initialised for the next login.
+    transport->leaveRoom();
+    settle();
+    EXPECT_TRUE(v2tim_testing::loggedInUser().isEmpty());
+    EXPECT_TRUE(v2tim_testing::joinedGroup().isEmpty());
+    EXPECT_TRUE(v2tim_testing::isInitialized());
 
     // Entering again does not double the chain.
     transport->enterRoom();
