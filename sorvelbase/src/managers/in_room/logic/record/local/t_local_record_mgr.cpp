@@ -473,24 +473,32 @@ void TLocalRecordMgr::tearDownWorkers() {
         QMetaObject::invokeMethod(m_server, &TLocalRecordServer::uninit,
                                   Qt::BlockingQueuedConnection);
     }
+    const bool hadServer = m_server || m_serverThread;
     finishWorker(m_server, m_serverThread);
     m_server = nullptr;
     m_serverThread = nullptr;
+    if (hadServer)
+        HALLA_INFO << "server thread destoryed";
     if (m_checkThread) {
         HALLA_INFO << "try destory check process thread";
         m_checkThread->wait();
         m_checkThread->deleteLater();
         m_checkThread = nullptr;
+        HALLA_INFO << "process check process destoryed";
     }
-    if (m_process) {
+    const bool hadProcess = m_process || m_processThread;
+    if (m_process && m_processThread && m_processThread->isRunning()) {
         // Blocking, so the process object is released before its thread goes.
         QMetaObject::invokeMethod(m_process, &TLocalRecordProcess::uninit,
                                   Qt::BlockingQueuedConnection);
-        HALLA_INFO << "try destory process thread";
     }
+    if (hadProcess)
+        HALLA_INFO << "try destory process thread";
     finishWorker(m_process, m_processThread);
     m_process = nullptr;
     m_processThread = nullptr;
+    if (hadProcess)
+        HALLA_INFO << "process thread destoryed";
 }
 
 // ---- the end of a run ----
