@@ -160,7 +160,8 @@ TEST_F(VideoSeatPageTest, OverlaysAreFilledFromTheMembersAndRights) {
     EXPECT_FALSE(ownSurface->micButton()->isHidden());   // can(3)
     EXPECT_TRUE(otherSurface->micButton()->isHidden());  // no can(24)
     EXPECT_EQ(otherSurface->findChild<QLabel*>("user_sub_displayer")->text(), "away");
-    EXPECT_EQ(page.cells().at(0)->videoPlayer()->fitMode(), KivoVideoSourcePlayer::kFitModeAspectFit);
+    EXPECT_EQ(page.cells().at(0)->videoPlayer()->fitMode(),
+              KivoVideoSourcePlayer::kFitModeAspectFit);
     EXPECT_EQ(ownSurface->fitMode(), KivoVideoSourcePlayerSurface::kFitModeAspectFit);
 
     page.setShareEnable("m1", true);
@@ -203,12 +204,12 @@ TEST_F(VideoSeatPageTest, ScrollBarTurnsValuesAndWheelTurnsIntoPages) {
     EXPECT_EQ(bar->value(), 150);
     EXPECT_EQ(requests.count(), 0);
 
-    QWheelEvent down(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                     Qt::NoScrollPhase, false);
+    QWheelEvent down(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&page, &down);
     EXPECT_EQ(page.currentPage(), 0);
-    QWheelEvent up(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                   Qt::NoScrollPhase, false);
+    QWheelEvent up(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&page, &up);
     QApplication::sendEvent(&page, &up);
     QApplication::sendEvent(&page, &up);
