@@ -188,8 +188,19 @@ TEST_F(VideoTileTest, SmallZoneFlagReachesTheSource) {
     EXPECT_FALSE(source->isAllPlayerInSmallView());  // the large tile still counts
     large.hide();
     EXPECT_TRUE(source->isAllPlayerInSmallView());
+    large.show();
+    EXPECT_FALSE(source->isAllPlayerInSmallView());  // shown again: judged again
     small.dettach();
     large.dettach();
+    EXPECT_TRUE(source->isAllPlayerInSmallView());
+
+    // A large tile going away takes its flag with it.
+    {
+        Player gone(nullptr, nullptr);
+        prepare(gone, QSize(700, 330));
+        gone.attach(source);
+        EXPECT_FALSE(source->isAllPlayerInSmallView());
+    }
     EXPECT_TRUE(source->isAllPlayerInSmallView());
 }
 
