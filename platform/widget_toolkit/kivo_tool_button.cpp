@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QToolTip>
@@ -99,7 +100,7 @@ void KivoToolButton::syncFromAction() {
             setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     }
     if (m_customToolTip.isEmpty())
-        setToolTip(m_action->toolTip().toHtmlEscaped());
+        setToolTip(m_action->toolTip());
     setCheckable(m_action->isCheckable());
     if (isChecked() != m_action->isChecked())
         setChecked(m_action->isChecked());
@@ -119,11 +120,12 @@ void KivoToolButton::enableMask(bool enable) {
         return;
     }
     if (m_mask == nullptr) {
-        m_mask = new QToolButton(this);
+        m_mask = new QPushButton(this);
         m_mask->setObjectName(QStringLiteral("mask_button"));
+        m_mask->setFlat(true);
         m_mask->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
         m_mask->setFocusPolicy(Qt::NoFocus);
-        connect(m_mask, &QToolButton::clicked, this, [this] { emit maskClicked(isChecked()); });
+        connect(m_mask, &QPushButton::clicked, this, [this] { emit maskClicked(isChecked()); });
     }
     m_mask->setGeometry(rect());
     m_mask->show();
@@ -147,6 +149,11 @@ void KivoToolButton::enableMenuArrow(bool enable) {
 void KivoToolButton::setCustomToolTip(const QString& text) {
     m_customToolTip = text;
     setToolTip(QString());
+}
+
+void KivoToolButton::enableCustomStyleTooltip(bool enable, const QPoint& offset) {
+    m_styledToolTip = enable;
+    m_toolTipOffset = offset;
 }
 
 void KivoToolButton::addOverlayPainter(QPointer<QObject> guard, OverlayPainter painter) {
@@ -173,10 +180,16 @@ void KivoToolButton::resizeEvent(QResizeEvent* event) {
 }
 
 bool KivoToolButton::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip && !m_customToolTip.isEmpty()) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        QToolTip::showText(help->globalPos(), m_customToolTip.toHtmlEscaped(), this);
-        return true;
+    // Every tooltip of the button is plain text: tool names come from
+    // members and configuration.
+    if (event->type() == QEvent::ToolTip) {
+        const QString text = m_customToolTip.isEmpty() ? toolTip() : m_customToolTip;
+        if (!text.isEmpty()) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            const QPoint offset = m_styledToolTip ? m_toolTipOffset : QPoint();
+            QToolTip::showText(help->globalPos() + offset, text.toHtmlEscaped(), this);
+            return true;
+        }
     }
     return QToolButton::event(event);
 }

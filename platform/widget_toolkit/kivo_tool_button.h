@@ -19,6 +19,7 @@
 #include "platform/widget_toolkit/kivo_button_style.h"
 
 class QAction;
+class QPushButton;
 class QStyleOptionToolButton;
 
 class KivoToolButton : public QToolButton {
@@ -71,8 +72,12 @@ class KivoToolButton : public QToolButton {
     void enableMenu(bool enable) { m_menuEnabled = enable; }
     bool isMenuEnabled() const { return m_menuEnabled; }
 
-    // A tooltip shown as plain text (member names may hold markup).
+    // Tooltips are always shown as plain text (member names may hold
+    // markup); a custom one replaces the action's.
     void setCustomToolTip(const QString& text);
+    // Shows the button's own tooltip as plain text, moved by `offset` from
+    // the pointer.
+    void enableCustomStyleTooltip(bool enable, const QPoint& offset);
 
     void addOverlayPainter(QPointer<QObject> guard, OverlayPainter painter);
     // The same, for the video tiles' speaking wave.
@@ -114,7 +119,9 @@ class KivoToolButton : public QToolButton {
     bool m_highlighted = false;
     QPointer<QAction> m_action;
     QPointer<QAction> m_menuAction;
-    QToolButton* m_mask = nullptr;
+    QPushButton* m_mask = nullptr;
+    bool m_styledToolTip = false;
+    QPoint m_toolTipOffset;
     bool m_hoverDetected = false;
     bool m_menuArrow = false;
     bool m_menuEnabled = true;

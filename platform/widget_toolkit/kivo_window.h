@@ -5,8 +5,11 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
+#include <QSize>
 #include <QString>
 
+#include "platform/widget_toolkit/kivo_title_bar.h"
 #include "platform/widget_toolkit/kivo_widget.h"
 
 class QMouseEvent;
@@ -40,6 +43,15 @@ class KivoWindow : public KivoWidget {
     void setTitleBarHeight(int height) { m_titleBarHeight = height; }
     int titleBarHeight() const { return m_titleBarHeight; }
 
+    // The window's title bar: none unless one is set (the window does not
+    // own a bar it did not make; it is a child like any other).
+    KivoTitleBar* titleBar() const { return m_titleBar; }
+    void setTitleBar(KivoTitleBar* bar) { m_titleBar = bar; }
+    // Kept for the callers that size the window; an empty size is none.
+    void setFixedAspectRatio(const QSize& ratio) { m_aspectRatio = ratio; }
+    QSize fixedAspectRatio() const { return m_aspectRatio; }
+    void setMovable(bool movable) { setDragable(movable); }
+
     Flags windowFlagsValue() const { return m_flags; }
     int aspectRatioFlag() const { return m_aspectRatioFlag; }
 
@@ -50,6 +62,8 @@ class KivoWindow : public KivoWidget {
 
   private:
     QWidget* m_centralWidget = nullptr;
+    QPointer<KivoTitleBar> m_titleBar;
+    QSize m_aspectRatio;
     Flags m_flags = 0;
     int m_aspectRatioFlag = 0;
     int m_titleBarHeight = 0;

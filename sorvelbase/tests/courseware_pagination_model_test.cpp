@@ -6,10 +6,8 @@
 #include <QSignalSpy>
 
 #include "interfaces/managers/it_authority_mgr.h"
-#include "support/courseware_doubles.h"
-#include "support/in_room_fixture.h"
+#include "support/courseware_world.h"
 #include "support/log_capture.h"
-#include "support/service_doubles.h"
 #include "ui/in_room/top_toolbar/pagination/t_courseware_pagination_model.h"
 #include "ui/in_room/top_toolbar/pagination/t_courseware_pagination_model_p.h"
 
@@ -17,39 +15,16 @@ using namespace sorvel_test;
 
 namespace {
 
-class PaginationModelTest : public ::testing::Test {
+class PaginationModelTest : public ::testing::Test, public CoursewareWorld {
   protected:
-    PaginationModelTest() {
-        room.addService(QStringLiteral("Sorvel.ITShareService"), &shares);
-        TApplicationContext* inMeeting =
-            TContextEngine::context(TContextEngine::kContextTypeInMeeting);
-        inMeeting->addInterface(QStringLiteral("Sorvel.ITShareCoursewareMgr"), &courseware);
-        inMeeting->addInterface(QStringLiteral("Sorvel.ITShareMgr"), &shareMgr);
-        inMeeting->addInterface(QStringLiteral("Sorvel.ITShareAuthorityMgr"), &rights);
-        room.grant({});
-        member = room.members->addMember(QStringLiteral("me"), false, false, true);
-    }
-
     // Shares `share` with `pages` pages, current page 1, and binds the model.
     void shareAndInit(const TShareModelSharedPointer& share, int pages = 9) {
-        shares.current = share;
-        shareMgr.current = share;
-        courseware.page = 1;
-        courseware.pageCount = pages;
+        setShare(share, pages);
         model.init();
-    }
-    void allowShare(bool allowed) {
-        rights.share = allowed;
-        room.grant(allowed ? QVector<int>{ITAuthorityMgr::kAuthorityShare} : QVector<int>{});
     }
     TCoursewarePaginationModelPrivate* d() { return model.d_func(); }
 
-    InRoomFixture room;
-    FakeShareService shares;
-    FakeShareCoursewareMgr courseware;
-    FakeShareMgr shareMgr;
-    FakeShareAuthorityMgr rights;
-    TMemberModelSharedPointer member;
+    TMemberModelSharedPointer& member = me;
     TCoursewarePaginationModel model;
 };
 
@@ -139,6 +114,10 @@ TEST_F(PaginationModelTest, LosingRightsClosesOpenCanvasToolOnce) {
     ASSERT_EQ(requested.count(), 1);
     EXPECT_FALSE(requested.at(0).at(0).toBool());
     EXPECT_FALSE(model.isCanvasToolVisible());
+
+    // The silent uncheck leaves the action able to report the next click.
+    d()->canvasToolAction()->toggle();
+    EXPECT_EQ(requested.count(), 2);
 }
 
 TEST_F(PaginationModelTest, CanvasToolNotifiesOnlyWhenAsked) {

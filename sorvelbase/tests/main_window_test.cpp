@@ -40,6 +40,7 @@ class MainWindowTest : public ::testing::Test {
   protected:
     MainWindowTest() {
         useScreen(QSize(1920, 1080));
+        KivoWordings::m_joining_conference_network_reconnect = QStringLiteral("Reconnecting");
         window = std::make_unique<TMainWindow>();
         window->move(0, 0);
         window->setLeaveFullScreenRelayoutDelay(20);
@@ -220,7 +221,7 @@ TEST_F(MainWindowTest, LoginStatusesReachTheJoinMask) {
     EXPECT_TRUE(mask->isVisible());
     EXPECT_EQ(mask->stack()->currentWidget(), mask->loadingPage());
     EXPECT_EQ(mask->loadingPage()->findChild<QLabel*>(QStringLiteral("tip"))->text(),
-              KivoWordings::m_joining_conference_network_reconnect);
+              "Reconnecting");
 
     window->updateLoginStatus(TMainWindow::kDisconnected, 7, QVariant());
     EXPECT_EQ(mask->stack()->currentWidget(), mask->failurePage());

@@ -2,13 +2,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 
 #include "platform/widget_toolkit/kivo_editable_tool_button.h"
 #include "platform/widget_toolkit/kivo_gallery_layout.h"
 #include "platform/widget_toolkit/kivo_grid_layout.h"
+#include "platform/widget_toolkit/kivo_indicator_wrapper.h"
 #include "platform/widget_toolkit/kivo_local_notification_service.h"
 #include "platform/widget_toolkit/kivo_mouse_area.h"
 #include "platform/widget_toolkit/kivo_spinner.h"
@@ -155,6 +160,21 @@ TEST(ToolkitWidgetsTest, SpinnerTurnsOnItsTimer) {
     EXPECT_TRUE(kivo_testing::waitUntil([spinner] { return spinner->currentCounter() > 0; }));
     spinner->stop();
     EXPECT_TRUE(host.isEnabled());
+}
+
+TEST(ToolkitWidgetsTest, DialogShowsPlainTextAndReportsThePressedButton) {
+    QWidget parent;
+    EXPECT_EQ(KivoIndicatorWrapper::showDialog(nullptr, "x", {"ok"}, nullptr), nullptr);
+    int pressed = -1;
+    QPointer<QDialog> dialog = KivoIndicatorWrapper::showDialog(
+        &parent, "<b>warn</b>", {"no", "yes"}, [&pressed](int i) { pressed = i; });
+    ASSERT_FALSE(dialog.isNull());
+    auto* text = dialog->findChild<QLabel*>("indicator_dialog_text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->textFormat(), Qt::PlainText);
+    dialog->findChild<QPushButton*>("indicator_dialog_button_1")->click();
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(kivo_testing::waitUntil([&dialog] { return dialog.isNull(); }));
 }
 
 TEST(ToolkitWidgetsTest, NotificationsAreRecordedUntilAnsweredOrCancelled) {

@@ -55,6 +55,11 @@ class KivoLibraryNeighbours : public KivoEntryNeighbours {
     bool isDisableCameraEnterRoomEnabled() override;
     bool isMicrophoneAutoMutedEnterRoomEnabled() override;
     bool isMultiScreenSelected() override;
+    // Local recording.
+    QString recordPath() override;
+    int recordFormat() override;
+    int recordArea() override;
+    bool isOpenFolderEnabled() override;
 
     void parseProtocol(const QUrl& url) override;
     QString preferredLanguage() override;

@@ -193,7 +193,13 @@ class FakeNormalSharingUIMgr : public QObject, public ITNormalSharingUIMgr {
 
   public:
     void setCustomWatermark(const QString& text) override { watermarks << text; }
+    QWidget* createView() override {
+        ++viewsCreated;
+        return view;
+    }
     QStringList watermarks;
+    QWidget* view = nullptr;  // handed out as is
+    int viewsCreated = 0;
 };
 
 class FakePushManager : public QObject {

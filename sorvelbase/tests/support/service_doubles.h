@@ -32,11 +32,17 @@ class FakeShareService : public QObject, public ITShareService {
         current = share;
         emit currentShareModelUpdated(share);
     }
+    // Replaces the open shares and announces the change.
+    void setShares(const QVector<QSharedPointer<TShareModel>>& list) {
+        shares = list;
+        emit shareModelListUpdated();
+    }
     QVector<QSharedPointer<TShareModel>> shares;
     QSharedPointer<TShareModel> current;
 
   signals:
     void currentShareModelUpdated(TShareModelSharedPointer shareModel);
+    void shareModelListUpdated();
 };
 
 class FakeMainWindowUIMgr : public QObject, public ITMainWindowUIMgr {
@@ -99,7 +105,9 @@ class FakeDeviceService : public QObject, public ITDeviceService {
         calls << QStringLiteral("enableSpeaker:%1").arg(enable);
         speakerOn = enable;
     }
-    void enableCamera(bool enable) override { calls << QStringLiteral("enableCamera:%1").arg(enable); }
+    void enableCamera(bool enable) override {
+        calls << QStringLiteral("enableCamera:%1").arg(enable);
+    }
     bool isMicrophoneEnabled() override { return micOn; }
     bool isSpeakerEnabled() override { return speakerOn; }
     bool isMicrophoneMuted() override { return micMuted; }
@@ -120,8 +128,12 @@ class FakeDeviceService : public QObject, public ITDeviceService {
         calls << QStringLiteral("micMute:%1").arg(mute);
         micMuted = mute;
     }
-    QString defaultMicrophone() override { return microphones.isEmpty() ? QString() : microphones.firstKey(); }
-    QString defaultSpeaker() override { return speakers.isEmpty() ? QString() : speakers.firstKey(); }
+    QString defaultMicrophone() override {
+        return microphones.isEmpty() ? QString() : microphones.firstKey();
+    }
+    QString defaultSpeaker() override {
+        return speakers.isEmpty() ? QString() : speakers.firstKey();
+    }
     void startMicrophoneVolumeObserve(const QString&) override {}
     void stopMicrophoneVolumeObserve(const QString&) override {}
     void startSpeakerVolumeObserve(const QString&) override {}

@@ -1,8 +1,10 @@
-// The room's main windows on one or two screens (global context), as far as
-// the application service and the dialog manager ask for them.
+// The room's main windows on one or two screens (global context,
+// "Sorvel.ITMainWindowUIMgr"). Signal of the implementation, reached by
+// signature: multiScreenChanged(bool isMultiScreen). Main thread.
 #pragma once
 
 #include <QObject>
+#include <QVector>
 
 class QWidget;
 
@@ -17,6 +19,11 @@ class ITMainWindowUIMgr {
     virtual bool isMultiScreen() const = 0;
     // Null when that window does not exist.
     virtual QWidget* getMainWindow(ITMainWindowUIMgr::MainWindowType type) const = 0;
+    // Swaps the windows of the two screens; nothing unless both exist.
+    virtual void switchPositionOfMultiScreenWindow() {}
+    // The native IDs of the existing windows, primary first; the room's own
+    // windows are kept out of screen sharing with them.
+    virtual QVector<qint64> getWinIds() { return {}; }
 
   protected:
     ~ITMainWindowUIMgr() = default;

@@ -4,9 +4,14 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
+
 class ITNormalSharingUIMgr {
   public:
     virtual void setCustomWatermark(const QString& text) = 0;
+    // The sharing area's page, new and without parent (the caller embeds
+    // it); null when there is none.
+    virtual QWidget* createView() = 0;
 
   protected:
     ~ITNormalSharingUIMgr() = default;

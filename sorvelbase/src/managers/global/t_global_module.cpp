@@ -6,6 +6,7 @@
 #include "common/widgets/message_dialog.h"  // the dialog manager's header needs it whole
 #include "managers/global/logic/settings/t_settings_mgr.h"
 #include "managers/global/ui/dialog/t_dialog_ui_mgr.h"
+#include "managers/global/ui/main_window/t_main_window_ui_mgr.h"
 #include "managers/global/ui/tooltip/t_tooltip_ui_mgr.h"
 
 namespace sorvel {
@@ -19,6 +20,8 @@ void registerGlobalTypes() {
     qRegisterMetaType<TSettingsMgr*>();
     qRegisterMetaType<TDialogUIMgr*>();
     qRegisterMetaType<TTooltipUIMgr*>();
+    // Room main windows.
+    qRegisterMetaType<TMainWindowUIMgr*>();
 }
 
 const QHash<QString, QString>& logicManagers() {

@@ -56,7 +56,12 @@ KivoLoginMaskView::KivoLoginMaskView(QWidget* parent)
             &KivoLoginMaskView::onLinkClicked);
 }
 
-KivoLoginMaskView::~KivoLoginMaskView() = default;
+// A running fade is deleted with the container, after this class's members:
+// its destroyed() must not reach them.
+KivoLoginMaskView::~KivoLoginMaskView() {
+    if (!m_fade.isNull())
+        disconnect(m_fade, nullptr, this, nullptr);
+}
 
 void KivoLoginMaskView::onLoginSucceed() {
     fadeOut();

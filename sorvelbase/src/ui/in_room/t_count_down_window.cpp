@@ -49,6 +49,8 @@ TCountDownWindow::TCountDownWindow(int count, QWidget* parent)
 
     m_tickTimer.setParent(this);
     m_tickTimer.setInterval(kTickIntervalMs);
+    // Whole seconds: a coarse timer may fire 5 % early.
+    m_tickTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_tickTimer, &QTimer::timeout, this, &TCountDownWindow::onTick);
 }
 

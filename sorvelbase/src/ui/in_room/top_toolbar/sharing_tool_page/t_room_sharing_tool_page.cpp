@@ -1,0 +1,216 @@
+#include "ui/in_room/top_toolbar/sharing_tool_page/t_room_sharing_tool_page.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedLayout>
+
+#include "common/context/context_helper.h"
+#include "common/log/log_stream.h"
+#include "common/log/preformatted_line.h"
+#include "common/wordings/kivo_wordings.h"
+#include "interfaces/managers/it_share_mgr.h"
+#include "interfaces/managers/it_share_screen_mgr.h"
+#include "interfaces/services/member/it_member_list_service.h"
+#include "ui/in_room/top_toolbar/pagination/t_courseware_page_toolbar.h"
+#include "ui/in_room/top_toolbar/pagination/t_courseware_pagination_model.h"
+#include "ui/in_room/top_toolbar/sharing_tool_page/t_scree_share_title.h"
+
+namespace sorvel::inroom::ui {
+
+namespace {
+
+constexpr char kLogTag[] = "Sharing Toolbar";
+
+TShareModelSharedPointer currentShare() {
+    const auto* shares = context_helper::inMeetingInstance<ITShareMgr>();
+    return shares ? shares->currentShareModel() : TShareModelSharedPointer();
+}
+
+}  // namespace
+
+TRoomSharingToolPage::TRoomSharingToolPage(QWidget* parent) : QWidget(parent) {
+    setupSharingListView();
+    setupFileSharingTool();
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addStretch();
+    row->addWidget(m_container);
+    row->addSpacing(12);
+    row->addWidget(m_separator);
+    row->addSpacing(6);
+    row->addWidget(m_pageToolBar, 1, Qt::AlignVCenter);
+    row->addStretch();
+    setFixedHeight(32);
+}
+
+void TRoomSharingToolPage::setupSharingListView() {
+    m_container = new QWidget(this);
+    m_sharingLabel =
+        new QLabel(QStringLiteral("%1:").arg(KivoWordings::m_is_sharing_module), m_container);
+    m_sharingLabel->setObjectName(QStringLiteral("label_sharing_title"));
+    m_sharingLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_sharingLabel->setTextFormat(Qt::PlainText);
+    m_sharingLabel->setFixedWidth(qMax(
+        0, QFontMetrics(m_sharingLabel->font()).horizontalAdvance(m_sharingLabel->text()) - 8));
+    m_sharingLabel->setProperty("custom_visible", false);
+    m_titleStack = new QWidget(m_container);
+    m_titleLayout = new QStackedLayout(m_titleStack);
+    m_titleLayout->setSpacing(0);
+    m_titleLayout->setContentsMargins(0, 0, 0, 0);
+    m_title = new TScreeShareTitle(m_titleStack);
+    m_title->setObjectName(QStringLiteral("screen_share_title"));
+    m_title->setMaxWidth(kTitleRowWidth - m_sharingLabel->width());
+    m_titleLayout->addWidget(m_title);
+    auto* row = new QHBoxLayout(m_container);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_sharingLabel);
+    row->addWidget(m_titleStack);
+    // The list of open shares belongs to its controller (not built here).
+    HALLA_ERROR_LINE(kLogTag, "current sharing controller is nullptr");
+}
+
+void TRoomSharingToolPage::setupFileSharingTool() {
+    m_separator = new QFrame(this);
+    m_separator->setObjectName(QStringLiteral("list_view_line"));
+    m_separator->setFrameShadow(QFrame::Plain);
+    m_separator->setFrameShape(QFrame::VLine);
+    m_separator->setFixedSize(1, 14);
+    m_pageToolBar = new TCoursewarePageToolBar(this);
+    m_pageToolBar->adjustWidthByPageCount();
+    connect(m_pageToolBar, &TCoursewarePageToolBar::pageToolBarSizeChanged, this,
+            &TRoomSharingToolPage::onPageToolBarSizeChanged, Qt::UniqueConnection);
+}
+
+void TRoomSharingToolPage::init() {
+    onCurrentShareModelUpdated(currentShare());
+    context_helper::tconnect(
+        TContextEngine::kContextTypeServices, QStringLiteral("Sorvel.ITShareService"),
+        SIGNAL(currentShareModelUpdated(TShareModelSharedPointer)), this,
+        SLOT(onCurrentShareModelUpdated(TShareModelSharedPointer)), Qt::UniqueConnection);
+    const auto* members = context_helper::servicesInstance<ITMemberListService>();
+    const TMemberModelSharedPointer me =
+        members ? members->currentMember() : TMemberModelSharedPointer();
+    if (!me)
+        return;
+    onSelfPermissionsChanged(me, me->shareEnabled());
+    connect(me.data(), &TMemberModel::shareEnabledChanged, this,
+            &TRoomSharingToolPage::onSelfPermissionsChanged, Qt::UniqueConnection);
+}
+
+void TRoomSharingToolPage::onCurrentShareModelUpdated(TShareModelSharedPointer share) {
+    if (share)
+        onTitleStackChangeRequest(share->getContentType() == kShareContentScreen);
+}
+
+int TRoomSharingToolPage::labelWidthIfShown() const {
+    return m_sharingLabel->property("custom_visible").toBool() ? m_sharingLabel->width() : 0;
+}
+
+void TRoomSharingToolPage::layoutTitle() {
+    m_titleStack->setFixedWidth(m_title->width());
+    m_container->setFixedWidth(m_title->width() + labelWidthIfShown());
+    adjustSize();
+    m_titleLayout->setCurrentIndex(0);
+}
+
+void TRoomSharingToolPage::onTitleStackChangeRequest(bool isScreenSharing) {
+    HALLA_LINE(kLogTag, "isScreenSharing:%d", isScreenSharing ? 1 : 0);
+    disconnect(m_pageToolBar, &TCoursewarePageToolBar::pageToolBarSizeChanged, this,
+               &TRoomSharingToolPage::onPageToolBarSizeChanged);
+    const TShareModelSharedPointer share = currentShare();
+    if (isScreenSharing) {
+        m_separator->show();
+        adjustSharingTitleSize(true);
+        if (share && share->getContentType() == kShareContentScreen)
+            m_title->setDisplayTitle(share->getTitle());
+        m_title->showTitle(true);
+        m_pageToolBar->changeViewMode(TCoursewarePageToolBar::kViewModeScreen);
+        layoutTitle();
+    } else if (share && share->getContentType() == kShareContentAuxiliaryCamera) {
+        m_separator->show();
+        adjustSharingTitleSize(!m_shareEnabled);
+        m_title->setDisplayTitle(share->getTitle());
+        m_title->showTitle(true);
+        m_pageToolBar->changeViewMode(TCoursewarePageToolBar::kViewModeAuxiliaryCamera);
+        layoutTitle();
+    } else {
+        connect(m_pageToolBar, &TCoursewarePageToolBar::pageToolBarSizeChanged, this,
+                &TRoomSharingToolPage::onPageToolBarSizeChanged, Qt::UniqueConnection);
+        adjustSharingTitleSize(!m_shareEnabled);
+        m_separator->setVisible(m_pageToolBar->isVisibleTo(this));
+        m_pageToolBar->changeViewMode(TCoursewarePageToolBar::kViewModeCourseware);
+        m_title->showTitle(false);
+        m_titleStack->setFixedWidth(0);
+        m_container->setFixedWidth(labelWidthIfShown());
+    }
+    adjustSize();
+}
+
+void TRoomSharingToolPage::onSelfPermissionsChanged(TMemberModelSharedPointer, bool shareEnabled) {
+    m_shareEnabled = shareEnabled;
+    adjustSharingTitleSize(!shareEnabled || m_titleLayout->currentIndex() == 1);
+    m_title->titleLabel()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void TRoomSharingToolPage::adjustSharingTitleSize(bool show) {
+    const bool before = m_sharingLabel->isVisible();
+    m_sharingLabel->setProperty("custom_visible", show);
+    m_sharingLabel->setVisible(show);
+    if (m_sharingLabel->isVisible() == before)
+        return;
+    m_titleStack->setFixedWidth(m_titleStack->width());
+    m_container->setFixedWidth(m_titleStack->width() + labelWidthIfShown());
+    m_container->adjustSize();
+    adjustSize();
+}
+
+void TRoomSharingToolPage::onCurrentSharingModuleCustomSizeChanged(bool isMedia, int width) {
+    m_separator->setVisible(!isMedia);
+    m_pageToolBar->setVisible(!isMedia);
+    m_titleStack->setFixedWidth(width);
+    m_container->setFixedWidth(width + labelWidthIfShown());
+    adjustSize();
+}
+
+void TRoomSharingToolPage::onPageToolBarSizeChanged() {
+    adjustSize();
+}
+
+void TRoomSharingToolPage::onRoomSharingChanged(bool isSharing) {
+    if (!isSharing)
+        return;
+    m_container->adjustSize();
+    adjustSize();
+}
+
+void TRoomSharingToolPage::setToolbarSharingModel(TCoursewarePaginationModel* model) {
+    if (model == m_model)
+        return;
+    m_model = model;
+    m_pageToolBar->attach(model);
+    if (!m_zoomValues) {
+        QStringList texts;
+        for (int i = 8; i >= 0; --i)
+            texts << QStringLiteral("%1%").arg(100 + 25 * i);
+        m_zoomValues = new TZoomValuesModel(texts, this);
+    }
+    m_pageToolBar->attachZoomValuesModel(m_zoomValues);
+}
+
+void TRoomSharingToolPage::setIsMultiScreen(bool) {
+    if (const auto* screens = context_helper::inMeetingInstance<ITShareScreenMgr>())
+        onTitleStackChangeRequest(screens->isSharingScreen());
+}
+
+void TRoomSharingToolPage::setVisible(bool visible) {
+    if (visible && !currentShare() && m_titleLayout->count() > 1) {
+        HALLA_WARNING << "current model is null";
+        return;
+    }
+    QWidget::setVisible(visible);
+}
+
+}  // namespace sorvel::inroom::ui

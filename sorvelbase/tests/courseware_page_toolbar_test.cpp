@@ -1,0 +1,167 @@
+// The courseware page toolbar on real widgets offscreen over the pagination
+// model and the sharing doubles: widths by page count and view mode, the
+// zoom list and its remote values, where a zoom choice goes.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QListView>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include "interfaces/managers/it_sharing_screen_ui_mgr.h"
+#include "support/courseware_world.h"
+#include "ui/in_room/top_toolbar/pagination/t_courseware_page_toolbar.h"
+#include "ui/in_room/top_toolbar/pagination/t_courseware_pagination_model.h"
+
+using namespace sorvel_test;
+using sorvel::inroom::ui::TCoursewarePageToolBar;
+using sorvel::inroom::ui::TZoomValuesModel;
+
+namespace {
+
+class ScreenZoomDouble : public QObject, public ITSharingScreenUIMgr {
+    Q_OBJECT
+    Q_INTERFACES(ITSharingScreenUIMgr)
+  public:
+    double scaleFactor() const override { return 1; }
+    void setScaleFactor(double factor) override { factors << factor; }
+    QVector<double> factors;
+};
+
+QStringList zoomTexts() {
+    QStringList texts;
+    for (int i = 8; i >= 0; --i)
+        texts << QStringLiteral("%1%").arg(100 + 25 * i);
+    return texts;
+}
+
+class PageToolbarTest : public ::testing::Test, public CoursewareWorld {
+  protected:
+    PageToolbarTest() {
+        TContextEngine::context(TContextEngine::kContextTypeInMeeting)
+            ->addInterface(QStringLiteral("Sorvel.ITSharingScreenUIMgr"), &screenZoom);
+        bar = std::make_unique<TCoursewarePageToolBar>();
+        zoom.setStringList(zoomTexts());
+    }
+
+    void share(const TShareModelSharedPointer& current, int pages, bool operate) {
+        allowShare(operate);
+        setShare(current, pages);
+        model.init();
+        bar->attach(&model);
+        courseware.show(current, 1, pages);
+    }
+    QWidget* pageContainer() { return bar->findChild<QWidget*>("pagination_container"); }
+    QToolButton* selector() { return bar->findChild<QToolButton*>("zoom_selector"); }
+    QListView* zoomView() { return bar->zoomListContainer()->findChild<QListView*>(); }
+    QString currentZoomRow() {
+        const QModelIndex index = zoomView()->currentIndex();
+        return index.isValid() ? index.data().toString() : QString();
+    }
+
+    ScreenZoomDouble screenZoom;
+    TCoursewarePaginationModel model;
+    TZoomValuesModel zoom;
+    std::unique_ptr<TCoursewarePageToolBar> bar;
+};
+
+TEST_F(PageToolbarTest, PageContainerWidthByPageCount) {
+    struct Case {
+        int pages;
+        int withOperate;
+        int readOnly;
+    } cases[] = {{9, 94, 50}, {10, 110, 64}, {100, 126, 76}, {1000, 142, 90}};
+    for (const Case& c : cases) {
+        share(makeShare(kShareContentWhiteboard), c.pages, true);
+        EXPECT_EQ(bar->pageStackIndex(), 0);
+        EXPECT_EQ(pageContainer()->width(), c.withOperate) << c.pages;
+        share(makeShare(kShareContentWhiteboard), c.pages, false);
+        EXPECT_EQ(bar->pageStackIndex(), 1);
+        EXPECT_EQ(pageContainer()->width(), c.readOnly) << c.pages;
+    }
+    share(makeShare(kShareContentFile, {QStringLiteral("A"), QStringLiteral("B")}, 1), 2, false);
+    EXPECT_EQ(bar->pageStackIndex(), 2);
+    EXPECT_EQ(pageContainer()->width(), 102);
+}
+
+TEST_F(PageToolbarTest, BarWidthByViewMode) {
+    share(makeShare(kShareContentWhiteboard), 9, true);
+    bar->changeViewMode(TCoursewarePageToolBar::kViewModeCourseware);
+    EXPECT_EQ(bar->width(), 94 + 110 + 2 + 86);
+    EXPECT_TRUE(bar->findChild<QToolButton*>("canvas_tool_button")->isVisibleTo(bar.get()));
+    bar->changeViewMode(TCoursewarePageToolBar::kViewModeScreen);
+    EXPECT_EQ(bar->width(), 110);
+    EXPECT_FALSE(bar->findChild<QToolButton*>("canvas_tool_button")->isVisibleTo(bar.get()));
+    EXPECT_FALSE(pageContainer()->isVisibleTo(bar.get()));
+}
+
+TEST_F(PageToolbarTest, RemoteScaleSelectsItsEntry) {
+    share(makeShare(kShareContentWhiteboard), 9, true);
+    bar->attachZoomValuesModel(&zoom);
+    EXPECT_EQ(selector()->text(), "100%");
+    EXPECT_EQ(currentZoomRow(), "100%");
+    struct Case {
+        double scale;
+        const char* shown;
+        const char* row;
+    } cases[] = {{1.5, "150%", "150%"}, {1.1, "110%", ""}, {2.3, "230%", ""}};
+    for (const Case& c : cases) {
+        courseware.setScaleFactor(c.scale);
+        EXPECT_EQ(selector()->text(), c.shown) << c.scale;
+        EXPECT_EQ(currentZoomRow(), c.row) << c.scale;
+    }
+}
+
+TEST_F(PageToolbarTest, ZoomStepsFromAValueOutsideTheList) {
+    share(makeShare(kShareContentWhiteboard), 9, true);
+    bar->attachZoomValuesModel(&zoom);
+    courseware.setScaleFactor(1.1);
+    courseware.calls.clear();
+    bar->findChild<QToolButton*>("zoom_out")->click();
+    EXPECT_EQ(selector()->text(), "100%");
+    EXPECT_TRUE(courseware.calls.contains("scale 1"));
+
+    courseware.setScaleFactor(1.1);
+    bar->findChild<QToolButton*>("zoom_in")->click();
+    EXPECT_EQ(selector()->text(), "125%");
+    EXPECT_EQ(currentZoomRow(), "125%");
+    bar->findChild<QToolButton*>("zoom_in")->click();
+    EXPECT_EQ(selector()->text(), "150%");
+}
+
+TEST_F(PageToolbarTest, ZoomOfAnotherMembersScreenGoesToItsPage) {
+    TShareModelSharedPointer screen = makeShare(kShareContentScreen);
+    screen->setCreatorID(QStringLiteral("other"));
+    share(screen, 0, true);
+    bar->attachZoomValuesModel(&zoom);
+    courseware.calls.clear();
+    emit zoomView()->clicked(zoom.index(0));
+    EXPECT_EQ(screenZoom.factors, QVector<double>({3.0}));
+    EXPECT_TRUE(courseware.calls.isEmpty());
+
+    // One's own screen share zooms through the courseware manager.
+    screen->setCreatorID(QStringLiteral("me"));
+    emit zoomView()->clicked(zoom.index(8));
+    EXPECT_EQ(screenZoom.factors.size(), 1);
+    EXPECT_EQ(courseware.calls, QStringList({"scale 1", "x 0.5", "y 0.5"}));
+}
+
+TEST_F(PageToolbarTest, CanvasToolNeedsItsFeatureBit) {
+    share(makeShare(kShareContentWhiteboard), 9, false);
+    EXPECT_FALSE(bar->findChild<QToolButton*>("canvas_tool_button")->isVisibleTo(bar.get()));
+    rights.draw = true;
+    me->setDrawEnabled(true);
+    EXPECT_TRUE(bar->findChild<QToolButton*>("canvas_tool_button")->isVisibleTo(bar.get()));
+    EXPECT_TRUE(bar->findChild<QWidget*>("canvas_line")->isVisibleTo(bar.get()));
+}
+
+TEST_F(PageToolbarTest, DetachResetsTheTexts) {
+    share(makeShare(kShareContentWhiteboard), 9, true);
+    bar->detach();
+    EXPECT_EQ(bar->findChild<QLabel*>("label_display_page")->text(), "-");
+    EXPECT_FALSE(bar->findChild<QToolButton*>("canvas_tool_button")->isVisibleTo(bar.get()));
+}
+
+}  // namespace
+
+#include "courseware_page_toolbar_test.moc"

@@ -1,0 +1,95 @@
+// The layout chooser on real widgets offscreen: widths by display mode, the
+// synchronisation row and mask, choosing a mode, the hover tip.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "interfaces/managers/it_room_layout_mgr.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
+#include "support/mouse_clicks.h"
+#include "testing/qt_wait.h"
+#include "ui/in_room/top_toolbar/t_room_layout_auto_sync_page.h"
+#include "ui/in_room/top_toolbar/t_room_layout_mode_item.h"
+#include "ui/in_room/top_toolbar/t_room_layout_select_page.h"
+
+using namespace sorvel::inroom::ui;
+
+namespace {
+
+TEST(LayoutChooserTest, WidthFollowsTheDisplayMode) {
+    TRoomLayoutSelectPage page;
+    EXPECT_EQ(page.width(), TRoomLayoutSelectPage::kVideoWidth);
+    page.setDisplayMode(TRoomLayoutSelectPage::kDisplaySharing);
+    EXPECT_EQ(page.width(), 248);
+    EXPECT_EQ(page.sharingModePage()->items().size(), 3);
+    page.setDisplayMode(TRoomLayoutSelectPage::kDisplayVideo);
+    EXPECT_EQ(page.width(), 172);
+    EXPECT_EQ(page.videoModePage()->items().size(), 2);
+}
+
+TEST(LayoutChooserTest, SyncRowAndMaskByRightsScreensAndSyncing) {
+    struct Case {
+        bool multiScreen;
+        bool canSync;
+        bool syncing;
+        int rowHeight;
+        bool mask;
+    } cases[] = {
+        {false, true, false, 49, false}, {false, true, true, 49, false},
+        {false, false, true, 49, true},  {false, false, false, 0, false},
+        {true, true, false, 0, false},   {true, true, true, 49, true},
+    };
+    for (const Case& c : cases) {
+        TRoomLayoutSelectPage page;
+        page.setIsMultiScreen(c.multiScreen);
+        page.setCanSyncLayout(c.canSync);
+        page.setRemoteLayoutSyncingState(c.syncing);
+        page.show();
+        EXPECT_EQ(page.syncPage()->height(), c.rowHeight)
+            << c.multiScreen << c.canSync << c.syncing;
+        EXPECT_EQ(page.mask()->isVisible(), c.mask) << c.multiScreen << c.canSync << c.syncing;
+        EXPECT_EQ(page.mask()->size(), page.size());
+        EXPECT_EQ(page.syncPage()->checked(), c.syncing);
+    }
+}
+
+TEST(LayoutChooserTest, ChoosingAnotherModeReportsAndCloses) {
+    TRoomLayoutSelectPage page;
+    page.setLayoutMode(KivoGateway::Room::kLayoutGallery);
+    page.show();
+    QSignalSpy chosen(&page, &TRoomLayoutSelectPage::layoutModeChanged);
+    TRoomLayoutModeItem* gallery = page.videoModePage()->items().at(0);
+    TRoomLayoutModeItem* speech = page.videoModePage()->items().at(1);
+    EXPECT_TRUE(gallery->isChecked());
+    sorvel_test::leftClick(gallery);
+    EXPECT_EQ(chosen.count(), 0);
+    EXPECT_TRUE(page.isVisible());
+    sorvel_test::leftClick(speech);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).value<KivoGateway::Room::LayoutMode>(),
+              KivoGateway::Room::kLayoutSpeech);
+    EXPECT_FALSE(gallery->isChecked());
+    EXPECT_TRUE(speech->isChecked());
+    EXPECT_FALSE(page.isVisible());
+}
+
+TEST(LayoutChooserTest, HoverTipShowsAfterItsDelayOnly) {
+    TRoomLayoutAutoSyncPage row;
+    row.show();
+    auto* tip = row.findChild<KivoToolButton*>(QStringLiteral("tip_btn"));
+    ASSERT_NE(tip, nullptr);
+    emit tip->hoverDetected(true);
+    ASSERT_NE(row.hoverTip(), nullptr);
+    EXPECT_FALSE(row.hoverTip()->isVisible());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return row.hoverTip()->isVisible(); }));
+
+    // Left before the delay: the tip does not come.
+    emit tip->hoverDetected(false);
+    kivo_testing::spinFor(150);
+    emit tip->hoverDetected(true);
+    emit tip->hoverDetected(false);
+    kivo_testing::spinFor(150);
+    EXPECT_FALSE(row.hoverTip()->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,416 @@
+// The main-window manager over the in-room UI managers' doubles and screens
+// described through ScreenInfo: windows on entering a room, their title and
+// login states, closing and kick-out, retry, full screen and the two-screen
+// reactions.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QSignalSpy>
+#include <QStackedLayout>
+
+#include "common/wordings/kivo_wordings.h"
+#include "interfaces/managers/it_dialog_ui_mgr.h"
+#include "interfaces/managers/it_room_content_frame_ui_mgr.h"
+#include "interfaces/managers/it_room_dialog_ui_mgr.h"
+#include "interfaces/managers/it_tooltip_ui_mgr.h"
+#include "interfaces/managers/it_waiting_view_ui_mgr.h"
+#include "managers/global/ui/main_window/t_main_window_ui_mgr.h"
+#include "old_controllers/login_mask/kivo_login_mask_page.h"
+#include "old_controllers/login_mask/kivo_login_mask_view.h"
+#include "platform/desktop/screen_info.h"
+#include "platform/widget_toolkit/kivo_title_bar.h"
+#include "support/in_room_fixture.h"
+#include "support/settings_fixture.h"
+#include "testing/qt_wait.h"
+#include "ui/global/t_main_window.h"
+
+using namespace sorvel_test;
+using kivo_testing::drainEvents;
+using kivo_testing::waitUntil;
+using sorvel::global::mgr::TMainWindowUIMgr;
+using sorvel::global::ui::TMainWindow;
+
+namespace {
+
+class DialogsDouble : public QObject, public ITDialogUIMgr {
+    Q_OBJECT
+    Q_INTERFACES(ITDialogUIMgr)
+  public:
+    void addWindow(QPointer<QWidget> window, WindowName name) override {
+        added << qMakePair(int(name), window.data());
+    }
+    void removeWindow(WindowName) override {}
+    void showDialog(const DialogParam& param, const DialogCallback& callback) override {
+        shown << param;
+        callbacks << callback;
+    }
+    void closeDialog(const QString&) override {}
+    void showOkDialog(const QString&,
+                      const QString&,
+                      const std::function<void()>&,
+                      WindowName) override {}
+    void showSimpleConfirmDialog(const QString&,
+                                 const QString&,
+                                 const std::function<void(bool)>&) override {}
+    void showSimpleConfirmDialog(const QString&,
+                                 const QString&,
+                                 const QString&,
+                                 const std::function<void(bool)>&) override {}
+    void clearDialogParams(WindowName) override {}
+    void press(int id) {
+        DialogButton button;
+        button.id = id;
+        button.text = id == 1 ? KivoWordings::m_retry : KivoWordings::m_cancel;
+        callbacks.last()(button, DialogSingleSelectOption());
+    }
+    QVector<QPair<int, QWidget*>> added;
+    QVector<DialogParam> shown;
+    QVector<DialogCallback> callbacks;
+};
+
+class TooltipsDouble : public QObject, public ITTooltipUIMgr {
+    Q_OBJECT
+    Q_INTERFACES(ITTooltipUIMgr)
+  public:
+    void addWindow(QPointer<QWidget>, WindowName name) override { added << name; }
+    void removeWindow(WindowName name) override { removed << name; }
+    void showTooltip(const TooltipParam&) override {}
+    void showNormalTooltip(const QString&, WindowName) override {}
+    void showErrorTooltip(const QString&, WindowName) override {}
+    void showToolTipForAllMainWindow(const QString& text, bool) override { texts << text; }
+    void clearTooltipParams(WindowName) override {}
+    QVector<int> added;
+    QVector<int> removed;
+    QStringList texts;
+};
+
+// The in-room UI managers that fill the windows: each view made once.
+class FrameDouble : public QObject,
+                    public ITRoomContentFrameUIMgr,
+                    public ITTopToolbarUIMgr,
+                    public ITBottomToolbarUIMgr,
+                    public ITWaitingViewUIMgr,
+                    public ITRoomDialogUIMgr {
+    Q_OBJECT
+    Q_INTERFACES(ITRoomContentFrameUIMgr ITTopToolbarUIMgr ITBottomToolbarUIMgr ITWaitingViewUIMgr
+                     ITRoomDialogUIMgr)
+  public:
+    QWidget* getView(RoomContentFrameType type) override {
+        return view(QStringLiteral("content%1").arg(type));
+    }
+    QWidget* createToolbar(TopToolbarType type) override {
+        return view(QStringLiteral("top%1").arg(type));
+    }
+    void setFullScreen(TopToolbarType type, bool on) override {
+        calls << QStringLiteral("topFullScreen %1 %2").arg(type).arg(on);
+    }
+    QWidget* createToolbar(BottomToolbarType type) override {
+        return view(QStringLiteral("bottom%1").arg(type));
+    }
+    void setChatViewInBottomType(BottomToolbarType type) override {
+        calls << QStringLiteral("chatIn %1").arg(type);
+    }
+    QWidget* createView(WaitViewType type) override {
+        return view(QStringLiteral("waiting%1").arg(type));
+    }
+    void showLeaveRoomDialog(ITDialogUIMgr::WindowName window,
+                             const std::function<void(ButtonType)>&) override {
+        calls << QStringLiteral("leaveDialog %1").arg(window);
+    }
+    void showKickOutUserDialog(ITDialogUIMgr::WindowName,
+                               QString,
+                               bool,
+                               const std::function<void(bool, bool)>&) override {}
+    void closeLeaveRoomDialog() override {}
+    QWidget* view(const QString& name) {
+        if (!views.value(name))
+            views.insert(name, new QWidget);
+        return views.value(name);
+    }
+    QHash<QString, QPointer<QWidget>> views;
+    QStringList calls;
+  signals:
+    void toggleFullScreenRequest(ITTopToolbarUIMgr::TopToolbarType type, bool fullScreen);
+    void toggleFullScreenRequest(ITBottomToolbarUIMgr::BottomToolbarType type, bool fullScreen);
+    void closeMainWindowRequest();
+};
+
+ScreenDescription screen(const QString& name, const QRect& geometry, bool primary) {
+    ScreenDescription description;
+    description.name = name;
+    description.geometry = geometry;
+    description.availableGeometry = geometry;
+    description.primary = primary;
+    return description;
+}
+
+class MainWindowMgrTest : public SettingsFixture {
+  protected:
+    void SetUp() override {
+        SettingsFixture::SetUp();
+        KivoWordings::m_conference_id_placeholder_p = QStringLiteral("Meeting ID: %1");
+        KivoWordings::m_live_id_p = QStringLiteral("Live ID: %1");
+        KivoWordings::m_join_conference_failed = QStringLiteral("Joining failed, code ");
+        auto backend = std::make_unique<TestScreenBackend>(
+            QList<ScreenDescription>{screen("left", QRect(0, 0, 1920, 1080), true)});
+        screens = backend.get();
+        ScreenInfo::setBackend(std::move(backend));
+        room = std::make_unique<InRoomFixture>();
+        room->setRoom(1, QStringLiteral("123456789"));
+        room->entrance->config.subject = QStringLiteral("Design review");
+        room->grant({});
+        TApplicationContext* global = TContextEngine::context(TContextEngine::kContextTypeGlobal);
+        global->addInterface(QStringLiteral("Sorvel.ITDialogUIMgr"), &dialogs);
+        global->addInterface(QStringLiteral("Sorvel.ITTooltipUIMgr"), &tooltips);
+        TApplicationContext* inMeeting =
+            TContextEngine::context(TContextEngine::kContextTypeInMeeting);
+        for (const char* id : {"Sorvel.ITRoomContentFrameUIMgr", "Sorvel.ITTopToolbarUIMgr",
+                               "Sorvel.ITBottomToolbarUIMgr", "Sorvel.ITWaitingViewUIMgr",
+                               "Sorvel.ITRoomDialogUIMgr"})
+            inMeeting->addInterface(QString::fromLatin1(id), &frame);
+        settings = makeModel();
+        manager = std::make_unique<TMainWindowUIMgr>();
+        manager->setSettingsModel(settings.get());
+        manager->setSwapPause(20);
+    }
+    void TearDown() override {
+        manager.reset();
+        for (const QPointer<QWidget>& view : frame.views)
+            delete view.data();
+        room.reset();
+        ScreenInfo::setBackend(nullptr);
+    }
+
+    void enterRoom(int code = 0) {
+        InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kEnterRoomResult, code);
+    }
+    TMainWindow* primary() const {
+        return qobject_cast<TMainWindow*>(
+            manager->getMainWindow(ITMainWindowUIMgr::kMainWindowPrimary));
+    }
+    TMainWindow* sharing() const {
+        return qobject_cast<TMainWindow*>(
+            manager->getMainWindow(ITMainWindowUIMgr::kMainWindowSharing));
+    }
+    void useTwoScreens() {
+        room->grant({ITAuthorityMgr::kAuthoritySupportMultiScreen});
+        screens->setScreens({screen("left", QRect(0, 0, 1920, 1080), true),
+                             screen("right", QRect(1920, 0, 1920, 1080), false)});
+        settings->setScreenNames({QStringLiteral("one"), QStringLiteral("two")});
+    }
+
+    TestScreenBackend* screens = nullptr;
+    std::unique_ptr<InRoomFixture> room;
+    DialogsDouble dialogs;
+    TooltipsDouble tooltips;
+    FrameDouble frame;
+    std::unique_ptr<KivoSettingsModel> settings;
+    std::unique_ptr<TMainWindowUIMgr> manager;
+};
+
+TEST_F(MainWindowMgrTest, EnteringARoomShowsOneTitledWindow) {
+    QSignalSpy multi(manager.get(), &TMainWindowUIMgr::multiScreenChanged);
+    enterRoom();
+    ASSERT_NE(primary(), nullptr);
+    EXPECT_EQ(sharing(), primary());
+    EXPECT_FALSE(manager->isMultiScreen());
+    EXPECT_TRUE(primary()->isVisible());
+    EXPECT_EQ(primary()->titleBar()->title(), "Design review(Meeting ID: 123456789)");
+    EXPECT_EQ(primary()->currentMainContentView(), frame.views.value("content0"));
+    EXPECT_EQ(frame.views.value("top0")->parentWidget(), primary()->topContainer());
+    EXPECT_EQ(frame.views.value("bottom0")->parentWidget(), primary()->bottomContainer());
+    EXPECT_EQ(frame.views.value("waiting0")->parentWidget(), primary());
+    EXPECT_TRUE(frame.calls.contains("chatIn 0"));
+    EXPECT_EQ(multi.count(), 0);
+    EXPECT_EQ(tooltips.added, QVector<int>({1, 3, 4}));
+    EXPECT_EQ(manager->getWinIds().size(), 1);
+
+    // The own login state reaches the mask: it fades out.
+    ASSERT_TRUE(waitUntil([&] { return primary()->joinMask()->isHidden(); }));
+
+    // Without the multi-screen right no screen change is followed.
+    screens->setScreens({screen("left", QRect(0, 0, 1920, 1080), true),
+                         screen("right", QRect(1920, 0, 1920, 1080), false)});
+    drainEvents();
+    EXPECT_EQ(sharing(), primary());
+}
+
+TEST_F(MainWindowMgrTest, FailedEntryMakesNoWindow) {
+    enterRoom(5);
+    EXPECT_EQ(primary(), nullptr);
+    EXPECT_TRUE(manager->getWinIds().isEmpty());
+}
+
+TEST_F(MainWindowMgrTest, LargeClassTitleUsesTheLiveId) {
+    room->entrance->config.conferenceType = 5;
+    enterRoom();
+    EXPECT_EQ(primary()->titleBar()->title(), "Design review(Live ID: 123456789)");
+}
+
+TEST_F(MainWindowMgrTest, ShareModeFillsWithTheSharingViews) {
+    room->roomStatus->mode = ITRoomStatusService::kRoomModeShare;
+    enterRoom();
+    EXPECT_EQ(primary()->currentMainContentView(), frame.views.value("content1"));
+    EXPECT_EQ(frame.views.value("top1")->parentWidget(), primary()->topContainer());
+    room->roomStatus->setRoomMode(ITRoomStatusService::kRoomModeVideo);
+    EXPECT_EQ(primary()->currentMainContentView(), frame.views.value("content0"));
+    EXPECT_TRUE(frame.views.value("top1")->isHidden());
+}
+
+TEST_F(MainWindowMgrTest, LoginStatesOfTheRoomEvents) {
+    enterRoom();
+    TMainWindow* window = primary();
+    KivoLoginMaskView* mask = window->joinMask();
+    InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected, 3,
+                                 TInRoomEvent::kParamTemporaryDisconnect, true);
+    EXPECT_EQ(mask->stack()->currentWidget(), static_cast<QWidget*>(mask->loadingPage()));
+    InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected, 3,
+                                 TInRoomEvent::kParamTemporaryDisconnect, false);
+    EXPECT_EQ(mask->stack()->currentWidget(), static_cast<QWidget*>(mask->failurePage()));
+    InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kTemporaryReconnected, 8);
+    EXPECT_EQ(mask->stack()->currentWidget(), static_cast<QWidget*>(mask->failurePage()));
+    InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kTemporaryReconnected, 0);
+    EXPECT_TRUE(mask->isFading() || mask->isHidden());
+
+    // Leaving keeps the window and lets the tooltip windows go.
+    InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kLeaveRoom);
+    EXPECT_EQ(primary(), window);
+    EXPECT_EQ(tooltips.removed.size(), 9);
+}
+
+TEST_F(MainWindowMgrTest, KickOutAndCloseRequestCloseTheWindows) {
+    enterRoom();
+    QPointer<TMainWindow> window = primary();
+    InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kKickedOut, 0,
+                                 TInRoomEvent::kParamKickOutReason, 201);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(primary(), nullptr);
+    EXPECT_EQ(sharing(), nullptr);
+    EXPECT_TRUE(manager->getWinIds().isEmpty());
+
+    enterRoom();
+    window = primary();
+    ASSERT_FALSE(window.isNull());
+    emit frame.closeMainWindowRequest();
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(MainWindowMgrTest, TitleActions) {
+    enterRoom();
+    emit primary()->titleBarClicked(false);
+    EXPECT_TRUE(tooltips.texts.isEmpty());
+    emit primary()->titleBarClicked(true);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "123456789");
+    EXPECT_EQ(tooltips.texts, QStringList({KivoWordings::m_copy_succeeded}));
+    emit primary()->closeButtonClicked();
+    EXPECT_TRUE(frame.calls.contains("leaveDialog 1"));
+}
+
+TEST_F(MainWindowMgrTest, FailedRetryAsksAgainOrCloses) {
+    enterRoom();
+    emit primary()->retryRequested();
+    EXPECT_TRUE(room->journal.calls().contains("reAttend"));
+    emit room->entrance->reAttendResult(0, QVariant());
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    emit primary()->retryRequested();
+    emit room->entrance->reAttendResult(-7, QVariant());
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown.at(0).message, "Joining failed, code -7");
+    ASSERT_EQ(dialogs.shown.at(0).buttons.size(), 2);
+    EXPECT_EQ(dialogs.shown.at(0).buttons.at(1).id, 1);
+    // The answer's connection was dropped: a second result shows nothing.
+    emit room->entrance->reAttendResult(-7, QVariant());
+    EXPECT_EQ(dialogs.shown.size(), 1);
+
+    room->journal.clear();
+    dialogs.press(1);
+    EXPECT_TRUE(room->journal.calls().contains("reAttend"));
+    QPointer<TMainWindow> window = primary();
+    dialogs.press(0);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(MainWindowMgrTest, ToolbarFullScreenRequests) {
+    enterRoom();
+    emit frame.toggleFullScreenRequest(ITBottomToolbarUIMgr::kBottomToolbarVideo, true);
+    EXPECT_EQ(primary()->displayMode(), 2);
+    EXPECT_TRUE(frame.calls.contains("topFullScreen 0 1"));
+    emit frame.toggleFullScreenRequest(ITTopToolbarUIMgr::kTopToolbarVideo, false);
+    EXPECT_EQ(primary()->displayMode(), 0);
+    EXPECT_FALSE(primary()->windowState() & Qt::WindowFullScreen);
+}
+
+TEST_F(MainWindowMgrTest, TwoScreensAndUnplugging) {
+    useTwoScreens();
+    QSignalSpy multi(manager.get(), &TMainWindowUIMgr::multiScreenChanged);
+    enterRoom();
+    ASSERT_TRUE(manager->isMultiScreen());
+    ASSERT_NE(sharing(), nullptr);
+    EXPECT_NE(sharing(), primary());
+    EXPECT_EQ(multi.count(), 1);
+    EXPECT_GE(sharing()->x(), 1920);
+    EXPECT_LT(primary()->x(), 1920);
+    EXPECT_EQ(dialogs.added.last(), qMakePair(4, static_cast<QWidget*>(sharing())));
+    EXPECT_EQ(manager->getWinIds().size(), 2);
+    EXPECT_EQ(primary()->currentMainContentView(), frame.views.value("content0"));
+    EXPECT_EQ(frame.views.value("bottom0")->parentWidget(), primary()->bottomContainer());
+    EXPECT_EQ(sharing()->currentMainContentView(), frame.views.value("content1"));
+    EXPECT_EQ(frame.views.value("top1")->parentWidget(), sharing()->topContainer());
+    QPointer<TMainWindow> second = sharing();
+
+    screens->setScreens({screen("left", QRect(0, 0, 1920, 1080), true)});
+    ASSERT_TRUE(waitUntil([&] { return second.isNull(); }));
+    EXPECT_FALSE(manager->isMultiScreen());
+    EXPECT_EQ(sharing(), primary());
+    EXPECT_EQ(multi.count(), 2);
+    EXPECT_FALSE(multi.at(1).at(0).toBool());
+}
+
+TEST_F(MainWindowMgrTest, ASecondScreenNotChosenChangesNothing) {
+    room->grant({ITAuthorityMgr::kAuthoritySupportMultiScreen});
+    enterRoom();
+    screens->setScreens({screen("left", QRect(0, 0, 1920, 1080), true),
+                         screen("right", QRect(1920, 0, 1920, 1080), false)});
+    drainEvents();
+    EXPECT_FALSE(manager->isMultiScreen());
+    EXPECT_EQ(sharing(), primary());
+}
+
+TEST_F(MainWindowMgrTest, SettingsAskForTwoScreensOnOneScreen) {
+    room->grant({ITAuthorityMgr::kAuthoritySupportMultiScreen});
+    enterRoom();
+    emit settings->screenModeSelChanged(1);
+    drainEvents();
+    EXPECT_FALSE(manager->isMultiScreen());
+}
+
+TEST_F(MainWindowMgrTest, SwappingTwiceReturnsTheWindowsWithoutQuitting) {
+    useTwoScreens();
+    enterRoom();
+    const QPoint first = primary()->pos();
+    const QPoint second = sharing()->pos();
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    frame.calls.clear();
+    manager->switchPositionOfMultiScreenWindow();
+    EXPECT_TRUE(frame.calls.contains("topFullScreen 0 0"));
+    EXPECT_TRUE(frame.calls.contains("topFullScreen 1 0"));
+    drainEvents();
+    EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
+    ASSERT_TRUE(waitUntil([&] { return primary()->isVisible() && sharing()->isVisible(); }));
+    EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());
+    EXPECT_GE(primary()->x(), 1920);
+    EXPECT_LT(sharing()->x(), 1920);
+    manager->switchPositionOfMultiScreenWindow();
+    drainEvents();
+    ASSERT_TRUE(waitUntil([&] { return primary()->isVisible() && sharing()->isVisible(); }));
+    EXPECT_EQ(primary()->pos(), first);
+    EXPECT_EQ(sharing()->pos(), second);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+}  // namespace
+
+#include "main_window_ui_mgr_test.moc"

@@ -1,0 +1,91 @@
+// The recording indicator on real widgets offscreen: its time text, start
+// and stop, the pulse of its icon.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QPropertyAnimation>
+
+#include "platform/widget_toolkit/kivo_tool_button.h"
+#include "support/log_capture.h"
+#include "testing/qt_wait.h"
+#include "ui/in_room/t_record_view.h"
+
+using kivo_testing::waitUntil;
+using sorvel::inroom::ui::TRecordView;
+
+namespace {
+
+TEST(RecordViewTest, CountsMinutesThenHours) {
+    TRecordView view;
+    view.show();
+    view.setTickInterval(5);
+    view.start(QStringLiteral("REC"));
+    EXPECT_EQ(view.timeText(), "REC");
+    EXPECT_TRUE(view.recordButton()->isChecked());
+    ASSERT_TRUE(waitUntil([&] { return view.timeText() == "00:01"; }));
+    view.stop();
+    EXPECT_FALSE(view.isRunning());
+    EXPECT_FALSE(view.recordButton()->isChecked());
+
+    view.start();
+    EXPECT_EQ(view.timeText(), "00:00");
+    view.stop();
+    view.start();
+    for (int i = 0; i < 3599; ++i)
+        view.onTimeOut();
+    EXPECT_EQ(view.timeText(), "59:59");
+    view.onTimeOut();
+    EXPECT_EQ(view.timeText(), "01:00:00");
+    for (int i = 0; i < 24 * 3600; ++i)
+        view.onTimeOut();
+    EXPECT_EQ(view.timeText(), "25:00:00");
+}
+
+TEST(RecordViewTest, SecondStartIsIgnored) {
+    TRecordView view;
+    view.show();
+    view.start();
+    view.onTimeOut();
+    view.start(QStringLiteral("again"));
+    EXPECT_EQ(view.timeText(), "00:01");
+}
+
+TEST(RecordViewTest, IconPulsesWhileRunning) {
+    TRecordView view;
+    view.show();
+    view.start();
+    ASSERT_NE(view.pulse(), nullptr);
+    EXPECT_EQ(view.pulse()->loopCount(), -1);
+    EXPECT_EQ(view.pulse()->endValue().toDouble(), 0.8);
+    view.stop();
+    ASSERT_TRUE(waitUntil([&] { return view.pulse() == nullptr; }));
+
+    // A view destroyed while its icon pulses goes quietly.
+    auto* pulsing = new TRecordView;
+    pulsing->show();
+    pulsing->start();
+    delete pulsing;
+}
+
+TEST(RecordViewTest, HiddenViewDoesNotPulse) {
+    sorvel_test::LogCapture log;
+    TRecordView view;
+    view.fadeOut();
+    EXPECT_EQ(view.pulse(), nullptr);
+    EXPECT_EQ(log.count(sorvel_test::LogChannel::kNotice,
+                        "[RecordView][void sorvel::inroom::ui::"
+                        "TRecordView::fadeOut()] entry"),
+              1);
+}
+
+TEST(RecordViewTest, TicksEverySecondAtRealTiming) {
+    TRecordView view;
+    view.show();
+    QElapsedTimer clock;
+    clock.start();
+    view.start();
+    ASSERT_TRUE(waitUntil([&] { return view.timeText() == "00:01"; }, 3000));
+    EXPECT_GE(clock.elapsed(), 990);
+}
+
+}  // namespace

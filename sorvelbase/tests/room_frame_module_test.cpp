@@ -1,0 +1,63 @@
+// The room frame's managers as the real in-room module makes them on a
+// successful enter: found by interface ID, they hand out their views.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/context/context_helper.h"
+#include "interfaces/managers/it_invite_ui_mgr.h"
+#include "interfaces/managers/it_room_content_frame_ui_mgr.h"
+#include "interfaces/managers/it_room_dialog_ui_mgr.h"
+#include "interfaces/managers/it_video_seat_ui_mgr.h"
+#include "managers/in_room/in_room_catalogue.h"
+#include "managers/in_room/t_in_room_module.h"
+#include "managers/in_room/ui/content_frame/t_room_content_frame_ui_mgr.h"
+#include "managers/in_room/ui/room_dialog/t_room_dialog_ui_mgr.h"
+#include "managers/in_room/ui/video_seat/t_video_seat_ui_mgr.h"
+#include "support/catalogue_stand_ins.h"
+#include "support/room_events.h"
+#include "support/room_frame_widgets.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+namespace catalogue = sorvel::inroom::mgr::in_room_catalogue;
+using sorvel::inroom::mgr::TInRoomModule;
+
+TEST(RoomFrameModuleTest, EnteredManagersHandOutTheirViews) {
+    const QList<QString> names = catalogue::classes().values();
+    const QStringList standIns =
+        sorvel_test::registerStandInsFor(QStringList(names.begin(), names.end()));
+    for (const char* real :
+         {"sorvel::inroom::mgr::TRoomContentFrameUIMgr", "sorvel::inroom::mgr::TVideoSeatUIMgr",
+          "sorvel::inroom::mgr::TRoomDialogUIMgr", "sorvel::inroom::mgr::TInviteUIMgr"})
+        EXPECT_FALSE(standIns.contains(real)) << real;
+
+    sorvel_test::RoomFrameNeighbours neighbours;
+    auto module = std::make_unique<TInRoomModule>();
+    module->roomEvent(sorvel_test::attendEvent(1));
+    module->roomEvent(sorvel_test::roomEvent(TInRoomEvent::kEnterRoomResult));
+    kivo_testing::drainEvents();
+
+    auto* frame = context_helper::inMeetingInstance<ITRoomContentFrameUIMgr>();
+    ASSERT_NE(frame, nullptr);
+    std::unique_ptr<QWidget> page(frame->getView(ITRoomContentFrameUIMgr::kRoomContentFrameVideo));
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(neighbours.pureVideoPages.size(), 1);
+    EXPECT_EQ(neighbours.pureVideoPages.at(0)->modes.size(), 1)
+        << "the real layout manager gave its mode";
+
+    auto* seats = context_helper::inMeetingInstance<ITVideoSeatUIMgr>();
+    ASSERT_NE(seats, nullptr);
+    std::unique_ptr<QWidget> seatPage(seats->getVideoSeatPage(1));
+    EXPECT_NE(seatPage, nullptr);
+    EXPECT_NE(context_helper::inMeetingInstance<ITRoomDialogUIMgr>(), nullptr);
+    auto* invite = context_helper::inMeetingInstance<ITInviteUIMgr>();
+    ASSERT_NE(invite, nullptr);
+    EXPECT_NE(invite->createView(), nullptr);
+
+    module.reset();
+    kivo_testing::drainEvents();
+}
+
+}  // namespace

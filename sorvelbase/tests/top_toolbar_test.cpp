@@ -1,0 +1,231 @@
+// The top toolbar on real widgets offscreen over the room doubles: which
+// tools show, the room-control button and its text, the class duration, the
+// full-screen button, the layout button and chooser.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QSignalSpy>
+
+#include "common/wordings/kivo_wordings.h"
+#include "core_service/kivo_core_service.h"
+#include "interfaces/managers/it_room_layout_mgr.h"
+#include "platform/widget_toolkit/kivo_theme_names.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
+#include "support/in_room_fixture.h"
+#include "support/service_doubles.h"
+#include "support/video_tile_doubles.h"
+#include "testing/qt_wait.h"
+#include "ui/in_room/top_toolbar/sharing_tool_page/t_room_sharing_tool_page.h"
+#include "ui/in_room/top_toolbar/t_room_layout_select_button.h"
+#include "ui/in_room/top_toolbar/t_room_layout_select_page.h"
+#include "ui/in_room/top_toolbar/t_top_toolbar.h"
+
+using namespace sorvel_test;
+using sorvel::inroom::ui::TTopToolbar;
+
+namespace {
+
+class TopToolbarTest : public ::testing::Test {
+  protected:
+    TopToolbarTest() {
+        KivoWordings::m_conference_end = QStringLiteral("End");
+        KivoWordings::m_exit_conference_alert_title = QStringLiteral("Leave");
+        room.addService(QStringLiteral("Sorvel.ITShareService"), &shares);
+        TContextEngine::context(TContextEngine::kContextTypeInMeeting)
+            ->addInterface(QStringLiteral("Sorvel.ITVideoSourcesMgr"), &sources);
+        room.setRoom(1, QStringLiteral("42"));
+        KivoCoreService::instance()->initRoomService();
+    }
+    ~TopToolbarTest() override { KivoCoreService::instance()->uninitRoomService(); }
+
+    std::unique_ptr<TTopToolbar> makeBar(TTopToolbar::TopToolBarMode mode) {
+        auto bar = std::make_unique<TTopToolbar>(mode);
+        bar->setClock([this] { return now; });
+        bar->init();
+        bar->resize(800, TTopToolbar::kHeight);
+        bar->show();
+        return bar;
+    }
+    void sourcesCount(int count) {
+        QList<QSharedPointer<KivoVideoSourceModel>> list;
+        for (int i = 0; i < count; ++i)
+            list << QSharedPointer<KivoVideoSourceModel>(new KivoVideoSourceModel);
+        sources.setSources(list);
+    }
+    void member(TMemberRole role) {
+        TMemberModelSharedPointer me = room.members->addMember("me", false, false, true);
+        me->setRole(role);
+    }
+
+    InRoomFixture room;
+    FakeShareService shares;
+    FakeVideoSourcesMgr sources;
+    qint64 now = 0;
+};
+
+TEST_F(TopToolbarTest, VisibilityByScreensModeSharesAndSources) {
+    room.grant({ITAuthorityMgr::kAuthorityShowLayoutButton});
+    struct Case {
+        bool multiScreen;
+        TTopToolbar::TopToolBarMode mode;
+        int sources;
+        bool share;
+        bool sharingPage;
+        bool layoutButton;
+    } cases[] = {
+        {false, TTopToolbar::kTopToolBarSharing, 1, false, true, false},
+        {false, TTopToolbar::kTopToolBarVideo, 1, false, false, false},
+        {false, TTopToolbar::kTopToolBarVideo, 1, true, false, true},
+        {false, TTopToolbar::kTopToolBarVideo, 2, false, false, true},
+        {true, TTopToolbar::kTopToolBarSharing, 3, false, false, false},
+        {true, TTopToolbar::kTopToolBarSharing, 3, true, true, false},
+        {true, TTopToolbar::kTopToolBarVideo, 1, true, false, false},
+        {true, TTopToolbar::kTopToolBarVideo, 2, false, false, true},
+    };
+    for (const Case& c : cases) {
+        auto bar = makeBar(c.mode);
+        bar->setIsMultiScreen(c.multiScreen);
+        shares.setShares(
+            c.share ? QVector<TShareModelSharedPointer>{TShareModelSharedPointer(new TShareModel)}
+                    : QVector<TShareModelSharedPointer>{});
+        sourcesCount(c.sources);
+        EXPECT_EQ(bar->sharingToolPage()->isVisible(), c.sharingPage)
+            << c.multiScreen << c.mode << c.sources << c.share;
+        EXPECT_EQ(bar->layoutSelectButton()->isVisible(), c.layoutButton)
+            << c.multiScreen << c.mode << c.sources << c.share;
+    }
+}
+
+TEST_F(TopToolbarTest, LargeRoomShowsTheStatusAndNeverTheLayoutButton) {
+    room.setRoom(5, QStringLiteral("42"));
+    room.grant({ITAuthorityMgr::kAuthorityShowTopRoomStatus,
+                ITAuthorityMgr::kAuthorityShowLayoutButton, ITAuthorityMgr::kAuthorityWaitInLarge});
+    member(kMemberRoleAttendee);
+    auto bar = makeBar(TTopToolbar::kTopToolBarVideo);
+    sourcesCount(4);
+    EXPECT_FALSE(bar->layoutSelectButton()->isVisible());
+    EXPECT_TRUE(bar->findChild<QWidget*>("container_large_room")->isVisible());
+    // An attendee sees the sharing page exactly while the class runs.
+    auto sharingBar = makeBar(TTopToolbar::kTopToolBarSharing);
+    EXPECT_FALSE(sharingBar->sharingToolPage()->isVisible());
+    room.largeRoomStatus->setStatus(ITRoomStatusService::kRoomStatusInProgress);
+    EXPECT_TRUE(sharingBar->sharingToolPage()->isVisible());
+    EXPECT_TRUE(bar->sharingToolPage()->isVisible());
+}
+
+TEST_F(TopToolbarTest, ClassDurationCountsFromTheStart) {
+    room.setRoom(5, QStringLiteral("42"));
+    member(kMemberRoleAttendee);
+    now = 90 * 1000;  // the status's time stamp is 0
+    auto bar = makeBar(TTopToolbar::kTopToolBarVideo);
+    bar->setTickInterval(10);
+    room.largeRoomStatus->setStatus(ITRoomStatusService::kRoomStatusInProgress);
+    EXPECT_EQ(bar->durationLabel()->text(), "00:01:30");
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return bar->durationLabel()->text() == "00:01:32"; }));
+    // A second notice does not restart the clock.
+    room.largeRoomStatus->setStatus(ITRoomStatusService::kRoomStatusInProgress);
+    EXPECT_NE(bar->durationLabel()->text(), "00:01:30");
+
+    // A start in the future counts from zero; long classes pass 24 hours.
+    auto future = std::make_unique<TTopToolbar>(TTopToolbar::kTopToolBarVideo);
+    future->setClock([] { return qint64(1000); });
+    future->initLargeRoomDurationTime(5000);
+    EXPECT_EQ(future->durationLabel()->text(), "00:00:00");
+    auto longClass = std::make_unique<TTopToolbar>(TTopToolbar::kTopToolBarVideo);
+    longClass->setClock([] { return qint64(25) * 3600 * 1000 + 61000; });
+    longClass->initLargeRoomDurationTime(0);
+    EXPECT_EQ(longClass->durationLabel()->text(), "25:01:01");
+}
+
+TEST_F(TopToolbarTest, HostStartsTheClassThenQuits) {
+    room.setRoom(5, QStringLiteral("42"));
+    room.grant({ITAuthorityMgr::kAuthorityStartLargeRoom});
+    member(kMemberRoleHost);
+    auto bar = makeBar(TTopToolbar::kTopToolBarVideo);
+    EXPECT_TRUE(bar->startButton()->isVisible());
+    QSignalSpy start(bar.get(), &TTopToolbar::startRoomRequest);
+    bar->startButton()->click();
+    EXPECT_EQ(start.count(), 1);
+    room.largeRoomStatus->setStatus(ITRoomStatusService::kRoomStatusInProgress);
+    EXPECT_TRUE(bar->quitButton()->isVisible());
+    EXPECT_EQ(bar->quitButton()->text(), "End");
+    QSignalSpy leave(bar.get(), &TTopToolbar::leaveRoomRequest);
+    bar->quitButton()->click();
+    EXPECT_EQ(leave.count(), 1);
+}
+
+TEST_F(TopToolbarTest, QuitTextByRoomTypeAndRole) {
+    struct Case {
+        int type;
+        TMemberRole role;
+        const char* text;
+    } cases[] = {{1, kMemberRoleHost, "End"},
+                 {1, kMemberRoleAttendee, "Leave"},
+                 {3, kMemberRoleHost, "Leave"}};
+    member(kMemberRoleHost);
+    for (const Case& c : cases) {
+        room.setRoom(c.type, QStringLiteral("42"));
+        room.members->member->setRole(c.role);
+        auto bar = makeBar(TTopToolbar::kTopToolBarVideo);
+        EXPECT_EQ(bar->quitButton()->text(), c.text) << c.type << " " << c.role;
+    }
+}
+
+TEST_F(TopToolbarTest, FullScreenButtonAssignsItsShortcutOnClicks) {
+    auto bar = makeBar(TTopToolbar::kTopToolBarVideo);
+    QSignalSpy requests(bar.get(), &TTopToolbar::toggleFullScreenRequest);
+    EXPECT_TRUE(bar->fullScreenButton()->shortcut().isEmpty());
+    bar->setIsFullScreen(true);
+    EXPECT_TRUE(bar->fullScreenButton()->isChecked());
+    EXPECT_EQ(requests.count(), 0);
+    bar->setIsFullScreen(false);
+    bar->fullScreenButton()->click();
+    ASSERT_EQ(requests.count(), 1);
+    EXPECT_TRUE(requests.at(0).at(0).toBool());
+    EXPECT_EQ(bar->fullScreenButton()->shortcut(), QKeySequence(Qt::Key_Escape));
+    EXPECT_TRUE(bar->property("full_screen").toBool());
+    bar->fullScreenButton()->click();
+    EXPECT_FALSE(requests.at(1).at(0).toBool());
+    EXPECT_EQ(bar->fullScreenButton()->shortcut(), QKeySequence(Qt::Key_F11));
+}
+
+TEST_F(TopToolbarTest, LayoutButtonOpensAndClosesTheChooser) {
+    room.grant({ITAuthorityMgr::kAuthorityShowLayoutButton});
+    auto bar = makeBar(TTopToolbar::kTopToolBarSharing);
+    bar->setLayoutMode(KivoGateway::Room::kLayoutEmbed);
+    EXPECT_EQ(bar->layoutSelectButton()->layoutIcon(), "sync_layout_tool_bar_embed_video");
+    bar->toggleLayoutModePage();
+    EXPECT_TRUE(bar->layoutSelectPage()->isVisible());
+    EXPECT_EQ(bar->layoutSelectPage()->width(), 248);
+    EXPECT_EQ(bar->layoutSelectButton()->buttonState(), 2);
+    bar->toggleLayoutModePage();
+    EXPECT_FALSE(bar->layoutSelectPage()->isVisible());
+    EXPECT_EQ(bar->layoutSelectButton()->buttonState(), 0);
+}
+
+TEST_F(TopToolbarTest, ChooserPickReachesTheLayoutManager) {
+    FakeRoomLayoutMgr layout;
+    layout.mode = KivoGateway::Room::kLayoutSpeech;
+    TContextEngine::context(TContextEngine::kContextTypeInMeeting)
+        ->addInterface(QStringLiteral("sorvl.ITRoomLayoutMgr"), &layout);
+    auto bar = makeBar(TTopToolbar::kTopToolBarVideo);
+    EXPECT_EQ(bar->layoutSelectButton()->layoutIcon(),
+              QString::fromLatin1(Theme::Icon::kSyncLayoutToolBarSpeechOrSidebySide));
+    emit bar->layoutSelectPage()->layoutModeChanged(KivoGateway::Room::kLayoutGallery);
+    EXPECT_EQ(layout.mode, KivoGateway::Room::kLayoutGallery);
+    EXPECT_EQ(bar->layoutSelectButton()->layoutIcon(), "sync_layout_tool_bar_gallery");
+}
+
+TEST_F(TopToolbarTest, DurationTicksEverySecondAtRealTiming) {
+    auto bar = std::make_unique<TTopToolbar>(TTopToolbar::kTopToolBarVideo);
+    bar->setClock([] { return qint64(90000); });
+    bar->initLargeRoomDurationTime(0);
+    EXPECT_EQ(bar->durationLabel()->text(), "00:01:30");
+    kivo_testing::spinFor(900);
+    EXPECT_EQ(bar->durationLabel()->text(), "00:01:30");
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return bar->durationLabel()->text() == "00:01:31"; }, 2000));
+}
+
+}  // namespace
