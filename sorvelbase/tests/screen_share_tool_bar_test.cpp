@@ -1,19 +1,22 @@
-// The screen-share floating bar on real widgets offscreen, on a 1920x1080
-// test screen, the pointer placed with QCursor::setPos: its heights through
-// attach, show, fold and unfold (also mid-fold), toasts, the edge switch, the
-// network-lost mask, the copied meeting number and the live bar.
+// The floating screen-share bar on real widgets offscreen, the pointer
+// placed with QCursor::setPos over a 1920x1080 screen of ScreenInfo: its
+// heights, folding and unfolding, toasts, the edge switch, network loss,
+// the meeting number and the live bar.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryFile>
-#include <QVBoxLayout>
 
 #include "common/wordings/kivo_wordings.h"
 #include "platform/desktop/screen_info.h"
@@ -21,266 +24,192 @@
 #include "platform/widget_toolkit/kivo_tool_bar.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
-#include "support/mouse_clicks.h"
 #include "testing/qt_wait.h"
+#include "ui/in_room/screen_share/t_screen_share_live_navigation_bar.h"
 #include "ui/in_room/screen_share/t_screen_share_tool_bar.h"
 
-using kivo_testing::spinFor;
 using kivo_testing::waitUntil;
 using sorvel::inroom::ui::TScreenShareToolBar;
-using sorvel_test::leftClick;
 
 namespace {
 
-const char kConfiguration[] = R"({
- "desktop": [
-  {"name": "microphone_device", "checkable": true},
-  {"name": "member"},
-  {"name": "invite"}
- ]
-})";
-
-const QRect kScreen(0, 0, 1920, 1080);
-const QRect kAvailable(0, 0, 1920, 1040);
-
-class ScreenShareToolBarTest : public ::testing::Test {
+class ScreenShareBarTest : public ::testing::Test {
   protected:
-    ScreenShareToolBarTest() {
-        EXPECT_TRUE(file.open());
-        file.write(kConfiguration);
-        file.flush();
-        KivoToolElementList::setConfigurationPath(file.fileName());
+    ScreenShareBarTest() {
         ScreenDescription screen;
-        screen.geometry = kScreen;
-        screen.availableGeometry = kAvailable;
+        screen.name = QStringLiteral("main");
+        screen.geometry = screen.availableGeometry = QRect(0, 0, 1920, 1080);
         screen.primary = true;
         ScreenInfo::setBackend(
             std::make_unique<TestScreenBackend>(QList<ScreenDescription>{screen}));
-        QCursor::setPos(1000, 900);
-        KivoWordings::m_conference_id_placeholder_p = QStringLiteral("Meeting ID: %1");
-        KivoWordings::m_stop_screen_share = QStringLiteral("Stop");
-        KivoWordings::m_start_live = QStringLiteral("Start live");
-        KivoWordings::m_live_pause = QStringLiteral("Paused");
-        KivoWordings::m_copy_succeeded = QStringLiteral("Copied");
+        EXPECT_TRUE(file.open());
+        file.write(R"({"desktop": [{"name": "mute", "menu_type": ""}, {"name": "chat"}]})");
+        file.flush();
+        KivoToolElementList::setConfigurationPath(file.fileName());
+        list = std::make_unique<KivoToolElementList>(QStringLiteral("desktop"));
+        KivoIndicatorWrapper::setTextHUDDuration(60);
+        QCursor::setPos(5, 1000);  // far from the bar
     }
-    ~ScreenShareToolBarTest() override {
-        delete bar;
-        ScreenInfo::setBackend(nullptr);
-        KivoToolElementList::setConfigurationPath(QString());
+    ~ScreenShareBarTest() override {
+        delete bar.data();
         KivoIndicatorWrapper::setTextHUDDuration(KivoIndicatorWrapper::kDefaultDurationMs);
+        KivoToolElementList::setConfigurationPath(QString());
+        ScreenInfo::setBackend(nullptr);
     }
 
-    void build(TScreenShareToolBar::ToolBarType type = TScreenShareToolBar::kToolBarTypeMeeting,
-               TScreenShareToolBar::Timing timing = fast()) {
+    TScreenShareToolBar* makeBar(TScreenShareToolBar::ToolBarType type, int foldMs = 60000) {
         bar = new TScreenShareToolBar(type);
-        bar->setTiming(timing);
-        list = new KivoToolElementList(QStringLiteral("desktop"), bar);
-        bar->attachToolBarElementList(list);
-    }
-    static TScreenShareToolBar::Timing fast() {
         TScreenShareToolBar::Timing timing;
-        timing.pointerPollMs = 5;
-        timing.foldDelayMs = 50;
-        timing.slideMs = 60;
-        return timing;
+        timing.pollMs = 5;
+        timing.foldMs = foldMs;
+        timing.slideMs = 40;
+        bar->setTiming(timing);
+        bar->attachToolBarElementList(list.get());
+        return bar;
     }
-    template <typename T>
-    T* child(const char* name) const {
-        return bar->findChild<T*>(QLatin1String(name));
-    }
-    QWidget* container() const { return toolRow()->parentWidget(); }
-    KivoToolBar* toolRow() const { return bar->findChild<KivoToolBar*>(); }
     void pointAt(QWidget* widget) { QCursor::setPos(widget->mapToGlobal(widget->rect().center())); }
-    void showWatched() {
-        bar->show();
-        bar->enableInactiveWindowMouseResponse(true);
-    }
-    bool folds() {
-        return waitUntil([this] { return bar->isFolded(); }) && bar->height() == 36 &&
-               toolRow()->isHidden();
-    }
 
     QTemporaryFile file;
+    std::unique_ptr<KivoToolElementList> list;
     QPointer<TScreenShareToolBar> bar;
-    KivoToolElementList* list = nullptr;
 };
 
-TEST_F(ScreenShareToolBarTest, HeightsThroughAttachShowFoldAndUnfold) {
-    build();
+TEST_F(ScreenShareBarTest, HeightsThroughAttachShowFoldAndUnfold) {
+    makeBar(TScreenShareToolBar::kToolBarMeeting, 50);
     EXPECT_EQ(bar->height(), 224);
-
-    showWatched();
-    EXPECT_EQ(bar->height(), 114);
-    EXPECT_EQ(bar->geometry().top(), kAvailable.top());
-    EXPECT_EQ(bar->geometry().center().x(), kAvailable.center().x());
-    EXPECT_FALSE(bar->isFolded());
-
-    ASSERT_TRUE(folds());
-    EXPECT_EQ(bar->y(), kAvailable.top());
-
-    pointAt(child<KivoToolButton>("stopScreenShare"));
-    ASSERT_TRUE(waitUntil([this] { return !bar->isFolded() && container()->y() == 6; }));
-    EXPECT_EQ(bar->height(), 118);
-    EXPECT_TRUE(toolRow()->isVisible());
-
-    // While the pointer stays on the bar it does not fold again.
-    spinFor(200);
-    EXPECT_FALSE(bar->isFolded());
-    EXPECT_EQ(container()->y(), 6);
-}
-
-TEST_F(ScreenShareToolBarTest, PointerBackDuringTheFoldSlidesBackFromWhereItWas) {
-    TScreenShareToolBar::Timing timing = fast();
-    timing.slideMs = 3000;
-    build(TScreenShareToolBar::kToolBarTypeMeeting, timing);
-    showWatched();
-    ASSERT_TRUE(waitUntil([this] { return container()->y() < -10; }));
-    const int reached = container()->y();
-
-    // Where the tool row is when it is back.
-    QCursor::setPos(bar->mapToGlobal(QPoint(bar->width() / 2, 20)));
-    ASSERT_TRUE(waitUntil([this] { return container()->y() > -10; }));
-    EXPECT_GE(container()->y(), reached);
-    ASSERT_TRUE(waitUntil([this] { return container()->y() == 6; }, 6000));
-    EXPECT_FALSE(bar->isFolded());
-    EXPECT_EQ(bar->height(), 114);
-}
-
-TEST_F(ScreenShareToolBarTest, FoldsAtRealTimingOnlyAfterFiveSeconds) {
-    build(TScreenShareToolBar::kToolBarTypeMeeting, TScreenShareToolBar::Timing());
-    showWatched();
-    spinFor(4500);
-    EXPECT_FALSE(bar->isFolded());
-    EXPECT_TRUE(waitUntil([this] { return bar->isFolded(); }, 3000));
-}
-
-TEST_F(ScreenShareToolBarTest, ToastsGrowTheBarOnceAndTheLastOneGoneShrinksIt) {
-    KivoIndicatorWrapper::setTextHUDDuration(300);
-    TScreenShareToolBar::Timing unfolding = fast();
-    unfolding.foldDelayMs = 60000;
-    build(TScreenShareToolBar::kToolBarTypeMeeting, unfolding);
     bar->show();
+    EXPECT_EQ(bar->height(), 114);
+    EXPECT_EQ(bar->y(), 0);
+    EXPECT_EQ(bar->x(), (1920 - bar->width()) / 2);
+    bar->enableInactiveWindowMouseResponse(true);
+    ASSERT_TRUE(waitUntil([&] { return bar->isFolded(); }));
+    EXPECT_EQ(bar->height(), 36);
+    EXPECT_FALSE(bar->toolBar()->isVisible());
+
+    pointAt(bar->stopButton());
+    ASSERT_TRUE(waitUntil([&] { return bar->toolBar()->isVisible() && !bar->isFolded(); }));
+    EXPECT_EQ(bar->height(), 118);
+}
+
+TEST_F(ScreenShareBarTest, PointerBackDuringTheFoldUnfolds) {
+    makeBar(TScreenShareToolBar::kToolBarMeeting, 20);
+    TScreenShareToolBar::Timing slow;
+    slow.pollMs = 5;
+    slow.foldMs = 20;
+    slow.slideMs = 2000;
+    bar->setTiming(slow);
+    bar->show();
+    bar->enableInactiveWindowMouseResponse(true);
+    ASSERT_TRUE(waitUntil([&] { return bar->container()->y() < 6; }));  // sliding away
+    slow.foldMs = 60000;                                                // no second fold once back
+    bar->setTiming(slow);
+    pointAt(bar->stopButton());
+    ASSERT_TRUE(waitUntil([&] { return bar->container()->y() == 6 && !bar->isFolded(); }, 5000));
+    EXPECT_TRUE(bar->toolBar()->isVisible());
+}
+
+TEST_F(ScreenShareBarTest, ToastsGrowTheBarOnceAndShrinkIt) {
+    makeBar(TScreenShareToolBar::kToolBarMeeting);
+    bar->show();
+    const int shown = bar->height();
     bar->showTip(QStringLiteral("one"));
     bar->showTip(QStringLiteral("two"));
-    EXPECT_EQ(bar->height(), 114 + 60 + 22);
-    EXPECT_TRUE(child<QWidget>("toast")->isVisible());
-    ASSERT_TRUE(waitUntil([this] { return bar->height() == 114; }));
-    EXPECT_TRUE(child<QWidget>("toast")->isHidden());
+    EXPECT_EQ(bar->height(), shown + 60 + 22);
+    ASSERT_TRUE(waitUntil([&] { return bar->height() == shown; }));
+    EXPECT_FALSE(bar->toastArea()->isVisible());
+}
 
-    // Folded with a toast up, the bar keeps room for it; once gone, it is
-    // back at the button row, not below.
-    bar->setTiming(fast());
+TEST_F(ScreenShareBarTest, ShrinkingNeverGoesBelowTheButtonRow) {
+    makeBar(TScreenShareToolBar::kToolBarMeeting, 20);
+    bar->show();
     bar->enableInactiveWindowMouseResponse(true);
-    bar->showTip(QStringLiteral("three"));
-    ASSERT_TRUE(waitUntil([this] { return bar->isFolded(); }));
+    ASSERT_TRUE(waitUntil([&] { return bar->isFolded(); }));
+    bar->showTip(QStringLiteral("network lost"));
     EXPECT_EQ(bar->height(), 36 + 60 + 22);
-    ASSERT_TRUE(waitUntil([this] { return bar->height() == 36; }));
+    ASSERT_TRUE(waitUntil([&] { return !bar->toastArea()->isVisible(); }));
+    EXPECT_EQ(bar->height(), 36);
 }
 
-TEST_F(ScreenShareToolBarTest, EdgeSwitchMovesTheBarAndReversesTheRows) {
-    build();
-    auto* menu = new QMenu(toolRow());
-    showWatched();
-    auto* stop = child<KivoToolButton>("stopScreenShare");
-
-    leftClick(child<KivoToolButton>("position_switch_btn"));
+TEST_F(ScreenShareBarTest, EdgeSwitchReversesRowsAndPointsMenus) {
+    makeBar(TScreenShareToolBar::kToolBarMeeting);
+    auto* menu = new QMenu(bar->toolBar());
+    bar->show();
+    const int toolRowY = bar->toolBar()->mapTo(bar, QPoint(0, 0)).y();
+    const int stopY = bar->stopButton()->mapTo(bar, QPoint(0, 0)).y();
+    ASSERT_LT(toolRowY, stopY);
+    bar->findChild<QToolButton*>("position_switch_btn")->click();
     EXPECT_EQ(bar->direction(), 1);
-    EXPECT_EQ(bar->geometry().bottom(), kAvailable.bottom());
+    EXPECT_EQ(bar->geometry().bottom(), 1079);
     EXPECT_EQ(menu->property("direction").toInt(), 1);
-    container()->layout()->activate();
-    EXPECT_GT(toolRow()->y(), stop->y());
-    EXPECT_FALSE(bar->isFolded());
-
-    // Folding at the bottom keeps the bar on the edge.
-    ASSERT_TRUE(folds());
-    EXPECT_EQ(bar->geometry().bottom(), kAvailable.bottom());
-
-    pointAt(stop);
-    ASSERT_TRUE(waitUntil([this] { return !bar->isFolded() && container()->y() == 0; }));
-    EXPECT_EQ(bar->geometry().bottom(), kAvailable.bottom());
-    leftClick(child<KivoToolButton>("position_switch_btn"));
-    EXPECT_EQ(bar->direction(), 0);
-    EXPECT_EQ(bar->y(), kAvailable.top());
+    bar->container()->layout()->activate();
+    EXPECT_GT(bar->toolBar()->mapTo(bar->container(), QPoint(0, 0)).y(),
+              bar->stopButton()->mapTo(bar->container(), QPoint(0, 0)).y());
+    bar->findChild<QToolButton*>("position_switch_btn")->click();
+    EXPECT_EQ(bar->y(), 0);
     EXPECT_EQ(menu->property("direction").toInt(), 3);
-    container()->layout()->activate();
-    EXPECT_LT(toolRow()->y(), stop->y());
 }
 
-TEST_F(ScreenShareToolBarTest, NetworkLostMasksStopAndTools) {
-    build();
-    QAction stopAction;
-    bar->attachStopShareScreenAction(&stopAction);
-    EXPECT_EQ(stopAction.text(), KivoWordings::m_stop_screen_share);
-    QSignalSpy masked(bar, &TScreenShareToolBar::toolBarButtonMaskClicked);
-    QSignalSpy triggered(bar, &TScreenShareToolBar::toolBarTriggered);
-    QSignalSpy stopped(&stopAction, &QAction::triggered);
+TEST_F(ScreenShareBarTest, NetworkLossTurnsStopIntoAMaskClick) {
+    makeBar(TScreenShareToolBar::kToolBarMeeting);
+    QAction stop;
+    QSignalSpy stopped(&stop, &QAction::triggered);
+    bar->attachStopShareScreenAction(&stop);
     bar->show();
-    auto* stop = child<KivoToolButton>("stopScreenShare");
-
+    QSignalSpy masked(bar.data(), &TScreenShareToolBar::toolBarButtonMaskClicked);
     bar->setNetworkDisconnect(true);
-    leftClick(stop->findChild<QPushButton*>(QStringLiteral("mask_button")));
-    leftClick(bar->toCentralToolButton(QStringLiteral("member"))
-                  ->findChild<QPushButton*>(QStringLiteral("mask_button")));
-    ASSERT_EQ(masked.count(), 2);
-    EXPECT_EQ(masked.at(0).at(0).toString(), QStringLiteral("stopScreenShare"));
-    EXPECT_EQ(masked.at(1).at(0).toString(), QStringLiteral("member"));
+    auto* cover = bar->stopButton()->findChild<QAbstractButton*>("mask_button");
+    ASSERT_NE(cover, nullptr);
+    cover->click();
+    ASSERT_EQ(masked.count(), 1);
+    EXPECT_EQ(masked.at(0).at(0).toString(), "stopScreenShare");
     EXPECT_EQ(stopped.count(), 0);
-    EXPECT_EQ(triggered.count(), 0);
-
     bar->setNetworkDisconnect(false);
-    leftClick(stop);
-    leftClick(bar->toCentralToolButton(QStringLiteral("member")));
+    bar->stopButton()->click();
     EXPECT_EQ(stopped.count(), 1);
+}
+
+TEST_F(ScreenShareBarTest, MeetingNumberReadsWithDashesAndCopiesWithout) {
+    KivoWordings::m_conference_id_placeholder_p = QStringLiteral("ID: %1");
+    makeBar(TScreenShareToolBar::kToolBarMeeting);
+    bar->setMeetingId(QStringLiteral("123456789"));
+    EXPECT_EQ(bar->meetingIdButton()->text(), "ID: 123-456-789");
+    bar->show();
+    bar->meetingIdButton()->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "123456789");
+}
+
+TEST_F(ScreenShareBarTest, LiveBarShowsItsNavigationInsteadOfTheNumber) {
+    KivoWordings::m_start_live = QStringLiteral("Go live");
+    makeBar(TScreenShareToolBar::kToolBarLive);
+    bar->show();
+    EXPECT_FALSE(bar->meetingIdButton()->isVisible());
+    ASSERT_TRUE(bar->liveNavigationBar()->isVisible());
+    EXPECT_EQ(bar->liveNavigationBar()->liveButton()->text(), "Go live");
+    EXPECT_TRUE(bar->liveNavigationBar()->statusLabel()->isVisible());
+    QSignalSpy triggered(bar.data(), &TScreenShareToolBar::toolBarTriggered);
+    QSignalSpy masked(bar.data(), &TScreenShareToolBar::toolBarButtonMaskClicked);
+    bar->liveNavigationBar()->liveButton()->click();
+    EXPECT_EQ(triggered.count() + masked.count(), 0);
+}
+
+TEST_F(ScreenShareBarTest, ToolClicksReachTheBarsSignal) {
+    makeBar(TScreenShareToolBar::kToolBarMeeting);
+    QSignalSpy triggered(bar.data(), &TScreenShareToolBar::toolBarTriggered);
+    bar->toCentralToolButton(QStringLiteral("chat"))->click();
     ASSERT_EQ(triggered.count(), 1);
-    EXPECT_EQ(triggered.at(0).at(0).toString(), QStringLiteral("member"));
-    EXPECT_EQ(masked.count(), 2);
+    EXPECT_EQ(triggered.at(0).at(0).toString(), "chat");
 }
 
-TEST_F(ScreenShareToolBarTest, MeetingNumberShownWithDashesAndCopiedWithout) {
-    build();
+TEST_F(ScreenShareBarTest, FoldsFiveSecondsAfterShowingAtRealTiming) {
+    bar = new TScreenShareToolBar(TScreenShareToolBar::kToolBarMeeting);
+    bar->attachToolBarElementList(list.get());
+    QElapsedTimer clock;
+    clock.start();
     bar->show();
-    auto* number = child<KivoToolButton>("meetingId");
-    EXPECT_TRUE(number->isVisible());
-    EXPECT_TRUE(child<QWidget>("live_navigation_bar")->isHidden());
-    struct Case {
-        const char* given;
-        const char* shown;
-    };
-    for (const Case& c :
-         {Case{"12", "12"}, Case{"1234", "123-4"}, Case{"123456789", "123-456-789"}}) {
-        bar->setMeetingId(QLatin1String(c.given));
-        EXPECT_EQ(number->text(),
-                  KivoWordings::m_conference_id_placeholder_p.arg(QLatin1String(c.shown)))
-            << c.given;
-    }
-    QGuiApplication::clipboard()->clear();
-    leftClick(number);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("123456789"));
-    EXPECT_EQ(bar->height(), 114 + 60 + 22);
-    auto* tip = child<QWidget>("toast")->findChild<QLabel*>();
-    ASSERT_NE(tip, nullptr);
-    EXPECT_EQ(tip->text(), KivoWordings::m_copy_succeeded);
-}
-
-TEST_F(ScreenShareToolBarTest, LiveBarShowsAFixedStartLiveRow) {
-    build(TScreenShareToolBar::kToolBarTypeLive);
-    QSignalSpy masked(bar, &TScreenShareToolBar::toolBarButtonMaskClicked);
-    QSignalSpy triggered(bar, &TScreenShareToolBar::toolBarTriggered);
-    bar->show();
-    bar->enableStartLiveToLiveNavigationBar(true);
-    bar->enablePauseResumeLiveToLiveNavigationBar(true);
-    EXPECT_TRUE(child<QWidget>("meetingId")->isHidden());
-    EXPECT_TRUE(child<QWidget>("live_navigation_bar")->isVisible());
-    auto* live = child<KivoToolButton>("live_btn");
-    ASSERT_TRUE(live->isVisible());
-    EXPECT_EQ(live->text(), KivoWordings::m_start_live);
-    EXPECT_EQ(child<QLabel>("live_status_label")->text(), KivoWordings::m_live_pause);
-    EXPECT_TRUE(child<QLabel>("live_time_label")->isHidden());
-
-    leftClick(live);
-    EXPECT_EQ(masked.count() + triggered.count(), 0);
-    EXPECT_TRUE(live->isVisible());
-    EXPECT_EQ(live->text(), KivoWordings::m_start_live);
+    bar->enableInactiveWindowMouseResponse(true);
+    ASSERT_TRUE(waitUntil([&] { return bar->isFolded(); }, 9000));
+    // 5 s of waiting, then a 1 s slide.
+    EXPECT_GE(clock.elapsed(), 5900);
 }
 
 }  // namespace

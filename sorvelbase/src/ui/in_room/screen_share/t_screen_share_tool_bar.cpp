@@ -1,6 +1,5 @@
 #include "ui/in_room/screen_share/t_screen_share_tool_bar.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -8,11 +7,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPropertyAnimation>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
+#include "common/widgets/style_property.h"
 #include "common/wordings/kivo_wordings.h"
 #include "platform/desktop/screen_info.h"
 #include "platform/widget_toolkit/kivo_indicator_wrapper.h"
@@ -21,132 +20,132 @@
 #include "platform/widget_toolkit/kivo_tool_bar.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
+#include "ui/in_room/screen_share/t_screen_share_live_navigation_bar.h"
 
 namespace sorvel::inroom::ui {
 
 namespace {
 
 constexpr int kToolRowHeight = 70;
-constexpr int kButtonRowHeight = 30;
 constexpr int kToastAreaHeight = 60;
-// Room around the rows: the container sits this far below the bar's top.
-constexpr int kContainerOffset = 6;
-// Extra height a toast needs besides its area.
-constexpr int kToastExtra = 22;
-
-KivoToolButton* makeButton(const char* objectName, QWidget* parent) {
-    return new KivoToolButton(QLatin1String(objectName), parent);
-}
+constexpr int kToastGrowth = 22;
+const QString kToastName = QStringLiteral("text_hud");
 
 QRect globalRect(const QWidget* widget) {
-    return QRect(widget->mapToGlobal(widget->rect().topLeft()),
-                 widget->mapToGlobal(widget->rect().bottomRight()));
+    return QRect(widget->mapToGlobal(QPoint(0, 0)),
+                 widget->mapToGlobal(QPoint(widget->width() - 1, widget->height() - 1)));
 }
 
-QHBoxLayout* makeRow() {
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    return row;
+QString withDashes(const QString& id) {
+    QString shown = id;
+    if (shown.size() > 3)
+        shown.insert(3, QLatin1Char('-'));
+    if (shown.size() > 7)
+        shown.insert(7, QLatin1Char('-'));
+    return shown;
 }
 
 }  // namespace
 
 TScreenShareToolBar::TScreenShareToolBar(ToolBarType type, QWidget* parent)
     : QWidget(parent),
-      m_toolBar(nullptr),
-      m_positionSwitchButton(nullptr),
-      m_meetingIdButton(nullptr),
-      m_stopButton(nullptr),
-      m_liveNavigationBar(nullptr),
+      m_toolBar(new KivoToolBar(this)),
+      m_switchButton(new KivoToolButton(QStringLiteral("position_switch_btn"), this)),
+      m_meetingIdButton(new KivoToolButton(QStringLiteral("meetingId"), this)),
+      m_stopButton(new KivoToolButton(QStringLiteral("stopScreenShare"), this)),
+      m_liveBar(new TScreenShareLiveNavigationBar(this)),
       m_container(new QWidget(this)),
-      m_toastArea(nullptr),
-      m_foldAnimation(new QPropertyAnimation(this)),
-      m_unfoldAnimation(new QPropertyAnimation(this)),
-      m_foldTimer(new QTimer(this)),
-      m_pointerTimer(new QTimer(this)),
+      m_toastArea(new QWidget(this)),
       m_type(type) {
-    m_toolBar = new KivoToolBar(m_container);
-    m_positionSwitchButton = makeButton("position_switch_btn", m_container);
-    m_meetingIdButton = makeButton("meetingId", m_container);
-    m_stopButton = makeButton("stopScreenShare", m_container);
-    m_liveNavigationBar = new TScreenShareLiveNavigationBar(m_container);
-    m_toastArea = new QWidget(m_container);
-    m_toastArea->setObjectName(QStringLiteral("toast"));
-    m_toastArea->hide();
-
-    setupWindowProperty();
-    setupUi();
-    setupAnimation();
-    setupConnect();
-    m_pointerTimer->setInterval(Timing().pointerPollMs);
-    m_foldTimer->setInterval(Timing().foldDelayMs);
-}
-
-// Toasts still up go with the bar's children, after its own members.
-TScreenShareToolBar::~TScreenShareToolBar() {
-    for (QObject* toast : qAsConst(m_toasts))
-        disconnect(toast, nullptr, this, nullptr);
-}
-
-void TScreenShareToolBar::setupWindowProperty() {
-    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint |
-                   Qt::NoDropShadowWindowHint | Qt::WindowDoesNotAcceptFocus);
+    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
+    setWindowFlags(windowFlags() | Qt::NoDropShadowWindowHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    // A platform window from the start, so the bar can be put on a screen
-    // before it is first shown.
     setAttribute(Qt::WA_NativeWindow);
     setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setContentsMargins(0, 0, 0, 0);
+    m_toastArea->setObjectName(QStringLiteral("toast"));
     m_toastArea->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_toastArea->setAttribute(Qt::WA_TranslucentBackground);
+    setupUi();
+
+    for (QPropertyAnimation* slide : {&m_fold, &m_unfold}) {
+        slide->setParent(this);
+        slide->setTargetObject(m_container);
+        slide->setPropertyName("pos");
+        slide->setDuration(1000);
+    }
+    m_pointerTimer.setParent(this);
+    m_foldTimer.setParent(this);
+    connect(&m_pointerTimer, &QTimer::timeout, this,
+            &TScreenShareToolBar::onGlobalMouseMonitoringTimerTimeOut);
+    connect(&m_foldTimer, &QTimer::timeout, this, &TScreenShareToolBar::onVisibleTimerTimeOut);
+    connect(m_toolBar, &KivoToolBar::buttonMaskClicked, this,
+            &TScreenShareToolBar::toolBarButtonMaskClicked);
+    connect(m_switchButton, &QToolButton::clicked, this,
+            &TScreenShareToolBar::onDirectionSwitchBtnClicked);
+    connect(m_stopButton, &KivoToolButton::maskClicked, this,
+            [this] { emit toolBarButtonMaskClicked(m_stopButton->objectName()); });
+    connect(m_meetingIdButton, &QToolButton::clicked, this, [this] {
+        if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+            clipboard->setText(m_meetingId);
+            showTip(KivoWordings::m_copy_succeeded);
+        }
+    });
+    connect(&m_fold, &QAbstractAnimation::finished, this, &TScreenShareToolBar::onFoldFinished);
+    connect(&m_unfold, &QAbstractAnimation::finished, this, [this] { m_folded = false; });
+    m_pointerTimer.setInterval(100);
+    m_foldTimer.setInterval(5000);
+}
+
+void TScreenShareToolBar::setTiming(const Timing& timing) {
+    m_pointerTimer.setInterval(timing.pollMs);
+    m_foldTimer.setInterval(timing.foldMs);
+    m_fold.setDuration(timing.slideMs);
+    m_unfold.setDuration(timing.slideMs);
 }
 
 void TScreenShareToolBar::setupUi() {
-    m_positionSwitchButton->setFixedSize(kButtonRowHeight, kButtonRowHeight);
-    m_positionSwitchButton->setIconName(QString::fromLatin1(Theme::Icon::kLiveToolbarStayBottom));
-
+    m_switchButton->setIconName(QString::fromLatin1(Theme::Icon::kLiveToolbarStayBottom));
+    m_switchButton->setFixedSize(30, 30);
     m_meetingIdButton->setText(KivoWordings::m_conference_id_placeholder_p.arg(m_meetingId));
     m_meetingIdButton->setIconName(QString::fromLatin1(Theme::Icon::kCopyIDIcon));
-    m_meetingIdButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_meetingIdButton->setFixedSize(278, kButtonRowHeight);
-    m_meetingIdButton->setMaximumHeight(kButtonRowHeight);
+    m_meetingIdButton->setFixedSize(278, 30);
     m_meetingIdButton->setContentsMargins(0, 0, 0, 0);
-
     m_stopButton->setText(KivoWordings::m_stop_screen_share);
-    m_stopButton->setFixedSize(202, kButtonRowHeight);
-    m_stopButton->setMaximumHeight(kButtonRowHeight);
+    m_stopButton->setFixedSize(202, 30);
     m_stopButton->setContentsMargins(0, 0, 0, 0);
+    m_liveBar->setFixedHeight(30);
+    for (QWidget* part : {m_toastArea, static_cast<QWidget*>(m_toolBar), m_container})
+        part->setContentsMargins(0, 0, 0, 0);
 
-    m_liveNavigationBar->setFixedHeight(kButtonRowHeight);
-    m_toastArea->setContentsMargins(0, 0, 0, 0);
-    m_toolBar->setContentsMargins(0, 0, 0, 0);
-    m_container->setContentsMargins(0, 0, 0, 0);
-
-    auto* toolRow = makeRow();
+    auto* toolRow = new QHBoxLayout;
+    toolRow->setContentsMargins(0, 0, 0, 0);
+    toolRow->setSpacing(0);
     toolRow->addWidget(m_toolBar);
-
-    auto* buttonRow = makeRow();
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->setSpacing(0);
     buttonRow->addStretch();
-    buttonRow->addWidget(m_positionSwitchButton);
+    buttonRow->addWidget(m_switchButton);
     buttonRow->addSpacing(6);
-    if (m_type == kToolBarTypeMeeting) {
+    if (m_type == kToolBarMeeting) {
         buttonRow->addWidget(m_meetingIdButton);
-        m_liveNavigationBar->hide();
+        m_liveBar->hide();
     } else {
-        buttonRow->addWidget(m_liveNavigationBar);
+        buttonRow->addWidget(m_liveBar);
         m_meetingIdButton->hide();
     }
     buttonRow->addSpacing(6);
     buttonRow->addWidget(m_stopButton);
     buttonRow->addStretch();
-
-    auto* toastRow = makeRow();
+    auto* toastRow = new QHBoxLayout;
+    toastRow->setContentsMargins(0, 0, 0, 0);
+    toastRow->setSpacing(0);
     toastRow->addStretch();
     toastRow->addWidget(m_toastArea);
+    m_toastArea->hide();
     toastRow->addStretch();
-
     m_rows = new QVBoxLayout(m_container);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
@@ -156,62 +155,29 @@ void TScreenShareToolBar::setupUi() {
     m_rows->addSpacing(0);
     m_rows->addLayout(toastRow);
     m_rows->addStretch();
-
     QString sheet;
     if (KivoThemer::instance()->queryStyleSheet(QStringLiteral("screen_share_toolbar"), sheet))
         setStyleSheet(sheet);
 }
 
-void TScreenShareToolBar::setupAnimation() {
-    for (QPropertyAnimation* animation : {m_foldAnimation, m_unfoldAnimation}) {
-        animation->setTargetObject(m_container);
-        animation->setPropertyName("pos");
-        animation->setDuration(Timing().slideMs);
-    }
-}
-
-void TScreenShareToolBar::setupConnect() {
-    connect(m_pointerTimer, &QTimer::timeout, this,
-            &TScreenShareToolBar::onGlobalMouseMonitoringTimerTimeOut);
-    connect(m_foldTimer, &QTimer::timeout, this, &TScreenShareToolBar::onVisibleTimerTimeOut);
-    connect(m_toolBar, &KivoToolBar::buttonMaskClicked, this,
-            &TScreenShareToolBar::toolBarButtonMaskClicked);
-    connect(m_positionSwitchButton, &QToolButton::clicked, this,
-            &TScreenShareToolBar::onDirectionSwitchBtnClicked);
-    connect(m_stopButton, &KivoToolButton::maskClicked, this,
-            [this] { emit toolBarButtonMaskClicked(m_stopButton->objectName()); });
-    connect(m_meetingIdButton, &QToolButton::clicked, this, &TScreenShareToolBar::copyMeetingId);
-    connect(m_foldAnimation, &QAbstractAnimation::finished, this,
-            &TScreenShareToolBar::onFoldFinished);
-    connect(m_unfoldAnimation, &QAbstractAnimation::finished, this, [this] { m_folded = false; });
-}
-
-void TScreenShareToolBar::setTiming(const Timing& timing) {
-    m_pointerTimer->setInterval(timing.pointerPollMs);
-    m_foldTimer->setInterval(timing.foldDelayMs);
-    m_foldAnimation->setDuration(timing.slideMs);
-    m_unfoldAnimation->setDuration(timing.slideMs);
+void TScreenShareToolBar::setHeights(int barHeight, int containerHeight) {
+    setFixedHeight(barHeight);
+    m_container->setFixedHeight(containerHeight);
 }
 
 void TScreenShareToolBar::attachToolBarElementList(KivoToolElementList* list) {
-    if (list == nullptr || list == m_toolBar->currentToolElements())
+    if (!list || list == m_toolBar->currentToolElements())
         return;
     m_toolBar->setToolElements(list);
-
     m_toolBar->setFixedHeight(kToolRowHeight);
-    m_toolBar->adjustSize();
     adjustSize();
-    // As wide as the tool row, and never narrower than the button row needs.
-    const int width = qMax(m_toolBar->width(), m_rows->minimumSize().width());
-    // The toast area has never been laid out here: its height is a child
-    // widget's default one.
+    const int width = m_toolBar->width();
     int height = m_toolBar->height() + m_stopButton->height() + m_toastArea->height() + 28;
     m_toastArea->setFixedSize(width, kToastAreaHeight);
-    height += m_toastArea->height();
+    height += kToastAreaHeight;
     m_container->setFixedSize(width, height);
-    setFixedSize(width, height + kContainerOffset);
-    m_container->move(0, kContainerOffset);
-
+    setFixedSize(width, height + 6);
+    m_container->move(0, 6);
     connect(list, &KivoToolElementList::triggered, this, &TScreenShareToolBar::toolBarTriggered,
             Qt::UniqueConnection);
 }
@@ -219,7 +185,9 @@ void TScreenShareToolBar::attachToolBarElementList(KivoToolElementList* list) {
 void TScreenShareToolBar::attachToolBarElementEvalInterpreter(
     std::function<bool(QString, QString)> interpreter) {
     if (KivoToolElementList* list = m_toolBar->currentToolElements())
-        list->attachEvalInterpreter(std::move(interpreter));
+        list->attachEvalInterpreter([interpreter](const QString& name, const QString& condition) {
+            return interpreter ? interpreter(name, condition) : true;
+        });
 }
 
 void TScreenShareToolBar::updateToolBarElementByEvalInterpreter() {
@@ -229,14 +197,12 @@ void TScreenShareToolBar::updateToolBarElementByEvalInterpreter() {
 
 void TScreenShareToolBar::setToolVisible(const QString& name, bool visible) {
     KivoToolElementList* list = m_toolBar->currentToolElements();
-    if (list == nullptr)
+    if (!list)
         return;
-    if (visible)
-        list->updateToolVisibleControlFlag(name, KivoToolElementList::kToolVisibleShow,
-                                           QStringLiteral("true"));
-    else
-        list->updateToolVisibleControlFlag(name, KivoToolElementList::kToolVisibleHide,
-                                           QStringLiteral("false"));
+    list->updateToolVisibleControlFlag(
+        name,
+        visible ? KivoToolElementList::kToolVisibleShow : KivoToolElementList::kToolVisibleHide,
+        visible ? QStringLiteral("true") : QStringLiteral("false"));
     list->updateByEvalInterpreter();
 }
 
@@ -255,23 +221,17 @@ void TScreenShareToolBar::removeToolElementMenuAction(const QString& name) {
 }
 
 void TScreenShareToolBar::attachStopShareScreenAction(QAction* action) {
-    if (action == nullptr)
+    if (!action)
         return;
     m_stopButton->attachAction(action, nullptr);
     action->setText(KivoWordings::m_stop_screen_share);
 }
 
-void TScreenShareToolBar::setMeetingId(const QString& meetingId) {
-    if (meetingId == m_meetingId)
+void TScreenShareToolBar::setMeetingId(const QString& id) {
+    if (id == m_meetingId)
         return;
-    m_meetingId = meetingId;
-    QString shown = meetingId;
-    // Only inside the number: a short one gets no padding.
-    for (int position : {3, 7}) {
-        if (position < shown.size())
-            shown.insert(position, QLatin1Char('-'));
-    }
-    m_meetingIdButton->setText(KivoWordings::m_conference_id_placeholder_p.arg(shown));
+    m_meetingId = id;
+    m_meetingIdButton->setText(KivoWordings::m_conference_id_placeholder_p.arg(withDashes(id)));
 }
 
 void TScreenShareToolBar::setNetworkDisconnect(bool disconnected) {
@@ -279,70 +239,50 @@ void TScreenShareToolBar::setNetworkDisconnect(bool disconnected) {
     m_stopButton->enableMask(disconnected);
 }
 
-void TScreenShareToolBar::setScreen(int screenIndex) {
-    m_screen = screenIndex;
-}
-
-void TScreenShareToolBar::show() {
-    QWidget::show();
-    updateCoordinates();
-}
-
 void TScreenShareToolBar::enableInactiveWindowMouseResponse(bool enable) {
     if (enable)
-        m_pointerTimer->start();
+        m_pointerTimer.start();
     else
-        m_pointerTimer->stop();
+        m_pointerTimer.stop();
 }
 
 void TScreenShareToolBar::enableStartLiveToLiveNavigationBar(bool enable) {
-    m_liveNavigationBar->enableStartLive(enable);
+    m_liveBar->enableStartLive(enable);
 }
 
 void TScreenShareToolBar::enablePauseResumeLiveToLiveNavigationBar(bool enable) {
-    m_liveNavigationBar->enablePauseResumeLive(enable);
-}
-
-void TScreenShareToolBar::notifyFailureToLiveNavigationBar(
-    ScreenShareToolBar::LiveStateChangedType type,
-    int code,
-    const QString& message) {
-    if (m_type != kToolBarTypeMeeting)
-        m_liveNavigationBar->changeLiveStateFailureNotify(type, code, message);
+    m_liveBar->enablePauseResumeLive(enable);
 }
 
 int TScreenShareToolBar::currentScreen() const {
-    if (m_screen >= 0 && m_screen < ScreenInfo::screenCount())
-        return m_screen;
-    return ScreenInfo::screenFor(frameGeometry());
+    const int screen = ScreenInfo::screenFor(geometry());
+    return screen >= 0 ? screen : ScreenInfo::primaryScreen();
 }
 
-void TScreenShareToolBar::updateCoordinates() {
-    const QRect area = ScreenInfo::availableGeometry(currentScreen());
+void TScreenShareToolBar::show() {
+    const int screen = currentScreen();
+    QWidget::show();
+    const QRect area = ScreenInfo::availableGeometry(screen);
     setGeometry(
         QStyle::alignedRect(Qt::LeftToRight, Qt::AlignTop | Qt::AlignHCenter, size(), area));
-    setBarHeight(height() - m_toastArea->height() - 50);
+    const int height = this->height() - m_toastArea->height() - 50;
+    setHeights(height, height - 6);
 }
 
 void TScreenShareToolBar::adjustToolBarPosition() {
     const QRect area = ScreenInfo::availableGeometry(currentScreen());
     const Qt::Alignment edge = m_direction == 0 ? Qt::AlignTop : Qt::AlignBottom;
-    const QRect target =
+    const QRect placed =
         QStyle::alignedRect(Qt::LeftToRight, edge | Qt::AlignHCenter, size(), area);
-    if (target != geometry())
-        setGeometry(target);
-}
-
-void TScreenShareToolBar::setBarHeight(int height) {
-    setFixedHeight(height);
-    m_container->setFixedHeight(height - kContainerOffset);
+    if (placed != geometry())
+        setGeometry(placed);
 }
 
 void TScreenShareToolBar::onGlobalMouseMonitoringTimerTimeOut() {
+    QRect tools = globalRect(m_toolBar);
+    tools &= ScreenInfo::geometry(currentScreen());
     const QPoint pointer = QCursor::pos();
-    const QRect toolRow = globalRect(m_toolBar).intersected(ScreenInfo::geometry(currentScreen()));
-    const bool inside = toolRow.contains(pointer) ||
-                        globalRect(m_positionSwitchButton).contains(pointer) ||
+    const bool inside = tools.contains(pointer) || globalRect(m_switchButton).contains(pointer) ||
                         globalRect(m_meetingIdButton).contains(pointer) ||
                         globalRect(m_stopButton).contains(pointer);
     if (inside && !m_pointerInside) {
@@ -357,33 +297,70 @@ void TScreenShareToolBar::onGlobalMouseMonitoringTimerTimeOut() {
 }
 
 void TScreenShareToolBar::onVisibleTimerTimeOut() {
-    m_foldTimer->stop();
+    m_foldTimer.stop();
     foldToolbar();
 }
 
-void TScreenShareToolBar::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    m_foldTimer->start();
+void TScreenShareToolBar::foldToolbar() {
+    if (m_fold.state() != QAbstractAnimation::Stopped)
+        return;
+    m_fold.setStartValue(m_container->pos());
+    m_fold.setEndValue(m_direction == 0 ? QPoint(0, -m_toolBar->height())
+                                        : QPoint(0, m_toolBar->height() + 6));
+    m_fold.start();
 }
 
-void TScreenShareToolBar::leaveEvent(QEvent* event) {
-    QWidget::leaveEvent(event);
-    m_foldTimer->stop();
-    m_foldTimer->start();
+void TScreenShareToolBar::onFoldFinished() {
+    m_folded = true;
+    int height = m_stopButton->height() + 6;
+    if (hasToast())
+        height += m_toastArea->height() + kToastGrowth;
+    setHeights(height, m_direction == 0 ? height + 6 : height - 6);
+    m_container->move(0, 0);
+    m_toolBar->hide();
+}
+
+void TScreenShareToolBar::unfoldToolBar() {
+    if (m_unfold.state() != QAbstractAnimation::Stopped)
+        return;
+    if (m_direction == 0) {
+        m_container->move(0, m_container->y() - m_toolBar->height() + 6);
+        m_unfold.setStartValue(m_container->pos());
+        m_unfold.setEndValue(QPoint(0, 6));
+    } else {
+        m_container->move(0, m_toolBar->height() + 6);
+        m_unfold.setStartValue(m_container->pos());
+        m_unfold.setEndValue(QPoint(0, 0));
+    }
+    m_toolBar->show();
+    m_unfold.start();
+}
+
+void TScreenShareToolBar::unfoldToolBarNoAnimation() {
+    m_fold.stop();
+    m_unfold.stop();
+    m_container->move(0, m_direction == 0 ? 6 : 0);
+    m_folded = false;
 }
 
 void TScreenShareToolBar::enterEvent(QEvent* event) {
     QWidget::enterEvent(event);
-    m_foldTimer->stop();
-    if (m_unfoldAnimation->state() == QAbstractAnimation::Running)
+    m_foldTimer.stop();
+    if (m_unfold.state() == QAbstractAnimation::Running)
         return;
-    if (m_foldAnimation->state() == QAbstractAnimation::Running) {
-        m_foldAnimation->stop();
-        unfoldToolBar(false);
+    if (m_fold.state() == QAbstractAnimation::Running) {
+        m_fold.stop();
+        unfoldToolBar();
     } else if (m_folded) {
-        setBarHeight(height() + m_toolBar->height() + 12);
-        unfoldToolBar(true);
+        const int height = this->height() + m_toolBar->height() + 12;
+        setHeights(height, height - 6);
+        unfoldToolBar();
     }
+}
+
+void TScreenShareToolBar::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    m_foldTimer.start();
 }
 
 void TScreenShareToolBar::resizeEvent(QResizeEvent* event) {
@@ -391,74 +368,22 @@ void TScreenShareToolBar::resizeEvent(QResizeEvent* event) {
     adjustToolBarPosition();
 }
 
-void TScreenShareToolBar::foldToolbar() {
-    // Folding a folded bar would slide the button row away too.
-    if (m_foldAnimation->state() != QAbstractAnimation::Stopped || m_folded)
-        return;
-    // Left again while sliding back: fold from where it is.
-    m_unfoldAnimation->stop();
-    const QPoint end = m_direction == 0 ? QPoint(0, -m_toolBar->height())
-                                        : QPoint(0, m_toolBar->height() + kContainerOffset);
-    m_foldAnimation->setStartValue(m_container->pos());
-    m_foldAnimation->setEndValue(end);
-    m_foldAnimation->start();
-}
-
-void TScreenShareToolBar::onFoldFinished() {
-    m_folded = true;
-    int height = m_stopButton->height() + kContainerOffset;
-    if (!m_toasts.isEmpty())
-        height += m_toastArea->height() + kToastExtra;
-    setFixedHeight(height);
-    m_container->setFixedHeight(m_direction == 0 ? height + kContainerOffset
-                                                 : height - kContainerOffset);
-    m_container->move(0, 0);
-    m_toolBar->hide();
-}
-
-void TScreenShareToolBar::unfoldToolBar(bool fromFolded) {
-    if (m_unfoldAnimation->state() != QAbstractAnimation::Stopped)
-        return;
-    QPoint end;
-    if (m_direction == 0) {
-        if (fromFolded)
-            m_container->move(0, m_container->y() - m_toolBar->height() + kContainerOffset);
-        end = QPoint(0, kContainerOffset);
-    } else {
-        if (fromFolded)
-            m_container->move(0, m_toolBar->height() + kContainerOffset);
-        end = QPoint(0, 0);
-    }
-    m_toolBar->show();
-    m_unfoldAnimation->setStartValue(m_container->pos());
-    m_unfoldAnimation->setEndValue(end);
-    m_unfoldAnimation->start();
-}
-
-void TScreenShareToolBar::unfoldToolBarNoAnimation() {
-    m_foldAnimation->stop();
-    m_unfoldAnimation->stop();
-    m_container->move(0, m_direction == 0 ? kContainerOffset : 0);
-    m_folded = false;
+void TScreenShareToolBar::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_foldTimer.start();
 }
 
 void TScreenShareToolBar::onDirectionSwitchBtnClicked() {
     m_direction = 1 - m_direction;
-    updateDirectionSwitchBtnIcon();
+    m_switchButton->setIconName(QString::fromLatin1(
+        m_direction == 1 ? Theme::Icon::kLiveToolbarStayTop : Theme::Icon::kLiveToolbarStayBottom));
     adjustToolBarPosition();
     flipVerticalUi();
-    const int menuDirection = m_direction == 0 ? 3 : 1;
     for (QMenu* menu : m_toolBar->findChildren<QMenu*>())
-        menu->setProperty("direction", menuDirection);
+        sorvel_style::setStyleProperty(menu, "direction", m_direction == 0 ? 3 : 1);
     unfoldToolBarNoAnimation();
 }
 
-void TScreenShareToolBar::updateDirectionSwitchBtnIcon() {
-    m_positionSwitchButton->setIconName(QString::fromLatin1(
-        m_direction == 1 ? Theme::Icon::kLiveToolbarStayTop : Theme::Icon::kLiveToolbarStayBottom));
-}
-
-// The tool row ends nearest to the screen edge the bar sits at.
 void TScreenShareToolBar::flipVerticalUi() {
     QList<QLayoutItem*> items;
     while (QLayoutItem* item = m_rows->takeAt(0))
@@ -467,35 +392,39 @@ void TScreenShareToolBar::flipVerticalUi() {
         m_rows->addItem(item);
 }
 
+bool TScreenShareToolBar::hasToast() const {
+    return !m_toastArea->findChildren<QLabel*>(kToastName).isEmpty();
+}
+
 void TScreenShareToolBar::showTip(const QString& tip) {
-    const bool hadToast = !m_toasts.isEmpty();
+    const bool hadToast = hasToast();
     m_toastArea->show();
-    QLabel* toast = KivoIndicatorWrapper::showTextHUD(m_toastArea, tip, QPoint(), false);
-    if (toast == nullptr)
+    KivoIndicatorWrapper::showTextHUD(m_toastArea, tip, QPoint(), false);
+    const QList<QLabel*> toasts = m_toastArea->findChildren<QLabel*>(kToastName);
+    if (toasts.isEmpty())
         return;
-    if (!hadToast)
-        setBarHeight(height() + m_toastArea->height() + kToastExtra);
-    m_toasts.insert(toast);
-    connect(toast, &QObject::destroyed, this, [this](QObject* gone) {
-        m_toasts.remove(gone);
-        adjustHeightWhenToastClose();
-    });
+    if (!hadToast) {
+        const int height = this->height() + m_toastArea->height() + kToastGrowth;
+        setHeights(height, height - 6);
+    }
+    for (QLabel* toast : toasts)
+        connect(toast, &QObject::destroyed, this, &TScreenShareToolBar::adjustHeightWhenToastClose,
+                Qt::UniqueConnection);
 }
 
 void TScreenShareToolBar::adjustHeightWhenToastClose() {
-    if (!m_toasts.isEmpty())
+    // The destroyed toast is still found while its own signal runs.
+    int alive = 0;
+    for (QLabel* toast : m_toastArea->findChildren<QLabel*>(kToastName)) {
+        if (toast != sender())
+            ++alive;
+    }
+    if (alive > 0)
         return;
-    setBarHeight(qMax(height() - m_toastArea->height() - kToastExtra,
-                      m_stopButton->height() + kContainerOffset));
+    const int height =
+        qMax(this->height() - m_toastArea->height() - kToastGrowth, m_stopButton->height() + 6);
+    setHeights(height, height - 6);
     m_toastArea->hide();
-}
-
-void TScreenShareToolBar::copyMeetingId() {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (clipboard == nullptr)
-        return;
-    clipboard->setText(m_meetingId);
-    showTip(KivoWordings::m_copy_succeeded);
 }
 
 }  // namespace sorvel::inroom::ui
