@@ -134,7 +134,8 @@ TEST_F(VideoSurfaceTest, SecondLineLiftsTheNameAndAnEmptyOneRecentresIt) {
         const int centred = info->y();
         surface.setUserSubInfo("away for a moment");
         EXPECT_FALSE(waveButton(surface)->isVisibleTo(&surface));
-        EXPECT_TRUE(surface.findChild<QWidget*>("m_userSubDisplayViewContainer")->isVisibleTo(&surface));
+        EXPECT_TRUE(
+            surface.findChild<QWidget*>("m_userSubDisplayViewContainer")->isVisibleTo(&surface));
         EXPECT_EQ(info->y(), centred - lift);
         surface.setUserSubInfo("");
         surface.updateUserInfoViewGeometry();
@@ -272,7 +273,8 @@ TEST_F(VideoSurfaceTest, LayoutRulesChooseTheButtonsOfLargeOverlays) {
         surface.setMicAction(&mute);
         surface.setUserInfo(c.tile, c.tile, QString(c.tile) == "self", false, false);
         surface.refresh();
-        const std::string name = std::to_string(c.mode) + "/" + std::to_string(c.layout) + "/" + c.tile;
+        const std::string name =
+            std::to_string(c.mode) + "/" + std::to_string(c.layout) + "/" + c.tile;
         EXPECT_EQ(!surface.cameraButton()->isHidden(), c.camera) << name;
         EXPECT_EQ(!surface.micButton()->isHidden(), c.mic) << name;
         auto* more = surface.findChildren<QToolButton*>().at(2);
@@ -339,8 +341,9 @@ TEST_F(VideoSurfaceTest, ButtonClicksSwitchOwnDevicesOrAskForTheMembersChange) {
     surface.onCameraButtonClicked();
     ASSERT_EQ(world.members->updates.size(), 2);
     EXPECT_EQ(world.members->updates[0].userId, "other");
-    EXPECT_EQ(world.members->updates[0].attribute,
-              ITMemberListService::MemberAttribute(ITMemberListService::kAttributeMicrophoneEnabled));
+    EXPECT_EQ(
+        world.members->updates[0].attribute,
+        ITMemberListService::MemberAttribute(ITMemberListService::kAttributeMicrophoneEnabled));
     EXPECT_EQ(world.members->updates[0].value, QVariant(true));
     EXPECT_EQ(world.members->updates[1].attribute,
               ITMemberListService::MemberAttribute(ITMemberListService::kAttributeCameraEnabled));
