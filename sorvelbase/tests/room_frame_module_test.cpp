@@ -6,11 +6,13 @@
 
 #include "common/context/context_helper.h"
 #include "interfaces/managers/it_room_content_frame_ui_mgr.h"
+#include "interfaces/managers/it_invite_ui_mgr.h"
 #include "interfaces/managers/it_room_dialog_ui_mgr.h"
 #include "interfaces/managers/it_video_seat_ui_mgr.h"
 #include "managers/in_room/in_room_catalogue.h"
 #include "managers/in_room/t_in_room_module.h"
 #include "managers/in_room/ui/content_frame/t_room_content_frame_ui_mgr.h"
+#include "managers/in_room/ui/invite/t_invite_ui_mgr.h"
 #include "managers/in_room/ui/room_dialog/t_room_dialog_ui_mgr.h"
 #include "managers/in_room/ui/video_seat/t_video_seat_ui_mgr.h"
 #include "support/catalogue_stand_ins.h"
@@ -29,7 +31,7 @@ TEST(RoomFrameModuleTest, EnteredManagersHandOutTheirViews) {
         sorvel_test::registerStandInsFor(QStringList(names.begin(), names.end()));
     for (const char* real :
          {"sorvel::inroom::mgr::TRoomContentFrameUIMgr", "sorvel::inroom::mgr::TVideoSeatUIMgr",
-          "sorvel::inroom::mgr::TRoomDialogUIMgr"})
+          "sorvel::inroom::mgr::TRoomDialogUIMgr", "sorvel::inroom::mgr::TInviteUIMgr"})
         EXPECT_FALSE(standIns.contains(real)) << real;
 
     sorvel_test::RoomFrameNeighbours neighbours;
@@ -51,6 +53,11 @@ TEST(RoomFrameModuleTest, EnteredManagersHandOutTheirViews) {
     std::unique_ptr<QWidget> seatPage(seats->getVideoSeatPage(1));
     EXPECT_NE(seatPage, nullptr);
     EXPECT_NE(context_helper::inMeetingInstance<ITRoomDialogUIMgr>(), nullptr);
+
+    // Room frame, second slice.
+    auto* invite = context_helper::inMeetingInstance<ITInviteUIMgr>();
+    ASSERT_NE(invite, nullptr);
+    EXPECT_NE(invite->createView(), nullptr);
 
     module.reset();
     kivo_testing::drainEvents();
