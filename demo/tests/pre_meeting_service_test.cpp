@@ -43,6 +43,8 @@ class PreMeetingTest : public ::testing::Test {
         kivo_halla_demo::initDemoResources();
         // Texts a test can tell apart.
         KivoWordings::m_login_failed = "login failed";
+        KivoWordings::m_room_join_failed = "join failed";
+        KivoWordings::m_quick_join_failed_id_nickname_empty = "id or name empty";
         KivoWordings::m_room_list_failed = "list failed";
         KivoWordings::m_setting_upload_log_succeeded = "uploaded";
         KivoWordings::m_setting_upload_log_too_often = "too often";
@@ -235,10 +237,15 @@ TEST_F(PreMeetingJoinTest, AJoinFromTheListCarriesTheLoginAndTheChosenOptions) {
     manager->onJoinRoom(kivo_halla::kKivoHallaErrorGeneral);
     EXPECT_TRUE(manager->meetingList()->isVisible());
     EXPECT_FALSE(manager->spinner()->isSpinning());
+    EXPECT_TRUE(tips(manager->meetingList()).contains("join failed"));
     manager->onJoinRoom(kivo_halla::kKivoHallaSuccess);
     EXPECT_FALSE(manager->meetingList()->isVisible());
     EXPECT_FALSE(manager->loginDialog()->isVisible());
     manager->onInRoomEventNotify(kivo_halla::kRoomEventLeft, KString());
+    EXPECT_TRUE(manager->meetingList()->isVisible());
+    // A failure after the windows were hidden brings the list back to say so.
+    manager->onJoinRoom(kivo_halla::kKivoHallaSuccess);
+    manager->onJoinRoom(kivo_halla::kKivoHallaErrorGeneral);
     EXPECT_TRUE(manager->meetingList()->isVisible());
 }
 
@@ -278,9 +285,11 @@ TEST_F(PreMeetingJoinTest, AQuickJoinWithoutATokenJoinsNothing) {
     manager->joinMeetingQuickly(info);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !manager->spinner()->isSpinning(); }));
     EXPECT_FALSE(journal.calls().contains("attend"));
+    EXPECT_TRUE(tips(manager->loginDialog()).contains("join failed"));
     info.userName.clear();
     manager->joinMeetingQuickly(info);
     EXPECT_FALSE(journal.calls().contains("attend"));
+    EXPECT_TRUE(tips(manager->loginDialog()).contains("id or name empty"));
 }
 
 TEST_F(PreMeetingTest, AStalledListStopsTheSpinnerAndSaysTheListFailed) {

@@ -25,12 +25,13 @@ const char kServiceError[] = "服务未起来";
 
 namespace {
 
-constexpr int kTipMs = 3000;
+int g_tipMs = 3000;
+int g_shortTipMs = 500;
 constexpr int kTipTop = 16;
 constexpr int kListLimit = 20;
 
-void tip(QWidget* parent, const QString& text, int ms = kTipMs) {
-    KivoTipItem::showTopTip(parent, text, ms, kTipTop);
+void tip(QWidget* parent, const QString& text) {
+    KivoTipItem::showTopTip(parent, text, g_tipMs, kTipTop);
 }
 
 KString toKString(const QString& text) {
@@ -50,6 +51,11 @@ QString appIdText() {
 }
 
 }  // namespace
+
+void KivoPreMeetingMgr::setTipDurations(int ms, int shortMs) {
+    g_tipMs = ms;
+    g_shortTipMs = shortMs;
+}
 
 KivoPreMeetingMgr::KivoPreMeetingMgr() = default;
 
@@ -300,7 +306,8 @@ void KivoPreMeetingMgr::onCreateRoom(KivoHallaError error, const ConferenceInfo&
         tip(m_meetingList, KivoWordings::m_room_schedule_failed);
         return;
     }
-    tip(m_meetingList, KivoWordings::m_room_schedule_room_succeeded, 500);
+    KivoTipItem::showTopTip(m_meetingList, KivoWordings::m_room_schedule_room_succeeded, g_shortTipMs,
+                            kTipTop);
     m_meetingList->addListItem(rowOf(room));
 }
 

@@ -47,6 +47,8 @@ class KivoPreMeetingMgr : public QObject, public kivo_halla::KivoInRoomServiceNo
     // The user ID of a seed: the first 6 bytes of its MD5 as an unsigned
     // 48-bit number (0 gives 1). Equal seeds, equal IDs.
     static QString generateUserId(const QString& seed);
+    // How long its tips show (3000 ms; 500 ms for a scheduled meeting).
+    static void setTipDurations(int ms, int shortMs);
 
     KivoLoginDialog* loginDialog() const { return m_loginDialog; }
     KivoArrangeMeetingWidget* meetingList() const;

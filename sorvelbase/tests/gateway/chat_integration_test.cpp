@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <string>
 
-#include "entry/in_room_event.h"
 #include "datacenter/kernel/modules/im/kivo_halla_meeting_im.h"
+#include "entry/in_room_event.h"
 #include "gateway/engine/gateway_calls.h"
 #include "managers/in_room/logic/chat/t_chat_logic_mgr.h"
 #include "services/chat/t_chat_service.h"
@@ -131,8 +131,8 @@ class ChatIntegrationTest : public ::testing::Test {
 
 TEST_F(ChatIntegrationTest, ATextLeavesAsSendMessageAndOthersMessagesArriveOnce) {
     attendAndEnter();
-    ASSERT_TRUE(room().Script("/im/send_message",
-                              {"{\"code\":0,\"data\":{\"message_id\":4294967299}}"}));
+    ASSERT_TRUE(
+        room().Script("/im/send_message", {"{\"code\":0,\"data\":{\"message_id\":4294967299}}"}));
     quint64 answeredId = 0;
     int answers = 0;
     chat.sendText(

@@ -32,8 +32,8 @@ class QtLogCapture {
   public:
     QtLogCapture() {
         clear();
-        m_previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& text) {
+        m_previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
                 std::lock_guard<std::mutex> lock(mutex());
                 store() << text;
             });
@@ -119,8 +119,8 @@ class TencentChatServiceTest : public sorvel_test::GatewayTest {
     // Runs the chain and waits for the group.
     void login() {
         emit world.members->initFinished(true, false);
-        ASSERT_TRUE(kivo_testing::waitUntil(
-            [] { return v2tim_testing::joinedGroup() == "g-77"; }, 10000));
+        ASSERT_TRUE(
+            kivo_testing::waitUntil([] { return v2tim_testing::joinedGroup() == "g-77"; }, 10000));
         settle();
     }
     // Everything the worker and the event loop hold has run.
@@ -224,8 +224,9 @@ TEST_F(TencentChatServiceTest, OnlyTextMessagesWithASenderArrive) {
     for (const V2TIMMessage& message : {custom, noSender, text})
         v2tim_testing::deliver(message);
     // Other members' messages of the gateway: a text and an image.
-    notify(kNotifyMessage,
-           "{\"data\":{\"message_id\":8,\"uid\":10,\"message_content\":\"yo\",\"message_type\":1}}");
+    notify(
+        kNotifyMessage,
+        "{\"data\":{\"message_id\":8,\"uid\":10,\"message_content\":\"yo\",\"message_type\":1}}");
     notify(kNotifyMessage,
            "{\"data\":{\"message_id\":9,\"uid\":10,\"message_content\":\"x\",\"message_type\":2}}");
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return received.size() >= 2; }, 10000));
@@ -269,8 +270,8 @@ TEST_F(TencentChatServiceTest, TheOwnTextComesBackOnceAndAFailureReachesTheCallb
 TEST_F(TencentChatServiceTest, CallbacksAfterTheTransportIsGoneDoNothing) {
     v2tim_testing::holdCallbacks();
     emit world.members->initFinished(true, false);
-    ASSERT_TRUE(kivo_testing::waitUntil(
-        [] { return v2tim_testing::loggedInUser() == "4321"; }, 10000));
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([] { return v2tim_testing::loggedInUser() == "4321"; }, 10000));
     V2TIMMessage text = V2TIMManager::sharedInstance()->createTextMessage("late");
     text.seq = 3;
     text.sender = "9";

@@ -45,8 +45,7 @@ void IMSDKListenerMac::onConnectSuccess() {
 }
 
 void IMSDKListenerMac::onConnectFailed(int code, const QString&) {
-    tencent_im::emitOnWrapper(m_wrapper,
-                              [code](TencentImSDK* sdk) { emit sdk->initFailed(code); });
+    tencent_im::emitOnWrapper(m_wrapper, [code](TencentImSDK* sdk) { emit sdk->initFailed(code); });
 }
 
 void V2TIMAdvancedMsgListenerMac::onRecvNewMessage(const V2TIMMessage& message) {
