@@ -55,10 +55,13 @@ TEST_F(HttpSenderTest, BodiesAreJsonObjectsAndAnswersComeBackWhole) {
     // The fake refuses both (no common keys): a whole JSON answer each.
     for (const QByteArray& answer : answers)
         EXPECT_EQ(QJsonDocument::fromJson(answer).object()["ret"].toObject()["code"].toInt(), 1004);
-    const QJsonArray bodies = fake.bodies();
-    ASSERT_EQ(bodies.size(), 2);
-    EXPECT_EQ(bodies[0].toObject()["json"].toObject(), QJsonObject());
-    EXPECT_EQ(bodies[1].toObject()["json"].toObject(), (QJsonObject{{"room_id", "r"}, {"n", 5}}));
+    // The two run at once: they may arrive in either order.
+    QMap<QString, QJsonObject> bodyOf;
+    for (const QJsonValue& body : fake.bodies())
+        bodyOf[body.toObject()["path"].toString()] = body.toObject()["json"].toObject();
+    ASSERT_EQ(bodyOf.size(), 2);
+    EXPECT_EQ(bodyOf.value("/room/query"), QJsonObject());
+    EXPECT_EQ(bodyOf.value("/room/get"), (QJsonObject{{"room_id", "r"}, {"n", 5}}));
 }
 
 TEST_F(HttpSenderTest, EveryCallTakesANumberAndAnUnusableAddressSendsNothing) {
@@ -73,8 +76,10 @@ TEST_F(HttpSenderTest, EveryCallTakesANumberAndAnUnusableAddressSendsNothing) {
         kivo_testing::drainEvents();
         EXPECT_FALSE(called) << address;
     }
+    std::unique_ptr<KivoHttpRequest> none;
+    EXPECT_FALSE(sender->sendRequest(none, [](const QByteArray&) {}));
     ASSERT_TRUE(post("/room/get"));
-    EXPECT_EQ(sender->lastSequence(), first + 4);
+    EXPECT_EQ(sender->lastSequence(), first + 5);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return answers.size() == 3; }));
 }
 

@@ -180,6 +180,35 @@ TEST_F(ScheduleServiceTest, EveryFailureFormIsTheGeneralFailure) {
     EXPECT_TRUE(back.roomId.isEmpty());  // the failed read's default record
 }
 
+TEST_F(ScheduleServiceTest, GoneGuardsGetNoRoomAnswersAndIncludeAllIsOneOnlyForOne) {
+    ASSERT_FALSE(fetchToken().isEmpty());
+    fake.clear();
+    int calls = 0;
+    {
+        QObject shortLived;
+        for (int flag : {1, 2}) {
+            kivo_halla::KivoListRoomCommand command;
+            command.isIncludeAll = flag;
+            service->listRoom(command, &shortLived,
+                              [&](KivoHallaError, const ConferenceInfo*, int) { ++calls; });
+        }
+        service->deleteRoom("404", &shortLived, [&](KivoHallaError) { ++calls; });
+        service->queryRoomInfo("404", &shortLived,
+                               [&](KivoHallaError, const ConferenceInfo&) { ++calls; });
+    }
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return fake.paths().size() == 4; }));
+    kivo_testing::spinFor(300);
+    EXPECT_EQ(calls, 0);
+    const QJsonArray bodies = fake.bodies();
+    QList<int> flags;
+    for (const QJsonValue& body : bodies) {
+        if (body.toObject()["path"].toString() == "/room/query")
+            flags << body.toObject()["json"].toObject()["is_include_all"].toInt();
+    }
+    EXPECT_EQ(flags.size(), 2);
+    EXPECT_TRUE(flags.contains(1) && flags.contains(0));
+}
+
 TEST_F(ScheduleServiceTest, AnUnusableBaseAnswersFailureFromTheEventLoop) {
     kivo_halla::KivoDeploymentSettings settings = kivo_halla::deploymentSettings();
     settings.scheduleBase = "http://[::1";

@@ -24,8 +24,8 @@ V2TIMMessage messageOfNotify(const KivoGateway::MessageModel& model, const QStri
     message.seq = model.messageId;
     message.sender = QString::number(model.senderId);
     message.groupID = group;
-    message.elemType = model.type == KivoGateway::kMessageTypeText ? V2TIM_ELEM_TYPE_TEXT
-                                                                   : V2TIM_ELEM_TYPE_CUSTOM;
+    message.elemType =
+        model.type == KivoGateway::kMessageTypeText ? V2TIM_ELEM_TYPE_TEXT : V2TIM_ELEM_TYPE_CUSTOM;
     message.textElem.text = model.content;
     return message;
 }

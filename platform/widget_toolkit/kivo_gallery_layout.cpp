@@ -16,6 +16,10 @@ void KivoGalleryLayout::setAspectRatio(const QSize& referenceArea,
     invalidate();
 }
 
+QSize KivoGalleryLayout::pageGrid(int items) const {
+    return QSize(std::max(1, std::min(items, m_maxCount)), 1);
+}
+
 void KivoGalleryLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
     const QRect area = innerRect(rect);

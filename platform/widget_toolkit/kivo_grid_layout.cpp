@@ -33,6 +33,11 @@ QSize KivoGridLayout::gridFor(int items) const {
     return QSize(columns, rows);
 }
 
+QSize KivoGridLayout::pageGrid(int items) const {
+    const QSize grid = gridFor(items);
+    return QSize(std::max(1, grid.width()), std::max(1, grid.height()));
+}
+
 void KivoGridLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
     const QRect area = innerRect(rect);

@@ -3,6 +3,8 @@
 // are left out. Every cell has the same size.
 #pragma once
 
+#include <functional>
+
 #include "platform/widget_toolkit/kivo_layout.h"
 
 class KivoGridLayout : public KivoLayout {
@@ -16,10 +18,15 @@ class KivoGridLayout : public KivoLayout {
     void setMaxRowColumnDisplayCountOfEqualMode(int maxRows, int maxColumns);
     // The rows and columns used for `items` items.
     QSize gridFor(int items) const;
+    // The grid for `items`, at least 1 x 1.
+    QSize pageGrid(int items) const override;
+    // A rectangle the caller wants the grid measured against (kept only).
+    void registerReferenceGeometry(std::function<QRect()> reference) { m_reference = std::move(reference); }
     void setGeometry(const QRect& rect) override;
 
   private:
     int m_gridMode;
     int m_maxRows = 0;
     int m_maxColumns = 0;
+    std::function<QRect()> m_reference;
 };

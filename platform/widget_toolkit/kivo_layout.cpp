@@ -1,5 +1,7 @@
 #include "platform/widget_toolkit/kivo_layout.h"
 
+#include <algorithm>
+
 #include <QWidget>
 
 KivoLayout::KivoLayout(QWidget* parent) : QLayout(parent) {}
@@ -24,6 +26,10 @@ QLayoutItem* KivoLayout::takeAt(int index) {
     QLayoutItem* item = m_items.takeAt(index);
     invalidate();
     return item;
+}
+
+QSize KivoLayout::pageGrid(int items) const {
+    return QSize(1, std::max(1, items));
 }
 
 QSize KivoLayout::sizeHint() const {

@@ -19,6 +19,9 @@ class KivoLayout : public QLayout {
     QSize sizeHint() const override;
     QSize minimumSize() const override;
     int hiddenCount() const { return m_hiddenCount; }
+    // Video seat pages: the seats one page shows for `items` items, as
+    // columns x rows; never below 1 x 1.
+    virtual QSize pageGrid(int items) const;
 
   protected:
     // The area inside the contents margins.

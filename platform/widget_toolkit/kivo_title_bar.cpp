@@ -38,6 +38,10 @@ KivoTitleBar::KivoTitleBar(QWidget* parent, QWidget* window, bool hasCloseButton
 
 KivoTitleBar::~KivoTitleBar() = default;
 
+QAbstractButton* KivoTitleBar::getButton(int index) const {
+    return index == 0 ? m_close : nullptr;
+}
+
 void KivoTitleBar::setTitle(const QString& title) {
     m_title->setText(title);
 }

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAbstractButton;
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
@@ -34,6 +35,8 @@ class KivoTitleBar : public QWidget {
     void setClosableFunction(std::function<bool()> closable) { m_closable = std::move(closable); }
     void syncButtonsIcon();
     QToolButton* closeButton() const { return m_close; }
+    // The title bar's buttons in order (0: the close button); null past them.
+    QAbstractButton* getButton(int index) const;
 
   signals:
     void titleClicked(bool doubleClicked);

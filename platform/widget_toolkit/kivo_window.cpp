@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "platform/widget_toolkit/kivo_title_bar.h"
+
 KivoWindow::KivoWindow(const QString& windowName, Flags flags, QWidget* parent, int aspectRatioFlag)
     : KivoWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       m_flags(flags),

@@ -12,7 +12,7 @@ class CustomizedRecordingControllerImpl;
 class CustomizedTopToolBarControllerImpl;
 class CustomizedWatermarkControllerImpl;
 
-class CustomizedUiMgrImpl : public ISVCustomizedUiMgr {
+class CustomizedUiMgrImpl final : public ISVCustomizedUiMgr {
   public:
     CustomizedUiMgrImpl() = default;
     CustomizedUiMgrImpl(const CustomizedUiMgrImpl&) = delete;

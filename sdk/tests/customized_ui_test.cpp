@@ -129,6 +129,10 @@ TEST_F(CustomizedUiTest, LayoutChangesAndFailuresReachTheListenersAtOnce) {
     EXPECT_EQ(listener.seen[0], "sync:1");
     EXPECT_EQ(listener.seen[1], "mode:2");
     EXPECT_EQ(listener.seen[2], "speaker:42");
+
+    layout->removeCallbackCollector(&listener);
+    emit inner->setLayoutModeFailed();
+    EXPECT_EQ(listener.errors.size(), 3u);
 }
 
 TEST_F(CustomizedUiTest, EachEnableRequestIsHeardExactlyOnce) {

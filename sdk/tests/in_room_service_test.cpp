@@ -12,6 +12,7 @@
 #include "interfaces/export/it_export_customized_disk_controller.h"
 #include "interfaces/export/it_export_customized_watermark_controller.h"
 #include "meeting_service_impl.h"
+#include "support/export_layer_world.h"
 #include "support/qt_print.h"
 #include "support/room_doubles.h"
 #include "testing/qt_wait.h"
@@ -72,26 +73,14 @@ class InRoomServiceTest : public ::testing::Test {
         // Created before the export context: it binds on the layer's readiness.
         service = std::make_unique<MeetingServiceImpl>();
         service->installNotify(&listener);
-        TModulesEntry::ModuleFactories factories;
-        factories.global = [this] { return new RecordingModule("global", &seen, nullptr); };
-        factories.services = [this] {
-            services = new FakeServicesModule(&seen, nullptr, &calls);
-            return services;
-        };
-        factories.preRoom = [this] { return new RecordingModule("pre-room", &seen, nullptr); };
-        factories.inRoom = [this] {
-            inRoom = new FakeInRoomModule(&seen, nullptr);
-            return inRoom;
-        };
-        TModulesEntry::InitConfig config;
-        config.appId = 1000001;
-        entry = std::make_unique<TModulesEntry>(config, factories, &push);
-        calls.clear();
+        world.start(1000001);
+        services = world.services;
+        inRoom = world.inRoom;
     }
 
     void TearDown() override {
         KivoCoreService::instance()->uninitRoomService();
-        entry.reset();
+        world.entry.reset();
         service.reset();
         kivo_testing::drainEvents();
     }
@@ -115,12 +104,11 @@ class InRoomServiceTest : public ::testing::Test {
     QStringList journal;
     JournalListener listener{&journal};
     std::unique_ptr<MeetingServiceImpl> service;
-    QVector<SeenEvent> seen;
-    CallJournal calls;
-    FakePushManager push;
+    sorvel_test::ExportLayerWorld world;
+    CallJournal& calls = world.journal;
+    FakePushManager& push = world.push;
     FakeServicesModule* services = nullptr;
     FakeInRoomModule* inRoom = nullptr;
-    std::unique_ptr<TModulesEntry> entry;
 };
 
 TEST_F(InRoomServiceTest, JoinBuildsTheAttendRecordInOrderOnceWhileNotIdle) {
@@ -287,6 +275,8 @@ TEST_F(InRoomServiceTest, KickOutReasonsAndRoomEnd) {
         {201, {"event:6:R1", "leave:0"}},
         {101, {"event:4:R1"}},
         {104, {"event:4:R1"}},
+        {105, {"event:4:R1"}},
+        {106, {"event:5:R1"}},
         {999, {"event:5:R1"}},
     };
     for (const Row& row : rows) {
@@ -304,6 +294,7 @@ TEST_F(InRoomServiceTest, KickOutReasonsAndRoomEnd) {
     emit services->entrance->endResult(0);
     ASSERT_TRUE(waitForJournal(2));
     EXPECT_EQ(journal, (QStringList{"event:6:R1", "leave:0"}));
+    EXPECT_EQ(service->currentRoomId(), QString());
 }
 
 TEST_F(InRoomServiceTest, MemberEventsCarryTheRoomIdReadAtEntry) {

@@ -224,6 +224,14 @@ TEST_F(CloudDiskTransfersTest, RefusedUploadsAnswerAtOnce) {
     emit files.uploads[0]->finished(5, QString());
     ASSERT_TRUE(waitForAnswers(5));
     EXPECT_EQ(answers.lines.last(), "5 []");
+
+    // A reply the file manager drops unfinished does not block its path.
+    files.refuse = false;
+    upload(pptx);
+    delete files.uploads[1];
+    upload(pptx);
+    EXPECT_EQ(files.uploads.size(), 3);
+    EXPECT_EQ(answers.lines.size(), 5);
 }
 
 TEST_F(CloudDiskTransfersTest, CancellingAnUploadAnswersWithTheCancellation) {
@@ -236,10 +244,17 @@ TEST_F(CloudDiskTransfersTest, CancellingAnUploadAnswersWithTheCancellation) {
     EXPECT_EQ(files.uploads[0]->cancels, 1);
     emit files.uploads[0]->canceled(7);
     ASSERT_TRUE(waitForAnswers(1));
-    // A late end of the cancelled upload is not an answer.
+    // A late end of the cancelled upload is not an answer, nor the end of
+    // the next upload of the same path.
+    upload(pptx);
     emit files.uploads[0]->finished(0, "docs-late");
     kivo_testing::drainEvents();
     EXPECT_EQ(answers.lines, QStringList{"7"});
+    upload(pptx);
+    EXPECT_EQ(answers.lines, (QStringList{"7", "-1000000000 []"}));
+    emit files.uploads[1]->finished(8, QString());
+    ASSERT_TRUE(waitForAnswers(3));
+    EXPECT_EQ(answers.lines.last(), "8 []");
 }
 
 TEST_F(CloudDiskTransfersTest, ASecondCacheOfAFileIsAnsweredWhenTheRunningOneEnds) {

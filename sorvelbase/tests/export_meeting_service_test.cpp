@@ -16,6 +16,7 @@
 #include "interfaces/export/it_export_customized_ui_mgr.h"
 #include "interfaces/export/it_export_customized_watermark_controller.h"
 #include "interfaces/export/it_export_meeting_setting_mgr.h"
+#include "support/export_layer_world.h"
 #include "support/room_doubles.h"
 #include "testing/qt_wait.h"
 
@@ -112,23 +113,11 @@ TEST(ExportModuleTest, AddMgrSkipsNullAndDuplicates) {
 class MeetingServiceTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        TModulesEntry::InitConfig config;
-        config.appId = 42;
-        TModulesEntry::ModuleFactories factories;
-        factories.global = [this] { return new RecordingModule("global", &seen, nullptr); };
-        factories.services = [this] {
-            services = new FakeServicesModule(&seen, nullptr, &journal);
-            return services;
-        };
-        factories.preRoom = [this] { return new RecordingModule("pre-room", &seen, nullptr); };
-        factories.inRoom = [this] {
-            inRoom = new FakeInRoomModule(&seen, nullptr);
-            return inRoom;
-        };
-        entry = std::make_unique<TModulesEntry>(config, factories, &push);
+        world.start(42);
+        services = world.services;
+        inRoom = world.inRoom;
         mgr = qobject_cast<TExportMeetingServiceMgr*>(exportObject<ITExportMeetingServiceMgr>());
         ASSERT_NE(mgr, nullptr);
-        journal.clear();
 
         ITExportMeetingServiceMgr::RoomEvent callbacks;
         callbacks.onAttendRoom = [this](int code) {
@@ -157,7 +146,7 @@ class MeetingServiceTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        entry.reset();
+        world.entry.reset();
         kivo_testing::drainEvents();
     }
 
@@ -172,12 +161,11 @@ class MeetingServiceTest : public ::testing::Test {
         ASSERT_TRUE(waitForRoomCallbacks(room.size() + 1));
     }
 
-    QVector<SeenEvent> seen;
-    CallJournal journal;
-    FakePushManager push;
+    sorvel_test::ExportLayerWorld world;
+    CallJournal& journal = world.journal;
+    FakePushManager& push = world.push;
     FakeServicesModule* services = nullptr;
     FakeInRoomModule* inRoom = nullptr;
-    std::unique_ptr<TModulesEntry> entry;
     TExportMeetingServiceMgr* mgr = nullptr;
     QStringList room;
     QVector<long long> online;

@@ -108,34 +108,59 @@ TEST_F(LocalRecordServerTest, WithoutClientDataIsDropped) {
     EXPECT_TRUE(server.serverName().isEmpty());
 }
 
-TEST_F(LocalRecordServerTest, AConnectionBeforeThePidIsHeldUnreadThenAccepted) {
+// What a held connection sends is handed on only once it is accepted, in
+// order; the recorder's first state message must not be lost.
+TEST_F(LocalRecordServerTest, AConnectionBeforeThePidIsHeldThenAccepted) {
     QSignalSpy data(&server, &TLocalRecordServer::socketData);
     TestClient client(server.serverPort());
     ASSERT_TRUE(client.waitConnected());
-    client.socket.sendBinaryMessage(
-        QByteArray::fromStdString(recorder_messages::controlMessage(2, 1)));
+    const QByteArray recording = QByteArray::fromStdString(recorder_messages::controlMessage(2, 1));
+    const QByteArray idle = QByteArray::fromStdString(recorder_messages::controlMessage(2, 0));
+    client.socket.sendBinaryMessage(recording);
     kivo_testing::spinFor(100);
     EXPECT_EQ(data.count(), 0);
     const std::string frame = frameOf(8);
     server.sendData(frame, quint32(frame.size()));  // not a client yet
 
     server.setRecorderPid(::getpid());
-    client.socket.sendBinaryMessage(
-        QByteArray::fromStdString(recorder_messages::controlMessage(2, 0)));
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return data.count() == 1; }));
-    EXPECT_EQ(received(data)[0],
-              QByteArray::fromStdString(recorder_messages::controlMessage(2, 0)));
+    client.socket.sendBinaryMessage(idle);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return data.count() == 2; }));
+    EXPECT_EQ(received(data), (QList<QByteArray>{recording, idle}));
     server.sendData(frame, quint32(frame.size()));
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return client.messages.size() == 1; }));
     EXPECT_EQ(client.messages[0].size(), 32);
     EXPECT_FALSE(client.closed);
 }
 
-TEST_F(LocalRecordServerTest, MessagesLongerThanAControlMessageLimitEndTheConnection) {
+// A held connection that proves foreign has nothing handed on.
+TEST_F(LocalRecordServerTest, AHeldConnectionOfAnotherProcessIsRefusedUnread) {
+    QProcess other;
+    other.start(QStringLiteral("/bin/sleep"), {QStringLiteral("5")});
+    ASSERT_TRUE(other.waitForStarted(5000));
+    QSignalSpy data(&server, &TLocalRecordServer::socketData);
+    TestClient client(server.serverPort());
+    ASSERT_TRUE(client.waitConnected());
+    client.socket.sendBinaryMessage(
+        QByteArray::fromStdString(recorder_messages::controlMessage(3, 5)));
+    kivo_testing::spinFor(100);
+    server.setRecorderPid(other.processId());
+    ASSERT_TRUE(client.waitClosed());
+    EXPECT_EQ(client.closeCode, 1008);
+    kivo_testing::spinFor(50);
+    EXPECT_EQ(data.count(), 0);
+    other.kill();
+    other.waitForFinished(5000);
+}
+
+TEST_F(LocalRecordServerTest, TextIsNotReadAndLongMessagesEndTheConnection) {
     server.setRecorderPid(::getpid());
     QSignalSpy data(&server, &TLocalRecordServer::socketData);
     TestClient client(server.serverPort());
     ASSERT_TRUE(client.waitConnected());
+    client.socket.sendTextMessage(QStringLiteral("state"));
+    kivo_testing::spinFor(100);
+    EXPECT_EQ(data.count(), 0);
+    EXPECT_FALSE(client.closed);
     client.socket.sendBinaryMessage(QByteArray(65, '\1'));
     ASSERT_TRUE(client.waitClosed());
     EXPECT_EQ(data.count(), 0);

@@ -73,6 +73,10 @@ TEST_F(PeerCheckFixture, TableLinesFindTheInodeOnlyWhenEveryFieldFits) {
          "0 4646 1 0\n",
          0},
         {"malformed", "net/tcp", "   0: 0100007F:C350 0100007F:1F90 01 garbage\n\n  x\n", 0},
+        {"no inode column", "net/tcp",
+         "   0: 0100007F:C350 0100007F:1F90 01 00000000:00000000 00:00000000 00000000  1000        "
+         "0\n",
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,6 +99,10 @@ TEST_F(PeerCheckFixture, OnlyTheProcessHoldingTheSocketIsTheOwner) {
     EXPECT_FALSE(check::peerBelongsTo(dir.path(), kServer, kPeer, 12, 1000));
     EXPECT_FALSE(check::peerBelongsTo(dir.path(), kServer, kPeer, 13, 1000));
     EXPECT_FALSE(check::peerBelongsTo(dir.path(), kServer, kPeer, 10, 1001));
+    // No socket found is no owner, whatever a descriptor's text says.
+    linkSocket(14, QStringLiteral("socket:[0]"));
+    const check::Endpoint unknown{kPeer.address, 50001};
+    EXPECT_FALSE(check::peerBelongsTo(dir.path(), kServer, unknown, 14, 1000));
 }
 
 TEST(PeerCheckTest, RealSocketsBelongToThisProcessAndNotToAChild) {

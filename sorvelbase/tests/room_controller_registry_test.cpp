@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
 
 #include "core_service/kivo_core_service.h"
 #include "core_service/kivo_room_service.h"
@@ -199,6 +201,33 @@ TEST_F(RoomControllerRegistryTest, ProfileShapesTheWindowOnlyBeforeItExists) {
     reading.setMainViewProfile({{KivoRoomController::kProfileMainViewSkin, "config/features"}},
                                true);
     EXPECT_TRUE(reading.configParams().isEmpty()) << "a skin with a folder reads nothing either";
+}
+
+TEST_F(RoomControllerRegistryTest, ShownViewIsCentredOnItsScreenAndKeepsAnObjectParent) {
+    RecordingController controller("s", nullptr);
+    QWidget* view = controller.mainView(true);
+    view->resize(200, 100);
+    controller.showMainView();
+    ASSERT_TRUE(kivo_testing::waitUntil([view] { return view->isVisible(); }));
+    view->move(0, 0);
+    controller.hideMainView();
+    controller.showMainView();
+    const QRect available = view->screen()->availableGeometry();
+    EXPECT_EQ(
+        view->geometry().center(),
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(200, 100), available).center());
+    controller.closeMainView();
+    EXPECT_FALSE(view->isVisible());
+
+    QObject owner;
+    RecordingController child("c", nullptr);
+    child.setMainViewParent(&owner);
+    QPointer<QWidget> childView = child.mainView(true);
+    EXPECT_EQ(childView->parent(), &owner);
+    child.setMainViewParent(nullptr);  // the view exists: kept
+    delete childView.data();
+    EXPECT_EQ(child.mainView(false), nullptr) << "a view destroyed elsewhere is forgotten";
+    EXPECT_EQ(child.mainView(true)->parent(), &owner);
 }
 
 }  // namespace

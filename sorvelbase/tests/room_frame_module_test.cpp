@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/context/context_helper.h"
+#include "interfaces/managers/it_invite_ui_mgr.h"
 #include "interfaces/managers/it_room_content_frame_ui_mgr.h"
 #include "interfaces/managers/it_room_dialog_ui_mgr.h"
 #include "interfaces/managers/it_video_seat_ui_mgr.h"
@@ -29,7 +30,7 @@ TEST(RoomFrameModuleTest, EnteredManagersHandOutTheirViews) {
         sorvel_test::registerStandInsFor(QStringList(names.begin(), names.end()));
     for (const char* real :
          {"sorvel::inroom::mgr::TRoomContentFrameUIMgr", "sorvel::inroom::mgr::TVideoSeatUIMgr",
-          "sorvel::inroom::mgr::TRoomDialogUIMgr"})
+          "sorvel::inroom::mgr::TRoomDialogUIMgr", "sorvel::inroom::mgr::TInviteUIMgr"})
         EXPECT_FALSE(standIns.contains(real)) << real;
 
     sorvel_test::RoomFrameNeighbours neighbours;
@@ -51,6 +52,9 @@ TEST(RoomFrameModuleTest, EnteredManagersHandOutTheirViews) {
     std::unique_ptr<QWidget> seatPage(seats->getVideoSeatPage(1));
     EXPECT_NE(seatPage, nullptr);
     EXPECT_NE(context_helper::inMeetingInstance<ITRoomDialogUIMgr>(), nullptr);
+    auto* invite = context_helper::inMeetingInstance<ITInviteUIMgr>();
+    ASSERT_NE(invite, nullptr);
+    EXPECT_NE(invite->createView(), nullptr);
 
     module.reset();
     kivo_testing::drainEvents();

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -451,6 +452,7 @@ TEST_F(VideoSurfaceTest, SpeakerListPreselectsTheSpeakerAndEmitsOtherChoicesOnce
         auto* view = holder->defaultWidget()->findChild<QListView*>("listveiw_namelist");
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->height(), rows == 6 ? 168 : 196);
+        EXPECT_NE(view->findChild<QScrollBar*>("floatscrollbar_room"), nullptr);
         EXPECT_EQ(view->currentIndex().row(), 2);
         QSignalSpy speech(&surface, &Surface::setSpeechRequest);
         emit view->clicked(view->currentIndex());

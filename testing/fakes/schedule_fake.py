@@ -24,6 +24,12 @@ Commands:
   {"cmd": "bodies"} -> {"bodies": [{"path": p, "json": {...} | null}]}
   {"cmd": "rooms"} -> {"rooms": [...]}
   {"cmd": "clear"}                           forgets the bodies
+
+Both origins serve "/feedback/halla/index.html": a page that checks its
+query keys (platform, system_version, app_version, sdk_version, device_id,
+log_filename, client, in this order), shows the result in its title, and,
+when they are right, calls feedback.uploadLog() and then
+feedback.callback(0) once the host's object "feedback" is there.
 """
 import argparse
 import hashlib
@@ -42,6 +48,26 @@ TOKEN_KEYS = ["device_id", "secret_id", "sign", "timestamp"]
 COMMON_KEYS = ["secret_id", "verify_type", "device_id", "sdk_token", "uid"]
 ROOM_PATHS = ["/room/create", "/room/get", "/room/query", "/room/cancel"]
 STATUS_NOT_STARTED = 1
+FEEDBACK_KEYS = ["platform", "system_version", "app_version", "sdk_version", "device_id",
+                 "log_filename", "client"]
+FEEDBACK_PAGE = """<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>feedback</title></head><body>
+<script>
+var expected = %s;
+var keys = [];
+new URLSearchParams(location.search).forEach(function (value, key) { keys.push(key); });
+var ordered = JSON.stringify(keys) === JSON.stringify(expected);
+document.title = ordered ? "keys ok" : "keys wrong: " + keys.join(",");
+window.__feedbackDone = false;
+function useHost() {
+  if (typeof feedback === "undefined") { setTimeout(useHost, 50); return; }
+  feedback.uploadLog();
+  window.__feedbackDone = true;
+  setTimeout(function () { feedback.callback(0); }, 200);
+}
+if (ordered) useHost();
+</script></body></html>
+""" % json.dumps(FEEDBACK_KEYS)
 
 
 def answer(payload=None, code=0, message="ok"):
@@ -78,6 +104,8 @@ class ScheduleFake:
         self.schedule_http = FakeHttp("127.0.0.1", tls_context)
         self.token_http.add_handler("/auth/get_sdk_token", self._token)
         self.token_http.add_handler("//auth/get_sdk_token", self._token)
+        for http in (self.token_http, self.schedule_http):
+            http.add_handler("/feedback/halla/index.html", self._feedback_page)
         for path in ROOM_PATHS:
             self.schedule_http.add_handler(path, self._room_call)
             self.schedule_http.add_handler("/" + path, self._room_call)
@@ -96,6 +124,12 @@ class ScheduleFake:
             queue = self.scripts.get(path) or []
             scripted = queue.pop(0) if queue else None
         return path, body, scripted
+
+    def _feedback_page(self, request):
+        with self.lock:
+            self.bodies.append({"path": request.path, "json": None, "query": request.query})
+        return {"status": 200, "body": FEEDBACK_PAGE,
+                "headers": {"Content-Type": "text/html"}}
 
     def _token(self, request):
         path, body, scripted = self._take(request)

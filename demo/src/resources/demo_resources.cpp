@@ -4,6 +4,7 @@
 
 static void initDemoTranslations() {
     Q_INIT_RESOURCE(demo_translations);
+    Q_INIT_RESOURCE(demo);
 }
 
 namespace kivo_halla_demo {

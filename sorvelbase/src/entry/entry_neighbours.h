@@ -94,6 +94,13 @@ class KivoEntryNeighbours {
     virtual bool isDisableCameraEnterRoomEnabled() { return false; }
     virtual bool isMicrophoneAutoMutedEnterRoomEnabled() { return false; }
     virtual bool isMultiScreenSelected() { return false; }
+    // Local recording: the settings model's recording folder (empty: none
+    // set), format (0 mp4, 1 flv), area (0 the whole desktop) and whether a
+    // finished recording's folder is opened.
+    virtual QString recordPath() { return QString(); }
+    virtual int recordFormat() { return 0; }
+    virtual int recordArea() { return 0; }
+    virtual bool isOpenFolderEnabled() { return false; }
 
     // Launch-URL parser.
     virtual void parseProtocol(const QUrl&) {}

@@ -202,6 +202,27 @@ bool KivoLibraryNeighbours::isMultiScreenSelected() {
     return model != nullptr && model->isMultiScreenSelected();
 }
 
+// Local recording.
+QString KivoLibraryNeighbours::recordPath() {
+    KivoSettingsModel* model = settingsModel();
+    return model ? model->recordPath() : QString();
+}
+
+int KivoLibraryNeighbours::recordFormat() {
+    KivoSettingsModel* model = settingsModel();
+    return model ? model->recordFormat() : 0;
+}
+
+int KivoLibraryNeighbours::recordArea() {
+    KivoSettingsModel* model = settingsModel();
+    return model ? model->recordArea() : 0;
+}
+
+bool KivoLibraryNeighbours::isOpenFolderEnabled() {
+    KivoSettingsModel* model = settingsModel();
+    return model != nullptr && model->isOpenFolderEnabled();
+}
+
 void KivoLibraryNeighbours::parseProtocol(const QUrl& url) {
     if (KivoProtocolParser* parser = app() ? app()->protocolParser() : nullptr)
         parser->parse(url);

@@ -55,6 +55,11 @@ class KivoLibraryNeighbours : public KivoEntryNeighbours {
     bool isDisableCameraEnterRoomEnabled() override;
     bool isMicrophoneAutoMutedEnterRoomEnabled() override;
     bool isMultiScreenSelected() override;
+    // Local recording.
+    QString recordPath() override;
+    int recordFormat() override;
+    int recordArea() override;
+    bool isOpenFolderEnabled() override;
 
     void parseProtocol(const QUrl& url) override;
     QString preferredLanguage() override;
@@ -81,4 +86,13 @@ class KivoLibraryNeighbours : public KivoEntryNeighbours {
     void copyVoiceOnlyToAudioOnly() override;
 
     bool currentRoomId(QString* roomId) override;
+
+    // Video tiles and seats (library_neighbours_video.cpp).
+    IKivoVideoSourcePlayer* createVideoSourcePlayer(QWidget* parent, QWidget* surface) override;
+    sorvel::inroom::ui::ITRoomVideoSeatPage* createRoomVideoSeatPage(int surfaceMode,
+                                                                     Qt::Orientation orientation,
+                                                                     QWidget* parent) override;
+    sorvel::inroom::ui::ITPureVideoPage* createPureVideoPage(QWidget* parent) override;
+    sorvel::inroom::ui::ITRoomWaitingView* createRoomWaitingView(QWidget* parent) override;
+    IKivoRoomWaitingSharingView* createRoomWaitingSharingView(QWidget* parent) override;
 };

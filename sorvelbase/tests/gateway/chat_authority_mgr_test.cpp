@@ -46,14 +46,15 @@ class ChatAuthorityMgrTest : public sorvel_test::GatewayTest {
         KivoGatewayManager::instance()->setConferenceType(KivoGateway::kConferenceTypeLargeClass);
         world.setRoom(5, "r5");
         list = std::make_unique<TLargeMemberListService>();
-        TApplicationContext* services = TContextEngine::context(TContextEngine::kContextTypeServices);
+        TApplicationContext* services =
+            TContextEngine::context(TContextEngine::kContextTypeServices);
         services->removeInterface("Sorvel.ITMemberListService");
         services->addInterface("Sorvel.ITMemberListService", list.get());
         QSignalSpy loaded(list.get(), &TLargeMemberListService::initFinished);
         modules().script(kGetUserInfo, reply(0, member("7", true)));
-        modules().script(kGetAttendeeList, reply(0, "{\"attendee_list\":[" + member("7", true) +
-                                                        "," + member("41", otherMayChat) +
-                                                        "],\"online_num\":2}"));
+        modules().script(kGetAttendeeList,
+                         reply(0, "{\"attendee_list\":[" + member("7", true) + "," +
+                                      member("41", otherMayChat) + "],\"online_num\":2}"));
         InRoomFixture::postRoomEvent(list.get(), TInRoomEvent::kEnterRoomResult);
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return loaded.count() > 0; }, 20000));
         InRoomFixture::postRoomEvent(&manager, TInRoomEvent::kEnterRoomResult, 3);

@@ -6,7 +6,6 @@
 // translation.
 #include <gtest/gtest.h>
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTranslator>
 
@@ -18,6 +17,7 @@
 #include "interfaces/managers/it_tooltip_ui_mgr.h"
 #include "managers/in_room/logic/chat/t_chat_logic_mgr.h"
 #include "services/chat/t_chat_service.h"
+#include "support/chat_history_server.h"
 #include "support/gateway_fixture.h"
 #include "support/in_room_fixture.h"
 #include "support/qt_print.h"
@@ -42,7 +42,9 @@ class TooltipLog : public QObject, public ITTooltipUIMgr {
   public:
     void addWindow(QPointer<QWidget>, WindowName) override {}
     void removeWindow(WindowName) override {}
-    void showTooltip(const TooltipParam& param) override { shown.push_back({param.windowName, param.text}); }
+    void showTooltip(const TooltipParam& param) override {
+        shown.push_back({param.windowName, param.text});
+    }
     void showNormalTooltip(const QString& text, WindowName name) override {
         shown.push_back({name, text});
     }
@@ -57,31 +59,8 @@ class TooltipLog : public QObject, public ITTooltipUIMgr {
     QVector<QPair<int, QString>> shown;
 };
 
-std::string record(qint64 id, const char* uid = "7") {
-    return "{\"message_id\":" + std::to_string(id) + ",\"uid\":" + uid +
-           ",\"message_content\":\"m" + std::to_string(id) + "\"}";
-}
-
-// A server holding `ids`: a page is the `count` largest IDs below the
-// offset (all when the offset is 0).
-sdk_engine_test::ScriptedModules::Answer serverOf(std::vector<qint64> ids) {
-    std::sort(ids.rbegin(), ids.rend());
-    return [ids](const std::string& params) {
-        const QJsonObject request =
-            QJsonDocument::fromJson(QByteArray::fromStdString(params)).object();
-        const auto offset = static_cast<qint64>(request.value("offset").toDouble());
-        const int count = request.value("count").toInt();
-        std::string list;
-        int taken = 0;
-        for (qint64 id : ids) {
-            if ((offset == 0 || id < offset) && taken < count) {
-                list += (list.empty() ? "" : ",") + record(id);
-                ++taken;
-            }
-        }
-        return sdk_engine_test::ScriptedModules::reply(0, "{\"message_list\":[" + list + "]}");
-    };
-}
+using sorvel_test::chatRecord;
+using sorvel_test::historyServerOf;
 
 QStringList textsOf(const QVector<TChatMessageModel>& lines) {
     QStringList texts;
@@ -117,7 +96,8 @@ class ChatLogicMgrTest : public sorvel_test::GatewayTest {
                              events << QString("insert %1").arg(lines.size());
                              inserted += lines;
                          });
-        QObject::connect(&manager, &TChatLogicMgr::sendTextSuccess, [this] { events << "success"; });
+        QObject::connect(&manager, &TChatLogicMgr::sendTextSuccess,
+                         [this] { events << "success"; });
         QObject::connect(&manager, &TChatLogicMgr::sendTextFailed,
                          [this](int error) { events << QString("failed %1").arg(error); });
     }
@@ -191,7 +171,7 @@ TEST_F(ChatLogicMgrTest, HistoryAndEchoesDoNotRepeatTheOwnTextAndTheJoinedLineCo
     std::vector<qint64> ids;
     for (qint64 id = 400; id < 600; id += 2)
         ids.push_back(id);
-    modules().scriptWith(kHistory, serverOf(ids));
+    modules().scriptWith(kHistory, historyServerOf(ids));
     emit world.members->initFinished(false, false);
     emit world.members->initFinished(true, false);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return modules().calls(kHistory).size() == 3; }));
@@ -201,11 +181,11 @@ TEST_F(ChatLogicMgrTest, HistoryAndEchoesDoNotRepeatTheOwnTextAndTheJoinedLineCo
     const QVector<TChatMessageModel> lines = manager.getMessageModels();
     ASSERT_EQ(lines.size(), 101);
     EXPECT_EQ(textsOf(lines).count("m500"), 0);
-    EXPECT_EQ(lines.last().context, QString(KivoWordings::m_meeting_im_user_online_msg_p)
-                                        .arg(KivoWordings::m_I));
+    EXPECT_EQ(lines.last().context,
+              QString(KivoWordings::m_meeting_im_user_online_msg_p).arg(KivoWordings::m_I));
     EXPECT_EQ(lines.last().textColor, "#fcb507");
     EXPECT_FALSE(lines.last().isSelfMessage);
-    // Others' lines offer translation; the user's own do not.
+    // The history is the user's own (sender 7): no translation offered.
     EXPECT_TRUE(std::none_of(lines.begin() + 1, lines.end() - 1,
                              [](const TChatMessageModel& l) { return l.showTranslateButton; }));
 
@@ -215,10 +195,10 @@ TEST_F(ChatLogicMgrTest, HistoryAndEchoesDoNotRepeatTheOwnTextAndTheJoinedLineCo
     events.clear();
     emit world.members->initFinished(true, true);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return modules().calls(kHistory).size() == 6; }));
-    notify(kNotifyMessage, "{\"data\":" + record(500) + "}");
-    notify(kNotifyMessage, "{\"data\":" + record(700, "8") + "}");
-    notify(kNotifyMessage, "{\"data\":" + record(700, "8") + "}");
-    notify(kNotifyMessage, "{\"data\":" + record(701, "8") + "}");
+    notify(kNotifyMessage, "{\"data\":" + chatRecord(500) + "}");
+    notify(kNotifyMessage, "{\"data\":" + chatRecord(700, 8) + "}");
+    notify(kNotifyMessage, "{\"data\":" + chatRecord(700, 8) + "}");
+    notify(kNotifyMessage, "{\"data\":" + chatRecord(701, 8) + "}");
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] { return manager.getMessageModels().size() == before.size() + 2; }));
     kivo_testing::drainEvents();
@@ -237,8 +217,8 @@ TEST_F(ChatLogicMgrTest, MembersGetJoinedAndLeftLinesByTheRoomsRules) {
     const auto leftLine = [](const QString& name) {
         return QString(KivoWordings::m_meeting_im_user_offline_msg_p).arg(name);
     };
-    emit world.members->memberAdded(memberJoinedAt("41", 9000));   // after the user
-    emit world.members->memberAdded(memberJoinedAt("42", 1000));   // already there
+    emit world.members->memberAdded(memberJoinedAt("41", 9000));  // after the user
+    emit world.members->memberAdded(memberJoinedAt("42", 1000));  // already there
     emit world.members->memberAdded(memberJoinedAt("i-rp-43", 9000));
     emit world.members->memberAdded(self);
     emit world.members->memberRemoved(memberJoinedAt("42", 1000));
@@ -246,6 +226,14 @@ TEST_F(ChatLogicMgrTest, MembersGetJoinedAndLeftLinesByTheRoomsRules) {
     emit world.members->memberRemoved(self);
     EXPECT_EQ(textsOf(inserted), (QStringList{joinedLine("name of 41"), leftLine("name of 42")}));
     EXPECT_EQ(events, (QStringList{"insert 1", "insert 1"}));
+    for (const TChatMessageModel& line : inserted) {
+        EXPECT_EQ(line.role, 0);
+        EXPECT_EQ(line.messageType, 0);
+        EXPECT_TRUE(line.nickName.isEmpty());
+        EXPECT_EQ(line.nickNameColor, "#ffffff");
+        EXPECT_FALSE(line.showTranslateButton);
+        EXPECT_FALSE(line.isSelfMessage);
+    }
 
     inserted.clear();
     world.entrance->config.showEnterExitMessages = false;
@@ -253,6 +241,12 @@ TEST_F(ChatLogicMgrTest, MembersGetJoinedAndLeftLinesByTheRoomsRules) {
     world.entrance->config.showEnterExitMessages = true;
     world.members->listInitFinished = false;
     emit world.members->memberRemoved(memberJoinedAt("44", 9000));
+    EXPECT_TRUE(inserted.isEmpty());
+
+    // The last history page without a current member adds no joined line.
+    world.members->listInitFinished = true;
+    world.members->member.reset();
+    manager.onRecvHistoryMsg({}, true);
     EXPECT_TRUE(inserted.isEmpty());
 }
 
@@ -264,8 +258,9 @@ TEST_F(ChatLogicMgrTest, HostsSeeChatSwitchesOfOthers) {
     manager.onChatEnabledChanged("8", true, false);
     manager.onChatEnabledChanged("8", false, true);  // the user's own switch
     manager.onChatEnabledChanged("99", false, false);
-    EXPECT_EQ(textsOf(inserted), (QStringList{"Bea" + KivoWordings::m_member_has_been_banned,
-                                              "Bea" + KivoWordings::m_member_has_been_remove_banned}));
+    EXPECT_EQ(textsOf(inserted),
+              (QStringList{"Bea" + KivoWordings::m_member_has_been_banned,
+                           "Bea" + KivoWordings::m_member_has_been_remove_banned}));
 
     inserted.clear();
     for (TMemberRole role : {kMemberRoleAssistantHost, kMemberRoleAttendee}) {
@@ -276,7 +271,7 @@ TEST_F(ChatLogicMgrTest, HostsSeeChatSwitchesOfOthers) {
 }
 
 TEST_F(ChatLogicMgrTest, ATranslationUpdatesTheFirstLineWithItsId) {
-    modules().scriptWith(kHistory, serverOf({31, 30}));
+    modules().scriptWith(kHistory, historyServerOf({31, 30}));
     emit world.members->initFinished(true, false);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return manager.getMessageModels().size() == 3; }));
     const TChatMessageModel line = manager.getMessageModels()[1];
@@ -296,8 +291,7 @@ TEST_F(ChatLogicMgrTest, ATranslationUpdatesTheFirstLineWithItsId) {
     manager.translate(line);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return successes == 1; }));
     kivo_testing::drainEvents();
-    const QJsonObject params =
-        QJsonDocument::fromJson(QByteArray::fromStdString(onlyCall(kTranslate))).object();
+    const QJsonObject params = sorvel_test::jsonObjectOf(onlyCall(kTranslate));
     EXPECT_EQ(params.value("message_id").toInt(), 30);
     EXPECT_EQ(params.value("message_content").toString(), "m30");
     EXPECT_EQ(params.value("translate_param1").toInt(), 1);

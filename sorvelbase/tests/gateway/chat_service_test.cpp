@@ -8,11 +8,16 @@
 #include <QJsonObject>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "platform/im_sdk/v2tim_test_control.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
+#include "services/chat/kivo_chat/t_kivo_chat_service.h"
 #include "services/chat/t_chat_service.h"
+#include "services/chat/tencent_chat/t_tencent_chat_service.h"
+#include "support/chat_history_server.h"
 #include "support/gateway_fixture.h"
 #include "support/in_room_fixture.h"
 #include "support/log_capture.h"
@@ -29,20 +34,12 @@ const char kTranslate[] = "/im/translate";
 const char kWithdraw[] = "/im/withdraw";
 const char kNotifyMessage[] = "/im/notify_message";
 
+using sorvel_test::chatRecord;
+using sorvel_test::historyPage;
+using sorvel_test::historyServerOf;
+
 QJsonObject paramsOf(const std::string& text) {
-    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
-}
-
-std::string record(qint64 id, const std::string& extra = "") {
-    return "{\"message_id\":" + std::to_string(id) +
-           ",\"uid\":7,\"message_content\":\"m" + std::to_string(id) + "\"" + extra + "}";
-}
-
-std::string page(const std::vector<qint64>& ids) {
-    std::string list;
-    for (qint64 id : ids)
-        list += (list.empty() ? "" : ",") + record(id);
-    return "{\"message_list\":[" + list + "]}";
+    return sorvel_test::jsonObjectOf(text);
 }
 
 struct Answer {
@@ -162,6 +159,19 @@ TEST_F(ChatServiceTest, ASentTextGoesOutWithLineFeedsAndAnswersTheMessageId) {
     EXPECT_EQ(send("x").error, kChatFailure);
 }
 
+// Rooms whose chat does not go through the gateway use the IM SDK: a send
+// before its login fails there, and nothing reaches "/im/send_message".
+TEST_F(ChatServiceTest, AnotherImTypeChoosesTheImSdkTransport) {
+    v2tim_testing::reset();
+    world.entrance->config.imType = 2;
+    enter();
+    enter();
+    EXPECT_EQ(service.findChildren<sorvel::services::TTencentChatService*>().size(), 1);
+    EXPECT_TRUE(service.findChildren<sorvel::services::TKivoChatService*>().isEmpty());
+    EXPECT_EQ(send("hi").error, kChatFailure);
+    EXPECT_TRUE(modules().calls(kSend).empty());
+}
+
 TEST_F(ChatServiceTest, OtherMembersMessagesArriveOnceWithTheirNameAndRole) {
     TMemberModelSharedPointer member = world.members->addMember("7", false, false);
     member->setName("Bea");
@@ -170,11 +180,12 @@ TEST_F(ChatServiceTest, OtherMembersMessagesArriveOnceWithTheirNameAndRole) {
     enter();  // a second enter reuses the transport and its connections
 
     sorvel_test::LogCapture log;
-    for (const char* bad : {"not json", "{\"data\":{\"uid\":7}}", "{\"data\":[1]}",
-                            "{\"data\":{\"message_id\":\"1\",\"uid\":7,\"message_content\":\"x\"}}"})
+    for (const char* bad :
+         {"not json", "{\"data\":{\"uid\":7}}", "{\"data\":[1]}",
+          "{\"data\":{\"message_id\":\"1\",\"uid\":7,\"message_content\":\"x\"}}"})
         notify(kNotifyMessage, bad);
-    notify(kNotifyMessage, "{\"data\":" + record(9) + "}");
-    notify(kNotifyMessage, "{\"data\":" + record(10, ",\"uid\":8") + "}");
+    notify(kNotifyMessage, "{\"data\":" + chatRecord(9) + "}");
+    notify(kNotifyMessage, "{\"data\":" + chatRecord(10, 8) + "}");
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return live.size() >= 2; }, 10000));
     kivo_testing::drainEvents();
     ASSERT_EQ(live.size(), 2);
@@ -195,9 +206,11 @@ TEST_F(ChatServiceTest, OnePageRequestConvertsTheGatewaysRecords) {
     modules().script(
         kHistory,
         reply(0, "{\"message_list\":[" +
-                     record(5, ",\"message_category\":7,\"message_type\":2,\"nick_name\":\"Cy\","
-                               "\"role\":2,\"timestamp\":1700000000123") +
-                     "," + record(6, ",\"message_category\":100,\"message_type\":4") + "]}"));
+                     chatRecord(5, 7,
+                                ",\"message_category\":7,\"message_type\":2,\"nick_name\":\"Cy\","
+                                "\"role\":2,\"timestamp\":1700000000123") +
+                     "," + chatRecord(6, 7, ",\"message_category\":100,\"message_type\":4") +
+                     "]}"));
     service.fetchHistoryMessages(0, 30);
     ASSERT_TRUE(waitForPages(1));
     kivo_testing::drainEvents();
@@ -226,34 +239,17 @@ TEST_F(ChatServiceTest, OnePageRequestConvertsTheGatewaysRecords) {
     }
 }
 
-// A server holding `ids` (any order): a page is the `count` largest IDs
-// below the offset (all when the offset is 0).
-sdk_engine_test::ScriptedModules::Answer serverOf(std::vector<qint64> ids) {
-    std::sort(ids.rbegin(), ids.rend());
-    return [ids](const std::string& params) {
-        const QJsonObject request = paramsOf(params);
-        const auto offset = static_cast<qint64>(request.value("offset").toDouble());
-        const int count = request.value("count").toInt();
-        std::vector<qint64> out;
-        for (qint64 id : ids) {
-            if ((offset == 0 || id < offset) && static_cast<int>(out.size()) < count)
-                out.push_back(id);
-        }
-        return sdk_engine_test::ScriptedModules::reply(0, page(out));
-    };
-}
-
 TEST_F(ChatServiceTest, FetchingAllWalksPagesOfFiftyAcrossTwoToTheThirtySecond) {
     // 120 IDs two apart, from below 2^32 to above it.
     std::vector<qint64> ids;
     const qint64 first = (qint64(1) << 32) - 101;
     for (int i = 0; i < 120; ++i)
         ids.push_back(first + 2 * i);
-    modules().scriptWith(kHistory, serverOf(ids));
+    modules().scriptWith(kHistory, historyServerOf(ids));
     service.fetchAllHistoryMessages();
     service.fetchAllHistoryMessages();  // ignored while the pages come
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !pages.isEmpty() && pages.last().finished; },
-                                        10000));
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return !pages.isEmpty() && pages.last().finished; }, 10000));
     kivo_testing::drainEvents();
     const qint64 second = first + 2 * 70;
     const qint64 third = first + 2 * 20;
@@ -267,17 +263,74 @@ TEST_F(ChatServiceTest, FetchingAllWalksPagesOfFiftyAcrossTwoToTheThirtySecond) 
     EXPECT_EQ(pages[2].messages.last().messageId, static_cast<quint64>(first));
 }
 
+// Where paging stops: at the fetch's lower bound (the newest ID less the
+// count asked for), and only below a span of 50.
+TEST_F(ChatServiceTest, PagingStopsAtTheLowerBoundAndGoesOnAtASpanOfFifty) {
+    struct Case {
+        const char* name;
+        std::vector<qint64> ids;
+        int count;
+        size_t requests;
+    };
+    std::vector<qint64> twoApart;
+    for (qint64 id = 2; id <= 400; id += 2)
+        twoApart.push_back(id);
+    std::vector<qint64> spanOfFifty;
+    for (qint64 id = 1000; id <= 1048; ++id)
+        spanOfFifty.push_back(id);
+    spanOfFifty.push_back(1050);
+    spanOfFifty.push_back(990);
+    const Case cases[] = {
+        // The bound is 400 - 98 = 302, the first page's smallest ID.
+        {"lower bound reached", twoApart, 98, 1},
+        {"lower bound passed on the second page", twoApart, 120, 2},
+        {"a span of exactly fifty", spanOfFifty, std::numeric_limits<int>::max(), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        modules().reset();
+        pages.clear();
+        modules().scriptWith(kHistory, historyServerOf(c.ids));
+        service.fetchHistoryMessages(0, c.count);
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return !pages.isEmpty() && pages.last().finished; }, 10000));
+        kivo_testing::drainEvents();
+        EXPECT_EQ(modules().calls(kHistory).size(), c.requests);
+    }
+}
+
 TEST_F(ChatServiceTest, AServerThatRepeatsItsPageStopsThePaging) {
     std::vector<qint64> ids;
     for (int i = 0; i < 50; ++i)
         ids.push_back(1000 + 3 * i);
-    modules().script(kHistory, reply(0, page(ids)));
+    modules().script(kHistory, reply(0, historyPage(ids)));
     service.fetchAllHistoryMessages();
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !pages.isEmpty() && pages.last().finished; },
-                                        10000));
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return !pages.isEmpty() && pages.last().finished; }, 10000));
     kivo_testing::drainEvents();
     EXPECT_EQ(historyRequests(), (std::vector<std::pair<qint64, int>>{{0, 50}, {1000, 50}}));
     EXPECT_EQ(pages.size(), 2);
+}
+
+// A server that always has fifty older messages: the fetch ends at the
+// 1000th page.
+TEST_F(ChatServiceTest, AnEndlessHistoryStopsAtAThousandPages) {
+    modules().scriptWith(kHistory, [](const std::string& params) {
+        qint64 next =
+            static_cast<qint64>(sorvel_test::jsonObjectOf(params).value("offset").toDouble());
+        if (next == 0)
+            next = qint64(1) << 40;
+        std::vector<qint64> ids;
+        for (int i = 0; i < 50; ++i)
+            ids.push_back(next -= 2);
+        return reply(0, historyPage(ids));
+    });
+    service.fetchAllHistoryMessages();
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return !pages.isEmpty() && pages.last().finished; }, 60000));
+    kivo_testing::drainEvents();
+    EXPECT_EQ(modules().calls(kHistory).size(), 1000u);
+    EXPECT_EQ(pages.size(), 1000);
 }
 
 TEST_F(ChatServiceTest, AFailedPageEndsTheFetchSoTheNextOneRuns) {
@@ -292,8 +345,8 @@ TEST_F(ChatServiceTest, AFailedPageEndsTheFetchSoTheNextOneRuns) {
     EXPECT_TRUE(pages[0].finished);
 
     // A refused page and a page that was never sent end it the same way.
-    modules().scriptSequence(kHistory, {reply(0, page({500, 400, 300})), reply(77)});
-    modules().scriptWith(kHistory, serverOf({500, 400, 300}));
+    modules().scriptSequence(kHistory, {reply(0, historyPage({500, 400, 300})), reply(77)});
+    modules().scriptWith(kHistory, historyServerOf({500, 400, 300}));
     service.fetchAllHistoryMessages();
     ASSERT_TRUE(waitForPages(3));
     EXPECT_FALSE(pages[1].finished);
@@ -346,8 +399,7 @@ TEST_F(ChatServiceTest, TranslationAnswersInEveryOutcome) {
 TEST_F(ChatServiceTest, WithdrawalAnswersInEveryOutcomeWhileTheCallerLives) {
     QObject caller;
     // Answers land in `answer`, which outlives the call.
-    const auto withdraw = [&](const QString& uid, const QString& seq, QObject* by,
-                              Answer* answer) {
+    const auto withdraw = [&](const QString& uid, const QString& seq, QObject* by, Answer* answer) {
         service.withDrawMessage(
             uid, seq,
             [answer](ChatServiceError error, const QString& text) {
@@ -375,8 +427,9 @@ TEST_F(ChatServiceTest, WithdrawalAnswersInEveryOutcomeWhileTheCallerLives) {
     EXPECT_EQ(refused.text, "2");
 
     modules().reset();
-    for (const auto& ids : {std::make_pair("x1", "2"), std::make_pair("1", ""),
-                            std::make_pair("1", "-2"), std::make_pair("1", "18446744073709551616")}) {
+    for (const auto& ids :
+         {std::make_pair("x1", "2"), std::make_pair("1", ""), std::make_pair("1", "-2"),
+          std::make_pair("1", "18446744073709551616")}) {
         Answer bad;
         withdraw(ids.first, ids.second, &caller, &bad);
         EXPECT_EQ(bad.count, 1);

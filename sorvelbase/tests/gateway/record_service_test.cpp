@@ -92,6 +92,7 @@ TEST_F(RecordServiceTest, AnUnsentRequestAnswersMinusOneOnTheNextTurn) {
     auto shortLived = std::make_unique<QObject>();
     service.startRecord({"s"}, &caller, collect());
     service.stopRecord({"s"}, shortLived.get(), collect());
+    service.stopRecord({"s"}, &caller, nullptr);
     EXPECT_TRUE(codes.isEmpty());
     shortLived.reset();
     kivo_testing::drainEvents();

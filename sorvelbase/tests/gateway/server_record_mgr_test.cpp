@@ -69,6 +69,10 @@ TEST_F(ServerRecordTest, OnlyALargeClassOfAnotherPlayModeAsksTheServer) {
             EXPECT_EQ(engineArgs(kPublish), std::string("[\"") + kRecordStream + "\",2]");
         }
         ASSERT_TRUE(publishing());
+        // Published once, relayed only on the direct path.
+        kivo_testing::spinFor(300);
+        EXPECT_EQ(engineCalls(kPublish), 1);
+        EXPECT_EQ(engineCalls("kivo_strata_add_publish_cdn_url"), c.asks ? 0 : 1);
         manager->stopRecord();
         EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateIdle);
         if (c.asks) {
@@ -185,6 +189,33 @@ TEST_F(ServerRecordTest, AScreenShareKeepsItsCaptureAndLendsItsPicture) {
     // After the stop the share's signals reach nothing.
     emit share.stopScreenShare();
     EXPECT_TRUE(capture.calls.isEmpty());
+}
+
+// A captured 16x8 frame, as the capture library hands it on.
+TCustomVideoFrameSharedPtr capturedFrame() {
+    sorvel_test::TestFrame picture(16, 8, 1, 2, 3, 255);
+    auto frame = std::make_shared<TCustomVideoFrame>();
+    frame->length = static_cast<uint32_t>(picture.bytes.size());
+    frame->data.reset(new unsigned char[frame->length]);
+    std::copy(picture.bytes.begin(), picture.bytes.end(), frame->data.get());
+    frame->param = picture.param;
+    return frame;
+}
+
+// Frames from the capture library's thread reach the engine only while
+// recording.
+TEST_F(ServerRecordTest, CapturedFramesGoOutOnlyWhileRecording) {
+    const char kSend[] = "kivo_strata_send_custom_video_capture_raw_data";
+    largeClass(1);
+    manager->setPublishDelay(0);
+    manager->startRecord(&window);
+    ASSERT_TRUE(publishing());
+    capture.emitFrameFromWorker(capturedFrame());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return engineCalls(kSend) == 1; }));
+    manager->stopRecord();
+    capture.emitFrameFromWorker(capturedFrame());
+    kivo_testing::spinFor(100);
+    EXPECT_EQ(engineCalls(kSend), 1);
 }
 
 // Record-channel audio blocks of `length` bytes handed to the engine.

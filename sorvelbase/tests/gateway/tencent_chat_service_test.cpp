@@ -5,9 +5,11 @@
 // that come after the transport is gone.
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <QThread>
 
 #include <memory>
+#include <mutex>
 
 #include "platform/im_sdk/v2tim_errors.h"
 #include "platform/im_sdk/v2tim_test_control.h"
@@ -23,6 +25,40 @@ using sorvel::services::TTencentChatService;
 using sorvel_test::InRoomFixture;
 
 namespace {
+
+// Every Qt log message while it lives (the gateway manager's lines), from
+// any thread.
+class QtLogCapture {
+  public:
+    QtLogCapture() {
+        clear();
+        m_previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+                std::lock_guard<std::mutex> lock(mutex());
+                store() << text;
+            });
+    }
+    ~QtLogCapture() { qInstallMessageHandler(m_previous); }
+    static QStringList lines() {
+        std::lock_guard<std::mutex> lock(mutex());
+        return store();
+    }
+    static void clear() {
+        std::lock_guard<std::mutex> lock(mutex());
+        store().clear();
+    }
+
+  private:
+    static std::mutex& mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static QStringList& store() {
+        static QStringList all;
+        return all;
+    }
+    QtMessageHandler m_previous;
+};
 
 const char kUserSig[] = "/im/get_usersig";
 const char kGroup[] = "/room/get_server_room_id";
@@ -83,8 +119,8 @@ class TencentChatServiceTest : public sorvel_test::GatewayTest {
     // Runs the chain and waits for the group.
     void login() {
         emit world.members->initFinished(true, false);
-        ASSERT_TRUE(kivo_testing::waitUntil(
-            [] { return v2tim_testing::joinedGroup() == "g-77"; }, 10000));
+        ASSERT_TRUE(
+            kivo_testing::waitUntil([] { return v2tim_testing::joinedGroup() == "g-77"; }, 10000));
         settle();
     }
     // Everything the worker and the event loop hold has run.
@@ -110,7 +146,12 @@ TEST_F(TencentChatServiceTest, ASuccessfulMemberListStartsTheLoginChainOnTheMain
     EXPECT_TRUE(modules().callNames().empty());
 
     sorvel_test::LogCapture log;
-    login();
+    {
+        QtLogCapture qtLog;
+        login();
+        EXPECT_FALSE(QtLogCapture::lines().filter("/im/get_usersig").isEmpty());
+        EXPECT_TRUE(QtLogCapture::lines().filter(kSignature).isEmpty());
+    }
     EXPECT_EQ(modules().callNames(), (std::vector<std::string>{kUserSig, kGroup}));
     EXPECT_EQ(onlyCall(kUserSig), "{\"uid\":4321}");
     EXPECT_EQ(v2tim_testing::loggedInUser(), "4321");
@@ -124,6 +165,13 @@ TEST_F(TencentChatServiceTest, ASuccessfulMemberListStartsTheLoginChainOnTheMain
     settle();
     EXPECT_EQ(modules().calls(kUserSig).size(), 2u);
     EXPECT_EQ(handledOnMain.size(), 4);
+
+    // Leaving logs out; the SDK stays initialised for the next login.
+    transport->leaveRoom();
+    settle();
+    EXPECT_TRUE(v2tim_testing::loggedInUser().isEmpty());
+    EXPECT_TRUE(v2tim_testing::joinedGroup().isEmpty());
+    EXPECT_TRUE(v2tim_testing::isInitialized());
 
     // Entering again does not double the chain.
     transport->enterRoom();
@@ -176,8 +224,9 @@ TEST_F(TencentChatServiceTest, OnlyTextMessagesWithASenderArrive) {
     for (const V2TIMMessage& message : {custom, noSender, text})
         v2tim_testing::deliver(message);
     // Other members' messages of the gateway: a text and an image.
-    notify(kNotifyMessage,
-           "{\"data\":{\"message_id\":8,\"uid\":10,\"message_content\":\"yo\",\"message_type\":1}}");
+    notify(
+        kNotifyMessage,
+        "{\"data\":{\"message_id\":8,\"uid\":10,\"message_content\":\"yo\",\"message_type\":1}}");
     notify(kNotifyMessage,
            "{\"data\":{\"message_id\":9,\"uid\":10,\"message_content\":\"x\",\"message_type\":2}}");
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return received.size() >= 2; }, 10000));
@@ -221,8 +270,8 @@ TEST_F(TencentChatServiceTest, TheOwnTextComesBackOnceAndAFailureReachesTheCallb
 TEST_F(TencentChatServiceTest, CallbacksAfterTheTransportIsGoneDoNothing) {
     v2tim_testing::holdCallbacks();
     emit world.members->initFinished(true, false);
-    ASSERT_TRUE(kivo_testing::waitUntil(
-        [] { return v2tim_testing::loggedInUser() == "4321"; }, 10000));
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([] { return v2tim_testing::loggedInUser() == "4321"; }, 10000));
     V2TIMMessage text = V2TIMManager::sharedInstance()->createTextMessage("late");
     text.seq = 3;
     text.sender = "9";

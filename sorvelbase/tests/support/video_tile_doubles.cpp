@@ -44,9 +44,10 @@ VideoTileWorld::VideoTileWorld() {
     onStage = new FakeMemberOnStageMgr;
     visible = new FakeVisibleVideoSourceMgr;
     layoutService = new FakeRoomLayoutService;
+    seatUI = new FakeVideoSeatUIMgr;
     TApplicationContext* inMeeting = TContextEngine::context(TContextEngine::kContextTypeInMeeting);
     for (QObject* object : std::initializer_list<QObject*>{sources, layout, selfAV, share, onStage, visible,
-                                                           layoutService})
+                                                           layoutService, seatUI})
         object->setParent(&m_doubles);
     inMeeting->addInterface(QStringLiteral("Sorvel.ITVideoSourcesMgr"), sources);
     inMeeting->addInterface(QStringLiteral("sorvl.ITRoomLayoutMgr"), layout);
@@ -54,6 +55,7 @@ VideoTileWorld::VideoTileWorld() {
     inMeeting->addInterface(QStringLiteral("Sorvel.ITShareAuthorityMgr"), share);
     inMeeting->addInterface(QStringLiteral("Sorvel.ITMemberOnStageMgr"), onStage);
     inMeeting->addInterface(QStringLiteral("Sorvel.ITVisibleVideoSourceMgr"), visible);
+    inMeeting->addInterface(QStringLiteral("Sorvel.ITVideoSeatUIMgr"), seatUI);
     addService(QStringLiteral("Sorvel.ITRoomLayoutService"), layoutService);
 }
 

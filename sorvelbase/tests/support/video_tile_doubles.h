@@ -17,6 +17,7 @@
 #include "interfaces/managers/it_room_layout_mgr.h"
 #include "interfaces/managers/it_self_av_mgr.h"
 #include "interfaces/managers/it_share_authority_mgr.h"
+#include "interfaces/managers/it_video_seat_ui_mgr.h"
 #include "interfaces/managers/it_video_sources_mgr.h"
 #include "interfaces/managers/it_visible_video_source_mgr.h"
 #include "interfaces/services/status/it_room_layout_service.h"
@@ -140,6 +141,29 @@ class FakeRoomLayoutService : public QObject, public ITRoomLayoutService {
     void layoutModeStateChanged(const LayoutModeInfo& state, bool isChangedByRemote);
 };
 
+// Hands out the page a test gives it and records what it was asked.
+class FakeVideoSeatUIMgr : public QObject, public ITVideoSeatUIMgr {
+    Q_OBJECT
+    Q_INTERFACES(ITVideoSeatUIMgr)
+
+  public:
+    void setLayoutMode(const LayoutMode& value) override { mode = value; }
+    LayoutMode layoutMode() const override { return mode; }
+    QWidget* getVideoSeatPage(const LayoutMode& value) override {
+        mode = value;
+        pageModes << value;
+        return page.data();
+    }
+    void setSpeechCellId(const QString& id) override { speechCellIds << id; }
+    LayoutMode mode = 0;
+    QPointer<QWidget> page;
+    QVector<int> pageModes;
+    QStringList speechCellIds;
+
+  signals:
+    void updateVisibleVideoSources();
+};
+
 // The meeting room's rules on members opening their devices.
 class FakeMeetingRoomStatusService : public QObject, public ITZizizuvAzerStatusService {
     Q_OBJECT
@@ -177,6 +201,7 @@ class VideoTileWorld : public InRoomFixture {
     FakeMemberOnStageMgr* onStage;
     FakeVisibleVideoSourceMgr* visible;
     FakeRoomLayoutService* layoutService;
+    FakeVideoSeatUIMgr* seatUI;
 
   private:
     QObject m_doubles;

@@ -96,7 +96,8 @@ TChatService::TChatService(QObject* parent) : QObject(parent) {
 TChatService::~TChatService() = default;
 
 bool TChatService::isKivoIM() const {
-    const ITRoomEntranceService* entrance = context_helper::servicesInstance<ITRoomEntranceService>();
+    const ITRoomEntranceService* entrance =
+        context_helper::servicesInstance<ITRoomEntranceService>();
     return (entrance ? entrance->roomConfig().imType : RoomConfig().imType) == 1;
 }
 

@@ -62,7 +62,8 @@ void TCloudDiskService::uploadFile(const QString& localPath,
         if (callback)
             callback(CloudDiskFileInfo(), kCloudDiskNotSent);
     };
-    if (m_uploads.contains(localPath)) {
+    // A reply the file manager dropped unfinished no longer holds the path.
+    if (!m_uploads.value(localPath).reply.isNull()) {
         HALLA_INFO << qPrintable(localPath + " is uploading, ignore this upload request...");
         refuse();
         return;

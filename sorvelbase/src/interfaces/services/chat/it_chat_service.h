@@ -39,9 +39,9 @@ enum TMessageType : int {
 
 enum ChatServiceError : int {
     kChatSuccess = 0,
-    kChatFailure = 1,           // not sent, or refused by the service
+    kChatFailure = 1,  // not sent, or refused by the service
     kChatTranslateFailed = 2,
-    kChatSentTooOften = 3,      // the service's -10701
+    kChatSentTooOften = 3,  // the service's -10701
 };
 
 struct TMessageInfo {

@@ -71,7 +71,7 @@ KivoMenu* KivoVideoSourcePlayer::contextMenu() const {
     return m_menu.data();
 }
 
-void KivoVideoSourcePlayer::attach(QSharedPointer<KivoVideoSourceModel> source) {
+void KivoVideoSourcePlayer::attach(const QSharedPointer<KivoVideoSourceModel>& source) {
     if (source == m_source && source)
         return;
     dettach();

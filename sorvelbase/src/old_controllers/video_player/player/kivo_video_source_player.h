@@ -16,14 +16,17 @@
 #include <QPointer>
 #include <QSharedPointer>
 
+#include "interfaces/widgets/ikivo_video_source_player.h"
+
 class KivoMenu;
 class KivoToolButton;
 class KivoVideoSourceModel;
 class KivoVideoSourcePlayerPreviewPixmap;
 class KivoVideoSourcePlayerSurface;
 
-class KivoVideoSourcePlayer : public QGraphicsView {
+class KivoVideoSourcePlayer : public QGraphicsView, public IKivoVideoSourcePlayer {
     Q_OBJECT
+    Q_INTERFACES(IKivoVideoSourcePlayer)
 
   public:
     enum FitMode : int { kFitModeStretch = 0, kFitModeAspectFit = 1, kFitModeAspectFill = 2 };
@@ -31,23 +34,25 @@ class KivoVideoSourcePlayer : public QGraphicsView {
     KivoVideoSourcePlayer(QWidget* parent, QWidget* surface);
     ~KivoVideoSourcePlayer() override;
 
-    void attach(QSharedPointer<KivoVideoSourceModel> source);
-    void dettach();
-    QSharedPointer<KivoVideoSourceModel> attachedSource() const { return m_source; }
+    QWidget* asWidget() override { return this; }
+    void attach(const QSharedPointer<KivoVideoSourceModel>& source) override;
+    void dettach() override;
+    QSharedPointer<KivoVideoSourceModel> attachedSource() const override { return m_source; }
 
     FitMode fitMode() const { return m_fitMode; }
     void setFitMode(FitMode mode);
+    void setFitMode(IKivoVideoSourcePlayer::FitMode mode) override { setFitMode(static_cast<FitMode>(mode)); }
     void setSourceIconDisplayFlag(int flags) { m_iconFlags = flags; }
     void setBackgroundTransparent(bool transparent);
     void setEmptyBackgroundColor(QColor color) { m_emptyColor = color; }
     void attachBackgroundView(QWidget* view);
     QWidget* backgroundView() const { return m_backgroundView; }
-    QWidget* surface() const { return m_surface; }
+    QWidget* surface() const override { return m_surface; }
     void setBackgroundViewRaise(bool raise);
     // The widget becomes the surface and the tile its parent; the previous
     // surface is neither deleted nor detached.
     void updateSurface(QWidget* surface);
-    void enableRadius(bool enable);
+    void enableRadius(bool enable) override;
     void setPreviewRadius(int radius);
     void setEnabledPixelPlus(bool enable) { m_pixelPlus = enable; }
     bool enabeldPixelPlus() const { return m_pixelPlus; }

@@ -25,12 +25,12 @@
 #include "interfaces/services/member/it_member_list_service.h"
 #include "old_controllers/video_player/surface/kivo_surface_menu_model.h"
 #include "platform/widget_toolkit/kivo_menu.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
 
 class QAction;
 class QLabel;
 class QToolButton;
 class KivoDrawMicWaveHelper;
-class KivoToolButton;
 
 class KivoVideoSourcePlayerSurface : public QWidget {
     Q_OBJECT

@@ -19,6 +19,7 @@
 #include "old_controllers/video_player/source/kivo_video_source_model.h"
 #include "old_controllers/video_player/surface/kivo_video_source_player_surface.h"
 #include "old_controllers/video_player/video_room_lookups.h"
+#include "platform/widget_toolkit/kivo_float_scroll_bar.h"
 #include "platform/widget_toolkit/kivo_menu.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 
@@ -145,6 +146,12 @@ void KivoVideoSourcePlayerSurface::addMenuSelectSpeech() {
     view->setFocusPolicy(Qt::NoFocus);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* bar = new KivoFloatScrollBar(Qt::Vertical, view);
+    bar->setObjectName(QStringLiteral("floatscrollbar_room"));
+    if (KivoThemer::instance()->queryStyleSheet(QStringLiteral("floatscrollbar_room"), sheet))
+        bar->setStyleSheet(sheet);
+    bar->setFixedWidth(6);
+    bar->setOffset(QPoint(0, 0));
     layout->addWidget(view);
     connect(view, &QListView::clicked, this, &KivoVideoSourcePlayerSurface::onSpeakerRowClicked);
 

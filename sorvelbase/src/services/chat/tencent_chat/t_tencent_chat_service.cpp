@@ -15,7 +15,8 @@ namespace services {
 TTencentChatService::TTencentChatService(QObject* parent)
     : QObject(parent), m_sdk(new TencentImSDK(this)) {
     m_sdk->timInit();
-    connect(m_sdk, &TencentImSDK::initSuccess, this, [] { HALLA_INFO << "tencent im init success"; });
+    connect(m_sdk, &TencentImSDK::initSuccess, this,
+            [] { HALLA_INFO << "tencent im init success"; });
     connect(m_sdk, &TencentImSDK::initFailed, this,
             [](int error) { HALLA_WARNING << "init failed:" << error; });
     const QPointer<TTencentChatService> self(this);
@@ -27,7 +28,8 @@ TTencentChatService::TTencentChatService(QObject* parent)
     });
     connect(m_sdk, &TencentImSDK::loginFailed, this,
             [](int error) { HALLA_WARNING << "login failed:" << error; });
-    connect(m_sdk, &TencentImSDK::joinGroupSuccess, this, [] { HALLA_INFO << "join group success"; });
+    connect(m_sdk, &TencentImSDK::joinGroupSuccess, this,
+            [] { HALLA_INFO << "join group success"; });
     connect(m_sdk, &TencentImSDK::joinGroupFailed, this,
             [](int error) { HALLA_WARNING << "join group failed:" << error; });
     connect(m_sdk, &TencentImSDK::sendTextSuccess, this, [] { HALLA_INFO << "sendTextSuccess"; });

@@ -2,8 +2,8 @@
 
 #include "common/log/log_stream.h"
 #include "platform/sdk_engine/im/kivo_im_messages.h"
-#include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "platform/sdk_engine/kivo_gateway_error_codes.h"
+#include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "platform/sdk_engine/room/kivo_room_server_room_id.h"
 
 namespace sorvel {
@@ -63,9 +63,7 @@ void getUserSig(const QString& userId,
 void getGroupId(const TencentChatAnswer& callback, const QPointer<QObject>& caller) {
     ask<KivoGateway::RoomGetServerRoomIdResponse>(
         KivoGateway::RoomGetServerRoomIdRequest(), callback, caller,
-        [](const KivoGateway::RoomGetServerRoomIdResponse& reply) {
-            return reply.serverRoomId();
-        });
+        [](const KivoGateway::RoomGetServerRoomIdResponse& reply) { return reply.serverRoomId(); });
 }
 
 }  // namespace services

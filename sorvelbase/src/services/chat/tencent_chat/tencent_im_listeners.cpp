@@ -45,21 +45,22 @@ void IMSDKListenerMac::onConnectSuccess() {
 }
 
 void IMSDKListenerMac::onConnectFailed(int code, const QString&) {
-    tencent_im::emitOnWrapper(m_wrapper,
-                              [code](TencentImSDK* sdk) { emit sdk->initFailed(code); });
+    tencent_im::emitOnWrapper(m_wrapper, [code](TencentImSDK* sdk) { emit sdk->initFailed(code); });
 }
 
 void V2TIMAdvancedMsgListenerMac::onRecvNewMessage(const V2TIMMessage& message) {
     if (message.elemType != V2TIM_ELEM_TYPE_TEXT)
         return;
-    if (message.sender.isEmpty()) {
-        HALLA_WARNING << "IM message without a sender dropped, seq:" << message.seq;
-        return;
-    }
     const quint64 seq = message.seq;
     const QString sender = message.sender;
     const QString text = message.textElem.text;
+    // Checked and logged on the wrapper's thread: nothing is logged from the
+    // SDK's.
     tencent_im::emitOnWrapper(m_wrapper, [seq, sender, text](TencentImSDK* sdk) {
+        if (sender.isEmpty()) {
+            HALLA_WARNING << "IM message without a sender dropped, seq:" << seq;
+            return;
+        }
         emit sdk->recvNewMsg(seq, sender, text);
     });
 }

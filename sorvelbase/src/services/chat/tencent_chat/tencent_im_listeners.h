@@ -22,8 +22,7 @@ extern std::atomic<V2TIMAdvancedMsgListener*> kListenerMac;
 
 // Creates the relay on the calling thread the first time.
 void prepareRelay();
-void emitOnWrapper(const QPointer<TencentImSDK>& guard,
-                   std::function<void(TencentImSDK*)> emitter);
+void emitOnWrapper(const QPointer<TencentImSDK>& guard, std::function<void(TencentImSDK*)> emitter);
 
 }  // namespace tencent_im
 

@@ -68,9 +68,7 @@ void TencentImSDK::joinGroup(const QString& groupId) {
     const QPointer<TencentImSDK> guard(this);
     V2TIMManager::sharedInstance()->joinGroup(
         groupId, QString(),
-        [guard] {
-            emitOnWrapper(guard, [](TencentImSDK* sdk) { emit sdk->joinGroupSuccess(); });
-        },
+        [guard] { emitOnWrapper(guard, [](TencentImSDK* sdk) { emit sdk->joinGroupSuccess(); }); },
         [guard](int code, const QString&) {
             emitOnWrapper(guard, [code](TencentImSDK* sdk) { emit sdk->joinGroupFailed(code); });
         });

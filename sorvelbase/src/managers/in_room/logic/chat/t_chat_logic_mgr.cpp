@@ -49,7 +49,8 @@ bool isCurrent(const TMemberModelSharedPointer& member) {
 }
 
 RoomConfig roomConfig() {
-    const ITRoomEntranceService* entrance = context_helper::servicesInstance<ITRoomEntranceService>();
+    const ITRoomEntranceService* entrance =
+        context_helper::servicesInstance<ITRoomEntranceService>();
     return entrance ? entrance->roomConfig() : RoomConfig();
 }
 
@@ -254,8 +255,7 @@ void TChatLogicMgr::addEnterOrExitMessage(const TMemberModelSharedPointer& membe
     if (!member || !members || !members->isInitFinished())
         return;
     const TMemberModelSharedPointer self = members->currentMember();
-    const QDateTime selfJoined =
-        self ? self->meetingAttributes().joinRoomTime() : QDateTime();
+    const QDateTime selfJoined = self ? self->meetingAttributes().joinRoomTime() : QDateTime();
     const QDateTime memberJoined = member->meetingAttributes().joinRoomTime();
     HALLA_INFO << "current member join time:" << selfJoined << "valid:" << selfJoined.isValid()
                << "member join time:" << memberJoined;
@@ -299,7 +299,8 @@ void TChatLogicMgr::onChatEnabledChanged(const QString& userId, bool enable, boo
     if (!self || (self->role() != kMemberRoleHost && self->role() != kMemberRoleAssistantHost))
         return;
     const ITMemberListService* members = memberList();
-    const TMemberModelSharedPointer member = members ? members->getMemberWithUserID(userId) : nullptr;
+    const TMemberModelSharedPointer member =
+        members ? members->getMemberWithUserID(userId) : nullptr;
     if (!member)
         return;
     appendAndNotify([&] {

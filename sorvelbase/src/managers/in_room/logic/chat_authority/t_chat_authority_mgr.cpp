@@ -19,7 +19,8 @@ void registerType() {
 }
 
 bool isLargeRoom() {
-    const ITRoomEntranceService* entrance = context_helper::servicesInstance<ITRoomEntranceService>();
+    const ITRoomEntranceService* entrance =
+        context_helper::servicesInstance<ITRoomEntranceService>();
     return entrance && entrance->roomConfig().isLargeRoom();
 }
 

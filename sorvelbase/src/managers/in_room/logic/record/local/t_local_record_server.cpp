@@ -20,6 +20,8 @@ namespace {
 // The recorder sends 12-byte control messages only.
 constexpr quint64 kMaxIncomingMessage = 64;
 constexpr int kRefusedCloseWaitMs = 2000;
+// A recorder sends a few control messages before it is checked.
+constexpr int kMaxHeldMessages = 16;
 
 }  // namespace
 
@@ -59,8 +61,10 @@ bool TLocalRecordServer::uninit() {
         }
     }
     m_held.clear();
+    m_heldMessages.clear();
     if (m_client) {
         HALLA_INFO << "close connection";
+        m_client->flush();  // the stop message before the close
         m_client->close(QWebSocketProtocol::CloseCodeNormal, QString());
     }
     if (m_server) {
@@ -127,6 +131,7 @@ void TLocalRecordServer::onConnect() {
     socket->setMaxAllowedIncomingMessageSize(kMaxIncomingMessage);
     connect(socket, &QWebSocket::disconnected, this, [this, socket] {
         m_held.removeAll(socket);
+        m_heldMessages.remove(socket);
         if (m_client == socket) {
             m_client = nullptr;
             HALLA_INFO << "disconnected ";
@@ -134,19 +139,34 @@ void TLocalRecordServer::onConnect() {
         socket->deleteLater();
     });
     if (m_recorderPid <= 0) {
-        m_held << socket;  // checked once the recorder's ID is known
+        // Checked once the recorder's ID is known; what it sends meanwhile
+        // is kept for then, not handed on.
+        m_held << socket;
+        connect(socket, &QWebSocket::binaryMessageReceived, this,
+                [this, socket](const QByteArray& message) {
+                    QList<QByteArray>& kept = m_heldMessages[socket];
+                    if (kept.size() < kMaxHeldMessages)
+                        kept << message;
+                });
         return;
     }
     verify(socket);
 }
 
 void TLocalRecordServer::verify(QWebSocket* socket) {
+    disconnect(socket, &QWebSocket::binaryMessageReceived, this, nullptr);
+    const QList<QByteArray> kept = m_heldMessages.take(socket);
     const recorder_peer_check::Endpoint server{socket->localAddress(), socket->localPort()};
     const recorder_peer_check::Endpoint peer{socket->peerAddress(), socket->peerPort()};
-    if (recorder_peer_check::peerBelongsTo(m_procRoot, server, peer, m_recorderPid, ::getuid()))
-        accept(socket);
-    else
+    if (!recorder_peer_check::peerBelongsTo(m_procRoot, server, peer, m_recorderPid, ::getuid())) {
         refuse(socket);
+        return;
+    }
+    accept(socket);
+    for (const QByteArray& message : kept) {
+        QMetaObject::invokeMethod(
+            this, [this, message] { readData(message); }, Qt::QueuedConnection);
+    }
 }
 
 void TLocalRecordServer::accept(QWebSocket* socket) {

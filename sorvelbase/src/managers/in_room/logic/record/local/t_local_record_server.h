@@ -2,8 +2,9 @@
 // local host, with room for one client.
 //
 // Only the recorder this application started may use it: a new connection
-// is held, unread, until the recorder's process ID is known (setRecorderPid)
-// and accepted only when that process holds the connection's socket
+// is held until the recorder's process ID is known (setRecorderPid), its
+// messages kept, not handed on, and it is accepted (the kept messages
+// handed on then) only when that process holds the connection's socket
 // (recorder_peer_check.h); any other is closed at once with code 1008.
 // Among accepted connections the newest wins; the one it replaces is closed
 // with code 1000. Incoming messages are at most 64 bytes.
@@ -17,6 +18,7 @@
 #include <string>
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -72,6 +74,7 @@ class TLocalRecordServer : public QObject {
     QWebSocketServer* m_server = nullptr;
     QPointer<QWebSocket> m_client;
     QList<QPointer<QWebSocket>> m_held;
+    QHash<QWebSocket*, QList<QByteArray>> m_heldMessages;
     qint64 m_recorderPid = 0;
     std::atomic<quint16> m_port{0};
 };

@@ -1,0 +1,83 @@
+// 200 sequential JSON POSTs to the scheduling fake on loopback: the demo's
+// KivoHttpRequestSender on Qt's network manager (BM_SchedulePosts_Kivo)
+// against plain libcurl easy POSTs of the same bodies (BM_SchedulePosts_Ref).
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <memory>
+#include <string>
+
+#include "network/kivo_http_request_sender.h"
+#include "testing/fake_service.h"
+
+namespace {
+
+constexpr int kPosts = 200;
+
+int schedulePort(kivo::testing::FakeService& fake) {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(fake.firstLine()))
+        .object()["schedule"]
+        .toInt();
+}
+
+QVariantMap body() {
+    return {{"room_id", "123456789"}, {"secret_id", 1000001}, {"verify_type", 3},
+            {"device_id", "bench-device"}, {"sdk_token", "not-issued"}, {"uid", 4242}};
+}
+
+size_t discard(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+
+void BM_SchedulePosts_Kivo(benchmark::State& state) {
+    kivo::testing::FakeService fake("schedule_fake");
+    const QString url = QStringLiteral("http://127.0.0.1:%1/room/get").arg(schedulePort(fake));
+    KivoHttpRequestSender* sender = KivoHttpRequestSender::instance();
+    for (auto _ : state) {
+        for (int i = 0; i < kPosts; ++i) {
+            std::unique_ptr<KivoHttpRequest> request = std::make_unique<KivoHttpPostRequest>(url);
+            static_cast<KivoHttpPostRequest*>(request.get())->setParameter(body());
+            QEventLoop loop;
+            sender->sendRequest(request, [&](const QByteArray&) { loop.quit(); });
+            loop.exec();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kPosts);
+}
+BENCHMARK(BM_SchedulePosts_Kivo)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SchedulePosts_Ref(benchmark::State& state) {
+    kivo::testing::FakeService fake("schedule_fake");
+    const std::string url = "http://127.0.0.1:" + std::to_string(schedulePort(fake)) + "/room/get";
+    const QByteArray json = kivoJsonBody(body());
+    CURL* curl = curl_easy_init();
+    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
+    for (auto _ : state) {
+        for (int i = 0; i < kPosts; ++i) {
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, json.constData());
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(json.size()));
+            curl_easy_perform(curl);
+        }
+    }
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    state.SetItemsProcessed(state.iterations() * kPosts);
+}
+BENCHMARK(BM_SchedulePosts_Ref)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

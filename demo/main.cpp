@@ -1,0 +1,5 @@
+#include "app/kivo_entry.h"
+
+int main(int argc, char** argv) {
+    return kivoHallaDemoMain(argc, argv);
+}

@@ -1,0 +1,74 @@
+#include "app/kivo_entry.h"
+
+#include <QCoreApplication>
+#include <QErrorMessage>
+#include <QTranslator>
+
+#include <cstdio>
+
+#include "premeeting/kivo_pre_meeting_mgr.h"
+#include "resources/demo_resources.h"
+#include "settings/kivo_settings_file.h"
+#include "wordings/kivo_wordings.h"
+
+KivoEntry::KivoEntry() : m_preMeetingMgr(new KivoPreMeetingMgr) {}
+
+KivoEntry::~KivoEntry() {
+    delete m_preMeetingMgr;
+    delete m_error;
+}
+
+void KivoEntry::onInit(kivo_halla::KivoHallaError error) {
+    if (error != kivo_halla::kKivoHallaSuccess) {
+        // A plain dialog: Qt's message handler one would take every later
+        // message out of the log.
+        if (m_error == nullptr)
+            m_error = new QErrorMessage;
+        m_error->showMessage(tr("init sdk error!"));
+        return;
+    }
+    m_preMeetingMgr->init();
+}
+
+void KivoEntry::onUploadLog(kivo_halla::KivoHallaError error) {
+    m_preMeetingMgr->onUploadLog(error);
+}
+
+int kivoHallaDemoMain(int argc, char** argv) {
+    kivo_halla::KivoSettingsFile settings;
+    const QByteArray path = qgetenv("KIVO_HALLA_SETTINGS");
+    if (!path.isEmpty()) {
+        QString error;
+        if (!kivo_halla::readSettingsFile(QString::fromLocal8Bit(path), &settings, &error)) {
+            std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+            return 1;
+        }
+    }
+    kivo_halla::setDeploymentSettings(settings.deployment);
+
+    KivoEntry entry;
+    kivo_halla::KivoInitConfig config;
+    config.argv = argv;
+    config.argc = argc;
+    config.appID = static_cast<int>(settings.deployment.appId);
+    kivo_halla::KivoHalla* halla = kivo_halla::KivoHalla::instance();
+    halla->installNotify(&entry);
+    if (!settings.serverBase.isEmpty()) {
+        const QByteArray advanced =
+            QByteArrayLiteral("{\"domain\":\"") + settings.serverBase.toUtf8() + "\"}";
+        halla->setAdvancedConfig(advanced.constData());
+    }
+    halla->init(config);
+    if (!settings.deployment.extraCaFile.isEmpty())
+        kivo_halla::trustExtraAuthorities(settings.deployment.extraCaFile);
+    kivo_halla_demo::initDemoResources();
+    auto* translator = new QTranslator;
+    if (translator->load(QStringLiteral("halla_zh_CN.qm"), QStringLiteral(":/resource/locale/class"))) {
+        QCoreApplication::installTranslator(translator);
+        kivo_halla_demo::KivoWordings::translate();
+    }
+    const int result = halla->exec();
+    halla->uninit();
+    halla->removeNotify(&entry);
+    return result;
+}

@@ -1,0 +1,35 @@
+// The demo program's entry object: the facade's SDK-level listener and the
+// owner of the pre-meeting manager, which it starts once the facade reports
+// a successful start. Main thread.
+#pragma once
+
+#include <memory>
+
+#include <QObject>
+
+#include "kivo_halla/kivo_halla.h"
+
+class KivoPreMeetingMgr;
+class QErrorMessage;
+
+class KivoEntry : public QObject, public kivo_halla::KivoHallaNotify {
+    Q_OBJECT
+
+  public:
+    KivoEntry();
+    ~KivoEntry() override;
+
+    void onInit(kivo_halla::KivoHallaError error) override;
+    void onUploadLog(kivo_halla::KivoHallaError error) override;
+
+    KivoPreMeetingMgr* preMeetingMgr() const { return m_preMeetingMgr; }
+    QErrorMessage* errorMessage() const { return m_error; }
+
+  private:
+    KivoPreMeetingMgr* m_preMeetingMgr;
+    QErrorMessage* m_error = nullptr;
+};
+
+// The program: settings file, facade start, translation, event loop, stop.
+// Returns the event loop's result (or 1 when the settings file is refused).
+int kivoHallaDemoMain(int argc, char** argv);

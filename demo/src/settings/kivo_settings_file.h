@@ -1,0 +1,23 @@
+// The deployment's settings file (named by KIVO_HALLA_SETTINGS): one JSON
+// object, read once at start. Refused unless it is a regular file of the
+// user that others cannot read or write, small, and every key it holds has
+// its type. The secret is never part of a message.
+#pragma once
+
+#include <QString>
+
+#include "settings/kivo_deployment_settings.h"
+
+namespace kivo_halla {
+
+struct KivoSettingsFile {
+    KivoDeploymentSettings deployment;
+    // The facade's server base ("domain" of its advanced configuration);
+    // empty: the facade's own default.
+    QString serverBase;
+};
+
+// False with a message for the user in `error`; `out` is then unchanged.
+bool readSettingsFile(const QString& path, KivoSettingsFile* out, QString* error);
+
+}  // namespace kivo_halla

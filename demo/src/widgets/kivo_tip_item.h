@@ -1,0 +1,36 @@
+// A short message in a frameless window over a parent; it closes and
+// deletes itself after its delay. GUI thread.
+#pragma once
+
+#include <QLabel>
+#include <QPoint>
+#include <QWidget>
+
+class KivoTipItem : public QWidget {
+  public:
+    static constexpr int kDefaultDelayMs = 3000;
+
+    explicit KivoTipItem(QWidget* parent);
+
+    void SetTip(const QString& text);
+    // Global top-left.
+    void setPos(const QPoint& position) { m_pos = position; }
+    // 0 or less: 3000 ms.
+    void setDelay(int ms) { m_delay = ms > 0 ? ms : kDefaultDelayMs; }
+    int delay() const { return m_delay; }
+    QString tip() const { return m_label->text(); }
+
+    // Shows a new tip centred over the top of `parent` (the screen's centre
+    // without one). Always true.
+    static bool showTopTip(QWidget* parent, QString text, int delayMs, int top);
+    // The width the placement assumes: text width + 76 (positive delay) or + 104.
+    static int estimatedWidth(const QString& text, int delayMs);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    QLabel* m_label;
+    int m_delay = 0;
+    QPoint m_pos;
+};

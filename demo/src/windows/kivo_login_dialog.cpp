@@ -1,0 +1,337 @@
+#include "windows/kivo_login_dialog.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QScrollBar>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMap>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStringListModel>
+#include <QStyleFactory>
+
+#include "settings/kivo_settings.h"
+#include "widgets/kivo_box_layouts.h"
+#include "widgets/kivo_move_widget.h"
+#include "widgets/kivo_tip_item.h"
+#include "windows/kivo_list_delegates.h"
+#include "windows/kivo_setting_mgr.h"
+#include "wordings/kivo_wordings.h"
+
+using kivo_halla_demo::KivoWordings;
+
+namespace {
+
+const char kMeetingIDRegExp[] = "^[0-9]{1,20}$";
+const QString kClassTypeSmall = QStringLiteral("小班课");
+const QString kClassTypeBig = QStringLiteral("大班课");
+const QString kRoleHost = QStringLiteral("老师");
+const QString kRoleAssistantHost = QStringLiteral("助教");
+const QString kRoleAttendee = QStringLiteral("学生");
+const QString kLinkEnvDomestic = QStringLiteral("国内环境");
+const QString kLinkEnvOverseas = QStringLiteral("海外环境");
+const QString kLinkEnvTips = QStringLiteral("国内和海外不互通,请确保老师和学生均连接相同环境");
+
+const QMap<int, int>& kRoomTypeMap() {
+    static const QMap<int, int> map = {{0, 1}, {1, 5}};
+    return map;
+}
+
+const QMap<QString, int>& kRoleMap() {
+    static const QMap<QString, int> map = {{kRoleHost, 1}, {kRoleAssistantHost, 4}, {kRoleAttendee, 2}};
+    return map;
+}
+
+const QMap<int, QString>& kLinkEvnString() {
+    static const QMap<int, QString> map = {{0, kLinkEnvDomestic}, {1, kLinkEnvOverseas}};
+    return map;
+}
+
+QComboBox* makeList(QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    auto* view = new QListView(combo);
+    view->setObjectName(QStringLiteral("listview"));
+    combo->setView(view);
+    combo->setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    combo->setItemDelegate(new KivoComboListDelegate(combo));
+    combo->setFixedSize(280, 40);
+    return combo;
+}
+
+void centreItems(QComboBox* combo) {
+    for (int i = 0; i < combo->count(); ++i)
+        combo->setItemData(i, Qt::AlignCenter, Qt::TextAlignmentRole);
+}
+
+}  // namespace
+
+KivoLoginDialog::KivoLoginDialog(QWidget* parent) : QDialog(parent) {
+    qRegisterMetaType<SvQuickJoinRoomInfo>("SVQuickJoinMeetingInfo");
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setObjectName(QStringLiteral("LoginDlg"));
+    setFixedSize(660, 520);
+    new KivoMoveWidget(this, this, this);
+    m_arrowUp = kivoTintedSvg(QStringLiteral(":option_up"), QColor(QStringLiteral("#93959a")));
+    m_arrowDown = kivoTintedSvg(QStringLiteral(":option_down"), QColor(QStringLiteral("#93959a")));
+
+    auto* layout = new KivoVBoxLayout(this);
+    m_topBar = initTopBarWidget();
+    layout->addWidget(m_topBar);
+    layout->addSpacing(50);
+    auto* centre = new QHBoxLayout;
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->setSpacing(0);
+    centre->addStretch();
+    auto* column = new KivoVBoxLayout;
+    auto* heading = new KivoHBoxLayout;
+    auto* headingButton = new QPushButton(KivoWordings::m_quick_join, this);
+    headingButton->setObjectName(QStringLiteral("TopCenterBtn"));
+    headingButton->setFixedSize(80, 20);
+    headingButton->setCheckable(true);
+    heading->addWidget(headingButton);
+    heading->addStretch();
+    column->addLayout(heading);
+    m_quickJoinForm = initQuickJoinWidget();
+    column->addWidget(m_quickJoinForm);
+    column->addStretch();
+    centre->addLayout(column);
+    centre->addStretch();
+    layout->addLayout(centre);
+
+    connect(KivoSettings::instance(), &KivoSettings::envTypeChagned, this,
+            [this] { updateLinkEnvText(); });
+}
+
+QWidget* KivoLoginDialog::initTopBarWidget() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("LoginTopBar"));
+    bar->setFixedHeight(52);
+    auto* layout = new KivoHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 18, 0);
+    layout->addStretch();
+
+    m_linkEnvPicker = new QWidget(bar);
+    m_linkEnvPicker->setCursor(Qt::PointingHandCursor);
+    auto* picker = new QHBoxLayout(m_linkEnvPicker);
+    picker->setContentsMargins(0, 0, 0, 0);
+    picker->setSpacing(0);
+    m_linkEnvButton = new QPushButton(m_linkEnvPicker);
+    m_linkEnvButton->setObjectName(QStringLiteral("btn_link_env"));
+    m_linkEnvButton->setCheckable(true);
+    m_linkEnvButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    m_linkEnvButton->setLayoutDirection(Qt::RightToLeft);
+    connect(m_linkEnvButton, &QPushButton::clicked, this, &KivoLoginDialog::showLinkEnvView);
+    picker->addWidget(m_linkEnvButton);
+    picker->addSpacing(6);
+    m_linkEnvArrow = new QLabel(m_linkEnvPicker);
+    m_linkEnvArrow->setFixedSize(12, 12);
+    m_linkEnvArrow->setPixmap(m_arrowUp);
+    picker->addWidget(m_linkEnvArrow);
+    m_linkEnvPicker->installEventFilter(this);
+    updateLinkEnvText();
+    layout->addWidget(m_linkEnvPicker);
+    layout->addSpacing(16);
+
+    auto* settings = new QPushButton(KivoWordings::m_setting, bar);
+    settings->setObjectName(QStringLiteral("globalFont12"));
+    settings->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    settings->setFixedWidth(40);
+    settings->setCursor(Qt::PointingHandCursor);
+    connect(settings, &QPushButton::clicked, [] { KivoSettingMgr::instance()->showSettingWidget(); });
+    layout->addWidget(settings);
+    layout->addSpacing(12);
+    auto* line = new QFrame(bar);
+    line->setFrameShape(QFrame::VLine);
+    line->setObjectName(QStringLiteral("frmV"));
+    line->setFixedHeight(18);
+    layout->addWidget(line);
+    layout->addSpacing(12);
+    auto* minimise = new QPushButton(bar);
+    minimise->setObjectName(QStringLiteral("globalMiniBtn"));
+    minimise->setFixedSize(18, 18);
+    connect(minimise, &QPushButton::clicked, this, &QWidget::showMinimized);
+    layout->addWidget(minimise);
+    layout->addSpacing(10);
+    auto* close = new QPushButton(bar);
+    close->setObjectName(QStringLiteral("globalCloseBtn"));
+    close->setFixedSize(18, 18);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    layout->addWidget(close);
+    return bar;
+}
+
+QWidget* KivoLoginDialog::initQuickJoinWidget() {
+    auto* form = new QWidget(this);
+    auto* layout = new KivoVBoxLayout(form);
+    layout->setContentsMargins(0, 34, 0, 0);
+
+    m_roomId = new QLineEdit(form);
+    m_roomId->setObjectName(QStringLiteral("LoginLineEdit"));
+    m_roomId->setFixedSize(280, 40);
+    m_roomId->setPlaceholderText(KivoWordings::m_quick_join_input_id);
+    m_roomId->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QString::fromLatin1(kMeetingIDRegExp)), m_roomId));
+    connect(m_roomId, &QLineEdit::textChanged, this, &KivoLoginDialog::onQuickJoinInfoChanged);
+    layout->addWidget(m_roomId);
+    layout->addSpacing(14);
+
+    m_nickname = new QLineEdit(form);
+    m_nickname->setObjectName(QStringLiteral("LoginLineEdit"));
+    m_nickname->setFixedSize(280, 40);
+    m_nickname->setPlaceholderText(KivoWordings::m_login_input_nickname);
+    connect(m_nickname, &QLineEdit::textChanged, this, &KivoLoginDialog::onQuickJoinInfoChanged);
+    layout->addWidget(m_nickname);
+    layout->addSpacing(14);
+
+    m_roomType = makeList(form);
+    m_roomType->addItem(kClassTypeSmall);
+    m_roomType->addItem(kClassTypeBig);
+    centreItems(m_roomType);
+    m_roomType->setCurrentIndex(0);
+    connect(m_roomType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &KivoLoginDialog::onRoomTypeComboChanged);
+    layout->addWidget(m_roomType);
+    layout->addSpacing(14);
+
+    m_role = makeList(form);
+    initRoleComboData();
+    layout->addWidget(m_role);
+    layout->addSpacing(30);
+
+    m_quickJoin = new QPushButton(KivoWordings::m_quick_join_room, form);
+    m_quickJoin->setObjectName(QStringLiteral("LoginBtn"));
+    m_quickJoin->setFixedSize(280, 42);
+    m_quickJoin->setEnabled(false);
+    m_quickJoin->setShortcut(QKeySequence(Qt::Key_Return));
+    m_quickJoin->setCursor(Qt::PointingHandCursor);
+    connect(m_quickJoin, &QPushButton::clicked, this, &KivoLoginDialog::quickJoin);
+    layout->addWidget(m_quickJoin);
+    layout->addSpacing(16);
+
+    m_createRoom = new QPushButton(KivoWordings::m_create_room, form);
+    m_createRoom->setObjectName(QStringLiteral("LoginLink"));
+    m_createRoom->setFixedSize(280, 30);
+    m_createRoom->setCursor(Qt::PointingHandCursor);
+    connect(m_createRoom, &QPushButton::clicked, this, &KivoLoginDialog::loginClicked);
+    layout->addWidget(m_createRoom);
+    layout->addStretch();
+    return form;
+}
+
+void KivoLoginDialog::initRoleComboData() {
+    m_role->clear();
+    if (m_roomType->currentIndex() == kSmallClassRow)
+        m_role->addItem(kRoleAssistantHost, QVariant());
+    m_role->addItem(kRoleAttendee, QVariant());
+    m_role->addItem(kRoleHost, QVariant());
+    m_role->setFixedHeight(40);
+    m_role->setCurrentIndex(0);
+    centreItems(m_role);
+}
+
+void KivoLoginDialog::initLinkEnvWiget() {
+    m_linkEnvPage = new QWidget(this);
+    m_linkEnvPage->setObjectName(QStringLiteral("page_linkenv"));
+    m_linkEnvPage->setFixedSize(152, 166);
+    m_linkEnvPage->setStyleSheet(
+        QStringLiteral("#page_linkenv{border:1px solid #f1f1f1;border-radius:4px;}"));
+    m_linkEnvPage->setWindowFlags(m_linkEnvPage->windowFlags() | Qt::FramelessWindowHint |
+                                  Qt::Popup);
+    auto* layout = new QVBoxLayout(m_linkEnvPage);
+    layout->setSpacing(0);
+    layout->setContentsMargins(1, 11, 1, 17);
+
+    m_linkEnvList = new QListView(m_linkEnvPage);
+    m_linkEnvList->setObjectName(QStringLiteral("listview_env"));
+    m_linkEnvList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_linkEnvList->verticalScrollBar()->setEnabled(false);
+    m_linkEnvModel = new QStringListModel({kLinkEvnString().value(0), kLinkEvnString().value(1)},
+                                          m_linkEnvPage);
+    m_linkEnvList->setModel(m_linkEnvModel);
+    auto* delegate = new KivoLinkEnvListDetegate(m_linkEnvList);
+    delegate->setListModel(m_linkEnvModel);
+    m_linkEnvList->setItemDelegate(delegate);
+    m_linkEnvList->installEventFilter(this);
+    connect(m_linkEnvList, &QListView::clicked, this, [](const QModelIndex& index) {
+        if (!index.isValid())
+            return;
+        const auto type = static_cast<KivoSettings::LinkEnvType>(index.row());
+        KivoSettings::instance()->setLinkEnvType(type);
+        KivoSettingMgr::instance()->setLinkEnvType(type);
+    });
+    layout->addWidget(m_linkEnvList);
+
+    layout->addSpacing(6);
+    auto* lineRow = new QHBoxLayout;
+    lineRow->setContentsMargins(16, 0, 16, 0);
+    auto* line = new QLabel(m_linkEnvPage);
+    line->setObjectName(QStringLiteral("linkenv_line"));
+    line->setFixedHeight(1);
+    lineRow->addWidget(line);
+    layout->addLayout(lineRow);
+    layout->addSpacing(16);
+    auto* tipRow = new QHBoxLayout;
+    tipRow->setContentsMargins(16, 0, 16, 0);
+    auto* tip = new QLabel(kLinkEnvTips, m_linkEnvPage);
+    tip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    tip->setWordWrap(true);
+    tipRow->addWidget(tip);
+    layout->addLayout(tipRow);
+}
+
+void KivoLoginDialog::setEnableBtns(bool enable) {
+    m_createRoom->setEnabled(enable);
+}
+
+void KivoLoginDialog::onQuickJoinInfoChanged(QString) {
+    m_quickJoin->setEnabled(!m_roomId->text().trimmed().isEmpty() &&
+                            !m_nickname->text().trimmed().isEmpty());
+}
+
+void KivoLoginDialog::onRoomTypeComboChanged(int) {
+    initRoleComboData();
+}
+
+void KivoLoginDialog::quickJoin() {
+    if (m_roomId->text().isEmpty() || m_nickname->text().isEmpty()) {
+        KivoTipItem::showTopTip(this, KivoWordings::m_quick_join_failed_id_nickname_empty, 3000, 16);
+        return;
+    }
+    SvQuickJoinRoomInfo info;
+    info.roomId = m_roomId->text().trimmed();
+    info.userName = m_nickname->text().trimmed();
+    info.roomType = kRoomTypeMap().value(m_roomType->currentIndex(), 1);
+    info.role = kRoleMap().value(m_role->currentText().trimmed(), 4);
+    emit quickJoinMeeting(info);
+}
+
+void KivoLoginDialog::showLinkEnvView(bool) {
+    if (m_linkEnvPage == nullptr)
+        initLinkEnvWiget();
+    m_linkEnvList->setCurrentIndex(
+        m_linkEnvModel->index(static_cast<int>(KivoSettings::instance()->linkEnvType()), 0));
+    const QPoint global = m_linkEnvPicker->mapToGlobal(QPoint(0, 0));
+    m_linkEnvPage->move(global.x() - m_linkEnvPicker->width() - 4,
+                        global.y() + m_linkEnvPicker->height() - 10);
+    m_linkEnvPage->show();
+}
+
+void KivoLoginDialog::updateLinkEnvText() {
+    m_linkEnvButton->setText(KivoSettings::instance()->linkEnvType() != KivoSettings::kLinkDomestic
+                                 ? kLinkEnvOverseas
+                                 : kLinkEnvDomestic);
+}
+
+bool KivoLoginDialog::eventFilter(QObject* object, QEvent* event) {
+    if (object == m_linkEnvPicker && event->type() == QEvent::MouseButtonRelease) {
+        m_linkEnvButton->click();
+    } else if (m_linkEnvList != nullptr && object == m_linkEnvList) {
+        if (event->type() == QEvent::Show)
+            m_linkEnvArrow->setPixmap(m_arrowDown);
+        else if (event->type() == QEvent::Hide)
+            m_linkEnvArrow->setPixmap(m_arrowUp);
+    }
+    return QDialog::eventFilter(object, event);
+}

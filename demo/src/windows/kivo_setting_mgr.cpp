@@ -1,0 +1,73 @@
+#include "windows/kivo_setting_mgr.h"
+
+#include "kivo_halla/kivo_halla.h"
+#include "windows/kivo_setting_names.h"
+#include "windows/kivo_setting_widget.h"
+
+using namespace kivo_setting_names;
+
+KivoSettingMgr* KivoSettingMgr::instance() {
+    static KivoSettingMgr* manager = new KivoSettingMgr;
+    return manager;
+}
+
+KivoSettingMgr::KivoSettingMgr()
+    : m_widget(new KivoSettingWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool |
+                                                   Qt::WindowStaysOnTopHint)) {
+    m_widget->setObjectName(QStringLiteral("svSettingWidget"));
+    m_widget->setDeviceID(
+        QString::fromUtf8(kivo_halla::KivoHalla::instance()->deviceID().constData()));
+}
+
+void KivoSettingMgr::showSettingWidget() {
+    m_widget->show();
+    m_widget->raise();
+}
+
+void KivoSettingMgr::setEnableUploadLog(bool enable) {
+    m_widget->setEnableUploadLog(enable);
+}
+
+void KivoSettingMgr::setEnvType(KivoSettings::EnvType type) {
+    m_widget->setEnvType(type);
+}
+
+void KivoSettingMgr::setLinkEnvType(KivoSettings::LinkEnvType type) {
+    m_widget->setLinkEnvType(type);
+}
+
+void KivoSettingMgr::setVersion(const QString& version) {
+    m_widget->setVersion(version);
+}
+
+void KivoSettingMgr::setCurrentUserID(QString userId) {
+    m_widget->setCurrentUserID(userId);
+}
+
+void KivoSettingMgr::setCameraStatus(bool on) {
+    m_widget->setCameraStatus(on);
+}
+
+void KivoSettingMgr::setMicStatus(bool on) {
+    m_widget->setMicStatus(on);
+}
+
+bool KivoSettingMgr::isOn(const char* name) const {
+    return m_widget->isButtonHidden(QString::fromLatin1(name));
+}
+
+bool KivoSettingMgr::isHideTopBarHideMode() const { return isOn(kHideTopBar); }
+bool KivoSettingMgr::isHideBottomBarHideMode() const { return isOn(kHideBottomBar); }
+bool KivoSettingMgr::isChatBoxHidden() const { return isOn(kHideChatBox); }
+bool KivoSettingMgr::isMoreButtonHidden() const { return isOn(kHideMoreBtn); }
+bool KivoSettingMgr::isRecordButtonHidden() const { return isOn(kHideRecordBtn); }
+bool KivoSettingMgr::isAttendeesButtonHidden() const { return isOn(kHideAttendeesBtn); }
+bool KivoSettingMgr::isShareButtonHidden() const { return isOn(kHideShareBtn); }
+bool KivoSettingMgr::isCameraButtonHidden() const { return isOn(kHideCameraBtn); }
+bool KivoSettingMgr::isMicrophoneButtonHidden() const { return isOn(kHideMicBtn); }
+bool KivoSettingMgr::isSpeakerButtonHidden() const { return isOn(kHideSpeakerBtn); }
+bool KivoSettingMgr::isJoinMuteMic() const { return isOn(kJoinMuteMic); }
+bool KivoSettingMgr::isJoinCloseCamera() const { return isOn(kJoinCloseCamera); }
+bool KivoSettingMgr::isVideoMirror() const { return isOn(kVideoMirror); }
+bool KivoSettingMgr::isVideoFit() const { return isOn(kVideoFit); }
+bool KivoSettingMgr::isLargeL3() const { return isOn(kLargeL3); }

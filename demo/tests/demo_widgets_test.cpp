@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "resources/demo_resources.h"
+#include "testing/qt_wait.h"
+#include "widgets/kivo_move_widget.h"
+#include "widgets/kivo_slider_button.h"
+#include "widgets/kivo_spinner.h"
+#include "widgets/kivo_tip_item.h"
+
+using kivo_halla_demo::KivoSpinner;
+
+namespace {
+
+TEST(DemoSpinnerTest, DefaultsSizeTimingAndFade) {
+    QWidget parent;
+    parent.resize(300, 200);
+    KivoSpinner spinner(&parent, true, true);
+    EXPECT_EQ(spinner.size(), QSize(24, 24));
+    EXPECT_EQ(spinner.timerInterval(), 79);
+    EXPECT_FALSE(spinner.isVisible());
+    const double expected[] = {1.0, 0.775, 0.55, 0.325, 0.1, 0.1, 0.1, 0.1};
+    for (int d = 0; d < 8; ++d)
+        EXPECT_NEAR(KivoSpinner::currentLineColor(d, 8, 30.0, 10.0, QColor("#0a84fe")).alphaF(),
+                    expected[d], 0.002)
+            << d;
+    spinner.setRoundness(150);
+    EXPECT_EQ(spinner.roundness(), 100);
+    spinner.setRoundness(-5);
+    EXPECT_EQ(spinner.roundness(), 0);
+    spinner.setLineLength(10);
+    EXPECT_EQ(spinner.size(), QSize(32, 32));
+    spinner.setNumberOfLines(10);
+    EXPECT_EQ(spinner.timerInterval(), 63);
+}
+
+TEST(DemoSpinnerTest, CentredWithHalfTheOffsetAndItsParentDisabledWhileSpinning) {
+    QWidget parent;
+    parent.resize(300, 200);
+    parent.show();
+    KivoSpinner spinner(&parent, true, true);
+    spinner.setOffset(QPoint(10, 7));
+    spinner.start();
+    EXPECT_EQ(spinner.pos(), QPoint(143, 91));
+    EXPECT_TRUE(spinner.isSpinning());
+    EXPECT_FALSE(parent.isEnabled());
+    spinner.start();
+    spinner.stop();
+    EXPECT_FALSE(spinner.isVisible());
+    EXPECT_TRUE(parent.isEnabled());
+
+    KivoSpinner alone(nullptr, true, true);
+    alone.move(5, 6);
+    alone.start();
+    EXPECT_EQ(alone.pos(), QPoint(5, 6));
+    alone.stop();
+}
+
+TEST(DemoSwitchTest, APressSignalsBeforeTheSlideAndPressesDuringItAreIgnored) {
+    KivoSliderButton button;
+    button.setSliderBtnSize(16, 12);
+    button.resize(120, 30);
+    button.show();
+    QList<bool> states;
+    QObject::connect(&button, &KivoSliderButton::signal_switch_on, [&](bool on) {
+        states << on;
+        EXPECT_EQ(button.knobOffset(), 0);  // the knob has not moved yet
+    });
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(100, 15), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&button, &press);
+    QCoreApplication::sendEvent(&button, &press);  // while sliding
+    EXPECT_EQ(states, QList<bool>{true});
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !button.isSliding(); }));
+    EXPECT_EQ(button.knobOffset(), 16);
+    EXPECT_TRUE(button.isButtonStatusOn());
+
+    button.setButtonStatusOn(false);
+    EXPECT_EQ(button.knobOffset(), 0);
+    EXPECT_EQ(states.size(), 1);
+}
+
+TEST(DemoTipTest, DelayDefaultsAndTheTipDeletesItself) {
+    QWidget parent;
+    parent.resize(400, 300);
+    parent.show();
+    KivoTipItem::showTopTip(&parent, "hello", 200, 16);
+    auto* tip = dynamic_cast<KivoTipItem*>(parent.findChild<QWidget*>("SvTipItem"));
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->delay(), 200);
+    EXPECT_EQ(tip->tip(), "hello");
+    EXPECT_EQ(tip->objectName(), "SvTipItem");
+    EXPECT_EQ(tip->height(), 48);
+    EXPECT_EQ(KivoTipItem::estimatedWidth("hello", 0) - KivoTipItem::estimatedWidth("hello", 500),
+              28);
+    const QPointer<KivoTipItem> watched(tip);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return watched.isNull(); }));
+
+    KivoTipItem defaulted(nullptr);
+    defaulted.setDelay(0);
+    EXPECT_EQ(defaulted.delay(), 3000);
+    defaulted.setDelay(-4);
+    EXPECT_EQ(defaulted.delay(), 3000);
+}
+
+TEST(DemoMoveTest, DraggingTheWatchedWidgetMovesTheWindow) {
+    QWidget window;
+    window.resize(200, 100);
+    window.move(50, 60);
+    QWidget bar(&window);
+    KivoMoveWidget mover(&bar, &window, &window);
+    auto mouse = [&](QEvent::Type type, QPoint global) {
+        QMouseEvent event(type, QPointF(1, 1), QPointF(1, 1), QPointF(global), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+        return QCoreApplication::sendEvent(&bar, &event);
+    };
+    mouse(QEvent::MouseMove, QPoint(500, 500));  // no press: nothing
+    EXPECT_EQ(window.pos(), QPoint(50, 60));
+    mouse(QEvent::MouseButtonPress, QPoint(100, 100));
+    mouse(QEvent::MouseMove, QPoint(130, 90));
+    EXPECT_EQ(window.pos(), QPoint(80, 50));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&bar, &leave);
+    mouse(QEvent::MouseMove, QPoint(200, 200));
+    EXPECT_EQ(window.pos(), QPoint(80, 50));
+}
+
+TEST(DemoStylesheetTest, ADisabledLoginButtonShowsItsPaleBlue) {
+    kivo_halla_demo::initDemoResources();
+    QFile sheet(QStringLiteral(":/resource/HallaDemo.qss"));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    QWidget window;
+    window.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    QPushButton button(&window);
+    button.setObjectName(QStringLiteral("LoginBtn"));
+    button.resize(120, 40);
+    button.setEnabled(false);
+    window.show();
+    const QImage image = button.grab().toImage();
+    EXPECT_EQ(image.pixelColor(60, 20).name(), QStringLiteral("#b1c9ff"));
+    button.setEnabled(true);
+    EXPECT_EQ(button.grab().toImage().pixelColor(60, 20).name(), QStringLiteral("#2953ff"));
+}
+
+}  // namespace

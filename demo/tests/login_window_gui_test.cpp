@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "resources/demo_resources.h"
+#include "settings/kivo_settings.h"
+#include "testing/qt_wait.h"
+#include "windows/kivo_login_dialog.h"
+
+namespace {
+
+class LoginDialogTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static QTemporaryDir folder;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+        kivo_halla_demo::initDemoResources();
+    }
+
+    QStringList roles() const {
+        QStringList list;
+        for (int i = 0; i < dialog.roleList()->count(); ++i)
+            list << dialog.roleList()->itemText(i);
+        return list;
+    }
+
+    KivoLoginDialog dialog;
+};
+
+TEST_F(LoginDialogTest, TheRoomIdTakesUpTo20DigitsOnly) {
+    const QValidator* validator = dialog.roomIdEdit()->validator();
+    ASSERT_NE(validator, nullptr);
+    struct Case {
+        QString text;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"12345678901234567890", true}, Case{"123456789012345678901", false},
+                          Case{"12a", false}, Case{"", false}, Case{" 1", false}}) {
+        QString text = c.text;
+        int position = 0;
+        EXPECT_EQ(validator->validate(text, position) == QValidator::Acceptable, c.accepted)
+            << c.text.toStdString();
+    }
+}
+
+TEST_F(LoginDialogTest, TheQuickJoinRecordCarriesTrimmedTextsRoomTypeAndRole) {
+    QList<KivoLoginDialog::SvQuickJoinRoomInfo> records;
+    QObject::connect(&dialog, &KivoLoginDialog::quickJoinMeeting,
+                     [&](const KivoLoginDialog::SvQuickJoinRoomInfo& info) { records << info; });
+    EXPECT_FALSE(dialog.quickJoinButton()->isEnabled());
+    dialog.roomIdEdit()->setText("123");
+    dialog.nicknameEdit()->setText("   ");
+    EXPECT_FALSE(dialog.quickJoinButton()->isEnabled());
+    dialog.nicknameEdit()->setText("  Ann  ");
+    ASSERT_TRUE(dialog.quickJoinButton()->isEnabled());
+
+    EXPECT_EQ(roles(), (QStringList{"助教", "学生", "老师"}));
+    dialog.roomTypeList()->setCurrentIndex(1);
+    EXPECT_EQ(roles(), (QStringList{"学生", "老师"}));
+    EXPECT_EQ(dialog.roleList()->currentIndex(), 0);
+    dialog.quickJoinButton()->click();
+    dialog.roomTypeList()->setCurrentIndex(0);
+    EXPECT_EQ(dialog.roleList()->currentText(), "助教");
+    dialog.roleList()->setCurrentIndex(2);
+    dialog.quickJoinButton()->click();
+
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0].roomId, "123");
+    EXPECT_EQ(records[0].userName, "Ann");
+    EXPECT_EQ(records[0].roomType, 5);
+    EXPECT_EQ(records[0].role, 2);
+    EXPECT_EQ(records[1].roomType, 1);
+    EXPECT_EQ(records[1].role, 1);
+}
+
+TEST_F(LoginDialogTest, TheEnvironmentPickerShowsAndStoresTheChoice) {
+    KivoSettings::instance()->setLinkEnvType(KivoSettings::kLinkDomestic);
+    EXPECT_EQ(dialog.linkEnvButton()->text(), "国内环境");
+    dialog.show();
+    dialog.linkEnvButton()->click();
+    ASSERT_NE(dialog.linkEnvPage(), nullptr);
+    EXPECT_EQ(dialog.linkEnvPage()->size(), QSize(152, 166));
+    QListView* list = dialog.linkEnvList();
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    emit list->clicked(list->model()->index(1, 0));
+    EXPECT_EQ(dialog.linkEnvButton()->text(), "海外环境");
+    EXPECT_EQ(QSettings("Kivo", "HallaDemo").value("HallaDemoLinkEnvType").toInt(), 1);
+    emit list->clicked(QModelIndex());  // outside any row: nothing
+    EXPECT_EQ(KivoSettings::instance()->linkEnvType(), KivoSettings::kLinkOverseas);
+    KivoSettings::instance()->setLinkEnvType(KivoSettings::kLinkDomestic);
+    EXPECT_EQ(dialog.linkEnvButton()->text(), "国内环境");
+}
+
+}  // namespace

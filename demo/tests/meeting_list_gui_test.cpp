@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "windows/kivo_meeting_list.h"
+#include "wordings/kivo_wordings.h"
+
+namespace {
+
+KivoMeetingListItem::ItemDetailInfo meeting(const QString& subject, const QString& id, int type) {
+    KivoMeetingListItem::ItemDetailInfo info;
+    info.subject = subject;
+    info.meetingNumber = id;
+    info.roomType = type;
+    return info;
+}
+
+TEST(MeetingListTest, RowsReplaceAndAppendAndTheirButtonsNameTheirRoom) {
+    KivoArrangeMeetingWidget window("1234567", nullptr);
+    EXPECT_TRUE(window.showsEmptyPage());
+    window.setListItem({meeting("a", "1", 1), meeting("b", "2", 5)});
+    EXPECT_FALSE(window.showsEmptyPage());
+    EXPECT_EQ(window.listWidget()->count(), 2);
+    window.setListItem({});
+    EXPECT_TRUE(window.showsEmptyPage());
+    EXPECT_EQ(window.listWidget()->count(), 0);
+    window.addListItem(meeting("large", "987", 5));
+    EXPECT_FALSE(window.showsEmptyPage());
+    ASSERT_EQ(window.listWidget()->count(), 1);
+
+    auto* row = qobject_cast<KivoMeetingListItem*>(
+        window.listWidget()->itemWidget(window.listWidget()->item(0)));
+    ASSERT_NE(row, nullptr);
+    QStringList texts;
+    for (QLabel* label : row->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains("large"));
+    EXPECT_TRUE(texts.contains(kivo_halla_demo::KivoWordings::m_room_id + "987"));
+
+    QList<QPair<int, QString>> joins;
+    QStringList deletes;
+    int exits = 0;
+    QObject::connect(&window, &KivoArrangeMeetingWidget::joinMeeting,
+                     [&](kivo_halla::KivoRoomType type, const QString& id) { joins << qMakePair(int(type), id); });
+    QObject::connect(&window, &KivoArrangeMeetingWidget::requestDeleteMeeting,
+                     [&](const QString& id) { deletes << id; });
+    QObject::connect(&window, &KivoArrangeMeetingWidget::exitLogin, [&] { ++exits; });
+    row->findChild<QPushButton*>("SvMeetingListjoinBtn")->click();
+    row->findChild<QPushButton*>("globalSettingCloseBtn")->click();
+    EXPECT_EQ(joins, (QList<QPair<int, QString>>{{5, "987"}}));
+    EXPECT_EQ(deletes, QStringList{"987"});
+    EXPECT_EQ(window.listWidget()->count(), 1);  // the manager decides
+    window.findChild<QPushButton*>("globalCloseBtn")->click();
+    EXPECT_EQ(exits, 1);
+}
+
+TEST(MeetingListTest, TheNicknameFitsFourFontPixelsWide) {
+    KivoArrangeMeetingWidget window("a very long user name indeed", nullptr);
+    QLabel* label = window.nicknameLabel();
+    const int width = QFontInfo(label->font()).pixelSize() * 4;
+    EXPECT_GT(width, 0);
+    EXPECT_FALSE(label->text().isEmpty());
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), width);
+}
+
+TEST(MeetingListTest, TheMenuOpensUnderTheNameAndClosingItUnchecksTheButton) {
+    KivoArrangeMeetingWidget window("1", nullptr);
+    window.show();
+    window.nicknameButton()->setChecked(true);
+    EXPECT_TRUE(window.menu()->isVisible());
+    window.menu()->hide();
+    EXPECT_FALSE(window.nicknameButton()->isChecked());
+}
+
+}  // namespace

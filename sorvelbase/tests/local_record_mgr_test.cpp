@@ -1,0 +1,524 @@
+// Local recording with the fake recorder as the real child process: the
+// command line, the recording state and the audio frames, every finish
+// code, the leave and the kick-out, the stop time-out, the leftover check,
+// the peer check against intruders, and bad messages.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QWebSocket>
+
+#include "common/wordings/kivo_wordings.h"
+#include "entry/installed_neighbours.h"
+#include "managers/in_room/logic/record/local/local_record_settings.h"
+#include "managers/in_room/logic/record/local/recorder_launches.h"
+#include "managers/in_room/logic/record/local/t_local_check_app_thread.h"
+#include "managers/in_room/logic/record/local/t_local_record_mgr.h"
+#include "platform/desktop/storage_info.h"
+#include "platform/widget_toolkit/kivo_title_bar.h"
+#include "platform/widget_toolkit/kivo_window.h"
+#include "services/audio_capture/t_audio_capture_service.h"
+#include "support/fake_recorder.h"
+#include "support/in_room_fixture.h"
+#include "support/log_capture.h"
+#include "support/recording_doubles.h"
+#include "support/strata_engine_fixture.h"
+#include "support/tooltip_recorder.h"
+#include "testing/qt_wait.h"
+
+using sorvel::inroom::mgr::TLocalCheckAppThread;
+using sorvel::inroom::mgr::TLocalRecordMgr;
+using sorvel_test::FakeRecorder;
+using sorvel_test::LogCapture;
+using sorvel_test::LogChannel;
+
+namespace {
+
+class RecordNeighbours : public KivoEntryNeighbours {
+  public:
+    QString appReadableVersion() override { return "5.2.1"; }
+    QString deviceId() override { return "device-7"; }
+    QString uplogNameList() override { return "a.log|b.log|"; }
+    unsigned upLogThreshold() override { return 42; }
+    QString uploadZipPath() override { return "/tmp/up.zip"; }
+    QWidget* primaryRoomWindow() override { return roomWindow; }
+    QString recordPath() override { return folder; }
+    int recordFormat() override { return format; }
+    int recordArea() override { return 0; }
+    bool isOpenFolderEnabled() override { return openFolder; }
+
+    QWidget* roomWindow = nullptr;
+    QString folder;
+    int format = 0;
+    bool openFolder = true;
+};
+
+// Notes the folders the desktop is asked to open.
+class FolderSpy : public QObject {
+    Q_OBJECT
+  public slots:
+    void open(const QUrl& url) { opened << url; }
+
+  public:
+    QList<QUrl> opened;
+};
+
+class LocalRecordMgrTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        KivoWordings::translate();
+        ASSERT_NE(KivoWordings::m_record_error_occured, KivoWordings::m_disk_space_insufficient);
+        world.setRoom(1, "room-42");
+        world.addService("Sorvel.ITAudioCaptureService", &audio);
+        capture.screens = {QVariantMap{{"name", 69733382u}, {"is_primary", true}, {"index", 0}}};
+        world.addService("Sorvel.ITScreenCaptureService", &capture);
+        TContextEngine::context(TContextEngine::kContextTypeInMeeting)
+            ->addInterface("Sorvel.ITShareScreenMgr", &share);
+        tooltips = std::make_unique<sorvel_test::TooltipRecorder>();
+
+        roomWindow.setTitleBar(&titleBar);
+        titleBar.closeButton()->setEnabled(false);
+        neighbours.roomWindow = &roomWindow;
+        neighbours.folder = records.path();
+        installed_neighbours::install(&neighbours);
+        QDesktopServices::setUrlHandler("file", &folders, "open");
+        StorageInfo::setBackend(std::make_unique<TestStorageBackend>(qint64(10) << 30));
+
+        // A copy of its own: the leftover check of a test running in
+        // parallel must not take this test's recorder for its leftover.
+        recorder = programs.filePath("KivoRecord");
+        ASSERT_TRUE(QFile::copy(FakeRecorder::program(), recorder));
+        LocalRecordSettings& settings = local_record_settings::current();
+        settings = LocalRecordSettings();
+        settings.recorderPath = recorder;
+        settings.stopTimeoutMs = 800;
+        recordWindow.setObjectName("record-window");
+        recordWindow.resize(400, 300);
+        makeManager();
+    }
+    void TearDown() override {
+        manager.reset();
+        QDesktopServices::unsetUrlHandler("file");
+        StorageInfo::setBackend(nullptr);
+        installed_neighbours::uninstall(&neighbours);
+        local_record_settings::current() = LocalRecordSettings();
+    }
+    void makeManager() {
+        manager.reset();
+        manager = std::make_unique<TLocalRecordMgr>();
+        finishes = std::make_unique<QSignalSpy>(manager.get(), &TLocalRecordMgr::recordFinish);
+        states = std::make_unique<QSignalSpy>(manager.get(), &TLocalRecordMgr::recordStateChanged);
+    }
+    bool waitRecording() {
+        return kivo_testing::waitUntil(
+            [this] { return manager->state() == ITRecordMgr::kRecordStateRecording; }, 10000);
+    }
+    bool waitFinishes(int count, int timeoutMs = 10000) {
+        return kivo_testing::waitUntil([&] { return finishes->count() >= count; }, timeoutMs);
+    }
+    int finishCode(int index = 0) const { return (*finishes)[index][0].toInt(); }
+    // Blocks as the engine delivers them: from a thread of its own.
+    void deliverAudio(const QList<TStrataAudioDataHandler::AudioDataType>& types, int bytes = 882) {
+        std::thread engine([&] {
+            const std::vector<unsigned char> samples(bytes, 0x11);
+            for (const auto type : types)
+                emit audio.audioDataHandler()->audioDataCaputred(
+                    type, samples.data(), uint(samples.size()),
+                    KIVO::STRATA::KivoAudioFrameParam{44100, 1});
+        });
+        engine.join();
+        kivo_testing::spinFor(50);
+    }
+    QStringList arguments() const {
+        QStringList args;
+        for (const QString& line : fake.linesStarting("arg "))
+            args << line.mid(4);
+        return args;
+    }
+    // The recorder's end after a stop: its report and the manager's.
+    void stopAndWaitForExit() {
+        manager->stopRecord(false);
+        ASSERT_TRUE(fake.waitForLine("exit 0"));
+    }
+
+    sorvel_test::InRoomFixture world;
+    sorvel::services::TAudioCaptureService audio;
+    sorvel_test::FakeScreenCaptureService capture;
+    sorvel_test::FakeShareScreenMgr share;
+    std::unique_ptr<sorvel_test::TooltipRecorder> tooltips;
+    KivoWindow roomWindow{"room-window"};
+    KivoTitleBar titleBar{&roomWindow, &roomWindow, true};
+    QWidget recordWindow;
+    RecordNeighbours neighbours;
+    FolderSpy folders;
+    QTemporaryDir records;
+    QTemporaryDir programs;
+    QString recorder;
+    FakeRecorder fake;
+    std::unique_ptr<TLocalRecordMgr> manager;
+    std::unique_ptr<QSignalSpy> finishes;
+    std::unique_ptr<QSignalSpy> states;
+};
+
+TEST_F(LocalRecordMgrTest, TheRecorderGetsTheTwelveArgumentsAndTheFileItsName) {
+    for (const int format : {0, 1}) {
+        SCOPED_TRACE(format);
+        QFile::remove(fake.reportPath());
+        neighbours.format = format;
+        finishes->clear();
+        manager->startRecord(&recordWindow);
+        ASSERT_TRUE(waitRecording());
+        EXPECT_TRUE(titleBar.closeButton()->isEnabled());
+
+        const QStringList args = arguments();
+        ASSERT_EQ(args.size(), 12);
+        const QString savePath = manager->currentSavePath();
+        const QString name = QFileInfo(savePath).fileName();
+        EXPECT_TRUE(QRegularExpression(
+                        QString("^%1_\\d{14}\\.%2$")
+                            .arg(QCoreApplication::applicationName(), format ? "flv" : "mp4"))
+                        .match(name)
+                        .hasMatch())
+            << name.toStdString();
+        EXPECT_EQ(QFileInfo(savePath).absolutePath(), QDir(records.path()).absolutePath());
+        EXPECT_EQ(args[0], "--savepath=" + savePath);
+        EXPECT_EQ(args[1], "--mode=0");
+        EXPECT_EQ(args[2], "--wndhandle=" + QString::number(recordWindow.winId()));
+        EXPECT_EQ(args[3], "--ipc=");
+        EXPECT_EQ(args[4], "--screenid=69733382");
+        EXPECT_TRUE(args[5].startsWith("--port=") && args[5].mid(7).toUInt() > 0)
+            << args[5].toStdString();
+        EXPECT_EQ(args.mid(6),
+                  (QStringList{"--appversion=5.2.1", "--deviceid=device-7",
+                               "--uploadfilename=a.log|b.log|", "--zippath=/tmp/up.zip",
+                               "--tokenid=room-42", "--thredshold=42"}));
+
+        folders.opened.clear();
+        stopAndWaitForExit();
+        ASSERT_TRUE(waitFinishes(1));
+        kivo_testing::spinFor(100);
+        ASSERT_EQ(finishes->count(), 1);
+        EXPECT_EQ(finishCode(), 0);
+        EXPECT_EQ((*finishes)[0][1].toString(), savePath);
+        EXPECT_TRUE(QFileInfo::exists(savePath));
+        EXPECT_EQ(folders.opened,
+                  QList<QUrl>{QUrl::fromLocalFile(QFileInfo(savePath).absolutePath())});
+        EXPECT_EQ(tooltips->take(), QStringList{KivoWordings::m_end_record});
+    }
+    EXPECT_EQ(states->count(), 4);  // 1 and 0, twice
+}
+
+TEST_F(LocalRecordMgrTest, AudioGoesOutOnlyWhileRecordingAndOnlyCapturedOrMixed) {
+    using Type = TStrataAudioDataHandler::AudioDataType;
+    fake.setMode("state0");
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(fake.waitForLine("connected 1"));
+    kivo_testing::spinFor(200);
+    EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateIdle);
+    EXPECT_EQ(states->count(), 0);  // a state 0 from the recorder is not announced
+    deliverAudio({Type::kAudioDataCaptured, Type::kAudioDataMixed});
+    stopAndWaitForExit();
+    EXPECT_TRUE(fake.lines().contains("frames 0 first 0 last 0"));
+    ASSERT_TRUE(waitFinishes(1));
+
+    QFile::remove(fake.reportPath());
+    states->clear();
+    fake.setMode(QString());
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    ASSERT_EQ(states->count(), 1);
+    EXPECT_EQ((*states)[0][0].value<ITRecordMgr::RecordState>(),
+              ITRecordMgr::kRecordStateRecording);
+    deliverAudio({Type::kAudioDataCaptured, Type::kAudioDataPlayback, Type::kAudioDataMixed,
+                  Type::kAudioDataPlayback, Type::kAudioDataCaptured});
+    stopAndWaitForExit();
+    EXPECT_TRUE(fake.lines().contains("frames 3 first 1 last 3"))
+        << fake.lines().join("\n").toStdString();
+    EXPECT_TRUE(fake.linesStarting("header error").isEmpty());
+}
+
+// The engine stand-in's own 10 ms blocks, through the audio capture service.
+TEST_F(LocalRecordMgrTest, TheEnginesAudioReachesTheRecorderInOrder) {
+    kivo_strata_fake_reset();
+    kivo_strata_fake_set_relay("");
+    ASSERT_NE(KIVO::STRATA::KivoStrataSDK::createEngine(1234, std::string(64, 's'), false,
+                                                        KIVO::STRATA::KivoScenarioGeneral, nullptr),
+              nullptr);
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    kivo_testing::spinFor(300);
+    stopAndWaitForExit();
+    const QStringList frames = fake.linesStarting("frames ");
+    ASSERT_EQ(frames.size(), 1);
+    EXPECT_GT(frames[0].section(' ', 1, 1).toInt(), 5) << frames[0].toStdString();
+    EXPECT_TRUE(fake.linesStarting("header error").isEmpty());
+    sorvel_test::destroyCurrentEngine();
+    kivo_strata_fake_reset();
+}
+
+TEST_F(LocalRecordMgrTest, EveryEndGivesOneFinishCodeAndAllowsTheNextStart) {
+    struct Case {
+        const char* mode;
+        int code;
+        QString text;
+        std::function<void(RecordNeighbours&)> setUp;
+    };
+    const QString unusable = "/proc/no-such-folder/records";
+    const Case cases[] = {
+        {"error:42", 42, KivoWordings::m_record_error_occured, nullptr},
+        {"crash", 9999, KivoWordings::m_record_error_occured, nullptr},
+        {"exit:3", 1003, KivoWordings::m_record_error_occured, nullptr},
+        {"missing", 9998, KivoWordings::m_record_error_occured,
+         [](RecordNeighbours&) {
+             local_record_settings::current().recorderPath = "/no/such/KivoRecord";
+         }},
+        {"disk", 7, KivoWordings::m_disk_space_insufficient,
+         [](RecordNeighbours&) {
+             StorageInfo::setBackend(std::make_unique<TestStorageBackend>(499999999));
+             local_record_settings::current().diskCheckIntervalMs = 50;
+         }},
+        {"unusable folder", 7, KivoWordings::m_disk_space_insufficient,
+         [unusable](RecordNeighbours& settings) {
+             settings.folder = unusable;
+             local_record_settings::current().diskCheckIntervalMs = 50;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        local_record_settings::current().recorderPath = recorder;
+        neighbours.folder = records.path();
+        if (c.setUp)
+            c.setUp(neighbours);
+        fake.setMode(c.mode);
+        makeManager();
+        tooltips->take();
+        folders.opened.clear();
+        manager->startRecord(&recordWindow);
+        ASSERT_TRUE(waitFinishes(1));
+        kivo_testing::spinFor(300);
+        ASSERT_EQ(finishes->count(), 1);
+        EXPECT_EQ(finishCode(), c.code);
+        const QStringList shown = tooltips->take();
+        EXPECT_EQ(shown, QStringList{QString(c.text).replace("%1", QString::number(c.code))})
+            << shown.join('|').toStdString();
+        EXPECT_TRUE(folders.opened.isEmpty());
+
+        // Start is allowed again.
+        StorageInfo::setBackend(std::make_unique<TestStorageBackend>(qint64(10) << 30));
+        local_record_settings::current() = LocalRecordSettings();
+        local_record_settings::current().recorderPath = recorder;
+        neighbours.folder = records.path();
+        fake.setMode(QString());
+        LogCapture log;
+        manager->startRecord(&recordWindow);
+        EXPECT_EQ(log.count(LogChannel::kWarn, "record is disabled"), 0);
+        ASSERT_TRUE(waitRecording());
+        manager->stopRecord(false);
+        ASSERT_TRUE(waitFinishes(2));
+    }
+}
+
+TEST_F(LocalRecordMgrTest, StartsAreRefusedWithoutWindowOrWhileOneRuns) {
+    recorder_launches::clear();
+    LogCapture log;
+    manager->startRecord(nullptr);
+    EXPECT_EQ(log.count(LogChannel::kWarn, "window is nullptr"), 1);
+    manager->startRecord(&recordWindow);
+    manager->startRecord(&recordWindow);
+    EXPECT_EQ(log.count(LogChannel::kWarn, "record is disabled"), 1);
+    ASSERT_TRUE(waitRecording());
+    manager->updateRecordWindow(&recordWindow);
+    EXPECT_EQ(log.count(LogChannel::kNotice, "screen recording, ignore"), 1);
+    manager->stopRecord(false);
+    ASSERT_TRUE(waitFinishes(1));
+    EXPECT_EQ(recorder_launches::programs(), QStringList{recorder});
+}
+
+// A stop while the leftover check still runs: the recorder is not launched
+// behind the user's back, and a new start is possible.
+TEST_F(LocalRecordMgrTest, AStopBeforeTheLaunchLaunchesNothing) {
+    recorder_launches::clear();
+    LogCapture log;
+    manager->startRecord(&recordWindow);
+    manager->stopRecord(false);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        return log.count(LogChannel::kNotice, "stopped before the recorder was launched") == 1;
+    }));
+    EXPECT_TRUE(recorder_launches::programs().isEmpty());
+    EXPECT_EQ(finishes->count(), 0);
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    manager->stopRecord(false);
+    ASSERT_TRUE(waitFinishes(1));
+    EXPECT_EQ(recorder_launches::programs(), QStringList{recorder});
+}
+
+TEST_F(LocalRecordMgrTest, LeavingWhileRecordingReportsOnceAtOnce) {
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    manager->stopRecord(true);
+    ASSERT_EQ(finishes->count(), 1);
+    EXPECT_EQ(finishCode(), 0);
+    EXPECT_EQ((*finishes)[0][1].toString(), QString());
+    ASSERT_TRUE(fake.waitForLine("exit 0"));
+    kivo_testing::spinFor(300);
+    EXPECT_EQ(finishes->count(), 1);
+}
+
+TEST_F(LocalRecordMgrTest, AKickOutStopsWithoutReportAndOpensTheFolder) {
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    const QString savePath = manager->currentSavePath();
+    sorvel_test::InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kKickedOut);
+    EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateIdle);
+    EXPECT_EQ(folders.opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(savePath).absolutePath())});
+    ASSERT_TRUE(fake.waitForLine("exit 0"));
+    // The exit of a run the user stopped is the normal report.
+    ASSERT_TRUE(waitFinishes(1));
+    EXPECT_EQ(finishCode(), 0);
+}
+
+// The room goes right after a kick-out: the recorder still gets the stop
+// and finishes its file; it is not killed with the manager.
+TEST_F(LocalRecordMgrTest, TheRecorderFinishesItsFileWhenTheManagerGoesAfterAKickOut) {
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    const QString savePath = manager->currentSavePath();
+    sorvel_test::InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kKickedOut);
+    manager.reset();
+    ASSERT_TRUE(fake.waitForLine("exit 0"));
+    EXPECT_TRUE(fake.lines().contains("control 0 0"));
+    EXPECT_TRUE(QFileInfo::exists(savePath));
+}
+
+// Destroyed while recording without a stop: the recorder is ended after
+// the stop time-out, not left running.
+TEST_F(LocalRecordMgrTest, ARecorderLeftBehindIsEndedAfterTheStopTimeOut) {
+    fake.setMode("hang");
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    manager->stopRecord(false);
+    ASSERT_TRUE(fake.waitForLine("stop ignored"));
+    manager.reset();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return !TLocalCheckAppThread::isAppRunning(recorder); }, 10000));
+}
+
+TEST_F(LocalRecordMgrTest, ARecorderThatIgnoresTheStopIsEndedAndStartIsAllowedAgain) {
+    fake.setMode("hang");
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    manager->stopRecord(false);
+    ASSERT_TRUE(fake.waitForLine("stop ignored"));
+    ASSERT_TRUE(waitFinishes(1, 10000));
+    EXPECT_EQ(finishCode(), 9999);
+
+    fake.setMode(QString());
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    manager->stopRecord(false);
+    ASSERT_TRUE(waitFinishes(2));
+    EXPECT_EQ(finishCode(1), 0);
+}
+
+// The leftover fixture: the fake copied as "KivoRecord" into a folder the
+// recorder setting names, a copy already running; another copy of that
+// name elsewhere.
+TEST_F(LocalRecordMgrTest, TheLeftoverIsEndedAndItsCodeOneExitAllowsTheNextStart) {
+    QTemporaryDir apps;
+    const QString configured = apps.filePath("app/KivoRecord");
+    const QString elsewhere = apps.filePath("other/KivoRecord");
+    for (const QString& path : {configured, elsewhere}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        ASSERT_TRUE(QFile::copy(FakeRecorder::program(), path));
+    }
+    FakeRecorder leftovers("noconnect");
+    QProcess* leftover = leftovers.startCopy(1, configured);
+    QProcess* unrelated = leftovers.startCopy(1, elsewhere);
+    ASSERT_EQ(leftover->state(), QProcess::Running);
+    local_record_settings::current().recorderPath = configured;
+    recorder_launches::clear();
+
+    fake.setMode("exit:1");
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(fake.waitForLine("exit 1"));
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return leftover->state() == QProcess::NotRunning; }));
+    EXPECT_EQ(unrelated->state(), QProcess::Running);
+    EXPECT_EQ(recorder_launches::programs(), QStringList{configured});
+    kivo_testing::spinFor(300);
+    EXPECT_EQ(finishes->count(), 0);
+
+    fake.setMode(QString());
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    manager->stopRecord(false);
+    ASSERT_TRUE(waitFinishes(1));
+    EXPECT_EQ(finishCode(), 0);
+}
+
+TEST_F(LocalRecordMgrTest, IntrudersAreRefusedWhileTheRecorderKeepsItsLink) {
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    const QString portArgument = arguments().value(5);
+    const quint16 port = quint16(portArgument.mid(7).toUInt());
+    LogCapture log;
+    QWebSocket intruder;
+    int closeCode = 0;
+    QObject::connect(&intruder, &QWebSocket::disconnected,
+                     [&] { closeCode = intruder.closeCode(); });
+    intruder.open(QUrl(QString("ws://127.0.0.1:%1/").arg(port)));
+    FakeRecorder copy;
+    copy.startCopy(port);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return closeCode != 0; }));
+    EXPECT_EQ(closeCode, 1008);
+    ASSERT_TRUE(copy.waitForLine("closed 1 code 1008"));
+    EXPECT_EQ(log.count(LogChannel::kWarn, "refused unverified recorder connection"), 2);
+
+    fake.setMode(QString());
+    deliverAudio(
+        {TStrataAudioDataHandler::kAudioDataMixed, TStrataAudioDataHandler::kAudioDataMixed});
+    EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateRecording);
+    stopAndWaitForExit();
+    const QStringList frames = fake.linesStarting("frames ");
+    ASSERT_EQ(frames.size(), 1);
+    const QStringList numbers = frames[0].split(' ');  // frames N first F last L
+    EXPECT_EQ(numbers.value(1), "2");
+    EXPECT_EQ(numbers.value(5).toInt(), numbers.value(3).toInt() + 1);
+    // Its one close is the normal one after the stop.
+    EXPECT_EQ(fake.linesStarting("closed"), QStringList{"closed 1 code 1000"});
+}
+
+TEST_F(LocalRecordMgrTest, BadRecorderMessagesAreIgnored) {
+    fake.setMode("short");
+    LogCapture log;
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    EXPECT_EQ(log.count(LogChannel::kWarn, "ignored recorder message of 5 bytes"), 1);
+    for (const QByteArray& message :
+         {QByteArray(11, '\3'), QByteArray::fromHex("090000000100000000000000"), QByteArray()}) {
+        manager->onSocketData(message);
+        EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateRecording);
+    }
+    EXPECT_EQ(finishes->count(), 0);
+    stopAndWaitForExit();
+}
+
+TEST_F(LocalRecordMgrTest, AnEmptyScreenListStillLaunchesOnScreenZero) {
+    capture.screens.clear();
+    LogCapture log;
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    EXPECT_EQ(arguments().value(4), "--screenid=0");
+    EXPECT_EQ(log.count(LogChannel::kWarn, "no captured screen at index"), 1);
+    stopAndWaitForExit();
+}
+
+}  // namespace
+
+#include "local_record_mgr_test.moc"
