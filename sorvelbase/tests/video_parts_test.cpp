@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "interfaces/services/stream/t_stream_status.h"
+#include "old_controllers/video_player/speaking_wave_rects.h"
 #include "old_controllers/video_player/video_room_lookups.h"
 #include "platform/widget_toolkit/kivo_draw_mic_wave_helper.h"
 #include "testing/qt_wait.h"
@@ -73,6 +74,15 @@ TEST_F(MicrophoneWaveButtonTest, SeatStyleNeverTouchesTheHighlight) {
     button.setSoundLevel(0.0f);
     button.grab();
     EXPECT_FALSE(button.property("highlight").isValid());
+}
+
+TEST(SpeakingWaveTest, CapsulesFollowTheDevicePixelRatio) {
+    using namespace speaking_wave;
+    EXPECT_EQ(capsuleRect(kLargeBadge, 1.25), QRectF(7.28, 1, 4, 9));
+    EXPECT_EQ(capsuleRect(kSeat, 1.5), QRectF(4.7, 1.2, 3, 6.5));
+    EXPECT_EQ(capsuleRect(kLargeCentred, 2.0), QRectF(9, 2, 6, 13));
+    EXPECT_TRUE(capsuleRect(kLargeCentred, 3.0).isEmpty());
+    EXPECT_TRUE(capsuleRect(kSeat, 1.1).isEmpty());
 }
 
 TEST(StreamPlayerTest, FitsThePlayingFrameAndReplacesSurfaces) {
