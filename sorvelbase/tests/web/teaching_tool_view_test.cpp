@@ -120,7 +120,8 @@ TEST_F(TeachingToolViewTest, GripRegionStartsDrags) {
     } cases[] = {
         {{140, 0}, Qt::LeftButton, true, true},    {{259, 41}, Qt::LeftButton, true, true},
         {{139, 10}, Qt::LeftButton, true, false},  {{150, 10}, Qt::RightButton, true, false},
-        {{150, 10}, Qt::LeftButton, false, false},
+        {{150, 10}, Qt::LeftButton, false, false}, {{260, 10}, Qt::LeftButton, true, false},
+        {{150, 42}, Qt::LeftButton, true, false},
     };
     for (const Case& c : cases) {
         view->setMovable(c.movable);
@@ -140,6 +141,10 @@ TEST_F(TeachingToolViewTest, DragStopsAtTheParentsEdges) {
     sendMouse(view, QEvent::MouseButtonPress, QPoint(150, 10), Qt::LeftButton);
     sendMouse(view, QEvent::MouseMove, QPoint(150 + 2000, 10 - 2000), Qt::LeftButton);
     EXPECT_EQ(view->pos(), QPoint(500, 0));
+    sendMouse(view, QEvent::MouseButtonRelease, QPoint(150, 10), Qt::LeftButton);
+    sendMouse(view, QEvent::MouseButtonPress, QPoint(150, 10), Qt::LeftButton);
+    sendMouse(view, QEvent::MouseMove, QPoint(150 - 2000, 10 + 2000), Qt::LeftButton);
+    EXPECT_EQ(view->pos(), QPoint(0, 400));
     sendMouse(view, QEvent::MouseButtonRelease, QPoint(150, 10), Qt::LeftButton);
 
     view->resize(320, 240);
