@@ -1,5 +1,8 @@
 #include "ui/in_room/video_parts/t_microphone_wave_button.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QApplication>
 #include <QPainter>
 #include <QPointer>
@@ -84,7 +87,8 @@ class TMicrophoneWaveButtonPrivate : public QObject {
         painter->setPen(color);
         painter->setBrush(QBrush(color, Qt::SolidPattern));
         painter->setRenderHint(QPainter::Antialiasing, true);
-        float v = level - 2.0f;
+        // Above the top bar every level looks the same; bounded, it converts to int safely.
+        float v = std::min(level - 2.0f, static_cast<float>(KivoDrawMicWaveHelper::kMaxLevel));
         bool highlight = true;
         const qint64 now = video_room::nowMs();
         if (v != 0.0f) {
@@ -125,7 +129,8 @@ const KivoDrawMicWaveHelper* TMicrophoneWaveButton::waveDrawer() const {
 }
 
 void TMicrophoneWaveButton::setSoundLevel(float value) {
-    d_ptr->soundLevel = value;
+    // The level comes from the engine: a NaN or infinity counts as silence.
+    d_ptr->soundLevel = std::isfinite(value) ? value : 0.0f;
 }
 
 void TMicrophoneWaveButton::setWaveVisible(bool visible) {
