@@ -59,16 +59,6 @@ class RecordNeighbours : public KivoEntryNeighbours {
     bool openFolder = true;
 };
 
-// Notes the folders the desktop is asked to open.
-class FolderSpy : public QObject {
-    Q_OBJECT
-  public slots:
-    void open(const QUrl& url) { opened << url; }
-
-  public:
-    QList<QUrl> opened;
-};
-
 class LocalRecordMgrTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -156,7 +146,7 @@ class LocalRecordMgrTest : public ::testing::Test {
     KivoTitleBar titleBar{&roomWindow, &roomWindow, true};
     QWidget recordWindow;
     RecordNeighbours neighbours;
-    FolderSpy folders;
+    sorvel_test::FolderSpy folders;
     QTemporaryDir records;
     QTemporaryDir programs;
     QString recorder;
@@ -520,5 +510,3 @@ TEST_F(LocalRecordMgrTest, AnEmptyScreenListStillLaunchesOnScreenZero) {
 }
 
 }  // namespace
-
-#include "local_record_mgr_test.moc"

@@ -197,8 +197,8 @@ TEST(AnimatorTiming, RealTimingFadesAfterFiveSeconds) {
     clock.start();
     animator.onDisplayModeAdjusted(TMainWindowAnimation::kDisplayFloatingBars);
     ASSERT_TRUE(waitUntil([&] { return !shown(&bottom); }, 9000));
-    // 51 polls of 100 ms, then a 500 ms fade.
-    EXPECT_GE(clock.elapsed(), 5500);
+    // 51 polls of 100 ms, then a 500 ms fade; a coarse timer may fire 5 % early.
+    EXPECT_GE(clock.elapsed(), 5300);
     EXPECT_DOUBLE_EQ(opacityOf(&top), 0.0);
 }
 

@@ -219,15 +219,27 @@ TEST_F(RoomControllerRegistryTest, ShownViewIsCentredOnItsScreenAndKeepsAnObject
     controller.closeMainView();
     EXPECT_FALSE(view->isVisible());
 
-    QObject owner;
+    // An owner that is no widget cannot be the window's Qt parent; it owns
+    // the window all the same: the window goes with it.
+    auto* owner = new QObject;
     RecordingController child("c", nullptr);
-    child.setMainViewParent(&owner);
+    child.setMainViewParent(owner);
     QPointer<QWidget> childView = child.mainView(true);
-    EXPECT_EQ(childView->parent(), &owner);
+    EXPECT_EQ(childView->parent(), nullptr);
     child.setMainViewParent(nullptr);  // the view exists: kept
     delete childView.data();
     EXPECT_EQ(child.mainView(false), nullptr) << "a view destroyed elsewhere is forgotten";
-    EXPECT_EQ(child.mainView(true)->parent(), &owner);
+    QPointer<QWidget> rebuilt = child.mainView(true);
+    ASSERT_TRUE(rebuilt);
+    delete owner;
+    EXPECT_TRUE(rebuilt.isNull());
+    EXPECT_EQ(child.mainView(false), nullptr);
+
+    QWidget widgetOwner;
+    RecordingController inWidget("w", nullptr);
+    inWidget.setMainViewParent(&widgetOwner);
+    EXPECT_EQ(inWidget.mainView(true)->parent(), &widgetOwner);
+    EXPECT_TRUE(inWidget.mainView(false)->isWindow());
 }
 
 }  // namespace

@@ -208,8 +208,8 @@ TEST_F(ScreenShareBarTest, FoldsFiveSecondsAfterShowingAtRealTiming) {
     bar->show();
     bar->enableInactiveWindowMouseResponse(true);
     ASSERT_TRUE(waitUntil([&] { return bar->isFolded(); }, 9000));
-    // 5 s of waiting, then a 1 s slide.
-    EXPECT_GE(clock.elapsed(), 5900);
+    // 5 s of waiting, then a 1 s slide; a coarse timer may fire 5 % early.
+    EXPECT_GE(clock.elapsed(), 5700);
 }
 
 }  // namespace

@@ -119,6 +119,15 @@ TEST_F(VideoSurfaceTest, NameCarriesTheRoleSuffixAndElidesOnlyTheName) {
         EXPECT_GT(metrics.horizontalAdvance(text), c.limit - metrics.horizontalAdvance("WW"));
         EXPECT_EQ(label->width(), metrics.horizontalAdvance(text));
     }
+
+    // The badge of a painted frame takes its own limit at once.
+    Surface badge(Surface::kPureVideoStyle, nullptr);
+    badge.resize(640, 480);
+    badge.setUserInfo("r1", longName, false, false, false);
+    EXPECT_GT(nameLabel(badge)->width(), 182);
+    badge.videoFrameRenderring(true);
+    EXPECT_LE(nameLabel(badge)->width(), 182);
+    EXPECT_TRUE(badge.findChild<QFrame*>("user_displayer")->property("bottom_right").toBool());
 }
 
 TEST_F(VideoSurfaceTest, SecondLineLiftsTheNameAndAnEmptyOneRecentresIt) {
@@ -178,6 +187,7 @@ TEST_F(VideoSurfaceTest, ThreeQuickPressesOnTheNameShowTheStatistics) {
 
     surface.updateStat(2, "rtt 80");
     EXPECT_EQ(strip->property("quality").toInt(), 2);
+    EXPECT_EQ(strip->findChild<QLabel*>()->text(), "rtt 80");
     EXPECT_EQ(surface.findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly), nullptr);
     strip->hide();
     surface.updateStat(0, "rtt 10");
@@ -318,6 +328,7 @@ TEST_F(VideoSurfaceTest, SeatStyleHoverCentresTheVisibleButtons) {
         surface.setSoundLevel(0, false);
         EXPECT_FALSE(row->isVisibleTo(&surface));
         EXPECT_FALSE(nameLabel(surface)->isHidden());
+        EXPECT_FALSE(waveButton(surface)->isHidden());
     }
 }
 
@@ -371,6 +382,25 @@ TEST_F(VideoSurfaceTest, NullAndDestroyedActionsDetachTheButtons) {
     EXPECT_EQ(surface.cameraButton()->attachedAction(), nullptr);
     surface.setCameraAction(nullptr);
     EXPECT_TRUE(surface.cameraButton()->isHidden());
+
+    // A replaced microphone action no longer steers the button.
+    QAction first, second;
+    first.setProperty("add_to_menu", true);
+    second.setProperty("add_to_menu", true);
+    surface.setMicAction(&first);
+    surface.setMicAction(&second);
+    first.setProperty("add_to_menu", false);
+    first.setText("changed");
+    EXPECT_FALSE(surface.micButton()->isHidden());
+    second.setProperty("add_to_menu", false);
+    second.setText("changed");
+    EXPECT_TRUE(surface.micButton()->isHidden());
+
+    // Large overlays keep their row under the top of a fitted frame.
+    surface.setFitMode(Surface::kFitModeAspectFit);
+    surface.updateVideoFrameRect(QRectF(-2.25, 57.75, 644.5, 364.5));
+    surface.updateOperationViewGeometry();
+    EXPECT_EQ(surface.micButton()->parentWidget()->pos(), QPoint(0, 65));
 
     QAction forbidden;
     forbidden.setProperty("add_to_menu", true);

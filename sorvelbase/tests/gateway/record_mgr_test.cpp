@@ -6,7 +6,9 @@
 
 #include <memory>
 
+#include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -15,6 +17,8 @@
 #include "managers/in_room/logic/record/local/t_local_record_mgr.h"
 #include "managers/in_room/logic/record/server/t_cdn_record_mgr.h"
 #include "managers/in_room/logic/record/t_record_mgr.h"
+#include "platform/desktop/storage_info.h"
+#include "support/fake_recorder.h"
 #include "support/log_capture.h"
 #include "support/server_record_world.h"
 #include "support/service_doubles.h"
@@ -163,6 +167,56 @@ TEST_F(RecordMgrTest, AMembersCallsReachTheLocalWorker) {
     sorvel_test::InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kLeaveRoom);
     kivo_testing::spinFor(100);
     EXPECT_EQ(finishes.count(), 1);
+}
+
+// A member's running local recording with the fake recorder, for the room
+// events the manager hands on.
+class LocalRecordMgrRouteTest : public RecordMgrTest {
+  protected:
+    void SetUp() override {
+        RecordMgrTest::SetUp();
+        // A copy of its own, so no other test's leftover check takes it.
+        const QString recorder = programs.filePath("KivoRecord");
+        ASSERT_TRUE(QFile::copy(sorvel_test::FakeRecorder::program(), recorder));
+        local_record_settings::current().recorderPath = recorder;
+        capture.screens = {QVariantMap{{"name", 7u}, {"is_primary", true}, {"index", 0}}};
+        QDesktopServices::setUrlHandler("file", &folders, "open");
+        StorageInfo::setBackend(std::make_unique<TestStorageBackend>(qint64(10) << 30));
+        self->setRole(kMemberRoleAttendee);
+        enter();
+        memberListReady();
+        finishes = std::make_unique<QSignalSpy>(manager.get(), &TRecordMgr::recordFinish);
+        manager->startRecord(&window);
+    }
+    void TearDown() override {
+        manager.reset();
+        StorageInfo::setBackend(nullptr);
+        QDesktopServices::unsetUrlHandler("file");
+        RecordMgrTest::TearDown();
+    }
+
+    sorvel_test::FakeRecorder fake;
+    QTemporaryDir programs;
+    sorvel_test::FolderSpy folders;
+    std::unique_ptr<QSignalSpy> finishes;
+};
+
+TEST_F(LocalRecordMgrRouteTest, LeavingReportsTheRecordingOnceAtOnce) {
+    ASSERT_TRUE(recording());
+    sorvel_test::InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kLeaveRoom);
+    ASSERT_EQ(finishes->count(), 1);
+    EXPECT_EQ(finishes->at(0).at(0).toInt(), 0);
+    EXPECT_EQ(finishes->at(0).at(1).toString(), QString());
+    ASSERT_TRUE(fake.waitForLine("exit 0"));
+    kivo_testing::spinFor(300);
+    EXPECT_EQ(finishes->count(), 1);
+}
+
+TEST_F(LocalRecordMgrRouteTest, AKickOutInterruptsTheLocalRecording) {
+    ASSERT_TRUE(recording());
+    sorvel_test::InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kKickedOut);
+    EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateIdle);
+    ASSERT_TRUE(fake.waitForLine("exit 0"));
 }
 
 TEST_F(RecordMgrTest, AMeetingRoomRecordsByItselfOnceTheListIsReady) {
