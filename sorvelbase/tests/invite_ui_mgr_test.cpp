@@ -24,7 +24,8 @@ constexpr qint64 kStart = 1614562200000;
 
 class ScopedZone {
   public:
-    explicit ScopedZone(const char* zone) : m_old(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ")) {
+    explicit ScopedZone(const char* zone)
+        : m_old(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ")) {
         qputenv("TZ", zone);
         tzset();
     }

@@ -33,7 +33,9 @@ class RecordingRoomDialogs : public QObject, public ITRoomDialogUIMgr {
                              const std::function<void(ButtonType)>&) override {
         windows << int(window);
     }
-    void showKickOutUserDialog(ITDialogUIMgr::WindowName, QString, bool,
+    void showKickOutUserDialog(ITDialogUIMgr::WindowName,
+                               QString,
+                               bool,
                                const std::function<void(bool, bool)>&) override {}
     void closeLeaveRoomDialog() override {}
     QList<int> windows;
@@ -56,12 +58,8 @@ class WaitingViewUIMgrTest : public ::testing::Test {
         self = world.members->addMember("7", false, false, true);
         world.grant({ITAuthorityMgr::kAuthorityHandleWait, ITAuthorityMgr::kAuthorityIsMember});
     }
-    void enter() {
-        InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kEnterRoomResult);
-    }
-    void setWaiting(bool waiting) {
-        self->meetingAttributesForWrite().setIsWait(waiting);
-    }
+    void enter() { InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kEnterRoomResult); }
+    void setWaiting(bool waiting) { self->meetingAttributesForWrite().setIsWait(waiting); }
 
     InRoomFixture world;
     LibraryWidgets widgets;
@@ -168,10 +166,8 @@ TEST_F(LargeWaitUIMgrTest, WholeHoursAreKeptAndCapped) {
         qint64 seconds;
         QStringList parts;
     } cases[] = {
-        {25 * 3600, {"25", "00", "00"}},
-        {30 * 3600 + 61, {"30", "01", "01"}},
-        {500 * 3600, {"99", "59", "59"}},
-        {0, {"00", "00", "00"}},
+        {25 * 3600, {"25", "00", "00"}},  {30 * 3600 + 61, {"30", "01", "01"}},
+        {500 * 3600, {"99", "59", "59"}}, {0, {"00", "00", "00"}},
         {-50, {"00", "00", "00"}},
     };
     for (const auto& row : cases) {

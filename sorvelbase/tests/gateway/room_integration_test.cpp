@@ -14,19 +14,19 @@
 #include "common/context/application_context.h"
 #include "common/context/context_engine.h"
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
-#include "entry/modules_entry.h"
 #include "datacenter/kernel/settings/kivo_halla_settings.h"
 #include "datacenter/tests/room_fake_support.h"
+#include "entry/modules_entry.h"
 #include "gateway/engine/gateway_calls.h"
 #include "gateway/modules/sv_gateway_meeting.h"
 #include "gateway/tests/gateway_test_support.h"
+#include "old_controllers/push/kivo_push_manager.h"
 #include "platform/sdk_engine/kivo_gateway_error_codes.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "platform/sdk_engine/kivo_gateway_settings.h"
 #include "platform/sdk_engine/room/kivo_room_attend_response.h"
 #include "platform/sdk_engine/tests/gateway_manager_test_support.h"
 #include "platform/strata_engine/kivo_strata_fake.h"
-#include "old_controllers/push/kivo_push_manager.h"
 #include "services/base/t_base_service.h"
 #include "services/room_entrance/t_room_entrance_service.h"
 #include "services/room_status/meeting/t_zizizuv_azer_status_service.h"
@@ -297,12 +297,14 @@ TEST_F(RoomIntegrationTest, APushedKickOutForThisRoomReachesTheModules) {
         return found;
     };
 
-    ASSERT_TRUE(world().push->Call(
-        R"({"cmd":"push","message":{"MessageID":"p0","ContentType":10006,)"
-        R"("Content":"{\"conference_id\":\"r0\"}"}})").find("error") == std::string::npos);
-    ASSERT_TRUE(world().push->Call(
-        R"({"cmd":"push","message":{"MessageID":"p1","ContentType":10006,)"
-        R"("Content":"{\"conference_id\":\"r1\"}"}})").find("error") == std::string::npos);
+    auto push = [](const std::string& id, const std::string& room) {
+        const std::string reply = world().push->Call(
+            R"({"cmd":"push","message":{"MessageID":")" + id +
+            R"(","ContentType":10006,"Content":"{\"conference_id\":\")" + room + R"(\"}"}})");
+        return reply.find("error") == std::string::npos;
+    };
+    ASSERT_TRUE(push("p0", "r0"));
+    ASSERT_TRUE(push("p1", "r1"));
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return kickOuts().size() >= 5; }, 15000));
     kivo_testing::spinFor(100);
     const QVector<sorvel_test::SeenEvent> events = kickOuts();

@@ -40,9 +40,9 @@ QVariantMap roomInformation() {
     info.insert(QStringLiteral("conference_subject"), config.subject);
     info.insert(QStringLiteral("host_name"), config.hostName);
     info.insert(QStringLiteral("is_live"), large);
-    info.insert(QStringLiteral("start_time"),
-                TInviteUIMgr::startTimeText(large ? config.scheduledStartTime
-                                                  : qint64(config.startTime)));
+    info.insert(
+        QStringLiteral("start_time"),
+        TInviteUIMgr::startTimeText(large ? config.scheduledStartTime : qint64(config.startTime)));
     return info;
 }
 

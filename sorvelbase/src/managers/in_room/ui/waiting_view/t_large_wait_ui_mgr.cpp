@@ -68,7 +68,8 @@ QWidget* TLargeWaitUIMgr::createView() {
     if (auto* status = context_helper::servicesInstance<ITLargeRoomStatusService>()) {
         onLargeRoomStatusChanged(status->roomStatus(), false);
         context_helper::tconnect(
-            TContextEngine::kContextTypeServices, QStringLiteral("Sorvel.IITLargeRoomStatusService"),
+            TContextEngine::kContextTypeServices,
+            QStringLiteral("Sorvel.IITLargeRoomStatusService"),
             SIGNAL(statusChanged(ITRoomStatusService::RoomStatus, bool)), this,
             SLOT(onLargeRoomStatusChanged(ITRoomStatusService::RoomStatus, bool)),
             Qt::UniqueConnection);

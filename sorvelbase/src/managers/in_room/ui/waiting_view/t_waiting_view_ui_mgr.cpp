@@ -85,7 +85,8 @@ void TWaitingViewUIMgr::setViewsVisible(bool visible) {
 
 QWidget* TWaitingViewUIMgr::createView(ITWaitingViewUIMgr::WaitViewType type) {
     if (m_views.value(type).isNull()) {
-        ui::ITRoomWaitingView* made = installed_neighbours::current()->createRoomWaitingView(nullptr);
+        ui::ITRoomWaitingView* made =
+            installed_neighbours::current()->createRoomWaitingView(nullptr);
         QWidget* view = made != nullptr ? made->asWidget() : nullptr;
         if (view == nullptr) {
             HALLA_WARNING << "no waiting view: its component is absent";
