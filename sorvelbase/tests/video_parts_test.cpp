@@ -57,6 +57,14 @@ TEST_F(MicrophoneWaveButtonTest, LevelsAboveTwoDrawAndAZeroHoldsForHalfASecond) 
     EXPECT_EQ(bars(), 0);
     EXPECT_FALSE(highlight());
 
+    // A clock set back ends the hold too.
+    button.setSoundLevel(5.0f);
+    EXPECT_EQ(bars(), 3);
+    button.setSoundLevel(2.0f);
+    now -= 10000;
+    EXPECT_EQ(bars(), 0);
+    EXPECT_FALSE(highlight());
+
     // 2.7 draws nothing but counts as speaking.
     button.setSoundLevel(2.7f);
     EXPECT_EQ(bars(), 0);

@@ -103,7 +103,8 @@ class TMicrophoneWaveButtonPrivate : public QObject {
         if (v != 0.0f) {
             lastTime = now;
             lastLevel = static_cast<int>(v);
-        } else if (now - lastTime < kHoldMs) {
+        } else if (now >= lastTime && now - lastTime < kHoldMs) {
+            // A wall clock set back must not hold the last wave until the next level.
             v = static_cast<float>(lastLevel);
         } else {
             highlight = false;
