@@ -1,7 +1,7 @@
 // The entry's neighbours as this library provides them: the core service
 // with its application service, preference, settings controller and model,
 // launch-URL parser and cache, the text table, the library's resources and
-// the browser runtime. The push manager, the settings window and the
+// the browser runtime, and the push manager. The settings window and the
 // whiteboard engine belong to other components and stay absent here.
 //
 // The host of the entry installs one (TExportEntry::setNeighbours). Main
@@ -65,6 +65,11 @@ class KivoLibraryNeighbours : public KivoEntryNeighbours {
     QString preferredLanguage() override;
 
     void initCache(const QString& basePath) override;
+
+    // Push manager (library_neighbours_push.cpp).
+    QObject* pushManagerObject() override;
+    void initializePush() override;
+    void uninitializePush() override;
 
     void initBrowserRuntime(int argc, char** argv, const QString& subprocessDir) override;
     void shutdownBrowserRuntime() override;

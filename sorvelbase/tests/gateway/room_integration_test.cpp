@@ -16,9 +16,11 @@
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/kernel/settings/kivo_halla_settings.h"
 #include "datacenter/tests/room_fake_support.h"
+#include "entry/modules_entry.h"
 #include "gateway/engine/gateway_calls.h"
 #include "gateway/modules/sv_gateway_meeting.h"
 #include "gateway/tests/gateway_test_support.h"
+#include "old_controllers/push/kivo_push_manager.h"
 #include "platform/sdk_engine/kivo_gateway_error_codes.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "platform/sdk_engine/kivo_gateway_settings.h"
@@ -30,6 +32,7 @@
 #include "services/room_status/meeting/t_zizizuv_azer_status_service.h"
 #include "support/in_room_fixture.h"
 #include "support/program_world.h"
+#include "support/room_doubles.h"
 #include "support/room_services_world.h"
 #include "support/strata_engine_fixture.h"
 #include "testing/fake_service.h"
@@ -261,6 +264,63 @@ TEST_F(RoomIntegrationTest, ARequestTheServiceNeverAnswersFailsAfterTheTimeOut) 
     EXPECT_FALSE(confirmed);
     // It reached the service, which was still thinking.
     EXPECT_EQ(room().SentTo("/meeting_room/set_room_info").size(), 1u);
+}
+
+// A push for the current room, sent by the push fake to the library's push
+// channel, reaches the five top modules as the kick-out event through the
+// push manager and the module entry; a push about another room does not.
+TEST_F(RoomIntegrationTest, APushedKickOutForThisRoomReachesTheModules) {
+    AttendedRoom visit;
+    visit.attend();
+    visit.enter();
+    world().services->addInterface("Sorvel.ITRoomEntranceService", &visit.entrance);
+    ASSERT_TRUE(kivo_testing::waitUntil([] { return world().pushLogins() > 0; }, 15000));
+
+    QVector<sorvel_test::SeenEvent> seen;
+    QStringList destroyed;
+    auto recording = [&](const char* name) {
+        return [&, name] { return new sorvel_test::RecordingModule(name, &seen, &destroyed); };
+    };
+    TModulesEntry::InitConfig config;
+    config.appId = 778;
+    TModulesEntry::ModuleFactories factories{recording("global"), recording("services"),
+                                             recording("pre-room"), recording("export"),
+                                             recording("in-room")};
+    auto entry = std::make_unique<TModulesEntry>(config, factories, KivoPushManager::instance());
+    KivoPushManager::instance()->initialize();
+    auto kickOuts = [&seen] {
+        QVector<sorvel_test::SeenEvent> found;
+        for (const sorvel_test::SeenEvent& event : seen) {
+            if (event.type == TInRoomEvent::kKickedOut)
+                found << event;
+        }
+        return found;
+    };
+
+    ASSERT_TRUE(world()
+                    .push
+                    ->Call(R"({"cmd":"push","message":{"MessageID":"p0","ContentType":10006,)"
+                           R"("Content":"{\"conference_id\":\"r0\"}"}})")
+                    .find("error") == std::string::npos);
+    ASSERT_TRUE(world()
+                    .push
+                    ->Call(R"({"cmd":"push","message":{"MessageID":"p1","ContentType":10006,)"
+                           R"("Content":"{\"conference_id\":\"r1\"}"}})")
+                    .find("error") == std::string::npos);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return kickOuts().size() >= 5; }, 15000));
+    kivo_testing::spinFor(100);
+    const QVector<sorvel_test::SeenEvent> events = kickOuts();
+    ASSERT_EQ(events.size(), 5) << "one push, five modules";
+    EXPECT_EQ(events.first().module, "in-room");
+    EXPECT_EQ(int(events.first()
+                      .event.queryParam(TInRoomEvent::kParamKickOutReason)
+                      .value<KivoGateway::RoomKickOutNotify::KickOutReason>()),
+              301);
+    EXPECT_EQ(events.first().event.queryParam(TInRoomEvent::kParamKickOutText).toString(),
+              R"({"conference_id":"r1"})");
+
+    KivoPushManager::instance()->uninitialize();
+    entry.reset();
 }
 
 }  // namespace
