@@ -58,6 +58,8 @@ DEFAULT_IV = "c1d0a9e47b3f6a20"
 LOGIN_PATH = "/room/v2/login"
 HEARTBEAT_PATH = "/meeting_room/heartbeat"
 ATTENDEES_PATH = "/meeting_room/get_attendee_list"
+ROOM_LOGIN_PATH = "/meeting_room/login_room"
+USER_INFO_PATH = "/meeting_room/get_user_info"
 QUICK_JOIN_ROOM_TYPE = 1
 NO_SUCH_ROOM = 10004
 
@@ -94,6 +96,8 @@ class LocalRoomService(room_fake.RoomFake):
             return reply
         if path in (HEARTBEAT_PATH, ATTENDEES_PATH):
             return self._attendees_reply(path, body)
+        if path in (ROOM_LOGIN_PATH, USER_INFO_PATH):
+            return self._member_reply(path, body)
         return super()._next_reply(path, pairs)
 
     def _add_member(self, room_id, user):
@@ -105,11 +109,30 @@ class LocalRoomService(room_fake.RoomFake):
             room["members"][user["uid"]] = attendee
             room["seq"] += 1
 
+    def _room_of(self, body):
+        room = self._rooms.get(str(body.get("room_id", "")))
+        if room is None and len(self._rooms) == 1:
+            room = next(iter(self._rooms.values()))
+        return room
+
+    def _member_reply(self, path, body):
+        # The member enters at once: no waiting room, camera and microphone open.
+        with self.lock:
+            room = self._room_of(body)
+            uid = body.get("uid")
+            member = room["members"].get(int(uid)) if room and str(uid).isdigit() else None
+        if member is None:
+            return {"code": 0}
+        if path == USER_INFO_PATH:
+            return {"code": 0, "data": member}
+        status = {"room_id": int(body.get("room_id", 0) or 0), "room_mode": 1, "status": 1,
+                  "wait": 0, "camera": 1, "mic": 1, "allow_turn_on_camera": 1,
+                  "allow_turn_on_mic": 1, "allow_chat": 1}
+        return {"code": 0, "data": {"room": status, "user": member}}
+
     def _attendees_reply(self, path, body):
         with self.lock:
-            room = self._rooms.get(str(body.get("room_id", "")))
-            if room is None and len(self._rooms) == 1:
-                room = next(iter(self._rooms.values()))
+            room = self._room_of(body)
             seq = room["seq"] if room else 0
             members = list(room["members"].values()) if room else []
         if path == HEARTBEAT_PATH:
