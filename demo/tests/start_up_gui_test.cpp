@@ -69,7 +69,7 @@ TEST_F(SettingsFileTest, AnOwnerOnlyFileOfKnownKeysIsReadAndAnythingElseRefused)
                             "\"https://127.0.0.1:8\",\"feedback_base\":\"http://127.0.0.1:7\","
                             "\"server_base\":\"https://127.0.0.1:6/\",\"app_id\":1000002,"
                             "\"secret\":\"" + QByteArray(64, 'a') + "\",\"ca_file\":\"" +
-                            ca.toUtf8() + "\"}";
+                            ca.toUtf8() + "\",\"data_centre\":{\"api_url\":\"https://127.0.0.1:5/\"}}";
     kivo_halla::KivoSettingsFile read;
     QString error;
     ASSERT_TRUE(kivo_halla::readSettingsFile(write(good, owner), &read, &error)) << error.toStdString();
@@ -80,6 +80,9 @@ TEST_F(SettingsFileTest, AnOwnerOnlyFileOfKnownKeysIsReadAndAnythingElseRefused)
     EXPECT_EQ(read.deployment.appId, 1000002u);
     EXPECT_EQ(read.deployment.secret, QString(64, 'a'));
     EXPECT_EQ(read.deployment.extraCaFile, ca);
+    // The data centre gets its hosts and the same authorities.
+    EXPECT_EQ(read.dataCentreBuiltins,
+              "{\"api_url\":\"https://127.0.0.1:5/\",\"root_ca\":\"-----BEGIN CERTIFICATE-----\\n\"}");
 
     struct Case {
         const char* name;
@@ -98,6 +101,7 @@ TEST_F(SettingsFileTest, AnOwnerOnlyFileOfKnownKeysIsReadAndAnythingElseRefused)
         {"a bad app ID", write("{\"app_id\":-1}", owner)},
         {"a bad secret", write("{\"secret\":\"" + secretText.toUtf8() + "\"}", owner)},
         {"a missing CA file", write("{\"ca_file\":\"/nonexistent/ca.pem\"}", owner)},
+        {"data-centre hosts not an object", write("{\"data_centre\":\"h\"}", owner)},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.name);

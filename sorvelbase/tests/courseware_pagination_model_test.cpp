@@ -114,6 +114,10 @@ TEST_F(PaginationModelTest, LosingRightsClosesOpenCanvasToolOnce) {
     ASSERT_EQ(requested.count(), 1);
     EXPECT_FALSE(requested.at(0).at(0).toBool());
     EXPECT_FALSE(model.isCanvasToolVisible());
+
+    // The silent uncheck leaves the action able to report the next click.
+    d()->canvasToolAction()->toggle();
+    EXPECT_EQ(requested.count(), 2);
 }
 
 TEST_F(PaginationModelTest, CanvasToolNotifiesOnlyWhenAsked) {

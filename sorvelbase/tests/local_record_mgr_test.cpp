@@ -18,6 +18,7 @@
 #include "entry/installed_neighbours.h"
 #include "managers/in_room/logic/record/local/local_record_settings.h"
 #include "managers/in_room/logic/record/local/recorder_launches.h"
+#include "managers/in_room/logic/record/local/t_local_check_app_thread.h"
 #include "managers/in_room/logic/record/local/t_local_record_mgr.h"
 #include "platform/desktop/storage_info.h"
 #include "platform/widget_toolkit/kivo_title_bar.h"
@@ -31,6 +32,7 @@
 #include "support/tooltip_recorder.h"
 #include "testing/qt_wait.h"
 
+using sorvel::inroom::mgr::TLocalCheckAppThread;
 using sorvel::inroom::mgr::TLocalRecordMgr;
 using sorvel_test::FakeRecorder;
 using sorvel_test::LogCapture;
@@ -55,16 +57,6 @@ class RecordNeighbours : public KivoEntryNeighbours {
     QString folder;
     int format = 0;
     bool openFolder = true;
-};
-
-// Notes the folders the desktop is asked to open.
-class FolderSpy : public QObject {
-    Q_OBJECT
-  public slots:
-    void open(const QUrl& url) { opened << url; }
-
-  public:
-    QList<QUrl> opened;
 };
 
 class LocalRecordMgrTest : public ::testing::Test {
@@ -154,7 +146,7 @@ class LocalRecordMgrTest : public ::testing::Test {
     KivoTitleBar titleBar{&roomWindow, &roomWindow, true};
     QWidget recordWindow;
     RecordNeighbours neighbours;
-    FolderSpy folders;
+    sorvel_test::FolderSpy folders;
     QTemporaryDir records;
     QTemporaryDir programs;
     QString recorder;
@@ -382,6 +374,32 @@ TEST_F(LocalRecordMgrTest, AKickOutStopsWithoutReportAndOpensTheFolder) {
     EXPECT_EQ(finishCode(), 0);
 }
 
+// The room goes right after a kick-out: the recorder still gets the stop
+// and finishes its file; it is not killed with the manager.
+TEST_F(LocalRecordMgrTest, TheRecorderFinishesItsFileWhenTheManagerGoesAfterAKickOut) {
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    const QString savePath = manager->currentSavePath();
+    sorvel_test::InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kKickedOut);
+    manager.reset();
+    ASSERT_TRUE(fake.waitForLine("exit 0"));
+    EXPECT_TRUE(fake.lines().contains("control 0 0"));
+    EXPECT_TRUE(QFileInfo::exists(savePath));
+}
+
+// Destroyed while recording without a stop: the recorder is ended after
+// the stop time-out, not left running.
+TEST_F(LocalRecordMgrTest, ARecorderLeftBehindIsEndedAfterTheStopTimeOut) {
+    fake.setMode("hang");
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    manager->stopRecord(false);
+    ASSERT_TRUE(fake.waitForLine("stop ignored"));
+    manager.reset();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return !TLocalCheckAppThread::isAppRunning(recorder); }, 10000));
+}
+
 TEST_F(LocalRecordMgrTest, ARecorderThatIgnoresTheStopIsEndedAndStartIsAllowedAgain) {
     fake.setMode("hang");
     manager->startRecord(&recordWindow);
@@ -462,7 +480,8 @@ TEST_F(LocalRecordMgrTest, IntrudersAreRefusedWhileTheRecorderKeepsItsLink) {
     const QStringList numbers = frames[0].split(' ');  // frames N first F last L
     EXPECT_EQ(numbers.value(1), "2");
     EXPECT_EQ(numbers.value(5).toInt(), numbers.value(3).toInt() + 1);
-    EXPECT_TRUE(fake.linesStarting("closed").isEmpty());
+    // Its one close is the normal one after the stop.
+    EXPECT_EQ(fake.linesStarting("closed"), QStringList{"closed 1 code 1000"});
 }
 
 TEST_F(LocalRecordMgrTest, BadRecorderMessagesAreIgnored) {
@@ -491,5 +510,3 @@ TEST_F(LocalRecordMgrTest, AnEmptyScreenListStillLaunchesOnScreenZero) {
 }
 
 }  // namespace
-
-#include "local_record_mgr_test.moc"

@@ -1,10 +1,12 @@
 // The join mask: failure texts, links, loading and the fade-out.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QStackedLayout>
 #include <QTextDocument>
@@ -35,6 +37,31 @@ class UrlSpy : public QObject {
   public slots:
     void open(const QUrl& url) { opened << url; }
 };
+
+// Counts the presses that reach it.
+class PressCounter : public QWidget {
+  public:
+    int presses = 0;
+
+  protected:
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
+
+TEST(LoginMaskCoverTest, CoverTakesTheClicksMeantForTheWindowBelow) {
+    PressCounter window;
+    window.resize(300, 200);
+    auto* mask = new KivoLoginMaskView(&window);
+    mask->resize(window.size());
+    window.show();
+    mask->startLoading(QString());
+    QWidget* target = mask->childAt(150, 100);
+    ASSERT_NE(target, nullptr);
+    const QPoint local = target->mapFrom(mask, QPoint(150, 100));
+    QMouseEvent press(QEvent::MouseButtonPress, local, target->mapToGlobal(local), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    EXPECT_EQ(window.presses, 0);
+}
 
 class LoginMaskTest : public ::testing::Test {
   protected:

@@ -148,12 +148,18 @@ TEST_F(AnimatorTest, AlwaysHiddenBottomBarIsTransparentButClickable) {
 }
 
 TEST_F(AnimatorTest, HiddenModeChangeStopsFadingUntilTheNextDisplayMode) {
-    pointerAt(400, 300);
-    animator.onDisplayModeAdjusted(TMainWindowAnimation::kDisplayFloatingBars);
-    animator.setTopToolBarHiddenMode(sorvel_base::kSVMeetingBarAutoHide);
-    kivo_testing::spinFor(200);
-    EXPECT_TRUE(shown(&bottom));
-    EXPECT_DOUBLE_EQ(opacityOf(&bottom), 1.0);
+    for (bool topSetter : {true, false}) {
+        animator.onDisplayModeAdjusted(TMainWindowAnimation::kDisplayNormal);
+        pointerAt(400, 300);
+        animator.onDisplayModeAdjusted(TMainWindowAnimation::kDisplayFloatingBars);
+        if (topSetter)
+            animator.setTopToolBarHiddenMode(sorvel_base::kSVMeetingBarAutoHide);
+        else
+            animator.setBottomToolBarHiddenMode(sorvel_base::kSVMeetingBarAutoHide);
+        kivo_testing::spinFor(200);
+        EXPECT_TRUE(shown(&bottom)) << topSetter;
+        EXPECT_DOUBLE_EQ(opacityOf(&bottom), 1.0) << topSetter;
+    }
 }
 
 // A fade asked for while the bottom bar is always shown starts no group; it
@@ -191,8 +197,8 @@ TEST(AnimatorTiming, RealTimingFadesAfterFiveSeconds) {
     clock.start();
     animator.onDisplayModeAdjusted(TMainWindowAnimation::kDisplayFloatingBars);
     ASSERT_TRUE(waitUntil([&] { return !shown(&bottom); }, 9000));
-    // 51 polls of 100 ms, then a 500 ms fade.
-    EXPECT_GE(clock.elapsed(), 5500);
+    // 51 polls of 100 ms, then a 500 ms fade; a coarse timer may fire 5 % early.
+    EXPECT_GE(clock.elapsed(), 5300);
     EXPECT_DOUBLE_EQ(opacityOf(&top), 0.0);
 }
 

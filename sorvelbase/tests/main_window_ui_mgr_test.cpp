@@ -131,7 +131,9 @@ class FrameDouble : public QObject,
                              const std::function<void(ITRoomDialogUIMgr::ButtonType)>&) override {
         calls << QStringLiteral("leaveDialog %1").arg(window);
     }
-    void showKickOutUserDialog(ITDialogUIMgr::WindowName, QString, bool,
+    void showKickOutUserDialog(ITDialogUIMgr::WindowName,
+                               QString,
+                               bool,
                                const std::function<void(bool, bool)>&) override {}
     void closeLeaveRoomDialog() override {}
     QWidget* view(const QString& name) {
@@ -364,6 +366,10 @@ TEST_F(MainWindowMgrTest, TwoScreensAndUnplugging) {
     EXPECT_LT(primary()->x(), 1920);
     EXPECT_EQ(dialogs.added.last(), qMakePair(4, static_cast<QWidget*>(sharing())));
     EXPECT_EQ(manager->getWinIds().size(), 2);
+    EXPECT_EQ(primary()->currentMainContentView(), frame.views.value("content0"));
+    EXPECT_EQ(frame.views.value("bottom0")->parentWidget(), primary()->bottomContainer());
+    EXPECT_EQ(sharing()->currentMainContentView(), frame.views.value("content1"));
+    EXPECT_EQ(frame.views.value("top1")->parentWidget(), sharing()->topContainer());
     QPointer<TMainWindow> second = sharing();
 
     screens->setScreens({screen("left", QRect(0, 0, 1920, 1080), true)});
@@ -372,6 +378,16 @@ TEST_F(MainWindowMgrTest, TwoScreensAndUnplugging) {
     EXPECT_EQ(sharing(), primary());
     EXPECT_EQ(multi.count(), 2);
     EXPECT_FALSE(multi.at(1).at(0).toBool());
+}
+
+TEST_F(MainWindowMgrTest, ASecondScreenNotChosenChangesNothing) {
+    room->grant({ITAuthorityMgr::kAuthoritySupportMultiScreen});
+    enterRoom();
+    screens->setScreens({screen("left", QRect(0, 0, 1920, 1080), true),
+                         screen("right", QRect(1920, 0, 1920, 1080), false)});
+    drainEvents();
+    EXPECT_FALSE(manager->isMultiScreen());
+    EXPECT_EQ(sharing(), primary());
 }
 
 TEST_F(MainWindowMgrTest, SettingsAskForTwoScreensOnOneScreen) {
@@ -388,7 +404,10 @@ TEST_F(MainWindowMgrTest, SwappingTwiceReturnsTheWindowsWithoutQuitting) {
     const QPoint first = primary()->pos();
     const QPoint second = sharing()->pos();
     QGuiApplication::setQuitOnLastWindowClosed(true);
+    frame.calls.clear();
     manager->switchPositionOfMultiScreenWindow();
+    EXPECT_TRUE(frame.calls.contains("topFullScreen 0 0"));
+    EXPECT_TRUE(frame.calls.contains("topFullScreen 1 0"));
     drainEvents();
     EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
     ASSERT_TRUE(waitUntil([&] { return primary()->isVisible() && sharing()->isVisible(); }));

@@ -85,7 +85,7 @@ TEST(RecordViewTest, TicksEverySecondAtRealTiming) {
     clock.start();
     view.start();
     ASSERT_TRUE(waitUntil([&] { return view.timeText() == "00:01"; }, 3000));
-    EXPECT_GE(clock.elapsed(), 990);
+    EXPECT_GE(clock.elapsed(), 940);  // a coarse timer may fire 5 % early
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
 
 #include "core_service/kivo_core_service.h"
 #include "core_service/kivo_room_service.h"
@@ -199,6 +201,45 @@ TEST_F(RoomControllerRegistryTest, ProfileShapesTheWindowOnlyBeforeItExists) {
     reading.setMainViewProfile({{KivoRoomController::kProfileMainViewSkin, "config/features"}},
                                true);
     EXPECT_TRUE(reading.configParams().isEmpty()) << "a skin with a folder reads nothing either";
+}
+
+TEST_F(RoomControllerRegistryTest, ShownViewIsCentredOnItsScreenAndKeepsAnObjectParent) {
+    RecordingController controller("s", nullptr);
+    QWidget* view = controller.mainView(true);
+    view->resize(200, 100);
+    controller.showMainView();
+    ASSERT_TRUE(kivo_testing::waitUntil([view] { return view->isVisible(); }));
+    view->move(0, 0);
+    controller.hideMainView();
+    controller.showMainView();
+    const QRect available = view->screen()->availableGeometry();
+    EXPECT_EQ(
+        view->geometry().center(),
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(200, 100), available).center());
+    controller.closeMainView();
+    EXPECT_FALSE(view->isVisible());
+
+    // An owner that is no widget cannot be the window's Qt parent; it owns
+    // the window all the same: the window goes with it.
+    auto* owner = new QObject;
+    RecordingController child("c", nullptr);
+    child.setMainViewParent(owner);
+    QPointer<QWidget> childView = child.mainView(true);
+    EXPECT_EQ(childView->parent(), nullptr);
+    child.setMainViewParent(nullptr);  // the view exists: kept
+    delete childView.data();
+    EXPECT_EQ(child.mainView(false), nullptr) << "a view destroyed elsewhere is forgotten";
+    QPointer<QWidget> rebuilt = child.mainView(true);
+    ASSERT_TRUE(rebuilt);
+    delete owner;
+    EXPECT_TRUE(rebuilt.isNull());
+    EXPECT_EQ(child.mainView(false), nullptr);
+
+    QWidget widgetOwner;
+    RecordingController inWidget("w", nullptr);
+    inWidget.setMainViewParent(&widgetOwner);
+    EXPECT_EQ(inWidget.mainView(true)->parent(), &widgetOwner);
+    EXPECT_TRUE(inWidget.mainView(false)->isWindow());
 }
 
 }  // namespace

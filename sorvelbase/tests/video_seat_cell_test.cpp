@@ -92,7 +92,8 @@ TEST(VideoEmptyPageTest, FormsCarryTheirPictureAndTexts) {
     sorvel::inroom::ui::TRoomVideoEmptyPage pure(true, nullptr);
     sorvel::inroom::ui::TRoomVideoEmptyPage seat(false, nullptr);
     EXPECT_EQ(pure.findChild<QLabel*>("video_seats_tips_image")->height(), 80);
-    EXPECT_FALSE(pure.findChild<QLabel*>("video_seats_tips_image")->pixmap(Qt::ReturnByValue).isNull());
+    EXPECT_FALSE(
+        pure.findChild<QLabel*>("video_seats_tips_image")->pixmap(Qt::ReturnByValue).isNull());
     EXPECT_EQ(pure.findChild<QLabel*>("video_seats_more_tips_text")->text(), "more");
     EXPECT_EQ(seat.findChild<QLabel*>("video_seats_tips_text")->text(), "no video");
     EXPECT_EQ(seat.findChild<QLabel*>("video_seats_tips_image")->height(), 50);

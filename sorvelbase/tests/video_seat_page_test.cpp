@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QStackedLayout>
 #include <QWheelEvent>
 
 #include "common/wordings/kivo_wordings.h"
@@ -110,8 +111,10 @@ TEST_F(VideoSeatPageTest, SurplusCellsAreDeletedBelowTheReuseLimitAndHiddenOther
         ASSERT_EQ(seats.cells().size(), 9);
         if (!c.grid)
             strip->setGrid(QSize(3, 2));
+        QSignalSpy visible(&seats, &TRoomVideoSeatPage::visibleVideoSourcesChanged);
         seats.relayoutSeats(all.mid(0, 5), {}, true);
         EXPECT_EQ(seats.cells().size(), c.cellsLeft) << c.grid << c.maximum.width();
+        EXPECT_EQ(idsOf(visible.last().at(0)), range(0, 4));  // hidden cells are not reported
         int hidden = 0;
         for (TRoomVideoSeatCell* cell : seats.cells())
             hidden += cell->isHidden() ? 1 : 0;
@@ -127,6 +130,8 @@ TEST_F(VideoSeatPageTest, SurplusCellsAreDeletedBelowTheReuseLimitAndHiddenOther
 }
 
 TEST_F(VideoSeatPageTest, EmptyAndUnchangedListsAndMissingLayout) {
+    page.show();
+    page.resize(800, 500);  // no layout yet: nothing to update
     QSignalSpy visible(&page, &TRoomVideoSeatPage::visibleVideoSourcesChanged);
     QSignalSpy sources(&page, &TRoomVideoSeatPage::videoSourcesChanged);
     page.relayoutSeats(all, {}, true);  // no layout: nothing
@@ -140,6 +145,25 @@ TEST_F(VideoSeatPageTest, EmptyAndUnchangedListsAndMissingLayout) {
     EXPECT_TRUE(page.cells().isEmpty());
     EXPECT_TRUE(sources.last().at(0).value<SourceList>().isEmpty());
     EXPECT_TRUE(visible.last().at(0).value<SourceList>().isEmpty());
+
+    page.relayoutSeats(all.mid(0, 4), {}, true);
+    page.setSeatLayout(nullptr);
+    EXPECT_TRUE(page.cells().isEmpty());
+    EXPECT_EQ(page.seatLayout(), nullptr);
+}
+
+TEST_F(VideoSeatPageTest, EmptyPageShowsWhileTheRoomHasNoSource) {
+    auto* stack = qobject_cast<QStackedLayout*>(page.layout());
+    ASSERT_NE(stack, nullptr);
+    auto* empty = page.findChild<QWidget*>("sharing_video_empty_page");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(stack->currentWidget(), empty);
+    EXPECT_EQ(empty->findChild<QLabel*>("video_seats_tips_image")->height(), 50);  // the seat form
+    world.sources->setSources(all.mid(0, 2));
+    EXPECT_NE(stack->currentWidget(), empty);
+    EXPECT_EQ(stack->currentIndex(), 1);
+    world.sources->setSources({});
+    EXPECT_EQ(stack->currentWidget(), empty);
 }
 
 TEST_F(VideoSeatPageTest, OverlaysAreFilledFromTheMembersAndRights) {
@@ -160,7 +184,8 @@ TEST_F(VideoSeatPageTest, OverlaysAreFilledFromTheMembersAndRights) {
     EXPECT_FALSE(ownSurface->micButton()->isHidden());   // can(3)
     EXPECT_TRUE(otherSurface->micButton()->isHidden());  // no can(24)
     EXPECT_EQ(otherSurface->findChild<QLabel*>("user_sub_displayer")->text(), "away");
-    EXPECT_EQ(page.cells().at(0)->videoPlayer()->fitMode(), KivoVideoSourcePlayer::kFitModeAspectFit);
+    EXPECT_EQ(page.cells().at(0)->videoPlayer()->fitMode(),
+              KivoVideoSourcePlayer::kFitModeAspectFit);
     EXPECT_EQ(ownSurface->fitMode(), KivoVideoSourcePlayerSurface::kFitModeAspectFit);
 
     page.setShareEnable("m1", true);
@@ -203,12 +228,12 @@ TEST_F(VideoSeatPageTest, ScrollBarTurnsValuesAndWheelTurnsIntoPages) {
     EXPECT_EQ(bar->value(), 150);
     EXPECT_EQ(requests.count(), 0);
 
-    QWheelEvent down(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                     Qt::NoScrollPhase, false);
+    QWheelEvent down(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&page, &down);
     EXPECT_EQ(page.currentPage(), 0);
-    QWheelEvent up(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                   Qt::NoScrollPhase, false);
+    QWheelEvent up(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&page, &up);
     QApplication::sendEvent(&page, &up);
     QApplication::sendEvent(&page, &up);

@@ -16,6 +16,7 @@
 
 #include <QSignalSpy>
 
+#include "platform/widget_toolkit/kivo_gallery_layout.h"
 #include "platform/widget_toolkit/kivo_grid_layout.h"
 
 namespace {
@@ -111,6 +112,9 @@ TEST_F(VideoSeatUIMgrTest, ModesBuildTheirLayoutsOnlyWhenTheModeChanges) {
     auto* grid = qobject_cast<KivoGridLayout*>(page->layout.data());
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->gridFor(20), QSize(4, 3));
+    EXPECT_EQ(grid->gridMode(), 1);
+    EXPECT_EQ(grid->spacing(), 2);
+    EXPECT_EQ(grid->contentsMargins(), QMargins(0, 0, 0, 0));
     manager->setLayoutMode(1);
     EXPECT_EQ(takeCalls(), QStringList({"surface(1)"})) << "same mode: no rebuild";
 
@@ -122,9 +126,20 @@ TEST_F(VideoSeatUIMgrTest, ModesBuildTheirLayoutsOnlyWhenTheModeChanges) {
     manager->setLayoutMode(2);
     EXPECT_EQ(takeCalls(), QStringList({"surface(0)", "horizontal", "layout(KivoGalleryLayout)",
                                         "relayout(1,2,3||force)", "surface(0)"}));
+    auto* strip = qobject_cast<KivoGalleryLayout*>(page->layout.data());
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->spacing(), 2);
+    EXPECT_EQ(strip->contentsMargins(), QMargins(0, 0, 0, 2));
+    EXPECT_EQ(strip->maxCount(), 9);
+    manager->setLayoutMode(3);
+    EXPECT_EQ(takeCalls(), QStringList({"surface(0)", "horizontal", "layout(KivoGalleryLayout)",
+                                        "relayout(1,2,3||force)", "surface(0)"}));
     manager->setLayoutMode(5);
     manager->setLayoutMode(6);
     EXPECT_EQ(takeCalls(), QStringList({"layout(none)", "layout(none)"}));
+    world.setRoom(5, "large");
+    manager->setLayoutMode(1);
+    EXPECT_EQ(qobject_cast<KivoGridLayout*>(page->layout.data())->gridMode(), 2) << "large class";
 }
 
 TEST_F(VideoSeatUIMgrTest, SpeechCellIsKeptOutOfTheSeats) {
@@ -190,8 +205,10 @@ TEST_F(VideoSeatUIMgrTest, SharePermissionAndAGonePage) {
     member->setId("5");
     member->setShareEnabled(true);
     takeCalls();
+    auto other = TMemberModelSharedPointer::create();
+    other->setId("6");
     emit world.members->memberAttributeUpdated(ITMemberListService::kAttributeShareEnabled, member);
-    emit world.members->memberAttributeUpdated(ITMemberListService::MemberBaseAttribute(1), member);
+    emit world.members->memberAttributeUpdated(ITMemberListService::MemberBaseAttribute(1), other);
     EXPECT_EQ(takeCalls(), QStringList({"share(5,1)"}));
 
     delete page.data();

@@ -30,7 +30,8 @@ class VideoSeatsIntegrationTest : public sorvel_test::StreamServiceTest {
         ASSERT_NE(enableEngine(), nullptr);
         enterRoom();
         world->members->addMember("u1", false, false, true);
-        TApplicationContext* inMeeting = TContextEngine::context(TContextEngine::kContextTypeInMeeting);
+        TApplicationContext* inMeeting =
+            TContextEngine::context(TContextEngine::kContextTypeInMeeting);
         sources = std::make_unique<TVideoSourcesMgr>();
         visible = std::make_unique<TVisibleVideoSourceMgr>();
         visible->setBatchInterval(20);
@@ -38,8 +39,8 @@ class VideoSeatsIntegrationTest : public sorvel_test::StreamServiceTest {
         inMeeting->addInterface(QStringLiteral("Sorvel.ITVisibleVideoSourceMgr"), visible.get());
         sorvel_test::InRoomFixture::postRoomEvent(sources.get(), 4002);
         emit world->members->initFinished(true, false);
-        page = std::make_unique<TRoomVideoSeatPage>(TRoomVideoSeatCell::kSurfaceModePureVideo, Qt::Vertical,
-                                                    nullptr);
+        page = std::make_unique<TRoomVideoSeatPage>(TRoomVideoSeatCell::kSurfaceModePureVideo,
+                                                    Qt::Vertical, nullptr);
         page->setSeatLayout(new sorvel_test::FixedPageGridLayout(QSize(3, 3)));
         page->resize(960, 540);
         page->show();
@@ -47,16 +48,17 @@ class VideoSeatsIntegrationTest : public sorvel_test::StreamServiceTest {
         // seats, the shown ones with the camera on played.
         QObject::connect(sources.get(), &TVideoSourcesMgr::videoSourcesChanged, page.get(),
                          [this] { page->relayoutSeats(sources->videoSources(), {}, true); });
-        QObject::connect(page.get(), &TRoomVideoSeatPage::visibleVideoSourcesChanged, visible.get(),
-                         [this](const TRoomVideoSeatPage::SourceList& shown) {
-                             QList<TViewCellInfo> cells;
-                             for (const auto& source : shown) {
-                                 auto member = world->members->getMemberWithUserID(source->id());
-                                 if (member && member->cameraEnabled())
-                                     cells << TViewCellInfo{source->id(), !source->isAllPlayerInSmallView()};
-                             }
-                             visible->setVisibleVideoSourceList(cells);
-                         });
+        QObject::connect(
+            page.get(), &TRoomVideoSeatPage::visibleVideoSourcesChanged, visible.get(),
+            [this](const TRoomVideoSeatPage::SourceList& shown) {
+                QList<TViewCellInfo> cells;
+                for (const auto& source : shown) {
+                    auto member = world->members->getMemberWithUserID(source->id());
+                    if (member && member->cameraEnabled())
+                        cells << TViewCellInfo{source->id(), !source->isAllPlayerInSmallView()};
+                }
+                visible->setVisibleVideoSourceList(cells);
+            });
     }
     void TearDown() override {
         page.reset();
@@ -66,7 +68,8 @@ class VideoSeatsIntegrationTest : public sorvel_test::StreamServiceTest {
     }
     TRoomVideoSeatCell* cellOf(const QString& userId) {
         for (TRoomVideoSeatCell* cell : page->cells()) {
-            if (!cell->isHidden() && cell->attachedSource() && cell->attachedSource()->id() == userId)
+            if (!cell->isHidden() && cell->attachedSource() &&
+                cell->attachedSource()->id() == userId)
                 return cell;
         }
         return nullptr;
@@ -74,7 +77,8 @@ class VideoSeatsIntegrationTest : public sorvel_test::StreamServiceTest {
     TMemberModelSharedPointer publish(const QString& userId) {
         auto member = world->members->addMember(userId, true, false);
         kivo_strata_fake_add_remote_user("r1", qPrintable(userId), qPrintable(userId));
-        kivo_strata_fake_add_remote_stream("r1", qPrintable(userId), qPrintable(mainId(userId)), "");
+        kivo_strata_fake_add_remote_stream("r1", qPrintable(userId), qPrintable(mainId(userId)),
+                                           "");
         return member;
     }
 
@@ -89,7 +93,9 @@ TEST_F(VideoSeatsIntegrationTest, APublishingMemberIsSeenMovingInItsSeatUntilHeL
     TRoomVideoSeatCell* cell = cellOf("o1");
     auto pictureOf = [&] { return cell->grab().toImage(); };
     // A point clear of the overlay's name and buttons.
-    auto probe = [](const QImage& image) { return image.pixelColor(image.width() / 4, image.height() / 4); };
+    auto probe = [](const QImage& image) {
+        return image.pixelColor(image.width() / 4, image.height() / 4);
+    };
     EXPECT_EQ(probe(pictureOf()), kEmpty);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return probe(pictureOf()) != kEmpty; }, 5000));
     EXPECT_EQ(calledStreams("kivo_strata_start_playing_stream"), QStringList{mainId("o1")});

@@ -119,6 +119,15 @@ TEST_F(VideoSurfaceTest, NameCarriesTheRoleSuffixAndElidesOnlyTheName) {
         EXPECT_GT(metrics.horizontalAdvance(text), c.limit - metrics.horizontalAdvance("WW"));
         EXPECT_EQ(label->width(), metrics.horizontalAdvance(text));
     }
+
+    // The badge of a painted frame takes its own limit at once.
+    Surface badge(Surface::kPureVideoStyle, nullptr);
+    badge.resize(640, 480);
+    badge.setUserInfo("r1", longName, false, false, false);
+    EXPECT_GT(nameLabel(badge)->width(), 182);
+    badge.videoFrameRenderring(true);
+    EXPECT_LE(nameLabel(badge)->width(), 182);
+    EXPECT_TRUE(badge.findChild<QFrame*>("user_displayer")->property("bottom_right").toBool());
 }
 
 TEST_F(VideoSurfaceTest, SecondLineLiftsTheNameAndAnEmptyOneRecentresIt) {
@@ -134,7 +143,8 @@ TEST_F(VideoSurfaceTest, SecondLineLiftsTheNameAndAnEmptyOneRecentresIt) {
         const int centred = info->y();
         surface.setUserSubInfo("away for a moment");
         EXPECT_FALSE(waveButton(surface)->isVisibleTo(&surface));
-        EXPECT_TRUE(surface.findChild<QWidget*>("m_userSubDisplayViewContainer")->isVisibleTo(&surface));
+        EXPECT_TRUE(
+            surface.findChild<QWidget*>("m_userSubDisplayViewContainer")->isVisibleTo(&surface));
         EXPECT_EQ(info->y(), centred - lift);
         surface.setUserSubInfo("");
         surface.updateUserInfoViewGeometry();
@@ -177,6 +187,7 @@ TEST_F(VideoSurfaceTest, ThreeQuickPressesOnTheNameShowTheStatistics) {
 
     surface.updateStat(2, "rtt 80");
     EXPECT_EQ(strip->property("quality").toInt(), 2);
+    EXPECT_EQ(strip->findChild<QLabel*>()->text(), "rtt 80");
     EXPECT_EQ(surface.findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly), nullptr);
     strip->hide();
     surface.updateStat(0, "rtt 10");
@@ -272,7 +283,8 @@ TEST_F(VideoSurfaceTest, LayoutRulesChooseTheButtonsOfLargeOverlays) {
         surface.setMicAction(&mute);
         surface.setUserInfo(c.tile, c.tile, QString(c.tile) == "self", false, false);
         surface.refresh();
-        const std::string name = std::to_string(c.mode) + "/" + std::to_string(c.layout) + "/" + c.tile;
+        const std::string name =
+            std::to_string(c.mode) + "/" + std::to_string(c.layout) + "/" + c.tile;
         EXPECT_EQ(!surface.cameraButton()->isHidden(), c.camera) << name;
         EXPECT_EQ(!surface.micButton()->isHidden(), c.mic) << name;
         auto* more = surface.findChildren<QToolButton*>().at(2);
@@ -316,6 +328,7 @@ TEST_F(VideoSurfaceTest, SeatStyleHoverCentresTheVisibleButtons) {
         surface.setSoundLevel(0, false);
         EXPECT_FALSE(row->isVisibleTo(&surface));
         EXPECT_FALSE(nameLabel(surface)->isHidden());
+        EXPECT_FALSE(waveButton(surface)->isHidden());
     }
 }
 
@@ -339,8 +352,9 @@ TEST_F(VideoSurfaceTest, ButtonClicksSwitchOwnDevicesOrAskForTheMembersChange) {
     surface.onCameraButtonClicked();
     ASSERT_EQ(world.members->updates.size(), 2);
     EXPECT_EQ(world.members->updates[0].userId, "other");
-    EXPECT_EQ(world.members->updates[0].attribute,
-              ITMemberListService::MemberAttribute(ITMemberListService::kAttributeMicrophoneEnabled));
+    EXPECT_EQ(
+        world.members->updates[0].attribute,
+        ITMemberListService::MemberAttribute(ITMemberListService::kAttributeMicrophoneEnabled));
     EXPECT_EQ(world.members->updates[0].value, QVariant(true));
     EXPECT_EQ(world.members->updates[1].attribute,
               ITMemberListService::MemberAttribute(ITMemberListService::kAttributeCameraEnabled));
@@ -368,6 +382,25 @@ TEST_F(VideoSurfaceTest, NullAndDestroyedActionsDetachTheButtons) {
     EXPECT_EQ(surface.cameraButton()->attachedAction(), nullptr);
     surface.setCameraAction(nullptr);
     EXPECT_TRUE(surface.cameraButton()->isHidden());
+
+    // A replaced microphone action no longer steers the button.
+    QAction first, second;
+    first.setProperty("add_to_menu", true);
+    second.setProperty("add_to_menu", true);
+    surface.setMicAction(&first);
+    surface.setMicAction(&second);
+    first.setProperty("add_to_menu", false);
+    first.setText("changed");
+    EXPECT_FALSE(surface.micButton()->isHidden());
+    second.setProperty("add_to_menu", false);
+    second.setText("changed");
+    EXPECT_TRUE(surface.micButton()->isHidden());
+
+    // Large overlays keep their row under the top of a fitted frame.
+    surface.setFitMode(Surface::kFitModeAspectFit);
+    surface.updateVideoFrameRect(QRectF(-2.25, 57.75, 644.5, 364.5));
+    surface.updateOperationViewGeometry();
+    EXPECT_EQ(surface.micButton()->parentWidget()->pos(), QPoint(0, 65));
 
     QAction forbidden;
     forbidden.setProperty("add_to_menu", true);

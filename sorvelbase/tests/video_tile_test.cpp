@@ -14,6 +14,7 @@
 #include "platform/widget_toolkit/kivo_menu.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
+#include "support/log_capture.h"
 #include "support/tooltip_recorder.h"
 #include "support/video_tile_doubles.h"
 #include "testing/qt_wait.h"
@@ -187,8 +188,19 @@ TEST_F(VideoTileTest, SmallZoneFlagReachesTheSource) {
     EXPECT_FALSE(source->isAllPlayerInSmallView());  // the large tile still counts
     large.hide();
     EXPECT_TRUE(source->isAllPlayerInSmallView());
+    large.show();
+    EXPECT_FALSE(source->isAllPlayerInSmallView());  // shown again: judged again
     small.dettach();
     large.dettach();
+    EXPECT_TRUE(source->isAllPlayerInSmallView());
+
+    // A large tile going away takes its flag with it.
+    {
+        Player gone(nullptr, nullptr);
+        prepare(gone, QSize(700, 330));
+        gone.attach(source);
+        EXPECT_FALSE(source->isAllPlayerInSmallView());
+    }
     EXPECT_TRUE(source->isAllPlayerInSmallView());
 }
 
@@ -204,7 +216,8 @@ class VideoTileMenuTest : public VideoTileTest {
         KivoWordings::m_all_attendee_not_allow_camera_on_by_host = "camera not allowed";
         self = world.members->addMember("self", false, true, true);
         self->setRole(kMemberRoleAttendee);
-        surface = new KivoVideoSourcePlayerSurface(KivoVideoSourcePlayerSurface::kPureVideoStyle, nullptr);
+        surface = new KivoVideoSourcePlayerSurface(KivoVideoSourcePlayerSurface::kPureVideoStyle,
+                                                   nullptr);
         tile.reset(new Player(nullptr, surface));
         tile->attach(presented(solid({64, 36}, Qt::red)));
         camera.setCheckable(true);
@@ -252,7 +265,8 @@ TEST_F(VideoTileMenuTest, EntriesFollowTheActionsMarks) {
     static_cast<KivoToolButton*>(surface->micButton())->enableMask(true);
     permission.setChecked(true);
     emit surface->contextMenuRequest();
-    EXPECT_EQ(entries(), (QStringList{"camera on(disabled)(hidden)", "mic off(disabled)", "-", "share off"}));
+    EXPECT_EQ(entries(),
+              (QStringList{"camera on(disabled)(hidden)", "mic off(disabled)", "-", "share off"}));
 }
 
 TEST_F(VideoTileMenuTest, HandlersTriggerTheOverlaysActionsTowardsTheWantedState) {
@@ -293,6 +307,28 @@ TEST_F(VideoTileMenuTest, NonOverlaySurfaceGetsNoCallsAndNoMenu) {
     EXPECT_EQ(other.contextMenu(), nullptr);
     other.attach(nullptr);
     EXPECT_EQ(other.attachedSource(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VideoTileBadInputTest, OutsideTextIsLoggedLiterallyAndAbsentMembersOnlyLog) {
+    sorvel_test::LogCapture log;
+    QSharedPointer<KivoVideoSourceModel> source(new KivoVideoSourceModel(nullptr, false));
+    source->init("id%n", "name %s%n", "d");
+    KivoVideoSourcePlayer tile(nullptr, nullptr);
+    tile.attach(source);
+    EXPECT_EQ(log.countAnywhere("source: {id: id%n, name: name %s%n}"), 1);
+
+    // No current member: clicks change nothing, one line each.
+    sorvel_test::VideoTileWorld world;
+    KivoVideoSourcePlayerSurface surface(KivoVideoSourcePlayerSurface::kSeatStyle, nullptr);
+    surface.setUserInfo("x", "X", false, false, false);
+    surface.onCameraButtonClicked();
+    EXPECT_EQ(log.countAnywhere("no current member, camera click ignored"), 1);
+    EXPECT_TRUE(world.members->updates.isEmpty());
+    EXPECT_TRUE(world.selfAV->calls.isEmpty());
 }
 
 }  // namespace

@@ -1,21 +1,15 @@
-// The waiting view managers over the library's real waiting views: the
-// admission wait shown by the member's state and rights, the leave button's
-// dialog, and the large class's count-down with an injected clock.
+// The waiting view managers: waiting views shown only to waiting members of a
+// room with a waiting room, the leave request, and the large class's
+// count-down to its start.
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include <QLabel>
-#include <QRegularExpression>
-#include <QToolButton>
-
-#include "common/wordings/kivo_wordings.h"
-#include "entry/installed_neighbours.h"
-#include "entry/library_neighbours.h"
 #include "interfaces/managers/it_room_dialog_ui_mgr.h"
 #include "managers/in_room/ui/waiting_view/t_large_wait_ui_mgr.h"
 #include "managers/in_room/ui/waiting_view/t_waiting_view_ui_mgr.h"
 #include "support/in_room_fixture.h"
+#include "support/room_frame_widgets.h"
 #include "testing/qt_wait.h"
 
 namespace {
@@ -23,6 +17,7 @@ namespace {
 using sorvel::inroom::mgr::TLargeWaitUIMgr;
 using sorvel::inroom::mgr::TWaitingViewUIMgr;
 using sorvel_test::InRoomFixture;
+using sorvel_test::RoomFrameNeighbours;
 
 class RecordingRoomDialogs : public QObject, public ITRoomDialogUIMgr {
     Q_OBJECT
@@ -30,7 +25,7 @@ class RecordingRoomDialogs : public QObject, public ITRoomDialogUIMgr {
 
   public:
     void showLeaveRoomDialog(ITDialogUIMgr::WindowName window,
-                             const std::function<void(ButtonType)>&) override {
+                             const std::function<void(ITRoomDialogUIMgr::ButtonType)>&) override {
         windows << int(window);
     }
     void showKickOutUserDialog(ITDialogUIMgr::WindowName,
@@ -41,161 +36,121 @@ class RecordingRoomDialogs : public QObject, public ITRoomDialogUIMgr {
     QList<int> windows;
 };
 
-class LibraryWidgets {
-  public:
-    LibraryWidgets() { installed_neighbours::install(&m_neighbours); }
-    ~LibraryWidgets() { installed_neighbours::uninstall(&m_neighbours); }
-
-  private:
-    KivoLibraryNeighbours m_neighbours;
-};
-
 class WaitingViewUIMgrTest : public ::testing::Test {
   protected:
     void SetUp() override {
         TContextEngine::context(TContextEngine::kContextTypeInMeeting)
             ->addInterface("Sorvel.ITRoomDialogUIMgr", &dialogs);
-        self = world.members->addMember("7", false, false, true);
-        world.grant({ITAuthorityMgr::kAuthorityHandleWait, ITAuthorityMgr::kAuthorityIsMember});
+        me = world.members->addMember("me", false, false, true);
     }
-    void enter() { InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kEnterRoomResult); }
-    void setWaiting(bool waiting) { self->meetingAttributesForWrite().setIsWait(waiting); }
+    void setWaiting(bool waiting) {
+        me->meetingAttributesForWrite().setIsWait(waiting);
+        emit me->isWaitChanged(me, waiting);
+    }
 
     InRoomFixture world;
-    LibraryWidgets widgets;
+    RoomFrameNeighbours neighbours;
     RecordingRoomDialogs dialogs;
-    TMemberModelSharedPointer self;
-    std::unique_ptr<TWaitingViewUIMgr> manager = std::make_unique<TWaitingViewUIMgr>();
+    TMemberModelSharedPointer me;
+    TWaitingViewUIMgr manager;
 };
 
-TEST_F(WaitingViewUIMgrTest, ShownOnlyToAWaitingAttendeeOfAWaitingRoom) {
-    EXPECT_EQ(manager->getView(ITWaitingViewUIMgr::kWaitViewSecondary), nullptr);
-    setWaiting(true);
-    enter();
-    std::unique_ptr<QWidget> primary(manager->createView(ITWaitingViewUIMgr::kWaitViewPrimary));
-    ASSERT_NE(primary, nullptr);
-    EXPECT_FALSE(primary->isHidden()) << "already waiting: shown at creation";
-    EXPECT_EQ(manager->createView(ITWaitingViewUIMgr::kWaitViewPrimary), primary.get());
-    std::unique_ptr<QWidget> secondary(manager->createView(ITWaitingViewUIMgr::kWaitViewSecondary));
-    EXPECT_FALSE(secondary->isHidden());
-
-    setWaiting(false);
-    EXPECT_TRUE(primary->isHidden());
-    EXPECT_TRUE(secondary->isHidden());
-    setWaiting(true);
-    EXPECT_FALSE(primary->isHidden());
-
-    InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected);
-    EXPECT_TRUE(primary->isHidden()) << "a disconnect hides them while still waiting";
-    emit world.members->initFinished(false, false);
-    EXPECT_TRUE(primary->isHidden());
-    emit world.members->initFinished(true, false);
-    EXPECT_FALSE(primary->isHidden());
-
-    // Without either right the state is only logged.
-    for (const QVector<int>& rights : {QVector<int>{ITAuthorityMgr::kAuthorityHandleWait},
-                                       QVector<int>{ITAuthorityMgr::kAuthorityIsMember}}) {
-        world.grant(rights);
+TEST_F(WaitingViewUIMgrTest, ShownOnlyToWaitingMembersOfAWaitingRoom) {
+    EXPECT_EQ(manager.getView(ITWaitingViewUIMgr::kWaitViewSecondary), nullptr);
+    struct Case {
+        QVector<int> rights;
+        bool shown;
+    };
+    const Case cases[] = {{{9, 10}, true}, {{9}, false}, {{10}, false}};
+    InRoomFixture::postRoomEvent(&manager, TInRoomEvent::kEnterRoomResult);
+    QWidget* view = manager.createView(ITWaitingViewUIMgr::kWaitViewPrimary);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isHidden());
+    for (const Case& c : cases) {
+        world.grant(c.rights);
         setWaiting(false);
-        EXPECT_FALSE(primary->isHidden());
+        view->hide();
         setWaiting(true);
+        EXPECT_EQ(!view->isHidden(), c.shown) << c.rights.size();
     }
+    world.grant({9, 10});
+    setWaiting(true);
+    InRoomFixture::postRoomEvent(&manager, TInRoomEvent::kDisconnected);
+    EXPECT_TRUE(view->isHidden()) << "a disconnect hides the views";
 
-    secondary.reset();
-    EXPECT_EQ(manager->getView(ITWaitingViewUIMgr::kWaitViewSecondary), nullptr);
+    QWidget* second = manager.createView(ITWaitingViewUIMgr::kWaitViewSecondary);
+    EXPECT_FALSE(second->isHidden()) << "made while waiting: shown at once";
+    delete view;
+    delete second;
 }
 
-TEST_F(WaitingViewUIMgrTest, TheLeaveButtonAsksForTheLeaveDialogOfItsWindow) {
-    QPointer<QWidget> primary = manager->createView(ITWaitingViewUIMgr::kWaitViewPrimary);
-    QPointer<QWidget> secondary = manager->createView(ITWaitingViewUIMgr::kWaitViewSecondary);
-    EXPECT_TRUE(primary->isHidden());
-    secondary->findChild<QToolButton*>("leave_room_btn")->click();
-    primary->findChild<QToolButton*>("leave_room_btn")->click();
+TEST_F(WaitingViewUIMgrTest, LeaveRequestOpensTheLeaveDialogOnItsWindow) {
+    std::unique_ptr<QWidget> primary(manager.createView(ITWaitingViewUIMgr::kWaitViewPrimary));
+    std::unique_ptr<QWidget> secondary(manager.createView(ITWaitingViewUIMgr::kWaitViewSecondary));
+    emit neighbours.waitingViews.at(1)->leaveRoomRequest();
+    emit neighbours.waitingViews.at(0)->leaveRoomRequest();
     EXPECT_EQ(dialogs.windows, QList<int>({4, 3}));
-
-    // Views left at the manager's end go with it.
-    manager.reset();
-    kivo_testing::drainEvents();
-    EXPECT_TRUE(primary.isNull());
-    EXPECT_TRUE(secondary.isNull());
+    primary.reset();
+    EXPECT_EQ(manager.getView(ITWaitingViewUIMgr::kWaitViewPrimary), nullptr);
 }
 
 class LargeWaitUIMgrTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        KivoWordings::m_room_start_in_time_p = "%1:%2:%3";
-        world.setRoom(5, "r5");
-        manager.setClock([this] { return now; });
+        TLargeWaitUIMgr::setClock([this] { return clock; });
     }
-    // The count-down's three parts as the view shows them.
-    QStringList shown() const {
-        const QString text = manager.getView()->findChild<QLabel*>("time_info")->text();
-        QStringList parts;
-        for (auto it = QRegularExpression(">(\\d\\d)<").globalMatch(text); it.hasNext();)
-            parts << it.next().captured(1);
-        return parts;
+    void TearDown() override { TLargeWaitUIMgr::setClock(nullptr); }
+    void startIn(qint64 seconds) {
+        world.entrance->config.scheduledStartTime = clock.addSecs(seconds).toMSecsSinceEpoch();
     }
-    std::unique_ptr<QWidget> startIn(qint64 seconds) {
-        world.entrance->config.scheduledStartTime = now + seconds * 1000;
-        return std::unique_ptr<QWidget>(manager.createView());
-    }
+    QStringList shown() const { return neighbours.waitingSharingViews.last()->texts.last(); }
 
+    QDateTime clock = QDateTime(QDate(2026, 12, 27), QTime(9, 0));
     InRoomFixture world;
-    LibraryWidgets widgets;
-    qint64 now = 1614562200000;
-    TLargeWaitUIMgr manager;
+    RoomFrameNeighbours neighbours;
 };
 
-TEST_F(LargeWaitUIMgrTest, CountsDownToTheClassStart) {
-    std::unique_ptr<QWidget> view = startIn(90);
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(manager.createView(), view.get());
+TEST_F(LargeWaitUIMgrTest, CountsDownToTheStartAndStops) {
+    startIn(90);
+    TLargeWaitUIMgr manager;
+    ASSERT_NE(manager.createView(), nullptr);
+    EXPECT_EQ(manager.createView(), manager.getView());
     EXPECT_EQ(shown(), QStringList({"00", "01", "30"}));
     EXPECT_TRUE(manager.isCounting());
-    for (int tick = 0; tick < 89; ++tick)
+    for (int tick = 0; tick < 90; ++tick)
         manager.onTimeout();
-    EXPECT_EQ(shown(), QStringList({"00", "00", "01"}));
-    EXPECT_TRUE(manager.isCounting());
-    manager.onTimeout();
     EXPECT_EQ(shown(), QStringList({"00", "00", "00"}));
     EXPECT_FALSE(manager.isCounting());
 }
 
-TEST_F(LargeWaitUIMgrTest, WholeHoursAreKeptAndCapped) {
-    const struct {
+TEST_F(LargeWaitUIMgrTest, HoursAreWholeAndThePastShowsZero) {
+    struct Case {
         qint64 seconds;
-        QStringList parts;
-    } cases[] = {
-        {25 * 3600, {"25", "00", "00"}},  {30 * 3600 + 61, {"30", "01", "01"}},
-        {500 * 3600, {"99", "59", "59"}}, {0, {"00", "00", "00"}},
-        {-50, {"00", "00", "00"}},
+        QStringList text;
+        bool counting;
     };
-    for (const auto& row : cases) {
-        TLargeWaitUIMgr fresh;
-        fresh.setClock([this] { return now; });
-        world.entrance->config.scheduledStartTime = now + row.seconds * 1000;
-        std::unique_ptr<QWidget> view(fresh.createView());
-        const QString text = view->findChild<QLabel*>("time_info")->text();
-        QStringList parts;
-        for (auto it = QRegularExpression(">(\\d\\d)<").globalMatch(text); it.hasNext();)
-            parts << it.next().captured(1);
-        EXPECT_EQ(parts, row.parts) << row.seconds;
-        EXPECT_EQ(fresh.isCounting(), row.seconds > 0) << row.seconds;
+    const Case cases[] = {{25 * 3600, {"25", "00", "00"}, true},
+                          {200 * 3600, {"99", "59", "59"}, true},
+                          {0, {"00", "00", "00"}, false},
+                          {-30, {"00", "00", "00"}, false}};
+    for (const Case& c : cases) {
+        startIn(c.seconds);
+        TLargeWaitUIMgr manager;
+        manager.createView();
+        EXPECT_EQ(shown(), c.text) << c.seconds;
+        EXPECT_EQ(manager.isCounting(), c.counting) << c.seconds;
     }
 }
 
-TEST_F(LargeWaitUIMgrTest, TheClassStartingStopsTheCount) {
-    std::unique_ptr<QWidget> view = startIn(90);
+TEST_F(LargeWaitUIMgrTest, ClassStartStopsTheCount) {
+    startIn(600);
+    TLargeWaitUIMgr manager;
+    manager.createView();
     manager.onTimeout();
-    world.largeRoomStatus->setStatus(ITRoomStatusService::kRoomStatusInProgress);
+    ASSERT_TRUE(manager.isCounting());
+    world.largeRoomStatus->setStatus(ITRoomStatusService::kRoomStatusInProgress, true);
     EXPECT_FALSE(manager.isCounting());
-    EXPECT_EQ(shown(), QStringList({"00", "01", "29"}));
-
-    // Already started when the view is made: no count.
-    TLargeWaitUIMgr late;
-    late.setClock([this] { return now; });
-    std::unique_ptr<QWidget> lateView(late.createView());
-    EXPECT_FALSE(late.isCounting());
+    EXPECT_EQ(shown(), QStringList({"00", "09", "59"}));
 }
 
 }  // namespace

@@ -75,12 +75,16 @@ TEST(WaitingViewsTest, LibraryNeighboursMakeTheVideoWidgets) {
         const char* className;
     };
     for (const Made& made :
-         {Made{neighbours.createPureVideoPage(&host)->asWidget(), "sorvel::inroom::ui::TPureVideoPage"},
+         {Made{neighbours.createPureVideoPage(&host)->asWidget(),
+               "sorvel::inroom::ui::TPureVideoPage"},
           Made{neighbours.createRoomVideoSeatPage(1, Qt::Vertical, &host)->asWidget(),
                "sorvel::inroom::ui::TRoomVideoSeatPage"},
-          Made{neighbours.createRoomWaitingView(&host)->asWidget(), "sorvel::inroom::ui::TRoomWaitingView"},
-          Made{neighbours.createRoomWaitingSharingView(&host)->asWidget(), "KivoRoomWaitingSharingView"},
-          Made{neighbours.createVideoSourcePlayer(&host, new QWidget)->asWidget(), "KivoVideoSourcePlayer"}}) {
+          Made{neighbours.createRoomWaitingView(&host)->asWidget(),
+               "sorvel::inroom::ui::TRoomWaitingView"},
+          Made{neighbours.createRoomWaitingSharingView(&host)->asWidget(),
+               "KivoRoomWaitingSharingView"},
+          Made{neighbours.createVideoSourcePlayer(&host, new QWidget)->asWidget(),
+               "KivoVideoSourcePlayer"}}) {
         EXPECT_STREQ(made.widget->metaObject()->className(), made.className);
         EXPECT_EQ(made.widget->parentWidget(), &host);
     }

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTimer>
 #include <QUrl>
 #include <QWebSocket>
 #include <QtEndian>
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int kControlSize = 12;
 constexpr int kHeaderSize = 24;
+constexpr int kFinishFileMs = 200;
 
 quint32 wordAt(const QByteArray& bytes, int offset) {
     return qFromLittleEndian<quint32>(bytes.constData() + offset);
@@ -67,7 +69,7 @@ QWebSocket* Session::connectOnce() {
         for (QWebSocket* other : m_sockets)
             anyOpen = anyOpen || other->state() != QAbstractSocket::UnconnectedState;
         // The application gone: nothing more will come.
-        if (!anyOpen && m_mode.name != QLatin1String("hang"))
+        if (!anyOpen && !m_stopping && m_mode.name != QLatin1String("hang"))
             finish(0);
     });
     socket->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(m_port)));
@@ -118,10 +120,14 @@ void Session::onMessage(QWebSocket*, const QByteArray& message) {
         report(QStringLiteral("stop ignored"));
         return;
     }
-    QFile file(m_savePath);
-    if (file.open(QIODevice::WriteOnly))
-        file.write("fake recording\n");
-    finish(0);
+    // Finishing the file takes a moment, as a real recorder's does.
+    m_stopping = true;
+    QTimer::singleShot(kFinishFileMs, [this] {
+        QFile file(m_savePath);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("fake recording\n");
+        finish(0);
+    });
 }
 
 void Session::checkFrame(const QByteArray& message) {

@@ -46,6 +46,7 @@ class Session {
     quint32 m_firstSequence = 0;
     quint32 m_lastSequence = 0;
     QString m_headerError;
+    bool m_stopping = false;
 };
 
 // The 12-byte control message.

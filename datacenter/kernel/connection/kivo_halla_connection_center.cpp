@@ -9,6 +9,7 @@
 #include "connection/http/kivo_http_client.h"
 #include "connection/pool/kivo_connection_thread_pool.h"
 #include "datacenter/kernel/settings/dc_settings_log.h"
+#include "datacenter/kernel/settings/kivo_halla_builtins.h"
 #include "datacenter/kernel/settings/kivo_halla_settings.h"
 
 namespace KIVO {
@@ -106,6 +107,10 @@ bool HallaConnectionCenter::Init() {
     pool_->Init(15, 60000);
     if (dns_->Init() != 0 || http_->Init() != 0)
         return false;
+    // The HTTP module takes authorities only once it runs.
+    const std::string extra_ca = Builtins()->extra_root_ca_pem;
+    if (!extra_ca.empty() && http_->SetRootCertificate(extra_ca) != 0)
+        DCS_ERROR("[Init], extra root authorities refused");
     agent_mode_ = IsAgentMode();
     if (agent_mode_) {
         if (agent_->Init() != 0)

@@ -57,6 +57,9 @@ struct KivoHallaBuiltins {
     std::string root_cert_domain;
     std::array<std::string, 3> push_access_url;
     std::array<std::string, 3> push_addresses;  // ';'-separated
+    // PEM authorities the library's HTTPS trusts beside the system's (a
+    // private or loopback deployment); empty: none.
+    std::string extra_root_ca_pem;
 
     // Access hub.
     std::string net_agent_domain;

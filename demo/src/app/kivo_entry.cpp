@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "datacenter/kernel/exports/halladc_exports_builtins.h"
 #include "premeeting/kivo_pre_meeting_mgr.h"
 #include "resources/demo_resources.h"
 #include "settings/kivo_settings_file.h"
@@ -45,6 +46,12 @@ int kivoHallaDemoMain(int argc, char** argv) {
         }
     }
     kivo_halla::setDeploymentSettings(settings.deployment);
+    // Before the facade starts the libraries: the data centre reads its hosts once.
+    if (!settings.dataCentreBuiltins.isEmpty() &&
+        kivo_halladc_settings_set_builtins(settings.dataCentreBuiltins.constData()) != 0) {
+        std::fprintf(stderr, "settings file: \"data_centre\" was refused\n");
+        return 1;
+    }
 
     KivoEntry entry;
     kivo_halla::KivoInitConfig config;

@@ -30,6 +30,32 @@ bool readOrigin(const QJsonObject& object, const char* key, QString* target, QSt
     return true;
 }
 
+// The object's keys are the data-centre library's to check; the extra
+// authorities travel with it so that its HTTPS trusts the same ones.
+bool readDataCentre(const QJsonObject& object,
+                    const QString& caFile,
+                    QByteArray* target,
+                    QString* error) {
+    const QJsonValue value = object.value(QLatin1String("data_centre"));
+    if (value.isUndefined())
+        return true;
+    if (!value.isObject()) {
+        *error = QStringLiteral("\"data_centre\" must be an object");
+        return false;
+    }
+    QJsonObject builtins = value.toObject();
+    if (!caFile.isEmpty()) {
+        QFile pem(caFile);
+        if (!pem.open(QIODevice::ReadOnly) || pem.size() > kMaxBytes) {
+            *error = QStringLiteral("\"ca_file\" cannot be read");
+            return false;
+        }
+        builtins.insert(QStringLiteral("root_ca"), QString::fromLatin1(pem.readAll()));
+    }
+    *target = QJsonDocument(builtins).toJson(QJsonDocument::Compact);
+    return true;
+}
+
 }  // namespace
 
 bool readSettingsFile(const QString& path, KivoSettingsFile* out, QString* error) {
@@ -90,6 +116,8 @@ bool readSettingsFile(const QString& path, KivoSettingsFile* out, QString* error
         }
         read.deployment.extraCaFile = ca;
     }
+    if (!readDataCentre(object, read.deployment.extraCaFile, &read.dataCentreBuiltins, error))
+        return false;
     *out = read;
     return true;
 }

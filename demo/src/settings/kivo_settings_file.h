@@ -15,6 +15,10 @@ struct KivoSettingsFile {
     // The facade's server base ("domain" of its advanced configuration);
     // empty: the facade's own default.
     QString serverBase;
+    // The data-centre library's built-in hosts of this deployment, as the
+    // JSON object its settings entry takes (with "ca_file"'s authorities as
+    // "root_ca"); empty: the library's own.
+    QByteArray dataCentreBuiltins;
 };
 
 // False with a message for the user in `error`; `out` is then unchanged.

@@ -19,7 +19,7 @@ namespace {
 
 constexpr char kConfiguration[] = R"({
   "tools": [
-    {"name": "a", "text": "A", "icon": "general_close"},
+    {"name": "a", "text": "A", "tooltip": "Tip <a>", "icon": "general_close"},
     {"name": "b", "text": "B", "condition": "role:host"},
     {"name": "c", "text": "C", "checkable": true, "menu_type": "console"},
     {"name": "rec", "text": "Rec", "checkable": true}
@@ -58,6 +58,7 @@ TEST_F(ToolBarTest, ReadsElementsWithTheirActionsAndAnswersNothingForUnknownList
     EXPECT_EQ(list.action("c")->objectName(), "c");
     EXPECT_TRUE(list.action("c")->isCheckable());
     EXPECT_EQ(list.action("c")->text(), "C");
+    EXPECT_EQ(list.action("a")->toolTip(), "Tip <a>");
     EXPECT_EQ(list.action("missing"), nullptr);
 
     for (const char* name : {"unknown", "", "broken"}) {
@@ -81,8 +82,20 @@ TEST_F(ToolBarTest, InterpreterAndControlFlagsDecideVisibility) {
     EXPECT_TRUE(list.isToolVisible("a"));
     EXPECT_EQ(asked, QStringList({"b=role:host"}));  // no condition: nothing to ask
     EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(changed.at(0).at(0).toBool()) << "some element still shows";
     list.updateByEvalInterpreter();
     EXPECT_EQ(changed.count(), 1) << "nothing changed, nothing announced";
+    list.attachEvalInterpreter([](const QString&, const QString&) { return false; });
+    list.updateToolVisibleControlFlag("a", KivoToolElementList::kToolVisibleHide, "true");
+    list.updateToolVisibleControlFlag("c", KivoToolElementList::kToolVisibleHide, "true");
+    list.updateToolVisibleControlFlag("rec", KivoToolElementList::kToolVisibleHide, "true");
+    list.updateByEvalInterpreter();
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_FALSE(changed.at(1).at(0).toBool()) << "none shows";
+    list.attachEvalInterpreter([&asked](const QString& name, const QString& condition) {
+        asked << name + "=" + condition;
+        return name != "b";
+    });
 
     struct Case {
         KivoToolElementList::ToolVisibleControlFlag flag;
@@ -170,6 +183,28 @@ TEST_F(ToolBarTest, BarBuildsButtonsMenusInsideAndFollowsVisibility) {
     EXPECT_TRUE(list->action("c")->isChecked()) << "the click also triggered the action";
     bar->hideMenu();
     EXPECT_FALSE(bar->isMenuVisible("c"));
+    EXPECT_TRUE(bar->toToolButton("c")->isMenuArrowEnabled());
+    EXPECT_FALSE(bar->toToolButton("a")->isMenuArrowEnabled());
+
+    // The buttons sit side by side in the bar.
+    kivo_testing::drainEvents();
+    EXPECT_LT(bar->toToolButton("c")->geometry().right(),
+              bar->toToolButton("rec")->geometry().left() + 1);
+
+    QPointer<KivoToolBarWidgetAction> menuAction = bar->toToolElementMenuAction("c");
+    bar->removeToolElementMenuAction("c");
+    EXPECT_EQ(bar->toToolElementMenuAction("c"), nullptr);
+    EXPECT_FALSE(bar->toToolButton("c")->isMenuArrowEnabled());
+    bar->toToolButton("c")->click();
+    kivo_testing::spinFor(50);
+    EXPECT_FALSE(bar->isMenuVisible("c"));
+
+    QPointer<KivoToolButton> old = bar->toToolButton("a");
+    auto* other = new KivoToolElementList("tools", bar);
+    bar->setToolElements(other);
+    EXPECT_NE(bar->toToolButton("a"), old.data());
+    EXPECT_TRUE(kivo_testing::waitUntil([&old] { return old.isNull(); })) << "replaced buttons go";
+    EXPECT_EQ(built, 2);
 }
 
 TEST_F(ToolBarTest, AMaskedButtonReportsTheClickInsteadOfTriggering) {

@@ -19,13 +19,13 @@ TEST(ToolkitVideoTilePartsTest, ThemeAnswersColoursAndAnnouncesChanges) {
     const QString dominant = theme->themeItem(Theme::Color::kDominant);
     EXPECT_TRUE(QColor(dominant).isValid());
     EXPECT_TRUE(theme->themeItem(QStringLiteral("no_such_item")).isEmpty());
-    for (const char* name : {Theme::Icon::kSeatMicWave, Theme::Icon::kPureVideoModeMicWave,
-                             Theme::Icon::kPureVideoModeMicNameWave, Theme::Icon::kSeatMic,
-                             Theme::Icon::kSeatCamera, Theme::Icon::kSeatMore, Theme::Icon::kPureVideoModeMic,
-                             Theme::Icon::kPureVideoModeCamera, Theme::Icon::kSyncLayoutSurfaceMore,
-                             Theme::Icon::kSaveFlowNetwork, Theme::Icon::kGeneralClose,
-                             Theme::Icon::kPureVideoEmpty, Theme::Icon::kVideoSeatsEmpty,
-                             Theme::Icon::kLargeWaitSeats, Theme::Icon::kLargeWaitSharing})
+    for (const char* name :
+         {Theme::Icon::kSeatMicWave, Theme::Icon::kPureVideoModeMicWave,
+          Theme::Icon::kPureVideoModeMicNameWave, Theme::Icon::kSeatMic, Theme::Icon::kSeatCamera,
+          Theme::Icon::kSeatMore, Theme::Icon::kPureVideoModeMic, Theme::Icon::kPureVideoModeCamera,
+          Theme::Icon::kSyncLayoutSurfaceMore, Theme::Icon::kSaveFlowNetwork,
+          Theme::Icon::kGeneralClose, Theme::Icon::kPureVideoEmpty, Theme::Icon::kVideoSeatsEmpty,
+          Theme::Icon::kLargeWaitSeats, Theme::Icon::kLargeWaitSharing})
         EXPECT_FALSE(theme->truncateIcon(name).isNull()) << name;
 
     QSignalSpy changed(theme, &KivoThemer::themeChanged);
@@ -57,7 +57,8 @@ TEST(ToolkitVideoTilePartsTest, WaveLightsOneBarPerLevelWithThePaintersBrush) {
         int level;
         int bars;
     };
-    for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{6, 6}, Case{12, 12}, Case{40, 12}, Case{-3, 0}}) {
+    for (const Case& c :
+         {Case{0, 0}, Case{1, 1}, Case{6, 6}, Case{12, 12}, Case{40, 12}, Case{-3, 0}}) {
         KivoDrawMicWaveHelper wave;
         wave.setSoundLevel(c.level);
         QImage image(10, 24, QImage::Format_ARGB32);

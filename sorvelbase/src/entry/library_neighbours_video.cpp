@@ -6,23 +6,26 @@
 #include "ui/in_room/waiting/kivo_room_waiting_sharing_view.h"
 #include "ui/in_room/waiting/t_room_waiting_view.h"
 
-IKivoVideoSourcePlayer* KivoLibraryNeighbours::createVideoSourcePlayer(QWidget* parent, QWidget* surface) {
+IKivoVideoSourcePlayer* KivoLibraryNeighbours::createVideoSourcePlayer(QWidget* parent,
+                                                                       QWidget* surface) {
     return new KivoVideoSourcePlayer(parent, surface);
 }
 
-sorvel::inroom::ui::ITRoomVideoSeatPage* KivoLibraryNeighbours::createRoomVideoSeatPage(int surfaceMode,
-                                                                                      Qt::Orientation orientation,
-                                                                                      QWidget* parent) {
+sorvel::inroom::ui::ITRoomVideoSeatPage* KivoLibraryNeighbours::createRoomVideoSeatPage(
+    int surfaceMode,
+    Qt::Orientation orientation,
+    QWidget* parent) {
     using sorvel::inroom::ui::TRoomVideoSeatCell;
-    return new sorvel::inroom::ui::TRoomVideoSeatPage(static_cast<TRoomVideoSeatCell::SurfaceMode>(surfaceMode),
-                                                      orientation, parent);
+    return new sorvel::inroom::ui::TRoomVideoSeatPage(
+        static_cast<TRoomVideoSeatCell::SurfaceMode>(surfaceMode), orientation, parent);
 }
 
 sorvel::inroom::ui::ITPureVideoPage* KivoLibraryNeighbours::createPureVideoPage(QWidget* parent) {
     return new sorvel::inroom::ui::TPureVideoPage(parent);
 }
 
-sorvel::inroom::ui::ITRoomWaitingView* KivoLibraryNeighbours::createRoomWaitingView(QWidget* parent) {
+sorvel::inroom::ui::ITRoomWaitingView* KivoLibraryNeighbours::createRoomWaitingView(
+    QWidget* parent) {
     return new sorvel::inroom::ui::TRoomWaitingView(parent);
 }
 

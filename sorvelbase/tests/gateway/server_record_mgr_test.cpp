@@ -261,6 +261,32 @@ TEST_F(ServerRecordTest, CapturedAndMixedAudioGoOutOnlyWhileRecording) {
     EXPECT_EQ(recordAudioOf(1004), 0);
 }
 
+TEST_F(ServerRecordTest, AStartReplyAfterTheManagerIsGoneReachesNothing) {
+    largeClass(1);
+    manager->startRecord(&window);
+    manager.reset();
+    ASSERT_TRUE(startRequests(1));
+    kivo_testing::spinFor(300);
+    EXPECT_TRUE(tooltips->take().isEmpty());
+    EXPECT_EQ(engineCalls(kPublish), 0);
+}
+
+// Nothing would answer a start without the record service: it does not
+// stay pending.
+TEST_F(ServerRecordTest, WithoutTheRecordServiceAStartEndsAtOnce) {
+    largeClass(1);
+    TContextEngine::context(TContextEngine::kContextTypeServices)
+        ->removeInterface("Sorvel.ITRecordService");
+    sorvel_test::LogCapture log;
+    QSignalSpy states(manager.get(), &TCdnRecordMgr::recordStateChanged);
+    manager->startRecord(&window);
+    EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateIdle);
+    EXPECT_EQ(states.count(), 2);
+    EXPECT_EQ(log.count(sorvel_test::LogChannel::kWarn, "record service not run"), 1);
+    manager->startRecord(&window);
+    EXPECT_EQ(states.count(), 4);
+}
+
 TEST_F(ServerRecordTest, RefusedStartsAndStopsChangeNothing) {
     sorvel_test::LogCapture log;
     QSignalSpy states(manager.get(), &TCdnRecordMgr::recordStateChanged);

@@ -18,7 +18,8 @@ class FixedPageGridLayout : public KivoLayout {
         const int w = rect.width() / columns;
         const int h = rect.height() / rows;
         for (int i = 0; i < m_items.size(); ++i)
-            m_items.at(i)->setGeometry(QRect(rect.x() + (i % columns) * w, rect.y() + (i / columns) * h, w, h));
+            m_items.at(i)->setGeometry(
+                QRect(rect.x() + (i % columns) * w, rect.y() + (i / columns) * h, w, h));
     }
 
   private:

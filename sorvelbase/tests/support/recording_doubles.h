@@ -7,7 +7,9 @@
 
 #include <QHash>
 #include <QObject>
+#include <QList>
 #include <QStringList>
+#include <QUrl>
 
 #include "interfaces/managers/it_share_screen_mgr.h"
 #include "interfaces/services/screen_capture/it_screen_capture_service.h"
@@ -62,6 +64,17 @@ class FakeShareScreenMgr : public QObject, public ITShareScreenMgr {
     void playParamChanged();
     void stopScreenShare();
     void mainWindowVisibleRequest(bool visible);
+};
+
+// Notes the folders the desktop is asked to open, in place of opening them:
+//   QDesktopServices::setUrlHandler("file", &spy, "open");
+class FolderSpy : public QObject {
+    Q_OBJECT
+  public slots:
+    void open(const QUrl& url) { opened << url; }
+
+  public:
+    QList<QUrl> opened;
 };
 
 }  // namespace sorvel_test

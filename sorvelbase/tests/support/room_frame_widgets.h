@@ -12,8 +12,10 @@
 
 #include "entry/entry_neighbours.h"
 #include "entry/installed_neighbours.h"
+#include "interfaces/widgets/ikivo_room_waiting_sharing_view.h"
 #include "interfaces/widgets/it_pure_video_page.h"
 #include "interfaces/widgets/it_room_video_seat_page.h"
+#include "interfaces/widgets/it_room_waiting_view.h"
 #include "old_controllers/video_player/source/kivo_video_source_model.h"
 
 namespace sorvel_test {
@@ -75,6 +77,31 @@ class RecordingSeatPage : public QWidget, public sorvel::inroom::ui::ITRoomVideo
     void remoteNetworkQualityBad();
 };
 
+class RecordingWaitingView : public QWidget, public sorvel::inroom::ui::ITRoomWaitingView {
+    Q_OBJECT
+    Q_INTERFACES(sorvel::inroom::ui::ITRoomWaitingView)
+
+  public:
+    QWidget* asWidget() override { return this; }
+
+  signals:
+    void leaveRoomRequest();
+};
+
+class RecordingWaitingSharingView : public QWidget, public IKivoRoomWaitingSharingView {
+    Q_OBJECT
+    Q_INTERFACES(IKivoRoomWaitingSharingView)
+
+  public:
+    QWidget* asWidget() override { return this; }
+    void setWaitTimingText(const QString& hours,
+                           const QString& minutes,
+                           const QString& seconds) override {
+        texts << QStringList({hours, minutes, seconds});
+    }
+    QList<QStringList> texts;
+};
+
 class RoomFrameNeighbours : public KivoEntryNeighbours {
   public:
     RoomFrameNeighbours() { installed_neighbours::install(this); }
@@ -98,7 +125,22 @@ class RoomFrameNeighbours : public KivoEntryNeighbours {
         return page;
     }
 
+    sorvel::inroom::ui::ITRoomWaitingView* createRoomWaitingView(QWidget* parent) override {
+        auto* view = new RecordingWaitingView;
+        view->setParent(parent);
+        waitingViews << view;
+        return view;
+    }
+    IKivoRoomWaitingSharingView* createRoomWaitingSharingView(QWidget* parent) override {
+        auto* view = new RecordingWaitingSharingView;
+        view->setParent(parent);
+        waitingSharingViews << view;
+        return view;
+    }
+
     QList<QPointer<RecordingPureVideoPage>> pureVideoPages;
+    QList<QPointer<RecordingWaitingView>> waitingViews;
+    QList<QPointer<RecordingWaitingSharingView>> waitingSharingViews;
     QList<QPointer<RecordingSeatPage>> seatPages;
 };
 

@@ -46,8 +46,8 @@ VideoTileWorld::VideoTileWorld() {
     layoutService = new FakeRoomLayoutService;
     seatUI = new FakeVideoSeatUIMgr;
     TApplicationContext* inMeeting = TContextEngine::context(TContextEngine::kContextTypeInMeeting);
-    for (QObject* object : std::initializer_list<QObject*>{sources, layout, selfAV, share, onStage, visible,
-                                                           layoutService, seatUI})
+    for (QObject* object : std::initializer_list<QObject*>{sources, layout, selfAV, share, onStage,
+                                                           visible, layoutService, seatUI})
         object->setParent(&m_doubles);
     inMeeting->addInterface(QStringLiteral("Sorvel.ITVideoSourcesMgr"), sources);
     inMeeting->addInterface(QStringLiteral("sorvl.ITRoomLayoutMgr"), layout);

@@ -112,7 +112,9 @@ class FakeVisibleVideoSourceMgr : public QObject, public ITVisibleVideoSourceMgr
     Q_INTERFACES(ITVisibleVideoSourceMgr)
 
   public:
-    void setVisibleVideoSourceList(const QList<TViewCellInfo>& cells) override { lists.push_back(cells); }
+    void setVisibleVideoSourceList(const QList<TViewCellInfo>& cells) override {
+        lists.push_back(cells);
+    }
     void setVideoSourceVisible(const TViewCellInfo& cell, bool visible) override {
         if (visible)
             shown.push_back(cell);
@@ -170,12 +172,23 @@ class FakeMeetingRoomStatusService : public QObject, public ITZizizuvAzerStatusS
     Q_INTERFACES(ITZizizuvAzerStatusService)
 
   public:
-    void updateMic(bool, bool, const QPointer<QObject>&, const SuccessCallBack&, const FailCallBack&) override {}
-    void updateTurnOnMicrophone(bool, const QPointer<QObject>&, const SuccessCallBack&,
+    void updateMic(bool,
+                   bool,
+                   const QPointer<QObject>&,
+                   const SuccessCallBack&,
+                   const FailCallBack&) override {}
+    void updateTurnOnMicrophone(bool,
+                                const QPointer<QObject>&,
+                                const SuccessCallBack&,
                                 const FailCallBack&) override {}
-    void updateCamera(bool, bool, const QPointer<QObject>&, const SuccessCallBack&,
+    void updateCamera(bool,
+                      bool,
+                      const QPointer<QObject>&,
+                      const SuccessCallBack&,
                       const FailCallBack&) override {}
-    void updateTurnOnCamera(bool, const QPointer<QObject>&, const SuccessCallBack&,
+    void updateTurnOnCamera(bool,
+                            const QPointer<QObject>&,
+                            const SuccessCallBack&,
                             const FailCallBack&) override {}
     bool isLocked() const override { return false; }
     bool isCloseAllCamera() const override { return false; }

@@ -1,5 +1,5 @@
-// The invitation window of the room, an in-meeting manager
-// ("Sorvel.ITInviteUIMgr"). Signal of the implementation, reached by
+// The invitation window of the room (in-meeting context,
+// "Sorvel.ITInviteUIMgr"). Signal of the implementation, reached by
 // signature: visibleChanged(bool visible). Main thread.
 #pragma once
 
@@ -10,9 +10,10 @@ class QWidget;
 class ITInviteUIMgr {
   public:
     virtual ~ITInviteUIMgr() = default;
-    // Built on first call from the room's information; the manager owns it.
+
+    // Built once from the room's information; the same window while it lives.
     virtual QWidget* createView() = 0;
-    // The living window, or null; never builds.
+    // The living window or null.
     virtual QWidget* getView() const = 0;
 };
 

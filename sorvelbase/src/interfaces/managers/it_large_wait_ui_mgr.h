@@ -1,5 +1,5 @@
-// The large class's waiting-for-sharing view with the count-down to the
-// class start, an in-meeting manager ("Sorvel.ITLargeWaitUIMgr"). Main thread.
+// The waiting-for-sharing view of a large class with its count-down to the
+// class start (in-meeting context, "Sorvel.ITLargeWaitUIMgr"). Main thread.
 #pragma once
 
 #include <QObject>
@@ -9,9 +9,10 @@ class QWidget;
 class ITLargeWaitUIMgr {
   public:
     virtual ~ITLargeWaitUIMgr() = default;
-    // Made on first call; whoever embeds it owns it.
+
+    // Made once, without parent (the sharing page embeds it); null while
+    // the component that makes the view is absent.
     virtual QWidget* createView() = 0;
-    // The living view, or null; never creates.
     virtual QWidget* getView() const = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "entry/in_room_event.h"
 #include "managers/in_room/in_room_catalogue.h"
 #include "managers/in_room/logic/authority/t_authority_mgr.h"
+#include "managers/in_room/logic/record/t_record_mgr.h"
 #include "managers/in_room/logic/room_device/t_room_device_mgr.h"
 #include "managers/in_room/logic/room_layout/t_room_layout_mgr.h"
 #include "managers/in_room/logic/room_lock/t_room_lock_mgr.h"
@@ -37,6 +38,8 @@ void registerInRoomTypes() {
     qRegisterMetaType<TUsersMgr*>();
     qRegisterMetaType<TVideoSourcesMgr*>();
     qRegisterMetaType<TVisibleVideoSourceMgr*>();
+    // Recording.
+    qRegisterMetaType<TRecordMgr*>();
 }
 
 }  // namespace

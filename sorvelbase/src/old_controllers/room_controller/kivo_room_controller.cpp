@@ -183,8 +183,13 @@ void KivoRoomControllerPrivate::buildWindow() {
         ratioFlag += kAspectRatioCustomLayout;
     auto* window = new KivoWindow(m_skin, static_cast<KivoWindow::Flags>(m_windowFlags),
                                   qobject_cast<QWidget*>(m_mainViewParent), ratioFlag);
-    if (m_mainViewParent != nullptr && window->parent() == nullptr)
-        static_cast<QObject*>(window)->setParent(m_mainViewParent);
+    // A widget's Qt parent must be a widget (Qt walks parents as widgets, and
+    // a plain object there crashes the window's destruction): a parent that
+    // is no widget owns the window by deleting it when it goes.
+    if (m_mainViewParent != nullptr && window->parent() == nullptr) {
+        QObject::connect(m_mainViewParent, &QObject::destroyed, window,
+                         [window] { delete window; });
+    }
     m_mainView = window;
     KivoRoomController* owner = q;
     QObject::connect(window, &QObject::destroyed, owner, [this, owner](QObject* gone) {

@@ -38,14 +38,16 @@ QByteArray utf8(const QString& text) {
 
 }  // namespace
 
-KivoVideoSourcePlayer::KivoVideoSourcePlayer(QWidget* parent, QWidget* surface) : QGraphicsView(parent) {
+KivoVideoSourcePlayer::KivoVideoSourcePlayer(QWidget* parent, QWidget* surface)
+    : QGraphicsView(parent) {
     if (surface) {
         m_surface = surface;
         surface->setParent(this);
     }
     setScene(new QGraphicsScene(this));
     updateBackgroundColor();
-    connect(KivoThemer::instance(), &KivoThemer::themeChanged, this, &KivoVideoSourcePlayer::onThemeChanged);
+    connect(KivoThemer::instance(), &KivoThemer::themeChanged, this,
+            &KivoVideoSourcePlayer::onThemeChanged);
     setProperty("render_enable", true);
     setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
     KivoAppMiscService* misc = KivoCoreService::instance()->appMiscService();
@@ -80,15 +82,18 @@ void KivoVideoSourcePlayer::attach(const QSharedPointer<KivoVideoSourceModel>& s
         HALLA_LINE(kTag, "attach null source !");
         return;
     }
-    HALLA_LINE(kTag, "player: %llu, source: {id: %s, name: %s}", static_cast<unsigned long long>(playerId()),
-               utf8(source->id()).constData(), utf8(source->name()).constData());
+    HALLA_LINE(kTag, "player: %llu, source: {id: %s, name: %s}",
+               static_cast<unsigned long long>(playerId()), utf8(source->id()).constData(),
+               utf8(source->name()).constData());
     enableVideoRender(source->isPresented());
     m_sourceConnections << connect(source.data(), &KivoVideoSourceModel::presentStateChanged, this,
                                    &KivoVideoSourcePlayer::enableVideoRender);
     setSourceIcon(source->backgroundIconName());
-    m_sourceConnections << connect(source->d_func(), &KivoVideoSourceModelPrivate::backgroundIconChanged_p, this,
+    m_sourceConnections << connect(source->d_func(),
+                                   &KivoVideoSourceModelPrivate::backgroundIconChanged_p, this,
                                    &KivoVideoSourcePlayer::onSourceBackgroundIconChanged);
-    m_sourceConnections << connect(source->d_func(), &KivoVideoSourceModelPrivate::descriptionChanged_p, this,
+    m_sourceConnections << connect(source->d_func(),
+                                   &KivoVideoSourceModelPrivate::descriptionChanged_p, this,
                                    &KivoVideoSourcePlayer::setSourceDisplayName);
     checkRenderZoneSize(true, false);
     if (KivoVideoSourcePlayerSurface* surface = overlay()) {
@@ -110,8 +115,9 @@ void KivoVideoSourcePlayer::dettach() {
         surface->setPermissionAction(nullptr);
     }
     if (m_source) {
-        HALLA_LINE(kTag, "player: %llu, source: {id: %s, name: %s}", static_cast<unsigned long long>(playerId()),
-                   utf8(m_source->id()).constData(), utf8(m_source->name()).constData());
+        HALLA_LINE(kTag, "player: %llu, source: {id: %s, name: %s}",
+                   static_cast<unsigned long long>(playerId()), utf8(m_source->id()).constData(),
+                   utf8(m_source->name()).constData());
         closeContextMenu();
         for (const QMetaObject::Connection& connection : m_sourceConnections)
             disconnect(connection);
@@ -132,7 +138,8 @@ void KivoVideoSourcePlayer::dettach() {
 }
 
 void KivoVideoSourcePlayer::enableVideoRender(bool enable) {
-    HALLA_INFO << "name:" << (m_source ? m_source->name() : QStringLiteral("null")) << ", enable:" << enable;
+    HALLA_INFO << "name:" << (m_source ? m_source->name() : QStringLiteral("null"))
+               << ", enable:" << enable;
     m_renderEnabled = enable;
 }
 
@@ -153,7 +160,8 @@ void KivoVideoSourcePlayer::setBackgroundTransparent(bool transparent) {
 
 void KivoVideoSourcePlayer::updateBackgroundColor() {
     m_backgroundColor = QColor(QStringLiteral("#16151a"));
-    setBackgroundBrush(QBrush(m_transparent ? QColor(Qt::transparent) : m_backgroundColor, Qt::SolidPattern));
+    setBackgroundBrush(
+        QBrush(m_transparent ? QColor(Qt::transparent) : m_backgroundColor, Qt::SolidPattern));
     update();
 }
 
@@ -192,8 +200,8 @@ void KivoVideoSourcePlayer::attachBackgroundView(QWidget* view) {
 void KivoVideoSourcePlayer::placeBackgroundView() {
     if (!m_backgroundView)
         return;
-    m_backgroundView->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
-                                                      QSize(width() - 2, m_backgroundView->height()), rect()));
+    m_backgroundView->setGeometry(QStyle::alignedRect(
+        Qt::LeftToRight, Qt::AlignCenter, QSize(width() - 2, m_backgroundView->height()), rect()));
 }
 
 void KivoVideoSourcePlayer::setBackgroundViewRaise(bool raise) {
@@ -266,10 +274,12 @@ QRectF KivoVideoSourcePlayer::calcVideoFrameRect(const QRectF& area, qreal ratio
 bool KivoVideoSourcePlayer::scaleVideoFrame(const QRectF& area, const QImage& frame) {
     // Reused only for the same own rectangle and frame size: a recomputation
     // also announces the rectangle, which must not repeat on every paint.
-    if (!m_storedArea.isNull() && m_storedArea == QRectF(rect()) && m_storedFrameSize == frame.size())
+    if (!m_storedArea.isNull() && m_storedArea == QRectF(rect()) &&
+        m_storedFrameSize == frame.size())
         return false;
-    const qreal ratio =
-        frame.isNull() || frame.height() == 0 ? 16.0 / 9.0 : static_cast<qreal>(frame.width()) / frame.height();
+    const qreal ratio = frame.isNull() || frame.height() == 0
+                            ? 16.0 / 9.0
+                            : static_cast<qreal>(frame.width()) / frame.height();
     m_frameRect = calcVideoFrameRect(area, ratio);
     emit videoFrameRectFUpdated(m_frameRect);
     m_storedArea = QRectF(rect());
@@ -295,11 +305,12 @@ void KivoVideoSourcePlayer::setRenderZoneFlag(bool small, bool force) {
         return;
     const qreal ratio = devicePixelRatioF();
     HALLA_LINE(kTag,
-               "!!!!!! source: %s, render zone small flag from %s to %s in view: %llu, view size: (%d * %d), "
+               "!!!!!! source: %s, render zone small flag from %s to %s in view: %llu, view size: "
+               "(%d * %d), "
                "dpr view size: (%d * %d)",
-               utf8(m_source->id()).constData(), previous ? "true" : "false", small ? "true" : "false",
-               static_cast<unsigned long long>(playerId()), width(), height(), static_cast<int>(width() * ratio),
-               static_cast<int>(height() * ratio));
+               utf8(m_source->id()).constData(), previous ? "true" : "false",
+               small ? "true" : "false", static_cast<unsigned long long>(playerId()), width(),
+               height(), static_cast<int>(width() * ratio), static_cast<int>(height() * ratio));
     m_source->d_func()->addPlayerSmallRenderZoneFlag(playerId(), small);
 }
 
@@ -356,13 +367,14 @@ void KivoVideoSourcePlayer::paintFrame(QPainter* painter, const QImage& frame) {
     }
     const bool recomputed = scaleVideoFrame(QRectF(geometry()), frame);
     checkRenderZoneSize(false, recomputed);
-    const QPixmap pixmap = QPixmap::fromImage(mirror ? frame.mirrored(true, false) : frame, Qt::AutoColor);
+    const QPixmap pixmap =
+        QPixmap::fromImage(mirror ? frame.mirrored(true, false) : frame, Qt::AutoColor);
     // The bars beside a fitted frame and the corners of a rounded one show
     // the background.
     QGraphicsView::drawBackground(painter, QRectF(rect()));
     if (m_radius && m_preview && m_preview->isVisible()) {
-        m_preview->setPixmap(
-            pixmap.scaled(m_frameRect.size().toSize(), Qt::KeepAspectRatio, Qt::FastTransformation));
+        m_preview->setPixmap(pixmap.scaled(m_frameRect.size().toSize(), Qt::KeepAspectRatio,
+                                           Qt::FastTransformation));
         return;
     }
     painter->save();
@@ -380,7 +392,8 @@ void KivoVideoSourcePlayer::updateOverlay(bool hasFrame) {
     surface->setSoundLevel(static_cast<int>(m_source->currentSoundLevel()),
                            m_source->currentSoundLevelAboveThreshold());
     surface->updateStat(m_source->currentQuality(), m_source->currentStatString());
-    surface->updateVideoFrameRect(m_fitMode == kFitModeAspectFit ? m_frameRect : QRectF(geometry()));
+    surface->updateVideoFrameRect(m_fitMode == kFitModeAspectFit ? m_frameRect
+                                                                 : QRectF(geometry()));
     surface->updateNetworkTipGeometry();
     surface->updateUserInfoViewGeometry();
     surface->updateUserSubInfoViewGeometry();
@@ -413,9 +426,11 @@ void KivoVideoSourcePlayer::onContextMenuRequest() {
     };
     for (const DeviceEntry& entry :
          {DeviceEntry{surface->cameraButton(), KivoWordings::m_close_camera,
-                      KivoWordings::m_conference_advanced_camera_on, &KivoVideoSourcePlayer::onMenuVideoRequested},
+                      KivoWordings::m_conference_advanced_camera_on,
+                      &KivoVideoSourcePlayer::onMenuVideoRequested},
           DeviceEntry{surface->micButton(), KivoWordings::m_close_microphone,
-                      KivoWordings::m_conference_advanced_mic_on, &KivoVideoSourcePlayer::onMenuMuteRequested}}) {
+                      KivoWordings::m_conference_advanced_mic_on,
+                      &KivoVideoSourcePlayer::onMenuMuteRequested}}) {
         QAction* action = entry.button ? entry.button->attachedAction() : nullptr;
         if (!action || !action->property("add_to_menu").toBool())
             continue;
@@ -436,11 +451,13 @@ void KivoVideoSourcePlayer::onContextMenuRequest() {
     if (permission && permission->property("add_to_menu").toBool()) {
         if (added)
             menu->addSeparator();
-        auto* item = new QAction(permission->isChecked() ? KivoWordings::m_sharing_permissions_disable
-                                                         : KivoWordings::m_sharing_permissions_enable,
-                                 menu);
+        auto* item =
+            new QAction(permission->isChecked() ? KivoWordings::m_sharing_permissions_disable
+                                                : KivoWordings::m_sharing_permissions_enable,
+                        menu);
         item->setProperty("menu_checked", permission->isChecked());
-        connect(item, &QAction::triggered, this, &KivoVideoSourcePlayer::onMenuPermissionsRequested);
+        connect(item, &QAction::triggered, this,
+                &KivoVideoSourcePlayer::onMenuPermissionsRequested);
         menu->addAction(item);
         added = true;
     }
@@ -486,7 +503,8 @@ void KivoVideoSourcePlayer::onMenuVideoRequested() {
     auto* rules = context_helper::servicesInstance<ITZizizuvAzerStatusService>();
     const TMemberModelSharedPointer self = video_room::currentMember();
     triggerDeviceAction(surface->cameraButton(), !rules || rules->isAllowControlCamera(),
-                        self && self->cameraEnabled(), KivoWordings::m_all_attendee_not_allow_camera_on_by_host);
+                        self && self->cameraEnabled(),
+                        KivoWordings::m_all_attendee_not_allow_camera_on_by_host);
 }
 
 void KivoVideoSourcePlayer::onMenuMuteRequested() {
@@ -496,7 +514,8 @@ void KivoVideoSourcePlayer::onMenuMuteRequested() {
     auto* rules = context_helper::servicesInstance<ITZizizuvAzerStatusService>();
     const TMemberModelSharedPointer self = video_room::currentMember();
     triggerDeviceAction(surface->micButton(), !rules || rules->isAllowControlMicrophone(),
-                        self && self->microphoneEnabled(), KivoWordings::m_all_attendee_not_allow_mic_on_by_host);
+                        self && self->microphoneEnabled(),
+                        KivoWordings::m_all_attendee_not_allow_mic_on_by_host);
 }
 
 void KivoVideoSourcePlayer::onMenuPermissionsRequested() {

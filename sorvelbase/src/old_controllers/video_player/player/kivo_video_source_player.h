@@ -41,7 +41,9 @@ class KivoVideoSourcePlayer : public QGraphicsView, public IKivoVideoSourcePlaye
 
     FitMode fitMode() const { return m_fitMode; }
     void setFitMode(FitMode mode);
-    void setFitMode(IKivoVideoSourcePlayer::FitMode mode) override { setFitMode(static_cast<FitMode>(mode)); }
+    void setFitMode(IKivoVideoSourcePlayer::FitMode mode) override {
+        setFitMode(static_cast<FitMode>(mode));
+    }
     void setSourceIconDisplayFlag(int flags) { m_iconFlags = flags; }
     void setBackgroundTransparent(bool transparent);
     void setEmptyBackgroundColor(QColor color) { m_emptyColor = color; }
@@ -105,7 +107,9 @@ class KivoVideoSourcePlayer : public QGraphicsView, public IKivoVideoSourcePlaye
     void updatePreviewVisibility();
     void placeBackgroundView();
     void closeContextMenu();
-    void triggerDeviceAction(KivoToolButton* button, bool allowedByRoom, bool memberDeviceOn,
+    void triggerDeviceAction(KivoToolButton* button,
+                             bool allowedByRoom,
+                             bool memberDeviceOn,
                              const QString& refusal);
 
     bool m_renderEnabled = true;

@@ -47,7 +47,11 @@ QRectF waveRect(int table, qreal ratio) {
     static const QRectF rects[3][5] = {
         {{6.5, 1, 4, 9}, {7.28, 1, 4, 9}, {7, 1.5, 4, 9}, {6.5, 1, 4, 9}, {6.5, 1, 4, 9}},
         {{9, 2, 6, 13}, {9, 2.5, 6, 13}, {9, 2.5, 6, 13}, {9, 2, 6, 13}, {9, 2, 6, 13}},
-        {{4.5, 1, 3, 6.5}, {4.8, 1, 3, 6.5}, {4.7, 1.2, 3, 6.5}, {4.5, 1, 3, 6.5}, {4.5, 1, 3, 6.5}},
+        {{4.5, 1, 3, 6.5},
+         {4.8, 1, 3, 6.5},
+         {4.7, 1.2, 3, 6.5},
+         {4.5, 1, 3, 6.5},
+         {4.5, 1, 3, 6.5}},
     };
     for (int i = 0; i < 5; ++i) {
         if (qFuzzyCompare(ratio, ratios[i]))
@@ -58,10 +62,11 @@ QRectF waveRect(int table, qreal ratio) {
 
 }  // namespace
 
-
 const KivoVideoSourcePlayerSurface::Sizes& KivoVideoSourcePlayerSurface::sizes() const {
-    static const Sizes seat{28, 0.4, 22, 12, 11, 12, "#e1e4ec", 12, -2, 9, 4, 108, QMargins(4, 0, 4, 0)};
-    static const Sizes large{32, 0.6, 30, 22, 15, 16, "#edf1fa", 18, 14, 20, 8, 182, QMargins(12, 0, 10, 0)};
+    static const Sizes seat{
+        28, 0.4, 22, 12, 11, 12, "#e1e4ec", 12, -2, 9, 4, 108, QMargins(4, 0, 4, 0)};
+    static const Sizes large{
+        32, 0.6, 30, 22, 15, 16, "#edf1fa", 18, 14, 20, 8, 182, QMargins(12, 0, 10, 0)};
     return isLargeMode() ? large : seat;
 }
 
@@ -136,7 +141,8 @@ void KivoVideoSourcePlayerSurface::buildOperationsView() {
             &KivoVideoSourcePlayerSurface::onCameraButtonClicked);
     connect(m_micButton, &KivoToolButton::maskClicked, this,
             &KivoVideoSourcePlayerSurface::onMicrophoneButtonClicked);
-    connect(m_moreButton, &QToolButton::clicked, this, &KivoVideoSourcePlayerSurface::onMoreMenuRequest);
+    connect(m_moreButton, &QToolButton::clicked, this,
+            &KivoVideoSourcePlayerSurface::onMoreMenuRequest);
 }
 
 void KivoVideoSourcePlayerSurface::buildStatisticsStrip() {
@@ -224,15 +230,17 @@ void KivoVideoSourcePlayerSurface::buildNetworkTip() {
     m_networkTip = new QWidget(this);
     m_networkTip->setObjectName(QStringLiteral("tip_network_quality"));
     m_networkTip->setFixedSize(20, 20);
-    m_networkTip->setStyleSheet(QStringLiteral("#tip_network_quality{background-color:transparent;}"));
+    m_networkTip->setStyleSheet(
+        QStringLiteral("#tip_network_quality{background-color:transparent;}"));
     auto* layout = new QHBoxLayout(m_networkTip);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto* button = new KivoToolButton(QStringLiteral("btn_network_quality"), m_networkTip);
     button->setIconName(Theme::Icon::kSaveFlowNetwork);
     button->setAttribute(Qt::WA_TranslucentBackground);
-    button->setStyleSheet(QStringLiteral(
-        "#btn_network_quality { background-color: transparent; border: none; border-radius: 8px; }"));
+    button->setStyleSheet(
+        QStringLiteral("#btn_network_quality { background-color: transparent; border: none; "
+                       "border-radius: 8px; }"));
     button->setFixedSize(20, 20);
     layout->addWidget(button);
     connect(button, &QToolButton::clicked, this, [this] {
@@ -242,15 +250,19 @@ void KivoVideoSourcePlayerSurface::buildNetworkTip() {
 }
 
 void KivoVideoSourcePlayerSurface::joinRoom() {
-    if (TApplicationContext* inMeeting = TContextEngine::context(TContextEngine::kContextTypeInMeeting))
-        inMeeting->connect(QStringLiteral("Sorvel.ITVideoSourcesMgr"), SIGNAL(videoSourcesChanged()), this,
-                           SLOT(onVideoSourceChanged()), Qt::UniqueConnection);
-    context_helper::tconnect(
-        TContextEngine::kContextTypeServices, QStringLiteral("Sorvel.ITMemberListService"),
-        SIGNAL(memberAttributeUpdated(ITMemberListService::MemberBaseAttribute, TMemberModelSharedPointer)),
-        this,
-        SLOT(onMemberAttributeUpdated(ITMemberListService::MemberBaseAttribute, TMemberModelSharedPointer)),
-        Qt::UniqueConnection);
+    if (TApplicationContext* inMeeting =
+            TContextEngine::context(TContextEngine::kContextTypeInMeeting))
+        inMeeting->connect(QStringLiteral("Sorvel.ITVideoSourcesMgr"),
+                           SIGNAL(videoSourcesChanged()), this, SLOT(onVideoSourceChanged()),
+                           Qt::UniqueConnection);
+    context_helper::tconnect(TContextEngine::kContextTypeServices,
+                             QStringLiteral("Sorvel.ITMemberListService"),
+                             SIGNAL(memberAttributeUpdated(ITMemberListService::MemberBaseAttribute,
+                                                           TMemberModelSharedPointer)),
+                             this,
+                             SLOT(onMemberAttributeUpdated(ITMemberListService::MemberBaseAttribute,
+                                                           TMemberModelSharedPointer)),
+                             Qt::UniqueConnection);
 }
 
 QString KivoVideoSourcePlayerSurface::nameId() const {
@@ -286,11 +298,12 @@ void KivoVideoSourcePlayerSurface::setUserInfo(const QString& id,
 void KivoVideoSourcePlayerSurface::applyNameFrameStyle() {
     const Sizes& s = sizes();
     m_nameFrame->setStyleSheet(
-        QStringLiteral("#user_displayer QWidget { color: #edf1fa; font-size: %1px; }"
-                       "#user_displayer { background: transparent; border: none; border-radius: 0px; }"
-                       "#user_displayer[bottom_right=true] { background-color: rgba(0,0,0,153); "
-                       "border-radius: %2px; }"
-                       "#user_displayer[bottom_right=true] QWidget { color: #edf1fa; font-size: %3px; }")
+        QStringLiteral(
+            "#user_displayer QWidget { color: #edf1fa; font-size: %1px; }"
+            "#user_displayer { background: transparent; border: none; border-radius: 0px; }"
+            "#user_displayer[bottom_right=true] { background-color: rgba(0,0,0,153); "
+            "border-radius: %2px; }"
+            "#user_displayer[bottom_right=true] QWidget { color: #edf1fa; font-size: %3px; }")
             .arg(s.nameFontCentred)
             .arg(s.badgeRadius)
             .arg(s.nameFontBottomRight));
@@ -312,10 +325,11 @@ void KivoVideoSourcePlayerSurface::applyWaveButtonLook(bool bottomRight) {
         m_waveButton->setIconName(Theme::Icon::kSeatMicWave);
         m_waveButton->setFixedSize(12, 12);
     }
-    m_waveButton->setStyleSheet(QStringLiteral(
-        "#normal_mic_wave_button { background-color: transparent; border: none; border-radius: 11px; }"
-        "#mic_wave_button[highlight=false] { border: none; border-radius: 16px; }"
-        "#mic_wave_button[highlight=true] { border: none; border-radius: 16px; }"));
+    m_waveButton->setStyleSheet(
+        QStringLiteral("#normal_mic_wave_button { background-color: transparent; border: none; "
+                       "border-radius: 11px; }"
+                       "#mic_wave_button[highlight=false] { border: none; border-radius: 16px; }"
+                       "#mic_wave_button[highlight=true] { border: none; border-radius: 16px; }"));
     repolish(m_waveButton);
 }
 
@@ -355,7 +369,8 @@ void KivoVideoSourcePlayerSurface::updateUserDisplayInfo() {
         role = KivoWordings::m_assist_host;
     QString suffix;
     if (isSelf)
-        suffix = QStringLiteral("(") + KivoWordings::m_I + (role.isEmpty() ? QString() : ", " + role) + ")";
+        suffix = QStringLiteral("(") + KivoWordings::m_I +
+                 (role.isEmpty() ? QString() : ", " + role) + ")";
     else if (!role.isEmpty())
         suffix = QStringLiteral("(%1)").arg(role);
 
@@ -363,7 +378,8 @@ void KivoVideoSourcePlayerSurface::updateUserDisplayInfo() {
     const QFontMetrics metrics(m_nameLabel->font());
     QString text = name + suffix;
     if (metrics.horizontalAdvance(text) > limit)
-        text = metrics.elidedText(name, Qt::ElideRight, limit - metrics.horizontalAdvance(suffix)) + suffix;
+        text = metrics.elidedText(name, Qt::ElideRight, limit - metrics.horizontalAdvance(suffix)) +
+               suffix;
     m_nameLabel->setText(text);
     m_nameLabel->setFixedWidth(metrics.horizontalAdvance(text));
 }
@@ -408,9 +424,10 @@ void KivoVideoSourcePlayerSurface::refresh() {
         const char* seat;
         const char* large;
     };
-    for (const Icons& entry : {Icons{m_micButton, Theme::Icon::kSeatMic, Theme::Icon::kPureVideoModeMic},
-                               Icons{m_cameraButton, Theme::Icon::kSeatCamera, Theme::Icon::kPureVideoModeCamera},
-                               Icons{m_moreButton, Theme::Icon::kSeatMore, Theme::Icon::kSyncLayoutSurfaceMore}}) {
+    for (const Icons& entry :
+         {Icons{m_micButton, Theme::Icon::kSeatMic, Theme::Icon::kPureVideoModeMic},
+          Icons{m_cameraButton, Theme::Icon::kSeatCamera, Theme::Icon::kPureVideoModeCamera},
+          Icons{m_moreButton, Theme::Icon::kSeatMore, Theme::Icon::kSyncLayoutSurfaceMore}}) {
         entry.button->setIconOnly(true);
         entry.button->setIconName(large ? entry.large : entry.seat);
         entry.button->setStyleSheet(buttonSheet());
@@ -452,7 +469,8 @@ void KivoVideoSourcePlayerSurface::setSourceIsError(bool error) {
 }
 
 void KivoVideoSourcePlayerSurface::setSoundLevel(int level, bool) {
-    m_waveLevel = std::min(static_cast<int>(std::ceil(static_cast<double>(level) / 50.0 * 12.0)), 12) + 2;
+    m_waveLevel =
+        std::min(static_cast<int>(std::ceil(static_cast<double>(level) / 50.0 * 12.0)), 12) + 2;
     if (!m_operationsView)
         return;
     const bool target = isLargeMode() ? true : m_rowShown;
@@ -485,8 +503,8 @@ void KivoVideoSourcePlayerSurface::updateUserInfoViewGeometry() {
     const Sizes& s = sizes();
     const QRectF& frame = m_frameRect;
     if (m_bottomRight) {
-        m_userInfoView->move(-s.inset,
-                             static_cast<int>(frame.y() + frame.height() - m_userInfoView->height() - s.inset));
+        m_userInfoView->move(-s.inset, static_cast<int>(frame.y() + frame.height() -
+                                                        m_userInfoView->height() - s.inset));
         m_nameFrame->move(m_userInfoView->width() - m_nameFrame->width(), 0);
         m_userInfoView->show();
         return;
@@ -534,10 +552,11 @@ void KivoVideoSourcePlayerSurface::registerWavePainter() {
     m_waveDrawer = std::make_shared<KivoDrawMicWaveHelper>();
     QPointer<KivoVideoSourcePlayerSurface> self(this);
     std::shared_ptr<KivoDrawMicWaveHelper> drawer = m_waveDrawer;
-    m_waveButton->registerPainterFunc(this, [self, drawer](QPainter* painter, const QSize&, QIcon::Mode) {
-        if (self)
-            self->paintWave(painter);
-    });
+    m_waveButton->registerPainterFunc(this,
+                                      [self, drawer](QPainter* painter, const QSize&, QIcon::Mode) {
+                                          if (self)
+                                              self->paintWave(painter);
+                                      });
 }
 
 void KivoVideoSourcePlayerSurface::paintWave(QPainter* painter) {
@@ -600,18 +619,18 @@ void KivoVideoSourcePlayerSurface::countStatisticsPress() {
 
 bool KivoVideoSourcePlayerSurface::event(QEvent* event) {
     switch (event->type()) {
-    case QEvent::Enter:
-        updateOperationViewHoverShow(true);
-        break;
-    case QEvent::Leave:
-    case QEvent::Wheel:
-        updateOperationViewHoverShow(false);
-        break;
-    case QEvent::ContextMenu:
-        emit contextMenuRequest();
-        break;
-    default:
-        break;
+        case QEvent::Enter:
+            updateOperationViewHoverShow(true);
+            break;
+        case QEvent::Leave:
+        case QEvent::Wheel:
+            updateOperationViewHoverShow(false);
+            break;
+        case QEvent::ContextMenu:
+            emit contextMenuRequest();
+            break;
+        default:
+            break;
     }
     QWidget::event(event);
     return false;
@@ -628,9 +647,9 @@ bool KivoVideoSourcePlayerSurface::eventFilter(QObject* watched, QEvent* event) 
         else if (event->type() == QEvent::Leave)
             setButtonHovered(button, false);
     } else if (watched == this && event->type() == QEvent::Leave) {
-        for (QToolButton* button : {static_cast<QToolButton*>(m_cameraButton),
-                                    static_cast<QToolButton*>(m_micButton),
-                                    static_cast<QToolButton*>(m_moreButton)})
+        for (QToolButton* button :
+             {static_cast<QToolButton*>(m_cameraButton), static_cast<QToolButton*>(m_micButton),
+              static_cast<QToolButton*>(m_moreButton)})
             setButtonHovered(button, false);
     }
     return false;
@@ -653,8 +672,9 @@ void KivoVideoSourcePlayerSurface::resizeEvent(QResizeEvent* event) {
     }
 }
 
-void KivoVideoSourcePlayerSurface::onMemberAttributeUpdated(ITMemberListService::MemberBaseAttribute,
-                                                            TMemberModelSharedPointer member) {
+void KivoVideoSourcePlayerSurface::onMemberAttributeUpdated(
+    ITMemberListService::MemberBaseAttribute,
+    TMemberModelSharedPointer member) {
     if (member && member->id() == nameId())
         updateUserDisplayInfo();
     if (isLargeMode())

@@ -45,7 +45,11 @@ class KivoVideoSourcePlayerSurface : public QWidget {
 
     // Member data, kept as the name label's properties "id", "name",
     // "is_self", "is_host", "is_admin".
-    void setUserInfo(const QString& id, const QString& name, bool isSelf, bool isHost, bool isAdmin);
+    void setUserInfo(const QString& id,
+                     const QString& name,
+                     bool isSelf,
+                     bool isHost,
+                     bool isAdmin);
     void updateUserDisplayInfo();
     // An empty text hides the second line and clears it.
     void setUserSubInfo(const QString& text);

@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QStyle>
 
+#include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
 #include "common/log/preformatted_line.h"
 #include "interfaces/managers/it_self_av_mgr.h"
 #include "old_controllers/video_player/surface/kivo_video_source_player_surface.h"
 #include "old_controllers/video_player/video_room_lookups.h"
-#include "common/context/context_helper.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 
 namespace {
@@ -26,8 +26,8 @@ bool boolProperty(const QObject* object, const char* name, bool* value) {
 
 // "isSelf" true with "allow_use" false: the member may not use the device.
 bool selfUseForbidden(const QObject* action) {
-    return action && action->property("isSelf").toBool() && action->property("allow_use").isValid() &&
-           !action->property("allow_use").toBool();
+    return action && action->property("isSelf").toBool() &&
+           action->property("allow_use").isValid() && !action->property("allow_use").toBool();
 }
 
 }  // namespace
@@ -70,7 +70,8 @@ void KivoVideoSourcePlayerSurface::setMicAction(QAction* action) {
     if (isLargeMode() && boolProperty(action, "add_to_menu", &inMenu))
         m_micButton->setVisible(inMenu);
     disconnect(m_micChanged);
-    m_micChanged = connect(action, &QAction::changed, this, &KivoVideoSourcePlayerSurface::onMicActionChanged);
+    m_micChanged =
+        connect(action, &QAction::changed, this, &KivoVideoSourcePlayerSurface::onMicActionChanged);
     if (m_waveButton) {
         m_waveButton->attachAction(action, nullptr);
         m_waveButton->setText(QString());
@@ -100,14 +101,14 @@ void KivoVideoSourcePlayerSurface::setCameraAction(QAction* action) {
     m_cameraButton->setVisible(isLargeMode() && action);
     if (!action)
         return;
-    m_cameraDestroyed =
-        connect(action, &QObject::destroyed, this, &KivoVideoSourcePlayerSurface::onCameraActionDestroyed);
+    m_cameraDestroyed = connect(action, &QObject::destroyed, this,
+                                &KivoVideoSourcePlayerSurface::onCameraActionDestroyed);
     m_cameraButton->hide();
     bool inMenu = false;
     if (isLargeMode() && boolProperty(action, "add_to_menu", &inMenu))
         m_cameraButton->setVisible(inMenu);
-    m_cameraChanged =
-        connect(action, &QAction::changed, this, &KivoVideoSourcePlayerSurface::onCameraActionChanged);
+    m_cameraChanged = connect(action, &QAction::changed, this,
+                              &KivoVideoSourcePlayerSurface::onCameraActionChanged);
     if (selfUseForbidden(action))
         m_cameraButton->hide();
 }
@@ -123,7 +124,8 @@ void KivoVideoSourcePlayerSurface::onCameraActionChanged() {
 void KivoVideoSourcePlayerSurface::onCameraActionDestroyed(QObject* action) {
     // The button's default action is already gone from its action list;
     // compare addresses only.
-    if (static_cast<QObject*>(m_cameraButton->attachedAction()) == action || !m_cameraButton->attachedAction())
+    if (static_cast<QObject*>(m_cameraButton->attachedAction()) == action ||
+        !m_cameraButton->attachedAction())
         m_cameraButton->attachAction(nullptr, nullptr);
 }
 
@@ -139,8 +141,9 @@ void KivoVideoSourcePlayerSurface::updateOperationViewGeometry() {
     if (!m_rowShown)
         return;
     int n = 0;
-    for (const QWidget* button : {static_cast<QWidget*>(m_cameraButton), static_cast<QWidget*>(m_micButton),
-                                  static_cast<QWidget*>(m_moreButton)}) {
+    for (const QWidget* button :
+         {static_cast<QWidget*>(m_cameraButton), static_cast<QWidget*>(m_micButton),
+          static_cast<QWidget*>(m_moreButton)}) {
         if (!button->isHidden())
             ++n;
     }
@@ -282,7 +285,8 @@ void KivoVideoSourcePlayerSurface::toggleDevice(bool camera) {
         // Managers switch their own devices from the tool bar only; the
         // camera rule also covers assistants.
         const int role = self->role();
-        if (role == kMemberRoleAdmin || role == kMemberRoleHost || (camera && role == kMemberRoleAssistantHost))
+        if (role == kMemberRoleAdmin || role == kMemberRoleHost ||
+            (camera && role == kMemberRoleAssistantHost))
             return;
         ITSelfAVMgr* av = context_helper::inMeetingInstance<ITSelfAVMgr>();
         if (!av)
@@ -309,8 +313,9 @@ void KivoVideoSourcePlayerSurface::toggleDevice(bool camera) {
 
 QString KivoVideoSourcePlayerSurface::buttonSheet() const {
     const Sizes& s = sizes();
-    return QStringLiteral("KivoToolButton { background-color: rgba(0,0,0,%1); border: none; "
-                          "border-radius: %2px; } ")
+    return QStringLiteral(
+               "KivoToolButton { background-color: rgba(0,0,0,%1); border: none; "
+               "border-radius: %2px; } ")
         .arg(s.alpha, 0, 'g')
         .arg(s.button / 2);
 }
@@ -322,13 +327,14 @@ void KivoVideoSourcePlayerSurface::setButtonHovered(QToolButton* button, bool ho
         button->setStyleSheet(buttonSheet());
     } else {
         button->setCursor(Qt::PointingHandCursor);
-        const char* color = button == m_moreButton ? "rgba(10,132,254,0.9)"
+        const char* color = button == m_moreButton  ? "rgba(10,132,254,0.9)"
                             : button == m_micButton ? "rgba(0,0,0, 0.9)"
                                                     : "rgba(0,0,0,0.9)";
-        button->setStyleSheet(QStringLiteral("KivoToolButton {  background-color: %1; border: none; "
-                                             "border-radius: %2px;} ")
-                                  .arg(QLatin1String(color))
-                                  .arg(radius));
+        button->setStyleSheet(
+            QStringLiteral("KivoToolButton {  background-color: %1; border: none; "
+                           "border-radius: %2px;} ")
+                .arg(QLatin1String(color))
+                .arg(radius));
     }
     button->style()->unpolish(button);
     button->style()->polish(button);

@@ -69,26 +69,26 @@ void KivoVideoSourcePlayerSurface::onMoreMenuRequest(bool) {
     menu->setFixedWidth(140);
     m_moreMenu = menu;
     switch (video_room::currentLayoutMode()) {
-    case 1:
-        addMenuSeeHim();
-        break;
-    case 2:
-        if (isLargeMode())
+        case 1:
+            addMenuSeeHim();
+            break;
+        case 2:
+            if (isLargeMode())
+                addMenuSelectSpeech();
+            else
+                addMenuSetSpeech();
+            addMenuSeeHim();
+            break;
+        case 3:
+            addMenuPermission();
+            addMenuDraw();
+            addMenuOffStage();
+            break;
+        case 4:
             addMenuSelectSpeech();
-        else
-            addMenuSetSpeech();
-        addMenuSeeHim();
-        break;
-    case 3:
-        addMenuPermission();
-        addMenuDraw();
-        addMenuOffStage();
-        break;
-    case 4:
-        addMenuSelectSpeech();
-        break;
-    default:
-        break;
+            break;
+        default:
+            break;
     }
     if (menu->actions().isEmpty()) {
         m_moreMenu = nullptr;
@@ -103,8 +103,9 @@ void KivoVideoSourcePlayerSurface::addMenuSeeHim() {
         return;
     ITRoomLayoutMgr* layout = video_room::layoutMgr();
     const bool watched = layout && layout->seeHimOnlyId() == nameId();
-    QAction* item = m_moreMenu->addAction(watched ? KivoWordings::m_surface_menu_cancle_only_see_him_p
-                                                  : KivoWordings::m_surface_menu_only_see_him_p);
+    QAction* item =
+        m_moreMenu->addAction(watched ? KivoWordings::m_surface_menu_cancle_only_see_him_p
+                                      : KivoWordings::m_surface_menu_only_see_him_p);
     item->setCheckable(true);
     item->setChecked(watched);
     connect(item, &QAction::triggered, this, &KivoVideoSourcePlayerSurface::seeHimRequest);
@@ -129,7 +130,8 @@ void KivoVideoSourcePlayerSurface::addMenuSelectSpeech() {
     if (!enabled)
         return;
 
-    auto* container = new QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    auto* container =
+        new QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     container->setObjectName(QStringLiteral("container_listview"));
     QString sheet;
     if (KivoThemer::instance()->queryStyleSheet(QStringLiteral("video_surface_listview"), sheet)) {
@@ -167,7 +169,8 @@ void KivoVideoSourcePlayerSurface::addMenuSelectSpeech() {
         names << row.name;
     model->setStringList(names);
     view->setModel(model);
-    view->setFixedHeight(rows.size() < kVisibleRows ? kRowHeight * rows.size() : kRowHeight * kVisibleRows);
+    view->setFixedHeight(rows.size() < kVisibleRows ? kRowHeight * rows.size()
+                                                    : kRowHeight * kVisibleRows);
 
     const QString speaker = speakerId();
     for (int row = 0; row < model->rowCount(); ++row) {
@@ -220,8 +223,9 @@ void KivoVideoSourcePlayerSurface::addMenuDraw() {
     const TMemberModelSharedPointer member = members ? members->getMemberWithUserID(id) : nullptr;
     if (!share || !member || member->largeAttributes().onStageStatus() != kOnStageStatusOn)
         return;
-    QAction* item = m_moreMenu->addAction(share->canDraw(id) ? KivoWordings::m_recycle_pen_authorization
-                                                             : KivoWordings::m_give_pen_authorization);
+    QAction* item =
+        m_moreMenu->addAction(share->canDraw(id) ? KivoWordings::m_recycle_pen_authorization
+                                                 : KivoWordings::m_give_pen_authorization);
     connect(item, &QAction::triggered, this, [id] {
         if (ITShareAuthorityMgr* rights = context_helper::inMeetingInstance<ITShareAuthorityMgr>())
             rights->setEnabledDraw(id, !rights->canDraw(id));

@@ -56,7 +56,8 @@ QVBoxLayout* plainColumn(QWidget* widget) {
 
 }  // namespace
 
-TPureVideoPage::TPureVideoPage(QWidget* parent) : KivoWidget(QStringLiteral("video_seats_view"), parent) {
+TPureVideoPage::TPureVideoPage(QWidget* parent)
+    : KivoWidget(QStringLiteral("video_seats_view"), parent) {
     build();
     joinRoom();
 }
@@ -90,29 +91,35 @@ void TPureVideoPage::build() {
 void TPureVideoPage::joinRoom() {
     TApplicationContext* inMeeting = TContextEngine::context(TContextEngine::kContextTypeInMeeting);
     if (inMeeting) {
-        inMeeting->connect(QStringLiteral("sorvl.ITRoomLayoutMgr"), SIGNAL(seeHimOnlyUserIdChanged(QString)),
-                           this, SLOT(onSeeHimOnly(QString)));
-        inMeeting->connect(QStringLiteral("sorvl.ITRoomLayoutMgr"), SIGNAL(localSpeakerIdChanged(QString)), this,
+        inMeeting->connect(QStringLiteral("sorvl.ITRoomLayoutMgr"),
+                           SIGNAL(seeHimOnlyUserIdChanged(QString)), this,
+                           SLOT(onSeeHimOnly(QString)));
+        inMeeting->connect(QStringLiteral("sorvl.ITRoomLayoutMgr"),
+                           SIGNAL(localSpeakerIdChanged(QString)), this,
                            SLOT(onLocalSpeakerIdChanged(QString)));
     }
-    context_helper::tconnect(TContextEngine::kContextTypeServices, QStringLiteral("Sorvel.ITRoomLayoutService"),
+    context_helper::tconnect(TContextEngine::kContextTypeServices,
+                             QStringLiteral("Sorvel.ITRoomLayoutService"),
                              SIGNAL(layoutModeStateChanged(LayoutModeInfo, bool)), this,
                              SLOT(onLayoutModeStateChanged(LayoutModeInfo, bool)));
     if (video_room::roomType() == 5) {
         if (auto* status = context_helper::servicesInstance<ITLargeRoomStatusService>())
             onLargeRoomStatusChanged(status->roomStatus(), false);
-        context_helper::tconnect(TContextEngine::kContextTypeServices,
-                                 QStringLiteral("Sorvel.IITLargeRoomStatusService"),
-                                 SIGNAL(statusChanged(ITRoomStatusService::RoomStatus, bool)), this,
-                                 SLOT(onLargeRoomStatusChanged(ITRoomStatusService::RoomStatus, bool)));
+        context_helper::tconnect(
+            TContextEngine::kContextTypeServices,
+            QStringLiteral("Sorvel.IITLargeRoomStatusService"),
+            SIGNAL(statusChanged(ITRoomStatusService::RoomStatus, bool)), this,
+            SLOT(onLargeRoomStatusChanged(ITRoomStatusService::RoomStatus, bool)));
     }
     if (KivoSettingsModel* model = settingsModel()) {
         updateCropMode(model->isCameraFillEnabled());
-        connect(model, &KivoSettingsModel::currentCameraFillModeChanged, this, &TPureVideoPage::updateCropMode);
+        connect(model, &KivoSettingsModel::currentCameraFillModeChanged, this,
+                &TPureVideoPage::updateCropMode);
     }
     if (inMeeting)
-        inMeeting->connect(QStringLiteral("Sorvel.ITVideoSourcesMgr"), SIGNAL(videoSourcesChanged()), this,
-                           SLOT(onVideoSourcesChanged()), Qt::UniqueConnection);
+        inMeeting->connect(QStringLiteral("Sorvel.ITVideoSourcesMgr"),
+                           SIGNAL(videoSourcesChanged()), this, SLOT(onVideoSourcesChanged()),
+                           Qt::UniqueConnection);
 }
 
 int TPureVideoPage::currentView() const {
@@ -126,8 +133,10 @@ TPureVideoPage::SourceList TPureVideoPage::sources() const {
 
 void TPureVideoPage::setLayoutMode(const KivoGateway::Room::LayoutMode& mode) {
     m_layoutMode = mode;
-    if (TApplicationContext* inMeeting = TContextEngine::context(TContextEngine::kContextTypeInMeeting))
-        inMeeting->connect(QStringLiteral("Sorvel.ITVideoSeatUIMgr"), SIGNAL(updateVisibleVideoSources()), this,
+    if (TApplicationContext* inMeeting =
+            TContextEngine::context(TContextEngine::kContextTypeInMeeting))
+        inMeeting->connect(QStringLiteral("Sorvel.ITVideoSeatUIMgr"),
+                           SIGNAL(updateVisibleVideoSources()), this,
                            SLOT(onUpdateVisibleVideoSources()), Qt::UniqueConnection);
     if (mode == 1) {
         switchToGallerMode();
@@ -180,7 +189,8 @@ void TPureVideoPage::switchToSpeechMode() {
         HALLA_LINE(kTag, "Switch to speech mode but we can't find a speaker to show!");
         return;
     }
-    HALLA_LINE(kTag, "Switch to speech mode and we find a speaker to show: %s", idOf(found).constData());
+    HALLA_LINE(kTag, "Switch to speech mode and we find a speaker to show: %s",
+               idOf(found).constData());
     if (ITRoomLayoutMgr* layout = video_room::layoutMgr())
         layout->setLocalSpeakerId(found->id());
     onSetHimAsSpeaker(found->id());
@@ -205,7 +215,8 @@ QSharedPointer<KivoVideoSourceModel> TPureVideoPage::findSpeaker() const {
 
 void TPureVideoPage::onSetHimAsSpeaker(const QString& id) {
     ITVideoSourcesMgr* manager = video_room::videoSources();
-    setHimAsSpeaker(id.isEmpty() || !manager ? QSharedPointer<KivoVideoSourceModel>() : manager->query(id));
+    setHimAsSpeaker(id.isEmpty() || !manager ? QSharedPointer<KivoVideoSourceModel>()
+                                             : manager->query(id));
 }
 
 void TPureVideoPage::onLocalSpeakerIdChanged(const QString& userId) {
@@ -228,7 +239,8 @@ void TPureVideoPage::setHimAsSpeaker(const QSharedPointer<KivoVideoSourceModel>&
         attachSpeakSource(source);
         return;
     }
-    HALLA_LINE(kTag, "Set him as speaker failed cause target user is invalid, we try to find anthor...");
+    HALLA_LINE(kTag,
+               "Set him as speaker failed cause target user is invalid, we try to find anthor...");
     const QSharedPointer<KivoVideoSourceModel> found = findSpeaker();
     if (!found) {
         HALLA_LINE(kTag, "Try to set speaker failed! dettach the old source!");
@@ -238,7 +250,8 @@ void TPureVideoPage::setHimAsSpeaker(const QSharedPointer<KivoVideoSourceModel>&
         setLocalSpeaker(found->id());
     }
     if (auto* tooltips = context_helper::globalInstance<ITTooltipUIMgr>())
-        tooltips->showToolTipForAllMainWindow(KivoWordings::m_sync_layout_embed_speaker_camera_off, false);
+        tooltips->showToolTipForAllMainWindow(KivoWordings::m_sync_layout_embed_speaker_camera_off,
+                                              false);
 }
 
 void TPureVideoPage::attachSpeakSource(const QSharedPointer<KivoVideoSourceModel>& source) {
@@ -305,7 +318,8 @@ void TPureVideoPage::onVideoSourcesChanged() {
         return;
     }
     if (m_stack->currentIndex() == kViewEmpty) {
-        HALLA_LINE(kTag, "Set layout mode by recorvery from empty page: %d", static_cast<int>(m_layoutMode));
+        HALLA_LINE(kTag, "Set layout mode by recorvery from empty page: %d",
+                   static_cast<int>(m_layoutMode));
         setLayoutMode(m_layoutMode);
     }
     checkSeeHimOnlyIsValid(list);
@@ -360,7 +374,8 @@ void TPureVideoPage::onUpdateVisibleVideoSources() {
         return;
     QList<TViewCellInfo> cells;
     if (m_seeHimOnly && m_seeHimOnlySource)
-        cells << TViewCellInfo{m_seeHimOnlySource->id(), !m_seeHimOnlySource->isAllPlayerInSmallView()};
+        cells << TViewCellInfo{m_seeHimOnlySource->id(),
+                               !m_seeHimOnlySource->isAllPlayerInSmallView()};
     if (m_speaker) {
         HALLA_LINE(kTag, "has speaker:%s", idOf(m_speaker).constData());
         cells << TViewCellInfo{m_speaker->id(), !m_speaker->isAllPlayerInSmallView()};

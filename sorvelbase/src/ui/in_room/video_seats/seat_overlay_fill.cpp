@@ -34,7 +34,8 @@ bool fillSeatOverlay(KivoVideoSourcePlayerSurface* surface,
     if (!surface)
         return false;
     ITMemberListService* members = video_room::memberList();
-    const TMemberModelSharedPointer member = members ? members->getMemberWithUserID(source->id()) : nullptr;
+    const TMemberModelSharedPointer member =
+        members ? members->getMemberWithUserID(source->id()) : nullptr;
     if (!member) {
         HALLA_LINE(kTag, "user is null");
         return false;
@@ -49,7 +50,8 @@ bool fillSeatOverlay(KivoVideoSourcePlayerSurface* surface,
     surface->setCameraAction(actionOf(source, "camera"));
     surface->setUserInfo(source->id(), source->name(), own, member->role() == kMemberRoleHost,
                          member->role() == kMemberRoleAdmin);
-    surface->setUserSubInfo(member->isVirtual() ? KivoWordings::m_live_leave_the_moment : QString());
+    surface->setUserSubInfo(member->isVirtual() ? KivoWordings::m_live_leave_the_moment
+                                                : QString());
     if (fill.setFitMode)
         surface->setFitMode(fill.crop ? KivoVideoSourcePlayerSurface::kFitModeAspectFill
                                       : KivoVideoSourcePlayerSurface::kFitModeAspectFit);

@@ -40,7 +40,8 @@ TRoomVideoSeatCell::TRoomVideoSeatCell(SurfaceMode mode, QWidget* parent) : QPus
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_player);
-    connect(surface, &KivoVideoSourcePlayerSurface::seeHimRequest, this, &TRoomVideoSeatCell::onSeeHimRequest);
+    connect(surface, &KivoVideoSourcePlayerSurface::seeHimRequest, this,
+            &TRoomVideoSeatCell::onSeeHimRequest);
     connect(surface, &KivoVideoSourcePlayerSurface::setSpeechRequest, this,
             &TRoomVideoSeatCell::onSetSpeechRequest);
     connect(surface, &KivoVideoSourcePlayerSurface::offStageRequest, this,
@@ -67,7 +68,8 @@ void TRoomVideoSeatCell::attach(QSharedPointer<KivoVideoSourceModel> source) {
         return;
     if (previous) {
         disconnect(previous.data(), nullptr, this, nullptr);
-        if (const QSharedPointer<QAction> fullscreen = previous->action(QStringLiteral("fullscreen")))
+        if (const QSharedPointer<QAction> fullscreen =
+                previous->action(QStringLiteral("fullscreen")))
             disconnect(fullscreen.data(), nullptr, this, nullptr);
     }
     m_player->dettach();
@@ -101,7 +103,8 @@ void TRoomVideoSeatCell::onSourceNetworkQualityChanged(bool good) {
     if (!surface || !source)
         return;
     ITMemberListService* members = video_room::memberList();
-    const TMemberModelSharedPointer member = members ? members->getMemberWithUserID(source->id()) : nullptr;
+    const TMemberModelSharedPointer member =
+        members ? members->getMemberWithUserID(source->id()) : nullptr;
     const bool own = member && video_room::isCurrentUser(member->id());
     if (!own) {
         surface->showNetwordQulityTip(good);

@@ -43,7 +43,9 @@ bool insideGraphicsProxy(const QWidget* widget) {
 TRoomVideoSeatPage::TRoomVideoSeatPage(TRoomVideoSeatCell::SurfaceMode mode,
                                        Qt::Orientation orientation,
                                        QWidget* parent)
-    : KivoWidget(QStringLiteral("video_seats_view"), parent), m_surfaceMode(mode), m_orientation(orientation) {
+    : KivoWidget(QStringLiteral("video_seats_view"), parent),
+      m_surfaceMode(mode),
+      m_orientation(orientation) {
     // Under the signals' own spelling: the element's declared name gives the
     // list another one, and queued receivers would get nothing.
     qRegisterMetaType<QList<QSharedPointer<KivoVideoSourceModel>>>(
@@ -57,10 +59,12 @@ TRoomVideoSeatPage::TRoomVideoSeatPage(TRoomVideoSeatCell::SurfaceMode mode,
     m_container = new QWidget(this);
     m_container->setAttribute(Qt::WA_TranslucentBackground);
     m_stack->addWidget(m_container);
-    if (TApplicationContext* inMeeting = TContextEngine::context(TContextEngine::kContextTypeInMeeting)) {
+    if (TApplicationContext* inMeeting =
+            TContextEngine::context(TContextEngine::kContextTypeInMeeting)) {
         onVideoSourcesChanged();
-        inMeeting->connect(QStringLiteral("Sorvel.ITVideoSourcesMgr"), SIGNAL(videoSourcesChanged()), this,
-                           SLOT(onVideoSourcesChanged()), Qt::UniqueConnection);
+        inMeeting->connect(QStringLiteral("Sorvel.ITVideoSourcesMgr"),
+                           SIGNAL(videoSourcesChanged()), this, SLOT(onVideoSourcesChanged()),
+                           Qt::UniqueConnection);
     }
 }
 
@@ -128,10 +132,12 @@ void TRoomVideoSeatPage::onPageChanged(int page) {
     HALLA_LINE(kTag, "Update layout visible geometry by cell add or remove...");
     updateLayoutVisibleGeometry();
     emit videoSourcesChanged(m_sources);
-    HALLA_LINE(kTag, "video source count: %u, video cell count: %u", static_cast<unsigned>(m_sources.size()),
+    HALLA_LINE(kTag, "video source count: %u, video cell count: %u",
+               static_cast<unsigned>(m_sources.size()),
                static_cast<unsigned>(m_container->layout() ? m_container->layout()->count() : 0));
     if (m_scrollBar)
-        m_scrollBar->onSeatPageChanged(m_lastPage == 0 ? 0.0 : static_cast<double>(m_currentPage) / m_lastPage);
+        m_scrollBar->onSeatPageChanged(
+            m_lastPage == 0 ? 0.0 : static_cast<double>(m_currentPage) / m_lastPage);
 }
 
 void TRoomVideoSeatPage::removeCell(TRoomVideoSeatCell* cell) {
@@ -178,8 +184,9 @@ void TRoomVideoSeatPage::updateSeatCells() {
             cell->show();
         }
     } else {
-        const int limit = qobject_cast<KivoGridLayout*>(layout) ? m_gridMaximum.width() * m_gridMaximum.height()
-                                                                : kStripReuseLimit;
+        const int limit = qobject_cast<KivoGridLayout*>(layout)
+                              ? m_gridMaximum.width() * m_gridMaximum.height()
+                              : kStripReuseLimit;
         for (int i = count - 1; i >= needed; --i) {
             auto* cell = qobject_cast<TRoomVideoSeatCell*>(layout->itemAt(i)->widget());
             if (!cell)
@@ -196,7 +203,8 @@ void TRoomVideoSeatPage::updateSeatCells() {
 TRoomVideoSeatCell* TRoomVideoSeatPage::createVideoCell() {
     auto* cell = new TRoomVideoSeatCell(m_surfaceMode, m_container);
     cell->setObjectName(QStringLiteral("video_cell"));
-    connect(cell, &TRoomVideoSeatCell::selfNetworkQualityBad, this, &TRoomVideoSeatPage::selfNetworkQualityBad);
+    connect(cell, &TRoomVideoSeatCell::selfNetworkQualityBad, this,
+            &TRoomVideoSeatPage::selfNetworkQualityBad);
     connect(cell, &TRoomVideoSeatCell::networkQualityToastRequest, this,
             &TRoomVideoSeatPage::remoteNetworkQualityBad);
     if (!insideGraphicsProxy(this))
@@ -235,13 +243,15 @@ void TRoomVideoSeatPage::updateCellsSource() {
             HALLA_ERROR_LINE(kTag, "source is null");
             continue;
         }
-        HALLA_LINE(kTag, "update cell: %d,%p for source: {id: %s name: %s}", position, static_cast<void*>(cell),
-                   source->id().toUtf8().constData(), source->name().toUtf8().constData());
+        HALLA_LINE(kTag, "update cell: %d,%p for source: {id: %s name: %s}", position,
+                   static_cast<void*>(cell), source->id().toUtf8().constData(),
+                   source->name().toUtf8().constData());
         showSource(cell, source);
     }
 }
 
-void TRoomVideoSeatPage::showSource(TRoomVideoSeatCell* cell, const QSharedPointer<KivoVideoSourceModel>& source) {
+void TRoomVideoSeatPage::showSource(TRoomVideoSeatCell* cell,
+                                    const QSharedPointer<KivoVideoSourceModel>& source) {
     KivoVideoSourcePlayer* player = cell->videoPlayer();
     if (source->id().contains(QLatin1String("large_virtual_host_id"))) {
         // A virtual host's seat has no overlay; the next update replaces the
@@ -323,7 +333,8 @@ void TRoomVideoSeatPage::setSeatLayout(KivoLayout* layout) {
 }
 
 void TRoomVideoSeatPage::createScrollBar() {
-    m_scrollBar = new TRoomVideoSeatPageScrollBar(m_orientation, this, QStringLiteral("floatscrollbar_room"));
+    m_scrollBar =
+        new TRoomVideoSeatPageScrollBar(m_orientation, this, QStringLiteral("floatscrollbar_room"));
     connect(m_scrollBar, &TRoomVideoSeatPageScrollBar::previousPageRequest, this,
             [this] { onPageChanged(m_currentPage - 1); });
     connect(m_scrollBar, &TRoomVideoSeatPageScrollBar::nextPageRequest, this,

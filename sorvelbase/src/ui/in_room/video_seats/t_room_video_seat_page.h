@@ -24,7 +24,6 @@ namespace sorvel {
 namespace inroom {
 namespace ui {
 
-
 class TRoomVideoSeatPage : public KivoWidget, public ITRoomVideoSeatPage {
     Q_OBJECT
     Q_INTERFACES(sorvel::inroom::ui::ITRoomVideoSeatPage)
@@ -32,13 +31,17 @@ class TRoomVideoSeatPage : public KivoWidget, public ITRoomVideoSeatPage {
   public:
     using SourceList = QList<QSharedPointer<KivoVideoSourceModel>>;
 
-    TRoomVideoSeatPage(TRoomVideoSeatCell::SurfaceMode mode, Qt::Orientation orientation, QWidget* parent);
+    TRoomVideoSeatPage(TRoomVideoSeatCell::SurfaceMode mode,
+                       Qt::Orientation orientation,
+                       QWidget* parent);
     ~TRoomVideoSeatPage() override;
 
     QWidget* asWidget() override { return this; }
     // Owned from here on; null removes the layout and every cell.
     void setSeatLayout(KivoLayout* layout) override;
-    void setGridLayoutMaxPageCount(const QSize& rowsColumns) override { m_gridMaximum = rowsColumns; }
+    void setGridLayoutMaxPageCount(const QSize& rowsColumns) override {
+        m_gridMaximum = rowsColumns;
+    }
     void setOrientation(const Qt::Orientation& orientation) override;
     void setSurfaceMode(const SurfaceMode& mode) override;
     void setCropMode(bool crop) override { m_cropMode = crop; }

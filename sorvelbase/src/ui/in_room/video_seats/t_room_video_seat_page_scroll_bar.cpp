@@ -34,7 +34,8 @@ TRoomVideoSeatPageScrollBar::TRoomVideoSeatPageScrollBar(Qt::Orientation orienta
 void TRoomVideoSeatPageScrollBar::onValueChanged(int value) {
     // A bar without range asks for the first page; a ratio outside [0, 1]
     // would turn into an undefined page number.
-    const double ratio = maximum() > 0 ? std::clamp(static_cast<double>(value) / maximum(), 0.0, 1.0) : 0.0;
+    const double ratio =
+        maximum() > 0 ? std::clamp(static_cast<double>(value) / maximum(), 0.0, 1.0) : 0.0;
     emit pageRequest(ratio);
 }
 
@@ -80,38 +81,38 @@ bool TRoomVideoSeatPageScrollBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched != parentWidget())
         return false;
     switch (event->type()) {
-    case QEvent::Enter:
-        if (maximum() > 0 && isEnabled()) {
+        case QEvent::Enter:
+            if (maximum() > 0 && isEnabled()) {
+                setGeometry(getDisplayGeometry());
+                show();
+                raise();
+            }
+            break;
+        case QEvent::Leave:
+            hide();
+            break;
+        case QEvent::Resize:
             setGeometry(getDisplayGeometry());
-            show();
-            raise();
+            break;
+        case QEvent::Wheel: {
+            if (!isEnabled())
+                break;
+            const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
+            int value = 0;
+            if (orientation() == Qt::Horizontal)
+                value = delta.x() != 0 ? delta.x() : delta.y();
+            else
+                value = delta.y();
+            if (value == 0)
+                break;
+            if (value < 0)
+                emit previousPageRequest();
+            else
+                emit nextPageRequest();
+            break;
         }
-        break;
-    case QEvent::Leave:
-        hide();
-        break;
-    case QEvent::Resize:
-        setGeometry(getDisplayGeometry());
-        break;
-    case QEvent::Wheel: {
-        if (!isEnabled())
+        default:
             break;
-        const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
-        int value = 0;
-        if (orientation() == Qt::Horizontal)
-            value = delta.x() != 0 ? delta.x() : delta.y();
-        else
-            value = delta.y();
-        if (value == 0)
-            break;
-        if (value < 0)
-            emit previousPageRequest();
-        else
-            emit nextPageRequest();
-        break;
-    }
-    default:
-        break;
     }
     return false;
 }

@@ -15,7 +15,9 @@ class TRoomVideoSeatPageScrollBar : public QScrollBar {
     Q_OBJECT
   public:
     // An empty style name means "floatscrollbar".
-    TRoomVideoSeatPageScrollBar(Qt::Orientation orientation, QWidget* parent, const QString& styleName);
+    TRoomVideoSeatPageScrollBar(Qt::Orientation orientation,
+                                QWidget* parent,
+                                const QString& styleName);
 
     // Last page 0 leaves nothing to scroll: range 0 .. 0, hidden.
     void onSeatsCountChanged(int lastPage);

@@ -15,5 +15,7 @@ class KivoRoomWaitingSharingView : public QFrame, public IKivoRoomWaitingSharing
     QWidget* asWidget() override { return this; }
     // The count-down sentence with the three parts in the large blue font;
     // nothing without the label "time_info".
-    void setWaitTimingText(const QString& hours, const QString& minutes, const QString& seconds) override;
+    void setWaitTimingText(const QString& hours,
+                           const QString& minutes,
+                           const QString& seconds) override;
 };

@@ -39,8 +39,9 @@ QVBoxLayout* column(QWidget* widget) {
 }
 
 QString seatsText(KivoRoomWaitingSeatsView::TipMode mode) {
-    return mode == KivoRoomWaitingSeatsView::kTipModeHostNotStart ? KivoWordings::m_large_room_host_not_start
-                                                                   : KivoWordings::m_large_room_host_not_enter;
+    return mode == KivoRoomWaitingSeatsView::kTipModeHostNotStart
+               ? KivoWordings::m_large_room_host_not_start
+               : KivoWordings::m_large_room_host_not_enter;
 }
 
 }  // namespace

@@ -2,12 +2,11 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QVariantMap>
 
 #include "common/context/context_helper.h"
+#include "common/models/member_model.h"
 #include "common/widgets/kivo_room_invite_window.h"
 #include "interfaces/services/entrance/it_room_entrance_service.h"
 #include "interfaces/services/member/it_member_list_service.h"
@@ -24,28 +23,6 @@ void registerType() {
     qRegisterMetaType<TInviteUIMgr*>();
 }
 
-QVariantMap roomInformation() {
-    QVariantMap info;
-    if (auto* members = context_helper::servicesInstance<ITMemberListService>()) {
-        if (TMemberModelSharedPointer self = members->currentMember())
-            info.insert(QStringLiteral("self_name"), self->name());
-    }
-    if (!info.contains(QStringLiteral("self_name")))
-        info.insert(QStringLiteral("self_name"), QString());
-    RoomConfig config;
-    if (auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>())
-        config = entrance->roomConfig();
-    const bool large = config.isLargeRoom();
-    info.insert(QStringLiteral("conference_id"), config.roomId);
-    info.insert(QStringLiteral("conference_subject"), config.subject);
-    info.insert(QStringLiteral("host_name"), config.hostName);
-    info.insert(QStringLiteral("is_live"), large);
-    info.insert(
-        QStringLiteral("start_time"),
-        TInviteUIMgr::startTimeText(large ? config.scheduledStartTime : qint64(config.startTime)));
-    return info;
-}
-
 }  // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(registerType)
@@ -56,23 +33,44 @@ TInviteUIMgr::~TInviteUIMgr() {
     delete m_window.data();
 }
 
-QString TInviteUIMgr::startTimeText(qint64 msecsSinceEpoch) {
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch).toLocalTime();
+QString TInviteUIMgr::startTimeText(qint64 msecsSinceEpoch, const QTimeZone& zone) {
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, zone);
     const int offset = local.offsetFromUtc();
-    const int minutes = qAbs(offset) / 60;
+    const int magnitude = offset < 0 ? -offset : offset;
     return QStringLiteral("%1 (GMT%2%3:%4)")
         .arg(local.toString(QStringLiteral("yyyy-MM-dd hh:mm")),
-             offset >= 0 ? QStringLiteral("+") : QStringLiteral("-"))
-        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+             offset < 0 ? QStringLiteral("-") : QStringLiteral("+"))
+        .arg(magnitude / 3600, 2, 10, QLatin1Char('0'))
+        .arg((magnitude % 3600) / 60, 2, 10, QLatin1Char('0'));
 }
 
 QWidget* TInviteUIMgr::createView() {
     if (!m_window.isNull())
         return m_window;
-    m_window = new KivoRoomInviteWindow(nullptr, roomInformation(), kInviteWindowFlags);
-    connect(m_window.data(), &KivoRoomInviteWindow::inviteMemberRequested, this,
-            [](const QString& text) { QGuiApplication::clipboard()->setText(text); });
+    QVariantMap info;
+    auto* members = context_helper::servicesInstance<ITMemberListService>();
+    const TMemberModelSharedPointer self =
+        members ? members->currentMember() : TMemberModelSharedPointer();
+    info.insert(QStringLiteral("self_name"), self ? self->name() : QString());
+    bool large = false;
+    qint64 start = 0;
+    if (auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>()) {
+        const RoomConfig& config = entrance->roomConfig();
+        large = config.conferenceType == RoomConfig::kConferenceTypeLarge;
+        info.insert(QStringLiteral("conference_id"), config.roomId);
+        info.insert(QStringLiteral("conference_subject"), config.subject);
+        info.insert(QStringLiteral("host_name"), config.hostName);
+        // A class starts at its scheduled time; a meeting when it was opened.
+        start = large && config.scheduledStartTime > 0 ? config.scheduledStartTime
+                                                       : static_cast<qint64>(config.startTime);
+    }
+    info.insert(QStringLiteral("is_live"), large);
+    info.insert(QStringLiteral("start_time"), startTimeText(start, QTimeZone::systemTimeZone()));
+
+    m_window = new KivoRoomInviteWindow(nullptr, info, kInviteWindowFlags);
+    connect(m_window, &KivoRoomInviteWindow::inviteMemberRequested, this, [](const QString& text) {
+        QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+    });
     m_window->installEventFilter(this);
     return m_window;
 }
@@ -82,7 +80,7 @@ QWidget* TInviteUIMgr::getView() const {
 }
 
 bool TInviteUIMgr::eventFilter(QObject* watched, QEvent* event) {
-    if (!m_window.isNull() && watched == m_window.data()) {
+    if (watched == m_window.data()) {
         if (event->type() == QEvent::Show) {
             m_window->moveToKeepedPostion();
             emit visibleChanged(true);

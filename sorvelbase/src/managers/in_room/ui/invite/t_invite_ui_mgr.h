@@ -1,12 +1,13 @@
-// TInviteUIMgr: builds the invitation window once from the room's
-// information (a later change of the room does not reach a built window),
-// puts the invitation text the window hands out on the clipboard and reports
-// the window's visibility. It owns the window. Main thread.
+// TInviteUIMgr: builds the invitation window from the room's information
+// (own name, room ID, subject, host, start time with its UTC offset), puts
+// the invitation text the window hands out on the clipboard and reports
+// when the window shows or hides. Main thread.
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
-#include <QString>
+#include <QTimeZone>
 
 #include "interfaces/managers/it_invite_ui_mgr.h"
 
@@ -22,18 +23,21 @@ class TInviteUIMgr : public QObject, public ITInviteUIMgr {
 
   public:
     Q_INVOKABLE explicit TInviteUIMgr(QObject* parent = nullptr);
+    // Deletes a living window.
     ~TInviteUIMgr() override;
 
     QWidget* createView() override;
     QWidget* getView() const override;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-    // "yyyy-MM-dd hh:mm (GMT±hh:mm)" in local time, from the whole offset.
-    static QString startTimeText(qint64 msecsSinceEpoch);
+    // "yyyy-MM-dd hh:mm (GMT±hh:mm)" of `msecsSinceEpoch` in `zone`, the
+    // offset taken whole (half-hour zones keep their minutes).
+    static QString startTimeText(qint64 msecsSinceEpoch, const QTimeZone& zone);
 
   signals:
     void visibleChanged(bool visible);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     QPointer<KivoRoomInviteWindow> m_window;

@@ -1,7 +1,6 @@
 #include "managers/in_room/ui/waiting_view/t_large_wait_ui_mgr.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QTimer>
 #include <QWidget>
 
@@ -18,11 +17,17 @@ namespace mgr {
 
 namespace {
 
-constexpr int kTickMs = 1000;
-constexpr qint64 kMaxShownSeconds = 99 * 3600 + 59 * 60 + 59;
-
 void registerType() {
     qRegisterMetaType<TLargeWaitUIMgr*>();
+}
+
+std::function<QDateTime()>& clock() {
+    static std::function<QDateTime()> instance;
+    return instance;
+}
+
+QDateTime now() {
+    return clock() ? clock()() : QDateTime::currentDateTime();
 }
 
 QString twoDigits(qint64 value) {
@@ -33,28 +38,31 @@ QString twoDigits(qint64 value) {
 
 Q_COREAPP_STARTUP_FUNCTION(registerType)
 
-TLargeWaitUIMgr::TLargeWaitUIMgr(QObject* parent)
-    : QObject(parent), m_now([] { return QDateTime::currentMSecsSinceEpoch(); }) {}
+TLargeWaitUIMgr::TLargeWaitUIMgr(QObject* parent) : QObject(parent) {}
 
-TLargeWaitUIMgr::~TLargeWaitUIMgr() = default;
+TLargeWaitUIMgr::~TLargeWaitUIMgr() {
+    delete m_viewWidget.data();
+}
+
+void TLargeWaitUIMgr::setClock(std::function<QDateTime()> replacement) {
+    clock() = std::move(replacement);
+}
 
 QWidget* TLargeWaitUIMgr::createView() {
     if (!m_viewWidget.isNull())
         return m_viewWidget;
     m_view = installed_neighbours::current()->createRoomWaitingSharingView(nullptr);
-    m_viewWidget = m_view != nullptr ? m_view->asWidget() : nullptr;
+    m_viewWidget = m_view ? m_view->asWidget() : nullptr;
     if (m_viewWidget.isNull()) {
         m_view = nullptr;
         HALLA_WARNING << "no waiting-for-sharing view: its component is absent";
         return nullptr;
     }
-    qint64 start = 0;
-    if (auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>())
-        start = entrance->roomConfig().scheduledStartTime;
-    const qint64 seconds = (start - m_now()) / 1000;
+    auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>();
+    const qint64 start = entrance ? entrance->roomConfig().scheduledStartTime : 0;
+    const qint64 seconds = now().secsTo(QDateTime::fromMSecsSinceEpoch(start));
     if (seconds > 0) {
-        m_remainingSeconds = qMin(seconds, kMaxShownSeconds);
-        showRemaining();
+        m_remainingSeconds = qMin(seconds, kMaxSeconds);
         if (m_timer == nullptr) {
             m_timer = new QTimer(this);
             connect(m_timer, &QTimer::timeout, this, &TLargeWaitUIMgr::onTimeout);
@@ -62,9 +70,8 @@ QWidget* TLargeWaitUIMgr::createView() {
         m_timer->start(kTickMs);
     } else {
         m_remainingSeconds = 0;
-        showRemaining();
     }
-    // Only large classes have the status service.
+    showRemaining();
     if (auto* status = context_helper::servicesInstance<ITLargeRoomStatusService>()) {
         onLargeRoomStatusChanged(status->roomStatus(), false);
         context_helper::tconnect(
@@ -89,7 +96,7 @@ void TLargeWaitUIMgr::showRemaining() {
     if (m_viewWidget.isNull())
         return;
     m_view->setWaitTimingText(twoDigits(m_remainingSeconds / 3600),
-                              twoDigits(m_remainingSeconds / 60 % 60),
+                              twoDigits(m_remainingSeconds % 3600 / 60),
                               twoDigits(m_remainingSeconds % 60));
 }
 

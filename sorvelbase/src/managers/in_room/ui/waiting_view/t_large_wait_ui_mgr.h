@@ -1,22 +1,20 @@
-// TLargeWaitUIMgr: the large class's waiting-for-sharing view, with a
-// count-down to the class start that ticks once a second until it reaches
-// 00:00:00 or the class starts. Hours are whole hours (a start 25 hours
-// ahead shows 25:00:00), at most 99:59:59. The view is its embedder's.
-// Main thread.
+// TLargeWaitUIMgr: the waiting-for-sharing view of a large class, made by the
+// entry's neighbours, with a count-down to the class start that ticks every
+// second until 00:00:00 or until the class starts. Hours are the whole hours
+// left (at least two digits), capped at 99:59:59. Main thread.
 #pragma once
 
 #include <functional>
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
-#include <QString>
 
 #include "interfaces/managers/it_large_wait_ui_mgr.h"
 #include "interfaces/services/status/it_room_status_service.h"
 
 class IKivoRoomWaitingSharingView;
 class QTimer;
-class QWidget;
 
 namespace sorvel {
 namespace inroom {
@@ -27,15 +25,19 @@ class TLargeWaitUIMgr : public QObject, public ITLargeWaitUIMgr {
     Q_INTERFACES(ITLargeWaitUIMgr)
 
   public:
+    static constexpr int kTickMs = 1000;
+    static constexpr qint64 kMaxSeconds = 99 * 3600 + 59 * 60 + 59;
+
     Q_INVOKABLE explicit TLargeWaitUIMgr(QObject* parent = nullptr);
+    // Deletes a living view.
     ~TLargeWaitUIMgr() override;
 
     QWidget* createView() override;
     QWidget* getView() const override;
 
-    // Tests: the clock, milliseconds since the epoch.
-    void setClock(std::function<qint64()> now) { m_now = std::move(now); }
     bool isCounting() const;
+    // Tests: the clock the count-down starts from (null: the real one).
+    static void setClock(std::function<QDateTime()> clock);
 
   public slots:
     void onTimeout();
@@ -44,7 +46,6 @@ class TLargeWaitUIMgr : public QObject, public ITLargeWaitUIMgr {
   private:
     void showRemaining();
 
-    std::function<qint64()> m_now;
     QPointer<QWidget> m_viewWidget;
     IKivoRoomWaitingSharingView* m_view = nullptr;  // valid while m_viewWidget lives
     QTimer* m_timer = nullptr;

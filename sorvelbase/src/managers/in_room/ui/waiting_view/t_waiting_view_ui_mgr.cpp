@@ -5,7 +5,7 @@
 
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
-#include "entry/in_room_event.h"
+#include "common/models/member_model.h"
 #include "entry/in_room_event_capture.h"
 #include "entry/installed_neighbours.h"
 #include "interfaces/managers/it_authority_mgr.h"
@@ -25,7 +25,7 @@ void registerType() {
 
 TMemberModelSharedPointer currentMember() {
     auto* members = context_helper::servicesInstance<ITMemberListService>();
-    return members != nullptr ? members->currentMember() : TMemberModelSharedPointer();
+    return members ? members->currentMember() : TMemberModelSharedPointer();
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ Q_COREAPP_STARTUP_FUNCTION(registerType)
 
 TWaitingViewUIMgr::TWaitingViewUIMgr(QObject* parent)
     : QObject(parent), m_capture(new TInRoomEventCapture(this)) {
-    m_capture->enterRoomHandler = [this](TInRoomEvent* event) { onEnterRoomEvent(event); };
+    m_capture->enterRoomHandler = [this](TInRoomEvent* event) { onEnterRoom(event); };
     m_capture->roomDisconnectHandler = [this](TInRoomEvent*) { setViewsVisible(false); };
 }
 
@@ -45,9 +45,9 @@ TWaitingViewUIMgr::~TWaitingViewUIMgr() {
     }
 }
 
-void TWaitingViewUIMgr::onEnterRoomEvent(TInRoomEvent*) {
-    if (TMemberModelSharedPointer self = currentMember())
-        connect(self.data(), &TMemberModel::isWaitChanged, this,
+void TWaitingViewUIMgr::onEnterRoom(TInRoomEvent*) {
+    if (const TMemberModelSharedPointer member = currentMember())
+        connect(member.data(), &TMemberModel::isWaitChanged, this,
                 &TWaitingViewUIMgr::onSelfNeedEntryWaitState, Qt::UniqueConnection);
     context_helper::tconnect(TContextEngine::kContextTypeServices,
                              QStringLiteral("Sorvel.ITMemberListService"),
@@ -57,23 +57,19 @@ void TWaitingViewUIMgr::onEnterRoomEvent(TInRoomEvent*) {
 }
 
 void TWaitingViewUIMgr::refresh() {
-    if (TMemberModelSharedPointer self = currentMember())
-        onSelfNeedEntryWaitState(self, self->meetingAttributes().isWait());
+    const TMemberModelSharedPointer member = currentMember();
+    if (member)
+        onSelfNeedEntryWaitState(member, member->meetingAttributes().isWait());
 }
 
-void TWaitingViewUIMgr::onSelfNeedEntryWaitState(QSharedPointer<TMemberModel> user, bool isWait) {
+void TWaitingViewUIMgr::onSelfNeedEntryWaitState(TMemberModelSharedPointer user, bool isWait) {
     if (user)
-        HALLA_INFO << "user:" << int(user->role()) << " isWait:" << isWait;
+        HALLA_INFO.nospace() << "user:" << int(user->role()) << " isWait:" << isWait;
     auto* authority = context_helper::inMeetingInstance<ITAuthorityMgr>();
     if (authority == nullptr || !authority->can(ITAuthorityMgr::kAuthorityHandleWait) ||
         !authority->can(ITAuthorityMgr::kAuthorityIsMember))
         return;
     setViewsVisible(isWait);
-}
-
-void TWaitingViewUIMgr::onMemberServiceInitFinished(bool success, bool) {
-    if (success)
-        refresh();
 }
 
 void TWaitingViewUIMgr::setViewsVisible(bool visible) {
@@ -83,20 +79,25 @@ void TWaitingViewUIMgr::setViewsVisible(bool visible) {
     }
 }
 
+void TWaitingViewUIMgr::onMemberServiceInitFinished(bool success, bool) {
+    if (success)
+        refresh();
+}
+
 QWidget* TWaitingViewUIMgr::createView(ITWaitingViewUIMgr::WaitViewType type) {
     if (m_views.value(type).isNull()) {
         ui::ITRoomWaitingView* made =
             installed_neighbours::current()->createRoomWaitingView(nullptr);
-        QWidget* view = made != nullptr ? made->asWidget() : nullptr;
+        QWidget* view = made ? made->asWidget() : nullptr;
         if (view == nullptr) {
             HALLA_WARNING << "no waiting view: its component is absent";
             return nullptr;
         }
-        // The view's signal is its implementation's: reached by signature.
         connect(view, SIGNAL(leaveRoomRequest()), this, SLOT(onLeaveRoomRequest()));
-        connect(view, &QObject::destroyed, this, [this, type] {
-            if (m_views.value(type).isNull())
-                m_views.remove(type);
+        QPointer<TWaitingViewUIMgr> guard(this);
+        connect(view, &QObject::destroyed, this, [guard, type] {
+            if (!guard.isNull())
+                guard->m_views.remove(type);
         });
         view->hide();
         m_views.insert(type, view);
@@ -105,18 +106,18 @@ QWidget* TWaitingViewUIMgr::createView(ITWaitingViewUIMgr::WaitViewType type) {
     return m_views.value(type);
 }
 
+// The view's window decides where the leave dialog shows.
 void TWaitingViewUIMgr::onLeaveRoomRequest() {
-    int type = -1;
-    for (auto it = m_views.cbegin(); it != m_views.cend(); ++it) {
-        if (it.value().data() == sender())
-            type = it.key();
-    }
-    auto* dialogs = context_helper::inMeetingInstance<ITRoomDialogUIMgr>();
-    if (type < 0 || dialogs == nullptr)
+    for (auto it = m_views.constBegin(); it != m_views.constEnd(); ++it) {
+        if (it.value().data() != sender())
+            continue;
+        const TRoomWindowNames::WindowName window = it.key() == kWaitViewSecondary
+                                                        ? TRoomWindowNames::kWindowSharingMain
+                                                        : TRoomWindowNames::kWindowVideoMain;
+        if (auto* dialogs = context_helper::inMeetingInstance<ITRoomDialogUIMgr>())
+            dialogs->showLeaveRoomDialog(window, {});
         return;
-    dialogs->showLeaveRoomDialog(type == kWaitViewSecondary ? ITDialogUIMgr::kWindowSharingMain
-                                                            : ITDialogUIMgr::kWindowVideoMain,
-                                 {});
+    }
 }
 
 QWidget* TWaitingViewUIMgr::getView(ITWaitingViewUIMgr::WaitViewType type) const {

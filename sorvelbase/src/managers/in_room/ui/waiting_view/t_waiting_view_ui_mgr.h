@@ -1,19 +1,16 @@
-// TWaitingViewUIMgr: one waiting view per room window, shown while the
-// current member waits in a meeting room's waiting room (only when the
-// authority manager grants categories 9 and 10: the room has a waiting room
-// and the user is an attendee), hidden otherwise and on a disconnect. A
-// view's leave button opens the leave dialog. The views are the windows'
-// (they embed them); the manager drops the ones left at its end. Main thread.
+// TWaitingViewUIMgr: one waiting view per room window, shown while a member
+// (not a host) waits in a meeting room's waiting room to be admitted; a
+// view's leave button opens the leave dialog. Views are made by the entry's
+// neighbours and handed out without parent. Main thread.
 #pragma once
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 
-#include "common/models/member_model.h"
+#include "common/models/member_types.h"
 #include "interfaces/managers/it_waiting_view_ui_mgr.h"
 
-class QWidget;
 class TInRoomEvent;
 class TInRoomEventCapture;
 
@@ -27,20 +24,22 @@ class TWaitingViewUIMgr : public QObject, public ITWaitingViewUIMgr {
 
   public:
     Q_INVOKABLE explicit TWaitingViewUIMgr(QObject* parent = nullptr);
+    // Living views are deleted later.
     ~TWaitingViewUIMgr() override;
 
     QWidget* createView(ITWaitingViewUIMgr::WaitViewType type) override;
+    // Never creates.
     QWidget* getView(ITWaitingViewUIMgr::WaitViewType type) const override;
 
   public slots:
-    void onSelfNeedEntryWaitState(QSharedPointer<TMemberModel> user, bool isWait);
-    void onMemberServiceInitFinished(bool success, bool isFromReconnect);
+    void onSelfNeedEntryWaitState(TMemberModelSharedPointer user, bool isWait);
+    void onMemberServiceInitFinished(bool success, bool);
 
   private slots:
     void onLeaveRoomRequest();
 
   private:
-    void onEnterRoomEvent(TInRoomEvent* event);
+    void onEnterRoom(TInRoomEvent* event);
     void refresh();
     void setViewsVisible(bool visible);
 

@@ -92,7 +92,35 @@ TLocalRecordMgr::~TLocalRecordMgr() {
         if (const std::shared_ptr<TStrataAudioDataHandler> handler = audio->audioDataHandler())
             disconnect(handler.get(), nullptr, this, nullptr);
     }
+    if (m_recorderRunning)
+        releaseRunningRecorder();
     tearDownWorkers();
+}
+
+// The room is torn down while the recorder still finishes its file after
+// the stop: it is not killed with this object but outlives it, ended after
+// the stop time-out at the latest, its thread released when it exits.
+void TLocalRecordMgr::releaseRunningRecorder() {
+    TLocalRecordProcess* process = m_process;
+    QThread* thread = m_processThread;
+    m_process = nullptr;
+    m_processThread = nullptr;
+    if (!process || !thread)
+        return;
+    disconnect(process, nullptr, this, nullptr);
+    QObject::connect(process, &TLocalRecordProcess::processFinished, QCoreApplication::instance(),
+                     [process, thread] {
+                         QMetaObject::invokeMethod(process, &TLocalRecordProcess::uninit,
+                                                   Qt::BlockingQueuedConnection);
+                         finishWorker(process, thread);
+                     });
+    const int timeoutMs = local_record_settings::current().stopTimeoutMs;
+    QMetaObject::invokeMethod(
+        process,
+        [process, timeoutMs] {
+            QTimer::singleShot(timeoutMs, process, [process] { process->terminate(); });
+        },
+        Qt::QueuedConnection);
 }
 
 // ---- operations ----
@@ -440,24 +468,37 @@ void TLocalRecordMgr::onProcessFinished(int exitCode, QProcess::ExitStatus exitS
 void TLocalRecordMgr::tearDownWorkers() {
     if (m_server || m_serverThread)
         HALLA_INFO << "try destory server thread";
+    if (m_server && m_serverThread && m_serverThread->isRunning()) {
+        // What was queued to the link (the stop message) goes out first.
+        QMetaObject::invokeMethod(m_server, &TLocalRecordServer::uninit,
+                                  Qt::BlockingQueuedConnection);
+    }
+    const bool hadServer = m_server || m_serverThread;
     finishWorker(m_server, m_serverThread);
     m_server = nullptr;
     m_serverThread = nullptr;
+    if (hadServer)
+        HALLA_INFO << "server thread destoryed";
     if (m_checkThread) {
         HALLA_INFO << "try destory check process thread";
         m_checkThread->wait();
         m_checkThread->deleteLater();
         m_checkThread = nullptr;
+        HALLA_INFO << "process check process destoryed";
     }
-    if (m_process) {
+    const bool hadProcess = m_process || m_processThread;
+    if (m_process && m_processThread && m_processThread->isRunning()) {
         // Blocking, so the process object is released before its thread goes.
         QMetaObject::invokeMethod(m_process, &TLocalRecordProcess::uninit,
                                   Qt::BlockingQueuedConnection);
-        HALLA_INFO << "try destory process thread";
     }
+    if (hadProcess)
+        HALLA_INFO << "try destory process thread";
     finishWorker(m_process, m_processThread);
     m_process = nullptr;
     m_processThread = nullptr;
+    if (hadProcess)
+        HALLA_INFO << "process thread destoryed";
 }
 
 // ---- the end of a run ----

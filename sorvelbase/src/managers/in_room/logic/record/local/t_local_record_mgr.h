@@ -100,6 +100,7 @@ class TLocalRecordMgr : public QObject {
     void openSaveFolder() const;
     void setState(ITRecordMgr::RecordState state, bool announce);
     void tearDownWorkers();
+    void releaseRunningRecorder();
 
     QString m_savePath;
     ITRecordMgr::RecordState m_state = ITRecordMgr::kRecordStateIdle;

@@ -64,6 +64,7 @@ bool TLocalRecordServer::uninit() {
     m_heldMessages.clear();
     if (m_client) {
         HALLA_INFO << "close connection";
+        m_client->flush();  // the stop message before the close
         m_client->close(QWebSocketProtocol::CloseCodeNormal, QString());
     }
     if (m_server) {

@@ -1,0 +1,252 @@
+// Video tiles and seats.
+//
+// Painting: a 4 x 4 page of 320 x 180 tiles (1280 x 720) in
+// aspect-fill mode, each source handed a new 640 x 360 RGB32 frame per
+// iteration and every tile painted into an offscreen image, against
+// QPainter::drawImage of the same 16 frames, smoothly scaled into the same
+// rectangles of one QImage. The counter "share_of_15fps" is the part of a
+// 15 fps frame interval (66.7 ms) that painting the 16 tiles takes.
+//
+// Memory: the heap bytes per live tile (64 tiles with attached sources
+// holding a 640 x 360 frame, from mallinfo2), beside a QLabel holding a
+// pixmap of the same frame; reported as the counter "heap_bytes_per_tile".
+//
+// Seat page churn: relayoutSeats 20 -> 14 -> 5 sources with page switches
+// on a 3 x 3 grid, against refilling a plain QGridLayout with as many
+// QLabels.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+
+#include "common/log/log_channels.h"
+#include "old_controllers/video_player/player/kivo_video_source_player.h"
+#include "old_controllers/video_player/source/kivo_video_source_model.h"
+#include "platform/widget_toolkit/kivo_grid_layout.h"
+#include "ui/in_room/video_seats/t_room_video_seat_page.h"
+
+namespace {
+
+constexpr int kTiles = 16;
+constexpr QSize kTile(320, 180);
+constexpr QSize kFrame(640, 360);
+constexpr double kFrameIntervalSeconds = 1.0 / 15.0;
+
+// Frames that differ per tile and per iteration, made before timing.
+std::vector<QImage> makeFrames(int count) {
+    std::vector<QImage> frames;
+    for (int i = 0; i < count; ++i) {
+        QImage frame(kFrame, QImage::Format_RGB32);
+        frame.fill(QColor::fromHsv((i * 23) % 360, 200, 200));
+        QPainter painter(&frame);
+        painter.fillRect(i % kFrame.width(), 0, 40, kFrame.height(), Qt::white);
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+QRect tileRect(int index) {
+    return QRect(QPoint((index % 4) * kTile.width(), (index / 4) * kTile.height()), kTile);
+}
+
+void reportShare(benchmark::State& state, double seconds) {
+    const double perIteration = seconds / static_cast<double>(state.iterations());
+    state.counters["share_of_15fps"] = perIteration / kFrameIntervalSeconds;
+}
+
+void BM_TilePaint_Kivo(benchmark::State& state) {
+    Log::setChannels(Log::Channels());
+    std::vector<std::unique_ptr<KivoVideoSourcePlayer>> tiles;
+    std::vector<QSharedPointer<KivoVideoSourceModel>> sources;
+    for (int i = 0; i < kTiles; ++i) {
+        QSharedPointer<KivoVideoSourceModel> source(new KivoVideoSourceModel(nullptr, false));
+        source->init(QString::number(i), QString::number(i), QString());
+        source->setPresented(true);
+        auto tile = std::make_unique<KivoVideoSourcePlayer>(nullptr, nullptr);
+        tile->setFrameShape(QFrame::NoFrame);
+        tile->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        tile->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        tile->setFitMode(KivoVideoSourcePlayer::kFitModeAspectFill);
+        tile->resize(kTile);
+        tile->attach(source);
+        sources.push_back(source);
+        tiles.push_back(std::move(tile));
+    }
+    const std::vector<QImage> frames = makeFrames(kTiles * 2);
+    QImage page(1280, 720, QImage::Format_RGB32);
+    {
+        // The tiles must paint their frames, not their empty boxes.
+        sources[0]->updateFrame(frames[0], 0);
+        QPainter probe(&page);
+        static_cast<QWidget*>(tiles[0].get())->render(&probe, QPoint());
+        probe.end();
+        if (page.pixelColor(kTile.width() - 10, kTile.height() / 2) !=
+            frames[0].pixelColor(kFrame.width() - 20, 180)) {
+            state.SkipWithError("tile painted no frame");
+            return;
+        }
+    }
+    int round = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        QPainter painter(&page);
+        for (int i = 0; i < kTiles; ++i) {
+            sources[i]->updateFrame(frames[(i + round) % frames.size()], 0);
+            static_cast<QWidget*>(tiles[i].get())->render(&painter, tileRect(i).topLeft());
+        }
+        painter.end();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(page.constBits());
+        ++round;
+    }
+    reportShare(state, seconds);
+}
+BENCHMARK(BM_TilePaint_Kivo)->Unit(benchmark::kMillisecond);
+
+void BM_TilePaint_Ref(benchmark::State& state) {
+    const std::vector<QImage> frames = makeFrames(kTiles * 2);
+    QImage page(1280, 720, QImage::Format_RGB32);
+    int round = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        QPainter painter(&page);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        for (int i = 0; i < kTiles; ++i) {
+            // Aspect fill of a 16:9 frame into a 16:9 tile: the whole frame.
+            painter.drawImage(tileRect(i), frames[(i + round) % frames.size()]);
+        }
+        painter.end();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(page.constBits());
+        ++round;
+    }
+    reportShare(state, seconds);
+}
+BENCHMARK(BM_TilePaint_Ref)->Unit(benchmark::kMillisecond);
+
+// Small blocks in use plus the large ones malloc maps on their own.
+size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+QSharedPointer<KivoVideoSourceModel> sourceWithFrame(int id, const QImage& frame) {
+    QSharedPointer<KivoVideoSourceModel> source(new KivoVideoSourceModel(nullptr, false));
+    source->init(QString::number(id), QString::number(id), QString());
+    source->setPresented(true);
+    source->updateFrame(frame, 0);
+    return source;
+}
+
+constexpr int kMemoryTiles = 64;
+
+void BM_TileMemory_Kivo(benchmark::State& state) {
+    Log::setChannels(Log::Channels());
+    const QImage frame = makeFrames(1).front();
+    double perTile = 0;
+    for (auto _ : state) {
+        std::vector<QSharedPointer<KivoVideoSourceModel>> sources;
+        for (int i = 0; i < kMemoryTiles; ++i)
+            sources.push_back(sourceWithFrame(i, frame));
+        const size_t before = heapInUse();
+        std::vector<std::unique_ptr<KivoVideoSourcePlayer>> tiles;
+        for (int i = 0; i < kMemoryTiles; ++i) {
+            tiles.push_back(std::make_unique<KivoVideoSourcePlayer>(nullptr, nullptr));
+            tiles.back()->resize(kTile);
+            tiles.back()->attach(sources[i]);
+        }
+        perTile = static_cast<double>(heapInUse() - before) / kMemoryTiles;
+    }
+    state.counters["heap_bytes_per_tile"] = perTile;
+}
+BENCHMARK(BM_TileMemory_Kivo)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_TileMemory_Ref(benchmark::State& state) {
+    const QImage frame = makeFrames(1).front();
+    double perTile = 0;
+    for (auto _ : state) {
+        const size_t before = heapInUse();
+        std::vector<std::unique_ptr<QLabel>> labels;
+        for (int i = 0; i < kMemoryTiles; ++i) {
+            labels.push_back(std::make_unique<QLabel>());
+            labels.back()->resize(kTile);
+            labels.back()->setPixmap(QPixmap::fromImage(frame));
+        }
+        perTile = static_cast<double>(heapInUse() - before) / kMemoryTiles;
+    }
+    state.counters["heap_bytes_per_tile"] = perTile;
+}
+BENCHMARK(BM_TileMemory_Ref)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SeatPageChurn_Kivo(benchmark::State& state) {
+    Log::setChannels(Log::Channels());
+    using sorvel::inroom::ui::TRoomVideoSeatCell;
+    using sorvel::inroom::ui::TRoomVideoSeatPage;
+    const QImage frame = makeFrames(1).front();
+    TRoomVideoSeatPage::SourceList all;
+    for (int i = 0; i < 20; ++i)
+        all << sourceWithFrame(i, frame);
+    TRoomVideoSeatPage page(TRoomVideoSeatCell::kSurfaceModePureVideo, Qt::Vertical, nullptr);
+    auto* grid = new KivoGridLayout(1);
+    grid->setMaxRowColumnDisplayCountOfEqualMode(3, 3);
+    page.setGridLayoutMaxPageCount(QSize(3, 3));
+    page.setSeatLayout(grid);
+    page.resize(1280, 720);
+    for (auto _ : state) {
+        page.relayoutSeats(all, {}, true);
+        page.onPageChanged(1);
+        page.onPageChanged(2);
+        page.relayoutSeats(all.mid(0, 14), {}, true);
+        page.onPageChanged(0);
+        page.relayoutSeats(all.mid(0, 5), {}, true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+BENCHMARK(BM_SeatPageChurn_Kivo)->Unit(benchmark::kMillisecond);
+
+void BM_SeatPageChurn_Ref(benchmark::State& state) {
+    const QPixmap picture = QPixmap::fromImage(makeFrames(1).front());
+    QWidget page;
+    auto* grid = new QGridLayout(&page);
+    page.resize(1280, 720);
+    auto refill = [&](int count) {
+        while (QLayoutItem* item = grid->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        for (int i = 0; i < count; ++i) {
+            auto* label = new QLabel(&page);
+            label->setPixmap(picture);
+            grid->addWidget(label, i / 3, i % 3);
+        }
+    };
+    for (auto _ : state) {
+        // The same visible cells as the seat page's sequence: 9, 9, 9, 9, 9, 5.
+        for (int count : {9, 9, 9, 9, 9, 5})
+            refill(count);
+    }
+}
+BENCHMARK(BM_SeatPageChurn_Ref)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

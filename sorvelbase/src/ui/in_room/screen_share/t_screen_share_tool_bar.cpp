@@ -1,0 +1,430 @@
+#include "ui/in_room/screen_share/t_screen_share_tool_bar.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "common/widgets/style_property.h"
+#include "common/wordings/kivo_wordings.h"
+#include "platform/desktop/screen_info.h"
+#include "platform/widget_toolkit/kivo_indicator_wrapper.h"
+#include "platform/widget_toolkit/kivo_theme_names.h"
+#include "platform/widget_toolkit/kivo_themer.h"
+#include "platform/widget_toolkit/kivo_tool_bar.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
+#include "platform/widget_toolkit/kivo_tool_element_list.h"
+#include "ui/in_room/screen_share/t_screen_share_live_navigation_bar.h"
+
+namespace sorvel::inroom::ui {
+
+namespace {
+
+constexpr int kToolRowHeight = 70;
+constexpr int kToastAreaHeight = 60;
+constexpr int kToastGrowth = 22;
+const QString kToastName = QStringLiteral("text_hud");
+
+QRect globalRect(const QWidget* widget) {
+    return QRect(widget->mapToGlobal(QPoint(0, 0)),
+                 widget->mapToGlobal(QPoint(widget->width() - 1, widget->height() - 1)));
+}
+
+QString withDashes(const QString& id) {
+    QString shown = id;
+    if (shown.size() > 3)
+        shown.insert(3, QLatin1Char('-'));
+    if (shown.size() > 7)
+        shown.insert(7, QLatin1Char('-'));
+    return shown;
+}
+
+}  // namespace
+
+TScreenShareToolBar::TScreenShareToolBar(ToolBarType type, QWidget* parent)
+    : QWidget(parent),
+      m_toolBar(new KivoToolBar(this)),
+      m_switchButton(new KivoToolButton(QStringLiteral("position_switch_btn"), this)),
+      m_meetingIdButton(new KivoToolButton(QStringLiteral("meetingId"), this)),
+      m_stopButton(new KivoToolButton(QStringLiteral("stopScreenShare"), this)),
+      m_liveBar(new TScreenShareLiveNavigationBar(this)),
+      m_container(new QWidget(this)),
+      m_toastArea(new QWidget(this)),
+      m_type(type) {
+    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
+    setWindowFlags(windowFlags() | Qt::NoDropShadowWindowHint | Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_NativeWindow);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setContentsMargins(0, 0, 0, 0);
+    m_toastArea->setObjectName(QStringLiteral("toast"));
+    m_toastArea->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_toastArea->setAttribute(Qt::WA_TranslucentBackground);
+    setupUi();
+
+    for (QPropertyAnimation* slide : {&m_fold, &m_unfold}) {
+        slide->setParent(this);
+        slide->setTargetObject(m_container);
+        slide->setPropertyName("pos");
+        slide->setDuration(1000);
+    }
+    m_pointerTimer.setParent(this);
+    m_foldTimer.setParent(this);
+    connect(&m_pointerTimer, &QTimer::timeout, this,
+            &TScreenShareToolBar::onGlobalMouseMonitoringTimerTimeOut);
+    connect(&m_foldTimer, &QTimer::timeout, this, &TScreenShareToolBar::onVisibleTimerTimeOut);
+    connect(m_toolBar, &KivoToolBar::buttonMaskClicked, this,
+            &TScreenShareToolBar::toolBarButtonMaskClicked);
+    connect(m_switchButton, &QToolButton::clicked, this,
+            &TScreenShareToolBar::onDirectionSwitchBtnClicked);
+    connect(m_stopButton, &KivoToolButton::maskClicked, this,
+            [this] { emit toolBarButtonMaskClicked(m_stopButton->objectName()); });
+    connect(m_meetingIdButton, &QToolButton::clicked, this, [this] {
+        if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+            clipboard->setText(m_meetingId);
+            showTip(KivoWordings::m_copy_succeeded);
+        }
+    });
+    connect(&m_fold, &QAbstractAnimation::finished, this, &TScreenShareToolBar::onFoldFinished);
+    connect(&m_unfold, &QAbstractAnimation::finished, this, [this] { m_folded = false; });
+    m_pointerTimer.setInterval(100);
+    m_foldTimer.setInterval(5000);
+}
+
+void TScreenShareToolBar::setTiming(const Timing& timing) {
+    m_pointerTimer.setInterval(timing.pollMs);
+    m_foldTimer.setInterval(timing.foldMs);
+    m_fold.setDuration(timing.slideMs);
+    m_unfold.setDuration(timing.slideMs);
+}
+
+void TScreenShareToolBar::setupUi() {
+    m_switchButton->setIconName(QString::fromLatin1(Theme::Icon::kLiveToolbarStayBottom));
+    m_switchButton->setFixedSize(30, 30);
+    m_meetingIdButton->setText(KivoWordings::m_conference_id_placeholder_p.arg(m_meetingId));
+    m_meetingIdButton->setIconName(QString::fromLatin1(Theme::Icon::kCopyIDIcon));
+    m_meetingIdButton->setFixedSize(278, 30);
+    m_meetingIdButton->setContentsMargins(0, 0, 0, 0);
+    m_stopButton->setText(KivoWordings::m_stop_screen_share);
+    m_stopButton->setFixedSize(202, 30);
+    m_stopButton->setContentsMargins(0, 0, 0, 0);
+    m_liveBar->setFixedHeight(30);
+    for (QWidget* part : {m_toastArea, static_cast<QWidget*>(m_toolBar), m_container})
+        part->setContentsMargins(0, 0, 0, 0);
+
+    auto* toolRow = new QHBoxLayout;
+    toolRow->setContentsMargins(0, 0, 0, 0);
+    toolRow->setSpacing(0);
+    toolRow->addWidget(m_toolBar);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->setSpacing(0);
+    buttonRow->addStretch();
+    buttonRow->addWidget(m_switchButton);
+    buttonRow->addSpacing(6);
+    if (m_type == kToolBarMeeting) {
+        buttonRow->addWidget(m_meetingIdButton);
+        m_liveBar->hide();
+    } else {
+        buttonRow->addWidget(m_liveBar);
+        m_meetingIdButton->hide();
+    }
+    buttonRow->addSpacing(6);
+    buttonRow->addWidget(m_stopButton);
+    buttonRow->addStretch();
+    auto* toastRow = new QHBoxLayout;
+    toastRow->setContentsMargins(0, 0, 0, 0);
+    toastRow->setSpacing(0);
+    toastRow->addStretch();
+    toastRow->addWidget(m_toastArea);
+    m_toastArea->hide();
+    toastRow->addStretch();
+    m_rows = new QVBoxLayout(m_container);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(0);
+    m_rows->addLayout(toolRow);
+    m_rows->addSpacing(6);
+    m_rows->addLayout(buttonRow);
+    m_rows->addSpacing(0);
+    m_rows->addLayout(toastRow);
+    m_rows->addStretch();
+    QString sheet;
+    if (KivoThemer::instance()->queryStyleSheet(QStringLiteral("screen_share_toolbar"), sheet))
+        setStyleSheet(sheet);
+}
+
+void TScreenShareToolBar::setHeights(int barHeight, int containerHeight) {
+    setFixedHeight(barHeight);
+    m_container->setFixedHeight(containerHeight);
+}
+
+void TScreenShareToolBar::attachToolBarElementList(KivoToolElementList* list) {
+    if (!list || list == m_toolBar->currentToolElements())
+        return;
+    m_toolBar->setToolElements(list);
+    m_toolBar->setFixedHeight(kToolRowHeight);
+    adjustSize();
+    const int width = m_toolBar->width();
+    int height = m_toolBar->height() + m_stopButton->height() + m_toastArea->height() + 28;
+    m_toastArea->setFixedSize(width, kToastAreaHeight);
+    height += kToastAreaHeight;
+    m_container->setFixedSize(width, height);
+    setFixedSize(width, height + 6);
+    m_container->move(0, 6);
+    connect(list, &KivoToolElementList::triggered, this, &TScreenShareToolBar::toolBarTriggered,
+            Qt::UniqueConnection);
+}
+
+void TScreenShareToolBar::attachToolBarElementEvalInterpreter(
+    std::function<bool(QString, QString)> interpreter) {
+    if (KivoToolElementList* list = m_toolBar->currentToolElements())
+        list->attachEvalInterpreter([interpreter](const QString& name, const QString& condition) {
+            return interpreter ? interpreter(name, condition) : true;
+        });
+}
+
+void TScreenShareToolBar::updateToolBarElementByEvalInterpreter() {
+    if (KivoToolElementList* list = m_toolBar->currentToolElements())
+        list->updateByEvalInterpreter();
+}
+
+void TScreenShareToolBar::setToolVisible(const QString& name, bool visible) {
+    KivoToolElementList* list = m_toolBar->currentToolElements();
+    if (!list)
+        return;
+    list->updateToolVisibleControlFlag(
+        name,
+        visible ? KivoToolElementList::kToolVisibleShow : KivoToolElementList::kToolVisibleHide,
+        visible ? QStringLiteral("true") : QStringLiteral("false"));
+    list->updateByEvalInterpreter();
+}
+
+void TScreenShareToolBar::setToolButtonVisible(const QString& name, bool visible) {
+    m_toolBar->setToolElementVisible(name, visible);
+}
+
+void TScreenShareToolBar::setToolButtonEnabled(const QString&, bool) {}
+
+QToolButton* TScreenShareToolBar::toCentralToolButton(const QString& name) const {
+    return m_toolBar->toToolButton(name);
+}
+
+void TScreenShareToolBar::removeToolElementMenuAction(const QString& name) {
+    m_toolBar->removeToolElementMenuAction(name);
+}
+
+void TScreenShareToolBar::attachStopShareScreenAction(QAction* action) {
+    if (!action)
+        return;
+    m_stopButton->attachAction(action, nullptr);
+    action->setText(KivoWordings::m_stop_screen_share);
+}
+
+void TScreenShareToolBar::setMeetingId(const QString& id) {
+    if (id == m_meetingId)
+        return;
+    m_meetingId = id;
+    m_meetingIdButton->setText(KivoWordings::m_conference_id_placeholder_p.arg(withDashes(id)));
+}
+
+void TScreenShareToolBar::setNetworkDisconnect(bool disconnected) {
+    m_toolBar->enabledAllButtonMaster(disconnected);
+    m_stopButton->enableMask(disconnected);
+}
+
+void TScreenShareToolBar::enableInactiveWindowMouseResponse(bool enable) {
+    if (enable)
+        m_pointerTimer.start();
+    else
+        m_pointerTimer.stop();
+}
+
+void TScreenShareToolBar::enableStartLiveToLiveNavigationBar(bool enable) {
+    m_liveBar->enableStartLive(enable);
+}
+
+void TScreenShareToolBar::enablePauseResumeLiveToLiveNavigationBar(bool enable) {
+    m_liveBar->enablePauseResumeLive(enable);
+}
+
+int TScreenShareToolBar::currentScreen() const {
+    const int screen = ScreenInfo::screenFor(geometry());
+    return screen >= 0 ? screen : ScreenInfo::primaryScreen();
+}
+
+void TScreenShareToolBar::show() {
+    const int screen = currentScreen();
+    QWidget::show();
+    const QRect area = ScreenInfo::availableGeometry(screen);
+    setGeometry(
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignTop | Qt::AlignHCenter, size(), area));
+    const int height = this->height() - m_toastArea->height() - 50;
+    setHeights(height, height - 6);
+}
+
+void TScreenShareToolBar::adjustToolBarPosition() {
+    const QRect area = ScreenInfo::availableGeometry(currentScreen());
+    const Qt::Alignment edge = m_direction == 0 ? Qt::AlignTop : Qt::AlignBottom;
+    const QRect placed =
+        QStyle::alignedRect(Qt::LeftToRight, edge | Qt::AlignHCenter, size(), area);
+    if (placed != geometry())
+        setGeometry(placed);
+}
+
+void TScreenShareToolBar::onGlobalMouseMonitoringTimerTimeOut() {
+    QRect tools = globalRect(m_toolBar);
+    tools &= ScreenInfo::geometry(currentScreen());
+    const QPoint pointer = QCursor::pos();
+    const bool inside = tools.contains(pointer) || globalRect(m_switchButton).contains(pointer) ||
+                        globalRect(m_meetingIdButton).contains(pointer) ||
+                        globalRect(m_stopButton).contains(pointer);
+    if (inside && !m_pointerInside) {
+        QEnterEvent enter{QPointF(), QPointF(), QPointF()};
+        QApplication::sendEvent(this, &enter);
+        m_pointerInside = true;
+    } else if (!inside && m_pointerInside) {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(this, &leave);
+        m_pointerInside = false;
+    }
+}
+
+void TScreenShareToolBar::onVisibleTimerTimeOut() {
+    m_foldTimer.stop();
+    foldToolbar();
+}
+
+void TScreenShareToolBar::foldToolbar() {
+    if (m_fold.state() != QAbstractAnimation::Stopped)
+        return;
+    m_fold.setStartValue(m_container->pos());
+    m_fold.setEndValue(m_direction == 0 ? QPoint(0, -m_toolBar->height())
+                                        : QPoint(0, m_toolBar->height() + 6));
+    m_fold.start();
+}
+
+void TScreenShareToolBar::onFoldFinished() {
+    m_folded = true;
+    int height = m_stopButton->height() + 6;
+    if (hasToast())
+        height += m_toastArea->height() + kToastGrowth;
+    setHeights(height, m_direction == 0 ? height + 6 : height - 6);
+    m_container->move(0, 0);
+    m_toolBar->hide();
+}
+
+void TScreenShareToolBar::unfoldToolBar() {
+    if (m_unfold.state() != QAbstractAnimation::Stopped)
+        return;
+    if (m_direction == 0) {
+        m_container->move(0, m_container->y() - m_toolBar->height() + 6);
+        m_unfold.setStartValue(m_container->pos());
+        m_unfold.setEndValue(QPoint(0, 6));
+    } else {
+        m_container->move(0, m_toolBar->height() + 6);
+        m_unfold.setStartValue(m_container->pos());
+        m_unfold.setEndValue(QPoint(0, 0));
+    }
+    m_toolBar->show();
+    m_unfold.start();
+}
+
+void TScreenShareToolBar::unfoldToolBarNoAnimation() {
+    m_fold.stop();
+    m_unfold.stop();
+    m_container->move(0, m_direction == 0 ? 6 : 0);
+    m_folded = false;
+}
+
+void TScreenShareToolBar::enterEvent(QEvent* event) {
+    QWidget::enterEvent(event);
+    m_foldTimer.stop();
+    if (m_unfold.state() == QAbstractAnimation::Running)
+        return;
+    if (m_fold.state() == QAbstractAnimation::Running) {
+        m_fold.stop();
+        unfoldToolBar();
+    } else if (m_folded) {
+        const int height = this->height() + m_toolBar->height() + 12;
+        setHeights(height, height - 6);
+        unfoldToolBar();
+    }
+}
+
+void TScreenShareToolBar::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    m_foldTimer.start();
+}
+
+void TScreenShareToolBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    adjustToolBarPosition();
+}
+
+void TScreenShareToolBar::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_foldTimer.start();
+}
+
+void TScreenShareToolBar::onDirectionSwitchBtnClicked() {
+    m_direction = 1 - m_direction;
+    m_switchButton->setIconName(QString::fromLatin1(
+        m_direction == 1 ? Theme::Icon::kLiveToolbarStayTop : Theme::Icon::kLiveToolbarStayBottom));
+    adjustToolBarPosition();
+    flipVerticalUi();
+    for (QMenu* menu : m_toolBar->findChildren<QMenu*>())
+        sorvel_style::setStyleProperty(menu, "direction", m_direction == 0 ? 3 : 1);
+    unfoldToolBarNoAnimation();
+}
+
+void TScreenShareToolBar::flipVerticalUi() {
+    QList<QLayoutItem*> items;
+    while (QLayoutItem* item = m_rows->takeAt(0))
+        items.prepend(item);
+    for (QLayoutItem* item : items)
+        m_rows->addItem(item);
+}
+
+bool TScreenShareToolBar::hasToast() const {
+    return !m_toastArea->findChildren<QLabel*>(kToastName).isEmpty();
+}
+
+void TScreenShareToolBar::showTip(const QString& tip) {
+    const bool hadToast = hasToast();
+    m_toastArea->show();
+    KivoIndicatorWrapper::showTextHUD(m_toastArea, tip, QPoint(), false);
+    const QList<QLabel*> toasts = m_toastArea->findChildren<QLabel*>(kToastName);
+    if (toasts.isEmpty())
+        return;
+    if (!hadToast) {
+        const int height = this->height() + m_toastArea->height() + kToastGrowth;
+        setHeights(height, height - 6);
+    }
+    for (QLabel* toast : toasts)
+        connect(toast, &QObject::destroyed, this, &TScreenShareToolBar::adjustHeightWhenToastClose,
+                Qt::UniqueConnection);
+}
+
+void TScreenShareToolBar::adjustHeightWhenToastClose() {
+    // The destroyed toast is still found while its own signal runs.
+    int alive = 0;
+    for (QLabel* toast : m_toastArea->findChildren<QLabel*>(kToastName)) {
+        if (toast != sender())
+            ++alive;
+    }
+    if (alive > 0)
+        return;
+    const int height =
+        qMax(this->height() - m_toastArea->height() - kToastGrowth, m_stopButton->height() + 6);
+    setHeights(height, height - 6);
+    m_toastArea->hide();
+}
+
+}  // namespace sorvel::inroom::ui

@@ -1,0 +1,215 @@
+// The floating screen-share bar on real widgets offscreen, the pointer
+// placed with QCursor::setPos over a 1920x1080 screen of ScreenInfo: its
+// heights, folding and unfolding, toasts, the edge switch, network loss,
+// the meeting number and the live bar.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QClipboard>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryFile>
+
+#include "common/wordings/kivo_wordings.h"
+#include "platform/desktop/screen_info.h"
+#include "platform/widget_toolkit/kivo_indicator_wrapper.h"
+#include "platform/widget_toolkit/kivo_tool_bar.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
+#include "platform/widget_toolkit/kivo_tool_element_list.h"
+#include "testing/qt_wait.h"
+#include "ui/in_room/screen_share/t_screen_share_live_navigation_bar.h"
+#include "ui/in_room/screen_share/t_screen_share_tool_bar.h"
+
+using kivo_testing::waitUntil;
+using sorvel::inroom::ui::TScreenShareToolBar;
+
+namespace {
+
+class ScreenShareBarTest : public ::testing::Test {
+  protected:
+    ScreenShareBarTest() {
+        ScreenDescription screen;
+        screen.name = QStringLiteral("main");
+        screen.geometry = screen.availableGeometry = QRect(0, 0, 1920, 1080);
+        screen.primary = true;
+        ScreenInfo::setBackend(
+            std::make_unique<TestScreenBackend>(QList<ScreenDescription>{screen}));
+        EXPECT_TRUE(file.open());
+        file.write(R"({"desktop": [{"name": "mute", "menu_type": ""}, {"name": "chat"}]})");
+        file.flush();
+        KivoToolElementList::setConfigurationPath(file.fileName());
+        list = std::make_unique<KivoToolElementList>(QStringLiteral("desktop"));
+        KivoIndicatorWrapper::setTextHUDDuration(60);
+        QCursor::setPos(5, 1000);  // far from the bar
+    }
+    ~ScreenShareBarTest() override {
+        delete bar.data();
+        KivoIndicatorWrapper::setTextHUDDuration(KivoIndicatorWrapper::kDefaultDurationMs);
+        KivoToolElementList::setConfigurationPath(QString());
+        ScreenInfo::setBackend(nullptr);
+    }
+
+    TScreenShareToolBar* makeBar(TScreenShareToolBar::ToolBarType type, int foldMs = 60000) {
+        bar = new TScreenShareToolBar(type);
+        TScreenShareToolBar::Timing timing;
+        timing.pollMs = 5;
+        timing.foldMs = foldMs;
+        timing.slideMs = 40;
+        bar->setTiming(timing);
+        bar->attachToolBarElementList(list.get());
+        return bar;
+    }
+    void pointAt(QWidget* widget) { QCursor::setPos(widget->mapToGlobal(widget->rect().center())); }
+
+    QTemporaryFile file;
+    std::unique_ptr<KivoToolElementList> list;
+    QPointer<TScreenShareToolBar> bar;
+};
+
+TEST_F(ScreenShareBarTest, HeightsThroughAttachShowFoldAndUnfold) {
+    makeBar(TScreenShareToolBar::kToolBarMeeting, 50);
+    EXPECT_EQ(bar->height(), 224);
+    bar->show();
+    EXPECT_EQ(bar->height(), 114);
+    EXPECT_EQ(bar->y(), 0);
+    EXPECT_EQ(bar->x(), (1920 - bar->width()) / 2);
+    bar->enableInactiveWindowMouseResponse(true);
+    ASSERT_TRUE(waitUntil([&] { return bar->isFolded(); }));
+    EXPECT_EQ(bar->height(), 36);
+    EXPECT_FALSE(bar->toolBar()->isVisible());
+
+    pointAt(bar->stopButton());
+    ASSERT_TRUE(waitUntil([&] { return bar->toolBar()->isVisible() && !bar->isFolded(); }));
+    EXPECT_EQ(bar->height(), 118);
+}
+
+TEST_F(ScreenShareBarTest, PointerBackDuringTheFoldUnfolds) {
+    makeBar(TScreenShareToolBar::kToolBarMeeting, 20);
+    TScreenShareToolBar::Timing slow;
+    slow.pollMs = 5;
+    slow.foldMs = 20;
+    slow.slideMs = 2000;
+    bar->setTiming(slow);
+    bar->show();
+    bar->enableInactiveWindowMouseResponse(true);
+    ASSERT_TRUE(waitUntil([&] { return bar->container()->y() < 6; }));  // sliding away
+    slow.foldMs = 60000;                                                // no second fold once back
+    bar->setTiming(slow);
+    pointAt(bar->stopButton());
+    ASSERT_TRUE(waitUntil([&] { return bar->container()->y() == 6 && !bar->isFolded(); }, 5000));
+    EXPECT_TRUE(bar->toolBar()->isVisible());
+}
+
+TEST_F(ScreenShareBarTest, ToastsGrowTheBarOnceAndShrinkIt) {
+    makeBar(TScreenShareToolBar::kToolBarMeeting);
+    bar->show();
+    const int shown = bar->height();
+    bar->showTip(QStringLiteral("one"));
+    bar->showTip(QStringLiteral("two"));
+    EXPECT_EQ(bar->height(), shown + 60 + 22);
+    ASSERT_TRUE(waitUntil([&] { return bar->height() == shown; }));
+    EXPECT_FALSE(bar->toastArea()->isVisible());
+}
+
+TEST_F(ScreenShareBarTest, ShrinkingNeverGoesBelowTheButtonRow) {
+    makeBar(TScreenShareToolBar::kToolBarMeeting, 20);
+    bar->show();
+    bar->enableInactiveWindowMouseResponse(true);
+    ASSERT_TRUE(waitUntil([&] { return bar->isFolded(); }));
+    bar->showTip(QStringLiteral("network lost"));
+    EXPECT_EQ(bar->height(), 36 + 60 + 22);
+    ASSERT_TRUE(waitUntil([&] { return !bar->toastArea()->isVisible(); }));
+    EXPECT_EQ(bar->height(), 36);
+}
+
+TEST_F(ScreenShareBarTest, EdgeSwitchReversesRowsAndPointsMenus) {
+    makeBar(TScreenShareToolBar::kToolBarMeeting);
+    auto* menu = new QMenu(bar->toolBar());
+    bar->show();
+    const int toolRowY = bar->toolBar()->mapTo(bar, QPoint(0, 0)).y();
+    const int stopY = bar->stopButton()->mapTo(bar, QPoint(0, 0)).y();
+    ASSERT_LT(toolRowY, stopY);
+    bar->findChild<QToolButton*>("position_switch_btn")->click();
+    EXPECT_EQ(bar->direction(), 1);
+    EXPECT_EQ(bar->geometry().bottom(), 1079);
+    EXPECT_EQ(menu->property("direction").toInt(), 1);
+    bar->container()->layout()->activate();
+    EXPECT_GT(bar->toolBar()->mapTo(bar->container(), QPoint(0, 0)).y(),
+              bar->stopButton()->mapTo(bar->container(), QPoint(0, 0)).y());
+    bar->findChild<QToolButton*>("position_switch_btn")->click();
+    EXPECT_EQ(bar->y(), 0);
+    EXPECT_EQ(menu->property("direction").toInt(), 3);
+}
+
+TEST_F(ScreenShareBarTest, NetworkLossTurnsStopIntoAMaskClick) {
+    makeBar(TScreenShareToolBar::kToolBarMeeting);
+    QAction stop;
+    QSignalSpy stopped(&stop, &QAction::triggered);
+    bar->attachStopShareScreenAction(&stop);
+    bar->show();
+    QSignalSpy masked(bar.data(), &TScreenShareToolBar::toolBarButtonMaskClicked);
+    bar->setNetworkDisconnect(true);
+    auto* cover = bar->stopButton()->findChild<QAbstractButton*>("mask_button");
+    ASSERT_NE(cover, nullptr);
+    cover->click();
+    ASSERT_EQ(masked.count(), 1);
+    EXPECT_EQ(masked.at(0).at(0).toString(), "stopScreenShare");
+    EXPECT_EQ(stopped.count(), 0);
+    bar->setNetworkDisconnect(false);
+    bar->stopButton()->click();
+    EXPECT_EQ(stopped.count(), 1);
+}
+
+TEST_F(ScreenShareBarTest, MeetingNumberReadsWithDashesAndCopiesWithout) {
+    KivoWordings::m_conference_id_placeholder_p = QStringLiteral("ID: %1");
+    makeBar(TScreenShareToolBar::kToolBarMeeting);
+    bar->setMeetingId(QStringLiteral("123456789"));
+    EXPECT_EQ(bar->meetingIdButton()->text(), "ID: 123-456-789");
+    bar->show();
+    bar->meetingIdButton()->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "123456789");
+}
+
+TEST_F(ScreenShareBarTest, LiveBarShowsItsNavigationInsteadOfTheNumber) {
+    KivoWordings::m_start_live = QStringLiteral("Go live");
+    makeBar(TScreenShareToolBar::kToolBarLive);
+    bar->show();
+    EXPECT_FALSE(bar->meetingIdButton()->isVisible());
+    ASSERT_TRUE(bar->liveNavigationBar()->isVisible());
+    EXPECT_EQ(bar->liveNavigationBar()->liveButton()->text(), "Go live");
+    EXPECT_TRUE(bar->liveNavigationBar()->statusLabel()->isVisible());
+    QSignalSpy triggered(bar.data(), &TScreenShareToolBar::toolBarTriggered);
+    QSignalSpy masked(bar.data(), &TScreenShareToolBar::toolBarButtonMaskClicked);
+    bar->liveNavigationBar()->liveButton()->click();
+    EXPECT_EQ(triggered.count() + masked.count(), 0);
+}
+
+TEST_F(ScreenShareBarTest, ToolClicksReachTheBarsSignal) {
+    makeBar(TScreenShareToolBar::kToolBarMeeting);
+    QSignalSpy triggered(bar.data(), &TScreenShareToolBar::toolBarTriggered);
+    bar->toCentralToolButton(QStringLiteral("chat"))->click();
+    ASSERT_EQ(triggered.count(), 1);
+    EXPECT_EQ(triggered.at(0).at(0).toString(), "chat");
+}
+
+TEST_F(ScreenShareBarTest, FoldsFiveSecondsAfterShowingAtRealTiming) {
+    bar = new TScreenShareToolBar(TScreenShareToolBar::kToolBarMeeting);
+    bar->attachToolBarElementList(list.get());
+    QElapsedTimer clock;
+    clock.start();
+    bar->show();
+    bar->enableInactiveWindowMouseResponse(true);
+    ASSERT_TRUE(waitUntil([&] { return bar->isFolded(); }, 9000));
+    // 5 s of waiting, then a 1 s slide; a coarse timer may fire 5 % early.
+    EXPECT_GE(clock.elapsed(), 5700);
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// The plug-in web view over the real browser view (software rendering,
+// offscreen): load state, JavaScript before the browser, a page calling a
+// published object, the drag grip and its clamp, the mask, and a bridged
+// view refusing a remote page.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMouseEvent>
+#include <QSignalSpy>
+
+#include "manager/kivo_qcef_manager.h"
+#include "testing/qt_wait.h"
+#include "ui/in_room/plugin/teaching_tool_view.h"
+
+using kivo_testing::waitUntil;
+
+namespace {
+
+constexpr int kPageTimeoutMs = 30000;
+
+class PageTarget : public QObject {
+    Q_OBJECT
+  public slots:
+    void ping(const QString& text) { calls << text; }
+    void open(const QUrl& url) { opened << url; }
+
+  public:
+    QStringList calls;
+    QList<QUrl> opened;
+};
+
+void sendMouse(QWidget* target, QEvent::Type type, const QPoint& local, Qt::MouseButton button) {
+    QMouseEvent event(type, local, target->mapToGlobal(local), button,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+class TeachingToolViewTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        KivoQCefManager::instance()->initCef(KivoQCefManager::InitSettings());
+    }
+};
+
+TEST_F(TeachingToolViewTest, LoadsAPageThatCallsAPublishedObject) {
+    TeachingToolView view;
+    EXPECT_FALSE(view.runJavaScript(QStringLiteral("1")));
+    EXPECT_EQ(view.id(), 0);
+    PageTarget target;
+    view.registerObject(QStringLiteral("tool"), &target);
+    view.resize(300, 200);
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.show();
+    QVector<QString> order;
+    QObject::connect(&view, &TeachingToolView::loadEnd,
+                     [&] { order << (view.isLoad() ? "loaded" : "not yet"); });
+    EXPECT_FALSE(view.isLoad());
+    view.load(QUrl(QStringLiteral("qrc:/teaching_tool/plugin.html")));
+    ASSERT_TRUE(waitUntil([&] { return view.isLoad(); }, kPageTimeoutMs));
+    EXPECT_EQ(order.first(), "loaded");
+    EXPECT_NE(view.id(), 0);
+    EXPECT_TRUE(view.runJavaScript(QStringLiteral("1 + 1")));
+    ASSERT_TRUE(waitUntil([&] { return !target.calls.isEmpty(); }, kPageTimeoutMs));
+    EXPECT_EQ(target.calls.first(), "from the page");
+}
+
+TEST_F(TeachingToolViewTest, BridgedViewSendsRemotePagesToTheDesktopBrowser) {
+    TeachingToolView view;
+    PageTarget target;
+    view.registerObject(QStringLiteral("tool"), &target);
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &target, "open");
+    view.load(QUrl(QStringLiteral("https://plugins.example.test/timer.html")));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    EXPECT_TRUE(view.url().isEmpty());
+    ASSERT_EQ(target.opened.size(), 1);
+    EXPECT_EQ(target.opened.first().host(), "plugins.example.test");
+}
+
+TEST_F(TeachingToolViewTest, GripRegionStartsDrags) {
+    QWidget parent;
+    parent.resize(800, 600);
+    auto* view = new TeachingToolView(&parent);
+    view->setGeometry(100, 100, 300, 200);
+    parent.show();
+    struct Case {
+        QPoint at;
+        Qt::MouseButton button;
+        bool movable;
+        bool drags;
+    } cases[] = {
+        {{140, 0}, Qt::LeftButton, true, true},    {{259, 41}, Qt::LeftButton, true, true},
+        {{139, 10}, Qt::LeftButton, true, false},  {{150, 10}, Qt::RightButton, true, false},
+        {{150, 10}, Qt::LeftButton, false, false},
+    };
+    for (const Case& c : cases) {
+        view->setMovable(c.movable);
+        sendMouse(view, QEvent::MouseButtonPress, c.at, c.button);
+        EXPECT_EQ(view->isDragging(), c.drags) << c.at.x() << "," << c.at.y();
+        sendMouse(view, QEvent::MouseButtonRelease, c.at, c.button);
+        EXPECT_FALSE(view->isDragging());
+    }
+}
+
+TEST_F(TeachingToolViewTest, DragStopsAtTheParentsEdges) {
+    QWidget parent;
+    parent.resize(800, 600);
+    auto* view = new TeachingToolView(&parent);
+    view->setGeometry(100, 100, 300, 200);
+    parent.show();
+    sendMouse(view, QEvent::MouseButtonPress, QPoint(150, 10), Qt::LeftButton);
+    sendMouse(view, QEvent::MouseMove, QPoint(150 + 2000, 10 - 2000), Qt::LeftButton);
+    EXPECT_EQ(view->pos(), QPoint(500, 0));
+    sendMouse(view, QEvent::MouseButtonRelease, QPoint(150, 10), Qt::LeftButton);
+
+    view->resize(320, 240);
+    view->setMaskVisible(true);
+    EXPECT_EQ(view->mask()->size(), QSize(320, 240));
+    EXPECT_TRUE(view->mask()->isVisible());
+}
+
+}  // namespace
+
+#include "teaching_tool_view_test.moc"

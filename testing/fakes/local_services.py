@@ -1,0 +1,189 @@
+"""The local services of a demo run: every fake the demo client talks to, in
+one process on 127.0.0.1.
+
+usage: local_services.py [--tls FOLDER] [--settings FILE] [--key KEY --iv IV]
+Starts the room service (room_fake), the push server (push_fake), the
+scheduling and token service (schedule_fake), the feedback service and
+object store (feedback_fake) and the media relay (media_relay), then prints
+their ports on one line:
+  {"room": P, "push": P, "token": P, "schedule": P, "feedback": P, "relay": P}
+With --tls the HTTP services speak HTTPS under one throw-away authority,
+written to FOLDER/ca.pem for the client to trust. KEY and IV are the
+16-character texts of the data-centre library's general body key; the
+defaults are its shipped built-ins.
+
+With --settings the launcher writes the demo's settings file (named by
+KIVO_HALLA_SETTINGS; created owner-only, never overwritten) for these
+services: the origins, a fresh signing secret (set on the scheduling service
+too, never printed), the authority of --tls and the data-centre library's
+hosts on loopback with NAT64 off.
+
+The room login ("/room/v2/login") of a room the scheduling service holds is
+answered with a room of that ID and type; any other numeric ID (a quick
+join) gets a room of that ID and type 1; anything else code 10004. The
+member is the one the login names. Every later room call answers code 0.
+
+Control commands (one JSON line each, see fakelib/control.py) go to one
+service through its prefix: "room.", "push.", "schedule.", "feedback.",
+"relay.", e.g. {"cmd": "schedule.secret", "value": hex} sets the signing
+secret (never on the command line); {"cmd": "room.received"} lists the room
+calls. End of input, SIGINT or SIGTERM stops every service.
+"""
+import argparse
+import json
+import os
+import secrets
+import shutil
+import signal
+import ssl
+import sys
+import threading
+
+from fakelib.control import ControlChannel
+from fakelib.tls import make_authority_and_server
+import feedback_fake
+import media_relay
+import push_fake
+import room_fake
+import schedule_fake
+
+# The data-centre library's shipped general body key and IV (head + tail).
+DEFAULT_KEY = "5f3a9c1e07b4d28e"
+DEFAULT_IV = "c1d0a9e47b3f6a20"
+LOGIN_PATH = "/room/v2/login"
+QUICK_JOIN_ROOM_TYPE = 1
+NO_SUCH_ROOM = 10004
+
+
+class _Prefixed:
+    """Registers a fake's commands on the shared channel under a prefix."""
+
+    def __init__(self, control, prefix):
+        self._control = control
+        self._prefix = prefix
+
+    def on(self, name, handler):
+        self._control.on(self._prefix + name, handler)
+
+
+class LocalRoomService(room_fake.RoomFake):
+    """The room fake, answering logins from the scheduled rooms."""
+
+    def __init__(self, key, iv, tls_context, schedule):
+        super().__init__(key, iv, "127.0.0.1", tls_context)
+        self._schedule = schedule
+
+    def _next_reply(self, path, pairs=None):
+        with self.lock:
+            scripted = path in self.scripts
+        if path != LOGIN_PATH or scripted:
+            return super()._next_reply(path, pairs)
+        return self._login_reply(dict(pairs or []))
+
+    def _login_reply(self, body):
+        room_id = str(body.get("room_id", ""))
+        with self._schedule.lock:
+            room = self._schedule.rooms.get(room_id)
+        if room is None and not room_id.isdigit():
+            return {"code": NO_SUCH_ROOM, "message": "no such room"}
+        room_type = room["room_type"] if room else QUICK_JOIN_ROOM_TYPE
+        uid = body.get("uid", 0)
+        return {"code": 0, "data": {
+            "app_info": {"app_id": body.get("app_id", 0), "app_signature": "local"},
+            "room": {"room_id": room_id, "room_type": room_type,
+                     "subject": room["subject"] if room else room_id,
+                     "max_attendee_count": (room or {}).get("max_attendee_count") or 50},
+            "user": {"uid": int(uid) if str(uid).isdigit() else 0,
+                     "nick_name": body.get("nick_name", ""),
+                     "role": body.get("role", 1)},
+            "configs": {}}}
+
+
+def _tls_context(folder):
+    if not folder:
+        return None
+    cert, key = make_authority_and_server(folder)
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(cert, key)
+    return context
+
+
+def write_settings(path, ports, ca_file):
+    """The demo's settings file for these services; returns the secret."""
+    secret = secrets.token_hex(32)
+    scheme = "https" if ca_file else "http"
+    room = "%s://127.0.0.1:%d/" % (scheme, ports["room"])
+    settings = {
+        "schedule_base": "%s://127.0.0.1:%d/" % (scheme, ports["schedule"]),
+        "token_base": "%s://127.0.0.1:%d" % (scheme, ports["token"]),
+        "feedback_base": "%s://127.0.0.1:%d" % (scheme, ports["schedule"]),
+        "server_base": room,
+        "secret": secret,
+        "data_centre": {
+            "api_url": room, "update_url": room + "check_update", "report_url": room,
+            "storage_url": room.rstrip("/"), "root_cert_domain": "127.0.0.1",
+            "feedback_url": "%s://127.0.0.1:%d/" % (scheme, ports["feedback"]),
+            "push_url": "http://127.0.0.1", "push_addresses": "127.0.0.1",
+            "push_port": ports["push"], "net_agent_domain": "127.0.0.1",
+            "net_agent_backup_addresses": ["127.0.0.1"], "nat64": False,
+        },
+    }
+    if ca_file:
+        settings["ca_file"] = os.path.abspath(ca_file)
+    descriptor = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600)
+    with os.fdopen(descriptor, "w") as out:
+        json.dump(settings, out, indent=2)
+    return secret
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tls")
+    parser.add_argument("--settings")
+    parser.add_argument("--key", default=DEFAULT_KEY)
+    parser.add_argument("--iv", default=DEFAULT_IV)
+    args = parser.parse_args()
+    context = _tls_context(args.tls)
+    control = ControlChannel()
+
+    schedule = schedule_fake.ScheduleFake(context)
+    schedule.register(_Prefixed(control, "schedule."))
+    room = LocalRoomService(args.key, args.iv, context, schedule)
+    room.register_commands(_Prefixed(control, "room."))
+    feedback = feedback_fake.FeedbackFake(args.key, args.iv, "127.0.0.1", context)
+    feedback.register_commands(_Prefixed(control, "feedback."))
+    proto_folder, general, message = push_fake.load_messages()
+    push = push_fake.PushServer("127.0.0.1", general, message)
+    push.register_commands(_Prefixed(control, "push."))
+    relay = media_relay.Relay("127.0.0.1", 0, 8 * 1024 * 1024)
+    for name in ("state", "kick", "broadcast", "set_extra_info", "custom_command", "drop_links"):
+        method = getattr(relay, "cmd_" + name)
+        control.on("relay." + name,
+                   lambda command, method=method: relay.call(lambda: method(command)))
+
+    # A signal ends the process as the end of input does: everything here is
+    # in this process, so nothing outlives it.
+    for number in (signal.SIGINT, signal.SIGTERM):
+        signal.signal(number, lambda *_: sys.exit(0))
+    try:
+        schedule.start()
+        room.http.start()
+        feedback.http.start()
+        push.start()
+        threading.Thread(target=relay.run, daemon=True).start()
+        ports = {"room": room.http.port, "push": push.port, "token": schedule.token_http.port,
+                 "schedule": schedule.schedule_http.port, "feedback": feedback.http.port,
+                 "relay": relay.port}
+        if args.settings:
+            ca_file = os.path.join(args.tls, "ca.pem") if args.tls else None
+            secret = write_settings(args.settings, ports, ca_file)
+            with schedule.lock:
+                schedule.secret = secret
+        control.announce_port(json.dumps(ports))
+        control.serve_forever()
+    finally:
+        shutil.rmtree(proto_folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
