@@ -310,6 +310,32 @@ TEST_F(BottomToolbarUIMgrTest, AMeetingRoomTakesEveryButton) {
     EXPECT_TRUE(list->action("member")->isChecked()) << "no page of that type";
 }
 
+TEST_F(BottomToolbarUIMgrTest, AResizeLaysThePageOut) {
+    std::unique_ptr<QWidget> container(
+        manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarSharing));
+    exported.setMessageBoxVisible(true);
+    chat.view->resize(200, 40);
+    manager->setChatViewInBottomType(ITBottomToolbarUIMgr::kBottomToolbarSharing);
+    container->setAttribute(Qt::WA_DontShowOnScreen);
+    container->resize(1281, 66);
+    container->show();
+    container->resize(1001, 66);
+    kivo_testing::drainEvents();
+    TRoomBottomCentralPage* page = central(ITBottomToolbarUIMgr::kBottomToolbarSharing);
+    const auto right = container->findChildren<KivoToolBar*>(QString(), Qt::FindDirectChildrenOnly);
+    KivoToolBar* bar = nullptr;
+    for (KivoToolBar* candidate : right) {
+        if (candidate != page)
+            bar = candidate;
+    }
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->x(), 1001 - bar->width() - 12);
+    EXPECT_EQ(bar->y(), (66 - bar->height()) / 2);
+    EXPECT_EQ(page->x(), (1001 - page->width()) / 2);
+    EXPECT_EQ(chat.view->pos(), QPoint(16, 13));
+    chat.view->setParent(nullptr);
+}
+
 TEST_F(BottomToolbarUIMgrTest, TheInviteToolShowsAndHidesTheInvitationWindow) {
     TInviteUIMgr invite;
     TContextEngine::context(TContextEngine::kContextTypeInMeeting)
