@@ -110,6 +110,14 @@ class FrameDouble : public QObject,
     QWidget* createToolbar(BottomToolbarType type) override {
         return view(QStringLiteral("bottom%1").arg(type));
     }
+    QWidget* getToolbar(BottomToolbarType type) const override {
+        return views.value(QStringLiteral("bottom%1").arg(type));
+    }
+    void setButtonChecked(BottomToolbarType, ITBottomToolbarUIMgr::ButtonType, bool) override {}
+    void setButtonVisible(BottomToolbarType, ITBottomToolbarUIMgr::ButtonType, bool) override {}
+    QToolButton* getBottomButton(BottomToolbarType, const QString&) const override {
+        return nullptr;
+    }
     void setChatViewInBottomType(BottomToolbarType type) override {
         calls << QStringLiteral("chatIn %1").arg(type);
     }
@@ -117,7 +125,7 @@ class FrameDouble : public QObject,
         return view(QStringLiteral("waiting%1").arg(type));
     }
     void showLeaveRoomDialog(ITDialogUIMgr::WindowName window,
-                             const std::function<void(ButtonType)>&) override {
+                             const std::function<void(ITRoomDialogUIMgr::ButtonType)>&) override {
         calls << QStringLiteral("leaveDialog %1").arg(window);
     }
     void showKickOutUserDialog(ITDialogUIMgr::WindowName,

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -36,12 +37,8 @@ void recordRegistration(kivo_halladc_push_message_func fn, void* context) {
 
 // One push message element.
 QString element(const QString& id, int type, const QString& content) {
-    QJsonObject object{{"message_id", id},
-                       {"content_type", type},
-                       {"create_time", 1614562200},
-                       {"title", "t"},
-                       {"author", "a"},
-                       {"content", content}};
+    QJsonObject object{{"message_id", id}, {"content_type", type}, {"create_time", 1614562200},
+                       {"title", "t"},     {"author", "a"},        {"content", content}};
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
@@ -92,9 +89,8 @@ class PushManagerTest : public sorvel_test::AppServicesFixture {
 TEST_F(PushManagerTest, TheWorkerThreadsCallbackIsHandledOnTheMainThread) {
     EXPECT_EQ(g_context, manager());
     QThread* handledOn = nullptr;
-    auto connection =
-        QObject::connect(manager(), &KivoPushManager::kickOutFromRoom,
-                         [&handledOn] { handledOn = QThread::currentThread(); });
+    auto connection = QObject::connect(manager(), &KivoPushManager::kickOutFromRoom,
+                                       [&handledOn] { handledOn = QThread::currentThread(); });
     deliver(list({element("k1", 10006, R"({"conference_id":"r1"})")}));
     QObject::disconnect(connection);
     EXPECT_EQ(handledOn, qApp->thread());
@@ -117,7 +113,8 @@ TEST_F(PushManagerTest, BadListsOnlyLog) {
     for (const auto& row : cases) {
         LogCapture log;
         EXPECT_TRUE(kickOuts(row.text).isEmpty()) << row.text;
-        EXPECT_EQ(log.count(LogChannel::kNotice, std::string("[RoomWindowManager]")), log.lines().size())
+        EXPECT_EQ(log.count(LogChannel::kNotice, std::string("[RoomWindowManager]")),
+                  log.lines().size())
             << row.text;
         EXPECT_GE(log.count(LogChannel::kNotice, row.line), 1) << row.text;
         EXPECT_EQ(log.count(LogChannel::kNotice, "messageId:"), 0) << row.text;
@@ -164,9 +161,9 @@ TEST_F(PushManagerTest, NoLineHoldsTheRawText) {
 
 TEST_F(PushManagerTest, ConferenceMessagesBecomeNotificationsUntilAnswered) {
     KivoLocalNotificationService* notifications = KivoLocalNotificationService::instance();
-    deliver(list({element("j", 10001, R"({"title":"T","status":2,"data":"<b>x</b>","conference_id":"r9"})"),
-                  element("l", 10002, R"({"title":"U","status":5})"),
-                  element("e", 10001, "")}));
+    deliver(list(
+        {element("j", 10001, R"({"title":"T","status":2,"data":"<b>x</b>","conference_id":"r9"})"),
+         element("l", 10002, R"({"title":"U","status":5})"), element("e", 10001, "")}));
     QMap<QString, KivoLocalNotification> byId;
     for (const KivoLocalNotification& note : notifications->deliveredNotifications())
         byId.insert(note.identifier, note);
@@ -221,6 +218,17 @@ TEST_F(PushManagerTest, AccountBlockedAndReportedWarn) {
     windows.primary = nullptr;
     deliver(list({element("r2", 10004, R"({"conference_type":1})")}));
     EXPECT_TRUE(room.findChildren<QDialog*>().isEmpty()) << "neither window: nothing shown";
+
+    // Only the home window: raised, with a message box that blocks nothing.
+    QWidget home;
+    app->setHomeWindow(&home);
+    deliver(list({element("r3", 10004, R"({"conference_type":1})")}));
+    EXPECT_TRUE(home.isVisible());
+    const QList<QMessageBox*> boxes = home.findChildren<QMessageBox*>();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.at(0)->text(), KivoWordings::m_meeting_report_warning);
+    EXPECT_FALSE(boxes.at(0)->isModal());
+    app->setHomeWindow(nullptr);
 }
 
 TEST_F(PushManagerTest, WaitingCancelledLetsTheUserIn) {

@@ -297,16 +297,14 @@ TEST_F(RoomIntegrationTest, APushedKickOutForThisRoomReachesTheModules) {
         return found;
     };
 
-    ASSERT_TRUE(world()
-                    .push
-                    ->Call(R"({"cmd":"push","message":{"MessageID":"p0","ContentType":10006,)"
-                           R"("Content":"{\"conference_id\":\"r0\"}"}})")
-                    .find("error") == std::string::npos);
-    ASSERT_TRUE(world()
-                    .push
-                    ->Call(R"({"cmd":"push","message":{"MessageID":"p1","ContentType":10006,)"
-                           R"("Content":"{\"conference_id\":\"r1\"}"}})")
-                    .find("error") == std::string::npos);
+    auto push = [](const std::string& id, const std::string& room) {
+        const std::string reply = world().push->Call(
+            R"({"cmd":"push","message":{"MessageID":")" + id +
+            R"(","ContentType":10006,"Content":"{\"conference_id\":\")" + room + R"(\"}"}})");
+        return reply.find("error") == std::string::npos;
+    };
+    ASSERT_TRUE(push("p0", "r0"));
+    ASSERT_TRUE(push("p1", "r1"));
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return kickOuts().size() >= 5; }, 15000));
     kivo_testing::spinFor(100);
     const QVector<sorvel_test::SeenEvent> events = kickOuts();

@@ -34,7 +34,11 @@ enum ContentType : int {
     kRoomCancelled = 10008,
 };
 
-enum KickOutReason : int { kReasonRoomEnded = 201, kReasonRoomCancelled = 203, kReasonKickedOut = 301 };
+enum KickOutReason : int {
+    kReasonRoomEnded = 201,
+    kReasonRoomCancelled = 203,
+    kReasonKickedOut = 301
+};
 
 constexpr int kBlockedForATime = 1;
 constexpr int kBlockedForEver = 2;
@@ -160,7 +164,8 @@ void KivoPushManager::handlePushMessage(const QVariantMap& message) {
     }
 }
 
-void KivoPushManager::handleConferenceMessage(const QString& messageId, const QVariantMap& content) {
+void KivoPushManager::handleConferenceMessage(const QString& messageId,
+                                              const QVariantMap& content) {
     QString title;
     QString conferenceId;
     QString data;
@@ -211,7 +216,8 @@ void KivoPushManager::handleAccountBlocked(const QVariantMap& content) {
         return;
     if (m_blockType == kBlockedForATime)
         emit app->appMiscErrorNotify(
-            kCodeBlockedForATime, KivoWordings::m_account_stop_use_short_time_p.arg(m_blockEndTime));
+            kCodeBlockedForATime,
+            KivoWordings::m_account_stop_use_short_time_p.arg(m_blockEndTime));
     else if (m_blockType == kBlockedForEver)
         emit app->appMiscErrorNotify(kCodeBlockedForEver, KivoWordings::m_account_stop_use_forever);
 }
@@ -219,19 +225,17 @@ void KivoPushManager::handleAccountBlocked(const QVariantMap& content) {
 void KivoPushManager::handleAccountReported(const QVariantMap& content) {
     if (content.isEmpty())
         return;
-    const QString warning = content.value(QStringLiteral("conference_type")).toInt() ==
-                                    kConferenceTypeLive
-                                ? KivoWordings::m_live_report_warning
-                                : KivoWordings::m_meeting_report_warning;
+    const QString warning =
+        content.value(QStringLiteral("conference_type")).toInt() == kConferenceTypeLive
+            ? KivoWordings::m_live_report_warning
+            : KivoWordings::m_meeting_report_warning;
     KivoAppMiscService* app = appService();
     if (app == nullptr)
         return;
     if (QWidget* room = app->primaryRoomWindow()) {
         KivoIndicatorWrapper::showDialog(
             room, warning, {KivoWordings::m_i_get_it},
-            [](int) {
-                HALLA_LINE(kTag, "on report dialog  confirm btn clikced, do noting");
-            },
+            [](int) { HALLA_LINE(kTag, "on report dialog  confirm btn clikced, do noting"); },
             KivoIndicatorWrapper::DialogParam());
         return;
     }
@@ -271,8 +275,11 @@ void KivoPushManager::kickOut(int reason, const QString& content) {
     if (entrance == nullptr || !entrance->isInRoom())
         return;
     // A late push about an earlier room must not remove the user from this one.
-    const QString roomId =
-        QJsonDocument::fromJson(content.toUtf8()).object().value(QStringLiteral("conference_id")).toVariant().toString();
+    const QString roomId = QJsonDocument::fromJson(content.toUtf8())
+                               .object()
+                               .value(QStringLiteral("conference_id"))
+                               .toVariant()
+                               .toString();
     if (!roomId.isEmpty() && roomId != entrance->roomConfig().roomId) {
         HALLA_LINE(kTag, "push for another room ignored, reason: %d", reason);
         return;

@@ -1,0 +1,16 @@
+// The chat box of the bottom toolbar, an in-meeting manager
+// ("Sorvel.ITChatBottomUIMgr"): one widget that the toolbars take in turn.
+// Main thread.
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+class ITChatBottomUIMgr {
+  public:
+    virtual ~ITChatBottomUIMgr() = default;
+    virtual QWidget* getView() = 0;
+};
+
+Q_DECLARE_INTERFACE(ITChatBottomUIMgr, "Sorvel.ITChatBottomUIMgr")

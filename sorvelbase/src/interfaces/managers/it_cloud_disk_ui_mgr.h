@@ -1,0 +1,16 @@
+// The in-room cloud-disk window, an in-meeting manager
+// ("Sorvel.ITCloudDiskUIMgr"). Main thread.
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+class ITCloudDiskUIMgr {
+  public:
+    virtual ~ITCloudDiskUIMgr() = default;
+    // Made on first use.
+    virtual QWidget* createView() = 0;
+};
+
+Q_DECLARE_INTERFACE(ITCloudDiskUIMgr, "Sorvel.ITCloudDiskUIMgr")

@@ -1,0 +1,458 @@
+#include "managers/in_room/ui/toolbar/t_bottom_toolbar_ui_mgr.h"
+#include "managers/in_room/ui/toolbar/bottom_toolbar_lookups.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QStyle>
+#include <QWidget>
+
+#include "common/context/context_helper.h"
+#include "common/log/log_stream.h"
+#include "common/utils/kivo_edu_interpreter.h"
+#include "common/utils/kivo_eval_argument_wrapper.h"
+#include "common/wordings/kivo_wordings.h"
+#include "core_service/kivo_app_misc_service.h"
+#include "core_service/kivo_core_service.h"
+#include "entry/in_room_event.h"
+#include "entry/in_room_event_capture.h"
+#include "entry/installed_neighbours.h"
+#include "interfaces/export/it_export_customized_bottom_toolbar_controller.h"
+#include "interfaces/managers/it_authority_mgr.h"
+#include "interfaces/managers/it_chat_bottom_ui_mgr.h"
+#include "interfaces/managers/it_chat_popup_ui_mgr.h"
+#include "interfaces/managers/it_main_window_ui_mgr.h"
+#include "interfaces/services/entrance/it_room_entrance_service.h"
+#include "interfaces/services/member/it_member_list_service.h"
+#include "interfaces/services/status/it_local_room_status_service.h"
+#include "old_controllers/settings/kivo_settings_controller.h"
+#include "old_controllers/settings/kivo_settings_keys.h"
+#include "old_controllers/settings/kivo_settings_model.h"
+#include "platform/widget_toolkit/kivo_tool_bar.h"
+#include "platform/widget_toolkit/kivo_tool_element_list.h"
+#include "services/room_service_texts.h"
+#include "ui/in_room/bottom_toolbar/t_room_bottom_central_page.h"
+
+namespace sorvel {
+namespace inroom {
+namespace mgr {
+
+using bottom_toolbar::conferenceType;
+using bottom_toolbar::currentMember;
+
+namespace {
+
+constexpr int kContainerHeight = 66;
+constexpr int kRightToolBarHeight = 54;
+constexpr int kChatViewLeft = 16;
+constexpr int kRightToolBarMargin = 12;
+
+void registerType() {
+    qRegisterMetaType<TBottomToolbarUIMgr*>();
+    qRegisterMetaType<ITBottomToolbarUIMgr::BottomToolbarType>(
+        "ITBottomToolbarUIMgr::BottomToolbarType");
+    qRegisterMetaType<ITBottomToolbarUIMgr::SubWindowType>("ITBottomToolbarUIMgr::SubWindowType");
+}
+
+KivoSettingsModel* settingsModel() {
+    KivoAppMiscService* app = KivoCoreService::instance()->appMiscService();
+    KivoSettingsController* settings = app != nullptr ? app->settings() : nullptr;
+    return settings != nullptr ? settings->model() : nullptr;
+}
+
+bool recordToolEnabled() {
+    auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>();
+    return entrance != nullptr && entrance->roomConfig().recordToolEnabled;
+}
+
+bool can(ITAuthorityMgr::AuthorityCategory category) {
+    auto* authority = context_helper::inMeetingInstance<ITAuthorityMgr>();
+    return authority != nullptr && authority->can(category);
+}
+
+void repolish(QWidget* widget) {
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(registerType)
+
+constexpr char TBottomToolbarUIMgr::kShareAndRecordCondition[];
+
+TBottomToolbarUIMgr::TBottomToolbarUIMgr(QObject* parent)
+    : QObject(parent), m_capture(new TInRoomEventCapture(this)) {
+    m_capture->enterRoomHandler = [this](TInRoomEvent* event) { onEnterRoomEvent(event); };
+    m_capture->roomDisconnectHandler = [this](TInRoomEvent* event) { onRoomDisconnect(event); };
+    m_capture->roomReconnectHandler = [this](TInRoomEvent*) { updateUiData(); };
+    initBtnFunctions();
+}
+
+TBottomToolbarUIMgr::~TBottomToolbarUIMgr() {
+    for (const ViewPage& page : m_pages) {
+        if (!page.container.isNull())
+            page.container->deleteLater();
+    }
+    m_pages.clear();
+}
+
+void TBottomToolbarUIMgr::onEnterRoomEvent(TInRoomEvent* event) {
+    if (event->errorCode() != 0)
+        return;
+    initGlobalConnect();
+    updateUiData();
+}
+
+void TBottomToolbarUIMgr::onRoomDisconnect(TInRoomEvent*) {
+    onMemberWindowClose();
+    for (const ViewPage& page : m_pages) {
+        if (page.centralPage.isNull())
+            continue;
+        page.centralPage->updateMemberCount(0);
+        page.centralPage->showMemberRedPoint(false);
+    }
+}
+
+void TBottomToolbarUIMgr::initGlobalConnect() {
+    const auto services = TContextEngine::kContextTypeServices;
+    const QString members = QStringLiteral("Sorvel.ITMemberListService");
+    context_helper::tconnect(services, members, SIGNAL(initFinished(bool, bool)), this,
+                             SLOT(onMemberServiceInitFinished(bool, bool)), Qt::UniqueConnection);
+    context_helper::tconnect(services, members, SIGNAL(memberCountChanged(unsigned int)), this,
+                             SLOT(onRoomMemberCountChanged(unsigned int)), Qt::UniqueConnection);
+    if (TMemberModelSharedPointer self = currentMember())
+        connect(self.data(), &TMemberModel::roleChanged, this, &TBottomToolbarUIMgr::onRoleChanged,
+                Qt::UniqueConnection);
+    context_helper::tconnect(
+        TContextEngine::kContextTypeInMeeting, QStringLiteral("Sorvel.ITRecordMgr"),
+        SIGNAL(recordStateChanged(ITRecordMgr::RecordState)), this,
+        SLOT(onRecordStateChanged(ITRecordMgr::RecordState)), Qt::UniqueConnection);
+}
+
+QString TBottomToolbarUIMgr::getCentralToolConfigFileName() const {
+    switch (conferenceType()) {
+        case RoomConfig::kConferenceTypeMeeting:
+            return QStringLiteral("conference_central_tool");
+        case RoomConfig::kConferenceTypeLarge:
+            return QStringLiteral("large_central_tool");
+        default:
+            return QString();
+    }
+}
+
+QString TBottomToolbarUIMgr::getRightToolConfigFileName() const {
+    switch (conferenceType()) {
+        case RoomConfig::kConferenceTypeMeeting:
+            return QStringLiteral("conference_right_tool");
+        case RoomConfig::kConferenceTypeLarge:
+            return QStringLiteral("large_right_tool");
+        default:
+            return QString();
+    }
+}
+
+QString TBottomToolbarUIMgr::getViewModeName(BottomToolbarType type) const {
+    const auto it = m_pages.constFind(type);
+    const int pageType = it != m_pages.constEnd() ? int(it->toolbarType) : 0;
+    return pageType == kBottomToolbarVideo ? QStringLiteral("purevideo")
+                                           : QStringLiteral("sharing");
+}
+
+QWidget* TBottomToolbarUIMgr::getCurrentMainWindow(BottomToolbarType type) const {
+    auto* windows = context_helper::globalInstance<ITMainWindowUIMgr>();
+    if (windows == nullptr || (type != kBottomToolbarVideo && type != kBottomToolbarSharing))
+        return nullptr;
+    return windows->getMainWindow(type == kBottomToolbarVideo
+                                      ? ITMainWindowUIMgr::kMainWindowPrimary
+                                      : ITMainWindowUIMgr::kMainWindowSharing);
+}
+
+bool TBottomToolbarUIMgr::evaluate(BottomToolbarType type, const QString& condition) const {
+    auto* windows = context_helper::globalInstance<ITMainWindowUIMgr>();
+    const eval_arguments arguments = KivoEvalArgumentWrapper::getEvalArguments(
+        getViewModeName(type), windows != nullptr && windows->isMultiScreen());
+    return kivo_edu_interpreter_eval(condition.toUtf8().constData(), &arguments) != 0;
+}
+
+QWidget* TBottomToolbarUIMgr::createToolbar(BottomToolbarType type) {
+    if (m_pages.value(type).container.isNull()) {
+        auto* container = new QWidget;
+        container->setObjectName(QStringLiteral("toolbar_container"));
+        container->setFixedHeight(kContainerHeight);
+        container->installEventFilter(this);
+        auto* windows = context_helper::globalInstance<ITMainWindowUIMgr>();
+        container->setProperty("full_screen", windows != nullptr && windows->isMultiScreen());
+        repolish(container);
+
+        ViewPage page;
+        page.container = container;
+        page.toolbarType = type;
+        if (auto* chat = context_helper::inMeetingInstance<ITChatBottomUIMgr>())
+            page.chatView = chat->getView();
+
+        page.rightToolBar = new KivoToolBar(container);
+        page.rightToolBar->setContentsMargins(0, 0, 0, 0);
+        page.rightToolBar->setFixedHeight(kRightToolBarHeight);
+        page.rightToolBar->installEventFilter(this);
+        page.centralPage = new ui::TRoomBottomCentralPage(container);
+        page.centralToolList =
+            new KivoToolElementList(getCentralToolConfigFileName(), page.centralPage);
+        page.rightToolList =
+            new KivoToolElementList(getRightToolConfigFileName(), page.rightToolBar);
+
+        QPointer<TBottomToolbarUIMgr> self(this);
+        page.rightToolList->attachEvalInterpreter(
+            [self, type](const QString&, const QString& condition) {
+                return !self.isNull() && self->evaluate(type, condition);
+            });
+        page.rightToolBar->setToolElements(page.rightToolList);
+        connect(page.rightToolList.data(), &KivoToolElementList::triggered, this,
+                &TBottomToolbarUIMgr::onRightToolTriggered, Qt::UniqueConnection);
+
+        initConnect(page);
+        updateBottomCenterModel(type, page);
+        m_pages.insert(type, page);
+
+        connect(page.rightToolList.data(), &KivoToolElementList::visibleChanged, this,
+                [this, page](bool) { updateGeometry(page); });
+        connect(container, &QObject::destroyed, this, [this, type] {
+            if (m_pages.value(type).container.isNull())
+                m_pages.remove(type);
+        });
+    }
+    updateUiData();
+    return m_pages.value(type).container;
+}
+
+void TBottomToolbarUIMgr::initConnect(const ViewPage& page) {
+    QPointer<TBottomToolbarUIMgr> self(this);
+    QPointer<ui::TRoomBottomCentralPage> central = page.centralPage;
+    auto showSettings = [self, central](const QString& key) {
+        if (self.isNull())
+            return;
+        if (!central.isNull())
+            central->hideMenu(QString());
+        installed_neighbours::current()->selectSettingsPage(key);
+        installed_neighbours::current()->showSettingsView(true);
+    };
+    connect(central.data(), &ui::TRoomBottomCentralPage::micSettingPageRequest, this,
+            [showSettings] { showSettings(kSettingsItemKeyAudio); });
+    connect(central.data(), &ui::TRoomBottomCentralPage::speakerSettingPageRequest, this,
+            [showSettings] { showSettings(kSettingsItemKeyAudio); });
+    connect(central.data(), &ui::TRoomBottomCentralPage::cameraSettingPageRequest, this,
+            [showSettings] { showSettings(kSettingsItemKeyCamera); });
+    if (KivoSettingsModel* model = settingsModel()) {
+        connect(central.data(), &ui::TRoomBottomCentralPage::microphoneVolumeChangedRequested,
+                model, &KivoSettingsModel::setCurrentMicrophoneVolume_fromui);
+        connect(central.data(), &ui::TRoomBottomCentralPage::speakerVolumeChangedRequested, model,
+                &KivoSettingsModel::setCurrentSpeakerVolume_fromui);
+    }
+    if (TContextEngine::context(TContextEngine::kContextTypeExportImpl) != nullptr)
+        context_helper::tconnect(TContextEngine::kContextTypeExportImpl,
+                                 QStringLiteral("Sorvel.ITExportCustomizedBottomToolbarController"),
+                                 SIGNAL(setButtonVisibleRequest(int, bool)), this,
+                                 SLOT(onSetBottomToolbarButtonVisible(int, bool)));
+}
+
+void TBottomToolbarUIMgr::markAllowUse(const ViewPage& page) {
+    if (page.centralToolList.isNull())
+        return;
+    const struct {
+        const QString& tool;
+        ITAuthorityMgr::AuthorityCategory right;
+    } uses[] = {
+        {RoomService::kToolNameCameraDevice, ITAuthorityMgr::kAuthorityOpenSelfCamera},
+        {RoomService::kToolNameMicrophoneDevice, ITAuthorityMgr::kAuthorityOpenSelfMicrophone},
+        {RoomService::kToolNameRecord, ITAuthorityMgr::kAuthorityRecord},
+    };
+    for (const auto& use : uses) {
+        const QString& tool = use.tool;
+        if (QAction* action = page.centralToolList->action(tool)) {
+            action->setProperty("allow_use", can(use.right));
+            page.centralToolList->addNeedJudgeAllowUseAction(tool);
+        }
+    }
+}
+
+void TBottomToolbarUIMgr::updateBottomCenterModel(BottomToolbarType type, const ViewPage& page) {
+    ui::TRoomBottomCentralPage* central = page.centralPage;
+    KivoToolElementList* list = page.centralToolList;
+    central->attachRoomLockVisibleFunc([] { return can(ITAuthorityMgr::kAuthorityLockRoom); });
+    markAllowUse(page);
+    central->attachCentralToolbarModel(list);
+
+    QPointer<TBottomToolbarUIMgr> self(this);
+    list->attachEvalInterpreter([self, type](const QString& name, const QString& condition) {
+        if (self.isNull() || !self->m_pages.contains(type))
+            return false;
+        // The room's recording switch overrides whatever the condition says.
+        if (name == RoomService::kToolNameRecord && !recordToolEnabled())
+            return false;
+        return self->evaluate(type, condition);
+    });
+    list->setTriggerValidate([self](const QString& name, bool) {
+        return !self.isNull() && self->validateCentralTrigger(name);
+    });
+    connect(list, &KivoToolElementList::triggered, this,
+            &TBottomToolbarUIMgr::onCenterToolTriggered, Qt::UniqueConnection);
+
+    if (KivoSettingsModel* model = settingsModel()) {
+        central->attachMicrophoneListModel(model->microphoneListModel());
+        central->attachSpeakerListModel(model->speakerListModel());
+        if (QAction* agc = model->microphoneAGCAction())
+            central->enableMicrophoneAGC(agc->isChecked());
+        central->setMicrophoneDeviceVolume(model->currentMicrophoneVolume());
+        central->setSpeakerDeviceVolume(model->currentSpeakerVolume());
+    }
+    for (const KivoToolElementList::Element& element : list->elements()) {
+        if (element.data.name == RoomService::kToolNameSpeakerDevice)
+            central->attachMenuSpeakerAction(element.action);
+    }
+    if (QAction* member = list->action(RoomService::kToolNameMember)) {
+        TMemberModelSharedPointer self = currentMember();
+        member->setToolTip(self && self->role() == kMemberRoleAttendee
+                               ? KivoWordings::m_attendee
+                               : KivoWordings::m_manage_attendee_p);
+    }
+}
+
+void TBottomToolbarUIMgr::updateUiData() {
+    auto* members = context_helper::servicesInstance<ITMemberListService>();
+    const unsigned count = members != nullptr ? members->memberCount() : 0;
+    const bool redPoint = can(ITAuthorityMgr::kAuthorityShowMemberRedPoint);
+    KivoSettingsModel* model = settingsModel();
+    auto* local = context_helper::servicesInstance<ITLocalRoomStatusService>();
+    if (auto* record = context_helper::inMeetingInstance<ITRecordMgr>())
+        onRecordStateChanged(record->state());
+    for (const ViewPage& page : m_pages) {
+        if (page.centralPage.isNull())
+            continue;
+        page.centralPage->updateMemberCount(count);
+        page.centralPage->showMemberRedPoint(redPoint);
+        markAllowUse(page);
+        if (model != nullptr) {
+            page.centralPage->showMicrophoneErrorStyle(model->availableMicrophone().isEmpty());
+            page.centralPage->showSpeakerErrorStyle(model->availableSpeaker().isEmpty());
+            page.centralPage->showCameraErrorStyle(model->availableCameras().isEmpty());
+        }
+        page.centralPage->updateData();
+        page.centralPage->onAudioOnlyChanged(
+            local != nullptr &&
+            local->getRoomStatus(ITLocalRoomStatusService::kStatusPullAudioOnly).toBool());
+        updateGeometry(page);
+    }
+}
+
+void TBottomToolbarUIMgr::updateGeometry(const ViewPage& page) {
+    if (page.container.isNull())
+        return;
+    if (!page.rightToolList.isNull())
+        page.rightToolList->updateByEvalInterpreter();
+    if (!page.centralToolList.isNull())
+        page.centralToolList->updateByEvalInterpreter();
+    QWidget* container = page.container;
+    if (!page.centralPage.isNull()) {
+        page.centralPage->shrinkControls(container->width());
+        page.centralPage->move((container->width() - page.centralPage->width()) / 2,
+                               (container->height() - page.centralPage->height()) / 2);
+    }
+    if (!page.chatView.isNull() && page.chatView->parentWidget() != nullptr) {
+        QWidget* parent = page.chatView->parentWidget();
+        page.chatView->move(kChatViewLeft, (parent->height() - page.chatView->height()) / 2);
+        page.chatView->raise();
+    }
+    if (!page.rightToolBar.isNull()) {
+        page.rightToolBar->adjustSize();
+        page.rightToolBar->move(
+            container->width() - page.rightToolBar->width() - kRightToolBarMargin,
+            (container->height() - page.rightToolBar->height()) / 2);
+    }
+    container->update();
+}
+
+bool TBottomToolbarUIMgr::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        for (const ViewPage& page : m_pages) {
+            if (page.container.data() == watched || page.rightToolBar.data() == watched) {
+                updateGeometry(page);
+                break;
+            }
+        }
+    } else if (event->type() == QEvent::Show) {
+        const QList<ViewPage> pages = m_pages.values();
+        for (const ViewPage& page : pages) {
+            if (page.container.data() != watched)
+                continue;
+            if (!page.centralPage.isNull())
+                page.centralPage->onCurrentSharingListRefresh();
+            updateGeometry(page);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QWidget* TBottomToolbarUIMgr::getToolbar(BottomToolbarType type) const {
+    return m_pages.value(type).container;
+}
+
+void TBottomToolbarUIMgr::setChatViewInBottomType(BottomToolbarType type) {
+    if (!m_pages.contains(type))
+        return;
+    ViewPage& page = m_pages[type];
+    auto* chat = context_helper::inMeetingInstance<ITChatBottomUIMgr>();
+    if (chat == nullptr || page.container.isNull())
+        return;
+    page.chatView = chat->getView();
+    if (page.chatView.isNull())
+        return;
+    page.chatView->setParent(page.container);
+    auto* popup = context_helper::inMeetingInstance<ITChatPopupUIMgr>();
+    QWidget* popupView = popup != nullptr ? popup->getView() : nullptr;
+    if (auto* controller =
+            context_helper::exportImplInstance<ITExportCustomizedBottomToolbarController>())
+        page.chatView->setVisible((popupView == nullptr || !popupView->isVisible()) &&
+                                  controller->getMessageBoxVisible());
+    updateGeometry(page);
+}
+
+void TBottomToolbarUIMgr::showChatEditor(BottomToolbarType type, bool show) {
+    const auto it = m_pages.constFind(type);
+    if (it != m_pages.constEnd() && !it->chatView.isNull())
+        it->chatView->setVisible(show);
+}
+
+QToolButton* TBottomToolbarUIMgr::getBottomButton(BottomToolbarType type,
+                                                  const QString& toolName) const {
+    const auto it = m_pages.constFind(type);
+    if (it == m_pages.constEnd() || it->centralPage.isNull())
+        return nullptr;
+    return it->centralPage->toCentralToolButton(toolName);
+}
+
+void TBottomToolbarUIMgr::onRoleChanged(QSharedPointer<TMemberModel>, TMemberRole) {
+    updateUiData();
+}
+
+void TBottomToolbarUIMgr::onMemberServiceInitFinished(bool, bool) {
+    updateUiData();
+}
+
+void TBottomToolbarUIMgr::onRoomMemberCountChanged(unsigned int count) {
+    for (const ViewPage& page : m_pages) {
+        if (!page.centralPage.isNull())
+            page.centralPage->updateMemberCount(count);
+    }
+}
+
+void TBottomToolbarUIMgr::onRecordStateChanged(ITRecordMgr::RecordState state) {
+    for (const ViewPage& page : m_pages) {
+        if (!page.centralPage.isNull())
+            page.centralPage->updateRecordStatus(state == ITRecordMgr::kRecordStateRecording);
+    }
+}
+
+}  // namespace mgr
+}  // namespace inroom
+}  // namespace sorvel

@@ -1,0 +1,358 @@
+// The bottom toolbar manager over the library's toolbar configuration and
+// central page: pages per toolbar type, the lists of the room type, the
+// conditions, the trigger dispatch and the host application's buttons.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QAction>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include "common/models/share_model.h"
+#include "common/wordings/kivo_wordings.h"
+#include "export_impl/customized_ui_inner/export_customized_bottom_toolbar_controller.h"
+#include "interfaces/managers/it_chat_bottom_ui_mgr.h"
+#include "interfaces/managers/it_meeting_member_list_ui_mgr.h"
+#include "interfaces/managers/it_share_mgr.h"
+#include "interfaces/managers/it_tooltip_ui_mgr.h"
+#include "managers/in_room/ui/invite/t_invite_ui_mgr.h"
+#include "managers/in_room/ui/toolbar/t_bottom_toolbar_ui_mgr.h"
+#include "platform/widget_toolkit/kivo_tool_element_list.h"
+#include "support/in_room_fixture.h"
+#include "support/log_capture.h"
+#include "support/service_doubles.h"
+#include "testing/qt_wait.h"
+#include "ui/in_room/bottom_toolbar/t_room_bottom_central_page.h"
+
+namespace {
+
+using sorvel::export_impl::mgr::TExportCustomizedBottomToolbarController;
+using sorvel::inroom::mgr::TBottomToolbarUIMgr;
+using sorvel::inroom::mgr::TInviteUIMgr;
+using sorvel::inroom::ui::TRoomBottomCentralPage;
+using sorvel_test::InRoomFixture;
+
+class ChatBottomDouble : public QObject, public ITChatBottomUIMgr {
+    Q_OBJECT
+    Q_INTERFACES(ITChatBottomUIMgr)
+  public:
+    QWidget* getView() override { return view; }
+    QPointer<QWidget> view = new QWidget;
+};
+
+class MemberListDouble : public QObject, public ITMeetingMemberListUIMgr {
+    Q_OBJECT
+    Q_INTERFACES(ITMeetingMemberListUIMgr)
+  public:
+    MemberListDouble() { list->resize(300, 400); }
+    ~MemberListDouble() override { delete list.data(); }
+    // Re-parenting hides a widget: only a new parent is taken.
+    void setWindowParent(QWidget* parent) override {
+        if (list->parentWidget() != parent)
+            list->setParent(parent, Qt::Widget);
+    }
+    QWidget* window() const override { return list; }
+    QPointer<QWidget> list = new QWidget;
+  signals:
+    void closeButtonClicked();
+};
+
+class ShareMgrDouble : public QObject, public ITShareMgr {
+    Q_OBJECT
+    Q_INTERFACES(ITShareMgr)
+  public:
+    QSharedPointer<TShareModel> currentShareModel() const override { return share; }
+    void switchToVideoMode() override { calls << "video"; }
+    void switchToShareMode() override { calls << "share"; }
+    QSharedPointer<TShareModel> share;
+    QStringList calls;
+};
+
+class TooltipsDouble : public QObject, public ITTooltipUIMgr {
+    Q_OBJECT
+    Q_INTERFACES(ITTooltipUIMgr)
+  public:
+    void addWindow(QPointer<QWidget>, WindowName) override {}
+    void removeWindow(WindowName) override {}
+    void showTooltip(const TooltipParam& param) override { shown << param.text; }
+    void showNormalTooltip(const QString& text, WindowName) override { shown << text; }
+    void showErrorTooltip(const QString& text, WindowName window) override {
+        shown << QStringLiteral("error(%1):").arg(int(window)) + text;
+    }
+    void showToolTipForAllMainWindow(const QString& text, bool) override { shown << text; }
+    void clearTooltipParams(WindowName) override {}
+    QStringList shown;
+};
+
+class BottomToolbarUIMgrTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        KivoWordings::translate();
+        world.setRoom(1, "r1");
+        world.entrance->inRoom = true;
+        world.entrance->config.recordToolEnabled = true;
+        self = world.members->addMember("7", false, false, true);
+        auto* meeting = TContextEngine::context(TContextEngine::kContextTypeInMeeting);
+        meeting->addInterface("Sorvel.ITChatBottomUIMgr", &chat);
+        meeting->addInterface("Sorvel.ITMeetingMemberListUIMgr", &memberList);
+        meeting->addInterface("Sorvel.ITShareMgr", &shares);
+        auto* global = TContextEngine::context(TContextEngine::kContextTypeGlobal);
+        global->addInterface("Sorvel.ITMainWindowUIMgr", &windows);
+        global->addInterface("Sorvel.ITTooltipUIMgr", &tooltips);
+        TContextEngine::context(TContextEngine::kContextTypeExportImpl)
+            ->addInterface("Sorvel.ITExportCustomizedBottomToolbarController", &exported);
+        mainWindow.resize(1280, 720);
+        mainWindow.show();
+        windows.primary = &mainWindow;
+    }
+    void TearDown() override { delete chat.view.data(); }
+
+    TRoomBottomCentralPage* central(ITBottomToolbarUIMgr::BottomToolbarType type) {
+        QWidget* container = manager->getToolbar(type);
+        return container != nullptr ? container->findChild<TRoomBottomCentralPage*>() : nullptr;
+    }
+    KivoToolElementList* centralList(ITBottomToolbarUIMgr::BottomToolbarType type) {
+        TRoomBottomCentralPage* page = central(type);
+        return page != nullptr ? page->currentToolElements() : nullptr;
+    }
+    // Asks for the page again: every page is refreshed and laid out.
+    void relayout(QWidget* container) {
+        EXPECT_EQ(manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo), container);
+    }
+
+    InRoomFixture world;
+    TMemberModelSharedPointer self;
+    ChatBottomDouble chat;
+    MemberListDouble memberList;
+    ShareMgrDouble shares;
+    sorvel_test::FakeMainWindowUIMgr windows;
+    TooltipsDouble tooltips;
+    TExportCustomizedBottomToolbarController exported;
+    QWidget mainWindow;
+    std::unique_ptr<TBottomToolbarUIMgr> manager = std::make_unique<TBottomToolbarUIMgr>();
+};
+
+TEST_F(BottomToolbarUIMgrTest, OnePagePerTypeUntilItsContainerGoes) {
+    QPointer<QWidget> first = manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->objectName(), "toolbar_container");
+    EXPECT_EQ(manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo), first.data());
+    EXPECT_EQ(first->findChildren<TRoomBottomCentralPage*>().size(), 1);
+    EXPECT_EQ(manager->getToolbar(ITBottomToolbarUIMgr::kBottomToolbarSharing), nullptr);
+    ASSERT_NE(centralList(ITBottomToolbarUIMgr::kBottomToolbarVideo), nullptr);
+    EXPECT_EQ(centralList(ITBottomToolbarUIMgr::kBottomToolbarVideo)->listName(),
+              "conference_central_tool");
+
+    delete first.data();
+    EXPECT_EQ(manager->getToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo), nullptr);
+    QPointer<QWidget> second = manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(manager->getToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo), second.data());
+
+    manager.reset();
+    kivo_testing::drainEvents();
+    EXPECT_TRUE(second.isNull()) << "the living containers go with the manager";
+    EXPECT_FALSE(chat.view.isNull()) << "the chat box is not the manager's";
+}
+
+TEST_F(BottomToolbarUIMgrTest, AnotherRoomTypeShowsTheChatBoxOnly) {
+    world.setRoom(3, "r3");
+    std::unique_ptr<QWidget> container(
+        manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo));
+    EXPECT_TRUE(centralList(ITBottomToolbarUIMgr::kBottomToolbarVideo)->elements().isEmpty());
+    for (KivoToolElementList* list : container->findChildren<KivoToolElementList*>())
+        EXPECT_TRUE(list->elements().isEmpty()) << list->listName().toStdString();
+
+    exported.setMessageBoxVisible(true);
+    manager->setChatViewInBottomType(ITBottomToolbarUIMgr::kBottomToolbarVideo);
+    EXPECT_EQ(chat.view->parentWidget(), container.get());
+    EXPECT_FALSE(chat.view->isHidden());
+    EXPECT_EQ(chat.view->x(), 16);
+    chat.view->setParent(nullptr);
+}
+
+TEST_F(BottomToolbarUIMgrTest, RecordFollowsTheRoomsRecordingSwitch) {
+    std::unique_ptr<QWidget> container(
+        manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo));
+    KivoToolElementList* list = centralList(ITBottomToolbarUIMgr::kBottomToolbarVideo);
+    EXPECT_TRUE(list->isToolVisible("record"));
+    EXPECT_TRUE(list->isToolVisible("member"));
+    world.entrance->config.recordToolEnabled = false;
+    relayout(container.get());
+    EXPECT_FALSE(list->isToolVisible("record"));
+    EXPECT_TRUE(list->isToolVisible("member"));
+
+    // Two screens hide share and record on the video toolbar by condition.
+    world.entrance->config.recordToolEnabled = true;
+    windows.multiScreen = true;
+    relayout(container.get());
+    EXPECT_FALSE(list->isToolVisible("record"));
+    EXPECT_FALSE(list->isToolVisible("room_share"));
+}
+
+TEST_F(BottomToolbarUIMgrTest, ShareIsRefusedWhileAnotherMemberSharesTheScreen) {
+    std::unique_ptr<QWidget> container(
+        manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo));
+    KivoToolElementList* list = centralList(ITBottomToolbarUIMgr::kBottomToolbarVideo);
+    QSignalSpy triggered(list, &KivoToolElementList::triggered);
+    shares.share.reset(new TShareModel);
+    shares.share->setCreatorName("Bob");
+    shares.share->setContentType(kShareContentScreen);
+    list->action("room_share")->trigger();
+    EXPECT_EQ(
+        tooltips.shown,
+        QStringList({"error(1):Bob" + KivoWordings::m_sb_sharing_screen_now_you_can_not_sharing}));
+    EXPECT_EQ(triggered.size(), 0);
+
+    tooltips.shown.clear();
+    shares.share->setContentType(kShareContentAuxiliaryCamera);
+    list->action("room_share")->trigger();
+    EXPECT_EQ(
+        tooltips.shown,
+        QStringList({"error(1):" +
+                     KivoWordings::m_share_virtual_camera_other_share_not_allow_p.arg("Bob")}));
+
+    tooltips.shown.clear();
+    shares.share->setContentType(kShareContentWhiteboard);
+    list->action("room_share")->trigger();
+    EXPECT_TRUE(tooltips.shown.isEmpty());
+    EXPECT_EQ(triggered.size(), 1);
+}
+
+TEST_F(BottomToolbarUIMgrTest, TheMemberToolTogglesTheMemberWindowAtTheRightEdge) {
+    std::unique_ptr<QWidget> container(
+        manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo));
+    QSignalSpy requests(manager.get(), &TBottomToolbarUIMgr::showSubWindowRequest);
+    KivoToolElementList* list = centralList(ITBottomToolbarUIMgr::kBottomToolbarVideo);
+    list->action("member")->trigger();
+    ASSERT_EQ(memberList.list->parentWidget(), &mainWindow);
+    EXPECT_FALSE(memberList.list->isHidden());
+    EXPECT_EQ(memberList.list->pos(), QPoint(969, 160));
+    list->action("member")->trigger();
+    EXPECT_TRUE(memberList.list->isHidden());
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests.at(0).at(1).toInt(), 3);
+    EXPECT_EQ(requests.at(0).at(2).toBool(), true);
+    EXPECT_EQ(requests.at(1).at(2).toBool(), false);
+
+    // Another room type opens no window, the request still goes out.
+    list->action("member")->trigger();
+    emit memberList.closeButtonClicked();
+    EXPECT_FALSE(list->action("member")->isChecked());
+    memberList.list->hide();
+    world.setRoom(3, "r3");
+    list->action("member")->trigger();
+    EXPECT_TRUE(memberList.list->isHidden());
+    EXPECT_EQ(requests.size(), 4);
+}
+
+TEST_F(BottomToolbarUIMgrTest, ALargeClassHostMayOnlyChangeSomeButtons) {
+    world.setRoom(5, "r5");
+    self->setRole(kMemberRoleHost);
+    std::unique_ptr<QWidget> container(
+        manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo));
+    KivoToolElementList* list = centralList(ITBottomToolbarUIMgr::kBottomToolbarVideo);
+    ASSERT_TRUE(list->isToolVisible("invite"));
+    sorvel_test::LogCapture log;
+    using Button = ITExportCustomizedBottomToolbarController::BottomToolbarButton;
+    exported.setButtonVisible(Button(2), false);
+    EXPECT_EQ(
+        log.count(sorvel_test::LogChannel::kNotice, "cannot set this button visible, reject  2"),
+        1);
+    for (int accepted : {0, 1, 3})
+        exported.setButtonVisible(Button(accepted), false);
+    exported.setButtonVisible(Button(11), false);
+    relayout(container.get());
+    EXPECT_TRUE(list->isToolVisible("invite"));
+    EXPECT_FALSE(list->isToolVisible("live_room_more"));
+    EXPECT_FALSE(list->isToolVisible("record"));
+    EXPECT_FALSE(list->isToolVisible("member"));
+    EXPECT_EQ(log.count(sorvel_test::LogChannel::kNotice, "reject"), 2) << "11 is refused too";
+
+    // Shown again, record keeps the two-screen condition.
+    windows.multiScreen = true;
+    exported.setButtonVisible(Button(1), true);
+    exported.setButtonVisible(Button(3), true);
+    relayout(container.get());
+    EXPECT_TRUE(list->isToolVisible("member"));
+    EXPECT_FALSE(list->isToolVisible("record"));
+}
+
+TEST_F(BottomToolbarUIMgrTest, AMeetingRoomTakesEveryButton) {
+    std::unique_ptr<QWidget> container(
+        manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo));
+    KivoToolElementList* list = centralList(ITBottomToolbarUIMgr::kBottomToolbarVideo);
+    manager->onSetBottomToolbarButtonVisible(2, false);
+    manager->onSetBottomToolbarButtonVisible(0, false);
+    relayout(container.get());
+    EXPECT_FALSE(list->isToolVisible("invite"));
+    EXPECT_FALSE(list->isToolVisible("conference_room_more"));
+    EXPECT_TRUE(list->isToolVisible("member"));
+
+    // Share shown again keeps the two-screen condition.
+    manager->onSetBottomToolbarButtonVisible(4, true);
+    windows.multiScreen = true;
+    relayout(container.get());
+    EXPECT_FALSE(list->isToolVisible("room_share"));
+    windows.multiScreen = false;
+    relayout(container.get());
+    EXPECT_TRUE(list->isToolVisible("room_share"));
+
+    // Checked by the host: no trigger travels back.
+    QSignalSpy triggered(list, &KivoToolElementList::triggered);
+    manager->setButtonChecked(ITBottomToolbarUIMgr::kBottomToolbarVideo,
+                              ITBottomToolbarUIMgr::kButtonMembers, true);
+    EXPECT_TRUE(list->action("member")->isChecked());
+    EXPECT_EQ(triggered.size(), 0);
+    manager->setButtonChecked(ITBottomToolbarUIMgr::kBottomToolbarSharing,
+                              ITBottomToolbarUIMgr::kButtonMembers, false);
+    EXPECT_TRUE(list->action("member")->isChecked()) << "no page of that type";
+}
+
+TEST_F(BottomToolbarUIMgrTest, AResizeLaysThePageOut) {
+    std::unique_ptr<QWidget> container(
+        manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarSharing));
+    exported.setMessageBoxVisible(true);
+    chat.view->resize(200, 40);
+    manager->setChatViewInBottomType(ITBottomToolbarUIMgr::kBottomToolbarSharing);
+    container->setAttribute(Qt::WA_DontShowOnScreen);
+    container->resize(1281, 66);
+    container->show();
+    container->resize(1001, 66);
+    kivo_testing::drainEvents();
+    TRoomBottomCentralPage* page = central(ITBottomToolbarUIMgr::kBottomToolbarSharing);
+    const auto right = container->findChildren<KivoToolBar*>(QString(), Qt::FindDirectChildrenOnly);
+    KivoToolBar* bar = nullptr;
+    for (KivoToolBar* candidate : right) {
+        if (candidate != page)
+            bar = candidate;
+    }
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->x(), 1001 - bar->width() - 12);
+    EXPECT_EQ(bar->y(), (66 - bar->height()) / 2);
+    EXPECT_EQ(page->x(), (1001 - page->width()) / 2);
+    EXPECT_EQ(chat.view->pos(), QPoint(16, 13));
+    chat.view->setParent(nullptr);
+}
+
+TEST_F(BottomToolbarUIMgrTest, TheInviteToolShowsAndHidesTheInvitationWindow) {
+    TInviteUIMgr invite;
+    TContextEngine::context(TContextEngine::kContextTypeInMeeting)
+        ->addInterface("Sorvel.ITInviteUIMgr", &invite);
+    std::unique_ptr<QWidget> container(
+        manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo));
+    QSignalSpy requests(manager.get(), &TBottomToolbarUIMgr::showSubWindowRequest);
+    KivoToolElementList* list = centralList(ITBottomToolbarUIMgr::kBottomToolbarVideo);
+    list->action("invite")->trigger();
+    ASSERT_NE(invite.getView(), nullptr);
+    EXPECT_TRUE(invite.getView()->isVisible());
+    list->action("invite")->trigger();
+    EXPECT_FALSE(invite.getView()->isVisible());
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests.at(0).at(1).toInt(), int(ITBottomToolbarUIMgr::kSubWindowInvitation));
+}
+
+}  // namespace
+
+#include "bottom_toolbar_ui_mgr_test.moc"
