@@ -12,11 +12,13 @@
 #include <QSlider>
 #include <QStandardItemModel>
 #include <QTemporaryFile>
+#include <QWidgetAction>
 
 #include "interfaces/managers/it_room_lock_mgr.h"
 #include "old_controllers/settings/kivo_device_model.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_themer.h"
+#include "platform/widget_toolkit/kivo_tool_bar_widget_action.h"
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
 #include "services/room_service_texts.h"
 #include "support/in_room_fixture.h"
@@ -250,7 +252,9 @@ TEST_F(CentralPageTest, FactoriesBuildOnlyTheirTools) {
     for (const char* stranger :
          {"stranger_more", "stranger_console", "stranger_table", "stranger_toolbox"})
         EXPECT_EQ(page.toToolElementMenuAction(QString::fromLatin1(stranger)), nullptr) << stranger;
-    EXPECT_NE(page.toToolElementMenuAction(RoomService::kToolNameRoomMoreToolbox), nullptr);
+    ASSERT_NE(page.toToolElementMenuAction(RoomService::kToolNameRoomMoreToolbox), nullptr);
+    EXPECT_EQ(page.toToolElementMenuAction(RoomService::kToolNameRoomMoreToolbox)->defaultWidget(),
+              find<QWidget>("container_toolbox_list"));
 
     QSignalSpy triggered(list, &KivoToolElementList::triggered);
     find<QToolButton>("btn_toolbox_timer")->click();
@@ -278,6 +282,8 @@ TEST_F(CentralPageTest, OpenSharesMenuSizesByCount) {
     // Shown with shares and the permission only.
     page.show();
     EXPECT_FALSE(page.toCentralToolButton(RoomService::kToolNameRoomSharings)->isVisible());
+    EXPECT_FALSE(
+        page.toCentralToolButton(RoomService::kToolNameRoomSharingsSeparator)->isVisible());
     page.onCurrentMemberPermissionsChanged(me, true);
     EXPECT_TRUE(page.toCentralToolButton(RoomService::kToolNameRoomSharings)->isVisible());
     EXPECT_TRUE(page.toCentralToolButton(RoomService::kToolNameRoomSharingsSeparator)->isVisible());
@@ -357,6 +363,15 @@ TEST_F(CentralPageTest, ConsolesFollowTheDeviceModels) {
     emit mics.microphoneAGCEnableStateChanged_toui(false);
     EXPECT_TRUE(slider->isEnabled());
     EXPECT_FALSE(find<QCheckBox>("menu_combox_mic_agc")->isChecked());
+    // The echo leaves the check box answering the user.
+    find<QCheckBox>("menu_combox_mic_agc")->click();
+    EXPECT_EQ(agc.count(), 2);
+
+    // A replaced model no longer reaches the console.
+    KivoDeviceStringListModel other(QStringList{"Default", "USB", "Jack"});
+    page.attachMicrophoneListModel(&other);
+    emit mics.currentMicrophoneVolumeChanged_toui(12);
+    EXPECT_NE(value->text(), "12");
 
     KivoDeviceStringListModel speakers(QStringList{"Default"});
     page.attachSpeakerListModel(&speakers);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStackedLayout>
@@ -15,6 +16,7 @@
 #include "old_controllers/camera_menu/kivo_camera_menu_controller.h"
 #include "old_controllers/settings/kivo_device_model.h"
 #include "old_controllers/settings/kivo_settings_model.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
 #include "support/in_room_fixture.h"
 #include "support/room_frame_widgets.h"
 #include "support/service_doubles.h"
@@ -44,6 +46,13 @@ class RecordingTile : public QWidget, public IKivoVideoSourcePlayer {
   private:
     QWidget* m_surface;
     QSharedPointer<KivoVideoSourceModel> m_source;
+};
+
+class PreviewStream : public sorvel_test::FakeStreamService {
+  public:
+    void startPreview() override { previews << "start"; }
+    void stopPreview() override { previews << "stop"; }
+    QStringList previews;
 };
 
 class CameraMenuNeighbours : public sorvel_test::RoomFrameNeighbours {
@@ -90,7 +99,7 @@ class CameraMenuTest : public ::testing::Test {
     InRoomFixture world;
     CameraMenuNeighbours neighbours;
     sorvel_test::FakeDeviceService device;
-    sorvel_test::FakeStreamService stream;
+    PreviewStream stream;
     std::unique_ptr<KivoSettingsModel> model;
     TMemberModelSharedPointer member;
     std::unique_ptr<KivoCameraMenuController> controller;
@@ -111,9 +120,11 @@ TEST_F(CameraMenuTest, WithoutACameraShowingGivesTheErrorPageAndStillRunsTheCame
 
 TEST_F(CameraMenuTest, HidingTurnsTheCaptureCameraOffOnlyWhileTheRoomCameraIsOff) {
     view->show();
+    EXPECT_EQ(stream.previews, QStringList({"start"}));
     device.calls.clear();
     view->hide();
     EXPECT_EQ(device.calls, QStringList({"enableCamera:0"}));
+    EXPECT_EQ(stream.previews, QStringList({"start", "stop"}));
 
     world.members->setCamera(member, true);
     view->show();
@@ -155,6 +166,15 @@ TEST_F(CameraMenuTest, CameraListFollowsOneModelAndIgnoresANegativeIndex) {
     EXPECT_EQ(newPicks.count(), 1);
     emit first.updateIndex_toUI(0);
     EXPECT_EQ(list->currentIndex(), 1) << "the old model no longer drives the list";
+}
+
+TEST_F(CameraMenuTest, CameraSwitchMaskFollowsTheButtonsSize) {
+    auto* button = view->findChild<KivoToolButton*>("menu_btn_camera_switch");
+    ASSERT_NE(button, nullptr);
+    view->show();
+    button->enableMask(true);
+    button->setFixedSize(120, 40);
+    EXPECT_EQ(button->findChild<QPushButton*>("mask_button")->size(), QSize(120, 40));
 }
 
 TEST_F(CameraMenuTest, SettingsButtonOpensTheCameraPage) {

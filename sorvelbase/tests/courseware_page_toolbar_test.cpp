@@ -12,6 +12,7 @@
 #include "support/courseware_world.h"
 #include "ui/in_room/top_toolbar/pagination/t_courseware_page_toolbar.h"
 #include "ui/in_room/top_toolbar/pagination/t_courseware_pagination_model.h"
+#include "ui/in_room/top_toolbar/pagination/t_courseware_sheet_combox.h"
 
 using namespace sorvel_test;
 using sorvel::inroom::ui::TCoursewarePageToolBar;
@@ -77,6 +78,8 @@ TEST_F(PageToolbarTest, PageContainerWidthByPageCount) {
         EXPECT_EQ(pageContainer()->width(), c.withOperate) << c.pages;
         share(makeShare(kShareContentWhiteboard), c.pages, false);
         EXPECT_EQ(bar->pageStackIndex(), 1);
+        EXPECT_FALSE(bar->findChild<QWidget*>("page_next")->isVisibleTo(bar.get()));
+        EXPECT_FALSE(bar->findChild<QWidget*>("page_previous")->isVisibleTo(bar.get()));
         EXPECT_EQ(pageContainer()->width(), c.readOnly) << c.pages;
     }
     share(makeShare(kShareContentFile, {QStringLiteral("A"), QStringLiteral("B")}, 1), 2, false);
@@ -92,6 +95,7 @@ TEST_F(PageToolbarTest, BarWidthByViewMode) {
     bar->changeViewMode(TCoursewarePageToolBar::kViewModeScreen);
     EXPECT_EQ(bar->width(), 110);
     EXPECT_FALSE(bar->findChild<QToolButton*>("canvas_tool_button")->isVisibleTo(bar.get()));
+    EXPECT_FALSE(bar->findChild<QWidget*>("canvas_line")->isVisibleTo(bar.get()));
     EXPECT_FALSE(pageContainer()->isVisibleTo(bar.get()));
 }
 
@@ -127,6 +131,22 @@ TEST_F(PageToolbarTest, ZoomStepsFromAValueOutsideTheList) {
     EXPECT_EQ(currentZoomRow(), "125%");
     bar->findChild<QToolButton*>("zoom_in")->click();
     EXPECT_EQ(selector()->text(), "150%");
+    bar->findChild<QToolButton*>("zoom_out")->click();
+    EXPECT_EQ(selector()->text(), "125%");
+}
+
+TEST_F(PageToolbarTest, SheetIndexOfTheShareSelectsItsRow) {
+    TShareModelSharedPointer sheets = makeShare(
+        kShareContentFile, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, 3);
+    share(sheets, 3, true);
+    auto* combo = bar->findChild<sorvel::inroom::ui::TCoursewareSheetCombox*>("courseware_sheet");
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(bar->pageStackIndex(), 2);
+    EXPECT_EQ(combo->currentSheet(), "C");
+    courseware.calls.clear();
+    sheets->setSheetIndex(2);  // another member switched
+    EXPECT_EQ(combo->currentSheet(), "B");
+    EXPECT_EQ(courseware.calls, QStringList({"sheet B"}));
 }
 
 TEST_F(PageToolbarTest, ZoomOfAnotherMembersScreenGoesToItsPage) {

@@ -15,7 +15,6 @@
 #include "managers/in_room/in_room_catalogue.h"
 #include "managers/in_room/t_in_room_module.h"
 #include "managers/in_room/ui/content_frame/t_room_content_frame_ui_mgr.h"
-#include "managers/in_room/ui/invite/t_invite_ui_mgr.h"
 #include "managers/in_room/ui/room_dialog/t_room_dialog_ui_mgr.h"
 #include "managers/in_room/ui/video_seat/t_video_seat_ui_mgr.h"
 #include "support/catalogue_stand_ins.h"

@@ -212,4 +212,73 @@ TEST_F(ScreenShareBarTest, FoldsFiveSecondsAfterShowingAtRealTiming) {
     EXPECT_GE(clock.elapsed(), 5700);
 }
 
+TEST_F(ScreenShareBarTest, AsWideAsItsButtonRowNeeds) {
+    // Two tools make a row narrower than the buttons below it.
+    makeBar(TScreenShareToolBar::kToolBarMeeting);
+    bar->show();
+    bar->container()->layout()->activate();
+    const QRect inside = bar->container()->rect();
+    EXPECT_TRUE(inside.contains(bar->stopButton()->geometry())) << bar->width();
+    EXPECT_TRUE(inside.contains(bar->meetingIdButton()->geometry()));
+    EXPECT_FALSE(bar->stopButton()->geometry().intersects(bar->meetingIdButton()->geometry()));
+    EXPECT_GE(bar->toolBar()->width(), bar->toolBar()->sizeHint().width());
+}
+
+TEST_F(ScreenShareBarTest, PointerBackMidFoldSlidesBackFromWhereTheRowIs) {
+    makeBar(TScreenShareToolBar::kToolBarMeeting, 20);
+    TScreenShareToolBar::Timing slow;
+    slow.pollMs = 5;
+    slow.foldMs = 60000;
+    slow.slideMs = 3000;
+    bar->setTiming(slow);
+    bar->show();
+    slow.foldMs = 20;
+    bar->setTiming(slow);
+    bar->enableInactiveWindowMouseResponse(true);
+    ASSERT_TRUE(waitUntil([&] { return bar->container()->y() < -10; }));
+    int lowest = bar->container()->y();
+    // Where the tool row is once it is back.
+    QCursor::setPos(bar->mapToGlobal(QPoint(bar->width() / 2, 20)));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            lowest = qMin(lowest, bar->container()->y());
+            return bar->container()->y() == 6;
+        },
+        6000));
+    EXPECT_GE(lowest, -70);
+    EXPECT_FALSE(bar->isFolded());
+}
+
+TEST_F(ScreenShareBarTest, LeavingWhileItSlidesBackFoldsItForGood) {
+    makeBar(TScreenShareToolBar::kToolBarMeeting, 20);
+    TScreenShareToolBar::Timing slow;
+    slow.pollMs = 5;
+    slow.foldMs = 20;
+    slow.slideMs = 400;
+    bar->setTiming(slow);
+    bar->show();
+    bar->enableInactiveWindowMouseResponse(true);
+    ASSERT_TRUE(waitUntil([&] { return bar->isFolded(); }));
+    pointAt(bar->stopButton());
+    ASSERT_TRUE(waitUntil([&] { return bar->toolBar()->isVisible(); }));
+    QCursor::setPos(5, 1000);
+    ASSERT_TRUE(waitUntil([&] { return bar->isFolded(); }));
+    // The slide back, had it gone on, would be over by now.
+    kivo_testing::spinFor(600);
+    EXPECT_TRUE(bar->isFolded());
+    EXPECT_EQ(bar->container()->y(), 0);
+    EXPECT_EQ(bar->height(), 36);
+    EXPECT_FALSE(bar->toolBar()->isVisible());
+}
+
+TEST_F(ScreenShareBarTest, GoesWithAToastStillUp) {
+    KivoIndicatorWrapper::setTextHUDDuration(60000);
+    makeBar(TScreenShareToolBar::kToolBarMeeting);
+    bar->show();
+    bar->showTip(QStringLiteral("still up"));
+    QSignalSpy gone(bar.data(), &QObject::destroyed);
+    bar->close();  // deleted on close
+    ASSERT_TRUE(waitUntil([&] { return gone.count() == 1; }));
+}
+
 }  // namespace

@@ -84,6 +84,20 @@ TEST_F(WaitingViewUIMgrTest, ShownOnlyToWaitingMembersOfAWaitingRoom) {
     delete second;
 }
 
+TEST_F(WaitingViewUIMgrTest, EnteringTakesOverAWaitingStateAlreadyThere) {
+    std::unique_ptr<QWidget> view(manager.createView(ITWaitingViewUIMgr::kWaitViewPrimary));
+    me->meetingAttributesForWrite().setIsWait(true);
+    world.grant({9, 10});
+    EXPECT_TRUE(view->isHidden());
+    InRoomFixture::postRoomEvent(&manager, TInRoomEvent::kEnterRoomResult);
+    EXPECT_FALSE(view->isHidden());
+    view->hide();
+    manager.onMemberServiceInitFinished(false, false);
+    EXPECT_TRUE(view->isHidden()) << "a failed member list changes nothing";
+    manager.onMemberServiceInitFinished(true, false);
+    EXPECT_FALSE(view->isHidden());
+}
+
 TEST_F(WaitingViewUIMgrTest, LeaveRequestOpensTheLeaveDialogOnItsWindow) {
     std::unique_ptr<QWidget> primary(manager.createView(ITWaitingViewUIMgr::kWaitViewPrimary));
     std::unique_ptr<QWidget> secondary(manager.createView(ITWaitingViewUIMgr::kWaitViewSecondary));

@@ -90,6 +90,10 @@ bool KivoQCefManager::canSafeShutdown() const {
     return d_func()->browserCount_ == 0;
 }
 
+QStringList KivoQCefManager::pluginHosts() const {
+    return d_func()->pluginHosts();
+}
+
 void KivoQCefManager::timerEvent(QTimerEvent* event) {
     // Nothing to pump: the runtime's work runs on the Qt event loop.
     QObject::timerEvent(event);

@@ -41,6 +41,8 @@ class KIVO_QCEF_API KivoQCefManager : public QObject {
     void initCef(const InitSettings& settings);
     void shutdownCef();
     bool canSafeShutdown() const;
+    // The plug-in hosts initCef was given (none before it).
+    QStringList pluginHosts() const;
 
   signals:
     void cefBeginShutdown();

@@ -35,7 +35,7 @@ void KivoEntry::onUploadLog(kivo_halla::KivoHallaError error) {
     m_preMeetingMgr->onUploadLog(error);
 }
 
-int kivoHallaDemoMain(int argc, char** argv) {
+int kivoHallaDemoStart(int argc, char** argv, KivoEntry* entry) {
     kivo_halla::KivoSettingsFile settings;
     const QByteArray path = qgetenv("KIVO_HALLA_SETTINGS");
     if (!path.isEmpty()) {
@@ -53,13 +53,12 @@ int kivoHallaDemoMain(int argc, char** argv) {
         return 1;
     }
 
-    KivoEntry entry;
     kivo_halla::KivoInitConfig config;
     config.argv = argv;
     config.argc = argc;
     config.appID = static_cast<int>(settings.deployment.appId);
     kivo_halla::KivoHalla* halla = kivo_halla::KivoHalla::instance();
-    halla->installNotify(&entry);
+    halla->installNotify(entry);
     if (!settings.serverBase.isEmpty()) {
         const QByteArray advanced =
             QByteArrayLiteral("{\"domain\":\"") + settings.serverBase.toUtf8() + "\"}";
@@ -74,8 +73,20 @@ int kivoHallaDemoMain(int argc, char** argv) {
         QCoreApplication::installTranslator(translator);
         kivo_halla_demo::KivoWordings::translate();
     }
-    const int result = halla->exec();
+    return 0;
+}
+
+void kivoHallaDemoStop(KivoEntry* entry) {
+    kivo_halla::KivoHalla* halla = kivo_halla::KivoHalla::instance();
     halla->uninit();
-    halla->removeNotify(&entry);
+    halla->removeNotify(entry);
+}
+
+int kivoHallaDemoMain(int argc, char** argv) {
+    KivoEntry entry;
+    if (kivoHallaDemoStart(argc, argv, &entry) != 0)
+        return 1;
+    const int result = kivo_halla::KivoHalla::instance()->exec();
+    kivoHallaDemoStop(&entry);
     return result;
 }

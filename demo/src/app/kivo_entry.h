@@ -30,6 +30,12 @@ class KivoEntry : public QObject, public kivo_halla::KivoHallaNotify {
     QErrorMessage* m_error = nullptr;
 };
 
-// The program: settings file, facade start, translation, event loop, stop.
-// Returns the event loop's result (or 1 when the settings file is refused).
+// The program's start: settings file, data-centre hosts, facade start with
+// `entry` as its listener, translation. 1 when the settings file is
+// refused (the message went to standard error), else 0.
+int kivoHallaDemoStart(int argc, char** argv, KivoEntry* entry);
+// The facade's stop and the listener's removal.
+void kivoHallaDemoStop(KivoEntry* entry);
+// The program: start, event loop, stop. Returns the event loop's result (or
+// 1 when the settings file is refused).
 int kivoHallaDemoMain(int argc, char** argv);

@@ -2,6 +2,7 @@
 
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
+#include "core_service/kivo_core_service.h"
 #include "interfaces/gateway/room_kick_out_notify.h"
 #include "interfaces/managers/it_authority_mgr.h"
 #include "interfaces/services/base/it_base_service.h"
@@ -28,7 +29,11 @@ int kickOutReasonOf(const TInRoomEvent& event) {
 }  // namespace
 
 TExportMeetingServiceMgr::TExportMeetingServiceMgr(QObject* parent)
-    : QObject(parent), m_capture(new TInRoomEventCapture(this)) {
+    : QObject(parent),
+      // Every attend needs the room service (its controllers and windows);
+      // the core service creates it on the first attend only.
+      m_roomServiceStarter([] { KivoCoreService::instance()->initRoomService(); }),
+      m_capture(new TInRoomEventCapture(this)) {
     installEventHandlers();
 }
 

@@ -40,7 +40,7 @@ class TExportMeetingServiceMgr : public QObject, public ITExportMeetingServiceMg
                             std::function<void(int)> failure) override;
 
     // Run by attend() before the request, to make sure the core service's room
-    // service exists; the library entry installs it.
+    // service exists; by default the core service's initRoomService.
     void setRoomServiceStarter(std::function<void()> starter);
 
   public slots:

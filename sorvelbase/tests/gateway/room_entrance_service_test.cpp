@@ -446,8 +446,12 @@ TEST_F(RoomEntranceServiceTest, AReAttendCarriesTypeTwoAndAnswersAsReAttend) {
     modules().script(kAttend, reply(0, attendData(1, "r1")));
     QSignalSpy attended(service, &TRoomEntranceService::attendResult);
     QSignalSpy reAttended(service, &TRoomEntranceService::reAttendResult);
+    QSignalSpy firstEntered(service, &TRoomEntranceService::enterRoomResult);
     service->attend(param);
     ASSERT_TRUE(waitForSignal(attended));
+    // The room is reset only once the first login has ended: reset in the
+    // middle, the engine room drops that login and refuses the next one.
+    ASSERT_TRUE(waitForSignal(firstEntered));
     service->setInitConfig(99);  // the first application ID stays
     resetGatewayRoom();
     service->reAttend();

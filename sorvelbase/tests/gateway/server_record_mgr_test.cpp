@@ -55,6 +55,7 @@ TEST_F(ServerRecordTest, OnlyALargeClassOfAnotherPlayModeAsksTheServer) {
         world->entrance->config.conferenceType = c.type;
         world->entrance->config.streamPlayMode = c.playMode;
         kivo_strata_fake_clear_call_log();
+        capture.calls.clear();
         manager->startRecord(&window);
         if (c.asks) {
             EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateStarting);
@@ -72,6 +73,7 @@ TEST_F(ServerRecordTest, OnlyALargeClassOfAnotherPlayModeAsksTheServer) {
         // Published once, relayed only on the direct path.
         kivo_testing::spinFor(300);
         EXPECT_EQ(engineCalls(kPublish), 1);
+        EXPECT_EQ(capture.calls.filter("start:").size(), 1);
         EXPECT_EQ(engineCalls("kivo_strata_add_publish_cdn_url"), c.asks ? 0 : 1);
         manager->stopRecord();
         EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateIdle);

@@ -4,14 +4,18 @@
 // view refusing a remote page.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMouseEvent>
 #include <QSignalSpy>
 
 #include "manager/kivo_qcef_manager.h"
+#include "platform/desktop/screen_info.h"
 #include "testing/qt_wait.h"
 #include "ui/in_room/plugin/teaching_tool_view.h"
+#include "view/kivo_qcef_abstract_view.h"
 
 using kivo_testing::waitUntil;
 
@@ -39,7 +43,9 @@ void sendMouse(QWidget* target, QEvent::Type type, const QPoint& local, Qt::Mous
 class TeachingToolViewTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        KivoQCefManager::instance()->initCef(KivoQCefManager::InitSettings());
+        KivoQCefManager::InitSettings settings;
+        settings.pluginHosts = QStringList{QStringLiteral("127.0.0.1")};
+        KivoQCefManager::instance()->initCef(settings);
     }
 };
 
@@ -77,6 +83,29 @@ TEST_F(TeachingToolViewTest, BridgedViewSendsRemotePagesToTheDesktopBrowser) {
     EXPECT_EQ(target.opened.first().host(), "plugins.example.test");
 }
 
+TEST_F(TeachingToolViewTest, BridgedViewLoadsThePagesTheBridgeServes) {
+    TeachingToolView view;
+    PageTarget target;
+    view.registerObject(QStringLiteral("tool"), &target);
+    view.setTrustedOrigin(QUrl(QStringLiteral("http://127.0.0.1:9/")));
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &target, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &target, "open");
+    QSignalSpy failed(&view, &TeachingToolView::loadError);
+    // An https page of a plug-in host and a page of the trusted origin load
+    // in the view; nothing listens, so both fail.
+    view.load(QUrl(QStringLiteral("https://127.0.0.1:9/clicker.html")));
+    ASSERT_TRUE(waitUntil([&] { return failed.count() == 1; }, kPageTimeoutMs));
+    view.load(QUrl(QStringLiteral("http://127.0.0.1:9/timer.html")));
+    ASSERT_TRUE(waitUntil([&] { return failed.count() == 2; }, kPageTimeoutMs));
+    EXPECT_TRUE(target.opened.isEmpty());
+    // Plain http of a plug-in host is not served by the bridge.
+    view.load(QUrl(QStringLiteral("http://127.0.0.1:8/timer.html")));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    ASSERT_EQ(target.opened.size(), 1);
+    EXPECT_EQ(target.opened.first().port(), 8);
+}
+
 TEST_F(TeachingToolViewTest, GripRegionStartsDrags) {
     QWidget parent;
     parent.resize(800, 600);
@@ -91,7 +120,8 @@ TEST_F(TeachingToolViewTest, GripRegionStartsDrags) {
     } cases[] = {
         {{140, 0}, Qt::LeftButton, true, true},    {{259, 41}, Qt::LeftButton, true, true},
         {{139, 10}, Qt::LeftButton, true, false},  {{150, 10}, Qt::RightButton, true, false},
-        {{150, 10}, Qt::LeftButton, false, false},
+        {{150, 10}, Qt::LeftButton, false, false}, {{260, 10}, Qt::LeftButton, true, false},
+        {{150, 42}, Qt::LeftButton, true, false},
     };
     for (const Case& c : cases) {
         view->setMovable(c.movable);
@@ -112,11 +142,49 @@ TEST_F(TeachingToolViewTest, DragStopsAtTheParentsEdges) {
     sendMouse(view, QEvent::MouseMove, QPoint(150 + 2000, 10 - 2000), Qt::LeftButton);
     EXPECT_EQ(view->pos(), QPoint(500, 0));
     sendMouse(view, QEvent::MouseButtonRelease, QPoint(150, 10), Qt::LeftButton);
+    sendMouse(view, QEvent::MouseButtonPress, QPoint(150, 10), Qt::LeftButton);
+    sendMouse(view, QEvent::MouseMove, QPoint(150 - 2000, 10 + 2000), Qt::LeftButton);
+    EXPECT_EQ(view->pos(), QPoint(0, 400));
+    sendMouse(view, QEvent::MouseButtonRelease, QPoint(150, 10), Qt::LeftButton);
 
     view->resize(320, 240);
     view->setMaskVisible(true);
     EXPECT_EQ(view->mask()->size(), QSize(320, 240));
     EXPECT_TRUE(view->mask()->isVisible());
+}
+
+TEST_F(TeachingToolViewTest, WithoutParentTheDragStopsAtItsScreen) {
+    ScreenDescription screen;
+    screen.geometry = QRect(0, 0, 1920, 1080);
+    screen.availableGeometry = QRect(0, 0, 1920, 1040);
+    screen.primary = true;
+    ScreenInfo::setBackend(std::make_unique<TestScreenBackend>(QList<ScreenDescription>{screen}));
+    TeachingToolView view;
+    view.setGeometry(100, 100, 300, 200);
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.show();
+    sendMouse(&view, QEvent::MouseButtonPress, QPoint(150, 10), Qt::LeftButton);
+    sendMouse(&view, QEvent::MouseMove, QPoint(150 + 5000, 10 + 5000), Qt::LeftButton);
+    sendMouse(&view, QEvent::MouseButtonRelease, QPoint(150, 10), Qt::LeftButton);
+    EXPECT_EQ(view.frameGeometry().topLeft(), QPoint(1620, 880));
+    ScreenInfo::setBackend(nullptr);
+}
+
+TEST_F(TeachingToolViewTest, LoadErrorCarriesTheBrowsersCodeAndText) {
+    TeachingToolView view;
+    auto* inner = view.findChild<KivoQCefAbstractView*>();
+    ASSERT_NE(inner, nullptr);
+    QSignalSpy innerFailed(inner, &KivoQCefAbstractView::loadError);
+    QSignalSpy failed(&view, &TeachingToolView::loadError);
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.show();
+    view.load(QUrl(QStringLiteral("http://127.0.0.1:9/gone.html")));
+    ASSERT_TRUE(waitUntil([&] { return failed.count() > 0; }, kPageTimeoutMs));
+    ASSERT_EQ(innerFailed.count(), failed.count());
+    EXPECT_NE(failed.first().at(0).toInt(), 0);
+    EXPECT_EQ(failed.first().at(0).toInt(), innerFailed.first().at(0).toInt());
+    EXPECT_EQ(failed.first().at(1).toString(), innerFailed.first().at(1).toString());
+    EXPECT_FALSE(view.isLoad());
 }
 
 }  // namespace

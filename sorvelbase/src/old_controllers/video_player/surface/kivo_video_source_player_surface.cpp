@@ -16,6 +16,7 @@
 #include "common/context/context_helper.h"
 #include "common/log/preformatted_line.h"
 #include "common/wordings/kivo_wordings.h"
+#include "old_controllers/video_player/speaking_wave_rects.h"
 #include "old_controllers/video_player/video_room_lookups.h"
 #include "platform/widget_toolkit/kivo_draw_mic_wave_helper.h"
 #include "platform/widget_toolkit/kivo_menu.h"
@@ -38,26 +39,6 @@ void repolish(QWidget* widget) {
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
     widget->update();
-}
-
-// The speaking wave's rectangle inside the wave button, by device pixel
-// ratio: tables 0 (large, bottom right), 1 (large, centred), 2 (seat style).
-QRectF waveRect(int table, qreal ratio) {
-    static const qreal ratios[] = {1, 1.25, 1.5, 1.75, 2};
-    static const QRectF rects[3][5] = {
-        {{6.5, 1, 4, 9}, {7.28, 1, 4, 9}, {7, 1.5, 4, 9}, {6.5, 1, 4, 9}, {6.5, 1, 4, 9}},
-        {{9, 2, 6, 13}, {9, 2.5, 6, 13}, {9, 2.5, 6, 13}, {9, 2, 6, 13}, {9, 2, 6, 13}},
-        {{4.5, 1, 3, 6.5},
-         {4.8, 1, 3, 6.5},
-         {4.7, 1.2, 3, 6.5},
-         {4.5, 1, 3, 6.5},
-         {4.5, 1, 3, 6.5}},
-    };
-    for (int i = 0; i < 5; ++i) {
-        if (qFuzzyCompare(ratio, ratios[i]))
-            return rects[table][i];
-    }
-    return QRectF();
 }
 
 }  // namespace
@@ -587,9 +568,12 @@ void KivoVideoSourcePlayerSurface::paintWave(QPainter* painter) {
     m_waveDrawer->setSoundLevel(level);
     const qreal ratio = qApp->devicePixelRatio();
     if (isLargeMode()) {
-        m_waveDrawer->draw(painter, waveRect(m_bottomRight ? 0 : 1, ratio));
+        m_waveDrawer->draw(
+            painter,
+            speaking_wave::capsuleRect(
+                m_bottomRight ? speaking_wave::kLargeBadge : speaking_wave::kLargeCentred, ratio));
     } else if (!m_rowShown) {
-        m_waveDrawer->draw(painter, waveRect(2, ratio));
+        m_waveDrawer->draw(painter, speaking_wave::capsuleRect(speaking_wave::kSeat, ratio));
     }
 }
 

@@ -5,7 +5,9 @@
 #include <QMouseEvent>
 
 #include "common/log/preformatted_line.h"
+#include "manager/kivo_qcef_manager.h"
 #include "platform/desktop/screen_info.h"
+#include "runtime/kivo_qcef_origin.h"
 #include "view/kivo_qcef_osr_view.h"
 
 namespace {
@@ -15,10 +17,6 @@ constexpr char kLogTag[] = "TeachingToolView";
 QStringList& applicationSchemes() {
     static QStringList schemes;
     return schemes;
-}
-
-bool sameOrigin(const QUrl& a, const QUrl& b) {
-    return a.scheme() == b.scheme() && a.host() == b.host() && a.port() == b.port();
 }
 
 }  // namespace
@@ -56,8 +54,11 @@ void TeachingToolView::setApplicationSchemes(const QStringList& schemes) {
 
 bool TeachingToolView::trusts(const QUrl& url) const {
     const QString scheme = url.scheme().toLower();
+    // Besides our own pages, those the page bridge serves: https pages of the
+    // runtime's plug-in hosts and the view's trusted origin.
     return scheme == QLatin1String("qrc") || applicationSchemes().contains(scheme) ||
-           (m_trustedOrigin.isValid() && sameOrigin(url, m_trustedOrigin));
+           KivoQCefOrigin::isTrusted(url, KivoQCefManager::instance()->pluginHosts(),
+                                     m_trustedOrigin);
 }
 
 void TeachingToolView::load(const QUrl& url) {

@@ -96,6 +96,15 @@ TScreenShareToolBar::TScreenShareToolBar(ToolBarType type, QWidget* parent)
     connect(&m_unfold, &QAbstractAnimation::finished, this, [this] { m_folded = false; });
     m_pointerTimer.setInterval(100);
     m_foldTimer.setInterval(5000);
+    // A coarse timer may fire 5 % early: the fold would come before 5 s.
+    m_foldTimer.setTimerType(Qt::PreciseTimer);
+}
+
+// Toasts still up go with the bar's children, after its own members: they
+// must not reach it then.
+TScreenShareToolBar::~TScreenShareToolBar() {
+    for (QLabel* toast : m_toastArea->findChildren<QLabel*>(kToastName))
+        disconnect(toast, nullptr, this, nullptr);
 }
 
 void TScreenShareToolBar::setTiming(const Timing& timing) {
@@ -170,8 +179,10 @@ void TScreenShareToolBar::attachToolBarElementList(KivoToolElementList* list) {
         return;
     m_toolBar->setToolElements(list);
     m_toolBar->setFixedHeight(kToolRowHeight);
+    m_toolBar->adjustSize();
     adjustSize();
-    const int width = m_toolBar->width();
+    // As wide as the tool row, never narrower than the button row needs.
+    const int width = qMax(m_toolBar->width(), m_rows->minimumSize().width());
     int height = m_toolBar->height() + m_stopButton->height() + m_toastArea->height() + 28;
     m_toastArea->setFixedSize(width, kToastAreaHeight);
     height += kToastAreaHeight;
@@ -302,8 +313,12 @@ void TScreenShareToolBar::onVisibleTimerTimeOut() {
 }
 
 void TScreenShareToolBar::foldToolbar() {
-    if (m_fold.state() != QAbstractAnimation::Stopped)
+    // Folding a folded bar would slide the button row away too.
+    if (m_fold.state() != QAbstractAnimation::Stopped ||
+        (m_folded && m_unfold.state() == QAbstractAnimation::Stopped))
         return;
+    // Left again while sliding back: fold from where it is.
+    m_unfold.stop();
     m_fold.setStartValue(m_container->pos());
     m_fold.setEndValue(m_direction == 0 ? QPoint(0, -m_toolBar->height())
                                         : QPoint(0, m_toolBar->height() + 6));
@@ -320,15 +335,19 @@ void TScreenShareToolBar::onFoldFinished() {
     m_toolBar->hide();
 }
 
-void TScreenShareToolBar::unfoldToolBar() {
+void TScreenShareToolBar::unfoldToolBar(bool fromFolded) {
     if (m_unfold.state() != QAbstractAnimation::Stopped)
         return;
     if (m_direction == 0) {
-        m_container->move(0, m_container->y() - m_toolBar->height() + 6);
+        // Mid-fold the rows slide back from where they are; folded, the tool
+        // row starts just above the button row.
+        if (fromFolded)
+            m_container->move(0, m_container->y() - m_toolBar->height() + 6);
         m_unfold.setStartValue(m_container->pos());
         m_unfold.setEndValue(QPoint(0, 6));
     } else {
-        m_container->move(0, m_toolBar->height() + 6);
+        if (fromFolded)
+            m_container->move(0, m_toolBar->height() + 6);
         m_unfold.setStartValue(m_container->pos());
         m_unfold.setEndValue(QPoint(0, 0));
     }
@@ -350,11 +369,11 @@ void TScreenShareToolBar::enterEvent(QEvent* event) {
         return;
     if (m_fold.state() == QAbstractAnimation::Running) {
         m_fold.stop();
-        unfoldToolBar();
+        unfoldToolBar(false);
     } else if (m_folded) {
         const int height = this->height() + m_toolBar->height() + 12;
         setHeights(height, height - 6);
-        unfoldToolBar();
+        unfoldToolBar(true);
     }
 }
 

@@ -37,6 +37,7 @@ class TScreenShareToolBar : public QWidget {
     };
 
     explicit TScreenShareToolBar(ToolBarType type, QWidget* parent = nullptr);
+    ~TScreenShareToolBar() override;
 
     void setTiming(const Timing& timing);
     void attachToolBarElementList(KivoToolElementList* list);
@@ -87,7 +88,7 @@ class TScreenShareToolBar : public QWidget {
     void setupUi();
     void foldToolbar();
     void onFoldFinished();
-    void unfoldToolBar();
+    void unfoldToolBar(bool fromFolded);
     void unfoldToolBarNoAnimation();
     void adjustToolBarPosition();
     void flipVerticalUi();

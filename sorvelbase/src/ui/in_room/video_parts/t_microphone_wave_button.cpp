@@ -1,12 +1,14 @@
 #include "ui/in_room/video_parts/t_microphone_wave_button.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QApplication>
-#include <QHash>
-#include <QMap>
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
 
+#include "old_controllers/video_player/speaking_wave_rects.h"
 #include "old_controllers/video_player/video_room_lookups.h"
 #include "platform/widget_toolkit/kivo_draw_mic_wave_helper.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
@@ -18,23 +20,15 @@ constexpr char kSeatName[] = "normal_mic_wave_button";
 constexpr char kLargeName[] = "mic_wave_button";
 constexpr qint64 kHoldMs = 500;
 
-using CapsuleTable = QMap<int, QHash<double, QRectF>>;
-
-CapsuleTable capsules() {
-    CapsuleTable table;
-    const double ratios[] = {1.0, 1.25, 1.5, 1.75, 2.0};
-    const QRectF large[] = {
-        {9, 2, 6, 13}, {9, 2.5, 6, 13}, {9, 2.5, 6, 13}, {9, 2, 6, 13}, {9, 2, 6, 13}};
-    const QRectF named[] = {
-        {6.5, 1, 4, 9}, {7.28, 1, 4, 9}, {7, 1.5, 4, 9}, {6.5, 1, 4, 9}, {6.5, 1, 4, 9}};
-    const QRectF seat[] = {
-        {4.5, 1, 3, 6.5}, {4.8, 1, 3, 6.5}, {4.7, 1.2, 3, 6.5}, {4.5, 1, 3, 6.5}, {4.5, 1, 3, 6.5}};
-    for (int i = 0; i < 5; ++i) {
-        table[TMicrophoneWaveButton::kWaveLarge].insert(ratios[i], large[i]);
-        table[TMicrophoneWaveButton::kWaveLargeNamed].insert(ratios[i], named[i]);
-        table[TMicrophoneWaveButton::kWaveSeat].insert(ratios[i], seat[i]);
+speaking_wave::Capsule capsuleOf(TMicrophoneWaveButton::WaveDisplayLevel level) {
+    switch (level) {
+        case TMicrophoneWaveButton::kWaveLarge:
+            return speaking_wave::kLargeCentred;
+        case TMicrophoneWaveButton::kWaveLargeNamed:
+            return speaking_wave::kLargeBadge;
+        default:
+            return speaking_wave::kSeat;
     }
-    return table;
 }
 
 void repolish(QWidget* widget) {
@@ -69,12 +63,10 @@ class TMicrophoneWaveButtonPrivate : public QObject {
         drawer = std::make_shared<KivoDrawMicWaveHelper>();
         QPointer<TMicrophoneWaveButtonPrivate> self(this);
         std::shared_ptr<KivoDrawMicWaveHelper> wave = drawer;
-        const CapsuleTable table = capsules();
-        q->registerPainterFunc(this,
-                               [self, wave, table](QPainter* painter, const QSize&, QIcon::Mode) {
-                                   if (self)
-                                       self->paint(painter, *wave, table);
-                               });
+        q->registerPainterFunc(this, [self, wave](QPainter* painter, const QSize&, QIcon::Mode) {
+            if (self)
+                self->paint(painter, *wave);
+        });
     }
 
     void setHighlight(bool highlight) {
@@ -86,7 +78,7 @@ class TMicrophoneWaveButtonPrivate : public QObject {
         repolish(q);
     }
 
-    void paint(QPainter* painter, KivoDrawMicWaveHelper& wave, const CapsuleTable& table) {
+    void paint(QPainter* painter, KivoDrawMicWaveHelper& wave) {
         const float level = soundLevel;
         if (level < 2.0f || !q->isChecked()) {
             setHighlight(false);
@@ -95,7 +87,8 @@ class TMicrophoneWaveButtonPrivate : public QObject {
         painter->setPen(color);
         painter->setBrush(QBrush(color, Qt::SolidPattern));
         painter->setRenderHint(QPainter::Antialiasing, true);
-        float v = level - 2.0f;
+        // Above the top bar every level looks the same; bounded, it converts to int safely.
+        float v = std::min(level - 2.0f, static_cast<float>(KivoDrawMicWaveHelper::kMaxLevel));
         bool highlight = true;
         const qint64 now = video_room::nowMs();
         if (v != 0.0f) {
@@ -110,7 +103,7 @@ class TMicrophoneWaveButtonPrivate : public QObject {
         wave.setSoundLevel(static_cast<int>(v));
         const double ratio = qApp->devicePixelRatio();
         if (visible)
-            wave.draw(painter, table.value(displayLevel).value(ratio));
+            wave.draw(painter, speaking_wave::capsuleRect(capsuleOf(displayLevel), ratio));
     }
 
     TMicrophoneWaveButton* q;
@@ -136,7 +129,8 @@ const KivoDrawMicWaveHelper* TMicrophoneWaveButton::waveDrawer() const {
 }
 
 void TMicrophoneWaveButton::setSoundLevel(float value) {
-    d_ptr->soundLevel = value;
+    // The level comes from the engine: a NaN or infinity counts as silence.
+    d_ptr->soundLevel = std::isfinite(value) ? value : 0.0f;
 }
 
 void TMicrophoneWaveButton::setWaveVisible(bool visible) {

@@ -18,6 +18,11 @@ void TStreamPlayer::detachStream() {
 }
 
 void TStreamPlayer::setSurface(QWidget* surface) {
+    // The current surface again stays: deleting it would leave the player without one.
+    if (m_surface && m_surface == surface) {
+        surface->resize(size());
+        return;
+    }
     if (m_surface) {
         m_surface->setParent(nullptr);
         m_surface->deleteLater();

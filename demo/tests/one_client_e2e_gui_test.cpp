@@ -1,0 +1,218 @@
+// One demo client end to end: the demo's own start-up with the settings file
+// the local services wrote, the real facade, in-room, gateway and data-centre
+// libraries and the engine stand-in, against testing/fakes/local_services.py.
+// The user logs in, schedules, deletes, schedules again and joins; the test
+// listens to the in-room service as a host would.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+#include "app/kivo_entry.h"
+#include "core_service/kivo_app_misc_service.h"
+#include "core_service/kivo_core_service.h"
+#include "kivo_halla/kivo_halla.h"
+#include "kivo_halla/kivo_in_room_service.h"
+#include "premeeting/kivo_pre_meeting_mgr.h"
+#include "schedule/kivo_schedule_service.h"
+#include "testing/fake_service.h"
+#include "testing/qt_wait.h"
+#include "widgets/kivo_spinner.h"
+#include "windows/kivo_login_dialog.h"
+#include "windows/kivo_meeting_list.h"
+
+namespace {
+
+constexpr int kDeadlineMs = 30000;
+
+// What a host's in-room listener sees, in order.
+class InRoomRecorder : public kivo_halla::KivoInRoomServiceNotify {
+  public:
+    void onInRoomEventNotify(kivo_halla::KivoRoomEvent event, const KString& roomID) override {
+        calls << QStringLiteral("event(%1,%2)").arg(event).arg(QString::fromUtf8(roomID.constData()));
+    }
+    void onMemberJoinRoom(const KString&, long long userID) override {
+        calls << QStringLiteral("memberJoin(%1)").arg(userID);
+    }
+    void onMemberLeaveRoom(const KString&, long long userID) override {
+        calls << QStringLiteral("memberLeave(%1)").arg(userID);
+    }
+    void onJoinRoom(kivo_halla::KivoHallaError error) override {
+        calls << QStringLiteral("join(%1)").arg(error);
+    }
+    void onLeaveRoom(kivo_halla::KivoHallaError error) override {
+        calls << QStringLiteral("leave(%1)").arg(error);
+    }
+    QStringList calls;
+};
+
+QJsonObject call(kivo::testing::FakeService& services, const QJsonObject& command) {
+    const std::string reply =
+        services.Call(QJsonDocument(command).toJson(QJsonDocument::Compact).toStdString());
+    return QJsonDocument::fromJson(QByteArray::fromStdString(reply)).object();
+}
+
+// The room service's requests to `path`, decrypted.
+QJsonArray roomRequests(kivo::testing::FakeService& services, const QString& path) {
+    QJsonArray out;
+    const QJsonArray all =
+        call(services, QJsonObject{{"cmd", "room.received"}}).value("requests").toArray();
+    for (const QJsonValue& request : all) {
+        if (request.toObject().value("path").toString() == path)
+            out << request.toObject().value("json");
+    }
+    return out;
+}
+
+QStringList schedulePaths(kivo::testing::FakeService& services) {
+    QStringList paths;
+    const QJsonArray bodies =
+        call(services, QJsonObject{{"cmd", "schedule.bodies"}}).value("bodies").toArray();
+    for (const QJsonValue& body : bodies)
+        paths << body.toObject().value("path").toString();
+    return paths;
+}
+
+QPushButton* button(QWidget* window, const char* name) {
+    return window ? window->findChild<QPushButton*>(QLatin1String(name)) : nullptr;
+}
+
+QStringList labelTexts(QWidget* window) {
+    QStringList texts;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        texts << label->text();
+    return texts;
+}
+
+TEST(OneClientEndToEnd, LogsInSchedulesDeletesAndJoinsTheScheduledRoom) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    // The libraries' folders and the demo's stored settings stay in the test's home.
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        setenv(name, home.filePath(name).toLocal8Bit().constData(), 1);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.filePath("settings"));
+    const QString settingsFile = home.filePath("demo-settings.json");
+    kivo::testing::FakeService services(
+        "local_services", {"--tls", home.filePath("tls").toStdString(), "--settings",
+                           settingsFile.toStdString()});
+    ASSERT_TRUE(services.running()) << services.error();
+    const QJsonObject ports =
+        QJsonDocument::fromJson(QByteArray::fromStdString(services.firstLine())).object();
+    setenv("KIVO_HALLA_SETTINGS", settingsFile.toLocal8Bit().constData(), 1);
+    setenv("KIVO_STRATA_RELAY",
+           QStringLiteral("127.0.0.1:%1").arg(ports.value("relay").toInt()).toLatin1().constData(),
+           1);
+
+    KivoEntry entry;
+    char program[] = "KivoHallaDemo";
+    char* argv[] = {program, nullptr};
+    ASSERT_EQ(kivoHallaDemoStart(1, argv, &entry), 0);
+    InRoomRecorder listener;
+    kivo_halla::KivoInRoomService* inRoom = kivo_halla::KivoHalla::instance()->inRoomService();
+    ASSERT_NE(inRoom, nullptr);
+    inRoom->installNotify(&listener);
+    KivoPreMeetingMgr* manager = entry.preMeetingMgr();
+    // The spinner disables the window while a request runs: a click then is lost.
+    auto idle = [&] { return manager->spinner() == nullptr || !manager->spinner()->isSpinning(); };
+
+    // onInit(0): the login dialog.
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return manager->loginDialog() != nullptr && manager->loginDialog()->isVisible(); },
+        kDeadlineMs));
+    EXPECT_EQ(manager->loginDialog()->objectName(), "LoginDlg");
+
+    // One signed token request, then the list window named after the user.
+    manager->loginDialog()->loginLink()->click();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return manager->meetingList() != nullptr && manager->meetingList()->isVisible() &&
+                   idle();
+        },
+        kDeadlineMs));
+    KivoArrangeMeetingWidget* list = manager->meetingList();
+    EXPECT_EQ(list->objectName(), "arrangeMeeting");
+    EXPECT_EQ(manager->userName(), manager->userId());
+    EXPECT_FALSE(manager->scheduleService()->sdkToken().isEmpty());
+
+    // Schedule: create, get, a row of the user's class with its ID.
+    call(services, QJsonObject{{"cmd", "schedule.clear"}});
+    button(list, "arrangeMeetingBtn")->click();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return list->listWidget()->count() == 1 && idle(); },
+                                        kDeadlineMs))
+        << schedulePaths(services).join(" ").toStdString();
+    EXPECT_EQ(schedulePaths(services).mid(0, 2), (QStringList{"/room/create", "/room/get"}));
+    auto* row = qobject_cast<KivoMeetingListItem*>(
+        list->listWidget()->itemWidget(list->listWidget()->item(0)));
+    ASSERT_NE(row, nullptr);
+    const QString firstId = row->detailInfo().meetingNumber;
+    EXPECT_TRUE(labelTexts(row).join("|").contains(firstId)) << labelTexts(row).join("|").toStdString();
+
+    // Delete: cancel, then an empty page.
+    call(services, QJsonObject{{"cmd", "schedule.clear"}});
+    emit list->requestDeleteMeeting(firstId);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return list->listWidget()->count() == 0 && idle(); },
+                                        kDeadlineMs));
+    EXPECT_EQ(schedulePaths(services), (QStringList{"/room/cancel", "/room/query"}));
+
+    // Schedule again and join from the row.
+    button(list, "arrangeMeetingBtn")->click();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return list->listWidget()->count() == 1 && idle(); },
+                                        kDeadlineMs));
+    row = qobject_cast<KivoMeetingListItem*>(
+        list->listWidget()->itemWidget(list->listWidget()->item(0)));
+    ASSERT_NE(row, nullptr);
+    const QString roomId = row->detailInfo().meetingNumber;
+    button(row, "SvMeetingListjoinBtn")->click();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return listener.calls.contains("join(0)") || listener.calls.contains("join(4000001)"); },
+        kDeadlineMs))
+        << listener.calls.join(" ").toStdString();
+    EXPECT_TRUE(listener.calls.contains("join(0)")) << listener.calls.join(" ").toStdString();
+
+    // The room service got the login for that room with the issued token.
+    const QJsonArray logins = roomRequests(services, "/room/v2/login");
+    ASSERT_EQ(logins.size(), 1);
+    EXPECT_EQ(logins[0].toObject().value("room_id").toString(), roomId);
+    EXPECT_EQ(logins[0].toObject().value("sdk_token").toString(),
+              manager->scheduleService()->sdkToken());
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return !list->isVisible() && !manager->loginDialog()->isVisible(); }, kDeadlineMs));
+
+    // The room window shows.
+    KivoAppMiscService* app = KivoCoreService::instance()->appMiscService();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return app->primaryRoomWindow() != nullptr && app->primaryRoomWindow()->isVisible(); },
+        kDeadlineMs));
+    QWidget* room = app->primaryRoomWindow();
+    const QString shots = QCoreApplication::applicationDirPath() + "/../e2e";
+    QDir().mkpath(shots);
+    EXPECT_TRUE(room->grab().save(shots + "/room_window.png"));
+
+    // Leaving brings the list back.
+    inRoom->leaveRoom(kivo_halla::KivoLeaveRoomCommand());
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return listener.calls.contains("leave(0)"); },
+                                        kDeadlineMs))
+        << listener.calls.join(" ").toStdString();
+    EXPECT_TRUE(listener.calls.contains("event(0," + roomId + ")"))
+        << listener.calls.join(" ").toStdString();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return list->isVisible(); }, kDeadlineMs));
+
+    inRoom->removeNotify(&listener);
+    kivoHallaDemoStop(&entry);
+}
+
+}  // namespace
