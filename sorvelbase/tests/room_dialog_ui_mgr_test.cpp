@@ -15,6 +15,7 @@
 #include "managers/global/ui/dialog/t_dialog_ui_mgr.h"
 #include "managers/in_room/ui/room_dialog/t_room_dialog_ui_mgr.h"
 #include "support/in_room_fixture.h"
+#include "support/recording_doubles.h"
 #include "support/tooltip_recorder.h"
 #include "testing/qt_wait.h"
 
@@ -22,20 +23,8 @@ namespace {
 
 using sorvel::global::mgr::TDialogUIMgr;
 using sorvel::inroom::mgr::TRoomDialogUIMgr;
+using sorvel_test::FakeRecordMgr;
 using sorvel_test::InRoomFixture;
-
-class FakeRecordMgr : public QObject, public ITRecordMgr {
-    Q_OBJECT
-    Q_INTERFACES(ITRecordMgr)
-
-  public:
-    void startRecord(QWidget*) override {}
-    void stopRecord() override {}
-    void updateRecordWindow(QWidget*) override {}
-    ITRecordMgr::RecordState state() const override { return recordState; }
-    QString currentSavePath() const override { return QString(); }
-    ITRecordMgr::RecordState recordState = kRecordStateIdle;
-};
 
 class FakeShareMediaMgr : public QObject, public ITShareMediaMgr {
     Q_OBJECT

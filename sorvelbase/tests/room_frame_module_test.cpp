@@ -8,6 +8,7 @@
 #include "interfaces/managers/it_bottom_toolbar_ui_mgr.h"
 #include "interfaces/managers/it_invite_ui_mgr.h"
 #include "interfaces/managers/it_large_wait_ui_mgr.h"
+#include "interfaces/managers/it_record_ui_mgr.h"
 #include "interfaces/managers/it_room_content_frame_ui_mgr.h"
 #include "interfaces/managers/it_room_dialog_ui_mgr.h"
 #include "interfaces/managers/it_video_seat_ui_mgr.h"
@@ -36,7 +37,7 @@ TEST(RoomFrameModuleTest, EnteredManagersHandOutTheirViews) {
          {"sorvel::inroom::mgr::TRoomContentFrameUIMgr", "sorvel::inroom::mgr::TVideoSeatUIMgr",
           "sorvel::inroom::mgr::TRoomDialogUIMgr", "sorvel::inroom::mgr::TInviteUIMgr",
           "sorvel::inroom::mgr::TWaitingViewUIMgr", "sorvel::inroom::mgr::TLargeWaitUIMgr",
-          "sorvel::inroom::mgr::TBottomToolbarUIMgr"})
+          "sorvel::inroom::mgr::TBottomToolbarUIMgr", "sorvel::inroom::mgr::TRecordUIMgr"})
         EXPECT_FALSE(standIns.contains(real)) << real;
 
     struct Neighbours : sorvel_test::RoomFrameNeighbours {
@@ -62,8 +63,6 @@ TEST(RoomFrameModuleTest, EnteredManagersHandOutTheirViews) {
     std::unique_ptr<QWidget> seatPage(seats->getVideoSeatPage(1));
     EXPECT_NE(seatPage, nullptr);
     EXPECT_NE(context_helper::inMeetingInstance<ITRoomDialogUIMgr>(), nullptr);
-
-    // Room frame, second slice.
     auto* invite = context_helper::inMeetingInstance<ITInviteUIMgr>();
     ASSERT_NE(invite, nullptr);
     EXPECT_NE(invite->createView(), nullptr);
@@ -77,11 +76,16 @@ TEST(RoomFrameModuleTest, EnteredManagersHandOutTheirViews) {
     QPointer<QWidget> waitingView = waiting->createView(ITWaitingViewUIMgr::kWaitViewPrimary);
     EXPECT_NE(waitingView, nullptr);
     EXPECT_NE(context_helper::inMeetingInstance<ITLargeWaitUIMgr>(), nullptr);
+    auto* record = context_helper::inMeetingInstance<ITRecordUIMgr>();
+    ASSERT_NE(record, nullptr);
+    QPointer<QWidget> recordView = record->createView();
+    EXPECT_NE(recordView, nullptr);
 
     module.reset();
     kivo_testing::drainEvents();
     EXPECT_TRUE(toolbar.isNull()) << "left with the room";
     EXPECT_TRUE(waitingView.isNull());
+    EXPECT_TRUE(recordView.isNull());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Test doubles of the neighbours recording reads by interface ID: the
 // screen-capture service ("Sorvel.ITScreenCaptureService", services context)
 // and the screen-share manager ("Sorvel.ITShareScreenMgr", in-meeting
-// context). Each records its calls as short texts in order and emits its
+// context); and of the recording manager ("Sorvel.ITRecordMgr", in-meeting
+// context) for the recording controls. Each records its calls as short texts in order and emits its
 // component's signals with the exact signatures recording connects to.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "interfaces/managers/it_record_mgr.h"
 #include "interfaces/managers/it_share_screen_mgr.h"
 #include "interfaces/services/screen_capture/it_screen_capture_service.h"
 
@@ -64,6 +66,27 @@ class FakeShareScreenMgr : public QObject, public ITShareScreenMgr {
     void playParamChanged();
     void stopScreenShare();
     void mainWindowVisibleRequest(bool visible);
+};
+
+// Answers the state it was given; setState also emits the change.
+class FakeRecordMgr : public QObject, public ITRecordMgr {
+    Q_OBJECT
+    Q_INTERFACES(ITRecordMgr)
+
+  public:
+    void startRecord(QWidget*) override {}
+    void stopRecord() override {}
+    void updateRecordWindow(QWidget*) override {}
+    ITRecordMgr::RecordState state() const override { return recordState; }
+    QString currentSavePath() const override { return QString(); }
+    void setState(ITRecordMgr::RecordState state) {
+        recordState = state;
+        emit recordStateChanged(state);
+    }
+    ITRecordMgr::RecordState recordState = kRecordStateIdle;
+
+  signals:
+    void recordStateChanged(ITRecordMgr::RecordState state);
 };
 
 // Notes the folders the desktop is asked to open, in place of opening them:

@@ -11,6 +11,8 @@ class ITRecordUIMgr {
     virtual ~ITRecordUIMgr() = default;
     // Made on first request; the window that embeds it owns it.
     virtual QWidget* createView() = 0;
+    // The living view, or null; never builds.
+    virtual QWidget* getView() const = 0;
 };
 
 Q_DECLARE_INTERFACE(ITRecordUIMgr, "Sorvel.ITRecordUIMgr")
