@@ -16,6 +16,7 @@
 #include "interfaces/managers/it_meeting_member_list_ui_mgr.h"
 #include "interfaces/managers/it_share_mgr.h"
 #include "interfaces/managers/it_tooltip_ui_mgr.h"
+#include "managers/in_room/ui/invite/t_invite_ui_mgr.h"
 #include "managers/in_room/ui/toolbar/t_bottom_toolbar_ui_mgr.h"
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
 #include "support/in_room_fixture.h"
@@ -28,6 +29,7 @@ namespace {
 
 using sorvel::export_impl::mgr::TExportCustomizedBottomToolbarController;
 using sorvel::inroom::mgr::TBottomToolbarUIMgr;
+using sorvel::inroom::mgr::TInviteUIMgr;
 using sorvel::inroom::ui::TRoomBottomCentralPage;
 using sorvel_test::InRoomFixture;
 
@@ -287,6 +289,68 @@ TEST_F(BottomToolbarUIMgrTest, AMeetingRoomTakesEveryButton) {
     EXPECT_FALSE(list->isToolVisible("invite"));
     EXPECT_FALSE(list->isToolVisible("conference_room_more"));
     EXPECT_TRUE(list->isToolVisible("member"));
+
+    // Share shown again keeps the two-screen condition.
+    manager->onSetBottomToolbarButtonVisible(4, true);
+    windows.multiScreen = true;
+    relayout(container.get());
+    EXPECT_FALSE(list->isToolVisible("room_share"));
+    windows.multiScreen = false;
+    relayout(container.get());
+    EXPECT_TRUE(list->isToolVisible("room_share"));
+
+    // Checked by the host: no trigger travels back.
+    QSignalSpy triggered(list, &KivoToolElementList::triggered);
+    manager->setButtonChecked(ITBottomToolbarUIMgr::kBottomToolbarVideo,
+                              ITBottomToolbarUIMgr::kButtonMembers, true);
+    EXPECT_TRUE(list->action("member")->isChecked());
+    EXPECT_EQ(triggered.size(), 0);
+    manager->setButtonChecked(ITBottomToolbarUIMgr::kBottomToolbarSharing,
+                              ITBottomToolbarUIMgr::kButtonMembers, false);
+    EXPECT_TRUE(list->action("member")->isChecked()) << "no page of that type";
+}
+
+TEST_F(BottomToolbarUIMgrTest, AResizeLaysThePageOut) {
+    std::unique_ptr<QWidget> container(
+        manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarSharing));
+    exported.setMessageBoxVisible(true);
+    chat.view->resize(200, 40);
+    manager->setChatViewInBottomType(ITBottomToolbarUIMgr::kBottomToolbarSharing);
+    container->setAttribute(Qt::WA_DontShowOnScreen);
+    container->resize(1281, 66);
+    container->show();
+    container->resize(1001, 66);
+    kivo_testing::drainEvents();
+    TRoomBottomCentralPage* page = central(ITBottomToolbarUIMgr::kBottomToolbarSharing);
+    const auto right = container->findChildren<KivoToolBar*>(QString(), Qt::FindDirectChildrenOnly);
+    KivoToolBar* bar = nullptr;
+    for (KivoToolBar* candidate : right) {
+        if (candidate != page)
+            bar = candidate;
+    }
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->x(), 1001 - bar->width() - 12);
+    EXPECT_EQ(bar->y(), (66 - bar->height()) / 2);
+    EXPECT_EQ(page->x(), (1001 - page->width()) / 2);
+    EXPECT_EQ(chat.view->pos(), QPoint(16, 13));
+    chat.view->setParent(nullptr);
+}
+
+TEST_F(BottomToolbarUIMgrTest, TheInviteToolShowsAndHidesTheInvitationWindow) {
+    TInviteUIMgr invite;
+    TContextEngine::context(TContextEngine::kContextTypeInMeeting)
+        ->addInterface("Sorvel.ITInviteUIMgr", &invite);
+    std::unique_ptr<QWidget> container(
+        manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo));
+    QSignalSpy requests(manager.get(), &TBottomToolbarUIMgr::showSubWindowRequest);
+    KivoToolElementList* list = centralList(ITBottomToolbarUIMgr::kBottomToolbarVideo);
+    list->action("invite")->trigger();
+    ASSERT_NE(invite.getView(), nullptr);
+    EXPECT_TRUE(invite.getView()->isVisible());
+    list->action("invite")->trigger();
+    EXPECT_FALSE(invite.getView()->isVisible());
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests.at(0).at(1).toInt(), int(ITBottomToolbarUIMgr::kSubWindowInvitation));
 }
 
 }  // namespace

@@ -127,6 +127,9 @@ class FrameDouble : public QObject,
     QWidget* createView(WaitViewType type) override {
         return view(QStringLiteral("waiting%1").arg(type));
     }
+    QWidget* getView(WaitViewType type) const override {
+        return views.value(QStringLiteral("waiting%1").arg(type));
+    }
     void showLeaveRoomDialog(ITDialogUIMgr::WindowName window,
                              const std::function<void(ITRoomDialogUIMgr::ButtonType)>&) override {
         calls << QStringLiteral("leaveDialog %1").arg(window);

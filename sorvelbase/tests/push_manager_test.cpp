@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -217,6 +218,17 @@ TEST_F(PushManagerTest, AccountBlockedAndReportedWarn) {
     windows.primary = nullptr;
     deliver(list({element("r2", 10004, R"({"conference_type":1})")}));
     EXPECT_TRUE(room.findChildren<QDialog*>().isEmpty()) << "neither window: nothing shown";
+
+    // Only the home window: raised, with a message box that blocks nothing.
+    QWidget home;
+    app->setHomeWindow(&home);
+    deliver(list({element("r3", 10004, R"({"conference_type":1})")}));
+    EXPECT_TRUE(home.isVisible());
+    const QList<QMessageBox*> boxes = home.findChildren<QMessageBox*>();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.at(0)->text(), KivoWordings::m_meeting_report_warning);
+    EXPECT_FALSE(boxes.at(0)->isModal());
+    app->setHomeWindow(nullptr);
 }
 
 TEST_F(PushManagerTest, WaitingCancelledLetsTheUserIn) {

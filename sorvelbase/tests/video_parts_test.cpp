@@ -57,6 +57,14 @@ TEST_F(MicrophoneWaveButtonTest, LevelsAboveTwoDrawAndAZeroHoldsForHalfASecond) 
     EXPECT_EQ(bars(), 0);
     EXPECT_FALSE(highlight());
 
+    // A clock set back ends the hold too.
+    button.setSoundLevel(5.0f);
+    EXPECT_EQ(bars(), 3);
+    button.setSoundLevel(2.0f);
+    now -= 10000;
+    EXPECT_EQ(bars(), 0);
+    EXPECT_FALSE(highlight());
+
     // 2.7 draws nothing but counts as speaking.
     button.setSoundLevel(2.7f);
     EXPECT_EQ(bars(), 0);
@@ -113,10 +121,15 @@ TEST_F(MicrophoneWaveButtonTest, WaveFillsTheCapsuleInTheDominantColour) {
     button.setChecked(true);
     button.setSoundLevel(14.0f);
     QImage image = button.grab().toImage();
+    const QColor background = image.pixelColor(1, 10);
     EXPECT_EQ(image.pixelColor(5, 4), dominant);  // inside (4.5, 1, 3, 6.5)
     EXPECT_EQ(image.pixelColor(6, 6), dominant);
+    EXPECT_EQ(image.pixelColor(4, 4), dominant);  // the outline is the wave's colour too
     EXPECT_NE(image.pixelColor(2, 4), dominant);
     EXPECT_NE(image.pixelColor(5, 10), dominant);
+    // Antialiased: the top edge at 0.5 blends into the background.
+    EXPECT_NE(image.pixelColor(5, 0), dominant);
+    EXPECT_NE(image.pixelColor(5, 0), background);
 
     // Half the bars fill the lower half only.
     button.setSoundLevel(8.0f);
@@ -166,6 +179,23 @@ TEST_F(MicrophoneWaveButtonTest, DisplayLevelsSetNameSizeAndIcon) {
     button.grab();
     EXPECT_TRUE(highlight());
     EXPECT_FALSE(button.isEnabled());  // an indicator: it takes no clicks
+    EXPECT_TRUE(button.isMaskEnabled());
+}
+
+TEST_F(MicrophoneWaveButtonTest, AHighlightChangeRestylesTheButton) {
+    button.setWaveLevel(TMicrophoneWaveButton::kWaveLargeNamed);  // a 16 x 16 icon leaves a margin
+    button.setStyleSheet(
+        "#mic_wave_button[highlight=true] { background-color: #ff0000; border: none; }"
+        "#mic_wave_button[highlight=false] { background-color: #00ff00; border: none; }");
+    button.setChecked(true);
+    EXPECT_EQ(button.grab().toImage().pixelColor(1, 1), QColor(0, 255, 0));
+    button.setSoundLevel(5.0f);
+    button.grab();  // the paint turns the highlight on and restyles
+    EXPECT_EQ(button.grab().toImage().pixelColor(1, 1), QColor(255, 0, 0));
+    now += 1000;
+    button.setSoundLevel(1.0f);
+    button.grab();
+    EXPECT_EQ(button.grab().toImage().pixelColor(1, 1), QColor(0, 255, 0));
 }
 
 TEST(SpeakingWaveTest, CapsulesFollowTheDevicePixelRatio) {
@@ -186,7 +216,8 @@ TEST(StreamPlayerTest, FitsThePlayingFrameAndReplacesSurfaces) {
     QImage frame(1280, 720, QImage::Format_RGB32);
     frame.fill(Qt::red);
     for (const Case& c :
-         {Case{{640, 480}, {-2, 58, 644, 364}}, Case{{500, 500}, {-2, 107, 504, 285}}}) {
+         {Case{{640, 480}, {-2, 58, 644, 364}}, Case{{500, 500}, {-2, 107, 504, 285}},
+          Case{{0, 0}, {-2, -2, 4, 4}}}) {
         player.resize(c.size);
         EXPECT_EQ(player.queryVideoFrameRect(frame), c.expected);
     }
@@ -205,10 +236,11 @@ TEST(StreamPlayerTest, FitsThePlayingFrameAndReplacesSurfaces) {
     image = player.grab().toImage();
     EXPECT_NE(image.pixelColor(320, 240), QColor(Qt::red));
 
+    player.resize(400, 300);
     QPointer<QWidget> first = new TPiPStreamSurface(nullptr);
     player.setSurface(first);
     EXPECT_EQ(first->parentWidget(), &player);
-    EXPECT_EQ(first->size(), QSize(640, 480));
+    EXPECT_EQ(first->size(), QSize(400, 300));
     player.setSurface(new TVideoSeatStreamSurface(nullptr));
     EXPECT_EQ(first->parentWidget(), nullptr);
     kivo_testing::drainEvents();

@@ -21,7 +21,11 @@ hosts on loopback with NAT64 off.
 The room login ("/room/v2/login") of a room the scheduling service holds is
 answered with a room of that ID and type; any other numeric ID (a quick
 join) gets a room of that ID and type 1; anything else code 10004. The
-member is the one the login names. Every later room call answers code 0.
+member is the one the login names; each login adds it to the room's members
+and moves the room's attendee-list sequence on, which the heartbeat
+("/meeting_room/heartbeat") tells and the attendee list
+("/meeting_room/get_attendee_list") answers, so every member learns of the
+others. Every other room call answers code 0.
 
 Control commands (one JSON line each, see fakelib/control.py) go to one
 service through its prefix: "room.", "push.", "schedule.", "feedback.",
@@ -38,6 +42,7 @@ import signal
 import ssl
 import sys
 import threading
+import time
 
 from fakelib.control import ControlChannel
 from fakelib.tls import make_authority_and_server
@@ -51,6 +56,10 @@ import schedule_fake
 DEFAULT_KEY = "5f3a9c1e07b4d28e"
 DEFAULT_IV = "c1d0a9e47b3f6a20"
 LOGIN_PATH = "/room/v2/login"
+HEARTBEAT_PATH = "/meeting_room/heartbeat"
+ATTENDEES_PATH = "/meeting_room/get_attendee_list"
+ROOM_LOGIN_PATH = "/meeting_room/login_room"
+USER_INFO_PATH = "/meeting_room/get_user_info"
 QUICK_JOIN_ROOM_TYPE = 1
 NO_SUCH_ROOM = 10004
 
@@ -72,13 +81,63 @@ class LocalRoomService(room_fake.RoomFake):
     def __init__(self, key, iv, tls_context, schedule):
         super().__init__(key, iv, "127.0.0.1", tls_context)
         self._schedule = schedule
+        self._rooms = {}  # room ID -> {"seq": n, "members": {uid: attendee}}
 
     def _next_reply(self, path, pairs=None):
         with self.lock:
             scripted = path in self.scripts
-        if path != LOGIN_PATH or scripted:
+        body = dict(pairs or [])
+        if scripted:
             return super()._next_reply(path, pairs)
-        return self._login_reply(dict(pairs or []))
+        if path == LOGIN_PATH:
+            reply = self._login_reply(body)
+            if reply["code"] == 0:
+                self._add_member(reply["data"]["room"]["room_id"], reply["data"]["user"])
+            return reply
+        if path in (HEARTBEAT_PATH, ATTENDEES_PATH):
+            return self._attendees_reply(path, body)
+        if path in (ROOM_LOGIN_PATH, USER_INFO_PATH):
+            return self._member_reply(path, body)
+        return super()._next_reply(path, pairs)
+
+    def _add_member(self, room_id, user):
+        attendee = {"uid": user["uid"], "nick_name": user["nick_name"], "role": user["role"],
+                    "camera": 1, "mic": 1, "can_share": 0, "wait": 0,
+                    "login_timestamp": int(time.time())}
+        with self.lock:
+            room = self._rooms.setdefault(room_id, {"seq": 0, "members": {}})
+            room["members"][user["uid"]] = attendee
+            room["seq"] += 1
+
+    def _room_of(self, body):
+        room = self._rooms.get(str(body.get("room_id", "")))
+        if room is None and len(self._rooms) == 1:
+            room = next(iter(self._rooms.values()))
+        return room
+
+    def _member_reply(self, path, body):
+        # The member enters at once: no waiting room, camera and microphone open.
+        with self.lock:
+            room = self._room_of(body)
+            uid = body.get("uid")
+            member = room["members"].get(int(uid)) if room and str(uid).isdigit() else None
+        if member is None:
+            return {"code": 0}
+        if path == USER_INFO_PATH:
+            return {"code": 0, "data": member}
+        status = {"room_id": int(body.get("room_id", 0) or 0), "room_mode": 1, "status": 1,
+                  "wait": 0, "camera": 1, "mic": 1, "allow_turn_on_camera": 1,
+                  "allow_turn_on_mic": 1, "allow_chat": 1}
+        return {"code": 0, "data": {"room": status, "user": member}}
+
+    def _attendees_reply(self, path, body):
+        with self.lock:
+            room = self._room_of(body)
+            seq = room["seq"] if room else 0
+            members = list(room["members"].values()) if room else []
+        if path == HEARTBEAT_PATH:
+            return {"code": 0, "data": {"attendee_list_seq": seq}}
+        return {"code": 0, "data": {"attendee_list": members, "attendee_list_seq": seq}}
 
     def _login_reply(self, body):
         room_id = str(body.get("room_id", ""))

@@ -13,6 +13,8 @@ class ITWaitingViewUIMgr {
 
     virtual ~ITWaitingViewUIMgr() = default;
     virtual QWidget* createView(ITWaitingViewUIMgr::WaitViewType type) = 0;
+    // The living view of the type, or null; never creates.
+    virtual QWidget* getView(ITWaitingViewUIMgr::WaitViewType type) const = 0;
 };
 
 Q_DECLARE_INTERFACE(ITWaitingViewUIMgr, "Sorvel.ITWaitingViewUIMgr")

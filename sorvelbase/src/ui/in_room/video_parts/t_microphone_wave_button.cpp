@@ -31,6 +31,19 @@ speaking_wave::Capsule capsuleOf(TMicrophoneWaveButton::WaveDisplayLevel level) 
     }
 }
 
+// The rules have always been written with a run of 46 spaces between them.
+QString waveStyleSheet() {
+    const QString gap(46, QLatin1Char(' '));
+    return QStringLiteral(
+               "#normal_mic_wave_button{ background-color: transparent; border: none; "
+               "border-radius: 11px; }") +
+           gap +
+           QStringLiteral(
+               "#mic_wave_button[highlight=false] { border: none; border-radius: 16px; }") +
+           gap +
+           QStringLiteral("#mic_wave_button[highlight=true] { border: none; border-radius: 16px;}");
+}
+
 void repolish(QWidget* widget) {
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
@@ -50,11 +63,7 @@ class TMicrophoneWaveButtonPrivate : public QObject {
         q->setIconOnly(true);
         q->enableMask(true);
         q->setEnabled(false);
-        q->setStyleSheet(QStringLiteral(
-            "#normal_mic_wave_button{ background-color: transparent; border: none; border-radius: "
-            "11px; }"
-            "#mic_wave_button[highlight=false] { border: none; border-radius: 16px; }"
-            "#mic_wave_button[highlight=true] { border: none; border-radius: 16px;}"));
+        q->setStyleSheet(waveStyleSheet());
         color = QColor(KivoThemer::instance()->themeItem(Theme::Color::kDominant));
         initPainterStyle();
     }
@@ -94,7 +103,8 @@ class TMicrophoneWaveButtonPrivate : public QObject {
         if (v != 0.0f) {
             lastTime = now;
             lastLevel = static_cast<int>(v);
-        } else if (now - lastTime < kHoldMs) {
+        } else if (now >= lastTime && now - lastTime < kHoldMs) {
+            // A wall clock set back must not hold the last wave until the next level.
             v = static_cast<float>(lastLevel);
         } else {
             highlight = false;

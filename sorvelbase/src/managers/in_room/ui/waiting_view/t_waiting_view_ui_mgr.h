@@ -29,7 +29,7 @@ class TWaitingViewUIMgr : public QObject, public ITWaitingViewUIMgr {
 
     QWidget* createView(ITWaitingViewUIMgr::WaitViewType type) override;
     // Never creates.
-    QWidget* getView(ITWaitingViewUIMgr::WaitViewType type) const;
+    QWidget* getView(ITWaitingViewUIMgr::WaitViewType type) const override;
 
   public slots:
     void onSelfNeedEntryWaitState(TMemberModelSharedPointer user, bool isWait);

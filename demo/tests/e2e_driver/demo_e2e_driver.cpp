@@ -1,0 +1,187 @@
+// A scripted user of the demo client, for the end-to-end tests: the demo's
+// own start-up (settings file, facade, libraries), then the steps a person
+// would take, with what the host's in-room listener sees written to a
+// result file, one line each, flushed at once:
+//   user <uid>, room <id>, join <code>, member_join <uid>, member_leave <uid>,
+//   leave <code>, shot <file>, fail <why>
+//
+// usage: demo_e2e_driver host RESULT SHOTS
+//          logs in, schedules a class and joins it from the list
+//        demo_e2e_driver student RESULT SHOTS ROOM_ID NICKNAME
+//          quick-joins ROOM_ID as a student
+// A few seconds after a member joins, every visible window is saved under
+// SHOTS as <role>_<objectName or index>.png. Ends when its input closes.
+#include <QApplication>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <functional>
+
+#include "app/kivo_entry.h"
+#include "kivo_halla/kivo_halla.h"
+#include "kivo_halla/kivo_in_room_service.h"
+#include "premeeting/kivo_pre_meeting_mgr.h"
+#include "widgets/kivo_spinner.h"
+#include "windows/kivo_login_dialog.h"
+#include "windows/kivo_meeting_list.h"
+
+namespace {
+
+constexpr int kShotDelayMs = 3000;
+
+class ResultFile {
+  public:
+    explicit ResultFile(const QString& path) : m_file(path) {
+        m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+    }
+    void write(const QString& line) { m_file.write((line + "\n").toUtf8()); }
+
+  private:
+    QFile m_file;
+};
+
+class Listener : public kivo_halla::KivoInRoomServiceNotify {
+  public:
+    Listener(ResultFile* out, std::function<void()> onMember) : m_out(out), m_onMember(onMember) {}
+    void onInRoomEventNotify(kivo_halla::KivoRoomEvent, const KString&) override {}
+    void onMemberJoinRoom(const KString&, long long userID) override {
+        m_out->write(QStringLiteral("member_join %1").arg(userID));
+        m_onMember();
+    }
+    void onMemberLeaveRoom(const KString&, long long userID) override {
+        m_out->write(QStringLiteral("member_leave %1").arg(userID));
+    }
+    void onJoinRoom(kivo_halla::KivoHallaError error) override {
+        m_out->write(QStringLiteral("join %1").arg(error));
+    }
+    void onLeaveRoom(kivo_halla::KivoHallaError error) override {
+        m_out->write(QStringLiteral("leave %1").arg(error));
+    }
+
+  private:
+    ResultFile* m_out;
+    std::function<void()> m_onMember;
+};
+
+// One step at a time, each waiting for the windows it needs.
+class HostScript {
+  public:
+    HostScript(KivoPreMeetingMgr* manager, ResultFile* out) : m_manager(manager), m_out(out) {}
+
+    void tick() {
+        const bool idle = m_manager->spinner() == nullptr || !m_manager->spinner()->isSpinning();
+        KivoArrangeMeetingWidget* list = m_manager->meetingList();
+        switch (m_step) {
+            case 0:
+                if (m_manager->loginDialog() && m_manager->loginDialog()->isVisible()) {
+                    m_manager->loginDialog()->loginLink()->click();
+                    ++m_step;
+                }
+                break;
+            case 1:
+                if (list && list->isVisible() && idle) {
+                    m_out->write("user " + m_manager->userId());
+                    list->findChild<QPushButton*>("arrangeMeetingBtn")->click();
+                    ++m_step;
+                }
+                break;
+            case 2:
+                if (list && list->listWidget()->count() == 1 && idle) {
+                    auto* row = qobject_cast<KivoMeetingListItem*>(
+                        list->listWidget()->itemWidget(list->listWidget()->item(0)));
+                    m_out->write("room " + row->detailInfo().meetingNumber);
+                    row->findChild<QPushButton*>("SvMeetingListjoinBtn")->click();
+                    ++m_step;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+
+  private:
+    KivoPreMeetingMgr* m_manager;
+    ResultFile* m_out;
+    int m_step = 0;
+};
+
+void saveWindows(const QString& folder, const QString& role, ResultFile* out) {
+    int index = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        const QString name = window->objectName().isEmpty() ? QString::number(index)
+                                                             : window->objectName();
+        const QString file = QStringLiteral("%1/%2_%3.png").arg(folder, role, name);
+        if (window->grab().save(file))
+            out->write("shot " + file);
+        ++index;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const bool host = args.value(1) == "host";
+    if ((!host && args.value(1) != "student") || args.size() < (host ? 4 : 6))
+        return 2;
+    ResultFile out(args.at(2));
+    const QString shots = args.at(3);
+    const QString role = args.at(1);
+
+    // The start-up makes the application object, as in the program.
+    KivoEntry entry;
+    char* demoArgv[] = {argv[0], nullptr};
+    if (kivoHallaDemoStart(1, demoArgv, &entry) != 0) {
+        out.write("fail start");
+        return 1;
+    }
+    KivoPreMeetingMgr* manager = entry.preMeetingMgr();
+    bool shotPending = false;
+    Listener listener(&out, [&] {
+        if (shotPending)
+            return;
+        shotPending = true;
+        QTimer::singleShot(kShotDelayMs, [&] { saveWindows(shots, role, &out); });
+    });
+    kivo_halla::KivoHalla::instance()->inRoomService()->installNotify(&listener);
+
+    HostScript script(manager, &out);
+    QTimer steps;
+    bool quickJoined = false;
+    QObject::connect(&steps, &QTimer::timeout, [&] {
+        if (host) {
+            script.tick();
+        } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
+            quickJoined = true;
+            KivoLoginDialog::SvQuickJoinRoomInfo info;
+            info.roomId = args.at(4);
+            info.userName = args.at(5);
+            info.role = 2;
+            info.roomType = 1;
+            out.write("user " + KivoPreMeetingMgr::generateUserId(info.userName));
+            manager->joinMeetingQuickly(info);
+        }
+    });
+    steps.start(100);
+
+    // The test ends the run by closing the input.
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[256];
+        if (read(STDIN_FILENO, buffer, sizeof(buffer)) <= 0)
+            QApplication::quit();
+    });
+    const int result = kivo_halla::KivoHalla::instance()->exec();
+    kivo_halla::KivoHalla::instance()->inRoomService()->removeNotify(&listener);
+    kivoHallaDemoStop(&entry);
+    return result;
+}
