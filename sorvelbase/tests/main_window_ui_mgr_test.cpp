@@ -104,6 +104,9 @@ class FrameDouble : public QObject,
     QWidget* createToolbar(TopToolbarType type) override {
         return view(QStringLiteral("top%1").arg(type));
     }
+    QWidget* getToolbar(TopToolbarType type) const override {
+        return views.value(QStringLiteral("top%1").arg(type));
+    }
     void setFullScreen(TopToolbarType type, bool on) override {
         calls << QStringLiteral("topFullScreen %1 %2").arg(type).arg(on);
     }

@@ -9,6 +9,8 @@
 #include "interfaces/managers/it_invite_ui_mgr.h"
 #include "interfaces/managers/it_large_wait_ui_mgr.h"
 #include "interfaces/managers/it_record_ui_mgr.h"
+#include "interfaces/managers/it_top_toolbar_sharing_ui_mgr.h"
+#include "interfaces/managers/it_top_toolbar_ui_mgr.h"
 #include "interfaces/managers/it_room_content_frame_ui_mgr.h"
 #include "interfaces/managers/it_room_dialog_ui_mgr.h"
 #include "interfaces/managers/it_video_seat_ui_mgr.h"
@@ -37,7 +39,9 @@ TEST(RoomFrameModuleTest, EnteredManagersHandOutTheirViews) {
          {"sorvel::inroom::mgr::TRoomContentFrameUIMgr", "sorvel::inroom::mgr::TVideoSeatUIMgr",
           "sorvel::inroom::mgr::TRoomDialogUIMgr", "sorvel::inroom::mgr::TInviteUIMgr",
           "sorvel::inroom::mgr::TWaitingViewUIMgr", "sorvel::inroom::mgr::TLargeWaitUIMgr",
-          "sorvel::inroom::mgr::TBottomToolbarUIMgr", "sorvel::inroom::mgr::TRecordUIMgr"})
+          "sorvel::inroom::mgr::TBottomToolbarUIMgr", "sorvel::inroom::mgr::TRecordUIMgr",
+          "sorvel::inroom::mgr::TTopToolbarUIMgr", "sorvel::inroom::mgr::TDevHelperUIMgr",
+          "sorvel::inroom::mgr::TToolbarCtrlButtonsUIMgr"})
         EXPECT_FALSE(standIns.contains(real)) << real;
 
     struct Neighbours : sorvel_test::RoomFrameNeighbours {
@@ -80,12 +84,18 @@ TEST(RoomFrameModuleTest, EnteredManagersHandOutTheirViews) {
     ASSERT_NE(record, nullptr);
     QPointer<QWidget> recordView = record->createView();
     EXPECT_NE(recordView, nullptr);
+    auto* top = context_helper::inMeetingInstance<ITTopToolbarUIMgr>();
+    ASSERT_NE(top, nullptr);
+    EXPECT_NE(context_helper::inMeetingInstance<ITTopToolBarSharingUIMgr>(), nullptr);
+    QPointer<QWidget> topToolbar = top->createToolbar(ITTopToolbarUIMgr::kTopToolbarSharing);
+    EXPECT_NE(topToolbar, nullptr);
 
     module.reset();
     kivo_testing::drainEvents();
     EXPECT_TRUE(toolbar.isNull()) << "left with the room";
     EXPECT_TRUE(waitingView.isNull());
     EXPECT_TRUE(recordView.isNull());
+    EXPECT_TRUE(topToolbar.isNull());
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "interfaces/managers/it_room_dialog_ui_mgr.h"
 #include "managers/in_room/ui/waiting_view/t_large_wait_ui_mgr.h"
 #include "managers/in_room/ui/waiting_view/t_waiting_view_ui_mgr.h"
 #include "support/in_room_fixture.h"
+#include "support/room_dialogs_double.h"
 #include "support/room_frame_widgets.h"
 #include "testing/qt_wait.h"
 
@@ -17,24 +17,8 @@ namespace {
 using sorvel::inroom::mgr::TLargeWaitUIMgr;
 using sorvel::inroom::mgr::TWaitingViewUIMgr;
 using sorvel_test::InRoomFixture;
+using sorvel_test::RoomDialogsDouble;
 using sorvel_test::RoomFrameNeighbours;
-
-class RecordingRoomDialogs : public QObject, public ITRoomDialogUIMgr {
-    Q_OBJECT
-    Q_INTERFACES(ITRoomDialogUIMgr)
-
-  public:
-    void showLeaveRoomDialog(ITDialogUIMgr::WindowName window,
-                             const std::function<void(ITRoomDialogUIMgr::ButtonType)>&) override {
-        windows << int(window);
-    }
-    void showKickOutUserDialog(ITDialogUIMgr::WindowName,
-                               QString,
-                               bool,
-                               const std::function<void(bool, bool)>&) override {}
-    void closeLeaveRoomDialog() override {}
-    QList<int> windows;
-};
 
 class WaitingViewUIMgrTest : public ::testing::Test {
   protected:
@@ -50,7 +34,7 @@ class WaitingViewUIMgrTest : public ::testing::Test {
 
     InRoomFixture world;
     RoomFrameNeighbours neighbours;
-    RecordingRoomDialogs dialogs;
+    RoomDialogsDouble dialogs;
     TMemberModelSharedPointer me;
     TWaitingViewUIMgr manager;
 };
@@ -169,4 +153,3 @@ TEST_F(LargeWaitUIMgrTest, ClassStartStopsTheCount) {
 
 }  // namespace
 
-#include "waiting_view_ui_mgr_test.moc"

@@ -169,9 +169,15 @@ class FakeLargeRoomStatusService : public QObject, public ITLargeRoomStatusServi
     Q_INTERFACES(ITLargeRoomStatusService)
 
   public:
-    void beginClass(const QPointer<QObject>&,
-                    const std::function<void()>&,
-                    const std::function<void(int)>&) override {}
+    // Keeps the request's callbacks for the test to answer.
+    void beginClass(const QPointer<QObject>& caller,
+                    const std::function<void()>& ok,
+                    const std::function<void(int)>& fail) override {
+        ++beginRequests;
+        beginCaller = caller;
+        beginOk = ok;
+        beginFail = fail;
+    }
     ITRoomStatusService::RoomStatus roomStatus() const override { return status; }
     qint64 roomStatusTimeStamp() const override { return 0; }
     void setStatus(ITRoomStatusService::RoomStatus value, bool byRemote = true) {
@@ -179,6 +185,10 @@ class FakeLargeRoomStatusService : public QObject, public ITLargeRoomStatusServi
         emit statusChanged(value, byRemote);
     }
     ITRoomStatusService::RoomStatus status = ITRoomStatusService::kRoomStatusNotStarted;
+    int beginRequests = 0;
+    QPointer<QObject> beginCaller;
+    std::function<void()> beginOk;
+    std::function<void(int)> beginFail;
 
   signals:
     void statusChanged(ITRoomStatusService::RoomStatus status, bool isChangedByRemote);

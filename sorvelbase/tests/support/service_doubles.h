@@ -53,9 +53,17 @@ class FakeMainWindowUIMgr : public QObject, public ITMainWindowUIMgr {
     QWidget* getMainWindow(ITMainWindowUIMgr::MainWindowType type) const override {
         return type == kMainWindowPrimary ? primary : sharing;
     }
+    // Stores the flag and emits the change.
+    void setMultiScreen(bool on) {
+        multiScreen = on;
+        emit multiScreenChanged(on);
+    }
     bool multiScreen = false;
     QWidget* primary = nullptr;
     QWidget* sharing = nullptr;
+
+  signals:
+    void multiScreenChanged(bool isMultiScreen);
 };
 
 class FakeSettingsMgr : public QObject, public ITSettingsMgr {

@@ -17,6 +17,9 @@ class ITTopToolbarUIMgr {
     virtual ~ITTopToolbarUIMgr() = default;
     // Made on first request; the window that embeds it owns it.
     virtual QWidget* createToolbar(ITTopToolbarUIMgr::TopToolbarType type) = 0;
+    // The living toolbar of the type, or null; never builds.
+    virtual QWidget* getToolbar(ITTopToolbarUIMgr::TopToolbarType type) const = 0;
+    // Nothing without that toolbar.
     virtual void setFullScreen(ITTopToolbarUIMgr::TopToolbarType type, bool fullScreen) = 0;
 };
 
