@@ -60,14 +60,7 @@ TLargeMemberListServicePrivate::TLargeMemberListServicePrivate(TLargeMemberListS
       onStageList(new TMemberList(this)),
       q_ptr(service) {
     HALLA_INFO.noquote() << "ENTRY";
-    qRegisterMetaType<ITMemberListService::MemberBaseAttribute>(
-        "ITMemberListService::MemberBaseAttribute");
-    qRegisterMetaType<ITMemberListService::LargeMemberAttribute>(
-        "ITMemberListService::LargeMemberAttribute");
-    qRegisterMetaType<ITMemberListService::MeetingMemberAttribute>(
-        "ITMemberListService::MeetingMemberAttribute");
-    qRegisterMetaType<ITMemberListService::AttributeUpdateReason>(
-        "ITMemberListService::AttributeUpdateReason");
+    member_list::registerMemberAttributeTypes();
     initHelper.clear();
     currentMember = newCurrentMember();
     connectMember(currentMember);
@@ -147,15 +140,8 @@ void TLargeMemberListServicePrivate::onLeaveRoomEvent(TInRoomEvent*) {
 
 void TLargeMemberListServicePrivate::clear() {
     HALLA_INFO.noquote() << "ENTRY";
-    for (TMemberList* list : {memberList, openMicList, publisherList, onStageList}) {
-        for (const auto* members : {&list->members(), &list->invisibleMembers()}) {
-            for (const TMemberModelSharedPointer& member : *members) {
-                if (member && member != currentMember)
-                    disconnectMember(member);
-            }
-        }
-        list->clear();
-    }
+    member_list::dropMembers({memberList, openMicList, publisherList, onStageList}, currentMember,
+                             this);
     if (currentMember) {
         // Silently: clearing tells nobody anything.
         disconnectMember(currentMember);
@@ -413,11 +399,7 @@ TMemberModelSharedPointer TLargeMemberListServicePrivate::convertMemberFromParam
 
 void TLargeMemberListServicePrivate::memberOnlineFromParam(const UserParam& user) {
     const QString id = QString::number(user.userId);
-    TMemberModelSharedPointer member;
-    if (currentMember && currentMember->id() == id)
-        member = currentMember;
-    else
-        member = memberList->queryVisible(id);
+    TMemberModelSharedPointer member = member_list::memberForRecord(currentMember, memberList, id);
     if (member) {
         // In place: whoever holds the listed object keeps seeing the member.
         applyServerRecord(member, user);
@@ -436,9 +418,8 @@ void TLargeMemberListServicePrivate::memberOnline(const TMemberModelSharedPointe
 }
 
 void TLargeMemberListServicePrivate::memberOffline(const QString& id) {
-    const TMemberModelSharedPointer listed = memberList->query(id);
-    for (TMemberList* list : {memberList, openMicList, publisherList, onStageList})
-        list->d_func()->removeMember(id);
+    const TMemberModelSharedPointer listed =
+        member_list::removeFromLists({memberList, openMicList, publisherList, onStageList}, id);
     if (listed && listed != currentMember)
         disconnectMember(listed);
 }

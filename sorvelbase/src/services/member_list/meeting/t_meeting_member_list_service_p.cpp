@@ -46,14 +46,7 @@ TMeetingMemberListServicePrivate::TMeetingMemberListServicePrivate(
       publisherList(new TMemberList(this)),
       q_ptr(service) {
     HALLA_INFO.noquote() << "ENTRY";
-    qRegisterMetaType<ITMemberListService::MemberBaseAttribute>(
-        "ITMemberListService::MemberBaseAttribute");
-    qRegisterMetaType<ITMemberListService::LargeMemberAttribute>(
-        "ITMemberListService::LargeMemberAttribute");
-    qRegisterMetaType<ITMemberListService::MeetingMemberAttribute>(
-        "ITMemberListService::MeetingMemberAttribute");
-    qRegisterMetaType<ITMemberListService::AttributeUpdateReason>(
-        "ITMemberListService::AttributeUpdateReason");
+    member_list::registerMemberAttributeTypes();
     memberList->setObjectName(QStringLiteral("meeting_list"));
     memberList->setSorter(TMemberListSorter(TMemberListSorter::kListTypeMeeting, true));
     openMicList->setObjectName(QStringLiteral("open_mic_list"));
@@ -136,15 +129,7 @@ void TMeetingMemberListServicePrivate::onLeaveRoomEvent(TInRoomEvent*) {
 
 void TMeetingMemberListServicePrivate::clear(bool resetCurrentMember) {
     HALLA_INFO.noquote() << "ENTRY";
-    for (TMemberList* list : {memberList, openMicList, publisherList}) {
-        for (const auto* members : {&list->members(), &list->invisibleMembers()}) {
-            for (const TMemberModelSharedPointer& member : *members) {
-                if (member && member != currentMember)
-                    disconnectMember(member);
-            }
-        }
-        list->clear();
-    }
+    member_list::dropMembers({memberList, openMicList, publisherList}, currentMember, this);
     if (currentMember && resetCurrentMember) {
         // Silently: clearing tells nobody anything.
         disconnectMember(currentMember);
@@ -320,11 +305,7 @@ TMemberModelSharedPointer TMeetingMemberListServicePrivate::listedMember(const Q
 
 void TMeetingMemberListServicePrivate::memberOnlineFromParam(const UserParam& user) {
     const QString id = QString::number(user.userId);
-    TMemberModelSharedPointer member;
-    if (currentMember && currentMember->id() == id)
-        member = currentMember;
-    else
-        member = listedMember(id);
+    TMemberModelSharedPointer member = member_list::memberForRecord(currentMember, memberList, id);
     if (member) {
         // In place: whoever holds the listed object keeps seeing the member.
         applyServerRecord(member, user);
@@ -343,10 +324,8 @@ void TMeetingMemberListServicePrivate::memberOnline(const TMemberModelSharedPoin
 }
 
 void TMeetingMemberListServicePrivate::memberOffline(const QString& id) {
-    const TMemberModelSharedPointer listed = memberList->query(id);
-    memberList->d_func()->removeMember(id);
-    openMicList->d_func()->removeMember(id);
-    publisherList->d_func()->removeMember(id);
+    const TMemberModelSharedPointer listed =
+        member_list::removeFromLists({memberList, openMicList, publisherList}, id);
     if (listed && listed != currentMember)
         disconnectMember(listed);
 }
