@@ -24,6 +24,17 @@ struct CallerGuard {
 
 }  // namespace
 
+void ServerStamps::markRecord(const QString& id) {
+    using namespace KivoGateway::Room;
+    for (int type : {kUserStatusCamera, kUserStatusMicrophone, kUserStatusWait, kUserStatusShare,
+                     kUserStatusDraw})
+        mark(id, type);
+}
+
+bool isListedIn(const TMemberList* list, const TMemberModelSharedPointer& member) {
+    return member && list->query(member->id()) == member;
+}
+
 void registerMemberAttributeTypes() {
     qRegisterMetaType<ITMemberListService::MemberBaseAttribute>(
         "ITMemberListService::MemberBaseAttribute");

@@ -47,6 +47,9 @@ void dropMembers(std::initializer_list<TMemberList*> lists,
 TMemberModelSharedPointer removeFromLists(std::initializer_list<TMemberList*> lists,
                                           const QString& id);
 
+// Whether `member` is the entry of `list` for its ID.
+bool isListedIn(const TMemberList* list, const TMemberModelSharedPointer& member);
+
 // Takes the member into, or out of, one list; an entry of the same ID that
 // is another object gives way.
 void keepIn(TMemberList* list, const TMemberModelSharedPointer& member, bool wanted);
@@ -76,6 +79,9 @@ class ServerStamps {
     void mark(const QString& id, int userStatusType) {
         m_stamps.insert(qMakePair(id, userStatusType), ++m_last);
     }
+    // The switches every full member record sets: camera, microphone,
+    // waiting, share and draw.
+    void markRecord(const QString& id);
     quint64 stamp(const QString& id, int userStatusType) const {
         return m_stamps.value(qMakePair(id, userStatusType), 0);
     }

@@ -383,10 +383,8 @@ void TLargeMemberListServicePrivate::updateMemberFromParam(const TMemberModelSha
 void TLargeMemberListServicePrivate::applyServerRecord(const TMemberModelSharedPointer& member,
                                                        const UserParam& user) {
     const QString id = QString::number(user.userId);
-    using namespace KivoGateway::Room;
-    for (int type : {kUserStatusCamera, kUserStatusMicrophone, kUserStatusWait, kUserStatusShare,
-                     kUserStatusDraw, kUserStatusChat})
-        markServerValue(id, type);
+    m_serverStamps.markRecord(id);
+    markServerValue(id, KivoGateway::Room::kUserStatusChat);
     updateMemberFromParam(member, user);
 }
 
@@ -425,7 +423,7 @@ void TLargeMemberListServicePrivate::memberOffline(const QString& id) {
 }
 
 bool TLargeMemberListServicePrivate::isListed(const TMemberModelSharedPointer& member) const {
-    return member && memberList->query(member->id()) == member;
+    return member_list::isListedIn(memberList, member);
 }
 
 void TLargeMemberListServicePrivate::syncDerivedLists(const TMemberModelSharedPointer& member) {

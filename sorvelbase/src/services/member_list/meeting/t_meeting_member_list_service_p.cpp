@@ -285,10 +285,7 @@ void TMeetingMemberListServicePrivate::updateMemberFromParam(
 void TMeetingMemberListServicePrivate::applyServerRecord(const TMemberModelSharedPointer& member,
                                                          const UserParam& user) {
     const QString id = QString::number(user.userId);
-    for (int type : {KivoGateway::Room::kUserStatusCamera, KivoGateway::Room::kUserStatusMicrophone,
-                     KivoGateway::Room::kUserStatusWait, KivoGateway::Room::kUserStatusShare,
-                     KivoGateway::Room::kUserStatusDraw})
-        markServerValue(id, type);
+    m_serverStamps.markRecord(id);
     updateMemberFromParam(member, user);
 }
 
@@ -383,7 +380,7 @@ void TMeetingMemberListServicePrivate::onMemberDrawEnabledChanged(TMemberModelSh
 void TMeetingMemberListServicePrivate::onMemberCameraEnabledChanged(TMemberModelSharedPointer user,
                                                                     bool,
                                                                     QVariantMap) {
-    if (user && memberList->query(user->id()) == user)
+    if (member_list::isListedIn(memberList, user))
         syncDerivedLists(user);
     emit q_func()->memberAttributeUpdated(ITMemberListService::kAttributeCameraEnabled, user);
 }
@@ -392,7 +389,7 @@ void TMeetingMemberListServicePrivate::onMemberMicrophoneEnabledChanged(
     TMemberModelSharedPointer user,
     bool,
     QVariantMap) {
-    if (user && memberList->query(user->id()) == user)
+    if (member_list::isListedIn(memberList, user))
         syncDerivedLists(user);
     emit q_func()->memberAttributeUpdated(ITMemberListService::kAttributeMicrophoneEnabled, user);
 }
