@@ -10,6 +10,7 @@
 #include "platform/sdk_engine/large_room/kivo_large_room_member_responses.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_member_notifications.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_member_responses.h"
+#include "services/member_list/common/member_list_room_events.h"
 #include "services/member_list/large/t_large_member_list_service.h"
 
 namespace sorvel {
@@ -441,18 +442,8 @@ void TLargeMemberListServicePrivate::connectMember(const TMemberModelSharedPoint
     TMemberModel* m = member.data();
     using Self = TLargeMemberListServicePrivate;
     const Qt::ConnectionType unique = Qt::UniqueConnection;
-    connect(m, &TMemberModel::roleChanged, this, &Self::onMemberRoleChanged, unique);
-    connect(m, &TMemberModel::shareEnabledChanged, this, &Self::onMemberShareEnabledChanged,
-            unique);
+    member_list::connectCommonRelays(m, this);
     connect(m, &TMemberModel::chatEnabledChanged, this, &Self::onMemberChatEnabledChanged, unique);
-    connect(m, &TMemberModel::drawEnabledChanged, this, &Self::onMemberDrawEnabledChanged, unique);
-    connect(m, &TMemberModel::cameraEnabledChanged, this, &Self::onMemberCameraEnabledChanged,
-            unique);
-    connect(m, &TMemberModel::microphoneEnabledChanged, this,
-            &Self::onMemberMicrophoneEnabledChanged, unique);
-    connect(m, &TMemberModel::isWaitChanged, this, &Self::onMemberWaitChanged, unique);
-    connect(m, &TMemberModel::isSpeakerMuteChanged, this, &Self::onLocalSpeakerMutedChanged,
-            unique);
     connect(m, &TMemberModel::onStageStatusChanged, this, &Self::onMemberOnStageStatusChanged,
             unique);
     connect(m, &TMemberModel::onStageTimestampChanged, this, &Self::onMemberStageTimestampChanged,

@@ -10,6 +10,7 @@
 #include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_member_notifications.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_member_responses.h"
+#include "services/member_list/common/member_list_room_events.h"
 #include "services/member_list/meeting/t_meeting_member_list_service.h"
 
 namespace sorvel {
@@ -338,22 +339,7 @@ void TMeetingMemberListServicePrivate::syncDerivedLists(const TMemberModelShared
 }
 
 void TMeetingMemberListServicePrivate::connectMember(const TMemberModelSharedPointer& member) {
-    TMemberModel* m = member.data();
-    const Qt::ConnectionType unique = Qt::UniqueConnection;
-    connect(m, &TMemberModel::roleChanged, this,
-            &TMeetingMemberListServicePrivate::onMemberRoleChanged, unique);
-    connect(m, &TMemberModel::shareEnabledChanged, this,
-            &TMeetingMemberListServicePrivate::onMemberShareEnabledChanged, unique);
-    connect(m, &TMemberModel::drawEnabledChanged, this,
-            &TMeetingMemberListServicePrivate::onMemberDrawEnabledChanged, unique);
-    connect(m, &TMemberModel::cameraEnabledChanged, this,
-            &TMeetingMemberListServicePrivate::onMemberCameraEnabledChanged, unique);
-    connect(m, &TMemberModel::microphoneEnabledChanged, this,
-            &TMeetingMemberListServicePrivate::onMemberMicrophoneEnabledChanged, unique);
-    connect(m, &TMemberModel::isWaitChanged, this,
-            &TMeetingMemberListServicePrivate::onMemberWaitChanged, unique);
-    connect(m, &TMemberModel::isSpeakerMuteChanged, this,
-            &TMeetingMemberListServicePrivate::onLocalSpeakerMutedChanged, unique);
+    member_list::connectCommonRelays(member.data(), this);
 }
 
 void TMeetingMemberListServicePrivate::disconnectMember(const TMemberModelSharedPointer& member) {
