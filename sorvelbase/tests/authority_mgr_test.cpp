@@ -12,9 +12,9 @@
 #include "common/models/member_model.h"
 #include "export_impl/export_meeting_service_mgr.h"
 #include "interfaces/services/status/it_room_layout_service.h"
-#include "interfaces/services/status/it_zizizuv_azer_status_service.h"
 #include "managers/in_room/logic/authority/t_authority_mgr.h"
 #include "support/in_room_fixture.h"
+#include "support/meeting_room_status_double.h"
 
 using sorvel::export_impl::mgr::TExportMeetingServiceMgr;
 using sorvel::inroom::mgr::TAuthorityMgr;
@@ -23,46 +23,18 @@ using sorvel_test::InRoomFixture;
 namespace {
 
 // The meeting room's camera and microphone rules and the synchronised layout.
-class RoomSwitches : public QObject, public ITZizizuvAzerStatusService, public ITRoomLayoutService {
+class RoomSwitches : public sorvel_test::FakeMeetingRoomStatusService, public ITRoomLayoutService {
     Q_OBJECT
-    Q_INTERFACES(ITZizizuvAzerStatusService ITRoomLayoutService)
+    Q_INTERFACES(ITRoomLayoutService)
 
   public:
-    void updateMic(bool,
-                   bool,
-                   const QPointer<QObject>&,
-                   const SuccessCallBack&,
-                   const FailCallBack&) override {}
-    void updateTurnOnMicrophone(bool,
-                                const QPointer<QObject>&,
-                                const SuccessCallBack&,
-                                const FailCallBack&) override {}
-    void updateCamera(bool,
-                      bool,
-                      const QPointer<QObject>&,
-                      const SuccessCallBack&,
-                      const FailCallBack&) override {}
-    void updateTurnOnCamera(bool,
-                            const QPointer<QObject>&,
-                            const SuccessCallBack&,
-                            const FailCallBack&) override {}
-    bool isLocked() const override { return false; }
-    bool isCloseAllCamera() const override { return false; }
-    bool isAllowControlCamera() const override { return allowControl; }
-    bool isCloseAllMicrphone() const override { return false; }
-    bool isAllowControlMicrophone() const override { return allowControl; }
     void updateLayoutMode(LayoutModeInfo,
                           const QPointer<QObject>&,
                           const SuccessCallBack&,
                           const FailCallBack&) override {}
     const LayoutModeInfo& layoutModeState() const override { return layout; }
 
-    bool allowControl = false;
     LayoutModeInfo layout;
-
-  signals:
-    void micrphoneAllowedStatusChanged(bool isAllowed, bool isChangedByRemote);
-    void cameraAllowedStatusChanged(bool isAllowed, bool isChangedByRemote);
 };
 
 class AuthorityMgrTest : public ::testing::Test {
@@ -78,7 +50,7 @@ class AuthorityMgrTest : public ::testing::Test {
         world->largeRoomStatus->status = everythingOn ? ITRoomStatusService::kRoomStatusInProgress
                                                       : ITRoomStatusService::kRoomStatusNotStarted;
         switches = std::make_unique<RoomSwitches>();
-        switches->allowControl = everythingOn;
+        switches->allowCamera = switches->allowMicrophone = everythingOn;
         switches->layout.syncEnabled = everythingOn;
         world->addService("Sorvel.ITRoomLayoutService", switches.get());
         // The meeting rules do not exist in a large class.

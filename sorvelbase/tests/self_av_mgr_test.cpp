@@ -9,54 +9,20 @@
 #include "common/models/member_model.h"
 #include "common/wordings/kivo_wordings.h"
 #include "entry/installed_neighbours.h"
-#include "interfaces/services/status/it_zizizuv_azer_status_service.h"
 #include "managers/in_room/logic/self_av/t_self_av_mgr.h"
 #include "platform/sdk_engine/kivo_sdk_engine_mac_utils.h"
 #include "services/device/t_device_service.h"
 #include "support/in_room_fixture.h"
+#include "support/meeting_room_status_double.h"
 #include "support/strata_engine_fixture.h"
 #include "support/tooltip_recorder.h"
 
 using sorvel::inroom::mgr::TSelfAVMgr;
 using sorvel::services::TDeviceService;
+using sorvel_test::FakeMeetingRoomStatusService;
 using sorvel_test::InRoomFixture;
 
 namespace {
-
-class MeetingStatusDouble : public QObject, public ITZizizuvAzerStatusService {
-    Q_OBJECT
-    Q_INTERFACES(ITZizizuvAzerStatusService)
-
-  public:
-    void updateMic(bool,
-                   bool,
-                   const QPointer<QObject>&,
-                   const SuccessCallBack&,
-                   const FailCallBack&) override {}
-    void updateTurnOnMicrophone(bool,
-                                const QPointer<QObject>&,
-                                const SuccessCallBack&,
-                                const FailCallBack&) override {}
-    void updateCamera(bool,
-                      bool,
-                      const QPointer<QObject>&,
-                      const SuccessCallBack&,
-                      const FailCallBack&) override {}
-    void updateTurnOnCamera(bool,
-                            const QPointer<QObject>&,
-                            const SuccessCallBack&,
-                            const FailCallBack&) override {}
-    bool isLocked() const override { return false; }
-    bool isCloseAllCamera() const override { return closeAllCamera; }
-    bool isAllowControlCamera() const override { return allowCamera; }
-    bool isCloseAllMicrphone() const override { return closeAllMicrophone; }
-    bool isAllowControlMicrophone() const override { return allowMicrophone; }
-
-    bool closeAllCamera = false;
-    bool allowCamera = true;
-    bool closeAllMicrophone = false;
-    bool allowMicrophone = true;
-};
 
 class SettingsNeighbours : public KivoEntryNeighbours {
   public:
@@ -122,7 +88,7 @@ class SelfAVMgrTest : public sorvel_test::StrataEngineTest {
 
     std::unique_ptr<InRoomFixture> world;
     std::unique_ptr<TDeviceService> devices;
-    MeetingStatusDouble status;
+    FakeMeetingRoomStatusService status;
     std::unique_ptr<sorvel_test::TooltipRecorder> tooltips;
     SettingsNeighbours settings;
     TMemberModelSharedPointer self;
@@ -470,5 +436,3 @@ TEST_F(SelfAVMgrTest, OnlyALoadAfterASuccessfulEnterIsApplied) {
 }
 
 }  // namespace
-
-#include "self_av_mgr_test.moc"

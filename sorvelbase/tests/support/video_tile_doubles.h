@@ -21,9 +21,9 @@
 #include "interfaces/managers/it_video_sources_mgr.h"
 #include "interfaces/managers/it_visible_video_source_mgr.h"
 #include "interfaces/services/status/it_room_layout_service.h"
-#include "interfaces/services/status/it_zizizuv_azer_status_service.h"
 #include "old_controllers/video_player/source/kivo_video_source_model.h"
 #include "support/in_room_fixture.h"
+#include "support/meeting_room_status_double.h"
 #include "support/share_authority_double.h"
 
 namespace sorvel_test {
@@ -164,39 +164,6 @@ class FakeVideoSeatUIMgr : public QObject, public ITVideoSeatUIMgr {
 
   signals:
     void updateVisibleVideoSources();
-};
-
-// The meeting room's rules on members opening their devices.
-class FakeMeetingRoomStatusService : public QObject, public ITZizizuvAzerStatusService {
-    Q_OBJECT
-    Q_INTERFACES(ITZizizuvAzerStatusService)
-
-  public:
-    void updateMic(bool,
-                   bool,
-                   const QPointer<QObject>&,
-                   const SuccessCallBack&,
-                   const FailCallBack&) override {}
-    void updateTurnOnMicrophone(bool,
-                                const QPointer<QObject>&,
-                                const SuccessCallBack&,
-                                const FailCallBack&) override {}
-    void updateCamera(bool,
-                      bool,
-                      const QPointer<QObject>&,
-                      const SuccessCallBack&,
-                      const FailCallBack&) override {}
-    void updateTurnOnCamera(bool,
-                            const QPointer<QObject>&,
-                            const SuccessCallBack&,
-                            const FailCallBack&) override {}
-    bool isLocked() const override { return false; }
-    bool isCloseAllCamera() const override { return false; }
-    bool isAllowControlCamera() const override { return allowCamera; }
-    bool isCloseAllMicrphone() const override { return false; }
-    bool isAllowControlMicrophone() const override { return allowMicrophone; }
-    bool allowCamera = true;
-    bool allowMicrophone = true;
 };
 
 // The in-room world of a video tile or page: InRoomFixture in a room (type 1

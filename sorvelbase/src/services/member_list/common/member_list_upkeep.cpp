@@ -24,6 +24,58 @@ struct CallerGuard {
 
 }  // namespace
 
+void ServerStamps::markRecord(const QString& id) {
+    using namespace KivoGateway::Room;
+    for (int type : {kUserStatusCamera, kUserStatusMicrophone, kUserStatusWait, kUserStatusShare,
+                     kUserStatusDraw})
+        mark(id, type);
+}
+
+bool isListedIn(const TMemberList* list, const TMemberModelSharedPointer& member) {
+    return member && list->query(member->id()) == member;
+}
+
+void registerMemberAttributeTypes() {
+    qRegisterMetaType<ITMemberListService::MemberBaseAttribute>(
+        "ITMemberListService::MemberBaseAttribute");
+    qRegisterMetaType<ITMemberListService::LargeMemberAttribute>(
+        "ITMemberListService::LargeMemberAttribute");
+    qRegisterMetaType<ITMemberListService::MeetingMemberAttribute>(
+        "ITMemberListService::MeetingMemberAttribute");
+    qRegisterMetaType<ITMemberListService::AttributeUpdateReason>(
+        "ITMemberListService::AttributeUpdateReason");
+}
+
+TMemberModelSharedPointer memberForRecord(const TMemberModelSharedPointer& currentMember,
+                                          const TMemberList* list,
+                                          const QString& id) {
+    if (currentMember && currentMember->id() == id)
+        return currentMember;
+    return list->queryVisible(id);
+}
+
+void dropMembers(std::initializer_list<TMemberList*> lists,
+                 const TMemberModelSharedPointer& currentMember,
+                 QObject* relays) {
+    for (TMemberList* list : lists) {
+        for (const auto* members : {&list->members(), &list->invisibleMembers()}) {
+            for (const TMemberModelSharedPointer& member : *members) {
+                if (member && member != currentMember)
+                    QObject::disconnect(member.data(), nullptr, relays, nullptr);
+            }
+        }
+        list->clear();
+    }
+}
+
+TMemberModelSharedPointer removeFromLists(std::initializer_list<TMemberList*> lists,
+                                          const QString& id) {
+    const TMemberModelSharedPointer listed = (*lists.begin())->query(id);
+    for (TMemberList* list : lists)
+        list->d_func()->removeMember(id);
+    return listed;
+}
+
 void keepIn(TMemberList* list, const TMemberModelSharedPointer& member, bool wanted) {
     const TMemberModelSharedPointer entry = list->query(member->id());
     if (entry && (!wanted || entry != member))

@@ -6,6 +6,8 @@
 // only while nothing newer came. Main thread only.
 #pragma once
 
+#include <initializer_list>
+
 #include <QHash>
 #include <QPair>
 #include <QPointer>
@@ -23,6 +25,30 @@
 namespace sorvel {
 namespace services {
 namespace member_list {
+
+// Registers the attribute and reason types that the relays and
+// notifications carry in queued signals.
+void registerMemberAttributeTypes();
+
+// The member a server record is about: the current member for the local
+// user's ID, else the visible entry of `list`; null for someone new.
+TMemberModelSharedPointer memberForRecord(const TMemberModelSharedPointer& currentMember,
+                                          const TMemberList* list,
+                                          const QString& id);
+
+// Empties the lists without signals, disconnecting each member but the
+// current one from `relays`.
+void dropMembers(std::initializer_list<TMemberList*> lists,
+                 const TMemberModelSharedPointer& currentMember,
+                 QObject* relays);
+
+// Takes the member out of every list; returns the entry the first list
+// (the member list) had, or null.
+TMemberModelSharedPointer removeFromLists(std::initializer_list<TMemberList*> lists,
+                                          const QString& id);
+
+// Whether `member` is the entry of `list` for its ID.
+bool isListedIn(const TMemberList* list, const TMemberModelSharedPointer& member);
 
 // Takes the member into, or out of, one list; an entry of the same ID that
 // is another object gives way.
@@ -53,6 +79,9 @@ class ServerStamps {
     void mark(const QString& id, int userStatusType) {
         m_stamps.insert(qMakePair(id, userStatusType), ++m_last);
     }
+    // The switches every full member record sets: camera, microphone,
+    // waiting, share and draw.
+    void markRecord(const QString& id);
     quint64 stamp(const QString& id, int userStatusType) const {
         return m_stamps.value(qMakePair(id, userStatusType), 0);
     }

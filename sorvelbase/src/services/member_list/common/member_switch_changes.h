@@ -72,6 +72,35 @@ bool sendKickout(Service* service,
     return seq != 0;
 }
 
+// removeMember of both rooms: `Request` (the room's kick-out) for the
+// member; false, and nothing sent, for an ID that is not the server's
+// number.
+template <class Request, class Service>
+bool kickOut(Service* service,
+             const QString& memberId,
+             const QPointer<QObject>& caller,
+             const MemberListSuccessCallBack& ok,
+             const MemberListFailCallBack& fail) {
+    const qint64 userId = serverUserId(memberId);
+    if (userId == 0)
+        return false;
+    Request request;
+    request.setUID(userId);
+    return sendKickout(service, request, memberId, caller, ok, fail);
+}
+
+// updatAttributesByPullList of both rooms: the listed members take their
+// records of the attendee list `key` as the server's values.
+template <class Service>
+bool pullServerRecords(Service* service, KivoGateway::RequestCommandKey key) {
+    auto* d = service->d_func();
+    return pullAttributes(
+        service, key, [service](const QString& id) { return service->getMemberWithUserID(id); },
+        [d](const TMemberModelSharedPointer& member, const KivoGateway::Room::UserParam& user) {
+            d->applyServerRecord(member, user);
+        });
+}
+
 // queryAttribute of both rooms: the ID, name, role (unsigned), camera,
 // microphone and share right, the waiting flag and join time; invalid for
 // every other attribute.

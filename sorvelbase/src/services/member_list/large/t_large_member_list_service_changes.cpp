@@ -70,12 +70,8 @@ bool TLargeMemberListService::removeMember(const QString& memberId,
                                            const MemberListSuccessCallBack& ok,
                                            const MemberListFailCallBack& fail) {
     HALLA_INFO.noquote() << "member id:" << memberId;
-    const qint64 userId = serverUserId(memberId);
-    if (userId == 0)
-        return false;
-    KivoGateway::LargeRoom::KickoutRequest request;
-    request.setUID(userId);
-    return member_list::sendKickout(this, request, memberId, caller, ok, fail);
+    return member_list::kickOut<KivoGateway::LargeRoom::KickoutRequest>(this, memberId, caller, ok,
+                                                                        fail);
 }
 
 bool TLargeMemberListService::searchMember(const QString& keyword,
@@ -125,13 +121,7 @@ bool TLargeMemberListService::searchMember(const QString& keyword,
 }
 
 bool TLargeMemberListService::updatAttributesByPullList() {
-    TLargeMemberListServicePrivate* d = d_func();
-    return member_list::pullAttributes(
-        this, KivoGateway::kRequestLargeRoomGetAttendeeList,
-        [this](const QString& id) { return getMemberWithUserID(id); },
-        [d](const TMemberModelSharedPointer& member, const KivoGateway::Room::UserParam& user) {
-            d->applyServerRecord(member, user);
-        });
+    return member_list::pullServerRecords(this, KivoGateway::kRequestLargeRoomGetAttendeeList);
 }
 
 }  // namespace services

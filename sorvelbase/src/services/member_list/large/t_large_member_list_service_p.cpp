@@ -10,6 +10,7 @@
 #include "platform/sdk_engine/large_room/kivo_large_room_member_responses.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_member_notifications.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_member_responses.h"
+#include "services/member_list/common/member_list_room_events.h"
 #include "services/member_list/large/t_large_member_list_service.h"
 
 namespace sorvel {
@@ -60,14 +61,7 @@ TLargeMemberListServicePrivate::TLargeMemberListServicePrivate(TLargeMemberListS
       onStageList(new TMemberList(this)),
       q_ptr(service) {
     HALLA_INFO.noquote() << "ENTRY";
-    qRegisterMetaType<ITMemberListService::MemberBaseAttribute>(
-        "ITMemberListService::MemberBaseAttribute");
-    qRegisterMetaType<ITMemberListService::LargeMemberAttribute>(
-        "ITMemberListService::LargeMemberAttribute");
-    qRegisterMetaType<ITMemberListService::MeetingMemberAttribute>(
-        "ITMemberListService::MeetingMemberAttribute");
-    qRegisterMetaType<ITMemberListService::AttributeUpdateReason>(
-        "ITMemberListService::AttributeUpdateReason");
+    member_list::registerMemberAttributeTypes();
     initHelper.clear();
     currentMember = newCurrentMember();
     connectMember(currentMember);
@@ -147,15 +141,8 @@ void TLargeMemberListServicePrivate::onLeaveRoomEvent(TInRoomEvent*) {
 
 void TLargeMemberListServicePrivate::clear() {
     HALLA_INFO.noquote() << "ENTRY";
-    for (TMemberList* list : {memberList, openMicList, publisherList, onStageList}) {
-        for (const auto* members : {&list->members(), &list->invisibleMembers()}) {
-            for (const TMemberModelSharedPointer& member : *members) {
-                if (member && member != currentMember)
-                    disconnectMember(member);
-            }
-        }
-        list->clear();
-    }
+    member_list::dropMembers({memberList, openMicList, publisherList, onStageList}, currentMember,
+                             this);
     if (currentMember) {
         // Silently: clearing tells nobody anything.
         disconnectMember(currentMember);
@@ -397,10 +384,8 @@ void TLargeMemberListServicePrivate::updateMemberFromParam(const TMemberModelSha
 void TLargeMemberListServicePrivate::applyServerRecord(const TMemberModelSharedPointer& member,
                                                        const UserParam& user) {
     const QString id = QString::number(user.userId);
-    using namespace KivoGateway::Room;
-    for (int type : {kUserStatusCamera, kUserStatusMicrophone, kUserStatusWait, kUserStatusShare,
-                     kUserStatusDraw, kUserStatusChat})
-        markServerValue(id, type);
+    m_serverStamps.markRecord(id);
+    markServerValue(id, KivoGateway::Room::kUserStatusChat);
     updateMemberFromParam(member, user);
 }
 
@@ -413,11 +398,7 @@ TMemberModelSharedPointer TLargeMemberListServicePrivate::convertMemberFromParam
 
 void TLargeMemberListServicePrivate::memberOnlineFromParam(const UserParam& user) {
     const QString id = QString::number(user.userId);
-    TMemberModelSharedPointer member;
-    if (currentMember && currentMember->id() == id)
-        member = currentMember;
-    else
-        member = memberList->queryVisible(id);
+    TMemberModelSharedPointer member = member_list::memberForRecord(currentMember, memberList, id);
     if (member) {
         // In place: whoever holds the listed object keeps seeing the member.
         applyServerRecord(member, user);
@@ -436,15 +417,14 @@ void TLargeMemberListServicePrivate::memberOnline(const TMemberModelSharedPointe
 }
 
 void TLargeMemberListServicePrivate::memberOffline(const QString& id) {
-    const TMemberModelSharedPointer listed = memberList->query(id);
-    for (TMemberList* list : {memberList, openMicList, publisherList, onStageList})
-        list->d_func()->removeMember(id);
+    const TMemberModelSharedPointer listed =
+        member_list::removeFromLists({memberList, openMicList, publisherList, onStageList}, id);
     if (listed && listed != currentMember)
         disconnectMember(listed);
 }
 
 bool TLargeMemberListServicePrivate::isListed(const TMemberModelSharedPointer& member) const {
-    return member && memberList->query(member->id()) == member;
+    return member_list::isListedIn(memberList, member);
 }
 
 void TLargeMemberListServicePrivate::syncDerivedLists(const TMemberModelSharedPointer& member) {
@@ -462,18 +442,8 @@ void TLargeMemberListServicePrivate::connectMember(const TMemberModelSharedPoint
     TMemberModel* m = member.data();
     using Self = TLargeMemberListServicePrivate;
     const Qt::ConnectionType unique = Qt::UniqueConnection;
-    connect(m, &TMemberModel::roleChanged, this, &Self::onMemberRoleChanged, unique);
-    connect(m, &TMemberModel::shareEnabledChanged, this, &Self::onMemberShareEnabledChanged,
-            unique);
+    member_list::connectCommonRelays(m, this);
     connect(m, &TMemberModel::chatEnabledChanged, this, &Self::onMemberChatEnabledChanged, unique);
-    connect(m, &TMemberModel::drawEnabledChanged, this, &Self::onMemberDrawEnabledChanged, unique);
-    connect(m, &TMemberModel::cameraEnabledChanged, this, &Self::onMemberCameraEnabledChanged,
-            unique);
-    connect(m, &TMemberModel::microphoneEnabledChanged, this,
-            &Self::onMemberMicrophoneEnabledChanged, unique);
-    connect(m, &TMemberModel::isWaitChanged, this, &Self::onMemberWaitChanged, unique);
-    connect(m, &TMemberModel::isSpeakerMuteChanged, this, &Self::onLocalSpeakerMutedChanged,
-            unique);
     connect(m, &TMemberModel::onStageStatusChanged, this, &Self::onMemberOnStageStatusChanged,
             unique);
     connect(m, &TMemberModel::onStageTimestampChanged, this, &Self::onMemberStageTimestampChanged,

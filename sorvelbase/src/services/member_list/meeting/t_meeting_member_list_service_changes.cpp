@@ -53,12 +53,8 @@ bool TMeetingMemberListService::removeMember(const QString& memberId,
                                              const MemberListSuccessCallBack& ok,
                                              const MemberListFailCallBack& fail) {
     HALLA_INFO.noquote() << "member id:" << memberId;
-    const qint64 userId = serverUserId(memberId);
-    if (userId == 0)
-        return false;
-    KivoGateway::Meeting::KickoutRequest request;
-    request.setUID(userId);
-    return member_list::sendKickout(this, request, memberId, caller, ok, fail);
+    return member_list::kickOut<KivoGateway::Meeting::KickoutRequest>(this, memberId, caller, ok,
+                                                                      fail);
 }
 
 bool TMeetingMemberListService::setAssistant(const QString& memberId,
@@ -91,13 +87,7 @@ bool TMeetingMemberListService::setAssistant(const QString& memberId,
 }
 
 bool TMeetingMemberListService::updatAttributesByPullList() {
-    TMeetingMemberListServicePrivate* d = d_func();
-    return member_list::pullAttributes(
-        this, KivoGateway::kRequestMeetingGetAttendeeList,
-        [this](const QString& id) { return getMemberWithUserID(id); },
-        [d](const TMemberModelSharedPointer& member, const KivoGateway::Room::UserParam& user) {
-            d->applyServerRecord(member, user);
-        });
+    return member_list::pullServerRecords(this, KivoGateway::kRequestMeetingGetAttendeeList);
 }
 
 }  // namespace services

@@ -10,6 +10,7 @@
 #include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_member_notifications.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_member_responses.h"
+#include "services/member_list/common/member_list_room_events.h"
 #include "services/member_list/meeting/t_meeting_member_list_service.h"
 
 namespace sorvel {
@@ -46,14 +47,7 @@ TMeetingMemberListServicePrivate::TMeetingMemberListServicePrivate(
       publisherList(new TMemberList(this)),
       q_ptr(service) {
     HALLA_INFO.noquote() << "ENTRY";
-    qRegisterMetaType<ITMemberListService::MemberBaseAttribute>(
-        "ITMemberListService::MemberBaseAttribute");
-    qRegisterMetaType<ITMemberListService::LargeMemberAttribute>(
-        "ITMemberListService::LargeMemberAttribute");
-    qRegisterMetaType<ITMemberListService::MeetingMemberAttribute>(
-        "ITMemberListService::MeetingMemberAttribute");
-    qRegisterMetaType<ITMemberListService::AttributeUpdateReason>(
-        "ITMemberListService::AttributeUpdateReason");
+    member_list::registerMemberAttributeTypes();
     memberList->setObjectName(QStringLiteral("meeting_list"));
     memberList->setSorter(TMemberListSorter(TMemberListSorter::kListTypeMeeting, true));
     openMicList->setObjectName(QStringLiteral("open_mic_list"));
@@ -136,15 +130,7 @@ void TMeetingMemberListServicePrivate::onLeaveRoomEvent(TInRoomEvent*) {
 
 void TMeetingMemberListServicePrivate::clear(bool resetCurrentMember) {
     HALLA_INFO.noquote() << "ENTRY";
-    for (TMemberList* list : {memberList, openMicList, publisherList}) {
-        for (const auto* members : {&list->members(), &list->invisibleMembers()}) {
-            for (const TMemberModelSharedPointer& member : *members) {
-                if (member && member != currentMember)
-                    disconnectMember(member);
-            }
-        }
-        list->clear();
-    }
+    member_list::dropMembers({memberList, openMicList, publisherList}, currentMember, this);
     if (currentMember && resetCurrentMember) {
         // Silently: clearing tells nobody anything.
         disconnectMember(currentMember);
@@ -300,10 +286,7 @@ void TMeetingMemberListServicePrivate::updateMemberFromParam(
 void TMeetingMemberListServicePrivate::applyServerRecord(const TMemberModelSharedPointer& member,
                                                          const UserParam& user) {
     const QString id = QString::number(user.userId);
-    for (int type : {KivoGateway::Room::kUserStatusCamera, KivoGateway::Room::kUserStatusMicrophone,
-                     KivoGateway::Room::kUserStatusWait, KivoGateway::Room::kUserStatusShare,
-                     KivoGateway::Room::kUserStatusDraw})
-        markServerValue(id, type);
+    m_serverStamps.markRecord(id);
     updateMemberFromParam(member, user);
 }
 
@@ -320,11 +303,7 @@ TMemberModelSharedPointer TMeetingMemberListServicePrivate::listedMember(const Q
 
 void TMeetingMemberListServicePrivate::memberOnlineFromParam(const UserParam& user) {
     const QString id = QString::number(user.userId);
-    TMemberModelSharedPointer member;
-    if (currentMember && currentMember->id() == id)
-        member = currentMember;
-    else
-        member = listedMember(id);
+    TMemberModelSharedPointer member = member_list::memberForRecord(currentMember, memberList, id);
     if (member) {
         // In place: whoever holds the listed object keeps seeing the member.
         applyServerRecord(member, user);
@@ -343,10 +322,8 @@ void TMeetingMemberListServicePrivate::memberOnline(const TMemberModelSharedPoin
 }
 
 void TMeetingMemberListServicePrivate::memberOffline(const QString& id) {
-    const TMemberModelSharedPointer listed = memberList->query(id);
-    memberList->d_func()->removeMember(id);
-    openMicList->d_func()->removeMember(id);
-    publisherList->d_func()->removeMember(id);
+    const TMemberModelSharedPointer listed =
+        member_list::removeFromLists({memberList, openMicList, publisherList}, id);
     if (listed && listed != currentMember)
         disconnectMember(listed);
 }
@@ -362,22 +339,7 @@ void TMeetingMemberListServicePrivate::syncDerivedLists(const TMemberModelShared
 }
 
 void TMeetingMemberListServicePrivate::connectMember(const TMemberModelSharedPointer& member) {
-    TMemberModel* m = member.data();
-    const Qt::ConnectionType unique = Qt::UniqueConnection;
-    connect(m, &TMemberModel::roleChanged, this,
-            &TMeetingMemberListServicePrivate::onMemberRoleChanged, unique);
-    connect(m, &TMemberModel::shareEnabledChanged, this,
-            &TMeetingMemberListServicePrivate::onMemberShareEnabledChanged, unique);
-    connect(m, &TMemberModel::drawEnabledChanged, this,
-            &TMeetingMemberListServicePrivate::onMemberDrawEnabledChanged, unique);
-    connect(m, &TMemberModel::cameraEnabledChanged, this,
-            &TMeetingMemberListServicePrivate::onMemberCameraEnabledChanged, unique);
-    connect(m, &TMemberModel::microphoneEnabledChanged, this,
-            &TMeetingMemberListServicePrivate::onMemberMicrophoneEnabledChanged, unique);
-    connect(m, &TMemberModel::isWaitChanged, this,
-            &TMeetingMemberListServicePrivate::onMemberWaitChanged, unique);
-    connect(m, &TMemberModel::isSpeakerMuteChanged, this,
-            &TMeetingMemberListServicePrivate::onLocalSpeakerMutedChanged, unique);
+    member_list::connectCommonRelays(member.data(), this);
 }
 
 void TMeetingMemberListServicePrivate::disconnectMember(const TMemberModelSharedPointer& member) {
@@ -404,7 +366,7 @@ void TMeetingMemberListServicePrivate::onMemberDrawEnabledChanged(TMemberModelSh
 void TMeetingMemberListServicePrivate::onMemberCameraEnabledChanged(TMemberModelSharedPointer user,
                                                                     bool,
                                                                     QVariantMap) {
-    if (user && memberList->query(user->id()) == user)
+    if (member_list::isListedIn(memberList, user))
         syncDerivedLists(user);
     emit q_func()->memberAttributeUpdated(ITMemberListService::kAttributeCameraEnabled, user);
 }
@@ -413,7 +375,7 @@ void TMeetingMemberListServicePrivate::onMemberMicrophoneEnabledChanged(
     TMemberModelSharedPointer user,
     bool,
     QVariantMap) {
-    if (user && memberList->query(user->id()) == user)
+    if (member_list::isListedIn(memberList, user))
         syncDerivedLists(user);
     emit q_func()->memberAttributeUpdated(ITMemberListService::kAttributeMicrophoneEnabled, user);
 }

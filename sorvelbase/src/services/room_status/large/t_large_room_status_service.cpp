@@ -40,7 +40,8 @@ void registerType() {
 
 Q_COREAPP_STARTUP_FUNCTION(registerType)
 
-TLargeRoomStatusService::TLargeRoomStatusService(QObject* parent) : QObject(parent) {
+TLargeRoomStatusService::TLargeRoomStatusService(QObject* parent)
+    : TRoomStatusServiceBase(kRoomModeShare, parent) {
     auto* capture = new TInRoomEventCapture(this);
     capture->attendedHandler = [this](TInRoomEvent* event) { onAttended(event); };
     capture->enterRoomHandler = [this](TInRoomEvent* event) { onEnterRoom(event); };
@@ -96,8 +97,7 @@ void TLargeRoomStatusService::applyStatus(const RoomStatusFields& status,
                                           bool byRemote) {
     setChatAllowed(status.allowChat(), byRemote);
     setRoomStatus(static_cast<RoomStatus>(status.status()), status.statusTimestamp(), byRemote);
-    setSynchronizeLayout({status.videoLayoutType(), speakerUid, status.syncVideoLayout(), changer},
-                         byRemote);
+    setLayout({status.videoLayoutType(), speakerUid, status.syncVideoLayout(), changer}, byRemote);
 }
 
 void TLargeRoomStatusService::onGatewayNotify(KivoGateway::NotifyCommandKey api,
@@ -124,7 +124,7 @@ void TLargeRoomStatusService::applyNotify(const RoomStatusChangedNotify& notify)
         case Room::kRoomStatusWhole:
         case Room::kRoomStatusAll:
             setChatAllowed(notify.allowChat(), true);
-            setSynchronizeLayout(layout, true);
+            setLayout(layout, true);
             break;
         case Room::kRoomStatusChat:
             setChatAllowed(notify.allowChat(), true);
@@ -132,7 +132,7 @@ void TLargeRoomStatusService::applyNotify(const RoomStatusChangedNotify& notify)
         case Room::kRoomStatusLayout:
         case Room::kRoomStatusLayoutAlso8:
         case Room::kRoomStatusLayoutAlso9:
-            setSynchronizeLayout(layout, true);
+            setLayout(layout, true);
             break;
         case Room::kRoomStatusClass:
             setRoomStatus(static_cast<RoomStatus>(notify.status()), notify.statusTimestamp(), true);
@@ -144,13 +144,6 @@ void TLargeRoomStatusService::applyNotify(const RoomStatusChangedNotify& notify)
 
 // ---- Setters ----
 
-void TLargeRoomStatusService::setChatAllowed(bool isAllowed, bool byRemote) {
-    if (m_allowChat == isAllowed)
-        return;
-    m_allowChat = isAllowed;
-    emit chatAllowedStatusChanged(isAllowed, byRemote);
-}
-
 void TLargeRoomStatusService::setRoomStatus(RoomStatus status, qint64 timeStamp, bool byRemote) {
     // A repeated status keeps the time the class really started.
     if (m_roomStatus == status)
@@ -158,20 +151,6 @@ void TLargeRoomStatusService::setRoomStatus(RoomStatus status, qint64 timeStamp,
     m_roomStatus = status;
     m_roomStatusTimeStamp = timeStamp;
     emit statusChanged(status, byRemote);
-}
-
-void TLargeRoomStatusService::setSpeakerStatus(RoomSpeakerStatus status) {
-    if (m_speakerStatus == status)
-        return;
-    m_speakerStatus = status;
-    emit roomSpeakerStatusChanged(status);
-}
-
-void TLargeRoomStatusService::setSynchronizeLayout(const LayoutModeInfo& layout, bool byRemote) {
-    if (m_layout == layout)
-        return;
-    m_layout = layout;
-    emit layoutModeStateChanged(m_layout, byRemote);
 }
 
 // ---- Change requests ----
@@ -223,18 +202,18 @@ void TLargeRoomStatusService::updateLayoutMode(LayoutModeInfo info,
                                                const FailCallBack& fail) {
     HALLA_INFO << "sync enabled:" << info.syncEnabled << " view mode:" << info.layoutMode
                << " speaker id:" << info.speakerUserId;
-    const LayoutModeInfo before = m_layout;
-    setSynchronizeLayout(info, false);
+    const LayoutModeInfo before = layoutModeState();
+    setLayout(info, false);
     SetRoomInfoRequest request(Room::kRoomStatusLayout);
     request.setVideoLayoutType(info.layoutMode);
     request.setSpeakerUid(info.speakerUserId);
     request.setSyncVideoLayout(info.syncEnabled);
-    const LayoutModeInfo applied = m_layout;
+    const LayoutModeInfo applied = layoutModeState();
     RoomChangeHooks hooks;
     // A layout the server sent meanwhile is newer than both: keep it.
     hooks.refused = [this, before, applied] {
-        if (m_layout == applied)
-            setSynchronizeLayout(before, false);
+        if (layoutModeState() == applied)
+            setLayout(before, false);
     };
     sendRoomChange(this, request, caller, ok, fail, hooks);
 }

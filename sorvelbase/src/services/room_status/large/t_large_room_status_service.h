@@ -16,9 +16,8 @@
 #include <QString>
 
 #include "interfaces/services/status/it_large_room_status_service.h"
-#include "interfaces/services/status/it_room_layout_service.h"
-#include "interfaces/services/status/it_room_status_service.h"
 #include "platform/sdk_engine/kivo_gateway_keys.h"
+#include "services/room_status/room_status_service_base.h"
 
 class TInRoomEvent;
 
@@ -32,12 +31,9 @@ class RoomStatusFields;
 namespace sorvel {
 namespace services {
 
-class TLargeRoomStatusService : public QObject,
-                                public ITLargeRoomStatusService,
-                                public ITRoomStatusService,
-                                public ITRoomLayoutService {
+class TLargeRoomStatusService : public TRoomStatusServiceBase, public ITLargeRoomStatusService {
     Q_OBJECT
-    Q_INTERFACES(ITLargeRoomStatusService ITRoomStatusService ITRoomLayoutService)
+    Q_INTERFACES(ITLargeRoomStatusService)
 
   public:
     Q_INVOKABLE explicit TLargeRoomStatusService(QObject* parent = nullptr);
@@ -56,21 +52,13 @@ class TLargeRoomStatusService : public QObject,
                           const QPointer<QObject>& caller,
                           const SuccessCallBack& ok,
                           const FailCallBack& fail) override;
-    RoomMode roomMode() const override { return m_roomMode; }
-    RoomSpeakerStatus roomSpeakerStatus() const override { return m_speakerStatus; }
-    bool isAllowChat() const override { return m_allowChat; }
 
     void updateLayoutMode(LayoutModeInfo info,
                           const QPointer<QObject>& caller,
                           const SuccessCallBack& ok,
                           const FailCallBack& fail) override;
-    const LayoutModeInfo& layoutModeState() const override { return m_layout; }
 
   signals:
-    void roomSpeakerStatusChanged(ITRoomStatusService::RoomSpeakerStatus status);
-    void roomModeChanged(ITRoomStatusService::RoomMode roomMode, bool isChangedByRemote);
-    void chatAllowedStatusChanged(bool isAllowed, bool isChangedByRemote);
-    void layoutModeStateChanged(const LayoutModeInfo& mode, bool isChangedByRemote);
     void statusChanged(ITRoomStatusService::RoomStatus status, bool isChangedByRemote);
 
   public slots:
@@ -87,16 +75,9 @@ class TLargeRoomStatusService : public QObject,
                      bool byRemote);
     void applyNotify(const KivoGateway::LargeRoom::RoomStatusChangedNotify& notify);
 
-    void setChatAllowed(bool isAllowed, bool byRemote);
     void setRoomStatus(RoomStatus status, qint64 timeStamp, bool byRemote);
-    void setSpeakerStatus(RoomSpeakerStatus status);
-    void setSynchronizeLayout(const LayoutModeInfo& layout, bool byRemote);
 
-    bool m_allowChat = false;
-    LayoutModeInfo m_layout;
-    RoomMode m_roomMode = kRoomModeShare;
     RoomStatus m_roomStatus = kRoomStatusNotStarted;
-    RoomSpeakerStatus m_speakerStatus = kRoomSpeakerOn;
     qint64 m_roomStatusTimeStamp = 0;
 };
 

@@ -47,7 +47,8 @@ void registerType() {
 
 Q_COREAPP_STARTUP_FUNCTION(registerType)
 
-TZizizuvAzerStatusService::TZizizuvAzerStatusService(QObject* parent) : QObject(parent) {
+TZizizuvAzerStatusService::TZizizuvAzerStatusService(QObject* parent)
+    : TRoomStatusServiceBase(kRoomModeVideo, parent) {
     auto* capture = new TInRoomEventCapture(this);
     capture->attendedHandler = [this](TInRoomEvent* event) { onAttended(event); };
     capture->enterRoomHandler = [this](TInRoomEvent* event) { onEnterRoom(event); };
@@ -225,39 +226,11 @@ void TZizizuvAzerStatusService::setCameraRule(bool isAllowed, bool byRemote) {
     emit cameraAllowedStatusChanged(isAllowed, byRemote);
 }
 
-void TZizizuvAzerStatusService::setChatAllowed(bool isAllowed, bool byRemote) {
-    if (m_allowChat == isAllowed)
-        return;
-    m_allowChat = isAllowed;
-    emit chatAllowedStatusChanged(isAllowed, byRemote);
-}
-
 void TZizizuvAzerStatusService::setRoomLocked(bool isLocked, bool byRemote) {
     if (m_locked == isLocked)
         return;
     m_locked = isLocked;
     emit roomLockStatusChanged(isLocked, byRemote);
-}
-
-void TZizizuvAzerStatusService::setRoomMode(RoomMode mode, bool byRemote) {
-    if (m_roomMode == mode)
-        return;
-    m_roomMode = mode;
-    emit roomModeChanged(mode, byRemote);
-}
-
-void TZizizuvAzerStatusService::setLayout(const LayoutModeInfo& layout, bool byRemote) {
-    if (m_layout == layout)
-        return;
-    m_layout = layout;
-    emit layoutModeStateChanged(m_layout, byRemote);
-}
-
-void TZizizuvAzerStatusService::setSpeakerStatus(RoomSpeakerStatus status) {
-    if (m_speakerStatus == status)
-        return;
-    m_speakerStatus = status;
-    emit roomSpeakerStatusChanged(status);
 }
 
 // ---- Change requests ----

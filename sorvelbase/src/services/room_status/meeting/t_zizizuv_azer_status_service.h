@@ -17,10 +17,9 @@
 #include <QObject>
 #include <QString>
 
-#include "interfaces/services/status/it_room_layout_service.h"
-#include "interfaces/services/status/it_room_status_service.h"
 #include "interfaces/services/status/it_zizizuv_azer_status_service.h"
 #include "platform/sdk_engine/kivo_gateway_keys.h"
+#include "services/room_status/room_status_service_base.h"
 
 class TInRoomEvent;
 
@@ -36,12 +35,9 @@ class SetRoomInfoRequest;
 namespace sorvel {
 namespace services {
 
-class TZizizuvAzerStatusService : public QObject,
-                                  public ITZizizuvAzerStatusService,
-                                  public ITRoomStatusService,
-                                  public ITRoomLayoutService {
+class TZizizuvAzerStatusService : public TRoomStatusServiceBase, public ITZizizuvAzerStatusService {
     Q_OBJECT
-    Q_INTERFACES(ITZizizuvAzerStatusService ITRoomStatusService ITRoomLayoutService)
+    Q_INTERFACES(ITZizizuvAzerStatusService)
 
   public:
     Q_INVOKABLE explicit TZizizuvAzerStatusService(QObject* parent = nullptr);
@@ -76,9 +72,6 @@ class TZizizuvAzerStatusService : public QObject,
                           const QPointer<QObject>& caller,
                           const SuccessCallBack& ok,
                           const FailCallBack& fail) override;
-    bool isAllowChat() const override { return m_allowChat; }
-    RoomMode roomMode() const override { return m_roomMode; }
-    RoomSpeakerStatus roomSpeakerStatus() const override { return m_speakerStatus; }
 
     // A refusal leaves the stored layout alone: a newer layout the server
     // sent meanwhile stays.
@@ -86,13 +79,8 @@ class TZizizuvAzerStatusService : public QObject,
                           const QPointer<QObject>& caller,
                           const SuccessCallBack& ok,
                           const FailCallBack& fail) override;
-    const LayoutModeInfo& layoutModeState() const override { return m_layout; }
 
   signals:
-    void roomSpeakerStatusChanged(ITRoomStatusService::RoomSpeakerStatus status);
-    void roomModeChanged(ITRoomStatusService::RoomMode roomMode, bool isChangedByRemote);
-    void chatAllowedStatusChanged(bool isAllowed, bool isChangedByRemote);
-    void layoutModeStateChanged(const LayoutModeInfo& mode, bool isChangedByRemote);
     void micrphoneStatusChanged(bool isOpened,
                                 bool isChangedByRemote,
                                 QString operatorID,
@@ -126,21 +114,13 @@ class TZizizuvAzerStatusService : public QObject,
                              bool updateAttribute);
     void setMicrophoneRule(bool isAllowed, bool byRemote);
     void setCameraRule(bool isAllowed, bool byRemote);
-    void setChatAllowed(bool isAllowed, bool byRemote);
     void setRoomLocked(bool isLocked, bool byRemote);
-    void setRoomMode(RoomMode mode, bool byRemote);
-    void setLayout(const LayoutModeInfo& layout, bool byRemote);
-    void setSpeakerStatus(RoomSpeakerStatus status);
 
     bool m_locked = false;
     bool m_allCamerasOn = false;
     bool m_allMicrophonesOn = false;
     bool m_allowTurnOnMic = false;
     bool m_allowTurnOnCamera = false;
-    bool m_allowChat = false;
-    LayoutModeInfo m_layout;
-    RoomMode m_roomMode = kRoomModeVideo;
-    RoomSpeakerStatus m_speakerStatus = kRoomSpeakerOn;
 };
 
 }  // namespace services
