@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,6 +26,7 @@
 #include "app/kivo_entry.h"
 #include "core_service/kivo_app_misc_service.h"
 #include "core_service/kivo_core_service.h"
+#include "fixtures/pattern_probe.h"
 #include "kivo_halla/kivo_halla.h"
 #include "kivo_halla/kivo_in_room_service.h"
 #include "premeeting/kivo_pre_meeting_mgr.h"
@@ -43,7 +45,8 @@ constexpr int kDeadlineMs = 30000;
 class InRoomRecorder : public kivo_halla::KivoInRoomServiceNotify {
   public:
     void onInRoomEventNotify(kivo_halla::KivoRoomEvent event, const KString& roomID) override {
-        calls << QStringLiteral("event(%1,%2)").arg(event).arg(QString::fromUtf8(roomID.constData()));
+        calls
+            << QStringLiteral("event(%1,%2)").arg(event).arg(QString::fromUtf8(roomID.constData()));
     }
     void onMemberJoinRoom(const KString&, long long userID) override {
         calls << QStringLiteral("memberJoin(%1)").arg(userID);
@@ -107,8 +110,8 @@ TEST(OneClientEndToEnd, LogsInSchedulesDeletesAndJoinsTheScheduledRoom) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.filePath("settings"));
     const QString settingsFile = home.filePath("demo-settings.json");
     kivo::testing::FakeService services(
-        "local_services", {"--tls", home.filePath("tls").toStdString(), "--settings",
-                           settingsFile.toStdString()});
+        "local_services",
+        {"--tls", home.filePath("tls").toStdString(), "--settings", settingsFile.toStdString()});
     ASSERT_TRUE(services.running()) << services.error();
     const QJsonObject ports =
         QJsonDocument::fromJson(QByteArray::fromStdString(services.firstLine())).object();
@@ -159,7 +162,8 @@ TEST(OneClientEndToEnd, LogsInSchedulesDeletesAndJoinsTheScheduledRoom) {
         list->listWidget()->itemWidget(list->listWidget()->item(0)));
     ASSERT_NE(row, nullptr);
     const QString firstId = row->detailInfo().meetingNumber;
-    EXPECT_TRUE(labelTexts(row).join("|").contains(firstId)) << labelTexts(row).join("|").toStdString();
+    EXPECT_TRUE(labelTexts(row).join("|").contains(firstId))
+        << labelTexts(row).join("|").toStdString();
 
     // Delete: cancel, then an empty page.
     call(services, QJsonObject{{"cmd", "schedule.clear"}});
@@ -178,7 +182,9 @@ TEST(OneClientEndToEnd, LogsInSchedulesDeletesAndJoinsTheScheduledRoom) {
     const QString roomId = row->detailInfo().meetingNumber;
     button(row, "SvMeetingListjoinBtn")->click();
     ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return listener.calls.contains("join(0)") || listener.calls.contains("join(4000001)"); },
+        [&] {
+            return listener.calls.contains("join(0)") || listener.calls.contains("join(4000001)");
+        },
         kDeadlineMs))
         << listener.calls.join(" ").toStdString();
     EXPECT_TRUE(listener.calls.contains("join(0)")) << listener.calls.join(" ").toStdString();
@@ -195,17 +201,43 @@ TEST(OneClientEndToEnd, LogsInSchedulesDeletesAndJoinsTheScheduledRoom) {
     // The room window shows.
     KivoAppMiscService* app = KivoCoreService::instance()->appMiscService();
     ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return app->primaryRoomWindow() != nullptr && app->primaryRoomWindow()->isVisible(); },
+        [&] {
+            return app->primaryRoomWindow() != nullptr && app->primaryRoomWindow()->isVisible();
+        },
         kDeadlineMs));
     QWidget* room = app->primaryRoomWindow();
+
+    // The own tile paints the stand-in's moving picture of the own main stream.
+    QString ownStream;
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            ownStream = pattern_probe::mainStreamOf(
+                pattern_probe::calledStreams("kivo_strata_start_publishing_stream"),
+                manager->userId());
+            return !ownStream.isEmpty();
+        },
+        kDeadlineMs));
+    QImage first;
+    QRect ownTile;
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            first = room->grab().toImage();
+            ownTile = pattern_probe::patternArea(first, ownStream);
+            return !ownTile.isEmpty();
+        },
+        kDeadlineMs))
+        << ownStream.toStdString();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return pattern_probe::changedWithin(first, room->grab().toImage(), ownTile); },
+        kDeadlineMs));
     const QString shots = QCoreApplication::applicationDirPath() + "/../e2e";
     QDir().mkpath(shots);
     EXPECT_TRUE(room->grab().save(shots + "/room_window.png"));
 
     // Leaving brings the list back.
     inRoom->leaveRoom(kivo_halla::KivoLeaveRoomCommand());
-    EXPECT_TRUE(kivo_testing::waitUntil([&] { return listener.calls.contains("leave(0)"); },
-                                        kDeadlineMs))
+    EXPECT_TRUE(
+        kivo_testing::waitUntil([&] { return listener.calls.contains("leave(0)"); }, kDeadlineMs))
         << listener.calls.join(" ").toStdString();
     EXPECT_TRUE(listener.calls.contains("event(0," + roomId + ")"))
         << listener.calls.join(" ").toStdString();

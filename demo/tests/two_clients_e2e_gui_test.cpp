@@ -1,7 +1,8 @@
 // Two demo clients end to end: the local services and two processes of the
 // scripted user (the program's start-up, each with a home of its own). A
 // schedules and joins; B quick-joins that room as a student. Each host
-// listener sees the other join, through the media relay.
+// listener sees the other join, and each room window paints the other's
+// generated video, through the media relay.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -70,7 +71,7 @@ struct Client {
     std::unique_ptr<kivo::testing::ChildProcess> process;
 };
 
-TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoin) {
+TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo) {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     const QString settings = root.filePath("settings.json");
@@ -100,10 +101,17 @@ TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoin) {
 
     // Within the deadline each sees the other join the room.
     EXPECT_TRUE(kivo_testing::waitUntil(
-        [&] { return host.has("member_join " + studentUid) && student.has("member_join " + hostUid); },
+        [&] {
+            return host.has("member_join " + studentUid) && student.has("member_join " + hostUid);
+        },
         kDeadlineMs))
         << "host: " << host.lines().toStdString() << "\nstudent: " << student.lines().toStdString();
-    // Both rooms saved their windows a few seconds later.
+    // Within the deadline each room window paints the other's moving picture,
+    // carried by the media relay; then both saved their windows.
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has("paints " + studentUid) && student.has("paints " + hostUid); },
+        kDeadlineMs))
+        << "host: " << host.lines().toStdString() << "\nstudent: " << student.lines().toStdString();
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] { return !host.value("shot").isEmpty() && !student.value("shot").isEmpty(); },
         kDeadlineMs))

@@ -25,7 +25,12 @@ member is the one the login names; each login adds it to the room's members
 and moves the room's attendee-list sequence on, which the heartbeat
 ("/meeting_room/heartbeat") tells and the attendee list
 ("/meeting_room/get_attendee_list") answers, so every member learns of the
-others. Every other room call answers code 0.
+others. The room lets everybody use camera, microphone and chat (its state in
+the login, "/meeting_room/login_room" and "/meeting_room/get_room_info"), and
+its join switches open both on entering: each member then turns them on with
+"/meeting_room/set_user_info", which the room keeps and tells the others like
+a login. Switches on the wire are 1 (off) and 2 (on). Every other room call
+answers code 0.
 
 Control commands (one JSON line each, see fakelib/control.py) go to one
 service through its prefix: "room.", "push.", "schedule.", "feedback.",
@@ -60,8 +65,22 @@ HEARTBEAT_PATH = "/meeting_room/heartbeat"
 ATTENDEES_PATH = "/meeting_room/get_attendee_list"
 ROOM_LOGIN_PATH = "/meeting_room/login_room"
 USER_INFO_PATH = "/meeting_room/get_user_info"
+SET_USER_INFO_PATH = "/meeting_room/set_user_info"
+ROOM_INFO_PATH = "/meeting_room/get_room_info"
 QUICK_JOIN_ROOM_TYPE = 1
+SWITCH_OFF = 1
+SWITCH_ON = 2
+# The room's join switches: every member enters with camera and microphone on.
+JOIN_SWITCHES = {"host_camera_on_join": True, "host_mic_on_join": True,
+                 "member_camera_on_join": True, "member_mic_on_join": True}
 NO_SUCH_ROOM = 10004
+
+
+def _room_status(body):
+    # Cameras, microphones and chat on and allowed for everybody (2 = on).
+    return {"room_id": int(body.get("room_id", 0) or 0), "room_mode": 1, "status": 1,
+            "wait": 0, "camera": SWITCH_ON, "mic": SWITCH_ON, "allow_turn_on_camera": SWITCH_ON,
+            "allow_turn_on_mic": SWITCH_ON, "allow_chat": SWITCH_ON}
 
 
 class _Prefixed:
@@ -98,16 +117,37 @@ class LocalRoomService(room_fake.RoomFake):
             return self._attendees_reply(path, body)
         if path in (ROOM_LOGIN_PATH, USER_INFO_PATH):
             return self._member_reply(path, body)
+        if path == ROOM_INFO_PATH:
+            return {"code": 0, "data": _room_status(body)}
+        if path == SET_USER_INFO_PATH:
+            return self._set_user_info(body)
         return super()._next_reply(path, pairs)
 
     def _add_member(self, room_id, user):
+        # Camera and microphone start off (1); the client opens them as the
+        # room's join switches say, through "set_user_info".
         attendee = {"uid": user["uid"], "nick_name": user["nick_name"], "role": user["role"],
-                    "camera": 1, "mic": 1, "can_share": 0, "wait": 0,
-                    "login_timestamp": int(time.time())}
+                    "camera": SWITCH_OFF, "mic": SWITCH_OFF, "can_share": 0, "wait": 0,
+                    "login_timestamp": int(time.time() * 1000)}
         with self.lock:
             room = self._rooms.setdefault(room_id, {"seq": 0, "members": {}})
             room["members"][user["uid"]] = attendee
             room["seq"] += 1
+
+    def _set_user_info(self, body):
+        # A member's switches as the member or the host set them (1 off, 2 on);
+        # the next heartbeat tells every member to pull the list again.
+        target = body.get("target_uid", body.get("uid"))
+        with self.lock:
+            room = self._room_of(body)
+            member = room["members"].get(int(target)) if room and str(target).isdigit() else None
+            if member is None:
+                return {"code": 0}
+            for key in ("camera", "mic", "can_share", "can_draw", "wait"):
+                if body.get(key) in (SWITCH_OFF, SWITCH_ON):
+                    member[key] = body[key]
+            room["seq"] += 1
+        return {"code": 0}
 
     def _room_of(self, body):
         room = self._rooms.get(str(body.get("room_id", "")))
@@ -125,10 +165,7 @@ class LocalRoomService(room_fake.RoomFake):
             return {"code": 0}
         if path == USER_INFO_PATH:
             return {"code": 0, "data": member}
-        status = {"room_id": int(body.get("room_id", 0) or 0), "room_mode": 1, "status": 1,
-                  "wait": 0, "camera": 1, "mic": 1, "allow_turn_on_camera": 1,
-                  "allow_turn_on_mic": 1, "allow_chat": 1}
-        return {"code": 0, "data": {"room": status, "user": member}}
+        return {"code": 0, "data": {"room": _room_status(body), "user": member}}
 
     def _attendees_reply(self, path, body):
         with self.lock:
@@ -149,13 +186,13 @@ class LocalRoomService(room_fake.RoomFake):
         uid = body.get("uid", 0)
         return {"code": 0, "data": {
             "app_info": {"app_id": body.get("app_id", 0), "app_signature": "local"},
-            "room": {"room_id": room_id, "room_type": room_type,
-                     "subject": room["subject"] if room else room_id,
-                     "max_attendee_count": (room or {}).get("max_attendee_count") or 50},
+            "room": dict(_room_status(body), room_id=room_id, room_type=room_type,
+                         subject=room["subject"] if room else room_id,
+                         max_attendee_count=(room or {}).get("max_attendee_count") or 50),
             "user": {"uid": int(uid) if str(uid).isdigit() else 0,
                      "nick_name": body.get("nick_name", ""),
                      "role": body.get("role", 1)},
-            "configs": {}}}
+            "configs": dict(JOIN_SWITCHES)}}
 
 
 def _tls_context(folder):

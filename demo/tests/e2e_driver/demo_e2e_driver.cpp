@@ -3,16 +3,22 @@
 // would take, with what the host's in-room listener sees written to a
 // result file, one line each, flushed at once:
 //   user <uid>, room <id>, join <code>, member_join <uid>, member_leave <uid>,
-//   leave <code>, shot <file>, fail <why>
+//   leave <code>, paints <uid>, shot <file>, fail <why>
 //
 // usage: demo_e2e_driver host RESULT SHOTS
 //          logs in, schedules a class and joins it from the list
 //        demo_e2e_driver student RESULT SHOTS ROOM_ID NICKNAME
 //          quick-joins ROOM_ID as a student
-// A few seconds after a member joins, every visible window is saved under
-// SHOTS as <role>_<objectName or index>.png. Ends when its input closes.
+// Once a member joined, a window that paints that member's generated picture
+// (the engine stand-in's pattern of the stream played for him) changing
+// between two grabs gives "paints <uid>"; then, or when it never does within
+// kPaintDeadlineMs, every visible window is saved under SHOTS as
+// <role>_<objectName or index>.png. Ends when its input closes.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -23,6 +29,7 @@
 #include <functional>
 
 #include "app/kivo_entry.h"
+#include "fixtures/pattern_probe.h"
 #include "kivo_halla/kivo_halla.h"
 #include "kivo_halla/kivo_in_room_service.h"
 #include "premeeting/kivo_pre_meeting_mgr.h"
@@ -32,7 +39,8 @@
 
 namespace {
 
-constexpr int kShotDelayMs = 3000;
+constexpr int kProbeIntervalMs = 500;
+constexpr int kPaintDeadlineMs = 25000;
 
 class ResultFile {
   public:
@@ -47,11 +55,12 @@ class ResultFile {
 
 class Listener : public kivo_halla::KivoInRoomServiceNotify {
   public:
-    Listener(ResultFile* out, std::function<void()> onMember) : m_out(out), m_onMember(onMember) {}
+    Listener(ResultFile* out, std::function<void(long long)> onMember)
+        : m_out(out), m_onMember(onMember) {}
     void onInRoomEventNotify(kivo_halla::KivoRoomEvent, const KString&) override {}
     void onMemberJoinRoom(const KString&, long long userID) override {
         m_out->write(QStringLiteral("member_join %1").arg(userID));
-        m_onMember();
+        m_onMember(userID);
     }
     void onMemberLeaveRoom(const KString&, long long userID) override {
         m_out->write(QStringLiteral("member_leave %1").arg(userID));
@@ -65,7 +74,7 @@ class Listener : public kivo_halla::KivoInRoomServiceNotify {
 
   private:
     ResultFile* m_out;
-    std::function<void()> m_onMember;
+    std::function<void(long long)> m_onMember;
 };
 
 // One step at a time, each waiting for the windows it needs.
@@ -115,14 +124,63 @@ void saveWindows(const QString& folder, const QString& role, ResultFile* out) {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->isVisible())
             continue;
-        const QString name = window->objectName().isEmpty() ? QString::number(index)
-                                                             : window->objectName();
+        const QString name =
+            window->objectName().isEmpty() ? QString::number(index) : window->objectName();
         const QString file = QStringLiteral("%1/%2_%3.png").arg(folder, role, name);
         if (window->grab().save(file))
             out->write("shot " + file);
         ++index;
     }
 }
+
+// Watches the visible windows for a member's moving picture.
+class PaintProbe {
+  public:
+    PaintProbe(const QString& folder, const QString& role, ResultFile* out)
+        : m_folder(folder), m_role(role), m_out(out) {}
+
+    void start(long long userId) {
+        if (m_userId != 0)
+            return;
+        m_userId = userId;
+        m_clock.start();
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_timer.start(kProbeIntervalMs);
+    }
+
+  private:
+    void tick() {
+        const QString stream = pattern_probe::mainStreamOf(
+            pattern_probe::calledStreams("kivo_strata_start_playing_stream"),
+            QString::number(m_userId));
+        bool painted = false;
+        QHash<QWidget*, QImage> grabs;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible() || stream.isEmpty())
+                continue;
+            const QImage image = window->grab().toImage();
+            grabs.insert(window, image);
+            const QRect area = pattern_probe::patternArea(image, stream);
+            painted =
+                painted || pattern_probe::changedWithin(m_previous.value(window), image, area);
+        }
+        m_previous = grabs;
+        if (painted)
+            m_out->write(QStringLiteral("paints %1").arg(m_userId));
+        if (painted || m_clock.elapsed() > kPaintDeadlineMs) {
+            m_timer.stop();
+            saveWindows(m_folder, m_role, m_out);
+        }
+    }
+
+    QString m_folder;
+    QString m_role;
+    ResultFile* m_out;
+    long long m_userId = 0;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    QHash<QWidget*, QImage> m_previous;
+};
 
 }  // namespace
 
@@ -145,12 +203,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     KivoPreMeetingMgr* manager = entry.preMeetingMgr();
-    bool shotPending = false;
-    Listener listener(&out, [&] {
-        if (shotPending)
-            return;
-        shotPending = true;
-        QTimer::singleShot(kShotDelayMs, [&] { saveWindows(shots, role, &out); });
+    PaintProbe probe(shots, role, &out);
+    // The own user is a member too: only another one is watched for.
+    const QString ownId = host ? QString() : KivoPreMeetingMgr::generateUserId(args.value(5));
+    Listener listener(&out, [&](long long userId) {
+        const QString own = host ? manager->userId() : ownId;
+        if (QString::number(userId) != own)
+            probe.start(userId);
     });
     kivo_halla::KivoHalla::instance()->inRoomService()->installNotify(&listener);
 
@@ -167,7 +226,7 @@ int main(int argc, char** argv) {
             info.userName = args.at(5);
             info.role = 2;
             info.roomType = 1;
-            out.write("user " + KivoPreMeetingMgr::generateUserId(info.userName));
+            out.write("user " + ownId);
             manager->joinMeetingQuickly(info);
         }
     });
