@@ -15,6 +15,7 @@
 #include "base/socket/kivo_nat64.h"
 #include "connection/agent/kivo_connection_agent.h"
 #include "connection/agent/net_agent_clock.h"
+#include "connection/agent/net_agent_impl.h"
 #include "connection/agent/net_agent_settings.h"
 #include "connection/dns/kivo_connection_dns.h"
 #include "connection/tests/access_hub_test_support.h"
@@ -79,6 +80,9 @@ class AgentModeTest : public ::testing::Test {
         ASSERT_TRUE(settings_->ParsePreference("{\"unifydispatch2\":{\"enable\":2}}"));
         center_.SetSettings(settings_);
         center_.SetUserAgent("Mozilla/4.0 (compatible; KIVO 2.0 Mac dev;)");
+        // A real agent of the test's own, so its address book can be read.
+        agent_ = std::make_shared<KIVO::CONNECTION::NetAgentImpl>();
+        KIVO::CONNECTION::KivoConnectionAgent::GetInstance()->SetAgent(agent_);
         ASSERT_TRUE(center_.Init());
         KIVO::CONNECTION::NameServerAddressInfo server;
         server.ip = "127.0.0.1";
@@ -87,6 +91,8 @@ class AgentModeTest : public ::testing::Test {
     }
     void TearDown() override {
         center_.UnInit();
+        KIVO::CONNECTION::KivoConnectionAgent::GetInstance()->SetAgent(
+            std::make_shared<KIVO::CONNECTION::NetAgentImpl>());
         KIVO::CONNECTION::ResetNetAgentClockForTest();
         KIVO::SetBuiltins(KIVO::DefaultBuiltins());
         KIVO::CONNECTION::SetNetAgentSettings(agent_settings_);
@@ -111,7 +117,20 @@ class AgentModeTest : public ::testing::Test {
         return reply;
     }
 
+    uint32_t LinkMode() {
+        std::atomic<uint32_t> mode{0};
+        EXPECT_TRUE(KIVO::BASE::CKivoQueueRunner::SyncRunWait(
+            agent_->GetQueueRunner(),
+            [&] {
+                if (agent_->address_manager())
+                    mode = agent_->address_manager()->GetLinkMode();
+            },
+            agent_->GetAgentTask(), 10000));
+        return mode;
+    }
+
     bool hub_down_ = false;
+    std::shared_ptr<KIVO::CONNECTION::NetAgentImpl> agent_;
     RoomFake room_;
     kivo::testing::FakeService ns_{"name_service_fake"};
     std::string tls_;
@@ -166,6 +185,8 @@ TEST_F(AgentModeTest, ARoomRequestTravelsThroughTheHubOverQuicThenOverMultiTcpWi
     requests = hub_->FramesOfType(4);
     ASSERT_EQ(2u, requests.size());
     EXPECT_EQ("tcp", requests[1].transport);
+    // The address book keeps to multi-TCP.
+    EXPECT_EQ(KIVO::CONNECTION::kLinkModeMultiTCP, LinkMode());
     std::lock_guard<std::mutex> lock(recorded->mutex);
     ASSERT_EQ(2u, recorded->list.size());
     const auto& attempts = recorded->list[1]->attempts;
