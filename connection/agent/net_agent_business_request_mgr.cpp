@@ -204,8 +204,14 @@ void CNetAgentBusinessRequestMgr::OnRecvStreamData(const std::shared_ptr<KivoLin
     if (it == streams_.end())
         return;
     streams_.erase(it);
-    if (body.empty())
+    // An empty reply answers nothing; its stream is closed rather than left
+    // on the link untracked.
+    if (body.empty()) {
+        syslog_ex(1, kivolog_notice, kTag, __LINE__,
+                  "[CNetAgentBusinessRequestMgr::OnRecvStreamData] empty body, type %u", type);
+        stream->Close();
         return;
+    }
     if (type == kTypeDispatchResponse)
         OnRecvRefreshQuicAddress(body);
     else if (type == kTypeAppConfigResponse)

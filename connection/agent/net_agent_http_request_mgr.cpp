@@ -180,9 +180,12 @@ void CNetAgentHttpRequestMgr::OnRecvStreamData(const std::shared_ptr<KivoLinkStr
     } else if (type == kTypeHttpDropped) {
         HandleHttpDropData(seq, body);
     } else {
+        // The stream is no longer tied to the request: left open it would
+        // stay on the link for good. The request waits for its time-out.
         syslog_ex(1, kivolog_notice, kTag, __LINE__,
                   "[CNetAgentHttpRequestMgr::OnRecvStreamData] seq %d, unexpected type %u", seq,
                   type);
+        stream->Close();
         return;
     }
     stream->MarkUnused();

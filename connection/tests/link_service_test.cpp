@@ -13,6 +13,7 @@
 #include "connection/link/kivo_multi_tcp_link.h"
 #include "connection/link/kivo_quic_link.h"
 #include "connection/tests/access_hub_test_support.h"
+#include "connection/tests/conn_log_capture.h"
 
 namespace KIVO {
 namespace CONNECTION {
@@ -402,6 +403,23 @@ TEST_P(MultiTcpLinkTest, GarbageSplitAndJoinedFramesAreDeliveredOnceEach) {
     EXPECT_EQ(std::string("\x0a\x01\x31", 3), messages[0].second);
     EXPECT_EQ(std::string("\x0a\x01\x32", 3), messages[1].second);
     EXPECT_EQ(messages[1], messages[2]);
+    EXPECT_EQ(kLinkStateConnected, State());
+}
+
+TEST_P(MultiTcpLinkTest, AFrameForAnUnknownStreamIsDroppedWithALog) {
+    Connect("", "");
+    StreamEvents events;
+    auto stream = NewStream(&events);
+    ASSERT_TRUE(Send(stream, 100, "hello"));
+    ASSERT_TRUE(hub_->WaitForFrames(100, 1));
+    ConnLogCapture::Install();
+    ConnLogCapture::Clear();
+    hub_->Call(R"({"cmd": "send", "type": 21, "stream": 4242, "body_hex": "0a0131"})");
+    EXPECT_TRUE(ConnLogCapture::WaitFor("cannot find streamID 4242"));
+    hub_->Call(R"({"cmd": "send", "type": 21, "stream": "last:100", "body_hex": "0a0132"})");
+    ASSERT_TRUE(WaitFor([&] { return !events.messages().empty(); }));
+    ASSERT_EQ(1u, events.messages().size());
+    EXPECT_EQ(std::string("\x0a\x01\x32", 3), events.messages()[0].second);
     EXPECT_EQ(kLinkStateConnected, State());
 }
 

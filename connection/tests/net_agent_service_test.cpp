@@ -138,6 +138,15 @@ class NetAgentTest : public ::testing::Test {
         ASSERT_TRUE(KIVO::BASE::CKivoQueueRunner::SyncRunWait(agent_->GetQueueRunner(), job,
                                                               agent_->GetAgentTask(), 10000));
     }
+    // Multi-TCP: the hub saw StreamClosed on `stream`.
+    bool WaitForStreamClosed(uint64_t stream) {
+        return WaitFor([&] {
+            for (const auto& closed : hub_->FramesOfType(2))
+                if (closed.stream == stream)
+                    return true;
+            return false;
+        });
+    }
     unsigned Request(Completions* completions, uint32_t tries = 1, bool keep_headers = false) {
         NetAgentHttpRequest request;
         request.service = "sorvel";
@@ -259,12 +268,7 @@ TEST_F(NetAgentTest, ATryLongerThanTenSecondsEndsWithATimeOut) {
     EXPECT_EQ(static_cast<uint32_t>(kAgentErrorTimeout), completions.contexts()[0]->error);
     // The timed-out try gives its stream back.
     const uint64_t stream = hub_->FramesOfType(4)[0].stream;
-    EXPECT_TRUE(WaitFor([&] {
-        for (const auto& closed : hub_->FramesOfType(2))
-            if (closed.stream == stream)
-                return true;
-        return false;
-    }));
+    EXPECT_TRUE(WaitForStreamClosed(stream));
 }
 
 TEST_F(NetAgentTest, WithTheHubDownARequestEndsOnceAfterItsTriesAndConnectingStops) {
@@ -327,6 +331,30 @@ TEST_F(NetAgentTest, ANetworkLossEndsEveryRequestAndItsReturnDispatchesAgain) {
     }));
 }
 
+TEST_F(NetAgentTest, AConnectionsCallbackAfterUnInitIsIgnored) {
+    StartWith(HubAddresses(false, true));
+    Completions completions;
+    ASSERT_NE(0u, Request(&completions, 1));
+    ASSERT_TRUE(completions.Wait(1));
+    auto reports = std::make_shared<std::atomic<int>>(0);
+    agent_->SetReportNetAgentConnectEventDelegate(
+        [reports](const std::shared_ptr<NetAgentConnectData>&) { ++*reports; });
+    agent_->SetReportNetAgentDisconnectEventDelegate(
+        [reports](const std::shared_ptr<NetAgentDisconnectData>&) { ++*reports; });
+    RunOnAgent([] {});
+    agent_->UnInit();
+    // What a connection still reporting would call; the agent's task has
+    // stopped, so the calls come straight from here.
+    auto data = std::make_shared<NetAgentConnectData>();
+    auto disconnect = std::make_shared<NetAgentDisconnectData>();
+    agent_->OnConnectSuccess(nullptr, data);
+    agent_->OnConnectAbort(nullptr, data, disconnect);
+    agent_->OnConnectClose(nullptr, disconnect);
+    EXPECT_EQ(AgentUnInit, agent_->GetAgentState());
+    EXPECT_EQ(0, reports->load());
+    EXPECT_EQ(1u, completions.contexts().size());
+}
+
 TEST_F(NetAgentTest, ConfigurationRequestsEndWithTheHubsCodeOrTheirTimeOut) {
     hub_->Call(R"({"cmd": "set", "app_config": {"code": 7, "text": "cfg"}})");
     StartWith(HubAddresses(false, true));
@@ -358,14 +386,53 @@ TEST_F(NetAgentTest, ConfigurationRequestsEndWithTheHubsCodeOrTheirTimeOut) {
     // The unanswered request's stream is closed.
     ASSERT_EQ(2u, hub_->FramesOfType(23).size());
     const uint64_t stream = hub_->FramesOfType(23)[1].stream;
-    EXPECT_TRUE(WaitFor([&] {
-        for (const auto& closed : hub_->FramesOfType(2))
-            if (closed.stream == stream)
-                return true;
-        return false;
-    }));
+    EXPECT_TRUE(WaitForStreamClosed(stream));
     // Only one address refresh went out for the connect.
     EXPECT_EQ(1u, hub_->FramesOfType(26).size());
+}
+
+TEST_F(NetAgentTest, BadRepliesAreLoggedAndTheirStreamsClosed) {
+    // The longest heartbeat time-out, so moving the clock loses no link.
+    hub_->Call(R"({"cmd": "set", "config": {"hb_interval": 10, "hb_timeout": 30}, )"
+               R"("http": [{"silent": true}, {"type": 16}, {"status": 200, "body": "ok"}]})");
+    StartWith(HubAddresses(false, true));
+    ConnLogCapture::Install();
+    ConnLogCapture::Clear();
+    Completions completions;
+    ASSERT_NE(0u, Request(&completions, 3));
+    ASSERT_TRUE(hub_->WaitForFrames(4, 1));
+    // A reply that does not parse ends the try at once.
+    hub_->Call(R"({"cmd": "send", "type": 5, "stream": "last:4", "body_hex": "ff"})");
+    ASSERT_TRUE(hub_->WaitForFrames(4, 2));
+    EXPECT_TRUE(ConnLogCapture::WaitFor("parse data error"));
+    // A message of another type is dropped, and its stream does not stay
+    // open on the link; the try waits for its time-out.
+    EXPECT_TRUE(ConnLogCapture::WaitFor("unexpected type 16"));
+    EXPECT_TRUE(WaitForStreamClosed(hub_->FramesOfType(4)[1].stream));
+    EXPECT_TRUE(completions.contexts().empty());
+    AdvanceNetAgentClockForTest(11000);
+    ASSERT_TRUE(completions.Wait(1, 5000));
+    auto context = completions.contexts()[0];
+    EXPECT_EQ(0u, context->error);
+    ASSERT_EQ(3u, context->agent_data->details.size());
+    EXPECT_EQ(kAgentErrorParse, context->agent_data->details[0]->code);
+    EXPECT_EQ(kAgentErrorTimeout, context->agent_data->details[1]->code);
+    EXPECT_EQ(0, context->agent_data->details[2]->code);
+    EXPECT_EQ(AgentConnected, State());
+}
+
+TEST_F(NetAgentTest, AnEmptyConfigurationReplyClosesItsStream) {
+    hub_->Call(R"({"cmd": "set", "app_config": {"silent": true}})");
+    StartWith(HubAddresses(false, true));
+    // Shared with the callback, which the agent may call after the test.
+    auto results = std::make_shared<std::atomic<int>>(0);
+    agent_->GetInitConfigByAgent(
+        kNetAgentBusinessInit, 60000, "q", 5,
+        [results](const std::shared_ptr<NetAgentInitConfigResult>&) { ++*results; });
+    ASSERT_TRUE(hub_->WaitForFrames(23, 1));
+    hub_->Call(R"({"cmd": "send", "type": 24, "stream": "last:23", "body_hex": ""})");
+    EXPECT_TRUE(WaitForStreamClosed(hub_->FramesOfType(23)[0].stream));
+    EXPECT_EQ(0, results->load());
 }
 
 TEST_F(NetAgentTest, AProxyStreamAcknowledgesBreaksIsReusedAndCarriesRedirects) {
@@ -449,6 +516,54 @@ TEST_F(NetAgentTest, AProxyStreamAcknowledgesBreaksIsReusedAndCarriesRedirects) 
     EXPECT_EQ(kAgentErrorRedirected, context->agent_data->details[0]->code);
     EXPECT_EQ(0, context->agent_data->details[1]->code);
     EXPECT_EQ(2u, hub_->FramesOfType(4).size());
+    // A redirect without texts keeps the current ones: the new link still
+    // encrypts as the hub expects.
+    EXPECT_EQ(3, hub_->FramesOfType(4)[1].flag);
+    EXPECT_EQ(1, hub_->FramesOfType(4)[1].random_ok);
+    ClearDelegates();
+}
+
+TEST_F(NetAgentTest, ARedirectsTextsReplaceTheCurrentOnesForTheNewLink) {
+    StartWith(HubAddresses(false, true));
+    auto owner = std::make_shared<ProxyOwner>();
+    NetAgentProxyConnectRequest request;
+    request.service = "kpush";
+    request.target_ip = "10.0.0.1";
+    request.port = 80;
+    request.owner = owner;
+    const int seq = agent_->ConnectProxy(request, 5000);
+    ASSERT_NE(0, seq);
+    ASSERT_TRUE(WaitFor([&] { return !owner->Get(owner->connects).empty(); }));
+    NetAgentProxyDataExtra extra;
+    extra.service_name = "kpush";
+    ASSERT_EQ(0, agent_->SendProxyData(static_cast<unsigned>(seq), "payload", extra));
+    ASSERT_TRUE(hub_->WaitForFrames(17, 1));
+
+    // The hub's new streams take the redirect's texts.
+    const std::string random = "Zr8QwNf2LpXc6VbTm1KsHd4Ye7JgAa3U";
+    const std::string secret = "0123456789abcdef";
+    hub_->Call(R"({"cmd": "set", "crypto": {"secret": ")" + secret + R"(", "random": ")" + random +
+               "\"}}");
+    hub_->Call(std::string(R"({"cmd": "send", "type": 22, "stream": "last:17", "fields": {)") +
+               R"("rand": ")" + random + R"(", "secret": ")" + secret +
+               R"(", "groups": [{"name": "moved", "tcp_addresses": ["127.0.0.1:)" +
+               std::to_string(hub_->port()) + R"("]}]}})");
+    ASSERT_TRUE(WaitFor([&] {
+        bool moved = false;
+        RunOnAgent([&] {
+            moved = agent_->address_manager() && !agent_->address_manager()->groups().empty() &&
+                    agent_->address_manager()->groups()[0].name == "moved";
+        });
+        return moved;
+    }));
+    ASSERT_TRUE(WaitFor([&] { return State() == AgentConnected; }));
+    const size_t before = hub_->FramesOfType(4).size();
+    Completions completions;
+    ASSERT_NE(0u, Request(&completions, 1));
+    ASSERT_TRUE(completions.Wait(1));
+    EXPECT_EQ(0u, completions.contexts()[0]->error);
+    ASSERT_EQ(before + 1, hub_->FramesOfType(4).size());
+    EXPECT_EQ(1, hub_->FramesOfType(4).back().random_ok);
     ClearDelegates();
 }
 
@@ -500,12 +615,7 @@ TEST_F(NetAgentTest, ABrokenProxyStreamKeptForReuseIsClosedOnceItsTimeOutPassed)
     ASSERT_TRUE(closed());
     EXPECT_EQ(kAgentErrorTimeout, closed()->error_code);
     EXPECT_EQ(15000, closed()->reuse_timeout_ms);
-    EXPECT_TRUE(WaitFor([&] {
-        for (const auto& frame : hub_->FramesOfType(2))
-            if (frame.stream == stream)
-                return true;
-        return false;
-    }));
+    EXPECT_TRUE(WaitForStreamClosed(stream));
     ClearDelegates();
 }
 

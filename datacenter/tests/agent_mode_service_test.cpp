@@ -6,15 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "base/socket/kivo_nat64.h"
 #include "connection/agent/kivo_connection_agent.h"
+#include "connection/agent/net_agent_clock.h"
+#include "connection/agent/net_agent_impl.h"
 #include "connection/agent/net_agent_settings.h"
 #include "connection/dns/kivo_connection_dns.h"
 #include "connection/tests/access_hub_test_support.h"
+#include "connection/tests/loopback_port.h"
 #include "datacenter/kernel/connection/kivo_halla_connection_center.h"
 #include "datacenter/kernel/request/kivo_request_builder.h"
 #include "datacenter/kernel/settings/kivo_halla_builtins.h"
@@ -45,24 +50,39 @@ class AgentModeTest : public ::testing::Test {
         quic_port_ = std::atoi(ports.c_str() + ports.find("\"quic\": ") + 8);
         hub_->Call(R"({"cmd": "set", "http": {"forward": "http://127.0.0.1:)" +
                    std::to_string(room_.port()) + "\"}}");
-        ns_.Call(R"({"cmd": "set", "type": 14, "data": {"groups": [{"group_name": "hub", )"
-                 R"("quic_addrs": ["127.0.0.1:)" + std::to_string(quic_port_) +
-                 R"("], "mtcp_addrs": ["127.0.0.1:)" + std::to_string(hub_->port()) + "\"]}]}}");
+        if (hub_down_)
+            ns_.Call(R"({"cmd": "set", "type": 14, "silent": true})");
+        else
+            ns_.Call(R"({"cmd": "set", "type": 14, "data": {"groups": [{"group_name": "hub", )"
+                     R"("quic_addrs": ["127.0.0.1:)" +
+                     std::to_string(quic_port_) + R"("], "mtcp_addrs": ["127.0.0.1:)" +
+                     std::to_string(hub_->port()) + "\"]}]}}");
 
         agent_settings_ = KIVO::CONNECTION::GetNetAgentSettings();
         KIVO::CONNECTION::NetAgentSettings with_ca = agent_settings_;
         with_ca.hub_ca_file = tls_ + "/ca.pem";
+        if (hub_down_) {
+            // The backup host's ports refuse too.
+            with_ca.backup_quic_port = LoopbackPort(SOCK_DGRAM);
+            with_ca.backup_tcp_port = ClosedPort();
+        }
         KIVO::CONNECTION::SetNetAgentSettings(with_ca);
         // No default domain: the name service alone dispatches.
         KIVO::KivoHallaBuiltins builtins = KIVO::DefaultBuiltins();
         builtins.net_agent_domain = "";
         builtins.net_agent_backup_addresses = {"127.0.0.1"};
+        // A fall-back to direct HTTP would reach the room fake.
+        const std::string room = "http://127.0.0.1:" + std::to_string(room_.port()) + "/";
+        builtins.main_api_url = {room, room, room};
         KIVO::SetBuiltins(builtins);
 
         settings_ = std::make_shared<KIVO::KivoHallaSettings>();
         ASSERT_TRUE(settings_->ParsePreference("{\"unifydispatch2\":{\"enable\":2}}"));
         center_.SetSettings(settings_);
         center_.SetUserAgent("Mozilla/4.0 (compatible; KIVO 2.0 Mac dev;)");
+        // A real agent of the test's own, so its address book can be read.
+        agent_ = std::make_shared<KIVO::CONNECTION::NetAgentImpl>();
+        KIVO::CONNECTION::KivoConnectionAgent::GetInstance()->SetAgent(agent_);
         ASSERT_TRUE(center_.Init());
         KIVO::CONNECTION::NameServerAddressInfo server;
         server.ip = "127.0.0.1";
@@ -71,6 +91,9 @@ class AgentModeTest : public ::testing::Test {
     }
     void TearDown() override {
         center_.UnInit();
+        KIVO::CONNECTION::KivoConnectionAgent::GetInstance()->SetAgent(
+            std::make_shared<KIVO::CONNECTION::NetAgentImpl>());
+        KIVO::CONNECTION::ResetNetAgentClockForTest();
         KIVO::SetBuiltins(KIVO::DefaultBuiltins());
         KIVO::CONNECTION::SetNetAgentSettings(agent_settings_);
     }
@@ -94,6 +117,20 @@ class AgentModeTest : public ::testing::Test {
         return reply;
     }
 
+    uint32_t LinkMode() {
+        std::atomic<uint32_t> mode{0};
+        EXPECT_TRUE(KIVO::BASE::CKivoQueueRunner::SyncRunWait(
+            agent_->GetQueueRunner(),
+            [&] {
+                if (agent_->address_manager())
+                    mode = agent_->address_manager()->GetLinkMode();
+            },
+            agent_->GetAgentTask(), 10000));
+        return mode;
+    }
+
+    bool hub_down_ = false;
+    std::shared_ptr<KIVO::CONNECTION::NetAgentImpl> agent_;
     RoomFake room_;
     kivo::testing::FakeService ns_{"name_service_fake"};
     std::string tls_;
@@ -148,6 +185,8 @@ TEST_F(AgentModeTest, ARoomRequestTravelsThroughTheHubOverQuicThenOverMultiTcpWi
     requests = hub_->FramesOfType(4);
     ASSERT_EQ(2u, requests.size());
     EXPECT_EQ("tcp", requests[1].transport);
+    // The address book keeps to multi-TCP.
+    EXPECT_EQ(KIVO::CONNECTION::kLinkModeMultiTCP, LinkMode());
     std::lock_guard<std::mutex> lock(recorded->mutex);
     ASSERT_EQ(2u, recorded->list.size());
     const auto& attempts = recorded->list[1]->attempts;
@@ -165,6 +204,48 @@ TEST_F(AgentModeTest, ARoomRequestTravelsThroughTheHubOverQuicThenOverMultiTcpWi
         EXPECT_EQ(KIVO::CONNECTION::kLinkKindQuic, (*later)->link_kind);
         EXPECT_EQ(KIVO::CONNECTION::kAgentErrorEndedByAgent, (*later)->code);
     }
+}
+
+// The name service is silent and the backup host refuses.
+class AgentModeHubDownTest : public AgentModeTest {
+  protected:
+    void SetUp() override {
+        hub_down_ = true;
+        AgentModeTest::SetUp();
+    }
+};
+
+TEST_F(AgentModeHubDownTest, ACallEndsOnceWithTheAgentsCodeAndReachesNoServer) {
+    struct Answers {
+        std::mutex mutex;
+        int calls = 0;
+        uint32_t error = 0;
+    };
+    auto answers = std::make_shared<Answers>();
+    const kivo::strutf8 body =
+        KIVO::BuildReqFromVariantMap(std::string("{\"room_id\":\"42\"}"), false, 1);
+    center_.HttpDispatchPost("/room/attend", body,
+                             [answers](uint32_t, std::shared_ptr<std::string>, uint32_t error) {
+                                 std::lock_guard<std::mutex> lock(answers->mutex);
+                                 ++answers->calls;
+                                 answers->error = error;
+                             });
+    auto calls = [answers] {
+        std::lock_guard<std::mutex> lock(answers->mutex);
+        return answers->calls;
+    };
+    // Each poll moves the agent's clock past one try.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            KIVO::CONNECTION::AdvanceNetAgentClockForTest(11000);
+            return calls() > 0;
+        },
+        40000));
+    EXPECT_EQ(1, calls());
+    EXPECT_EQ(static_cast<uint32_t>(KIVO::CONNECTION::kAgentErrorTimeout), answers->error);
+    EXPECT_TRUE(hub_->FramesOfType(4).empty());
+    const std::string received = room_.service().Call(R"({"cmd": "received"})");
+    EXPECT_EQ(std::string::npos, received.find("/room/attend")) << received;
 }
 
 }  // namespace
