@@ -114,13 +114,14 @@ TEST_F(SharingListTest, OpenSharesStandBehindEveryShareButScreenAndCamera) {
     EXPECT_TRUE(list()->isVisible());
     EXPECT_FALSE(page->screenShareTitle()->isVisible());
 
-    switchTo(kShareContentScreen, QStringLiteral("Desk"));
+    switchTo(kShareContentAuxiliaryCamera, QStringLiteral("Camera"));
     EXPECT_EQ(page->titleStackIndex(), 0);
     EXPECT_FALSE(list()->isVisible());
     EXPECT_TRUE(page->screenShareTitle()->isVisible());
-    switchTo(kShareContentAuxiliaryCamera, QStringLiteral("Camera"));
+    EXPECT_EQ(page->screenShareTitle()->titleLabel()->text(), "Camera");
+    switchTo(kShareContentScreen, QStringLiteral("Desk"));
     EXPECT_EQ(page->titleStackIndex(), 0);
-    EXPECT_TRUE(page->screenShareTitle()->isVisible());
+    EXPECT_EQ(page->screenShareTitle()->titleLabel()->text(), "Desk");
 
     switchTo(kShareContentWhiteboard, QStringLiteral("Board"));
     EXPECT_EQ(page->titleStackIndex(), 1);
