@@ -5,8 +5,6 @@
 // listens to the in-room service as a host would.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -16,22 +14,20 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSettings>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <string>
 
-#include "app/kivo_entry.h"
 #include "core_service/kivo_app_misc_service.h"
 #include "core_service/kivo_core_service.h"
+#include "fixtures/demo_session.h"
+#include "fixtures/local_services_fixture.h"
 #include "fixtures/pattern_probe.h"
 #include "kivo_halla/kivo_halla.h"
 #include "kivo_halla/kivo_in_room_service.h"
 #include "premeeting/kivo_pre_meeting_mgr.h"
 #include "schedule/kivo_schedule_service.h"
-#include "testing/fake_service.h"
 #include "testing/qt_wait.h"
 #include "widgets/kivo_spinner.h"
 #include "windows/kivo_login_dialog.h"
@@ -41,50 +37,10 @@ namespace {
 
 constexpr int kDeadlineMs = 30000;
 
-// What a host's in-room listener sees, in order.
-class InRoomRecorder : public kivo_halla::KivoInRoomServiceNotify {
-  public:
-    void onInRoomEventNotify(kivo_halla::KivoRoomEvent event, const KString& roomID) override {
-        calls
-            << QStringLiteral("event(%1,%2)").arg(event).arg(QString::fromUtf8(roomID.constData()));
-    }
-    void onMemberJoinRoom(const KString&, long long userID) override {
-        calls << QStringLiteral("memberJoin(%1)").arg(userID);
-    }
-    void onMemberLeaveRoom(const KString&, long long userID) override {
-        calls << QStringLiteral("memberLeave(%1)").arg(userID);
-    }
-    void onJoinRoom(kivo_halla::KivoHallaError error) override {
-        calls << QStringLiteral("join(%1)").arg(error);
-    }
-    void onLeaveRoom(kivo_halla::KivoHallaError error) override {
-        calls << QStringLiteral("leave(%1)").arg(error);
-    }
-    QStringList calls;
-};
-
-QJsonObject call(kivo::testing::FakeService& services, const QJsonObject& command) {
-    const std::string reply =
-        services.Call(QJsonDocument(command).toJson(QJsonDocument::Compact).toStdString());
-    return QJsonDocument::fromJson(QByteArray::fromStdString(reply)).object();
-}
-
-// The room service's requests to `path`, decrypted.
-QJsonArray roomRequests(kivo::testing::FakeService& services, const QString& path) {
-    QJsonArray out;
-    const QJsonArray all =
-        call(services, QJsonObject{{"cmd", "room.received"}}).value("requests").toArray();
-    for (const QJsonValue& request : all) {
-        if (request.toObject().value("path").toString() == path)
-            out << request.toObject().value("json");
-    }
-    return out;
-}
-
-QStringList schedulePaths(kivo::testing::FakeService& services) {
+QStringList schedulePaths(demo_test::LocalServicesFixture& services) {
     QStringList paths;
     const QJsonArray bodies =
-        call(services, QJsonObject{{"cmd", "schedule.bodies"}}).value("bodies").toArray();
+        services.call(QJsonObject{{"cmd", "schedule.bodies"}}).value("bodies").toArray();
     for (const QJsonValue& body : bodies)
         paths << body.toObject().value("path").toString();
     return paths;
@@ -102,40 +58,19 @@ QStringList labelTexts(QWidget* window) {
 }
 
 TEST(OneClientEndToEnd, LogsInSchedulesDeletesAndJoinsTheScheduledRoom) {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    // The libraries' folders and the demo's stored settings stay in the test's home.
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        setenv(name, home.filePath(name).toLocal8Bit().constData(), 1);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.filePath("settings"));
-    const QString settingsFile = home.filePath("demo-settings.json");
-    kivo::testing::FakeService services(
-        "local_services",
-        {"--tls", home.filePath("tls").toStdString(), "--settings", settingsFile.toStdString()});
+    demo_test::LocalServicesFixture services;
     ASSERT_TRUE(services.running()) << services.error();
-    const QJsonObject ports =
-        QJsonDocument::fromJson(QByteArray::fromStdString(services.firstLine())).object();
-    setenv("KIVO_HALLA_SETTINGS", settingsFile.toLocal8Bit().constData(), 1);
-    setenv("KIVO_STRATA_RELAY",
-           QStringLiteral("127.0.0.1:%1").arg(ports.value("relay").toInt()).toLatin1().constData(),
-           1);
 
-    KivoEntry entry;
-    char program[] = "KivoHallaDemo";
-    char* argv[] = {program, nullptr};
-    ASSERT_EQ(kivoHallaDemoStart(1, argv, &entry), 0);
-    InRoomRecorder listener;
-    kivo_halla::KivoInRoomService* inRoom = kivo_halla::KivoHalla::instance()->inRoomService();
-    ASSERT_NE(inRoom, nullptr);
-    inRoom->installNotify(&listener);
-    KivoPreMeetingMgr* manager = entry.preMeetingMgr();
+    demo_test::DemoSession demo;
+    ASSERT_TRUE(demo.start());
+    demo_test::InRoomRecorder& listener = demo.listener;
+    kivo_halla::KivoInRoomService* inRoom = demo.inRoom;
+    KivoPreMeetingMgr* manager = demo.manager();
     // The spinner disables the window while a request runs: a click then is lost.
     auto idle = [&] { return manager->spinner() == nullptr || !manager->spinner()->isSpinning(); };
 
     // onInit(0): the login dialog.
-    ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return manager->loginDialog() != nullptr && manager->loginDialog()->isVisible(); },
-        kDeadlineMs));
+    ASSERT_TRUE(demo.waitForLoginDialog(kDeadlineMs));
     EXPECT_EQ(manager->loginDialog()->objectName(), "LoginDlg");
 
     // One signed token request, then the list window named after the user.
@@ -152,7 +87,7 @@ TEST(OneClientEndToEnd, LogsInSchedulesDeletesAndJoinsTheScheduledRoom) {
     EXPECT_FALSE(manager->scheduleService()->sdkToken().isEmpty());
 
     // Schedule: create, get, a row of the user's class with its ID.
-    call(services, QJsonObject{{"cmd", "schedule.clear"}});
+    services.call(QJsonObject{{"cmd", "schedule.clear"}});
     button(list, "arrangeMeetingBtn")->click();
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return list->listWidget()->count() == 1 && idle(); },
                                         kDeadlineMs))
@@ -166,7 +101,7 @@ TEST(OneClientEndToEnd, LogsInSchedulesDeletesAndJoinsTheScheduledRoom) {
         << labelTexts(row).join("|").toStdString();
 
     // Delete: cancel, then an empty page.
-    call(services, QJsonObject{{"cmd", "schedule.clear"}});
+    services.call(QJsonObject{{"cmd", "schedule.clear"}});
     emit list->requestDeleteMeeting(firstId);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return list->listWidget()->count() == 0 && idle(); },
                                         kDeadlineMs));
@@ -181,16 +116,11 @@ TEST(OneClientEndToEnd, LogsInSchedulesDeletesAndJoinsTheScheduledRoom) {
     ASSERT_NE(row, nullptr);
     const QString roomId = row->detailInfo().meetingNumber;
     button(row, "SvMeetingListjoinBtn")->click();
-    ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] {
-            return listener.calls.contains("join(0)") || listener.calls.contains("join(4000001)");
-        },
-        kDeadlineMs))
-        << listener.calls.join(" ").toStdString();
+    ASSERT_TRUE(demo.waitForJoinOutcome(kDeadlineMs)) << listener.calls.join(" ").toStdString();
     EXPECT_TRUE(listener.calls.contains("join(0)")) << listener.calls.join(" ").toStdString();
 
     // The room service got the login for that room with the issued token.
-    const QJsonArray logins = roomRequests(services, "/room/v2/login");
+    const QJsonArray logins = services.roomRequests("/room/v2/login");
     ASSERT_EQ(logins.size(), 1);
     EXPECT_EQ(logins[0].toObject().value("room_id").toString(), roomId);
     EXPECT_EQ(logins[0].toObject().value("sdk_token").toString(),
@@ -242,9 +172,6 @@ TEST(OneClientEndToEnd, LogsInSchedulesDeletesAndJoinsTheScheduledRoom) {
     EXPECT_TRUE(listener.calls.contains("event(0," + roomId + ")"))
         << listener.calls.join(" ").toStdString();
     EXPECT_TRUE(kivo_testing::waitUntil([&] { return list->isVisible(); }, kDeadlineMs));
-
-    inRoom->removeNotify(&listener);
-    kivoHallaDemoStop(&entry);
 }
 
 }  // namespace

@@ -201,10 +201,15 @@ void SVGatewayMeeting::Quit(const GatewayApiContextPtr& context) {
         GW_ERROR(kTag, "%s, %s", "Quit", answer.c_str());
         return;
     }
+    if (!context->needCallback && quitSentGeneration_ == attendGeneration_) {
+        GW_INFO(kTag, "%s, the room's quit has been sent already", "Quit");
+        SetMeetingStatus(kMeetingNotJoined);
+        return;
+    }
     gateway->misc().SendTimestampStop(GatewayApiContextPtr());
     gateway->roomImpl().LogoutRoom(context->seq, model->roomId);
     SetMeetingStatus(kMeetingNotJoined);
-    ++attendGeneration_;
+    quitSentGeneration_ = ++attendGeneration_;
     gateway->halladc().Execute(context, [this](const GatewayApiContextPtr& ctx) {
         if (!ctx->needCallback)
             return;

@@ -46,6 +46,9 @@ class SVGatewayMeeting : public SVGatewayExecuteBase {
     SVMeetingStatus meetingStatus_ = kMeetingNotJoined;
     SVGatewayMeetingModelPtr meetingModel_;
     uint64_t attendGeneration_ = 0;
+    // The attend generation whose quit went to the data-centre library; the
+    // gateway's own quit after the engine's logout report then sends nothing.
+    uint64_t quitSentGeneration_ = 0;
 };
 
 }  // namespace KIVO

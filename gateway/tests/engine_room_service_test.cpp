@@ -365,6 +365,11 @@ TEST_F(EngineRoomTest, QuitLogsOutAndTheLogoutReportLeavesTheRoom) {
     EXPECT_EQ(RoomStatus(), KIVO::kRoomStatusOut);
     EXPECT_FALSE(Gateway()->roomImpl().IsInitialized());
     EXPECT_EQ(kivo_strata_fake_registrant_count("room_state_update"), 0);
+    // The room service hears the leave once: the gateway's own quit after
+    // the logout report does not send it again.
+    ASSERT_TRUE(WaitFor([&] { return !fake_->SentTo("/room/v2/quit").empty(); }));
+    Settle();
+    EXPECT_EQ(fake_->SentTo("/room/v2/quit").size(), 1u);
 }
 
 TEST_F(EngineRoomTest, UnknownRoomTypeIsLoggedAndTheLogoutStillRuns) {

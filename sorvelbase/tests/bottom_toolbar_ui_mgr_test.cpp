@@ -22,6 +22,7 @@
 #include "support/in_room_fixture.h"
 #include "support/log_capture.h"
 #include "support/service_doubles.h"
+#include "support/sharing_list_doubles.h"
 #include "testing/qt_wait.h"
 #include "ui/in_room/bottom_toolbar/t_room_bottom_central_page.h"
 
@@ -308,6 +309,35 @@ TEST_F(BottomToolbarUIMgrTest, AMeetingRoomTakesEveryButton) {
     manager->setButtonChecked(ITBottomToolbarUIMgr::kBottomToolbarSharing,
                               ITBottomToolbarUIMgr::kButtonMembers, false);
     EXPECT_TRUE(list->action("member")->isChecked()) << "no page of that type";
+}
+
+// The open shares of the controller the sharing tool page made; the manager
+// never makes one itself.
+TEST_F(BottomToolbarUIMgrTest, OpenSharesMenuShowsTheControllersListSizedByCount) {
+    sorvel_test::SharingListNeighbours neighbours;
+    {
+        std::unique_ptr<QWidget> container(
+            manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo));
+        EXPECT_EQ(neighbours.lookups, QStringList({"find"}));
+        EXPECT_EQ(neighbours.controller, nullptr);
+    }
+    sorvel_test::RecordingSharingController* controller =
+        static_cast<sorvel_test::RecordingSharingController*>(
+            neighbours.currentSharingModuleController(true));
+    std::unique_ptr<QWidget> container(
+        manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo));
+    TRoomBottomCentralPage* page = central(ITBottomToolbarUIMgr::kBottomToolbarVideo);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->sharingListView(), nullptr);
+    EXPECT_EQ(page->sharingListView()->model(), &controller->shares);
+    auto* menu = page->findChild<QWidget*>("container_sharings_list");
+    ASSERT_NE(menu, nullptr);
+    const int cases[][2] = {{0, 48}, {1, 48}, {8, 300}, {9, 300}};
+    for (const auto& c : cases) {
+        controller->shares.setRowCount(c[0]);
+        emit controller->shares.refreshRequest();
+        EXPECT_EQ(menu->height(), c[1]) << c[0] << " shares";
+    }
 }
 
 TEST_F(BottomToolbarUIMgrTest, AResizeLaysThePageOut) {

@@ -185,6 +185,7 @@ class MainWindowMgrTest : public SettingsFixture {
                                "Sorvel.ITBottomToolbarUIMgr", "Sorvel.ITWaitingViewUIMgr",
                                "Sorvel.ITRoomDialogUIMgr"})
             inMeeting->addInterface(QString::fromLatin1(id), &frame);
+        inMeeting->addInterface(QStringLiteral("Sorvel.ITNormalSharingUIMgr"), &normalSharing);
         settings = makeModel();
         manager = std::make_unique<TMainWindowUIMgr>();
         manager->setSettingsModel(settings.get());
@@ -221,6 +222,7 @@ class MainWindowMgrTest : public SettingsFixture {
     DialogsDouble dialogs;
     TooltipsDouble tooltips;
     FrameDouble frame;
+    FakeNormalSharingUIMgr normalSharing;
     std::unique_ptr<KivoSettingsModel> settings;
     std::unique_ptr<TMainWindowUIMgr> manager;
 };
@@ -365,6 +367,7 @@ TEST_F(MainWindowMgrTest, TwoScreensAndUnplugging) {
     ASSERT_NE(sharing(), nullptr);
     EXPECT_NE(sharing(), primary());
     EXPECT_EQ(multi.count(), 1);
+    EXPECT_EQ(normalSharing.multiScreenModes, QList<bool>({true}));
     EXPECT_GE(sharing()->x(), 1920);
     EXPECT_LT(primary()->x(), 1920);
     EXPECT_EQ(dialogs.added.last(), qMakePair(4, static_cast<QWidget*>(sharing())));
@@ -381,6 +384,7 @@ TEST_F(MainWindowMgrTest, TwoScreensAndUnplugging) {
     EXPECT_EQ(sharing(), primary());
     EXPECT_EQ(multi.count(), 2);
     EXPECT_FALSE(multi.at(1).at(0).toBool());
+    EXPECT_EQ(normalSharing.multiScreenModes, QList<bool>({true, false}));
 }
 
 TEST_F(MainWindowMgrTest, ASecondScreenNotChosenChangesNothing) {

@@ -1,6 +1,7 @@
 // The sharing tool page on real widgets offscreen: the screen-share title
 // within its row, the is-sharing label by permission, the page toolbar's
-// view mode by share kind, media shares, the zoom list.
+// view mode by share kind, media shares, the zoom list; the list of open
+// shares of the controller the entry's neighbours hand out.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -8,6 +9,7 @@
 
 #include "common/wordings/kivo_wordings.h"
 #include "support/courseware_world.h"
+#include "support/sharing_list_doubles.h"
 #include "ui/in_room/top_toolbar/pagination/t_courseware_page_toolbar.h"
 #include "ui/in_room/top_toolbar/sharing_tool_page/t_room_sharing_tool_page.h"
 
@@ -81,6 +83,113 @@ TEST_F(SharingToolPageTest, ZoomListIsFilledOnceForEveryModel) {
     page->setToolbarSharingModel(&second);
     EXPECT_EQ(view->model(), zoom);
     page->setToolbarSharingModel(nullptr);
+}
+
+// The same page with the controller of the list of open shares present.
+class SharingListTest : public SharingToolPageTest {
+  protected:
+    SharingListTest() {
+        page = std::make_unique<TRoomSharingToolPage>();
+        page->resize(600, 32);
+    }
+    ~SharingListTest() override { page.reset(); }
+    void switchTo(ShareContentType kind, const QString& title) {
+        TShareModelSharedPointer share = makeShare(kind);
+        share->setTitle(title);
+        shareMgr.current = share;
+        shares.setCurrent(share);
+    }
+    RecordingSharingController* controller() { return neighbours.controller.get(); }
+    QTableView* list() { return controller()->view; }
+
+    SharingListNeighbours neighbours;
+};
+
+TEST_F(SharingListTest, OpenSharesStandBehindEveryShareButScreenAndCamera) {
+    ASSERT_NE(controller(), nullptr);
+    EXPECT_EQ(neighbours.lookups, QStringList({"create"}));
+    shareNow(kShareContentWhiteboard, QStringLiteral("Board"));
+    ASSERT_NE(list(), nullptr);
+    EXPECT_EQ(page->titleStackIndex(), 1);
+    EXPECT_TRUE(list()->isVisible());
+    EXPECT_FALSE(page->screenShareTitle()->isVisible());
+
+    switchTo(kShareContentAuxiliaryCamera, QStringLiteral("Camera"));
+    EXPECT_EQ(page->titleStackIndex(), 0);
+    EXPECT_FALSE(list()->isVisible());
+    EXPECT_TRUE(page->screenShareTitle()->isVisible());
+    EXPECT_EQ(page->screenShareTitle()->titleLabel()->text(), "Camera");
+    switchTo(kShareContentScreen, QStringLiteral("Desk"));
+    EXPECT_EQ(page->titleStackIndex(), 0);
+    EXPECT_EQ(page->screenShareTitle()->titleLabel()->text(), "Desk");
+
+    switchTo(kShareContentWhiteboard, QStringLiteral("Board"));
+    EXPECT_EQ(page->titleStackIndex(), 1);
+    EXPECT_TRUE(list()->isVisible());
+    // The list took a media file's width: no page tools, the row as wide.
+    emit controller()->customSizeChanged(true, 150);
+    EXPECT_FALSE(separator()->isVisible());
+    EXPECT_FALSE(page->pageToolBar()->isVisible());
+    const int label = page->sharingLabel()->isVisible() ? page->sharingLabel()->width() : 0;
+    EXPECT_EQ(page->titleContainer()->width(), 150 + label);
+    emit controller()->customSizeChanged(false, 170);
+    EXPECT_TRUE(separator()->isVisible());
+    EXPECT_EQ(page->titleContainer()->width(), 170 + label);
+}
+
+TEST_F(SharingListTest, SwitchesNeverDoubleTheListConnections) {
+    shareNow(kShareContentWhiteboard, QStringLiteral("Board"));
+    EXPECT_EQ(controller()->sizeListeners(), 1);
+    const int refreshes = controller()->shares.refreshes;
+    EXPECT_GE(refreshes, 1);
+    for (int round = 0; round < 3; ++round) {
+        switchTo(kShareContentScreen, QStringLiteral("Desk"));
+        EXPECT_EQ(controller()->sizeListeners(), 0);
+        switchTo(kShareContentWhiteboard, QStringLiteral("Board"));
+        EXPECT_EQ(controller()->sizeListeners(), 1);
+    }
+    EXPECT_EQ(controller()->shares.refreshes, refreshes + 3);
+    // A screen share's title row no longer follows the list's width.
+    switchTo(kShareContentScreen, QStringLiteral("Desk"));
+    const int width = page->titleContainer()->width();
+    emit controller()->customSizeChanged(false, 400);
+    EXPECT_EQ(page->titleContainer()->width(), width);
+}
+
+TEST_F(SharingListTest, PermissionChangeBringsTheLabelBeforeTheList) {
+    me->setShareEnabled(true);
+    shareNow(kShareContentWhiteboard, QStringLiteral("Board"));
+    switchTo(kShareContentScreen, QStringLiteral("Desk"));
+    EXPECT_TRUE(page->sharingLabel()->isVisible());
+    switchTo(kShareContentWhiteboard, QStringLiteral("Board"));
+    EXPECT_FALSE(page->sharingLabel()->isVisible());
+    me->setShareEnabled(false);
+    EXPECT_TRUE(page->sharingLabel()->isVisible());
+    me->setShareEnabled(true);
+    EXPECT_TRUE(page->sharingLabel()->isVisible());
+}
+
+TEST_F(SharingListTest, ShowingTakesTheListBackAndNeedsACurrentShare) {
+    shareNow(kShareContentWhiteboard, QStringLiteral("Board"));
+    QWidget elsewhere;
+    list()->setParent(&elsewhere);
+    page->hide();
+    page->show();
+    EXPECT_TRUE(page->isAncestorOf(list()));
+    EXPECT_EQ(page->titleStackIndex(), 1);
+    EXPECT_TRUE(list()->isVisible());
+
+    page->hide();
+    shareMgr.current.reset();
+    page->show();
+    EXPECT_FALSE(page->isVisible());
+}
+
+TEST_F(SharingListTest, ShareListWithoutItsModelIsNotAskedToRefresh) {
+    controller()->withModel = false;
+    shareNow(kShareContentWhiteboard, QStringLiteral("Board"));
+    EXPECT_EQ(controller()->shares.refreshes, 0);
+    EXPECT_EQ(page->titleStackIndex(), 1);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 class QObject;
 class QTranslator;
 class QWidget;
+class IKivoCurrentSharingModuleController;
 class IKivoRoomWaitingSharingView;
 class IKivoVideoSourcePlayer;
 namespace sorvel {
@@ -166,6 +167,13 @@ class KivoEntryNeighbours {
     }
     virtual IKivoVideoSourcePlayer* createVideoSourcePlayer(QWidget* /*parent*/,
                                                             QWidget* /*surface*/) {
+        return nullptr;
+    }
+
+    // Sharing area: the room controller of the list of open shares, found in
+    // the room-controller registry and, with `create`, made and registered
+    // there when absent; null while that component is absent.
+    virtual IKivoCurrentSharingModuleController* currentSharingModuleController(bool /*create*/) {
         return nullptr;
     }
 };

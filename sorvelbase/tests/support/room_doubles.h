@@ -197,7 +197,9 @@ class FakeNormalSharingUIMgr : public QObject, public ITNormalSharingUIMgr {
         ++viewsCreated;
         return view;
     }
+    void setMultiScreenMode(bool multiScreen) override { multiScreenModes << multiScreen; }
     QStringList watermarks;
+    QList<bool> multiScreenModes;
     QWidget* view = nullptr;  // handed out as is
     int viewsCreated = 0;
 };

@@ -12,6 +12,9 @@ class ITNormalSharingUIMgr {
     // The sharing area's page, new and without parent (the caller embeds
     // it); null when there is none.
     virtual QWidget* createView() = 0;
+    // Two-screen mode on or off: the sharing area fits its video seats and
+    // the current share's controls to it.
+    virtual void setMultiScreenMode(bool multiScreen) = 0;
 
   protected:
     ~ITNormalSharingUIMgr() = default;

@@ -15,6 +15,7 @@
 #include "interfaces/managers/it_chat_frame_ui_mgr.h"
 #include "interfaces/managers/it_dialog_ui_mgr.h"
 #include "interfaces/managers/it_meeting_member_list_ui_mgr.h"
+#include "interfaces/managers/it_normal_sharing_ui_mgr.h"
 #include "interfaces/managers/it_record_ui_mgr.h"
 #include "interfaces/managers/it_room_content_frame_ui_mgr.h"
 #include "interfaces/managers/it_room_dialog_ui_mgr.h"
@@ -350,6 +351,8 @@ void TMainWindowUIMgr::setDisplayMode(DisplayMode mode) {
         return;
     m_displayMode = mode;
     emit multiScreenChanged(mode == kDisplayMultiScreen);
+    if (auto* sharing = inMeeting<ITNormalSharingUIMgr>())
+        sharing->setMultiScreenMode(mode == kDisplayMultiScreen);
     if (auto* layout = inMeeting<ITRoomLayoutMgr>())
         layout->setMultiScreenMode(mode == kDisplayMultiScreen);
 }

@@ -14,6 +14,7 @@
 #include "common/wordings/kivo_wordings.h"
 #include "core_service/kivo_app_misc_service.h"
 #include "core_service/kivo_core_service.h"
+#include "entry/entry_neighbours.h"
 #include "entry/in_room_event.h"
 #include "entry/in_room_event_capture.h"
 #include "entry/installed_neighbours.h"
@@ -25,6 +26,7 @@
 #include "interfaces/services/entrance/it_room_entrance_service.h"
 #include "interfaces/services/member/it_member_list_service.h"
 #include "interfaces/services/status/it_local_room_status_service.h"
+#include "interfaces/widgets/ikivo_current_sharing_module_controller.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
 #include "old_controllers/settings/kivo_settings_keys.h"
 #include "old_controllers/settings/kivo_settings_model.h"
@@ -292,6 +294,13 @@ void TBottomToolbarUIMgr::updateBottomCenterModel(BottomToolbarType type, const 
             return false;
         return self->evaluate(type, condition);
     });
+    // The open shares' controller is only looked for: the sharing tool page
+    // makes it.
+    if (IKivoCurrentSharingModuleController* sharings =
+            installed_neighbours::current()->currentSharingModuleController(false)) {
+        if (QAbstractItemModel* model = sharings->currentSharingListModel())
+            central->attachCurrentSharingListForCentralToolbar(model);
+    }
     list->setTriggerValidate([self](const QString& name, bool) {
         return !self.isNull() && self->validateCentralTrigger(name);
     });

@@ -1,5 +1,6 @@
 #include "ui/in_room/top_toolbar/sharing_tool_page/t_room_sharing_tool_page.h"
 
+#include <QAbstractItemModel>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,9 +10,12 @@
 #include "common/log/log_stream.h"
 #include "common/log/preformatted_line.h"
 #include "common/wordings/kivo_wordings.h"
+#include "entry/entry_neighbours.h"
+#include "entry/installed_neighbours.h"
 #include "interfaces/managers/it_share_mgr.h"
 #include "interfaces/managers/it_share_screen_mgr.h"
 #include "interfaces/services/member/it_member_list_service.h"
+#include "interfaces/widgets/ikivo_current_sharing_module_controller.h"
 #include "ui/in_room/top_toolbar/pagination/t_courseware_page_toolbar.h"
 #include "ui/in_room/top_toolbar/pagination/t_courseware_pagination_model.h"
 #include "ui/in_room/top_toolbar/sharing_tool_page/t_scree_share_title.h"
@@ -68,8 +72,35 @@ void TRoomSharingToolPage::setupSharingListView() {
     row->setSpacing(0);
     row->addWidget(m_sharingLabel);
     row->addWidget(m_titleStack);
-    // The list of open shares belongs to its controller (not built here).
-    HALLA_ERROR_LINE(kLogTag, "current sharing controller is nullptr");
+
+    m_controller = installed_neighbours::current()->currentSharingModuleController(true);
+    if (!m_controller) {
+        HALLA_ERROR_LINE(kLogTag, "current sharing controller is nullptr");
+        return;
+    }
+    m_controllerObject = m_controller->asObject();
+    if (QWidget* list = m_controller->mainView(true))
+        m_titleLayout->addWidget(list);
+    connectListSize(true);
+}
+
+IKivoCurrentSharingModuleController* TRoomSharingToolPage::controller() const {
+    return m_controllerObject ? m_controller : nullptr;
+}
+
+void TRoomSharingToolPage::connectListSize(bool connected) {
+    if (!controller())
+        return;
+    if (connected)
+        connect(m_controllerObject, SIGNAL(customSizeChanged(bool, int)), this,
+                SLOT(onCurrentSharingModuleCustomSizeChanged(bool, int)), Qt::UniqueConnection);
+    else
+        disconnect(m_controllerObject, SIGNAL(customSizeChanged(bool, int)), this,
+                   SLOT(onCurrentSharingModuleCustomSizeChanged(bool, int)));
+}
+
+int TRoomSharingToolPage::titleStackIndex() const {
+    return m_titleLayout->currentIndex();
 }
 
 void TRoomSharingToolPage::setupFileSharingTool() {
@@ -118,6 +149,8 @@ void TRoomSharingToolPage::layoutTitle() {
 
 void TRoomSharingToolPage::onTitleStackChangeRequest(bool isScreenSharing) {
     HALLA_LINE(kLogTag, "isScreenSharing:%d", isScreenSharing ? 1 : 0);
+    // Connected again only for the list, so no switch ever doubles them.
+    connectListSize(false);
     disconnect(m_pageToolBar, &TCoursewarePageToolBar::pageToolBarSizeChanged, this,
                &TRoomSharingToolPage::onPageToolBarSizeChanged);
     const TShareModelSharedPointer share = currentShare();
@@ -137,14 +170,28 @@ void TRoomSharingToolPage::onTitleStackChangeRequest(bool isScreenSharing) {
         m_pageToolBar->changeViewMode(TCoursewarePageToolBar::kViewModeAuxiliaryCamera);
         layoutTitle();
     } else {
+        IKivoCurrentSharingModuleController* list = controller();
+        if (list) {
+            connectListSize(true);
+            QAbstractItemModel* shares = list->currentSharingListModel();
+            if (shares && shares->metaObject()->indexOfSignal("refreshRequest()") >= 0)
+                QMetaObject::invokeMethod(shares, "refreshRequest");
+        }
         connect(m_pageToolBar, &TCoursewarePageToolBar::pageToolBarSizeChanged, this,
                 &TRoomSharingToolPage::onPageToolBarSizeChanged, Qt::UniqueConnection);
         adjustSharingTitleSize(!m_shareEnabled);
         m_separator->setVisible(m_pageToolBar->isVisibleTo(this));
         m_pageToolBar->changeViewMode(TCoursewarePageToolBar::kViewModeCourseware);
-        m_title->showTitle(false);
-        m_titleStack->setFixedWidth(0);
-        m_container->setFixedWidth(labelWidthIfShown());
+        if (list && m_titleLayout->count() > 1) {
+            m_titleStack->setFixedWidth(m_titleStack->width());
+            m_container->setFixedWidth(m_titleStack->width() + labelWidthIfShown());
+            m_titleLayout->setCurrentIndex(1);
+        } else {
+            // Nothing to list: the title row shrinks to the label.
+            m_title->showTitle(false);
+            m_titleStack->setFixedWidth(0);
+            m_container->setFixedWidth(labelWidthIfShown());
+        }
     }
     adjustSize();
 }
@@ -206,9 +253,24 @@ void TRoomSharingToolPage::setIsMultiScreen(bool) {
 }
 
 void TRoomSharingToolPage::setVisible(bool visible) {
-    if (visible && !currentShare() && m_titleLayout->count() > 1) {
-        HALLA_WARNING << "current model is null";
-        return;
+    IKivoCurrentSharingModuleController* list = controller();
+    if (visible && list && list->mainView(false) && m_titleLayout) {
+        QWidget* view = list->mainView(true);
+        // Another container may have taken it meanwhile.
+        if (m_titleLayout->indexOf(view) < 0)
+            m_titleLayout->addWidget(view);
+        const TShareModelSharedPointer share = currentShare();
+        if (!share) {
+            HALLA_WARNING << "current model is null";
+            return;
+        }
+        const int kind = share->getContentType();
+        if (kind == kShareContentScreen || kind == kShareContentAuxiliaryCamera) {
+            m_titleLayout->setCurrentIndex(0);
+        } else {
+            m_titleLayout->setCurrentWidget(view);
+            view->show();
+        }
     }
     QWidget::setVisible(visible);
 }

@@ -1,9 +1,9 @@
 // The strip that floats in the middle of the top toolbar while shared
 // content is shown: what is shared (the plain title of a screen or
-// auxiliary-camera share; the list of open shares where its controller
-// exists), an "is sharing:" label for members who may not share, a
-// separator and the courseware page toolbar in the view mode of the share.
-// Main thread.
+// auxiliary-camera share; else the list of open shares, which belongs to
+// its controller and may be shown elsewhere in turn), an "is sharing:"
+// label for members who may not share, a separator and the courseware page
+// toolbar in the view mode of the share. Main thread.
 #pragma once
 
 #include <QPointer>
@@ -14,6 +14,7 @@
 #include "ui/in_room/top_toolbar/pagination/t_courseware_pagination_model.h"
 #include "ui/in_room/top_toolbar/sharing_tool_page/t_scree_share_title.h"
 
+class IKivoCurrentSharingModuleController;
 class QFrame;
 class QLabel;
 class QStackedLayout;
@@ -41,6 +42,8 @@ class TRoomSharingToolPage : public QWidget {
     TScreeShareTitle* screenShareTitle() const { return m_title; }
     QLabel* sharingLabel() const { return m_sharingLabel; }
     QWidget* titleContainer() const { return m_container; }
+    // 0 the share's title, 1 the list of open shares.
+    int titleStackIndex() const;
 
   public slots:
     void onTitleStackChangeRequest(bool isScreenSharing);
@@ -58,8 +61,13 @@ class TRoomSharingToolPage : public QWidget {
     void adjustSharingTitleSize(bool show);
     void layoutTitle();
     int labelWidthIfShown() const;
+    // Null once the registry let the controller go.
+    IKivoCurrentSharingModuleController* controller() const;
+    void connectListSize(bool connected);
 
     QPointer<TCoursewarePaginationModel> m_model;
+    IKivoCurrentSharingModuleController* m_controller = nullptr;
+    QPointer<QObject> m_controllerObject;
     bool m_shareEnabled = false;
     QWidget* m_container = nullptr;
     QLabel* m_sharingLabel = nullptr;
