@@ -20,9 +20,13 @@
 #include "export_impl/customized_ui_inner/export_customized_recording_controller.h"
 #include "interfaces/managers/it_share_media_mgr.h"
 #include "managers/global/ui/dialog/t_dialog_ui_mgr.h"
+#include "old_controllers/camera_menu/kivo_camera_menu_controller.h"
+#include "old_controllers/room_controller/kivo_room_controller_manager.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "platform/desktop/storage_info.h"
+#include "platform/widget_toolkit/kivo_theme_names.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
 #include "support/bottom_toolbar_world.h"
 #include "support/courseware_doubles.h"
@@ -77,6 +81,7 @@ class BottomToolbarRoomToolsTest : public sorvel_test::BottomToolbarWorld {
     }
     void TearDown() override {
         manager.reset();
+        KivoCoreService::instance()->uninitRoomService();
         KivoCoreService::instance()->uninitAppMiscService();
         StorageInfo::setBackend(nullptr);
         BottomToolbarWorld::TearDown();
@@ -215,6 +220,36 @@ TEST_F(BottomToolbarRoomToolsTest, ARefusedDeviceRequestPutsTheButtonBack) {
     selfAv.accept = true;
     camera->trigger();
     EXPECT_TRUE(camera->isChecked());
+}
+
+TEST_F(BottomToolbarRoomToolsTest, TheCameraDropDownOpensAboveItsArrowWhichFollowsIt) {
+    KivoRoomControllerManager::installFactory();
+    KivoCoreService::instance()->initRoomService();
+    ASSERT_NE(KivoRoomControllerManager::current(), nullptr);
+    std::unique_ptr<QWidget> container(enterWithToolbar());
+    auto* arrow =
+        qobject_cast<KivoToolButton*>(central(kVideo)->toCentralToolButton("camera_device_extern"));
+    ASSERT_NE(arrow, nullptr);
+    const QPoint arrowPos = central(kVideo)->getCentralToolButtonPos("camera_device_extern");
+    trigger("camera_device_extern");
+    auto* menu = KivoRoomControllerManager::current()->query<KivoCameraMenuController>(false);
+    ASSERT_NE(menu, nullptr) << "the toolbar made the drop-down's controller";
+    QWidget* view = menu->mainView(false);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    // Placed by the size it has once laid out.
+    view->hide();
+    trigger("camera_device_extern");
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_EQ(view->parentWidget(), &mainWindow);
+    EXPECT_TRUE(view->windowFlags().testFlag(Qt::Popup));
+    EXPECT_EQ(view->pos(), mainWindow.mapToGlobal(QPoint(arrowPos.x() - view->width() / 2 - 68,
+                                                         720 - 66 - 4 - view->height())));
+    EXPECT_TRUE(arrow->attachedAction()->isChecked());
+    EXPECT_EQ(arrow->iconName(), Theme::Icon::kDownArrow);
+    view->hide();
+    EXPECT_FALSE(arrow->attachedAction()->isChecked());
+    EXPECT_EQ(arrow->iconName(), Theme::Icon::kUpArrow);
 }
 
 TEST_F(BottomToolbarRoomToolsTest, RecordingNeedsFiveHundredMegabytesFree) {
