@@ -307,6 +307,12 @@ TEST_F(BottomToolbarRoomToolsTest, TheRecordButtonFollowsTheRecording) {
 }
 
 TEST_F(BottomToolbarRoomToolsTest, SharingWaitsForTheClassAndForANormalWindow) {
+    {
+        std::unique_ptr<QWidget> meeting(enterWithToolbar());
+        trigger("room_share__media_share");
+        EXPECT_EQ(media.opens, 1) << "a meeting has no class to wait for";
+        media.opens = 0;
+    }
     world.setRoom(5, "r5");
     std::unique_ptr<QWidget> container(enterWithToolbar());
     trigger("room_share__media_share");
@@ -345,6 +351,10 @@ TEST_F(BottomToolbarRoomToolsTest, OnlyTheCurrentMembersPermissionReachesTheTool
     EXPECT_EQ(log.count(sorvel_test::LogChannel::kNotice, "permissions:true"), 0);
     self->setShareEnabled(true);
     EXPECT_EQ(log.count(sorvel_test::LogChannel::kNotice, "permissions:true"), 1);
+    manager->onMemberBaseAttributeUpdated(ITMemberListService::kAttributeShareEnabled, self);
+    EXPECT_EQ(log.count(sorvel_test::LogChannel::kNotice, "permissions:true"), 2);
+    manager->onMemberBaseAttributeUpdated(ITMemberListService::kAttributeRole, self);
+    EXPECT_EQ(log.count(sorvel_test::LogChannel::kNotice, "permissions:true"), 2);
 }
 
 TEST_F(BottomToolbarRoomToolsTest, VolumeSlidersSwitchTheDevices) {
@@ -355,6 +365,7 @@ TEST_F(BottomToolbarRoomToolsTest, VolumeSlidersSwitchTheDevices) {
     QAction* speaker = centralList(kVideo)->action("speaker_device");
     QAction* microphone = centralList(kVideo)->action("microphone_device");
     ASSERT_EQ(speaker->data(), QVariant(50));
+    ASSERT_EQ(microphone->data(), QVariant(50));
 
     speaker->setData(0);
     EXPECT_EQ(settings->currentSpeakerVolume(), 0);
