@@ -4,9 +4,10 @@
 // refresh costs around the evaluations.
 #include <benchmark/benchmark.h>
 
+#include "qt_widget_benchmark_main.h"
+
 #include <memory>
 
-#include <QApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -102,11 +103,5 @@ BENCHMARK(BM_BottomToolbarRefresh_Ref);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtWidgetBenchmarks(argc, argv);
 }
