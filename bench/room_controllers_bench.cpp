@@ -3,9 +3,10 @@
 // the same six hook calls to 50 receivers' slots.
 #include <benchmark/benchmark.h>
 
+#include "qt_widget_benchmark_main.h"
+
 #include <memory>
 
-#include <QApplication>
 #include <QObject>
 
 #include "core_service/kivo_core_service.h"
@@ -96,13 +97,7 @@ BENCHMARK(BM_RoomControllerPasses_Ref);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtWidgetBenchmarks(argc, argv);
 }
 
 #include "room_controllers_bench.moc"

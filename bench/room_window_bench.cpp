@@ -9,7 +9,8 @@
 //    QFontMetrics::elidedText on every paint.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include "qt_widget_benchmark_main.h"
+
 #include <QCursor>
 #include <QImage>
 #include <QListView>
@@ -186,11 +187,5 @@ BENCHMARK(BM_SheetTitles_Ref);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtWidgetBenchmarks(argc, argv);
 }

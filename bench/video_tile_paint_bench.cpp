@@ -16,13 +16,14 @@
 // QLabels.
 #include <benchmark/benchmark.h>
 
+#include "qt_widget_benchmark_main.h"
+
 #include <malloc.h>
 
 #include <chrono>
 #include <memory>
 #include <vector>
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
@@ -242,11 +243,5 @@ BENCHMARK(BM_SeatPageChurn_Ref)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtWidgetBenchmarks(argc, argv);
 }

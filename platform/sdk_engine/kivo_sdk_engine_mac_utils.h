@@ -1,11 +1,16 @@
-// KivoSDKEngineMacUtils: the operating system's consent to use a camera or a
-// microphone. Linux has no such consent, so every device answers 3 (allowed)
-// unless a test has set another answer. Thread-safe.
+// KivoSDKEngineMacUtils: the operating system's consent to use a camera, a
+// microphone or the screen capture. Linux has no such consent, so every
+// device answers 3 (allowed) unless a test has set another answer for the
+// camera or the microphone. Thread-safe.
 #pragma once
 
 class KivoSDKEngineMacUtils {
   public:
-    enum AuthorizedDevice { kAuthorizedDeviceMicrophone = 0, kAuthorizedDeviceCamera = 1 };
+    enum AuthorizedDevice {
+        kAuthorizedDeviceMicrophone = 0,
+        kAuthorizedDeviceCamera = 1,
+        kAuthorizedDeviceScreenCapture = 3,
+    };
     // The answers the system gives: undecided, restricted, refused, allowed.
     enum AuthorizedStatus {
         kAuthorizedStatusNotDetermined = 0,

@@ -73,6 +73,26 @@ void KivoToolButton::setIconOnly(bool iconOnly) {
         setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
 
+QAction* KivoToolButton::actionOf(QToolButton* button) {
+    if (button == nullptr)
+        return nullptr;
+    if (auto* tool = qobject_cast<KivoToolButton*>(button); tool && tool->attachedAction())
+        return tool->attachedAction();
+    return button->defaultAction();
+}
+
+void KivoToolButton::setActionCheckedSilently(QToolButton* button, bool checked) {
+    QAction* action = actionOf(button);
+    if (action == nullptr || action->isChecked() == checked)
+        return;
+    const bool buttonBlocked = button->blockSignals(true);
+    const bool actionBlocked = action->blockSignals(true);
+    action->setChecked(checked);
+    button->setChecked(checked);
+    action->blockSignals(actionBlocked);
+    button->blockSignals(buttonBlocked);
+}
+
 void KivoToolButton::attachAction(QAction* action, QAction* menuAction) {
     if (m_action != nullptr) {
         disconnect(m_action, nullptr, this, nullptr);

@@ -57,6 +57,12 @@ class KivoToolButton : public QToolButton {
     void attachAction(QAction* action, QAction* menuAction = nullptr);
     QAction* attachedAction() const { return m_action; }
     QAction* attachedMenuAction() const { return m_menuAction; }
+    // The attached action of a tool button of ours, else its default
+    // action; null for null.
+    static QAction* actionOf(QToolButton* button);
+    // Sets the action's check state, and the button's own (which follows
+    // the action through signals), without any signal of either.
+    static void setActionCheckedSilently(QToolButton* button, bool checked);
 
     // While enabled, a child "mask_button" covers the button: a click emits
     // maskClicked with the check state and reaches neither the button nor

@@ -11,15 +11,10 @@
 
 #include "common/models/share_model.h"
 #include "common/wordings/kivo_wordings.h"
-#include "export_impl/customized_ui_inner/export_customized_bottom_toolbar_controller.h"
-#include "interfaces/managers/it_chat_bottom_ui_mgr.h"
-#include "interfaces/managers/it_meeting_member_list_ui_mgr.h"
-#include "interfaces/managers/it_share_mgr.h"
-#include "interfaces/managers/it_tooltip_ui_mgr.h"
 #include "managers/in_room/ui/invite/t_invite_ui_mgr.h"
 #include "managers/in_room/ui/toolbar/t_bottom_toolbar_ui_mgr.h"
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
-#include "support/in_room_fixture.h"
+#include "support/bottom_toolbar_world.h"
 #include "support/log_capture.h"
 #include "support/service_doubles.h"
 #include "support/sharing_list_doubles.h"
@@ -28,110 +23,16 @@
 
 namespace {
 
-using sorvel::export_impl::mgr::TExportCustomizedBottomToolbarController;
 using sorvel::inroom::mgr::TBottomToolbarUIMgr;
 using sorvel::inroom::mgr::TInviteUIMgr;
 using sorvel::inroom::ui::TRoomBottomCentralPage;
-using sorvel_test::InRoomFixture;
 
-class ChatBottomDouble : public QObject, public ITChatBottomUIMgr {
-    Q_OBJECT
-    Q_INTERFACES(ITChatBottomUIMgr)
-  public:
-    QWidget* getView() override { return view; }
-    QPointer<QWidget> view = new QWidget;
-};
-
-class MemberListDouble : public QObject, public ITMeetingMemberListUIMgr {
-    Q_OBJECT
-    Q_INTERFACES(ITMeetingMemberListUIMgr)
-  public:
-    MemberListDouble() { list->resize(300, 400); }
-    ~MemberListDouble() override { delete list.data(); }
-    // Re-parenting hides a widget: only a new parent is taken.
-    void setWindowParent(QWidget* parent) override {
-        if (list->parentWidget() != parent)
-            list->setParent(parent, Qt::Widget);
-    }
-    QWidget* window() const override { return list; }
-    QPointer<QWidget> list = new QWidget;
-  signals:
-    void closeButtonClicked();
-};
-
-class ShareMgrDouble : public QObject, public ITShareMgr {
-    Q_OBJECT
-    Q_INTERFACES(ITShareMgr)
-  public:
-    QSharedPointer<TShareModel> currentShareModel() const override { return share; }
-    void switchToVideoMode() override { calls << "video"; }
-    void switchToShareMode() override { calls << "share"; }
-    QSharedPointer<TShareModel> share;
-    QStringList calls;
-};
-
-class TooltipsDouble : public QObject, public ITTooltipUIMgr {
-    Q_OBJECT
-    Q_INTERFACES(ITTooltipUIMgr)
-  public:
-    void addWindow(QPointer<QWidget>, WindowName) override {}
-    void removeWindow(WindowName) override {}
-    void showTooltip(const TooltipParam& param) override { shown << param.text; }
-    void showNormalTooltip(const QString& text, WindowName) override { shown << text; }
-    void showErrorTooltip(const QString& text, WindowName window) override {
-        shown << QStringLiteral("error(%1):").arg(int(window)) + text;
-    }
-    void showToolTipForAllMainWindow(const QString& text, bool) override { shown << text; }
-    void clearTooltipParams(WindowName) override {}
-    QStringList shown;
-};
-
-class BottomToolbarUIMgrTest : public ::testing::Test {
+class BottomToolbarUIMgrTest : public sorvel_test::BottomToolbarWorld {
   protected:
     void SetUp() override {
         KivoWordings::translate();
-        world.setRoom(1, "r1");
-        world.entrance->inRoom = true;
-        world.entrance->config.recordToolEnabled = true;
-        self = world.members->addMember("7", false, false, true);
-        auto* meeting = TContextEngine::context(TContextEngine::kContextTypeInMeeting);
-        meeting->addInterface("Sorvel.ITChatBottomUIMgr", &chat);
-        meeting->addInterface("Sorvel.ITMeetingMemberListUIMgr", &memberList);
-        meeting->addInterface("Sorvel.ITShareMgr", &shares);
-        auto* global = TContextEngine::context(TContextEngine::kContextTypeGlobal);
-        global->addInterface("Sorvel.ITMainWindowUIMgr", &windows);
-        global->addInterface("Sorvel.ITTooltipUIMgr", &tooltips);
-        TContextEngine::context(TContextEngine::kContextTypeExportImpl)
-            ->addInterface("Sorvel.ITExportCustomizedBottomToolbarController", &exported);
-        mainWindow.resize(1280, 720);
-        mainWindow.show();
-        windows.primary = &mainWindow;
+        BottomToolbarWorld::SetUp();
     }
-    void TearDown() override { delete chat.view.data(); }
-
-    TRoomBottomCentralPage* central(ITBottomToolbarUIMgr::BottomToolbarType type) {
-        QWidget* container = manager->getToolbar(type);
-        return container != nullptr ? container->findChild<TRoomBottomCentralPage*>() : nullptr;
-    }
-    KivoToolElementList* centralList(ITBottomToolbarUIMgr::BottomToolbarType type) {
-        TRoomBottomCentralPage* page = central(type);
-        return page != nullptr ? page->currentToolElements() : nullptr;
-    }
-    // Asks for the page again: every page is refreshed and laid out.
-    void relayout(QWidget* container) {
-        EXPECT_EQ(manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo), container);
-    }
-
-    InRoomFixture world;
-    TMemberModelSharedPointer self;
-    ChatBottomDouble chat;
-    MemberListDouble memberList;
-    ShareMgrDouble shares;
-    sorvel_test::FakeMainWindowUIMgr windows;
-    TooltipsDouble tooltips;
-    TExportCustomizedBottomToolbarController exported;
-    QWidget mainWindow;
-    std::unique_ptr<TBottomToolbarUIMgr> manager = std::make_unique<TBottomToolbarUIMgr>();
 };
 
 TEST_F(BottomToolbarUIMgrTest, OnePagePerTypeUntilItsContainerGoes) {
@@ -384,5 +285,3 @@ TEST_F(BottomToolbarUIMgrTest, TheInviteToolShowsAndHidesTheInvitationWindow) {
 }
 
 }  // namespace
-
-#include "bottom_toolbar_ui_mgr_test.moc"

@@ -3,12 +3,8 @@
 // confirmation.
 #include <gtest/gtest.h>
 
-#include <QLabel>
 #include <QSignalSpy>
 
-#include "common/widgets/message_button.h"
-#include "common/widgets/message_dialog.h"
-#include "common/widgets/t_label.h"
 #include "common/wordings/kivo_wordings.h"
 #include "interfaces/managers/it_record_mgr.h"
 #include "interfaces/managers/it_share_media_mgr.h"
@@ -16,6 +12,7 @@
 #include "managers/in_room/ui/room_dialog/t_room_dialog_ui_mgr.h"
 #include "support/in_room_fixture.h"
 #include "support/recording_doubles.h"
+#include "support/shown_dialog.h"
 #include "support/tooltip_recorder.h"
 #include "testing/qt_wait.h"
 
@@ -32,6 +29,7 @@ class FakeShareMediaMgr : public QObject, public ITShareMediaMgr {
 
   public:
     void pauseLocalMedia() override { ++pauses; }
+    void openLocalMedia() override {}
     int pauses = 0;
 };
 
@@ -49,25 +47,11 @@ class RoomDialogUIMgrTest : public ::testing::Test {
         dialogs.addWindow(&window, ITDialogUIMgr::kWindowPrimaryMain);
     }
 
-    TMessageDialog* shown() const {
-        TMessageDialog* dialog = dialogs.shownDialog();
-        return dialog != nullptr && dialog->isVisible() ? dialog : nullptr;
-    }
-    QString shownTitle() const { return shown()->findChild<QLabel*>("title_label")->text(); }
-    QStringList buttonTexts() const {
-        QStringList texts;
-        for (MessageButton* button : shown()->findChildren<MessageButton*>())
-            texts << button->text();
-        return texts;
-    }
+    TMessageDialog* shown() const { return dialog.get(); }
+    QString shownTitle() const { return dialog.title(); }
+    QStringList buttonTexts() const { return dialog.buttonTexts(); }
     void press(const QString& text) {
-        for (MessageButton* button : shown()->findChildren<MessageButton*>()) {
-            if (button->text() == text) {
-                button->click();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no button " << text.toStdString();
+        EXPECT_TRUE(dialog.press(text)) << "no button " << text.toStdString();
     }
     // Shows the leave dialog, recording the answers.
     void showLeave() {
@@ -78,6 +62,7 @@ class RoomDialogUIMgrTest : public ::testing::Test {
 
     InRoomFixture world;
     TDialogUIMgr dialogs;
+    sorvel_test::ShownDialog dialog{dialogs};
     sorvel_test::TooltipRecorder tooltips;
     FakeRecordMgr record;
     FakeShareMediaMgr media;

@@ -82,6 +82,7 @@ class KivoEntryNeighbours {
     virtual void showSettingsView(bool /*centredOnTop*/) {}
     virtual void closeSettingsView() {}
     virtual void hideSettingsView() {}
+    virtual bool isSettingsViewVisible() { return false; }
     virtual void selectSettingsPage(const QString& /*key*/) {}
     virtual bool languagePendingChanged() { return false; }
     virtual bool languageIsChinese() { return false; }

@@ -47,6 +47,7 @@ class FakeShareCoursewareMgr : public QObject, public ITShareCoursewareMgr {
     }
     void setScaleXOffset(double offset) override { calls << QStringLiteral("x %1").arg(offset); }
     void setScaleYOffset(double offset) override { calls << QStringLiteral("y %1").arg(offset); }
+    void shareWhiteboard() override { calls << QStringLiteral("shareWhiteboard"); }
 
     // Stores the share's page state and announces it.
     void show(const TShareModelSharedPointer& share, int currentPage, int count) {

@@ -7,8 +7,8 @@
 #pragma once
 
 #include <QHash>
-#include <QObject>
 #include <QList>
+#include <QObject>
 #include <QStringList>
 #include <QUrl>
 
@@ -57,9 +57,11 @@ class FakeShareScreenMgr : public QObject, public ITShareScreenMgr {
 
   public:
     bool isSharingScreen() const override { return sharing; }
+    void startScreenShare() override { ++starts; }
     KIVO::STRATA::KivoVideoConfig getPlayParam() const override { return playParam; }
 
     bool sharing = false;
+    int starts = 0;
     KIVO::STRATA::KivoVideoConfig playParam{KIVO::STRATA::KivoVideoPreset360P};
 
   signals:
@@ -68,14 +70,15 @@ class FakeShareScreenMgr : public QObject, public ITShareScreenMgr {
     void mainWindowVisibleRequest(bool visible);
 };
 
-// Answers the state it was given; setState also emits the change.
+// Answers the state it was given; setState also emits the change. Starts
+// (with their windows) and stops are counted.
 class FakeRecordMgr : public QObject, public ITRecordMgr {
     Q_OBJECT
     Q_INTERFACES(ITRecordMgr)
 
   public:
-    void startRecord(QWidget*) override {}
-    void stopRecord() override {}
+    void startRecord(QWidget* window) override { startWindows << window; }
+    void stopRecord() override { ++stops; }
     void updateRecordWindow(QWidget*) override {}
     ITRecordMgr::RecordState state() const override { return recordState; }
     QString currentSavePath() const override { return QString(); }
@@ -84,6 +87,8 @@ class FakeRecordMgr : public QObject, public ITRecordMgr {
         emit recordStateChanged(state);
     }
     ITRecordMgr::RecordState recordState = kRecordStateIdle;
+    QList<QWidget*> startWindows;
+    int stops = 0;
 
   signals:
     void recordStateChanged(ITRecordMgr::RecordState state);

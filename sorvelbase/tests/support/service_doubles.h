@@ -165,6 +165,8 @@ class FakeDeviceService : public QObject, public ITDeviceService {
     QStringList calls;
 
   signals:
+    void deviceError(const QString& deviceName, int errorCode);
+    void deviceErrorStateReset(const QString& deviceName);
     void cameraStateChanged(const QString& id, const QString& name, int state);
     void microphoneStateChanged(const QString& id, const QString& name, int state);
     void speakerStateChanged(const QString& id, const QString& name, int state);

@@ -80,15 +80,16 @@ class FakeSelfAVMgr : public QObject, public ITSelfAVMgr {
     bool closeCamera() override { return enableCamera(false); }
     bool enableCamera(bool on) override {
         calls << QStringLiteral("camera:%1").arg(on);
-        return true;
+        return accept;
     }
     bool openMicrophone() override { return enableMicrophone(true); }
     bool closeMicrophone() override { return enableMicrophone(false); }
     bool enableMicrophone(bool on) override {
         calls << QStringLiteral("microphone:%1").arg(on);
-        return true;
+        return accept;
     }
     QStringList calls;
+    bool accept = true;  // false refuses every request
 };
 
 class FakeMemberOnStageMgr : public QObject, public ITMemberOnStageMgr {

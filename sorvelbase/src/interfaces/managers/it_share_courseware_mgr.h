@@ -31,6 +31,8 @@ class ITShareCoursewareMgr {
     virtual void setScaleFactor(double factor) = 0;
     virtual void setScaleXOffset(double offset) = 0;
     virtual void setScaleYOffset(double offset) = 0;
+    // Opens a blank whiteboard as the room's share.
+    virtual void shareWhiteboard() = 0;
 
   protected:
     ~ITShareCoursewareMgr() = default;

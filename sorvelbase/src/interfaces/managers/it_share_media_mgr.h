@@ -10,6 +10,8 @@ class ITShareMediaMgr {
 
     // Pauses the media file this client plays to the room, if any.
     virtual void pauseLocalMedia() = 0;
+    // Lets the user choose a local media file and shares it.
+    virtual void openLocalMedia() = 0;
 };
 
 Q_DECLARE_INTERFACE(ITShareMediaMgr, "Sorvel.ITShareMediaMgr")

@@ -17,6 +17,8 @@ class ITShareScreenMgr {
     virtual ~ITShareScreenMgr() = default;
 
     virtual bool isSharingScreen() const = 0;
+    // Starts sharing the local screen.
+    virtual void startScreenShare() = 0;
     // The share's current video configuration; the engine's preset 2 when
     // no local screen share exists.
     virtual KIVO::STRATA::KivoVideoConfig getPlayParam() const = 0;

@@ -40,28 +40,6 @@ QColor themeColor(const char* item) {
     return QColor(KivoThemer::instance()->themeItem(QString::fromLatin1(item)));
 }
 
-QAction* actionOf(QToolButton* button) {
-    if (!button)
-        return nullptr;
-    if (auto* tool = qobject_cast<KivoToolButton*>(button); tool && tool->attachedAction())
-        return tool->attachedAction();
-    return button->defaultAction();
-}
-
-// Sets the button's action check state, and the button's own (which follows
-// the action through signals), without any signal of either.
-void setActionCheckedSilently(QToolButton* button, bool checked) {
-    QAction* action = actionOf(button);
-    if (!action || action->isChecked() == checked)
-        return;
-    const bool buttonBlocked = button->blockSignals(true);
-    const bool actionBlocked = action->blockSignals(true);
-    action->setChecked(checked);
-    button->setChecked(checked);
-    action->blockSignals(actionBlocked);
-    button->blockSignals(buttonBlocked);
-}
-
 }  // namespace
 
 TRoomBottomCentralPage::TRoomBottomCentralPage(QWidget* parent) : KivoToolBar(parent) {
@@ -95,8 +73,13 @@ void TRoomBottomCentralPage::attachCentralToolbarModel(KivoToolElementList* list
     }
     if (m_cameraButton) {
         QPointer<TRoomBottomCentralPage> guard(this);
+        // A button following its action's toggle is already that action's
+        // trigger; relaying it too would dispatch one click twice.
         connect(m_cameraButton.data(), &QToolButton::toggled, this, [guard](bool checked) {
-            if (guard)
+            if (!guard || guard->m_cameraButton.isNull())
+                return;
+            QAction* action = KivoToolButton::actionOf(guard->m_cameraButton);
+            if (action == nullptr || action->isChecked() != checked)
                 guard->emitToolTriggered(RoomService::kToolNameCameraDevice, checked);
         });
     }
@@ -222,7 +205,7 @@ void TRoomBottomCentralPage::initDevicesPainter() {
                             painter->restore();
                         });
     if (KivoToolButton* share = toToolButton(RoomService::kToolNameRoomShareScreenShare)) {
-        if (QAction* action = actionOf(share))
+        if (QAction* action = KivoToolButton::actionOf(share))
             action->setProperty("enable_menu_click", true);
         share->enableHoverDetected(false);
         share->enableMenuArrow(false);
@@ -273,7 +256,7 @@ void TRoomBottomCentralPage::onCurrentMemberCameraEnableChanged(QSharedPointer<T
                                                                 bool) {
     if (!m_cameraButton || !member)
         return;
-    setActionCheckedSilently(m_cameraButton, member->cameraEnabled());
+    KivoToolButton::setActionCheckedSilently(m_cameraButton, member->cameraEnabled());
 }
 
 void TRoomBottomCentralPage::onCurrentMemberMicrophoneEnableChanged(
@@ -282,7 +265,7 @@ void TRoomBottomCentralPage::onCurrentMemberMicrophoneEnableChanged(
     if (!m_microphoneButton)
         return;
     if (member)
-        setActionCheckedSilently(m_microphoneButton, member->microphoneEnabled());
+        KivoToolButton::setActionCheckedSilently(m_microphoneButton, member->microphoneEnabled());
     if (m_menuMicButton)
         m_menuMicButton->setText(enabled ? KivoWordings::m_turn_off_mic_p
                                          : KivoWordings::m_turn_on_mic_p);
@@ -291,7 +274,7 @@ void TRoomBottomCentralPage::onCurrentMemberMicrophoneEnableChanged(
 void TRoomBottomCentralPage::onSpakerMuteChanged(bool muted) {
     QToolButton* speaker = toCentralToolButton(RoomService::kToolNameSpeakerDevice);
     if (speaker)
-        setActionCheckedSilently(speaker, muted);
+        KivoToolButton::setActionCheckedSilently(speaker, muted);
 }
 
 void TRoomBottomCentralPage::showErrorStyle(QToolButton* button,
@@ -299,7 +282,7 @@ void TRoomBottomCentralPage::showErrorStyle(QToolButton* button,
                                             bool on,
                                             const QString& errorTip,
                                             const QString& normalTip) {
-    QAction* action = actionOf(button);
+    QAction* action = KivoToolButton::actionOf(button);
     if (!action)
         return;
     *flag = on;

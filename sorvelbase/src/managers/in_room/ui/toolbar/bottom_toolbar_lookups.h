@@ -1,11 +1,22 @@
-// What the bottom toolbar reads of the room on every use: the local member
-// and the room type. Null and 0 while the services are absent. Main thread.
+// What the bottom toolbar reads of the room and the application on every
+// use: the local member, the room type, the rights, the settings model and
+// the room's recording switch (null, 0 and false while they are absent),
+// and the system's privacy pages. Main thread.
 #pragma once
+
+#include <functional>
 
 #include "common/context/context_helper.h"
 #include "common/models/member_model.h"
+#include "core_service/kivo_app_misc_service.h"
+#include "core_service/kivo_core_service.h"
+#include "interfaces/managers/it_authority_mgr.h"
 #include "interfaces/services/entrance/it_room_entrance_service.h"
 #include "interfaces/services/member/it_member_list_service.h"
+#include "old_controllers/settings/kivo_settings_controller.h"
+#include "platform/desktop/platform_privacy.h"
+
+class KivoSettingsModel;
 
 namespace sorvel {
 namespace inroom {
@@ -20,6 +31,31 @@ inline TMemberModelSharedPointer currentMember() {
 inline int conferenceType() {
     auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>();
     return entrance != nullptr ? entrance->roomConfig().conferenceType : 0;
+}
+
+inline bool recordToolEnabled() {
+    auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>();
+    return entrance != nullptr && entrance->roomConfig().recordToolEnabled;
+}
+
+inline bool can(ITAuthorityMgr::AuthorityCategory category) {
+    auto* authority = context_helper::inMeetingInstance<ITAuthorityMgr>();
+    return authority != nullptr && authority->can(category);
+}
+
+inline KivoSettingsModel* settingsModel() {
+    KivoAppMiscService* app = KivoCoreService::instance()->appMiscService();
+    KivoSettingsController* settings = app != nullptr ? app->settings() : nullptr;
+    return settings != nullptr ? settings->model() : nullptr;
+}
+
+// What a privacy dialog does when it closes: the system's page of that kind
+// when the user chose the settings button.
+inline std::function<void(bool)> openPrivacyPageIfChosen(PlatformPrivacy::Kind page) {
+    return [page](bool chosen) {
+        if (chosen)
+            PlatformPrivacy::open(page);
+    };
 }
 
 }  // namespace bottom_toolbar

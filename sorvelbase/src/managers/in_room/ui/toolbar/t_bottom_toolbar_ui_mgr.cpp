@@ -39,8 +39,11 @@ namespace sorvel {
 namespace inroom {
 namespace mgr {
 
+using bottom_toolbar::can;
 using bottom_toolbar::conferenceType;
 using bottom_toolbar::currentMember;
+using bottom_toolbar::recordToolEnabled;
+using bottom_toolbar::settingsModel;
 
 namespace {
 
@@ -54,22 +57,6 @@ void registerType() {
     qRegisterMetaType<ITBottomToolbarUIMgr::BottomToolbarType>(
         "ITBottomToolbarUIMgr::BottomToolbarType");
     qRegisterMetaType<ITBottomToolbarUIMgr::SubWindowType>("ITBottomToolbarUIMgr::SubWindowType");
-}
-
-KivoSettingsModel* settingsModel() {
-    KivoAppMiscService* app = KivoCoreService::instance()->appMiscService();
-    KivoSettingsController* settings = app != nullptr ? app->settings() : nullptr;
-    return settings != nullptr ? settings->model() : nullptr;
-}
-
-bool recordToolEnabled() {
-    auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>();
-    return entrance != nullptr && entrance->roomConfig().recordToolEnabled;
-}
-
-bool can(ITAuthorityMgr::AuthorityCategory category) {
-    auto* authority = context_helper::inMeetingInstance<ITAuthorityMgr>();
-    return authority != nullptr && authority->can(category);
 }
 
 void repolish(QWidget* widget) {
@@ -109,12 +96,8 @@ void TBottomToolbarUIMgr::onEnterRoomEvent(TInRoomEvent* event) {
 
 void TBottomToolbarUIMgr::onRoomDisconnect(TInRoomEvent*) {
     onMemberWindowClose();
-    for (const ViewPage& page : m_pages) {
-        if (page.centralPage.isNull())
-            continue;
-        page.centralPage->updateMemberCount(0);
-        page.centralPage->showMemberRedPoint(false);
-    }
+    updateToolBarMemberCount(0);
+    showMemberRedPoint(false);
 }
 
 void TBottomToolbarUIMgr::initGlobalConnect() {
@@ -131,6 +114,8 @@ void TBottomToolbarUIMgr::initGlobalConnect() {
         TContextEngine::kContextTypeInMeeting, QStringLiteral("Sorvel.ITRecordMgr"),
         SIGNAL(recordStateChanged(ITRecordMgr::RecordState)), this,
         SLOT(onRecordStateChanged(ITRecordMgr::RecordState)), Qt::UniqueConnection);
+    initDeviceConnect();
+    initRoomStateConnect();
 }
 
 QString TBottomToolbarUIMgr::getCentralToolConfigFileName() const {
@@ -223,6 +208,7 @@ QWidget* TBottomToolbarUIMgr::createToolbar(BottomToolbarType type) {
             if (m_pages.value(type).container.isNull())
                 m_pages.remove(type);
         });
+        followCameraMenu(type);
     }
     updateUiData();
     return m_pages.value(type).container;
@@ -245,6 +231,8 @@ void TBottomToolbarUIMgr::initConnect(const ViewPage& page) {
             [showSettings] { showSettings(kSettingsItemKeyAudio); });
     connect(central.data(), &ui::TRoomBottomCentralPage::cameraSettingPageRequest, this,
             [showSettings] { showSettings(kSettingsItemKeyCamera); });
+    connect(central.data(), &ui::TRoomBottomCentralPage::customDeviceError, this,
+            &TBottomToolbarUIMgr::onDeviceError);
     if (KivoSettingsModel* model = settingsModel()) {
         connect(central.data(), &ui::TRoomBottomCentralPage::microphoneVolumeChangedRequested,
                 model, &KivoSettingsModel::setCurrentMicrophoneVolume_fromui);
@@ -325,21 +313,36 @@ void TBottomToolbarUIMgr::updateBottomCenterModel(BottomToolbarType type, const 
                                ? KivoWordings::m_attendee
                                : KivoWordings::m_manage_attendee_p);
     }
+    bindVolumeActions(page);
 }
 
 void TBottomToolbarUIMgr::updateUiData() {
     auto* members = context_helper::servicesInstance<ITMemberListService>();
     const unsigned count = members != nullptr ? members->memberCount() : 0;
-    const bool redPoint = can(ITAuthorityMgr::kAuthorityShowMemberRedPoint);
     KivoSettingsModel* model = settingsModel();
-    auto* local = context_helper::servicesInstance<ITLocalRoomStatusService>();
+    updateToolBarMemberCount(count);
+    showMemberRedPoint(can(ITAuthorityMgr::kAuthorityShowMemberRedPoint));
+    updateMicButtonText();
+    if (model != nullptr) {
+        onCurrentCameraChanged(model->currentCamera());
+        onCurrentMicrophoneChanged(model->currentMicrophone());
+    }
+    onCameraStateChanged(QString(), QString(), 0);
+    onMicrophoneStateChanged(QString(), QString(), 0);
+    onSpeakerStateChanged(QString(), QString(), 0);
+    if (TMemberModelSharedPointer self = currentMember())
+        onCurrentMemberPermissionsChanged(self, self->shareEnabled());
+    onRoomMemberCountChanged(count);
+    if (model != nullptr)
+        onCmicrophoneAGCStateChanged(model->isMicrophoneAGCEnabled());
     if (auto* record = context_helper::inMeetingInstance<ITRecordMgr>())
-        onRecordStateChanged(record->state());
-    for (const ViewPage& page : m_pages) {
+        updateToolbarRecordButton(record->state());
+
+    auto* local = context_helper::servicesInstance<ITLocalRoomStatusService>();
+    const QList<ViewPage> pages = m_pages.values();
+    for (const ViewPage& page : pages) {
         if (page.centralPage.isNull())
             continue;
-        page.centralPage->updateMemberCount(count);
-        page.centralPage->showMemberRedPoint(redPoint);
         markAllowUse(page);
         if (model != nullptr) {
             page.centralPage->showMicrophoneErrorStyle(model->availableMicrophone().isEmpty());
@@ -446,20 +449,6 @@ void TBottomToolbarUIMgr::onRoleChanged(QSharedPointer<TMemberModel>, TMemberRol
 
 void TBottomToolbarUIMgr::onMemberServiceInitFinished(bool, bool) {
     updateUiData();
-}
-
-void TBottomToolbarUIMgr::onRoomMemberCountChanged(unsigned int count) {
-    for (const ViewPage& page : m_pages) {
-        if (!page.centralPage.isNull())
-            page.centralPage->updateMemberCount(count);
-    }
-}
-
-void TBottomToolbarUIMgr::onRecordStateChanged(ITRecordMgr::RecordState state) {
-    for (const ViewPage& page : m_pages) {
-        if (!page.centralPage.isNull())
-            page.centralPage->updateRecordStatus(state == ITRecordMgr::kRecordStateRecording);
-    }
 }
 
 }  // namespace mgr

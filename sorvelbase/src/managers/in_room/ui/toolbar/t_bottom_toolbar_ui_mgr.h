@@ -18,11 +18,15 @@
 #include <QStringList>
 
 #include "common/models/member_model.h"
+#include "common/models/share_model.h"
 #include "interfaces/managers/it_bottom_toolbar_ui_mgr.h"
 #include "interfaces/managers/it_record_mgr.h"
+#include "interfaces/services/member/it_member_list_service.h"
+#include "interfaces/services/status/it_room_status_service.h"
 
 class KivoToolBar;
 class KivoToolElementList;
+class QAction;
 class TInRoomEvent;
 class TInRoomEventCapture;
 class QToolButton;
@@ -80,12 +84,44 @@ class TBottomToolbarUIMgr : public QObject, public ITBottomToolbarUIMgr {
     void onCenterToolTriggered(const QString& toolName, bool checked);
     void onRightToolTriggered(const QString& toolName, bool checked);
     void onMemberServiceInitFinished(bool success, bool isFromReconnect);
-    void onRoomMemberCountChanged(unsigned int count);
-    void onRecordStateChanged(ITRecordMgr::RecordState state);
     void onInviteVisibleChanged(bool visible);
     void onMemberWindowClose();
     void onSeparateChatWindowVisibleChanged(bool) {}
     void onSetBottomToolbarButtonVisible(int button, bool visible);
+
+    // Devices and privacy dialogs.
+    void onDeviceError(const QString& deviceName, int errorCode);
+    void onDeviceErrorStateReset(const QString& deviceName);
+    void onCurrentCameraChanged(QString id);
+    void onCurrentMicrophoneChanged(QString id);
+    void onCameraStateChanged(const QString& deviceId, const QString& name, int state);
+    void onMicrophoneStateChanged(const QString& deviceId, const QString& name, int state);
+    void onSpeakerStateChanged(const QString& deviceId, const QString& name, int state);
+    void onSelfSoundLevelChanged(int soundLevel, bool aboveThreshold);
+    void onCurrentMicrophoneVolumeChanged(const QString& id, int volume);
+    void onCurrentSpeakerVolumeChanged(const QString& id, int volume);
+    void onCmicrophoneAGCStateChanged(bool enabled);
+    void onScreenSharingPrivacyRequest(bool isScreenSharing);
+
+    // Room state, recording and sharing.
+    void onRoomMemberCountChanged(unsigned int count);
+    void updateToolBarMemberCount(unsigned int count);
+    void showMemberRedPoint(bool show);
+    void updateMicButtonText();
+    void onCurrentMemberPermissionsChanged(TMemberModelSharedPointer user, bool shareEnabled);
+    void onMemberBaseAttributeUpdated(ITMemberListService::MemberBaseAttribute attribute,
+                                      TMemberModelSharedPointer member);
+    void onCurrentMemberRoleChanged(TMemberModelSharedPointer member, int role);
+    void onMemberLargeMeetingAttributeUpdated(ITMemberListService::LargeMemberAttribute attribute,
+                                              TMemberModelSharedPointer member);
+    void onCurrentMemberOnStageStatusChanged(TMemberModelSharedPointer member,
+                                             TOnStageStatus status);
+    void onLargeRoomStatusChanged(ITRoomStatusService::RoomStatus status, bool isChangedByRemote);
+    void onRecordStateChanged(ITRecordMgr::RecordState state);
+    void updateToolbarRecordButton(int state);
+    void updateToolBarRecordStatus(bool recording);
+    void onListItemUpdated(TShareModelSharedPointer shareModel, bool isAdded, quint64 operatorID);
+    void onScreenSharingStateChanged(bool isSharing);
 
   private:
     using ToolHandler = void (TBottomToolbarUIMgr::*)(BottomToolbarType, bool);
@@ -98,6 +134,17 @@ class TBottomToolbarUIMgr : public QObject, public ITBottomToolbarUIMgr {
     void updateGeometry(const ViewPage& page);
     void onEnterRoomEvent(TInRoomEvent* event);
     void onRoomDisconnect(TInRoomEvent* event);
+    void initDeviceConnect();
+    void initRoomStateConnect();
+    void bindVolumeActions(const ViewPage& page);
+    void followCameraMenu(BottomToolbarType type);
+    void layoutAllPages();
+    // `done` gets true when the user chose the settings button; never
+    // called while the settings window shows or the key's dialog is open.
+    void showDevicePrivacyDialog(const QString& key,
+                                 const QString& message,
+                                 const QString& tip,
+                                 std::function<void(bool)> done);
     QString getCentralToolConfigFileName() const;
     QString getRightToolConfigFileName() const;
     QString getViewModeName(BottomToolbarType type) const;
@@ -123,6 +170,14 @@ class TBottomToolbarUIMgr : public QObject, public ITBottomToolbarUIMgr {
     void backToPureVideoBtnClicked(BottomToolbarType type, bool checked);
     void continueToSharingBtnClicked(BottomToolbarType type, bool checked);
     void windowsSwitchBtnClicked(BottomToolbarType type, bool checked);
+    void cameraDeviceBtnClicked(BottomToolbarType type, bool checked);
+    void microphoneDeviceBtnClicked(BottomToolbarType type, bool checked);
+    void speakerDeviceBtnClicked(BottomToolbarType type, bool checked);
+    void cameraDeviceArrowBtnClicked(BottomToolbarType type, bool checked);
+    void recordBtnClicked(BottomToolbarType type, bool checked);
+    void mediaShareBtnClicked(BottomToolbarType type, bool checked);
+    void whiteboardShareBtnClicked(BottomToolbarType type, bool checked);
+    void screenShareBtnClicked(BottomToolbarType type, bool checked);
 
     TInRoomEventCapture* m_capture = nullptr;
     QHash<int, ViewPage> m_pages;
