@@ -129,6 +129,15 @@ class AgentModeTest : public ::testing::Test {
         return mode;
     }
 
+    size_t DispatchRequests() {
+        const std::string state = ns_.Call(R"({"cmd": "state"})");
+        size_t count = 0;
+        for (size_t at = state.find("\"type\": 14"); at != std::string::npos;
+             at = state.find("\"type\": 14", at + 1))
+            ++count;
+        return count;
+    }
+
     bool hub_down_ = false;
     std::shared_ptr<KIVO::CONNECTION::NetAgentImpl> agent_;
     RoomFake room_;
@@ -177,6 +186,7 @@ TEST_F(AgentModeTest, ARoomRequestTravelsThroughTheHubOverQuicThenOverMultiTcpWi
 
     // The front closes the connection and goes: QUIC fails at once, and
     // multi-TCP follows 200 ms later.
+    const size_t dispatches_before_close = DispatchRequests();
     hub_->Call(R"({"cmd": "front", "op": "close", "code": 3})");
     ASSERT_TRUE(WaitFor([&] { return hub_->OpenConnections() == 0; }));
     hub_->Call(R"({"cmd": "stop_front"})");
@@ -185,8 +195,14 @@ TEST_F(AgentModeTest, ARoomRequestTravelsThroughTheHubOverQuicThenOverMultiTcpWi
     requests = hub_->FramesOfType(4);
     ASSERT_EQ(2u, requests.size());
     EXPECT_EQ("tcp", requests[1].transport);
-    // The address book keeps to multi-TCP.
-    EXPECT_EQ(KIVO::CONNECTION::kLinkModeMultiTCP, LinkMode());
+    // The address book keeps to multi-TCP, unless the QUIC failures used up
+    // the addresses and a dispatch asked meanwhile replaced the book (which
+    // starts over with no mode): on a busy machine that answer can land after
+    // the multi-TCP link is up.
+    ASSERT_TRUE(WaitFor([&] {
+        return LinkMode() == KIVO::CONNECTION::kLinkModeMultiTCP ||
+               DispatchRequests() > dispatches_before_close;
+    })) << "link mode " << LinkMode();
     std::lock_guard<std::mutex> lock(recorded->mutex);
     ASSERT_EQ(2u, recorded->list.size());
     const auto& attempts = recorded->list[1]->attempts;
