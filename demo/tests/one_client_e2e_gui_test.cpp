@@ -181,6 +181,8 @@ TEST(OneClientEndToEnd, LogsInSchedulesDeletesAndJoinsTheScheduledRoom) {
     EXPECT_EQ(list->objectName(), "arrangeMeeting");
     EXPECT_EQ(manager->userName(), manager->userId());
     EXPECT_FALSE(manager->scheduleService()->sdkToken().isEmpty());
+    EXPECT_EQ(schedulePaths(services).count("/auth/get_sdk_token"), 1)
+        << schedulePaths(services).join(" ").toStdString();
     // The token request's sign: the fake forgets the bodies when told to.
     QList<secrets_scan::Secret> secrets = secrets_scan::runSecrets(services, settingsFile);
     EXPECT_TRUE(std::any_of(secrets.begin(), secrets.end(),
