@@ -1,5 +1,6 @@
 # kivo_add_tests(<folder> LIBS <libs...> [LABEL <label>] [MAIN <target>]
-#                [PREFIX <prefix>] [NO_TSAN <test names...>] [XVFB <test names...>])
+#                [PREFIX <prefix>] [NO_TSAN <test names...>] [XVFB <test names...>]
+#                [SERIAL <test names...>])
 #
 # Every <folder>/tests/*_test.cpp becomes its own test program, discovered by
 # CTest. The label is `unit` unless given; a file named *_service_test.cpp is
@@ -8,14 +9,16 @@
 # scripts/test runs every test under ThreadSanitizer too, except the programs
 # named under NO_TSAN: their label gets the suffix `-notsan` (say why where
 # you name them). Tests named under XVFB run on a virtual X display of their
-# own (scripts/xvfb-test).
+# own (scripts/xvfb-test). Programs named under SERIAL run with no other test
+# beside them: whole-system runs of several processes whose deadlines a fully
+# loaded machine could miss.
 include(GoogleTest)
 
 function(kivo_add_tests folder)
   if(NOT KIVO_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "LABEL;MAIN;PREFIX" "LIBS;NO_TSAN;XVFB" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;MAIN;PREFIX" "LIBS;NO_TSAN;XVFB;SERIAL" ${ARGN})
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
   endif()
@@ -47,9 +50,13 @@ function(kivo_add_tests folder)
       set_target_properties(${target} PROPERTIES
         CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/xvfb-test)
     endif()
+    set(serial FALSE)
+    if(name IN_LIST ARG_SERIAL)
+      set(serial TRUE)
+    endif()
     gtest_discover_tests(${target}
       DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS "${label}" TIMEOUT 300
+      PROPERTIES LABELS "${label}" TIMEOUT 300 RUN_SERIAL ${serial}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endforeach()
 endfunction()

@@ -1,10 +1,14 @@
 // One demo client end to end: the demo's own start-up with the settings file
 // the local services wrote, the real facade, in-room, gateway and data-centre
 // libraries and the engine stand-in, against testing/fakes/local_services.py.
-// The user logs in, schedules, deletes, schedules again and joins; the test
-// listens to the in-room service as a host would.
+// The user logs in, schedules, refreshes, deletes, hides the share button,
+// schedules again and joins; the test listens to the in-room service as a host
+// would, and at the end looks for the run's secrets in what it wrote.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -13,9 +17,12 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
+#include <QLoggingCategory>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -23,12 +30,16 @@
 #include "core_service/kivo_core_service.h"
 #include "fixtures/demo_session.h"
 #include "fixtures/local_services_fixture.h"
+#include "fixtures/local_services_calls.h"
 #include "fixtures/pattern_probe.h"
+#include "fixtures/secrets_scan.h"
 #include "kivo_halla/kivo_halla.h"
 #include "kivo_halla/kivo_in_room_service.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
 #include "premeeting/kivo_pre_meeting_mgr.h"
 #include "schedule/kivo_schedule_service.h"
 #include "testing/qt_wait.h"
+#include "widgets/kivo_slider_button.h"
 #include "widgets/kivo_spinner.h"
 #include "windows/kivo_login_dialog.h"
 #include "windows/kivo_meeting_list.h"
@@ -46,6 +57,25 @@ QStringList schedulePaths(demo_test::LocalServicesFixture& services) {
     return paths;
 }
 
+// One switch of the settings window, wherever it lives.
+KivoSliderButton* settingSwitch(const char* name) {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (widget->objectName() == QLatin1String(name)) {
+            if (auto* slider = qobject_cast<KivoSliderButton*>(widget))
+                return slider;
+        }
+    }
+    return nullptr;
+}
+
+// The room window's tool buttons of one tool that a user can see.
+int shownTools(QWidget* room, const QString& tool) {
+    int shown = 0;
+    for (KivoToolButton* button : room->findChildren<KivoToolButton*>(tool))
+        shown += button->isVisible() ? 1 : 0;
+    return shown;
+}
+
 QPushButton* button(QWidget* window, const char* name) {
     return window ? window->findChild<QPushButton*>(QLatin1String(name)) : nullptr;
 }
@@ -60,6 +90,11 @@ QStringList labelTexts(QWidget* window) {
 TEST(OneClientEndToEnd, LogsInSchedulesDeletesAndJoinsTheScheduledRoom) {
     demo_test::LocalServicesFixture services;
     ASSERT_TRUE(services.running()) << services.error();
+    // Everything the run writes to its standard output and error, the HTTP
+    // traces included.
+    secrets_scan::StreamTap stdoutTap(STDOUT_FILENO);
+    secrets_scan::StreamTap stderrTap(STDERR_FILENO);
+    QLoggingCategory::setFilterRules(QStringLiteral("halla.*.debug=true\nkivo.*.debug=true"));
 
     demo_test::DemoSession demo;
     ASSERT_TRUE(demo.start());
@@ -85,6 +120,12 @@ TEST(OneClientEndToEnd, LogsInSchedulesDeletesAndJoinsTheScheduledRoom) {
     EXPECT_EQ(list->objectName(), "arrangeMeeting");
     EXPECT_EQ(manager->userName(), manager->userId());
     EXPECT_FALSE(manager->scheduleService()->sdkToken().isEmpty());
+    EXPECT_EQ(schedulePaths(services).count("/auth/get_sdk_token"), 1)
+        << schedulePaths(services).join(" ").toStdString();
+    // The token request's sign: the fake forgets the bodies when told to.
+    QList<secrets_scan::Secret> secrets = secrets_scan::runSecrets(*services.services, services.settingsFile());
+    EXPECT_TRUE(std::any_of(secrets.begin(), secrets.end(),
+                            [](const secrets_scan::Secret& s) { return s.first == "sign"; }));
 
     // Schedule: create, get, a row of the user's class with its ID.
     services.call(QJsonObject{{"cmd", "schedule.clear"}});
@@ -97,17 +138,39 @@ TEST(OneClientEndToEnd, LogsInSchedulesDeletesAndJoinsTheScheduledRoom) {
         list->listWidget()->itemWidget(list->listWidget()->item(0)));
     ASSERT_NE(row, nullptr);
     const QString firstId = row->detailInfo().meetingNumber;
-    EXPECT_TRUE(labelTexts(row).join("|").contains(firstId))
+    EXPECT_FALSE(firstId.isEmpty());
+    EXPECT_TRUE(labelTexts(row).contains(manager->userId() + "创建的课堂"))
+        << labelTexts(row).join("|").toStdString();
+    EXPECT_TRUE(labelTexts(row).contains("课堂ID:" + firstId))
         << labelTexts(row).join("|").toStdString();
 
-    // Delete: cancel, then an empty page.
+    // Refresh: the same class listed again.
     services.call(QJsonObject{{"cmd", "schedule.clear"}});
-    emit list->requestDeleteMeeting(firstId);
+    button(list, "refreshBtn")->click();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return schedulePaths(services).contains("/room/query") && idle(); }, kDeadlineMs));
+    ASSERT_EQ(list->listWidget()->count(), 1);
+    row = qobject_cast<KivoMeetingListItem*>(
+        list->listWidget()->itemWidget(list->listWidget()->item(0)));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->detailInfo().meetingNumber, firstId);
+
+    // Delete by the row's button: cancel, then an empty page.
+    services.call(QJsonObject{{"cmd", "schedule.clear"}});
+    button(row, "globalSettingCloseBtn")->click();
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return list->listWidget()->count() == 0 && idle(); },
                                         kDeadlineMs));
     EXPECT_EQ(schedulePaths(services), (QStringList{"/room/cancel", "/room/query"}));
 
-    // Schedule again and join from the row.
+    // Hide the share button in the settings, then schedule again and join
+    // from the row.
+    KivoSliderButton* hideShare = settingSwitch("KivoHideShareBtn");
+    ASSERT_NE(hideShare, nullptr);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(hideShare, &press);
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return hideShare->isButtonStatusOn() && !hideShare->isSliding(); }, kDeadlineMs));
     button(list, "arrangeMeetingBtn")->click();
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return list->listWidget()->count() == 1 && idle(); },
                                         kDeadlineMs));
@@ -136,6 +199,13 @@ TEST(OneClientEndToEnd, LogsInSchedulesDeletesAndJoinsTheScheduledRoom) {
         },
         kDeadlineMs));
     QWidget* room = app->primaryRoomWindow();
+    // The bottom toolbar shows its tools but not the share button.
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return shownTools(room, "camera_device") == 1 && shownTools(room, "room_share") == 0;
+        },
+        kDeadlineMs))
+        << shownTools(room, "camera_device") << " " << shownTools(room, "room_share");
 
     // The own tile paints the stand-in's moving picture of the own main stream.
     QString ownStream;
@@ -163,6 +233,7 @@ TEST(OneClientEndToEnd, LogsInSchedulesDeletesAndJoinsTheScheduledRoom) {
     const QString shots = QCoreApplication::applicationDirPath() + "/../e2e";
     QDir().mkpath(shots);
     EXPECT_TRUE(room->grab().save(shots + "/room_window.png"));
+    EXPECT_EQ(shownTools(room, "room_share"), 0);
 
     // Leaving brings the list back.
     inRoom->leaveRoom(kivo_halla::KivoLeaveRoomCommand());
@@ -172,6 +243,21 @@ TEST(OneClientEndToEnd, LogsInSchedulesDeletesAndJoinsTheScheduledRoom) {
     EXPECT_TRUE(listener.calls.contains("event(0," + roomId + ")"))
         << listener.calls.join(" ").toStdString();
     EXPECT_TRUE(kivo_testing::waitUntil([&] { return list->isVisible(); }, kDeadlineMs));
+
+    // No secret in what the run wrote: its standard output and error and its
+    // files (the settings file holds the signing secret by design).
+    secrets << secrets_scan::runSecrets(*services.services, services.settingsFile())
+            << secrets_scan::Secret("issued token",
+                                    manager->scheduleService()->sdkToken().toUtf8());
+    demo.stop();
+    stdoutTap.stop();
+    stderrTap.stop();
+    EXPECT_GT(stderrTap.text().size(), 0);
+    QStringList found = secrets_scan::findIn(stdoutTap.text(), secrets, "standard output");
+    found << secrets_scan::findIn(stderrTap.text(), secrets, "standard error");
+    found << secrets_scan::findInFiles(services.homePath(), secrets,
+                                       {services.settingsFile(), services.homePath() + "/tls"});
+    EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
 }
 
 }  // namespace

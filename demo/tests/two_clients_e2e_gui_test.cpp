@@ -2,7 +2,8 @@
 // scripted user (the program's start-up, each with a home of its own). A
 // schedules and joins; B quick-joins that room as a student. Each host
 // listener sees the other join, and each room window paints the other's
-// generated video, through the media relay.
+// generated video, through the media relay. Nothing either wrote holds a
+// secret of the run.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -13,10 +14,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "fixtures/secrets_scan.h"
 #include "testing/child_process.h"
 #include "testing/fake_service.h"
 #include "testing/qt_wait.h"
@@ -61,7 +65,17 @@ struct Client {
                                      "XDG_CONFIG_HOME=" + home.toStdString() + "/config",
                                      "XDG_CACHE_HOME=" + home.toStdString() + "/cache",
                                      "KIVO_HALLA_SETTINGS=" + settings.toStdString(),
-                                     "KIVO_STRATA_RELAY=" + relay.toStdString()});
+                                     "KIVO_STRATA_RELAY=" + relay.toStdString(),
+                                     // The HTTP traces too.
+                                     "QT_LOGGING_RULES=halla.*.debug=true;kivo.*.debug=true"});
+    }
+    // What it wrote to its standard output so far.
+    QByteArray output() {
+        QByteArray text;
+        std::string line;
+        while (process->ReadLine(&line, 200))
+            text += QByteArray::fromStdString(line) + '\n';
+        return text;
     }
     QString value(const QString& key) const { return valueOf(result, key); }
     bool has(const QString& line) const { return resultLines(result).contains(line); }
@@ -84,6 +98,8 @@ TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo
     const QString relay = QStringLiteral("127.0.0.1:%1").arg(ports.value("relay").toInt());
     const QString shots = QCoreApplication::applicationDirPath() + "/../e2e";
     QDir().mkpath(shots);
+    // The clients inherit this standard error.
+    secrets_scan::StreamTap stderrTap(STDERR_FILENO);
 
     Client host("host", root, settings, relay, shots, {});
     ASSERT_TRUE(host.process->started()) << host.process->error();
@@ -117,8 +133,18 @@ TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo
         kDeadlineMs))
         << "host: " << host.lines().toStdString() << "\nstudent: " << student.lines().toStdString();
 
+    // No secret in what either wrote: standard output and error, and the
+    // files of their homes (the settings file holds the secret by design).
+    const QList<secrets_scan::Secret> secrets = secrets_scan::runSecrets(services, settings);
+    EXPECT_GE(secrets.size(), 6);
+    QStringList found = secrets_scan::findIn(host.output(), secrets, "host output");
+    found << secrets_scan::findIn(student.output(), secrets, "student output");
     student.process->Stop();
     host.process->Stop();
+    stderrTap.stop();
+    found << secrets_scan::findIn(stderrTap.text(), secrets, "standard error");
+    found << secrets_scan::findInFiles(root.path(), secrets, {settings, root.filePath("tls")});
+    EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
 }
 
 }  // namespace

@@ -282,9 +282,14 @@ TEST_F(VideoSurfaceTest, LayoutRulesChooseTheButtonsOfLargeOverlays) {
         surface.setCameraAction(&camera);
         surface.setMicAction(&mute);
         surface.setUserInfo(c.tile, c.tile, QString(c.tile) == "self", false, false);
+        sorvel_test::LogCapture log;
         surface.refresh();
         const std::string name =
             std::to_string(c.mode) + "/" + std::to_string(c.layout) + "/" + c.tile;
+        // The screen-share style keeps its buttons as they are and only says so.
+        EXPECT_EQ(log.countAnywhere("screenShareMode not update") > 0,
+                  c.mode == Surface::kScreenShareStyle)
+            << name;
         EXPECT_EQ(!surface.cameraButton()->isHidden(), c.camera) << name;
         EXPECT_EQ(!surface.micButton()->isHidden(), c.mic) << name;
         auto* more = surface.findChildren<QToolButton*>().at(2);

@@ -36,7 +36,8 @@ Control commands (one JSON line each, see fakelib/control.py) go to one
 service through its prefix: "room.", "push.", "schedule.", "feedback.",
 "relay.", e.g. {"cmd": "schedule.secret", "value": hex} sets the signing
 secret (never on the command line); {"cmd": "room.received"} lists the room
-calls. End of input, SIGINT or SIGTERM stops every service.
+calls; {"cmd": "room.app_signatures"} the application signatures the logins
+issued (random, like a real one; the client makes its room token from it). End of input, SIGINT or SIGTERM stops every service.
 """
 import argparse
 import json
@@ -101,6 +102,21 @@ class LocalRoomService(room_fake.RoomFake):
         super().__init__(key, iv, "127.0.0.1", tls_context)
         self._schedule = schedule
         self._rooms = {}  # room ID -> {"seq": n, "members": {uid: attendee}}
+        self._app_signatures = []  # issued by logins, for the tests' secrets checks
+
+    def register_commands(self, control):
+        super().register_commands(control)
+        control.on("app_signatures", lambda c: {"app_signatures": self._issued_signatures()})
+
+    def _issued_signatures(self):
+        with self.lock:
+            return list(self._app_signatures)
+
+    def _new_app_signature(self):
+        signature = secrets.token_hex(16)
+        with self.lock:
+            self._app_signatures.append(signature)
+        return signature
 
     def _next_reply(self, path, pairs=None):
         with self.lock:
@@ -185,7 +201,8 @@ class LocalRoomService(room_fake.RoomFake):
         room_type = room["room_type"] if room else QUICK_JOIN_ROOM_TYPE
         uid = body.get("uid", 0)
         return {"code": 0, "data": {
-            "app_info": {"app_id": body.get("app_id", 0), "app_signature": "local"},
+            "app_info": {"app_id": body.get("app_id", 0),
+                         "app_signature": self._new_app_signature()},
             "room": dict(_room_status(body), room_id=room_id, room_type=room_type,
                          subject=room["subject"] if room else room_id,
                          max_attendee_count=(room or {}).get("max_attendee_count") or 50),
