@@ -1,5 +1,6 @@
 // The four gateway callbacks of KivoGatewayManager. They run on "gateway_mt",
-// copy their texts and queue the work to the manager's thread; the manager,
+// copy their texts into plain strings (no Qt object is made or touched there)
+// and queue the work to the manager's thread; a queue owned by the manager,
 // never destroyed, is their context.
 #pragma once
 

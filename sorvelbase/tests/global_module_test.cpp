@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "common/context/context_helper.h"
 #include "interfaces/managers/it_dialog_ui_mgr.h"
@@ -14,7 +15,7 @@
 using sorvel::global::mgr::TGlobalModule;
 using sorvel_test::CatalogueStandIn;
 using sorvel_test::roomEvent;
-using sorvel_test::StandInRecord;
+using sorvel_test::RoomEventSpy;
 
 namespace {
 
@@ -24,9 +25,10 @@ TApplicationContext* globalContext() {
 
 class GlobalModuleTest : public ::testing::Test {
   protected:
+    // A catalogue class not built yet is created as a stand-in.
     static void SetUpTestSuite() {
         const QList<QString> names = TGlobalModule::catalogue().values();
-        standIns = sorvel_test::registerStandInsFor(QStringList(names.begin(), names.end()));
+        sorvel_test::registerStandInsFor(QStringList(names.begin(), names.end()));
     }
     void SetUp() override { CatalogueStandIn::journal().clear(); }
     void TearDown() override {
@@ -34,11 +36,7 @@ class GlobalModuleTest : public ::testing::Test {
         EXPECT_EQ(CatalogueStandIn::liveCount(), 0);
         EXPECT_EQ(globalContext(), nullptr);
     }
-
-    static QStringList standIns;
 };
-
-QStringList GlobalModuleTest::standIns;
 
 TEST_F(GlobalModuleTest, FiveManagersAreRegisteredAndAnnounced) {
     bool announced = false;
@@ -72,22 +70,22 @@ TEST_F(GlobalModuleTest, FiveManagersAreRegisteredAndAnnounced) {
 }
 
 TEST_F(GlobalModuleTest, EveryRoomEventReachesEachManagerOnceFromTheEventLoop) {
-    if (standIns.isEmpty())
-        GTEST_SKIP() << "every global manager is a real class";
     auto module = std::make_unique<TGlobalModule>();
+    const QList<QPointer<QObject>> managers = module->managers();
+    ASSERT_EQ(managers.size(), 5);
+    std::vector<std::unique_ptr<RoomEventSpy>> spies;
+    for (const QPointer<QObject>& manager : managers) {
+        spies.push_back(std::make_unique<RoomEventSpy>());
+        manager->installEventFilter(spies.back().get());
+    }
     for (int type = TInRoomEvent::kFirstEventType; type <= TInRoomEvent::kLastEventType; ++type)
         module->roomEvent(roomEvent(type, type == TInRoomEvent::kEnterRoomResult ? 9 : 0));
-    EXPECT_TRUE(CatalogueStandIn::journal().isEmpty());
+    for (const auto& spy : spies)
+        EXPECT_TRUE(spy->types.isEmpty()) << "posted, never delivered during the call";
     kivo_testing::drainEvents();
-    for (const QPointer<QObject>& manager : module->managers()) {
-        if (!qobject_cast<CatalogueStandIn*>(manager.data()))
-            continue;
-        QVector<int> types;
-        for (const StandInRecord& record : CatalogueStandIn::journal()) {
-            if (record.object == manager.data())
-                types << record.eventType;
-        }
-        EXPECT_EQ(types, QVector<int>({4000, 4001, 4002, 4003, 4004, 4005, 4006}));
+    for (int i = 0; i < managers.size(); ++i) {
+        SCOPED_TRACE(managers[i]->metaObject()->className());
+        EXPECT_EQ(spies[i]->types, QVector<int>({4000, 4001, 4002, 4003, 4004, 4005, 4006}));
     }
 }
 

@@ -20,6 +20,7 @@ using sorvel::services::TServicesModule;
 using sorvel_test::attendEvent;
 using sorvel_test::CatalogueStandIn;
 using sorvel_test::roomEvent;
+using sorvel_test::RoomEventSpy;
 using sorvel_test::StandInRecord;
 
 namespace catalogues = sorvel::services::services_catalogues;
@@ -177,18 +178,6 @@ TEST_F(ServicesModuleTest, EventsPostedBeforeTheCleanUpStillArrive) {
     kivo_testing::drainEvents();
     EXPECT_EQ(CatalogueStandIn::journal().size(), CatalogueStandIn::liveCount());
 }
-
-// Notes the room events posted to the object it watches.
-class RoomEventSpy : public QObject {
-  public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        const int type = static_cast<int>(event->type());
-        if (type >= TInRoomEvent::kFirstEventType && type <= TInRoomEvent::kLastEventType)
-            types << type;
-        return false;
-    }
-    QVector<int> types;
-};
 
 TEST_F(ServicesModuleTest, FailedAttendRegistersNothingButIsPosted) {
     RoomEventSpy spy;

@@ -43,6 +43,8 @@ struct Record {
     bool onStage = false;
     bool chat = false;
     const char* name = "someone";
+    bool share = false;
+    bool draw = false;
 };
 
 std::string json(const Record& r) {
@@ -51,6 +53,7 @@ std::string json(const Record& r) {
            "\",\"role\":" + std::to_string(r.role) + ",\"mic\":" + flag(r.mic) +
            ",\"camera\":" + flag(r.camera) + ",\"onstage_state\":" + flag(r.onStage) +
            ",\"onstage_timestamp\":1700000000500,\"allow_chat\":" + flag(r.chat) +
+           ",\"can_share\":" + flag(r.share) + ",\"can_draw\":" + flag(r.draw) +
            ",\"login_timestamp\":1700000000000}";
 }
 
@@ -364,6 +367,18 @@ TEST_F(LargeMemberListServiceTest, UserStatusTypesGiveTheirReasons) {
         EXPECT_EQ(reasons->first().at(0).toInt(), c.reason);
     }
     EXPECT_TRUE(member("41")->chatEnabled());
+}
+
+TEST_F(LargeMemberListServiceTest, AFullRecordCarriesTheShareAndDrawRights) {
+    Record rights{"41"};
+    rights.share = rights.draw = true;
+    ASSERT_TRUE(enterWith({rights}));
+    EXPECT_TRUE(member("41")->shareEnabled());
+    EXPECT_TRUE(member("41")->drawEnabled());
+    // A full update takes both away again.
+    ASSERT_TRUE(push(kUserStatus, "{\"type\":-1,\"users\":[" + json({"41"}) + "]}",
+                     [&] { return !member("41")->drawEnabled(); }));
+    EXPECT_FALSE(member("41")->shareEnabled());
 }
 
 TEST_F(LargeMemberListServiceTest, TheMemberCountFollowsTheServersOnlineNumber) {

@@ -295,6 +295,13 @@ TEST_F(MeetingMemberListServiceTest, TheLocalUserIsFollowedInTheWaitingRoom) {
     EXPECT_EQ(waiting.first().at(0).toInt(), ITMemberListService::kAttributeWaiting);
     EXPECT_EQ(waiting.first().at(1).value<TMemberModelSharedPointer>(), service->currentMember());
     EXPECT_FALSE(service->currentMember()->meetingAttributes().isWait());
+
+    // Followed but not listed: its own switches keep it out of the derived lists.
+    service->currentMember()->setMicrophoneEnabled(true);
+    service->currentMember()->setCameraEnabled(true);
+    EXPECT_EQ(service->memberCount(), 0u);
+    EXPECT_TRUE(idsOf(service->openMiclist()).isEmpty());
+    EXPECT_TRUE(idsOf(service->streamPublishlist()).isEmpty());
 }
 
 TEST_F(MeetingMemberListServiceTest, AnEnterAfterLeavingStartsWithANewFollowedOwnMember) {

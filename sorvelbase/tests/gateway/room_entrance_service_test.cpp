@@ -382,6 +382,16 @@ TEST_F(RoomEntranceServiceTest, AWaitingMeetingRoomEntersWithoutEngineUntilTheWa
     // The same value again: nothing.
     service->setWaitingState(false);
     EXPECT_EQ(waiting.count(), 2);
+
+    // Sent back to the waiting room: only the flag changes, no second login.
+    self->meetingAttributesForWrite().setIsWait(true);
+    service->onMemberAttributeUpdated(ITMemberListService::kAttributeWaiting, self);
+    EXPECT_TRUE(service->isWaiting());
+    ASSERT_EQ(waiting.count(), 3);
+    EXPECT_TRUE(waiting.at(2).at(0).toBool());
+    kivo_testing::spinFor(200);
+    EXPECT_EQ(modules().calls(kMeetingLogin).size(), 1u);
+    EXPECT_EQ(entered.count(), 2);
 }
 
 TEST_F(RoomEntranceServiceTest, AWaitingLargeClassMakesTheEngineAndLogsInAtOnce) {

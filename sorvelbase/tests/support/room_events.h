@@ -1,8 +1,11 @@
 // Room events as the module entry builds them, for module tests.
 #pragma once
 
+#include <QEvent>
+#include <QObject>
 #include <QSharedPointer>
 #include <QString>
+#include <QVector>
 
 #include "entry/attend_response_reader.h"
 #include "entry/in_room_event.h"
@@ -28,5 +31,18 @@ inline TInRoomEvent roomEvent(int type, int code = 0) {
     event.setErrorCode(code);
     return event;
 }
+
+// Notes the room events delivered to the objects it is installed on, so a
+// test sees what reaches real classes as well as stand-ins.
+class RoomEventSpy : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const int type = static_cast<int>(event->type());
+        if (type >= TInRoomEvent::kFirstEventType && type <= TInRoomEvent::kLastEventType)
+            types << type;
+        return false;
+    }
+    QVector<int> types;
+};
 
 }  // namespace sorvel_test
