@@ -120,7 +120,7 @@ KivoToolBarWidgetAction* KivoToolBar::buildChildren(const KivoToolElementData& d
     layout->setSpacing(0);
     for (const QString& child : data.children)
         addTool(child, column, layout);
-    auto* content = new KivoToolBarWidgetAction(this);
+    auto* content = new KivoToolBarWidgetAction;
     content->setDefaultWidget(column);
     return content;
 }
@@ -132,6 +132,8 @@ void KivoToolBar::attachMenu(const QString& name, Tool* tool, KivoToolBarWidgetA
     tool->menu = new QMenu(this);
     tool->menu->setObjectName(name + QStringLiteral("_menu"));
     tool->menu->addAction(content);
+    // The content, and with it its widget, goes with the drop-down.
+    content->setParent(tool->menu);
     tool->button->enableMenuArrow(true);
 }
 

@@ -415,6 +415,18 @@ TEST_F(NestedBarTest, AParentsClickOpensItsChildrenWhichTriggerAndClose) {
     EXPECT_FALSE(bar->isMenuVisible("share"));
 }
 
+TEST_F(NestedBarTest, ANewListTakesTheOldDropDownsWithTheirContent) {
+    QPointer<QWidget> column = bar->findChild<QWidget*>("share_children");
+    QPointer<KivoToolButton> child = bar->toToolButton("share__one");
+    QPointer<QLabel> built = bar->findChild<QLabel*>();
+    ASSERT_FALSE(column.isNull());
+    ASSERT_FALSE(built.isNull());
+    bar->setToolElements(new KivoToolElementList("nested", bar));
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return column.isNull() && child.isNull() && built.isNull(); }));
+    EXPECT_NE(bar->toToolButton("share__one"), nullptr);
+}
+
 TEST_F(NestedBarTest, RefusalsAndVisibilityKeepTheDropDownClosed) {
     list->setTriggerValidate([](const QString& name, bool) { return name != "share"; });
     click(bar->toToolButton("share"));
