@@ -1,8 +1,12 @@
 #include "platform/widget_toolkit/kivo_tool_bar.h"
 
 #include <QAction>
+#include <QActionEvent>
+#include <QApplication>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QVBoxLayout>
 
 #include "platform/widget_toolkit/kivo_tool_bar_widget_action.h"
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
@@ -34,10 +38,10 @@ void KivoToolBar::clearTools() {
     for (const Tool& tool : m_tools) {
         if (tool.menu != nullptr)
             tool.menu->deleteLater();
-        if (tool.button != nullptr) {
-            m_row->removeWidget(tool.button);
-            tool.button->hide();
-            tool.button->deleteLater();
+        if (tool.widget != nullptr && tool.parent.isEmpty()) {
+            m_row->removeWidget(tool.widget);
+            tool.widget->hide();
+            tool.widget->deleteLater();
         }
     }
     m_tools.clear();
@@ -51,44 +55,86 @@ void KivoToolBar::setToolElements(KivoToolElementList* list) {
     m_list = list;
     if (list == nullptr)
         return;
-    for (const KivoToolElementList::Element& element : list->elements())
-        addTool(element.data.name);
+    for (const QString& name : list->topLevelNames())
+        addTool(name, centralWidget(), m_row);
     connect(list, &KivoToolElementList::visibleChanged, this, [this] { updateButtonsVisible(); });
+    connect(list, &KivoToolElementList::triggerAccepted, this,
+            [this](const QString& name) { onTriggerAccepted(name); });
     updateButtonsVisible();
     shrinkControls(m_shrunk ? 0 : QWIDGETSIZE_MAX);
 }
 
-void KivoToolBar::addTool(const QString& name) {
+void KivoToolBar::addTool(const QString& name, QWidget* host, QBoxLayout* layout) {
     const KivoToolElementData* data = m_list->element(name);
+    Tool tool;
+    tool.parent = data->parent;
+    const bool inDropDown = !data->parent.isEmpty();
+    // Parents before their children: walking backwards meets inner
+    // drop-downs first.
+    m_order << name;
+    if (data->separator) {
+        auto* line = new QFrame(host);
+        line->setObjectName(name);
+        line->setFrameShape(inDropDown ? QFrame::HLine : QFrame::VLine);
+        layout->addWidget(line);
+        tool.widget = line;
+        m_tools.insert(name, tool);
+        return;
+    }
     QAction* action = m_list->action(name);
-    auto* button = new KivoToolButton(name, centralWidget());
+    auto* button = new KivoToolButton(name, host);
     button->setIconName(data->icon);
     button->setText(data->text);
     button->attachAction(action);
-    button->setToolButtonStyle(button->isIconVaild() ? Qt::ToolButtonTextUnderIcon
-                                                     : Qt::ToolButtonTextOnly);
+    const Qt::ToolButtonStyle withIcon =
+        inDropDown ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon;
+    button->setToolButtonStyle(button->isIconVaild() ? withIcon : Qt::ToolButtonTextOnly);
+    if (inDropDown)
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (m_masked)
         button->enableMask(true);
     connect(button, &KivoToolButton::maskClicked, this,
             [this, name] { emit buttonMaskClicked(name); });
-    m_row->addWidget(button);
-
-    Tool tool;
+    layout->addWidget(button);
+    tool.widget = button;
     tool.button = button;
-    const auto factory = m_menuFactories.constFind(data->menuType);
-    if (!data->menuType.isEmpty() && factory != m_menuFactories.constEnd() && factory.value()) {
-        tool.menuAction = factory.value()(action, nullptr, button->size());
-        if (tool.menuAction != nullptr) {
-            tool.menu = new QMenu(this);
-            tool.menu->setObjectName(name + QStringLiteral("_menu"));
-            tool.menu->addAction(tool.menuAction);
-            button->enableMenuArrow(true);
-            connect(button, &QToolButton::clicked, this, [this, name] { showMenu(name); });
-        }
+
+    KivoToolBarWidgetAction* content = nullptr;
+    if (!data->children.isEmpty()) {
+        content = buildChildren(*data);
+    } else {
+        const auto factory = m_menuFactories.constFind(data->menuType);
+        if (!data->menuType.isEmpty() && factory != m_menuFactories.constEnd() && factory.value())
+            content = factory.value()(action, nullptr, button->size());
     }
+    attachMenu(name, &tool, content);
     m_tools.insert(name, tool);
-    m_order << name;
     installPainters(name);
+}
+
+KivoToolBarWidgetAction* KivoToolBar::buildChildren(const KivoToolElementData& data) {
+    auto* column = new QWidget(centralWidget());
+    column->setObjectName(data.name + QStringLiteral("_children"));
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (const QString& child : data.children)
+        addTool(child, column, layout);
+    auto* content = new KivoToolBarWidgetAction;
+    content->setDefaultWidget(column);
+    return content;
+}
+
+void KivoToolBar::attachMenu(const QString& name, Tool* tool, KivoToolBarWidgetAction* content) {
+    if (content == nullptr)
+        return;
+    tool->menuAction = content;
+    tool->menu = new QMenu(this);
+    tool->menu->setObjectName(name + QStringLiteral("_menu"));
+    tool->menu->addAction(content);
+    // The content, and with it its widget, goes with the drop-down.
+    content->setParent(tool->menu);
+    tool->button->enableMenuArrow(true);
 }
 
 void KivoToolBar::installPainters(const QString& name) {
@@ -99,14 +145,70 @@ void KivoToolBar::installPainters(const QString& name) {
         tool.button->addOverlayPainter(painter.first, painter.second);
 }
 
+void KivoToolBar::onTriggerAccepted(const QString& name) {
+    const Tool tool = m_tools.value(name);
+    if (tool.menu != nullptr && tool.button != nullptr && tool.button->isMenuEnabled())
+        showMenu(name);
+    else if (!tool.parent.isEmpty())
+        hideMenu(outermost(name));
+}
+
+bool KivoToolBar::anyChildShown(const QString& name) const {
+    const KivoToolElementData* data = m_list != nullptr ? m_list->element(name) : nullptr;
+    if (data == nullptr)
+        return false;
+    for (const QString& child : data->children) {
+        const Tool tool = m_tools.value(child);
+        if (tool.widget != nullptr && !tool.widget->isHidden())
+            return true;
+    }
+    return false;
+}
+
+// A QMenu sizes a widget action once; a column whose children came or went
+// is measured again.
+void KivoToolBar::fitMenu(const Tool& tool) {
+    if (tool.menu == nullptr || tool.menuAction == nullptr)
+        return;
+    if (QWidget* content = tool.menuAction->defaultWidget()) {
+        content->adjustSize();
+        content->updateGeometry();
+    }
+    QActionEvent changed(QEvent::ActionChanged, tool.menuAction);
+    QApplication::sendEvent(tool.menu, &changed);
+    tool.menu->adjustSize();
+}
+
 void KivoToolBar::showMenu(const QString& name) {
     const Tool tool = m_tools.value(name);
     if (tool.menu == nullptr || tool.button == nullptr || !tool.button->isMenuEnabled())
         return;
-    tool.menu->adjustSize();
+    const KivoToolElementData* data = m_list != nullptr ? m_list->element(name) : nullptr;
+    if (data != nullptr && !data->children.isEmpty() && !anyChildShown(name))
+        return;
+    fitMenu(tool);
     const QSize size = tool.menu->sizeHint();
-    const QPoint anchor = tool.button->mapToGlobal(QPoint(tool.button->width() / 2, 0));
-    tool.menu->popup(QPoint(anchor.x() - size.width() / 2, anchor.y() - size.height()));
+    if (tool.parent.isEmpty()) {
+        const QPoint anchor = tool.button->mapToGlobal(QPoint(tool.button->width() / 2, 0));
+        tool.menu->popup(QPoint(anchor.x() - size.width() / 2, anchor.y() - size.height()));
+    } else {
+        tool.menu->popup(tool.button->mapToGlobal(QPoint(tool.button->width(), 0)));
+    }
+}
+
+bool KivoToolBar::isWithin(const QString& name, const QString& ancestor) const {
+    for (QString current = name; !current.isEmpty(); current = m_tools.value(current).parent) {
+        if (current == ancestor)
+            return true;
+    }
+    return false;
+}
+
+QString KivoToolBar::outermost(const QString& name) const {
+    QString current = name;
+    while (!m_tools.value(current).parent.isEmpty())
+        current = m_tools.value(current).parent;
+    return current;
 }
 
 KivoToolButton* KivoToolBar::toToolButton(const QString& name) const {
@@ -125,11 +227,24 @@ void KivoToolBar::setToolElementVisible(const QString& name, bool visible) {
 void KivoToolBar::updateButtonsVisible() {
     for (const QString& name : m_order) {
         const Tool tool = m_tools.value(name);
-        if (tool.button == nullptr)
+        if (tool.widget == nullptr)
             continue;
         const bool shown =
             m_list != nullptr && m_list->isToolVisible(name) && !m_hiddenByCaller.value(name);
-        tool.button->setVisible(shown);
+        tool.widget->setVisible(shown);
+    }
+    // Innermost first, so that a drop-down never outlives the one it opened from.
+    for (auto it = m_order.crbegin(); it != m_order.crend(); ++it) {
+        const Tool tool = m_tools.value(*it);
+        if (tool.menu == nullptr || !tool.menu->isVisible())
+            continue;
+        const KivoToolElementData* data = m_list != nullptr ? m_list->element(*it) : nullptr;
+        const bool hasChildren = data != nullptr && !data->children.isEmpty();
+        if (tool.widget == nullptr || tool.widget->isHidden() ||
+            (hasChildren && !anyChildShown(*it)))
+            hideMenu(*it);
+        else if (hasChildren)
+            fitMenu(tool);
     }
 }
 
@@ -138,7 +253,7 @@ void KivoToolBar::removeToolElementMenuAction(const QString& name) {
     if (found == m_tools.end())
         return;
     if (found->menu != nullptr) {
-        found->menu->hide();
+        hideMenu(name);
         found->menu->deleteLater();
     }
     if (found->button != nullptr)
@@ -148,9 +263,10 @@ void KivoToolBar::removeToolElementMenuAction(const QString& name) {
 }
 
 void KivoToolBar::hideMenu(const QString& name) {
-    for (auto it = m_tools.cbegin(); it != m_tools.cend(); ++it) {
-        if ((name.isEmpty() || it.key() == name) && it->menu != nullptr)
-            it->menu->hide();
+    for (auto it = m_order.crbegin(); it != m_order.crend(); ++it) {
+        const Tool tool = m_tools.value(*it);
+        if ((name.isEmpty() || isWithin(*it, name)) && tool.menu != nullptr)
+            tool.menu->hide();
     }
 }
 
@@ -162,7 +278,7 @@ bool KivoToolBar::isMenuVisible(const QString& name) const {
 void KivoToolBar::shrinkControls(int width) {
     int wide = 0;
     for (const Tool& tool : m_tools) {
-        if (tool.button != nullptr && !tool.button->isHidden()) {
+        if (tool.parent.isEmpty() && tool.button != nullptr && !tool.button->isHidden()) {
             tool.button->setToolButtonStyle(tool.button->isIconVaild() ? Qt::ToolButtonTextUnderIcon
                                                                        : Qt::ToolButtonTextOnly);
             wide += tool.button->sizeHint().width();
@@ -172,7 +288,7 @@ void KivoToolBar::shrinkControls(int width) {
     if (!m_shrunk)
         return;
     for (const Tool& tool : m_tools) {
-        if (tool.button != nullptr && tool.button->isIconVaild())
+        if (tool.parent.isEmpty() && tool.button != nullptr && tool.button->isIconVaild())
             tool.button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
 }

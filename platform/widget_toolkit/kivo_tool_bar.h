@@ -1,10 +1,26 @@
 // A row of tool buttons built from a tool element list: one KivoToolButton
-// per element (object name = tool name) that follows the element's action
-// and shows while the list shows the element and no caller hid it. An element
-// with a menu type gets its drop-down from the factory registered for that
-// type, built inside setToolElements; a click on its button opens it above
-// the button. Painters registered by tool name draw after the button's icon.
-// With the button mask on, clicks only emit buttonMaskClicked(name).
+// per top-level element (object name = tool name) that follows the element's
+// action and shows while the list shows the element and no caller hid it; a
+// separator element is a line (a QFrame named by the tool, no button).
+//
+// Drop-downs, all built inside setToolElements and named "<tool>_menu":
+// - an element with children gets a drop-down of its children, one below
+//   the other, built the same way (buttons, separators, and the drop-downs
+//   of children that have children or a menu type); a menu type on such an
+//   element is ignored;
+// - an element with a menu type gets the widget of the factory registered
+//   for that type (none when the factory answers null).
+// A drop-down opens when the element's trigger is accepted by the list (a
+// refused validation keeps it closed), and only while its button's menu is
+// enabled and, for children, at least one child shows: a top-level one above
+// its button, a child's beside it. An accepted trigger of a child without a
+// drop-down (or whose button's menu is off) closes the drop-downs it sits
+// in. A drop-down closes when its element stops showing. Visibility, control
+// flags, validation, check state, masks and painters work on children as on
+// top-level elements; toToolButton finds children too.
+//
+// Painters registered by tool name draw after the button's icon. With the
+// button mask on, clicks only emit buttonMaskClicked(name).
 //
 // A child widget when given a parent (it is a frameless window otherwise).
 // Main thread only; buttons, menus and drop-downs are owned by the bar, the
@@ -22,8 +38,10 @@
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_window.h"
 
+class QBoxLayout;
 class QHBoxLayout;
 class QMenu;
+struct KivoToolElementData;
 class KivoToolBarWidgetAction;
 class KivoToolElementList;
 
@@ -48,11 +66,15 @@ class KivoToolBar : public KivoWindow {
     void setToolElements(KivoToolElementList* list);
     KivoToolElementList* currentToolElements() const { return m_list; }
     KivoToolButton* toToolButton(const QString& name) const;
+    // The drop-down's content: the factory's action, or for an element with
+    // children the action holding their column.
     KivoToolBarWidgetAction* toToolElementMenuAction(const QString& name) const;
     // A caller's hiding wins over the list's showing.
     void setToolElementVisible(const QString& name, bool visible);
+    // Drops the element's drop-down (children included).
     void removeToolElementMenuAction(const QString& name);
-    // Hides the open drop-down of `name`; an empty name hides any.
+    // Hides the open drop-down of `name` and those opened from it; an empty
+    // name hides any.
     void hideMenu(const QString& name = QString());
     bool isMenuVisible(const QString& name) const;
     // Narrower than the buttons' width with text: icons only.
@@ -66,14 +88,24 @@ class KivoToolBar : public KivoWindow {
 
   private:
     struct Tool {
+        QString parent;
+        // The button, or the line of a separator.
+        QPointer<QWidget> widget;
         QPointer<KivoToolButton> button;
         QPointer<KivoToolBarWidgetAction> menuAction;
         QPointer<QMenu> menu;
     };
 
     void clearTools();
-    void addTool(const QString& name);
+    void addTool(const QString& name, QWidget* host, QBoxLayout* layout);
+    KivoToolBarWidgetAction* buildChildren(const KivoToolElementData& data);
+    void attachMenu(const QString& name, Tool* tool, KivoToolBarWidgetAction* content);
+    void onTriggerAccepted(const QString& name);
     void showMenu(const QString& name);
+    void fitMenu(const Tool& tool);
+    bool anyChildShown(const QString& name) const;
+    bool isWithin(const QString& name, const QString& ancestor) const;
+    QString outermost(const QString& name) const;
     void installPainters(const QString& name);
 
     QPointer<KivoToolElementList> m_list;

@@ -71,9 +71,14 @@ void KivoToolElementList::load() {
         return;
     }
     const QJsonValue list = document.object().value(m_listName);
-    if (!list.isArray())
-        return;
-    for (const QJsonValue& value : list.toArray()) {
+    if (list.isArray())
+        loadElements(list.toArray(), QString(), 0);
+}
+
+// Children follow their parent in m_elements; a parent learns its children's
+// names as they are accepted.
+void KivoToolElementList::loadElements(const QJsonArray& array, const QString& parent, int depth) {
+    for (const QJsonValue& value : array) {
         const QJsonObject object = value.toObject();
         KivoToolElementData data;
         data.name = object.value(QStringLiteral("name")).toString();
@@ -87,6 +92,8 @@ void KivoToolElementList::load() {
         data.menuType = object.value(QStringLiteral("menu_type")).toString();
         data.condition = object.value(QStringLiteral("condition")).toString();
         data.checkable = object.value(QStringLiteral("checkable")).toBool();
+        data.separator = object.value(QStringLiteral("separator")).toBool();
+        data.parent = parent;
         QSharedPointer<QAction> action = m_factory(data);
         if (action.isNull())
             continue;
@@ -95,9 +102,20 @@ void KivoToolElementList::load() {
         const QString name = data.name;
         connect(action.data(), &QAction::triggered, this,
                 [this, name](bool checked) { onActionTriggered(name, checked); });
+        if (!parent.isEmpty())
+            m_elements[m_index.value(parent)].data.children << name;
         m_index.insert(name, m_elements.size());
         m_elements.push_back({data, action});
         m_visible.insert(name, decideVisible(m_elements.back()));
+
+        const QJsonValue children = object.value(QStringLiteral("children"));
+        if (!children.isArray())
+            continue;
+        if (depth >= kMaxNesting) {
+            qCWarning(lcToolList) << "children nested too deep under" << name << "in" << m_listName;
+            continue;
+        }
+        loadElements(children.toArray(), name, depth + 1);
     }
 }
 
@@ -105,6 +123,15 @@ QStringList KivoToolElementList::toolNames() const {
     QStringList names;
     for (const Element& element : m_elements)
         names << element.data.name;
+    return names;
+}
+
+QStringList KivoToolElementList::topLevelNames() const {
+    QStringList names;
+    for (const Element& element : m_elements) {
+        if (element.data.parent.isEmpty())
+            names << element.data.name;
+    }
     return names;
 }
 
@@ -150,7 +177,7 @@ void KivoToolElementList::updateByEvalInterpreter() {
         bool& stored = m_visible[element.data.name];
         changed = changed || stored != visible;
         stored = visible;
-        anyVisible = anyVisible || visible;
+        anyVisible = anyVisible || (visible && element.data.parent.isEmpty());
         element.action->setVisible(visible);
     }
     for (const QString& name : m_judgeAllowUse)
@@ -216,13 +243,28 @@ void KivoToolElementList::setToolChecked(const QString& name,
         emit triggered(name, checked);
 }
 
+bool KivoToolElementList::validateTrigger(const QString& name, bool checked) const {
+    if (!m_validate)
+        return true;
+    QStringList chain;
+    for (const KivoToolElementData* data = element(name); data != nullptr;
+         data = data->parent.isEmpty() ? nullptr : element(data->parent))
+        chain.prepend(data->name);
+    for (const QString& link : chain) {
+        if (!m_validate(link, checked))
+            return false;
+    }
+    return true;
+}
+
 void KivoToolElementList::onActionTriggered(const QString& name, bool checked) {
     QAction* found = action(name);
-    const bool refused = !allowUse(name) || (m_validate && !m_validate(name, checked));
+    const bool refused = !allowUse(name) || !validateTrigger(name, checked);
     if (refused) {
         if (found != nullptr && found->isCheckable())
             found->setChecked(!checked);
         return;
     }
+    emit triggerAccepted(name, checked);
     emit triggered(name, checked);
 }

@@ -1,13 +1,23 @@
 // A named list of tool elements read from the toolbar configuration (a JSON
 // resource: {list name: [{"name", "text", "tooltip", "icon", "checkable",
-// "menu_type", "condition"}]}), each with its own QAction (object name = tool
-// name). An element shows when its visibility control flag is kShow or
-// unset, the attached interpreter accepts its condition and it accepts the
-// control condition too ("true" and "false" are decided here, an empty
-// condition always holds). A tool registered with addNeedJudgeAllowUseAction
-// whose action has the property "allow_use" false is disabled and its
-// triggers are dropped; the trigger validation can cancel a trigger. A
-// dropped or cancelled trigger puts the check state back.
+// "menu_type", "condition", "separator", "children"}]}), each with its own
+// QAction (object name = tool name). "children" is an array of elements of
+// the same form: the sub-elements the tool bar shows in the element's
+// drop-down (at most kMaxNesting levels below the list; deeper ones are
+// dropped with a log line). A "separator" element is drawn as a line. Tool
+// names are unique across the whole list, children included; every
+// operation taking a name works on children as on top-level elements.
+//
+// An element shows when its visibility control flag is kShow or unset, the
+// attached interpreter accepts its condition and it accepts the control
+// condition too ("true" and "false" are decided here, an empty condition
+// always holds). A tool registered with addNeedJudgeAllowUseAction whose
+// action has the property "allow_use" false is disabled and its triggers are
+// dropped. The trigger validation can cancel a trigger; a child's trigger is
+// validated under each of its ancestors' names first (outermost first), so
+// a parent's refusal also holds for what its drop-down offers. A dropped or
+// cancelled trigger puts the check state back; an accepted one emits
+// triggerAccepted, then triggered.
 //
 // Main thread only. The actions are shared with the caller's factory and
 // live as long as the list or the caller's copies.
@@ -23,6 +33,7 @@
 #include <QStringList>
 
 class QAction;
+class QJsonArray;
 
 struct KivoToolElementData {
     QString name;
@@ -32,12 +43,17 @@ struct KivoToolElementData {
     QString menuType;
     QString condition;
     bool checkable = false;
+    bool separator = false;
+    // Empty for a top-level element.
+    QString parent;
+    QStringList children;
 };
 
 class KivoToolElementList : public QObject {
     Q_OBJECT
   public:
     enum ToolVisibleControlFlag { kToolVisibleShow = 0, kToolVisibleHide = 1 };
+    static constexpr int kMaxNesting = 3;
 
     struct Element {
         KivoToolElementData data;
@@ -65,8 +81,11 @@ class KivoToolElementList : public QObject {
     static QString configurationPath();
 
     QString listName() const { return m_listName; }
+    // Every element, each parent followed by its children.
     const QList<Element>& elements() const { return m_elements; }
     QStringList toolNames() const;
+    // The names of the elements without a parent, in order.
+    QStringList topLevelNames() const;
     bool contains(const QString& name) const { return m_index.contains(name); }
     // Null when absent.
     QAction* action(const QString& name) const;
@@ -89,8 +108,11 @@ class KivoToolElementList : public QObject {
 
   signals:
     void triggered(const QString& name, bool checked);
+    // A trigger of the element's action passed the use and validation
+    // checks; emitted just before triggered (never for setToolChecked).
+    void triggerAccepted(const QString& name, bool checked);
     // Emitted after a visibility pass that changed something; the argument
-    // says whether any element is visible now.
+    // says whether any top-level element is visible now.
     void visibleChanged(bool anyVisible);
 
   protected:
@@ -103,6 +125,8 @@ class KivoToolElementList : public QObject {
     };
 
     void load();
+    void loadElements(const QJsonArray& array, const QString& parent, int depth);
+    bool validateTrigger(const QString& name, bool checked) const;
     bool holds(const QString& name, const QString& condition) const;
     bool decideVisible(const Element& element) const;
     bool allowUse(const QString& name) const;

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
@@ -23,6 +25,21 @@ constexpr char kConfiguration[] = R"({
     {"name": "b", "text": "B", "condition": "role:host"},
     {"name": "c", "text": "C", "checkable": true, "menu_type": "console"},
     {"name": "rec", "text": "Rec", "checkable": true}
+  ],
+  "nested": [
+    {"name": "plain", "text": "Plain"},
+    {"name": "share", "text": "Share", "menu_type": "console", "children": [
+      {"name": "share__one", "text": "One"},
+      {"name": "share__line", "separator": true},
+      {"name": "share__gated", "text": "Gated", "condition": "role:host"},
+      {"name": "plain", "text": "Again"},
+      {"name": "share__sub", "text": "Sub", "menu_type": "console"},
+      {"name": "share__deep", "text": "Deep", "children": [
+        {"name": "share__deep__leaf", "text": "Leaf"}
+      ]}
+    ]},
+    {"name": "l0", "children": [{"name": "l1", "children": [{"name": "l2", "children": [
+      {"name": "l3", "children": [{"name": "l4"}]}]}]}]}
   ],
   "broken": {"name": "x"}
 })";
@@ -256,6 +273,189 @@ TEST_F(ToolBarTest, PainterDrawsOverTheIcon) {
     const QColor probe = shot.toImage().pixelColor(icon.topLeft() + QPoint(2, 2));
     EXPECT_EQ(probe, QColor(255, 0, 255));
     EXPECT_EQ(seen, QIcon::Normal);
+}
+
+TEST_F(ToolBarTest, ChildrenAreElementsUnderTheirParent) {
+    KivoToolElementList list("nested");
+    EXPECT_EQ(list.topLevelNames(), QStringList({"plain", "share", "l0"}));
+    EXPECT_EQ(
+        list.element("share")->children,
+        QStringList({"share__one", "share__line", "share__gated", "share__sub", "share__deep"}))
+        << "a name repeated under a parent is refused";
+    EXPECT_EQ(list.element("share__deep__leaf")->parent, "share__deep");
+    EXPECT_TRUE(list.element("share__line")->separator);
+    ASSERT_NE(list.action("share__one"), nullptr);
+    EXPECT_EQ(list.action("share__one")->objectName(), "share__one");
+    EXPECT_TRUE(list.contains("l3"));
+    EXPECT_FALSE(list.contains("l4")) << "nested too deep";
+
+    // Conditions and control flags hold for children.
+    list.attachEvalInterpreter(
+        [](const QString& name, const QString&) { return name != "share__gated"; });
+    list.updateToolVisibleControlFlag("share__one", KivoToolElementList::kToolVisibleHide, "true");
+    QSignalSpy changed(&list, &KivoToolElementList::visibleChanged);
+    list.updateByEvalInterpreter();
+    EXPECT_FALSE(list.isToolVisible("share__gated"));
+    EXPECT_FALSE(list.isToolVisible("share__one"));
+    EXPECT_TRUE(list.isToolVisible("share__sub"));
+    list.updateToolVisibleControlFlag("plain", KivoToolElementList::kToolVisibleHide, "true");
+    list.updateToolVisibleControlFlag("share", KivoToolElementList::kToolVisibleHide, "true");
+    list.updateToolVisibleControlFlag("l0", KivoToolElementList::kToolVisibleHide, "true");
+    list.updateByEvalInterpreter();
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_FALSE(changed.at(1).at(0).toBool()) << "children do not count as shown in the row";
+}
+
+TEST_F(ToolBarTest, AChildsTriggerPassesItsAncestorsValidationFirst) {
+    KivoToolElementList list("nested");
+    QStringList asked;
+    QString refuse;
+    list.setTriggerValidate([&](const QString& name, bool) {
+        asked << name;
+        return name != refuse;
+    });
+    QStringList heard;
+    QObject::connect(&list, &KivoToolElementList::triggerAccepted, &list,
+                     [&heard](const QString& name) { heard << "accepted " + name; });
+    QObject::connect(&list, &KivoToolElementList::triggered, &list,
+                     [&heard](const QString& name) { heard << "triggered " + name; });
+
+    list.action("share__deep__leaf")->trigger();
+    EXPECT_EQ(asked, QStringList({"share", "share__deep", "share__deep__leaf"}));
+    EXPECT_EQ(heard, QStringList({"accepted share__deep__leaf", "triggered share__deep__leaf"}));
+
+    asked.clear();
+    heard.clear();
+    refuse = "share";
+    list.action("share__deep__leaf")->trigger();
+    EXPECT_EQ(asked, QStringList({"share"}));
+    EXPECT_TRUE(heard.isEmpty());
+    list.setToolChecked("share__one", false, true, true);
+    EXPECT_EQ(heard, QStringList({"triggered share__one"})) << "no acceptance without a trigger";
+}
+
+class NestedBarTest : public ToolBarTest {
+  protected:
+    void SetUp() override {
+        ToolBarTest::SetUp();
+        bar = new KivoToolBar(&host);
+        list = new KivoToolElementList("nested", bar);
+        bar->registerCustomMenuWidgetFunc(
+            "console", [this](QAction* action, QAction*, const QSize&) {
+                built << action->objectName();
+                auto* content = new KivoToolBarWidgetAction(bar);
+                content->setDefaultWidget(new QLabel(action->objectName()));
+                return content;
+            });
+        list->attachEvalInterpreter(
+            [this](const QString& name, const QString&) { return name != gated; });
+        list->updateByEvalInterpreter();
+        bar->setToolElements(list);
+        host.resize(600, 80);
+        host.show();
+        ASSERT_TRUE(kivo_testing::waitUntil([this] { return host.isVisible(); }));
+    }
+    // Opens the share drop-down by a click, as a user does.
+    bool openShare() {
+        click(bar->toToolButton("share"));
+        return kivo_testing::waitUntil([this] { return bar->isMenuVisible("share"); });
+    }
+
+    QWidget host;
+    KivoToolBar* bar = nullptr;
+    KivoToolElementList* list = nullptr;
+    QStringList built;
+    QString gated = "share__gated";
+};
+
+TEST_F(NestedBarTest, AParentsClickOpensItsChildrenWhichTriggerAndClose) {
+    EXPECT_EQ(built, QStringList({"share__sub"})) << "a parent's own menu type is ignored";
+    KivoToolButton* one = bar->toToolButton("share__one");
+    ASSERT_NE(one, nullptr);
+    EXPECT_NE(one->parentWidget(), bar->toToolButton("plain")->parentWidget())
+        << "children are not in the row";
+    EXPECT_EQ(bar->toToolButton("share__line"), nullptr);
+    auto* line = bar->findChild<QFrame*>("share__line");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->frameShape(), QFrame::HLine);
+    EXPECT_TRUE(bar->toToolButton("share")->isMenuArrowEnabled());
+    EXPECT_FALSE(bar->isMenuVisible("share"));
+
+    ASSERT_TRUE(openShare());
+    EXPECT_TRUE(one->isVisible());
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_FALSE(bar->toToolButton("share__gated")->isVisible()) << "its condition fails";
+    EXPECT_GT(bar->toToolButton("share")->mapToGlobal(QPoint(0, 0)).y(),
+              bar->findChild<QMenu*>("share_menu")->geometry().top())
+        << "above the button";
+
+    QSignalSpy triggered(list, &KivoToolElementList::triggered);
+    click(one);
+    ASSERT_EQ(triggered.count(), 1);
+    EXPECT_EQ(triggered.at(0).at(0).toString(), "share__one");
+    EXPECT_FALSE(bar->isMenuVisible("share")) << "a plain child closes the drop-down";
+
+    // A child with a menu type opens its own drop-down beside it; hiding
+    // the parent's closes both.
+    ASSERT_TRUE(openShare());
+    click(bar->toToolButton("share__sub"));
+    ASSERT_TRUE(kivo_testing::waitUntil([this] { return bar->isMenuVisible("share__sub"); }));
+    EXPECT_TRUE(bar->isMenuVisible("share"));
+    EXPECT_NE(bar->findChild<QLabel*>(), nullptr);
+    bar->hideMenu("share");
+    EXPECT_FALSE(bar->isMenuVisible("share__sub"));
+    EXPECT_FALSE(bar->isMenuVisible("share"));
+
+    // A child whose menu is off acts as a plain child.
+    bar->toToolButton("share__deep")->enableMenu(false);
+    ASSERT_TRUE(openShare());
+    click(bar->toToolButton("share__deep"));
+    EXPECT_EQ(triggered.last().at(0).toString(), "share__deep");
+    EXPECT_FALSE(bar->isMenuVisible("share__deep"));
+    EXPECT_FALSE(bar->isMenuVisible("share"));
+}
+
+TEST_F(NestedBarTest, ANewListTakesTheOldDropDownsWithTheirContent) {
+    QPointer<QWidget> column = bar->findChild<QWidget*>("share_children");
+    QPointer<KivoToolButton> child = bar->toToolButton("share__one");
+    QPointer<QLabel> built = bar->findChild<QLabel*>();
+    ASSERT_FALSE(column.isNull());
+    ASSERT_FALSE(built.isNull());
+    bar->setToolElements(new KivoToolElementList("nested", bar));
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return column.isNull() && child.isNull() && built.isNull(); }));
+    EXPECT_NE(bar->toToolButton("share__one"), nullptr);
+}
+
+TEST_F(NestedBarTest, RefusalsAndVisibilityKeepTheDropDownClosed) {
+    list->setTriggerValidate([](const QString& name, bool) { return name != "share"; });
+    click(bar->toToolButton("share"));
+    kivo_testing::spinFor(50);
+    EXPECT_FALSE(bar->isMenuVisible("share")) << "a refused trigger opens nothing";
+    list->setTriggerValidate(nullptr);
+
+    // The drop-down grows with a child that comes while it is open.
+    ASSERT_TRUE(openShare());
+    auto* menu = bar->findChild<QMenu*>("share_menu");
+    const int before = menu->height();
+    gated.clear();
+    list->updateByEvalInterpreter();
+    EXPECT_TRUE(bar->toToolButton("share__gated")->isVisible());
+    EXPECT_GT(menu->height(), before);
+
+    // It closes when its element stops showing.
+    list->updateToolVisibleControlFlag("share", KivoToolElementList::kToolVisibleHide, "true");
+    list->updateByEvalInterpreter();
+    EXPECT_FALSE(bar->isMenuVisible("share"));
+    list->updateToolVisibleControlFlag("share", KivoToolElementList::kToolVisibleShow, "true");
+    list->updateByEvalInterpreter();
+
+    // With no child showing there is nothing to open.
+    for (const QString& child : list->element("share")->children)
+        bar->setToolElementVisible(child, false);
+    click(bar->toToolButton("share"));
+    kivo_testing::spinFor(50);
+    EXPECT_FALSE(bar->isMenuVisible("share"));
 }
 
 }  // namespace

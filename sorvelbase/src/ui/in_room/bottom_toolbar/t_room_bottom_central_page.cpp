@@ -61,6 +61,9 @@ TRoomBottomCentralPage::~TRoomBottomCentralPage() = default;
 
 void TRoomBottomCentralPage::attachCentralToolbarModel(KivoToolElementList* list) {
     setToolElements(list);
+    // The new open-shares menu has no list yet: nothing to offer until one
+    // reports shares.
+    refreshSharingsVisibility(0);
     m_cameraButton = toCentralToolButton(RoomService::kToolNameCameraDevice);
     m_speakerButton = toCentralToolButton(RoomService::kToolNameSpeakerDevice);
     m_microphoneButton = toCentralToolButton(RoomService::kToolNameMicrophoneDevice);

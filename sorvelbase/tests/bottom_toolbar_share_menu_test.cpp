@@ -1,0 +1,176 @@
+// The share tool's drop-down on the bottom toolbar built from the library's
+// toolbar configuration, on real widgets offscreen: clicking "room_share"
+// opens its sharing tools, which reach the share managers through the
+// manager's dispatch; another member's screen share keeps the menu closed;
+// permission and screen-sharing changes close it; the open shares show in
+// it only with shares and the permission.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QAction>
+#include <QMenu>
+#include <QTableView>
+
+#include "common/models/share_model.h"
+#include "common/wordings/kivo_wordings.h"
+#include "managers/in_room/ui/toolbar/t_bottom_toolbar_ui_mgr.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
+#include "services/room_service_texts.h"
+#include "support/bottom_toolbar_world.h"
+#include "support/courseware_doubles.h"
+#include "support/mouse_clicks.h"
+#include "support/recording_doubles.h"
+#include "support/sharing_list_doubles.h"
+#include "testing/qt_wait.h"
+#include "ui/in_room/bottom_toolbar/t_room_bottom_central_page.h"
+
+namespace {
+
+using sorvel::inroom::ui::TRoomBottomCentralPage;
+constexpr ITBottomToolbarUIMgr::BottomToolbarType kVideo =
+    ITBottomToolbarUIMgr::kBottomToolbarVideo;
+
+class BottomToolbarShareMenuTest : public sorvel_test::BottomToolbarWorld {
+  protected:
+    void SetUp() override {
+        KivoWordings::translate();
+        BottomToolbarWorld::SetUp();
+        auto* meeting = TContextEngine::context(TContextEngine::kContextTypeInMeeting);
+        meeting->addInterface("Sorvel.ITShareScreenMgr", &screen);
+        meeting->addInterface("Sorvel.ITShareCoursewareMgr", &courseware);
+    }
+
+    // The toolbar of the entered room, shown.
+    void enter() {
+        container.reset(manager->createToolbar(kVideo));
+        sorvel_test::InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kEnterRoomResult);
+        container->resize(1280, 66);
+        container->show();
+        ASSERT_TRUE(kivo_testing::waitUntil([this] { return container->isVisible(); }));
+        page = central(kVideo);
+        ASSERT_NE(page, nullptr);
+    }
+    KivoToolButton* tool(const char* name) { return page->toToolButton(QString::fromLatin1(name)); }
+    bool menuOpen(const char* name = "room_share") {
+        return page->isMenuVisible(QString::fromLatin1(name));
+    }
+    // A user's click on the share tool, and whether its menu came up.
+    bool openShareMenu() {
+        sorvel_test::leftClick(tool("room_share"));
+        return kivo_testing::waitUntil([this] { return menuOpen(); });
+    }
+    void anotherMembersScreenShare() {
+        shares.share.reset(new TShareModel);
+        shares.share->setCreatorName("Bob");
+        shares.share->setContentType(kShareContentScreen);
+    }
+
+    sorvel_test::FakeShareScreenMgr screen;
+    sorvel_test::FakeShareCoursewareMgr courseware;
+    std::unique_ptr<QWidget> container;
+    TRoomBottomCentralPage* page = nullptr;
+};
+
+TEST_F(BottomToolbarShareMenuTest, TheShareToolOpensTheSharingToolsWhichReachTheirManagers) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    EXPECT_FALSE(menuOpen());
+    ASSERT_TRUE(openShareMenu());
+    for (const char* name : {"room_share__coursewares_disk", "room_share__canvas",
+                             "room_share__screen_share", "room_share__media_share"}) {
+        ASSERT_NE(tool(name), nullptr) << name;
+        EXPECT_TRUE(tool(name)->isVisible()) << name;
+    }
+    EXPECT_FALSE(tool("room_share__sharings")->isVisible()) << "no open shares";
+    EXPECT_FALSE(page->findChild<QWidget*>("share_separator")->isVisible());
+
+    sorvel_test::leftClick(tool("room_share__canvas"));
+    EXPECT_EQ(courseware.calls, QStringList({"shareWhiteboard"}));
+    EXPECT_FALSE(menuOpen()) << "a chosen tool closes the menu";
+
+    // The screen-share entry acts on a click and opens no menu of its own.
+    QAction* screenAction = KivoToolButton::actionOf(tool("room_share__screen_share"));
+    EXPECT_TRUE(screenAction->property("enable_menu_click").toBool());
+    EXPECT_FALSE(tool("room_share__screen_share")->isMenuEnabled());
+    ASSERT_TRUE(openShareMenu());
+    sorvel_test::leftClick(tool("room_share__screen_share"));
+    EXPECT_EQ(screen.starts, 1);
+    EXPECT_FALSE(menuOpen());
+
+    // Sharing from the cloud disk needs the permission: its refusal is the
+    // handler's.
+    tooltips.shown.clear();
+    ASSERT_TRUE(openShareMenu());
+    sorvel_test::leftClick(tool("room_share__coursewares_disk"));
+    EXPECT_EQ(tooltips.shown, QStringList({KivoWordings::m_zizizuvAzer_no_permission_tips}));
+
+    // A permission change or the own screen share closes the menu.
+    ASSERT_TRUE(openShareMenu());
+    self->setShareEnabled(true);
+    EXPECT_FALSE(menuOpen());
+    ASSERT_TRUE(openShareMenu());
+    manager->onScreenSharingStateChanged(true);
+    EXPECT_FALSE(menuOpen());
+}
+
+TEST_F(BottomToolbarShareMenuTest, AnotherMembersScreenShareKeepsTheMenuAndItsToolsShut) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    anotherMembersScreenShare();
+    sorvel_test::leftClick(tool("room_share"));
+    kivo_testing::spinFor(50);
+    EXPECT_FALSE(menuOpen());
+    EXPECT_EQ(
+        tooltips.shown,
+        QStringList({"error(1):Bob" + KivoWordings::m_sb_sharing_screen_now_you_can_not_sharing}));
+
+    // A share that starts while the menu is open refuses its tools too.
+    shares.share.reset();
+    ASSERT_TRUE(openShareMenu());
+    anotherMembersScreenShare();
+    tooltips.shown.clear();
+    sorvel_test::leftClick(tool("room_share__canvas"));
+    EXPECT_TRUE(courseware.calls.isEmpty());
+    EXPECT_EQ(tooltips.shown.size(), 1);
+}
+
+TEST_F(BottomToolbarShareMenuTest, TheOpenSharesShowInTheMenuWithSharesAndThePermission) {
+    sorvel_test::SharingListNeighbours neighbours;
+    sorvel_test::RecordingSharingController* controller =
+        static_cast<sorvel_test::RecordingSharingController*>(
+            neighbours.currentSharingModuleController(true));
+    ASSERT_NO_FATAL_FAILURE(enter());
+    controller->shares.setRowCount(2);
+    emit controller->shares.refreshRequest();
+    ASSERT_TRUE(openShareMenu());
+    EXPECT_FALSE(tool("room_share__sharings")->isVisible()) << "no permission yet";
+
+    self->setShareEnabled(true);
+    ASSERT_TRUE(openShareMenu());
+    EXPECT_TRUE(tool("room_share__sharings")->isVisible());
+    EXPECT_TRUE(page->findChild<QWidget*>("share_separator")->isVisible());
+    sorvel_test::leftClick(tool("room_share__sharings"));
+    ASSERT_TRUE(kivo_testing::waitUntil([this] { return menuOpen("room_share__sharings"); }));
+    EXPECT_TRUE(menuOpen()) << "the open shares open beside the share menu";
+    EXPECT_TRUE(page->sharingListView()->isVisible());
+    EXPECT_EQ(page->sharingListView()->model(), &controller->shares);
+
+    page->hideMenu(RoomService::kToolNameRoomShare);
+    EXPECT_FALSE(menuOpen("room_share__sharings"));
+    EXPECT_FALSE(menuOpen());
+}
+
+TEST_F(BottomToolbarShareMenuTest, ALargeClassHasTheSameMenuAndItsClassRule) {
+    world.setRoom(5, "r5");
+    self->setRole(kMemberRoleHost);
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_TRUE(openShareMenu());
+    sorvel_test::leftClick(tool("room_share__screen_share"));
+    EXPECT_EQ(tooltips.shown,
+              QStringList({"error(1):" + KivoWordings::m_large_room_tips_share_failed}));
+    world.largeRoomStatus->setStatus(ITRoomStatusService::kRoomStatusInProgress, true);
+    ASSERT_TRUE(openShareMenu());
+    sorvel_test::leftClick(tool("room_share__canvas"));
+    EXPECT_EQ(courseware.calls, QStringList({"shareWhiteboard"}));
+}
+
+}  // namespace
