@@ -311,6 +311,7 @@ TEST_F(CloudDiskTransfersTest, SaveAsAnswersWithItsEnd) {
 
 TEST_F(CloudDiskTransfersTest, WithoutAFileManagerEveryTransferAnswersAtOnce) {
     FileManagerInstall none(nullptr);
+    LogCapture log;
     upload(pptx);
     service->cacheFile("f1", answers.error(), {});
     service->saveAs("f1", "/tmp/x", answers.error());
@@ -318,6 +319,13 @@ TEST_F(CloudDiskTransfersTest, WithoutAFileManagerEveryTransferAnswersAtOnce) {
     EXPECT_EQ(answers.lines,
               (QStringList{"-1000000000 []", "-1000000000", "-1000000000", "false -1000000000"}));
     EXPECT_TRUE(files.calls.isEmpty());
+    for (const std::string& line :
+         {"Upload [" + pptx.toStdString() + "]: refused or no file manager",
+          std::string("Cache [f1]: refused or no file manager"),
+          std::string("Save as [f1]: refused or no file manager"),
+          std::string("Query cache of f1 filed with 0 seq")}) {
+        EXPECT_EQ(log.count(LogChannel::kWarn, line), 1) << line;
+    }
 }
 
 TEST_F(CloudDiskTransfersTest, DestroyingTheServiceCancelsRunningTransfers) {

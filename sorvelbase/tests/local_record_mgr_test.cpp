@@ -264,6 +264,8 @@ TEST_F(LocalRecordMgrTest, EveryEndGivesOneFinishCodeAndAllowsTheNextStart) {
         {"error:42", 42, KivoWordings::m_record_error_occured, nullptr},
         {"crash", 9999, KivoWordings::m_record_error_occured, nullptr},
         {"exit:3", 1003, KivoWordings::m_record_error_occured, nullptr},
+        // Without a leftover replaced, exit code 1 is an error like any other.
+        {"exit:1", 1001, KivoWordings::m_record_error_occured, nullptr},
         {"missing", 9998, KivoWordings::m_record_error_occured,
          [](RecordNeighbours&) {
              local_record_settings::current().recorderPath = "/no/such/KivoRecord";
@@ -312,6 +314,23 @@ TEST_F(LocalRecordMgrTest, EveryEndGivesOneFinishCodeAndAllowsTheNextStart) {
         manager->stopRecord(false);
         ASSERT_TRUE(waitFinishes(2));
     }
+}
+
+// The limit is 500,000,000 bytes (decimal megabytes): exactly that much
+// free keeps the recording going, one byte less ends it.
+TEST_F(LocalRecordMgrTest, ExactlyFiveHundredMillionFreeBytesAreEnough) {
+    StorageInfo::setBackend(std::make_unique<TestStorageBackend>(500000000));
+    local_record_settings::current().diskCheckIntervalMs = 50;
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    kivo_testing::spinFor(300);  // a few checks
+    EXPECT_EQ(finishes->count(), 0);
+    EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateRecording);
+
+    StorageInfo::setBackend(std::make_unique<TestStorageBackend>(499999999));
+    ASSERT_TRUE(waitFinishes(1));
+    EXPECT_EQ(finishCode(), 7);
+    ASSERT_TRUE(fake.waitForLine("exit 0"));
 }
 
 TEST_F(LocalRecordMgrTest, StartsAreRefusedWithoutWindowOrWhileOneRuns) {

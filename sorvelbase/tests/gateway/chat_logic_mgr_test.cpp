@@ -195,6 +195,7 @@ TEST_F(ChatLogicMgrTest, HistoryAndEchoesDoNotRepeatTheOwnTextAndTheJoinedLineCo
     events.clear();
     emit world.members->initFinished(true, true);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return modules().calls(kHistory).size() == 6; }));
+    inserted.clear();
     notify(kNotifyMessage, "{\"data\":" + chatRecord(500) + "}");
     notify(kNotifyMessage, "{\"data\":" + chatRecord(700, 8) + "}");
     notify(kNotifyMessage, "{\"data\":" + chatRecord(700, 8) + "}");
@@ -205,6 +206,8 @@ TEST_F(ChatLogicMgrTest, HistoryAndEchoesDoNotRepeatTheOwnTextAndTheJoinedLineCo
     const QVector<TChatMessageModel> after = manager.getMessageModels();
     ASSERT_EQ(after.size(), before.size() + 2);
     EXPECT_EQ(after[after.size() - 2].context, "m700");
+    // The panels hear of each new line once.
+    EXPECT_EQ(textsOf(inserted), (QStringList{"m700", "m701"}));
     EXPECT_TRUE(after.last().showTranslateButton);
     EXPECT_FALSE(after.last().isSelfMessage);
     EXPECT_EQ(after.last().nickName, QString());

@@ -37,6 +37,7 @@ const char kNotifyMessage[] = "/im/notify_message";
 using sorvel_test::chatRecord;
 using sorvel_test::historyPage;
 using sorvel_test::historyServerOf;
+using sorvel_test::WithoutRow;
 
 QJsonObject paramsOf(const std::string& text) {
     return sorvel_test::jsonObjectOf(text);
@@ -52,26 +53,6 @@ struct Answer {
 struct HistoryPage {
     QVector<TMessageInfo> messages;
     bool finished = false;
-};
-
-// The gateway manager without a row for `key` while it lives: its requests
-// are not sent.
-class WithoutRow {
-  public:
-    explicit WithoutRow(KivoGateway::RequestCommandKey key) : m_key(key) {
-        KivoGateway::CommandTable& table = KivoGatewayManager::instance()->commandTable();
-        m_saved = *table.find(key);
-        table.add(key, {"/{family}/none", {}});
-        KivoGatewayManager::instance()->setConferenceType(KivoGateway::kConferenceTypeNone);
-    }
-    ~WithoutRow() {
-        KivoGatewayManager::instance()->commandTable().add(m_key, m_saved);
-        KivoGatewayManager::instance()->setConferenceType(KivoGateway::kConferenceTypeMeeting);
-    }
-
-  private:
-    KivoGateway::RequestCommandKey m_key;
-    KivoGateway::CommandRoute m_saved;
 };
 
 class ChatServiceTest : public sorvel_test::GatewayTest {

@@ -140,6 +140,26 @@ TEST_F(ServerRecordTest, ARefusedStartTellsTheUser) {
     EXPECT_TRUE(capture.calls.isEmpty());
 }
 
+// A start request that cannot be sent answers -1: the recording does not
+// stay starting, and the next start goes to the server.
+TEST_F(ServerRecordTest, AnUnsentStartEndsIdleAndTheNextStartIsSent) {
+    largeClass(1);
+    {
+        sorvel_test::WithoutRow notSent(KivoGateway::kRequestRecordStart);
+        manager->startRecord(&window);
+        EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateStarting);
+        ASSERT_TRUE(reachesState(ITRecordMgr::kRecordStateIdle));
+    }
+    EXPECT_EQ(tooltips->take(), QStringList{KivoWordings::m_tool_record_start_failed_retry});
+    EXPECT_TRUE(env().fake().SentTo(kStart).empty());
+    EXPECT_EQ(engineCalls(kPublish), 0);
+
+    manager->startRecord(&window);
+    ASSERT_TRUE(startRequests(1));
+    ASSERT_TRUE(reachesState(ITRecordMgr::kRecordStateRecording));
+    ASSERT_TRUE(publishing());
+}
+
 // The user stopped before the server accepted: the acceptance is undone on
 // the server and recording stays off.
 TEST_F(ServerRecordTest, AStartAcceptedAfterAStopIsUndone) {

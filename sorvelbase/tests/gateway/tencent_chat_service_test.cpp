@@ -289,4 +289,18 @@ TEST_F(TencentChatServiceTest, CallbacksAfterTheTransportIsGoneDoNothing) {
     EXPECT_EQ(v2tim_testing::advancedListenerCount(), 1);
 }
 
+// An SDK callback already on its way to the main thread when the transport
+// goes, with no transport after it, reaches nothing.
+TEST_F(TencentChatServiceTest, ACallbackUnderWayWhenTheTransportGoesReachesNothing) {
+    login();
+    V2TIMMessage text = V2TIMManager::sharedInstance()->createTextMessage("late");
+    text.seq = 4;
+    text.sender = "9";
+    v2tim_testing::deliver(text);
+    ASSERT_TRUE(v2tim_testing::waitForIdle());  // queued to the main thread, not yet run
+    transport.reset();
+    kivo_testing::drainEvents();
+    EXPECT_TRUE(received.isEmpty());
+}
+
 }  // namespace

@@ -28,6 +28,7 @@
 #include "gateway/core/sv_gateway_impl.h"
 #include "gateway/engine/sv_gateway_room_impl.h"
 #include "gateway/modules/sv_gateway_meeting.h"
+#include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "platform/sdk_engine/kivo_gateway_settings.h"
 #include "platform/sdk_engine/tests/gateway_manager_test_support.h"
 #include "platform/sdk_engine/tests/scripted_modules.h"
@@ -125,6 +126,28 @@ class GatewayTest : public ::testing::Test {
         }();
         return *w;
     }
+};
+
+// The gateway manager without a row for `key` while it lives: its requests
+// are not sent (requestWithCaller answers 0).
+class WithoutRow {
+  public:
+    explicit WithoutRow(KivoGateway::RequestCommandKey key) : m_key(key) {
+        KivoGateway::CommandTable& table = KivoGatewayManager::instance()->commandTable();
+        m_saved = *table.find(key);
+        table.add(key, {"/{family}/none", {}});
+        KivoGatewayManager::instance()->setConferenceType(KivoGateway::kConferenceTypeNone);
+    }
+    ~WithoutRow() {
+        KivoGatewayManager::instance()->commandTable().add(m_key, m_saved);
+        KivoGatewayManager::instance()->setConferenceType(KivoGateway::kConferenceTypeMeeting);
+    }
+    WithoutRow(const WithoutRow&) = delete;
+    WithoutRow& operator=(const WithoutRow&) = delete;
+
+  private:
+    KivoGateway::RequestCommandKey m_key;
+    KivoGateway::CommandRoute m_saved;
 };
 
 }  // namespace sorvel_test
