@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -165,6 +167,8 @@ class NetAgentTest : public ::testing::Test {
     std::unique_ptr<HubFake> hub_;
     int quic_port_ = 0;
     std::shared_ptr<NetAgentImpl> agent_;
+    // For requests still open when the test ends: TearDown's UnInit ends them.
+    Completions open_;
 };
 
 TEST_F(NetAgentTest, ARequestTravelsOverQuicWithItsHeadersAndComesBackWithTheReply) {
@@ -269,6 +273,42 @@ TEST_F(NetAgentTest, ATryLongerThanTenSecondsEndsWithATimeOut) {
     // The timed-out try gives its stream back.
     const uint64_t stream = hub_->FramesOfType(4)[0].stream;
     EXPECT_TRUE(WaitForStreamClosed(stream));
+}
+
+TEST_F(NetAgentTest, ALinkFullOfStreamsGetsASecondConnectionForTheNextRequest) {
+    hub_->Call(R"({"cmd": "set", "http": {"silent": true}})");
+    StartWith(HubAddresses(false, true));
+    // The link's own requests (heartbeat, configuration, address refresh)
+    // are answered and their streams closed before the test fills the link.
+    ASSERT_TRUE(hub_->WaitForFrames(26, 1));
+    ASSERT_TRUE(WaitFor([&] {
+        std::set<uint64_t> open;
+        for (const auto& frame : hub_->Frames()) {
+            if (frame.type == 2)
+                open.erase(frame.stream);
+            else if (frame.type >= 0)
+                open.insert(frame.stream);
+        }
+        return open.empty();
+    }));
+    ConnLogCapture::Install();
+    ConnLogCapture::Clear();
+
+    // Unanswered, the first hundred hold every stream of the link: the next
+    // request opens another connection beside the full one, which stays, and
+    // travels on it. (A heartbeat due meanwhile may hold one stream too.)
+    for (size_t i = 0; i <= kLinkMaxStreams; ++i)
+        ASSERT_NE(0u, Request(&open_, 1));
+    ASSERT_TRUE(hub_->WaitForFrames(4, kLinkMaxStreams + 1));
+    std::map<int, size_t> per_connection;
+    for (const auto& request : hub_->FramesOfType(4))
+        ++per_connection[request.conn];
+    ASSERT_EQ(2u, per_connection.size());
+    EXPECT_GE(per_connection.begin()->second, kLinkMaxStreams - 1);
+    EXPECT_LE(per_connection.begin()->second, kLinkMaxStreams);
+    EXPECT_EQ(2, hub_->OpenConnections());
+    EXPECT_EQ(1, ConnLogCapture::Count("start another connect, error 0"));
+    EXPECT_TRUE(open_.contexts().empty());
 }
 
 TEST_F(NetAgentTest, WithTheHubDownARequestEndsOnceAfterItsTriesAndConnectingStops) {

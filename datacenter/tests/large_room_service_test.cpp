@@ -248,6 +248,40 @@ TEST_F(LargeRoomServiceTest, ThreeFailedBeatsTakeTheUserOffline) {
     EXPECT_EQ(Module().HeartbeatInterval(), 3u);
 }
 
+// Beats the service refuses count like failed ones, but a good beat starts
+// the count again; a beat answered with a room-ending code ends at once.
+TEST_F(LargeRoomServiceTest, AGoodBeatRestartsTheFailureCountAndRoomCodesEndAtOnce) {
+    dc_test::LibraryLogCapture& log = dc_test::LibraryLogCapture::Install();
+    const std::string refused = "{\"code\":5,\"message\":\"no\"}";
+    const std::string good = "{\"code\":0,\"data\":{}}";
+    // The first reply sets a minute's period: only the beats sent here count.
+    ASSERT_TRUE(fake().Script("/large_room/heartbeat",
+                              {"{\"code\":0,\"data\":{\"interval\":60}}", refused, refused, good,
+                               refused, refused, good, "{\"code\":20043,\"message\":\"off\"}"}));
+    Module().HeartBeat();
+    ASSERT_TRUE(Waiter::WaitFor(
+        [] { return Module().IsHeartbeatRunning() && Module().HeartbeatInterval() == 60; }, 10000));
+    for (int round = 0; round < 2; ++round) {
+        for (const char* count : {"cnt=1(", "cnt=2("}) {
+            log.Clear();
+            Module().HeartBeat();
+            ASSERT_TRUE(log.WaitFor(std::string("LargeRoom HeartBeat timeout ") + count, 10000))
+                << round;
+        }
+        // A good beat of the same period: its reply alone resets the count.
+        log.Clear();
+        Module().HeartBeat();
+        ASSERT_TRUE(log.WaitFor("[HeartBeatSuccess:", 10000)) << round;
+        dc_startup::DrainMainTask();
+        EXPECT_TRUE(Notes("/large_room/notify_user_offline").empty()) << round;
+    }
+    log.Clear();
+    Module().HeartBeat();
+    ASSERT_TRUE(WaitForNotes("/large_room/notify_user_offline", 1, 10000));
+    EXPECT_TRUE(log.Contains("LargeRoom HeartBeat timeout cnt=1("));
+    ASSERT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 5000));
+}
+
 TEST_F(LargeRoomServiceTest, UserInfoForSelfAsksTheServiceOnlyWithoutARole) {
     const char reply[] =
         "{\"code\":0,\"data\":{\"attendee_list\":[{\"uid\":1234,\"role\":4,"

@@ -390,6 +390,27 @@ TEST_F(RoomCommandsTest, OnlyTrustedSendersActOnThisUserInArrivalOrder) {
     EXPECT_GT(message_line, share_line);
 }
 
+// A host is looked up in the attendee list of the room types that keep one
+// (meeting rooms, their type 4, one-to-one classes); elsewhere only the
+// service's own senders are trusted.
+class RoomCommandHostTest : public RoomCommandsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RoomCommandHostTest, AHostIsTrustedOnlyWhereTheRoomKeepsAnAttendeeList) {
+    const int room_type = GetParam();
+    const bool listed = room_type == 1 || room_type == 3 || room_type == 4;
+    Enter(room_type);
+    Command("{\"cmd\":1105,\"data\":{\"uid\":4321,\"camera\":2,\"mic\":0}}", "42");
+    if (listed)
+        ASSERT_TRUE(WaitFor([] { return EngineCalls("kivo_strata_enable_camera") == 1; }));
+    else
+        ASSERT_TRUE(log_->WaitFor("drop cmd 1105 from untrusted sender 42"));
+    Settle();
+    EXPECT_EQ(EngineCalls("kivo_strata_enable_camera"), listed ? 1 : 0);
+    EXPECT_EQ(log_->Count("from untrusted sender"), listed ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(RoomTypes, RoomCommandHostTest, ::testing::Values(1, 2, 3, 4, 5));
+
 TEST_F(RoomCommandsTest, ServiceSendersAreASetting) {
     Enter(2);
     const std::string camera_on = "{\"cmd\":1105,\"data\":{\"uid\":4321,\"camera\":2,\"mic\":0}}";
