@@ -1,17 +1,14 @@
 #include "platform/sdk_engine/kivo_gateway_callback_relay.h"
 
-#include <deque>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <utility>
 
 #include <QByteArray>
-#include <QMetaObject>
-#include <QObject>
 
 #include "gateway/kivo_gateway_api.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
+#include "platform/thread_hand_off/kivo_thread_hand_off.h"
 
 namespace {
 
@@ -24,43 +21,21 @@ QByteArray bytes(const std::string& text) {
 }
 
 // Work for the manager's thread. "gateway_mt" only copies the texts into
-// plain strings and queues them under the mutex; the call that takes one out
-// on the manager's thread is queued by name, so Qt builds its event itself.
-// The mutex is what orders the two sides, visibly to ThreadSanitizer too,
-// which cannot see inside the uninstrumented Qt event queue. One item per
-// queued call keeps each callback its own turn of the event loop.
-class HandOffs : public QObject {
-    Q_OBJECT
-
+// plain strings and hands them over; one callback per turn of the manager's
+// event loop.
+class HandOffs : public KivoThreadHandOff {
   public:
     using Work = std::function<void(KivoGatewayManager*)>;
 
-    explicit HandOffs(KivoGatewayManager* manager) : QObject(manager), m_manager(manager) {}
+    explicit HandOffs(KivoGatewayManager* manager)
+        : KivoThreadHandOff(manager), m_manager(manager) {}
 
     void push(Work work) {
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_queue.push_back(std::move(work));
-        }
-        QMetaObject::invokeMethod(this, "runOne", Qt::QueuedConnection);
-    }
-
-    Q_INVOKABLE void runOne() {
-        Work work;
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_queue.empty())
-                return;
-            work = std::move(m_queue.front());
-            m_queue.pop_front();
-        }
-        work(m_manager);
+        KivoThreadHandOff::push([manager = m_manager, work = std::move(work)] { work(manager); });
     }
 
   private:
     KivoGatewayManager* const m_manager;
-    std::mutex m_mutex;
-    std::deque<Work> m_queue;
 };
 
 void toManager(void* context, HandOffs::Work work) {
@@ -103,4 +78,3 @@ void KivoGatewayCallbackRelay::onUninit(unsigned int seq, void* context) {
     toManager(context, [seq](KivoGatewayManager* m) { m->onUninitResult(seq); });
 }
 
-#include "kivo_gateway_callback_relay.moc"

@@ -70,9 +70,13 @@ class GatewayManagerKeysTest : public ::testing::Test {
         manager()->commandTable().add(kAttendKey, {"/room/attend", {"room_id"}});
     }
     static void TearDownTestSuite() {
-        delete modules_;
-        modules_ = nullptr;
-        gateway_test::RunOnMain([] { KIVO::SVGatewayImpl::Get()->roomImpl().UnInit(); });
+        // The real modules go back on the gateway's thread, once the room is
+        // down: a request of the last test may still be routed there.
+        gateway_test::RunOnMain([] {
+            KIVO::SVGatewayImpl::Get()->roomImpl().UnInit();
+            delete modules_;
+            modules_ = nullptr;
+        });
         kivo_strata_fake_reset();
         env_->stop();
         delete env_;

@@ -1,8 +1,7 @@
 #include "services/chat/tencent_chat/tencent_im_listeners.h"
 
-#include <QObject>
-
 #include "common/log/log_stream.h"
+#include "platform/thread_hand_off/kivo_thread_hand_off.h"
 #include "services/chat/tencent_chat/tencent_im_sdk.h"
 
 namespace tencent_im {
@@ -12,10 +11,11 @@ std::atomic<V2TIMAdvancedMsgListener*> kListenerMac{nullptr};
 
 namespace {
 
-// Never destroyed: an SDK thread may post to it at any time.
-QObject* relay() {
-    static QObject* const object = new QObject();
-    return object;
+// Never destroyed: an SDK thread may post to it at any time. Made on the
+// wrapper's thread by prepareRelay(), before any SDK call.
+KivoThreadHandOff* relay() {
+    static KivoThreadHandOff* const handOff = new KivoThreadHandOff();
+    return handOff;
 }
 
 }  // namespace
@@ -28,14 +28,11 @@ void emitOnWrapper(const QPointer<TencentImSDK>& guard,
                    std::function<void(TencentImSDK*)> emitter) {
     if (!kIMSDKInstance.load(std::memory_order_acquire))
         return;
-    QMetaObject::invokeMethod(
-        relay(),
-        [guard, emitter] {
-            TencentImSDK* wrapper = guard.data();
-            if (wrapper && wrapper == kIMSDKInstance.load(std::memory_order_acquire))
-                emitter(wrapper);
-        },
-        Qt::QueuedConnection);
+    relay()->push([guard, emitter] {
+        TencentImSDK* wrapper = guard.data();
+        if (wrapper && wrapper == kIMSDKInstance.load(std::memory_order_acquire))
+            emitter(wrapper);
+    });
 }
 
 }  // namespace tencent_im

@@ -1,0 +1,27 @@
+#include "platform/thread_hand_off/kivo_thread_hand_off.h"
+
+#include <utility>
+
+#include <QMetaObject>
+
+KivoThreadHandOff::KivoThreadHandOff(QObject* parent) : QObject(parent) {}
+
+void KivoThreadHandOff::push(Work work) {
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.push_back(std::move(work));
+    }
+    QMetaObject::invokeMethod(this, "runOne", Qt::QueuedConnection);
+}
+
+void KivoThreadHandOff::runOne() {
+    Work work;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_queue.empty())
+            return;
+        work = std::move(m_queue.front());
+        m_queue.pop_front();
+    }
+    work();
+}
