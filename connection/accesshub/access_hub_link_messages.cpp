@@ -21,21 +21,21 @@ bool BuildHeartBeatBody(uint64_t seq, uint64_t timestamp_ms, std::string* body) 
     return SerializeAccessHubBody(message, body);
 }
 
-int32_t ReadLinkCloseAction(const std::string& body) {
+LinkCloseAction ReadLinkCloseAction(const std::string& body) {
     proto::CloseConnection message;
     if (body.empty() || !message.ParseFromString(body))
-        return 0;
+        return LinkCloseAction::kNone;
     switch (message.action()) {
         case proto::ACTION_RETRY:
-            return 2;
+            return LinkCloseAction::kRetry;
         case proto::ACTION_NEXT_NODE:
-            return 3;
+            return LinkCloseAction::kNextNode;
         case proto::ACTION_ABORT:
-            return 5;
+            return LinkCloseAction::kAbort;
         case proto::ACTION_NEXT_GROUP:
-            return 4;
+            return LinkCloseAction::kNextGroup;
         default:
-            return 0;
+            return LinkCloseAction::kNone;
     }
 }
 

@@ -22,9 +22,20 @@ bool BuildStreamClosedBody(std::string* body);
 // the wall clock in milliseconds since 1970.
 bool BuildHeartBeatBody(uint64_t seq, uint64_t timestamp_ms, std::string* body);
 
-// Type 3 to the link's close action: 2 retry, 3 next node, 5 abort, 4 next
-// group; an empty or malformed body and any other action give 0.
-int32_t ReadLinkCloseAction(const std::string& body);
+// The close actions a link hands its owner. Its own numbering, not the hub's
+// proto::Action (where abort is 4 and next group 5): a type of its own so the
+// two cannot be mixed without a cast.
+enum class LinkCloseAction : int32_t {
+    kNone = 0,
+    kRetry = 2,
+    kNextNode = 3,
+    kNextGroup = 4,
+    kAbort = 5,
+};
+
+// Type 3 to the link's close action; an empty or malformed body and any
+// other action give kNone.
+LinkCloseAction ReadLinkCloseAction(const std::string& body);
 
 // Type 14, fields 2 to 7 present; |request_id| is made by the caller.
 bool BuildGetConfigRequestBody(const KivoAppInfo& app_info,

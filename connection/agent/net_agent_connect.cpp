@@ -276,8 +276,8 @@ void NetAgentConnect::OnConnectClose(KivoLink* link, int32_t error) {
         callback_->OnConnectClose(this, disconnect_data_);
 }
 
-void NetAgentConnect::OnRecvConnectAction(KivoLink* link, int32_t action) {
-    if (action == kLinkActionNone) {
+void NetAgentConnect::OnRecvConnectAction(KivoLink* link, LinkCloseAction action) {
+    if (action == LinkCloseAction::kNone) {
         syslog_ex(1, kivolog_error, kTag, __LINE__,
                   "[NetAgentConnect::OnRecvConnectAction] recv action not match ");
         return;
@@ -286,19 +286,20 @@ void NetAgentConnect::OnRecvConnectAction(KivoLink* link, int32_t action) {
     const uint32_t kind = side ? side->kind : 0;
     syslog_ex(1, kivolog_notice, kTag, __LINE__,
               "[NetAgentConnect::OnRecvConnectAction] link type %d, action %d",
-              static_cast<int>(kind), action);
+              static_cast<int>(kind), static_cast<int>(action));
     auto keep = shared_from_this();
     if (!disconnect_data_)
         disconnect_data_ = std::make_shared<NetAgentDisconnectData>();
     const std::string host = disconnect_data_->ip;
-    if (addresses_ && action == kLinkActionNextGroup)
+    if (addresses_ && action == LinkCloseAction::kNextGroup)
         addresses_->UseNextGroupAddress(kind, host);
-    else if (addresses_ && action == kLinkActionNextNode)
+    else if (addresses_ && action == LinkCloseAction::kNextNode)
         addresses_->AddressConnectFailed(kind, host, kAddressFailNextNode);
     if (side)
         CloseLink(side);
     disconnect_data_->disconnected_time_ms = NetAgentNowMs();
-    disconnect_data_->code = static_cast<uint32_t>(kAgentErrorCloseActionBase + action);
+    disconnect_data_->code =
+        static_cast<uint32_t>(kAgentErrorCloseActionBase + static_cast<int32_t>(action));
     if (callback_)
         callback_->OnConnectClose(this, disconnect_data_);
 }

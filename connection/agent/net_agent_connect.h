@@ -62,7 +62,7 @@ class NetAgentConnect : public IKivoLinkCallback,
 
     void OnLinkConnect(KivoLink* link, bool success, int32_t error) override;
     void OnConnectClose(KivoLink* link, int32_t error) override;
-    void OnRecvConnectAction(KivoLink* link, int32_t action) override;
+    void OnRecvConnectAction(KivoLink* link, LinkCloseAction action) override;
     void OnRecvLinkConfig(KivoLink* link,
                           uint32_t stream_reuse_timeout_s,
                           const AccessHubLinkConfig& config) override;

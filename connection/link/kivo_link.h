@@ -31,13 +31,6 @@ constexpr int32_t kLinkErrorQuicNotConnected = 5003002;
 constexpr int32_t kLinkErrorTcpNotConnected = 5003003;
 constexpr int32_t kLinkErrorQuicBase = 5200000;
 
-// Close actions handed to the owner (mapped from CloseConnection field 3).
-constexpr int32_t kLinkActionNone = 0;
-constexpr int32_t kLinkActionRetry = 2;
-constexpr int32_t kLinkActionNextNode = 3;
-constexpr int32_t kLinkActionNextGroup = 4;
-constexpr int32_t kLinkActionAbort = 5;
-
 // Loss codes given to OnConnectClose.
 constexpr int32_t kTcpLinkSocketClosed = 2;
 constexpr int32_t kTcpLinkHeartbeatTimeout = 3;
@@ -59,7 +52,8 @@ class IKivoLinkCallback {
     virtual void OnLinkConnect(KivoLink* link, bool success, int32_t error) = 0;
     // An established link was lost.
     virtual void OnConnectClose(KivoLink* link, int32_t error) = 0;
-    virtual void OnRecvConnectAction(KivoLink* link, int32_t action) = 0;
+    // Mapped from CloseConnection field 3; kNone too is passed on.
+    virtual void OnRecvConnectAction(KivoLink* link, LinkCloseAction action) = 0;
     virtual void OnRecvLinkConfig(KivoLink* link,
                                   uint32_t stream_reuse_timeout_s,
                                   const AccessHubLinkConfig& config) = 0;

@@ -144,10 +144,11 @@ void KivoLinkBase::LoseLink(int32_t code) {
 
 void KivoLinkBase::RecvLinkCloseStreamData(uint32_t stream_id, const std::string& body) {
     auto keep = self();
-    const int32_t action = ReadLinkCloseAction(body);
-    syslog_ex(1, kivolog_notice, tag_, __LINE__, "[%s::RecvLinkCloseStreamData] streamID %d, action %d",
-              name_, static_cast<int>(stream_id), action);
-    if (action != kLinkActionNone) {
+    const LinkCloseAction action = ReadLinkCloseAction(body);
+    syslog_ex(1, kivolog_notice, tag_, __LINE__,
+              "[%s::RecvLinkCloseStreamData] streamID %d, action %d", name_,
+              static_cast<int>(stream_id), static_cast<int>(action));
+    if (action != LinkCloseAction::kNone) {
         for (const auto& stream : StreamsInUse())
             stream->NotifyStreamClose(kStreamCloseLinkClosed, 0);
         ResetLink();

@@ -71,17 +71,20 @@ TEST(AccessHubLinkMessagesTest, CloseActionTable) {
         int32_t link_action;
     };
     const Case cases[] = {{0, 0}, {1, 0}, {2, 2}, {3, 3}, {4, 5}, {5, 4}, {6, 0}, {-1, 0}};
+    auto read = [](const std::string& body) {
+        return static_cast<int32_t>(ReadLinkCloseAction(body));
+    };
     for (const auto& c : cases) {
         proto::CloseConnection message;
         message.set_code(20013);
         message.set_message("bye");
         message.set_action(c.action);
-        EXPECT_EQ(ReadLinkCloseAction(message.SerializeAsString()), c.link_action) << c.action;
+        EXPECT_EQ(read(message.SerializeAsString()), c.link_action) << c.action;
     }
-    EXPECT_EQ(ReadLinkCloseAction(""), 0);
-    EXPECT_EQ(ReadLinkCloseAction(std::string("\x18", 1)), 0);
+    EXPECT_EQ(read(""), 0);
+    EXPECT_EQ(read(std::string("\x18", 1)), 0);
     // A later duplicate of the field wins, as the wire format says.
-    EXPECT_EQ(ReadLinkCloseAction(std::string("\x18\x04\x18\x02", 4)), 2);
+    EXPECT_EQ(read(std::string("\x18\x04\x18\x02", 4)), 2);
 }
 
 TEST(AccessHubLinkMessagesTest, GetConfigRequestFields) {

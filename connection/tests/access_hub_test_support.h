@@ -159,7 +159,7 @@ class LinkEvents : public IKivoLinkCallback {
         std::lock_guard<std::mutex> lock(mutex_);
         closes_.push_back(error);
     }
-    void OnRecvConnectAction(KivoLink*, int32_t action) override {
+    void OnRecvConnectAction(KivoLink*, LinkCloseAction action) override {
         std::lock_guard<std::mutex> lock(mutex_);
         actions_.push_back(action);
     }
@@ -185,7 +185,7 @@ class LinkEvents : public IKivoLinkCallback {
         std::lock_guard<std::mutex> lock(mutex_);
         return closes_;
     }
-    std::vector<int32_t> actions() const {
+    std::vector<LinkCloseAction> actions() const {
         std::lock_guard<std::mutex> lock(mutex_);
         return actions_;
     }
@@ -201,7 +201,7 @@ class LinkEvents : public IKivoLinkCallback {
     mutable std::mutex mutex_;
     std::vector<std::pair<bool, int32_t>> connects_;
     std::vector<int32_t> closes_;
-    std::vector<int32_t> actions_;
+    std::vector<LinkCloseAction> actions_;
     std::vector<AccessHubLinkConfig> configs_;
     std::vector<uint32_t> reuse_;
 };

@@ -243,13 +243,13 @@ TEST_P(LinkTest, HeartbeatSettingsOutsideTheirRangesAreIgnored) {
 TEST_P(LinkTest, CloseActionsAreMappedAndOnlyRealOnesEndTheLink) {
     struct Case {
         const char* body;
-        int32_t action;
+        LinkCloseAction action;
         bool ends;
     } cases[] = {
-        {R"("fields": {"action": 4})", kLinkActionAbort, true},
-        {R"("fields": {"action": 5})", kLinkActionNextGroup, true},
-        {R"("fields": {"action": 7})", kLinkActionNone, false},
-        {R"("body_hex": "1aff")", kLinkActionNone, false},
+        {R"("fields": {"action": 4})", LinkCloseAction::kAbort, true},
+        {R"("fields": {"action": 5})", LinkCloseAction::kNextGroup, true},
+        {R"("fields": {"action": 7})", LinkCloseAction::kNone, false},
+        {R"("body_hex": "1aff")", LinkCloseAction::kNone, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);

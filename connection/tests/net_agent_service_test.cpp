@@ -249,6 +249,16 @@ TEST_F(NetAgentTest, RequestsBeforeTheAgentRunsAreRefusedOrEndAtOnce) {
     ASSERT_NE(0u, agent_->StartHttpRequest(request, completions.Callback(), nullptr));
     ASSERT_TRUE(completions.Wait(1));
     EXPECT_EQ(static_cast<uint32_t>(kAgentErrorNotStarted), completions.contexts()[0]->error);
+    // No connection yet: no stream, and the code says there is no link.
+    RunOnAgent([&] {
+        NetAgentStreamOrigin origin;
+        int32_t error = 0;
+        EXPECT_FALSE(agent_->GetLinkStream(&error, &origin));
+        EXPECT_EQ(kLinkErrorNoCurrentLink, error);
+        error = 0;
+        EXPECT_FALSE(agent_->CreateLinkStream(&error, &origin));
+        EXPECT_EQ(kLinkErrorNoCurrentLink, error);
+    });
     // A running agent refuses an empty path too, and never completes it.
     NetAgentHttpRequest pathless = request;
     pathless.path.clear();
@@ -429,6 +439,54 @@ TEST_F(NetAgentTest, ConfigurationRequestsEndWithTheHubsCodeOrTheirTimeOut) {
     EXPECT_TRUE(WaitForStreamClosed(stream));
     // Only one address refresh went out for the connect.
     EXPECT_EQ(1u, hub_->FramesOfType(26).size());
+}
+
+TEST_F(NetAgentTest, AFailedRefreshIsSentAgainOnTheNextConnectUntilOneSucceeds) {
+    hub_->Call(R"({"cmd": "set", "dispatch": {"code": 9}})");
+    StartWith(HubAddresses(false, true));
+    std::mutex mutex;
+    std::vector<uint32_t> refreshes;
+    agent_->SetReportDispatchEventDelegate([&](const std::shared_ptr<DispatchInfo>& info) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (info->refresh_info)
+            refreshes.push_back(info->code);
+    });
+    auto refresh_codes = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return refreshes;
+    };
+    // A request makes the agent connect; it is answered, and the connect's
+    // refresh (if any) reported, before the hub drops the link.
+    Completions completions;
+    auto connect = [&](size_t requests, size_t refreshes_seen) {
+        ASSERT_NE(0u, Request(&completions, 1));
+        ASSERT_TRUE(completions.Wait(requests));
+        ASSERT_TRUE(WaitFor([&] { return refresh_codes().size() == refreshes_seen; }));
+    };
+    auto drop = [&] {
+        hub_->Call(R"({"cmd": "drop"})");
+        ASSERT_TRUE(WaitFor([&] { return State() == AgentDisconnected; }));
+    };
+    connect(1, 1);
+    EXPECT_EQ(std::vector<uint32_t>{9}, refresh_codes());
+    drop();
+    // The success names this hub again, so the next connect reaches it.
+    hub_->Call(R"({"cmd": "set", "dispatch": {"code": 0, "groups": [{"name": "test", )"
+               R"("tcp_addresses": ["127.0.0.1:)" +
+               std::to_string(hub_->port()) + R"("]}]}})");
+    connect(2, 2);
+    EXPECT_EQ((std::vector<uint32_t>{9, 0}), refresh_codes());
+    drop();
+    // The third connect sends none. A refresh would leave in the job that
+    // sent the first request on the link, so before a later request's frame.
+    connect(3, 2);
+    ASSERT_NE(0u, Request(&completions, 1));
+    ASSERT_TRUE(completions.Wait(4));
+    EXPECT_EQ(2u, hub_->FramesOfType(26).size());
+    EXPECT_EQ((std::vector<uint32_t>{9, 0}), refresh_codes());
+    for (const auto& context : completions.contexts())
+        EXPECT_EQ(0u, context->error);
+    ClearDelegates();
 }
 
 TEST_F(NetAgentTest, BadRepliesAreLoggedAndTheirStreamsClosed) {
@@ -665,9 +723,9 @@ TEST_F(NetAgentTest, CloseActionsMoveToTheNextAddressOrTheNextGroup) {
         uint32_t code;
         const char* next;
     } cases[] = {
-        {3, kAgentErrorCloseActionBase + kLinkActionNextNode, "127.0.0.2"},
-        {5, kAgentErrorCloseActionBase + kLinkActionNextGroup, "127.0.0.3"},
-        {4, kAgentErrorCloseActionBase + kLinkActionAbort, "127.0.0.1"},
+        {3, kAgentErrorCloseActionBase + 3, "127.0.0.2"},
+        {5, kAgentErrorCloseActionBase + 4, "127.0.0.3"},
+        {4, kAgentErrorCloseActionBase + 5, "127.0.0.1"},
     };
     const std::string port = ":" + std::to_string(hub_->port());
     KivoNetAgentAddressInfo info;
