@@ -2,8 +2,9 @@
 // the local services wrote, the real facade, in-room, gateway and data-centre
 // libraries and the engine stand-in, against testing/fakes/local_services.py.
 // The user logs in, schedules, refreshes, deletes, hides the share button,
-// schedules again and joins; the test listens to the in-room service as a host
-// would, and at the end looks for the run's secrets in what it wrote.
+// schedules again, joins, leaves and uploads the logs from the feedback page;
+// the test listens to the in-room service as a host would, and at the end
+// looks for the run's secrets in what it wrote.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -43,6 +44,8 @@
 #include "widgets/kivo_spinner.h"
 #include "windows/kivo_login_dialog.h"
 #include "windows/kivo_meeting_list.h"
+#include "windows/kivo_setting_mgr.h"
+#include "windows/kivo_setting_widget.h"
 
 namespace {
 
@@ -55,6 +58,18 @@ QStringList schedulePaths(demo_test::LocalServicesFixture& services) {
     for (const QJsonValue& body : bodies)
         paths << body.toObject().value("path").toString();
     return paths;
+}
+
+// The first request of the feedback service to `path`, decrypted; empty
+// while there is none.
+QJsonObject feedbackRequest(demo_test::LocalServicesFixture& services, const QString& path) {
+    const QJsonArray bodies =
+        services.call(QJsonObject{{"cmd", "feedback.decrypted"}}).value("bodies").toArray();
+    for (const QJsonValue& body : bodies) {
+        if (body.toObject().value("path").toString() == path)
+            return body.toObject().value("json").toObject();
+    }
+    return QJsonObject();
 }
 
 // One switch of the settings window, wherever it lives.
@@ -243,6 +258,25 @@ TEST(OneClientEndToEnd, LogsInSchedulesDeletesAndJoinsTheScheduledRoom) {
     EXPECT_TRUE(listener.calls.contains("event(0," + roomId + ")"))
         << listener.calls.join(" ").toStdString();
     EXPECT_TRUE(kivo_testing::waitUntil([&] { return list->isVisible(); }, kDeadlineMs));
+
+    // The feedback page's upload request reaches the log-upload service under
+    // the page's file name; its result gives the upload button back.
+    KivoSettingWidget* settingsWindow = KivoSettingMgr::instance()->getSettingWidget();
+    emit settingsWindow->uploadLogByFeedback(QStringLiteral("feedback_case"));
+    EXPECT_FALSE(settingsWindow->uploadLogButton()->isEnabled());
+    QJsonObject auth;
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            auth = feedbackRequest(services, "/crash_report/auth");
+            return !auth.isEmpty();
+        },
+        kDeadlineMs));
+    EXPECT_EQ(auth.value("file_name").toString().toStdString(), "feedback_case.zip");
+    EXPECT_EQ(auth.value("auth_type").toInt(), 2);
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return settingsWindow->uploadLogButton()->isEnabled(); }, kDeadlineMs));
+    if (auth.contains("sign"))
+        secrets << secrets_scan::Secret("upload sign", auth.value("sign").toString().toUtf8());
 
     // No secret in what the run wrote: its standard output and error and its
     // files (the settings file holds the signing secret by design).

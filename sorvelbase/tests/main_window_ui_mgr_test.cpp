@@ -12,6 +12,7 @@
 #include <QStackedLayout>
 
 #include "common/wordings/kivo_wordings.h"
+#include "core_service/kivo_core_service.h"
 #include "interfaces/managers/it_dialog_ui_mgr.h"
 #include "interfaces/managers/it_room_content_frame_ui_mgr.h"
 #include "interfaces/managers/it_room_dialog_ui_mgr.h"
@@ -195,6 +196,8 @@ class MainWindowMgrTest : public SettingsFixture {
         manager.reset();
         for (const QPointer<QWidget>& view : frame.views)
             delete view.data();
+        KivoCoreService::instance()->uninitRoomService();
+        KivoCoreService::instance()->uninitAppMiscService();
         room.reset();
         ScreenInfo::setBackend(nullptr);
     }
@@ -298,6 +301,9 @@ TEST_F(MainWindowMgrTest, LoginStatesOfTheRoomEvents) {
 }
 
 TEST_F(MainWindowMgrTest, KickOutAndCloseRequestCloseTheWindows) {
+    KivoCoreService* core = KivoCoreService::instance();
+    core->initRoomService();
+    ASSERT_NE(core->roomService(), nullptr);
     enterRoom();
     QPointer<TMainWindow> window = primary();
     InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kKickedOut, 0,
@@ -306,12 +312,15 @@ TEST_F(MainWindowMgrTest, KickOutAndCloseRequestCloseTheWindows) {
     EXPECT_EQ(primary(), nullptr);
     EXPECT_EQ(sharing(), nullptr);
     EXPECT_TRUE(manager->getWinIds().isEmpty());
+    EXPECT_EQ(core->roomService(), nullptr) << "a kick-out releases the room service";
 
+    core->initRoomService();
     enterRoom();
     window = primary();
     ASSERT_FALSE(window.isNull());
     emit frame.closeMainWindowRequest();
     EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(core->roomService(), nullptr);
 }
 
 TEST_F(MainWindowMgrTest, TitleActions) {
@@ -424,6 +433,28 @@ TEST_F(MainWindowMgrTest, SwappingTwiceReturnsTheWindowsWithoutQuitting) {
     manager->switchPositionOfMultiScreenWindow();
     drainEvents();
     ASSERT_TRUE(waitUntil([&] { return primary()->isVisible() && sharing()->isVisible(); }));
+    EXPECT_EQ(primary()->pos(), first);
+    EXPECT_EQ(sharing()->pos(), second);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+TEST_F(MainWindowMgrTest, SwappingAtTheDefaultPauseReturnsTheWindows) {
+    useTwoScreens();
+    manager = std::make_unique<TMainWindowUIMgr>();  // no injected pause
+    manager->setSettingsModel(settings.get());
+    enterRoom();
+    const QPoint first = primary()->pos();
+    const QPoint second = sharing()->pos();
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    // Shown again on the other screen (moved while hidden), then back.
+    for (bool primaryOnRight : {true, false}) {
+        manager->switchPositionOfMultiScreenWindow();
+        ASSERT_TRUE(waitUntil([&] {
+            return primary()->isVisible() && sharing()->isVisible() &&
+                   (primary()->x() >= 1920) == primaryOnRight;
+        }));
+        EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());
+    }
     EXPECT_EQ(primary()->pos(), first);
     EXPECT_EQ(sharing()->pos(), second);
     QGuiApplication::setQuitOnLastWindowClosed(false);
