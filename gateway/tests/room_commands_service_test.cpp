@@ -348,14 +348,7 @@ TEST_F(RoomCommandsTest, OnlyTrustedSendersActOnThisUserInArrivalOrder) {
     Command(camera_on, "43");
     Command(camera_on, "9999");
     Command(camera_on, "not-a-number");
-    if (!WaitFor([&] { return log_->Count("from untrusted sender") == 3; })) {
-        for (const std::string& l : log_->Lines())
-            if (l.find("attendee") != std::string::npos ||
-                l.find("untrusted") != std::string::npos ||
-                l.find("CustomCommand") != std::string::npos)
-                fprintf(stderr, "DEBUG %s\n", l.c_str());
-        FAIL();
-    }
+    ASSERT_TRUE(WaitFor([&] { return log_->Count("from untrusted sender") == 3; }));
     Settle();
     EXPECT_EQ(log_->Count("drop cmd 1105 from untrusted sender 43"), 1);
     EXPECT_TRUE(EngineCallNames().empty());
