@@ -11,12 +11,14 @@
 #include "common/models/member_list.h"
 #include "common/models/member_list_p.h"
 #include "platform/sdk_engine/kivo_gateway_error_codes.h"
+#include "services/member_list/large/t_large_member_list_service.h"
 #include "services/member_list/meeting/t_meeting_member_list_service.h"
 #include "services/member_list/meeting/t_meeting_member_list_service_p.h"
 #include "support/gateway_fixture.h"
 #include "support/in_room_fixture.h"
 #include "support/log_capture.h"
 
+using sorvel::services::TLargeMemberListService;
 using sorvel::services::TMeetingMemberListService;
 using sorvel_test::InRoomFixture;
 using sorvel_test::LogCapture;
@@ -593,6 +595,82 @@ TEST_F(MeetingMemberListServiceTest, NonNumericIdsAreRefusedWithNothingSent) {
     EXPECT_TRUE(modules().calls(kSetUserInfo).empty());
     EXPECT_TRUE(modules().calls(kKickout).empty());
     EXPECT_TRUE(modules().calls(kSetAssistant).empty());
+}
+
+// Both rooms: a change the manager cannot send changes nothing and fails
+// with -1 once, on the next turn, for a live caller or none (a caller
+// waiting for its one answer would otherwise wait for ever).
+TEST_F(MeetingMemberListServiceTest, ChangesThatCannotBeSentFailOnceOnTheNextTurn) {
+    TLargeMemberListService large;
+    const TMemberModelSharedPointer inMeeting = TMemberModelSharedPointer::create();
+    const TMemberModelSharedPointer inLarge = TMemberModelSharedPointer::create();
+    for (const auto& [list, m] : {std::make_pair(service->memberlist(), inMeeting),
+                                  std::make_pair(large.memberlist(), inLarge)}) {
+        m->setId("41");
+        m->setChatEnabled(true);
+        list->d_func()->addMember(m);
+    }
+    // No room type, and no row for the large class's own route: nothing is sent.
+    sorvel_test::WithoutRow notSent(KivoGateway::kRequestLargeRoomSetUserInfo);
+    enum Caller { kNone, kLive, kGone };
+    struct Case {
+        const char* name;
+        ITMemberListService* service;
+        ITMemberListService::MemberAttribute attribute;
+        bool value;
+        Caller caller;
+        bool (*read)(const TMemberModel&);
+    };
+    using I = ITMemberListService;
+    const auto camera = [](const TMemberModel& m) { return m.cameraEnabled(); };
+    const auto mic = [](const TMemberModel& m) { return m.microphoneEnabled(); };
+    const auto share = [](const TMemberModel& m) { return m.shareEnabled(); };
+    const auto draw = [](const TMemberModel& m) { return m.drawEnabled(); };
+    const auto wait = [](const TMemberModel& m) { return m.meetingAttributes().isWait(); };
+    const auto chat = [](const TMemberModel& m) { return m.chatEnabled(); };
+    const Case cases[] = {
+        {"meeting camera", service.get(), I::kAttributeCameraEnabled, true, kLive, camera},
+        {"meeting microphone", service.get(), I::kAttributeMicrophoneEnabled, true, kNone, mic},
+        {"meeting share", service.get(), I::kAttributeShareEnabled, true, kLive, share},
+        {"meeting draw", service.get(), I::kAttributeDrawEnabled, true, kNone, draw},
+        {"meeting waiting", service.get(), I::kAttributeWaiting, true, kLive, wait},
+        {"meeting caller gone", service.get(), I::kAttributeCameraEnabled, true, kGone, camera},
+        {"large camera", &large, I::kAttributeCameraEnabled, true, kLive, camera},
+        {"large waiting", &large, I::kAttributeWaiting, true, kNone, wait},
+        {"large forbid chat", &large, I::kAttributeChatEnabled, false, kLive, chat},
+        {"large caller gone", &large, I::kAttributeChatEnabled, false, kGone, chat},
+    };
+    constexpr int kCases = sizeof(cases) / sizeof(cases[0]);
+    const auto memberOf = [&](const Case& c) { return c.service == &large ? inLarge : inMeeting; };
+    QObject caller;
+    QList<int> fails[kCases];
+    int oks = 0;
+    for (int i = 0; i < kCases; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        auto gone = std::make_unique<QObject>();
+        QObject* given = c.caller == kLive ? &caller : c.caller == kGone ? gone.get() : nullptr;
+        EXPECT_TRUE(c.service->updateAttribute(
+            "41", c.attribute, c.value, given, [&] { ++oks; },
+            [&, i](int code) { fails[i] << code; }));
+        EXPECT_NE(c.read(*memberOf(c)), c.value);
+        EXPECT_TRUE(fails[i].isEmpty());  // not inside the call
+    }
+    const auto answered = [&] {
+        for (int i = 0; i < kCases; ++i) {
+            if (cases[i].caller != kGone && fails[i].isEmpty())
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(kivo_testing::waitUntil(answered, 10000));
+    QCoreApplication::processEvents();  // a second answer would be due by now
+    for (int i = 0; i < kCases; ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(fails[i], c.caller == kGone ? QList<int>() : QList<int>({-1})) << c.name;
+        EXPECT_NE(c.read(*memberOf(c)), c.value) << c.name;
+    }
+    EXPECT_EQ(oks, 0);
 }
 
 TEST_F(MeetingMemberListServiceTest, KickOutAndAssistantAnswerTheirCaller) {

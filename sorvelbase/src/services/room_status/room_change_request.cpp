@@ -1,30 +1,12 @@
 #include "services/room_status/room_change_request.h"
 
-#include <QTimer>
-
 #include "common/log/log_stream.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_set_room_info_request.h"
+#include "services/request_not_sent.h"
 
 namespace sorvel {
 namespace services {
-namespace {
-
-void answerNotSent(QObject* service,
-                   const QPointer<QObject>& caller,
-                   const FailCallBack& fail,
-                   const std::function<void()>& refused) {
-    // On the next turn: the caller may not expect an answer inside its call.
-    QTimer::singleShot(0, service, [caller, fail, refused] {
-        if (caller && fail)
-            fail(kRoomChangeNotSent);
-        if (refused)
-            refused();
-    });
-}
-
-}  // namespace
-
 void sendRoomChange(QObject* service,
                     const KivoGateway::Meeting::SetRoomInfoRequest& request,
                     const QPointer<QObject>& caller,

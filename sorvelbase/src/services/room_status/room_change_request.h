@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include "interfaces/services/service_callbacks.h"
+#include "services/request_not_sent.h"
 
 namespace KivoGateway {
 namespace Meeting {
@@ -33,11 +34,8 @@ struct RoomChangeHooks {
     std::function<void()> refused;
 };
 
-// The code fail() gets for a change that could not be sent.
-constexpr int kRoomChangeNotSent = -1;
-
 // A refused send is logged ("room info not sent, type:") and answered with
-// kRoomChangeNotSent on the next event-loop turn.
+// kRequestNotSent on the next event-loop turn.
 void sendRoomChange(QObject* service,
                     const KivoGateway::Meeting::SetRoomInfoRequest& request,
                     const QPointer<QObject>& caller,

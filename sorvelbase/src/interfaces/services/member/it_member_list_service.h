@@ -81,7 +81,8 @@ class ITMemberListService {
     // An invalid QVariant for an unknown member or an attribute not kept.
     virtual QVariant queryAttribute(const QString& userId, MemberAttribute attribute) const = 0;
     // Asks the server to change one attribute of a listed member; false
-    // when the member is not listed (then nothing is sent).
+    // when the member is not listed (then nothing is sent). A change that
+    // cannot be sent fails with -1 on the next event-loop turn.
     virtual bool updateAttribute(const QString& userId,
                                  MemberAttribute attribute,
                                  const QVariant& value,

@@ -3,6 +3,7 @@
 #include "common/log/log_stream.h"
 #include "common/models/member_list_p.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_member_responses.h"
+#include "services/request_not_sent.h"
 
 namespace sorvel {
 namespace services {
@@ -187,8 +188,13 @@ void sendSwitchChange(QObject* owner,
             if (guard.mayAnswer() && fail)
                 fail(response->errorCode());
         });
-    if (seq != 0)
+    if (seq != 0) {
         change.write(*member, value);
+        return;
+    }
+    HALLA_WARNING.noquote() << "member change not sent, type:" << static_cast<int>(change.type);
+    // Without a caller the answer is due while the owner lives, as a reply's.
+    answerNotSent(owner, guard.given ? caller : QPointer<QObject>(owner), fail);
 }
 
 bool pullAttributes(QObject* owner,

@@ -120,7 +120,8 @@ struct MemberSwitch {
 // Shows `value` at once when `request` was sent; a refusal by the server
 // undoes it unless a newer value came meanwhile (from the server, or
 // another change). `owner` keeps the request and owns `stamps`, so the undo
-// happens whether or not the caller still lives.
+// happens whether or not the caller still lives. A request that is not sent
+// changes nothing and fails with kRequestNotSent on the next turn.
 void sendSwitchChange(QObject* owner,
                       const ServerStamps* stamps,
                       const TMemberModelSharedPointer& member,

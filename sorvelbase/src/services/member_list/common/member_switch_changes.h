@@ -28,6 +28,8 @@ bool isAttribute(const ITMemberListService::MemberAttribute& attribute,
 
 // Sends `Request` (a user-information request of the room) for the change;
 // false, and nothing sent, for a member ID that is not the server's number.
+// True otherwise, also when the request is not sent (then fail() hears
+// kRequestNotSent on the next turn).
 template <class Request>
 bool sendUserInfoChange(QObject* owner,
                         const ServerStamps* stamps,
