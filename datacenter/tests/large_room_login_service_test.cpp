@@ -89,6 +89,18 @@ TEST_F(LargeRoomLoginTest, HeartbeatFollowsTheServicePeriodAndStreams) {
     // A stop brings the period back.
     OnMain([] { Module().HeartBeatStop(); });
     EXPECT_TRUE(Waiter::WaitFor([] { return Module().HeartbeatInterval() == 3; }, 5000));
+    // A reply without a new period leaves the stopped timer alone: no
+    // "interval", or the period in use.
+    dc_test::LibraryLogCapture& log = dc_test::LibraryLogCapture::Install();
+    ASSERT_TRUE(fake().Script("/large_room/heartbeat", {"{\"code\":0,\"data\":{}}",
+                                                        "{\"code\":0,\"data\":{\"interval\":3}}"}));
+    for (const char* reply : {"no interval", "the same interval"}) {
+        log.Clear();
+        Module().HeartBeat();
+        ASSERT_TRUE(log.WaitFor("[HeartBeatSuccess:", 10000)) << reply;
+        EXPECT_EQ(log.Count("[HeartBeatStart:"), 0) << reply;
+    }
+    EXPECT_EQ(Module().HeartbeatInterval(), 3u);
 }
 
 TEST_F(LargeRoomLoginTest, ReadsFetchWhileTheHeartbeatRunsBeforeStreamData) {
