@@ -1,4 +1,3 @@
-// Also runs under ThreadSanitizer (label tsan).
 #include <gtest/gtest.h>
 
 #include <atomic>
