@@ -3,6 +3,7 @@
 // method, cursor, caret and tooltip, the context menu and printing.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QMenu>
@@ -160,6 +161,27 @@ TEST_F(OsrInputTest, MouseKeysWheelAndInputMethodReachThePageBeforeAndAfterANewR
     ASSERT_TRUE(waitUntil([&] { return rendererOf(view.get())->inputWidget() != firstInput; },
                           kPageTimeoutMs));
     checkInput();
+}
+
+TEST_F(OsrInputTest, CtrlVPastesOnceAndCtrlZUndoesOneStep) {
+    ASSERT_TRUE(load(QUrl("qrc:///input.html")));
+    QWidget* surface = view->viewport();
+    QApplication::clipboard()->setText("xyz");
+    click(surface, QPoint(50, 25));  // into the field
+    ASSERT_TRUE(waitForScript(view.get(), "document.activeElement.id === 'field'"));
+    QTest::keyClick(surface, Qt::Key_A);
+    ASSERT_TRUE(waitForScript(view.get(), "document.getElementById('field').value === 'a'"));
+    // Each check ends with a typed key: the page handles keys in order, so a
+    // second paste or undo would land before it.
+    QTest::keyClick(surface, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(surface, Qt::Key_B);
+    EXPECT_TRUE(waitForScript(view.get(), "document.getElementById('field').value.endsWith('b')"));
+    const QString pasted = field();
+    EXPECT_EQ(pasted.toStdString(), "axyzb");
+    QTest::keyClick(surface, Qt::Key_Z, Qt::ControlModifier);  // takes back the "b" only
+    QTest::keyClick(surface, Qt::Key_C);
+    EXPECT_TRUE(waitForScript(view.get(), "document.getElementById('field').value.endsWith('c')"));
+    EXPECT_EQ(field().toStdString(), (pasted.chopped(1) + "c").toStdString());
 }
 
 TEST_F(OsrInputTest, CursorCaretAndTooltipFollowThePage) {

@@ -129,6 +129,21 @@ TEST_F(VideoSeatPageTest, SurplusCellsAreDeletedBelowTheReuseLimitAndHiddenOther
     }
 }
 
+TEST_F(VideoSeatPageTest, AGridBelowOneByOneHoldsOneSeatPerPage) {
+    // A grid of zero seats would divide the source count by zero.
+    for (const QSize grid : {QSize(0, 0), QSize()}) {
+        TRoomVideoSeatPage seats(TRoomVideoSeatCell::kSurfaceModeSeat, Qt::Horizontal, nullptr);
+        seats.resize(900, 600);
+        seats.setSeatLayout(new sorvel_test::FixedPageGridLayout(grid));
+        seats.relayoutSeats(all.mid(0, 3), {}, true);
+        EXPECT_EQ(seats.lastPage(), 2) << grid.width();
+        ASSERT_EQ(seats.cells().size(), 1) << grid.width();
+        EXPECT_EQ(seats.cells().at(0)->attachedSource()->id(), "m0");
+        seats.onPageChanged(2);
+        EXPECT_EQ(seats.cells().at(0)->attachedSource()->id(), "m2");
+    }
+}
+
 TEST_F(VideoSeatPageTest, EmptyAndUnchangedListsAndMissingLayout) {
     page.show();
     page.resize(800, 500);  // no layout yet: nothing to update
