@@ -1,9 +1,12 @@
 #include "testing/media_relay.h"
 
+#include <utility>
+
 namespace kivo {
 namespace testing {
 
-MediaRelay::MediaRelay(const std::string& host, int port) : host_(host) {
+MediaRelay::MediaRelay(const std::string& host, int port, std::vector<std::string> options)
+    : host_(host), options_(std::move(options)) {
     Start(port);
 }
 
@@ -13,6 +16,7 @@ bool MediaRelay::Start(int port) {
         args.push_back("--port");
         args.push_back(std::to_string(port));
     }
+    args.insert(args.end(), options_.begin(), options_.end());
     service_ = std::make_unique<FakeService>("media_relay", args);
     if (!service_->running()) {
         error_ = service_->error();

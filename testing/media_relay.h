@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "testing/fake_service.h"
 
@@ -14,8 +15,11 @@ namespace testing {
 
 class MediaRelay {
   public:
-    // `host` "127.0.0.1" or "::1"; port 0 picks a free one.
-    explicit MediaRelay(const std::string& host = "127.0.0.1", int port = 0);
+    // `host` "127.0.0.1" or "::1"; port 0 picks a free one. `options` go to
+    // the relay as they are (e.g. "--control-limit", "65536").
+    explicit MediaRelay(const std::string& host = "127.0.0.1",
+                        int port = 0,
+                        std::vector<std::string> options = {});
 
     bool running() const { return service_ && service_->running(); }
     int port() const { return port_; }
@@ -34,6 +38,7 @@ class MediaRelay {
     bool Start(int port);
 
     std::string host_;
+    std::vector<std::string> options_;
     int port_ = 0;
     std::string error_;
     std::unique_ptr<FakeService> service_;

@@ -33,10 +33,18 @@ struct Recorder {
     std::atomic<int> calls{0};
     // While set, the connect callback of event 0 blocks the loop thread.
     bool hold = false;
+    // While set, the connect callback of event 0 asks for a stream: event 0
+    // comes before the first packet is written, so the handshake cannot
+    // have finished.
+    bool create_when_created = false;
+    int early_result = -100;
+    uint32_t early_id = 77;
 
-    static void OnConnect(quic_ctx_t, uint64_t, int event, int error, void* user) {
+    static void OnConnect(quic_ctx_t ctx, uint64_t, int event, int error, void* user) {
         auto* self = static_cast<Recorder*>(user);
         ++self->calls;
+        if (event == 0 && self->create_when_created)
+            self->early_result = quic_create_stream(ctx, &self->early_id);
         char name[32] = {};
         pthread_getname_np(pthread_self(), name, sizeof(name));
         std::unique_lock<std::mutex> lock(self->mutex);
@@ -181,6 +189,19 @@ TEST_F(QuicClientTest, AStreamOpenedByTheFrontEndsTheConnectionWithInvalidStream
     hub_->Call(R"({"cmd": "front", "op": "own_stream"})");
     ASSERT_TRUE(recorder_.WaitEvent(2));
     EXPECT_EQ(std::make_pair(2, 17), recorder_.Last());
+}
+
+TEST_F(QuicClientTest, AStreamAskedForBeforeTheHandshakeIsRefusedWithTwoAndOpensNone) {
+    StartHub();
+    recorder_.create_when_created = true;
+    ConnectToFront();
+    EXPECT_EQ(2, recorder_.early_result);
+    EXPECT_EQ(0u, recorder_.early_id);
+    // The refused call opened nothing: the first stream is the first client
+    // bidirectional ID.
+    uint32_t id = 9;
+    ASSERT_EQ(0, quic_create_stream(ctx_, &id));
+    EXPECT_EQ(0u, id);
 }
 
 TEST_F(QuicClientTest, ACertificateOfAnotherAuthorityFailsWithTheTlsCodeAndNeverConnects) {

@@ -50,9 +50,11 @@ class TwoPeersTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(relay_.running()) << relay_.error(); }
 
-    std::unique_ptr<PeerProcess> StartPeer(const std::string& retry_seconds = "110") {
+    std::unique_ptr<PeerProcess> StartPeer(const std::string& retry_seconds = "110",
+                                           const MediaRelay* relay = nullptr) {
         auto peer = std::make_unique<PeerProcess>(
-            "engine", std::vector<std::string>{"KIVO_STRATA_RELAY=" + relay_.address()});
+            "engine",
+            std::vector<std::string>{"KIVO_STRATA_RELAY=" + (relay ? relay : &relay_)->address()});
         EXPECT_TRUE(peer->running()) << peer->error();
         EXPECT_EQ(peer->Command("init 1 peer-signature " + retry_seconds), "ok init 0");
         return peer;
@@ -176,6 +178,36 @@ TEST_F(TwoPeersTest, AMemberThatStopsReadingStaysBoundedAndOthersKeepGettingFram
     const long long frame_bytes = 640 * 360 * 4;
     EXPECT_LE(std::atoll(state.c_str() + queued + 16), 3 * frame_bytes) << state;
     EXPECT_GE(Report(*b, "stream-a")["frames"], frames_before + 20);
+}
+
+TEST_F(TwoPeersTest, AMemberWhoseControlBacklogPassesTheLimitIsClosedAndOthersStay) {
+    MediaRelay relay("127.0.0.1", 0, {"--control-limit", "65536"});
+    ASSERT_TRUE(relay.running()) << relay.error();
+    auto a = StartPeer("110", &relay);
+    Join(*a, "a");
+    RelayRawClient stalled(relay.port());
+    stalled.ShrinkReceiveBuffer();
+    ASSERT_TRUE(stalled.Hello("r1", "stalled"));
+    ASSERT_NE(stalled.WaitControl("\"joined\""), "");
+    ASSERT_NE(a->WaitEvent("event user r1 add stalled raw"), "");
+
+    // Broadcasts of 8 KiB reach both; the reading member drains each one, the
+    // stalled one backs up past its socket buffers and then past the limit.
+    const std::string broadcast =
+        R"({"cmd":"broadcast","room_id":"r1","text":")" + std::string(8192, 'x') + "\"}";
+    std::string state;
+    bool closed = false;
+    for (int i = 0; i < 2000 && !closed; ++i) {
+        ASSERT_NE(relay.Call(broadcast).find("message_ids"), std::string::npos);
+        state = relay.Call(R"({"cmd":"state"})");
+        closed = state.find("\"closed_slow\": 0") == std::string::npos;
+    }
+    ASSERT_TRUE(closed) << state;
+    EXPECT_NE(state.find("\"closed_slow\": 1"), std::string::npos) << state;
+    EXPECT_EQ(state.find("\"user_id\": \"stalled\""), std::string::npos) << state;
+    EXPECT_NE(state.find("\"user_id\": \"a\""), std::string::npos) << state;
+    EXPECT_NE(a->WaitEvent("event user r1 remove stalled raw"), "");
+    EXPECT_EQ(a->CountEvents("event room_state "), 1);
 }
 
 TEST_F(TwoPeersTest, BadInputClosesThatConnectionOnly) {
