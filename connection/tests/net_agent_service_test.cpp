@@ -130,6 +130,22 @@ class NetAgentTest : public ::testing::Test {
         RunOnAgent([&] { state = agent_->GetAgentState(); });
         return state;
     }
+    // A "kpush" proxy the hub connected, with one payload sent on it: the
+    // hub's last type-17 stream is this proxy's.
+    void OpenPushProxy(const std::shared_ptr<ProxyOwner>& owner) {
+        NetAgentProxyConnectRequest request;
+        request.service = "kpush";
+        request.target_ip = "10.0.0.1";
+        request.port = 80;
+        request.owner = owner;
+        const int seq = agent_->ConnectProxy(request, 5000);
+        ASSERT_NE(0, seq);
+        ASSERT_TRUE(WaitFor([&] { return !owner->Get(owner->connects).empty(); }));
+        NetAgentProxyDataExtra extra;
+        extra.service_name = "kpush";
+        ASSERT_EQ(0, agent_->SendProxyData(static_cast<unsigned>(seq), "payload", extra));
+        ASSERT_TRUE(hub_->WaitForFrames(17, 1));
+    }
     // Delegates that record into a test's locals go before the locals do.
     void ClearDelegates() {
         agent_->SetReportDispatchEventDelegate(nullptr);
@@ -624,18 +640,7 @@ TEST_F(NetAgentTest, AProxyStreamAcknowledgesBreaksIsReusedAndCarriesRedirects) 
 TEST_F(NetAgentTest, ARedirectsTextsReplaceTheCurrentOnesForTheNewLink) {
     StartWith(HubAddresses(false, true));
     auto owner = std::make_shared<ProxyOwner>();
-    NetAgentProxyConnectRequest request;
-    request.service = "kpush";
-    request.target_ip = "10.0.0.1";
-    request.port = 80;
-    request.owner = owner;
-    const int seq = agent_->ConnectProxy(request, 5000);
-    ASSERT_NE(0, seq);
-    ASSERT_TRUE(WaitFor([&] { return !owner->Get(owner->connects).empty(); }));
-    NetAgentProxyDataExtra extra;
-    extra.service_name = "kpush";
-    ASSERT_EQ(0, agent_->SendProxyData(static_cast<unsigned>(seq), "payload", extra));
-    ASSERT_TRUE(hub_->WaitForFrames(17, 1));
+    ASSERT_NO_FATAL_FAILURE(OpenPushProxy(owner));
 
     // The hub's new streams take the redirect's texts.
     const std::string random = "Zr8QwNf2LpXc6VbTm1KsHd4Ye7JgAa3U";
@@ -685,18 +690,7 @@ TEST_F(NetAgentTest, ABrokenProxyStreamKeptForReuseIsClosedOnceItsTimeOutPassed)
         return nullptr;
     };
     auto owner = std::make_shared<ProxyOwner>();
-    NetAgentProxyConnectRequest request;
-    request.service = "kpush";
-    request.target_ip = "10.0.0.1";
-    request.port = 80;
-    request.owner = owner;
-    const int seq = agent_->ConnectProxy(request, 5000);
-    ASSERT_NE(0, seq);
-    ASSERT_TRUE(WaitFor([&] { return !owner->Get(owner->connects).empty(); }));
-    NetAgentProxyDataExtra extra;
-    extra.service_name = "kpush";
-    ASSERT_EQ(0, agent_->SendProxyData(static_cast<unsigned>(seq), "payload", extra));
-    ASSERT_TRUE(hub_->WaitForFrames(17, 1));
+    ASSERT_NO_FATAL_FAILURE(OpenPushProxy(owner));
     const uint64_t stream = hub_->FramesOfType(17)[0].stream;
     hub_->Call(R"({"cmd": "send", "type": 20, "stream": "last:17", "body_hex": ""})");
     ASSERT_TRUE(WaitFor([&] { return owner->Get(owner->closes).size() == 1; }));
