@@ -14,6 +14,14 @@
 # loaded machine could miss.
 include(GoogleTest)
 
+# gtest_discover_tests(<target> ...) for a program that reports the tests of
+# a suite whose SetUpTestSuite failed as failed, not as skipped
+# (testing/gtest_fixture_aware_printer.cpp).
+function(kivo_discover_tests target)
+  target_link_libraries(${target} PRIVATE kivo_gtest_printer)
+  gtest_discover_tests(${target} ${ARGN})
+endfunction()
+
 function(kivo_add_tests folder)
   if(NOT KIVO_BUILD_TESTS)
     return()
@@ -54,7 +62,7 @@ function(kivo_add_tests folder)
     if(name IN_LIST ARG_SERIAL)
       set(serial TRUE)
     endif()
-    gtest_discover_tests(${target}
+    kivo_discover_tests(${target}
       DISCOVERY_TIMEOUT 60
       PROPERTIES LABELS "${label}" TIMEOUT 300 RUN_SERIAL ${serial}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
