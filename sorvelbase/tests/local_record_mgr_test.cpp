@@ -4,6 +4,7 @@
 // the peer check against intruders, and bad messages.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include <QDesktopServices>
@@ -12,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTranslator>
 #include <QWebSocket>
 
 #include "common/wordings/kivo_wordings.h"
@@ -526,6 +528,142 @@ TEST_F(LocalRecordMgrTest, AnEmptyScreenListStillLaunchesOnScreenZero) {
     EXPECT_EQ(arguments().value(4), "--screenid=0");
     EXPECT_EQ(log.count(LogChannel::kWarn, "no captured screen at index"), 1);
     stopAndWaitForExit();
+}
+
+// The shipped texts of one language while it lives, then the keys again.
+class ShippedTexts {
+  public:
+    explicit ShippedTexts(const QString& language) {
+        m_loaded = m_translator.load(":/_sorvel_base_internal/locale/class/sorvel_" + language);
+        QCoreApplication::installTranslator(&m_translator);
+        KivoWordings::translate();
+    }
+    ~ShippedTexts() {
+        QCoreApplication::removeTranslator(&m_translator);
+        KivoWordings::translate();
+    }
+    bool loaded() const { return m_loaded; }
+
+  private:
+    QTranslator m_translator;
+    bool m_loaded = false;
+};
+
+// The recorder's errors 100 and 103 keep the file: its folder opens as after
+// a normal end, unless the settings say not to. In every language the
+// message names the code.
+TEST_F(LocalRecordMgrTest, ErrorsOneHundredAndOneHundredThreeOpenTheFolderToo) {
+    struct Case {
+        int code;
+        bool openFolder;
+        const char* language;
+    };
+    for (const Case& c : {Case{100, true, "en"}, Case{103, true, "zh_CN"},
+                          Case{100, false, "zh_TW"}, Case{103, true, "ja"},
+                          Case{100, true, "ko"}}) {
+        SCOPED_TRACE(QString("%1 %2 %3").arg(c.code).arg(c.openFolder).arg(c.language)
+                         .toStdString());
+        const ShippedTexts texts(c.language);
+        ASSERT_TRUE(texts.loaded());
+        neighbours.openFolder = c.openFolder;
+        fake.setMode(QString("error:%1").arg(c.code));
+        makeManager();
+        tooltips->take();
+        folders.opened.clear();
+        LogCapture log;
+        manager->startRecord(&recordWindow);
+        ASSERT_TRUE(waitFinishes(1, 30000));
+        // The recorder's exit after the stop ends the run.
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return log.count(LogChannel::kNotice, "process thread destoryed") == 1; },
+            30000));
+        ASSERT_EQ(finishes->count(), 1);
+        EXPECT_EQ(finishCode(), c.code);
+        const QString folder = QFileInfo(manager->currentSavePath()).absolutePath();
+        EXPECT_EQ(folders.opened,
+                  c.openFolder ? QList<QUrl>{QUrl::fromLocalFile(folder)} : QList<QUrl>{});
+        const QStringList shown = tooltips->take();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].contains(QString::number(c.code))) << shown[0].toStdString();
+        EXPECT_FALSE(shown[0].contains("%1")) << shown[0].toStdString();
+    }
+}
+
+// A recorder that starts only after its launch was given up (a start wait
+// of 0 ms here) is ended: the user was told it did not start, and its exit
+// reports nothing more. Then a start works again.
+TEST_F(LocalRecordMgrTest, ARecorderStartingAfterItsLaunchWasGivenUpReportsNothingMore) {
+    local_record_settings::current().startTimeoutMs = 0;
+    const ShippedTexts texts("en");
+    ASSERT_TRUE(texts.loaded());
+    bool givenUp = false;
+    // Now and then the recorder starts within the zero wait: try again.
+    for (int attempt = 0; attempt < 5 && !givenUp; ++attempt) {
+        makeManager();
+        tooltips->take();
+        LogCapture log;
+        manager->startRecord(&recordWindow);
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] {
+                return finishes->count() > 0 ||
+                       manager->state() == ITRecordMgr::kRecordStateRecording;
+            },
+            30000));
+        if (finishes->isEmpty()) {
+            manager->stopRecord(false);
+            ASSERT_TRUE(waitFinishes(1, 30000));
+            continue;
+        }
+        givenUp = true;
+        EXPECT_EQ(finishCode(), 9998);
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return log.count(LogChannel::kNotice, "process thread destoryed") == 1; },
+            30000));
+        EXPECT_EQ(log.count(LogChannel::kWarn, "recorder started after its launch was given up"),
+                  1);
+        EXPECT_EQ(finishes->count(), 1);
+        EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateIdle);
+        const QStringList shown = tooltips->take();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].contains("9998")) << shown[0].toStdString();
+    }
+    ASSERT_TRUE(givenUp);
+
+    local_record_settings::current().startTimeoutMs = LocalRecordSettings().startTimeoutMs;
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    manager->stopRecord(false);
+    ASSERT_TRUE(waitFinishes(2, 30000));
+    EXPECT_EQ(finishCode(1), 0);
+}
+
+// The engine keeps delivering from its thread while the room goes: a block
+// under way when the manager is destroyed is dropped, not posted to it (the
+// thread sanitizer pass runs this too).
+TEST_F(LocalRecordMgrTest, AudioDeliveredWhileTheManagerGoesIsDropped) {
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    std::atomic<bool> stop{false};
+    std::atomic<int> delivered{0};
+    std::thread engine([&] {
+        const std::vector<unsigned char> samples(882, 0x11);
+        while (!stop) {
+            emit audio.audioDataHandler()->audioDataCaputred(
+                TStrataAudioDataHandler::kAudioDataMixed, samples.data(), uint(samples.size()),
+                KIVO::STRATA::KivoAudioFrameParam{44100, 1});
+            ++delivered;
+        }
+    });
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return delivered > 200; }, 30000));
+    manager.reset();
+    const int atDestruction = delivered;
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return delivered > atDestruction + 200; }, 30000));
+    stop = true;
+    engine.join();
+    kivo_testing::drainEvents();
+    // Without the stop, the recorder is ended after the stop time-out.
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return !TLocalCheckAppThread::isAppRunning(recorder); }, 30000));
 }
 
 }  // namespace

@@ -283,4 +283,22 @@ TEST_F(RecordMgrTest, LeavingStopsAServerRecordingAndAKickOutLeavesIt) {
     EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateIdle);
 }
 
+// A member who recorded locally and then became the host records on the
+// server, where this computer keeps no file: the caller gets no path then,
+// and the local one again once the role is gone.
+TEST_F(RecordMgrTest, TheSavePathIsTheLocalWorkersOnlyWhileRecordingIsLocal) {
+    self->setRole(kMemberRoleAttendee);
+    enter();
+    memberListReady();
+    QSignalSpy finishes(manager.get(), &TRecordMgr::recordFinish);
+    manager->startRecord(&window);  // the missing recorder still names its file
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return finishes.count() == 1; }, 30000));
+    const QString localPath = manager->currentSavePath();
+    ASSERT_FALSE(localPath.isEmpty());
+    self->setRole(kMemberRoleHost);
+    EXPECT_EQ(manager->currentSavePath(), QString());
+    self->setRole(kMemberRoleAttendee);
+    EXPECT_EQ(manager->currentSavePath(), localPath);
+}
+
 }  // namespace
