@@ -590,10 +590,12 @@ TEST_F(LocalRecordMgrTest, ErrorsOneHundredAndOneHundredThreeOpenTheFolderToo) {
 }
 
 // A recorder that starts only after its launch was given up (a start wait
-// of 0 ms here) is ended: the user was told it did not start, and its exit
-// reports nothing more. Then a start works again.
+// of 0 ms here) is ended, even one that would run on unconnected: the user
+// was told it did not start, and its exit reports nothing more. Then a
+// start works again.
 TEST_F(LocalRecordMgrTest, ARecorderStartingAfterItsLaunchWasGivenUpReportsNothingMore) {
     local_record_settings::current().startTimeoutMs = 0;
+    fake.setMode("noconnect");
     const ShippedTexts texts("en");
     ASSERT_TRUE(texts.loaded());
     bool givenUp = false;
@@ -602,14 +604,12 @@ TEST_F(LocalRecordMgrTest, ARecorderStartingAfterItsLaunchWasGivenUpReportsNothi
         makeManager();
         tooltips->take();
         LogCapture log;
+        QFile::remove(fake.reportPath());
         manager->startRecord(&recordWindow);
         ASSERT_TRUE(kivo_testing::waitUntil(
-            [&] {
-                return finishes->count() > 0 ||
-                       manager->state() == ITRecordMgr::kRecordStateRecording;
-            },
+            [&] { return finishes->count() > 0 || !fake.linesStarting("pid ").isEmpty(); },
             30000));
-        if (finishes->isEmpty()) {
+        if (finishes->isEmpty()) {  // launched: the stop time-out ends it
             manager->stopRecord(false);
             ASSERT_TRUE(waitFinishes(1, 30000));
             continue;
@@ -630,6 +630,7 @@ TEST_F(LocalRecordMgrTest, ARecorderStartingAfterItsLaunchWasGivenUpReportsNothi
     ASSERT_TRUE(givenUp);
 
     local_record_settings::current().startTimeoutMs = LocalRecordSettings().startTimeoutMs;
+    fake.setMode(QString());
     manager->startRecord(&recordWindow);
     ASSERT_TRUE(waitRecording());
     manager->stopRecord(false);
