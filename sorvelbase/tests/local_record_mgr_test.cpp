@@ -667,4 +667,25 @@ TEST_F(LocalRecordMgrTest, AudioDeliveredWhileTheManagerGoesIsDropped) {
         [&] { return !TLocalCheckAppThread::isAppRunning(recorder); }, 30000));
 }
 
+// What the recorder says after its run ended changes nothing: a late
+// "recording" does not show it recording again, a later error gives no
+// second report.
+TEST_F(LocalRecordMgrTest, MessagesAfterTheRunEndedChangeNothing) {
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    LogCapture log;
+    manager->onSocketData(QByteArray::fromHex("030000002a00000000000000"));  // error 42
+    ASSERT_EQ(finishes->count(), 1);
+    EXPECT_EQ(finishCode(), 42);
+    states->clear();
+    manager->onSocketData(QByteArray::fromHex("020000000100000000000000"));  // recording
+    manager->onSocketData(QByteArray::fromHex("030000002b00000000000000"));  // error 43
+    EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateIdle);
+    EXPECT_EQ(states->count(), 0);
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return log.count(LogChannel::kNotice, "process thread destoryed") == 1; }, 30000));
+    EXPECT_EQ(finishes->count(), 1);
+    EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateIdle);
+}
+
 }  // namespace

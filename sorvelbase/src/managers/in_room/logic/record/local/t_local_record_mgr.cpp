@@ -164,6 +164,7 @@ void TLocalRecordMgr::stopRecord(bool notify) {
     enableFirstTitleBarButton();
     if (auto* audio = context_helper::servicesInstance<ITAudioCaptureService>())
         audio->enableCaptureAudioData(false);
+    m_stopSent = true;
     const std::string stop = recorder_messages::controlMessage(recorder_messages::kStop, 0);
     emit dataToSend(stop, quint32(stop.size()));
     emit serverUnInit();
@@ -360,6 +361,7 @@ void TLocalRecordMgr::onProcessStarted() {
         audio->enableCaptureAudioData(true);
     }
     m_finishReported = false;
+    m_stopSent = false;
     if (!m_diskCheckTimer) {
         m_diskCheckTimer = new QTimer(this);
         connect(m_diskCheckTimer, &QTimer::timeout, this,
@@ -414,13 +416,19 @@ void TLocalRecordMgr::onSocketData(QByteArray message) {
     switch (control.type) {
         case recorder_messages::kRecordState:
             HALLA_INFO << "receive record state: " << control.value;
-            if (control.value == 1)
+            if (control.value == 1 && m_stopSent)
+                HALLA_WARNING << "record state after the stop, ignored";
+            else if (control.value == 1)
                 setState(ITRecordMgr::kRecordStateRecording, true);
             else
                 setState(ITRecordMgr::kRecordStateIdle, false);
             break;
         case recorder_messages::kRecordError:
             HALLA_INFO << "receive record error: " << control.value;
+            if (m_finishReported) {
+                HALLA_WARNING << "record error after the run's report, ignored";
+                break;
+            }
             m_state = ITRecordMgr::kRecordStateIdle;
             m_finishReported = true;
             emit recordFinish(control.value, QString());
