@@ -301,4 +301,33 @@ TEST_F(RecordMgrTest, TheSavePathIsTheLocalWorkersOnlyWhileRecordingIsLocal) {
     EXPECT_EQ(manager->currentSavePath(), localPath);
 }
 
+// The restart after a reconnect is the server recording's: a host whose
+// record stream dropped and who then lost the role starts nothing by itself.
+TEST_F(RecordMgrTest, ALostServerRecordingIsNotRestartedForAFormerHost) {
+    enter();
+    memberListReady();
+    manager->startRecord(&window);
+    ASSERT_TRUE(publishing());
+    kivo_strata_fake_fire_publisher_state_update(kRecordStream, KIVO_PUBLISHER_STATE_NO_PUBLISH, 0, "");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return serverWorker()->isNeedRestartRecord(); }));
+    self->setRole(kMemberRoleAttendee);
+    LogCapture log;
+    memberListReady(true);
+    ASSERT_NE(localWorker(), nullptr);
+    EXPECT_EQ(log.countAnywhere("record window object name"), 0);  // no local start
+    EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateIdle);
+}
+
+// The user's stop: the report comes with the recorder's exit, naming the
+// file it finished.
+TEST_F(LocalRecordMgrRouteTest, AStopReportsTheFileOnceTheRecorderHasFinishedIt) {
+    ASSERT_TRUE(recording());
+    manager->stopRecord();
+    EXPECT_EQ(finishes->count(), 0);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return finishes->count() == 1; }, 30000));
+    EXPECT_EQ(finishes->at(0).at(0).toInt(), 0);
+    EXPECT_EQ(finishes->at(0).at(1).toString(), manager->currentSavePath());
+    EXPECT_TRUE(QFileInfo::exists(manager->currentSavePath()));
+}
+
 }  // namespace
