@@ -4,12 +4,10 @@
 
 #include <QMetaObject>
 
-bool KivoThreadHandOffEntry::push(Work work) {
+void KivoThreadHandOffEntry::push(Work work) {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_handOff)
-        return false;
-    m_handOff->push(std::move(work));
-    return true;
+    if (m_handOff)
+        m_handOff->push(std::move(work));
 }
 
 void KivoThreadHandOffEntry::close() {

@@ -27,8 +27,8 @@ class KivoThreadHandOffEntry {
   public:
     using Work = std::function<void()>;
 
-    // False, and `work` dropped, once the hand-off is gone.
-    bool push(Work work);
+    // Dropped once the hand-off is gone.
+    void push(Work work);
 
   private:
     friend class KivoThreadHandOff;

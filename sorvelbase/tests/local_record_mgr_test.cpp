@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
 #include <QWebSocket>
@@ -686,6 +687,99 @@ TEST_F(LocalRecordMgrTest, MessagesAfterTheRunEndedChangeNothing) {
         [&] { return log.count(LogChannel::kNotice, "process thread destoryed") == 1; }, 30000));
     EXPECT_EQ(finishes->count(), 1);
     EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateIdle);
+}
+
+// The process object of a recorder that could not start serves the next
+// run: that run still reports once.
+TEST_F(LocalRecordMgrTest, TheRunAfterARecorderThatCouldNotStartReportsOnce) {
+    local_record_settings::current().recorderPath = "/no/such/KivoRecord";
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitFinishes(1, 30000));
+    ASSERT_EQ(finishCode(), 9998);
+    local_record_settings::current().recorderPath = recorder;
+    tooltips->take();
+    LogCapture log;
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    manager->stopRecord(false);
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return log.count(LogChannel::kNotice, "process thread destoryed") == 1; }, 30000));
+    ASSERT_EQ(finishes->count(), 2);
+    EXPECT_EQ(finishCode(1), 0);
+    EXPECT_EQ(tooltips->take(), QStringList{KivoWordings::m_end_record});
+}
+
+// A stop gives the room's audio back to the engine and leaves the room
+// window's close button usable.
+TEST_F(LocalRecordMgrTest, AStopEndsTheAudioDataAndFreesTheCloseButton) {
+    kivo_strata_fake_reset();
+    kivo_strata_fake_set_relay("");
+    ASSERT_NE(KIVO::STRATA::KivoStrataSDK::createEngine(1234, std::string(64, 's'), false,
+                                                        KIVO::STRATA::KivoScenarioGeneral, nullptr),
+              nullptr);
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    const char kCallback[] = "kivo_strata_enable_audio_data_callback";
+    ASSERT_TRUE(sorvel_test::allEngineArgs(kCallback).back().rfind("[true,", 0) == 0);
+    titleBar.closeButton()->setEnabled(false);
+    manager->stopRecord(false);
+    EXPECT_TRUE(titleBar.closeButton()->isEnabled());
+    EXPECT_TRUE(sorvel_test::allEngineArgs(kCallback).back().rfind("[false,", 0) == 0)
+        << sorvel_test::allEngineArgs(kCallback).back();
+    ASSERT_TRUE(fake.waitForLine("exit 0"));
+    sorvel_test::destroyCurrentEngine();
+    kivo_strata_fake_reset();
+}
+
+// Counts that tell any mix apart: only captured (1) and mixed (4) blocks
+// reach the recorder, never playback (2) nor a block without bytes.
+TEST_F(LocalRecordMgrTest, OnlyCapturedAndMixedBlocksWithBytesReachTheRecorder) {
+    using Type = TStrataAudioDataHandler::AudioDataType;
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    deliverAudio({Type::kAudioDataCaptured, Type::kAudioDataPlayback, Type::kAudioDataPlayback,
+                  Type::kAudioDataMixed, Type::kAudioDataMixed, Type::kAudioDataMixed,
+                  Type::kAudioDataMixed});
+    std::thread engine([&] {
+        const std::vector<unsigned char> samples(882, 0x11);
+        for (const Type type : {Type::kAudioDataCaptured, Type::kAudioDataMixed})
+            emit audio.audioDataHandler()->audioDataCaputred(
+                type, samples.data(), 0, KIVO::STRATA::KivoAudioFrameParam{44100, 1});
+    });
+    engine.join();
+    kivo_testing::drainEvents();  // what was handed over goes out before the stop
+    stopAndWaitForExit();
+    const QStringList frames = fake.linesStarting("frames ");
+    ASSERT_EQ(frames.size(), 1);
+    EXPECT_EQ(frames[0].section(' ', 1, 1), "5") << frames[0].toStdString();
+    EXPECT_TRUE(fake.linesStarting("header error").isEmpty());
+}
+
+// Nothing of a run outlives its recorder's exit: a timer left behind would
+// check the disk or end a recorder that is gone, and a thread would pile up
+// with every recording of the room.
+TEST_F(LocalRecordMgrTest, ARunLeavesNoTimerNorThreadBehind) {
+    const auto threads = [] {
+        return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    };
+    int before = 0;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        LogCapture log;
+        manager->startRecord(&recordWindow);
+        ASSERT_TRUE(waitRecording());
+        manager->stopRecord(false);
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return log.count(LogChannel::kNotice, "process thread destoryed") == 1; },
+            30000));
+        kivo_testing::drainEvents();
+        EXPECT_TRUE(manager->findChildren<QTimer*>().isEmpty());
+        if (run == 0)
+            before = threads();  // the first run may start threads of Qt's own
+        else  // an ended thread leaves the task list a moment after its wait
+            EXPECT_TRUE(kivo_testing::waitUntil([&] { return threads() == before; }, 30000))
+                << threads() << " threads, " << before << " after the first run";
+    }
 }
 
 }  // namespace

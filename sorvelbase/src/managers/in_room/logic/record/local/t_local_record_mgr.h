@@ -81,7 +81,8 @@ class TLocalRecordMgr : public QObject {
     void onCurrentShareModelUpdated(TShareModelSharedPointer shareModel);
     void onCheckDiskSpaceTimeOut();
     void startRecordImp(bool isLastProcess);
-    // Any thread: copies the block and hands it to the main thread.
+    // Any thread: copies the block and hands it to the main thread. The
+    // engine's handler takes the same path without going through this object.
     void onAudioDataCaputred(TStrataAudioDataHandler::AudioDataType type,
                              const unsigned char* data,
                              unsigned int dataLength,
