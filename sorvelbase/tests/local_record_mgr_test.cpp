@@ -134,6 +134,17 @@ class LocalRecordMgrTest : public ::testing::Test {
             args << line.mid(4);
         return args;
     }
+    // The engine stand-in, from a clean state; the room's audio comes from it.
+    static KIVO::STRATA::IKivoStrataEngine* createEngine() {
+        kivo_strata_fake_reset();
+        kivo_strata_fake_set_relay("");
+        return KIVO::STRATA::KivoStrataSDK::createEngine(
+            1234, std::string(64, 's'), false, KIVO::STRATA::KivoScenarioGeneral, nullptr);
+    }
+    static void destroyEngine() {
+        sorvel_test::destroyCurrentEngine();
+        kivo_strata_fake_reset();
+    }
     // The recorder's end after a stop: its report and the manager's.
     void stopAndWaitForExit() {
         manager->stopRecord(false);
@@ -238,11 +249,7 @@ TEST_F(LocalRecordMgrTest, AudioGoesOutOnlyWhileRecordingAndOnlyCapturedOrMixed)
 
 // The engine stand-in's own 10 ms blocks, through the audio capture service.
 TEST_F(LocalRecordMgrTest, TheEnginesAudioReachesTheRecorderInOrder) {
-    kivo_strata_fake_reset();
-    kivo_strata_fake_set_relay("");
-    ASSERT_NE(KIVO::STRATA::KivoStrataSDK::createEngine(1234, std::string(64, 's'), false,
-                                                        KIVO::STRATA::KivoScenarioGeneral, nullptr),
-              nullptr);
+    ASSERT_NE(createEngine(), nullptr);
     manager->startRecord(&recordWindow);
     ASSERT_TRUE(waitRecording());
     kivo_testing::spinFor(300);
@@ -251,8 +258,7 @@ TEST_F(LocalRecordMgrTest, TheEnginesAudioReachesTheRecorderInOrder) {
     ASSERT_EQ(frames.size(), 1);
     EXPECT_GT(frames[0].section(' ', 1, 1).toInt(), 5) << frames[0].toStdString();
     EXPECT_TRUE(fake.linesStarting("header error").isEmpty());
-    sorvel_test::destroyCurrentEngine();
-    kivo_strata_fake_reset();
+    destroyEngine();
 }
 
 TEST_F(LocalRecordMgrTest, EveryEndGivesOneFinishCodeAndAllowsTheNextStart) {
@@ -712,11 +718,7 @@ TEST_F(LocalRecordMgrTest, TheRunAfterARecorderThatCouldNotStartReportsOnce) {
 // A stop gives the room's audio back to the engine and leaves the room
 // window's close button usable.
 TEST_F(LocalRecordMgrTest, AStopEndsTheAudioDataAndFreesTheCloseButton) {
-    kivo_strata_fake_reset();
-    kivo_strata_fake_set_relay("");
-    ASSERT_NE(KIVO::STRATA::KivoStrataSDK::createEngine(1234, std::string(64, 's'), false,
-                                                        KIVO::STRATA::KivoScenarioGeneral, nullptr),
-              nullptr);
+    ASSERT_NE(createEngine(), nullptr);
     manager->startRecord(&recordWindow);
     ASSERT_TRUE(waitRecording());
     const char kCallback[] = "kivo_strata_enable_audio_data_callback";
@@ -727,8 +729,7 @@ TEST_F(LocalRecordMgrTest, AStopEndsTheAudioDataAndFreesTheCloseButton) {
     EXPECT_TRUE(sorvel_test::allEngineArgs(kCallback).back().rfind("[false,", 0) == 0)
         << sorvel_test::allEngineArgs(kCallback).back();
     ASSERT_TRUE(fake.waitForLine("exit 0"));
-    sorvel_test::destroyCurrentEngine();
-    kivo_strata_fake_reset();
+    destroyEngine();
 }
 
 // Counts that tell any mix apart: only captured (1) and mixed (4) blocks
@@ -756,30 +757,32 @@ TEST_F(LocalRecordMgrTest, OnlyCapturedAndMixedBlocksWithBytesReachTheRecorder) 
 }
 
 // Nothing of a run outlives its recorder's exit: a timer left behind would
-// check the disk or end a recorder that is gone, and a thread would pile up
-// with every recording of the room.
+// check the disk or end a recorder that is gone, and the link's and the
+// process's threads (plain QThreads, the only ones here) would pile up with
+// every recording of the room.
 TEST_F(LocalRecordMgrTest, ARunLeavesNoTimerNorThreadBehind) {
-    const auto threads = [] {
-        return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    const auto plainQThreads = [] {
+        int found = 0;
+        for (const QString& task :
+             QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile comm(QString("/proc/self/task/%1/comm").arg(task));
+            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "QThread")
+                ++found;
+        }
+        return found;
     };
-    int before = 0;
-    for (int run = 0; run < 2; ++run) {
-        SCOPED_TRACE(run);
-        LogCapture log;
-        manager->startRecord(&recordWindow);
-        ASSERT_TRUE(waitRecording());
-        manager->stopRecord(false);
-        ASSERT_TRUE(kivo_testing::waitUntil(
-            [&] { return log.count(LogChannel::kNotice, "process thread destoryed") == 1; },
-            30000));
-        kivo_testing::drainEvents();
-        EXPECT_TRUE(manager->findChildren<QTimer*>().isEmpty());
-        if (run == 0)
-            before = threads();  // the first run may start threads of Qt's own
-        else  // an ended thread leaves the task list a moment after its wait
-            EXPECT_TRUE(kivo_testing::waitUntil([&] { return threads() == before; }, 30000))
-                << threads() << " threads, " << before << " after the first run";
-    }
+    LogCapture log;
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    EXPECT_EQ(plainQThreads(), 2);
+    manager->stopRecord(false);
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return log.count(LogChannel::kNotice, "process thread destoryed") == 1; }, 30000));
+    kivo_testing::drainEvents();
+    EXPECT_TRUE(manager->findChildren<QTimer*>().isEmpty());
+    // An ended thread leaves the task list a moment after its wait.
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return plainQThreads() == 0; }, 30000))
+        << plainQThreads() << " left";
 }
 
 }  // namespace

@@ -71,6 +71,17 @@ class RecordMgrTest : public sorvel_test::ServerRecordWorld {
         return kivo_testing::waitUntil(
             [&] { return manager->state() == ITRecordMgr::kRecordStateRecording; }, 20000);
     }
+    // The host's server recording, its record stream then lost in the network.
+    void recordUntilTheStreamDrops() {
+        enter();
+        memberListReady();
+        manager->startRecord(&window);
+        ASSERT_TRUE(publishing());
+        kivo_strata_fake_fire_publisher_state_update(kRecordStream, KIVO_PUBLISHER_STATE_NO_PUBLISH,
+                                                     0, "");
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return serverWorker()->isNeedRestartRecord(); }, 30000));
+    }
     TCdnRecordMgr* serverWorker() const { return manager->findChild<TCdnRecordMgr*>(); }
     TLocalRecordMgr* localWorker() const { return manager->findChild<TLocalRecordMgr*>(); }
 
@@ -260,12 +271,7 @@ TEST_F(RecordMgrTest, ALargeClassAlreadyBegunRecordsWhenTheListIsReady) {
 // The record stream dropped (network): the reload after the reconnect starts
 // it again, with the primary main window.
 TEST_F(RecordMgrTest, AServerRecordingLostInTheNetworkRestartsAfterTheReconnect) {
-    enter();
-    memberListReady();
-    manager->startRecord(&window);
-    ASSERT_TRUE(publishing());
-    kivo_strata_fake_fire_publisher_state_update(kRecordStream, KIVO_PUBLISHER_STATE_NO_PUBLISH, 0, "");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return serverWorker()->isNeedRestartRecord(); }));
+    ASSERT_NO_FATAL_FAILURE(recordUntilTheStreamDrops());
     EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateIdle);
     capture.calls.clear();
     memberListReady(true);
@@ -304,12 +310,7 @@ TEST_F(RecordMgrTest, TheSavePathIsTheLocalWorkersOnlyWhileRecordingIsLocal) {
 // The restart after a reconnect is the server recording's: a host whose
 // record stream dropped and who then lost the role starts nothing by itself.
 TEST_F(RecordMgrTest, ALostServerRecordingIsNotRestartedForAFormerHost) {
-    enter();
-    memberListReady();
-    manager->startRecord(&window);
-    ASSERT_TRUE(publishing());
-    kivo_strata_fake_fire_publisher_state_update(kRecordStream, KIVO_PUBLISHER_STATE_NO_PUBLISH, 0, "");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return serverWorker()->isNeedRestartRecord(); }));
+    ASSERT_NO_FATAL_FAILURE(recordUntilTheStreamDrops());
     self->setRole(kMemberRoleAttendee);
     LogCapture log;
     memberListReady(true);
