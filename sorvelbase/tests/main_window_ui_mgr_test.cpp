@@ -424,14 +424,21 @@ TEST_F(MainWindowMgrTest, SwappingTwiceReturnsTheWindowsWithoutQuitting) {
     manager->switchPositionOfMultiScreenWindow();
     EXPECT_TRUE(frame.calls.contains("topFullScreen 0 0"));
     EXPECT_TRUE(frame.calls.contains("topFullScreen 1 0"));
-    drainEvents();
-    EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
+    // Right after the queued swap, before its pause ends.
+    bool quitDuringPause = true;
+    bool hiddenDuringPause = false;
+    ASSERT_TRUE(kivo_testing::checkQueued([&] {
+        quitDuringPause = QGuiApplication::quitOnLastWindowClosed();
+        hiddenDuringPause = primary()->isHidden() && sharing()->isHidden();
+    }));
+    EXPECT_FALSE(quitDuringPause);
+    EXPECT_TRUE(hiddenDuringPause);
     ASSERT_TRUE(waitUntil([&] { return primary()->isVisible() && sharing()->isVisible(); }));
     EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());
     EXPECT_GE(primary()->x(), 1920);
     EXPECT_LT(sharing()->x(), 1920);
     manager->switchPositionOfMultiScreenWindow();
-    drainEvents();
+    ASSERT_TRUE(kivo_testing::drainQueued());  // the swap ran: both hidden or back
     ASSERT_TRUE(waitUntil([&] { return primary()->isVisible() && sharing()->isVisible(); }));
     EXPECT_EQ(primary()->pos(), first);
     EXPECT_EQ(sharing()->pos(), second);

@@ -18,6 +18,7 @@
 #include "datacenter/tests/room_fake_support.h"
 #include "entry/modules_entry.h"
 #include "gateway/engine/gateway_calls.h"
+#include "gateway/tests/gateway_log_capture.h"
 #include "gateway/modules/sv_gateway_meeting.h"
 #include "gateway/tests/gateway_test_support.h"
 #include "old_controllers/push/kivo_push_manager.h"
@@ -148,6 +149,8 @@ class AttendedRoom {
 };
 
 TEST_F(RoomIntegrationTest, AnAttendFillsTheConfigurationAndBothLoginsEnterTheRoom) {
+    gateway_test::GatewayLogCapture& gatewayLog = gateway_test::GatewayLogCapture::Install();
+    gatewayLog.Clear();
     AttendedRoom visit;
     visit.attend();
     const auto response =
@@ -172,7 +175,11 @@ TEST_F(RoomIntegrationTest, AnAttendFillsTheConfigurationAndBothLoginsEnterTheRo
     ASSERT_TRUE(kivo_testing::waitUntil(
         [] { return kivo_strata_fake_call_count("kivo_strata_login_room") == 1; }, 20000));
     EXPECT_EQ(room().SentTo("/meeting_room/login_room").size(), 1u);
-    kivo_testing::spinFor(100);
+    // The engine room's "connecting" reached the gateway, which went on
+    // waiting; whatever it handed over before is delivered.
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return gatewayLog.Contains("unhandled ! state: 1, error_code: 0"); }));
+    ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(visit.entered.count(), 0);
     visit.enter();
     EXPECT_TRUE(visit.entrance.isInRoom());
@@ -303,10 +310,20 @@ TEST_F(RoomIntegrationTest, APushedKickOutForThisRoomReachesTheModules) {
             R"(","ContentType":10006,"Content":"{\"conference_id\":\")" + room + R"(\"}"}})");
         return reply.find("error") == std::string::npos;
     };
+    // Pushes arrive in the order they were sent: once the manager took the
+    // third, what the first two brought has come (the modules hear it
+    // through one more queued hop).
+    int pushes = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(KivoPushManager::instance(), &KivoPushManager::pushEvent,
+                         KivoPushManager::instance(), [&] { ++pushes; });
     ASSERT_TRUE(push("p0", "r0"));
     ASSERT_TRUE(push("p1", "r1"));
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return kickOuts().size() >= 5; }, 15000));
-    kivo_testing::spinFor(100);
+    ASSERT_TRUE(push("p2", "r0"));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return pushes >= 3; }));
+    QObject::disconnect(counting);
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    ASSERT_TRUE(kivo_testing::drainQueued());
     const QVector<sorvel_test::SeenEvent> events = kickOuts();
     ASSERT_EQ(events.size(), 5) << "one push, five modules";
     EXPECT_EQ(events.first().module, "in-room");
