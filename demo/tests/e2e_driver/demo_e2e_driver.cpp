@@ -40,7 +40,8 @@
 namespace {
 
 constexpr int kProbeIntervalMs = 500;
-constexpr int kPaintDeadlineMs = 25000;
+// As long as the test waits for the picture (an end-to-end phase).
+constexpr int kPaintDeadlineMs = 60000;
 
 class ResultFile {
   public:
