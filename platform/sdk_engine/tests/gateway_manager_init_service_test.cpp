@@ -77,8 +77,10 @@ TEST(GatewayManagerInitTest, InitOffTheMainThreadIsRefused) {
     std::atomic<bool> sent{true};
     std::thread([&] { sent = manager()->init(KivoGateway::GatewayInitConfig()); }).join();
     EXPECT_FALSE(sent.load());
-    kivo_testing::spinFor(100);
+    // Nothing was queued for this thread, and neither library started.
+    ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_FALSE(manager()->isInitialized());
+    EXPECT_FALSE(KIVO::KivoHallaDCImpl::Instance().IsInited());
 }
 
 }  // namespace
