@@ -71,7 +71,7 @@ class GatewayEnvironment {
                     *info = data;
             });
         const bool sent = manager->init(config);
-        kivo_testing::waitUntil([&] { return finished; }, 20000);
+        kivo_testing::waitUntil([&] { return finished; });
         QObject::disconnect(connection);
         return sent && finished && ok;
     }
@@ -79,8 +79,7 @@ class GatewayEnvironment {
     // Uninitialises and waits until the data-centre library is down.
     void stop() {
         KivoGatewayManager::instance()->uninit();
-        kivo_testing::waitUntil([] { return !KIVO::KivoHallaDCImpl::Instance().IsInited(); },
-                                10000);
+        kivo_testing::waitUntil([] { return !KIVO::KivoHallaDCImpl::Instance().IsInited(); });
         fake_.reset();
     }
 
@@ -154,7 +153,7 @@ class GatewayLogCapture {
         }
         return false;
     }
-    bool waitFor(const QString& text, int timeout_ms = 10000) const {
+    bool waitFor(const QString& text, int timeout_ms = kivo_testing::kStepDeadlineMs) const {
         return kivo_testing::waitUntil([&] { return contains(text); }, timeout_ms);
     }
     void clear() {
