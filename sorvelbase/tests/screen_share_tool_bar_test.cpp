@@ -263,8 +263,9 @@ TEST_F(ScreenShareBarTest, LeavingWhileItSlidesBackFoldsItForGood) {
     ASSERT_TRUE(waitUntil([&] { return bar->toolBar()->isVisible(); }));
     QCursor::setPos(5, 1000);
     ASSERT_TRUE(waitUntil([&] { return bar->isFolded(); }));
-    // The slide back, had it gone on, would be over by now.
-    kivo_testing::spinFor(600);
+    // Past the slide back's length and the animation tick after it: had it
+    // gone on, it would be over.
+    ASSERT_TRUE(kivo_testing::waitPastDelay(slow.slideMs + 2 * 16));
     EXPECT_TRUE(bar->isFolded());
     EXPECT_EQ(bar->container()->y(), 0);
     EXPECT_EQ(bar->height(), 36);
