@@ -223,7 +223,7 @@ TEST(AnimatorTiming, RealTimingFadesAfterFiveSeconds) {
     QElapsedTimer clock;
     clock.start();
     animator.onDisplayModeAdjusted(TMainWindowAnimation::kDisplayFloatingBars);
-    ASSERT_TRUE(waitUntil([&] { return !shown(&bottom); }, 9000));
+    ASSERT_TRUE(waitUntil([&] { return !shown(&bottom); }));
     // 51 polls of 100 ms, then a 500 ms fade; a coarse timer may fire 5 % early.
     EXPECT_GE(clock.elapsed(), 5300);
     EXPECT_DOUBLE_EQ(opacityOf(&top), 0.0);

@@ -86,7 +86,7 @@ TEST_F(RoomIntegrationTest, InitReachesTheDataCentreAndFinishes) {
         dc.GetSettings()->GetAppDataFolder().rfind(world().config.dataFolder.toStdString(), 0), 0u);
     // Then this computer's information.
     EXPECT_TRUE(kivo_testing::waitUntil(
-        [&] { return !dc.GetSettings()->GetAppInfo("device_name").empty(); }, 10000));
+        [&] { return !dc.GetSettings()->GetAppInfo("device_name").empty(); }));
     EXPECT_EQ(dc.GetSettings()->GetAppInfo("device_name"),
               QSysInfo::machineHostName().toStdString());
     EXPECT_EQ(dc.GetSettings()->GetAppInfo("language"), "zh_CN");
@@ -129,15 +129,15 @@ class AttendedRoom {
         const kivo_strata_fake_room_state connecting{1, 0, "", 0};
         kivo_strata_fake_script_room_states("r1", &connecting, 1);
         entrance.attend(param);
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return attended.count() > 0; }, 20000));
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return attended.count() > 0; }));
         ASSERT_EQ(attended.at(0).at(0).toInt(), 0);
     }
     // The engine room reports the room as logged in.
     void enter() {
         ASSERT_TRUE(kivo_testing::waitUntil(
-            [] { return kivo_strata_fake_call_count("kivo_strata_login_room") == 1; }, 20000));
+            [] { return kivo_strata_fake_call_count("kivo_strata_login_room") == 1; }));
         kivo_strata_fake_fire_room_state_update("r1", static_cast<kivo_room_state>(2), 0, "");
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return entered.count() > 0; }, 20000));
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return entered.count() > 0; }));
         ASSERT_EQ(entered.at(0).at(0).toInt(), 0);
     }
     QVariant attendResponse() const { return attended.at(0).at(1); }
@@ -168,12 +168,12 @@ TEST_F(RoomIntegrationTest, AnAttendFillsTheConfigurationAndBothLoginsEnterTheRo
     EXPECT_EQ(logins[0].Text("room_id"), "r1");
 
     // The library's push channel logged in at the push fake.
-    EXPECT_TRUE(kivo_testing::waitUntil([] { return world().pushLogins() > 0; }, 15000));
+    EXPECT_TRUE(kivo_testing::waitUntil([] { return world().pushLogins() > 0; }));
 
     // 504: the family's login at the room service, then the engine room's,
     // which answers once the engine reports the room state.
     ASSERT_TRUE(kivo_testing::waitUntil(
-        [] { return kivo_strata_fake_call_count("kivo_strata_login_room") == 1; }, 20000));
+        [] { return kivo_strata_fake_call_count("kivo_strata_login_room") == 1; }));
     EXPECT_EQ(room().SentTo("/meeting_room/login_room").size(), 1u);
     // The engine room's "connecting" reached the gateway, which went on
     // waiting; whatever it handed over before is delivered.
@@ -214,7 +214,7 @@ TEST_F(RoomIntegrationTest, TheRoomStatusFollowsTheRoomModule) {
     ASSERT_TRUE(room().Script("/meeting_room/get_room_info",
                               {"{\"data\":{\"seq\":1,\"locked\":2,\"room_mode\":2}}"}));
     sorvel_test::InRoomFixture::postRoomEvent(&status, TInRoomEvent::kEnterRoomResult);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return status.isLocked(); }, 20000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return status.isLocked(); }));
     EXPECT_EQ(seen, QStringList({"mic(01,,0)", "lock(11)", "mode(21)"}));
     seen.clear();
 
@@ -222,7 +222,7 @@ TEST_F(RoomIntegrationTest, TheRoomStatusFollowsTheRoomModule) {
         "{\"seq\":2,\"type\":5,\"operator_uid\":42,\"mic\":1,\"allow_turn_on_mic\":2}";
     gateway_test::RunOnMain(
         [close] { KIVO::GATEWAY::RunInternally("/meeting_room/set_room_status", close); });
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !seen.isEmpty(); }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !seen.isEmpty(); }));
     EXPECT_EQ(seen, QStringList({"mic(01,42,1)"}));
     EXPECT_TRUE(status.isAllowControlMicrophone());
 }
@@ -247,7 +247,7 @@ TEST_F(RoomIntegrationTest, AUserStatusChangeArrivesAsItsNotificationOnTheMainTh
         "\"users\":[{\"uid\":4321,\"mic\":2}]}";
     gateway_test::RunOnMain(
         [change] { KIVO::GATEWAY::RunInternally("/meeting_room/set_user_status", change); });
-    EXPECT_TRUE(kivo_testing::waitUntil([&] { return received > 0; }, 10000));
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return received > 0; }));
     QObject::disconnect(connection);
     EXPECT_EQ(received, 1);
     EXPECT_TRUE(onMainThread);
@@ -265,7 +265,7 @@ TEST_F(RoomIntegrationTest, ARequestTheServiceNeverAnswersFailsAfterTheTimeOut) 
     status.updateRoomStatus(
         ITRoomStatusService::kStatusRoomLock, ITRoomStatusService::kRoomLocked, &caller,
         [&] { confirmed = true; }, [&](int code) { failures << code; });
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !failures.isEmpty(); }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !failures.isEmpty(); }));
     EXPECT_EQ(failures, QList<int>({KivoGateway::kErrorRequestTimeout}));
     EXPECT_FALSE(status.isLocked());
     EXPECT_FALSE(confirmed);
@@ -281,7 +281,7 @@ TEST_F(RoomIntegrationTest, APushedKickOutForThisRoomReachesTheModules) {
     visit.attend();
     visit.enter();
     world().services->addInterface("Sorvel.ITRoomEntranceService", &visit.entrance);
-    ASSERT_TRUE(kivo_testing::waitUntil([] { return world().pushLogins() > 0; }, 15000));
+    ASSERT_TRUE(kivo_testing::waitUntil([] { return world().pushLogins() > 0; }));
 
     QVector<sorvel_test::SeenEvent> seen;
     QStringList destroyed;
