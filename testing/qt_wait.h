@@ -41,9 +41,10 @@ bool waitUntil(Condition done, int timeout_ms = kStepDeadlineMs) {
     return true;
 }
 
-// Runs the event loop for `ms` milliseconds. Only to let something run for a
-// while whose outcome the test does not depend on (an animation's frames);
-// never to show that something does not happen.
+// Runs the event loop for `ms` milliseconds. Only where the time itself is
+// the point and a loaded machine cannot turn it into a failure (a count of
+// frames over a window, two sends set apart); never to show that something
+// does not happen.
 inline void spinFor(int ms) {
     waitUntil([] { return false; }, ms);
 }
@@ -57,23 +58,9 @@ inline void drainEvents() {
     }
 }
 
-// Runs the event loop until a call queued now on this thread has run, then
-// delivers the deferred deletes: every event posted to this thread before
-// the call (queued signals and invocations of other threads included) has
-// been delivered by then, however late this thread gets to run. Events those
-// post in turn come after it: call it again for each further hop. False only
-// when the deadline passed first.
-inline bool drainQueued(int timeout_ms = kStepDeadlineMs) {
-    auto ran = std::make_shared<bool>(false);
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [ran] { *ran = true; }, Qt::QueuedConnection);
-    const bool done = waitUntil([ran] { return *ran; }, timeout_ms);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return done;
-}
-
 // Runs `check` from a call queued now and waits for it: it runs right after
-// the events posted before it, in the same pass, before any timer due by
+// the events posted to this thread before it (queued signals and invocations
+// of other threads included), in the same pass, before any timer due by
 // then. Shows the state between a queued step and a delay that follows it.
 // False only when the deadline passed first.
 template <typename Check>
@@ -89,25 +76,21 @@ bool checkQueued(Check check, int timeout_ms = kStepDeadlineMs) {
     return waitUntil([ran] { return *ran; }, timeout_ms);
 }
 
-// Runs the event loop until a precise timer started now has fired past a
-// delay of `delay_ms` of the code under test (a coarse timer may fire 5 %
-// late), then drains the queue (drainQueued). Timers fire in the order they
-// fall due, however late this thread runs, so every timer of at most
-// `delay_ms` started before this call has fired by then and what it posted
-// is delivered. Shows that a delayed action was cancelled, with no race
-// against the clock. False only when the deadline passed first.
-inline bool waitPastDelay(int delay_ms, int timeout_ms = kStepDeadlineMs) {
-    auto fired = std::make_shared<bool>(false);
-    QTimer::singleShot(delay_ms + delay_ms / 20 + 1, Qt::PreciseTimer,
-                       QCoreApplication::instance(), [fired] { *fired = true; });
-    return waitUntil([fired] { return *fired; }, timeout_ms) && drainQueued(timeout_ms);
+// Runs the event loop until a call queued now has run (checkQueued), then
+// delivers the deferred deletes: every event posted to this thread before
+// has been delivered by then, however late this thread gets to run. Events
+// those post in turn come after it: call it again for each further hop.
+inline bool drainQueued(int timeout_ms = kStepDeadlineMs) {
+    const bool done = checkQueued([] {}, timeout_ms);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return done;
 }
 
-// Runs `check` from a precise timer of `ms` started now and waits for it: a
-// timer of the code under test that falls due later has not fired when
-// `check` runs, however late this thread runs. Shows that a delayed action
-// has not happened yet at a given point. False only when the deadline passed
-// first.
+// Runs `check` from a precise timer of `ms` started now and waits for it:
+// timers fire in the order they fall due, so a timer of the code under test
+// that falls due later has not fired when `check` runs, however late this
+// thread runs. Shows that a delayed action has not happened yet at a given
+// point. False only when the deadline passed first.
 template <typename Check>
 bool checkAfter(int ms, Check check, int timeout_ms = kStepDeadlineMs) {
     auto ran = std::make_shared<bool>(false);
@@ -116,6 +99,16 @@ bool checkAfter(int ms, Check check, int timeout_ms = kStepDeadlineMs) {
         *ran = true;
     });
     return waitUntil([ran] { return *ran; }, timeout_ms);
+}
+
+// Runs the event loop until a precise timer started now has fired past a
+// delay of `delay_ms` of the code under test (a coarse timer may fire 5 %
+// late), then drains the queue: every timer of at most `delay_ms` started
+// before this call has fired by then and what it posted is delivered. Shows
+// that a delayed action was cancelled, with no race against the clock.
+inline bool waitPastDelay(int delay_ms, int timeout_ms = kStepDeadlineMs) {
+    return checkAfter(delay_ms + delay_ms / 20 + 1, [] {}, timeout_ms) &&
+           drainQueued(timeout_ms);
 }
 
 }  // namespace kivo_testing
