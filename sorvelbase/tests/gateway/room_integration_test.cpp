@@ -269,7 +269,10 @@ TEST_F(RoomIntegrationTest, ARequestTheServiceNeverAnswersFailsAfterTheTimeOut) 
     EXPECT_EQ(failures, QList<int>({KivoGateway::kErrorRequestTimeout}));
     EXPECT_FALSE(status.isLocked());
     EXPECT_FALSE(confirmed);
-    // It reached the service, which was still thinking.
+    // It reaches the service (a busy machine may time it out first), which
+    // is still thinking.
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [] { return !room().SentTo("/meeting_room/set_room_info").empty(); }));
     EXPECT_EQ(room().SentTo("/meeting_room/set_room_info").size(), 1u);
 }
 
