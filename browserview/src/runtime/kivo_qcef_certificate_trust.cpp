@@ -36,10 +36,26 @@ bool expectHost(X509_VERIFY_PARAM* parameters, const QString& host) {
     const QByteArray text = host.toLatin1();
     if (QHostAddress().setAddress(host))
         return X509_VERIFY_PARAM_set1_ip_asc(parameters, text.constData()) == 1;
-    // Wildcards cover one label only, as browsers read them.
+    // A wildcard stands for a whole label ("*.example.com", never "f*.example.com"),
+    // as browsers read names.
     X509_VERIFY_PARAM_set_hostflags(parameters, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
     return X509_VERIFY_PARAM_set1_host(parameters, text.constData(),
                                        static_cast<size_t>(text.size())) == 1;
+}
+
+// One store per authority: a store looks issuers up by name and tries only
+// the first that matches, and throw-away authorities often share a name.
+bool verifiesUnder(X509* authority, X509* server, STACK_OF(X509) * sentAlong, const QString& host) {
+    std::unique_ptr<X509_STORE, StoreFree> store(X509_STORE_new());
+    std::unique_ptr<X509_STORE_CTX, ContextFree> context(X509_STORE_CTX_new());
+    if (!store || !context || X509_STORE_add_cert(store.get(), authority) != 1 ||
+        X509_STORE_CTX_init(context.get(), store.get(), server, sentAlong) != 1)
+        return false;
+    X509_VERIFY_PARAM* parameters = X509_STORE_CTX_get0_param(context.get());
+    if (X509_VERIFY_PARAM_set_purpose(parameters, X509_PURPOSE_SSL_SERVER) != 1 ||
+        !expectHost(parameters, host))
+        return false;
+    return X509_verify_cert(context.get()) == 1;
 }
 
 }  // namespace
@@ -49,18 +65,9 @@ bool chainsToAuthority(const QList<QSslCertificate>& chain,
                        const QString& host) {
     if (chain.isEmpty() || authorities.isEmpty() || host.isEmpty())
         return false;
-    std::unique_ptr<X509_STORE, StoreFree> store(X509_STORE_new());
-    std::unique_ptr<STACK_OF(X509), StackFree> sentAlong(sk_X509_new_null());
-    std::unique_ptr<X509_STORE_CTX, ContextFree> context(X509_STORE_CTX_new());
-    if (!store || !sentAlong || !context)
-        return false;
-    for (const QSslCertificate& authority : authorities) {
-        const X509Ptr certificate = fromDer(authority);
-        if (certificate && X509_STORE_add_cert(store.get(), certificate.get()) != 1)
-            return false;
-    }
     const X509Ptr server = fromDer(chain.first());
-    if (!server)
+    std::unique_ptr<STACK_OF(X509), StackFree> sentAlong(sk_X509_new_null());
+    if (!server || !sentAlong)
         return false;
     for (int i = 1; i < chain.size(); ++i) {
         X509Ptr certificate = fromDer(chain.at(i));
@@ -68,13 +75,12 @@ bool chainsToAuthority(const QList<QSslCertificate>& chain,
             return false;
         certificate.release();  // the stack owns it now
     }
-    if (X509_STORE_CTX_init(context.get(), store.get(), server.get(), sentAlong.get()) != 1)
-        return false;
-    X509_VERIFY_PARAM* parameters = X509_STORE_CTX_get0_param(context.get());
-    if (X509_VERIFY_PARAM_set_purpose(parameters, X509_PURPOSE_SSL_SERVER) != 1 ||
-        !expectHost(parameters, host))
-        return false;
-    return X509_verify_cert(context.get()) == 1;
+    for (const QSslCertificate& authority : authorities) {
+        const X509Ptr certificate = fromDer(authority);
+        if (certificate && verifiesUnder(certificate.get(), server.get(), sentAlong.get(), host))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace KivoQCefCertificateTrust
