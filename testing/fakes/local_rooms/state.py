@@ -10,7 +10,6 @@ is 1 before it begins and 2 after.
 import threading
 import time
 
-LIVE_ROOM = 2
 ONE_TO_ONE_CLASS = 3
 LARGE_CLASS = 5
 SWITCH_OFF = 1
@@ -18,7 +17,6 @@ SWITCH_ON = 2
 ROLE_HOST = 1
 ROLE_ATTENDEE = 2
 CLASS_NOT_STARTED = 1
-CLASS_IN_PROGRESS = 2
 # The fields of a room's status that a change request may set.
 ROOM_FIELDS = ("room_mode", "allow_turn_on_mic", "allow_turn_on_camera", "allow_chat",
                "allow_raise_hand", "camera", "mic", "sync_video_layout", "video_layout_type",
@@ -168,11 +166,8 @@ class Rooms:
         return room
 
     def find(self, room_id):
-        """The room of the ID (text or number); with no ID, the only room."""
-        room = self._rooms.get(str(room_id)) if room_id not in (None, "") else None
-        if room is None and room_id in (None, "") and len(self._rooms) == 1:
-            room = next(iter(self._rooms.values()))
-        return room
+        """The room of the ID (text or number); None for any other."""
+        return self._rooms.get(str(room_id))
 
     def snapshot(self):
         return [{"room_id": room.room_id, "room_type": room.room_type,
