@@ -160,12 +160,13 @@ TEST_F(RoomTypesEndToEnd, ATeacherAndAStudentOfAOneToOneClassPlayEachOthersVideo
 }
 
 TEST_F(RoomTypesEndToEnd, WhenTheHostLeavesTheStudentsWindowDropsTheHostsTileAndKeepsItsOwnMoving) {
-    ASSERT_NO_FATAL_FAILURE(startHost({"1", "leave"}));
+    ASSERT_NO_FATAL_FAILURE(startHost({"1"}));
     ASSERT_NO_FATAL_FAILURE(startStudent("1"));
     ASSERT_TRUE(waitFor([&] {
         return m_student->has("paints " + m_hostUid) && m_host->has("paints " + m_studentUid);
     })) << reports();
-    // Once it painted the student, the host leaves through "Meeting leave".
+    // The host leaves through "Meeting leave".
+    ASSERT_TRUE(m_host->process->WriteLine("leave"));
     ASSERT_TRUE(waitFor([&] { return m_host->has("left") && m_host->has("leave 0"); }))
         << reports();
     EXPECT_TRUE(waitFor([&] {

@@ -10,15 +10,15 @@
 // usage: demo_e2e_driver host RESULT SHOTS [TYPE [STEP...]]
 //          logs in, schedules a class of TYPE (1 meeting room, the default;
 //          3 one-to-one class; 5 large class) and joins it from the list;
-//          STEP "start": clicks the large class's start button once it shows;
-//          STEP "leave": once another member is painted, leaves through the
-//          quit button and the leave button of its dialog
+//          STEP "start": clicks the large class's start button once it shows
 //        demo_e2e_driver student RESULT SHOTS ROOM_ID NICKNAME [TYPE]
 //          quick-joins ROOM_ID as a student, choosing the small class (1, the
 //          default) or the large class (5) in the login window
 // Windows are saved under SHOTS as <role>_<objectName or index>.png once a
 // member is painted (or after 25 s), and as <role>_left_... when a member's
-// tile went. Ends when its input closes.
+// tile went. Reads commands from its input, one a line: "leave" leaves the
+// room through the quit button and the leave button of its dialog. Ends
+// when its input closes.
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
@@ -130,22 +130,20 @@ class HostScript {
     int m_step = 0;
 };
 
-// The host's steps in the room: the class start, and leaving once the other
-// member was seen.
+// The steps in the room: the class start, and leaving when asked.
 class RoomSteps {
   public:
     RoomSteps(const QStringList& steps, ResultFile* out, room_watch::Controls* controls)
-        : m_start(steps.contains("start")), m_leave(steps.contains("leave")), m_out(out),
-          m_controls(controls) {}
+        : m_start(steps.contains("start")), m_out(out), m_controls(controls) {}
 
-    void memberPainted() { m_painted = true; }
+    void leave() { m_leave = true; }
 
     void tick() {
         if (m_start && m_controls->clickStart()) {
             m_start = false;
             m_out->write("started");
         }
-        if (!m_leave || !m_painted)
+        if (!m_leave)
             return;
         if (!m_quitClicked) {
             if (auto* quit = room_watch::findShown<QAbstractButton>("quit_room_btn")) {
@@ -161,8 +159,7 @@ class RoomSteps {
 
   private:
     bool m_start;
-    bool m_leave;
-    bool m_painted = false;
+    bool m_leave = false;
     bool m_quitClicked = false;
     ResultFile* m_out;
     room_watch::Controls* m_controls;
@@ -208,7 +205,6 @@ int main(int argc, char** argv) {
         },
         [&](long long userId) { tiles.left(QString::number(userId)); });
     kivo_halla::KivoHalla::instance()->inRoomService()->installNotify(&listener);
-    tiles.onFirstPainted([&] { steps.memberPainted(); });
 
     HostScript script(manager, &out, roomType);
     QTimer ticks;
@@ -231,12 +227,22 @@ int main(int argc, char** argv) {
     });
     ticks.start(100);
 
-    // The test ends the run by closing the input.
+    // The test sends commands, and ends the run by closing the input.
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray commands;
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         char buffer[256];
-        if (read(STDIN_FILENO, buffer, sizeof(buffer)) <= 0)
+        const ssize_t n = read(STDIN_FILENO, buffer, sizeof(buffer));
+        if (n <= 0) {
             QApplication::quit();
+            return;
+        }
+        commands.append(buffer, static_cast<int>(n));
+        for (int end = commands.indexOf('\n'); end >= 0; end = commands.indexOf('\n')) {
+            if (commands.left(end).trimmed() == "leave")
+                steps.leave();
+            commands.remove(0, end + 1);
+        }
     });
     const int result = kivo_halla::KivoHalla::instance()->exec();
     kivo_halla::KivoHalla::instance()->inRoomService()->removeNotify(&listener);

@@ -7,6 +7,7 @@
 // and the room's tiles, from grabs of every visible window:
 //   paints <uid>     the member's generated picture changes between grabs
 //   tile_gone <uid>  after the member left, no window shows that picture
+//                    (in three grabs in a row)
 //   own_moves        after that, the own picture still changes
 // Each line is written when it first holds (the first three when they change).
 #pragma once
@@ -22,9 +23,6 @@
 #include <QToolButton>
 #include <QWidget>
 
-#include <functional>
-#include <utility>
-
 #include "e2e_driver/result_file.h"
 #include "fixtures/pattern_probe.h"
 
@@ -32,6 +30,8 @@ namespace room_watch {
 
 constexpr int kProbeIntervalMs = 500;
 constexpr int kShotDeadlineMs = 25000;
+// A tile is gone when that many grabs in a row lack it.
+constexpr int kGoneGrabs = 3;
 
 // The first widget of that name in a visible window.
 template <class Widget = QWidget>
@@ -123,8 +123,6 @@ class Tiles {
     }
 
     void setOwn(const QString& userId) { m_own.userId = userId; }
-    // Called once, when the first other member is painted.
-    void onFirstPainted(std::function<void()> callback) { m_onFirstPainted = callback; }
 
     void watch(const QString& userId) {
         if (m_others.contains(userId) || userId == m_own.userId)
@@ -150,6 +148,7 @@ class Tiles {
         bool painted = false;
         bool left = false;
         bool gone = false;
+        int absentGrabs = 0;
     };
 
     static QString streamOf(const char* function, const QString& userId) {
@@ -170,10 +169,10 @@ class Tiles {
             if (!member.painted && moved(grabs, member.stream)) {
                 member.painted = true;
                 m_out->write("paints " + member.userId);
-                if (m_onFirstPainted)
-                    std::exchange(m_onFirstPainted, nullptr)();
             }
-            if (member.left && member.painted && !member.gone && !shown(grabs, member.stream)) {
+            member.absentGrabs = shown(grabs, member.stream) ? 0 : member.absentGrabs + 1;
+            if (member.left && member.painted && !member.gone &&
+                member.absentGrabs >= kGoneGrabs) {
                 member.gone = true;
                 m_out->write("tile_gone " + member.userId);
                 saveWindows(m_folder, m_role + "_left", m_out);
@@ -220,7 +219,6 @@ class Tiles {
     ResultFile* m_out;
     QHash<QString, Member> m_others;
     Member m_own;
-    std::function<void()> m_onFirstPainted;
     bool m_sawGone = false;
     bool m_saved = false;
     QTimer m_timer;
