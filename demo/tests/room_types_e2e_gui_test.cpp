@@ -87,6 +87,12 @@ class RoomTypesEndToEnd : public ::testing::Test {
             kPhaseMs);
     }
 
+    bool paintEachOther() {
+        return waitFor([&] {
+            return m_student->has("paints " + m_hostUid) && m_host->has("paints " + m_studentUid);
+        });
+    }
+
     std::string reports() const {
         return "host: " + (m_host ? m_host->report() : QString()).toStdString() +
                "\nstudent: " + (m_student ? m_student->report() : QString()).toStdString();
@@ -145,9 +151,7 @@ TEST_F(RoomTypesEndToEnd, ATeacherAndAStudentOfAOneToOneClassPlayEachOthersVideo
     ASSERT_NO_FATAL_FAILURE(startHost({"3"}));
     // The quick join asks for a small class; the room keeps its scheduled type.
     ASSERT_NO_FATAL_FAILURE(startStudent("1"));
-    EXPECT_TRUE(waitFor([&] {
-        return m_student->has("paints " + m_hostUid) && m_host->has("paints " + m_studentUid);
-    })) << reports();
+    EXPECT_TRUE(paintEachOther()) << reports();
     const QJsonObject room = serviceRoom();
     EXPECT_EQ(room.value("room_type").toInt(), 3);
     QStringList roles;
@@ -162,9 +166,7 @@ TEST_F(RoomTypesEndToEnd, ATeacherAndAStudentOfAOneToOneClassPlayEachOthersVideo
 TEST_F(RoomTypesEndToEnd, WhenTheHostLeavesTheStudentsWindowDropsTheHostsTileAndKeepsItsOwnMoving) {
     ASSERT_NO_FATAL_FAILURE(startHost({"1"}));
     ASSERT_NO_FATAL_FAILURE(startStudent("1"));
-    ASSERT_TRUE(waitFor([&] {
-        return m_student->has("paints " + m_hostUid) && m_host->has("paints " + m_studentUid);
-    })) << reports();
+    ASSERT_TRUE(paintEachOther()) << reports();
     // The host leaves through "Meeting leave".
     ASSERT_TRUE(m_host->process->WriteLine("leave"));
     ASSERT_TRUE(waitFor([&] { return m_host->has("left") && m_host->has("leave 0"); }))

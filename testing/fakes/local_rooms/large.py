@@ -10,38 +10,29 @@ number is behind pulls the attendee list or the room information. A stage
 invitation and its answer go to the other side as custom commands.
 """
 from local_rooms import state
-from local_rooms.meeting import attendee_list_data, heartbeat_data, room_of
+from local_rooms.family import Family, attendee_list_data, heartbeat_data
 from local_rooms.notices import LARGE_ROOM_STATUS, ONSTAGE_INVITE, ONSTAGE_RESPOND
 from local_rooms.request import first_value
 
 INVITE_EXPIRY_MS = 60000
 
 
-class LargeFamily:
+class LargeFamily(Family):
     def __init__(self, rooms, notices):
-        self._rooms = rooms
-        self._notices = notices
-        self._calls = {
+        super().__init__(rooms, notices)
+        self.calls.update({
             "login_room": self._room_and_user,
             "get_room_info": self._room_and_user,
-            "get_user_info": self._user_info,
             "heartbeat": lambda room, body: {"data": heartbeat_data(room)},
             "get_attendee_list": lambda room, body: {"data": attendee_list_data(room)},
             "get_online_list": self._online_list,
-            "set_user_info": self._set_user_info,
-            "set_room_info": self._set_room_info,
             "invite_onstage": self._invite,
             "response_onstage_invite": self._respond,
             "ask_leave_stage": self._leave_stage,
-        }
+        })
 
-    def reply(self, name, body):
-        call = self._calls.get(name)
-        if call is None:
-            return None
-        with self._rooms.lock:
-            room = room_of(self._rooms, body)
-            return call(room, body) if room is not None else {"code": 0}
+    def tell_room_status(self, room, data):
+        self._notices.broadcast(room.room_id, LARGE_ROOM_STATUS, data)
 
     @staticmethod
     def _room_and_user(room, body):
@@ -54,11 +45,6 @@ class LargeFamily:
         return {"data": data}
 
     @staticmethod
-    def _user_info(room, body):
-        member = room.member(body.get("uid"))
-        return {"data": dict(member)} if member else {"code": 0}
-
-    @staticmethod
     def _online_list(room, body):
         start = body.get("page_start", 0)
         size = body.get("page_size", 0)
@@ -68,24 +54,6 @@ class LargeFamily:
                  for member in room.members.values()]
         return {"data": {"online_list": users[start:start + size],
                          "online_num": len(users)}}
-
-    @staticmethod
-    def _set_user_info(room, body):
-        room.switch(body.get("target_uid", body.get("uid")), body)
-        return {"code": 0}
-
-    def _set_room_info(self, room, body):
-        changed = room.set_fields(body)
-        if not changed:
-            return {"code": 0}
-        seq = room.moved(state.ROOM_STATE)
-        operator = room.member(body.get("uid")) or {}
-        data = {key: room.fields[key] for key in changed}
-        data.update(seq=seq, type=body.get("type", 0), operator_uid=operator.get("uid", 0),
-                    operator_name=operator.get("nick_name", ""),
-                    status_ch_time=room.fields["status_ch_time"])
-        self._notices.broadcast(room.room_id, LARGE_ROOM_STATUS, data)
-        return {"code": 0}
 
     def _invite(self, room, body):
         inviter = room.member(body.get("uid"))

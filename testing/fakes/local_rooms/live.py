@@ -8,7 +8,7 @@ sets the room's live state (1 live, 2 paused), which every member is told at
 once through the room's extra information "liveroomcontrol_live_state".
 """
 from local_rooms import state
-from local_rooms.meeting import room_of
+from local_rooms.family import Family
 
 KEY_ROLES = (1, 8, 32)
 LIVE_STATES = {"start_live": 1, "pause_live": 2, "resume_live": 1}
@@ -22,39 +22,40 @@ def live_record(member):
             "join_live_state": 0, "upgrade_to_guest_time": 0, "join_live_time": 0}
 
 
-class LiveFamily:
+class LiveFamily(Family):
     def __init__(self, rooms, notices):
-        self._rooms = rooms
-        self._notices = notices
+        super().__init__(rooms, notices)
+        # A live room's status changes have calls of their own.
+        del self.calls["set_room_info"]
+        self.calls.update({
+            "get_room_info": lambda room, body: {"data": room.record()},
+            "key_role_heartbeat": self._heartbeat,
+            "audience_heartbeat": self._heartbeat,
+            "get_key_role_list": self._key_roles,
+        })
+        for name, key in EMPTY_LISTS.items():
+            self.calls[name] = lambda room, body, key=key: {"data": {"seq": 0, key: []}}
+        for name, live_state in LIVE_STATES.items():
+            self.calls[name] = lambda room, body, live_state=live_state: \
+                self._live_state(room, live_state)
 
-    def reply(self, name, body):
-        with self._rooms.lock:
-            room = room_of(self._rooms, body)
-            if room is None:
-                return None
-            if name == "get_room_info":
-                return {"data": room.record()}
-            if name == "get_user_info":
-                member = room.member(body.get("target_uid", body.get("uid")))
-                return {"data": live_record(member)} if member else {"code": 0}
-            if name in ("key_role_heartbeat", "audience_heartbeat"):
-                return {"data": {"online_count": len(room.members),
-                                 "key_role_list_seq": room.seqs[state.ATTENDEES],
-                                 "raised_hand_list_seq": 0, "join_live_list_seq": 0,
-                                 "request_join_live_list_seq": 0}}
-            if name == "get_key_role_list":
-                return {"data": {"seq": room.seqs[state.ATTENDEES],
-                                 "key_role_list": [live_record(member)
-                                                   for member in room.members.values()
-                                                   if member["role"] in KEY_ROLES]}}
-            if name in EMPTY_LISTS:
-                return {"data": {"seq": 0, EMPTY_LISTS[name]: []}}
-            if name in LIVE_STATES:
-                return self._live_state(room, LIVE_STATES[name])
-            if name == "set_user_info":
-                room.switch(body.get("target_uid", body.get("uid")), body)
-                return {"code": 0}
-        return None
+    @staticmethod
+    def record_of(member):
+        return live_record(member)
+
+    @staticmethod
+    def _heartbeat(room, body):
+        return {"data": {"online_count": len(room.members),
+                         "key_role_list_seq": room.seqs[state.ATTENDEES],
+                         "raised_hand_list_seq": 0, "join_live_list_seq": 0,
+                         "request_join_live_list_seq": 0}}
+
+    @staticmethod
+    def _key_roles(room, body):
+        return {"data": {"seq": room.seqs[state.ATTENDEES],
+                         "key_role_list": [live_record(member)
+                                           for member in room.members.values()
+                                           if member["role"] in KEY_ROLES]}}
 
     def _live_state(self, room, live_state):
         room.fields["live_state"] = live_state
