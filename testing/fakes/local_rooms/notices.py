@@ -9,6 +9,7 @@ What the heartbeats tell (the numbered streams) needs nothing from here.
 """
 import collections
 import json
+import sys
 import threading
 
 from local_rooms.state import now_ms
@@ -55,6 +56,10 @@ class Notices:
             queued, self._queued = self._queued, []
             self.sent.extend(dict(command, cmd=name) for name, command in queued)
         for name, command in queued:
-            if self._relay is not None:
-                method = getattr(self._relay, "cmd_" + name)
+            if self._relay is None:
+                continue
+            method = getattr(self._relay, "cmd_" + name)
+            try:
                 self._relay.call(lambda method=method, command=command: method(command))
+            except Exception as error:  # the call is answered all the same
+                sys.stderr.write("local_rooms: %s not sent: %s\n" % (name, error))

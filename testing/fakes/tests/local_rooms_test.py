@@ -228,6 +228,40 @@ class MembersTest(RoomsFixture):
                          1)
 
 
+class NoticesTest(unittest.TestCase):
+    class Relay:
+        """Runs commands at once, as the relay's loop would; refuses rooms
+        named "refused"."""
+
+        def __init__(self):
+            self.commands = []
+
+        def call(self, function):
+            return function()
+
+        def cmd_set_extra_info(self, command):
+            if command["room_id"] == "refused":
+                raise RuntimeError("refused")
+            self.commands.append(("extra_info", command["room_id"], command["key"]))
+
+        def cmd_custom_command(self, command):
+            self.commands.append(("custom_command", command["room_id"], tuple(command["to"])))
+
+    def test_what_a_call_queued_goes_out_in_order_on_flush_past_a_refusal(self):
+        relay = self.Relay()
+        notices = local_services.Notices(relay)
+        notices.broadcast("500", 5001, {"seq": 1})
+        notices.extra_info("refused", "room_broadcast", {})
+        notices.command(100, 12003, {}, to=[TEACHER])
+        self.assertEqual(relay.commands, [])
+        notices.flush()
+        self.assertEqual(relay.commands, [("extra_info", "500", "room_broadcast"),
+                                          ("custom_command", "100", (str(TEACHER),))])
+        self.assertEqual(len(notices.sent), 3)
+        notices.flush()
+        self.assertEqual(len(relay.commands), 2)
+
+
 class LiveRoomTest(RoomsFixture):
     def test_key_roles_and_the_live_state(self):
         self.schedule_room("200", 2)
