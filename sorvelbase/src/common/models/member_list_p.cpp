@@ -126,10 +126,11 @@ bool TMemberListPrivate::placeArrivals(QVector<TMemberModelSharedPointer>* arriv
     if (arrivals->isEmpty()) {
         return false;
     }
-    // The order is total, so sorting and merging gives the places that one
-    // lower bound after another would: a new member before any it ties with.
-    QVector<TMemberModelSharedPointer> sorted = *arrivals;
-    std::sort(sorted.begin(), sorted.end(), m_sorter);
+    // The places one lower bound after another would give: each new member
+    // goes before those it ties with, so ties end up latest first, ahead of
+    // the members already listed.
+    QVector<TMemberModelSharedPointer> sorted(arrivals->crbegin(), arrivals->crend());
+    std::stable_sort(sorted.begin(), sorted.end(), m_sorter);
     if (m_members.isEmpty()) {
         m_members.swap(sorted);
     } else {

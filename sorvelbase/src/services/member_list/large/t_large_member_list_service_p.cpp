@@ -427,13 +427,13 @@ void TLargeMemberListServicePrivate::memberOnlineFromParam(const UserParam& user
 
 void TLargeMemberListServicePrivate::membersOnlineFromParams(const QVector<UserParam>& users) {
     QVector<TMemberModelSharedPointer> arrivals;
-    QHash<qint64, TMemberModelSharedPointer> arrived;
+    QSet<qint64> arrived;
     arrivals.reserve(users.size());
-    arrived.reserve(users.size());
     for (const UserParam& user : users) {
-        if (const TMemberModelSharedPointer first = arrived.value(user.userId)) {
-            applyServerRecord(first, user);
-            continue;
+        // A repeated record finds its member listed, as it would one by one.
+        if (arrived.contains(user.userId)) {
+            takeOnline(&arrivals);
+            arrived.clear();
         }
         const QString id = QString::number(user.userId);
         TMemberModelSharedPointer member = member_list::memberForRecord(currentMember, memberList, id);
@@ -447,14 +447,19 @@ void TLargeMemberListServicePrivate::membersOnlineFromParams(const QVector<UserP
         else
             member = convertMemberFromParam(user);
         arrivals.append(member);
-        arrived.insert(user.userId, member);
+        arrived.insert(user.userId);
     }
-    keepAllIn(openMicList, arrivals, microphoneOn);
-    keepAllIn(publisherList, arrivals, publishing);
-    keepAllIn(onStageList, arrivals, onStage);
-    memberList->d_func()->addMembers(arrivals);
-    for (const TMemberModelSharedPointer& member : arrivals)
+    takeOnline(&arrivals);
+}
+
+void TLargeMemberListServicePrivate::takeOnline(QVector<TMemberModelSharedPointer>* arrivals) {
+    keepAllIn(openMicList, *arrivals, microphoneOn);
+    keepAllIn(publisherList, *arrivals, publishing);
+    keepAllIn(onStageList, *arrivals, onStage);
+    memberList->d_func()->addMembers(*arrivals);
+    for (const TMemberModelSharedPointer& member : *arrivals)
         connectMember(member, member == currentMember ? Qt::UniqueConnection : Qt::AutoConnection);
+    arrivals->clear();
 }
 
 void TLargeMemberListServicePrivate::memberOnline(const TMemberModelSharedPointer& member) {
