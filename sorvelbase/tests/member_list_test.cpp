@@ -241,7 +241,9 @@ TEST_F(MemberListTest, AddingABatchEndsAsAddingItsMembersOneByOne) {
           {{"join-1b", attendee, false, false, 1}}}},
         {"merged into a listed large list",
          TMemberListSorter::kListTypeLarge,
-         {{"host", kMemberRoleHost}, {"join-3", attendee, false, false, 3}, {"stage-5", attendee, false, false, 1, 5}},
+         {{"host", kMemberRoleHost},
+          {"join-3", attendee, false, false, 3},
+          {"stage-5", attendee, false, false, 1, 5}},
          {},
          false,
          {{{"join-1", attendee, false, false, 1}},
@@ -281,10 +283,14 @@ TEST_F(MemberListTest, AddingABatchEndsAsAddingItsMembersOneByOne) {
           {{"n3", attendee, false, false, 0}}}},
         {"a stale list",
          TMemberListSorter::kListTypeLarge,
-         {{"a", attendee, false, false, 1}, {"b", attendee, false, false, 2}, {"c", attendee, false, false, 3}},
+         {{"a", attendee, false, false, 1},
+          {"b", attendee, false, false, 2},
+          {"c", attendee, false, false, 3}},
          {},
          true,
-         {{{"d", attendee, false, false, 0}}, {{"e", attendee, false, false, 9}}, {{"f", kMemberRoleHost}}}},
+         {{{"d", attendee, false, false, 0}},
+          {{"e", attendee, false, false, 9}},
+          {{"f", kMemberRoleHost}}}},
     };
     for (const BatchCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -320,8 +326,9 @@ TEST_F(MemberListTest, ABatchOfNewMembersIsAnnouncedOnceItIsInPlace) {
     QObject::connect(&list, &TMemberList::memberAdded, [&](TMemberModelSharedPointer) {
         seenInPlace << QString::number(list.members().size());
     });
-    EXPECT_TRUE(d().addMembers({makeMember(MemberSpec{"c", kMemberRoleAttendee, false, false, 3}),
-                                makeMember(MemberSpec{"a", kMemberRoleAttendee, false, false, 1})}));
+    EXPECT_TRUE(
+        d().addMembers({makeMember(MemberSpec{"c", kMemberRoleAttendee, false, false, 3}),
+                        makeMember(MemberSpec{"a", kMemberRoleAttendee, false, false, 1})}));
     EXPECT_EQ(idsOf(list.members()), (QStringList{"a", "b", "c"}));
     EXPECT_EQ(recorded.take(), (QStringList{"added:c", "added:a", "updated", "count:3"}));
     EXPECT_EQ(seenInPlace, (QStringList{"3", "3"}));

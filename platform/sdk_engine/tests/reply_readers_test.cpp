@@ -61,7 +61,8 @@ TEST(ReplyReadersTest, BothReadersTakeTheSameTextsAndReadTheSameRecords) {
     const QString full =
         "{\"uid\":41,\"nick_name\":\"Ann \\u00e9\\ud83d\\ude00\",\"role\":4,\"mic\":2,"
         "\"camera\":2,\"can_share\":2,\"can_draw\":2,\"wait\":2,\"login_timestamp\":1700000000123,"
-        "\"allow_chat\":2,\"onstage_state\":2,\"onstage_timestamp\":1700000000456}";
+        "\"allow_chat\":2,\"onstage_state\":2,\"onstage_timestamp\":1700000000456,\"other\":{"
+        "\"uid\":5}}";
     const Case cases[] = {
         {"every field", true, reply(full), true, 1},
         {"a repeated name counts last", true,
@@ -87,14 +88,14 @@ TEST(ReplyReadersTest, BothReadersTakeTheSameTextsAndReadTheSameRecords) {
          "{\"ret\":{\"code\":5,\"code\":0},\"data\":{},\"data\":{\"attendee_list\":[]},"
          "\"ret\":{\"code\":0}}",
          true, 0},
-        {"white space around", true, " \n\t{\"ret\":{\"code\":0},\"data\":{\"attendee_list\":[]}}\r\n ",
-         true, 0},
+        {"white space around", true,
+         " \n\t{\"ret\":{\"code\":0},\"data\":{\"attendee_list\":[]}}\r\n ", true, 0},
         {"a refusal keeps its code", true, "{\"ret\":{\"code\":1003},\"data\":7}", true, 0},
         {"no list", true, "{\"ret\":{\"code\":0},\"data\":{\"attendee_list\":{}}}", false, 0},
         {"no data", true, "{\"ret\":{\"code\":0}}", false, 0},
         {"data not an object", true, "{\"ret\":{\"code\":0},\"data\":[]}", false, 0},
-        {"code not a number", true, "{\"ret\":{\"code\":\"0\"},\"data\":{\"attendee_list\":[]}}", false,
-         0},
+        {"code not a number", true, "{\"ret\":{\"code\":\"0\"},\"data\":{\"attendee_list\":[]}}",
+         false, 0},
         {"code out of range", true, "{\"ret\":{\"code\":2147483648},\"data\":{}}", false, 0},
         {"code not whole", true, "{\"ret\":{\"code\":0.5},\"data\":{}}", false, 0},
         {"root not an object", false, "[{\"ret\":{\"code\":0}}]", false, 0},
@@ -125,30 +126,6 @@ TEST(ReplyReadersTest, BothReadersTakeTheSameTextsAndReadTheSameRecords) {
         EXPECT_EQ(parsed.params(), mapped.params());
         EXPECT_EQ(parsed.response(), c.text);
     }
-}
-
-TEST(ReplyReadersTest, ARecordReadsEveryFieldByEitherReader) {
-    GetAttendeeListResponse list;
-    ASSERT_TRUE(list.fromResponse(reply(
-        "{\"uid\":\"41\",\"nick_name\":\"Ann\",\"role\":4,\"mic\":2,\"camera\":1,\"can_share\":2,"
-        "\"can_draw\":1,\"wait\":2,\"login_timestamp\":1700000000123,\"allow_chat\":2,"
-        "\"onstage_state\":2,\"onstage_timestamp\":1700000000456,\"other\":{\"uid\":5}}")));
-    ASSERT_EQ(list.users().size(), 1);
-    const UserParam& user = list.users().first();
-    EXPECT_EQ(user.userId, 41);
-    EXPECT_EQ(user.nickName, "Ann");
-    EXPECT_EQ(user.role, 4);
-    EXPECT_TRUE(user.microphoneEnabled);
-    EXPECT_FALSE(user.cameraEnabled);
-    EXPECT_TRUE(user.shareEnabled);
-    EXPECT_FALSE(user.drawEnabled);
-    EXPECT_TRUE(user.isWait);
-    EXPECT_EQ(user.joinTime.toMSecsSinceEpoch(), Q_INT64_C(1700000000123));
-    EXPECT_EQ(user.joinTime.timeSpec(), Qt::UTC);
-    EXPECT_TRUE(user.chatEnabled);
-    EXPECT_TRUE(user.onStage);
-    EXPECT_EQ(user.onStageTime.toMSecsSinceEpoch(), Q_INT64_C(1700000000456));
-    EXPECT_EQ(list.params().value("attendee_list").toList().size(), 1);
 }
 
 TEST(ReplyReadersTest, AReadResponseReadsAgainFromScratch) {

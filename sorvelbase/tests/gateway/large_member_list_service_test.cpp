@@ -200,9 +200,9 @@ QVector<KivoGateway::Room::UserParam> params(const std::vector<LoadRecord>& reco
 QStringList orderOf(const TMemberList* list) {
     QStringList entries;
     for (const TMemberModelSharedPointer& member : list->members())
-        entries << QString("%1 %2 %3%4").arg(member->id(), member->name(),
-                                             member->microphoneEnabled() ? "m" : "-",
-                                             member->cameraEnabled() ? "c" : "-");
+        entries << QString("%1 %2 %3%4")
+                       .arg(member->id(), member->name(), member->microphoneEnabled() ? "m" : "-",
+                            member->cameraEnabled() ? "c" : "-");
     return entries;
 }
 
@@ -226,7 +226,10 @@ TEST(LargeMemberListLoadTest, AListReplyEndsAsTakingItsRecordsOneByOne) {
           {43, "stage-2 again", 2, false, true, 20}}},
         {"a reload over listed members",
          {{41, "a", 2, true}, {42, "b"}, {7, "me"}},
-         {{42, "b on stage", 2, true, true, 1}, {47, "new"}, {47, "new again", 32}, {7, "me", 4},
+         {{42, "b on stage", 2, true, true, 1},
+          {47, "new"},
+          {47, "new again", 32},
+          {7, "me", 4},
           {41, "a muted"}}},
     };
     LogCapture quiet;
@@ -251,9 +254,9 @@ TEST(LargeMemberListLoadTest, AListReplyEndsAsTakingItsRecordsOneByOne) {
         together.d_func()->membersOnlineFromParams(params(c.reply));
 
         EXPECT_EQ(added[1], added[0]);
-        for (auto list : {&TLargeMemberListService::memberlist, &TLargeMemberListService::openMiclist,
-                          &TLargeMemberListService::streamPublishlist,
-                          &TLargeMemberListService::onStagelist})
+        for (auto list :
+             {&TLargeMemberListService::memberlist, &TLargeMemberListService::openMiclist,
+              &TLargeMemberListService::streamPublishlist, &TLargeMemberListService::onStagelist})
             EXPECT_EQ(orderOf((together.*list)()), orderOf((oneByOne.*list)()));
         EXPECT_EQ(together.memberlist()->query("7"), together.currentMember());
         // Listed members are updated in place.

@@ -38,8 +38,8 @@ MemberRelays::MemberRelays(const QMetaObject& receiverClass,
     for (const MemberRelay& relay : relays) {
         const QMetaMethod slot = slotNamed(receiverClass, relay.slot);
         if (!relay.signal.isValid() || !slot.isValid() || !sameParameters(relay.signal, slot)) {
-            HALLA_CRITICAL.noquote() << "member relay does not fit:" << receiverClass.className()
-                                     << relay.slot;
+            HALLA_CRITICAL.noquote()
+                << "member relay does not fit:" << receiverClass.className() << relay.slot;
             continue;
         }
         m_indexes.emplace_back(relay.signal.methodIndex(), slot.methodIndex());

@@ -436,7 +436,8 @@ void TLargeMemberListServicePrivate::membersOnlineFromParams(const QVector<UserP
             arrived.clear();
         }
         const QString id = QString::number(user.userId);
-        TMemberModelSharedPointer member = member_list::memberForRecord(currentMember, memberList, id);
+        TMemberModelSharedPointer member =
+            member_list::memberForRecord(currentMember, memberList, id);
         if (member && isListed(member)) {
             applyServerRecord(member, user);
             memberOnline(member);
@@ -496,13 +497,12 @@ void TLargeMemberListServicePrivate::connectMember(const TMemberModelSharedPoint
                                                    Qt::ConnectionType type) {
     using member_list::MemberRelays;
     static const MemberRelays largeRelays(
-        staticMetaObject,
-        {{QMetaMethod::fromSignal(&TMemberModel::onStageTimestampChanged),
-          "onMemberStageTimestampChanged"},
-         {QMetaMethod::fromSignal(&TMemberModel::onStageStatusChanged),
-          "onMemberOnStageStatusChanged"},
-         {QMetaMethod::fromSignal(&TMemberModel::chatEnabledChanged),
-          "onMemberChatEnabledChanged"}});
+        staticMetaObject, {{QMetaMethod::fromSignal(&TMemberModel::onStageTimestampChanged),
+                            "onMemberStageTimestampChanged"},
+                           {QMetaMethod::fromSignal(&TMemberModel::onStageStatusChanged),
+                            "onMemberOnStageStatusChanged"},
+                           {QMetaMethod::fromSignal(&TMemberModel::chatEnabledChanged),
+                            "onMemberChatEnabledChanged"}});
     largeRelays.connect(member.data(), this, type);
     member_list::connectCommonRelays(member.data(), this, type);
 }
