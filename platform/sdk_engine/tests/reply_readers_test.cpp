@@ -96,6 +96,7 @@ TEST(ReplyReadersTest, BothReadersTakeTheSameTextsAndReadTheSameRecords) {
         {"data not an object", true, "{\"ret\":{\"code\":0},\"data\":[]}", false, 0},
         {"code not a number", true, "{\"ret\":{\"code\":\"0\"},\"data\":{\"attendee_list\":[]}}",
          false, 0},
+        {"code at its lowest", true, "{\"ret\":{\"code\":-2147483648}}", true, 0},
         {"code out of range", true, "{\"ret\":{\"code\":2147483648},\"data\":{}}", false, 0},
         {"code not whole", true, "{\"ret\":{\"code\":0.5},\"data\":{}}", false, 0},
         {"root not an object", false, "[{\"ret\":{\"code\":0}}]", false, 0},
@@ -114,7 +115,10 @@ TEST(ReplyReadersTest, BothReadersTakeTheSameTextsAndReadTheSameRecords) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(KivoGateway::ReplyJson().parse(c.text.toUtf8()), c.strict);
+        KivoGateway::ReplyJson json;
+        EXPECT_EQ(json.parse(c.text.toUtf8()), c.strict);
+        EXPECT_EQ(json.root().IsObject(), c.strict);
+        EXPECT_EQ(json.root().IsNull(), !c.strict);
         GetAttendeeListResponse parsed;
         MapReadAttendeeList mapped;
         EXPECT_EQ(parsed.fromResponse(c.text), c.valid);
@@ -132,11 +136,14 @@ TEST(ReplyReadersTest, AReadResponseReadsAgainFromScratch) {
     GetAttendeeListResponse list;
     ASSERT_TRUE(list.fromResponse(reply("{\"uid\":1},{\"uid\":2}")));
     EXPECT_EQ(list.params().value("attendee_list").toList().size(), 2);
-    EXPECT_FALSE(list.fromResponse("{\"ret\":{\"code\":0},\"data\":{}}"));
-    EXPECT_EQ(list.errorCode(), 0);
-    EXPECT_EQ(list.params(), QVariantMap());
     EXPECT_FALSE(list.fromResponse("nope"));
+    EXPECT_FALSE(list.isValid());
     EXPECT_EQ(list.errorCode(), KivoGateway::kErrorInvalidResponse);
+    EXPECT_EQ(list.params(), QVariantMap());
+    ASSERT_TRUE(list.fromResponse(reply("{\"uid\":3}")));
+    EXPECT_FALSE(list.fromResponse("{\"ret\":{\"code\":0},\"data\":{}}"));
+    EXPECT_FALSE(list.isValid());
+    EXPECT_EQ(list.errorCode(), 0);
     EXPECT_EQ(list.params(), QVariantMap());
 }
 
