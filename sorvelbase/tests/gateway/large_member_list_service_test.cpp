@@ -224,6 +224,9 @@ TEST(LargeMemberListLoadTest, AListReplyEndsAsTakingItsRecordsOneByOne) {
           {45, "late", 2, false, false, -1, 9},
           {46, "sharer", 2, false, false, -1, 50, true},
           {43, "stage-2 again", 2, false, true, 20}}},
+        {"a reload of listed members only",
+         {{41, "a", 2, true}, {42, "b"}, {7, "me"}},
+         {{42, "b", 2, true}, {7, "me", 4}, {41, "a"}}},
         {"a reload over listed members",
          {{41, "a", 2, true}, {42, "b"}, {7, "me"}},
          {{42, "b on stage", 2, true, true, 1},
@@ -238,22 +241,32 @@ TEST(LargeMemberListLoadTest, AListReplyEndsAsTakingItsRecordsOneByOne) {
         TLargeMemberListService oneByOne;
         TLargeMemberListService together;
         QStringList added[2];
+        int updates[2] = {0, 0};
         int index = 0;
         for (TLargeMemberListService* service : {&oneByOne, &together}) {
-            QStringList* log = &added[index++];
+            QStringList* log = &added[index];
+            int* updated = &updates[index++];
             QObject::connect(service, &TLargeMemberListService::memberAdded,
                              [log](TMemberModelSharedPointer m) { *log << m->id(); });
+            QObject::connect(service, &TLargeMemberListService::listUpdated,
+                             [updated] { ++*updated; });
             auto* d = service->d_func();
             d->applyServerRecord(d->currentMember, param({7, "me"}));
             for (const LoadRecord& r : c.listed)
                 d->memberOnlineFromParam(param(r));
         }
+        updates[0] = updates[1] = 0;
         for (const KivoGateway::Room::UserParam& user : params(c.reply))
             oneByOne.d_func()->memberOnlineFromParam(user);
         const QVector<TMemberModelSharedPointer> listedBefore = together.memberlist()->members();
         together.d_func()->membersOnlineFromParams(params(c.reply));
 
         EXPECT_EQ(added[1], added[0]);
+        // Every record tells the list's readers; a batch of new members once.
+        if (added[0].isEmpty())
+            EXPECT_EQ(updates[1], updates[0]);
+        else
+            EXPECT_GT(updates[1], 0);
         for (auto list :
              {&TLargeMemberListService::memberlist, &TLargeMemberListService::openMiclist,
               &TLargeMemberListService::streamPublishlist, &TLargeMemberListService::onStagelist})
