@@ -3,6 +3,9 @@
 // confirmation helpers and the room events that clear it.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QPointer>
@@ -281,6 +284,42 @@ TEST_F(DialogUIMgrTest, LeavingTheRoomClosesAndUnregistersUntilEntered) {
     EXPECT_EQ(shownMessage(), "in the room");
     EXPECT_TRUE(before->isVisible());
     before->close();
+}
+
+// Leaving takes the room windows (1 to 5, the cloud disk the last) with
+// their queues; the windows registered above them stay.
+TEST_F(DialogUIMgrTest, LeavingRemovesTheRoomWindowsUpToTheCloudDisk) {
+    std::vector<std::unique_ptr<QWidget>> windows;
+    for (int name = ITDialogUIMgr::kWindowSecondaryMain;
+         name <= ITDialogUIMgr::kWindowScreenShareToolbar; ++name) {
+        windows.push_back(std::make_unique<QWidget>());
+        windows.back()->show();
+        manager.addWindow(windows.back().get(), static_cast<ITDialogUIMgr::WindowName>(name));
+    }
+    manager.showDialog(request("shown"), nullptr);
+    for (int name = ITDialogUIMgr::kWindowSecondaryMain; name <= ITDialogUIMgr::kWindowCloudDisk;
+         ++name) {
+        Param queued = request(QStringLiteral("queued on %1").arg(name));
+        queued.windowName = static_cast<ITDialogUIMgr::WindowName>(name);
+        manager.showDialog(queued, nullptr);
+    }
+    QPointer<TMessageDialog> shown = manager.shownDialog();
+    QCoreApplication::postEvent(&manager, new TInRoomEvent(TInRoomEvent::kLeaveRoom));
+    ASSERT_TRUE(kivo_testing::waitUntil([&shown] { return shown.isNull(); }));
+    kivo_testing::drainEvents();
+    EXPECT_EQ(shownMessage(), QString()) << "no queued request outlives its window";
+
+    for (int name = ITDialogUIMgr::kWindowPrimaryMain;
+         name <= ITDialogUIMgr::kWindowScreenShareToolbar; ++name) {
+        SCOPED_TRACE(name);
+        Param param = request(QStringLiteral("after leaving on %1").arg(name));
+        param.windowName = static_cast<ITDialogUIMgr::WindowName>(name);
+        manager.showDialog(param, nullptr);
+        const bool kept = name > ITDialogUIMgr::kWindowCloudDisk;
+        EXPECT_EQ(shownMessage(), kept ? param.message : QString());
+        if (kept)
+            click();
+    }
 }
 
 }  // namespace

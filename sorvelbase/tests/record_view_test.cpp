@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPropertyAnimation>
 
 #include "platform/widget_toolkit/kivo_tool_button.h"
@@ -86,6 +87,27 @@ TEST(RecordViewTest, TicksEverySecondAtRealTiming) {
     view.start();
     ASSERT_TRUE(waitUntil([&] { return view.timeText() == "00:01"; }, 3000));
     EXPECT_GE(clock.elapsed(), 940);  // a coarse timer may fire 5 % early
+}
+
+// The time is on screen only while recording: stop takes it away, and a
+// new recording brings it back from 00:00.
+TEST(RecordViewTest, TimeIsShownOnlyWhileRecording) {
+    TRecordView view;
+    view.show();
+    auto* time = view.findChild<QLabel*>(QStringLiteral("record_number"));
+    ASSERT_NE(time, nullptr);
+    EXPECT_FALSE(time->isVisible());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        view.start();
+        EXPECT_TRUE(time->isVisible());
+        EXPECT_EQ(time->text(), "00:00");
+        view.onTimeOut();
+        EXPECT_EQ(time->text(), "00:01");
+        view.stop();
+        EXPECT_FALSE(time->isVisible());
+        EXPECT_FALSE(view.isRunning());
+    }
 }
 
 }  // namespace
