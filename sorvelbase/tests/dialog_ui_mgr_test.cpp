@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 
@@ -284,6 +285,56 @@ TEST_F(DialogUIMgrTest, LeavingTheRoomClosesAndUnregistersUntilEntered) {
     EXPECT_EQ(shownMessage(), "in the room");
     EXPECT_TRUE(before->isVisible());
     before->close();
+}
+
+// What the request asks for is what the dialog shows: its title, its
+// modality, its options, the selected one handed back with the click.
+TEST_F(DialogUIMgrTest, TheDialogShowsTheRequestsTitleModalityAndOptions) {
+    Param param = request("pick one");
+    param.title = "Choose";
+    param.modality = Qt::ApplicationModal;
+    for (int id : {3, 4}) {
+        ITDialogUIMgr::DialogSingleSelectOption option;
+        option.id = id;
+        option.selected = id == 4;
+        option.text = QStringLiteral("option %1").arg(id);
+        param.options << option;
+    }
+    int picked = -1;
+    manager.showDialog(param, [&picked](const ITDialogUIMgr::DialogButton&,
+                                        const ITDialogUIMgr::DialogSingleSelectOption& option) {
+        picked = option.id;
+    });
+    TMessageDialog* dialog = manager.shownDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->findChild<QLabel*>("title_label")->text(), "Choose");
+    EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+    click();
+    EXPECT_EQ(picked, 4);
+}
+
+TEST_F(DialogUIMgrTest, RegisteringAWindowAgainAloneDropsItsQueue) {
+    manager.showDialog(request("shown"), nullptr);
+    manager.showDialog(request("dropped"), nullptr);
+    manager.addWindow(&primary, ITDialogUIMgr::kWindowPrimaryMain);
+    EXPECT_EQ(clickThrough(), QStringList({"shown"}));
+}
+
+// The dialog on screen is a window of its own: it goes with the manager.
+TEST_F(DialogUIMgrTest, TheDialogOnScreenGoesWithTheManager) {
+    QPointer<TMessageDialog> shown;
+    {
+        TDialogUIMgr own;
+        own.addWindow(&primary, ITDialogUIMgr::kWindowPrimaryMain);
+        Param param = request("owned");
+        param.topLevel = 1;
+        own.showDialog(param, nullptr);
+        shown = own.shownDialog();
+        ASSERT_FALSE(shown.isNull());
+        ASSERT_TRUE(shown->isVisible());
+    }
+    EXPECT_TRUE(shown.isNull() || !shown->isVisible());
+    EXPECT_TRUE(kivo_testing::waitUntil([&shown] { return shown.isNull(); }));
 }
 
 // Leaving takes the room windows (1 to 5, the cloud disk the last) with

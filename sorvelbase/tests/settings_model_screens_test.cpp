@@ -120,12 +120,10 @@ TEST_F(SettingsModelScreensTest, RowsNameThePrimaryScreenFirstThenTheOther) {
             else if (text.startsWith(kModePrefix))
                 mode = text.mid(int(strlen(kModePrefix)));
         }
-        EXPECT_EQ(
-            rows,
-            QStringList(
-                {QStringLiteral("%1(%2)").arg(KivoWordings::m_screen_single, primary),
-                 QStringLiteral("%1(%2 / %3)").arg(KivoWordings::m_screen_double, primary, other)}))
-            << output;
+        EXPECT_EQ(rows,
+                  QStringList({QStringLiteral("%1(%2)").arg(KivoWordings::m_screen_single, primary),
+                               QStringLiteral("%1(%2 / %3)")
+                                   .arg(KivoWordings::m_screen_double, primary, other)}));
         EXPECT_EQ(mode, "1") << "two screens found: the two-screen mode is chosen";
     }
 }
