@@ -1,12 +1,16 @@
 // The settings window's frame on real widgets: the close button, the tabs
-// of the left bar and the pages they show, the hidden access-environment tab.
+// of the left bar and the pages they show, the hidden access-environment
+// tab, where its parts sit, the feedback and upload buttons.
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedLayout>
 
+#include "settings/kivo_deployment_settings.h"
 #include "widgets/kivo_slider_button.h"
+#include "windows/kivo_setting_feedback_view.h"
 #include "windows/kivo_setting_names.h"
 #include "windows/kivo_setting_widget.h"
 
@@ -63,6 +67,109 @@ TEST(SettingsWindowTabsTest, EachTabShowsItsPageAndTheEnvironmentTabIsHidden) {
             EXPECT_EQ(content->isVisible(), content == c.shown)
                 << content->objectName().toStdString();
     }
+}
+
+QRect globalRect(const QWidget* widget) {
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+// Widgets of one column, each wholly below the one before.
+void expectStackedDownwards(const QList<QWidget*>& column) {
+    for (int i = 1; i < column.size(); ++i) {
+        EXPECT_GT(globalRect(column[i]).top(), globalRect(column[i - 1]).bottom())
+            << column[i]->objectName().toStdString() << " under "
+            << column[i - 1]->objectName().toStdString();
+    }
+}
+
+// The parts of the window each in their own place: the title bar over the
+// rest, the tabs column at the left of the pages, the switches of each page
+// one under another across the page's width.
+TEST(SettingsWindowTabsTest, ThePartsOfTheWindowSitApartInTheirPlaces) {
+    KivoSettingWidget window;
+    window.show();
+    auto* top = window.findChild<QWidget*>(QStringLiteral("KivoSettingTopBar"));
+    auto* left = window.findChild<QWidget*>(QStringLiteral("KivoSettingLeftBar"));
+    auto* right = window.findChild<QWidget*>(QStringLiteral("right_container"));
+    ASSERT_TRUE(top && left && right);
+    const QRect inside = globalRect(&window);
+    for (QWidget* part : {top, left, right})
+        EXPECT_TRUE(inside.contains(globalRect(part))) << part->objectName().toStdString();
+    EXPECT_GT(globalRect(left).top(), globalRect(top).bottom());
+    EXPECT_GT(globalRect(right).top(), globalRect(top).bottom());
+    EXPECT_GT(globalRect(right).left(), globalRect(left).right());
+
+    QList<QWidget*> leftColumn;
+    for (QPushButton* tab : tabsOf(window))
+        if (!tab->isHidden())
+            leftColumn << tab;
+    leftColumn << window.feedbackButton() << window.uploadLogButton()
+               << window.findChild<QWidget*>(QStringLiteral("KivoSettingLeftTabVersion"));
+    for (QWidget* item : leftColumn)
+        EXPECT_TRUE(globalRect(left).contains(globalRect(item)))
+            << item->objectName().toStdString();
+    expectStackedDownwards(leftColumn);
+
+    const QList<QPair<int, QList<const char*>>> pages = {
+        {0,
+         {kivo_setting_names::kJoinMuteMic, kivo_setting_names::kJoinCloseCamera,
+          kivo_setting_names::kVideoMirror, kivo_setting_names::kVideoFit}},
+        {1,
+         {kivo_setting_names::kHideBottomBar, kivo_setting_names::kHideChatBox,
+          kivo_setting_names::kHideMoreBtn}},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.first);
+        tabsOf(window)[page.first]->click();
+        QList<QWidget*> switches;
+        for (const char* name : page.second)
+            switches << window.getSliderBtn(name);
+        for (QWidget* item : switches) {
+            EXPECT_TRUE(item->isVisible()) << item->objectName().toStdString();
+            EXPECT_TRUE(globalRect(right).contains(globalRect(item)))
+                << item->objectName().toStdString();
+            EXPECT_GT(item->width(), right->width() / 2) << "across the page";
+        }
+        expectStackedDownwards(switches);
+    }
+}
+
+class SettingsWindowButtonsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        kivo_halla::KivoDeploymentSettings unreachable;
+        unreachable.feedbackBase = QStringLiteral("http://127.0.0.1:1");
+        kivo_halla::setDeploymentSettings(unreachable);
+    }
+    void TearDown() override {
+        kivo_halla::setDeploymentSettings(kivo_halla::KivoDeploymentSettings());
+    }
+};
+
+// The feedback button opens the page for the signed-in user; the upload
+// button asks for an upload while uploads are allowed.
+TEST_F(SettingsWindowButtonsTest, FeedbackOpensThePageForTheUserAndUploadAsksForAnUpload) {
+    KivoSettingWidget window;
+    window.show();
+    window.setCurrentUserID(QStringLiteral("77"));
+    window.setDeviceID(QStringLiteral("dev-1"));
+    window.feedbackButton()->click();
+    QPointer<KivoSettingFeedbackView> view = window.feedbackView();
+    ASSERT_FALSE(view.isNull());
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(view->logFileName().endsWith("_77")) << view->logFileName().toStdString();
+
+    int uploads = 0;
+    QObject::connect(&window, &KivoSettingWidget::uploadLog, [&uploads] { ++uploads; });
+    window.uploadLogButton()->click();
+    EXPECT_EQ(uploads, 1);
+    window.setEnableUploadLog(false);
+    EXPECT_FALSE(window.uploadLogButton()->isEnabled());
+    window.uploadLogButton()->click();
+    EXPECT_EQ(uploads, 1);
+    window.setEnableUploadLog(true);
+    EXPECT_TRUE(window.uploadLogButton()->isEnabled());
+    delete view.data();
 }
 
 }  // namespace

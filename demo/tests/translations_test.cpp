@@ -11,6 +11,7 @@
 #include <QTranslator>
 
 #include "resources/demo_resources.h"
+#include "support/qt_print.h"
 #include "wordings/kivo_wordings.h"
 
 using kivo_halla_demo::KivoWordings;
