@@ -3,6 +3,8 @@
 // tab, where its parts sit, the feedback and upload buttons.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -109,6 +111,9 @@ TEST(SettingsWindowTabsTest, ThePartsOfTheWindowSitApartInTheirPlaces) {
         EXPECT_TRUE(globalRect(left).contains(globalRect(item)))
             << item->objectName().toStdString();
     expectStackedDownwards(leftColumn);
+    for (QWidget* button : {window.feedbackButton(), window.uploadLogButton()})
+        EXPECT_LE(std::abs(globalRect(button).center().x() - globalRect(left).center().x()), 1)
+            << "centred in the column";
 
     const QList<QPair<int, QList<const char*>>> pages = {
         {0,

@@ -20,6 +20,8 @@ TEST(AppFunctionAuthorizerTest, OneInstanceAndFixedSwitches) {
         threads.emplace_back([&seen, i] { seen[i] = KivoAppFunctionAuthorizer::instance(); });
     for (std::thread& thread : threads)
         thread.join();
+    // Callers dereference it without a check.
+    ASSERT_NE(KivoAppFunctionAuthorizer::instance(), nullptr);
     for (KivoAppFunctionAuthorizer* instance : seen)
         EXPECT_EQ(instance, KivoAppFunctionAuthorizer::instance());
 
@@ -35,21 +37,6 @@ TEST(AppFunctionAuthorizerTest, OneInstanceAndFixedSwitches) {
     EXPECT_FALSE(authorizer->can(static_cast<KivoAppFunctionAuthorizer::Function>(1)));
     EXPECT_EQ(capture.count(LogChannel::kWarn, "[WARN][App Function]["), 2);
     EXPECT_EQ(capture.count(LogChannel::kWarn, "] unknown key"), 2);
-}
-
-// Callers dereference the instance without a check: it is never null, on
-// the first call as on later ones, from any thread.
-TEST(AppFunctionAuthorizerTest, InstanceIsNeverNull) {
-    std::vector<KivoAppFunctionAuthorizer*> seen(4, nullptr);
-    std::vector<std::thread> threads;
-    for (int i = 0; i < 4; ++i)
-        threads.emplace_back([&seen, i] { seen[i] = KivoAppFunctionAuthorizer::instance(); });
-    for (std::thread& thread : threads)
-        thread.join();
-    for (KivoAppFunctionAuthorizer* instance : seen)
-        EXPECT_NE(instance, nullptr);
-    ASSERT_NE(KivoAppFunctionAuthorizer::instance(), nullptr);
-    EXPECT_NE(KivoAppFunctionAuthorizer::instance()->metaObject(), nullptr);
 }
 
 TEST(AppFunctionAuthorizerTest, PreRoomModuleIgnoresEvents) {

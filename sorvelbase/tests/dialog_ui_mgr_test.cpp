@@ -254,10 +254,12 @@ TEST_F(DialogUIMgrTest, RegisteringAgainOrClearingDropsTheQueue) {
     manager.showDialog(request("shown"), nullptr);
     manager.showDialog(request("dropped by addWindow"), nullptr);
     manager.addWindow(&primary, ITDialogUIMgr::kWindowPrimaryMain);
+    EXPECT_EQ(clickThrough(), QStringList({"shown"}));
+    manager.showDialog(request("shown again"), nullptr);
     manager.showDialog(request("dropped by clear"), nullptr);
     manager.clearDialogParams(ITDialogUIMgr::kWindowPrimaryMain);
     manager.showDialog(request("kept"), nullptr);
-    EXPECT_EQ(clickThrough(), QStringList({"shown", "kept"}));
+    EXPECT_EQ(clickThrough(), QStringList({"shown again", "kept"}));
 }
 
 TEST_F(DialogUIMgrTest, LeavingTheRoomClosesAndUnregistersUntilEntered) {
@@ -311,13 +313,6 @@ TEST_F(DialogUIMgrTest, TheDialogShowsTheRequestsTitleModalityAndOptions) {
     EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
     click();
     EXPECT_EQ(picked, 4);
-}
-
-TEST_F(DialogUIMgrTest, RegisteringAWindowAgainAloneDropsItsQueue) {
-    manager.showDialog(request("shown"), nullptr);
-    manager.showDialog(request("dropped"), nullptr);
-    manager.addWindow(&primary, ITDialogUIMgr::kWindowPrimaryMain);
-    EXPECT_EQ(clickThrough(), QStringList({"shown"}));
 }
 
 // The dialog on screen is a window of its own: it goes with the manager.

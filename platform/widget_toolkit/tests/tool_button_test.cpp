@@ -23,14 +23,20 @@
 
 namespace {
 
-void click(QWidget* target) {
-    const QPoint centre = target->rect().center();
-    QMouseEvent press(QEvent::MouseButtonPress, centre, target->mapToGlobal(centre), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, target->mapToGlobal(centre),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
+QPixmap filled(const QColor& colour, int side = 20) {
+    QPixmap pixmap(side, side);
+    pixmap.fill(colour);
+    return pixmap;
+}
+
+QStyleOptionToolButton optionOf(KivoToolButton& button) {
+    QStyleOptionToolButton option;
+    option.initFrom(&button);
+    option.rect = button.rect();
+    option.iconSize = button.iconSize();
+    option.toolButtonStyle = button.toolButtonStyle();
+    option.text = button.text();
+    return option;
 }
 
 TEST(ToolButtonTest, AClickTriggersOnlyTheActionAttachedNow) {
@@ -58,7 +64,7 @@ TEST(ToolButtonTest, AClickTriggersOnlyTheActionAttachedNow) {
     for (const Step& step : steps) {
         SCOPED_TRACE(index++);
         button.attachAction(step.attached);
-        click(&button);
+        button.click();
         EXPECT_EQ(firstTriggered.count(), step.first);
         EXPECT_EQ(secondTriggered.count(), step.second);
     }
@@ -75,13 +81,7 @@ TEST(ToolButtonTest, AnOverlayPaintsOnlyWhileItsGuardLives) {
         ++painted;
         painter->fillRect(QRect(QPoint(0, 0), size), magenta);
     });
-    QStyleOptionToolButton option;
-    option.initFrom(&button);
-    option.rect = button.rect();
-    option.iconSize = button.iconSize();
-    option.toolButtonStyle = button.toolButtonStyle();
-    option.text = button.text();
-    const QPoint probe = button.iconGeometry(option).center();
+    const QPoint probe = button.iconGeometry(optionOf(button)).center();
 
     EXPECT_EQ(button.grab().toImage().pixelColor(probe), magenta);
     EXPECT_EQ(painted, 1);
@@ -102,24 +102,8 @@ TEST(ToolButtonTest, AReplacedActionDestroyedLaterLeavesTheNewOneAttached) {
     button.attachAction(&current);
     old.reset();
     EXPECT_EQ(button.attachedAction(), &current);
-    click(&button);
+    button.click();
     EXPECT_EQ(triggered.count(), 1);
-}
-
-QPixmap filled(const QColor& colour, int side = 20) {
-    QPixmap pixmap(side, side);
-    pixmap.fill(colour);
-    return pixmap;
-}
-
-QStyleOptionToolButton optionOf(KivoToolButton& button) {
-    QStyleOptionToolButton option;
-    option.initFrom(&button);
-    option.rect = button.rect();
-    option.iconSize = button.iconSize();
-    option.toolButtonStyle = button.toolButtonStyle();
-    option.text = button.text();
-    return option;
 }
 
 // A text button shows its text; once it has a picture, the picture at its
@@ -240,11 +224,18 @@ TEST(ToolButtonTest, TheButtonFollowsItsActionAfterAttaching) {
     EXPECT_TRUE(button.isEnabled());
     EXPECT_FALSE(button.isChecked());
 
+    // An action without text leaves the button's own.
+    KivoToolButton labelled("labelled");
+    labelled.setText(QStringLiteral("Record"));
+    QAction textless;
+    labelled.attachAction(&textless);
+    EXPECT_EQ(labelled.text(), "Record");
+
     // Without an action a checkable button toggles on a click as any does.
     KivoToolButton own("own");
     own.setCheckable(true);
     own.resize(40, 40);
-    click(&own);
+    own.click();
     EXPECT_TRUE(own.isChecked());
 }
 
@@ -256,7 +247,7 @@ TEST(ToolButtonTest, AMaskSwallowsClicksUntilRemoved) {
     QAction action;
     button.attachAction(&action);
     button.setNormalIcon(filled(Qt::red));
-    button.resize(120, 80);
+    button.resize(200, 100);
     button.show();
     QSignalSpy triggered(&action, &QAction::triggered);
     QSignalSpy masked(&button, &KivoToolButton::maskClicked);
@@ -265,20 +256,24 @@ TEST(ToolButtonTest, AMaskSwallowsClicksUntilRemoved) {
     button.enableMask(true);
     EXPECT_TRUE(button.isMaskEnabled());
     EXPECT_EQ(button.grab().toImage(), unmasked);
-    button.resize(200, 100);
-    QWidget* hit = button.childAt(190, 95);
-    ASSERT_NE(hit, nullptr);
-    EXPECT_EQ(hit->objectName(), "mask_button");
-    click(hit);
-    EXPECT_EQ(masked.count(), 1);
+    for (const QSize& size : {QSize(200, 100), QSize(260, 120)}) {
+        SCOPED_TRACE(size.width());
+        button.resize(size);
+        auto* hit =
+            qobject_cast<QAbstractButton*>(button.childAt(size.width() - 5, size.height() - 5));
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->objectName(), "mask_button");
+        hit->click();
+    }
+    EXPECT_EQ(masked.count(), 2);
     EXPECT_EQ(triggered.count(), 0);
 
     button.enableMask(false);
     EXPECT_FALSE(button.isMaskEnabled());
-    EXPECT_EQ(button.childAt(190, 95), nullptr);
-    click(&button);
+    EXPECT_EQ(button.childAt(255, 115), nullptr);
+    button.click();
     EXPECT_EQ(triggered.count(), 1);
-    EXPECT_EQ(masked.count(), 1);
+    EXPECT_EQ(masked.count(), 2);
 }
 
 TEST(ToolButtonTest, HoveringIsReportedOnlyWhenAskedFor) {
@@ -300,11 +295,14 @@ TEST(ToolButtonTest, HoveringIsReportedOnlyWhenAskedFor) {
     EXPECT_FALSE(hovered.at(1).at(0).toBool());
 }
 
-// Tooltips show as plain text, a custom one in place of the action's.
+// Tooltips show as plain text, a custom one in place of the action's, and
+// the button's own in place of the bar's around it.
 TEST(ToolButtonTest, TooltipsShowAsPlainText) {
-    KivoToolButton button("tool");
+    QWidget bar;
+    bar.setToolTip(QStringLiteral("the bar"));
+    KivoToolButton button("tool", &bar);
     button.resize(40, 40);
-    button.show();
+    bar.show();
     const auto shownTip = [&button] {
         QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), button.mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(&button, &help);
