@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -101,6 +103,15 @@ TEST(SettingsWindowTabsTest, ThePartsOfTheWindowSitApartInTheirPlaces) {
     EXPECT_GT(globalRect(right).top(), globalRect(top).bottom());
     EXPECT_GT(globalRect(right).left(), globalRect(left).right());
 
+    // The title in the middle of the bar, the close button at its right end.
+    auto* title = top->findChild<QPushButton*>(QStringLiteral("globalBlackFont"));
+    auto* close = top->findChild<QPushButton*>(QStringLiteral("globalSettingCloseBtn"));
+    ASSERT_TRUE(title && close);
+    EXPECT_LE(std::abs(globalRect(title).center().x() - globalRect(top).center().x()),
+              close->width() + 10);
+    EXPECT_GT(globalRect(close).left(), globalRect(title).right());
+    EXPECT_GT(globalRect(close).left(), globalRect(top).center().x());
+
     QList<QWidget*> leftColumn;
     for (QPushButton* tab : tabsOf(window))
         if (!tab->isHidden())
@@ -136,6 +147,9 @@ TEST(SettingsWindowTabsTest, ThePartsOfTheWindowSitApartInTheirPlaces) {
             EXPECT_GT(item->width(), right->width() / 2) << "across the page";
         }
         expectStackedDownwards(switches);
+        EXPECT_LT(globalRect(switches.first()).top() - globalRect(right).top(),
+                  switches.first()->height())
+            << "the switches start at the top of their page";
     }
 }
 
@@ -156,16 +170,9 @@ class SettingsWindowButtonsTest : public ::testing::Test {
 TEST_F(SettingsWindowButtonsTest, FeedbackOpensThePageForTheUserAndUploadAsksForAnUpload) {
     KivoSettingWidget window;
     window.show();
-    window.setCurrentUserID(QStringLiteral("77"));
-    window.setDeviceID(QStringLiteral("dev-1"));
-    window.feedbackButton()->click();
-    QPointer<KivoSettingFeedbackView> view = window.feedbackView();
-    ASSERT_FALSE(view.isNull());
-    EXPECT_TRUE(view->isVisible());
-    EXPECT_TRUE(view->logFileName().endsWith("_77")) << view->logFileName().toStdString();
-
     int uploads = 0;
     QObject::connect(&window, &KivoSettingWidget::uploadLog, [&uploads] { ++uploads; });
+    // An upload from the window itself, before any feedback page.
     window.uploadLogButton()->click();
     EXPECT_EQ(uploads, 1);
     window.setEnableUploadLog(false);
@@ -174,7 +181,44 @@ TEST_F(SettingsWindowButtonsTest, FeedbackOpensThePageForTheUserAndUploadAsksFor
     EXPECT_EQ(uploads, 1);
     window.setEnableUploadLog(true);
     EXPECT_TRUE(window.uploadLogButton()->isEnabled());
+
+    window.setCurrentUserID(QStringLiteral("77"));
+    window.setDeviceID(QStringLiteral("dev-1"));
+    window.feedbackButton()->click();
+    QPointer<KivoSettingFeedbackView> view = window.feedbackView();
+    ASSERT_FALSE(view.isNull());
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(view->logFileName().endsWith("_77")) << view->logFileName().toStdString();
+
+    // The page's upload waits for the end of the one running, not for
+    // uploads to be switched off.
+    QStringList requests;
+    QObject::connect(&window, &KivoSettingWidget::uploadLogByFeedback,
+                     [&requests](const QString& name) { requests << name; });
+    view->uploadLog();
+    window.setEnableUploadLog(false);
+    view->uploadLog();
+    EXPECT_EQ(requests.size(), 1);
+    window.setEnableUploadLog(true);
+    view->uploadLog();
+    EXPECT_EQ(requests.size(), 2);
     delete view.data();
+}
+
+// Each join switch tells the window's owner when pressed.
+TEST(SettingsWindowTabsTest, EachJoinSwitchTellsWhenPressed) {
+    KivoSettingWidget window;
+    window.show();
+    QList<bool> mic;
+    QList<bool> camera;
+    QObject::connect(&window, &KivoSettingWidget::micChanged, [&mic](bool on) { mic << on; });
+    QObject::connect(&window, &KivoSettingWidget::cameraChanged,
+                     [&camera](bool on) { camera << on; });
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(window.getSliderBtn(kivo_setting_names::kJoinCloseCamera), &press);
+    EXPECT_EQ(camera, QList<bool>{true});
+    EXPECT_TRUE(mic.isEmpty());
 }
 
 }  // namespace
