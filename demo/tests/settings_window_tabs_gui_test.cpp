@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "settings/kivo_deployment_settings.h"
 #include "widgets/kivo_slider_button.h"
 #include "windows/kivo_setting_feedback_view.h"
+#include "windows/kivo_setting_mgr.h"
 #include "windows/kivo_setting_names.h"
 #include "windows/kivo_setting_widget.h"
 
@@ -203,6 +205,39 @@ TEST_F(SettingsWindowButtonsTest, FeedbackOpensThePageForTheUserAndUploadAsksFor
     view->uploadLog();
     EXPECT_EQ(requests.size(), 2);
     delete view.data();
+}
+
+// What the rest of the demo tells the settings manager reaches its window.
+TEST_F(SettingsWindowButtonsTest, TheManagerPassesEachSettingToItsWindow) {
+    KivoSettingMgr* manager = KivoSettingMgr::instance();
+    KivoSettingWidget* window = manager->getSettingWidget();
+    manager->showSettingWidget();
+    EXPECT_TRUE(window->isVisible());
+    manager->setEnableUploadLog(false);
+    EXPECT_FALSE(window->uploadLogButton()->isEnabled());
+    manager->setEnableUploadLog(true);
+    EXPECT_TRUE(window->uploadLogButton()->isEnabled());
+    manager->setLinkEnvType(KivoSettings::kLinkOverseas);
+    EXPECT_TRUE(
+        window->findChild<QRadioButton*>(kivo_setting_names::kLinkEnvOverseasBtn)->isChecked());
+    manager->setLinkEnvType(KivoSettings::kLinkDomestic);
+    manager->setVersion(QStringLiteral("2.3.4"));
+    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("KivoSettingLeftTabVersion"))
+                    ->text()
+                    .endsWith(": 2.3.4"));
+    manager->setCameraStatus(true);
+    manager->setMicStatus(true);
+    EXPECT_TRUE(manager->isJoinCloseCamera());
+    EXPECT_TRUE(manager->isJoinMuteMic());
+    manager->setCameraStatus(false);
+    manager->setMicStatus(false);
+    manager->setCurrentUserID(QStringLiteral("88"));
+    window->onFeedbackClicked();
+    QPointer<KivoSettingFeedbackView> view = window->feedbackView();
+    ASSERT_FALSE(view.isNull());
+    EXPECT_TRUE(view->logFileName().endsWith("_88")) << view->logFileName().toStdString();
+    delete view.data();
+    window->hide();
 }
 
 // Each join switch tells the window's owner when pressed.
