@@ -65,7 +65,7 @@ QByteArray recolour(QByteArray svg, QIcon::Mode mode) {
 QPixmap render(const QByteArray& svg, qreal devicePixelRatio) {
     QSvgRenderer renderer(svg);
     const QSize size = renderer.defaultSize();
-    if (!renderer.isValid() || size.isEmpty())
+    if (!renderer.isValid())
         return QPixmap();
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     QImage image(static_cast<int>(std::ceil(size.width() * ratio)),
@@ -74,7 +74,6 @@ QPixmap render(const QByteArray& svg, qreal devicePixelRatio) {
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
         renderer.render(&painter);
     }
     QPixmap pixmap = QPixmap::fromImage(image);

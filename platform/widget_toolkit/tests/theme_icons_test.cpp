@@ -238,6 +238,53 @@ TEST(ThemeIconsTest, InksBecomeEachStatesColourAndAccentsStay) {
     EXPECT_GT(muted, speaking);
 }
 
+TEST(ThemeIconsTest, AnIconHoldsEveryModeAndCheckStateAtTheScreensRatio) {
+    const QString path = kFolder + "microphone_icon.svg";
+    const KivoThemeIcon states = KivoThemeIcon::fromSvg(path, 1.0);
+    ASSERT_FALSE(states.isNull());
+    const QPixmap pictures[] = {states.normal,  states.hover,        states.disabled,
+                                states.checked, states.checkedHover, states.checkedDisabled};
+    for (const QPixmap& a : pictures) {
+        int same = 0;
+        for (const QPixmap& b : pictures)
+            same += a.toImage() == b.toImage();
+        EXPECT_EQ(same, 1) << "two states share a picture";
+    }
+    struct Case {
+        QIcon::Mode mode;
+        QIcon::State state;
+        const QPixmap* expected;
+        const QPixmap* hovered;
+    };
+    const QIcon icon = states.icon();
+    const QIcon hover = states.icon(true);
+    for (const Case& c : {Case{QIcon::Normal, QIcon::Off, &states.normal, &states.hover},
+                          Case{QIcon::Active, QIcon::Off, &states.hover, &states.hover},
+                          Case{QIcon::Disabled, QIcon::Off, &states.disabled, &states.disabled},
+                          Case{QIcon::Normal, QIcon::On, &states.checked, &states.checkedHover},
+                          Case{QIcon::Active, QIcon::On, &states.checkedHover, &states.checkedHover},
+                          Case{QIcon::Disabled, QIcon::On, &states.checkedDisabled,
+                               &states.checkedDisabled},
+                          Case{QIcon::Selected, QIcon::Off, &states.checked, &states.checked},
+                          Case{QIcon::Selected, QIcon::On, &states.checked, &states.checked}}) {
+        EXPECT_EQ(icon.pixmap(QSize(56, 34), c.mode, c.state).toImage(), c.expected->toImage())
+            << c.mode << " " << c.state;
+        EXPECT_EQ(hover.pixmap(QSize(56, 34), c.mode, c.state).toImage(), c.hovered->toImage())
+            << c.mode << " " << c.state;
+    }
+
+    // HiDPI: drawn at the ratio, sized in device-independent pixels; a
+    // ratio of 0 (no screen) draws at 1.
+    for (qreal ratio : {2.0, 0.0}) {
+        const QPixmap drawn = KivoThemeIcon::fromSvg(path, ratio).normal;
+        const qreal expected = ratio > 0 ? ratio : 1.0;
+        EXPECT_EQ(drawn.size(), QSize(56, 34) * expected) << ratio;
+        EXPECT_EQ(drawn.devicePixelRatio(), expected) << ratio;
+    }
+    EXPECT_TRUE(kivo_theme_icon::render("not a picture", 1.0).isNull());
+    EXPECT_TRUE(KivoThemeIcon::fromSvg(kFolder + "no_such_icon.svg", 1.0).isNull());
+}
+
 TEST(ThemeIconsTest, ToolButtonPaintsTheStateItIsIn) {
     KivoToolButton button(QStringLiteral("tool"));
     button.setStyleSheet(QStringLiteral("KivoToolButton { background: #000000; border: none; }"));
