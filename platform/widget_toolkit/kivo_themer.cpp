@@ -1,6 +1,8 @@
 #include "platform/widget_toolkit/kivo_themer.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 
 #include "platform/widget_toolkit/kivo_theme_names.h"
@@ -84,9 +86,13 @@ KivoThemer* KivoThemer::instance() {
 
 KivoThemer::KivoThemer() {
     Q_INIT_RESOURCE(kivo_theme);
-    QFile common(QStringLiteral(":/kivo_theme/common.qss"));
-    if (common.open(QIODevice::ReadOnly))
-        m_sheets.insert(QStringLiteral("common"), QString::fromUtf8(common.readAll()));
+    // One sheet per file, keyed by its name: "common" and one per object name.
+    const QDir sheets(QStringLiteral(":/kivo_theme"), QStringLiteral("*.qss"));
+    for (const QFileInfo& info : sheets.entryInfoList(QDir::Files)) {
+        QFile file(info.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            m_sheets.insert(info.completeBaseName(), QString::fromUtf8(file.readAll()));
+    }
     KivoIconTable signal;
     signal.setIcon(Theme::Icon::kSignalBest, signalIcon(4));
     signal.setIcon(Theme::Icon::kSignalGood, signalIcon(3));
