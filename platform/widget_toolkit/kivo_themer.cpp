@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -48,9 +49,13 @@ KivoThemer* KivoThemer::instance() {
 
 KivoThemer::KivoThemer() {
     Q_INIT_RESOURCE(kivo_theme);
-    QFile common(QStringLiteral(":/kivo_theme/common.qss"));
-    if (common.open(QIODevice::ReadOnly))
-        m_sheets.insert(QStringLiteral("common"), QString::fromUtf8(common.readAll()));
+    // One sheet per file, keyed by its name: "common" and one per object name.
+    const QDir sheets(QStringLiteral(":/kivo_theme"), QStringLiteral("*.qss"));
+    for (const QFileInfo& info : sheets.entryInfoList(QDir::Files)) {
+        QFile file(info.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            m_sheets.insert(info.completeBaseName(), QString::fromUtf8(file.readAll()));
+    }
     loadIcons();
     m_items.insert(Theme::Color::kDominant, QStringLiteral("#2b6cf6"));
     m_items.insert(Theme::Color::kHighlight, QStringLiteral("#5b8fff"));
