@@ -1,5 +1,7 @@
 #include "testing/media_relay.h"
 
+#include <signal.h>
+
 #include <utility>
 
 namespace kivo {
@@ -36,8 +38,26 @@ std::string MediaRelay::Call(const std::string& command, int timeout_ms) {
     return service_ ? service_->Call(command, timeout_ms) : std::string();
 }
 
+MediaRelay::~MediaRelay() {
+    Stop();
+}
+
 void MediaRelay::Stop() {
+    Resume();
     service_.reset();
+}
+
+void MediaRelay::Pause() {
+    if (service_ && service_->pid() > 0 && !paused_) {
+        paused_ = kill(service_->pid(), SIGSTOP) == 0;
+    }
+}
+
+void MediaRelay::Resume() {
+    if (service_ && service_->pid() > 0 && paused_) {
+        kill(service_->pid(), SIGCONT);
+    }
+    paused_ = false;
 }
 
 bool MediaRelay::Restart() {

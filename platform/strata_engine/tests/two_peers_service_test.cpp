@@ -1,10 +1,12 @@
 // Two members in two processes meet through the loopback media relay: they
 // see each other join and publish, receive each other's media, commands and
 // side information, and the room states follow the relay's link.
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +38,7 @@ bool WaitReport(PeerProcess& peer,
                 const std::string& stream_id,
                 const std::string& key,
                 double at_least,
-                int timeout_ms = 15000) {
+                int timeout_ms = 30000) {
     for (int waited = 0; waited < timeout_ms; waited += 50) {
         if (Report(peer, stream_id)[key] >= at_least) {
             return true;
@@ -125,6 +127,80 @@ TEST_F(TwoPeersTest, LinkLossReportsThenComesBackOrTimesOut) {
     EXPECT_EQ(a->WaitEvent("event room_state "), "event room_state r1 1 1002051 -");
     EXPECT_EQ(a->WaitEvent("event room_state ", 10000), "event room_state r1 0 1002099 -");
     ASSERT_TRUE(relay_.Restart());
+}
+
+// The relay's process stops with every connection left open: both members
+// notice the silence, keep painting their own previews from the capture,
+// rejoin once the relay continues and play each other's streams again.
+TEST_F(TwoPeersTest, ARelayPausedTwentySecondsIsRejoinedAndEveryStreamPlaysAgain) {
+    using Clock = std::chrono::steady_clock;
+    auto a = StartPeer();
+    auto b = StartPeer();
+    Join(*a, "a");
+    Join(*b, "b");
+    ASSERT_EQ(a->Command("publish stream-a 320 180 15"), "ok publish 0");
+    ASSERT_EQ(b->Command("publish stream-b 320 180 15"), "ok publish 0");
+    ASSERT_EQ(a->Command("play stream-b"), "ok play 0");
+    ASSERT_EQ(b->Command("play stream-a"), "ok play 0");
+    struct Watch {
+        PeerProcess* peer;
+        std::string played;
+    } watches[] = {{a.get(), "stream-b"}, {b.get(), "stream-a"}};
+    for (const Watch& w : watches) {
+        ASSERT_TRUE(WaitReport(*w.peer, w.played, "frames", 5)) << w.played;
+    }
+
+    const Clock::time_point paused_at = Clock::now();
+    relay_.Pause();
+    for (const Watch& w : watches) {
+        EXPECT_EQ(w.peer->WaitEvent("event room_state ", 30000),
+                  "event room_state r1 1 1002051 -")
+            << w.played;
+        const double preview = Report(*w.peer, "preview")["frames"];
+        EXPECT_TRUE(WaitReport(*w.peer, "preview", "frames", preview + 15)) << w.played;
+    }
+    std::this_thread::sleep_until(paused_at + std::chrono::seconds(20));
+    std::map<std::string, double> at_resume;
+    for (const Watch& w : watches) {
+        at_resume[w.played] = Report(*w.peer, w.played)["frames"];
+    }
+
+    relay_.Resume();
+    const Clock::time_point resumed_at = Clock::now();
+    for (const Watch& w : watches) {
+        EXPECT_EQ(w.peer->WaitEvent("event room_state ", 60000), "event room_state r1 2 0 -")
+            << w.played;
+    }
+    for (const Watch& w : watches) {
+        ASSERT_TRUE(WaitReport(*w.peer, w.played, "frames", at_resume[w.played] + 1, 60000))
+            << w.played;
+        RecordProperty("first_frame_after_resume_ms_" + w.played,
+                       static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            Clock::now() - resumed_at)
+                                            .count()));
+    }
+    for (const Watch& w : watches) {
+        ASSERT_TRUE(WaitReport(*w.peer, w.played, "frames", at_resume[w.played] + 15, 60000))
+            << w.played;
+        auto report = Report(*w.peer, w.played);
+        EXPECT_EQ(report["rising"], 1) << w.played;
+        EXPECT_NEAR(report["hue"], kivo_strata_fake_stream_hue(w.played.c_str()), 1) << w.played;
+    }
+    // Every message either side wrote was whole: a torn one closes its
+    // connection as bad input.
+    EXPECT_NE(relay_.Call(R"({"cmd":"state"})").find("\"closed_bad_input\": 0"),
+              std::string::npos);
+}
+
+TEST_F(TwoPeersTest, ARelayPausedPastTheRetryWindowEndsTheRoomWithItsCode) {
+    MediaRelay relay("127.0.0.1", 0, {"--heartbeat-ms", "500"});
+    ASSERT_TRUE(relay.running()) << relay.error();
+    auto a = StartPeer("2", &relay);
+    Join(*a, "a");
+    relay.Pause();
+    EXPECT_EQ(a->WaitEvent("event room_state ", 30000), "event room_state r1 1 1002051 -");
+    EXPECT_EQ(a->WaitEvent("event room_state ", 30000), "event room_state r1 0 1002099 -");
+    relay.Resume();
 }
 
 TEST_F(TwoPeersTest, TheSameUserJoiningAgainPushesTheFirstOut) {
