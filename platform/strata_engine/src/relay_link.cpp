@@ -359,17 +359,16 @@ const char* RelayLink::StallLocked(int64_t now) const {
 
 void RelayLink::FinishAndLeave() {
     const int64_t deadline = SteadyMs() + kLeaveFlushMs;
-    bool leave_begun = false;
-    bool failed = false;
-    while (!failed) {
+    auto leave =
+        std::make_shared<const std::string>(EncodeControl(JsonObject().Str("op", "leave").Text()));
+    for (;;) {
         if (!writing_) {
-            if (leave_begun) {
+            if (!leave) {
                 return;
             }
-            BeginWriting(std::make_shared<const std::string>(
-                EncodeControl(JsonObject().Str("op", "leave").Text())));
-            leave_begun = true;
+            BeginWriting(std::move(leave));  // leaves `leave` empty
         }
+        bool failed = false;
         if (WriteCurrent(&failed)) {
             writing_.reset();
             continue;

@@ -203,6 +203,31 @@ TEST_F(TwoPeersTest, ARelayPausedPastTheRetryWindowEndsTheRoomWithItsCode) {
     relay.Resume();
 }
 
+TEST_F(TwoPeersTest, AJoinTheRelayNeverAnswersFailsWithTheJoinCode) {
+    auto a = StartPeer();
+    relay_.Pause();
+    ASSERT_EQ(a->Command("login r1 a a-name"), "ok login 0");
+    EXPECT_EQ(a->WaitEvent("event room_state ", 30000), "event room_state r1 0 1002001 -");
+    relay_.Resume();
+}
+
+TEST_F(TwoPeersTest, AQuietRoomStaysJoinedOnTheRelaysHeartbeat) {
+    MediaRelay relay("127.0.0.1", 0, {"--heartbeat-ms", "200"});
+    ASSERT_TRUE(relay.running()) << relay.error();
+    auto a = StartPeer("110", &relay);
+    Join(*a, "a");
+    RelayRawClient raw(relay.port());
+    ASSERT_TRUE(raw.Hello("r1", "raw"));
+    EXPECT_NE(raw.WaitControl("\"joined\"").find("\"heartbeat_ms\": 200"), std::string::npos);
+    // Twenty beats (four seconds) with nothing else said: the member heard
+    // them too and never took the room for stalled (after five).
+    for (int beat = 0; beat < 20; ++beat) {
+        ASSERT_NE(raw.WaitControl("\"heartbeat\"", 30000), "") << beat;
+    }
+    ASSERT_NE(a->Command("report none"), "");
+    EXPECT_EQ(a->CountEvents("event room_state "), 1);
+}
+
 TEST_F(TwoPeersTest, TheSameUserJoiningAgainPushesTheFirstOut) {
     auto first = StartPeer();
     auto second = StartPeer();
