@@ -158,7 +158,7 @@ void RelayLink::SendControl(const std::string& json) {
     Wake();
 }
 
-bool RelayLink::QueueMedia(MediaQueues* queues,
+void RelayLink::QueueMedia(MediaQueues* queues,
                            const std::string& stream_id,
                            size_t limit,
                            std::shared_ptr<const std::string> message) {
@@ -167,27 +167,22 @@ bool RelayLink::QueueMedia(MediaQueues* queues,
             LogWarning("media message of %zu bytes too large for the relay; dropped",
                        message->size());
         }
-        return true;
+        return;
     }
-    bool dropped = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto& waiting = (*queues)[stream_id];
         if (waiting.size() >= limit) {
             waiting.pop_front();
-            dropped = true;
         }
         waiting.push_back(std::move(message));
     }
     Wake();
-    return dropped;
 }
 
 void RelayLink::SendVideo(const std::string& stream_id,
                           std::shared_ptr<const std::string> message) {
-    if (QueueMedia(&video_, stream_id, kMaxVideoWaiting, std::move(message))) {
-        dropped_.fetch_add(1);
-    }
+    QueueMedia(&video_, stream_id, kMaxVideoWaiting, std::move(message));
 }
 
 void RelayLink::SendAudio(const std::string& stream_id,

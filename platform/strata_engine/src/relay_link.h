@@ -64,9 +64,6 @@ class RelayLink : public std::enable_shared_from_this<RelayLink> {
     void SendAudio(const std::string& stream_id, std::shared_ptr<const std::string> message);
 
     uint64_t session() const { return session_; }
-    // Frames dropped because the relay took them too slowly or they were
-    // too large for the wire (tests).
-    uint64_t dropped_frames() const { return dropped_.load(); }
 
   private:
     void Run();
@@ -90,8 +87,8 @@ class RelayLink : public std::enable_shared_from_this<RelayLink> {
     // Closes with a reset, so that what waits in the socket is thrown away.
     void AbortSocket();
     using MediaQueues = std::map<std::string, std::deque<std::shared_ptr<const std::string>>>;
-    // Queues one media message; true when one was dropped for it.
-    bool QueueMedia(MediaQueues* queues,
+    // Queues one media message, dropping the oldest of its stream when full.
+    void QueueMedia(MediaQueues* queues,
                     const std::string& stream_id,
                     size_t limit,
                     std::shared_ptr<const std::string> message);
@@ -122,7 +119,6 @@ class RelayLink : public std::enable_shared_from_this<RelayLink> {
     MediaQueues video_;
     MediaQueues audio_;
     std::string next_media_key_;  // round robin over the media queues
-    std::atomic<uint64_t> dropped_{0};
     std::atomic<bool> too_large_logged_{false};
 
     // Owned by the link's thread.

@@ -107,8 +107,12 @@ TEST_F(RelayLinkTest, MediaCrossesBetweenTheEngineAndAnotherMember) {
     ASSERT_TRUE(raw.SendControl(R"({"op":"play","stream_id":"engine-s"})"));
     uint8_t type = 0;
     std::string body;
+    // Audio and the relay's heartbeats come between: the first video, within
+    // the wait.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
     do {
         ASSERT_TRUE(raw.ReadMessage(&type, &body, 5000));
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no video from the engine";
     } while (type != 2);
     const std::string id = body.substr(1, static_cast<unsigned char>(body[0]));
     EXPECT_EQ(id, "engine-s");

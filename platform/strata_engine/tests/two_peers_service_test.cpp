@@ -211,21 +211,28 @@ TEST_F(TwoPeersTest, AJoinTheRelayNeverAnswersFailsWithTheJoinCode) {
     relay_.Resume();
 }
 
-TEST_F(TwoPeersTest, AQuietRoomStaysJoinedOnTheRelaysHeartbeat) {
-    MediaRelay relay("127.0.0.1", 0, {"--heartbeat-ms", "200"});
-    ASSERT_TRUE(relay.running()) << relay.error();
-    auto a = StartPeer("110", &relay);
-    Join(*a, "a");
-    RelayRawClient raw(relay.port());
-    ASSERT_TRUE(raw.Hello("r1", "raw"));
-    EXPECT_NE(raw.WaitControl("\"joined\"").find("\"heartbeat_ms\": 200"), std::string::npos);
-    // Twenty beats (four seconds) with nothing else said: the member heard
-    // them too and never took the room for stalled (after five).
-    for (int beat = 0; beat < 20; ++beat) {
-        ASSERT_NE(raw.WaitControl("\"heartbeat\"", 30000), "") << beat;
+// A room where nobody publishes stays joined: on the relay's heartbeat, or
+// with no stall watch at all when the relay does not beat.
+TEST_F(TwoPeersTest, AQuietRoomStaysJoinedWhetherOrNotTheRelayBeats) {
+    for (const char* beat : {"200", "0"}) {
+        MediaRelay relay("127.0.0.1", 0, {"--heartbeat-ms", beat});
+        ASSERT_TRUE(relay.running()) << relay.error();
+        auto a = StartPeer("110", &relay);
+        Join(*a, "a");
+        RelayRawClient raw(relay.port());
+        ASSERT_TRUE(raw.Hello("r1", "raw"));
+        EXPECT_NE(raw.WaitControl("\"joined\"").find("\"heartbeat_ms\": " + std::string(beat)),
+                  std::string::npos)
+            << beat;
+        // Twenty beats (four seconds, where five make a stall) with nothing
+        // else said; then a command that crosses the member's link.
+        for (int heard = 0; beat[0] != '0' && heard < 20; ++heard) {
+            ASSERT_NE(raw.WaitControl("\"heartbeat\""), "") << heard;
+        }
+        ASSERT_TRUE(raw.SendControl(R"({"op":"custom_command","seq":1,"to":["a"],"text":"t"})"));
+        EXPECT_EQ(a->WaitEvent("event command "), "event command r1 raw t") << beat;
+        EXPECT_EQ(a->CountEvents("event room_state "), 1) << beat;
     }
-    ASSERT_NE(a->Command("report none"), "");
-    EXPECT_EQ(a->CountEvents("event room_state "), 1);
 }
 
 TEST_F(TwoPeersTest, TheSameUserJoiningAgainPushesTheFirstOut) {
