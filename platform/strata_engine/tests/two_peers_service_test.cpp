@@ -263,22 +263,31 @@ TEST_F(TwoPeersTest, AMemberThatStopsReadingStaysBoundedAndOthersKeepGettingFram
     ASSERT_EQ(b->Command("play stream-a"), "ok play 0");
     ASSERT_TRUE(WaitReport(*b, "stream-a", "frames", 5));
 
+    // Two members that stop reading: one with a tiny receive buffer, which
+    // backs up at the relay at once, one with the usual buffers.
     RelayRawClient stalled(relay_.port());
     stalled.ShrinkReceiveBuffer();
-    ASSERT_TRUE(stalled.Hello("r1", "stalled"));
-    ASSERT_NE(stalled.WaitControl("\"joined\""), "");
-    ASSERT_TRUE(stalled.SendControl(R"({"op":"play","stream_id":"stream-a"})"));
-    // It never reads again: once the relay has dropped frames for it a while,
-    // its waiting bytes must still be about two frames.
+    RelayRawClient sleeper(relay_.port());
+    for (auto* raw : {&stalled, &sleeper}) {
+        ASSERT_TRUE(raw->Hello("r1", raw == &stalled ? "stalled" : "sleeper"));
+        ASSERT_NE(raw->WaitControl("\"joined\""), "");
+        ASSERT_TRUE(raw->SendControl(R"({"op":"play","stream_id":"stream-a"})"));
+    }
+    // Once the relay has dropped frames for them a while, the waiting bytes
+    // of the stalled one must still be about two frames.
     const double frames_before = Report(*b, "stream-a")["frames"];
-    bool dropping = false;
     std::string state;
-    for (int i = 0; i < 300 && !dropping; ++i) {
-        state = relay_.Call(R"({"cmd":"state"})");
-        const size_t at = state.find("\"user_id\": \"stalled\"");
+    auto dropped_for = [&](const std::string& user) {
+        const size_t at = state.find("\"user_id\": \"" + user + "\"");
         const size_t dropped = state.find("\"dropped\": ", at);
-        dropping = at != std::string::npos && dropped != std::string::npos &&
-                   std::atoi(state.c_str() + dropped + 11) >= 30;
+        return at != std::string::npos && dropped != std::string::npos
+                   ? std::atoi(state.c_str() + dropped + 11)
+                   : 0;
+    };
+    bool dropping = false;
+    for (int i = 0; i < 600 && !dropping; ++i) {
+        state = relay_.Call(R"({"cmd":"state"})");
+        dropping = dropped_for("stalled") >= 30 && dropped_for("sleeper") >= 30;
         b->WaitEvent("event never", 50);
     }
     ASSERT_TRUE(dropping) << state;
@@ -286,6 +295,35 @@ TEST_F(TwoPeersTest, AMemberThatStopsReadingStaysBoundedAndOthersKeepGettingFram
     const long long frame_bytes = 640 * 360 * 4;
     EXPECT_LE(std::atoll(state.c_str() + queued + 16), 3 * frame_bytes) << state;
     EXPECT_GE(Report(*b, "stream-a")["frames"], frames_before + 20);
+
+    // What the other finds once it reads again is whole frames, newer and
+    // newer: the relay dropped whole ones and finished the one it had begun.
+    uint32_t last = 0;
+    for (int frames = 0; frames < 10;) {
+        uint8_t type = 0;
+        std::string body;
+        ASSERT_TRUE(sleeper.ReadMessage(&type, &body, 30000)) << frames;
+        ASSERT_TRUE(type == 1 || type == 2 || type == 3) << static_cast<int>(type);
+        if (type != 2) {
+            continue;
+        }
+        ASSERT_GE(body.size(), 42u);
+        ASSERT_EQ(body.compare(0, 9, "\x08stream-a"), 0);
+        auto u32 = [&](size_t at) {
+            uint32_t value = 0;
+            for (int i = 3; i >= 0; --i) {
+                value = (value << 8) | static_cast<unsigned char>(body[at + i]);
+            }
+            return value;
+        };
+        const uint32_t height = u32(13);
+        const uint32_t stride = u32(17);
+        const uint32_t number = u32(21);
+        EXPECT_EQ(body.size(), 37u + u32(33) + static_cast<size_t>(stride) * height);
+        EXPECT_GT(number, last);
+        last = number;
+        ++frames;
+    }
 }
 
 TEST_F(TwoPeersTest, AMemberWhoseControlBacklogPassesTheLimitIsClosedAndOthersStay) {
