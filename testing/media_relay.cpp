@@ -1,6 +1,7 @@
 #include "testing/media_relay.h"
 
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <utility>
 
@@ -48,8 +49,16 @@ void MediaRelay::Stop() {
 }
 
 void MediaRelay::Pause() {
-    if (service_ && service_->pid() > 0 && !paused_) {
-        paused_ = kill(service_->pid(), SIGSTOP) == 0;
+    if (!service_ || service_->pid() <= 0 || paused_) {
+        return;
+    }
+    const pid_t pid = service_->pid();
+    paused_ = kill(pid, SIGSTOP) == 0;
+    // The signal lands a moment later: wait until every thread has stopped,
+    // so that nothing the test does next reaches a relay still running.
+    int status = 0;
+    while (paused_ && waitpid(pid, &status, WUNTRACED) == pid && !WIFSTOPPED(status) &&
+           !WIFEXITED(status) && !WIFSIGNALED(status)) {
     }
 }
 
