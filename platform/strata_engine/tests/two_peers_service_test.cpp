@@ -67,6 +67,15 @@ class TwoPeersTest : public ::testing::Test {
         ASSERT_EQ(peer.WaitEvent("event room_state " + room + " "),
                   "event room_state " + room + " 2 0 -");
     }
+    // Each publishes 320 x 180 at `fps` ("stream-a", "stream-b") and plays
+    // the other's.
+    void PublishAndPlayEachOther(PeerProcess& a, PeerProcess& b, int fps) {
+        const std::string format = " 320 180 " + std::to_string(fps);
+        ASSERT_EQ(a.Command("publish stream-a" + format), "ok publish 0");
+        ASSERT_EQ(b.Command("publish stream-b" + format), "ok publish 0");
+        ASSERT_EQ(a.Command("play stream-b"), "ok play 0");
+        ASSERT_EQ(b.Command("play stream-a"), "ok play 0");
+    }
 
     MediaRelay relay_;
 };
@@ -79,12 +88,9 @@ TEST_F(TwoPeersTest, MembersSeeEachOtherAndReceiveEachOthersMedia) {
     EXPECT_NE(a->WaitEvent("event user r1 add b b-name"), "");
     EXPECT_NE(b->WaitEvent("event user r1 add a a-name"), "");
 
-    ASSERT_EQ(a->Command("publish stream-a 320 180 30"), "ok publish 0");
-    ASSERT_EQ(b->Command("publish stream-b 320 180 30"), "ok publish 0");
+    ASSERT_NO_FATAL_FAILURE(PublishAndPlayEachOther(*a, *b, 30));
     EXPECT_NE(a->WaitEvent("event stream r1 add stream-b b"), "");
     EXPECT_NE(b->WaitEvent("event stream r1 add stream-a a"), "");
-    ASSERT_EQ(a->Command("play stream-b"), "ok play 0");
-    ASSERT_EQ(b->Command("play stream-a"), "ok play 0");
 
     for (auto* peer : {a.get(), b.get()}) {
         const std::string other = peer == a.get() ? "stream-b" : "stream-a";
@@ -138,10 +144,7 @@ TEST_F(TwoPeersTest, ARelayPausedTwentySecondsIsRejoinedAndEveryStreamPlaysAgain
     auto b = StartPeer();
     Join(*a, "a");
     Join(*b, "b");
-    ASSERT_EQ(a->Command("publish stream-a 320 180 15"), "ok publish 0");
-    ASSERT_EQ(b->Command("publish stream-b 320 180 15"), "ok publish 0");
-    ASSERT_EQ(a->Command("play stream-b"), "ok play 0");
-    ASSERT_EQ(b->Command("play stream-a"), "ok play 0");
+    ASSERT_NO_FATAL_FAILURE(PublishAndPlayEachOther(*a, *b, 15));
     struct Watch {
         PeerProcess* peer;
         std::string played;
