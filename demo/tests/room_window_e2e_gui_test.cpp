@@ -4,7 +4,7 @@
 // testing/fakes/local_services.py. A quick join opens one titled room window
 // that no join mask covers once the room is entered, with the meeting
 // toolbar at its bottom; the top bar's quit, confirmed, leaves the room once and
-// closes the window.
+// closes the window. Qt warns of no timer refused on the way.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -27,6 +27,7 @@
 #include "old_controllers/login_mask/kivo_login_mask_view.h"
 #include "platform/widget_toolkit/kivo_title_bar.h"
 #include "services/room_service_texts.h"
+#include "testing/captured_qt_messages.h"
 #include "testing/qt_wait.h"
 #include "ui/global/t_main_window.h"
 #include "ui/in_room/bottom_toolbar/t_room_bottom_central_page.h"
@@ -60,6 +61,7 @@ MessageButton* dialogButton(int id) {
 }
 
 TEST(RoomWindowEndToEnd, QuickJoinOpensTheRoomWindowAndItsQuitLeavesOnce) {
+    const kivo_testing::CapturedQtMessages qtMessages;
     demo_test::LocalServicesFixture services;
     ASSERT_TRUE(services.running()) << services.error();
     demo_test::DemoSession demo;
@@ -125,6 +127,12 @@ TEST(RoomWindowEndToEnd, QuickJoinOpensTheRoomWindowAndItsQuitLeavesOnce) {
     EXPECT_EQ(services.roomRequests(kLeavePath).at(0).toObject().value("room_id").toString(),
               roomId)
         << QJsonDocument(services.roomRequests(kLeavePath)).toJson().toStdString();
+
+    // Qt's network-interface polling stays off without a refused timer.
+    EXPECT_EQ(qtMessages.count("Timers cannot have negative intervals"), 0);
+    bool isNumber = false;
+    EXPECT_GE(qEnvironmentVariableIntValue("QT_BEARER_POLL_TIMEOUT", &isNumber), 24 * 3600 * 1000);
+    EXPECT_TRUE(isNumber);
 }
 
 }  // namespace

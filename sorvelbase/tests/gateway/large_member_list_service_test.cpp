@@ -6,6 +6,7 @@
 // with their undo, the kick-out and the search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <QSignalSpy>
@@ -17,6 +18,11 @@
 #include "support/gateway_fixture.h"
 #include "support/in_room_fixture.h"
 #include "support/log_capture.h"
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 using sorvel::services::TLargeMemberListService;
 using sorvel_test::InRoomFixture;
@@ -153,6 +159,138 @@ TEST_F(LargeMemberListServiceTest, TheLoadFillsTheFourListsInTheLargeOrder) {
     // The host first.
     EXPECT_EQ(service->memberlist()->members().first()->id(), "42");
     EXPECT_EQ(service->memberlistForWrite(), service->memberlist());
+}
+
+// A list reply is taken in one go; it must end as taking its records one by
+// one would: the same lists in the same order, the same objects, the same
+// members announced, and relays connected once.
+struct LoadRecord {
+    qint64 uid;
+    const char* name = "someone";
+    int role = 2;
+    bool mic = false;
+    bool camera = false;
+    int stageSecond = -1;  // -1: not on stage
+    int joinSecond = 0;
+    bool share = false;
+};
+
+KivoGateway::Room::UserParam param(const LoadRecord& r) {
+    const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1700000000000), Qt::UTC);
+    KivoGateway::Room::UserParam user;
+    user.userId = r.uid;
+    user.nickName = r.name;
+    user.role = r.role;
+    user.microphoneEnabled = r.mic;
+    user.cameraEnabled = r.camera;
+    user.shareEnabled = r.share;
+    user.onStage = r.stageSecond >= 0;
+    user.onStageTime = user.onStage ? epoch.addSecs(r.stageSecond) : QDateTime();
+    user.joinTime = epoch.addSecs(r.joinSecond);
+    return user;
+}
+
+QVector<KivoGateway::Room::UserParam> params(const std::vector<LoadRecord>& records) {
+    QVector<KivoGateway::Room::UserParam> users;
+    for (const LoadRecord& r : records)
+        users << param(r);
+    return users;
+}
+
+QStringList orderOf(const TMemberList* list) {
+    QStringList entries;
+    for (const TMemberModelSharedPointer& member : list->members())
+        entries << QString("%1 %2 %3%4")
+                       .arg(member->id(), member->name(), member->microphoneEnabled() ? "m" : "-",
+                            member->cameraEnabled() ? "c" : "-");
+    return entries;
+}
+
+TEST(LargeMemberListLoadTest, AListReplyEndsAsTakingItsRecordsOneByOne) {
+    struct Case {
+        const char* name;
+        std::vector<LoadRecord> listed;  // taken one by one first
+        std::vector<LoadRecord> reply;
+    };
+    const Case cases[] = {
+        {"a first load",
+         {},
+         {{41, "a"},
+          {42, "host", 1},
+          {43, "stage-2", 2, true, true, 20},
+          {7, "me", 4, false, true},
+          {44, "stage-1", 2, true, false, 10},
+          {41, "a again", 2, true, false, 5},
+          {45, "late", 2, false, false, -1, 9},
+          {46, "sharer", 2, false, false, -1, 50, true},
+          {43, "stage-2 again", 2, false, true, 20}}},
+        {"a reload of listed members only",
+         {{41, "a", 2, true}, {42, "b"}, {7, "me"}},
+         {{42, "b", 2, true}, {7, "me", 4}, {41, "a"}}},
+        {"a reload over listed members",
+         {{41, "a", 2, true}, {42, "b"}, {7, "me"}},
+         {{42, "b on stage", 2, true, true, 1},
+          {47, "new"},
+          {47, "new again", 32},
+          {7, "me", 4},
+          {41, "a muted"}}},
+    };
+    LogCapture quiet;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TLargeMemberListService oneByOne;
+        TLargeMemberListService together;
+        QStringList added[2];
+        int updates[2] = {0, 0};
+        int index = 0;
+        for (TLargeMemberListService* service : {&oneByOne, &together}) {
+            QStringList* log = &added[index];
+            int* updated = &updates[index++];
+            QObject::connect(service, &TLargeMemberListService::memberAdded,
+                             [log](TMemberModelSharedPointer m) { *log << m->id(); });
+            QObject::connect(service, &TLargeMemberListService::listUpdated,
+                             [updated] { ++*updated; });
+            auto* d = service->d_func();
+            d->applyServerRecord(d->currentMember, param({7, "me"}));
+            for (const LoadRecord& r : c.listed)
+                d->memberOnlineFromParam(param(r));
+        }
+        updates[0] = updates[1] = 0;
+        for (const KivoGateway::Room::UserParam& user : params(c.reply))
+            oneByOne.d_func()->memberOnlineFromParam(user);
+        const QVector<TMemberModelSharedPointer> listedBefore = together.memberlist()->members();
+        together.d_func()->membersOnlineFromParams(params(c.reply));
+
+        EXPECT_EQ(added[1], added[0]);
+        // Every record tells the list's readers; a batch of new members once.
+        if (added[0].isEmpty())
+            EXPECT_EQ(updates[1], updates[0]);
+        else
+            EXPECT_GT(updates[1], 0);
+        for (auto list :
+             {&TLargeMemberListService::memberlist, &TLargeMemberListService::openMiclist,
+              &TLargeMemberListService::streamPublishlist, &TLargeMemberListService::onStagelist})
+            EXPECT_EQ(orderOf((together.*list)()), orderOf((oneByOne.*list)()));
+        EXPECT_EQ(together.memberlist()->query("7"), together.currentMember());
+        // Listed members are updated in place.
+        for (const TMemberModelSharedPointer& member : listedBefore)
+            EXPECT_EQ(together.memberlist()->query(member->id()), member);
+
+        // Every member relays its changes once, the own member too.
+        QSignalSpy relayed(
+            &together,
+            qOverload<ITMemberListService::MemberBaseAttribute, TMemberModelSharedPointer>(
+                &TLargeMemberListService::memberAttributeUpdated));
+        for (const TMemberModelSharedPointer& member : together.memberlist()->members())
+            member->setCameraEnabled(!member->cameraEnabled());
+        EXPECT_EQ(relayed.count(), together.memberlist()->members().size());
+        EXPECT_EQ(together.streamPublishlist()->members().size(),
+                  std::count_if(together.memberlist()->members().cbegin(),
+                                together.memberlist()->members().cend(),
+                                [](const TMemberModelSharedPointer& m) {
+                                    return m->cameraEnabled() || m->microphoneEnabled();
+                                }));
+    }
 }
 
 TEST_F(LargeMemberListServiceTest, AListBeforeTheOwnRecordIsHeldAndParsedAfterIt) {
