@@ -64,13 +64,15 @@ class PageNetworkTest : public OsrViewFixture {
         return QString("http://127.0.0.1:%1%2").arg(http.port()).arg(path);
     }
 
-    // Loads and waits for the load's end or error.
+    // Loads and waits for the load's end or error, then for a script's
+    // answer from the page, which comes after what the engine told before.
     void loadAndSettle(const QString& target) {
         failed->clear();
         ended->clear();
         view->load(QUrl(target));
         waitUntil([&] { return failed->count() + ended->count() > 0; }, kPageTimeoutMs);
-        kivo_testing::spinFor(200);
+        evaluate(view.get(), "1");
+        ASSERT_TRUE(kivo_testing::drainQueued());
     }
 
     FakeService http{"http_fake"};

@@ -50,7 +50,7 @@
 
 namespace {
 
-constexpr int kDeadlineMs = 30000;
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 
 QStringList schedulePaths(demo_test::LocalServicesFixture& services) {
     QStringList paths;

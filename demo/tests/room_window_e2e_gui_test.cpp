@@ -37,7 +37,7 @@ namespace {
 using sorvel::global::ui::TMainWindow;
 using sorvel::inroom::ui::TRoomBottomCentralPage;
 
-constexpr int kDeadlineMs = 30000;
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 // The room service hears a leave as the room quit.
 constexpr char kLeavePath[] = "/room/v2/quit";
 
@@ -118,14 +118,15 @@ TEST(RoomWindowEndToEnd, QuickJoinOpensTheRoomWindowAndItsQuitLeavesOnce) {
         [] { return KivoCoreService::instance()->roomService() == nullptr; }, kDeadlineMs));
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] { return services.roomRequests(kLeavePath).size() >= 1; }, kDeadlineMs));
-    kivo_testing::spinFor(500);
+    EXPECT_EQ(roomWindow(ITMainWindowUIMgr::kMainWindowPrimary), nullptr);
+    // The leave is over once its listener heard the result: one quit.
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return heard.contains("leave(0)"); }, kDeadlineMs))
+        << heard.join(" ").toStdString();
+    ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(services.roomRequests(kLeavePath).size(), 1);
     EXPECT_EQ(services.roomRequests(kLeavePath).at(0).toObject().value("room_id").toString(),
               roomId)
         << QJsonDocument(services.roomRequests(kLeavePath)).toJson().toStdString();
-    EXPECT_EQ(roomWindow(ITMainWindowUIMgr::kMainWindowPrimary), nullptr);
-    EXPECT_TRUE(kivo_testing::waitUntil([&] { return heard.contains("leave(0)"); }, kDeadlineMs))
-        << heard.join(" ").toStdString();
 
     // Qt's network-interface polling stays off without a refused timer.
     EXPECT_EQ(qtMessages.count("Timers cannot have negative intervals"), 0);

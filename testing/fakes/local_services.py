@@ -209,6 +209,9 @@ def write_settings(path, ports, ca_file):
             "push_url": "http://127.0.0.1", "push_addresses": "127.0.0.1",
             "push_port": ports["push"], "net_agent_domain": "127.0.0.1",
             "net_agent_backup_addresses": ["127.0.0.1"], "nat64": False,
+            # Loopback: a name to resolve would leave the machine and hold up
+            # the client's other requests while it is looked up.
+            "stats_host": "127.0.0.1:%d" % ports["room"],
         },
     }
     if ca_file:

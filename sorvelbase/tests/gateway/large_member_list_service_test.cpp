@@ -119,12 +119,12 @@ class LargeMemberListServiceTest : public sorvel_test::GatewayTest {
         all.push_back(self);
         modules().script(kGetAttendeeList, reply(0, attendees(all)));
         post(TInRoomEvent::kEnterRoomResult);
-        return kivo_testing::waitUntil([&] { return initFinished->count() > 0; }, 20000);
+        return kivo_testing::waitUntil([&] { return initFinished->count() > 0; });
     }
     template <typename Done>
     bool push(const char* name, const std::string& data, Done done) {
         notify(name, "{\"data\":" + data + "}");
-        return kivo_testing::waitUntil(done, 10000);
+        return kivo_testing::waitUntil(done);
     }
     // A notification that must change nothing: a marker after it shows that
     // it was handled.
@@ -335,8 +335,8 @@ TEST_F(LargeMemberListServiceTest, AFailedOwnRecordFailsTheLoadWhicheverReplyCom
             modules().script(kGetUserInfo, reply(1234));
             service->d_func()->featchCurrentMember();
         }
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return initFinished->count() > 0; }, 20000));
-        kivo_testing::spinFor(100);
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return initFinished->count() > 0; }));
+        ASSERT_TRUE(roundTrip());
         ASSERT_EQ(initFinished->count(), 1);
         EXPECT_EQ(initFinished->takeFirst(), (QVariantList{false, false}));
         EXPECT_EQ(service->memberCount(), 0u);
@@ -350,7 +350,7 @@ TEST_F(LargeMemberListServiceTest, AnUnreadableOwnRecordStillFinishesTheLoad) {
     modules().script(kGetUserInfo, reply(0, "{}"));
     modules().script(kGetAttendeeList, reply(0, attendees({{"41"}, {kLocalUser}})));
     post(TInRoomEvent::kEnterRoomResult);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return initFinished->count() > 0; }, 20000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return initFinished->count() > 0; }));
     EXPECT_EQ(initFinished->takeFirst(), (QVariantList{true, false}));
     EXPECT_TRUE(service->currentMember()->id().isEmpty());
     EXPECT_EQ(service->memberCount(), 2u);
@@ -366,7 +366,7 @@ TEST_F(LargeMemberListServiceTest, JoinsAndLeavesDuringTheLoadAreAppliedAfterIt)
     notify(kUserList, "{\"data\":" + userList({"41"}, -1, 3) + "}");
     // Malformed ones are not kept.
     notify(kUserList, "{\"data\":{\"uid\":44,\"delta\":1}}");
-    kivo_testing::spinFor(200);
+    ASSERT_TRUE(roundTrip());
     EXPECT_EQ(service->memberCount(), 0u);
 
     modules().script(kGetUserInfo, reply(0, json({kLocalUser})));
@@ -404,7 +404,7 @@ TEST_F(LargeMemberListServiceTest, AReconnectPrunesEveryListWithSignals) {
     removed->clear();
     modules().script(kGetAttendeeList, reply(0, attendees({{"42"}, {kLocalUser}})));
     post(TInRoomEvent::kTemporaryReconnected);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return initFinished->count() > 1; }, 20000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return initFinished->count() > 1; }));
     EXPECT_EQ(initFinished->at(1), (QVariantList{true, true}));
     ASSERT_EQ(removed->count(), 1);
     EXPECT_EQ(removed->first().at(0).value<TMemberModelSharedPointer>(), gone);
@@ -500,7 +500,7 @@ TEST_F(LargeMemberListServiceTest, UserStatusTypesGiveTheirReasons) {
                          "{\"type\":" + std::to_string(c.type) + ",\"users\":[" +
                              json({"41", 2, false, false, false, true}) + ",{\"uid\":99}]}",
                          [&] { return reasons->count() > 0; }));
-        kivo_testing::spinFor(50);
+        ASSERT_TRUE(roundTrip());
         ASSERT_EQ(reasons->count(), 1);  // 99 is not listed
         EXPECT_EQ(reasons->first().at(0).toInt(), c.reason);
     }
@@ -622,7 +622,7 @@ TEST_F(LargeMemberListServiceTest, AttributesWithoutARequestAndUnknownMembers) {
     EXPECT_FALSE(
         service->queryAttribute("41", ITMemberListService::kAttributeOnStageStatus).isValid());
     EXPECT_EQ(service->queryAttribute("41", ITMemberListService::kAttributeRole).toUInt(), 2u);
-    kivo_testing::spinFor(200);
+    ASSERT_TRUE(roundTrip());
     EXPECT_EQ(answers, 0);
     EXPECT_TRUE(modules().calls(kSetUserInfo).empty());
 }
@@ -641,7 +641,7 @@ TEST_F(LargeMemberListServiceTest, NonNumericIdsAreRefusedAndSendNothing) {
     EXPECT_FALSE(odd->cameraEnabled());
     EXPECT_FALSE(service->removeMember("12abc", nullptr, nullptr, nullptr));
     EXPECT_FALSE(service->removeMember("", nullptr, nullptr, nullptr));
-    kivo_testing::spinFor(200);
+    ASSERT_TRUE(roundTrip());
     for (const char* api : {kSetUserInfo, kEnableChat, kKickout})
         EXPECT_TRUE(modules().calls(api).empty()) << api;
 }
