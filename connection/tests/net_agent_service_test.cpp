@@ -71,6 +71,27 @@ class ProxyOwner : public INetAgentProxyCallback {
     std::vector<std::string> configs;
 };
 
+// The name-service fake as the source of the agent's dispatch, for one test:
+// the DNS module asks it, and is stopped again however the test ends.
+class DispatchSource {
+  public:
+    DispatchSource() {
+        KivoConnectionThreadPool::GetInstance()->Init(15, 60000);
+        dns_->Init();
+        NameServerAddressInfo server;
+        server.ip = "127.0.0.1";
+        server.port = fake_.port();
+        server.protocol = 1;
+        dns_->SetKivoNSServerAddress({server}, 1);
+    }
+    ~DispatchSource() { dns_->UnInit(); }
+    kivo::testing::FakeService& fake() { return fake_; }
+
+  private:
+    kivo::testing::FakeService fake_{"name_service_fake"};
+    std::shared_ptr<KivoConnectionDNS> dns_ = KivoConnectionDNS::GetInstance();
+};
+
 class NetAgentTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -200,6 +221,11 @@ class NetAgentTest : public ::testing::Test {
     void RunOnAgent(const std::function<void()>& job) {
         ASSERT_TRUE(KIVO::BASE::CKivoQueueRunner::SyncRunWait(agent_->GetQueueRunner(), job,
                                                               agent_->GetAgentTask(), 10000));
+    }
+    static uint64_t TxIdOf(const kivo_hub_test::HubFrame& upward) {
+        const std::string key = "\"tx_id\":\"";
+        const size_t at = upward.fields.find(key);
+        return at == std::string::npos ? 0 : std::stoull(upward.fields.substr(at + key.size()));
     }
     // Multi-TCP: the hub saw StreamClosed on `stream`.
     bool WaitForStreamClosed(uint64_t stream) {
@@ -613,26 +639,56 @@ TEST_F(NetAgentTest, AProxyStreamAcknowledgesBreaksIsReusedAndCarriesRedirects) 
     ASSERT_TRUE(hub_->WaitForFrames(17, 1));
     EXPECT_NE(std::string::npos, hub_->FramesOfType(17)[0].fields.find("\"service\":\"SERVICE_PUSH\""));
     ASSERT_TRUE(WaitFor([&] { return owner->Get(owner->acks).size() == 1; }));
+    EXPECT_EQ(TxIdOf(hub_->FramesOfType(17)[0]), owner->Get(owner->acks)[0]);
+    const uint64_t broken_stream = hub_->FramesOfType(17)[0].stream;
+    auto send = [&](int type, const std::string& body) {
+        hub_->Call(R"({"cmd": "send", "type": )" + std::to_string(type) + R"(, "stream": )" +
+                   std::to_string(broken_stream) + ", " + body + "}");
+    };
+    auto ack = [&](uint64_t tx_id) { send(18, R"("fields": {"tx_id": ")" + std::to_string(tx_id) + R"("})"); };
 
-    hub_->Call(R"({"cmd": "send", "type": 21, "stream": "last:17", "fields": {"data": "ZG93bg=="}})");
-    ASSERT_TRUE(WaitFor([&] { return owner->Get(owner->received).size() == 1; }));
-    EXPECT_EQ("down", owner->Get(owner->received)[0]);
+    // The same acknowledgement again, or one for a send that asked for none,
+    // tells the owner nothing; bodies that do not parse are dropped. Each
+    // step's last message shows the ones before it were handled.
+    ASSERT_NO_FATAL_FAILURE(SendPushPayload(seq));
+    ack(TxIdOf(hub_->FramesOfType(17)[0]));
+    ack(TxIdOf(hub_->FramesOfType(17)[1]));
+    send(21, R"("body_hex": "ff")");
+    send(21, R"("fields": {"data": "ZG93bg=="})");
+    ASSERT_TRUE(WaitFor([&] { return !owner->Get(owner->received).empty(); }));
+    EXPECT_EQ(std::vector<std::string>{"down"}, owner->Get(owner->received));
+    EXPECT_EQ(1u, owner->Get(owner->acks).size());
+    send(25, R"("body_hex": "ff")");
+    send(25, R"("fields": {"config_text": "cfg"})");
+    ASSERT_TRUE(WaitFor([&] { return !owner->Get(owner->configs).empty(); }));
+    EXPECT_EQ(std::vector<std::string>{"cfg"}, owner->Get(owner->configs));
 
-    hub_->Call(R"({"cmd": "send", "type": 20, "stream": "last:17", "body_hex": ""})");
+    // A send still waiting for its acknowledgement when the stream breaks
+    // is forgotten: its late acknowledgement never reaches the stream's next
+    // owner.
+    hub_->Call(R"({"cmd": "set", "ack": false})");
+    EXPECT_EQ(0, agent_->SendProxyData(seq, "unanswered", extra));
+    ASSERT_TRUE(hub_->WaitForFrames(17, 3));
+    const uint64_t unanswered = TxIdOf(hub_->FramesOfType(17)[2]);
+    send(20, R"("body_hex": "")");
     ASSERT_TRUE(WaitFor([&] { return owner->Get(owner->closes).size() == 1; }));
     EXPECT_EQ(kAgentErrorProxyBroken, owner->Get(owner->closes)[0]);
     // Re-established by the hub, the stream serves the next connect.
-    const uint64_t broken_stream = hub_->FramesOfType(17)[0].stream;
-    hub_->Call(R"({"cmd": "send", "type": 19, "stream": "last:17", "fields": {"elapse_ms": 5, "source": 1}})");
+    send(19, R"("fields": {"elapse_ms": 5, "source": 1})");
     ASSERT_TRUE(WaitFor([&] { return has_event(kProxyEventEstablished); }));
     EXPECT_TRUE(has_event(kProxyEventAcked));
     EXPECT_TRUE(has_event(kProxyEventBroken));
     auto second = std::make_shared<ProxyOwner>();
     const unsigned reused = ConnectPushProxy(second);
     ASSERT_TRUE(WaitFor([&] { return !second->Get(second->connects).empty(); }));
+    ack(unanswered);
+    hub_->Call(R"({"cmd": "set", "ack": true})");
     EXPECT_EQ(0, agent_->SendProxyData(reused, "again", extra));
-    ASSERT_TRUE(hub_->WaitForFrames(17, 2));
-    EXPECT_EQ(broken_stream, hub_->FramesOfType(17)[1].stream);
+    ASSERT_TRUE(hub_->WaitForFrames(17, 4));
+    EXPECT_EQ(broken_stream, hub_->FramesOfType(17)[3].stream);
+    ASSERT_TRUE(WaitFor([&] { return !second->Get(second->acks).empty(); }));
+    EXPECT_EQ(std::vector<uint64_t>{TxIdOf(hub_->FramesOfType(17)[3])}, second->Get(second->acks));
+    EXPECT_EQ(1u, owner->Get(owner->acks).size());
 
     // A request in flight when the redirect comes is sent again on the new link.
     hub_->Call(R"({"cmd": "set", "http": [{"silent": true}, {"status": 200, "body": "ok"}]})");
@@ -728,55 +784,63 @@ TEST_F(NetAgentTest, ABrokenProxyStreamKeptForReuseIsClosedOnceItsTimeOutPassed)
     EXPECT_TRUE(WaitForStreamClosed(stream));
 }
 
-TEST_F(NetAgentTest, AListedStreamBrokenAgainIsNotHandedOutAndOneClosedUnderneathLeavesTheList) {
+TEST_F(NetAgentTest, AListedStreamIsHandedOutOnlyWhileTheHubServesItAndLeavesTheListWhenClosed) {
     // The longest heartbeat time-out, so moving the clock loses no link.
     hub_->Call(R"({"cmd": "set", "config": {"hb_interval": 10, "hb_timeout": 30}})");
     StartWith(HubAddresses(false, true));
     ConnLogCapture::Install();
     ConnLogCapture::Clear();
     const Recorder<ProxyEvent> events = RecordProxyEvents();
-    auto first = std::make_shared<ProxyOwner>();
-    uint64_t listed = 0;
-    ASSERT_NO_FATAL_FAILURE(OpenPushProxy(first, nullptr, &listed));
-    const std::string id = std::to_string(listed);
     auto send = [&](int type, uint64_t stream) {
         hub_->Call(R"({"cmd": "send", "type": )" + std::to_string(type) + R"(, "stream": )" +
                    std::to_string(stream) + R"(, "body_hex": ""})");
     };
     auto broken = [&] { return EventsOf(events, kProxyEventBroken).size(); };
+    std::shared_ptr<ProxyOwner> owners[3];
+    uint64_t streams[3] = {};
+    for (int i = 0; i < 3; ++i)
+        owners[i] = std::make_shared<ProxyOwner>();
+    ASSERT_NO_FATAL_FAILURE(OpenPushProxy(owners[0], nullptr, &streams[0]));
+    const std::string id = std::to_string(streams[0]);
     // Broken, re-established, broken again: the hub no longer serves it.
-    send(20, listed);
+    send(20, streams[0]);
     ASSERT_TRUE(WaitFor([&] { return broken() == 1; }));
-    send(19, listed);
+    send(19, streams[0]);
     ASSERT_TRUE(WaitFor([&] { return !EventsOf(events, kProxyEventEstablished).empty(); }));
-    send(20, listed);
+    send(20, streams[0]);
     ASSERT_TRUE(WaitFor([&] { return broken() == 2; }));
-    EXPECT_EQ(std::vector<int32_t>{kAgentErrorProxyBroken}, first->Get(first->closes));
     EXPECT_EQ(1, ConnLogCapture::Count("[CNetAgentProxyRequestMgr::SetLongLinkStreamStateCanUse] "
                                        "longlinkStreamID = " + id + " state = 2"));
     EXPECT_EQ(1, ConnLogCapture::Count("[CNetAgentProxyRequestMgr::SetLongLinkStreamStateCanUse] "
                                        "longlinkStreamID = " + id + " state = 1"));
-    // So the next connect gets a stream of its own, and the listed one goes.
-    auto second = std::make_shared<ProxyOwner>();
-    uint64_t own = 0;
-    ASSERT_NO_FATAL_FAILURE(OpenPushProxy(second, nullptr, &own));
-    EXPECT_NE(listed, own);
-    EXPECT_TRUE(WaitForStreamClosed(listed));
+    // So the next connect gets a stream of its own, and the listed one goes;
+    // as it does after a break the hub never repaired.
+    ASSERT_NO_FATAL_FAILURE(OpenPushProxy(owners[1], nullptr, &streams[1]));
+    EXPECT_NE(streams[0], streams[1]);
+    EXPECT_TRUE(WaitForStreamClosed(streams[0]));
+    send(20, streams[1]);
+    ASSERT_TRUE(WaitFor([&] { return broken() == 3; }));
+    ASSERT_NO_FATAL_FAILURE(OpenPushProxy(owners[2], nullptr, &streams[2]));
+    EXPECT_NE(streams[1], streams[2]);
+    EXPECT_TRUE(WaitForStreamClosed(streams[1]));
 
     // A listed stream whose link goes reports its close once and leaves the
     // list: its reuse time-out later closes nothing more.
-    send(20, own);
-    ASSERT_TRUE(WaitFor([&] { return broken() == 3; }));
+    send(20, streams[2]);
+    ASSERT_TRUE(WaitFor([&] { return broken() == 4; }));
     hub_->Call(R"({"cmd": "drop"})");
     ASSERT_TRUE(WaitFor([&] { return !EventsOf(events, kProxyEventStreamClosed).empty(); }));
     EXPECT_TRUE(ConnLogCapture::Has("[CNetAgentProxyRequestMgr::RemoveStreamReuseLongLinkList] "
-                                    "longlinkStreamID = " + std::to_string(own)));
+                                    "longlinkStreamID = " + std::to_string(streams[2])));
     Tick(16000);
     const auto closed = EventsOf(events, kProxyEventStreamClosed);
     ASSERT_EQ(1u, closed.size());
-    EXPECT_EQ(own, closed[0].stream);
+    EXPECT_EQ(streams[2], closed[0].stream);
     EXPECT_EQ(0, closed[0].info.error_code);
-    EXPECT_EQ(std::vector<int32_t>{kAgentErrorProxyBroken}, second->Get(second->closes));
+    // Each owner heard of its break once; stopping the agent tells none again.
+    agent_->UnInit();
+    for (const auto& owner : owners)
+        EXPECT_EQ(std::vector<int32_t>{kAgentErrorProxyBroken}, owner->Get(owner->closes));
 }
 
 TEST_F(NetAgentTest, AProxyStreamClosedUnderItsOwnerTellsItWhy) {
@@ -810,10 +874,43 @@ TEST_F(NetAgentTest, AProxyStreamClosedUnderItsOwnerTellsItWhy) {
         const auto closed = EventsOf(events, kProxyEventStreamClosed);
         ASSERT_EQ(1u, closed.size());
         EXPECT_EQ(c.event_code, closed[0].info.error_code);
+        // Told once: stopping the agent tells the owner nothing more.
+        agent_->UnInit();
+        EXPECT_EQ(std::vector<int32_t>{c.owner_code}, owner->Get(owner->closes));
     }
 }
 
+TEST_F(NetAgentTest, ANetworkLossEndsOpenAndListedProxyStreamsWithItsCode) {
+    StartWith(HubAddresses(false, true));
+    const Recorder<ProxyEvent> events = RecordProxyEvents();
+    auto listed = std::make_shared<ProxyOwner>();
+    auto open = std::make_shared<ProxyOwner>();
+    uint64_t listed_stream = 0;
+    uint64_t open_stream = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenPushProxy(listed, nullptr, &listed_stream));
+    ASSERT_NO_FATAL_FAILURE(OpenPushProxy(open, nullptr, &open_stream));
+    hub_->Call(R"({"cmd": "send", "type": 20, "stream": )" + std::to_string(listed_stream) +
+               R"(, "body_hex": ""})");
+    ASSERT_TRUE(WaitFor([&] { return !listed->Get(listed->closes).empty(); }));
+    agent_->NotifyNetworkChange(0);
+    ASSERT_TRUE(WaitFor([&] { return !open->Get(open->closes).empty(); }));
+    EXPECT_EQ(std::vector<int32_t>{kAgentErrorNetworkChanged}, open->Get(open->closes));
+    EXPECT_EQ(std::vector<int32_t>{kAgentErrorProxyBroken}, listed->Get(listed->closes));
+    // Both streams report their close with the loss's code, each once: the
+    // link going down afterwards adds nothing.
+    EXPECT_EQ(AgentDisconnected, State());
+    std::set<unsigned> closed;
+    for (const ProxyEvent& event : EventsOf(events, kProxyEventStreamClosed)) {
+        EXPECT_EQ(kAgentErrorNetworkChanged, event.info.error_code);
+        EXPECT_TRUE(closed.insert(event.stream).second) << event.stream;
+    }
+    EXPECT_EQ((std::set<unsigned>{static_cast<unsigned>(listed_stream),
+                                  static_cast<unsigned>(open_stream)}),
+              closed);
+}
+
 TEST_F(NetAgentTest, ADisconnectedProxyClosesOnlyItsOwnStreamAndTellsNoOne) {
+    hub_->Call(R"({"cmd": "set", "ack": false})");
     StartWith(HubAddresses(false, true));
     const Recorder<ProxyEvent> events = RecordProxyEvents();
     auto first = std::make_shared<ProxyOwner>();
@@ -825,17 +922,26 @@ TEST_F(NetAgentTest, ADisconnectedProxyClosesOnlyItsOwnStreamAndTellsNoOne) {
     ASSERT_NO_FATAL_FAILURE(OpenPushProxy(first, &first_seq, &first_stream));
     ASSERT_NO_FATAL_FAILURE(OpenPushProxy(second, &second_seq, &second_stream));
     ASSERT_NE(first_stream, second_stream);
+    NetAgentProxyDataExtra extra;
+    extra.service_name = "kpush";
+    extra.need_ack = true;
+    EXPECT_EQ(0, agent_->SendProxyData(second_seq, "asks", extra));
+    ASSERT_TRUE(hub_->WaitForFrames(17, 3));
+    const uint64_t asked = TxIdOf(hub_->FramesOfType(17)[2]);
     agent_->DisconnectProxy(first_seq);
     EXPECT_TRUE(WaitForStreamClosed(first_stream));
     // A send on the disconnected proxy goes nowhere; the other still sends
-    // on its own stream, which the hub sees next.
-    NetAgentProxyDataExtra extra;
-    extra.service_name = "kpush";
+    // on its own stream, which the hub sees next, and still gets the
+    // acknowledgement it waits for.
     EXPECT_EQ(0, agent_->SendProxyData(first_seq, "gone", extra));
     ASSERT_NO_FATAL_FAILURE(SendPushPayload(second_seq));
     const auto sent = hub_->FramesOfType(17);
-    ASSERT_EQ(3u, sent.size());
-    EXPECT_EQ(second_stream, sent[2].stream);
+    ASSERT_EQ(4u, sent.size());
+    EXPECT_EQ(second_stream, sent[3].stream);
+    hub_->Call(R"({"cmd": "send", "type": 18, "stream": )" + std::to_string(second_stream) +
+               R"(, "fields": {"tx_id": ")" + std::to_string(asked) + R"("}})");
+    ASSERT_TRUE(WaitFor([&] { return !second->Get(second->acks).empty(); }));
+    EXPECT_EQ(std::vector<uint64_t>{asked}, second->Get(second->acks));
     for (const auto& frame : hub_->FramesOfType(2))
         EXPECT_NE(second_stream, frame.stream);
     EXPECT_TRUE(first->Get(first->closes).empty());
@@ -847,13 +953,15 @@ TEST_F(NetAgentTest, APendingProxyConnectEndsWithWhatEndedIt) {
     struct Case {
         const char* name;
         std::function<void(unsigned seq)> end;
-        int32_t code;  // to the owner; 0: the owner hears nothing
+        int32_t code;     // to the owner; 0: the owner hears nothing
+        bool agent_runs;  // afterwards
     } cases[] = {
-        {"time-out", [this](unsigned) { Tick(6000); }, kAgentErrorProxyConnectTimeout},
+        // With the tick before it, past the 5 s the connect was given.
+        {"time-out", [this](unsigned) { Tick(2000); }, kAgentErrorProxyConnectTimeout, true},
         {"network loss", [this](unsigned) { agent_->NotifyNetworkChange(0); },
-         kAgentErrorNetworkChanged},
-        {"stop", [this](unsigned) { agent_->UnInit(); }, kAgentErrorStopped},
-        {"disconnect", [this](unsigned seq) { agent_->DisconnectProxy(seq); }, 0},
+         kAgentErrorNetworkChanged, true},
+        {"stop", [this](unsigned) { agent_->UnInit(); }, kAgentErrorStopped, false},
+        {"disconnect", [this](unsigned seq) { agent_->DisconnectProxy(seq); }, 0, true},
     };
     KivoNetAgentAddressInfo down;
     down.groups.resize(1);
@@ -869,25 +977,82 @@ TEST_F(NetAgentTest, APendingProxyConnectEndsWithWhatEndedIt) {
         auto owner = std::make_shared<ProxyOwner>();
         const unsigned seq = ConnectPushProxy(owner);
         ASSERT_TRUE(WaitFor([&] { return State() == AgentConnecting; }));
+        // Before its time-out a tick ends nothing.
+        Tick(4000);
+        EXPECT_TRUE(owner->Get(owner->connects).empty());
         c.end(seq);
-        if (c.code == 0) {
-            // Nothing pending keeps the agent connecting, and the time-out
-            // finds nothing to end.
-            ASSERT_TRUE(WaitFor([&] { return State() == AgentDisconnected; }));
+        if (c.agent_runs) {
+            // Nothing pending keeps the agent connecting: it stops in the job
+            // that ended the connect, and a later time-out finds nothing.
+            EXPECT_EQ(AgentDisconnected, State());
             Tick(6000);
+        }
+        if (c.code == 0) {
             EXPECT_TRUE(owner->Get(owner->connects).empty());
             EXPECT_TRUE(reports.values().empty());
             continue;
         }
-        ASSERT_TRUE(WaitFor([&] { return !owner->Get(owner->connects).empty(); }));
         EXPECT_EQ((std::vector<std::pair<int, int32_t>>{{0, c.code}}), owner->Get(owner->connects));
         // The report says the connect tries ran out of time, whatever ended them.
-        ASSERT_TRUE(reports.Wait(1));
+        ASSERT_EQ(1u, reports.values().size());
         const auto& details = reports.values()[0]->details;
         ASSERT_FALSE(details.empty());
         EXPECT_EQ(kAgentErrorProxyConnectTimeout, details.back()->code);
         EXPECT_NE(0u, details.back()->end_time_ms);
     }
+}
+
+TEST_F(NetAgentTest, AProxyConnectWithoutRoomForAStreamTriesAgainUntilItsTimeOut) {
+    // The link's heartbeat and configuration streams take the front's two.
+    hub_->Call(R"({"cmd": "front", "op": "limit", "streams": 2})");
+    hub_->Call(R"({"cmd": "set", "config": {"hb_interval": 10, "hb_timeout": 30}})");
+    StartWith(HubAddresses(true, false));
+    ConnLogCapture::Install();
+    ConnLogCapture::Clear();
+    const Recorder<std::shared_ptr<NetAgentCollectedData>> reports;
+    agent_->SetReportNetAgentProxyEventDelegate(reports.Callback());
+    auto owner = std::make_shared<ProxyOwner>();
+    ConnectPushProxy(owner);
+    const std::string refused = "[CNetAgentProxyRequestMgr::DoStartProxyConnect] cannot create stream";
+    ASSERT_TRUE(WaitFor([&] { return ConnLogCapture::Count(refused) >= 2; }));
+    Tick(6000);
+    EXPECT_EQ((std::vector<std::pair<int, int32_t>>{{0, kAgentErrorProxyConnectTimeout}}),
+              owner->Get(owner->connects));
+    // One connect try per attempt, the last ended by the time-out.
+    ASSERT_EQ(1u, reports.values().size());
+    const auto& details = reports.values()[0]->details;
+    EXPECT_GE(details.size(), 2u);
+    EXPECT_EQ(kAgentErrorProxyConnectTimeout, details.back()->code);
+}
+
+TEST_F(NetAgentTest, AProxyConnectWaitsForTheDispatchAndADispatchAloneConnectsNothing) {
+    DispatchSource source;
+    ASSERT_TRUE(source.fake().running());
+    auto answer = [&](bool hold) {
+        source.fake().Call(std::string(R"({"cmd": "set", "type": 14, "hold": )") +
+                           (hold ? "true" : "false") +
+                           R"(, "data": {"groups": [{"group_name": "ns", "mtcp_addrs": ["127.0.0.1:)" +
+                           std::to_string(hub_->port()) + R"("]}]}})");
+    };
+    answer(false);
+    agent_->Init();
+    agent_->SetDispatchResult(nullptr);
+    // Nothing waits for a link, so the addresses are only kept.
+    ASSERT_TRUE(WaitFor([&] { return State() == AgentDispatchSucceed; }));
+    EXPECT_EQ(0, hub_->OpenConnections());
+
+    // A connect asked while a dispatch runs waits for it, then connects.
+    answer(true);
+    agent_->NotifyNetworkChange(1);
+    ASSERT_TRUE(WaitFor([&] { return State() == AgentDispatching; }));
+    auto owner = std::make_shared<ProxyOwner>();
+    ASSERT_NE(0u, ConnectPushProxy(owner));
+    RunOnAgent([] {});
+    EXPECT_TRUE(owner->Get(owner->connects).empty());
+    source.fake().Call(R"({"cmd": "release"})");
+    ASSERT_TRUE(WaitFor([&] { return !owner->Get(owner->connects).empty(); }, 30000));
+    EXPECT_EQ((std::vector<std::pair<int, int32_t>>{{1, 0}}), owner->Get(owner->connects));
+    EXPECT_EQ(AgentConnected, State());
 }
 
 TEST_F(NetAgentTest, CloseActionsMoveToTheNextAddressOrTheNextGroup) {
@@ -993,17 +1158,9 @@ TEST_F(NetAgentTest, ASilencedFrontLosesTheQuicLinkAndTheNextConnectStartsBothLi
 }
 
 TEST_F(NetAgentTest, WithoutDispatchAnswersTheBackupHostsAreUsedAfterTwoRetries) {
-    kivo::testing::FakeService ns("name_service_fake");
-    ASSERT_TRUE(ns.running());
-    ns.Call(R"({"cmd": "set", "type": 14, "silent": true})");
-    KivoConnectionThreadPool::GetInstance()->Init(15, 60000);
-    auto dns = KivoConnectionDNS::GetInstance();
-    dns->Init();
-    NameServerAddressInfo server;
-    server.ip = "127.0.0.1";
-    server.port = ns.port();
-    server.protocol = 1;
-    dns->SetKivoNSServerAddress({server}, 1);
+    DispatchSource source;
+    ASSERT_TRUE(source.fake().running());
+    source.fake().Call(R"({"cmd": "set", "type": 14, "silent": true})");
     NetAgentSettings settings = GetNetAgentSettings();
     settings.backup_quic_port = quic_port_;
     settings.backup_tcp_port = hub_->port();
@@ -1044,7 +1201,6 @@ TEST_F(NetAgentTest, WithoutDispatchAnswersTheBackupHostsAreUsedAfterTwoRetries)
         ASSERT_EQ(1u, agent_->address_manager()->groups().size());
         EXPECT_EQ("hard_code_group", agent_->address_manager()->groups()[0].name);
     });
-    dns->UnInit();
 }
 
 TEST(NetAgentConnectRetry, DelaysGrowAfterTenFailuresAndStayAtTwoSeconds) {
