@@ -136,17 +136,32 @@ TEST_F(DispatchTest, TwoFailuresEndWithTheLaterCodeAndBothSubCodes) {
     EXPECT_TRUE(info->address_info);
 }
 
-TEST_F(DispatchTest, WithoutADefaultDomainANameServiceAnswerDecidesAlone) {
-    fake_.Call(R"({"cmd": "set", "type": 14, "data": {"crypto_rand": "r", "groups": [{"group_name": "g", "quic_addrs": ["127.0.0.1:9"]}]}})");
-    DispatchResults results;
-    Start("", &results);
-    auto info = results.First();
-    ASSERT_TRUE(info);
-    EXPECT_EQ(0u, info->code);
-    EXPECT_FALSE(info->local_dns_info);
-    ASSERT_TRUE(info->address_info);
-    ASSERT_EQ(1u, info->address_info->groups.size());
-    EXPECT_EQ("g", info->address_info->groups[0].name);
+TEST_F(DispatchTest, WithoutADefaultDomainTheNameServiceDecidesAloneAtOnce) {
+    struct Case {
+        const char* answer;
+        uint32_t code;
+        const char* group;  // of the result, when it succeeds
+    } cases[] = {
+        {R"("data": {"crypto_rand": "r", "groups": [{"group_name": "g", "quic_addrs": ["127.0.0.1:9"]}]})",
+         0, "g"},
+        // Its failure is the result; no time-out waits for a lookup never made.
+        {R"("code": 5, "message": "none")", 6200005, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        fake_.Call(std::string(R"({"cmd": "set", "type": 14, )") + c.answer + "}");
+        DispatchResults results;
+        Start("", &results);
+        auto info = results.First(2000);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(c.code, info->code);
+        if (!c.group)
+            continue;
+        EXPECT_FALSE(info->local_dns_info);
+        ASSERT_TRUE(info->address_info);
+        ASSERT_EQ(1u, info->address_info->groups.size());
+        EXPECT_EQ(c.group, info->address_info->groups[0].name);
+    }
 }
 
 TEST_F(DispatchTest, SilenceOnBothSidesEndsWithATimeOutAfterThreeSeconds) {
