@@ -222,6 +222,15 @@ class NetAgentTest : public ::testing::Test {
         ASSERT_TRUE(KIVO::BASE::CKivoQueueRunner::SyncRunWait(agent_->GetQueueRunner(), job,
                                                               agent_->GetAgentTask(), 10000));
     }
+    // The hub sends one message on `stream`; `body` is `"fields": {...}` or
+    // `"body_hex": "..."`.
+    void HubSend(int type, uint64_t stream, const std::string& body = R"("body_hex": "")") {
+        hub_->Call(R"({"cmd": "send", "type": )" + std::to_string(type) + R"(, "stream": )" +
+                   std::to_string(stream) + ", " + body + "}");
+    }
+    void HubAck(uint64_t stream, uint64_t tx_id) {
+        HubSend(18, stream, R"("fields": {"tx_id": ")" + std::to_string(tx_id) + R"("})");
+    }
     static uint64_t TxIdOf(const kivo_hub_test::HubFrame& upward) {
         const std::string key = "\"tx_id\":\"";
         const size_t at = upward.fields.find(key);
@@ -641,11 +650,8 @@ TEST_F(NetAgentTest, AProxyStreamAcknowledgesBreaksIsReusedAndCarriesRedirects) 
     ASSERT_TRUE(WaitFor([&] { return owner->Get(owner->acks).size() == 1; }));
     EXPECT_EQ(TxIdOf(hub_->FramesOfType(17)[0]), owner->Get(owner->acks)[0]);
     const uint64_t broken_stream = hub_->FramesOfType(17)[0].stream;
-    auto send = [&](int type, const std::string& body) {
-        hub_->Call(R"({"cmd": "send", "type": )" + std::to_string(type) + R"(, "stream": )" +
-                   std::to_string(broken_stream) + ", " + body + "}");
-    };
-    auto ack = [&](uint64_t tx_id) { send(18, R"("fields": {"tx_id": ")" + std::to_string(tx_id) + R"("})"); };
+    auto send = [&](int type, const std::string& body) { HubSend(type, broken_stream, body); };
+    auto ack = [&](uint64_t tx_id) { HubAck(broken_stream, tx_id); };
 
     // The same acknowledgement again, or one for a send that asked for none,
     // tells the owner nothing; bodies that do not parse are dropped. Each
@@ -791,10 +797,6 @@ TEST_F(NetAgentTest, AListedStreamIsHandedOutOnlyWhileTheHubServesItAndLeavesThe
     ConnLogCapture::Install();
     ConnLogCapture::Clear();
     const Recorder<ProxyEvent> events = RecordProxyEvents();
-    auto send = [&](int type, uint64_t stream) {
-        hub_->Call(R"({"cmd": "send", "type": )" + std::to_string(type) + R"(, "stream": )" +
-                   std::to_string(stream) + R"(, "body_hex": ""})");
-    };
     auto broken = [&] { return EventsOf(events, kProxyEventBroken).size(); };
     std::shared_ptr<ProxyOwner> owners[3];
     uint64_t streams[3] = {};
@@ -803,11 +805,11 @@ TEST_F(NetAgentTest, AListedStreamIsHandedOutOnlyWhileTheHubServesItAndLeavesThe
     ASSERT_NO_FATAL_FAILURE(OpenPushProxy(owners[0], nullptr, &streams[0]));
     const std::string id = std::to_string(streams[0]);
     // Broken, re-established, broken again: the hub no longer serves it.
-    send(20, streams[0]);
+    HubSend(20, streams[0]);
     ASSERT_TRUE(WaitFor([&] { return broken() == 1; }));
-    send(19, streams[0]);
+    HubSend(19, streams[0]);
     ASSERT_TRUE(WaitFor([&] { return !EventsOf(events, kProxyEventEstablished).empty(); }));
-    send(20, streams[0]);
+    HubSend(20, streams[0]);
     ASSERT_TRUE(WaitFor([&] { return broken() == 2; }));
     EXPECT_EQ(1, ConnLogCapture::Count("[CNetAgentProxyRequestMgr::SetLongLinkStreamStateCanUse] "
                                        "longlinkStreamID = " + id + " state = 2"));
@@ -818,7 +820,7 @@ TEST_F(NetAgentTest, AListedStreamIsHandedOutOnlyWhileTheHubServesItAndLeavesThe
     ASSERT_NO_FATAL_FAILURE(OpenPushProxy(owners[1], nullptr, &streams[1]));
     EXPECT_NE(streams[0], streams[1]);
     EXPECT_TRUE(WaitForStreamClosed(streams[0]));
-    send(20, streams[1]);
+    HubSend(20, streams[1]);
     ASSERT_TRUE(WaitFor([&] { return broken() == 3; }));
     ASSERT_NO_FATAL_FAILURE(OpenPushProxy(owners[2], nullptr, &streams[2]));
     EXPECT_NE(streams[1], streams[2]);
@@ -826,7 +828,7 @@ TEST_F(NetAgentTest, AListedStreamIsHandedOutOnlyWhileTheHubServesItAndLeavesThe
 
     // A listed stream whose link goes reports its close once and leaves the
     // list: its reuse time-out later closes nothing more.
-    send(20, streams[2]);
+    HubSend(20, streams[2]);
     ASSERT_TRUE(WaitFor([&] { return broken() == 4; }));
     hub_->Call(R"({"cmd": "drop"})");
     ASSERT_TRUE(WaitFor([&] { return !EventsOf(events, kProxyEventStreamClosed).empty(); }));
@@ -889,8 +891,7 @@ TEST_F(NetAgentTest, ANetworkLossEndsOpenAndListedProxyStreamsWithItsCode) {
     uint64_t open_stream = 0;
     ASSERT_NO_FATAL_FAILURE(OpenPushProxy(listed, nullptr, &listed_stream));
     ASSERT_NO_FATAL_FAILURE(OpenPushProxy(open, nullptr, &open_stream));
-    hub_->Call(R"({"cmd": "send", "type": 20, "stream": )" + std::to_string(listed_stream) +
-               R"(, "body_hex": ""})");
+    HubSend(20, listed_stream);
     ASSERT_TRUE(WaitFor([&] { return !listed->Get(listed->closes).empty(); }));
     agent_->NotifyNetworkChange(0);
     ASSERT_TRUE(WaitFor([&] { return !open->Get(open->closes).empty(); }));
@@ -938,8 +939,7 @@ TEST_F(NetAgentTest, ADisconnectedProxyClosesOnlyItsOwnStreamAndTellsNoOne) {
     const auto sent = hub_->FramesOfType(17);
     ASSERT_EQ(4u, sent.size());
     EXPECT_EQ(second_stream, sent[3].stream);
-    hub_->Call(R"({"cmd": "send", "type": 18, "stream": )" + std::to_string(second_stream) +
-               R"(, "fields": {"tx_id": ")" + std::to_string(asked) + R"("}})");
+    HubAck(second_stream, asked);
     ASSERT_TRUE(WaitFor([&] { return !second->Get(second->acks).empty(); }));
     EXPECT_EQ(std::vector<uint64_t>{asked}, second->Get(second->acks));
     for (const auto& frame : hub_->FramesOfType(2))
