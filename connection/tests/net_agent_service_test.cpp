@@ -85,6 +85,13 @@ class DispatchSource {
         dns_->SetKivoNSServerAddress({server}, 1);
     }
     ~DispatchSource() { dns_->UnInit(); }
+    // Dispatch answers name one group "ns" with the hub's multi-TCP port; a
+    // held one waits for {"cmd": "release"}.
+    void Answer(int hub_port, bool hold) {
+        fake_.Call(std::string(R"({"cmd": "set", "type": 14, "hold": )") + (hold ? "true" : "false") +
+                   R"(, "data": {"groups": [{"group_name": "ns", "mtcp_addrs": ["127.0.0.1:)" +
+                   std::to_string(hub_port) + R"("]}]}})");
+    }
     kivo::testing::FakeService& fake() { return fake_; }
 
   private:
@@ -1028,12 +1035,7 @@ TEST_F(NetAgentTest, AProxyConnectWithoutRoomForAStreamTriesAgainUntilItsTimeOut
 TEST_F(NetAgentTest, AProxyConnectWaitsForTheDispatchAndADispatchAloneConnectsNothing) {
     DispatchSource source;
     ASSERT_TRUE(source.fake().running());
-    auto answer = [&](bool hold) {
-        source.fake().Call(std::string(R"({"cmd": "set", "type": 14, "hold": )") +
-                           (hold ? "true" : "false") +
-                           R"(, "data": {"groups": [{"group_name": "ns", "mtcp_addrs": ["127.0.0.1:)" +
-                           std::to_string(hub_->port()) + R"("]}]}})");
-    };
+    auto answer = [&](bool hold) { source.Answer(hub_->port(), hold); };
     answer(false);
     agent_->Init();
     agent_->SetDispatchResult(nullptr);
@@ -1201,6 +1203,58 @@ TEST_F(NetAgentTest, WithoutDispatchAnswersTheBackupHostsAreUsedAfterTwoRetries)
         ASSERT_EQ(1u, agent_->address_manager()->groups().size());
         EXPECT_EQ("hard_code_group", agent_->address_manager()->groups()[0].name);
     });
+}
+
+TEST_F(NetAgentTest, ADispatchAnswerForAnAppThatChangedMeanwhileIsDropped) {
+    struct Case {
+        const char* change;
+        std::function<void(KivoAppInfo*)> apply;
+        bool kept;
+    } cases[] = {
+        {"mode", [](KivoAppInfo* app) { app->mode = 0; }, false},
+        {"device", [](KivoAppInfo* app) { app->device_id = "other"; }, false},
+        {"user", [](KivoAppInfo* app) { app->user_id = "other"; }, true},
+    };
+    DispatchSource source;
+    ASSERT_TRUE(source.fake().running());
+    auto answer = [&](bool hold) { source.Answer(hub_->port(), hold); };
+    auto named = [&] {
+        bool found = false;
+        RunOnAgent([&] {
+            found = agent_->address_manager() && !agent_->address_manager()->groups().empty() &&
+                    agent_->address_manager()->groups()[0].name == "ns";
+        });
+        return found;
+    };
+    ConnLogCapture::Install();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        agent_->UnInit();
+        agent_ = std::make_shared<NetAgentImpl>();
+        ConnLogCapture::Clear();
+        answer(true);
+        agent_->Init();
+        KivoAppInfo app;
+        app.app_id = 77;
+        agent_->SetAppInfo(app);
+        agent_->SetDispatchResult(nullptr);
+        ASSERT_TRUE(WaitFor([&] { return State() == AgentDispatching; }));
+        c.apply(&app);
+        agent_->SetAppInfo(app);
+        source.fake().Call(R"({"cmd": "release"})");
+        if (c.kept) {
+            ASSERT_TRUE(WaitFor([&] { return State() == AgentDispatchSucceed; }));
+            EXPECT_TRUE(named());
+            continue;
+        }
+        ASSERT_TRUE(ConnLogCapture::WaitFor("[NetAgentImpl::CheckDispatchState] appInfo is changed"));
+        EXPECT_FALSE(named());
+        // The dropped answer leaves no dispatch behind: the next one runs.
+        answer(false);
+        agent_->NotifyNetworkChange(1);
+        ASSERT_TRUE(WaitFor([&] { return State() == AgentDispatchSucceed; }));
+        EXPECT_TRUE(named());
+    }
 }
 
 TEST(NetAgentConnectRetry, DelaysGrowAfterTenFailuresAndStayAtTwoSeconds) {
