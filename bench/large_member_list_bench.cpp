@@ -1,7 +1,7 @@
 // Large-class member list: a 10,000-user attendee reply parsed and every
 // user taken into the four lists at their sorted places (the service's own
-// path), against raw RapidJSON reading the same records into members plus
-// std::sort with the same large-class order.
+// path for a list reply), against raw RapidJSON reading the same records
+// into members plus std::sort with the same large-class order.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -52,8 +52,7 @@ void BM_LargeAttendeeList_Kivo(benchmark::State& state) {
         sorvel::services::TLargeMemberListService service;
         KivoGateway::Meeting::GetAttendeeListResponse reply;
         reply.fromResponse(text);
-        for (const KivoGateway::Room::UserParam& user : reply.users())
-            service.d_func()->memberOnlineFromParam(user);
+        service.d_func()->membersOnlineFromParams(reply.users());
         if (service.memberlist()->members().size() != kUsers)
             state.SkipWithError("not every user listed");
         benchmark::DoNotOptimize(service.memberlist()->members().constData());

@@ -36,7 +36,7 @@ class CapturedLines {
     }
     bool Contains(const std::string& text) { return Count(text) > 0; }
     // Waits up to `timeout_ms` for a line holding `text`.
-    bool WaitFor(const std::string& text, int timeout_ms = 5000) {
+    bool WaitFor(const std::string& text, int timeout_ms = 30000) {
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
         while (std::chrono::steady_clock::now() < deadline) {

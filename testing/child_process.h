@@ -27,6 +27,8 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    // The program's process ID, for signals; -1 once stopped.
+    pid_t pid() const { return pid_; }
     const std::string& error() const { return error_; }
 
     bool WriteLine(const std::string& line);

@@ -33,6 +33,8 @@ class FakeService {
     const std::string& error() const { return error_; }
     // The fake's first output line: its port, or a JSON object of its ports.
     const std::string& firstLine() const { return first_line_; }
+    // The fake's process ID (SIGSTOP/SIGCONT in tests); -1 when not running.
+    pid_t pid() const { return process_ ? process_->pid() : -1; }
 
     // Sends one command (a JSON object on one line); returns the reply line,
     // or "" when the fake does not answer within `timeout_ms`.

@@ -1,5 +1,8 @@
 #include "testing/media_relay.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <utility>
 
 namespace kivo {
@@ -36,8 +39,34 @@ std::string MediaRelay::Call(const std::string& command, int timeout_ms) {
     return service_ ? service_->Call(command, timeout_ms) : std::string();
 }
 
+MediaRelay::~MediaRelay() {
+    Stop();
+}
+
 void MediaRelay::Stop() {
+    Resume();
     service_.reset();
+}
+
+void MediaRelay::Pause() {
+    if (!service_ || service_->pid() <= 0 || paused_) {
+        return;
+    }
+    const pid_t pid = service_->pid();
+    paused_ = kill(pid, SIGSTOP) == 0;
+    // The signal lands a moment later: wait until every thread has stopped,
+    // so that nothing the test does next reaches a relay still running.
+    int status = 0;
+    while (paused_ && waitpid(pid, &status, WUNTRACED) == pid && !WIFSTOPPED(status) &&
+           !WIFEXITED(status) && !WIFSIGNALED(status)) {
+    }
+}
+
+void MediaRelay::Resume() {
+    if (service_ && service_->pid() > 0 && paused_) {
+        kill(service_->pid(), SIGCONT);
+    }
+    paused_ = false;
 }
 
 bool MediaRelay::Restart() {

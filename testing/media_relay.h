@@ -1,7 +1,8 @@
 // Starts the loopback media relay (testing/fakes/media_relay.py) for a test:
 // its address for KIVO_STRATA_RELAY or kivo_strata_fake_set_relay, its
-// control commands, and stopping and restarting it on the same port so that
-// members' links break and come back. Not thread-safe, like FakeService.
+// control commands, stopping and restarting it on the same port so that
+// members' links break and come back, and pausing its process (SIGSTOP) so
+// that links stall while they stay open. Not thread-safe, like FakeService.
 #pragma once
 
 #include <memory>
@@ -20,6 +21,9 @@ class MediaRelay {
     explicit MediaRelay(const std::string& host = "127.0.0.1",
                         int port = 0,
                         std::vector<std::string> options = {});
+    ~MediaRelay();
+    MediaRelay(const MediaRelay&) = delete;
+    MediaRelay& operator=(const MediaRelay&) = delete;
 
     bool running() const { return service_ && service_->running(); }
     int port() const { return port_; }
@@ -33,6 +37,10 @@ class MediaRelay {
     void Stop();
     // Starts it again on the port it had; false when that failed.
     bool Restart();
+    // Stops and continues the relay's process; stopping or destroying a
+    // paused relay continues it first.
+    void Pause();
+    void Resume();
 
   private:
     bool Start(int port);
@@ -40,6 +48,7 @@ class MediaRelay {
     std::string host_;
     std::vector<std::string> options_;
     int port_ = 0;
+    bool paused_ = false;
     std::string error_;
     std::unique_ptr<FakeService> service_;
 };

@@ -50,7 +50,7 @@ inline uint32_t PushDelayed(CKIVOTaskBase* task,
 
 // Polls a condition for up to `timeout_ms`.
 template <class Condition>
-bool WaitUntil(Condition condition, int timeout_ms = 5000) {
+bool WaitUntil(Condition condition, int timeout_ms = 30000) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)

@@ -92,7 +92,7 @@ TEST(ManagerLifecycleTest, StartsOnceAndShutsDownForGood) {
     browserview_testing::CapturedMessages messages;
     view->load(QUrl("qrc:///index.html"));
     EXPECT_TRUE(messages.contains("create browser error!!!!"));
-    kivo_testing::spinFor(200);
+    ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(view->borwserId(), 0);
 }
 

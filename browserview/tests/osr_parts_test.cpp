@@ -507,9 +507,11 @@ TEST(LoadTrackerTest, ErrorPageThatNeverAnswersFailsWithGenericCodeAfterTheBound
     tracker.navigationRequested(QUrl("http://127.0.0.1:9/x"), false);
     tracker.loadStarted(QUrl("http://127.0.0.1:9/x"));
     tracker.loadFinished(false);
-    kivo_testing::spinFor(KivoQCefLoadTracker::kErrorPageQueryMs / 2);
-    EXPECT_EQ(failed.count(), 0);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return failed.count() == 1; }, 3000));
+    int early = -1;
+    ASSERT_TRUE(kivo_testing::checkAfter(KivoQCefLoadTracker::kErrorPageQueryMs / 2,
+                                         [&] { early = failed.count(); }));
+    EXPECT_EQ(early, 0);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return failed.count() == 1; }));
     EXPECT_EQ(failed.first().at(0).toInt(), KivoQCef::ERR_FAILED);
     EXPECT_EQ(failed.first().at(1).toString(), "http://127.0.0.1:9/x");
     EXPECT_EQ(ended.count(), 0);

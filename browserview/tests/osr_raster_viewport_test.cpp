@@ -42,9 +42,9 @@ class RasterViewportTest : public ::testing::Test {
         settle();
     }
 
-    // Lets pending repaints through and forgets them.
+    // Lets pending repaints (posted update requests) through and forgets them.
     void settle() {
-        kivo_testing::waitUntil([] { return false; }, 50);
+        ASSERT_TRUE(kivo_testing::drainQueued());
         recorder.painted = QRegion();
         recorder.paints = 0;
     }
@@ -52,7 +52,7 @@ class RasterViewportTest : public ::testing::Test {
     QRegion repaintedAfter(const std::function<void()>& send) {
         settle();
         send();
-        kivo_testing::waitUntil([&] { return recorder.paints > 0; }, 2000);
+        kivo_testing::waitUntil([&] { return recorder.paints > 0; });
         return recorder.painted;
     }
 

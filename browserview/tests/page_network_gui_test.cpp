@@ -7,10 +7,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSslCertificate>
 #include <QTcpServer>
 
 #include "support/osr_fixture.h"
 #include "testing/fake_service.h"
+#include "testing/temp_directory.h"
 #include "view/kivo_qcef_std_view.h"
 
 using namespace browserview_testing;
@@ -62,13 +64,15 @@ class PageNetworkTest : public OsrViewFixture {
         return QString("http://127.0.0.1:%1%2").arg(http.port()).arg(path);
     }
 
-    // Loads and waits for the load's end or error.
+    // Loads and waits for the load's end or error, then for a script's
+    // answer from the page, which comes after what the engine told before.
     void loadAndSettle(const QString& target) {
         failed->clear();
         ended->clear();
         view->load(QUrl(target));
         waitUntil([&] { return failed->count() + ended->count() > 0; }, kPageTimeoutMs);
-        kivo_testing::spinFor(200);
+        evaluate(view.get(), "1");
+        ASSERT_TRUE(kivo_testing::drainQueued());
     }
 
     FakeService http{"http_fake"};
@@ -126,6 +130,59 @@ TEST_F(PageNetworkTest, UntrustedCertificateIsRefusedAndThePageNeverShows) {
     EXPECT_FALSE(evaluate(view.get(), "document.body ? document.body.innerText : ''")
                      .toString()
                      .contains("secret page"));
+}
+
+// The runtime refuses a throw-away authority (it keeps its own trust store);
+// the view takes the certificate only when it verifies up to an authority the
+// owner configured, for the host the page was asked from.
+TEST_F(PageNetworkTest, ACertificateIsTakenOnlyWhenItChainsToAConfiguredAuthority) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> fakeArgs;
+        bool trustTheFakesAuthority;
+        const char* host;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"no authority configured", {}, false, "127.0.0.1", false},
+        {"another authority signed", {"--untrusted"}, true, "127.0.0.1", false},
+        {"a stranger under the authority's name signed", {"--impostor"}, true, "127.0.0.1", false},
+        {"the certificate does not name the host", {"--tls-host", "kivo.test"}, true, "localhost",
+         false},
+        {"the configured authority signed", {}, true, "127.0.0.1", true},
+    };
+    for (const Case& c : cases) {
+        const kivo::testing::TempDirectory folder("osr_tls");
+        std::vector<std::string> args = {"--tls", folder.path()};
+        args.insert(args.end(), c.fakeArgs.begin(), c.fakeArgs.end());
+        FakeService https("http_fake", args);
+        ASSERT_TRUE(https.running()) << c.what << ": " << https.error();
+        ASSERT_NE(https.Call(route("/page.html", R"({"status": 200, "headers": {"Content-Type":)"
+                                                 R"( "text/html"}, "body": "served page"})")
+                                 .toStdString()),
+                  "");
+        const QList<QSslCertificate> authority =
+            QSslCertificate::fromPath(QString::fromStdString(folder.path() + "/ca.pem"));
+        ASSERT_EQ(authority.size(), 1) << c.what;
+        KivoQCefManager::instance()->setTrustedAuthorities(
+            c.trustTheFakesAuthority ? authority : QList<QSslCertificate>());
+        const QString target = QString("https://%1:%2/page.html").arg(c.host).arg(https.port());
+        loadAndSettle(target);
+        KivoQCefManager::instance()->setTrustedAuthorities({});
+        if (c.loads) {
+            EXPECT_EQ(failed->count(), 0) << c.what;
+            ASSERT_EQ(ended->count(), 1) << c.what;
+            EXPECT_TRUE(
+                evaluate(view.get(), "document.body.innerText").toString().contains("served page"))
+                << c.what;
+        } else {
+            ASSERT_EQ(failed->count(), 1) << c.what;
+            EXPECT_EQ(failed->first().at(0).value<KivoQCef::CefErrorCode>(),
+                      KivoQCef::ERR_CERT_AUTHORITY_INVALID)
+                << c.what;
+            EXPECT_EQ(ended->count(), 0) << c.what;
+        }
+    }
 }
 
 TEST_F(PageNetworkTest, ReplacedAndStoppedLoadsAreAborted) {

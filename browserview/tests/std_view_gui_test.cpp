@@ -56,7 +56,7 @@ TEST_F(StdViewTest, NothingExistsBeforeTheFirstLoad) {
     EXPECT_FALSE(view->runJavaScript("1"));
     QSignalSpy created(view.get(), &KivoQCefAbstractView::browserCreated);
     view->load(QUrl());
-    kivo_testing::spinFor(200);
+    ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(created.count(), 0);
     EXPECT_TRUE(view->url().isEmpty());
 }
@@ -144,10 +144,11 @@ TEST_F(StdViewTest, PageCallsReachRegisteredObjects) {
         },
         kPageTimeoutMs));
     view->runJavaScript("hostObject.greet('page', 3); hostObject.flag(true, {dropped: 1});");
-    ASSERT_TRUE(waitUntil([&] { return object.calls.size() >= 1; }, kPageTimeoutMs));
-    kivo_testing::spinFor(200);
+    // A call behind them on the same channel: once it is in, they are too.
+    view->runJavaScript("hostObject.greet('end', 1);");
+    ASSERT_TRUE(waitUntil([&] { return object.calls.contains("endx1"); }, kPageTimeoutMs));
     // flag(true, {object}) arrives as flag(true): the object argument is dropped.
-    EXPECT_EQ(object.calls, QStringList({"pagex3", "flag:1"}));
+    EXPECT_EQ(object.calls, QStringList({"pagex3", "flag:1", "endx1"}));
 
     // A reload gets a new document; the objects are installed again.
     finished.clear();
@@ -208,7 +209,8 @@ TEST_F(StdViewTest, CommandKeyShortcutsRunInTheMainFrame) {
         key.modifiers = modifiers;
         EXPECT_FALSE(handler->OnKeyEvent(browserOf(view.get()), key));
     }
-    kivo_testing::spinFor(200);
+    // Refused keys go nowhere; the script's answer comes after anything queued.
+    ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_FALSE(evaluate(view.get(), selected).toBool());
     key.modifiers = EVENTFLAG_COMMAND_DOWN;
     EXPECT_FALSE(handler->OnKeyEvent(browserOf(view.get()), key));  // never consumed

@@ -686,6 +686,10 @@ void NetAgentImpl::OnEventNetAgentAddressUpdate(uint32_t kind,
                                                 const std::shared_ptr<KivoNetAgentAddressInfo>& info,
                                                 int32_t error,
                                                 uint64_t begin_time_ms) {
+    syslog_ex(1, kivolog_notice, kTag, __LINE__,
+              "[NetAgentImpl::OnEventNetAgentAddressUpdate] type = %d(1: AgentRedirect "
+              "2:AgentRefreshConnected)",
+              static_cast<int>(kind));
     if (kind == kAddressUpdateRedirect) {
         UpdateNetAgentAddress(info, false);
         if (info && dispatch_update_)

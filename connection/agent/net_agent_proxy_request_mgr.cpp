@@ -308,18 +308,30 @@ void CNetAgentProxyRequestMgr::OnRecvReuseLongLinkStreamData(const StreamPtr& st
         "[CNetAgentProxyRequestMgr::OnRecvReuseLongLinkStreamData] longlinkStreamID = %u type "
         "= %u size = %d",
         stream->GetStreamID(), type, static_cast<int>(body.size()));
-    auto it = reuse_.find(stream);
     if (type == kTypeBroken) {
-        it->second.state = 1;
+        SetLongLinkStreamStateCanUse(stream, 1);
         Report(kProxyEventBroken, stream, 0);
     } else if (type == kTypeEstablished) {
-        it->second.state = 2;
-        syslog_ex(1, kivolog_notice, kTag, __LINE__,
-                  "[CNetAgentProxyRequestMgr::SetLongLinkStreamStateCanUse] longlinkStreamID = %u "
-                  "state = %d",
-                  stream->GetStreamID(), 2);
+        SetLongLinkStreamStateCanUse(stream, 2);
         ReportEstablished(stream, body);
     }
+}
+
+void CNetAgentProxyRequestMgr::SetLongLinkStreamStateCanUse(const StreamPtr& stream, int32_t state) {
+    auto it = reuse_.find(stream);
+    if (it != reuse_.end())
+        it->second.state = state;
+    syslog_ex(1, kivolog_notice, kTag, __LINE__,
+              "[CNetAgentProxyRequestMgr::SetLongLinkStreamStateCanUse] longlinkStreamID = %u "
+              "state = %d",
+              stream->GetStreamID(), state);
+}
+
+void CNetAgentProxyRequestMgr::RemoveStreamReuseLongLinkList(const StreamPtr& stream) {
+    reuse_.erase(stream);
+    syslog_ex(1, kivolog_notice, kTag, __LINE__,
+              "[CNetAgentProxyRequestMgr::RemoveStreamReuseLongLinkList] longlinkStreamID = %u",
+              stream->GetStreamID());
 }
 
 void CNetAgentProxyRequestMgr::OnRecvStreamData(const StreamPtr& stream,
@@ -389,14 +401,13 @@ void CNetAgentProxyRequestMgr::OnRecvStreamData(const StreamPtr& stream,
 }
 
 void CNetAgentProxyRequestMgr::OnStreamClose(const StreamPtr& stream, int reason, int32_t error) {
-    auto reused = reuse_.find(stream);
-    if (reused != reuse_.end()) {
+    if (reuse_.count(stream)) {
         syslog_ex(
             1, kivolog_notice, kTag, __LINE__,
             "[CNetAgentProxyRequestMgr::OnStreamClose]reuse longlinkStreamID = %u  reason = %d "
             "errorCode = %d",
             stream->GetStreamID(), reason, error);
-        reuse_.erase(reused);
+        RemoveStreamReuseLongLinkList(stream);
         Report(kProxyEventStreamClosed, stream, error);
         return;
     }

@@ -96,6 +96,8 @@ class CNetAgentProxyRequestMgr : public IKivoLinkStreamCallback {
     void CheckReuseLongLinkStreamTimeout();
     void OnRecvReuseLongLinkStreamData(const StreamPtr& stream, uint16_t type, const std::string& body);
     void AddStreamToReuseLongLinkList(const StreamPtr& stream);
+    void SetLongLinkStreamStateCanUse(const StreamPtr& stream, int32_t state);
+    void RemoveStreamReuseLongLinkList(const StreamPtr& stream);
     void Report(ProxyServicesConnectEvent event,
                 const StreamPtr& stream,
                 int32_t error,

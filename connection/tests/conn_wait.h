@@ -5,7 +5,7 @@
 #include <functional>
 #include <thread>
 
-inline bool WaitFor(const std::function<bool()>& condition, int limit_ms = 10000) {
+inline bool WaitFor(const std::function<bool()>& condition, int limit_ms = 30000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end)

@@ -12,6 +12,7 @@
 #include "connection/dns/kivo_connection_dns.h"
 #include "connection/pool/kivo_connection_thread_pool.h"
 #include "connection/tests/access_hub_test_support.h"
+#include "connection/tests/conn_recorder.h"
 #include "testing/fake_service.h"
 
 namespace KIVO {
@@ -20,27 +21,12 @@ namespace {
 
 using kivo_hub_test::AgentTask;
 
-class DispatchResults {
+class DispatchResults : public Recorder<std::shared_ptr<DispatchInfo>> {
   public:
-    CNetAgentDispatchManage::ResultCallback Callback() {
-        return [this](const std::shared_ptr<DispatchInfo>& info) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            results_.push_back(info);
-        };
+    // The first result, or null when none came within the limit.
+    std::shared_ptr<DispatchInfo> First(int limit_ms = 10000) const {
+        return Wait(1, limit_ms) ? values()[0] : nullptr;
     }
-    std::vector<std::shared_ptr<DispatchInfo>> results() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return results_;
-    }
-    std::shared_ptr<DispatchInfo> Wait(int limit_ms = 10000) {
-        if (!WaitFor([&] { return !results().empty(); }, limit_ms))
-            return nullptr;
-        return results()[0];
-    }
-
-  private:
-    std::mutex mutex_;
-    std::vector<std::shared_ptr<DispatchInfo>> results_;
 };
 
 class DispatchTest : public ::testing::Test {
@@ -63,6 +49,12 @@ class DispatchTest : public ::testing::Test {
         task_.Run([&] {
             manager_ = std::make_shared<CNetAgentDispatchManage>(KivoAppInfo(), task_.runner(),
                                                                  task_.task());
+        });
+        StartAgain(domain, results);
+    }
+    // On the manager already made.
+    void StartAgain(const std::string& domain, DispatchResults* results) {
+        task_.Run([&] {
             manager_->StartDispatchRequest(kDispatchReasonInit, domain, results->Callback());
         });
     }
@@ -77,7 +69,7 @@ TEST_F(DispatchTest, ALocalAnswerWinsWithOneGroupPerAddressAndALaterNameServiceA
     fake_.Call(R"({"cmd": "set", "type": 14, "hold": true, "data": {"groups": [{"group_name": "ns"}]}})");
     DispatchResults results;
     Start("localhost", &results);
-    auto info = results.Wait();
+    auto info = results.First();
     ASSERT_TRUE(info);
     EXPECT_EQ(0u, info->code);
     ASSERT_TRUE(info->address_info);
@@ -96,15 +88,44 @@ TEST_F(DispatchTest, ALocalAnswerWinsWithOneGroupPerAddressAndALaterNameServiceA
     EXPECT_EQ("localhost", info->local_dns_info->domain);
     EXPECT_GE(info->end_time_ms, info->begin_time_ms);
     fake_.Call(R"({"cmd": "release"})");
-    // A second start while done runs a new dispatch; while running, nothing.
-    EXPECT_EQ(1u, results.results().size());
+    EXPECT_EQ(1u, results.values().size());
+}
+
+TEST_F(DispatchTest, ASecondStartWhileOneRunsIsIgnoredAndOneAfterItEndsRunsAnew) {
+    fake_.Call(R"({"cmd": "set", "type": 14, "hold": true, "data": {"groups": [{"group_name": "ns"}]}})");
+    DispatchResults first;
+    Start("", &first);
+    DispatchResults second;
+    StartAgain("", &second);
+    fake_.Call(R"({"cmd": "release"})");
+    auto info = first.First();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(0u, info->code);
+    ASSERT_TRUE(info->address_info);
+    ASSERT_EQ(1u, info->address_info->groups.size());
+    EXPECT_EQ("ns", info->address_info->groups[0].name);
+    // The dispatch ends in the job that delivers its result.
+    task_.Run([] {});
+    EXPECT_TRUE(second.values().empty());
+
+    fake_.Call(R"({"cmd": "set", "type": 14, "data": {"groups": [{"group_name": "again"}]}})");
+    DispatchResults third;
+    StartAgain("", &third);
+    info = third.First();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(0u, info->code);
+    ASSERT_TRUE(info->address_info);
+    ASSERT_EQ(1u, info->address_info->groups.size());
+    EXPECT_EQ("again", info->address_info->groups[0].name);
+    EXPECT_EQ(1u, first.values().size());
+    EXPECT_TRUE(second.values().empty());
 }
 
 TEST_F(DispatchTest, TwoFailuresEndWithTheLaterCodeAndBothSubCodes) {
     fake_.Call(R"({"cmd": "set", "type": 14, "code": 5, "message": "none", "delay_ms": 200})");
     DispatchResults results;
     Start(".nothing", &results);
-    auto info = results.Wait();
+    auto info = results.First();
     ASSERT_TRUE(info);
     EXPECT_EQ(6200005u, info->code);
     ASSERT_TRUE(info->local_dns_info);
@@ -115,17 +136,32 @@ TEST_F(DispatchTest, TwoFailuresEndWithTheLaterCodeAndBothSubCodes) {
     EXPECT_TRUE(info->address_info);
 }
 
-TEST_F(DispatchTest, WithoutADefaultDomainANameServiceAnswerDecidesAlone) {
-    fake_.Call(R"({"cmd": "set", "type": 14, "data": {"crypto_rand": "r", "groups": [{"group_name": "g", "quic_addrs": ["127.0.0.1:9"]}]}})");
-    DispatchResults results;
-    Start("", &results);
-    auto info = results.Wait();
-    ASSERT_TRUE(info);
-    EXPECT_EQ(0u, info->code);
-    EXPECT_FALSE(info->local_dns_info);
-    ASSERT_TRUE(info->address_info);
-    ASSERT_EQ(1u, info->address_info->groups.size());
-    EXPECT_EQ("g", info->address_info->groups[0].name);
+TEST_F(DispatchTest, WithoutADefaultDomainTheNameServiceDecidesAloneAtOnce) {
+    struct Case {
+        const char* answer;
+        uint32_t code;
+        const char* group;  // of the result, when it succeeds
+    } cases[] = {
+        {R"("data": {"crypto_rand": "r", "groups": [{"group_name": "g", "quic_addrs": ["127.0.0.1:9"]}]})",
+         0, "g"},
+        // Its failure is the result; no time-out waits for a lookup never made.
+        {R"("code": 5, "message": "none")", 6200005, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        fake_.Call(std::string(R"({"cmd": "set", "type": 14, )") + c.answer + "}");
+        DispatchResults results;
+        Start("", &results);
+        auto info = results.First(2000);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(c.code, info->code);
+        if (!c.group)
+            continue;
+        EXPECT_FALSE(info->local_dns_info);
+        ASSERT_TRUE(info->address_info);
+        ASSERT_EQ(1u, info->address_info->groups.size());
+        EXPECT_EQ(c.group, info->address_info->groups[0].name);
+    }
 }
 
 TEST_F(DispatchTest, SilenceOnBothSidesEndsWithATimeOutAfterThreeSeconds) {
@@ -135,15 +171,14 @@ TEST_F(DispatchTest, SilenceOnBothSidesEndsWithATimeOutAfterThreeSeconds) {
     DispatchResults results;
     const auto start = std::chrono::steady_clock::now();
     Start("localhost", &results);
-    auto info = results.Wait();
+    auto info = results.First();
     ASSERT_TRUE(info);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2900));
     EXPECT_EQ(static_cast<uint32_t>(kAgentErrorDispatchTimeout), info->code);
     EXPECT_FALSE(info->address_info);
     EXPECT_EQ(static_cast<uint32_t>(kAgentErrorDispatchTimeout), info->local_dns_info->code);
     EXPECT_EQ(static_cast<uint32_t>(kAgentErrorDispatchTimeout), info->kivons_info->code);
-    // A second start while one runs changes nothing: shown by a single result.
-    EXPECT_EQ(1u, results.results().size());
+    EXPECT_EQ(1u, results.values().size());
 }
 
 }  // namespace

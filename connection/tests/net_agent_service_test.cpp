@@ -21,6 +21,7 @@
 #include "connection/pool/kivo_connection_thread_pool.h"
 #include "connection/tests/access_hub_test_support.h"
 #include "connection/tests/conn_log_capture.h"
+#include "connection/tests/conn_recorder.h"
 #include "connection/tests/loopback_port.h"
 #include "testing/fake_service.h"
 
@@ -30,25 +31,9 @@ namespace {
 
 using kivo_hub_test::HubFake;
 
-class Completions {
+class Completions : public Recorder<std::shared_ptr<HttpContext>> {
   public:
-    NetAgentHttpCompletion Callback() {
-        return [this](std::shared_ptr<HttpContext> context) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            contexts_.push_back(context);
-        };
-    }
-    std::vector<std::shared_ptr<HttpContext>> contexts() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return contexts_;
-    }
-    bool Wait(size_t count, int limit_ms = 15000) {
-        return WaitFor([&] { return contexts().size() >= count; }, limit_ms);
-    }
-
-  private:
-    std::mutex mutex_;
-    std::vector<std::shared_ptr<HttpContext>> contexts_;
+    std::vector<std::shared_ptr<HttpContext>> contexts() const { return values(); }
 };
 
 class ProxyOwner : public INetAgentProxyCallback {
@@ -84,6 +69,34 @@ class ProxyOwner : public INetAgentProxyCallback {
     std::vector<std::string> received;
     std::vector<int32_t> closes;
     std::vector<std::string> configs;
+};
+
+// The name-service fake as the source of the agent's dispatch, for one test:
+// the DNS module asks it, and is stopped again however the test ends.
+class DispatchSource {
+  public:
+    DispatchSource() {
+        KivoConnectionThreadPool::GetInstance()->Init(15, 60000);
+        dns_->Init();
+        NameServerAddressInfo server;
+        server.ip = "127.0.0.1";
+        server.port = fake_.port();
+        server.protocol = 1;
+        dns_->SetKivoNSServerAddress({server}, 1);
+    }
+    ~DispatchSource() { dns_->UnInit(); }
+    // Dispatch answers name one group "ns" with the hub's multi-TCP port; a
+    // held one waits for {"cmd": "release"}.
+    void Answer(int hub_port, bool hold) {
+        fake_.Call(std::string(R"({"cmd": "set", "type": 14, "hold": )") + (hold ? "true" : "false") +
+                   R"(, "data": {"groups": [{"group_name": "ns", "mtcp_addrs": ["127.0.0.1:)" +
+                   std::to_string(hub_port) + R"("]}]}})");
+    }
+    kivo::testing::FakeService& fake() { return fake_; }
+
+  private:
+    kivo::testing::FakeService fake_{"name_service_fake"};
+    std::shared_ptr<KivoConnectionDNS> dns_ = KivoConnectionDNS::GetInstance();
 };
 
 class NetAgentTest : public ::testing::Test {
@@ -125,36 +138,110 @@ class NetAgentTest : public ::testing::Test {
         agent_->SetAppInfo(app);
         agent_->SetDispatchResult(&info);
     }
+    // Moves the clock on and runs the agent's tick at once.
+    void Tick(int64_t ms) {
+        RunOnAgent([&] {
+            AdvanceNetAgentClockForTest(ms);
+            agent_->OnTimer(NetAgentImpl::kTickTimerId);
+        });
+    }
     uint32_t State() {
         std::atomic<uint32_t> state{99};
         RunOnAgent([&] { state = agent_->GetAgentState(); });
         return state;
     }
-    // A "kpush" proxy the hub connected, with one payload sent on it: the
-    // hub's last type-17 stream is this proxy's.
-    void OpenPushProxy(const std::shared_ptr<ProxyOwner>& owner) {
+    // A "kpush" proxy connect for `owner`; its sequence number.
+    unsigned ConnectPushProxy(const std::shared_ptr<ProxyOwner>& owner, unsigned timeout_ms = 5000) {
         NetAgentProxyConnectRequest request;
         request.service = "kpush";
         request.target_ip = "10.0.0.1";
         request.port = 80;
         request.owner = owner;
-        const int seq = agent_->ConnectProxy(request, 5000);
-        ASSERT_NE(0, seq);
-        ASSERT_TRUE(WaitFor([&] { return !owner->Get(owner->connects).empty(); }));
+        return static_cast<unsigned>(agent_->ConnectProxy(request, timeout_ms));
+    }
+    // Sends on proxy `seq` and waits for the hub to see it: the hub's last
+    // type-17 stream is then this proxy's.
+    void SendPushPayload(unsigned seq, uint64_t* stream = nullptr) {
+        const size_t sent = hub_->FramesOfType(17).size();
         NetAgentProxyDataExtra extra;
         extra.service_name = "kpush";
-        ASSERT_EQ(0, agent_->SendProxyData(static_cast<unsigned>(seq), "payload", extra));
-        ASSERT_TRUE(hub_->WaitForFrames(17, 1));
+        ASSERT_EQ(0, agent_->SendProxyData(seq, "payload", extra));
+        ASSERT_TRUE(hub_->WaitForFrames(17, sent + 1));
+        if (stream)
+            *stream = hub_->FramesOfType(17).back().stream;
     }
-    // Delegates that record into a test's locals go before the locals do.
-    void ClearDelegates() {
-        agent_->SetReportDispatchEventDelegate(nullptr);
-        agent_->SetNetAgentProxyServicesConnectEventDelegate(nullptr);
-        RunOnAgent([] {});
+    // A "kpush" proxy the hub connected, with one payload sent on it.
+    void OpenPushProxy(const std::shared_ptr<ProxyOwner>& owner,
+                       unsigned* seq_out = nullptr,
+                       uint64_t* stream = nullptr) {
+        const unsigned seq = ConnectPushProxy(owner);
+        ASSERT_NE(0u, seq);
+        ASSERT_TRUE(WaitFor([&] { return !owner->Get(owner->connects).empty(); }));
+        ASSERT_EQ(std::make_pair(1, 0), owner->Get(owner->connects)[0]);
+        ASSERT_NO_FATAL_FAILURE(SendPushPayload(seq, stream));
+        if (seq_out)
+            *seq_out = seq;
     }
+    struct ProxyEvent {
+        ProxyServicesConnectEvent event;
+        unsigned stream;
+        ProxyServicesConnectInfo info;
+    };
+    // The proxy's service-connection events from now on.
+    Recorder<ProxyEvent> RecordProxyEvents() {
+        Recorder<ProxyEvent> events;
+        auto record = events.Callback();
+        agent_->SetNetAgentProxyServicesConnectEventDelegate(
+            [record](const ProxyServicesConnectEvent& event, unsigned stream,
+                     const ProxyServicesConnectInfo& info) { record({event, stream, info}); });
+        return events;
+    }
+    static std::vector<ProxyEvent> EventsOf(const Recorder<ProxyEvent>& events,
+                                            ProxyServicesConnectEvent kind) {
+        std::vector<ProxyEvent> found;
+        for (const ProxyEvent& event : events.values())
+            if (event.event == kind)
+                found.push_back(event);
+        return found;
+    }
+    // Report delegates record into a test's locals and must go before them,
+    // also when an assertion ends the test early: TearDown's UnInit would
+    // call them on dead locals. Declared after those locals, this clears
+    // every delegate and waits until the agent has taken the change.
+    class DelegatesCleared {
+      public:
+        explicit DelegatesCleared(NetAgentTest* test) : test_(test) {}
+        DelegatesCleared(const DelegatesCleared&) = delete;
+        DelegatesCleared& operator=(const DelegatesCleared&) = delete;
+        ~DelegatesCleared() {
+            test_->agent_->SetReportDispatchEventDelegate(nullptr);
+            test_->agent_->SetReportNetAgentConnectEventDelegate(nullptr);
+            test_->agent_->SetReportNetAgentDisconnectEventDelegate(nullptr);
+            test_->agent_->SetReportNetAgentProxyEventDelegate(nullptr);
+            test_->agent_->SetNetAgentProxyServicesConnectEventDelegate(nullptr);
+            test_->RunOnAgent([] {});
+        }
+
+      private:
+        NetAgentTest* const test_;
+    };
     void RunOnAgent(const std::function<void()>& job) {
         ASSERT_TRUE(KIVO::BASE::CKivoQueueRunner::SyncRunWait(agent_->GetQueueRunner(), job,
                                                               agent_->GetAgentTask(), 10000));
+    }
+    // The hub sends one message on `stream`; `body` is `"fields": {...}` or
+    // `"body_hex": "..."`.
+    void HubSend(int type, uint64_t stream, const std::string& body = R"("body_hex": "")") {
+        hub_->Call(R"({"cmd": "send", "type": )" + std::to_string(type) + R"(, "stream": )" +
+                   std::to_string(stream) + ", " + body + "}");
+    }
+    void HubAck(uint64_t stream, uint64_t tx_id) {
+        HubSend(18, stream, R"("fields": {"tx_id": ")" + std::to_string(tx_id) + R"("})");
+    }
+    static uint64_t TxIdOf(const kivo_hub_test::HubFrame& upward) {
+        const std::string key = "\"tx_id\":\"";
+        const size_t at = upward.fields.find(key);
+        return at == std::string::npos ? 0 : std::stoull(upward.fields.substr(at + key.size()));
     }
     // Multi-TCP: the hub saw StreamClosed on `stream`.
     bool WaitForStreamClosed(uint64_t stream) {
@@ -265,6 +352,13 @@ TEST_F(NetAgentTest, RequestsBeforeTheAgentRunsAreRefusedOrEndAtOnce) {
     ASSERT_NE(0u, agent_->StartHttpRequest(request, completions.Callback(), nullptr));
     ASSERT_TRUE(completions.Wait(1));
     EXPECT_EQ(static_cast<uint32_t>(kAgentErrorNotStarted), completions.contexts()[0]->error);
+    // A proxy connect's owner hears it too, and nothing of it stays pending:
+    // its time-out passes without a second word.
+    auto owner = std::make_shared<ProxyOwner>();
+    ASSERT_NE(0u, ConnectPushProxy(owner));
+    Tick(6000);
+    EXPECT_EQ((std::vector<std::pair<int, int32_t>>{{0, kAgentErrorNotStarted}}),
+              owner->Get(owner->connects));
     // No connection yet: no stream, and the code says there is no link.
     RunOnAgent([&] {
         NetAgentStreamOrigin origin;
@@ -345,6 +439,7 @@ TEST_F(NetAgentTest, WithTheHubDownARequestEndsOnceAfterItsTriesAndConnectingSto
     StartWith(info);
     std::mutex mutex;
     std::vector<std::shared_ptr<NetAgentConnectData>> connects;
+    const DelegatesCleared cleared(this);
     agent_->SetReportNetAgentConnectEventDelegate([&](const std::shared_ptr<NetAgentConnectData>& data) {
         std::lock_guard<std::mutex> lock(mutex);
         connects.push_back(data);
@@ -370,8 +465,6 @@ TEST_F(NetAgentTest, WithTheHubDownARequestEndsOnceAfterItsTriesAndConnectingSto
         ASSERT_EQ(1u, connects.size());
         EXPECT_EQ(NetAgentConnect::kMaxFailedAttempts, connects[0]->attempts.size());
     }
-    agent_->SetReportNetAgentConnectEventDelegate(nullptr);
-    RunOnAgent([] {});
 }
 
 TEST_F(NetAgentTest, ANetworkLossEndsEveryRequestAndItsReturnDispatchesAgain) {
@@ -424,31 +517,20 @@ TEST_F(NetAgentTest, AConnectionsCallbackAfterUnInitIsIgnored) {
 TEST_F(NetAgentTest, ConfigurationRequestsEndWithTheHubsCodeOrTheirTimeOut) {
     hub_->Call(R"({"cmd": "set", "app_config": {"code": 7, "text": "cfg"}})");
     StartWith(HubAddresses(false, true));
-    std::mutex mutex;
-    std::vector<std::shared_ptr<NetAgentInitConfigResult>> results;
-    auto keep = [&](const std::shared_ptr<NetAgentInitConfigResult>& result) {
-        std::lock_guard<std::mutex> lock(mutex);
-        results.push_back(result);
-    };
-    EXPECT_EQ(0u, agent_->GetInitConfigByAgent(kNetAgentBusinessInit, 3000, "q", 5, keep));
-    ASSERT_TRUE(WaitFor([&] {
-        std::lock_guard<std::mutex> lock(mutex);
-        return results.size() == 1;
-    }));
-    EXPECT_EQ(5700007u, results[0]->code);
-    EXPECT_EQ("cfg", results[0]->config_text);
-    EXPECT_EQ(kNetAgentBusinessInit, results[0]->business_type);
+    Recorder<std::shared_ptr<NetAgentInitConfigResult>> results;
+    EXPECT_EQ(0u, agent_->GetInitConfigByAgent(kNetAgentBusinessInit, 3000, "q", 5, results.Callback()));
+    ASSERT_TRUE(results.Wait(1));
+    EXPECT_EQ(5700007u, results.values()[0]->code);
+    EXPECT_EQ("cfg", results.values()[0]->config_text);
+    EXPECT_EQ(kNetAgentBusinessInit, results.values()[0]->business_type);
     ASSERT_EQ(1u, hub_->FramesOfType(23).size());
 
     hub_->Call(R"({"cmd": "set", "app_config": {"silent": true}})");
     const auto start = std::chrono::steady_clock::now();
-    agent_->GetInitConfigByAgent(kNetAgentBusinessBypass, 3000, "q", 5, keep);
-    ASSERT_TRUE(WaitFor([&] {
-        std::lock_guard<std::mutex> lock(mutex);
-        return results.size() == 2;
-    }, 8000));
+    agent_->GetInitConfigByAgent(kNetAgentBusinessBypass, 3000, "q", 5, results.Callback());
+    ASSERT_TRUE(results.Wait(2, 8000));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000));
-    EXPECT_EQ(static_cast<uint32_t>(kAgentErrorTimeout), results[1]->code);
+    EXPECT_EQ(static_cast<uint32_t>(kAgentErrorTimeout), results.values()[1]->code);
     // The unanswered request's stream is closed.
     ASSERT_EQ(2u, hub_->FramesOfType(23).size());
     const uint64_t stream = hub_->FramesOfType(23)[1].stream;
@@ -460,8 +542,11 @@ TEST_F(NetAgentTest, ConfigurationRequestsEndWithTheHubsCodeOrTheirTimeOut) {
 TEST_F(NetAgentTest, AFailedRefreshIsSentAgainOnTheNextConnectUntilOneSucceeds) {
     hub_->Call(R"({"cmd": "set", "dispatch": {"code": 9}})");
     StartWith(HubAddresses(false, true));
+    ConnLogCapture::Install();
+    ConnLogCapture::Clear();
     std::mutex mutex;
     std::vector<uint32_t> refreshes;
+    const DelegatesCleared cleared(this);
     agent_->SetReportDispatchEventDelegate([&](const std::shared_ptr<DispatchInfo>& info) {
         std::lock_guard<std::mutex> lock(mutex);
         if (info->refresh_info)
@@ -502,7 +587,10 @@ TEST_F(NetAgentTest, AFailedRefreshIsSentAgainOnTheNextConnectUntilOneSucceeds) 
     EXPECT_EQ((std::vector<uint32_t>{9, 0}), refresh_codes());
     for (const auto& context : completions.contexts())
         EXPECT_EQ(0u, context->error);
-    ClearDelegates();
+    // The log names each reply as a refresh, not as a redirect.
+    EXPECT_EQ(2, ConnLogCapture::Count("[NetAgentImpl::OnEventNetAgentAddressUpdate] type = 2(1: "
+                                       "AgentRedirect 2:AgentRefreshConnected)"));
+    EXPECT_FALSE(ConnLogCapture::Has("[NetAgentImpl::OnEventNetAgentAddressUpdate] type = 1("));
 }
 
 TEST_F(NetAgentTest, BadRepliesAreLoggedAndTheirStreamsClosed) {
@@ -551,58 +639,69 @@ TEST_F(NetAgentTest, AnEmptyConfigurationReplyClosesItsStream) {
 
 TEST_F(NetAgentTest, AProxyStreamAcknowledgesBreaksIsReusedAndCarriesRedirects) {
     StartWith(HubAddresses(false, true));
-    std::mutex mutex;
-    std::vector<std::pair<int, ProxyServicesConnectInfo>> events;
-    agent_->SetNetAgentProxyServicesConnectEventDelegate(
-        [&](const ProxyServicesConnectEvent& event, unsigned, const ProxyServicesConnectInfo& info) {
-            std::lock_guard<std::mutex> lock(mutex);
-            events.emplace_back(event, info);
-        });
-    auto has_event = [&](int event) {
-        std::lock_guard<std::mutex> lock(mutex);
-        for (const auto& entry : events)
-            if (entry.first == event)
-                return true;
-        return false;
-    };
+    ConnLogCapture::Install();
+    ConnLogCapture::Clear();
+    const Recorder<ProxyEvent> events = RecordProxyEvents();
+    auto has_event = [&](ProxyServicesConnectEvent event) { return !EventsOf(events, event).empty(); };
     auto owner = std::make_shared<ProxyOwner>();
-    NetAgentProxyConnectRequest request;
-    request.service = "kpush";
-    request.target_ip = "10.0.0.1";
-    request.port = 80;
-    request.owner = owner;
-    const int seq = agent_->ConnectProxy(request, 5000);
-    ASSERT_NE(0, seq);
+    const unsigned seq = ConnectPushProxy(owner);
+    ASSERT_NE(0u, seq);
     ASSERT_TRUE(WaitFor([&] { return !owner->Get(owner->connects).empty(); }));
     EXPECT_EQ(std::make_pair(1, 0), owner->Get(owner->connects)[0]);
     NetAgentProxyDataExtra extra;
     extra.service_name = "kpush";
     extra.need_ack = true;
-    EXPECT_EQ(0, agent_->SendProxyData(static_cast<unsigned>(seq), "payload", extra));
+    EXPECT_EQ(0, agent_->SendProxyData(seq, "payload", extra));
     ASSERT_TRUE(hub_->WaitForFrames(17, 1));
     EXPECT_NE(std::string::npos, hub_->FramesOfType(17)[0].fields.find("\"service\":\"SERVICE_PUSH\""));
     ASSERT_TRUE(WaitFor([&] { return owner->Get(owner->acks).size() == 1; }));
+    EXPECT_EQ(TxIdOf(hub_->FramesOfType(17)[0]), owner->Get(owner->acks)[0]);
+    const uint64_t broken_stream = hub_->FramesOfType(17)[0].stream;
+    auto send = [&](int type, const std::string& body) { HubSend(type, broken_stream, body); };
+    auto ack = [&](uint64_t tx_id) { HubAck(broken_stream, tx_id); };
 
-    hub_->Call(R"({"cmd": "send", "type": 21, "stream": "last:17", "fields": {"data": "ZG93bg=="}})");
-    ASSERT_TRUE(WaitFor([&] { return owner->Get(owner->received).size() == 1; }));
-    EXPECT_EQ("down", owner->Get(owner->received)[0]);
+    // The same acknowledgement again, or one for a send that asked for none,
+    // tells the owner nothing; bodies that do not parse are dropped. Each
+    // step's last message shows the ones before it were handled.
+    ASSERT_NO_FATAL_FAILURE(SendPushPayload(seq));
+    ack(TxIdOf(hub_->FramesOfType(17)[0]));
+    ack(TxIdOf(hub_->FramesOfType(17)[1]));
+    send(21, R"("body_hex": "ff")");
+    send(21, R"("fields": {"data": "ZG93bg=="})");
+    ASSERT_TRUE(WaitFor([&] { return !owner->Get(owner->received).empty(); }));
+    EXPECT_EQ(std::vector<std::string>{"down"}, owner->Get(owner->received));
+    EXPECT_EQ(1u, owner->Get(owner->acks).size());
+    send(25, R"("body_hex": "ff")");
+    send(25, R"("fields": {"config_text": "cfg"})");
+    ASSERT_TRUE(WaitFor([&] { return !owner->Get(owner->configs).empty(); }));
+    EXPECT_EQ(std::vector<std::string>{"cfg"}, owner->Get(owner->configs));
 
-    hub_->Call(R"({"cmd": "send", "type": 20, "stream": "last:17", "body_hex": ""})");
+    // A send still waiting for its acknowledgement when the stream breaks
+    // is forgotten: its late acknowledgement never reaches the stream's next
+    // owner.
+    hub_->Call(R"({"cmd": "set", "ack": false})");
+    EXPECT_EQ(0, agent_->SendProxyData(seq, "unanswered", extra));
+    ASSERT_TRUE(hub_->WaitForFrames(17, 3));
+    const uint64_t unanswered = TxIdOf(hub_->FramesOfType(17)[2]);
+    send(20, R"("body_hex": "")");
     ASSERT_TRUE(WaitFor([&] { return owner->Get(owner->closes).size() == 1; }));
     EXPECT_EQ(kAgentErrorProxyBroken, owner->Get(owner->closes)[0]);
     // Re-established by the hub, the stream serves the next connect.
-    const uint64_t broken_stream = hub_->FramesOfType(17)[0].stream;
-    hub_->Call(R"({"cmd": "send", "type": 19, "stream": "last:17", "fields": {"elapse_ms": 5, "source": 1}})");
+    send(19, R"("fields": {"elapse_ms": 5, "source": 1})");
     ASSERT_TRUE(WaitFor([&] { return has_event(kProxyEventEstablished); }));
     EXPECT_TRUE(has_event(kProxyEventAcked));
     EXPECT_TRUE(has_event(kProxyEventBroken));
     auto second = std::make_shared<ProxyOwner>();
-    request.owner = second;
-    const int reused = agent_->ConnectProxy(request, 5000);
+    const unsigned reused = ConnectPushProxy(second);
     ASSERT_TRUE(WaitFor([&] { return !second->Get(second->connects).empty(); }));
-    EXPECT_EQ(0, agent_->SendProxyData(static_cast<unsigned>(reused), "again", extra));
-    ASSERT_TRUE(hub_->WaitForFrames(17, 2));
-    EXPECT_EQ(broken_stream, hub_->FramesOfType(17)[1].stream);
+    ack(unanswered);
+    hub_->Call(R"({"cmd": "set", "ack": true})");
+    EXPECT_EQ(0, agent_->SendProxyData(reused, "again", extra));
+    ASSERT_TRUE(hub_->WaitForFrames(17, 4));
+    EXPECT_EQ(broken_stream, hub_->FramesOfType(17)[3].stream);
+    ASSERT_TRUE(WaitFor([&] { return !second->Get(second->acks).empty(); }));
+    EXPECT_EQ(std::vector<uint64_t>{TxIdOf(hub_->FramesOfType(17)[3])}, second->Get(second->acks));
+    EXPECT_EQ(1u, owner->Get(owner->acks).size());
 
     // A request in flight when the redirect comes is sent again on the new link.
     hub_->Call(R"({"cmd": "set", "http": [{"silent": true}, {"status": 200, "body": "ok"}]})");
@@ -634,7 +733,14 @@ TEST_F(NetAgentTest, AProxyStreamAcknowledgesBreaksIsReusedAndCarriesRedirects) 
     // encrypts as the hub expects.
     EXPECT_EQ(3, hub_->FramesOfType(4)[1].flag);
     EXPECT_EQ(1, hub_->FramesOfType(4)[1].random_ok);
-    ClearDelegates();
+    // The proxy that carried it ends with the redirect's code, and the log
+    // names the address update a redirect.
+    EXPECT_EQ(std::vector<int32_t>{kAgentErrorRedirected}, second->Get(second->closes));
+    const auto closed = EventsOf(events, kProxyEventStreamClosed);
+    ASSERT_EQ(1u, closed.size());
+    EXPECT_EQ(kAgentErrorRedirected, closed[0].info.error_code);
+    EXPECT_EQ(1, ConnLogCapture::Count("[NetAgentImpl::OnEventNetAgentAddressUpdate] type = 1(1: "
+                                       "AgentRedirect 2:AgentRefreshConnected)"));
 }
 
 TEST_F(NetAgentTest, ARedirectsTextsReplaceTheCurrentOnesForTheNewLink) {
@@ -667,7 +773,6 @@ TEST_F(NetAgentTest, ARedirectsTextsReplaceTheCurrentOnesForTheNewLink) {
     EXPECT_EQ(0u, completions.contexts()[0]->error);
     ASSERT_EQ(before + 1, hub_->FramesOfType(4).size());
     EXPECT_EQ(1, hub_->FramesOfType(4).back().random_ok);
-    ClearDelegates();
 }
 
 TEST_F(NetAgentTest, ABrokenProxyStreamKeptForReuseIsClosedOnceItsTimeOutPassed) {
@@ -675,40 +780,281 @@ TEST_F(NetAgentTest, ABrokenProxyStreamKeptForReuseIsClosedOnceItsTimeOutPassed)
     hub_->Call(R"({"cmd": "set", "config": {"stream_reuse_timeout": 15, "hb_interval": 10, )"
                R"("hb_timeout": 30}})");
     StartWith(HubAddresses(false, true));
-    std::mutex mutex;
-    std::vector<std::pair<int, ProxyServicesConnectInfo>> events;
-    agent_->SetNetAgentProxyServicesConnectEventDelegate(
-        [&](const ProxyServicesConnectEvent& event, unsigned, const ProxyServicesConnectInfo& info) {
-            std::lock_guard<std::mutex> lock(mutex);
-            events.emplace_back(event, info);
-        });
-    auto closed = [&]() -> const ProxyServicesConnectInfo* {
-        std::lock_guard<std::mutex> lock(mutex);
-        for (const auto& entry : events)
-            if (entry.first == kProxyEventStreamClosed)
-                return &entry.second;
-        return nullptr;
-    };
+    const Recorder<ProxyEvent> events = RecordProxyEvents();
+    auto closed = [&] { return EventsOf(events, kProxyEventStreamClosed); };
     auto owner = std::make_shared<ProxyOwner>();
-    ASSERT_NO_FATAL_FAILURE(OpenPushProxy(owner));
-    const uint64_t stream = hub_->FramesOfType(17)[0].stream;
+    uint64_t stream = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenPushProxy(owner, nullptr, &stream));
     hub_->Call(R"({"cmd": "send", "type": 20, "stream": "last:17", "body_hex": ""})");
     ASSERT_TRUE(WaitFor([&] { return owner->Get(owner->closes).size() == 1; }));
 
-    RunOnAgent([&] {
-        AdvanceNetAgentClockForTest(14000);
-        agent_->OnTimer(NetAgentImpl::kTickTimerId);
-    });
-    EXPECT_FALSE(closed());
-    RunOnAgent([&] {
-        AdvanceNetAgentClockForTest(2000);
-        agent_->OnTimer(NetAgentImpl::kTickTimerId);
-    });
-    ASSERT_TRUE(closed());
-    EXPECT_EQ(kAgentErrorTimeout, closed()->error_code);
-    EXPECT_EQ(15000, closed()->reuse_timeout_ms);
+    Tick(14000);
+    EXPECT_TRUE(closed().empty());
+    Tick(2000);
+    ASSERT_EQ(1u, closed().size());
+    EXPECT_EQ(kAgentErrorTimeout, closed()[0].info.error_code);
+    EXPECT_EQ(15000, closed()[0].info.reuse_timeout_ms);
     EXPECT_TRUE(WaitForStreamClosed(stream));
-    ClearDelegates();
+}
+
+TEST_F(NetAgentTest, AListedStreamIsHandedOutOnlyWhileTheHubServesItAndLeavesTheListWhenClosed) {
+    // The longest heartbeat time-out, so moving the clock loses no link.
+    hub_->Call(R"({"cmd": "set", "config": {"hb_interval": 10, "hb_timeout": 30}})");
+    StartWith(HubAddresses(false, true));
+    ConnLogCapture::Install();
+    ConnLogCapture::Clear();
+    const Recorder<ProxyEvent> events = RecordProxyEvents();
+    auto broken = [&] { return EventsOf(events, kProxyEventBroken).size(); };
+    std::shared_ptr<ProxyOwner> owners[3];
+    uint64_t streams[3] = {};
+    for (int i = 0; i < 3; ++i)
+        owners[i] = std::make_shared<ProxyOwner>();
+    ASSERT_NO_FATAL_FAILURE(OpenPushProxy(owners[0], nullptr, &streams[0]));
+    const std::string id = std::to_string(streams[0]);
+    // Broken, re-established, broken again: the hub no longer serves it.
+    HubSend(20, streams[0]);
+    ASSERT_TRUE(WaitFor([&] { return broken() == 1; }));
+    HubSend(19, streams[0]);
+    ASSERT_TRUE(WaitFor([&] { return !EventsOf(events, kProxyEventEstablished).empty(); }));
+    HubSend(20, streams[0]);
+    ASSERT_TRUE(WaitFor([&] { return broken() == 2; }));
+    EXPECT_EQ(1, ConnLogCapture::Count("[CNetAgentProxyRequestMgr::SetLongLinkStreamStateCanUse] "
+                                       "longlinkStreamID = " + id + " state = 2"));
+    EXPECT_EQ(1, ConnLogCapture::Count("[CNetAgentProxyRequestMgr::SetLongLinkStreamStateCanUse] "
+                                       "longlinkStreamID = " + id + " state = 1"));
+    // So the next connect gets a stream of its own, and the listed one goes;
+    // as it does after a break the hub never repaired.
+    ASSERT_NO_FATAL_FAILURE(OpenPushProxy(owners[1], nullptr, &streams[1]));
+    EXPECT_NE(streams[0], streams[1]);
+    EXPECT_TRUE(WaitForStreamClosed(streams[0]));
+    HubSend(20, streams[1]);
+    ASSERT_TRUE(WaitFor([&] { return broken() == 3; }));
+    ASSERT_NO_FATAL_FAILURE(OpenPushProxy(owners[2], nullptr, &streams[2]));
+    EXPECT_NE(streams[1], streams[2]);
+    EXPECT_TRUE(WaitForStreamClosed(streams[1]));
+
+    // A listed stream whose link goes reports its close once and leaves the
+    // list: its reuse time-out later closes nothing more.
+    HubSend(20, streams[2]);
+    ASSERT_TRUE(WaitFor([&] { return broken() == 4; }));
+    hub_->Call(R"({"cmd": "drop"})");
+    ASSERT_TRUE(WaitFor([&] { return !EventsOf(events, kProxyEventStreamClosed).empty(); }));
+    EXPECT_TRUE(ConnLogCapture::Has("[CNetAgentProxyRequestMgr::RemoveStreamReuseLongLinkList] "
+                                    "longlinkStreamID = " + std::to_string(streams[2])));
+    Tick(16000);
+    const auto closed = EventsOf(events, kProxyEventStreamClosed);
+    ASSERT_EQ(1u, closed.size());
+    EXPECT_EQ(streams[2], closed[0].stream);
+    EXPECT_EQ(0, closed[0].info.error_code);
+    // Each owner heard of its break once; stopping the agent tells none again.
+    agent_->UnInit();
+    for (const auto& owner : owners)
+        EXPECT_EQ(std::vector<int32_t>{kAgentErrorProxyBroken}, owner->Get(owner->closes));
+}
+
+TEST_F(NetAgentTest, AProxyStreamClosedUnderItsOwnerTellsItWhy) {
+    struct Case {
+        bool quic;
+        const char* close;
+        int32_t owner_code;
+        int32_t event_code;
+    } cases[] = {
+        {false, R"({"cmd": "drop"})", kAgentErrorProxyStreamClosed, 0},
+        {true, R"({"cmd": "front", "op": "reset"})", kAgentErrorQuicBase + 7, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.close);
+        agent_->UnInit();
+        agent_ = std::make_shared<NetAgentImpl>();
+        hub_->Call(R"({"cmd": "clear"})");
+        // No heartbeat meanwhile: the proxy's stream is the last the front
+        // saw data on, which is the one it resets.
+        hub_->Call(R"({"cmd": "set", "config": {"hb_interval": 10, "hb_timeout": 30}})");
+        StartWith(HubAddresses(c.quic, !c.quic));
+        const Recorder<ProxyEvent> events = RecordProxyEvents();
+        auto owner = std::make_shared<ProxyOwner>();
+        const unsigned seq = ConnectPushProxy(owner);
+        ASSERT_TRUE(WaitFor([&] { return !owner->Get(owner->connects).empty(); }));
+        ASSERT_TRUE(hub_->WaitForFrames(26, 1));
+        ASSERT_NO_FATAL_FAILURE(SendPushPayload(seq));
+        hub_->Call(c.close);
+        ASSERT_TRUE(WaitFor([&] { return !owner->Get(owner->closes).empty(); }));
+        EXPECT_EQ(std::vector<int32_t>{c.owner_code}, owner->Get(owner->closes));
+        const auto closed = EventsOf(events, kProxyEventStreamClosed);
+        ASSERT_EQ(1u, closed.size());
+        EXPECT_EQ(c.event_code, closed[0].info.error_code);
+        // Told once: stopping the agent tells the owner nothing more.
+        agent_->UnInit();
+        EXPECT_EQ(std::vector<int32_t>{c.owner_code}, owner->Get(owner->closes));
+    }
+}
+
+TEST_F(NetAgentTest, ANetworkLossEndsOpenAndListedProxyStreamsWithItsCode) {
+    StartWith(HubAddresses(false, true));
+    const Recorder<ProxyEvent> events = RecordProxyEvents();
+    auto listed = std::make_shared<ProxyOwner>();
+    auto open = std::make_shared<ProxyOwner>();
+    uint64_t listed_stream = 0;
+    uint64_t open_stream = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenPushProxy(listed, nullptr, &listed_stream));
+    ASSERT_NO_FATAL_FAILURE(OpenPushProxy(open, nullptr, &open_stream));
+    HubSend(20, listed_stream);
+    ASSERT_TRUE(WaitFor([&] { return !listed->Get(listed->closes).empty(); }));
+    agent_->NotifyNetworkChange(0);
+    ASSERT_TRUE(WaitFor([&] { return !open->Get(open->closes).empty(); }));
+    EXPECT_EQ(std::vector<int32_t>{kAgentErrorNetworkChanged}, open->Get(open->closes));
+    EXPECT_EQ(std::vector<int32_t>{kAgentErrorProxyBroken}, listed->Get(listed->closes));
+    // Both streams report their close with the loss's code, each once: the
+    // link going down afterwards adds nothing.
+    EXPECT_EQ(AgentDisconnected, State());
+    std::set<unsigned> closed;
+    for (const ProxyEvent& event : EventsOf(events, kProxyEventStreamClosed)) {
+        EXPECT_EQ(kAgentErrorNetworkChanged, event.info.error_code);
+        EXPECT_TRUE(closed.insert(event.stream).second) << event.stream;
+    }
+    EXPECT_EQ((std::set<unsigned>{static_cast<unsigned>(listed_stream),
+                                  static_cast<unsigned>(open_stream)}),
+              closed);
+}
+
+TEST_F(NetAgentTest, ADisconnectedProxyClosesOnlyItsOwnStreamAndTellsNoOne) {
+    hub_->Call(R"({"cmd": "set", "ack": false})");
+    StartWith(HubAddresses(false, true));
+    const Recorder<ProxyEvent> events = RecordProxyEvents();
+    auto first = std::make_shared<ProxyOwner>();
+    auto second = std::make_shared<ProxyOwner>();
+    unsigned first_seq = 0;
+    unsigned second_seq = 0;
+    uint64_t first_stream = 0;
+    uint64_t second_stream = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenPushProxy(first, &first_seq, &first_stream));
+    ASSERT_NO_FATAL_FAILURE(OpenPushProxy(second, &second_seq, &second_stream));
+    ASSERT_NE(first_stream, second_stream);
+    NetAgentProxyDataExtra extra;
+    extra.service_name = "kpush";
+    extra.need_ack = true;
+    EXPECT_EQ(0, agent_->SendProxyData(second_seq, "asks", extra));
+    ASSERT_TRUE(hub_->WaitForFrames(17, 3));
+    const uint64_t asked = TxIdOf(hub_->FramesOfType(17)[2]);
+    agent_->DisconnectProxy(first_seq);
+    EXPECT_TRUE(WaitForStreamClosed(first_stream));
+    // A send on the disconnected proxy goes nowhere; the other still sends
+    // on its own stream, which the hub sees next, and still gets the
+    // acknowledgement it waits for.
+    EXPECT_EQ(0, agent_->SendProxyData(first_seq, "gone", extra));
+    ASSERT_NO_FATAL_FAILURE(SendPushPayload(second_seq));
+    const auto sent = hub_->FramesOfType(17);
+    ASSERT_EQ(4u, sent.size());
+    EXPECT_EQ(second_stream, sent[3].stream);
+    HubAck(second_stream, asked);
+    ASSERT_TRUE(WaitFor([&] { return !second->Get(second->acks).empty(); }));
+    EXPECT_EQ(std::vector<uint64_t>{asked}, second->Get(second->acks));
+    for (const auto& frame : hub_->FramesOfType(2))
+        EXPECT_NE(second_stream, frame.stream);
+    EXPECT_TRUE(first->Get(first->closes).empty());
+    EXPECT_TRUE(second->Get(second->closes).empty());
+    EXPECT_TRUE(EventsOf(events, kProxyEventStreamClosed).empty());
+}
+
+TEST_F(NetAgentTest, APendingProxyConnectEndsWithWhatEndedIt) {
+    struct Case {
+        const char* name;
+        std::function<void(unsigned seq)> end;
+        int32_t code;     // to the owner; 0: the owner hears nothing
+        bool agent_runs;  // afterwards
+    } cases[] = {
+        // With the tick before it, past the 5 s the connect was given.
+        {"time-out", [this](unsigned) { Tick(2000); }, kAgentErrorProxyConnectTimeout, true},
+        {"network loss", [this](unsigned) { agent_->NotifyNetworkChange(0); },
+         kAgentErrorNetworkChanged, true},
+        {"stop", [this](unsigned) { agent_->UnInit(); }, kAgentErrorStopped, false},
+        {"disconnect", [this](unsigned seq) { agent_->DisconnectProxy(seq); }, 0, true},
+    };
+    KivoNetAgentAddressInfo down;
+    down.groups.resize(1);
+    down.groups[0].name = "down";
+    down.groups[0].tcp_addresses = {"127.0.0.1:" + std::to_string(ClosedPort())};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        agent_->UnInit();
+        agent_ = std::make_shared<NetAgentImpl>();
+        StartWith(down);
+        const Recorder<std::shared_ptr<NetAgentCollectedData>> reports;
+        agent_->SetReportNetAgentProxyEventDelegate(reports.Callback());
+        auto owner = std::make_shared<ProxyOwner>();
+        const unsigned seq = ConnectPushProxy(owner);
+        ASSERT_TRUE(WaitFor([&] { return State() == AgentConnecting; }));
+        // Before its time-out a tick ends nothing.
+        Tick(4000);
+        EXPECT_TRUE(owner->Get(owner->connects).empty());
+        c.end(seq);
+        if (c.agent_runs) {
+            // Nothing pending keeps the agent connecting: it stops in the job
+            // that ended the connect, and a later time-out finds nothing.
+            EXPECT_EQ(AgentDisconnected, State());
+            Tick(6000);
+        }
+        if (c.code == 0) {
+            EXPECT_TRUE(owner->Get(owner->connects).empty());
+            EXPECT_TRUE(reports.values().empty());
+            continue;
+        }
+        EXPECT_EQ((std::vector<std::pair<int, int32_t>>{{0, c.code}}), owner->Get(owner->connects));
+        // The report says the connect tries ran out of time, whatever ended them.
+        ASSERT_EQ(1u, reports.values().size());
+        const auto& details = reports.values()[0]->details;
+        ASSERT_FALSE(details.empty());
+        EXPECT_EQ(kAgentErrorProxyConnectTimeout, details.back()->code);
+        EXPECT_NE(0u, details.back()->end_time_ms);
+    }
+}
+
+TEST_F(NetAgentTest, AProxyConnectWithoutRoomForAStreamTriesAgainUntilItsTimeOut) {
+    // The link's heartbeat and configuration streams take the front's two.
+    hub_->Call(R"({"cmd": "front", "op": "limit", "streams": 2})");
+    hub_->Call(R"({"cmd": "set", "config": {"hb_interval": 10, "hb_timeout": 30}})");
+    StartWith(HubAddresses(true, false));
+    ConnLogCapture::Install();
+    ConnLogCapture::Clear();
+    const Recorder<std::shared_ptr<NetAgentCollectedData>> reports;
+    agent_->SetReportNetAgentProxyEventDelegate(reports.Callback());
+    auto owner = std::make_shared<ProxyOwner>();
+    ConnectPushProxy(owner);
+    const std::string refused = "[CNetAgentProxyRequestMgr::DoStartProxyConnect] cannot create stream";
+    ASSERT_TRUE(WaitFor([&] { return ConnLogCapture::Count(refused) >= 2; }));
+    Tick(6000);
+    EXPECT_EQ((std::vector<std::pair<int, int32_t>>{{0, kAgentErrorProxyConnectTimeout}}),
+              owner->Get(owner->connects));
+    // One connect try per attempt, the last ended by the time-out.
+    ASSERT_EQ(1u, reports.values().size());
+    const auto& details = reports.values()[0]->details;
+    EXPECT_GE(details.size(), 2u);
+    EXPECT_EQ(kAgentErrorProxyConnectTimeout, details.back()->code);
+}
+
+TEST_F(NetAgentTest, AProxyConnectWaitsForTheDispatchAndADispatchAloneConnectsNothing) {
+    DispatchSource source;
+    ASSERT_TRUE(source.fake().running());
+    auto answer = [&](bool hold) { source.Answer(hub_->port(), hold); };
+    answer(false);
+    agent_->Init();
+    agent_->SetDispatchResult(nullptr);
+    // Nothing waits for a link, so the addresses are only kept.
+    ASSERT_TRUE(WaitFor([&] { return State() == AgentDispatchSucceed; }));
+    EXPECT_EQ(0, hub_->OpenConnections());
+
+    // A connect asked while a dispatch runs waits for it, then connects.
+    answer(true);
+    agent_->NotifyNetworkChange(1);
+    ASSERT_TRUE(WaitFor([&] { return State() == AgentDispatching; }));
+    auto owner = std::make_shared<ProxyOwner>();
+    ASSERT_NE(0u, ConnectPushProxy(owner));
+    RunOnAgent([] {});
+    EXPECT_TRUE(owner->Get(owner->connects).empty());
+    source.fake().Call(R"({"cmd": "release"})");
+    ASSERT_TRUE(WaitFor([&] { return !owner->Get(owner->connects).empty(); }, 30000));
+    EXPECT_EQ((std::vector<std::pair<int, int32_t>>{{1, 0}}), owner->Get(owner->connects));
+    EXPECT_EQ(AgentConnected, State());
 }
 
 TEST_F(NetAgentTest, CloseActionsMoveToTheNextAddressOrTheNextGroup) {
@@ -736,6 +1082,7 @@ TEST_F(NetAgentTest, CloseActionsMoveToTheNextAddressOrTheNextGroup) {
         std::mutex mutex;
         std::vector<uint32_t> codes;
         StartWith(info);
+        const DelegatesCleared cleared(this);
         agent_->SetReportNetAgentDisconnectEventDelegate(
             [&](const std::shared_ptr<NetAgentDisconnectData>& data) {
                 std::lock_guard<std::mutex> lock(mutex);
@@ -758,8 +1105,6 @@ TEST_F(NetAgentTest, CloseActionsMoveToTheNextAddressOrTheNextGroup) {
         RunOnAgent([&] {
             EXPECT_EQ(c.next, agent_->address_manager()->GetConnectAddress(kLinkKindMultiTCP).host);
         });
-        agent_->SetReportNetAgentDisconnectEventDelegate(nullptr);
-        RunOnAgent([] {});
     }
 }
 
@@ -769,6 +1114,7 @@ TEST_F(NetAgentTest, ASilencedFrontLosesTheQuicLinkAndTheNextConnectStartsBothLi
     std::mutex mutex;
     std::vector<uint32_t> codes;
     std::vector<std::shared_ptr<NetAgentConnectData>> connects;
+    const DelegatesCleared cleared(this);
     agent_->SetReportNetAgentDisconnectEventDelegate(
         [&](const std::shared_ptr<NetAgentDisconnectData>& data) {
             std::lock_guard<std::mutex> lock(mutex);
@@ -811,23 +1157,12 @@ TEST_F(NetAgentTest, ASilencedFrontLosesTheQuicLinkAndTheNextConnectStartsBothLi
         EXPECT_EQ(kLinkKindQuic, attempts[1]->link_kind);
         EXPECT_EQ(kAgentErrorEndedByAgent, attempts[1]->code);
     }
-    agent_->SetReportNetAgentDisconnectEventDelegate(nullptr);
-    agent_->SetReportNetAgentConnectEventDelegate(nullptr);
-    RunOnAgent([] {});
 }
 
 TEST_F(NetAgentTest, WithoutDispatchAnswersTheBackupHostsAreUsedAfterTwoRetries) {
-    kivo::testing::FakeService ns("name_service_fake");
-    ASSERT_TRUE(ns.running());
-    ns.Call(R"({"cmd": "set", "type": 14, "silent": true})");
-    KivoConnectionThreadPool::GetInstance()->Init(15, 60000);
-    auto dns = KivoConnectionDNS::GetInstance();
-    dns->Init();
-    NameServerAddressInfo server;
-    server.ip = "127.0.0.1";
-    server.port = ns.port();
-    server.protocol = 1;
-    dns->SetKivoNSServerAddress({server}, 1);
+    DispatchSource source;
+    ASSERT_TRUE(source.fake().running());
+    source.fake().Call(R"({"cmd": "set", "type": 14, "silent": true})");
     NetAgentSettings settings = GetNetAgentSettings();
     settings.backup_quic_port = quic_port_;
     settings.backup_tcp_port = hub_->port();
@@ -836,6 +1171,7 @@ TEST_F(NetAgentTest, WithoutDispatchAnswersTheBackupHostsAreUsedAfterTwoRetries)
     std::mutex mutex;
     std::vector<std::shared_ptr<DispatchInfo>> reports;
     agent_->Init();
+    const DelegatesCleared cleared(this);
     agent_->SetReportDispatchEventDelegate([&](const std::shared_ptr<DispatchInfo>& info) {
         std::lock_guard<std::mutex> lock(mutex);
         reports.push_back(info);
@@ -867,8 +1203,58 @@ TEST_F(NetAgentTest, WithoutDispatchAnswersTheBackupHostsAreUsedAfterTwoRetries)
         ASSERT_EQ(1u, agent_->address_manager()->groups().size());
         EXPECT_EQ("hard_code_group", agent_->address_manager()->groups()[0].name);
     });
-    ClearDelegates();
-    dns->UnInit();
+}
+
+TEST_F(NetAgentTest, ADispatchAnswerForAnAppThatChangedMeanwhileIsDropped) {
+    struct Case {
+        const char* change;
+        std::function<void(KivoAppInfo*)> apply;
+        bool kept;
+    } cases[] = {
+        {"mode", [](KivoAppInfo* app) { app->mode = 0; }, false},
+        {"device", [](KivoAppInfo* app) { app->device_id = "other"; }, false},
+        {"user", [](KivoAppInfo* app) { app->user_id = "other"; }, true},
+    };
+    DispatchSource source;
+    ASSERT_TRUE(source.fake().running());
+    auto answer = [&](bool hold) { source.Answer(hub_->port(), hold); };
+    auto named = [&] {
+        bool found = false;
+        RunOnAgent([&] {
+            found = agent_->address_manager() && !agent_->address_manager()->groups().empty() &&
+                    agent_->address_manager()->groups()[0].name == "ns";
+        });
+        return found;
+    };
+    ConnLogCapture::Install();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        agent_->UnInit();
+        agent_ = std::make_shared<NetAgentImpl>();
+        ConnLogCapture::Clear();
+        answer(true);
+        agent_->Init();
+        KivoAppInfo app;
+        app.app_id = 77;
+        agent_->SetAppInfo(app);
+        agent_->SetDispatchResult(nullptr);
+        ASSERT_TRUE(WaitFor([&] { return State() == AgentDispatching; }));
+        c.apply(&app);
+        agent_->SetAppInfo(app);
+        source.fake().Call(R"({"cmd": "release"})");
+        if (c.kept) {
+            ASSERT_TRUE(WaitFor([&] { return State() == AgentDispatchSucceed; }));
+            EXPECT_TRUE(named());
+            continue;
+        }
+        ASSERT_TRUE(ConnLogCapture::WaitFor("[NetAgentImpl::CheckDispatchState] appInfo is changed"));
+        EXPECT_FALSE(named());
+        // The dropped answer leaves no dispatch behind: the next one runs.
+        answer(false);
+        agent_->NotifyNetworkChange(1);
+        ASSERT_TRUE(WaitFor([&] { return State() == AgentDispatchSucceed; }));
+        EXPECT_TRUE(named());
+    }
 }
 
 TEST(NetAgentConnectRetry, DelaysGrowAfterTenFailuresAndStayAtTwoSeconds) {

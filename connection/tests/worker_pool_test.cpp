@@ -214,9 +214,11 @@ TEST_P(IdleExitTest, IdleTaskExitsAfterTheAutoExitTimeAndIsReleased) {
         impl_->Init(15, kAutoExitMs);
     }
     auto pool = impl_->default_pool();
+    // The task goes idle only after this job, so the time since before it is
+    // never shorter than its idle time, however late this thread sees it.
+    const auto idle_since = std::chrono::steady_clock::now();
     ASSERT_TRUE(impl_->SyncRun([] {}, 10000));
     ASSERT_TRUE(WaitFor([&] { return pool->IdleCount() == 1; }));
-    const auto idle_since = std::chrono::steady_clock::now();
     ASSERT_TRUE(WaitFor([&] {
         return pool->IdleCount() == 0 && pool->WorkCount() == 0 && pool->ReleaseCount() == 0;
     }));

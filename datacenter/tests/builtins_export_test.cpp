@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "base/socket/kivo_nat64.h"
+#include "datacenter/kernel/modules/room/room_attend_builtins.h"
 #include "datacenter/kernel/settings/kivo_halla_builtins.h"
 
 namespace {
@@ -16,6 +17,7 @@ class BuiltinsExportTest : public ::testing::Test {
   protected:
     void TearDown() override {
         KIVO::SetBuiltins(KIVO::DefaultBuiltins());
+        KIVO::SetRoomAttendBuiltins(KIVO::DefaultRoomAttendBuiltins());
         kivonet_setnat64enabled(true);
     }
 };
@@ -27,7 +29,8 @@ TEST_F(BuiltinsExportTest, EveryKeyReplacesTheBuiltInOfEveryEnvironment) {
                   "\"storage_url\":\"https://127.0.0.1:5\",\"push_url\":\"http://127.0.0.1\","
                   "\"push_addresses\":\"127.0.0.1;::1\",\"root_cert_domain\":\"127.0.0.1:6\","
                   "\"net_agent_domain\":\"127.0.0.1\",\"net_agent_backup_addresses\":[\"::1\"],"
-                  "\"root_ca\":\"PEM\",\"push_port\":7001,\"nat64\":false}"),
+                  "\"root_ca\":\"PEM\",\"push_port\":7001,\"nat64\":false,"
+                  "\"stats_host\":\"127.0.0.1:7\"}"),
               0);
     const auto b = KIVO::Builtins();
     for (int env = 0; env < 3; ++env) {
@@ -45,6 +48,8 @@ TEST_F(BuiltinsExportTest, EveryKeyReplacesTheBuiltInOfEveryEnvironment) {
     EXPECT_EQ(b->net_agent_backup_addresses, std::vector<std::string>({"::1"}));
     EXPECT_EQ(b->extra_root_ca_pem, "PEM");
     EXPECT_FALSE(kivonet_isnat64enabled());
+    EXPECT_EQ(KIVO::GetRoomAttendBuiltins()->report_host_release, "127.0.0.1:7");
+    EXPECT_EQ(KIVO::GetRoomAttendBuiltins()->report_host_test, "127.0.0.1:7");
     // Keys not named keep their built-in value.
     EXPECT_EQ(b->storage_hex_iv, KIVO::DefaultBuiltins().storage_hex_iv);
 }
@@ -62,11 +67,14 @@ TEST_F(BuiltinsExportTest, ABadTextChangesNothing) {
         "{\"push_port\":65536}",
         "{\"push_port\":\"7777\"}",
         "{\"api_url\":\"https://127.0.0.1:1/\",\"nat64\":0}",
+        "{\"api_url\":\"https://127.0.0.1:1/\",\"stats_host\":1}",
     };
     for (const char* text : bad) {
         EXPECT_EQ(kivo_halladc_settings_set_builtins(text), -1) << (text ? text : "null");
         EXPECT_EQ(KIVO::Builtins()->main_api_url[0], KIVO::DefaultBuiltins().main_api_url[0]);
         EXPECT_TRUE(kivonet_isnat64enabled());
+        EXPECT_EQ(KIVO::GetRoomAttendBuiltins()->report_host_release,
+                  KIVO::DefaultRoomAttendBuiltins().report_host_release);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
+#include "datacenter/kernel/modules/room/room_attend_builtins.h"
 #include "datacenter/kernel/route/kivo_halla_dc_route.h"
 #include "datacenter/kernel/settings/kivo_halla_builtins.h"
 
@@ -34,6 +35,12 @@ inline void UseLoopbackBuiltins(int port) {
     b.net_agent_domain = "127.0.0.1";
     b.net_agent_backup_addresses = {"127.0.0.1"};
     KIVO::SetBuiltins(b);
+    // The room's event reports too: a name to resolve would leave the
+    // machine, and its lookup holds up the HTTP requests behind it.
+    KIVO::RoomAttendBuiltins attend = *KIVO::GetRoomAttendBuiltins();
+    attend.report_host_release = "127.0.0.1:" + std::to_string(port > 0 ? port : 9);
+    attend.report_host_test = attend.report_host_release;
+    KIVO::SetRoomAttendBuiltins(attend);
 }
 
 inline std::string InitParams(int port, const std::string& data_folder, const std::string& log) {

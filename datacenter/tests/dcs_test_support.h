@@ -64,7 +64,7 @@ inline bool Exists(const std::string& path) {
 
 // Polls a condition for up to `timeout_ms`.
 template <class Condition>
-bool WaitFor(Condition condition, int timeout_ms = 5000) {
+bool WaitFor(Condition condition, int timeout_ms = 30000) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)

@@ -96,6 +96,10 @@
         <translation>你已被移出教室</translation>
     </message>
     <message>
+        <source>room_list_failed</source>
+        <translation>Failed to get the class list.</translation>
+    </message>
+    <message>
         <source>room_schedule_default_title_placeholder_p</source>
         <translation>%@‘s Class</translation>
     </message>

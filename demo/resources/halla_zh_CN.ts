@@ -96,6 +96,10 @@
         <translation>你已被移出教室</translation>
     </message>
     <message>
+        <source>room_list_failed</source>
+        <translation>获取课堂列表失败</translation>
+    </message>
+    <message>
         <source>room_schedule_default_title_placeholder_p</source>
         <translation>%1创建的课堂</translation>
     </message>

@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkReply>
 
 #include "fixtures/schedule_fake_fixture.h"
 #include "network/kivo_http_request_sender.h"
@@ -36,7 +37,10 @@ TEST_F(HttpSenderTest, AStallPastTheAbortEndsInOneError) {
     ASSERT_TRUE(post("/room/query"));
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !answers.isEmpty(); }));
     EXPECT_TRUE(answers.first().startsWith("ERROR: ")) << answers.first().constData();
-    kivo_testing::spinFor(500);
+    // The aborted reply is gone, and with it anything that could answer again.
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return sender->findChildren<QNetworkReply*>().isEmpty(); }));
+    ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(answers.size(), 1);
 }
 

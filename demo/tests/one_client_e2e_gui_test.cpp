@@ -36,6 +36,7 @@
 #include "fixtures/secrets_scan.h"
 #include "kivo_halla/kivo_halla.h"
 #include "kivo_halla/kivo_in_room_service.h"
+#include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "premeeting/kivo_pre_meeting_mgr.h"
 #include "schedule/kivo_schedule_service.h"
@@ -49,7 +50,7 @@
 
 namespace {
 
-constexpr int kDeadlineMs = 30000;
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 
 QStringList schedulePaths(demo_test::LocalServicesFixture& services) {
     QStringList paths;
@@ -248,6 +249,20 @@ TEST(OneClientEndToEnd, LogsInSchedulesDeletesAndJoinsTheScheduledRoom) {
     const QString shots = QCoreApplication::applicationDirPath() + "/../e2e";
     QDir().mkpath(shots);
     EXPECT_TRUE(room->grab().save(shots + "/room_window.png"));
+    // Every icon the room window asked the theme for is a picture of its own,
+    // and every tool button that names one shows it.
+    KivoThemer* theme = KivoThemer::instance();
+    EXPECT_FALSE(theme->askedIconNames().isEmpty());
+    for (const QString& name : theme->askedIconNames()) {
+        EXPECT_FALSE(theme->placeholderNames().contains(name)) << name.toStdString();
+        EXPECT_FALSE(theme->truncateIcon(name).isNull()) << "no picture: " << name.toStdString();
+    }
+    for (KivoToolButton* button : room->findChildren<KivoToolButton*>()) {
+        if (!button->iconName().isEmpty()) {
+            EXPECT_TRUE(button->isIconVaild())
+                << button->objectName().toStdString() << " " << button->iconName().toStdString();
+        }
+    }
     EXPECT_EQ(shownTools(room, "room_share"), 0);
 
     // Leaving brings the list back.

@@ -4,7 +4,7 @@
 // testing/fakes/local_services.py. A quick join opens one titled room window
 // that no join mask covers once the room is entered, with the meeting
 // toolbar at its bottom; the top bar's quit, confirmed, leaves the room once and
-// closes the window.
+// closes the window. Qt warns of no timer refused on the way.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -27,6 +27,7 @@
 #include "old_controllers/login_mask/kivo_login_mask_view.h"
 #include "platform/widget_toolkit/kivo_title_bar.h"
 #include "services/room_service_texts.h"
+#include "testing/captured_qt_messages.h"
 #include "testing/qt_wait.h"
 #include "ui/global/t_main_window.h"
 #include "ui/in_room/bottom_toolbar/t_room_bottom_central_page.h"
@@ -36,7 +37,7 @@ namespace {
 using sorvel::global::ui::TMainWindow;
 using sorvel::inroom::ui::TRoomBottomCentralPage;
 
-constexpr int kDeadlineMs = 30000;
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 // The room service hears a leave as the room quit.
 constexpr char kLeavePath[] = "/room/v2/quit";
 
@@ -60,6 +61,7 @@ MessageButton* dialogButton(int id) {
 }
 
 TEST(RoomWindowEndToEnd, QuickJoinOpensTheRoomWindowAndItsQuitLeavesOnce) {
+    const kivo_testing::CapturedQtMessages qtMessages;
     demo_test::LocalServicesFixture services;
     ASSERT_TRUE(services.running()) << services.error();
     demo_test::DemoSession demo;
@@ -116,14 +118,21 @@ TEST(RoomWindowEndToEnd, QuickJoinOpensTheRoomWindowAndItsQuitLeavesOnce) {
         [] { return KivoCoreService::instance()->roomService() == nullptr; }, kDeadlineMs));
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] { return services.roomRequests(kLeavePath).size() >= 1; }, kDeadlineMs));
-    kivo_testing::spinFor(500);
+    EXPECT_EQ(roomWindow(ITMainWindowUIMgr::kMainWindowPrimary), nullptr);
+    // The leave is over once its listener heard the result: one quit.
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return heard.contains("leave(0)"); }, kDeadlineMs))
+        << heard.join(" ").toStdString();
+    ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(services.roomRequests(kLeavePath).size(), 1);
     EXPECT_EQ(services.roomRequests(kLeavePath).at(0).toObject().value("room_id").toString(),
               roomId)
         << QJsonDocument(services.roomRequests(kLeavePath)).toJson().toStdString();
-    EXPECT_EQ(roomWindow(ITMainWindowUIMgr::kMainWindowPrimary), nullptr);
-    EXPECT_TRUE(kivo_testing::waitUntil([&] { return heard.contains("leave(0)"); }, kDeadlineMs))
-        << heard.join(" ").toStdString();
+
+    // Qt's network-interface polling stays off without a refused timer.
+    EXPECT_EQ(qtMessages.count("Timers cannot have negative intervals"), 0);
+    bool isNumber = false;
+    EXPECT_GE(qEnvironmentVariableIntValue("QT_BEARER_POLL_TIMEOUT", &isNumber), 24 * 3600 * 1000);
+    EXPECT_TRUE(isNumber);
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QNetworkReply>
 
 #include "fixtures/schedule_fake_fixture.h"
+#include "network/kivo_http_request_sender.h"
 #include "schedule/kivo_schedule_service.h"
 #include "testing/qt_wait.h"
 
@@ -197,7 +199,11 @@ TEST_F(ScheduleServiceTest, GoneGuardsGetNoRoomAnswersAndIncludeAllIsOneOnlyForO
                                [&](KivoHallaError, const ConferenceInfo&) { ++calls; });
     }
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return fake.paths().size() == 4; }));
-    kivo_testing::spinFor(300);
+    // Every reply has come and gone: none found a caller.
+    ASSERT_TRUE(kivo_testing::waitUntil([] {
+        return KivoHttpRequestSender::instance()->findChildren<QNetworkReply*>().isEmpty();
+    }));
+    ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(calls, 0);
     const QJsonArray bodies = fake.bodies();
     QList<int> flags;

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kDeadlineMs = 30000;
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 
 QStringList resultLines(const QString& path) {
     QFile file(path);

@@ -158,7 +158,13 @@ TEST_F(GatewayCoreTest, InitWhileInitialisedIsAnsweredWithAnError) {
 TEST_F(GatewayCoreTest, UninitAnswersFirstThenBaseUninitUnderANewNumber) {
     const uint32_t uninit = kivo_gateway_uninit();
     ASSERT_TRUE(recorder_->WaitForNamed(Event::kExecute, "/base/uninit"));
-    const std::vector<Event> events = recorder_->All();
+    // Answers only: a notification of the start-up's own work (the failed
+    // preference fetch) may still come in between on a busy machine.
+    std::vector<Event> events;
+    for (const Event& event : recorder_->All()) {
+        if (event.kind != Event::kNotify)
+            events.push_back(event);
+    }
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events[0].kind, Event::kUninit);
     EXPECT_EQ(events[0].seq, uninit);

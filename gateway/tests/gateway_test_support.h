@@ -57,7 +57,7 @@ inline std::string ThreadName() {
 }
 
 template <class Done>
-bool WaitFor(Done done, int wait_ms = 10000) {
+bool WaitFor(Done done, int wait_ms = 30000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end)

@@ -205,8 +205,13 @@ TEST_F(GatewayTimeShareTest, TimeStampsAreSentEveryTickOnlyWhileEnabled) {
         EXPECT_NEAR(std::stod(time), expected, 20000.0);
         EXPECT_LE(payload.size(), 80u);
     }
-    // Ticks after the stop send nothing.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    // Ticks after the stop send nothing. A time stamp received now keeps the
+    // media clock only until six ticks pass without another: once it reads 0
+    // again, six ticks have come since the stop.
+    ReceiveSei("s1", Base64(KIVO::GATEWAY::BuildTimestampMessage(LocalMs())));
+    RunOnMain([] {});
+    ASSERT_NE(Misc().GetMediaTimes(), 0);
+    ASSERT_TRUE(WaitFor([] { return Misc().GetMediaTimes() == 0; }));
     RunOnMain([] {});
     EXPECT_EQ(gateway_test::EngineCalls("kivo_strata_send_sei"), sent);
 }

@@ -5,17 +5,19 @@
 
 namespace KivoGateway {
 
+bool wholeNumberOf(double value, qint64 min, qint64 max, qint64* out) {
+    // 2^63 itself is not representable as qint64: keep strictly below.
+    if (!std::isfinite(value) || std::floor(value) != value || value < static_cast<double>(min) ||
+        value >= 9223372036854775808.0 || static_cast<qint64>(value) > max)
+        return false;
+    *out = static_cast<qint64>(value);
+    return true;
+}
+
 bool readWholeNumber(const QVariant& value, qint64 min, qint64 max, qint64* out) {
     switch (value.userType()) {
-        case QMetaType::Double: {
-            const double d = value.toDouble();
-            // 2^63 itself is not representable as qint64: keep strictly below.
-            if (!std::isfinite(d) || std::floor(d) != d || d < static_cast<double>(min) ||
-                d >= 9223372036854775808.0 || static_cast<qint64>(d) > max)
-                return false;
-            *out = static_cast<qint64>(d);
-            return true;
-        }
+        case QMetaType::Double:
+            return wholeNumberOf(value.toDouble(), min, max, out);
         case QMetaType::Int:
         case QMetaType::LongLong:
         case QMetaType::UInt:

@@ -12,6 +12,8 @@ namespace KivoGateway {
 
 // A whole JSON number within [min, max].
 bool readWholeNumber(const QVariant& value, qint64 min, qint64 max, qint64* out);
+// The same rule for a number that JSON gave as a double.
+bool wholeNumberOf(double value, qint64 min, qint64 max, qint64* out);
 
 bool readInt(const QVariantMap& map, const QString& key, int* out);
 bool readInt64(const QVariantMap& map, const QString& key, qint64* out);

@@ -212,6 +212,9 @@ void KivoGatewayManager::onTimeout() {
 void KivoGatewayManager::onExecuteResult(quint32 seq,
                                          const QByteArray& api,
                                          const QByteArray& result) {
+    // A busy thread may get to a reply before the timer of a deadline that
+    // passed: those requests time out first, so their late replies drop.
+    onTimeout();
     PendingRequest request;
     if (!m_pending.take(seq, &request)) {
         qCInfo(lcKivoGateway, "reply of seq %u (%s) dropped: not pending", seq, api.constData());

@@ -7,7 +7,8 @@
 // params() is the "data" object. A typed response of a command derives from
 // this class and reads its fields in readParams(); the manager creates the
 // typed object the command table names, and convert<T>() returns it as T.
-// Value type; main thread.
+// A response whose data may be long (a member list) reads it in one pass
+// from the parsed text instead (readsParsedData()). Value type; main thread.
 #pragma once
 
 #include <functional>
@@ -16,6 +17,8 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QVariantMap>
+
+#include <rapidjson/fwd.h>
 
 namespace KivoGateway {
 
@@ -29,7 +32,7 @@ class IKivoGatewayResponse {
     bool isValid() const { return m_valid; }
     // The reply text as the gateway sent it.
     QString response() const { return m_response; }
-    QVariantMap params() const { return m_params; }
+    QVariantMap params() const;
 
     // Reads a reply text; returns isValid().
     bool fromResponse(const QString& text);
@@ -49,12 +52,22 @@ class IKivoGatewayResponse {
   protected:
     // Reads the typed fields of a successful reply; false marks it invalid.
     virtual bool readParams(const QVariantMap& params);
+    // True for a response that reads its fields with readParsedData(): it
+    // gets the reply's "data" object as parsed (an empty object when there
+    // is none) whenever the text is strict JSON (ReplyJson), and
+    // readParams() otherwise; params() is then read when first asked for.
+    virtual bool readsParsedData() const;
+    virtual bool readParsedData(const rapidjson::Value& data);
 
   private:
+    bool readParsed(const rapidjson::Value& reply);
+
     int m_errorCode;
     bool m_valid = false;
     QString m_response;
-    QVariantMap m_params;
+    mutable QVariantMap m_params;
+    // params() is still to be read from the text.
+    mutable bool m_paramsUnread = false;
 };
 
 // The success and failure callbacks of a request.

@@ -1,6 +1,7 @@
 #include "platform/widget_toolkit/kivo_menu.h"
 
 #include "platform/widget_toolkit/kivo_themer.h"
+#include "platform/widget_toolkit/kivo_translucency.h"
 
 KivoMenu::KivoMenu(QWidget* parent) : QMenu(parent) {
     applyLook();
@@ -12,6 +13,10 @@ KivoMenu::KivoMenu(const QString& title, QWidget* parent) : QMenu(title, parent)
 
 void KivoMenu::applyLook() {
     setObjectName(QStringLiteral("kivo_menu"));
+    // The rounded corners are the sheet's; the window around them is clear
+    // where a compositing manager blends it, opaque elsewhere.
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    kivo_translucency::requestTranslucentBackground(this);
     QString sheet;
     if (KivoThemer::instance()->queryStyleSheet(QStringLiteral("kivo_menu"), sheet))
         setStyleSheet(sheet);

@@ -1,5 +1,6 @@
 // Popup menu of the in-room UI: a QMenu with the toolkit's look (the theme's
-// "kivo_menu" sheet when the theme has one). Main thread only.
+// "kivo_menu" sheet when the theme has one): rounded and translucent where a
+// compositing manager runs, opaque where none does. Main thread only.
 #pragma once
 
 #include <QMenu>

@@ -44,8 +44,37 @@ constexpr char kVideoMirror[] = "video_mirror";
 constexpr char kZoomIn[] = "zoom_in";
 constexpr char kZoomOut[] = "zoom_out";
 constexpr char kLoginFailedTip[] = "login_failed_tip";
-// Every name of the block above, for the placeholders of the built-in theme.
-constexpr const char* kRoomFrameIcons[] = {
+// The class duration beside the top bar's clock.
+constexpr char kLargeDuration[] = "large_duration";
+// Video tiles and seats: overlay buttons, speaking waves, empty and waiting
+// pages.
+constexpr char kSeatMicWave[] = "seat_mic_wave";
+constexpr char kPureVideoModeMicWave[] = "pure_video_mode_mic_wave";
+constexpr char kPureVideoModeMicNameWave[] = "pure_video_mode_mic_name_wave";
+constexpr char kSeatMic[] = "seat_mic";
+constexpr char kSeatCamera[] = "seat_camera";
+constexpr char kSeatMore[] = "seat_more";
+constexpr char kPureVideoModeMic[] = "pure_video_mode_mic";
+constexpr char kPureVideoModeCamera[] = "pure_video_mode_camera";
+constexpr char kSyncLayoutSurfaceMore[] = "sync_layout_surface_more";
+constexpr char kSaveFlowNetwork[] = "save_flow_network";
+constexpr char kPureVideoEmpty[] = "pure_video_empty";
+constexpr char kVideoSeatsEmpty[] = "video_seats_empty";
+constexpr char kLargeWaitSeats[] = "large_wait_seats";
+constexpr char kLargeWaitSharing[] = "large_wait_sharing";
+
+// Every name above: the built-in theme draws a placeholder for one that has
+// no picture.
+constexpr const char* kAllIcons[] = {
+    kGeneralClose,
+    kCameraDisabledSettings,
+    kSignalBest,
+    kSignalGood,
+    kSignalAverage,
+    kSignalBad,
+    kSeatingVideoTeacherDefault,
+    kCameraError,
+    kLoadingAnimationSprite,
     kCameraDisabled,
     kCanvasTool,
     kCopyIDIcon,
@@ -74,23 +103,22 @@ constexpr const char* kRoomFrameIcons[] = {
     kZoomIn,
     kZoomOut,
     kLoginFailedTip,
+    kLargeDuration,
+    kSeatMicWave,
+    kPureVideoModeMicWave,
+    kPureVideoModeMicNameWave,
+    kSeatMic,
+    kSeatCamera,
+    kSeatMore,
+    kPureVideoModeMic,
+    kPureVideoModeCamera,
+    kSyncLayoutSurfaceMore,
+    kSaveFlowNetwork,
+    kPureVideoEmpty,
+    kVideoSeatsEmpty,
+    kLargeWaitSeats,
+    kLargeWaitSharing,
 };
-// Video tiles and seats: overlay buttons, speaking waves, empty and waiting
-// pages.
-constexpr char kSeatMicWave[] = "seat_mic_wave";
-constexpr char kPureVideoModeMicWave[] = "pure_video_mode_mic_wave";
-constexpr char kPureVideoModeMicNameWave[] = "pure_video_mode_mic_name_wave";
-constexpr char kSeatMic[] = "seat_mic";
-constexpr char kSeatCamera[] = "seat_camera";
-constexpr char kSeatMore[] = "seat_more";
-constexpr char kPureVideoModeMic[] = "pure_video_mode_mic";
-constexpr char kPureVideoModeCamera[] = "pure_video_mode_camera";
-constexpr char kSyncLayoutSurfaceMore[] = "sync_layout_surface_more";
-constexpr char kSaveFlowNetwork[] = "save_flow_network";
-constexpr char kPureVideoEmpty[] = "pure_video_empty";
-constexpr char kVideoSeatsEmpty[] = "video_seats_empty";
-constexpr char kLargeWaitSeats[] = "large_wait_seats";
-constexpr char kLargeWaitSharing[] = "large_wait_sharing";
 }  // namespace Icon
 
 // Colour items of the theme (themeItem answers a colour name).

@@ -1,31 +1,18 @@
 #include "platform/widget_toolkit/kivo_themer.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QPainter>
 
 #include "platform/widget_toolkit/kivo_theme_names.h"
 
 namespace {
 
-constexpr int kSpriteCell = 96;
-
-QPixmap filled(QSize size, const QColor& color) {
-    QPixmap pixmap(size);
-    pixmap.fill(color);
-    return pixmap;
-}
-
-// Placeholder signal bars: `bars` of four lit.
-QPixmap signalIcon(int bars) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    for (int i = 0; i < 4; ++i) {
-        const int height = 4 + i * 4;
-        painter.fillRect(i * 4, 16 - height, 3, height, i < bars ? QColor(0x2bb673) : Qt::gray);
-    }
-    return pixmap;
-}
+constexpr char kIconFolder[] = ":/kivo_theme/icons/";
+constexpr char kCheckedSuffix[] = ".checked.svg";
+constexpr char kSignalPrefix[] = "signal_";
 
 // A distinct, stable colour per name, so tests can tell placeholders apart.
 QPixmap placeholderIcon(const char* name) {
@@ -37,44 +24,22 @@ QPixmap placeholderIcon(const char* name) {
     return pixmap;
 }
 
-QPixmap closeIcon() {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(QPen(Qt::darkGray, 2));
-    painter.drawLine(3, 3, 13, 13);
-    painter.drawLine(13, 3, 3, 13);
-    return pixmap;
-}
-
-QPixmap spinnerSprite() {
-    QPixmap sprite(8 * kSpriteCell, 9 * kSpriteCell);
-    sprite.fill(Qt::transparent);
-    QPainter painter(&sprite);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x2b6cf6), 8));
-    for (int column = 0; column < 8; ++column) {
-        for (int row = 0; row < 9; ++row) {
-            const QRect cell(column * kSpriteCell + 16, row * kSpriteCell + 16, 64, 64);
-            painter.drawArc(cell, (column * 9 + row) * 10 * 16, 270 * 16);
-        }
-    }
-    return sprite;
+qreal screenRatio() {
+    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
 }
 
 }  // namespace
 
 void KivoIconTable::setIcon(const QString& name, const QPixmap& normal) {
-    m_icons.insert(name, normal);
+    m_icons.insert(name, KivoThemeIcon::fromPixmap(normal));
+}
+
+void KivoIconTable::setIcon(const QString& name, const KivoThemeIcon& icon) {
+    m_icons.insert(name, icon);
 }
 
 QPixmap KivoIconTable::truncateIcon(const QString& name, QIcon::Mode mode) const {
-    const QPixmap normal = m_icons.value(name);
-    if (normal.isNull() || mode == QIcon::Normal || mode == QIcon::Active ||
-        mode == QIcon::Selected) {
-        return normal;
-    }
-    return QIcon(normal).pixmap(normal.size(), QIcon::Disabled);
+    return m_icons.value(name).pixmap(mode);
 }
 
 KivoThemer* KivoThemer::instance() {
@@ -84,55 +49,61 @@ KivoThemer* KivoThemer::instance() {
 
 KivoThemer::KivoThemer() {
     Q_INIT_RESOURCE(kivo_theme);
-    QFile common(QStringLiteral(":/kivo_theme/common.qss"));
-    if (common.open(QIODevice::ReadOnly))
-        m_sheets.insert(QStringLiteral("common"), QString::fromUtf8(common.readAll()));
-    KivoIconTable signal;
-    signal.setIcon(Theme::Icon::kSignalBest, signalIcon(4));
-    signal.setIcon(Theme::Icon::kSignalGood, signalIcon(3));
-    signal.setIcon(Theme::Icon::kSignalAverage, signalIcon(2));
-    signal.setIcon(Theme::Icon::kSignalBad, signalIcon(1));
-    m_tables.emplace(QString::fromLatin1(Theme::IconTable::kSignal), signal);
-    m_icons.setIcon(Theme::Icon::kGeneralClose, closeIcon());
-    m_icons.setIcon(Theme::Icon::kCameraDisabledSettings, filled(QSize(64, 48), Qt::darkGray));
-    m_icons.setIcon(Theme::Icon::kLoadingAnimationSprite, spinnerSprite());
-    m_icons.setIcon(Theme::Icon::kSeatingVideoTeacherDefault,
-                    filled(QSize(48, 48), QColor(0x3d7eff)));
-    m_icons.setIcon(Theme::Icon::kCameraError, filled(QSize(48, 48), QColor(0xe0463c)));
-    for (const char* name : Theme::Icon::kRoomFrameIcons)
-        m_icons.setIcon(name, placeholderIcon(name));
+    // One sheet per file, keyed by its name: "common" and one per object name.
+    const QDir sheets(QStringLiteral(":/kivo_theme"), QStringLiteral("*.qss"));
+    for (const QFileInfo& info : sheets.entryInfoList(QDir::Files)) {
+        QFile file(info.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            m_sheets.insert(info.completeBaseName(), QString::fromUtf8(file.readAll()));
+    }
+    loadIcons();
     m_items.insert(Theme::Color::kDominant, QStringLiteral("#2b6cf6"));
     m_items.insert(Theme::Color::kHighlight, QStringLiteral("#5b8fff"));
     m_items.insert(Theme::Color::kNormal, QStringLiteral("#8c8f99"));
     m_items.insert(Theme::Color::kText1, QStringLiteral("#e6e8ed"));
     m_items.insert(Theme::Color::kToolbarTextChecked, QStringLiteral("#2b6cf6"));
     m_items.insert(Theme::Color::kWidget8, QStringLiteral("#1f2024"));
-    addVideoTileIcons();
+}
+
+// Every SVG of the folder by its file name; the signal icons also form
+// their table.
+void KivoThemer::loadIcons() {
+    const qreal ratio = screenRatio();
+    KivoIconTable signal;
+    const QDir folder(QString::fromLatin1(kIconFolder));
+    for (const QString& file : folder.entryList({QStringLiteral("*.svg")}, QDir::Files)) {
+        if (file.endsWith(QLatin1String(kCheckedSuffix)))
+            continue;
+        const QString name = file.chopped(4);
+        const KivoThemeIcon icon = KivoThemeIcon::fromSvg(folder.filePath(file), ratio);
+        if (icon.isNull())
+            continue;
+        m_icons.setIcon(name, icon);
+        if (name.startsWith(QLatin1String(kSignalPrefix)))
+            signal.setIcon(name, icon);
+    }
+    m_tables.emplace(QString::fromLatin1(Theme::IconTable::kSignal), signal);
+    for (const char* name : Theme::Icon::kAllIcons) {
+        if (m_icons.contains(QString::fromLatin1(name)))
+            continue;
+        m_icons.setIcon(name, placeholderIcon(name));
+        m_placeholders << QString::fromLatin1(name);
+    }
+}
+
+void KivoThemer::noteAsked(const QString& name) const {
+    if (!name.isEmpty())
+        m_asked.insert(name);
 }
 
 bool KivoThemer::queryIconInfo(const QString& name, QSize& size, bool& scalable) const {
+    noteAsked(name);
     const QPixmap icon = m_icons.truncateIcon(name, QIcon::Normal);
     scalable = false;
     if (icon.isNull())
         return false;
     size = icon.size() / icon.devicePixelRatio();
     return true;
-}
-
-void KivoThemer::addVideoTileIcons() {
-    const QColor grey(0x8a8d99);
-    for (const char* name : {Theme::Icon::kSeatMicWave, Theme::Icon::kSeatMic, Theme::Icon::kSeatCamera,
-                             Theme::Icon::kSeatMore})
-        m_icons.setIcon(name, filled(QSize(12, 12), grey));
-    m_icons.setIcon(Theme::Icon::kPureVideoModeMicNameWave, filled(QSize(16, 16), grey));
-    for (const char* name : {Theme::Icon::kPureVideoModeMicWave, Theme::Icon::kPureVideoModeMic,
-                             Theme::Icon::kPureVideoModeCamera, Theme::Icon::kSyncLayoutSurfaceMore})
-        m_icons.setIcon(name, filled(QSize(24, 24), grey));
-    m_icons.setIcon(Theme::Icon::kSaveFlowNetwork, filled(QSize(16, 16), QColor(0xfc7802)));
-    m_icons.setIcon(Theme::Icon::kPureVideoEmpty, filled(QSize(80, 80), grey));
-    m_icons.setIcon(Theme::Icon::kVideoSeatsEmpty, filled(QSize(50, 50), grey));
-    m_icons.setIcon(Theme::Icon::kLargeWaitSeats, filled(QSize(64, 64), grey));
-    m_icons.setIcon(Theme::Icon::kLargeWaitSharing, filled(QSize(150, 150), grey));
 }
 
 void KivoThemer::setThemeItem(const QString& key, const QString& value) {
@@ -154,7 +125,13 @@ const KivoIconTable* KivoThemer::queryIconTable(const QString& name) const {
 }
 
 QPixmap KivoThemer::truncateIcon(const QString& name, QIcon::Mode mode) const {
+    noteAsked(name);
     return m_icons.truncateIcon(name, mode);
+}
+
+QIcon KivoThemer::icon(const QString& name, bool hovered) const {
+    noteAsked(name);
+    return m_icons.icon(name, hovered);
 }
 
 void KivoThemer::setStyleSheet(const QString& key, const QString& sheet) {

@@ -1,7 +1,9 @@
 // The UI theme: style sheets by key and icons by name, singly or grouped in
 // icon tables. The built-in theme holds the "common" sheet of our resources
-// and placeholder pictures for every name of kivo_theme_names.h; entries can
-// be added and removed at run time (tests put their own pictures in).
+// and the SVG icons of ":/kivo_theme/icons" (kivo_theme_icon.h tells how a
+// file gives its states); a name of kivo_theme_names.h without a file is
+// drawn as a placeholder. Entries can be added and removed at run time
+// (tests put their own pictures in).
 //
 // Main thread only; the theme is built on first use and needs a
 // QGuiApplication for its pictures.
@@ -15,18 +17,27 @@
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
+#include <QSet>
 #include <QVariant>
+
+#include "platform/widget_toolkit/kivo_theme_icon.h"
 
 // A named group of icons; copied by value.
 class KivoIconTable {
   public:
+    // The other states derived from `normal` (disabled: greyed).
     void setIcon(const QString& name, const QPixmap& normal);
+    void setIcon(const QString& name, const KivoThemeIcon& icon);
     bool contains(const QString& name) const { return m_icons.contains(name); }
-    // The icon in `mode` (disabled: greyed), or a null pixmap.
+    // The icon in `mode` (Selected: checked), or a null pixmap.
     QPixmap truncateIcon(const QString& name, QIcon::Mode mode = QIcon::Normal) const;
+    // Every mode and check state; null for an unknown name.
+    QIcon icon(const QString& name, bool hovered = false) const {
+        return m_icons.value(name).icon(hovered);
+    }
 
   private:
-    QHash<QString, QPixmap> m_icons;
+    QHash<QString, KivoThemeIcon> m_icons;
 };
 
 class KivoThemer : public QObject {
@@ -39,6 +50,9 @@ class KivoThemer : public QObject {
     // Null for an unknown table; valid until the table is removed or replaced.
     const KivoIconTable* queryIconTable(const QString& name) const;
     QPixmap truncateIcon(const QString& name, QIcon::Mode mode = QIcon::Normal) const;
+    // The icon in every mode and check state, for a button (`hovered`: see
+    // KivoThemeIcon::icon); null when unknown.
+    QIcon icon(const QString& name, bool hovered = false) const;
     // A theme item's value (colours: a colour name such as "#2b6cf6");
     // empty for an unknown key.
     QString themeItem(const QString& key) const { return m_items.value(key); }
@@ -59,14 +73,23 @@ class KivoThemer : public QObject {
     void savePixmap(const QString& name, const QPixmap& pixmap) { setIcon(name, pixmap); }
     void removeIcon(const QString& name);
 
+    // Names of kivo_theme_names.h that have no picture and are drawn as
+    // placeholders.
+    QStringList placeholderNames() const { return m_placeholders; }
+    // Every non-empty icon name asked for so far, known or not.
+    QSet<QString> askedIconNames() const { return m_asked; }
+
   signals:
     void themeChanged(bool iconColorChanged, const QStringList& changedItem);
 
   private:
     KivoThemer();
-    void addVideoTileIcons();
+    void loadIcons();
+    void noteAsked(const QString& name) const;
     QHash<QString, QString> m_sheets;
     QHash<QString, QString> m_items;
     std::map<QString, KivoIconTable> m_tables;  // stable addresses for queryIconTable
     KivoIconTable m_icons;
+    QStringList m_placeholders;
+    mutable QSet<QString> m_asked;
 };

@@ -82,7 +82,7 @@ void KivoTitleBar::addWidget(QWidget* widget, Qt::DockWidgetArea area, bool stre
 
 void KivoTitleBar::syncButtonsIcon() {
     if (m_close != nullptr)
-        m_close->setIcon(QIcon(KivoThemer::instance()->truncateIcon(Theme::Icon::kGeneralClose)));
+        m_close->setIcon(KivoThemer::instance()->icon(Theme::Icon::kGeneralClose));
 }
 
 void KivoTitleBar::onCloseClicked() {

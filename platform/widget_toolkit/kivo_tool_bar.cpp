@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "platform/widget_toolkit/kivo_menu.h"
 #include "platform/widget_toolkit/kivo_tool_bar_widget_action.h"
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
 
@@ -129,7 +130,7 @@ void KivoToolBar::attachMenu(const QString& name, Tool* tool, KivoToolBarWidgetA
     if (content == nullptr)
         return;
     tool->menuAction = content;
-    tool->menu = new QMenu(this);
+    tool->menu = new KivoMenu(this);
     tool->menu->setObjectName(name + QStringLiteral("_menu"));
     tool->menu->addAction(content);
     // The content, and with it its widget, goes with the drop-down.

@@ -25,8 +25,8 @@ KivoToolButton::~KivoToolButton() = default;
 
 void KivoToolButton::setNormalIcon(const QPixmap& pixmap) {
     m_normal = pixmap;
-    if (!m_highlighted)
-        showIcon(pixmap);
+    m_states = m_hoverStates = QIcon();
+    refreshIcon();
 }
 
 QRect KivoToolButton::iconGeometry(const QStyleOptionToolButton& option) const {
@@ -47,16 +47,25 @@ void KivoToolButton::setIconName(const QString& name) {
     KivoThemer* theme = KivoThemer::instance();
     m_selected = theme->truncateIcon(name, QIcon::Selected);
     m_highlight = theme->truncateIcon(name, QIcon::Active);
-    setNormalIcon(theme->truncateIcon(name, QIcon::Normal));
+    m_normal = theme->truncateIcon(name, QIcon::Normal);
+    m_states = theme->icon(name);
+    m_hoverStates = theme->icon(name, true);
+    refreshIcon();
 }
 
 void KivoToolButton::enableHighlight(bool enable) {
     m_highlighted = enable;
-    showIcon(enable ? highlightPixmap() : normalPixmap());
+    refreshIcon();
 }
 
-void KivoToolButton::showIcon(const QPixmap& pixmap) {
-    setIcon(QIcon(pixmap));
+// The theme's states where the icon came from the theme; a picture set by
+// hand, or the highlight, shows in every state.
+void KivoToolButton::refreshIcon() {
+    const QPixmap pixmap = m_highlighted ? highlightPixmap() : normalPixmap();
+    if (!m_highlighted && !m_states.isNull())
+        setIcon(m_hovered ? m_hoverStates : m_states);
+    else
+        setIcon(QIcon(pixmap));
     if (!pixmap.isNull()) {
         setIconSize(pixmap.size() / pixmap.devicePixelRatio());
         if (text().isEmpty() || m_iconOnly)
@@ -65,6 +74,12 @@ void KivoToolButton::showIcon(const QPixmap& pixmap) {
             setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     }
     update();
+}
+
+void KivoToolButton::setHovered(bool hovered) {
+    m_hovered = hovered;
+    if (!m_highlighted && !m_states.isNull())
+        setIcon(hovered ? m_hoverStates : m_states);
 }
 
 void KivoToolButton::setIconOnly(bool iconOnly) {
@@ -183,12 +198,14 @@ void KivoToolButton::addOverlayPainter(QPointer<QObject> guard, OverlayPainter p
 
 void KivoToolButton::enterEvent(QEvent* event) {
     QToolButton::enterEvent(event);
+    setHovered(true);
     if (m_hoverDetected)
         emit hoverDetected(true);
 }
 
 void KivoToolButton::leaveEvent(QEvent* event) {
     QToolButton::leaveEvent(event);
+    setHovered(false);
     if (m_hoverDetected)
         emit hoverDetected(false);
 }

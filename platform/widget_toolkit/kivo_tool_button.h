@@ -42,7 +42,7 @@ class KivoToolButton : public QToolButton {
     QRect iconGeometry(const QStyleOptionToolButton& option) const;
 
     virtual bool isIconVaild() const;
-    // Takes the three pictures of a theme icon.
+    // Takes the pictures of a theme icon: normal, hover, checked, disabled.
     virtual void setIconName(const QString& name);
     QString iconName() const { return m_iconName; }
     // Shows the highlighted picture while enabled.
@@ -113,7 +113,8 @@ class KivoToolButton : public QToolButton {
         OverlayPainter painter;
     };
 
-    void showIcon(const QPixmap& pixmap);
+    void refreshIcon();
+    void setHovered(bool hovered);
     void syncFromAction();
     void paintOverlays(const QStyleOptionToolButton& option);
 
@@ -121,8 +122,11 @@ class KivoToolButton : public QToolButton {
     QPixmap m_normal;
     QPixmap m_selected;
     QPixmap m_highlight;
+    QIcon m_states;       // every mode and check state of the theme icon
+    QIcon m_hoverStates;  // the same with the hover pictures as normal
     QString m_iconName;
     bool m_highlighted = false;
+    bool m_hovered = false;
     QPointer<QAction> m_action;
     QPointer<QAction> m_menuAction;
     QPushButton* m_mask = nullptr;

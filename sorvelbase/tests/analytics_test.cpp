@@ -113,12 +113,15 @@ TEST_F(AnalyticsTest, FlushesRunOnThreadsThatAreDeletedWhenDone) {
 }
 
 std::atomic<bool> g_release{false};
+std::atomic<bool> g_left{false};
 
 TEST_F(AnalyticsTest, AFlushStillRunningAtShutdownIsLeftAndTheSdkStaysUp) {
     g_release = false;
+    g_left = false;
     sensors_analytics::testing::setFlushHook([] {
         while (!g_release)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        g_left = true;
     });
     LogCapture capture;
     auto analytics = std::make_unique<KivoAnalytics>();
@@ -129,8 +132,10 @@ TEST_F(AnalyticsTest, AFlushStillRunningAtShutdownIsLeftAndTheSdkStaysUp) {
     analytics.reset();
     for (const std::string& name : callNames())
         EXPECT_NE(name, "Shutdown");
+    // The flush leaves the SDK; its thread then ends and deletes itself.
     g_release = true;
-    kivo_testing::spinFor(100);  // the thread ends and deletes itself
+    ASSERT_TRUE(kivo_testing::waitUntil([] { return g_left.load(); }));
+    ASSERT_TRUE(kivo_testing::drainQueued());
 }
 
 class OneMember : public QObject, public ITMemberListService {

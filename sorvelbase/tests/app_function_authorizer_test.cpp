@@ -20,6 +20,8 @@ TEST(AppFunctionAuthorizerTest, OneInstanceAndFixedSwitches) {
         threads.emplace_back([&seen, i] { seen[i] = KivoAppFunctionAuthorizer::instance(); });
     for (std::thread& thread : threads)
         thread.join();
+    // Callers dereference it without a check.
+    ASSERT_NE(KivoAppFunctionAuthorizer::instance(), nullptr);
     for (KivoAppFunctionAuthorizer* instance : seen)
         EXPECT_EQ(instance, KivoAppFunctionAuthorizer::instance());
 

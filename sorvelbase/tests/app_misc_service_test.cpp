@@ -214,13 +214,13 @@ TEST_F(AppMiscServiceTest, DestroyedRoomWindowIsReportedOnce) {
     service.checkRoomWindowDestroyed();
     service.checkRoomWindowDestroyed();
     EXPECT_EQ(capture.count(LogChannel::kNotice, "start check timer"), 1);
-    kivo_testing::spinFor(30);
+    ASSERT_TRUE(kivo_testing::waitPastDelay(3 * 5));  // checks that find no flag
     EXPECT_EQ(destroyed.count(), 0);
     service.setRoomWindowDestroyedFlag(true);
     service.setRoomWindowDestroyedFlag(true);
     EXPECT_EQ(capture.count(LogChannel::kNotice, "destroyed flag == true"), 1);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return destroyed.count() == 1; }));
-    kivo_testing::spinFor(30);
+    ASSERT_TRUE(kivo_testing::waitPastDelay(3 * 5));  // a check still running would report again
     EXPECT_EQ(destroyed.count(), 1);
     EXPECT_EQ(capture.count(LogChannel::kNotice, "so kill check timer"), 1);
 }
@@ -281,7 +281,8 @@ TEST_F(AppMiscServiceTest, UploadResultsReachTheMainThreadOnceAndNeverADeadServi
         dc.finishUpload(77, 3);
     }).join();
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return results.size() == 2; }));
-    kivo_testing::spinFor(20);
+    // Everything the finished thread handed over is queued already.
+    ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(results, (std::vector<int>{-1, 0}));
     EXPECT_EQ(thread, QThread::currentThreadId());
 
@@ -291,7 +292,7 @@ TEST_F(AppMiscServiceTest, UploadResultsReachTheMainThreadOnceAndNeverADeadServi
     service.reset();
     EXPECT_FALSE(dc.hasCallback());
     std::thread([this] { dc.finishUploadWithContext(43, 0, dc.lastContext()); }).join();
-    kivo_testing::spinFor(30);
+    ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(results.size(), 2u);
 }
 

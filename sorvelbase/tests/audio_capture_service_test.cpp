@@ -116,6 +116,23 @@ TEST_F(AudioCaptureServiceTest, ClassStartMovesOnlyARunningObservation) {
     EXPECT_TRUE(handlerInstalled());
 }
 
+// A capture switched off before the class stays off when it starts: no
+// mixed audio, no handler, for a caller who asked for nothing.
+TEST_F(AudioCaptureServiceTest, CaptureStoppedBeforeTheClassStaysOffAtItsStart) {
+    world.setRoom(5, "r5");
+    ASSERT_NE(createEngine(), nullptr);
+    enterRoom();
+    service->enableCaptureAudioData(true);
+    service->enableCaptureAudioData(false);
+    EXPECT_EQ(switches(), (std::vector<std::string>{"[true,1,44100,1]", "[false,1,44100,1]"}));
+    EXPECT_EQ(engineCalls(kStopObserver), 1);
+
+    world.largeRoomStatus->setStatus(ITRoomStatusService::kRoomStatusInProgress);
+    EXPECT_EQ(engineCalls(kCallback), 2);
+    EXPECT_EQ(engineCalls(kStopObserver), 1);
+    EXPECT_FALSE(handlerInstalled());
+}
+
 TEST_F(AudioCaptureServiceTest, RoomEnteredInAStartedClassMovesTheObservationAtOnce) {
     world.setRoom(5, "r5");
     ASSERT_NE(createEngine(), nullptr);

@@ -117,7 +117,7 @@ TEST_F(BottomToolbarShareMenuTest, AnotherMembersScreenShareKeepsTheMenuAndItsTo
     ASSERT_NO_FATAL_FAILURE(enter());
     anotherMembersScreenShare();
     sorvel_test::leftClick(tool("room_share"));
-    kivo_testing::spinFor(50);
+    ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_FALSE(menuOpen());
     EXPECT_EQ(
         tooltips.shown,

@@ -126,7 +126,7 @@ TEST_F(CacheManagerTest, ClearEmptiesTheFolderAndTheKnownKeysAndKeepsMemory) {
     cache->clear();
     cache->clear();
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return finished.count() == 2; }));
-    kivo_testing::spinFor(50);
+    ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(finished.count(), 2);
     EXPECT_TRUE(QDir(dir.filePath("cache")).exists());
     EXPECT_TRUE(QDir(dir.filePath("cache")).isEmpty());

@@ -64,7 +64,8 @@ TEST(CountDownWindowTest, StopAndSetCountAndOtherClose) {
     EXPECT_EQ(numberLabel(window)->text(), "9");
     window->start();
     window->stop();
-    kivo_testing::spinFor(50);
+    // Past a few ticks: a tick still due would have counted down.
+    ASSERT_TRUE(kivo_testing::waitPastDelay(3 * 5));
     EXPECT_EQ(numberLabel(window)->text(), "9");
     QPointer<TCountDownWindow> guard(window);
     window->close();
@@ -104,7 +105,7 @@ TEST(CountDownWindowTest, TicksOncePerSecondAtRealTiming) {
     QElapsedTimer clock;
     clock.start();
     window->start();
-    ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }));
     // A coarse timer may fire up to 5 % early.
     EXPECT_GE(clock.elapsed(), 940);
 }

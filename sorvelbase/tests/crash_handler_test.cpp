@@ -120,10 +120,10 @@ TEST_F(CrashReportTest, FirstCrashStartsTheReportProgramOnceAndKeepsTheSignOutOf
     EXPECT_EQ(log.count(LogChannel::kError, "reportPath is not exist"), 0);
 
     QFile::remove(out);
+    // The second crash returns before it logs or launches anything.
     EXPECT_TRUE(KivoSorvelEntry::crashCallback("/d/dump", "id-2", &entry, true));
-    kivo_testing::spinFor(200);
-    EXPECT_FALSE(QFile::exists(out));
     EXPECT_EQ(log.countAnywhere("id-2"), 0);
+    EXPECT_FALSE(QFile::exists(out));
 
     EXPECT_FALSE(KivoSorvelEntry::crashCallback("/d/dump", "id-3", nullptr, true));
     EXPECT_TRUE(KivoSorvelEntry::willCrashCallback(nullptr));
@@ -171,7 +171,7 @@ TEST_F(CrashReportTest, EmittingInitBreakpadTwiceInstallsOneHandler) {
     EXPECT_FALSE(KivoSorvelEntry::crashHandlerInstalled());  // queued
     emit entry.initBreakpad();
     ASSERT_TRUE(kivo_testing::waitUntil([] { return KivoSorvelEntry::crashHandlerInstalled(); }));
-    kivo_testing::spinFor(50);
+    ASSERT_TRUE(kivo_testing::drainQueued());  // the second request too
     EXPECT_TRUE(QDir(dump).exists());
     EXPECT_EQ(log.count(LogChannel::kNotice, "KivoSorvelEntry::onInitBreakpad()] entry"), 2);
     KivoSorvelEntry::removeCrashHandler();

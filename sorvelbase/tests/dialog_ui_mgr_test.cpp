@@ -3,8 +3,12 @@
 // confirmation helpers and the room events that clear it.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include <QCoreApplication>
 #include <QCursor>
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 
@@ -250,10 +254,12 @@ TEST_F(DialogUIMgrTest, RegisteringAgainOrClearingDropsTheQueue) {
     manager.showDialog(request("shown"), nullptr);
     manager.showDialog(request("dropped by addWindow"), nullptr);
     manager.addWindow(&primary, ITDialogUIMgr::kWindowPrimaryMain);
+    EXPECT_EQ(clickThrough(), QStringList({"shown"}));
+    manager.showDialog(request("shown again"), nullptr);
     manager.showDialog(request("dropped by clear"), nullptr);
     manager.clearDialogParams(ITDialogUIMgr::kWindowPrimaryMain);
     manager.showDialog(request("kept"), nullptr);
-    EXPECT_EQ(clickThrough(), QStringList({"shown", "kept"}));
+    EXPECT_EQ(clickThrough(), QStringList({"shown again", "kept"}));
 }
 
 TEST_F(DialogUIMgrTest, LeavingTheRoomClosesAndUnregistersUntilEntered) {
@@ -281,6 +287,85 @@ TEST_F(DialogUIMgrTest, LeavingTheRoomClosesAndUnregistersUntilEntered) {
     EXPECT_EQ(shownMessage(), "in the room");
     EXPECT_TRUE(before->isVisible());
     before->close();
+}
+
+// What the request asks for is what the dialog shows: its title, its
+// modality, its options, the selected one handed back with the click.
+TEST_F(DialogUIMgrTest, TheDialogShowsTheRequestsTitleModalityAndOptions) {
+    Param param = request("pick one");
+    param.title = "Choose";
+    param.modality = Qt::ApplicationModal;
+    for (int id : {3, 4}) {
+        ITDialogUIMgr::DialogSingleSelectOption option;
+        option.id = id;
+        option.selected = id == 4;
+        option.text = QStringLiteral("option %1").arg(id);
+        param.options << option;
+    }
+    int picked = -1;
+    manager.showDialog(param, [&picked](const ITDialogUIMgr::DialogButton&,
+                                        const ITDialogUIMgr::DialogSingleSelectOption& option) {
+        picked = option.id;
+    });
+    TMessageDialog* dialog = manager.shownDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->findChild<QLabel*>("title_label")->text(), "Choose");
+    EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+    click();
+    EXPECT_EQ(picked, 4);
+}
+
+// The dialog on screen is a window of its own: it goes with the manager.
+TEST_F(DialogUIMgrTest, TheDialogOnScreenGoesWithTheManager) {
+    QPointer<TMessageDialog> shown;
+    {
+        TDialogUIMgr own;
+        own.addWindow(&primary, ITDialogUIMgr::kWindowPrimaryMain);
+        Param param = request("owned");
+        param.topLevel = 1;
+        own.showDialog(param, nullptr);
+        shown = own.shownDialog();
+        ASSERT_FALSE(shown.isNull());
+        ASSERT_TRUE(shown->isVisible());
+    }
+    EXPECT_TRUE(shown.isNull() || !shown->isVisible());
+    EXPECT_TRUE(kivo_testing::waitUntil([&shown] { return shown.isNull(); }));
+}
+
+// Leaving takes the room windows (1 to 5, the cloud disk the last) with
+// their queues; the windows registered above them stay.
+TEST_F(DialogUIMgrTest, LeavingRemovesTheRoomWindowsUpToTheCloudDisk) {
+    std::vector<std::unique_ptr<QWidget>> windows;
+    for (int name = ITDialogUIMgr::kWindowSecondaryMain;
+         name <= ITDialogUIMgr::kWindowScreenShareToolbar; ++name) {
+        windows.push_back(std::make_unique<QWidget>());
+        windows.back()->show();
+        manager.addWindow(windows.back().get(), static_cast<ITDialogUIMgr::WindowName>(name));
+    }
+    manager.showDialog(request("shown"), nullptr);
+    for (int name = ITDialogUIMgr::kWindowSecondaryMain; name <= ITDialogUIMgr::kWindowCloudDisk;
+         ++name) {
+        Param queued = request(QStringLiteral("queued on %1").arg(name));
+        queued.windowName = static_cast<ITDialogUIMgr::WindowName>(name);
+        manager.showDialog(queued, nullptr);
+    }
+    QPointer<TMessageDialog> shown = manager.shownDialog();
+    QCoreApplication::postEvent(&manager, new TInRoomEvent(TInRoomEvent::kLeaveRoom));
+    ASSERT_TRUE(kivo_testing::waitUntil([&shown] { return shown.isNull(); }));
+    kivo_testing::drainEvents();
+    EXPECT_EQ(shownMessage(), QString()) << "no queued request outlives its window";
+
+    for (int name = ITDialogUIMgr::kWindowPrimaryMain;
+         name <= ITDialogUIMgr::kWindowScreenShareToolbar; ++name) {
+        SCOPED_TRACE(name);
+        Param param = request(QStringLiteral("after leaving on %1").arg(name));
+        param.windowName = static_cast<ITDialogUIMgr::WindowName>(name);
+        manager.showDialog(param, nullptr);
+        const bool kept = name > ITDialogUIMgr::kWindowCloudDisk;
+        EXPECT_EQ(shownMessage(), kept ? param.message : QString());
+        if (kept)
+            click();
+    }
 }
 
 }  // namespace

@@ -118,16 +118,21 @@ TEST_F(LaunchUrlTest, OnlyTheLastOfSeveralDatagramsCountsAndEmptyOnesAreIgnored)
     const quint16 port = entry.protocolSocketPort();
     QUdpSocket peer;
     const QHostAddress loopback(QHostAddress::LocalHost);
+    const int turns = log.countAnywhere("protocal:");
     peer.writeDatagram(QByteArray(), loopback, port);
-    kivo_testing::spinFor(100);
+    // Read: the entry logs each turn's URL, the empty one too.
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return log.countAnywhere("protocal:") > turns; }));
+    ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_TRUE(neighbours.parsed.isEmpty());
 
     // Written before the listener gets a turn, so they are read in one go.
     peer.writeDatagram("kivo://first", loopback, port);
     peer.writeDatagram("kivo://second", loopback, port);
     peer.writeDatagram("kivo://third", loopback, port);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !neighbours.parsed.isEmpty(); }));
-    kivo_testing::spinFor(100);
+    // Once the last is in, the ones before it were read too.
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return neighbours.parsed.contains(QUrl("kivo://third")); }));
     EXPECT_EQ(neighbours.parsed.last(), QUrl("kivo://third"));
     EXPECT_FALSE(neighbours.parsed.contains(QUrl("kivo://first")));
 
@@ -153,7 +158,12 @@ TEST_F(LaunchUrlTest, OnlyTheLastOfSeveralDatagramsCountsAndEmptyOnesAreIgnored)
 
     entry.enableProtocolSocket(false, true);
     peer.writeDatagram("kivo://after", loopback, port);
-    kivo_testing::spinFor(100);
+    // It arrives and stays unread.
+    auto* socket = entry.findChild<QUdpSocket*>();
+    ASSERT_NE(socket, nullptr);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return socket->hasPendingDatagrams(); }));
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_TRUE(socket->hasPendingDatagrams());
     EXPECT_EQ(neighbours.parsed.last(), QUrl("kivo://fourth"));
 }
 

@@ -85,10 +85,11 @@ TEST(LayoutChooserTest, HoverTipShowsAfterItsDelayOnly) {
 
     // Left before the delay: the tip does not come.
     emit tip->hoverDetected(false);
-    kivo_testing::spinFor(150);
+    ASSERT_TRUE(kivo_testing::waitPastDelay(TRoomLayoutAutoSyncPage::kTipDelayMs));
+    EXPECT_FALSE(row.hoverTip()->isVisible());
     emit tip->hoverDetected(true);
     emit tip->hoverDetected(false);
-    kivo_testing::spinFor(150);
+    ASSERT_TRUE(kivo_testing::waitPastDelay(TRoomLayoutAutoSyncPage::kTipDelayMs));
     EXPECT_FALSE(row.hoverTip()->isVisible());
 }
 

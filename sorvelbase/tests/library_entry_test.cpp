@@ -128,7 +128,7 @@ TEST_F(LibraryEntryTest, GatewayFinishedCompletesStartUpAndRepeatsTranslatorsOnl
     // Only the first preference update after start-up reaches the entry.
     emit neighbours.preference.updated(true);
     emit neighbours.preference.updated(true);
-    kivo_testing::spinFor(50);
+    ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(log.count(LogChannel::kNotice, "onPreferenceUpdated(bool)] entry"), 1);
 
     QMenuBar* bar = entry.menuBar();

@@ -1,12 +1,16 @@
 // The library's own neighbours of the entry answer from the real services.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTranslator>
 
 #include "common/utils/kivo_cache_manager.h"
+#include "common/widgets/kivo_room_invite_window.h"
 #include "common/wordings/kivo_wordings.h"
+#include "common/wordings/kivo_wordings_index.h"
 #include "core_service/kivo_app_misc_service.h"
 #include "core_service/kivo_core_service.h"
 #include "core_service/kivo_preference.h"
@@ -95,6 +99,53 @@ TEST_F(LibraryNeighboursTest, TheEntryFinishesItsStartUpOnTheRealServices) {
     EXPECT_EQ(controller->configuration().size(), 1);
     EXPECT_EQ(controller->model()->supportedResolution().size(), 4);
     EXPECT_EQ(KivoCoreService::instance()->appMiscService()->appTranslator(), entry.translator());
+    entry.uninitialize();
+}
+
+// Every text of `screen` (labels, buttons, tool tips, title) that is a key of
+// the table.
+QStringList keysShownOn(const QWidget& screen) {
+    QStringList texts = {screen.windowTitle(), screen.toolTip()};
+    for (const QLabel* label : screen.findChildren<QLabel*>())
+        texts << label->text() << label->toolTip();
+    for (const QAbstractButton* button : screen.findChildren<QAbstractButton*>())
+        texts << button->text() << button->toolTip();
+    QStringList keys;
+    for (const QString& text : texts) {
+        if (!text.isEmpty() && kivoWordingByKey(text) != nullptr)
+            keys << text;
+    }
+    return keys;
+}
+
+// A launch URL asking for "zh" (simplified Chinese) goes through the
+// start-up's language choice like any other: every text is filled.
+TEST_F(LibraryNeighboursTest, ALaunchUrlAskingForChineseLeavesNoTextOnItsKey) {
+    neighbours.initAppMiscService();
+    neighbours.initializeAppMiscService();
+    neighbours.parseProtocol(QUrl("kivo://login?token=t&lang=zh"));
+    KivoSorvelEntry entry(&neighbours);
+    KivoWordings::translate();  // no translator yet: every text on its key
+    ASSERT_EQ(KivoWordings::m_account_veirfy, "account_veirfy");
+    entry.onGatewayInitFinished(true);
+    ASSERT_EQ(entry.translator()->property("lang").toString(), "zh");
+
+    QStringList onTheirKeys;
+    for (int i = 0; i < kivoWordingCount(); ++i) {
+        const QString key = QString::fromLatin1(kivoWordingKey(i));
+        if (*kivoWordingByKey(key) == key)
+            onTheirKeys << key;
+    }
+    EXPECT_TRUE(onTheirKeys.isEmpty()) << onTheirKeys.size() << " texts on their keys, the first "
+                                       << onTheirKeys.value(0).toStdString();
+    const QMap<QString, QVariant> meeting = {{"conference_id", "123456789"},
+                                             {"conference_subject", "Review"},
+                                             {"self_name", "Ann"},
+                                             {"host_name", "Bo"},
+                                             {"start_time", "2024-05-01 10:00"},
+                                             {"password", "2468"}};
+    const KivoRoomInviteWindow invite(nullptr, meeting, 37);
+    EXPECT_EQ(keysShownOn(invite), QStringList());
     entry.uninitialize();
 }
 

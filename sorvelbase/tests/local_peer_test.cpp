@@ -137,7 +137,7 @@ class RawFrameTest : public ::testing::Test {
         QElapsedTimer timer;
         timer.start();
         EXPECT_TRUE(kivo_testing::waitUntil(
-            [this] { return socket.state() == QLocalSocket::UnconnectedState; }, 3000));
+            [this] { return socket.state() == QLocalSocket::UnconnectedState; }));
         return timer.elapsed();
     }
 
@@ -148,8 +148,7 @@ class RawFrameTest : public ::testing::Test {
                 socket.waitForReadyRead(10);
                 return socket.bytesAvailable() >= 3 ||
                        socket.state() == QLocalSocket::UnconnectedState;
-            },
-            3000);
+            });
         return socket.readAll();
     }
 

@@ -110,9 +110,9 @@ class LocalRecordMgrTest : public ::testing::Test {
     }
     bool waitRecording() {
         return kivo_testing::waitUntil(
-            [this] { return manager->state() == ITRecordMgr::kRecordStateRecording; }, 10000);
+            [this] { return manager->state() == ITRecordMgr::kRecordStateRecording; });
     }
-    bool waitFinishes(int count, int timeoutMs = 10000) {
+    bool waitFinishes(int count, int timeoutMs = kivo_testing::kStepDeadlineMs) {
         return kivo_testing::waitUntil([&] { return finishes->count() >= count; }, timeoutMs);
     }
     int finishCode(int index = 0) const { return (*finishes)[index][0].toInt(); }
@@ -434,7 +434,7 @@ TEST_F(LocalRecordMgrTest, ARecorderThatIgnoresTheStopIsEndedAndStartIsAllowedAg
     ASSERT_TRUE(waitRecording());
     manager->stopRecord(false);
     ASSERT_TRUE(fake.waitForLine("stop ignored"));
-    ASSERT_TRUE(waitFinishes(1, 10000));
+    ASSERT_TRUE(waitFinishes(1));
     EXPECT_EQ(finishCode(), 9999);
 
     fake.setMode(QString());

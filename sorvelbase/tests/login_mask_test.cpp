@@ -142,7 +142,7 @@ TEST_F(LoginMaskTest, SuccessFadesOutOverHalfASecond) {
     mask->onLoginSucceed();
     EXPECT_EQ(finished.count(), 1);
     EXPECT_TRUE(mask->isVisible());
-    ASSERT_TRUE(kivo_testing::waitUntil([this] { return mask->isHidden(); }, 5000));
+    ASSERT_TRUE(kivo_testing::waitUntil([this] { return mask->isHidden(); }));
     EXPECT_GE(clock.elapsed(), 450);
     EXPECT_DOUBLE_EQ(opacity(), 1.0);
 }
@@ -154,7 +154,9 @@ TEST_F(LoginMaskTest, FailureDuringTheFadeStopsIt) {
     mask->onLoginFailed(3);
     EXPECT_FALSE(mask->isFading());
     EXPECT_DOUBLE_EQ(opacity(), 1.0);
-    kivo_testing::spinFor(700);
+    // Past the fade's end and the animation tick after it: a fade still
+    // running would have hidden the mask.
+    ASSERT_TRUE(kivo_testing::waitPastDelay(KivoLoginMaskView::kFadeOutMs + 2 * 16));
     EXPECT_TRUE(mask->isVisible());
     EXPECT_EQ(current(), mask->failurePage());
 }

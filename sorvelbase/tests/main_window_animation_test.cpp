@@ -7,7 +7,9 @@
 #include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
+#include <QParallelAnimationGroup>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include "testing/qt_wait.h"
@@ -57,6 +59,24 @@ class AnimatorTest : public ::testing::Test {
         return !shown(&bottom) && opacityOf(&bottom) == 0.0 && opacityOf(&extra) == 0.0 &&
                (!withTop || (!shown(&top) && opacityOf(&top) == 0.0));
     }
+    // Waits for `count` more polls: each decides at once whether a fade
+    // starts, so what they did not start shows right after them.
+    bool polls(int count) {
+        QTimer* poll = animator.findChild<QTimer*>();
+        if (!poll || !poll->isActive())
+            return false;
+        int seen = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(poll, &QTimer::timeout, [&] { ++seen; });
+        const bool done = waitUntil([&] { return seen >= count; });
+        QObject::disconnect(counting);
+        return done;
+    }
+    bool polling() {
+        QTimer* poll = animator.findChild<QTimer*>();
+        return poll && poll->isActive();
+    }
+    bool fading() { return animator.findChild<QParallelAnimationGroup*>() != nullptr; }
     bool barsBack() {
         return shown(&bottom) && shown(&top) &&
                qFuzzyCompare(opacityOf(&bottom), TMainWindowAnimation::kShownBarOpacity) &&
@@ -113,7 +133,9 @@ TEST_F(AnimatorTest, DockedTopBarOnlyTheBottomBarFades) {
     EXPECT_TRUE(qFuzzyCompare(opacityOf(&top), TMainWindowAnimation::kShownBarOpacity));
 
     pointerAt(400, 10);
-    kivo_testing::spinFor(100);
+    kivo_testing::drainQueued();  // the finished fade-out deleted
+    ASSERT_TRUE(polls(2));
+    EXPECT_FALSE(fading());
     EXPECT_FALSE(shown(&bottom));
     pointerAt(400, 590);
     ASSERT_TRUE(waitUntil([&] { return shown(&bottom); }));
@@ -126,7 +148,9 @@ TEST_F(AnimatorTest, OpenMenuUnderThePointerKeepsTheBars) {
     ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
     QCursor::setPos(menu->mapToGlobal(menu->rect().center()));
     animator.onDisplayModeAdjusted(TMainWindowAnimation::kDisplayFloatingBars);
-    kivo_testing::spinFor(200);
+    // Twice the quiet polls that would fade the bars.
+    ASSERT_TRUE(polls(10));
+    EXPECT_FALSE(fading());
     EXPECT_TRUE(shown(&bottom));
     EXPECT_TRUE(menu->isVisible());
     EXPECT_TRUE(qFuzzyCompare(opacityOf(&bottom), TMainWindowAnimation::kShownBarOpacity));
@@ -156,7 +180,9 @@ TEST_F(AnimatorTest, HiddenModeChangeStopsFadingUntilTheNextDisplayMode) {
             animator.setTopToolBarHiddenMode(sorvel_base::kSVMeetingBarAutoHide);
         else
             animator.setBottomToolBarHiddenMode(sorvel_base::kSVMeetingBarAutoHide);
-        kivo_testing::spinFor(200);
+        // No poll is due, so no fade can start.
+        EXPECT_FALSE(polling()) << topSetter;
+        EXPECT_FALSE(fading()) << topSetter;
         EXPECT_TRUE(shown(&bottom)) << topSetter;
         EXPECT_DOUBLE_EQ(opacityOf(&bottom), 1.0) << topSetter;
     }
@@ -168,7 +194,8 @@ TEST_F(AnimatorTest, FadesWorkAgainAfterAnAlwaysShownBottomBar) {
     pointerAt(400, 300);
     animator.setBottomToolBarHiddenMode(sorvel_base::kSVMeetingBarAlwaysShown);
     animator.onDisplayModeAdjusted(TMainWindowAnimation::kDisplayFloatingBars);
-    kivo_testing::spinFor(150);
+    ASSERT_TRUE(polls(10));
+    EXPECT_FALSE(fading());
     EXPECT_TRUE(shown(&bottom));
     EXPECT_TRUE(qFuzzyCompare(opacityOf(&top), TMainWindowAnimation::kShownBarOpacity));
 
@@ -196,7 +223,7 @@ TEST(AnimatorTiming, RealTimingFadesAfterFiveSeconds) {
     QElapsedTimer clock;
     clock.start();
     animator.onDisplayModeAdjusted(TMainWindowAnimation::kDisplayFloatingBars);
-    ASSERT_TRUE(waitUntil([&] { return !shown(&bottom); }, 9000));
+    ASSERT_TRUE(waitUntil([&] { return !shown(&bottom); }));
     // 51 polls of 100 ms, then a 500 ms fade; a coarse timer may fire 5 % early.
     EXPECT_GE(clock.elapsed(), 5300);
     EXPECT_DOUBLE_EQ(opacityOf(&top), 0.0);

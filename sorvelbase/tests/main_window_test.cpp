@@ -127,16 +127,17 @@ TEST_F(MainWindowTest, LeavingFullScreenRelayoutsLater) {
     window->updateDisplayMode(true, TMainWindow::kAnimalFloatingBars);
     window->updateDisplayMode(false, TMainWindow::kAnimalNone);
     window.reset();
-    kivo_testing::spinFor(60);
+    ASSERT_TRUE(kivo_testing::waitPastDelay(20));
 }
 
 TEST_F(MainWindowTest, LeavingFullScreenRelayoutsAfter200msAtRealTiming) {
     window->setLeaveFullScreenRelayoutDelay(TMainWindow::kLeaveFullScreenRelayoutMs);
     enterFullScreen(TMainWindow::kAnimalFloatingBars);
     window->updateDisplayMode(false, TMainWindow::kAnimalNone);
-    kivo_testing::spinFor(150);
-    EXPECT_EQ(content().y(), 0);
-    ASSERT_TRUE(waitUntil([&] { return content().y() == 56; }, 2000));
+    int early = -1;
+    ASSERT_TRUE(kivo_testing::checkAfter(150, [&] { early = content().y(); }));
+    EXPECT_EQ(early, 0);
+    ASSERT_TRUE(waitUntil([&] { return content().y() == 56; }));
 }
 
 TEST_F(MainWindowTest, WaitingViewCoversTheBottomBarAndChatViewLiesUnderIt) {

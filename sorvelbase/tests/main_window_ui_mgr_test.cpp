@@ -424,18 +424,61 @@ TEST_F(MainWindowMgrTest, SwappingTwiceReturnsTheWindowsWithoutQuitting) {
     manager->switchPositionOfMultiScreenWindow();
     EXPECT_TRUE(frame.calls.contains("topFullScreen 0 0"));
     EXPECT_TRUE(frame.calls.contains("topFullScreen 1 0"));
-    drainEvents();
-    EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
+    // Right after the queued swap, before its pause ends.
+    bool quitDuringPause = true;
+    bool hiddenDuringPause = false;
+    ASSERT_TRUE(kivo_testing::checkQueued([&] {
+        quitDuringPause = QGuiApplication::quitOnLastWindowClosed();
+        hiddenDuringPause = primary()->isHidden() && sharing()->isHidden();
+    }));
+    EXPECT_FALSE(quitDuringPause);
+    EXPECT_TRUE(hiddenDuringPause);
     ASSERT_TRUE(waitUntil([&] { return primary()->isVisible() && sharing()->isVisible(); }));
     EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());
     EXPECT_GE(primary()->x(), 1920);
     EXPECT_LT(sharing()->x(), 1920);
     manager->switchPositionOfMultiScreenWindow();
-    drainEvents();
+    ASSERT_TRUE(kivo_testing::drainQueued());  // the swap ran: both hidden or back
     ASSERT_TRUE(waitUntil([&] { return primary()->isVisible() && sharing()->isVisible(); }));
     EXPECT_EQ(primary()->pos(), first);
     EXPECT_EQ(sharing()->pos(), second);
     QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+// The window system may report a window's earlier placement while it is
+// hidden for the swap (a geometry change queued before the hide): it still
+// shows at its target.
+TEST_F(MainWindowMgrTest, AWindowMovedBackWhileHiddenStillShowsAtItsTarget) {
+    useTwoScreens();
+    enterRoom();
+    const QPoint first = primary()->pos();
+    manager->switchPositionOfMultiScreenWindow();
+    ASSERT_TRUE(kivo_testing::checkQueued([&] {
+        ASSERT_TRUE(primary()->isHidden());
+        primary()->move(first);
+    }));
+    ASSERT_TRUE(waitUntil([&] { return primary()->isVisible() && sharing()->isVisible(); }));
+    EXPECT_GE(primary()->x(), 1920);
+    EXPECT_LT(sharing()->x(), 1920);
+}
+
+TEST_F(MainWindowMgrTest, SwappingFitsEachWindowAndItsPartsToItsNewScreen) {
+    room->grant({ITAuthorityMgr::kAuthoritySupportMultiScreen});
+    screens->setScreens({screen("left", QRect(0, 0, 1920, 1080), true),
+                         screen("right", QRect(1920, 0, 1024, 700), false)});
+    settings->setScreenNames({QStringLiteral("one"), QStringLiteral("two")});
+    enterRoom();
+    const QSize onBig = primary()->size();
+    const QSize onSmall = sharing()->size();
+    ASSERT_NE(onBig, onSmall);
+    manager->switchPositionOfMultiScreenWindow();
+    ASSERT_TRUE(waitUntil([&] {
+        return primary()->isVisible() && sharing()->isVisible() && primary()->x() >= 1920;
+    }));
+    EXPECT_EQ(primary()->size(), onSmall);
+    EXPECT_EQ(sharing()->size(), onBig);
+    for (TMainWindow* window : {primary(), sharing()})
+        EXPECT_EQ(window->contentContainer()->width(), window->width());
 }
 
 TEST_F(MainWindowMgrTest, SwappingAtTheDefaultPauseReturnsTheWindows) {

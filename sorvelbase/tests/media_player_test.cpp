@@ -58,7 +58,7 @@ TEST_F(MediaPlayerTest, WithoutAPlayerNothingHappens) {
     EXPECT_EQ(player.getTotalDuration(), 0u);
     EXPECT_EQ(player.getCurrentState(), KivoMediaPlayerStateNoPlay);
     EXPECT_EQ(player.getIndex(), 0);
-    kivo_testing::spinFor(20);
+    ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_TRUE(seen.isEmpty());
     EXPECT_EQ(engineCalls("kivo_strata_create_media_player"), 0);
 }
@@ -70,7 +70,7 @@ TEST_F(MediaPlayerTest, NoEnginePlayerGivesOneFailure) {
     record(&player);
     player.loadResource(file);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !seen.isEmpty(); }));
-    kivo_testing::spinFor(20);
+    ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(seen, QStringList({"load 1008001"}));
     EXPECT_EQ(engineCalls("kivo_strata_media_player_load_resource"), 0);
 
@@ -90,7 +90,8 @@ TEST_F(MediaPlayerTest, ALoadIsAnsweredOnceAndStopReleasesThePlayer) {
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !seen.isEmpty(); }));
     const int index = player.getIndex();
     kivo_strata_fake_fire_media_player_load_resource(5, index);  // a second answer for the load
-    kivo_testing::spinFor(20);
+    // The fire returns once delivered: what its callback queued comes first.
+    ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(seen, QStringList({"load 0"}));
     EXPECT_EQ(player.resourcePath(), file);
     EXPECT_EQ(engineArgs("kivo_strata_media_player_enable_video_data"),
@@ -126,7 +127,7 @@ TEST_F(MediaPlayerTest, FramesAreCopiedAndOtherPlayersEventsIgnored) {
         const_cast<const unsigned char**>(shortFrame.planes), shortFrame.lengths,
         shortFrame.library(), index);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return frames.size() == 1 && seen.contains("state 1"); }));
-    kivo_testing::spinFor(20);
+    ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(frames.size(), 1);
     EXPECT_FALSE(seen.contains("state 2"));
     const TCustomVideoFrameSharedPtr copied = frames.front();

@@ -153,6 +153,195 @@ TEST_F(MemberListTest, InsertionKeepsTheStatedOrderWhateverTheArrivalOrder) {
     }
 }
 
+// One item of a batch of arrivals.
+struct BatchItem {
+    MemberSpec spec;
+    enum Kind { kMember, kNull, kSameAsLast, kVirtual } kind = kMember;
+    const char* name = nullptr;  // else the ID
+};
+
+struct BatchCase {
+    const char* name;
+    TMemberListSorter::ListType type;
+    std::vector<MemberSpec> listed;  // added one by one first
+    QStringList placeholders;
+    bool stale;  // the last listed member then changes while sorting is suspended
+    std::vector<BatchItem> batch;
+};
+
+// Fresh objects for every list, so that two lists can take the same batch.
+QVector<TMemberModelSharedPointer> makeBatch(const std::vector<BatchItem>& items) {
+    QVector<TMemberModelSharedPointer> batch;
+    for (const BatchItem& item : items) {
+        TMemberModelSharedPointer member;
+        if (item.kind == BatchItem::kSameAsLast) {
+            member = batch.last();
+        } else if (item.kind != BatchItem::kNull) {
+            member = makeMember(item.spec);
+            member->setIsVirtual(item.kind == BatchItem::kVirtual);
+            if (item.name)
+                member->setName(item.name);
+        }
+        batch << member;
+    }
+    return batch;
+}
+
+void prepare(TMemberList& list, const BatchCase& c) {
+    list.setSorter(TMemberListSorter(c.type, true));
+    for (const MemberSpec& spec : c.listed)
+        list.d_func()->addMember(makeMember(spec));
+    for (const QString& id : c.placeholders) {
+        const TMemberModelSharedPointer placeholder = makeMember(id);
+        placeholder->setIsVirtual(true);
+        list.d_func()->addMember(placeholder);
+    }
+    if (c.stale) {
+        list.suspendSort();
+        list.query(c.listed.back().id)->setRole(kMemberRoleHost);
+        list.sortByStateChanged(c.listed.back().id, false);
+    }
+}
+
+QStringList namesOf(const QVector<TMemberModelSharedPointer>& members) {
+    QStringList names;
+    for (const TMemberModelSharedPointer& member : members)
+        names << member->name();
+    return names;
+}
+
+QStringList only(const QStringList& entries, const QString& prefix) {
+    QStringList kept;
+    for (const QString& entry : entries) {
+        if (entry.startsWith(prefix))
+            kept << entry;
+    }
+    return kept;
+}
+
+TEST_F(MemberListTest, AddingABatchEndsAsAddingItsMembersOneByOne) {
+    using Item = BatchItem;
+    const TMemberRole attendee = kMemberRoleAttendee;
+    const std::vector<BatchCase> cases = {
+        {"into an empty large list",
+         TMemberListSorter::kListTypeLarge,
+         {},
+         {},
+         false,
+         {{{"join-2", attendee, false, false, 2}},
+          {{"stage-2", attendee, false, true, 1, 2}},
+          {{"host", kMemberRoleHost}},
+          {{"share", attendee, false, true, 7}},
+          {{"nojoin"}},
+          {{"me", attendee, true}},
+          {{"stage-1", attendee, false, false, 9, 1}},
+          {{"admin", kMemberRoleAdmin, false, false, 9}},
+          {{"stage-notime", attendee, false, false, 3, -1}},
+          {{"join-1", attendee, false, false, 1}},
+          {{"join-1b", attendee, false, false, 1}}}},
+        {"merged into a listed large list",
+         TMemberListSorter::kListTypeLarge,
+         {{"host", kMemberRoleHost},
+          {"join-3", attendee, false, false, 3},
+          {"stage-5", attendee, false, false, 1, 5}},
+         {},
+         false,
+         {{{"join-1", attendee, false, false, 1}},
+          {{"join-9", attendee, false, false, 9}},
+          {{"stage-1", attendee, false, false, 1, 1}},
+          {{"guest", kMemberRoleGuest}}}},
+        {"meeting order",
+         TMemberListSorter::kListTypeMeeting,
+         {{"s-late", attendee, false, true, 2}},
+         {},
+         false,
+         {{{"n-b", attendee, false, false, 1}},
+          {{"assistant", kMemberRoleAssistantHost}},
+          {{"s-early", attendee, false, true, 1}},
+          {{"n-a", attendee, false, false, 5}},
+          {{"me", attendee, true}}}},
+        {"ties of another list type",
+         static_cast<TMemberListSorter::ListType>(1),
+         {{"host", kMemberRoleHost}, {"me", attendee, true}, {"a", kMemberRoleAdmin}},
+         {},
+         false,
+         {{{"b"}}, {{"c", kMemberRoleGuest}}, {{"host-2", kMemberRoleHost}}, {{"d"}}}},
+        {"repeats, nulls, placeholders and listed IDs",
+         TMemberListSorter::kListTypeLarge,
+         {{"x", attendee, false, false, 1}, {"y", attendee, false, false, 2}},
+         {"p", "q"},
+         false,
+         {{{"n1", attendee, false, false, 4}},
+          {{}, Item::kNull},
+          {{"x", attendee, false, true, 1}, Item::kMember, "X2"},
+          {{"p", attendee, false, false, 3}},
+          {{"v", attendee, false, false, 5}, Item::kVirtual},
+          {{"i-rp-s"}},
+          {{"n1", attendee, false, false, 4}},
+          {{"n2", kMemberRoleHost}},
+          {{}, Item::kSameAsLast},
+          {{"n3", attendee, false, false, 0}}}},
+        {"a placeholder's member among new ones",
+         TMemberListSorter::kListTypeLarge,
+         {{"x", attendee, false, false, 1}},
+         {"p"},
+         false,
+         {{{"a", attendee, false, false, 0}}, {{"p", attendee, false, false, 3}}, {{"b"}}}},
+        {"a stale list",
+         TMemberListSorter::kListTypeLarge,
+         {{"a", attendee, false, false, 1},
+          {"b", attendee, false, false, 2},
+          {"c", attendee, false, false, 3}},
+         {},
+         true,
+         {{{"d", attendee, false, false, 0}},
+          {{"e", attendee, false, false, 9}},
+          {{"f", kMemberRoleHost}}}},
+    };
+    for (const BatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemberList oneByOne;
+        TMemberList together;
+        prepare(oneByOne, c);
+        prepare(together, c);
+        ListSignals single(oneByOne);
+        ListSignals batch(together);
+        bool anyAdded = false;
+        for (const TMemberModelSharedPointer& member : makeBatch(c.batch))
+            anyAdded = oneByOne.d_func()->addMember(member) || anyAdded;
+        EXPECT_EQ(together.d_func()->addMembers(makeBatch(c.batch)), anyAdded);
+
+        EXPECT_EQ(idsOf(together.members()), idsOf(oneByOne.members()));
+        EXPECT_EQ(namesOf(together.members()), namesOf(oneByOne.members()));
+        EXPECT_EQ(idsOf(together.invisibleMembers()), idsOf(oneByOne.invisibleMembers()));
+        const QStringList singleSignals = single.take();
+        const QStringList batchSignals = batch.take();
+        EXPECT_EQ(only(batchSignals, "added:"), only(singleSignals, "added:"));
+        EXPECT_EQ(only(batchSignals, "removed:"), only(singleSignals, "removed:"));
+        EXPECT_EQ(batchSignals.last(), singleSignals.last());
+        for (const TMemberModelSharedPointer& member : together.members())
+            EXPECT_EQ(together.queryVisible(member->id()), member);
+    }
+}
+
+TEST_F(MemberListTest, ABatchOfNewMembersIsAnnouncedOnceItIsInPlace) {
+    list.setSorter(TMemberListSorter(TMemberListSorter::kListTypeLarge, true));
+    d().addMember(makeMember(MemberSpec{"b", kMemberRoleAttendee, false, false, 2}));
+    ListSignals recorded(list);
+    QStringList seenInPlace;
+    QObject::connect(&list, &TMemberList::memberAdded, [&](TMemberModelSharedPointer) {
+        seenInPlace << QString::number(list.members().size());
+    });
+    EXPECT_TRUE(
+        d().addMembers({makeMember(MemberSpec{"c", kMemberRoleAttendee, false, false, 3}),
+                        makeMember(MemberSpec{"a", kMemberRoleAttendee, false, false, 1})}));
+    EXPECT_EQ(idsOf(list.members()), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(recorded.take(), (QStringList{"added:c", "added:a", "updated", "count:3"}));
+    EXPECT_EQ(seenInPlace, (QStringList{"3", "3"}));
+    EXPECT_FALSE(d().addMembers({}));
+    EXPECT_TRUE(recorded.take().isEmpty());
+}
+
 TEST_F(MemberListTest, OtherListTypesPlaceNewMembersRightAfterHostAndLocalUser) {
     list.setSorter(TMemberListSorter(static_cast<TMemberListSorter::ListType>(1), true));
     d().addMember(makeMember(MemberSpec{"host", kMemberRoleHost}));

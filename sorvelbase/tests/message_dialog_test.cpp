@@ -150,9 +150,9 @@ TEST_F(MessageDialogTest, CountdownRunsOutAndClosesWithoutClick) {
     int clicks = 0;
     QObject::connect(&dialog, &TMessageDialog::countdownTimeout, [&timeouts] { ++timeouts; });
     QObject::connect(&dialog, &TMessageDialog::buttonClicked, [&clicks] { ++clicks; });
-    EXPECT_TRUE(kivo_testing::waitUntil([ok] { return ok->text() == "OK(2s)"; }, 5000));
-    EXPECT_TRUE(kivo_testing::waitUntil([ok] { return ok->text() == "OK(1s)"; }, 5000));
-    EXPECT_TRUE(kivo_testing::waitUntil([&timeouts] { return timeouts == 1; }, 5000));
+    EXPECT_TRUE(kivo_testing::waitUntil([ok] { return ok->text() == "OK(2s)"; }));
+    EXPECT_TRUE(kivo_testing::waitUntil([ok] { return ok->text() == "OK(1s)"; }));
+    EXPECT_TRUE(kivo_testing::waitUntil([&timeouts] { return timeouts == 1; }));
     EXPECT_EQ(clicks, 0);
     EXPECT_FALSE(dialog.isVisible());
 }
@@ -175,7 +175,8 @@ TEST_F(MessageDialogTest, ReplacedButtonsLeaveNoStaleChildren) {
     // The replaced count-down never fires into the dialog.
     int timeouts = 0;
     QObject::connect(&dialog, &TMessageDialog::countdownTimeout, [&timeouts] { ++timeouts; });
-    kivo_testing::spinFor(1500);
+    // Past the one-second count-down of the replaced button.
+    ASSERT_TRUE(kivo_testing::waitPastDelay(1000));
     EXPECT_EQ(timeouts, 0);
     EXPECT_TRUE(dialog.isVisible());
     dialog.close();

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QPropertyAnimation>
 
+#include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "support/log_capture.h"
 #include "testing/qt_wait.h"
@@ -86,6 +89,50 @@ TEST(RecordViewTest, TicksEverySecondAtRealTiming) {
     view.start();
     ASSERT_TRUE(waitUntil([&] { return view.timeText() == "00:01"; }, 3000));
     EXPECT_GE(clock.elapsed(), 940);  // a coarse timer may fire 5 % early
+}
+
+// The time is on screen only while recording: stop takes it away, and a
+// new recording brings it back from 00:00.
+TEST(RecordViewTest, TimeIsShownOnlyWhileRecording) {
+    TRecordView view;
+    view.show();
+    auto* time = view.findChild<QLabel*>(QStringLiteral("record_number"));
+    ASSERT_NE(time, nullptr);
+    EXPECT_FALSE(time->isVisible());
+    KivoToolButton* icon = view.recordButton();
+    EXPECT_EQ(icon->iconName(), Theme::Icon::kRecord);
+    EXPECT_FALSE(icon->icon().isNull());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        view.start();
+        EXPECT_TRUE(time->isVisible());
+        EXPECT_EQ(time->text(), "00:00");
+        EXPECT_FALSE(icon->isEnabled()) << "the indicator is no button while recording";
+        // The time follows the icon on its row, without covering it.
+        view.adjustSize();
+        EXPECT_GT(time->geometry().left(), icon->geometry().right());
+        EXPECT_LE(time->geometry().top(), icon->geometry().center().y());
+        EXPECT_GE(time->geometry().bottom(), icon->geometry().center().y());
+        view.onTimeOut();
+        EXPECT_EQ(time->text(), "00:01");
+        view.stop();
+        EXPECT_FALSE(time->isVisible());
+        EXPECT_FALSE(view.isRunning());
+    }
+}
+
+// The icon's opacity really moves while recording, between full and 0.8,
+// once every two seconds.
+TEST(RecordViewTest, TheIconsOpacityPulsesWhileRecording) {
+    TRecordView view;
+    view.show();
+    view.start();
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view.recordButton()->graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    ASSERT_NE(view.pulse(), nullptr);
+    EXPECT_EQ(view.pulse()->duration(), TRecordView::kPulseMs);
+    ASSERT_TRUE(waitUntil([&] { return effect->opacity() < 0.99; }, 30000));
+    EXPECT_GE(effect->opacity(), 0.8);
 }
 
 }  // namespace

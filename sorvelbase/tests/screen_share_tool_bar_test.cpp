@@ -104,7 +104,7 @@ TEST_F(ScreenShareBarTest, PointerBackDuringTheFoldUnfolds) {
     slow.foldMs = 60000;                                                // no second fold once back
     bar->setTiming(slow);
     pointAt(bar->stopButton());
-    ASSERT_TRUE(waitUntil([&] { return bar->container()->y() == 6 && !bar->isFolded(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return bar->container()->y() == 6 && !bar->isFolded(); }));
     EXPECT_TRUE(bar->toolBar()->isVisible());
 }
 
@@ -207,7 +207,7 @@ TEST_F(ScreenShareBarTest, FoldsFiveSecondsAfterShowingAtRealTiming) {
     clock.start();
     bar->show();
     bar->enableInactiveWindowMouseResponse(true);
-    ASSERT_TRUE(waitUntil([&] { return bar->isFolded(); }, 9000));
+    ASSERT_TRUE(waitUntil([&] { return bar->isFolded(); }));
     // 5 s of waiting, then a 1 s slide; a coarse timer may fire 5 % early.
     EXPECT_GE(clock.elapsed(), 5700);
 }
@@ -243,8 +243,7 @@ TEST_F(ScreenShareBarTest, PointerBackMidFoldSlidesBackFromWhereTheRowIs) {
         [&] {
             lowest = qMin(lowest, bar->container()->y());
             return bar->container()->y() == 6;
-        },
-        6000));
+        }));
     EXPECT_GE(lowest, -70);
     EXPECT_FALSE(bar->isFolded());
 }
@@ -262,9 +261,12 @@ TEST_F(ScreenShareBarTest, LeavingWhileItSlidesBackFoldsItForGood) {
     pointAt(bar->stopButton());
     ASSERT_TRUE(waitUntil([&] { return bar->toolBar()->isVisible(); }));
     QCursor::setPos(5, 1000);
-    ASSERT_TRUE(waitUntil([&] { return bar->isFolded(); }));
-    // The slide back, had it gone on, would be over by now.
-    kivo_testing::spinFor(600);
+    // Folded again: the tool row goes once the fold has run (the folded flag
+    // alone still holds while it slides back).
+    ASSERT_TRUE(waitUntil([&] { return bar->isFolded() && !bar->toolBar()->isVisible(); }));
+    // Past the slide back's length and the animation tick after it: had it
+    // gone on, it would be over.
+    ASSERT_TRUE(kivo_testing::waitPastDelay(slow.slideMs + 2 * 16));
     EXPECT_TRUE(bar->isFolded());
     EXPECT_EQ(bar->container()->y(), 0);
     EXPECT_EQ(bar->height(), 36);

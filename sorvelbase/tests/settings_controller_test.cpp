@@ -36,7 +36,7 @@ TEST_F(SettingsControllerTest, TheModelTakesTheShippedPresetsOnceLoaded) {
     controller->uninitialize();
     controller->uninitialize();
     emit app->preference()->updated(true);
-    kivo_testing::spinFor(20);
+    ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(capture.count(LogChannel::kNotice, "onPreferenceUpdated(bool)] entry"), 1);
 }
 

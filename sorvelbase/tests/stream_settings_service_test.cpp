@@ -77,7 +77,8 @@ TEST_F(StreamSettingsTest, CapturedLevelsReachTheMainThread) {
     level.sound_level = 37;
     kivo_strata_fake_fire_captured_sound_level_update(&level);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !seen.isEmpty(); }));
-    kivo_testing::spinFor(30);
+    // The fire returned once delivered: all it queued is queued already.
+    ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(seen, QList<float>({37}));
     EXPECT_TRUE(onMain);
 }

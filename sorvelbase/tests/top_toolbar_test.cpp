@@ -222,10 +222,11 @@ TEST_F(TopToolbarTest, DurationTicksEverySecondAtRealTiming) {
     bar->setClock([] { return qint64(90000); });
     bar->initLargeRoomDurationTime(0);
     EXPECT_EQ(bar->durationLabel()->text(), "00:01:30");
-    kivo_testing::spinFor(900);
-    EXPECT_EQ(bar->durationLabel()->text(), "00:01:30");
+    QString early;
+    ASSERT_TRUE(kivo_testing::checkAfter(900, [&] { early = bar->durationLabel()->text(); }));
+    EXPECT_EQ(early, "00:01:30");
     ASSERT_TRUE(
-        kivo_testing::waitUntil([&] { return bar->durationLabel()->text() == "00:01:31"; }, 2000));
+        kivo_testing::waitUntil([&] { return bar->durationLabel()->text() == "00:01:31"; }));
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST_F(TwoClientsTest, EachPlaysTheOthersMainStream) {
     ASSERT_EQ(peer.Command("publish mac_main_p1_r1 320 180 30"), "ok publish 0");
 
     const QString remoteID = QStringLiteral("mac_main_p1_r1");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return service->isStreamExisted(remoteID); }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return service->isStreamExisted(remoteID); }));
     service->playVideoStreams(cells({"p1"}));
     const TStreamStatusSharedPointer status = service->queryStreamModelWithStreamID(remoteID);
     ASSERT_TRUE(status);
@@ -79,8 +79,7 @@ TEST_F(TwoClientsTest, EachPlaysTheOthersMainStream) {
             hue = kivo_strata_fake_frame_hue(frame.constBits(), frame.width(), frame.height(),
                                              frame.bytesPerLine());
             return lastNumber >= firstNumber + 10;
-        },
-        15000));
+        }));
     EXPECT_NEAR(hue, kivo_strata_fake_stream_hue("mac_main_p1_r1"), 1);
     EXPECT_EQ(status->currentFrame().size(), QSize(320, 180));
 

@@ -88,19 +88,27 @@ class VideoSeatsIntegrationTest : public sorvel_test::StreamServiceTest {
 };
 
 TEST_F(VideoSeatsIntegrationTest, APublishingMemberIsSeenMovingInItsSeatUntilHeLeaves) {
-    auto member = publish("o1");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return cellOf("o1") != nullptr; }, 5000));
-    TRoomVideoSeatCell* cell = cellOf("o1");
-    auto pictureOf = [&] { return cell->grab().toImage(); };
     // A point clear of the overlay's name and buttons.
     auto probe = [](const QImage& image) {
         return image.pixelColor(image.width() / 4, image.height() / 4);
     };
-    EXPECT_EQ(probe(pictureOf()), kEmpty);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return probe(pictureOf()) != kEmpty; }, 5000));
+    // The seat as the page first shows it: the visible sources just went to
+    // the batch that starts playing, which cannot have run yet.
+    QColor unplayed;
+    QObject::connect(page.get(), &TRoomVideoSeatPage::visibleVideoSourcesChanged, page.get(),
+                     [&] {
+                         if (!unplayed.isValid() && cellOf("o1"))
+                             unplayed = probe(cellOf("o1")->grab().toImage());
+                     });
+    auto member = publish("o1");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return cellOf("o1") != nullptr; }));
+    TRoomVideoSeatCell* cell = cellOf("o1");
+    auto pictureOf = [&] { return cell->grab().toImage(); };
+    EXPECT_EQ(unplayed, kEmpty);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return probe(pictureOf()) != kEmpty; }));
     EXPECT_EQ(calledStreams("kivo_strata_start_playing_stream"), QStringList{mainId("o1")});
     const QImage first = pictureOf();
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return pictureOf() != first; }, 5000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return pictureOf() != first; }));
 
     // Alone in the room besides the local user without camera: the pure-video
     // page shows him alone.
@@ -112,7 +120,7 @@ TEST_F(VideoSeatsIntegrationTest, APublishingMemberIsSeenMovingInItsSeatUntilHeL
 
     kivo_strata_fake_remove_remote_user("r1", "o1");
     world->members->removeMember(member);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return cellOf("o1") == nullptr; }, 5000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return cellOf("o1") == nullptr; }));
 }
 
 }  // namespace

@@ -281,9 +281,27 @@ TEST_F(VideoSourcesMgrTest, LargeRoomHostLeavesAPlaceholderWhileSomebodyIsOnStag
     const QImage drawn = KivoThemer::instance()->truncateIcon(iconName).toImage();
     ASSERT_GT(drawn.width(), seat.width());
     EXPECT_EQ(drawn.height(), 4 + seat.height() + 14);
-    const QColor seatColor = seat.toImage().pixelColor(0, 0);
-    EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, 1), seatColor);
-    EXPECT_EQ(drawn.pixelColor(drawn.width() / 2 - seat.width() / 2 + 1, seat.height() - 6), seatColor);
+    // Above the text the canvas holds the seat picture, whole and centred.
+    const QImage seatImage = seat.toImage();
+    const int iconRows = seat.height() - 4;
+    int seatInk = 0;
+    int drawnInk = 0;
+    int left = drawn.width();
+    int right = -1;
+    for (int y = 0; y < iconRows; ++y) {
+        for (int x = 0; x < seatImage.width(); ++x)
+            seatInk += seatImage.pixelColor(x, y).alpha() > 0 ? 1 : 0;
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (drawn.pixelColor(x, y).alpha() == 0)
+                continue;
+            ++drawnInk;
+            left = qMin(left, x);
+            right = qMax(right, x);
+        }
+    }
+    ASSERT_GT(seatInk, 10);
+    EXPECT_NEAR(drawnInk, seatInk, seatInk / 10);
+    EXPECT_NEAR((left + right) / 2.0, drawn.width() / 2.0, 2.0);
     EXPECT_EQ(drawn.pixelColor(1, 1).alpha(), 0);
     int textPixels = 0;
     for (int y = seat.height(); y < drawn.height(); ++y) {
@@ -304,7 +322,12 @@ TEST_F(VideoSourcesMgrTest, LargeRoomHostLeavesAPlaceholderWhileSomebodyIsOnStag
     KivoWordings::m_large_room_host_not_enter = text;
     const QImage bare = KivoThemer::instance()->truncateIcon(iconName).toImage();
     EXPECT_EQ(bare.width(), seat.width());
-    EXPECT_EQ(bare.pixelColor(seat.width() - 1, seat.height() - 6), seatColor);
+    int differing = 0;
+    for (int y = 0; y < iconRows; ++y) {
+        for (int x = 0; x < seatImage.width(); ++x)
+            differing += bare.pixelColor(x, y) == seatImage.pixelColor(x, y) ? 0 : 1;
+    }
+    EXPECT_EQ(differing, 0);
     mgr.onMemberAdded(host);
 
     onStage.count = 0;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -173,7 +174,16 @@ TEST_F(VideoSurfaceTest, ThreeQuickPressesOnTheNameShowTheStatistics) {
     EXPECT_TRUE(strip->isHidden());
     press(label);
     EXPECT_FALSE(strip->isHidden());
-    EXPECT_EQ(strip->geometry(), QRect(0, 300 - 64, 400, 24));
+    // Shown where a resize puts it: the next resize does not move it.
+    const QRect shown = strip->geometry();
+    EXPECT_EQ(shown, QRect(0, 300 - 34, 400, 24));
+    QResizeEvent sameSize(surface.size(), surface.size());
+    QCoreApplication::sendEvent(&surface, &sameSize);
+    EXPECT_EQ(strip->geometry(), shown);
+    surface.resize(500, 200);
+    QResizeEvent larger(surface.size(), QSize(400, 300));
+    QCoreApplication::sendEvent(&surface, &larger);
+    EXPECT_EQ(strip->geometry(), QRect(0, 200 - 34, 500, 24));
 
     strip->hide();
     press(label);

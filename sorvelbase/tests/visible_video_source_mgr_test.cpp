@@ -17,6 +17,8 @@ namespace {
 
 using Orders = QList<QPair<QString, bool>>;  // user ID, large
 
+constexpr int kBatchMs = 20;
+
 Orders ordersOf(const QList<TViewCellInfo>& cells) {
     Orders orders;
     for (const TViewCellInfo& cell : cells)
@@ -43,11 +45,11 @@ class VisibleVideoSourceMgrTest : public ::testing::Test {
         for (const char* id : {"a", "b", "c"})
             fx.members->addMember(id, true, true);
         InRoomFixture::postRoomEvent(&sources, 4002);
-        visible.setBatchInterval(20);
+        visible.setBatchInterval(kBatchMs);
     }
 
     bool waitForSend(int count = 1) {
-        return kivo_testing::waitUntil([&] { return streams.plays.size() >= count; }, 5000);
+        return kivo_testing::waitUntil([&] { return streams.plays.size() >= count; });
     }
 
     static TViewCellInfo cell(const char* id, bool large = true) { return {QString(id), large}; }
@@ -64,7 +66,7 @@ TEST_F(VisibleVideoSourceMgrTest, TwoFullReportsInOneBatchSendOnceWithTheSecondS
     visible.setVisibleVideoSourceList({cell("a"), cell("b", false)});
     visible.setVisibleVideoSourceList({cell("a", false), cell("c")});
     ASSERT_TRUE(waitForSend());
-    kivo_testing::spinFor(60);
+    ASSERT_TRUE(kivo_testing::waitPastDelay(kBatchMs));  // no second batch
     ASSERT_EQ(streams.stops.size(), 1);
     ASSERT_EQ(streams.plays.size(), 1);
     EXPECT_EQ(streams.stops[0], Orders({{"b", true}}));
@@ -82,7 +84,7 @@ TEST_F(VisibleVideoSourceMgrTest, VisibleThenHiddenGivesAStopOnly) {
 
 TEST_F(VisibleVideoSourceMgrTest, AnUnknownCellAloneStartsNothing) {
     visible.setVideoSourceVisible(cell("nobody"), true);
-    kivo_testing::spinFor(80);
+    ASSERT_TRUE(kivo_testing::waitPastDelay(kBatchMs));
     EXPECT_TRUE(streams.plays.isEmpty());
 }
 
@@ -119,7 +121,7 @@ TEST_F(VisibleVideoSourceMgrTest, WithoutAStreamServiceThePendingSetsWaitForTheN
     visible.setVisibleVideoSourceList({cell("a")});
     TContextEngine::context(TContextEngine::kContextTypeServices)
         ->removeInterface(QStringLiteral("Sorvel.ITStreamService"));
-    kivo_testing::spinFor(60);
+    ASSERT_TRUE(kivo_testing::waitPastDelay(kBatchMs));
     EXPECT_TRUE(streams.plays.isEmpty());
     fx.addService(QStringLiteral("Sorvel.ITStreamService"), &streams);
     visible.onTimeout();

@@ -61,7 +61,7 @@ TEST(WordingsTest, ATranslatorChangesOnlyItsKeysAndARefillReplacesThem) {
 }
 
 TEST(WordingsTest, TheShippedEnglishFileHoldsEveryKeyAsSpelled) {
-    for (const char* language : {"en", "zh_CN", "zh_TW", "ja", "ko"}) {
+    for (const char* language : {"en", "zh", "zh_CN", "zh_TW", "ja", "ko"}) {
         QTranslator translator;
         ASSERT_TRUE(translator.load(
             QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_%1").arg(language)))

@@ -19,25 +19,34 @@ too, never printed), the authority of --tls and the data-centre library's
 hosts on loopback with NAT64 off.
 
 The room login ("/room/v2/login") of a room the scheduling service holds is
-answered with a room of that ID and type; any other numeric ID (a quick
-join) gets a room of that ID and type 1; anything else code 10004. The
-member is the one the login names; each login adds it to the room's members
-and moves the room's attendee-list sequence on, which the heartbeat
-("/meeting_room/heartbeat") tells and the attendee list
-("/meeting_room/get_attendee_list") answers, so every member learns of the
-others. The room lets everybody use camera, microphone and chat (its state in
-the login, "/meeting_room/login_room" and "/meeting_room/get_room_info"), and
-its join switches open both on entering: each member then turns them on with
-"/meeting_room/set_user_info", which the room keeps and tells the others like
-a login. Switches on the wire are 1 (off) and 2 (on). Every other room call
-answers code 0.
+answered with a room of that ID and its scheduled type (1 and 4 meeting room,
+2 live room, 3 one-to-one class, 5 large class); any other numeric ID (a
+quick join) gets a room of that ID and type 1 (a room made once keeps its
+type); anything else code 10004. The member is the one the login names, with
+the role it asks for, but the scheduler of a class is its teacher (role 1).
+The room lets everybody use camera, microphone and chat, and its join
+switches open both on entering. The quit ("/room/v2/quit") takes the member
+out of the room.
+
+Each room keeps its members, their switches and stage, its status (a large
+class begins when its teacher sets status 2) and the numbers of its attendee
+list, room status and personal status, which move on with every change; the
+calls of the room's family (local_rooms/: "/meeting_room/" and
+"/edu_1v1_room/", "/large_room/", "/live_room/") answer from that state, the
+heartbeats tell the numbers, so that every member pulls what changed (a
+member who joined or left among them). A change of a room's status reaches
+every member at once through the media relay's real-time room, as do stage
+invitations and answers. Every other room call answers code 0.
 
 Control commands (one JSON line each, see fakelib/control.py) go to one
 service through its prefix: "room.", "push.", "schedule.", "feedback.",
 "relay.", e.g. {"cmd": "schedule.secret", "value": hex} sets the signing
 secret (never on the command line); {"cmd": "room.received"} lists the room
 calls; {"cmd": "room.app_signatures"} the application signatures the logins
-issued (random, like a real one; the client makes its room token from it). End of input, SIGINT or SIGTERM stops every service.
+issued (random, like a real one; the client makes its room token from it);
+{"cmd": "room.rooms"} the rooms (type, status, numbers, members, on stage);
+{"cmd": "room.notices"} what the rooms sent through the relay. End of input,
+SIGINT or SIGTERM stops every service.
 """
 import argparse
 import json
@@ -48,11 +57,16 @@ import signal
 import ssl
 import sys
 import threading
-import time
 
 from fakelib.control import ControlChannel
 from fakelib.tls import make_authority_and_server
 import feedback_fake
+from local_rooms import state
+from local_rooms.large import LargeFamily
+from local_rooms.live import LiveFamily
+from local_rooms.meeting import MeetingFamily
+from local_rooms.notices import Notices
+from local_rooms.request import Body
 import media_relay
 import push_fake
 import room_fake
@@ -62,26 +76,13 @@ import schedule_fake
 DEFAULT_KEY = "5f3a9c1e07b4d28e"
 DEFAULT_IV = "c1d0a9e47b3f6a20"
 LOGIN_PATH = "/room/v2/login"
-HEARTBEAT_PATH = "/meeting_room/heartbeat"
-ATTENDEES_PATH = "/meeting_room/get_attendee_list"
-ROOM_LOGIN_PATH = "/meeting_room/login_room"
-USER_INFO_PATH = "/meeting_room/get_user_info"
-SET_USER_INFO_PATH = "/meeting_room/set_user_info"
-ROOM_INFO_PATH = "/meeting_room/get_room_info"
+QUIT_PATHS = ("/room/v2/quit", "/room/quit")
 QUICK_JOIN_ROOM_TYPE = 1
-SWITCH_OFF = 1
-SWITCH_ON = 2
-# The room's join switches: every member enters with camera and microphone on.
-JOIN_SWITCHES = {"host_camera_on_join": True, "host_mic_on_join": True,
-                 "member_camera_on_join": True, "member_mic_on_join": True}
+# Every member enters with camera and microphone on and may turn them on.
+ROOM_CONFIGS = {"host_camera_on_join": True, "host_mic_on_join": True,
+                "member_camera_on_join": True, "member_mic_on_join": True,
+                "allow_open_self_camera": True, "allow_open_self_mic": True}
 NO_SUCH_ROOM = 10004
-
-
-def _room_status(body):
-    # Cameras, microphones and chat on and allowed for everybody (2 = on).
-    return {"room_id": int(body.get("room_id", 0) or 0), "room_mode": 1, "status": 1,
-            "wait": 0, "camera": SWITCH_ON, "mic": SWITCH_ON, "allow_turn_on_camera": SWITCH_ON,
-            "allow_turn_on_mic": SWITCH_ON, "allow_chat": SWITCH_ON}
 
 
 class _Prefixed:
@@ -96,21 +97,33 @@ class _Prefixed:
 
 
 class LocalRoomService(room_fake.RoomFake):
-    """The room fake, answering logins from the scheduled rooms."""
+    """The room fake, answering logins from the scheduled rooms and keeping
+    each room's state for the calls of its family."""
 
-    def __init__(self, key, iv, tls_context, schedule):
+    def __init__(self, key, iv, tls_context, schedule, relay=None):
         super().__init__(key, iv, "127.0.0.1", tls_context)
         self._schedule = schedule
-        self._rooms = {}  # room ID -> {"seq": n, "members": {uid: attendee}}
+        self._rooms = state.Rooms()
+        self._notices = Notices(relay)
+        meeting = MeetingFamily(self._rooms, self._notices)
+        self._families = {"/meeting_room/": meeting, "/edu_1v1_room/": meeting,
+                          "/large_room/": LargeFamily(self._rooms, self._notices),
+                          "/live_room/": LiveFamily(self._rooms, self._notices)}
         self._app_signatures = []  # issued by logins, for the tests' secrets checks
 
     def register_commands(self, control):
         super().register_commands(control)
         control.on("app_signatures", lambda c: {"app_signatures": self._issued_signatures()})
+        control.on("rooms", lambda c: {"rooms": self._rooms_snapshot()})
+        control.on("notices", lambda c: {"notices": list(self._notices.sent)})
 
     def _issued_signatures(self):
         with self.lock:
             return list(self._app_signatures)
+
+    def _rooms_snapshot(self):
+        with self._rooms.lock:
+            return self._rooms.snapshot()
 
     def _new_app_signature(self):
         signature = secrets.token_hex(16)
@@ -121,95 +134,52 @@ class LocalRoomService(room_fake.RoomFake):
     def _next_reply(self, path, pairs=None):
         with self.lock:
             scripted = path in self.scripts
-        body = dict(pairs or [])
         if scripted:
             return super()._next_reply(path, pairs)
+        body = Body(pairs)
+        path = "/" + path.lstrip("/")
         if path == LOGIN_PATH:
-            reply = self._login_reply(body)
-            if reply["code"] == 0:
-                self._add_member(reply["data"]["room"]["room_id"], reply["data"]["user"])
-            return reply
-        if path in (HEARTBEAT_PATH, ATTENDEES_PATH):
-            return self._attendees_reply(path, body)
-        if path in (ROOM_LOGIN_PATH, USER_INFO_PATH):
-            return self._member_reply(path, body)
-        if path == ROOM_INFO_PATH:
-            return {"code": 0, "data": _room_status(body)}
-        if path == SET_USER_INFO_PATH:
-            return self._set_user_info(body)
+            return self._login_reply(body)
+        if path in QUIT_PATHS:
+            self._quit(body)
+            return {"code": 0}
+        for prefix, family in self._families.items():
+            if path.startswith(prefix):
+                reply = family.reply(path[len(prefix):], body)
+                self._notices.flush()
+                if reply is not None:
+                    return reply
         return super()._next_reply(path, pairs)
 
-    def _add_member(self, room_id, user):
-        # Camera and microphone start off (1); the client opens them as the
-        # room's join switches say, through "set_user_info".
-        attendee = {"uid": user["uid"], "nick_name": user["nick_name"], "role": user["role"],
-                    "camera": SWITCH_OFF, "mic": SWITCH_OFF, "can_share": 0, "wait": 0,
-                    "login_timestamp": int(time.time() * 1000)}
-        with self.lock:
-            room = self._rooms.setdefault(room_id, {"seq": 0, "members": {}})
-            room["members"][user["uid"]] = attendee
-            room["seq"] += 1
-
-    def _set_user_info(self, body):
-        # A member's switches as the member or the host set them (1 off, 2 on);
-        # the next heartbeat tells every member to pull the list again.
-        target = body.get("target_uid", body.get("uid"))
-        with self.lock:
-            room = self._room_of(body)
-            member = room["members"].get(int(target)) if room and str(target).isdigit() else None
-            if member is None:
-                return {"code": 0}
-            for key in ("camera", "mic", "can_share", "can_draw", "wait"):
-                if body.get(key) in (SWITCH_OFF, SWITCH_ON):
-                    member[key] = body[key]
-            room["seq"] += 1
-        return {"code": 0}
-
-    def _room_of(self, body):
-        room = self._rooms.get(str(body.get("room_id", "")))
-        if room is None and len(self._rooms) == 1:
-            room = next(iter(self._rooms.values()))
-        return room
-
-    def _member_reply(self, path, body):
-        # The member enters at once: no waiting room, camera and microphone open.
-        with self.lock:
-            room = self._room_of(body)
-            uid = body.get("uid")
-            member = room["members"].get(int(uid)) if room and str(uid).isdigit() else None
-        if member is None:
-            return {"code": 0}
-        if path == USER_INFO_PATH:
-            return {"code": 0, "data": member}
-        return {"code": 0, "data": {"room": _room_status(body), "user": member}}
-
-    def _attendees_reply(self, path, body):
-        with self.lock:
-            room = self._room_of(body)
-            seq = room["seq"] if room else 0
-            members = list(room["members"].values()) if room else []
-        if path == HEARTBEAT_PATH:
-            return {"code": 0, "data": {"attendee_list_seq": seq}}
-        return {"code": 0, "data": {"attendee_list": members, "attendee_list_seq": seq}}
+    def _quit(self, body):
+        # The others learn of it from their next heartbeat: the attendee list
+        # moved on without the member.
+        with self._rooms.lock:
+            room = self._rooms.find(body.get("room_id") or body.get("meeting_id"))
+            if room is not None:
+                room.leave(body.get("uid"))
 
     def _login_reply(self, body):
         room_id = str(body.get("room_id", ""))
         with self._schedule.lock:
-            room = self._schedule.rooms.get(room_id)
-        if room is None and not room_id.isdigit():
+            scheduled = self._schedule.rooms.get(room_id)
+        if scheduled is None and not room_id.isdigit():
             return {"code": NO_SUCH_ROOM, "message": "no such room"}
-        room_type = room["room_type"] if room else QUICK_JOIN_ROOM_TYPE
-        uid = body.get("uid", 0)
-        return {"code": 0, "data": {
-            "app_info": {"app_id": body.get("app_id", 0),
-                         "app_signature": self._new_app_signature()},
-            "room": dict(_room_status(body), room_id=room_id, room_type=room_type,
-                         subject=room["subject"] if room else room_id,
-                         max_attendee_count=(room or {}).get("max_attendee_count") or 50),
-            "user": {"uid": int(uid) if str(uid).isdigit() else 0,
-                     "nick_name": body.get("nick_name", ""),
-                     "role": body.get("role", 1)},
-            "configs": dict(JOIN_SWITCHES)}}
+        scheduled = scheduled or {}
+        uid = state.as_uid(body.get("uid"))
+        with self._rooms.lock:
+            room = self._rooms.open(room_id, scheduled.get("room_type") or QUICK_JOIN_ROOM_TYPE,
+                                    scheduled.get("subject", room_id),
+                                    state.as_uid((scheduled.get("host") or {}).get("uid")),
+                                    scheduled.get("max_attendee_count") or 50)
+            user = room.enter(uid, body.get("nick_name", ""), body.get("role"))
+            record = dict(room.record(), room_id=room_id)
+        # The service's time in "ret": a member drops room broadcasts older
+        # than its login.
+        return {"json": {"ret": {"code": 0, "message": "succeed", "timestamp": state.now_ms()},
+                         "data": {"app_info": {"app_id": body.get("app_id", 0),
+                                               "app_signature": self._new_app_signature()},
+                                  "room": record, "user": user, "configs": dict(ROOM_CONFIGS)}}}
 
 
 def _tls_context(folder):
@@ -239,6 +209,9 @@ def write_settings(path, ports, ca_file):
             "push_url": "http://127.0.0.1", "push_addresses": "127.0.0.1",
             "push_port": ports["push"], "net_agent_domain": "127.0.0.1",
             "net_agent_backup_addresses": ["127.0.0.1"], "nat64": False,
+            # Loopback: a name to resolve would leave the machine and hold up
+            # the client's other requests while it is looked up.
+            "stats_host": "127.0.0.1:%d" % ports["room"],
         },
     }
     if ca_file:
@@ -261,14 +234,14 @@ def main():
 
     schedule = schedule_fake.ScheduleFake(context)
     schedule.register(_Prefixed(control, "schedule."))
-    room = LocalRoomService(args.key, args.iv, context, schedule)
+    relay = media_relay.Relay("127.0.0.1", 0, 8 * 1024 * 1024)
+    room = LocalRoomService(args.key, args.iv, context, schedule, relay)
     room.register_commands(_Prefixed(control, "room."))
     feedback = feedback_fake.FeedbackFake(args.key, args.iv, "127.0.0.1", context)
     feedback.register_commands(_Prefixed(control, "feedback."))
     proto_folder, general, message = push_fake.load_messages()
     push = push_fake.PushServer("127.0.0.1", general, message)
     push.register_commands(_Prefixed(control, "push."))
-    relay = media_relay.Relay("127.0.0.1", 0, 8 * 1024 * 1024)
     for name in ("state", "kick", "broadcast", "set_extra_info", "custom_command", "drop_links"):
         method = getattr(relay, "cmd_" + name)
         control.on("relay." + name,

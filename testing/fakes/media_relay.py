@@ -4,6 +4,7 @@ members, streams and extra information in one order for all and forwards
 media only to the members that play a stream.
 
 usage: media_relay.py [--host 127.0.0.1|::1] [--port N] [--control-limit BYTES]
+                      [--heartbeat-ms MS]
 Prints the port, then answers control commands (see fakelib/control.py):
   {"cmd": "state"} -> rooms (members, streams, extra info) and connections
       (user, queued bytes, dropped frames), the most bytes ever queued for one
@@ -34,15 +35,23 @@ play/stop {stream_id}, set_extra_info {seq, key, value}, stream_extra_info
 {seq, stream_id, extra_info}, stream_state {stream_id, camera_on, mic_on},
 custom_command {seq, to, text}, barrage {seq, text}, leave; from the service
 also broadcast {seq, text} and kick {user_id, code, message}. The relay
-answers joined {members, streams, extra_info} (the others), refused {code,
+answers joined {members, streams, extra_info, heartbeat_ms} (the others;
+heartbeat_ms is the beat below, 0 when off), refused {code,
 reason}, member_added/member_removed, stream_added/stream_removed,
 stream_extra_info, stream_state, extra_info (to every member, with update user
 and time), custom_command/barrage/broadcast (sender filled by the relay),
 result {seq, code, message_id}, kicked {code, message}.
 
-Media waits per receiver and stream: at most 2 video frames (older ones are
-dropped and counted) and 50 audio blocks; control is never dropped: a member
-whose control backlog passes the limit is closed instead.
+Every --heartbeat-ms (default 1000, 0 for none) each joined member with no
+control waiting gets {"op": "heartbeat"}: a member that hears nothing for a
+few beats knows the relay has stalled although its connection stays open.
+
+Nothing here blocks: sockets are non-blocking, a message partly written is
+finished before the next one starts, and what is dropped is dropped whole
+before it starts. Media waits per receiver and stream: at most 2 video
+frames (older ones are dropped and counted) and 50 audio blocks; control is
+never dropped: a member whose control backlog passes the limit is closed
+instead.
 """
 import argparse
 import collections
@@ -124,7 +133,7 @@ class Room:
 
 
 class Relay:
-    def __init__(self, host, port, control_limit):
+    def __init__(self, host, port, control_limit, heartbeat_ms=1000):
         family = socket.AF_INET6 if ":" in host else socket.AF_INET
         self.listener = socket.socket(family, socket.SOCK_STREAM)
         self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
@@ -133,6 +142,8 @@ class Relay:
         self.listener.setblocking(False)
         self.port = self.listener.getsockname()[1]
         self.control_limit = control_limit
+        self.heartbeat = heartbeat_ms / 1000.0
+        self.next_beat = time.monotonic() + self.heartbeat
         self.selector = selectors.DefaultSelector()
         self.selector.register(self.listener, selectors.EVENT_READ, None)
         self.wake_read, self.wake_write = socket.socketpair()
@@ -150,6 +161,8 @@ class Relay:
     def run(self):
         while True:
             timeout = 0.2
+            if self.heartbeat > 0:
+                timeout = max(0.0, min(timeout, self.next_beat - time.monotonic()))
             for key, events in self.selector.select(timeout):
                 if key.fileobj is self.listener:
                     self.accept()
@@ -166,8 +179,20 @@ class Relay:
                         self.write(conn)
             self.run_tasks()
             self.close_expired()
+            self.beat()
             for conn in list(self.connections):
                 self.update_interest(conn)
+
+    def beat(self):
+        now = time.monotonic()
+        if self.heartbeat <= 0 or now < self.next_beat:
+            return
+        self.next_beat += self.heartbeat
+        if self.next_beat <= now:  # after a pause of the process: one beat, not a burst
+            self.next_beat = now + self.heartbeat
+        for conn in list(self.connections):
+            if conn.joined and conn.close_at is None and not conn.control:
+                self.send(conn, {"op": "heartbeat"})
 
     def call(self, fn):
         """Runs fn on the loop thread and returns its result."""
@@ -379,6 +404,7 @@ class Relay:
                         for c in self.members(room)],
             "streams": list(room.streams.values()),
             "extra_info": list(room.extra_info.values()),
+            "heartbeat_ms": int(self.heartbeat * 1000),
         })
         if role == "member":
             for other in self.members(room):
@@ -686,8 +712,9 @@ def main():
     parser.add_argument("--host", default="127.0.0.1", choices=["127.0.0.1", "::1"])
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--control-limit", type=int, default=8 * 1024 * 1024)
+    parser.add_argument("--heartbeat-ms", type=int, default=1000)
     args = parser.parse_args()
-    relay = Relay(args.host, args.port, args.control_limit)
+    relay = Relay(args.host, args.port, args.control_limit, max(0, args.heartbeat_ms))
     threading.Thread(target=relay.run, daemon=True).start()
     control = ControlChannel()
     for name in ("state", "kick", "broadcast", "set_extra_info", "custom_command", "drop_links"):

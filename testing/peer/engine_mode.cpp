@@ -76,6 +76,16 @@ void RegisterEvents(EngineMode* mode) {
                 Shown(stream_id), data[0], param.width, param.height, param.strides[0]);
         },
         mode);
+    // The own preview as the application paints it: from the local capture.
+    kivo_register_custom_video_render_captured_frame_data_callback(
+        [](unsigned char** data, unsigned int*, kivo_video_frame_param param, kivo_video_flip_mode,
+           kivo_publish_channel channel, void* context) {
+            if (channel == KIVO_PUBLISH_CHANNEL_MAIN) {
+                static_cast<EngineMode*>(context)->stats().OnFrame(
+                    "preview", data[0], param.width, param.height, param.strides[0]);
+            }
+        },
+        mode);
     kivo_register_player_audio_data_callback(
         [](const unsigned char* data, unsigned int length, kivo_audio_frame_param param,
            const char* stream_id, void* context) {

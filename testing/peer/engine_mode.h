@@ -6,7 +6,8 @@
 // <stream_id> [width height fps]; unpublish; play <stream_id>; stop
 // <stream_id>; command <room> <to user ID or *> <text>; sei <text>;
 // mute_mic 0|1; camera 0|1; report <stream_id> (frames, first and last
-// frame number, rising, hue, pitch); uninit.
+// frame number, rising, hue, pitch; "report preview": the main channel's
+// captured frames, the own preview); uninit.
 // Events: room_state, user, stream, command, sei, publish, play,
 // engine_uninit (see engine_mode.cpp for their fields).
 #pragma once

@@ -94,6 +94,14 @@ QStringList KivoQCefManager::pluginHosts() const {
     return d_func()->pluginHosts();
 }
 
+void KivoQCefManager::setTrustedAuthorities(const QList<QSslCertificate>& authorities) {
+    d_func()->trustedAuthorities_ = authorities;
+}
+
+QList<QSslCertificate> KivoQCefManager::trustedAuthorities() const {
+    return d_func()->trustedAuthorities();
+}
+
 void KivoQCefManager::timerEvent(QTimerEvent* event) {
     // Nothing to pump: the runtime's work runs on the Qt event loop.
     QObject::timerEvent(event);

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <QObject>
+#include <QList>
 #include <QScopedPointer>
+#include <QSslCertificate>
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +45,12 @@ class KIVO_QCEF_API KivoQCefManager : public QObject {
     bool canSafeShutdown() const;
     // The plug-in hosts initCef was given (none before it).
     QStringList pluginHosts() const;
+    // Authorities trusted beside the system's, replacing those set before:
+    // a page whose server certificate they issued loads (see
+    // runtime/kivo_qcef_certificate_trust.h); any other certificate error is
+    // refused. None by default. May be set before or after initCef.
+    void setTrustedAuthorities(const QList<QSslCertificate>& authorities);
+    QList<QSslCertificate> trustedAuthorities() const;
 
   signals:
     void cefBeginShutdown();

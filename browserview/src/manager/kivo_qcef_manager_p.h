@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointer>
 #include <QScopedPointer>
+#include <QSslCertificate>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -40,6 +41,7 @@ class KIVO_QCEF_API KivoQCefManagerPrivate {
     QString cacheFolder() const { return cacheDir_ ? cacheDir_->path() : QString(); }
     QStringList appliedSwitches() const { return appliedSwitches_; }
     const QStringList& pluginHosts() const { return pluginHosts_; }
+    const QList<QSslCertificate>& trustedAuthorities() const { return trustedAuthorities_; }
     QWebEngineProfile* profile() const { return profile_; }
     KivoQCefApp* app() const { return app_.get(); }
 
@@ -65,6 +67,7 @@ class KIVO_QCEF_API KivoQCefManagerPrivate {
     QList<QPointer<KivoQCefBrowser>> browsers_;
     QStringList appliedSwitches_;
     QStringList pluginHosts_;
+    QList<QSslCertificate> trustedAuthorities_;
     Q_DECLARE_PUBLIC(KivoQCefManager)
     friend class KivoQCefManager;
 };

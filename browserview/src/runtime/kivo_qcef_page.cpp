@@ -1,6 +1,11 @@
 #include "runtime/kivo_qcef_page.h"
 
 #include <QWebEngineCertificateError>
+#include <QtDebug>
+
+#include "manager/kivo_qcef_manager_p.h"
+#include "runtime/kivo_qcef_certificate_trust.h"
+#include "runtime/kivo_qcef_origin.h"
 
 namespace {
 
@@ -48,6 +53,15 @@ bool KivoQCefPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
 }
 
 bool KivoQCefPage::certificateError(const QWebEngineCertificateError& error) {
+    // The runtime's own trust store knows only the system's authorities.
+    if (error.error() == QWebEngineCertificateError::CertificateAuthorityInvalid &&
+        KivoQCefCertificateTrust::chainsToAuthority(
+            error.certificateChain(), KivoQCefManagerPrivate::get()->trustedAuthorities(),
+            error.url().host(QUrl::FullyEncoded))) {
+        qInfo().noquote() << "certificate of" << KivoQCefOrigin::forLog(error.url())
+                          << "taken: issued under a configured authority";
+        return true;
+    }
     emit certificateRefused(error.url(), static_cast<int>(error.error()));
     return false;
 }

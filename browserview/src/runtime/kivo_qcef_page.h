@@ -1,5 +1,6 @@
 // The page of one browser: reports console output, main-frame navigations and
-// refused certificates (every certificate error is refused), and turns every
+// refused certificates (every certificate error is refused but one issued
+// under the manager's trusted authorities), and turns every
 // request for a new window into a navigation request of its own (the browser
 // decides).
 #pragma once

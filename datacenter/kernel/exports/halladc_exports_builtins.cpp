@@ -10,6 +10,7 @@
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/kernel/core/kivo_halla_dc_log.h"
 #include "datacenter/kernel/modules/push/push_settings.h"
+#include "datacenter/kernel/modules/room/room_attend_builtins.h"
 #include "datacenter/kernel/settings/kivo_halla_builtins.h"
 
 namespace {
@@ -81,7 +82,9 @@ int kivo_halladc_settings_set_builtins(const char* builtins_json) {
         return -2;
     }
     KIVO::KivoHallaBuiltins builtins = *KIVO::Builtins();
-    if (!ReadBuiltins(document, &builtins)) {
+    KIVO::RoomAttendBuiltins attend = *KIVO::GetRoomAttendBuiltins();
+    if (!ReadBuiltins(document, &builtins) ||
+        !TakeText(document, "stats_host", {&attend.report_host_release, &attend.report_host_test})) {
         HALLADC_ERROR("set builtins: a key has the wrong type");
         return -1;
     }
@@ -98,6 +101,7 @@ int kivo_halladc_settings_set_builtins(const char* builtins_json) {
         return -1;
     }
     KIVO::SetBuiltins(builtins);
+    KIVO::SetRoomAttendBuiltins(attend);
     if (has_port) {
         KIVO::PushSettings push;
         push.port = static_cast<unsigned>(port->value.GetInt());

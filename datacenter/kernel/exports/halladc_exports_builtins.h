@@ -6,6 +6,8 @@
      "api_url", "update_url", "report_url", "feedback_url", "storage_url",
      "push_url", "push_addresses" (';'-separated), "root_cert_domain",
      "net_agent_domain": texts;
+     "stats_host": the host (and port) of the room's event reports, for
+       every environment;
      "net_agent_backup_addresses": an array of texts;
      "push_port": the push channel's TCP port, 1 to 65535;
      "root_ca": PEM authorities trusted beside the system's (verification

@@ -3,6 +3,8 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 
+#include "manager/kivo_qcef_manager.h"
+
 namespace kivo_halla {
 
 const char kSdkDomainFinal[] = "https://schedule.halla.example.com/";
@@ -38,6 +40,8 @@ bool trustExtraAuthorities(const QString& pemFile) {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setCaCertificates(configuration.caCertificates() + authorities);
     QSslConfiguration::setDefaultConfiguration(configuration);
+    // The browser view keeps its own trust store (the feedback page).
+    KivoQCefManager::instance()->setTrustedAuthorities(authorities);
     return true;
 }
 

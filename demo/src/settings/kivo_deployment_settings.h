@@ -33,8 +33,9 @@ struct KivoDeploymentSettings {
 const KivoDeploymentSettings& deploymentSettings();
 void setDeploymentSettings(const KivoDeploymentSettings& settings);
 
-// Adds the authorities of a PEM file to Qt's default TLS configuration;
-// verification stays on. False when the file holds none.
+// Adds the authorities of a PEM file to Qt's default TLS configuration and
+// makes them the browser view's trusted ones; verification stays on. False
+// when the file holds none.
 bool trustExtraAuthorities(const QString& pemFile);
 
 }  // namespace kivo_halla

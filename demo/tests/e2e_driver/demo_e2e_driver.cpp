@@ -1,24 +1,25 @@
 // A scripted user of the demo client, for the end-to-end tests: the demo's
 // own start-up (settings file, facade, libraries), then the steps a person
-// would take, with what the host's in-room listener sees written to a
-// result file, one line each, flushed at once:
+// would take, with what the in-room listener and the windows show written to
+// a result file, one line each, flushed at once:
 //   user <uid>, room <id>, join <code>, member_join <uid>, member_leave <uid>,
-//   leave <code>, paints <uid>, shot <file>, fail <why>
+//   leave <code>, started, left, shot <file>, fail <why>,
+//   and the lines of room_watch.h (room_control, class, camera, mic, paints,
+//   tile_gone, own_moves)
 //
-// usage: demo_e2e_driver host RESULT SHOTS
-//          logs in, schedules a class and joins it from the list
-//        demo_e2e_driver student RESULT SHOTS ROOM_ID NICKNAME
-//          quick-joins ROOM_ID as a student
-// Once a member joined, a window that paints that member's generated picture
-// (the engine stand-in's pattern of the stream played for him) changing
-// between two grabs gives "paints <uid>"; then, or when it never does within
-// kPaintDeadlineMs, every visible window is saved under SHOTS as
-// <role>_<objectName or index>.png. Ends when its input closes.
+// usage: demo_e2e_driver host RESULT SHOTS [TYPE [STEP...]]
+//          logs in, schedules a class of TYPE (1 meeting room, the default;
+//          3 one-to-one class; 5 large class) and joins it from the list;
+//          STEP "start": clicks the large class's start button once it shows
+//        demo_e2e_driver student RESULT SHOTS ROOM_ID NICKNAME [TYPE]
+//          quick-joins ROOM_ID as a student, choosing the small class (1, the
+//          default) or the large class (5) in the login window
+// Windows are saved under SHOTS as <role>_<objectName or index>.png once a
+// member is painted (or after 25 s), and as <role>_left_... when a member's
+// tile went. Reads commands from its input, one a line: "leave" leaves the
+// room through the quit button and the leave button of its dialog. Ends
+// when its input closes.
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QHash>
-#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -29,7 +30,8 @@
 #include <functional>
 
 #include "app/kivo_entry.h"
-#include "fixtures/pattern_probe.h"
+#include "e2e_driver/result_file.h"
+#include "e2e_driver/room_watch.h"
 #include "kivo_halla/kivo_halla.h"
 #include "kivo_halla/kivo_in_room_service.h"
 #include "premeeting/kivo_pre_meeting_mgr.h"
@@ -39,31 +41,26 @@
 
 namespace {
 
-constexpr int kProbeIntervalMs = 500;
-constexpr int kPaintDeadlineMs = 25000;
-
-class ResultFile {
-  public:
-    explicit ResultFile(const QString& path) : m_file(path) {
-        m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
-    }
-    void write(const QString& line) { m_file.write((line + "\n").toUtf8()); }
-
-  private:
-    QFile m_file;
-};
+constexpr int kMeetingRoom = 1;
+constexpr int kOneToOneClass = 3;
+constexpr int kLargeClass = 5;
+// The leave dialog's button for leaving without ending the room.
+const char kLeaveText[] = "Meeting leave";
 
 class Listener : public kivo_halla::KivoInRoomServiceNotify {
   public:
-    Listener(ResultFile* out, std::function<void(long long)> onMember)
-        : m_out(out), m_onMember(onMember) {}
+    Listener(ResultFile* out,
+             std::function<void(long long)> onJoin,
+             std::function<void(long long)> onLeave)
+        : m_out(out), m_onJoin(onJoin), m_onLeave(onLeave) {}
     void onInRoomEventNotify(kivo_halla::KivoRoomEvent, const KString&) override {}
     void onMemberJoinRoom(const KString&, long long userID) override {
         m_out->write(QStringLiteral("member_join %1").arg(userID));
-        m_onMember(userID);
+        m_onJoin(userID);
     }
     void onMemberLeaveRoom(const KString&, long long userID) override {
         m_out->write(QStringLiteral("member_leave %1").arg(userID));
+        m_onLeave(userID);
     }
     void onJoinRoom(kivo_halla::KivoHallaError error) override {
         m_out->write(QStringLiteral("join %1").arg(error));
@@ -74,13 +71,15 @@ class Listener : public kivo_halla::KivoInRoomServiceNotify {
 
   private:
     ResultFile* m_out;
-    std::function<void(long long)> m_onMember;
+    std::function<void(long long)> m_onJoin;
+    std::function<void(long long)> m_onLeave;
 };
 
 // One step at a time, each waiting for the windows it needs.
 class HostScript {
   public:
-    HostScript(KivoPreMeetingMgr* manager, ResultFile* out) : m_manager(manager), m_out(out) {}
+    HostScript(KivoPreMeetingMgr* manager, ResultFile* out, int roomType)
+        : m_manager(manager), m_out(out), m_roomType(roomType) {}
 
     void tick() {
         const bool idle = m_manager->spinner() == nullptr || !m_manager->spinner()->isSpinning();
@@ -95,7 +94,7 @@ class HostScript {
             case 1:
                 if (list && list->isVisible() && idle) {
                     m_out->write("user " + m_manager->userId());
-                    list->findChild<QPushButton*>("arrangeMeetingBtn")->click();
+                    schedule(list);
                     ++m_step;
                 }
                 break;
@@ -114,73 +113,62 @@ class HostScript {
     }
 
   private:
+    // The list's buttons schedule the two classes a user can choose there;
+    // the one-to-one class has no button of its own.
+    void schedule(KivoArrangeMeetingWidget* list) {
+        if (m_roomType == kOneToOneClass) {
+            m_manager->scheduleMeeting(static_cast<kivo_halla::KivoRoomType>(kOneToOneClass));
+            return;
+        }
+        const char* button = m_roomType == kLargeClass ? "arrangeLargeBtn" : "arrangeMeetingBtn";
+        list->findChild<QPushButton*>(button)->click();
+    }
+
     KivoPreMeetingMgr* m_manager;
     ResultFile* m_out;
+    int m_roomType;
     int m_step = 0;
 };
 
-void saveWindows(const QString& folder, const QString& role, ResultFile* out) {
-    int index = 0;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!window->isVisible())
-            continue;
-        const QString name =
-            window->objectName().isEmpty() ? QString::number(index) : window->objectName();
-        const QString file = QStringLiteral("%1/%2_%3.png").arg(folder, role, name);
-        if (window->grab().save(file))
-            out->write("shot " + file);
-        ++index;
-    }
-}
-
-// Watches the visible windows for a member's moving picture.
-class PaintProbe {
+// The steps in the room: the class start, and leaving when asked.
+class RoomSteps {
   public:
-    PaintProbe(const QString& folder, const QString& role, ResultFile* out)
-        : m_folder(folder), m_role(role), m_out(out) {}
+    RoomSteps(const QStringList& steps, ResultFile* out, room_watch::Controls* controls)
+        : m_start(steps.contains("start")), m_out(out), m_controls(controls) {}
 
-    void start(long long userId) {
-        if (m_userId != 0)
+    void leave() { m_leave = true; }
+
+    void tick() {
+        if (m_start && m_controls->clickStart()) {
+            m_start = false;
+            m_out->write("started");
+        }
+        if (!m_leave)
             return;
-        m_userId = userId;
-        m_clock.start();
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-        m_timer.start(kProbeIntervalMs);
+        if (!m_quitClicked) {
+            if (auto* quit = room_watch::findShown<QAbstractButton>("quit_room_btn")) {
+                quit->click();
+                m_quitClicked = true;
+            }
+        } else if (QAbstractButton* leave = room_watch::shownButtonWithText(kLeaveText)) {
+            leave->click();
+            m_leave = false;
+            m_out->write("left");
+        }
     }
 
   private:
-    void tick() {
-        const QString stream = pattern_probe::mainStreamOf(
-            pattern_probe::calledStreams("kivo_strata_start_playing_stream"),
-            QString::number(m_userId));
-        bool painted = false;
-        QHash<QWidget*, QImage> grabs;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (!window->isVisible() || stream.isEmpty())
-                continue;
-            const QImage image = window->grab().toImage();
-            grabs.insert(window, image);
-            const QRect area = pattern_probe::patternArea(image, stream);
-            painted =
-                painted || pattern_probe::changedWithin(m_previous.value(window), image, area);
-        }
-        m_previous = grabs;
-        if (painted)
-            m_out->write(QStringLiteral("paints %1").arg(m_userId));
-        if (painted || m_clock.elapsed() > kPaintDeadlineMs) {
-            m_timer.stop();
-            saveWindows(m_folder, m_role, m_out);
-        }
-    }
-
-    QString m_folder;
-    QString m_role;
+    bool m_start;
+    bool m_leave = false;
+    bool m_quitClicked = false;
     ResultFile* m_out;
-    long long m_userId = 0;
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    QHash<QWidget*, QImage> m_previous;
+    room_watch::Controls* m_controls;
 };
+
+int roomTypeArg(const QString& text) {
+    const int type = text.isEmpty() ? kMeetingRoom : text.toInt();
+    return type == kOneToOneClass || type == kLargeClass ? type : kMeetingRoom;
+}
 
 }  // namespace
 
@@ -194,6 +182,7 @@ int main(int argc, char** argv) {
     ResultFile out(args.at(2));
     const QString shots = args.at(3);
     const QString role = args.at(1);
+    const int roomType = roomTypeArg(args.value(host ? 4 : 6));
 
     // The start-up makes the application object, as in the program.
     KivoEntry entry;
@@ -203,20 +192,26 @@ int main(int argc, char** argv) {
         return 1;
     }
     KivoPreMeetingMgr* manager = entry.preMeetingMgr();
-    PaintProbe probe(shots, role, &out);
-    // The own user is a member too: only another one is watched for.
+    room_watch::Controls controls(&out);
+    room_watch::Tiles tiles(shots, role, &out);
+    RoomSteps steps(host ? args.mid(5) : QStringList(), &out, &controls);
     const QString ownId = host ? QString() : KivoPreMeetingMgr::generateUserId(args.value(5));
-    Listener listener(&out, [&](long long userId) {
-        const QString own = host ? manager->userId() : ownId;
-        if (QString::number(userId) != own)
-            probe.start(userId);
-    });
+    const auto own = [&] { return host ? manager->userId() : ownId; };
+    Listener listener(
+        &out,
+        [&](long long userId) {
+            tiles.setOwn(own());
+            tiles.watch(QString::number(userId));
+        },
+        [&](long long userId) { tiles.left(QString::number(userId)); });
     kivo_halla::KivoHalla::instance()->inRoomService()->installNotify(&listener);
 
-    HostScript script(manager, &out);
-    QTimer steps;
+    HostScript script(manager, &out, roomType);
+    QTimer ticks;
     bool quickJoined = false;
-    QObject::connect(&steps, &QTimer::timeout, [&] {
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        controls.tick();
+        steps.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -225,19 +220,29 @@ int main(int argc, char** argv) {
             info.roomId = args.at(4);
             info.userName = args.at(5);
             info.role = 2;
-            info.roomType = 1;
+            info.roomType = roomType == kLargeClass ? kLargeClass : kMeetingRoom;
             out.write("user " + ownId);
             manager->joinMeetingQuickly(info);
         }
     });
-    steps.start(100);
+    ticks.start(100);
 
-    // The test ends the run by closing the input.
+    // The test sends commands, and ends the run by closing the input.
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray commands;
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         char buffer[256];
-        if (read(STDIN_FILENO, buffer, sizeof(buffer)) <= 0)
+        const ssize_t n = read(STDIN_FILENO, buffer, sizeof(buffer));
+        if (n <= 0) {
             QApplication::quit();
+            return;
+        }
+        commands.append(buffer, static_cast<int>(n));
+        for (int end = commands.indexOf('\n'); end >= 0; end = commands.indexOf('\n')) {
+            if (commands.left(end).trimmed() == "leave")
+                steps.leave();
+            commands.remove(0, end + 1);
+        }
     });
     const int result = kivo_halla::KivoHalla::instance()->exec();
     kivo_halla::KivoHalla::instance()->inRoomService()->removeNotify(&listener);

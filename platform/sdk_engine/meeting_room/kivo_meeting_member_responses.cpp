@@ -1,5 +1,7 @@
 #include "platform/sdk_engine/meeting_room/kivo_meeting_member_responses.h"
 
+#include "platform/sdk_engine/kivo_reply_json.h"
+
 namespace KivoGateway {
 namespace Meeting {
 
@@ -10,6 +12,11 @@ bool GetUserInfoResponse::readParams(const QVariantMap& params) {
 bool GetAttendeeListResponse::readParams(const QVariantMap& params) {
     return Room::UserParam::listFromVariant(params.value(QStringLiteral("attendee_list")),
                                             &m_users);
+}
+
+bool GetAttendeeListResponse::readParsedData(const rapidjson::Value& data) {
+    const rapidjson::Value* list = lastMember(data, "attendee_list");
+    return list && Room::UserParam::listFromJson(*list, &m_users);
 }
 
 }  // namespace Meeting

@@ -23,12 +23,16 @@ class GetUserInfoResponse : public IKivoGatewayResponse {
     Room::UserParam m_user;
 };
 
+// A large class lists thousands of members: their records are read straight
+// from the parsed reply.
 class GetAttendeeListResponse : public IKivoGatewayResponse {
   public:
     const QVector<Room::UserParam>& users() const { return m_users; }
 
   protected:
     bool readParams(const QVariantMap& params) override;
+    bool readsParsedData() const override { return true; }
+    bool readParsedData(const rapidjson::Value& data) override;
 
   private:
     QVector<Room::UserParam> m_users;

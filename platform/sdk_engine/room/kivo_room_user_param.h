@@ -5,14 +5,18 @@
 // user-status numbers that member notifications and changes carry.
 //
 // Records come from outside: one without a positive user ID (a number or
-// decimal text) is refused; a missing or ill-typed field keeps its default.
-// Value type; any thread.
+// decimal text) is refused; a missing or ill-typed field keeps its default,
+// and of a name repeated in a record the last member counts. A record reads
+// alike from Qt values and from parsed JSON (ReplyJson). Value type; any
+// thread.
 #pragma once
 
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <QVector>
+
+#include <rapidjson/fwd.h>
 
 namespace KivoGateway {
 namespace Room {
@@ -54,6 +58,7 @@ struct UserParam {
     static bool fromVariant(const QVariant& record, UserParam* out);
     // The usable records of a list, in order; false when `list` is no list.
     static bool listFromVariant(const QVariant& list, QVector<UserParam>* out);
+    static bool listFromJson(const rapidjson::Value& list, QVector<UserParam>* out);
 };
 
 // A positive user ID from a JSON number or decimal text; false otherwise.

@@ -56,7 +56,7 @@ TEST(GatewayManagerInitTest, AFailedStartReportsItsCodeAndLeavesTheGatewayReadyF
     ASSERT_TRUE(GatewayEnvironment::Init(config, &info));
     EXPECT_EQ(info.userType(), QMetaType::QVariantMap);
     ASSERT_NE(send(&calls), 0u);
-    EXPECT_TRUE(kivo_testing::waitUntil([&] { return calls == 1; }, 20000));
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return calls == 1; }));
 
     // After uninit nothing is sent; a new init starts again.
     manager()->uninit();
@@ -64,21 +64,23 @@ TEST(GatewayManagerInitTest, AFailedStartReportsItsCodeAndLeavesTheGatewayReadyF
     calls = 0;
     EXPECT_EQ(send(&calls), 0u);
     ASSERT_TRUE(kivo_testing::waitUntil(
-        [] { return !KIVO::KivoHallaDCImpl::Instance().IsInited(); }, 10000));
+        [] { return !KIVO::KivoHallaDCImpl::Instance().IsInited(); }));
     ASSERT_TRUE(GatewayEnvironment::Init(config));
     ASSERT_NE(send(&calls), 0u);
-    EXPECT_TRUE(kivo_testing::waitUntil([&] { return calls == 1; }, 20000));
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return calls == 1; }));
 
     manager()->uninit();
-    kivo_testing::waitUntil([] { return !KIVO::KivoHallaDCImpl::Instance().IsInited(); }, 10000);
+    kivo_testing::waitUntil([] { return !KIVO::KivoHallaDCImpl::Instance().IsInited(); });
 }
 
 TEST(GatewayManagerInitTest, InitOffTheMainThreadIsRefused) {
     std::atomic<bool> sent{true};
     std::thread([&] { sent = manager()->init(KivoGateway::GatewayInitConfig()); }).join();
     EXPECT_FALSE(sent.load());
-    kivo_testing::spinFor(100);
+    // Nothing was queued for this thread, and neither library started.
+    ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_FALSE(manager()->isInitialized());
+    EXPECT_FALSE(KIVO::KivoHallaDCImpl::Instance().IsInited());
 }
 
 }  // namespace

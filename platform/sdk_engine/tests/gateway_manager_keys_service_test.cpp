@@ -11,6 +11,7 @@
 #include "gateway/core/sv_gateway_impl.h"
 #include "gateway/engine/sv_gateway_room_impl.h"
 #include "gateway/modules/sv_gateway_meeting.h"
+#include "gateway/tests/gateway_log_capture.h"
 #include "platform/sdk_engine/base/kivo_base_requests.h"
 #include "platform/sdk_engine/base/kivo_base_responses.h"
 #include "platform/sdk_engine/kivo_gateway_error_codes.h"
@@ -107,7 +108,7 @@ class GatewayManagerKeysTest : public ::testing::Test {
         };
         return manager()->requestWithCaller(caller, request, record(true), record(false));
     }
-    static bool waitFor(const Outcome& outcome, int timeout_ms = 20000) {
+    static bool waitFor(const Outcome& outcome, int timeout_ms = kivo_testing::kStepDeadlineMs) {
         return kivo_testing::waitUntil([&] { return outcome.calls() > 0; }, timeout_ms);
     }
     // Attends room "r1" through the real room module and the fake.
@@ -205,11 +206,11 @@ TEST_F(GatewayManagerKeysTest, EveryBuiltInKeyFailsOnItsOwnTimeOutWhenNoReplyCom
     }
     for (size_t i = 0; i < outcomes.size(); ++i) {
         SCOPED_TRACE(cases[i].api);
-        ASSERT_TRUE(waitFor(*outcomes[i], 5000));
+        ASSERT_TRUE(waitFor(*outcomes[i]));
         EXPECT_EQ(outcomes[i]->code(), KivoGateway::kErrorRequestTimeout);
         EXPECT_EQ(modules_->calls(cases[i].api).size(), 1u);
     }
-    kivo_testing::spinFor(200);
+    ASSERT_TRUE(sdk_engine_test::RoundTrip());
     for (const auto& outcome : outcomes)
         EXPECT_EQ(outcome->calls(), 1);
 }
@@ -223,7 +224,7 @@ TEST_F(GatewayManagerKeysTest, ARefusedFamilyLoginAnswersAtOnceAndTheEngineIsNot
                    &caller),
               0u);
     ASSERT_TRUE(waitFor(*outcome));
-    kivo_testing::spinFor(200);
+    ASSERT_TRUE(sdk_engine_test::RoundTrip());
     EXPECT_EQ(outcome->failures, 1);
     EXPECT_EQ(outcome->code(), 1000);
     EXPECT_FALSE(log.contains(kEngineLogin));
@@ -231,6 +232,8 @@ TEST_F(GatewayManagerKeysTest, ARefusedFamilyLoginAnswersAtOnceAndTheEngineIsNot
 }
 
 TEST_F(GatewayManagerKeysTest, AnAcceptedFamilyLoginIsAnsweredByTheEngineRoomsLogin) {
+    gateway_test::GatewayLogCapture& gatewayLog = gateway_test::GatewayLogCapture::Install();
+    gatewayLog.Clear();
     attend();
     modules_->script(kFamilyLogin, familyLoginReply());
     QObject caller;
@@ -254,8 +257,11 @@ TEST_F(GatewayManagerKeysTest, AnAcceptedFamilyLoginIsAnsweredByTheEngineRoomsLo
               0u);
     // The engine is asked once the family's reply reached this thread.
     ASSERT_TRUE(kivo_testing::waitUntil(
-        [] { return kivo_strata_fake_call_count("kivo_strata_login_room") == 2; }, 10000));
-    kivo_testing::spinFor(100);
+        [] { return kivo_strata_fake_call_count("kivo_strata_login_room") == 2; }));
+    // The engine room's "connecting" reached the gateway, which waits on.
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return gatewayLog.Contains("unhandled ! state: 1, error_code: 0"); }));
+    ASSERT_TRUE(sdk_engine_test::RoundTrip());
     EXPECT_EQ(accepted->calls(), 0);
     kivo_strata_fake_fire_room_state_update("r1", static_cast<kivo_room_state>(2), 0, "");
     ASSERT_TRUE(waitFor(*accepted));
@@ -275,7 +281,7 @@ TEST_F(GatewayManagerKeysTest, TheEngineLoginHasATimeOutOfItsOwn) {
     ASSERT_NE(send(KivoGateway::KivoGatewayEmptyRequest(KivoGateway::kRequestRoomLogin), outcome,
                    &caller),
               0u);
-    ASSERT_TRUE(waitFor(*outcome, 5000));
+    ASSERT_TRUE(waitFor(*outcome));
     EXPECT_EQ(outcome->code(), KivoGateway::kErrorRequestTimeout);
     EXPECT_EQ(kivo_strata_fake_call_count("kivo_strata_login_room"), 1);
 }
@@ -285,13 +291,14 @@ TEST_F(GatewayManagerKeysTest, NotificationsArriveByNameAndFamilyNamesOnlyForThe
     QMetaObject::Connection connection =
         QObject::connect(manager(), &KivoGatewayManager::notify,
                          [&](KivoGateway::NotifyCommandKey key, const QString& json) {
-                             received.emplace_back(static_cast<int>(key), json);
+                             if (key != sdk_engine_test::kRoundTripKey)
+                                 received.emplace_back(static_cast<int>(key), json);
                          });
     ScriptedModules::notify("/edu_1v1_room/notify_user_status", "{\"data\":{\"n\":1}}");
     ScriptedModules::notify("/meeting_room/notify_user_status", "{\"data\":{\"n\":2}}");
     ScriptedModules::notify("/base/notify_error", "{\"data\":{\"code\":16,\"message\":\"\"}}");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return received.size() >= 2; }, 10000));
-    kivo_testing::spinFor(200);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return received.size() >= 2; }));
+    ASSERT_TRUE(sdk_engine_test::RoundTrip());
     QObject::disconnect(connection);
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[0].first, 1202);
@@ -330,7 +337,7 @@ TEST_F(GatewayManagerKeysTest, ACallerGoneAfterTheFamilyLoginGetsNoEngineLogin) 
                   0u);
     }
     ASSERT_TRUE(log.waitFor("second call not sent"));
-    kivo_testing::spinFor(200);
+    ASSERT_TRUE(sdk_engine_test::RoundTrip());
     EXPECT_EQ(outcome->calls(), 0);
     EXPECT_FALSE(log.contains(kEngineLogin));
 }

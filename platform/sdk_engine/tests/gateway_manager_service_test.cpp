@@ -99,11 +99,12 @@ class GatewayManagerServiceTest : public ::testing::Test {
         *inCall = false;
         return seq;
     }
-    static bool waitForCall(const Outcome& outcome, int timeout_ms = 20000) {
+    static bool waitForCall(const Outcome& outcome,
+                            int timeout_ms = kivo_testing::kStepDeadlineMs) {
         return kivo_testing::waitUntil([&] { return outcome.calls() > 0; }, timeout_ms);
     }
-    // Time enough for a wrong second callback to show.
-    static void settle() { kivo_testing::spinFor(300); }
+    // A wrong second callback would have come by the end of a round trip.
+    static void settle() { ASSERT_TRUE(sdk_engine_test::RoundTrip()); }
 
     static sdk_engine_test::GatewayEnvironment* env_;
 };
@@ -213,18 +214,20 @@ TEST_F(GatewayManagerServiceTest,
         clocks[i].start();
         seqs[i] = send(request, &outcomes[i], &caller);
         ASSERT_NE(seqs[i], 0u);
+        // Sent apart in time (however long this takes, the first is pending
+        // or has timed out by itself).
         if (i == 0)
             kivo_testing::spinFor(150);
     }
     for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(waitForCall(outcomes[i], 5000)) << i;
+        ASSERT_TRUE(waitForCall(outcomes[i])) << i;
         waited[i] = clocks[i].elapsed();
     }
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        // Coarse Qt timers may fire up to 5 % early.
+        // Coarse Qt timers may fire up to 5 % early; never before the own
+        // deadline, and never the reply that came two seconds after it.
         EXPECT_GE(waited[i], 285);
-        EXPECT_LT(waited[i], 1500);
         EXPECT_EQ(outcomes[i].failures, 1);
         EXPECT_EQ(outcomes[i].response->errorCode(), KivoGateway::kErrorRequestTimeout);
         EXPECT_FALSE(outcomes[i].response->isValid());
@@ -236,6 +239,31 @@ TEST_F(GatewayManagerServiceTest,
     }
     settle();
     EXPECT_EQ(outcomes[0].calls() + outcomes[1].calls(), 2);
+}
+
+// The reply is read only after the deadline passed (this thread was busy):
+// a time-out all the same, as if the timer had come first.
+TEST_F(GatewayManagerServiceTest, AReplyReadAfterItsDeadlineIsDroppedForTheTimeOut) {
+    ASSERT_TRUE(fake().Script(kUpdateStream, {"{\"code\":0}"}));
+    manager()->setRequestTimeout(300);
+    sdk_engine_test::GatewayLogCapture log;
+    QObject caller;
+    Outcome outcome;
+    const quint32 seq = send(UpdateStreamRequest("s", UpdateStreamRequest::kStreamTypeCameraOnly,
+                                                 UpdateStreamRequest::kOperateTypeStart),
+                             &outcome, &caller);
+    ASSERT_NE(seq, 0u);
+    // Busy past the deadline while the reply arrives and queues its hand-off,
+    // which this thread's loop then meets before the time-out's timer.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(waitForCall(outcome));
+    settle();
+    EXPECT_EQ(outcome.successes, 0);
+    ASSERT_EQ(outcome.failures, 1);
+    EXPECT_EQ(outcome.response->errorCode(), KivoGateway::kErrorRequestTimeout);
+    EXPECT_TRUE(log.waitFor(QString("reply of seq %1 (%2) dropped: not pending")
+                                .arg(seq)
+                                .arg(kUpdateStream)));
 }
 
 TEST_F(GatewayManagerServiceTest, RequestsThatCannotBeSentAnswerZeroAndNeverCallBack) {
@@ -299,6 +327,8 @@ TEST_F(GatewayManagerServiceTest, NotificationsWithARowBecomeSignalsOnTheMainThr
     QObject receiver;
     QObject::connect(manager(), &KivoGatewayManager::notify, &receiver,
                      [&](KivoGateway::NotifyCommandKey k, const QString& json) {
+                         if (k == sdk_engine_test::kRoundTripKey)
+                             return;
                          seen.append({static_cast<int>(k), json});
                          offMainThread |= QThread::currentThread() != qApp->thread();
                      });

@@ -26,7 +26,9 @@
 #include <string>
 
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
+#include "datacenter/kernel/route/kivo_halla_dc_route.h"
 #include "datacenter/tests/room_fake_support.h"
+#include "gateway/core/sv_gateway_impl.h"
 #include "gateway/tests/gateway_test_support.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "platform/sdk_engine/tests/loopback_init_config.h"
@@ -69,7 +71,7 @@ class GatewayEnvironment {
                     *info = data;
             });
         const bool sent = manager->init(config);
-        kivo_testing::waitUntil([&] { return finished; }, 20000);
+        kivo_testing::waitUntil([&] { return finished; });
         QObject::disconnect(connection);
         return sent && finished && ok;
     }
@@ -77,8 +79,7 @@ class GatewayEnvironment {
     // Uninitialises and waits until the data-centre library is down.
     void stop() {
         KivoGatewayManager::instance()->uninit();
-        kivo_testing::waitUntil([] { return !KIVO::KivoHallaDCImpl::Instance().IsInited(); },
-                                10000);
+        kivo_testing::waitUntil([] { return !KIVO::KivoHallaDCImpl::Instance().IsInited(); });
         fake_.reset();
     }
 
@@ -87,6 +88,46 @@ class GatewayEnvironment {
   private:
     std::unique_ptr<room_test::RoomFake> fake_;
 };
+
+// Shows that nothing more comes of what went to the gateway before: this
+// thread's queued work runs, then a marker goes the way of a request (the
+// gateway's main task, then the data centre's) and comes back the way of an
+// answer or notification (the gateway's thread, the manager's hand-off), one
+// queue at each step, and what its signal queued is delivered. By then every
+// request sent before has reached the data centre's router and every answer
+// or notification queued there before has run its callbacks. Answers still
+// on the network (the room fake's) are not covered. The libraries up; main
+// thread.
+// The marker's notify key: tests that record every notification leave it out.
+constexpr auto kRoundTripKey = static_cast<KivoGateway::NotifyCommandKey>(990001);
+
+inline bool RoundTrip(int timeout_ms = kivo_testing::kStepDeadlineMs) {
+    static constexpr char kName[] = "/test/round_trip";
+    const auto kKey = kRoundTripKey;
+    static int last = 0;
+    const QString id = QString::number(++last);
+    KivoGatewayManager* manager = KivoGatewayManager::instance();
+    manager->commandTable().addNotify(QString::fromLatin1(kName), kKey);
+    if (!kivo_testing::drainQueued(timeout_ms))
+        return false;
+    auto back = std::make_shared<bool>(false);
+    const QMetaObject::Connection watching = QObject::connect(
+        manager, &KivoGatewayManager::notify, manager,
+        [back, id, kKey](KivoGateway::NotifyCommandKey key, const QString& json) {
+            if (key == kKey && json == id)
+                *back = true;
+        });
+    const std::string text = id.toStdString();
+    KIVO::SVGatewayImpl::Get()->AsyncRunInMainTask([text] {
+        KIVO::KivoHallaDCImpl::Instance().PostToMainTask([text] {
+            if (auto router = KIVO::KivoHallaDCImpl::Instance().GetRouter())
+                router->RouteNotify(kName, text.c_str());
+        });
+    });
+    const bool done = kivo_testing::waitUntil([back] { return *back; }, timeout_ms);
+    QObject::disconnect(watching);
+    return done && kivo_testing::drainQueued(timeout_ms);
+}
 
 // Lines of the manager's log category while it exists; other messages go to
 // the handler that was installed before.
@@ -112,7 +153,7 @@ class GatewayLogCapture {
         }
         return false;
     }
-    bool waitFor(const QString& text, int timeout_ms = 10000) const {
+    bool waitFor(const QString& text, int timeout_ms = kivo_testing::kStepDeadlineMs) const {
         return kivo_testing::waitUntil([&] { return contains(text); }, timeout_ms);
     }
     void clear() {

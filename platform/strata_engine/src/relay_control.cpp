@@ -13,6 +13,9 @@ namespace {
 
 using Json = rapidjson::Value;
 
+// A beat slower than this would leave a stall unnoticed for minutes.
+constexpr long long kMaxHeartbeatMs = 60000;
+
 std::string Str(const Json& object, const char* key) {
     auto member = object.FindMember(key);
     return member != object.MemberEnd() && member->value.IsString()
@@ -79,7 +82,10 @@ bool ReadContent(const Json& object, RoomContent* content) {
 
 }  // namespace
 
-RelayControlResult HandleRelayControl(uint64_t session, const std::string& json, bool joining) {
+RelayControlResult HandleRelayControl(uint64_t session,
+                                      const std::string& json,
+                                      bool joining,
+                                      int* heartbeat_ms) {
     rapidjson::Document document;
     document.Parse(json.c_str(), json.size());
     if (document.HasParseError() || !document.IsObject()) {
@@ -91,8 +97,13 @@ RelayControlResult HandleRelayControl(uint64_t session, const std::string& json,
         if (!ReadContent(document, &content)) {
             return RelayControlResult::kBad;
         }
+        const long long beat = Num(document, "heartbeat_ms");
+        *heartbeat_ms = beat > 0 && beat <= kMaxHeartbeatMs ? static_cast<int>(beat) : 0;
         ServerJoined(session, std::move(content));
         return RelayControlResult::kJoined;
+    }
+    if (op == "heartbeat") {
+        return RelayControlResult::kOk;  // the link took note of hearing the relay
     }
     if (op == "refused") {
         LogWarning("relay refused the join: %s", Str(document, "reason").c_str());

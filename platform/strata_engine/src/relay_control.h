@@ -15,8 +15,12 @@ enum class RelayControlResult {
     kBad,      // not a control message this engine knows
 };
 
-// `joining`: this connection has not been joined yet.
-RelayControlResult HandleRelayControl(uint64_t session, const std::string& json, bool joining);
+// `joining`: this connection has not been joined yet. On "joined",
+// `*heartbeat_ms` is the relay's beat (0 when it does not beat).
+RelayControlResult HandleRelayControl(uint64_t session,
+                                      const std::string& json,
+                                      bool joining,
+                                      int* heartbeat_ms);
 
 }  // namespace strata
 }  // namespace kivo

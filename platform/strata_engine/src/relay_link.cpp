@@ -30,8 +30,11 @@ namespace {
 constexpr int kConnectTimeoutMs = 1000;
 constexpr int kJoinTimeoutMs = 3000;
 constexpr int kRetryIntervalMs = 1000;
+constexpr int kStalledBeats = 5;
+constexpr int kLeaveFlushMs = 300;
 constexpr size_t kMaxVideoWaiting = 2;
 constexpr size_t kMaxAudioWaiting = 50;
+constexpr size_t kMaxControlBacklog = 8u * 1024 * 1024;
 
 bool FillAddress(const std::string& host, int port, sockaddr_storage* address, socklen_t* length) {
     std::memset(address, 0, sizeof(*address));
@@ -141,38 +144,50 @@ void RelayLink::Wake() {
 }
 
 void RelayLink::SendControl(const std::string& json) {
+    auto message = std::make_shared<const std::string>(EncodeControl(json));
+    if (message->size() > kMaxWireMessage) {
+        LogWarning("control message of %zu bytes too large for the relay; dropped",
+                   message->size());
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        control_.push_back(std::make_shared<const std::string>(EncodeControl(json)));
+        control_bytes_ += message->size();
+        control_.push_back(std::move(message));
+    }
+    Wake();
+}
+
+void RelayLink::QueueMedia(MediaQueues* queues,
+                           const std::string& stream_id,
+                           size_t limit,
+                           std::shared_ptr<const std::string> message) {
+    if (message->size() > kMaxWireMessage) {
+        if (!too_large_logged_.exchange(true)) {
+            LogWarning("media message of %zu bytes too large for the relay; dropped",
+                       message->size());
+        }
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto& waiting = (*queues)[stream_id];
+        if (waiting.size() >= limit) {
+            waiting.pop_front();
+        }
+        waiting.push_back(std::move(message));
     }
     Wake();
 }
 
 void RelayLink::SendVideo(const std::string& stream_id,
                           std::shared_ptr<const std::string> message) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto& waiting = video_[stream_id];
-        if (waiting.size() >= kMaxVideoWaiting) {
-            waiting.pop_front();
-            dropped_.fetch_add(1);
-        }
-        waiting.push_back(std::move(message));
-    }
-    Wake();
+    QueueMedia(&video_, stream_id, kMaxVideoWaiting, std::move(message));
 }
 
 void RelayLink::SendAudio(const std::string& stream_id,
                           std::shared_ptr<const std::string> message) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto& waiting = audio_[stream_id];
-        if (waiting.size() >= kMaxAudioWaiting) {
-            waiting.pop_front();
-        }
-        waiting.push_back(std::move(message));
-    }
-    Wake();
+    QueueMedia(&audio_, stream_id, kMaxAudioWaiting, std::move(message));
 }
 
 void RelayLink::CloseSocket() {
@@ -185,6 +200,14 @@ void RelayLink::CloseSocket() {
     read_header_have_ = 0;
     read_body_.reset();
     read_body_have_ = 0;
+}
+
+void RelayLink::AbortSocket() {
+    if (fd_ >= 0) {
+        const linger reset = {1, 0};
+        setsockopt(fd_, SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
+    }
+    CloseSocket();
 }
 
 bool RelayLink::WaitInterruptible(int fd, short events, int timeout_ms) {
@@ -228,11 +251,7 @@ bool RelayLink::Connect() {
     }
     // What waited for the old link is stale now: the engine offers its
     // streams again once joined, and hello must go first.
-    std::lock_guard<std::mutex> lock(mutex_);
-    control_.clear();
-    video_.clear();
-    audio_.clear();
-    control_.push_back(
+    auto hello =
         std::make_shared<const std::string>(EncodeControl(JsonObject()
                                                               .Str("op", "hello")
                                                               .Int("app_id", identity_.app_id)
@@ -240,7 +259,13 @@ bool RelayLink::Connect() {
                                                               .Str("user_id", identity_.user_id)
                                                               .Str("user_name", identity_.user_name)
                                                               .Str("role", "member")
-                                                              .Text())));
+                                                              .Text()));
+    std::lock_guard<std::mutex> lock(mutex_);
+    control_.clear();
+    video_.clear();
+    audio_.clear();
+    control_bytes_ = hello->size();
+    control_.push_back(std::move(hello));
     return true;
 }
 
@@ -272,15 +297,28 @@ void RelayLink::Run() {
                 }
                 continue;
             }
-            join_deadline_ = SteadyMs() + kJoinTimeoutMs;
+            join_deadline_ =
+                ever_joined ? lost_at + retry_window_ms_ : SteadyMs() + kJoinTimeoutMs;
+            heartbeat_ms_ = 0;
+            heard_at_ = SteadyMs();
         }
         const bool was_joined = joined_;
-        const bool alive = Pump(100);
+        bool alive = Pump(100);
         if (joined_ && !was_joined) {
             ever_joined = true;
         }
         if (ended_ || stopping_.load()) {
             break;
+        }
+        const char* stall = nullptr;
+        if (alive && joined_) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stall = StallLocked(SteadyMs());
+        }
+        if (stall) {
+            LogWarning("relay link stalled (%s); closing it", stall);
+            AbortSocket();
+            alive = false;
         }
         if (alive && (joined_ || SteadyMs() < join_deadline_)) {
             continue;
@@ -299,17 +337,44 @@ void RelayLink::Run() {
         }
     }
     if (fd_ >= 0 && joined_ && stopping_.load()) {
-        const std::string leave = EncodeControl(JsonObject().Str("op", "leave").Text());
-        unsigned char header[4];
-        const uint32_t size = static_cast<uint32_t>(leave.size());
-        for (int i = 0; i < 4; ++i) {
-            header[i] = static_cast<unsigned char>(size >> (8 * i));
-        }
-        iovec parts[2] = {{header, 4}, {const_cast<char*>(leave.data()), leave.size()}};
-        ssize_t sent = SendParts(fd_, parts, 2);  // best effort: closing says as much
-        (void)sent;
+        FinishAndLeave();
     }
     CloseSocket();
+}
+
+const char* RelayLink::StallLocked(int64_t now) const {
+    if (heartbeat_ms_ > 0 && now - heard_at_ > static_cast<int64_t>(kStalledBeats) * heartbeat_ms_) {
+        return "the relay went silent";
+    }
+    if (control_bytes_ > kMaxControlBacklog) {
+        return "the relay does not read";
+    }
+    return nullptr;
+}
+
+void RelayLink::FinishAndLeave() {
+    const int64_t deadline = SteadyMs() + kLeaveFlushMs;
+    auto leave =
+        std::make_shared<const std::string>(EncodeControl(JsonObject().Str("op", "leave").Text()));
+    for (;;) {
+        if (!writing_) {
+            if (!leave) {
+                return;
+            }
+            BeginWriting(std::move(leave));  // leaves `leave` empty
+        }
+        bool failed = false;
+        if (WriteCurrent(&failed)) {
+            writing_.reset();
+            continue;
+        }
+        const int64_t left_ms = deadline - SteadyMs();
+        if (failed || left_ms <= 0) {
+            return;  // closing says as much
+        }
+        pollfd fd = {fd_, POLLOUT, 0};
+        poll(&fd, 1, static_cast<int>(left_ms));
+    }
 }
 
 bool RelayLink::Pump(int timeout_ms) {
@@ -351,6 +416,7 @@ bool RelayLink::ReadAvailable() {
             if (n < 0) {
                 return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
             }
+            heard_at_ = SteadyMs();
             read_header_have_ += static_cast<size_t>(n);
             if (read_header_have_ < 4) {
                 continue;
@@ -372,6 +438,7 @@ bool RelayLink::ReadAvailable() {
         if (n < 0) {
             return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
         }
+        heard_at_ = SteadyMs();
         read_body_have_ += static_cast<size_t>(n);
         if (read_body_have_ < read_body_->size()) {
             continue;
@@ -389,9 +456,12 @@ bool RelayLink::ReadAvailable() {
 bool RelayLink::HandleMessage(std::shared_ptr<std::string> message) {
     switch (static_cast<uint8_t>((*message)[0])) {
         case kWireControl: {
-            RelayControlResult result = HandleRelayControl(session_, message->substr(1), !joined_);
+            int heartbeat_ms = 0;
+            RelayControlResult result =
+                HandleRelayControl(session_, message->substr(1), !joined_, &heartbeat_ms);
             if (result == RelayControlResult::kJoined) {
                 joined_ = true;
+                heartbeat_ms_ = heartbeat_ms;
             } else if (result == RelayControlResult::kEnded) {
                 ended_ = true;
             } else if (result == RelayControlResult::kBad) {
@@ -419,6 +489,7 @@ bool RelayLink::NextOutgoingLocked(std::shared_ptr<const std::string>* message) 
     if (!control_.empty()) {
         *message = std::move(control_.front());
         control_.pop_front();
+        control_bytes_ -= (*message)->size();
         return true;
     }
     for (auto* queues : {&audio_, &video_}) {
@@ -444,20 +515,18 @@ bool RelayLink::NextOutgoingLocked(std::shared_ptr<const std::string>* message) 
     return false;
 }
 
-bool RelayLink::WriteAvailable() {
-    for (;;) {
-        if (!writing_) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (!NextOutgoingLocked(&writing_)) {
-                return true;
-            }
-            const uint32_t size = static_cast<uint32_t>(writing_->size());
-            for (int i = 0; i < 4; ++i) {
-                write_header_[i] = static_cast<unsigned char>(size >> (8 * i));
-            }
-            written_ = 0;
-        }
-        const size_t total = 4 + writing_->size();
+void RelayLink::BeginWriting(std::shared_ptr<const std::string> message) {
+    const uint32_t size = static_cast<uint32_t>(message->size());
+    for (int i = 0; i < 4; ++i) {
+        write_header_[i] = static_cast<unsigned char>(size >> (8 * i));
+    }
+    writing_ = std::move(message);
+    written_ = 0;
+}
+
+bool RelayLink::WriteCurrent(bool* failed) {
+    const size_t total = 4 + writing_->size();
+    while (written_ < total) {
         iovec parts[2];
         int count = 0;
         if (written_ < 4) {
@@ -469,11 +538,29 @@ bool RelayLink::WriteAvailable() {
         }
         const ssize_t n = SendParts(fd_, parts, count);
         if (n < 0) {
-            return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+            *failed = errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+            return false;
         }
         written_ += static_cast<size_t>(n);
-        if (written_ < total) {
-            return true;
+    }
+    return true;
+}
+
+bool RelayLink::WriteAvailable() {
+    for (;;) {
+        if (!writing_) {
+            std::shared_ptr<const std::string> next;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (!NextOutgoingLocked(&next)) {
+                    return true;
+                }
+            }
+            BeginWriting(std::move(next));
+        }
+        bool failed = false;
+        if (!WriteCurrent(&failed)) {
+            return !failed;
         }
         writing_.reset();
     }

@@ -4,10 +4,21 @@
 // It joins (hello, then "joined"), reports what the relay sends through the
 // server reports of room_flow.h and the media deliveries of the pumps, and
 // keeps the link: a lost link is reported once, then it reconnects every
-// second until the room's retry window has passed. Control messages are
-// queued without limit and never dropped; media keeps at most two video
-// frames and fifty audio blocks waiting per stream, dropping the oldest.
-// Thread-safe; Stop must not be called with the engine mutex held.
+// second until the room's retry window has passed. A relay that announced
+// a heartbeat and then stays silent for five of its beats has stalled (its
+// process stopped, say, while the connection stays open): the link is
+// aborted and treated as lost. A rejoin that the relay has accepted waits
+// for its answer until the window ends, so that a relay waking up finds one
+// hello of this member, not a row of stale ones that push each other out.
+//
+// What goes on the wire is whole messages: sends never block, a message
+// partly written is finished before the next begins, and what is dropped
+// is dropped whole before it starts. Control is never dropped; a control
+// backlog past 8 MiB means the relay does not read, and the link is aborted.
+// Media keeps at most two video frames and fifty audio blocks waiting per
+// stream, dropping the oldest; a message the wire cannot carry (over 16 MiB)
+// is dropped. Thread-safe; Stop must not be called with the engine mutex
+// held.
 #pragma once
 
 #include <atomic>
@@ -53,12 +64,8 @@ class RelayLink : public std::enable_shared_from_this<RelayLink> {
     void SendAudio(const std::string& stream_id, std::shared_ptr<const std::string> message);
 
     uint64_t session() const { return session_; }
-    // Frames dropped because the relay took them too slowly (tests).
-    uint64_t dropped_frames() const { return dropped_.load(); }
 
   private:
-    struct Outgoing;
-
     void Run();
     // Connects and queues the hello; false when the relay is not there.
     bool Connect();
@@ -68,6 +75,23 @@ class RelayLink : public std::enable_shared_from_this<RelayLink> {
     bool WriteAvailable();
     bool HandleMessage(std::shared_ptr<std::string> message);
     bool NextOutgoingLocked(std::shared_ptr<const std::string>* message);
+    // Puts `message` in writing_ with its length prefix.
+    void BeginWriting(std::shared_ptr<const std::string> message);
+    // Writes the rest of writing_; true once it is all on the wire, false
+    // while the socket is full. `*failed` on a broken socket.
+    bool WriteCurrent(bool* failed);
+    // At Stop: the message being written, then "leave", for a short while.
+    void FinishAndLeave();
+    // Why a joined link that still reads must be given up, or null.
+    const char* StallLocked(int64_t now) const;
+    // Closes with a reset, so that what waits in the socket is thrown away.
+    void AbortSocket();
+    using MediaQueues = std::map<std::string, std::deque<std::shared_ptr<const std::string>>>;
+    // Queues one media message, dropping the oldest of its stream when full.
+    void QueueMedia(MediaQueues* queues,
+                    const std::string& stream_id,
+                    size_t limit,
+                    std::shared_ptr<const std::string> message);
     // Waits for `events` on `fd` (or only for a wake-up when fd < 0).
     bool WaitInterruptible(int fd, short events, int timeout_ms);
     void CloseSocket();
@@ -86,13 +110,16 @@ class RelayLink : public std::enable_shared_from_this<RelayLink> {
     bool joined_ = false;
     bool ended_ = false;
     int64_t join_deadline_ = 0;
+    int heartbeat_ms_ = 0;  // the relay's beat from "joined"; 0: it does not beat
+    int64_t heard_at_ = 0;  // when the relay last sent anything
 
     std::mutex mutex_;
     std::deque<std::shared_ptr<const std::string>> control_;
-    std::map<std::string, std::deque<std::shared_ptr<const std::string>>> video_;
-    std::map<std::string, std::deque<std::shared_ptr<const std::string>>> audio_;
+    size_t control_bytes_ = 0;
+    MediaQueues video_;
+    MediaQueues audio_;
     std::string next_media_key_;  // round robin over the media queues
-    std::atomic<uint64_t> dropped_{0};
+    std::atomic<bool> too_large_logged_{false};
 
     // Owned by the link's thread.
     std::shared_ptr<const std::string> writing_;

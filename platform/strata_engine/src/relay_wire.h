@@ -1,6 +1,7 @@
 // The relay's wire format. A message is a 4-byte little-endian length L
 // (1 to 16 MiB) followed by L bytes: a type byte and the body.
-//   type 1, control: a JSON object.
+//   type 1, control: a JSON object ("op" names it; the relay's
+//           {"op":"heartbeat"} comes every "heartbeat_ms" of its "joined").
 //   type 2, video: u8 stream ID length, stream ID, u32 width, u32 height,
 //           u32 stride, u32 frame number, u64 time (ms), u32 side-information
 //           length, side information, then stride x height BGRA bytes

@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <mutex>
+#include <vector>
 
 #include "platform/strata_engine/tests/relay_raw_client.h"
 #include "platform/strata_engine/tests/strata_test_support.h"
@@ -105,8 +107,12 @@ TEST_F(RelayLinkTest, MediaCrossesBetweenTheEngineAndAnotherMember) {
     ASSERT_TRUE(raw.SendControl(R"({"op":"play","stream_id":"engine-s"})"));
     uint8_t type = 0;
     std::string body;
+    // Audio and the relay's heartbeats come between: the first video, within
+    // the wait.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
     do {
         ASSERT_TRUE(raw.ReadMessage(&type, &body, 5000));
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no video from the engine";
     } while (type != 2);
     const std::string id = body.substr(1, static_cast<unsigned char>(body[0]));
     EXPECT_EQ(id, "engine-s");
@@ -203,6 +209,51 @@ TEST_F(RelayLinkTest, ARejoinBringsMembersAndExtraInformationUpToDate) {
     EXPECT_TRUE(events_.WaitFor(RoomStateLine("r1", 2, 0, ""), 2));
     EXPECT_TRUE(events_.WaitFor("remove raw"));
     EXPECT_TRUE(events_.WaitFor("extra k", 2));
+}
+
+// A frame the wire cannot carry (over 16 MiB) is dropped whole: the link
+// stays and the next frame goes.
+TEST_F(RelayLinkTest, AFrameTooLargeForTheWireIsDroppedAndTheLinkStays) {
+    RelayRawClient raw(relay_.port());
+    ASSERT_TRUE(raw.Hello("r1", "raw", 1234));
+    ASSERT_NE(raw.WaitControl("\"joined\""), "");
+    ASSERT_EQ(kivo_strata_enable_custom_video_capture(true, nullptr, KIVO_PUBLISH_CHANNEL_MAIN), 0);
+    LoginAndWait("r1", "engine-user");
+    ASSERT_EQ(kivo_strata_start_publishing_stream("engine-s", KIVO_PUBLISH_CHANNEL_MAIN), 0);
+    ASSERT_NE(raw.WaitControl("\"stream_added\""), "");
+    ASSERT_TRUE(raw.SendControl(R"({"op":"play","stream_id":"engine-s"})"));
+
+    const int big_width = 2400;
+    const int big_height = 1800;  // 17.3 MB of pixels
+    std::vector<unsigned char> big(static_cast<size_t>(big_width) * big_height * 4, 90);
+    kivo_video_frame_param param{KIVO_VIDEO_FRAME_FORMAT_BGRA32, {big_width * 4, 0, 0, 0},
+                                 big_width, big_height, 0};
+    ASSERT_EQ(kivo_strata_send_custom_video_capture_raw_data(
+                  big.data(), static_cast<unsigned int>(big.size()), param, 0, 1000,
+                  KIVO_PUBLISH_CHANNEL_MAIN),
+              0);
+    std::vector<unsigned char> small(4 * 4 * 2, 90);
+    param = kivo_video_frame_param{KIVO_VIDEO_FRAME_FORMAT_BGRA32, {16, 0, 0, 0}, 4, 2, 0};
+    // Small frames go until one arrives (the play request travels beside them).
+    using Clock = std::chrono::steady_clock;
+    bool small_arrived = false;
+    for (const auto deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);
+         !small_arrived && Clock::now() < deadline;) {
+        kivo_strata_send_custom_video_capture_raw_data(
+            small.data(), static_cast<unsigned int>(small.size()), param, 0, 1000,
+            KIVO_PUBLISH_CHANNEL_MAIN);
+        uint8_t type = 0;
+        std::string body;
+        for (const auto next = Clock::now() + std::chrono::milliseconds(100);
+             !small_arrived && Clock::now() < next && raw.ReadMessage(&type, &body, 100);) {
+            small_arrived = type == 2 && body.size() > 13 && body.compare(1, 8, "engine-s") == 0 &&
+                            body[9] == 4;
+        }
+    }
+    ASSERT_TRUE(small_arrived);
+    const std::string state = relay_.Call(R"({"cmd":"state"})");
+    EXPECT_NE(state.find("\"closed_bad_input\": 0"), std::string::npos) << state;
+    EXPECT_EQ(events_.Count(RoomStateLine("r1", 1, 1002051, "")), 0);
 }
 
 TEST_F(RelayLinkTest, OnlyLoopbackRelayAddressesAreUsed) {

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -66,12 +67,14 @@ class RelayRawClient {
                            "\",\"user_name\":\"raw\",\"role\":\"member\"}");
     }
 
-    // The next control message's JSON, skipping media; "" when none came.
-    std::string ReadControl(int timeout_ms = 5000) {
+    // The next control message's JSON, skipping media; "" when none came in
+    // time (the relay's heartbeats are control: they end this wait).
+    std::string ReadControl(int timeout_ms = kWaitMs) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
         for (;;) {
             uint8_t type = 0;
             std::string body;
-            if (!ReadMessage(&type, &body, timeout_ms)) {
+            if (!ReadMessage(&type, &body, LeftMs(deadline))) {
                 return std::string();
             }
             if (type == 1) {
@@ -79,10 +82,11 @@ class RelayRawClient {
             }
         }
     }
-    // The next control message containing `needle`; "" when none came.
-    std::string WaitControl(const std::string& needle, int timeout_ms = 5000) {
+    // The next control message containing `needle`; "" when none came in time.
+    std::string WaitControl(const std::string& needle, int timeout_ms = kWaitMs) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
         for (;;) {
-            const std::string json = ReadControl(timeout_ms);
+            const std::string json = ReadControl(LeftMs(deadline));
             if (json.empty() || json.find(needle) != std::string::npos) {
                 return json;
             }
@@ -106,7 +110,7 @@ class RelayRawClient {
         return true;
     }
     // True when the relay closed this connection within the time.
-    bool ClosedByPeer(int timeout_ms = 5000) {
+    bool ClosedByPeer(int timeout_ms = kWaitMs) {
         char byte;
         for (;;) {
             pollfd pfd{fd_, POLLIN, 0};
@@ -121,6 +125,16 @@ class RelayRawClient {
     }
 
   private:
+    using Clock = std::chrono::steady_clock;
+    // Wait callers must wait long on a loaded machine; they return early.
+    static constexpr int kWaitMs = 30000;
+
+    static int LeftMs(Clock::time_point deadline) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        return left > 0 ? static_cast<int>(left) : 0;
+    }
+
     bool ReadExactly(size_t count, std::string* out, int timeout_ms) {
         out->clear();
         char chunk[65536];

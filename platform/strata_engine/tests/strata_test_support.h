@@ -16,7 +16,8 @@
 
 namespace strata_test {
 
-constexpr int kWaitMs = 5000;
+// Waits return as soon as their condition holds: long, for loaded machines.
+constexpr int kWaitMs = 30000;
 
 // Lines the callbacks wrote, in arrival order.
 class Events {

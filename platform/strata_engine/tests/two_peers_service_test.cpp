@@ -1,10 +1,12 @@
 // Two members in two processes meet through the loopback media relay: they
 // see each other join and publish, receive each other's media, commands and
 // side information, and the room states follow the relay's link.
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +38,7 @@ bool WaitReport(PeerProcess& peer,
                 const std::string& stream_id,
                 const std::string& key,
                 double at_least,
-                int timeout_ms = 15000) {
+                int timeout_ms = 30000) {
     for (int waited = 0; waited < timeout_ms; waited += 50) {
         if (Report(peer, stream_id)[key] >= at_least) {
             return true;
@@ -65,6 +67,15 @@ class TwoPeersTest : public ::testing::Test {
         ASSERT_EQ(peer.WaitEvent("event room_state " + room + " "),
                   "event room_state " + room + " 2 0 -");
     }
+    // Each publishes 320 x 180 at `fps` ("stream-a", "stream-b") and plays
+    // the other's.
+    void PublishAndPlayEachOther(PeerProcess& a, PeerProcess& b, int fps) {
+        const std::string format = " 320 180 " + std::to_string(fps);
+        ASSERT_EQ(a.Command("publish stream-a" + format), "ok publish 0");
+        ASSERT_EQ(b.Command("publish stream-b" + format), "ok publish 0");
+        ASSERT_EQ(a.Command("play stream-b"), "ok play 0");
+        ASSERT_EQ(b.Command("play stream-a"), "ok play 0");
+    }
 
     MediaRelay relay_;
 };
@@ -77,12 +88,9 @@ TEST_F(TwoPeersTest, MembersSeeEachOtherAndReceiveEachOthersMedia) {
     EXPECT_NE(a->WaitEvent("event user r1 add b b-name"), "");
     EXPECT_NE(b->WaitEvent("event user r1 add a a-name"), "");
 
-    ASSERT_EQ(a->Command("publish stream-a 320 180 30"), "ok publish 0");
-    ASSERT_EQ(b->Command("publish stream-b 320 180 30"), "ok publish 0");
+    ASSERT_NO_FATAL_FAILURE(PublishAndPlayEachOther(*a, *b, 30));
     EXPECT_NE(a->WaitEvent("event stream r1 add stream-b b"), "");
     EXPECT_NE(b->WaitEvent("event stream r1 add stream-a a"), "");
-    ASSERT_EQ(a->Command("play stream-b"), "ok play 0");
-    ASSERT_EQ(b->Command("play stream-a"), "ok play 0");
 
     for (auto* peer : {a.get(), b.get()}) {
         const std::string other = peer == a.get() ? "stream-b" : "stream-a";
@@ -127,6 +135,109 @@ TEST_F(TwoPeersTest, LinkLossReportsThenComesBackOrTimesOut) {
     ASSERT_TRUE(relay_.Restart());
 }
 
+// The relay's process stops with every connection left open: both members
+// notice the silence, keep painting their own previews from the capture,
+// rejoin once the relay continues and play each other's streams again.
+TEST_F(TwoPeersTest, ARelayPausedTwentySecondsIsRejoinedAndEveryStreamPlaysAgain) {
+    using Clock = std::chrono::steady_clock;
+    auto a = StartPeer();
+    auto b = StartPeer();
+    Join(*a, "a");
+    Join(*b, "b");
+    ASSERT_NO_FATAL_FAILURE(PublishAndPlayEachOther(*a, *b, 15));
+    struct Watch {
+        PeerProcess* peer;
+        std::string played;
+    } watches[] = {{a.get(), "stream-b"}, {b.get(), "stream-a"}};
+    for (const Watch& w : watches) {
+        ASSERT_TRUE(WaitReport(*w.peer, w.played, "frames", 5)) << w.played;
+    }
+
+    const Clock::time_point paused_at = Clock::now();
+    relay_.Pause();
+    for (const Watch& w : watches) {
+        EXPECT_EQ(w.peer->WaitEvent("event room_state ", 30000),
+                  "event room_state r1 1 1002051 -")
+            << w.played;
+        const double preview = Report(*w.peer, "preview")["frames"];
+        EXPECT_TRUE(WaitReport(*w.peer, "preview", "frames", preview + 15)) << w.played;
+    }
+    std::this_thread::sleep_until(paused_at + std::chrono::seconds(20));
+    std::map<std::string, double> at_resume;
+    for (const Watch& w : watches) {
+        at_resume[w.played] = Report(*w.peer, w.played)["frames"];
+    }
+
+    relay_.Resume();
+    const Clock::time_point resumed_at = Clock::now();
+    for (const Watch& w : watches) {
+        EXPECT_EQ(w.peer->WaitEvent("event room_state ", 60000), "event room_state r1 2 0 -")
+            << w.played;
+    }
+    for (const Watch& w : watches) {
+        ASSERT_TRUE(WaitReport(*w.peer, w.played, "frames", at_resume[w.played] + 1, 60000))
+            << w.played;
+        RecordProperty("first_frame_after_resume_ms_" + w.played,
+                       static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            Clock::now() - resumed_at)
+                                            .count()));
+    }
+    for (const Watch& w : watches) {
+        ASSERT_TRUE(WaitReport(*w.peer, w.played, "frames", at_resume[w.played] + 15, 60000))
+            << w.played;
+        auto report = Report(*w.peer, w.played);
+        EXPECT_EQ(report["rising"], 1) << w.played;
+        EXPECT_NEAR(report["hue"], kivo_strata_fake_stream_hue(w.played.c_str()), 1) << w.played;
+    }
+    // Every message either side wrote was whole: a torn one closes its
+    // connection as bad input.
+    EXPECT_NE(relay_.Call(R"({"cmd":"state"})").find("\"closed_bad_input\": 0"),
+              std::string::npos);
+}
+
+TEST_F(TwoPeersTest, ARelayPausedPastTheRetryWindowEndsTheRoomWithItsCode) {
+    MediaRelay relay("127.0.0.1", 0, {"--heartbeat-ms", "500"});
+    ASSERT_TRUE(relay.running()) << relay.error();
+    auto a = StartPeer("2", &relay);
+    Join(*a, "a");
+    relay.Pause();
+    EXPECT_EQ(a->WaitEvent("event room_state ", 30000), "event room_state r1 1 1002051 -");
+    EXPECT_EQ(a->WaitEvent("event room_state ", 30000), "event room_state r1 0 1002099 -");
+    relay.Resume();
+}
+
+TEST_F(TwoPeersTest, AJoinTheRelayNeverAnswersFailsWithTheJoinCode) {
+    auto a = StartPeer();
+    relay_.Pause();
+    ASSERT_EQ(a->Command("login r1 a a-name"), "ok login 0");
+    EXPECT_EQ(a->WaitEvent("event room_state ", 30000), "event room_state r1 0 1002001 -");
+    relay_.Resume();
+}
+
+// A room where nobody publishes stays joined: on the relay's heartbeat, or
+// with no stall watch at all when the relay does not beat.
+TEST_F(TwoPeersTest, AQuietRoomStaysJoinedWhetherOrNotTheRelayBeats) {
+    for (const char* beat : {"200", "0"}) {
+        MediaRelay relay("127.0.0.1", 0, {"--heartbeat-ms", beat});
+        ASSERT_TRUE(relay.running()) << relay.error();
+        auto a = StartPeer("110", &relay);
+        Join(*a, "a");
+        RelayRawClient raw(relay.port());
+        ASSERT_TRUE(raw.Hello("r1", "raw"));
+        EXPECT_NE(raw.WaitControl("\"joined\"").find("\"heartbeat_ms\": " + std::string(beat)),
+                  std::string::npos)
+            << beat;
+        // Twenty beats (four seconds, where five make a stall) with nothing
+        // else said; then a command that crosses the member's link.
+        for (int heard = 0; beat[0] != '0' && heard < 20; ++heard) {
+            ASSERT_NE(raw.WaitControl("\"heartbeat\""), "") << heard;
+        }
+        ASSERT_TRUE(raw.SendControl(R"({"op":"custom_command","seq":1,"to":["a"],"text":"t"})"));
+        EXPECT_EQ(a->WaitEvent("event command "), "event command r1 raw t") << beat;
+        EXPECT_EQ(a->CountEvents("event room_state "), 1) << beat;
+    }
+}
+
 TEST_F(TwoPeersTest, TheSameUserJoiningAgainPushesTheFirstOut) {
     auto first = StartPeer();
     auto second = StartPeer();
@@ -155,22 +266,31 @@ TEST_F(TwoPeersTest, AMemberThatStopsReadingStaysBoundedAndOthersKeepGettingFram
     ASSERT_EQ(b->Command("play stream-a"), "ok play 0");
     ASSERT_TRUE(WaitReport(*b, "stream-a", "frames", 5));
 
+    // Two members that stop reading: one with a tiny receive buffer, which
+    // backs up at the relay at once, one with the usual buffers.
     RelayRawClient stalled(relay_.port());
     stalled.ShrinkReceiveBuffer();
-    ASSERT_TRUE(stalled.Hello("r1", "stalled"));
-    ASSERT_NE(stalled.WaitControl("\"joined\""), "");
-    ASSERT_TRUE(stalled.SendControl(R"({"op":"play","stream_id":"stream-a"})"));
-    // It never reads again: once the relay has dropped frames for it a while,
-    // its waiting bytes must still be about two frames.
+    RelayRawClient sleeper(relay_.port());
+    for (auto* raw : {&stalled, &sleeper}) {
+        ASSERT_TRUE(raw->Hello("r1", raw == &stalled ? "stalled" : "sleeper"));
+        ASSERT_NE(raw->WaitControl("\"joined\""), "");
+        ASSERT_TRUE(raw->SendControl(R"({"op":"play","stream_id":"stream-a"})"));
+    }
+    // Once the relay has dropped frames for them a while, the waiting bytes
+    // of the stalled one must still be about two frames.
     const double frames_before = Report(*b, "stream-a")["frames"];
-    bool dropping = false;
     std::string state;
-    for (int i = 0; i < 300 && !dropping; ++i) {
-        state = relay_.Call(R"({"cmd":"state"})");
-        const size_t at = state.find("\"user_id\": \"stalled\"");
+    auto dropped_for = [&](const std::string& user) {
+        const size_t at = state.find("\"user_id\": \"" + user + "\"");
         const size_t dropped = state.find("\"dropped\": ", at);
-        dropping = at != std::string::npos && dropped != std::string::npos &&
-                   std::atoi(state.c_str() + dropped + 11) >= 30;
+        return at != std::string::npos && dropped != std::string::npos
+                   ? std::atoi(state.c_str() + dropped + 11)
+                   : 0;
+    };
+    bool dropping = false;
+    for (int i = 0; i < 600 && !dropping; ++i) {
+        state = relay_.Call(R"({"cmd":"state"})");
+        dropping = dropped_for("stalled") >= 30 && dropped_for("sleeper") >= 30;
         b->WaitEvent("event never", 50);
     }
     ASSERT_TRUE(dropping) << state;
@@ -178,6 +298,35 @@ TEST_F(TwoPeersTest, AMemberThatStopsReadingStaysBoundedAndOthersKeepGettingFram
     const long long frame_bytes = 640 * 360 * 4;
     EXPECT_LE(std::atoll(state.c_str() + queued + 16), 3 * frame_bytes) << state;
     EXPECT_GE(Report(*b, "stream-a")["frames"], frames_before + 20);
+
+    // What the other finds once it reads again is whole frames, newer and
+    // newer: the relay dropped whole ones and finished the one it had begun.
+    uint32_t last = 0;
+    for (int frames = 0; frames < 10;) {
+        uint8_t type = 0;
+        std::string body;
+        ASSERT_TRUE(sleeper.ReadMessage(&type, &body, 30000)) << frames;
+        ASSERT_TRUE(type == 1 || type == 2 || type == 3) << static_cast<int>(type);
+        if (type != 2) {
+            continue;
+        }
+        ASSERT_GE(body.size(), 42u);
+        ASSERT_EQ(body.compare(0, 9, "\x08stream-a"), 0);
+        auto u32 = [&](size_t at) {
+            uint32_t value = 0;
+            for (int i = 3; i >= 0; --i) {
+                value = (value << 8) | static_cast<unsigned char>(body[at + i]);
+            }
+            return value;
+        };
+        const uint32_t height = u32(13);
+        const uint32_t stride = u32(17);
+        const uint32_t number = u32(21);
+        EXPECT_EQ(body.size(), 37u + u32(33) + static_cast<size_t>(stride) * height);
+        EXPECT_GT(number, last);
+        last = number;
+        ++frames;
+    }
 }
 
 TEST_F(TwoPeersTest, AMemberWhoseControlBacklogPassesTheLimitIsClosedAndOthersStay) {

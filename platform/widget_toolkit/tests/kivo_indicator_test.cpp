@@ -21,14 +21,14 @@ TEST(KivoIndicatorTest, FinishesOnceAfterItsDurationAndHides) {
     notice->setHUDDuration(30);
     int finishedCount = 0;
     QObject::connect(notice, &KivoIndicator::finished, [&finishedCount] { ++finishedCount; });
-    kivo_testing::spinFor(60);
+    ASSERT_TRUE(kivo_testing::waitPastDelay(30));
     EXPECT_EQ(finishedCount, 0) << "the time runs from showing, not from creation";
 
     notice->show();
     EXPECT_TRUE(kivo_testing::waitUntil([&] { return finishedCount > 0; }));
     EXPECT_FALSE(notice->isVisible());
     notice->show();
-    kivo_testing::spinFor(80);
+    ASSERT_TRUE(kivo_testing::waitPastDelay(30));
     EXPECT_EQ(finishedCount, 1);
     EXPECT_EQ(notice->text(), "saved");
 }

@@ -213,7 +213,7 @@ TEST_F(ToolBarTest, BarBuildsButtonsMenusInsideAndFollowsVisibility) {
     EXPECT_EQ(bar->toToolElementMenuAction("c"), nullptr);
     EXPECT_FALSE(bar->toToolButton("c")->isMenuArrowEnabled());
     bar->toToolButton("c")->click();
-    kivo_testing::spinFor(50);
+    kivo_testing::drainQueued();
     EXPECT_FALSE(bar->isMenuVisible("c"));
 
     QPointer<KivoToolButton> old = bar->toToolButton("a");
@@ -430,7 +430,7 @@ TEST_F(NestedBarTest, ANewListTakesTheOldDropDownsWithTheirContent) {
 TEST_F(NestedBarTest, RefusalsAndVisibilityKeepTheDropDownClosed) {
     list->setTriggerValidate([](const QString& name, bool) { return name != "share"; });
     click(bar->toToolButton("share"));
-    kivo_testing::spinFor(50);
+    kivo_testing::drainQueued();
     EXPECT_FALSE(bar->isMenuVisible("share")) << "a refused trigger opens nothing";
     list->setTriggerValidate(nullptr);
 
@@ -454,7 +454,7 @@ TEST_F(NestedBarTest, RefusalsAndVisibilityKeepTheDropDownClosed) {
     for (const QString& child : list->element("share")->children)
         bar->setToolElementVisible(child, false);
     click(bar->toToolButton("share"));
-    kivo_testing::spinFor(50);
+    kivo_testing::drainQueued();
     EXPECT_FALSE(bar->isMenuVisible("share"));
 }
 

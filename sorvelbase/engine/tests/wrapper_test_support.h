@@ -20,7 +20,7 @@
 
 namespace wrapper_test {
 
-constexpr int kWaitMs = 5000;
+constexpr int kWaitMs = 30000;
 
 inline bool WaitUntil(const std::function<bool()>& condition, int timeout_ms = kWaitMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);

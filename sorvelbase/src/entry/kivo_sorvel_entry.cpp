@@ -1,5 +1,7 @@
 #include "entry/kivo_sorvel_entry.h"
 
+#include <limits>
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -51,7 +53,10 @@ void KivoSorvelEntry::setModuleFactories(const TModulesEntry::ModuleFactories& f
 }
 
 void KivoSorvelEntry::prepareEnvBeforeAppInstance() {
-    qputenv("QT_BEARER_POLL_TIMEOUT", "-1");
+    // Qt's network-interface polling stalls the network every few seconds:
+    // its timer gets the longest interval there is, so no run sees a poll.
+    // (A negative one is refused with a warning on every start.)
+    qputenv("QT_BEARER_POLL_TIMEOUT", QByteArray::number(std::numeric_limits<int>::max()));
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
 }

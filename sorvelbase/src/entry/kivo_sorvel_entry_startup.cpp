@@ -19,6 +19,7 @@
 #include "common/utils/platform_utils.h"
 #include "datacenter/kernel/exports/kivo_halladc_api.h"
 #include "entry/kivo_sorvel_entry.h"
+#include "platform/widget_toolkit/kivo_translucency.h"
 
 namespace {
 
@@ -104,6 +105,8 @@ void KivoSorvelEntry::initAppCommonStyle() {
     QFont font(QStringLiteral("Microsoft YaHei"));
     font.setPixelSize(16);
     QApplication::setFont(font);
+    // Rounded windows of the room stay readable on a desktop that blends nothing.
+    kivo_translucency::installFallback();
 }
 
 bool KivoSorvelEntry::initResources() {

@@ -118,7 +118,7 @@ struct World {
         config.appName = kAppName;
         config.id = 1234;
         entry->initialize(false, config);
-        if (!kivo_testing::waitUntil([this] { return entry->gatewayReady(); }, 20000))
+        if (!kivo_testing::waitUntil([this] { return entry->gatewayReady(); }))
             return false;
         // The library's own connections trust the fake's throw-away authority.
         return KIVO::CONNECTION::KivoConnectionHttp::GetInstance()->SetRootCertificate(
@@ -136,8 +136,7 @@ struct World {
             kivo_strata_fake_reset();
             entry->uninitialize();
         }
-        return kivo_testing::waitUntil([] { return !KIVO::KivoHallaDCImpl::Instance().IsInited(); },
-                                       10000);
+        return kivo_testing::waitUntil([] { return !KIVO::KivoHallaDCImpl::Instance().IsInited(); });
     }
     void stop() {
         shutDown();
@@ -234,8 +233,8 @@ TEST_F(AppServicesIntegrationTest, AnUploadReachesTheObjectStoreAndCallsBackOnTh
     replyWithObjectStore(feedback());
     UploadResult first;
     app()->uploadLog("integration", first.callback());
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !first.codes.isEmpty(); }, 20000));
-    kivo_testing::spinFor(50);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !first.codes.isEmpty(); }));
+    ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(first.codes, QList<int>({0}));
     EXPECT_TRUE(first.onMainThread);
 
@@ -258,7 +257,7 @@ TEST_F(AppServicesIntegrationTest, AnUploadReachesTheObjectStoreAndCallsBackOnTh
     // a failure code, also on the main thread.
     UploadResult second;
     app()->uploadLog("again", second.callback());
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !second.codes.isEmpty(); }, 20000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !second.codes.isEmpty(); }));
     ASSERT_EQ(second.codes.size(), 1);
     EXPECT_NE(second.codes.at(0), 0);
     EXPECT_TRUE(second.onMainThread);

@@ -47,8 +47,8 @@ class BaseServiceTest : public sorvel_test::GatewayTest {
     Answers answersOf(Operation operation, QObject* caller) {
         Answers answers;
         operation(caller, &answers);
-        kivo_testing::waitUntil([&] { return answers.count() > 0; }, 20000);
-        kivo_testing::spinFor(50);
+        kivo_testing::waitUntil([&] { return answers.count() > 0; });
+        EXPECT_TRUE(roundTrip());
         EXPECT_EQ(answers.count(), 1);
         return answers;
     }
@@ -58,12 +58,12 @@ class BaseServiceTest : public sorvel_test::GatewayTest {
 
 TEST_F(BaseServiceTest, TheAppInformationLeavesOnceAfterASuccessfulInit) {
     QSignalSpy finished(service.get(), &TBaseService::initFinished);
-    kivo_testing::spinFor(100);
+    ASSERT_TRUE(roundTrip());
     EXPECT_TRUE(modules().calls(kAppInfo).empty());
 
     // The gateway is up: a second init reports success again.
     ASSERT_TRUE(KivoGatewayManager::instance()->init(env().config));
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return finished.size() == 1; }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return finished.size() == 1; }));
     EXPECT_TRUE(finished.at(0).at(0).toBool());
     const std::string sent = onlyCall(kAppInfo);
     const QJsonObject info = QJsonDocument::fromJson(QByteArray::fromStdString(sent)).object();
@@ -80,7 +80,7 @@ TEST_F(BaseServiceTest, TheAppInformationLeavesOnceAfterASuccessfulInit) {
     EXPECT_EQ(info.value("distribution_number").toString(), "1");
     for (const char* empty : {"product_id", "imei", "idfa", "androidid", "oaid", "ip", "ua"})
         EXPECT_EQ(info.value(empty), QJsonValue(QString())) << empty;
-    kivo_testing::spinFor(200);
+    ASSERT_TRUE(roundTrip());
     EXPECT_EQ(modules().calls(kAppInfo).size(), 1u);
 }
 
@@ -89,7 +89,7 @@ TEST_F(BaseServiceTest, AFailedInitSendsNoAppInformationAndStillReports) {
     emit KivoGatewayManager::instance()->initFinished(false, QVariant(-6));
     ASSERT_EQ(finished.size(), 1);
     EXPECT_FALSE(finished.at(0).at(0).toBool());
-    kivo_testing::spinFor(200);
+    ASSERT_TRUE(roundTrip());
     EXPECT_TRUE(modules().calls(kAppInfo).empty());
 }
 
@@ -98,8 +98,8 @@ TEST_F(BaseServiceTest, BaseErrorsAreReEmittedAndOthersIgnored) {
     notify("/base/notify_error", "{\"data\":{\"code\":\"21\",\"message\":\"x\"}}");
     notify("/meeting_room/notify_user_status", "{\"data\":{\"code\":21}}");
     notify("/base/notify_error", "{\"data\":{\"code\":21,\"message\":\"removed\"}}");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return errors.size() > 0; }, 10000));
-    kivo_testing::spinFor(200);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return errors.size() > 0; }));
+    ASSERT_TRUE(roundTrip());
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.at(0).at(0).value<ErrorNotify::Reason>(), ErrorNotify::Reason(21));
     EXPECT_EQ(errors.at(0).at(1).toString(), "removed");
@@ -205,7 +205,7 @@ TEST_F(BaseServiceTest, ACallerGoneBeforeTheReplyOrNoCallerAtAllGetsNothing) {
     ASSERT_TRUE(waitForCalls("/base/get_local_data"));
     ASSERT_TRUE(waitForCalls("/base/test_build_control"));
     ASSERT_TRUE(waitForCalls("/base/set_default_user_info"));
-    kivo_testing::spinFor(300);
+    ASSERT_TRUE(roundTrip());
     EXPECT_EQ(answers.count(), 0);
 
     // The service itself gone: its requests' answers reach nobody.
@@ -214,7 +214,7 @@ TEST_F(BaseServiceTest, ACallerGoneBeforeTheReplyOrNoCallerAtAllGetsNothing) {
         "k", "v", &caller, [&] { answers.successes << "set"; }, failure(&answers));
     service.reset();
     ASSERT_TRUE(waitForCalls("/base/set_local_data"));
-    kivo_testing::spinFor(300);
+    ASSERT_TRUE(roundTrip());
     EXPECT_EQ(answers.count(), 0);
 }
 

@@ -56,7 +56,7 @@ class ChatAuthorityMgrTest : public sorvel_test::GatewayTest {
                          reply(0, "{\"attendee_list\":[" + member("7", true) + "," +
                                       member("41", otherMayChat) + "],\"online_num\":2}"));
         InRoomFixture::postRoomEvent(list.get(), TInRoomEvent::kEnterRoomResult);
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return loaded.count() > 0; }, 20000));
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return loaded.count() > 0; }));
         InRoomFixture::postRoomEvent(&manager, TInRoomEvent::kEnterRoomResult, 3);
         InRoomFixture::postRoomEvent(&manager, TInRoomEvent::kEnterRoomResult);
     }
@@ -103,9 +103,9 @@ TEST_F(ChatAuthorityMgrTest, ChatRightChangesAreRelayedWithTheSelfFlag) {
     enterLargeClass(false);
     changes->clear();
     notify(kUserStatus, "{\"data\":{\"type\":9,\"users\":[" + member("41", true) + "]}}");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return changes->count() >= 1; }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return changes->count() >= 1; }));
     notify(kUserStatus, "{\"data\":{\"type\":9,\"users\":[" + member("7", false) + "]}}");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return changes->count() >= 2; }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return changes->count() >= 2; }));
     kivo_testing::drainEvents();
     ASSERT_EQ(changes->count(), 2);  // one connection, although entered twice
     EXPECT_EQ(changes->at(0), (QVariantList{"41", true, false}));

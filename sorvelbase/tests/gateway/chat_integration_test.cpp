@@ -107,12 +107,12 @@ class ChatIntegrationTest : public ::testing::Test {
         param.productId = 11;
         param.appId = 778;
         entrance.attend(param);
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return attended.count() > 0; }, 20000));
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return attended.count() > 0; }));
         ASSERT_EQ(attended.at(0).at(0).toInt(), 0);
         ASSERT_TRUE(kivo_testing::waitUntil(
-            [] { return kivo_strata_fake_call_count("kivo_strata_login_room") == 1; }, 20000));
+            [] { return kivo_strata_fake_call_count("kivo_strata_login_room") == 1; }));
         kivo_strata_fake_fire_room_state_update("1001", static_cast<kivo_room_state>(2), 0, "");
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return entered.count() > 0; }, 20000));
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return entered.count() > 0; }));
         ASSERT_EQ(entered.at(0).at(0).toInt(), 0);
         world().services->addInterface("Sorvel.ITRoomEntranceService", &entrance);
         world().services->addInterface("Sorvel.ITChatService", &chat);
@@ -143,7 +143,7 @@ TEST_F(ChatIntegrationTest, ATextLeavesAsSendMessageAndOthersMessagesArriveOnce)
             ++answers;
         },
         nullptr);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return answers > 0; }, 20000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return answers > 0; }));
     EXPECT_EQ(answeredId, 4294967299ull);
     std::vector<room_test::ReceivedRequest> sent;
     for (room_test::ReceivedRequest& request : room().Received()) {
@@ -160,7 +160,7 @@ TEST_F(ChatIntegrationTest, ATextLeavesAsSendMessageAndOthersMessagesArriveOnce)
     ASSERT_TRUE(room().Script("/im/send_message", {"{\"code\":0,\"data\":{\"message_id\":902}}"}));
     QSignalSpy inserted(&logic, &TChatLogicMgr::insertMessageNotify);
     logic.sendText("mine");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return inserted.count() == 1; }, 20000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return inserted.count() == 1; }));
     const kivo_barrage_message_info messages[] = {
         engineMessage("{\"message_category\":1,\"message_type\":1,\"uid\":4321,"
                       "\"message_id\":902,\"message_content\":\"mine\"}",
@@ -170,7 +170,7 @@ TEST_F(ChatIntegrationTest, ATextLeavesAsSendMessageAndOthersMessagesArriveOnce)
                       "7"),
     };
     kivo_strata_fake_fire_im_recv_barrage_message("1001", messages, 2);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return inserted.count() >= 2; }, 20000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return inserted.count() >= 2; }));
     kivo_testing::drainEvents();
     QStringList texts;
     for (const TChatMessageModel& line : logic.getMessageModels())

@@ -106,7 +106,7 @@ class ChatLogicMgrTest : public sorvel_test::GatewayTest {
             ->removeInterface("Sorvel.ITTooltipUIMgr");
     }
     bool waitForEvents(int count) {
-        return kivo_testing::waitUntil([&] { return events.size() >= count; }, 10000);
+        return kivo_testing::waitUntil([&] { return events.size() >= count; });
     }
     TMemberModelSharedPointer memberJoinedAt(const QString& id, qint64 ms) {
         TMemberModelSharedPointer member(new TMemberModel);

@@ -79,7 +79,7 @@ class ChatServiceTest : public sorvel_test::GatewayTest {
             answer.message = message;
             ++answer.count;
         });
-        EXPECT_TRUE(kivo_testing::waitUntil([&] { return answer.count > 0; }, 10000));
+        EXPECT_TRUE(kivo_testing::waitUntil([&] { return answer.count > 0; }));
         kivo_testing::drainEvents();
         EXPECT_EQ(answer.count, 1);
         return answer;
@@ -90,7 +90,7 @@ class ChatServiceTest : public sorvel_test::GatewayTest {
         });
     }
     bool waitForPages(int count) {
-        return kivo_testing::waitUntil([&] { return pages.size() >= count; }, 10000);
+        return kivo_testing::waitUntil([&] { return pages.size() >= count; });
     }
     // The offsets and counts the history requests carried, in order.
     std::vector<std::pair<qint64, int>> historyRequests() {
@@ -167,7 +167,7 @@ TEST_F(ChatServiceTest, OtherMembersMessagesArriveOnceWithTheirNameAndRole) {
         notify(kNotifyMessage, bad);
     notify(kNotifyMessage, "{\"data\":" + chatRecord(9) + "}");
     notify(kNotifyMessage, "{\"data\":" + chatRecord(10, 8) + "}");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return live.size() >= 2; }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return live.size() >= 2; }));
     kivo_testing::drainEvents();
     ASSERT_EQ(live.size(), 2);
     EXPECT_EQ(log.countAnywhere("notify is unvalid"), 4);
@@ -230,7 +230,7 @@ TEST_F(ChatServiceTest, FetchingAllWalksPagesOfFiftyAcrossTwoToTheThirtySecond) 
     service.fetchAllHistoryMessages();
     service.fetchAllHistoryMessages();  // ignored while the pages come
     ASSERT_TRUE(
-        kivo_testing::waitUntil([&] { return !pages.isEmpty() && pages.last().finished; }, 10000));
+        kivo_testing::waitUntil([&] { return !pages.isEmpty() && pages.last().finished; }));
     kivo_testing::drainEvents();
     const qint64 second = first + 2 * 70;
     const qint64 third = first + 2 * 20;
@@ -274,7 +274,7 @@ TEST_F(ChatServiceTest, PagingStopsAtTheLowerBoundAndGoesOnAtASpanOfFifty) {
         modules().scriptWith(kHistory, historyServerOf(c.ids));
         service.fetchHistoryMessages(0, c.count);
         ASSERT_TRUE(kivo_testing::waitUntil(
-            [&] { return !pages.isEmpty() && pages.last().finished; }, 10000));
+            [&] { return !pages.isEmpty() && pages.last().finished; }));
         kivo_testing::drainEvents();
         EXPECT_EQ(modules().calls(kHistory).size(), c.requests);
     }
@@ -287,7 +287,7 @@ TEST_F(ChatServiceTest, AServerThatRepeatsItsPageStopsThePaging) {
     modules().script(kHistory, reply(0, historyPage(ids)));
     service.fetchAllHistoryMessages();
     ASSERT_TRUE(
-        kivo_testing::waitUntil([&] { return !pages.isEmpty() && pages.last().finished; }, 10000));
+        kivo_testing::waitUntil([&] { return !pages.isEmpty() && pages.last().finished; }));
     kivo_testing::drainEvents();
     EXPECT_EQ(historyRequests(), (std::vector<std::pair<qint64, int>>{{0, 50}, {1000, 50}}));
     EXPECT_EQ(pages.size(), 2);
@@ -393,7 +393,7 @@ TEST_F(ChatServiceTest, WithdrawalAnswersInEveryOutcomeWhileTheCallerLives) {
     modules().script(kWithdraw, reply(0));
     Answer ok;
     withdraw("18446744073709551615", "9007199254740993", &caller, &ok);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return ok.count > 0; }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return ok.count > 0; }));
     EXPECT_EQ(ok.error, kChatSuccess);
     EXPECT_EQ(ok.text, "9007199254740993");
     const std::string params = onlyCall(kWithdraw);
@@ -403,7 +403,7 @@ TEST_F(ChatServiceTest, WithdrawalAnswersInEveryOutcomeWhileTheCallerLives) {
     modules().script(kWithdraw, reply(8));
     Answer refused;
     withdraw("1", "2", &caller, &refused);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return refused.count > 0; }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return refused.count > 0; }));
     EXPECT_EQ(refused.error, kChatFailure);
     EXPECT_EQ(refused.text, "2");
 

@@ -68,7 +68,7 @@ TEST_F(CloudDiskIntegrationTest, AFolderOfFortyFiveEntriesArrivesWhole) {
                           models = got;
                           code = err;
                       });
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return answered; }, 20000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return answered; }));
     EXPECT_EQ(code, 0);
     ASSERT_EQ(models.size(), 45);
     for (int i = 0; i < 45; ++i) {

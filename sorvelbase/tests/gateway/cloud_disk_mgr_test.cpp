@@ -83,7 +83,7 @@ class CloudDiskMgrTest : public sorvel_test::GatewayTest {
             models = got;
             *code = err;
         });
-        EXPECT_TRUE(kivo_testing::waitUntil([&] { return answered; }, 20000));
+        EXPECT_TRUE(kivo_testing::waitUntil([&] { return answered; }));
         return models;
     }
     std::vector<int> pagesAsked() {
@@ -248,7 +248,7 @@ TEST_F(CloudDiskMgrTest, FoldersAndRenamedEntriesBecomeModels) {
                                    EXPECT_EQ(err, 0);
                                    renamed = model;
                                });
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return folder && renamed; }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return folder && renamed; }));
     EXPECT_EQ(folder->id(), "f1");
     EXPECT_EQ(folder->parentId(), "p1");
     EXPECT_EQ(folder->title(), "Plans");
@@ -273,7 +273,7 @@ TEST_F(CloudDiskMgrTest, FoldersAndRenamedEntriesBecomeModels) {
         EXPECT_EQ(err, 20075);
         failed = true;
     });
-    EXPECT_TRUE(kivo_testing::waitUntil([&] { return failed; }, 10000));
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return failed; }));
 }
 
 class CloudDiskMgrTransfersTest : public CloudDiskMgrTest {
@@ -346,7 +346,7 @@ TEST_F(CloudDiskMgrTransfersTest, AnUploadedFileGetsANewModel) {
             answered = model;
         });
     emit files.uploads[0]->finished(0, "k5");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !answered.isNull(); }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !answered.isNull(); }));
     EXPECT_NE(answered, placeholder);
     EXPECT_EQ(answered->id(), "f5");
     EXPECT_EQ(answered->docsId(), "k5");

@@ -100,7 +100,7 @@ class CloudDiskRequestsTest : public sorvel_test::GatewayTest {
             answer = text;
             answered = true;
         });
-        EXPECT_TRUE(kivo_testing::waitUntil([&] { return answered; }, 10000)) << operation.api;
+        EXPECT_TRUE(kivo_testing::waitUntil([&] { return answered; })) << operation.api;
         return answer;
     }
 
@@ -180,7 +180,7 @@ TEST_F(CloudDiskRequestsTest, AConvertedUploadCreatesTheEntryOfTheLocalFile) {
                        });
     ASSERT_EQ(files.uploads.size(), 1);
     emit files.uploads[0]->finished(0, "docs-new");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !answer.isEmpty(); }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !answer.isEmpty(); }));
     EXPECT_EQ(answer, "0 f9|p1|docs-9|Deck|1|6000000000|1700000000123|1");
     EXPECT_EQ(modules().calls("/cloud_disk/bind_file"),
               std::vector<std::string>{

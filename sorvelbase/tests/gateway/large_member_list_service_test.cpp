@@ -6,6 +6,7 @@
 // with their undo, the kick-out and the search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <QSignalSpy>
@@ -17,6 +18,11 @@
 #include "support/gateway_fixture.h"
 #include "support/in_room_fixture.h"
 #include "support/log_capture.h"
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 using sorvel::services::TLargeMemberListService;
 using sorvel_test::InRoomFixture;
@@ -113,12 +119,12 @@ class LargeMemberListServiceTest : public sorvel_test::GatewayTest {
         all.push_back(self);
         modules().script(kGetAttendeeList, reply(0, attendees(all)));
         post(TInRoomEvent::kEnterRoomResult);
-        return kivo_testing::waitUntil([&] { return initFinished->count() > 0; }, 20000);
+        return kivo_testing::waitUntil([&] { return initFinished->count() > 0; });
     }
     template <typename Done>
     bool push(const char* name, const std::string& data, Done done) {
         notify(name, "{\"data\":" + data + "}");
-        return kivo_testing::waitUntil(done, 10000);
+        return kivo_testing::waitUntil(done);
     }
     // A notification that must change nothing: a marker after it shows that
     // it was handled.
@@ -153,6 +159,138 @@ TEST_F(LargeMemberListServiceTest, TheLoadFillsTheFourListsInTheLargeOrder) {
     // The host first.
     EXPECT_EQ(service->memberlist()->members().first()->id(), "42");
     EXPECT_EQ(service->memberlistForWrite(), service->memberlist());
+}
+
+// A list reply is taken in one go; it must end as taking its records one by
+// one would: the same lists in the same order, the same objects, the same
+// members announced, and relays connected once.
+struct LoadRecord {
+    qint64 uid;
+    const char* name = "someone";
+    int role = 2;
+    bool mic = false;
+    bool camera = false;
+    int stageSecond = -1;  // -1: not on stage
+    int joinSecond = 0;
+    bool share = false;
+};
+
+KivoGateway::Room::UserParam param(const LoadRecord& r) {
+    const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1700000000000), Qt::UTC);
+    KivoGateway::Room::UserParam user;
+    user.userId = r.uid;
+    user.nickName = r.name;
+    user.role = r.role;
+    user.microphoneEnabled = r.mic;
+    user.cameraEnabled = r.camera;
+    user.shareEnabled = r.share;
+    user.onStage = r.stageSecond >= 0;
+    user.onStageTime = user.onStage ? epoch.addSecs(r.stageSecond) : QDateTime();
+    user.joinTime = epoch.addSecs(r.joinSecond);
+    return user;
+}
+
+QVector<KivoGateway::Room::UserParam> params(const std::vector<LoadRecord>& records) {
+    QVector<KivoGateway::Room::UserParam> users;
+    for (const LoadRecord& r : records)
+        users << param(r);
+    return users;
+}
+
+QStringList orderOf(const TMemberList* list) {
+    QStringList entries;
+    for (const TMemberModelSharedPointer& member : list->members())
+        entries << QString("%1 %2 %3%4")
+                       .arg(member->id(), member->name(), member->microphoneEnabled() ? "m" : "-",
+                            member->cameraEnabled() ? "c" : "-");
+    return entries;
+}
+
+TEST(LargeMemberListLoadTest, AListReplyEndsAsTakingItsRecordsOneByOne) {
+    struct Case {
+        const char* name;
+        std::vector<LoadRecord> listed;  // taken one by one first
+        std::vector<LoadRecord> reply;
+    };
+    const Case cases[] = {
+        {"a first load",
+         {},
+         {{41, "a"},
+          {42, "host", 1},
+          {43, "stage-2", 2, true, true, 20},
+          {7, "me", 4, false, true},
+          {44, "stage-1", 2, true, false, 10},
+          {41, "a again", 2, true, false, 5},
+          {45, "late", 2, false, false, -1, 9},
+          {46, "sharer", 2, false, false, -1, 50, true},
+          {43, "stage-2 again", 2, false, true, 20}}},
+        {"a reload of listed members only",
+         {{41, "a", 2, true}, {42, "b"}, {7, "me"}},
+         {{42, "b", 2, true}, {7, "me", 4}, {41, "a"}}},
+        {"a reload over listed members",
+         {{41, "a", 2, true}, {42, "b"}, {7, "me"}},
+         {{42, "b on stage", 2, true, true, 1},
+          {47, "new"},
+          {47, "new again", 32},
+          {7, "me", 4},
+          {41, "a muted"}}},
+    };
+    LogCapture quiet;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TLargeMemberListService oneByOne;
+        TLargeMemberListService together;
+        QStringList added[2];
+        int updates[2] = {0, 0};
+        int index = 0;
+        for (TLargeMemberListService* service : {&oneByOne, &together}) {
+            QStringList* log = &added[index];
+            int* updated = &updates[index++];
+            QObject::connect(service, &TLargeMemberListService::memberAdded,
+                             [log](TMemberModelSharedPointer m) { *log << m->id(); });
+            QObject::connect(service, &TLargeMemberListService::listUpdated,
+                             [updated] { ++*updated; });
+            auto* d = service->d_func();
+            d->applyServerRecord(d->currentMember, param({7, "me"}));
+            for (const LoadRecord& r : c.listed)
+                d->memberOnlineFromParam(param(r));
+        }
+        updates[0] = updates[1] = 0;
+        for (const KivoGateway::Room::UserParam& user : params(c.reply))
+            oneByOne.d_func()->memberOnlineFromParam(user);
+        const QVector<TMemberModelSharedPointer> listedBefore = together.memberlist()->members();
+        together.d_func()->membersOnlineFromParams(params(c.reply));
+
+        EXPECT_EQ(added[1], added[0]);
+        // Every record tells the list's readers; a batch of new members once.
+        if (added[0].isEmpty())
+            EXPECT_EQ(updates[1], updates[0]);
+        else
+            EXPECT_GT(updates[1], 0);
+        for (auto list :
+             {&TLargeMemberListService::memberlist, &TLargeMemberListService::openMiclist,
+              &TLargeMemberListService::streamPublishlist, &TLargeMemberListService::onStagelist})
+            EXPECT_EQ(orderOf((together.*list)()), orderOf((oneByOne.*list)()));
+        EXPECT_EQ(together.memberlist()->query("7"), together.currentMember());
+        // Listed members are updated in place.
+        for (const TMemberModelSharedPointer& member : listedBefore)
+            EXPECT_EQ(together.memberlist()->query(member->id()), member);
+
+        // Every member relays its changes once, the own member too.
+        QSignalSpy relayed(
+            &together,
+            qOverload<ITMemberListService::MemberBaseAttribute, TMemberModelSharedPointer>(
+                &TLargeMemberListService::memberAttributeUpdated));
+        for (const TMemberModelSharedPointer& member : together.memberlist()->members())
+            member->setCameraEnabled(!member->cameraEnabled());
+        EXPECT_EQ(relayed.count(), together.memberlist()->members().size());
+        EXPECT_EQ(together.streamPublishlist()->members().size(),
+                  std::count_if(together.memberlist()->members().cbegin(),
+                                together.memberlist()->members().cend(),
+                                [](const TMemberModelSharedPointer& m) {
+                                    return m->cameraEnabled() || m->microphoneEnabled();
+                                }));
+    }
 }
 
 TEST_F(LargeMemberListServiceTest, AListBeforeTheOwnRecordIsHeldAndParsedAfterIt) {
@@ -197,8 +335,8 @@ TEST_F(LargeMemberListServiceTest, AFailedOwnRecordFailsTheLoadWhicheverReplyCom
             modules().script(kGetUserInfo, reply(1234));
             service->d_func()->featchCurrentMember();
         }
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return initFinished->count() > 0; }, 20000));
-        kivo_testing::spinFor(100);
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return initFinished->count() > 0; }));
+        ASSERT_TRUE(roundTrip());
         ASSERT_EQ(initFinished->count(), 1);
         EXPECT_EQ(initFinished->takeFirst(), (QVariantList{false, false}));
         EXPECT_EQ(service->memberCount(), 0u);
@@ -212,7 +350,7 @@ TEST_F(LargeMemberListServiceTest, AnUnreadableOwnRecordStillFinishesTheLoad) {
     modules().script(kGetUserInfo, reply(0, "{}"));
     modules().script(kGetAttendeeList, reply(0, attendees({{"41"}, {kLocalUser}})));
     post(TInRoomEvent::kEnterRoomResult);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return initFinished->count() > 0; }, 20000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return initFinished->count() > 0; }));
     EXPECT_EQ(initFinished->takeFirst(), (QVariantList{true, false}));
     EXPECT_TRUE(service->currentMember()->id().isEmpty());
     EXPECT_EQ(service->memberCount(), 2u);
@@ -228,7 +366,7 @@ TEST_F(LargeMemberListServiceTest, JoinsAndLeavesDuringTheLoadAreAppliedAfterIt)
     notify(kUserList, "{\"data\":" + userList({"41"}, -1, 3) + "}");
     // Malformed ones are not kept.
     notify(kUserList, "{\"data\":{\"uid\":44,\"delta\":1}}");
-    kivo_testing::spinFor(200);
+    ASSERT_TRUE(roundTrip());
     EXPECT_EQ(service->memberCount(), 0u);
 
     modules().script(kGetUserInfo, reply(0, json({kLocalUser})));
@@ -266,7 +404,7 @@ TEST_F(LargeMemberListServiceTest, AReconnectPrunesEveryListWithSignals) {
     removed->clear();
     modules().script(kGetAttendeeList, reply(0, attendees({{"42"}, {kLocalUser}})));
     post(TInRoomEvent::kTemporaryReconnected);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return initFinished->count() > 1; }, 20000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return initFinished->count() > 1; }));
     EXPECT_EQ(initFinished->at(1), (QVariantList{true, true}));
     ASSERT_EQ(removed->count(), 1);
     EXPECT_EQ(removed->first().at(0).value<TMemberModelSharedPointer>(), gone);
@@ -362,7 +500,7 @@ TEST_F(LargeMemberListServiceTest, UserStatusTypesGiveTheirReasons) {
                          "{\"type\":" + std::to_string(c.type) + ",\"users\":[" +
                              json({"41", 2, false, false, false, true}) + ",{\"uid\":99}]}",
                          [&] { return reasons->count() > 0; }));
-        kivo_testing::spinFor(50);
+        ASSERT_TRUE(roundTrip());
         ASSERT_EQ(reasons->count(), 1);  // 99 is not listed
         EXPECT_EQ(reasons->first().at(0).toInt(), c.reason);
     }
@@ -484,7 +622,7 @@ TEST_F(LargeMemberListServiceTest, AttributesWithoutARequestAndUnknownMembers) {
     EXPECT_FALSE(
         service->queryAttribute("41", ITMemberListService::kAttributeOnStageStatus).isValid());
     EXPECT_EQ(service->queryAttribute("41", ITMemberListService::kAttributeRole).toUInt(), 2u);
-    kivo_testing::spinFor(200);
+    ASSERT_TRUE(roundTrip());
     EXPECT_EQ(answers, 0);
     EXPECT_TRUE(modules().calls(kSetUserInfo).empty());
 }
@@ -503,7 +641,7 @@ TEST_F(LargeMemberListServiceTest, NonNumericIdsAreRefusedAndSendNothing) {
     EXPECT_FALSE(odd->cameraEnabled());
     EXPECT_FALSE(service->removeMember("12abc", nullptr, nullptr, nullptr));
     EXPECT_FALSE(service->removeMember("", nullptr, nullptr, nullptr));
-    kivo_testing::spinFor(200);
+    ASSERT_TRUE(roundTrip());
     for (const char* api : {kSetUserInfo, kEnableChat, kKickout})
         EXPECT_TRUE(modules().calls(api).empty()) << api;
 }

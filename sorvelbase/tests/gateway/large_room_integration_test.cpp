@@ -124,12 +124,12 @@ class LargeRoomIntegrationTest : public ::testing::Test {
         param.productId = 11;
         param.appId = 778;
         entrance.attend(param);
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return attended.count() > 0; }, 20000));
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return attended.count() > 0; }));
         ASSERT_EQ(attended.at(0).at(0).toInt(), 0);
         ASSERT_TRUE(kivo_testing::waitUntil(
-            [] { return kivo_strata_fake_call_count("kivo_strata_login_room") == 1; }, 20000));
+            [] { return kivo_strata_fake_call_count("kivo_strata_login_room") == 1; }));
         kivo_strata_fake_fire_room_state_update("r5", static_cast<kivo_room_state>(2), 0, "");
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return entered.count() > 0; }, 20000));
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return entered.count() > 0; }));
         ASSERT_EQ(entered.at(0).at(0).toInt(), 0);
         world().services->addInterface("Sorvel.ITRoomEntranceService", &entrance);
     }
@@ -160,7 +160,7 @@ TEST_F(LargeRoomIntegrationTest, TheListComesThroughTheModuleInOrderAndFollowsIt
     QSignalSpy finished(&service, &TLargeMemberListService::initFinished);
     QSignalSpy added(&service, &TLargeMemberListService::memberAdded);
     sorvel_test::InRoomFixture::postRoomEvent(&service, TInRoomEvent::kEnterRoomResult);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return finished.count() > 0; }, 20000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return finished.count() > 0; }));
     EXPECT_EQ(finished.takeFirst(), (QVariantList{true, false}));
     EXPECT_EQ(order(service.memberlist()),
               (QStringList{"9", "4321", "60", "52", "51", "53", "55", "54"}));
@@ -179,7 +179,7 @@ TEST_F(LargeRoomIntegrationTest, TheListComesThroughTheModuleInOrderAndFollowsIt
         "\"login_timestamp\":1700000000950}]}";
     gateway_test::RunOnMain(
         [join] { KIVO::GATEWAY::RunInternally("/large_room/set_user_list_status", join); });
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return added.count() > 0; }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return added.count() > 0; }));
     const TMemberModelSharedPointer bob = service.getMemberWithUserID("77");
     ASSERT_TRUE(bob);
     EXPECT_EQ(bob->name(), "Bob");
@@ -201,7 +201,7 @@ TEST_F(LargeRoomIntegrationTest, ALayoutChangeReachesTheRoomServiceAndIsKeptOnIt
     int failure = 0;
     service.updateLayoutMode(
         wanted, &service, [&] { accepted = true; }, [&](int code) { failure = code; });
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return accepted || failure != 0; }, 20000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return accepted || failure != 0; }));
     EXPECT_TRUE(accepted) << failure;
     const auto sent = room().SentTo("/large_room/set_room_info");
     ASSERT_EQ(sent.size(), 1u);

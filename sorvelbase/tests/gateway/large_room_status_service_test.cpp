@@ -103,8 +103,7 @@ class LargeRoomStatusServiceTest : public sorvel_test::GatewayTest {
                 const bool seen = m_markers > 0;
                 m_markers = 0;
                 return seen;
-            },
-            10000);
+            });
     }
     void notifyStatus(const std::string& data) { notifyAndSettle(kStatusNotify, data); }
 
@@ -145,7 +144,7 @@ TEST_F(LargeRoomStatusServiceTest, EnteringPullsTheRoomInformationAsRemote) {
                            "{\"allow_chat\":2,\"status\":2,\"status_ch_time\":99,"
                            "\"video_layout_type\":2,\"speaker_uid\":7,\"sync_video_layout\":2}"));
     world.postRoomEvent(&service, TInRoomEvent::kEnterRoomResult);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !emitted.lines.isEmpty(); }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !emitted.lines.isEmpty(); }));
     EXPECT_EQ(emitted.take(), QStringList({"chat(11)", "status(21)", "layout(2,7,1,0,1)"}));
     EXPECT_EQ(service.roomStatusTimeStamp(), 99);
 
@@ -153,7 +152,7 @@ TEST_F(LargeRoomStatusServiceTest, EnteringPullsTheRoomInformationAsRemote) {
     modules().script(kGetRoomInfo, reply(0, "{\"status\":\"2\"}"));
     world.postRoomEvent(&service, TInRoomEvent::kEnterRoomResult);
     ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return log.count(LogChannel::kError, "get room info failed") > 0; }, 10000));
+        [&] { return log.count(LogChannel::kError, "get room info failed") > 0; }));
     EXPECT_TRUE(emitted.take().isEmpty());
 }
 
@@ -164,7 +163,7 @@ TEST_F(LargeRoomStatusServiceTest, TheClassStartsOnlyWhenTheServerSaysSo) {
     QObject caller;
     Outcome outcome;
     service.beginClass(&caller, outcome.ok(), outcome.fail());
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return outcome.oks == 1; }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return outcome.oks == 1; }));
     EXPECT_EQ(onlyCall(kSetRoomInfo), "{\"status\":2,\"type\":11}");
     EXPECT_TRUE(emitted.take().isEmpty());
     EXPECT_EQ(service.roomStatus(), ITRoomStatusService::kRoomStatusNotStarted);
@@ -260,10 +259,10 @@ TEST_F(LargeRoomStatusServiceTest, RoomStatusChangesByType) {
         Outcome outcome;
         service.updateRoomStatus(c.type, c.value, &caller, outcome.ok(), outcome.fail());
         if (*c.params) {
-            ASSERT_TRUE(kivo_testing::waitUntil([&] { return outcome.oks == 1; }, 10000));
+            ASSERT_TRUE(kivo_testing::waitUntil([&] { return outcome.oks == 1; }));
             EXPECT_EQ(onlyCall(kSetRoomInfo), c.params);
         } else {
-            kivo_testing::spinFor(100);
+            ASSERT_TRUE(roundTrip());
             EXPECT_TRUE(modules().calls(kSetRoomInfo).empty());
             EXPECT_EQ(outcome.oks, 0);
         }
@@ -275,7 +274,7 @@ TEST_F(LargeRoomStatusServiceTest, RoomStatusChangesByType) {
     Outcome refused;
     service.updateRoomStatus(S::kStatusAllowChat, S::kChatAllowed, &caller, refused.ok(),
                              refused.fail());
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !refused.fails.isEmpty(); }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !refused.fails.isEmpty(); }));
     EXPECT_EQ(refused.fails, QList<int>({31001}));
     EXPECT_FALSE(service.isAllowChat());
 }
@@ -289,7 +288,7 @@ TEST_F(LargeRoomStatusServiceTest, ARefusedLayoutGoesBackUnlessANewerOneArrived)
     Outcome first;
     service.updateLayoutMode({3, 5, true, 0}, &caller, first.ok(), first.fail());
     EXPECT_EQ(emitted.take(), QStringList({"layout(3,5,1,0,0)"}));
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !first.fails.isEmpty(); }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !first.fails.isEmpty(); }));
     EXPECT_EQ(onlyCall(kSetRoomInfo),
               "{\"speaker_uid\":5,\"sync_video_layout\":2,\"type\":7,\"video_layout_type\":3}");
     EXPECT_EQ(emitted.take(), QStringList({"layout(1,0,0,0,0)"}));
@@ -304,8 +303,8 @@ TEST_F(LargeRoomStatusServiceTest, ARefusedLayoutGoesBackUnlessANewerOneArrived)
     });
     Outcome second;
     service.updateLayoutMode({3, 5, true, 0}, &caller, second.ok(), second.fail());
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !second.fails.isEmpty(); }, 10000));
-    kivo_testing::spinFor(50);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !second.fails.isEmpty(); }));
+    ASSERT_TRUE(roundTrip());
     EXPECT_EQ(emitted.take(), QStringList({"layout(3,5,1,0,0)", "layout(2,0,0,42,1)"}));
     EXPECT_EQ(service.layoutModeState(), (LayoutModeInfo{2, 0, false, 42}));
 }
@@ -341,7 +340,7 @@ TEST_F(OnStageServiceTest, RequestsCarryTheMemberAndReportTheOutcome) {
     param.expiry = 11000;
     EXPECT_TRUE(stage.respondOnStageInvite(true, param, &caller, answer.ok(), answer.fail()));
     ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return invite.oks == 1 && leave.fails.size() == 1 && answer.oks == 1; }, 10000));
+        [&] { return invite.oks == 1 && leave.fails.size() == 1 && answer.oks == 1; }));
     EXPECT_EQ(onlyCall("/large_room/invite_onstage"), "{\"target_uid\":9007199254740993}");
     EXPECT_EQ(onlyCall("/large_room/ask_leave_stage"), "{\"target_uid\":12}");
     EXPECT_EQ(leave.fails, QList<int>({31020}));
@@ -358,7 +357,7 @@ TEST_F(OnStageServiceTest, NonNumericMembersAreRefused) {
         EXPECT_FALSE(stage.inviteOnStage(id, &caller, outcome.ok(), outcome.fail()));
         EXPECT_FALSE(stage.askLeaveStage(id, &caller, outcome.ok(), outcome.fail()));
     }
-    kivo_testing::spinFor(100);
+    ASSERT_TRUE(roundTrip());
     EXPECT_TRUE(modules().calls("/large_room/invite_onstage").empty());
     EXPECT_TRUE(modules().calls("/large_room/ask_leave_stage").empty());
     EXPECT_EQ(outcome.oks + outcome.fails.size(), 0);

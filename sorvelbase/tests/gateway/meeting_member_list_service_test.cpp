@@ -120,13 +120,13 @@ class MeetingMemberListServiceTest : public sorvel_test::GatewayTest {
         all.push_back(self);
         modules().script(kGetAttendeeList, reply(0, attendees(all)));
         post(TInRoomEvent::kEnterRoomResult);
-        return kivo_testing::waitUntil([&] { return initFinished->count() > 0; }, 20000);
+        return kivo_testing::waitUntil([&] { return initFinished->count() > 0; });
     }
     // Injects a notification and waits until `done` holds.
     template <typename Done>
     bool push(const char* name, const std::string& data, Done done) {
         notify(name, "{\"data\":" + data + "}");
-        return kivo_testing::waitUntil(done, 10000);
+        return kivo_testing::waitUntil(done);
     }
     TMemberModelSharedPointer member(const QString& id) { return service->getMemberWithUserID(id); }
     void clearSpies() {
@@ -193,8 +193,8 @@ TEST_F(MeetingMemberListServiceTest, AFailedPartFinishesTheLoadAsFailedAfterBoth
         modules().script(kGetUserInfo, c.userInfo);
         modules().script(kGetAttendeeList, c.list);
         post(TInRoomEvent::kEnterRoomResult);
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return initFinished->count() > 0; }, 20000));
-        kivo_testing::spinFor(100);
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return initFinished->count() > 0; }));
+        ASSERT_TRUE(roundTrip());
         ASSERT_EQ(initFinished->count(), 1);
         EXPECT_EQ(initFinished->takeFirst(), (QVariantList{c.succeeded, false}));
         EXPECT_EQ(modules().calls(kGetAttendeeList).size(), 1u);
@@ -219,7 +219,7 @@ TEST_F(MeetingMemberListServiceTest, AReconnectReloadsAndPrunesTheGoneWithSignal
     clearSpies();
     modules().script(kGetAttendeeList, reply(0, attendees({{"42", 2, false, true}, {kLocalUser}})));
     post(TInRoomEvent::kTemporaryReconnected);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return initFinished->count() > 0; }, 20000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return initFinished->count() > 0; }));
     EXPECT_EQ(initFinished->takeFirst(), (QVariantList{true, true}));
     ASSERT_EQ(removed->count(), 1);
     EXPECT_EQ(removed->takeFirst().at(0).value<TMemberModelSharedPointer>(), gone);
@@ -330,7 +330,7 @@ TEST_F(MeetingMemberListServiceTest, LeavingDropsTheRepliesStillOnTheirWay) {
     post(TInRoomEvent::kLeaveRoom);
     EXPECT_TRUE(service->currentMember().isNull());
     ASSERT_TRUE(waitForCalls(kGetAttendeeList));
-    kivo_testing::spinFor(300);
+    ASSERT_TRUE(roundTrip());
     EXPECT_EQ(service->memberCount(), 0u);
     EXPECT_EQ(initFinished->count(), 0);
 }
@@ -371,7 +371,7 @@ TEST_F(MeetingMemberListServiceTest, UserStatusTypesChangeTheirFieldsAndGiveThei
         EXPECT_EQ(service->streamPublishlist()->query("41").isNull(),
                   !changed.contains('c') && !changed.contains('m'));
         // One reason for the listed member only.
-        kivo_testing::spinFor(50);
+        ASSERT_TRUE(roundTrip());
         ASSERT_EQ(reasons->count(), 1);
         EXPECT_EQ(reasons->first().at(0).toInt(), c.reason);
         EXPECT_EQ(reasons->first().at(1).value<TMemberModelSharedPointer>(), m);
@@ -556,7 +556,7 @@ TEST_F(MeetingMemberListServiceTest, EachAttributeSendsItsOwnFieldOrNothing) {
             EXPECT_EQ(onlyCall(kSetUserInfo), sent);
             EXPECT_TRUE(kivo_testing::waitUntil([&] { return ok == 1; }));
         } else {
-            kivo_testing::spinFor(100);
+            ASSERT_TRUE(roundTrip());
             EXPECT_TRUE(modules().calls(kSetUserInfo).empty());
             EXPECT_EQ(ok, 0);
         }
@@ -591,7 +591,7 @@ TEST_F(MeetingMemberListServiceTest, NonNumericIdsAreRefusedWithNothingSent) {
     EXPECT_FALSE(service->updateAttribute("4x", ITMemberListService::kAttributeCameraEnabled, true,
                                           nullptr, nullptr, nullptr));
     EXPECT_FALSE(odd->cameraEnabled());
-    kivo_testing::spinFor(100);
+    ASSERT_TRUE(roundTrip());
     EXPECT_TRUE(modules().calls(kSetUserInfo).empty());
     EXPECT_TRUE(modules().calls(kKickout).empty());
     EXPECT_TRUE(modules().calls(kSetAssistant).empty());
@@ -663,7 +663,7 @@ TEST_F(MeetingMemberListServiceTest, ChangesThatCannotBeSentFailOnceOnTheNextTur
         }
         return true;
     };
-    ASSERT_TRUE(kivo_testing::waitUntil(answered, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil(answered));
     QCoreApplication::processEvents();  // a second answer would be due by now
     for (int i = 0; i < kCases; ++i) {
         const Case& c = cases[i];
@@ -719,7 +719,7 @@ TEST_F(MeetingMemberListServiceTest, AKickOutAnswerAfterTheServiceIsGoneStillRea
         "41", goneCaller, [&] { ++ok; }, nullptr));
     delete goneCaller;
     ASSERT_TRUE(waitForCalls(kKickout, 2));
-    kivo_testing::spinFor(300);
+    ASSERT_TRUE(roundTrip());
     EXPECT_EQ(ok, 1);
 }
 

@@ -124,7 +124,7 @@ class MeetingRoomStatusServiceTest : public sorvel_test::GatewayTest {
         notify(kRoomStatusNotify, "{\"data\":" + data + "}");
         // A marker behind it: the manager delivers notifications in order.
         notify("/meeting_room/notify_room_status", "{\"data\":{\"type\":98}}");
-        kivo_testing::waitUntil([&] { return markers() > 0; }, 10000);
+        kivo_testing::waitUntil([&] { return markers() > 0; });
     }
     int markers() {
         int seen = 0;
@@ -200,7 +200,7 @@ TEST_F(MeetingRoomStatusServiceTest, EnteringPullsTheRoomInformationAsRemote) {
                            "\"speaker_uid\":9007199254740993,\"sync_video_layout\":2,"
                            "\"locked\":2,\"room_mode\":2}"));
     world.postRoomEvent(&service, TInRoomEvent::kEnterRoomResult);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return service.isLocked(); }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return service.isLocked(); }));
     EXPECT_EQ(
         emitted.take(),
         QStringList({"micRule(11)", "cameraRule(11)", "chat(11)", "camera(11,,0)", "mic(11,,0)",
@@ -218,14 +218,14 @@ TEST_F(MeetingRoomStatusServiceTest, ARefusedOrUnreadablePullKeepsTheAttendValue
         modules().script(kGetRoomInfo, answer);
         world.postRoomEvent(&service, TInRoomEvent::kEnterRoomResult);
         ASSERT_TRUE(kivo_testing::waitUntil(
-            [&] { return log.count(LogChannel::kError, "get room info failed") > 0; }, 10000));
+            [&] { return log.count(LogChannel::kError, "get room info failed") > 0; }));
         EXPECT_TRUE(emitted.take().isEmpty());
         EXPECT_FALSE(service.isLocked());
     }
     // A failed enter sends nothing.
     modules().reset();
     world.postRoomEvent(&service, TInRoomEvent::kEnterRoomResult, 1);
-    kivo_testing::spinFor(200);
+    ASSERT_TRUE(roundTrip());
     EXPECT_TRUE(modules().calls(kGetRoomInfo).empty());
 }
 
@@ -346,7 +346,7 @@ TEST_F(MeetingRoomStatusServiceTest, TheMemberListFollowsPullsAndRoomWideSwitche
     QObject::connect(&members, &TMeetingMemberListService::initFinished,
                      [&](bool ok, bool) { loaded = ok; });
     world.postRoomEvent(&members, TInRoomEvent::kEnterRoomResult);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return loaded; }, 20000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return loaded; }));
     ASSERT_TRUE(members.currentMember());
 
     QStringList relays;
@@ -367,8 +367,8 @@ TEST_F(MeetingRoomStatusServiceTest, TheMemberListFollowsPullsAndRoomWideSwitche
     notifyStatus("{\"type\":2,\"allow_turn_on_mic\":1}");
     notifyStatus("{\"type\":1,\"allow_turn_on_camera\":2}");
     ASSERT_TRUE(waitForCalls(kGetAttendeeList, before + 3));
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !relays.isEmpty(); }, 10000));
-    kivo_testing::spinFor(200);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !relays.isEmpty(); }));
+    ASSERT_TRUE(roundTrip());
     EXPECT_EQ(relays, QStringList({"7+"}));
 
     // A room-wide close by 42 mutes everyone but 42.
@@ -430,11 +430,11 @@ TEST_F(MeetingRoomStatusServiceTest, RoomStatusChangesByType) {
             },
             outcome.fail());
         if (*c.params) {
-            ASSERT_TRUE(kivo_testing::waitUntil([&] { return outcome.oks > 0; }, 10000));
+            ASSERT_TRUE(kivo_testing::waitUntil([&] { return outcome.oks > 0; }));
             EXPECT_EQ(modules().calls(kSetRoomInfo), std::vector<std::string>{c.params});
             EXPECT_EQ(atOk, c.lines);
         } else {
-            kivo_testing::spinFor(100);
+            ASSERT_TRUE(roundTrip());
             EXPECT_TRUE(modules().calls(kSetRoomInfo).empty());
             EXPECT_EQ(outcome.oks, 0);
         }
@@ -454,7 +454,7 @@ TEST_F(MeetingRoomStatusServiceTest, ARefusedChangeChangesNothingAndReportsTheCo
     service.updateRoomStatus(ITRoomStatusService::kStatusRoomLock, ITRoomStatusService::kRoomLocked,
                              &caller, outcome.ok(), outcome.fail());
     service.updateMic(true, true, &caller, outcome.ok(), outcome.fail());
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return outcome.fails.size() == 2; }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return outcome.fails.size() == 2; }));
     EXPECT_EQ(outcome.fails, QList<int>({20034, 20034}));
     EXPECT_EQ(outcome.oks, 0);
     EXPECT_FALSE(service.isLocked());
@@ -470,7 +470,7 @@ TEST_F(MeetingRoomStatusServiceTest, RoomWideSwitchesWaitForTheNotification) {
     service.updateTurnOnMicrophone(true, &caller, outcome.ok(), outcome.fail());
     service.updateCamera(true, false, &caller, outcome.ok(), outcome.fail());
     service.updateTurnOnCamera(false, &caller, outcome.ok(), outcome.fail());
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return outcome.oks == 4; }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return outcome.oks == 4; }));
     EXPECT_EQ(modules().calls(kSetRoomInfo),
               (std::vector<std::string>{"{\"allow_turn_on_mic\":2,\"mic\":1,\"type\":5}",
                                         "{\"allow_turn_on_mic\":2,\"type\":2}",
@@ -497,13 +497,13 @@ TEST_F(MeetingRoomStatusServiceTest, ACallerGoneBeforeTheReplyHearsNothing) {
     }
     ASSERT_TRUE(waitForCalls(kSetRoomInfo, 3));
     // The room accepted: the confirmations still count.
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return emitted.lines.size() == 2; }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return emitted.lines.size() == 2; }));
     // A marker request behind the three: their replies have come.
     QObject marker;
     bool markerDone = false;
     service.updateTurnOnCamera(
         true, &marker, [&] { markerDone = true; }, FailCallBack());
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return markerDone; }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return markerDone; }));
     EXPECT_EQ(emitted.take(), QStringList({"chat(10)", "layout(2,7,1,0,0)"}));
     EXPECT_EQ(outcome.oks, 0);
     EXPECT_TRUE(outcome.fails.isEmpty());
@@ -524,7 +524,7 @@ TEST_F(MeetingRoomStatusServiceTest, RequestsThatCannotBeSentFailOnTheNextTurn) 
     world.postRoomEvent(&service, TInRoomEvent::kEnterRoomResult);
     EXPECT_EQ(log.count(LogChannel::kWarn, "room info not sent, type: 10"), 1);
     EXPECT_EQ(log.count(LogChannel::kError, "get room info failed"), 1);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !outcome.fails.isEmpty(); }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !outcome.fails.isEmpty(); }));
     EXPECT_EQ(outcome.fails, QList<int>({-1}));
     EXPECT_EQ(outcome.oks, 0);
     EXPECT_TRUE(emitted.take().isEmpty());
@@ -548,13 +548,13 @@ TEST_F(MeetingRoomStatusServiceTest, AnAcceptedLayoutIsStoredAfterOk) {
         },
         FailCallBack());
     EXPECT_EQ(service.layoutModeState(), LayoutModeInfo());
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return done; }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return done; }));
     EXPECT_TRUE(atOk.isEmpty());
     EXPECT_EQ(modules().calls(kSetRoomInfo),
               std::vector<std::string>{"{\"speaker_uid\":9007199254740993,\"sync_video_layout\":2,"
                                        "\"type\":7,\"video_layout_type\":2}"});
     EXPECT_EQ(emitted.take(), QStringList({"layout(2,9007199254740993,1,0,0)"}));
-    EXPECT_TRUE(kivo_testing::waitUntil([&] { return receiver.isNull(); }, 5000));
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return receiver.isNull(); }));
 }
 
 TEST_F(MeetingRoomStatusServiceTest, AFailedLayoutRequestDoesNotUndoANewerNotification) {
@@ -570,7 +570,7 @@ TEST_F(MeetingRoomStatusServiceTest, AFailedLayoutRequestDoesNotUndoANewerNotifi
         "\"sync_video_layout\":2}");
     EXPECT_EQ(emitted.take(), QStringList({"layout(3,8,1,42,1)"}));
 
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !outcome.fails.isEmpty(); }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !outcome.fails.isEmpty(); }));
     EXPECT_EQ(outcome.fails, QList<int>({KivoGateway::kErrorRequestTimeout}));
     EXPECT_EQ(outcome.oks, 0);
     EXPECT_TRUE(emitted.take().isEmpty());

@@ -91,8 +91,7 @@ class MemberOnStageMgrTest : public sorvel_test::GatewayTest {
                                   std::to_string(expiry) + "}}");
     }
     bool waitForDialog() {
-        return kivo_testing::waitUntil([&] { return manager.invitationDialog() != nullptr; },
-                                       10000);
+        return kivo_testing::waitUntil([&] { return manager.invitationDialog() != nullptr; });
     }
     void setRole(TMemberRole role) { self->setRole(role); }
 
@@ -152,7 +151,7 @@ TEST_F(MemberOnStageMgrTest, OneInvitationAtATime) {
     TMessageDialog* first = manager.invitationDialog();
     invite(8, 15000);
     invite(100, 15000);  // marker behind the second
-    kivo_testing::spinFor(100);
+    ASSERT_TRUE(roundTrip());
     EXPECT_EQ(manager.invitationDialog(), first);
     EXPECT_EQ(openDialogs().size(), 1);
 
@@ -161,7 +160,7 @@ TEST_F(MemberOnStageMgrTest, OneInvitationAtATime) {
     kivo_testing::drainEvents();
     // The user's own invitation opens nothing; another one does.
     invite(100, 15000);
-    kivo_testing::spinFor(100);
+    ASSERT_TRUE(roundTrip());
     EXPECT_EQ(manager.invitationDialog(), nullptr);
     invite(8, 500);
     ASSERT_TRUE(waitForDialog());
@@ -186,7 +185,7 @@ TEST_F(MemberOnStageMgrTest, LeavingTheRoomClosesTheInvitationUnanswered) {
     ASSERT_TRUE(waitForDialog());
     world.entrance->inRoom = false;
     buttonOf(manager.invitationDialog(), 1)->click();
-    kivo_testing::spinFor(200);
+    ASSERT_TRUE(roundTrip());
     EXPECT_TRUE(modules().calls(kRespond).empty());
 }
 
@@ -195,7 +194,7 @@ TEST_F(MemberOnStageMgrTest, AnAnswerTooLateForAFullStageSaysSo) {
     invite(7, 15000);
     ASSERT_TRUE(waitForDialog());
     buttonOf(manager.invitationDialog(), 1)->click();
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !tips.isEmpty(); }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !tips.isEmpty(); }));
     EXPECT_EQ(tips, QStringList({KivoWordings::m_invite_to_stage_attendee_failed_full}));
 
     // Other refusals are silent.
@@ -203,7 +202,7 @@ TEST_F(MemberOnStageMgrTest, AnAnswerTooLateForAFullStageSaysSo) {
     modules().script(kRespond, reply(31001));
     manager.respondInviteOnStage(false, OnStageInviteParam());
     ASSERT_TRUE(waitForCalls(kRespond, 2));
-    kivo_testing::spinFor(100);
+    ASSERT_TRUE(roundTrip());
     EXPECT_TRUE(tips.isEmpty());
 }
 
@@ -216,7 +215,7 @@ TEST_F(MemberOnStageMgrTest, InvitingNeedsAStartedClassAndRoomOnStage) {
     // Started, one on stage out of 1: full.
     world.largeRoomStatus->setStatus(ITRoomStatusService::kRoomStatusInProgress);
     manager.inviteOnStage("2");
-    kivo_testing::spinFor(100);
+    ASSERT_TRUE(roundTrip());
     EXPECT_TRUE(modules().calls(kInvite).empty());
     EXPECT_EQ(tips, QStringList({KivoWordings::m_invite_to_stage_failed_room_not_start,
                                  KivoWordings::m_invite_to_stage_failed_full}));
@@ -232,11 +231,11 @@ TEST_F(MemberOnStageMgrTest, InvitingNeedsAStartedClassAndRoomOnStage) {
     EXPECT_EQ(manager.maxOnStageCount(), 2);
     EXPECT_EQ(manager.onStageUserCount(), 1);
     manager.inviteOnStage("2");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !tips.isEmpty(); }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !tips.isEmpty(); }));
     EXPECT_EQ(onlyCall(kInvite), "{\"target_uid\":2}");
     modules().script(kInvite, reply(31005));
     manager.inviteOnStage("3");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return tips.size() == 2; }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return tips.size() == 2; }));
     EXPECT_EQ(tips, QStringList({KivoWordings::m_invite_to_stage_sent,
                                  KivoWordings::m_invite_to_stage_failed_retry + ":31005"}));
 }
@@ -272,7 +271,7 @@ TEST_F(MemberOnStageMgrTest, AskingToLeaveDependsOnTheRole) {
         if (c.sent) {
             EXPECT_EQ(onlyCall(kLeave), "{\"target_uid\":" + std::string(c.target) + "}");
         } else {
-            kivo_testing::spinFor(100);
+            ASSERT_TRUE(roundTrip());
             EXPECT_TRUE(modules().calls(kLeave).empty());
         }
     }
@@ -283,7 +282,7 @@ TEST_F(MemberOnStageMgrTest, AskingToLeaveDependsOnTheRole) {
     kivo_testing::drainEvents();
     ASSERT_EQ(openDialogs().size(), 1);
     buttonOf(openDialogs()[0], 0)->click();
-    kivo_testing::spinFor(100);
+    ASSERT_TRUE(roundTrip());
     EXPECT_TRUE(modules().calls(kLeave).empty());
 }
 
@@ -291,7 +290,7 @@ TEST_F(MemberOnStageMgrTest, LeaveFailuresAndStageChangesAreAnnounced) {
     setRole(kMemberRoleHost);
     modules().script(kLeave, reply(31007));
     manager.askLeaveStage("5", "Ann");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !tips.isEmpty(); }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !tips.isEmpty(); }));
     // Not a number: not sent at all.
     manager.askLeaveStage("five", "Bob");
     const TMemberModelSharedPointer other = world.members->addMember("5", false, false);
@@ -299,7 +298,7 @@ TEST_F(MemberOnStageMgrTest, LeaveFailuresAndStageChangesAreAnnounced) {
     world.members->setOnStage(self, false);
     notify("/large_room/notify_onstage_respond",
            "{\"cmd\":12004,\"data\":{\"operator_uid\":5,\"operator_name\":\"Ann\"}}");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return tips.size() == 5; }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return tips.size() == 5; }));
     EXPECT_EQ(tips,
               QStringList(
                   {KivoWordings::m_invite_to_stage_leave_failed_placeholder_p.arg("Ann") + ":31007",

@@ -43,21 +43,28 @@ sdk_engine_test::GatewayEnvironment* MixStreamServiceTest::env_ = nullptr;
 
 TEST_F(MixStreamServiceTest, BeforeTheClassBeginsNothingIsSent) {
     LogCapture log;
+    sdk_engine_test::GatewayLogCapture gatewayLog;
     world.grant({ITAuthorityMgr::kAuthorityEndUpRoom});
     service.updateLargeStream("mac_main_u1_r1", UpdateStreamRequest::kStreamTypeCameraAndMicrophone,
                               UpdateStreamRequest::kOperateTypeStart);
-    kivo_testing::spinFor(100);
+    // The manager logs each request as it sends it.
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_FALSE(gatewayLog.contains(QString("api: ") + kUpdateStream));
     EXPECT_EQ(log.countAnywhere("not support update stream"), 1);
     EXPECT_TRUE(env_->fake().SentTo(kUpdateStream).empty());
 }
 
 TEST_F(MixStreamServiceTest, AfterTheClassBeginsOneRequestCarriesTheThreeValues) {
     LogCapture log;
+    sdk_engine_test::GatewayLogCapture gatewayLog;
     ASSERT_TRUE(env_->fake().Script(kUpdateStream, {"{\"code\":0}"}));
     service.updateLargeStream("mac_main_u1_r1", UpdateStreamRequest::kStreamTypeCameraAndMicrophone,
                               UpdateStreamRequest::kOperateTypeStart);
-    ASSERT_TRUE(kivo_testing::waitUntil([] { return !env_->fake().SentTo(kUpdateStream).empty(); }, 20000));
-    kivo_testing::spinFor(200);
+    ASSERT_TRUE(kivo_testing::waitUntil([] { return !env_->fake().SentTo(kUpdateStream).empty(); }));
+    // Its reply was read and handled: a second request would have left by now.
+    ASSERT_TRUE(gatewayLog.waitFor("reply of request"));
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_EQ(gatewayLog.lines().filter(QString("api: ") + kUpdateStream).size(), 1);
     const std::vector<room_test::ReceivedRequest> sent = env_->fake().SentTo(kUpdateStream);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Raw("stream_id"), "\"mac_main_u1_r1\"");
@@ -72,20 +79,22 @@ TEST_F(MixStreamServiceTest, ARefusalIsLoggedWithItsCode) {
     service.updateLargeStream("mac_aux_u1_r1", UpdateStreamRequest::kStreamTypeScreenShare,
                               UpdateStreamRequest::kOperateTypeStop);
     ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return log.count(LogChannel::kWarn, "fail to update stream: ") > 0; }, 20000));
+        [&] { return log.count(LogChannel::kWarn, "fail to update stream: ") > 0; }));
     EXPECT_EQ(log.count(LogChannel::kWarn, "fail to update stream:  1000"), 1);
 }
 
 // The answer may come after the service is gone: it only logs.
 TEST_F(MixStreamServiceTest, AnAnswerAfterTheServiceIsGoneReachesNothing) {
     LogCapture log;
+    sdk_engine_test::GatewayLogCapture gatewayLog;
     ASSERT_TRUE(env_->fake().Script(kUpdateStream, {"{\"code\":1000}"}));
     auto* shortLived = new TMixStreamService;
     shortLived->updateLargeStream("mac_main_u1_r1", UpdateStreamRequest::kStreamTypeMicrophoneOnly,
                                   UpdateStreamRequest::kOperateTypeChange);
     delete shortLived;
-    ASSERT_TRUE(kivo_testing::waitUntil([] { return !env_->fake().SentTo(kUpdateStream).empty(); }, 20000));
-    kivo_testing::spinFor(300);
+    ASSERT_TRUE(kivo_testing::waitUntil([] { return !env_->fake().SentTo(kUpdateStream).empty(); }));
+    ASSERT_TRUE(gatewayLog.waitFor("dropped: the caller is gone"));
+    ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(log.count(LogChannel::kWarn, "fail to update stream: "), 0);
 }
 

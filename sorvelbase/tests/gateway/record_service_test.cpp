@@ -57,7 +57,7 @@ TEST_F(RecordServiceTest, BothRequestsCarryTheStreamIdsAndAnswerTheReplyCode) {
         EXPECT_TRUE(codes.isEmpty());
         EXPECT_EQ(onlyCall(c.api), c.params);
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return !codes.isEmpty(); }));
-        kivo_testing::spinFor(50);
+        ASSERT_TRUE(roundTrip());
         EXPECT_EQ(codes, QVector<int>{c.code});
     }
 }
@@ -80,7 +80,7 @@ TEST_F(RecordServiceTest, ACallerGoneBeforeTheReplyHearsNothing) {
     modules().script("/record/stop", reply(0));
     service.stopRecord({"s"}, &caller, [this](int) { codes << 99; });
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !codes.isEmpty(); }));
-    kivo_testing::spinFor(100);
+    ASSERT_TRUE(roundTrip());
     EXPECT_EQ(codes, QVector<int>{99});
 }
 

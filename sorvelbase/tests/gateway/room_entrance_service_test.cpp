@@ -154,7 +154,7 @@ class RoomEntranceServiceTest : public sorvel_test::GatewayTest {
         });
     }
     bool waitForSignal(QSignalSpy& spy, int count = 1) {
-        return kivo_testing::waitUntil([&] { return spy.count() >= count; }, 20000);
+        return kivo_testing::waitUntil([&] { return spy.count() >= count; });
     }
 
     // Attends a meeting room and logs into it.
@@ -215,7 +215,7 @@ TEST_F(RoomEntranceServiceTest, AnAttendWaitsForTheOldEnginesTeardownAndLeavesOn
         EngineThreadBlock block;
         service->attend(param);
         EXPECT_EQ(KivoStrataSDK::getEngine(), nullptr);
-        kivo_testing::spinFor(300);
+        ASSERT_TRUE(roundTrip());
         EXPECT_TRUE(modules().calls(kAttend).empty());
     }
     const std::string sent = onlyCall(kAttend);
@@ -229,7 +229,7 @@ TEST_F(RoomEntranceServiceTest, AnAttendWaitsForTheOldEnginesTeardownAndLeavesOn
     EXPECT_NE(sent.find("\"role\":1"), std::string::npos) << sent;
     EXPECT_NE(sent.find("\"attend_type\":1"), std::string::npos) << sent;
     ASSERT_TRUE(waitForSignal(attended));
-    kivo_testing::spinFor(200);
+    ASSERT_TRUE(roundTrip());
     EXPECT_EQ(modules().calls(kAttend).size(), 1u);
 
     for (const sorvel_test::CapturedLine& line : log.lines()) {
@@ -249,11 +249,11 @@ TEST_F(RoomEntranceServiceTest, TwoAttendsDuringOneTeardownSendOnlyTheLatest) {
         service->attend(param);
         param.roomId = "r2";
         service->attend(param);
-        kivo_testing::spinFor(200);
+        ASSERT_TRUE(roundTrip());
         EXPECT_TRUE(modules().calls(kAttend).empty());
     }
     ASSERT_TRUE(waitForSignal(attended));
-    kivo_testing::spinFor(300);
+    ASSERT_TRUE(roundTrip());
     const std::vector<std::string> calls = modules().calls(kAttend);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_NE(calls[0].find("\"room_id\":\"r2\""), std::string::npos) << calls[0];
@@ -261,13 +261,19 @@ TEST_F(RoomEntranceServiceTest, TwoAttendsDuringOneTeardownSendOnlyTheLatest) {
 }
 
 TEST_F(RoomEntranceServiceTest, ALeaveDuringTheTeardownDropsTheWaitingAttend) {
+    sorvel_test::LogCapture log;
     createOldEngine();
     {
         EngineThreadBlock block;
         service->attend(param);
         service->leave();
     }
-    kivo_testing::spinFor(400);
+    // The teardown's end reached the service (which says so when no attend
+    // waits, and sends one otherwise).
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        return log.countAnywhere("engine torn down") > 0 || !modules().calls(kAttend).empty();
+    }));
+    ASSERT_TRUE(roundTrip());
     EXPECT_TRUE(modules().calls(kAttend).empty());
 }
 
@@ -355,7 +361,7 @@ TEST_F(RoomEntranceServiceTest, AWaitingMeetingRoomEntersWithoutEngineUntilTheWa
     EXPECT_TRUE(service->isWaiting());
     EXPECT_FALSE(service->isInRoom());
     EXPECT_EQ(KivoStrataSDK::getEngine(), nullptr);
-    kivo_testing::spinFor(200);
+    ASSERT_TRUE(roundTrip());
     EXPECT_TRUE(modules().calls(kMeetingLogin).empty());
 
     // Another member's attribute, or another attribute, changes nothing.
@@ -389,7 +395,7 @@ TEST_F(RoomEntranceServiceTest, AWaitingMeetingRoomEntersWithoutEngineUntilTheWa
     EXPECT_TRUE(service->isWaiting());
     ASSERT_EQ(waiting.count(), 3);
     EXPECT_TRUE(waiting.at(2).at(0).toBool());
-    kivo_testing::spinFor(200);
+    ASSERT_TRUE(roundTrip());
     EXPECT_EQ(modules().calls(kMeetingLogin).size(), 1u);
     EXPECT_EQ(entered.count(), 2);
 }
@@ -446,7 +452,7 @@ TEST_F(RoomEntranceServiceTest, RefusedOrUnreadableAttendRepliesFailWithTheirCod
         EXPECT_EQ(attended.at(0).at(1), QVariant(QString()));
         EXPECT_FALSE(service->isAttend());
         EXPECT_EQ(KivoStrataSDK::getEngine(), nullptr);
-        kivo_testing::spinFor(100);
+        ASSERT_TRUE(roundTrip());
         EXPECT_TRUE(entered.isEmpty());
         EXPECT_EQ(service->roomConfig().roomId, "");
     }
@@ -535,7 +541,7 @@ TEST_F(RoomEntranceServiceTest, EngineRoomNotificationsMoveTheInRoomFlag) {
             ASSERT_TRUE(kivo_testing::waitUntil([&] { return seen->size() > before; }));
             EXPECT_EQ(seen->last(), step.signal);
         } else {
-            kivo_testing::spinFor(100);
+            ASSERT_TRUE(roundTrip());
         }
         EXPECT_EQ(seen->size(), before + (*step.signal ? 1 : 0));
         EXPECT_EQ(service->isInRoom(), step.inRoom);
@@ -687,7 +693,7 @@ TEST_F(RoomEntranceServiceTest, TheEnginesRoomReportsReachTheServiceAsRoomSignal
         enterRoom();
         QStringList* seen = recordSignals();
         c.fire();
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return !seen->isEmpty(); }, 10000));
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return !seen->isEmpty(); }));
         EXPECT_EQ(seen->first(), c.signal);
         EXPECT_EQ(service->isInRoom(), c.inRoom);
     }

@@ -18,6 +18,7 @@
 #include "datacenter/tests/room_fake_support.h"
 #include "entry/modules_entry.h"
 #include "gateway/engine/gateway_calls.h"
+#include "gateway/tests/gateway_log_capture.h"
 #include "gateway/modules/sv_gateway_meeting.h"
 #include "gateway/tests/gateway_test_support.h"
 #include "old_controllers/push/kivo_push_manager.h"
@@ -85,7 +86,7 @@ TEST_F(RoomIntegrationTest, InitReachesTheDataCentreAndFinishes) {
         dc.GetSettings()->GetAppDataFolder().rfind(world().config.dataFolder.toStdString(), 0), 0u);
     // Then this computer's information.
     EXPECT_TRUE(kivo_testing::waitUntil(
-        [&] { return !dc.GetSettings()->GetAppInfo("device_name").empty(); }, 10000));
+        [&] { return !dc.GetSettings()->GetAppInfo("device_name").empty(); }));
     EXPECT_EQ(dc.GetSettings()->GetAppInfo("device_name"),
               QSysInfo::machineHostName().toStdString());
     EXPECT_EQ(dc.GetSettings()->GetAppInfo("language"), "zh_CN");
@@ -128,15 +129,15 @@ class AttendedRoom {
         const kivo_strata_fake_room_state connecting{1, 0, "", 0};
         kivo_strata_fake_script_room_states("r1", &connecting, 1);
         entrance.attend(param);
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return attended.count() > 0; }, 20000));
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return attended.count() > 0; }));
         ASSERT_EQ(attended.at(0).at(0).toInt(), 0);
     }
     // The engine room reports the room as logged in.
     void enter() {
         ASSERT_TRUE(kivo_testing::waitUntil(
-            [] { return kivo_strata_fake_call_count("kivo_strata_login_room") == 1; }, 20000));
+            [] { return kivo_strata_fake_call_count("kivo_strata_login_room") == 1; }));
         kivo_strata_fake_fire_room_state_update("r1", static_cast<kivo_room_state>(2), 0, "");
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return entered.count() > 0; }, 20000));
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return entered.count() > 0; }));
         ASSERT_EQ(entered.at(0).at(0).toInt(), 0);
     }
     QVariant attendResponse() const { return attended.at(0).at(1); }
@@ -148,6 +149,8 @@ class AttendedRoom {
 };
 
 TEST_F(RoomIntegrationTest, AnAttendFillsTheConfigurationAndBothLoginsEnterTheRoom) {
+    gateway_test::GatewayLogCapture& gatewayLog = gateway_test::GatewayLogCapture::Install();
+    gatewayLog.Clear();
     AttendedRoom visit;
     visit.attend();
     const auto response =
@@ -165,14 +168,18 @@ TEST_F(RoomIntegrationTest, AnAttendFillsTheConfigurationAndBothLoginsEnterTheRo
     EXPECT_EQ(logins[0].Text("room_id"), "r1");
 
     // The library's push channel logged in at the push fake.
-    EXPECT_TRUE(kivo_testing::waitUntil([] { return world().pushLogins() > 0; }, 15000));
+    EXPECT_TRUE(kivo_testing::waitUntil([] { return world().pushLogins() > 0; }));
 
     // 504: the family's login at the room service, then the engine room's,
     // which answers once the engine reports the room state.
     ASSERT_TRUE(kivo_testing::waitUntil(
-        [] { return kivo_strata_fake_call_count("kivo_strata_login_room") == 1; }, 20000));
+        [] { return kivo_strata_fake_call_count("kivo_strata_login_room") == 1; }));
     EXPECT_EQ(room().SentTo("/meeting_room/login_room").size(), 1u);
-    kivo_testing::spinFor(100);
+    // The engine room's "connecting" reached the gateway, which went on
+    // waiting; whatever it handed over before is delivered.
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return gatewayLog.Contains("unhandled ! state: 1, error_code: 0"); }));
+    ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(visit.entered.count(), 0);
     visit.enter();
     EXPECT_TRUE(visit.entrance.isInRoom());
@@ -207,7 +214,7 @@ TEST_F(RoomIntegrationTest, TheRoomStatusFollowsTheRoomModule) {
     ASSERT_TRUE(room().Script("/meeting_room/get_room_info",
                               {"{\"data\":{\"seq\":1,\"locked\":2,\"room_mode\":2}}"}));
     sorvel_test::InRoomFixture::postRoomEvent(&status, TInRoomEvent::kEnterRoomResult);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return status.isLocked(); }, 20000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return status.isLocked(); }));
     EXPECT_EQ(seen, QStringList({"mic(01,,0)", "lock(11)", "mode(21)"}));
     seen.clear();
 
@@ -215,7 +222,7 @@ TEST_F(RoomIntegrationTest, TheRoomStatusFollowsTheRoomModule) {
         "{\"seq\":2,\"type\":5,\"operator_uid\":42,\"mic\":1,\"allow_turn_on_mic\":2}";
     gateway_test::RunOnMain(
         [close] { KIVO::GATEWAY::RunInternally("/meeting_room/set_room_status", close); });
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !seen.isEmpty(); }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !seen.isEmpty(); }));
     EXPECT_EQ(seen, QStringList({"mic(01,42,1)"}));
     EXPECT_TRUE(status.isAllowControlMicrophone());
 }
@@ -240,7 +247,7 @@ TEST_F(RoomIntegrationTest, AUserStatusChangeArrivesAsItsNotificationOnTheMainTh
         "\"users\":[{\"uid\":4321,\"mic\":2}]}";
     gateway_test::RunOnMain(
         [change] { KIVO::GATEWAY::RunInternally("/meeting_room/set_user_status", change); });
-    EXPECT_TRUE(kivo_testing::waitUntil([&] { return received > 0; }, 10000));
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return received > 0; }));
     QObject::disconnect(connection);
     EXPECT_EQ(received, 1);
     EXPECT_TRUE(onMainThread);
@@ -258,11 +265,14 @@ TEST_F(RoomIntegrationTest, ARequestTheServiceNeverAnswersFailsAfterTheTimeOut) 
     status.updateRoomStatus(
         ITRoomStatusService::kStatusRoomLock, ITRoomStatusService::kRoomLocked, &caller,
         [&] { confirmed = true; }, [&](int code) { failures << code; });
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !failures.isEmpty(); }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !failures.isEmpty(); }));
     EXPECT_EQ(failures, QList<int>({KivoGateway::kErrorRequestTimeout}));
     EXPECT_FALSE(status.isLocked());
     EXPECT_FALSE(confirmed);
-    // It reached the service, which was still thinking.
+    // It reaches the service (a busy machine may time it out first), which
+    // is still thinking.
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [] { return !room().SentTo("/meeting_room/set_room_info").empty(); }));
     EXPECT_EQ(room().SentTo("/meeting_room/set_room_info").size(), 1u);
 }
 
@@ -274,7 +284,7 @@ TEST_F(RoomIntegrationTest, APushedKickOutForThisRoomReachesTheModules) {
     visit.attend();
     visit.enter();
     world().services->addInterface("Sorvel.ITRoomEntranceService", &visit.entrance);
-    ASSERT_TRUE(kivo_testing::waitUntil([] { return world().pushLogins() > 0; }, 15000));
+    ASSERT_TRUE(kivo_testing::waitUntil([] { return world().pushLogins() > 0; }));
 
     QVector<sorvel_test::SeenEvent> seen;
     QStringList destroyed;
@@ -303,10 +313,20 @@ TEST_F(RoomIntegrationTest, APushedKickOutForThisRoomReachesTheModules) {
             R"(","ContentType":10006,"Content":"{\"conference_id\":\")" + room + R"(\"}"}})");
         return reply.find("error") == std::string::npos;
     };
+    // Pushes arrive in the order they were sent: once the manager took the
+    // third, what the first two brought has come (the modules hear it
+    // through one more queued hop).
+    int pushes = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(KivoPushManager::instance(), &KivoPushManager::pushEvent,
+                         KivoPushManager::instance(), [&] { ++pushes; });
     ASSERT_TRUE(push("p0", "r0"));
     ASSERT_TRUE(push("p1", "r1"));
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return kickOuts().size() >= 5; }, 15000));
-    kivo_testing::spinFor(100);
+    ASSERT_TRUE(push("p2", "r0"));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return pushes >= 3; }));
+    QObject::disconnect(counting);
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    ASSERT_TRUE(kivo_testing::drainQueued());
     const QVector<sorvel_test::SeenEvent> events = kickOuts();
     ASSERT_EQ(events.size(), 5) << "one push, five modules";
     EXPECT_EQ(events.first().module, "in-room");

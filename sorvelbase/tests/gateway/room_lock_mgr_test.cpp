@@ -94,7 +94,7 @@ class RoomLockMgrTest : public sorvel_test::GatewayTest {
     // Waits for the answer of a request: every path ends with statusReseted,
     // and the notice follows in the same turn.
     bool waitForAnswer(int answers = 1) {
-        return kivo_testing::waitUntil([&] { return resets >= answers; }, 10000);
+        return kivo_testing::waitUntil([&] { return resets >= answers; });
     }
 
     sorvel_test::InRoomFixture world;
@@ -169,13 +169,13 @@ TEST_F(RoomLockMgrTest, OneRequestAtATimeAndAnUnansweredOneEndsWithTheTimeOut) {
 TEST_F(RoomLockMgrTest, ALockByAnotherMemberIsAChangeWithoutNotice) {
     EXPECT_FALSE(manager.isLocked());
     notify("/meeting_room/notify_room_status", "{\"data\":{\"type\":6,\"locked\":2}}");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !lines.isEmpty(); }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !lines.isEmpty(); }));
     EXPECT_EQ(lines, QStringList{"changed(1)"});
     EXPECT_TRUE(manager.isLocked());
     // A second entering does not double the relay.
     world.postRoomEvent(&manager, TInRoomEvent::kEnterRoomResult);
     notify("/meeting_room/notify_room_status", "{\"data\":{\"type\":6,\"locked\":1}}");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return lines.size() >= 2; }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return lines.size() >= 2; }));
     kivo_testing::drainEvents();
     EXPECT_EQ(lines, QStringList({"changed(1)", "changed(0)"}));
 }

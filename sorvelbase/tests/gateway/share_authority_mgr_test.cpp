@@ -110,16 +110,16 @@ class ShareAuthorityMgrTest : public sorvel_test::GatewayTest {
         modules().script(setUserInfo(), reply(0));
         QSignalSpy loaded(members.get(), &TMeetingMemberListService::initFinished);
         InRoomFixture::postRoomEvent(members.get(), TInRoomEvent::kEnterRoomResult);
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return loaded.count() > 0; }, 20000));
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return loaded.count() > 0; }));
         mgr = std::make_unique<TShareAuthorityMgr>();
         InRoomFixture::postRoomEvent(mgr.get(), TInRoomEvent::kEnterRoomResult);
     }
     std::string setUserInfo() const { return family + "/set_user_info"; }
-    // Waits until `count` set_user_info calls arrived, and a little longer
-    // for any that should not.
+    // Waits until `count` set_user_info calls arrived, then for a round trip
+    // that any that should not would have come before.
     std::vector<std::string> sent(size_t count) {
         waitForCalls(setUserInfo(), count);
-        kivo_testing::spinFor(150);
+        EXPECT_TRUE(roundTrip());
         std::vector<std::string> calls = modules().calls(setUserInfo());
         modules().reset();
         modules().script(setUserInfo(), reply(0));
@@ -253,7 +253,7 @@ TEST_F(ShareAuthorityMgrTest, AServerShareGrantIsRelayedWithTheDrawRight) {
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return shares.count() == 1; }));
     EXPECT_EQ(shares.at(0), (QVariantList{"41", false, false}));
     // The draw flag went with it: reported as its own change, false.
-    kivo_testing::spinFor(100);
+    ASSERT_TRUE(roundTrip());
     for (const QVariantList& d : draws)
         EXPECT_EQ(d.at(1), false);
 
@@ -267,7 +267,7 @@ TEST_F(ShareAuthorityMgrTest, AServerShareGrantIsRelayedWithTheDrawRight) {
     std::string cameraOn = json({"41", false, true});
     cameraOn.replace(cameraOn.find("\"camera\":1"), 10, "\"camera\":2");
     notify(family + "/notify_user_status", "{\"data\":{\"type\":2,\"users\":[" + cameraOn + "]}}");
-    kivo_testing::spinFor(150);
+    ASSERT_TRUE(roundTrip());
     EXPECT_EQ(draws.count(), 1);
     EXPECT_EQ(shares.count(), 0);
     EXPECT_TRUE(members->getMemberWithUserID("41")->cameraEnabled());

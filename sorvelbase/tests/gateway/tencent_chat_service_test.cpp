@@ -120,7 +120,7 @@ class TencentChatServiceTest : public sorvel_test::GatewayTest {
     void login() {
         emit world.members->initFinished(true, false);
         ASSERT_TRUE(
-            kivo_testing::waitUntil([] { return v2tim_testing::joinedGroup() == "g-77"; }, 10000));
+            kivo_testing::waitUntil([] { return v2tim_testing::joinedGroup() == "g-77"; }));
         settle();
     }
     // Everything the worker and the event loop hold has run.
@@ -161,7 +161,7 @@ TEST_F(TencentChatServiceTest, ASuccessfulMemberListStartsTheLoginChainOnTheMain
 
     // A reconnection's initialisation runs the whole chain again.
     emit world.members->initFinished(true, true);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return handledOnMain.size() >= 4; }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return handledOnMain.size() >= 4; }));
     settle();
     EXPECT_EQ(modules().calls(kUserSig).size(), 2u);
     EXPECT_EQ(handledOnMain.size(), 4);
@@ -176,7 +176,7 @@ TEST_F(TencentChatServiceTest, ASuccessfulMemberListStartsTheLoginChainOnTheMain
     // Entering again does not double the chain.
     transport->enterRoom();
     emit world.members->initFinished(true, true);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return handledOnMain.size() >= 6; }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return handledOnMain.size() >= 6; }));
     settle();
     EXPECT_EQ(modules().calls(kUserSig).size(), 3u);
 }
@@ -229,7 +229,7 @@ TEST_F(TencentChatServiceTest, OnlyTextMessagesWithASenderArrive) {
         "{\"data\":{\"message_id\":8,\"uid\":10,\"message_content\":\"yo\",\"message_type\":1}}");
     notify(kNotifyMessage,
            "{\"data\":{\"message_id\":9,\"uid\":10,\"message_content\":\"x\",\"message_type\":2}}");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return received.size() >= 2; }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return received.size() >= 2; }));
     settle();
     EXPECT_EQ(received, (QVector<Received>{{7, "9", "hi"}, {8, "10", "yo"}}));
     EXPECT_EQ(log.countAnywhere("IM message without a sender dropped"), 1);
@@ -243,7 +243,7 @@ TEST_F(TencentChatServiceTest, TheOwnTextComesBackOnceAndAFailureReachesTheCallb
         answers << error << static_cast<int>(id);
     };
     transport->sendText("hello", callback);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !received.isEmpty(); }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !received.isEmpty(); }));
     settle();
     EXPECT_EQ(received, (QVector<Received>{{88, "4321", "hello"}}));
     EXPECT_TRUE(answers.isEmpty());
@@ -260,7 +260,7 @@ TEST_F(TencentChatServiceTest, TheOwnTextComesBackOnceAndAFailureReachesTheCallb
         answers.clear();
         refuse();
         transport->sendText("again", callback);
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return !answers.isEmpty(); }, 10000));
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return !answers.isEmpty(); }));
         settle();
         EXPECT_EQ(answers, (QVector<int>{kChatFailure, 0}));
     }
@@ -271,7 +271,7 @@ TEST_F(TencentChatServiceTest, CallbacksAfterTheTransportIsGoneDoNothing) {
     v2tim_testing::holdCallbacks();
     emit world.members->initFinished(true, false);
     ASSERT_TRUE(
-        kivo_testing::waitUntil([] { return v2tim_testing::loggedInUser() == "4321"; }, 10000));
+        kivo_testing::waitUntil([] { return v2tim_testing::loggedInUser() == "4321"; }));
     V2TIMMessage text = V2TIMManager::sharedInstance()->createTextMessage("late");
     text.seq = 3;
     text.sender = "9";

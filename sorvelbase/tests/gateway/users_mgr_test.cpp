@@ -75,7 +75,7 @@ TEST_F(UsersMgrTest, JoinsAndLeavesReachTheHostWithTheirSixtyFourBitIds) {
     modules().script(kGetAttendeeList,
                      reply(0, "{\"attendee_list\":[" + user("7") + "," + user("41") + "]}"));
     InRoomFixture::postRoomEvent(&members, TInRoomEvent::kEnterRoomResult);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return members.isInitFinished(); }, 20000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return members.isInitFinished(); }));
     kivo_testing::drainEvents();
     QVector<long long> listed = host.online;
     std::sort(listed.begin(), listed.end());
@@ -83,20 +83,20 @@ TEST_F(UsersMgrTest, JoinsAndLeavesReachTheHostWithTheirSixtyFourBitIds) {
 
     host.online.clear();
     notify(kUserList, "{\"data\":{\"delta\":1," + user("9007199254740993").substr(1) + "}");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !host.online.isEmpty(); }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !host.online.isEmpty(); }));
     EXPECT_EQ(host.online, QVector<long long>{9007199254740993LL});
 
     // A listed ID again is a replacement, not a join.
     notify(kUserList, "{\"data\":{\"delta\":1," + user("41").substr(1) + "}");
     notify(kUserList, "{\"data\":{\"delta\":-1,\"uid\":9007199254740993}}");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !host.offline.isEmpty(); }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !host.offline.isEmpty(); }));
     EXPECT_EQ(host.offline, QVector<long long>{9007199254740993LL});
     EXPECT_EQ(host.online, QVector<long long>{9007199254740993LL});
 
     // Entering again does not double the relay.
     host.enter();
     notify(kUserList, "{\"data\":{\"delta\":-1,\"uid\":41}}");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.offline.size() >= 2; }, 10000));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.offline.size() >= 2; }));
     kivo_testing::drainEvents();
     EXPECT_EQ(host.offline, (QVector<long long>{9007199254740993LL, 41}));
 }

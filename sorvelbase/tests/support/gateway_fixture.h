@@ -74,7 +74,9 @@ class GatewayTest : public ::testing::Test {
     }
 
     // Spins the event loop until api was called count times.
-    static bool waitForCalls(const std::string& api, size_t count = 1, int wait_ms = 10000) {
+    static bool waitForCalls(const std::string& api,
+                             size_t count = 1,
+                             int wait_ms = kivo_testing::kStepDeadlineMs) {
         return kivo_testing::waitUntil([&] { return modules().calls(api).size() >= count; },
                                        wait_ms);
     }
@@ -89,6 +91,11 @@ class GatewayTest : public ::testing::Test {
         }
         return calls.front();
     }
+    // Shows that nothing more comes of what went before: the scripted
+    // modules answer at once on the data centre's main task, so after a
+    // round trip (sdk_engine_test::RoundTrip) every call sent before was
+    // recorded and every scripted answer and notification was delivered.
+    static bool roundTrip() { return sdk_engine_test::RoundTrip(); }
     // A data-centre notification; the manager's signal follows on this
     // thread's event loop.
     static void notify(const std::string& name, const std::string& json) {

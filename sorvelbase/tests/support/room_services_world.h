@@ -55,7 +55,7 @@ struct RoomServicesWorld {
                          [this](bool ok) { initResults << ok; });
         initSent = KivoGatewayManager::instance()->init(config);
         return initSent &&
-               kivo_testing::waitUntil([this] { return !initResults.isEmpty(); }, 20000);
+               kivo_testing::waitUntil([this] { return !initResults.isEmpty(); });
     }
     // Logins the push fake has seen.
     int pushLogins() {
@@ -67,8 +67,7 @@ struct RoomServicesWorld {
         gateway_test::RunOnMain([] { KIVO::SVGatewayImpl::Get()->roomImpl().UnInit(); });
         kivo_strata_fake_reset();
         KivoGatewayManager::instance()->uninit();
-        kivo_testing::waitUntil([] { return !KIVO::KivoHallaDCImpl::Instance().IsInited(); },
-                                10000);
+        kivo_testing::waitUntil([] { return !KIVO::KivoHallaDCImpl::Instance().IsInited(); });
         TContextEngine::removeContext(TContextEngine::kContextTypeServices);
         delete base;
         delete services;

@@ -32,18 +32,25 @@ def _write_cert(path, cert):
         out.write(cert.public_bytes(serialization.Encoding.PEM))
 
 
-def make_authority_and_server(folder, hosts=("localhost",), untrusted=False):
+AUTHORITY_NAME = "kivo test authority"
+STRANGER_NAME = "kivo stranger authority"
+
+
+def make_authority_and_server(folder, hosts=("localhost",), untrusted=False,
+                              stranger_name=STRANGER_NAME):
     """Creates the CA and a server certificate; returns (cert path, key path).
 
     With `untrusted`, the server certificate is signed by a second authority
     whose certificate is not written, so a client trusting ca.pem refuses it.
+    Given AUTHORITY_NAME as `stranger_name`, that authority bears ca.pem's own
+    name: only a client that compares names alone takes it.
     """
     os.makedirs(folder, exist_ok=True)
     now = datetime.datetime.utcnow()
     ca_key = ec.generate_private_key(ec.SECP256R1())
     ca_cert = (x509.CertificateBuilder()
-               .subject_name(_name("kivo test authority"))
-               .issuer_name(_name("kivo test authority"))
+               .subject_name(_name(AUTHORITY_NAME))
+               .issuer_name(_name(AUTHORITY_NAME))
                .public_key(ca_key.public_key())
                .serial_number(x509.random_serial_number())
                .not_valid_before(now - datetime.timedelta(days=1))
@@ -58,8 +65,8 @@ def make_authority_and_server(folder, hosts=("localhost",), untrusted=False):
     if untrusted:
         signer_key = ec.generate_private_key(ec.SECP256R1())
         signer_cert = (x509.CertificateBuilder()
-                       .subject_name(_name("kivo stranger authority"))
-                       .issuer_name(_name("kivo stranger authority"))
+                       .subject_name(_name(stranger_name))
+                       .issuer_name(_name(stranger_name))
                        .public_key(signer_key.public_key())
                        .serial_number(x509.random_serial_number())
                        .not_valid_before(now - datetime.timedelta(days=1))
@@ -90,8 +97,9 @@ def make_authority_and_server(folder, hosts=("localhost",), untrusted=False):
     return cert_path, key_path
 
 
-def make_server_context(folder, hosts=("localhost",), untrusted=False):
-    cert_path, key_path = make_authority_and_server(folder, hosts, untrusted)
+def make_server_context(folder, hosts=("localhost",), untrusted=False,
+                        stranger_name=STRANGER_NAME):
+    cert_path, key_path = make_authority_and_server(folder, hosts, untrusted, stranger_name)
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(cert_path, key_path)
     return context

@@ -1,6 +1,7 @@
 #include "common/models/member_list_p.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QMap>
 
@@ -76,6 +77,77 @@ bool TMemberListPrivate::addMember(const TMemberModelSharedPointer& member) {
         return false;
     }
     emit q_ptr->memberAdded(member);
+    emit q_ptr->listUpdated();
+    emit q_ptr->countChanged(visibleCount());
+    return true;
+}
+
+bool TMemberListPrivate::addMembers(const QVector<TMemberModelSharedPointer>& members) {
+    if (!std::is_sorted(m_members.cbegin(), m_members.cend(), m_sorter)) {
+        bool changed = false;
+        for (const TMemberModelSharedPointer& member : members) {
+            changed = addMember(member) || changed;
+        }
+        return changed;
+    }
+    LIST_LOG << QString("%1 current member count:%2, members:%3")
+                    .arg(listName(), QString::number(m_members.size()),
+                         QString::number(members.size()));
+    m_visibleById.reserve(m_members.size() + members.size());
+    QVector<TMemberModelSharedPointer> arrivals;
+    bool changed = false;
+    for (const TMemberModelSharedPointer& member : members) {
+        if (isArrival(member)) {
+            // Listed by ID at once, so that a second one of the ID is no arrival.
+            m_visibleById.insert(member->id(), member);
+            arrivals.append(member);
+            continue;
+        }
+        // Whatever addMember finds must already be in place.
+        changed = placeArrivals(&arrivals) || changed;
+        changed = addMember(member) || changed;
+    }
+    return placeArrivals(&arrivals) || changed;
+}
+
+bool TMemberListPrivate::isArrival(const TMemberModelSharedPointer& member) const {
+    if (member.isNull() || member->isVirtual() ||
+        member->id().startsWith(QLatin1String(kPlaceholderIdPrefix), Qt::CaseSensitive) ||
+        !visibleWithId(member->id()).isNull()) {
+        return false;
+    }
+    return std::none_of(m_invisibleMembers.cbegin(), m_invisibleMembers.cend(),
+                        [&member](const TMemberModelSharedPointer& placeholder) {
+                            return !placeholder.isNull() && placeholder->id() == member->id();
+                        });
+}
+
+bool TMemberListPrivate::placeArrivals(QVector<TMemberModelSharedPointer>* arrivals) {
+    if (arrivals->isEmpty()) {
+        return false;
+    }
+    // The places one lower bound after another would give: each new member
+    // goes before those it ties with, so ties end up latest first, ahead of
+    // the members already listed.
+    QVector<TMemberModelSharedPointer> sorted(arrivals->crbegin(), arrivals->crend());
+    std::stable_sort(sorted.begin(), sorted.end(), m_sorter);
+    if (m_members.isEmpty()) {
+        m_members.swap(sorted);
+    } else {
+        QVector<TMemberModelSharedPointer> merged;
+        merged.reserve(m_members.size() + sorted.size());
+        std::merge(sorted.cbegin(), sorted.cend(), m_members.cbegin(), m_members.cend(),
+                   std::back_inserter(merged), m_sorter);
+        m_members.swap(merged);
+    }
+    LIST_LOG << QString("%1 AFTER insert list size:%2, invisible list size:%3")
+                    .arg(listName(), QString::number(m_members.size()),
+                         QString::number(m_invisibleMembers.size()));
+    QVector<TMemberModelSharedPointer> added;
+    added.swap(*arrivals);
+    for (const TMemberModelSharedPointer& member : added) {
+        emit q_ptr->memberAdded(member);
+    }
     emit q_ptr->listUpdated();
     emit q_ptr->countChanged(visibleCount());
     return true;

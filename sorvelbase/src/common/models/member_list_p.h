@@ -33,6 +33,13 @@ class TMemberListPrivate : public QObject {
     // Adds a new member at its sorted place (or among the invisible members),
     // or updates the listed member of the same ID in place.
     bool addMember(const TMemberModelSharedPointer& member);
+    // addMember for each member in order, with the same resulting list; a run
+    // of members new to the list (no entry or placeholder of their ID, not
+    // virtual) is placed with one sort and merge instead of one insertion
+    // each, then announced: memberAdded for each in order, one listUpdated
+    // and one countChanged. A list whose order is stale (a change not yet
+    // re-placed) takes each member by addMember.
+    bool addMembers(const QVector<TMemberModelSharedPointer>& members);
     bool removeMember(const QString& id);
     // Makes the visible list equal to `list`.
     bool updateMembers(const QVector<TMemberModelSharedPointer>& list);
@@ -49,6 +56,9 @@ class TMemberListPrivate : public QObject {
     enum class Match { kIdAndName, kId };
 
     bool insertMember(const TMemberModelSharedPointer& member, Match match);
+    bool isArrival(const TMemberModelSharedPointer& member) const;
+    // Places and announces the arrivals gathered by addMembers, emptying them.
+    bool placeArrivals(QVector<TMemberModelSharedPointer>* arrivals);
     void copyInto(const TMemberModelSharedPointer& entry, const TMemberModelSharedPointer& from);
     TMemberModelSharedPointer removeInvisibleMemberInner(const QString& id, bool notify);
     int indexOfVisible(const QString& id) const;

@@ -594,7 +594,7 @@ void KivoVideoSourcePlayerSurface::countStatisticsPress() {
     m_lastPressTime = now;
     if (m_pressCount < kStatisticsPresses)
         return;
-    m_statView->setGeometry(0, height() - 64, width(), 24);
+    placeStatisticsStrip();
     m_statView->show();
     m_statView->raise();
     m_pressCount = 0;
@@ -650,10 +650,15 @@ void KivoVideoSourcePlayerSurface::resizeEvent(QResizeEvent* event) {
     m_mask->setGeometry(rect());
     m_subInfoView->setFixedWidth(width());
     refresh();
-    if (m_statView) {
-        m_statView->move(0, height() - 34);
-        m_statView->setFixedSize(width(), 24);
-    }
+    if (m_statView)
+        placeStatisticsStrip();
+}
+
+// One place for showing and resizing: a strip shown elsewhere jumps at the
+// first resize.
+void KivoVideoSourcePlayerSurface::placeStatisticsStrip() {
+    m_statView->move(0, height() - 34);
+    m_statView->setFixedSize(width(), 24);
 }
 
 void KivoVideoSourcePlayerSurface::onMemberAttributeUpdated(

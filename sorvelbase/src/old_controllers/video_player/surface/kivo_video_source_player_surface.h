@@ -166,6 +166,7 @@ class KivoVideoSourcePlayerSurface : public QWidget {
     void setWaveHighlight(bool highlight);
     void applyNameFrameStyle();
     void countStatisticsPress();
+    void placeStatisticsStrip();
 
     // Buttons (layout rules, hover, styling).
     void updateLargSizeModeOperationsVisibleState();

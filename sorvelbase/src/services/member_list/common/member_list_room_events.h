@@ -8,6 +8,7 @@
 #include "common/models/member_model.h"
 #include "entry/in_room_event.h"
 #include "entry/in_room_event_capture.h"
+#include "services/member_list/common/member_relays.h"
 
 namespace sorvel {
 namespace services {
@@ -28,23 +29,26 @@ void captureRoomEvents(QObject* service, Private* d) {
 }
 
 // Connects the relays of the member changes both rooms follow (role,
-// share, draw, camera, microphone, waiting, speaker) once each.
+// share, draw, camera, microphone, waiting, speaker), by default once each;
+// a member nothing is connected to yet may take `Qt::AutoConnection`.
 template <class Private>
-void connectCommonRelays(TMemberModel* member, Private* d) {
-    const Qt::ConnectionType unique = Qt::UniqueConnection;
-    QObject::connect(member, &TMemberModel::roleChanged, d, &Private::onMemberRoleChanged, unique);
-    QObject::connect(member, &TMemberModel::shareEnabledChanged, d,
-                     &Private::onMemberShareEnabledChanged, unique);
-    QObject::connect(member, &TMemberModel::drawEnabledChanged, d,
-                     &Private::onMemberDrawEnabledChanged, unique);
-    QObject::connect(member, &TMemberModel::cameraEnabledChanged, d,
-                     &Private::onMemberCameraEnabledChanged, unique);
-    QObject::connect(member, &TMemberModel::microphoneEnabledChanged, d,
-                     &Private::onMemberMicrophoneEnabledChanged, unique);
-    QObject::connect(member, &TMemberModel::isWaitChanged, d, &Private::onMemberWaitChanged,
-                     unique);
-    QObject::connect(member, &TMemberModel::isSpeakerMuteChanged, d,
-                     &Private::onLocalSpeakerMutedChanged, unique);
+void connectCommonRelays(TMemberModel* member,
+                         Private* d,
+                         Qt::ConnectionType type = Qt::UniqueConnection) {
+    static const MemberRelays relays(
+        Private::staticMetaObject,
+        {{QMetaMethod::fromSignal(&TMemberModel::isWaitChanged), "onMemberWaitChanged"},
+         {QMetaMethod::fromSignal(&TMemberModel::drawEnabledChanged), "onMemberDrawEnabledChanged"},
+         {QMetaMethod::fromSignal(&TMemberModel::isSpeakerMuteChanged),
+          "onLocalSpeakerMutedChanged"},
+         {QMetaMethod::fromSignal(&TMemberModel::microphoneEnabledChanged),
+          "onMemberMicrophoneEnabledChanged"},
+         {QMetaMethod::fromSignal(&TMemberModel::cameraEnabledChanged),
+          "onMemberCameraEnabledChanged"},
+         {QMetaMethod::fromSignal(&TMemberModel::shareEnabledChanged),
+          "onMemberShareEnabledChanged"},
+         {QMetaMethod::fromSignal(&TMemberModel::roleChanged), "onMemberRoleChanged"}});
+    relays.connect(member, d, type);
 }
 
 }  // namespace member_list

@@ -77,12 +77,33 @@ TMemberModelSharedPointer removeFromLists(std::initializer_list<TMemberList*> li
     return listed;
 }
 
-void keepIn(TMemberList* list, const TMemberModelSharedPointer& member, bool wanted) {
+namespace {
+
+// Takes out an entry that must give way; true when the member is then to be
+// added.
+bool makeWay(TMemberList* list, const TMemberModelSharedPointer& member, bool wanted) {
     const TMemberModelSharedPointer entry = list->query(member->id());
     if (entry && (!wanted || entry != member))
         list->d_func()->removeMember(member->id());
-    if (wanted && entry != member)
+    return wanted && entry != member;
+}
+
+}  // namespace
+
+void keepIn(TMemberList* list, const TMemberModelSharedPointer& member, bool wanted) {
+    if (makeWay(list, member, wanted))
         list->d_func()->addMember(member);
+}
+
+void keepAllIn(TMemberList* list,
+               const QVector<TMemberModelSharedPointer>& members,
+               bool (*wanted)(const TMemberModel& member)) {
+    QVector<TMemberModelSharedPointer> added;
+    for (const TMemberModelSharedPointer& member : members) {
+        if (makeWay(list, member, wanted(*member)))
+            added.append(member);
+    }
+    list->d_func()->addMembers(added);
 }
 
 QStringList idsNotIn(const TMemberList* list, const QSet<QString>& kept) {

@@ -53,6 +53,11 @@ bool isListedIn(const TMemberList* list, const TMemberModelSharedPointer& member
 // Takes the member into, or out of, one list; an entry of the same ID that
 // is another object gives way.
 void keepIn(TMemberList* list, const TMemberModelSharedPointer& member, bool wanted);
+// keepIn for each member, with `wanted` telling which belong; the members
+// taken in go in together (TMemberListPrivate::addMembers).
+void keepAllIn(TMemberList* list,
+               const QVector<TMemberModelSharedPointer>& members,
+               bool (*wanted)(const TMemberModel& member));
 
 // The IDs of the member list (visible and invisible) that `kept` lacks.
 QStringList idsNotIn(const TMemberList* list, const QSet<QString>& kept);

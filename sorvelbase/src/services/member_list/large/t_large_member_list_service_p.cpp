@@ -18,6 +18,7 @@ namespace services {
 
 using KivoGateway::IKivoGatewayResponse;
 using KivoGateway::Room::UserParam;
+using member_list::keepAllIn;
 using member_list::keepIn;
 using InitHelper = TLargeMemberListItemInitHelper;
 
@@ -43,6 +44,19 @@ void setStage(TMemberModel& member, const UserParam& user) {
                                                                    : kOnStageStatusOff);
     member.largeAttributesForWrite().setOnStageTimestamp(user.onStage ? user.onStageTime
                                                                       : QDateTime());
+}
+
+// What puts a member into each derived list.
+bool microphoneOn(const TMemberModel& member) {
+    return member.microphoneEnabled();
+}
+
+bool publishing(const TMemberModel& member) {
+    return member.microphoneEnabled() || member.cameraEnabled();
+}
+
+bool onStage(const TMemberModel& member) {
+    return member.largeAttributes().onStageStatus() == kOnStageStatusOn;
 }
 
 TMemberModelSharedPointer newCurrentMember() {
@@ -253,11 +267,14 @@ void TLargeMemberListServicePrivate::parseAttendListResponse(
     const bool valid = reply.isValid();
     m_loading = false;
     if (valid) {
-        for (const QString& id :
-             member_list::idsNotIn(memberList, member_list::idsOf(reply.users())))
-            memberOffline(id);
-        for (const UserParam& user : reply.users())
-            memberOnlineFromParam(user);
+        const bool anyListed =
+            !memberList->members().isEmpty() || !memberList->invisibleMembers().isEmpty();
+        if (anyListed) {
+            for (const QString& id :
+                 member_list::idsNotIn(memberList, member_list::idsOf(reply.users())))
+                memberOffline(id);
+        }
+        membersOnlineFromParams(reply.users());
         setMemberCount(static_cast<quint32>(reply.users().size()));
         // Joins and leaves since the list was taken.
         const QVector<KivoGateway::LargeRoom::UserListStatusNotify> buffered = m_bufferedUserList;
@@ -408,6 +425,44 @@ void TLargeMemberListServicePrivate::memberOnlineFromParam(const UserParam& user
     memberOnline(member);
 }
 
+void TLargeMemberListServicePrivate::membersOnlineFromParams(const QVector<UserParam>& users) {
+    QVector<TMemberModelSharedPointer> arrivals;
+    QSet<qint64> arrived;
+    arrivals.reserve(users.size());
+    for (const UserParam& user : users) {
+        // A repeated record finds its member listed, as it would one by one.
+        if (arrived.contains(user.userId)) {
+            takeOnline(&arrivals);
+            arrived.clear();
+        }
+        const QString id = QString::number(user.userId);
+        TMemberModelSharedPointer member =
+            member_list::memberForRecord(currentMember, memberList, id);
+        if (member && isListed(member)) {
+            applyServerRecord(member, user);
+            memberOnline(member);
+            continue;
+        }
+        if (member)
+            applyServerRecord(member, user);
+        else
+            member = convertMemberFromParam(user);
+        arrivals.append(member);
+        arrived.insert(user.userId);
+    }
+    takeOnline(&arrivals);
+}
+
+void TLargeMemberListServicePrivate::takeOnline(QVector<TMemberModelSharedPointer>* arrivals) {
+    keepAllIn(openMicList, *arrivals, microphoneOn);
+    keepAllIn(publisherList, *arrivals, publishing);
+    keepAllIn(onStageList, *arrivals, onStage);
+    memberList->d_func()->addMembers(*arrivals);
+    for (const TMemberModelSharedPointer& member : *arrivals)
+        connectMember(member, member == currentMember ? Qt::UniqueConnection : Qt::AutoConnection);
+    arrivals->clear();
+}
+
 void TLargeMemberListServicePrivate::memberOnline(const TMemberModelSharedPointer& member) {
     if (!member)
         return;
@@ -428,9 +483,9 @@ bool TLargeMemberListServicePrivate::isListed(const TMemberModelSharedPointer& m
 }
 
 void TLargeMemberListServicePrivate::syncDerivedLists(const TMemberModelSharedPointer& member) {
-    keepIn(openMicList, member, member->microphoneEnabled());
-    keepIn(publisherList, member, member->microphoneEnabled() || member->cameraEnabled());
-    keepIn(onStageList, member, member->largeAttributes().onStageStatus() == kOnStageStatusOn);
+    keepIn(openMicList, member, microphoneOn(*member));
+    keepIn(publisherList, member, publishing(*member));
+    keepIn(onStageList, member, onStage(*member));
 }
 
 void TLargeMemberListServicePrivate::replace(const TMemberModelSharedPointer& member) {
@@ -438,16 +493,18 @@ void TLargeMemberListServicePrivate::replace(const TMemberModelSharedPointer& me
         memberList->sortByStateChanged(member->id(), false);
 }
 
-void TLargeMemberListServicePrivate::connectMember(const TMemberModelSharedPointer& member) {
-    TMemberModel* m = member.data();
-    using Self = TLargeMemberListServicePrivate;
-    const Qt::ConnectionType unique = Qt::UniqueConnection;
-    member_list::connectCommonRelays(m, this);
-    connect(m, &TMemberModel::chatEnabledChanged, this, &Self::onMemberChatEnabledChanged, unique);
-    connect(m, &TMemberModel::onStageStatusChanged, this, &Self::onMemberOnStageStatusChanged,
-            unique);
-    connect(m, &TMemberModel::onStageTimestampChanged, this, &Self::onMemberStageTimestampChanged,
-            unique);
+void TLargeMemberListServicePrivate::connectMember(const TMemberModelSharedPointer& member,
+                                                   Qt::ConnectionType type) {
+    using member_list::MemberRelays;
+    static const MemberRelays largeRelays(
+        staticMetaObject, {{QMetaMethod::fromSignal(&TMemberModel::onStageTimestampChanged),
+                            "onMemberStageTimestampChanged"},
+                           {QMetaMethod::fromSignal(&TMemberModel::onStageStatusChanged),
+                            "onMemberOnStageStatusChanged"},
+                           {QMetaMethod::fromSignal(&TMemberModel::chatEnabledChanged),
+                            "onMemberChatEnabledChanged"}});
+    largeRelays.connect(member.data(), this, type);
+    member_list::connectCommonRelays(member.data(), this, type);
 }
 
 void TLargeMemberListServicePrivate::disconnectMember(const TMemberModelSharedPointer& member) {

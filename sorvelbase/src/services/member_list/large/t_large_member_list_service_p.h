@@ -76,6 +76,13 @@ class TLargeMemberListServicePrivate : public QObject {
     // The listed member (the current member for the local user's ID),
     // updated from the record, or a new one; then taken online.
     void memberOnlineFromParam(const KivoGateway::Room::UserParam& user);
+    // memberOnlineFromParam for each record of a list, in order, except that
+    // the members new to the lists go in together (each list sorted once)
+    // after the listed members the records update, or before the record
+    // that repeats one of them. The lists end the same unless a listed
+    // member's place was left stale (a change not re-placed): new members
+    // then take their places beside it as it stands after the updates.
+    void membersOnlineFromParams(const QVector<KivoGateway::Room::UserParam>& users);
     void memberOnline(const TMemberModelSharedPointer& member);
     void memberOffline(const QString& id);
     void setMemberCount(quint32 count);
@@ -116,7 +123,12 @@ class TLargeMemberListServicePrivate : public QObject {
     // A notice held back during the load keeps the list's member count.
     void applyUserListNotify(const KivoGateway::LargeRoom::UserListStatusNotify& notify,
                              bool takeCount = true);
-    void connectMember(const TMemberModelSharedPointer& member);
+    // Unique connections unless the member is new: nothing is connected to
+    // it yet.
+    // Takes the gathered new members into the lists and connects them.
+    void takeOnline(QVector<TMemberModelSharedPointer>* arrivals);
+    void connectMember(const TMemberModelSharedPointer& member,
+                       Qt::ConnectionType type = Qt::UniqueConnection);
     void disconnectMember(const TMemberModelSharedPointer& member);
     void syncDerivedLists(const TMemberModelSharedPointer& member);
     // Re-places a listed member after a change that its order depends on.

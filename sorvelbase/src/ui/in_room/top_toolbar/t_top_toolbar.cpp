@@ -31,7 +31,6 @@ namespace sorvel::inroom::ui {
 namespace {
 
 constexpr char kLogTag[] = "Top Toolbar";
-constexpr char kLargeDurationIcon[] = "large_duration";
 constexpr int kMeetingRoomType = 1;
 constexpr int kLargeClassType = 5;
 const QString kRoomControl = QStringLiteral("container_room_control");
@@ -107,9 +106,9 @@ TTopToolbar::TTopToolbar(TopToolBarMode mode, QWidget* parent)
     auto* icon = new QLabel;
     QSize iconSize;
     bool scalable = false;
-    KivoThemer::instance()->queryIconInfo(QString::fromLatin1(kLargeDurationIcon), iconSize,
-                                          scalable);
-    icon->setPixmap(KivoThemer::instance()->truncateIcon(QString::fromLatin1(kLargeDurationIcon)));
+    const QString durationIcon = QString::fromLatin1(Theme::Icon::kLargeDuration);
+    KivoThemer::instance()->queryIconInfo(durationIcon, iconSize, scalable);
+    icon->setPixmap(KivoThemer::instance()->truncateIcon(durationIcon));
     if (iconSize.isValid())
         icon->setFixedSize(iconSize);
     m_durationLabel = new QLabel;

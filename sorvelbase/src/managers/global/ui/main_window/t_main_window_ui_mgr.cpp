@@ -634,19 +634,17 @@ void TMainWindowUIMgr::onMultiScreenWindowSwitchResponse() {
         windows[i]->hide();
         windows[i]->move(positions[i]);
     }
-    const int first = targets[0];
-    const int second = targets[1];
-    QPointer<Window> primaryWindow = windows[0];
-    QPointer<Window> secondaryWindow = windows[1];
+    // The window system may still report a window's earlier placement while
+    // it is hidden (a geometry change queued before the hide), which moves
+    // the hidden widget back: each is placed again right before it shows.
     QTimer::singleShot(m_swapPauseMs, this,
-                       [primaryWindow, secondaryWindow, first, second, quitOnLastClosed] {
-                           if (primaryWindow) {
-                               primaryWindow->updateAllGeometryOnScreen(first);
-                               primaryWindow->show();
-                           }
-                           if (secondaryWindow) {
-                               secondaryWindow->updateAllGeometryOnScreen(second);
-                               secondaryWindow->show();
+                       [windows, positions, targets, quitOnLastClosed] {
+                           for (int i = 0; i < 2; ++i) {
+                               if (!windows[i])
+                                   continue;
+                               windows[i]->move(positions[i]);
+                               windows[i]->updateAllGeometryOnScreen(targets[i]);
+                               windows[i]->show();
                            }
                            QGuiApplication::setQuitOnLastWindowClosed(quitOnLastClosed);
                        });

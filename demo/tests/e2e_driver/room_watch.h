@@ -1,0 +1,229 @@
+// What the scripted user sees of the room window, read from the real widgets
+// as a person would read the screen:
+//   room_control start|quit   the top toolbar's control: the start button of
+//                             a large class, or the quit button
+//   class not_begun|begun     the top toolbar's class status (large class)
+//   camera 0|1, mic 0|1       whether the bottom toolbar's switches are enabled
+// and the room's tiles, from grabs of every visible window:
+//   paints <uid>     the member's generated picture changes between grabs
+//   tile_gone <uid>  after the member left, no window shows that picture
+//                    (in three grabs in a row)
+//   own_moves        after that, the own picture still changes
+// Each line is written when it first holds (the first three when they change).
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QImage>
+#include <QLayout>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+
+#include "e2e_driver/result_file.h"
+#include "fixtures/pattern_probe.h"
+
+namespace room_watch {
+
+constexpr int kProbeIntervalMs = 500;
+constexpr int kShotDeadlineMs = 25000;
+// A tile is gone when that many grabs in a row lack it.
+constexpr int kGoneGrabs = 3;
+
+// The first widget of that name in a visible window.
+template <class Widget = QWidget>
+Widget* findShown(const QString& name) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        if (auto* found = window->findChild<Widget*>(name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The current page of a container whose layout is a stack; -1 when none.
+inline int stackIndex(const QString& containerName) {
+    QWidget* container = findShown(containerName);
+    auto* stack = container ? qobject_cast<QStackedLayout*>(container->layout()) : nullptr;
+    return stack ? stack->currentIndex() : -1;
+}
+
+// A visible button of a top-level window (a dialog) showing `text`.
+inline QAbstractButton* shownButtonWithText(const QString& text) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && button->text() == text)
+                return button;
+        }
+    }
+    return nullptr;
+}
+
+inline QString enabledFlag(const QString& buttonName) {
+    const QToolButton* button = findShown<QToolButton>(buttonName);
+    return button ? QString::number(button->isEnabled() ? 1 : 0) : QString();
+}
+
+class Controls {
+  public:
+    explicit Controls(ResultFile* out)
+        : m_control(out, "room_control"), m_class(out, "class"), m_camera(out, "camera"),
+          m_mic(out, "mic") {}
+
+    void tick() {
+        const int control = stackIndex("container_room_control");
+        m_control.set(control == 0 ? "start" : control == 1 ? "quit" : QString());
+        const int status = stackIndex("container_large_room");
+        m_class.set(status == 0 ? "not_begun" : status == 1 ? "begun" : QString());
+        m_camera.set(enabledFlag("camera_device"));
+        m_mic.set(enabledFlag("microphone_device"));
+    }
+
+    // Clicks the start button while the control shows it; true once clicked.
+    bool clickStart() {
+        auto* start = findShown<QToolButton>("start_room_btn");
+        if (m_control.value() != "start" || start == nullptr || !start->isEnabled())
+            return false;
+        start->click();
+        return true;
+    }
+
+  private:
+    ChangeLine m_control;
+    ChangeLine m_class;
+    ChangeLine m_camera;
+    ChangeLine m_mic;
+};
+
+inline void saveWindows(const QString& folder, const QString& name, ResultFile* out) {
+    int index = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        const QString title =
+            window->objectName().isEmpty() ? QString::number(index) : window->objectName();
+        const QString file = QStringLiteral("%1/%2_%3.png").arg(folder, name, title);
+        if (window->grab().save(file))
+            out->write("shot " + file);
+        ++index;
+    }
+}
+
+class Tiles {
+  public:
+    Tiles(const QString& folder, const QString& role, ResultFile* out)
+        : m_folder(folder), m_role(role), m_out(out) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+    }
+
+    void setOwn(const QString& userId) { m_own.userId = userId; }
+
+    void watch(const QString& userId) {
+        if (m_others.contains(userId) || userId == m_own.userId)
+            return;
+        Member member;
+        member.userId = userId;
+        m_others.insert(userId, member);
+        if (!m_timer.isActive()) {
+            m_clock.start();
+            m_timer.start(kProbeIntervalMs);
+        }
+    }
+
+    void left(const QString& userId) {
+        if (m_others.contains(userId))
+            m_others[userId].left = true;
+    }
+
+  private:
+    struct Member {
+        QString userId;
+        QString stream;
+        bool painted = false;
+        bool left = false;
+        bool gone = false;
+        int absentGrabs = 0;
+    };
+
+    static QString streamOf(const char* function, const QString& userId) {
+        return pattern_probe::mainStreamOf(pattern_probe::calledStreams(function), userId);
+    }
+
+    void tick() {
+        QHash<QWidget*, QImage> grabs;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible())
+                grabs.insert(window, window->grab().toImage());
+        }
+        bool anyPainted = false;
+        bool anyGone = false;
+        for (Member& member : m_others) {
+            if (member.stream.isEmpty())
+                member.stream = streamOf("kivo_strata_start_playing_stream", member.userId);
+            if (!member.painted && moved(grabs, member.stream)) {
+                member.painted = true;
+                m_out->write("paints " + member.userId);
+            }
+            member.absentGrabs = shown(grabs, member.stream) ? 0 : member.absentGrabs + 1;
+            if (member.left && member.painted && !member.gone &&
+                member.absentGrabs >= kGoneGrabs) {
+                member.gone = true;
+                m_out->write("tile_gone " + member.userId);
+                saveWindows(m_folder, m_role + "_left", m_out);
+            }
+            anyPainted = anyPainted || member.painted;
+            anyGone = anyGone || member.gone;
+        }
+        if (m_own.stream.isEmpty() && !m_own.userId.isEmpty())
+            m_own.stream = streamOf("kivo_strata_start_publishing_stream", m_own.userId);
+        // Only grabs taken after a tile went count for the own picture.
+        if (anyGone && !m_own.painted && m_sawGone && moved(grabs, m_own.stream)) {
+            m_own.painted = true;
+            m_out->write("own_moves");
+        }
+        m_sawGone = anyGone;
+        m_previous = grabs;
+        if (!m_saved && (anyPainted || m_clock.elapsed() > kShotDeadlineMs)) {
+            m_saved = true;
+            saveWindows(m_folder, m_role, m_out);
+        }
+    }
+
+    bool moved(const QHash<QWidget*, QImage>& grabs, const QString& stream) const {
+        if (stream.isEmpty())
+            return false;
+        for (auto it = grabs.constBegin(); it != grabs.constEnd(); ++it) {
+            const QRect area = pattern_probe::patternArea(it.value(), stream);
+            if (pattern_probe::changedWithin(m_previous.value(it.key()), it.value(), area))
+                return true;
+        }
+        return false;
+    }
+
+    static bool shown(const QHash<QWidget*, QImage>& grabs, const QString& stream) {
+        for (const QImage& image : grabs) {
+            if (!stream.isEmpty() && !pattern_probe::patternArea(image, stream).isEmpty())
+                return true;
+        }
+        return false;
+    }
+
+    QString m_folder;
+    QString m_role;
+    ResultFile* m_out;
+    QHash<QString, Member> m_others;
+    Member m_own;
+    bool m_sawGone = false;
+    bool m_saved = false;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    QHash<QWidget*, QImage> m_previous;
+};
+
+}  // namespace room_watch

@@ -1,0 +1,211 @@
+// Menus and dialogs that ask for a translucent background, drawn on a real X
+// server (scripts/xvfb-test gives the program a display of its own, with no
+// window manager): once with no compositing manager, once with xcompmgr.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+#include "platform/widget_toolkit/kivo_menu.h"
+#include "platform/widget_toolkit/kivo_translucency.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+using kivo_testing::waitUntil;
+
+// What the screen shows in `area`: its most common colour and how far the
+// farthest pixel is from it in lightness.
+struct Picture {
+    QRgb dominant = 0;
+    int contrast = 0;
+};
+
+Picture look(const QRect& area) {
+    const QImage image =
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    Picture picture;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            picture.dominant = it.key();
+        }
+    }
+    const int base = qGray(picture.dominant);
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        picture.contrast = qMax(picture.contrast, qAbs(qGray(it.key()) - base));
+    return picture;
+}
+
+// Items are drawn when their text stands out from a light background (dark
+// text on the black of an unblended window does not).
+bool itemsDrawn(const QRect& area) {
+    const Picture picture = look(area);
+    return qGray(picture.dominant) > 200 && picture.contrast > 100;
+}
+
+class Compositor {
+  public:
+    ~Compositor() { stop(); }
+    bool start() {
+        m_process.start(QStringLiteral("xcompmgr"), QStringList());
+        return m_process.waitForStarted(10000) &&
+               waitUntil([] { return kivo_translucency::compositingActive(); }, 20000);
+    }
+    bool stop() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            m_process.waitForFinished(10000);
+        }
+        return waitUntil([] { return !kivo_translucency::compositingActive(); }, 20000);
+    }
+
+  private:
+    QProcess m_process;
+};
+
+// One kind of window that asks for translucency, shown over the empty root.
+struct Shown {
+    std::unique_ptr<QWidget> window;
+};
+
+Shown showMenu() {
+    auto* menu = new KivoMenu;
+    for (const char* text : {"Camera", "Microphone", "Settings"})
+        menu->addAction(QString::fromLatin1(text));
+    menu->popup(QPoint(100, 100));
+    return Shown{std::unique_ptr<QWidget>(menu)};
+}
+
+// A drop-down of the tool bar: a menu holding a widget of its own.
+Shown showDropDown() {
+    auto* menu = new KivoMenu;
+    auto* content = new QWidget;
+    content->setFixedSize(220, 90);
+    auto* layout = new QVBoxLayout(content);
+    layout->addWidget(new QLabel(QStringLiteral("Microphone"), content));
+    layout->addWidget(new QPushButton(QStringLiteral("Settings"), content));
+    auto* action = new QWidgetAction(menu);
+    action->setDefaultWidget(content);
+    menu->addAction(action);
+    menu->popup(QPoint(100, 100));
+    return Shown{std::unique_ptr<QWidget>(menu)};
+}
+
+// A confirmation with rounded corners that sets the attribute itself, as
+// windows of the room do; the application-wide fallback looks after it.
+Shown showDialog() {
+    kivo_translucency::installFallback();
+    auto* dialog = new QDialog(nullptr, Qt::FramelessWindowHint);
+    dialog->setAttribute(Qt::WA_TranslucentBackground);
+    auto* panel = new QWidget(dialog);
+    panel->setObjectName(QStringLiteral("confirm_panel"));
+    panel->setAttribute(Qt::WA_StyledBackground);
+    dialog->setStyleSheet(QStringLiteral("#confirm_panel { background: #ffffff; border-radius: 8px; }"
+                                         "QLabel { color: #1f2329; font-size: 16px; }"));
+    auto* layout = new QVBoxLayout(panel);
+    layout->addWidget(new QLabel(QStringLiteral("End the class for everyone?"), panel));
+    layout->addWidget(new QPushButton(QStringLiteral("End"), panel));
+    auto* frame = new QVBoxLayout(dialog);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(panel);
+    dialog->setFixedSize(300, 120);
+    dialog->move(100, 100);
+    dialog->show();
+    return Shown{std::unique_ptr<QWidget>(dialog)};
+}
+
+struct Kind {
+    const char* name;
+    std::function<Shown()> show;
+};
+
+const Kind kKinds[] = {{"menu", showMenu}, {"drop-down", showDropDown}, {"dialog", showDialog}};
+
+class TranslucentPopupsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server";
+    }
+
+    // Shows each kind and expects its items on the screen; with a
+    // compositing manager its window stays translucent, without one opaque.
+    void expectEveryKindDrawn(bool blended) {
+        for (const Kind& kind : kKinds) {
+            Shown shown = kind.show();
+            QWidget* window = shown.window.get();
+            ASSERT_TRUE(waitUntil([window] { return window->isVisible(); }, 10000)) << kind.name;
+            const QRect area = window->geometry().adjusted(8, 8, -8, -8);
+            EXPECT_TRUE(waitUntil([area] { return itemsDrawn(area); }, 10000))
+                << kind.name << (blended ? " with" : " without") << " a compositing manager: "
+                << std::hex << look(area).dominant << " contrast " << std::dec
+                << look(area).contrast;
+            // The rounded corners: the screen beneath where it is blended,
+            // never the black of a clear pixel where it is not.
+            const QRgb corner = look(QRect(window->geometry().topLeft(), QSize(2, 2))).dominant;
+            if (blended)
+                EXPECT_NE(corner, look(area).dominant) << kind.name;
+            else
+                EXPECT_GT(qGray(corner), 200) << kind.name << " " << std::hex << corner;
+            EXPECT_EQ(window->testAttribute(Qt::WA_TranslucentBackground), blended) << kind.name;
+            EXPECT_TRUE(kivo_translucency::asksTranslucentBackground(window)) << kind.name;
+            window->hide();
+        }
+    }
+};
+
+TEST_F(TranslucentPopupsTest, ItemsShowWithAndWithoutACompositingManager) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xcompmgr")).isEmpty())
+        GTEST_SKIP() << "xcompmgr is not installed (scripts/deps)";
+    Compositor compositor;
+    ASSERT_TRUE(compositor.stop()) << "a compositing manager runs on the test's display";
+    expectEveryKindDrawn(false);
+    ASSERT_TRUE(compositor.start());
+    expectEveryKindDrawn(true);
+    // A window made while none ran turns translucent once one does, and back.
+    Shown shown = showMenu();
+    ASSERT_TRUE(waitUntil([&] { return shown.window->isVisible(); }, 10000));
+    EXPECT_TRUE(shown.window->testAttribute(Qt::WA_TranslucentBackground));
+    shown.window->hide();
+    ASSERT_TRUE(compositor.stop());
+    shown.window->show();
+    EXPECT_FALSE(shown.window->testAttribute(Qt::WA_TranslucentBackground));
+    const QRect area = shown.window->geometry().adjusted(8, 8, -8, -8);
+    EXPECT_TRUE(waitUntil([area] { return itemsDrawn(area); }, 10000));
+}
+
+TEST(TranslucencyTest, OffTheXServerTranslucencyIsHonoured) {
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        GTEST_SKIP() << "for the other platforms";
+    QWidget window;
+    kivo_translucency::requestTranslucentBackground(&window);
+    window.show();
+    EXPECT_TRUE(kivo_translucency::compositingActive(&window));
+    EXPECT_TRUE(window.testAttribute(Qt::WA_TranslucentBackground));
+}
+
+}  // namespace

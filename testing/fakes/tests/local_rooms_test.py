@@ -1,0 +1,287 @@
+"""The local room service's rooms, call by call as the client sends them
+(decrypted bodies as pairs), without the network: roles, room types, class
+status, numbers the heartbeats tell, quits, the stage and what the rooms tell
+through the relay.
+
+run: /usr/bin/python3 -m unittest discover -s testing/fakes/tests -p '*_test.py'
+"""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+import local_services  # noqa: E402
+import schedule_fake  # noqa: E402
+
+TEACHER = 1001
+STUDENT = 2002
+OTHER = 3003
+
+
+class RoomsFixture(unittest.TestCase):
+    def setUp(self):
+        self.schedule = schedule_fake.ScheduleFake(None)
+        self.service = local_services.LocalRoomService(
+            local_services.DEFAULT_KEY, local_services.DEFAULT_IV, None, self.schedule)
+
+    def tearDown(self):
+        for http in (self.service.http, self.schedule.token_http, self.schedule.schedule_http):
+            http.server.server_close()
+
+    def schedule_room(self, room_id, room_type, host=TEACHER):
+        with self.schedule.lock:
+            self.schedule.rooms[room_id] = {"room_id": room_id, "room_type": room_type,
+                                            "subject": "class", "host": {"uid": host},
+                                            "max_attendee_count": 500}
+
+    def call(self, path, room_id, asker, **members):
+        # The call's own members first, then the common ones, as the client
+        # sends them.
+        pairs = [[key, value] for key, value in members.items()]
+        pairs += [["uid", asker], ["room_id", room_id], ["meeting_id", room_id]]
+        return self.service._next_reply(path, pairs)
+
+    def login(self, room_id, uid, role, name=None):
+        reply = self.service._next_reply("/room/v2/login", [
+            ["room_id", room_id], ["uid", uid], ["nick_name", name or "user%d" % uid],
+            ["role", role], ["app_id", 1000001]])
+        return reply.get("json", reply)
+
+    def data(self, path, room_id, asker, **members):
+        reply = self.call(path, room_id, asker, **members)
+        self.assertEqual(reply.get("code", 0), 0, reply)
+        return reply.get("data")
+
+    def rooms(self):
+        with self.service._rooms.lock:
+            return {room["room_id"]: room for room in self.service._rooms.snapshot()}
+
+    def notices(self):
+        return list(self.service._notices.sent)
+
+
+class LoginTest(RoomsFixture):
+    def test_the_scheduler_is_the_teacher_and_others_get_the_role_they_ask_for(self):
+        self.schedule_room("500", 5)
+        cases = [  # uid, asked role, role given
+            (TEACHER, 2, 1), (STUDENT, 2, 2), (OTHER, 4, 4), (4004, None, 2), (5005, 1, 1),
+            (6006, 0, 2), (7007, True, 2)]
+        for uid, asked, given in cases:
+            with self.subTest(uid=uid):
+                login = self.login("500", uid, asked)
+                self.assertEqual(login["data"]["user"]["role"], given)
+                self.assertEqual(self.data("/large_room/get_user_info", "500", uid)["role"],
+                                 given)
+
+    def test_a_room_keeps_the_type_it_was_scheduled_with_and_a_quick_join_makes_a_meeting(self):
+        self.schedule_room("300", 3)
+        cases = [("300", 3), ("123456", 1), ("123456", 1)]
+        for room_id, room_type in cases:
+            with self.subTest(room_id=room_id):
+                login = self.login(room_id, STUDENT, 2)
+                self.assertEqual(login["data"]["room"]["room_type"], room_type)
+                self.assertEqual(login["data"]["room"]["room_id"], room_id)
+                self.assertGreater(login["ret"]["timestamp"], 0)
+        self.assertEqual(self.login("abc", STUDENT, 2)["code"], local_services.NO_SUCH_ROOM)
+        self.assertEqual(set(self.rooms()), {"300", "123456"})
+
+    def test_the_large_class_teachers_own_record_has_name_role_stage_and_no_wait(self):
+        self.schedule_room("500", 5)
+        self.login("500", TEACHER, 1, name="Ann")
+        self.login("500", STUDENT, 2, name="Bob")
+        teacher = self.data("/large_room/get_user_info", "500", TEACHER)
+        self.assertEqual((teacher["uid"], teacher["nick_name"], teacher["role"]),
+                         (TEACHER, "Ann", 1))
+        self.assertEqual((teacher["wait"], teacher["onstage_state"]), (1, 2))
+        student = self.data("/large_room/get_user_info", "500", STUDENT)
+        self.assertEqual((student["role"], student["onstage_state"]), (2, 1))
+        self.assertEqual(self.rooms()["500"]["on_stage"], [TEACHER])
+
+    def test_only_a_one_to_one_class_enters_members_with_camera_and_microphone_on(self):
+        for room_id, room_type, switch in (("100", 1, 1), ("300", 3, 2), ("500", 5, 1)):
+            with self.subTest(room_type=room_type):
+                self.schedule_room(room_id, room_type)
+                user = self.login(room_id, STUDENT, 2)["data"]["user"]
+                self.assertEqual((user["camera"], user["mic"]), (switch, switch))
+
+
+class LargeClassTest(RoomsFixture):
+    def setUp(self):
+        super().setUp()
+        self.schedule_room("500", 5)
+        self.login("500", TEACHER, 1, name="Ann")
+
+    def test_the_class_begins_for_every_member_when_the_teacher_sets_its_status(self):
+        before = self.data("/large_room/get_room_info", "500", TEACHER)["room"]
+        self.assertEqual((before["status"], before["seq"]), (1, 0))
+        self.data("/large_room/set_room_info", "500", TEACHER, type=11, status=2)
+        [notice] = self.notices()
+        self.assertEqual((notice["cmd"], notice["room_id"], notice["key"]),
+                         ("set_extra_info", "500", "room_broadcast"))
+        value = local_services.json.loads(notice["value"])
+        self.assertEqual(value["cmd"], 5001)
+        self.assertGreater(value["timestamp"], 0)
+        self.assertEqual({key: value["data"][key] for key in
+                          ("seq", "type", "status", "operator_uid", "operator_name")},
+                         {"seq": 1, "type": 11, "status": 2, "operator_uid": TEACHER,
+                          "operator_name": "Ann"})
+        self.assertGreater(value["data"]["status_ch_time"], 0)
+        after = self.data("/large_room/get_room_info", "500", TEACHER)["room"]
+        self.assertEqual((after["status"], after["seq"]), (2, 1))
+        self.assertEqual(self.data("/large_room/heartbeat", "500", TEACHER)["room_state_seq"], 1)
+        # A student who joins later enters a class under way.
+        self.assertEqual(self.login("500", STUDENT, 2)["data"]["room"]["status"], 2)
+
+    def test_a_change_without_room_fields_moves_nothing_and_tells_nobody(self):
+        self.data("/large_room/set_room_info", "500", TEACHER, type=11)
+        self.assertEqual(self.notices(), [])
+        self.assertEqual(self.data("/large_room/heartbeat", "500", TEACHER)["room_state_seq"], 0)
+
+    def test_an_accepted_stage_invitation_puts_the_invitee_on_stage(self):
+        self.login("500", STUDENT, 2, name="Bob")
+        self.data("/large_room/invite_onstage", "500", TEACHER, target_uid=STUDENT)
+        [invite] = self.notices()
+        self.assertEqual((invite["cmd"], invite["to"]), ("custom_command", [str(STUDENT)]))
+        text = local_services.json.loads(invite["text"])
+        self.assertEqual((text["cmd"], text["data"]["uid"], text["data"]["nick_name"]),
+                         (12003, TEACHER, "Ann"))
+        personal = self.data("/large_room/heartbeat", "500", STUDENT)["gb_personal_state_seq"]
+        # The answer names the inviter before the common "uid" of the invitee.
+        self.data("/large_room/response_onstage_invite", "500", STUDENT, response=2,
+                  uid=TEACHER)
+        self.assertEqual(self.rooms()["500"]["on_stage"], [TEACHER, STUDENT])
+        self.assertEqual(self.data("/large_room/heartbeat", "500", STUDENT)
+                         ["gb_personal_state_seq"], personal + 1)
+        self.data("/large_room/ask_leave_stage", "500", TEACHER, target_uid=STUDENT)
+        self.assertEqual(self.rooms()["500"]["on_stage"], [TEACHER])
+
+    def test_a_refused_invitation_is_told_to_the_inviter_alone(self):
+        self.login("500", STUDENT, 2, name="Bob")
+        self.data("/large_room/response_onstage_invite", "500", STUDENT, response=1,
+                  uid=TEACHER)
+        [refusal] = self.notices()
+        text = local_services.json.loads(refusal["text"])
+        self.assertEqual((refusal["to"], text["cmd"], text["data"]),
+                         ([str(TEACHER)], 12004, {"operator_uid": STUDENT,
+                                                  "operator_name": "Bob"}))
+        self.assertEqual(self.rooms()["500"]["on_stage"], [TEACHER])
+
+    def test_the_online_list_pages_through_the_members(self):
+        for uid in (STUDENT, OTHER):
+            self.login("500", uid, 2)
+        cases = [(1, 1, [STUDENT]), (0, 2, [TEACHER, STUDENT]), (2, 300, [OTHER]),
+                 (3, 1, []), (0, 0, [TEACHER, STUDENT, OTHER]), (-1, 1, [TEACHER])]
+        for start, size, uids in cases:
+            with self.subTest(start=start, size=size):
+                page = self.data("/large_room/get_online_list", "500", TEACHER,
+                                 page_start=start, page_size=size)
+                self.assertEqual(page["online_num"], 3)
+                self.assertEqual([user["uid"] for user in page["online_list"]], uids)
+
+
+class MembersTest(RoomsFixture):
+    FAMILIES = [("/meeting_room/", 1), ("/edu_1v1_room/", 3), ("/large_room/", 5)]
+
+    def test_joins_switches_and_quits_move_the_numbers_the_heartbeat_tells(self):
+        for family, room_type in self.FAMILIES:
+            with self.subTest(family=family):
+                room_id = str(room_type) * 3
+                self.schedule_room(room_id, room_type)
+                self.login(room_id, TEACHER, 1)
+                beat = self.data(family + "heartbeat", room_id, TEACHER)
+                self.login(room_id, STUDENT, 2)
+                joined = self.data(family + "heartbeat", room_id, TEACHER)
+                self.assertEqual(joined["attendee_list_seq"], beat["attendee_list_seq"] + 1)
+                self.data(family + "set_user_info", room_id, STUDENT, camera=2, mic=7)
+                switched = self.data(family + "heartbeat", room_id, TEACHER)
+                self.assertEqual(switched["gb_personal_state_seq"],
+                                 joined["gb_personal_state_seq"] + 1)
+                listed = self.data(family + "get_attendee_list", room_id, TEACHER)
+                student = [m for m in listed["attendee_list"] if m["uid"] == STUDENT][0]
+                self.assertEqual((student["camera"], student["mic"]), (2, 1 + (room_type == 3)))
+                self.assertEqual(self.service._next_reply(
+                    "/room/v2/quit", [["room_id", room_id], ["uid", TEACHER]]), {"code": 0})
+                left = self.data(family + "get_attendee_list", room_id, STUDENT)
+                self.assertEqual([m["uid"] for m in left["attendee_list"]], [STUDENT])
+                self.assertEqual(left["attendee_list_seq"], switched["attendee_list_seq"] + 1)
+
+    def test_a_quit_of_someone_not_in_the_room_moves_nothing(self):
+        self.schedule_room("100", 1)
+        self.login("100", TEACHER, 1)
+        before = self.data("/meeting_room/heartbeat", "100", TEACHER)
+        self.service._next_reply("/room/v2/quit", [["room_id", "100"], ["uid", OTHER]])
+        self.service._next_reply("/room/v2/quit", [["room_id", "999"], ["uid", TEACHER]])
+        self.assertEqual(self.data("/meeting_room/heartbeat", "100", TEACHER), before)
+
+    def test_a_meeting_rooms_status_change_is_sent_to_every_member(self):
+        self.schedule_room("100", 1)
+        self.login("100", TEACHER, 1, name="Ann")
+        self.data("/meeting_room/set_room_info", "100", TEACHER, type=3, allow_chat=1)
+        [notice] = self.notices()
+        text = local_services.json.loads(notice["text"])
+        self.assertEqual((notice["cmd"], notice["to"], text["cmd"]),
+                         ("custom_command", [], 2001))
+        self.assertEqual({key: text["data"][key] for key in ("seq", "type", "allow_chat")},
+                         {"seq": 1, "type": 3, "allow_chat": 1})
+        self.assertEqual(self.data("/meeting_room/get_room_info", "100", TEACHER)["allow_chat"],
+                         1)
+
+
+class NoticesTest(unittest.TestCase):
+    class Relay:
+        """Runs commands at once, as the relay's loop would; refuses rooms
+        named "refused"."""
+
+        def __init__(self):
+            self.commands = []
+
+        def call(self, function):
+            return function()
+
+        def cmd_set_extra_info(self, command):
+            if command["room_id"] == "refused":
+                raise RuntimeError("refused")
+            self.commands.append(("extra_info", command["room_id"], command["key"]))
+
+        def cmd_custom_command(self, command):
+            self.commands.append(("custom_command", command["room_id"], tuple(command["to"])))
+
+    def test_what_a_call_queued_goes_out_in_order_on_flush_past_a_refusal(self):
+        relay = self.Relay()
+        notices = local_services.Notices(relay)
+        notices.broadcast("500", 5001, {"seq": 1})
+        notices.extra_info("refused", "room_broadcast", {})
+        notices.command(100, 12003, {}, to=[TEACHER])
+        self.assertEqual(relay.commands, [])
+        notices.flush()
+        self.assertEqual(relay.commands, [("extra_info", "500", "room_broadcast"),
+                                          ("custom_command", "100", (str(TEACHER),))])
+        self.assertEqual(len(notices.sent), 3)
+        notices.flush()
+        self.assertEqual(len(relay.commands), 2)
+
+
+class LiveRoomTest(RoomsFixture):
+    def test_key_roles_and_the_live_state(self):
+        self.schedule_room("200", 2)
+        for uid, role in ((TEACHER, 1), (STUDENT, 2), (OTHER, 8), (4004, 32)):
+            self.login("200", uid, role)
+        roles = self.data("/live_room/get_key_role_list", "200", TEACHER)
+        self.assertEqual([user["uid"] for user in roles["key_role_list"]], [TEACHER, OTHER, 4004])
+        beat = self.data("live_room/key_role_heartbeat", "200", TEACHER)
+        self.assertEqual((beat["key_role_list_seq"], beat["online_count"]), (roles["seq"], 4))
+        self.data("/live_room/set_user_info", "200", TEACHER, target_uid=OTHER, camera=2)
+        guest = self.data("/live_room/get_user_info", "200", TEACHER, target_uid=OTHER)
+        self.assertEqual((guest["uid"], guest["camera"], guest["enable_share"]), (OTHER, 2, 2))
+        for call, live_state in (("start_live", 1), ("pause_live", 2), ("resume_live", 1)):
+            self.data("/live_room/" + call, "200", TEACHER)
+            value = local_services.json.loads(self.notices()[-1]["value"])
+            self.assertEqual(value["live_state"], live_state)
+            self.assertEqual(self.data("/live_room/get_room_info", "200", TEACHER)["live_state"],
+                             live_state)
+        self.assertEqual(self.notices()[-1]["key"], "liveroomcontrol_live_state")
+
+
+if __name__ == "__main__":
+    unittest.main()
