@@ -4,7 +4,23 @@
 
 #include <QMetaObject>
 
-KivoThreadHandOff::KivoThreadHandOff(QObject* parent) : QObject(parent) {}
+void KivoThreadHandOffEntry::push(Work work) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_handOff)
+        m_handOff->push(std::move(work));
+}
+
+void KivoThreadHandOffEntry::close() {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_handOff = nullptr;
+}
+
+KivoThreadHandOff::KivoThreadHandOff(QObject* parent)
+    : QObject(parent), m_entry(new KivoThreadHandOffEntry(this)) {}
+
+KivoThreadHandOff::~KivoThreadHandOff() {
+    m_entry->close();
+}
 
 void KivoThreadHandOff::push(Work work) {
     {

@@ -4,6 +4,7 @@
 // the peer check against intruders, and bad messages.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include <QDesktopServices>
@@ -11,7 +12,9 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <QWebSocket>
 
 #include "common/wordings/kivo_wordings.h"
@@ -131,6 +134,17 @@ class LocalRecordMgrTest : public ::testing::Test {
             args << line.mid(4);
         return args;
     }
+    // The engine stand-in, from a clean state; the room's audio comes from it.
+    static KIVO::STRATA::IKivoStrataEngine* createEngine() {
+        kivo_strata_fake_reset();
+        kivo_strata_fake_set_relay("");
+        return KIVO::STRATA::KivoStrataSDK::createEngine(
+            1234, std::string(64, 's'), false, KIVO::STRATA::KivoScenarioGeneral, nullptr);
+    }
+    static void destroyEngine() {
+        sorvel_test::destroyCurrentEngine();
+        kivo_strata_fake_reset();
+    }
     // The recorder's end after a stop: its report and the manager's.
     void stopAndWaitForExit() {
         manager->stopRecord(false);
@@ -235,11 +249,7 @@ TEST_F(LocalRecordMgrTest, AudioGoesOutOnlyWhileRecordingAndOnlyCapturedOrMixed)
 
 // The engine stand-in's own 10 ms blocks, through the audio capture service.
 TEST_F(LocalRecordMgrTest, TheEnginesAudioReachesTheRecorderInOrder) {
-    kivo_strata_fake_reset();
-    kivo_strata_fake_set_relay("");
-    ASSERT_NE(KIVO::STRATA::KivoStrataSDK::createEngine(1234, std::string(64, 's'), false,
-                                                        KIVO::STRATA::KivoScenarioGeneral, nullptr),
-              nullptr);
+    ASSERT_NE(createEngine(), nullptr);
     manager->startRecord(&recordWindow);
     ASSERT_TRUE(waitRecording());
     kivo_testing::spinFor(300);
@@ -248,8 +258,7 @@ TEST_F(LocalRecordMgrTest, TheEnginesAudioReachesTheRecorderInOrder) {
     ASSERT_EQ(frames.size(), 1);
     EXPECT_GT(frames[0].section(' ', 1, 1).toInt(), 5) << frames[0].toStdString();
     EXPECT_TRUE(fake.linesStarting("header error").isEmpty());
-    sorvel_test::destroyCurrentEngine();
-    kivo_strata_fake_reset();
+    destroyEngine();
 }
 
 TEST_F(LocalRecordMgrTest, EveryEndGivesOneFinishCodeAndAllowsTheNextStart) {
@@ -526,6 +535,254 @@ TEST_F(LocalRecordMgrTest, AnEmptyScreenListStillLaunchesOnScreenZero) {
     EXPECT_EQ(arguments().value(4), "--screenid=0");
     EXPECT_EQ(log.count(LogChannel::kWarn, "no captured screen at index"), 1);
     stopAndWaitForExit();
+}
+
+// The shipped texts of one language while it lives, then the keys again.
+class ShippedTexts {
+  public:
+    explicit ShippedTexts(const QString& language) {
+        m_loaded = m_translator.load(":/_sorvel_base_internal/locale/class/sorvel_" + language);
+        QCoreApplication::installTranslator(&m_translator);
+        KivoWordings::translate();
+    }
+    ~ShippedTexts() {
+        QCoreApplication::removeTranslator(&m_translator);
+        KivoWordings::translate();
+    }
+    bool loaded() const { return m_loaded; }
+
+  private:
+    QTranslator m_translator;
+    bool m_loaded = false;
+};
+
+// The recorder's errors 100 and 103 keep the file: its folder opens as after
+// a normal end, unless the settings say not to. In every language the
+// message names the code.
+TEST_F(LocalRecordMgrTest, ErrorsOneHundredAndOneHundredThreeOpenTheFolderToo) {
+    struct Case {
+        int code;
+        bool openFolder;
+        const char* language;
+    };
+    for (const Case& c : {Case{100, true, "en"}, Case{103, true, "zh_CN"},
+                          Case{100, false, "zh_TW"}, Case{103, true, "ja"},
+                          Case{100, true, "ko"}}) {
+        SCOPED_TRACE(QString("%1 %2 %3").arg(c.code).arg(c.openFolder).arg(c.language)
+                         .toStdString());
+        const ShippedTexts texts(c.language);
+        ASSERT_TRUE(texts.loaded());
+        neighbours.openFolder = c.openFolder;
+        fake.setMode(QString("error:%1").arg(c.code));
+        makeManager();
+        tooltips->take();
+        folders.opened.clear();
+        LogCapture log;
+        manager->startRecord(&recordWindow);
+        ASSERT_TRUE(waitFinishes(1, 30000));
+        // The recorder's exit after the stop ends the run.
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return log.count(LogChannel::kNotice, "process thread destoryed") == 1; },
+            30000));
+        ASSERT_EQ(finishes->count(), 1);
+        EXPECT_EQ(finishCode(), c.code);
+        const QString folder = QFileInfo(manager->currentSavePath()).absolutePath();
+        EXPECT_EQ(folders.opened,
+                  c.openFolder ? QList<QUrl>{QUrl::fromLocalFile(folder)} : QList<QUrl>{});
+        const QStringList shown = tooltips->take();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].contains(QString::number(c.code))) << shown[0].toStdString();
+        EXPECT_FALSE(shown[0].contains("%1")) << shown[0].toStdString();
+    }
+}
+
+// A recorder that starts only after its launch was given up (a start wait
+// of 0 ms here) is ended, even one that would run on unconnected: the user
+// was told it did not start, and its exit reports nothing more. Then a
+// start works again.
+TEST_F(LocalRecordMgrTest, ARecorderStartingAfterItsLaunchWasGivenUpReportsNothingMore) {
+    local_record_settings::current().startTimeoutMs = 0;
+    fake.setMode("noconnect");
+    const ShippedTexts texts("en");
+    ASSERT_TRUE(texts.loaded());
+    bool givenUp = false;
+    // Now and then the recorder starts within the zero wait: try again.
+    for (int attempt = 0; attempt < 5 && !givenUp; ++attempt) {
+        makeManager();
+        tooltips->take();
+        LogCapture log;
+        QFile::remove(fake.reportPath());
+        manager->startRecord(&recordWindow);
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return finishes->count() > 0 || !fake.linesStarting("pid ").isEmpty(); },
+            30000));
+        if (finishes->isEmpty()) {  // launched: the stop time-out ends it
+            manager->stopRecord(false);
+            ASSERT_TRUE(waitFinishes(1, 30000));
+            continue;
+        }
+        givenUp = true;
+        EXPECT_EQ(finishCode(), 9998);
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return log.count(LogChannel::kNotice, "process thread destoryed") == 1; },
+            30000));
+        EXPECT_EQ(log.count(LogChannel::kWarn, "recorder started after its launch was given up"),
+                  1);
+        EXPECT_EQ(finishes->count(), 1);
+        EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateIdle);
+        const QStringList shown = tooltips->take();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].contains("9998")) << shown[0].toStdString();
+    }
+    ASSERT_TRUE(givenUp);
+
+    local_record_settings::current().startTimeoutMs = LocalRecordSettings().startTimeoutMs;
+    fake.setMode(QString());
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    manager->stopRecord(false);
+    ASSERT_TRUE(waitFinishes(2, 30000));
+    EXPECT_EQ(finishCode(1), 0);
+}
+
+// The engine keeps delivering from its thread while the room goes: a block
+// under way when the manager is destroyed is dropped, not posted to it (the
+// thread sanitizer pass runs this too).
+TEST_F(LocalRecordMgrTest, AudioDeliveredWhileTheManagerGoesIsDropped) {
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    std::atomic<bool> stop{false};
+    std::atomic<int> delivered{0};
+    std::thread engine([&] {
+        const std::vector<unsigned char> samples(882, 0x11);
+        while (!stop) {
+            emit audio.audioDataHandler()->audioDataCaputred(
+                TStrataAudioDataHandler::kAudioDataMixed, samples.data(), uint(samples.size()),
+                KIVO::STRATA::KivoAudioFrameParam{44100, 1});
+            ++delivered;
+        }
+    });
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return delivered > 200; }, 30000));
+    manager.reset();
+    const int atDestruction = delivered;
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return delivered > atDestruction + 200; }, 30000));
+    stop = true;
+    engine.join();
+    kivo_testing::drainEvents();
+    // Without the stop, the recorder is ended after the stop time-out.
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return !TLocalCheckAppThread::isAppRunning(recorder); }, 30000));
+}
+
+// What the recorder says after its run ended changes nothing: a late
+// "recording" does not show it recording again, a later error gives no
+// second report.
+TEST_F(LocalRecordMgrTest, MessagesAfterTheRunEndedChangeNothing) {
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    LogCapture log;
+    manager->onSocketData(QByteArray::fromHex("030000002a00000000000000"));  // error 42
+    ASSERT_EQ(finishes->count(), 1);
+    EXPECT_EQ(finishCode(), 42);
+    states->clear();
+    manager->onSocketData(QByteArray::fromHex("020000000100000000000000"));  // recording
+    manager->onSocketData(QByteArray::fromHex("030000002b00000000000000"));  // error 43
+    EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateIdle);
+    EXPECT_EQ(states->count(), 0);
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return log.count(LogChannel::kNotice, "process thread destoryed") == 1; }, 30000));
+    EXPECT_EQ(finishes->count(), 1);
+    EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateIdle);
+}
+
+// The process object of a recorder that could not start serves the next
+// run: that run still reports once.
+TEST_F(LocalRecordMgrTest, TheRunAfterARecorderThatCouldNotStartReportsOnce) {
+    local_record_settings::current().recorderPath = "/no/such/KivoRecord";
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitFinishes(1, 30000));
+    ASSERT_EQ(finishCode(), 9998);
+    local_record_settings::current().recorderPath = recorder;
+    tooltips->take();
+    LogCapture log;
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    manager->stopRecord(false);
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return log.count(LogChannel::kNotice, "process thread destoryed") == 1; }, 30000));
+    ASSERT_EQ(finishes->count(), 2);
+    EXPECT_EQ(finishCode(1), 0);
+    EXPECT_EQ(tooltips->take(), QStringList{KivoWordings::m_end_record});
+}
+
+// A stop gives the room's audio back to the engine and leaves the room
+// window's close button usable.
+TEST_F(LocalRecordMgrTest, AStopEndsTheAudioDataAndFreesTheCloseButton) {
+    ASSERT_NE(createEngine(), nullptr);
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    const char kCallback[] = "kivo_strata_enable_audio_data_callback";
+    ASSERT_TRUE(sorvel_test::allEngineArgs(kCallback).back().rfind("[true,", 0) == 0);
+    titleBar.closeButton()->setEnabled(false);
+    manager->stopRecord(false);
+    EXPECT_TRUE(titleBar.closeButton()->isEnabled());
+    EXPECT_TRUE(sorvel_test::allEngineArgs(kCallback).back().rfind("[false,", 0) == 0)
+        << sorvel_test::allEngineArgs(kCallback).back();
+    ASSERT_TRUE(fake.waitForLine("exit 0"));
+    destroyEngine();
+}
+
+// Counts that tell any mix apart: only captured (1) and mixed (4) blocks
+// reach the recorder, never playback (2) nor a block without bytes.
+TEST_F(LocalRecordMgrTest, OnlyCapturedAndMixedBlocksWithBytesReachTheRecorder) {
+    using Type = TStrataAudioDataHandler::AudioDataType;
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    deliverAudio({Type::kAudioDataCaptured, Type::kAudioDataPlayback, Type::kAudioDataPlayback,
+                  Type::kAudioDataMixed, Type::kAudioDataMixed, Type::kAudioDataMixed,
+                  Type::kAudioDataMixed});
+    std::thread engine([&] {
+        const std::vector<unsigned char> samples(882, 0x11);
+        for (const Type type : {Type::kAudioDataCaptured, Type::kAudioDataMixed})
+            emit audio.audioDataHandler()->audioDataCaputred(
+                type, samples.data(), 0, KIVO::STRATA::KivoAudioFrameParam{44100, 1});
+    });
+    engine.join();
+    kivo_testing::drainEvents();  // what was handed over goes out before the stop
+    stopAndWaitForExit();
+    const QStringList frames = fake.linesStarting("frames ");
+    ASSERT_EQ(frames.size(), 1);
+    EXPECT_EQ(frames[0].section(' ', 1, 1), "5") << frames[0].toStdString();
+    EXPECT_TRUE(fake.linesStarting("header error").isEmpty());
+}
+
+// Nothing of a run outlives its recorder's exit: a timer left behind would
+// check the disk or end a recorder that is gone, and the link's and the
+// process's threads (plain QThreads, the only ones here) would pile up with
+// every recording of the room.
+TEST_F(LocalRecordMgrTest, ARunLeavesNoTimerNorThreadBehind) {
+    const auto plainQThreads = [] {
+        int found = 0;
+        for (const QString& task :
+             QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile comm(QString("/proc/self/task/%1/comm").arg(task));
+            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "QThread")
+                ++found;
+        }
+        return found;
+    };
+    LogCapture log;
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    EXPECT_EQ(plainQThreads(), 2);
+    manager->stopRecord(false);
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return log.count(LogChannel::kNotice, "process thread destoryed") == 1; }, 30000));
+    kivo_testing::drainEvents();
+    EXPECT_TRUE(manager->findChildren<QTimer*>().isEmpty());
+    // An ended thread leaves the task list a moment after its wait.
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return plainQThreads() == 0; }, 30000))
+        << plainQThreads() << " left";
 }
 
 }  // namespace

@@ -71,6 +71,17 @@ class RecordMgrTest : public sorvel_test::ServerRecordWorld {
         return kivo_testing::waitUntil(
             [&] { return manager->state() == ITRecordMgr::kRecordStateRecording; }, 20000);
     }
+    // The host's server recording, its record stream then lost in the network.
+    void recordUntilTheStreamDrops() {
+        enter();
+        memberListReady();
+        manager->startRecord(&window);
+        ASSERT_TRUE(publishing());
+        kivo_strata_fake_fire_publisher_state_update(kRecordStream, KIVO_PUBLISHER_STATE_NO_PUBLISH,
+                                                     0, "");
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return serverWorker()->isNeedRestartRecord(); }, 30000));
+    }
     TCdnRecordMgr* serverWorker() const { return manager->findChild<TCdnRecordMgr*>(); }
     TLocalRecordMgr* localWorker() const { return manager->findChild<TLocalRecordMgr*>(); }
 
@@ -260,12 +271,7 @@ TEST_F(RecordMgrTest, ALargeClassAlreadyBegunRecordsWhenTheListIsReady) {
 // The record stream dropped (network): the reload after the reconnect starts
 // it again, with the primary main window.
 TEST_F(RecordMgrTest, AServerRecordingLostInTheNetworkRestartsAfterTheReconnect) {
-    enter();
-    memberListReady();
-    manager->startRecord(&window);
-    ASSERT_TRUE(publishing());
-    kivo_strata_fake_fire_publisher_state_update(kRecordStream, KIVO_PUBLISHER_STATE_NO_PUBLISH, 0, "");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return serverWorker()->isNeedRestartRecord(); }));
+    ASSERT_NO_FATAL_FAILURE(recordUntilTheStreamDrops());
     EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateIdle);
     capture.calls.clear();
     memberListReady(true);
@@ -281,6 +287,48 @@ TEST_F(RecordMgrTest, LeavingStopsAServerRecordingAndAKickOutLeavesIt) {
     EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateRecording);
     sorvel_test::InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kLeaveRoom);
     EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateIdle);
+}
+
+// A member who recorded locally and then became the host records on the
+// server, where this computer keeps no file: the caller gets no path then,
+// and the local one again once the role is gone.
+TEST_F(RecordMgrTest, TheSavePathIsTheLocalWorkersOnlyWhileRecordingIsLocal) {
+    self->setRole(kMemberRoleAttendee);
+    enter();
+    memberListReady();
+    QSignalSpy finishes(manager.get(), &TRecordMgr::recordFinish);
+    manager->startRecord(&window);  // the missing recorder still names its file
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return finishes.count() == 1; }, 30000));
+    const QString localPath = manager->currentSavePath();
+    ASSERT_FALSE(localPath.isEmpty());
+    self->setRole(kMemberRoleHost);
+    EXPECT_EQ(manager->currentSavePath(), QString());
+    self->setRole(kMemberRoleAttendee);
+    EXPECT_EQ(manager->currentSavePath(), localPath);
+}
+
+// The restart after a reconnect is the server recording's: a host whose
+// record stream dropped and who then lost the role starts nothing by itself.
+TEST_F(RecordMgrTest, ALostServerRecordingIsNotRestartedForAFormerHost) {
+    ASSERT_NO_FATAL_FAILURE(recordUntilTheStreamDrops());
+    self->setRole(kMemberRoleAttendee);
+    LogCapture log;
+    memberListReady(true);
+    ASSERT_NE(localWorker(), nullptr);
+    EXPECT_EQ(log.countAnywhere("record window object name"), 0);  // no local start
+    EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateIdle);
+}
+
+// The user's stop: the report comes with the recorder's exit, naming the
+// file it finished.
+TEST_F(LocalRecordMgrRouteTest, AStopReportsTheFileOnceTheRecorderHasFinishedIt) {
+    ASSERT_TRUE(recording());
+    manager->stopRecord();
+    EXPECT_EQ(finishes->count(), 0);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return finishes->count() == 1; }, 30000));
+    EXPECT_EQ(finishes->at(0).at(0).toInt(), 0);
+    EXPECT_EQ(finishes->at(0).at(1).toString(), manager->currentSavePath());
+    EXPECT_TRUE(QFileInfo::exists(manager->currentSavePath()));
 }
 
 }  // namespace

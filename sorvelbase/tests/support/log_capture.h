@@ -69,13 +69,14 @@ class LogCapture {
     }
 
   private:
+    // Never destroyed: a worker thread may still log while the program exits.
     static std::mutex& mutex() {
-        static std::mutex instance;
-        return instance;
+        static auto* const instance = new std::mutex;
+        return *instance;
     }
     static std::vector<CapturedLine>& store() {
-        static std::vector<CapturedLine> instance;
-        return instance;
+        static auto* const instance = new std::vector<CapturedLine>;
+        return *instance;
     }
     static void record(LogChannel channel, const char* line) {
         std::lock_guard<std::mutex> lock(mutex());

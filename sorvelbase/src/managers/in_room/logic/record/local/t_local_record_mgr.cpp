@@ -28,6 +28,7 @@
 #include "managers/in_room/logic/record/local/t_local_record_process.h"
 #include "managers/in_room/logic/record/local/t_local_record_server.h"
 #include "platform/desktop/storage_info.h"
+#include "platform/thread_hand_off/kivo_thread_hand_off.h"
 #include "platform/widget_toolkit/kivo_title_bar.h"
 #include "platform/widget_toolkit/kivo_window.h"
 
@@ -75,7 +76,8 @@ void finishWorker(QObject* object, QThread* thread) {
 
 }  // namespace
 
-TLocalRecordMgr::TLocalRecordMgr(QObject* parent) : QObject(parent) {
+TLocalRecordMgr::TLocalRecordMgr(QObject* parent)
+    : QObject(parent), m_audioHandOff(new KivoThreadHandOff(this)) {
     qRegisterMetaType<KIVO::STRATA::KivoAudioFrameParam>("KIVO::STRATA::KivoAudioFrameParam");
     qRegisterMetaType<TStrataAudioDataHandler::AudioDataType>(
         "TStrataAudioDataHandler::AudioDataType");
@@ -88,10 +90,11 @@ TLocalRecordMgr::TLocalRecordMgr(QObject* parent) : QObject(parent) {
 }
 
 TLocalRecordMgr::~TLocalRecordMgr() {
-    if (auto* audio = context_helper::servicesInstance<ITAudioCaptureService>()) {
-        if (const std::shared_ptr<TStrataAudioDataHandler> handler = audio->audioDataHandler())
-            disconnect(handler.get(), nullptr, this, nullptr);
-    }
+    // Before anything goes: waits for a block being handed over, drops later
+    // ones (a disconnection does not wait for a call under way).
+    delete m_audioHandOff;
+    m_audioHandOff = nullptr;
+    disconnect(m_audioConnection);
     if (m_recorderRunning)
         releaseRunningRecorder();
     tearDownWorkers();
@@ -161,6 +164,7 @@ void TLocalRecordMgr::stopRecord(bool notify) {
     enableFirstTitleBarButton();
     if (auto* audio = context_helper::servicesInstance<ITAudioCaptureService>())
         audio->enableCaptureAudioData(false);
+    m_stopSent = true;
     const std::string stop = recorder_messages::controlMessage(recorder_messages::kStop, 0);
     emit dataToSend(stop, quint32(stop.size()));
     emit serverUnInit();
@@ -242,6 +246,7 @@ void TLocalRecordMgr::startRecordImp(bool isLastProcess) {
         return;
     }
     m_leftoverFound = isLastProcess;
+    m_launchGivenUp = false;
     const QString path = local_record_settings::current().resolvedRecorderPath();
     const QStringList args = initRecordArguments();
     iniTLocalRecordProcess(QCoreApplication::applicationDirPath(), path, args);
@@ -279,6 +284,8 @@ void TLocalRecordMgr::iniTLocalRecordProcess(const QString& workDir,
         if (launched)
             return;
         HALLA_CRITICAL << "record process launch failed";
+        m_launchGivenUp = true;
+        m_finishReported = true;
         emit recordFinish(kFinishNotStarted, QString());
     });
     if (m_server) {
@@ -334,15 +341,27 @@ quint32 TLocalRecordMgr::screenIdOfRecordWindow() const {
 void TLocalRecordMgr::onProcessStarted() {
     HALLA_INFO << "ENTRY";
     m_recorderRunning = true;
+    if (m_launchGivenUp) {
+        // The user was told it did not start: it must not record now.
+        HALLA_WARNING << "recorder started after its launch was given up, ending it";
+        endRecorder();
+        return;
+    }
     if (auto* audio = context_helper::servicesInstance<ITAudioCaptureService>()) {
         if (const std::shared_ptr<TStrataAudioDataHandler> handler = audio->audioDataHandler()) {
-            connect(handler.get(), &TStrataAudioDataHandler::audioDataCaputred, this,
-                    &TLocalRecordMgr::onAudioDataCaputred,
-                    static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::UniqueConnection));
+            disconnect(m_audioConnection);
+            m_audioConnection =
+                connect(handler.get(), &TStrataAudioDataHandler::audioDataCaputred,
+                        [entry = m_audioHandOff->entry(), this](
+                            TStrataAudioDataHandler::AudioDataType type, const unsigned char* data,
+                            uint dataLength, KIVO::STRATA::KivoAudioFrameParam param) {
+                            handAudioOver(*entry, this, type, data, dataLength, param);
+                        });
         }
         audio->enableCaptureAudioData(true);
     }
     m_finishReported = false;
+    m_stopSent = false;
     if (!m_diskCheckTimer) {
         m_diskCheckTimer = new QTimer(this);
         connect(m_diskCheckTimer, &QTimer::timeout, this,
@@ -357,6 +376,15 @@ void TLocalRecordMgr::onAudioDataCaputred(TStrataAudioDataHandler::AudioDataType
                                           const unsigned char* data,
                                           unsigned int dataLength,
                                           KIVO::STRATA::KivoAudioFrameParam param) {
+    handAudioOver(*m_audioHandOff->entry(), this, type, data, dataLength, param);
+}
+
+void TLocalRecordMgr::handAudioOver(KivoThreadHandOffEntry& entry,
+                                    TLocalRecordMgr* manager,
+                                    TStrataAudioDataHandler::AudioDataType type,
+                                    const unsigned char* data,
+                                    unsigned int dataLength,
+                                    KIVO::STRATA::KivoAudioFrameParam param) {
     if (type != TStrataAudioDataHandler::kAudioDataCaptured &&
         type != TStrataAudioDataHandler::kAudioDataMixed)
         return;
@@ -364,8 +392,7 @@ void TLocalRecordMgr::onAudioDataCaputred(TStrataAudioDataHandler::AudioDataType
         return;
     // The engine's buffer lives only during this call.
     const QByteArray block(reinterpret_cast<const char*>(data), int(dataLength));
-    QMetaObject::invokeMethod(
-        this, [this, block, param] { sendAudioBlock(block, param); }, Qt::QueuedConnection);
+    entry.push([manager, block, param] { manager->sendAudioBlock(block, param); });
 }
 
 void TLocalRecordMgr::sendAudioBlock(const QByteArray& block,
@@ -389,13 +416,19 @@ void TLocalRecordMgr::onSocketData(QByteArray message) {
     switch (control.type) {
         case recorder_messages::kRecordState:
             HALLA_INFO << "receive record state: " << control.value;
-            if (control.value == 1)
+            if (control.value == 1 && m_stopSent)
+                HALLA_WARNING << "record state after the stop, ignored";
+            else if (control.value == 1)
                 setState(ITRecordMgr::kRecordStateRecording, true);
             else
                 setState(ITRecordMgr::kRecordStateIdle, false);
             break;
         case recorder_messages::kRecordError:
             HALLA_INFO << "receive record error: " << control.value;
+            if (m_finishReported) {
+                HALLA_WARNING << "record error after the run's report, ignored";
+                break;
+            }
             m_state = ITRecordMgr::kRecordStateIdle;
             m_finishReported = true;
             emit recordFinish(control.value, QString());
@@ -426,6 +459,10 @@ void TLocalRecordMgr::onStopTimeOut() {
     if (!m_process || !m_recorderRunning)
         return;
     HALLA_WARNING << "recorder did not exit after the stop";
+    endRecorder();
+}
+
+void TLocalRecordMgr::endRecorder() {
     TLocalRecordProcess* process = m_process;
     QMetaObject::invokeMethod(
         process, [process] { process->terminate(); }, Qt::QueuedConnection);

@@ -14,7 +14,9 @@
 // Lives on the main thread. The link and the process object run on threads
 // of their own and the leftover check on a third; every exchange is a queued
 // signal, and the threads are quit, waited for and deleted when the
-// recorder has exited (or with this object).
+// recorder has exited (or with this object). Audio blocks come from the
+// engine's thread through a hand-off that this object's destructor closes,
+// so a block delivered while it goes is dropped, never posted to it.
 #pragma once
 
 #include <string>
@@ -31,6 +33,8 @@
 #include "interfaces/services/entrance/strata_meta_types.h"
 #include "interfaces/services/entrance/t_strata_audio_data_handler.h"
 
+class KivoThreadHandOff;
+class KivoThreadHandOffEntry;
 class QThread;
 class QTimer;
 class QWidget;
@@ -77,7 +81,8 @@ class TLocalRecordMgr : public QObject {
     void onCurrentShareModelUpdated(TShareModelSharedPointer shareModel);
     void onCheckDiskSpaceTimeOut();
     void startRecordImp(bool isLastProcess);
-    // Engine thread: copies the block and hands it to the main thread.
+    // Any thread: copies the block and hands it to the main thread. The
+    // engine's handler takes the same path without going through this object.
     void onAudioDataCaputred(TStrataAudioDataHandler::AudioDataType type,
                              const unsigned char* data,
                              unsigned int dataLength,
@@ -94,8 +99,16 @@ class TLocalRecordMgr : public QObject {
     // All twelve arguments, the crash-report ones included; sets the save path.
     QStringList initRecordArguments();
     quint32 screenIdOfRecordWindow() const;
+    // Any thread; touches nothing of `manager` there.
+    static void handAudioOver(KivoThreadHandOffEntry& entry,
+                              TLocalRecordMgr* manager,
+                              TStrataAudioDataHandler::AudioDataType type,
+                              const unsigned char* data,
+                              unsigned int dataLength,
+                              KIVO::STRATA::KivoAudioFrameParam param);
     void sendAudioBlock(const QByteArray& block, KIVO::STRATA::KivoAudioFrameParam param);
     void onStopTimeOut();
+    void endRecorder();
     void enableFirstTitleBarButton() const;
     void openSaveFolder() const;
     void setState(ITRecordMgr::RecordState state, bool announce);
@@ -119,6 +132,14 @@ class TLocalRecordMgr : public QObject {
     // Between an accepted start and the launch (the leftover check runs).
     bool m_launchPending = false;
     bool m_stoppedBeforeLaunch = false;
+    // The launch was reported failed (9998): a recorder starting after that
+    // is ended, and its exit reports nothing.
+    bool m_launchGivenUp = false;
+    // From a stop until the next recorder starts: a late "recording" from the
+    // stopped recorder must not show the run as recording again.
+    bool m_stopSent = false;
+    KivoThreadHandOff* m_audioHandOff;
+    QMetaObject::Connection m_audioConnection;
 };
 
 }  // namespace mgr
