@@ -28,7 +28,7 @@ using sorvel_test::VideoTileWorld;
 
 void setTexts() {
     KivoWordings::m_I = "I";
-    KivoWordings::m_conference_detail_host_description_p = "host";
+    KivoWordings::m_role_host_placeholder = "host";
     KivoWordings::m_admin = "admin";
     KivoWordings::m_assist_host = "assistant";
     KivoWordings::m_surface_menu_only_see_him_p = "see him";

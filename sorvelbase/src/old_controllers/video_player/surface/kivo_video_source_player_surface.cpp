@@ -341,9 +341,11 @@ void KivoVideoSourcePlayerSurface::updateUserDisplayInfo() {
     }
     m_nameFrame->layout()->setContentsMargins(m_bottomRight ? s.frameMargins : QMargins());
 
+    // The role's own word: the host's caption of the invitation ("Host: %1")
+    // introduces a name and reads wrong after one.
     QString role;
     if (isHost)
-        role = KivoWordings::m_conference_detail_host_description_p;
+        role = KivoWordings::m_role_host_placeholder;
     else if (isAdmin)
         role = KivoWordings::m_admin;
     else if (assistant)
