@@ -15,7 +15,7 @@
 namespace {
 
 // Texts that need no Chinese characters in Chinese either: the product's
-// name, units, brands, platform and language names, brackets.
+// name, units, brands, platform and language names, brackets and the colon.
 const QSet<QString> kWithoutChinese = {
     "about_app_name_placeholder",
     "cpu",
@@ -35,6 +35,7 @@ const QSet<QString> kWithoutChinese = {
     "file_size_yb",
     "file_size_zb",
     "qq",
+    "symbol_colon",
 };
 
 // Every key's text in `language`, in table order, read from the shipped file.

@@ -87,11 +87,12 @@ TEST(WordingsTest, EachLanguageLoadsItsOwnFileWithEveryKeyAsSpelled) {
                   QString::fromUtf8(s.joined))
             << s.language;
         // Keys are looked up exactly as spelled: no member is left on its key
-        // (English "and" is its own key).
+        // (English "and" and "times" are their own keys).
         QStringList onTheirKeys;
         for (int i = 0; i < kivoWordingCount(); ++i) {
             const QString key = QString::fromLatin1(kivoWordingKey(i));
-            if (*kivoWordingByKey(key) == key && key != "and")
+            const bool english = QString(s.language) == "en";
+            if (*kivoWordingByKey(key) == key && !(english && (key == "and" || key == "times")))
                 onTheirKeys << key;
         }
         EXPECT_EQ(onTheirKeys, QStringList()) << s.language;
