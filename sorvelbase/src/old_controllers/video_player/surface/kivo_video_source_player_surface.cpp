@@ -250,6 +250,10 @@ QString KivoVideoSourcePlayerSurface::nameId() const {
     return m_nameLabel ? m_nameLabel->property("id").toString() : QString();
 }
 
+QString KivoVideoSourcePlayerSurface::memberName() const {
+    return m_nameLabel ? m_nameLabel->property("name").toString() : QString();
+}
+
 TMemberModelSharedPointer KivoVideoSourcePlayerSurface::getMemberByID(const QString& id) const {
     if (!video_room::isInRoom())
         return TMemberModelSharedPointer();
