@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -34,10 +35,11 @@ TEST_F(DemoSettingsTest, ProductIdsFollowTheRoomTypeAndTheAccessEnvironment) {
         unsigned domestic;
         unsigned overseas;
     };
-    const Row rows[] = {{5, 1253, 1411}, {1, 1239, 1381}, {4, 1239, 1381}, {3, 1241, 1415},
-                        {2, 1239, 1381}};
+    const Row rows[] = {
+        {5, 1253, 1411}, {1, 1239, 1381}, {4, 1239, 1381}, {3, 1241, 1415}, {2, 1239, 1381}};
     for (const Row& row : rows)
-        EXPECT_EQ(KivoCommonHelper::getProductID(static_cast<KivoRoomType>(row.roomType)), row.domestic);
+        EXPECT_EQ(KivoCommonHelper::getProductID(static_cast<KivoRoomType>(row.roomType)),
+                  row.domestic);
 
     QList<int> changed;
     QObject receiver;
@@ -48,7 +50,8 @@ TEST_F(DemoSettingsTest, ProductIdsFollowTheRoomTypeAndTheAccessEnvironment) {
     settings->setLinkEnvType(KivoSettings::kLinkOverseas);
     EXPECT_EQ(changed, QList<int>{1});
     for (const Row& row : rows)
-        EXPECT_EQ(KivoCommonHelper::getProductID(static_cast<KivoRoomType>(row.roomType)), row.overseas);
+        EXPECT_EQ(KivoCommonHelper::getProductID(static_cast<KivoRoomType>(row.roomType)),
+                  row.overseas);
 
     // What the next run reads.
     settings->setEnvType(KivoSettings::kEnvFinal);
@@ -70,7 +73,54 @@ TEST(DemoWordingsTest, EmptyUntilTranslatedThenTheLoadedTexts) {
     EXPECT_EQ(KivoWordings::m_room_join_failed, QStringLiteral("加入课堂失败"));
     EXPECT_EQ(KivoWordings::m_setting_upload_log_failed_p.arg(4000006),
               QStringLiteral("上传日志失败:4000006"));
-    EXPECT_EQ(KivoWordings::m_Room_list_failed, QStringLiteral("Room_list_failed"));  // no text: the key
+    EXPECT_EQ(KivoWordings::m_Room_list_failed,
+              QStringLiteral("Room_list_failed"));  // no text: the key
+}
+
+// The other languages' files hold every key of the loaded one, with texts of
+// their own and the same placeholders.
+TEST(DemoWordingsTest, EveryLanguageFileHoldsTheLoadedFilesKeysInItsLanguage) {
+    kivo_halla_demo::initDemoResources();
+    const auto load = [](QTranslator* translator, const char* language) {
+        return translator->load(
+            QStringLiteral(":/resource/locale/class/halla_%1.qm").arg(language));
+    };
+    QTranslator simplified;
+    ASSERT_TRUE(load(&simplified, "zh_CN"));
+    QStringList keys;
+#define KIVO_DEMO_WORDING(key) keys << QStringLiteral(#key);
+#include "wordings/kivo_wordings_keys.inc"
+#undef KIVO_DEMO_WORDING
+    const QRegularExpression placeholder("%\\d");
+    const struct {
+        const char* language;
+        const char* joinFailed;
+    } files[] = {{"zh_TW", "無法加入課堂"},
+                 {"ja", "授業に参加できませんでした"},
+                 {"ko", "수업에 참여하지 못했습니다"}};
+    for (const auto& f : files) {
+        QTranslator translator;
+        ASSERT_TRUE(load(&translator, f.language)) << f.language;
+        EXPECT_EQ(translator.translate("halla", "room_join_failed"),
+                  QString::fromUtf8(f.joinFailed));
+        int held = 0;
+        int differing = 0;
+        for (const QString& key : keys) {
+            const QByteArray source = key.toLatin1();
+            const QString loaded = simplified.translate("halla", source.constData());
+            const QString text = translator.translate("halla", source.constData());
+            EXPECT_EQ(loaded.isEmpty(), text.isEmpty()) << f.language << " " << source.constData();
+            if (loaded.isEmpty())
+                continue;
+            ++held;
+            differing += text != loaded ? 1 : 0;
+            EXPECT_EQ(text.contains(placeholder), loaded.contains(placeholder))
+                << f.language << " " << source.constData();
+        }
+        EXPECT_EQ(held, 41) << f.language;
+        // A word such as "加入" may be the same in both Chinese scripts.
+        EXPECT_GE(differing * 10, held * 9) << f.language;
+    }
 }
 
 }  // namespace

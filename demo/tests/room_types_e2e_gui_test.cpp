@@ -167,7 +167,7 @@ TEST_F(RoomTypesEndToEnd, WhenTheHostLeavesTheStudentsWindowDropsTheHostsTileAnd
     ASSERT_NO_FATAL_FAILURE(startHost({"1"}));
     ASSERT_NO_FATAL_FAILURE(startStudent("1"));
     ASSERT_TRUE(paintEachOther()) << reports();
-    // The host leaves through "Meeting leave".
+    // The host leaves through the leave dialog's leave button.
     ASSERT_TRUE(m_host->process->WriteLine("leave"));
     ASSERT_TRUE(waitFor([&] { return m_host->has("left") && m_host->has("leave 0"); }))
         << reports();

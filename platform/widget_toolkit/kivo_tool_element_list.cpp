@@ -1,6 +1,7 @@
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QJsonArray>
@@ -70,6 +71,8 @@ void KivoToolElementList::load() {
         qCWarning(lcToolList) << "toolbar configuration is no JSON object:" << error.errorString();
         return;
     }
+    m_translationContext =
+        document.object().value(QStringLiteral("translation_context")).toString().toUtf8();
     const QJsonValue list = document.object().value(m_listName);
     if (list.isArray())
         loadElements(list.toArray(), QString(), 0);
@@ -86,8 +89,8 @@ void KivoToolElementList::loadElements(const QJsonArray& array, const QString& p
             qCWarning(lcToolList) << "tool element without a name or repeated in" << m_listName;
             continue;
         }
-        data.text = object.value(QStringLiteral("text")).toString();
-        data.tooltip = object.value(QStringLiteral("tooltip")).toString();
+        data.text = translated(object.value(QStringLiteral("text")).toString());
+        data.tooltip = translated(object.value(QStringLiteral("tooltip")).toString());
         data.icon = object.value(QStringLiteral("icon")).toString();
         data.menuType = object.value(QStringLiteral("menu_type")).toString();
         data.condition = object.value(QStringLiteral("condition")).toString();
@@ -117,6 +120,13 @@ void KivoToolElementList::loadElements(const QJsonArray& array, const QString& p
         }
         loadElements(children.toArray(), name, depth + 1);
     }
+}
+
+QString KivoToolElementList::translated(const QString& source) const {
+    if (m_translationContext.isEmpty() || source.isEmpty())
+        return source;
+    const QByteArray key = source.toUtf8();
+    return QCoreApplication::translate(m_translationContext.constData(), key.constData());
 }
 
 QStringList KivoToolElementList::toolNames() const {

@@ -7,6 +7,9 @@
 // dropped with a log line). A "separator" element is drawn as a line. Tool
 // names are unique across the whole list, children included; every
 // operation taking a name works on children as on top-level elements.
+// With a top-level "translation_context", "text" and "tooltip" are source
+// texts that the application's translators look up in that context when
+// the list loads.
 //
 // An element shows when its visibility control flag is kShow or unset, the
 // attached interpreter accepts its condition and it accepts the control
@@ -126,6 +129,7 @@ class KivoToolElementList : public QObject {
 
     void load();
     void loadElements(const QJsonArray& array, const QString& parent, int depth);
+    QString translated(const QString& source) const;
     bool validateTrigger(const QString& name, bool checked) const;
     bool holds(const QString& name, const QString& condition) const;
     bool decideVisible(const Element& element) const;
@@ -134,6 +138,7 @@ class KivoToolElementList : public QObject {
     void onActionTriggered(const QString& name, bool checked);
 
     QString m_listName;
+    QByteArray m_translationContext;
     ActionFactory m_factory;
     QList<Element> m_elements;
     QHash<QString, int> m_index;

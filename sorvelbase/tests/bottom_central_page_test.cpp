@@ -214,7 +214,7 @@ TEST_F(CentralPageTest, DeviceButtonsFollowTheMemberWithoutRequests) {
     me->setMicrophoneEnabled(true);
     EXPECT_FALSE(camera->isChecked());
     EXPECT_TRUE(mic->isChecked());
-    EXPECT_EQ(page.toolBarMenuMicButton()->text(), KivoWordings::m_turn_off_mic_p);
+    EXPECT_EQ(page.toolBarMenuMicButton()->text(), KivoWordings::m_close_microphone);
     EXPECT_EQ(requests.count(), 0);
 
     // A user toggle of the camera button is a request.

@@ -329,9 +329,13 @@ TEST_F(BottomToolbarRoomToolsTest, SharingWaitsForTheClassAndForANormalWindow) {
 
     QSignalSpy fullScreen(manager.get(), &TBottomToolbarUIMgr::toggleFullScreenRequest);
     mainWindow.showFullScreen();
+    // The question names the application whose window is in full screen.
+    const QString question = KivoWordings::m_share_srceen_need_show_normal_p;
+    KivoWordings::m_share_srceen_need_show_normal_p = "%1 is in full screen";
     trigger("room_share__screen_share");
+    KivoWordings::m_share_srceen_need_show_normal_p = question;
     ASSERT_NE(shown(), nullptr);
-    EXPECT_EQ(shownMessage(), KivoWordings::m_share_srceen_need_show_normal_p);
+    EXPECT_EQ(shownMessage(), KivoWordings::m_about_app_name_placeholder + " is in full screen");
     press(KivoWordings::m_confirm);
     ASSERT_EQ(fullScreen.size(), 1);
     EXPECT_EQ(fullScreen.at(0).at(1).toBool(), false);

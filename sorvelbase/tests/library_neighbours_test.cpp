@@ -72,7 +72,7 @@ TEST_F(LibraryNeighboursTest, TheTableIsFilledAndHandedOn) {
     QCoreApplication::installTranslator(&english);
     neighbours.translateWordings();
     QCoreApplication::removeTranslator(&english);
-    EXPECT_EQ(KivoWordings::m_account_veirfy, "Verify account");
+    EXPECT_EQ(KivoWordings::m_account_veirfy, "Verify Account");
     EXPECT_EQ(neighbours.settingWording(), "Settings");
     EXPECT_EQ(neighbours.aboutWording(), "About");
     neighbours.copyVoiceOnlyToAudioOnly();
@@ -93,13 +93,42 @@ TEST_F(LibraryNeighboursTest, TheEntryFinishesItsStartUpOnTheRealServices) {
     sorvel_test::LogCapture capture;
     KivoWordings::m_account_veirfy = QString();
     entry.onGatewayInitFinished(true);
-    // The table is filled (from the English file), the settings are ready.
-    EXPECT_EQ(KivoWordings::m_account_veirfy, "Verify account");
+    // The table is filled in the stored language (none yet: simplified
+    // Chinese), the settings are ready.
+    EXPECT_EQ(KivoWordings::m_account_veirfy, QString::fromUtf8("验证账号"));
     KivoSettingsController* controller = KivoCoreService::instance()->appMiscService()->settings();
     EXPECT_EQ(controller->configuration().size(), 1);
     EXPECT_EQ(controller->model()->supportedResolution().size(), 4);
     EXPECT_EQ(KivoCoreService::instance()->appMiscService()->appTranslator(), entry.translator());
     entry.uninitialize();
+}
+
+// The language stored in the settings is the one the next start fills the
+// table in.
+TEST_F(LibraryNeighboursTest, TheStoredLanguageGivesItsTexts) {
+    const struct {
+        KivoSettingsModel::Language stored;
+        const char* language;
+        const char* text;
+    } cases[] = {
+        {KivoSettingsModel::kLanguageSimplifiedChinese, "zh_CN", "验证账号"},
+        {KivoSettingsModel::kLanguageTraditionalChinese, "zh_TW", "驗證帳號"},
+        {KivoSettingsModel::kLanguageEnglish, "en", "Verify Account"},
+        {KivoSettingsModel::kLanguageJapanese, "ja", "アカウントを認証"},
+        {KivoSettingsModel::kLanguageKorean, "ko", "계정 인증"},
+    };
+    for (const auto& c : cases) {
+        // Each run starts the services anew and ends them.
+        neighbours.initAppMiscService();
+        neighbours.initializeAppMiscService();
+        KivoCoreService::instance()->appMiscService()->settings()->model()->setCurrentLanguage(
+            c.stored);
+        KivoSorvelEntry entry(&neighbours);
+        entry.onGatewayInitFinished(true);
+        EXPECT_EQ(entry.translator()->property("lang").toString(), c.language);
+        EXPECT_EQ(KivoWordings::m_account_veirfy, QString::fromUtf8(c.text)) << c.language;
+        entry.uninitialize();
+    }
 }
 
 // Every text of `screen` (labels, buttons, tool tips, title) that is a key of

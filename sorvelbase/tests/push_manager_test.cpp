@@ -160,6 +160,8 @@ TEST_F(PushManagerTest, NoLineHoldsTheRawText) {
 }
 
 TEST_F(PushManagerTest, ConferenceMessagesBecomeNotificationsUntilAnswered) {
+    const QString lookup = KivoWordings::m_notification_lookup_p;
+    KivoWordings::m_notification_lookup_p = "View %1";
     KivoLocalNotificationService* notifications = KivoLocalNotificationService::instance();
     deliver(list(
         {element("j", 10001, R"({"title":"T","status":2,"data":"<b>x</b>","conference_id":"r9"})"),
@@ -172,9 +174,9 @@ TEST_F(PushManagerTest, ConferenceMessagesBecomeNotificationsUntilAnswered) {
     EXPECT_EQ(byId["j"].otherButtonTitle, KivoWordings::m_close);
     EXPECT_EQ(byId["j"].title, "T");
     EXPECT_EQ(byId["j"].body, "&lt;b&gt;x&lt;/b&gt;");
-    EXPECT_EQ(byId["l"].actionButtonTitle, KivoWordings::m_notification_lookup_p);
-    EXPECT_EQ(byId["e"].actionButtonTitle, KivoWordings::m_notification_lookup_p)
-        << "an empty content counts as status 1";
+    // The message's title fills the text of the look-up button.
+    EXPECT_EQ(byId["l"].actionButtonTitle, "View U");
+    EXPECT_EQ(byId["e"].actionButtonTitle, "View") << "an empty content counts as status 1";
     EXPECT_EQ(manager()->messageTips().value("j").conferenceId, "r9");
     EXPECT_EQ(manager()->messageTips().value("j").status, 2);
 
@@ -184,6 +186,7 @@ TEST_F(PushManagerTest, ConferenceMessagesBecomeNotificationsUntilAnswered) {
     manager()->onLogout();
     EXPECT_TRUE(manager()->messageTips().isEmpty());
     EXPECT_TRUE(notifications->deliveredNotifications().isEmpty());
+    KivoWordings::m_notification_lookup_p = lookup;
 }
 
 TEST_F(PushManagerTest, AccountBlockedAndReportedWarn) {

@@ -84,11 +84,25 @@ TEST_F(RoomDialogUIMgrTest, HostAndMemberSeeTheirVariants) {
     EXPECT_EQ(answers, QList<int>({ITRoomDialogUIMgr::kButtonCancel}));
     EXPECT_EQ(media.pauses, 0);
 
+    // Not recording: the host is asked about the room by its subject.
+    record.recordState = ITRecordMgr::kRecordStateIdle;
+    const QString endQuestion = KivoWordings::m_end_of_conference_p;
+    KivoWordings::m_end_of_conference_p = "End %1?";
+    world.entrance->config.subject = "Review";
+    ASSERT_TRUE(kivo_testing::waitUntil([&first] { return first.isNull(); }));
+    showLeave();
+    ASSERT_TRUE(kivo_testing::waitUntil([this] { return shown() != nullptr; }));
+    EXPECT_EQ(dialog.message(), "End Review?");
+    first = shown();
+    press(KivoWordings::m_cancel);
+    KivoWordings::m_end_of_conference_p = endQuestion;
+
     world.grant({});
     ASSERT_TRUE(kivo_testing::waitUntil([&first] { return first.isNull(); }));
     showLeave();
     ASSERT_TRUE(kivo_testing::waitUntil([this] { return shown() != nullptr; }));
     EXPECT_EQ(shownTitle(), KivoWordings::m_conference_leave);
+    EXPECT_EQ(dialog.message(), KivoWordings::m_exit_conference_alert_tips);
     EXPECT_EQ(buttonTexts().size(), 2);
     manager.closeLeaveRoomDialog();
     EXPECT_FALSE(manager.isLeaveDialogOpen());

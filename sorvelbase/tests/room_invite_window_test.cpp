@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QTranslator>
@@ -112,9 +113,21 @@ TEST_F(RoomInviteWindowTest, PlaceholdersOfCaptionTextsAreNotShown) {
     QCoreApplication::installTranslator(&english);
     KivoWordings::translate();
     KivoRoomInviteWindow window(nullptr, meeting(), 37);
-    EXPECT_TRUE(labelTexts(window).contains("Host:"));
+    // "Host: %1" as a caption: the form's own colon, once.
+    EXPECT_TRUE(labelTexts(window).contains("Host:")) << labelTexts(window).join('|').toStdString();
     EXPECT_TRUE(window.getContent().contains("\nHost\t\tBo\n"));
     EXPECT_FALSE(window.getContent().contains("%1"));
+
+    // The live form's mini-program row names the room to search for.
+    QMap<QString, QVariant> info = meeting();
+    info["is_live"] = true;
+    KivoRoomInviteWindow live(nullptr, info, 37);
+    const QStringList texts = labelTexts(live);
+    EXPECT_TRUE(texts.contains("Mini Program:")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(KivoWordings::m_live_mini_program_desc_p.arg("123456789")));
+    const QRegularExpression placeholder("%\\d");
+    for (const QString& text : texts)
+        EXPECT_FALSE(text.contains(placeholder)) << text.toStdString();
     QCoreApplication::removeTranslator(&english);
 }
 

@@ -21,8 +21,14 @@ namespace {
 
 TEST(CoursewareSyncTipTest, CountsFollowTheDocumentAndCloseHides) {
     KivoWordings::translate();
+    KivoWordings::m_file_opened_count_tips_p = "Opened: %1";
     KivoCoursewareSyncTip tip;
     tip.show();
+    // The counts take the placeholder's place, after the text.
+    QStringList texts;
+    for (const QLabel* label : tip.findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains("Opened:")) << texts.join('|').toStdString();
     auto* step = tip.findChild<QLabel*>("label_open_step");
     auto* total = tip.findChild<QLabel*>("label_open_total");
     ASSERT_NE(step, nullptr);

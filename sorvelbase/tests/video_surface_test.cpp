@@ -28,15 +28,16 @@ using sorvel_test::VideoTileWorld;
 
 void setTexts() {
     KivoWordings::m_I = "I";
-    KivoWordings::m_conference_detail_host_description_p = "host";
+    KivoWordings::m_role_host_placeholder = "host";
     KivoWordings::m_admin = "admin";
     KivoWordings::m_assist_host = "assistant";
-    KivoWordings::m_surface_menu_only_see_him_p = "see him";
-    KivoWordings::m_surface_menu_cancle_only_see_him_p = "stop seeing him";
-    KivoWordings::m_surface_menu_set_as_speaker_p = "set speaker";
-    KivoWordings::m_surface_menu_select_as_speaker_p = "choose speaker";
-    KivoWordings::m_surface_menu_give_permission_p = "give share";
-    KivoWordings::m_surface_menu_forbid_permission_p = "take share";
+    // The menu's texts name the tile's member.
+    KivoWordings::m_surface_menu_only_see_him_p = "see %1";
+    KivoWordings::m_surface_menu_cancle_only_see_him_p = "stop seeing %1";
+    KivoWordings::m_surface_menu_set_as_speaker_p = "set %1 speaking";
+    KivoWordings::m_surface_menu_select_as_speaker_p = "speaker: %1";
+    KivoWordings::m_surface_menu_give_permission_p = "give %1 share";
+    KivoWordings::m_surface_menu_forbid_permission_p = "take %1 share";
     KivoWordings::m_give_pen_authorization = "give pen";
     KivoWordings::m_recycle_pen_authorization = "take pen";
     KivoWordings::m_invite_to_stage_leave = "off stage";
@@ -444,10 +445,10 @@ TEST_F(VideoSurfaceTest, MenuItemsFollowLayoutModeStyleAndSourceCount) {
 
     addSources(3);
     seat.onMoreMenuRequest(false);
-    EXPECT_EQ(texts(seat.moreMenu()), QStringList{"see him"});
+    EXPECT_EQ(texts(seat.moreMenu()), QStringList{"see M0"});
     world.layout->seeHimOnly = "m0";
     seat.onMoreMenuRequest(false);
-    ASSERT_EQ(texts(seat.moreMenu()), QStringList{"stop seeing him"});
+    ASSERT_EQ(texts(seat.moreMenu()), QStringList{"stop seeing M0"});
     QSignalSpy seeHim(&seat, &Surface::seeHimRequest);
     seat.moreMenu()->actions().at(0)->trigger();
     ASSERT_EQ(seeHim.count(), 1);
@@ -458,7 +459,7 @@ TEST_F(VideoSurfaceTest, MenuItemsFollowLayoutModeStyleAndSourceCount) {
     seat.onMoreMenuRequest(false);
     kivo_testing::drainEvents();
     EXPECT_TRUE(first.isNull());  // the second click replaced it
-    EXPECT_EQ(texts(seat.moreMenu()), (QStringList{"set speaker", "stop seeing him"}));
+    EXPECT_EQ(texts(seat.moreMenu()), (QStringList{"set M0 speaking", "stop seeing M0"}));
     QSignalSpy speech(&seat, &Surface::setSpeechRequest);
     seat.moreMenu()->actions().at(0)->trigger();
     EXPECT_EQ(speech.count(), 1);
@@ -467,7 +468,8 @@ TEST_F(VideoSurfaceTest, MenuItemsFollowLayoutModeStyleAndSourceCount) {
     Surface large(Surface::kPureVideoStyle, nullptr);
     large.setUserInfo("m0", "M0", false, false, false);
     large.onMoreMenuRequest(false);
-    EXPECT_EQ(texts(large.moreMenu()), (QStringList{"choose speaker", "stop seeing him"}));
+    // No speaker yet: the title without a name.
+    EXPECT_EQ(texts(large.moreMenu()), (QStringList{"speaker:", "stop seeing M0"}));
 
     world.layout->mode = static_cast<KivoGateway::Room::LayoutMode>(5);
     large.onMoreMenuRequest(false);
@@ -495,6 +497,7 @@ TEST_F(VideoSurfaceTest, SpeakerListPreselectsTheSpeakerAndEmitsOtherChoicesOnce
         QMenu* submenu = surface.moreMenu()->actions().at(0)->menu();
         ASSERT_NE(submenu, nullptr);
         EXPECT_TRUE(submenu->isEnabled());
+        EXPECT_EQ(submenu->title(), "speaker: " + numeric->name());
         auto* holder = qobject_cast<QWidgetAction*>(submenu->actions().at(0));
         ASSERT_NE(holder, nullptr);
         auto* view = holder->defaultWidget()->findChild<QListView*>("listveiw_namelist");
@@ -538,7 +541,8 @@ TEST_F(VideoSurfaceTest, SideBySideMenuGivesPermissionPenAndOffStageByRights) {
     surface.setUserInfo("stage", "Stage", false, false, false);
     self->setRole(kMemberRoleHost);
     surface.onMoreMenuRequest(false);
-    EXPECT_EQ(texts(surface.moreMenu()), (QStringList{"take share", "give pen", "off stage"}));
+    EXPECT_EQ(texts(surface.moreMenu()),
+              (QStringList{"take Stage share", "give pen", "off stage"}));
     QSignalSpy offStage(&surface, &Surface::offStageRequest);
     QSignalSpy permissionTriggered(&permission, &QAction::triggered);
     surface.moreMenu()->actions().at(0)->trigger();
@@ -552,7 +556,7 @@ TEST_F(VideoSurfaceTest, SideBySideMenuGivesPermissionPenAndOffStageByRights) {
     world.share->drawers << "stage";
     member->largeAttributesForWrite().setOnStageStatus(kOnStageStatusOff);
     surface.onMoreMenuRequest(false);
-    EXPECT_EQ(texts(surface.moreMenu()), (QStringList{"give share", "off stage"}));
+    EXPECT_EQ(texts(surface.moreMenu()), (QStringList{"give Stage share", "off stage"}));
 
     self->setRole(kMemberRoleAttendee);
     surface.onMoreMenuRequest(false);

@@ -60,29 +60,43 @@ TEST(WordingsTest, ATranslatorChangesOnlyItsKeysAndARefillReplacesThem) {
     EXPECT_EQ(KivoWordings::m_cancel, "cancel");
 }
 
-TEST(WordingsTest, TheShippedEnglishFileHoldsEveryKeyAsSpelled) {
-    for (const char* language : {"en", "zh", "zh_CN", "zh_TW", "ja", "ko"}) {
+// Each language the entry may ask for has its own file; the launch URL's
+// "zh" is simplified Chinese.
+TEST(WordingsTest, EachLanguageLoadsItsOwnFileWithEveryKeyAsSpelled) {
+    const struct {
+        const char* language;
+        const char* cancel;
+        const char* joined;
+    } shipped[] = {
+        {"en", "Cancel", "Ann joined the meeting"},
+        {"zh", "取消", "Ann 加入了会议"},
+        {"zh_CN", "取消", "Ann 加入了会议"},
+        {"zh_TW", "取消", "Ann 加入了會議"},
+        {"ja", "キャンセル", "Annが会議に参加しました"},
+        {"ko", "취소", "Ann 회의 입장"},
+    };
+    for (const auto& s : shipped) {
         QTranslator translator;
         ASSERT_TRUE(translator.load(
-            QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_%1").arg(language)))
-            << language;
+            QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_%1").arg(s.language)))
+            << s.language;
         InstalledTranslator installed(&translator);
         KivoWordings::translate();
-        EXPECT_EQ(KivoWordings::m_account_veirfy, "Verify account") << language;
-        EXPECT_EQ(KivoWordings::m_default_device, "Default device");
+        EXPECT_EQ(KivoWordings::m_cancel, QString::fromUtf8(s.cancel)) << s.language;
+        EXPECT_EQ(KivoWordings::m_meeting_im_user_online_msg_p.arg("Ann"),
+                  QString::fromUtf8(s.joined))
+            << s.language;
+        // Keys are looked up exactly as spelled: no member is left on its key
+        // (English "and" and "times" are their own keys).
+        QStringList onTheirKeys;
+        for (int i = 0; i < kivoWordingCount(); ++i) {
+            const QString key = QString::fromLatin1(kivoWordingKey(i));
+            const bool english = QString(s.language) == "en";
+            if (*kivoWordingByKey(key) == key && !(english && (key == "and" || key == "times")))
+                onTheirKeys << key;
+        }
+        EXPECT_EQ(onTheirKeys, QStringList()) << s.language;
     }
-    QTranslator english;
-    ASSERT_TRUE(english.load(":/_sorvel_base_internal/locale/class/sorvel_en"));
-    InstalledTranslator installed(&english);
-    KivoWordings::translate();
-    // Keys are looked up exactly: no member was left on its key.
-    const QStringList keys = {"I", "TODO", "copy_Invite_text", "meeting_im_user_online_msg_p"};
-    for (const QString& key : keys) {
-        const QString* member = kivoWordingByKey(key);
-        ASSERT_NE(member, nullptr) << key.toStdString();
-        EXPECT_NE(*member, key);
-    }
-    EXPECT_EQ(KivoWordings::m_meeting_im_user_online_msg_p.arg("Ann"), "Ann joined the meeting");
 }
 
 TEST(WordingsTest, LookupByKeyFindsTheMemberItself) {

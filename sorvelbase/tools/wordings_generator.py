@@ -1,23 +1,29 @@
 #!/usr/bin/env python3
 """Builds the UI text table from its checked-in list.
 
-Input: a UTF-8 file of "key<TAB>English text" rows, one per key, in table
-order. Output: the class header and source of KivoWordings (one static member
-per key, in row order, and translate()), the key lookup, and the English
-translation source (context "sorvel", source text = key).
+Input: a UTF-8 file of "key<TAB>en<TAB>zh_CN<TAB>zh_TW<TAB>ja<TAB>ko" rows, one
+per key, in table order. Output: the class header and source of KivoWordings
+(one static member per key, in row order, and translate()), the key lookup,
+and one translation source per language, sorvel_<language>.ts (context
+"sorvel", source text = key).
 
 The list is fixed: its count and the digest of its key order are given on the
 command line, so a missing, added, renamed or moved key fails the build, as do
-a duplicate key, a key outside [A-Za-z0-9_], an empty text, a "_p" key without
-"%1" and numbered placeholders with a gap. Errors name the row.
+a duplicate key, a key outside [A-Za-z0-9_], a missing or empty text, a "_p"
+key without "%1" in any language, numbered placeholders with a gap and a
+language whose placeholders differ from the English ones (the reading code
+fills the same arguments whatever the language). Errors name the row and the
+language.
 """
 
 import argparse
 import hashlib
+import os
 import re
 import sys
 from xml.sax.saxutils import escape
 
+LANGUAGES = ("en", "zh_CN", "zh_TW", "ja", "ko")
 KEY_PATTERN = re.compile(r"[A-Za-z0-9_]+\Z")
 PLACEHOLDER_PATTERN = re.compile(r"%(\d+)")
 
@@ -30,31 +36,56 @@ def key_digest(keys):
     return hashlib.sha256("\n".join(keys).encode("ascii")).hexdigest()
 
 
+def placeholder_list(numbers):
+    return ", ".join(f"%{n}" for n in sorted(numbers)) or "none"
+
+
+def check_texts(where, key, texts):
+    english = {int(n) for n in PLACEHOLDER_PATTERN.findall(texts["en"])}
+    for language in LANGUAGES:
+        text = texts[language]
+        if not text.strip():
+            raise TableError(f"{where}: key '{key}' has an empty {language} text")
+        numbers = {int(n) for n in PLACEHOLDER_PATTERN.findall(text)}
+        if key.endswith("_p") and 1 not in numbers:
+            raise TableError(
+                f"{where}: key '{key}' ends in _p but its {language} text has no %1")
+        if language == "en":
+            if numbers and sorted(numbers) != list(range(1, max(numbers) + 1)):
+                raise TableError(
+                    f"{where}: key '{key}' has placeholders with a gap: "
+                    + placeholder_list(numbers))
+        elif numbers != english:
+            raise TableError(
+                f"{where}: key '{key}': the {language} text has placeholders "
+                f"{placeholder_list(numbers)}, the English text {placeholder_list(english)}")
+
+
 def read_rows(path):
+    """Rows of (key, {language: text}) in file order."""
     rows = []
     seen = {}
     with open(path, encoding="utf-8", newline="") as source:
         for number, line in enumerate(source, start=1):
-            line = line.rstrip("\n").rstrip("\r")
-            if "\t" not in line:
-                raise TableError(f"{path}:{number}: expected 'key<TAB>text'")
-            key, text = line.split("\t", 1)
+            where = f"{path}:{number}"
+            cells = line.rstrip("\n").rstrip("\r").split("\t")
+            key = cells[0]
+            if len(cells) == 1:
+                raise TableError(f"{where}: expected 'key<TAB>" + "<TAB>".join(LANGUAGES) + "'")
             if not KEY_PATTERN.match(key):
-                raise TableError(f"{path}:{number}: key '{key}' is not made of [A-Za-z0-9_]")
+                raise TableError(f"{where}: key '{key}' is not made of [A-Za-z0-9_]")
             if key in seen:
-                raise TableError(
-                    f"{path}:{number}: duplicate key '{key}' (first on line {seen[key]})")
+                raise TableError(f"{where}: duplicate key '{key}' (first on line {seen[key]})")
             seen[key] = number
-            if not text.strip():
-                raise TableError(f"{path}:{number}: key '{key}' has an empty text")
-            numbers = sorted({int(n) for n in PLACEHOLDER_PATTERN.findall(text)})
-            if key.endswith("_p") and 1 not in numbers:
-                raise TableError(f"{path}:{number}: key '{key}' ends in _p but its text has no %1")
-            if numbers and numbers != list(range(1, numbers[-1] + 1)):
+            if len(cells) <= len(LANGUAGES):
                 raise TableError(
-                    f"{path}:{number}: key '{key}' has placeholders with a gap: "
-                    + ", ".join(f"%{n}" for n in numbers))
-            rows.append((key, text))
+                    f"{where}: key '{key}' has no {LANGUAGES[len(cells) - 1]} text")
+            if len(cells) > len(LANGUAGES) + 1:
+                raise TableError(
+                    f"{where}: key '{key}' has {len(cells)} columns, {len(LANGUAGES) + 1} expected")
+            texts = dict(zip(LANGUAGES, cells[1:]))
+            check_texts(where, key, texts)
+            rows.append((key, texts))
     return rows
 
 
@@ -150,15 +181,15 @@ const char* kivoWordingKey(int index) {{
 """)
 
 
-def write_translation(path, rows):
+def write_translation(path, rows, language):
     messages = "".join(
         f"    <message>\n        <source>{escape(key)}</source>\n"
-        f"        <translation>{escape(text)}</translation>\n    </message>\n"
-        for key, text in rows)
+        f"        <translation>{escape(texts[language])}</translation>\n    </message>\n"
+        for key, texts in rows)
     with open(path, "w", encoding="utf-8") as out:
         out.write('<?xml version="1.0" encoding="utf-8"?>\n<!DOCTYPE TS>\n'
-                  '<TS version="2.1" language="en">\n<context>\n    <name>sorvel</name>\n'
-                  f"{messages}</context>\n</TS>\n")
+                  f'<TS version="2.1" language="{language}">\n<context>\n'
+                  f"    <name>sorvel</name>\n{messages}</context>\n</TS>\n")
 
 
 def main():
@@ -168,7 +199,8 @@ def main():
     parser.add_argument("--digest")
     parser.add_argument("--header")
     parser.add_argument("--source")
-    parser.add_argument("--translation")
+    parser.add_argument("--translation-dir",
+                        help="folder for sorvel_<language>.ts, one per language")
     parser.add_argument("--print-digest", action="store_true",
                         help="print the digest of the table's key order and stop")
     args = parser.parse_args()
@@ -187,8 +219,10 @@ def main():
         write_header(args.header, rows)
     if args.source:
         write_source(args.source, rows)
-    if args.translation:
-        write_translation(args.translation, rows)
+    if args.translation_dir:
+        for language in LANGUAGES:
+            write_translation(os.path.join(args.translation_dir, f"sorvel_{language}.ts"),
+                              rows, language)
     return 0
 
 

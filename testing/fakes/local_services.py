@@ -78,10 +78,12 @@ DEFAULT_IV = "c1d0a9e47b3f6a20"
 LOGIN_PATH = "/room/v2/login"
 QUIT_PATHS = ("/room/v2/quit", "/room/quit")
 QUICK_JOIN_ROOM_TYPE = 1
-# Every member enters with camera and microphone on and may turn them on.
+# Every member enters with camera and microphone on and may turn them on;
+# the host starts a recording by hand (record start type 0).
 ROOM_CONFIGS = {"host_camera_on_join": True, "host_mic_on_join": True,
                 "member_camera_on_join": True, "member_mic_on_join": True,
-                "allow_open_self_camera": True, "allow_open_self_mic": True}
+                "allow_open_self_camera": True, "allow_open_self_mic": True,
+                "record_start_type": 0}
 NO_SUCH_ROOM = 10004
 
 

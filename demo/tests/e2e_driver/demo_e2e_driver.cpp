@@ -44,8 +44,11 @@ namespace {
 constexpr int kMeetingRoom = 1;
 constexpr int kOneToOneClass = 3;
 constexpr int kLargeClass = 5;
-// The leave dialog's button for leaving without ending the room.
-const char kLeaveText[] = "Meeting leave";
+// The leave dialog's button for leaving without ending the room, in the
+// language the in-room library loaded.
+QString leaveText() {
+    return QCoreApplication::translate("sorvel", "conference_leave");
+}
 
 class Listener : public kivo_halla::KivoInRoomServiceNotify {
   public:
@@ -150,7 +153,7 @@ class RoomSteps {
                 quit->click();
                 m_quitClicked = true;
             }
-        } else if (QAbstractButton* leave = room_watch::shownButtonWithText(kLeaveText)) {
+        } else if (QAbstractButton* leave = room_watch::shownButtonWithText(leaveText())) {
             leave->click();
             m_leave = false;
             m_out->write("left");

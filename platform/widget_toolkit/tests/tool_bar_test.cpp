@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QStyleOptionToolButton>
 #include <QTemporaryFile>
+#include <QTranslator>
 
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_bar.h"
@@ -83,6 +84,45 @@ TEST_F(ToolBarTest, ReadsElementsWithTheirActionsAndAnswersNothingForUnknownList
         EXPECT_TRUE(empty.elements().isEmpty()) << name;
     }
     EXPECT_TRUE(KivoThemer::instance()->truncateIcon("no_such_icon").isNull());
+}
+
+// A translator that knows two texts of one context.
+class TwoTexts : public QTranslator {
+  public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        if (qstrcmp(context, "room") != 0)
+            return QString();
+        if (qstrcmp(source, "tool_camera") == 0)
+            return QStringLiteral("Camera");
+        if (qstrcmp(source, "tool_camera_tip") == 0)
+            return QStringLiteral("Turn the camera on or off");
+        return QString();
+    }
+};
+
+TEST(ToolElementTextsTest, ATranslationContextLooksTheTextsUpAsSourceTexts) {
+    TwoTexts translator;
+    QCoreApplication::installTranslator(&translator);
+    for (const bool withContext : {true, false}) {
+        QTemporaryFile file;
+        ASSERT_TRUE(file.open());
+        file.write(QByteArray(withContext ? R"({"translation_context": "room", )" : "{") +
+                   R"("tools": [{"name": "camera", "text": "tool_camera",
+                       "tooltip": "tool_camera_tip"},
+                      {"name": "mic", "text": "tool_mic", "tooltip": ""}]})");
+        file.flush();
+        KivoToolElementList::setConfigurationPath(file.fileName());
+        KivoToolElementList list("tools");
+        ASSERT_EQ(list.toolNames(), QStringList({"camera", "mic"}));
+        EXPECT_EQ(list.action("camera")->text(), withContext ? "Camera" : "tool_camera");
+        EXPECT_EQ(list.action("camera")->toolTip(),
+                  withContext ? "Turn the camera on or off" : "tool_camera_tip");
+        // A text the translators lack stands for itself.
+        EXPECT_EQ(list.action("mic")->text(), "tool_mic");
+    }
+    KivoToolElementList::setConfigurationPath(QString());
+    QCoreApplication::removeTranslator(&translator);
 }
 
 TEST_F(ToolBarTest, InterpreterAndControlFlagsDecideVisibility) {

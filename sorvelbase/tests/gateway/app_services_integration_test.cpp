@@ -181,7 +181,8 @@ TEST_F(AppServicesIntegrationTest, TheEntryStartsTheLibrariesAndFinishesOnTheGat
     EXPECT_EQ(world().sdkStates,
               QList<int>({sorvel_base::kSdkInitInitializing, sorvel_base::kSdkInitSucceeded}));
     EXPECT_EQ(app()->getSdkInitStatus(), sorvel_base::kSdkInitSucceeded);
-    EXPECT_EQ(KivoWordings::m_setting, "Settings");
+    // No language stored: simplified Chinese.
+    EXPECT_EQ(KivoWordings::m_setting, QString::fromUtf8("设置"));
     ASSERT_NE(app()->settings(), nullptr);
     EXPECT_FALSE(app()->settings()->configuration().isEmpty());
 }

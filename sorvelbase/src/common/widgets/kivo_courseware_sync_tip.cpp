@@ -72,7 +72,10 @@ KivoCoursewareSyncTip::KivoCoursewareSyncTip(QWidget* parent) : KivoWidget(paren
         close();
     });
 
-    content->addWidget(plainLabel(KivoWordings::m_file_opened_count_tips_p, container));
+    // The counts stand in their own labels right after the text, in the
+    // place of its placeholder.
+    content->addWidget(
+        plainLabel(KivoWordings::m_file_opened_count_tips_p.arg(QString()).trimmed(), container));
     content->addWidget(progress);
     content->addWidget(closeHolder);
 }

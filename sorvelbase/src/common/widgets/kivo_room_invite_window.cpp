@@ -14,10 +14,11 @@
 
 namespace {
 
-// A text of the table used as a caption: numbered placeholders have nothing
-// to stand for here.
+// A text of the table used as a caption ("Host: %1" read as "Host"): the
+// value it introduces stands beside it, so its placeholders go, and with them
+// the separator before them; the form adds its own.
 QString captionText(const QString& text) {
-    static const QRegularExpression placeholder(QStringLiteral("%\\d+"));
+    static const QRegularExpression placeholder(QStringLiteral("\\s*[:\\x{ff1a}]?\\s*%\\d+"));
     return QString(text).remove(placeholder).trimmed();
 }
 
@@ -193,7 +194,9 @@ QFormLayout* KivoRoomInviteWindow::createFormLayout(QWidget* container) {
             QStringLiteral("%1:").arg(captionText(KivoWordings::m_live_mini_program_join_p)),
             container);
         m_miniProgramValue =
-            makeValue(captionText(KivoWordings::m_live_mini_program_desc_p), container);
+            makeValue(KivoWordings::m_live_mini_program_desc_p.arg(
+                          m_info.value(QStringLiteral("conference_id")).toString()),
+                      container);
         form->addRow(m_miniProgramCaption, m_miniProgramValue);
     }
     return form;

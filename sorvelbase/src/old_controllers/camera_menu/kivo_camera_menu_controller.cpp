@@ -301,10 +301,12 @@ void KivoCameraMenuController::onCurrentCameraChanged(QString) {
     onDeviceError(kCamera, 0);
 }
 
+// The switch's own words: nothing here fills the placeholder of the table's
+// menu texts (turn_on_camera_p and its twin).
 void KivoCameraMenuController::setCameraButtonText(bool cameraOn) {
     if (!m_cameraButton.isNull())
-        m_cameraButton->setText(cameraOn ? KivoWordings::m_turn_off_camera_p
-                                         : KivoWordings::m_turn_on_camera_p);
+        m_cameraButton->setText(cameraOn ? KivoWordings::m_close_camera
+                                         : KivoWordings::m_conference_advanced_camera_on);
 }
 
 void KivoCameraMenuController::onVideoStateChanged(TMemberModelSharedPointer user, bool enabled) {

@@ -189,7 +189,8 @@ void KivoPushManager::handleConferenceMessage(const QString& messageId,
     }
     notifications->scheduleNotification(
         messageId, QDateTime::currentDateTime(), title, data.toHtmlEscaped(),
-        status == kStatusJoinable ? KivoWordings::m_join : KivoWordings::m_notification_lookup_p,
+        status == kStatusJoinable ? KivoWordings::m_join
+                                  : KivoWordings::m_notification_lookup_p.arg(title).trimmed(),
         KivoWordings::m_close, 0);
 }
 

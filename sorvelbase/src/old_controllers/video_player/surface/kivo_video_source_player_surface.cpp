@@ -250,6 +250,10 @@ QString KivoVideoSourcePlayerSurface::nameId() const {
     return m_nameLabel ? m_nameLabel->property("id").toString() : QString();
 }
 
+QString KivoVideoSourcePlayerSurface::memberName() const {
+    return m_nameLabel ? m_nameLabel->property("name").toString() : QString();
+}
+
 TMemberModelSharedPointer KivoVideoSourcePlayerSurface::getMemberByID(const QString& id) const {
     if (!video_room::isInRoom())
         return TMemberModelSharedPointer();
@@ -341,9 +345,11 @@ void KivoVideoSourcePlayerSurface::updateUserDisplayInfo() {
     }
     m_nameFrame->layout()->setContentsMargins(m_bottomRight ? s.frameMargins : QMargins());
 
+    // The role's own word: the host's caption of the invitation ("Host: %1")
+    // introduces a name and reads wrong after one.
     QString role;
     if (isHost)
-        role = KivoWordings::m_conference_detail_host_description_p;
+        role = KivoWordings::m_role_host_placeholder;
     else if (isAdmin)
         role = KivoWordings::m_admin;
     else if (assistant)

@@ -152,6 +152,8 @@ class KivoVideoSourcePlayerSurface : public QWidget {
     const Sizes& sizes() const;
     bool isLargeMode() const { return m_surfaceMode != kSeatStyle; }
     QString nameId() const;
+    // The shown member's name, as set with the user information.
+    QString memberName() const;
     bool isOwnTile() const;
 
     void build();

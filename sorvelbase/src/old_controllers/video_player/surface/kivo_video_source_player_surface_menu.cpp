@@ -104,8 +104,9 @@ void KivoVideoSourcePlayerSurface::addMenuSeeHim() {
     ITRoomLayoutMgr* layout = video_room::layoutMgr();
     const bool watched = layout && layout->seeHimOnlyId() == nameId();
     QAction* item =
-        m_moreMenu->addAction(watched ? KivoWordings::m_surface_menu_cancle_only_see_him_p
-                                      : KivoWordings::m_surface_menu_only_see_him_p);
+        m_moreMenu->addAction((watched ? KivoWordings::m_surface_menu_cancle_only_see_him_p
+                                       : KivoWordings::m_surface_menu_only_see_him_p)
+                                  .arg(memberName()));
     item->setCheckable(true);
     item->setChecked(watched);
     connect(item, &QAction::triggered, this, &KivoVideoSourcePlayerSurface::seeHimRequest);
@@ -114,7 +115,8 @@ void KivoVideoSourcePlayerSurface::addMenuSeeHim() {
 void KivoVideoSourcePlayerSurface::addMenuSetSpeech() {
     if (!m_moreMenu || videoSourceCount() <= 1)
         return;
-    QAction* item = m_moreMenu->addAction(KivoWordings::m_surface_menu_set_as_speaker_p);
+    QAction* item =
+        m_moreMenu->addAction(KivoWordings::m_surface_menu_set_as_speaker_p.arg(memberName()));
     item->setEnabled(speakerChoiceEnabled());
     const QString id = nameId();
     connect(item, &QAction::triggered, this, [this, id] { emit setSpeechRequest(id); });
@@ -123,7 +125,12 @@ void KivoVideoSourcePlayerSurface::addMenuSetSpeech() {
 void KivoVideoSourcePlayerSurface::addMenuSelectSpeech() {
     if (!m_moreMenu)
         return;
-    auto* submenu = new KivoMenu(KivoWordings::m_surface_menu_select_as_speaker_p, m_moreMenu);
+    // Titled by the current speaker; without one, by the text alone.
+    const TMemberModelSharedPointer current = getMemberByID(speakerId());
+    auto* submenu = new KivoMenu(
+        KivoWordings::m_surface_menu_select_as_speaker_p.arg(current ? current->name() : QString())
+            .trimmed(),
+        m_moreMenu);
     m_moreMenu->addMenu(submenu);
     const bool enabled = speakerChoiceEnabled();
     submenu->setEnabled(enabled);
@@ -196,9 +203,10 @@ void KivoVideoSourcePlayerSurface::addMenuPermission() {
         return;
     if (m_nameLabel->property("is_host").toBool() || m_nameLabel->property("is_admin").toBool())
         return;
-    QAction* item = m_moreMenu->addAction(m_permissionAction->isChecked()
-                                              ? KivoWordings::m_surface_menu_forbid_permission_p
-                                              : KivoWordings::m_surface_menu_give_permission_p);
+    QAction* item = m_moreMenu->addAction((m_permissionAction->isChecked()
+                                               ? KivoWordings::m_surface_menu_forbid_permission_p
+                                               : KivoWordings::m_surface_menu_give_permission_p)
+                                              .arg(memberName()));
     QPointer<QAction> permission = m_permissionAction;
     connect(item, &QAction::triggered, this, [permission] {
         if (permission)

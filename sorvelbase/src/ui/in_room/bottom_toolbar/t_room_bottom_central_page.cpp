@@ -270,8 +270,8 @@ void TRoomBottomCentralPage::onCurrentMemberMicrophoneEnableChanged(
     if (member)
         KivoToolButton::setActionCheckedSilently(m_microphoneButton, member->microphoneEnabled());
     if (m_menuMicButton)
-        m_menuMicButton->setText(enabled ? KivoWordings::m_turn_off_mic_p
-                                         : KivoWordings::m_turn_on_mic_p);
+        m_menuMicButton->setText(enabled ? KivoWordings::m_close_microphone
+                                         : KivoWordings::m_conference_advanced_mic_on);
 }
 
 void TRoomBottomCentralPage::onSpakerMuteChanged(bool muted) {

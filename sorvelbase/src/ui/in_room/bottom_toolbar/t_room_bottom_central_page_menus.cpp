@@ -392,7 +392,8 @@ KivoToolBarWidgetAction* TRoomBottomCentralPage::createSpeakerMoreMenu() {
 
 void TRoomBottomCentralPage::updateMicButtonText(QSharedPointer<TMemberModel>, bool enabled) {
     if (auto* button = findChild<KivoToolButton*>(kMicSwitchButton))
-        button->setText(enabled ? KivoWordings::m_turn_off_mic_p : KivoWordings::m_turn_on_mic_p);
+        button->setText(enabled ? KivoWordings::m_close_microphone
+                                : KivoWordings::m_conference_advanced_mic_on);
 }
 
 void TRoomBottomCentralPage::bindSwitchButton(const QString& name,
@@ -421,8 +422,9 @@ void TRoomBottomCentralPage::attachMenuSpeakerAction(QSharedPointer<QAction> act
 }
 
 void TRoomBottomCentralPage::attachMenuMicrophoneAction(QSharedPointer<QAction> action) {
-    bindSwitchButton(kMicSwitchButton, action, KivoWordings::m_turn_on_mic_p,
-                     KivoWordings::m_turn_off_mic_p);
+    // The switch's own words, as on the camera's drop-down.
+    bindSwitchButton(kMicSwitchButton, action, KivoWordings::m_conference_advanced_mic_on,
+                     KivoWordings::m_close_microphone);
 }
 
 void TRoomBottomCentralPage::attachStreamEconomizeAction(QSharedPointer<QAction> action) {

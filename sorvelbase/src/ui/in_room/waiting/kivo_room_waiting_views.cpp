@@ -95,7 +95,7 @@ void KivoRoomWaitingSharingView::setWaitTimingText(const QString& hours,
         return;
     const QString format = QString::fromLatin1(kTimeFormat);
     // The parts go in as text, never as markup.
-    time->setText(KivoWordings::m_room_start_in_time_p.arg(format.arg(hours.toHtmlEscaped()))
-                      .arg(format.arg(minutes.toHtmlEscaped()))
-                      .arg(format.arg(seconds.toHtmlEscaped())));
+    time->setText(KivoWordings::m_room_start_in_time_p.arg(format.arg(hours.toHtmlEscaped()),
+                                                           format.arg(minutes.toHtmlEscaped()),
+                                                           format.arg(seconds.toHtmlEscaped())));
 }

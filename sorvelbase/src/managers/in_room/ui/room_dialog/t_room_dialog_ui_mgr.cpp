@@ -33,6 +33,11 @@ ITDialogUIMgr::DialogButton button(int id, const QString& text, int weight) {
     return made;
 }
 
+QString roomSubject() {
+    auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>();
+    return entrance != nullptr ? entrance->roomConfig().subject : QString();
+}
+
 }  // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(registerType)
@@ -71,9 +76,10 @@ void TRoomDialogUIMgr::showLeaveRoomDialog(
     if (recording)
         request.message = mayEnd ? KivoWordings::m_close_request_when_record_host
                                  : KivoWordings::m_close_request_when_record;
+    else if (mayEnd)
+        request.message = KivoWordings::m_end_of_conference_p.arg(roomSubject());
     else
-        request.message = mayEnd ? KivoWordings::m_end_of_conference_p
-                                 : KivoWordings::m_exit_conference_alert_tips;
+        request.message = KivoWordings::m_exit_conference_alert_tips;
     request.buttons << button(kCancel, KivoWordings::m_cancel, 0);
     if (mayEnd) {
         request.buttons << button(kLeave, KivoWordings::m_conference_leave, 1)

@@ -420,13 +420,15 @@ void TBottomToolbarUIMgr::onScreenSharingPrivacyRequest(bool isScreenSharing) {
         showDevicePrivacyDialog(
             QStringLiteral("dialog_screensharing_privacy"),
             KivoWordings::m_screen_sharing_privacy_title,
-            KivoWordings::m_screen_sharing_privacy_tip_mac_p,
+            KivoWordings::m_screen_sharing_privacy_tip_mac_p.arg(
+                KivoWordings::m_about_app_name_placeholder),
             bottom_toolbar::openPrivacyPageIfChosen(PlatformPrivacy::Kind::kScreenCapture));
     else
         showDevicePrivacyDialog(
             QStringLiteral("dialog_windowsharing_privacy"),
             KivoWordings::m_window_sharing_privacy_title,
-            KivoWordings::m_window_sharing_privacy_tip_mac_p,
+            KivoWordings::m_window_sharing_privacy_tip_mac_p.arg(
+                KivoWordings::m_about_app_name_placeholder),
             bottom_toolbar::openPrivacyPageIfChosen(PlatformPrivacy::Kind::kAccessibility));
 }
 

@@ -235,7 +235,8 @@ void TBottomToolbarUIMgr::recordBtnClicked(BottomToolbarType type, bool) {
             showDevicePrivacyDialog(
                 QStringLiteral("room_dialog_screensharing_privacy"),
                 KivoWordings::m_record_privacy_title,
-                KivoWordings::m_screen_sharing_privacy_tip_mac_p,
+                KivoWordings::m_screen_sharing_privacy_tip_mac_p.arg(
+                    KivoWordings::m_about_app_name_placeholder),
                 bottom_toolbar::openPrivacyPageIfChosen(PlatformPrivacy::Kind::kScreenCapture));
             return;
         }
@@ -292,7 +293,9 @@ void TBottomToolbarUIMgr::screenShareBtnClicked(BottomToolbarType type, bool) {
         if (dialogs == nullptr)
             return;
         ITDialogUIMgr::DialogParam param;
-        param.message = KivoWordings::m_share_srceen_need_show_normal_p;
+        // The window in full screen is the application's own.
+        param.message = KivoWordings::m_share_srceen_need_show_normal_p.arg(
+            KivoWordings::m_about_app_name_placeholder);
         param.buttons = {{0, 0, 0, KivoWordings::m_cancel}, {1, 0, 1, KivoWordings::m_confirm}};
         QPointer<TBottomToolbarUIMgr> self(this);
         dialogs->showDialog(param, [self, type](const ITDialogUIMgr::DialogButton& button,

@@ -311,7 +311,7 @@ void TBottomToolbarUIMgr::updateBottomCenterModel(BottomToolbarType type, const 
         TMemberModelSharedPointer self = currentMember();
         member->setToolTip(self && self->role() == kMemberRoleAttendee
                                ? KivoWordings::m_attendee
-                               : KivoWordings::m_manage_attendee_p);
+                               : KivoWordings::m_manage_attendee);
     }
     bindVolumeActions(page);
 }

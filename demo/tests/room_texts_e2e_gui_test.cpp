@@ -1,0 +1,404 @@
+// The room window read as a person reads it, in simplified Chinese and in
+// English: the demo's start-up over the real libraries and the local
+// services. A host in a meeting room with a student's client beside it (two
+// tiles), then in a large class before and after its start; a student who
+// joins a small class and a large class. In each state (camera on and off,
+// recording, every drop-down, the tiles' menus, the invitation and the leave
+// dialogs) no visible label, button, tool tip, window title or menu item
+// holds an unfilled placeholder or a key of the text table. The room window
+// is saved as a picture in each language.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonDocument>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "common/context/context_helper.h"
+#include "common/widgets/message_button.h"
+#include "common/widgets/message_dialog.h"
+#include "common/wordings/kivo_wordings.h"
+#include "core_service/kivo_app_misc_service.h"
+#include "core_service/kivo_core_service.h"
+#include "e2e_driver/room_watch.h"
+#include "fixtures/demo_session.h"
+#include "fixtures/local_services_fixture.h"
+#include "fixtures/readable_texts.h"
+#include "fixtures/scripted_user.h"
+#include "interfaces/managers/it_record_mgr.h"
+#include "interfaces/managers/it_room_dialog_ui_mgr.h"
+#include "managers/in_room/logic/record/local/local_record_settings.h"
+#include "old_controllers/login_mask/kivo_login_mask_view.h"
+#include "old_controllers/video_player/surface/kivo_video_source_player_surface.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
+#include "premeeting/kivo_pre_meeting_mgr.h"
+#include "testing/qt_wait.h"
+#include "ui/global/t_main_window.h"
+#include "widgets/kivo_spinner.h"
+#include "windows/kivo_login_dialog.h"
+#include "windows/kivo_meeting_list.h"
+
+namespace {
+
+using sorvel::global::ui::TMainWindow;
+
+constexpr int kDeadlineMs = 30000;
+// A step of the media path (another client's picture) on a loaded machine.
+constexpr int kPhaseMs = 60000;
+
+struct Language {
+    int stored;  // the settings' UI language
+    const char* name;
+    const char* cancel;  // the text table's "cancel" in it
+};
+
+class RoomTextsEndToEnd : public ::testing::TestWithParam<Language> {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(services.running()) << services.error();
+        ASSERT_TRUE(demo.start());
+        // The in-room library fills its table in the stored language when its
+        // gateway reports, from inside the event loop: store it before.
+        const QString name = QCoreApplication::applicationName();
+        QSettings stored(QSettings::IniFormat, QSettings::UserScope, name, name);
+        stored.setValue("accessibility/language", GetParam().stored);
+        stored.sync();
+        ASSERT_TRUE(demo.waitForLoginDialog(kDeadlineMs));
+        ASSERT_EQ(KivoWordings::m_cancel, QString::fromUtf8(GetParam().cancel));
+        m_shots = QCoreApplication::applicationDirPath() + "/../e2e";
+        QDir().mkpath(m_shots);
+        // Recording runs the stand-in recorder.
+        local_record_settings::current().recorderPath = QStringLiteral(KIVO_FAKE_RECORDER);
+    }
+
+    void TearDown() override {
+        if (m_student)
+            m_student->process->Stop();
+        EXPECT_TRUE(m_faults.isEmpty()) << m_faults.size() << " faults:\n"
+                                        << m_faults.join('\n').toStdString();
+    }
+
+    KivoPreMeetingMgr* manager() { return demo.manager(); }
+    bool idle() { return manager()->spinner() == nullptr || !manager()->spinner()->isSpinning(); }
+
+    TMainWindow* room() {
+        KivoAppMiscService* app = KivoCoreService::instance()->appMiscService();
+        return app ? qobject_cast<TMainWindow*>(app->primaryRoomWindow()) : nullptr;
+    }
+
+    // The room window is up, uncovered, with its top bar's quit.
+    bool waitForRoom() {
+        return kivo_testing::waitUntil(
+            [&] {
+                TMainWindow* window = room();
+                return window != nullptr && window->isVisible() && window->joinMask()->isHidden() &&
+                       !window->joinMask()->isFading() &&
+                       room_watch::findShown<KivoToolButton>("quit_room_btn") != nullptr;
+            },
+            kDeadlineMs);
+    }
+
+    // Reads the screen in `state`, every drop-down of the room window too.
+    void read(const QString& state) {
+        // What is read is the room in the language of the test: its member
+        // tool's caption among the rest.
+        QStringList texts;
+        for (const readable_texts::Text& text : readable_texts::visibleTexts())
+            texts << text.text;
+        EXPECT_GT(texts.size(), 10) << state.toStdString();
+        EXPECT_TRUE(texts.contains(KivoWordings::m_toolbar_member))
+            << state.toStdString() << ": " << texts.join('|').toStdString();
+        m_faults << readable_texts::faults(state);
+        if (TMainWindow* window = room())
+            m_faults << readable_texts::menuFaults(window, state);
+    }
+
+    void save(const QString& name) {
+        if (TMainWindow* window = room())
+            window->grab().save(
+                QStringLiteral("%1/texts_%2_%3.png").arg(m_shots, GetParam().name, name));
+    }
+
+    KivoToolButton* tool(const char* name) {
+        return room_watch::findShown<KivoToolButton>(QString::fromLatin1(name));
+    }
+
+    // The first button of a visible room dialog that `matches`.
+    static MessageButton* dialogButton(const std::function<bool(MessageButton*)>& matches) {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<TMessageDialog*>(top);
+            if (dialog == nullptr || !dialog->isVisible())
+                continue;
+            for (MessageButton* button : dialog->findChildren<MessageButton*>()) {
+                if (matches(button))
+                    return button;
+            }
+        }
+        return nullptr;
+    }
+    static MessageButton* dialogButton(const QString& text) {
+        return dialogButton([&](MessageButton* button) { return button->text() == text; });
+    }
+
+    void clickQuit() {
+        KivoToolButton* quit = nullptr;
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] {
+                quit = room_watch::findShown<KivoToolButton>("quit_room_btn");
+                return quit != nullptr;
+            },
+            kDeadlineMs));
+        quit->click();
+    }
+
+    // The leave dialog of the top bar's quit, read and cancelled.
+    void readLeaveDialog(const QString& state) {
+        ASSERT_NO_FATAL_FAILURE(clickQuit());
+        MessageButton* cancel = nullptr;
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return (cancel = dialogButton(KivoWordings::m_cancel)) != nullptr; },
+            kDeadlineMs));
+        read(state + ", leave dialog");
+        cancel->click();
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return dialogButton(KivoWordings::m_cancel) == nullptr; }, kDeadlineMs));
+    }
+
+    // The camera switched off and on again, read while off.
+    void readCameraOff(const QString& state) {
+        KivoToolButton* camera = tool("camera_device");
+        ASSERT_NE(camera, nullptr);
+        const bool on = camera->isChecked();
+        camera->click();
+        ASSERT_TRUE(
+            kivo_testing::waitUntil([&] { return camera->isChecked() != on; }, kDeadlineMs));
+        read(state + ", camera " + (on ? "off" : "on"));
+        camera->click();
+        ASSERT_TRUE(
+            kivo_testing::waitUntil([&] { return camera->isChecked() == on; }, kDeadlineMs));
+    }
+
+    // Each tile's menu, opened as its more button opens it; how many items
+    // the menus offered.
+    int readTileMenus(const QString& state) {
+        int items = 0;
+        for (KivoVideoSourcePlayerSurface* surface :
+             room()->findChildren<KivoVideoSourcePlayerSurface*>()) {
+            if (!surface->isVisible())
+                continue;
+            surface->onMoreMenuRequest(true);
+            QApplication::processEvents();
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (qobject_cast<QMenu*>(top) == nullptr || !top->isVisible())
+                    continue;
+                QList<readable_texts::Text> texts;
+                readable_texts::collect(top, &texts);
+                items += texts.size();
+                m_faults << readable_texts::faultsIn(texts, state + ", tile menu");
+                top->close();
+            }
+        }
+        return items;
+    }
+
+    // Leaves as a user does: the quit, then the leave dialog's leave button.
+    void leave() {
+        ASSERT_NO_FATAL_FAILURE(clickQuit());
+        MessageButton* leave = nullptr;
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] {
+                leave = dialogButton([](MessageButton* button) {
+                    return button->info().id == ITRoomDialogUIMgr::kButtonLeave;
+                });
+                return leave != nullptr;
+            },
+            kDeadlineMs));
+        leave->click();
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return demo.listener.calls.contains("leave(0)"); }, kDeadlineMs))
+            << demo.listener.calls.join(' ').toStdString();
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return room() == nullptr || !room()->isVisible(); }, kDeadlineMs));
+        demo.listener.calls.clear();
+    }
+
+    // Logs in and schedules a room from the list's button, and joins it
+    // unless told not to; its ID.
+    QString schedule(const char* button, bool join = true) {
+        KivoLoginDialog* login = manager()->loginDialog();
+        if (login != nullptr && login->isVisible())
+            login->loginLink()->click();
+        KivoArrangeMeetingWidget* list = nullptr;
+        EXPECT_TRUE(kivo_testing::waitUntil(
+            [&] {
+                list = manager()->meetingList();
+                return list != nullptr && list->isVisible() && idle();
+            },
+            kDeadlineMs));
+        if (list == nullptr)
+            return QString();
+        const auto rowAt = [list](int index) {
+            return qobject_cast<KivoMeetingListItem*>(
+                list->listWidget()->itemWidget(list->listWidget()->item(index)));
+        };
+        QStringList listed;
+        for (int i = 0; i < list->listWidget()->count(); ++i)
+            listed << (rowAt(i) ? rowAt(i)->detailInfo().meetingNumber : QString());
+        list->findChild<QPushButton*>(button)->click();
+        EXPECT_TRUE(kivo_testing::waitUntil(
+            [&] { return list->listWidget()->count() == listed.size() + 1 && idle(); },
+            kDeadlineMs));
+        // The new row, wherever the list sorts it.
+        KivoMeetingListItem* row = nullptr;
+        for (int i = 0; i < list->listWidget()->count() && row == nullptr; ++i) {
+            if (rowAt(i) && !listed.contains(rowAt(i)->detailInfo().meetingNumber))
+                row = rowAt(i);
+        }
+        if (row == nullptr)
+            return QString();
+        if (join)
+            row->findChild<QPushButton*>("SvMeetingListjoinBtn")->click();
+        return row->detailInfo().meetingNumber;
+    }
+
+    void quickJoin(const QString& roomId, int roomType) {
+        KivoLoginDialog::SvQuickJoinRoomInfo info;
+        info.roomId = roomId;
+        info.userName = QStringLiteral("Ann");
+        info.role = 2;
+        info.roomType = roomType;
+        manager()->joinMeetingQuickly(info);
+    }
+
+    bool joined() {
+        return demo.waitForJoinOutcome(kDeadlineMs) && demo.listener.calls.contains("join(0)");
+    }
+
+    demo_test::LocalServicesFixture services;
+    demo_test::DemoSession demo;
+    std::unique_ptr<demo_test::ScriptedUser> m_student;
+    QTemporaryDir m_root;
+    QString m_shots;
+    QStringList m_faults;
+};
+
+TEST_P(RoomTextsEndToEnd, AHostReadsNoPlaceholderAndNoKeyInAMeetingRoomOrALargeClass) {
+    // A meeting room the host scheduled, with a student's client in it.
+    const QString roomId = schedule("arrangeMeetingBtn");
+    ASSERT_FALSE(roomId.isEmpty());
+    ASSERT_TRUE(joined()) << demo.listener.calls.join(' ').toStdString();
+    ASSERT_TRUE(waitForRoom());
+    m_student = std::make_unique<demo_test::ScriptedUser>(
+        "student", m_root, services.settingsFile(), qEnvironmentVariable("KIVO_STRATA_RELAY"),
+        m_shots, std::vector<std::string>{roomId.toStdString(), "Bob", "1"});
+    ASSERT_TRUE(m_student->process->started()) << m_student->process->error();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            m_student->output();
+            int tiles = 0;
+            for (auto* surface : room()->findChildren<KivoVideoSourcePlayerSurface*>())
+                tiles += surface->isVisible() ? 1 : 0;
+            return tiles >= 2;
+        },
+        kPhaseMs))
+        << m_student->report().toStdString();
+    read("meeting host");
+    save("meeting_host");
+    // With two tiles each menu offers to watch only that member.
+    EXPECT_GE(readTileMenus("meeting host"), 2);
+    ASSERT_NO_FATAL_FAILURE(readCameraOff("meeting host"));
+
+    // The invitation window.
+    ASSERT_NE(tool("invite"), nullptr);
+    tool("invite")->click();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return room_watch::findShown("room_share_window_container") != nullptr; },
+        kDeadlineMs));
+    read("meeting host, invitation");
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == "room_share_window")
+            top->hide();
+    }
+
+    // Recording, then the question before it stops.
+    ASSERT_NE(tool("record"), nullptr);
+    tool("record")->click();
+    auto recordState = [] {
+        auto* record = context_helper::inMeetingInstance<ITRecordMgr>();
+        return record ? record->state() : ITRecordMgr::kRecordStateIdle;
+    };
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return recordState() == ITRecordMgr::kRecordStateRecording; }, kDeadlineMs));
+    read("meeting host, recording");
+    save("meeting_host_recording");
+    ASSERT_NO_FATAL_FAILURE(readLeaveDialog("meeting host, recording"));
+    ASSERT_NO_FATAL_FAILURE(leave());
+
+    // A large class, before and after its start.
+    m_student->process->Stop();
+    ASSERT_FALSE(schedule("arrangeLargeBtn").isEmpty());
+    ASSERT_TRUE(joined()) << demo.listener.calls.join(' ').toStdString();
+    ASSERT_TRUE(waitForRoom());
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return room_watch::findShown<KivoToolButton>("start_room_btn") != nullptr; },
+        kDeadlineMs));
+    read("large class host, not begun");
+    ASSERT_NO_FATAL_FAILURE(readLeaveDialog("large class host, not begun"));
+    // The start button takes a click once the class may begin.
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            auto* start = room_watch::findShown<KivoToolButton>("start_room_btn");
+            return start != nullptr && start->isEnabled();
+        },
+        kDeadlineMs));
+    room_watch::findShown<KivoToolButton>("start_room_btn")->click();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return room_watch::stackIndex("container_large_room") == 1; }, kDeadlineMs));
+    read("large class host, begun");
+    save("large_class_host");
+    ASSERT_NO_FATAL_FAILURE(readCameraOff("large class host, begun"));
+    ASSERT_NO_FATAL_FAILURE(readLeaveDialog("large class host, begun"));
+    ASSERT_NO_FATAL_FAILURE(leave());
+}
+
+TEST_P(RoomTextsEndToEnd, AStudentReadsNoPlaceholderAndNoKeyInASmallOrALargeClass) {
+    quickJoin("730012345", 1);
+    ASSERT_TRUE(joined()) << demo.listener.calls.join(' ').toStdString();
+    ASSERT_TRUE(waitForRoom());
+    read("small class student");
+    save("small_class_student");
+    ASSERT_NO_FATAL_FAILURE(readCameraOff("small class student"));
+    readTileMenus("small class student");
+    ASSERT_NO_FATAL_FAILURE(readLeaveDialog("small class student"));
+    ASSERT_NO_FATAL_FAILURE(leave());
+
+    // A large class its teacher scheduled and has not begun: the waiting view.
+    // The quick join's user is not the scheduler: a student.
+    const QString largeClass = schedule("arrangeLargeBtn", false);
+    ASSERT_FALSE(largeClass.isEmpty());
+    quickJoin(largeClass, 5);
+    ASSERT_TRUE(joined()) << demo.listener.calls.join(' ').toStdString();
+    ASSERT_TRUE(waitForRoom());
+    read("large class student, not begun");
+    save("large_class_student");
+    ASSERT_NO_FATAL_FAILURE(readLeaveDialog("large class student, not begun"));
+    ASSERT_NO_FATAL_FAILURE(leave());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages,
+                         RoomTextsEndToEnd,
+                         ::testing::Values(Language{0, "zh_CN", "取消"},
+                                           Language{2, "en", "Cancel"}),
+                         [](const ::testing::TestParamInfo<Language>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The shipped texts read as a person wrote them for each language: not the
+// key's words strung together, Chinese in the Chinese files, and a file of
+// its own for each language.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTranslator>
+
+#include "common/wordings/kivo_wordings.h"
+#include "common/wordings/kivo_wordings_index.h"
+#include "support/qt_print.h"
+
+namespace {
+
+// Texts that need no Chinese characters in Chinese either: the product's
+// name, units, brands, platform and language names, brackets and the colon.
+const QSet<QString> kWithoutChinese = {
+    "about_app_name_placeholder",
+    "cpu",
+    "english",
+    "device_manage_pf_android",
+    "device_manage_pf_ios",
+    "device_manage_pf_mac",
+    "device_manage_pf_windows",
+    "file_folder_create_left_brackets",
+    "file_folder_create_right_brackets",
+    "file_size_eb",
+    "file_size_gb",
+    "file_size_kb",
+    "file_size_mb",
+    "file_size_pb",
+    "file_size_tb",
+    "file_size_yb",
+    "file_size_zb",
+    "qq",
+    "symbol_colon",
+};
+
+// Every key's text in `language`, in table order, read from the shipped file.
+QStringList textsIn(const QString& language) {
+    QTranslator translator;
+    if (!translator.load(":/_sorvel_base_internal/locale/class/sorvel_" + language))
+        return {};
+    QCoreApplication::installTranslator(&translator);
+    KivoWordings::translate();
+    QStringList texts;
+    for (int i = 0; i < kivoWordingCount(); ++i)
+        texts << *kivoWordingByKey(QString::fromLatin1(kivoWordingKey(i)));
+    QCoreApplication::removeTranslator(&translator);
+    KivoWordings::translate();
+    return texts;
+}
+
+QString keyAt(int index) {
+    return QString::fromLatin1(kivoWordingKey(index));
+}
+
+// The key's words: "share_screen_start_p" reads "share screen start".
+QStringList keyWords(QString key) {
+    if (key.endsWith("_p"))
+        key.chop(2);
+    return key.toLower().split('_', Qt::SkipEmptyParts);
+}
+
+// A text as plain lower-case words, without placeholders and punctuation.
+QString plainWords(QString text) {
+    static const QRegularExpression placeholder("%\\d+");
+    static const QRegularExpression other("[^a-z0-9]+");
+    return text.toLower().remove(placeholder).replace(other, " ").simplified();
+}
+
+TEST(WordingsTableTest, EnglishTextsAreNotTheKeysOwnWords) {
+    const QStringList english = textsIn("en");
+    ASSERT_EQ(english.size(), kivoWordingCount());
+    int longKeys = 0;
+    QStringList asKey;
+    for (int i = 0; i < english.size(); ++i) {
+        const QStringList words = keyWords(keyAt(i));
+        if (words.size() < 3)
+            continue;
+        ++longKeys;
+        if (plainWords(english.at(i)) == words.join(' '))
+            asKey << keyAt(i);
+    }
+    ASSERT_GT(longKeys, 1000);
+    EXPECT_LT(asKey.size() * 100, longKeys * 5)
+        << asKey.size() << " of " << longKeys
+        << ", the first: " << asKey.mid(0, 20).join(", ").toStdString();
+}
+
+TEST(WordingsTableTest, ChineseTextsHoldChineseCharacters) {
+    static const QRegularExpression han("[\\x{3400}-\\x{4dbf}\\x{4e00}-\\x{9fff}]");
+    for (const char* language : {"zh_CN", "zh_TW"}) {
+        const QStringList texts = textsIn(language);
+        ASSERT_EQ(texts.size(), kivoWordingCount()) << language;
+        QStringList without;
+        for (int i = 0; i < texts.size(); ++i) {
+            if (!kWithoutChinese.contains(keyAt(i)) && !texts.at(i).contains(han))
+                without << keyAt(i) + "=" + texts.at(i);
+        }
+        EXPECT_TRUE(without.isEmpty())
+            << language << ": " << without.size()
+            << ", the first: " << without.mid(0, 20).join(", ").toStdString();
+    }
+}
+
+TEST(WordingsTableTest, EachLanguageHasTextsOfItsOwn) {
+    const QStringList english = textsIn("en");
+    ASSERT_EQ(english.size(), kivoWordingCount());
+    for (const char* language : {"zh_CN", "zh_TW", "ja", "ko"}) {
+        const QStringList texts = textsIn(language);
+        ASSERT_EQ(texts.size(), english.size()) << language;
+        int differing = 0;
+        for (int i = 0; i < texts.size(); ++i)
+            differing += texts.at(i) != english.at(i) ? 1 : 0;
+        EXPECT_GE(differing * 100, texts.size() * 90) << language << ": " << differing;
+    }
+    // Taiwan's words, not the mainland's in other characters.
+    const QStringList simplified = textsIn("zh_CN");
+    const QStringList traditional = textsIn("zh_TW");
+    int same = 0;
+    for (int i = 0; i < simplified.size(); ++i)
+        same += simplified.at(i) == traditional.at(i) ? 1 : 0;
+    EXPECT_LT(same * 100, simplified.size() * 50) << same;
+}
+
+}  // namespace
