@@ -92,6 +92,10 @@
         <translation>授業に参加できませんでした</translation>
     </message>
     <message>
+        <source>room_list_failed</source>
+        <translation>授業一覧を取得できませんでした</translation>
+    </message>
+    <message>
         <source>room_kickout</source>
         <translation>教室から退出させられました</translation>
     </message>

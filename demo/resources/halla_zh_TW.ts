@@ -92,6 +92,10 @@
         <translation>無法加入課堂</translation>
     </message>
     <message>
+        <source>room_list_failed</source>
+        <translation>無法取得課堂列表</translation>
+    </message>
+    <message>
         <source>room_kickout</source>
         <translation>您已被移出教室</translation>
     </message>
