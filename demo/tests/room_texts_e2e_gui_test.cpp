@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "common/context/context_helper.h"
@@ -35,6 +36,7 @@
 #include "fixtures/scripted_user.h"
 #include "interfaces/managers/it_record_mgr.h"
 #include "interfaces/managers/it_room_dialog_ui_mgr.h"
+#include "interfaces/services/member/it_member_list_service.h"
 #include "managers/in_room/logic/record/local/local_record_settings.h"
 #include "old_controllers/login_mask/kivo_login_mask_view.h"
 #include "old_controllers/video_player/surface/kivo_video_source_player_surface.h"
@@ -59,6 +61,10 @@ struct Language {
     const char* name;
     const char* cancel;  // the text table's "cancel" in it
 };
+
+void PrintTo(const Language& language, std::ostream* out) {
+    *out << language.name;
+}
 
 class RoomTextsEndToEnd : public ::testing::TestWithParam<Language> {
   protected:
@@ -173,17 +179,28 @@ class RoomTextsEndToEnd : public ::testing::TestWithParam<Language> {
     }
 
     // The camera switched off and on again, read while off.
+    // The local member's camera as the room knows it.
+    static bool ownCameraOn() {
+        auto* members = context_helper::servicesInstance<ITMemberListService>();
+        const TMemberModelSharedPointer self =
+            members ? members->currentMember() : TMemberModelSharedPointer();
+        return self && self->cameraEnabled();
+    }
+
+    // Each switch waits for the room to have taken the one before.
     void readCameraOff(const QString& state) {
         KivoToolButton* camera = tool("camera_device");
         ASSERT_NE(camera, nullptr);
-        const bool on = camera->isChecked();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return camera->isChecked() == ownCameraOn(); },
+                                            kDeadlineMs));
+        const bool on = ownCameraOn();
         camera->click();
-        ASSERT_TRUE(
-            kivo_testing::waitUntil([&] { return camera->isChecked() != on; }, kDeadlineMs));
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return ownCameraOn() != on && camera->isChecked() != on; }, kDeadlineMs));
         read(state + ", camera " + (on ? "off" : "on"));
         camera->click();
-        ASSERT_TRUE(
-            kivo_testing::waitUntil([&] { return camera->isChecked() == on; }, kDeadlineMs));
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return ownCameraOn() == on && camera->isChecked() == on; }, kDeadlineMs));
     }
 
     // Each tile's menu, opened as its more button opens it; how many items
@@ -339,6 +356,16 @@ TEST_P(RoomTextsEndToEnd, AHostReadsNoPlaceholderAndNoKeyInAMeetingRoomOrALargeC
         [&] { return recordState() == ITRecordMgr::kRecordStateRecording; }, kDeadlineMs));
     read("meeting host, recording");
     save("meeting_host_recording");
+    // The record tool again: the question before the recording stops.
+    tool("record")->click();
+    MessageButton* keep = nullptr;
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return (keep = dialogButton(KivoWordings::m_cancel)) != nullptr; }, kDeadlineMs));
+    read("meeting host, recording, stop question");
+    keep->click();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return dialogButton(KivoWordings::m_cancel) == nullptr; }, kDeadlineMs));
+    EXPECT_EQ(recordState(), ITRecordMgr::kRecordStateRecording);
     ASSERT_NO_FATAL_FAILURE(readLeaveDialog("meeting host, recording"));
     ASSERT_NO_FATAL_FAILURE(leave());
 

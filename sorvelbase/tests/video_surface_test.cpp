@@ -443,12 +443,15 @@ TEST_F(VideoSurfaceTest, MenuItemsFollowLayoutModeStyleAndSourceCount) {
     seat.onMoreMenuRequest(false);
     EXPECT_EQ(seat.moreMenu(), nullptr);  // one source: nothing to offer
 
-    addSources(3);
+    // Two sources are enough to watch one only.
+    addSources(2);
     seat.onMoreMenuRequest(false);
     EXPECT_EQ(texts(seat.moreMenu()), QStringList{"see M0"});
     world.layout->seeHimOnly = "m0";
     seat.onMoreMenuRequest(false);
     ASSERT_EQ(texts(seat.moreMenu()), QStringList{"stop seeing M0"});
+    EXPECT_TRUE(seat.moreMenu()->actions().at(0)->isCheckable());
+    EXPECT_TRUE(seat.moreMenu()->actions().at(0)->isChecked());
     QSignalSpy seeHim(&seat, &Surface::seeHimRequest);
     seat.moreMenu()->actions().at(0)->trigger();
     ASSERT_EQ(seeHim.count(), 1);
