@@ -216,7 +216,7 @@ uint32_t KivoHallaLargeRoom::set_user_info(const std::string& api, const std::st
 
 uint32_t KivoHallaLargeRoom::get_room_info(const std::string& api, const std::string& params) {
     return Execute(__func__, api, params, [this](uint32_t seq) {
-        if (m_heartbeatRunning.load() && m_seqSerializerRoomStatus->LocalSeq() == 0)
+        if (HeartbeatForReads() && m_seqSerializerRoomStatus->LocalSeq() == 0)
             GetRoomInfo(seq, false);
         else
             ReportRoomInfo(seq);
@@ -225,7 +225,7 @@ uint32_t KivoHallaLargeRoom::get_room_info(const std::string& api, const std::st
 
 uint32_t KivoHallaLargeRoom::get_attendee_list(const std::string& api, const std::string& params) {
     return Execute(__func__, api, params, [this](uint32_t seq) {
-        if (m_heartbeatRunning.load() && m_seqSerializerAttendList->LocalSeq() == 0)
+        if (HeartbeatForReads() && m_seqSerializerAttendList->LocalSeq() == 0)
             GetAttendeeList(seq, false);
         else
             ReportAttendeeList(seq);

@@ -232,6 +232,11 @@ class KivoHallaLargeRoom : public KivoApiRoute, public CKIVOTimer {
     std::atomic<RoomStatus> m_roomStatus{LoginIdle};
     int32_t m_onlineListState = OnlineCacheReady;  // main task only
     std::atomic<bool> m_heartbeatRunning{false};
+    // Set and cleared with the start and stop calls (main task), before their
+    // jobs run: the reads fetch from the service once a start was asked, not
+    // only once the heartbeat task has got to it.
+    std::atomic<bool> m_heartbeatAsked{false};
+    bool HeartbeatForReads() const { return m_heartbeatRunning.load() || m_heartbeatAsked.load(); }
     std::atomic<unsigned> m_heartbeatInterval{3};
     // Counts stops: a beat's reply that comes after one is not followed up.
     std::atomic<uint32_t> m_heartbeatStops{0};

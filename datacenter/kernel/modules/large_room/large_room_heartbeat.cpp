@@ -86,6 +86,7 @@ void KivoHallaLargeRoom::HeartBeatSuccess(const UTILS::KivoJsonParser& reply) {
 
 void KivoHallaLargeRoom::HeartBeatStart() {
     HALLADC_INFO("[%s] ", "HeartBeatStart");
+    m_heartbeatAsked.store(true);
     if (!m_heartbeatTask->IsStarted())
         m_heartbeatTask->Start();
     PostHeartbeatTask([this] { HeartBeatStartJob(); });
@@ -101,6 +102,7 @@ void KivoHallaLargeRoom::HeartBeatStartJob() {
 
 void KivoHallaLargeRoom::HeartBeatStop() {
     HALLADC_INFO("[%s] ", "HeartBeatStop");
+    m_heartbeatAsked.store(false);
     PostHeartbeatTask([this] { HeartBeatStopJob(); });
 }
 

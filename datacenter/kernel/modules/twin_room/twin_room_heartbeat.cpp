@@ -74,6 +74,7 @@ void TwinRoomModule::HeartBeatSuccess(const UTILS::KivoJsonParser& reply) {
 
 void TwinRoomModule::HeartBeatStart() {
     HALLADC_INFO("[%s] ", "HeartBeatStart");
+    m_heartbeatAsked.store(true);
     if (!m_heartbeatTask->IsStarted())
         m_heartbeatTask->Start();
     PostHeartbeatTask([this] { HeartBeatStartJob(); });
@@ -89,6 +90,7 @@ void TwinRoomModule::HeartBeatStartJob() {
 
 void TwinRoomModule::HeartBeatStop() {
     HALLADC_INFO("[%s] ", "HeartBeatStop");
+    m_heartbeatAsked.store(false);
     PostHeartbeatTask([this] { HeartBeatStopJob(); });
 }
 

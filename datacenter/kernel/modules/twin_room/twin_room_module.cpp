@@ -215,7 +215,7 @@ void TwinRoomModule::RelayRequest(uint32_t seq,
 
 uint32_t TwinRoomModule::get_room_info(const std::string& api, const std::string& params) {
     return Execute(__func__, api, params, false, [this](uint32_t seq) {
-        if (m_heartbeatStarted.load() && m_roomStatusSerializer->LocalSeq() == 0)
+        if (HeartbeatForReads() && m_roomStatusSerializer->LocalSeq() == 0)
             GetRoomInfo(seq, false);
         else
             ReportRoomInfo(seq);
@@ -228,7 +228,7 @@ uint32_t TwinRoomModule::get_user_info(const std::string& api, const std::string
 
 uint32_t TwinRoomModule::get_attendee_list(const std::string& api, const std::string& params) {
     return Execute(__func__, api, params, false, [this](uint32_t seq) {
-        if (m_heartbeatStarted.load() && m_userListSerializer->LocalSeq() == 0)
+        if (HeartbeatForReads() && m_userListSerializer->LocalSeq() == 0)
             GetAttendeeList(seq, false);
         else
             ReportAttendeeList(seq);

@@ -175,6 +175,11 @@ class TwinRoomModule : public KivoApiRoute, public CKIVOTimer {
     const TwinRoomNames names_;
     std::atomic<RoomStatus> m_roomStatus{LoginNone};
     std::atomic<bool> m_heartbeatStarted{false};
+    // Set and cleared with the start and stop calls (main task), before their
+    // jobs run: the reads fetch from the service once a start was asked, not
+    // only once the heartbeat task has got to it.
+    std::atomic<bool> m_heartbeatAsked{false};
+    bool HeartbeatForReads() const { return m_heartbeatStarted.load() || m_heartbeatAsked.load(); }
     std::atomic<unsigned> m_heartbeatInterval{3};
     unsigned m_heartbeatTimeoutCount = 0;  // heartbeat task only
     CKIVOTaskBase* m_heartbeatTask;
