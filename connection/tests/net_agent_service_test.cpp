@@ -18,6 +18,7 @@
 #include "connection/agent/net_agent_impl.h"
 #include "connection/agent/net_agent_settings.h"
 #include "connection/dns/kivo_connection_dns.h"
+#include "connection/monitor/kivo_connection_monitor.h"
 #include "connection/pool/kivo_connection_thread_pool.h"
 #include "connection/tests/access_hub_test_support.h"
 #include "connection/tests/conn_log_capture.h"
@@ -1032,29 +1033,65 @@ TEST_F(NetAgentTest, AProxyConnectWithoutRoomForAStreamTriesAgainUntilItsTimeOut
     EXPECT_EQ(kAgentErrorProxyConnectTimeout, details.back()->code);
 }
 
-TEST_F(NetAgentTest, AProxyConnectWaitsForTheDispatchAndADispatchAloneConnectsNothing) {
+TEST_F(NetAgentTest, RequestsAskedWhileADispatchRunsWaitForItAndADispatchAloneConnectsNothing) {
     DispatchSource source;
     ASSERT_TRUE(source.fake().running());
-    auto answer = [&](bool hold) { source.Answer(hub_->port(), hold); };
-    answer(false);
+    source.Answer(hub_->port(), false);
     agent_->Init();
     agent_->SetDispatchResult(nullptr);
     // Nothing waits for a link, so the addresses are only kept.
     ASSERT_TRUE(WaitFor([&] { return State() == AgentDispatchSucceed; }));
     EXPECT_EQ(0, hub_->OpenConnections());
 
-    // A connect asked while a dispatch runs waits for it, then connects.
-    answer(true);
-    agent_->NotifyNetworkChange(1);
-    ASSERT_TRUE(WaitFor([&] { return State() == AgentDispatching; }));
-    auto owner = std::make_shared<ProxyOwner>();
-    ASSERT_NE(0u, ConnectPushProxy(owner));
-    RunOnAgent([] {});
-    EXPECT_TRUE(owner->Get(owner->connects).empty());
-    source.fake().Call(R"({"cmd": "release"})");
-    ASSERT_TRUE(WaitFor([&] { return !owner->Get(owner->connects).empty(); }, 30000));
-    EXPECT_EQ((std::vector<std::pair<int, int32_t>>{{1, 0}}), owner->Get(owner->connects));
-    EXPECT_EQ(AgentConnected, State());
+    // Each kind of request, alone, makes the agent connect once the
+    // dispatch it waited for answers. Asking returns "answered".
+    using Answered = std::function<bool()>;
+    struct Case {
+        const char* kind;
+        std::function<Answered()> ask;
+    } cases[] = {
+        {"proxy",
+         [&]() -> Answered {
+             auto owner = std::make_shared<ProxyOwner>();
+             EXPECT_NE(0u, ConnectPushProxy(owner));
+             return [owner] {
+                 return owner->Get(owner->connects) == std::vector<std::pair<int, int32_t>>{{1, 0}};
+             };
+         }},
+        {"http",
+         [&]() -> Answered {
+             auto completions = std::make_shared<Completions>();
+             EXPECT_NE(0u, Request(completions.get(), 1));
+             return [completions] {
+                 const auto contexts = completions->contexts();
+                 return contexts.size() == 1 && contexts[0]->error == 0;
+             };
+         }},
+        {"configuration",
+         [&]() -> Answered {
+             const Recorder<std::shared_ptr<NetAgentInitConfigResult>> configs;
+             agent_->GetInitConfigByAgent(kNetAgentBusinessInit, 60000, "q", 5, configs.Callback());
+             return [configs] {
+                 const auto values = configs.values();
+                 return values.size() == 1 && values[0]->code == 0;
+             };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        agent_->UnInit();
+        agent_ = std::make_shared<NetAgentImpl>();
+        source.Answer(hub_->port(), true);
+        agent_->Init();
+        agent_->SetDispatchResult(nullptr);
+        ASSERT_TRUE(WaitFor([&] { return State() == AgentDispatching; }));
+        const Answered answered = c.ask();
+        RunOnAgent([] {});
+        EXPECT_FALSE(answered());
+        source.fake().Call(R"({"cmd": "release"})");
+        ASSERT_TRUE(WaitFor(answered, 30000));
+        EXPECT_EQ(AgentConnected, State());
+    }
 }
 
 TEST_F(NetAgentTest, CloseActionsMoveToTheNextAddressOrTheNextGroup) {
@@ -1179,11 +1216,16 @@ TEST_F(NetAgentTest, WithoutDispatchAnswersTheBackupHostsAreUsedAfterTwoRetries)
     agent_->SetNetAgentBackupInfo({"127.0.0.1"});
     const auto start = std::chrono::steady_clock::now();
     agent_->SetDispatchResult(nullptr);
-    // Only a request that waits for a link makes the agent connect.
+    // Only a request that waits for a link makes the agent connect. Its try
+    // is kept from timing out (the clock goes back a minute), so only the
+    // connect that the choice of the backup hosts starts can serve it.
     Completions completions;
     ASSERT_NE(0u, Request(&completions, 6));
+    RunOnAgent([] {});
+    AdvanceNetAgentClockForTest(-60000);
     ASSERT_TRUE(completions.Wait(1, 30000));
     EXPECT_EQ(0u, completions.contexts()[0]->error);
+    EXPECT_EQ(1u, completions.contexts()[0]->agent_data->details.size());
     EXPECT_EQ(AgentConnected, State());
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2 * 3000 + 2000));
     {
@@ -1255,6 +1297,85 @@ TEST_F(NetAgentTest, ADispatchAnswerForAnAppThatChangedMeanwhileIsDropped) {
         ASSERT_TRUE(WaitFor([&] { return State() == AgentDispatchSucceed; }));
         EXPECT_TRUE(named());
     }
+}
+
+TEST_F(NetAgentTest, WhenEveryAddressFailedTheAgentAsksForNewOnesAndUsesThem) {
+    DispatchSource source;
+    ASSERT_TRUE(source.fake().running());
+    source.Answer(hub_->port(), false);
+    KivoNetAgentAddressInfo down;
+    down.groups.resize(1);
+    down.groups[0].name = "down";
+    down.groups[0].tcp_addresses = {"127.0.0.1:" + std::to_string(ClosedPort())};
+    StartWith(down);
+    Completions completions;
+    ASSERT_NE(0u, Request(&completions, 6));
+    ASSERT_TRUE(completions.Wait(1, 30000));
+    EXPECT_EQ(0u, completions.contexts()[0]->error);
+    EXPECT_EQ(1u, hub_->FramesOfType(4).size());
+    RunOnAgent([&] { EXPECT_EQ("ns", agent_->address_manager()->groups().at(0).name); });
+}
+
+TEST_F(NetAgentTest, TheAddressesThatComeWithAFailedDispatchAreNotUsed) {
+    DispatchSource source;
+    ASSERT_TRUE(source.fake().running());
+    source.fake().Call(R"({"cmd": "set", "type": 14, "code": 5, "message": "none", "data": )"
+                       R"({"groups": [{"group_name": "ns", "mtcp_addrs": ["127.0.0.1:1"]}]}})");
+    agent_->Init();
+    const Recorder<std::shared_ptr<DispatchInfo>> reports;
+    agent_->SetReportDispatchEventDelegate(reports.Callback());
+    agent_->SetDispatchResult(nullptr);
+    ASSERT_TRUE(reports.Wait(1));
+    EXPECT_EQ(6200005u, reports.values()[0]->code);
+    // The name service's copy came with the failure, and stays unused.
+    EXPECT_TRUE(reports.values()[0]->address_info);
+    RunOnAgent([&] {
+        EXPECT_TRUE(!agent_->address_manager() || agent_->address_manager()->groups().empty());
+    });
+}
+
+TEST_F(NetAgentTest, UnInitEndsEveryOpenRequestWithTheStopCodeAndClosesTheLink) {
+    hub_->Call(R"({"cmd": "set", "http": {"silent": true}, "app_config": {"silent": true}})");
+    StartWith(HubAddresses(false, true));
+    Completions completions;
+    ASSERT_NE(0u, Request(&completions, 1));
+    const Recorder<std::shared_ptr<NetAgentInitConfigResult>> configs;
+    agent_->GetInitConfigByAgent(kNetAgentBusinessInit, 60000, "q", 5, configs.Callback());
+    auto owner = std::make_shared<ProxyOwner>();
+    ASSERT_NO_FATAL_FAILURE(OpenPushProxy(owner));
+    ASSERT_TRUE(hub_->WaitForFrames(4, 1));
+    ASSERT_TRUE(hub_->WaitForFrames(23, 1));
+    agent_->UnInit();
+    ASSERT_EQ(1u, completions.contexts().size());
+    EXPECT_EQ(static_cast<uint32_t>(kAgentErrorStopped), completions.contexts()[0]->error);
+    ASSERT_EQ(1u, configs.values().size());
+    EXPECT_EQ(static_cast<uint32_t>(kAgentErrorStopped), configs.values()[0]->code);
+    EXPECT_EQ(std::vector<int32_t>{kAgentErrorStopped}, owner->Get(owner->closes));
+    EXPECT_FALSE(agent_->GetAgentTask()->IsStarted());
+    EXPECT_TRUE(WaitFor([&] { return hub_->OpenConnections() == 0; }));
+}
+
+TEST_F(NetAgentTest, TheSystemsNetworkChangesReachTheAgentOnceWhileItRuns) {
+    hub_->Call(R"({"cmd": "set", "http": {"silent": true}})");
+    StartWith(HubAddresses(false, true));
+    ConnLogCapture::Install();
+    ConnLogCapture::Clear();
+    Completions completions;
+    ASSERT_NE(0u, Request(&completions, 6));
+    ASSERT_TRUE(hub_->WaitForFrames(4, 1));
+    auto monitor = KivoConnectionMonitor::GetInstance();
+    monitor->NotifyDelegatesForTest(kKivoNetTypeNone);
+    ASSERT_TRUE(completions.Wait(1));
+    EXPECT_EQ(static_cast<uint32_t>(kAgentErrorNetworkChanged), completions.contexts()[0]->error);
+    const std::string handled = "[NetAgentImpl::HandleNetworkChange] 0, current state";
+    EXPECT_EQ(1, ConnLogCapture::Count(handled));
+    // Stopped and started again, it is told once more, not twice.
+    agent_->UnInit();
+    StartWith(HubAddresses(false, true));
+    RunOnAgent([] {});
+    monitor->NotifyDelegatesForTest(kKivoNetTypeNone);
+    RunOnAgent([] {});
+    EXPECT_EQ(2, ConnLogCapture::Count(handled));
 }
 
 TEST(NetAgentConnectRetry, DelaysGrowAfterTenFailuresAndStayAtTwoSeconds) {
