@@ -281,7 +281,10 @@ class NetAgentTest : public ::testing::Test {
 
 TEST_F(NetAgentTest, ARequestTravelsOverQuicWithItsHeadersAndComesBackWithTheReply) {
     hub_->Call(R"({"cmd": "set", "http": {"status": 200, "headers": [["A", "1"], ["B", "2"]], "body": "hello"}})");
-    StartWith(HubAddresses());
+    KivoNetAgentAddressInfo info = HubAddresses();
+    info.http_access_text = "http-text";
+    info.proxy_access_text = "proxy-text";
+    StartWith(info);
     Completions completions;
     ASSERT_NE(0u, Request(&completions, 6, true));
     ASSERT_TRUE(completions.Wait(1));
@@ -295,6 +298,8 @@ TEST_F(NetAgentTest, ARequestTravelsOverQuicWithItsHeadersAndComesBackWithTheRep
     ASSERT_EQ(1u, context->agent_data->details.size());
     const auto& detail = *context->agent_data->details[0];
     EXPECT_EQ(0, detail.code);
+    EXPECT_EQ("127.0.0.1", detail.address);
+    EXPECT_EQ(quic_port_, detail.port);
     EXPECT_LE(detail.begin_time_ms, detail.connect_begin_time_ms);
     EXPECT_LE(detail.connect_begin_time_ms, detail.connect_time_ms);
     EXPECT_LE(detail.connect_time_ms, detail.send_time_ms);
@@ -306,12 +311,17 @@ TEST_F(NetAgentTest, ARequestTravelsOverQuicWithItsHeadersAndComesBackWithTheRep
     EXPECT_NE(std::string::npos, frames[0].fields.find("\"service_name\":\"sorvel\""));
     EXPECT_NE(std::string::npos, frames[0].fields.find("\"path\":\"/room/attend\""));
     EXPECT_NE(std::string::npos, frames[0].fields.find("\"method_name\":\"post\""));
+    EXPECT_NE(std::string::npos, frames[0].fields.find("\"access_text\":\"http-text\""));
+    EXPECT_NE(std::string::npos, frames[0].fields.find("\"app_id\":77"));
     EXPECT_NE(std::string::npos, frames[0].fields.find("{\"name\":\"Content-Type\",\"value\":\"application/json\"}"));
     // After connecting: heartbeat, configuration, and one address refresh,
     // which may follow the reply.
     EXPECT_TRUE(hub_->WaitForFrames(26, 1));
     EXPECT_EQ(1u, hub_->FramesOfType(26).size());
     EXPECT_EQ(AgentConnected, State());
+    // The link asks for its configuration as this application.
+    ASSERT_EQ(1u, hub_->FramesOfType(14).size());
+    EXPECT_NE(std::string::npos, hub_->FramesOfType(14)[0].fields.find("\"app_id\":77"));
 }
 
 TEST_F(NetAgentTest, RepliesAreFinalRetriedOrDroppedByTheirStatus) {
