@@ -317,7 +317,8 @@ void CNetAgentProxyRequestMgr::OnRecvReuseLongLinkStreamData(const StreamPtr& st
     }
 }
 
-void CNetAgentProxyRequestMgr::SetLongLinkStreamStateCanUse(const StreamPtr& stream, int32_t state) {
+void CNetAgentProxyRequestMgr::SetLongLinkStreamStateCanUse(const StreamPtr& stream,
+                                                            int32_t state) {
     auto it = reuse_.find(stream);
     if (it != reuse_.end())
         it->second.state = state;

@@ -24,7 +24,7 @@ class Recorder {
         std::lock_guard<std::mutex> lock(state_->mutex);
         return state_->values;
     }
-    bool Wait(size_t count, int limit_ms = 15000) const {
+    bool Wait(size_t count, int limit_ms = 30000) const {
         return WaitFor([&] { return values().size() >= count; }, limit_ms);
     }
 

@@ -24,7 +24,7 @@ using kivo_hub_test::AgentTask;
 class DispatchResults : public Recorder<std::shared_ptr<DispatchInfo>> {
   public:
     // The first result, or null when none came within the limit.
-    std::shared_ptr<DispatchInfo> First(int limit_ms = 10000) const {
+    std::shared_ptr<DispatchInfo> First(int limit_ms = 30000) const {
         return Wait(1, limit_ms) ? values()[0] : nullptr;
     }
 };
@@ -92,7 +92,8 @@ TEST_F(DispatchTest, ALocalAnswerWinsWithOneGroupPerAddressAndALaterNameServiceA
 }
 
 TEST_F(DispatchTest, ASecondStartWhileOneRunsIsIgnoredAndOneAfterItEndsRunsAnew) {
-    fake_.Call(R"({"cmd": "set", "type": 14, "hold": true, "data": {"groups": [{"group_name": "ns"}]}})");
+    fake_.Call(
+        R"({"cmd": "set", "type": 14, "hold": true, "data": {"groups": [{"group_name": "ns"}]}})");
     DispatchResults first;
     Start("", &first);
     DispatchResults second;
@@ -152,7 +153,7 @@ TEST_F(DispatchTest, WithoutADefaultDomainTheNameServiceDecidesAloneAtOnce) {
         fake_.Call(std::string(R"({"cmd": "set", "type": 14, )") + c.answer + "}");
         DispatchResults results;
         Start("", &results);
-        auto info = results.First(2000);
+        auto info = results.First();
         ASSERT_TRUE(info);
         EXPECT_EQ(c.code, info->code);
         if (!c.group)

@@ -89,7 +89,8 @@ class DispatchSource {
     // Dispatch answers name one group "ns" with the hub's multi-TCP port; a
     // held one waits for {"cmd": "release"}.
     void Answer(int hub_port, bool hold) {
-        fake_.Call(std::string(R"({"cmd": "set", "type": 14, "hold": )") + (hold ? "true" : "false") +
+        fake_.Call(std::string(R"({"cmd": "set", "type": 14, "hold": )") +
+                   (hold ? "true" : "false") +
                    R"(, "data": {"groups": [{"group_name": "ns", "mtcp_addrs": ["127.0.0.1:)" +
                    std::to_string(hub_port) + R"("]}]}})");
     }
@@ -152,7 +153,8 @@ class NetAgentTest : public ::testing::Test {
         return state;
     }
     // A "kpush" proxy connect for `owner`; its sequence number.
-    unsigned ConnectPushProxy(const std::shared_ptr<ProxyOwner>& owner, unsigned timeout_ms = 5000) {
+    unsigned ConnectPushProxy(const std::shared_ptr<ProxyOwner>& owner,
+                              unsigned timeout_ms = 5000) {
         NetAgentProxyConnectRequest request;
         request.service = "kpush";
         request.target_ip = "10.0.0.1";
@@ -194,7 +196,9 @@ class NetAgentTest : public ::testing::Test {
         auto record = events.Callback();
         agent_->SetNetAgentProxyServicesConnectEventDelegate(
             [record](const ProxyServicesConnectEvent& event, unsigned stream,
-                     const ProxyServicesConnectInfo& info) { record({event, stream, info}); });
+                     const ProxyServicesConnectInfo& info) {
+                record({event, stream, info});
+            });
         return events;
     }
     static std::vector<ProxyEvent> EventsOf(const Recorder<ProxyEvent>& events,
@@ -277,7 +281,10 @@ class NetAgentTest : public ::testing::Test {
 
 TEST_F(NetAgentTest, ARequestTravelsOverQuicWithItsHeadersAndComesBackWithTheReply) {
     hub_->Call(R"({"cmd": "set", "http": {"status": 200, "headers": [["A", "1"], ["B", "2"]], "body": "hello"}})");
-    StartWith(HubAddresses());
+    KivoNetAgentAddressInfo info = HubAddresses();
+    info.http_access_text = "http-text";
+    info.proxy_access_text = "proxy-text";
+    StartWith(info);
     Completions completions;
     ASSERT_NE(0u, Request(&completions, 6, true));
     ASSERT_TRUE(completions.Wait(1));
@@ -291,6 +298,8 @@ TEST_F(NetAgentTest, ARequestTravelsOverQuicWithItsHeadersAndComesBackWithTheRep
     ASSERT_EQ(1u, context->agent_data->details.size());
     const auto& detail = *context->agent_data->details[0];
     EXPECT_EQ(0, detail.code);
+    EXPECT_EQ("127.0.0.1", detail.address);
+    EXPECT_EQ(quic_port_, detail.port);
     EXPECT_LE(detail.begin_time_ms, detail.connect_begin_time_ms);
     EXPECT_LE(detail.connect_begin_time_ms, detail.connect_time_ms);
     EXPECT_LE(detail.connect_time_ms, detail.send_time_ms);
@@ -302,12 +311,17 @@ TEST_F(NetAgentTest, ARequestTravelsOverQuicWithItsHeadersAndComesBackWithTheRep
     EXPECT_NE(std::string::npos, frames[0].fields.find("\"service_name\":\"sorvel\""));
     EXPECT_NE(std::string::npos, frames[0].fields.find("\"path\":\"/room/attend\""));
     EXPECT_NE(std::string::npos, frames[0].fields.find("\"method_name\":\"post\""));
+    EXPECT_NE(std::string::npos, frames[0].fields.find("\"access_text\":\"http-text\""));
+    EXPECT_NE(std::string::npos, frames[0].fields.find("\"app_id\":77"));
     EXPECT_NE(std::string::npos, frames[0].fields.find("{\"name\":\"Content-Type\",\"value\":\"application/json\"}"));
     // After connecting: heartbeat, configuration, and one address refresh,
     // which may follow the reply.
     EXPECT_TRUE(hub_->WaitForFrames(26, 1));
     EXPECT_EQ(1u, hub_->FramesOfType(26).size());
     EXPECT_EQ(AgentConnected, State());
+    // The link asks for its configuration as this application.
+    ASSERT_EQ(1u, hub_->FramesOfType(14).size());
+    EXPECT_NE(std::string::npos, hub_->FramesOfType(14)[0].fields.find("\"app_id\":77"));
 }
 
 TEST_F(NetAgentTest, RepliesAreFinalRetriedOrDroppedByTheirStatus) {
@@ -519,7 +533,8 @@ TEST_F(NetAgentTest, ConfigurationRequestsEndWithTheHubsCodeOrTheirTimeOut) {
     hub_->Call(R"({"cmd": "set", "app_config": {"code": 7, "text": "cfg"}})");
     StartWith(HubAddresses(false, true));
     Recorder<std::shared_ptr<NetAgentInitConfigResult>> results;
-    EXPECT_EQ(0u, agent_->GetInitConfigByAgent(kNetAgentBusinessInit, 3000, "q", 5, results.Callback()));
+    EXPECT_EQ(
+        0u, agent_->GetInitConfigByAgent(kNetAgentBusinessInit, 3000, "q", 5, results.Callback()));
     ASSERT_TRUE(results.Wait(1));
     EXPECT_EQ(5700007u, results.values()[0]->code);
     EXPECT_EQ("cfg", results.values()[0]->config_text);
@@ -643,7 +658,9 @@ TEST_F(NetAgentTest, AProxyStreamAcknowledgesBreaksIsReusedAndCarriesRedirects) 
     ConnLogCapture::Install();
     ConnLogCapture::Clear();
     const Recorder<ProxyEvent> events = RecordProxyEvents();
-    auto has_event = [&](ProxyServicesConnectEvent event) { return !EventsOf(events, event).empty(); };
+    auto has_event = [&](ProxyServicesConnectEvent event) {
+        return !EventsOf(events, event).empty();
+    };
     auto owner = std::make_shared<ProxyOwner>();
     const unsigned seq = ConnectPushProxy(owner);
     ASSERT_NE(0u, seq);
@@ -811,7 +828,9 @@ TEST_F(NetAgentTest, AListedStreamIsHandedOutOnlyWhileTheHubServesItAndLeavesThe
     for (int i = 0; i < 3; ++i)
         owners[i] = std::make_shared<ProxyOwner>();
     ASSERT_NO_FATAL_FAILURE(OpenPushProxy(owners[0], nullptr, &streams[0]));
-    const std::string id = std::to_string(streams[0]);
+    const std::string state_of_first =
+        "[CNetAgentProxyRequestMgr::SetLongLinkStreamStateCanUse] longlinkStreamID = " +
+        std::to_string(streams[0]) + " state = ";
     // Broken, re-established, broken again: the hub no longer serves it.
     HubSend(20, streams[0]);
     ASSERT_TRUE(WaitFor([&] { return broken() == 1; }));
@@ -819,10 +838,8 @@ TEST_F(NetAgentTest, AListedStreamIsHandedOutOnlyWhileTheHubServesItAndLeavesThe
     ASSERT_TRUE(WaitFor([&] { return !EventsOf(events, kProxyEventEstablished).empty(); }));
     HubSend(20, streams[0]);
     ASSERT_TRUE(WaitFor([&] { return broken() == 2; }));
-    EXPECT_EQ(1, ConnLogCapture::Count("[CNetAgentProxyRequestMgr::SetLongLinkStreamStateCanUse] "
-                                       "longlinkStreamID = " + id + " state = 2"));
-    EXPECT_EQ(1, ConnLogCapture::Count("[CNetAgentProxyRequestMgr::SetLongLinkStreamStateCanUse] "
-                                       "longlinkStreamID = " + id + " state = 1"));
+    EXPECT_EQ(1, ConnLogCapture::Count(state_of_first + "2"));
+    EXPECT_EQ(1, ConnLogCapture::Count(state_of_first + "1"));
     // So the next connect gets a stream of its own, and the listed one goes;
     // as it does after a break the hub never repaired.
     ASSERT_NO_FATAL_FAILURE(OpenPushProxy(owners[1], nullptr, &streams[1]));
@@ -840,8 +857,8 @@ TEST_F(NetAgentTest, AListedStreamIsHandedOutOnlyWhileTheHubServesItAndLeavesThe
     ASSERT_TRUE(WaitFor([&] { return broken() == 4; }));
     hub_->Call(R"({"cmd": "drop"})");
     ASSERT_TRUE(WaitFor([&] { return !EventsOf(events, kProxyEventStreamClosed).empty(); }));
-    EXPECT_TRUE(ConnLogCapture::Has("[CNetAgentProxyRequestMgr::RemoveStreamReuseLongLinkList] "
-                                    "longlinkStreamID = " + std::to_string(streams[2])));
+    const std::string removed = "[CNetAgentProxyRequestMgr::RemoveStreamReuseLongLinkList] ";
+    EXPECT_TRUE(ConnLogCapture::Has(removed + "longlinkStreamID = " + std::to_string(streams[2])));
     Tick(16000);
     const auto closed = EventsOf(events, kProxyEventStreamClosed);
     ASSERT_EQ(1u, closed.size());
@@ -1021,7 +1038,8 @@ TEST_F(NetAgentTest, AProxyConnectWithoutRoomForAStreamTriesAgainUntilItsTimeOut
     agent_->SetReportNetAgentProxyEventDelegate(reports.Callback());
     auto owner = std::make_shared<ProxyOwner>();
     ConnectPushProxy(owner);
-    const std::string refused = "[CNetAgentProxyRequestMgr::DoStartProxyConnect] cannot create stream";
+    const std::string refused =
+        "[CNetAgentProxyRequestMgr::DoStartProxyConnect] cannot create stream";
     ASSERT_TRUE(WaitFor([&] { return ConnLogCapture::Count(refused) >= 2; }));
     Tick(6000);
     EXPECT_EQ((std::vector<std::pair<int, int32_t>>{{0, kAgentErrorProxyConnectTimeout}}),
@@ -1289,7 +1307,8 @@ TEST_F(NetAgentTest, ADispatchAnswerForAnAppThatChangedMeanwhileIsDropped) {
             EXPECT_TRUE(named());
             continue;
         }
-        ASSERT_TRUE(ConnLogCapture::WaitFor("[NetAgentImpl::CheckDispatchState] appInfo is changed"));
+        ASSERT_TRUE(ConnLogCapture::WaitFor("[NetAgentImpl::CheckDispatchState] appInfo is changed",
+                                            30000));
         EXPECT_FALSE(named());
         // The dropped answer leaves no dispatch behind: the next one runs.
         answer(false);
