@@ -86,6 +86,12 @@ class RoomCommandsTest : public gateway_test::GatewayEngineTest {
         options.roomType = room_type;
         options.configs = configs;
         ASSERT_EQ(AttendAndLogin(options), kSuccess);
+        // A live room's login asks for the room's status: its note comes late
+        // on a slow machine and must not be counted as a later command's.
+        if (room_type == 2) {
+            ASSERT_TRUE(
+                recorder_.WaitForNamed(Event::kNotify, "/live_room/notify_live_room_status"));
+        }
         log_->Clear();
         recorder_.Clear();
         kivo_strata_fake_clear_call_log();
