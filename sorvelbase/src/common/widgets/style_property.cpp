@@ -3,6 +3,8 @@
 #include <QStyle>
 #include <QWidget>
 
+#include "platform/widget_toolkit/kivo_themer.h"
+
 namespace sorvel_style {
 
 void repolish(QWidget* widget) {
@@ -16,6 +18,15 @@ void setStyleProperty(QWidget* widget, const char* name, const QVariant& value) 
         return;
     widget->setProperty(name, value);
     repolish(widget);
+}
+
+bool applyThemeSheet(QWidget* widget, const QString& key) {
+    QString sheet;
+    if (!KivoThemer::instance()->queryStyleSheet(key, sheet))
+        return false;
+    widget->setStyleSheet(sheet);
+    repolish(widget);
+    return true;
 }
 
 }  // namespace sorvel_style
