@@ -1,12 +1,15 @@
 // The room window as it is seen: the demo's start-up over the real libraries
 // and the local services, a quick join, then the pictures the window renders.
 // Every tool of the bottom bar is an icon over a caption, both standing out
-// from the bar, unchecked and checked; the title reads on its bar whether the
+// from what they are drawn on, unchecked and checked, hovered (which shows)
+// or not; the title reads on its bar whether the
 // window is active or not, before and after a click on the members tool;
 // every sheet a widget took parses.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QToolButton>
@@ -63,6 +66,24 @@ double strongest(const QImage& image, const QRect& area, QColor background) {
     return best;
 }
 
+// The colour most pixels of `image` have: what a button is drawn on.
+QColor mostCommon(const QImage& image) {
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    QRgb most = 0;
+    int count = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > count) {
+            count = it.value();
+            most = it.key();
+        }
+    }
+    return QColor::fromRgb(most);
+}
+
 // What the window shows of `widget`, in the widget's coordinates.
 QImage seen(TMainWindow* window, QWidget* widget) {
     const QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
@@ -117,8 +138,8 @@ class RoomLookEndToEnd : public ::testing::Test {
         return contrast(title->palette().color(QPalette::WindowText), background);
     }
 
-    void expectToolsStandOut(const char* state) {
-        const QColor bar = seen(window, window->bottomContainer()).pixelColor(2, 10);
+    // Each tool in its present check state, and hovered when `hovered`.
+    void expectToolsStandOut(const char* state, bool hovered) {
         int seenTools = 0;
         for (QToolButton* button : central->findChildren<QToolButton*>()) {
             if (!button->isVisible() || button->text().isEmpty())
@@ -127,18 +148,35 @@ class RoomLookEndToEnd : public ::testing::Test {
             const std::string name = button->objectName().toStdString() + " " + state;
             EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon) << name;
             EXPECT_FALSE(button->icon().isNull()) << name;
-            const QImage picture = seen(window, button);
+            QImage picture = seen(window, button);
+            // A disabled tool takes no hover.
+            if (hovered && button->isEnabled()) {
+                const QColor resting = mostCommon(picture);
+                hover(button, true);
+                picture = seen(window, button);
+                hover(button, false);
+                EXPECT_NE(mostCommon(picture), resting) << name << ": the hover";
+            }
+            const QColor background = mostCommon(picture);
             const int iconBottom = button->iconSize().height() + 4;
-            EXPECT_GE(strongest(picture, QRect(0, 0, button->width(), iconBottom), bar), kVisible)
+            EXPECT_GE(strongest(picture, QRect(0, 0, button->width(), iconBottom), background),
+                      kVisible)
                 << name << ": the icon";
             EXPECT_GE(
                 strongest(picture,
                           QRect(0, iconBottom, button->width(), button->height() - iconBottom),
-                          bar),
+                          background),
                 kVisible)
                 << name << ": the caption";
         }
         EXPECT_GE(seenTools, 5) << state;
+    }
+
+    // What the pointer over a button does to it, without a pointer.
+    static void hover(QToolButton* button, bool over) {
+        button->setAttribute(Qt::WA_UnderMouse, over);
+        QEvent event(over ? QEvent::Enter : QEvent::Leave);
+        QApplication::sendEvent(button, &event);
     }
 
     kivo_testing::CapturedQtMessages qtMessages;
@@ -150,12 +188,14 @@ class RoomLookEndToEnd : public ::testing::Test {
 
 // One room for both looks: the demo starts once a process.
 TEST_F(RoomLookEndToEnd, TitleReadsOnItsBarAndToolsAreIconsOverCaptionsThatStandOut) {
-    expectToolsStandOut("unchecked");
+    expectToolsStandOut("as joined", false);
+    expectToolsStandOut("as joined, hovered", true);
     for (QToolButton* button : central->findChildren<QToolButton*>()) {
         if (button->isVisible() && button->isCheckable())
             KivoToolButton::setActionCheckedSilently(button, !button->isChecked());
     }
-    expectToolsStandOut("toggled");
+    expectToolsStandOut("toggled", false);
+    expectToolsStandOut("toggled, hovered", true);
 
     QWidget other;
     other.show();
