@@ -20,13 +20,12 @@ void setStyleProperty(QWidget* widget, const char* name, const QVariant& value) 
     repolish(widget);
 }
 
-bool applyThemeSheet(QWidget* widget, const QString& key) {
+void applyThemeSheet(QWidget* widget, const QString& key) {
     QString sheet;
     if (!KivoThemer::instance()->queryStyleSheet(key, sheet))
-        return false;
+        return;
     widget->setStyleSheet(sheet);
     repolish(widget);
-    return true;
 }
 
 }  // namespace sorvel_style
