@@ -122,7 +122,14 @@ class RoomTextsEndToEnd : public ::testing::TestWithParam<Language> {
     // Reads the screen in `state`, every drop-down of the room window too,
     // and finds every caption of the room window whole (layouts settled).
     void read(const QString& state) {
-        kivo_testing::drainEvents();
+        // Painted first, twice: a tile moves its name into a badge while it
+        // draws its first picture, and lays the badge out after; the layouts
+        // settle after each.
+        for (int pass = 0; pass < 2; ++pass) {
+            if (TMainWindow* window = room())
+                window->grab();
+            kivo_testing::drainEvents();
+        }
         // What is read is the room in the language of the test: its member
         // tool's caption among the rest.
         QStringList texts;
