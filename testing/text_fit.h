@@ -36,6 +36,13 @@ inline QString sizeText(const QSize& size) {
     return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
 }
 
+// Empty when `needed` fits `room`, else the two sizes.
+inline QString misfitOf(const QSize& needed, const QSize& room) {
+    if (needed.width() <= room.width() && needed.height() <= room.height())
+        return QString();
+    return QStringLiteral("needs %1 in %2").arg(sizeText(needed), sizeText(room));
+}
+
 // A shortened caption: its pieces around each ellipsis appear, in order, in
 // the tool tip, which is longer.
 inline bool isShortened(const QString& text) {
@@ -103,8 +110,8 @@ inline QString labelMisfit(const QLabel* label) {
         needed.setHeight(needed.height() - qMax(0, metrics.leading()));
     else
         needed.setHeight(metrics.tightBoundingRect(text).height());
-    if (needed.width() > room.width() || needed.height() > room.height())
-        return QStringLiteral("needs %1 in %2").arg(sizeText(needed.size()), sizeText(room.size()));
+    if (const QString misfit = misfitOf(needed.size(), room.size()); !misfit.isEmpty())
+        return misfit;
     const QRect drawn =
         QStyle::alignedRect(label->layoutDirection(), label->alignment(), needed.size(), room);
     if (visiblePart(label, drawn) != drawn)
@@ -132,15 +139,13 @@ inline QSize captionSize(const QFontMetrics& metrics, const QString& text) {
 }
 
 inline QString toolMisfit(const QToolButton* button) {
+    if (button->toolButtonStyle() == Qt::ToolButtonIconOnly)
+        return QString();
     QStyleOptionToolButton option;
     option.initFrom(button);
     option.toolButtonStyle = button->toolButtonStyle();
     option.iconSize = button->iconSize();
-    option.icon = button->icon();
     option.text = button->text();
-    option.font = button->font();
-    if (option.toolButtonStyle == Qt::ToolButtonIconOnly)
-        return QString();
     const QFontMetrics metrics(button->font());
     const QSize text = captionSize(metrics, button->text());
     const bool icon = !button->icon().isNull() && option.toolButtonStyle != Qt::ToolButtonTextOnly;
@@ -152,28 +157,20 @@ inline QString toolMisfit(const QToolButton* button) {
     else if (icon && option.toolButtonStyle == Qt::ToolButtonTextBesideIcon)
         needed = QSize(iconSize.width() + kToolIconGap + text.width(),
                        qMax(text.height(), iconSize.height()));
-    const QSize room = button->size() - toolFrame(button, option);
-    if (needed.width() > room.width() || needed.height() > room.height())
-        return QStringLiteral("needs %1 in %2").arg(sizeText(needed), sizeText(room));
-    return QString();
+    return misfitOf(needed, button->size() - toolFrame(button, option));
 }
 
 inline QString pushMisfit(const QPushButton* button) {
     QStyleOptionButton option;
     option.initFrom(button);
     option.text = button->text();
-    option.icon = button->icon();
-    option.iconSize = button->iconSize();
     if (button->isFlat())
         option.features |= QStyleOptionButton::Flat;
     const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-    const QFontMetrics metrics(button->font());
-    QSize needed = captionSize(metrics, button->text());
+    QSize needed = captionSize(QFontMetrics(button->font()), button->text());
     if (!button->icon().isNull())
         needed.rwidth() += button->iconSize().width() + kPushIconGap;
-    if (needed.width() > room.width() || needed.height() > room.height())
-        return QStringLiteral("needs %1 in %2").arg(sizeText(needed), sizeText(room.size()));
-    return QString();
+    return misfitOf(needed, room.size());
 }
 
 // Any other button: its own size hint is what its caption asks for. A
@@ -185,9 +182,7 @@ inline QString buttonMisfit(const QAbstractButton* button) {
     } else if (auto* push = qobject_cast<const QPushButton*>(button)) {
         misfit = pushMisfit(push);
     } else {
-        const QSize hint = button->sizeHint();
-        if (hint.width() > button->width() || hint.height() > button->height())
-            misfit = QStringLiteral("needs %1 in %2").arg(sizeText(hint), sizeText(button->size()));
+        misfit = misfitOf(button->sizeHint(), button->size());
     }
     const QRect shown = visiblePart(button, button->rect());
     if (misfit.isEmpty() && shown != button->rect())
