@@ -201,6 +201,7 @@ TEST_F(TopToolbarTest, CaptionsOfAnyLengthFitTheirPlaces) {
         kivo_testing::drainEvents();
         auto* control = bar->findChild<QWidget*>("container_room_control");
         auto* status = bar->findChild<QWidget*>("container_large_room");
+        EXPECT_EQ(bar->startButton()->text(), c.start);
         QStringList faults = text_fit::faults(bar.get(), c.start);
         EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
         EXPECT_EQ(control->height(), 22);
