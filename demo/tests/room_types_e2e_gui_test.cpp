@@ -64,11 +64,12 @@ class RoomTypesEndToEnd : public ::testing::Test {
     }
 
     // The student quick-joins the host's room, choosing `type` in the login
-    // window.
+    // window, under a nickname whose picture a grab tells from the host's.
     void startStudent(const std::string& type) {
-        m_student = std::make_unique<ScriptedUser>("student", m_root, m_settings, m_relay, m_shots,
-                                                   std::vector<std::string>{
-                                                       m_roomId.toStdString(), "Bob", type});
+        const std::string nickname = demo_test::nicknameApartFromHost(m_hostUid, m_roomId);
+        m_student = std::make_unique<ScriptedUser>(
+            "student", m_root, m_settings, m_relay, m_shots,
+            std::vector<std::string>{m_roomId.toStdString(), nickname, type});
         ASSERT_TRUE(m_student->process->started()) << m_student->process->error();
         ASSERT_TRUE(waitFor([&] { return m_student->has("join 0"); })) << reports();
         m_studentUid = m_student->value("user");
