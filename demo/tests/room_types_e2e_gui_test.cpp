@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,13 @@ class RoomTypesEndToEnd : public ::testing::Test {
         for (ScriptedUser* user : {m_student.get(), m_host.get()}) {
             if (user)
                 user->process->Stop();
+        }
+        // A failed run keeps the clients' homes: their logs (under
+        // data/demo_e2e_driver/logs, each line scrambled as
+        // base/logfile/scramble.h says) and result files.
+        if (HasFailure()) {
+            m_root.setAutoRemove(false);
+            std::cerr << "the clients' homes are kept in " << m_root.path().toStdString() << '\n';
         }
     }
 
