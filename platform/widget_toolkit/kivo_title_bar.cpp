@@ -12,6 +12,9 @@
 KivoTitleBar::KivoTitleBar(QWidget* parent, QWidget* window, bool hasCloseButton)
     : QWidget(parent), m_window(window) {
     setObjectName(QStringLiteral("kivo_title_bar"));
+    // The bar's colour is the style sheet's: the title's colours are chosen
+    // for it.
+    setAttribute(Qt::WA_StyledBackground, true);
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(8, 0, 8, 0);
     m_row->setSpacing(6);

@@ -2,6 +2,7 @@
 // synchronisation row and mask, choosing a mode, the hover tip.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QSignalSpy>
 
 #include "interfaces/managers/it_room_layout_mgr.h"
@@ -71,6 +72,51 @@ TEST(LayoutChooserTest, ChoosingAnotherModeReportsAndCloses) {
     EXPECT_FALSE(gallery->isChecked());
     EXPECT_TRUE(speech->isChecked());
     EXPECT_FALSE(page.isVisible());
+}
+
+// The colour behind an item's picture, and whether the picture shows on it.
+struct ItemLook {
+    QRgb background = 0;
+    bool pictureShows = false;
+};
+
+ItemLook lookOf(TRoomLayoutModeItem* item) {
+    auto* iconBackground = item->findChild<QWidget*>(QStringLiteral("layout_mode_item_icon_bg"));
+    if (iconBackground == nullptr)
+        return {};
+    const QImage image = iconBackground->grab().toImage();
+    ItemLook look;
+    look.background = image.pixel(4, image.height() / 2);
+    const QRect picture = QRect(QPoint(0, 0), QSize(24, 24)).translated(8, 8);
+    for (int y = picture.top(); y <= picture.bottom() && !look.pictureShows; ++y) {
+        for (int x = picture.left(); x <= picture.right(); ++x) {
+            if (qAbs(qGray(image.pixel(x, y)) - qGray(look.background)) > 80) {
+                look.pictureShows = true;
+                break;
+            }
+        }
+    }
+    return look;
+}
+
+TEST(LayoutChooserTest, EveryModeShowsItsPictureAndTheChosenOneStandsOut) {
+    TRoomLayoutSelectPage page;
+    page.setLayoutMode(KivoGateway::Room::kLayoutGallery);
+    page.setDisplayMode(TRoomLayoutSelectPage::kDisplaySharing);
+    page.show();
+    for (TRoomLayoutModeItem* item : page.sharingModePage()->items())
+        EXPECT_TRUE(lookOf(item).pictureShows) << item->layoutMode();
+    page.setDisplayMode(TRoomLayoutSelectPage::kDisplayVideo);
+    TRoomLayoutModeItem* gallery = page.videoModePage()->items().at(0);
+    TRoomLayoutModeItem* speech = page.videoModePage()->items().at(1);
+    EXPECT_TRUE(lookOf(gallery).pictureShows);
+    EXPECT_TRUE(lookOf(speech).pictureShows);
+    const QRgb chosen = lookOf(gallery).background;
+    const QRgb other = lookOf(speech).background;
+    EXPECT_NE(chosen, other);
+    page.setLayoutMode(KivoGateway::Room::kLayoutSpeech);
+    EXPECT_EQ(lookOf(speech).background, chosen);
+    EXPECT_EQ(lookOf(gallery).background, other);
 }
 
 TEST(LayoutChooserTest, HoverTipShowsAfterItsDelayOnly) {

@@ -1,6 +1,8 @@
 // The theme, themed tool buttons, notices and window helpers.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -13,6 +15,7 @@
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_widget.h"
 #include "platform/widget_toolkit/kivo_window_shadow_effect.h"
+#include "testing/captured_qt_messages.h"
 #include "testing/qt_wait.h"
 
 namespace {
@@ -21,6 +24,35 @@ QPixmap filled(const QColor& color, QSize size = QSize(8, 8)) {
     QPixmap pixmap(size);
     pixmap.fill(color);
     return pixmap;
+}
+
+// Qt reads a sheet only when it polishes a widget that takes it, and then
+// drops the whole sheet at the first fault with one warning.
+int parseWarnings(const QString& sheet) {
+    const kivo_testing::CapturedQtMessages messages;
+    QWidget holder;
+    holder.setStyleSheet(sheet);
+    new QLabel(QStringLiteral("text"), &holder);
+    new KivoToolButton(QStringLiteral("tool"), &holder);
+    holder.ensurePolished();
+    for (QWidget* child : holder.findChildren<QWidget*>())
+        child->ensurePolished();
+    return messages.count("Could not parse");
+}
+
+TEST(ToolkitThemeTest, EverySheetOfTheThemeParsesAndIsKeyedByItsName) {
+    ASSERT_EQ(parseWarnings("QLabel { color: #fff; "), 1);
+    KivoThemer* theme = KivoThemer::instance();
+    const QFileInfoList files =
+        QDir(QStringLiteral(":/kivo_theme"), QStringLiteral("*.qss")).entryInfoList(QDir::Files);
+    EXPECT_GE(files.size(), 4);
+    for (const QFileInfo& file : files) {
+        QString sheet;
+        ASSERT_TRUE(theme->queryStyleSheet(file.completeBaseName(), sheet))
+            << file.fileName().toStdString();
+        EXPECT_FALSE(sheet.trimmed().isEmpty()) << file.fileName().toStdString();
+        EXPECT_EQ(parseWarnings(sheet), 0) << file.fileName().toStdString();
+    }
 }
 
 TEST(ToolkitThemeTest, BuiltInEntriesAndRuntimeChanges) {
@@ -97,8 +129,8 @@ TEST(ToolkitThemeTest, TextNoticeGoesAwayByItself) {
     QWidget target;
     target.resize(200, 100);
     EXPECT_EQ(KivoIndicatorWrapper::showTextHUD(nullptr, "x", QPoint(), false), nullptr);
-    QPointer<QLabel> label = KivoIndicatorWrapper::showTextHUD(&target, "<b>done</b>", QPoint(0, 35),
-                                                               false);
+    QPointer<QLabel> label =
+        KivoIndicatorWrapper::showTextHUD(&target, "<b>done</b>", QPoint(0, 35), false);
     ASSERT_FALSE(label.isNull());
     EXPECT_EQ(label->text(), "<b>done</b>");
     EXPECT_EQ(label->textFormat(), Qt::PlainText);

@@ -60,11 +60,17 @@ Picture look(const QRect& area) {
     return picture;
 }
 
-// Items are drawn when their text stands out from a light background (dark
-// text on the black of an unblended window does not).
+// The black of a clear pixel that nothing blended; the darkest panel of the
+// theme (the room's menus) is well above it.
+bool clearBlack(QRgb colour) {
+    return qGray(colour) < 30;
+}
+
+// Items are drawn when their text stands out from the window's own
+// background, which is never the black of an unblended window.
 bool itemsDrawn(const QRect& area) {
     const Picture picture = look(area);
-    return qGray(picture.dominant) > 200 && picture.contrast > 100;
+    return !clearBlack(picture.dominant) && picture.contrast > 100;
 }
 
 class Compositor {
@@ -170,7 +176,7 @@ class TranslucentPopupsTest : public ::testing::Test {
             if (blended)
                 EXPECT_NE(corner, look(area).dominant) << kind.name;
             else
-                EXPECT_GT(qGray(corner), 200) << kind.name << " " << std::hex << corner;
+                EXPECT_FALSE(clearBlack(corner)) << kind.name << " " << std::hex << corner;
             EXPECT_EQ(window->testAttribute(Qt::WA_TranslucentBackground), blended) << kind.name;
             EXPECT_TRUE(kivo_translucency::asksTranslucentBackground(window)) << kind.name;
             window->hide();

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include "common/widgets/style_property.h"
 #include "common/wordings/kivo_wordings.h"
 #include "platform/widget_toolkit/kivo_indicator_wrapper.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
@@ -22,8 +23,10 @@ QString captionText(const QString& text) {
     return QString(text).remove(placeholder).trimmed();
 }
 
-QString elided(const QString& text, const QFont& font, int width) {
-    return QFontMetrics(font).elidedText(text, Qt::ElideMiddle, width);
+// Elided with the font `label` shows, the theme sheet's once polished.
+QString elided(const QString& text, QWidget* label, int width) {
+    label->ensurePolished();
+    return QFontMetrics(label->font()).elidedText(text, Qt::ElideMiddle, width);
 }
 
 QLabel* plainLabel(const QString& text, QWidget* parent) {
@@ -50,6 +53,7 @@ KivoRoomInviteWindow::KivoRoomInviteWindow(QObject* parent,
     setDeleteOnClose(true);
     keepInBoundingCenter(true);
     setTitleBarHeight(0);
+    sorvel_style::applyThemeSheet(this, QStringLiteral("common"));
 
     m_info = info;
     m_password = m_info.value(QStringLiteral("password")).toString();
@@ -97,7 +101,7 @@ KivoRoomInviteWindow::KivoRoomInviteWindow(QObject* parent,
     m_heading->setFixedHeight(56);
     m_heading->setWordWrap(true);
     m_heading->setText(QStringLiteral("%1 %2").arg(
-        elided(m_info.value(QStringLiteral("self_name")).toString(), m_heading->font(), 230),
+        elided(m_info.value(QStringLiteral("self_name")).toString(), m_heading, 230),
         live ? KivoWordings::m_live_invite_watching_live : KivoWordings::m_invite_description));
     contentColumn->addWidget(m_heading);
     m_form = createFormLayout(content);
@@ -173,7 +177,7 @@ QFormLayout* KivoRoomInviteWindow::createFormLayout(QWidget* container) {
     subjectCaption->setObjectName(QStringLiteral("room_invite_subject_label"));
     m_subject = makeValue(QString(), container);
     m_subject->setText(elided(m_info.value(QStringLiteral("conference_subject")).toString(),
-                              m_subject->font(), 300));
+                              m_subject, 300));
     form->addRow(subjectCaption, m_subject);
 
     m_startTime = makeValue(m_info.value(QStringLiteral("start_time")).toString(), container);
@@ -182,7 +186,7 @@ QFormLayout* KivoRoomInviteWindow::createFormLayout(QWidget* container) {
                  m_startTime);
 
     m_host = makeValue(elided(m_info.value(QStringLiteral("host_name")).toString(),
-                              m_subject->font(), 300),
+                              m_subject, 300),
                        container);
     form->addRow(makeCaption(QStringLiteral("%1:").arg(captionText(
                                  KivoWordings::m_conference_detail_host_description_p)),

@@ -8,6 +8,7 @@
 #include "common/widgets/box_layouts.h"
 #include "common/widgets/message_button.h"
 #include "common/widgets/select_option_item.h"
+#include "common/widgets/style_property.h"
 #include "common/widgets/t_label.h"
 
 namespace {
@@ -74,6 +75,7 @@ TMessageDialog::TMessageDialog(const QString& title,
     setMessage(message);
     setButtons(buttons);
     setDragable(true);
+    sorvel_style::applyThemeSheet(this, QStringLiteral("common"));
 }
 
 TMessageDialog::~TMessageDialog() = default;

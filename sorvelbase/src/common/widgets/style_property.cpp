@@ -3,6 +3,8 @@
 #include <QStyle>
 #include <QWidget>
 
+#include "platform/widget_toolkit/kivo_themer.h"
+
 namespace sorvel_style {
 
 void repolish(QWidget* widget) {
@@ -15,6 +17,14 @@ void setStyleProperty(QWidget* widget, const char* name, const QVariant& value) 
     if (!widget)
         return;
     widget->setProperty(name, value);
+    repolish(widget);
+}
+
+void applyThemeSheet(QWidget* widget, const QString& key) {
+    QString sheet;
+    if (!KivoThemer::instance()->queryStyleSheet(key, sheet))
+        return;
+    widget->setStyleSheet(sheet);
     repolish(widget);
 }
 

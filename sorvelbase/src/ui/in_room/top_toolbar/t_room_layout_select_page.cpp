@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "common/widgets/rounded_mask.h"
+#include "common/widgets/style_property.h"
 #include "common/wordings/kivo_wordings.h"
 #include "ui/in_room/top_toolbar/t_room_layout_auto_sync_page.h"
 #include "ui/in_room/top_toolbar/t_room_layout_mode_item.h"
@@ -54,6 +55,8 @@ TRoomLayoutSelectPage::TRoomLayoutSelectPage()
     updateSyncWidgetAndMask();
     setDisplayMode(kDisplayVideo);
     setCornerRadius();
+    // A pop-up of its own: the room window's sheet does not reach it.
+    sorvel_style::applyThemeSheet(this, objectName());
     connect(this, &TRoomLayoutSelectPage::layoutModeChanged, this, &QWidget::close);
 }
 

@@ -1,8 +1,8 @@
 // The two waiting views of a large class that has not begun.
 #include <QLabel>
-#include <QStyle>
 #include <QVBoxLayout>
 
+#include "common/widgets/style_property.h"
 #include "common/wordings/kivo_wordings.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_themer.h"
@@ -12,15 +12,6 @@
 namespace {
 
 const char kTimeFormat[] = "<font style = 'font-size:30px; color:#0a84fe;'>%1</font>";
-
-void applyThemeSheet(QFrame* view) {
-    QString sheet;
-    if (!KivoThemer::instance()->queryStyleSheet(view->objectName(), sheet))
-        return;
-    view->setStyleSheet(sheet);
-    view->style()->unpolish(view);
-    view->style()->polish(view);
-}
 
 QLabel* pictureLabel(const char* icon, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -60,7 +51,7 @@ KivoRoomWaitingSeatsView::KivoRoomWaitingSeatsView(TipMode mode, QWidget* parent
     layout->addSpacing(6);
     layout->addWidget(description, 0, Qt::AlignCenter);
     layout->addStretch();
-    applyThemeSheet(this);
+    sorvel_style::applyThemeSheet(this, objectName());
 }
 
 void KivoRoomWaitingSeatsView::setMode(TipMode mode) {
@@ -84,7 +75,7 @@ KivoRoomWaitingSharingView::KivoRoomWaitingSharingView(QWidget* parent) : QFrame
     layout->addSpacing(12);
     layout->addWidget(time, 0, Qt::AlignCenter);
     layout->addStretch();
-    applyThemeSheet(this);
+    sorvel_style::applyThemeSheet(this, objectName());
 }
 
 void KivoRoomWaitingSharingView::setWaitTimingText(const QString& hours,
