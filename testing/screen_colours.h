@@ -30,6 +30,19 @@ struct Colours {
     int contrast = 0;  // lightness of the farthest pixel from the dominant one
 };
 
+// The colour counted most often; black for none.
+inline QRgb commonest(const QHash<QRgb, int>& counts) {
+    QRgb colour = 0xff000000u;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            colour = it.key();
+        }
+    }
+    return colour;
+}
+
 inline Colours colours(const QImage& image, const QRect& area) {
     QHash<QRgb, int> counts;
     const QRect inside = area.intersected(image.rect());
@@ -39,13 +52,7 @@ inline Colours colours(const QImage& image, const QRect& area) {
     }
     Colours found;
     found.distinct = counts.size();
-    int most = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            found.dominant = it.key();
-        }
-    }
+    found.dominant = commonest(counts);
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         found.contrast = std::max(found.contrast, std::abs(qGray(it.key()) - qGray(found.dominant)));
     return found;
