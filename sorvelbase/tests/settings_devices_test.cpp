@@ -98,6 +98,19 @@ TEST_F(SettingsDevicesTest, ListsAskedForAfterTheDevicesWereReadHoldThem) {
     EXPECT_EQ(late->currentCamera(), "cam");
 }
 
+// Each room's login reads the devices again: the user's choice stays, and
+// no device left is no choice.
+TEST_F(SettingsDevicesTest, ReadingTheDevicesAgainKeepsTheChoice) {
+    devices.microphones = {{"A", "Mic A"}, {"B", "Mic B"}};
+    d->updateDeviceList();
+    ASSERT_TRUE(model->setCurrentMicrophone("B"));
+    d->updateDeviceList();
+    EXPECT_EQ(model->currentMicrophone(), "B");
+    devices.microphones.clear();
+    d->updateDeviceList();
+    EXPECT_EQ(model->microphoneListModel()->rowCount(), 0);
+}
+
 TEST_F(SettingsDevicesTest, TheCurrentCameraUnpluggedAndAllRemoved) {
     devices.cameras = {{"A", "Cam A"}, {"B", "Cam B"}};
     d->updateDeviceList();
