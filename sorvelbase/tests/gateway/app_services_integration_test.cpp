@@ -28,6 +28,7 @@
 #include "entry/kivo_sorvel_entry.h"
 #include "entry/library_neighbours.h"
 #include "gateway/tests/gateway_test_support.h"
+#include "manager/kivo_qcef_manager_p.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
 #include "platform/strata_engine/kivo_strata_fake.h"
 #include "support/program_world.h"
@@ -202,6 +203,7 @@ TEST_F(AppServicesIntegrationTest, TheEntryStartsTheLibrariesAndFinishesOnTheGat
 // started after them, only replaced values, so no getenv walked a freed array.
 TEST_F(AppServicesIntegrationTest, TheEnvironmentDoesNotGrowOnceTheGatewayStarted) {
     ASSERT_NE(world().neighbours.gatewayEnvironment.array, nullptr);
+    ASSERT_TRUE(KivoQCefManagerPrivate::get()->initialized());
     EXPECT_EQ(kivo::testing::CurrentEnvironmentArray(), world().neighbours.gatewayEnvironment);
     EXPECT_TRUE(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").split(' ').contains("--disable-gpu"));
 }
