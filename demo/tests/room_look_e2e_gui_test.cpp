@@ -188,6 +188,19 @@ class RoomLookEndToEnd : public ::testing::Test {
 
 // One room for both looks: the demo starts once a process.
 TEST_F(RoomLookEndToEnd, TitleReadsOnItsBarAndToolsAreIconsOverCaptionsThatStandOut) {
+    // A device arrow stands beside its own device's tool.
+    int arrows = 0;
+    for (QToolButton* button : central->findChildren<QToolButton*>()) {
+        const QString name = button->objectName();
+        if (!button->isVisible() || !name.endsWith(QLatin1String("_extern")))
+            continue;
+        ++arrows;
+        QToolButton* device = central->toCentralToolButton(name.chopped(7));
+        ASSERT_NE(device, nullptr) << name.toStdString();
+        EXPECT_TRUE(device->isVisible()) << name.toStdString();
+        EXPECT_EQ(device->geometry().right() + 1, button->geometry().left()) << name.toStdString();
+    }
+    EXPECT_EQ(arrows, 2);
     expectToolsStandOut("as joined", false);
     expectToolsStandOut("as joined, hovered", true);
     for (QToolButton* button : central->findChildren<QToolButton*>()) {

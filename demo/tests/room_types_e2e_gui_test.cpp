@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,13 @@ class RoomTypesEndToEnd : public ::testing::Test {
             if (user)
                 user->process->Stop();
         }
+        // A failed run keeps the clients' homes: their logs (under
+        // data/demo_e2e_driver/logs, each line scrambled as
+        // base/logfile/scramble.h says) and result files.
+        if (HasFailure()) {
+            m_root.setAutoRemove(false);
+            std::cerr << "the clients' homes are kept in " << m_root.path().toStdString() << '\n';
+        }
     }
 
     // The host logs in, schedules a room and joins it (the driver's host
@@ -64,11 +72,12 @@ class RoomTypesEndToEnd : public ::testing::Test {
     }
 
     // The student quick-joins the host's room, choosing `type` in the login
-    // window.
+    // window, under a nickname whose picture a grab tells from the host's.
     void startStudent(const std::string& type) {
-        m_student = std::make_unique<ScriptedUser>("student", m_root, m_settings, m_relay, m_shots,
-                                                   std::vector<std::string>{
-                                                       m_roomId.toStdString(), "Bob", type});
+        const std::string nickname = demo_test::nicknameApartFromHost(m_hostUid, m_roomId);
+        m_student = std::make_unique<ScriptedUser>(
+            "student", m_root, m_settings, m_relay, m_shots,
+            std::vector<std::string>{m_roomId.toStdString(), nickname, type});
         ASSERT_TRUE(m_student->process->started()) << m_student->process->error();
         ASSERT_TRUE(waitFor([&] { return m_student->has("join 0"); })) << reports();
         m_studentUid = m_student->value("user");

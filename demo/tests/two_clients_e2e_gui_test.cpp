@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/scripted_user.h"
 #include "fixtures/secrets_scan.h"
 #include "testing/child_process.h"
 #include "testing/fake_service.h"
@@ -109,7 +110,9 @@ TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo
     const QString hostUid = host.value("user");
     ASSERT_FALSE(roomId.isEmpty());
 
-    Client student("student", root, settings, relay, shots, {roomId.toStdString(), "Bob"});
+    // A nickname whose picture a grab tells from the host's.
+    Client student("student", root, settings, relay, shots,
+                   {roomId.toStdString(), demo_test::nicknameApartFromHost(hostUid, roomId)});
     ASSERT_TRUE(student.process->started()) << student.process->error();
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return student.has("join 0"); }, kDeadlineMs))
         << student.lines().toStdString();

@@ -67,12 +67,16 @@ class LibraryEntryTest : public ::testing::Test {
 TEST_F(LibraryEntryTest, InitializeRunsItsStepsInOrderAndEmptyLogPathUsesTheDataFolder) {
     KivoSorvelEntry entry(&neighbours);
     entry.initialize(true, config(""));
-    const QStringList expected = {"initAppMiscService", "initializeAppMiscService",
-                                  "initGateway",        "initClientReport",
-                                  "initializePush",     "initBrowserRuntime"};
+    // The browser runtime's environment is written first, before any step
+    // that starts a thread.
+    const QStringList expected = {
+        "prepareBrowserRuntime", "initAppMiscService", "initializeAppMiscService", "initGateway",
+        "initClientReport",      "initializePush",     "initBrowserRuntime"};
     EXPECT_EQ(neighbours.calls, expected);
     EXPECT_EQ(neighbours.initGatewayLogPath, QString());
     EXPECT_EQ(neighbours.whiteboardFolder, dataDir.path() + "/logs");
+    EXPECT_EQ(neighbours.preparedArgc, 0);
+    EXPECT_TRUE(neighbours.preparedArgvNull);
     EXPECT_EQ(neighbours.browserArgc, 0);
     EXPECT_TRUE(neighbours.browserArgvNull);
     EXPECT_EQ(entry.pendingItems().count(1), 1u);
@@ -215,6 +219,7 @@ TEST_F(LibraryEntryTest, LanguageChangeWaitingForRestartStartsTheProgramWithoutA
     KivoSorvelEntry::InitConfig init = config("");
     init.arguments = {programText.data(), extra};
     entry.initialize(true, init);
+    EXPECT_EQ(neighbours.preparedArgc, 2);
     EXPECT_EQ(neighbours.browserArgc, 2);
     neighbours.languagePending = true;
     entry.uninitialize();

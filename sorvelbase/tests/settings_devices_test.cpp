@@ -84,6 +84,33 @@ TEST_F(SettingsDevicesTest, OfferedListsFollowPlugAndUnplug) {
     EXPECT_EQ(model->availableMicrophone().size(), 4);
 }
 
+// The room's drop-downs ask for the lists only once their menus are made,
+// after the room's login read the devices.
+TEST_F(SettingsDevicesTest, ListsAskedForAfterTheDevicesWereReadHoldThem) {
+    devices.cameras = {{"cam", "Camera"}};
+    devices.microphones = {{"A", "Mic A"}};
+    devices.speakers = {{"S", "Speaker"}};
+    std::unique_ptr<KivoSettingsModel> late = makeModel();
+    late->findChild<KivoSettingsModelPrivate*>()->updateDeviceList();
+    EXPECT_EQ(late->cameraListModel()->stringList(), QStringList({"Camera"}));
+    EXPECT_EQ(late->microphoneListModel()->stringList(), QStringList({"Mic A"}));
+    EXPECT_EQ(late->speakerListModel()->stringList(), QStringList({"Speaker"}));
+    EXPECT_EQ(late->currentCamera(), "cam");
+}
+
+// Each room's login reads the devices again: the user's choice stays, and
+// no device left is no choice.
+TEST_F(SettingsDevicesTest, ReadingTheDevicesAgainKeepsTheChoice) {
+    devices.microphones = {{"A", "Mic A"}, {"B", "Mic B"}};
+    d->updateDeviceList();
+    ASSERT_TRUE(model->setCurrentMicrophone("B"));
+    d->updateDeviceList();
+    EXPECT_EQ(model->currentMicrophone(), "B");
+    devices.microphones.clear();
+    d->updateDeviceList();
+    EXPECT_EQ(model->microphoneListModel()->rowCount(), 0);
+}
+
 TEST_F(SettingsDevicesTest, TheCurrentCameraUnpluggedAndAllRemoved) {
     devices.cameras = {{"A", "Cam A"}, {"B", "Cam B"}};
     d->updateDeviceList();

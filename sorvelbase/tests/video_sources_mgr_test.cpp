@@ -393,7 +393,7 @@ TEST_F(VideoSourcesMgrTest, TileActionsFollowTheMemberAndTheRights) {
     fx.grant({24});
     const TMemberModelSharedPointer me = fx.members->addMember("me", true, false, true);
     me->setShareEnabled(true);
-    member("b", kMemberRoleAttendee, 1);
+    const TMemberModelSharedPointer b = member("b", kMemberRoleAttendee, 1);
     enter(1);
     const auto own = mgr.query("me");
     const auto other = mgr.query("b");
@@ -404,6 +404,12 @@ TEST_F(VideoSourcesMgrTest, TileActionsFollowTheMemberAndTheRights) {
     EXPECT_TRUE(own->action("mute")->property("add_to_menu").toBool());
     EXPECT_TRUE(other->action("mute")->property("add_to_menu").toBool());
     EXPECT_FALSE(other->action("camera")->property("add_to_menu").toBool());
+    // The marks follow the member's switches.
+    EXPECT_TRUE(other->action("mute")->isChecked());
+    b->setMicrophoneEnabled(false);
+    emit streams.streamMemberBaseAttributeUpdated(ITMemberListService::kAttributeMicrophoneEnabled, b);
+    EXPECT_FALSE(other->action("mute")->isChecked());
+    EXPECT_TRUE(other->action("camera")->isChecked());
 
     // A refused own camera change puts the mark back.
     own->action("camera")->trigger();

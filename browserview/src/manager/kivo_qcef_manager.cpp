@@ -27,6 +27,7 @@ namespace {
 const char kShutdownWarning[] =
     "There are CEF browsers that have not been closed. Shutdown may now be an issue!";
 const char kHelperName[] = "KivoQCefHelper";
+const char kRuntimeMesaOption[] = "force_s3tc_enable";
 
 QScopedPointer<KivoQCefManager>& instanceHolder() {
     static QScopedPointer<KivoQCefManager> holder;
@@ -36,7 +37,8 @@ QScopedPointer<KivoQCefManager>& instanceHolder() {
 // Chromium reads its switches from this variable when the runtime's context is
 // first created (the first page); the switches add to what is already there.
 void applySwitches(const QStringList& switches) {
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const QByteArray current = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    QByteArray flags = current;
     for (const QString& s : switches) {
         const QByteArray item = "--" + s.toUtf8();
         if (!flags.split(' ').contains(item)) {
@@ -45,7 +47,8 @@ void applySwitches(const QStringList& switches) {
             flags += item;
         }
     }
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    if (flags != current)
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
 }  // namespace
@@ -79,6 +82,11 @@ KivoQCefManager* KivoQCefManager::instance() {
 void KivoQCefManager::initCef(const InitSettings& settings) {
     Q_D(KivoQCefManager);
     d->init(settings);
+}
+
+void KivoQCefManager::prepareEnvironment(const InitSettings& settings) {
+    Q_D(KivoQCefManager);
+    d->prepareEnvironment(settings);
 }
 
 void KivoQCefManager::shutdownCef() {
@@ -120,14 +128,8 @@ QString KivoQCefManagerPrivate::helperPath(const QString& subprocessDir) {
     return QCoreApplication::applicationDirPath() + QDir::separator() + kHelperName;
 }
 
-bool KivoQCefManagerPrivate::init(const KivoQCefManager::InitSettings& settings) {
-    if (initialized_ || shutDown_) {
-        return false;
-    }
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        qWarning() << "cef Init error";
-        return false;
-    }
+QStringList KivoQCefManagerPrivate::writeEnvironment(
+    const KivoQCefManager::InitSettings& settings) {
     app_->setDisableSoftwareRasterizer(settings.disableSoftwareRasterizer);
     app_->setDisableGpu(settings.disableGpu);
 
@@ -144,7 +146,6 @@ bool KivoQCefManagerPrivate::init(const KivoQCefManager::InitSettings& settings)
         switches.append(QStringLiteral("no-sandbox"));
     }
     applySwitches(switches);
-    appliedSwitches_ = switches;
 
     // Our own helper is used only when it is really there; otherwise the
     // runtime starts its own.
@@ -153,6 +154,30 @@ bool KivoQCefManagerPrivate::init(const KivoQCefManager::InitSettings& settings)
         !qEnvironmentVariableIsSet("QTWEBENGINE_PROCESS_PATH")) {
         qputenv("QTWEBENGINE_PROCESS_PATH", helper.absoluteFilePath().toLocal8Bit());
     }
+    // Qt WebEngine sets this Mesa option to "true" when its context starts:
+    // present beforehand, that write replaces a value instead of adding one.
+    if (!qEnvironmentVariableIsSet(kRuntimeMesaOption)) {
+        qputenv(kRuntimeMesaOption, "true");
+    }
+    return switches;
+}
+
+void KivoQCefManagerPrivate::prepareEnvironment(const KivoQCefManager::InitSettings& settings) {
+    if (initialized_ || shutDown_) {
+        return;
+    }
+    writeEnvironment(settings);
+}
+
+bool KivoQCefManagerPrivate::init(const KivoQCefManager::InitSettings& settings) {
+    if (initialized_ || shutDown_) {
+        return false;
+    }
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        qWarning() << "cef Init error";
+        return false;
+    }
+    appliedSwitches_ = writeEnvironment(settings);
 
     if (!settings.cachePath.isEmpty()) {
         cacheDir_.reset(new QTemporaryDir(settings.cachePath + QDir::separator() + kCefCache));

@@ -40,6 +40,14 @@ class KIVO_QCEF_API KivoQCefManager : public QObject {
     static KivoQCefManager* instance();
     ~KivoQCefManager() override;
 
+    // Writes into the process environment what the runtime reads when it
+    // starts (its switches, the helper's path); initCef writes the same.
+    // Growing the environment frees the variable array that a getenv on
+    // another thread may be walking (libcurl reads its proxy variables on
+    // every connection), so a host calls this before it starts any other
+    // thread: initCef, later, then only replaces values in place. Does
+    // nothing once initCef ran or after shutdownCef.
+    void prepareEnvironment(const InitSettings& settings);
     void initCef(const InitSettings& settings);
     void shutdownCef();
     bool canSafeShutdown() const;

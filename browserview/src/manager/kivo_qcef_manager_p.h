@@ -49,10 +49,14 @@ class KIVO_QCEF_API KivoQCefManagerPrivate {
     void trackBrowser(KivoQCefBrowser* browser);
     void untrackBrowser(KivoQCefBrowser* browser);
 
+    void prepareEnvironment(const KivoQCefManager::InitSettings& settings);
     bool init(const KivoQCefManager::InitSettings& settings);
     void shutdown();
 
   private:
+    // Writes the runtime's switches, helper path and Mesa option into the
+    // process environment; returns the switches.
+    QStringList writeEnvironment(const KivoQCefManager::InitSettings& settings);
     void removeCacheFolder();
 
     KivoQCefManager* q_ptr;

@@ -10,16 +10,26 @@
 // usage: demo_e2e_driver host RESULT SHOTS [TYPE [STEP...]]
 //          logs in, schedules a class of TYPE (1 meeting room, the default;
 //          3 one-to-one class; 5 large class) and joins it from the list;
-//          STEP "start": clicks the large class's start button once it shows
+//          STEP "start": clicks the large class's start button once it shows;
+//          "login_picture": logs in only after a "close_picture"
 //        demo_e2e_driver student RESULT SHOTS ROOM_ID NICKNAME [TYPE]
 //          quick-joins ROOM_ID as a student, choosing the small class (1, the
 //          default) or the large class (5) in the login window
 // Windows are saved under SHOTS as <role>_<objectName or index>.png once a
 // member is painted (or after 25 s), and as <role>_left_... when a member's
 // tile went. Reads commands from its input, one a line: "leave" leaves the
-// room through the quit button and the leave button of its dialog. Ends
-// when its input closes.
+// room through the quit button and the leave button of its dialog;
+// "picture room", "picture menu" (its camera menu open) and, while the
+// login window shows, "picture login" (its role choice open) save the screen
+// over that window as SHOTS/<role>_<kind>.png once its drop-down's items and
+// its tool buttons' icons show there (or after 30 s), and write the areas
+// within it: "picture menu <x,y,w,h>", one "picture icon <icon line of
+// fixtures/screen_pictures.h>" each, then "picture saved <file>";
+// "close_picture" closes the drop-down ("picture closed"). Ends when its
+// input closes.
 #include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -32,8 +42,10 @@
 #include "app/kivo_entry.h"
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
+#include "fixtures/screen_pictures.h"
 #include "kivo_halla/kivo_halla.h"
 #include "kivo_halla/kivo_in_room_service.h"
+#include "testing/qt_wait.h"
 #include "premeeting/kivo_pre_meeting_mgr.h"
 #include "widgets/kivo_spinner.h"
 #include "windows/kivo_login_dialog.h"
@@ -81,15 +93,19 @@ class Listener : public kivo_halla::KivoInRoomServiceNotify {
 // One step at a time, each waiting for the windows it needs.
 class HostScript {
   public:
-    HostScript(KivoPreMeetingMgr* manager, ResultFile* out, int roomType)
-        : m_manager(manager), m_out(out), m_roomType(roomType) {}
+    HostScript(KivoPreMeetingMgr* manager,
+               ResultFile* out,
+               int roomType,
+               std::function<bool()> mayLogIn)
+        : m_manager(manager), m_out(out), m_roomType(roomType), m_mayLogIn(mayLogIn) {}
 
     void tick() {
         const bool idle = m_manager->spinner() == nullptr || !m_manager->spinner()->isSpinning();
         KivoArrangeMeetingWidget* list = m_manager->meetingList();
         switch (m_step) {
             case 0:
-                if (m_manager->loginDialog() && m_manager->loginDialog()->isVisible()) {
+                if (m_manager->loginDialog() && m_manager->loginDialog()->isVisible() &&
+                    m_mayLogIn()) {
                     m_manager->loginDialog()->loginLink()->click();
                     ++m_step;
                 }
@@ -130,6 +146,7 @@ class HostScript {
     KivoPreMeetingMgr* m_manager;
     ResultFile* m_out;
     int m_roomType;
+    std::function<bool()> m_mayLogIn;
     int m_step = 0;
 };
 
@@ -166,6 +183,97 @@ class RoomSteps {
     bool m_quitClicked = false;
     ResultFile* m_out;
     room_watch::Controls* m_controls;
+};
+
+// Pictures of the screen as the test asks for them: the window raised (no
+// window manager stacks windows here), its drop-down opened, then the
+// screen read until faultsIn finds nothing or the deadline passed, and saved.
+class PictureSteps {
+  public:
+    PictureSteps(KivoPreMeetingMgr* manager, const QString& folder, const QString& role,
+                 ResultFile* out)
+        : m_manager(manager), m_folder(folder), m_role(role), m_out(out) {}
+
+    // "login" (the role choice of the login window), "room" or "menu" (the
+    // room window, with its camera menu open).
+    void take(const QString& kind) {
+        m_kind = kind;
+        m_opened = false;
+        m_clock.start();
+    }
+
+    void close() {
+        m_kind.clear();
+        if (m_manager->loginDialog() != nullptr)
+            m_manager->loginDialog()->roleList()->hidePopup();
+        if (QWidget* menu = screen_pictures::shownPopup())
+            menu->hide();
+        m_out->write("picture closed");
+        m_closed = true;
+    }
+    bool closed() const { return m_closed; }
+
+    void tick() {
+        if (m_kind.isEmpty())
+            return;
+        QWidget* window = target();
+        if (window == nullptr)
+            return;
+        if (!m_opened) {
+            window->raise();
+            if (m_kind == "login")
+                m_manager->loginDialog()->roleList()->showPopup();
+            else if (m_kind == "menu")
+                room_watch::findShown<QAbstractButton>("camera_device_extern")->click();
+            m_opened = true;
+            return;
+        }
+        QWidget* menu = screen_pictures::shownPopup();
+        if (m_kind != "room" && menu == nullptr)
+            return;
+        const QRect area =
+            menu ? window->frameGeometry().united(menu->frameGeometry()) : window->frameGeometry();
+        const QImage picture = screen_pictures::grabScreen(area);
+        const QPoint origin = area.topLeft();
+        const QRect menuArea = menu ? menu->frameGeometry().translated(-origin) : QRect();
+        QVector<screen_pictures::Icon> icons;
+        if (m_kind != "login")
+            icons = screen_pictures::iconsOf(window);
+        for (screen_pictures::Icon& icon : icons)
+            icon.area.translate(-origin);
+        if (!screen_pictures::faultsIn(picture, menuArea, icons).isEmpty() &&
+            m_clock.elapsed() < kivo_testing::kStepDeadlineMs)
+            return;
+        const QString file = QStringLiteral("%1/%2_%3.png").arg(m_folder, m_role, m_kind);
+        picture.save(file);
+        if (menu != nullptr)
+            m_out->write("picture menu " + screen_pictures::rectText(menuArea));
+        for (const screen_pictures::Icon& icon : icons)
+            m_out->write("picture icon " + screen_pictures::iconLine(icon));
+        m_out->write("picture saved " + file);
+        m_kind.clear();
+    }
+
+  private:
+    QWidget* target() const {
+        if (m_kind == "login") {
+            KivoLoginDialog* login = m_manager->loginDialog();
+            return login != nullptr && login->isVisible() ? login : nullptr;
+        }
+        QWidget* quit = room_watch::findShown("quit_room_btn");
+        if (quit == nullptr || room_watch::findShown("camera_device_extern") == nullptr)
+            return nullptr;
+        return quit->window();
+    }
+
+    KivoPreMeetingMgr* m_manager;
+    QString m_folder;
+    QString m_role;
+    ResultFile* m_out;
+    QString m_kind;
+    bool m_opened = false;
+    bool m_closed = false;
+    QElapsedTimer m_clock;
 };
 
 int roomTypeArg(const QString& text) {
@@ -209,12 +317,16 @@ int main(int argc, char** argv) {
         [&](long long userId) { tiles.left(QString::number(userId)); });
     kivo_halla::KivoHalla::instance()->inRoomService()->installNotify(&listener);
 
-    HostScript script(manager, &out, roomType);
+    PictureSteps pictures(manager, shots, role, &out);
+    const bool loginPicture = host && args.mid(5).contains("login_picture");
+    HostScript script(manager, &out, roomType,
+                      [&] { return !loginPicture || pictures.closed(); });
     QTimer ticks;
     bool quickJoined = false;
     QObject::connect(&ticks, &QTimer::timeout, [&] {
         controls.tick();
         steps.tick();
+        pictures.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -242,8 +354,13 @@ int main(int argc, char** argv) {
         }
         commands.append(buffer, static_cast<int>(n));
         for (int end = commands.indexOf('\n'); end >= 0; end = commands.indexOf('\n')) {
-            if (commands.left(end).trimmed() == "leave")
+            const QByteArray command = commands.left(end).trimmed();
+            if (command == "leave")
                 steps.leave();
+            else if (command.startsWith("picture "))
+                pictures.take(QString::fromUtf8(command.mid(8)));
+            else if (command == "close_picture")
+                pictures.close();
             commands.remove(0, end + 1);
         }
     });

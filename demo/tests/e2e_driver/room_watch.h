@@ -9,6 +9,8 @@
 //   tile_gone <uid>  after the member left, no window shows that picture
 //                    (in three grabs in a row)
 //   own_moves        after that, the own picture still changes
+//   hue_clash <uid>  the member's picture and the own one share a hue, so a
+//                    grab can not tell them apart (nor judge the two above)
 // Each line is written when it first holds (the first three when they change).
 #pragma once
 
@@ -148,6 +150,7 @@ class Tiles {
         bool painted = false;
         bool left = false;
         bool gone = false;
+        bool clashReported = false;
         int absentGrabs = 0;
     };
 
@@ -161,11 +164,18 @@ class Tiles {
             if (window->isVisible())
                 grabs.insert(window, window->grab().toImage());
         }
+        if (m_own.stream.isEmpty() && !m_own.userId.isEmpty())
+            m_own.stream = streamOf("kivo_strata_start_publishing_stream", m_own.userId);
         bool anyPainted = false;
         bool anyGone = false;
         for (Member& member : m_others) {
             if (member.stream.isEmpty())
                 member.stream = streamOf("kivo_strata_start_playing_stream", member.userId);
+            if (!member.clashReported && !member.stream.isEmpty() && !m_own.stream.isEmpty() &&
+                pattern_probe::huesClash(member.stream, m_own.stream)) {
+                member.clashReported = true;
+                m_out->write("hue_clash " + member.userId);
+            }
             if (!member.painted && moved(grabs, member.stream)) {
                 member.painted = true;
                 m_out->write("paints " + member.userId);
@@ -180,8 +190,6 @@ class Tiles {
             anyPainted = anyPainted || member.painted;
             anyGone = anyGone || member.gone;
         }
-        if (m_own.stream.isEmpty() && !m_own.userId.isEmpty())
-            m_own.stream = streamOf("kivo_strata_start_publishing_stream", m_own.userId);
         // Only grabs taken after a tile went count for the own picture.
         if (anyGone && !m_own.painted && m_sawGone && moved(grabs, m_own.stream)) {
             m_own.painted = true;

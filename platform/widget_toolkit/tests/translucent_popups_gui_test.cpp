@@ -10,19 +10,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
-#include <QHash>
-#include <QImage>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
-#include <QScreen>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
 #include "platform/widget_toolkit/kivo_menu.h"
 #include "platform/widget_toolkit/kivo_translucency.h"
+#include "testing/compositing_manager.h"
 #include "testing/qt_wait.h"
+#include "testing/screen_colours.h"
 
 namespace {
 
@@ -30,34 +27,8 @@ using kivo_testing::waitUntil;
 
 // What the screen shows in `area`: its most common colour and how far the
 // farthest pixel is from it in lightness.
-struct Picture {
-    QRgb dominant = 0;
-    int contrast = 0;
-};
-
-Picture look(const QRect& area) {
-    const QImage image =
-        QGuiApplication::primaryScreen()
-            ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y)];
-    }
-    Picture picture;
-    int most = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            picture.dominant = it.key();
-        }
-    }
-    const int base = qGray(picture.dominant);
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        picture.contrast = qMax(picture.contrast, qAbs(qGray(it.key()) - base));
-    return picture;
+kivo_testing::Colours look(const QRect& area) {
+    return kivo_testing::colours(kivo_testing::grabScreen(area), QRect(QPoint(0, 0), area.size()));
 }
 
 // The black of a clear pixel that nothing blended; the darkest panel of the
@@ -69,29 +40,9 @@ bool clearBlack(QRgb colour) {
 // Items are drawn when their text stands out from the window's own
 // background, which is never the black of an unblended window.
 bool itemsDrawn(const QRect& area) {
-    const Picture picture = look(area);
+    const kivo_testing::Colours picture = look(area);
     return !clearBlack(picture.dominant) && picture.contrast > 100;
 }
-
-class Compositor {
-  public:
-    ~Compositor() { stop(); }
-    bool start() {
-        m_process.start(QStringLiteral("xcompmgr"), QStringList());
-        return m_process.waitForStarted(10000) &&
-               waitUntil([] { return kivo_translucency::compositingActive(); }, 20000);
-    }
-    bool stop() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            m_process.waitForFinished(10000);
-        }
-        return waitUntil([] { return !kivo_translucency::compositingActive(); }, 20000);
-    }
-
-  private:
-    QProcess m_process;
-};
 
 // One kind of window that asks for translucency, shown over the empty root.
 struct Shown {
@@ -185,9 +136,9 @@ class TranslucentPopupsTest : public ::testing::Test {
 };
 
 TEST_F(TranslucentPopupsTest, ItemsShowWithAndWithoutACompositingManager) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xcompmgr")).isEmpty())
+    if (!kivo_testing::CompositingManager::installed())
         GTEST_SKIP() << "xcompmgr is not installed (scripts/deps)";
-    Compositor compositor;
+    kivo_testing::CompositingManager compositor;
     ASSERT_TRUE(compositor.stop()) << "a compositing manager runs on the test's display";
     expectEveryKindDrawn(false);
     ASSERT_TRUE(compositor.start());

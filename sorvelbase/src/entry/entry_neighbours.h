@@ -117,7 +117,13 @@ class KivoEntryNeighbours {
     virtual void initializePush() {}
     virtual void uninitializePush() {}
 
-    // Browser runtime; `argv` is null when there are no arguments.
+    // Browser runtime; `argv` is null when there are no arguments. The
+    // preparation writes the environment the runtime reads at its start and
+    // runs before anything starts a thread; the start comes later with the
+    // same arguments.
+    virtual void prepareBrowserRuntime(int /*argc*/,
+                                       char** /*argv*/,
+                                       const QString& /*subprocessDir*/) {}
     virtual void initBrowserRuntime(int /*argc*/,
                                     char** /*argv*/,
                                     const QString& /*subprocessDir*/) {}

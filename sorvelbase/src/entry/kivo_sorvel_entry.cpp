@@ -68,6 +68,16 @@ void KivoSorvelEntry::installEventFilterToApp() {
 
 void KivoSorvelEntry::initialize(bool, const InitConfig& config) {
     m_programPath = QCoreApplication::applicationFilePath();
+    const QString subprocessDir =
+        QCoreApplication::applicationDirPath() + "/../Frameworks/KivoQCefHelper.app/Contents/MacOS";
+    m_browserArguments = config.arguments;
+    if (!config.arguments.empty() && config.arguments.front() != nullptr)
+        m_firstArgument = QString::fromLocal8Bit(config.arguments.front());
+    // Before the gateway and the libraries start their threads: the runtime's
+    // environment must not grow while they may read it.
+    m_neighbours->prepareBrowserRuntime(
+        static_cast<int>(m_browserArguments.size()),
+        m_browserArguments.empty() ? nullptr : m_browserArguments.data(), subprocessDir);
     updateScaleFacotr();
     if (m_modulesEntry == nullptr) {
         TModulesEntry::InitConfig modulesConfig;
@@ -108,12 +118,6 @@ void KivoSorvelEntry::initialize(bool, const InitConfig& config) {
     m_neighbours->initializePush();
     initAppCommonStyle();
     initResources();
-
-    const QString subprocessDir =
-        QCoreApplication::applicationDirPath() + "/../Frameworks/KivoQCefHelper.app/Contents/MacOS";
-    m_browserArguments = config.arguments;
-    if (!config.arguments.empty() && config.arguments.front() != nullptr)
-        m_firstArgument = QString::fromLocal8Bit(config.arguments.front());
     m_neighbours->initBrowserRuntime(
         static_cast<int>(m_browserArguments.size()),
         m_browserArguments.empty() ? nullptr : m_browserArguments.data(), subprocessDir);

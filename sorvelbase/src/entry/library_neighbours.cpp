@@ -35,6 +35,14 @@ KivoSettingsModel* settingsModel() {
     return controller ? controller->model() : nullptr;
 }
 
+KivoQCefManager::InitSettings browserSettings(int argc, char** argv, const QString& subprocessDir) {
+    KivoQCefManager::InitSettings settings;
+    settings.argc = argc;
+    settings.argv = argv;
+    settings.subprocessDir = subprocessDir;
+    return settings;
+}
+
 }  // namespace
 
 QObject* KivoLibraryNeighbours::coreServiceObject() {
@@ -238,14 +246,16 @@ void KivoLibraryNeighbours::initCache(const QString& basePath) {
     KivoCacheManager::instance()->initialize();
 }
 
+void KivoLibraryNeighbours::prepareBrowserRuntime(int argc,
+                                                  char** argv,
+                                                  const QString& subprocessDir) {
+    KivoQCefManager::instance()->prepareEnvironment(browserSettings(argc, argv, subprocessDir));
+}
+
 void KivoLibraryNeighbours::initBrowserRuntime(int argc,
                                                char** argv,
                                                const QString& subprocessDir) {
-    KivoQCefManager::InitSettings settings;
-    settings.argc = argc;
-    settings.argv = argv;
-    settings.subprocessDir = subprocessDir;
-    KivoQCefManager::instance()->initCef(settings);
+    KivoQCefManager::instance()->initCef(browserSettings(argc, argv, subprocessDir));
 }
 
 void KivoLibraryNeighbours::shutdownBrowserRuntime() {

@@ -71,6 +71,7 @@ class KivoLibraryNeighbours : public KivoEntryNeighbours {
     void initializePush() override;
     void uninitializePush() override;
 
+    void prepareBrowserRuntime(int argc, char** argv, const QString& subprocessDir) override;
     void initBrowserRuntime(int argc, char** argv, const QString& subprocessDir) override;
     void shutdownBrowserRuntime() override;
 

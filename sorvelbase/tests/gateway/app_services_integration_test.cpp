@@ -28,9 +28,11 @@
 #include "entry/kivo_sorvel_entry.h"
 #include "entry/library_neighbours.h"
 #include "gateway/tests/gateway_test_support.h"
+#include "manager/kivo_qcef_manager_p.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
 #include "platform/strata_engine/kivo_strata_fake.h"
 #include "support/program_world.h"
+#include "testing/environment_array.h"
 #include "testing/fake_name_service/fake_name_service.h"
 #include "testing/fake_service.h"
 #include "testing/qt_wait.h"
@@ -52,6 +54,13 @@ class WatchedNeighbours : public KivoLibraryNeighbours {
             KivoCoreService::instance()->appMiscService(), &KivoAppMiscService::gatewayInitFinished,
             [this](int code) { steps << QString("gatewayInitFinished(%1)").arg(code); });
     }
+    void initGateway(unsigned appId,
+                     const std::string& dataPath,
+                     const std::string& logPath,
+                     const std::string& serverDomain) override {
+        gatewayEnvironment = kivo::testing::CurrentEnvironmentArray();
+        KivoLibraryNeighbours::initGateway(appId, dataPath, logPath, serverDomain);
+    }
     void initializePreference() override {
         KivoLibraryNeighbours::initializePreference();
         steps << "initializePreference";
@@ -70,6 +79,8 @@ class WatchedNeighbours : public KivoLibraryNeighbours {
         KivoLibraryNeighbours::initializeSettings();
     }
     QStringList steps;
+    // The variable array as the gateway and its libraries' threads start.
+    kivo::testing::EnvironmentArray gatewayEnvironment;
 };
 
 std::string readText(const std::string& path) {
@@ -185,6 +196,16 @@ TEST_F(AppServicesIntegrationTest, TheEntryStartsTheLibrariesAndFinishesOnTheGat
     EXPECT_EQ(KivoWordings::m_setting, QString::fromUtf8("设置"));
     ASSERT_NE(app()->settings(), nullptr);
     EXPECT_FALSE(app()->settings()->configuration().isEmpty());
+}
+
+// From the gateway's start on, the libraries' threads read the environment
+// (libcurl its proxy variables on every connection): the browser runtime,
+// started after them, only replaced values, so no getenv walked a freed array.
+TEST_F(AppServicesIntegrationTest, TheEnvironmentDoesNotGrowOnceTheGatewayStarted) {
+    ASSERT_NE(world().neighbours.gatewayEnvironment.array, nullptr);
+    ASSERT_TRUE(KivoQCefManagerPrivate::get()->initialized());
+    EXPECT_EQ(kivo::testing::CurrentEnvironmentArray(), world().neighbours.gatewayEnvironment);
+    EXPECT_TRUE(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").split(' ').contains("--disable-gpu"));
 }
 
 TEST_F(AppServicesIntegrationTest, TheDeviceIdAndTheUploadFiguresAreTheDataCentres) {

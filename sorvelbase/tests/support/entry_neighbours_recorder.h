@@ -34,6 +34,8 @@ class EntryNeighboursRecorder : public KivoEntryNeighbours {
     QString cacheBase;
     int browserArgc = -1;
     bool browserArgvNull = false;
+    int preparedArgc = -1;
+    bool preparedArgvNull = false;
     std::function<void(const sorvel_base::SdkInitStatus&)> initCallback;
 
     EntrySignalSource app;
@@ -111,6 +113,11 @@ class EntryNeighboursRecorder : public KivoEntryNeighbours {
     QObject* pushManagerObject() override { return &push; }
     void initializePush() override { calls << "initializePush"; }
     void uninitializePush() override { calls << "uninitializePush"; }
+    void prepareBrowserRuntime(int argc, char** argv, const QString&) override {
+        calls << "prepareBrowserRuntime";
+        preparedArgc = argc;
+        preparedArgvNull = argv == nullptr;
+    }
     void initBrowserRuntime(int argc, char** argv, const QString&) override {
         calls << "initBrowserRuntime";
         browserArgc = argc;

@@ -75,8 +75,9 @@ KivoRoomInviteWindow::KivoRoomInviteWindow(QObject* parent,
     auto* titleRow = new QHBoxLayout(titleBar);
     titleRow->setSpacing(0);
     titleRow->setContentsMargins(0, 0, 0, 0);
-    QLabel* title = plainLabel(
-        live ? KivoWordings::m_send_live_invite : KivoWordings::m_invite_attendees, titleBar);
+    QLabel* title = plainLabel(live ? KivoWordings::m_send_live_invite
+                                    : KivoWordings::m_invite_attendees,
+                               titleBar);
     title->setObjectName(QStringLiteral("title_label"));
     title->setAlignment(Qt::AlignCenter);
     auto* close = new KivoToolButton(QStringLiteral("close_button"), titleBar);
@@ -169,25 +170,26 @@ QFormLayout* KivoRoomInviteWindow::createFormLayout(QWidget* container) {
         form->addRow(m_passwordCaption, m_passwordValue);
     }
 
-    QLabel* subjectCaption =
-        makeCaption(QStringLiteral("%1:").arg(live ? KivoWordings::m_live_title
-                                                   : KivoWordings::m_conference_title),
-                    container);
+    QLabel* subjectCaption = makeCaption(
+        QStringLiteral("%1:").arg(live ? KivoWordings::m_live_title
+                                       : KivoWordings::m_conference_title),
+        container);
     subjectCaption->setObjectName(QStringLiteral("room_invite_subject_label"));
     m_subject = makeValue(QString(), container);
-    m_subject->setText(
-        elided(m_info.value(QStringLiteral("conference_subject")).toString(), m_subject, 300));
+    m_subject->setText(elided(m_info.value(QStringLiteral("conference_subject")).toString(),
+                              m_subject, 300));
     form->addRow(subjectCaption, m_subject);
 
     m_startTime = makeValue(m_info.value(QStringLiteral("start_time")).toString(), container);
-    form->addRow(
-        makeCaption(QStringLiteral("%1:").arg(KivoWordings::m_conference_start_time), container),
-        m_startTime);
+    form->addRow(makeCaption(QStringLiteral("%1:").arg(KivoWordings::m_conference_start_time),
+                             container),
+                 m_startTime);
 
-    m_host = makeValue(elided(m_info.value(QStringLiteral("host_name")).toString(), m_subject, 300),
+    m_host = makeValue(elided(m_info.value(QStringLiteral("host_name")).toString(),
+                              m_subject, 300),
                        container);
-    form->addRow(makeCaption(QStringLiteral("%1:").arg(
-                                 captionText(KivoWordings::m_conference_detail_host_description_p)),
+    form->addRow(makeCaption(QStringLiteral("%1:").arg(captionText(
+                                 KivoWordings::m_conference_detail_host_description_p)),
                              container),
                  m_host);
 

@@ -154,15 +154,14 @@ void KivoSettingsModelPrivate::updateDeviceList() {
         for (auto it = speakers.constBegin(); it != speakers.constEnd(); ++it)
             updateDeviceState(m_speakers, it.key(), it.value(), 0);
     }
-    QVector<KivoDeviceModel> list = availableDevices(m_cameras);
-    if (resetDeviceListModel(m_cameraListModel, list) && m_cameraListModel->rowCount() > 0)
-        q->setCurrentCamera(list.first().id);
-    list = availableDevices(m_microphones);
-    if (resetDeviceListModel(m_microphoneListModel, list) && m_microphoneListModel->rowCount() > 0)
-        q->setCurrentMicrophone(list.first().id);
-    list = availableDevices(m_speakers);
-    if (resetDeviceListModel(m_speakerListModel, list) && m_speakerListModel->rowCount() > 0)
-        q->setCurrentSpeaker(list.first().id);
+    // Through the getters: a list nobody asked for yet is made now, so a
+    // drop-down made later shows the devices.
+    for (const DeviceKind& kind : {cameraKind(), microphoneKind(), speakerKind()}) {
+        const QVector<KivoDeviceModel> list = availableDevices(*kind.devices);
+        KivoDeviceStringListModel* listModel = (q->*kind.listModel)();
+        if (resetDeviceListModel(listModel, list) && listModel->rowCount() > 0)
+            (q->*kind.setCurrent)(list.first().id);
+    }
 }
 
 void KivoSettingsModelPrivate::connectDeviceSignals(bool connect) {

@@ -73,6 +73,8 @@ void TRoomBottomCentralPage::attachCentralToolbarModel(KivoToolElementList* list
     if (m_speakerButton) {
         setToolElementVisible(RoomService::kToolNameSpeakerDevice, false);
         m_speakerButton->hide();
+        // Without its tool the arrow would read as a second camera arrow.
+        setToolElementVisible(RoomService::kToolNameSpeakerDeviceArrow, false);
     }
     if (m_cameraButton) {
         QPointer<TRoomBottomCentralPage> guard(this);
