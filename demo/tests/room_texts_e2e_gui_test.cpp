@@ -5,8 +5,10 @@
 // joins a small class and a large class. In each state (camera on and off,
 // recording, every drop-down, the tiles' menus, the invitation and the leave
 // dialogs) no visible label, button, tool tip, window title or menu item
-// holds an unfilled placeholder or a key of the text table. The room window
-// is saved as a picture in each language.
+// holds an unfilled placeholder or a key of the text table, and at the
+// window's default size every caption of the room window (top bar,
+// toolbars, tiles) is whole or shortened with its whole text as tool tip.
+// The room window is saved as a picture in each language.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -43,6 +45,7 @@
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "premeeting/kivo_pre_meeting_mgr.h"
 #include "testing/qt_wait.h"
+#include "testing/text_fit.h"
 #include "ui/global/t_main_window.h"
 #include "widgets/kivo_spinner.h"
 #include "windows/kivo_login_dialog.h"
@@ -100,9 +103,10 @@ class RoomTextsEndToEnd : public ::testing::TestWithParam<Language> {
         return app ? qobject_cast<TMainWindow*>(app->primaryRoomWindow()) : nullptr;
     }
 
-    // The room window is up, uncovered, with its top bar's quit.
+    // The room window is up, uncovered, with its top bar's quit, at the size
+    // it opens at on a screen that holds it (the offscreen one is smaller).
     bool waitForRoom() {
-        return kivo_testing::waitUntil(
+        const bool up = kivo_testing::waitUntil(
             [&] {
                 TMainWindow* window = room();
                 return window != nullptr && window->isVisible() && window->joinMask()->isHidden() &&
@@ -110,10 +114,22 @@ class RoomTextsEndToEnd : public ::testing::TestWithParam<Language> {
                        room_watch::findShown<KivoToolButton>("quit_room_btn") != nullptr;
             },
             kDeadlineMs);
+        if (up)
+            room()->resize(TMainWindow::kDefaultSize);
+        return up;
     }
 
-    // Reads the screen in `state`, every drop-down of the room window too.
+    // Reads the screen in `state`, every drop-down of the room window too,
+    // and finds every caption of the room window whole (layouts settled).
     void read(const QString& state) {
+        // Painted first, twice: a tile moves its name into a badge while it
+        // draws its first picture, and lays the badge out after; the layouts
+        // settle after each.
+        for (int pass = 0; pass < 2; ++pass) {
+            if (TMainWindow* window = room())
+                window->grab();
+            kivo_testing::drainEvents();
+        }
         // What is read is the room in the language of the test: its member
         // tool's caption among the rest.
         QStringList texts;
@@ -123,8 +139,10 @@ class RoomTextsEndToEnd : public ::testing::TestWithParam<Language> {
         EXPECT_TRUE(texts.contains(KivoWordings::m_toolbar_member))
             << state.toStdString() << ": " << texts.join('|').toStdString();
         m_faults << readable_texts::faults(state);
-        if (TMainWindow* window = room())
+        if (TMainWindow* window = room()) {
             m_faults << readable_texts::menuFaults(window, state);
+            m_faults << text_fit::faults(window, state);
+        }
     }
 
     void save(const QString& name) {

@@ -19,6 +19,7 @@
 #include "support/service_doubles.h"
 #include "support/sharing_list_doubles.h"
 #include "testing/qt_wait.h"
+#include "testing/text_fit.h"
 #include "ui/in_room/bottom_toolbar/t_room_bottom_central_page.h"
 
 namespace {
@@ -265,6 +266,31 @@ TEST_F(BottomToolbarUIMgrTest, AResizeLaysThePageOut) {
     EXPECT_EQ(page->x(), (1001 - page->width()) / 2);
     EXPECT_EQ(chat.view->pos(), QPoint(16, 13));
     chat.view->setParent(nullptr);
+}
+
+// A caption that grows (a recording that stops, another language) widens
+// the central page, which stays centred: no button is squeezed.
+TEST_F(BottomToolbarUIMgrTest, ALongerCaptionWidensTheCentralPageInTheMiddle) {
+    std::unique_ptr<QWidget> container(
+        manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo));
+    // Captions in the size the room's sheet gives them (under 34-pixel icons
+    // in a 54-pixel bar).
+    container->setStyleSheet(
+        QStringLiteral("KivoToolButton { font-size: 12px; padding: 0px 4px; border: none; }"));
+    container->setAttribute(Qt::WA_DontShowOnScreen);
+    container->resize(1280, 66);
+    container->show();
+    kivo_testing::drainEvents();
+    TRoomBottomCentralPage* page = central(ITBottomToolbarUIMgr::kBottomToolbarVideo);
+    const int before = page->width();
+    centralList(ITBottomToolbarUIMgr::kBottomToolbarVideo)
+        ->action("record")
+        ->setText(QStringLiteral("Stop the recording of this meeting"));
+    kivo_testing::drainEvents();
+    EXPECT_GT(page->width(), before);
+    EXPECT_EQ(page->x(), (1280 - page->width()) / 2);
+    const QStringList faults = text_fit::faults(page, "longer record caption");
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 TEST_F(BottomToolbarUIMgrTest, TheInviteToolShowsAndHidesTheInvitationWindow) {

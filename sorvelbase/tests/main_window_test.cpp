@@ -1,7 +1,7 @@
 // The room main window on real widgets offscreen, over screens described
 // through ScreenInfo: its size for the screen, the parts' geometry in the
 // three display modes and with hidden bars, the views it hosts, closing,
-// the login statuses on its join mask and the delayed relayout.
+// the login statuses on its join mask and the delayed relayout, a resize.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -96,6 +96,19 @@ TEST_F(MainWindowTest, ContentSitsBetweenTheBarsInTheNormalWindow) {
     window->setBottomToolBarHiddenMode(sorvel_base::kSVMeetingBarAutoHide);
     EXPECT_FALSE(window->bottomContainer()->isHidden());
     EXPECT_EQ(content(), QRect(0, 56, 1280, 720));
+}
+
+// A size given by hand (a test, a desktop's resize) lays the parts out as a
+// screen's does.
+TEST_F(MainWindowTest, AResizeLaysThePartsOut) {
+    useScreen(QSize(800, 600));
+    window->updateAllGeometry(nullptr);
+    window->show();
+    ASSERT_LT(window->width(), TMainWindow::kDefaultSize.width());
+    window->resize(TMainWindow::kDefaultSize);
+    EXPECT_EQ(content(), QRect(0, 56, 1280, 720));
+    EXPECT_EQ(window->topContainer()->geometry(), QRect(0, 24, 1280, 32));
+    EXPECT_EQ(window->bottomContainer()->geometry(), QRect(0, 776, 1280, 64));
 }
 
 TEST_F(MainWindowTest, FullScreenModesPlaceTheContent) {

@@ -1,5 +1,5 @@
 // The sharing tool page on real widgets offscreen: the screen-share title
-// within its row, the is-sharing label by permission, the page toolbar's
+// within its row, the is-sharing label by permission and in its font, the page toolbar's
 // view mode by share kind, media shares, the zoom list; the list of open
 // shares of the controller the entry's neighbours hand out.
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 #include "common/wordings/kivo_wordings.h"
 #include "support/courseware_world.h"
 #include "support/sharing_list_doubles.h"
+#include "testing/qt_wait.h"
+#include "testing/text_fit.h"
 #include "ui/in_room/top_toolbar/pagination/t_courseware_page_toolbar.h"
 #include "ui/in_room/top_toolbar/sharing_tool_page/t_room_sharing_tool_page.h"
 
@@ -46,8 +48,30 @@ TEST_F(SharingToolPageTest, LongScreenTitleFitsTheRowWithTheLabel) {
     EXPECT_LE(page->sharingLabel()->width() + page->screenShareTitle()->width(),
               TRoomSharingToolPage::kTitleRowWidth);
     EXPECT_TRUE(page->screenShareTitle()->titleLabel()->text().contains(QChar(0x2026)));
+    EXPECT_EQ(page->screenShareTitle()->titleLabel()->toolTip(),
+              "A remarkably long title of somebody's shared screen with many words");
     EXPECT_EQ(page->titleContainer()->width(),
               page->sharingLabel()->width() + page->screenShareTitle()->width());
+    const QStringList faults = text_fit::faults(page.get(), "screen share");
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    // A short title is whole and needs no tool tip.
+    page->screenShareTitle()->setDisplayTitle(QStringLiteral("Desk"));
+    EXPECT_EQ(page->screenShareTitle()->titleLabel()->text(), "Desk");
+    EXPECT_TRUE(page->screenShareTitle()->titleLabel()->toolTip().isEmpty());
+}
+
+// The label was measured in the application's font; the sheet of the room
+// gives it another, with padding, and the label and its row follow.
+TEST_F(SharingToolPageTest, TheLabelKeepsFittingInTheFontASheetGivesIt) {
+    const int before = page->sharingLabel()->width();
+    shareNow(kShareContentScreen, QStringLiteral("Desk"));
+    page->setStyleSheet(QStringLiteral("QLabel { font-size: 24px; padding: 0px 3px; }"));
+    kivo_testing::drainEvents();
+    EXPECT_GT(page->sharingLabel()->width(), before);
+    EXPECT_EQ(page->titleContainer()->width(),
+              page->sharingLabel()->width() + page->screenShareTitle()->width());
+    const QStringList faults = text_fit::faults(page.get(), "larger font");
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 TEST_F(SharingToolPageTest, LabelFollowsThePermissionOutsideScreenShares) {

@@ -1,10 +1,12 @@
 // The top toolbar on real widgets offscreen over the room doubles: which
 // tools show, the room-control button and its text, the class duration, the
-// full-screen button, the layout button and chooser.
+// full-screen button, the layout button and chooser, captions that fit.
 #include <gtest/gtest.h>
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "common/wordings/kivo_wordings.h"
 #include "core_service/kivo_core_service.h"
@@ -15,6 +17,7 @@
 #include "support/service_doubles.h"
 #include "support/video_tile_doubles.h"
 #include "testing/qt_wait.h"
+#include "testing/text_fit.h"
 #include "ui/in_room/top_toolbar/sharing_tool_page/t_room_sharing_tool_page.h"
 #include "ui/in_room/top_toolbar/t_room_layout_select_button.h"
 #include "ui/in_room/top_toolbar/t_room_layout_select_page.h"
@@ -170,6 +173,78 @@ TEST_F(TopToolbarTest, QuitTextByRoomTypeAndRole) {
         auto bar = makeBar(TTopToolbar::kTopToolBarVideo);
         EXPECT_EQ(bar->quitButton()->text(), c.text) << c.type << " " << c.role;
     }
+}
+
+// The bar's sizes are the least ones: longer captions widen their places,
+// short ones keep them.
+TEST_F(TopToolbarTest, CaptionsOfAnyLengthFitTheirPlaces) {
+    room.setRoom(5, QStringLiteral("42"));
+    room.grant({ITAuthorityMgr::kAuthorityShowTopRoomStatus,
+                ITAuthorityMgr::kAuthorityStartLargeRoom});
+    member(kMemberRoleHost);
+    const QString start = KivoWordings::m_large_room_start_button_title;
+    const QString status = KivoWordings::m_large_room_state_not_start;
+    struct Case {
+        const char* start;
+        const char* status;
+        const char* end;
+        bool least;  // the captions fit the least sizes
+    } cases[] = {{"Go", "Off", "End", true},
+                 {"Start the class for everyone", "The class has not started yet",
+                  "End the class for everyone", false}};
+    for (const Case& c : cases) {
+        KivoWordings::m_large_room_start_button_title = QString::fromLatin1(c.start);
+        KivoWordings::m_large_room_state_not_start = QString::fromLatin1(c.status);
+        KivoWordings::m_conference_end = QString::fromLatin1(c.end);
+        auto bar = makeBar(TTopToolbar::kTopToolBarVideo);
+        bar->resize(1280, TTopToolbar::kHeight);
+        kivo_testing::drainEvents();
+        auto* control = bar->findChild<QWidget*>("container_room_control");
+        auto* status = bar->findChild<QWidget*>("container_large_room");
+        EXPECT_EQ(bar->startButton()->text(), c.start);
+        QStringList faults = text_fit::faults(bar.get(), c.start);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        EXPECT_EQ(control->height(), 22);
+        EXPECT_EQ(control->width() == 70, c.least) << control->width();
+        EXPECT_EQ(status->height(), 30);
+        EXPECT_EQ(status->width() == 80, c.least) << status->width();
+        room.largeRoomStatus->setStatus(ITRoomStatusService::kRoomStatusInProgress);
+        kivo_testing::drainEvents();
+        faults = text_fit::faults(bar.get(), c.end);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        EXPECT_EQ(bar->quitButton()->height(), 22);
+        room.largeRoomStatus->setStatus(ITRoomStatusService::kRoomStatusNotStarted);
+    }
+    KivoWordings::m_large_room_start_button_title = start;
+    KivoWordings::m_large_room_state_not_start = status;
+}
+
+// The layout button is 90 x 20 for a short title and wider for a long one,
+// and takes clicks over all of its width.
+TEST_F(TopToolbarTest, LayoutButtonWidensForItsTitle) {
+    QWidget host;
+    auto* row = new QHBoxLayout(&host);
+    auto* button = new sorvel::inroom::ui::TRoomLayoutSelectButton;
+    row->addWidget(button);
+    row->addStretch();
+    host.resize(600, 40);
+    host.show();
+    QSignalSpy clicks(button, &sorvel::inroom::ui::TRoomLayoutSelectButton::clicked);
+    for (const char* title : {"Grid", "A layout title far longer than ninety pixels"}) {
+        button->setTitle(QString::fromLatin1(title));
+        kivo_testing::drainEvents();
+        EXPECT_EQ(button->height(), 20);
+        const QStringList faults = text_fit::faults(&host, title);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        const QPoint rightEdge(button->width() - 2, button->height() / 2);
+        QTest::mouseClick(button->childAt(rightEdge), Qt::LeftButton, Qt::NoModifier,
+                          button->childAt(rightEdge)->mapFrom(button, rightEdge));
+    }
+    EXPECT_GT(button->width(), 90);
+    EXPECT_EQ(clicks.count(), 2);
+    button->setTitle(QStringLiteral("Grid"));
+    kivo_testing::drainEvents();
+    EXPECT_EQ(button->width(), 90);
 }
 
 TEST_F(TopToolbarTest, FullScreenButtonAssignsItsShortcutOnClicks) {

@@ -20,6 +20,7 @@
 #include "support/log_capture.h"
 #include "support/video_tile_doubles.h"
 #include "testing/qt_wait.h"
+#include "testing/text_fit.h"
 
 namespace {
 
@@ -120,7 +121,22 @@ TEST_F(VideoSurfaceTest, NameCarriesTheRoleSuffixAndElidesOnlyTheName) {
         EXPECT_LE(metrics.horizontalAdvance(text), c.limit);
         EXPECT_GT(metrics.horizontalAdvance(text), c.limit - metrics.horizontalAdvance("WW"));
         EXPECT_EQ(label->width(), metrics.horizontalAdvance(text));
+        // The whole name is the shortened one's tool tip.
+        EXPECT_EQ(label->toolTip(), longName + "(host)");
     }
+    EXPECT_TRUE(nameLabel(surface)->toolTip().isEmpty());
+
+    // A sheet's padding widens the label by as much: the name stays whole.
+    Surface padded(Surface::kPureVideoStyle, nullptr);
+    padded.setStyleSheet(QStringLiteral("QLabel { padding: 0px 3px; }"));
+    padded.resize(640, 480);
+    padded.show();
+    padded.setUserInfo("r1", "Bob", false, false, false);
+    EXPECT_GE(nameLabel(padded)->width(),
+              QFontMetrics(nameLabel(padded)->font()).horizontalAdvance("Bob") + 6);
+    kivo_testing::drainEvents();
+    const QStringList faults = text_fit::faults(&padded, "padded name");
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 
     // The badge of a painted frame takes its own limit at once.
     Surface badge(Surface::kPureVideoStyle, nullptr);

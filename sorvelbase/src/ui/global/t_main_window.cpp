@@ -22,7 +22,6 @@ namespace sorvel::global::ui {
 
 namespace {
 
-constexpr QSize kDefaultSize(1280, 840);
 // The least size a window shrinks to, whatever the screen reports.
 constexpr QSize kSmallestSize(320, 240);
 constexpr int kFitPasses = 4;
@@ -356,6 +355,8 @@ void TMainWindow::mouseReleaseEvent(QMouseEvent*) {
 
 void TMainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // The bars and the content follow any new size, not only a screen's.
+    layoutParts();
     if (m_joinMask) {
         m_joinMask->move(0, m_titleBar->height());
         m_joinMask->resize(event->size());

@@ -48,6 +48,8 @@ class TMainWindow : public QWidget {
     };
     // Screen index meaning "the screen that holds the window".
     static constexpr int kCurrentScreen = -1;
+    // The size the window opens at on a screen that holds it.
+    static constexpr QSize kDefaultSize{1280, 840};
     static constexpr int kTitleBarHeight = 24;
     static constexpr int kTopBarHeight = 32;
     static constexpr int kBottomBarHeight = 64;

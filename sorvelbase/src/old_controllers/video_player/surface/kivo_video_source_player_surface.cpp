@@ -15,6 +15,7 @@
 #include "common/context/context_engine.h"
 #include "common/context/context_helper.h"
 #include "common/log/preformatted_line.h"
+#include "common/widgets/caption_fit.h"
 #include "common/wordings/kivo_wordings.h"
 #include "old_controllers/video_player/speaking_wave_rects.h"
 #include "old_controllers/video_player/video_room_lookups.h"
@@ -363,12 +364,15 @@ void KivoVideoSourcePlayerSurface::updateUserDisplayInfo() {
 
     m_nameLabel->ensurePolished();
     const QFontMetrics metrics(m_nameLabel->font());
-    QString text = name + suffix;
+    const QString whole = name + suffix;
+    QString text = whole;
     if (metrics.horizontalAdvance(text) > limit)
         text = metrics.elidedText(name, Qt::ElideRight, limit - metrics.horizontalAdvance(suffix)) +
                suffix;
-    m_nameLabel->setText(text);
-    m_nameLabel->setFixedWidth(metrics.horizontalAdvance(text));
+    // A shortened name keeps the whole one as tool tip; the label holds its
+    // padding besides the text.
+    caption_fit::setShortened(m_nameLabel, whole, text);
+    m_nameLabel->setFixedWidth(caption_fit::labelWidth(m_nameLabel, text));
 }
 
 void KivoVideoSourcePlayerSurface::setUserSubInfo(const QString& text) {

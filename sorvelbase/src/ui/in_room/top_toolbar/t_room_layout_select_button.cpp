@@ -12,13 +12,23 @@
 
 namespace sorvel::inroom::ui {
 
+namespace {
+
+constexpr int kHeight = 20;
+constexpr int kLeastWidth = 90;
+
+}  // namespace
+
 TRoomLayoutSelectButton::TRoomLayoutSelectButton(QWidget* parent)
     : QWidget(parent),
       m_title(new QLabel(this)),
       m_left(new KivoToolButton(QStringLiteral("layout_select_button_left"), this)),
       m_right(new KivoToolButton(QStringLiteral("layout_select_button_right"), this)) {
     setObjectName(QStringLiteral("top_toolbar_layout_select_button"));
-    setFixedSize(90, 20);
+    // A longer title widens the button rather than being cut.
+    setFixedHeight(kHeight);
+    setMinimumWidth(kLeastWidth);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_left->setFixedSize(12, 12);
     m_left->setCheckable(true);
     m_left->setIconName(QString::fromLatin1(Theme::Icon::kScheduleDayScheduleArrowDown));
@@ -39,10 +49,10 @@ TRoomLayoutSelectButton::TRoomLayoutSelectButton(QWidget* parent)
     updateTitleStyle();
 
     // A transparent cover takes the pointer for the whole button.
-    auto* cover = new QWidget(this);
-    cover->setGeometry(0, 0, width(), height());
-    cover->raise();
-    auto* area = new KivoMouseArea(cover);
+    m_cover = new QWidget(this);
+    m_cover->setGeometry(rect());
+    m_cover->raise();
+    auto* area = new KivoMouseArea(m_cover);
     area->setEnterFunction([this] {
         for (QWidget* part : {static_cast<QWidget*>(m_left), static_cast<QWidget*>(m_right),
                               static_cast<QWidget*>(m_title)}) {
@@ -60,6 +70,11 @@ TRoomLayoutSelectButton::TRoomLayoutSelectButton(QWidget* parent)
         onHoverChanged(false);
     });
     area->setClickFunction([this] { emit clicked(); });
+}
+
+void TRoomLayoutSelectButton::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_cover->setGeometry(rect());
 }
 
 void TRoomLayoutSelectButton::setTitle(const QString& title) {

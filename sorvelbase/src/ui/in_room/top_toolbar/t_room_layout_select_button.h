@@ -1,6 +1,7 @@
 // The top toolbar's layout button: the current mode's icon and title and an
 // arrow; it reports clicks and shows hovered and chooser-open states
-// ("button_state" 0 normal, 1 hovered, 2 open). Main thread.
+// ("button_state" 0 normal, 1 hovered, 2 open). It is 90 wide at least and
+// wider where a title needs it. Main thread.
 #pragma once
 
 #include <QWidget>
@@ -29,9 +30,13 @@ class TRoomLayoutSelectButton : public QWidget {
   signals:
     void clicked();
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     int m_state = 0;
     QLabel* m_title;
+    QWidget* m_cover;
     KivoToolButton* m_left;
     KivoToolButton* m_right;
 };

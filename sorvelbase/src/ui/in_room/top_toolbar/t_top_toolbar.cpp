@@ -35,6 +35,8 @@ constexpr int kMeetingRoomType = 1;
 constexpr int kLargeClassType = 5;
 const QString kRoomControl = QStringLiteral("container_room_control");
 const QString kLargeRoom = QStringLiteral("container_large_room");
+constexpr int kControlWidth = 70;
+constexpr int kControlHeight = 22;
 
 bool can(ITAuthorityMgr::AuthorityCategory category) {
     const auto* authority = context_helper::inMeetingInstance<ITAuthorityMgr>();
@@ -48,7 +50,7 @@ int conferenceType() {
 
 QWidget* stackPage(QWidget* container, QLayout* content) {
     auto* page = new QWidget(container);
-    page->setFixedSize(container->size());
+    page->setFixedHeight(container->height());
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(6);
     page->setLayout(content);
@@ -88,7 +90,11 @@ TTopToolbar::TTopToolbar(TopToolBarMode mode, QWidget* parent)
     row->addWidget(m_layoutButton);
 
     m_largeRoomContainer->setObjectName(kLargeRoom);
-    m_largeRoomContainer->setFixedSize(80, 30);
+    // The Part's widths are the least ones: a status or a duration in a wider
+    // font widens its place rather than being cut.
+    m_largeRoomContainer->setFixedHeight(30);
+    m_largeRoomContainer->setMinimumWidth(80);
+    m_largeRoomContainer->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_largeRoomContainer->setVisible(can(ITAuthorityMgr::kAuthorityShowTopRoomStatus));
     auto* statusStack = new QStackedLayout(m_largeRoomContainer);
     statusStack->setSpacing(0);
@@ -125,16 +131,20 @@ TTopToolbar::TTopToolbar(TopToolBarMode mode, QWidget* parent)
 
     auto* control = new QWidget(this);
     control->setObjectName(kRoomControl);
-    control->setFixedSize(70, 22);
+    control->setFixedHeight(kControlHeight);
+    control->setMinimumWidth(kControlWidth);
+    control->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* controlStack = new QStackedLayout(control);
     controlStack->setSpacing(0);
     controlStack->setContentsMargins(0, 0, 0, 0);
     m_startButton = new KivoToolButton(QStringLiteral("start_room_btn"), control);
-    m_startButton->setFixedSize(70, 22);
+    m_startButton->setFixedHeight(kControlHeight);
+    m_startButton->setMinimumWidth(kControlWidth);
     m_startButton->setText(KivoWordings::m_large_room_start_button_title);
     connect(m_startButton, &QToolButton::clicked, this, &TTopToolbar::startRoomRequest);
     m_quitButton = new KivoToolButton(QStringLiteral("quit_room_btn"), control);
-    m_quitButton->setFixedSize(70, 22);
+    m_quitButton->setFixedHeight(kControlHeight);
+    m_quitButton->setMinimumWidth(kControlWidth);
     connect(m_quitButton, &QToolButton::clicked, this, &TTopToolbar::leaveRoomRequest);
     controlStack->addWidget(m_startButton);
     controlStack->addWidget(m_quitButton);

@@ -367,6 +367,9 @@ void TBottomToolbarUIMgr::updateGeometry(const ViewPage& page) {
     QWidget* container = page.container;
     if (!page.centralPage.isNull()) {
         page.centralPage->shrinkControls(container->width());
+        // As wide as its buttons are now: a caption that changed (a recording
+        // that stops, a longer language) is not squeezed.
+        page.centralPage->adjustSize();
         page.centralPage->move((container->width() - page.centralPage->width()) / 2,
                                (container->height() - page.centralPage->height()) / 2);
     }
@@ -385,7 +388,9 @@ void TBottomToolbarUIMgr::updateGeometry(const ViewPage& page) {
 }
 
 bool TBottomToolbarUIMgr::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize) {
+    // A tool of the central page that asks for another size (a new caption)
+    // posts a layout request to the container, which lays nothing out itself.
+    if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) {
         for (const ViewPage& page : m_pages) {
             if (page.container.data() == watched || page.rightToolBar.data() == watched) {
                 updateGeometry(page);

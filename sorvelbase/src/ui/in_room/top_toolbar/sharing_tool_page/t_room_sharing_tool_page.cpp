@@ -9,6 +9,7 @@
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
 #include "common/log/preformatted_line.h"
+#include "common/widgets/caption_fit.h"
 #include "common/wordings/kivo_wordings.h"
 #include "entry/entry_neighbours.h"
 #include "entry/installed_neighbours.h"
@@ -56,8 +57,9 @@ void TRoomSharingToolPage::setupSharingListView() {
     m_sharingLabel->setObjectName(QStringLiteral("label_sharing_title"));
     m_sharingLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_sharingLabel->setTextFormat(Qt::PlainText);
-    m_sharingLabel->setFixedWidth(qMax(
-        0, QFontMetrics(m_sharingLabel->font()).horizontalAdvance(m_sharingLabel->text()) - 8));
+    // As wide as its text, in the font it is shown in.
+    m_sharingLabel->setFixedWidth(
+        caption_fit::labelWidth(m_sharingLabel, m_sharingLabel->text()));
     m_sharingLabel->setProperty("custom_visible", false);
     m_titleStack = new QWidget(m_container);
     m_titleLayout = new QStackedLayout(m_titleStack);
@@ -67,6 +69,10 @@ void TRoomSharingToolPage::setupSharingListView() {
     m_title->setObjectName(QStringLiteral("screen_share_title"));
     m_title->setMaxWidth(kTitleRowWidth - m_sharingLabel->width());
     m_titleLayout->addWidget(m_title);
+    // The page measures its texts before the room window's sheet gives them
+    // their fonts.
+    caption_fit::onFontOrPaddingChange(m_sharingLabel, [this] { fitTitleRow(); });
+    caption_fit::onFontOrPaddingChange(m_title->titleLabel(), [this] { fitTitleRow(); });
     auto* row = new QHBoxLayout(m_container);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -134,6 +140,20 @@ void TRoomSharingToolPage::init() {
 void TRoomSharingToolPage::onCurrentShareModelUpdated(TShareModelSharedPointer share) {
     if (share)
         onTitleStackChangeRequest(share->getContentType() == kShareContentScreen);
+}
+
+void TRoomSharingToolPage::fitTitleRow() {
+    m_sharingLabel->setFixedWidth(
+        caption_fit::labelWidth(m_sharingLabel, m_sharingLabel->text()));
+    m_title->setMaxWidth(kTitleRowWidth - m_sharingLabel->width());
+    m_title->refit();
+    // A row already fixed around its parts keeps holding them.
+    if (m_container->minimumWidth() != m_container->maximumWidth())
+        return;
+    if (m_titleLayout->currentIndex() == 0)
+        m_titleStack->setFixedWidth(m_title->width());
+    m_container->setFixedWidth(m_titleStack->width() + labelWidthIfShown());
+    adjustSize();
 }
 
 int TRoomSharingToolPage::labelWidthIfShown() const {

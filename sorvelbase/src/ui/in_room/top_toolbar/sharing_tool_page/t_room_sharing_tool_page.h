@@ -60,6 +60,9 @@ class TRoomSharingToolPage : public QWidget {
     void setupFileSharingTool();
     void adjustSharingTitleSize(bool show);
     void layoutTitle();
+    // The is-sharing label and the title as wide as their texts in their
+    // current fonts, and the row around them.
+    void fitTitleRow();
     int labelWidthIfShown() const;
     // Null once the registry let the controller go.
     IKivoCurrentSharingModuleController* controller() const;

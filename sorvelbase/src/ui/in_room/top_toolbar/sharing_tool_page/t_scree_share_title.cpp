@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "common/widgets/caption_fit.h"
+
 namespace sorvel::inroom::ui {
 
 TScreeShareTitle::TScreeShareTitle(QWidget* parent) : QFrame(parent), m_label(new QLabel(this)) {
@@ -19,13 +21,21 @@ TScreeShareTitle::TScreeShareTitle(QWidget* parent) : QFrame(parent), m_label(ne
     row->addWidget(m_label);
 }
 
+// Measured in the font the label shows, which its window's sheet gives it.
 void TScreeShareTitle::fitText() {
+    m_label->ensurePolished();
     const QFontMetrics metrics(m_label->font());
     QString shown = m_title;
     if (metrics.horizontalAdvance(shown) > m_maxWidth)
         shown = metrics.elidedText(shown, Qt::ElideMiddle, m_maxWidth);
-    m_label->setText(shown);
-    m_label->setFixedWidth(metrics.horizontalAdvance(shown));
+    caption_fit::setShortened(m_label, m_title, shown);
+    m_label->setFixedWidth(shown.isEmpty() ? 0 : caption_fit::labelWidth(m_label, shown));
+}
+
+void TScreeShareTitle::refit() {
+    fitText();
+    setFixedWidth(m_label->width());
+    adjustSize();
 }
 
 void TScreeShareTitle::setDisplayTitle(const QString& title) {

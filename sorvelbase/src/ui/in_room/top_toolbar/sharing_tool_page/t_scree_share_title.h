@@ -1,5 +1,6 @@
 // The plain title of a screen or auxiliary-camera share in the sharing tool
-// page: elided in the middle to its maximum width. Main thread.
+// page: elided in the middle to its maximum width, the whole title then its
+// tool tip. Main thread.
 #pragma once
 
 #include <QFrame>
@@ -17,6 +18,8 @@ class TScreeShareTitle : public QFrame {
     void setMaxWidth(int width) { m_maxWidth = width; }
     void setDisplayTitle(const QString& title);
     void showTitle(bool show);
+    // Fits the title again (its font changed) and takes its width.
+    void refit();
     QLabel* titleLabel() const { return m_label; }
 
   private:

@@ -1,0 +1,82 @@
+// Captions fitted to their labels on real widgets offscreen: the width a
+// label needs for its text, with and without frame, indent, margin and a
+// sheet's padding (the text whole in it, and cut one pixel narrower); a
+// shortened text's tool tip; a re-fit when a sheet changes font or padding.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "common/widgets/caption_fit.h"
+#include "testing/qt_wait.h"
+#include "testing/text_fit.h"
+
+namespace {
+
+TEST(CaptionFitTest, ALabelIsAsWideAsItsTextNeedsAndNoWider) {
+    struct Case {
+        const char* name;
+        QFrame::Shape frame;
+        Qt::Alignment alignment;
+        int indent;
+        int margin;
+        const char* sheet;
+    } cases[] = {
+        {"plain", QFrame::NoFrame, Qt::AlignLeft | Qt::AlignVCenter, -1, 0, ""},
+        {"framed, left", QFrame::Box, Qt::AlignLeft | Qt::AlignVCenter, -1, 0, ""},
+        {"framed, right", QFrame::Box, Qt::AlignRight | Qt::AlignVCenter, -1, 0, ""},
+        {"framed, centred", QFrame::Box, Qt::AlignCenter, -1, 0, ""},
+        {"framed, no indent", QFrame::Box, Qt::AlignLeft | Qt::AlignVCenter, 0, 0, ""},
+        {"own indent", QFrame::NoFrame, Qt::AlignLeft | Qt::AlignVCenter, 7, 0, ""},
+        {"margin", QFrame::NoFrame, Qt::AlignCenter, -1, 3, ""},
+        {"padded", QFrame::NoFrame, Qt::AlignCenter, -1, 0, "QLabel { padding: 0px 5px; }"},
+    };
+    for (const Case& c : cases) {
+        QWidget host;
+        host.setStyleSheet(QString::fromLatin1(c.sheet));
+        auto* label = new QLabel(QStringLiteral("Sharing: 正在共享"), &host);
+        label->setFrameShape(c.frame);
+        label->setAlignment(c.alignment);
+        label->setIndent(c.indent);
+        label->setMargin(c.margin);
+        host.resize(400, 60);
+        host.show();
+        label->ensurePolished();
+        const int width = caption_fit::labelWidth(label, label->text());
+        label->setFixedSize(width, 40);
+        EXPECT_TRUE(text_fit::faults(&host, c.name).isEmpty())
+            << text_fit::faults(&host, c.name).join('\n').toStdString();
+        label->setFixedSize(width - 1, 40);
+        EXPECT_FALSE(text_fit::faults(&host, c.name).isEmpty()) << c.name << " is wider than needed";
+    }
+}
+
+TEST(CaptionFitTest, OnlyAShortenedTextHasTheWholeOneAsToolTip) {
+    QLabel label;
+    caption_fit::setShortened(&label, QStringLiteral("A long name"), QStringLiteral("A lo…"));
+    EXPECT_EQ(label.text(), "A lo…");
+    EXPECT_EQ(label.toolTip(), "A long name");
+    caption_fit::setShortened(&label, QStringLiteral("Ann"), QStringLiteral("Ann"));
+    EXPECT_EQ(label.text(), "Ann");
+    EXPECT_TRUE(label.toolTip().isEmpty());
+}
+
+TEST(CaptionFitTest, ASheetsFontAndPaddingRefitTheLabel) {
+    QWidget host;
+    auto* label = new QLabel(QStringLiteral("Sharing:"), &host);
+    label->setFixedHeight(40);
+    int refits = 0;
+    caption_fit::onFontOrPaddingChange(label, [&] {
+        ++refits;
+        label->setFixedWidth(caption_fit::labelWidth(label, label->text()));
+    });
+    label->setFixedWidth(caption_fit::labelWidth(label, label->text()));
+    host.resize(400, 60);
+    host.show();
+    host.setStyleSheet(QStringLiteral("QLabel { font-size: 28px; padding: 0px 6px; }"));
+    kivo_testing::drainEvents();
+    EXPECT_GT(refits, 0);
+    const QStringList faults = text_fit::faults(&host, "larger font, padded");
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+}  // namespace

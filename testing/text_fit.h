@@ -1,0 +1,228 @@
+// Whether each caption a person sees is whole: for every visible label and
+// button under a root, the text as drawn in the widget's own font against
+// the room its widget gives it (the contents rectangle of a label; a
+// button's box less its style's frame and padding, its icon and the gap
+// beside it), and against what its parents leave visible. A caption shortened
+// with an ellipsis counts as whole when its tool tip holds the full text.
+// Main thread.
+#pragma once
+
+#include <QAbstractButton>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionToolButton>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QWidget>
+
+namespace text_fit {
+
+// The gap QCommonStyle leaves between a tool button's icon and its text.
+constexpr int kToolIconGap = 4;
+// The gap beside a push button's icon.
+constexpr int kPushIconGap = 4;
+
+inline QString nameOf(const QWidget* widget) {
+    return QString::fromLatin1(widget->metaObject()->className()) + '#' + widget->objectName();
+}
+
+inline QString sizeText(const QSize& size) {
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+// Empty when `needed` fits `room`, else the two sizes.
+inline QString misfitOf(const QSize& needed, const QSize& room) {
+    if (needed.width() <= room.width() && needed.height() <= room.height())
+        return QString();
+    return QStringLiteral("needs %1 in %2").arg(sizeText(needed), sizeText(room));
+}
+
+// A shortened caption: its pieces around each ellipsis appear, in order, in
+// the tool tip, which is longer.
+inline bool isShortened(const QString& text) {
+    return text.contains(QChar(0x2026)) || text.contains(QLatin1String("..."));
+}
+
+inline bool tooltipHoldsWhole(const QString& text, const QString& tooltip) {
+    if (tooltip.size() <= text.size())
+        return false;
+    QString shown = text;
+    shown.replace(QLatin1String("..."), QString(QChar(0x2026)));
+    int from = 0;
+    for (const QString& piece : shown.split(QChar(0x2026), Qt::SkipEmptyParts)) {
+        from = tooltip.indexOf(piece, from);
+        if (from < 0)
+            return false;
+        from += piece.size();
+    }
+    return true;
+}
+
+// What `widget`'s ancestors up to its window leave of `area` (its own
+// coordinates).
+inline QRect visiblePart(const QWidget* widget, QRect area) {
+    area &= widget->rect();
+    QPoint offset;
+    for (const QWidget* at = widget; at != nullptr && !at->isWindow(); at = at->parentWidget()) {
+        offset += at->pos();
+        const QWidget* parent = at->parentWidget();
+        if (parent == nullptr)
+            break;
+        area &= parent->rect().translated(-offset);
+    }
+    return area;
+}
+
+// The text a label shows, as plain text.
+inline QString labelText(const QLabel* label) {
+    const bool rich = label->textFormat() == Qt::RichText ||
+                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (!rich)
+        return label->text();
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText();
+}
+
+// Empty when the label's text fits, else why not.
+inline QString labelMisfit(const QLabel* label) {
+    const QString text = labelText(label);
+    QRect room = label->contentsRect();
+    const int margin = label->margin();
+    room.adjust(margin, margin, -margin, -margin);
+    const QFontMetrics metrics(label->font());
+    int indent = label->indent();
+    if (indent < 0 && label->frameWidth() > 0)
+        indent = metrics.horizontalAdvance(QLatin1Char('x')) / 2 - margin;
+    if (indent > 0 && (label->alignment() & (Qt::AlignLeft | Qt::AlignRight)))
+        room.setWidth(room.width() - indent);
+    const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 1 << 20), flags, text);
+    // One line is cut where its ink is (a line box is taller than its
+    // glyphs); lines that wrap need their whole boxes but the last leading.
+    if (label->wordWrap())
+        needed.setHeight(needed.height() - qMax(0, metrics.leading()));
+    else
+        needed.setHeight(metrics.tightBoundingRect(text).height());
+    if (const QString misfit = misfitOf(needed.size(), room.size()); !misfit.isEmpty())
+        return misfit;
+    const QRect drawn =
+        QStyle::alignedRect(label->layoutDirection(), label->alignment(), needed.size(), room);
+    if (visiblePart(label, drawn) != drawn)
+        return QStringLiteral("parents show %1 of %2")
+            .arg(sizeText(visiblePart(label, drawn).size()), sizeText(drawn.size()));
+    return QString();
+}
+
+// The box a tool button's style puts around its contents: frame, border and
+// padding (a few pixels of the style's own slack with them).
+inline QSize toolFrame(const QToolButton* button, const QStyleOptionToolButton& option) {
+    // The styles add 3 pixels each way to the hint that they do not draw in.
+    constexpr QSize kHintSlack(3, 3);
+    return button->style()->sizeFromContents(QStyle::CT_ToolButton, &option, QSize(0, 0), button) -
+           kHintSlack;
+}
+
+// A button caption's size: its advance, and the ink of one line (the box of
+// several).
+inline QSize captionSize(const QFontMetrics& metrics, const QString& text) {
+    QSize size = metrics.size(Qt::TextShowMnemonic, text);
+    if (!text.contains(QLatin1Char('\n')))
+        size.setHeight(metrics.tightBoundingRect(text).height());
+    return size;
+}
+
+inline QString toolMisfit(const QToolButton* button) {
+    if (button->toolButtonStyle() == Qt::ToolButtonIconOnly)
+        return QString();
+    QStyleOptionToolButton option;
+    option.initFrom(button);
+    option.toolButtonStyle = button->toolButtonStyle();
+    option.iconSize = button->iconSize();
+    option.text = button->text();
+    const QFontMetrics metrics(button->font());
+    const QSize text = captionSize(metrics, button->text());
+    const bool icon = !button->icon().isNull() && option.toolButtonStyle != Qt::ToolButtonTextOnly;
+    const QSize iconSize = icon ? button->iconSize() : QSize(0, 0);
+    QSize needed = text;
+    if (icon && option.toolButtonStyle == Qt::ToolButtonTextUnderIcon)
+        needed = QSize(qMax(text.width(), iconSize.width()),
+                       iconSize.height() + kToolIconGap + text.height());
+    else if (icon && option.toolButtonStyle == Qt::ToolButtonTextBesideIcon)
+        needed = QSize(iconSize.width() + kToolIconGap + text.width(),
+                       qMax(text.height(), iconSize.height()));
+    return misfitOf(needed, button->size() - toolFrame(button, option));
+}
+
+inline QString pushMisfit(const QPushButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    if (button->isFlat())
+        option.features |= QStyleOptionButton::Flat;
+    const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    QSize needed = captionSize(QFontMetrics(button->font()), button->text());
+    if (!button->icon().isNull())
+        needed.rwidth() += button->iconSize().width() + kPushIconGap;
+    return misfitOf(needed, room.size());
+}
+
+// Any other button: its own size hint is what its caption asks for. A
+// button its parents cut is cut with its caption.
+inline QString buttonMisfit(const QAbstractButton* button) {
+    QString misfit;
+    if (auto* tool = qobject_cast<const QToolButton*>(button)) {
+        misfit = toolMisfit(tool);
+    } else if (auto* push = qobject_cast<const QPushButton*>(button)) {
+        misfit = pushMisfit(push);
+    } else {
+        misfit = misfitOf(button->sizeHint(), button->size());
+    }
+    const QRect shown = visiblePart(button, button->rect());
+    if (misfit.isEmpty() && shown != button->rect())
+        misfit = QStringLiteral("parents show %1 of %2")
+                     .arg(sizeText(shown.size()), sizeText(button->size()));
+    return misfit;
+}
+
+// The faults of `widget` and its visible children, as
+// "<state>: <where> '<text>' <why>".
+inline void collectFaults(const QWidget* widget, const QString& state, QStringList* out) {
+    if (!widget->isVisible())
+        return;
+    QString text;
+    QString misfit;
+    if (auto* label = qobject_cast<const QLabel*>(widget)) {
+        text = labelText(label);
+        if (!text.trimmed().isEmpty())
+            misfit = labelMisfit(label);
+    } else if (auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        text = button->text();
+        if (!text.trimmed().isEmpty())
+            misfit = buttonMisfit(button);
+    }
+    if (!text.trimmed().isEmpty() && misfit.isEmpty() && isShortened(text) &&
+        !tooltipHoldsWhole(text, widget->toolTip()))
+        misfit = QStringLiteral("shortened without the whole text as tool tip ('%1')")
+                     .arg(widget->toolTip());
+    if (!misfit.isEmpty())
+        out->append(QStringLiteral("%1: %2 '%3' %4").arg(state, nameOf(widget), text, misfit));
+    for (const QObject* child : widget->children()) {
+        if (auto* childWidget = qobject_cast<const QWidget*>(child); childWidget && !childWidget->isWindow())
+            collectFaults(childWidget, state, out);
+    }
+}
+
+inline QStringList faults(const QWidget* root, const QString& state) {
+    QStringList found;
+    collectFaults(root, state, &found);
+    return found;
+}
+
+}  // namespace text_fit
