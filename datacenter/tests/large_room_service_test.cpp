@@ -278,7 +278,9 @@ TEST_F(LargeRoomServiceTest, AGoodBeatRestartsTheFailureCountAndRoomCodesEndAtOn
     log.Clear();
     Module().HeartBeat();
     ASSERT_TRUE(WaitForNotes("/large_room/notify_user_offline", 1, 10000));
-    EXPECT_TRUE(log.Contains("LargeRoom HeartBeat timeout cnt=1("));
+    // The count is kept on the beat's own task, the room ended from the main
+    // one: either may come first.
+    EXPECT_TRUE(log.WaitFor("LargeRoom HeartBeat timeout cnt=1(", 10000));
     ASSERT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 5000));
 }
 
