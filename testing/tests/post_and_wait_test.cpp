@@ -8,62 +8,23 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "bench/condvar_worker.h"
+
 namespace {
 
 using kivo::testing::PostAndWait;
 
-// One thread running posted tasks in order, until destroyed.
-class Queue {
-  public:
-    Queue() : m_thread([this] { run(); }) {}
-    ~Queue() {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stopping = true;
-        }
-        m_changed.notify_all();
-        m_thread.join();
-    }
-    void post(std::function<void()> task) {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_tasks.push_back(std::move(task));
-        }
-        m_changed.notify_all();
-    }
+// One thread running posted tasks in order.
+struct Queue : CondVarWorker {
     std::function<void(std::function<void()>)> poster() {
-        return [this](std::function<void()> task) { post(std::move(task)); };
+        return [this](std::function<void()> task) { Post(std::move(task)); };
     }
-    std::thread::id id() const { return m_thread.get_id(); }
-
-  private:
-    void run() {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        for (;;) {
-            m_changed.wait(lock, [this] { return m_stopping || !m_tasks.empty(); });
-            if (m_tasks.empty())
-                return;
-            std::function<void()> task = std::move(m_tasks.front());
-            m_tasks.pop_front();
-            lock.unlock();
-            task();
-            task = nullptr;
-            lock.lock();
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<std::function<void()>> m_tasks;
-    bool m_stopping = false;
-    std::thread m_thread;
 };
 
 // Holds the queue's thread until opened.
@@ -87,20 +48,25 @@ struct Gate {
 TEST(PostAndWait, RunsOnTheQueueAfterWhatWasQueuedBefore) {
     Queue queue;
     std::vector<int> order;
-    queue.post([&] { order.push_back(1); });
+    std::thread::id queueThread;
+    queue.Post([&] {
+        queueThread = std::this_thread::get_id();
+        order.push_back(1);
+    });
     std::thread::id ranOn;
     ASSERT_TRUE(PostAndWait(queue.poster(), [&] {
         ranOn = std::this_thread::get_id();
         order.push_back(2);
     }, "test queue"));
-    EXPECT_EQ(ranOn, queue.id());
+    EXPECT_EQ(ranOn, queueThread);
+    EXPECT_NE(ranOn, std::this_thread::get_id());
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 
 TEST(PostAndWait, AGiveUpFailsNamingTheQueueAndTheLateTaskSkipsItsFunction) {
     Queue queue;
     auto gate = std::make_shared<Gate>();
-    queue.post([gate] { gate->hold(); });
+    queue.Post([gate] { gate->hold(); });
     auto ran = std::make_shared<std::atomic<bool>>(false);
     bool result = true;
     // The short limit is the point here: the queue is held for certain.
