@@ -26,6 +26,17 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
     return pointers;
 }
 
+std::string ExitText(int status) {
+    if (WIFEXITED(status)) {
+        return "exit " + std::to_string(WEXITSTATUS(status));
+    }
+    if (WIFSIGNALED(status)) {
+        return "signal " + std::to_string(WTERMSIG(status)) +
+               (WCOREDUMP(status) ? " (core)" : "");
+    }
+    return "status " + std::to_string(status);
+}
+
 }  // namespace
 
 int64_t SteadyNowMs() {
@@ -131,28 +142,34 @@ bool ChildProcess::ReadLine(std::string* line, int timeout_ms) {
     }
 }
 
-void ChildProcess::Stop() {
+bool ChildProcess::Stop(int grace_ms) {
     if (to_child_ >= 0) {
         close(to_child_);
         to_child_ = -1;
     }
     if (pid_ > 0) {
         int status = 0;
-        const int64_t deadline = SteadyNowMs() + 2000;
+        const int64_t deadline = SteadyNowMs() + grace_ms;
+        bool killed = false;
         while (waitpid(pid_, &status, WNOHANG) == 0) {
             if (SteadyNowMs() > deadline) {
                 kill(pid_, SIGKILL);
                 waitpid(pid_, &status, 0);
+                killed = true;
                 break;
             }
             usleep(10000);
         }
         pid_ = -1;
+        ended_ = !killed;
+        exit_text_ = killed ? "killed after " + std::to_string(grace_ms) + " ms"
+                            : ExitText(status);
     }
     if (from_child_ >= 0) {
         close(from_child_);
         from_child_ = -1;
     }
+    return ended_cleanly();
 }
 
 }  // namespace testing

@@ -1,7 +1,9 @@
 // A program run by a test with pipes on its standard input and output: lines
 // in, lines out with deadlines. Destroying it closes its input, which asks it
 // to end; one that has not ended two seconds later is killed. Standard error
-// stays the test's. Not thread-safe: use one ChildProcess from one thread.
+// stays the test's. How it ended is kept, so a test can fail on a crash
+// that happened after the program wrote its results. Not thread-safe: use
+// one ChildProcess from one thread.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +36,16 @@ class ChildProcess {
     bool WriteLine(const std::string& line);
     // One line without its newline; false when none came within the time.
     bool ReadLine(std::string* line, int timeout_ms);
-    // Closes the input and waits (then kills) as the destructor does.
-    void Stop();
+    // Closes the input and waits up to `grace_ms` for the program to end,
+    // then kills it. Returns ended_cleanly().
+    bool Stop(int grace_ms = kDefaultGraceMs);
+    // True once the program exited by itself with status 0.
+    bool ended_cleanly() const { return ended_ && exit_text_ == "exit 0"; }
+    // How it ended: "exit N", "signal N" (with " (core)" when it dumped one),
+    // "killed after N ms" when Stop had to kill it, "" while it runs.
+    const std::string& exit_text() const { return exit_text_; }
+
+    static constexpr int kDefaultGraceMs = 2000;
 
   private:
     pid_t pid_ = -1;
@@ -43,6 +53,8 @@ class ChildProcess {
     int from_child_ = -1;
     std::string buffer_;
     std::string error_;
+    bool ended_ = false;
+    std::string exit_text_;
 };
 
 }  // namespace testing

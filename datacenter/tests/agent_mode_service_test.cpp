@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -98,23 +99,30 @@ class AgentModeTest : public ::testing::Test {
         KIVO::CONNECTION::SetNetAgentSettings(agent_settings_);
     }
 
+    // The reply owns what it shares with the wait, so one that comes after
+    // the wait gave up writes into nothing of this frame.
     Reply Post(const std::string& path) {
-        std::mutex mutex;
-        std::condition_variable done;
-        Reply reply;
+        struct Waiter {
+            std::mutex mutex;
+            std::condition_variable done;
+            Reply reply;
+        };
+        auto waiter = std::make_shared<Waiter>();
         const kivo::strutf8 body =
             KIVO::BuildReqFromVariantMap(std::string("{\"room_id\":\"42\"}"), false, 1);
-        center_.HttpDispatchPost(path, body,
-                                 [&](uint32_t, std::shared_ptr<std::string> text, uint32_t error) {
-                                     std::lock_guard<std::mutex> lock(mutex);
-                                     reply.done = true;
-                                     reply.error = error;
-                                     reply.body = text ? *text : "";
-                                     done.notify_all();
-                                 });
-        std::unique_lock<std::mutex> lock(mutex);
-        done.wait_for(lock, std::chrono::seconds(40), [&] { return reply.done; });
-        return reply;
+        center_.HttpDispatchPost(
+            path, body, [waiter](uint32_t, std::shared_ptr<std::string> text, uint32_t error) {
+                std::lock_guard<std::mutex> lock(waiter->mutex);
+                waiter->reply.done = true;
+                waiter->reply.error = error;
+                waiter->reply.body = text ? *text : "";
+                waiter->done.notify_all();
+            });
+        std::unique_lock<std::mutex> lock(waiter->mutex);
+        EXPECT_TRUE(waiter->done.wait_for(lock, std::chrono::seconds(40),
+                                          [&] { return waiter->reply.done; }))
+            << path << ": no reply within 40 s";
+        return waiter->reply;
     }
 
     uint32_t LinkMode() {

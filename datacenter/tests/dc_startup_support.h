@@ -4,9 +4,9 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,6 +16,7 @@
 #include "datacenter/kernel/modules/room/room_attend_builtins.h"
 #include "datacenter/kernel/route/kivo_halla_dc_route.h"
 #include "datacenter/kernel/settings/kivo_halla_builtins.h"
+#include "testing/post_and_wait.h"
 
 namespace dc_startup {
 
@@ -143,18 +144,20 @@ class RouterRecorder {
     std::vector<Message> messages_;
 };
 
+// Runs fn on "halladc_mt" and returns once it has run, after every job
+// posted there before; false (a test failure) when it did not run in time,
+// and then it never runs.
+inline bool RunOnMainTask(std::function<void()> fn) {
+    return kivo::testing::PostAndWait(
+        [](std::function<void()> task) {
+            KIVO::KivoHallaDCImpl::Instance().PostToMainTask(task);
+        },
+        std::move(fn), "halladc_mt");
+}
+
 // Waits until every job posted to the main task before this call has run.
 inline void DrainMainTask() {
-    std::mutex mutex;
-    std::condition_variable cv;
-    bool done = false;
-    KIVO::KivoHallaDCImpl::Instance().PostToMainTask([&] {
-        std::lock_guard<std::mutex> lock(mutex);
-        done = true;
-        cv.notify_all();
-    });
-    std::unique_lock<std::mutex> lock(mutex);
-    cv.wait_for(lock, std::chrono::seconds(10), [&] { return done; });
+    RunOnMainTask([] {});
 }
 
 }  // namespace dc_startup

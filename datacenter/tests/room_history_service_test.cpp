@@ -123,12 +123,7 @@ class RoomHistoryTest : public ::testing::Test {
 
     // Runs fn on "halladc_mt", where the history's containers live.
     static void OnMainTask(const std::function<void()>& fn) {
-        auto gate = std::make_shared<Gate>();
-        Impl().PostToMainTask([fn, gate] {
-            fn();
-            gate->Open();
-        });
-        gate->Wait();
+        ASSERT_TRUE(dc_startup::RunOnMainTask(fn));
     }
 
     std::string Execute(const std::string& api, const std::string& params) {

@@ -1,7 +1,6 @@
 // The older "/room" operations that answer locally, and the two delivery
 // paths of their result notifications (router and callback-bridge slots).
-#include <condition_variable>
-#include <mutex>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,17 +34,7 @@ KivoHallaUserInfo Member(unsigned long long uid, const char* email) {
 
 // Runs fn on the main task and waits for it.
 void OnMainTask(const std::function<void()>& fn) {
-    std::mutex mutex;
-    std::condition_variable cv;
-    bool done = false;
-    Impl().PostToMainTask([&] {
-        fn();
-        std::lock_guard<std::mutex> lock(mutex);
-        done = true;
-        cv.notify_all();
-    });
-    std::unique_lock<std::mutex> lock(mutex);
-    ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(10), [&] { return done; }));
+    ASSERT_TRUE(dc_startup::RunOnMainTask(fn));
 }
 
 // What the slot functions received.

@@ -3,7 +3,6 @@
 // notifications, heartbeat and gap fetches, and the room-mode hand-over.
 #include <chrono>
 #include <functional>
-#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,12 +52,7 @@ class ShareTest : public room_test::RoomServiceTest {
     // Runs `job` on "halladc_mt" and waits for it; also a barrier behind
     // every job queued before.
     static void OnMain(const std::function<void()>& job) {
-        std::promise<void> done;
-        ASSERT_TRUE(Impl().PostToMainTask([&] {
-            job();
-            done.set_value();
-        }));
-        done.get_future().wait();
+        ASSERT_TRUE(dc_startup::RunOnMainTask(job));
     }
 
     // A share broadcast; its answer is always code 0.

@@ -101,12 +101,7 @@ class RoomLookEndToEnd : public ::testing::Test {
         ASSERT_TRUE(services.running()) << services.error();
         ASSERT_TRUE(demo.start());
         ASSERT_TRUE(demo.waitForLoginDialog(kDeadlineMs));
-        KivoLoginDialog::SvQuickJoinRoomInfo info;
-        info.roomId = QStringLiteral("730012345");
-        info.userName = QStringLiteral("Ann");
-        info.role = 2;
-        info.roomType = 1;
-        demo.manager()->joinMeetingQuickly(info);
+        demo.quickJoin(QStringLiteral("730012345"));
         ASSERT_TRUE(demo.waitForJoinOutcome(kDeadlineMs));
         ASSERT_TRUE(kivo_testing::waitUntil(
             [&] {

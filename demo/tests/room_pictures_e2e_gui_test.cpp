@@ -63,7 +63,7 @@ class RoomPicturesEndToEnd : public ::testing::TestWithParam<Desktop> {
     void TearDown() override {
         for (auto* user : {m_student.get(), m_host.get()}) {
             if (user != nullptr)
-                user->process->Stop();
+                user->stop();
         }
     }
 

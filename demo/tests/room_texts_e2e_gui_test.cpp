@@ -90,7 +90,7 @@ class RoomTextsEndToEnd : public ::testing::TestWithParam<Language> {
 
     void TearDown() override {
         if (m_student)
-            m_student->process->Stop();
+            m_student->stop();
         EXPECT_TRUE(m_faults.isEmpty()) << m_faults.size() << " faults:\n"
                                         << m_faults.join('\n').toStdString();
     }
@@ -304,15 +304,6 @@ class RoomTextsEndToEnd : public ::testing::TestWithParam<Language> {
         return row->detailInfo().meetingNumber;
     }
 
-    void quickJoin(const QString& roomId, int roomType) {
-        KivoLoginDialog::SvQuickJoinRoomInfo info;
-        info.roomId = roomId;
-        info.userName = QStringLiteral("Ann");
-        info.role = 2;
-        info.roomType = roomType;
-        manager()->joinMeetingQuickly(info);
-    }
-
     bool joined() {
         return demo.waitForJoinOutcome(kDeadlineMs) && demo.listener.calls.contains("join(0)");
     }
@@ -388,7 +379,7 @@ TEST_P(RoomTextsEndToEnd, AHostReadsNoPlaceholderAndNoKeyInAMeetingRoomOrALargeC
     ASSERT_NO_FATAL_FAILURE(leave());
 
     // A large class, before and after its start.
-    m_student->process->Stop();
+    m_student->stop();
     ASSERT_FALSE(schedule("arrangeLargeBtn").isEmpty());
     ASSERT_TRUE(joined()) << demo.listener.calls.join(' ').toStdString();
     ASSERT_TRUE(waitForRoom());
@@ -415,7 +406,7 @@ TEST_P(RoomTextsEndToEnd, AHostReadsNoPlaceholderAndNoKeyInAMeetingRoomOrALargeC
 }
 
 TEST_P(RoomTextsEndToEnd, AStudentReadsNoPlaceholderAndNoKeyInASmallOrALargeClass) {
-    quickJoin("730012345", 1);
+    demo.quickJoin("730012345", 1);
     ASSERT_TRUE(joined()) << demo.listener.calls.join(' ').toStdString();
     ASSERT_TRUE(waitForRoom());
     read("small class student");
@@ -429,7 +420,7 @@ TEST_P(RoomTextsEndToEnd, AStudentReadsNoPlaceholderAndNoKeyInASmallOrALargeClas
     // The quick join's user is not the scheduler: a student.
     const QString largeClass = schedule("arrangeLargeBtn", false);
     ASSERT_FALSE(largeClass.isEmpty());
-    quickJoin(largeClass, 5);
+    demo.quickJoin(largeClass, 5);
     ASSERT_TRUE(joined()) << demo.listener.calls.join(' ').toStdString();
     ASSERT_TRUE(waitForRoom());
     read("large class student, not begun");

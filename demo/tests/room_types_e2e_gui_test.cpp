@@ -49,7 +49,7 @@ class RoomTypesEndToEnd : public ::testing::Test {
     void TearDown() override {
         for (ScriptedUser* user : {m_student.get(), m_host.get()}) {
             if (user)
-                user->process->Stop();
+                user->stop();
         }
         // A failed run keeps the clients' homes: their logs (under
         // data/demo_e2e_driver/logs, each line scrambled as

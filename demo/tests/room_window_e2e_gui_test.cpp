@@ -71,12 +71,7 @@ TEST(RoomWindowEndToEnd, QuickJoinOpensTheRoomWindowAndItsQuitLeavesOnce) {
 
     // A numeric room the services do not hold: type 1, its ID as subject.
     const QString roomId = QStringLiteral("730012345");
-    KivoLoginDialog::SvQuickJoinRoomInfo info;
-    info.roomId = roomId;
-    info.userName = QStringLiteral("Ann");
-    info.role = 2;
-    info.roomType = 1;
-    demo.manager()->joinMeetingQuickly(info);
+    demo.quickJoin(roomId);
     ASSERT_TRUE(demo.waitForJoinOutcome(kDeadlineMs)) << heard.join(" ").toStdString();
     ASSERT_TRUE(heard.contains("join(0)")) << heard.join(" ").toStdString();
 

@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
@@ -16,7 +15,6 @@
 
 #include <unistd.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,61 +28,9 @@ namespace {
 
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 
-QStringList resultLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-}
-
-// The value of the first "<key> <value>" line; "" when none yet.
-QString valueOf(const QString& path, const QString& key) {
-    for (const QString& line : resultLines(path)) {
-        if (line.startsWith(key + ' '))
-            return line.mid(key.size() + 1);
-    }
-    return QString();
-}
-
-struct Client {
-    Client(const QString& role,
-           const QTemporaryDir& root,
-           const QString& settings,
-           const QString& relay,
-           const QString& shots,
-           const std::vector<std::string>& extra)
-        : result(root.filePath(role + ".result")) {
-        const QString home = root.filePath(role + "-home");
-        QDir().mkpath(home);
-        std::vector<std::string> args = {role.toStdString(), result.toStdString(),
-                                         shots.toStdString()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        process = std::make_unique<kivo::testing::ChildProcess>(
-            DEMO_E2E_DRIVER, args,
-            std::vector<std::string>{"HOME=" + home.toStdString(),
-                                     "XDG_DATA_HOME=" + home.toStdString() + "/data",
-                                     "XDG_CONFIG_HOME=" + home.toStdString() + "/config",
-                                     "XDG_CACHE_HOME=" + home.toStdString() + "/cache",
-                                     "KIVO_HALLA_SETTINGS=" + settings.toStdString(),
-                                     "KIVO_STRATA_RELAY=" + relay.toStdString(),
-                                     // The HTTP traces too.
-                                     "QT_LOGGING_RULES=halla.*.debug=true;kivo.*.debug=true"});
-    }
-    // What it wrote to its standard output so far.
-    QByteArray output() {
-        QByteArray text;
-        std::string line;
-        while (process->ReadLine(&line, 200))
-            text += QByteArray::fromStdString(line) + '\n';
-        return text;
-    }
-    QString value(const QString& key) const { return valueOf(result, key); }
-    bool has(const QString& line) const { return resultLines(result).contains(line); }
-    QString lines() const { return resultLines(result).join(" | "); }
-
-    QString result;
-    std::unique_ptr<kivo::testing::ChildProcess> process;
-};
+// The HTTP traces too, for the secrets scan.
+const std::vector<std::string> kTraces = {
+    "QT_LOGGING_RULES=halla.*.debug=true;kivo.*.debug=true"};
 
 TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo) {
     QTemporaryDir root;
@@ -102,20 +48,21 @@ TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo
     // The clients inherit this standard error.
     secrets_scan::StreamTap stderrTap(STDERR_FILENO);
 
-    Client host("host", root, settings, relay, shots, {});
+    demo_test::ScriptedUser host("host", root, settings, relay, shots, {}, kTraces);
     ASSERT_TRUE(host.process->started()) << host.process->error();
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("join 0"); }, kDeadlineMs))
-        << host.lines().toStdString();
+        << host.report().toStdString();
     const QString roomId = host.value("room");
     const QString hostUid = host.value("user");
     ASSERT_FALSE(roomId.isEmpty());
 
     // A nickname whose picture a grab tells from the host's.
-    Client student("student", root, settings, relay, shots,
-                   {roomId.toStdString(), demo_test::nicknameApartFromHost(hostUid, roomId)});
+    demo_test::ScriptedUser student(
+        "student", root, settings, relay, shots,
+        {roomId.toStdString(), demo_test::nicknameApartFromHost(hostUid, roomId)}, kTraces);
     ASSERT_TRUE(student.process->started()) << student.process->error();
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return student.has("join 0"); }, kDeadlineMs))
-        << student.lines().toStdString();
+        << student.report().toStdString();
     const QString studentUid = student.value("user");
 
     // Within the deadline each sees the other join the room.
@@ -124,17 +71,17 @@ TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo
             return host.has("member_join " + studentUid) && student.has("member_join " + hostUid);
         },
         kDeadlineMs))
-        << "host: " << host.lines().toStdString() << "\nstudent: " << student.lines().toStdString();
+        << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
     // Within the deadline each room window paints the other's moving picture,
     // carried by the media relay; then both saved their windows.
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] { return host.has("paints " + studentUid) && student.has("paints " + hostUid); },
         kDeadlineMs))
-        << "host: " << host.lines().toStdString() << "\nstudent: " << student.lines().toStdString();
+        << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] { return !host.value("shot").isEmpty() && !student.value("shot").isEmpty(); },
         kDeadlineMs))
-        << "host: " << host.lines().toStdString() << "\nstudent: " << student.lines().toStdString();
+        << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
 
     // No secret in what either wrote: standard output and error, and the
     // files of their homes (the settings file holds the secret by design).
@@ -142,8 +89,9 @@ TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo
     EXPECT_GE(secrets.size(), 6);
     QStringList found = secrets_scan::findIn(host.output(), secrets, "host output");
     found << secrets_scan::findIn(student.output(), secrets, "student output");
-    student.process->Stop();
-    host.process->Stop();
+    // Each leaves while in the room, publishing, and must exit cleanly.
+    student.stop();
+    host.stop();
     stderrTap.stop();
     found << secrets_scan::findIn(stderrTap.text(), secrets, "standard error");
     found << secrets_scan::findInFiles(root.path(), secrets, {settings, root.filePath("tls")});

@@ -7,7 +7,6 @@
 #include <pthread.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +23,7 @@
 #include "gateway/kivo_gateway_api.h"
 #include "platform/strata_engine/kivo_strata_fake.h"
 #include "testing/fake_service.h"
+#include "testing/post_and_wait.h"
 
 namespace gateway_test {
 
@@ -171,19 +171,14 @@ inline bool StartGateway(int port, const std::string& name) {
            recorder.Of(Event::kInit, init).front().code == 0;
 }
 
-// Runs fn on "gateway_mt" and returns once it has run.
-inline void RunOnMain(std::function<void()> fn) {
-    std::mutex mutex;
-    std::condition_variable cv;
-    bool done = false;
-    KIVO::SVGatewayImpl::Get()->AsyncRunInMainTask([&] {
-        fn();
-        std::lock_guard<std::mutex> lock(mutex);
-        done = true;
-        cv.notify_all();
-    });
-    std::unique_lock<std::mutex> lock(mutex);
-    cv.wait_for(lock, std::chrono::seconds(20), [&] { return done; });
+// Runs fn on "gateway_mt" and returns once it has run; false (a test
+// failure) when it did not run in time, and then it never runs.
+inline bool RunOnMain(std::function<void()> fn) {
+    return kivo::testing::PostAndWait(
+        [](std::function<void()> task) {
+            KIVO::SVGatewayImpl::Get()->AsyncRunInMainTask(std::move(task));
+        },
+        std::move(fn), "gateway_mt");
 }
 
 // Leaves the engine room, stops the engine and uninitialises the gateway,

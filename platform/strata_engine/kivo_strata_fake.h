@@ -39,8 +39,10 @@ KIVO_STRATA_API void kivo_strata_fake_set_next_result(const char* function_name,
 
 /* ---- Firing any callback ----
  * kivo_strata_fake_fire_<kind>(arguments): delivers to every filled slot of
- * the kind on the kind's lane and returns once delivered. The arguments pass
- * as they are, NULL texts and arrays included. */
+ * the kind on the kind's lane and returns once delivered, after what that
+ * lane had queued before it; when an engine shutdown stops the lane at the
+ * same time, it returns undelivered. The arguments pass as they are, NULL
+ * texts and arrays included. */
 #define KIVO_STRATA_FAKE_FIRE(kind, lane, params, names) \
     KIVO_STRATA_API void kivo_strata_fake_fire_##kind params;
 #define KIVO_STRATA_FAKE_FIRE0(kind, lane) KIVO_STRATA_API void kivo_strata_fake_fire_##kind(void);

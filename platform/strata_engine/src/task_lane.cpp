@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include <memory>
+
 namespace kivo {
 namespace strata {
 namespace {
@@ -35,17 +37,29 @@ void TaskLane::RunAndWait(const Task& task) {
         task();
         return;
     }
-    std::mutex done_mutex;
-    std::condition_variable done_cv;
-    bool done = false;
-    Post([&] {
-        task();
-        std::lock_guard<std::mutex> lock(done_mutex);
-        done = true;
-        done_cv.notify_one();
-    });
-    std::unique_lock<std::mutex> lock(done_mutex);
-    done_cv.wait(lock, [&] { return done; });
+    // The waiter is released when the posted task goes, whether it ran or a
+    // Stop running at the same time dropped it: a dropped task never runs.
+    struct Waiter {
+        std::mutex mutex;
+        std::condition_variable released;
+        bool done = false;
+    };
+    struct Release {
+        explicit Release(std::shared_ptr<Waiter> waiter) : waiter(std::move(waiter)) {}
+        ~Release() {
+            std::lock_guard<std::mutex> lock(waiter->mutex);
+            waiter->done = true;
+            waiter->released.notify_one();
+        }
+        std::shared_ptr<Waiter> waiter;
+    };
+    auto waiter = std::make_shared<Waiter>();
+    {
+        auto release = std::make_shared<Release>(waiter);
+        Post([&task, release] { task(); });
+    }
+    std::unique_lock<std::mutex> lock(waiter->mutex);
+    waiter->released.wait(lock, [&] { return waiter->done; });
 }
 
 uint64_t TaskLane::AddTimer(int interval_ms, Task task) {

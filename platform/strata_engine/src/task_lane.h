@@ -32,8 +32,9 @@ class TaskLane {
     void PostDelayed(Task task, int delay_ms) {
         PostAt(Clock::now() + std::chrono::milliseconds(delay_ms), std::move(task));
     }
-    // Runs the task on the lane and returns when it has run; inline when
-    // called on the lane itself.
+    // Runs the task on the lane and returns when it has run, or when a Stop
+    // at the same time dropped it unrun; inline when called on the lane
+    // itself.
     void RunAndWait(const Task& task);
 
     // A timer runs `task` every `interval_ms` (first after one interval), at

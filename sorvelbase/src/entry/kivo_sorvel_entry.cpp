@@ -16,6 +16,7 @@
 #include "common/log/preformatted_line.h"
 #include "common/utils/platform_utils.h"
 #include "entry/default_module_factories.h"
+#include "entry/in_room_event.h"
 #include "entry/installed_neighbours.h"
 
 namespace {
@@ -29,6 +30,12 @@ KivoEntryNeighbours* absentNeighbours() {
 
 const char* yesNo(bool value) {
     return value ? "true" : "false";
+}
+
+// In the order of a room's life, which is the order they were posted in.
+void deliverPostedRoomEvents() {
+    for (int type = TInRoomEvent::kFirstEventType; type <= TInRoomEvent::kLastEventType; ++type)
+        QCoreApplication::sendPostedEvents(nullptr, type);
 }
 
 }  // namespace
@@ -139,6 +146,11 @@ void KivoSorvelEntry::uninitialize() {
     enableProtocolSocket(false, true);
     m_neighbours->uninitializeSettings();
     m_neighbours->uninitRoomService();
+    // Leaving posts the room's end to the room's services, and they stop the
+    // engine's capture, publishing and callbacks when they take it in. No
+    // event loop runs after a shutdown: they take it in now, while every
+    // object the engine delivers into still exists.
+    deliverPostedRoomEvents();
     m_neighbours->uninitClientReport();
     m_neighbours->uninitAppMiscService();
     m_neighbours->uninitializePush();

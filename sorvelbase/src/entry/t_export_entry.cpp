@@ -97,6 +97,11 @@ void TExportEntry::DestroyEntry() {
         m_entry = nullptr;
     }
     if (m_application != nullptr) {
+        // What the shutdown scheduled for deletion (the services, the engine
+        // the room entrance owns) goes while the application exists: dropped
+        // with the other posted events, it would live on into the statics'
+        // destruction.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::removePostedEvents(nullptr);
         delete m_application;
         m_application = nullptr;
