@@ -110,6 +110,30 @@ TEST_F(MessageDialogTest, OverLongTextsKeepTheDialogWithinItsWidth) {
     dialog.close();
 }
 
+TEST_F(MessageDialogTest, ThreeLongCaptionsWidenTheDialogUpToItsLimitRatherThanBeingCut) {
+    dialog.setMessage("Leave the meeting, or end it for all members?");
+    dialog.setButtons({button(0, "Cancel"), button(1, "Leave Meeting", 0, 1),
+                       button(2, "End Meeting for All", 0, 1)});
+    dialog.show(QPoint(0, 0));
+    kivo_testing::drainEvents();
+    EXPECT_GT(dialog.width(), 380);
+    for (MessageButton* shown : liveButtons(dialog)) {
+        EXPECT_GE(shown->width(), shown->sizeHint().width()) << shown->text().toStdString();
+        EXPECT_GE(shown->width(), 90);
+    }
+    dialog.close();
+
+    // Fewer buttons give the room back; no caption widens it past its limit.
+    dialog.setButtons({button(1, "OK")});
+    dialog.show(QPoint(0, 0));
+    kivo_testing::drainEvents();
+    EXPECT_LE(dialog.width(), 380);
+    dialog.setButtons({button(0, "Cancel"), button(1, QString(300, QChar('W')))});
+    kivo_testing::drainEvents();
+    EXPECT_LE(dialog.width(), 640);
+    dialog.close();
+}
+
 TEST_F(MessageDialogTest, ButtonsCarryTheirInfo) {
     dialog.setButtons({button(0, "Cancel"), button(1, "Confirm", 0, 1)});
     const QList<MessageButton*> buttons = liveButtons(dialog);

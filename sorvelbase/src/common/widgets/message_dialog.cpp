@@ -14,6 +14,10 @@
 namespace {
 
 const int kMessageWrapWidth = 300;
+const int kNarrowestWidth = 320;
+const int kWidestTextWidth = 380;
+// A row of long captions may widen the dialog up to here, never past.
+const int kWidestButtonRowWidth = 640;
 
 void registerDialogMetaTypes() {
     qRegisterMetaType<TMessageDialog::ButtonInfo>("TMessageDialog::ButtonInfo");
@@ -33,8 +37,8 @@ TMessageDialog::TMessageDialog(const QString& title,
                                const QList<ButtonInfo>& buttons)
     : KivoWindow("message_dialog", 0, nullptr, 1) {
     setStayOnTop(true);
-    setMinimumWidth(320);
-    setMaximumWidth(380);
+    setMinimumWidth(kNarrowestWidth);
+    setMaximumWidth(kWidestTextWidth);
 
     auto* central = new QWidget(this);
     setupCentralWidget(central, true);
@@ -76,6 +80,7 @@ TMessageDialog::TMessageDialog(const QString& title,
     setButtons(buttons);
     setDragable(true);
     sorvel_style::applyThemeSheet(this, QStringLiteral("common"));
+    fitButtonRow();
 }
 
 TMessageDialog::~TMessageDialog() = default;
@@ -135,6 +140,26 @@ void TMessageDialog::setButtons(const QList<ButtonInfo>& buttons) {
         m_buttonLayout->addWidget(button, 0);
     }
     m_buttonLayout->addStretch();
+    fitButtonRow();
+}
+
+// Three buttons in some languages need more than the widest text: the dialog
+// widens for them rather than cutting a caption.
+void TMessageDialog::fitButtonRow() {
+    ensurePolished();
+    for (int i = 0; i < m_buttonLayout->count(); ++i) {
+        if (QWidget* button = m_buttonLayout->itemAt(i)->widget())
+            button->ensurePolished();
+    }
+    m_buttonLayout->invalidate();
+    QWidget* central = m_buttonLayout->parentWidget();
+    const QMargins around = central && central->layout() ? central->layout()->contentsMargins()
+                                                         : QMargins();
+    // The sheet's border is the window's own contents margin.
+    const QMargins frame = contentsMargins();
+    const int needed = m_buttonLayout->sizeHint().width() + around.left() + around.right() +
+                       frame.left() + frame.right();
+    setMaximumWidth(qBound(kWidestTextWidth, needed, kWidestButtonRowWidth));
 }
 
 void TMessageDialog::setOptions(const QList<SelectOption>& options) {

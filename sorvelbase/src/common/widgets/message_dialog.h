@@ -61,6 +61,7 @@ class TMessageDialog : public KivoWindow {
 
   private:
     void takeOutWidgets(QLayout* layout);
+    void fitButtonRow();
 
     QHBoxLayout* m_buttonLayout = nullptr;
     QWidget* m_optionHolder = nullptr;
