@@ -59,6 +59,7 @@ import json
 import os
 import queue
 import selectors
+import signal
 import socket
 import struct
 import sys
@@ -708,6 +709,10 @@ def sender_name(conn):
 
 
 def main():
+    # Tests pause the relay with SIGSTOP. Should its process group be orphaned
+    # meanwhile, the kernel sends SIGHUP with the SIGCONT: the relay outlives
+    # it, since the end of its input is what stops it.
+    signal.signal(signal.SIGHUP, signal.SIG_IGN)
     parser = argparse.ArgumentParser()
     parser.add_argument("--host", default="127.0.0.1", choices=["127.0.0.1", "::1"])
     parser.add_argument("--port", type=int, default=0)
