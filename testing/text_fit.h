@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStyle>
@@ -193,7 +194,11 @@ inline QString buttonMisfit(const QAbstractButton* button) {
 
 // The faults of `widget` and its visible children, as
 // "<state>: <where> '<text>' <why>".
-inline void collectFaults(const QWidget* widget, const QString& state, QStringList* out) {
+// `whole` holds the texts whose own wording ends in an ellipsis ("Reconnecting…").
+inline void collectFaults(const QWidget* widget,
+                          const QString& state,
+                          const QSet<QString>& whole,
+                          QStringList* out) {
     if (!widget->isVisible())
         return;
     QString text;
@@ -208,20 +213,22 @@ inline void collectFaults(const QWidget* widget, const QString& state, QStringLi
             misfit = buttonMisfit(button);
     }
     if (!text.trimmed().isEmpty() && misfit.isEmpty() && isShortened(text) &&
-        !tooltipHoldsWhole(text, widget->toolTip()))
+        !whole.contains(text) && !tooltipHoldsWhole(text, widget->toolTip()))
         misfit = QStringLiteral("shortened without the whole text as tool tip ('%1')")
                      .arg(widget->toolTip());
     if (!misfit.isEmpty())
         out->append(QStringLiteral("%1: %2 '%3' %4").arg(state, nameOf(widget), text, misfit));
     for (const QObject* child : widget->children()) {
         if (auto* childWidget = qobject_cast<const QWidget*>(child); childWidget && !childWidget->isWindow())
-            collectFaults(childWidget, state, out);
+            collectFaults(childWidget, state, whole, out);
     }
 }
 
-inline QStringList faults(const QWidget* root, const QString& state) {
+inline QStringList faults(const QWidget* root,
+                          const QString& state,
+                          const QSet<QString>& whole = QSet<QString>()) {
     QStringList found;
-    collectFaults(root, state, &found);
+    collectFaults(root, state, whole, &found);
     return found;
 }
 

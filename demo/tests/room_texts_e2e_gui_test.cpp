@@ -141,7 +141,7 @@ class RoomTextsEndToEnd : public ::testing::TestWithParam<Language> {
         m_faults << readable_texts::faults(state);
         if (TMainWindow* window = room()) {
             m_faults << readable_texts::menuFaults(window, state);
-            m_faults << text_fit::faults(window, state);
+            m_faults << text_fit::faults(window, state, readable_texts::ellipsisWordings());
         }
     }
 

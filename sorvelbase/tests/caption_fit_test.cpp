@@ -79,4 +79,18 @@ TEST(CaptionFitTest, ASheetsFontAndPaddingRefitTheLabel) {
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
+// A wording that ends in an ellipsis is whole once the caller names it so;
+// the same text unnamed reads as shortened without its tool tip.
+TEST(CaptionFitTest, AnEllipsisOfTheWordingItselfIsNoShortening) {
+    QWidget host;
+    const QString reconnecting = QStringLiteral("Reconnecting\u2026");
+    auto* label = new QLabel(reconnecting, &host);
+    label->adjustSize();
+    host.resize(label->width() + 20, label->height() + 20);
+    host.show();
+    kivo_testing::drainEvents();
+    EXPECT_EQ(text_fit::faults(&host, "unnamed").size(), 1);
+    EXPECT_TRUE(text_fit::faults(&host, "named", {reconnecting}).isEmpty());
+}
+
 }  // namespace
