@@ -5,6 +5,8 @@
 namespace sorvel_test {
 
 RecordingPageView::RecordingPageView() {
+    // Shown or not as its manager says, never on a screen.
+    setAttribute(Qt::WA_DontShowOnScreen);
     TeachingToolView::registerObject(QStringLiteral("__probe"), &m_probe);
     made().append(this);
     connect(this, &QObject::destroyed, [this] { made().removeAll(this); });

@@ -43,6 +43,8 @@ class RecordingPageView : public TeachingToolView {
     QStringList scriptsFor(const QString& path) const;
     void clearScripts() { m_run.clear(); }
 
+    // Runs `script` in the page without recording it (a test's own script).
+    bool exec(const QString& script) { return TeachingToolView::runJavaScript(script); }
     // The JSON text of `expression` evaluated in the page; "" after the
     // deadline. Runs without being recorded.
     QString ask(const QString& expression);

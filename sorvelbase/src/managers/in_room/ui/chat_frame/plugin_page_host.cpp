@@ -33,6 +33,10 @@ TPluginPageHost::~TPluginPageHost() {
         m_view->deleteLater();
 }
 
+TeachingToolView* TPluginPageHost::view() const {
+    return m_view;
+}
+
 TeachingToolView* TPluginPageHost::createView(QObject* bridge) {
     if (!m_view.isNull())
         return m_view;

@@ -33,7 +33,7 @@ class TPluginPageHost : public QObject {
     ~TPluginPageHost() override;
 
     QUrl url() const { return m_url; }
-    TeachingToolView* view() const { return m_view; }
+    TeachingToolView* view() const;
     // Makes the view once, with `bridge` published as `hallaNative` and the
     // load signals logged; the caller sets sizes and flags, then loads.
     TeachingToolView* createView(QObject* bridge);

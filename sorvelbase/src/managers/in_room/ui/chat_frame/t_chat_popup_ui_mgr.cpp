@@ -1,0 +1,225 @@
+#include "managers/in_room/ui/chat_frame/t_chat_popup_ui_mgr.h"
+
+#include <QCoreApplication>
+#include <QIcon>
+
+#include "common/context/context_helper.h"
+#include "common/log/preformatted_line.h"
+#include "common/wordings/kivo_wordings.h"
+#include "entry/in_room_event_capture.h"
+#include "interfaces/managers/it_chat_bottom_ui_mgr.h"
+#include "interfaces/managers/it_chat_frame_ui_mgr.h"
+#include "interfaces/managers/it_chat_logic_mgr.h"
+#include "interfaces/services/member/it_member_list_service.h"
+#include "managers/in_room/ui/chat_frame/chat_page_callbacks.h"
+#include "managers/in_room/ui/chat_frame/chat_send_controls.h"
+#include "managers/in_room/ui/chat_frame/plugin_page_bridge.h"
+#include "managers/in_room/ui/chat_frame/plugin_page_host.h"
+#include "platform/widget_toolkit/kivo_menu.h"
+#include "ui/in_room/plugin/teaching_tool_view.h"
+
+namespace sorvel {
+namespace inroom {
+namespace mgr {
+
+namespace {
+
+constexpr char kTag[] = "ChatPopup";
+constexpr int kWebviewId = 3;
+
+void registerType() {
+    qRegisterMetaType<TChatPopupUIMgr*>();
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(registerType)
+
+TChatPopupUIMgr::TChatPopupUIMgr(QObject* parent)
+    : QObject(parent),
+      m_capture(new TInRoomEventCapture(this)),
+      m_host(new TPluginPageHost(kTag,
+                                 QUrl(plugin_bridge::chatPageUrl(QStringLiteral("chatBox"),
+                                                                 kWebviewId)),
+                                 this)),
+      m_feed(kTag, m_host, true) {
+    m_capture->enterRoomHandler = [this](TInRoomEvent* event) { onEnterRoomEvent(event); };
+}
+
+TChatPopupUIMgr::~TChatPopupUIMgr() = default;
+
+QString TChatPopupUIMgr::pageUrl() const {
+    return m_host->url().toString();
+}
+
+QWidget* TChatPopupUIMgr::getView() {
+    return createView();
+}
+
+TeachingToolView* TChatPopupUIMgr::createView() {
+    if (TeachingToolView* view = m_host->view())
+        return view;
+    TeachingToolView* view = m_host->createView(this);
+    view->setObjectName(QStringLiteral("chat_popup_window"));
+    view->setWindowIcon(QIcon(QStringLiteral(":/_sorvel_base_internal/icon/desktop")));
+    view->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    view->setFixedSize(kWidth, kHeight);
+    view->hide();
+    connect(m_host, &TPluginPageHost::loadEnd, this, &TChatPopupUIMgr::onLoadEnd,
+            Qt::UniqueConnection);
+    m_host->load();
+    return view;
+}
+
+void TChatPopupUIMgr::onEnterRoomEvent(TInRoomEvent* event) {
+    if (event->errorCode() != 0)
+        return;
+    using context_helper::tconnect;
+    const auto meeting = TContextEngine::kContextTypeInMeeting;
+    const auto services = TContextEngine::kContextTypeServices;
+    const QString logic = QStringLiteral("Sorvel.ITChatLogicMgr");
+    tconnect(meeting, logic, SIGNAL(insertMessageNotify(QVector<TChatMessageModel>)), this,
+             SLOT(onInsertMessageNotify(QVector<TChatMessageModel>)), Qt::UniqueConnection);
+    tconnect(meeting, logic, SIGNAL(updateMessageNotify(QVector<TChatMessageModel>)), this,
+             SLOT(onUpdateMessageNotify(QVector<TChatMessageModel>)), Qt::UniqueConnection);
+    tconnect(meeting, logic, SIGNAL(deleteMessageNotify(QVector<quint64>)), this,
+             SLOT(onDeleteMessageIds(QVector<quint64>)), Qt::UniqueConnection);
+    tconnect(meeting, QStringLiteral("Sorvel.ITChatAuthorityMgr"),
+             SIGNAL(chatEnabledChanged(QString, bool, bool)), this,
+             SLOT(onChatEnabledChanged(QString, bool, bool)), Qt::UniqueConnection);
+    tconnect(services, QStringLiteral("Sorvel.ITRoomStatusService"),
+             SIGNAL(chatAllowedStatusChanged(bool, bool)), this, SLOT(onUpdateAllowControlChat()),
+             Qt::UniqueConnection);
+    tconnect(meeting, logic, SIGNAL(translateFailed(TChatMessageModel, int)), this,
+             SLOT(onTranslateFailed(TChatMessageModel, int)), Qt::UniqueConnection);
+    tconnect(services, QStringLiteral("Sorvel.ITMemberListService"),
+             SIGNAL(initFinished(bool, bool)), this, SLOT(onMemberServiceInitFinished(bool, bool)),
+             Qt::UniqueConnection);
+    HALLA_LINE(kTag, "popup enter room");
+}
+
+void TChatPopupUIMgr::onLoadEnd() {
+    if (auto* logic = context_helper::inMeetingInstance<ITChatLogicMgr>()) {
+        const QVector<TChatMessageModel> lines = logic->getMessageModels();
+        HALLA_LINE(kTag, "popup %d", lines.size());
+        onInsertMessageNotify(lines);
+        auto* members = context_helper::servicesInstance<ITMemberListService>();
+        if (members != nullptr && members->isInitFinished())
+            onUpdateAllowControlChat();
+    }
+    HALLA_LINE(kTag, "cef view end");
+}
+
+void TChatPopupUIMgr::onWebViewCallback(const QString& webJson) {
+    int type = 0;
+    QVariant data;
+    if (!chat_page_callbacks::read(kTag, *m_host, webJson, &type, &data))
+        return;
+    switch (type) {
+        case 1000:
+            chat_page_callbacks::sendText(data);
+            break;
+        case 1102:
+            onHidePopupChat();
+            break;
+        case 1103:
+            chat_page_callbacks::translate(data);
+            break;
+        case 1105:
+            popupChat();
+            break;
+        default:
+            break;
+    }
+}
+
+void TChatPopupUIMgr::showView() {
+    createView()->show();
+    if (auto* bottom = context_helper::inMeetingInstance<ITChatBottomUIMgr>()) {
+        if (QWidget* view = bottom->getView())
+            view->hide();
+    }
+    if (auto* frame = context_helper::inMeetingInstance<ITChatFrameUIMgr>()) {
+        if (QWidget* view = frame->getView())
+            view->hide();
+    }
+}
+
+void TChatPopupUIMgr::hideView() {
+    onHidePopupChat();
+}
+
+void TChatPopupUIMgr::onHidePopupChat() {
+    if (TeachingToolView* view = m_host->view())
+        view->hide();
+    emit popupChatClosed();
+}
+
+void TChatPopupUIMgr::onInsertMessageNotify(const QVector<TChatMessageModel>& models) {
+    m_feed.insert(models);
+}
+
+void TChatPopupUIMgr::onUpdateMessageNotify(const QVector<TChatMessageModel>& models) {
+    m_feed.update(models);
+}
+
+void TChatPopupUIMgr::onDeleteMessageNotify(const QVector<QString>& ids) {
+    m_feed.remove(ids);
+}
+
+void TChatPopupUIMgr::onDeleteMessageIds(QVector<quint64> ids) {
+    m_feed.remove(chat_page_callbacks::idTexts(ids));
+}
+
+void TChatPopupUIMgr::onTranslateFailed(const TChatMessageModel& model, int error) {
+    if (error != 0)
+        onUpdateMessageNotify({model});
+}
+
+void TChatPopupUIMgr::updateChatSendBoxStatus(bool noRight, bool banned) {
+    for (const QString& script : chat_send_controls::statusScripts(noRight, banned))
+        m_host->run(script);
+}
+
+void TChatPopupUIMgr::onUpdateAllowControlChat() {
+    bool noRight = true;
+    bool banned = false;
+    chat_send_controls::currentRights(&noRight, &banned);
+    updateChatSendBoxStatus(noRight, banned);
+}
+
+void TChatPopupUIMgr::onChatEnabledChanged(const QString&, bool enable, bool isSelf) {
+    if (!isSelf)
+        return;
+    bool noRight = true;
+    bool banned = false;
+    chat_send_controls::currentRights(&noRight, &banned);
+    updateChatSendBoxStatus(noRight, !enable);
+}
+
+void TChatPopupUIMgr::onMemberServiceInitFinished(bool successd, bool) {
+    if (successd)
+        onUpdateAllowControlChat();
+}
+
+void TChatPopupUIMgr::popupChat() {
+    KivoMenu* menu = chat_send_controls::optionsMenu(
+        this, SLOT(onChatControl()),
+        KivoWordings::m_live_im_window_restore_p.arg(KivoWordings::m_chat),
+        SLOT(onHidePopupChat()));
+    TeachingToolView* view = m_host->view();
+    if (view == nullptr) {
+        menu->deleteLater();
+        return;
+    }
+    chat_send_controls::popUpAbove(
+        menu, view->mapToGlobal(QPoint(0, view->height() - kMenuAnchorFromBottom)));
+}
+
+void TChatPopupUIMgr::onChatControl() {
+    chat_send_controls::switchRoomChat();
+}
+
+}  // namespace mgr
+}  // namespace inroom
+}  // namespace sorvel
