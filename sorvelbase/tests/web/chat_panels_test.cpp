@@ -14,12 +14,14 @@
 
 #include "common/models/member_model.h"
 #include "common/wordings/kivo_wordings.h"
+#include "export_impl/customized_ui_inner/export_customized_bottom_toolbar_controller.h"
 #include "manager/kivo_qcef_manager.h"
 #include "managers/in_room/ui/chat_frame/chat_send_controls.h"
 #include "managers/in_room/ui/chat_frame/plugin_page_host.h"
 #include "managers/in_room/ui/chat_frame/t_chat_bottom_ui_mgr.h"
 #include "managers/in_room/ui/chat_frame/t_chat_frame_ui_mgr.h"
 #include "managers/in_room/ui/chat_frame/t_chat_popup_ui_mgr.h"
+#include "managers/in_room/ui/toolbar/t_bottom_toolbar_ui_mgr.h"
 #include "platform/widget_toolkit/kivo_menu.h"
 #include "support/chat_doubles.h"
 #include "support/in_room_fixture.h"
@@ -28,6 +30,7 @@
 #include "support/service_doubles.h"
 #include "support/tooltips_double.h"
 #include "testing/qt_wait.h"
+#include "ui/global/t_main_window.h"
 
 using kivo_testing::waitUntil;
 using sorvel::inroom::mgr::TChatBottomUIMgr;
@@ -541,6 +544,52 @@ TEST_F(ChatPanelsTest, APopUpNeverOpenedRunsNoStatusAndGetsItAtItsLoadEnd) {
                   "box.value = 'sent anyway'; document.getElementById('send').disabled = false;"
                   "document.getElementById('send').click();");
     EXPECT_EQ(logic.sent, QStringList{"sent anyway"}) << "the chat logic decides";
+}
+
+TEST_F(ChatPanelsTest, TheBottomToolbarAndTheMainWindowCarryTheRealPanels) {
+    sorvel::export_impl::mgr::TExportCustomizedBottomToolbarController exported;
+    TContextEngine::context(TContextEngine::kContextTypeExportImpl)
+        ->addInterface("Sorvel.ITExportCustomizedBottomToolbarController", &exported);
+    world.setRoom(1, "r1");
+    world.entrance->inRoom = true;
+    sorvel::global::ui::TMainWindow window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(1280, 840);
+    windows.primary = &window;
+    enter();
+    sorvel::inroom::mgr::TBottomToolbarUIMgr toolbar;
+    QWidget* container = toolbar.createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo);
+    window.setBottomToolbar(container);
+    toolbar.setChatViewInBottomType(ITBottomToolbarUIMgr::kBottomToolbarVideo);
+    window.setInFrameChatView(frame->getView());
+    window.show();
+
+    RecordingPageView* box = sendBox();
+    RecordingPageView* list = messageList();
+    EXPECT_EQ(box->parentWidget(), container);
+    EXPECT_EQ(list->parentWidget(), &window);
+    ASSERT_TRUE(box->waitReady());
+    ASSERT_TRUE(list->waitReady());
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(list->isVisible());
+    click(box, "var box = document.getElementById('input'); box.value = 'from the toolbar';"
+               "document.getElementById('send').click();");
+    EXPECT_EQ(logic.sent, QStringList{"from the toolbar"});
+    logic.add({chatLine(5, "shown in the window")});
+    EXPECT_EQ(list->ask("document.querySelector('.context').textContent"),
+              "\"shown in the window\"");
+
+    // While the pop-up is open the toolbar does not bring the box back.
+    popup->showView();
+    EXPECT_TRUE(box->isHidden());
+    EXPECT_TRUE(list->isHidden());
+    toolbar.setChatViewInBottomType(ITBottomToolbarUIMgr::kBottomToolbarVideo);
+    EXPECT_TRUE(box->isHidden());
+    popup->hideView();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(list->isVisible());
+    TContextEngine::context(TContextEngine::kContextTypeExportImpl)
+        ->removeInterface("Sorvel.ITExportCustomizedBottomToolbarController");
 }
 
 }  // namespace
