@@ -38,6 +38,20 @@ void translate(const QVariant& data) {
         logic->translate(chatMessageFromObject(data.toMap()));
 }
 
+void connectMessageFeed(QObject* panel) {
+    using context_helper::tconnect;
+    const auto meeting = TContextEngine::kContextTypeInMeeting;
+    const QString logic = QStringLiteral("Sorvel.ITChatLogicMgr");
+    tconnect(meeting, logic, SIGNAL(insertMessageNotify(QVector<TChatMessageModel>)), panel,
+             SLOT(onInsertMessageNotify(QVector<TChatMessageModel>)), Qt::UniqueConnection);
+    tconnect(meeting, logic, SIGNAL(updateMessageNotify(QVector<TChatMessageModel>)), panel,
+             SLOT(onUpdateMessageNotify(QVector<TChatMessageModel>)), Qt::UniqueConnection);
+    tconnect(meeting, logic, SIGNAL(deleteMessageNotify(QVector<quint64>)), panel,
+             SLOT(onDeleteMessageIds(QVector<quint64>)), Qt::UniqueConnection);
+    tconnect(meeting, logic, SIGNAL(translateFailed(TChatMessageModel, int)), panel,
+             SLOT(onTranslateFailed(TChatMessageModel, int)), Qt::UniqueConnection);
+}
+
 QVector<QString> idTexts(const QVector<quint64>& ids) {
     QVector<QString> texts;
     texts.reserve(ids.size());

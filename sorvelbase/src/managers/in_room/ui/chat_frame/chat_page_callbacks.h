@@ -1,6 +1,7 @@
 // The page callbacks both chat line pages take the same way. Main thread.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QVariantMap>
 #include <QVector>
@@ -24,6 +25,10 @@ bool read(const char* tag,
 void sendText(const QVariant& data);
 // Type 1103: the chat logic translates the line.
 void translate(const QVariant& data);
+// Connects the panel's line slots (onInsertMessageNotify,
+// onUpdateMessageNotify, onDeleteMessageIds, onTranslateFailed) to the chat
+// logic, each once.
+void connectMessageFeed(QObject* panel);
 // The chat logic's withdrawn IDs as the pages' decimal texts.
 QVector<QString> idTexts(const QVector<quint64>& ids);
 

@@ -1,6 +1,7 @@
 #include "managers/in_room/ui/chat_frame/chat_send_controls.h"
 
 #include <QAction>
+#include <QWidget>
 #include <QVariantMap>
 
 #include "common/context/context_helper.h"
@@ -43,15 +44,44 @@ void currentRights(bool* noRight, bool* banned) {
     *banned = chat != nullptr && !chat->canChat(self ? self->id() : QString());
 }
 
+void refreshStatus(const std::function<void(bool, bool)>& update) {
+    bool noRight = true;
+    bool banned = false;
+    currentRights(&noRight, &banned);
+    update(noRight, banned);
+}
+
+void ownPermissionChanged(bool enable, bool isSelf, const std::function<void(bool, bool)>& update) {
+    if (!isSelf)
+        return;
+    refreshStatus([&](bool noRight, bool) { update(noRight, !enable); });
+}
+
+void connectStatusSources(QObject* panel) {
+    using context_helper::tconnect;
+    tconnect(TContextEngine::kContextTypeInMeeting, QStringLiteral("Sorvel.ITChatAuthorityMgr"),
+             SIGNAL(chatEnabledChanged(QString, bool, bool)), panel,
+             SLOT(onChatEnabledChanged(QString, bool, bool)), Qt::UniqueConnection);
+    tconnect(TContextEngine::kContextTypeServices, QStringLiteral("Sorvel.ITRoomStatusService"),
+             SIGNAL(chatAllowedStatusChanged(bool, bool)), panel,
+             SLOT(onUpdateAllowControlChat()), Qt::UniqueConnection);
+    tconnect(TContextEngine::kContextTypeServices, QStringLiteral("Sorvel.ITMemberListService"),
+             SIGNAL(initFinished(bool, bool)), panel,
+             SLOT(onMemberServiceInitFinished(bool, bool)), Qt::UniqueConnection);
+}
+
 bool roomChatForbidden() {
     auto* status = context_helper::servicesInstance<ITRoomStatusService>();
     return status == nullptr || !status->isAllowChat();
 }
 
-KivoMenu* optionsMenu(QObject* receiver,
-                      const char* controlSlot,
-                      const QString& secondText,
-                      const char* secondSlot) {
+KivoMenu* popUpOptionsMenu(QObject* receiver,
+                           const QString& secondText,
+                           const char* secondSlot,
+                           QWidget* view,
+                           const QPoint& anchor) {
+    if (view == nullptr)
+        return nullptr;
     // The type size is the theme's menu sheet's, as in every room menu.
     auto* menu = new KivoMenu(nullptr);
     menu->setProperty(kOptionsMenuProperty, true);
@@ -64,16 +94,14 @@ KivoMenu* optionsMenu(QObject* receiver,
                                                      : KivoWordings::m_live_im_member_chat_forbid);
         control->setCheckable(true);
         control->setChecked(forbidden);
-        QObject::connect(control, SIGNAL(triggered()), receiver, controlSlot, Qt::UniqueConnection);
+        QObject::connect(control, SIGNAL(triggered()), receiver, SLOT(onChatControl()),
+                         Qt::UniqueConnection);
     }
     QAction* second = menu->addAction(secondText);
     QObject::connect(second, SIGNAL(triggered()), receiver, secondSlot, Qt::UniqueConnection);
     menu->adjustSize();
+    menu->popup(view->mapToGlobal(anchor) - QPoint(0, menu->height()));
     return menu;
-}
-
-void popUpAbove(KivoMenu* menu, const QPoint& anchor) {
-    menu->popup(anchor - QPoint(0, menu->height()));
 }
 
 void switchRoomChat() {

@@ -15,7 +15,6 @@
 #include "managers/in_room/ui/chat_frame/chat_send_controls.h"
 #include "managers/in_room/ui/chat_frame/plugin_page_bridge.h"
 #include "managers/in_room/ui/chat_frame/plugin_page_host.h"
-#include "platform/widget_toolkit/kivo_menu.h"
 #include "ui/in_room/plugin/teaching_tool_view.h"
 
 namespace sorvel {
@@ -77,23 +76,15 @@ TeachingToolView* TChatBottomUIMgr::createView() {
 void TChatBottomUIMgr::onEnterRoomEvent(TInRoomEvent* event) {
     if (event->errorCode() != 0)
         return;
-    using context_helper::tconnect;
     const auto meeting = TContextEngine::kContextTypeInMeeting;
-    const auto services = TContextEngine::kContextTypeServices;
-    tconnect(meeting, QStringLiteral("Sorvel.ITChatLogicMgr"),
-             SIGNAL(insertMessageNotify(QVector<TChatMessageModel>)), this,
-             SLOT(onInsertMessageNotify(QVector<TChatMessageModel>)), Qt::UniqueConnection);
-    tconnect(meeting, QStringLiteral("Sorvel.ITChatAuthorityMgr"),
-             SIGNAL(chatEnabledChanged(QString, bool, bool)), this,
-             SLOT(onChatEnabledChanged(QString, bool, bool)), Qt::UniqueConnection);
-    tconnect(services, QStringLiteral("Sorvel.ITRoomStatusService"),
-             SIGNAL(chatAllowedStatusChanged(bool, bool)), this, SLOT(onUpdateAllowControlChat()),
-             Qt::UniqueConnection);
-    tconnect(meeting, QStringLiteral("Sorvel.ITChatPopupUIMgr"), SIGNAL(popupChatClosed()), this,
-             SLOT(onPopupChatClosed()), Qt::UniqueConnection);
-    tconnect(services, QStringLiteral("Sorvel.ITMemberListService"),
-             SIGNAL(initFinished(bool, bool)), this, SLOT(onMemberServiceInitFinished(bool, bool)),
-             Qt::UniqueConnection);
+    context_helper::tconnect(meeting, QStringLiteral("Sorvel.ITChatLogicMgr"),
+                             SIGNAL(insertMessageNotify(QVector<TChatMessageModel>)), this,
+                             SLOT(onInsertMessageNotify(QVector<TChatMessageModel>)),
+                             Qt::UniqueConnection);
+    chat_send_controls::connectStatusSources(this);
+    context_helper::tconnect(meeting, QStringLiteral("Sorvel.ITChatPopupUIMgr"),
+                             SIGNAL(popupChatClosed()), this, SLOT(onPopupChatClosed()),
+                             Qt::UniqueConnection);
     followExportVisibility();
 }
 
@@ -175,19 +166,14 @@ void TChatBottomUIMgr::updateChatSendBoxStatus(bool noRight, bool banned) {
 }
 
 void TChatBottomUIMgr::onUpdateAllowControlChat() {
-    bool noRight = true;
-    bool banned = false;
-    chat_send_controls::currentRights(&noRight, &banned);
-    updateChatSendBoxStatus(noRight, banned);
+    chat_send_controls::refreshStatus(
+        [this](bool noRight, bool banned) { updateChatSendBoxStatus(noRight, banned); });
 }
 
 void TChatBottomUIMgr::onChatEnabledChanged(const QString&, bool enable, bool isSelf) {
-    if (!isSelf)
-        return;
-    bool noRight = true;
-    bool banned = false;
-    chat_send_controls::currentRights(&noRight, &banned);
-    updateChatSendBoxStatus(noRight, !enable);
+    chat_send_controls::ownPermissionChanged(enable, isSelf, [this](bool noRight, bool banned) {
+        updateChatSendBoxStatus(noRight, banned);
+    });
 }
 
 void TChatBottomUIMgr::onMemberServiceInitFinished(bool successd, bool) {
@@ -196,15 +182,9 @@ void TChatBottomUIMgr::onMemberServiceInitFinished(bool successd, bool) {
 }
 
 void TChatBottomUIMgr::popupChat() {
-    KivoMenu* menu = chat_send_controls::optionsMenu(
-        this, SLOT(onChatControl()), KivoWordings::m_live_im_window_pop_p.arg(KivoWordings::m_chat),
-        SLOT(onPopupChat()));
-    TeachingToolView* view = m_host->view();
-    if (view == nullptr) {
-        menu->deleteLater();
-        return;
-    }
-    chat_send_controls::popUpAbove(menu, view->mapToGlobal(QPoint(0, 0)));
+    chat_send_controls::popUpOptionsMenu(
+        this, KivoWordings::m_live_im_window_pop_p.arg(KivoWordings::m_chat), SLOT(onPopupChat()),
+        m_host->view(), QPoint(0, 0));
 }
 
 void TChatBottomUIMgr::onChatControl() {

@@ -70,17 +70,7 @@ TeachingToolView* TChatFrameUIMgr::createView() {
 void TChatFrameUIMgr::onEnterRoomEvent(TInRoomEvent* event) {
     if (event->errorCode() != 0)
         return;
-    using context_helper::tconnect;
-    const auto meeting = TContextEngine::kContextTypeInMeeting;
-    const QString logic = QStringLiteral("Sorvel.ITChatLogicMgr");
-    tconnect(meeting, logic, SIGNAL(insertMessageNotify(QVector<TChatMessageModel>)), this,
-             SLOT(onInsertMessageNotify(QVector<TChatMessageModel>)), Qt::UniqueConnection);
-    tconnect(meeting, logic, SIGNAL(updateMessageNotify(QVector<TChatMessageModel>)), this,
-             SLOT(onUpdateMessageNotify(QVector<TChatMessageModel>)), Qt::UniqueConnection);
-    tconnect(meeting, logic, SIGNAL(deleteMessageNotify(QVector<quint64>)), this,
-             SLOT(onDeleteMessageIds(QVector<quint64>)), Qt::UniqueConnection);
-    tconnect(meeting, logic, SIGNAL(translateFailed(TChatMessageModel, int)), this,
-             SLOT(onTranslateFailed(TChatMessageModel, int)), Qt::UniqueConnection);
+    chat_page_callbacks::connectMessageFeed(this);
     followExportVisibility();
 }
 

@@ -15,7 +15,6 @@
 #include "managers/in_room/ui/chat_frame/chat_send_controls.h"
 #include "managers/in_room/ui/chat_frame/plugin_page_bridge.h"
 #include "managers/in_room/ui/chat_frame/plugin_page_host.h"
-#include "platform/widget_toolkit/kivo_menu.h"
 #include "ui/in_room/plugin/teaching_tool_view.h"
 
 namespace sorvel {
@@ -74,27 +73,8 @@ TeachingToolView* TChatPopupUIMgr::createView() {
 void TChatPopupUIMgr::onEnterRoomEvent(TInRoomEvent* event) {
     if (event->errorCode() != 0)
         return;
-    using context_helper::tconnect;
-    const auto meeting = TContextEngine::kContextTypeInMeeting;
-    const auto services = TContextEngine::kContextTypeServices;
-    const QString logic = QStringLiteral("Sorvel.ITChatLogicMgr");
-    tconnect(meeting, logic, SIGNAL(insertMessageNotify(QVector<TChatMessageModel>)), this,
-             SLOT(onInsertMessageNotify(QVector<TChatMessageModel>)), Qt::UniqueConnection);
-    tconnect(meeting, logic, SIGNAL(updateMessageNotify(QVector<TChatMessageModel>)), this,
-             SLOT(onUpdateMessageNotify(QVector<TChatMessageModel>)), Qt::UniqueConnection);
-    tconnect(meeting, logic, SIGNAL(deleteMessageNotify(QVector<quint64>)), this,
-             SLOT(onDeleteMessageIds(QVector<quint64>)), Qt::UniqueConnection);
-    tconnect(meeting, QStringLiteral("Sorvel.ITChatAuthorityMgr"),
-             SIGNAL(chatEnabledChanged(QString, bool, bool)), this,
-             SLOT(onChatEnabledChanged(QString, bool, bool)), Qt::UniqueConnection);
-    tconnect(services, QStringLiteral("Sorvel.ITRoomStatusService"),
-             SIGNAL(chatAllowedStatusChanged(bool, bool)), this, SLOT(onUpdateAllowControlChat()),
-             Qt::UniqueConnection);
-    tconnect(meeting, logic, SIGNAL(translateFailed(TChatMessageModel, int)), this,
-             SLOT(onTranslateFailed(TChatMessageModel, int)), Qt::UniqueConnection);
-    tconnect(services, QStringLiteral("Sorvel.ITMemberListService"),
-             SIGNAL(initFinished(bool, bool)), this, SLOT(onMemberServiceInitFinished(bool, bool)),
-             Qt::UniqueConnection);
+    chat_page_callbacks::connectMessageFeed(this);
+    chat_send_controls::connectStatusSources(this);
     HALLA_LINE(kTag, "popup enter room");
 }
 
@@ -182,19 +162,14 @@ void TChatPopupUIMgr::updateChatSendBoxStatus(bool noRight, bool banned) {
 }
 
 void TChatPopupUIMgr::onUpdateAllowControlChat() {
-    bool noRight = true;
-    bool banned = false;
-    chat_send_controls::currentRights(&noRight, &banned);
-    updateChatSendBoxStatus(noRight, banned);
+    chat_send_controls::refreshStatus(
+        [this](bool noRight, bool banned) { updateChatSendBoxStatus(noRight, banned); });
 }
 
 void TChatPopupUIMgr::onChatEnabledChanged(const QString&, bool enable, bool isSelf) {
-    if (!isSelf)
-        return;
-    bool noRight = true;
-    bool banned = false;
-    chat_send_controls::currentRights(&noRight, &banned);
-    updateChatSendBoxStatus(noRight, !enable);
+    chat_send_controls::ownPermissionChanged(enable, isSelf, [this](bool noRight, bool banned) {
+        updateChatSendBoxStatus(noRight, banned);
+    });
 }
 
 void TChatPopupUIMgr::onMemberServiceInitFinished(bool successd, bool) {
@@ -203,17 +178,11 @@ void TChatPopupUIMgr::onMemberServiceInitFinished(bool successd, bool) {
 }
 
 void TChatPopupUIMgr::popupChat() {
-    KivoMenu* menu = chat_send_controls::optionsMenu(
-        this, SLOT(onChatControl()),
-        KivoWordings::m_live_im_window_restore_p.arg(KivoWordings::m_chat),
-        SLOT(onHidePopupChat()));
     TeachingToolView* view = m_host->view();
-    if (view == nullptr) {
-        menu->deleteLater();
-        return;
-    }
-    chat_send_controls::popUpAbove(
-        menu, view->mapToGlobal(QPoint(0, view->height() - kMenuAnchorFromBottom)));
+    chat_send_controls::popUpOptionsMenu(
+        this, KivoWordings::m_live_im_window_restore_p.arg(KivoWordings::m_chat),
+        SLOT(onHidePopupChat()), view,
+        QPoint(0, view ? view->height() - kMenuAnchorFromBottom : 0));
 }
 
 void TChatPopupUIMgr::onChatControl() {
