@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
+#include <QJsonObject>
 
+#include "managers/in_room/ui/chat_frame/chat_message_feed.h"
 #include "managers/in_room/ui/chat_frame/plugin_page_bridge.h"
 #include "support/log_capture.h"
 
@@ -18,8 +20,10 @@ TEST(PluginPageBridgeTest, PagesLieUnderTheRootSetting) {
     EXPECT_EQ(plugin_bridge::chatPageUrl("sendBox", 1),
               "qrc:///SorvelBaseResources/plugin/sendBox/sendBox.html?webview_id=1&platform=2");
     const QString saved = plugin_page_settings::current().root;
-    plugin_page_settings::current().root = QStringLiteral("https://pages.test/root//");
-    EXPECT_EQ(getPluginPath(), "https://pages.test/root");
+    for (const char* root : {"https://pages.test/root/", "https://pages.test/root//"}) {
+        plugin_page_settings::current().root = QString::fromLatin1(root);
+        EXPECT_EQ(getPluginPath(), "https://pages.test/root") << root;
+    }
     EXPECT_EQ(plugin_bridge::chatPageUrl("chatBox", 3),
               "https://pages.test/root/plugin/chatBox/chatBox.html?webview_id=3&platform=2");
     plugin_page_settings::current().root = saved;
@@ -129,6 +133,67 @@ TEST(PluginPageBridgeTest, TypeIsAnIntegralJsonNumber) {
         if (c.known) {
             EXPECT_EQ(type, c.type) << c.json;
         }
+    }
+}
+
+TEST(ChatMessageObjectTest, ALineGoesOutWithEveryKeyAndComesBackFromThePage) {
+    TChatMessageModel line;
+    line.role = 32;
+    line.messageType = 1;
+    line.messageId = 18446744073709551557ull;
+    line.nickName = "Bo";
+    line.context = "hallo";
+    line.targetText = "hello";
+    line.textColor = "#e6e6e6";
+    line.nickNameColor = "#1084fe";
+    line.showTranslateButton = true;
+    line.isSelfMessage = false;
+    const QJsonObject object = sorvel::inroom::mgr::chatMessageObject(line);
+    EXPECT_EQ(QJsonDocument(object).toJson(QJsonDocument::Compact),
+              "{\"context\":\"hallo\",\"is_self_message\":false,\"message_id\":18446744073709552000,"
+              "\"message_type\":1,\"nick_name\":\"Bo\",\"nick_name_color\":\"#1084fe\",\"role\":32,"
+              "\"show_translate_box\":true,\"show_translate_button\":true,"
+              "\"target_text\":\"hello\",\"text_color\":\"#e6e6e6\"}");
+    line.targetText.clear();
+    // The pages' numbers are doubles: IDs up to 2^53 travel exactly.
+    line.messageId = 9007199254740992ull;
+    const QJsonObject plain = sorvel::inroom::mgr::chatMessageObject(line);
+    EXPECT_FALSE(plain.value("show_translate_box").toBool());
+    EXPECT_TRUE(QJsonDocument(plain).toJson().contains("\"message_id\": 9007199254740992"));
+
+    const TChatMessageModel back = sorvel::inroom::mgr::chatMessageFromObject(
+        QJsonDocument::fromJson(QJsonDocument(plain).toJson()).object().toVariantMap());
+    EXPECT_EQ(back.messageId, 9007199254740992ull);
+    EXPECT_EQ(back.role, 32);
+    EXPECT_EQ(back.nickName, "Bo");
+    EXPECT_TRUE(back.showTranslateButton);
+    EXPECT_FALSE(back.isSelfMessage);
+}
+
+TEST(ChatMessageObjectTest, FieldsOfAnotherTypeOrOutOfRangeReadAsNothing) {
+    struct Case {
+        const char* json;
+        quint64 id;
+        int role;
+        QString name;
+        bool self;
+    } cases[] = {
+        {"{\"message_id\":42,\"role\":1,\"nick_name\":\"A\",\"is_self_message\":true}", 42, 1, "A", true},
+        {"{\"message_id\":-1,\"role\":1e12}", 0, 0, "", false},
+        {"{\"message_id\":-0.5}", 0, 0, "", false},
+        {"{\"message_id\":\"42\",\"role\":\"1\",\"nick_name\":7,\"is_self_message\":1}", 0, 0, "", false},
+        {"{\"message_id\":1e30}", 0, 0, "", false},
+        {"{\"message_id\":18446744073709551616}", 0, 0, "", false},
+        {"{\"message_id\":9007199254740992}", 9007199254740992ull, 0, "", false},
+        {"{}", 0, 0, "", false},
+    };
+    for (const Case& c : cases) {
+        const TChatMessageModel model = sorvel::inroom::mgr::chatMessageFromObject(
+            QJsonDocument::fromJson(c.json).object().toVariantMap());
+        EXPECT_EQ(model.messageId, c.id) << c.json;
+        EXPECT_EQ(model.role, c.role) << c.json;
+        EXPECT_EQ(model.nickName, c.name) << c.json;
+        EXPECT_EQ(model.isSelfMessage, c.self) << c.json;
     }
 }
 

@@ -592,4 +592,40 @@ TEST_F(ChatPanelsTest, TheBottomToolbarAndTheMainWindowCarryTheRealPanels) {
         ->removeInterface("Sorvel.ITExportCustomizedBottomToolbarController");
 }
 
+TEST_F(ChatPanelsTest, AChangedLineShowsItsTranslationUnderTheText) {
+    enter();
+    RecordingPageView* list = messageList();
+    ASSERT_TRUE(list->waitReady());
+    logic.add({chatLine(9, "bonjour")});
+    TChatMessageModel translated = chatLine(9, "bonjour");
+    translated.targetText = "hello";
+    emit logic.updateMessageNotify({translated});
+    EXPECT_EQ(list->ask("document.querySelector('.message .target_text').textContent"),
+              "\"hello\"");
+    emit logic.updateMessageNotify({chatLine(9, "bonjour")});
+    EXPECT_EQ(list->ask("document.querySelectorAll('.target_text').length"), "0");
+    EXPECT_EQ(list->ask("document.querySelectorAll('.message').length"), "1");
+}
+
+TEST_F(ChatPanelsTest, TheHostApplicationDecidesWhetherTheDockedPanelsShow) {
+    sorvel::export_impl::mgr::TExportCustomizedBottomToolbarController exported;
+    exported.setMessageBoxVisible(false);
+    TContextEngine::context(TContextEngine::kContextTypeExportImpl)
+        ->addInterface("Sorvel.ITExportCustomizedBottomToolbarController", &exported);
+    RecordingPageView* box = sendBox();
+    RecordingPageView* list = messageList();
+    box->show();
+    list->show();
+    ASSERT_TRUE(box->waitReady());
+    ASSERT_TRUE(list->waitReady());
+    EXPECT_TRUE(box->isHidden()) << "hidden at the load end";
+    EXPECT_TRUE(list->isHidden());
+    exported.setMessageBoxVisible(true);
+    enter();
+    EXPECT_TRUE(box->isVisible()) << "shown at the enter";
+    EXPECT_TRUE(list->isVisible());
+    TContextEngine::context(TContextEngine::kContextTypeExportImpl)
+        ->removeInterface("Sorvel.ITExportCustomizedBottomToolbarController");
+}
+
 }  // namespace
