@@ -9,6 +9,7 @@
 #include "managers/in_room/ui/chat_frame/chat_message_feed.h"
 #include "managers/in_room/ui/chat_frame/plugin_page_bridge.h"
 #include "support/log_capture.h"
+#include "support/qt_print.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "support/chat_doubles.h"
 #include "support/in_room_fixture.h"
 #include "support/log_capture.h"
+#include "support/qt_print.h"
 #include "support/recording_page_view.h"
 #include "support/service_doubles.h"
 #include "support/tooltips_double.h"
@@ -626,6 +627,21 @@ TEST_F(ChatPanelsTest, TheHostApplicationDecidesWhetherTheDockedPanelsShow) {
     EXPECT_TRUE(list->isVisible());
     TContextEngine::context(TContextEngine::kContextTypeExportImpl)
         ->removeInterface("Sorvel.ITExportCustomizedBottomToolbarController");
+}
+
+TEST_F(ChatPanelsTest, EachPageIsLaidOutAtItsViewsSize) {
+    // Shown at once, before the browser exists, as the toolbar does.
+    for (RecordingPageView* view : {sendBox(), messageList(), popupWindow()}) {
+        view->show();
+        ASSERT_TRUE(view->waitReady());
+        const QString size = QStringLiteral("\"%1x%2\"").arg(view->width()).arg(view->height());
+        EXPECT_EQ(view->ask("window.innerWidth + 'x' + window.innerHeight"), size);
+    }
+    // The send box's buttons fit in its 240 pixels.
+    EXPECT_EQ(sendBox()->ask("['arrow', 'input', 'menu', 'send'].every(function (id) {"
+                             " var r = document.getElementById(id).getBoundingClientRect();"
+                             " return r.width > 0 && r.right <= 240 && r.bottom <= 34; })"),
+              "true");
 }
 
 }  // namespace

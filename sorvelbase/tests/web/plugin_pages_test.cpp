@@ -14,6 +14,7 @@
 #include "manager/kivo_qcef_manager.h"
 #include "managers/in_room/ui/chat_frame/plugin_page_bridge.h"
 #include "managers/in_room/ui/chat_frame/plugin_page_host.h"
+#include "support/qt_print.h"
 #include "support/recording_page_view.h"
 #include "testing/qt_wait.h"
 
