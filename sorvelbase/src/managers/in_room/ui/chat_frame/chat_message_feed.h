@@ -40,8 +40,6 @@ class TChatMessageFeed {
     // Withdrawn lines (decimal IDs), as "/deleteMessage".
     void remove(const QVector<QString>& ids);
 
-    bool wasInserted(quint64 id) const { return m_inserted.contains(id); }
-
   private:
     // False, with the warning, while the page cannot take a message.
     bool pageReady() const;

@@ -51,10 +51,6 @@ TChatBottomUIMgr::TChatBottomUIMgr(QObject* parent)
 
 TChatBottomUIMgr::~TChatBottomUIMgr() = default;
 
-QString TChatBottomUIMgr::pageUrl() const {
-    return m_host->url().toString();
-}
-
 QWidget* TChatBottomUIMgr::getView() {
     return createView();
 }

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVector>
 
@@ -40,7 +39,6 @@ class TChatBottomUIMgr : public QObject, public ITChatBottomUIMgr {
 
     // Made and loaded on the first call.
     QWidget* getView() override;
-    QString pageUrl() const;
     bool isArrowUp() const { return m_arrowUp; }
 
     void setArrowIsUp(bool up);

@@ -44,10 +44,6 @@ TChatFrameUIMgr::TChatFrameUIMgr(QObject* parent)
 
 TChatFrameUIMgr::~TChatFrameUIMgr() = default;
 
-QString TChatFrameUIMgr::pageUrl() const {
-    return m_host->url().toString();
-}
-
 QWidget* TChatFrameUIMgr::getView() {
     return createView();
 }

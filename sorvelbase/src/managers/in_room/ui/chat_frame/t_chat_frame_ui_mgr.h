@@ -36,7 +36,6 @@ class TChatFrameUIMgr : public QObject, public ITChatFrameUIMgr {
 
     // Made and loaded on the first call; hidden until the send box shows it.
     QWidget* getView() override;
-    QString pageUrl() const;
 
   public slots:
     void onWebViewCallback(const QString& webJson);

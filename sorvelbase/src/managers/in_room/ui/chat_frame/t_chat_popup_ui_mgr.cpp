@@ -47,10 +47,6 @@ TChatPopupUIMgr::TChatPopupUIMgr(QObject* parent)
 
 TChatPopupUIMgr::~TChatPopupUIMgr() = default;
 
-QString TChatPopupUIMgr::pageUrl() const {
-    return m_host->url().toString();
-}
-
 QWidget* TChatPopupUIMgr::getView() {
     return createView();
 }

@@ -41,7 +41,6 @@ class TChatPopupUIMgr : public QObject, public ITChatPopupUIMgr {
     QWidget* getView() override;
     void showView() override;
     void hideView() override;
-    QString pageUrl() const;
 
     void popupChat();
     void updateChatSendBoxStatus(bool noRight, bool banned);
