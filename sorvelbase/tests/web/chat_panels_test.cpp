@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMouseEvent>
 #include <QSignalSpy>
 
 #include "common/models/member_model.h"
@@ -166,6 +167,19 @@ TEST_F(ChatPanelsTest, EachPanelLoadsItsOwnPageOnceInAViewItMakesOnFirstUse) {
         EXPECT_TRUE(view->isHidden());
         EXPECT_EQ(view->parent(), nullptr);
         ASSERT_TRUE(view->waitReady());
+    }
+    // Only the pop-up window is dragged by its top strip; the docked panels
+    // stay where their windows put them.
+    for (const auto& c : cases) {
+        auto* view = static_cast<TeachingToolView*>(c.view);
+        const QPoint strip(150, 10);
+        QMouseEvent press(QEvent::MouseButtonPress, strip, view->mapToGlobal(strip),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &press);
+        EXPECT_EQ(view->isDragging(), c.view == cases[2].view) << c.url.toStdString();
+        QMouseEvent release(QEvent::MouseButtonRelease, strip, view->mapToGlobal(strip),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &release);
     }
     EXPECT_EQ(bottom->getView(), cases[0].view);
     EXPECT_EQ(RecordingPageView::made().size(), 3);
@@ -441,20 +455,37 @@ TEST_F(ChatPanelsTest, TheListGetsEachLineOnceFromTheLoadEndOn) {
 
 TEST_F(ChatPanelsTest, AWithdrawnLineLeavesThePageAndMayComeAgain) {
     enter();
+    const auto rows = [](RecordingPageView* page) {
+        return page->ask("document.querySelectorAll('.message').length");
+    };
     RecordingPageView* list = messageList();
+    RecordingPageView* window = popupWindow();
     ASSERT_TRUE(list->waitReady());
-    logic.add({chatLine(42, "first"), chatLine(43, "second")});
-    list->clearScripts();
+    ASSERT_TRUE(window->waitReady());
+    logic.add({chatLine(42, "first"), chatLine(43, "second"), chatLine(44, "third")});
+    for (RecordingPageView* page : {list, window})
+        page->clearScripts();
     emit logic.deleteMessageNotify({42});
-    EXPECT_EQ(pathsOf(list->scriptsRun()), QStringList{"/deleteMessage"});
-    EXPECT_EQ(payloadOf(list->scriptsRun().first()), "[\"42\"]");
-    EXPECT_EQ(list->ask("document.querySelectorAll('.message').length"), "1");
-    list->clearScripts();
+    for (RecordingPageView* page : {list, window}) {
+        EXPECT_EQ(pathsOf(page->scriptsRun()), QStringList{"/deleteMessage"});
+        EXPECT_EQ(payloadOf(page->scriptsRun().first()), "[\"42\"]");
+        EXPECT_EQ(rows(page), "2");
+        page->clearScripts();
+    }
     logic.add({chatLine(42, "again"), chatLine(43, "second")});
-    ASSERT_EQ(list->scriptsFor("/InsertMessage").size(), 1);
-    EXPECT_TRUE(payloadOf(list->scriptsRun().first()).contains("\"again\""));
-    EXPECT_FALSE(payloadOf(list->scriptsRun().first()).contains("\"second\""));
-    EXPECT_EQ(list->ask("document.querySelectorAll('.message').length"), "2");
+    for (RecordingPageView* page : {list, window}) {
+        ASSERT_EQ(page->scriptsFor("/InsertMessage").size(), 1);
+        EXPECT_TRUE(payloadOf(page->scriptsRun().first()).contains("\"again\""));
+        EXPECT_FALSE(payloadOf(page->scriptsRun().first()).contains("\"second\""));
+        EXPECT_EQ(rows(page), "3");
+    }
+    // Withdrawals named by their decimal texts work the same.
+    frame->onDeleteMessageNotify({"44", "not a number"});
+    popup->onDeleteMessageNotify({"44"});
+    EXPECT_EQ(rows(list), "2");
+    EXPECT_EQ(rows(window), "2");
+    logic.add({chatLine(44, "third again")});
+    EXPECT_EQ(rows(list), "3");
 }
 
 TEST_F(ChatPanelsTest, AFailedTranslationShowsOneTooltipAndResetsTheLineOnBothPages) {
