@@ -29,7 +29,10 @@ class KivoMemberHoverBar : public QWidget {
 
     // Stores both, then updateView(); an empty map leaves the bar as it was.
     void updateUserData(QVariantMap data, QModelIndex index);
-    virtual void updateView() = 0;
+    // Texts, widths and visibility from the stored map. A local attendee
+    // never sees the permission and microphone buttons; nobody sees them on
+    // a waiting member's row; the permission one is for attendees only.
+    void updateView();
 
     QVariantMap userData() const { return m_userData; }
     QModelIndex currentIndex() const { return m_currentIndex; }
@@ -55,6 +58,17 @@ class KivoMemberHoverBar : public QWidget {
     explicit KivoMemberHoverBar(QWidget* parent);
     void timerEvent(QTimerEvent* event) override;
 
+    // The room kind's further condition for the permission and microphone
+    // buttons on this row.
+    virtual bool controlsAllowedOn(const QVariantMap& row) const = 0;
+    // Sets the more button's visibility (or leaves it) and answers the
+    // width the visible buttons take from the name, gaps included.
+    virtual int placeMoreAndMeasureButtons() = 0;
+
+    // What a visible button takes of the name's width; 0 when hidden.
+    static int spanOf(const KivoToolButton* button);
+
+  private:
     // The local user's role, read afresh; an attendee's when it is unknown.
     static int localRole();
     // Sets the three captions and fixes each button to its caption's width
@@ -64,9 +78,7 @@ class KivoMemberHoverBar : public QWidget {
     void setCaptions(bool permissionOn, bool microphoneOn);
     // Fixes the name field to `width` and shows the name cut to it.
     void setNameWidth(int width);
-    static int spanOf(const KivoToolButton* button);
 
-  private:
     QLineEdit* m_nameEdit = nullptr;
     KivoToolButton* m_permissionButton = nullptr;
     KivoToolButton* m_microphoneButton = nullptr;
