@@ -277,6 +277,10 @@ TEST_F(MemberRowsTest, MeetingRowsMarkEveryMemberAndBadgeTheWaitingOnes) {
         EXPECT_EQ(marksIn(image, row), expected[row]);
     }
 
+    // Each row's text in the view's style on the left.
+    for (int row = 0; row < 3; ++row)
+        EXPECT_GT(pixelsNear(image, QRect(0, row * kRowHeight, 100, kRowHeight), Qt::black, 200), 20) << row;
+
     // The badge sits behind the display text: left + its width + 28, 13 px down.
     const QRgb badge = QColor("#1f2022").rgb();
     QRect found;

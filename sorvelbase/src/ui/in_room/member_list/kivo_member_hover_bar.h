@@ -1,7 +1,8 @@
 // The bar laid over a hovered member row: the member's name and up to three
-// buttons (share permission, microphone, more). Both room kinds build it
-// alike and differ in which buttons their members may see and how the name
-// is sized (updateView). The bar acts on nothing itself: the member-list
+// buttons (share permission, microphone, more). Both room kinds build and
+// fill it alike and differ in one row condition for the permission and
+// microphone buttons and in which buttons take from the name's width. The
+// bar acts on nothing itself: the member-list
 // managers connect to its buttons and signals and read currentIndex().
 //
 // It is a frameless pop-up child of the table view, hidden until its list
