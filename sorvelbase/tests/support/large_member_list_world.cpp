@@ -1,0 +1,50 @@
+#include "support/large_member_list_world.h"
+
+#include "common/context/context_engine.h"
+
+namespace sorvel_test {
+
+LargeMemberListDouble::LargeMemberListDouble() {
+    connect(memberlist(), &TMemberList::listUpdated, this, &LargeMemberListDouble::listUpdated);
+}
+
+void LargeMemberListDouble::answerSearch(const QStringList& ids) {
+    if (!searchAnswer || searchCaller.isNull())
+        return;
+    QVector<TMemberModelSharedPointer> found;
+    for (const QString& id : ids) {
+        if (TMemberModelSharedPointer member = getMemberWithUserID(id))
+            found << member;
+    }
+    searchAnswer(found);
+}
+
+void LargeMemberListDouble::addOrdinary(int count, const QString& prefix) {
+    for (int i = 0; i < count; ++i)
+        addMember(prefix + QString::number(i), false, false);
+}
+
+LargeMemberListWorld::LargeMemberListWorld() : members(new LargeMemberListDouble) {
+    members->setParent(&m_owner);
+    fixture.setRoom(RoomConfig::kConferenceTypeLarge, QStringLiteral("r1"));
+    TApplicationContext* services = TContextEngine::context(TContextEngine::kContextTypeServices);
+    for (const char* id : {"Sorvel.ITMemberListService", "Sorvel.ITMeetingMemberListService",
+                           "Sorvel.ITLargeMemberListService"}) {
+        services->removeInterface(QString::fromLatin1(id));
+        services->addInterface(QString::fromLatin1(id), members);
+    }
+    services->addInterface(QStringLiteral("Sorvel.ITMemberOnStageService"), &stageService);
+    registerInMeeting(QStringLiteral("Sorvel.ITShareAuthorityMgr"), &rights);
+    registerInMeeting(QStringLiteral("Sorvel.ITChatAuthorityMgr"), &rights);
+    registerInMeeting(QStringLiteral("Sorvel.ITRoomDialogUIMgr"), &dialogs);
+    stage.reset(new sorvel::inroom::mgr::TMemberOnStageMgr);
+    registerInMeeting(QStringLiteral("Sorvel.ITMemberOnStageMgr"), stage.get());
+}
+
+LargeMemberListWorld::~LargeMemberListWorld() = default;
+
+void LargeMemberListWorld::registerInMeeting(const QString& id, QObject* object) {
+    TContextEngine::context(TContextEngine::kContextTypeInMeeting)->addInterface(id, object);
+}
+
+}  // namespace sorvel_test
