@@ -66,8 +66,3 @@ void KivoWindow::mouseReleaseEvent(QMouseEvent* event) {
     m_dragging = false;
     QWidget::mouseReleaseEvent(event);
 }
-
-void KivoWindow::showEvent(QShowEvent* event) {
-    emit showRequest();
-    KivoWidget::showEvent(event);
-}

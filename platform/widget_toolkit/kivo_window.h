@@ -55,12 +55,7 @@ class KivoWindow : public KivoWidget {
     Flags windowFlagsValue() const { return m_flags; }
     int aspectRatioFlag() const { return m_aspectRatioFlag; }
 
-  signals:
-    // Each time the window is about to be shown, before it is painted.
-    void showRequest();
-
   protected:
-    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -20,7 +20,6 @@
 #include "platform/widget_toolkit/kivo_switch_button.h"
 #include "platform/widget_toolkit/kivo_title_bar.h"
 #include "platform/widget_toolkit/kivo_widget.h"
-#include "platform/widget_toolkit/kivo_window.h"
 #include "testing/qt_wait.h"
 
 namespace {
@@ -117,16 +116,6 @@ TEST(ToolkitWidgetsTest, GridStaysWithinItsLimitsAndStripKeepsTheAspect) {
     EXPECT_EQ(tiles.at(0)->geometry().size(), QSize(140, 79));
     EXPECT_EQ(tiles.at(0)->geometry().left(), 1000 / 2 - 140);
     EXPECT_EQ(strip.hiddenCount(), 1);
-}
-
-TEST(ToolkitWidgetsTest, AWindowAnnouncesEachShow) {
-    KivoWindow window(QStringLiteral("w"));
-    QSignalSpy requests(&window, &KivoWindow::showRequest);
-    window.show();
-    window.show();  // already shown: no request
-    window.hide();
-    window.show();
-    EXPECT_EQ(requests.count(), 2);
 }
 
 TEST(ToolkitWidgetsTest, TitleBarClosesOnlyWhenAllowed) {
