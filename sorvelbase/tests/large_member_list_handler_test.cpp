@@ -6,6 +6,7 @@
 #include "common/models/member_list.h"
 #include "common/models/member_list_p.h"
 #include "managers/in_room/ui/member_list/large/t_large_member_list_handler.h"
+#include "support/english_wordings.h"
 #include "support/large_member_list_world.h"
 #include "support/log_capture.h"
 #include "testing/qt_wait.h"
@@ -40,6 +41,7 @@ QStringList numbered(const QString& prefix, int count) {
 
 class LargeMemberListHandlerTest : public ::testing::Test {
   protected:
+    sorvel_test::EnglishWordings wordings;
     LargeMemberListWorld world;
     TLargeMemberListHandler handler;
 };

@@ -1,6 +1,7 @@
 #include "support/large_member_list_world.h"
 
 #include "common/context/context_engine.h"
+#include "core_service/kivo_core_service.h"
 
 namespace sorvel_test {
 
@@ -24,8 +25,11 @@ void LargeMemberListDouble::addOrdinary(int count, const QString& prefix) {
         addMember(prefix + QString::number(i), false, false);
 }
 
-LargeMemberListWorld::LargeMemberListWorld() : members(new LargeMemberListDouble) {
+LargeMemberListWorld::LargeMemberListWorld()
+    : members(new LargeMemberListDouble), roomStatus(new RoomStatusRecorder) {
     members->setParent(&m_owner);
+    roomStatus->setParent(&m_owner);
+    KivoCoreService::instance()->initRoomService();
     fixture.setRoom(RoomConfig::kConferenceTypeLarge, QStringLiteral("r1"));
     TApplicationContext* services = TContextEngine::context(TContextEngine::kContextTypeServices);
     for (const char* id : {"Sorvel.ITMemberListService", "Sorvel.ITMeetingMemberListService",
@@ -33,6 +37,8 @@ LargeMemberListWorld::LargeMemberListWorld() : members(new LargeMemberListDouble
         services->removeInterface(QString::fromLatin1(id));
         services->addInterface(QString::fromLatin1(id), members);
     }
+    services->removeInterface(QStringLiteral("Sorvel.ITRoomStatusService"));
+    services->addInterface(QStringLiteral("Sorvel.ITRoomStatusService"), roomStatus);
     services->addInterface(QStringLiteral("Sorvel.ITMemberOnStageService"), &stageService);
     registerInMeeting(QStringLiteral("Sorvel.ITShareAuthorityMgr"), &rights);
     registerInMeeting(QStringLiteral("Sorvel.ITChatAuthorityMgr"), &rights);
@@ -41,7 +47,9 @@ LargeMemberListWorld::LargeMemberListWorld() : members(new LargeMemberListDouble
     registerInMeeting(QStringLiteral("Sorvel.ITMemberOnStageMgr"), stage.get());
 }
 
-LargeMemberListWorld::~LargeMemberListWorld() = default;
+LargeMemberListWorld::~LargeMemberListWorld() {
+    KivoCoreService::instance()->uninitRoomService();
+}
 
 void LargeMemberListWorld::registerInMeeting(const QString& id, QObject* object) {
     TContextEngine::context(TContextEngine::kContextTypeInMeeting)->addInterface(id, object);

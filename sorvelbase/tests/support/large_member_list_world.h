@@ -3,7 +3,8 @@
 // removals when the test says so, the real tooltip manager (TooltipRecorder)
 // and the real stage manager over a stage-service double, and doubles of the
 // share and chat rights and of the removal dialog, each registered by its
-// interface ID. Main thread; one world at a time.
+// interface ID; the room service of the core service runs meanwhile (the
+// member models read nothing without it). Main thread; one world at a time.
 #pragma once
 
 #include <functional>
@@ -73,6 +74,22 @@ class LargeMemberListDouble : public FakeMemberListService {
   signals:
     void memberCountChanged(uint count);
     void listUpdated();
+};
+
+// The fixture's room status, recording each change asked as
+// "<type>:<value number>".
+class RoomStatusRecorder : public FakeRoomStatusService {
+    Q_OBJECT
+
+  public:
+    void updateRoomStatus(KivoStatusType type,
+                          const StatusValue& value,
+                          const QPointer<QObject>&,
+                          const SuccessCallBack&,
+                          const FailCallBack&) override {
+        changes << QStringLiteral("%1:%2").arg(int(type)).arg(statusNumber(value));
+    }
+    QStringList changes;
 };
 
 class StageServiceDouble : public QObject, public ITMemberOnStageService {
@@ -160,6 +177,7 @@ class LargeMemberListWorld {
 
     InRoomFixture fixture;
     LargeMemberListDouble* members;
+    RoomStatusRecorder* roomStatus;
     TooltipRecorder tooltips;
     StageServiceDouble stageService;
     MemberRightsDouble rights;
