@@ -91,10 +91,17 @@ TEST_F(LargeMemberListPanelTest, AHostGetsTheBarOnOtherMembersAndOthersOnlyOnThe
 TEST_F(LargeMemberListPanelTest, TheBarLiesOverTheHoveredRowAndItsMoreButtonFollowsTheStageRules) {
     fill(kMemberRoleHost, false, 3, false);
     world.stageService.maxCount = 4;
+    // Exactly over the row as the table draws it (its frame aside), also
+    // when scrolled.
+    const auto rowTopLeft = [this](int row) {
+        KivoHoverTableView* table = panel.tableView();
+        const QRect drawn = table->visualRect(model.index(row, 0));
+        return table->viewport()->mapToGlobal(drawn.topLeft()) -
+               QPoint(table->frameWidth(), table->frameWidth());
+    };
     ASSERT_TRUE(hoverShownAt(2));
-    const QPoint tableTop = panel.mapToGlobal(panel.tableView()->pos()) +
-                            QPoint(0, panel.searchBar()->isVisible() ? panel.searchBar()->height() : 0);
-    EXPECT_EQ(panel.hoverView()->pos(), tableTop + QPoint(0, 80));
+    EXPECT_EQ(panel.hoverView()->pos(), rowTopLeft(2));
+    EXPECT_EQ(panel.hoverView()->height(), panel.tableView()->rowHeight(2));
     EXPECT_TRUE(panel.hoverView()->moreBtn()->isVisibleTo(panel.hoverView()));
 
     // A stage of one seat has nothing to offer in the menu.
@@ -140,6 +147,10 @@ TEST_F(LargeMemberListPanelTest, AWheelOverTheBarScrollsOneRowByItsSignAndHidesT
     ASSERT_GT(bar->maximum(), 200);
     bar->setValue(120);
     ASSERT_TRUE(hoverShownAt(4));
+    KivoHoverTableView* table = panel.tableView();
+    EXPECT_EQ(panel.hoverView()->y(),
+              table->viewport()->mapToGlobal(table->visualRect(model.index(4, 0)).topLeft()).y() -
+                  table->frameWidth());
     panel.onWheelRequest(-1);
     EXPECT_EQ(bar->value(), 160);
     EXPECT_FALSE(panel.hoverView()->isVisible());
