@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include "common/models/member_list.h"
 #include "common/models/member_list_p.h"
@@ -260,6 +261,15 @@ TEST_F(LargeMemberListUIMgrTest, EachShowRequestAppliesHeldReSortsThenHoldsTheOr
     EXPECT_LE(list->members().indexOf(list->query(last)), 1);
 }
 
+TEST_F(LargeMemberListUIMgrTest, TheRowsAreRepaintedEverySecond) {
+    addSelf(kMemberRoleHost);
+    enter();
+    ASSERT_NE(d()->repaintTimer, nullptr);
+    EXPECT_TRUE(d()->repaintTimer->isActive());
+    EXPECT_EQ(d()->repaintTimer->interval(), 1000);
+    EXPECT_FALSE(d()->repaintTimer->isSingleShot());
+}
+
 TEST_F(LargeMemberListUIMgrTest, TheLocalUserHearsOfShareAndMicrophoneChangesUnlessTheStageMadeThem) {
     addSelf(kMemberRoleAttendee);
     enter();
@@ -307,6 +317,8 @@ struct MenuCase {
     int stageMax;
     bool roomChat;
     QStringList expected;  // "camera", "leave", "draw", "invite", "chat", "remove"
+    bool targetWaits = false;
+    bool targetDraws = false;
 };
 
 QString itemText(const QString& kind, const TMemberModel& target, bool roomChat) {
@@ -318,6 +330,8 @@ QString itemText(const QString& kind, const TMemberModel& target, bool roomChat)
         return KivoWordings::m_invite_to_stage_leave;
     if (kind == "draw")
         return KivoWordings::m_member_list_allow_draw;
+    if (kind == "undraw")
+        return KivoWordings::m_member_list_not_allow_draw;
     if (kind == "invite")
         return KivoWordings::m_invite_to_stage;
     if (kind == "chat")
@@ -348,6 +362,10 @@ TEST_F(LargeMemberListUIMgrTest, TheMenuOffersWhatTheViewerMayDoToTheMember) {
          true, false, 4, true, {"camera", "chat", "remove"}},
         {"camera off and not allowed", H, false, false, A, true, false, false, 4, true,
          {"leave", "draw", "chat", "remove"}},
+        {"a waiting attendee's camera is not offered", H, false, false, A, true, true, true, 4,
+         true, {"leave", "draw", "chat", "remove"}, true},
+        {"a member who draws may have it taken back", H, false, false, A, true, false, false, 4,
+         true, {"leave", "undraw", "chat", "remove"}, false, true},
     };
     for (const MenuCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -363,12 +381,14 @@ TEST_F(LargeMemberListUIMgrTest, TheMenuOffersWhatTheViewerMayDoToTheMember) {
                                               c.targetOnStage);
             target->setRole(c.target);
             target->setChatEnabled(true);
+            target->meetingAttributesForWrite().setIsWait(c.targetWaits);
         } else {
             self->setCameraEnabled(c.targetCamera);
         }
         world.fixture.entrance->config.allowOpenMemberCamera = c.allowOpenCamera;
         world.stageService.maxCount = c.stageMax;
         world.roomStatus->allowChat = c.roomChat;
+        world.rights.drawers = c.targetDraws ? QStringList{"t"} : QStringList();
         enter();
         pointAt(target->id());
         d()->onMenuRequest();
@@ -404,6 +424,14 @@ class LargeMemberMenuTest : public LargeMemberListUIMgrTest {
 };
 
 TEST_F(LargeMemberMenuTest, ItemsActOnTheMemberTheMenuWasOpenedFor) {
+    world.rights.drawers = QStringList{"t"};
+    d()->onMenuRequest();
+    menuItem(KivoWordings::m_member_list_not_allow_draw)->trigger();
+    EXPECT_EQ(world.rights.calls, QStringList{"draw:t:0"});
+    world.rights.calls.clear();
+    world.rights.drawers.clear();
+    showBar();
+
     d()->onMenuRequest();
     ASSERT_NE(menuItem(KivoWordings::m_member_list_allow_draw), nullptr);
     pointAt(QStringLiteral("other"));

@@ -1,12 +1,18 @@
 #include "support/large_member_list_world.h"
 
 #include "common/context/context_engine.h"
+#include "common/models/member_list_p.h"
 #include "core_service/kivo_core_service.h"
 
 namespace sorvel_test {
 
 LargeMemberListDouble::LargeMemberListDouble() {
     connect(memberlist(), &TMemberList::listUpdated, this, &LargeMemberListDouble::listUpdated);
+}
+
+void LargeMemberListDouble::removeMember(const TMemberModelSharedPointer& member) {
+    onStagelist()->d_func()->removeMember(member->id());
+    FakeMemberListService::removeMember(member);
 }
 
 void LargeMemberListDouble::answerSearch(const QStringList& ids) {

@@ -34,7 +34,8 @@ class LargeMemberListDouble : public FakeMemberListService {
     // The list's own re-sorts reach the readers as the service's, as in the
     // real service.
     LargeMemberListDouble();
-    using FakeMemberListService::removeMember;
+    // A member who leaves also leaves the stage.
+    void removeMember(const TMemberModelSharedPointer& member);
 
     bool searchMember(const QString& keyword,
                       const QPointer<QObject>& caller,
