@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
@@ -288,7 +289,11 @@ TEST_F(LargeMemberListUIMgrTest, TheBarsButtonsActOnTheMemberUnderIt) {
     world.members->addMember(QStringLiteral("m0"), false, true, false, true);
     enter();
     manager->showWindow(true, nullptr);
-    pointAt(QStringLiteral("m0"));
+    // The host's own row gets no bar, another member's does.
+    panel()->tableView()->update(rowOf("self"), 0);
+    EXPECT_FALSE(panel()->hoverView()->isVisible());
+    panel()->tableView()->update(rowOf("m0"), 0);
+    EXPECT_TRUE(panel()->hoverView()->isVisible());
     EXPECT_EQ(manager->getHoverMember()->id(), "m0");
     EXPECT_EQ(manager->hoverWindow(), panel()->hoverView());
     world.tooltips.take();
@@ -570,6 +575,12 @@ TEST_F(LargeMemberMenuTest, AListResetClosesTheMenuAndRefreshesOrDropsTheBar) {
     EXPECT_TRUE(d()->memberMenu.isNull() || !d()->memberMenu->isVisible());
     ASSERT_TRUE(barVisible());
     EXPECT_EQ(manager->getHoverMember()->id(), "t");
+    EXPECT_TRUE(panel()->hoverView()->nameEdit()->text().startsWith("rena"));
+
+    // With the menu gone the cursor leaving the bar hides it.
+    emit panel()->hoverViewMouseLeave();
+    EXPECT_FALSE(barVisible());
+    showBar();
 
     // The bar's row is gone after the reset: the bar goes too.
     world.members->removeMember(world.members->getMemberWithUserID("other"));
