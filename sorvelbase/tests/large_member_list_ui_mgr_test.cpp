@@ -24,6 +24,7 @@
 #include "support/english_wordings.h"
 #include "support/large_member_list_world.h"
 #include "testing/qt_wait.h"
+#include "testing/text_fit.h"
 #include "ui/in_room/member_list/large/kivo_large_member_list_delegate.h"
 #include "ui/in_room/member_list/large/kivo_large_member_list_hover_view.h"
 #include "ui/in_room/member_list/large/kivo_large_member_list_model.h"
@@ -151,6 +152,33 @@ TEST_F(LargeMemberListUIMgrTest, TheWindowShowsAtTheScreensCornerAndItsHidesAreA
     EXPECT_FALSE(window->isVisible());
     InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kTemporaryReconnected);
     EXPECT_FALSE(window->isVisible());
+}
+
+// Every caption of the window and of a menu on a long name is whole.
+TEST_F(LargeMemberListUIMgrTest, CaptionsFitTheWindowAndTheMenu) {
+    addSelf(kMemberRoleHost, true);
+    world.members->addMember(QStringLiteral("m0"), true, true, false, true)
+        ->setName(QStringLiteral("Bartholomew Fitzgerald-Smythe"));
+    world.members->addOrdinary(30, QStringLiteral("o"));
+    world.fixture.grant(
+        {ITAuthorityMgr::kAuthorityRoomControl, ITAuthorityMgr::kAuthorityLargeMemberSearch});
+    for (bool chatAllowed : {false, true}) {
+        world.roomStatus->allowChat = chatAllowed;
+        enter();
+        emit world.members->initFinished(true, false);
+        panel()->onCurrentUserRoleChanged(1);
+        manager->showWindow(true, nullptr);
+        kivo_testing::drainEvents();
+        EXPECT_EQ(text_fit::faults(manager->window(), "member list window"), QStringList());
+    }
+    pointAt(QStringLiteral("m0"));
+    d()->onMenuRequest();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return d()->memberMenu->isVisible(); }));
+    const QString camera = KivoWordings::m_member_list_close_camera_p.arg(
+        QStringLiteral("Bartholomew Fitzgerald-Smythe"));
+    ASSERT_NE(menuItem(camera), nullptr);
+    const QFontMetrics metrics(d()->memberMenu->font());
+    EXPECT_GT(d()->memberMenu->width(), metrics.horizontalAdvance(camera));
 }
 
 TEST_F(LargeMemberListUIMgrTest, TheTitleCountsTheRoomAndNamesTheLocalUsersPart) {
@@ -556,7 +584,7 @@ TEST_F(LargeMemberMenuTest, TheMenuHangsUnderTheMoreButtonAndASecondRequestRepla
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return first->isVisible(); }));
     QWidget* more = panel()->hoverView()->moreBtn();
     const QPoint at = panel()->hoverView()->mapToGlobal(more->pos());
-    EXPECT_EQ(first->width(), 116);
+    EXPECT_GE(first->width(), 116);
     EXPECT_EQ(first->geometry().right() + 1, at.x() + more->width() + 8);
     EXPECT_EQ(first->y(), at.y() + 22);
     d()->onMenuRequest();

@@ -137,7 +137,9 @@ void KivoLargeMemberListWidget::createBottomContainer() {
     m_chatControlBtn = new KivoToolButton(QStringLiteral("chat_control_btn"), m_bottomContainer);
     m_chatControlBtn->setObjectName(QStringLiteral("chat_control_btn"));
     m_chatControlBtn->setCheckable(true);
-    m_chatControlBtn->setFixedSize(150, 30);
+    // 150 px at least: the caption grows it rather than being cut.
+    m_chatControlBtn->setMinimumWidth(150);
+    m_chatControlBtn->setFixedHeight(30);
     auto* layout = new QHBoxLayout(m_bottomContainer);
     layout->setSpacing(0);
     layout->setContentsMargins(16, 0, 16, 0);

@@ -64,7 +64,8 @@ void TLargeMemberListUIMgrPrivate::onMenuRequest() {
         memberMenu->close();
     memberMenu = new KivoMenu;
     memberMenu->setAttribute(Qt::WA_DeleteOnClose);
-    memberMenu->setFixedWidth(kMenuWidth);
+    // At least 116 px, wider for a camera item that names a long name.
+    memberMenu->setMinimumWidth(kMenuWidth);
 
     auto* members = context_helper::servicesInstance<ITMemberListService>();
     const TMemberModelSharedPointer viewer =
@@ -86,6 +87,7 @@ void TLargeMemberListUIMgrPrivate::onMenuRequest() {
     }
     QWidget* more = listWidget->hoverView()->moreBtn();
     const QPoint at = listWidget->hoverView()->mapToGlobal(more->pos());
+    memberMenu->adjustSize();
     memberMenu->popup(
         QPoint(at.x() + more->width() - memberMenu->width() + kMenuRightOverhang, at.y() + kMenuDrop));
 }
