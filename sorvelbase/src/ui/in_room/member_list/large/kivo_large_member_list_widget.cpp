@@ -277,12 +277,15 @@ void KivoLargeMemberListWidget::onHoverItemChanged(int row, int) {
 }
 
 void KivoLargeMemberListWidget::onHoverMemberMicChanged(QSharedPointer<TMemberModel>, bool) {
-    if (m_hoverView != nullptr)
-        updateHoverView(m_hoverView->currentIndex());
+    refreshHoverView();
 }
 
 void KivoLargeMemberListWidget::onHoverMemberPermissionChanged(QSharedPointer<TMemberModel>,
                                                                bool) {
+    refreshHoverView();
+}
+
+void KivoLargeMemberListWidget::refreshHoverView() {
     if (m_hoverView != nullptr)
         updateHoverView(m_hoverView->currentIndex());
 }

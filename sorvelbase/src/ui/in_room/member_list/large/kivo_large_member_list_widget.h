@@ -83,6 +83,7 @@ class KivoLargeMemberListWidget : public KivoWidget {
     QWidget* createSearchEmptyPage();
     void createBottomContainer();
     void createHoverView();
+    void refreshHoverView();
     bool showsHoverBar(const TMemberModelSharedPointer& member) const;
     bool showsMoreButton(const TMemberModelSharedPointer& member) const;
 

@@ -27,9 +27,14 @@ bool isExempt(const TMemberModel& member) {
            member.largeAttributes().onStageStatus() == kOnStageStatusOn;
 }
 
+// The member under the list's hover bar; null (and a log line) without one.
 TMemberModelSharedPointer hoverMember() {
     auto* list = context_helper::inMeetingInstance<ITLargeMemberListUIMgr>();
-    return list != nullptr ? list->getHoverMember() : TMemberModelSharedPointer();
+    TMemberModelSharedPointer member =
+        list != nullptr ? list->getHoverMember() : TMemberModelSharedPointer();
+    if (member.isNull())
+        HALLA_INFO << "user is null";
+    return member;
 }
 
 }  // namespace
@@ -165,10 +170,8 @@ QPointer<KivoLargeMemberListModel> TLargeMemberListHandler::model() const {
 
 void TLargeMemberListHandler::onPermissionTrigger(bool) {
     const TMemberModelSharedPointer member = hoverMember();
-    if (member.isNull()) {
-        HALLA_INFO << "user is null";
+    if (member.isNull())
         return;
-    }
     const bool enabled = member->shareEnabled();
     const QString tip = (enabled ? KivoWordings::m_share_authorization_withdraw_placeholder_p
                                  : KivoWordings::m_share_authorization_grant_placeholder_p)
@@ -181,10 +184,8 @@ void TLargeMemberListHandler::onPermissionTrigger(bool) {
 
 void TLargeMemberListHandler::onMicrophoneTrigger(bool) {
     const TMemberModelSharedPointer member = hoverMember();
-    if (member.isNull()) {
-        HALLA_INFO << "user is null";
+    if (member.isNull())
         return;
-    }
     if (auto* members = context_helper::servicesInstance<ITMemberListService>())
         members->updateAttribute(member->id(), ITMemberListService::kAttributeMicrophoneEnabled,
                                  QVariant(!member->microphoneEnabled()), nullptr, {}, {});

@@ -43,11 +43,6 @@ void setCamera(const TMemberModel& target, bool on) {
                                  nullptr, {}, {});
 }
 
-void tipOnAllMainWindows(const QString& text) {
-    if (auto* tooltips = context_helper::globalInstance<ITTooltipUIMgr>())
-        tooltips->showToolTipForAllMainWindow(text, false);
-}
-
 }  // namespace
 
 void TLargeMemberListUIMgrPrivate::onMenuRequest() {
@@ -121,7 +116,7 @@ void TLargeMemberListUIMgrPrivate::addMenuControlCamera(const TMemberModelShared
             else if (cameraOpeningAllowed())
                 setCamera(*target, true);
             else
-                tipOnAllMainWindows(KivoWordings::m_audience_forbidden);
+                TLargeMemberListUIMgrPrivate::tipOnAllMainWindows(KivoWordings::m_audience_forbidden);
         });
     item->setCheckable(true);
     item->setChecked(on);
@@ -223,7 +218,7 @@ void TLargeMemberListUIMgrPrivate::kickOutUser(const TMemberModelSharedPointer& 
             if (!confirmed || self.isNull())
                 return;
             auto* large = context_helper::servicesInstance<ITLargeMemberListService>();
-            const auto failed = [] { tipOnAllMainWindows(KivoWordings::m_meeting_remove_failed); };
+            const auto failed = [] { TLargeMemberListUIMgrPrivate::tipOnAllMainWindows(KivoWordings::m_meeting_remove_failed); };
             if (large == nullptr ||
                 !large->removeMember(id, self.data(), {}, [failed](int) { failed(); }))
                 failed();

@@ -58,12 +58,12 @@ bool isManaging(const TMemberModelSharedPointer& member) {
     return role == kMemberRoleHost || role == kMemberRoleAdmin || role == kMemberRoleAssistantHost;
 }
 
-void tipOnAllMainWindows(const QString& text) {
+}  // namespace
+
+void TLargeMemberListUIMgrPrivate::tipOnAllMainWindows(const QString& text) {
     if (auto* tooltips = context_helper::globalInstance<ITTooltipUIMgr>())
         tooltips->showToolTipForAllMainWindow(text, false);
 }
-
-}  // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(registerType)
 

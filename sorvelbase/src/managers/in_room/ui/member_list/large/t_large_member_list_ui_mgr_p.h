@@ -37,6 +37,8 @@ class TLargeMemberListUIMgrPrivate : public QObject {
     void updateViewTitle();
     void updateView();
     void hideMenu();
+    // A normal tooltip on every main window.
+    static void tipOnAllMainWindows(const QString& text);
 
     // The member menu (t_large_member_list_menu.cpp).
     void addMenuControlCamera(const TMemberModelSharedPointer& target);
