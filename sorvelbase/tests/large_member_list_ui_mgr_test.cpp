@@ -171,6 +171,11 @@ TEST_F(LargeMemberListUIMgrTest, CaptionsFitTheWindowAndTheMenu) {
         kivo_testing::drainEvents();
         EXPECT_EQ(text_fit::faults(manager->window(), "member list window"), QStringList());
     }
+    // The room's dark surface under a light title.
+    const QImage shot = manager->window()->grab().toImage();
+    EXPECT_LT(QColor(shot.pixel(5, shot.height() - 70)).lightness(), 60);
+    auto* title = manager->window()->findChild<QLabel*>(QStringLiteral("title_label"));
+    EXPECT_GT(title->palette().color(QPalette::WindowText).lightness(), 180);
     pointAt(QStringLiteral("m0"));
     d()->onMenuRequest();
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return d()->memberMenu->isVisible(); }));

@@ -9,6 +9,7 @@
 
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
+#include "common/widgets/style_property.h"
 #include "common/wordings/kivo_wordings.h"
 #include "entry/in_room_event_capture.h"
 #include "interfaces/managers/it_authority_mgr.h"
@@ -284,6 +285,7 @@ void TLargeMemberListUIMgrPrivate::buildView() {
             &TLargeMemberListUIMgrPrivate::onHoverViewMouseLeave);
     if (auto* tooltips = context_helper::globalInstance<ITTooltipUIMgr>())
         tooltips->addWindow(listWidget.data(), ITTooltipUIMgr::kWindowMemberList);
+    sorvel_style::applyThemeSheet(window, QStringLiteral("large_member_list"));
 }
 
 void TLargeMemberListUIMgrPrivate::updateView() {
