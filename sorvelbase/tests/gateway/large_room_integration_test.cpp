@@ -16,6 +16,10 @@
 #include "core_service/kivo_core_service.h"
 #include "managers/in_room/ui/member_list/large/t_large_member_list_ui_mgr.h"
 #include "managers/in_room/ui/member_list/large/t_large_member_list_ui_mgr_p.h"
+#include "common/widgets/kivo_hover_table_view.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
+#include "ui/in_room/member_list/large/kivo_large_member_list_hover_view.h"
+#include "ui/in_room/member_list/large/kivo_large_member_list_widget.h"
 #include "ui/in_room/member_list/large/kivo_large_member_list_model.h"
 #include "gateway/engine/gateway_calls.h"
 #include "services/member_list/large/t_large_member_list_service.h"
@@ -261,6 +265,53 @@ TEST_F(LargeRoomIntegrationTest, AMemberWhoJoinsAtTheServiceBecomesARowOfTheMemb
     EXPECT_TRUE(title().endsWith("(3)")) << title().toStdString();
 
     manager.reset();
+    KivoCoreService::instance()->uninitRoomService();
+    world().services->removeInterface("Sorvel.ITMemberListService");
+    world().services->removeInterface("Sorvel.ITLargeMemberListService");
+}
+
+TEST_F(LargeRoomIntegrationTest, TheHostsMicrophoneButtonOnAMembersBarReachesTheService) {
+    const Record host{"4321", 1};
+    ASSERT_TRUE(room().Script("/large_room/get_user_info",
+                              {"{\"code\":0,\"data\":{\"attendee_list\":[" + json(host) + "]}}"}));
+    ASSERT_TRUE(room().Script("/large_room/get_attendee_list",
+                              {attendees({host, {"51", 2, false, true, 1700000000800}})}));
+    ASSERT_TRUE(room().Script("/large_room/set_user_info", {"{\"code\":0,\"data\":{}}"}));
+    attendAndEnter();
+    TLargeMemberListService service;
+    QSignalSpy finished(&service, &TLargeMemberListService::initFinished);
+    sorvel_test::InRoomFixture::postRoomEvent(&service, TInRoomEvent::kEnterRoomResult);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return finished.count() > 0; }));
+    world().services->addInterface("Sorvel.ITMemberListService", &service);
+    world().services->addInterface("Sorvel.ITLargeMemberListService", &service);
+    KivoCoreService::instance()->initRoomService();
+    auto* inMeeting = new TApplicationContext;
+    TContextEngine::addContext(TContextEngine::kContextTypeInMeeting, inMeeting);
+
+    auto manager = std::make_unique<TLargeMemberListUIMgr>();
+    inMeeting->addInterface("Sorvel.ITLargeMemberListUIMgr", manager.get());
+    sorvel_test::InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kEnterRoomResult);
+    KivoLargeMemberListWidget* panel = manager->d_func()->listWidget;
+    KivoLargeMemberListModel* model = manager->d_func()->handler.model();
+    int row = -1;
+    for (int i = 0; i < model->rowCount(); ++i) {
+        if (model->memberAt(model->index(i, 0))->id() == "51")
+            row = i;
+    }
+    ASSERT_GE(row, 0);
+    panel->tableView()->update(row, 0);
+    ASSERT_TRUE(manager->getHoverMember());
+    ASSERT_EQ(manager->getHoverMember()->id(), "51");
+    panel->hoverView()->microphoneBtn()->click();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [] { return !room().SentTo("/large_room/set_user_info").empty(); }));
+    const auto sent = room().SentTo("/large_room/set_user_info");
+    EXPECT_EQ(sent[0].Raw("target_uid"), "51");
+    EXPECT_EQ(sent[0].Raw("mic"), "2");
+
+    manager.reset();
+    TContextEngine::removeContext(TContextEngine::kContextTypeInMeeting);
+    delete inMeeting;
     KivoCoreService::instance()->uninitRoomService();
     world().services->removeInterface("Sorvel.ITMemberListService");
     world().services->removeInterface("Sorvel.ITLargeMemberListService");
