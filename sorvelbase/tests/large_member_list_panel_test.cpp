@@ -135,8 +135,11 @@ TEST_F(LargeMemberListPanelTest, TheOpenBarFollowsTheMembersMicrophoneAndPermiss
     // A member no longer hovered is no longer followed.
     panel.tableView()->update(-1, -1);
     const QString now = text();
+    const QString shared = panel.hoverView()->permissionBtn()->text();
     world.members->setMicrophone(world.members->getMemberWithUserID("m0"), true);
+    world.members->getMemberWithUserID("m0")->setShareEnabled(false);
     EXPECT_EQ(text(), now);
+    EXPECT_EQ(panel.hoverView()->permissionBtn()->text(), shared);
 }
 
 TEST_F(LargeMemberListPanelTest, AWheelOverTheBarScrollsOneRowByItsSignAndHidesTheBarOverALongList) {
