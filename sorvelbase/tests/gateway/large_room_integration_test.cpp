@@ -265,6 +265,7 @@ TEST_F(LargeRoomIntegrationTest, AMemberWhoJoinsAtTheServiceBecomesARowOfTheMemb
     EXPECT_TRUE(title().endsWith("(3)")) << title().toStdString();
 
     manager.reset();
+    kivo_testing::drainEvents();  // the window goes later
     KivoCoreService::instance()->uninitRoomService();
     world().services->removeInterface("Sorvel.ITMemberListService");
     world().services->removeInterface("Sorvel.ITLargeMemberListService");
@@ -310,6 +311,7 @@ TEST_F(LargeRoomIntegrationTest, TheHostsMicrophoneButtonOnAMembersBarReachesThe
     EXPECT_EQ(sent[0].Raw("mic"), "2");
 
     manager.reset();
+    kivo_testing::drainEvents();  // the window goes later
     TContextEngine::removeContext(TContextEngine::kContextTypeInMeeting);
     delete inMeeting;
     KivoCoreService::instance()->uninitRoomService();
