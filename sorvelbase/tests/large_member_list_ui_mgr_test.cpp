@@ -186,6 +186,25 @@ TEST_F(LargeMemberListUIMgrTest, CaptionsFitTheWindowAndTheMenu) {
     EXPECT_GT(d()->memberMenu->width(), metrics.horizontalAdvance(camera));
 }
 
+// In a real room the list loads after the enter event.
+TEST_F(LargeMemberListUIMgrTest, TheLocalUserIsTakenWhenTheListHasLoaded) {
+    enter();
+    addSelf(kMemberRoleHost);
+    world.members->addMember(QStringLiteral("m0"), false, false);
+    emit world.members->initFinished(true, false);
+    EXPECT_EQ(title(), KivoWordings::m_manage_attendee_p.arg(2));
+    manager->showWindow(true, nullptr);
+    panel()->tableView()->update(rowOf("m0"), 0);
+    EXPECT_TRUE(panel()->hoverView()->isVisible());
+    world.tooltips.take();
+    self->setShareEnabled(true);
+    EXPECT_EQ(world.tooltips.take(), QStringList{KivoWordings::m_authorization_granted});
+    // Loaded again with the same user: nothing twice.
+    emit world.members->initFinished(true, true);
+    self->setShareEnabled(false);
+    EXPECT_EQ(world.tooltips.take(), QStringList{KivoWordings::m_authorization_cancelled});
+}
+
 TEST_F(LargeMemberListUIMgrTest, TheTitleCountsTheRoomAndNamesTheLocalUsersPart) {
     addSelf(kMemberRoleAttendee);
     world.members->addOrdinary(249);

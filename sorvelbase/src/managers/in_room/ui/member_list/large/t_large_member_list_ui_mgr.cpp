@@ -105,18 +105,7 @@ void TLargeMemberListUIMgr::onEnterRoom(TInRoomEvent* event) {
         d->listWidget->setTipMemberID(model->getTipMemberID());
     d->connectChatControl();
 
-    const TMemberModelSharedPointer self = localUser();
-    if (!self.isNull()) {
-        d->onCurrentMemberRoleChanged(self, self->role());
-        connect(self.data(), &TMemberModel::roleChanged, d,
-                &TLargeMemberListUIMgrPrivate::onCurrentMemberRoleChanged, Qt::UniqueConnection);
-        connect(self.data(), &TMemberModel::shareEnabledChanged, d,
-                &TLargeMemberListUIMgrPrivate::onCurrentMemberShareEnabledChanged,
-                Qt::UniqueConnection);
-        connect(self.data(), &TMemberModel::microphoneEnabledChanged, d,
-                &TLargeMemberListUIMgrPrivate::onCurrentMemberMicrophoneEnabledChanged,
-                Qt::UniqueConnection);
-    }
+    d->followLocalUser();
 
     const auto services = TContextEngine::kContextTypeServices;
     ITMemberListService* members = memberService();
@@ -374,7 +363,27 @@ void TLargeMemberListUIMgrPrivate::onLargeRoomStatusChanged(ITRoomStatusService:
                                       (!self.isNull() && self->role() == kMemberRoleHost));
 }
 
+void TLargeMemberListUIMgrPrivate::followLocalUser() {
+    const TMemberModelSharedPointer self = localUser();
+    if (self.isNull() || self == followedUser)
+        return;
+    if (!followedUser.isNull())
+        disconnect(followedUser.data(), nullptr, this, nullptr);
+    followedUser = self;
+    if (!listWidget.isNull())
+        listWidget->attachCurrentMember(self);
+    onCurrentMemberRoleChanged(self, self->role());
+    connect(self.data(), &TMemberModel::roleChanged, this,
+            &TLargeMemberListUIMgrPrivate::onCurrentMemberRoleChanged, Qt::UniqueConnection);
+    connect(self.data(), &TMemberModel::shareEnabledChanged, this,
+            &TLargeMemberListUIMgrPrivate::onCurrentMemberShareEnabledChanged, Qt::UniqueConnection);
+    connect(self.data(), &TMemberModel::microphoneEnabledChanged, this,
+            &TLargeMemberListUIMgrPrivate::onCurrentMemberMicrophoneEnabledChanged,
+            Qt::UniqueConnection);
+}
+
 void TLargeMemberListUIMgrPrivate::onServiceInitFinished(bool, bool) {
+    followLocalUser();
     if (listWidget.isNull())
         return;
     auto* authority = context_helper::inMeetingInstance<ITAuthorityMgr>();

@@ -37,6 +37,10 @@ class TLargeMemberListUIMgrPrivate : public QObject {
     void updateViewTitle();
     void updateView();
     void hideMenu();
+    // Takes the list's local user (the list usually loads after the room is
+    // entered, and again after a reconnect): the panel's hover rules, the
+    // title and the user's own change notices follow it.
+    void followLocalUser();
     // A normal tooltip on every main window.
     static void tipOnAllMainWindows(const QString& text);
 
@@ -57,6 +61,7 @@ class TLargeMemberListUIMgrPrivate : public QObject {
     QTimer* repaintTimer = nullptr;
     TLargeMemberListHandler handler;
     TLargeMemberListUIMgr* q_ptr;
+    TMemberModelSharedPointer followedUser;
 
   public slots:
     void onMenuRequest();
