@@ -225,32 +225,61 @@ TEST_F(LargeRoomIntegrationTest, ALayoutChangeReachesTheRoomServiceAndIsKeptOnIt
     EXPECT_TRUE(service.layoutModeState().syncEnabled);
 }
 
-TEST_F(LargeRoomIntegrationTest, AMemberWhoJoinsAtTheServiceBecomesARowOfTheMemberList) {
-    ASSERT_TRUE(room().Script("/large_room/get_user_info",
-                              {"{\"code\":0,\"data\":{\"attendee_list\":[" + json(kSelf) + "]}}"}));
-    ASSERT_TRUE(room().Script("/large_room/get_attendee_list", {attendees({{"9", 1}, kSelf})}));
-    attendAndEnter();
-    TLargeMemberListService service;
-    QSignalSpy finished(&service, &TLargeMemberListService::initFinished);
-    sorvel_test::InRoomFixture::postRoomEvent(&service, TInRoomEvent::kEnterRoomResult);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return finished.count() > 0; }));
-    world().services->addInterface("Sorvel.ITMemberListService", &service);
-    world().services->addInterface("Sorvel.ITLargeMemberListService", &service);
-    KivoCoreService::instance()->initRoomService();
-
-    auto manager = std::make_unique<TLargeMemberListUIMgr>();
-    sorvel_test::InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kEnterRoomResult);
-    KivoLargeMemberListModel* model = manager->d_func()->handler.model();
-    ASSERT_NE(model, nullptr);
-    const auto rows = [model] {
-        QStringList names;
-        for (int row = 0; row < model->rowCount(); ++row)
-            names << model->memberAt(model->index(row, 0))->name();
-        return names;
-    };
-    const auto title = [&] {
+// The member-list window over the real large member list, both entered as
+// the modules enter them: together, once the room is in; the list loads
+// after that.
+class LargeMemberListIntegrationTest : public LargeRoomIntegrationTest {
+  protected:
+    void TearDown() override {
+        manager.reset();
+        kivo_testing::drainEvents();  // the window goes later
+        TContextEngine::removeContext(TContextEngine::kContextTypeInMeeting);
+        delete inMeeting;
+        KivoCoreService::instance()->uninitRoomService();
+        world().services->removeInterface("Sorvel.ITMemberListService");
+        world().services->removeInterface("Sorvel.ITLargeMemberListService");
+        service.reset();
+        LargeRoomIntegrationTest::TearDown();
+    }
+    void openList(const Record& self, const std::vector<Record>& attendeeList) {
+        ASSERT_TRUE(room().Script(
+            "/large_room/get_user_info",
+            {"{\"code\":0,\"data\":{\"attendee_list\":[" + json(self) + "]}}"}));
+        ASSERT_TRUE(room().Script("/large_room/get_attendee_list", {attendees(attendeeList)}));
+        attendAndEnter();
+        service = std::make_unique<TLargeMemberListService>();
+        QSignalSpy finished(service.get(), &TLargeMemberListService::initFinished);
+        world().services->addInterface("Sorvel.ITMemberListService", service.get());
+        world().services->addInterface("Sorvel.ITLargeMemberListService", service.get());
+        KivoCoreService::instance()->initRoomService();
+        inMeeting = new TApplicationContext;
+        TContextEngine::addContext(TContextEngine::kContextTypeInMeeting, inMeeting);
+        manager = std::make_unique<TLargeMemberListUIMgr>();
+        inMeeting->addInterface("Sorvel.ITLargeMemberListUIMgr", manager.get());
+        sorvel_test::InRoomFixture::postRoomEvent(service.get(), TInRoomEvent::kEnterRoomResult);
+        sorvel_test::InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kEnterRoomResult);
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return finished.count() > 0; }));
+    }
+    KivoLargeMemberListModel* model() { return manager->d_func()->handler.model(); }
+    QStringList rows(bool names = true) {
+        QStringList found;
+        for (int row = 0; row < model()->rowCount(); ++row) {
+            const TMemberModelSharedPointer member = model()->memberAt(model()->index(row, 0));
+            found << (names ? member->name() : member->id());
+        }
+        return found;
+    }
+    QString title() {
         return manager->window()->findChild<QLabel*>(QStringLiteral("title_label"))->text();
-    };
+    }
+
+    std::unique_ptr<TLargeMemberListService> service;
+    TApplicationContext* inMeeting = nullptr;
+    std::unique_ptr<TLargeMemberListUIMgr> manager;
+};
+
+TEST_F(LargeMemberListIntegrationTest, AMemberWhoJoinsAtTheServiceBecomesARowOfTheMemberList) {
+    openList(kSelf, {{"9", 1}, kSelf});
     EXPECT_EQ(rows(), (QStringList{"n9", "n4321"}));
     EXPECT_TRUE(title().endsWith("(2)")) << title().toStdString();
 
@@ -263,43 +292,15 @@ TEST_F(LargeRoomIntegrationTest, AMemberWhoJoinsAtTheServiceBecomesARowOfTheMemb
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return rows().contains("Bob"); }));
     EXPECT_EQ(rows().last(), "Bob");
     EXPECT_TRUE(title().endsWith("(3)")) << title().toStdString();
-
-    manager.reset();
-    kivo_testing::drainEvents();  // the window goes later
-    KivoCoreService::instance()->uninitRoomService();
-    world().services->removeInterface("Sorvel.ITMemberListService");
-    world().services->removeInterface("Sorvel.ITLargeMemberListService");
 }
 
-TEST_F(LargeRoomIntegrationTest, TheHostsMicrophoneButtonOnAMembersBarReachesTheService) {
-    const Record host{"4321", 1};
-    ASSERT_TRUE(room().Script("/large_room/get_user_info",
-                              {"{\"code\":0,\"data\":{\"attendee_list\":[" + json(host) + "]}}"}));
-    ASSERT_TRUE(room().Script("/large_room/get_attendee_list",
-                              {attendees({host, {"51", 2, false, true, 1700000000800}})}));
+TEST_F(LargeMemberListIntegrationTest, TheHostsMicrophoneButtonOnAMembersBarReachesTheService) {
     ASSERT_TRUE(room().Script("/large_room/set_user_info", {"{\"code\":0,\"data\":{}}"}));
-    attendAndEnter();
-    TLargeMemberListService service;
-    QSignalSpy finished(&service, &TLargeMemberListService::initFinished);
-    sorvel_test::InRoomFixture::postRoomEvent(&service, TInRoomEvent::kEnterRoomResult);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return finished.count() > 0; }));
-    world().services->addInterface("Sorvel.ITMemberListService", &service);
-    world().services->addInterface("Sorvel.ITLargeMemberListService", &service);
-    KivoCoreService::instance()->initRoomService();
-    auto* inMeeting = new TApplicationContext;
-    TContextEngine::addContext(TContextEngine::kContextTypeInMeeting, inMeeting);
-
-    auto manager = std::make_unique<TLargeMemberListUIMgr>();
-    inMeeting->addInterface("Sorvel.ITLargeMemberListUIMgr", manager.get());
-    sorvel_test::InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kEnterRoomResult);
-    KivoLargeMemberListWidget* panel = manager->d_func()->listWidget;
-    KivoLargeMemberListModel* model = manager->d_func()->handler.model();
-    int row = -1;
-    for (int i = 0; i < model->rowCount(); ++i) {
-        if (model->memberAt(model->index(i, 0))->id() == "51")
-            row = i;
-    }
+    const Record host{"4321", 1};
+    openList(host, {host, {"51", 2, false, true, 1700000000800}});
+    const int row = rows(false).indexOf("51");
     ASSERT_GE(row, 0);
+    KivoLargeMemberListWidget* panel = manager->d_func()->listWidget;
     panel->tableView()->update(row, 0);
     ASSERT_TRUE(manager->getHoverMember());
     ASSERT_EQ(manager->getHoverMember()->id(), "51");
@@ -309,14 +310,6 @@ TEST_F(LargeRoomIntegrationTest, TheHostsMicrophoneButtonOnAMembersBarReachesThe
     const auto sent = room().SentTo("/large_room/set_user_info");
     EXPECT_EQ(sent[0].Raw("target_uid"), "51");
     EXPECT_EQ(sent[0].Raw("mic"), "2");
-
-    manager.reset();
-    kivo_testing::drainEvents();  // the window goes later
-    TContextEngine::removeContext(TContextEngine::kContextTypeInMeeting);
-    delete inMeeting;
-    KivoCoreService::instance()->uninitRoomService();
-    world().services->removeInterface("Sorvel.ITMemberListService");
-    world().services->removeInterface("Sorvel.ITLargeMemberListService");
 }
 
 }  // namespace
