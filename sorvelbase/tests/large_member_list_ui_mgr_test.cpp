@@ -277,6 +277,7 @@ TEST_F(LargeMemberListUIMgrTest, SearchIsOfferedByTheSearchRightAndItsAnswersPic
     world.fixture.grant({});
     enter();
     manager->showWindow(true, nullptr);
+    EXPECT_FALSE(panel()->searchBar()->isVisible());
     emit world.members->initFinished(true, false);
     EXPECT_FALSE(panel()->searchBar()->isVisible());
     world.fixture.grant({ITAuthorityMgr::kAuthorityLargeMemberSearch});

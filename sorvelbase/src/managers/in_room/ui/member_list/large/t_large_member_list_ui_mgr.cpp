@@ -105,10 +105,12 @@ void TLargeMemberListUIMgr::onEnterRoom(TInRoomEvent* event) {
         d->listWidget->setTipMemberID(model->getTipMemberID());
     d->connectChatControl();
 
-    d->followLocalUser();
+    // What a finished load sets (the local user, the search offer) is set
+    // now as well: the list may have loaded already.
+    ITMemberListService* members = memberService();
+    d->onServiceInitFinished(true, false);
 
     const auto services = TContextEngine::kContextTypeServices;
-    ITMemberListService* members = memberService();
     d->onCountChanged(members != nullptr ? members->memberCount() : 0);
     context_helper::tconnect(services, QStringLiteral("Sorvel.ITMemberListService"),
                              SIGNAL(memberCountChanged(uint)), d, SLOT(onCountChanged(uint)),
