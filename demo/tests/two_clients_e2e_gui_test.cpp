@@ -2,12 +2,14 @@
 // scripted user (the program's start-up, each with a home of its own). A
 // schedules and joins; B quick-joins that room as a student. Each host
 // listener sees the other join, and each room window paints the other's
-// generated video, through the media relay. Nothing either wrote holds a
-// secret of the run.
+// generated video, through the media relay. A line typed in the host's send
+// box shows once in the student's message list (and once in the host's).
+// Nothing either wrote holds a secret of the run.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
@@ -15,6 +17,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,13 @@
 namespace {
 
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+
+// How often `text` is among the chat lines a user's message list shows.
+int shownTimes(const demo_test::ScriptedUser& user, const QString& text) {
+    const QJsonArray lines =
+        QJsonDocument::fromJson(user.lastValue("chat_lines").toUtf8()).array();
+    return static_cast<int>(std::count(lines.begin(), lines.end(), QJsonValue(text)));
+}
 
 // The HTTP traces too, for the secrets scan.
 const std::vector<std::string> kTraces = {
@@ -82,6 +92,26 @@ TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo
         [&] { return !host.value("shot").isEmpty() && !student.value("shot").isEmpty(); },
         kDeadlineMs))
         << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
+
+    // A line typed in the host's send box reaches the student's message list
+    // over the room service and the relay; a second line marks the end.
+    host.process->WriteLine("chat hello from the host");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return shownTimes(student, "hello from the host") > 0; }, kDeadlineMs))
+        << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
+    // The chat refuses a member's line within half a second of the last one:
+    // the two sends are set apart.
+    kivo_testing::spinFor(600);
+    host.process->WriteLine("chat and a second line");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return shownTimes(student, "and a second line") == 1 &&
+                   shownTimes(host, "and a second line") == 1;
+        },
+        kDeadlineMs))
+        << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
+    EXPECT_EQ(shownTimes(student, "hello from the host"), 1) << student.report().toStdString();
+    EXPECT_EQ(shownTimes(host, "hello from the host"), 1) << host.report().toStdString();
 
     // No secret in what either wrote: standard output and error, and the
     // files of their homes (the settings file holds the secret by design).
