@@ -139,12 +139,16 @@ TEST_F(BottomToolbarUIMgrTest, TheMemberToolTogglesTheMemberWindowAtTheRightEdge
     EXPECT_EQ(requests.at(0).at(2).toBool(), true);
     EXPECT_EQ(requests.at(1).at(2).toBool(), false);
 
-    // Another room type opens no window, the request still goes out.
+    // A one-to-one class is a meeting room too.
+    world.setRoom(3, "r3");
     list->action("member")->trigger();
+    EXPECT_FALSE(memberList.list->isHidden());
     emit memberList.closeButtonClicked();
     EXPECT_FALSE(list->action("member")->isChecked());
     memberList.list->hide();
-    world.setRoom(3, "r3");
+
+    // Another room type opens no window, the request still goes out.
+    world.setRoom(2, "r2");
     list->action("member")->trigger();
     EXPECT_TRUE(memberList.list->isHidden());
     EXPECT_EQ(requests.size(), 4);

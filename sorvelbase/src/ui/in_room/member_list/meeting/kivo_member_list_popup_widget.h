@@ -1,0 +1,31 @@
+// The meeting member list's control pop-up: an all-cameras-off button and
+// three check boxes that allow members to open their microphone, their
+// camera and to chat. A pop-up window: a click outside closes it. The list
+// panel places it and gives the boxes the room's rules. Main thread.
+#pragma once
+
+#include <QWidget>
+
+class KivoToolButton;
+class QCheckBox;
+
+class KivoMemberListPopupWidget : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr int kWidth = 240;
+    static constexpr int kHeight = 129;
+
+    explicit KivoMemberListPopupWidget(QWidget* parent = nullptr);
+
+    KivoToolButton* closeAllVideoBtn() const { return m_closeAllVideoBtn; }
+    QCheckBox* allowMicrphoneCheckBox() const { return m_allowMicrophone; }
+    QCheckBox* allowCameraCheckBox() const { return m_allowCamera; }
+    QCheckBox* allowChatCheckBox() const { return m_allowChat; }
+
+  private:
+    KivoToolButton* m_closeAllVideoBtn = nullptr;
+    QCheckBox* m_allowMicrophone = nullptr;
+    QCheckBox* m_allowCamera = nullptr;
+    QCheckBox* m_allowChat = nullptr;
+};
