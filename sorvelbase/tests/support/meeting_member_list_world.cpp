@@ -31,7 +31,10 @@ MeetingMemberListWorld::~MeetingMemberListWorld() = default;
 QStringList MeetingMemberListWorld::takeTooltips() {
     QStringList texts;
     for (const ITTooltipUIMgr::TooltipParam& param : tooltips.shown)
-        texts << QStringLiteral("%1:%2").arg(int(param.windowName)).arg(param.text);
+        texts << QStringLiteral("%1%2:%3")
+                     .arg(int(param.windowName))
+                     .arg(param.type == ITTooltipUIMgr::kTooltipError ? " error" : "")
+                     .arg(param.text);
     tooltips.shown.clear();
     return texts;
 }

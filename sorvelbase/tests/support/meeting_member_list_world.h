@@ -240,7 +240,7 @@ class MeetingMemberListWorld {
     ~MeetingMemberListWorld();
 
     // The tooltip texts noted since the last call, each as "<window>:<text>"
-    // (window 0: all main windows).
+    // (window 0: all main windows), "<window> error:<text>" for an error.
     QStringList takeTooltips();
 
     InRoomFixture fixture;

@@ -11,14 +11,16 @@
 #include "common/wordings/kivo_wordings.h"
 #include "interfaces/managers/it_meeting_member_list_ui_mgr.h"
 #include "interfaces/managers/it_share_authority_mgr.h"
-#include "interfaces/managers/it_tooltip_ui_mgr.h"
 #include "interfaces/services/member/it_member_list_service.h"
 #include "interfaces/services/status/it_zizizuv_azer_status_service.h"
+#include "managers/in_room/ui/member_list/meeting/meeting_member_list_lookups.h"
 #include "ui/in_room/member_list/meeting/kivo_member_list_model.h"
 
 namespace sorvel {
 namespace inroom {
 namespace mgr {
+
+using meeting_member_list::showOnMainWindows;
 
 namespace {
 
@@ -29,11 +31,6 @@ constexpr int kNamesPerLine = 50;
 TMemberModelSharedPointer hoverMember() {
     auto* manager = context_helper::inMeetingInstance<ITMeetingMemberListUIMgr>();
     return manager != nullptr ? manager->getHoverMember() : TMemberModelSharedPointer();
-}
-
-void showOnMainWindows(const QString& text) {
-    if (auto* tooltips = context_helper::globalInstance<ITTooltipUIMgr>())
-        tooltips->showToolTipForAllMainWindow(text, false);
 }
 
 void logNames(const QString& names) {
