@@ -25,8 +25,10 @@
 // its tool buttons' icons show there (or after 30 s), and write the areas
 // within it: "picture menu <x,y,w,h>", one "picture icon <icon line of
 // fixtures/screen_pictures.h>" each, then "picture saved <file>";
-// "close_picture" closes the drop-down ("picture closed"). Ends when its
-// input closes.
+// "close_picture" closes the drop-down ("picture closed"); "members" opens
+// the member list from the bottom toolbar and writes the lines of
+// member_list_watch.h (member_row, member_caption). Ends when its input
+// closes.
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -40,6 +42,7 @@
 #include <functional>
 
 #include "app/kivo_entry.h"
+#include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
 #include "fixtures/screen_pictures.h"
@@ -318,6 +321,7 @@ int main(int argc, char** argv) {
     kivo_halla::KivoHalla::instance()->inRoomService()->installNotify(&listener);
 
     PictureSteps pictures(manager, shots, role, &out);
+    member_list_watch::MemberListSteps memberList(&out);
     const bool loginPicture = host && args.mid(5).contains("login_picture");
     HostScript script(manager, &out, roomType,
                       [&] { return !loginPicture || pictures.closed(); });
@@ -327,6 +331,7 @@ int main(int argc, char** argv) {
         controls.tick();
         steps.tick();
         pictures.tick();
+        memberList.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -361,6 +366,8 @@ int main(int argc, char** argv) {
                 pictures.take(QString::fromUtf8(command.mid(8)));
             else if (command == "close_picture")
                 pictures.close();
+            else if (command == "members")
+                memberList.open();
             commands.remove(0, end + 1);
         }
     });
