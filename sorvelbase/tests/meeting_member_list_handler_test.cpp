@@ -126,8 +126,8 @@ TEST_F(MeetingMemberListHandlerTest, TheSpeakerOfAnotherMemberIsToggledNeverTheO
     TMemberModelSharedPointer bob = world.members.addMember("bob", false, false);
     handler.setSpeakerMute(self);
     EXPECT_TRUE(world.members.updates.isEmpty());
-    EXPECT_EQ(log.count(LogChannel::kNotice, "user id:me, name:name of me, mute state before:false"),
-              1);
+    EXPECT_EQ(
+        log.count(LogChannel::kNotice, "user id:me, name:name of me, mute state before:false"), 1);
 
     handler.setSpeakerMute(bob);
     ASSERT_EQ(world.members.updates.size(), 1);

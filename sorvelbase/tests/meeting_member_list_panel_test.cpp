@@ -33,7 +33,8 @@ class MeetingMemberListPanelTest : public ::testing::Test {
     void SetUp() override {
         KivoCoreService::instance()->initRoomService();
         world.fixture.entrance->config.allowControlAllMicrophones = true;
-        world.fixture.grant({ITAuthorityMgr::kAuthorityRoomControl, ITAuthorityMgr::kAuthorityLockRoom});
+        world.fixture.grant(
+            {ITAuthorityMgr::kAuthorityRoomControl, ITAuthorityMgr::kAuthorityLockRoom});
         self = world.members.addMember("me", false, true, true);
         self->setRole(kMemberRoleHost);
         addMembers(2);
@@ -79,9 +80,13 @@ TEST_F(MeetingMemberListPanelTest, PrivilegedControlsFollowRightsRolesAndTheRoom
         bool bottom;
     };
     const QVector<Case> atStart = {
-        {{ITAuthorityMgr::kAuthorityRoomControl, ITAuthorityMgr::kAuthorityLockRoom}, true, true,
+        {{ITAuthorityMgr::kAuthorityRoomControl, ITAuthorityMgr::kAuthorityLockRoom},
+         true,
+         true,
          true},
-        {{ITAuthorityMgr::kAuthorityRoomControl, ITAuthorityMgr::kAuthorityLockRoom}, false, true,
+        {{ITAuthorityMgr::kAuthorityRoomControl, ITAuthorityMgr::kAuthorityLockRoom},
+         false,
+         true,
          false},
         {{ITAuthorityMgr::kAuthorityLockRoom}, true, true, false},
         {{ITAuthorityMgr::kAuthorityRoomControl}, true, false, true},
@@ -103,9 +108,9 @@ TEST_F(MeetingMemberListPanelTest, PrivilegedControlsFollowRightsRolesAndTheRoom
         bool bottom;
     };
     const QVector<RoleCase> roles = {
-        {kMemberRoleHost, true, true, true},       {kMemberRoleAssistantHost, true, true, true},
-        {kMemberRoleAdmin, true, true, true},      {kMemberRoleAttendee, true, false, false},
-        {kMemberRoleHost, false, true, false},     {kMemberRoleGuest, true, false, false},
+        {kMemberRoleHost, true, true, true},   {kMemberRoleAssistantHost, true, true, true},
+        {kMemberRoleAdmin, true, true, true},  {kMemberRoleAttendee, true, false, false},
+        {kMemberRoleHost, false, true, false}, {kMemberRoleGuest, true, false, false},
     };
     world.fixture.grant({});
     makePanel();
@@ -179,8 +184,8 @@ TEST_F(MeetingMemberListPanelTest, AWheelOverTheBarScrollsByItsSignAndALongListD
     const QPoint origin = panel->mapToGlobal(panel->tableView()->pos());
     EXPECT_EQ(bar->pos(), origin + QPoint(0, 3 * 40 - 40));
 
-    // A short list keeps the bar.
-    members.resize(2);
+    // Eight rows fit: the bar stays.
+    members.resize(7);
     makePanel();
     panel->onHoverItemChanged(1, 0);
     panel->onWheelRequest(-120);
@@ -218,16 +223,23 @@ TEST_F(MeetingMemberListPanelTest, ThePopUpOpensAboveTheMoreButtonWithTheRoomsRu
     ASSERT_TRUE(popup->isVisible());
     EXPECT_TRUE(panel->allowMicrphoneCheckBox()->isChecked()) << "read again at each opening";
     clicks.clear();
-    QMouseEvent press(QEvent::MouseButtonPress, QPoint(-20, -20), popup->mapToGlobal(QPoint(-20, -20)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPoint(-20, -20),
+                      popup->mapToGlobal(QPoint(-20, -20)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(popup, &press);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return popup->isHidden(); }));
     EXPECT_FALSE(more->isChecked());
     EXPECT_EQ(more->iconName(), Theme::Icon::kOpenListDownArrow);
     EXPECT_EQ(clicks.size(), 0);
 
-    // Hiding the panel hides pop-up and bar.
+    world.rules.allowCamera = false;
+    world.status.allowChat = false;
     more->click();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_FALSE(panel->allowCameraCheckBox()->isChecked());
+    EXPECT_FALSE(panel->allowChatCheckBox()->isChecked());
+
+    // Hiding the panel hides pop-up and bar.
     panel->onHoverItemChanged(1, 0);
     ASSERT_TRUE(popup->isVisible());
     QSignalSpy visible(panel.get(), &KivoMemberListWidget::visibleStateChanged);

@@ -62,7 +62,8 @@ class MeetingMemberListUIMgrTest : public ::testing::Test {
 
     void makeManager() {
         manager = std::make_unique<TMeetingMemberListUIMgr>();
-        TApplicationContext* meeting = TContextEngine::context(TContextEngine::kContextTypeInMeeting);
+        TApplicationContext* meeting =
+            TContextEngine::context(TContextEngine::kContextTypeInMeeting);
         meeting->removeInterface("Sorvel.ITMeetingMemberListUIMgr");
         meeting->addInterface("Sorvel.ITMeetingMemberListUIMgr", manager.get());
     }
@@ -95,7 +96,9 @@ class MeetingMemberListUIMgrTest : public ::testing::Test {
         if (d()->menu.isNull())
             return entries;
         for (QAction* action : d()->menu->actions()) {
-            if (!action->isSeparator())
+            if (action->isSeparator())
+                entries << "--";
+            else
                 entries << (action->isChecked() ? "[x] " : "") + action->text();
         }
         return entries;
@@ -137,6 +140,9 @@ TEST_F(MeetingMemberListUIMgrTest, OnlyASuccessfulEnterBuildsTheWindowAndOnlyOnc
     EXPECT_EQ(window->objectName(), "member_list");
     EXPECT_EQ(window->size(), QSize(380, 450));
     EXPECT_TRUE(window->isHidden());
+    EXPECT_FALSE(static_cast<KivoWindow*>(window)->isDragable()) << "embedded until set free";
+    EXPECT_EQ(window->findChild<QWidget*>("title_container")->height(), 35);
+    EXPECT_EQ(window->findChild<KivoToolButton*>("close_button")->size(), QSize(30, 30));
     EXPECT_NE(manager->hoverWindow(), nullptr);
     EXPECT_EQ(d()->handler.model()->rowCount(), 2);
     EXPECT_EQ(window->findChild<QLabel*>("member_count_label")->text(),
@@ -198,8 +204,8 @@ TEST_F(MeetingMemberListUIMgrTest, AFreeWindowOpensOnItsScreenAndClosingIsAnnoun
     manager->showWindow(true, nullptr);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return window->isVisible(); }));
     EXPECT_EQ(window->parentWidget(), nullptr);
-    EXPECT_EQ(window->pos(), QGuiApplication::primaryScreen()->geometry().topLeft() +
-                                 QPoint(40, 140));
+    EXPECT_EQ(window->pos(),
+              QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(40, 140));
     EXPECT_TRUE(static_cast<KivoWindow*>(window)->isDragable());
 
     QSignalSpy closed(manager.get(), &TMeetingMemberListUIMgr::closeButtonClicked);
@@ -212,9 +218,10 @@ TEST_F(MeetingMemberListUIMgrTest, AFreeWindowOpensOnItsScreenAndClosingIsAnnoun
     // The desktop knows this screen to the right of another.
     QScreen* screen = QGuiApplication::primaryScreen();
     ScreenDescription left{"left", QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080), 1.0, true};
-    ScreenDescription right{screen->name(), QRect(1920, 0, 1920, 1080),
-                            QRect(1920, 0, 1920, 1080), 1.0, false};
-    ScreenInfo::setBackend(std::make_unique<TestScreenBackend>(QList<ScreenDescription>{left, right}));
+    ScreenDescription right{screen->name(), QRect(1920, 0, 1920, 1080), QRect(1920, 0, 1920, 1080),
+                            1.0, false};
+    ScreenInfo::setBackend(
+        std::make_unique<TestScreenBackend>(QList<ScreenDescription>{left, right}));
     manager->showWindow(true, screen);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return window->isVisible(); }));
     EXPECT_EQ(window->pos(), QPoint(1960, 140));
@@ -274,9 +281,9 @@ TEST_F(MeetingMemberListUIMgrTest, TheHoverBarNamesItsMemberAndItsButtonsActOnIt
     ASSERT_TRUE(kivo_testing::drainQueued());
     ASSERT_EQ(world.members.updates.size(), 1);
     EXPECT_EQ(world.members.updates.last().userId, "bob");
-    EXPECT_EQ(std::get<ITMemberListService::MemberBaseAttribute>(
-                  world.members.updates.last().attribute),
-              ITMemberListService::kAttributeMicrophoneEnabled);
+    EXPECT_EQ(
+        std::get<ITMemberListService::MemberBaseAttribute>(world.members.updates.last().attribute),
+        ITMemberListService::kAttributeMicrophoneEnabled);
     EXPECT_EQ(world.members.updates.last().value, QVariant(false));
 
     world.takeTooltips();
@@ -298,13 +305,12 @@ TEST_F(MeetingMemberListUIMgrTest, ARefillAndAnAttributeChangeKeepTheBarTrue) {
     hoverOn(bob);
     const int row = bar()->currentIndex().row();
 
-    // Another member's change leaves the bar as it is.
+    // Another member's change leaves the bar as it is; the own refreshes it.
     const QString before = bar()->userData().value("name").toString();
-    carol->setName("Carola");
+    bob->setName("Bobby");
     sorvel_test::FakeMemberListService& base = world.members;
     emit base.memberAttributeUpdated(ITMemberListService::kAttributeName, carol);
     EXPECT_EQ(bar()->userData().value("name").toString(), before);
-    bob->setName("Bobby");
     emit world.members.memberAttributeUpdated(ITMemberListService::kAttributeWaiting, bob);
     EXPECT_EQ(bar()->userData().value("name").toString(), "Bobby");
 
@@ -327,6 +333,7 @@ TEST_F(MeetingMemberListUIMgrTest, TheMenuOffersEntriesByTheRolesOfBoth) {
     const QString assistant = KivoWordings::m_member_list_set_assis_host_p;
     const QString unassistant = "[x] " + KivoWordings::m_member_list_unset_assis_host_p;
     const QString remove = KivoWordings::m_meeting_remove;
+    const QString line = "--";
     struct Case {
         TMemberRole local;
         TMemberRole hovered;
@@ -336,15 +343,21 @@ TEST_F(MeetingMemberListUIMgrTest, TheMenuOffersEntriesByTheRolesOfBoth) {
     const QVector<Case> cases = {
         {kMemberRoleHost, kMemberRoleAdmin, false, {"[x] " + camera, speaker}},
         {kMemberRoleAdmin, kMemberRoleHost, false, {"[x] " + camera, speaker}},
-        {kMemberRoleHost, kMemberRoleAttendee, true, {admit, remove}},
-        {kMemberRoleHost, kMemberRoleAttendee, false,
-         {"[x] " + camera, assistant, waiting, speaker, remove}},
-        {kMemberRoleHost, kMemberRoleAssistantHost, false,
-         {"[x] " + camera, unassistant, speaker, remove}},
+        {kMemberRoleHost, kMemberRoleAttendee, true, {admit, line, remove}},
+        {kMemberRoleHost,
+         kMemberRoleAttendee,
+         false,
+         {"[x] " + camera, assistant, waiting, speaker, line, remove}},
+        {kMemberRoleHost,
+         kMemberRoleAssistantHost,
+         false,
+         {"[x] " + camera, unassistant, speaker, line, remove}},
         {kMemberRoleAttendee, kMemberRoleHost, false, {speaker}},
-        {kMemberRoleAssistantHost, kMemberRoleAttendee, true, {admit, remove}},
-        {kMemberRoleAssistantHost, kMemberRoleAttendee, false,
-         {"[x] " + camera, waiting, speaker, remove}},
+        {kMemberRoleAssistantHost, kMemberRoleAttendee, true, {admit, line, remove}},
+        {kMemberRoleAssistantHost,
+         kMemberRoleAttendee,
+         false,
+         {"[x] " + camera, waiting, speaker, line, remove}},
         {kMemberRoleAssistantHost, kMemberRoleAssistantHost, false, {"[x] " + camera, speaker}},
     };
     enter();
@@ -362,7 +375,11 @@ TEST_F(MeetingMemberListUIMgrTest, TheMenuOffersEntriesByTheRolesOfBoth) {
     bob->setRole(kMemberRoleAttendee);
     bob->meetingAttributesForWrite().setIsWait(false);
     world.fixture.grant({});
-    EXPECT_EQ(openMenu(bob), QStringList({"[x] " + camera, assistant, speaker, remove}));
+    EXPECT_EQ(openMenu(bob), QStringList({"[x] " + camera, assistant, speaker, line, remove}));
+    // Below the bar's more button, a little to its left.
+    KivoToolButton* more = bar()->moreBtn();
+    EXPECT_EQ(d()->menu->pos(), bar()->mapToGlobal(more->pos()) + QPoint(-8, 22));
+    EXPECT_EQ(d()->menu->width(), 140);
     QPointer<KivoMenu> first = d()->menu;
     openMenu(bob);
     kivo_testing::drainEvents();
@@ -389,9 +406,9 @@ TEST_F(MeetingMemberListUIMgrTest, TheCameraEntryFollowsTheRoomRuleWhenItIsBuilt
     ASSERT_TRUE(openMenu(bob).contains(KivoWordings::m_member_list_open_camera_p));
     trigger(KivoWordings::m_member_list_open_camera_p);
     ASSERT_EQ(world.members.updates.size(), 1);
-    EXPECT_EQ(std::get<ITMemberListService::MemberBaseAttribute>(
-                  world.members.updates.last().attribute),
-              ITMemberListService::kAttributeCameraEnabled);
+    EXPECT_EQ(
+        std::get<ITMemberListService::MemberBaseAttribute>(world.members.updates.last().attribute),
+        ITMemberListService::kAttributeCameraEnabled);
     EXPECT_EQ(world.members.updates.last().value, QVariant(true));
     EXPECT_FALSE(bar()->isVisible()) << "an entry ends by hiding the bar";
     closeMenu();
@@ -415,9 +432,9 @@ TEST_F(MeetingMemberListUIMgrTest, TheCameraEntryFollowsTheRoomRuleWhenItIsBuilt
     // Speaker mute goes through the handler.
     openMenu(bob);
     trigger(KivoWordings::m_member_list_speaker_disable_p);
-    EXPECT_EQ(std::get<ITMemberListService::MemberBaseAttribute>(
-                  world.members.updates.last().attribute),
-              ITMemberListService::kAttributeSpeakerMute);
+    EXPECT_EQ(
+        std::get<ITMemberListService::MemberBaseAttribute>(world.members.updates.last().attribute),
+        ITMemberListService::kAttributeSpeakerMute);
     EXPECT_EQ(world.members.updates.last().value, QVariant(true));
 }
 
@@ -431,19 +448,23 @@ TEST_F(MeetingMemberListUIMgrTest, WaitingAndAssistantRequestsTellTheirOutcome) 
     world.takeTooltips();
     world.members.succeedLast();
     world.members.failLast(1);
-    EXPECT_EQ(world.takeTooltips(),
-              QStringList({"6:" + KivoWordings::m_member_list_enable_conference_waiting_tips_placeholder_p
-                                      .arg("name of bob"),
-                           "6:" + KivoWordings::m_member_list_enable_conference_waiting_tips_failed}));
+    EXPECT_EQ(
+        world.takeTooltips(),
+        QStringList(
+            {"6:" + KivoWordings::m_member_list_enable_conference_waiting_tips_placeholder_p.arg(
+                        "name of bob"),
+             "6:" + KivoWordings::m_member_list_enable_conference_waiting_tips_failed}));
     closeMenu();
     bob->meetingAttributesForWrite().setIsWait(true);
     openMenu(bob);
     trigger(KivoWordings::m_member_list_unset_member_waiting_p);
     EXPECT_FALSE(world.members.requests.last().value);
     world.members.succeedLast();
-    EXPECT_EQ(world.takeTooltips(),
-              QStringList{"6:" + KivoWordings::m_member_list_disable_conference_waiting_tips_placeholder_p
-                                     .arg("name of bob")});
+    EXPECT_EQ(
+        world.takeTooltips(),
+        QStringList{"6:" +
+                    KivoWordings::m_member_list_disable_conference_waiting_tips_placeholder_p.arg(
+                        "name of bob")});
     closeMenu();
     bob->meetingAttributesForWrite().setIsWait(false);
 

@@ -21,6 +21,7 @@
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "services/member_list/meeting/t_meeting_member_list_service.h"
 #include "services/room_entrance/t_room_entrance_service.h"
+#include "support/attended_room.h"
 #include "support/english_wordings.h"
 #include "support/program_world.h"
 #include "support/room_doubles.h"
@@ -104,11 +105,9 @@ class MeetingMemberListIntegrationTest : public ::testing::Test {
         kivo_strata_fake_register_as(nullptr);
         KivoCoreService::instance()->uninitRoomService();
     }
-    // Attends room 1001 as host 4321 and enters once the engine room is in.
+    // Attends room 1001 as host 4321 and enters; the list's services and
+    // manager then hear the enter.
     void attendAndEnter() {
-        ASSERT_TRUE(room().Script("/room/v2/login", {attendReply()}));
-        const kivo_strata_fake_room_state connecting{1, 0, "", 0};
-        kivo_strata_fake_script_room_states("1001", &connecting, 1);
         ITRoomEntranceService::EnterRoomParam param;
         param.roomId = "1001";
         param.userId = 4321;
@@ -117,14 +116,8 @@ class MeetingMemberListIntegrationTest : public ::testing::Test {
         param.token = "sdk-token-members";
         param.productId = 11;
         param.appId = 778;
-        entrance.attend(param);
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return attended.count() > 0; }));
-        ASSERT_EQ(attended.at(0).at(0).toInt(), 0);
-        ASSERT_TRUE(kivo_testing::waitUntil(
-            [] { return kivo_strata_fake_call_count("kivo_strata_login_room") == 1; }));
-        kivo_strata_fake_fire_room_state_update("1001", static_cast<kivo_room_state>(2), 0, "");
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return entered.count() > 0; }));
-        ASSERT_EQ(entered.at(0).at(0).toInt(), 0);
+        ASSERT_NO_FATAL_FAILURE(
+            sorvel_test::attendAndEnter(room(), entrance, param, attendReply()));
         world().services->addInterface("Sorvel.ITRoomEntranceService", &entrance);
         members = std::make_unique<TMeetingMemberListService>();
         world().services->addInterface("Sorvel.ITMemberListService", members.get());
@@ -146,20 +139,19 @@ class MeetingMemberListIntegrationTest : public ::testing::Test {
     sorvel_test::FakeAuthorityMgr authority;
     sorvel_test::TooltipsDouble tooltips;
     TRoomEntranceService entrance;
-    QSignalSpy attended{&entrance, &TRoomEntranceService::attendResult};
-    QSignalSpy entered{&entrance, &TRoomEntranceService::enterRoomResult};
     std::unique_ptr<TMeetingMemberListService> members;
     std::unique_ptr<TMeetingMemberListUIMgr> manager;
 };
 
-TEST_F(MeetingMemberListIntegrationTest, AListedMemberIsARowAndTheHostsMicrophoneButtonReachesTheFake) {
+TEST_F(MeetingMemberListIntegrationTest,
+       AListedMemberIsARowAndTheHostsMicrophoneButtonReachesTheFake) {
     ASSERT_TRUE(room().Script("/meeting_room/get_user_info",
                               {"{\"code\":0,\"data\":" + record("4321", 1, true, "Ann") + "}"}));
     ASSERT_TRUE(room().Script(
         "/meeting_room/get_attendee_list",
         {"{\"code\":0,\"data\":{\"attendee_list\":[" + record("4321", 1, true, "Ann") + "," +
          record("77", 2, true, "Bo") + "]}}"}));
-    attendAndEnter();
+    ASSERT_NO_FATAL_FAILURE(attendAndEnter());
     KivoMemberListWidget* panel = manager->d_func()->listWidget;
     ASSERT_NE(panel, nullptr);
     KivoMemberListModel* model = manager->d_func()->handler.model();

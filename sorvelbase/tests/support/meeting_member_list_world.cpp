@@ -7,10 +7,9 @@ namespace sorvel_test {
 MeetingMemberListWorld::MeetingMemberListWorld() {
     fixture.setRoom(1, QStringLiteral("r1"));
     TApplicationContext* services = TContextEngine::context(TContextEngine::kContextTypeServices);
-    for (const QString& id :
-         {QStringLiteral("Sorvel.ITMemberListService"),
-          QStringLiteral("Sorvel.ITMeetingMemberListService"),
-          QStringLiteral("Sorvel.ITLargeMemberListService")}) {
+    for (const QString& id : {QStringLiteral("Sorvel.ITMemberListService"),
+                              QStringLiteral("Sorvel.ITMeetingMemberListService"),
+                              QStringLiteral("Sorvel.ITLargeMemberListService")}) {
         services->removeInterface(id);
         services->addInterface(id, &members);
     }

@@ -183,8 +183,10 @@ class DialogAnswers : public QObject, public ITDialogUIMgr {
         shown.push_back({param, callback, {}});
     }
     void closeDialog(const QString&) override {}
-    void showOkDialog(const QString&, const QString&, const std::function<void()>&, WindowName)
-        override {}
+    void showOkDialog(const QString&,
+                      const QString&,
+                      const std::function<void()>&,
+                      WindowName) override {}
     void showSimpleConfirmDialog(const QString& title,
                                  const QString& message,
                                  const std::function<void(bool)>& callback) override {

@@ -30,6 +30,7 @@
 namespace {
 
 constexpr int kRowMapRole = Qt::UserRole + 1;
+constexpr int kRowHeight = member_table_setup::kRowHeight;
 // A long list scrolls away under the bar, so the bar goes.
 constexpr int kRowsShownWithoutScrolling = 8;
 

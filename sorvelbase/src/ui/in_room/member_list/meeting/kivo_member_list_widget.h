@@ -30,8 +30,6 @@ class KivoMemberListWidget : public KivoWidget {
     Q_OBJECT
 
   public:
-    static constexpr int kRowHeight = 40;
-
     explicit KivoMemberListWidget(QWidget* parent = nullptr);
     ~KivoMemberListWidget() override;
 

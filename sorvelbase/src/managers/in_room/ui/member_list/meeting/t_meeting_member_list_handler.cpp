@@ -110,11 +110,10 @@ void TMeetingMemberListHandler::onPermissionTrigger(bool) {
         return;
     }
     // Shown before the request, whatever becomes of it.
-    showOnMainWindows(member->shareEnabled()
-                          ? KivoWordings::m_share_authorization_withdraw_placeholder_p.arg(
-                                member->name())
-                          : KivoWordings::m_share_authorization_grant_placeholder_p.arg(
-                                member->name()));
+    showOnMainWindows(
+        member->shareEnabled()
+            ? KivoWordings::m_share_authorization_withdraw_placeholder_p.arg(member->name())
+            : KivoWordings::m_share_authorization_grant_placeholder_p.arg(member->name()));
     if (auto* shares = context_helper::inMeetingInstance<ITShareAuthorityMgr>())
         shares->setEnabledShare(member->id(), !member->shareEnabled());
 }

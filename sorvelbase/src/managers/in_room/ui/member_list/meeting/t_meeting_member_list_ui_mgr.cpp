@@ -210,7 +210,7 @@ void TMeetingMemberListUIMgrPrivate::onRoomReconnect() {
 QString TMeetingMemberListUIMgrPrivate::titleText() const {
     const TMemberModelSharedPointer self = currentMember();
     return self && isManagingRole(self->role()) ? KivoWordings::m_manage_attendee_p
-                                              : KivoWordings::m_attendee;
+                                                : KivoWordings::m_attendee;
 }
 
 void TMeetingMemberListUIMgrPrivate::initView() {
@@ -349,15 +349,14 @@ void TMeetingMemberListUIMgrPrivate::onCountChanged(unsigned int count) {
     HALLA_LINE(kTag, "member list count:%u", count);
     if (listWidget.isNull() || count == 0)
         return;
-    listWidget->setMemberCountText(
-        KivoWordings::m_conference_attendees_count_p.arg(count));
+    listWidget->setMemberCountText(KivoWordings::m_conference_attendees_count_p.arg(count));
 }
 
 void TMeetingMemberListUIMgrPrivate::onRoleChanged(QSharedPointer<TMemberModel>, TMemberRole role) {
     if (!window.isNull()) {
         if (auto* label = window->findChild<QLabel*>(QStringLiteral("title_label")))
             label->setText(isManagingRole(role) ? KivoWordings::m_manage_attendee_p
-                                              : KivoWordings::m_attendee);
+                                                : KivoWordings::m_attendee);
     }
     if (!listWidget.isNull())
         listWidget->currentUserRoleChanged(role);

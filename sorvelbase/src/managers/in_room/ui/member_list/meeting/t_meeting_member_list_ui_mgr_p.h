@@ -5,6 +5,8 @@
 // Main thread.
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -12,11 +14,13 @@
 
 #include "common/models/member_types.h"
 #include "interfaces/services/member/it_member_list_service.h"
+#include "interfaces/services/service_callbacks.h"
 #include "managers/in_room/ui/member_list/meeting/t_meeting_member_list_handler.h"
 
 class KivoMemberListWidget;
 class KivoMenu;
 class KivoWindow;
+class QCheckBox;
 class QLabel;
 class QTimer;
 class TInRoomEvent;
@@ -104,6 +108,12 @@ class TMeetingMemberListUIMgrPrivate : public QObject {
     void onCloseAllCameraClicked();
 
   private:
+    // Sends a box's new state (ticked, caller, failure answer).
+    using AllowRequest = std::function<void(bool, const QPointer<QObject>&, const FailCallBack&)>;
+    // One connection per box; a refusal puts back the room's `rule`.
+    void connectAllowBox(QCheckBox* box,
+                         const AllowRequest& ask,
+                         const std::function<bool()>& rule);
     void onMemberAttributeUpdated(const TMemberModelSharedPointer& member);
     void setLockButton(bool locked);
 };

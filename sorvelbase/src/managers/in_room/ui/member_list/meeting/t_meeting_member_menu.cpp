@@ -127,9 +127,10 @@ void TMeetingMemberListUIMgrPrivate::addMenuControlCamera(const TMemberModelShar
     const bool on = member->cameraEnabled();
     if (!on && !roomConfig().allowOpenMemberCamera)
         return;
-    QAction* action = addEntry(menu, on ? KivoWordings::m_member_list_close_camera_p
-                                        : KivoWordings::m_member_list_open_camera_p,
-                               on);
+    QAction* action = addEntry(
+        menu,
+        on ? KivoWordings::m_member_list_close_camera_p : KivoWordings::m_member_list_open_camera_p,
+        on);
     QPointer<TMeetingMemberListUIMgrPrivate> self(this);
     connect(action, &QAction::triggered, this, [self, member](bool) {
         if (self.isNull())
@@ -155,8 +156,9 @@ void TMeetingMemberListUIMgrPrivate::addMenuControlSpeakerMute(
     if (menu.isNull() || !member)
         return;
     const bool muted = member->isSpeakerMute();
-    QAction* action = addEntry(menu, muted ? KivoWordings::m_member_list_speaker_enable_p
-                                           : KivoWordings::m_member_list_speaker_disable_p,
+    QAction* action = addEntry(menu,
+                               muted ? KivoWordings::m_member_list_speaker_enable_p
+                                     : KivoWordings::m_member_list_speaker_disable_p,
                                muted);
     QPointer<TMeetingMemberListUIMgrPrivate> self(this);
     connect(action, &QAction::triggered, this, [self, member](bool) {
@@ -167,18 +169,18 @@ void TMeetingMemberListUIMgrPrivate::addMenuControlSpeakerMute(
     });
 }
 
-void TMeetingMemberListUIMgrPrivate::addMenuControlWaiting(const TMemberModelSharedPointer& member) {
+void TMeetingMemberListUIMgrPrivate::addMenuControlWaiting(
+    const TMemberModelSharedPointer& member) {
     if (menu.isNull() || !member)
         return;
     auto* authority = context_helper::inMeetingInstance<ITAuthorityMgr>();
     if (authority == nullptr || !authority->can(ITAuthorityMgr::kAuthorityHandleWait))
         return;
     const bool waiting = member->meetingAttributes().isWait();
-    QAction* action =
-        addEntry(menu,
-                 waiting ? KivoWordings::m_member_list_unset_member_waiting_p
-                         : KivoWordings::m_member_list_set_member_waiting_p,
-                 waiting);
+    QAction* action = addEntry(menu,
+                               waiting ? KivoWordings::m_member_list_unset_member_waiting_p
+                                       : KivoWordings::m_member_list_set_member_waiting_p,
+                               waiting);
     QPointer<TMeetingMemberListUIMgrPrivate> self(this);
     connect(action, &QAction::triggered, this, [self, member](bool wait) {
         if (self.isNull())
@@ -208,8 +210,9 @@ void TMeetingMemberListUIMgrPrivate::addMenuControlAssistHost(
     if (menu.isNull() || !member)
         return;
     const bool assistant = member->role() == kMemberRoleAssistantHost;
-    QAction* action = addEntry(menu, assistant ? KivoWordings::m_member_list_unset_assis_host_p
-                                               : KivoWordings::m_member_list_set_assis_host_p,
+    QAction* action = addEntry(menu,
+                               assistant ? KivoWordings::m_member_list_unset_assis_host_p
+                                         : KivoWordings::m_member_list_set_assis_host_p,
                                assistant);
     QPointer<TMeetingMemberListUIMgrPrivate> self(this);
     connect(action, &QAction::triggered, this, [self, member, assistant](bool) {
@@ -225,8 +228,9 @@ void TMeetingMemberListUIMgrPrivate::addMenuControlAssistHost(
                 member->id(), member->name(), enable, QPointer<QObject>(self.data()), {},
                 [enable, failed](int code) {
                     if (enable && code == kAssistantLimitReached)
-                        showOnMainWindows(KivoWordings::m_set_assist_host_tips_reach_top_limit_p.arg(
-                            roomConfig().maxAssistantCount));
+                        showOnMainWindows(
+                            KivoWordings::m_set_assist_host_tips_reach_top_limit_p.arg(
+                                roomConfig().maxAssistantCount));
                     else
                         showOnMainWindows(failed);
                 });
@@ -264,16 +268,16 @@ void TMeetingMemberListUIMgrPrivate::kickOutUser(TMemberModelSharedPointer membe
     dialogs->showSimpleConfirmDialog(
         QString(), KivoWordings::m_meeting_remove_tips.arg(member->name()),
         [self, id](bool confirmed) {
-            if (self.isNull() || !confirmed || KivoCoreService::instance()->roomService() == nullptr)
+            if (self.isNull() || !confirmed ||
+                KivoCoreService::instance()->roomService() == nullptr)
                 return;
             ITMeetingMemberListService* members = meetingMembers();
-            const bool sent = members != nullptr &&
-                              members->removeMember(id, QPointer<QObject>(self.data()), {},
-                                                    [](int code) {
-                                                        HALLA_LINE(kTag, "code:%d", code);
-                                                        showOnMainWindows(
-                                                            KivoWordings::m_meeting_remove_failed);
-                                                    });
+            const bool sent =
+                members != nullptr &&
+                members->removeMember(id, QPointer<QObject>(self.data()), {}, [](int code) {
+                    HALLA_LINE(kTag, "code:%d", code);
+                    showOnMainWindows(KivoWordings::m_meeting_remove_failed);
+                });
             if (!sent)
                 showOnMainWindows(KivoWordings::m_meeting_remove_failed);
         });

@@ -65,7 +65,7 @@ ITDialogUIMgr::DialogParam confirmationWithOption(const QString& title,
 }
 
 // A refused change leaves the box showing the rule the room still has.
-std::function<void(int)> restoreFrom(QPointer<QCheckBox> box, std::function<bool()> rule) {
+FailCallBack restoreFrom(QPointer<QCheckBox> box, std::function<bool()> rule) {
     return [box, rule](int) {
         if (!box.isNull())
             box->setChecked(rule());
@@ -115,43 +115,56 @@ void TMeetingMemberListUIMgrPrivate::connectCloseCamera() {
             &TMeetingMemberListUIMgrPrivate::onCloseAllCameraClicked);
 }
 
-void TMeetingMemberListUIMgrPrivate::connectAllowMicrphone() {
-    QPointer<QCheckBox> box = listWidget->allowMicrphoneCheckBox();
+void TMeetingMemberListUIMgrPrivate::connectAllowBox(QCheckBox* box,
+                                                     const AllowRequest& ask,
+                                                     const std::function<bool()>& rule) {
     disconnect(box, nullptr, this, nullptr);
-    connect(box, &QCheckBox::clicked, this, [this, box](bool ticked) {
-        if (ITZizizuvAzerStatusService* rules = roomRules())
-            rules->updateTurnOnMicrophone(ticked, this, {}, restoreFrom(box, [] {
-                ITZizizuvAzerStatusService* now = roomRules();
-                return now != nullptr && now->isAllowControlMicrophone();
-            }));
+    QPointer<QCheckBox> guarded(box);
+    connect(box, &QCheckBox::clicked, this, [this, guarded, ask, rule](bool ticked) {
+        ask(ticked, this, restoreFrom(guarded, rule));
     });
+}
+
+void TMeetingMemberListUIMgrPrivate::connectAllowMicrphone() {
+    connectAllowBox(
+        listWidget->allowMicrphoneCheckBox(),
+        [](bool ticked, const QPointer<QObject>& caller, const FailCallBack& fail) {
+            if (ITZizizuvAzerStatusService* rules = roomRules())
+                rules->updateTurnOnMicrophone(ticked, caller, {}, fail);
+        },
+        [] {
+            ITZizizuvAzerStatusService* rules = roomRules();
+            return rules != nullptr && rules->isAllowControlMicrophone();
+        });
 }
 
 void TMeetingMemberListUIMgrPrivate::connectAllowCamera() {
-    QPointer<QCheckBox> box = listWidget->allowCameraCheckBox();
-    disconnect(box, nullptr, this, nullptr);
-    connect(box, &QCheckBox::clicked, this, [this, box](bool ticked) {
-        if (ITZizizuvAzerStatusService* rules = roomRules())
-            rules->updateTurnOnCamera(ticked, this, {}, restoreFrom(box, [] {
-                ITZizizuvAzerStatusService* now = roomRules();
-                return now != nullptr && now->isAllowControlCamera();
-            }));
-    });
+    connectAllowBox(
+        listWidget->allowCameraCheckBox(),
+        [](bool ticked, const QPointer<QObject>& caller, const FailCallBack& fail) {
+            if (ITZizizuvAzerStatusService* rules = roomRules())
+                rules->updateTurnOnCamera(ticked, caller, {}, fail);
+        },
+        [] {
+            ITZizizuvAzerStatusService* rules = roomRules();
+            return rules != nullptr && rules->isAllowControlCamera();
+        });
 }
 
 void TMeetingMemberListUIMgrPrivate::connectAllowChat() {
-    QPointer<QCheckBox> box = listWidget->allowChatCheckBox();
-    disconnect(box, nullptr, this, nullptr);
-    connect(box, &QCheckBox::clicked, this, [this, box](bool ticked) {
-        if (ITRoomStatusService* status = roomStatus())
-            status->updateRoomStatus(
-                ITRoomStatusService::kStatusAllowChat,
-                ticked ? ITRoomStatusService::kChatAllowed : ITRoomStatusService::kChatNotAllowed,
-                this, {}, restoreFrom(box, [] {
-                    ITRoomStatusService* now = roomStatus();
-                    return now != nullptr && now->isAllowChat();
-                }));
-    });
+    connectAllowBox(
+        listWidget->allowChatCheckBox(),
+        [](bool ticked, const QPointer<QObject>& caller, const FailCallBack& fail) {
+            if (ITRoomStatusService* status = roomStatus())
+                status->updateRoomStatus(ITRoomStatusService::kStatusAllowChat,
+                                         ticked ? ITRoomStatusService::kChatAllowed
+                                                : ITRoomStatusService::kChatNotAllowed,
+                                         caller, {}, fail);
+        },
+        [] {
+            ITRoomStatusService* status = roomStatus();
+            return status != nullptr && status->isAllowChat();
+        });
 }
 
 void TMeetingMemberListUIMgrPrivate::onCloseAllMicrphoneClicked() {
@@ -161,7 +174,8 @@ void TMeetingMemberListUIMgrPrivate::onCloseAllMicrphoneClicked() {
     ITZizizuvAzerStatusService* rules = roomRules();
     const ITDialogUIMgr::DialogParam param = confirmationWithOption(
         KivoWordings::m_control_all_mic_off, KivoWordings::m_control_confirm_off_all_mic_tips,
-        rules != nullptr && rules->isAllowControlMicrophone(), KivoWordings::m_control_allow_on_mic);
+        rules != nullptr && rules->isAllowControlMicrophone(),
+        KivoWordings::m_control_allow_on_mic);
     QPointer<TMeetingMemberListUIMgrPrivate> self(this);
     dialogs->showDialog(param, [self](const ITDialogUIMgr::DialogButton& button,
                                       const ITDialogUIMgr::DialogSingleSelectOption& option) {
@@ -189,11 +203,10 @@ void TMeetingMemberListUIMgrPrivate::onCloseAllCameraClicked() {
     if (dialogs == nullptr)
         return;
     ITZizizuvAzerStatusService* rules = roomRules();
-    const ITDialogUIMgr::DialogParam param =
-        confirmationWithOption(KivoWordings::m_control_confirm_off_all_camera_title,
-                               KivoWordings::m_control_confirm_off_all_camera_tips,
-                               rules != nullptr && rules->isCloseAllCamera(),
-                               KivoWordings::m_control_allow_on_camera);
+    const ITDialogUIMgr::DialogParam param = confirmationWithOption(
+        KivoWordings::m_control_confirm_off_all_camera_title,
+        KivoWordings::m_control_confirm_off_all_camera_tips,
+        rules != nullptr && rules->isCloseAllCamera(), KivoWordings::m_control_allow_on_camera);
     dialogs->showDialog(param, [](const ITDialogUIMgr::DialogButton& button,
                                   const ITDialogUIMgr::DialogSingleSelectOption& option) {
         if (button.id != 1)
