@@ -204,8 +204,18 @@ TEST_F(MeetingMemberListPanelTest, ThePopUpOpensAboveTheMoreButtonWithTheRoomsRu
 
     more->click();
     ASSERT_TRUE(popup->isVisible());
+    // Right edge 8 pixels left of the button's, content above it: at the
+    // width of 240, (g.x - 168, g.y - 146); wider only for its captions.
     const QPoint g = panel->mapToGlobal(panel->bottomContainer()->pos() + more->pos());
-    EXPECT_EQ(popup->pos(), g - QPoint(168, 146));
+    EXPECT_EQ(popup->y(), g.y() - 146);
+    EXPECT_EQ(popup->x() + popup->width(), g.x() + more->width() - 8);
+    EXPECT_GE(popup->width(), 240);
+    for (QCheckBox* box : {panel->allowMicrphoneCheckBox(), panel->allowCameraCheckBox(),
+                           panel->allowChatCheckBox()})
+        EXPECT_LE(box->sizeHint().width(), box->width()) << box->text().toStdString();
+    if (popup->width() == 240) {
+        EXPECT_EQ(popup->pos(), g - QPoint(168, 146));
+    }
     EXPECT_EQ(more->iconName(), Theme::Icon::kOpenListUpArrow);
     EXPECT_FALSE(panel->allowMicrphoneCheckBox()->isChecked());
     EXPECT_TRUE(panel->allowCameraCheckBox()->isChecked());

@@ -25,8 +25,10 @@
 #include "support/english_wordings.h"
 #include "support/meeting_member_list_world.h"
 #include "testing/qt_wait.h"
+#include "testing/text_fit.h"
 #include "ui/in_room/member_list/meeting/kivo_member_list_hover_view.h"
 #include "ui/in_room/member_list/meeting/kivo_member_list_model.h"
+#include "ui/in_room/member_list/meeting/kivo_member_list_popup_widget.h"
 #include "ui/in_room/member_list/meeting/kivo_member_list_widget.h"
 
 namespace {
@@ -158,9 +160,13 @@ TEST_F(MeetingMemberListUIMgrTest, OnlyASuccessfulEnterBuildsTheWindowAndOnlyOnc
     emit world.members.memberCountChanged(0);
     EXPECT_EQ(window->findChild<QLabel*>("member_count_label")->text(),
               KivoWordings::m_conference_attendees_count_p.arg(2));
-    emit world.members.memberCountChanged(7);
+    world.members.addMember("carol", false, false);
+    emit world.members.memberCountChanged(3);
     EXPECT_EQ(window->findChild<QLabel*>("member_count_label")->text(),
-              KivoWordings::m_conference_attendees_count_p.arg(7));
+              KivoWordings::m_conference_attendees_count_p.arg(3));
+    EXPECT_EQ(window->findChild<QLabel*>("title_label")->text(),
+              KivoWordings::m_manage_attendee_p.arg(3))
+        << "the managing title counts the members too";
 }
 
 TEST_F(MeetingMemberListUIMgrTest, TheTitleAndThePrivilegedControlsFollowTheRole) {
@@ -170,9 +176,9 @@ TEST_F(MeetingMemberListUIMgrTest, TheTitleAndThePrivilegedControlsFollowTheRole
         bool controls;
     };
     const QVector<Case> cases = {
-        {kMemberRoleHost, KivoWordings::m_manage_attendee_p, true},
-        {kMemberRoleAssistantHost, KivoWordings::m_manage_attendee_p, true},
-        {kMemberRoleAdmin, KivoWordings::m_manage_attendee_p, true},
+        {kMemberRoleHost, KivoWordings::m_manage_attendee_p.arg(2), true},
+        {kMemberRoleAssistantHost, KivoWordings::m_manage_attendee_p.arg(2), true},
+        {kMemberRoleAdmin, KivoWordings::m_manage_attendee_p.arg(2), true},
         {kMemberRoleAttendee, KivoWordings::m_attendee, false},
     };
     for (const Case& c : cases) {
@@ -682,6 +688,22 @@ TEST_F(MeetingMemberListUIMgrTest, TheLockButtonAsksTheLockAndFollowsBothItsSign
     manager->window()->show();
     EXPECT_TRUE(lock->isChecked());
     EXPECT_EQ(lock->text(), KivoWordings::m_unlock_conference);
+}
+
+TEST_F(MeetingMemberListUIMgrTest, EveryCaptionOfTheWindowAndItsPopUpIsWhole) {
+    world.fixture.entrance->config.allowControlAllMicrophones = true;
+    world.lock.locked = true;
+    enter();
+    manager->showWindow(true, nullptr);
+    QWidget* window = manager->window();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return window->isVisible(); }));
+    panel()->moreBtn()->click();
+    QWidget* popup = panel()->popupWidget();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return popup->isVisible(); }));
+    kivo_testing::drainEvents();
+    QStringList faults = text_fit::faults(window, "member list window");
+    faults << text_fit::faults(popup, "control pop-up");
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 }  // namespace

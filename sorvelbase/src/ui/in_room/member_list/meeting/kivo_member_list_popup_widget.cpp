@@ -12,7 +12,7 @@ KivoMemberListPopupWidget::KivoMemberListPopupWidget(QWidget* parent) : QWidget(
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::Popup |
                    Qt::NoDropShadowWindowHint);
 
-    auto* main = new QWidget(this);
+    auto* main = m_main = new QWidget(this);
     main->setObjectName(QStringLiteral("popwidget_main_container_mac"));
     main->setFixedSize(kWidth, kHeight);
     auto* mainLayout = new QVBoxLayout(main);
@@ -50,15 +50,28 @@ KivoMemberListPopupWidget::KivoMemberListPopupWidget(QWidget* parent) : QWidget(
     mainLayout->addWidget(top);
     mainLayout->addWidget(bottom);
 
-    auto* shadow = new QWidget(this);
+    auto* shadow = m_shadow = new QWidget(this);
     shadow->setFixedSize(kWidth, kHeight);
     const int radius = KivoWindowShadowEffect::toLimitedBlurRadius(8, false);
     auto* shadowLayout = new QHBoxLayout(shadow);
     shadowLayout->setSpacing(0);
-    shadowLayout->setContentsMargins(radius, radius, radius, radius);
+    // The shadow is drawn around the content, not inside it: margins the
+    // size of the radius would cut the captions.
+    shadowLayout->setContentsMargins(0, 0, 0, 0);
     shadowLayout->addWidget(main);
     auto* effect = new KivoWindowShadowEffect(shadow, radius, false, false);
     effect->setColor(QColor(0, 0, 0, 77));
-    main->setStyleSheet(QStringLiteral("#popwidget_main_container_mac{background:#27292b;}"));
     resize(kWidth, kHeight);
+}
+
+int KivoMemberListPopupWidget::fitToCaptions() {
+    int width = kWidth;
+    for (QCheckBox* box : {m_allowMicrophone, m_allowCamera, m_allowChat}) {
+        box->ensurePolished();
+        width = qMax(width, box->sizeHint().width() + 2 * 16);
+    }
+    m_main->setFixedWidth(width);
+    m_shadow->setFixedWidth(width);
+    resize(width, kHeight);
+    return width;
 }

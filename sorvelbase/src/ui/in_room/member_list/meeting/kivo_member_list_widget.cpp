@@ -116,7 +116,9 @@ void KivoMemberListWidget::buildTopBar() {
     m_lockTip->setFixedSize(16, 16);
     m_lockTip->setIconName(Theme::Icon::kTipInfoCircle);
     m_lockBtn = new KivoToolButton(QStringLiteral("lock_coference_btn"), m_topContainer);
-    m_lockBtn->setFixedSize(88, 26);
+    // At least 88 wide, wider for a caption that needs it.
+    m_lockBtn->setMinimumWidth(88);
+    m_lockBtn->setFixedHeight(26);
     m_lockBtn->setCheckable(true);
     m_lockBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto* top = new QHBoxLayout(m_topContainer);
@@ -151,7 +153,8 @@ void KivoMemberListWidget::buildBottomBar() {
     m_moreBtn->setIconName(Theme::Icon::kOpenListDownArrow);
     m_moreBtn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_moreBtn->setLayoutDirection(Qt::RightToLeft);
-    m_moreBtn->setText(KivoWordings::m_member_list_more_p);
+    // The short caption: the longer text names a count that nothing gives.
+    m_moreBtn->setText(KivoWordings::m_more);
     m_moreBtn->setFixedSize(80, 30);
     m_moreBtn->setCheckable(true);
     m_moreBtn->setChecked(false);
@@ -246,9 +249,10 @@ void KivoMemberListWidget::togglePopup() {
         return;
     }
     const QPoint g = mapToGlobal(m_bottomContainer->pos() + m_moreBtn->pos());
-    // The pop-up's right edge 8 pixels left of the button's (240 - 80 + 8),
-    // its content above the button.
-    m_popup->move(g - QPoint(168, 146));
+    // The pop-up's right edge 8 pixels left of the button's, its content
+    // above the button: (g.x - 168, g.y - 146) at its width of 240.
+    const int width = m_popup->fitToCaptions();
+    m_popup->move(g.x() + m_moreBtn->width() - 8 - width, g.y() - 146);
     auto* rules = context_helper::servicesInstance<ITZizizuvAzerStatusService>();
     m_popup->allowMicrphoneCheckBox()->setChecked(rules != nullptr &&
                                                   rules->isAllowControlMicrophone());

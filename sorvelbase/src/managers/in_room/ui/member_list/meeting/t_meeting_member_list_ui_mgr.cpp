@@ -12,6 +12,7 @@
 #include "common/log/log_stream.h"
 #include "common/log/preformatted_line.h"
 #include "common/models/member_model.h"
+#include "common/widgets/style_property.h"
 #include "common/wordings/kivo_wordings.h"
 #include "core_service/kivo_core_service.h"
 #include "entry/in_room_event_capture.h"
@@ -209,8 +210,22 @@ void TMeetingMemberListUIMgrPrivate::onRoomReconnect() {
 
 QString TMeetingMemberListUIMgrPrivate::titleText() const {
     const TMemberModelSharedPointer self = currentMember();
-    return self && isManagingRole(self->role()) ? KivoWordings::m_manage_attendee_p
-                                                : KivoWordings::m_attendee;
+    return titleText(self ? self->role() : kMemberRoleNone);
+}
+
+// A managing title counts the members it manages.
+QString TMeetingMemberListUIMgrPrivate::titleText(TMemberRole role) const {
+    if (!isManagingRole(role))
+        return KivoWordings::m_attendee;
+    auto* members = context_helper::servicesInstance<ITMemberListService>();
+    return KivoWordings::m_manage_attendee_p.arg(members != nullptr ? members->memberCount() : 0);
+}
+
+void TMeetingMemberListUIMgrPrivate::setTitle(const QString& text) {
+    if (window.isNull())
+        return;
+    if (auto* label = window->findChild<QLabel*>(QStringLiteral("title_label")))
+        label->setText(text);
 }
 
 void TMeetingMemberListUIMgrPrivate::initView() {
@@ -221,6 +236,7 @@ void TMeetingMemberListUIMgrPrivate::initView() {
     window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     window->setFixedSize(kWindowWidth, kWindowHeight);
     window->setTitleBarHeight(0);
+    sorvel_style::applyThemeSheet(window, QStringLiteral("meeting_member_list"));
 
     auto* container = new QWidget(window->centralWidget());
     container->setObjectName(QStringLiteral("main_container"));
@@ -350,14 +366,11 @@ void TMeetingMemberListUIMgrPrivate::onCountChanged(unsigned int count) {
     if (listWidget.isNull() || count == 0)
         return;
     listWidget->setMemberCountText(KivoWordings::m_conference_attendees_count_p.arg(count));
+    setTitle(titleText());
 }
 
 void TMeetingMemberListUIMgrPrivate::onRoleChanged(QSharedPointer<TMemberModel>, TMemberRole role) {
-    if (!window.isNull()) {
-        if (auto* label = window->findChild<QLabel*>(QStringLiteral("title_label")))
-            label->setText(isManagingRole(role) ? KivoWordings::m_manage_attendee_p
-                                                : KivoWordings::m_attendee);
-    }
+    setTitle(titleText(role));
     if (!listWidget.isNull())
         listWidget->currentUserRoleChanged(role);
 }

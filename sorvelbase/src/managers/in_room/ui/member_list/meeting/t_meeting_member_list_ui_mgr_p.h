@@ -46,7 +46,10 @@ class TMeetingMemberListUIMgrPrivate : public QObject {
     void onRoomReconnect();
     void initView();
     void updateView();
+    // The title for the local user's role (now, or `role`).
     QString titleText() const;
+    QString titleText(TMemberRole role) const;
+    void setTitle(const QString& text);
 
     // Room-wide controls.
     void connectUI();
