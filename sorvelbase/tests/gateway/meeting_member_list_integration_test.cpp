@@ -54,15 +54,6 @@ room_test::RoomFake& room() {
     return *world().room;
 }
 
-std::string attendReply() {
-    return "{\"json\":{\"ret\":{\"code\":0,\"message\":\"succeed\",\"timestamp\":0},"
-           "\"data\":{\"app_info\":{\"app_id\":778,\"app_signature\":\"the-sig\"},"
-           "\"room\":{\"room_id\":\"1001\",\"room_type\":1,\"subject\":\"Weekly\","
-           "\"room_token\":\"rt\",\"max_attendee_count\":9},"
-           "\"user\":{\"uid\":4321,\"nick_name\":\"Ann\",\"role\":1},"
-           "\"configs\":{\"im_type\":1}}}}";
-}
-
 std::string record(const char* uid, int role, bool mic, const char* name) {
     return std::string("{\"uid\":") + uid + ",\"nick_name\":\"" + name +
            "\",\"role\":" + std::to_string(role) + ",\"mic\":" + (mic ? "2" : "1") +
@@ -108,16 +99,9 @@ class MeetingMemberListIntegrationTest : public ::testing::Test {
     // Attends room 1001 as host 4321 and enters; the list's services and
     // manager then hear the enter.
     void attendAndEnter() {
-        ITRoomEntranceService::EnterRoomParam param;
-        param.roomId = "1001";
-        param.userId = 4321;
-        param.userName = "Ann";
-        param.role = 1;
-        param.token = "sdk-token-members";
-        param.productId = 11;
-        param.appId = 778;
-        ASSERT_NO_FATAL_FAILURE(
-            sorvel_test::attendAndEnter(room(), entrance, param, attendReply()));
+        ASSERT_NO_FATAL_FAILURE(sorvel_test::attendAndEnter(
+            room(), entrance, sorvel_test::hostEnterParam("1001", "sdk-token-members"),
+            sorvel_test::hostAttendReply("1001")));
         world().services->addInterface("Sorvel.ITRoomEntranceService", &entrance);
         members = std::make_unique<TMeetingMemberListService>();
         world().services->addInterface("Sorvel.ITMemberListService", members.get());

@@ -19,6 +19,33 @@
 
 namespace sorvel_test {
 
+// The room fake's answer to the attend of meeting room `roomId` by host
+// 4321 ("Ann") of application 778.
+inline std::string hostAttendReply(const std::string& roomId) {
+    return "{\"json\":{\"ret\":{\"code\":0,\"message\":\"succeed\",\"timestamp\":0},"
+           "\"data\":{\"app_info\":{\"app_id\":778,\"app_signature\":\"the-sig\"},"
+           "\"room\":{\"room_id\":\"" +
+           roomId +
+           "\",\"room_type\":1,\"subject\":\"Weekly\","
+           "\"room_token\":\"rt\",\"max_attendee_count\":9},"
+           "\"user\":{\"uid\":4321,\"nick_name\":\"Ann\",\"role\":1},"
+           "\"configs\":{\"im_type\":1}}}}";
+}
+
+// That host's attend request.
+inline ITRoomEntranceService::EnterRoomParam hostEnterParam(const QString& roomId,
+                                                            const QString& token) {
+    ITRoomEntranceService::EnterRoomParam param;
+    param.roomId = roomId;
+    param.userId = 4321;
+    param.userName = QStringLiteral("Ann");
+    param.role = 1;
+    param.token = token;
+    param.productId = 11;
+    param.appId = 778;
+    return param;
+}
+
 inline void attendAndEnter(room_test::RoomFake& room,
                            sorvel::services::TRoomEntranceService& entrance,
                            const ITRoomEntranceService::EnterRoomParam& param,
