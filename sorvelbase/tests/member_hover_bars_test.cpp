@@ -178,6 +178,7 @@ TEST_F(MemberHoverBarsTest, CaptionsFollowTheMembersRightsAndTheWholeBarHoldsThe
         // Laid out in the bar: every button inside it, right of the name.
         bar.show();
         bar.grab();
+        EXPECT_EQ(bar.nameEdit()->x(), 22) << "the name leads the bar";
         const int nameEnd = bar.nameEdit()->geometry().right();
         for (const KivoToolButton* button : {bar.permissionBtn(), bar.microphoneBtn(), bar.moreBtn()}) {
             EXPECT_GT(button->x(), nameEnd) << button->objectName().toStdString();

@@ -132,8 +132,10 @@ TEST_F(MemberListModelsTest, RowMapsCarryTheirRoomKindsKeysFromTheMember) {
 
 TEST_F(MemberListModelsTest, TheTipRowClosesTheLargeListAsASpaceWithItsOwnMark) {
     QSignalSpy resets(&large, &QAbstractItemModel::modelReset);
+    QSignalSpy resetting(&large, &QAbstractItemModel::modelAboutToBeReset);
     large.updateMemberList({}, true);
     EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(resetting.count(), 1);
     ASSERT_EQ(large.rowCount(), 1);
     EXPECT_EQ(large.getTipMemberID(), "id_tip_member");
     EXPECT_EQ(large.index(0, 0).data().toString(), " ");
@@ -156,6 +158,13 @@ TEST_F(MemberListModelsTest, TheTipRowClosesTheLargeListAsASpaceWithItsOwnMark) 
     large.updateMemberList(members, false);
     EXPECT_EQ(large.rowCount(), 2);
     EXPECT_EQ(resets.count(), 3);
+    EXPECT_EQ(resetting.count(), 3);
+    // Views are told before and after a meeting list's reset too.
+    QSignalSpy meetingResetting(&meeting, &QAbstractItemModel::modelAboutToBeReset);
+    QSignalSpy meetingResets(&meeting, &QAbstractItemModel::modelReset);
+    meeting.updateMemberList(members);
+    EXPECT_EQ(meetingResetting.count(), 1);
+    EXPECT_EQ(meetingResets.count(), 1);
 }
 
 TEST_F(MemberListModelsTest, LookupsAnswerNullOutsideTheRowsAndOtherRolesAndColumnsAreInvalid) {

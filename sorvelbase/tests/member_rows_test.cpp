@@ -182,6 +182,10 @@ TEST_F(MemberRowsTest, LargeClassMarksFollowRoleStageAndChatAtTheirPlaces) {
     model.updateMemberList({plain, staged, banned, host, self, offHost}, true);
     auto* delegate = new KivoLargeMemberListDelegate(&table);
     setUpTable(&model, delegate);
+    // A table font unlike the notice's, so that the notice shows its own.
+    QFont large = table.font();
+    large.setPixelSize(22);
+    table.setFont(large);
     const QImage image = shot();
 
     using M = std::map<QString, int>;
@@ -218,7 +222,19 @@ TEST_F(MemberRowsTest, LargeClassMarksFollowRoleStageAndChatAtTheirPlaces) {
     EXPECT_EQ(image.pixel(x0 + 25, cy), QColor(tipLine).rgb());
     EXPECT_EQ(image.pixel(x0 + 25 + 60 + w + 10, cy), QColor(tipLine).rgb());
     EXPECT_NE(image.pixel(x0 + 25, cy - 2), QColor(tipLine).rgb());
+    // The notice keeps to its place between the lines, in its 12 px font.
     EXPECT_EQ(pixelsNear(image, QRect(0, 6 * kRowHeight, x0 + 58, kRowHeight), tipText, 20), 0);
+    EXPECT_EQ(pixelsNear(image, QRect(x0 + 62 + w, 6 * kRowHeight, kRowWidth, kRowHeight), tipText, 20), 0);
+    int textTop = kRowHeight;
+    int textBottom = -1;
+    for (int y = 0; y < kRowHeight; ++y) {
+        if (pixelsNear(image, QRect(0, 6 * kRowHeight + y, kRowWidth, 1), tipText, 60) > 0) {
+            textTop = std::min(textTop, y);
+            textBottom = y;
+        }
+    }
+    EXPECT_LE(textBottom - textTop + 1, 13) << "glyphs of a 12 px font";
+    EXPECT_GE(textTop, 12);
 
     // With member info off only the texts remain, the tip row unchanged.
     delegate->enableDisplayUserInfo(false);
@@ -260,6 +276,10 @@ TEST_F(MemberRowsTest, MeetingRowsMarkEveryMemberAndBadgeTheWaitingOnes) {
         SCOPED_TRACE(row);
         EXPECT_EQ(marksIn(image, row), expected[row]);
     }
+
+    // Each row's text in the view's style on the left.
+    for (int row = 0; row < 3; ++row)
+        EXPECT_GT(pixelsNear(image, QRect(0, row * kRowHeight, 100, kRowHeight), Qt::black, 200), 20) << row;
 
     // The badge sits behind the display text: left + its width + 28, 13 px down.
     const QRgb badge = QColor("#1f2022").rgb();

@@ -2,6 +2,7 @@
 // icon's tip window, and the window's show request.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,10 +85,12 @@ TEST(TipIconTest, HoveringShowsThePlainTipOnItsAlignedSideAndLeavingHidesIt) {
         bool below;
         bool above;
         bool right;
+        bool left;
     };
-    const Case cases[] = {{Qt::AlignBottom, true, false, false},
-                          {Qt::AlignTop, false, true, false},
-                          {Qt::AlignRight, false, false, true}};
+    const Case cases[] = {{Qt::AlignBottom, true, false, false, false},
+                          {Qt::AlignTop, false, true, false, false},
+                          {Qt::AlignRight, false, false, true, false},
+                          {Qt::AlignLeft, false, false, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.alignment));
         KivoTipIcon icon("<b>Locked</b> rooms admit nobody new", c.alignment, &window);
@@ -96,6 +99,7 @@ TEST(TipIconTest, HoveringShowsThePlainTipOnItsAlignedSideAndLeavingHidesIt) {
         icon.setFixedSize(16, 16);
         icon.move(90, 90);
         window.show();
+        icon.show();
         EXPECT_FALSE(icon.pixmap(Qt::ReturnByValue).isNull());
         EXPECT_EQ(icon.tipView(), nullptr);
 
@@ -107,13 +111,23 @@ TEST(TipIconTest, HoveringShowsThePlainTipOnItsAlignedSideAndLeavingHidesIt) {
         EXPECT_EQ(tip->text(), "<b>Locked</b> rooms admit nobody new");
         EXPECT_EQ(tip->textFormat(), Qt::PlainText);
         EXPECT_EQ(tip->width(), 120);
+        EXPECT_GE(tip->height(), 2 * QFontMetrics(tip->font()).height()) << "wrapped to the tip width";
         const QRect at(icon.mapToGlobal(QPoint()), icon.size());
         EXPECT_EQ(tip->geometry().top() > at.bottom(), c.below);
         EXPECT_EQ(tip->geometry().bottom() < at.top(), c.above);
-        EXPECT_EQ(tip->geometry().left() > at.right(), c.right);
+        EXPECT_EQ(tip->geometry().left() > at.right() + 1, c.right);
+        EXPECT_EQ(tip->geometry().right() < at.left() - 1, c.left);
+        if (c.below || c.above) {
+            EXPECT_LE(qAbs(tip->geometry().center().x() - at.center().x()), 1) << "centred on the icon";
+        }
 
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(&icon, &leave);
+        EXPECT_FALSE(tip->isVisible());
+        // A tip never outlives its icon's showing.
+        QCoreApplication::sendEvent(&icon, &enter);
+        EXPECT_TRUE(tip->isVisible());
+        icon.hide();
         EXPECT_FALSE(tip->isVisible());
     }
     // Without a text there is nothing to show.

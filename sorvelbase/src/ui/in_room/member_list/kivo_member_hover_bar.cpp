@@ -87,6 +87,18 @@ void KivoMemberHoverBar::updateUserData(QVariantMap data, QModelIndex index) {
     updateView();
 }
 
+void KivoMemberHoverBar::updateView() {
+    if (m_userData.isEmpty())
+        return;
+    const bool control = !m_userData.value(member_row::kIsWaiting).toBool() &&
+                         localRole() != kMemberRoleAttendee && controlsAllowedOn(m_userData);
+    m_permissionButton->setVisible(control && m_userData.value(member_row::kRole).toInt() == kMemberRoleAttendee);
+    m_microphoneButton->setVisible(control);
+    setCaptions(m_userData.value(member_row::kPermission).toUInt() != 0,
+                m_userData.value(member_row::kMicrophone).toBool());
+    setNameWidth(kContentWidth - placeMoreAndMeasureButtons());
+}
+
 bool KivoMemberHoverBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == this) {
         switch (event->type()) {
@@ -149,6 +161,8 @@ void KivoMemberHoverBar::setCaptions(bool permissionOn, bool microphoneOn) {
         {m_moreButton, KivoWordings::m_more, KivoWordings::m_member_list_more_p},
     };
     for (const Caption& c : captions) {
+        // A hidden button may not have its sheet's font yet.
+        c.button->ensurePolished();
         c.button->setText(c.text);
         c.button->setToolTip(c.tip.arg(name));
         c.button->setFixedWidth(textWidth(c.button, c.text) + kButtonPadding);
@@ -157,6 +171,7 @@ void KivoMemberHoverBar::setCaptions(bool permissionOn, bool microphoneOn) {
 
 void KivoMemberHoverBar::setNameWidth(int width) {
     const int fixed = std::max(0, width);
+    m_nameEdit->ensurePolished();
     m_nameEdit->setFixedWidth(fixed);
     const QString name = m_userData.value(member_row::kName).toString();
     m_nameEdit->setText(QFontMetrics(m_nameEdit->font()).elidedText(name, Qt::ElideRight, fixed));

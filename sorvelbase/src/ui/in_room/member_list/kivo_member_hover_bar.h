@@ -1,7 +1,8 @@
 // The bar laid over a hovered member row: the member's name and up to three
-// buttons (share permission, microphone, more). Both room kinds build it
-// alike and differ in which buttons their members may see and how the name
-// is sized (updateView). The bar acts on nothing itself: the member-list
+// buttons (share permission, microphone, more). Both room kinds build and
+// fill it alike and differ in one row condition for the permission and
+// microphone buttons and in which buttons take from the name's width. The
+// bar acts on nothing itself: the member-list
 // managers connect to its buttons and signals and read currentIndex().
 //
 // It is a frameless pop-up child of the table view, hidden until its list
@@ -29,7 +30,10 @@ class KivoMemberHoverBar : public QWidget {
 
     // Stores both, then updateView(); an empty map leaves the bar as it was.
     void updateUserData(QVariantMap data, QModelIndex index);
-    virtual void updateView() = 0;
+    // Texts, widths and visibility from the stored map. A local attendee
+    // never sees the permission and microphone buttons; nobody sees them on
+    // a waiting member's row; the permission one is for attendees only.
+    void updateView();
 
     QVariantMap userData() const { return m_userData; }
     QModelIndex currentIndex() const { return m_currentIndex; }
@@ -55,6 +59,17 @@ class KivoMemberHoverBar : public QWidget {
     explicit KivoMemberHoverBar(QWidget* parent);
     void timerEvent(QTimerEvent* event) override;
 
+    // The room kind's further condition for the permission and microphone
+    // buttons on this row.
+    virtual bool controlsAllowedOn(const QVariantMap& row) const = 0;
+    // Sets the more button's visibility (or leaves it) and answers the
+    // width the visible buttons take from the name, gaps included.
+    virtual int placeMoreAndMeasureButtons() = 0;
+
+    // What a visible button takes of the name's width; 0 when hidden.
+    static int spanOf(const KivoToolButton* button);
+
+  private:
     // The local user's role, read afresh; an attendee's when it is unknown.
     static int localRole();
     // Sets the three captions and fixes each button to its caption's width
@@ -64,9 +79,7 @@ class KivoMemberHoverBar : public QWidget {
     void setCaptions(bool permissionOn, bool microphoneOn);
     // Fixes the name field to `width` and shows the name cut to it.
     void setNameWidth(int width);
-    static int spanOf(const KivoToolButton* button);
 
-  private:
     QLineEdit* m_nameEdit = nullptr;
     KivoToolButton* m_permissionButton = nullptr;
     KivoToolButton* m_microphoneButton = nullptr;

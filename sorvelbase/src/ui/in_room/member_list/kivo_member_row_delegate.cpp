@@ -37,6 +37,12 @@ QPixmap KivoMemberRowDelegate::themePixmap(const char* name) {
     return KivoThemer::instance()->truncateIcon(QLatin1String(name), QIcon::Normal);
 }
 
+QFont KivoMemberRowDelegate::pixelFont(int pixels) {
+    QFont font;
+    font.setPixelSize(pixels);
+    return font;
+}
+
 void KivoMemberRowDelegate::paintMark(QPainter* painter, int left, const QRect& r, const QPixmap& pixmap) {
     painter->drawPixmap(QRect(left, r.top() + kIconTop, kIconSize, kIconSize), pixmap);
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include <QFont>
 #include <QPixmap>
 #include <QPoint>
 #include <QRectF>
@@ -50,6 +51,8 @@ class KivoMemberRowDelegate : public QStyledItemDelegate {
     void paintDeviceMarks(QPainter* painter, const QRect& r, const QVariantMap& row) const;
     static void paintMark(QPainter* painter, int left, const QRect& r, const QPixmap& pixmap);
     static QPixmap themePixmap(const char* name);
+    // The default family at a pixel size.
+    static QFont pixelFont(int pixels);
 
   private:
     void paintWave(QPainter* painter, const QPoint& mic, const QString& memberId) const;

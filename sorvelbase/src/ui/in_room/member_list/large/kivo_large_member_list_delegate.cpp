@@ -59,8 +59,7 @@ void KivoLargeMemberListDelegate::drawLimitTips(QPainter* painter,
     if (!index.data(member_row::kMemberRowMapRole).toMap().value(member_row::kIsTipMember).toBool())
         return;
     const QString text = KivoWordings::m_large_room_not_support_show_more_member;
-    QFont font;
-    font.setPixelSize(kTipFontPixels);
+    const QFont font = pixelFont(kTipFontPixels);
     const int w = QFontMetrics(font).horizontalAdvance(text);
     const QRect& r = option.rect;
     const int cy = r.y() + r.height() / 2;

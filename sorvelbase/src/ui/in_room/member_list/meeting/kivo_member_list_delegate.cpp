@@ -15,12 +15,6 @@ constexpr int kBadgeHeight = 14;
 constexpr char kBadgeColour[] = "#1f2022";
 constexpr char kBadgeTextColour[] = "#b3b6ba";
 
-QFont pixelFont(int pixels) {
-    QFont font;
-    font.setPixelSize(pixels);
-    return font;
-}
-
 }  // namespace
 
 KivoMemberListDelegate::KivoMemberListDelegate(QObject* parent)

@@ -1,7 +1,6 @@
-// The meeting room's hover bar: the permission (attendees only) and
-// microphone buttons for members outside the waiting room, never for a
-// local attendee; the more button always.
-// Main thread.
+// The meeting room's hover bar: the permission and microphone buttons on any
+// row the base rules allow, the more button always; every visible button
+// takes from the name's width. Main thread.
 #pragma once
 
 #include "ui/in_room/member_list/kivo_member_hover_bar.h"
@@ -10,5 +9,8 @@ class KivoMemberListHoverView : public KivoMemberHoverBar {
     Q_OBJECT
   public:
     explicit KivoMemberListHoverView(QWidget* parent = nullptr);
-    void updateView() override;
+
+  protected:
+    bool controlsAllowedOn(const QVariantMap& row) const override;
+    int placeMoreAndMeasureButtons() override;
 };
