@@ -21,16 +21,16 @@
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_tip_icon.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
-#include "ui/in_room/member_list/common/member_table_setup.h"
 #include "ui/in_room/member_list/meeting/kivo_member_list_delegate.h"
 #include "ui/in_room/member_list/meeting/kivo_member_list_hover_view.h"
 #include "ui/in_room/member_list/meeting/kivo_member_list_model.h"
 #include "ui/in_room/member_list/meeting/kivo_member_list_popup_widget.h"
+#include "ui/in_room/member_list/member_table_view.h"
 
 namespace {
 
 constexpr int kRowMapRole = Qt::UserRole + 1;
-constexpr int kRowHeight = member_table_setup::kRowHeight;
+constexpr int kRowHeight = member_list_ui::kRowHeight;
 // A long list scrolls away under the bar, so the bar goes.
 constexpr int kRowsShownWithoutScrolling = 8;
 
@@ -131,9 +131,8 @@ void KivoMemberListWidget::buildTopBar() {
 }
 
 void KivoMemberListWidget::buildTable() {
-    m_tableView = member_table_setup::createTable();
+    m_tableView = member_list_ui::createMemberTableView(&m_scrollBar);
     m_tableView->setParent(this);
-    m_scrollBar = member_table_setup::addFloatScrollBar(m_tableView);
     connect(m_tableView, &KivoHoverTableView::signalHoverItemChanged, this,
             &KivoMemberListWidget::onHoverItemChanged);
     m_tableView->setItemDelegate(new KivoMemberListDelegate(m_tableView));
@@ -219,8 +218,7 @@ void KivoMemberListWidget::onHoverItemChanged(int row, int) {
     if (row == -1 || m_hoverView.isNull())
         return;
     const int scroll = m_scrollBar != nullptr ? m_scrollBar->value() : 0;
-    const QPoint origin = mapToGlobal(m_tableView->pos());
-    const QPoint target(origin.x(), origin.y() + row * kRowHeight - scroll);
+    const QPoint target = member_list_ui::hoverBarPosition(this, m_tableView, 0, row, scroll);
     auto* model = qobject_cast<KivoMemberListModel*>(m_tableView->model());
     if (model == nullptr)
         return;
@@ -239,7 +237,7 @@ void KivoMemberListWidget::onWheelRequest(int delta) {
     QAbstractItemModel* model = m_tableView->model();
     if (model != nullptr && model->rowCount() > kRowsShownWithoutScrolling && !m_hoverView.isNull())
         m_hoverView->hide();
-    member_table_setup::scrollOneRow(m_scrollBar, delta);
+    member_list_ui::scrollByWheel(m_scrollBar, delta);
 }
 
 void KivoMemberListWidget::togglePopup() {
