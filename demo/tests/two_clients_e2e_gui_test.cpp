@@ -1,10 +1,11 @@
 // Two demo clients end to end: the local services and two processes of the
 // scripted user (the program's start-up, each with a home of its own). A
 // schedules and joins; B quick-joins that room as a student. Each host
-// listener sees the other join, and each room window paints the other's
-// generated video, through the media relay. A line typed in the host's send
-// box shows once in the student's message list (and once in the host's).
-// Nothing either wrote holds a secret of the run.
+// listener sees the other join, each member list shows the other's row, and
+// each room window paints the other's generated video, through the media
+// relay. A line typed in the host's send box shows once in the student's
+// message list (and once in the host's). Nothing either wrote holds a
+// secret of the run.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -82,6 +83,29 @@ TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo
         },
         kDeadlineMs))
         << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
+    // Each member list, opened from the bottom toolbar, shows the other's row
+    // under a caption that counts both.
+    ASSERT_TRUE(host.process->WriteLine("members"));
+    ASSERT_TRUE(student.process->WriteLine("members"));
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.has("member_row " + studentUid) && student.has("member_row " + hostUid);
+        },
+        kDeadlineMs))
+        << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
+    for (demo_test::ScriptedUser* user : {&host, &student}) {
+        EXPECT_TRUE(kivo_testing::waitUntil(
+            [&] {
+                for (const QString& line : user->lines()) {
+                    if (line.startsWith("member_caption ") && line.contains('2') &&
+                        !line.contains("%1"))
+                        return true;
+                }
+                return false;
+            },
+            kDeadlineMs))
+            << user->report().toStdString();
+    }
     // Within the deadline each room window paints the other's moving picture,
     // carried by the media relay; then both saved their windows.
     EXPECT_TRUE(kivo_testing::waitUntil(

@@ -26,7 +26,9 @@
 // within it: "picture menu <x,y,w,h>", one "picture icon <icon line of
 // fixtures/screen_pictures.h>" each, then "picture saved <file>";
 // "close_picture" closes the drop-down ("picture closed"); "chat <text>"
-// sends the text from the send box page. Ends when its input closes.
+// sends the text from the send box page; "members" opens the member list
+// from the bottom toolbar and writes the lines of member_list_watch.h
+// (member_row, member_caption). Ends when its input closes.
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -41,6 +43,7 @@
 
 #include "app/kivo_entry.h"
 #include "e2e_driver/chat_steps.h"
+#include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
 #include "fixtures/screen_pictures.h"
@@ -320,6 +323,7 @@ int main(int argc, char** argv) {
 
     PictureSteps pictures(manager, shots, role, &out);
     ChatSteps chat(&out);
+    member_list_watch::MemberListSteps memberList(&out);
     const bool loginPicture = host && args.mid(5).contains("login_picture");
     HostScript script(manager, &out, roomType,
                       [&] { return !loginPicture || pictures.closed(); });
@@ -330,6 +334,7 @@ int main(int argc, char** argv) {
         steps.tick();
         pictures.tick();
         chat.tick();
+        memberList.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -366,6 +371,8 @@ int main(int argc, char** argv) {
                 pictures.close();
             else if (command.startsWith("chat "))
                 chat.say(QString::fromUtf8(command.mid(5)));
+            else if (command == "members")
+                memberList.open();
             commands.remove(0, end + 1);
         }
     });
