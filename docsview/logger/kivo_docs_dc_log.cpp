@@ -6,8 +6,8 @@
 #include <spdlog/logger.h>
 
 #include "datacenter/kernel/core/kivo_halla_dc_log.h"
-#include "docsview/logger/kivo_log_mgr_impl.h"
 #include "docsview/logger/kivo_log_writer.h"
+#include "docsview/sdk/kivo_docs_log.h"
 
 namespace KIVO {
 
@@ -34,10 +34,7 @@ void WriteLibraryLog(spdlog::logger&,
     const int docs_level = level >= 4   ? LOGGER::kKivoLogError
                            : level == 3 ? LOGGER::kKivoLogWarn
                                         : LOGGER::kKivoLogNotice;
-    char text[4200];
-    snprintf(text, sizeof(text), "[KEY_LOCAL][%s][%d]:%s", function ? function : "", line,
-             message);
-    LOGGER::GetLogWriter("KivoLogDocsSDK")->Write(docs_level, text, true);
+    KivoLogPrint(docs_level, function, static_cast<uint32_t>(line), "KEY_LOCAL", "%s", message);
 }
 
 }  // namespace KIVO

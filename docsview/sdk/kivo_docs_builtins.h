@@ -41,8 +41,9 @@ struct KivoDocsBuiltins {
     uint32_t test_app_id = 0;
     std::string test_app_sign;        // 32 bytes
     std::string log_upload_app_sign;  // 32 lower-case hex digits
-    // PEM of the RSA-1024 private key that opens room tokens.
-    std::string token_private_key_pem;
+    // The RSA-1024 private key that opens room tokens: the base runtime's
+    // 706-byte key record.
+    std::string token_private_key;
 
     // Hosts. Every address is HTTPS.
     std::string main_host_release;
