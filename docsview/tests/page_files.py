@@ -5,7 +5,8 @@ usage: page_files.py OUTDIR KEYHEX IVHEX
 Every file is longer than 1024 bytes and has its first 1024 bytes enciphered
 with AES-128-CBC under the given key and IV, as the document service serves
 them. Files (pages in points, y downwards in the descriptions):
-  sub/1.pdf      page 0: 200 x 400, top half red, bottom half blue
+  sub/1.pdf      page 0: 200 x 400, top half red (left) and green (right),
+                         bottom half blue
                  page 1: 640 x 2000, bands red 0-667, green 667-1334, blue 1334-2000
                  page 2: 200 x 100 with /Rotate 90, black
                  page 3: 100 x 100 transparency group, red at alpha 0.5
@@ -79,7 +80,8 @@ def main():
     red, green, blue = (1, 0, 0), (0, 1, 0), (0, 0, 1)
     deck = build_pdf([
         {"w": 200, "h": 400,
-         "content": fill(red, 0, 0, 200, 200, 400) + fill(blue, 0, 200, 200, 200, 400)},
+         "content": fill(red, 0, 0, 100, 200, 400) + fill(green, 100, 0, 100, 200, 400)
+                    + fill(blue, 0, 200, 200, 200, 400)},
         {"w": 640, "h": 2000,
          "content": fill(red, 0, 0, 640, 667, 2000) + fill(green, 0, 667, 640, 667, 2000)
                     + fill(blue, 0, 1334, 640, 666, 2000)},
