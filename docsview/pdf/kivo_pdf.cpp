@@ -10,7 +10,7 @@
 #include "docsview/pdf/kivo_docs_memory.h"
 #include "docsview/pdf/kivo_pdf_codes.h"
 #include "docsview/pdf/kivo_pdf_handler.h"
-#include "docsview/sdk/kivo_docs_local_log.h"
+#include "docsview/sdk/kivo_docs_log.h"
 
 namespace KIVO {
 
@@ -25,7 +25,7 @@ std::map<std::string, std::unique_ptr<PDFHandler>>& Registry() {
 }
 
 void LogPopplerMessage(const QString& message, const QVariant&) {
-    KIVO_LOCAL_LOG(2, "pdf: %s", message.toUtf8().constData());
+    KIVO_DOCS_LOG(2, "KEY_LOCAL", "pdf: %s", message.toUtf8().constData());
 }
 
 void RouteParserMessagesOnce() {
@@ -67,7 +67,7 @@ int PDF::InitLocked() {
     std::shared_ptr<Poco::KivoDocsMemory> memory =
         path.empty() ? nullptr : GetFileContents(path.c_str(), length, &m_info);
     if (!memory) {
-        KIVO_LOCAL_LOG(1, "can not open PDf");
+        KIVO_DOCS_LOG(1, "KEY_LOCAL", "can not open PDf");
         return kPdfUnreadable;
     }
     RouteParserMessagesOnce();

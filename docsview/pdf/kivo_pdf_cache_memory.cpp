@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "docsview/pdf/kivo_docs_memory.h"
-#include "docsview/sdk/kivo_docs_local_log.h"
+#include "docsview/sdk/kivo_docs_log.h"
 
 namespace KIVO {
 
@@ -39,7 +39,7 @@ uint32_t KivoPdfCacheMemory::RefreshCache(uint32_t slot_size, float rate) {
     const uint32_t count = slot_size == 0 || !m_buffer ? 0 : m_size / slot_size;
     for (uint32_t i = 0; i < count; ++i)
         m_slots.push_back({m_buffer + static_cast<size_t>(i) * slot_size, PdfVirtualPage()});
-    KIVO_LOCAL_LOG(3, "splitMemSize = %d, splitCount = %d, rate = %f", slot_size, count,
+    KIVO_DOCS_LOG(3, "KEY_LOCAL", "splitMemSize = %d, splitCount = %d, rate = %f", slot_size, count,
                    static_cast<double>(rate));
     return count;
 }
@@ -55,7 +55,7 @@ bool KivoPdfCacheMemory::GetVirtualPageCache(uint32_t virtual_page, VirtualPageI
         image.width = slot.page.rect.right - slot.page.rect.left;
         image.height = slot.page.rect.bottom - slot.page.rect.top;
         image.pixels = slot.address;
-        KIVO_LOCAL_LOG(3, "virtualPageNum = %d, have cache.", virtual_page);
+        KIVO_DOCS_LOG(3, "KEY_LOCAL", "virtualPageNum = %d, have cache.", virtual_page);
         return true;
     }
     return false;
@@ -95,7 +95,7 @@ unsigned char* KivoPdfCacheMemory::SetVirtualPageCache(const PdfVirtualPage& pag
 }
 
 void KivoPdfCacheMemory::SetVirtualPageCacheNum(uint32_t current_virtual_page) {
-    KIVO_LOCAL_LOG(3, "currentVirtualNum = %d,", current_virtual_page);
+    KIVO_DOCS_LOG(3, "KEY_LOCAL", "currentVirtualNum = %d,", current_virtual_page);
     for (Slot& slot : m_slots) {
         if (slot.page.virtual_page != 0)
             slot.page = PdfVirtualPage();

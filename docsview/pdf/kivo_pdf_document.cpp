@@ -8,7 +8,7 @@
 #include "docsview/pdf/kivo_pdf_cache_host.h"
 #include "docsview/pdf/kivo_pdf_codes.h"
 #include "docsview/sdk/kivo_docs_file_helpers.h"
-#include "docsview/sdk/kivo_docs_local_log.h"
+#include "docsview/sdk/kivo_docs_log.h"
 
 namespace KIVO {
 
@@ -99,7 +99,7 @@ void KivoPdf::VirtualPageSplit(uint32_t source_page,
                                uint32_t page_index_in_file) {
     const bool wide = size.height < size.width;
     if (size.width <= 0 || size.height <= 0) {
-        KIVO_LOCAL_LOG(1, "page %u has no area (%d x %d), skipped", source_page, size.width,
+        KIVO_DOCS_LOG(1, "KEY_LOCAL", "page %u has no area (%d x %d), skipped", source_page, size.width,
                        size.height);
         return;
     }
@@ -108,7 +108,7 @@ void KivoPdf::VirtualPageSplit(uint32_t source_page,
     const uint32_t across = static_cast<uint32_t>(wide ? size.height : size.width);
     const uint32_t q = threshold / across;
     if (q == 0) {
-        KIVO_LOCAL_LOG(1, "page %u (%d x %d) is wider than the split threshold %u, skipped",
+        KIVO_DOCS_LOG(1, "KEY_LOCAL", "page %u (%d x %d) is wider than the split threshold %u, skipped",
                        source_page, size.width, size.height, threshold);
         return;
     }
@@ -136,7 +136,7 @@ void KivoPdf::VirtualPageSplit(uint32_t source_page,
         m_virtual_pages[static_cast<int32_t>(number)] =
             KivoPdfVirtualPage(number, source_page, page_index_in_file, rect, size, file_name, urls,
                                wide ? kSplitLeftToRight : kSplitTopToBottom);
-        KIVO_LOCAL_LOG(3, "virtualNum = %d, oriPageNum = %d, realPageNum = %d, rect = %f : %f : %f : %f",
+        KIVO_DOCS_LOG(3, "KEY_LOCAL", "virtualNum = %d, oriPageNum = %d, realPageNum = %d, rect = %f : %f : %f : %f",
                        number, source_page, page_index_in_file, static_cast<double>(rect.left),
                        static_cast<double>(rect.right), static_cast<double>(rect.top),
                        static_cast<double>(rect.bottom));
@@ -215,7 +215,7 @@ std::shared_ptr<PDF> KivoPdf::GetPdfHandler(const std::string& file_name, uint32
                                      m_host && m_host->GetRGBARevert());
     const int code = pdf->Init();
     if (code != kPdfSuccess) {
-        KIVO_LOCAL_LOG(1, "pdf init failed %u", static_cast<unsigned>(code));
+        KIVO_DOCS_LOG(1, "KEY_LOCAL", "pdf init failed %u", static_cast<unsigned>(code));
         return nullptr;
     }
     m_open_files[file_name] = pdf;
@@ -256,7 +256,7 @@ void KivoPdf::PreDownload(const std::string& hash) {
         file_id = m_requesting_file_id;
     }
     if (next.first < 1 || next.first > m_pages.size()) {
-        KIVO_LOCAL_LOG(1, "pending page %u is not in the page list of %zu, skipped", next.first,
+        KIVO_DOCS_LOG(1, "KEY_LOCAL", "pending page %u is not in the page list of %zu, skipped", next.first,
                        m_pages.size());
         return;
     }

@@ -11,7 +11,7 @@
 
 #include "docsview/pdf/kivo_docs_memory.h"
 #include "docsview/pdf/kivo_pdf_codes.h"
-#include "docsview/sdk/kivo_docs_local_log.h"
+#include "docsview/sdk/kivo_docs_log.h"
 
 namespace KIVO {
 namespace {
@@ -46,7 +46,7 @@ int PDFHandler::Init(std::shared_ptr<Poco::KivoDocsMemory> memory, uint64_t leng
         QByteArray::fromRawData(reinterpret_cast<const char*>(m_memory->begin()), size)));
     if (!m_document || m_document->isLocked() || m_document->numPages() <= 0) {
         m_document.reset();
-        KIVO_LOCAL_LOG(1, "PDf init failed ");
+        KIVO_DOCS_LOG(1, "KEY_LOCAL", "PDf init failed ");
         return kPdfLoadFailed;
     }
     m_document->setRenderBackend(CanPaintInPlace() ? Poppler::Document::QPainterBackend
@@ -68,7 +68,7 @@ int PDFHandler::GetPdfPage(unsigned char* buffer,
                            int y) {
     std::lock_guard<std::mutex> lock(m_lock);
     if (page_index < 0 || page_index >= m_page_count) {
-        KIVO_LOCAL_LOG(1, "PDF_PAGENUM_NOTAVAIL, page:%d, pageCount:%d", page_index, m_page_count);
+        KIVO_DOCS_LOG(1, "KEY_LOCAL", "PDF_PAGENUM_NOTAVAIL, page:%d, pageCount:%d", page_index, m_page_count);
         return kPdfPageOutOfRange;
     }
     Options options;
@@ -88,7 +88,7 @@ int PDFHandler::RenderPageLocked(unsigned char* buffer,
                                  uint32_t& length) {
     Poppler::Page* page = PageForIndexLocked(options.page_index);
     if (!page) {
-        KIVO_LOCAL_LOG(1, "last error:%ld", static_cast<long>(kPdfPageLoadFailed));
+        KIVO_DOCS_LOG(1, "KEY_LOCAL", "last error:%ld", static_cast<long>(kPdfPageLoadFailed));
         return kPdfPageLoadFailed;
     }
     const uint64_t bytes = static_cast<uint64_t>(width > 0 ? width : 0) *
@@ -96,13 +96,13 @@ int PDFHandler::RenderPageLocked(unsigned char* buffer,
     const QSizeF points = page->pageSizeF();
     if (bytes == 0 || bytes > 0xffffffffULL || options.page_width <= 0 ||
         options.page_height <= 0 || points.width() <= 0 || points.height() <= 0) {
-        KIVO_LOCAL_LOG(1, "Render bitmap failed , width:%u, height:%u, last error:%ld",
+        KIVO_DOCS_LOG(1, "KEY_LOCAL", "Render bitmap failed , width:%u, height:%u, last error:%ld",
                        static_cast<unsigned>(width), static_cast<unsigned>(height),
                        static_cast<long>(kPdfBitmapFailed));
         return kPdfBitmapFailed;
     }
     if (!buffer) {
-        KIVO_LOCAL_LOG(1, "buf point nullptr , width:%u, height:%u, x:%d, y:%d, last error:%ld",
+        KIVO_DOCS_LOG(1, "KEY_LOCAL", "buf point nullptr , width:%u, height:%u, x:%d, y:%d, last error:%ld",
                        static_cast<unsigned>(width), static_cast<unsigned>(height), options.x,
                        options.y, static_cast<long>(kPdfNullBuffer));
         return kPdfNullBuffer;

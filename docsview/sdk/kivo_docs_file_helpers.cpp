@@ -12,9 +12,9 @@
 #include "base/io/kivo_directory.h"
 #include "base/io/kivo_file.h"
 #include "docsview/pdf/kivo_docs_memory.h"
+#include "docsview/sdk/kivo_docs_builtins.h"
 #include "docsview/sdk/kivo_docs_cache_directory.h"
-#include "docsview/sdk/kivo_docs_file_key.h"
-#include "docsview/sdk/kivo_docs_local_log.h"
+#include "docsview/sdk/kivo_docs_log.h"
 
 namespace KIVO {
 namespace {
@@ -128,7 +128,7 @@ bool IsUrlTimeExpire(const kivo::strutf8& url) {
 std::shared_ptr<Poco::KivoDocsMemory> GetFileContents(const char* path,
                                                       uint64_t& length,
                                                       const EncryptInfo* info) {
-    KIVO_LOCAL_LOG(3, "Start decrypt file. FilePath:%s", path ? path : "");
+    KIVO_DOCS_LOG(3, "KEY_LOCAL", "Start decrypt file. FilePath:%s", path ? path : "");
     std::lock_guard<std::mutex> lock(FileMutex());
     if (!info || !path || !*path || !kivo::io::CFile::IsExisted(path))
         return nullptr;
@@ -136,13 +136,15 @@ std::shared_ptr<Poco::KivoDocsMemory> GetFileContents(const char* path,
         std::make_shared<Poco::KivoDocsMemory>(path, Poco::KivoDocsMemory::kWrite, nullptr, true);
     if (!memory->begin()) {
         if (memory->size() == 0)
-            KIVO_LOCAL_LOG(3, "read local pattern file %s size zero", path);
+            KIVO_DOCS_LOG(3, "KEY_LOCAL", "read local pattern file %s size zero", path);
         return nullptr;
     }
     length = memory->size();
     if (info->encrypt_len > length)
         return nullptr;
-    if (!DecyptFile(memory->begin(), info, length, DocsFileKey(), DocsFileIV()))
+    const std::shared_ptr<const KivoDocsBuiltins> builtins = DocsBuiltins();
+    if (!DecyptFile(memory->begin(), info, length, ToKivo(builtins->file_key),
+                    ToKivo(builtins->file_iv)))
         return nullptr;
     return memory;
 }
@@ -162,10 +164,10 @@ bool DecyptFile(unsigned char* buffer,
                         iv.size() == 16 ? reinterpret_cast<const unsigned char*>(iv.c_str())
                                         : kZeroIV) == 1;
     if (!ok) {
-        KIVO_LOCAL_LOG(1, "Decrypt file failed!");
+        KIVO_DOCS_LOG(1, "KEY_LOCAL", "Decrypt file failed!");
         return false;
     }
-    KIVO_LOCAL_LOG(3, "Decrypt file success!");
+    KIVO_DOCS_LOG(3, "KEY_LOCAL", "Decrypt file success!");
     std::memcpy(buffer, plain.data(), head);
     return true;
 }
@@ -175,14 +177,14 @@ namespace DOC {
 kivo::strutf8 GetBaseUrl(const kivo::strutf8& url) {
     const std::string text = ToStd(url);
     if (text.empty()) {
-        KIVO_LOCAL_LOG(2, "%s, no url", "GetBaseUrl");
+        KIVO_DOCS_LOG(2, "KEY_LOCAL", "%s, no url", "GetBaseUrl");
         return kivo::strutf8();
     }
     const size_t scheme = text.find("://");
     if (scheme == std::string::npos) {
         // The query may carry a download signature: it stays out of the log.
         const std::string shown = text.substr(0, text.find('?'));
-        KIVO_LOCAL_LOG(2, "%s, invalid url: %s", "GetBaseUrl", shown.c_str());
+        KIVO_DOCS_LOG(2, "KEY_LOCAL", "%s, invalid url: %s", "GetBaseUrl", shown.c_str());
         return kivo::strutf8();
     }
     const size_t start = scheme + 3;

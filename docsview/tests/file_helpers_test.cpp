@@ -11,13 +11,12 @@
 #include <gtest/gtest.h>
 
 #include "base/crypto/kivo_crypto.h"
-#include "base/log/kivo_log.h"
+#include "docsview/tests/docs_log_lines.h"
 #include "docsview/pdf/kivo_docs_memory.h"
 #include "docsview/sdk/kivo_docs_cache_directory.h"
 #include "docsview/sdk/kivo_docs_file_helpers.h"
-#include "docsview/sdk/kivo_docs_file_key.h"
+#include "docsview/sdk/kivo_docs_builtins.h"
 #include "docsview/tests/page_files_fixture.h"
-#include "testing/captured_lines.h"
 #include "testing/temp_directory.h"
 
 namespace {
@@ -25,17 +24,7 @@ namespace {
 using kivo_docs_testing::PageFilePath;
 using kivo_docs_testing::PageFilesCache;
 
-kivo::testing::CapturedLines& Log() {
-    static kivo::testing::CapturedLines lines;
-    return lines;
-}
-
-int CaptureLine(esyslog_type, const char*, int, const char* text, int) {
-    Log().Add(text);
-    return 0;
-}
-
-const bool kHooked = (syslog_hook(CaptureLine), true);
+using kivo_docs_testing::Log;
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -159,8 +148,8 @@ TEST(DocsFileHelpers, HeadDecryptionRestoresWholeBlocksAndRefusesTheRest) {
     std::vector<unsigned char> plain(100);
     for (size_t i = 0; i < plain.size(); ++i)
         plain[i] = static_cast<unsigned char>(i * 7 + 1);
-    const kivo::strutf8 key = KIVO::DocsFileKey();
-    const kivo::strutf8 iv = KIVO::DocsFileIV();
+    const kivo::strutf8 key = KIVO::DocsBuiltins()->file_key.c_str();
+    const kivo::strutf8 iv = KIVO::DocsBuiltins()->file_iv.c_str();
     std::vector<unsigned char> file = plain;
     ASSERT_EQ(KIVO::UTILS::kivo_aes_encrypt_cbc(
                   reinterpret_cast<const char*>(plain.data()), 64, reinterpret_cast<char*>(file.data()),

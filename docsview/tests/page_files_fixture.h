@@ -9,7 +9,7 @@
 
 #include "base/crypto/kivo_hex.h"
 #include "docsview/sdk/kivo_docs_cache_directory.h"
-#include "docsview/sdk/kivo_docs_file_key.h"
+#include "docsview/sdk/kivo_docs_builtins.h"
 #include "testing/child_process.h"
 #include "testing/temp_directory.h"
 
@@ -23,8 +23,10 @@ inline const std::string& PageFilesCache() {
     static const std::string cache = [] {
         static kivo::testing::TempDirectory folder("docs_page_files");
         const std::string files = folder.path() + "/" + kPageFilesId;
-        const std::string key = KIVO::UTILS::KivoBinToHexString(KIVO::DocsFileKey().c_str(), 16).c_str();
-        const std::string iv = KIVO::UTILS::KivoBinToHexString(KIVO::DocsFileIV().c_str(), 16).c_str();
+        const auto builtins = KIVO::DocsBuiltins();
+        const std::string key =
+            KIVO::UTILS::KivoBinToHexString(builtins->file_key.data(), 16).c_str();
+        const std::string iv = KIVO::UTILS::KivoBinToHexString(builtins->file_iv.data(), 16).c_str();
         kivo::testing::ChildProcess script("/usr/bin/python3",
                                            {std::string(KIVO_DOCS_TESTS_DIR) + "/page_files.py", files, key, iv});
         std::string line;

@@ -5,29 +5,18 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
-#include "base/log/kivo_log.h"
+#include "docsview/tests/docs_log_lines.h"
 #include "docsview/pdf/kivo_pdf.h"
 #include "docsview/pdf/kivo_pdf_codes.h"
 #include "docsview/tests/page_files_fixture.h"
 #include "docsview/tests/pdf_render_cases.h"
-#include "testing/captured_lines.h"
 
 namespace {
 
 using kivo_docs_testing::kPageFilesId;
 using kivo_docs_testing::PageFilesCache;
 
-kivo::testing::CapturedLines& Log() {
-    static kivo::testing::CapturedLines lines;
-    return lines;
-}
-
-int CaptureLine(esyslog_type, const char*, int, const char* text, int) {
-    Log().Add(text);
-    return 0;
-}
-
-const bool kHooked = (syslog_hook(CaptureLine), true);
+using kivo_docs_testing::Log;
 
 // The in-place drawing path needs a QGuiApplication, as the library's callers have.
 class GuiApplication : public ::testing::Environment {

@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "base/log/kivo_log.h"
+#include "docsview/tests/docs_log_lines.h"
 #include "docsview/pdf/kivo_pdf_document.h"
 #include "docsview/tests/page_files_fixture.h"
 #include "docsview/tests/pdf_cache_host_double.h"
 #include "docsview/tests/pdf_render_cases.h"
-#include "testing/captured_lines.h"
 
 namespace {
 
@@ -16,17 +15,7 @@ using kivo_docs_testing::CacheHostDouble;
 using kivo_docs_testing::kPageFilesId;
 using kivo_docs_testing::PageFilesCache;
 
-kivo::testing::CapturedLines& Log() {
-    static kivo::testing::CapturedLines lines;
-    return lines;
-}
-
-int CaptureLine(esyslog_type, const char*, int, const char* text, int) {
-    Log().Add(text);
-    return 0;
-}
-
-const bool kHooked = (syslog_hook(CaptureLine), true);
+using kivo_docs_testing::Log;
 
 constexpr int32_t kSpreadsheet = 4;
 constexpr int32_t kPdf = 8;
