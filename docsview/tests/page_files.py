@@ -2,7 +2,7 @@
 
 usage: page_files.py OUTDIR KEYHEX IVHEX
 
-Every file is longer than 1024 bytes and has its first 1024 bytes enciphered
+Every file but tiny.pdf is longer than 1024 bytes and has its first 1024 bytes enciphered
 with AES-128-CBC under the given key and IV, as the document service serves
 them. Files (pages in points, y downwards in the descriptions):
   sub/1.pdf      page 0: 200 x 400, top half red (left) and green (right),
@@ -13,6 +13,8 @@ them. Files (pages in points, y downwards in the descriptions):
   sub/2.pdf      page 0: 300 x 300, green
   truncated.pdf  sub/1.pdf cut short after 1100 bytes
   plain/1.pdf    sub/1.pdf without the enciphered head
+  tiny.pdf       page 0: 100 x 100, blue; under 1024 bytes, the first 256
+                 enciphered
 """
 import os
 import sys
@@ -28,7 +30,7 @@ def fill(rgb, x, y, w, h, page_h):
     return "%g %g %g rg %g %g %g %g re f\n" % (r, g, b, x, page_h - y - h, w, h)
 
 
-def build_pdf(pages):
+def build_pdf(pages, pad=True):
     objects = []  # bodies, object n at index n - 1
 
     def add(body):
@@ -49,8 +51,9 @@ def build_pdf(pages):
             extra += " /Resources << /ExtGState << /Half << /ca 0.5 /CA 0.5 >> >> >>"
         kids.append(add(("<< /Type /Page /Parent %d 0 R /MediaBox [0 0 %g %g] /Contents %d 0 R%s >>"
                          % (pages_obj, page["w"], page["h"], content_obj, extra)).encode()))
-    filler = b"% page file padding\n" * 60
-    add(b"<< /Length %d >>\nstream\n" % len(filler) + filler + b"\nendstream")
+    if pad:
+        filler = b"% page file padding\n" * 60
+        add(b"<< /Length %d >>\nstream\n" % len(filler) + filler + b"\nendstream")
     objects[catalog - 1] = ("<< /Type /Catalog /Pages %d 0 R >>" % pages_obj).encode()
     objects[pages_obj - 1] = ("<< /Type /Pages /Kids [%s] /Count %d >>"
                               % (" ".join("%d 0 R" % k for k in kids), len(kids))).encode()
@@ -69,10 +72,10 @@ def build_pdf(pages):
     return bytes(out)
 
 
-def encipher_head(data, key, iv):
-    assert len(data) > HEAD
+def encipher_head(data, key, iv, head=HEAD):
+    assert len(data) > head
     encryptor = Cipher(algorithms.AES(key), modes.CBC(iv)).encryptor()
-    return encryptor.update(data[:HEAD]) + encryptor.finalize() + data[HEAD:]
+    return encryptor.update(data[:head]) + encryptor.finalize() + data[head:]
 
 
 def main():
@@ -90,11 +93,14 @@ def main():
          "content": "/Half gs " + fill(red, 0, 0, 100, 100, 100)},
     ])
     second = build_pdf([{"w": 300, "h": 300, "content": fill(green, 0, 0, 300, 300, 300)}])
+    tiny = build_pdf([{"w": 100, "h": 100, "content": fill(blue, 0, 0, 100, 100, 100)}], pad=False)
+    assert len(tiny) <= HEAD
     files = {
         "sub/1.pdf": encipher_head(deck, key, iv),
         "sub/2.pdf": encipher_head(second, key, iv),
         "truncated.pdf": encipher_head(deck[:1100], key, iv),
         "plain/1.pdf": deck,
+        "tiny.pdf": encipher_head(tiny, key, iv, 256),
     }
     for name, data in files.items():
         path = os.path.join(out_dir, name)
