@@ -1,0 +1,114 @@
+"""Writes the PDF page files the document library's tests read.
+
+usage: page_files.py OUTDIR KEYHEX IVHEX
+
+Every file but tiny.pdf is longer than 1024 bytes and has its first 1024 bytes enciphered
+with AES-128-CBC under the given key and IV, as the document service serves
+them. Files (pages in points, y downwards in the descriptions):
+  sub/1.pdf      page 0: 200 x 400, top half red (left) and green (right),
+                         bottom half blue
+                 page 1: 640 x 2000, bands red 0-667, green 667-1334, blue 1334-2000
+                 page 2: 200 x 100 with /Rotate 90, black
+                 page 3: 100 x 100 transparency group, red at alpha 0.5
+  sub/2.pdf      page 0: 300 x 300, green
+  truncated.pdf  sub/1.pdf cut short after 1100 bytes
+  plain/1.pdf    sub/1.pdf without the enciphered head
+  tiny.pdf       page 0: 100 x 100, blue; under 1024 bytes, the first 256
+                 enciphered
+"""
+import os
+import sys
+
+from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
+
+HEAD = 1024
+
+
+def fill(rgb, x, y, w, h, page_h):
+    """A filled rectangle given top-down, in PDF's bottom-up space."""
+    r, g, b = rgb
+    return "%g %g %g rg %g %g %g %g re f\n" % (r, g, b, x, page_h - y - h, w, h)
+
+
+def build_pdf(pages, pad=True):
+    objects = []  # bodies, object n at index n - 1
+
+    def add(body):
+        objects.append(body)
+        return len(objects)
+
+    catalog = add(None)
+    pages_obj = add(None)
+    kids = []
+    for page in pages:
+        content = page["content"].encode()
+        content_obj = add(b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream")
+        extra = ""
+        if page.get("rotate"):
+            extra += " /Rotate %d" % page["rotate"]
+        if page.get("group"):
+            extra += " /Group << /S /Transparency /CS /DeviceRGB >>"
+            extra += " /Resources << /ExtGState << /Half << /ca 0.5 /CA 0.5 >> >> >>"
+        kids.append(add(("<< /Type /Page /Parent %d 0 R /MediaBox [0 0 %g %g] /Contents %d 0 R%s >>"
+                         % (pages_obj, page["w"], page["h"], content_obj, extra)).encode()))
+    if pad:
+        filler = b"% page file padding\n" * 60
+        add(b"<< /Length %d >>\nstream\n" % len(filler) + filler + b"\nendstream")
+    objects[catalog - 1] = ("<< /Type /Catalog /Pages %d 0 R >>" % pages_obj).encode()
+    objects[pages_obj - 1] = ("<< /Type /Pages /Kids [%s] /Count %d >>"
+                              % (" ".join("%d 0 R" % k for k in kids), len(kids))).encode()
+
+    out = bytearray(b"%PDF-1.4\n%\xe2\xe3\xcf\xd3\n")
+    offsets = []
+    for number, body in enumerate(objects, start=1):
+        offsets.append(len(out))
+        out += b"%d 0 obj\n" % number + body + b"\nendobj\n"
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    for offset in offsets:
+        out += b"%010d 00000 n \n" % offset
+    out += b"trailer\n<< /Size %d /Root %d 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (
+        len(objects) + 1, catalog, xref)
+    return bytes(out)
+
+
+def encipher_head(data, key, iv, head=HEAD):
+    assert len(data) > head
+    encryptor = Cipher(algorithms.AES(key), modes.CBC(iv)).encryptor()
+    return encryptor.update(data[:head]) + encryptor.finalize() + data[head:]
+
+
+def main():
+    out_dir, key, iv = sys.argv[1], bytes.fromhex(sys.argv[2]), bytes.fromhex(sys.argv[3])
+    red, green, blue = (1, 0, 0), (0, 1, 0), (0, 0, 1)
+    deck = build_pdf([
+        {"w": 200, "h": 400,
+         "content": fill(red, 0, 0, 100, 200, 400) + fill(green, 100, 0, 100, 200, 400)
+                    + fill(blue, 0, 200, 200, 200, 400)},
+        {"w": 640, "h": 2000,
+         "content": fill(red, 0, 0, 640, 667, 2000) + fill(green, 0, 667, 640, 667, 2000)
+                    + fill(blue, 0, 1334, 640, 666, 2000)},
+        {"w": 200, "h": 100, "rotate": 90, "content": fill((0, 0, 0), 0, 0, 200, 100, 100)},
+        {"w": 100, "h": 100, "group": True,
+         "content": "/Half gs " + fill(red, 0, 0, 100, 100, 100)},
+    ])
+    second = build_pdf([{"w": 300, "h": 300, "content": fill(green, 0, 0, 300, 300, 300)}])
+    tiny = build_pdf([{"w": 100, "h": 100, "content": fill(blue, 0, 0, 100, 100, 100)}], pad=False)
+    assert len(tiny) <= HEAD
+    files = {
+        "sub/1.pdf": encipher_head(deck, key, iv),
+        "sub/2.pdf": encipher_head(second, key, iv),
+        "truncated.pdf": encipher_head(deck[:1100], key, iv),
+        "plain/1.pdf": deck,
+        "tiny.pdf": encipher_head(tiny, key, iv, 256),
+    }
+    for name, data in files.items():
+        path = os.path.join(out_dir, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
