@@ -22,6 +22,7 @@
 #include "connection/dns/kivo_connection_dns.h"
 #include "connection/http/kivo_connection_http.h"
 #include "connection/pool/kivo_connection_thread_pool.h"
+#include "docsview/sdk/kivo_docs_cache_directory.h"
 #include "docsview/transfer/kivo_task_manager.h"
 #include "testing/doc_service.h"
 #include "testing/fake_name_service/fake_name_service.h"
@@ -124,6 +125,7 @@ class TransferTest : public ::testing::Test {
         kivo_fake_ns::SetLocalAnswer(kFilesHost, {{"127.0.0.1", 2}});
         cache_ = std::make_unique<kivo::testing::TempDirectory>("docs_transfer");
         ASSERT_FALSE(cache_->path().empty());
+        KIVO::SetDocsCacheDirectory(cache_->path().c_str());
         main_ = new CKIVOTaskBase("docs_mt", 10, 1);
         ASSERT_TRUE(main_->Start());
         manager_ = std::make_unique<KIVO::TaskManager>(Env());
@@ -158,13 +160,6 @@ class TransferTest : public ::testing::Test {
         KIVO::TransferEnv env;
         env.network_type = [this] { return network_.load(); };
         env.main_task = main_;
-        const std::string root = cache_->path();
-        env.local_path = [root](const std::string& id, const std::string& name) {
-            if (id.empty() || name.empty())
-                return std::string();
-            mkdir((root + "/" + id).c_str(), 0700);
-            return root + "/" + id + "/" + name;
-        };
         env.error_callback = [this](const std::string& id, int code) {
             std::lock_guard<std::mutex> lock(errors_mutex_);
             errors_.emplace_back(id, code);

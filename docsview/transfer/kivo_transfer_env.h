@@ -29,8 +29,9 @@ struct TransferEnv {
     // "docs_mt": answers from the cache, pre-download jobs, upload ends.
     CKIVOTaskBase* main_task = nullptr;
     // The path of a cache file (file id, file name); empty when refused.
+    // Unset: the library's document cache (KIVO::GetLocalFilePath).
     std::function<std::string(const std::string&, const std::string&)> local_path;
-    // Unset: a counter of the engine's own, from 1, never 0.
+    // Unset: the library's request counter (KIVO::GetNextSeq).
     std::function<uint32_t()> next_seq;
     // The SDK's error notification (requesting file id, code), for -102.
     std::function<void(const std::string&, int)> error_callback;
@@ -54,9 +55,7 @@ struct TransferContext {
     uint32_t NextSeq() const;
     std::shared_ptr<CONNECTION::KivoConnectionHttp> Http() const;
     int NetworkType() const { return env.network_type ? env.network_type() : 1; }
-    std::string LocalPath(const std::string& file_id, const std::string& file_name) const {
-        return env.local_path ? env.local_path(file_id, file_name) : std::string();
-    }
+    std::string LocalPath(const std::string& file_id, const std::string& file_name) const;
 };
 
 }  // namespace KIVO

@@ -1,16 +1,15 @@
-// The transfer engine's log lines: "[tag][function][line]:message".
-// Any thread. Messages never carry a secret; callers mask what could be one.
+// The transfer engine's log lines, through the library's log front:
+// "[tag][function][line]:message". Messages never carry a secret; callers
+// mask what could be one.
 #pragma once
+
+#include "docsview/sdk/kivo_docs_log.h"
 
 namespace KIVO {
 
 constexpr const char* kLogTagDownload = "KEY_DOWNLOAD";
 constexpr const char* kLogTagUpload = "KEY_UPLOAD";
 
-void TransferLog(int level, const char* tag, const char* function, int line, const char* format,
-                 ...) __attribute__((format(printf, 5, 6)));
-
 }  // namespace KIVO
 
-#define KIVO_TRANSFER_LOG(level, tag, ...) \
-    ::KIVO::TransferLog(level, tag, __func__, __LINE__, __VA_ARGS__)
+#define KIVO_TRANSFER_LOG(level, tag, ...) KIVO_DOCS_LOG(level, tag, __VA_ARGS__)
