@@ -84,6 +84,16 @@ std::string DocService::Oss(const std::string& bucket,
                          ",\"delay_ms\":" + std::to_string(delay_ms) + "}");
 }
 
+std::string DocService::Preference(const std::string& path,
+                                   const std::string& json,
+                                   const std::string& store_key,
+                                   const std::string& store_iv,
+                                   int status) {
+    return service_.Call("{\"cmd\":\"preference\",\"path\":" + Quoted(path) + ",\"json\":" + json +
+                         ",\"store_key\":" + Quoted(store_key) + ",\"store_iv\":" +
+                         Quoted(store_iv) + ",\"status\":" + std::to_string(status) + "}");
+}
+
 std::string DocService::Puts() { return service_.Call("{\"cmd\":\"puts\"}"); }
 std::string DocService::Requests() { return service_.Call("{\"cmd\":\"requests\"}"); }
 

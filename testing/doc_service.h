@@ -47,6 +47,11 @@ class DocService {
                     const std::string& secret, const std::string& token,
                     const std::string& end_point, int delay_ms = 0);
     std::string Puts();
+    // GETs of the path with "kivotoken=" answer `json` as the local store
+    // writes it in hex mode under the store key and IV.
+    std::string Preference(const std::string& path, const std::string& json,
+                           const std::string& store_key, const std::string& store_iv,
+                           int status = 200);
     std::string Requests();
     std::string Call(const std::string& command) { return service_.Call(command); }
 

@@ -181,6 +181,8 @@ TEST_F(DownloadTest, TheLastUrlFailingReportsToEveryObserverAndTheErrorSlot) {
         EXPECT_EQ(c.name, answer.name);
         EXPECT_EQ(-1, manager_->DownloadState(std::string("doc1") + c.name));
     }
+    // One try of six attempts: the last URL is not queued again.
+    EXPECT_EQ(6u, RangesOf("/none/404.pdf").size());
     EXPECT_EQ((std::vector<std::pair<std::string, int>>{{"doc1-req", -102}}), Errors());
 }
 
@@ -316,6 +318,71 @@ TEST_F(DownloadTest, SaveAsWritesTheTargetAndRefusesPartialAnswers) {
                           "doc2", recorder_.Finish("unwritable"), KIVO::kPriorityBelowTop);
     ASSERT_TRUE(recorder_.WaitFor(2));
     EXPECT_EQ(-101, recorder_.Answers()[1].code);
+}
+
+TEST_F(DownloadTest, UnInitWithTransfersInFlightLeavesLateCompletionsHarmless) {
+    fake_->Hold("/slow/1.pdf");
+    Fetch("held", {Url("/slow/1.pdf")}, "1.pdf");
+    ASSERT_TRUE(Eventually([&] { return fake_->Waiting() == 1; }));
+    manager_->UnInit();
+    EXPECT_EQ(-1, manager_->DownloadState("doc11.pdf"));
+    fake_->Release();
+    // A new period of use: its download ends after the late completion.
+    manager_->Init();
+    fake_->File("/p/2.pdf", 2000);
+    Fetch("after", {Url("/p/2.pdf")}, "2.pdf");
+    ASSERT_TRUE(recorder_.WaitFor(1));
+    ASSERT_TRUE(Eventually([&] { return fake_->Waiting() == 0; }));
+    EXPECT_EQ("after", recorder_.Answers()[0].tag);
+    EXPECT_EQ(0, recorder_.Answers()[0].code);
+}
+
+TEST_F(DownloadTest, ASaveAsAskedAgainWritesTheLatestTargetOnce) {
+    fake_->Hold("/slow/save.pdf", 3000);
+    const std::string first = cache_->path() + "/first.pdf";
+    const std::string second = cache_->path() + "/second.pdf";
+    const uint32_t seq = manager_->DownloadURL({Url("/slow/save.pdf")}, first, "doc1", "doc1",
+                                               recorder_.Finish("first"), KIVO::kPriorityBelowTop);
+    ASSERT_TRUE(Eventually([&] { return fake_->Waiting() == 1; }));
+    EXPECT_EQ(seq, manager_->DownloadURL({Url("/slow/save.pdf")}, second, "doc1", "doc1",
+                                         recorder_.Finish("second"), KIVO::kPriorityBelowTop));
+    fake_->Release();
+    ASSERT_TRUE(recorder_.WaitFor(2));
+    EXPECT_EQ(1, fake_->Arrived());
+    EXPECT_EQ(DocService::FileBytes(3000), ReadAll(second));
+    EXPECT_FALSE(Exists(first));
+}
+
+TEST_F(DownloadTest, APreDownloadAsksForTheNextFileOnTheMainTask) {
+    std::mutex mutex;
+    std::condition_variable asked;
+    std::vector<std::string> next;
+    auto env = Env();
+    env.pre_download_next = [&](const std::string& id, const std::string& name) {
+        std::lock_guard<std::mutex> lock(mutex);
+        next.push_back(id + "/" + name);
+        asked.notify_all();
+    };
+    manager_.reset();
+    manager_ = std::make_unique<KIVO::TaskManager>(env);
+    fake_->File("/p/3.pdf", 2000);
+    manager_->PreDownload({Url("/p/3.pdf")}, "3.pdf", "doc1", "doc1");
+    std::unique_lock<std::mutex> lock(mutex);
+    ASSERT_TRUE(asked.wait_for(lock, std::chrono::seconds(60), [&] { return !next.empty(); }));
+    EXPECT_EQ(std::vector<std::string>{"doc1/3.pdf"}, next);
+    EXPECT_EQ(DocService::FileBytes(2000), ReadAll(CachePath("doc1", "3.pdf")));
+}
+
+TEST_F(DownloadTest, ANetworkChangeDuringATryQueuesItAgainOnce) {
+    fake_->Hold("/slow/1.pdf", 1000, "", "[404]");
+    Fetch("changed", {Url("/slow/1.pdf")}, "1.pdf");
+    ASSERT_TRUE(Eventually([&] { return fake_->Waiting() == 1; }));
+    manager_->OnNetworkChange(1);
+    fake_->Release();
+    // The failed try goes again once; the second failure is the last.
+    ASSERT_TRUE(recorder_.WaitFor(1));
+    EXPECT_EQ(-101, recorder_.Answers()[0].code);
+    EXPECT_EQ(12, fake_->Arrived());
 }
 
 }  // namespace

@@ -396,10 +396,8 @@ int TaskManager::Upload(const KivoOSSInfo& info,
                         const std::string& upload_key,
                         uint32_t request_seq,
                         UploadProgressCallback progress) {
-    Init();
-    return AddUpload(
-        std::make_shared<OSSUploadTask>(context_, info, local_path, upload_key, request_seq),
-        std::move(progress));
+    return UploadWith<OSSUploadTask>(info, local_path, upload_key, request_seq,
+                                     std::move(progress));
 }
 
 int TaskManager::Upload(const KivoSFSInfo& info,
@@ -407,16 +405,20 @@ int TaskManager::Upload(const KivoSFSInfo& info,
                         const std::string& upload_key,
                         uint32_t request_seq,
                         UploadProgressCallback progress) {
-    Init();
-    return AddUpload(
-        std::make_shared<SFSUploadTask>(context_, info, local_path, upload_key, request_seq),
-        std::move(progress));
+    return UploadWith<SFSUploadTask>(info, local_path, upload_key, request_seq,
+                                     std::move(progress));
 }
 
-int TaskManager::AddUpload(const std::shared_ptr<BaseUploadTask>& task,
-                           UploadProgressCallback progress) {
+template <typename Task, typename Info>
+int TaskManager::UploadWith(const Info& info,
+                            const std::string& local_path,
+                            const std::string& upload_key,
+                            uint32_t request_seq,
+                            UploadProgressCallback progress) {
+    Init();
+    auto task = std::make_shared<Task>(context_, info, local_path, upload_key, request_seq);
     task->SetProgressCallback(std::move(progress));
-    if (uploads_.count(task->UploadKey()) != 0) {
+    if (uploads_.count(upload_key) != 0) {
         KIVO_TRANSFER_LOG(3, kLogTagUpload, "already have same file uploading");
         return kDocsUploadDuplicate;
     }

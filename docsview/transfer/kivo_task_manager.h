@@ -131,7 +131,12 @@ class TaskManager {
         PRIORITY kind,
         bool* from_cache);
     DownloadThread* PoolLocked();
-    int AddUpload(const std::shared_ptr<BaseUploadTask>& task, UploadProgressCallback progress);
+    template <typename Task, typename Info>
+    int UploadWith(const Info& info,
+                   const std::string& local_path,
+                   const std::string& upload_key,
+                   uint32_t request_seq,
+                   UploadProgressCallback progress);
     void CommitLocked(const std::shared_ptr<BaseDownloadRunner>& runner);
 
     std::shared_ptr<TransferContext> context_;

@@ -27,9 +27,13 @@ Commands (beside those of fakelib/http.py):
   {"cmd": "uploads"} -> {"uploads": [{"path", "error", "req": {...}, "order": [...],
                          "document_name", "document_size", "document_sha1"}]}
   {"cmd": "oss", "bucket", "object", "id", "secret", "token", "end_point", "delay_ms": 0}
+  {"cmd": "preference", "path": "/pref", "json": {...}, "store_key": k, "store_iv": iv,
+   "status": 200}
+        a GET of the path with "kivotoken=" in its query answers the JSON as the
+        local store writes it in hex mode: "ovik" + hex(AES-256-CBC-PKCS#7
+        under the 32 hex digits of MD5(k), IV iv) + "kivo"; without the token 400
   {"cmd": "puts"} -> see fakelib/object_store.py
 """
-import argparse
 import base64
 import email.parser
 import email.policy
@@ -39,11 +43,13 @@ import threading
 import time
 import urllib.parse
 
+from cryptography.hazmat.primitives import padding
+from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
+
 from fakelib.body_crypto import BodyCipher
-from fakelib.control import ControlChannel
+from fakelib import keyed_main
 from fakelib.http import FakeHttp
 from fakelib.object_store import ObjectStore
-from fakelib.tls import make_server_context
 
 EXPIRY_SLACK_S = 100
 
@@ -170,6 +176,23 @@ class DocServiceFake:
             return {"status": 400, "body": record["error"]}
         return {"status": status, "body": "{}", "delay_ms": delay}
 
+    def _set_preference(self, command):
+        text = json.dumps(command.get("json", {}), separators=(",", ":"))
+        key = hashlib.md5(command["store_key"].encode()).hexdigest().encode()
+        iv = command["store_iv"].encode()
+        padder = padding.PKCS7(128).padder()
+        data = padder.update(text.encode()) + padder.finalize()
+        encryptor = Cipher(algorithms.AES(key), modes.CBC(iv)).encryptor()
+        body = "ovik" + (encryptor.update(data) + encryptor.finalize()).hex() + "kivo"
+        status = int(command.get("status", 200))
+
+        def handler(request):
+            if "kivotoken=" not in request.query:
+                return {"status": 400, "body": "no token"}
+            return {"status": status, "body": body}
+        self.http.add_handler(command["path"], handler)
+        return {"body": body}
+
     def _set_oss(self, command):
         self.http.add_handler(self.store.configure(command), self.store.put)
 
@@ -182,6 +205,7 @@ class DocServiceFake:
         control.on("sfs", self._set_sfs)
         control.on("uploads", lambda c: {"uploads": self._copy(self.uploads)})
         control.on("oss", self._set_oss)
+        control.on("preference", self._set_preference)
         control.on("puts", lambda c: {"puts": self.store.puts()})
 
     def _copy(self, items):
@@ -190,22 +214,7 @@ class DocServiceFake:
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--host", default="127.0.0.1", choices=["127.0.0.1", "::1"])
-    parser.add_argument("--key", required=True)
-    parser.add_argument("--iv", required=True)
-    parser.add_argument("--tls")
-    parser.add_argument("--tls-host", action="append", default=[])
-    args = parser.parse_args()
-    context = None
-    if args.tls:
-        context = make_server_context(args.tls, hosts=tuple(["localhost"] + args.tls_host))
-    fake = DocServiceFake(args.key, args.iv, args.host, context)
-    control = ControlChannel()
-    fake.register_commands(control)
-    fake.http.start()
-    control.announce_port(fake.http.port)
-    control.serve_forever()
+    keyed_main.run(DocServiceFake)
 
 
 if __name__ == "__main__":

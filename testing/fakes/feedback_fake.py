@@ -21,15 +21,13 @@ Commands (beside those of fakelib/http.py):
   {"cmd": "puts"} -> {"puts": [{"path": p, "ok": bool, "reason": text, "size": n,
                                 "headers": [[name, value]...], "host": h}]}
 """
-import argparse
 import json
 import threading
 
 from fakelib.body_crypto import BodyCipher
-from fakelib.control import ControlChannel
+from fakelib import keyed_main
 from fakelib.http import FakeHttp
 from fakelib.object_store import ObjectStore
-from fakelib.tls import make_server_context
 
 ENCRYPTED_PATHS = ["/crash_report/auth", "/crash_report/create", "/misc/client_report"]
 
@@ -98,22 +96,7 @@ class FeedbackFake:
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--host", default="127.0.0.1", choices=["127.0.0.1", "::1"])
-    parser.add_argument("--key", required=True)
-    parser.add_argument("--iv", required=True)
-    parser.add_argument("--tls")
-    parser.add_argument("--tls-host", action="append", default=[])
-    args = parser.parse_args()
-    context = None
-    if args.tls:
-        context = make_server_context(args.tls, hosts=tuple(["localhost"] + args.tls_host))
-    fake = FeedbackFake(args.key, args.iv, args.host, context)
-    control = ControlChannel()
-    fake.register_commands(control)
-    fake.http.start()
-    control.announce_port(fake.http.port)
-    control.serve_forever()
+    keyed_main.run(FeedbackFake)
 
 
 if __name__ == "__main__":
