@@ -18,6 +18,7 @@ them. Files (pages in points, y downwards in the descriptions):
   truncated.pdf  sub/1.pdf cut short after 1100 bytes
   plain/1.pdf    sub/1.pdf without the enciphered head
   pageless.pdf   a well-formed file without pages
+  text.pdf       page 0: 300 x 100, black Helvetica text on the page
   tiny.pdf       page 0: 100 x 100, blue; under 1024 bytes, the first 256
                  enciphered
 """
@@ -67,6 +68,8 @@ def build_pdf(pages, pad=True):
         extra = ""
         if page.get("rotate"):
             extra += " /Rotate %d" % page["rotate"]
+        if page.get("font"):
+            extra += " /Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>"
         if page.get("group"):
             extra += " /Group << /S /Transparency /CS /DeviceRGB >>"
             extra += " /Resources << /ExtGState << /Half << /ca 0.5 /CA 0.5 >> >> >>"
@@ -153,6 +156,8 @@ def main():
          "content": "/Half gs " + fill(red, 0, 0, 100, 100, 100)},
     ])
     second = build_pdf([{"w": 300, "h": 300, "content": fill(green, 0, 0, 300, 300, 300)}])
+    text = build_pdf([{"w": 300, "h": 100, "font": True,
+                       "content": "BT /F1 48 Tf 10 30 Td (Halla Kivo) Tj ET"}])
     tiny = build_pdf([{"w": 100, "h": 100, "content": fill(blue, 0, 0, 100, 100, 100)}], pad=False)
     assert len(tiny) <= HEAD
     files = {
@@ -162,6 +167,7 @@ def main():
         "plain/1.pdf": deck,
         "tiny.pdf": encipher_head(tiny, key, iv, 256),
         "pageless.pdf": encipher_head(build_pdf([]), key, iv),
+        "text.pdf": encipher_head(text, key, iv),
     }
     for name, data in files.items():
         path = os.path.join(out_dir, name)

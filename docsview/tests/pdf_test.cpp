@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <thread>
+
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include "docsview/pdf/kivo_pdf_codes.h"
 #include "docsview/tests/page_files_fixture.h"
 #include "docsview/tests/pdf_render_cases.h"
+#include "testing/captured_qt_messages.h"
 
 namespace {
 
@@ -132,6 +135,31 @@ TEST(DocsPdf, ObjectsOfOneKeyShareAHandlerThatEitherClosesOnDestruction) {
     // Another page file of the same document keeps its own.
     EXPECT_EQ(other.GetPageCount(count), KIVO::kPdfSuccess);
     EXPECT_EQ(count, 1);
+}
+
+TEST(DocsPdf, TextPaintsInPlaceOnAWorkerThreadWithoutQtComplaints) {
+    ASSERT_FALSE(PageFilesCache().empty());
+    kivo_testing::CapturedQtMessages messages;
+    KIVO::PDF pdf("text.pdf", kPageFilesId, &kHead);
+    std::vector<unsigned char> pixels(300 * 100 * 4);
+    int code = -1;
+    // The library renders on its worker task, never on the GUI thread.
+    std::thread worker([&] {
+        unsigned char* buffer = pixels.data();
+        uint32_t length = 0;
+        code = pdf.LoadPage(buffer, length, 0, 300, 100, 300, 100, 0, 0);
+    });
+    worker.join();
+    ASSERT_EQ(code, KIVO::kPdfSuccess);
+    int ink = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 300; ++x)
+            ink += kivo_docs_testing::PixelAt(pixels, 300, x, y, false).r < 64;
+    }
+    EXPECT_GT(ink, 300);
+    EXPECT_LT(ink, 300 * 100 / 2);
+    EXPECT_EQ(kivo_docs_testing::PixelAt(pixels, 300, 299, 0, false).r, 255);
+    EXPECT_EQ(messages.count("thread"), 0);
 }
 
 TEST(DocsPdf, AnOpenedPageFileRendersWithoutReadingItsFileAgain) {
