@@ -168,6 +168,15 @@ TEST(DocsVirtualPages, PreDownloadAsksOnlyForFilesNotOnDisk) {
     lacking.PreDownload(kPageFilesId);
     ASSERT_EQ(host.pre_downloads.size(), 1u);
     EXPECT_EQ(host.pre_downloads[0].file_name, "sub/9.pdf");
+
+    // Page numbers from the service that do not match their place are
+    // skipped, not read past the list.
+    KIVO::KivoPdf misnumbered(&host, kPageFilesId, "deck.pdf", kPdf, 2,
+                              {Page(0, 200, 400, "sub/9.pdf"), Page(7, 300, 300, "sub/8.pdf")},
+                              kSplit);
+    misnumbered.PreDownload(kPageFilesId);
+    misnumbered.PreDownload(kPageFilesId);
+    EXPECT_EQ(host.pre_downloads.size(), 1u);
 }
 
 TEST(DocsVirtualPages, APieceRendersAtItsOffsetOfTheScaledPage) {
