@@ -1,5 +1,6 @@
 #include "docsview/pdf/kivo_pdf_handler.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <QByteArray>
@@ -19,6 +20,32 @@ namespace {
 // The QPainter backend needs a QGuiApplication; it crashes without one.
 bool CanPaintInPlace() {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+// The rendered image into the caller's rows, pixel by pixel: Qt's own
+// conversion of large images runs on Qt's worker threads.
+void CopyRendered(QImage image, QImage& target) {
+    const bool rgba = target.format() == QImage::Format_RGBA8888_Premultiplied;
+    if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_RGB32 &&
+        image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int width = std::min(image.width(), target.width());
+    const int height = std::min(image.height(), target.height());
+    for (int y = 0; y < height; ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        unsigned char* to = target.scanLine(y);
+        for (int x = 0; x < width; ++x, to += 4) {
+            QRgb pixel = from[x];
+            if (image.format() == QImage::Format_RGB32)
+                pixel |= 0xff000000u;
+            else if (image.format() == QImage::Format_ARGB32)
+                pixel = qPremultiply(pixel);
+            to[0] = static_cast<unsigned char>(rgba ? qRed(pixel) : qBlue(pixel));
+            to[1] = static_cast<unsigned char>(qGreen(pixel));
+            to[2] = static_cast<unsigned char>(rgba ? qBlue(pixel) : qRed(pixel));
+            to[3] = static_cast<unsigned char>(qAlpha(pixel));
+        }
+    }
 }
 
 }  // namespace
@@ -118,13 +145,7 @@ int PDFHandler::RenderPageLocked(unsigned char* buffer,
         QPainter painter(&target);
         page->renderToPainter(&painter, xres, yres, options.x, options.y, width, height);
     } else {
-        const QImage image =
-            page->renderToImage(xres, yres, options.x, options.y, width, height)
-                .convertToFormat(format);
-        if (!image.isNull()) {
-            QPainter painter(&target);
-            painter.drawImage(0, 0, image);
-        }
+        CopyRendered(page->renderToImage(xres, yres, options.x, options.y, width, height), target);
     }
     m_pages.erase(options.page_index);
     length = static_cast<uint32_t>(bytes);

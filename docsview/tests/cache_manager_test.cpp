@@ -281,6 +281,7 @@ TEST_F(DocsCacheManager, ADroppedCurrentDocumentStaysCurrent) {
 }
 
 TEST_F(DocsCacheManager, TheSplitSizeIsFixedByTheFirstInitAndFollowsTheWidestPage) {
+    EXPECT_EQ(cache_.GetSplitThreshold(), 640u * 840u);
     Log().Clear();
     cache_.Init({1000, 1000});
     cache_.SetSplitSize(1000, 1000);
@@ -290,7 +291,10 @@ TEST_F(DocsCacheManager, TheSplitSizeIsFixedByTheFirstInitAndFollowsTheWidestPag
     ASSERT_EQ(host_.split_resets.size(), 1u);
     EXPECT_EQ(host_.split_resets[0], std::make_pair(1280, 1680));
     EXPECT_EQ(cache_.GetSplitThreshold(), 1280u * 1680u);
+    ASSERT_EQ(Ask(cache_, 1, 1.0f).code, 0);
+    EXPECT_GT(cache_.GetCacheBufferSize(), 0u);
     cache_.UnInit();
+    EXPECT_EQ(cache_.GetCacheBufferSize(), 0u);
     EXPECT_EQ(cache_.GetCurrentKivoPdf(), nullptr);
     EXPECT_FALSE(cache_.HavePdfLoaded(kPageFilesId));
     cache_.Init({100, 100});

@@ -109,9 +109,15 @@ TEST(DocsCacheMemory, StoredPixelsAndAssignmentCopyHeldPagesOnly) {
     EXPECT_EQ(from.SetVirtualPageCache(Page(4, 2, 2), other.data(), 16), stored);
     EXPECT_EQ(stored[0], 0xab);
 
+    const std::vector<unsigned char> second(16, 0xcd);
+    ASSERT_EQ(from.SetVirtualPageCache(Page(6, 2, 2), second.data(), 16), stored + slot);
+
     KIVO::KivoPdfCacheMemory to(2 * slot, false, "");
     to = from;
     EXPECT_EQ(to.GetCachePageCount(), 2u);
+    VirtualPageImage held;
+    ASSERT_TRUE(to.GetVirtualPageCache(6, held));
+    EXPECT_EQ(held.pixels[slot - 1], 0xcd);
     VirtualPageImage image;
     ASSERT_TRUE(to.GetVirtualPageCache(4, image));
     EXPECT_EQ(image.pixels[0], 0xab);

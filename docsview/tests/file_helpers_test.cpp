@@ -194,6 +194,22 @@ TEST(DocsFileHelpers, FileContentsArePlainInMemoryAndUnchangedOnDisk) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(memory->begin()), memory->size()), plain);
     memory.reset();
     EXPECT_EQ(ReadAll(path), on_disk);
+
+    // A file enciphered to its last byte.
+    kivo::testing::TempDirectory folder("docs_whole");
+    const std::string whole = folder.path() + "/whole.bin";
+    const kivo::strutf8 key = KIVO::DocsBuiltins()->file_key.c_str();
+    const kivo::strutf8 iv = KIVO::DocsBuiltins()->file_iv.c_str();
+    std::string cipher(64, '\0');
+    ASSERT_EQ(KIVO::UTILS::kivo_aes_encrypt_cbc(plain.data(), 64, &cipher[0],
+                                                reinterpret_cast<const unsigned char*>(key.c_str()),
+                                                16, reinterpret_cast<const unsigned char*>(iv.c_str())),
+              1);
+    std::ofstream(whole, std::ios::binary) << cipher;
+    const KIVO::EncryptInfo all{64};
+    memory = KIVO::GetFileContents(whole.c_str(), length, &all);
+    ASSERT_TRUE(memory);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(memory->begin()), 64), plain.substr(0, 64));
 }
 
 TEST(DocsFileHelpers, FileContentsRefuseWhatCannotBeDeciphered) {

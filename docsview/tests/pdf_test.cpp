@@ -1,6 +1,9 @@
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <thread>
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@
 #include "docsview/pdf/kivo_pdf_codes.h"
 #include "docsview/tests/page_files_fixture.h"
 #include "docsview/tests/pdf_render_cases.h"
+#include "testing/captured_qt_messages.h"
 
 namespace {
 
@@ -75,6 +79,8 @@ TEST(DocsPdf, RenderRefusesOversizedPagesOutOfRangeIndexesAndNullBuffers) {
     unsigned char* none = nullptr;
     EXPECT_EQ(pdf.LoadPage(none, length, 1, 10, 10, 100, 100, 0, 0), KIVO::kPdfNullBuffer);
     EXPECT_EQ(pdf.LoadPage(buffer, length, 1, 0, 10, 100, 100, 0, 0), KIVO::kPdfBitmapFailed);
+    EXPECT_EQ(pdf.LoadPage(buffer, length, 1, 10, 10, 0, 100, 0, 0), KIVO::kPdfBitmapFailed);
+    EXPECT_EQ(pdf.LoadPage(buffer, length, 1, 10, 10, 100, -1, 0, 0), KIVO::kPdfBitmapFailed);
     int current = 0;
     EXPECT_EQ(pdf.GetCurrentPage(current), KIVO::kPdfSuccess);
     EXPECT_EQ(current, 2);
@@ -102,6 +108,8 @@ TEST(DocsPdf, FilesThatCannotOpenLeaveNoHandler) {
     const KIVO::EncryptInfo ragged{1000};
     KIVO::PDF undecipherable("sub/1.pdf", kPageFilesId, &ragged);
     EXPECT_EQ(undecipherable.Init(), KIVO::kPdfUnreadable);
+    KIVO::PDF pageless("pageless.pdf", kPageFilesId, &kHead);
+    EXPECT_EQ(pageless.Init(), KIVO::kPdfLoadFailed);
     KIVO::PDF unnamed("", kPageFilesId, &kHead);
     EXPECT_EQ(unnamed.Init(), KIVO::kPdfEmptyFileName);
 }
@@ -127,6 +135,51 @@ TEST(DocsPdf, ObjectsOfOneKeyShareAHandlerThatEitherClosesOnDestruction) {
     // Another page file of the same document keeps its own.
     EXPECT_EQ(other.GetPageCount(count), KIVO::kPdfSuccess);
     EXPECT_EQ(count, 1);
+}
+
+TEST(DocsPdf, TextPaintsInPlaceOnAWorkerThreadWithoutQtComplaints) {
+    ASSERT_FALSE(PageFilesCache().empty());
+    kivo_testing::CapturedQtMessages messages;
+    KIVO::PDF pdf("text.pdf", kPageFilesId, &kHead);
+    std::vector<unsigned char> pixels(300 * 100 * 4);
+    int code = -1;
+    // The library renders on its worker task, never on the GUI thread.
+    std::thread worker([&] {
+        unsigned char* buffer = pixels.data();
+        uint32_t length = 0;
+        code = pdf.LoadPage(buffer, length, 0, 300, 100, 300, 100, 0, 0);
+    });
+    worker.join();
+    ASSERT_EQ(code, KIVO::kPdfSuccess);
+    int ink = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 300; ++x)
+            ink += kivo_docs_testing::PixelAt(pixels, 300, x, y, false).r < 64;
+    }
+    EXPECT_GT(ink, 300);
+    EXPECT_LT(ink, 300 * 100 / 2);
+    EXPECT_EQ(kivo_docs_testing::PixelAt(pixels, 300, 299, 0, false).r, 255);
+    EXPECT_EQ(messages.count("thread"), 0);
+}
+
+TEST(DocsPdf, AnOpenedPageFileRendersWithoutReadingItsFileAgain) {
+    ASSERT_FALSE(PageFilesCache().empty());
+    const std::string copy = kivo_docs_testing::PageFilePath("sub/gone.pdf");
+    ASSERT_EQ(std::system(("cp '" + kivo_docs_testing::PageFilePath("sub/2.pdf") + "' '" + copy +
+                           "'").c_str()),
+              0);
+    KIVO::PDF first("sub/gone.pdf", kPageFilesId, &kHead);
+    KIVO::PDF second("sub/gone.pdf", kPageFilesId, &kHead);
+    ASSERT_EQ(first.Init(), KIVO::kPdfSuccess);
+    ASSERT_EQ(second.Init(), KIVO::kPdfSuccess);  // reopens the shared handler
+    ASSERT_EQ(std::remove(copy.c_str()), 0);
+    std::vector<unsigned char> pixels(4 * 4 * 4);
+    for (KIVO::PDF* pdf : {&first, &second}) {
+        unsigned char* buffer = pixels.data();
+        uint32_t length = 0;
+        EXPECT_EQ(pdf->LoadPage(buffer, length, 0, 4, 4, 4, 4, 0, 0), KIVO::kPdfSuccess);
+        EXPECT_EQ(kivo_docs_testing::PixelAt(pixels, 4, 2, 2, false).g, 255);
+    }
 }
 
 }  // namespace

@@ -154,13 +154,29 @@ TEST(DocsVirtualPages, FilesGetIndexesFromZeroAndPendingEntriesInOrder) {
     EXPECT_EQ(host.pre_downloads[1].urls, Page(6, 0, 0, "sub/8.pdf").urls);
 }
 
-TEST(DocsVirtualPages, PreDownloadWithEveryFilePresentAsksForNothing) {
+TEST(DocsVirtualPages, PreDownloadAsksOnlyForFilesNotOnDisk) {
     ASSERT_FALSE(PageFilesCache().empty());
     CacheHostDouble host;
     KIVO::KivoPdf pdf(&host, kPageFilesId, "deck.pdf", kPdf, 2,
                       {Page(1, 200, 400, "sub/1.pdf"), Page(2, 300, 300, "sub/2.pdf")}, kSplit);
     pdf.PreDownload(kPageFilesId);
     EXPECT_TRUE(host.pre_downloads.empty());
+
+    // The first page's own file is fetched like any other.
+    KIVO::KivoPdf lacking(&host, kPageFilesId, "deck.pdf", kPdf, 2,
+                          {Page(1, 200, 400, "sub/9.pdf"), Page(2, 300, 300, "sub/2.pdf")}, kSplit);
+    lacking.PreDownload(kPageFilesId);
+    ASSERT_EQ(host.pre_downloads.size(), 1u);
+    EXPECT_EQ(host.pre_downloads[0].file_name, "sub/9.pdf");
+
+    // Page numbers from the service that do not match their place are
+    // skipped, not read past the list.
+    KIVO::KivoPdf misnumbered(&host, kPageFilesId, "deck.pdf", kPdf, 2,
+                              {Page(0, 200, 400, "sub/9.pdf"), Page(7, 300, 300, "sub/8.pdf")},
+                              kSplit);
+    misnumbered.PreDownload(kPageFilesId);
+    misnumbered.PreDownload(kPageFilesId);
+    EXPECT_EQ(host.pre_downloads.size(), 1u);
 }
 
 TEST(DocsVirtualPages, APieceRendersAtItsOffsetOfTheScaledPage) {
