@@ -2,6 +2,9 @@
 
 #include <ctime>
 
+#include <rapidjson/document.h>
+
+#include "base/json/kivo_json_document.h"
 #include "connection/http/kivo_connection_http.h"
 #include "connection/http/kivo_http_codes.h"
 #include "datacenter/kernel/request/kivo_body_crypto.h"
@@ -26,28 +29,6 @@ CONNECTION::HttpRequestConfig UploadConfig() {
     config.keep_headers = false;
     config.max_tries = kMaxTries;
     return config;
-}
-
-std::string JsonText(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char escaped[8];
-                    snprintf(escaped, sizeof(escaped), "\\u%04x", c);
-                    out += escaped;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out + "\"";
 }
 
 }  // namespace
@@ -189,15 +170,22 @@ SFSUploadTask::SFSUploadTask(std::shared_ptr<TransferContext> context,
 
 std::string SFSUploadTask::RequestText() const {
     const TransferEnv& env = context_->env;
+    rapidjson::Document doc(rapidjson::kObjectType);
+    auto& allocator = doc.GetAllocator();
+    auto text = [&](const std::string& value) {
+        return rapidjson::Value(value.c_str(), static_cast<rapidjson::SizeType>(value.size()),
+                                allocator);
+    };
     // Keys in ascending order, as the file store reads them.
-    const std::string json =
-        "{\"app_id\":" + std::to_string(env.app_id ? env.app_id() : 0) +
-        ",\"device_id\":" + JsonText(env.device_id ? env.device_id() : std::string()) +
-        ",\"expired_timestamp\":" + std::to_string(info_.expired_timestamp) +
-        ",\"file_hash\":" + JsonText(upload_key_) + ",\"file_name\":" +
-        JsonText(info_.object_name) + ",\"platform\":" + std::to_string(kPlatformType) +
-        ",\"sfs_token\":" + JsonText(info_.token) +
-        ",\"user_id\":" + JsonText(env.user_id ? env.user_id() : std::string()) + "}";
+    doc.AddMember("app_id", env.app_id ? env.app_id() : 0u, allocator);
+    doc.AddMember("device_id", text(env.device_id ? env.device_id() : std::string()), allocator);
+    doc.AddMember("expired_timestamp", info_.expired_timestamp, allocator);
+    doc.AddMember("file_hash", text(upload_key_), allocator);
+    doc.AddMember("file_name", text(info_.object_name), allocator);
+    doc.AddMember("platform", kPlatformType, allocator);
+    doc.AddMember("sfs_token", text(info_.token), allocator);
+    doc.AddMember("user_id", text(env.user_id ? env.user_id() : std::string()), allocator);
+    const std::string json = UTILS::GetDocBuffer(doc);
     return EncryptJSONBody(json, kSorvelGeneralCryptoIndex);
 }
 
