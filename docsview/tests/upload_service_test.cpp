@@ -5,6 +5,7 @@
 
 #include "base/json/kivo_json_parser.h"
 #include "base/task/kivo_queue_runner.h"
+#include "docsview/tests/docs_log_lines.h"
 #include "docsview/tests/transfer_fixture.h"
 #include "docsview/transfer/kivo_upload_pool.h"
 #include "docsview/transfer/kivo_upload_task.h"
@@ -195,6 +196,7 @@ TEST_F(UploadTest, AShortUploadAddressFailsWithoutTraffic) {
 }
 
 TEST_F(UploadTest, TheObjectStoreVerifiesTheSignedPutOverHttps) {
+    kivo_docs_testing::Log().Clear();
     KIVO::KivoOSSInfo info = Oss();
     ASSERT_EQ(0, Upload(info, "oss-ok"));
     ASSERT_TRUE(WaitForEnds(1));
@@ -204,6 +206,9 @@ TEST_F(UploadTest, TheObjectStoreVerifiesTheSignedPutOverHttps) {
     EXPECT_TRUE(static_cast<bool>(puts[0]["ok"])) << std::string(puts[0]["reason"]);
     EXPECT_EQ(5000, static_cast<int>(puts[0]["size"]));
     EXPECT_EQ("bucket." + info.endpoint, std::string(puts[0]["host"]));
+    EXPECT_TRUE(kivo_docs_testing::Log().Contains("accessKeyId=AKID***"));
+    for (const char* secret : {"AKIDEXAMPLE", "store-secret", "sts-token", "Authorization"})
+        EXPECT_FALSE(kivo_docs_testing::Log().Contains(secret)) << secret;
 
     // Signed with another secret, the store refuses it.
     info.access_key_secret = "wrong";
