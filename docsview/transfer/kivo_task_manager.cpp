@@ -47,6 +47,11 @@ TaskManager::~TaskManager() {
     UnInit();
     // Waits out a completion that is inside this manager right now.
     context_->manager.Set(nullptr);
+    // The upload table is "docs_mt"'s: emptied there, after the jobs that use it.
+    CKIVOTaskBase* main = context_->env.main_task;
+    if (main && main->IsStarted())
+        queue_runner_.sync_job([this] { uploads_.clear(); }, main);
+    uploads_.clear();
     std::lock_guard<std::mutex> lock(mutex_);
     downloads_.clear();
 }
