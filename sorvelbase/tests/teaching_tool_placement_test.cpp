@@ -30,6 +30,8 @@ TEST(TeachingToolPlacementTest, APanelKeepsItsPlaceInProportionOrItsNearerEdges)
         {"shrunk: anchored on the left and top edges", {500, 300}, {1000, 600}, {100, 20}, {200, 100},
          {50, 10}},
         {"unchanged area", {1000, 600}, {1000, 600}, {37, 41}, {300, 236}, {37, 41}},
+        {"outside its old area: anchored, then kept inside", {800, 600}, {400, 300}, {500, 364},
+         {300, 236}, {500, 364}},
         {"touching the far edges fits", {500, 300}, {1000, 600}, {550, 246}, {300, 236}, {200, 64}},
         // An old size without area has no proportion: only clamped.
         {"zero old width", {800, 600}, {0, 600}, {100, 50}, {300, 236}, {100, 50}},

@@ -1,7 +1,7 @@
-// What the timer and clicker pages share: the bridge to the native panel
-// (envelopes out through hallaNative.onWebViewCallback, messages in through
-// hallaJS.receiveOperateData), answers matched to requests by callback_id,
-// the server clock, and the pages' texts. Everything shown is set as text.
+// What the timer and clicker pages share, over the pages' bridge
+// (common/halla_bridge.js): envelopes carrying this panel's webview_id,
+// answers matched to requests by callback_id, the server clock, and the
+// pages' texts. Everything shown is set as text.
 (function () {
     'use strict';
 
@@ -11,34 +11,13 @@
 
     var pending = {};
     var nextCallbackId = 1;
-    var handlers = {};
-    var outbox = [];
     var serverOffsetMs = 0;
-
-    function bridgeReady() {
-        return window.hallaNative && typeof window.hallaNative.onWebViewCallback === 'function';
-    }
+    var bridge = window.hallaPage;
 
     function post(envelope) {
         envelope.webview_id = webviewId;
-        var text = JSON.stringify(envelope);
-        if (bridgeReady()) {
-            window.hallaNative.onWebViewCallback(text);
-        } else {
-            outbox.push(text);
-        }
+        bridge.send(envelope);
     }
-
-    // The bridge installs hallaNative shortly after the page starts.
-    var waitForBridge = setInterval(function () {
-        if (!bridgeReady()) {
-            return;
-        }
-        clearInterval(waitForBridge);
-        outbox.splice(0).forEach(function (text) {
-            window.hallaNative.onWebViewCallback(text);
-        });
-    }, 20);
 
     function request(envelope, callback) {
         var id = nextCallbackId++;
@@ -58,25 +37,14 @@
         }
     }
 
-    window.hallaJS = {
-        receiveOperateData: function (path, text) {
-            if (typeof path !== 'string' || typeof text !== 'string') {
-                return;
-            }
-            if (path === '/jsCallback') {
-                var answer = parse(text);
-                var callback = answer && pending[answer.callback_id];
-                if (callback) {
-                    delete pending[answer.callback_id];
-                    callback(answer);
-                }
-                return;
-            }
-            if (Object.prototype.hasOwnProperty.call(handlers, path)) {
-                handlers[path](text);
-            }
+    // Each answer once, to the request with its callback_id.
+    bridge.on('/jsCallback', function (answer) {
+        var callback = answer && typeof answer === 'object' && pending[answer.callback_id];
+        if (callback) {
+            delete pending[answer.callback_id];
+            callback(answer);
         }
-    };
+    });
 
     var texts = {
         en: {
@@ -172,8 +140,11 @@
                 node.textContent = text;
             }
         },
+        // handler(text) for a message the native side sends.
         on: function (path, handler) {
-            handlers[path] = handler;
+            bridge.on(path, function (value, text) {
+                handler(text);
+            });
         },
         parse: parse,
         // type 1: a request to the server; the callback gets the reply, or

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
@@ -21,8 +22,9 @@
 #include "interfaces/services/entrance/it_room_entrance_service.h"
 #include "interfaces/services/share/it_teaching_tool_web_plugin_service.h"
 #include "interfaces/services/status/it_large_room_status_service.h"
+#include "managers/in_room/ui/chat_frame/plugin_page_bridge.h"
+#include "managers/in_room/ui/chat_frame/plugin_page_host.h"
 #include "managers/in_room/ui/teaching_tool_plugin/teaching_tool_placement.h"
-#include "managers/in_room/ui/teaching_tool_plugin/teaching_tool_page_messages.h"
 #include "platform/desktop/screen_info.h"
 #include "ui/in_room/plugin/teaching_tool_view.h"
 
@@ -43,6 +45,7 @@ Q_COREAPP_STARTUP_FUNCTION(registerType)
 // Never reused in the process, also across rooms.
 quint64 g_nextViewId = 1;
 
+constexpr char kLogTag[] = "TeachingTool";
 constexpr int kTypeMissing = 8;
 
 // The envelope types of the pages.
@@ -83,8 +86,28 @@ QSize hostSize(const QWidget* view) {
     return screenOf(view).size();
 }
 
-QVariantMap mapOf(const QVariant& value) {
-    return value.toMap();
+// An unsigned ID of an envelope: a JSON number that is a whole number and
+// not negative; anything else reads as 0, which names no panel.
+quint64 idOf(const QVariantMap& envelope, const QString& key) {
+    const QVariant value = envelope.value(key);
+    const int kind = value.userType();
+    if (kind == QMetaType::ULongLong)
+        return value.toULongLong();
+    if (kind != QMetaType::Double && kind != QMetaType::LongLong && kind != QMetaType::Int)
+        return 0;
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || number < 0 || number != std::floor(number) || number >= 18446744073709551616.0)
+        return 0;
+    return kind == QMetaType::LongLong ? quint64(value.toLongLong()) : quint64(number);
+}
+
+// A size a page asks for, kept to what a panel can sensibly be.
+int sizeOf(const QVariant& value) {
+    constexpr double kLargest = 8192;
+    const double number = value.toDouble();
+    if (!std::isfinite(number))
+        return 0;
+    return int(qBound(0.0, number, kLargest));
 }
 
 }  // namespace
@@ -99,12 +122,11 @@ TTeachingToolWebViewPluginUIMgr::TTeachingToolWebViewPluginUIMgr(QObject* parent
 }
 
 TTeachingToolWebViewPluginUIMgr::~TTeachingToolWebViewPluginUIMgr() {
-    // Floating panels have no parent to take them along.
+    // Floating panels have no parent to take them along: every view hides
+    // now and goes later, with its host (a child of this manager).
     for (const TTeachingToolWebViewPluginModelPtr& record : qAsConst(m_plugins)) {
-        if (TeachingToolView* view = record->view()) {
+        if (TeachingToolView* view = record->view())
             view->hide();
-            view->deleteLater();
-        }
     }
 }
 
@@ -215,29 +237,19 @@ void TTeachingToolWebViewPluginUIMgr::showView(ITTeachingToolWebViewPluginUIMgr:
 }
 
 TTeachingToolWebViewPluginModelPtr TTeachingToolWebViewPluginUIMgr::createView() {
-    auto* view = new TeachingToolView(nullptr);
+    // The page's address is known once the record has its view ID.
+    auto* host = new TPluginPageHost(kLogTag, QUrl(), this);
+    TeachingToolView* view = host->createView(this);
     hostView(view, screenShareNow());
-    view->registerObject(QStringLiteral("hallaNative"), this);
     const quint64 viewId = g_nextViewId++;
-    connect(view, &TeachingToolView::browserCreated, this,
-            [] { HALLA_INFO << "cef view browserCreated"; });
-    connect(view, &TeachingToolView::loadStart, this, [] { HALLA_INFO << "cef view loadStart"; });
-    QPointer<TTeachingToolWebViewPluginUIMgr> self(this);
-    connect(view, &TeachingToolView::loadEnd, this, [self, viewId] {
-        if (!self.isNull())
-            self->onPageLoaded(viewId);
-    });
-    connect(view, &TeachingToolView::loadError, this,
-            [](KivoQCef::CefErrorCode code, const QString& url) {
-                HALLA_WARNING << "cef view loadError errorCode:" << int(code)
-                              << " url:" << page_messages::forLog(url);
-            });
+    connect(host, &TPluginPageHost::loadEnd, this, [this, viewId] { onPageLoaded(viewId); });
     auto record = TTeachingToolWebViewPluginModelPtr::create();
     record->setView(view);
     record->setViewId(viewId);
     if (QWidget* parent = view->parentWidget())
         record->setRecordParentSize(parent->size());
     m_plugins.insert(viewId, record);
+    m_hosts.insert(viewId, host);
     return record;
 }
 
@@ -278,8 +290,11 @@ void TTeachingToolWebViewPluginUIMgr::urlAddWebViewId(const TTeachingToolWebView
 }
 
 void TTeachingToolWebViewPluginUIMgr::loadPage(const TTeachingToolWebViewPluginModelPtr& record) {
-    if (TeachingToolView* view = record->view())
-        view->load(QUrl(record->url()));
+    TPluginPageHost* host = m_hosts.value(record->viewId());
+    if (host == nullptr || record->view() == nullptr)
+        return;
+    host->setUrl(QUrl(record->url()));
+    host->load();
 }
 
 void TTeachingToolWebViewPluginUIMgr::onPageLoaded(quint64 viewId) {
@@ -315,7 +330,7 @@ TTeachingToolWebViewPluginModelPtr TTeachingToolWebViewPluginUIMgr::plugin(quint
     if ((*it)->view() == nullptr) {
         // Destroyed from outside (with its parent): a new panel takes its place.
         HALLA_WARNING << "panel" << viewId << "lost its view; dropped";
-        m_plugins.erase(it);
+        dropPanel(viewId);
         return {};
     }
     return *it;
@@ -330,13 +345,18 @@ TTeachingToolWebViewPluginModelPtr TTeachingToolWebViewPluginUIMgr::getModelFrom
 }
 
 void TTeachingToolWebViewPluginUIMgr::closeWebView(quint64 viewId) {
-    const TTeachingToolWebViewPluginModelPtr record = m_plugins.take(viewId);
+    const TTeachingToolWebViewPluginModelPtr record = m_plugins.value(viewId);
     if (record.isNull())
         return;
-    if (TeachingToolView* view = record->view()) {
+    if (TeachingToolView* view = record->view())
         view->hide();
-        view->deleteLater();
-    }
+    dropPanel(viewId);
+}
+
+void TTeachingToolWebViewPluginUIMgr::dropPanel(quint64 viewId) {
+    m_plugins.remove(viewId);
+    // The host lets a living view delete itself later.
+    delete m_hosts.take(viewId);
 }
 
 void TTeachingToolWebViewPluginUIMgr::onPluginTranslateParam(quint64 pluginId, const QString& param) {
@@ -449,34 +469,27 @@ void TTeachingToolWebViewPluginUIMgr::onCurrentShareModelUpdated(TShareModelShar
 }
 
 void TTeachingToolWebViewPluginUIMgr::onWebViewCallback(const QString& webJson) {
-    if (webJson.size() > kMaxCallbackBytes) {
-        HALLA_WARNING << "page callback of" << webJson.size() << "characters refused";
+    QVariantMap envelope;
+    if (!plugin_bridge::readEnvelope(kLogTag, webJson, &envelope))
         return;
-    }
-    HALLA_INFO << page_messages::forLog(webJson);
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(webJson.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        HALLA_WARNING << "can not parse web json:" << page_messages::forLog(webJson);
-        return;
-    }
-    const QVariantMap envelope = document.object().toVariantMap();
-    const int type = envelope.contains(QStringLiteral("type"))
-                         ? envelope.value(QStringLiteral("type")).toInt()
-                         : kTypeMissing;
-    const quint64 viewId = envelope.value(QStringLiteral("webview_id")).toULongLong();
+    int type = kTypeMissing;
+    if (!plugin_bridge::envelopeType(envelope, &type))
+        type = kTypeMissing;
+    const quint64 viewId = idOf(envelope, QStringLiteral("webview_id"));
     HALLA_WARNING << "webViewId:" << viewId;
     const TTeachingToolWebViewPluginModelPtr record = plugin(viewId);
     if (record.isNull()) {
         HALLA_WARNING << "no panel" << viewId << "for a page callback; dropped";
         return;
     }
-    if (!page_messages::showsPage(record->view()->url(), QUrl(record->url()))) {
-        HALLA_WARNING << "panel" << viewId << "no longer shows its page; callback dropped";
+    // Another page in the panel's view (or one naming another panel's ID)
+    // is not heard.
+    if (!plugin_bridge::isSamePage(record->view()->url(), QUrl(record->url()))) {
+        HALLA_WARNING << "panel" << viewId << "does not show its page; callback dropped";
         return;
     }
-    const quint64 callbackId = envelope.value(QStringLiteral("callback_id")).toULongLong();
-    const QVariantMap data = mapOf(envelope.value(QStringLiteral("data")));
+    const quint64 callbackId = idOf(envelope, QStringLiteral("callback_id"));
+    const QVariantMap data = envelope.value(QStringLiteral("data")).toMap();
     switch (type) {
         case kRequestServer:
             sendHttpRequest(viewId, envelope);
@@ -499,7 +512,7 @@ void TTeachingToolWebViewPluginUIMgr::onWebViewCallback(const QString& webJson) 
             adjustView(viewId, callbackId, data);
             break;
         case kRequestLog:
-            HALLA_INFO << page_messages::forLog(envelope.value(QStringLiteral("log")).toString());
+            HALLA_INFO << plugin_bridge::loggable(envelope.value(QStringLiteral("log")).toString());
             break;
         default:
             break;
@@ -569,26 +582,31 @@ void TTeachingToolWebViewPluginUIMgr::adjustView(quint64 viewId, quint64 callbac
         return;
     // "x" and "y" come too; the record's position stays where it is.
     if (data.contains(QStringLiteral("width")))
-        record->setWidth(data.value(QStringLiteral("width")).toInt());
+        record->setWidth(sizeOf(data.value(QStringLiteral("width"))));
     if (data.contains(QStringLiteral("height")))
-        record->setHeight(data.value(QStringLiteral("height")).toInt());
+        record->setHeight(sizeOf(data.value(QStringLiteral("height"))));
     adjustView(record);
     answer(viewId, QVariantMap{{QStringLiteral("callback_id"), callbackId}});
 }
 
 void TTeachingToolWebViewPluginUIMgr::answer(quint64 viewId, const QVariantMap& result) {
-    const QByteArray json = QJsonDocument(QJsonObject::fromVariantMap(result)).toJson(QJsonDocument::Compact);
-    sendToPage(viewId, kJsCallback, QString::fromUtf8(json));
+    sendToPage(viewId, kJsCallback, QString::fromUtf8(plugin_bridge::compactJson(result)));
 }
 
 void TTeachingToolWebViewPluginUIMgr::sendToPage(quint64 viewId, const QString& path, const QString& payload) {
     const TTeachingToolWebViewPluginModelPtr record = plugin(viewId);
     if (record.isNull())
         return;
-    const QString script = page_messages::textMessage(path, payload);
-    HALLA_INFO << page_messages::forLog(script);
-    // Not held back until the load: a script that comes too early is lost.
-    record->view()->runJavaScript(script);
+    TeachingToolView* view = record->view();
+    const QString script = plugin_bridge::textScript(path, payload);
+    HALLA_INFO << plugin_bridge::loggable(script);
+    if (!plugin_bridge::isSamePage(view->url(), QUrl(record->url()))) {
+        HALLA_WARNING << "panel" << viewId << "does not show its page; not sent";
+        return;
+    }
+    // Not held for the load: the page asks before its load has ended, and a
+    // script that comes before the page itself is lost.
+    view->runJavaScript(script);
 }
 
 }  // namespace mgr

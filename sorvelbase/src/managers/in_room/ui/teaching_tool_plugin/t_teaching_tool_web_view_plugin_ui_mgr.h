@@ -37,14 +37,13 @@ namespace sorvel {
 namespace inroom {
 namespace mgr {
 
+class TPluginPageHost;
+
 class TTeachingToolWebViewPluginUIMgr : public QObject, public ITTeachingToolWebViewPluginUIMgr {
     Q_OBJECT
     Q_INTERFACES(ITTeachingToolWebViewPluginUIMgr)
 
   public:
-    // Page callbacks above this size are refused.
-    static constexpr int kMaxCallbackBytes = 1024 * 1024;
-
     Q_INVOKABLE explicit TTeachingToolWebViewPluginUIMgr(QObject* parent = nullptr);
     ~TTeachingToolWebViewPluginUIMgr() override;
 
@@ -111,7 +110,11 @@ class TTeachingToolWebViewPluginUIMgr : public QObject, public ITTeachingToolWeb
     void sendToPage(quint64 viewId, const QString& path, const QString& payload);
     void answer(quint64 viewId, const QVariantMap& result);
 
+    void dropPanel(quint64 viewId);
+
     QHash<quint64, TTeachingToolWebViewPluginModelPtr> m_plugins;
+    // Each panel's page host (the view's maker and the page it loaded).
+    QHash<quint64, TPluginPageHost*> m_hosts;
     TInRoomEventCapture* m_capture;
 };
 

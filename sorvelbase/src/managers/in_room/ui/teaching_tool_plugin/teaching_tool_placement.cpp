@@ -63,8 +63,12 @@ QPoint posAfterResize(const QSize& newSize, const QSize& oldSize, const QPoint& 
     const int offsetY = nearTop ? 0 : -size.height();
     HALLA_INFO << "x:" << anchorX << " y:" << anchorY << " xRate:" << xRate << " yRate:" << yRate
                << " width:" << offsetX << " height:" << offsetY;
-    return QPoint(truncated(float(anchorX) * xRate + float(offsetX)),
-                  truncated(float(anchorY) * yRate + float(offsetY)));
+    // A panel that already stood outside its old area would land outside
+    // the new one, where nobody could drag it back.
+    return QPoint(clampedInto(truncated(float(anchorX) * xRate + float(offsetX)), size.width(),
+                              newSize.width()),
+                  clampedInto(truncated(float(anchorY) * yRate + float(offsetY)), size.height(),
+                              newSize.height()));
 }
 
 }  // namespace teaching_tool_placement

@@ -16,8 +16,9 @@ QPoint centred(const QSize& area, const QSize& size);
 
 // The position of a panel of `size` at `pos` after its host area went from
 // `oldSize` to `newSize`: its centre scaled with the area when the panel
-// then still fits, else its nearer edges scaled. An old size without area
-// has no proportion: the position is only clamped into the new area.
+// then still fits, else its nearer edges scaled and the result kept inside
+// the new area. An old size without area has no proportion: the position is
+// only clamped into the new area.
 QPoint posAfterResize(const QSize& newSize, const QSize& oldSize, const QPoint& pos, const QSize& size);
 
 }  // namespace teaching_tool_placement
