@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QSignalSpy>
 #include <QWidget>
@@ -223,6 +224,20 @@ TEST_F(TeachingToolPluginsTest, ToolsOpenOnlyOnceTheClassHasBegun) {
     EXPECT_EQ(panel->pluginId(), 41u);
     EXPECT_EQ(panel->url(), toolRecord(TeachingToolWebPluginModel::kPluginTypeClicker, 2).url() +
                                 QStringLiteral("&webViewID=%1").arg(panel->viewId()));
+    // The host drags a clicker by the middle of its top strip only.
+    struct Press {
+        QPoint at;
+        bool drags;
+    } presses[] = {{{150, 10}, true}, {{100, 10}, false}, {{150, 50}, false}};
+    for (const Press& press : presses) {
+        QMouseEvent down(QEvent::MouseButtonPress, press.at, panel->view()->mapToGlobal(press.at),
+                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(panel->view(), &down);
+        EXPECT_EQ(panel->view()->isDragging(), press.drags) << press.at.x() << "," << press.at.y();
+        QMouseEvent up(QEvent::MouseButtonRelease, press.at, panel->view()->mapToGlobal(press.at),
+                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(panel->view(), &up);
+    }
     // New: sized (to the page's card) and centred in the sharing area.
     EXPECT_EQ(panel->view()->parentWidget(), &sharingLayer);
     const QSize size(panel->width(), panel->height());
