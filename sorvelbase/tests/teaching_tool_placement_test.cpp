@@ -29,6 +29,13 @@ TEST(TeachingToolPlacementTest, APanelKeepsItsPlaceInProportionOrItsNearerEdges)
          {149, 31}},
         {"shrunk: anchored on the left and top edges", {500, 300}, {1000, 600}, {100, 20}, {200, 100},
          {50, 10}},
+        // Right and bottom are the last pixels the panel covers.
+        {"anchors on pixel 900 and 536", {500, 300}, {1000, 600}, {601, 301}, {300, 236}, {150, 32}},
+        // Equally near both edges: the far one wins.
+        {"horizontal tie: the right edge", {500, 300}, {1000, 600}, {350, 100}, {301, 236}, {24, 50}},
+        {"vertical tie: the bottom edge", {500, 300}, {1000, 600}, {100, 182}, {300, 237}, {50, 0}},
+        {"a candidate on the top edge fits", {2000, 1200}, {1000, 600}, {100, -59}, {200, 236},
+         {300, 0}},
         {"unchanged area", {1000, 600}, {1000, 600}, {37, 41}, {300, 236}, {37, 41}},
         {"outside its old area: anchored, then kept inside", {800, 600}, {400, 300}, {500, 364},
          {300, 236}, {500, 364}},
