@@ -30,6 +30,7 @@
 #include "platform/desktop/screen_info.h"
 #include "support/courseware_doubles.h"
 #include "support/in_room_fixture.h"
+#include "support/log_capture.h"
 #include "support/plugin_service_double.h"
 #include "support/recording_page_view.h"
 #include "support/room_doubles.h"
@@ -631,6 +632,22 @@ TEST_F(TeachingToolPluginsTest, LocalInformationResizingAndLogsAnswerTheCallback
         }
     }
     EXPECT_EQ(panel->view()->height(), 8192) << "a huge size is bounded";
+
+    // A page's log line reaches the log as text: escaped and bounded.
+    sorvel_test::LogCapture log;
+    pageSends(panel, QStringLiteral("{type: 7, webview_id: %1, log: 'page says\\nforged line ' + "
+                                    "'x'.repeat(5000)}")
+                         .arg(id));
+    EXPECT_TRUE(waitUntil([&] { return log.countAnywhere("page says") >= 2; }));
+    for (const std::string& line : log.lines(sorvel_test::LogChannel::kNotice)) {
+        if (line.find("page says") == std::string::npos)
+            continue;
+        // The received text (JSON keeps the break as an escape) and the
+        // logged text: neither starts a line of its own.
+        EXPECT_EQ(line.find("says\nforged"), std::string::npos);
+        EXPECT_LT(line.size(), 2300u);
+    }
+    EXPECT_EQ(log.countAnywhere("page says\\u000aforged"), 1);
 
     // Requests naming no panel of ours, no type, or an unknown type: nothing.
     viewOf(panel)->clearScripts();

@@ -17,10 +17,6 @@
     T.show('options-label', T.text('options'));
     T.show('start', T.text('start'));
     T.show('end', T.text('end'));
-    node('close').title = T.text('close');
-    if (T.isHost) {
-        node('close').classList.remove('hidden');
-    }
 
     function total() {
         return state.counts.reduce(function (sum, n) { return sum + n; }, 0);
@@ -141,12 +137,6 @@
         T.fit(node('panel'));
     }
 
-    function fetchState() {
-        T.server('/plugin/clicker/state', {}, function (answer) {
-            if (answer) apply(answer.data);
-        }, true);
-    }
-
     function onAnswer(event) {
         var option = Number(event.currentTarget.dataset.option);
         T.server('/plugin/clicker/answer', { option: option }, function (answer) {
@@ -157,13 +147,6 @@
             render();
         });
     }
-
-    T.on('/pushCallback', function (text) {
-        apply(T.parse(text));
-    });
-    T.on('/networkReconnection', function () {
-        T.syncClock(fetchState);
-    });
 
     Array.prototype.forEach.call(document.querySelectorAll('button.count'), function (button) {
         button.addEventListener('click', function () {
@@ -182,18 +165,7 @@
             if (answer) apply({ state: 'ended', option_count: state.optionCount, counts: state.counts });
         });
     });
-    node('close').addEventListener('click', function () {
-        T.confirm(T.text('closeClickerTitle'), T.text('closeClickerMessage'), function (yes) {
-            if (!yes) {
-                return;
-            }
-            T.server('/plugin/clicker/close', {}, function (answer) {
-                if (answer) T.close();
-            });
-        });
-    });
 
     render();
-    T.fit(node('panel'));
-    T.syncClock(fetchState);
+    T.start('clicker', node('panel'), apply);
 })();

@@ -17,9 +17,8 @@
     T.show('seconds-unit', T.text('seconds'));
     T.show('start', T.text('start'));
     T.show('stop', T.text('stop'));
-    node('close').title = T.text('close');
     if (T.isHost) {
-        ['close', 'setup', 'actions'].forEach(function (id) {
+        ['setup', 'actions'].forEach(function (id) {
             node(id).classList.remove('hidden');
         });
     }
@@ -90,19 +89,6 @@
         T.fit(node('panel'));
     }
 
-    function fetchState() {
-        T.server('/plugin/timer/state', {}, function (answer) {
-            if (answer) apply(answer.data);
-        }, true);
-    }
-
-    T.on('/pushCallback', function (text) {
-        apply(T.parse(text));
-    });
-    T.on('/networkReconnection', function () {
-        T.syncClock(fetchState);
-    });
-
     node('minutes').addEventListener('input', render);
     node('seconds').addEventListener('input', render);
     node('start').addEventListener('click', function () {
@@ -121,18 +107,7 @@
             if (answer) apply({ state: 'stopped' });
         });
     });
-    node('close').addEventListener('click', function () {
-        T.confirm(T.text('closeTimerTitle'), T.text('closeTimerMessage'), function (yes) {
-            if (!yes) {
-                return;
-            }
-            T.server('/plugin/timer/close', {}, function (answer) {
-                if (answer) T.close();
-            });
-        });
-    });
 
     render();
-    T.fit(node('panel'));
-    T.syncClock(fetchState);
+    T.start('timer', node('panel'), apply);
 })();

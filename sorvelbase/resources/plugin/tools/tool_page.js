@@ -192,6 +192,43 @@
         log: function (text) {
             post({ type: 7, log: String(text) });
         },
+        // What both tools do: the host's close button asks first, closes the
+        // tool for the class (`tool` is "timer" or "clicker"), then the
+        // panel; the state comes from the server at the start and after a
+        // reconnection, on the server's clock; the panel fits the card.
+        start: function (tool, card, apply) {
+            var self = window.KivoTool;
+            var stateKey = tool === 'timer' ? 'Timer' : 'Clicker';
+            function fetchState() {
+                self.server('/plugin/' + tool + '/state', {}, function (answer) {
+                    if (answer) apply(answer.data);
+                }, true);
+            }
+            self.on('/pushCallback', function (text) {
+                apply(parse(text));
+            });
+            self.on('/networkReconnection', function () {
+                self.syncClock(fetchState);
+            });
+            var close = document.getElementById('close');
+            close.title = self.text('close');
+            if (self.isHost) {
+                close.classList.remove('hidden');
+            }
+            close.addEventListener('click', function () {
+                self.confirm(self.text('close' + stateKey + 'Title'), self.text('close' + stateKey + 'Message'),
+                    function (yes) {
+                        if (!yes) {
+                            return;
+                        }
+                        self.server('/plugin/' + tool + '/close', {}, function (answer) {
+                            if (answer) self.close();
+                        });
+                    });
+            });
+            self.fit(card);
+            self.syncClock(fetchState);
+        },
         // mm:ss of a number of seconds (at least 0).
         clock: function (seconds) {
             var s = Math.max(0, Math.floor(seconds));

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "common/context/context_helper.h"
-#include "common/log/log_stream.h"
+#include "common/log/preformatted_line.h"
 #include "common/wordings/kivo_wordings.h"
 #include "entry/in_room_event.h"
 #include "entry/in_room_event_capture.h"
@@ -215,12 +215,12 @@ void TTeachingToolWebViewPluginUIMgr::showView(ITTeachingToolWebViewPluginUIMgr:
     if (record.isNull()) {
         auto* service = context_helper::servicesInstance<ITTeachingToolWebPluginService>();
         if (service == nullptr) {
-            HALLA_WARNING << "no plug-in service: no page for tool" << int(type);
+            HALLA_WARN_LINE(kLogTag, "no plug-in service: no page for tool %d", int(type));
             return;
         }
         const TeachingToolWebPluginModel preset = service->getPluginInitConfig(kind);
         if (preset.url().isEmpty()) {
-            HALLA_WARNING << "no page for tool" << int(type);
+            HALLA_WARN_LINE(kLogTag, "no page for tool %d", int(type));
             return;
         }
         record = createView();
@@ -255,11 +255,11 @@ TTeachingToolWebViewPluginModelPtr TTeachingToolWebViewPluginUIMgr::createView()
 
 void TTeachingToolWebViewPluginUIMgr::hostView(TeachingToolView* view, bool screenShare) {
     if (screenShare) {
-        HALLA_INFO << "set parent is nullptr";
+        HALLA_LINE(kLogTag, "set parent is nullptr");
         view->setParent(nullptr);
         view->setWindowFlags(Qt::WindowStaysOnTopHint | Qt::Tool | Qt::FramelessWindowHint);
         view->setAttribute(Qt::WA_MacAlwaysShowToolWindow, true);
-        HALLA_INFO << "set parent is nullptr end";
+        HALLA_LINE(kLogTag, "set parent is nullptr end");
         return;
     }
     if (auto* sharing = context_helper::inMeetingInstance<ITNormalSharingUIMgr>())
@@ -303,7 +303,7 @@ void TTeachingToolWebViewPluginUIMgr::onPageLoaded(quint64 viewId) {
         return;
     TeachingToolView* view = record->view();
     if (record->isNeedShow()) {
-        HALLA_INFO << "cef view loadend";
+        HALLA_LINE(kLogTag, "cef view loadend");
         record->setNeedShow(false);
         view->raise();
         view->show();
@@ -329,7 +329,7 @@ TTeachingToolWebViewPluginModelPtr TTeachingToolWebViewPluginUIMgr::plugin(quint
         return {};
     if ((*it)->view() == nullptr) {
         // Destroyed from outside (with its parent): a new panel takes its place.
-        HALLA_WARNING << "panel" << viewId << "lost its view; dropped";
+        HALLA_WARN_LINE(kLogTag, "panel %llu lost its view; dropped", viewId);
         dropPanel(viewId);
         return {};
     }
@@ -451,7 +451,7 @@ bool TTeachingToolWebViewPluginUIMgr::eventFilter(QObject* watched, QEvent* even
 void TTeachingToolWebViewPluginUIMgr::onCurrentShareModelUpdated(TShareModelSharedPointer sharingModel) {
     if (sharingModel.isNull())
         return;
-    HALLA_INFO << sharingModel->toString();
+    HALLA_LINE(kLogTag, "%s", plugin_bridge::loggable(sharingModel->toString()).constData());
     const bool screenShare = isScreenShare(sharingModel);
     for (const TTeachingToolWebViewPluginModelPtr& record : plugins()) {
         TeachingToolView* view = record->view();
@@ -476,16 +476,16 @@ void TTeachingToolWebViewPluginUIMgr::onWebViewCallback(const QString& webJson) 
     if (!plugin_bridge::envelopeType(envelope, &type))
         type = kTypeMissing;
     const quint64 viewId = idOf(envelope, QStringLiteral("webview_id"));
-    HALLA_WARNING << "webViewId:" << viewId;
+    HALLA_WARN_LINE(kLogTag, "webViewId:%llu", viewId);
     const TTeachingToolWebViewPluginModelPtr record = plugin(viewId);
     if (record.isNull()) {
-        HALLA_WARNING << "no panel" << viewId << "for a page callback; dropped";
+        HALLA_WARN_LINE(kLogTag, "no panel %llu for a page callback; dropped", viewId);
         return;
     }
     // Another page in the panel's view (or one naming another panel's ID)
     // is not heard.
     if (!plugin_bridge::isSamePage(record->view()->url(), QUrl(record->url()))) {
-        HALLA_WARNING << "panel" << viewId << "does not show its page; callback dropped";
+        HALLA_WARN_LINE(kLogTag, "panel %llu does not show its page; callback dropped", viewId);
         return;
     }
     const quint64 callbackId = idOf(envelope, QStringLiteral("callback_id"));
@@ -512,7 +512,8 @@ void TTeachingToolWebViewPluginUIMgr::onWebViewCallback(const QString& webJson) 
             adjustView(viewId, callbackId, data);
             break;
         case kRequestLog:
-            HALLA_INFO << plugin_bridge::loggable(envelope.value(QStringLiteral("log")).toString());
+            HALLA_LINE(kLogTag, "%s",
+                       plugin_bridge::loggable(envelope.value(QStringLiteral("log")).toString()).constData());
             break;
         default:
             break;
@@ -534,7 +535,7 @@ void TTeachingToolWebViewPluginUIMgr::showTip(bool isError, const QString& text)
 void TTeachingToolWebViewPluginUIMgr::sendHttpRequest(quint64 viewId, const QVariantMap& envelope) {
     auto* service = context_helper::servicesInstance<ITTeachingToolWebPluginService>();
     if (service == nullptr) {
-        HALLA_WARNING << "no plug-in service for a page request";
+        HALLA_WARN_LINE(kLogTag, "no plug-in service for a page request");
         return;
     }
     QPointer<TTeachingToolWebViewPluginUIMgr> self(this);
@@ -599,9 +600,9 @@ void TTeachingToolWebViewPluginUIMgr::sendToPage(quint64 viewId, const QString& 
         return;
     TeachingToolView* view = record->view();
     const QString script = plugin_bridge::textScript(path, payload);
-    HALLA_INFO << plugin_bridge::loggable(script);
+    HALLA_LINE(kLogTag, "%s", plugin_bridge::loggable(script).constData());
     if (!plugin_bridge::isSamePage(view->url(), QUrl(record->url()))) {
-        HALLA_WARNING << "panel" << viewId << "does not show its page; not sent";
+        HALLA_WARN_LINE(kLogTag, "panel %llu does not show its page; not sent", viewId);
         return;
     }
     // Not held for the load: the page asks before its load has ended, and a

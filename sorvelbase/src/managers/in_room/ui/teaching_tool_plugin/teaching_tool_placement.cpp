@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "common/log/log_stream.h"
+#include "common/log/preformatted_line.h"
 
 namespace sorvel {
 namespace inroom {
@@ -61,8 +61,8 @@ QPoint posAfterResize(const QSize& newSize, const QSize& oldSize, const QPoint& 
     const int anchorY = nearTop ? pos.y() : bottom;
     const int offsetX = nearLeft ? 0 : -size.width();
     const int offsetY = nearTop ? 0 : -size.height();
-    HALLA_INFO << "x:" << anchorX << " y:" << anchorY << " xRate:" << xRate << " yRate:" << yRate
-               << " width:" << offsetX << " height:" << offsetY;
+    HALLA_LINE("TeachingTool", "x:%d y:%d xRate:%g yRate:%g width:%d height:%d", anchorX, anchorY,
+               double(xRate), double(yRate), offsetX, offsetY);
     // A panel that already stood outside its old area would land outside
     // the new one, where nobody could drag it back.
     return QPoint(clampedInto(truncated(float(anchorX) * xRate + float(offsetX)), size.width(),
