@@ -287,6 +287,9 @@ TEST_F(TeachingToolPluginsTest, TheToolboxKeepsOnePanelPerKind) {
     EXPECT_TRUE(waitUntil([&] { return timer->view()->width() != 300; }))
         << "the page fits the panel to its card";
 
+    EXPECT_EQ(ask(timer, "['title', 'start', 'stop'].every(function (id) {"
+                         " return document.getElementById(id).textContent.length > 0; })"),
+              "true");
     // Visible: raised, not reloaded.
     manager->showView(ITTeachingToolWebViewPluginUIMgr::kPluginTimer);
     EXPECT_EQ(manager->plugins().size(), 1);
@@ -533,6 +536,12 @@ TEST_F(TeachingToolPluginsTest, PushedStateShowsOnAStudentsPageAsText) {
     EXPECT_EQ(ask(panel, "Array.prototype.map.call(document.querySelectorAll('#results .number'),"
                          " function (n) { return n.textContent; }).join(',')"),
               "\"3,5\"");
+    // Each option's bar as long as its share of the answers.
+    EXPECT_EQ(ask(panel, "(function () { var w = Array.prototype.map.call("
+                         "document.querySelectorAll('#results .fill'), function (f) {"
+                         " return f.getBoundingClientRect().width; });"
+                         " return w[0] > 0 && Math.abs(w[1] / w[0] - 5 / 3) < 0.1; })()"),
+              "true");
 }
 
 TEST_F(TeachingToolPluginsTest, TheHostConfirmsBeforeClosingATool) {

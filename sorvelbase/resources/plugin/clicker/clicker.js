@@ -9,14 +9,9 @@
     var chosenCount = 3;
     var ticker = null;
 
-    function node(id) {
-        return document.getElementById(id);
-    }
+    var node = T.node;
 
-    T.show('title', T.text('clicker'));
-    T.show('options-label', T.text('options'));
-    T.show('start', T.text('start'));
-    T.show('end', T.text('end'));
+    T.label({ title: 'clicker', 'options-label': 'options', start: 'start', end: 'end' });
 
     function total() {
         return state.counts.reduce(function (sum, n) { return sum + n; }, 0);

@@ -8,15 +8,9 @@
     var state = { running: false, duration: 0, startTime: 0 };
     var ticker = null;
 
-    function node(id) {
-        return document.getElementById(id);
-    }
+    var node = T.node;
 
-    T.show('title', T.text('timer'));
-    T.show('minutes-unit', T.text('minutes'));
-    T.show('seconds-unit', T.text('seconds'));
-    T.show('start', T.text('start'));
-    T.show('stop', T.text('stop'));
+    T.label({ title: 'timer', 'minutes-unit': 'minutes', 'seconds-unit': 'seconds', start: 'start', stop: 'stop' });
     if (T.isHost) {
         ['setup', 'actions'].forEach(function (id) {
             node(id).classList.remove('hidden');

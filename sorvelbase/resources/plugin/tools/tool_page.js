@@ -141,6 +141,15 @@
             }
         },
         // handler(text) for a message the native side sends.
+        node: function (id) {
+            return document.getElementById(id);
+        },
+        // Each element named by a key of `keys` shows that key's text.
+        label: function (keys) {
+            Object.keys(keys).forEach(function (id) {
+                window.KivoTool.show(id, window.KivoTool.text(keys[id]));
+            });
+        },
         on: function (path, handler) {
             bridge.on(path, function (value, text) {
                 handler(text);
