@@ -664,6 +664,8 @@ TEST_F(TeachingToolPluginsTest, LocalInformationResizingAndLogsAnswerTheCallback
          {QStringLiteral("{type: 5, callback_id: 1, url: 'getPluginData'}"),
           QStringLiteral("{type: 5, webview_id: 99999, callback_id: 2, url: 'getPluginData'}"),
           QStringLiteral("{type: '5', webview_id: %1, callback_id: 3, url: 'getPluginData'}").arg(id),
+          QStringLiteral("{type: 5, webview_id: '%1', callback_id: 3, url: 'getPluginData'}").arg(id),
+          QStringLiteral("{type: 5, webview_id: %1.5, callback_id: 3, url: 'getPluginData'}").arg(id),
           QStringLiteral("{webview_id: %1, callback_id: 4}").arg(id),
           QStringLiteral("{type: 99, webview_id: %1, callback_id: 5}").arg(id)})
         pageSends(panel, envelope);
