@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <QWidget>
 
 #include "common/context/application_context.h"
 #include "common/context/context_engine.h"
@@ -198,10 +199,19 @@ class FakeNormalSharingUIMgr : public QObject, public ITNormalSharingUIMgr {
         return view;
     }
     void setMultiScreenMode(bool multiScreen) override { multiScreenModes << multiScreen; }
+    // As the sharing page does: adopts into `pluginLayer` when there is one.
+    void addPluginView(QWidget* plugin) override {
+        if (pluginLayer == nullptr || plugin == nullptr || plugin->parentWidget() == pluginLayer)
+            return;
+        plugin->setParent(pluginLayer);
+        ++pluginViewsAdopted;
+    }
     QStringList watermarks;
     QList<bool> multiScreenModes;
     QWidget* view = nullptr;  // handed out as is
     int viewsCreated = 0;
+    QWidget* pluginLayer = nullptr;  // not owned; null: no sharing page
+    int pluginViewsAdopted = 0;
 };
 
 class FakePushManager : public QObject {

@@ -2,6 +2,7 @@
 // where. A plain value; setters store unchanged and validate nothing.
 #pragma once
 
+#include <QMetaType>
 #include <QPoint>
 #include <QString>
 #include <QtGlobal>
@@ -39,3 +40,5 @@ class TeachingToolWebPluginModel {
     QString m_url;
     quint64 m_pluginId = 0;
 };
+
+Q_DECLARE_METATYPE(TeachingToolWebPluginModel)

@@ -15,6 +15,9 @@ class ITNormalSharingUIMgr {
     // Two-screen mode on or off: the sharing area fits its video seats and
     // the current share's controls to it.
     virtual void setMultiScreenMode(bool multiScreen) = 0;
+    // Makes `view` a child of the sharing page's plug-in layer unless it
+    // already is one; nothing while the sharing page does not exist.
+    virtual void addPluginView(QWidget* view) = 0;
 
   protected:
     ~ITNormalSharingUIMgr() = default;

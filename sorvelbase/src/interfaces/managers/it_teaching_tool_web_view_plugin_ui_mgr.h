@@ -1,5 +1,6 @@
-// The teaching-tool pages of a large class, an in-meeting manager
-// ("Sorvel.ITTeachingToolWebViewPluginUIMgr"). Main thread.
+// The teaching-tool pages of a large class, an in-meeting manager. Its ID is
+// the one the in-room catalogue registers ("Sorvel.ITWebViewPluginUIMgr"),
+// so lookups by type find it. Main thread.
 #pragma once
 
 #include <QObject>
@@ -13,4 +14,4 @@ class ITTeachingToolWebViewPluginUIMgr {
     virtual void showView(ITTeachingToolWebViewPluginUIMgr::PluginType type) = 0;
 };
 
-Q_DECLARE_INTERFACE(ITTeachingToolWebViewPluginUIMgr, "Sorvel.ITTeachingToolWebViewPluginUIMgr")
+Q_DECLARE_INTERFACE(ITTeachingToolWebViewPluginUIMgr, "Sorvel.ITWebViewPluginUIMgr")

@@ -37,6 +37,8 @@ class TPluginPageHost : public QObject {
     // Makes the view once, with `bridge` published as `hallaNative` and the
     // load signals logged; the caller sets sizes and flags, then loads.
     TeachingToolView* createView(QObject* bridge);
+    // A page whose address is known only after its view was made.
+    void setUrl(const QUrl& url) { m_url = url; }
     void load();
     // Loaded and still showing the host's page.
     bool isLoaded() const;
