@@ -220,6 +220,17 @@ void KivoLogWriterImpl::WriteLine(const std::string& scrambled) {
         fflush(file_);
 }
 
+void KivoLogWriterImpl::Flush() {
+    if (!task_->IsStarted() || CKIVOTaskBase::GetCurrentTask() == task_)
+        return;
+    runner_->sync_job(
+        [this] {
+            if (file_)
+                fflush(file_);
+        },
+        task_);
+}
+
 void KivoLogWriterImpl::WriteRecord(const std::string& scrambled) {
     fwrite(scrambled.data(), 1, scrambled.size(), file_);
     fflush(file_);

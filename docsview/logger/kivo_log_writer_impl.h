@@ -53,6 +53,9 @@ class KivoLogWriterImpl : public KivoLogWriter {
     // The normalised folder, ending with "/"; empty before the first Init.
     std::string GetFolder() const;
     bool IsInited() const { return initialised_.load(std::memory_order_acquire); }
+    // Returns once every line queued before it is on disk (at once on the
+    // writer's own task or while it does not run).
+    void Flush();
 
     // The prefix of a line at `level` on the calling thread (without the
     // text and line feed).
