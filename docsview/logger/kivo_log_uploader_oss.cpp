@@ -6,8 +6,8 @@
 #include <climits>
 #include <cstdlib>
 
-#include "base/crypto/kivo_md5.h"
 #include "datacenter/kernel/request/kivo_body_crypto.h"
+#include "datacenter/kernel/storage/hex_md5_text.h"
 #include "datacenter/kernel/upload/kivo_halla_oss_sign.h"
 #include "datacenter/kernel/upload/upload_fields.h"
 #include "docsview/logger/kivo_log_connection_center.h"
@@ -38,18 +38,6 @@ int32_t AppIdNumber(const std::string& text) {
     if (value < INT32_MIN)
         return INT32_MIN;
     return static_cast<int32_t>(value);
-}
-
-std::string Md5Hex(const std::string& text) {
-    static const char kDigits[] = "0123456789abcdef";
-    unsigned char digest[16];
-    kivo::Md5HashBuffer(digest, text.data(), static_cast<unsigned>(text.size()));
-    std::string out;
-    for (unsigned char b : digest) {
-        out.push_back(kDigits[b >> 4]);
-        out.push_back(kDigits[b & 15]);
-    }
-    return out;
 }
 
 std::string Member(const rapidjson::Value& object, const char* name) {

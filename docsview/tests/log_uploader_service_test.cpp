@@ -238,6 +238,29 @@ TEST_F(LogUploaderTest, GivenFilesArePackedOnceInSortedOrderThenTheSystemInforma
     EXPECT_EQ(KIVO::LOGGER::ScrambleLogText(content(2)), "default Extra info\n");
 }
 
+TEST_F(LogUploaderTest, TheExtraInformationIsPackedWhenItIsNotEmptyAndBelowTenMebibytes) {
+    const std::string log = File("one.log", "line");
+    const std::vector<std::pair<size_t, bool>> cases = {
+        {0, false}, {10485760, false}, {10485759, true}};
+    for (const auto& c : cases) {
+        const std::string extra(c.first, 'e');
+        uploader_->SetExtraInfoCallback(
+            [extra](const std::shared_ptr<KivoLogUploadPkg>&, const void*) { return extra; },
+            nullptr);
+        ASSERT_EQ(UploadFiles({log}).code, 0) << c.first;
+    }
+    rapidjson::Document puts = Command(R"({"cmd":"puts"})");
+    ASSERT_EQ(puts["puts"].Size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const auto& entries = puts["puts"][static_cast<unsigned>(i)]["entries"];
+        const bool has_info = entries.Size() == 2u;
+        EXPECT_EQ(has_info, cases[i].second) << cases[i].first;
+        if (has_info) {
+            EXPECT_EQ(entries[1][1].GetInt64(), static_cast<int64_t>(cases[i].first + 1));
+        }
+    }
+}
+
 TEST_F(LogUploaderTest, AFileOfOneHundredMebibytesIsPackedAndOneByteMoreIsLeftOut) {
     auto sparse = [&](const std::string& name, off_t size) {
         const std::string path = dir_.path() + "/" + name;
@@ -277,14 +300,15 @@ TEST_F(LogUploaderTest, UploadsThatCannotBePackedEndWithTheirCodeAndLeaveNoZip) 
     EXPECT_EQ(unnamed.code, -4);
     EXPECT_TRUE(unnamed.pkg->zip_path.empty());
     EXPECT_TRUE(Exists(keep));
-    for (const std::string name : {"ab", "x.ZIP", "named.zip"}) {
+    for (const std::string name : {"ab", "x.ZIP", "named.zip", ".zip"}) {
         uploader_->SetZipNameCallback(
             [name](const std::shared_ptr<KivoLogUploadPkg>&, const void*) { return name; },
             nullptr);
         uploader_->SetMaxZipBytes(10);  // every real zip is larger
         Outcome big = UploadFiles({log});
         EXPECT_EQ(big.code, -9) << name;
-        const std::string expected = name == std::string("named.zip") ? name : name + ".zip";
+        const std::string expected =
+            name == std::string("named.zip") || name == ".zip" ? name : name + ".zip";
         EXPECT_EQ(big.pkg->file_name, expected);
         EXPECT_FALSE(Exists(big.pkg->zip_path)) << name;
     }
@@ -309,6 +333,16 @@ TEST_F(LogUploaderTest, RefusedAuthorisationsAndPutsEndInMinusThirteenWithoutAZi
         {"no credentials", R"("json":{"ret":{"code":0}})", false},
         {"empty key id", R"("json":{"ret":{"code":0},"oss":)" + Credentials("secret", "") + "}",
          false},
+        {"reply not an object", R"("json":[1])", false},
+        {"no ret", R"("json":{"oss":)" + Credentials("secret") + "}", false},
+        {"ret a number", R"("json":{"ret":0,"oss":)" + Credentials("secret") + "}", false},
+        {"secret missing, token a number",
+         R"("json":{"ret":{"code":0},"oss":{"end_point":")" + end_point_ +
+             R"(","access_key_id":"key-id","security_token":7,"bucket_name":"bucket","object_name":"logs/a.zip"}})",
+         false},
+        {"empty end point", R"("json":{"ret":{"code":0},"oss":{"end_point":"","access_key_id":"key-id","access_key_secret":"secret","security_token":"sts-token","bucket_name":"bucket","object_name":"logs/a.zip"}})", false},
+        {"empty bucket", R"("json":{"ret":{"code":0},"oss":{"end_point":")" + end_point_ + R"(","access_key_id":"key-id","access_key_secret":"secret","security_token":"sts-token","bucket_name":"","object_name":"logs/a.zip"}})", false},
+        {"empty object", R"("json":{"ret":{"code":0},"oss":{"end_point":")" + end_point_ + R"(","access_key_id":"key-id","access_key_secret":"secret","security_token":"sts-token","bucket_name":"bucket","object_name":""}})", false},
         {"wrong secret, put refused", R"("json":{"ret":{"code":0},"oss":)" + Credentials("other") + "}",
          true},
     };
