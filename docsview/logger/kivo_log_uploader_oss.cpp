@@ -130,11 +130,11 @@ void KivoLogUploaderImpl::OnAuthReply(const Job& job,
     }
     rapidjson::Document reply;
     reply.Parse(text.c_str(), text.size());
-    auto ret = reply.IsObject() ? reply.FindMember("ret") : reply.MemberEnd();
-    if (!reply.IsObject() || ret == reply.MemberEnd() || !ret->value.IsObject()) {
+    if (!reply.IsObject() || !reply.HasMember("ret") || !reply["ret"].IsObject()) {
         Report(job, kKivoLogUploadAuthFailed);
         return;
     }
+    auto ret = reply.FindMember("ret");
     auto ret_code = ret->value.FindMember("code");
     const int64_t service_code = ret_code != ret->value.MemberEnd() && ret_code->value.IsInt64()
                                      ? ret_code->value.GetInt64()

@@ -86,6 +86,10 @@ TEST_F(SettingsTest, OnlyHttpsAddressesAreTakenFromAPreference) {
          b->root_cert_url},
         {R"({"host":{"main":"httpsfake.example"}})", b->main_host_release, b->root_cert_url},
         {R"(not json)", b->main_host_release, b->root_cert_url},
+        {R"({"host":"docs.example.org","ca_root":5,"file_type_size_limit":{"4":1}})",
+         b->main_host_release, b->root_cert_url},
+        {R"([{"host":{"main":"https://docs.example.org"}}])", b->main_host_release,
+         b->root_cert_url},
     };
     for (const Case& c : cases) {
         KivoSettings settings;
