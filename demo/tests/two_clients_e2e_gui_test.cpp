@@ -1,13 +1,16 @@
 // Two demo clients end to end: the local services and two processes of the
 // scripted user (the program's start-up, each with a home of its own). A
 // schedules and joins; B quick-joins that room as a student. Each host
-// listener sees the other join, and each room window paints the other's
-// generated video, through the media relay. Nothing either wrote holds a
+// listener sees the other join, each member list shows the other's row, and
+// each room window paints the other's generated video, through the media
+// relay. A line typed in the host's send box shows once in the student's
+// message list (and once in the host's). Nothing either wrote holds a
 // secret of the run.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
@@ -15,6 +18,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,6 +31,13 @@
 namespace {
 
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+
+// How often `text` is among the chat lines a user's message list shows.
+int shownTimes(const demo_test::ScriptedUser& user, const QString& text) {
+    const QJsonArray lines =
+        QJsonDocument::fromJson(user.lastValue("chat_lines").toUtf8()).array();
+    return static_cast<int>(std::count(lines.begin(), lines.end(), QJsonValue(text)));
+}
 
 // The HTTP traces too, for the secrets scan.
 const std::vector<std::string> kTraces = {
@@ -72,6 +83,29 @@ TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo
         },
         kDeadlineMs))
         << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
+    // Each member list, opened from the bottom toolbar, shows the other's row
+    // under a caption that counts both.
+    ASSERT_TRUE(host.process->WriteLine("members"));
+    ASSERT_TRUE(student.process->WriteLine("members"));
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.has("member_row " + studentUid) && student.has("member_row " + hostUid);
+        },
+        kDeadlineMs))
+        << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
+    for (demo_test::ScriptedUser* user : {&host, &student}) {
+        EXPECT_TRUE(kivo_testing::waitUntil(
+            [&] {
+                for (const QString& line : user->lines()) {
+                    if (line.startsWith("member_caption ") && line.contains('2') &&
+                        !line.contains("%1"))
+                        return true;
+                }
+                return false;
+            },
+            kDeadlineMs))
+            << user->report().toStdString();
+    }
     // Within the deadline each room window paints the other's moving picture,
     // carried by the media relay; then both saved their windows.
     EXPECT_TRUE(kivo_testing::waitUntil(
@@ -82,6 +116,26 @@ TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo
         [&] { return !host.value("shot").isEmpty() && !student.value("shot").isEmpty(); },
         kDeadlineMs))
         << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
+
+    // A line typed in the host's send box reaches the student's message list
+    // over the room service and the relay; a second line marks the end.
+    host.process->WriteLine("chat hello from the host");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return shownTimes(student, "hello from the host") > 0; }, kDeadlineMs))
+        << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
+    // The chat refuses a member's line within half a second of the last one:
+    // the two sends are set apart.
+    kivo_testing::spinFor(600);
+    host.process->WriteLine("chat and a second line");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return shownTimes(student, "and a second line") == 1 &&
+                   shownTimes(host, "and a second line") == 1;
+        },
+        kDeadlineMs))
+        << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
+    EXPECT_EQ(shownTimes(student, "hello from the host"), 1) << student.report().toStdString();
+    EXPECT_EQ(shownTimes(host, "hello from the host"), 1) << host.report().toStdString();
 
     // No secret in what either wrote: standard output and error, and the
     // files of their homes (the settings file holds the secret by design).

@@ -62,6 +62,22 @@ constexpr char kPureVideoEmpty[] = "pure_video_empty";
 constexpr char kVideoSeatsEmpty[] = "video_seats_empty";
 constexpr char kLargeWaitSeats[] = "large_wait_seats";
 constexpr char kLargeWaitSharing[] = "large_wait_sharing";
+// Member lists: row marks (16 x 16), the search bar and its empty page
+// (90 x 90), the windows' close button and the more button's arrows.
+constexpr char kMemberListPermissionOn[] = "member_list_permission_on";
+constexpr char kMemberListPermissionOff[] = "member_list_permission_off";
+constexpr char kMemberListMicOn[] = "member_list_mic_on";
+constexpr char kMemberListMicOff[] = "member_list_mic_off";
+constexpr char kMemberListCameraOn[] = "member_list_camera_on";
+constexpr char kMemberListCameraOff[] = "member_list_camera_off";
+constexpr char kMemberOnStage[] = "member_on_stage";
+constexpr char kLargeMute[] = "large_mute";
+constexpr char kMemberListSetSpeakerMute[] = "member_list_set_speaker_mute";
+constexpr char kShareThumbnailWindowClose[] = "share_thumbnail_window_close";
+constexpr char kOpenListDownArrow[] = "open_list_down_arrow";
+constexpr char kOpenListUpArrow[] = "open_list_up_arrow";
+constexpr char kMemberSearch[] = "member_search";
+constexpr char kMemberSearchEmpty[] = "member_search_empty";
 
 // Every name above: the built-in theme draws a placeholder for one that has
 // no picture.
@@ -118,6 +134,20 @@ constexpr const char* kAllIcons[] = {
     kVideoSeatsEmpty,
     kLargeWaitSeats,
     kLargeWaitSharing,
+    kMemberListPermissionOn,
+    kMemberListPermissionOff,
+    kMemberListMicOn,
+    kMemberListMicOff,
+    kMemberListCameraOn,
+    kMemberListCameraOff,
+    kMemberOnStage,
+    kLargeMute,
+    kMemberListSetSpeakerMute,
+    kShareThumbnailWindowClose,
+    kOpenListDownArrow,
+    kOpenListUpArrow,
+    kMemberSearch,
+    kMemberSearchEmpty,
 };
 }  // namespace Icon
 

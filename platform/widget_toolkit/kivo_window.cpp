@@ -1,6 +1,7 @@
 #include "platform/widget_toolkit/kivo_window.h"
 
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "platform/widget_toolkit/kivo_title_bar.h"
@@ -41,6 +42,12 @@ void KivoWindow::setDragable(bool dragable) {
     if (!dragable) {
         m_dragging = false;
     }
+}
+
+void KivoWindow::showEvent(QShowEvent* event) {
+    KivoWidget::showEvent(event);
+    if (!event->spontaneous())
+        emit showRequest();
 }
 
 void KivoWindow::mousePressEvent(QMouseEvent* event) {

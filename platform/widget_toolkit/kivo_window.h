@@ -13,6 +13,7 @@
 #include "platform/widget_toolkit/kivo_widget.h"
 
 class QMouseEvent;
+class QShowEvent;
 
 class KivoWindow : public KivoWidget {
     Q_OBJECT
@@ -55,7 +56,13 @@ class KivoWindow : public KivoWidget {
     Flags windowFlagsValue() const { return m_flags; }
     int aspectRatioFlag() const { return m_aspectRatioFlag; }
 
+  signals:
+    // The window is being shown (not when the window system re-exposes it):
+    // receivers prepare what it shows.
+    void showRequest();
+
   protected:
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -11,7 +11,11 @@
 
 #include "common/models/share_model.h"
 #include "common/wordings/kivo_wordings.h"
+#include "core_service/kivo_core_service.h"
 #include "managers/in_room/ui/invite/t_invite_ui_mgr.h"
+#include "managers/in_room/ui/member_list/large/t_large_member_list_ui_mgr.h"
+#include "managers/in_room/ui/member_list/meeting/t_meeting_member_list_ui_mgr.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
 #include "managers/in_room/ui/toolbar/t_bottom_toolbar_ui_mgr.h"
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
 #include "support/bottom_toolbar_world.h"
@@ -139,15 +143,80 @@ TEST_F(BottomToolbarUIMgrTest, TheMemberToolTogglesTheMemberWindowAtTheRightEdge
     EXPECT_EQ(requests.at(0).at(2).toBool(), true);
     EXPECT_EQ(requests.at(1).at(2).toBool(), false);
 
-    // Another room type opens no window, the request still goes out.
+    // A one-to-one class is a meeting room too.
+    world.setRoom(3, "r3");
     list->action("member")->trigger();
+    EXPECT_FALSE(memberList.list->isHidden());
     emit memberList.closeButtonClicked();
     EXPECT_FALSE(list->action("member")->isChecked());
     memberList.list->hide();
-    world.setRoom(3, "r3");
+
+    // Another room type opens no window, the request still goes out.
+    world.setRoom(2, "r2");
     list->action("member")->trigger();
     EXPECT_TRUE(memberList.list->isHidden());
     EXPECT_EQ(requests.size(), 4);
+}
+
+TEST_F(BottomToolbarUIMgrTest, InALargeClassTheMemberToolTogglesTheRealMemberListWindow) {
+    world.setRoom(5, "r5");
+    KivoCoreService::instance()->initRoomService();
+    sorvel::inroom::mgr::TLargeMemberListUIMgr list;
+    TContextEngine::context(TContextEngine::kContextTypeInMeeting)
+        ->addInterface("Sorvel.ITLargeMemberListUIMgr", &list);
+    sorvel_test::InRoomFixture::postRoomEvent(&list, TInRoomEvent::kEnterRoomResult);
+    QWidget* window = list.window();
+    ASSERT_NE(window, nullptr);
+    std::unique_ptr<QWidget> container(
+        manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo));
+    KivoToolElementList* tools = centralList(ITBottomToolbarUIMgr::kBottomToolbarVideo);
+    tools->action("member")->trigger();
+    EXPECT_EQ(window->parentWidget(), &mainWindow);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->pos(), QPoint(889, 126));
+    tools->action("member")->trigger();
+    EXPECT_FALSE(window->isVisible());
+
+    // The window's own close button unchecks the tool.
+    tools->action("member")->trigger();
+    ASSERT_TRUE(tools->action("member")->isChecked());
+    window->findChild<KivoToolButton*>("close_button")->click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(tools->action("member")->isChecked());
+    KivoCoreService::instance()->uninitRoomService();
+}
+
+TEST_F(BottomToolbarUIMgrTest, InMeetingRoomsTheMemberToolTogglesTheRealMeetingMemberList) {
+    KivoCoreService::instance()->initRoomService();
+    TApplicationContext* meeting = TContextEngine::context(TContextEngine::kContextTypeInMeeting);
+    meeting->removeInterface("Sorvel.ITMeetingMemberListUIMgr");
+    std::unique_ptr<QWidget> container(
+        manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo));
+    KivoToolElementList* tools = centralList(ITBottomToolbarUIMgr::kBottomToolbarVideo);
+    for (int type : {1, 3}) {
+        SCOPED_TRACE(type);
+        world.setRoom(type, "r");
+        sorvel::inroom::mgr::TMeetingMemberListUIMgr list;
+        meeting->addInterface("Sorvel.ITMeetingMemberListUIMgr", &list);
+        sorvel_test::InRoomFixture::postRoomEvent(&list, TInRoomEvent::kEnterRoomResult);
+        QWidget* window = list.window();
+        ASSERT_NE(window, nullptr);
+        tools->action("member")->trigger();
+        EXPECT_EQ(window->parentWidget(), &mainWindow);
+        EXPECT_TRUE(window->isVisible());
+        tools->action("member")->trigger();
+        EXPECT_FALSE(window->isVisible());
+
+        // The window's own close button unchecks the tool.
+        tools->action("member")->trigger();
+        ASSERT_TRUE(tools->action("member")->isChecked());
+        window->findChild<KivoToolButton*>("close_button")->click();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_FALSE(tools->action("member")->isChecked());
+        meeting->removeInterface("Sorvel.ITMeetingMemberListUIMgr");
+    }
+    container.reset();
+    KivoCoreService::instance()->uninitRoomService();
 }
 
 TEST_F(BottomToolbarUIMgrTest, ALargeClassHostMayOnlyChangeSomeButtons) {

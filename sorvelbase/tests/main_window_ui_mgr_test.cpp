@@ -19,6 +19,7 @@
 #include "interfaces/managers/it_tooltip_ui_mgr.h"
 #include "interfaces/managers/it_waiting_view_ui_mgr.h"
 #include "managers/global/ui/main_window/t_main_window_ui_mgr.h"
+#include "managers/in_room/ui/member_list/large/t_large_member_list_ui_mgr.h"
 #include "old_controllers/login_mask/kivo_login_mask_page.h"
 #include "old_controllers/login_mask/kivo_login_mask_view.h"
 #include "platform/desktop/screen_info.h"
@@ -394,6 +395,26 @@ TEST_F(MainWindowMgrTest, TwoScreensAndUnplugging) {
     EXPECT_EQ(multi.count(), 2);
     EXPECT_FALSE(multi.at(1).at(0).toBool());
     EXPECT_EQ(normalSharing.multiScreenModes, QList<bool>({true, false}));
+}
+
+// The large class's member list, opened over the second window, outlives it.
+TEST_F(MainWindowMgrTest, LeavingTwoScreensMovesTheLargeMemberListToThePrimaryWindow) {
+    room->setRoom(5, QStringLiteral("r5"));
+    useTwoScreens();
+    enterRoom();
+    ASSERT_NE(sharing(), primary());
+    sorvel::inroom::mgr::TLargeMemberListUIMgr list;
+    TContextEngine::context(TContextEngine::kContextTypeInMeeting)
+        ->addInterface(QStringLiteral("Sorvel.ITLargeMemberListUIMgr"), &list);
+    InRoomFixture::postRoomEvent(&list, TInRoomEvent::kEnterRoomResult);
+    QPointer<QWidget> window = list.window();
+    ASSERT_FALSE(window.isNull());
+    list.setWindowParent(sharing());
+    QPointer<TMainWindow> second = sharing();
+    screens->setScreens({screen("left", QRect(0, 0, 1920, 1080), true)});
+    ASSERT_TRUE(waitUntil([&] { return second.isNull(); }));
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(window->parentWidget(), primary());
 }
 
 TEST_F(MainWindowMgrTest, ASecondScreenNotChosenChangesNothing) {

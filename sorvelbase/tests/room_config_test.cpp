@@ -62,7 +62,7 @@ TEST(RoomConfigTest, ADefaultRecordIsTheResetState) {
                           config.showEnterExitMessages,   config.translateEnabled,
                           config.hostCameraOnJoin,        config.hostMicrophoneOnJoin,
                           config.memberCameraOnJoin,      config.memberMicrophoneOnJoin,
-                          config.allowHandleWaiting};
+                          config.allowHandleWaiting,      config.allowOpenMemberCamera};
     for (bool flag : flags)
         EXPECT_FALSE(flag);
     EXPECT_FALSE(config.isLargeRoom());
@@ -86,6 +86,7 @@ TEST(RoomConfigTest, TheReplyFillsAndTheParametersOverride) {
     info.maxUploadFileSize = 1ULL << 33;
     info.waitingHandling = 3;
     info.allowRecord = true;
+    info.allowOpenMemberCamera = true;
     ITRoomEntranceService::EnterRoomParam param;
     param.cloudDiskParam = 6;
     param.startTimestamp = 1800000000000LL;
@@ -110,6 +111,7 @@ TEST(RoomConfigTest, TheReplyFillsAndTheParametersOverride) {
     EXPECT_EQ(config.maxUploadFileSize, 1ULL << 33);
     EXPECT_TRUE(config.allowHandleWaiting);
     EXPECT_TRUE(config.allowRecord);
+    EXPECT_TRUE(config.allowOpenMemberCamera);
     EXPECT_EQ(config.maxSeatRows, 3);
     EXPECT_EQ(config.cloudDiskParam, 6);
     EXPECT_EQ(config.scheduledStartTime, 1800000000000LL);

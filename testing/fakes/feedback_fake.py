@@ -11,10 +11,7 @@ Encrypted POSTs ("/crash_report/auth", "/crash_report/create",
 "/misc/client_report") must carry exactly {"s": lower-case hex of
 AES-128-CBC-PKCS#7(json)}; the fake decrypts and records them and answers
 the reply set for the path (encrypted unless "plain" is set). The object
-store PUT of "/<object>" is checked: the four headers Date, Content-Type,
-Authorization and x-oss-security-token in this order, and the signature
-recomputed with HMAC-SHA1 under the secret. Answers 200, or 403 on a bad
-request.
+store PUT of "/<object>" is checked as fakelib/object_store.py says.
 
 The document library's authorisation is a plain JSON POST to
 "/crash_report/auth" (once "docs_sign" is set): the fake checks its sign,
@@ -32,24 +29,16 @@ Commands (beside those of fakelib/http.py):
                                 "headers": [[name, value]...], "host": h,
                                 "entries": [[name, size, base64 (up to 64 KiB)]...] | null}]}
 """
-import argparse
-import base64
-import email.utils
 import hashlib
-import hmac
-import io
 import json
 import threading
-import zipfile
-
 
 from fakelib.body_crypto import BodyCipher
-from fakelib.control import ControlChannel
+from fakelib import keyed_main
 from fakelib.http import FakeHttp
-from fakelib.tls import make_server_context
+from fakelib.object_store import ObjectStore
 
 ENCRYPTED_PATHS = ["/crash_report/auth", "/crash_report/create", "/misc/client_report"]
-OSS_HEADERS = ["date", "content-type", "authorization", "x-oss-security-token"]
 
 
 class FeedbackFake:
@@ -57,9 +46,8 @@ class FeedbackFake:
         self.cipher = BodyCipher(key, iv)
         self.lock = threading.Lock()
         self.bodies = []
-        self.puts = []
         self.replies = {path: {"json": {"ret": {"code": 0}}} for path in ENCRYPTED_PATHS}
-        self.oss = None
+        self.store = ObjectStore()
         self.docs_app_sign = None
         self.http = FakeHttp(host, tls_context)
         for path in ENCRYPTED_PATHS:
@@ -115,68 +103,13 @@ class FeedbackFake:
                                        body.get("file_path"), body.get("file_name"))
         return hashlib.md5(text.encode()).hexdigest() == body.get("sign")
 
-    def _put(self, request):
-        oss = self.oss
-        names = [name.lower() for name, _ in request.headers]
-        record = {"path": request.path, "ok": False, "reason": "", "size": len(request.body),
-                  "headers": request.headers, "host": request.header("Host") or "",
-                  "sha1": hashlib.sha1(request.body).hexdigest()}
-        try:
-            if request.method != "PUT":
-                raise ValueError("method %s" % request.method)
-            positions = []
-            for name in OSS_HEADERS:
-                if name not in names:
-                    raise ValueError("missing header %s" % name)
-                positions.append(names.index(name))
-            if positions != sorted(positions):
-                raise ValueError("headers out of order: %s" % names)
-            date = request.header("Date")
-            if email.utils.parsedate_to_datetime(date) is None or not date.endswith(" GMT"):
-                raise ValueError("bad date %r" % date)
-            if request.header("Content-Type") != "application/x-www-form-urlencoded":
-                raise ValueError("bad content type")
-            token = request.header("x-oss-security-token")
-            if token != oss["token"]:
-                raise ValueError("bad security token")
-            expected_host = "%s.%s" % (oss["bucket"], oss["end_point"])
-            if request.header("Host") not in (expected_host, expected_host.split(":")[0]):
-                raise ValueError("bad host %s" % request.header("Host"))
-            to_sign = "PUT\n\napplication/x-www-form-urlencoded\n%s\nx-oss-security-token:%s\n/%s/%s" % (
-                date, token, oss["bucket"], oss["object"])
-            mac = hmac.new(oss["secret"].encode(), to_sign.encode(), hashlib.sha1).digest()
-            expected = "OSS %s:%s" % (oss["id"], base64.b64encode(mac).decode())
-            if request.header("Authorization") != expected:
-                raise ValueError("bad signature")
-            record["ok"] = True
-        except Exception as error:
-            record["reason"] = "%s: %s" % (type(error).__name__, error)
-        record["entries"] = self._zip_entries(request.body)
-        with self.lock:
-            self.puts.append(record)
-        return {"status": 200 if record["ok"] else 403, "body": ""}
-
-    @staticmethod
-    def _zip_entries(body):
-        """[name, size, base64 of small contents] of a zip body, in zip order."""
-        try:
-            with zipfile.ZipFile(io.BytesIO(body)) as archive:
-                entries = []
-                for info in archive.infolist():
-                    data = archive.read(info) if info.file_size <= 65536 else b""
-                    entries.append([info.filename, info.file_size,
-                                    base64.b64encode(data).decode()])
-                return entries
-        except zipfile.BadZipFile:
-            return None
-
     def register_commands(self, control):
         self.http.register_commands(control)
         control.on("reply", self._set_reply)
         control.on("oss", self._set_oss)
         control.on("docs_sign", self._set_docs_sign)
         control.on("decrypted", lambda c: {"bodies": self._copy(self.bodies)})
-        control.on("puts", lambda c: {"puts": self._copy(self.puts)})
+        control.on("puts", lambda c: {"puts": self.store.puts()})
 
     def _copy(self, items):
         with self.lock:
@@ -191,29 +124,11 @@ class FeedbackFake:
             self.docs_app_sign = command["app_sign"]
 
     def _set_oss(self, command):
-        self.oss = {"bucket": command["bucket"], "object": command["object"],
-                    "id": command["id"], "secret": command["secret"],
-                    "token": command["token"], "end_point": command["end_point"]}
-        self.http.add_handler("/" + command["object"], self._put)
+        self.http.add_handler(self.store.configure(command), self.store.put)
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--host", default="127.0.0.1", choices=["127.0.0.1", "::1"])
-    parser.add_argument("--key", required=True)
-    parser.add_argument("--iv", required=True)
-    parser.add_argument("--tls")
-    parser.add_argument("--tls-host", action="append", default=[])
-    args = parser.parse_args()
-    context = None
-    if args.tls:
-        context = make_server_context(args.tls, hosts=tuple(["localhost"] + args.tls_host))
-    fake = FeedbackFake(args.key, args.iv, args.host, context)
-    control = ControlChannel()
-    fake.register_commands(control)
-    fake.http.start()
-    control.announce_port(fake.http.port)
-    control.serve_forever()
+    keyed_main.run(FeedbackFake)
 
 
 if __name__ == "__main__":

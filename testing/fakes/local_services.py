@@ -85,6 +85,8 @@ ROOM_CONFIGS = {"host_camera_on_join": True, "host_mic_on_join": True,
                 "allow_open_self_camera": True, "allow_open_self_mic": True,
                 "record_start_type": 0}
 NO_SUCH_ROOM = 10004
+NOT_IN_ROOM = 10005
+SEND_MESSAGE_PATH = "/im/send_message"
 
 
 class _Prefixed:
@@ -112,6 +114,7 @@ class LocalRoomService(room_fake.RoomFake):
                           "/large_room/": LargeFamily(self._rooms, self._notices),
                           "/live_room/": LiveFamily(self._rooms, self._notices)}
         self._app_signatures = []  # issued by logins, for the tests' secrets checks
+        self._message_ids = 7000  # the chat lines' IDs, the service's own
 
     def register_commands(self, control):
         super().register_commands(control)
@@ -145,6 +148,10 @@ class LocalRoomService(room_fake.RoomFake):
         if path in QUIT_PATHS:
             self._quit(body)
             return {"code": 0}
+        if path == SEND_MESSAGE_PATH:
+            reply = self._send_message(body)
+            self._notices.flush()
+            return reply
         for prefix, family in self._families.items():
             if path.startswith(prefix):
                 reply = family.reply(path[len(prefix):], body)
@@ -152,6 +159,24 @@ class LocalRoomService(room_fake.RoomFake):
                 if reply is not None:
                     return reply
         return super()._next_reply(path, pairs)
+
+    def _send_message(self, body):
+        # As the room service does: the line goes to the room's other members
+        # over the real-time room, under an ID of the service's.
+        with self._rooms.lock:
+            room = self._rooms.find(body.get("room_id") or body.get("meeting_id"))
+            sender = room.member(body.get("uid")) if room is not None else None
+            if sender is None:
+                return {"code": NOT_IN_ROOM, "message": "not in the room"}
+            self._message_ids += 1
+            message_id = self._message_ids
+            line = {"message_category": state.as_uid(body.get("message_category")) or 1,
+                    "message_type": state.as_uid(body.get("message_type")) or 1,
+                    "uid": sender["uid"],
+                    "message_id": message_id, "nick_name": sender["nick_name"],
+                    "message_content": body.get("message_content", "")}
+            self._notices.chat_line(room.room_id, sender["uid"], sender["nick_name"], line)
+        return {"code": 0, "data": {"message_id": message_id}}
 
     def _quit(self, body):
         # The others learn of it from their next heartbeat: the attendee list

@@ -34,7 +34,9 @@ the same user ID replaces the older, which gets "replaced"); publish
 play/stop {stream_id}, set_extra_info {seq, key, value}, stream_extra_info
 {seq, stream_id, extra_info}, stream_state {stream_id, camera_on, mic_on},
 custom_command {seq, to, text}, barrage {seq, text}, leave; from the service
-also broadcast {seq, text} and kick {user_id, code, message}. The relay
+also broadcast {seq, text} and kick {user_id, code, message}. The command
+"barrage" {room_id, from_user_id, from_user_name, text} passes a chat line
+to every member of the room but its sender. The relay
 answers joined {members, streams, extra_info, heartbeat_ms} (the others;
 heartbeat_ms is the beat below, 0 when off), refused {code,
 reason}, member_added/member_removed, stream_added/stream_removed,
@@ -682,6 +684,24 @@ class Relay:
         for room in rooms:
             self.deliver_command(room, None, command.get("to") or [], command.get("text", ""))
         return {"rooms": len(rooms)}
+
+    def cmd_barrage(self, command):
+        """A chat line the room service passes on: to every member of the room
+        but its sender, as if the sender's engine had sent it."""
+        sender = str(command.get("from_user_id", ""))
+        sent = 0
+        for room in self.service_rooms(command):
+            message_id = str(room.next_message_id)
+            room.next_message_id += 1
+            for member in self.members(room):
+                if member.user_id == sender:
+                    continue
+                self.send(member, {"op": "barrage", "from_user_id": sender,
+                                   "from_user_name": text(command, "from_user_name"),
+                                   "text": text(command, "text"), "message_id": message_id,
+                                   "send_time": now_ms()})
+                sent += 1
+        return {"sent": sent}
 
     def cmd_drop_links(self, _command):
         count = len(self.connections)

@@ -105,6 +105,9 @@ void KivoQCefOsrViewPrivate::setUp(KivoQCefOsrView* view) {
         if (!h)
             return;
         h->WasHidden(!viewport || !viewport->isVisible());
+        // A size the viewport took before the browser existed reached no
+        // renderer: the page would keep the size it was made with.
+        h->WasResized();
         // A viewport focused before the browser existed passed its focus to nobody.
         if (viewport && viewport->hasFocus()) {
             h->SetFocus(true);

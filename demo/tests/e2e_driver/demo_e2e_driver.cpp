@@ -5,7 +5,7 @@
 //   user <uid>, room <id>, join <code>, member_join <uid>, member_leave <uid>,
 //   leave <code>, started, left, shot <file>, fail <why>,
 //   and the lines of room_watch.h (room_control, class, camera, mic, paints,
-//   tile_gone, own_moves)
+//   tile_gone, own_moves) and chat_steps.h (chat_lines)
 //
 // usage: demo_e2e_driver host RESULT SHOTS [TYPE [STEP...]]
 //          logs in, schedules a class of TYPE (1 meeting room, the default;
@@ -25,8 +25,10 @@
 // its tool buttons' icons show there (or after 30 s), and write the areas
 // within it: "picture menu <x,y,w,h>", one "picture icon <icon line of
 // fixtures/screen_pictures.h>" each, then "picture saved <file>";
-// "close_picture" closes the drop-down ("picture closed"). Ends when its
-// input closes.
+// "close_picture" closes the drop-down ("picture closed"); "chat <text>"
+// sends the text from the send box page; "members" opens the member list
+// from the bottom toolbar and writes the lines of member_list_watch.h
+// (member_row, member_caption). Ends when its input closes.
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -40,6 +42,8 @@
 #include <functional>
 
 #include "app/kivo_entry.h"
+#include "e2e_driver/chat_steps.h"
+#include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
 #include "fixtures/screen_pictures.h"
@@ -318,6 +322,8 @@ int main(int argc, char** argv) {
     kivo_halla::KivoHalla::instance()->inRoomService()->installNotify(&listener);
 
     PictureSteps pictures(manager, shots, role, &out);
+    ChatSteps chat(&out);
+    member_list_watch::MemberListSteps memberList(&out);
     const bool loginPicture = host && args.mid(5).contains("login_picture");
     HostScript script(manager, &out, roomType,
                       [&] { return !loginPicture || pictures.closed(); });
@@ -327,6 +333,8 @@ int main(int argc, char** argv) {
         controls.tick();
         steps.tick();
         pictures.tick();
+        chat.tick();
+        memberList.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -361,6 +369,10 @@ int main(int argc, char** argv) {
                 pictures.take(QString::fromUtf8(command.mid(8)));
             else if (command == "close_picture")
                 pictures.close();
+            else if (command.startsWith("chat "))
+                chat.say(QString::fromUtf8(command.mid(5)));
+            else if (command == "members")
+                memberList.open();
             commands.remove(0, end + 1);
         }
     });

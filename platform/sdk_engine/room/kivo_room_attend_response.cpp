@@ -66,6 +66,7 @@ const Field<bool> kConfigFlags[] = {
     {"host_mic_on_join", &RoomAttendInfo::hostMicrophoneOnJoin},
     {"member_camera_on_join", &RoomAttendInfo::memberCameraOnJoin},
     {"member_mic_on_join", &RoomAttendInfo::memberMicrophoneOnJoin},
+    {"allow_open_member_camera", &RoomAttendInfo::allowOpenMemberCamera},
 };
 const Field<int> kConfigNumbers[] = {
     {"camera_resolution_level", &RoomAttendInfo::cameraResolutionLevel},

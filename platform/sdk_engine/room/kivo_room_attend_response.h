@@ -73,6 +73,7 @@ struct RoomAttendInfo {
     std::optional<int> streamPlayMode;
     std::optional<int> imType;
     std::optional<bool> translateEnabled;
+    std::optional<bool> allowOpenMemberCamera;
     std::optional<bool> hostCameraOnJoin;
     std::optional<bool> hostMicrophoneOnJoin;
     std::optional<bool> memberCameraOnJoin;

@@ -81,7 +81,8 @@ TEST(RoomAttendResponseTest, ReadsEveryValueOfTheFourParts) {
         "\"show_enter_exit_messages\":true,\"record_start_type\":2,\"record_mode\":2,"
         "\"record_tool_enabled\":false,\"kivo_stream_resource_mode\":2,\"im_type\":2,"
         "\"translate_enabled\":true,\"host_camera_on_join\":true,\"host_mic_on_join\":true,"
-        "\"member_camera_on_join\":true,\"member_mic_on_join\":true,\"waiting_handling\":3}}";
+        "\"member_camera_on_join\":true,\"member_mic_on_join\":true,\"waiting_handling\":3,"
+        "\"allow_open_member_camera\":true}}";
     auto response = attendReply(data);
     ASSERT_TRUE(response->isValid());
     const RoomAttendResponse* attend = response->convert<RoomAttendResponse>();
@@ -127,6 +128,7 @@ TEST(RoomAttendResponseTest, ReadsEveryValueOfTheFourParts) {
     EXPECT_EQ(info.memberCameraOnJoin, true);
     EXPECT_EQ(info.memberMicrophoneOnJoin, true);
     EXPECT_EQ(info.waitingHandling, 3);
+    EXPECT_EQ(info.allowOpenMemberCamera, true);
 }
 
 TEST(RoomAttendResponseTest, UnusableValuesStayUnsetAndBadShapesAreInvalid) {

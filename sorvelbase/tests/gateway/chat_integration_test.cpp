@@ -3,9 +3,13 @@
 // and the engine stand-in. A sent text leaves as "/im/send_message" and its
 // reply's message ID reaches the caller; another member's message, delivered
 // by the engine to the gateway, reaches the chat logic once, and the user's
-// own text shows once.
+// own text shows once. The same through the real chat pages: text typed in
+// the send box page leaves as "/im/send_message", and another member's line
+// shows once in the message list page.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 
 #include <atomic>
@@ -15,11 +19,17 @@
 #include "datacenter/kernel/modules/im/kivo_halla_meeting_im.h"
 #include "entry/in_room_event.h"
 #include "gateway/engine/gateway_calls.h"
+#include "manager/kivo_qcef_manager.h"
 #include "managers/in_room/logic/chat/t_chat_logic_mgr.h"
+#include "managers/in_room/ui/chat_frame/plugin_page_host.h"
+#include "managers/in_room/ui/chat_frame/t_chat_bottom_ui_mgr.h"
+#include "managers/in_room/ui/chat_frame/t_chat_frame_ui_mgr.h"
 #include "services/chat/t_chat_service.h"
 #include "services/room_entrance/t_room_entrance_service.h"
 #include "support/program_world.h"
 #include "support/qt_print.h"
+#include "support/recording_page_view.h"
+#include "support/room_doubles.h"
 #include "support/room_services_world.h"
 #include "support/strata_engine_fixture.h"
 
@@ -177,6 +187,98 @@ TEST_F(ChatIntegrationTest, ATextLeavesAsSendMessageAndOthersMessagesArriveOnce)
         texts << line.context;
     EXPECT_EQ(texts, (QStringList{"mine", "hi Ann"}));
     EXPECT_EQ(logic.getMessageModels().last().messageId, 903u);
+}
+
+// The chat panels of a room over the real chat logic: an in-meeting
+// context of their own with the logic, a chat right and the two docked
+// panels, their views recording.
+struct ChatPanels {
+    explicit ChatPanels(TChatLogicMgr* logic) {
+        KivoQCefManager::instance()->initCef(KivoQCefManager::InitSettings());
+        sorvel::inroom::mgr::TPluginPageHost::setViewFactory(
+            [] { return new sorvel_test::RecordingPageView; });
+        TContextEngine::addContext(TContextEngine::kContextTypeInMeeting, &meeting);
+        authority.granted = {ITAuthorityMgr::kAuthorityChat};
+        meeting.addInterface("Sorvel.ITAuthorityMgr", &authority);
+        meeting.addInterface("Sorvel.ITChatLogicMgr", logic);
+        meeting.addInterface("Sorvel.ITChatBottomUIMgr", &sendBox);
+        meeting.addInterface("Sorvel.ITChatFrameUIMgr", &messageList);
+        for (QObject* panel : {static_cast<QObject*>(&sendBox), static_cast<QObject*>(&messageList)}) {
+            TInRoomEvent event(TInRoomEvent::kEnterRoomResult);
+            QCoreApplication::sendEvent(panel, &event);
+        }
+    }
+    ~ChatPanels() {
+        TContextEngine::removeContext(TContextEngine::kContextTypeInMeeting);
+        sorvel::inroom::mgr::TPluginPageHost::setViewFactory(nullptr);
+    }
+    sorvel_test::RecordingPageView* view(QWidget* widget) {
+        auto* page = static_cast<sorvel_test::RecordingPageView*>(widget);
+        page->show();
+        return page;
+    }
+    // The texts of the lines the message list page shows.
+    QStringList shownLines(sorvel_test::RecordingPageView* list) {
+        const QString answer = list->ask(
+            "Array.from(document.querySelectorAll('.message .context'))"
+            ".map(function (e) { return e.textContent; })");
+        QStringList texts;
+        for (const QJsonValue& text : QJsonDocument::fromJson(answer.toUtf8()).array())
+            texts << text.toString();
+        return texts;
+    }
+
+    TApplicationContext meeting;
+    sorvel_test::FakeAuthorityMgr authority;
+    sorvel::inroom::mgr::TChatBottomUIMgr sendBox;
+    sorvel::inroom::mgr::TChatFrameUIMgr messageList;
+};
+
+TEST_F(ChatIntegrationTest, TheSendBoxPagesTextLeavesAndAnotherMembersLineShowsOnceInTheList) {
+    attendAndEnter();
+    ChatPanels panels(&logic);
+    sorvel_test::RecordingPageView* box = panels.view(panels.sendBox.getView());
+    sorvel_test::RecordingPageView* list = panels.view(panels.messageList.getView());
+    ASSERT_TRUE(box->waitReady());
+    ASSERT_TRUE(list->waitReady());
+
+    ASSERT_TRUE(room().Script("/im/send_message", {"{\"code\":0,\"data\":{\"message_id\":911}}"}));
+    ASSERT_TRUE(box->exec("var box = document.getElementById('input');"
+                          "box.value = 'typed in the page';"
+                          "document.getElementById('send').click();"));
+    std::vector<room_test::ReceivedRequest> sent;
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        for (room_test::ReceivedRequest& request : room().Received()) {
+            if (request.path == "/im/send_message")
+                sent.push_back(std::move(request));
+        }
+        return !sent.empty();
+    }));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Text("message_content"), "typed in the page");
+
+    // Delivered twice by the engine: one line.
+    const kivo_barrage_message_info message =
+        engineMessage("{\"message_category\":1,\"message_type\":1,\"uid\":7,"
+                      "\"message_id\":904,\"message_content\":\"hi from Bo\",\"nick_name\":\"Bo\"}",
+                      "7");
+    kivo_strata_fake_fire_im_recv_barrage_message("1001", &message, 1);
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return panels.shownLines(list).contains("hi from Bo"); }));
+    kivo_strata_fake_fire_im_recv_barrage_message("1001", &message, 1);
+    // A later line marks the end: the engine delivers in order.
+    const kivo_barrage_message_info marker =
+        engineMessage("{\"message_category\":1,\"message_type\":1,\"uid\":7,"
+                      "\"message_id\":905,\"message_content\":\"marker\",\"nick_name\":\"Bo\"}",
+                      "7");
+    kivo_strata_fake_fire_im_recv_barrage_message("1001", &marker, 1);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        const QStringList shown = panels.shownLines(list);
+        return shown.contains("marker") && shown.contains("typed in the page");
+    }));
+    const QStringList lines = panels.shownLines(list);
+    EXPECT_EQ(lines.count("hi from Bo"), 1) << lines.join(" | ").toStdString();
+    EXPECT_EQ(lines.count("typed in the page"), 1) << lines.join(" | ").toStdString();
 }
 
 }  // namespace

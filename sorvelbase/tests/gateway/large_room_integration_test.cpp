@@ -4,12 +4,23 @@
 // as the services would; nothing is scripted inside the libraries.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QSignalSpy>
+
+#include <memory>
 
 #include <string>
 #include <vector>
 
 #include "common/models/member_list.h"
+#include "core_service/kivo_core_service.h"
+#include "managers/in_room/ui/member_list/large/t_large_member_list_ui_mgr.h"
+#include "managers/in_room/ui/member_list/large/t_large_member_list_ui_mgr_p.h"
+#include "common/widgets/kivo_hover_table_view.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
+#include "ui/in_room/member_list/large/kivo_large_member_list_hover_view.h"
+#include "ui/in_room/member_list/large/kivo_large_member_list_widget.h"
+#include "ui/in_room/member_list/large/kivo_large_member_list_model.h"
 #include "gateway/engine/gateway_calls.h"
 #include "services/member_list/large/t_large_member_list_service.h"
 #include "services/room_status/large/t_large_room_status_service.h"
@@ -19,6 +30,7 @@
 #include "support/room_services_world.h"
 #include "support/strata_engine_fixture.h"
 
+using sorvel::inroom::mgr::TLargeMemberListUIMgr;
 using sorvel::services::TLargeMemberListService;
 using sorvel::services::TLargeRoomStatusService;
 using sorvel::services::TRoomEntranceService;
@@ -211,6 +223,93 @@ TEST_F(LargeRoomIntegrationTest, ALayoutChangeReachesTheRoomServiceAndIsKeptOnIt
     EXPECT_EQ(service.layoutModeState().layoutMode, 2);
     EXPECT_EQ(service.layoutModeState().speakerUserId, 9);
     EXPECT_TRUE(service.layoutModeState().syncEnabled);
+}
+
+// The member-list window over the real large member list, both entered as
+// the modules enter them: together, once the room is in; the list loads
+// after that.
+class LargeMemberListIntegrationTest : public LargeRoomIntegrationTest {
+  protected:
+    void TearDown() override {
+        manager.reset();
+        kivo_testing::drainEvents();  // the window goes later
+        TContextEngine::removeContext(TContextEngine::kContextTypeInMeeting);
+        delete inMeeting;
+        KivoCoreService::instance()->uninitRoomService();
+        world().services->removeInterface("Sorvel.ITMemberListService");
+        world().services->removeInterface("Sorvel.ITLargeMemberListService");
+        service.reset();
+        LargeRoomIntegrationTest::TearDown();
+    }
+    void openList(const Record& self, const std::vector<Record>& attendeeList) {
+        ASSERT_TRUE(room().Script(
+            "/large_room/get_user_info",
+            {"{\"code\":0,\"data\":{\"attendee_list\":[" + json(self) + "]}}"}));
+        ASSERT_TRUE(room().Script("/large_room/get_attendee_list", {attendees(attendeeList)}));
+        attendAndEnter();
+        service = std::make_unique<TLargeMemberListService>();
+        QSignalSpy finished(service.get(), &TLargeMemberListService::initFinished);
+        world().services->addInterface("Sorvel.ITMemberListService", service.get());
+        world().services->addInterface("Sorvel.ITLargeMemberListService", service.get());
+        KivoCoreService::instance()->initRoomService();
+        inMeeting = new TApplicationContext;
+        TContextEngine::addContext(TContextEngine::kContextTypeInMeeting, inMeeting);
+        manager = std::make_unique<TLargeMemberListUIMgr>();
+        inMeeting->addInterface("Sorvel.ITLargeMemberListUIMgr", manager.get());
+        sorvel_test::InRoomFixture::postRoomEvent(service.get(), TInRoomEvent::kEnterRoomResult);
+        sorvel_test::InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kEnterRoomResult);
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return finished.count() > 0; }));
+    }
+    KivoLargeMemberListModel* model() { return manager->d_func()->handler.model(); }
+    QStringList rows(bool names = true) {
+        QStringList found;
+        for (int row = 0; row < model()->rowCount(); ++row) {
+            const TMemberModelSharedPointer member = model()->memberAt(model()->index(row, 0));
+            found << (names ? member->name() : member->id());
+        }
+        return found;
+    }
+    QString title() {
+        return manager->window()->findChild<QLabel*>(QStringLiteral("title_label"))->text();
+    }
+
+    std::unique_ptr<TLargeMemberListService> service;
+    TApplicationContext* inMeeting = nullptr;
+    std::unique_ptr<TLargeMemberListUIMgr> manager;
+};
+
+TEST_F(LargeMemberListIntegrationTest, AMemberWhoJoinsAtTheServiceBecomesARowOfTheMemberList) {
+    openList(kSelf, {{"9", 1}, kSelf});
+    EXPECT_EQ(rows(), (QStringList{"n9", "n4321"}));
+    EXPECT_TRUE(title().endsWith("(2)")) << title().toStdString();
+
+    const std::string join =
+        "{\"online_num\":3,\"users\":[{\"seq\":1,\"uid\":77,\"delta\":1,"
+        "\"nick_name\":\"Bob\",\"role\":2,\"mic\":1,\"camera\":1,"
+        "\"login_timestamp\":1700000000950}]}";
+    gateway_test::RunOnMain(
+        [join] { KIVO::GATEWAY::RunInternally("/large_room/set_user_list_status", join); });
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return rows().contains("Bob"); }));
+    EXPECT_EQ(rows().last(), "Bob");
+    EXPECT_TRUE(title().endsWith("(3)")) << title().toStdString();
+}
+
+TEST_F(LargeMemberListIntegrationTest, TheHostsMicrophoneButtonOnAMembersBarReachesTheService) {
+    ASSERT_TRUE(room().Script("/large_room/set_user_info", {"{\"code\":0,\"data\":{}}"}));
+    const Record host{"4321", 1};
+    openList(host, {host, {"51", 2, false, true, 1700000000800}});
+    const int row = rows(false).indexOf("51");
+    ASSERT_GE(row, 0);
+    KivoLargeMemberListWidget* panel = manager->d_func()->listWidget;
+    panel->tableView()->update(row, 0);
+    ASSERT_TRUE(manager->getHoverMember());
+    ASSERT_EQ(manager->getHoverMember()->id(), "51");
+    panel->hoverView()->microphoneBtn()->click();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [] { return !room().SentTo("/large_room/set_user_info").empty(); }));
+    const auto sent = room().SentTo("/large_room/set_user_info");
+    EXPECT_EQ(sent[0].Raw("target_uid"), "51");
+    EXPECT_EQ(sent[0].Raw("mic"), "2");
 }
 
 }  // namespace

@@ -47,6 +47,10 @@ class MemberListWindowDouble : public QObject, public ITMeetingMemberListUIMgr {
             list->setParent(parent, Qt::Widget);
     }
     QWidget* window() const override { return list; }
+    void showWindow(bool, QScreen*) override {}
+    void hideWindow() override { list->hide(); }
+    QSharedPointer<TMemberModel> getHoverMember() const override { return {}; }
+    QWidget* hoverWindow() const override { return nullptr; }
     QPointer<QWidget> list = new QWidget;
   signals:
     void closeButtonClicked();

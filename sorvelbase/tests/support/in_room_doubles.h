@@ -133,12 +133,15 @@ class FakeRoomStatusService : public QObject, public ITRoomStatusService {
     Q_INTERFACES(ITRoomStatusService)
 
   public:
-    // Changes nothing and answers nobody.
-    void updateRoomStatus(KivoStatusType,
-                          const StatusValue&,
+    // Changes nothing and answers nobody; each request is noted (type, number).
+    void updateRoomStatus(KivoStatusType type,
+                          const StatusValue& value,
                           const QPointer<QObject>&,
                           const SuccessCallBack&,
-                          const FailCallBack&) override {}
+                          const FailCallBack&) override {
+        statusUpdates.append({static_cast<int>(type), statusNumber(value)});
+    }
+    QVector<QPair<int, int>> statusUpdates;
     RoomMode roomMode() const override { return mode; }
     bool isAllowChat() const override { return allowChat; }
     RoomSpeakerStatus roomSpeakerStatus() const override { return speakerStatus; }

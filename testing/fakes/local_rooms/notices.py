@@ -47,6 +47,11 @@ class Notices:
                                       "to": [str(uid) for uid in to],
                                       "text": json.dumps({"cmd": number, "data": data})})
 
+    def chat_line(self, room_id, sender_uid, sender_name, line):
+        """A member's chat line, to the room's other members."""
+        self._send("barrage", {"room_id": str(room_id), "from_user_id": str(sender_uid),
+                               "from_user_name": sender_name, "text": json.dumps(line)})
+
     def _send(self, name, command):
         with self._lock:
             self._queued.append((name, command))

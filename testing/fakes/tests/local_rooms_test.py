@@ -283,5 +283,33 @@ class LiveRoomTest(RoomsFixture):
         self.assertEqual(self.notices()[-1]["key"], "liveroomcontrol_live_state")
 
 
+class ChatLineTest(RoomsFixture):
+    def test_a_line_gets_an_id_and_goes_to_the_others_as_its_sender_wrote_it(self):
+        self.schedule_room("300", 1)
+        self.login("300", TEACHER, 1, name="Ann")
+        self.login("300", STUDENT, 2)
+        replies = [self.call("/im/send_message", "300", TEACHER, message_content="it's \"hi\"",
+                             message_category=1, message_type=1) for _ in range(2)]
+        ids = [reply["data"]["message_id"] for reply in replies]
+        self.assertEqual([reply["code"] for reply in replies], [0, 0])
+        self.assertEqual(len(set(ids)), 2)
+        sent = [notice for notice in self.notices() if notice["cmd"] == "barrage"]
+        self.assertEqual(len(sent), 2)
+        self.assertEqual((sent[0]["room_id"], sent[0]["from_user_id"], sent[0]["from_user_name"]),
+                         ("300", str(TEACHER), "Ann"))
+        line = local_services.json.loads(sent[0]["text"])
+        self.assertEqual(line, {"message_category": 1, "message_type": 1, "uid": TEACHER,
+                                "message_id": ids[0], "nick_name": "Ann",
+                                "message_content": "it's \"hi\""})
+
+    def test_a_member_not_in_the_room_sends_nothing(self):
+        self.schedule_room("300", 1)
+        self.login("300", TEACHER, 1)
+        for room_id, uid in (("300", OTHER), ("301", TEACHER)):
+            reply = self.call("/im/send_message", room_id, uid, message_content="x")
+            self.assertEqual(reply["code"], local_services.NOT_IN_ROOM)
+        self.assertFalse([notice for notice in self.notices() if notice["cmd"] == "barrage"])
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -1,5 +1,6 @@
 // The pop-up chat window, an in-meeting manager ("Sorvel.ITChatPopupUIMgr").
-// Main thread.
+// Signal of the implementation, reached by signature: popupChatClosed(),
+// whenever the window is closed. Main thread.
 #pragma once
 
 #include <QObject>
@@ -9,7 +10,12 @@ class QWidget;
 class ITChatPopupUIMgr {
   public:
     virtual ~ITChatPopupUIMgr() = default;
+    // Made and loaded on the first call; hidden until shown.
     virtual QWidget* getView() = 0;
+    // Shows the window and hides the docked send box and message list.
+    virtual void showView() = 0;
+    // Hides the window; popupChatClosed follows.
+    virtual void hideView() = 0;
 };
 
 Q_DECLARE_INTERFACE(ITChatPopupUIMgr, "Sorvel.ITChatPopupUIMgr")

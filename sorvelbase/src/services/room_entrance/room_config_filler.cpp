@@ -94,6 +94,7 @@ void fillRoomConfig(const KivoGateway::RoomAttendInfo& info,
     take(info.hostMicrophoneOnJoin, &config->hostMicrophoneOnJoin);
     take(info.memberCameraOnJoin, &config->memberCameraOnJoin);
     take(info.memberMicrophoneOnJoin, &config->memberMicrophoneOnJoin);
+    take(info.allowOpenMemberCamera, &config->allowOpenMemberCamera);
     if (info.waitingHandling)
         config->allowHandleWaiting = *info.waitingHandling != 0;
 

@@ -53,6 +53,8 @@ struct RoomConfig {
     bool memberCameraOnJoin = false;
     bool memberMicrophoneOnJoin = false;
     bool allowHandleWaiting = false;
+    // Hosts may turn another member's camera on.
+    bool allowOpenMemberCamera = false;
 
     bool isLargeRoom() const { return conferenceType == kConferenceTypeLarge; }
 };

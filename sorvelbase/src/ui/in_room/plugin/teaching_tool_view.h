@@ -24,15 +24,16 @@ class TeachingToolView : public QWidget {
   public:
     explicit TeachingToolView(QWidget* parent = nullptr);
 
-    void load(const QUrl& url);
+    // Virtual so that a recording view can watch what a manager does.
+    virtual void load(const QUrl& url);
     QUrl url() const;
     int id() const;
-    void registerObject(const QString& name, QObject* object);
+    virtual void registerObject(const QString& name, QObject* object);
     // Pages of this origin may call the published objects too.
     void setTrustedOrigin(const QUrl& origin);
     // Schemes of the application's own pages (besides qrc).
     static void setApplicationSchemes(const QStringList& schemes);
-    bool runJavaScript(const QString& script);
+    virtual bool runJavaScript(const QString& script);
     void setMaskVisible(bool visible);
     void setMovableRegion(const QRect& region) { m_movableRegion = region; }
     void setMovable(bool movable) { m_movable = movable; }

@@ -14,6 +14,7 @@
 #include "interfaces/managers/it_authority_mgr.h"
 #include "interfaces/managers/it_chat_frame_ui_mgr.h"
 #include "interfaces/managers/it_dialog_ui_mgr.h"
+#include "interfaces/managers/it_large_member_list_ui_mgr.h"
 #include "interfaces/managers/it_meeting_member_list_ui_mgr.h"
 #include "interfaces/managers/it_normal_sharing_ui_mgr.h"
 #include "interfaces/managers/it_record_ui_mgr.h"
@@ -288,6 +289,8 @@ void TMainWindowUIMgr::showSingleScreenModeWindow() {
     m_primaryWindow->setFocus();
     if (m_secondaryWindow) {
         if (auto* members = inMeeting<ITMeetingMemberListUIMgr>())
+            members->setWindowParent(m_primaryWindow);
+        if (auto* members = inMeeting<ITLargeMemberListUIMgr>())
             members->setWindowParent(m_primaryWindow);
         m_secondaryWindow->hide();
         m_secondaryWindow->deleteLater();

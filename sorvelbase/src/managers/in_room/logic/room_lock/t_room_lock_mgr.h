@@ -27,13 +27,14 @@ class TRoomLockMgr : public QObject, public ITRoomLockMgr {
     ~TRoomLockMgr() override;
 
     bool isLocked() const override;
-    bool lockRoom(bool lock) override;
 
   signals:
     void statusReseted(bool isLocked);
     void statusChanged(bool isLocked);
 
   public slots:
+    // A slot: the member list's lock button reaches it by signature.
+    bool lockRoom(bool lock) override;
     void onRoomLockStatusChanged(bool locked, bool isChangedByRemote);
     void onEnterRoom(TInRoomEvent* event);
 

@@ -50,7 +50,7 @@ struct MemberListWindow {
 MemberListWindow memberListWindow() {
     MemberListWindow found;
     const int type = conferenceType();
-    if (type == RoomConfig::kConferenceTypeMeeting) {
+    if (type == RoomConfig::kConferenceTypeMeeting || type == RoomConfig::kConferenceTypeOneToOne) {
         if (auto* list = context_helper::inMeetingInstance<ITMeetingMemberListUIMgr>()) {
             found.manager = dynamic_cast<QObject*>(list);
             found.id = QStringLiteral("Sorvel.ITMeetingMemberListUIMgr");

@@ -1,0 +1,95 @@
+// The chat lines of a page: inserted, updated and withdrawn by the host;
+// a line's translate button sends the line back (type 1103) as received.
+(function () {
+    'use strict';
+    var page = window.hallaPage;
+
+    function MessageList(container) {
+        this.container = container;
+        this.rows = {};
+    }
+
+    MessageList.prototype.fill = function (row, message) {
+        while (row.firstChild) {
+            row.removeChild(row.firstChild);
+        }
+        row.className = 'message' + (message.is_self_message ? ' self' : '');
+        var name = page.element(row, 'div', 'nick_name', message.nick_name);
+        var nameColour = page.colour(message.nick_name_color);
+        if (nameColour) {
+            name.style.color = nameColour;
+        }
+        var text = page.element(row, 'div', 'context', message.context);
+        var textColour = page.colour(message.text_color);
+        if (textColour) {
+            text.style.color = textColour;
+        }
+        if (message.show_translate_box && message.target_text) {
+            page.element(row, 'div', 'target_text', message.target_text);
+        }
+        if (message.show_translate_button) {
+            var button = page.element(row, 'button', 'translate', '\u27f2');
+            button.addEventListener('click', function () {
+                page.send({ type: 1103, data: message });
+            });
+        }
+    };
+
+    MessageList.prototype.insert = function (messages) {
+        if (!Array.isArray(messages)) {
+            return;
+        }
+        var self = this;
+        messages.forEach(function (message) {
+            if (!message || typeof message !== 'object') {
+                return;
+            }
+            var key = String(message.message_id);
+            var row = self.rows[key];
+            if (!row) {
+                row = page.element(self.container, 'div', 'message');
+                row.setAttribute('data-message-id', key);
+                self.rows[key] = row;
+            }
+            self.fill(row, message);
+        });
+        this.container.scrollTop = this.container.scrollHeight;
+    };
+
+    MessageList.prototype.update = function (messages) {
+        if (!Array.isArray(messages)) {
+            return;
+        }
+        var self = this;
+        messages.forEach(function (message) {
+            var row = message && self.rows[String(message.message_id)];
+            if (row) {
+                self.fill(row, message);
+            }
+        });
+    };
+
+    MessageList.prototype.remove = function (ids) {
+        if (!Array.isArray(ids)) {
+            return;
+        }
+        var self = this;
+        ids.forEach(function (id) {
+            var row = self.rows[String(id)];
+            if (row) {
+                row.parentNode.removeChild(row);
+                delete self.rows[String(id)];
+            }
+        });
+    };
+
+    MessageList.attach = function (container) {
+        var list = new MessageList(container);
+        page.on('/InsertMessage', function (value) { list.insert(value); });
+        page.on('/UpdateMessage', function (value) { list.update(value); });
+        page.on('/deleteMessage', function (value) { list.remove(value); });
+        return list;
+    };
+
+    window.HallaMessageList = MessageList;
+})();

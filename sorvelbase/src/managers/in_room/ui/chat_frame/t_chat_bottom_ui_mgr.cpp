@@ -1,0 +1,220 @@
+#include "managers/in_room/ui/chat_frame/t_chat_bottom_ui_mgr.h"
+
+#include <QCoreApplication>
+
+#include "common/context/context_helper.h"
+#include "common/log/preformatted_line.h"
+#include "common/wordings/kivo_wordings.h"
+#include "entry/in_room_event_capture.h"
+#include "interfaces/export/it_export_customized_bottom_toolbar_controller.h"
+#include "interfaces/managers/it_chat_frame_ui_mgr.h"
+#include "interfaces/managers/it_chat_popup_ui_mgr.h"
+#include "interfaces/managers/it_main_window_ui_mgr.h"
+#include "interfaces/services/member/it_member_list_service.h"
+#include "managers/in_room/ui/chat_frame/chat_page_callbacks.h"
+#include "managers/in_room/ui/chat_frame/chat_send_controls.h"
+#include "managers/in_room/ui/chat_frame/plugin_page_bridge.h"
+#include "managers/in_room/ui/chat_frame/plugin_page_host.h"
+#include "ui/in_room/plugin/teaching_tool_view.h"
+
+namespace sorvel {
+namespace inroom {
+namespace mgr {
+
+namespace {
+
+constexpr char kTag[] = "ChatBottom";
+constexpr int kWebviewId = 1;
+
+void registerType() {
+    qRegisterMetaType<TChatBottomUIMgr*>();
+}
+
+QWidget* messageListView() {
+    auto* frame = context_helper::inMeetingInstance<ITChatFrameUIMgr>();
+    return frame ? frame->getView() : nullptr;
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(registerType)
+
+TChatBottomUIMgr::TChatBottomUIMgr(QObject* parent)
+    : QObject(parent),
+      m_capture(new TInRoomEventCapture(this)),
+      m_host(new TPluginPageHost(kTag,
+                                 QUrl(plugin_bridge::chatPageUrl(QStringLiteral("sendBox"),
+                                                                 kWebviewId)),
+                                 this)) {
+    m_capture->enterRoomHandler = [this](TInRoomEvent* event) { onEnterRoomEvent(event); };
+}
+
+TChatBottomUIMgr::~TChatBottomUIMgr() = default;
+
+QWidget* TChatBottomUIMgr::getView() {
+    return createView();
+}
+
+TeachingToolView* TChatBottomUIMgr::createView() {
+    if (TeachingToolView* view = m_host->view())
+        return view;
+    TeachingToolView* view = m_host->createView(this);
+    view->setObjectName(QStringLiteral("chat_send_box"));
+    view->hide();
+    view->setMovable(false);
+    view->setFixedSize(kWidth, kHeight);
+    connect(m_host, &TPluginPageHost::loadEnd, this, &TChatBottomUIMgr::onLoadEnd,
+            Qt::UniqueConnection);
+    m_host->load();
+    return view;
+}
+
+void TChatBottomUIMgr::onEnterRoomEvent(TInRoomEvent* event) {
+    if (event->errorCode() != 0)
+        return;
+    const auto meeting = TContextEngine::kContextTypeInMeeting;
+    context_helper::tconnect(meeting, QStringLiteral("Sorvel.ITChatLogicMgr"),
+                             SIGNAL(insertMessageNotify(QVector<TChatMessageModel>)), this,
+                             SLOT(onInsertMessageNotify(QVector<TChatMessageModel>)),
+                             Qt::UniqueConnection);
+    chat_send_controls::connectStatusSources(this);
+    context_helper::tconnect(meeting, QStringLiteral("Sorvel.ITChatPopupUIMgr"),
+                             SIGNAL(popupChatClosed()), this, SLOT(onPopupChatClosed()),
+                             Qt::UniqueConnection);
+    followExportVisibility();
+}
+
+void TChatBottomUIMgr::followExportVisibility() {
+    auto* controller =
+        context_helper::exportImplInstance<ITExportCustomizedBottomToolbarController>();
+    if (controller != nullptr && m_host->view() != nullptr)
+        m_host->view()->setVisible(controller->getMessageBoxVisible());
+}
+
+void TChatBottomUIMgr::onLoadEnd() {
+    HALLA_LINE(kTag, "cef view loadEnd");
+    setShowNewFlag(m_arrowUp);
+    setArrowIsUp(false);
+    auto* members = context_helper::servicesInstance<ITMemberListService>();
+    if (members != nullptr && members->isInitFinished())
+        onUpdateAllowControlChat();
+    followExportVisibility();
+}
+
+void TChatBottomUIMgr::runLogged(const QString& script) {
+    HALLA_LINE(kTag, "%s", plugin_bridge::loggable(script).constData());
+    m_host->run(script);
+}
+
+void TChatBottomUIMgr::onWebViewCallback(const QString& webJson) {
+    int type = 0;
+    QVariant data;
+    if (!chat_page_callbacks::read(kTag, *m_host, webJson, &type, &data))
+        return;
+    switch (type) {
+        case 1000:
+            chat_page_callbacks::sendText(data);
+            break;
+        case 1104: {
+            const QVariant up = data.toMap().value(QStringLiteral("is_up"));
+            const bool isUp = up.userType() == QMetaType::Bool && up.toBool();
+            setArrowIsUp(isUp);
+            if (!m_arrowUp)
+                setShowNewFlag(false);
+            if (QWidget* list = messageListView())
+                list->setVisible(!isUp);
+            break;
+        }
+        case 1105:
+            popupChat();
+            break;
+        default:
+            break;
+    }
+}
+
+void TChatBottomUIMgr::setArrowIsUp(bool up) {
+    m_arrowUp = up;
+    QVariantMap payload;
+    payload.insert(QStringLiteral("is_up"), up);
+    runLogged(plugin_bridge::textScript(QStringLiteral("/SetSendIMArrow"),
+                                        QString::fromUtf8(plugin_bridge::compactJson(payload))));
+}
+
+void TChatBottomUIMgr::setShowNewFlag(bool show) {
+    QVariantMap payload;
+    payload.insert(QStringLiteral("is_show"), show);
+    runLogged(plugin_bridge::textScript(QStringLiteral("/SetSendIMNewStauts"),
+                                        QString::fromUtf8(plugin_bridge::compactJson(payload))));
+}
+
+void TChatBottomUIMgr::onInsertMessageNotify(const QVector<TChatMessageModel>& models) {
+    if (!models.isEmpty() && messageListView() != nullptr)
+        setShowNewFlag(m_arrowUp);
+}
+
+void TChatBottomUIMgr::updateChatSendBoxStatus(bool noRight, bool banned) {
+    const QStringList scripts = chat_send_controls::statusScripts(noRight, banned);
+    for (const QString& script : scripts)
+        HALLA_LINE(kTag, "%s", plugin_bridge::loggable(script).constData());
+    for (const QString& script : scripts)
+        m_host->run(script);
+}
+
+void TChatBottomUIMgr::onUpdateAllowControlChat() {
+    chat_send_controls::refreshStatus(
+        [this](bool noRight, bool banned) { updateChatSendBoxStatus(noRight, banned); });
+}
+
+void TChatBottomUIMgr::onChatEnabledChanged(const QString&, bool enable, bool isSelf) {
+    chat_send_controls::ownPermissionChanged(enable, isSelf, [this](bool noRight, bool banned) {
+        updateChatSendBoxStatus(noRight, banned);
+    });
+}
+
+void TChatBottomUIMgr::onMemberServiceInitFinished(bool successd, bool) {
+    if (successd)
+        onUpdateAllowControlChat();
+}
+
+void TChatBottomUIMgr::popupChat() {
+    chat_send_controls::popUpOptionsMenu(
+        this, KivoWordings::m_live_im_window_pop_p.arg(KivoWordings::m_chat), SLOT(onPopupChat()),
+        m_host->view(), QPoint(0, 0));
+}
+
+void TChatBottomUIMgr::onChatControl() {
+    chat_send_controls::switchRoomChat();
+}
+
+void TChatBottomUIMgr::onPopupChat() {
+    auto* windows = context_helper::globalInstance<ITMainWindowUIMgr>();
+    if (windows == nullptr)
+        return;
+    QWidget* main = windows->getMainWindow(ITMainWindowUIMgr::kMainWindowPrimary);
+    auto* popup = context_helper::inMeetingInstance<ITChatPopupUIMgr>();
+    QWidget* popupView = popup ? popup->getView() : nullptr;
+    if (main != nullptr && popupView != nullptr) {
+        const QRect frame = main->geometry();
+        const int bottom = frame.top() + frame.height() - 1;
+        popupView->move(frame.left() + kPopupLeft, bottom - popupView->height() - kPopupBottom);
+        popupView->show();
+    }
+    if (TeachingToolView* view = m_host->view())
+        view->hide();
+    if (QWidget* list = messageListView())
+        list->hide();
+}
+
+void TChatBottomUIMgr::onPopupChatClosed() {
+    if (TeachingToolView* view = m_host->view())
+        view->show();
+    if (!m_arrowUp) {
+        if (QWidget* list = messageListView())
+            list->show();
+    }
+}
+
+}  // namespace mgr
+}  // namespace inroom
+}  // namespace sorvel

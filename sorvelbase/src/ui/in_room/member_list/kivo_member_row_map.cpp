@@ -1,0 +1,68 @@
+#include "ui/in_room/member_list/kivo_member_row_map.h"
+
+#include <QFont>
+#include <QFontMetrics>
+
+#include "common/models/member_model.h"
+#include "common/wordings/kivo_wordings.h"
+
+namespace member_row {
+
+namespace {
+
+constexpr int kDisplayTextWidth = 200;
+constexpr int kDisplayFontPixels = 14;
+
+QVariantMap commonRowMap(const TMemberModel& member) {
+    return {
+        {kId, member.id()},
+        {kName, member.name()},
+        {kCamera, member.cameraEnabled()},
+        {kMicrophone, member.microphoneEnabled()},
+        {kPermission, member.shareEnabled()},
+        {kIsSelf, member.isCurrentMember()},
+        {kRole, static_cast<int>(member.role())},
+    };
+}
+
+}  // namespace
+
+QString roleTitle(bool isSelf, int role) {
+    switch (role) {
+        case kMemberRoleHost:
+            return isSelf ? KivoWordings::m_name_suffix_self_host : KivoWordings::m_name_suffix_host;
+        case kMemberRoleAssistantHost:
+            return isSelf ? KivoWordings::m_member_list_name_suffix_self_assist_host
+                          : KivoWordings::m_member_list_name_suffix_assist_host;
+        case kMemberRoleAdmin:
+            return isSelf ? KivoWordings::m_name_suffix_self_admin : KivoWordings::m_name_suffix_admin;
+        default:
+            return isSelf ? KivoWordings::m_name_suffix_self : QString();
+    }
+}
+
+QString displayText(const TMemberModel& member) {
+    const QString suffix = roleTitle(member.isCurrentMember(), member.role());
+    QFont font;
+    font.setPixelSize(kDisplayFontPixels);
+    const QFontMetrics metrics(font);
+    const int nameWidth = kDisplayTextWidth - metrics.horizontalAdvance(suffix);
+    return metrics.elidedText(member.name(), Qt::ElideRight, nameWidth) + QLatin1Char(' ') + suffix;
+}
+
+QVariantMap largeRowMap(const TMemberModel& member) {
+    QVariantMap map = commonRowMap(member);
+    map.insert(kChatEnable, member.chatEnabled());
+    map.insert(kIsTipMember, member.id() == QLatin1String(kTipMemberId));
+    map.insert(kIsOnStage, member.largeAttributes().onStageStatus() == kOnStageStatusOn);
+    return map;
+}
+
+QVariantMap meetingRowMap(const TMemberModel& member) {
+    QVariantMap map = commonRowMap(member);
+    map.insert(kSpeakerMute, member.isSpeakerMute());
+    map.insert(kIsWaiting, member.meetingAttributes().isWait());
+    return map;
+}
+
+}  // namespace member_row

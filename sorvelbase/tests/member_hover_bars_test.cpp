@@ -1,0 +1,276 @@
+// The hover bars of both room kinds on real widgets offscreen: which buttons
+// each local role sees on which row, the captions and their widths, the
+// name's share of the bar, the signals of wheel, leave and the more button,
+// and hiding once the cursor is outside or the window deactivates.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QCursor>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QWheelEvent>
+
+#include "common/models/member_model.h"
+#include "common/wordings/kivo_wordings.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
+#include "support/english_wordings.h"
+#include "support/in_room_fixture.h"
+#include "testing/qt_wait.h"
+#include "ui/in_room/member_list/large/kivo_large_member_list_hover_view.h"
+#include "ui/in_room/member_list/meeting/kivo_member_list_hover_view.h"
+
+namespace {
+
+using kivo_testing::waitUntil;
+
+QVariantMap rowOf(int role, bool onStage, bool waiting, const QString& name = "Ann") {
+    return {{"id", "7"},          {"name", name},     {"role", role},          {"is_on_stage", onStage},
+            {"isWaiting", waiting}, {"permission", false}, {"microphone", false}};
+}
+
+int captionWidth(const KivoToolButton* button) {
+    return QFontMetrics(button->font()).horizontalAdvance(button->text()) + 24;
+}
+
+class MemberHoverBarsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(wordings.loaded());
+        world.members->member = QSharedPointer<TMemberModel>::create();
+        world.members->member->setIsCurrentMember(true);
+    }
+    void beLocal(int role) { world.members->member->setRole(static_cast<TMemberRole>(role)); }
+
+    // Checks the bar's captions, tooltips and widths after a fill.
+    static void expectSized(const KivoMemberHoverBar& bar, bool meeting) {
+        const QString name = bar.userData().value("name").toString();
+        const bool permission = bar.userData().value("permission").toUInt() != 0;
+        const bool microphone = bar.userData().value("microphone").toBool();
+        EXPECT_EQ(bar.permissionBtn()->text(),
+                  permission ? KivoWordings::m_grant_cancel_authorization : KivoWordings::m_authorize);
+        EXPECT_EQ(bar.permissionBtn()->toolTip(),
+                  (permission ? KivoWordings::m_member_list_unset_member_permission_p
+                              : KivoWordings::m_member_list_set_member_permission_p)
+                      .arg(name));
+        EXPECT_EQ(bar.microphoneBtn()->text(),
+                  microphone ? KivoWordings::m_close_microphone : KivoWordings::m_cancel_mute);
+        EXPECT_EQ(bar.microphoneBtn()->toolTip(),
+                  (microphone ? KivoWordings::m_member_list_close_microphone_p
+                              : KivoWordings::m_member_list_open_microphone_p)
+                      .arg(name));
+        EXPECT_EQ(bar.moreBtn()->text(), KivoWordings::m_more);
+        EXPECT_EQ(bar.moreBtn()->toolTip(), KivoWordings::m_member_list_more_p.arg(name));
+        int taken = 0;
+        for (const KivoToolButton* button : {bar.permissionBtn(), bar.microphoneBtn(), bar.moreBtn()}) {
+            EXPECT_EQ(button->width(), captionWidth(button)) << button->objectName().toStdString();
+            EXPECT_EQ(button->maximumWidth(), button->minimumWidth());
+            const bool counted = meeting || button == bar.moreBtn();
+            if (counted && !button->isHidden())
+                taken += button->width() + 8;
+        }
+        const QLineEdit* edit = bar.nameEdit();
+        EXPECT_EQ(edit->width(), std::max(0, 336 - taken));
+        EXPECT_EQ(edit->text(), QFontMetrics(edit->font()).elidedText(name, Qt::ElideRight, edit->width()));
+    }
+
+    sorvel_test::EnglishWordings wordings;
+    sorvel_test::InRoomFixture world;
+};
+
+TEST_F(MemberHoverBarsTest, TheBarIsAFramelessPopUpOfNamedParts) {
+    QWidget table;
+    KivoMemberListHoverView bar(&table);
+    EXPECT_EQ(bar.objectName(), "memberlist_tableview_hoverview");
+    EXPECT_TRUE(bar.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(bar.windowFlags().testFlag(Qt::NoDropShadowWindowHint));
+    EXPECT_EQ(bar.windowType(), Qt::Popup);
+    EXPECT_EQ(bar.parentWidget(), &table);
+    EXPECT_EQ(bar.nameEdit()->objectName(), "hover_view_name_eidt");
+    EXPECT_TRUE(bar.nameEdit()->isReadOnly());
+    EXPECT_EQ(bar.nameEdit()->contextMenuPolicy(), Qt::NoContextMenu);
+    EXPECT_EQ(bar.nameEdit()->width(), 124);
+    EXPECT_EQ(bar.permissionBtn()->objectName(), "hover_view_permission_btn");
+    EXPECT_EQ(bar.microphoneBtn()->objectName(), "hover_view_microphone_btn");
+    EXPECT_EQ(bar.moreBtn()->objectName(), "hover_view_more_btn");
+    for (const KivoToolButton* button : {bar.permissionBtn(), bar.microphoneBtn(), bar.moreBtn()})
+        EXPECT_EQ(button->height(), 22);
+    auto* layout = qobject_cast<QHBoxLayout*>(bar.layout());
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->contentsMargins(), QMargins(22, 6, 16, 6));
+    EXPECT_EQ(layout->spacing(), 0);
+    EXPECT_TRUE(bar.isHidden());
+    EXPECT_TRUE(bar.userData().isEmpty());
+    EXPECT_FALSE(bar.styleSheet().isEmpty()) << "the theme's member-list sheet";
+}
+
+TEST_F(MemberHoverBarsTest, EachRoomKindShowsItsButtonsByLocalRoleRowRoleStageAndWaiting) {
+    struct Case {
+        bool meeting;
+        int localRole;
+        int role;
+        bool onStage;
+        bool waiting;
+        bool permission;
+        bool microphone;
+    };
+    const Case cases[] = {
+        // Meeting room: a local attendee sees the more button only; others
+        // control members outside the waiting room, share only for attendees.
+        {true, 2, 2, false, false, false, false},
+        {true, 2, 1, false, false, false, false},
+        {true, 1, 2, false, false, true, true},
+        {true, 1, 2, false, true, false, false},
+        {true, 1, 4, false, false, false, true},
+        {true, 4, 2, true, false, true, true},
+        {true, 32, 2, false, false, true, true},
+        {true, 32, 1, false, true, false, false},
+        // Large class: the same, and only for members on stage.
+        {false, 1, 2, false, false, false, false},
+        {false, 1, 2, true, false, true, true},
+        {false, 1, 2, true, true, false, false},
+        {false, 1, 4, true, false, false, true},
+        {false, 32, 2, true, false, true, true},
+        {false, 4, 2, true, false, true, true},
+        {false, 2, 2, true, false, false, false},
+    };
+    QWidget table;
+    KivoMemberListHoverView meeting(&table);
+    KivoLargeMemberListHoverView large(&table);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("meeting %1 local %2 role %3 stage %4 waiting %5")
+                         .arg(c.meeting).arg(c.localRole).arg(c.role).arg(c.onStage).arg(c.waiting)
+                         .toStdString());
+        beLocal(c.localRole);
+        KivoMemberHoverBar& bar = c.meeting ? static_cast<KivoMemberHoverBar&>(meeting) : large;
+        bar.moreBtn()->setVisible(false);  // the meeting bar shows it itself
+        const QModelIndex none;
+        bar.updateUserData(rowOf(c.role, c.onStage, c.waiting), none);
+        EXPECT_EQ(!bar.permissionBtn()->isHidden(), c.permission);
+        EXPECT_EQ(!bar.microphoneBtn()->isHidden(), c.microphone);
+        EXPECT_EQ(!bar.moreBtn()->isHidden(), c.meeting);
+        expectSized(bar, c.meeting);
+        // The large bar's more button is its list widget's to show.
+        if (!c.meeting) {
+            bar.moreBtn()->setVisible(true);
+            bar.updateUserData(rowOf(c.role, c.onStage, c.waiting), none);
+            EXPECT_FALSE(bar.moreBtn()->isHidden());
+            expectSized(bar, false);
+        }
+    }
+}
+
+TEST_F(MemberHoverBarsTest, CaptionsFollowTheMembersRightsAndTheWholeBarHoldsThemBesideTheName) {
+    beLocal(1);
+    QWidget table;
+    KivoMemberListHoverView bar(&table);
+    bar.setFixedSize(380, 40);
+    bar.setAttribute(Qt::WA_DontShowOnScreen);
+    QVariantMap row = rowOf(2, false, false, "Bo");
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        row["permission"] = on ? 1u : 0u;
+        row["microphone"] = on;
+        bar.updateUserData(row, QModelIndex());
+        expectSized(bar, true);
+        // Laid out in the bar: every button inside it, right of the name.
+        bar.show();
+        bar.grab();
+        EXPECT_EQ(bar.nameEdit()->x(), 22) << "the name leads the bar";
+        const int nameEnd = bar.nameEdit()->geometry().right();
+        for (const KivoToolButton* button : {bar.permissionBtn(), bar.microphoneBtn(), bar.moreBtn()}) {
+            EXPECT_GT(button->x(), nameEnd) << button->objectName().toStdString();
+            EXPECT_LE(button->geometry().right(), 380 - 16) << button->objectName().toStdString();
+        }
+        EXPECT_EQ(bar.nameEdit()->text(), "Bo");
+        EXPECT_GE(bar.nameEdit()->width(), 40);
+        bar.hide();
+    }
+
+    // A long name is cut in the field; the bar stays as it was for an empty map.
+    const QString longName = QString("Wolkenstein-Oberhausen ").repeated(4);
+    row["name"] = longName;
+    const QModelIndex none;
+    bar.updateUserData(row, none);
+    expectSized(bar, true);
+    EXPECT_TRUE(bar.nameEdit()->text().endsWith(QChar(0x2026)));
+    const QString shown = bar.nameEdit()->text();
+    const int width = bar.nameEdit()->width();
+    bar.updateUserData(QVariantMap(), none);
+    EXPECT_EQ(bar.nameEdit()->text(), shown);
+    EXPECT_EQ(bar.nameEdit()->width(), width);
+    EXPECT_EQ(bar.moreBtn()->toolTip(), KivoWordings::m_member_list_more_p.arg(longName));
+}
+
+// A bar that counts the wheel events reaching it.
+class WheelCountingBar : public KivoMemberListHoverView {
+  public:
+    using KivoMemberListHoverView::KivoMemberListHoverView;
+    int wheels = 0;
+
+  protected:
+    void wheelEvent(QWheelEvent* event) override {
+        ++wheels;
+        KivoMemberListHoverView::wheelEvent(event);
+    }
+};
+
+TEST_F(MemberHoverBarsTest, WheelLeaveAndMoreReachTheirSignalsAndTheWheelStillReachesTheBar) {
+    QWidget table;
+    WheelCountingBar bar(&table);
+    QSignalSpy wheel(&bar, &KivoMemberHoverBar::wheelRequest);
+    QSignalSpy leave(&bar, &KivoMemberHoverBar::mouseLeave);
+    QSignalSpy menu(&bar, &KivoMemberHoverBar::menuRequest);
+    for (int delta : {120, -120, 15, -240}) {
+        QWheelEvent event(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&bar, &event);
+    }
+    ASSERT_EQ(wheel.count(), 4);
+    const int expected[] = {1, -1, 1, -1};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(wheel.at(i).at(0).toInt(), expected[i]) << i;
+    EXPECT_EQ(bar.wheels, 4);
+
+    QEvent leaving(QEvent::Leave);
+    QCoreApplication::sendEvent(&bar, &leaving);
+    EXPECT_EQ(leave.count(), 1);
+    bar.moreBtn()->click();
+    EXPECT_EQ(menu.count(), 1);
+    EXPECT_EQ(wheel.count(), 4);
+}
+
+TEST_F(MemberHoverBarsTest, TheBarHidesAtTheFirstCheckWithTheCursorOutsideOrWhenItsWindowDeactivates) {
+    QWidget table;
+    table.setAttribute(Qt::WA_DontShowOnScreen);
+    table.show();
+    KivoLargeMemberListHoverView bar(&table);
+    bar.setFixedSize(380, 40);
+    bar.move(100, 100);
+    bar.setAttribute(Qt::WA_DontShowOnScreen);
+    QCursor::setPos(200, 120);
+    ASSERT_EQ(QCursor::pos(), QPoint(200, 120)) << "the platform follows synthetic cursor moves";
+    bar.show();
+    // Checks pass while the cursor is over the bar.
+    const int start = bar.hideChecks();
+    ASSERT_TRUE(waitUntil([&] { return bar.hideChecks() >= start + 2; }));
+    EXPECT_TRUE(bar.isVisible());
+    // Moved off: hidden by the next check, at most one period later.
+    QCursor::setPos(200, 141);
+    const int moved = bar.hideChecks();
+    ASSERT_TRUE(waitUntil([&] { return !bar.isVisible(); }));
+    EXPECT_EQ(bar.hideChecks(), moved + 1);
+
+    // A deactivated window hides a shown bar; a hidden one stays hidden.
+    QCursor::setPos(200, 120);
+    bar.show();
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(&bar, &deactivate);
+    EXPECT_FALSE(bar.isVisible());
+    QCoreApplication::sendEvent(&bar, &deactivate);
+    EXPECT_FALSE(bar.isVisible());
+}
+
+}  // namespace
