@@ -7,12 +7,13 @@ void scramble(char* data, std::size_t length, const std::string& key) {
     if (key_length == 0 || data == nullptr) {
         return;
     }
-    for (std::size_t i = 0; i < length; ++i) {
+    // The key position walks with the byte: no division per byte.
+    for (std::size_t i = 0, k = 0; i < length; ++i, k = k + 1 == key_length ? 0 : k + 1) {
         const char original = data[i];
         if (original == '\0' || original == '\n') {
             continue;
         }
-        const char mixed = static_cast<char>(original ^ key[i % key_length]);
+        const char mixed = static_cast<char>(original ^ key[k]);
         if (mixed == '\0' || mixed == '\n') {
             continue;
         }

@@ -3,6 +3,7 @@
 #include "base/socket/kivo_task_io.h"
 #include "base/task/kivo_queue_runner.h"
 #include "docsview/logger/kivo_log_connection_center.h"
+#include "docsview/logger/kivo_log_uploader_impl.h"
 #include "docsview/logger/kivo_log_writer_impl.h"
 
 namespace KIVO {
@@ -41,6 +42,14 @@ std::shared_ptr<KivoLogWriter> KivoLogMgrImpl::GetWriter(const std::string& name
     return writer;
 }
 
+std::shared_ptr<KivoLogUploader> KivoLogMgrImpl::GetUploader(const std::string& name) {
+    std::lock_guard<std::mutex> lock(registry_mutex_);
+    auto& uploader = uploaders_[name];
+    if (!uploader)
+        uploader = std::make_shared<KivoLogUploaderImpl>(name);
+    return uploader;
+}
+
 bool KivoLogMgrImpl::HasWriter(const std::string& name) {
     std::lock_guard<std::mutex> lock(registry_mutex_);
     return writers_.count(name) != 0;
@@ -61,6 +70,10 @@ std::shared_ptr<KivoLogConnectionCenter> KivoLogMgrImpl::GetConnectionCenter() {
 
 std::shared_ptr<KivoLogWriter> GetLogWriter(const std::string& name) {
     return KivoLogMgrImpl::Instance()->GetWriter(name);
+}
+
+std::shared_ptr<KivoLogUploader> GetLogUploader(const std::string& name) {
+    return KivoLogMgrImpl::Instance()->GetUploader(name);
 }
 
 }  // namespace LOGGER

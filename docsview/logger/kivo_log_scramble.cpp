@@ -8,9 +8,13 @@ namespace LOGGER {
 
 std::string ScrambleLogText(const std::string& text) {
     std::string out = text;
-    if (!out.empty())
-        klogger::scramble(&out[0], out.size(), DocsBuiltins()->log_scramble_key);
+    ScrambleLogTextInPlace(out);
     return out;
+}
+
+void ScrambleLogTextInPlace(std::string& text) {
+    if (!text.empty())
+        klogger::scramble(&text[0], text.size(), DocsBuiltins()->log_scramble_key);
 }
 
 }  // namespace LOGGER

@@ -11,6 +11,7 @@ namespace KIVO {
 namespace LOGGER {
 
 std::string ScrambleLogText(const std::string& text);
+void ScrambleLogTextInPlace(std::string& text);
 
 }  // namespace LOGGER
 }  // namespace KIVO

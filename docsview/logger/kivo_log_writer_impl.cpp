@@ -1,5 +1,6 @@
 #include "docsview/logger/kivo_log_writer_impl.h"
 
+#include <cstring>
 #include <ctime>
 
 #include "base/io/kivo_directory.h"
@@ -137,12 +138,8 @@ void KivoLogWriterImpl::SetHeadInfo(const std::string& text) {
         std::lock_guard<std::mutex> lock(mutex_);
         head_ = head;
     }
-    if (initialised_.load(std::memory_order_acquire)) {
-        Queue([this, head] {
-            if (file_)
-                WriteRecord(head);
-        });
-    }
+    if (initialised_.load(std::memory_order_acquire))
+        Enqueue(true, std::move(head));
 }
 
 void KivoLogWriterImpl::SetLevel(int level) {
@@ -156,10 +153,19 @@ int KivoLogWriterImpl::GetLevel() {
 
 std::string KivoLogWriterImpl::MakePrefix(int level) {
     char buffer[1024];
+    // The local time text changes once a second: each thread keeps its last.
+    thread_local time_t stamp_second = -1;
+    thread_local char stamp[64];
+    thread_local size_t stamp_length = 0;
     const time_t now = time(nullptr);
-    struct tm local {};
-    localtime_r(&now, &local);
-    size_t n = strftime(buffer, sizeof(buffer), "[%Y-%m-%d %H:%M:%S,", &local);
+    if (now != stamp_second) {
+        struct tm local {};
+        localtime_r(&now, &local);
+        stamp_length = strftime(stamp, sizeof(stamp), "[%Y-%m-%d %H:%M:%S,", &local);
+        stamp_second = now;
+    }
+    memcpy(buffer, stamp, stamp_length);
+    size_t n = stamp_length;
     const char* thread = kivothread_getname();
     if (!thread || !*thread)
         thread = "thread";
@@ -182,8 +188,34 @@ void KivoLogWriterImpl::Write(int level, const std::string& text, bool withPrefi
         line = text;
     }
     line.push_back('\n');
-    std::string scrambled = ScrambleLogText(line);
-    Queue([this, scrambled = std::move(scrambled)] { WriteLine(scrambled); });
+    ScrambleLogTextInPlace(line);
+    Enqueue(false, std::move(line));
+}
+
+void KivoLogWriterImpl::Enqueue(bool head, std::string record) {
+    bool first;
+    {
+        std::lock_guard<std::mutex> lock(pending_mutex_);
+        first = pending_.empty();
+        pending_.push_back({head, std::move(record)});
+    }
+    // One drain job serves every record that comes while it waits.
+    if (first)
+        Queue([this] { Drain(); });
+}
+
+void KivoLogWriterImpl::Drain() {
+    std::vector<PendingRecord> records;
+    {
+        std::lock_guard<std::mutex> lock(pending_mutex_);
+        records.swap(pending_);
+    }
+    for (const PendingRecord& record : records) {
+        if (!record.head)
+            WriteLine(record.text);
+        else if (file_)
+            WriteRecord(record.text);
+    }
 }
 
 void KivoLogWriterImpl::WriteLine(const std::string& scrambled) {
@@ -218,6 +250,17 @@ void KivoLogWriterImpl::WriteLine(const std::string& scrambled) {
     if (level_.load(std::memory_order_relaxed) == kKivoLogDebug ||
         g_flush_counter.fetch_add(1, std::memory_order_relaxed) % 4 == 0)
         fflush(file_);
+}
+
+void KivoLogWriterImpl::Flush() {
+    if (!task_->IsStarted() || CKIVOTaskBase::GetCurrentTask() == task_)
+        return;
+    runner_->sync_job(
+        [this] {
+            if (file_)
+                fflush(file_);
+        },
+        task_);
 }
 
 void KivoLogWriterImpl::WriteRecord(const std::string& scrambled) {

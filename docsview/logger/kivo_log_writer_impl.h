@@ -1,6 +1,7 @@
 // KIVO::LOGGER::KivoLogWriterImpl: the log writer of one module name.
 //
-// Callers pay for formatting and scrambling only; the disk work runs on the
+// Callers pay for formatting, scrambling and one short lock only (records
+// wait in one list that a single job drains); the disk work runs on the
 // task "KivoLogWriter<module>", so file, size and number are touched there
 // alone once Init has set them. Lines are flushed one by one at level 4 and
 // every fourth line otherwise. No line is dropped for lack of room. A file
@@ -53,6 +54,9 @@ class KivoLogWriterImpl : public KivoLogWriter {
     // The normalised folder, ending with "/"; empty before the first Init.
     std::string GetFolder() const;
     bool IsInited() const { return initialised_.load(std::memory_order_acquire); }
+    // Returns once every line queued before it is on disk (at once on the
+    // writer's own task or while it does not run).
+    void Flush();
 
     // The prefix of a line at `level` on the calling thread (without the
     // text and line feed).
@@ -60,6 +64,12 @@ class KivoLogWriterImpl : public KivoLogWriter {
 
   private:
     std::string FilePath(int index) const;
+    struct PendingRecord {
+        bool head;  // a head record: written only into an open file, never counted
+        std::string text;
+    };
+    void Enqueue(bool head, std::string record);
+    void Drain();
     void WriteLine(const std::string& scrambled);
     void WriteRecord(const std::string& scrambled);
     void CloseFile();
@@ -85,6 +95,9 @@ class KivoLogWriterImpl : public KivoLogWriter {
     std::string file_name_;
     std::string head_;
     std::vector<std::string> log_files_;
+    // Records waiting for the writer's task, in call order.
+    std::mutex pending_mutex_;
+    std::vector<PendingRecord> pending_;
 };
 
 }  // namespace LOGGER

@@ -5,8 +5,12 @@
 #include <ctime>
 #include <vector>
 
+#include <mutex>
+
 #include "docsview/logger/kivo_log_mgr_impl.h"
+#include "docsview/logger/kivo_log_uploader.h"
 #include "docsview/logger/kivo_log_writer.h"
+#include "docsview/sdk/kivo_docs_builtins.h"
 #include "docsview/sdk/kivo_docs_version.h"
 
 namespace KIVO {
@@ -84,6 +88,29 @@ int KivoLoggerHook(esyslog_type level, const char*, int, const char* text, int) 
     if (text)
         Writer()->Write(static_cast<int>(level), text, false);
     return 0;
+}
+
+void KivoLogUploaderInit(const std::shared_ptr<LOGGER::KivoLogUploader>& uploader,
+                         const std::string& appIdText) {
+    uploader->Init(appIdText, DocsBuiltins()->log_upload_app_sign, "KivoDocs", KivoDocsVersion());
+    uploader->AddModules({kKivoDocsLogModule});
+    uploader->SetFilePathCallback(
+        [appIdText](const std::shared_ptr<LOGGER::KivoLogUploadPkg>&, const void*) {
+            return appIdText;
+        },
+        nullptr);
+    uploader->SetExtraInfoCallback(
+        [](const std::shared_ptr<LOGGER::KivoLogUploadPkg>&, const void*) {
+            return std::string("Logs of KivoDocs");
+        },
+        nullptr);
+}
+
+void KivoLogUpload(uint32_t, const std::string& appIdText) {
+    static std::once_flag configured;
+    auto uploader = LOGGER::GetLogUploader(kKivoDocsLogModule);
+    std::call_once(configured, [&] { KivoLogUploaderInit(uploader, appIdText); });
+    uploader->Upload();
 }
 
 void verbose_output(const char* format, ...) {

@@ -9,11 +9,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "base/log/kivo_log.h"
 
 namespace KIVO {
+namespace LOGGER {
+class KivoLogUploader;
+}
 
 extern const char kKivoDocsLogModule[];    // "KivoLogDocsSDK"
 extern const char kKivoDocsLogFileName[];  // "kivodocslog.txt"
@@ -42,6 +46,15 @@ inline const char* FUNCTION_NAME(const char* name) {
 void KivoLogSetHeadInfo(const char* text);
 // The base runtime's hook of kind 1: its already formatted line, unprefixed.
 int KivoLoggerHook(esyslog_type level, const char* tag, int line, const char* text, int length);
+// Gives the uploader the application ID text, the library's log-upload sign,
+// the product "KivoDocs" and the library version, the library's log as its
+// module, the ID as every upload's file path and "Logs of KivoDocs" as its
+// extra information.
+void KivoLogUploaderInit(const std::shared_ptr<LOGGER::KivoLogUploader>& uploader,
+                         const std::string& appIdText);
+// Uploads the library's log; the uploader of "KivoLogDocsSDK" is set up on
+// the first call of the process. `number` is not used; results are dropped.
+void KivoLogUpload(uint32_t number, const std::string& appIdText);
 // "[%Y-%m-%d %H:%M:%S][kivo] " + message on standard output, cut at
 // kKivoVerboseLineLimit bytes on a character boundary and marked "...".
 void verbose_output(const char* format, ...) __attribute__((format(printf, 1, 2)));

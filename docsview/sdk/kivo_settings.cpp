@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "base/crypto/kivo_md5.h"
 #include "base/io/kivo_directory.h"
 #include "base/io/kivo_file.h"
 #include "base/json/kivo_json_parser.h"
 #include "base/rsa/rsa_pkcs1.h"
+#include "datacenter/kernel/storage/hex_md5_text.h"
 #include "datacenter/kernel/storage/kivo_halla_local_storage.h"
 #include "docsview/sdk/kivo_docs_builtins.h"
 #include "docsview/sdk/kivo_docs_log.h"
@@ -18,33 +18,10 @@ constexpr char kTag[] = "KEY_LOCAL";
 constexpr size_t kSignBytes = 32;
 constexpr size_t kTokenBlockBytes = 128;
 
-std::string LowerHex(const std::string& bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (unsigned char b : bytes) {
-        out.push_back(kDigits[b >> 4]);
-        out.push_back(kDigits[b & 0x0F]);
-    }
-    return out;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0;  // not a digit: counts as 0
-}
-
+// Two digits a byte, either case; a character that is not a digit counts
+// as 0.
 std::string FromHex(const std::string& hex) {
-    std::string out;
-    out.reserve(hex.size() / 2);
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        out.push_back(static_cast<char>(HexDigit(hex[i]) << 4 | HexDigit(hex[i + 1])));
-    return out;
+    return FromHexLenient(hex.data(), hex.size());
 }
 
 bool IsHttps(const std::string& url) {
@@ -57,13 +34,11 @@ KivoSettings::KivoSettings() = default;
 KivoSettings::~KivoSettings() = default;
 
 void KivoSettings::CalculateMD5(const std::string& text, std::string& out) {
-    unsigned char digest[16];
-    kivo::Md5HashBuffer(digest, text.data(), static_cast<unsigned>(text.size()));
-    out = LowerHex(std::string(reinterpret_cast<const char*>(digest), sizeof(digest)));
+    out = Md5Hex(text);
 }
 
 std::string KivoSettings::StorageKeyText(uint32_t appID, const std::string& sign) {
-    return std::to_string(appID) + LowerHex(sign);
+    return std::to_string(appID) + ToLowerHex(sign);
 }
 
 bool KivoSettings::Init(uint32_t appID,

@@ -99,6 +99,36 @@ TEST_F(LogWriterTest, AFileExactlyAtTheMaximumStaysCurrentUntilItGrowsPastIt) {
     EXPECT_EQ(ReadFile(Path(3)), std::string(99, 'x') + "\n");
 }
 
+TEST_F(LogWriterTest, InitTakesTheFirstFileBelowTheMaximumOrMissing) {
+    struct Case {
+        std::vector<size_t> sizes;  // of files 1..3 before Init; 0: missing
+        int chosen;
+    };
+    const std::vector<Case> cases = {
+        {{100, 0, 0}, 2},    // exactly at the maximum is full for the choice
+        {{99, 0, 0}, 1},     // below it the file goes on
+        {{150, 150, 0}, 3},  // the last number is a choice like the others
+        {{150, 20, 150}, 2},
+    };
+    for (const Case& c : cases) {
+        kivo::testing::TempDirectory dir("docs_log_choice");
+        auto path = [&](int i) { return dir.path() + "/kivodocslog" + std::to_string(i) + ".txt"; };
+        for (int i = 1; i <= 3; ++i) {
+            if (c.sizes[i - 1] > 0)
+                WriteFile(path(i), std::string(c.sizes[i - 1] - 1, 'x') + "\n");
+        }
+        KivoLogWriterImpl writer("choice");
+        writer.Init(dir.path(), "kivodocslog.txt", 100, 3);
+        writer.Write(4, "first", false);
+        writer.Uninit();
+        for (int i = 1; i <= 3; ++i) {
+            const std::vector<std::string> records = Records(path(i));
+            EXPECT_EQ(!records.empty() && records.back() == "first", i == c.chosen)
+                << "file " << i << " of case " << c.chosen;
+        }
+    }
+}
+
 TEST_F(LogWriterTest, ScramblingIsItsOwnInverseAndNeverMakesOrRemovesALineFeed) {
     const std::string key = "kDv";
     const std::vector<std::string> texts = {
@@ -152,10 +182,13 @@ TEST_F(LogWriterTest, LevelsAboveTheWritersAreDroppedAndThePrefixNamesLevelAndTh
         Writer().Write(level, "at " + std::to_string(level), true);
     Writer().Write(3, "plain notice", false);
     Writer().Write(1, "plain error", false);
+    Writer().SetLevel(4);
+    Writer().Write(4, "debug again", false);
     Writer().Uninit();
 
     const std::vector<std::string> records = Records(Path(1));
-    ASSERT_EQ(records.size(), 6u);
+    ASSERT_EQ(records.size(), 7u);
+    EXPECT_EQ(records[6], "debug again");
     const std::regex prefix(
         R"(\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,\d{1,3}\]\[(\w+)\]\[[^\]:]+:-?\d+\](.*))");
     const std::vector<std::pair<std::string, std::string>> expected = {

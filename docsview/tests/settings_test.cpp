@@ -86,6 +86,10 @@ TEST_F(SettingsTest, OnlyHttpsAddressesAreTakenFromAPreference) {
          b->root_cert_url},
         {R"({"host":{"main":"httpsfake.example"}})", b->main_host_release, b->root_cert_url},
         {R"(not json)", b->main_host_release, b->root_cert_url},
+        {R"({"host":"docs.example.org","ca_root":5,"file_type_size_limit":{"4":1}})",
+         b->main_host_release, b->root_cert_url},
+        {R"([{"host":{"main":"https://docs.example.org"}}])", b->main_host_release,
+         b->root_cert_url},
     };
     for (const Case& c : cases) {
         KivoSettings settings;
@@ -207,6 +211,35 @@ TEST_F(TokenTest, ATokenOpensToTheAppIDAndSignAndBadTokensFail) {
     EXPECT_NE(log.find("force app id : 4321 from room token"), std::string::npos);
     for (const std::string& secret : {sign, sign_hex, good.substr(0, 64)})
         EXPECT_EQ(log.find(secret), std::string::npos) << "a secret in the log";
+}
+
+TEST_F(SettingsTest, TheBuiltInKeyOpensTokensSealedWithItsPublicHalf) {
+    // The public half the room service seals with: the modulus and exponent
+    // of the built-in record.
+    R_PrivateKey builtin{};
+    const std::string record = KIVO::DocsBuiltins()->token_private_key;
+    ASSERT_EQ(record.size(), sizeof(builtin));
+    std::memcpy(&builtin, record.data(), sizeof(builtin));
+    R_PublicKey half{};
+    half.bits = builtin.bits;
+    std::memcpy(half.modulus, builtin.modulus, sizeof(half.modulus));
+    std::memcpy(half.publicExponent, builtin.publicExponent, sizeof(half.publicExponent));
+    R_RandomPool pool;
+    R_RandomCreate(&pool);
+    const std::string text = R"({"app_id":77,"app_signature":"00ff"})";
+    unsigned char out[256];
+    unsigned int written = 0;
+    ASSERT_EQ(RSAPublicEncrypt(out, &written, reinterpret_cast<const unsigned char*>(text.data()),
+                               static_cast<unsigned>(text.size()), &half, &pool),
+              0);
+    R_RandomFinal(&pool);
+    KivoSettings settings;
+    uint32_t id = 0;
+    std::string sign;
+    ASSERT_TRUE(settings.DecryptAppInfo(Hex(std::string(reinterpret_cast<char*>(out), written)),
+                                        id, sign));
+    EXPECT_EQ(id, 77u);
+    EXPECT_EQ(sign, std::string("\x00\xff", 2));
 }
 
 }  // namespace

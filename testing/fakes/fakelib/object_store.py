@@ -3,14 +3,17 @@
 `ObjectStore.put(request)` checks a PUT of "/<object>": the four headers
 Date, Content-Type, Authorization and x-oss-security-token in this order, the
 bucket host, and the signature recomputed with HMAC-SHA1 under the secret.
-It records every PUT and answers 200, or 403 on a bad request. A fake that
+It records every PUT (a zip body with its entries: name, size and, up to
+64 KiB, the base64 content) and answers 200, or 403 on a bad request. A fake that
 accepted any signature would hide signing faults, so nothing is skipped.
 """
 import base64
 import email.utils
 import hashlib
 import hmac
+import io
 import threading
+import zipfile
 
 HEADERS = ["date", "content-type", "authorization", "x-oss-security-token"]
 CONTENT_TYPE = "application/x-www-form-urlencoded"
@@ -71,7 +74,21 @@ class ObjectStore:
             record["ok"] = True
         except Exception as error:
             record["reason"] = "%s: %s" % (type(error).__name__, error)
+        record["entries"] = zip_entries(request.body)
         with self._lock:
             self._puts.append(record)
         return {"status": 200 if record["ok"] else 403, "body": "",
                 "delay_ms": oss.get("delay_ms", 0) if oss else 0}
+
+
+def zip_entries(body):
+    """[name, size, base64 of contents up to 64 KiB] of a zip body, or None."""
+    try:
+        with zipfile.ZipFile(io.BytesIO(body)) as archive:
+            entries = []
+            for info in archive.infolist():
+                data = archive.read(info) if info.file_size <= 65536 else b""
+                entries.append([info.filename, info.file_size, base64.b64encode(data).decode()])
+            return entries
+    except zipfile.BadZipFile:
+        return None
