@@ -211,6 +211,8 @@ void KivoDocsImpl::InitJob(uint32_t app_id, const std::vector<uint8_t>& sign, ui
     auto http = conn::KivoConnectionHttp::GetInstance();
     http->Init();
     http->SetRequestFreqLimit(150);
+    if (!options_.root_certificate.empty())
+        http->SetRootCertificate(options_.root_certificate);
     auto dns = conn::KivoConnectionDNS::GetInstance();
     if (dns->Init() == 0) {
         const std::string preference_host = DOC::GetBaseUrl(settings_->GetPreferenceHost().c_str()).c_str();

@@ -52,6 +52,9 @@ struct KivoDocsImplOptions {
     // failure.
     int64_t refresh_after_success_ms = 600000;
     int64_t refresh_after_failure_ms = 172800000;
+    // An authority the HTTP client trusts beside the system's (PEM), given
+    // to it at every init; empty for none.
+    std::string root_certificate;
 };
 
 class KivoDocsImpl : public KivoPdfCacheHost {
