@@ -329,6 +329,17 @@ class ConversionDouble : public KIVO::KivoDocConverManager {
     std::vector<std::thread> threads_;
 };
 
+// Every built-in address on loopback (`base` "https://127.0.0.1:port"), so
+// that nothing a test starts looks up or reaches another host.
+inline KIVO::KivoDocsBuiltins LoopbackBuiltins(const std::string& base) {
+    KIVO::KivoDocsBuiltins set = KIVO::DefaultDocsBuiltins();
+    set.main_host_release = set.main_host_test = set.storage_host_test = base;
+    set.root_cert_url = base + "/root/cert";
+    set.preference_url_release = set.preference_url_test = base + "/pref";
+    set.feedback_release_url = set.feedback_test_url = base + "/";
+    return set;
+}
+
 constexpr uint32_t kAppId = 4321;
 const std::string kSign(32, 's');
 
@@ -345,9 +356,7 @@ class SdkTest : public ::testing::Test {
         options.tls_folder = tls_->path();
         fake_ = std::make_unique<kivo::testing::DocService>(options);
         ASSERT_TRUE(fake_->running()) << fake_->error();
-        KIVO::KivoDocsBuiltins set = KIVO::DefaultDocsBuiltins();
-        set.preference_url_test = fake_->Url("/pref");
-        KIVO::SetDocsBuiltins(set);
+        KIVO::SetDocsBuiltins(LoopbackBuiltins(fake_->Url("")));
         ServePreference(R"({"host":{"main":")" + fake_->Url("") + R"("}})");
         KIVO::KivoDocsImplOptions sdk_options;
         sdk_options.conversion = [this](const std::shared_ptr<KIVO::DocConverManagerCallback>& sink,
