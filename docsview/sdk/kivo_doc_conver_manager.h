@@ -41,13 +41,25 @@ struct DocConverManagerCallback {
     std::function<void(uint32_t, int32_t, const KivoDocsConvertInfo*)> convert_status;
     // The end of a page-file download (seq, code, page file name, hash,
     // file id, virtual page, rate, document type).
-    std::function<void(uint32_t, int32_t, const std::string&, const std::string&,
-                       const std::string&, int32_t, float, int32_t)>
+    std::function<void(uint32_t,
+                       int32_t,
+                       const std::string&,
+                       const std::string&,
+                       const std::string&,
+                       int32_t,
+                       float,
+                       int32_t)>
         download;
     std::function<void(uint32_t, int32_t)> cancel_upload;
     // (seq, code, type, file name, hash, pages, sub-file count, low space)
-    std::function<void(uint32_t, int32_t, int32_t, const std::string&, const std::string&,
-                       const std::vector<PdfPage>&, int32_t, bool)>
+    std::function<void(uint32_t,
+                       int32_t,
+                       int32_t,
+                       const std::string&,
+                       const std::string&,
+                       const std::vector<PdfPage>&,
+                       int32_t,
+                       bool)>
         load;
     std::function<void(uint32_t, int32_t, const KivoDocsFileInfo*)> file_info;
     std::function<void(uint32_t, int32_t)> save_as;
@@ -75,7 +87,8 @@ class KivoDocConverManager {
     virtual void UploadTaskRemove(uint32_t seq) = 0;
 
     // Answers load.
-    virtual void LoadDocument(uint32_t seq, const std::string& file_id,
+    virtual void LoadDocument(uint32_t seq,
+                              const std::string& file_id,
                               const std::string& auth_key) = 0;
     // One page file through the transfer engine; answers download.
     virtual void DownLoadDocument(uint32_t seq,
@@ -95,11 +108,13 @@ class KivoDocConverManager {
                                const std::string& auth_key,
                                const std::string& target_path) = 0;
     // Answers cancel_cache with new_seq.
-    virtual void CancelCacheDownloadTask(uint32_t new_seq, uint32_t cache_seq,
+    virtual void CancelCacheDownloadTask(uint32_t new_seq,
+                                         uint32_t cache_seq,
                                          const std::string& file_id) = 0;
 
     // Synchronous, any thread. Empty and 0 for an unknown file id.
-    virtual void GetInfoFromFileID(const std::string& file_id, std::string& hash,
+    virtual void GetInfoFromFileID(const std::string& file_id,
+                                   std::string& hash,
                                    int32_t& type) = 0;
     virtual void RemoveCacheFromFileID(const std::string& file_id) = 0;
     // True with the pages of a known image document.
@@ -107,19 +122,26 @@ class KivoDocConverManager {
     // An image document's decrypted file, or must_download set once its
     // download was started (KivoDocsImpl::Download, virtual page 1 for the
     // image, 2 for its small image); false for an unknown document.
-    virtual bool GetOriginImage(uint32_t seq, const std::string& file_id, uint32_t virtual_page,
-                                std::string& path, bool& must_download) = 0;
+    virtual bool GetOriginImage(uint32_t seq,
+                                const std::string& file_id,
+                                uint32_t virtual_page,
+                                std::string& path,
+                                bool& must_download) = 0;
     // Writes the decrypted copy beside the downloaded image; false on failure.
-    virtual bool GetDecyptImage(const std::string& hash, const std::string& file_name,
-                                std::string& decrypted_path, const EncryptInfo& info) = 0;
+    virtual bool GetDecyptImage(const std::string& hash,
+                                const std::string& file_name,
+                                std::string& decrypted_path,
+                                const EncryptInfo& info) = 0;
 };
 
 // Makes the library's client for `owner` (which outlives it).
 using KivoDocConverManagerFactory = std::function<std::shared_ptr<KivoDocConverManager>(
-    const std::shared_ptr<DocConverManagerCallback>& sink, KivoDocsImpl* owner)>;
+    const std::shared_ptr<DocConverManagerCallback>& sink,
+    KivoDocsImpl* owner)>;
 
 // The client the library's own SDK object runs.
 std::shared_ptr<KivoDocConverManager> MakeDocConverManager(
-    const std::shared_ptr<DocConverManagerCallback>& sink, KivoDocsImpl* owner);
+    const std::shared_ptr<DocConverManagerCallback>& sink,
+    KivoDocsImpl* owner);
 
 }  // namespace KIVO

@@ -29,22 +29,38 @@ class UnavailableConverManager : public KivoDocConverManager {
     void LoadDocument(uint32_t seq, const std::string&, const std::string&) override {
         Answer([sink = sink_, seq] { sink->load(seq, kUnavailable, 0, "", "", {}, 0, false); });
     }
-    void DownLoadDocument(uint32_t seq, const std::vector<std::string>&, const std::string& name,
-                          const std::string& hash, const std::string& file_id, int32_t page,
-                          float rate, int32_t type) override {
+    void DownLoadDocument(uint32_t seq,
+                          const std::vector<std::string>&,
+                          const std::string& name,
+                          const std::string& hash,
+                          const std::string& file_id,
+                          int32_t page,
+                          float rate,
+                          int32_t type) override {
         Answer([=, sink = sink_] {
             sink->download(seq, kUnavailable, name, hash, file_id, page, rate, type);
         });
     }
     void CancelDownloadTask(const std::string&) override {}
-    void QueryDocsInfo(uint32_t seq, const std::string&, ExcuteAction action, const std::string&,
+    void QueryDocsInfo(uint32_t seq,
+                       const std::string&,
+                       ExcuteAction action,
+                       const std::string&,
                        const std::string&) override {
         Answer([sink = sink_, seq, action] {
             switch (action) {
-                case kActionFileInfo: sink->file_info(seq, kUnavailable, nullptr); break;
-                case kActionSaveAs: sink->save_as(seq, kUnavailable); break;
-                case kActionCacheDownload: sink->cache_download(seq, kUnavailable); break;
-                case kActionCacheQuery: sink->cache_exists(seq, kUnavailable, false); break;
+                case kActionFileInfo:
+                    sink->file_info(seq, kUnavailable, nullptr);
+                    break;
+                case kActionSaveAs:
+                    sink->save_as(seq, kUnavailable);
+                    break;
+                case kActionCacheDownload:
+                    sink->cache_download(seq, kUnavailable);
+                    break;
+                case kActionCacheQuery:
+                    sink->cache_exists(seq, kUnavailable, false);
+                    break;
             }
         });
     }
@@ -60,7 +76,9 @@ class UnavailableConverManager : public KivoDocConverManager {
     bool GetOriginImage(uint32_t, const std::string&, uint32_t, std::string&, bool&) override {
         return false;
     }
-    bool GetDecyptImage(const std::string&, const std::string&, std::string&,
+    bool GetDecyptImage(const std::string&,
+                        const std::string&,
+                        std::string&,
                         const EncryptInfo&) override {
         return false;
     }
@@ -74,7 +92,8 @@ class UnavailableConverManager : public KivoDocConverManager {
 }  // namespace
 
 std::shared_ptr<KivoDocConverManager> MakeDocConverManager(
-    const std::shared_ptr<DocConverManagerCallback>& sink, KivoDocsImpl*) {
+    const std::shared_ptr<DocConverManagerCallback>& sink,
+    KivoDocsImpl*) {
     return std::make_shared<UnavailableConverManager>(sink);
 }
 

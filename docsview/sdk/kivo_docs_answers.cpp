@@ -13,8 +13,11 @@ constexpr const char* kTagCallback = "KEY_DOCCB";
 
 }  // namespace
 
-void KivoDocsImpl::Upload_Progress_Callback(uint32_t seq, int32_t code, uint64_t,
-                                            int64_t transferred, int64_t total,
+void KivoDocsImpl::Upload_Progress_Callback(uint32_t seq,
+                                            int32_t code,
+                                            uint64_t,
+                                            int64_t transferred,
+                                            int64_t total,
                                             const std::string& text) {
     RunOnMain([this, seq, code, transferred, total, text] {
         if (code != 0) {
@@ -28,9 +31,10 @@ void KivoDocsImpl::Upload_Progress_Callback(uint32_t seq, int32_t code, uint64_t
         if (seq == 0)
             return;
         KivoProgress progress{};
-        progress.fraction = total == 0 ? 0.0f
-                                       : static_cast<float>(static_cast<double>(transferred) /
-                                                            static_cast<double>(total));
+        progress.fraction =
+            total == 0
+                ? 0.0f
+                : static_cast<float>(static_cast<double>(transferred) / static_cast<double>(total));
         if (transferred > total) {
             KIVO_DOCS_LOG(2, kTagCallback,
                           "callback lost,transfered > total(seq=%d,ec=%d, hash=%s, rate=%f/1.0)",
@@ -44,7 +48,8 @@ void KivoDocsImpl::Upload_Progress_Callback(uint32_t seq, int32_t code, uint64_t
     });
 }
 
-void KivoDocsImpl::ConvertStatus_Callback(uint32_t seq, int32_t code,
+void KivoDocsImpl::ConvertStatus_Callback(uint32_t seq,
+                                          int32_t code,
                                           const KivoDocsConvertInfo* info) {
     KivoDocsConvertInfo copy{};
     if (info)
@@ -60,41 +65,24 @@ void KivoDocsImpl::ConvertStatus_Callback(uint32_t seq, int32_t code,
 }
 
 void KivoDocsImpl::CancelUpload_Callback(uint32_t seq, int32_t code) {
-    RunOnMain([this, seq, code] {
-        if (seq == 0)
-            return;
-        KIVO_DOCS_LOG(3, kTagCallback, "%s, uSeq = %u, ec=%d", "CancelUpload_Callback", seq, code);
-        CallSlot<kivo_docs_cancel_upload_notify_func>(KIVO_DOCS_CB_CANCEL_UPLOAD, seq, code);
-    });
+    AnswerCode<kivo_docs_cancel_upload_notify_func>(KIVO_DOCS_CB_CANCEL_UPLOAD,
+                                                    "CancelUpload_Callback", seq, code);
 }
 
 void KivoDocsImpl::FileSaveAs_Callback(uint32_t seq, int32_t code) {
-    RunOnMain([this, seq, code] {
-        if (seq == 0)
-            return;
-        KIVO_DOCS_LOG(3, kTagCallback, "%s, uSeq = %u, ec=%d", "FileSaveAs_Callback", seq, code);
-        CallSlot<kivo_docs_file_saveas_notify_func>(KIVO_DOCS_CB_SAVEAS, seq, code);
-    });
+    AnswerCode<kivo_docs_file_saveas_notify_func>(KIVO_DOCS_CB_SAVEAS, "FileSaveAs_Callback", seq,
+                                                  code);
 }
 
 void KivoDocsImpl::FileCacheSave_Callback(uint32_t seq, int32_t code) {
-    RunOnMain([this, seq, code] {
-        if (seq == 0)
-            return;
-        KIVO_DOCS_LOG(3, kTagCallback, "%s, uSeq = %u, ec=%d", "FileCacheSave_Callback", seq,
-                      code);
-        CallSlot<kivo_docs_download_cache_notify_func>(KIVO_DOCS_CB_DOWNLOAD_CACHE, seq, code);
-        cache_requests_.erase(seq);
-    });
+    AnswerCode<kivo_docs_download_cache_notify_func>(KIVO_DOCS_CB_DOWNLOAD_CACHE,
+                                                     "FileCacheSave_Callback", seq, code,
+                                                     [this, seq] { cache_requests_.erase(seq); });
 }
 
 void KivoDocsImpl::CancelCache_Callback(uint32_t seq, int32_t code) {
-    RunOnMain([this, seq, code] {
-        if (seq == 0)
-            return;
-        KIVO_DOCS_LOG(3, kTagCallback, "%s, uSeq = %u, ec=%d", "CancelCache_Callback", seq, code);
-        CallSlot<kivo_docs_cancel_cache_notify_func>(KIVO_DOCS_CB_CANCEL_CACHE, seq, code);
-    });
+    AnswerCode<kivo_docs_cancel_cache_notify_func>(KIVO_DOCS_CB_CANCEL_CACHE,
+                                                   "CancelCache_Callback", seq, code);
 }
 
 void KivoDocsImpl::QueryCacheExist_Callback(uint32_t seq, int32_t code, bool exists) {
@@ -119,8 +107,7 @@ void KivoDocsImpl::QueryCacheExist_Callback(uint32_t seq, int32_t code, bool exi
     });
 }
 
-void KivoDocsImpl::QueryDocInfo_Callback(uint32_t seq, int32_t code,
-                                         const KivoDocsFileInfo* info) {
+void KivoDocsImpl::QueryDocInfo_Callback(uint32_t seq, int32_t code, const KivoDocsFileInfo* info) {
     KivoDocsFileInfo copy{};
     if (info)
         copy = *info;
@@ -132,7 +119,10 @@ void KivoDocsImpl::QueryDocInfo_Callback(uint32_t seq, int32_t code,
     });
 }
 
-void KivoDocsImpl::GetImage_Callback(uint32_t seq, int32_t code, int32_t status, int32_t source,
+void KivoDocsImpl::GetImage_Callback(uint32_t seq,
+                                     int32_t code,
+                                     int32_t status,
+                                     int32_t source,
                                      const KivoDocsPageReply& reply) {
     KivoDocsPageReply copy = reply;
     RunOnMain([this, seq, code, status, source, copy] {

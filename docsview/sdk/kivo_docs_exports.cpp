@@ -23,10 +23,10 @@ std::string Text(const char* text) {
 
 #define API_LOG(format, ...) KIVO_DOCS_LOG(3, kTag, format, ##__VA_ARGS__)
 #define API_LOG_DEFAULT() ::KIVO::KivoLogWriteLogCC(3, __func__, __LINE__, kTag)
-#define API_REGISTER(index, fn, ctx)                                                   \
-    do {                                                                               \
+#define API_REGISTER(index, fn, ctx)                                                       \
+    do {                                                                                   \
         API_LOG("%llu", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(fn))); \
-        Impl().RegisterCallback((index), reinterpret_cast<void*>(fn), (ctx));          \
+        Impl().RegisterCallback((index), reinterpret_cast<void*>(fn), (ctx));              \
     } while (0)
 
 // Custom values handed out by pointer: kept until the key is set again.
@@ -78,7 +78,9 @@ const char* kivo_docs_get_custom_config(const char* key) {
     return kept.c_str();
 }
 
-uint32_t kivo_docs_init(uint32_t app_id, const uint8_t* sign, uint32_t sign_len,
+uint32_t kivo_docs_init(uint32_t app_id,
+                        const uint8_t* sign,
+                        uint32_t sign_len,
                         const char* data_folder) {
     API_LOG_DEFAULT();
     return Impl().Init(app_id, sign, sign_len, Text(data_folder));
@@ -153,7 +155,8 @@ uint32_t kivo_docs_query_file_info(const char* file_id) {
     return Impl().QueryFileInfo(Text(file_id));
 }
 
-uint32_t kivo_docs_download_file(const char* file_id, const char* target_path,
+uint32_t kivo_docs_download_file(const char* file_id,
+                                 const char* target_path,
                                  const char* auth_key) {
     API_LOG("fileid=%s", Text(file_id).c_str());
     return Impl().FileSaveAS(Text(file_id), Text(target_path), Text(auth_key));

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/io/kivo_directory.h"
 #include "base/socket/kivo_net.h"
 #include "base/socket/kivo_task_io.h"
 #include "base/thread/kivo_time.h"
@@ -18,7 +19,6 @@
 #include "docsview/sdk/kivo_docs_version.h"
 #include "docsview/sdk/kivo_settings.h"
 #include "docsview/transfer/kivo_task_manager.h"
-#include "base/io/kivo_directory.h"
 
 namespace KIVO {
 namespace {
@@ -64,8 +64,8 @@ KivoDocsImpl::KivoDocsImpl(KivoDocsImplOptions options)
     };
     sink->cancel_upload = [this](uint32_t seq, int32_t code) { CancelUpload_Callback(seq, code); };
     sink->load = [this](uint32_t seq, int32_t code, int32_t type, const std::string& name,
-                        const std::string& hash, const std::vector<PdfPage>& pages,
-                        int32_t count, bool low_space) {
+                        const std::string& hash, const std::vector<PdfPage>& pages, int32_t count,
+                        bool low_space) {
         Load_Callback(seq, code, type, name, hash, pages, count, low_space);
     };
     sink->file_info = [this](uint32_t seq, int32_t code, const KivoDocsFileInfo* info) {
@@ -85,8 +85,9 @@ KivoDocsImpl::KivoDocsImpl(KivoDocsImplOptions options)
 
     TransferEnv env;
     env.network_type = [settings = settings_] {
-        return settings->GetNetworkConnected() ? (settings->GetNetworkType() ? settings->GetNetworkType() : 1)
-                                               : 0;
+        return settings->GetNetworkConnected()
+                   ? (settings->GetNetworkType() ? settings->GetNetworkType() : 1)
+                   : 0;
     };
     env.main_task = task_;
     env.error_callback = [this](const std::string& file_id, int code) {
@@ -107,8 +108,8 @@ KivoDocsImpl::KivoDocsImpl(KivoDocsImplOptions options)
     env.user_id = [settings = settings_] { return settings->GetUserID(); };
     task_manager_ = std::make_shared<TaskManager>(std::move(env));
 
-    conversion_ = options_.conversion ? options_.conversion(sink, this)
-                                      : MakeDocConverManager(sink, this);
+    conversion_ =
+        options_.conversion ? options_.conversion(sink, this) : MakeDocConverManager(sink, this);
 }
 
 KivoDocsImpl::~KivoDocsImpl() {
@@ -161,7 +162,9 @@ void KivoDocsImpl::StartThreadIfNeeded() {
     KIVO_DOCS_LOG(3, kTagLocal, "StartThreadIfNeeded end");
 }
 
-uint32_t KivoDocsImpl::Init(uint32_t app_id, const uint8_t* sign, uint32_t sign_len,
+uint32_t KivoDocsImpl::Init(uint32_t app_id,
+                            const uint8_t* sign,
+                            uint32_t sign_len,
                             const std::string& data_folder) {
     const uint32_t seq = GetNextSeq();
     if (IsInited()) {
@@ -202,8 +205,11 @@ uint32_t KivoDocsImpl::InitWithToken(const std::string& token, const std::string
     return seq;
 }
 
-void KivoDocsImpl::InitJob(uint32_t app_id, const std::vector<uint8_t>& sign, uint32_t sign_len,
-                           const std::string& folder, uint32_t seq) {
+void KivoDocsImpl::InitJob(uint32_t app_id,
+                           const std::vector<uint8_t>& sign,
+                           uint32_t sign_len,
+                           const std::string& folder,
+                           uint32_t seq) {
     namespace conn = CONNECTION;
     conversion_->Init();
     task_manager_->Init();
@@ -225,9 +231,11 @@ void KivoDocsImpl::InitJob(uint32_t app_id, const std::vector<uint8_t>& sign, ui
         http->SetRootCertificate(authority);
     auto dns = conn::KivoConnectionDNS::GetInstance();
     if (dns->Init() == 0) {
-        const std::string preference_host = DOC::GetBaseUrl(settings_->GetPreferenceHost().c_str()).c_str();
-        for (const std::string& url : {settings_->GetPreferenceHost(), settings_->GetDocStorageHost(),
-                                       settings_->GetRootCertHost(), settings_->GetDocDomainHost("")}) {
+        const std::string preference_host =
+            DOC::GetBaseUrl(settings_->GetPreferenceHost().c_str()).c_str();
+        for (const std::string& url :
+             {settings_->GetPreferenceHost(), settings_->GetDocStorageHost(),
+              settings_->GetRootCertHost(), settings_->GetDocDomainHost("")}) {
             const std::string host = DOC::GetBaseUrl(url.c_str()).c_str();
             if (!host.empty())
                 dns->PreResolveDomain(host);
@@ -309,15 +317,19 @@ void KivoDocsImpl::FetchPreferenceDataInner(uint32_t init_seq, int retry) {
         PreferenceReply(nullptr, 1, init_seq, retry);
 }
 
-void KivoDocsImpl::OnRespPreferenceData(const std::shared_ptr<std::string>& body, uint32_t error,
-                                        uint32_t init_seq, int retry) {
+void KivoDocsImpl::OnRespPreferenceData(const std::shared_ptr<std::string>& body,
+                                        uint32_t error,
+                                        uint32_t init_seq,
+                                        int retry) {
     if (fetch_seq_ == 0)
         return;
     Post([this, body, error, init_seq, retry] { PreferenceReply(body, error, init_seq, retry); });
 }
 
-void KivoDocsImpl::PreferenceReply(const std::shared_ptr<std::string>& body, uint32_t error,
-                                   uint32_t init_seq, int retry) {
+void KivoDocsImpl::PreferenceReply(const std::shared_ptr<std::string>& body,
+                                   uint32_t error,
+                                   uint32_t init_seq,
+                                   int retry) {
     if (fetch_seq_ == 0)
         return;
     int code = KIVO_DOCS_PREFERENCE_LOST;
@@ -360,8 +372,8 @@ void KivoDocsImpl::InitNetMonitor() {
     settings_->SetNetworkType(type);
     settings_->SetNetworkConnected(type != 0);
     std::weak_ptr<std::atomic<bool>> alive = alive_;
-    net_delegate_id_ = monitor->RegisterMonitorDelegate(
-        [this, alive](CONNECTION::KivoConnectionNetType type) {
+    net_delegate_id_ =
+        monitor->RegisterMonitorDelegate([this, alive](CONNECTION::KivoConnectionNetType type) {
             auto live = alive.lock();
             if (live && live->load())
                 Post([this, type] { OnNetworkType(static_cast<int>(type)); });

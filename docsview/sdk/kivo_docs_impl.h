@@ -38,6 +38,7 @@
 #include "docsview/pdf/kivo_pdf_cache_host.h"
 #include "docsview/sdk/kivo_doc_conver_manager.h"
 #include "docsview/sdk/kivo_docs_api.h"
+#include "docsview/sdk/kivo_docs_log.h"
 
 class CKIVOTaskIO;
 class CKIVOTaskBase;
@@ -76,7 +77,9 @@ class KivoDocsImpl : public KivoPdfCacheHost {
     void RegisterCallback(int index, void* function, void* context);
 
     // Lifecycle.
-    uint32_t Init(uint32_t app_id, const uint8_t* sign, uint32_t sign_len,
+    uint32_t Init(uint32_t app_id,
+                  const uint8_t* sign,
+                  uint32_t sign_len,
                   const std::string& data_folder);
     uint32_t InitWithToken(const std::string& token, const std::string& data_folder);
     void Uninit();
@@ -100,9 +103,14 @@ class KivoDocsImpl : public KivoPdfCacheHost {
     uint32_t UnloadPdf(const std::string& file_id);
     void SetDisplayType(int type);
     void ResetSplitSize(uint32_t width, uint32_t height);
-    void Download(uint32_t seq, const std::vector<std::string>& urls,
-                  const std::string& file_name, const std::string& hash,
-                  const std::string& file_id, int32_t virtual_page, float rate, int32_t type);
+    void Download(uint32_t seq,
+                  const std::vector<std::string>& urls,
+                  const std::string& file_name,
+                  const std::string& hash,
+                  const std::string& file_id,
+                  int32_t virtual_page,
+                  float rate,
+                  int32_t type);
 
     // Transfers.
     uint32_t Upload(const std::string& path, int32_t render_type);
@@ -111,7 +119,8 @@ class KivoDocsImpl : public KivoPdfCacheHost {
     void Convert(const std::string& upload_key);
     uint32_t CancelUpload(uint32_t convert_seq);
     uint32_t QueryFileInfo(const std::string& file_id);
-    uint32_t FileSaveAS(const std::string& file_id, const std::string& path,
+    uint32_t FileSaveAS(const std::string& file_id,
+                        const std::string& path,
                         const std::string& auth_key);
     uint32_t CancelSaveas(uint32_t seq);
     uint32_t FileCacheSave(const std::string& file_id, const std::string& auth_key);
@@ -120,18 +129,35 @@ class KivoDocsImpl : public KivoPdfCacheHost {
 
     // Answers, from any thread.
     void Init_Callback(uint32_t seq, int32_t code, bool notify);
-    void Upload_Progress_Callback(uint32_t seq, int32_t code, uint64_t unused, int64_t transferred,
-                                  int64_t total, const std::string& text);
+    void Upload_Progress_Callback(uint32_t seq,
+                                  int32_t code,
+                                  uint64_t unused,
+                                  int64_t transferred,
+                                  int64_t total,
+                                  const std::string& text);
     void ConvertStatus_Callback(uint32_t seq, int32_t code, const KivoDocsConvertInfo* info);
     void CancelUpload_Callback(uint32_t seq, int32_t code);
-    void Load_Callback(uint32_t seq, int32_t code, int32_t type, const std::string& file_name,
-                       const std::string& hash, const std::vector<PdfPage>& pages,
-                       int32_t sub_file_count, bool low_space);
-    void GetImage_Callback(uint32_t seq, int32_t code, int32_t status, int32_t source,
+    void Load_Callback(uint32_t seq,
+                       int32_t code,
+                       int32_t type,
+                       const std::string& file_name,
+                       const std::string& hash,
+                       const std::vector<PdfPage>& pages,
+                       int32_t sub_file_count,
+                       bool low_space);
+    void GetImage_Callback(uint32_t seq,
+                           int32_t code,
+                           int32_t status,
+                           int32_t source,
                            const KivoDocsPageReply& reply);
-    void Download_Callback(uint32_t seq, int32_t code, const std::string& file_name,
-                           const std::string& hash, const std::string& file_id,
-                           int32_t virtual_page, float rate, int32_t type);
+    void Download_Callback(uint32_t seq,
+                           int32_t code,
+                           const std::string& file_name,
+                           const std::string& hash,
+                           const std::string& file_id,
+                           int32_t virtual_page,
+                           float rate,
+                           int32_t type);
     void QueryDocInfo_Callback(uint32_t seq, int32_t code, const KivoDocsFileInfo* info);
     void FileSaveAs_Callback(uint32_t seq, int32_t code);
     void FileCacheSave_Callback(uint32_t seq, int32_t code);
@@ -155,8 +181,10 @@ class KivoDocsImpl : public KivoPdfCacheHost {
     uint32_t GetMaxVirtualPageSize() override;
     void ResetSplitSize(int32_t width, int32_t height) override;
     void Download(const PdfPageFileRequest& request) override;
-    void PreDownload(const std::vector<std::string>& urls, const std::string& file_name,
-                     const std::string& hash, const std::string& file_id) override;
+    void PreDownload(const std::vector<std::string>& urls,
+                     const std::string& file_name,
+                     const std::string& hash,
+                     const std::string& file_id) override;
 
   private:
     struct PageRequest {
@@ -176,33 +204,64 @@ class KivoDocsImpl : public KivoPdfCacheHost {
     // Calls the slot's function with the user context on "docs_mt".
     template <typename Fn, typename... Args>
     void CallSlot(int index, Args... args);
+    // The answers of (seq, code) only, on "docs_mt"; `after` runs once the
+    // callback returned.
+    template <typename Fn>
+    void AnswerCode(int index,
+                    const char* name,
+                    uint32_t seq,
+                    int32_t code,
+                    std::function<void()> after = nullptr);
 
-    void InitJob(uint32_t app_id, const std::vector<uint8_t>& sign, uint32_t sign_len,
-                 const std::string& folder, uint32_t seq);
+    void InitJob(uint32_t app_id,
+                 const std::vector<uint8_t>& sign,
+                 uint32_t sign_len,
+                 const std::string& folder,
+                 uint32_t seq);
     void Shutdown();
     void InitNetMonitor();
     void UnInitNetMonitor();
     void OnNetworkType(int type);
     uint32_t FetchPreferenceData(uint32_t init_seq);
     void FetchPreferenceDataInner(uint32_t init_seq, int retry);
-    void OnRespPreferenceData(const std::shared_ptr<std::string>& body, uint32_t error,
-                              uint32_t init_seq, int retry);
-    void PreferenceReply(const std::shared_ptr<std::string>& body, uint32_t error,
-                         uint32_t init_seq, int retry);
+    void OnRespPreferenceData(const std::shared_ptr<std::string>& body,
+                              uint32_t error,
+                              uint32_t init_seq,
+                              int retry);
+    void PreferenceReply(const std::shared_ptr<std::string>& body,
+                         uint32_t error,
+                         uint32_t init_seq,
+                         int retry);
 
     void LoadJob(const std::string& file_id, const std::string& auth_key, uint32_t seq);
-    void DeliverLoad(uint32_t seq, int32_t code, int32_t type, const std::string& file_name,
-                     const std::string& hash, const std::vector<PdfPage>& pages,
-                     int32_t sub_file_count, bool low_space);
+    void DeliverLoad(uint32_t seq,
+                     int32_t code,
+                     int32_t type,
+                     const std::string& file_name,
+                     const std::string& hash,
+                     const std::vector<PdfPage>& pages,
+                     int32_t sub_file_count,
+                     bool low_space);
     void RemovePdfPageRequest(uint32_t virtual_page, float rate, const std::string& file_id);
     void PageJob(const std::string& file_id, uint32_t virtual_page, float rate, uint32_t seq);
     bool MakeCurrent(const std::string& hash);
-    void DownloadEnd(uint32_t seq, int32_t code, const std::string& file_name,
-                     const std::string& hash, const std::string& file_id, int32_t virtual_page,
-                     float rate, int32_t type);
-    void CacheExistRead(bool found, const std::string& value, const std::string& file_id,
-                        const std::string& auth_key, uint32_t seq);
-    void AskServiceCacheExist(const std::string& file_id, const std::string& auth_key,
+    // A served image: final with its pixels, or -111 without any.
+    void AnswerRendered(uint32_t seq, const VirtualPageImage& image, KivoDocsPageReply& reply);
+    void DownloadEnd(uint32_t seq,
+                     int32_t code,
+                     const std::string& file_name,
+                     const std::string& hash,
+                     const std::string& file_id,
+                     int32_t virtual_page,
+                     float rate,
+                     int32_t type);
+    void CacheExistRead(bool found,
+                        const std::string& value,
+                        const std::string& file_id,
+                        const std::string& auth_key,
+                        uint32_t seq);
+    void AskServiceCacheExist(const std::string& file_id,
+                              const std::string& auth_key,
                               uint32_t seq);
 
     const KivoDocsImplOptions options_;
@@ -234,6 +293,22 @@ void KivoDocsImpl::CallSlot(int index, Args... args) {
     slots_[index].Call([&](const std::pair<void*, void*>& slot) {
         if (slot.first)
             reinterpret_cast<Fn>(slot.first)(args..., slot.second);
+    });
+}
+
+template <typename Fn>
+void KivoDocsImpl::AnswerCode(int index,
+                              const char* name,
+                              uint32_t seq,
+                              int32_t code,
+                              std::function<void()> after) {
+    RunOnMain([this, index, name, seq, code, after] {
+        if (seq == 0)
+            return;
+        KivoLogPrint(3, name, __LINE__, "KEY_DOCCB", "%s, uSeq = %u, ec=%d", name, seq, code);
+        CallSlot<Fn>(index, seq, code);
+        if (after)
+            after();
     });
 }
 

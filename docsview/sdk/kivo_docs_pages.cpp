@@ -9,8 +9,8 @@
 #include "datacenter/kernel/bridge/kivo_halla_seq.h"
 #include "docsview/pdf/kivo_pdf_cache_manager.h"
 #include "docsview/pdf/kivo_pdf_document.h"
-#include "docsview/sdk/kivo_docs_impl.h"
 #include "docsview/sdk/kivo_docs_file_helpers.h"
+#include "docsview/sdk/kivo_docs_impl.h"
 #include "docsview/sdk/kivo_docs_log.h"
 #include "docsview/sdk/kivo_docs_text.h"
 #include "docsview/transfer/kivo_task_manager.h"
@@ -44,8 +44,7 @@ uint32_t KivoDocsImpl::LoadPdf(const std::string& file_id, const std::string& au
     return seq;
 }
 
-void KivoDocsImpl::LoadJob(const std::string& file_id, const std::string& auth_key,
-                           uint32_t seq) {
+void KivoDocsImpl::LoadJob(const std::string& file_id, const std::string& auth_key, uint32_t seq) {
     if (file_id.empty()) {
         KIVO_DOCS_LOG(2, kTagLocal, "CancelConvert end, LoadPdf = null");
         Load_Callback(seq, KIVO_DOCS_EMPTY_ARGUMENT, 0, "", "", {}, 1, false);
@@ -75,19 +74,28 @@ void KivoDocsImpl::LoadJob(const std::string& file_id, const std::string& auth_k
     KIVO_DOCS_LOG(3, kTagLocal, "LoadPdf end");
 }
 
-void KivoDocsImpl::Load_Callback(uint32_t seq, int32_t code, int32_t type,
-                                 const std::string& file_name, const std::string& hash,
-                                 const std::vector<PdfPage>& pages, int32_t sub_file_count,
+void KivoDocsImpl::Load_Callback(uint32_t seq,
+                                 int32_t code,
+                                 int32_t type,
+                                 const std::string& file_name,
+                                 const std::string& hash,
+                                 const std::vector<PdfPage>& pages,
+                                 int32_t sub_file_count,
                                  bool low_space) {
-    RunOnMain([=] { DeliverLoad(seq, code, type, file_name, hash, pages, sub_file_count, low_space); });
+    RunOnMain(
+        [=] { DeliverLoad(seq, code, type, file_name, hash, pages, sub_file_count, low_space); });
 }
 
-void KivoDocsImpl::DeliverLoad(uint32_t seq, int32_t code, int32_t type,
-                               const std::string& file_name, const std::string& hash,
-                               const std::vector<PdfPage>& pages, int32_t sub_file_count,
+void KivoDocsImpl::DeliverLoad(uint32_t seq,
+                               int32_t code,
+                               int32_t type,
+                               const std::string& file_name,
+                               const std::string& hash,
+                               const std::vector<PdfPage>& pages,
+                               int32_t sub_file_count,
                                bool low_space) {
-    KIVO_DOCS_LOG(3, kTagLocal, "Load_Callback, uSeq = %u, ec=%d, type=%d, pages=%zu, subs=%d",
-                  seq, code, type, pages.size(), sub_file_count);
+    KIVO_DOCS_LOG(3, kTagLocal, "Load_Callback, uSeq = %u, ec=%d, type=%d, pages=%zu, subs=%d", seq,
+                  code, type, pages.size(), sub_file_count);
     const int32_t count = std::max<int32_t>(sub_file_count, 0);
     auto call = [&](int32_t answer, const KivoDocsSubFile* subs) {
         CallSlot<kivo_docs_load_notify_func>(KIVO_DOCS_CB_LOAD, seq, answer, type,
@@ -220,12 +228,14 @@ uint32_t KivoDocsImpl::GetPdfPageImage(const std::string& file_id,
     RemovePdfPageRequest(page, rate, file_id);
     // Listed before the job can run and look for it.
     std::lock_guard<std::mutex> lock(page_mutex_);
-    const uint32_t job = Post([this, file_id, page, rate, seq] { PageJob(file_id, page, rate, seq); });
+    const uint32_t job =
+        Post([this, file_id, page, rate, seq] { PageJob(file_id, page, rate, seq); });
     page_requests_[file_id].push_back({job, page, rate, file_id, seq});
     return seq;
 }
 
-void KivoDocsImpl::RemovePdfPageRequest(uint32_t virtual_page, float rate,
+void KivoDocsImpl::RemovePdfPageRequest(uint32_t virtual_page,
+                                        float rate,
                                         const std::string& file_id) {
     std::vector<PageRequest> pushed_out;
     {
@@ -259,6 +269,23 @@ void KivoDocsImpl::RemovePdfPageRequest(uint32_t virtual_page, float rate,
     }
 }
 
+void KivoDocsImpl::AnswerRendered(uint32_t seq,
+                                  const VirtualPageImage& image,
+                                  KivoDocsPageReply& reply) {
+    if (image.pixels && image.width > 0 && image.height > 0) {
+        KIVO_DOCS_LOG(3, kTagLocal, "GetPdfPageImage end, KivoDocsRendering");
+        reply.width = static_cast<uint32_t>(image.width);
+        reply.height = static_cast<uint32_t>(image.height);
+        reply.buffer_size = reply.width * reply.height * 4;
+        reply.pixels = image.pixels;
+        GetImage_Callback(seq, 0, 1, 0, reply);
+    } else {
+        KIVO_DOCS_LOG(3, kTagLocal, "GetPdfPageImage failed, x:%d, y:%d", image.width,
+                      image.height);
+        GetImage_Callback(seq, KIVO_DOCS_NO_PIXELS, 1, 0, reply);
+    }
+}
+
 bool KivoDocsImpl::MakeCurrent(const std::string& hash) {
     std::shared_ptr<KivoPdf> current = pdf_cache_->GetCurrentKivoPdf();
     if (current && current->GetHash() == hash)
@@ -272,7 +299,9 @@ bool KivoDocsImpl::MakeCurrent(const std::string& hash) {
     return true;
 }
 
-void KivoDocsImpl::PageJob(const std::string& file_id, uint32_t virtual_page, float rate,
+void KivoDocsImpl::PageJob(const std::string& file_id,
+                           uint32_t virtual_page,
+                           float rate,
                            uint32_t seq) {
     {
         // The job ran: it is no longer a request that a newer one can push out.
@@ -333,22 +362,14 @@ void KivoDocsImpl::PageJob(const std::string& file_id, uint32_t virtual_page, fl
         pdf_cache_->GetVirtualPageImage(seq, file_id, virtual_page, rate, image, downloading);
     if (served != 0) {
         KIVO_DOCS_LOG(1, kTagLocal, "GetPdfPageImage end, have error");
-        GetImage_Callback(seq, served == kPdfCacheBadRate ? KIVO_DOCS_EMPTY_ARGUMENT : KIVO_DOCS_NO_IMAGE,
-                          1, 0, reply);
+        GetImage_Callback(
+            seq, served == kPdfCacheBadRate ? KIVO_DOCS_EMPTY_ARGUMENT : KIVO_DOCS_NO_IMAGE, 1, 0,
+            reply);
     } else if (downloading) {
         KIVO_DOCS_LOG(3, kTagLocal, "GetPdfPageImage end, KKivoDocsDownloading");
         GetImage_Callback(seq, 0, 0, 0, reply);
-    } else if (image.pixels && image.width > 0 && image.height > 0) {
-        KIVO_DOCS_LOG(3, kTagLocal, "GetPdfPageImage end, KivoDocsRendering");
-        reply.width = static_cast<uint32_t>(image.width);
-        reply.height = static_cast<uint32_t>(image.height);
-        reply.buffer_size = reply.width * reply.height * 4;
-        reply.pixels = image.pixels;
-        GetImage_Callback(seq, 0, 1, 0, reply);
     } else {
-        KIVO_DOCS_LOG(3, kTagLocal, "GetPdfPageImage failed, x:%d, y:%d", image.width,
-                      image.height);
-        GetImage_Callback(seq, KIVO_DOCS_NO_PIXELS, 1, 0, reply);
+        AnswerRendered(seq, image, reply);
     }
     finish();
 }
@@ -385,15 +406,21 @@ void KivoDocsImpl::Download(const PdfPageFileRequest& request) {
              static_cast<int32_t>(request.virtual_page), request.rate, request.doc_type);
 }
 
-void KivoDocsImpl::PreDownload(const std::vector<std::string>& urls, const std::string& file_name,
-                               const std::string& hash, const std::string& file_id) {
+void KivoDocsImpl::PreDownload(const std::vector<std::string>& urls,
+                               const std::string& file_name,
+                               const std::string& hash,
+                               const std::string& file_id) {
     const std::list<std::string> list(urls.begin(), urls.end());
     task_manager_->PreDownload(list, file_name, hash, file_id);
 }
 
-void KivoDocsImpl::Download(uint32_t seq, const std::vector<std::string>& urls,
-                            const std::string& file_name, const std::string& hash,
-                            const std::string& file_id, int32_t virtual_page, float rate,
+void KivoDocsImpl::Download(uint32_t seq,
+                            const std::vector<std::string>& urls,
+                            const std::string& file_name,
+                            const std::string& hash,
+                            const std::string& file_id,
+                            int32_t virtual_page,
+                            float rate,
                             int32_t type) {
     const std::string first = urls.empty() ? std::string() : urls.front();
     KIVO_DOCS_LOG(3, kTagDownload,
@@ -414,15 +441,25 @@ void KivoDocsImpl::Download(uint32_t seq, const std::vector<std::string>& urls,
     });
 }
 
-void KivoDocsImpl::Download_Callback(uint32_t seq, int32_t code, const std::string& file_name,
-                                     const std::string& hash, const std::string& file_id,
-                                     int32_t virtual_page, float rate, int32_t type) {
+void KivoDocsImpl::Download_Callback(uint32_t seq,
+                                     int32_t code,
+                                     const std::string& file_name,
+                                     const std::string& hash,
+                                     const std::string& file_id,
+                                     int32_t virtual_page,
+                                     float rate,
+                                     int32_t type) {
     RunOnMain([=] { DownloadEnd(seq, code, file_name, hash, file_id, virtual_page, rate, type); });
 }
 
-void KivoDocsImpl::DownloadEnd(uint32_t seq, int32_t code, const std::string& file_name,
-                               const std::string& hash, const std::string& file_id,
-                               int32_t virtual_page, float rate, int32_t type) {
+void KivoDocsImpl::DownloadEnd(uint32_t seq,
+                               int32_t code,
+                               const std::string& file_name,
+                               const std::string& hash,
+                               const std::string& file_id,
+                               int32_t virtual_page,
+                               float rate,
+                               int32_t type) {
     KivoDocsPageReply reply = EmptyReply(static_cast<uint32_t>(virtual_page), rate, file_id);
     if (type == kTypeImage) {
         if (seq == 0)
@@ -464,15 +501,7 @@ void KivoDocsImpl::DownloadEnd(uint32_t seq, int32_t code, const std::string& fi
                                         image, downloading);
         if (downloading)
             return;  // its own end answers
-        if (image.pixels && image.width > 0 && image.height > 0) {
-            reply.width = static_cast<uint32_t>(image.width);
-            reply.height = static_cast<uint32_t>(image.height);
-            reply.buffer_size = reply.width * reply.height * 4;
-            reply.pixels = image.pixels;
-            GetImage_Callback(seq, 0, 1, 0, reply);
-        } else {
-            GetImage_Callback(seq, KIVO_DOCS_NO_PIXELS, 1, 0, reply);
-        }
+        AnswerRendered(seq, image, reply);
     }
     if (code == 0)
         pdf_cache_->PreDownload(hash, file_name);

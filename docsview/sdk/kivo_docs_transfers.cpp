@@ -95,7 +95,8 @@ uint32_t KivoDocsImpl::QueryFileInfo(const std::string& file_id) {
     return seq;
 }
 
-uint32_t KivoDocsImpl::FileSaveAS(const std::string& file_id, const std::string& path,
+uint32_t KivoDocsImpl::FileSaveAS(const std::string& file_id,
+                                  const std::string& path,
                                   const std::string& auth_key) {
     const uint32_t seq = GetNextSeq();
     KIVO_DOCS_LOG(3, kTagLocal, "start, uSeq = %u fileId = %s,", seq, file_id.c_str());
@@ -169,8 +170,10 @@ uint32_t KivoDocsImpl::QueryCahceExist(const std::string& file_id, const std::st
     return seq;
 }
 
-void KivoDocsImpl::CacheExistRead(bool found, const std::string& value,
-                                  const std::string& file_id, const std::string& auth_key,
+void KivoDocsImpl::CacheExistRead(bool found,
+                                  const std::string& value,
+                                  const std::string& file_id,
+                                  const std::string& auth_key,
                                   uint32_t seq) {
     const size_t colon = found ? value.find(':') : std::string::npos;
     if (!found) {
@@ -199,7 +202,8 @@ void KivoDocsImpl::CacheExistRead(bool found, const std::string& value,
     AskServiceCacheExist(file_id, auth_key, seq);
 }
 
-void KivoDocsImpl::AskServiceCacheExist(const std::string& file_id, const std::string& auth_key,
+void KivoDocsImpl::AskServiceCacheExist(const std::string& file_id,
+                                        const std::string& auth_key,
                                         uint32_t seq) {
     const bool send = cache_queries_.empty();
     cache_queries_[seq] = {file_id, auth_key, send};

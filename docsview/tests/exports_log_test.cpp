@@ -16,7 +16,9 @@ namespace {
 using kivo_docs_testing::Log;
 
 std::atomic<int> g_init_code{1};
-void OnInit(uint32_t, KivoDocsErrorCode code, void*) { g_init_code = code; }
+void OnInit(uint32_t, KivoDocsErrorCode code, void*) {
+    g_init_code = code;
+}
 
 TEST(ExportsLog, EachCallLogsItsFunctionAndLineAndNoSecret) {
     // Nothing leaves loopback: port 1 refuses at once.
@@ -52,14 +54,16 @@ TEST(ExportsLog, EachCallLogsItsFunctionAndLineAndNoSecret) {
     EXPECT_TRUE(has(R"(\[KEY_DOCAPI\]\[kivo_docs_init_with_token\]\[\d+\]:api default notic)"));
     EXPECT_TRUE(has(R"(\[KEY_DOCAPI\]\[kivo_docs_init\]\[\d+\]:api default notic)"));
     EXPECT_TRUE(has(R"(\[KEY_DOCAPI\]\[kivo_docs_load\]\[\d+\]:fileid=file-7$)"));
-    EXPECT_TRUE(has(R"(\[KEY_DOCAPI\]\[kivo_docs_get_page_image\]\[\d+\]:fid=file-7,vnum=4,rate=1\.5\d*,rot=90)"));
+    EXPECT_TRUE(has(
+        R"(\[KEY_DOCAPI\]\[kivo_docs_get_page_image\]\[\d+\]:fid=file-7,vnum=4,rate=1\.5\d*,rot=90)"));
     EXPECT_TRUE(has(R"(\[kivo_docs_get_page_image\]\[\d+\]:fid=file-8,vnum=0,rate=0\.0+,rot=0)"));
     EXPECT_TRUE(has(R"(\[KEY_DOCAPI\]\[kivo_docs_cancel_download_file\]\[\d+\]:seq=7)"));
     EXPECT_TRUE(has(R"(\[kivo_docs_set_display_type\]\[\d+\]:type=Origin)"));
     EXPECT_TRUE(has(R"(\[kivo_docs_set_test_env\]\[\d+\]:isTest=true)"));
     EXPECT_TRUE(has(R"(\[KEY_DOCCB\].*Init_Callback)"));
-    for (const std::string& secret : {std::string("SIGNSECRET"), token.substr(0, 40),
-                                      std::string("PASSWORDSECRET"), std::string("AUTHKEYSECRET")}) {
+    for (const std::string& secret :
+         {std::string("SIGNSECRET"), token.substr(0, 40), std::string("PASSWORDSECRET"),
+          std::string("AUTHKEYSECRET")}) {
         for (const std::string& r : records)
             EXPECT_EQ(r.find(secret), std::string::npos) << r;
     }

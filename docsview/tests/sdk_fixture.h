@@ -19,8 +19,8 @@
 
 #include "base/crypto/kivo_base64.h"
 #include "base/json/kivo_json_parser.h"
-#include "base/task/kivo_task.h"
 #include "base/string/kivo_strutf8.h"
+#include "base/task/kivo_task.h"
 #include "connection/http/kivo_connection_http.h"
 #include "datacenter/kernel/storage/kivo_halla_local_storage.h"
 #include "docsview/sdk/kivo_doc_conver_manager.h"
@@ -28,8 +28,8 @@
 #include "docsview/sdk/kivo_docs_cache_directory.h"
 #include "docsview/sdk/kivo_docs_impl.h"
 #include "docsview/sdk/kivo_settings.h"
-#include "docsview/transfer/kivo_task_manager.h"
 #include "docsview/tests/transfer_fixture.h"
+#include "docsview/transfer/kivo_task_manager.h"
 #include "testing/doc_service.h"
 #include "testing/post_and_wait.h"
 #include "testing/temp_directory.h"
@@ -42,13 +42,13 @@ struct Call {
     uint32_t seq = 0;
     int code = 0;
     std::string thread;
-    int status = 0, source = 0;          // page images
-    KivoDocsPageReply reply{};           // page images (pixels copied below)
+    int status = 0, source = 0;  // page images
+    KivoDocsPageReply reply{};   // page images (pixels copied below)
     std::vector<unsigned char> pixels;
-    std::string text;                    // file name, upload text, file id
+    std::string text;  // file name, upload text, file id
     bool exists = false;
     int type = 0;
-    std::vector<KivoDocsSubFile> subs;   // load, with pages and virtual pages copied
+    std::vector<KivoDocsSubFile> subs;  // load, with pages and virtual pages copied
     std::vector<std::vector<KivoDocsPageInfo>> pages;
     std::vector<std::vector<std::vector<KivoDocsVirtualPageInfo>>> virtual_pages;
     float fraction = 0;
@@ -103,30 +103,72 @@ class Recorder {
 
 // The C callbacks, context = the Recorder.
 namespace cb {
-inline Recorder* R(void* ctx) { return static_cast<Recorder*>(ctx); }
+inline Recorder* R(void* ctx) {
+    return static_cast<Recorder*>(ctx);
+}
 inline void Init(uint32_t seq, KivoDocsErrorCode code, void* ctx) {
-    Call c; c.slot = 0; c.seq = seq; c.code = code; R(ctx)->Add(c);
+    Call c;
+    c.slot = 0;
+    c.seq = seq;
+    c.code = code;
+    R(ctx)->Add(c);
 }
-inline void Uploading(uint32_t seq, KivoDocsErrorCode code, const char* text,
-                      const KivoProgress* p, void* ctx) {
-    Call c; c.slot = 1; c.seq = seq; c.code = code; c.text = text ? text : "";
-    c.fraction = p ? p->fraction : -1; R(ctx)->Add(c);
+inline void Uploading(uint32_t seq,
+                      KivoDocsErrorCode code,
+                      const char* text,
+                      const KivoProgress* p,
+                      void* ctx) {
+    Call c;
+    c.slot = 1;
+    c.seq = seq;
+    c.code = code;
+    c.text = text ? text : "";
+    c.fraction = p ? p->fraction : -1;
+    R(ctx)->Add(c);
 }
-inline void Convert(uint32_t seq, KivoDocsErrorCode code, const KivoDocsConvertInfo* info,
+inline void Convert(uint32_t seq,
+                    KivoDocsErrorCode code,
+                    const KivoDocsConvertInfo* info,
                     void* ctx) {
-    Call c; c.slot = 2; c.seq = seq; c.code = code; c.status = info ? int(info->status) : -1;
+    Call c;
+    c.slot = 2;
+    c.seq = seq;
+    c.code = code;
+    c.status = info ? int(info->status) : -1;
     R(ctx)->Add(c);
 }
 inline void Code(int slot, uint32_t seq, KivoDocsErrorCode code, void* ctx) {
-    Call c; c.slot = slot; c.seq = seq; c.code = code; R(ctx)->Add(c);
+    Call c;
+    c.slot = slot;
+    c.seq = seq;
+    c.code = code;
+    R(ctx)->Add(c);
 }
-inline void CancelUpload(uint32_t s, KivoDocsErrorCode e, void* x) { Code(3, s, e, x); }
-inline void SaveAs(uint32_t s, KivoDocsErrorCode e, void* x) { Code(7, s, e, x); }
-inline void CacheDownload(uint32_t s, KivoDocsErrorCode e, void* x) { Code(8, s, e, x); }
-inline void CancelCache(uint32_t s, KivoDocsErrorCode e, void* x) { Code(10, s, e, x); }
-inline void Load(uint32_t seq, KivoDocsErrorCode code, KivoDocsType type, const char* name,
-                 const KivoDocsSubFile* subs, int32_t count, void* ctx) {
-    Call c; c.slot = 4; c.seq = seq; c.code = code; c.type = type; c.text = name ? name : "";
+inline void CancelUpload(uint32_t s, KivoDocsErrorCode e, void* x) {
+    Code(3, s, e, x);
+}
+inline void SaveAs(uint32_t s, KivoDocsErrorCode e, void* x) {
+    Code(7, s, e, x);
+}
+inline void CacheDownload(uint32_t s, KivoDocsErrorCode e, void* x) {
+    Code(8, s, e, x);
+}
+inline void CancelCache(uint32_t s, KivoDocsErrorCode e, void* x) {
+    Code(10, s, e, x);
+}
+inline void Load(uint32_t seq,
+                 KivoDocsErrorCode code,
+                 KivoDocsType type,
+                 const char* name,
+                 const KivoDocsSubFile* subs,
+                 int32_t count,
+                 void* ctx) {
+    Call c;
+    c.slot = 4;
+    c.seq = seq;
+    c.code = code;
+    c.type = type;
+    c.text = name ? name : "";
     for (int32_t i = 0; subs && i < count; ++i) {
         c.subs.push_back(subs[i]);
         std::vector<KivoDocsPageInfo> pages;
@@ -143,9 +185,18 @@ inline void Load(uint32_t seq, KivoDocsErrorCode code, KivoDocsType type, const 
     }
     R(ctx)->Add(c);
 }
-inline void Page(uint32_t seq, KivoDocsErrorCode code, KivoDocsStatus status,
-                 KivoDocsImageSource source, const KivoDocsPageReply* reply, void* ctx) {
-    Call c; c.slot = 5; c.seq = seq; c.code = code; c.status = status; c.source = source;
+inline void Page(uint32_t seq,
+                 KivoDocsErrorCode code,
+                 KivoDocsStatus status,
+                 KivoDocsImageSource source,
+                 const KivoDocsPageReply* reply,
+                 void* ctx) {
+    Call c;
+    c.slot = 5;
+    c.seq = seq;
+    c.code = code;
+    c.status = status;
+    c.source = source;
     if (reply) {
         c.reply = *reply;
         if (reply->pixels)
@@ -157,14 +208,27 @@ inline void FileInfo(uint32_t seq, KivoDocsErrorCode code, const KivoDocsFileInf
     Code(6, seq, code, ctx);
 }
 inline void CacheExist(uint32_t seq, KivoDocsErrorCode code, bool exists, void* ctx) {
-    Call c; c.slot = 9; c.seq = seq; c.code = code; c.exists = exists; R(ctx)->Add(c);
+    Call c;
+    c.slot = 9;
+    c.seq = seq;
+    c.code = code;
+    c.exists = exists;
+    R(ctx)->Add(c);
 }
 inline void Downloading(uint32_t seq, KivoDocsErrorCode code, const KivoProgress* p, void* ctx) {
-    Call c; c.slot = 11; c.seq = seq; c.code = code; c.fraction = p ? p->fraction : -1;
+    Call c;
+    c.slot = 11;
+    c.seq = seq;
+    c.code = code;
+    c.fraction = p ? p->fraction : -1;
     R(ctx)->Add(c);
 }
 inline void Error(const char* file_id, KivoDocsErrorCode code, void* ctx) {
-    Call c; c.slot = 13; c.code = code; c.text = file_id ? file_id : ""; R(ctx)->Add(c);
+    Call c;
+    c.slot = 13;
+    c.code = code;
+    c.text = file_id ? file_id : "";
+    R(ctx)->Add(c);
 }
 }  // namespace cb
 
@@ -188,7 +252,8 @@ class ConversionDouble : public KIVO::KivoDocConverManager {
         int action = -1;
     };
 
-    ConversionDouble(std::shared_ptr<KIVO::DocConverManagerCallback> sink, KIVO::KivoDocsImpl* owner)
+    ConversionDouble(std::shared_ptr<KIVO::DocConverManagerCallback> sink,
+                     KIVO::KivoDocsImpl* owner)
         : sink_(std::move(sink)), owner_(owner) {}
     ~ConversionDouble() override { Join(); }
 
@@ -221,9 +286,13 @@ class ConversionDouble : public KIVO::KivoDocConverManager {
                         doc.low_space);
         });
     }
-    void DownLoadDocument(uint32_t seq, const std::vector<std::string>& urls,
-                          const std::string& file_name, const std::string& hash,
-                          const std::string& file_id, int32_t page, float rate,
+    void DownLoadDocument(uint32_t seq,
+                          const std::vector<std::string>& urls,
+                          const std::string& file_name,
+                          const std::string& hash,
+                          const std::string& file_id,
+                          int32_t page,
+                          float rate,
                           int32_t type) override {
         Record({"download", seq, file_id});
         auto sink = sink_;
@@ -235,9 +304,14 @@ class ConversionDouble : public KIVO::KivoDocConverManager {
             },
             nullptr, seq, true, KIVO::kPriorityTop);
     }
-    void CancelDownloadTask(const std::string& hash) override { Record({"cancel_download", 0, hash}); }
-    void QueryDocsInfo(uint32_t seq, const std::string& file_id, KIVO::ExcuteAction action,
-                       const std::string&, const std::string&) override {
+    void CancelDownloadTask(const std::string& hash) override {
+        Record({"cancel_download", 0, hash});
+    }
+    void QueryDocsInfo(uint32_t seq,
+                       const std::string& file_id,
+                       KIVO::ExcuteAction action,
+                       const std::string&,
+                       const std::string&) override {
         Request r{"query", seq, file_id, action};
         Record(r);
     }
@@ -262,7 +336,10 @@ class ConversionDouble : public KIVO::KivoDocConverManager {
         pages = found->second.pages;
         return true;
     }
-    bool GetOriginImage(uint32_t seq, const std::string& file_id, uint32_t page, std::string& path,
+    bool GetOriginImage(uint32_t seq,
+                        const std::string& file_id,
+                        uint32_t page,
+                        std::string& path,
                         bool& must_download) override {
         Document doc;
         {
@@ -281,7 +358,9 @@ class ConversionDouble : public KIVO::KivoDocConverManager {
         path.clear();
         return true;
     }
-    bool GetDecyptImage(const std::string& hash, const std::string& file_name, std::string& path,
+    bool GetDecyptImage(const std::string& hash,
+                        const std::string& file_name,
+                        std::string& path,
                         const KIVO::EncryptInfo&) override {
         path = std::string(KIVO::GetLocalFilePath(hash.c_str(), file_name.c_str()).c_str()) +
                "_decypt";
@@ -420,14 +499,7 @@ class SdkTest : public ::testing::Test {
         fake_->Call(R"({"cmd": "route", "path": ")" + path + R"(", "behaviour": )" + behaviours +
                     "}");
     }
-    int RequestsOf(const std::string& path) {
-        KIVO::UTILS::KivoJsonParser reply(fake_->Requests().c_str());
-        KIVO::UTILS::KivoJsonParser requests = reply["requests"];
-        int count = 0;
-        for (unsigned i = 0; i < requests.GetSize(); ++i)
-            count += std::string(requests[i]["path"]) == path;
-        return count;
-    }
+    int RequestsOf(const std::string& path) { return transfer_test::RequestsOf(*fake_, path); }
 
     uint32_t Init() {
         return sdk_->Init(kAppId, reinterpret_cast<const uint8_t*>(kSign.data()),
@@ -443,9 +515,7 @@ class SdkTest : public ::testing::Test {
     // Runs fn on "docs_mt" and waits: everything queued there before it has run.
     void OnWorker(std::function<void()> fn) {
         ASSERT_TRUE(kivo::testing::PostAndWait(
-            [this](std::function<void()> job) {
-                runner_.post_job(job, sdk_->MainTask());
-            },
+            [this](std::function<void()> job) { runner_.post_job(job, sdk_->MainTask()); },
             std::move(fn), "docs_mt"));
     }
 

@@ -135,9 +135,10 @@ TEST_F(SdkLifecycleTest, ANetworkLossHoldsDownloadsUntilTheNetworkReturns) {
 
     fake_->File("/p/held.pdf", 3000);
     std::atomic<int> code{1};
-    sdk_->GetTaskManager()->Download({fake_->Url("/p/held.pdf")}, "held.pdf", "doc", "file",
-                                     [&](const std::string&, uint32_t c) { code = int(c); }, nullptr,
-                                     0, false, KIVO::kPriorityTop);
+    sdk_->GetTaskManager()->Download(
+        {fake_->Url("/p/held.pdf")}, "held.pdf", "doc", "file",
+        [&](const std::string&, uint32_t c) { code = int(c); }, nullptr, 0, false,
+        KIVO::kPriorityTop);
     OnWorker([] {});
     EXPECT_EQ(RequestsOf("/p/held.pdf"), 0);
 

@@ -5,8 +5,8 @@
 
 #include <cmath>
 #include <ctime>
-#include <future>
 #include <fstream>
+#include <future>
 
 #include "datacenter/kernel/storage/kivo_halla_dc_data_operation.h"
 #include "docsview/tests/page_files_fixture.h"
@@ -31,7 +31,10 @@ class SdkPagesTest : public sdk_test::SdkTest {
         ASSERT_EQ(InitAndWait().code, 0);
     }
 
-    KIVO::PdfPage Page(uint32_t number, int32_t width, int32_t height, const std::string& name,
+    KIVO::PdfPage Page(uint32_t number,
+                       int32_t width,
+                       int32_t height,
+                       const std::string& name,
                        const std::string& url_path = "") {
         KIVO::PdfPage page;
         page.page_num = number;
@@ -211,7 +214,10 @@ TEST_F(SdkPagesTest, SixQuickRequestsPushTheOldestOutOnceAndARepeatReplacesTheFi
 
     // The same page at a rate within 1e-5 replaces the earlier request, which
     // is never answered; 1.0001 is another request.
-    struct Case { float second; bool first_answered; };
+    struct Case {
+        float second;
+        bool first_answered;
+    };
     for (const Case c : {Case{1.000001f, false}, Case{1.0001f, true}}) {
         auto hold = HoldWorker();
         const uint32_t first = PageImage("file-a", 300, 1.0f);
@@ -226,7 +232,12 @@ TEST_F(SdkPagesTest, SixQuickRequestsPushTheOldestOutOnceAndARepeatReplacesTheFi
 TEST_F(SdkPagesTest, BadPageRequestsAnswerTheirCodes) {
     conversion_->AddDocument("file-a", Deck("hash-a"));
     ASSERT_EQ(Load("file-a").code, 0);
-    struct Case { std::string file_id; uint32_t page; float rate; int code; };
+    struct Case {
+        std::string file_id;
+        uint32_t page;
+        float rate;
+        int code;
+    };
     for (const Case& c : {Case{"unknown", 1, 1.0f, -112}, Case{"file-a", 0, 1.0f, -111},
                           Case{"file-a", 99, 1.0f, -6}, Case{"file-a", 1, 0.0f, -2},
                           Case{"file-a", 1, std::nanf(""), -2}}) {
@@ -286,7 +297,10 @@ TEST_F(SdkPagesTest, ACacheRecordWithEveryFileAnswersWithoutTheServiceElseItIsAs
     ASSERT_TRUE(sdk_->DataOperation()->AddData("cached", "abc:1.pdf;2.pdf;", "test"));
     ASSERT_TRUE(sdk_->DataOperation()->AddData("half", "abc:1.pdf;3.pdf;", "test"));
     ASSERT_TRUE(sdk_->DataOperation()->AddData("bare", "abc:1.pdf", "test"));
-    struct Case { std::string file_id; bool exists; };
+    struct Case {
+        std::string file_id;
+        bool exists;
+    };
     for (const Case& c : {Case{"cached", true}, Case{"half", false}}) {
         Call answer;
         ASSERT_TRUE(recorder_.WaitFor(9, sdk_->QueryCahceExist(c.file_id, "k"), &answer));
@@ -324,7 +338,10 @@ TEST_F(SdkPagesTest, AFinishedUploadStartsItsConversionAndEmptyArgumentsAnswerMi
     ASSERT_TRUE(Eventually([&] { return RequestsNamed("convert").size() == 1; }));
     EXPECT_EQ(RequestsNamed("convert")[0].seq, 41u);
 
-    struct Case { int slot; std::function<uint32_t()> request; };
+    struct Case {
+        int slot;
+        std::function<uint32_t()> request;
+    };
     const std::vector<Case> cases = {
         {1, [&] { return sdk_->Upload("", 1); }},
         {3, [&] { return sdk_->CancelUpload(0); }},

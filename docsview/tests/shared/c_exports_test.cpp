@@ -53,22 +53,35 @@ bool WaitFor(int slot, uint32_t seq) {
     return true;
 }
 
-void OnInit(uint32_t seq, KivoDocsErrorCode code, void*) { Add(0, seq, code); }
+void OnInit(uint32_t seq, KivoDocsErrorCode code, void*) {
+    Add(0, seq, code);
+}
 void OnUploading(uint32_t seq, KivoDocsErrorCode code, const char*, const KivoProgress* p, void*) {
     Add(1, seq, p && p->fraction == 0.0f && p->reserved == 0 ? code : 1);
 }
-void OnLoad(uint32_t seq, KivoDocsErrorCode code, KivoDocsType, const char* name,
-            const KivoDocsSubFile* subs, int32_t, void*) {
+void OnLoad(uint32_t seq,
+            KivoDocsErrorCode code,
+            KivoDocsType,
+            const char* name,
+            const KivoDocsSubFile* subs,
+            int32_t,
+            void*) {
     Add(4, seq, name && !subs ? code : 1);
 }
-void OnPage(uint32_t seq, KivoDocsErrorCode code, KivoDocsStatus, KivoDocsImageSource,
-            const KivoDocsPageReply* reply, void*) {
+void OnPage(uint32_t seq,
+            KivoDocsErrorCode code,
+            KivoDocsStatus,
+            KivoDocsImageSource,
+            const KivoDocsPageReply* reply,
+            void*) {
     Add(5, seq, reply && reply->page_number == 0 && reply->rate == 0.0f ? code : 1);
 }
 void OnFileInfo(uint32_t seq, KivoDocsErrorCode code, const KivoDocsFileInfo*, void*) {
     Add(6, seq, code);
 }
-void OnCancelCache(uint32_t seq, KivoDocsErrorCode code, void*) { Add(10, seq, code); }
+void OnCancelCache(uint32_t seq, KivoDocsErrorCode code, void*) {
+    Add(10, seq, code);
+}
 
 std::set<std::string> DynamicSymbols() {
     std::set<std::string> names;
@@ -88,23 +101,46 @@ std::set<std::string> DynamicSymbols() {
 }
 
 TEST(DocsCExports, TheLibraryExportsTheFortyFunctionsAndNothingElse) {
-    const std::set<std::string> expected = {
-        "kivo_docs_set_test_env", "kivo_docs_set_log_folder", "kivo_docs_write_log",
-        "kivo_docs_set_log_headinfo", "kivo_docs_set_device_id", "kivo_docs_set_custom_config",
-        "kivo_docs_get_custom_config", "kivo_docs_init", "kivo_docs_init_with_token",
-        "kivo_docs_uninit", "kivo_docs_set_cache_directory", "kivo_docs_set_user_id",
-        "kivo_docs_load", "kivo_docs_get_page_image", "kivo_docs_unload",
-        "kivo_docs_set_split_size", "kivo_docs_set_display_type", "kivo_docs_set_rgba_type",
-        "kivo_docs_upload", "kivo_docs_cancel_upload", "kivo_docs_query_file_info",
-        "kivo_docs_download_file", "kivo_docs_cancel_download_file", "kivo_docs_download_cache",
-        "kivo_docs_cache_exist", "kivo_docs_cancel_download_cache", "kivo_docs_reg_init_notify",
-        "kivo_docs_reg_uploading_notify", "kivo_docs_reg_convert_status_notify",
-        "kivo_docs_reg_cancel_upload_notify", "kivo_docs_reg_load_notify",
-        "kivo_docs_reg_get_page_image_notify", "kivo_docs_reg_query_file_info_notify",
-        "kivo_docs_reg_file_saveas_notify", "kivo_docs_reg_download_cache_notify",
-        "kivo_docs_reg_cache_exist_notify", "kivo_docs_reg_cancel_cache_notify",
-        "kivo_docs_reg_downloading_notify", "kivo_docs_reg_cancel_saveas_notify",
-        "kivo_docs_reg_error_notify"};
+    const std::set<std::string> expected = {"kivo_docs_set_test_env",
+                                            "kivo_docs_set_log_folder",
+                                            "kivo_docs_write_log",
+                                            "kivo_docs_set_log_headinfo",
+                                            "kivo_docs_set_device_id",
+                                            "kivo_docs_set_custom_config",
+                                            "kivo_docs_get_custom_config",
+                                            "kivo_docs_init",
+                                            "kivo_docs_init_with_token",
+                                            "kivo_docs_uninit",
+                                            "kivo_docs_set_cache_directory",
+                                            "kivo_docs_set_user_id",
+                                            "kivo_docs_load",
+                                            "kivo_docs_get_page_image",
+                                            "kivo_docs_unload",
+                                            "kivo_docs_set_split_size",
+                                            "kivo_docs_set_display_type",
+                                            "kivo_docs_set_rgba_type",
+                                            "kivo_docs_upload",
+                                            "kivo_docs_cancel_upload",
+                                            "kivo_docs_query_file_info",
+                                            "kivo_docs_download_file",
+                                            "kivo_docs_cancel_download_file",
+                                            "kivo_docs_download_cache",
+                                            "kivo_docs_cache_exist",
+                                            "kivo_docs_cancel_download_cache",
+                                            "kivo_docs_reg_init_notify",
+                                            "kivo_docs_reg_uploading_notify",
+                                            "kivo_docs_reg_convert_status_notify",
+                                            "kivo_docs_reg_cancel_upload_notify",
+                                            "kivo_docs_reg_load_notify",
+                                            "kivo_docs_reg_get_page_image_notify",
+                                            "kivo_docs_reg_query_file_info_notify",
+                                            "kivo_docs_reg_file_saveas_notify",
+                                            "kivo_docs_reg_download_cache_notify",
+                                            "kivo_docs_reg_cache_exist_notify",
+                                            "kivo_docs_reg_cancel_cache_notify",
+                                            "kivo_docs_reg_downloading_notify",
+                                            "kivo_docs_reg_cancel_saveas_notify",
+                                            "kivo_docs_reg_error_notify"};
     ASSERT_EQ(expected.size(), 40u);
     EXPECT_EQ(DynamicSymbols(), expected);
 }
@@ -123,7 +159,11 @@ TEST(DocsCExports, CallbacksRegisteredBeforeOrAfterInitAnswerOnTheWorkerAndNullC
     kivo_docs_reg_get_page_image_notify(&OnPage, nullptr);
     kivo_docs_reg_query_file_info_notify(&OnFileInfo, nullptr);
     kivo_docs_reg_cancel_cache_notify(&OnCancelCache, nullptr);
-    struct Case { int slot; uint32_t seq; int code; };
+    struct Case {
+        int slot;
+        uint32_t seq;
+        int code;
+    };
     for (const Case& c : {Case{1, kivo_docs_upload(nullptr, 1, nullptr), -2},
                           Case{4, kivo_docs_load(nullptr, nullptr), -2},
                           Case{5, kivo_docs_get_page_image(nullptr, nullptr), -112},

@@ -20,8 +20,8 @@
 #include "datacenter/kernel/modules/room/room_token.h"
 #include "datacenter/kernel/settings/kivo_halla_builtins.h"
 #include "datacenter/kernel/storage/kivo_halla_local_storage.h"
-#include "docsview/sdk/kivo_docs_builtins.h"
 #include "docsview/sdk/kivo_docs_api.h"
+#include "docsview/sdk/kivo_docs_builtins.h"
 #include "testing/doc_service.h"
 #include "testing/temp_directory.h"
 
@@ -109,8 +109,8 @@ TEST(DocsIntegration, ARoomTokenInitFetchesThePreferenceOverHttpsAndAnswers0) {
 
     kivo_docs_reg_init_notify(&OnInit, nullptr);
     ASSERT_TRUE(kivo_docs_set_custom_config("preference_url", fake.Url("/pref").c_str()));
-    ASSERT_TRUE(kivo_docs_set_custom_config("root_certificate",
-                                            ReadAll(tls.path() + "/ca.pem").c_str()));
+    ASSERT_TRUE(
+        kivo_docs_set_custom_config("root_certificate", ReadAll(tls.path() + "/ca.pem").c_str()));
     const uint32_t seq = kivo_docs_init_with_token(token.c_str(), data.path().c_str());
     Answer answer{};
     ASSERT_TRUE(WaitFor(seq, &answer));
