@@ -148,4 +148,32 @@ TEST_F(SdkLifecycleTest, ANetworkLossHoldsDownloadsUntilTheNetworkReturns) {
     EXPECT_EQ(RequestsOf("/p/held.pdf"), 1);
 }
 
+TEST_F(SdkLifecycleTest, UninitWithADownloadInFlightStopsTheEngineAndInitWorksAgain) {
+    ASSERT_EQ(InitAndWait().code, 0);
+    fake_->Hold("/slow/a.pdf", 3000);
+    std::atomic<int> ends{0};
+    sdk_->GetTaskManager()->Download(
+        {fake_->Url("/slow/a.pdf")}, "a.pdf", "doc", "file",
+        [&](const std::string&, uint32_t) { ++ends; }, nullptr, 0, false, KIVO::kPriorityTop);
+    ASSERT_TRUE(Eventually([&] { return fake_->Waiting() == 1; }));
+    // Returns once the pools stopped; the held transfer's end finds no one.
+    sdk_->Uninit();
+    EXPECT_FALSE(sdk_->IsInited());
+    fake_->Release();
+    // Jobs after the shutdown meet emptied components and answer normally.
+    Call empty;
+    ASSERT_TRUE(recorder_.WaitFor(4, sdk_->LoadPdf("", ""), &empty));
+    EXPECT_EQ(empty.code, -2);
+    EXPECT_LE(ends.load(), 1);
+
+    EXPECT_EQ(InitAndWait().code, 0);
+    fake_->File("/p/b.pdf", 2000);
+    std::atomic<int> code{1};
+    sdk_->GetTaskManager()->Download(
+        {fake_->Url("/p/b.pdf")}, "b.pdf", "doc", "file",
+        [&](const std::string&, uint32_t c) { code = int(c); }, nullptr, 0, false,
+        KIVO::kPriorityTop);
+    ASSERT_TRUE(Eventually([&] { return code.load() == 0; }));
+}
+
 }  // namespace

@@ -117,7 +117,9 @@ TEST_F(SdkPagesTest, ALoadBuildsSubFilesFromPageRunsWithVirtualPagesRestartingPe
     EXPECT_EQ(answer.virtual_pages[0][0][0].virtual_page, 1u);
 
     // Loaded again, the page cache answers without the service.
-    EXPECT_EQ(Load("file-a").pages[1][1].virtual_page_count, 2u);
+    const Call again = Load("file-a");
+    EXPECT_EQ(again.code, 0);
+    EXPECT_EQ(again.pages[1][1].virtual_page_count, 2u);
     EXPECT_EQ(RequestsNamed("load").size(), 1u);
 }
 
@@ -289,6 +291,21 @@ TEST_F(SdkPagesTest, AnImageDocumentAnswersItsFileAndItsSmallImage) {
     }
 }
 
+TEST_F(SdkPagesTest, AnImageWhoseDownloadFailsAnswersItsCodeNotReady) {
+    ConversionDouble::Document image;
+    image.hash = "hash-m";
+    image.type = 16;
+    image.pages = {Page(1, 100, 100, "missing.png"), Page(2, 50, 50, "missing-small.png")};
+    conversion_->AddDocument("file-m", image);
+    ASSERT_EQ(Load("file-m").code, 0);
+    const uint32_t seq = PageImage("file-m", 1);
+    ASSERT_TRUE(Eventually([&] { return recorder_.Of(5, seq).size() >= 2; }));
+    const Call failed = recorder_.Of(5, seq)[1];
+    EXPECT_LT(failed.code, 0);
+    EXPECT_EQ(failed.status, 0);
+    EXPECT_EQ(failed.source, 1);
+}
+
 TEST_F(SdkPagesTest, ACacheRecordWithEveryFileAnswersWithoutTheServiceElseItIsAsked) {
     const std::string folder = cache_->path() + "/abc";
     ASSERT_EQ(0, system(("mkdir -p " + folder).c_str()));
@@ -331,12 +348,24 @@ TEST_F(SdkPagesTest, ACacheRecordWithEveryFileAnswersWithoutTheServiceElseItIsAs
 }
 
 TEST_F(SdkPagesTest, AFinishedUploadStartsItsConversionAndEmptyArgumentsAnswerMinus2) {
+    sdk_->SetUploadSeqCache(40, "first-key");
     sdk_->SetUploadSeqCache(41, "upload-key");
+    sdk_->SetUploadSeqCache(42, "cancelled-key");
     sdk_->NotifyUploadFinish("upload-key", -109);
     sdk_->NotifyUploadFinish("other-key", 0);
     sdk_->NotifyUploadFinish("upload-key", 0);
-    ASSERT_TRUE(Eventually([&] { return RequestsNamed("convert").size() == 1; }));
-    EXPECT_EQ(RequestsNamed("convert")[0].seq, 41u);
+    // Converted once: the entry goes when its conversion starts.
+    sdk_->NotifyUploadFinish("upload-key", 0);
+    // A cancelled upload is no longer waiting for its conversion.
+    sdk_->CancelUpload(42);
+    sdk_->NotifyUploadFinish("cancelled-key", 0);
+    sdk_->NotifyUploadFinish("first-key", 0);
+    ASSERT_TRUE(Eventually([&] { return RequestsNamed("convert").size() == 2; }));
+    OnWorker([] {});
+    const auto converts = RequestsNamed("convert");
+    ASSERT_EQ(converts.size(), 2u);
+    EXPECT_EQ(converts[0].seq, 41u);
+    EXPECT_EQ(converts[1].seq, 40u);
 
     struct Case {
         int slot;
