@@ -45,6 +45,16 @@ TEST_F(SdkLifecycleTest, AFailedFetchIsTriedOnceMoreThenAnswersMinus116AndStaysU
     EXPECT_FALSE(sdk_->IsInited());
 }
 
+TEST_F(SdkLifecycleTest, NoPreferenceAddressAnswersMinus116WithoutARequest) {
+    KIVO::KivoDocsBuiltins set = sdk_test::LoopbackBuiltins(fake_->Url(""));
+    set.preference_url_test.clear();
+    KIVO::SetDocsBuiltins(set);
+    const Call answer = InitAndWait();
+    EXPECT_EQ(answer.code, -116);
+    EXPECT_EQ(RequestsOf("/pref"), 0);
+    EXPECT_FALSE(sdk_->IsInited());
+}
+
 TEST_F(SdkLifecycleTest, ADroppedConnectionCountsAsAFailedTry) {
     Route("/pref", R"([{"drop": true}, )" + Body(PreferenceBody(R"({"host":{}})")) + "]");
     const Call answer = InitAndWait();

@@ -366,6 +366,13 @@ TEST_F(SdkPagesTest, AFinishedUploadStartsItsConversionAndEmptyArgumentsAnswerMi
     ASSERT_EQ(converts.size(), 2u);
     EXPECT_EQ(converts[0].seq, 41u);
     EXPECT_EQ(converts[1].seq, 40u);
+    // An upload that ended without a key cannot convert: -2 with a zero record.
+    sdk_->SetUploadSeqCache(43, "");
+    sdk_->NotifyUploadFinish("", 0);
+    Call keyless;
+    ASSERT_TRUE(recorder_.WaitFor(2, 43, &keyless));
+    EXPECT_EQ(keyless.code, -2);
+    EXPECT_EQ(keyless.status, 0);
 
     struct Case {
         int slot;
