@@ -120,8 +120,10 @@ KivoDocsImpl::~KivoDocsImpl() {
     for (auto& slot : slots_)
         slot.Set({nullptr, nullptr});
     task_->Stop();
-    runner_.reset();
+    // The client's last answers still pass through the runner (to a stopped
+    // worker, where they are dropped).
     conversion_.reset();
+    runner_.reset();
     pdf_cache_.reset();
     data_operation_.reset();
     task_->Release();

@@ -257,8 +257,8 @@ class ConversionDouble : public KIVO::KivoDocConverManager {
         : sink_(std::move(sink)), owner_(owner) {}
     ~ConversionDouble() override { Join(); }
 
-    void Init() override {}
-    void UnInit() override {}
+    void Init() override { Record({"init"}); }
+    void UnInit() override { Record({"uninit"}); }
     void UploadDocument(uint32_t seq, int32_t, const std::string& path) override {
         Record({"upload", seq, path});
     }

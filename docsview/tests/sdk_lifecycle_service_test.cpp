@@ -129,6 +129,20 @@ TEST_F(SdkLifecycleTest, UninitFromACallbackRunsDirectly) {
     EXPECT_EQ(InitAndWait().code, 0);
 }
 
+TEST_F(SdkLifecycleTest, TheServiceClientStartsWithInitAndStopsWithUninit) {
+    auto count = [this](const std::string& what) {
+        int n = 0;
+        for (const auto& r : conversion_->Requests())
+            n += r.what == what;
+        return n;
+    };
+    ASSERT_EQ(InitAndWait().code, 0);
+    EXPECT_EQ(count("init"), 1);
+    EXPECT_EQ(count("uninit"), 0);
+    sdk_->Uninit();
+    EXPECT_EQ(count("uninit"), 1);
+}
+
 TEST_F(SdkLifecycleTest, UninitBeforeAnyInitDoesNothing) {
     sdk_->Uninit();
     EXPECT_FALSE(sdk_->IsInited());
