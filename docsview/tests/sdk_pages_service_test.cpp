@@ -306,6 +306,23 @@ TEST_F(SdkPagesTest, AnImageWhoseDownloadFailsAnswersItsCodeNotReady) {
     EXPECT_EQ(failed.source, 1);
 }
 
+TEST_F(SdkPagesTest, APageFileThatCannotBeReachedReportsTheNetworkToTheErrorSlot) {
+    ConversionDouble::Document doc = Deck("hash-n");
+    // A closed loopback port: every try fails to connect.
+    doc.pages[0].urls = {"https://127.0.0.1:1/p/sub/1.pdf"};
+    conversion_->AddDocument("file-n", doc);
+    ASSERT_EQ(Load("file-n").code, 0);
+    const uint32_t seq = PageImage("file-n", 1);
+    ASSERT_TRUE(Eventually([&] { return recorder_.Of(5, seq).size() >= 2; }));
+    EXPECT_EQ(recorder_.Of(5, seq)[1].code, -102);
+    EXPECT_EQ(recorder_.Of(5, seq)[1].status, 0);
+    Call error;
+    ASSERT_TRUE(recorder_.WaitFor(13, 0, &error));
+    EXPECT_EQ(error.code, -102);
+    EXPECT_EQ(error.text, "file-n");
+    EXPECT_EQ(error.thread, "docs_mt");
+}
+
 TEST_F(SdkPagesTest, ACacheRecordWithEveryFileAnswersWithoutTheServiceElseItIsAsked) {
     const std::string folder = cache_->path() + "/abc";
     ASSERT_EQ(0, system(("mkdir -p " + folder).c_str()));
