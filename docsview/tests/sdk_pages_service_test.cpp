@@ -185,6 +185,40 @@ TEST_F(SdkPagesTest, AMissingPageFileAnswersNotReadyThenRendersAndTheNextIsFetch
     EXPECT_EQ(RequestsOf("/p/sub/1.pdf"), 1);
 }
 
+TEST_F(SdkPagesTest, APageFileCutMidBodyResumesWithARangeAndRenders) {
+    const std::string whole = Body(files_["sub/1.pdf"]);
+    Route("/p/sub/1.pdf",
+          "[" + whole.substr(0, whole.size() - 1) + R"(, "close_mid_body": true}, )" + whole + "]");
+    conversion_->AddDocument("file-r", Deck("hash-r"));
+    ASSERT_EQ(Load("file-r").code, 0);
+    const uint32_t seq = PageImage("file-r", 1);
+    ASSERT_TRUE(Eventually([&] { return recorder_.Of(5, seq).size() >= 2; }));
+    const Call image = recorder_.Of(5, seq)[1];
+    ASSERT_EQ(image.code, 0);
+    ASSERT_EQ(image.reply.width, 200u);
+    const bool rgba = sdk_->Settings()->GetRGBARevert();
+    EXPECT_EQ(kivo_docs_testing::PixelAt(image.pixels, 200, 10, 10, rgba).r, 255);
+    EXPECT_EQ(kivo_docs_testing::PixelAt(image.pixels, 200, 10, 390, rgba).b, 255);
+    // The second request asked for the rest only.
+    KIVO::UTILS::KivoJsonParser reply(fake_->Requests().c_str());
+    KIVO::UTILS::KivoJsonParser requests = reply["requests"];
+    std::vector<std::string> ranges;
+    for (unsigned i = 0; i < requests.GetSize(); ++i) {
+        if (std::string(requests[i]["path"]) != "/p/sub/1.pdf")
+            continue;
+        std::string range;
+        KIVO::UTILS::KivoJsonParser headers = requests[i]["headers"];
+        for (unsigned h = 0; h < headers.GetSize(); ++h)
+            if (std::string(headers[h][0u]) == "Range")
+                range = std::string(headers[h][1u]);
+        ranges.push_back(range);
+    }
+    ASSERT_EQ(ranges.size(), 2u);
+    EXPECT_EQ(ranges[0], "");
+    EXPECT_EQ(ranges[1].rfind("bytes=", 0), 0u);
+    EXPECT_NE(ranges[1], "bytes=0-");
+}
+
 TEST_F(SdkPagesTest, SixQuickRequestsPushTheOldestOutOnceAndARepeatReplacesTheFirst) {
     conversion_->AddDocument("file-a", Deck("hash-a"));
     ASSERT_EQ(Load("file-a").code, 0);
