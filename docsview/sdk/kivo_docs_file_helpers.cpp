@@ -29,16 +29,26 @@ kivo::strutf8 ToKivo(const std::string& text) {
 
 const std::map<std::string, int32_t>& ExtensionTable() {
     static const std::map<std::string, int32_t> table = {
-        {".pptx", kDocsTypePresentation}, {".ppt", kDocsTypePresentation},
-        {".docx", kDocsTypeWordProcessor}, {".doc", kDocsTypeWordProcessor},
-        {".xlsx", kDocsTypeSpreadsheet},  {".xls", kDocsTypeSpreadsheet},
-        {".pdf", kDocsTypePdf},           {".png", kDocsTypeImage},
-        {".jpeg", kDocsTypeImage},        {".jpg", kDocsTypeImage},
-        {".bmp", kDocsTypeImage},         {".txt", kDocsTypeText},
-        {".md", kDocsTypeText},           {".c", kDocsTypeText},
-        {".cpp", kDocsTypeText},          {".h", kDocsTypeText},
-        {".hpp", kDocsTypeText},          {".py", kDocsTypeText},
-        {".js", kDocsTypeText},           {".xml", kDocsTypeText},
+        {".pptx", kDocsTypePresentation},
+        {".ppt", kDocsTypePresentation},
+        {".docx", kDocsTypeWordProcessor},
+        {".doc", kDocsTypeWordProcessor},
+        {".xlsx", kDocsTypeSpreadsheet},
+        {".xls", kDocsTypeSpreadsheet},
+        {".pdf", kDocsTypePdf},
+        {".png", kDocsTypeImage},
+        {".jpeg", kDocsTypeImage},
+        {".jpg", kDocsTypeImage},
+        {".bmp", kDocsTypeImage},
+        {".txt", kDocsTypeText},
+        {".md", kDocsTypeText},
+        {".c", kDocsTypeText},
+        {".cpp", kDocsTypeText},
+        {".h", kDocsTypeText},
+        {".hpp", kDocsTypeText},
+        {".py", kDocsTypeText},
+        {".js", kDocsTypeText},
+        {".xml", kDocsTypeText},
     };
     return table;
 }
@@ -157,12 +167,12 @@ bool DecyptFile(unsigned char* buffer,
     const uint32_t head = info ? static_cast<uint32_t>(info->encrypt_len) : 0;
     static const unsigned char kZeroIV[16] = {};
     std::vector<char> plain(head);
-    const bool ok = buffer && head > 0 && head <= length && head % 16 == 0 && key.size() == 16 &&
-                    UTILS::kivo_aes_decrypt_cbc(
-                        reinterpret_cast<const char*>(buffer), head, plain.data(),
-                        reinterpret_cast<const unsigned char*>(key.c_str()), key.size(),
-                        iv.size() == 16 ? reinterpret_cast<const unsigned char*>(iv.c_str())
-                                        : kZeroIV) == 1;
+    const bool ok =
+        buffer && head > 0 && head <= length && head % 16 == 0 && key.size() == 16 &&
+        UTILS::kivo_aes_decrypt_cbc(
+            reinterpret_cast<const char*>(buffer), head, plain.data(),
+            reinterpret_cast<const unsigned char*>(key.c_str()), key.size(),
+            iv.size() == 16 ? reinterpret_cast<const unsigned char*>(iv.c_str()) : kZeroIV) == 1;
     if (!ok) {
         KIVO_DOCS_LOG(1, "KEY_LOCAL", "Decrypt file failed!");
         return false;
@@ -189,7 +199,8 @@ kivo::strutf8 GetBaseUrl(const kivo::strutf8& url) {
     }
     const size_t start = scheme + 3;
     const size_t end = text.find('/', start);
-    std::string host = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string host =
+        text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     const size_t colon = host.find(':');
     if (colon != std::string::npos)
         host = host.substr(0, colon);

@@ -94,16 +94,12 @@ void KivoLogUploaderInit(const std::shared_ptr<LOGGER::KivoLogUploader>& uploade
                          const std::string& appIdText) {
     uploader->Init(appIdText, DocsBuiltins()->log_upload_app_sign, "KivoDocs", KivoDocsVersion());
     uploader->AddModules({kKivoDocsLogModule});
-    uploader->SetFilePathCallback(
-        [appIdText](const std::shared_ptr<LOGGER::KivoLogUploadPkg>&, const void*) {
-            return appIdText;
-        },
-        nullptr);
-    uploader->SetExtraInfoCallback(
-        [](const std::shared_ptr<LOGGER::KivoLogUploadPkg>&, const void*) {
-            return std::string("Logs of KivoDocs");
-        },
-        nullptr);
+    uploader->SetFilePathCallback([appIdText](const std::shared_ptr<LOGGER::KivoLogUploadPkg>&,
+                                              const void*) { return appIdText; },
+                                  nullptr);
+    uploader->SetExtraInfoCallback([](const std::shared_ptr<LOGGER::KivoLogUploadPkg>&,
+                                      const void*) { return std::string("Logs of KivoDocs"); },
+                                   nullptr);
 }
 
 void KivoLogUpload(uint32_t, const std::string& appIdText) {

@@ -2,6 +2,8 @@
 
 namespace KIVO {
 
-const char* KivoDocsVersion() { return "1.0.0"; }
+const char* KivoDocsVersion() {
+    return "1.0.0";
+}
 
 }  // namespace KIVO

@@ -132,14 +132,7 @@ class PageFetchTest : public transfer_test::TransferTest, public KIVO::KivoPdfCa
             cache_.SetCachePdf(hash, "deck.pdf", 8, 2, pages, virtual_pages);
         });
     }
-    int RequestsOf(const std::string& path) {
-        KIVO::UTILS::KivoJsonParser reply(fake_->Requests().c_str());
-        KIVO::UTILS::KivoJsonParser requests = reply["requests"];
-        int count = 0;
-        for (unsigned i = 0; i < requests.GetSize(); ++i)
-            count += std::string(requests[i]["path"]) == path;
-        return count;
-    }
+    int RequestsOf(const std::string& path) { return transfer_test::RequestsOf(*fake_, path); }
 
     std::map<std::string, std::string> files_;
     KIVO::UTILS::CKivoQueueRunner runner_;

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/json/kivo_json_parser.h"
 #include "base/task/kivo_task.h"
 #include "connection/dns/kivo_connection_dns.h"
 #include "connection/http/kivo_connection_http.h"
@@ -98,6 +99,16 @@ inline std::string ReadAll(const std::string& path) {
 inline bool Exists(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0;
+}
+
+// How many requests of `path` the fake has seen.
+inline int RequestsOf(kivo::testing::DocService& fake, const std::string& path) {
+    KIVO::UTILS::KivoJsonParser reply(fake.Requests().c_str());
+    KIVO::UTILS::KivoJsonParser requests = reply["requests"];
+    int count = 0;
+    for (unsigned i = 0; i < requests.GetSize(); ++i)
+        count += std::string(requests[i]["path"]) == path;
+    return count;
 }
 
 // Polls a condition that no event marks, up to `seconds`.
