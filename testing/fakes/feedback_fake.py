@@ -16,21 +16,31 @@ Authorization and x-oss-security-token in this order, and the signature
 recomputed with HMAC-SHA1 under the secret. Answers 200, or 403 on a bad
 request.
 
+The document library's authorisation is a plain JSON POST to
+"/crash_report/auth" (once "docs_sign" is set): the fake checks its sign,
+md5hex(app_sign + "2" + timestamp + "10000" + app_name + app_version +
+file_path + file_name), records "sign_ok" and answers the path's reply
+(ret.code 10001 for a wrong sign), enciphered as for the others.
+
 Commands (beside those of fakelib/http.py):
+  {"cmd": "docs_sign", "app_sign": s}
   {"cmd": "reply", "path": "/crash_report/auth", "json": {...}, "plain": false,
    "status": 200, "raw": "text sent as it is", "delay_ms": 0}
   {"cmd": "oss", "bucket": b, "object": o, "id": i, "secret": s, "token": t}
   {"cmd": "decrypted"} -> {"bodies": [{"path": p, "json": {...} | null, "error": text}]}
   {"cmd": "puts"} -> {"puts": [{"path": p, "ok": bool, "reason": text, "size": n,
-                                "headers": [[name, value]...], "host": h}]}
+                                "headers": [[name, value]...], "host": h,
+                                "entries": [[name, size, base64 (up to 64 KiB)]...] | null}]}
 """
 import argparse
 import base64
 import email.utils
 import hashlib
 import hmac
+import io
 import json
 import threading
+import zipfile
 
 
 from fakelib.body_crypto import BodyCipher
@@ -50,6 +60,7 @@ class FeedbackFake:
         self.puts = []
         self.replies = {path: {"json": {"ret": {"code": 0}}} for path in ENCRYPTED_PATHS}
         self.oss = None
+        self.docs_app_sign = None
         self.http = FakeHttp(host, tls_context)
         for path in ENCRYPTED_PATHS:
             self.http.add_handler(path, self._encrypted_post)
@@ -66,13 +77,18 @@ class FeedbackFake:
             envelope = json.loads(request.body.decode())
             if request.method != "POST":
                 raise ValueError("method %s" % request.method)
-            if not isinstance(envelope, dict) or list(envelope.keys()) != ["s"]:
-                raise ValueError("body is not exactly {\"s\": ...}")
-            hex_text = envelope["s"]
-            if hex_text != hex_text.lower():
-                raise ValueError("hex is not lower case")
-            record["json"] = json.loads(self.decrypt(hex_text))
-            record["order"] = list(record["json"].keys())
+            if self._is_docs_auth(request, envelope):
+                record["json"] = envelope
+                record["order"] = list(envelope.keys())
+                record["sign_ok"] = self._docs_sign_ok(envelope)
+            else:
+                if not isinstance(envelope, dict) or list(envelope.keys()) != ["s"]:
+                    raise ValueError("body is not exactly {\"s\": ...}")
+                hex_text = envelope["s"]
+                if hex_text != hex_text.lower():
+                    raise ValueError("hex is not lower case")
+                record["json"] = json.loads(self.decrypt(hex_text))
+                record["order"] = list(record["json"].keys())
         except Exception as error:  # recorded for the test to see
             record["error"] = "%s: %s" % (type(error).__name__, error)
         with self.lock:
@@ -80,12 +96,24 @@ class FeedbackFake:
             reply = dict(self.replies.get(request.path, {}))
         if record["error"]:
             return {"status": 400, "body": record["error"]}
+        if record.get("sign_ok") is False:
+            reply = {"json": {"ret": {"code": 10001, "msg": "bad sign"}}}
         delay = reply.get("delay_ms", 0)
         if "raw" in reply:
             return {"status": reply.get("status", 200), "body": reply["raw"], "delay_ms": delay}
         text = json.dumps(reply.get("json", {}))
         body = text if reply.get("plain") else json.dumps({"s": self.encrypt(text)})
         return {"status": reply.get("status", 200), "body": body, "delay_ms": delay}
+
+    def _is_docs_auth(self, request, envelope):
+        return (self.docs_app_sign is not None and request.path == "/crash_report/auth"
+                and isinstance(envelope, dict) and list(envelope.keys()) != ["s"])
+
+    def _docs_sign_ok(self, body):
+        text = "%s2%s10000%s%s%s%s" % (self.docs_app_sign, body.get("timestamp"),
+                                       body.get("app_name"), body.get("app_version"),
+                                       body.get("file_path"), body.get("file_name"))
+        return hashlib.md5(text.encode()).hexdigest() == body.get("sign")
 
     def _put(self, request):
         oss = self.oss
@@ -123,14 +151,30 @@ class FeedbackFake:
             record["ok"] = True
         except Exception as error:
             record["reason"] = "%s: %s" % (type(error).__name__, error)
+        record["entries"] = self._zip_entries(request.body)
         with self.lock:
             self.puts.append(record)
         return {"status": 200 if record["ok"] else 403, "body": ""}
+
+    @staticmethod
+    def _zip_entries(body):
+        """[name, size, base64 of small contents] of a zip body, in zip order."""
+        try:
+            with zipfile.ZipFile(io.BytesIO(body)) as archive:
+                entries = []
+                for info in archive.infolist():
+                    data = archive.read(info) if info.file_size <= 65536 else b""
+                    entries.append([info.filename, info.file_size,
+                                    base64.b64encode(data).decode()])
+                return entries
+        except zipfile.BadZipFile:
+            return None
 
     def register_commands(self, control):
         self.http.register_commands(control)
         control.on("reply", self._set_reply)
         control.on("oss", self._set_oss)
+        control.on("docs_sign", self._set_docs_sign)
         control.on("decrypted", lambda c: {"bodies": self._copy(self.bodies)})
         control.on("puts", lambda c: {"puts": self._copy(self.puts)})
 
@@ -141,6 +185,10 @@ class FeedbackFake:
     def _set_reply(self, command):
         with self.lock:
             self.replies[command["path"]] = command
+
+    def _set_docs_sign(self, command):
+        with self.lock:
+            self.docs_app_sign = command["app_sign"]
 
     def _set_oss(self, command):
         self.oss = {"bucket": command["bucket"], "object": command["object"],

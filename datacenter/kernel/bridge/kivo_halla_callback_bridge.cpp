@@ -2,6 +2,9 @@
 
 namespace KIVO {
 
+KivoHallaCallbackBridge::KivoHallaCallbackBridge(int slotCount)
+    : slots_(static_cast<size_t>(slotCount > 0 ? slotCount : 0)) {}
+
 KivoHallaCallbackBridge::~KivoHallaCallbackBridge() {
     Clear();
 }

@@ -1,13 +1,15 @@
 // The plain C callbacks the host registers for events that are not API
-// results, each with the host's user context, in 98 numbered slots.
+// results, each with the host's user context, in numbered slots (98 for this
+// library; a library that carries its own copy chooses its count).
 //
 // Threads: any thread registers or reads; one recursive mutex guards the
 // slots. Read function and context together (GetCallback) so a concurrent
 // registration never pairs a new function with an old context. Indexes
-// outside 0..97 are ignored on write and read as empty.
+// outside 0..count-1 are ignored on write and read as empty.
 #pragma once
 
 #include <mutex>
+#include <vector>
 
 #include "datacenter/kernel/bridge/kivo_halla_callback_index.h"
 
@@ -20,7 +22,7 @@ struct KivoHallaCallbackSlot {
 
 class KivoHallaCallbackBridge {
   public:
-    KivoHallaCallbackBridge() = default;
+    explicit KivoHallaCallbackBridge(int slotCount = kKivoHallaCallbackCount);
     KivoHallaCallbackBridge(const KivoHallaCallbackBridge&) = delete;
     KivoHallaCallbackBridge& operator=(const KivoHallaCallbackBridge&) = delete;
     ~KivoHallaCallbackBridge();
@@ -31,12 +33,13 @@ class KivoHallaCallbackBridge {
     void* GetCallbackFunc(int index) const;
     void* GetUserContext(int index) const;
     void Clear();
+    int SlotCount() const { return static_cast<int>(slots_.size()); }
 
   private:
-    static bool InRange(int index) { return index >= 0 && index < kKivoHallaCallbackCount; }
+    bool InRange(int index) const { return index >= 0 && index < SlotCount(); }
 
     mutable std::recursive_mutex mutex_;
-    KivoHallaCallbackSlot slots_[kKivoHallaCallbackCount];
+    std::vector<KivoHallaCallbackSlot> slots_;
 };
 
 }  // namespace KIVO

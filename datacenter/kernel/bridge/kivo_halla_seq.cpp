@@ -14,9 +14,18 @@ namespace {
 std::atomic<uint32_t> g_seq{0};
 std::once_flag g_seq_seeded;
 
+// A library that carries its own copy of this counter (built with
+// KIVO_SEQ_COUNTS_FROM_ONE) numbers its requests from 1.
+#ifdef KIVO_SEQ_COUNTS_FROM_ONE
+constexpr bool kSeedFromClock = false;
+#else
+constexpr bool kSeedFromClock = true;
+#endif
+
 void SeedOnce() {
     std::call_once(g_seq_seeded, [] {
-        g_seq.store(static_cast<uint32_t>(time(nullptr) % 4095), std::memory_order_relaxed);
+        if (kSeedFromClock)
+            g_seq.store(static_cast<uint32_t>(time(nullptr) % 4095), std::memory_order_relaxed);
     });
 }
 

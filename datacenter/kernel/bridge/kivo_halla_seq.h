@@ -1,7 +1,8 @@
 // The process-wide request sequence numbers and small identity helpers.
 //
 // GetNextSeq: any thread; one atomic add. Seeded once per process with the
-// wall-clock seconds modulo 4095, so the first seq lies in 1..4095. 0 means
+// wall-clock seconds modulo 4095, so the first seq lies in 1..4095 (a copy
+// built with KIVO_SEQ_COUNTS_FROM_ONE starts at 1). 0 means
 // "refused" across the system, so the counter skips it when it wraps.
 #pragma once
 

@@ -12,36 +12,9 @@
 #include "datacenter/kernel/upload/kivo_halla_upload.h"
 #include "datacenter/kernel/upload/upload_log.h"
 #include "datacenter/kernel/upload/upload_text_rules.h"
+#include "datacenter/kernel/upload/upload_zip_entries.h"
 
 namespace KIVO {
-namespace {
-
-std::string LocalTimeString() {
-    time_t now = time(nullptr);
-    struct tm local {};
-    localtime_r(&now, &local);
-    char text[32];
-    strftime(text, sizeof(text), "%Y%m%d%H%M%S", &local);
-    return text;
-}
-
-// An entry with an all-zero date and no attributes, extra fields or comment.
-bool OpenEntry(zipFile zip, const std::string& name) {
-    zip_fileinfo info;
-    memset(&info, 0, sizeof(info));
-    return zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                               Z_DEFLATED, Z_DEFAULT_COMPRESSION) == ZIP_OK;
-}
-
-bool FileSize(const std::string& path, uint64_t* size) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    *size = static_cast<uint64_t>(st.st_size);
-    return true;
-}
-
-}  // namespace
 
 std::string KivoHallaUpload::MakeZipName(const std::shared_ptr<UploadParam>& param) {
     if (!param->zip_name.empty())
@@ -51,7 +24,7 @@ std::string KivoHallaUpload::MakeZipName(const std::shared_ptr<UploadParam>& par
     if (param->type == kUploadTypeAndroidCrash)
         platform += "_" + param->add_to_name;
     const char* env = settings.test_env ? "test" : settings.alpha_env ? "alpha" : "online";
-    param->zip_name = LocalTimeString() + "_" + platform + "_" + param->app_name + "_" +
+    param->zip_name = UPLOAD::LocalTimeStamp(time(nullptr)) + "_" + platform + "_" + param->app_name + "_" +
                       param->app_version + "_" +
                       (param->con_token_id.empty() ? std::string("0") : param->con_token_id) + "_" +
                       param->user_id + "_" + env;
@@ -73,7 +46,7 @@ bool KivoHallaUpload::MakeZip(const std::shared_ptr<UploadParam>& param) {
     param->zip_path = path;
 
     uint64_t size = 0;
-    bool exists = FileSize(path, &size);
+    bool exists = UPLOAD::RegularFileSize(path, &size);
     uint64_t limit = static_cast<uint64_t>(settings.upload_max_size_mib) * 1048576ull;
     if (exists && size > 0 && size <= limit)
         return true;
@@ -119,25 +92,18 @@ void KivoHallaUpload::WriteFileInZip(const std::string& path,
     if (!prefix.empty())
         entry = prefix + "_" + entry;
 
-    FILE* file = fopen(path.c_str(), "rb");
     uint64_t size = 0;
-    if (!file || !FileSize(path, &size) || size < 1 || size > kUploadMaxFileBytes) {
-        UPLOAD_ERROR("%s, path = %s, zip size = %llu", "WriteFileInZip", path.c_str(),
-                     static_cast<unsigned long long>(size));
-        if (file)
-            fclose(file);
-        return;
+    switch (UPLOAD::WriteFileEntry(zip, path, entry, kUploadMaxFileBytes, &size)) {
+        case UPLOAD::ZipFileResult::kAdded:
+            break;
+        case UPLOAD::ZipFileResult::kUnreadable:
+            UPLOAD_ERROR("%s, path = %s, zip size = %llu", "WriteFileInZip", path.c_str(),
+                         static_cast<unsigned long long>(size));
+            break;
+        case UPLOAD::ZipFileResult::kEntryFailed:
+            UPLOAD_ERROR("%s, zipOpenNewFileInZip error", "WriteFileInZip");
+            break;
     }
-    if (!OpenEntry(zip, entry)) {
-        UPLOAD_ERROR("%s, zipOpenNewFileInZip error", "WriteFileInZip");
-        fclose(file);
-        return;
-    }
-    std::string content(static_cast<size_t>(size), '\0');
-    size_t got = fread(&content[0], 1, content.size(), file);
-    fclose(file);
-    zipWriteInFileInZip(zip, content.data(), static_cast<unsigned>(got));
-    zipCloseFileInZip(zip);
 }
 
 std::string KivoHallaUpload::MakeSysteminfoText(const std::string& error_content) {
@@ -161,12 +127,8 @@ std::string KivoHallaUpload::MakeSysteminfoText(const std::string& error_content
 void KivoHallaUpload::WriteSysteminfoInZip(zipFile zip, const std::string& error_content) {
     std::string text = MakeSysteminfoText(error_content);
     UPLOAD_INFO("%s : %s", "WriteSysteminfoInZip", text.c_str());
-    if (!OpenEntry(zip, "systeminfo.txt")) {
+    if (!UPLOAD::WriteBufferEntry(zip, "systeminfo.txt", text))
         UPLOAD_ERROR("%s, add new file systeminfo.txt failed.", "WriteSysteminfoInZip");
-        return;
-    }
-    zipWriteInFileInZip(zip, text.data(), static_cast<unsigned>(text.size()));
-    zipCloseFileInZip(zip);
 }
 
 }  // namespace KIVO
