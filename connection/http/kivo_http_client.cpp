@@ -484,9 +484,16 @@ size_t HttpClient::WriteFile(char* data, size_t size, size_t count, void* self) 
         return 0;
     }
     const size_t n = size * count;
+    const long status = client->GetResponseCode();
+    if (status < 200 || status > 299) {
+        // An error page is no part of the file: a resumed download would
+        // otherwise carry it into the next try.
+        client->body_text_.append(data, n);
+        return n;
+    }
     if (!client->resume_checked_) {
         client->resume_checked_ = true;
-        if (client->resume_offset_ != 0 && client->GetResponseCode() == 200) {
+        if (client->resume_offset_ != 0 && status == 200) {
             // The server sent the whole file: start it again instead of appending.
             fflush(client->file_);
             if (ftruncate(fileno(client->file_), 0) != 0) {

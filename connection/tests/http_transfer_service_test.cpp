@@ -72,6 +72,17 @@ TEST_F(HttpTransferTest, ServerIgnoringRangeRestartsTheFileInsteadOfCorruptingIt
     EXPECT_EQ(whole, ReadFile(path));
 }
 
+TEST_F(HttpTransferTest, ErrorPagesNeverLandInTheDownloadedFile) {
+    fake_.Route("/missing", R"({"status":404,"body":"no such page"})");
+    const std::string path = folder_ + "/kept.bin";
+    WriteFile(path, "first half");
+    auto context = Run(DownloadBuilder(fake_.Url("/missing"), path), Tries(2));
+    ASSERT_TRUE(context);
+    EXPECT_EQ(1300404u, context->error);
+    // The part downloaded before stays as it was, for the next try to resume.
+    EXPECT_EQ("first half", ReadFile(path));
+}
+
 TEST_F(HttpTransferTest, FreshDownloadReportsProgressThatNeverGoesBack) {
     const std::string whole = Pattern(400000);
     fake_.Route("/big", R"({"status":200,"body":")" + whole + R"("})");

@@ -11,10 +11,7 @@ Encrypted POSTs ("/crash_report/auth", "/crash_report/create",
 "/misc/client_report") must carry exactly {"s": lower-case hex of
 AES-128-CBC-PKCS#7(json)}; the fake decrypts and records them and answers
 the reply set for the path (encrypted unless "plain" is set). The object
-store PUT of "/<object>" is checked: the four headers Date, Content-Type,
-Authorization and x-oss-security-token in this order, and the signature
-recomputed with HMAC-SHA1 under the secret. Answers 200, or 403 on a bad
-request.
+store PUT of "/<object>" is checked as fakelib/object_store.py says.
 
 The document library's authorisation is a plain JSON POST to
 "/crash_report/auth" (once "docs_sign" is set): the fake checks its sign,
@@ -34,9 +31,7 @@ Commands (beside those of fakelib/http.py):
 """
 import argparse
 import base64
-import email.utils
 import hashlib
-import hmac
 import io
 import json
 import threading
@@ -46,10 +41,10 @@ import zipfile
 from fakelib.body_crypto import BodyCipher
 from fakelib.control import ControlChannel
 from fakelib.http import FakeHttp
+from fakelib.object_store import ObjectStore
 from fakelib.tls import make_server_context
 
 ENCRYPTED_PATHS = ["/crash_report/auth", "/crash_report/create", "/misc/client_report"]
-OSS_HEADERS = ["date", "content-type", "authorization", "x-oss-security-token"]
 
 
 class FeedbackFake:
@@ -57,10 +52,9 @@ class FeedbackFake:
         self.cipher = BodyCipher(key, iv)
         self.lock = threading.Lock()
         self.bodies = []
-        self.puts = []
         self.replies = {path: {"json": {"ret": {"code": 0}}} for path in ENCRYPTED_PATHS}
-        self.oss = None
         self.docs_app_sign = None
+        self.store = ObjectStore(annotate=self._zip_entries_of)
         self.http = FakeHttp(host, tls_context)
         for path in ENCRYPTED_PATHS:
             self.http.add_handler(path, self._encrypted_post)
@@ -115,46 +109,8 @@ class FeedbackFake:
                                        body.get("file_path"), body.get("file_name"))
         return hashlib.md5(text.encode()).hexdigest() == body.get("sign")
 
-    def _put(self, request):
-        oss = self.oss
-        names = [name.lower() for name, _ in request.headers]
-        record = {"path": request.path, "ok": False, "reason": "", "size": len(request.body),
-                  "headers": request.headers, "host": request.header("Host") or "",
-                  "sha1": hashlib.sha1(request.body).hexdigest()}
-        try:
-            if request.method != "PUT":
-                raise ValueError("method %s" % request.method)
-            positions = []
-            for name in OSS_HEADERS:
-                if name not in names:
-                    raise ValueError("missing header %s" % name)
-                positions.append(names.index(name))
-            if positions != sorted(positions):
-                raise ValueError("headers out of order: %s" % names)
-            date = request.header("Date")
-            if email.utils.parsedate_to_datetime(date) is None or not date.endswith(" GMT"):
-                raise ValueError("bad date %r" % date)
-            if request.header("Content-Type") != "application/x-www-form-urlencoded":
-                raise ValueError("bad content type")
-            token = request.header("x-oss-security-token")
-            if token != oss["token"]:
-                raise ValueError("bad security token")
-            expected_host = "%s.%s" % (oss["bucket"], oss["end_point"])
-            if request.header("Host") not in (expected_host, expected_host.split(":")[0]):
-                raise ValueError("bad host %s" % request.header("Host"))
-            to_sign = "PUT\n\napplication/x-www-form-urlencoded\n%s\nx-oss-security-token:%s\n/%s/%s" % (
-                date, token, oss["bucket"], oss["object"])
-            mac = hmac.new(oss["secret"].encode(), to_sign.encode(), hashlib.sha1).digest()
-            expected = "OSS %s:%s" % (oss["id"], base64.b64encode(mac).decode())
-            if request.header("Authorization") != expected:
-                raise ValueError("bad signature")
-            record["ok"] = True
-        except Exception as error:
-            record["reason"] = "%s: %s" % (type(error).__name__, error)
+    def _zip_entries_of(self, request, record):
         record["entries"] = self._zip_entries(request.body)
-        with self.lock:
-            self.puts.append(record)
-        return {"status": 200 if record["ok"] else 403, "body": ""}
 
     @staticmethod
     def _zip_entries(body):
@@ -176,7 +132,7 @@ class FeedbackFake:
         control.on("oss", self._set_oss)
         control.on("docs_sign", self._set_docs_sign)
         control.on("decrypted", lambda c: {"bodies": self._copy(self.bodies)})
-        control.on("puts", lambda c: {"puts": self._copy(self.puts)})
+        control.on("puts", lambda c: {"puts": self.store.puts()})
 
     def _copy(self, items):
         with self.lock:
@@ -191,10 +147,7 @@ class FeedbackFake:
             self.docs_app_sign = command["app_sign"]
 
     def _set_oss(self, command):
-        self.oss = {"bucket": command["bucket"], "object": command["object"],
-                    "id": command["id"], "secret": command["secret"],
-                    "token": command["token"], "end_point": command["end_point"]}
-        self.http.add_handler("/" + command["object"], self._put)
+        self.http.add_handler(self.store.configure(command), self.store.put)
 
 
 def main():

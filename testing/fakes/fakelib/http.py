@@ -208,6 +208,14 @@ class FakeHttp:
         with self._lock:
             self._routes[path] = list(behaviour) if isinstance(behaviour, list) else [behaviour]
 
+    def take_route(self, path):
+        """The next behaviour of a route set by set_route (None without one)."""
+        with self._lock:
+            queue = self._routes.get(path)
+            if not queue:
+                return None
+            return queue.pop(0) if len(queue) > 1 else queue[0]
+
     def record(self, request):
         with self._lock:
             self._requests.append(request)
