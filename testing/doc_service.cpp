@@ -62,9 +62,10 @@ std::string DocService::Release(const std::string& group) {
     return service_.Call("{\"cmd\":\"release\",\"group\":" + Quoted(group) + "}");
 }
 
-std::string DocService::Sfs(const std::string& path, int status) {
+std::string DocService::Sfs(const std::string& path, int status, int delay_ms) {
     return service_.Call("{\"cmd\":\"sfs\",\"path\":" + Quoted(path) +
-                         ",\"status\":" + std::to_string(status) + "}");
+                         ",\"status\":" + std::to_string(status) +
+                         ",\"delay_ms\":" + std::to_string(delay_ms) + "}");
 }
 
 std::string DocService::Uploads() { return service_.Call("{\"cmd\":\"uploads\"}"); }
@@ -74,11 +75,13 @@ std::string DocService::Oss(const std::string& bucket,
                             const std::string& id,
                             const std::string& secret,
                             const std::string& token,
-                            const std::string& end_point) {
+                            const std::string& end_point,
+                            int delay_ms) {
     return service_.Call("{\"cmd\":\"oss\",\"bucket\":" + Quoted(bucket) +
                          ",\"object\":" + Quoted(object) + ",\"id\":" + Quoted(id) +
                          ",\"secret\":" + Quoted(secret) + ",\"token\":" + Quoted(token) +
-                         ",\"end_point\":" + Quoted(end_point) + "}");
+                         ",\"end_point\":" + Quoted(end_point) +
+                         ",\"delay_ms\":" + std::to_string(delay_ms) + "}");
 }
 
 std::string DocService::Puts() { return service_.Call("{\"cmd\":\"puts\"}"); }

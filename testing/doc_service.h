@@ -41,11 +41,11 @@ class DocService {
     int Waiting();
     int Arrived();
     std::string Release(const std::string& group = "");
-    std::string Sfs(const std::string& path, int status);
+    std::string Sfs(const std::string& path, int status, int delay_ms = 0);
     std::string Uploads();
     std::string Oss(const std::string& bucket, const std::string& object, const std::string& id,
                     const std::string& secret, const std::string& token,
-                    const std::string& end_point);
+                    const std::string& end_point, int delay_ms = 0);
     std::string Puts();
     std::string Requests();
     std::string Call(const std::string& command) { return service_.Call(command); }

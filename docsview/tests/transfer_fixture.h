@@ -22,6 +22,7 @@
 #include "connection/dns/kivo_connection_dns.h"
 #include "connection/http/kivo_connection_http.h"
 #include "connection/pool/kivo_connection_thread_pool.h"
+#include "docsview/sdk/kivo_docs_builtins.h"
 #include "docsview/sdk/kivo_docs_cache_directory.h"
 #include "docsview/transfer/kivo_task_manager.h"
 #include "testing/doc_service.h"
@@ -30,9 +31,6 @@
 
 namespace transfer_test {
 
-// The general body key of the file store's "req" part in these tests.
-constexpr const char* kBodyKey = "0123456789abcdef";
-constexpr const char* kBodyIv = "fedcba9876543210";
 // Host names of the fake, answered by the name-service stand-in.
 constexpr const char* kFilesHost = "files.docs.test";
 
@@ -148,8 +146,10 @@ class TransferTest : public ::testing::Test {
 
     void StartFake(const std::string& tls_folder, std::vector<std::string> hosts = {}) {
         kivo::testing::DocService::Options options;
-        options.key = kBodyKey;
-        options.iv = kBodyIv;
+        // The file store decrypts "req" with the library's general body key.
+        auto builtins = KIVO::DocsBuiltins();
+        options.key = builtins->body_key_head + builtins->body_key_tail;
+        options.iv = builtins->body_iv_head + builtins->body_iv_tail;
         options.tls_folder = tls_folder;
         options.tls_hosts = std::move(hosts);
         fake_ = std::make_unique<kivo::testing::DocService>(options);

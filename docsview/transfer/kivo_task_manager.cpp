@@ -7,6 +7,8 @@
 #include "docsview/transfer/kivo_download_pool.h"
 #include "docsview/transfer/kivo_download_runner.h"
 #include "docsview/transfer/kivo_transfer_log.h"
+#include "docsview/transfer/kivo_upload_pool.h"
+#include "docsview/transfer/kivo_upload_task.h"
 
 namespace KIVO {
 namespace {
@@ -69,12 +71,15 @@ void TaskManager::UnInit() {
         was_initialised = initialised_;
         if (initialised_) {
             download_pool_ = nullptr;
+            upload_pool_ = nullptr;
             initialised_ = false;
         }
         dropped.swap(downloads_);
     }
-    if (was_initialised)
+    if (was_initialised) {
         DownloadThread::ReleaseDownloadThread();
+        UploadThread::ReleaseUploadThread();
+    }
 }
 
 int32_t TaskManager::GetHighestPriority() {
@@ -380,6 +385,100 @@ int TaskManager::DownloadState(const std::string& key) const {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = downloads_.find(key);
     return it == downloads_.end() || !it->second ? -1 : static_cast<int>(it->second->State());
+}
+
+}  // namespace KIVO
+
+namespace KIVO {
+
+int TaskManager::Upload(const KivoOSSInfo& info,
+                        const std::string& local_path,
+                        const std::string& upload_key,
+                        uint32_t request_seq,
+                        UploadProgressCallback progress) {
+    Init();
+    return AddUpload(
+        std::make_shared<OSSUploadTask>(context_, info, local_path, upload_key, request_seq),
+        std::move(progress));
+}
+
+int TaskManager::Upload(const KivoSFSInfo& info,
+                        const std::string& local_path,
+                        const std::string& upload_key,
+                        uint32_t request_seq,
+                        UploadProgressCallback progress) {
+    Init();
+    return AddUpload(
+        std::make_shared<SFSUploadTask>(context_, info, local_path, upload_key, request_seq),
+        std::move(progress));
+}
+
+int TaskManager::AddUpload(const std::shared_ptr<BaseUploadTask>& task,
+                           UploadProgressCallback progress) {
+    task->SetProgressCallback(std::move(progress));
+    if (uploads_.count(task->UploadKey()) != 0) {
+        KIVO_TRANSFER_LOG(3, kLogTagUpload, "already have same file uploading");
+        return kDocsUploadDuplicate;
+    }
+    return AddUploadTask(task) ? kDocsTransferOk : kDocsUploadFailed;
+}
+
+bool TaskManager::AddUploadTask(const std::shared_ptr<BaseUploadTask>& task) {
+    if (!task || uploads_.count(task->UploadKey()) != 0) {
+        KIVO_TRANSFER_LOG(3, kLogTagUpload, "already have same file uploading");
+        return false;
+    }
+    UploadThread* pool = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!upload_pool_)
+            upload_pool_ = UploadThread::DefaultUploadThread();
+        pool = upload_pool_;
+        uploads_[task->UploadKey()] = task;
+        if (pool->Commit(task))
+            return true;
+    }
+    // A stopping pool takes nothing: the upload ends here, nothing left behind.
+    uploads_.erase(task->UploadKey());
+    return false;
+}
+
+bool TaskManager::CancelUpload(const std::string& upload_key) {
+    auto it = uploads_.find(upload_key);
+    if (it == uploads_.end())
+        return false;
+    it->second->Cancel();
+    return true;
+}
+
+bool TaskManager::HasUpload(const std::string& upload_key) const {
+    return uploads_.count(upload_key) != 0;
+}
+
+void TaskManager::NotifyUploadFinsh(bool success,
+                                    const std::string&,
+                                    const std::string& upload_key,
+                                    uint32_t request_seq,
+                                    bool notify) {
+    const TransferEnv& env = context_->env;
+    if (notify) {
+        if (env.upload_finished)
+            env.upload_finished(upload_key, success ? kDocsTransferOk : kDocsUploadFailed);
+        if (!success && env.upload_task_remove)
+            env.upload_task_remove(request_seq);
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (upload_pool_)
+            upload_pool_->NotifyUploadFinsh();
+    }
+    auto remove = [this, upload_key] { uploads_.erase(upload_key); };
+    if (!env.main_task || queue_runner_.post_job(remove, env.main_task) == 0)
+        remove();
+}
+
+void TaskManager::RunOnMain(const std::function<void()>& job) {
+    queue_runner_.run_job(job, context_->env.main_task);
 }
 
 }  // namespace KIVO

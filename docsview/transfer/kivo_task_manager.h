@@ -30,7 +30,11 @@
 namespace KIVO {
 
 class BaseDownloadRunner;
+class BaseUploadTask;
 class DownloadThread;
+class UploadThread;
+struct KivoOSSInfo;
+struct KivoSFSInfo;
 
 class TaskManager {
   public:
@@ -86,6 +90,31 @@ class TaskManager {
     // The state of the runner of a key (file id + file name), -1 without one.
     int DownloadState(const std::string& key) const;
 
+    // Uploads, on "docs_mt": 0 queued, -119 for a key already uploading,
+    // -109 when the pool refused the task.
+    int Upload(const KivoOSSInfo& info,
+               const std::string& local_path,
+               const std::string& upload_key,
+               uint32_t request_seq,
+               UploadProgressCallback progress);
+    int Upload(const KivoSFSInfo& info,
+               const std::string& local_path,
+               const std::string& upload_key,
+               uint32_t request_seq,
+               UploadProgressCallback progress);
+    bool AddUploadTask(const std::shared_ptr<BaseUploadTask>& task);
+    // Marks the task; it stays until it reports its end.
+    bool CancelUpload(const std::string& upload_key);
+    bool HasUpload(const std::string& upload_key) const;
+    // The end of an upload, from any thread; `notify` false for a cancel.
+    void NotifyUploadFinsh(bool success,
+                           const std::string& object_key,
+                           const std::string& upload_key,
+                           uint32_t request_seq,
+                           bool notify);
+    // Runs job on "docs_mt", at once when already there.
+    void RunOnMain(const std::function<void()>& job);
+
     static int32_t GetHighestPriority();
     static int32_t UpdatePriority();
 
@@ -102,6 +131,7 @@ class TaskManager {
         PRIORITY kind,
         bool* from_cache);
     DownloadThread* PoolLocked();
+    int AddUpload(const std::shared_ptr<BaseUploadTask>& task, UploadProgressCallback progress);
     void CommitLocked(const std::shared_ptr<BaseDownloadRunner>& runner);
 
     std::shared_ptr<TransferContext> context_;
@@ -110,6 +140,9 @@ class TaskManager {
     bool initialised_ = false;
     DownloadThread* download_pool_ = nullptr;
     std::map<std::string, std::shared_ptr<BaseDownloadRunner>> downloads_;
+    // Used on "docs_mt" only.
+    std::map<std::string, std::shared_ptr<BaseUploadTask>> uploads_;
+    UploadThread* upload_pool_ = nullptr;
 };
 
 }  // namespace KIVO

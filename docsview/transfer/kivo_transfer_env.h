@@ -43,6 +43,10 @@ struct TransferEnv {
     // conversion client's request (request number).
     std::function<void(const std::string&, int)> upload_finished;
     std::function<void(uint32_t)> upload_task_remove;
+    // The file store's request values.
+    std::function<uint32_t()> app_id;
+    std::function<std::string()> device_id;
+    std::function<std::string()> user_id;
 };
 
 // What runners and upload tasks share with their task manager. The manager

@@ -23,10 +23,10 @@ Commands (beside those of fakelib/http.py):
         an error page
   {"cmd": "held"} -> {"waiting": n, "arrived": n}
   {"cmd": "release", "group": ""}
-  {"cmd": "sfs", "path": "/sfs/upload", "status": 200}
+  {"cmd": "sfs", "path": "/sfs/upload", "status": 200, "delay_ms": 0}
   {"cmd": "uploads"} -> {"uploads": [{"path", "error", "req": {...}, "order": [...],
                          "document_name", "document_size", "document_sha1"}]}
-  {"cmd": "oss", "bucket", "object", "id", "secret", "token", "end_point"}
+  {"cmd": "oss", "bucket", "object", "id", "secret", "token", "end_point", "delay_ms": 0}
   {"cmd": "puts"} -> see fakelib/object_store.py
 """
 import argparse
@@ -131,7 +131,8 @@ class DocServiceFake:
     # The file store's multipart POST.
     def _set_sfs(self, command):
         with self.lock:
-            self.sfs_status[command["path"]] = int(command.get("status", 200))
+            self.sfs_status[command["path"]] = (int(command.get("status", 200)),
+                                                int(command.get("delay_ms", 0)))
         self.http.add_handler(command["path"], self._sfs_post)
 
     def _sfs_post(self, request):
@@ -164,10 +165,10 @@ class DocServiceFake:
             record["error"] = "%s: %s" % (type(error).__name__, error)
         with self.lock:
             self.uploads.append(record)
-            status = self.sfs_status.get(request.path, 200)
+            status, delay = self.sfs_status.get(request.path, (200, 0))
         if record["error"]:
             return {"status": 400, "body": record["error"]}
-        return {"status": status, "body": "{}"}
+        return {"status": status, "body": "{}", "delay_ms": delay}
 
     def _set_oss(self, command):
         self.http.add_handler(self.store.configure(command), self.store.put)

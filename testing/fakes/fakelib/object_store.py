@@ -25,10 +25,12 @@ class ObjectStore:
         self.oss = None
 
     def configure(self, command):
-        """{"bucket", "object", "id", "secret", "token", "end_point"} of a command."""
+        """{"bucket", "object", "id", "secret", "token", "end_point"} of a command;
+        "delay_ms" holds every answer back (a transfer in flight)."""
         self.oss = {"bucket": command["bucket"], "object": command["object"],
                     "id": command["id"], "secret": command["secret"],
-                    "token": command["token"], "end_point": command["end_point"]}
+                    "token": command["token"], "end_point": command["end_point"],
+                    "delay_ms": int(command.get("delay_ms", 0))}
         return "/" + command["object"]
 
     def puts(self):
@@ -75,4 +77,5 @@ class ObjectStore:
             self._annotate(request, record)
         with self._lock:
             self._puts.append(record)
-        return {"status": 200 if record["ok"] else 403, "body": ""}
+        return {"status": 200 if record["ok"] else 403, "body": "",
+                "delay_ms": oss.get("delay_ms", 0) if oss else 0}
