@@ -212,6 +212,11 @@ std::string KivoSettings::GetRootCertHost() {
     return root_cert_host_;
 }
 
+std::string KivoSettings::GetDataFolder() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return folder_;
+}
+
 std::string KivoSettings::GetPreferencePath() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (folder_.empty())

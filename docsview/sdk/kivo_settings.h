@@ -57,6 +57,8 @@ class KivoSettings {
     std::string GetPreferenceHost();
     std::string GetRootCertHost();
     std::string GetPreferencePath();
+    // Without a trailing separator; empty before Init.
+    std::string GetDataFolder();
     uint64_t GetMaxVirtualPageSize();
     bool IsPreferenceLoaded();
 
