@@ -1,6 +1,7 @@
 #include "docsview/conversion/kivo_doc_access_reply.h"
 
 #include <algorithm>
+#include <list>
 #include <cstring>
 #include <regex>
 #include <set>
@@ -30,10 +31,6 @@ void ReadEncryption(const rapidjson::Value* value, PdfPage& page) {
 
 std::vector<std::string> Urls(const rapidjson::Value& object) {
     return JsonTexts(JsonMember(object, "file_urls"));
-}
-
-std::list<std::string> ToList(const std::vector<std::string>& urls) {
-    return std::list<std::string>(urls.begin(), urls.end());
 }
 
 const rapidjson::Value* SplitList(const rapidjson::Value& payload) {
@@ -165,7 +162,7 @@ DocLoadResult ParseLoadReply(const rapidjson::Value& payload) {
         image.page_num = 1;
         image.width = width;
         image.height = height;
-        image.urls = ToList(Urls(payload));
+        image.urls = (Urls(payload));
         ReadEncryption(JsonMember(payload, "encrypt_data"), image);
         image.sub_file_name = image.part_name = result.name;
         result.pages.push_back(image);
@@ -175,7 +172,7 @@ DocLoadResult ParseLoadReply(const rapidjson::Value& payload) {
             small.page_num = 1;
             small.width = static_cast<int32_t>(JsonDouble(JsonMember(*thumb, "width")));
             small.height = static_cast<int32_t>(JsonDouble(JsonMember(*thumb, "height")));
-            small.urls = ToList(Urls(*thumb));
+            small.urls = (Urls(*thumb));
             ReadEncryption(JsonMember(*thumb, "encrypt_data"), small);
             small.sub_file_name = "small_" + result.name;
             result.pages.push_back(small);
@@ -185,12 +182,12 @@ DocLoadResult ParseLoadReply(const rapidjson::Value& payload) {
     } else if (result.type == 1024 || result.type == 2048) {
         PdfPage page;
         page.page_num = 0;
-        page.urls = ToList(Urls(payload));
+        page.urls = (Urls(payload));
         result.pages.push_back(page);
     } else if (expected == kExpectDynamic) {
         const std::string base = NameBeforeFirstDot(result.name);
         const int32_t count = JsonInt32(JsonMember(payload, "page_count"));
-        const std::list<std::string> urls = ToList(Urls(payload));
+        const std::vector<std::string> urls = Urls(payload);
         for (int32_t i = 0; i < count; ++i) {
             PdfPage page;
             page.page_num = 1;
@@ -220,7 +217,7 @@ DocLoadResult ParseLoadReply(const rapidjson::Value& payload) {
                 PdfPage model;
                 ReadEncryption(JsonMember(part, "encrypt_data"), model);
                 const std::vector<std::string> urls = Urls(part);
-                model.urls = ToList(urls);
+                model.urls = (urls);
                 const std::string base = urls.empty() ? std::string() : PartBaseName(urls[0]);
                 if (!IsSafeDocName(base))
                     return Refused(result, "part name", base);

@@ -28,6 +28,7 @@ namespace doc_service_test {
 constexpr const char kSign[] = "0123456789abcdefSIGNTAILSIGNTAILSIGNTAIL";
 constexpr uint32_t kAppId = 3001;
 constexpr const char kDeviceId[] = "device-7";
+constexpr const char kBucketHost[] = "bucket.oss.test";
 
 struct Answer {
     uint32_t seq = 0;
@@ -49,7 +50,7 @@ class DocServiceTest : public ::testing::Test {
         options.key = builtins->body_key_head + builtins->body_key_tail;
         options.iv = builtins->body_iv_head + builtins->body_iv_tail;
         options.tls_folder = tls_->path();
-        options.tls_hosts = {transfer_test::kFilesHost};
+        options.tls_hosts = {transfer_test::kFilesHost, kBucketHost};
         fake_ = std::make_unique<kivo::testing::DocService>(options);
         ASSERT_TRUE(fake_->running()) << fake_->error();
         ASSERT_EQ(0, conn::KivoConnectionHttp::GetInstance()->SetRootCertificate(
