@@ -61,7 +61,7 @@ Commands:
   {"cmd": "doc_requests"} -> {"requests": [{"path", "json" | null, "error", "time"}],
                               "tries": {path: n}}
   {"cmd": "polls"} -> {"polls": [{"time", "task_id", "in_flight"}], "max_in_flight": n}
-  {"cmd": "file_key", "key": k, "iv": v}   16 characters each
+  {"cmd": "file_key", "key_hex": k, "iv_hex": v}   16 bytes each
   {"cmd": "static", "path": "/f/x.png", "b64": plain bytes, "content_size": n}
         served with the first n bytes AES-128-CBC (no padding) under the file
         key; "auth_key=<seconds>-..." older than 100 s gets 403
@@ -388,7 +388,7 @@ class DocServiceFake:
             self.access[command["file_id"]] = command.get("reply", {})
 
     def _set_file_key(self, command):
-        self.file_key = (command["key"].encode(), command["iv"].encode())
+        self.file_key = (bytes.fromhex(command["key_hex"]), bytes.fromhex(command["iv_hex"]))
 
     def _set_static(self, command):
         plain = base64.b64decode(command.get("b64", ""))
