@@ -26,6 +26,8 @@ namespace {
 constexpr const char* kTagLocal = "KEY_LOCAL";
 constexpr const char* kTagCallback = "KEY_DOCCB";
 constexpr uint32_t kSignBufferBytes = 1024;
+constexpr const char* kCustomPreferenceUrl = "preference_url";
+constexpr const char* kCustomRootCertificate = "root_certificate";
 
 bool OnTask(CKIVOTaskBase* task) {
     return task && CKIVOTaskBase::GetCurrentTask() == task;
@@ -207,10 +209,20 @@ void KivoDocsImpl::InitJob(uint32_t app_id, const std::vector<uint8_t>& sign, ui
     task_manager_->Init();
     InitNetMonitor();
     settings_->Init(app_id, sign.data(), sign_len, folder);
+    // A deployment's own preference address and authority, set by the host
+    // as custom configuration before init.
+    const std::string preference = settings_->GetCustomConfig(kCustomPreferenceUrl);
+    if (!preference.empty() && !settings_->SetPreferenceHost(preference))
+        KIVO_DOCS_LOG(1, kTagLocal, "preference address refused, not https");
+    std::string authority = settings_->GetCustomConfig(kCustomRootCertificate);
+    if (authority.empty())
+        authority = options_.root_certificate;
     conn::KivoConnectionThreadPool::GetInstance()->Init(15, 60000);
     auto http = conn::KivoConnectionHttp::GetInstance();
     http->Init();
     http->SetRequestFreqLimit(150);
+    if (!authority.empty())
+        http->SetRootCertificate(authority);
     auto dns = conn::KivoConnectionDNS::GetInstance();
     if (dns->Init() == 0) {
         const std::string preference_host = DOC::GetBaseUrl(settings_->GetPreferenceHost().c_str()).c_str();

@@ -9,6 +9,11 @@
 // through their slot on "docs_mt". Components call the answer operations
 // from any thread; each copies its arguments and hands them to "docs_mt".
 //
+// Custom configuration read at init: "preference_url" (an HTTPS address in
+// place of the built-in one) and "root_certificate" (PEM of an authority the
+// HTTP client trusts beside the system's). Uninit clears them with the rest
+// of the custom configuration.
+//
 // Lifecycle: Init (or InitWithToken) starts "docs_mt" and queues the init
 // job; the init answer 0 marks the object initialised. Uninit runs the
 // shutdown on "docs_mt" (at once when called there) and returns after it:
@@ -52,6 +57,9 @@ struct KivoDocsImplOptions {
     // failure.
     int64_t refresh_after_success_ms = 600000;
     int64_t refresh_after_failure_ms = 172800000;
+    // An authority the HTTP client trusts beside the system's (PEM), given
+    // to it at every init; empty for none.
+    std::string root_certificate;
 };
 
 class KivoDocsImpl : public KivoPdfCacheHost {

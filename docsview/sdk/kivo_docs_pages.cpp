@@ -319,6 +319,13 @@ void KivoDocsImpl::PageJob(const std::string& file_id, uint32_t virtual_page, fl
         finish();
         return;
     }
+    std::shared_ptr<KivoPdf> current = pdf_cache_->GetCurrentKivoPdf();
+    if (!current || virtual_page > current->GetVirtualPageCount()) {
+        KIVO_DOCS_LOG(1, kTagLocal, "virtual page %u beyond the document", virtual_page);
+        GetImage_Callback(seq, KIVO_DOCS_NO_IMAGE, 1, 0, reply);
+        finish();
+        return;
+    }
     KIVO_DOCS_LOG(3, kTagLocal, "start GetVirtualPageImage");
     VirtualPageImage image;
     bool downloading = false;
@@ -341,8 +348,7 @@ void KivoDocsImpl::PageJob(const std::string& file_id, uint32_t virtual_page, fl
     } else {
         KIVO_DOCS_LOG(3, kTagLocal, "GetPdfPageImage failed, x:%d, y:%d", image.width,
                       image.height);
-        GetImage_Callback(seq, virtual_page == 0 ? KIVO_DOCS_NO_PIXELS : KIVO_DOCS_NO_PIXELS, 1, 0,
-                          reply);
+        GetImage_Callback(seq, KIVO_DOCS_NO_PIXELS, 1, 0, reply);
     }
     finish();
 }
@@ -393,7 +399,8 @@ void KivoDocsImpl::Download(uint32_t seq, const std::vector<std::string>& urls,
     KIVO_DOCS_LOG(3, kTagDownload,
                   "start,GetImage_Seq = %u url = %s, filename = %s, virtualPageNum = %d, rate = %f",
                   seq, first.c_str(), file_name.c_str(), virtual_page, rate);
-    RunOnMain([=] {
+    // Queued, so that the request's "not ready" answer comes first.
+    Post([=] {
         if (!first.empty() && IsUrlTimeExpire(first.c_str())) {
             conversion_->RemoveCacheFromFileID(file_id);
             pdf_cache_->ClearCache(hash);

@@ -212,6 +212,14 @@ std::string KivoSettings::GetRootCertHost() {
     return root_cert_host_;
 }
 
+bool KivoSettings::SetPreferenceHost(const std::string& url) {
+    if (!IsHttps(url))
+        return false;
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    preference_host_ = url;
+    return true;
+}
+
 std::string KivoSettings::GetDataFolder() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     return folder_;

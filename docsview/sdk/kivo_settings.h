@@ -57,6 +57,8 @@ class KivoSettings {
     std::string GetPreferenceHost();
     std::string GetRootCertHost();
     std::string GetPreferencePath();
+    // False, nothing changed, for an address that is not HTTPS.
+    bool SetPreferenceHost(const std::string& url);
     // Without a trailing separator; empty before Init.
     std::string GetDataFolder();
     uint64_t GetMaxVirtualPageSize();

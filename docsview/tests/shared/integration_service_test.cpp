@@ -1,0 +1,125 @@
+// The shared library through its C interface as the room client uses it:
+// the data centre's login gives "docs_init_token", the library opens it with
+// its own key, fetches the preference from the fake document service over
+// HTTPS with the real HTTP client, and answers 0. The library is linked as
+// the host links it; the data centre's token builder and local store come
+// from the data centre's own library.
+#include <pthread.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/crypto/kivo_base64.h"
+#include "base/crypto/kivo_hex.h"
+#include "base/json/kivo_json_parser.h"
+#include "datacenter/kernel/modules/room/room_token.h"
+#include "datacenter/kernel/settings/kivo_halla_builtins.h"
+#include "datacenter/kernel/storage/kivo_halla_local_storage.h"
+#include "docsview/sdk/kivo_docs_builtins.h"
+#include "docsview/sdk/kivo_docs_api.h"
+#include "testing/doc_service.h"
+#include "testing/temp_directory.h"
+
+namespace {
+
+struct Answer {
+    uint32_t seq;
+    int code;
+    std::string thread;
+};
+std::mutex g_mutex;
+std::vector<Answer> g_answers;
+
+void OnInit(uint32_t seq, KivoDocsErrorCode code, void*) {
+    char name[32] = {};
+    pthread_getname_np(pthread_self(), name, sizeof(name));
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_answers.push_back({seq, code, name});
+}
+
+bool WaitFor(uint32_t seq, Answer* out) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end) {
+        {
+            std::lock_guard<std::mutex> lock(g_mutex);
+            for (const Answer& a : g_answers) {
+                if (a.seq == seq) {
+                    *out = a;
+                    return true;
+                }
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+std::string ReadAll(const std::string& path) {
+    FILE* file = fopen(path.c_str(), "rb");
+    std::string out;
+    if (!file)
+        return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), file)) > 0)
+        out.append(buffer, n);
+    fclose(file);
+    return out;
+}
+
+TEST(DocsIntegration, ARoomTokenInitFetchesThePreferenceOverHttpsAndAnswers0) {
+    kivo::testing::TempDirectory tls("docs_it_tls");
+    kivo::testing::TempDirectory data("docs_it_data");
+    kivo::testing::DocService::Options options;
+    options.key = "0123456789abcdef";
+    options.iv = "0123456789abcdef";
+    options.tls_folder = tls.path();
+    kivo::testing::DocService fake(options);
+    ASSERT_TRUE(fake.running()) << fake.error();
+
+    // What the room service's attend reply carries.
+    const uint32_t app_id = 20261228;
+    const std::string sign = "0123456789abcdef0123456789abcdef";
+    const std::string sign_hex = KIVO::UTILS::KivoBinToHexString(sign.data(), 32).c_str();
+    const std::string raw = KIVO::BuildDocumentToken(R"({"app_id":)" + std::to_string(app_id) +
+                                                     R"(,"app_signature":")" + sign_hex + "\"}");
+    ASSERT_FALSE(raw.empty());
+    const std::string token =
+        KIVO::UTILS::KivoBinToHexString(raw.data(), static_cast<unsigned>(raw.size())).c_str();
+
+    // The preference as the service publishes it: the local store's file
+    // form under the application's key, with the document library's store
+    // keys (the data centre's copy of the store made to use them).
+    const KIVO::KivoDocsBuiltins docs = KIVO::DefaultDocsBuiltins();
+    KIVO::KivoHallaBuiltins dc = KIVO::DefaultBuiltins();
+    dc.storage_raw_key_number = docs.storage_raw_key_number;
+    dc.storage_raw_iv_table = docs.storage_raw_iv_table;
+    dc.storage_hex_iv = docs.storage_hex_iv;
+    KIVO::SetBuiltins(dc);
+    KIVO::KivoHallaLocalStorage store((std::to_string(app_id) + sign_hex).c_str());
+    kivo::strutf8 framed;
+    store.EncryptContent(("{\"host\":{\"main\":\"" + fake.Url("") + "\"}}").c_str(), framed, true);
+    const std::string body = KIVO::UTILS::KivoBase64Encode(framed.c_str(), framed.size());
+    fake.Call(R"({"cmd": "route", "path": "/pref", "behaviour": {"body_b64": ")" + body + "\"}}");
+
+    kivo_docs_reg_init_notify(&OnInit, nullptr);
+    ASSERT_TRUE(kivo_docs_set_custom_config("preference_url", fake.Url("/pref").c_str()));
+    ASSERT_TRUE(kivo_docs_set_custom_config("root_certificate",
+                                            ReadAll(tls.path() + "/ca.pem").c_str()));
+    const uint32_t seq = kivo_docs_init_with_token(token.c_str(), data.path().c_str());
+    Answer answer{};
+    ASSERT_TRUE(WaitFor(seq, &answer));
+    EXPECT_EQ(answer.code, 0);
+    EXPECT_EQ(answer.thread, "docs_mt");
+    KIVO::UTILS::KivoJsonParser requests(fake.Requests().c_str());
+    ASSERT_EQ(requests["requests"].GetSize(), 1u);
+    EXPECT_EQ(std::string(requests["requests"][0u]["path"]), "/pref");
+    kivo_docs_uninit();
+}
+
+}  // namespace
