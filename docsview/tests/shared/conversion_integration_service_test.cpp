@@ -21,6 +21,7 @@
 #include "datacenter/kernel/storage/kivo_halla_local_storage.h"
 #include "docsview/sdk/kivo_docs_api.h"
 #include "docsview/sdk/kivo_docs_builtins.h"
+#include "docsview/tests/shared/docs_preference_route.h"
 #include "testing/doc_service.h"
 #include "testing/temp_directory.h"
 
@@ -112,18 +113,7 @@ TEST(DocsConversionIntegration, AnUploadConvertsALoadFillsItsSubFilesAndPageOneR
     const uint32_t app_id = 20261229;
     const std::string sign = "fedcba9876543210fedcba9876543210";
     const std::string sign_hex = KIVO::UTILS::KivoBinToHexString(sign.data(), 32).c_str();
-    // The preference names the fake as the main host, in the local store's
-    // file form under the application's key.
-    KIVO::KivoHallaBuiltins dc = KIVO::DefaultBuiltins();
-    dc.storage_raw_key_number = docs.storage_raw_key_number;
-    dc.storage_raw_iv_table = docs.storage_raw_iv_table;
-    dc.storage_hex_iv = docs.storage_hex_iv;
-    KIVO::SetBuiltins(dc);
-    KIVO::KivoHallaLocalStorage store((std::to_string(app_id) + sign_hex).c_str());
-    kivo::strutf8 framed;
-    store.EncryptContent(("{\"host\":{\"main\":\"" + fake.Url("") + "\"}}").c_str(), framed, true);
-    fake.Call(R"({"cmd": "route", "path": "/pref", "behaviour": {"body_b64": ")" +
-              KIVO::UTILS::KivoBase64Encode(framed.c_str(), framed.size()) + "\"}}");
+    docs_testing::RoutePreference(fake, app_id, sign_hex);
     fake.Call("{\"cmd\":\"docs_sign\",\"sign_hex\":\"" +
               std::string(KIVO::UTILS::KivoBinToHexString(sign.data(), 16).c_str()) + "\"}");
     fake.Call("{\"cmd\":\"file_key\",\"key_hex\":\"" +
