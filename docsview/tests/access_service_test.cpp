@@ -316,6 +316,59 @@ TEST(DocPartNames, TheBaseNameLiesBetweenTheLastSeparatorAndTheLastDotBeforeTheQ
         EXPECT_EQ(KIVO::PartBaseName(c.url), c.name) << c.url;
 }
 
+KIVO::DocLoadResult Parse(const std::string& json) {
+    rapidjson::Document doc;
+    doc.Parse(json.c_str());
+    return KIVO::ParseLoadReply(doc);
+}
+
+TEST(DocLoadReply, EachKindOfDocumentGivesItsPages) {
+    const std::string hash = std::string("\"file_hash\":\"") + kHash + "\"";
+    const struct {
+        const char* name;
+        std::string json;
+        int32_t type;
+        std::vector<uint32_t> page_numbers;
+        const char* part_name;
+    } cases[] = {
+        {"dynamic", "{\"expect_file_type\":512,\"file_type\":1," + hash +
+                        ",\"file_name\":\"talk.v2.pptx\",\"page_count\":3,\"width\":960,"
+                        "\"height\":540,\"file_urls\":[\"u\"]}",
+         512, {1, 1, 1}, "talk"},
+        {"dynamic without pages", "{\"expect_file_type\":512,\"file_type\":1," + hash +
+                                      ",\"page_count\":-2}",
+         512, {}, ""},
+        {"url only", "{\"expect_file_type\":8,\"file_type\":1024," + hash +
+                         ",\"split_file_list\":[],\"file_urls\":[\"u\"]}",
+         1024, {0}, ""},
+        {"sheets", "{\"expect_file_type\":8,\"file_type\":4," + hash +
+                       ",\"split_file_list\":[{\"file_name\":\"Sheet1.pdf\",\"page_count\":5,"
+                       "\"thumbnails\":[\"a\",\"b\",\"c\",\"d\",\"e\"],\"split_data\":[{"
+                       "\"page_data\":[[10,20,0,2]],\"file_urls\":[\"https://h/s1.pdf\"]}]},"
+                       "{\"file_name\":\"Sheet2.pdf\",\"page_count\":1,\"split_data\":[{"
+                       "\"page_data\":[[30,40,0,1]],\"file_urls\":[\"https://h/s2.pdf\"]}]}]}",
+         4, {1, 2, 3}, "Sheet1"},
+    };
+    for (const auto& c : cases) {
+        const KIVO::DocLoadResult result = Parse(c.json);
+        EXPECT_EQ(result.code, 0) << c.name;
+        EXPECT_EQ(result.type, c.type) << c.name;
+        std::vector<uint32_t> numbers;
+        for (const KIVO::PdfPage& page : result.pages)
+            numbers.push_back(page.page_num);
+        EXPECT_EQ(numbers, c.page_numbers) << c.name;
+        if (!result.pages.empty()) {
+            EXPECT_EQ(result.pages[0].part_name, c.part_name) << c.name;
+        }
+    }
+    // More thumbnails than pages: the extra ones find no page.
+    const KIVO::DocLoadResult sheets = Parse(cases[3].json);
+    ASSERT_EQ(sheets.pages.size(), 3u);
+    EXPECT_EQ(sheets.pages[2].thumbnail_url, "c");
+    EXPECT_EQ(sheets.sub_files, 2);
+    EXPECT_EQ(sheets.cache_value, std::string(kHash) + ":s1;s2;");
+}
+
 TEST(DocTexts, FixedFieldsAreCutOnACharacterBoundary) {
     char field[6];
     KIVO::CopyDocText(field, sizeof(field), "ab\xe4\xbd\xa0\xe5\xa5\xbd");  // ab + two CJK

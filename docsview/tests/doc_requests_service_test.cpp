@@ -193,6 +193,10 @@ TEST(DocTokenCache, ATokenIsUsedOnlyWhileMoreThanSixHundredSecondsRemain) {
     EXPECT_FALSE(cache.IsValid(3000));
     cache.Store("", 1000);
     EXPECT_FALSE(cache.IsValid(1000));
+    cache.Store("tok-2", 1000);
+    cache.Clear();
+    EXPECT_FALSE(cache.IsValid(1000));
+    EXPECT_EQ(cache.token(), "");
 }
 
 TEST_F(DocServiceTest, NoLogLineHoldsATokenASecretASignOrAnAuthKey) {
@@ -207,6 +211,9 @@ TEST_F(DocServiceTest, NoLogLineHoldsATokenASecretASignOrAnAuthKey) {
     const auto answer = Send(params, "doc/access");
     const KIVO::DocReply reply = KIVO::DecodeDocReply(answer.seq, answer.code, answer.body);
     ASSERT_TRUE(reply.usable);
+    // An unreadable reply leaves its line, without the body's text.
+    EXPECT_EQ(KIVO::DecodeDocReply(77, 0, std::make_shared<std::string>("SECRET<html>")).code,
+              KIVO::kDocBadReply);
     const auto lines = Log().Drain();
     bool decoded_logged = false;
     for (const std::string& line : lines) {
@@ -214,6 +221,10 @@ TEST_F(DocServiceTest, NoLogLineHoldsATokenASecretASignOrAnAuthKey) {
         decoded_logged = decoded_logged || line.find("recive content") != std::string::npos;
     }
     EXPECT_TRUE(decoded_logged);
+    bool invalid_logged = false;
+    for (const std::string& line : lines)
+        invalid_logged = invalid_logged || line.find("seq: 77, failed to decrypted") != std::string::npos;
+    EXPECT_TRUE(invalid_logged);
 }
 
 }  // namespace
