@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <list>
 #include <cstring>
-#include <regex>
 #include <set>
 
 #include "docsview/conversion/kivo_doc_codes.h"
@@ -42,13 +41,18 @@ void ApplyNotes(const rapidjson::Value& payload, std::vector<PdfPage>& pages) {
     const rapidjson::Value* notes = JsonMember(payload, "notes");
     if (!JsonIsArray(notes))
         return;
-    static const std::regex kCarriageReturn("\r");
     const size_t count = std::min<size_t>(notes->Size(), pages.size());
     for (size_t i = 0; i < count; ++i) {
         const rapidjson::Value& note = (*notes)[static_cast<rapidjson::SizeType>(i)];
-        if (note.IsString()) {
-            pages[i].note = std::regex_replace(
-                std::string(note.GetString(), note.GetStringLength()), kCarriageReturn, "\r\n");
+        if (!note.IsString())
+            continue;
+        // Every carriage return gains a line feed, also one already followed by one.
+        std::string& out = pages[i].note;
+        out.reserve(note.GetStringLength());
+        for (const char* c = note.GetString(); c != note.GetString() + note.GetStringLength(); ++c) {
+            out += *c;
+            if (*c == '\r')
+                out += '\n';
         }
     }
 }

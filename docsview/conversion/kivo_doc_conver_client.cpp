@@ -55,16 +55,24 @@ void KivoDocConverClient::Init() {
 }
 
 void KivoDocConverClient::UnInit() {
-    Post([](KivoDocConverClient& self) {
-        self.tasks_.clear();
-        self.waiting_.clear();
-        self.cache_progress_.clear();
-        self.pending_cache_files_.clear();
-        self.token_.Clear();
-        std::lock_guard<std::mutex> lock(self.info_mutex_);
-        self.doc_info_.clear();
-        self.image_pages_.clear();
-    });
+    // The SDK object's shutdown runs on "docs_mt": the tables are empty when
+    // it goes on.
+    std::weak_ptr<KivoDocConverClient> weak = weak_from_this();
+    runner_->run_job(
+        [weak] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->tasks_.clear();
+            self->waiting_.clear();
+            self->cache_progress_.clear();
+            self->pending_cache_files_.clear();
+            self->token_.Clear();
+            std::lock_guard<std::mutex> lock(self->info_mutex_);
+            self->doc_info_.clear();
+            self->image_pages_.clear();
+        },
+        env_.main_task);
 }
 
 int64_t KivoDocConverClient::Now() const {

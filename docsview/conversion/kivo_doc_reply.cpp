@@ -101,7 +101,8 @@ DocReply DecodeDocReply(uint32_t requestSeq,
                       MaskedText(doc).c_str());
         return reply;
     }
-    KIVO_DOCS_LOG(4, kTag, "seq: %u, recive content: %s", requestSeq, MaskedText(doc).c_str());
+    if (KivoLogKeeps(4))
+        KIVO_DOCS_LOG(4, kTag, "seq: %u, recive content: %s", requestSeq, MaskedText(doc).c_str());
     reply.doc.Swap(doc);
     reply.usable = true;
     return reply;
