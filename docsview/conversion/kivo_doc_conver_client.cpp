@@ -57,22 +57,16 @@ void KivoDocConverClient::Init() {
 void KivoDocConverClient::UnInit() {
     // The SDK object's shutdown runs on "docs_mt": the tables are empty when
     // it goes on.
-    std::weak_ptr<KivoDocConverClient> weak = weak_from_this();
-    runner_->run_job(
-        [weak] {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->tasks_.clear();
-            self->waiting_.clear();
-            self->cache_progress_.clear();
-            self->pending_cache_files_.clear();
-            self->token_.Clear();
-            std::lock_guard<std::mutex> lock(self->info_mutex_);
-            self->doc_info_.clear();
-            self->image_pages_.clear();
-        },
-        env_.main_task);
+    RunOn(env_.main_task, [](KivoDocConverClient& self) {
+        self.tasks_.clear();
+        self.waiting_.clear();
+        self.cache_progress_.clear();
+        self.pending_cache_files_.clear();
+        self.token_.Clear();
+        std::lock_guard<std::mutex> lock(self.info_mutex_);
+        self.doc_info_.clear();
+        self.image_pages_.clear();
+    });
 }
 
 int64_t KivoDocConverClient::Now() const {
@@ -87,6 +81,17 @@ void KivoDocConverClient::Post(std::function<void(KivoDocConverClient&)> job, in
                 job(*self);
         },
         env_.main_task, delay_ms);
+}
+
+void KivoDocConverClient::RunOn(CKIVOTaskBase* task,
+                                std::function<void(KivoDocConverClient&)> job) {
+    std::weak_ptr<KivoDocConverClient> weak = weak_from_this();
+    runner_->run_job(
+        [weak, job] {
+            if (auto self = weak.lock())
+                job(*self);
+        },
+        task);
 }
 
 uint32_t KivoDocConverClient::HttpRequest(
@@ -166,31 +171,19 @@ void KivoDocConverClient::OnRespGetCvtToken(uint32_t seq,
 // Timer.
 
 void KivoDocConverClient::StartTimer(uint32_t interval_ms) {
-    std::weak_ptr<KivoDocConverClient> weak = weak_from_this();
-    runner_->run_job(
-        [weak, interval_ms] {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            std::lock_guard<std::mutex> lock(self->time_mutex_);
-            self->SetTimer(interval_ms, kDocStatusTimer, 0);
-            self->timer_started_ = true;
-        },
-        timer_task_);
+    RunOn(timer_task_, [interval_ms](KivoDocConverClient& self) {
+        std::lock_guard<std::mutex> lock(self.time_mutex_);
+        self.SetTimer(interval_ms, kDocStatusTimer, 0);
+        self.timer_started_ = true;
+    });
 }
 
 void KivoDocConverClient::StopTimer() {
-    std::weak_ptr<KivoDocConverClient> weak = weak_from_this();
-    runner_->run_job(
-        [weak] {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            std::lock_guard<std::mutex> lock(self->time_mutex_);
-            self->KillTimer(kDocStatusTimer);
-            self->timer_started_ = false;
-        },
-        timer_task_);
+    RunOn(timer_task_, [](KivoDocConverClient& self) {
+        std::lock_guard<std::mutex> lock(self.time_mutex_);
+        self.KillTimer(kDocStatusTimer);
+        self.timer_started_ = false;
+    });
 }
 
 void KivoDocConverClient::OnTimer(unsigned int id) {

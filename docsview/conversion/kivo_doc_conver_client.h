@@ -153,6 +153,8 @@ class KivoDocConverClient : public KivoDocConverManager,
     // Plumbing.
     int64_t Now() const;
     void Post(std::function<void(KivoDocConverClient&)> job, int64_t delay_ms = 0);
+    // Runs job on task: at once when already there, else queued.
+    void RunOn(CKIVOTaskBase* task, std::function<void(KivoDocConverClient&)> job);
     // Sends on "hc" and hands the reply to `on_main` on "docs_mt"; a request
     // that cannot be sent is answered kDocLayerNotSent there.
     uint32_t HttpRequest(const DocParams& params, const char* path,

@@ -109,23 +109,16 @@ int32_t KivoDocConverClient::BuildConvertTask(uint32_t seq, int32_t render_type,
 }
 
 void KivoDocConverClient::UploadTaskRemove(uint32_t seq) {
-    std::weak_ptr<KivoDocConverClient> weak = weak_from_this();
-    runner_->run_job(
-        [weak, seq] {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->tasks_.erase(seq);
-            if (self->tasks_.size() + 2 > self->env_.max_running_uploads ||
-                self->waiting_.empty())
-                return;
-            const WaitingUpload next = self->waiting_.front();
-            self->waiting_.pop_front();
-            self->UploadDocument(next.seq, next.render_type, next.path);
-            KIVO_DOCS_LOG(3, kTagUpload, "SeqMap size:%zu, the finsh seq:%u, the new upload_seq:%u",
-                          self->tasks_.size(), seq, next.seq);
-        },
-        env_.main_task);
+    RunOn(env_.main_task, [seq](KivoDocConverClient& self) {
+        self.tasks_.erase(seq);
+        if (self.tasks_.size() + 2 > self.env_.max_running_uploads || self.waiting_.empty())
+            return;
+        const WaitingUpload next = self.waiting_.front();
+        self.waiting_.pop_front();
+        self.UploadDocument(next.seq, next.render_type, next.path);
+        KIVO_DOCS_LOG(3, kTagUpload, "SeqMap size:%zu, the finsh seq:%u, the new upload_seq:%u",
+                      self.tasks_.size(), seq, next.seq);
+    });
 }
 
 void KivoDocConverClient::QueryStatusByFile(uint32_t seq, uint32_t delay_ms) {
