@@ -56,6 +56,10 @@ void KivoLogWriteLog(int level, const char* line) {
     Writer()->Write(level, line ? line : "", true);
 }
 
+bool KivoLogKeeps(int level) {
+    return level <= Writer()->GetLevel();
+}
+
 void KivoLogWriteLogCC(int level, const char* function, int line, const char* tag) {
     KivoLogPrint(level, function, static_cast<uint32_t>(line), tag, "api default notic");
 }

@@ -31,6 +31,9 @@ constexpr size_t kKivoVerboseLineLimit = 10240;
 void KivoLogInit(const std::string& folder, int level);
 void KivoLogUnInit();
 void KivoLogWriteLog(int level, const char* line);
+// Whether a line of that level would be kept: lets a caller skip building
+// an expensive text (a masked reply) that would be dropped.
+bool KivoLogKeeps(int level);
 // "[tag][function][line]:api default notic".
 void KivoLogWriteLogCC(int level, const char* function, int line, const char* tag);
 void KivoLogPrint(int level,

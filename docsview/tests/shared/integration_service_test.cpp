@@ -22,6 +22,7 @@
 #include "datacenter/kernel/storage/kivo_halla_local_storage.h"
 #include "docsview/sdk/kivo_docs_api.h"
 #include "docsview/sdk/kivo_docs_builtins.h"
+#include "docsview/tests/shared/docs_preference_route.h"
 #include "testing/doc_service.h"
 #include "testing/temp_directory.h"
 
@@ -92,20 +93,7 @@ TEST(DocsIntegration, ARoomTokenInitFetchesThePreferenceOverHttpsAndAnswers0) {
     const std::string token =
         KIVO::UTILS::KivoBinToHexString(raw.data(), static_cast<unsigned>(raw.size())).c_str();
 
-    // The preference as the service publishes it: the local store's file
-    // form under the application's key, with the document library's store
-    // keys (the data centre's copy of the store made to use them).
-    const KIVO::KivoDocsBuiltins docs = KIVO::DefaultDocsBuiltins();
-    KIVO::KivoHallaBuiltins dc = KIVO::DefaultBuiltins();
-    dc.storage_raw_key_number = docs.storage_raw_key_number;
-    dc.storage_raw_iv_table = docs.storage_raw_iv_table;
-    dc.storage_hex_iv = docs.storage_hex_iv;
-    KIVO::SetBuiltins(dc);
-    KIVO::KivoHallaLocalStorage store((std::to_string(app_id) + sign_hex).c_str());
-    kivo::strutf8 framed;
-    store.EncryptContent(("{\"host\":{\"main\":\"" + fake.Url("") + "\"}}").c_str(), framed, true);
-    const std::string body = KIVO::UTILS::KivoBase64Encode(framed.c_str(), framed.size());
-    fake.Call(R"({"cmd": "route", "path": "/pref", "behaviour": {"body_b64": ")" + body + "\"}}");
+    docs_testing::RoutePreference(fake, app_id, sign_hex);
 
     kivo_docs_reg_init_notify(&OnInit, nullptr);
     ASSERT_TRUE(kivo_docs_set_custom_config("preference_url", fake.Url("/pref").c_str()));

@@ -1,0 +1,382 @@
+// Loads, cache queries, cache saves, save-as, page files and decrypted images
+// through the document-service client, the real transfer engine and the
+// document fake's access replies and static files.
+#include <sys/stat.h>
+
+#include <ctime>
+
+#include "base/crypto/kivo_base64.h"
+#include "docsview/conversion/kivo_doc_access_reply.h"
+#include "docsview/tests/conversion_fixture.h"
+
+namespace {
+
+using conversion_test::ConversionTest;
+using conversion_test::Event;
+
+constexpr const char kHash[] = "0123456789abcdef0123456789abcdef";
+
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+class AccessTest : public ConversionTest {
+  protected:
+    void SetUp() override {
+        ConversionTest::SetUp();
+        auto builtins = KIVO::DocsBuiltins();
+        Call("{\"cmd\":\"file_key\",\"key_hex\":\"" +
+             std::string(KIVO::UTILS::KivoBinToHexString(builtins->file_key.data(), 16).c_str()) +
+             "\",\"iv_hex\":\"" +
+             std::string(KIVO::UTILS::KivoBinToHexString(builtins->file_iv.data(), 16).c_str()) +
+             "\"}");
+    }
+
+    void Access(const std::string& file_id, const std::string& reply) {
+        Call("{\"cmd\":\"access\",\"file_id\":" + Quoted(file_id) + ",\"reply\":" + reply + "}");
+    }
+    // A static file whose first `enciphered` bytes the fake enciphers.
+    void Static(const std::string& path, const std::string& plain, size_t enciphered) {
+        Call("{\"cmd\":\"static\",\"path\":" + Quoted(path) + ",\"b64\":\"" +
+             KIVO::UTILS::KivoBase64Encode(plain.data(), static_cast<unsigned>(plain.size())) +
+             "\",\"content_size\":" + std::to_string(enciphered) + "}");
+    }
+    std::string Stamp() const { return std::to_string(std::time(nullptr)); }
+
+    // A paged document of one split file: parts named by their URLs' base names.
+    std::string Paged(const std::vector<std::string>& part_urls) {
+        std::string parts;
+        for (const std::string& url : part_urls) {
+            parts += std::string(parts.empty() ? "" : ",") +
+                     "{\"page_data\":[[595.7,842.2,0,2],[842,595,0,1],[1,1,0,0]],"
+                     "\"encrypt_data\":{\"content_size\":64,\"method\":1},\"file_urls\":[" +
+                     Quoted(url) + "]}";
+        }
+        return std::string("{\"file_type\":8,\"expect_file_type\":8,\"file_hash\":\"") + kHash +
+               "\",\"file_name\":\"deck.pdf\",\"split_file_list\":[{\"file_name\":\"deck.pdf\","
+               "\"file_size\":3000,\"page_count\":3,\"thumbnails\":[\"t1\",\"t2\",\"t3\",\"t4\"],"
+               "\"split_data\":[" + parts + ",{\"file_urls\":[\"{base}/files/nopages.pdf\"]}]}],"
+               "\"notes\":[\"one\\r\",null,\"three\\r\\n\",\"four\"],"
+               "\"original_file_urls\":[\"{base}/files/original.pdf\"]}";
+    }
+
+    std::string Record(const std::string& file_id) {
+        std::string out = "<none>";
+        store_->SyncReadData([&](bool found, const std::string& value) {
+            if (found)
+                out = value;
+        }, file_id);
+        return out;
+    }
+
+    std::string CacheFile(const std::string& name) const {
+        return cache_->path() + "/" + kHash + "/" + name;
+    }
+};
+
+TEST_F(AccessTest, APagedDocumentLoadsAsItsPagesWithNotesThumbnailsAndItsCacheRecord) {
+    Access("f-pdf", Paged({"{base}/files/a%2Fdoc_3.pdf?auth_key=" + Stamp() + "-0-0-md5"}));
+    client_->LoadDocument(1, "f-pdf", "AK");
+    ASSERT_TRUE(recorder_.WaitFor("load", 1));
+    const Event load = recorder_.Of("load", 1)[0];
+    EXPECT_EQ(load.code, 0);
+    EXPECT_EQ(load.thread, "docs_mt");
+    EXPECT_EQ(load.type, 8);
+    EXPECT_EQ(load.text, std::string("deck.pdf|") + kHash);
+    EXPECT_EQ(load.done, 1);  // one sub-file
+    ASSERT_EQ(load.pages.size(), 3u);
+    const struct {
+        int32_t width, height;
+        const char* note;
+        const char* thumbnail;
+    } pages[] = {{595, 842, "one\r\n", "t1"}, {595, 842, "", "t2"}, {842, 595, "three\r\n\n", "t3"}};
+    for (size_t i = 0; i < 3; ++i) {
+        const KIVO::PdfPage& page = load.pages[i];
+        EXPECT_EQ(page.page_num, i + 1);
+        EXPECT_EQ(page.width, pages[i].width);
+        EXPECT_EQ(page.height, pages[i].height);
+        EXPECT_EQ(page.note, pages[i].note);
+        EXPECT_EQ(page.thumbnail_url, pages[i].thumbnail);
+        EXPECT_EQ(page.sub_file_name, "doc_3");
+        EXPECT_EQ(page.part_name, "deck");
+        EXPECT_EQ(page.encrypt.encrypt_len, 64u);
+        ASSERT_EQ(page.urls.size(), 1u);
+    }
+    EXPECT_EQ(Record("f-pdf"), std::string(kHash) + ":doc_3;");
+    std::string hash;
+    int32_t type = 0;
+    client_->GetInfoFromFileID("f-pdf", hash, type);
+    EXPECT_EQ(hash, kHash);
+    EXPECT_EQ(type, 8);
+    // The request carried the caller's key and the token the fake issued.
+    auto requests = Requests()["requests"];
+    auto last = requests[requests.GetSize() - 1];
+    EXPECT_EQ(std::string(last["json"]["auth_key"]), "AK");
+    EXPECT_EQ(std::string(last["json"]["doc_token"]).rfind("tok-", 0), 0u);
+
+    // A second load reuses the cached token.
+    client_->LoadDocument(2, "f-pdf", "");
+    ASSERT_TRUE(recorder_.WaitFor("load", 2));
+    EXPECT_EQ(CountRequests("/doc/get_token"), 1);
+}
+
+TEST_F(AccessTest, AnImageDocumentLoadsAsItsImageAndSmallImage) {
+    Access("f-img",
+           std::string("{\"file_type\":16,\"expect_file_type\":16,\"file_hash\":\"") + kHash +
+               "\",\"file_name\":\"x.png\",\"file_size\":100,\"width\":640,\"height\":480,"
+               "\"file_urls\":[\"{base}/img/x.png\"],\"encrypt_data\":{\"content_size\":32},"
+               "\"thumbnail\":{\"width\":64,\"height\":48,\"file_urls\":[\"{base}/img/s.png\"]}}");
+    client_->LoadDocument(3, "f-img", "");
+    ASSERT_TRUE(recorder_.WaitFor("load", 3));
+    const Event load = recorder_.Of("load", 3)[0];
+    ASSERT_EQ(load.code, 0);
+    ASSERT_EQ(load.pages.size(), 2u);
+    EXPECT_EQ(load.pages[0].sub_file_name, "x.png");
+    EXPECT_EQ(load.pages[0].width, 640);
+    EXPECT_EQ(load.pages[0].encrypt.encrypt_len, 32u);
+    EXPECT_EQ(load.pages[1].sub_file_name, "small_x.png");
+    EXPECT_EQ(load.pages[1].encrypt.encrypt_len, 1024u);  // the default
+    std::vector<KIVO::PdfPage> cached;
+    EXPECT_TRUE(client_->GetImageCache("f-img", cached));
+    EXPECT_EQ(cached.size(), 2u);
+    client_->RemoveCacheFromFileID("f-img");
+    EXPECT_FALSE(client_->GetImageCache("f-img", cached));
+}
+
+TEST_F(AccessTest, UnusableAndUnsafeLoadRepliesAreRefusedAndWriteNothing) {
+    const std::string outside = cache_->path() + "/../evil";
+    const struct {
+        const char* file_id;
+        std::string reply;
+        int32_t code;
+    } cases[] = {
+        {"no-split", std::string("{\"expect_file_type\":8,\"file_type\":2,\"file_hash\":\"") +
+                         kHash + "\"}",
+         KIVO::kDocRequestFailed},
+        {"bad-hash", "{\"expect_file_type\":8,\"file_hash\":\"../evil\",\"split_file_list\":[]}",
+         KIVO::kDocBadReply},
+        {"bad-part", Paged({"{base}/files/...pdf"}), KIVO::kDocBadReply},
+        {"bad-image", std::string("{\"expect_file_type\":16,\"file_hash\":\"") + kHash +
+                          "\",\"file_name\":\"../evil.png\"}",
+         KIVO::kDocBadReply},
+    };
+    uint32_t seq = 10;
+    for (const auto& c : cases) {
+        Access(c.file_id, c.reply);
+        client_->LoadDocument(++seq, c.file_id, "");
+        ASSERT_TRUE(recorder_.WaitFor("load", seq)) << c.file_id;
+        EXPECT_EQ(recorder_.Of("load", seq)[0].code, c.code) << c.file_id;
+        EXPECT_TRUE(recorder_.Of("load", seq)[0].pages.empty()) << c.file_id;
+        EXPECT_EQ(Record(c.file_id), "<none>") << c.file_id;
+        std::string hash;
+        int32_t type = 0;
+        client_->GetInfoFromFileID(c.file_id, hash, type);
+        EXPECT_EQ(hash, "") << c.file_id;
+    }
+    EXPECT_EQ(recorder_.Of("load", 11)[0].text, std::string("|") + kHash);
+    struct stat st {};
+    EXPECT_NE(::stat(outside.c_str(), &st), 0);
+
+    // A service failure answers its code and leaves an empty record, which
+    // the store drops.
+    store_->AddData("f-gone", "old:record;", "test");
+    Script("/doc/access", "[{\"json\":{\"ret\":{\"code\":10013}}}]");
+    client_->LoadDocument(20, "f-gone", "");
+    ASSERT_TRUE(recorder_.WaitFor("load", 20));
+    EXPECT_EQ(recorder_.Of("load", 20)[0].code, 10013);
+    EXPECT_EQ(Record("f-gone"), "<none>");
+}
+
+TEST_F(AccessTest, ACacheSaveFetchesEachFileOnceAndTheCacheQueryFollowsTheFiles) {
+    Static("/files/doc_1.pdf", std::string(3000, 'a'), 0);
+    Static("/files/doc_2.pdf", std::string(3000, 'b'), 0);
+    // doc_1 named by two parts: downloaded once.
+    Access("f-cache", Paged({"{base}/files/doc_1.pdf", "{base}/files/doc_1.pdf?again=1",
+                             "{base}/files/doc_2.pdf"}));
+    client_->QueryDocsInfo(30, "f-cache", KIVO::kActionCacheDownload, "", "");
+    ASSERT_TRUE(recorder_.WaitFor("cache_save", 30));
+    EXPECT_EQ(recorder_.Of("cache_save", 30)[0].code, 0);
+    const auto progress = recorder_.Of("cache_progress", 30);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_FLOAT_EQ(progress.back().fraction, 1.0f);
+    for (size_t i = 1; i < progress.size(); ++i)
+        EXPECT_GE(progress[i].fraction, progress[i - 1].fraction);
+    auto files = KIVO::UTILS::KivoJsonParser(fake_->Requests().c_str())["requests"];
+    int doc_1 = 0;
+    for (unsigned i = 0; i < files.GetSize(); ++i)
+        doc_1 += std::string(files[i]["path"]) == "/files/doc_1.pdf";
+    EXPECT_EQ(doc_1, 1);
+    EXPECT_EQ(transfer_test::ReadAll(CacheFile("doc_1")), std::string(3000, 'a'));
+    EXPECT_EQ(Record("f-cache"), std::string(kHash) + ":doc_1;doc_2;");
+
+    client_->QueryDocsInfo(31, "f-cache", KIVO::kActionCacheQuery, "", "");
+    ASSERT_TRUE(recorder_.WaitFor("cache_exists", 31));
+    EXPECT_TRUE(recorder_.Of("cache_exists", 31)[0].flag);
+    ASSERT_EQ(::unlink(CacheFile("doc_2").c_str()), 0);
+    client_->QueryDocsInfo(32, "f-cache", KIVO::kActionCacheQuery, "", "");
+    ASSERT_TRUE(recorder_.WaitFor("cache_exists", 32));
+    EXPECT_FALSE(recorder_.Of("cache_exists", 32)[0].flag);
+    EXPECT_EQ(recorder_.Of("cache_exists", 32)[0].code, 0);
+
+    // Replies that say nothing of the files: not cached.
+    Access("f-empty", std::string("{\"file_type\":8,\"file_hash\":\"") + kHash + "\"}");
+    client_->QueryDocsInfo(33, "f-empty", KIVO::kActionCacheQuery, "", "");
+    ASSERT_TRUE(recorder_.WaitFor("cache_exists", 33));
+    EXPECT_FALSE(recorder_.Of("cache_exists", 33)[0].flag);
+    Script("/doc/access", "[{\"body\":\"\"}]");
+    client_->QueryDocsInfo(34, "f-cache", KIVO::kActionCacheQuery, "", "");
+    ASSERT_TRUE(recorder_.WaitFor("cache_exists", 34));
+    EXPECT_FALSE(recorder_.Of("cache_exists", 34)[0].flag);
+    EXPECT_EQ(recorder_.Of("cache_exists", 34)[0].code, KIVO::kDocBadReply);
+}
+
+TEST_F(AccessTest, SaveAsAndCacheSaveAnswerEveryReply) {
+    Static("/files/original.pdf", "the original document", 0);
+    Access("f-save", Paged({"{base}/files/doc_9.pdf"}));
+    const std::string target = cache_->path() + "/saved.pdf";
+    client_->QueryDocsInfo(40, "f-save", KIVO::kActionSaveAs, "", target);
+    ASSERT_TRUE(recorder_.WaitFor("save_as", 40));
+    EXPECT_EQ(recorder_.Of("save_as", 40)[0].code, 0);
+    EXPECT_EQ(transfer_test::ReadAll(target), "the original document");
+
+    const struct {
+        const char* reply;
+        int32_t code;
+    } cases[] = {
+        {"[{\"body\":\"\"}]", KIVO::kDocBadReply},
+        {"[{\"json\":{\"ret\":{\"code\":0},\"file_hash\":\"0123456789abcdef0123456789abcdef\","
+         "\"file_type\":8,\"original_file_urls\":[]}}]",
+         KIVO::kDocRequestFailed},
+        {"[{\"json\":{\"ret\":{\"code\":10017}}}]", 10017},
+    };
+    uint32_t seq = 40;
+    for (const auto& c : cases) {
+        Script("/doc/access", c.reply);
+        client_->QueryDocsInfo(++seq, "f-save", KIVO::kActionSaveAs, "", target);
+        client_->QueryDocsInfo(seq + 10, "f-save", KIVO::kActionCacheDownload, "", "");
+        ASSERT_TRUE(recorder_.WaitFor("save_as", seq)) << c.reply;
+        ASSERT_TRUE(recorder_.WaitFor("cache_save", seq + 10)) << c.reply;
+        EXPECT_EQ(recorder_.Of("save_as", seq)[0].code, c.code) << c.reply;
+        EXPECT_EQ(recorder_.Of("cache_save", seq + 10)[0].code, c.code) << c.reply;
+    }
+}
+
+TEST_F(AccessTest, ADownloadedImageIsDecryptedBesideItOnceAndNeverLeftHalfWritten) {
+    std::string plain;
+    for (int i = 0; i < 300; ++i)
+        plain += static_cast<char>(i * 7 % 251);
+    Static("/img/x.png", plain, 32);
+    Static("/img/y.png", plain, 32);
+    for (const char* name : {"x.png", "y.png"}) {
+        client_->DownLoadDocument(50, {fake_->Url(std::string("/img/") + name)}, name, kHash,
+                                  "f-img", 1, 1.0f, 16);
+        ASSERT_TRUE(recorder_.WaitFor("download", 50, [&](const Event& e) { return e.text == name; }));
+    }
+    EXPECT_NE(transfer_test::ReadAll(CacheFile("x.png")), plain);  // its head is enciphered
+
+    KIVO::EncryptInfo info;
+    info.encrypt_len = 32;
+    std::string path;
+    ASSERT_TRUE(client_->GetDecyptImage(kHash, "x.png", path, info));
+    EXPECT_EQ(path, CacheFile("x_decypt.png"));
+    EXPECT_EQ(transfer_test::ReadAll(path), plain);
+    std::ofstream(path, std::ios::binary) << "kept";
+    std::string again;
+    ASSERT_TRUE(client_->GetDecyptImage(kHash, "x.png", again, info));
+    EXPECT_EQ(again, path);
+    EXPECT_EQ(transfer_test::ReadAll(path), "kept");
+
+    // The temporary name cannot be written: false, and no file under the
+    // decrypted name.
+    ASSERT_EQ(::mkdir(CacheFile("y_decypt.png.part").c_str(), 0755), 0);
+    std::string failed;
+    EXPECT_FALSE(client_->GetDecyptImage(kHash, "y.png", failed, info));
+    struct stat st {};
+    EXPECT_NE(::stat(CacheFile("y_decypt.png").c_str(), &st), 0);
+    EXPECT_FALSE(client_->GetDecyptImage(kHash, "absent.png", failed, info));
+    EXPECT_FALSE(client_->GetDecyptImage("../x", "x.png", failed, info));
+}
+
+TEST(DocPartNames, TheBaseNameLiesBetweenTheLastSeparatorAndTheLastDotBeforeTheQuery) {
+    const struct {
+        const char* url;
+        const char* name;
+    } cases[] = {
+        {"https://h/a%2Fdoc_3.pdf?t=1", "doc_3"}, {"https://h/x%2Fy/z.png", "z"},
+        {"https://h/dir%2Fz.png?a=b.c", "z"},     {"nodots", "nodots"},
+        {"plain.name.pdf", "plain.name"},         {"https://h/a/b%2Fc/d.e", "d"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KIVO::PartBaseName(c.url), c.name) << c.url;
+}
+
+KIVO::DocLoadResult Parse(const std::string& json) {
+    rapidjson::Document doc;
+    doc.Parse(json.c_str());
+    return KIVO::ParseLoadReply(doc);
+}
+
+TEST(DocLoadReply, EachKindOfDocumentGivesItsPages) {
+    const std::string hash = std::string("\"file_hash\":\"") + kHash + "\"";
+    const struct {
+        const char* name;
+        std::string json;
+        int32_t type;
+        std::vector<uint32_t> page_numbers;
+        const char* part_name;
+    } cases[] = {
+        {"dynamic", "{\"expect_file_type\":512,\"file_type\":1," + hash +
+                        ",\"file_name\":\"talk.v2.pptx\",\"page_count\":3,\"width\":960,"
+                        "\"height\":540,\"file_urls\":[\"u\"]}",
+         512, {1, 1, 1}, "talk"},
+        {"dynamic without pages", "{\"expect_file_type\":512,\"file_type\":1," + hash +
+                                      ",\"page_count\":-2}",
+         512, {}, ""},
+        {"url only", "{\"expect_file_type\":8,\"file_type\":1024," + hash +
+                         ",\"split_file_list\":[],\"file_urls\":[\"u\"]}",
+         1024, {0}, ""},
+        {"sheets", "{\"expect_file_type\":8,\"file_type\":4," + hash +
+                       ",\"split_file_list\":[{\"file_name\":\"Sheet1.pdf\",\"page_count\":5,"
+                       "\"thumbnails\":[\"a\",\"b\",\"c\",\"d\",\"e\"],\"split_data\":[{"
+                       "\"page_data\":[[10,20,0,2]],\"file_urls\":[\"https://h/s1.pdf\"]}]},"
+                       "{\"file_name\":\"Sheet2.pdf\",\"page_count\":1,\"split_data\":[{"
+                       "\"page_data\":[[30,40,0,1]],\"file_urls\":[\"https://h/s2.pdf\"]}]}]}",
+         4, {1, 2, 3}, "Sheet1"},
+    };
+    for (const auto& c : cases) {
+        const KIVO::DocLoadResult result = Parse(c.json);
+        EXPECT_EQ(result.code, 0) << c.name;
+        EXPECT_EQ(result.type, c.type) << c.name;
+        std::vector<uint32_t> numbers;
+        for (const KIVO::PdfPage& page : result.pages)
+            numbers.push_back(page.page_num);
+        EXPECT_EQ(numbers, c.page_numbers) << c.name;
+        if (!result.pages.empty()) {
+            EXPECT_EQ(result.pages[0].part_name, c.part_name) << c.name;
+        }
+    }
+    // More thumbnails than pages: the extra ones find no page.
+    const KIVO::DocLoadResult sheets = Parse(cases[3].json);
+    ASSERT_EQ(sheets.pages.size(), 3u);
+    EXPECT_EQ(sheets.pages[2].thumbnail_url, "c");
+    EXPECT_EQ(sheets.sub_files, 2);
+    EXPECT_EQ(sheets.cache_value, std::string(kHash) + ":s1;s2;");
+}
+
+TEST(DocTexts, FixedFieldsAreCutOnACharacterBoundary) {
+    char field[6];
+    KIVO::CopyDocText(field, sizeof(field), "ab\xe4\xbd\xa0\xe5\xa5\xbd");  // ab + two CJK
+    EXPECT_STREQ(field, "ab\xe4\xbd\xa0");
+    KIVO::CopyDocText(field, sizeof(field), "abcd\xe4\xbd\xa0");
+    EXPECT_STREQ(field, "abcd");
+    KIVO::CopyDocText(field, sizeof(field), "abc");
+    EXPECT_STREQ(field, "abc");
+}
+
+}  // namespace
