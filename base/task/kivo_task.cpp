@@ -155,7 +155,9 @@ bool CKIVOTaskBase::OnOwnThread() const {
 }
 
 bool CKIVOTaskBase::Start() {
-    if (OnOwnThread()) {
+    // The slot, not the handle: a stop from another thread clears the handle
+    // and joins this thread while holding the lifecycle lock.
+    if (OnOwnThread() || GetCurrentTask() == this) {
         syslog(kivolog_warn, kTag, __LINE__, "thread[%d] aready started!",
                static_cast<int>(CallerThreadId()));
         return false;

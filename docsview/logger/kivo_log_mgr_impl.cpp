@@ -23,7 +23,13 @@ KivoLogMgrImpl::KivoLogMgrImpl()
 }
 
 void KivoLogMgrImpl::Start() {
-    if (!started_.exchange(true))
+    started_.store(true);
+    // The worker's own jobs run inline and cannot restart the loop they run
+    // in: a stop under way ends it, and the next call from outside starts it.
+    if (CKIVOTaskBase::GetCurrentTask() == worker_task_)
+        return;
+    // Not the flag: a job that ran during a stop may have set it meanwhile.
+    if (!worker_task_->IsStarted())
         worker_task_->Start();
 }
 

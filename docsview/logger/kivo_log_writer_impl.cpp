@@ -127,7 +127,10 @@ void KivoLogWriterImpl::Uninit() {
     if (!initialised_.load(std::memory_order_acquire))
         return;
     runner_->post_job([this] { CloseFile(); }, task_);
-    task_->Stop();
+    {
+        std::lock_guard<std::mutex> stopping(stop_mutex_);
+        task_->Stop();
+    }
     KivoLogMgrImpl::Instance()->Stop();
     initialised_.store(false, std::memory_order_release);
 }
@@ -253,7 +256,12 @@ void KivoLogWriterImpl::WriteLine(const std::string& scrambled) {
 }
 
 void KivoLogWriterImpl::Flush() {
-    if (!task_->IsStarted() || CKIVOTaskBase::GetCurrentTask() == task_)
+    if (CKIVOTaskBase::GetCurrentTask() == task_)
+        return;
+    // A stop between the test and the wait would leave the job queued on an
+    // ended loop and the caller waiting for good.
+    std::lock_guard<std::mutex> stopping(stop_mutex_);
+    if (!task_->IsStarted())
         return;
     runner_->sync_job(
         [this] {

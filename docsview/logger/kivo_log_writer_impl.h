@@ -95,6 +95,9 @@ class KivoLogWriterImpl : public KivoLogWriter {
     std::string file_name_;
     std::string head_;
     std::vector<std::string> log_files_;
+    // Held by Flush while it waits and by Uninit while it stops the task;
+    // never by the writer's jobs.
+    std::mutex stop_mutex_;
     // Records waiting for the writer's task, in call order.
     std::mutex pending_mutex_;
     std::vector<PendingRecord> pending_;

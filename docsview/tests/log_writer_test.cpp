@@ -2,6 +2,8 @@
 // record format, levels, folders and concurrent writers.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -9,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/task/kivo_queue_runner.h"
 #include "base/task/kivo_task.h"
 #include "docsview/logger/kivo_log_mgr_impl.h"
 #include "docsview/logger/kivo_log_scramble.h"
@@ -278,6 +281,35 @@ TEST(LogManagerTest, WritersAreKeptByExactNameAndTheWorkerStartsOnce) {
     EXPECT_TRUE(manager->GetWorkerTask()->IsStarted());
     manager->Stop();
     EXPECT_FALSE(manager->GetWorkerTask()->IsStarted());
+}
+
+TEST(LogManagerTest, AWorkerJobAskingForAStartWhileTheWorkerStopsDoesNotHoldUpTheStop) {
+    auto* manager = KIVO::LOGGER::KivoLogMgrImpl::Instance();
+    manager->Start();
+    CKIVOTaskBase* worker = manager->GetWorkerTask();
+    std::atomic<bool> asked{false};
+    // An upload step asks for the worker (as every step does) after the stop began.
+    KIVO::UTILS::CKivoQueueRunner::post_job(
+        manager->GetQueueRunner(),
+        [&] {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (worker->IsStarted() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+            manager->Start();
+            asked = true;
+        },
+        worker);
+    manager->Stop();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(worker->IsStarted());
+
+    // The next request from outside brings the worker back, and its jobs run.
+    manager->Start();
+    EXPECT_TRUE(worker->IsStarted());
+    bool ran = false;
+    KIVO::UTILS::CKivoQueueRunner::sync_job(manager->GetQueueRunner(), [&] { ran = true; }, worker);
+    EXPECT_TRUE(ran);
+    manager->Stop();
 }
 
 }  // namespace
