@@ -1,7 +1,8 @@
 // The document-service client inside the shared library, through its C
 // interface: the real task manager and HTTP client against the document fake
 // over HTTPS. An upload converts (status 16), a load fills its sub-files and
-// page 1 of the fake's page file renders in its colour.
+// page 1 of the fake's page file renders in its colour after one download,
+// a page file of at most 1024 bytes too.
 #include <pthread.h>
 
 #include <gtest/gtest.h>
