@@ -272,13 +272,18 @@ bool KivoPdfCacheManager::RenderLocked(const std::shared_ptr<KivoPdf>& document,
     return true;
 }
 
+void KivoPdfCacheManager::NoteArrived(const std::string& hash, const std::string& file_name) {
+    const std::string path = GetLocalFilePath(hash.c_str(), file_name.c_str()).c_str();
+    Lock lock(m_lock);
+    if (!path.empty())
+        m_arrived.insert(path);
+}
+
 void KivoPdfCacheManager::PreDownload(const std::string& hash, const std::string& file_name) {
+    NoteArrived(hash, file_name);
     std::shared_ptr<KivoPdf> current;
     {
         Lock lock(m_lock);
-        const std::string path = GetLocalFilePath(hash.c_str(), file_name.c_str()).c_str();
-        if (!path.empty())
-            m_arrived.insert(path);
         current = m_current;
     }
     if (current && current->GetHash() == hash)

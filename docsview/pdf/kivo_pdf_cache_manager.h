@@ -90,8 +90,10 @@ class KivoPdfCacheManager {
                        uint32_t virtual_page,
                        VirtualPageImage& image);
     // `file_name` of document `hash` has just arrived (its download answered
-    // 0): from now on it renders whatever its size, and the current
-    // document's next missing page file is fetched ahead.
+    // 0): from now on it renders whatever its size.
+    void NoteArrived(const std::string& hash, const std::string& file_name);
+    // NoteArrived, then the current document's next missing page file is
+    // fetched ahead.
     void PreDownload(const std::string& hash, const std::string& file_name);
 
     uint32_t GetSplitThreshold();

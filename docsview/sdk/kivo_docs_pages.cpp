@@ -495,6 +495,8 @@ void KivoDocsImpl::DownloadEnd(uint32_t seq,
         }
         if (!MakeCurrent(hash))
             return;
+        // Known before the render, or a small page file would be fetched again.
+        pdf_cache_->NoteArrived(hash, file_name);
         VirtualPageImage image;
         bool downloading = false;
         pdf_cache_->GetVirtualPageImage(seq, file_id, static_cast<uint32_t>(virtual_page), rate,

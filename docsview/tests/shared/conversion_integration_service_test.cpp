@@ -1,7 +1,8 @@
 // The document-service client inside the shared library, through its C
 // interface: the real task manager and HTTP client against the document fake
 // over HTTPS. An upload converts (status 16), a load fills its sub-files and
-// page 1 of the fake's page file renders in its colour.
+// page 1 of the fake's page file renders in its colour after one download,
+// a page file of at most 1024 bytes too.
 #include <pthread.h>
 
 #include <gtest/gtest.h>
@@ -48,13 +49,16 @@ void Record(Answer answer) {
     g_answers.push_back(std::move(answer));
 }
 
-bool WaitFor(int slot, uint32_t seq, int status, Answer* out) {
+// The first answer of `slot` and `seq` with `status` (any when negative);
+// with `or_failure`, a failed answer ends the wait as well.
+bool WaitFor(int slot, uint32_t seq, int status, Answer* out, bool or_failure = false) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < end) {
         {
             std::lock_guard<std::mutex> lock(g_mutex);
             for (const Answer& a : g_answers) {
-                if (a.slot == slot && a.seq == seq && (status < 0 || a.status == status)) {
+                if (a.slot == slot && a.seq == seq &&
+                    (status < 0 || a.status == status || (or_failure && a.code != 0))) {
                     *out = a;
                     return true;
                 }
@@ -70,8 +74,9 @@ std::string ReadAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// One page of 200 x 100 points filled with rgb(0, 153, 0).
-std::string SolidPdf() {
+// One page of 200 x 100 points filled with rgb(0, 153, 0); a comment of
+// `padding` bytes sets the file's size.
+std::string SolidPdf(size_t padding) {
     const std::string content = "0 0.6 0 rg 0 0 200 100 re f\n";
     const std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
@@ -79,9 +84,7 @@ std::string SolidPdf() {
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R >>",
         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",
     };
-    // A comment keeps the file above the size the transfer engine serves
-    // from its cache without asking again.
-    std::string pdf = "%PDF-1.4\n%" + std::string(1200, 'k') + "\n";
+    std::string pdf = "%PDF-1.4\n%" + std::string(padding, 'k') + "\n";
     std::vector<size_t> offsets;
     for (size_t i = 0; i < objects.size(); ++i) {
         offsets.push_back(pdf.size());
@@ -98,7 +101,9 @@ std::string SolidPdf() {
     return pdf;
 }
 
-TEST(DocsConversionIntegration, AnUploadConvertsALoadFillsItsSubFilesAndPageOneRenders) {
+// Uploads, loads and asks for page 1 of a document whose page file is `pdf`;
+// the page must render in its green after exactly one download of the file.
+void UploadLoadAndRender(const std::string& pdf) {
     kivo::testing::TempDirectory tls("docs_cit_tls");
     kivo::testing::TempDirectory data("docs_cit_data");
     kivo::testing::TempDirectory cache("docs_cit_cache");
@@ -124,7 +129,6 @@ TEST(DocsConversionIntegration, AnUploadConvertsALoadFillsItsSubFilesAndPageOneR
     fake.Sfs("/sfs/upload", 200);
     fake.Call("{\"cmd\":\"conversion\",\"hash_status\":1,\"upload\":\"sfs\",\"sfs_api\":\"" +
               fake.Url("/sfs/upload") + "\",\"cvt_status\":16,\"file_id\":\"f-it\"}");
-    const std::string pdf = SolidPdf();
     fake.Call("{\"cmd\":\"static\",\"path\":\"/files/doc_1.pdf\",\"b64\":\"" +
               KIVO::UTILS::KivoBase64Encode(pdf.data(), static_cast<unsigned>(pdf.size())) +
               "\",\"content_size\":16}");
@@ -196,7 +200,7 @@ TEST(DocsConversionIntegration, AnUploadConvertsALoadFillsItsSubFilesAndPageOneR
     ASSERT_TRUE(WaitFor(5, first, -1, &answer));
     EXPECT_EQ(answer.code, 0);
     EXPECT_EQ(answer.status, 0);  // the page file is on its way
-    const bool rendered = WaitFor(5, first, 1, &answer);
+    const bool rendered = WaitFor(5, first, 1, &answer, true) && answer.status == 1;
     if (!rendered) {
         KIVO::UTILS::KivoJsonParser requests(fake.Requests().c_str());
         for (unsigned i = 0; i < requests["requests"].GetSize(); ++i)
@@ -216,7 +220,39 @@ TEST(DocsConversionIntegration, AnUploadConvertsALoadFillsItsSubFilesAndPageOneR
     EXPECT_EQ(greens, 1) << answer.pixel[0] << " " << answer.pixel[1] << " " << answer.pixel[2]
                          << " " << answer.pixel[3];
     EXPECT_EQ(others, 3);
+
+    // A second request is served from what arrived: no new transfer.
+    const uint32_t again = kivo_docs_get_page_image("f-it", &request);
+    ASSERT_TRUE(WaitFor(5, again, 1, &answer, true));
+    EXPECT_EQ(answer.code, 0);
+    ASSERT_EQ(answer.pixel.size(), 4u);
+    EXPECT_GE(answer.pixel[1], 148u);
+    EXPECT_LE(answer.pixel[1], 158u);
+    KIVO::UTILS::KivoJsonParser requests(fake.Requests().c_str());
+    int fetches = 0;
+    for (unsigned i = 0; i < requests["requests"].GetSize(); ++i)
+        fetches += std::string(requests["requests"][i]["target"]).find("/files/doc_1.pdf") == 0;
+    EXPECT_EQ(fetches, 1);
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        for (const Answer& a : g_answers)
+            EXPECT_FALSE(a.slot == 5 && a.code != 0) << a.seq << " " << a.code;
+    }
     kivo_docs_uninit();
+}
+
+TEST(DocsConversionIntegration, AnUploadConvertsALoadFillsItsSubFilesAndPageOneRenders) {
+    const std::string pdf = SolidPdf(1200);
+    ASSERT_GT(pdf.size(), 1024u);
+    UploadLoadAndRender(pdf);
+}
+
+// A page file this small would count as cut off had it not arrived in this
+// process; once it has, it renders rather than being fetched over and over.
+TEST(DocsConversionIntegration, APageFileOfAtMost1024BytesDownloadedOnceRenders) {
+    const std::string pdf = SolidPdf(0);
+    ASSERT_LE(pdf.size(), 1024u);
+    UploadLoadAndRender(pdf);
 }
 
 }  // namespace
