@@ -4,9 +4,10 @@ one process on 127.0.0.1.
 usage: local_services.py [--tls FOLDER] [--settings FILE] [--key KEY --iv IV]
 Starts the room service (room_fake), the push server (push_fake), the
 scheduling and token service (schedule_fake), the feedback service and
-object store (feedback_fake) and the media relay (media_relay), then prints
-their ports on one line:
-  {"room": P, "push": P, "token": P, "schedule": P, "feedback": P, "relay": P}
+object store (feedback_fake), the media relay (media_relay) and the
+document service (doc_service_fake), then prints their ports on one line:
+  {"room": P, "push": P, "token": P, "schedule": P, "feedback": P, "relay": P,
+   "docs": P}
 With --tls the HTTP services speak HTTPS under one throw-away authority,
 written to FOLDER/ca.pem for the client to trust. KEY and IV are the
 16-character texts of the data-centre library's general body key; the
@@ -16,7 +17,8 @@ With --settings the launcher writes the demo's settings file (named by
 KIVO_HALLA_SETTINGS; created owner-only, never overwritten) for these
 services: the origins, a fresh signing secret (set on the scheduling service
 too, never printed), the authority of --tls and the data-centre library's
-hosts on loopback with NAT64 off.
+hosts on loopback with NAT64 off, and the document service's origin
+("docs_base").
 
 The room login ("/room/v2/login") of a room the scheduling service holds is
 answered with a room of that ID and its scheduled type (1 and 4 meeting room,
@@ -40,7 +42,7 @@ invitations and answers. Every other room call answers code 0.
 
 Control commands (one JSON line each, see fakelib/control.py) go to one
 service through its prefix: "room.", "push.", "schedule.", "feedback.",
-"relay.", e.g. {"cmd": "schedule.secret", "value": hex} sets the signing
+"relay.", "docs.", e.g. {"cmd": "schedule.secret", "value": hex} sets the signing
 secret (never on the command line); {"cmd": "room.received"} lists the room
 calls; {"cmd": "room.app_signatures"} the application signatures the logins
 issued (random, like a real one; the client makes its room token from it);
@@ -60,6 +62,7 @@ import threading
 
 from fakelib.control import ControlChannel
 from fakelib.tls import make_authority_and_server
+import doc_service_fake
 import feedback_fake
 from local_rooms import state
 from local_rooms.large import LargeFamily
@@ -131,7 +134,8 @@ class LocalRoomService(room_fake.RoomFake):
             return self._rooms.snapshot()
 
     def _new_app_signature(self):
-        signature = secrets.token_hex(16)
+        # 32 bytes, as a real one: the document library refuses a shorter sign.
+        signature = secrets.token_hex(32)
         with self.lock:
             self._app_signatures.append(signature)
         return signature
@@ -229,6 +233,7 @@ def write_settings(path, ports, ca_file):
         "feedback_base": "%s://127.0.0.1:%d" % (scheme, ports["schedule"]),
         "server_base": room,
         "secret": secret,
+        "docs_base": "%s://127.0.0.1:%d" % (scheme, ports["docs"]),
         "data_centre": {
             "api_url": room, "update_url": room + "check_update", "report_url": room,
             "storage_url": room.rstrip("/"), "root_cert_domain": "127.0.0.1",
@@ -266,6 +271,9 @@ def main():
     room.register_commands(_Prefixed(control, "room."))
     feedback = feedback_fake.FeedbackFake(args.key, args.iv, "127.0.0.1", context)
     feedback.register_commands(_Prefixed(control, "feedback."))
+    # The document library reads its bodies under the same shipped key.
+    docs = doc_service_fake.DocServiceFake(args.key, args.iv, "127.0.0.1", context)
+    docs.register_commands(_Prefixed(control, "docs."))
     proto_folder, general, message = push_fake.load_messages()
     push = push_fake.PushServer("127.0.0.1", general, message)
     push.register_commands(_Prefixed(control, "push."))
@@ -282,11 +290,12 @@ def main():
         schedule.start()
         room.http.start()
         feedback.http.start()
+        docs.http.start()
         push.start()
         threading.Thread(target=relay.run, daemon=True).start()
         ports = {"room": room.http.port, "push": push.port, "token": schedule.token_http.port,
                  "schedule": schedule.schedule_http.port, "feedback": feedback.http.port,
-                 "relay": relay.port}
+                 "relay": relay.port, "docs": docs.http.port}
         if args.settings:
             ca_file = os.path.join(args.tls, "ca.pem") if args.tls else None
             secret = write_settings(args.settings, ports, ca_file)

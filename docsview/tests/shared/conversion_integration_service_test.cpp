@@ -3,16 +3,11 @@
 // over HTTPS. An upload converts (status 16), a load fills its sub-files and
 // page 1 of the fake's page file renders in its colour after one download,
 // a page file of at most 1024 bytes too.
-#include <pthread.h>
-
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <ctime>
 #include <fstream>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/crypto/kivo_base64.h"
@@ -22,83 +17,23 @@
 #include "datacenter/kernel/storage/kivo_halla_local_storage.h"
 #include "docsview/sdk/kivo_docs_api.h"
 #include "docsview/sdk/kivo_docs_builtins.h"
+#include "docsview/tests/shared/docs_answers.h"
 #include "docsview/tests/shared/docs_preference_route.h"
+#include "docsview/tests/shared/generated_pdf.h"
 #include "testing/doc_service.h"
 #include "testing/temp_directory.h"
 
 namespace {
 
-struct Answer {
-    int slot;
-    uint32_t seq;
-    int code;
-    int status;
-    std::string text;
-    int count;
-    std::vector<uint32_t> pixel;  // the reply's middle pixel bytes
-    std::string thread;
-};
-std::mutex g_mutex;
-std::vector<Answer> g_answers;
-
-void Record(Answer answer) {
-    char name[32] = {};
-    pthread_getname_np(pthread_self(), name, sizeof(name));
-    answer.thread = name;
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_answers.push_back(std::move(answer));
-}
-
-// The first answer of `slot` and `seq` with `status` (any when negative);
-// with `or_failure`, a failed answer ends the wait as well.
-bool WaitFor(int slot, uint32_t seq, int status, Answer* out, bool or_failure = false) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < end) {
-        {
-            std::lock_guard<std::mutex> lock(g_mutex);
-            for (const Answer& a : g_answers) {
-                if (a.slot == slot && a.seq == seq &&
-                    (status < 0 || a.status == status || (or_failure && a.code != 0))) {
-                    *out = a;
-                    return true;
-                }
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
+using docs_testing::Answer;
+using docs_testing::kConvertAnswer;
+using docs_testing::kInitAnswer;
+using docs_testing::kLoadAnswer;
+using docs_testing::kPageAnswer;
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// One page of 200 x 100 points filled with rgb(0, 153, 0); a comment of
-// `padding` bytes sets the file's size.
-std::string SolidPdf(size_t padding) {
-    const std::string content = "0 0.6 0 rg 0 0 200 100 re f\n";
-    const std::vector<std::string> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R >>",
-        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",
-    };
-    std::string pdf = "%PDF-1.4\n%" + std::string(padding, 'k') + "\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const size_t xref = pdf.size();
-    pdf += "xref\n0 5\n0000000000 65535 f \n";
-    for (size_t offset : offsets) {
-        char line[24];
-        std::snprintf(line, sizeof(line), "%010zu 00000 n \n", offset);
-        pdf += line;
-    }
-    pdf += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-    return pdf;
 }
 
 // Uploads, loads and asks for page 1 of a document whose page file is `pdf`;
@@ -142,32 +77,8 @@ void UploadLoadAndRender(const std::string& pdf) {
               "\"file_urls\":[\"{base}/files/doc_1.pdf?auth_key=" +
               std::to_string(std::time(nullptr)) + "-0-0-md5\"]}]}]}}");
 
-    kivo_docs_reg_init_notify([](uint32_t seq, KivoDocsErrorCode code, void*) {
-        Record({0, seq, code, 0, "", 0, {}, ""});
-    }, nullptr);
-    kivo_docs_reg_convert_status_notify(
-        [](uint32_t seq, KivoDocsErrorCode code, const KivoDocsConvertInfo* info, void*) {
-            Record({2, seq, code, info ? static_cast<int>(info->status) : -1,
-                    info ? info->file_id : "", 0, {}, ""});
-        },
-        nullptr);
-    kivo_docs_reg_load_notify([](uint32_t seq, KivoDocsErrorCode code, KivoDocsType,
-                                 const char* name, const KivoDocsSubFile* files, int32_t count,
-                                 void*) {
-        Record({4, seq, code, files && count > 0 ? static_cast<int>(files[0].page_count) : -1,
-                name ? name : "", count, {}, ""});
-    }, nullptr);
-    kivo_docs_reg_get_page_image_notify([](uint32_t seq, KivoDocsErrorCode code,
-                                           KivoDocsStatus status, KivoDocsImageSource,
-                                           const KivoDocsPageReply* reply, void*) {
-        std::vector<uint32_t> pixel;
-        if (reply && reply->pixels && reply->width > 0 && reply->height > 0) {
-            const unsigned char* p =
-                reply->pixels + 4 * (reply->width * (reply->height / 2) + reply->width / 2);
-            pixel.assign(p, p + 4);
-        }
-        Record({5, seq, code, static_cast<int>(status), "", 0, pixel, ""});
-    }, nullptr);
+    docs_testing::Answers answers;
+    answers.Listen();
 
     ASSERT_TRUE(kivo_docs_set_custom_config("preference_url", fake.Url("/pref").c_str()));
     ASSERT_TRUE(kivo_docs_set_custom_config("root_certificate",
@@ -177,19 +88,19 @@ void UploadLoadAndRender(const std::string& pdf) {
     const uint32_t init = kivo_docs_init(app_id, reinterpret_cast<const uint8_t*>(sign.data()),
                                          static_cast<uint32_t>(sign.size()), data.path().c_str());
     Answer answer{};
-    ASSERT_TRUE(WaitFor(0, init, -1, &answer));
+    ASSERT_TRUE(answers.Wait(kInitAnswer, init, -1, &answer));
     ASSERT_EQ(answer.code, 0);
 
     const std::string document = cache.path() + "/slides.pdf";
     std::ofstream(document, std::ios::binary) << pdf;
     const uint32_t upload = kivo_docs_upload(document.c_str(), 1, "");
-    ASSERT_TRUE(WaitFor(2, upload, 16, &answer));
+    ASSERT_TRUE(answers.Wait(kConvertAnswer, upload, 16, &answer));
     EXPECT_EQ(answer.code, 0);
     EXPECT_EQ(answer.text, "f-it");
     EXPECT_EQ(answer.thread, "docs_mt");
 
     const uint32_t load = kivo_docs_load("f-it", "");
-    ASSERT_TRUE(WaitFor(4, load, -1, &answer));
+    ASSERT_TRUE(answers.Wait(kLoadAnswer, load, -1, &answer));
     EXPECT_EQ(answer.code, 0);
     EXPECT_EQ(answer.count, 1);
     EXPECT_EQ(answer.status, 1);  // page records of the sub-file
@@ -197,16 +108,16 @@ void UploadLoadAndRender(const std::string& pdf) {
 
     const KivoDocsPageRequest request{1, 1.0f, 0};
     const uint32_t first = kivo_docs_get_page_image("f-it", &request);
-    ASSERT_TRUE(WaitFor(5, first, -1, &answer));
+    ASSERT_TRUE(answers.Wait(kPageAnswer, first, -1, &answer));
     EXPECT_EQ(answer.code, 0);
     EXPECT_EQ(answer.status, 0);  // the page file is on its way
-    const bool rendered = WaitFor(5, first, 1, &answer, true) && answer.status == 1;
+    const bool rendered =
+        answers.Wait(kPageAnswer, first, 1, &answer, true) && answer.status == 1;
     if (!rendered) {
         KIVO::UTILS::KivoJsonParser requests(fake.Requests().c_str());
         for (unsigned i = 0; i < requests["requests"].GetSize(); ++i)
             ADD_FAILURE() << std::string(requests["requests"][i]["target"]);
-        std::lock_guard<std::mutex> lock(g_mutex);
-        for (const Answer& a : g_answers)
+        for (const Answer& a : answers.All())
             ADD_FAILURE() << a.slot << " " << a.seq << " " << a.code << " " << a.status;
     }
     ASSERT_TRUE(rendered);
@@ -223,7 +134,7 @@ void UploadLoadAndRender(const std::string& pdf) {
 
     // A second request is served from what arrived: no new transfer.
     const uint32_t again = kivo_docs_get_page_image("f-it", &request);
-    ASSERT_TRUE(WaitFor(5, again, 1, &answer, true));
+    ASSERT_TRUE(answers.Wait(kPageAnswer, again, 1, &answer, true));
     EXPECT_EQ(answer.code, 0);
     ASSERT_EQ(answer.pixel.size(), 4u);
     EXPECT_GE(answer.pixel[1], 148u);
@@ -233,16 +144,16 @@ void UploadLoadAndRender(const std::string& pdf) {
     for (unsigned i = 0; i < requests["requests"].GetSize(); ++i)
         fetches += std::string(requests["requests"][i]["target"]).find("/files/doc_1.pdf") == 0;
     EXPECT_EQ(fetches, 1);
-    {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        for (const Answer& a : g_answers)
-            EXPECT_FALSE(a.slot == 5 && a.code != 0) << a.seq << " " << a.code;
-    }
+    for (const Answer& a : answers.All())
+        EXPECT_FALSE(a.slot == kPageAnswer && a.code != 0) << a.seq << " " << a.code;
     kivo_docs_uninit();
 }
 
+// One page filled with rgb(0, 153, 0).
+const docs_testing::PageColour kGreen{0, 0.6, 0};
+
 TEST(DocsConversionIntegration, AnUploadConvertsALoadFillsItsSubFilesAndPageOneRenders) {
-    const std::string pdf = SolidPdf(1200);
+    const std::string pdf = docs_testing::FilledPagesPdf({kGreen});
     ASSERT_GT(pdf.size(), 1024u);
     UploadLoadAndRender(pdf);
 }
@@ -250,7 +161,7 @@ TEST(DocsConversionIntegration, AnUploadConvertsALoadFillsItsSubFilesAndPageOneR
 // A page file this small would count as cut off had it not arrived in this
 // process; once it has, it renders rather than being fetched over and over.
 TEST(DocsConversionIntegration, APageFileOfAtMost1024BytesDownloadedOnceRenders) {
-    const std::string pdf = SolidPdf(0);
+    const std::string pdf = docs_testing::FilledPagesPdf({kGreen}, 0);
     ASSERT_LE(pdf.size(), 1024u);
     UploadLoadAndRender(pdf);
 }

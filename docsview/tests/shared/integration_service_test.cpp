@@ -4,15 +4,9 @@
 // HTTPS with the real HTTP client, and answers 0. The library is linked as
 // the host links it; the data centre's token builder and local store come
 // from the data centre's own library.
-#include <pthread.h>
-
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "base/crypto/kivo_base64.h"
 #include "base/crypto/kivo_hex.h"
@@ -22,43 +16,12 @@
 #include "datacenter/kernel/storage/kivo_halla_local_storage.h"
 #include "docsview/sdk/kivo_docs_api.h"
 #include "docsview/sdk/kivo_docs_builtins.h"
+#include "docsview/tests/shared/docs_answers.h"
 #include "docsview/tests/shared/docs_preference_route.h"
 #include "testing/doc_service.h"
 #include "testing/temp_directory.h"
 
 namespace {
-
-struct Answer {
-    uint32_t seq;
-    int code;
-    std::string thread;
-};
-std::mutex g_mutex;
-std::vector<Answer> g_answers;
-
-void OnInit(uint32_t seq, KivoDocsErrorCode code, void*) {
-    char name[32] = {};
-    pthread_getname_np(pthread_self(), name, sizeof(name));
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_answers.push_back({seq, code, name});
-}
-
-bool WaitFor(uint32_t seq, Answer* out) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < end) {
-        {
-            std::lock_guard<std::mutex> lock(g_mutex);
-            for (const Answer& a : g_answers) {
-                if (a.seq == seq) {
-                    *out = a;
-                    return true;
-                }
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
 
 std::string ReadAll(const std::string& path) {
     FILE* file = fopen(path.c_str(), "rb");
@@ -95,13 +58,14 @@ TEST(DocsIntegration, ARoomTokenInitFetchesThePreferenceOverHttpsAndAnswers0) {
 
     docs_testing::RoutePreference(fake, app_id, sign_hex);
 
-    kivo_docs_reg_init_notify(&OnInit, nullptr);
+    docs_testing::Answers answers;
+    answers.Listen();
     ASSERT_TRUE(kivo_docs_set_custom_config("preference_url", fake.Url("/pref").c_str()));
     ASSERT_TRUE(
         kivo_docs_set_custom_config("root_certificate", ReadAll(tls.path() + "/ca.pem").c_str()));
     const uint32_t seq = kivo_docs_init_with_token(token.c_str(), data.path().c_str());
-    Answer answer{};
-    ASSERT_TRUE(WaitFor(seq, &answer));
+    docs_testing::Answer answer{};
+    ASSERT_TRUE(answers.Wait(docs_testing::kInitAnswer, seq, -1, &answer));
     EXPECT_EQ(answer.code, 0);
     EXPECT_EQ(answer.thread, "docs_mt");
     KIVO::UTILS::KivoJsonParser requests(fake.Requests().c_str());
