@@ -184,6 +184,10 @@ uint32_t KivoDocsImpl::Init(uint32_t app_id,
     }
     std::vector<uint8_t> copy(sign, sign + sign_len);
     kivonet_init();
+    // The HTTP client's one-time global set-up (libcurl, OpenSSL) runs on the
+    // caller's thread, as libcurl asks, not on the worker: OpenSSL keeps
+    // thread-local state of the thread that first initialises it.
+    CONNECTION::KivoConnectionHttp::GetInstance();
     Post([this, app_id, copy, sign_len, data_folder, seq] {
         InitJob(app_id, copy, sign_len, data_folder, seq);
     });
