@@ -114,6 +114,9 @@ class ConversionTest : public doc_service_test::DocServiceTest {
     }
 
     void TearDown() override {
+        // The HTTP client's task goes first: its completions post to the
+        // worker, which is released below.
+        KIVO::CONNECTION::KivoConnectionHttp::GetInstance()->UnInit();
         client_.reset();
         tasks_.reset();
         store_.reset();
