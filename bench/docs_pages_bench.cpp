@@ -21,6 +21,7 @@
 #include "docsview/sdk/kivo_docs_cache_directory.h"
 #include "testing/child_process.h"
 #include "testing/temp_directory.h"
+#include "bench/qt_benchmark_main.h"
 
 namespace {
 
@@ -179,11 +180,5 @@ BENCHMARK(BM_SlotPage_Ref)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv) {
     // Pages paint in place as under the library's callers: with a
     // QGuiApplication, off screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks<QGuiApplication>(argc, argv);
 }
