@@ -37,8 +37,10 @@ std::string ReadAll(const std::string& path) {
 }
 
 // Uploads, loads and asks for page 1 of a document whose page file is `pdf`;
-// the page must render in its green after exactly one download of the file.
-void UploadLoadAndRender(const std::string& pdf) {
+// the page must render in its green after `fetches` requests of the file,
+// which the fake answers with `behaviours` (JSON array) in turn.
+void UploadLoadAndRender(const std::string& pdf, const std::string& behaviours = "[]",
+                         int expected_fetches = 1) {
     kivo::testing::TempDirectory tls("docs_cit_tls");
     kivo::testing::TempDirectory data("docs_cit_data");
     kivo::testing::TempDirectory cache("docs_cit_cache");
@@ -66,7 +68,7 @@ void UploadLoadAndRender(const std::string& pdf) {
               fake.Url("/sfs/upload") + "\",\"cvt_status\":16,\"file_id\":\"f-it\"}");
     fake.Call("{\"cmd\":\"static\",\"path\":\"/files/doc_1.pdf\",\"b64\":\"" +
               KIVO::UTILS::KivoBase64Encode(pdf.data(), static_cast<unsigned>(pdf.size())) +
-              "\",\"content_size\":16}");
+              "\",\"content_size\":16,\"behaviours\":" + behaviours + "}");
     const std::string hash = "00112233445566778899aabbccddeeff";
     fake.Call("{\"cmd\":\"access\",\"file_id\":\"f-it\",\"reply\":{\"file_type\":8,"
               "\"expect_file_type\":8,\"file_hash\":\"" + hash +
@@ -141,9 +143,21 @@ void UploadLoadAndRender(const std::string& pdf) {
     EXPECT_LE(answer.pixel[1], 158u);
     KIVO::UTILS::KivoJsonParser requests(fake.Requests().c_str());
     int fetches = 0;
-    for (unsigned i = 0; i < requests["requests"].GetSize(); ++i)
-        fetches += std::string(requests["requests"][i]["target"]).find("/files/doc_1.pdf") == 0;
-    EXPECT_EQ(fetches, 1);
+    for (unsigned i = 0; i < requests["requests"].GetSize(); ++i) {
+        auto request = requests["requests"][i];
+        if (std::string(request["target"]).find("/files/doc_1.pdf") != 0)
+            continue;
+        std::string range;
+        for (unsigned h = 0; h < request["headers"].GetSize(); ++h) {
+            if (std::string(request["headers"][h][0]) == "Range")
+                range = std::string(request["headers"][h][1]);
+        }
+        // A try after the first resumes where the cut left off.
+        if (fetches++ > 0) {
+            EXPECT_TRUE(range.find("bytes=") == 0 && range != "bytes=0-") << range;
+        }
+    }
+    EXPECT_EQ(fetches, expected_fetches);
     for (const Answer& a : answers.All())
         EXPECT_FALSE(a.slot == kPageAnswer && a.code != 0) << a.seq << " " << a.code;
     kivo_docs_uninit();
@@ -164,6 +178,13 @@ TEST(DocsConversionIntegration, APageFileOfAtMost1024BytesDownloadedOnceRenders)
     const std::string pdf = docs_testing::FilledPagesPdf({kGreen}, 0);
     ASSERT_LE(pdf.size(), 1024u);
     UploadLoadAndRender(pdf);
+}
+
+// The first answer of the page file is cut mid-body: the next try asks for
+// the rest with a Range and the page renders as if nothing had happened.
+TEST(DocsConversionIntegration, APageFileCutMidBodyResumesAndRenders) {
+    const std::string pdf = docs_testing::FilledPagesPdf({kGreen});
+    UploadLoadAndRender(pdf, "[{\"close_mid_body\":true},{}]", 2);
 }
 
 }  // namespace
