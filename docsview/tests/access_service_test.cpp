@@ -236,6 +236,35 @@ TEST_F(AccessTest, ACacheSaveFetchesEachFileOnceAndTheCacheQueryFollowsTheFiles)
     EXPECT_EQ(recorder_.Of("cache_exists", 34)[0].code, KIVO::kDocBadReply);
 }
 
+// A cancelled cache save is forgotten: its transfer's end reports nothing for
+// it, and a later save of the same document runs from the start and ends 0.
+TEST_F(AccessTest, ACancelledCacheSaveReportsNothingMoreAndASecondSaveEndsWell) {
+    fake_->Hold("/slow/doc_1.pdf", 3000);
+    Access("f-cancel", Paged({"{base}/slow/doc_1.pdf"}));
+    client_->QueryDocsInfo(50, "f-cancel", KIVO::kActionCacheDownload, "", "");
+    ASSERT_TRUE(transfer_test::Eventually([&] { return fake_->Waiting() == 1; }));
+    client_->CancelCacheDownloadTask(51, 50, "f-cancel");
+    ASSERT_TRUE(recorder_.WaitFor("cancel_cache", 51));
+    EXPECT_EQ(recorder_.Of("cancel_cache", 51)[0].code, 0);
+    const size_t before = recorder_.All(50).size();
+
+    fake_->Release();
+    const std::string key = std::string(kHash) + "doc_1";
+    ASSERT_TRUE(transfer_test::Eventually([&] { return tasks_->DownloadState(key) == -1; }));
+    // Whatever the transfer's end posted to the main task has run by now.
+    OnMain([] { return 0; });
+    EXPECT_EQ(recorder_.All(50).size(), before);
+    EXPECT_TRUE(recorder_.Of("cache_save", 50).empty());
+
+    client_->QueryDocsInfo(52, "f-cancel", KIVO::kActionCacheDownload, "", "");
+    ASSERT_TRUE(recorder_.WaitFor("cache_save", 52));
+    EXPECT_EQ(recorder_.Of("cache_save", 52)[0].code, 0);
+    const auto progress = recorder_.Of("cache_progress", 52);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_FLOAT_EQ(progress.back().fraction, 1.0f);
+    EXPECT_EQ(recorder_.All(50).size(), before);
+}
+
 TEST_F(AccessTest, SaveAsAndCacheSaveAnswerEveryReply) {
     Static("/files/original.pdf", "the original document", 0);
     Access("f-save", Paged({"{base}/files/doc_9.pdf"}));

@@ -69,7 +69,9 @@ Commands:
   {"cmd": "file_key", "key_hex": k, "iv_hex": v}   16 bytes each
   {"cmd": "static", "path": "/f/x.png", "b64": plain bytes, "content_size": n}
         served with the first n bytes AES-128-CBC (no padding) under the file
-        key; "auth_key=<seconds>-..." older than 100 s gets 403
+        key; "auth_key=<seconds>-..." older than 100 s gets 403; optional
+        "behaviours" (fakelib/http.py's, e.g. close_mid_body) are taken one per
+        request, the last repeating
 """
 import base64
 import email.parser
@@ -419,11 +421,16 @@ class DocServiceFake:
             encryptor = Cipher(algorithms.AES(key), modes.CBC(iv)).encryptor()
             plain = encryptor.update(plain[:size]) + encryptor.finalize() + plain[size:]
         payload = base64.b64encode(plain).decode()
+        behaviours = list(command.get("behaviours") or [{}])
+        lock = threading.Lock()
 
         def handler(request):
             if expired(request.query):
                 return {"status": 403, "body": "expired"}
-            return {"body_b64": payload}
+            with lock:
+                answer = dict(behaviours.pop(0) if len(behaviours) > 1 else behaviours[0])
+            answer["body_b64"] = payload
+            return answer
         self.http.add_handler(command["path"], handler)
         return {"size": len(plain)}
 

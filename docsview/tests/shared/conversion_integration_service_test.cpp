@@ -3,8 +3,11 @@
 // over HTTPS. An upload converts (status 16), a load fills its sub-files and
 // page 1 of the fake's page file renders in its colour after one download,
 // a page file of at most 1024 bytes too.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <netdb.h>
 
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -23,6 +26,20 @@
 #include "testing/doc_service.h"
 #include "testing/temp_directory.h"
 
+// The object store's bucket host, which this machine's resolver may not know:
+// the library's own name lookup (it never falls back to the transfer's) finds
+// it on loopback, as a hosts entry would.
+constexpr char kBucketHost[] = "bucket.localhost";
+
+extern "C" int getaddrinfo(const char* node, const char* service, const struct addrinfo* hints,
+                           struct addrinfo** res) {
+    using Fn = int (*)(const char*, const char*, const struct addrinfo*, struct addrinfo**);
+    static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "getaddrinfo"));
+    if (node && std::strcmp(node, kBucketHost) == 0)
+        node = "127.0.0.1";
+    return real(node, service, hints, res);
+}
+
 namespace {
 
 using docs_testing::Answer;
@@ -36,9 +53,15 @@ std::string ReadAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+struct Route {
+    bool object_store = false;       // upload to the object store, else the file store
+    std::string behaviours = "[]";  // the page file's answers, one per request
+    int fetches = 1;                // requests of the page file
+};
+
 // Uploads, loads and asks for page 1 of a document whose page file is `pdf`;
-// the page must render in its green after exactly one download of the file.
-void UploadLoadAndRender(const std::string& pdf) {
+// the page must render in its green after `route.fetches` requests of it.
+void UploadLoadAndRender(const std::string& pdf, const Route& route = Route()) {
     kivo::testing::TempDirectory tls("docs_cit_tls");
     kivo::testing::TempDirectory data("docs_cit_data");
     kivo::testing::TempDirectory cache("docs_cit_cache");
@@ -47,6 +70,8 @@ void UploadLoadAndRender(const std::string& pdf) {
     options.key = docs.body_key_head + docs.body_key_tail;
     options.iv = docs.body_iv_head + docs.body_iv_tail;
     options.tls_folder = tls.path();
+    // Object-store requests go to the bucket's host under the end point.
+    options.tls_hosts = {kBucketHost};
     kivo::testing::DocService fake(options);
     ASSERT_TRUE(fake.running()) << fake.error();
 
@@ -62,11 +87,14 @@ void UploadLoadAndRender(const std::string& pdf) {
               std::string(KIVO::UTILS::KivoBinToHexString(docs.file_iv.data(), 16).c_str()) +
               "\"}");
     fake.Sfs("/sfs/upload", 200);
-    fake.Call("{\"cmd\":\"conversion\",\"hash_status\":1,\"upload\":\"sfs\",\"sfs_api\":\"" +
+    fake.Oss("bucket", "docs/slides.pdf", "AKIDEXAMPLE", "store-secret", "sts-token",
+             "localhost:" + std::to_string(fake.port()));
+    fake.Call(std::string("{\"cmd\":\"conversion\",\"hash_status\":1,\"upload\":\"") +
+              (route.object_store ? "oss" : "sfs") + "\",\"sfs_api\":\"" +
               fake.Url("/sfs/upload") + "\",\"cvt_status\":16,\"file_id\":\"f-it\"}");
     fake.Call("{\"cmd\":\"static\",\"path\":\"/files/doc_1.pdf\",\"b64\":\"" +
               KIVO::UTILS::KivoBase64Encode(pdf.data(), static_cast<unsigned>(pdf.size())) +
-              "\",\"content_size\":16}");
+              "\",\"content_size\":16,\"behaviours\":" + route.behaviours + "}");
     const std::string hash = "00112233445566778899aabbccddeeff";
     fake.Call("{\"cmd\":\"access\",\"file_id\":\"f-it\",\"reply\":{\"file_type\":8,"
               "\"expect_file_type\":8,\"file_hash\":\"" + hash +
@@ -94,10 +122,26 @@ void UploadLoadAndRender(const std::string& pdf) {
     const std::string document = cache.path() + "/slides.pdf";
     std::ofstream(document, std::ios::binary) << pdf;
     const uint32_t upload = kivo_docs_upload(document.c_str(), 1, "");
-    ASSERT_TRUE(answers.Wait(kConvertAnswer, upload, 16, &answer));
+    if (!answers.Wait(kConvertAnswer, upload, 16, &answer)) {
+        for (const Answer& a : answers.All())
+            ADD_FAILURE() << a.slot << " " << a.seq << " " << a.code << " " << a.status;
+        ADD_FAILURE() << fake.Puts() << fake.Requests();
+        FAIL();
+    }
     EXPECT_EQ(answer.code, 0);
     EXPECT_EQ(answer.text, "f-it");
     EXPECT_EQ(answer.thread, "docs_mt");
+    // The document went to the store asked for, the object store's PUT
+    // carrying a signature the fake recomputed.
+    KIVO::UTILS::KivoJsonParser puts(fake.Puts().c_str());
+    KIVO::UTILS::KivoJsonParser uploads(fake.Uploads().c_str());
+    ASSERT_EQ(puts["puts"].GetSize(), route.object_store ? 1u : 0u) << fake.Puts();
+    EXPECT_EQ(uploads["uploads"].GetSize(), route.object_store ? 0u : 1u) << fake.Uploads();
+    if (route.object_store) {
+        EXPECT_TRUE(static_cast<bool>(puts["puts"][0]["ok"])) << fake.Puts();
+        EXPECT_EQ(std::string(puts["puts"][0]["path"]), "/docs/slides.pdf");
+        EXPECT_EQ(static_cast<int>(puts["puts"][0]["size"]), static_cast<int>(pdf.size()));
+    }
 
     const uint32_t load = kivo_docs_load("f-it", "");
     ASSERT_TRUE(answers.Wait(kLoadAnswer, load, -1, &answer));
@@ -141,9 +185,21 @@ void UploadLoadAndRender(const std::string& pdf) {
     EXPECT_LE(answer.pixel[1], 158u);
     KIVO::UTILS::KivoJsonParser requests(fake.Requests().c_str());
     int fetches = 0;
-    for (unsigned i = 0; i < requests["requests"].GetSize(); ++i)
-        fetches += std::string(requests["requests"][i]["target"]).find("/files/doc_1.pdf") == 0;
-    EXPECT_EQ(fetches, 1);
+    for (unsigned i = 0; i < requests["requests"].GetSize(); ++i) {
+        auto request = requests["requests"][i];
+        if (std::string(request["target"]).find("/files/doc_1.pdf") != 0)
+            continue;
+        std::string range;
+        for (unsigned h = 0; h < request["headers"].GetSize(); ++h) {
+            if (std::string(request["headers"][h][0]) == "Range")
+                range = std::string(request["headers"][h][1]);
+        }
+        // A try after the first resumes where the cut left off.
+        if (fetches++ > 0) {
+            EXPECT_TRUE(range.find("bytes=") == 0 && range != "bytes=0-") << range;
+        }
+    }
+    EXPECT_EQ(fetches, route.fetches);
     for (const Answer& a : answers.All())
         EXPECT_FALSE(a.slot == kPageAnswer && a.code != 0) << a.seq << " " << a.code;
     kivo_docs_uninit();
@@ -164,6 +220,22 @@ TEST(DocsConversionIntegration, APageFileOfAtMost1024BytesDownloadedOnceRenders)
     const std::string pdf = docs_testing::FilledPagesPdf({kGreen}, 0);
     ASSERT_LE(pdf.size(), 1024u);
     UploadLoadAndRender(pdf);
+}
+
+// The first answer of the page file is cut mid-body: the next try asks for
+// the rest with a Range and the page renders as if nothing had happened.
+TEST(DocsConversionIntegration, APageFileCutMidBodyResumesAndRenders) {
+    const std::string pdf = docs_testing::FilledPagesPdf({kGreen});
+    Route route;
+    route.behaviours = "[{\"close_mid_body\":true},{}]";
+    route.fetches = 2;
+    UploadLoadAndRender(pdf, route);
+}
+
+TEST(DocsConversionIntegration, AnUploadToTheObjectStoreIsSignedConvertsAndRenders) {
+    Route route;
+    route.object_store = true;
+    UploadLoadAndRender(docs_testing::FilledPagesPdf({kGreen}), route);
 }
 
 }  // namespace
