@@ -68,6 +68,14 @@ KIVO_CAPTURE_API void kivo_screencapture_fake_set_window_shareable(KivoWindowHan
 KIVO_CAPTURE_API KivoWindowHandle kivo_screencapture_fake_target(void);
 /* The frame rate in force. */
 KIVO_CAPTURE_API int kivo_screencapture_fake_fps(void);
+/* One frame of a target (a screen ID or a window) grabbed on the calling
+ * thread as the capture thread grabs it, into buffer (BGRA, stride 4 x
+ * width); its format in *format. False when the target cannot be read or
+ * the buffer is too small (format still tells the size). */
+KIVO_CAPTURE_API bool kivo_screencapture_fake_grab(KivoWindowHandle target,
+                                                   unsigned char* buffer,
+                                                   uint32_t size,
+                                                   KivoScreenCaptureVideoCaptureFormat* format);
 /* Frames delivered since the last start. */
 KIVO_CAPTURE_API uint32_t kivo_screencapture_fake_frames_delivered(void);
 

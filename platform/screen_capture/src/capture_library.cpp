@@ -316,26 +316,10 @@ void CaptureLibrary::Loop() {
     auto next = std::chrono::steady_clock::now();
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stopping_) {
-        Area area;
-        const bool known = TargetAreaLocked(target_, &area);
-        std::vector<Area> hidden;
-        std::set<uint32_t> blackened = excluded_;
-        blackened.insert(private_.begin(), private_.end());
-        for (uint32_t handle : blackened) {
-            Area window;
-            if (TargetAreaLocked(handle, &window)) {
-                hidden.push_back(window);
-            }
-        }
-        std::shared_ptr<Desktop> desktop = DesktopLocked();
         const auto period = std::chrono::microseconds(1000000 / fps_);
-        lock.unlock();
-
-        if (known && !area.Empty() && desktop->Grab(area, sequence, &picture)) {
+        if (GrabLocked(lock, target_, sequence, &picture)) {
+            lock.unlock();
             reported_lost = false;
-            for (const Area& window : hidden) {
-                picture.Blacken(Area{window.x - area.x, window.y - area.y, window.width, window.height});
-            }
             const KivoScreenCaptureVideoCaptureFormat format{
                 picture.width, picture.height, {picture.width * 4, 0, 0, 0}, 0, KIVO_CAPTURE_PIXEL_BGRA};
             const bool delivered =
@@ -348,9 +332,12 @@ void CaptureLibrary::Loop() {
             if (delivered) {
                 ++delivered_;
             }
-        } else if (!reported_lost) {
-            reported_lost = true;
-            ReportError(KIVO_CAPTURE_ERROR_TARGET_LOST);
+        } else {
+            lock.unlock();
+            if (!reported_lost) {
+                reported_lost = true;
+                ReportError(KIVO_CAPTURE_ERROR_TARGET_LOST);
+            }
         }
         ++sequence;
 
@@ -362,6 +349,39 @@ void CaptureLibrary::Loop() {
         lock.lock();
         wake_.wait_until(lock, next, [&] { return stopping_; });
     }
+}
+
+// Called and returns with the lock held; grabs without it.
+bool CaptureLibrary::GrabLocked(std::unique_lock<std::mutex>& lock, uint32_t target, uint32_t sequence,
+                                Picture* picture) {
+    Area area;
+    if (!TargetAreaLocked(target, &area) || area.Empty()) {
+        return false;
+    }
+    std::vector<Area> hidden;
+    std::set<uint32_t> blackened = excluded_;
+    blackened.insert(private_.begin(), private_.end());
+    for (uint32_t handle : blackened) {
+        Area window;
+        if (TargetAreaLocked(handle, &window)) {
+            hidden.push_back(window);
+        }
+    }
+    std::shared_ptr<Desktop> desktop = DesktopLocked();
+    lock.unlock();
+    const bool grabbed = desktop->Grab(area, sequence, picture);
+    if (grabbed) {
+        for (const Area& window : hidden) {
+            picture->Blacken(Area{window.x - area.x, window.y - area.y, window.width, window.height});
+        }
+    }
+    lock.lock();
+    return grabbed;
+}
+
+bool CaptureLibrary::GrabTarget(uint32_t target, uint32_t sequence, Picture* picture) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return GrabLocked(lock, target, sequence, picture);
 }
 
 KivoThumbnailImage* CaptureLibrary::Thumbnail(const Area& area) {

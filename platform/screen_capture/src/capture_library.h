@@ -51,6 +51,9 @@ class CaptureLibrary {
     void Stop();
     bool Capturing();
     uint32_t FramesDelivered() const { return delivered_.load(); }
+    // One frame of the target as the capture thread takes it (excluded and
+    // private windows black); false when the target cannot be read.
+    bool GrabTarget(uint32_t target, uint32_t sequence, Picture* picture);
 
     // The thumbnail list (screens, then windows); its free releases it.
     KivoThumbnailWindowInfo* Thumbnails(uint32_t* count);
@@ -69,6 +72,7 @@ class CaptureLibrary {
 
     std::shared_ptr<Desktop> DesktopLocked();
     bool TargetAreaLocked(uint32_t handle, Area* area);
+    bool GrabLocked(std::unique_lock<std::mutex>& lock, uint32_t target, uint32_t sequence, Picture* picture);
     void Loop();
     KivoThumbnailImage* Thumbnail(const Area& area);
 

@@ -107,6 +107,23 @@ int kivo_screencapture_fake_fps(void) {
     return CaptureLibrary::Get().Fps();
 }
 
+bool kivo_screencapture_fake_grab(KivoWindowHandle target, unsigned char* buffer, uint32_t size,
+                                  KivoScreenCaptureVideoCaptureFormat* format) {
+    thread_local kivo::capture::Picture picture;
+    if (!CaptureLibrary::Get().GrabTarget(target, 0, &picture)) {
+        return false;
+    }
+    if (format) {
+        *format = KivoScreenCaptureVideoCaptureFormat{
+            picture.width, picture.height, {picture.width * 4, 0, 0, 0}, 0, KIVO_CAPTURE_PIXEL_BGRA};
+    }
+    if (!buffer || size < picture.pixels.size()) {
+        return false;
+    }
+    std::memcpy(buffer, picture.pixels.data(), picture.pixels.size());
+    return true;
+}
+
 uint32_t kivo_screencapture_fake_frames_delivered(void) {
     return CaptureLibrary::Get().FramesDelivered();
 }
