@@ -10,14 +10,13 @@
 
 using kivo::capture::Args;
 using kivo::capture::CallbackSlots;
-using kivo::capture::CallLog;
 using kivo::capture::CaptureLibrary;
 using kivo::capture::Kind;
 
 namespace {
 
 void Log(const char* name, const Args& args) {
-    CallLog::Get().Record(name, args);
+    kivo::capture::Record(name, args);
 }
 
 void Register(const char* name, Kind kind, void* callback, void* user_data) {

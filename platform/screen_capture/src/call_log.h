@@ -1,14 +1,11 @@
 // The log of calls into the library that the test header reads: every
-// exported call by its full name with its arguments as a JSON array, and
-// counts that never lose a call. Thread-safe.
+// exported call by its full name with its arguments as a JSON array.
+// Thread-safe.
 #pragma once
 
-#include <condition_variable>
-#include <deque>
-#include <map>
-#include <mutex>
 #include <string>
-#include <utility>
+
+#include "platform/stand_in_log/call_log.h"
 
 namespace kivo {
 namespace capture {
@@ -27,24 +24,13 @@ class Args {
     std::string body_;
 };
 
-class CallLog {
-  public:
-    static CallLog& Get();
+// The library's one call log.
+stand_in::CallLog& Calls();
 
-    void Record(const char* name, const Args& args);
-    int Count(const std::string& name) const;
-    bool LatestArgs(const std::string& name, int back, std::string* args) const;
-    bool WaitCount(const std::string& name, int count, int timeout_ms) const;
-    void Clear();
-
-  private:
-    static constexpr size_t kKeptCalls = 4096;
-
-    mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;
-    std::deque<std::pair<std::string, std::string>> calls_;
-    std::map<std::string, int> counts_;
-};
+// Records one call.
+inline void Record(const char* name, const Args& args) {
+    Calls().Record(name, args.Json());
+}
 
 }  // namespace capture
 }  // namespace kivo

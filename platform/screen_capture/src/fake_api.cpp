@@ -11,7 +11,7 @@
 #include "platform/test_pattern/test_pattern.h"
 
 using kivo::capture::CallbackSlots;
-using kivo::capture::CallLog;
+using kivo::capture::Calls;
 using kivo::capture::CaptureLibrary;
 using kivo::capture::Kind;
 using kivo::capture::NotifyLane;
@@ -39,12 +39,12 @@ void Fire(Kind kind, Call call) {
 extern "C" {
 
 int kivo_screencapture_fake_call_count(const char* function_name) {
-    return function_name ? CallLog::Get().Count(function_name) : 0;
+    return function_name ? Calls().Count(function_name) : 0;
 }
 
 int kivo_screencapture_fake_call_args(const char* function_name, int back, char* buffer, int size) {
     std::string args;
-    if (!function_name || !CallLog::Get().LatestArgs(function_name, back, &args)) {
+    if (!function_name || !Calls().Args(function_name, back, &args)) {
         return -1;
     }
     if (buffer && size > 0) {
@@ -56,11 +56,11 @@ int kivo_screencapture_fake_call_args(const char* function_name, int back, char*
 }
 
 bool kivo_screencapture_fake_wait_call_count(const char* function_name, int count, int timeout_ms) {
-    return function_name && CallLog::Get().WaitCount(function_name, count, timeout_ms);
+    return function_name && Calls().WaitCount(function_name, count, timeout_ms);
 }
 
 void kivo_screencapture_fake_clear_call_log(void) {
-    CallLog::Get().Clear();
+    Calls().Clear();
 }
 
 void kivo_screencapture_fake_use_pattern(bool on) {
@@ -179,7 +179,7 @@ int kivo_screencapture_fake_registered_count(void) {
 
 void kivo_screencapture_fake_reset(void) {
     CaptureLibrary::Get().Reset();
-    CallLog::Get().Clear();
+    Calls().Clear();
 }
 
 int kivo_screencapture_fake_name_hue(const char* name) {
