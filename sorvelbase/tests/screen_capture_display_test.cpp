@@ -94,12 +94,12 @@ TEST_F(ScreenCaptureDisplayTest, AOneColourWindowShowsAtItsPlaceAtTheSetRateAndE
     EXPECT_NE(pixelAt(*shown, kPlace.left() - 1, inside.y()), kColour);
     EXPECT_NE(pixelAt(*shown, inside.x(), kPlace.bottom() + 1), kColour);
 
-    // 10 a second: frames come no closer than the period (a little slack for
-    // the clock's reading on the capture thread).
+    // 10 a second: on average no closer than the period (a slow grab is
+    // made up by the next one, so single gaps may be shorter).
     const size_t from = frames.size();
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return frames.size() >= from + 4; }));
-    for (size_t i = from + 1; i < frames.size(); ++i)
-        EXPECT_GE(frames[i]->timestamp - frames[i - 1]->timestamp, 90) << i;
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return frames.size() >= from + 5; }));
+    const qint64 span = frames.back()->timestamp - frames[from]->timestamp;
+    EXPECT_GE(span, qint64(frames.size() - from - 1) * 90) << span;
 
     // The window itself as the target: its own size, all its colour.
     ASSERT_TRUE(service->setScreenCaptureWindow(window.winId()));

@@ -169,9 +169,13 @@ TEST_F(ScreenCaptureServiceTest, FramesPassOnlyWhileReadyCopiedOnTheMainThreadWi
     }
     EXPECT_NE(receiver.frames[0]->data.get(), receiver.frames[1]->data.get());
 
-    // Null pointers: two warnings, no frame; the stop keeps the flag.
-    kivo_screencapture_fake_fire_frame(nullptr, 0, nullptr);
+    // A null pointer: two warnings saying which, no frame; the stop keeps the flag.
+    const KivoScreenCaptureVideoCaptureFormat format{4, 2, {16, 0, 0, 0}, 0, 4};
+    kivo_screencapture_fake_fire_frame(nullptr, 0, &format);
+    kivo_screencapture_fake_fire_frame(bytes.data(), 32, nullptr);
     EXPECT_EQ(log.count(LogChannel::kWarn, "callback data is empty:  true"), 1);
+    EXPECT_EQ(log.count(LogChannel::kWarn, "callback data is empty:  false"), 1);
+    EXPECT_EQ(log.count(LogChannel::kWarn, "callback video_frame_format: false"), 1);
     EXPECT_EQ(log.count(LogChannel::kWarn, "callback video_frame_format: true"), 1);
     service->stopScreenCapture();
     fireFrame(bytes, 4);

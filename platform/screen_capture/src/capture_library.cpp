@@ -317,6 +317,7 @@ void CaptureLibrary::Loop() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stopping_) {
         const auto period = std::chrono::microseconds(1000000 / fps_);
+        const uint64_t tick_us = MonotonicMicroseconds();
         if (GrabLocked(lock, target_, sequence, &picture)) {
             lock.unlock();
             reported_lost = false;
@@ -327,7 +328,7 @@ void CaptureLibrary::Loop() {
                     Kind::kFrame,
                     [&](kivo_screencapture_captured_frame_available_notify_func callback, void* user) {
                         callback(picture.pixels.data(), static_cast<uint32_t>(picture.pixels.size()),
-                                 &format, MonotonicMicroseconds(), sequence, user);
+                                 &format, tick_us, sequence, user);
                     });
             if (delivered) {
                 ++delivered_;
