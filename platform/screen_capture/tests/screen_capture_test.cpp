@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <future>
+#include <string>
 #include <thread>
 
 #include "platform/screen_capture/kivo_screen_capture.h"
@@ -122,6 +123,21 @@ TEST_F(ScreenCaptureTest, AScriptedDesktopListsItsWindowsAndAnswersForThem) {
     EXPECT_EQ(kivo_screencapture_fake_target(), 1u) << "a refused target keeps the old one";
     EXPECT_NE(kivo_screencapture_set_target_window(kChat), 0);
     EXPECT_EQ(kivo_screencapture_fake_target(), kChat);
+
+    kivo_screencapture_fake_set_window_shareable(kEditor, true);
+    EXPECT_TRUE(kivo_windowthumbnail_window_checkStatus(kEditor)) << "shareable again";
+
+    // A title longer than the field is cut whole characters short of the NUL.
+    std::string title = "a";
+    while (title.size() < 300) {
+        title += "\xE4\xBC\x9A";  // a three-byte character
+    }
+    const kivo_screencapture_fake_window long_title[] = {{kEditor, title.c_str(), {0, 0, 10, 10}, false, false}};
+    kivo_screencapture_fake_script_desktop(0, long_title, 1);
+    list = kivo_windowthumbnail_find_windows(&count);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(std::string(list[0].title), title.substr(0, 253)) << "1 + 84 characters of 3 bytes";
+    kivo_windowthumbnail_free_windows(list, count);
 
     kivo_screencapture_fake_script_desktop(0, nullptr, 0);
     EXPECT_EQ(kivo_windowthumbnail_find_windows(&count), nullptr);
