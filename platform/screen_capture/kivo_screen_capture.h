@@ -169,9 +169,9 @@ KIVO_CAPTURE_OFFSET(KivoScreenCaptureVideoCaptureFormat, pixel_format, 28);
 
 /* ---- Callbacks ---- */
 
-/* One frame: its bytes, their length, its format, the time of its tick in
- * microseconds of the monotonic clock (ticks are 1/fps apart, or later when
- * a grab took longer) and the frame's sequence number. */
+/* One frame: its bytes, their length, its format, the time its tick was due
+ * in microseconds of the monotonic clock (ticks are due 1/fps apart, or at
+ * once when a grab took longer) and the frame's sequence number. */
 typedef void (*kivo_screencapture_captured_frame_available_notify_func)(
     const unsigned char* data,
     uint32_t length,

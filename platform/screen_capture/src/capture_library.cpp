@@ -58,10 +58,9 @@ std::vector<unsigned char> GeneratedIcon(const std::string& title) {
     return rgba;
 }
 
-uint64_t MonotonicMicroseconds() {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
+uint64_t Microseconds(std::chrono::steady_clock::time_point time) {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(time.time_since_epoch()).count());
 }
 
 void ReportError(KivoScreenCaptureCaptureError error) {
@@ -317,7 +316,7 @@ void CaptureLibrary::Loop() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stopping_) {
         const auto period = std::chrono::microseconds(1000000 / fps_);
-        const uint64_t tick_us = MonotonicMicroseconds();
+        const uint64_t tick_us = Microseconds(next);
         if (GrabLocked(lock, target_, sequence, &picture)) {
             lock.unlock();
             reported_lost = false;

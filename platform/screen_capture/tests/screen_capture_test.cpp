@@ -166,10 +166,10 @@ TEST_F(ScreenCaptureTest, FramesComeFromTheCaptureThreadAtTheSetRateInTheScreens
     EXPECT_NEAR(FrameHue(last), kivo_strata_fake_stream_hue(KIVO_SCREENCAPTURE_FAKE_SCREEN_NAME), 1);
     EXPECT_EQ(kivo_strata_fake_frame_number(last.bytes.data()), last.sequence) << "the pattern moves";
 
-    // Never faster than the rate: 20 fps is a tick each 50 ms.
+    // Never faster than the rate: 20 fps is a tick due each 50 ms.
     for (size_t i = 1; i < frames.size(); ++i) {
         EXPECT_EQ(frames[i].sequence, frames[i - 1].sequence + 1);
-        EXPECT_GE(frames[i].time_us - frames[i - 1].time_us, 49000u) << i;
+        EXPECT_GE(frames[i].time_us - frames[i - 1].time_us, 50000u) << i;
     }
     // Once the stop returned, nothing more comes.
     const size_t after_stop = sink.Count();
