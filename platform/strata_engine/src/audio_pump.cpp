@@ -14,7 +14,7 @@
 #include "platform/strata_engine/src/relay_link.h"
 #include "platform/strata_engine/src/relay_wire.h"
 #include "platform/strata_engine/src/room_flow.h"
-#include "platform/strata_engine/src/test_pattern.h"
+#include "platform/test_pattern/test_pattern.h"
 
 namespace kivo {
 namespace strata {

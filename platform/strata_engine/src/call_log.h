@@ -4,13 +4,9 @@
 // Thread-safe.
 #pragma once
 
-#include <condition_variable>
-#include <deque>
-#include <map>
-#include <mutex>
 #include <string>
-#include <utility>
 
+#include "platform/stand_in_log/call_log.h"
 #include "platform/strata_engine/kivo_strata_engine.h"
 
 namespace kivo {
@@ -37,34 +33,14 @@ class ArgList {
     std::string body_;
 };
 
-class CallLog {
+class CallLog : public stand_in::CallLog {
   public:
     static CallLog& Get();
 
-    // Records the call. True when a forced result was queued for `name`:
-    // the call must then return *forced and do nothing else.
-    bool Record(const char* name, const ArgList& args, int* forced);
-    void Record(const char* name, const ArgList& args);
-
-    int Count(const std::string& name) const;
-    // The arguments of the `back`-th latest call of `name` (0: the latest).
-    bool Args(const std::string& name, int back, std::string* args) const;
-    bool WaitCount(const std::string& name, int count, int timeout_ms) const;
-    // Every kept call, one "name args" line each, oldest first.
-    std::string Dump() const;
-    void QueueResult(const std::string& name, int result);
-    void Clear();
-
-  private:
-    static constexpr size_t kKeptCalls = 4096;
-
-    void AppendLocked(const char* name, const ArgList& args);
-
-    mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;
-    std::deque<std::pair<std::string, std::string>> calls_;
-    std::map<std::string, int> counts_;
-    std::map<std::string, std::deque<int>> forced_;
+    bool Record(const char* name, const ArgList& args, int* forced) {
+        return stand_in::CallLog::Record(name, args.Json(), forced);
+    }
+    void Record(const char* name, const ArgList& args) { stand_in::CallLog::Record(name, args.Json()); }
 };
 
 }  // namespace strata

@@ -11,7 +11,7 @@
 #include "platform/strata_engine/src/event_posts.h"
 #include "platform/strata_engine/src/lifecycle.h"
 #include "platform/strata_engine/src/room_flow.h"
-#include "platform/strata_engine/src/test_pattern.h"
+#include "platform/test_pattern/test_pattern.h"
 #include "platform/strata_engine/src/text.h"
 
 using namespace kivo::strata;

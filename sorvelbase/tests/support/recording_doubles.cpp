@@ -4,12 +4,12 @@
 
 namespace sorvel_test {
 
-bool FakeScreenCaptureService::setScreenCaptureWindow(unsigned long long windowId) {
+bool FakeScreenCaptureService::setScreenCaptureWindow(WId windowId) {
     calls << QStringLiteral("window:%1").arg(windowId);
     return acceptWindow;
 }
 
-bool FakeScreenCaptureService::windowRect(unsigned long long windowId, QRect& rect) {
+bool FakeScreenCaptureService::windowRect(WId windowId, QRect& rect) {
     if (!rects.contains(windowId))
         return false;
     rect = rects.value(windowId);

@@ -26,9 +26,26 @@ class FakeScreenCaptureService : public QObject, public ITScreenCaptureService {
     bool isScreenCapture() const override { return capturing; }
     QVector<QVariantMap> enumScreenList() override { return screens; }
     // "window:<id>"; answers acceptWindow.
-    bool setScreenCaptureWindow(unsigned long long windowId) override;
+    bool setScreenCaptureWindow(WId windowId) override;
     // The rectangle of `rects` for the window; false when it has none.
-    bool windowRect(unsigned long long windowId, QRect& rect) override;
+    bool windowRect(WId windowId, QRect& rect) override;
+    // Not used by recording: answer empty and record nothing.
+    QVector<QVariantMap> enumThumbnailWindowList() override { return {}; }
+    bool unRegisterThumbnailWindow(int) override { return false; }
+    void connectThumbnailStatusChange() override {}
+    void disconnectThumbnailStatusChange() override {}
+    bool showSourceThumbnailWindow(WId, int) override { return false; }
+    bool registerThumbnailWindow(WId) override { return false; }
+    bool isEnableScreenShare(WId) override { return false; }
+    void setThumbnailWindowFindWindowsAsync(bool) override {}
+    void clearAllExcludedWindow() override {}
+    void setExcludedWindow(WId, bool) override {}
+    void setCoverExcludedWindow(WId, bool) override {}
+    void setScreenCaptureRect(QRect) override {}
+    void setScreenCaptureScreen(unsigned int) override {}
+    bool setScreenCaptureWindowMode(KivoScreenCaptureWindowMode) override { return false; }
+    void setScreenCaptureClickedAnimation(bool) override {}
+    TCustomVideoFrameSharedPtr getcurrentFrame() override { return {}; }
     // "blackBar:<on>", "fps:<n>", "ready:<on>", "start:<fps>" (capturing
     // from then on), "stop".
     void setScreenCaptureBlackBar(bool enable) override;
@@ -44,7 +61,7 @@ class FakeScreenCaptureService : public QObject, public ITScreenCaptureService {
     QStringList calls;
     bool capturing = false;
     bool acceptWindow = true;
-    QHash<unsigned long long, QRect> rects;
+    QHash<WId, QRect> rects;
     QVector<QVariantMap> screens;
 
   signals:

@@ -1,4 +1,4 @@
-#include "platform/strata_engine/src/test_pattern.h"
+#include "platform/test_pattern/test_pattern.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,507 @@
+#include "platform/screen_capture/src/capture_library.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/screen_capture/kivo_screen_capture_fake.h"
+#include "platform/screen_capture/src/callback_slots.h"
+#include "platform/test_pattern/test_pattern.h"
+
+namespace kivo {
+namespace capture {
+
+namespace {
+
+constexpr int kThumbnailWidth = 192;
+constexpr int kThumbnailHeight = 108;
+constexpr int kIconSize = 32;
+
+// Cut at a UTF-8 boundary so that the NUL fits.
+void CopyText(const std::string& text, char (&field)[256]) {
+    size_t length = std::min(text.size(), sizeof field - 1);
+    while (length > 0 && length < text.size() &&
+           (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
+        --length;
+    }
+    std::memcpy(field, text.data(), length);
+    field[length] = '\0';
+}
+
+KivoThumbnailImage* NewImage(int width, int height, std::vector<unsigned char> rgba) {
+    auto* image = static_cast<KivoThumbnailImage*>(std::calloc(1, sizeof(KivoThumbnailImage)));
+    image->width = width;
+    image->height = height;
+    image->format = KIVO_THUMBNAIL_FORMAT_RGBA;
+    image->length = static_cast<uint32_t>(rgba.size());
+    image->bits = static_cast<unsigned char*>(std::malloc(std::max<size_t>(rgba.size(), 1)));
+    std::memcpy(image->bits, rgba.data(), rgba.size());
+    return image;
+}
+
+void FreeImage(KivoThumbnailImage* image) {
+    if (image) {
+        std::free(image->bits);
+        std::free(image);
+    }
+}
+
+// An icon of one colour: the pattern's hue of the window's title.
+std::vector<unsigned char> GeneratedIcon(const std::string& title) {
+    strata::TestPattern pattern(title, kIconSize, kIconSize);
+    std::vector<unsigned char> rgba = pattern.Paint(0);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        std::swap(rgba[i], rgba[i + 2]);
+    }
+    return rgba;
+}
+
+uint64_t Microseconds(std::chrono::steady_clock::time_point time) {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(time.time_since_epoch()).count());
+}
+
+void ReportError(KivoScreenCaptureCaptureError error) {
+    CallbackSlots::Get().Run<kivo_screencapture_capture_error_notify_func>(
+        Kind::kError, [&](kivo_screencapture_capture_error_notify_func callback, void* user) {
+            callback(error, user);
+        });
+}
+
+}  // namespace
+
+CaptureLibrary& CaptureLibrary::Get() {
+    static CaptureLibrary* library = new CaptureLibrary;  // outlives every thread at exit
+    return *library;
+}
+
+std::shared_ptr<Desktop> CaptureLibrary::DesktopLocked() {
+    if (!desktop_) {
+        if (!pattern_next_init_) {
+            desktop_ = OpenDisplayDesktop();
+        }
+        if (!desktop_) {
+            desktop_ = OpenGeneratedDesktop();
+        }
+    }
+    return desktop_;
+}
+
+void CaptureLibrary::Init() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    DesktopLocked();
+}
+
+void CaptureLibrary::Uninit() {
+    Stop();
+    std::lock_guard<std::mutex> lock(mutex_);
+    desktop_.reset();
+}
+
+void CaptureLibrary::UsePatternNextInit(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pattern_next_init_ = on;
+}
+
+bool CaptureLibrary::HasDisplay() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return DesktopLocked()->IsDisplay();
+}
+
+bool CaptureLibrary::UsesSharedMemory() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return DesktopLocked()->UsesSharedMemory();
+}
+
+std::vector<Screen> CaptureLibrary::Screens() {
+    std::shared_ptr<Desktop> desktop;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (script_.on) {
+            return script_.screens;
+        }
+        desktop = DesktopLocked();
+    }
+    return desktop->Screens();
+}
+
+std::vector<Window> CaptureLibrary::Windows() {
+    std::shared_ptr<Desktop> desktop;
+    std::set<uint32_t> hidden;
+    std::vector<Window> windows;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        hidden = private_;
+        if (script_.on) {
+            windows = script_.windows;
+        } else {
+            desktop = DesktopLocked();
+        }
+    }
+    if (desktop) {
+        windows = desktop->Windows();
+    }
+    windows.erase(std::remove_if(windows.begin(), windows.end(),
+                                 [&](const Window& w) { return hidden.count(w.handle) > 0; }),
+                  windows.end());
+    return windows;
+}
+
+bool CaptureLibrary::TargetAreaLocked(uint32_t handle, Area* area) {
+    const std::vector<Screen> screens = script_.on ? script_.screens : DesktopLocked()->Screens();
+    for (const Screen& screen : screens) {
+        if (screen.id == handle) {
+            *area = screen.area;
+            return true;
+        }
+    }
+    if (script_.on) {
+        for (const Window& window : script_.windows) {
+            if (window.handle == handle) {
+                *area = window.area;
+                return true;
+            }
+        }
+        return false;
+    }
+    return handle != 0 && DesktopLocked()->WindowArea(handle, area);
+}
+
+bool CaptureLibrary::TargetArea(uint32_t handle, Area* area) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return TargetAreaLocked(handle, area);
+}
+
+bool CaptureLibrary::Known(uint32_t handle) {
+    Area area;
+    return TargetArea(handle, &area);
+}
+
+void CaptureLibrary::SetExcluded(const uint32_t* windows, uint32_t count, bool add) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!windows) {
+        if (!add) {
+            excluded_.clear();
+        }
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        if (add) {
+            excluded_.insert(windows[i]);
+        } else {
+            excluded_.erase(windows[i]);
+        }
+    }
+}
+
+void CaptureLibrary::SetPrivate(uint32_t window, bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (on) {
+        private_.insert(window);
+    } else {
+        private_.erase(window);
+    }
+}
+
+void CaptureLibrary::SetShareable(uint32_t window, bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (on) {
+        unshareable_.erase(window);
+    } else {
+        unshareable_.insert(window);
+    }
+}
+
+bool CaptureLibrary::Shareable(uint32_t window) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Area area;
+    return !private_.count(window) && !unshareable_.count(window) &&
+           TargetAreaLocked(window, &area);
+}
+
+void CaptureLibrary::SetFps(int fps) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    fps_ = std::max(1, std::min(60, fps));
+    wake_.notify_all();
+}
+
+int CaptureLibrary::Fps() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return fps_;
+}
+
+void CaptureLibrary::SetTargetScreen(uint32_t screen) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    target_ = screen;
+}
+
+bool CaptureLibrary::SetTargetWindow(uint32_t window) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Area area;
+    if (!TargetAreaLocked(window, &area)) {
+        return false;
+    }
+    target_ = window;
+    return true;
+}
+
+uint32_t CaptureLibrary::Target() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return target_;
+}
+
+bool CaptureLibrary::Raise(uint32_t window) {
+    std::shared_ptr<Desktop> desktop;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Area area;
+        if (!TargetAreaLocked(window, &area)) {
+            return false;
+        }
+        if (script_.on) {
+            return true;
+        }
+        desktop = DesktopLocked();
+    }
+    return desktop->Raise(window);
+}
+
+void CaptureLibrary::Start() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (capturing_) {
+        return;
+    }
+    if (thread_.joinable()) {  // stopped from its own thread: joined here
+        std::thread stopped = std::move(thread_);
+        lock.unlock();
+        stopped.join();
+        lock.lock();
+        if (capturing_) {
+            return;
+        }
+    }
+    DesktopLocked();
+    stopping_ = false;
+    capturing_ = true;
+    delivered_ = 0;
+    thread_ = std::thread([this] { Loop(); });
+}
+
+void CaptureLibrary::Stop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    capturing_ = false;
+    stopping_ = true;
+    wake_.notify_all();
+    if (!thread_.joinable() || thread_.get_id() == std::this_thread::get_id()) {
+        return;
+    }
+    std::thread running = std::move(thread_);
+    lock.unlock();
+    running.join();
+}
+
+bool CaptureLibrary::Capturing() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return capturing_;
+}
+
+void CaptureLibrary::Loop() {
+    MarkLibraryThread("kivo_capture");
+    Picture picture;
+    uint32_t sequence = 0;
+    bool reported_lost = false;
+    auto next = std::chrono::steady_clock::now();
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stopping_) {
+        const auto period = std::chrono::microseconds(1000000 / fps_);
+        const uint64_t tick_us = Microseconds(next);
+        if (GrabLocked(lock, target_, sequence, &picture)) {
+            lock.unlock();
+            reported_lost = false;
+            const KivoScreenCaptureVideoCaptureFormat format{
+                picture.width, picture.height, {picture.width * 4, 0, 0, 0}, 0, KIVO_CAPTURE_PIXEL_BGRA};
+            const bool delivered =
+                CallbackSlots::Get().Run<kivo_screencapture_captured_frame_available_notify_func>(
+                    Kind::kFrame,
+                    [&](kivo_screencapture_captured_frame_available_notify_func callback, void* user) {
+                        callback(picture.pixels.data(), static_cast<uint32_t>(picture.pixels.size()),
+                                 &format, tick_us, sequence, user);
+                    });
+            if (delivered) {
+                ++delivered_;
+            }
+        } else {
+            lock.unlock();
+            if (!reported_lost) {
+                reported_lost = true;
+                ReportError(KIVO_CAPTURE_ERROR_TARGET_LOST);
+            }
+        }
+        ++sequence;
+
+        next += period;
+        const auto now = std::chrono::steady_clock::now();
+        if (next < now) {
+            next = now;
+        }
+        lock.lock();
+        wake_.wait_until(lock, next, [&] { return stopping_; });
+    }
+}
+
+// Called and returns with the lock held; grabs without it.
+bool CaptureLibrary::GrabLocked(std::unique_lock<std::mutex>& lock, uint32_t target, uint32_t sequence,
+                                Picture* picture) {
+    Area area;
+    if (!TargetAreaLocked(target, &area) || area.Empty()) {
+        return false;
+    }
+    std::vector<Area> hidden;
+    std::set<uint32_t> blackened = excluded_;
+    blackened.insert(private_.begin(), private_.end());
+    for (uint32_t handle : blackened) {
+        Area window;
+        if (TargetAreaLocked(handle, &window)) {
+            hidden.push_back(window);
+        }
+    }
+    std::shared_ptr<Desktop> desktop = DesktopLocked();
+    lock.unlock();
+    const bool grabbed = desktop->Grab(area, sequence, picture);
+    if (grabbed) {
+        for (const Area& window : hidden) {
+            picture->Blacken(Area{window.x - area.x, window.y - area.y, window.width, window.height});
+        }
+    }
+    lock.lock();
+    return grabbed;
+}
+
+bool CaptureLibrary::GrabTarget(uint32_t target, uint32_t sequence, Picture* picture) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return GrabLocked(lock, target, sequence, picture);
+}
+
+KivoThumbnailImage* CaptureLibrary::Thumbnail(const Area& area) {
+    std::shared_ptr<Desktop> desktop;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        desktop = DesktopLocked();
+    }
+    Picture picture;
+    if (area.Empty() || !desktop->Grab(area, 0, &picture)) {
+        return nullptr;
+    }
+    const double scale = std::min({1.0, static_cast<double>(kThumbnailWidth) / area.width,
+                                   static_cast<double>(kThumbnailHeight) / area.height});
+    const int width = std::max(1, static_cast<int>(area.width * scale));
+    const int height = std::max(1, static_cast<int>(area.height * scale));
+    std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        const int from_y = std::min(area.height - 1, static_cast<int>(y / scale));
+        for (int x = 0; x < width; ++x) {
+            const int from_x = std::min(area.width - 1, static_cast<int>(x / scale));
+            const unsigned char* from =
+                &picture.pixels[(static_cast<size_t>(from_y) * area.width + from_x) * 4];
+            unsigned char* to = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+            to[3] = 255;
+        }
+    }
+    return NewImage(width, height, std::move(rgba));
+}
+
+KivoThumbnailWindowInfo* CaptureLibrary::Thumbnails(uint32_t* count) {
+    const std::vector<Screen> screens = Screens();
+    const std::vector<Window> windows = Windows();
+    const size_t total = screens.size() + windows.size();
+    if (count) {
+        *count = static_cast<uint32_t>(total);
+    }
+    if (total == 0) {
+        return nullptr;
+    }
+    bool scripted = false;
+    std::shared_ptr<Desktop> desktop;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        scripted = script_.on;
+        desktop = DesktopLocked();
+    }
+    auto* list = static_cast<KivoThumbnailWindowInfo*>(std::calloc(total, sizeof(KivoThumbnailWindowInfo)));
+    size_t i = 0;
+    for (const Screen& screen : screens) {
+        KivoThumbnailWindowInfo& entry = list[i++];
+        entry.thumbnail_id = screen.id;
+        entry.window = screen.id;
+        CopyText(screen.name, entry.title);
+        entry.is_screen = true;
+        entry.thumbnail = Thumbnail(screen.area);
+    }
+    for (const Window& window : windows) {
+        KivoThumbnailWindowInfo& entry = list[i++];
+        entry.thumbnail_id = window.handle;
+        entry.window = window.handle;
+        CopyText(window.title, entry.title);
+        std::vector<unsigned char> icon;
+        if (scripted ? window.has_icon : desktop->Icon(window.handle, &icon)) {
+            entry.icon = NewImage(kIconSize, kIconSize, scripted ? GeneratedIcon(window.title) : icon);
+        }
+        if (window.has_thumbnail) {
+            entry.thumbnail = Thumbnail(window.area);
+        }
+    }
+    return list;
+}
+
+void CaptureLibrary::FreeThumbnails(KivoThumbnailWindowInfo* list, uint32_t count) {
+    if (!list) {
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        FreeImage(list[i].icon);
+        FreeImage(list[i].thumbnail);
+    }
+    std::free(list);
+}
+
+void CaptureLibrary::Script(int screens, const std::vector<Window>& windows) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    script_.on = true;
+    script_.screens.clear();
+    for (int i = 0; i < screens; ++i) {
+        Screen screen;
+        screen.id = static_cast<uint32_t>(i + 1);
+        screen.primary = i == 0;
+        screen.name = i == 0 ? std::string(KIVO_SCREENCAPTURE_FAKE_SCREEN_NAME)
+                             : "kivo_screen_" + std::to_string(i + 1);
+        screen.area = Area{i * KIVO_SCREENCAPTURE_FAKE_SCREEN_WIDTH, 0,
+                           KIVO_SCREENCAPTURE_FAKE_SCREEN_WIDTH, KIVO_SCREENCAPTURE_FAKE_SCREEN_HEIGHT};
+        script_.screens.push_back(screen);
+    }
+    script_.windows = windows;
+}
+
+void CaptureLibrary::ClearScript() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    script_ = Scripted();
+}
+
+void CaptureLibrary::Reset() {
+    Stop();
+    std::lock_guard<std::mutex> lock(mutex_);
+    script_ = Scripted();
+    excluded_.clear();
+    private_.clear();
+    unshareable_.clear();
+    target_ = 1;
+    fps_ = 15;
+    delivered_ = 0;
+}
+
+}  // namespace capture
+}  // namespace kivo

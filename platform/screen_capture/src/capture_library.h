@@ -1,0 +1,96 @@
+// The library's one state: the open desktop (a display or the generated
+// screen), an optional scripted desktop over it, the target, the rate, the
+// excluded and private windows, and the capture thread "kivo_capture" that
+// grabs the target at the rate and hands each frame to the frame callback.
+// Thread-safe; the capture thread is never joined from itself.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "platform/screen_capture/kivo_screen_capture.h"
+#include "platform/screen_capture/src/desktop.h"
+
+namespace kivo {
+namespace capture {
+
+class CaptureLibrary {
+  public:
+    static CaptureLibrary& Get();
+
+    void Init();
+    void Uninit();
+    void UsePatternNextInit(bool on);
+    bool HasDisplay();
+    bool UsesSharedMemory();
+
+    std::vector<Screen> Screens();
+    std::vector<Window> Windows();
+    // A screen ID or a window.
+    bool TargetArea(uint32_t handle, Area* area);
+    bool Known(uint32_t handle);
+
+    void SetExcluded(const uint32_t* windows, uint32_t count, bool add);
+    void SetPrivate(uint32_t window, bool on);
+    void SetShareable(uint32_t window, bool on);
+    bool Shareable(uint32_t window);
+    void SetFps(int fps);
+    int Fps();
+    void SetTargetScreen(uint32_t screen);
+    bool SetTargetWindow(uint32_t window);
+    uint32_t Target();
+    bool Raise(uint32_t window);
+
+    void Start();
+    void Stop();
+    bool Capturing();
+    uint32_t FramesDelivered() const { return delivered_.load(); }
+    // One frame of the target as the capture thread takes it (excluded and
+    // private windows black); false when the target cannot be read.
+    bool GrabTarget(uint32_t target, uint32_t sequence, Picture* picture);
+
+    // The thumbnail list (screens, then windows); its free releases it.
+    KivoThumbnailWindowInfo* Thumbnails(uint32_t* count);
+    static void FreeThumbnails(KivoThumbnailWindowInfo* list, uint32_t count);
+
+    void Script(int screens, const std::vector<Window>& windows);
+    void ClearScript();
+    void Reset();
+
+  private:
+    struct Scripted {
+        bool on = false;
+        std::vector<Screen> screens;
+        std::vector<Window> windows;
+    };
+
+    std::shared_ptr<Desktop> DesktopLocked();
+    bool TargetAreaLocked(uint32_t handle, Area* area);
+    bool GrabLocked(std::unique_lock<std::mutex>& lock, uint32_t target, uint32_t sequence, Picture* picture);
+    void Loop();
+    KivoThumbnailImage* Thumbnail(const Area& area);
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::shared_ptr<Desktop> desktop_;
+    bool pattern_next_init_ = false;
+    Scripted script_;
+    std::set<uint32_t> excluded_;
+    std::set<uint32_t> private_;
+    std::set<uint32_t> unshareable_;
+    uint32_t target_ = 1;
+    int fps_ = 15;
+    bool stopping_ = false;
+    bool capturing_ = false;
+    std::thread thread_;
+    std::atomic<uint32_t> delivered_{0};
+};
+
+}  // namespace capture
+}  // namespace kivo

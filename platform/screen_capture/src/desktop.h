@@ -1,0 +1,71 @@
+// What the library captures from: the screens and windows of a desktop and
+// their pixels. Two kinds: an X display through the library's own
+// connection, and the generated screen with the engine stand-in's moving
+// pattern. Every call is thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kivo {
+namespace capture {
+
+struct Area {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool Empty() const { return width <= 0 || height <= 0; }
+    Area Intersect(const Area& other) const;
+};
+
+struct Screen {
+    uint32_t id = 0;  // 1, 2, ...: its place in the list
+    bool primary = false;
+    std::string name;
+    Area area;
+};
+
+struct Window {
+    uint32_t handle = 0;
+    std::string title;
+    Area area;
+    bool has_icon = false;  // scripted windows: a generated icon
+    bool has_thumbnail = true;
+};
+
+// A BGRA picture, alpha 255, stride 4 x width.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;
+    void Resize(int w, int h);
+    void Blacken(const Area& area);  // in the picture's own coordinates
+};
+
+class Desktop {
+  public:
+    virtual ~Desktop() = default;
+
+    virtual bool IsDisplay() const = 0;
+    virtual bool UsesSharedMemory() const = 0;
+    virtual std::vector<Screen> Screens() = 0;
+    // Front to back.
+    virtual std::vector<Window> Windows() = 0;
+    virtual bool WindowArea(uint32_t handle, Area* area) = 0;
+    // The pixels of a desktop area into `picture` (its size); `sequence`
+    // numbers generated frames. False when nothing could be read.
+    virtual bool Grab(const Area& area, uint32_t sequence, Picture* picture) = 0;
+    // A 32 x 32 RGBA icon of the window, when it has one.
+    virtual bool Icon(uint32_t handle, std::vector<unsigned char>* rgba) = 0;
+    virtual bool Raise(uint32_t handle) = 0;
+};
+
+std::unique_ptr<Desktop> OpenGeneratedDesktop();
+// Null when no display can be reached.
+std::unique_ptr<Desktop> OpenDisplayDesktop();
+
+}  // namespace capture
+}  // namespace kivo

@@ -1,0 +1,360 @@
+// An X display through the library's own xcb connection: RandR monitors as
+// screens, the window manager's client list (or, without one, the mapped
+// top-level windows) as windows, pixels read from the root window through
+// MIT-SHM where the server offers it.
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xcb/randr.h>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "platform/screen_capture/src/desktop.h"
+
+namespace kivo {
+namespace capture {
+
+namespace {
+
+template <typename T>
+struct Reply {
+    T* value = nullptr;
+    explicit Reply(T* reply) : value(reply) {}
+    ~Reply() { std::free(value); }
+    Reply(const Reply&) = delete;
+    Reply& operator=(const Reply&) = delete;
+    T* operator->() const { return value; }
+    explicit operator bool() const { return value != nullptr; }
+};
+
+class DisplayDesktop : public Desktop {
+  public:
+    static std::unique_ptr<DisplayDesktop> Open() {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) {
+            return nullptr;
+        }
+        int screen_number = 0;
+        xcb_connection_t* connection = xcb_connect(display, &screen_number);
+        if (xcb_connection_has_error(connection)) {
+            xcb_disconnect(connection);
+            return nullptr;
+        }
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+        for (int i = 0; i < screen_number && screens.rem; ++i) {
+            xcb_screen_next(&screens);
+        }
+        if (!screens.rem || screens.data->root_depth < 24) {
+            xcb_disconnect(connection);
+            return nullptr;
+        }
+        return std::unique_ptr<DisplayDesktop>(new DisplayDesktop(connection, screens.data));
+    }
+
+    ~DisplayDesktop() override {
+        DetachSegment();
+        if (ewmh_ready_) {
+            xcb_ewmh_connection_wipe(&ewmh_);
+        }
+        xcb_disconnect(connection_);
+    }
+
+    bool IsDisplay() const override { return true; }
+    bool UsesSharedMemory() const override { return shm_offered_; }
+
+    std::vector<Screen> Screens() override {
+        std::vector<Screen> screens;
+        Reply<xcb_randr_get_monitors_reply_t> monitors(xcb_randr_get_monitors_reply(
+            connection_, xcb_randr_get_monitors(connection_, root_, 1), nullptr));
+        if (monitors) {
+            xcb_randr_monitor_info_iterator_t it =
+                xcb_randr_get_monitors_monitors_iterator(monitors.value);
+            for (; it.rem; xcb_randr_monitor_info_next(&it)) {
+                Screen screen;
+                screen.id = static_cast<uint32_t>(screens.size() + 1);
+                screen.primary = it.data->primary != 0;
+                screen.name = AtomName(it.data->name);
+                screen.area = Area{it.data->x, it.data->y, it.data->width, it.data->height};
+                screens.push_back(screen);
+            }
+        }
+        if (screens.empty()) {
+            Screen screen;
+            screen.id = 1;
+            screen.primary = true;
+            screen.name = "screen";
+            screen.area = RootArea();
+            screens.push_back(screen);
+        } else if (std::none_of(screens.begin(), screens.end(),
+                                [](const Screen& s) { return s.primary; })) {
+            screens.front().primary = true;
+        }
+        return screens;
+    }
+
+    std::vector<Window> Windows() override {
+        std::vector<xcb_window_t> handles = ClientList();
+        std::vector<Window> windows;
+        for (xcb_window_t handle : handles) {
+            Window window;
+            window.handle = handle;
+            if (!WindowArea(handle, &window.area) || window.area.width <= 1 ||
+                window.area.height <= 1) {
+                continue;
+            }
+            window.title = Title(handle);
+            windows.push_back(window);
+        }
+        return windows;
+    }
+
+    bool WindowArea(uint32_t handle, Area* area) override {
+        Reply<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, handle), nullptr));
+        if (!geometry) {
+            return false;
+        }
+        Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+            connection_, xcb_translate_coordinates(connection_, handle, root_, 0, 0), nullptr));
+        if (!origin) {
+            return false;
+        }
+        *area = Area{origin->dst_x, origin->dst_y, geometry->width, geometry->height};
+        return true;
+    }
+
+    bool Grab(const Area& area, uint32_t, Picture* picture) override {
+        picture->Resize(area.width, area.height);
+        const Area inside = area.Intersect(RootArea());
+        if (inside.Empty()) {
+            return !area.Empty();
+        }
+        std::lock_guard<std::mutex> lock(grab_mutex_);
+        const uint8_t* bytes = nullptr;
+        std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> plain(nullptr, &std::free);
+        if (shm_offered_ && EnsureSegment(static_cast<size_t>(inside.width) * inside.height * 4)) {
+            Reply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
+                connection_,
+                xcb_shm_get_image(connection_, root_, static_cast<int16_t>(inside.x),
+                                  static_cast<int16_t>(inside.y), static_cast<uint16_t>(inside.width),
+                                  static_cast<uint16_t>(inside.height), ~0u,
+                                  XCB_IMAGE_FORMAT_Z_PIXMAP, segment_, 0),
+                nullptr));
+            if (reply) {
+                bytes = static_cast<const uint8_t*>(segment_memory_);
+            }
+        }
+        if (!bytes) {
+            plain.reset(xcb_get_image_reply(
+                connection_,
+                xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_,
+                              static_cast<int16_t>(inside.x), static_cast<int16_t>(inside.y),
+                              static_cast<uint16_t>(inside.width),
+                              static_cast<uint16_t>(inside.height), ~0u),
+                nullptr));
+            if (!plain || xcb_get_image_data_length(plain.get()) <
+                              inside.width * inside.height * 4) {
+                return false;
+            }
+            bytes = xcb_get_image_data(plain.get());
+        }
+        for (int y = 0; y < inside.height; ++y) {
+            const uint8_t* from = bytes + static_cast<size_t>(y) * inside.width * 4;
+            unsigned char* to = &picture->pixels[(static_cast<size_t>(y + inside.y - area.y) *
+                                                      area.width +
+                                                  (inside.x - area.x)) * 4];
+            std::memcpy(to, from, static_cast<size_t>(inside.width) * 4);
+            for (int x = 0; x < inside.width; ++x) {
+                to[x * 4 + 3] = 255;
+            }
+        }
+        return true;
+    }
+
+    bool Icon(uint32_t handle, std::vector<unsigned char>* rgba) override {
+        if (!ewmh_ready_) {
+            return false;
+        }
+        xcb_ewmh_get_wm_icon_reply_t icons;
+        if (!xcb_ewmh_get_wm_icon_reply(&ewmh_, xcb_ewmh_get_wm_icon(&ewmh_, handle), &icons,
+                                        nullptr)) {
+            return false;
+        }
+        xcb_ewmh_wm_icon_iterator_t it = xcb_ewmh_get_wm_icon_iterator(&icons);
+        bool found = false;
+        if (it.rem && it.width > 0 && it.height > 0) {
+            rgba->assign(32 * 32 * 4, 0);
+            for (int y = 0; y < 32; ++y) {
+                for (int x = 0; x < 32; ++x) {
+                    const uint32_t argb = it.data[(y * it.height / 32) * it.width + x * it.width / 32];
+                    unsigned char* to = &(*rgba)[(y * 32 + x) * 4];
+                    to[0] = (argb >> 16) & 0xFF;
+                    to[1] = (argb >> 8) & 0xFF;
+                    to[2] = argb & 0xFF;
+                    to[3] = (argb >> 24) & 0xFF;
+                }
+            }
+            found = true;
+        }
+        xcb_ewmh_get_wm_icon_reply_wipe(&icons);
+        return found;
+    }
+
+    bool Raise(uint32_t handle) override {
+        const uint32_t above = XCB_STACK_MODE_ABOVE;
+        xcb_void_cookie_t cookie =
+            xcb_configure_window_checked(connection_, handle, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        xcb_generic_error_t* error = xcb_request_check(connection_, cookie);
+        std::free(error);
+        return error == nullptr;
+    }
+
+  private:
+    DisplayDesktop(xcb_connection_t* connection, xcb_screen_t* screen)
+        : connection_(connection), screen_(screen), root_(screen->root) {
+        Reply<xcb_shm_query_version_reply_t> shm(
+            xcb_shm_query_version_reply(connection_, xcb_shm_query_version(connection_), nullptr));
+        shm_offered_ = static_cast<bool>(shm);
+        ewmh_ready_ = xcb_ewmh_init_atoms_replies(&ewmh_, xcb_ewmh_init_atoms(connection_, &ewmh_),
+                                                  nullptr) != 0;
+    }
+
+    Area RootArea() const { return Area{0, 0, screen_->width_in_pixels, screen_->height_in_pixels}; }
+
+    std::string AtomName(xcb_atom_t atom) {
+        Reply<xcb_get_atom_name_reply_t> name(
+            xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, atom), nullptr));
+        if (!name) {
+            return "screen";
+        }
+        return std::string(xcb_get_atom_name_name(name.value),
+                           static_cast<size_t>(xcb_get_atom_name_name_length(name.value)));
+    }
+
+    // Front to back.
+    std::vector<xcb_window_t> ClientList() {
+        std::vector<xcb_window_t> handles;
+        if (ewmh_ready_) {
+            xcb_ewmh_get_windows_reply_t clients;
+            if (xcb_ewmh_get_client_list_stacking_reply(
+                    &ewmh_, xcb_ewmh_get_client_list_stacking(&ewmh_, 0), &clients, nullptr) ||
+                xcb_ewmh_get_client_list_reply(&ewmh_, xcb_ewmh_get_client_list(&ewmh_, 0),
+                                               &clients, nullptr)) {
+                handles.assign(clients.windows, clients.windows + clients.windows_len);
+                xcb_ewmh_get_windows_reply_wipe(&clients);
+                std::reverse(handles.begin(), handles.end());
+                return handles;
+            }
+        }
+        // No window manager: the viewable top-level windows, topmost first.
+        Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
+        if (!tree) {
+            return handles;
+        }
+        const xcb_window_t* children = xcb_query_tree_children(tree.value);
+        const int count = xcb_query_tree_children_length(tree.value);
+        for (int i = count - 1; i >= 0; --i) {
+            Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+                connection_, xcb_get_window_attributes(connection_, children[i]), nullptr));
+            if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+                attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT &&
+                !attributes->override_redirect) {
+                handles.push_back(children[i]);
+            }
+        }
+        return handles;
+    }
+
+    std::string Title(xcb_window_t handle) {
+        if (ewmh_ready_) {
+            xcb_ewmh_get_utf8_strings_reply_t name;
+            if (xcb_ewmh_get_wm_name_reply(&ewmh_, xcb_ewmh_get_wm_name(&ewmh_, handle), &name,
+                                           nullptr)) {
+                std::string title(name.strings, name.strings_len);
+                xcb_ewmh_get_utf8_strings_reply_wipe(&name);
+                return title;
+            }
+        }
+        Reply<xcb_get_property_reply_t> name(xcb_get_property_reply(
+            connection_,
+            xcb_get_property(connection_, 0, handle, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 256),
+            nullptr));
+        if (!name || name->format != 8) {
+            return std::string();
+        }
+        return std::string(static_cast<const char*>(xcb_get_property_value(name.value)),
+                           static_cast<size_t>(xcb_get_property_value_length(name.value)));
+    }
+
+    // Under grab_mutex_.
+    bool EnsureSegment(size_t size) {
+        if (segment_memory_ && segment_size_ >= size) {
+            return true;
+        }
+        DetachSegment();
+        const int id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
+        if (id < 0) {
+            shm_offered_ = false;
+            return false;
+        }
+        void* memory = shmat(id, nullptr, 0);
+        if (memory == reinterpret_cast<void*>(-1)) {
+            shmctl(id, IPC_RMID, nullptr);
+            shm_offered_ = false;
+            return false;
+        }
+        const xcb_shm_seg_t segment = xcb_generate_id(connection_);
+        xcb_generic_error_t* error =
+            xcb_request_check(connection_, xcb_shm_attach_checked(connection_, segment, id, 0));
+        // Attached (or refused): the segment goes once both sides detach.
+        shmctl(id, IPC_RMID, nullptr);
+        if (error) {
+            std::free(error);
+            shmdt(memory);
+            shm_offered_ = false;
+            return false;
+        }
+        segment_ = segment;
+        segment_memory_ = memory;
+        segment_size_ = size;
+        return true;
+    }
+
+    void DetachSegment() {
+        if (!segment_memory_) {
+            return;
+        }
+        xcb_shm_detach(connection_, segment_);
+        xcb_flush(connection_);
+        shmdt(segment_memory_);
+        segment_memory_ = nullptr;
+        segment_size_ = 0;
+    }
+
+    xcb_connection_t* connection_;
+    xcb_screen_t* screen_;
+    xcb_window_t root_;
+    xcb_ewmh_connection_t ewmh_{};
+    bool ewmh_ready_ = false;
+    std::atomic<bool> shm_offered_{false};
+    std::mutex grab_mutex_;
+    xcb_shm_seg_t segment_ = 0;
+    void* segment_memory_ = nullptr;
+    size_t segment_size_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Desktop> OpenDisplayDesktop() {
+    return DisplayDesktop::Open();
+}
+
+}  // namespace capture
+}  // namespace kivo

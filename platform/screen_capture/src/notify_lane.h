@@ -1,0 +1,36 @@
+// The notification thread "kivo_capture_cb": runs one task at a time, in the
+// order posted, and lets the poster wait for its task. Started on first use,
+// ended at exit.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace kivo {
+namespace capture {
+
+class NotifyLane {
+  public:
+    static NotifyLane& Get();
+    ~NotifyLane();
+
+    // Runs the task on the lane and returns once it ran.
+    void RunAndWait(std::function<void()> task);
+
+  private:
+    void Loop();
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::function<void()>> tasks_;
+    unsigned long long posted_ = 0;
+    unsigned long long done_ = 0;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace capture
+}  // namespace kivo

@@ -1,0 +1,45 @@
+// The call log that the stand-ins' test headers read: every exported call by
+// its full name with its arguments as JSON text, counts that never lose a
+// call, and forced results (the next result per function). Thread-safe.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+
+namespace kivo {
+namespace stand_in {
+
+class CallLog {
+  public:
+    // Records the call. True when a forced result was queued for `name`:
+    // the call must then return *forced and do nothing else.
+    bool Record(const char* name, const std::string& args_json, int* forced);
+    void Record(const char* name, const std::string& args_json);
+
+    int Count(const std::string& name) const;
+    // The arguments of the `back`-th latest call of `name` (0: the latest).
+    bool Args(const std::string& name, int back, std::string* args) const;
+    bool WaitCount(const std::string& name, int count, int timeout_ms) const;
+    // Every kept call, one "name args" line each, oldest first.
+    std::string Dump() const;
+    void QueueResult(const std::string& name, int result);
+    void Clear();
+
+  private:
+    static constexpr size_t kKeptCalls = 4096;
+
+    void AppendLocked(const char* name, const std::string& args_json);
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::deque<std::pair<std::string, std::string>> calls_;
+    std::map<std::string, int> counts_;
+    std::map<std::string, std::deque<int>> forced_;
+};
+
+}  // namespace stand_in
+}  // namespace kivo
