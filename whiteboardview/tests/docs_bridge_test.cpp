@@ -263,6 +263,7 @@ TEST_F(DocsBridgeTest, PageImagesBecomePixmapsOnTheMainThreadOrPathsOrNothing) {
         {"failed", -111, 1, 0, 3, 2, true, 24, "", false},
         {"null pixels", 0, 1, 0, 3, 2, false, 24, "", false},
         {"zero width", 0, 1, 0, 0, 2, true, 24, "", false},
+        {"zero height", 0, 1, 0, 3, 0, true, 24, "", false},
         {"short buffer", 0, 1, 0, 3, 2, true, 20, "", false},
         {"overflowing size", 0, 1, 0, 0x10000, 0x10000, true, 24, "", false},
         {"page file", 0, 1, 1, 640, 480, false, 0, "path f1 4 640x480 /c/p4.png 0", false},
