@@ -11,26 +11,21 @@
 #include "model/kivo_file_model.h"
 #include "model/kivo_file_model_p.h"
 #include "service/docs/kivo_docs_service.h"
-#include "support/recording_docs_api.h"
+#include "support/recorded_docs_test.h"
 #include "testing/qt_wait.h"
 
 namespace {
 
-using KIVOWHITEBOARDVIEW::InitParam;
-using KIVOWHITEBOARDVIEW::KivoDocsService;
 using KIVOWHITEBOARDVIEW::KivoFileModel;
 using KIVOWHITEBOARDVIEW::KivoFileModelPrivate;
 using kivo_whiteboard_testing::RecordingDocsApi;
 using SubFile = RecordingDocsApi::SubFile;
 using Page = RecordingDocsApi::Page;
 
-class FileModelTest : public ::testing::Test {
+class FileModelTest : public kivo_whiteboard_testing::RecordedDocsTest {
   protected:
     void SetUp() override {
-        InitParam param;
-        param.logFolder = "/logs";
-        ASSERT_TRUE(KivoDocsService::instance()->initialize(param));
-        api.clearCalls();
+        RecordedDocsTest::SetUp();
         d->setDocsId("doc-1");
         QObject::connect(d, &KivoFileModelPrivate::statusChanged_doc,
                          [this](int s) { heard << QStringLiteral("status %1").arg(s); });
@@ -41,8 +36,6 @@ class FileModelTest : public ::testing::Test {
         QObject::connect(d, &KivoFileModelPrivate::currentPageChanged_doc,
                          [this](int page) { heard << QStringLiteral("page %1").arg(page); });
     }
-    void TearDown() override { KivoDocsService::instance()->uninitialize(); }
-
     // Loads the document and waits for the model to take it in.
     void loadDocument(int type, const char* name, const std::vector<SubFile>& files) {
         d->load();
@@ -52,7 +45,6 @@ class FileModelTest : public ::testing::Test {
         ASSERT_TRUE(kivo_testing::drainQueued());
     }
 
-    RecordingDocsApi api;
     KivoFileModel model;
     KivoFileModelPrivate* d = model.d_func();
     QStringList heard;
