@@ -135,10 +135,14 @@ TEST_F(FileManagerTest, UploadProgressIsRelayedAndAFailedTransferEndsWithoutCanc
         manager.upload("/tmp/a.pptx", KIVOWHITEBOARDVIEW::kDocsRenderTypeDynamic, QString());
     watch(reply.data(), &lines);
     const uint32_t seq = api.lastSeq();
-    auto* progress = api.record<KivoProgress>();
-    progress->fraction = 0.25f;
-    api.fireUploading(seq, 0, api.text("hash"), progress);
-    api.fireUploading(seq + 50, 0, api.text("hash"), progress);  // not ours
+    // Records are the library's only during a call: each fire has its own.
+    const auto progress = [this] {
+        auto* record = api.record<KivoProgress>();
+        record->fraction = 0.25f;
+        return record;
+    };
+    api.fireUploading(seq, 0, api.text("hash"), progress());
+    api.fireUploading(seq + 50, 0, api.text("hash"), progress());  // not ours
     api.fireUploading(seq, -110, nullptr, nullptr);
     ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(lines, (QStringList{"progress 0 0.25 0", "finished 2030002 []"}));
