@@ -196,7 +196,11 @@ TEST_F(WhiteboardRulesTest, PointsTravelAsFractionsOfTheDrawingWidth) {
         kivo_whiteboard_canvas_begin_draw(id, KIVO_WHITEBOARD_GRAPHIC_LINE, 10, 20);
     kivo_whiteboard_canvas_draw_line(id, 30, 40);
     kivo_whiteboard_canvas_end_draw(id);
-    ASSERT_TRUE(WaitUntil([&] { return !LinesOf("line " + Num(id) + " " + Num(own)).empty(); }));
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<std::string> lines = LinesOf("line " + Num(id) + " " + Num(own));
+        return !lines.empty() && lines.back().find(" 10,20 30,40") != std::string::npos;
+    }));
+    recorder_.Drain();
     kivo_whiteboard_set_size(id, 1280, 720);
     events_.Clear();
     kivo_whiteboard_load_current_graphics(id, 0, 0);
