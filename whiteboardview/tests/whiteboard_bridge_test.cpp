@@ -326,12 +326,18 @@ TEST_F(WhiteboardBridgeTest, CreateListAndDestroyCarryTheWhiteboardAndItsDocumen
     ASSERT_NE(id, 0u);
     m_made.append(id);
 
+    const KivoWhiteboardId plain = create(QStringLiteral("plain"));
+    ASSERT_NE(plain, 0u);
+
     const KivoSeq listSeq = m_service->queryWhiteboardList();
     ASSERT_TRUE(m_recorder->waitFor("list"));
     const Heard listed = m_recorder->last("list");
     EXPECT_EQ(listed.args.value(0).toUInt(), listSeq);
     const auto list = listed.args.value(2).value<QVector<KivoWhiteboardAttribute>>();
-    ASSERT_EQ(list.size(), 1);
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[1].whiteboardId, plain);
+    EXPECT_EQ(list[1].mode, 0);
+    EXPECT_EQ(list[1].name, QStringLiteral("plain"));
     const KivoWhiteboardAttribute& read = list.first();
     EXPECT_EQ(read.whiteboardId, id);
     EXPECT_EQ(read.mode, kWhiteboardModeDocument);
@@ -356,7 +362,7 @@ TEST_F(WhiteboardBridgeTest, CreateListAndDestroyCarryTheWhiteboardAndItsDocumen
 
     kivo_strata_fake_whiteboard_fail_next(KIVO_STRATA_FAKE_WHITEBOARD_CREATE, 3100004);
     const KivoSeq failed = m_service->createWhiteboardModel(document);
-    ASSERT_TRUE(m_recorder->waitFor("create", 2));
+    ASSERT_TRUE(m_recorder->waitFor("create", 3));
     EXPECT_EQ(m_recorder->last("create").args, (QVariantList{failed, 3100004, 0ull}));
     EXPECT_TRUE(m_recorder->allOnMainThread());
 }
@@ -479,6 +485,28 @@ TEST_F(WhiteboardBridgeTest, DrawingSendsTruncatedPointsAndTheItemComesBackWithI
     EXPECT_TRUE(properties.contains("zorder"));
     EXPECT_TRUE(properties.contains("operator_name"));
     EXPECT_EQ(m_service->graphicIds(id), QList<KivoWhiteboardGraphicId>{gid});
+
+    // Each shape's steps reach its own engine function, truncated too.
+    struct Shape {
+        KivoWhiteboardGraphic type;
+        void (KivoWhiteboardService::*draw)(KivoWhiteboardId, const QPointF&);
+        const char* engineFunction;
+    } const shapes[] = {
+        {KIVO_WHITEBOARD_GRAPHIC_LINE, &KivoWhiteboardService::drawLine,
+         "kivo_whiteboard_canvas_draw_line"},
+        {KIVO_WHITEBOARD_GRAPHIC_RECT, &KivoWhiteboardService::drawRect,
+         "kivo_whiteboard_canvas_draw_rect"},
+        {KIVO_WHITEBOARD_GRAPHIC_ELLIPSE, &KivoWhiteboardService::drawEillpse,
+         "kivo_whiteboard_canvas_draw_ellipse"},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.engineFunction);
+        m_service->beginDraw(id, shape.type, QPointF(1, 1));
+        (m_service->*shape.draw)(id, QPointF(7.8, -2.2));
+        m_service->endDraw(id);
+        ASSERT_GE(kivo_strata_fake_call_args(shape.engineFunction, 0, args, sizeof args), 0);
+        EXPECT_TRUE(QByteArray(args).endsWith(",7,-2]")) << args;
+    }
     EXPECT_TRUE(m_recorder->allOnMainThread());
 }
 
@@ -498,9 +526,12 @@ TEST_F(WhiteboardBridgeTest, ItemNotificationsBecomeTypesAndPointLists) {
     kivo_strata_fake_fire_whiteboard_path(id, 120, properties, nullptr, 3);
     kivo_strata_fake_fire_whiteboard_text(id, 121, properties, nullptr, "lost");
     kivo_strata_fake_fire_whiteboard_line(id, 122, nullptr, &start, &end);
+    kivo_strata_fake_fire_whiteboard_rect(id, 123, properties, nullptr, &end);
+    kivo_strata_fake_fire_whiteboard_laser(id, 124, properties, nullptr);
     kivo_strata_fake_graphic_properties_free(properties);
     ASSERT_TRUE(drainQueued());
 
+    EXPECT_EQ(m_recorder->count("laser"), 0);
     const QList<Heard> items = m_recorder->named("item");
     ASSERT_EQ(items.size(), 6);
     struct Expected {
@@ -680,6 +711,11 @@ TEST_F(WhiteboardBridgeTest, ContentH5ExtraZorderAndLaserPassThrough) {
 
 TEST(WhiteboardGraphicBookkeeping, RemovingAnIdTakesItsFirstOccurrenceAndMakesNoEntry) {
     KivoWhiteboardService* service = KivoWhiteboardService::instance();
+    KivoWhiteboardService* fromAnotherThread = nullptr;
+    std::thread([&] { fromAnotherThread = KivoWhiteboardService::instance(); }).join();
+    EXPECT_EQ(fromAnotherThread, service);
+    EXPECT_EQ(KivoWhiteboardService::instance(), service);
+    EXPECT_EQ(service->thread(), QCoreApplication::instance()->thread());
     const KivoWhiteboardId board = 0x5EED0001;
     service->removeGraphicId(board, 5);
     EXPECT_FALSE(service->hasGraphicIdEntry(board));
