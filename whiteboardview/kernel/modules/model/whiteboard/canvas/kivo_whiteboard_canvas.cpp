@@ -138,6 +138,7 @@ bool KivoWhiteboardCanvas::isClickedMode() const { return d->clickedMode; }
 bool KivoWhiteboardCanvas::isDragMode() const { return d->dragMode; }
 
 void KivoWhiteboardCanvas::setBackground(QGraphicsProxyWidget* background) {
+    if (background == d->background) return;
     if (d->background) {
         removeItem(d->background);
         delete d->background;
@@ -207,6 +208,9 @@ void KivoWhiteboardCanvasPrivate::detachTextItems() {
 void KivoWhiteboardCanvasPrivate::init(quint64 id, const QString& name) {
     whiteboardId = id;
     canvasName = name;
+    // A view may have sized the scene before the whiteboard was known.
+    if (id != 0 && sceneSize.width() > 0 && sceneSize.height() > 0)
+        q->setSceneRect(QRectF(0, 0, sceneSize.width(), sceneSize.height()));
     if (KivoWhiteboardSettingsPrivate* s = settings()) modeSwitched(s->operationMode(), s->currentGraphic());
 }
 
