@@ -166,6 +166,16 @@ TEST_F(WhiteboardCanvasTest, UndoRedoAndClearAreRefusedWhileAStrokeIsDrawn) {
     QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
     EXPECT_TRUE(canvas->undo());
     EXPECT_EQ(calls("kivo_whiteboard_canvas_undo"), 1);
+    // Both steps drop the selection first.
+    settings()->setToolType(KivoWhiteboardSettings::kToolSelection);
+    KivoCanvasItem* item = d()->items.first();
+    item->graphicsItem()->setSelected(true);
+    EXPECT_TRUE(canvas->redo());
+    EXPECT_FALSE(item->graphicsItem()->isSelected());
+    item->graphicsItem()->setSelected(true);
+    EXPECT_TRUE(canvas->undo());
+    EXPECT_FALSE(item->graphicsItem()->isSelected());
+    EXPECT_EQ(calls("kivo_whiteboard_canvas_redo"), 1);
 }
 
 TEST_F(WhiteboardCanvasTest, ABandOverThreeItemsErasesThemWithOneRequest) {
