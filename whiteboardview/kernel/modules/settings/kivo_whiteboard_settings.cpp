@@ -2,6 +2,9 @@
 
 #include <mutex>
 
+#include "engine/kivo_whiteboard_view_engine.h"
+#include "manager/kivo_whiteboard_manager.h"
+#include "manager/kivo_whiteboard_manager_p.h"
 #include "model/whiteboard/canvas/kivo_whiteboard_canvas.h"
 #include "model/whiteboard/canvas/kivo_whiteboard_canvas_p.h"
 #include "service/whiteboard/kivo_whiteboard_graphic_setting.h"
@@ -168,7 +171,13 @@ void KivoWhiteboardSettingsPrivate::setCanvasListSource(CanvasList source) {
 
 QList<KivoWhiteboardCanvas*> KivoWhiteboardSettingsPrivate::allCanvases() {
     QList<KivoWhiteboardCanvas*> canvases;
-    if (canvasListSource()) canvases = canvasListSource()();
+    if (canvasListSource()) {
+        canvases = canvasListSource()();
+    } else if (KivoWhiteboardManagerPrivate* manager =
+                   KivoWhiteboardManagerPrivate::get(KivoWhiteboardViewEngine::instance()->whiteboardMananger())) {
+        // The manager's list at this moment, in its order.
+        canvases = manager->getAllCanvasList();
+    }
     canvases.removeAll(nullptr);
     return canvases;
 }

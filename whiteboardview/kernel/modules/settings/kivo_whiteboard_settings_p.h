@@ -45,7 +45,7 @@ public:
     void notifyModeSwitched(unsigned mode);
 
     // Where the canvases come from: the whiteboard manager's list unless a
-    // test gives another source (an empty function restores the manager).
+    // test gives another source (an empty function restores the manager's).
     static void setCanvasListSource(CanvasList source);
 
     static KivoWhiteboardSettings* m_singleton;
