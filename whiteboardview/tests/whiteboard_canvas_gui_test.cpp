@@ -155,6 +155,29 @@ TEST_F(WhiteboardCanvasTest, APressThreeMovesAndAReleaseDrawOnePathInTheEngine) 
     EXPECT_TRUE(item->graphicsItem()->sceneBoundingRect().contains(QPointF(130, 115)));
 }
 
+TEST_F(WhiteboardCanvasTest, TheEnginesEchoOfALocalStrokeUpdatesTheSameItem) {
+    // What the manager does with the service's notifications for this board.
+    QObject::connect(KivoWhiteboardService::instance(), &KivoWhiteboardService::sigUpdateItem, canvas.get(),
+                     [this](qulonglong board, qulonglong id, uint type, QVariantMap props, QVariantList points) {
+                         if (board == g_whiteboard) d()->updateItem(id, type, props, points);
+                     });
+    QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
+    dragTo(QPoint(340, 320));
+    dragTo(QPoint(380, 340));
+    QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(380, 340));
+    ASSERT_EQ(d()->items.size(), 1);
+    KivoCanvasItem* item = d()->items.first();
+    // The final state comes at the end of the drawing, with every point.
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        return item->referenceWidth() == 1280 && receivedPoints(item->getPreElemsForWrite()).size() >= 4;
+    }));
+    EXPECT_EQ(d()->canvasItems(), QList<KivoCanvasItem*>{item});
+    EXPECT_EQ(receivedPoints(item->getPreElemsForWrite()).last(), QPointF(380, 340));
+    EXPECT_EQ(item->operatorId(), "u1");
+    EXPECT_EQ(item->color().rgb(), QColor::fromRgba(kivo_whiteboard_settings_get_graphic_color(KIVO_WHITEBOARD_GRAPHIC_PATH)).rgb());
+    EXPECT_TRUE(item->graphicsItem()->sceneBoundingRect().contains(QPointF(340, 320)));
+}
+
 TEST_F(WhiteboardCanvasTest, UndoRedoAndClearAreRefusedWhileAStrokeIsDrawn) {
     QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
     EXPECT_FALSE(canvas->undo());
