@@ -79,6 +79,16 @@ unsigned KivoWhiteboardSettings::operationMode() const { return d->operationMode
 
 KivoWhiteboardSettingsPrivate::KivoWhiteboardSettingsPrivate(KivoWhiteboardSettings* owner) : q(owner) {}
 
+KivoWhiteboardSettingsPrivate* KivoWhiteboardSettingsPrivate::current() {
+    return m_singleton ? m_singleton->d_func() : nullptr;
+}
+
+unsigned KivoWhiteboardSettingsPrivate::currentMode() { return current() ? current()->operationMode() : kModeNone; }
+
+unsigned KivoWhiteboardSettingsPrivate::currentGraphicType() {
+    return current() ? current()->currentGraphic() : kNoGraphic;
+}
+
 void KivoWhiteboardSettingsPrivate::setToolType(KivoWhiteboardSettings::ToolType tool) {
     const auto index = static_cast<qint64>(tool);
     if (index >= 0 && index < qint64(std::size(kTools))) {

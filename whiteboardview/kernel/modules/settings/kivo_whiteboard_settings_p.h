@@ -49,6 +49,11 @@ public:
     static void setCanvasListSource(CanvasList source);
 
     static KivoWhiteboardSettings* m_singleton;
+    // The process's settings part, or null while none was made; canvases
+    // made before it read no mode (0) and no graphic (0).
+    static KivoWhiteboardSettingsPrivate* current();
+    static unsigned currentMode();
+    static unsigned currentGraphicType();
 
 private:
     friend class KivoWhiteboardSettings;

@@ -24,11 +24,7 @@ namespace {
 constexpr double kReferenceViewWidth = 1280.0;
 constexpr int kBackgroundZValue = -100;
 
-// The settings' part, or null while no settings object exists yet.
-KivoWhiteboardSettingsPrivate* settings() {
-    KivoWhiteboardSettings* global = KivoWhiteboardSettingsPrivate::m_singleton;
-    return global ? global->d_func() : nullptr;
-}
+KivoWhiteboardSettingsPrivate* settings() { return KivoWhiteboardSettingsPrivate::current(); }
 
 }  // namespace
 
@@ -157,9 +153,8 @@ void KivoWhiteboardCanvas::setBackground(QWidget* background) {
 }
 
 void KivoWhiteboardCanvas::refreshCursorAndDragMode() {
-    KivoWhiteboardSettingsPrivate* s = settings();
-    const unsigned mode = s ? s->operationMode() : kModeNone;
-    const unsigned graphic = s ? s->currentGraphic() : kNoGraphic;
+    const unsigned mode = KivoWhiteboardSettingsPrivate::currentMode();
+    const unsigned graphic = KivoWhiteboardSettingsPrivate::currentGraphicType();
     d->applyModeToViews(d->enabled ? d->paramsOfMode(mode, graphic) : KivoModeParams{});
 }
 
@@ -342,9 +337,8 @@ QString KivoWhiteboardCanvasPrivate::loadFontFamilyFromFiles(const QString& path
 }
 
 void KivoWhiteboardCanvasPrivate::onLoadFinished(const QString&, int) {
-    KivoWhiteboardSettingsPrivate* s = settings();
-    const unsigned mode = s ? s->operationMode() : kModeNone;
-    const unsigned graphic = s ? s->currentGraphic() : kNoGraphic;
+    const unsigned mode = KivoWhiteboardSettingsPrivate::currentMode();
+    const unsigned graphic = KivoWhiteboardSettingsPrivate::currentGraphicType();
     const KivoModeParams params = enabled ? paramsOfMode(mode, graphic) : KivoModeParams{};
     applyModeToViews(params);
     setItemMode(params.movable, params.selectable);
