@@ -374,7 +374,10 @@ TEST_F(WhiteboardCanvasTest, AnEmptyTextGoesAtTheNextTurnWhenTheNextTextStarts) 
 
 TEST_F(WhiteboardCanvasTest, TypingSendsEachChangeAndAnEditedTextLeftEmptyIsDeleted) {
     settings()->setToolType(KivoWhiteboardSettings::kToolText);
+    QSignalSpy focus(canvas.get(), &KivoWhiteboardCanvas::textFocusChanged);
     QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    ASSERT_EQ(focus.size(), 1);
+    EXPECT_TRUE(focus.first().at(0).toBool());
     auto* text = dynamic_cast<KivoCanvasTextItem*>(d()->drawingItem);
     ASSERT_NE(text, nullptr);
     QTest::keyClicks(viewport(), "hi");
@@ -383,6 +386,8 @@ TEST_F(WhiteboardCanvasTest, TypingSendsEachChangeAndAnEditedTextLeftEmptyIsDele
     text->clearFocus();
     EXPECT_EQ(calls("kivo_whiteboard_canvas_end_draw"), 1);
     EXPECT_EQ(d()->drawingItem, nullptr);
+    ASSERT_EQ(focus.size(), 2);
+    EXPECT_FALSE(focus.last().at(0).toBool());
 
     // Reopened in selection mode, emptied: one edit, then deleted for all.
     settings()->setToolType(KivoWhiteboardSettings::kToolSelection);
