@@ -181,11 +181,13 @@ TEST_F(CloudDiskTransfersTest, AnUploadRelaysProgressAndAFailedConversionEndsIt)
                      });
     upload(pptx, true);
     ASSERT_EQ(files.calls, QStringList{"upload " + pptx + " 6"});
-    emit files.uploads[0]->progressChanged(KIVOWHITEBOARDVIEW::kUploadStatusUploading, {40.5f, 9});
-    emit files.uploads[0]->progressChanged(KIVOWHITEBOARDVIEW::kUploadStatusConverting, {100, 9});
-    emit files.uploads[0]->finished(30007, QString());
+    // The file manager reports fractions; the room hears percentages.
+    using Reply = KIVOWHITEBOARDVIEW::KivoFileUploadReply;
+    emit files.uploads[0]->progressChanged(Reply::kUploadStatusUploading, {0.375f, 9});
+    emit files.uploads[0]->progressChanged(Reply::kUploadStatusConvering, {1.0f, 9});
+    emit files.uploads[0]->finished(sorvel_test::wbError(30007), QString());
     ASSERT_TRUE(waitForAnswers(1));
-    EXPECT_EQ(progress, (QList<QPair<int, float>>{{0, 40.5f}, {1, 100.0f}}));
+    EXPECT_EQ(progress, (QList<QPair<int, float>>{{0, 37.5f}, {1, 100.0f}}));
     EXPECT_EQ(answers.lines, QStringList{"30007 []"});
 
     // The path is free again: the next upload starts (static this time).
@@ -198,7 +200,7 @@ TEST_F(CloudDiskTransfersTest, AConvertedUploadCreatesItsFileEntry) {
     // Without a room service the entry's request is not sent.
     LogCapture log;
     upload(pptx);
-    emit files.uploads[0]->finished(0, "docs-1");
+    emit files.uploads[0]->finished(sorvel_test::wbError(0), "docs-1");
     ASSERT_TRUE(waitForAnswers(1));
     EXPECT_EQ(answers.lines, QStringList{"-1000000000 []"});
     EXPECT_EQ(log.count(LogChannel::kWarn, "Create file after upload filed with 0 seq"), 1);
@@ -221,7 +223,7 @@ TEST_F(CloudDiskTransfersTest, RefusedUploadsAnswerAtOnce) {
                                           "-1000000000 []"}));
     EXPECT_EQ(files.uploads.size(), 1);
     // The first one still ends normally.
-    emit files.uploads[0]->finished(5, QString());
+    emit files.uploads[0]->finished(sorvel_test::wbError(5), QString());
     ASSERT_TRUE(waitForAnswers(5));
     EXPECT_EQ(answers.lines.last(), "5 []");
 
@@ -242,17 +244,17 @@ TEST_F(CloudDiskTransfersTest, CancellingAnUploadAnswersWithTheCancellation) {
     upload(pptx);
     service->cancelUploadFile(pptx, answers.error());
     EXPECT_EQ(files.uploads[0]->cancels, 1);
-    emit files.uploads[0]->canceled(7);
+    emit files.uploads[0]->canceled(sorvel_test::wbError(7));
     ASSERT_TRUE(waitForAnswers(1));
     // A late end of the cancelled upload is not an answer, nor the end of
     // the next upload of the same path.
     upload(pptx);
-    emit files.uploads[0]->finished(0, "docs-late");
+    emit files.uploads[0]->finished(sorvel_test::wbError(0), "docs-late");
     kivo_testing::drainEvents();
     EXPECT_EQ(answers.lines, QStringList{"7"});
     upload(pptx);
     EXPECT_EQ(answers.lines, (QStringList{"7", "-1000000000 []"}));
-    emit files.uploads[1]->finished(8, QString());
+    emit files.uploads[1]->finished(sorvel_test::wbError(8), QString());
     ASSERT_TRUE(waitForAnswers(3));
     EXPECT_EQ(answers.lines.last(), "8 []");
 }
@@ -269,8 +271,8 @@ TEST_F(CloudDiskTransfersTest, ASecondCacheOfAFileIsAnsweredWhenTheRunningOneEnd
     EXPECT_EQ(answers.lines, QStringList{"false 0"});
     EXPECT_EQ(files.calls, QStringList{"cache f1"});
 
-    emit files.caches[0]->progressChanged({25, 1});
-    emit files.caches[0]->finished(0);
+    emit files.caches[0]->progressChanged({0.25f, 1});
+    emit files.caches[0]->finished(sorvel_test::wbError(0));
     EXPECT_EQ(progress, QList<float>{25});
     EXPECT_EQ(answers.lines, (QStringList{"false 0", "0", "0"}));
 
@@ -278,7 +280,7 @@ TEST_F(CloudDiskTransfersTest, ASecondCacheOfAFileIsAnsweredWhenTheRunningOneEnd
     service->cacheFile("f1", answers.error(), {});
     service->cancelCacheFile("f1", answers.error());
     EXPECT_EQ(files.caches[1]->cancels, 1);
-    emit files.caches[1]->canceled(9);
+    emit files.caches[1]->canceled(sorvel_test::wbError(9));
     EXPECT_EQ(answers.lines.last(), "9");
     service->queryCacheIsExist("f1", answers.exists());
     EXPECT_EQ(files.calls.last(), "query f1");
@@ -290,10 +292,10 @@ TEST_F(CloudDiskTransfersTest, QueryAnswersFindTheirCallerBySequenceNumber) {
     service->queryCacheIsExist("f1", answers.exists());
     service->queryCacheIsExist("f2", answers.exists());
     ASSERT_EQ(files.lastSeq, 2u);
-    emit files.queryCacheIsExistFinished(99, 0, true);
-    emit files.queryCacheIsExistFinished(2, 0, true);
-    emit files.queryCacheIsExistFinished(2, 0, false);
-    emit files.queryCacheIsExistFinished(1, 4, false);
+    emit files.queryCacheIsExistFinished(99, sorvel_test::wbError(0), true);
+    emit files.queryCacheIsExistFinished(2, sorvel_test::wbError(0), true);
+    emit files.queryCacheIsExistFinished(2, sorvel_test::wbError(0), false);
+    emit files.queryCacheIsExistFinished(1, sorvel_test::wbError(4), false);
     EXPECT_EQ(answers.lines, (QStringList{"true 0", "false 4"}));
 
     files.refuse = true;
@@ -304,7 +306,7 @@ TEST_F(CloudDiskTransfersTest, QueryAnswersFindTheirCallerBySequenceNumber) {
 TEST_F(CloudDiskTransfersTest, SaveAsAnswersWithItsEnd) {
     service->saveAs("f1", "/tmp/x.pdf", answers.error());
     EXPECT_EQ(files.calls, QStringList{"saveAs f1 /tmp/x.pdf"});
-    emit files.saves[0]->finished(3);
+    emit files.saves[0]->finished(sorvel_test::wbError(3));
     ASSERT_TRUE(waitForAnswers(1));
     EXPECT_EQ(answers.lines, QStringList{"3"});
 }
@@ -336,9 +338,9 @@ TEST_F(CloudDiskTransfersTest, DestroyingTheServiceCancelsRunningTransfers) {
     EXPECT_EQ(files.uploads[0]->cancels, 1);
     EXPECT_EQ(files.caches[0]->cancels, 1);
     // Late signals reach no one.
-    emit files.uploads[0]->finished(0, "docs");
-    emit files.caches[0]->finished(0);
-    emit files.queryCacheIsExistFinished(1, 0, true);
+    emit files.uploads[0]->finished(sorvel_test::wbError(0), "docs");
+    emit files.caches[0]->finished(sorvel_test::wbError(0));
+    emit files.queryCacheIsExistFinished(1, sorvel_test::wbError(0), true);
     kivo_testing::drainEvents();
     EXPECT_TRUE(answers.lines.isEmpty());
 }

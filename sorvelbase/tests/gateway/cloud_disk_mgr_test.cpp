@@ -320,9 +320,9 @@ TEST_F(CloudDiskMgrTransfersTest, AnUploadReturnsAPlaceholderThatAFailureMarks) 
         EXPECT_GT(placeholder->uploadTimestamp(), 1600000000000ULL);
 
         ASSERT_EQ(files.uploads.size(), 1);
-        emit files.uploads[0]->progressChanged(KIVOWHITEBOARDVIEW::kUploadStatusConverting,
-                                               {50, 1});
-        emit files.uploads[0]->finished(30001, QString());
+        emit files.uploads[0]->progressChanged(
+            KIVOWHITEBOARDVIEW::KivoFileUploadReply::kUploadStatusConvering, {0.5f, 1});
+        emit files.uploads[0]->finished(sorvel_test::wbError(30001), QString());
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return !answered.isNull(); }));
         EXPECT_EQ(answered, placeholder);
         EXPECT_EQ(code, 30001);
@@ -345,7 +345,7 @@ TEST_F(CloudDiskMgrTransfersTest, AnUploadedFileGetsANewModel) {
             EXPECT_EQ(err, 0);
             answered = model;
         });
-    emit files.uploads[0]->finished(0, "k5");
+    emit files.uploads[0]->finished(sorvel_test::wbError(0), "k5");
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !answered.isNull(); }));
     EXPECT_NE(answered, placeholder);
     EXPECT_EQ(answered->id(), "f5");
@@ -368,9 +368,9 @@ TEST_F(CloudDiskMgrTransfersTest, ADocumentFoundCachedIsNotAskedForAgain) {
         answers << QStringLiteral("%1 %2").arg(exists).arg(err);
     };
     manager.queryCacheIsExist("f1", record);
-    emit files.queryCacheIsExistFinished(files.lastSeq, 0, false);
+    emit files.queryCacheIsExistFinished(files.lastSeq, sorvel_test::wbError(0), false);
     manager.queryCacheIsExist("f1", record);
-    emit files.queryCacheIsExistFinished(files.lastSeq, 0, true);
+    emit files.queryCacheIsExistFinished(files.lastSeq, sorvel_test::wbError(0), true);
     manager.queryCacheIsExist("f1", record);
     manager.queryCacheIsExist("f1", record);
     EXPECT_EQ(answers, (QStringList{"0 0", "1 0", "1 0", "1 0"}));
@@ -381,7 +381,7 @@ TEST_F(CloudDiskMgrTransfersTest, ADocumentFoundCachedIsNotAskedForAgain) {
     auto shortLived = std::make_unique<TCloudDiskCppMgr>();
     shortLived->queryCacheIsExist("f2", record);
     shortLived.reset();
-    emit files.queryCacheIsExistFinished(files.lastSeq, 0, true);
+    emit files.queryCacheIsExistFinished(files.lastSeq, sorvel_test::wbError(0), true);
     EXPECT_EQ(answers.last(), "1 0");
 }
 

@@ -179,7 +179,7 @@ TEST_F(CloudDiskRequestsTest, AConvertedUploadCreatesTheEntryOfTheLocalFile) {
                            answer = QString::number(code) + " " + textOf(info);
                        });
     ASSERT_EQ(files.uploads.size(), 1);
-    emit files.uploads[0]->finished(0, "docs-new");
+    emit files.uploads[0]->finished(sorvel_test::wbError(0), "docs-new");
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !answer.isEmpty(); }));
     EXPECT_EQ(answer, "0 f9|p1|docs-9|Deck|1|6000000000|1700000000123|1");
     EXPECT_EQ(modules().calls("/cloud_disk/bind_file"),

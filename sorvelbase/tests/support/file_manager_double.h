@@ -9,9 +9,14 @@
 #include <QStringList>
 
 #include "entry/entry_neighbours.h"
-#include "interfaces/whiteboard/kivo_file_manager.h"
+#include "service/docs/kivo_file_manager.h"
 
 namespace sorvel_test {
+
+// A result code as the file manager's signals carry it.
+inline KIVOWHITEBOARDVIEW::KivoWhiteboardError wbError(int code) {
+    return static_cast<KIVOWHITEBOARDVIEW::KivoWhiteboardError>(code);
+}
 
 class UploadReplyDouble : public KIVOWHITEBOARDVIEW::KivoFileUploadReply {
     Q_OBJECT

@@ -15,7 +15,7 @@
 #include <QPointer>
 
 #include "interfaces/services/cloud_disk/it_cloud_disk_service.h"
-#include "interfaces/whiteboard/kivo_file_manager.h"
+#include "service/docs/kivo_file_manager.h"
 
 class TInRoomEvent;
 
@@ -68,7 +68,9 @@ class TCloudDiskService : public QObject, public ITCloudDiskService {
     void uploadProgressChanged(const QString& path, CloudDiskUploadStage stage, float progress);
 
   private slots:
-    void onQueryCacheIsExistFinished(KIVOWHITEBOARDVIEW::KivoSeq seq, int error, bool exists);
+    void onQueryCacheIsExistFinished(KIVOWHITEBOARDVIEW::KivoSeq seq,
+                                     KIVOWHITEBOARDVIEW::KivoWhiteboardError error,
+                                     bool exists);
 
   private:
     struct Upload {

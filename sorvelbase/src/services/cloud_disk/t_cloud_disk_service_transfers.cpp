@@ -15,9 +15,14 @@ using KIVOWHITEBOARDVIEW::KivoFileCacheReply;
 using KIVOWHITEBOARDVIEW::KivoFileProgress;
 using KIVOWHITEBOARDVIEW::KivoFileSaveAsReply;
 using KIVOWHITEBOARDVIEW::KivoFileUploadReply;
-using KIVOWHITEBOARDVIEW::UploadStatus;
+using UploadStatus = KIVOWHITEBOARDVIEW::KivoFileUploadReply::UploadStatus;
 
 const QString kNoAuthKey;
+
+// The file manager reports fractions; the room shows percentages.
+float percentOf(const KivoFileProgress& progress) {
+    return progress.rate * 100.0f;
+}
 
 void answer(const ITCloudDiskService::ErrorCB& callback, int error) {
     if (callback)
@@ -92,7 +97,7 @@ void TCloudDiskService::uploadFile(const QString& localPath,
         reply, &KivoFileUploadReply::progressChanged, this,
         [this, localPath](UploadStatus status, KivoFileProgress progress) {
             emit uploadProgressChanged(localPath, static_cast<CloudDiskUploadStage>(status),
-                                       progress.percent);
+                                       percentOf(progress));
         },
         Qt::QueuedConnection);
     connect(
@@ -205,7 +210,7 @@ void TCloudDiskService::watchCache(KivoFileCacheReply* reply,
             [callback](int error) { answer(callback, error); });
     if (progress)
         connect(reply, &KivoFileCacheReply::progressChanged, this,
-                [progress](KivoFileProgress value) { progress(value.percent); });
+                [progress](KivoFileProgress value) { progress(percentOf(value)); });
 }
 
 void TCloudDiskService::cancelCacheFile(const QString& fileId, ErrorCB callback) {
@@ -239,7 +244,7 @@ void TCloudDiskService::queryCacheIsExist(const QString& fileId, QueryCacheCB ca
 }
 
 void TCloudDiskService::onQueryCacheIsExistFinished(KIVOWHITEBOARDVIEW::KivoSeq seq,
-                                                    int error,
+                                                    KIVOWHITEBOARDVIEW::KivoWhiteboardError error,
                                                     bool exists) {
     auto query = m_queries.find(seq);
     if (query == m_queries.end())
