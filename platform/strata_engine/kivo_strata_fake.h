@@ -11,6 +11,7 @@
 
 #include "kivo_strata_callback_list.h"
 #include "kivo_strata_engine.h"
+#include "kivo_whiteboard_callback_list.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -156,6 +157,99 @@ KIVO_STRATA_API double kivo_strata_fake_tone_pitch(const short* samples,
                                                    int sample_rate,
                                                    int channels);
 KIVO_STRATA_API float kivo_strata_fake_sound_level(const short* samples, int count);
+
+/* ---- Whiteboards ----
+ * kivo_strata_fake_reset also resets the whiteboard module, the in-process
+ * rooms' whiteboards, the drawing settings and the log writer. */
+
+typedef enum {
+    KIVO_STRATA_FAKE_WHITEBOARD_INIT = 0,
+    KIVO_STRATA_FAKE_WHITEBOARD_CREATE = 1,
+    KIVO_STRATA_FAKE_WHITEBOARD_DESTROY = 2
+} kivo_strata_fake_whiteboard_request;
+/* The next such request fails with `error_code` (queued), answered as
+ * usual on the lane; a failed init leaves the module stopped. */
+KIVO_STRATA_API void kivo_strata_fake_whiteboard_fail_next(kivo_strata_fake_whiteboard_request request,
+                                                           int error_code);
+/* Requests return only once their answers were delivered (on the lane). */
+KIVO_STRATA_API void kivo_strata_fake_whiteboard_set_answer_in_call(bool on);
+/* How long a request waits for the room before failing (10000 ms). */
+KIVO_STRATA_API void kivo_strata_fake_whiteboard_set_request_timeout(int timeout_ms);
+
+/* kivo_strata_fake_fire_whiteboard_<kind>(arguments), as for the engine's
+ * kinds above: on "strata_wb", NULL texts, records and points as given. */
+#define KIVO_STRATA_FAKE_WB_FIRE(kind, lane, type, params, names) \
+    KIVO_STRATA_API void kivo_strata_fake_fire_##kind params;
+KIVO_WHITEBOARD_CALLBACK_KINDS(KIVO_STRATA_FAKE_WB_FIRE)
+#undef KIVO_STRATA_FAKE_WB_FIRE
+
+/* Records to fire with; free them with the matching function. */
+KIVO_STRATA_API kivo_whiteboard_model* kivo_strata_fake_whiteboard_model(
+    KivoWhiteboardId id, const char* name, unsigned int aspect_width, unsigned int aspect_height,
+    const char* content, const char* h5_extra, float horizontal_percent, float vertical_percent,
+    unsigned int step, unsigned long long create_time);
+KIVO_STRATA_API void kivo_strata_fake_whiteboard_model_free(kivo_whiteboard_model* model);
+KIVO_STRATA_API kivo_whiteboard_graphic_properties* kivo_strata_fake_graphic_properties(
+    unsigned int color, unsigned int size, unsigned long long zorder, int x, int y,
+    const char* operator_id, const char* operator_name, bool bold, bool italic);
+KIVO_STRATA_API void kivo_strata_fake_graphic_properties_free(
+    kivo_whiteboard_graphic_properties* properties);
+
+/* Another member of the in-process room `room_id` (client number 2): what
+ * it does is kept by the room and heard by the joined engine as from
+ * another member. Points are in a drawing of `width` (<= 0: 1280).
+ * Whiteboard and graphic IDs, 0 on failure; others 0 or an error. */
+KIVO_STRATA_API KivoWhiteboardId kivo_strata_fake_whiteboard_remote_create(
+    const char* room_id, const char* name, unsigned int aspect_width, unsigned int aspect_height,
+    const char* content);
+KIVO_STRATA_API int kivo_strata_fake_whiteboard_remote_destroy(const char* room_id,
+                                                               KivoWhiteboardId whiteboard_id);
+KIVO_STRATA_API KivoWhiteboardGraphicId kivo_strata_fake_whiteboard_remote_item(
+    const char* room_id, KivoWhiteboardId whiteboard_id, KivoWhiteboardGraphic type,
+    const KivoWhiteboardPoint* points, int count, int width, const char* text,
+    const char* operator_id, const char* operator_name);
+/* Moves an item the room keeps (any member's) to (x, y). */
+KIVO_STRATA_API int kivo_strata_fake_whiteboard_remote_move(const char* room_id,
+                                                            KivoWhiteboardId whiteboard_id,
+                                                            KivoWhiteboardGraphicId graphic_id,
+                                                            int x, int y, int width);
+KIVO_STRATA_API int kivo_strata_fake_whiteboard_remote_delete(const char* room_id,
+                                                              KivoWhiteboardId whiteboard_id,
+                                                              KivoWhiteboardGraphicId graphic_id,
+                                                              const char* operator_id,
+                                                              const char* operator_name);
+KIVO_STRATA_API int kivo_strata_fake_whiteboard_remote_clear(const char* room_id,
+                                                             KivoWhiteboardId whiteboard_id,
+                                                             const char* operator_id,
+                                                             const char* operator_name);
+KIVO_STRATA_API int kivo_strata_fake_whiteboard_remote_scroll(const char* room_id,
+                                                              KivoWhiteboardId whiteboard_id,
+                                                              float horizontal_percent,
+                                                              float vertical_percent,
+                                                              unsigned int step);
+KIVO_STRATA_API int kivo_strata_fake_whiteboard_remote_content(const char* room_id,
+                                                               KivoWhiteboardId whiteboard_id,
+                                                               const char* content);
+KIVO_STRATA_API int kivo_strata_fake_whiteboard_remote_h5_extra(const char* room_id,
+                                                                KivoWhiteboardId whiteboard_id,
+                                                                const char* h5_extra);
+/* Z-order changes and laser pointers come only from here. */
+KIVO_STRATA_API int kivo_strata_fake_whiteboard_remote_zorder(const char* room_id,
+                                                              KivoWhiteboardId whiteboard_id,
+                                                              KivoWhiteboardGraphicId graphic_id,
+                                                              unsigned long long zorder);
+KIVO_STRATA_API int kivo_strata_fake_whiteboard_remote_laser(const char* room_id,
+                                                             KivoWhiteboardId whiteboard_id,
+                                                             int x, int y, int width,
+                                                             const char* operator_id,
+                                                             const char* operator_name);
+/* Whiteboards of the in-process room in creation order; returns how many
+ * there are (at most `size` written). */
+KIVO_STRATA_API int kivo_strata_fake_whiteboard_room_ids(const char* room_id,
+                                                         KivoWhiteboardId* ids,
+                                                         int size);
+/* Lines the log writer kept of `level` (0: any) that contain `needle`. */
+KIVO_STRATA_API int kivo_strata_fake_api_log_count(int level, const char* needle);
 
 #ifdef __cplusplus
 }

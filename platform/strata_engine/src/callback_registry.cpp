@@ -16,12 +16,14 @@ thread_local const void* t_owner_override = nullptr;
 const Lane kLanes[] = {
 #define KIVO_LANE(kind, lane, ...) Lane::lane,
     KIVO_STRATA_CALLBACK_KINDS(KIVO_LANE, KIVO_LANE)
+    KIVO_WHITEBOARD_CALLBACK_KINDS(KIVO_LANE)
 #undef KIVO_LANE
 };
 
 const char* const kNames[] = {
 #define KIVO_NAME(kind, ...) #kind,
     KIVO_STRATA_CALLBACK_KINDS(KIVO_NAME, KIVO_NAME)
+    KIVO_WHITEBOARD_CALLBACK_KINDS(KIVO_NAME)
 #undef KIVO_NAME
 };
 

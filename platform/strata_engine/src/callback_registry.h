@@ -14,15 +14,17 @@
 #include <vector>
 
 #include "platform/strata_engine/kivo_strata_callback_list.h"
+#include "platform/strata_engine/kivo_whiteboard_callback_list.h"
 
 namespace kivo {
 namespace strata {
 
-enum class Lane { kEvents, kVideo, kAudio };
+enum class Lane { kEvents, kVideo, kAudio, kWhiteboard };
 
 enum class CallbackKind {
 #define KIVO_KIND(kind, ...) kind,
     KIVO_STRATA_CALLBACK_KINDS(KIVO_KIND, KIVO_KIND)
+    KIVO_WHITEBOARD_CALLBACK_KINDS(KIVO_KIND)
 #undef KIVO_KIND
         kCount
 };

@@ -42,6 +42,8 @@ TaskLane& EngineCore::lane(Lane lane) {
             return video_;
         case Lane::kAudio:
             return audio_;
+        case Lane::kWhiteboard:
+            return whiteboard_;
         case Lane::kEvents:
             break;
     }
@@ -114,6 +116,7 @@ void EngineCore::Reset() {
     events_.Stop();
     video_.Stop();
     audio_.Stop();
+    whiteboard_.Stop();
     std::lock_guard<std::mutex> lock(mutex_);
     state_ = EngineState();
     SetDefaultsLocked(&state_);

@@ -1,5 +1,6 @@
 // The engine's one instance: its state under one mutex and its three lanes
-// ("strata_cb" for events, "strata_video", "strata_audio").
+// ("strata_cb" for events, "strata_video", "strata_audio", "strata_wb" for
+// the whiteboard module).
 //
 // Events are posted for the current run of the engine: a run starts with
 // OpenRun (init) and ends when its engine_uninit has been delivered; what a
@@ -63,6 +64,7 @@ class EngineCore {
     TaskLane events_{"strata_cb"};
     TaskLane video_{"strata_video"};
     TaskLane audio_{"strata_audio"};
+    TaskLane whiteboard_{"strata_wb"};
     std::atomic<uint64_t> run_{0};
     std::atomic<bool> closed_{true};
 };

@@ -64,6 +64,8 @@ struct RoomContent {
     std::map<std::string, std::string> members;  // user ID to name, self excluded
     std::map<std::string, RemoteStream> streams;
     std::vector<ExtraInfo> extra_info;
+    std::string whiteboards;    // the relay's whiteboards at the join (JSON array)
+    int whiteboard_client = 0;  // this member's client number in the relay's room
 };
 
 struct ScriptedState {

@@ -17,6 +17,8 @@
 #include "platform/strata_engine/src/room_flow.h"
 #include "platform/strata_engine/src/text.h"
 #include "platform/strata_engine/src/video_pump.h"
+#include "platform/strata_engine/src/api_logger.h"
+#include "platform/strata_engine/src/whiteboard_module.h"
 
 namespace kivo {
 namespace strata {
@@ -184,6 +186,8 @@ void ResetEngine() {
     CallLog::Get().Clear();
     ClearLogLines();
     SetLogFolder(std::string());
+    whiteboard::Reset();
+    ResetApiLogger();
 }
 
 const char* DebugInfoText(int module, const char* func_name, int error_code) {

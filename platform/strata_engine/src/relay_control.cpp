@@ -1,11 +1,14 @@
 #include "platform/strata_engine/src/relay_control.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "platform/strata_engine/kivo_strata_engine.h"
 #include "platform/strata_engine/src/engine_log.h"
 #include "platform/strata_engine/src/room_flow.h"
 #include "platform/strata_engine/src/text.h"
+#include "platform/strata_engine/src/whiteboard_module.h"
 
 namespace kivo {
 namespace strata {
@@ -97,6 +100,14 @@ RelayControlResult HandleRelayControl(uint64_t session,
         if (!ReadContent(document, &content)) {
             return RelayControlResult::kBad;
         }
+        auto whiteboards = document.FindMember("whiteboards");
+        if (whiteboards != document.MemberEnd() && whiteboards->value.IsArray()) {
+            rapidjson::StringBuffer buffer;
+            rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+            whiteboards->value.Accept(writer);
+            content.whiteboards.assign(buffer.GetString(), buffer.GetSize());
+        }
+        content.whiteboard_client = static_cast<int>(Num(document, "client"));
         const long long beat = Num(document, "heartbeat_ms");
         *heartbeat_ms = beat > 0 && beat <= kMaxHeartbeatMs ? static_cast<int>(beat) : 0;
         ServerJoined(session, std::move(content));
@@ -158,6 +169,8 @@ RelayControlResult HandleRelayControl(uint64_t session,
         }
         ServerResult(session, static_cast<int>(Num(document, "seq")),
                      static_cast<int>(Num(document, "code")), message_id);
+    } else if (op.rfind("wb_", 0) == 0) {
+        whiteboard::FromServer(session, json);
     } else {
         LogInfo("relay op '%s' ignored", op.c_str());
     }

@@ -11,6 +11,7 @@
 #include "platform/strata_engine/src/publishing.h"
 #include "platform/strata_engine/src/relay_link.h"
 #include "platform/strata_engine/src/text.h"
+#include "platform/strata_engine/src/whiteboard_module.h"
 
 namespace kivo {
 namespace strata {
@@ -279,6 +280,7 @@ void ServerJoined(uint64_t session, RoomContent content) {
     AnnouncePublishingLocked(&state, *room);
     AnnouncePlayingLocked(&state, *room);
     RefreshMediaLocked(&state);
+    whiteboard::RoomJoinedLocked(*room);
 }
 
 void ServerLinkLost(uint64_t session) {

@@ -13,6 +13,13 @@
 
 namespace {
 
+std::string HeaderText(const char* path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 std::vector<std::string> DeclaredFunctions() {
     std::ifstream file(KIVO_STRATA_HEADER);
     std::stringstream text;
@@ -43,6 +50,20 @@ TEST(StrataExportsTest, EveryDeclaredFunctionIsExported) {
     EXPECT_EQ(registrations, 91);
     // Keeps the library linked even if nothing else of it is used here.
     EXPECT_FALSE(kivo_strata_is_speaker_muted());
+}
+
+TEST(StrataExportsTest, TheWhiteboardModuleAndTheLogWriterAreExported) {
+    const std::string header = HeaderText(KIVO_WHITEBOARD_HEADER);
+    const std::regex call(R"(KIVO_STRATA_API[^;(]*\b(kivo_(whiteboard|api_logger)_\w+)\()");
+    int whiteboard = 0;
+    int logger = 0;
+    for (std::sregex_iterator it(header.begin(), header.end(), call), end; it != end; ++it) {
+        const std::string name = (*it)[1];
+        EXPECT_NE(dlsym(RTLD_DEFAULT, name.c_str()), nullptr) << name;
+        ++((*it)[2] == "whiteboard" ? whiteboard : logger);
+    }
+    EXPECT_EQ(whiteboard, 72);
+    EXPECT_EQ(logger, 2);
 }
 
 }  // namespace
