@@ -51,7 +51,7 @@ TEST_P(FixedAspectFit, PlacesTheItemAtTheLargestCentredSizeOfTheRatio) {
     KivoFixedAspectRatioLayout layout(c.aspect, 0);
     layout.setContentsMargins(c.margins);
     layout.addWidget(&child);
-    layout.enableFixedSizeRatio(c.fixedRatio.width() > 0, c.fixedRatio);
+    layout.enableFixedSizeRatio(c.fixedRatio.width() >= 0, c.fixedRatio);
     layout.setGeometry(c.rect);
     EXPECT_EQ(child.geometry(), c.expected);
 }
@@ -69,6 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {-1, -1}, {10, 20, 360, 240}},
         FitCase{"MarginsShiftTheCentre", {1, 1}, {0, 0, 400, 300}, {10, 20, 30, 40}, {-1, -1},
                 {70, 20, 240, 240}},
+        // h1 = 99.5 + 0.5 equals the height: not above it, the width stays.
+        FitCase{"FitsExactly", {2, 1}, {0, 0, 199, 100}, {}, {-1, -1}, {0, 0, 199, 100}},
+        FitCase{"NoHeightFillsTheRectangle", {16, 0}, {0, 0, 400, 300}, {}, {-1, -1},
+                {0, 0, 400, 300}},
+        FitCase{"AZeroFactorIsOff", {16, 9}, {0, 0, 1000, 1000}, {}, {0, 0.5},
+                {0, 219, 1000, 563}},
         // The position comes from the rectangle's size alone.
         FitCase{"OriginIgnored", {4, 3}, {50, 50, 400, 200}, {}, {-1, -1}, {67, 0, 267, 200}}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
@@ -130,7 +136,8 @@ TEST(FixedAspectRatioLayout, ReplaceAndTakeHandTheItemBack) {
 TEST(FixedAspectRatioLayout, SizesAreTheItemsPlusTheMargins) {
     QWidget child;
     child.setMinimumSize(30, 40);
-    KivoFixedAspectRatioLayout layout({1, 1}, 0);
+    KivoFixedAspectRatioLayout layout({1, 1}, 7);
+    EXPECT_EQ(layout.spacing(), 7);
     layout.setContentsMargins(1, 2, 3, 4);
     EXPECT_EQ(layout.sizeHint(), QSize(4, 6));
     EXPECT_EQ(layout.minimumSize(), QSize(4, 6));

@@ -135,7 +135,7 @@ TEST_F(FloatScrollBarTest, FloatsAlongItsEdgeAndFollowsThePointer) {
 
     // Entering shows only a bar with somewhere to go.
     area.horizontalScrollBar()->setRange(0, 0);
-    area.verticalScrollBar()->setRange(0, 400);
+    area.verticalScrollBar()->setRange(0, 1);
     sendPlain(&area, QEvent::Enter);
     EXPECT_FALSE(vertical->isHidden());
     EXPECT_TRUE(horizontal->isHidden());
