@@ -193,6 +193,8 @@ KivoWhiteboardCanvasPrivate::~KivoWhiteboardCanvasPrivate() {
 }
 
 void KivoWhiteboardCanvasPrivate::detachTextItems() {
+    // The scene deletes what is in it.
+    if (drawingItem && drawingItem->graphicsItem()->scene() == q) drawingItem = nullptr;
     for (KivoCanvasItem* item : canvasItems()) {
         if (auto* text = dynamic_cast<KivoCanvasTextItem*>(item)) {
             text->setNotifyFocusOutFunc({});
@@ -278,6 +280,8 @@ void KivoWhiteboardCanvasPrivate::applyModeToViews(const KivoModeParams& params)
     for (QGraphicsView* view : q->views()) {
         view->setDragMode(params.dragMode);
         view->viewport()->setCursor(params.cursor);
+        // The eraser highlights what is under a mouse with no button held.
+        view->viewport()->setMouseTracking(true);
     }
 }
 
