@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QScrollBar>
+#include <QStackedLayout>
 #include <QSignalSpy>
 #include <QWheelEvent>
 #include <memory>
@@ -18,9 +19,10 @@
 #include "model/whiteboard/kivo_whiteboard.h"
 #include "support/courseware_models.h"
 #include "testing/qt_wait.h"
-#include <QHBoxLayout>
+#include "view/courseware/kivo_courseware_base_ui_data.h"
 #include "view/courseware/kivo_courseware_scale_area.h"
 #include "view/courseware/kivo_courseware_view.h"
+#include "view/whiteboard/kivo_whiteboard_canvas_view.h"
 
 using namespace KIVOWHITEBOARDVIEW;
 using courseware_testing::DocumentSpec;
@@ -32,33 +34,9 @@ using courseware_testing::whiteboardOf;
 
 namespace {
 
-// The scale area as a concrete view holds it: filling the view, scrolling a
-// content frame the scale times its own size.
-struct ZoomFrame {
-    explicit ZoomFrame(KivoCoursewareView* view) {
-        scaleArea = new KivoCoursewareScaleArea(view);
-        scaleArea->attachCoursewareView(view);
-        auto* box = new QHBoxLayout(view);
-        box->setContentsMargins(0, 0, 0, 0);
-        box->addWidget(scaleArea);
-        contentFrame = new QFrame(scaleArea);
-        scaleArea->setWidget(contentFrame);
-        scaleArea->setWidgetResizable(true);
-        QObject::connect(view, &KivoCoursewareView::scaleFactorChanged, view,
-                         [this, view] { updateScale(view->scaleFactor()); });
-        view->setScrollBarEnabled(Qt::Vertical, true);
-    }
-    void updateScale(double scale) {
-        contentFrame->setFixedSize(qRound(scaleArea->width() * scale),
-                                   qRound(scaleArea->height() * scale));
-    }
-    KivoCoursewareScaleArea* scaleArea;
-    QFrame* contentFrame;
-};
-
 class PagedView : public KivoCoursewareView {
   public:
-    PagedView() : ui(new ZoomFrame(this)) {}
+    PagedView() : ui(new KivoCoursewareBaseUIData(this)) {}
     ~PagedView() override { delete ui; }
 
     void nextPage() override {}
@@ -73,11 +51,11 @@ class PagedView : public KivoCoursewareView {
     KivoFileModel* fileModel() override { return model() ? model()->fileModel() : nullptr; }
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
-        ui->updateScale(scaleFactor());
+        ui->updateScale();
     }
     void setSyncing(bool on) { m_syncingScrollToView = on; }
 
-    ZoomFrame* ui;
+    KivoCoursewareBaseUIData* ui;
     bool horizontalPaging = false;
     bool takesPositions = true;
     int syncs = 0;
@@ -340,6 +318,43 @@ TEST(CoursewareScaleArea, ADragOverAZoomedViewPansTheArea) {
     sendMouse(view.get(), QEvent::MouseButtonPress, QPoint(100, 100));
     sendMouse(view.get(), QEvent::MouseMove, QPoint(300, 100));
     EXPECT_EQ(bar->value(), 0) << "nothing to pan at 1.0";
+}
+
+TEST(CoursewareScaleArea, ADragFirstScrollsTheCanvasViewUpToItsEnds) {
+    auto view = shownView();
+    auto* canvasView = new KivoWhiteboardCanvasView(view->ui->stackFrame);
+    view->ui->canvasView = canvasView;
+    view->ui->stackedLayout->addWidget(canvasView);
+    canvasView->enableScrollBar(Qt::Vertical, true, 0, 500, 100);
+    QScrollBar* pages = canvasView->verticalScrollBar();
+    QScrollBar* pan = view->ui->scaleArea->verticalScrollBar();
+    view->setScaleFactor(2.0);
+    kivo_testing::drainEvents();
+    ASSERT_GT(pan->maximum(), 0);
+    pan->setValue(100);
+
+    const struct {
+        const char* name;
+        int pagesAt;
+        int dy;
+        int pagesAfter;
+        int panAfter;
+    } cases[] = {
+        {"between the ends the pages move", 200, 10, 210, 100},
+        {"at the end the frame pans", 500, 10, 500, 100 + qRound(pan->maximum() * 10.0 / 300)},
+        {"at the start the frame pans back", 0, -10, 0, 100 - qRound(pan->maximum() * 10.0 / 300)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The canvas view's own range follows its scene; here it is set.
+        pages->setRange(0, 500);
+        pages->setValue(c.pagesAt);
+        pan->setValue(100);
+        sendMouse(view.get(), QEvent::MouseButtonPress, QPoint(100, 100));
+        sendMouse(view.get(), QEvent::MouseMove, QPoint(100, 100 - c.dy));
+        EXPECT_EQ(pages->value(), c.pagesAfter);
+        EXPECT_EQ(pan->value(), c.panAfter);
+    }
 }
 
 TEST(CoursewareScaleArea, BarsAndOffsetsFollowEachOther) {
