@@ -2,7 +2,8 @@
 // document fake, the engine stand-in's in-process room, the gateway and
 // data-centre libraries over the room fake. The library's engine comes up,
 // a PDF uploaded through its file manager converts, a document whiteboard
-// is made of it, and the cloud-disk service's transfers go the same way:
+// is made of it and its view paints the page, and the cloud-disk service's
+// transfers go the same way:
 // upload (then the bind at the room service), cache, cache query, save-as.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QImage>
+#include <QWidget>
 
 #include "base/crypto/kivo_base64.h"
 #include "base/crypto/kivo_hex.h"
@@ -38,6 +41,7 @@
 #include "testing/doc_service.h"
 #include "testing/qt_wait.h"
 #include "testing/temp_directory.h"
+#include "view/kivo_whiteboard_view.h"
 
 namespace {
 
@@ -235,6 +239,28 @@ TEST_F(WhiteboardIntegrationTest, AnUploadedPdfBecomesADocumentWhiteboardAndTheC
     EXPECT_EQ(model->fileModel()->pageCount(), 1);
     EXPECT_EQ(model->aspectWidth(), 200u);
     EXPECT_EQ(model->aspectHeight(), 100u);
+
+    // Its view, by the whiteboard's ID, paints the page (filled green).
+    QWidget host;
+    auto* view = new KivoWhiteboardView(whiteboardId, &host);
+    view->resize(400, 300);
+    host.resize(400, 300);
+    host.setAttribute(Qt::WA_DontShowOnScreen);
+    host.show();
+    const auto greens = [&] {
+        const QImage picture = view->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < picture.height(); y += 2) {
+            for (int x = 0; x < picture.width(); x += 2) {
+                const QColor c = picture.pixelColor(x, y);
+                count += c.green() > 110 && c.red() < 60 && c.blue() < 60 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return greens() > 200; },
+                                        kivo_testing::kPhaseDeadlineMs))
+        << greens() << " green pixels";
 
     // The cloud disk's transfers through the same file manager.
     world().room->Script("/cloud_disk/bind_file",
