@@ -1,6 +1,6 @@
-// A small page file made in memory: one 200 x 100 pt page per colour, each
-// filled with it. A comment keeps the file above the size the transfer engine
-// serves from its cache without asking again.
+// A small page file made in memory: one page per colour (200 x 100 pt unless
+// another size is given), each filled with it. A comment keeps the file above
+// the size the transfer engine serves from its cache without asking again.
 #pragma once
 
 #include <cstdio>
@@ -15,7 +15,8 @@ struct PageColour {
 
 // `padding` bytes of comment set the file's size (the default keeps it above
 // the cache rule's 1024 bytes).
-inline std::string FilledPagesPdf(const std::vector<PageColour>& pages, size_t padding = 1200) {
+inline std::string FilledPagesPdf(const std::vector<PageColour>& pages, size_t padding = 1200,
+                                  int width = 200, int height = 100) {
     const size_t count = pages.size();
     std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
     std::string kids;
@@ -23,10 +24,11 @@ inline std::string FilledPagesPdf(const std::vector<PageColour>& pages, size_t p
         const size_t page = 3 + 2 * i;
         kids += std::to_string(page) + " 0 R ";
         char content[96];
-        std::snprintf(content, sizeof(content), "%.3f %.3f %.3f rg 0 0 200 100 re f\n",
-                      pages[i].r, pages[i].g, pages[i].b);
+        std::snprintf(content, sizeof(content), "%.3f %.3f %.3f rg 0 0 %d %d re f\n",
+                      pages[i].r, pages[i].g, pages[i].b, width, height);
         const std::string text = content;
-        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents " +
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(width) +
+                          " " + std::to_string(height) + "] /Contents " +
                           std::to_string(page + 1) + " 0 R >>");
         objects.push_back("<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text +
                           "endstream");

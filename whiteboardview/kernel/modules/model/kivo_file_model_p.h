@@ -53,6 +53,9 @@ class KIVOWHITEBOARDVIEW_EXPORT KivoFileModelPrivate : public QObject {
     void setFileName(const QString& fileName);
     void setDocumentType(int type);
     void appendSheetName(const QString& name);
+    // Takes a loaded document's page structure (the manager hands over the
+    // one it loaded for a new document whiteboard).
+    void setDocument(const KivoDocumentFileDetailInfo& doc);
 
     // Asks for the page structure; loadFinished answers (at once when Ready;
     // nothing while Loading).
@@ -143,7 +146,6 @@ class KIVOWHITEBOARDVIEW_EXPORT KivoFileModelPrivate : public QObject {
         QSize documentSize;
     };
 
-    void setDocument(const KivoDocumentFileDetailInfo& doc);
     const File* file(const QString& name) const;
     const RealPage* realPage(int page, const QString& name) const;
     QSize roundedFirstPage(int page) const;

@@ -1,0 +1,107 @@
+#include "view/courseware/kivo_courseware_base_ui_data.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QtGlobal>
+
+#include "model/whiteboard/kivo_whiteboard.h"
+#include "view/courseware/kivo_courseware_scale_area.h"
+#include "view/courseware/kivo_courseware_view.h"
+#include "view/kivo_fixed_aspect_ratio_layout.h"
+#include "view/whiteboard/kivo_whiteboard_canvas_view.h"
+
+namespace KIVOWHITEBOARDVIEW {
+
+KivoCoursewareBaseUIData::KivoCoursewareBaseUIData(KivoCoursewareView* courseView)
+    : view(courseView) {
+    scaleArea = new KivoCoursewareScaleArea(courseView);
+    scaleArea->attachCoursewareView(courseView);
+
+    auto* viewLayout = new QHBoxLayout(courseView);
+    viewLayout->setContentsMargins(0, 0, 0, 0);
+    viewLayout->setSpacing(0);
+    viewLayout->addWidget(scaleArea);
+
+    contentFrame = new QFrame(scaleArea);
+    contentFrame->setContentsMargins(0, 0, 0, 0);
+    contentFrame->setStyleSheet(QStringLiteral("border:none;"));
+    scaleArea->setWidget(contentFrame);
+    scaleArea->setWidgetResizable(true);
+
+    stackFrame = new QFrame(contentFrame);
+    stackedLayout = new QStackedLayout(stackFrame);
+    stackedLayout->setSpacing(0);
+    stackedLayout->setContentsMargins(0, 0, 0, 0);
+    stackedLayout->setStackingMode(QStackedLayout::StackAll);
+
+    aspectLayout = new KivoFixedAspectRatioLayout(contentFrame, QSize(-1, -1), -1);
+    aspectLayout->setContentsMargins(0, 0, 0, 0);
+    aspectLayout->setSpacing(0);
+    aspectLayout->addWidget(stackFrame);
+
+    courseView->setStyleSheet(QStringLiteral("border:none;"));
+    courseView->setContentsMargins(0, 0, 0, 0);
+
+    QFile style(QStringLiteral(":/qss/floatscrollbar.css"));
+    if (style.open(QIODevice::ReadOnly)) {
+        scaleArea->setStyleSheet(QString::fromUtf8(style.readAll()));
+    }
+
+    scaleArea->registerScrollBarEnableHelper(
+        [this](Qt::Orientation orientation) { return canvasViewHasScrollBar(orientation); });
+    scaleArea->registerViewMouseMovedHandler(
+        [this](int delta, bool horizontal) { return moveCanvasViewBy(delta, horizontal); });
+
+    QObject::connect(courseView, &KivoCoursewareView::scaleFactorChanged, courseView,
+                     [this] { updateScale(); });
+
+    courseView->KivoCoursewareView::setScrollBarEnabled(Qt::Vertical, true);
+    courseView->KivoCoursewareView::setScrollBarEnabled(Qt::Horizontal, false);
+}
+
+void KivoCoursewareBaseUIData::updateScale() {
+    if (!view) {
+        return;
+    }
+    const double scale = view->scaleFactor();
+    contentFrame->setFixedSize(qRound(scaleArea->width() * scale),
+                               qRound(scaleArea->height() * scale));
+}
+
+void KivoCoursewareBaseUIData::adjustCanvasViewSize() {
+    if (!canvasView || !view) {
+        return;
+    }
+    view->onCanvasViewSizeChanged(canvasView->size());
+    canvasView->adjustContentSize();
+    if (KivoWhiteboard* board = view->whiteboard()) {
+        view->syncWhiteboardScrollValueToView(board->horizontal, board->vertical, true);
+    }
+}
+
+bool KivoCoursewareBaseUIData::canvasViewHasScrollBar(Qt::Orientation orientation) const {
+    return canvasView && canvasView->isScrollBarEnable(orientation);
+}
+
+bool KivoCoursewareBaseUIData::moveCanvasViewBy(int delta, bool horizontal) const {
+    if (!canvasView) {
+        return false;
+    }
+    QScrollBar* bar = horizontal ? canvasView->horizontalScrollBar()
+                                 : canvasView->verticalScrollBar();
+    const int value = bar->value();
+    const int maximum = bar->maximum();
+    if (value >= maximum && value + delta > maximum) {
+        return false;
+    }
+    if (value == 0 && value + delta < 0) {
+        return false;
+    }
+    bar->setValue(value + delta);
+    return true;
+}
+
+}  // namespace KIVOWHITEBOARDVIEW

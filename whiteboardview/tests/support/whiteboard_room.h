@@ -1,0 +1,28 @@
+// The engine stand-in joined to an in-process room, with its whiteboard
+// module started through the library's whiteboard service: what the
+// manager and whiteboard tests talk to. Another member of the room acts
+// through the stand-in's kivo_strata_fake_whiteboard_remote_* calls with
+// kRoomId. Main thread; one at a time.
+#pragma once
+
+namespace kivo_whiteboard_testing {
+
+class WhiteboardRoom {
+  public:
+    static constexpr const char* kRoomId = "wb-room";
+
+    WhiteboardRoom() = default;
+    ~WhiteboardRoom();
+    WhiteboardRoom(const WhiteboardRoom&) = delete;
+    WhiteboardRoom& operator=(const WhiteboardRoom&) = delete;
+
+    // A fresh stand-in, joined, the whiteboard module's init answered.
+    // False (with a failure added) when a step did not finish in time.
+    bool start();
+    void stop();
+
+  private:
+    bool started_ = false;
+};
+
+}  // namespace kivo_whiteboard_testing
