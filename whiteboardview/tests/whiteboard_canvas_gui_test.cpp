@@ -156,10 +156,11 @@ TEST_F(WhiteboardCanvasTest, APressThreeMovesAndAReleaseDrawOnePathInTheEngine) 
 }
 
 TEST_F(WhiteboardCanvasTest, TheEnginesEchoOfALocalStrokeUpdatesTheSameItem) {
-    // What the manager does with the service's notifications for this board.
+    // What the manager does with the service's notifications for this board
+    // (an earlier test's strokes may still be on their way: only this one's).
     QObject::connect(KivoWhiteboardService::instance(), &KivoWhiteboardService::sigUpdateItem, canvas.get(),
                      [this](qulonglong board, qulonglong id, uint type, QVariantMap props, QVariantList points) {
-                         if (board == g_whiteboard) d()->updateItem(id, type, props, points);
+                         if (board == g_whiteboard && d()->items.contains(id)) d()->updateItem(id, type, props, points);
                      });
     QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
     dragTo(QPoint(340, 320));
