@@ -406,6 +406,23 @@ TEST_F(WhiteboardCanvasTest, TypingSendsEachChangeAndAnEditedTextLeftEmptyIsDele
     EXPECT_TRUE(d()->items.contains(text->itemId()));
 }
 
+TEST_F(WhiteboardCanvasTest, AReceivedTextEndsTheLocalTypingFirst) {
+    settings()->setToolType(KivoWhiteboardSettings::kToolText);
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
+    auto* text = dynamic_cast<KivoCanvasTextItem*>(d()->drawingItem);
+    ASSERT_NE(text, nullptr);
+    QTest::keyClicks(viewport(), "ab");
+    d()->updateItem(text->itemId(), KIVO_WHITEBOARD_GRAPHIC_TEXT, properties(3, 0xFF000000u, QPointF(200, 200)),
+                    {QPoint(0, 0), QString("remote")});
+    EXPECT_EQ(calls("kivo_whiteboard_canvas_end_draw"), 1);
+    EXPECT_EQ(calls("kivo_whiteboard_canvas_edit_text"), 0);
+    EXPECT_FALSE(text->hasFocus());
+    EXPECT_EQ(text->toPlainText(), "remote");
+    EXPECT_EQ(d()->drawingItem, nullptr);
+    // Shown, not sent back.
+    EXPECT_EQ(calls("kivo_whiteboard_canvas_draw_text"), 2);
+}
+
 TEST_F(WhiteboardCanvasTest, AStrokeTheEngineRefusesLeavesNothingAndSendsNoSteps) {
     d()->init(g_whiteboard + 999, "unknown");
     QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
