@@ -16,6 +16,7 @@
 
 #include "platform/strata_engine/kivo_strata_engine.h"
 #include "platform/strata_engine/kivo_strata_fake.h"
+#include "service/kivo_c_text.h"
 #include "service/whiteboard/kivo_whiteboard_graphic_setting.h"
 #include "service/whiteboard/kivo_whiteboard_service.h"
 #include "testing/qt_wait.h"
@@ -352,14 +353,30 @@ TEST_F(WhiteboardBridgeTest, CreateListAndDestroyCarryTheWhiteboardAndItsDocumen
     EXPECT_TRUE(read.roomId.isEmpty());
     EXPECT_TRUE(read.authKey.isEmpty());
 
+    // A failed list carries no whiteboard, whatever the engine passed.
+    kivo_whiteboard_model* stray =
+        kivo_strata_fake_whiteboard_model(5, "stray", 1, 1, nullptr, nullptr, 0, 0, 0, 0);
+    kivo_strata_fake_fire_whiteboard_get_list(listSeq + 1, 3100002, &stray, 1);
+    kivo_strata_fake_whiteboard_model_free(stray);
+    ASSERT_TRUE(m_recorder->waitFor("list", 2));
+    EXPECT_EQ(m_recorder->last("list").args.value(1).toInt(), 3100002);
+    EXPECT_TRUE(
+        m_recorder->last("list").args.value(2).value<QVector<KivoWhiteboardAttribute>>().isEmpty());
+
+    // A refused destroy keeps what is known of the board's graphics; a
+    // destroy drops it.
+    remoteItem(id, KIVO_WHITEBOARD_GRAPHIC_LINE, {{0, 0}, {5, 5}});
+    ASSERT_TRUE(waitUntil([&] { return m_service->hasGraphicIdEntry(id); }));
     kivo_strata_fake_whiteboard_fail_next(KIVO_STRATA_FAKE_WHITEBOARD_DESTROY, 3100003);
     const KivoSeq refused = m_service->destroyWhiteboardModel(id);
     ASSERT_TRUE(m_recorder->waitFor("destroy"));
     EXPECT_EQ(m_recorder->last("destroy").args, (QVariantList{refused, 3100003, 0ull}));
+    EXPECT_TRUE(m_service->hasGraphicIdEntry(id));
 
     const KivoSeq destroyed = m_service->destroyWhiteboardModel(id);
     ASSERT_TRUE(m_recorder->waitFor("destroy", 2));
     EXPECT_EQ(m_recorder->last("destroy").args, (QVariantList{destroyed, 0, id}));
+    EXPECT_FALSE(m_service->hasGraphicIdEntry(id));
 
     kivo_strata_fake_whiteboard_fail_next(KIVO_STRATA_FAKE_WHITEBOARD_CREATE, 3100004);
     const KivoSeq failed = m_service->createWhiteboardModel(document);
@@ -784,6 +801,19 @@ TEST(WhiteboardGraphicBookkeeping, RemovingAnIdTakesItsFirstOccurrenceAndMakesNo
     service->removeGraphicId(board, 7);
     EXPECT_TRUE(service->hasGraphicIdEntry(board));
     EXPECT_TRUE(service->graphicIds(board).isEmpty());
+}
+
+TEST(EngineTexts, NullReadsEmptyAndAnUnterminatedFieldEndsAtItsWidth) {
+    struct Record {
+        char name[4];
+        char next[4];
+    } const record = {{'a', 'b', 'c', 'd'}, {'x', 'y', 'z', '\0'}};
+    EXPECT_EQ(cText(record.name), QStringLiteral("abcd"));
+    EXPECT_EQ(cText(record.next), QStringLiteral("xyz"));
+    const char shortField[8] = "\xc3\xa9t\xc3\xa9";
+    EXPECT_EQ(cText(shortField), QStringLiteral("\u00e9t\u00e9"));
+    EXPECT_TRUE(cText(nullptr, 16).isEmpty());
+    EXPECT_EQ(cText("long text", 4), QStringLiteral("long"));
 }
 
 TEST(WhiteboardGraphicSettings, OneObjectForEveryThreadReadingAndWritingTheEngine) {
