@@ -5,10 +5,10 @@
 #include <QThread>
 
 #include <climits>
-#include <cstring>
 
 #include "log/kivo_whiteboard_log.h"
 #include "service/docs/kivo_docs_api_table.h"
+#include "service/kivo_c_text.h"
 
 namespace KIVOWHITEBOARDVIEW {
 
@@ -17,16 +17,6 @@ namespace {
 // Texts the library passes without a field of their own: never longer than
 // its widest name field.
 constexpr size_t kLooseTextBound = 1024;
-
-// A C text of at most `bound` bytes: an unterminated field stops at its width.
-QString boundedText(const char* text, size_t bound) {
-    return text ? QString::fromUtf8(text, static_cast<int>(strnlen(text, bound))) : QString();
-}
-
-template <size_t N>
-QString fieldText(const char (&field)[N]) {
-    return boundedText(field, N);
-}
 
 QByteArray utf8(const QString& text) {
     return text.toUtf8();
@@ -50,8 +40,8 @@ KivoDocumentPageInfo copyPage(const KivoDocsPageInfo& page) {
                 {static_cast<qint32>(entry.virtual_page), entry.width, entry.height});
         }
     }
-    info.url = fieldText(page.note);
-    info.thumbnailUrl = fieldText(page.thumbnail_url);
+    info.url = cText(page.note);
+    info.thumbnailUrl = cText(page.thumbnail_url);
     return info;
 }
 
@@ -59,15 +49,15 @@ QSharedPointer<KivoDocumentFileDetailInfo> copyDocument(KivoDocsType type, const
                                                         const KivoDocsSubFile* subFiles,
                                                         int32_t count) {
     auto doc = QSharedPointer<KivoDocumentFileDetailInfo>::create();
-    doc->fileName = boundedText(fileName, kLooseTextBound);
+    doc->fileName = cText(fileName, kLooseTextBound);
     doc->docsType = type;
     if (!subFiles)
         return doc;
     for (int32_t i = 0; i < count; ++i) {
         const KivoDocsSubFile& sub = subFiles[i];
         KivoDocumentSubFileInfo info;
-        info.name = fieldText(sub.name);
-        info.url = fieldText(sub.url);
+        info.name = cText(sub.name);
+        info.url = cText(sub.url);
         if (sub.pages) {
             for (uint32_t j = 0; j < sub.page_count; ++j)
                 info.pages.append(copyPage(sub.pages[j]));
@@ -233,7 +223,7 @@ void KivoDocsService::on_docs_uploading_notify_func(uint32_t seq, KivoDocsErrorC
     QSharedPointer<KivoProgress> copy;
     if (progress)
         copy = QSharedPointer<KivoProgress>::create(*progress);
-    emit bridge(ctx)->uploadProgressNotify(seq, code, boundedText(hash, kLooseTextBound), copy);
+    emit bridge(ctx)->uploadProgressNotify(seq, code, cText(hash, kLooseTextBound), copy);
 }
 
 void KivoDocsService::on_docs_convert_status_notify_func(uint32_t seq, KivoDocsErrorCode code,
@@ -262,7 +252,7 @@ void KivoDocsService::on_docs_load_pdf_notify_func(uint32_t seq, KivoDocsErrorCo
     if (!ctx)
         return;
     KIVO_WB_INFO(Log::DocService()) << "error code:" << code << "seq:" << seq
-        << "fileName:" << boundedText(fileName, kLooseTextBound);
+        << "fileName:" << cText(fileName, kLooseTextBound);
     if (code != 0) {
         emit bridge(ctx)->loadNotify(seq, code, {});
         return;
@@ -281,7 +271,7 @@ void KivoDocsService::on_docs_get_pdf_page_image_notify_func(uint32_t seq, KivoD
     if (!reply || code != 0 || status != 1)
         return;
     KivoDocsService* service = bridge(ctx);
-    const QString fileId = fieldText(reply->file_id);
+    const QString fileId = cText(reply->file_id);
     const uint page = reply->page_number;
     if (source == 0) {
         const QImage image = copyPixels(*reply);
@@ -292,7 +282,7 @@ void KivoDocsService::on_docs_get_pdf_page_image_notify_func(uint32_t seq, KivoD
             Qt::QueuedConnection);
     } else if (source == 1 || source == 2) {
         emit service->docsFilePageImaegPathAvailable(fileId, page, reply->width, reply->height,
-                                                     fieldText(reply->image_path), source == 2);
+                                                     cText(reply->image_path), source == 2);
     }
 }
 
