@@ -1,8 +1,8 @@
 // The entry's neighbours as this library provides them: the core service
 // with its application service, preference, settings controller and model,
 // launch-URL parser and cache, the text table, the library's resources and
-// the browser runtime, and the push manager. The settings window and the
-// whiteboard engine belong to other components and stay absent here.
+// the browser runtime, the push manager and the whiteboard library's engine.
+// The settings window belongs to another component and stays absent here.
 //
 // The host of the entry installs one (TExportEntry::setNeighbours). Main
 // thread only.
@@ -74,6 +74,11 @@ class KivoLibraryNeighbours : public KivoEntryNeighbours {
     void prepareBrowserRuntime(int argc, char** argv, const QString& subprocessDir) override;
     void initBrowserRuntime(int argc, char** argv, const QString& subprocessDir) override;
     void shutdownBrowserRuntime() override;
+
+    // Whiteboard library (library_neighbours_whiteboard.cpp): its engine's
+    // log folder (the first non-empty one holds) and file manager.
+    void setWhiteboardLogFolder(const QString& folder) override;
+    KIVOWHITEBOARDVIEW::KivoFileManager* whiteboardFileManager() override;
 
     // <program folder>/../Resources/<bundle>/<name>.<suffix>
     QString bundleFilePath(const QString& name,
