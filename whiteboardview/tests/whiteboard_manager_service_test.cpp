@@ -314,6 +314,55 @@ TEST_F(WhiteboardManagerTest, AnotherMembersWhiteboardsComeAndGoAndTheListReplac
     EXPECT_NE(manager.whiteboardModel(mine.id), nullptr);
 }
 
+TEST_F(WhiteboardManagerTest, ARemoteSpreadsheetIsAnnouncedOnceLoadedWithAllItsSheetsAndListsAsOne) {
+    QVector<quint64> added;
+    QObject::connect(&manager, &KivoWhiteboardManager::whiteboardAddedFromRemote,
+                     [&](qulonglong id) { added.append(id); });
+    const auto content = [](const char* sheet) {
+        return std::string("{\"file_info\":{\"auth_key\":\"\",\"file_id\":\"f-r\",\"file_name\":\"") +
+               sheet + "\",\"file_type\":4},\"room_id\":\"\",\"whiteboard_page_count\":1}";
+    };
+    const KivoWhiteboardId first = kivo_strata_fake_whiteboard_remote_create(
+        WhiteboardRoom::kRoomId, "book.xlsx", 1600, 900, content("S1").c_str());
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return docs.calls().contains(QStringLiteral("load f-r")); }));
+    const std::vector<RecordingDocsApi::SubFile> sheets = {{"S1", {{1600, 900, {}}}},
+                                                           {"S2", {{1600, 900, {}}}}};
+    docs.fireLoad(docs.lastSeq(), 0, 4, docs.text("book.xlsx"), docs.subFiles(sheets), 2);
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_TRUE(added.isEmpty()) << "loaded, but one of two sheets";
+    EXPECT_EQ(manager.whiteboardModel(first), nullptr);
+
+    const KivoWhiteboardId second = kivo_strata_fake_whiteboard_remote_create(
+        WhiteboardRoom::kRoomId, "book.xlsx", 1600, 900, content("S2").c_str());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !added.isEmpty(); }));
+    EXPECT_EQ(added, QVector<quint64>{first});
+    KivoWhiteboardModel* model = manager.whiteboardModel(first);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(KivoWhiteboardModelPrivate::get(model)->getWhiteboard(QStringLiteral("S2"))->id,
+              second);
+
+    // A manager that has seen none of it builds the same model from the list.
+    KivoWhiteboardManager fresh;
+    QVector<quint64> listed;
+    QObject::connect(&fresh, &KivoWhiteboardManager::queryWhiteboardListFinished,
+                     [&](KivoSeq, const QVector<quint64>& ids) { listed = ids; });
+    fresh.queryWhiteboardList();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !listed.isEmpty(); }));
+    EXPECT_EQ(listed, QVector<quint64>{first});
+    KivoWhiteboardModel* built = fresh.whiteboardModel(first);
+    ASSERT_NE(built, nullptr);
+    ASSERT_NE(built->fileModel(), nullptr);
+    EXPECT_EQ(built->fileModel()->sheetList(), (QStringList{"S1", "S2"}));
+    EXPECT_EQ(built->fileModel()->docsType(), 4);
+    EXPECT_EQ(built->fileModel()->fileId(), "f-r");
+    EXPECT_EQ(built->fileModel()->fileName(), "book.xlsx");
+    EXPECT_EQ(built->mode(), WhiteboardModeFile);
+    EXPECT_EQ(KivoWhiteboardModelPrivate::get(built)->whiteboardIds(),
+              (QVector<quint64>{first, second}));
+}
+
 TEST_F(WhiteboardManagerTest, AnAnswerAfterUninitializeFindsNothing) {
     bool answered = false;
     QObject::connect(KivoWhiteboardService::instance(),
@@ -325,6 +374,8 @@ TEST_F(WhiteboardManagerTest, AnAnswerAfterUninitializeFindsNothing) {
     // The manager's handler was queued behind the bridge's signal.
     ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_TRUE(created.isEmpty());
+    EXPECT_EQ(kivo_strata_fake_call_count("kivo_whiteboard_destroy"), 0)
+        << "a forgotten creation is no failed one";
 }
 
 }  // namespace

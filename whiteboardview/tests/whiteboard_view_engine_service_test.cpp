@@ -166,6 +166,19 @@ TEST_F(WhiteboardViewEngineTest, AFailedDocumentInitIs2030003AndUnInitStopsEvery
     EXPECT_FALSE(engine->isInit());
 }
 
+TEST_F(WhiteboardViewEngineTest, InitWithASignHandsTheLibraryTheIdsLow32BitsAndTheSignsBytes) {
+    engine->setLogFolder(logFolder());
+    KivoWhiteboardViewEngine::InitConfig config;
+    config.appID = 0x100000007ull;
+    config.appSign = QStringLiteral("a1b2c3");
+    config.dataFolder = QStringLiteral("/tmp/wb-engine-signed");
+    config.cacheFolder = QDir::tempPath();
+    engine->init(config, application());
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return docs.calls().contains(QStringLiteral("init 7 a1b2c3 /tmp/wb-engine-signed")); }))
+        << docs.calls().join(", ").toStdString();
+}
+
 TEST_F(WhiteboardViewEngineTest, AFailingWhiteboardModuleIs2030003WithoutDocuments) {
     kivo_strata_fake_whiteboard_fail_next(KIVO_STRATA_FAKE_WHITEBOARD_INIT, 1000123);
     engine->initWithToken(tokenConfig(), application());

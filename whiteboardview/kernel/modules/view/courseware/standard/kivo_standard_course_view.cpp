@@ -43,8 +43,10 @@ KivoStandardCourseView::~KivoStandardCourseView() {
     // The layers go first: their signals reach this view's slots.
     if (KivoWhiteboardCanvasView* view = canvasView()) {
         view->removeEventFilter(this);
-        delete view;
+        // Cleared first: deleting it shows the document layer, whose size
+        // notice reaches this view while the canvas view is going.
         m_ui->canvasView = nullptr;
+        delete view;
     }
     delete m_docsView;
     m_docsView = nullptr;
