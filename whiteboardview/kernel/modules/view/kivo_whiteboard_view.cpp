@@ -71,7 +71,7 @@ void KivoWhiteboardViewPrivate::attachCourseView() {
 }
 
 void KivoWhiteboardViewPrivate::setScaleXOffset(double offset) {
-    const double clamped = qBound(0.0, offset, 1.0);
+    const double clamped = KivoCoursewareView::clampOffset(offset);
     if (qFuzzyCompare(clamped, scaleXOffset)) {
         return;
     }
@@ -83,7 +83,7 @@ void KivoWhiteboardViewPrivate::setScaleXOffset(double offset) {
 }
 
 void KivoWhiteboardViewPrivate::setScaleYOffset(double offset) {
-    const double clamped = qBound(0.0, offset, 1.0);
+    const double clamped = KivoCoursewareView::clampOffset(offset);
     if (qFuzzyCompare(clamped, scaleYOffset)) {
         return;
     }
@@ -249,8 +249,7 @@ double KivoWhiteboardView::scaleFactor() const {
 
 void KivoWhiteboardView::setScaleFactor(double factor) {
     KIVO_WB_INFO(Log::WhiteboardView()) << factor;
-    const double clamped = qBound(KivoCoursewareView::kMinScaleFactor, factor,
-                                  KivoCoursewareView::kMaxScaleFactor);
+    const double clamped = KivoCoursewareView::clampScaleFactor(factor);
     if (qFuzzyCompare(clamped, d->scaleFactor) || !d->courseView) {
         return;
     }

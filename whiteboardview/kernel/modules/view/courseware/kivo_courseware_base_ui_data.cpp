@@ -7,6 +7,7 @@
 #include <QStackedLayout>
 #include <QtGlobal>
 
+#include "model/whiteboard/canvas/kivo_whiteboard_canvas.h"
 #include "model/whiteboard/kivo_whiteboard.h"
 #include "view/courseware/kivo_courseware_scale_area.h"
 #include "view/courseware/kivo_courseware_view.h"
@@ -80,6 +81,29 @@ void KivoCoursewareBaseUIData::adjustCanvasViewSize() {
     if (KivoWhiteboard* board = view->whiteboard()) {
         view->syncWhiteboardScrollValueToView(board->horizontal, board->vertical, true);
     }
+}
+
+KivoWhiteboardCanvasView* KivoCoursewareBaseUIData::replaceCanvasView(KivoWhiteboardCanvas* canvas,
+                                                                     QObject* filter) {
+    removeCanvasView();
+    if (!canvas) {
+        return nullptr;
+    }
+    canvasView = new KivoWhiteboardCanvasView(stackFrame);
+    canvasView->installEventFilter(filter);
+    scaleArea->setWheelViewport(canvasView->viewport());
+    stackedLayout->addWidget(canvasView);
+    stackedLayout->setCurrentWidget(canvasView);
+    canvasView->setScene(canvas);
+    canvas->loadGraphics(0, 0);
+    canvas->refreshCursorAndDragMode();
+    return canvasView;
+}
+
+void KivoCoursewareBaseUIData::removeCanvasView() {
+    KivoWhiteboardCanvasView* old = canvasView;
+    canvasView = nullptr;
+    delete old;
 }
 
 bool KivoCoursewareBaseUIData::canvasViewHasScrollBar(Qt::Orientation orientation) const {

@@ -219,8 +219,7 @@ void KivoDynamicPPTView::initFromModel(KivoWhiteboardModel* model) {
         disconnect(m_fileModel->d_func(), nullptr, this, nullptr);
     }
     if (!model) {
-        delete m_ui->canvasView;
-        m_ui->canvasView = nullptr;
+        m_ui->removeCanvasView();
         m_whiteboard = nullptr;
         m_canvas = nullptr;
         m_fileModel = nullptr;
@@ -483,21 +482,9 @@ void KivoDynamicPPTView::loadConvertedPage() {
 }
 
 void KivoDynamicPPTView::initCanvas() {
-    delete m_ui->canvasView;
-    m_ui->canvasView = nullptr;
-    if (!m_canvas) {
-        return;
+    if (m_ui->replaceCanvasView(m_canvas.data(), this)) {
+        onCanvasClickedModeChanged(m_canvas->isClickedMode());
     }
-    auto* canvasView = new KivoWhiteboardCanvasView(m_ui->stackFrame);
-    m_ui->canvasView = canvasView;
-    canvasView->installEventFilter(this);
-    m_ui->scaleArea->setWheelViewport(canvasView->viewport());
-    m_ui->stackedLayout->addWidget(canvasView);
-    m_ui->stackedLayout->setCurrentWidget(canvasView);
-    canvasView->setScene(m_canvas.data());
-    onCanvasClickedModeChanged(m_canvas->isClickedMode());
-    m_canvas->loadGraphics(0, 0);
-    m_canvas->refreshCursorAndDragMode();
 }
 
 void KivoDynamicPPTView::initH5ExtraAnimation() {
