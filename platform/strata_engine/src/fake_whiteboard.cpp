@@ -41,6 +41,15 @@ std::string Head(const char* op, KivoWhiteboardId id) {
     return std::string("{\"op\":\"") + op + "\",\"seq\":0,\"id\":" + std::to_string(id);
 }
 
+// A whiteboard's text (content or h5 extra) set by the other member.
+int RemoteText(const char* room_id,
+               KivoWhiteboardId id,
+               const char* op,
+               const char* key,
+               const char* text) {
+    return Remote(room_id, id, Head(op, id) + ",\"" + key + "\":" + JsonQuote(Text(text)) + "}");
+}
+
 }  // namespace
 
 extern "C" {
@@ -242,17 +251,13 @@ int kivo_strata_fake_whiteboard_remote_scroll(const char* room_id,
 int kivo_strata_fake_whiteboard_remote_content(const char* room_id,
                                                KivoWhiteboardId whiteboard_id,
                                                const char* content) {
-    return Remote(
-        room_id, whiteboard_id,
-        Head("wb_content", whiteboard_id) + ",\"content\":" + JsonQuote(Text(content)) + "}");
+    return RemoteText(room_id, whiteboard_id, "wb_content", "content", content);
 }
 
 int kivo_strata_fake_whiteboard_remote_h5_extra(const char* room_id,
                                                 KivoWhiteboardId whiteboard_id,
                                                 const char* h5_extra) {
-    return Remote(
-        room_id, whiteboard_id,
-        Head("wb_h5", whiteboard_id) + ",\"h5_extra\":" + JsonQuote(Text(h5_extra)) + "}");
+    return RemoteText(room_id, whiteboard_id, "wb_h5", "h5_extra", h5_extra);
 }
 
 int kivo_strata_fake_whiteboard_remote_zorder(const char* room_id,
