@@ -243,25 +243,36 @@ TEST_F(WhiteboardManagerTest, ARefusedDestructionIsReportedAndKeepsTheModel) {
 }
 
 TEST_F(WhiteboardManagerTest, AQueryWaitsForItsModelAndExpiresEmpty) {
+    // Another member's whiteboard, asked for before its addition reached
+    // the manager: answered once it is published.
+    const KivoWhiteboardId theirs =
+        kivo_strata_fake_whiteboard_remote_create(WhiteboardRoom::kRoomId, "theirs", 16, 9, "{}");
+    const KivoSeq beforePublished = manager.querySyncIdFromWhiteboardId(theirs, QString());
     d->idQueryTimeoutMs = 300;
     const KivoSeq seq = createPlain();
-    // Asked before the creation is published: answered when it is.
+    // Asked before the creation is published: its ID is not known yet.
     const KivoSeq early = manager.querySyncIdFromWhiteboardId(0, QString());
     const Finished f = awaitCreated(seq);
     const KivoSeq waiting = manager.querySyncIdFromWhiteboardId(f.id, QString());
     const KivoSeq unknown = manager.queryWhiteboardIdFromSyncId(f.id + 50);
-    ASSERT_TRUE(kivo_testing::waitUntil([this] { return !syncAnswers.isEmpty(); }));
-    EXPECT_EQ(syncAnswers[0].first, waiting);
-    EXPECT_EQ(syncAnswers[0].second, (QVector<QPair<quint64, QString>>{{f.id, QString()}}));
-
-    ASSERT_TRUE(kivo_testing::waitUntil([this] { return idAnswers.size() == 1; }));
+    // Answers in whatever order a loaded machine brings them.
+    const auto syncAnswerOf = [this](KivoSeq s) {
+        for (const auto& answer : syncAnswers) {
+            if (answer.first == s)
+                return answer.second;
+        }
+        return QVector<QPair<quint64, QString>>{{quint64(-1), "none"}};
+    };
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return syncAnswers.size() == 3 && idAnswers.size() == 1; }));
+    EXPECT_EQ(syncAnswerOf(beforePublished),
+              (QVector<QPair<quint64, QString>>{{theirs, QString()}}));
+    EXPECT_EQ(syncAnswerOf(waiting), (QVector<QPair<quint64, QString>>{{f.id, QString()}}));
+    EXPECT_TRUE(syncAnswerOf(early).isEmpty());
     EXPECT_EQ(idAnswers[0].first, unknown);
     EXPECT_EQ(idAnswers[0].second, qMakePair(quint64(0), QString()));
-    ASSERT_TRUE(kivo_testing::waitUntil([this] { return syncAnswers.size() == 2; }));
-    EXPECT_EQ(syncAnswers[1].first, early);
-    EXPECT_TRUE(syncAnswers[1].second.isEmpty());
     ASSERT_TRUE(kivo_testing::waitPastDelay(d->idQueryTimeoutMs));
-    EXPECT_EQ(syncAnswers.size(), 2) << "each query answers once";
+    EXPECT_EQ(syncAnswers.size(), 3) << "each query answers once";
     EXPECT_EQ(idAnswers.size(), 1);
 }
 

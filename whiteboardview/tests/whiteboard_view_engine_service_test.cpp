@@ -119,6 +119,8 @@ TEST_F(WhiteboardViewEngineTest, InitStartsTheModuleThenTheBrowserThenTheDocumen
     // documents not yet (they wait for the module's answer).
     EXPECT_EQ(kivo_strata_fake_call_count(kModuleInit), 1);
     EXPECT_TRUE(KivoQCefManagerPrivate::get()->initialized());
+    EXPECT_TRUE(KivoQCefManagerPrivate::get()->appliedSwitches().join(' ').contains("disable-gpu"))
+        << KivoQCefManagerPrivate::get()->appliedSwitches().join(' ').toStdString();
     EXPECT_FALSE(docs.calls().contains(QStringLiteral("init_with_token /tmp/wb-engine-data")));
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] { return docs.calls().contains(QStringLiteral("init_with_token /tmp/wb-engine-data")); }));
