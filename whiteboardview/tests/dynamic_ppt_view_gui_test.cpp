@@ -28,6 +28,7 @@
 #include "testing/qt_wait.h"
 #include "view/courseware/dynamic_ppt/kivo_dynamic_ppt_view.h"
 #include "view/courseware/kivo_courseware_base_ui_data.h"
+#include "view/courseware/kivo_courseware_scale_area.h"
 #include "view/kivo_qcef_osr_view.h"
 #include "view/whiteboard/kivo_whiteboard_canvas_view.h"
 
@@ -180,6 +181,14 @@ TEST_F(DynamicSlides, LocalPagesAndStepsArePublishedThroughTheWhiteboard) {
     }
     EXPECT_EQ(view->currentPage(), 1);
     EXPECT_EQ(lines.filter("gotoPage(4294967295").size(), 0);
+
+    // Another member's page without a step to reach: the page only follows.
+    remoteScroll(0.3f, board->step);
+    ASSERT_TRUE(waitForPage(pages, 4));
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(lines.contains("gotoPage(3, false)"));
+    EXPECT_FALSE(lines.contains("previousStep(false)"));
+    EXPECT_FALSE(lines.contains("nextStep(false)"));
 }
 
 TEST_F(DynamicSlides, AnotherMembersStepIsWalkedToOneStepAtATime) {
@@ -252,6 +261,7 @@ TEST_F(DynamicSlides, InClickModeTheClickReachesThePageAndItsElementIsPublished)
     QWidget* pageSurface = view->browserView()->viewport();
     ASSERT_TRUE(hit == pageSurface || pageSurface->isAncestorOf(hit))
         << "in click mode the pointer passes through the canvas";
+    EXPECT_FALSE(view->uiData()->scaleArea->dragEnabled()) << "clicking does not pan";
 
     const int appended = kivo_strata_fake_call_count("kivo_whiteboard_append_h5_extra");
     QTest::keyClick(pageSurface, Qt::Key_A);
