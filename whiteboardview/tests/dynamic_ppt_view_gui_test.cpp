@@ -22,7 +22,9 @@
 #include "platform/strata_engine/kivo_strata_fake.h"
 #include "settings/kivo_whiteboard_settings.h"
 #include "model/whiteboard/kivo_whiteboard.h"
+#include "service/whiteboard/kivo_whiteboard_service.h"
 #include "support/courseware_models.h"
+#include "support/whiteboard_room.h"
 #include "support/view_fixture.h"
 #include "testing/fake_service.h"
 #include "testing/qt_wait.h"
@@ -65,14 +67,14 @@ class DynamicSlides : public ::testing::Test {
 
     // Shows the view with a ten-page show bound; `hold` keeps the page from
     // reporting that it is ready until release().
-    void open(bool hold = false) {
+    void open(bool hold = false, quint64 whiteboardId = 900) {
         DocumentSpec spec;
         spec.docsType = 512;
         spec.sheets = {Sheet{QString(), kPages}};
         spec.url = QStringLiteral("http://127.0.0.1:%1/slides/show.html?a=1&b=2%2")
                        .arg(http.port())
                        .arg(hold ? "#hold" : "");
-        model = courseware_testing::documentModel(900, spec);
+        model = courseware_testing::documentModel(whiteboardId, spec);
         board = courseware_testing::whiteboardOf(model.get());
         view = std::make_unique<KivoDynamicPPTView>(false);
         view->setAttribute(Qt::WA_DontShowOnScreen);
@@ -114,8 +116,8 @@ class DynamicSlides : public ::testing::Test {
     }
 
     // Ready, and the page has followed the whiteboard to its first page.
-    bool openReady() {
-        open();
+    bool openReady(quint64 whiteboardId = 900) {
+        open(false, whiteboardId);
         QSignalSpy pages(view.get(), &KivoCoursewareView::currentPageChanged);
         const bool ready = waitUntil([&] { return view->isReady(); }, kPageTimeoutMs) &&
                            waitForLine("gotoPage(0, false)") && waitForPage(pages, 1);
@@ -216,6 +218,40 @@ TEST_F(DynamicSlides, AnotherMembersClickReachesThePageWhole) {
     EXPECT_EQ(evaluate(view->browserView(), "window.clicksReplayed.length").toInt(), 1)
         << "an empty extra is no click";
     EXPECT_EQ(evaluate(view->browserView(), "window.clicksReplayed[0]").toString(), text);
+}
+
+TEST_F(DynamicSlides, ALateJoinerReplaysTheClickOfThePageAndStepItJoinsAtOnce) {
+    kivo_whiteboard_testing::WhiteboardRoom room;
+    ASSERT_TRUE(room.start());
+    const char* roomId = kivo_whiteboard_testing::WhiteboardRoom::kRoomId;
+    const KivoWhiteboardId id =
+        kivo_strata_fake_whiteboard_remote_create(roomId, "show", 16, 9, "{}");
+    ASSERT_NE(id, 0u);
+    const QString clicked = R"({"H5_target":{"p":2,"s":3},"element":"e7"})";
+    ASSERT_EQ(kivo_strata_fake_whiteboard_remote_h5_extra(roomId, id, clicked.toUtf8().constData()),
+              0);
+    ASSERT_TRUE(waitUntil([&] { return KivoWhiteboardService::instance()->h5Extra(id) == clicked; },
+                          kPageTimeoutMs));
+    ASSERT_TRUE(openReady(id));
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(lines.contains("triggerElementsClick(1)")) << "page 1 is not the clicked one";
+
+    // The room stands on page 2, step 3: the page walks there and replays once.
+    remoteScroll(0.1f, 3);
+    ASSERT_TRUE(waitUntil([&] { return view->currentStep() == 3; }, kPageTimeoutMs));
+    ASSERT_TRUE(waitForLine("triggerElementsClick(1)"));
+    EXPECT_EQ(evaluate(view->browserView(), "window.clicksReplayed[0]").toString(), clicked);
+
+    remoteScroll(0.0f, 1);
+    ASSERT_TRUE(waitUntil([&] { return view->currentPage() == 1; }, kPageTimeoutMs));
+    remoteScroll(0.1f, 3);
+    ASSERT_TRUE(waitUntil([&] { return view->currentStep() == 3 && view->currentPage() == 2; },
+                          kPageTimeoutMs));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(evaluate(view->browserView(), "window.clicksReplayed.length").toInt(), 1)
+        << "at most once per view";
+    view.reset();
+    room.stop();
 }
 
 TEST_F(DynamicSlides, ThePageCanCallOnlyItsReportsAndGetsNoKeys) {
