@@ -299,7 +299,8 @@ KIVO_STRATA_API int kivo_whiteboard_canvas_draw_ellipse(KivoWhiteboardId whitebo
 KIVO_STRATA_API int kivo_whiteboard_canvas_draw_text(KivoWhiteboardId whiteboard_id,
                                                      const char* text);
 KIVO_STRATA_API int kivo_whiteboard_canvas_end_draw(KivoWhiteboardId whiteboard_id);
-/* Edits and moves between begin and end update are sent at the end. */
+/* Item changes notify at most once per item per 30 ms; end_draw,
+ * end_update and a delete send the final state at once. */
 KIVO_STRATA_API int kivo_whiteboard_canvas_begin_update(KivoWhiteboardId whiteboard_id);
 KIVO_STRATA_API int kivo_whiteboard_canvas_end_update(KivoWhiteboardId whiteboard_id);
 KIVO_STRATA_API int kivo_whiteboard_canvas_edit_text(KivoWhiteboardId whiteboard_id,

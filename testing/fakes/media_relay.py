@@ -16,6 +16,8 @@ Prints the port, then answers control commands (see fakelib/control.py):
       act as the room's service (sender user ID ""); "app_id" narrows the
       room, else every application's room of that ID.
   {"cmd": "drop_links"}  closes every connection (the relay stays).
+  {"cmd": "whiteboard", "room_id": R, "op": "wb_zorder"|"wb_laser", ...}
+      a z-order change or laser pointer as the service (fakelib/whiteboards.py).
 
 Wire: a 4-byte little-endian length L (1 to 16 MiB), then L bytes: a type
 byte and the body. Type 1 is control, a JSON object with "op". Type 2 is
@@ -33,12 +35,15 @@ the same user ID replaces the older, which gets "replaced"); publish
 {seq, stream_id, extra_info, camera_on, mic_on}, unpublish {stream_id},
 play/stop {stream_id}, set_extra_info {seq, key, value}, stream_extra_info
 {seq, stream_id, extra_info}, stream_state {stream_id, camera_on, mic_on},
-custom_command {seq, to, text}, barrage {seq, text}, leave; from the service
+custom_command {seq, to, text}, barrage {seq, text}, the whiteboard messages
+"wb_*" of fakelib/whiteboards.py (a member's), leave; from the service
 also broadcast {seq, text} and kick {user_id, code, message}. The command
 "barrage" {room_id, from_user_id, from_user_name, text} passes a chat line
 to every member of the room but its sender. The relay
-answers joined {members, streams, extra_info, heartbeat_ms} (the others;
-heartbeat_ms is the beat below, 0 when off), refused {code,
+answers joined {members, streams, extra_info, heartbeat_ms, whiteboards,
+client} (the others; heartbeat_ms is the beat below, 0 when off; the room's
+whiteboards with their items; the member's client number in the room, from
+1 and kept for its user ID, which its graphic IDs carry), refused {code,
 reason}, member_added/member_removed, stream_added/stream_removed,
 stream_extra_info, stream_state, extra_info (to every member, with update user
 and time), custom_command/barrage/broadcast (sender filled by the relay),
@@ -70,6 +75,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from fakelib.control import ControlChannel  # noqa: E402
+from fakelib.whiteboards import RoomWhiteboards  # noqa: E402
 
 TYPE_CONTROL = 1
 TYPE_VIDEO = 2
@@ -133,6 +139,8 @@ class Room:
         self.streams = collections.OrderedDict()  # stream ID -> dict
         self.extra_info = collections.OrderedDict()  # key -> dict
         self.next_message_id = 1
+        self.whiteboards = RoomWhiteboards()
+        self.clients = {}  # user ID -> client number, kept across rejoins
 
 
 class Relay:
@@ -339,6 +347,9 @@ class Relay:
                 raise BadInput("%s before hello" % op)
             self.hello(conn, message)
             return
+        if op.startswith("wb_") and conn.role == "member":
+            self.whiteboard(conn, message)
+            return
         handler = {
             "publish": self.publish,
             "unpublish": self.unpublish,
@@ -408,6 +419,9 @@ class Relay:
             "streams": list(room.streams.values()),
             "extra_info": list(room.extra_info.values()),
             "heartbeat_ms": int(self.heartbeat * 1000),
+            "whiteboards": room.whiteboards.snapshot(),
+            "client": room.clients.setdefault(user_id, len(room.clients) + 1) if role == "member"
+            else 0,
         })
         if role == "member":
             for other in self.members(room):
@@ -433,6 +447,15 @@ class Relay:
         conn.published.clear()
         for other in self.members(room):
             self.send(other, {"op": "member_removed", "user_id": conn.user_id})
+
+    def whiteboard(self, conn, message):
+        room = self.room_of(conn)
+        for audience, answer in room.whiteboards.handle(message["op"], message):
+            if audience == "sender":
+                self.send(conn, answer)
+            else:
+                for member in self.members(room, but=conn if audience == "others" else None):
+                    self.send(member, answer)
 
     def remove_stream(self, room, stream_id):
         if room.streams.pop(stream_id, None) is None:
@@ -657,6 +680,7 @@ class Relay:
                 "members": sorted(room.members),
                 "streams": list(room.streams.values()),
                 "extra_info": list(room.extra_info.values()),
+                "whiteboards": room.whiteboards.snapshot(),
             })
         connections = [{"user_id": c.user_id, "role": c.role, "queued_bytes": c.queued_bytes(),
                         "dropped": c.dropped} for c in self.connections]
@@ -703,6 +727,19 @@ class Relay:
                 sent += 1
         return {"sent": sent}
 
+    def cmd_whiteboard(self, command):
+        """A z-order change or a laser pointer {op: "wb_zorder" {id, gid,
+        zorder} or "wb_laser" {id, item}} from the service, to every member."""
+        sent = 0
+        for room in self.service_rooms(command):
+            answer = room.whiteboards.service(command.get("op", ""), command)
+            if answer is None:
+                continue
+            for member in self.members(room):
+                self.send(member, answer)
+                sent += 1
+        return {"sent": sent}
+
     def cmd_drop_links(self, _command):
         count = len(self.connections)
         for conn in list(self.connections):
@@ -742,7 +779,8 @@ def main():
     relay = Relay(args.host, args.port, args.control_limit, max(0, args.heartbeat_ms))
     threading.Thread(target=relay.run, daemon=True).start()
     control = ControlChannel()
-    for name in ("state", "kick", "broadcast", "set_extra_info", "custom_command", "drop_links"):
+    for name in ("state", "kick", "broadcast", "set_extra_info", "custom_command", "drop_links",
+                 "whiteboard"):
         method = getattr(relay, "cmd_" + name)
         control.on(name, lambda command, method=method: relay.call(lambda: method(command)))
     control.announce_port(relay.port)

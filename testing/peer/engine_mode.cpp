@@ -7,6 +7,7 @@
 
 #include "platform/strata_engine/kivo_strata_engine.h"
 #include "platform/strata_engine/kivo_strata_fake.h"
+#include "testing/peer/whiteboard_commands.h"
 
 namespace kivo {
 namespace peer {
@@ -163,6 +164,7 @@ bool Sei(const CommandLine& command, std::string* reply) {
 
 EngineMode::EngineMode() {
     RegisterEvents(this);
+    RegisterWhiteboardEvents();
 }
 
 void EngineMode::Register(CommandTable* table) {
@@ -202,6 +204,7 @@ void EngineMode::Register(CommandTable* table) {
     table->Add("uninit", 1, [](const CommandLine&, std::string* reply) {
         return Result(kivo_strata_engine_uninit_async(), reply);
     });
+    RegisterWhiteboardCommands(table);
 }
 
 void EngineMode::Shutdown() {

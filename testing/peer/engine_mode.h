@@ -7,7 +7,8 @@
 // <stream_id>; command <room> <to user ID or *> <text>; sei <text>;
 // mute_mic 0|1; camera 0|1; report <stream_id> (frames, first and last
 // frame number, rising, hue, pitch; "report preview": the main channel's
-// captured frames, the own preview); uninit.
+// captured frames, the own preview); uninit; the whiteboard commands of
+// whiteboard_commands.h.
 // Events: room_state, user, stream, command, sei, publish, play,
 // engine_uninit (see engine_mode.cpp for their fields).
 #pragma once

@@ -149,6 +149,10 @@ TEST(CanvasItems, ARescaleRoundsHalfAwayFromZeroAndRelaysTheItem) {
     EXPECT_EQ(path.getPreElemsForWrite(), (QList<QVariant>{QPoint(5, 8), QPoint(-5, -8), QString("kept")}));
     EXPECT_EQ(pathPoints(path.path()), (QList<QPointF>{{5, 8}, {-5, -8}}));
     EXPECT_EQ(path.pos(), QPointF(15, 30));
+    // A width of 0 is no size to scale to.
+    path.adjustBySizeChange(0);
+    EXPECT_EQ(path.referenceWidth(), 1920);
+    EXPECT_EQ(pathPoints(path.path()), (QList<QPointF>{{5, 8}, {-5, -8}}));
 }
 
 TEST(CanvasItems, AnItemWithoutReceivedGeometryIsNotRescaled) {

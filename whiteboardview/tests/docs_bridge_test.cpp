@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "service/docs/kivo_docs_service.h"
-#include "support/recording_docs_api.h"
+#include "support/recorded_docs_test.h"
 #include "testing/qt_wait.h"
 
 namespace {
@@ -21,7 +21,6 @@ using KIVOWHITEBOARDVIEW::KivoDocsService;
 using KIVOWHITEBOARDVIEW::KivoDocumentFileDetailInfo;
 using KIVOWHITEBOARDVIEW::KivoFileProgress;
 using KIVOWHITEBOARDVIEW::KivoSeq;
-using kivo_whiteboard_testing::RecordingDocsApi;
 
 InitParam tokenParam() {
     InitParam param;
@@ -33,15 +32,10 @@ InitParam tokenParam() {
     return param;
 }
 
-class DocsBridgeTest : public ::testing::Test {
+class DocsBridgeTest : public kivo_whiteboard_testing::RecordedDocsTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(service->initialize(tokenParam()));
-        api.clearCalls();
-    }
-    void TearDown() override { service->uninitialize(); }
+    InitParam initParam() const override { return tokenParam(); }
 
-    RecordingDocsApi api;
     KivoDocsService* service = KivoDocsService::instance();
     // Context of the test's connections: they end with the test.
     QObject receiver;
@@ -263,6 +257,7 @@ TEST_F(DocsBridgeTest, PageImagesBecomePixmapsOnTheMainThreadOrPathsOrNothing) {
         {"failed", -111, 1, 0, 3, 2, true, 24, "", false},
         {"null pixels", 0, 1, 0, 3, 2, false, 24, "", false},
         {"zero width", 0, 1, 0, 0, 2, true, 24, "", false},
+        {"zero height", 0, 1, 0, 3, 0, true, 24, "", false},
         {"short buffer", 0, 1, 0, 3, 2, true, 20, "", false},
         {"overflowing size", 0, 1, 0, 0x10000, 0x10000, true, 24, "", false},
         {"page file", 0, 1, 1, 640, 480, false, 0, "path f1 4 640x480 /c/p4.png 0", false},

@@ -151,6 +151,23 @@ TEST_F(DrawingSettingsTest, ABrushColourReachesEveryTypeTextIncluded) {
     EXPECT_EQ(settings->d_func()->currentGraphicColor().rgb(), blue.rgb());
 }
 
+TEST_F(DrawingSettingsTest, TheCurrentGraphicsSizeAndColourGoToItsTypeOnly) {
+    settings->setToolType(KivoWhiteboardSettings::kToolEllipse);
+    const unsigned lineColour = kivo_whiteboard_settings_get_graphic_color(KIVO_WHITEBOARD_GRAPHIC_LINE);
+    seen.clear();
+    modeSwitches->clear();
+    KivoWhiteboardSettingsPrivate* d = settings->d_func();
+    d->setCurrentGraphicColor(QColor(0, 255, 0));
+    EXPECT_EQ(kivo_whiteboard_settings_get_graphic_color(KIVO_WHITEBOARD_GRAPHIC_ELLIPSE) & 0xFFFFFFu, 0x00FF00u);
+    EXPECT_EQ(kivo_whiteboard_settings_get_graphic_color(KIVO_WHITEBOARD_GRAPHIC_LINE), lineColour);
+    EXPECT_EQ(modeSwitches->size(), 1);
+    d->setCurrentGraphicSize(10);
+    EXPECT_EQ(d->currentGraphicSize(), 10u);
+    EXPECT_EQ(kivo_whiteboard_settings_get_graphic_size(KIVO_WHITEBOARD_GRAPHIC_ELLIPSE), 10u);
+    EXPECT_EQ(cursor().pixmap().size(), QSize(19, 19));
+    EXPECT_EQ(seen.size(), 2u);
+}
+
 TEST_F(DrawingSettingsTest, TheTextStyleIsTheEnginesAndTellsNoCanvas) {
     settings->setTextBold(true);
     settings->setTextItalic(true);

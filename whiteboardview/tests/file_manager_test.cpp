@@ -12,13 +12,12 @@
 #include "service/docs/kivo_file_manager.h"
 #include "service/docs/kivo_file_manager_extend.h"
 #include "service/docs/kivo_file_manager_p.h"
-#include "support/recording_docs_api.h"
+#include "support/recorded_docs_test.h"
 #include "testing/qt_wait.h"
 
 namespace {
 
 using KIVOWHITEBOARDVIEW::ConvertDocError;
-using KIVOWHITEBOARDVIEW::InitParam;
 using KIVOWHITEBOARDVIEW::KivoDocsService;
 using KIVOWHITEBOARDVIEW::KivoFileCacheReply;
 using KIVOWHITEBOARDVIEW::KivoFileManager;
@@ -29,7 +28,6 @@ using KIVOWHITEBOARDVIEW::KivoFileSaveAsReply;
 using KIVOWHITEBOARDVIEW::KivoFileUploadReply;
 using KIVOWHITEBOARDVIEW::KivoSeq;
 using KIVOWHITEBOARDVIEW::KivoWhiteboardError;
-using kivo_whiteboard_testing::RecordingDocsApi;
 
 // Every signal of a reply as one line.
 template <typename Reply>
@@ -64,15 +62,15 @@ void watchEnds(Reply* reply, QStringList* lines) {
     });
 }
 
-class FileManagerTest : public ::testing::Test {
+class FileManagerTest : public kivo_whiteboard_testing::RecordedDocsTest {
   protected:
-    void SetUp() override {
-        InitParam param;
-        param.logFolder = "/logs";
-        ASSERT_TRUE(KivoDocsService::instance()->initialize(param));
-        api.clearCalls();
+    // A static upload whose reply's signals land in `lines`.
+    QPointer<KivoFileUploadReply> watchedUpload(QStringList* lines) {
+        KivoFileUploadReply* reply =
+            manager.upload("/a", KIVOWHITEBOARDVIEW::kDocsRenderTypeStatic, "");
+        watch(reply, lines);
+        return reply;
     }
-    void TearDown() override { KivoDocsService::instance()->uninitialize(); }
 
     const KivoDocsConvertInfo* convertInfo(uint32_t state, const char* fileId) {
         auto* info = api.record<KivoDocsConvertInfo>();
@@ -81,7 +79,6 @@ class FileManagerTest : public ::testing::Test {
         return info;
     }
 
-    RecordingDocsApi api;
     KivoFileManager manager;
 };
 
@@ -138,10 +135,14 @@ TEST_F(FileManagerTest, UploadProgressIsRelayedAndAFailedTransferEndsWithoutCanc
         manager.upload("/tmp/a.pptx", KIVOWHITEBOARDVIEW::kDocsRenderTypeDynamic, QString());
     watch(reply.data(), &lines);
     const uint32_t seq = api.lastSeq();
-    auto* progress = api.record<KivoProgress>();
-    progress->fraction = 0.25f;
-    api.fireUploading(seq, 0, api.text("hash"), progress);
-    api.fireUploading(seq + 50, 0, api.text("hash"), progress);  // not ours
+    // Records are the library's only during a call: each fire has its own.
+    const auto progress = [this] {
+        auto* record = api.record<KivoProgress>();
+        record->fraction = 0.25f;
+        return record;
+    };
+    api.fireUploading(seq, 0, api.text("hash"), progress());
+    api.fireUploading(seq + 50, 0, api.text("hash"), progress());  // not ours
     api.fireUploading(seq, -110, nullptr, nullptr);
     ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(lines, (QStringList{"progress 0 0.25 0", "finished 2030002 []"}));
@@ -162,9 +163,7 @@ TEST_F(FileManagerTest, ARequestWhoseNumberIsFiledGetsTheFiledReply) {
 
 TEST_F(FileManagerTest, CancelsAnswerUnderTheCancelsOwnNumber) {
     QStringList lines;
-    QPointer<KivoFileUploadReply> upload =
-        manager.upload("/a", KIVOWHITEBOARDVIEW::kDocsRenderTypeStatic, "");
-    watch(upload.data(), &lines);
+    QPointer<KivoFileUploadReply> upload = watchedUpload(&lines);
     const uint32_t uploadSeq = api.lastSeq();
     upload->cancel();
     const uint32_t cancelSeq = api.lastSeq();
@@ -237,9 +236,7 @@ TEST_F(FileManagerTest, ACacheQueryAnswersWithTheNumberItReturned) {
 
 TEST_F(FileManagerTest, UninitialiseDeletesPendingRepliesWithoutASignal) {
     QStringList lines;
-    QPointer<KivoFileUploadReply> upload =
-        manager.upload("/a", KIVOWHITEBOARDVIEW::kDocsRenderTypeStatic, "");
-    watch(upload.data(), &lines);
+    QPointer<KivoFileUploadReply> upload = watchedUpload(&lines);
     const uint32_t uploadSeq = api.lastSeq();
     QPointer<KivoFileCacheReply> cache = manager.cacheFile("f1", "");
     watchEnds(cache.data(), &lines);

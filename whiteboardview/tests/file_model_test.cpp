@@ -11,26 +11,21 @@
 #include "model/kivo_file_model.h"
 #include "model/kivo_file_model_p.h"
 #include "service/docs/kivo_docs_service.h"
-#include "support/recording_docs_api.h"
+#include "support/recorded_docs_test.h"
 #include "testing/qt_wait.h"
 
 namespace {
 
-using KIVOWHITEBOARDVIEW::InitParam;
-using KIVOWHITEBOARDVIEW::KivoDocsService;
 using KIVOWHITEBOARDVIEW::KivoFileModel;
 using KIVOWHITEBOARDVIEW::KivoFileModelPrivate;
 using kivo_whiteboard_testing::RecordingDocsApi;
 using SubFile = RecordingDocsApi::SubFile;
 using Page = RecordingDocsApi::Page;
 
-class FileModelTest : public ::testing::Test {
+class FileModelTest : public kivo_whiteboard_testing::RecordedDocsTest {
   protected:
     void SetUp() override {
-        InitParam param;
-        param.logFolder = "/logs";
-        ASSERT_TRUE(KivoDocsService::instance()->initialize(param));
-        api.clearCalls();
+        RecordedDocsTest::SetUp();
         d->setDocsId("doc-1");
         QObject::connect(d, &KivoFileModelPrivate::statusChanged_doc,
                          [this](int s) { heard << QStringLiteral("status %1").arg(s); });
@@ -41,8 +36,6 @@ class FileModelTest : public ::testing::Test {
         QObject::connect(d, &KivoFileModelPrivate::currentPageChanged_doc,
                          [this](int page) { heard << QStringLiteral("page %1").arg(page); });
     }
-    void TearDown() override { KivoDocsService::instance()->uninitialize(); }
-
     // Loads the document and waits for the model to take it in.
     void loadDocument(int type, const char* name, const std::vector<SubFile>& files) {
         d->load();
@@ -52,7 +45,6 @@ class FileModelTest : public ::testing::Test {
         ASSERT_TRUE(kivo_testing::drainQueued());
     }
 
-    RecordingDocsApi api;
     KivoFileModel model;
     KivoFileModelPrivate* d = model.d_func();
     QStringList heard;
@@ -139,6 +131,8 @@ TEST_F(FileModelTest, PagesOfOneSlideShapeMakeAPresentation) {
         ASSERT_TRUE(kivo_testing::drainQueued());
         EXPECT_EQ(fresh.docsType(), c.expected);
         EXPECT_EQ(p->isLikePPT(), c.expected == 1);
+        EXPECT_EQ(p->isLikeExcel(), c.expected == 4);
+        EXPECT_EQ(p->isLoadImage(), c.expected == 16);
     }
 }
 
@@ -208,6 +202,37 @@ TEST_F(FileModelTest, TheTablesAnswerPagesVirtualPagesAndSheets) {
     EXPECT_EQ(heard, QStringList{"status 2"});
     EXPECT_EQ(d->pageCount(), 1);
     EXPECT_EQ(d->status(), KivoFileModelPrivate::Ready);
+}
+
+TEST_F(FileModelTest, WhatTheManagerSetsBeforeALoadIsWhatUsersRead) {
+    d->setFileName("book.xlsx");
+    d->setDocumentType(4);
+    d->appendSheetName("S1");
+    d->appendSheetName("S2");
+    EXPECT_EQ(model.fileId(), "doc-1");
+    EXPECT_EQ(model.fileName(), "book.xlsx");
+    EXPECT_EQ(model.docsType(), 4);
+    EXPECT_TRUE(d->isLikeExcel());
+    EXPECT_EQ(model.sheetList(), (QStringList{"S1", "S2"}));
+    EXPECT_EQ(d->getCurrentFileName(), "S1");
+    EXPECT_TRUE(model.authKey().isEmpty());
+    EXPECT_TRUE(model.pptNotes().isEmpty());
+}
+
+TEST_F(FileModelTest, AnotherDocumentReplacesEveryTable) {
+    loadDocument(4, "a.xlsx", {{"Old", {{10, 10, {{1, 10, 10}}}, {10, 10, {{2, 10, 10}}}}}});
+    d->setStatus(KivoFileModelPrivate::Error);
+    loadDocument(4, "b.xlsx", {{"New", {{20, 20, {{1, 20, 20}}}}}});
+    EXPECT_EQ(model.sheetList(), QStringList{"New"});
+    EXPECT_EQ(d->getCurrentFileName(), "New");
+    EXPECT_EQ(d->pageCount("Old"), 0);
+    EXPECT_EQ(d->documentSize("Old"), QSize(0, 0));
+    EXPECT_EQ(d->virtualPageCount(), 1);
+    EXPECT_EQ(d->virtualPageSize(2), QSizeF(-1, -1));
+    d->invalidate();
+    EXPECT_EQ(d->documentType(), 0);
+    EXPECT_EQ(d->virtualPageCount(), 0);
+    EXPECT_EQ(d->realPageSize(1), QSizeF(0, 0));
 }
 
 TEST_F(FileModelTest, OneSubFileTakesTheDocumentsNameUnlessASpreadsheet) {

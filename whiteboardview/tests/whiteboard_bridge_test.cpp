@@ -267,11 +267,12 @@ TEST_F(WhiteboardBridgeTest, AnInitAnsweredInTheCallStillFinishesOnceOnTheMainTh
     EXPECT_EQ(results, QList<int>{0});
     EXPECT_TRUE(onMain);
 
-    // The answered number is forgotten, and a number never issued does nothing.
-    char args[64] = {};
-    ASSERT_GE(kivo_strata_fake_call_args("kivo_whiteboard_init", 0, args, sizeof args), 0);
-    const KivoSeq stray = 7777;
-    kivo_strata_fake_fire_whiteboard_init(stray, 0);
+    // The answered number is forgotten (the stand-in numbers from 1), and
+    // numbers never issued do nothing.
+    for (KivoSeq seq = 1; seq <= 16; ++seq) {
+        kivo_strata_fake_fire_whiteboard_init(seq, 5);
+    }
+    kivo_strata_fake_fire_whiteboard_init(7777, 5);
     ASSERT_TRUE(drainQueued());
     EXPECT_EQ(results, QList<int>{0});
 }
@@ -326,12 +327,18 @@ TEST_F(WhiteboardBridgeTest, CreateListAndDestroyCarryTheWhiteboardAndItsDocumen
     ASSERT_NE(id, 0u);
     m_made.append(id);
 
+    const KivoWhiteboardId plain = create(QStringLiteral("plain"));
+    ASSERT_NE(plain, 0u);
+
     const KivoSeq listSeq = m_service->queryWhiteboardList();
     ASSERT_TRUE(m_recorder->waitFor("list"));
     const Heard listed = m_recorder->last("list");
     EXPECT_EQ(listed.args.value(0).toUInt(), listSeq);
     const auto list = listed.args.value(2).value<QVector<KivoWhiteboardAttribute>>();
-    ASSERT_EQ(list.size(), 1);
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[1].whiteboardId, plain);
+    EXPECT_EQ(list[1].mode, 0);
+    EXPECT_EQ(list[1].name, QStringLiteral("plain"));
     const KivoWhiteboardAttribute& read = list.first();
     EXPECT_EQ(read.whiteboardId, id);
     EXPECT_EQ(read.mode, kWhiteboardModeDocument);
@@ -356,7 +363,7 @@ TEST_F(WhiteboardBridgeTest, CreateListAndDestroyCarryTheWhiteboardAndItsDocumen
 
     kivo_strata_fake_whiteboard_fail_next(KIVO_STRATA_FAKE_WHITEBOARD_CREATE, 3100004);
     const KivoSeq failed = m_service->createWhiteboardModel(document);
-    ASSERT_TRUE(m_recorder->waitFor("create", 2));
+    ASSERT_TRUE(m_recorder->waitFor("create", 3));
     EXPECT_EQ(m_recorder->last("create").args, (QVariantList{failed, 3100004, 0ull}));
     EXPECT_TRUE(m_recorder->allOnMainThread());
 }
@@ -374,6 +381,7 @@ TEST_F(WhiteboardBridgeTest, AnotherMembersWhiteboardIsAddedWithItsScrollAndRemo
     EXPECT_EQ(added.pageCount, 3);
     EXPECT_EQ(added.mode, 0);
 
+    kivo_strata_fake_fire_whiteboard_added(nullptr);
     ASSERT_EQ(kivo_strata_fake_whiteboard_remote_scroll(kRoom, id, 0.25f, 0.5f, 2), 0);
     ASSERT_TRUE(m_recorder->waitFor("scrolled"));
     EXPECT_EQ(m_recorder->last("scrolled").args, (QVariantList{id, 0.25f, 0.5f, 2u, true}));
@@ -383,6 +391,7 @@ TEST_F(WhiteboardBridgeTest, AnotherMembersWhiteboardIsAddedWithItsScrollAndRemo
     ASSERT_EQ(kivo_strata_fake_whiteboard_remote_destroy(kRoom, id), 0);
     ASSERT_TRUE(m_recorder->waitFor("removed"));
     EXPECT_EQ(m_recorder->last("removed").args, QVariantList{id});
+    EXPECT_EQ(m_recorder->count("added"), 1);
     EXPECT_FALSE(m_service->isUpdating(id));
     EXPECT_TRUE(m_recorder->allOnMainThread());
 }
@@ -479,6 +488,28 @@ TEST_F(WhiteboardBridgeTest, DrawingSendsTruncatedPointsAndTheItemComesBackWithI
     EXPECT_TRUE(properties.contains("zorder"));
     EXPECT_TRUE(properties.contains("operator_name"));
     EXPECT_EQ(m_service->graphicIds(id), QList<KivoWhiteboardGraphicId>{gid});
+
+    // Each shape's steps reach its own engine function, truncated too.
+    struct Shape {
+        KivoWhiteboardGraphic type;
+        void (KivoWhiteboardService::*draw)(KivoWhiteboardId, const QPointF&);
+        const char* engineFunction;
+    } const shapes[] = {
+        {KIVO_WHITEBOARD_GRAPHIC_LINE, &KivoWhiteboardService::drawLine,
+         "kivo_whiteboard_canvas_draw_line"},
+        {KIVO_WHITEBOARD_GRAPHIC_RECT, &KivoWhiteboardService::drawRect,
+         "kivo_whiteboard_canvas_draw_rect"},
+        {KIVO_WHITEBOARD_GRAPHIC_ELLIPSE, &KivoWhiteboardService::drawEillpse,
+         "kivo_whiteboard_canvas_draw_ellipse"},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.engineFunction);
+        m_service->beginDraw(id, shape.type, QPointF(1, 1));
+        (m_service->*shape.draw)(id, QPointF(7.8, -2.2));
+        m_service->endDraw(id);
+        ASSERT_GE(kivo_strata_fake_call_args(shape.engineFunction, 0, args, sizeof args), 0);
+        EXPECT_TRUE(QByteArray(args).endsWith(",7,-2]")) << args;
+    }
     EXPECT_TRUE(m_recorder->allOnMainThread());
 }
 
@@ -498,9 +529,21 @@ TEST_F(WhiteboardBridgeTest, ItemNotificationsBecomeTypesAndPointLists) {
     kivo_strata_fake_fire_whiteboard_path(id, 120, properties, nullptr, 3);
     kivo_strata_fake_fire_whiteboard_text(id, 121, properties, nullptr, "lost");
     kivo_strata_fake_fire_whiteboard_line(id, 122, nullptr, &start, &end);
+    kivo_strata_fake_fire_whiteboard_rect(id, 123, properties, nullptr, &end);
+    kivo_strata_fake_fire_whiteboard_laser(id, 124, properties, nullptr);
+    kivo_strata_fake_fire_whiteboard_laser(id, 125, properties, &end);
     kivo_strata_fake_graphic_properties_free(properties);
     ASSERT_TRUE(drainQueued());
 
+    ASSERT_EQ(m_recorder->count("laser"), 1);
+    const auto laser = m_recorder->last("laser").args.value(1).value<KivoWhiteboardGraphicInfo>();
+    EXPECT_EQ(laser.graphicId, 125u);
+    EXPECT_EQ(laser.points, QVector<QPoint>{QPoint(7, 8)});
+    EXPECT_EQ(laser.pos, QPoint(3, 4));
+    EXPECT_EQ(laser.color, 0xFF0000FFu);
+    EXPECT_EQ(laser.size, 6u);
+    EXPECT_EQ(laser.zorder, 12u);
+    EXPECT_FALSE(laser.bold || laser.italic);
     const QList<Heard> items = m_recorder->named("item");
     ASSERT_EQ(items.size(), 6);
     struct Expected {
@@ -678,8 +721,55 @@ TEST_F(WhiteboardBridgeTest, ContentH5ExtraZorderAndLaserPassThrough) {
     EXPECT_TRUE(m_recorder->allOnMainThread());
 }
 
+TEST_F(WhiteboardBridgeTest, PlainRequestsReachTheEngineWithTheirArguments) {
+    start();
+    const KivoWhiteboardId id = create();
+    ASSERT_NE(id, 0u);
+    KivoWhiteboardMoveInfo moves[] = {{11, 1, 2}, {12, -3, 4}};
+    struct Request {
+        std::function<void()> call;
+        const char* engineFunction;
+        QByteArray argsAfterId;
+    } const requests[] = {
+        {[&] { m_service->setWhiteboardViewSize(id, QSize(1280, 720)); },
+         "kivo_whiteboard_set_size", ",1280,720]"},
+        {[&] { m_service->setWhiteboardViewViewportSize(id, QSize(640, 360)); },
+         "kivo_whiteboard_set_viewport_size", ",640,360]"},
+        {[&] { m_service->loadCurrentGraphics(id, 0.5f, 0.25f); },
+         "kivo_whiteboard_load_current_graphics", ",0.5,0.25]"},
+        {[&] { m_service->moveGraphic(id, 9, -5, 6); }, "kivo_whiteboard_canvas_move_item",
+         ",9,-5,6]"},
+        {[&] { m_service->moveGraphics(id, moves, 2); }, "kivo_whiteboard_canvas_move_items",
+         ",[[11,1,2],[12,-3,4]]]"},
+        {[&] { m_service->deleteGraphic(id, 9); }, "kivo_whiteboard_canvas_delete_item", ",9]"},
+        {[&] {
+             m_service->beginDraw(id, KIVO_WHITEBOARD_GRAPHIC_TEXT, QPointF(1, 1));
+             m_service->drawText(id, QStringLiteral("\u00e9t\u00e9"));
+             m_service->endDraw(id);
+         },
+         "kivo_whiteboard_canvas_draw_text", ",\"\xc3\xa9" "t" "\xc3\xa9\"]"},
+        {[&] { m_service->undo(id); }, "kivo_whiteboard_canvas_undo", "]"},
+        {[&] { m_service->redo(id); }, "kivo_whiteboard_canvas_redo", "]"},
+        {[&] { m_service->clear(id); }, "kivo_whiteboard_canvas_clear", "]"},
+    };
+    for (const Request& request : requests) {
+        SCOPED_TRACE(request.engineFunction);
+        const int before = kivo_strata_fake_call_count(request.engineFunction);
+        request.call();
+        EXPECT_EQ(kivo_strata_fake_call_count(request.engineFunction), before + 1);
+        char args[256] = {};
+        ASSERT_GE(kivo_strata_fake_call_args(request.engineFunction, 0, args, sizeof args), 0);
+        EXPECT_EQ(QByteArray(args), "[" + QByteArray::number(id) + request.argsAfterId);
+    }
+}
+
 TEST(WhiteboardGraphicBookkeeping, RemovingAnIdTakesItsFirstOccurrenceAndMakesNoEntry) {
     KivoWhiteboardService* service = KivoWhiteboardService::instance();
+    KivoWhiteboardService* fromAnotherThread = nullptr;
+    std::thread([&] { fromAnotherThread = KivoWhiteboardService::instance(); }).join();
+    EXPECT_EQ(fromAnotherThread, service);
+    EXPECT_EQ(KivoWhiteboardService::instance(), service);
+    EXPECT_EQ(service->thread(), QCoreApplication::instance()->thread());
     const KivoWhiteboardId board = 0x5EED0001;
     service->removeGraphicId(board, 5);
     EXPECT_FALSE(service->hasGraphicIdEntry(board));

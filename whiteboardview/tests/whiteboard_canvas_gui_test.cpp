@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QGraphicsView>
+#include <QLabel>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -153,6 +155,29 @@ TEST_F(WhiteboardCanvasTest, APressThreeMovesAndAReleaseDrawOnePathInTheEngine) 
     EXPECT_TRUE(item->graphicsItem()->sceneBoundingRect().contains(QPointF(130, 115)));
 }
 
+TEST_F(WhiteboardCanvasTest, TheEnginesEchoOfALocalStrokeUpdatesTheSameItem) {
+    // What the manager does with the service's notifications for this board.
+    QObject::connect(KivoWhiteboardService::instance(), &KivoWhiteboardService::sigUpdateItem, canvas.get(),
+                     [this](qulonglong board, qulonglong id, uint type, QVariantMap props, QVariantList points) {
+                         if (board == g_whiteboard) d()->updateItem(id, type, props, points);
+                     });
+    QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
+    dragTo(QPoint(340, 320));
+    dragTo(QPoint(380, 340));
+    QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(380, 340));
+    ASSERT_EQ(d()->items.size(), 1);
+    KivoCanvasItem* item = d()->items.first();
+    // The final state comes at the end of the drawing, with every point.
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        return item->referenceWidth() == 1280 && receivedPoints(item->getPreElemsForWrite()).size() >= 4;
+    }));
+    EXPECT_EQ(d()->canvasItems(), QList<KivoCanvasItem*>{item});
+    EXPECT_EQ(receivedPoints(item->getPreElemsForWrite()).last(), QPointF(380, 340));
+    EXPECT_EQ(item->operatorId(), "u1");
+    EXPECT_EQ(item->color().rgb(), QColor::fromRgba(kivo_whiteboard_settings_get_graphic_color(KIVO_WHITEBOARD_GRAPHIC_PATH)).rgb());
+    EXPECT_TRUE(item->graphicsItem()->sceneBoundingRect().contains(QPointF(340, 320)));
+}
+
 TEST_F(WhiteboardCanvasTest, UndoRedoAndClearAreRefusedWhileAStrokeIsDrawn) {
     QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
     EXPECT_FALSE(canvas->undo());
@@ -164,6 +189,16 @@ TEST_F(WhiteboardCanvasTest, UndoRedoAndClearAreRefusedWhileAStrokeIsDrawn) {
     QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
     EXPECT_TRUE(canvas->undo());
     EXPECT_EQ(calls("kivo_whiteboard_canvas_undo"), 1);
+    // Both steps drop the selection first.
+    settings()->setToolType(KivoWhiteboardSettings::kToolSelection);
+    KivoCanvasItem* item = d()->items.first();
+    item->graphicsItem()->setSelected(true);
+    EXPECT_TRUE(canvas->redo());
+    EXPECT_FALSE(item->graphicsItem()->isSelected());
+    item->graphicsItem()->setSelected(true);
+    EXPECT_TRUE(canvas->undo());
+    EXPECT_FALSE(item->graphicsItem()->isSelected());
+    EXPECT_EQ(calls("kivo_whiteboard_canvas_redo"), 1);
 }
 
 TEST_F(WhiteboardCanvasTest, ABandOverThreeItemsErasesThemWithOneRequest) {
@@ -198,6 +233,14 @@ TEST_F(WhiteboardCanvasTest, HoveringWithTheEraserHighlightsAndAClickErasesOne) 
     EXPECT_EQ(line->color().alpha(), 60);
     hoverTo(QPoint(400, 600));
     EXPECT_EQ(line->color().alpha(), 255);
+    // A hovered item the engine deletes is no longer the hover item.
+    d()->updateItem(202, KIVO_WHITEBOARD_GRAPHIC_LINE, properties(6), {QPoint(300, 500), QPoint(500, 500)});
+    hoverTo(QPoint(400, 500));
+    ASSERT_NE(d()->hoverItem, nullptr);
+    d()->deleteItem(202);
+    EXPECT_EQ(d()->hoverItem, nullptr);
+    kivo_testing::drainEvents();
+    hoverTo(QPoint(400, 600));
 
     QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
     EXPECT_EQ(calls("kivo_whiteboard_canvas_delete_item"), 1);
@@ -270,6 +313,9 @@ TEST_F(WhiteboardCanvasTest, ARemoteMoveDuringASelectionDragWaitsForTheRelease) 
     EXPECT_EQ(other->graphicsItem()->pos(), QPointF(40, 40));
     EXPECT_EQ(other->referencePos(), QPointF(40, 40));
     EXPECT_EQ(item->graphicsItem()->pos(), QPointF(20, 20));
+    EXPECT_EQ(item->referencePos(), QPointF(20.5, 20.5));
+    EXPECT_NE(lastArgs("kivo_whiteboard_canvas_move_item").find("601,20,20"), std::string::npos)
+        << lastArgs("kivo_whiteboard_canvas_move_item");
     // Outside a drag a move applies at once.
     d()->moveItem(602, QPoint(0, 0));
     EXPECT_EQ(other->graphicsItem()->pos(), QPointF(0, 0));
@@ -302,9 +348,13 @@ TEST_F(WhiteboardCanvasTest, ARemoteScrollStopsADragAndTheRestOfThatPressIsIgnor
 
 TEST_F(WhiteboardCanvasTest, AnEmptyTextGoesAtTheNextTurnWhenTheNextTextStarts) {
     settings()->setToolType(KivoWhiteboardSettings::kToolText);
+    settings()->setTextBold(true);
     QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    settings()->setTextBold(false);
     auto* first = dynamic_cast<KivoCanvasTextItem*>(d()->drawingItem);
     ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->bold());
+    EXPECT_EQ(first->font().family(), "Microsoft YaHei");
     EXPECT_TRUE(first->hasFocus());
     EXPECT_TRUE(canvas->isDrawingText());
     QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
@@ -324,7 +374,10 @@ TEST_F(WhiteboardCanvasTest, AnEmptyTextGoesAtTheNextTurnWhenTheNextTextStarts) 
 
 TEST_F(WhiteboardCanvasTest, TypingSendsEachChangeAndAnEditedTextLeftEmptyIsDeleted) {
     settings()->setToolType(KivoWhiteboardSettings::kToolText);
+    QSignalSpy focus(canvas.get(), &KivoWhiteboardCanvas::textFocusChanged);
     QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    ASSERT_EQ(focus.size(), 1);
+    EXPECT_TRUE(focus.first().at(0).toBool());
     auto* text = dynamic_cast<KivoCanvasTextItem*>(d()->drawingItem);
     ASSERT_NE(text, nullptr);
     QTest::keyClicks(viewport(), "hi");
@@ -333,6 +386,8 @@ TEST_F(WhiteboardCanvasTest, TypingSendsEachChangeAndAnEditedTextLeftEmptyIsDele
     text->clearFocus();
     EXPECT_EQ(calls("kivo_whiteboard_canvas_end_draw"), 1);
     EXPECT_EQ(d()->drawingItem, nullptr);
+    ASSERT_EQ(focus.size(), 2);
+    EXPECT_FALSE(focus.last().at(0).toBool());
 
     // Reopened in selection mode, emptied: one edit, then deleted for all.
     settings()->setToolType(KivoWhiteboardSettings::kToolSelection);
@@ -348,6 +403,54 @@ TEST_F(WhiteboardCanvasTest, TypingSendsEachChangeAndAnEditedTextLeftEmptyIsDele
     // Reported as filled once: the canvas keeps it until the engine's delete.
     kivo_testing::drainEvents();
     EXPECT_TRUE(d()->items.contains(text->itemId()));
+}
+
+TEST_F(WhiteboardCanvasTest, AStrokeTheEngineRefusesLeavesNothingAndSendsNoSteps) {
+    d()->init(g_whiteboard + 999, "unknown");
+    QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    dragTo(QPoint(120, 120));
+    QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 120));
+    EXPECT_EQ(calls("kivo_whiteboard_canvas_begin_draw"), 1);
+    EXPECT_EQ(calls("kivo_whiteboard_canvas_draw_path"), 0);
+    EXPECT_EQ(calls("kivo_whiteboard_canvas_end_draw"), 0);
+    EXPECT_TRUE(d()->items.isEmpty());
+    EXPECT_TRUE(d()->canvasItems().isEmpty());
+    EXPECT_EQ(d()->drawingItem, nullptr);
+}
+
+TEST_F(WhiteboardCanvasTest, DraggingTwoSelectedItemsMovesThemWithOneRequest) {
+    KivoCanvasItem* first = receivePath(1101, 1, {QPoint(200, 200), QPoint(300, 200)});
+    KivoCanvasItem* second = receivePath(1102, 2, {QPoint(200, 400), QPoint(300, 400)});
+    settings()->setToolType(KivoWhiteboardSettings::kToolSelection);
+    first->graphicsItem()->setSelected(true);
+    second->graphicsItem()->setSelected(true);
+    QTest::mousePress(viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(250, 200));
+    QMouseEvent move(QEvent::MouseMove, QPoint(265, 230), viewport()->mapToGlobal(QPoint(265, 230)), Qt::NoButton,
+                     Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(viewport(), &move);
+    QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(265, 230));
+    EXPECT_EQ(calls("kivo_whiteboard_canvas_move_items"), 1);
+    EXPECT_EQ(calls("kivo_whiteboard_canvas_move_item"), 0);
+    const std::string args = lastArgs("kivo_whiteboard_canvas_move_items");
+    EXPECT_NE(args.find("1101"), std::string::npos) << args;
+    EXPECT_NE(args.find("1102"), std::string::npos) << args;
+    EXPECT_EQ(second->graphicsItem()->pos(), QPointF(15, 30));
+    EXPECT_EQ(first->referencePos(), QPointF(15.5, 30.5));
+    EXPECT_EQ(second->referencePos(), QPointF(15.5, 30.5));
+}
+
+TEST_F(WhiteboardCanvasTest, InClickModeAClickReachesWhatLiesBelow) {
+    auto* button = new QPushButton("below");
+    button->resize(200, 100);
+    canvas->setBackground(button);
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    settings()->setToolType(KivoWhiteboardSettings::kToolClick);
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    EXPECT_EQ(clicked.size(), 1);
+    EXPECT_EQ(calls("kivo_whiteboard_canvas_begin_draw"), 0);
+    // A new background replaces the old one.
+    canvas->setBackground(new QLabel("other"));
+    EXPECT_EQ(canvas->items().size(), 1);
 }
 
 TEST_F(WhiteboardCanvasTest, TheSceneFollowsTheAspectRatioAlongTheContentDirection) {
@@ -377,6 +480,15 @@ TEST_F(WhiteboardCanvasTest, TheSceneFollowsTheAspectRatioAlongTheContentDirecti
         const std::string size = std::to_string(c.scene.width()) + "," + std::to_string(c.scene.height());
         EXPECT_NE(args.find(size), std::string::npos) << args;
     }
+}
+
+TEST_F(WhiteboardCanvasTest, AWhiteboardGivenAfterTheSceneWasSizedLearnsItsSize) {
+    KivoWhiteboardCanvas scene;
+    scene.setSceneRect(QRectF(0, 0, 640, 360));
+    EXPECT_EQ(calls("kivo_whiteboard_set_size"), 0);
+    scene.d_func()->init(g_whiteboard, "late");
+    EXPECT_EQ(calls("kivo_whiteboard_set_size"), 1);
+    EXPECT_NE(lastArgs("kivo_whiteboard_set_size").find("640,360"), std::string::npos);
 }
 
 TEST_F(WhiteboardCanvasTest, TheAspectRatioIsTakenOnceAndNearlyEqualRatiosAreRefused) {

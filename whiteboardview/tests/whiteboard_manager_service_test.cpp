@@ -243,25 +243,36 @@ TEST_F(WhiteboardManagerTest, ARefusedDestructionIsReportedAndKeepsTheModel) {
 }
 
 TEST_F(WhiteboardManagerTest, AQueryWaitsForItsModelAndExpiresEmpty) {
+    // Another member's whiteboard, asked for before its addition reached
+    // the manager: answered once it is published.
+    const KivoWhiteboardId theirs =
+        kivo_strata_fake_whiteboard_remote_create(WhiteboardRoom::kRoomId, "theirs", 16, 9, "{}");
+    const KivoSeq beforePublished = manager.querySyncIdFromWhiteboardId(theirs, QString());
     d->idQueryTimeoutMs = 300;
     const KivoSeq seq = createPlain();
-    // Asked before the creation is published: answered when it is.
+    // Asked before the creation is published: its ID is not known yet.
     const KivoSeq early = manager.querySyncIdFromWhiteboardId(0, QString());
     const Finished f = awaitCreated(seq);
     const KivoSeq waiting = manager.querySyncIdFromWhiteboardId(f.id, QString());
     const KivoSeq unknown = manager.queryWhiteboardIdFromSyncId(f.id + 50);
-    ASSERT_TRUE(kivo_testing::waitUntil([this] { return !syncAnswers.isEmpty(); }));
-    EXPECT_EQ(syncAnswers[0].first, waiting);
-    EXPECT_EQ(syncAnswers[0].second, (QVector<QPair<quint64, QString>>{{f.id, QString()}}));
-
-    ASSERT_TRUE(kivo_testing::waitUntil([this] { return idAnswers.size() == 1; }));
+    // Answers in whatever order a loaded machine brings them.
+    const auto syncAnswerOf = [this](KivoSeq s) {
+        for (const auto& answer : syncAnswers) {
+            if (answer.first == s)
+                return answer.second;
+        }
+        return QVector<QPair<quint64, QString>>{{quint64(-1), "none"}};
+    };
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return syncAnswers.size() == 3 && idAnswers.size() == 1; }));
+    EXPECT_EQ(syncAnswerOf(beforePublished),
+              (QVector<QPair<quint64, QString>>{{theirs, QString()}}));
+    EXPECT_EQ(syncAnswerOf(waiting), (QVector<QPair<quint64, QString>>{{f.id, QString()}}));
+    EXPECT_TRUE(syncAnswerOf(early).isEmpty());
     EXPECT_EQ(idAnswers[0].first, unknown);
     EXPECT_EQ(idAnswers[0].second, qMakePair(quint64(0), QString()));
-    ASSERT_TRUE(kivo_testing::waitUntil([this] { return syncAnswers.size() == 2; }));
-    EXPECT_EQ(syncAnswers[1].first, early);
-    EXPECT_TRUE(syncAnswers[1].second.isEmpty());
     ASSERT_TRUE(kivo_testing::waitPastDelay(d->idQueryTimeoutMs));
-    EXPECT_EQ(syncAnswers.size(), 2) << "each query answers once";
+    EXPECT_EQ(syncAnswers.size(), 3) << "each query answers once";
     EXPECT_EQ(idAnswers.size(), 1);
 }
 
@@ -314,6 +325,55 @@ TEST_F(WhiteboardManagerTest, AnotherMembersWhiteboardsComeAndGoAndTheListReplac
     EXPECT_NE(manager.whiteboardModel(mine.id), nullptr);
 }
 
+TEST_F(WhiteboardManagerTest, ARemoteSpreadsheetIsAnnouncedOnceLoadedWithAllItsSheetsAndListsAsOne) {
+    QVector<quint64> added;
+    QObject::connect(&manager, &KivoWhiteboardManager::whiteboardAddedFromRemote,
+                     [&](qulonglong id) { added.append(id); });
+    const auto content = [](const char* sheet) {
+        return std::string("{\"file_info\":{\"auth_key\":\"\",\"file_id\":\"f-r\",\"file_name\":\"") +
+               sheet + "\",\"file_type\":4},\"room_id\":\"\",\"whiteboard_page_count\":1}";
+    };
+    const KivoWhiteboardId first = kivo_strata_fake_whiteboard_remote_create(
+        WhiteboardRoom::kRoomId, "book.xlsx", 1600, 900, content("S1").c_str());
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return docs.calls().contains(QStringLiteral("load f-r")); }));
+    const std::vector<RecordingDocsApi::SubFile> sheets = {{"S1", {{1600, 900, {}}}},
+                                                           {"S2", {{1600, 900, {}}}}};
+    docs.fireLoad(docs.lastSeq(), 0, 4, docs.text("book.xlsx"), docs.subFiles(sheets), 2);
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_TRUE(added.isEmpty()) << "loaded, but one of two sheets";
+    EXPECT_EQ(manager.whiteboardModel(first), nullptr);
+
+    const KivoWhiteboardId second = kivo_strata_fake_whiteboard_remote_create(
+        WhiteboardRoom::kRoomId, "book.xlsx", 1600, 900, content("S2").c_str());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !added.isEmpty(); }));
+    EXPECT_EQ(added, QVector<quint64>{first});
+    KivoWhiteboardModel* model = manager.whiteboardModel(first);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(KivoWhiteboardModelPrivate::get(model)->getWhiteboard(QStringLiteral("S2"))->id,
+              second);
+
+    // A manager that has seen none of it builds the same model from the list.
+    KivoWhiteboardManager fresh;
+    QVector<quint64> listed;
+    QObject::connect(&fresh, &KivoWhiteboardManager::queryWhiteboardListFinished,
+                     [&](KivoSeq, const QVector<quint64>& ids) { listed = ids; });
+    fresh.queryWhiteboardList();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !listed.isEmpty(); }));
+    EXPECT_EQ(listed, QVector<quint64>{first});
+    KivoWhiteboardModel* built = fresh.whiteboardModel(first);
+    ASSERT_NE(built, nullptr);
+    ASSERT_NE(built->fileModel(), nullptr);
+    EXPECT_EQ(built->fileModel()->sheetList(), (QStringList{"S1", "S2"}));
+    EXPECT_EQ(built->fileModel()->docsType(), 4);
+    EXPECT_EQ(built->fileModel()->fileId(), "f-r");
+    EXPECT_EQ(built->fileModel()->fileName(), "book.xlsx");
+    EXPECT_EQ(built->mode(), WhiteboardModeFile);
+    EXPECT_EQ(KivoWhiteboardModelPrivate::get(built)->whiteboardIds(),
+              (QVector<quint64>{first, second}));
+}
+
 TEST_F(WhiteboardManagerTest, AnAnswerAfterUninitializeFindsNothing) {
     bool answered = false;
     QObject::connect(KivoWhiteboardService::instance(),
@@ -325,6 +385,8 @@ TEST_F(WhiteboardManagerTest, AnAnswerAfterUninitializeFindsNothing) {
     // The manager's handler was queued behind the bridge's signal.
     ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_TRUE(created.isEmpty());
+    EXPECT_EQ(kivo_strata_fake_call_count("kivo_whiteboard_destroy"), 0)
+        << "a forgotten creation is no failed one";
 }
 
 }  // namespace

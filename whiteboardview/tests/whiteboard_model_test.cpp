@@ -9,31 +9,13 @@
 #include "model/whiteboard/kivo_whiteboard.h"
 #include "model/whiteboard/kivo_whiteboard_model.h"
 #include "model/whiteboard/kivo_whiteboard_model_p.h"
+#include "support/courseware_models.h"
 
 namespace {
 
 using KIVOWHITEBOARDVIEW::KivoWhiteboard;
-using KIVOWHITEBOARDVIEW::KivoWhiteboardCanvas;
 using KIVOWHITEBOARDVIEW::KivoWhiteboardModel;
 using KIVOWHITEBOARDVIEW::KivoWhiteboardModelPrivate;
-
-KivoWhiteboard* addSheet(KivoWhiteboardModelPrivate* model,
-                         quint64 id,
-                         const QString& sheet,
-                         quint32 width,
-                         quint32 height) {
-    KivoWhiteboardModelPrivate::Pair pair(QSharedPointer<KivoWhiteboard>(new KivoWhiteboard),
-                                          QSharedPointer<KivoWhiteboardCanvas>(
-                                              new KivoWhiteboardCanvas));
-    pair.first->id = id;
-    pair.first->fileName = sheet;
-    pair.first->name = "book.xlsx";
-    pair.first->aspectWidth = width;
-    pair.first->aspectHeight = height;
-    pair.first->mode = 2;
-    model->whiteboards.append(pair);
-    return pair.first.data();
-}
 
 TEST(WhiteboardModel, AnEmptyModelAnswersNothingAndIsValidOnlyWhenNothingIsExpected) {
     KivoWhiteboardModel model;
@@ -51,46 +33,49 @@ TEST(WhiteboardModel, AnEmptyModelAnswersNothingAndIsValidOnlyWhenNothingIsExpec
 }
 
 TEST(WhiteboardModel, ASpreadsheetFindsItsSheetsAndSumsTheirAspects) {
-    KivoWhiteboardModel model;
-    KivoWhiteboardModelPrivate* d = KivoWhiteboardModelPrivate::get(&model);
+    courseware_testing::DocumentSpec spec;
+    spec.docsType = 4;
+    spec.sheets = {{"S1"}, {"S2"}, {"S3"}};
+    const auto model = courseware_testing::documentModel(11, spec);
+    KivoWhiteboardModelPrivate* d = KivoWhiteboardModelPrivate::get(model.get());
+    QVector<KivoWhiteboard*> sheets = d->getAllWhitebaord();
+    ASSERT_EQ(sheets.size(), 3);
+
+    d->expectedCount = 4;
+    EXPECT_FALSE(d->whiteboardIsValid()) << "three of four sheets";
     d->expectedCount = 3;
-    KivoWhiteboard* first = addSheet(d, 11, "S1", 16, 9);
-    KivoWhiteboard* second = addSheet(d, 12, "S2", 16, 9);
-    EXPECT_FALSE(d->whiteboardIsValid()) << "two of three sheets";
-    KivoWhiteboard* third = addSheet(d, 0, "S3", 16, 9);
+    sheets[2]->id = 0;
     EXPECT_FALSE(d->whiteboardIsValid()) << "the third has no engine ID yet";
-    third->id = 13;
+    sheets[2]->id = 13;
     EXPECT_TRUE(d->whiteboardIsValid());
 
-    EXPECT_EQ(model.aspectWidth(), 48u);
-    EXPECT_EQ(model.aspectHeight(), 27u);
-    EXPECT_EQ(model.id(), 11u);
-    EXPECT_EQ(model.name(), "book.xlsx");
-    EXPECT_EQ(model.mode(), KIVOWHITEBOARDVIEW::WhiteboardModeFile);
+    EXPECT_EQ(model->aspectWidth(), 48u);
+    EXPECT_EQ(model->aspectHeight(), 27u);
+    EXPECT_EQ(model->id(), 11u);
+    EXPECT_EQ(model->name(), sheets[0]->name);
+    EXPECT_EQ(model->mode(), KIVOWHITEBOARDVIEW::WhiteboardModeFile);
 
-    EXPECT_EQ(d->getWhiteboard(QString()), first);
-    EXPECT_EQ(d->getWhiteboard(QStringLiteral("S2")), second);
+    EXPECT_EQ(d->getWhiteboard(QString()), sheets[0]);
+    EXPECT_EQ(d->getWhiteboard(QStringLiteral("S2")), sheets[1]);
     EXPECT_EQ(d->getWhiteboard(QStringLiteral("S4")), nullptr);
-    EXPECT_EQ(d->getWhiteboard(quint64(13)), third);
+    EXPECT_EQ(d->getWhiteboard(quint64(13)), sheets[2]);
     EXPECT_EQ(d->getWhiteboard(quint64(14)), nullptr);
     EXPECT_EQ(d->getWhiteboardCanvas(QStringLiteral("S2")), d->whiteboards.at(1).second.data());
     EXPECT_EQ(d->getWhiteboardCanvas(QString()), d->whiteboards.at(0).second.data());
     EXPECT_EQ(d->getWhiteboardCanvas(QStringLiteral("S4")), nullptr);
     EXPECT_EQ(d->getWhiteboardCanvasByWhiteboardId(13), d->whiteboards.at(2).second.data());
+    EXPECT_EQ(d->getWhiteboardCanvasByWhiteboardId(14), nullptr);
     EXPECT_EQ(d->whiteboardIds(), (QVector<quint64>{11, 12, 13}));
-    EXPECT_EQ(d->getAllWhitebaord(), (QVector<KivoWhiteboard*>{first, second, third}));
     ASSERT_EQ(d->getWhiteboardCanvasList().size(), 3);
     EXPECT_EQ(d->getWhiteboardCanvasList().at(2), d->whiteboards.at(2).second.data());
 }
 
 TEST(WhiteboardModel, APlainWhiteboardReportsModeZeroAndStartsAtStepOne) {
-    KivoWhiteboardModel model;
-    KivoWhiteboardModelPrivate* d = KivoWhiteboardModelPrivate::get(&model);
-    KivoWhiteboard* plain = addSheet(d, 5, QString(), 6400, 720);
-    plain->mode = 0;
+    const auto model = courseware_testing::plainModel(5, 3);
+    KivoWhiteboard* plain = KivoWhiteboardModelPrivate::get(model.get())->getWhiteboard(QString());
     plain->createTime = 77;
-    EXPECT_EQ(model.mode(), KIVOWHITEBOARDVIEW::WhiteboardModeNormal);
-    EXPECT_EQ(model.createTime(), 77u);
+    EXPECT_EQ(model->mode(), KIVOWHITEBOARDVIEW::WhiteboardModeNormal);
+    EXPECT_EQ(model->createTime(), 77u);
     EXPECT_EQ(plain->step, 1u);
     EXPECT_EQ(plain->scrollTimer->interval(), 50);
     EXPECT_TRUE(plain->scrollTimer->isSingleShot());

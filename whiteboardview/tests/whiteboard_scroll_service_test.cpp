@@ -136,18 +136,19 @@ TEST_F(WhiteboardScrollTest, AnotherMembersScrollIsAppliedOnceAndOtherWhiteboard
                              ++remoteOnlyBeforeScroll;
                      });
 
-    ASSERT_EQ(kivo_strata_fake_whiteboard_remote_scroll(WhiteboardRoom::kRoomId, id, 0.3f, 0.4f, 2),
+    // Only the vertical fraction moves: a change of either axis counts.
+    ASSERT_EQ(kivo_strata_fake_whiteboard_remote_scroll(WhiteboardRoom::kRoomId, id, 0.0f, 0.4f, 2),
               0);
     ASSERT_TRUE(kivo_testing::waitUntil([this] { return steps.size() == 1; }));
     ASSERT_EQ(scrolls.size(), 1);
-    EXPECT_FLOAT_EQ(scrolls[0].horizontal, 0.3f);
+    EXPECT_FLOAT_EQ(scrolls[0].horizontal, 0.0f);
     EXPECT_FLOAT_EQ(scrolls[0].vertical, 0.4f);
     EXPECT_TRUE(scrolls[0].remote);
     EXPECT_EQ(steps[0], qMakePair(2u, true));
     EXPECT_EQ(remoteOnlyBeforeScroll, 1);
 
     // The same values again, then another whiteboard's scroll as the marker.
-    kivo_strata_fake_whiteboard_remote_scroll(WhiteboardRoom::kRoomId, id, 0.3f, 0.4f, 2);
+    kivo_strata_fake_whiteboard_remote_scroll(WhiteboardRoom::kRoomId, id, 0.0f, 0.4f, 2);
     kivo_strata_fake_whiteboard_remote_scroll(WhiteboardRoom::kRoomId, other, 0.9f, 0.9f, 7);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return otherScrolls == 1; }));
     ASSERT_TRUE(kivo_testing::drainQueued());

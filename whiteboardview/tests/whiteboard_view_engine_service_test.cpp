@@ -119,6 +119,8 @@ TEST_F(WhiteboardViewEngineTest, InitStartsTheModuleThenTheBrowserThenTheDocumen
     // documents not yet (they wait for the module's answer).
     EXPECT_EQ(kivo_strata_fake_call_count(kModuleInit), 1);
     EXPECT_TRUE(KivoQCefManagerPrivate::get()->initialized());
+    EXPECT_TRUE(KivoQCefManagerPrivate::get()->appliedSwitches().join(' ').contains("disable-gpu"))
+        << KivoQCefManagerPrivate::get()->appliedSwitches().join(' ').toStdString();
     EXPECT_FALSE(docs.calls().contains(QStringLiteral("init_with_token /tmp/wb-engine-data")));
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] { return docs.calls().contains(QStringLiteral("init_with_token /tmp/wb-engine-data")); }));
@@ -164,6 +166,19 @@ TEST_F(WhiteboardViewEngineTest, AFailedDocumentInitIs2030003AndUnInitStopsEvery
     EXPECT_TRUE(docs.calls().contains(QStringLiteral("uninit")));
     EXPECT_EQ(kivo_strata_fake_call_count("kivo_whiteboard_uninit"), 1);
     EXPECT_FALSE(engine->isInit());
+}
+
+TEST_F(WhiteboardViewEngineTest, InitWithASignHandsTheLibraryTheIdsLow32BitsAndTheSignsBytes) {
+    engine->setLogFolder(logFolder());
+    KivoWhiteboardViewEngine::InitConfig config;
+    config.appID = 0x100000007ull;
+    config.appSign = QStringLiteral("a1b2c3");
+    config.dataFolder = QStringLiteral("/tmp/wb-engine-signed");
+    config.cacheFolder = QDir::tempPath();
+    engine->init(config, application());
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return docs.calls().contains(QStringLiteral("init 7 a1b2c3 /tmp/wb-engine-signed")); }))
+        << docs.calls().join(", ").toStdString();
 }
 
 TEST_F(WhiteboardViewEngineTest, AFailingWhiteboardModuleIs2030003WithoutDocuments) {

@@ -196,7 +196,11 @@ TEST_F(WhiteboardRulesTest, PointsTravelAsFractionsOfTheDrawingWidth) {
         kivo_whiteboard_canvas_begin_draw(id, KIVO_WHITEBOARD_GRAPHIC_LINE, 10, 20);
     kivo_whiteboard_canvas_draw_line(id, 30, 40);
     kivo_whiteboard_canvas_end_draw(id);
-    ASSERT_TRUE(WaitUntil([&] { return !LinesOf("line " + Num(id) + " " + Num(own)).empty(); }));
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<std::string> lines = LinesOf("line " + Num(id) + " " + Num(own));
+        return !lines.empty() && lines.back().find(" 10,20 30,40") != std::string::npos;
+    }));
+    recorder_.Drain();
     kivo_whiteboard_set_size(id, 1280, 720);
     events_.Clear();
     kivo_whiteboard_load_current_graphics(id, 0, 0);
@@ -337,6 +341,136 @@ TEST_F(WhiteboardRulesTest, BadRecordsFromOtherMembersAreDropped) {
     kivo_whiteboard_load_current_graphics(id, 0, 0);  // the laser pointer is not kept
     recorder_.Drain();
     EXPECT_EQ(LinesOf("laser ").size(), 1u);
+}
+
+TEST_F(WhiteboardRulesTest, AnswersComeFromTheLaneAfterTheCallReturned) {
+    // The lane is held by a running callback: a call must still return.
+    static std::atomic<bool> holding{false};
+    static std::atomic<bool> release{false};
+    holding = false;
+    release = false;
+    kivo_whiteboard_reg_removed_notify(
+        [](KivoWhiteboardId, void*) {
+            holding = true;
+            while (!release) {
+                std::this_thread::yield();
+            }
+        },
+        nullptr);
+    std::thread hold([] { kivo_strata_fake_fire_whiteboard_removed(9); });
+    ASSERT_TRUE(WaitUntil([] { return holding.load(); }));
+    std::atomic<bool> returned{false};
+    std::atomic<KivoSeq> seq{0};
+    std::thread call([&] {
+        seq = kivo_whiteboard_init();
+        returned = true;
+    });
+    const bool returned_first = WaitUntil([&] { return returned.load(); });
+    release = true;
+    call.join();
+    hold.join();
+    EXPECT_TRUE(returned_first);
+    EXPECT_TRUE(events_.WaitFor("init " + Num(seq) + " 0"));
+}
+
+TEST_F(WhiteboardRulesTest, EachItemTypeArrivesAsItsOwnNotice) {
+    Join();
+    const KivoWhiteboardId id = CreateBoard();
+    struct Case {
+        KivoWhiteboardGraphic type;
+        int (*draw)(KivoWhiteboardId, int, int);
+        const char* kind;
+    };
+    const Case cases[] = {
+        {KIVO_WHITEBOARD_GRAPHIC_LINE, kivo_whiteboard_canvas_draw_line, "line "},
+        {KIVO_WHITEBOARD_GRAPHIC_RECT, kivo_whiteboard_canvas_draw_rect, "rect "},
+        {KIVO_WHITEBOARD_GRAPHIC_ELLIPSE, kivo_whiteboard_canvas_draw_ellipse, "ellipse "},
+    };
+    for (const Case& c : cases) {
+        const KivoWhiteboardGraphicId gid = kivo_whiteboard_canvas_begin_draw(id, c.type, 1, 2);
+        EXPECT_EQ(c.draw(id, 30, 40), 0) << c.kind;
+        EXPECT_NE(kivo_whiteboard_canvas_draw_text(id, "not a text item"), 0) << c.kind;
+        kivo_whiteboard_canvas_end_draw(id);
+        ASSERT_TRUE(WaitUntil([&] {
+            const std::vector<std::string> lines = LinesOf(c.kind + Num(id) + " " + Num(gid));
+            return !lines.empty() && lines.back().find(" 1,2 30,40") != std::string::npos;
+        })) << c.kind;
+    }
+    // Text: its position, its text, then edits; an unchanged text adds no step.
+    const KivoWhiteboardGraphicId text =
+        kivo_whiteboard_canvas_begin_draw(id, KIVO_WHITEBOARD_GRAPHIC_TEXT, 7, 8);
+    kivo_whiteboard_canvas_draw_text(id, "hello");
+    kivo_whiteboard_canvas_end_draw(id);
+    const std::string prefix = "text " + Num(id) + " " + Num(text) + " op=u1 z=4 pos=0,0 7,8 ";
+    ASSERT_TRUE(events_.WaitFor(prefix + "hello"));
+    ASSERT_EQ(kivo_whiteboard_canvas_edit_text(id, text, "bye"), 0);
+    ASSERT_TRUE(events_.WaitFor(prefix + "bye"));
+    ASSERT_EQ(kivo_whiteboard_canvas_edit_text(id, text, "bye"), 0);
+    kivo_whiteboard_canvas_undo(id);  // the edit, not the unchanged one
+    ASSERT_TRUE(events_.WaitFor(prefix + "hello", 2));
+}
+
+TEST_F(WhiteboardRulesTest, UndoOfMovesAndRedoOfRestoresActOnTheCurrentIds) {
+    Join();
+    const KivoWhiteboardId id = CreateBoard();
+    const KivoWhiteboardGraphicId gid =
+        kivo_whiteboard_canvas_begin_draw(id, KIVO_WHITEBOARD_GRAPHIC_PATH, 5, 5);
+    kivo_whiteboard_canvas_end_draw(id);
+    const std::string path = "path " + Num(id) + " " + Num(gid) + " op=u1 z=1 pos=";
+    // One drag of two moves is one step: its undo goes back to the start.
+    kivo_whiteboard_canvas_begin_update(id);
+    kivo_whiteboard_canvas_move_item(id, gid, 10, 10);
+    kivo_whiteboard_canvas_move_item(id, gid, 20, 20);
+    kivo_whiteboard_canvas_end_update(id);
+    ASSERT_TRUE(events_.WaitFor(path + "20,20 5,5"));
+    kivo_whiteboard_canvas_undo(id);
+    ASSERT_TRUE(events_.WaitFor(path + "0,0 5,5", 2));
+    kivo_whiteboard_canvas_redo(id);
+    ASSERT_TRUE(events_.WaitFor(path + "20,20 5,5", 2));
+
+    // Delete, undo under a new ID, redo deletes that new ID.
+    kivo_whiteboard_canvas_delete_item(id, gid);
+    ASSERT_TRUE(events_.WaitFor("deleted " + Num(id) + " " + Num(gid) + " u1"));
+    kivo_whiteboard_canvas_undo(id);
+    const KivoWhiteboardGraphicId restored = gid + 1;
+    ASSERT_TRUE(events_.WaitFor("path " + Num(id) + " " + Num(restored) + " op=u1 z=1 pos=20,20 5,5"));
+    kivo_whiteboard_canvas_redo(id);
+    ASSERT_TRUE(events_.WaitFor("deleted " + Num(id) + " " + Num(restored) + " u1"));
+    // Nothing left to redo.
+    EXPECT_NE(kivo_whiteboard_canvas_redo(id), 0);
+}
+
+TEST_F(WhiteboardRulesTest, ARemoteClearEmptiesTheMirrorAndAZeroWidthIsRefused) {
+    Join();
+    const KivoWhiteboardId id = CreateBoard();
+    EXPECT_NE(kivo_whiteboard_set_size(id, 0, 720), 0);
+    EXPECT_NE(kivo_whiteboard_set_size(id, 640, 0), 0);
+    const KivoWhiteboardPoint points[] = {{64, 64}};
+    kivo_strata_fake_whiteboard_remote_item(kRoom, id, KIVO_WHITEBOARD_GRAPHIC_PATH, points, 1,
+                                            1280, nullptr, "u2", "other");
+    ASSERT_TRUE(WaitUntil([&] { return LinesOf("path ").size() == 1; }));
+    EXPECT_NE(LinesOf("path ")[0].find(" 64,64"), std::string::npos);  // still 1280 wide
+    ASSERT_EQ(kivo_strata_fake_whiteboard_remote_clear(kRoom, id, "u2", "other"), 0);
+    ASSERT_TRUE(events_.WaitFor("cleared " + Num(id) + " u2"));
+    kivo_whiteboard_load_current_graphics(id, 0, 0);
+    recorder_.Drain();
+    EXPECT_EQ(LinesOf("path ").size(), 1u);
+    EXPECT_NE(kivo_whiteboard_canvas_undo(id), 0);  // another member's item: nothing to undo
+}
+
+TEST_F(WhiteboardRulesTest, FiredCallbacksPassNullTextsAndRecordsAsGiven) {
+    Join();
+    kivo_strata_fake_fire_whiteboard_content_changed(5, nullptr);
+    kivo_strata_fake_fire_whiteboard_text(5, 6, nullptr, nullptr, nullptr);
+    kivo_whiteboard_graphic_properties* properties =
+        kivo_strata_fake_graphic_properties(1, 2, 3, 4, 5, nullptr, "n", false, false);
+    const KivoWhiteboardPoint point{9, 9};
+    kivo_strata_fake_fire_whiteboard_text(5, 6, properties, &point, "t");
+    kivo_strata_fake_graphic_properties_free(properties);
+    EXPECT_EQ(events_.Count("content 5 (null)"), 1);
+    EXPECT_EQ(events_.Count("text 5 6 (no properties) (null) (null)"), 1);
+    EXPECT_EQ(events_.Count("text 5 6 op= z=3 pos=4,5 9,9 t"), 1);
+    ExpectAllOnTheLane();
 }
 
 }  // namespace

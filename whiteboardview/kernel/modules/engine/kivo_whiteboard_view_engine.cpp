@@ -46,38 +46,33 @@ void KivoWhiteboardViewEngine::setLogFolder(const QString& logFolder) {
     d->setLogFolder(logFolder);
 }
 
-void KivoWhiteboardViewEngine::init(const InitConfig& config, QApplication* application) {
-    if (application == nullptr) {
-        emit initFinished(kWhiteboardNoApplication);
-        return;
-    }
+namespace {
+
+// What both init calls hand on alike.
+template <typename Config>
+InitParam paramOf(const Config& config) {
     InitParam param;
-    param.appID = config.appID;
-    param.appSign = config.appSign;
     param.dataFolder = config.dataFolder;
     param.cacheFolder = config.cacheFolder;
     param.testEnv = config.testEnv;
-    param.logFolder = d->m_logFolder;
-    param.isUseToken = false;
-    d->setApplication(application);
-    d->init(param);
+    return param;
+}
+
+}  // namespace
+
+void KivoWhiteboardViewEngine::init(const InitConfig& config, QApplication* application) {
+    InitParam param = paramOf(config);
+    param.appID = config.appID;
+    param.appSign = config.appSign;
+    d->start(param, application);
 }
 
 void KivoWhiteboardViewEngine::initWithToken(const InitConfigWithToken& config,
                                              QApplication* application) {
-    if (application == nullptr) {
-        emit initFinished(kWhiteboardNoApplication);
-        return;
-    }
-    InitParam param;
+    InitParam param = paramOf(config);
     param.token = config.token;
-    param.dataFolder = config.dataFolder;
-    param.cacheFolder = config.cacheFolder;
-    param.testEnv = config.testEnv;
-    param.logFolder = d->m_logFolder;
     param.isUseToken = true;
-    d->setApplication(application);
-    d->init(param);
+    d->start(param, application);
 }
 
 void KivoWhiteboardViewEngine::unInit() {
@@ -115,6 +110,16 @@ void KivoWhiteboardViewEnginePrivate::setLogFolder(const QString& folder) {
     Log::LogEngineQt::initialize();
     Log::LogEngineQt::setLogPath(folder.toUtf8().constData());
     ENGINE_LOG() << "****************" << kVersion << "****************";
+}
+
+void KivoWhiteboardViewEnginePrivate::start(InitParam param, QApplication* application) {
+    if (application == nullptr) {
+        emit q->initFinished(kWhiteboardNoApplication);
+        return;
+    }
+    param.logFolder = m_logFolder;
+    m_application = application;
+    init(param);
 }
 
 void KivoWhiteboardViewEnginePrivate::init(const InitParam& param) {

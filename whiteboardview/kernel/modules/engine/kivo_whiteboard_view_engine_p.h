@@ -34,10 +34,11 @@ class KivoWhiteboardViewEnginePrivate : public QObject {
     }
 
     void setLogFolder(const QString& folder);
+    // Without an application: initFinished(3000002) at once, nothing else.
+    void start(InitParam param, QApplication* application);
     void init(const InitParam& param);
     void unInit();
     void setInitState(InitState state) { m_initState = state; }
-    void setApplication(QApplication* application) { m_application = application; }
 
     QString m_logFolder;
     InitState m_initState = kNotInitialised;

@@ -81,6 +81,8 @@ void describeDocument(const ModelPointer& model, const KivoWhiteboardAttribute& 
 KivoWhiteboardManagerPrivate::KivoWhiteboardManagerPrivate(KivoWhiteboardManager* owner)
     : QObject(nullptr), q(owner) {
     registerWhiteboardErrorType();
+    // The in-room library carries modes through queued calls by this name.
+    qRegisterMetaType<WhiteboardMode>("KIVOWHITEBOARDVIEW::WhiteboardMode");
     const auto queued = static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection);
     KivoDocsService* docs = KivoDocsService::instance();
     connect(docs, &KivoDocsService::loadNotify, this, &KivoWhiteboardManagerPrivate::onLoadNotify,

@@ -380,7 +380,6 @@ void KivoFileModelPrivate::setDocument(const KivoDocumentFileDetailInfo& doc) {
             m_currentFileUrl = sub.url;
         File& entry = m_files[name];
         entry.name = name;
-        entry.pages.clear();
         int widest = 0;
         int height = 0;
         for (int j = 0; j < sub.pages.size(); ++j) {

@@ -2,6 +2,9 @@
 
 #include <mutex>
 
+#include "engine/kivo_whiteboard_view_engine.h"
+#include "manager/kivo_whiteboard_manager.h"
+#include "manager/kivo_whiteboard_manager_p.h"
 #include "model/whiteboard/canvas/kivo_whiteboard_canvas.h"
 #include "model/whiteboard/canvas/kivo_whiteboard_canvas_p.h"
 #include "service/whiteboard/kivo_whiteboard_graphic_setting.h"
@@ -75,6 +78,16 @@ bool KivoWhiteboardSettings::textItalic() const { return engineSettings()->getFo
 unsigned KivoWhiteboardSettings::operationMode() const { return d->operationMode(); }
 
 KivoWhiteboardSettingsPrivate::KivoWhiteboardSettingsPrivate(KivoWhiteboardSettings* owner) : q(owner) {}
+
+KivoWhiteboardSettingsPrivate* KivoWhiteboardSettingsPrivate::current() {
+    return m_singleton ? m_singleton->d_func() : nullptr;
+}
+
+unsigned KivoWhiteboardSettingsPrivate::currentMode() { return current() ? current()->operationMode() : kModeNone; }
+
+unsigned KivoWhiteboardSettingsPrivate::currentGraphicType() {
+    return current() ? current()->currentGraphic() : kNoGraphic;
+}
 
 void KivoWhiteboardSettingsPrivate::setToolType(KivoWhiteboardSettings::ToolType tool) {
     const auto index = static_cast<qint64>(tool);
@@ -168,7 +181,13 @@ void KivoWhiteboardSettingsPrivate::setCanvasListSource(CanvasList source) {
 
 QList<KivoWhiteboardCanvas*> KivoWhiteboardSettingsPrivate::allCanvases() {
     QList<KivoWhiteboardCanvas*> canvases;
-    if (canvasListSource()) canvases = canvasListSource()();
+    if (canvasListSource()) {
+        canvases = canvasListSource()();
+    } else if (KivoWhiteboardManagerPrivate* manager =
+                   KivoWhiteboardManagerPrivate::get(KivoWhiteboardViewEngine::instance()->whiteboardMananger())) {
+        // The manager's list at this moment, in its order.
+        canvases = manager->getAllCanvasList();
+    }
     canvases.removeAll(nullptr);
     return canvases;
 }

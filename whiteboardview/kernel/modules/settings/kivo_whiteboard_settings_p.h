@@ -45,10 +45,15 @@ public:
     void notifyModeSwitched(unsigned mode);
 
     // Where the canvases come from: the whiteboard manager's list unless a
-    // test gives another source (an empty function restores the manager).
+    // test gives another source (an empty function restores the manager's).
     static void setCanvasListSource(CanvasList source);
 
     static KivoWhiteboardSettings* m_singleton;
+    // The process's settings part, or null while none was made; canvases
+    // made before it read no mode (0) and no graphic (0).
+    static KivoWhiteboardSettingsPrivate* current();
+    static unsigned currentMode();
+    static unsigned currentGraphicType();
 
 private:
     friend class KivoWhiteboardSettings;

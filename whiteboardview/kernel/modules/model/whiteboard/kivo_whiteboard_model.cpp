@@ -90,12 +90,17 @@ KivoWhiteboard* KivoWhiteboardModelPrivate::getWhiteboard(const QString& sheetNa
     return index < 0 ? nullptr : whiteboards.at(index).first.data();
 }
 
-KivoWhiteboard* KivoWhiteboardModelPrivate::getWhiteboard(quint64 id) const {
-    for (const Pair& pair : whiteboards) {
-        if (pair.first->id == id)
-            return pair.first.data();
+int KivoWhiteboardModelPrivate::indexOf(quint64 id) const {
+    for (int i = 0; i < whiteboards.size(); ++i) {
+        if (whiteboards.at(i).first->id == id)
+            return i;
     }
-    return nullptr;
+    return -1;
+}
+
+KivoWhiteboard* KivoWhiteboardModelPrivate::getWhiteboard(quint64 id) const {
+    const int index = indexOf(id);
+    return index < 0 ? nullptr : whiteboards.at(index).first.data();
 }
 
 QVector<KivoWhiteboard*> KivoWhiteboardModelPrivate::getAllWhitebaord() const {
@@ -113,11 +118,8 @@ KivoWhiteboardCanvas* KivoWhiteboardModelPrivate::getWhiteboardCanvas(
 
 KivoWhiteboardCanvas* KivoWhiteboardModelPrivate::getWhiteboardCanvasByWhiteboardId(
     quint64 id) const {
-    for (const Pair& pair : whiteboards) {
-        if (pair.first->id == id)
-            return pair.second.data();
-    }
-    return nullptr;
+    const int index = indexOf(id);
+    return index < 0 ? nullptr : whiteboards.at(index).second.data();
 }
 
 QList<KivoWhiteboardCanvas*> KivoWhiteboardModelPrivate::getWhiteboardCanvasList() const {

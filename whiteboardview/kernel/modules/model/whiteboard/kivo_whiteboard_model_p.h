@@ -58,6 +58,7 @@ class KIVOWHITEBOARDVIEW_EXPORT KivoWhiteboardModelPrivate : public QObject {
 
   private:
     int indexOf(const QString& sheetName) const;
+    int indexOf(quint64 id) const;
 };
 
 }  // namespace KIVOWHITEBOARDVIEW

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 
+#include "log/kivo_whiteboard_log.h"
 #include "service/docs/kivo_docs_api_table.h"
 
 namespace KIVOWHITEBOARDVIEW {
@@ -82,8 +83,12 @@ QImage copyPixels(const KivoDocsPageReply& reply) {
     if (!reply.pixels || reply.width == 0 || reply.height == 0)
         return QImage();
     const quint64 bytes = quint64(reply.width) * reply.height * 4;
-    if (bytes > quint64(INT_MAX) || bytes > reply.buffer_size)
+    if (bytes > quint64(INT_MAX) || bytes > reply.buffer_size) {
+        KIVO_WB_WARNING(Log::DocService())
+            << "page image dropped, size:" << reply.width << reply.height
+            << "buffer:" << reply.buffer_size;
         return QImage();
+    }
     const QImage view(reply.pixels, static_cast<int>(reply.width),
                       static_cast<int>(reply.height), static_cast<int>(reply.width * 4),
                       QImage::Format_ARGB32);
@@ -164,11 +169,14 @@ KivoSeq KivoDocsService::upload(const QString& path, KivoWhiteboardDocsRenderTyp
 }
 
 KivoSeq KivoDocsService::cancelUpload(KivoSeq seq) {
+    KIVO_WB_INFO(Log::DocService()) << "entry";
     return kivoDocsApi().cancel_upload(seq);
 }
 
 KivoSeq KivoDocsService::load(const QString& fileId, const QString& authKey) {
-    return kivoDocsApi().load(utf8(fileId).constData(), utf8(authKey).constData());
+    const KivoSeq seq = kivoDocsApi().load(utf8(fileId).constData(), utf8(authKey).constData());
+    KIVO_WB_INFO(Log::DocService()) << "seq:" << seq << "fileId:" << fileId;
+    return seq;
 }
 
 KivoSeq KivoDocsService::getPageImage(const QString& fileId, int page, float rate) {
@@ -178,23 +186,28 @@ KivoSeq KivoDocsService::getPageImage(const QString& fileId, int page, float rat
 
 KivoSeq KivoDocsService::saveAs(const QString& fileId, const QString& path,
                                 const QString& authKey) {
+    KIVO_WB_INFO(Log::DocService()) << "fileId:" << fileId << "path:" << path;
     return kivoDocsApi().download_file(utf8(fileId).constData(), utf8(path).constData(),
                                        utf8(authKey).constData());
 }
 
 KivoSeq KivoDocsService::cancelSaveAs(KivoSeq seq) {
+    KIVO_WB_INFO(Log::DocService()) << "entry";
     return static_cast<KivoSeq>(kivoDocsApi().cancel_download_file(seq));
 }
 
 KivoSeq KivoDocsService::downloadCache(const QString& fileId, const QString& authKey) {
+    KIVO_WB_INFO(Log::DocService()) << "fileId:" << fileId;
     return kivoDocsApi().download_cache(utf8(fileId).constData(), utf8(authKey).constData());
 }
 
 KivoSeq KivoDocsService::cancelCache(KivoSeq seq) {
+    KIVO_WB_INFO(Log::DocService()) << "seq:" << seq;
     return kivoDocsApi().cancel_download_cache(seq);
 }
 
 KivoSeq KivoDocsService::queryCacheExist(const QString& fileId, const QString& authKey) {
+    KIVO_WB_INFO(Log::DocService()) << "fileId:" << fileId;
     return kivoDocsApi().cache_exist(utf8(fileId).constData(), utf8(authKey).constData());
 }
 
@@ -248,6 +261,8 @@ void KivoDocsService::on_docs_load_pdf_notify_func(uint32_t seq, KivoDocsErrorCo
                                                    int32_t count, void* ctx) {
     if (!ctx)
         return;
+    KIVO_WB_INFO(Log::DocService()) << "error code:" << code << "seq:" << seq
+        << "fileName:" << boundedText(fileName, kLooseTextBound);
     if (code != 0) {
         emit bridge(ctx)->loadNotify(seq, code, {});
         return;
@@ -255,12 +270,15 @@ void KivoDocsService::on_docs_load_pdf_notify_func(uint32_t seq, KivoDocsErrorCo
     emit bridge(ctx)->loadNotify(seq, code, copyDocument(type, fileName, subFiles, count));
 }
 
-void KivoDocsService::on_docs_get_pdf_page_image_notify_func(uint32_t, KivoDocsErrorCode code,
+void KivoDocsService::on_docs_get_pdf_page_image_notify_func(uint32_t seq, KivoDocsErrorCode code,
                                                              KivoDocsStatus status,
                                                              KivoDocsImageSource source,
                                                              const KivoDocsPageReply* reply,
                                                              void* ctx) {
-    if (!ctx || !reply || code != 0 || status != 1)
+    if (!ctx)
+        return;
+    KIVO_WB_INFO(Log::DocService()) << "seq:" << seq << "code:" << code << "status:" << status;
+    if (!reply || code != 0 || status != 1)
         return;
     KivoDocsService* service = bridge(ctx);
     const QString fileId = fieldText(reply->file_id);
@@ -283,26 +301,34 @@ void KivoDocsService::on_docs_query_file_info_notify_func(uint32_t, KivoDocsErro
 
 void KivoDocsService::on_docs_file_saveas_notify_func(uint32_t seq, KivoDocsErrorCode code,
                                                       void* ctx) {
-    if (ctx)
-        emit bridge(ctx)->docsFileSaveAsFinished(seq, code);
+    if (!ctx)
+        return;
+    KIVO_WB_INFO(Log::DocService()) << "seq:" << seq << "code:" << code;
+    emit bridge(ctx)->docsFileSaveAsFinished(seq, code);
 }
 
 void KivoDocsService::on_docs_download_cache_notify_func(uint32_t seq, KivoDocsErrorCode code,
                                                          void* ctx) {
-    if (ctx)
-        emit bridge(ctx)->docsDownloadCacheFinished(seq, code);
+    if (!ctx)
+        return;
+    KIVO_WB_INFO(Log::DocService()) << "seq:" << seq << "code:" << code;
+    emit bridge(ctx)->docsDownloadCacheFinished(seq, code);
 }
 
 void KivoDocsService::on_docs_cache_exist_notify_func(uint32_t seq, KivoDocsErrorCode code,
                                                       bool exists, void* ctx) {
-    if (ctx)
-        emit bridge(ctx)->queryCacheExistFinished(seq, code, exists);
+    if (!ctx)
+        return;
+    KIVO_WB_INFO(Log::DocService()) << "seq:" << seq << "code:" << code << "exist" << (exists ? "true" : "false");
+    emit bridge(ctx)->queryCacheExistFinished(seq, code, exists);
 }
 
 void KivoDocsService::on_docs_cancel_cache_notify_func(uint32_t seq, KivoDocsErrorCode code,
                                                        void* ctx) {
-    if (ctx)
-        emit bridge(ctx)->docsDownloadCacheCanceled(seq, code);
+    if (!ctx)
+        return;
+    KIVO_WB_INFO(Log::DocService()) << "seq:" << seq << "code:" << code;
+    emit bridge(ctx)->docsDownloadCacheCanceled(seq, code);
 }
 
 void KivoDocsService::on_docs_downloading_notify_func(uint32_t seq, KivoDocsErrorCode code,
@@ -312,14 +338,17 @@ void KivoDocsService::on_docs_downloading_notify_func(uint32_t seq, KivoDocsErro
     KivoFileProgress value;
     if (progress)
         value = {progress->fraction, progress->reserved};
+    KIVO_WB_INFO(Log::DocService()) << "seq:" << seq << "code:" << code << "progress:" << value.rate << value.reserved;
     emit bridge(ctx)->docsDownloadProgressChanged(seq, code, value);
 }
 
 void KivoDocsService::on_kivo_docs_reg_cancel_saveas_notify_func(uint32_t seq,
                                                                  KivoDocsErrorCode code,
                                                                  void* ctx) {
-    if (ctx)
-        emit bridge(ctx)->docsFileSaveAsCanceled(seq, code);
+    if (!ctx)
+        return;
+    KIVO_WB_INFO(Log::DocService()) << "seq:" << seq << "code:" << code;
+    emit bridge(ctx)->docsFileSaveAsCanceled(seq, code);
 }
 
 }  // namespace KIVOWHITEBOARDVIEW

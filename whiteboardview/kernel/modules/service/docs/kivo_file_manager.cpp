@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "log/kivo_whiteboard_log.h"
 #include "service/docs/kivo_convert_doc_error.h"
 #include "service/docs/kivo_docs_service.h"
 #include "service/docs/kivo_file_manager_p.h"
@@ -148,6 +149,7 @@ KivoFileManager::~KivoFileManager() = default;
 
 KivoFileUploadReply* KivoFileManager::upload(const QString& path, DocsRenderType renderType,
                                              const QString& password) {
+    KIVO_WB_INFO(Log::FileManager()) << " path:" << path << " type:" << static_cast<int>(renderType);
     const KivoSeq seq = KivoDocsService::instance()->upload(path, renderType, password);
     return filedOrNew(d->uploads, seq, [this](KivoSeq number) {
         auto* reply = new KivoFileUploadReply(this);
@@ -172,6 +174,7 @@ KivoSeq KivoFileManager::queryCacheIsExist(const QString& fileId, const QString&
 
 KivoFileSaveAsReply* KivoFileManager::saveAsFile(const QString& fileId, const QString& path,
                                                  const QString& authKey) {
+    KIVO_WB_INFO(Log::FileManager()) << " fileId:" << fileId << " filePath:" << path;
     const KivoSeq seq = KivoDocsService::instance()->saveAs(fileId, path, authKey);
     return filedOrNew(d->saveAses, seq, [this](KivoSeq number) {
         auto* reply = new KivoFileSaveAsReply(this);
@@ -236,6 +239,7 @@ void KivoFileManagerPrivate::onUploadProgressNotify(KivoSeq sdkSeq, KivoDocsErro
         uploads.remove(sdkSeq);
         emit reply->finished(ConvertDocError(errorCode), QString());
         reply->deleteLater();
+        KIVO_WB_WARNING(Log::FileManager()) << "onUploadProgressNotify errorCode:" << errorCode;
         return;
     }
     // The library always sends a record; without one, nothing is known yet.
@@ -256,6 +260,8 @@ void KivoFileManagerPrivate::onConvertStatusNotify(KivoSeq sdkSeq, KivoDocsError
         fileId = convertedFileId(*docInfo);
         outcome = convertOutcome(docInfo->status, errorCode);
     }
+    KIVO_WB_INFO(Log::FileManager()) << "onConvertStatusNotify errorCode:" << errorCode << fileId
+        << " status:" << (docInfo ? int(docInfo->status) : -1);
     if (outcome.converting)
         emit reply->progressChanged(KivoFileUploadReply::kUploadStatusConvering, {});
     if (!outcome.terminal)
@@ -290,12 +296,14 @@ void KivoFileManagerPrivate::onDownloadProgressChanged(KivoSeq sdkSeq, KivoDocsE
 }
 
 void KivoFileManagerPrivate::onFileSaveAsFinished(KivoSeq sdkSeq, KivoDocsErrorCode errorCode) {
+    KIVO_WB_INFO(Log::FileManager()) << " onFileSaveAsFinished errorCode:" << errorCode;
     _kivo_replyFinishedHelper(saveAses, sdkSeq, errorCode);
 }
 
 void KivoFileManagerPrivate::onFileSaveAsCanceled(KivoSeq sdkSeq, KivoDocsErrorCode errorCode) {
     if (!cancels.contains(sdkSeq))
         return;
+    KIVO_WB_INFO(Log::FileManager()) << " onFileSaveAsCanceled errorCode:" << errorCode;
     _kivo_replyCanceledHelper(saveAses, cancels.take(sdkSeq), errorCode);
 }
 

@@ -345,20 +345,12 @@ bool KivoWhiteboardService::initialize(const std::function<void(int)>& callback)
     kivo_whiteboard_reg_append_h5_extra_callback(&Handlers::h5ExtraAppendResult, this);
     kivo_whiteboard_reg_h5_extra_appended_notify(&Handlers::h5ExtraAppended, this);
 
-    // Results kept from an earlier start cannot belong to this one.
-    m_earlyInitResults.clear();
+    // The result is handed to this thread like every callback, so it runs
+    // after this call returns, with the callback filed, even when the
+    // engine answered inside kivo_whiteboard_init.
     const KivoSeq seq = kivo_whiteboard_init();
     KIVO_WB_INFO(Log::WhiteboardService()) << "init seq:" << seq;
-    const auto early = m_earlyInitResults.find(seq);
-    if (early != m_earlyInitResults.end()) {
-        const int error = early.value();
-        m_earlyInitResults.erase(early);
-        if (callback) {
-            callback(error);
-        }
-    } else {
-        m_initCallbacks.insert(seq, callback);
-    }
+    m_initCallbacks.insert(seq, callback);
     return true;
 }
 
@@ -366,13 +358,6 @@ void KivoWhiteboardService::onInitResult(KivoSeq seq, int error) {
     KIVO_WB_INFO(Log::WhiteboardService()) << "init result seq:" << seq << "error:" << error;
     const auto entry = m_initCallbacks.find(seq);
     if (entry == m_initCallbacks.end()) {
-        // A result that came before its request was filed waits for it;
-        // only the latest few are kept, so stray numbers cannot pile up.
-        constexpr int kMaxEarlyResults = 8;
-        if (m_earlyInitResults.size() >= kMaxEarlyResults) {
-            m_earlyInitResults.clear();
-        }
-        m_earlyInitResults.insert(seq, error);
         return;
     }
     const std::function<void(int)> callback = entry.value();

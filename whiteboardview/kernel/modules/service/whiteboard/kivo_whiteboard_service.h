@@ -160,9 +160,8 @@ class KIVOWHITEBOARDVIEW_EXPORT KivoWhiteboardService : public QObject {
     QHash<KivoWhiteboardId, QList<KivoWhiteboardGraphicId>> m_graphicIds;
     QHash<KivoWhiteboardId, bool> m_updating;
     QList<KivoWhiteboardGraphicId> m_clearedGraphicIds;
+    // Removed once called.
     QHash<KivoSeq, std::function<void(int)>> m_initCallbacks;
-    // Init results that came before their callback was filed.
-    QHash<KivoSeq, int> m_earlyInitResults;
     KivoThreadHandOff* m_handOff;
 };
 

@@ -443,49 +443,29 @@ int KivoDocsView::pageSpacing() const { return d->m_pageSpacing; }
 QMargins KivoDocsView::documentMargins() const { return d->m_documentMargins; }
 
 void KivoDocsView::setPageMode(PageMode mode) {
-    if (mode == d->m_pageMode)
-        return;
-    d->m_pageMode = mode;
-    d->updateDocumentLayout();
-    d->requestRepaint();
-    emit pageModeChanged_doc(d->m_pageMode);
+    if (d->changeSetting(d->m_pageMode, mode))
+        emit pageModeChanged_doc(d->m_pageMode);
 }
 
 void KivoDocsView::setZoomMode(ZoomMode mode) {
-    if (mode == d->m_zoomMode)
-        return;
-    d->m_zoomMode = mode;
-    d->updateDocumentLayout();
-    d->requestRepaint();
-    emit zoomModeChanged_doc(d->m_zoomMode);
+    if (d->changeSetting(d->m_zoomMode, mode))
+        emit zoomModeChanged_doc(d->m_zoomMode);
 }
 
 void KivoDocsView::setZoomFactor(double factor) {
     // A factor of 0 or less (or NaN) would lay out pages of no size.
-    if (!(factor > 0) || factor == d->m_zoomFactor)
-        return;
-    d->m_zoomFactor = factor;
-    d->updateDocumentLayout();
-    d->requestRepaint();
-    emit zoomFactorChanged_doc(d->m_zoomFactor);
+    if (factor > 0 && d->changeSetting(d->m_zoomFactor, factor))
+        emit zoomFactorChanged_doc(d->m_zoomFactor);
 }
 
 void KivoDocsView::setPageSpacing(int spacing) {
-    if (spacing == d->m_pageSpacing)
-        return;
-    d->m_pageSpacing = spacing;
-    d->updateDocumentLayout();
-    d->requestRepaint();
-    emit pageSpacingChanged_doc(d->m_pageSpacing);
+    if (d->changeSetting(d->m_pageSpacing, spacing))
+        emit pageSpacingChanged_doc(d->m_pageSpacing);
 }
 
 void KivoDocsView::setDocumentMargins(QMargins margins) {
-    if (margins == d->m_documentMargins)
-        return;
-    d->m_documentMargins = margins;
-    d->updateDocumentLayout();
-    d->requestRepaint();
-    emit documentMarginsChanged_doc(d->m_documentMargins);
+    if (d->changeSetting(d->m_documentMargins, margins))
+        emit documentMarginsChanged_doc(d->m_documentMargins);
 }
 
 QSizeF KivoDocsView::pageSize() const {

@@ -62,6 +62,17 @@ public:
     void enterInOrder(int virtualPage);
     void requestPageImage(int virtualPage, const QRect& rect);
     void dropImages();
+    // Stores a changed layout setting, lays out and repaints; false when
+    // the value is the stored one (compared exactly).
+    template <typename T>
+    bool changeSetting(T& field, const T& value) {
+        if (field == value)
+            return false;
+        field = value;
+        updateDocumentLayout();
+        requestRepaint();
+        return true;
+    }
 
     struct CachedImage {
         QPixmap pixmap;

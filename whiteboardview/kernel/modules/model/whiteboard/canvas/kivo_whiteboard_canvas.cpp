@@ -24,11 +24,7 @@ namespace {
 constexpr double kReferenceViewWidth = 1280.0;
 constexpr int kBackgroundZValue = -100;
 
-// The settings' part, or null while no settings object exists yet.
-KivoWhiteboardSettingsPrivate* settings() {
-    KivoWhiteboardSettings* global = KivoWhiteboardSettingsPrivate::m_singleton;
-    return global ? global->d_func() : nullptr;
-}
+KivoWhiteboardSettingsPrivate* settings() { return KivoWhiteboardSettingsPrivate::current(); }
 
 }  // namespace
 
@@ -138,6 +134,7 @@ bool KivoWhiteboardCanvas::isClickedMode() const { return d->clickedMode; }
 bool KivoWhiteboardCanvas::isDragMode() const { return d->dragMode; }
 
 void KivoWhiteboardCanvas::setBackground(QGraphicsProxyWidget* background) {
+    if (background == d->background) return;
     if (d->background) {
         removeItem(d->background);
         delete d->background;
@@ -156,9 +153,8 @@ void KivoWhiteboardCanvas::setBackground(QWidget* background) {
 }
 
 void KivoWhiteboardCanvas::refreshCursorAndDragMode() {
-    KivoWhiteboardSettingsPrivate* s = settings();
-    const unsigned mode = s ? s->operationMode() : kModeNone;
-    const unsigned graphic = s ? s->currentGraphic() : kNoGraphic;
+    const unsigned mode = KivoWhiteboardSettingsPrivate::currentMode();
+    const unsigned graphic = KivoWhiteboardSettingsPrivate::currentGraphicType();
     d->applyModeToViews(d->enabled ? d->paramsOfMode(mode, graphic) : KivoModeParams{});
 }
 
@@ -207,6 +203,9 @@ void KivoWhiteboardCanvasPrivate::detachTextItems() {
 void KivoWhiteboardCanvasPrivate::init(quint64 id, const QString& name) {
     whiteboardId = id;
     canvasName = name;
+    // A view may have sized the scene before the whiteboard was known.
+    if (id != 0 && sceneSize.width() > 0 && sceneSize.height() > 0)
+        q->setSceneRect(QRectF(0, 0, sceneSize.width(), sceneSize.height()));
     if (KivoWhiteboardSettingsPrivate* s = settings()) modeSwitched(s->operationMode(), s->currentGraphic());
 }
 
@@ -338,9 +337,8 @@ QString KivoWhiteboardCanvasPrivate::loadFontFamilyFromFiles(const QString& path
 }
 
 void KivoWhiteboardCanvasPrivate::onLoadFinished(const QString&, int) {
-    KivoWhiteboardSettingsPrivate* s = settings();
-    const unsigned mode = s ? s->operationMode() : kModeNone;
-    const unsigned graphic = s ? s->currentGraphic() : kNoGraphic;
+    const unsigned mode = KivoWhiteboardSettingsPrivate::currentMode();
+    const unsigned graphic = KivoWhiteboardSettingsPrivate::currentGraphicType();
     const KivoModeParams params = enabled ? paramsOfMode(mode, graphic) : KivoModeParams{};
     applyModeToViews(params);
     setItemMode(params.movable, params.selectable);

@@ -23,20 +23,9 @@ namespace {
 constexpr char kTextFontFamily[] = "Microsoft YaHei";
 constexpr unsigned kOpaqueBlack = 0xFF000000u;
 
-KivoWhiteboardSettingsPrivate* settings() {
-    KivoWhiteboardSettings* global = KivoWhiteboardSettingsPrivate::m_singleton;
-    return global ? global->d_func() : nullptr;
-}
+unsigned currentMode() { return KivoWhiteboardSettingsPrivate::currentMode(); }
 
-unsigned currentMode() {
-    KivoWhiteboardSettingsPrivate* s = settings();
-    return s ? s->operationMode() : kModeNone;
-}
-
-unsigned currentGraphic() {
-    KivoWhiteboardSettingsPrivate* s = settings();
-    return s ? s->currentGraphic() : kNoGraphic;
-}
+unsigned currentGraphic() { return KivoWhiteboardSettingsPrivate::currentGraphicType(); }
 
 bool isText(const KivoCanvasItem* item) { return item && item->graphicType() == KIVO_WHITEBOARD_GRAPHIC_TEXT; }
 

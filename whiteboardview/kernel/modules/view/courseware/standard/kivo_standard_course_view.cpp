@@ -121,39 +121,34 @@ float KivoStandardCourseView::fileViewScrollValueFromPage(int page) {
 }
 
 void KivoStandardCourseView::nextPage() {
-    if (!modelValid())
-        return;
-    if (hasFile()) {
-        KivoFileModelPrivate* file = m_fileModel->d_func();
-        if (!file->canGoToNextPage())
-            return;
-        const int page = file->currentPage();
-        file->goToNextPage();
-        scroll(horizontalScrollValue(), fileViewScrollValueFromPage(page + 1));
-        return;
-    }
-    const unsigned pages = pageCount();
-    if (unsigned(currentPage()) + 1 > pages)
-        return;
-    scrollWhiteboardToModel([pages](float x) { return x + 1.0f / float(pages); });
+    turnPage(+1);
 }
 
 void KivoStandardCourseView::prevPage() {
+    turnPage(-1);
+}
+
+void KivoStandardCourseView::turnPage(int direction) {
     if (!modelValid())
         return;
     if (hasFile()) {
         KivoFileModelPrivate* file = m_fileModel->d_func();
-        if (!file->canGoToPreviousPage())
+        if (direction > 0 ? !file->canGoToNextPage() : !file->canGoToPreviousPage())
             return;
         const int page = file->currentPage();
-        file->goToPreviousPage();
-        scroll(horizontalScrollValue(), fileViewScrollValueFromPage(page - 1));
+        if (direction > 0)
+            file->goToNextPage();
+        else
+            file->goToPreviousPage();
+        scroll(horizontalScrollValue(), fileViewScrollValueFromPage(page + direction));
         return;
     }
     const unsigned pages = pageCount();
-    if (currentPage() <= 1 || pages == 0)
+    const int target = currentPage() + direction;
+    if (pages == 0 || target < 1 || unsigned(target) > pages)
         return;
-    scrollWhiteboardToModel([pages](float x) { return x - 1.0f / float(pages); });
+    const float step = float(direction) / float(pages);
+    scrollWhiteboardToModel([step](float x) { return x + step; });
 }
 
 void KivoStandardCourseView::flipPage(unsigned page) {

@@ -87,6 +87,8 @@ protected:
     // The bar of the paging axis; null without a valid model or area.
     QScrollBar* getScrollBar(QAbstractScrollArea* area);
     bool hasFile() const;
+    // One page forward (+1) or back (-1), within the pages there are.
+    void turnPage(int direction);
     bool modelValid() const;
 
     KivoCoursewareBaseUIData* m_ui = nullptr;
