@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/whiteboard/canvas/kivo_whiteboard_canvas.h"
 #include "testing/qt_wait.h"
 #include "view/kivo_float_scroll_bar.h"
 #include "view/whiteboard/kivo_whiteboard_canvas_view.h"
@@ -117,6 +118,7 @@ TEST_F(CanvasViewTest, EnableScrollBarKeepsARangeOfZeroOrOneValueAndAPageStepOfZ
     view.enableScrollAbility(Qt::Vertical, false);
     EXPECT_EQ(bar->minimum(), -2);
     EXPECT_EQ(bar->maximum(), -1);
+    EXPECT_EQ(bar->pageStep(), 1) << "a step of -1, kept as its size";
     EXPECT_FALSE(bar->isEnabled());
 
     // Back on with what the last resize recorded.
@@ -165,6 +167,19 @@ TEST_F(CanvasViewTest, AResizeKeepsTheSceneAtTheViewsSize) {
     view.setScene(nullptr);
     view.resize(300, 200);  // no scene: nothing to touch
     EXPECT_EQ(scene.sceneRect(), QRectF(0, 0, 500, 250));
+}
+
+// A whiteboard canvas takes the view's rectangle and stretches it by its
+// aspect along its content direction, and learns the view's size.
+TEST_F(CanvasViewTest, AResizeGivesAWhiteboardCanvasTheViewsRectangleAndSize) {
+    KivoWhiteboardCanvas canvas;
+    canvas.setContentDirection(Qt::Vertical);
+    canvas.setAspectRatio(QSize(16, 27));  // three 16:9 pages stacked
+    view.setScene(&canvas);
+    view.resize(400, 225);
+    EXPECT_EQ(canvas.sceneRect(), QRectF(0, 0, 400, 675));
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), 675 - 225);
+    EXPECT_EQ(view.verticalScrollBar()->pageStep(), 225);
 }
 
 TEST_F(CanvasViewTest, AForcedOrientationIsRequestedOnEveryResize) {
@@ -228,6 +243,8 @@ TEST(CanvasViewLoad, WaitsUntilTheViewIsLargerThanAHundredAndVisible) {
     EXPECT_EQ(replaced.use_count(), 1) << "the replaced callback is released";
     view.resize(100, 300);
     EXPECT_EQ(calls, 0) << "exactly 100 wide is not sized";
+    view.resize(300, 100);
+    EXPECT_EQ(calls, 0) << "nor exactly 100 high";
     view.resize(101, 300);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(loaded, &scene);
