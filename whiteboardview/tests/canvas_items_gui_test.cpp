@@ -7,6 +7,8 @@
 #include <QClipboard>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QTextCursor>
 
@@ -87,6 +89,27 @@ TEST(CanvasItems, ADraggedRectangleIsTurnedTheRightWayRound) {
     ASSERT_TRUE(ellipse.beginDraw(QPointF(0, 0)));
     ellipse.addElement(QVariant(QPointF(30, 10)), false);
     EXPECT_EQ(ellipse.rect(), QRectF(0, 0, 30, 10));
+}
+
+TEST(CanvasItems, APathPaintsItsSegmentsWithRoundEnds) {
+    QGraphicsScene scene(0, 0, 100, 40);
+    auto* path = new KivoCanvasPathItem(0);
+    scene.addItem(path);
+    path->setColor(QColor(255, 0, 0));
+    path->setSize(6);
+    path->update(QPointF(), {QPoint(20, 20), QPoint(60, 20), QPoint(60, 30)});
+    QImage image(100, 40, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    scene.render(&painter, QRectF(0, 0, 100, 40), QRectF(0, 0, 100, 40));
+    painter.end();
+    EXPECT_EQ(image.pixelColor(40, 20), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(60, 26), QColor(255, 0, 0));
+    // The round cap reaches past the first point; nothing far from the path.
+    EXPECT_EQ(image.pixelColor(18, 20), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(40, 35), QColor(Qt::white));
+    // No brush: the bend's inside stays empty.
+    EXPECT_EQ(image.pixelColor(45, 27), QColor(Qt::white));
 }
 
 TEST(CanvasItems, SizesFallBackToTheCurrentOneThenTo24) {

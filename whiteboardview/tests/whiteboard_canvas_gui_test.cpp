@@ -156,10 +156,11 @@ TEST_F(WhiteboardCanvasTest, APressThreeMovesAndAReleaseDrawOnePathInTheEngine) 
 }
 
 TEST_F(WhiteboardCanvasTest, TheEnginesEchoOfALocalStrokeUpdatesTheSameItem) {
-    // What the manager does with the service's notifications for this board.
+    // What the manager does with the service's notifications for this board
+    // (an earlier test's strokes may still be on their way: only this one's).
     QObject::connect(KivoWhiteboardService::instance(), &KivoWhiteboardService::sigUpdateItem, canvas.get(),
                      [this](qulonglong board, qulonglong id, uint type, QVariantMap props, QVariantList points) {
-                         if (board == g_whiteboard) d()->updateItem(id, type, props, points);
+                         if (board == g_whiteboard && d()->items.contains(id)) d()->updateItem(id, type, props, points);
                      });
     QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
     dragTo(QPoint(340, 320));
@@ -403,6 +404,23 @@ TEST_F(WhiteboardCanvasTest, TypingSendsEachChangeAndAnEditedTextLeftEmptyIsDele
     // Reported as filled once: the canvas keeps it until the engine's delete.
     kivo_testing::drainEvents();
     EXPECT_TRUE(d()->items.contains(text->itemId()));
+}
+
+TEST_F(WhiteboardCanvasTest, AReceivedTextEndsTheLocalTypingFirst) {
+    settings()->setToolType(KivoWhiteboardSettings::kToolText);
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
+    auto* text = dynamic_cast<KivoCanvasTextItem*>(d()->drawingItem);
+    ASSERT_NE(text, nullptr);
+    QTest::keyClicks(viewport(), "ab");
+    d()->updateItem(text->itemId(), KIVO_WHITEBOARD_GRAPHIC_TEXT, properties(3, 0xFF000000u, QPointF(200, 200)),
+                    {QPoint(0, 0), QString("remote")});
+    EXPECT_EQ(calls("kivo_whiteboard_canvas_end_draw"), 1);
+    EXPECT_EQ(calls("kivo_whiteboard_canvas_edit_text"), 0);
+    EXPECT_FALSE(text->hasFocus());
+    EXPECT_EQ(text->toPlainText(), "remote");
+    EXPECT_EQ(d()->drawingItem, nullptr);
+    // Shown, not sent back.
+    EXPECT_EQ(calls("kivo_whiteboard_canvas_draw_text"), 2);
 }
 
 TEST_F(WhiteboardCanvasTest, AStrokeTheEngineRefusesLeavesNothingAndSendsNoSteps) {

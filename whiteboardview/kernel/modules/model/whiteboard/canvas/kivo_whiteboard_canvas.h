@@ -36,6 +36,7 @@ public:
     // The view's rectangle (its origin is not used); the scene stretches it
     // along the content direction by the aspect ratio.
     void setSceneRect(const QRectF& rect);
+    void setSceneRect(qreal x, qreal y, qreal w, qreal h) { setSceneRect(QRectF(x, y, w, h)); }
     // The pixel size of the view; sizes not above 0, or the same size, are
     // ignored. Set the scene rectangle first.
     void setViewSize(QSize size);
