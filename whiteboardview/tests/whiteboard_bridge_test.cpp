@@ -16,6 +16,7 @@
 
 #include "platform/strata_engine/kivo_strata_engine.h"
 #include "platform/strata_engine/kivo_strata_fake.h"
+#include "service/kivo_c_text.h"
 #include "service/whiteboard/kivo_whiteboard_graphic_setting.h"
 #include "service/whiteboard/kivo_whiteboard_service.h"
 #include "testing/qt_wait.h"
@@ -39,89 +40,22 @@ struct Heard {
 // connections), so that the thread they came from shows.
 class Recorder {
   public:
-    explicit Recorder(KivoWhiteboardService* service) {
-        auto add = [this](const char* name, QVariantList args) {
-            const bool onMain = QThread::currentThread() == QCoreApplication::instance()->thread();
-            m_heard.push_back({QString::fromLatin1(name), std::move(args), onMain});
-        };
-        const auto direct = Qt::DirectConnection;
-        m_connections = {
-            QObject::connect(service, &KivoWhiteboardService::queryWhiteboardListResponse,
-                             &m_context,
-                             [add](KivoSeq seq, KivoError error,
-                                   QVector<KivoWhiteboardAttribute> list) {
-                                 add("list", {seq, error, QVariant::fromValue(list)});
-                             },
-                             direct),
-            QObject::connect(service, &KivoWhiteboardService::createWhiteboardModelResponse,
-                             &m_context,
-                             [add](KivoSeq seq, int error, KivoWhiteboardId id) {
-                                 add("create", {seq, error, id});
-                             },
-                             direct),
-            QObject::connect(service, &KivoWhiteboardService::whiteboardAddNotify, &m_context,
-                             [add](KivoWhiteboardAttribute attribute) {
-                                 add("added", {QVariant::fromValue(attribute)});
-                             },
-                             direct),
-            QObject::connect(service, &KivoWhiteboardService::destoryWhiteboardModelResponse,
-                             &m_context,
-                             [add](KivoSeq seq, int error, KivoWhiteboardId id) {
-                                 add("destroy", {seq, error, id});
-                             },
-                             direct),
-            QObject::connect(service, &KivoWhiteboardService::whiteboardRemoveNotify, &m_context,
-                             [add](KivoWhiteboardId id) { add("removed", {id}); }, direct),
-            QObject::connect(service, &KivoWhiteboardService::scrolledNotify, &m_context,
-                             [add](KivoWhiteboardId id, float h, float v, uint step,
-                                   bool remote) { add("scrolled", {id, h, v, step, remote}); },
-                             direct),
-            QObject::connect(service, &KivoWhiteboardService::scrolledError, &m_context,
-                             [add](KivoWhiteboardId id, int error, uint seq, float h, float v,
-                                   uint step) {
-                                 add("scrollError", {id, error, seq, h, v, step});
-                             },
-                             direct),
-            QObject::connect(service, &KivoWhiteboardService::setContentResponse, &m_context,
-                             [add](KivoSeq seq, int error, KivoWhiteboardId id) {
-                                 add("contentSet", {seq, error, id});
-                             },
-                             direct),
-            QObject::connect(service, &KivoWhiteboardService::contentChangedNotify, &m_context,
-                             [add](KivoWhiteboardId id, QString content) {
-                                 add("content", {id, content});
-                             },
-                             direct),
-            QObject::connect(service, &KivoWhiteboardService::graphicChangedNotify, &m_context,
-                             [add](KivoWhiteboardId id, KivoWhiteboardGraphicInfo info) {
-                                 add("laser", {id, QVariant::fromValue(info)});
-                             },
-                             direct),
-            QObject::connect(service, &KivoWhiteboardService::sigClearCanvas, &m_context,
-                             [add](qulonglong id, QString who, QString name) {
-                                 add("clear", {id, who, name});
-                             },
-                             direct),
-            QObject::connect(service, &KivoWhiteboardService::sigDeleteItem, &m_context,
-                             [add](qulonglong id, qulonglong gid, QString who, QString name) {
-                                 add("delete", {id, gid, who, name});
-                             },
-                             direct),
-            QObject::connect(service, &KivoWhiteboardService::sigUpdateItem, &m_context,
-                             [add](qulonglong id, qulonglong gid, uint type, QVariantMap map,
-                                   QVariantList points) {
-                                 add("item", {id, gid, type, map, points});
-                             },
-                             direct),
-            QObject::connect(service, &KivoWhiteboardService::sigChangeItemZorder, &m_context,
-                             [add](qulonglong id, qulonglong gid, qulonglong zorder) {
-                                 add("zorder", {id, gid, zorder});
-                             },
-                             direct),
-            QObject::connect(service, &KivoWhiteboardService::h5ExtraChanged, &m_context,
-                             [add](KivoWhiteboardId id, QString text) { add("h5", {id, text}); },
-                             direct),
-        };
+    explicit Recorder(KivoWhiteboardService* service) : m_service(service) {
+        record("list", &KivoWhiteboardService::queryWhiteboardListResponse);
+        record("create", &KivoWhiteboardService::createWhiteboardModelResponse);
+        record("added", &KivoWhiteboardService::whiteboardAddNotify);
+        record("destroy", &KivoWhiteboardService::destoryWhiteboardModelResponse);
+        record("removed", &KivoWhiteboardService::whiteboardRemoveNotify);
+        record("scrolled", &KivoWhiteboardService::scrolledNotify);
+        record("scrollError", &KivoWhiteboardService::scrolledError);
+        record("contentSet", &KivoWhiteboardService::setContentResponse);
+        record("content", &KivoWhiteboardService::contentChangedNotify);
+        record("laser", &KivoWhiteboardService::graphicChangedNotify);
+        record("clear", &KivoWhiteboardService::sigClearCanvas);
+        record("delete", &KivoWhiteboardService::sigDeleteItem);
+        record("item", &KivoWhiteboardService::sigUpdateItem);
+        record("zorder", &KivoWhiteboardService::sigChangeItemZorder);
+        record("h5", &KivoWhiteboardService::h5ExtraChanged);
     }
 
     QList<Heard> named(const QString& name) const {
@@ -148,8 +82,21 @@ class Recorder {
     void clear() { m_heard.clear(); }
 
   private:
+    template <typename... Args>
+    void record(const char* name, void (KivoWhiteboardService::*signal)(Args...)) {
+        QObject::connect(
+            m_service, signal, &m_context,
+            [this, name](Args... args) {
+                const bool onMain =
+                    QThread::currentThread() == QCoreApplication::instance()->thread();
+                m_heard.push_back(
+                    {QString::fromLatin1(name), QVariantList{QVariant::fromValue(args)...}, onMain});
+            },
+            Qt::DirectConnection);
+    }
+
+    KivoWhiteboardService* m_service;
     QObject m_context;
-    QList<QMetaObject::Connection> m_connections;
     QList<Heard> m_heard;
 };
 
@@ -352,14 +299,30 @@ TEST_F(WhiteboardBridgeTest, CreateListAndDestroyCarryTheWhiteboardAndItsDocumen
     EXPECT_TRUE(read.roomId.isEmpty());
     EXPECT_TRUE(read.authKey.isEmpty());
 
+    // A failed list carries no whiteboard, whatever the engine passed.
+    kivo_whiteboard_model* stray =
+        kivo_strata_fake_whiteboard_model(5, "stray", 1, 1, nullptr, nullptr, 0, 0, 0, 0);
+    kivo_strata_fake_fire_whiteboard_get_list(listSeq + 1, 3100002, &stray, 1);
+    kivo_strata_fake_whiteboard_model_free(stray);
+    ASSERT_TRUE(m_recorder->waitFor("list", 2));
+    EXPECT_EQ(m_recorder->last("list").args.value(1).toInt(), 3100002);
+    EXPECT_TRUE(
+        m_recorder->last("list").args.value(2).value<QVector<KivoWhiteboardAttribute>>().isEmpty());
+
+    // A refused destroy keeps what is known of the board's graphics; a
+    // destroy drops it.
+    remoteItem(id, KIVO_WHITEBOARD_GRAPHIC_LINE, {{0, 0}, {5, 5}});
+    ASSERT_TRUE(waitUntil([&] { return m_service->hasGraphicIdEntry(id); }));
     kivo_strata_fake_whiteboard_fail_next(KIVO_STRATA_FAKE_WHITEBOARD_DESTROY, 3100003);
     const KivoSeq refused = m_service->destroyWhiteboardModel(id);
     ASSERT_TRUE(m_recorder->waitFor("destroy"));
     EXPECT_EQ(m_recorder->last("destroy").args, (QVariantList{refused, 3100003, 0ull}));
+    EXPECT_TRUE(m_service->hasGraphicIdEntry(id));
 
     const KivoSeq destroyed = m_service->destroyWhiteboardModel(id);
     ASSERT_TRUE(m_recorder->waitFor("destroy", 2));
     EXPECT_EQ(m_recorder->last("destroy").args, (QVariantList{destroyed, 0, id}));
+    EXPECT_FALSE(m_service->hasGraphicIdEntry(id));
 
     kivo_strata_fake_whiteboard_fail_next(KIVO_STRATA_FAKE_WHITEBOARD_CREATE, 3100004);
     const KivoSeq failed = m_service->createWhiteboardModel(document);
@@ -784,6 +747,19 @@ TEST(WhiteboardGraphicBookkeeping, RemovingAnIdTakesItsFirstOccurrenceAndMakesNo
     service->removeGraphicId(board, 7);
     EXPECT_TRUE(service->hasGraphicIdEntry(board));
     EXPECT_TRUE(service->graphicIds(board).isEmpty());
+}
+
+TEST(EngineTexts, NullReadsEmptyAndAnUnterminatedFieldEndsAtItsWidth) {
+    struct Record {
+        char name[4];
+        char next[4];
+    } const record = {{'a', 'b', 'c', 'd'}, {'x', 'y', 'z', '\0'}};
+    EXPECT_EQ(cText(record.name), QStringLiteral("abcd"));
+    EXPECT_EQ(cText(record.next), QStringLiteral("xyz"));
+    const char shortField[8] = "\xc3\xa9t\xc3\xa9";
+    EXPECT_EQ(cText(shortField), QStringLiteral("\u00e9t\u00e9"));
+    EXPECT_TRUE(cText(nullptr, 16).isEmpty());
+    EXPECT_EQ(cText("long text", 4), QStringLiteral("long"));
 }
 
 TEST(WhiteboardGraphicSettings, OneObjectForEveryThreadReadingAndWritingTheEngine) {

@@ -16,28 +16,18 @@ using namespace KIVOWHITEBOARDVIEW;
 
 namespace log_probe {
 
-enum class Type { kDebug, kInfo, kWarning, kCritical, kFatal };
+// A statement's level function: debug, info, warning, critical or fatal.
+using Type = QDebug (Log::LogEngineQt::*)(const Log::KivoLoggingCategory&);
+constexpr Type kDebug = &Log::LogEngineQt::debug;
+constexpr Type kInfo = &Log::LogEngineQt::info;
+constexpr Type kWarning = &Log::LogEngineQt::warning;
+constexpr Type kCritical = &Log::LogEngineQt::critical;
+constexpr Type kFatal = &Log::LogEngineQt::fatal;
 
 // One statement from a function of a known name.
 void write(Type type, const Log::KivoLoggingCategory& category, const QString& message) {
     Log::LogEngineQt statement(__FILE__, 4242, Q_FUNC_INFO);
-    switch (type) {
-        case Type::kDebug:
-            statement.debug(category) << message;
-            break;
-        case Type::kInfo:
-            statement.info(category) << message;
-            break;
-        case Type::kWarning:
-            statement.warning(category) << message;
-            break;
-        case Type::kCritical:
-            statement.critical(category) << message;
-            break;
-        case Type::kFatal:
-            statement.fatal(category) << message;
-            break;
-    }
+    (statement.*type)(category) << message;
 }
 
 }  // namespace log_probe
@@ -97,16 +87,16 @@ TEST_F(WhiteboardLogTest, TheCategoryLevelDropsTypesBelowItAndTheEngineLevelFoll
         bool written;
         int engineLevel;  // 1 error, 2 warning, 3 information
     } const cases[] = {
-        {Type::kDebug, &Log::Canvas(), true, 3},
-        {Type::kInfo, &Log::Canvas(), true, 3},
-        {Type::kWarning, &Log::Canvas(), true, 2},
-        {Type::kCritical, &Log::Canvas(), true, 1},
-        {Type::kFatal, &Log::Canvas(), true, 1},
-        {Type::kDebug, &levelTwo, false, 0},
-        {Type::kWarning, &levelTwo, false, 0},
-        {Type::kCritical, &levelTwo, true, 1},
-        {Type::kFatal, &levelTwo, true, 1},
-        {Type::kInfo, &levelTwo, true, 3},
+        {log_probe::kDebug, &Log::Canvas(), true, 3},
+        {log_probe::kInfo, &Log::Canvas(), true, 3},
+        {log_probe::kWarning, &Log::Canvas(), true, 2},
+        {log_probe::kCritical, &Log::Canvas(), true, 1},
+        {log_probe::kFatal, &Log::Canvas(), true, 1},
+        {log_probe::kDebug, &levelTwo, false, 0},
+        {log_probe::kWarning, &levelTwo, false, 0},
+        {log_probe::kCritical, &levelTwo, true, 1},
+        {log_probe::kFatal, &levelTwo, true, 1},
+        {log_probe::kInfo, &levelTwo, true, 3},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -141,7 +131,7 @@ TEST_F(WhiteboardLogTest, EveryCategoryOfTheLibraryWritesUnderItsOwnName) {
     for (int i = 0; i < names.size(); ++i) {
         EXPECT_EQ(categories[i]->name, names[i]);
         EXPECT_EQ(categories[i]->level, 0);
-        log_probe::write(Type::kDebug, *categories[i], QStringLiteral("named-%1").arg(i));
+        log_probe::write(log_probe::kDebug, *categories[i], QStringLiteral("named-%1").arg(i));
         const QStringList found = linesWith(QStringLiteral("named-%1").arg(i));
         ASSERT_EQ(found.size(), 1) << names[i].toStdString();
         EXPECT_TRUE(found.first().contains("[" + names[i] + "]"));
@@ -150,10 +140,10 @@ TEST_F(WhiteboardLogTest, EveryCategoryOfTheLibraryWritesUnderItsOwnName) {
 
 TEST_F(WhiteboardLogTest, StatementsOfOtherThreadsCarryTheirThreadAndTheFunctionAbbreviated) {
     std::unique_ptr<QThread> thread(QThread::create(
-        [] { log_probe::write(Type::kWarning, Log::DocService(), QStringLiteral("from-worker")); }));
+        [] { log_probe::write(log_probe::kWarning, Log::DocService(), QStringLiteral("from-worker")); }));
     thread->start();
     ASSERT_TRUE(thread->wait(30000));
-    log_probe::write(Type::kWarning, Log::DocService(), QStringLiteral("from-main"));
+    log_probe::write(log_probe::kWarning, Log::DocService(), QStringLiteral("from-main"));
     const QStringList worker = linesWith(QStringLiteral("from-worker"));
     const QStringList main = linesWith(QStringLiteral("from-main"));
     ASSERT_EQ(worker.size(), 1);
@@ -179,7 +169,7 @@ TEST_F(WhiteboardLogTest, SetLogPathCreatesAMissingFolderAndHandsAnExistingOneOn
     keep.close();
     Log::LogEngineQt::setLogPath(existing.toUtf8().constData());
     m_folder = existing;
-    log_probe::write(Type::kInfo, Log::Engine(), QStringLiteral("moved-here"));
+    log_probe::write(log_probe::kInfo, Log::Engine(), QStringLiteral("moved-here"));
     EXPECT_EQ(linesWith(QStringLiteral("moved-here")).size(), 1);
     EXPECT_TRUE(keep.exists());
 }
