@@ -49,20 +49,12 @@ TEST(DocsLibraryIntegration, AnUploadedPdfConvertsLoadsAndItsFirstPageArrivesInI
     kivo::testing::TempDirectory data("wb_docs_data");
     kivo::testing::TempDirectory cache("wb_docs_cache");
     kivo::testing::TempDirectory logs("wb_docs_logs");
-    const KIVO::KivoDocsBuiltins docs = KIVO::DefaultDocsBuiltins();
-    kivo::testing::DocService::Options options;
-    options.key = docs.body_key_head + docs.body_key_tail;
-    options.iv = docs.body_iv_head + docs.body_iv_tail;
-    options.tls_folder = tls.path();
-    kivo::testing::DocService fake(options);
+    kivo::testing::DocService fake(docs_testing::HttpsFakeOptions(tls.path()));
     ASSERT_TRUE(fake.running()) << fake.error();
 
     const uint32_t appId = 20261230;
     const std::string sign = "0123456789abcdef0123456789abcdef";
-    docs_testing::RoutePreference(fake, appId, hex(sign, 32));
-    fake.Call("{\"cmd\":\"docs_sign\",\"sign_hex\":\"" + hex(sign, 16) + "\"}");
-    fake.Call("{\"cmd\":\"file_key\",\"key_hex\":\"" + hex(docs.file_key, 16) +
-              "\",\"iv_hex\":\"" + hex(docs.file_iv, 16) + "\"}");
+    docs_testing::RouteApplication(fake, appId, sign);
     fake.Sfs("/sfs/upload", 200);
     fake.Call("{\"cmd\":\"conversion\",\"hash_status\":1,\"upload\":\"sfs\",\"sfs_api\":\"" +
               fake.Url("/sfs/upload") + "\",\"cvt_status\":16,\"file_id\":\"f-wb\"}");

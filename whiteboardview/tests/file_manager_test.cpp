@@ -144,6 +144,8 @@ TEST_F(FileManagerTest, UploadProgressIsRelayedAndAFailedTransferEndsWithoutCanc
     api.fireUploading(seq, 0, api.text("hash"), progress());
     api.fireUploading(seq + 50, 0, api.text("hash"), progress());  // not ours
     api.fireUploading(seq, -110, nullptr, nullptr);
+    // Arrives before the ended reply is deleted: it is no longer filed.
+    api.fireConvertStatus(seq, 0, convertInfo(16, "f-1"));
     ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(lines, (QStringList{"progress 0 0.25 0", "finished 2030002 []"}));
     EXPECT_TRUE(reply.isNull());
@@ -285,6 +287,7 @@ TEST_F(FileManagerTest, TheExtensionAnswersTheFirstSubFilesAddressUnderItsOwnNum
                  api.subFiles({{"a", {}, "https://slides/1"}, {"b", {}, "https://slides/2"}}),
                  2);
     api.fireLoad(thirdLoad, -102, 0, nullptr, nullptr, 0);
+    api.fireLoad(thirdLoad, 0, 0, nullptr, nullptr, 0);  // answered already
     ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(lines, (QStringList{QStringLiteral("%1 0 []").arg(second),
                                   QStringLiteral("%1 0 [https://slides/1]").arg(first),

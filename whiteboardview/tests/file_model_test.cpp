@@ -115,6 +115,7 @@ TEST_F(FileModelTest, PagesOfOneSlideShapeMakeAPresentation) {
         {"two sub-files of slides", 2, {{"a", {wide}}, {"b", {wide}}}, 1},
         {"a square page", 8, {{"", {wide, {1000, 1000, {}}}}}, 8},
         {"a second size", 8, {{"", {wide, {800, 480, {}}}}}, 8},
+        {"a second height", 8, {{"", {wide, {1000, 550, {}}}}}, 8},
         {"too flat", 8, {{"", {{1000, 480, {}}}}}, 8},
         {"no width", 8, {{"", {{0, 480, {}}}}}, 8},
         {"spreadsheet", 4, {{"s", {wide}}}, 4},
@@ -269,7 +270,9 @@ TEST_F(FileModelTest, NavigationStaysWithinTheCurrentFile) {
     d->goToPreviousPage();
     d->goToPreviousPage();
     d->goToPreviousPage();
-    EXPECT_EQ(heard, (QStringList{"page 2", "page 1"}));
+    d->goToNextPage();
+    EXPECT_EQ(heard, (QStringList{"page 2", "page 1", "page 2"}));
+    d->goToPreviousPage();
     EXPECT_FALSE(d->canGoToPreviousPage());
     EXPECT_TRUE(d->canGoToNextPage());
     d->setCurrentPage(0, false);

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "base/crypto/kivo_base64.h"
-#include "base/crypto/kivo_hex.h"
 #include "base/json/kivo_json_parser.h"
 #include "datacenter/kernel/settings/kivo_halla_builtins.h"
 #include "datacenter/kernel/storage/kivo_halla_local_storage.h"
@@ -65,11 +64,7 @@ void UploadLoadAndRender(const std::string& pdf, const Route& route = Route()) {
     kivo::testing::TempDirectory tls("docs_cit_tls");
     kivo::testing::TempDirectory data("docs_cit_data");
     kivo::testing::TempDirectory cache("docs_cit_cache");
-    const KIVO::KivoDocsBuiltins docs = KIVO::DefaultDocsBuiltins();
-    kivo::testing::DocService::Options options;
-    options.key = docs.body_key_head + docs.body_key_tail;
-    options.iv = docs.body_iv_head + docs.body_iv_tail;
-    options.tls_folder = tls.path();
+    kivo::testing::DocService::Options options = docs_testing::HttpsFakeOptions(tls.path());
     // Object-store requests go to the bucket's host under the end point.
     options.tls_hosts = {kBucketHost};
     kivo::testing::DocService fake(options);
@@ -77,15 +72,7 @@ void UploadLoadAndRender(const std::string& pdf, const Route& route = Route()) {
 
     const uint32_t app_id = 20261229;
     const std::string sign = "fedcba9876543210fedcba9876543210";
-    const std::string sign_hex = KIVO::UTILS::KivoBinToHexString(sign.data(), 32).c_str();
-    docs_testing::RoutePreference(fake, app_id, sign_hex);
-    fake.Call("{\"cmd\":\"docs_sign\",\"sign_hex\":\"" +
-              std::string(KIVO::UTILS::KivoBinToHexString(sign.data(), 16).c_str()) + "\"}");
-    fake.Call("{\"cmd\":\"file_key\",\"key_hex\":\"" +
-              std::string(KIVO::UTILS::KivoBinToHexString(docs.file_key.data(), 16).c_str()) +
-              "\",\"iv_hex\":\"" +
-              std::string(KIVO::UTILS::KivoBinToHexString(docs.file_iv.data(), 16).c_str()) +
-              "\"}");
+    docs_testing::RouteApplication(fake, app_id, sign);
     fake.Sfs("/sfs/upload", 200);
     fake.Oss("bucket", "docs/slides.pdf", "AKIDEXAMPLE", "store-secret", "sts-token",
              "localhost:" + std::to_string(fake.port()));
