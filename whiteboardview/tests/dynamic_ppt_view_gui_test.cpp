@@ -22,12 +22,15 @@
 #include "platform/strata_engine/kivo_strata_fake.h"
 #include "settings/kivo_whiteboard_settings.h"
 #include "model/whiteboard/kivo_whiteboard.h"
+#include "service/whiteboard/kivo_whiteboard_service.h"
 #include "support/courseware_models.h"
+#include "support/whiteboard_room.h"
 #include "support/view_fixture.h"
 #include "testing/fake_service.h"
 #include "testing/qt_wait.h"
 #include "view/courseware/dynamic_ppt/kivo_dynamic_ppt_view.h"
 #include "view/courseware/kivo_courseware_base_ui_data.h"
+#include "view/courseware/kivo_courseware_scale_area.h"
 #include "view/kivo_qcef_osr_view.h"
 #include "view/whiteboard/kivo_whiteboard_canvas_view.h"
 
@@ -64,14 +67,14 @@ class DynamicSlides : public ::testing::Test {
 
     // Shows the view with a ten-page show bound; `hold` keeps the page from
     // reporting that it is ready until release().
-    void open(bool hold = false) {
+    void open(bool hold = false, quint64 whiteboardId = 900) {
         DocumentSpec spec;
         spec.docsType = 512;
         spec.sheets = {Sheet{QString(), kPages}};
         spec.url = QStringLiteral("http://127.0.0.1:%1/slides/show.html?a=1&b=2%2")
                        .arg(http.port())
                        .arg(hold ? "#hold" : "");
-        model = courseware_testing::documentModel(900, spec);
+        model = courseware_testing::documentModel(whiteboardId, spec);
         board = courseware_testing::whiteboardOf(model.get());
         view = std::make_unique<KivoDynamicPPTView>(false);
         view->setAttribute(Qt::WA_DontShowOnScreen);
@@ -113,8 +116,8 @@ class DynamicSlides : public ::testing::Test {
     }
 
     // Ready, and the page has followed the whiteboard to its first page.
-    bool openReady() {
-        open();
+    bool openReady(quint64 whiteboardId = 900) {
+        open(false, whiteboardId);
         QSignalSpy pages(view.get(), &KivoCoursewareView::currentPageChanged);
         const bool ready = waitUntil([&] { return view->isReady(); }, kPageTimeoutMs) &&
                            waitForLine("gotoPage(0, false)") && waitForPage(pages, 1);
@@ -180,6 +183,14 @@ TEST_F(DynamicSlides, LocalPagesAndStepsArePublishedThroughTheWhiteboard) {
     }
     EXPECT_EQ(view->currentPage(), 1);
     EXPECT_EQ(lines.filter("gotoPage(4294967295").size(), 0);
+
+    // Another member's page without a step to reach: the page only follows.
+    remoteScroll(0.3f, board->step);
+    ASSERT_TRUE(waitForPage(pages, 4));
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(lines.contains("gotoPage(3, false)"));
+    EXPECT_FALSE(lines.contains("previousStep(false)"));
+    EXPECT_FALSE(lines.contains("nextStep(false)"));
 }
 
 TEST_F(DynamicSlides, AnotherMembersStepIsWalkedToOneStepAtATime) {
@@ -207,6 +218,40 @@ TEST_F(DynamicSlides, AnotherMembersClickReachesThePageWhole) {
     EXPECT_EQ(evaluate(view->browserView(), "window.clicksReplayed.length").toInt(), 1)
         << "an empty extra is no click";
     EXPECT_EQ(evaluate(view->browserView(), "window.clicksReplayed[0]").toString(), text);
+}
+
+TEST_F(DynamicSlides, ALateJoinerReplaysTheClickOfThePageAndStepItJoinsAtOnce) {
+    kivo_whiteboard_testing::WhiteboardRoom room;
+    ASSERT_TRUE(room.start());
+    const char* roomId = kivo_whiteboard_testing::WhiteboardRoom::kRoomId;
+    const KivoWhiteboardId id =
+        kivo_strata_fake_whiteboard_remote_create(roomId, "show", 16, 9, "{}");
+    ASSERT_NE(id, 0u);
+    const QString clicked = R"({"H5_target":{"p":2,"s":3},"element":"e7"})";
+    ASSERT_EQ(kivo_strata_fake_whiteboard_remote_h5_extra(roomId, id, clicked.toUtf8().constData()),
+              0);
+    ASSERT_TRUE(waitUntil([&] { return KivoWhiteboardService::instance()->h5Extra(id) == clicked; },
+                          kPageTimeoutMs));
+    ASSERT_TRUE(openReady(id));
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(lines.contains("triggerElementsClick(1)")) << "page 1 is not the clicked one";
+
+    // The room stands on page 2, step 3: the page walks there and replays once.
+    remoteScroll(0.1f, 3);
+    ASSERT_TRUE(waitUntil([&] { return view->currentStep() == 3; }, kPageTimeoutMs));
+    ASSERT_TRUE(waitForLine("triggerElementsClick(1)"));
+    EXPECT_EQ(evaluate(view->browserView(), "window.clicksReplayed[0]").toString(), clicked);
+
+    remoteScroll(0.0f, 1);
+    ASSERT_TRUE(waitUntil([&] { return view->currentPage() == 1; }, kPageTimeoutMs));
+    remoteScroll(0.1f, 3);
+    ASSERT_TRUE(waitUntil([&] { return view->currentStep() == 3 && view->currentPage() == 2; },
+                          kPageTimeoutMs));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(evaluate(view->browserView(), "window.clicksReplayed.length").toInt(), 1)
+        << "at most once per view";
+    view.reset();
+    room.stop();
 }
 
 TEST_F(DynamicSlides, ThePageCanCallOnlyItsReportsAndGetsNoKeys) {
@@ -252,6 +297,7 @@ TEST_F(DynamicSlides, InClickModeTheClickReachesThePageAndItsElementIsPublished)
     QWidget* pageSurface = view->browserView()->viewport();
     ASSERT_TRUE(hit == pageSurface || pageSurface->isAncestorOf(hit))
         << "in click mode the pointer passes through the canvas";
+    EXPECT_FALSE(view->uiData()->scaleArea->dragEnabled()) << "clicking does not pan";
 
     const int appended = kivo_strata_fake_call_count("kivo_whiteboard_append_h5_extra");
     QTest::keyClick(pageSurface, Qt::Key_A);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QWheelEvent>
 
@@ -16,6 +17,7 @@
 #include "support/whiteboard_room.h"
 #include "testing/qt_wait.h"
 #include "view/courseware/kivo_courseware_base_ui_data.h"
+#include "view/courseware/kivo_courseware_scale_area.h"
 #include "view/courseware/kivo_courseware_view.h"
 #include "view/courseware/standard/kivo_standard_course_view.h"
 #include "view/kivo_whiteboard_view.h"
@@ -119,6 +121,18 @@ TEST_F(BoundWhiteboardView, APlainWhiteboardIsLoadedOnBindingAndKeptForItsOwnId)
 
     view.setBackgroundColor(QColor(1, 2, 3));
     EXPECT_EQ(view.backgroundColor(), QColor(1, 2, 3));
+
+    QSignalSpy scrolled(&view, &KivoWhiteboardView::scrollChanged);
+    view.flipPage(3);
+    const KivoWhiteboardView::ScrollValue at = view.currentScroll();
+    EXPECT_NEAR(course->whiteboardIsHorizontal() ? at.horizontal : at.vertical, 0.4, 1e-6)
+        << "page 3 of 5 starts at 2/5";
+    view.nextPage();
+    const KivoWhiteboardView::ScrollValue next = view.currentScroll();
+    EXPECT_NEAR(course->whiteboardIsHorizontal() ? next.horizontal : next.vertical, 0.6, 1e-6);
+
+    KivoWhiteboardView byId(id);
+    EXPECT_EQ(byId.whiteboardId(), id) << "the ID constructor binds";
 }
 
 TEST_F(BoundWhiteboardView, ZoomSettingsCarryOverToTheNextWhiteboardsView) {
@@ -170,6 +184,11 @@ TEST_F(BoundWhiteboardView, WheelZoomAndUserOffsetsAreReportedAsTheWidgets) {
     EXPECT_DOUBLE_EQ(view.scaleFactor(), 1.25);
     ASSERT_GE(yOffset.count(), 1) << "the centre anchor moved the offset from 0";
     EXPECT_NEAR(yOffset.last().at(0).toDouble(), 0.5, 0.02);
+
+    QScrollBar* bar = standard->uiData()->scaleArea->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    view.setScaleYOffset(1.0);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "an offset set on the widget moves the view";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "model/kivo_file_model.h"
 #include "model/kivo_file_model_p.h"
 #include "model/whiteboard/canvas/kivo_whiteboard_canvas.h"
+#include "model/whiteboard/canvas/kivo_whiteboard_canvas_p.h"
 #include "model/whiteboard/kivo_whiteboard.h"
 #include "model/whiteboard/kivo_whiteboard_model_p.h"
 
@@ -29,6 +30,7 @@ KivoWhiteboard* addWhiteboard(KivoWhiteboardModelPrivate* d,
     pair.first->aspectHeight = 9;
     pair.first->mode = mode;
     pair.first->pageCount = pages;
+    pair.second->d_func()->init(id, pair.first->name);
     d->whiteboards.append(pair);
     return pair.first.data();
 }
