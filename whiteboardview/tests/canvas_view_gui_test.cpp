@@ -315,10 +315,9 @@ TEST_F(CanvasViewTest, ARightClickArmsASyntheticDoubleClickAfterEachFocusLoss) {
     EXPECT_EQ(doubleClicks().size(), 2u) << "switched off";
 }
 
-// While a text item of the canvas has the focus and a drawing tool is on, a
-// press and release turn into the double click that opens it for typing.
-TEST_F(CanvasViewTest, AClickOnAFocusedTextWhileDrawingBecomesADoubleClick) {
-    KivoWhiteboardCanvas canvas;
+// A received text item of the canvas, given the focus while a drawing tool
+// is on: the canvas is drawing text.
+QGraphicsItem* focusedText(KivoWhiteboardCanvasView& view, KivoWhiteboardCanvas& canvas) {
     view.setScene(&canvas);
     view.resize(400, 300);
     QApplication::setActiveWindow(&view);
@@ -328,15 +327,22 @@ TEST_F(CanvasViewTest, AClickOnAFocusedTextWhileDrawingBecomesADoubleClick) {
         {{"color", 0xFF000000u}, {"size", 24u}, {"zorder", quint64(1)}, {"pos", QPointF(100, 100)}},
         {QPoint(0, 0), QString("typed")});
     KivoCanvasItem* text = canvas.d_func()->items.value(77);
-    ASSERT_NE(text, nullptr);
+    if (!text)
+        return nullptr;
     QGraphicsItem* graphics = text->graphicsItem();
     graphics->setFlag(QGraphicsItem::ItemIsFocusable, true);
     graphics->setFocus();
-    ASSERT_TRUE(view.isDrawingText());
+    return view.isDrawingText() ? graphics : nullptr;
+}
 
+// A press and release turn into the double click that opens the text.
+TEST_F(CanvasViewTest, AClickWhileDrawingTextBecomesADoubleClickAtThePress) {
+    KivoWhiteboardCanvas canvas;
+    QGraphicsItem* text = focusedText(view, canvas);
+    ASSERT_NE(text, nullptr);
     MouseRecorder recorder;
     view.viewport()->installEventFilter(&recorder);
-    const QPointF at = view.mapFromScene(graphics->sceneBoundingRect().center());
+    const QPointF at = view.mapFromScene(text->sceneBoundingRect().center());
     sendMouse(view.viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
     sendMouse(view.viewport(), QEvent::MouseButtonRelease, at + QPointF(3, 0), Qt::LeftButton,
               Qt::NoButton);
@@ -347,6 +353,28 @@ TEST_F(CanvasViewTest, AClickOnAFocusedTextWhileDrawingBecomesADoubleClick) {
     ASSERT_EQ(doubleClicks.size(), 1u);
     EXPECT_EQ(doubleClicks[0].local, at) << "at the press, not the release";
     EXPECT_EQ(doubleClicks[0].button, Qt::LeftButton);
+}
+
+// A double click of the user's own: the release after it sends a press and
+// a button-less release there.
+TEST_F(CanvasViewTest, ADoubleClickWhileDrawingTextIsFollowedByAPressAndRelease) {
+    KivoWhiteboardCanvas canvas;
+    QGraphicsItem* text = focusedText(view, canvas);
+    ASSERT_NE(text, nullptr);
+    MouseRecorder recorder;
+    view.viewport()->installEventFilter(&recorder);
+    const QPointF at = view.mapFromScene(text->sceneBoundingRect().center());
+    sendMouse(view.viewport(), QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    recorder.seen.clear();
+    sendMouse(view.viewport(), QEvent::MouseButtonRelease, at + QPointF(6, 0), Qt::LeftButton,
+              Qt::NoButton);
+    ASSERT_EQ(recorder.seen.size(), 3u) << "the release, then the press and release sent";
+    EXPECT_EQ(recorder.seen[1].type, QEvent::MouseButtonPress);
+    EXPECT_EQ(recorder.seen[1].local, at);
+    EXPECT_EQ(recorder.seen[1].buttons, Qt::MouseButtons(Qt::LeftButton));
+    EXPECT_EQ(recorder.seen[2].type, QEvent::MouseButtonRelease);
+    EXPECT_EQ(recorder.seen[2].local, at);
+    EXPECT_EQ(recorder.seen[2].button, Qt::NoButton);
 }
 
 TEST_F(CanvasViewTest, ClearingTheDragRectSendsAButtonlessReleaseAtOneOne) {
