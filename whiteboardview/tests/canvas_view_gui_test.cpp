@@ -335,14 +335,24 @@ QGraphicsItem* focusedText(KivoWhiteboardCanvasView& view, KivoWhiteboardCanvas&
     return view.isDrawingText() ? graphics : nullptr;
 }
 
-// A press and release turn into the double click that opens the text.
-TEST_F(CanvasViewTest, AClickWhileDrawingTextBecomesADoubleClickAtThePress) {
+// The view over a canvas drawing text; the mouse events its viewport gets.
+class CanvasViewTextTest : public CanvasViewTest {
+protected:
+    void SetUp() override {
+        CanvasViewTest::SetUp();
+        QGraphicsItem* text = focusedText(view, canvas);
+        ASSERT_NE(text, nullptr);
+        view.viewport()->installEventFilter(&recorder);
+        at = view.mapFromScene(text->sceneBoundingRect().center());
+    }
+
     KivoWhiteboardCanvas canvas;
-    QGraphicsItem* text = focusedText(view, canvas);
-    ASSERT_NE(text, nullptr);
     MouseRecorder recorder;
-    view.viewport()->installEventFilter(&recorder);
-    const QPointF at = view.mapFromScene(text->sceneBoundingRect().center());
+    QPointF at;
+};
+
+// A press and release turn into the double click that opens the text.
+TEST_F(CanvasViewTextTest, AClickBecomesADoubleClickAtThePress) {
     sendMouse(view.viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
     sendMouse(view.viewport(), QEvent::MouseButtonRelease, at + QPointF(3, 0), Qt::LeftButton,
               Qt::NoButton);
@@ -357,13 +367,7 @@ TEST_F(CanvasViewTest, AClickWhileDrawingTextBecomesADoubleClickAtThePress) {
 
 // A double click of the user's own: the release after it sends a press and
 // a button-less release there.
-TEST_F(CanvasViewTest, ADoubleClickWhileDrawingTextIsFollowedByAPressAndRelease) {
-    KivoWhiteboardCanvas canvas;
-    QGraphicsItem* text = focusedText(view, canvas);
-    ASSERT_NE(text, nullptr);
-    MouseRecorder recorder;
-    view.viewport()->installEventFilter(&recorder);
-    const QPointF at = view.mapFromScene(text->sceneBoundingRect().center());
+TEST_F(CanvasViewTextTest, AUsersDoubleClickIsFollowedByAPressAndRelease) {
     sendMouse(view.viewport(), QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
     recorder.seen.clear();
     sendMouse(view.viewport(), QEvent::MouseButtonRelease, at + QPointF(6, 0), Qt::LeftButton,
