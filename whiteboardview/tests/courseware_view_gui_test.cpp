@@ -9,8 +9,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QScrollBar>
-#include <QStackedLayout>
 #include <QSignalSpy>
+#include <QStackedLayout>
 #include <QWheelEvent>
 #include <memory>
 
@@ -26,9 +26,9 @@
 #include "view/whiteboard/kivo_whiteboard_canvas_view.h"
 
 using namespace KIVOWHITEBOARDVIEW;
-using courseware_testing::DocumentSpec;
 using courseware_testing::canvasOf;
 using courseware_testing::documentModel;
+using courseware_testing::DocumentSpec;
 using courseware_testing::fileOf;
 using courseware_testing::plainModel;
 using courseware_testing::whiteboardOf;
@@ -233,8 +233,7 @@ TEST(CoursewareView, DrawingSettingsReachTheCanvas) {
 
     // Undo, redo and clear go to the engine for the canvas's whiteboard.
     const char* requests[] = {"kivo_whiteboard_canvas_undo", "kivo_whiteboard_canvas_redo",
-                              "kivo_whiteboard_canvas_clear",
-                              "kivo_whiteboard_set_viewport_size"};
+                              "kivo_whiteboard_canvas_clear", "kivo_whiteboard_set_viewport_size"};
     int before[4];
     for (int i = 0; i < 4; ++i) {
         before[i] = kivo_strata_fake_call_count(requests[i]);
@@ -275,8 +274,8 @@ TEST(CoursewareScaleArea, ControlWheelOverTheViewportZoomsByAQuarter) {
         {"up at 2.0", 2.0, 120, Qt::ControlModifier, true, 1.75, true},
         {"up at 1.0 stays but is taken", 1.0, 120, Qt::ControlModifier, true, 1.0, true},
         {"no turn is no zoom", 2.0, 0, Qt::ControlModifier, true, 2.0, true},
-        {"Control with Shift is not zoom", 2.0, -120, Qt::ControlModifier | Qt::ShiftModifier,
-         true, 2.0, false},
+        {"Control with Shift is not zoom", 2.0, -120, Qt::ControlModifier | Qt::ShiftModifier, true,
+         2.0, false},
         {"a plain wheel is not zoom", 2.0, -120, Qt::NoModifier, true, 2.0, false},
         {"wheel zoom switched off", 2.0, -120, Qt::ControlModifier, false, 2.0, false},
     };
@@ -362,6 +361,8 @@ TEST(CoursewareScaleArea, ADragFirstScrollsTheCanvasViewUpToItsEnds) {
         int panAfter;
     } cases[] = {
         {"between the ends the pages move", 200, 10, 210, 100},
+        {"from the start forward the pages move", 0, 10, 10, 100},
+        {"up to the end the pages move", 495, 10, 500, 100},
         {"at the end the frame pans", 500, 10, 500, 100 + qRound(pan->maximum() * 10.0 / 300)},
         {"at the start the frame pans back", 0, -10, 0, 100 - qRound(pan->maximum() * 10.0 / 300)},
     };

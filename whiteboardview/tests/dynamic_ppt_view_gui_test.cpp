@@ -19,18 +19,19 @@
 
 #include "manager/kivo_qcef_manager.h"
 #include "model/whiteboard/canvas/kivo_whiteboard_canvas.h"
-#include "platform/strata_engine/kivo_strata_fake.h"
-#include "settings/kivo_whiteboard_settings.h"
 #include "model/whiteboard/kivo_whiteboard.h"
+#include "platform/strata_engine/kivo_strata_fake.h"
 #include "service/whiteboard/kivo_whiteboard_service.h"
+#include "settings/kivo_whiteboard_settings.h"
 #include "support/courseware_models.h"
-#include "support/whiteboard_room.h"
 #include "support/view_fixture.h"
+#include "support/whiteboard_room.h"
 #include "testing/fake_service.h"
 #include "testing/qt_wait.h"
 #include "view/courseware/dynamic_ppt/kivo_dynamic_ppt_view.h"
 #include "view/courseware/kivo_courseware_base_ui_data.h"
 #include "view/courseware/kivo_courseware_scale_area.h"
+#include "view/kivo_fixed_aspect_ratio_layout.h"
 #include "view/kivo_qcef_osr_view.h"
 #include "view/whiteboard/kivo_whiteboard_canvas_view.h"
 
@@ -61,7 +62,8 @@ class DynamicSlides : public ::testing::Test {
         QJsonObject behaviour{{"status", 200},
                               {"headers", QJsonObject{{"Content-Type", "text/html"}}},
                               {"body", page}};
-        QJsonObject route{{"cmd", "route"}, {"path", "/slides/show.html"}, {"behaviour", behaviour}};
+        QJsonObject route{
+            {"cmd", "route"}, {"path", "/slides/show.html"}, {"behaviour", behaviour}};
         ASSERT_NE(http.Call(QJsonDocument(route).toJson(QJsonDocument::Compact).toStdString()), "");
     }
 
@@ -154,6 +156,24 @@ TEST_F(DynamicSlides, BeforeThePageIsReadyOnlyStopPlayReachesIt) {
     EXPECT_EQ(view->browserView()->url().query(), "q=5");
 }
 
+TEST_F(DynamicSlides, TheSlidesKeepThePagesAspectAndTheEngineKnowsTheCanvasSize) {
+    ASSERT_TRUE(openReady());
+    EXPECT_TRUE(
+        waitUntil([&] { return view->uiData()->aspectLayout->aspectRatio() == QSize(1600, 900); },
+                  kPageTimeoutMs));
+    kivo_strata_fake_clear_call_log();
+    view->resize(900, 700);
+    KivoWhiteboardCanvasView* canvasView = view->uiData()->canvasView;
+    ASSERT_TRUE(waitUntil(
+        [&] { return kivo_strata_fake_call_count("kivo_whiteboard_set_viewport_size") > 0; },
+        kPageTimeoutMs));
+    kivo_testing::drainEvents();
+    char args[64] = {};
+    kivo_strata_fake_call_args("kivo_whiteboard_set_viewport_size", 0, args, sizeof args);
+    EXPECT_EQ(QString::fromLatin1(args),
+              QString("[900,%1,%2]").arg(canvasView->width()).arg(canvasView->height()));
+}
+
 TEST_F(DynamicSlides, LocalPagesAndStepsArePublishedThroughTheWhiteboard) {
     ASSERT_TRUE(openReady());
     QSignalSpy pages(view.get(), &KivoCoursewareView::currentPageChanged);
@@ -204,7 +224,8 @@ TEST_F(DynamicSlides, AnotherMembersStepIsWalkedToOneStepAtATime) {
     EXPECT_EQ(board->step, 4u);
 
     remoteScroll(0.5f, 2);
-    ASSERT_TRUE(waitForLine("gotoPage(5, false)")) << "another page first: qRound(0.5 × 10 + 1) − 1";
+    ASSERT_TRUE(waitForLine("gotoPage(5, false)"))
+        << "another page first: qRound(0.5 × 10 + 1) − 1";
     ASSERT_TRUE(waitUntil([&] { return view->currentStep() == 2; }, kPageTimeoutMs));
     EXPECT_EQ(view->currentPage(), 6);
 }
@@ -268,14 +289,14 @@ TEST_F(DynamicSlides, ThePageCanCallOnlyItsReportsAndGetsNoKeys) {
     kivo_testing::drainEvents();
     EXPECT_EQ(view->currentPage(), 1) << "the wrong-count report changed nothing";
     QSignalSpy beyond(view.get(), &KivoCoursewareView::currentPageChanged);
-    evaluate(view->browserView(), "QWhiteboardView.onJSCallback('syncCurrentPage', 10, true); true");
+    evaluate(view->browserView(),
+             "QWhiteboardView.onJSCallback('syncCurrentPage', 10, true); true");
     ASSERT_TRUE(waitUntil([&] { return view->currentPage() == 11; }, kPageTimeoutMs));
     EXPECT_FLOAT_EQ(board->vertical, 0.0f) << "a page past the end is not published";
     EXPECT_EQ(beyond.count(), 0);
     QSignalSpy pages(view.get(), &KivoCoursewareView::currentPageChanged);
     view->flipPage(2);
     ASSERT_TRUE(waitForPage(pages, 2)) << "the bridge outlives the page's deleteLater";
-
 }
 
 TEST_F(DynamicSlides, InClickModeTheClickReachesThePageAndItsElementIsPublished) {

@@ -17,9 +17,9 @@
 #include "view/whiteboard/kivo_whiteboard_canvas_view.h"
 
 using namespace KIVOWHITEBOARDVIEW;
+using courseware_testing::canvasOf;
 using courseware_testing::DocumentSpec;
 using courseware_testing::Sheet;
-using courseware_testing::canvasOf;
 using courseware_testing::whiteboardOf;
 
 namespace {

@@ -20,9 +20,9 @@ KivoWhiteboard* addWhiteboard(KivoWhiteboardModelPrivate* d,
                               const QString& sheet,
                               int mode,
                               int pages) {
-    KivoWhiteboardModelPrivate::Pair pair(QSharedPointer<KivoWhiteboard>(new KivoWhiteboard),
-                                          QSharedPointer<KivoWhiteboardCanvas>(
-                                              new KivoWhiteboardCanvas));
+    KivoWhiteboardModelPrivate::Pair pair(
+        QSharedPointer<KivoWhiteboard>(new KivoWhiteboard),
+        QSharedPointer<KivoWhiteboardCanvas>(new KivoWhiteboardCanvas));
     pair.first->id = id;
     pair.first->fileName = sheet;
     pair.first->name = QStringLiteral("board %1").arg(id);

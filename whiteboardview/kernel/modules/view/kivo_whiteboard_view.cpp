@@ -103,9 +103,7 @@ KivoWhiteboardView::KivoWhiteboardView(RenderFlag renderFlag, QWidget* parent)
 KivoWhiteboardView::KivoWhiteboardView(quint64 whiteboardId, QWidget* parent)
     : KivoWhiteboardView(whiteboardId, kOpenGLRender, parent) {}
 
-KivoWhiteboardView::KivoWhiteboardView(quint64 whiteboardId,
-                                       RenderFlag renderFlag,
-                                       QWidget* parent)
+KivoWhiteboardView::KivoWhiteboardView(quint64 whiteboardId, RenderFlag renderFlag, QWidget* parent)
     : QFrame(parent), d(new KivoWhiteboardViewPrivate(renderFlag, this)) {
     if (whiteboardId != 0) {
         setWhiteboardId(whiteboardId);

@@ -84,7 +84,7 @@ void KivoCoursewareBaseUIData::adjustCanvasViewSize() {
 }
 
 KivoWhiteboardCanvasView* KivoCoursewareBaseUIData::replaceCanvasView(KivoWhiteboardCanvas* canvas,
-                                                                     QObject* filter) {
+                                                                      QObject* filter) {
     removeCanvasView();
     if (!canvas) {
         return nullptr;
@@ -114,8 +114,8 @@ bool KivoCoursewareBaseUIData::moveCanvasViewBy(int delta, bool horizontal) cons
     if (!canvasView) {
         return false;
     }
-    QScrollBar* bar = horizontal ? canvasView->horizontalScrollBar()
-                                 : canvasView->verticalScrollBar();
+    QScrollBar* bar =
+        horizontal ? canvasView->horizontalScrollBar() : canvasView->verticalScrollBar();
     const int value = bar->value();
     const int maximum = bar->maximum();
     if (value >= maximum && value + delta > maximum) {

@@ -3,7 +3,6 @@
 #include <QtGlobal>
 
 #include "log/kivo_whiteboard_log.h"
-#include "service/docs/kivo_convert_doc_error.h"
 #include "model/kivo_file_model.h"
 #include "model/kivo_file_model_p.h"
 #include "model/whiteboard/canvas/kivo_whiteboard_canvas.h"
@@ -11,6 +10,7 @@
 #include "model/whiteboard/kivo_whiteboard.h"
 #include "model/whiteboard/kivo_whiteboard_model.h"
 #include "model/whiteboard/kivo_whiteboard_model_p.h"
+#include "service/docs/kivo_convert_doc_error.h"
 #include "service/whiteboard/kivo_whiteboard_service.h"
 
 namespace KIVOWHITEBOARDVIEW {
