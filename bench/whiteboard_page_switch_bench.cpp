@@ -21,6 +21,7 @@
 #include "model/whiteboard/kivo_whiteboard.h"
 #include "model/whiteboard/kivo_whiteboard_model.h"
 #include "support/courseware_models.h"
+#include "support/recording_docs_api.h"
 #include "view/courseware/standard/kivo_standard_course_view.h"
 #include "view/docs/kivo_docs_view.h"
 #include "view/docs/kivo_docs_view_p.h"
@@ -76,8 +77,11 @@ struct CachedDocumentView {
             docs->setPageImageCache(QString(), uint(page), pixmaps.back());
         }
         settle();
+        library.clearCalls();
     }
 
+    // Page requests land here instead of the document library.
+    kivo_whiteboard_testing::RecordingDocsApi library;
     std::unique_ptr<KivoWhiteboardModel> model;
     QWidget host;
     KivoStandardCourseView* view = nullptr;
@@ -94,6 +98,8 @@ void BM_PageSwitch_Kivo(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(target.constBits());
     }
+    if (!shown.library.calls().filter(QStringLiteral("page ")).isEmpty())
+        state.SkipWithError("a page was asked for: the cache did not hold every page");
     state.SetItemsProcessed(state.iterations() * kPages);
 }
 BENCHMARK(BM_PageSwitch_Kivo)->Unit(benchmark::kMillisecond);

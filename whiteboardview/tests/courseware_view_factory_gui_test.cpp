@@ -14,10 +14,10 @@
 #include "view/courseware/standard/kivo_standard_course_view.h"
 
 using namespace KIVOWHITEBOARDVIEW;
-using courseware_testing::DocumentSpec;
-using courseware_testing::Sheet;
 using courseware_testing::documentModel;
+using courseware_testing::DocumentSpec;
 using courseware_testing::plainModel;
+using courseware_testing::Sheet;
 
 namespace {
 

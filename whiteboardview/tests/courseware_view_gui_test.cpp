@@ -9,14 +9,15 @@
 #include <QApplication>
 #include <QCursor>
 #include <QScrollBar>
-#include <QStackedLayout>
 #include <QSignalSpy>
+#include <QStackedLayout>
 #include <QWheelEvent>
 #include <memory>
 
 #include "model/kivo_file_model_p.h"
 #include "model/whiteboard/canvas/kivo_whiteboard_canvas.h"
 #include "model/whiteboard/kivo_whiteboard.h"
+#include "platform/strata_engine/kivo_strata_fake.h"
 #include "support/courseware_models.h"
 #include "testing/qt_wait.h"
 #include "view/courseware/kivo_courseware_base_ui_data.h"
@@ -25,9 +26,9 @@
 #include "view/whiteboard/kivo_whiteboard_canvas_view.h"
 
 using namespace KIVOWHITEBOARDVIEW;
-using courseware_testing::DocumentSpec;
 using courseware_testing::canvasOf;
 using courseware_testing::documentModel;
+using courseware_testing::DocumentSpec;
 using courseware_testing::fileOf;
 using courseware_testing::plainModel;
 using courseware_testing::whiteboardOf;
@@ -229,6 +230,24 @@ TEST(CoursewareView, DrawingSettingsReachTheCanvas) {
     EXPECT_TRUE(view.canvasEnabled());
     view.setCanvasEnabled(false);
     EXPECT_FALSE(view.canvasEnabled());
+
+    // Undo, redo and clear go to the engine for the canvas's whiteboard.
+    const char* requests[] = {"kivo_whiteboard_canvas_undo", "kivo_whiteboard_canvas_redo",
+                              "kivo_whiteboard_canvas_clear", "kivo_whiteboard_set_viewport_size"};
+    int before[4];
+    for (int i = 0; i < 4; ++i) {
+        before[i] = kivo_strata_fake_call_count(requests[i]);
+    }
+    view.undo();
+    view.redo();
+    view.clear();
+    view.onCanvasViewSizeChanged(QSize(300, 200));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(kivo_strata_fake_call_count(requests[i]), before[i] + 1) << requests[i];
+    }
+    char args[64] = {};
+    kivo_strata_fake_call_args("kivo_whiteboard_set_viewport_size", 0, args, sizeof args);
+    EXPECT_STREQ(args, "[7,300,200]");
 }
 
 TEST(CoursewareScaleArea, ContentIsTheScaleTimesTheArea) {
@@ -254,8 +273,9 @@ TEST(CoursewareScaleArea, ControlWheelOverTheViewportZoomsByAQuarter) {
         {"down at 2.9 clamps to 3.0", 2.9, -120, Qt::ControlModifier, true, 3.0, true},
         {"up at 2.0", 2.0, 120, Qt::ControlModifier, true, 1.75, true},
         {"up at 1.0 stays but is taken", 1.0, 120, Qt::ControlModifier, true, 1.0, true},
-        {"Control with Shift is not zoom", 2.0, -120, Qt::ControlModifier | Qt::ShiftModifier,
-         true, 2.0, false},
+        {"no turn is no zoom", 2.0, 0, Qt::ControlModifier, true, 2.0, true},
+        {"Control with Shift is not zoom", 2.0, -120, Qt::ControlModifier | Qt::ShiftModifier, true,
+         2.0, false},
         {"a plain wheel is not zoom", 2.0, -120, Qt::NoModifier, true, 2.0, false},
         {"wheel zoom switched off", 2.0, -120, Qt::ControlModifier, false, 2.0, false},
     };
@@ -341,6 +361,8 @@ TEST(CoursewareScaleArea, ADragFirstScrollsTheCanvasViewUpToItsEnds) {
         int panAfter;
     } cases[] = {
         {"between the ends the pages move", 200, 10, 210, 100},
+        {"from the start forward the pages move", 0, 10, 10, 100},
+        {"up to the end the pages move", 495, 10, 500, 100},
         {"at the end the frame pans", 500, 10, 500, 100 + qRound(pan->maximum() * 10.0 / 300)},
         {"at the start the frame pans back", 0, -10, 0, 100 - qRound(pan->maximum() * 10.0 / 300)},
     };
@@ -358,26 +380,39 @@ TEST(CoursewareScaleArea, ADragFirstScrollsTheCanvasViewUpToItsEnds) {
 }
 
 TEST(CoursewareScaleArea, BarsAndOffsetsFollowEachOther) {
-    auto view = shownView();
-    QScrollBar* bar = view->ui->scaleArea->horizontalScrollBar();
-    view->setScaleFactor(1.5);
-    kivo_testing::drainEvents();
-    ASSERT_EQ(bar->maximum(), 200);
-    EXPECT_EQ(bar->value(), 100) << "a zoom puts the bar at the stored offset";
+    for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
+        SCOPED_TRACE(orientation == Qt::Horizontal ? "horizontal" : "vertical");
+        const bool horizontal = orientation == Qt::Horizontal;
+        auto view = shownView();
+        KivoCoursewareScaleArea* area = view->ui->scaleArea;
+        QScrollBar* bar = horizontal ? area->horizontalScrollBar() : area->verticalScrollBar();
+        const auto offset = [&] {
+            return horizontal ? view->scaleXOffset() : view->scaleYOffset();
+        };
+        const auto setOffset = [&](double value) {
+            horizontal ? view->setScaleXOffset(value, false) : view->setScaleYOffset(value, false);
+        };
+        // 400 × 300 at 2.0: ranges 400 and 300.
+        view->setScaleFactor(2.0);
+        kivo_testing::drainEvents();
+        const int maximum = horizontal ? 400 : 300;
+        ASSERT_EQ(bar->maximum(), maximum);
+        EXPECT_EQ(bar->value(), maximum / 2) << "a zoom puts the bar at the stored offset";
 
-    QSignalSpy offsets(view.get(), &KivoCoursewareView::scaleXOffsetChanged);
-    bar->setValue(50);
-    ASSERT_EQ(offsets.count(), 1);
-    EXPECT_DOUBLE_EQ(offsets.at(0).at(0).toDouble(), 0.25);
-    EXPECT_TRUE(offsets.at(0).at(1).toBool());
-    EXPECT_EQ(bar->value(), 50) << "the user's own scrolling does not move the bar again";
+        QSignalSpy offsets(view.get(), horizontal ? &KivoCoursewareView::scaleXOffsetChanged
+                                                  : &KivoCoursewareView::scaleYOffsetChanged);
+        bar->setValue(maximum / 4);
+        ASSERT_EQ(offsets.count(), 1);
+        EXPECT_DOUBLE_EQ(offsets.at(0).at(0).toDouble(), 0.25);
+        EXPECT_TRUE(offsets.at(0).at(1).toBool());
+        EXPECT_EQ(bar->value(), maximum / 4) << "the user's own scrolling does not move the bar";
 
-    view->setScaleFactor(2.0);
-    kivo_testing::drainEvents();
-    ASSERT_EQ(bar->maximum(), 400);
-    bar->setMaximum(300);
-    view->setScaleXOffset(0.5, false);
-    EXPECT_EQ(bar->value(), 150);
+        setOffset(0.5);
+        EXPECT_EQ(bar->value(), maximum / 2) << "an offset set from outside moves the bar";
+        EXPECT_DOUBLE_EQ(offset(), 0.5);
+        bar->setMaximum(0);
+        EXPECT_DOUBLE_EQ(offset(), 0.0) << "a bar without range is at offset 0";
+    }
 }
 
 }  // namespace

@@ -19,15 +19,19 @@
 
 #include "manager/kivo_qcef_manager.h"
 #include "model/whiteboard/canvas/kivo_whiteboard_canvas.h"
-#include "platform/strata_engine/kivo_strata_fake.h"
-#include "settings/kivo_whiteboard_settings.h"
 #include "model/whiteboard/kivo_whiteboard.h"
+#include "platform/strata_engine/kivo_strata_fake.h"
+#include "service/whiteboard/kivo_whiteboard_service.h"
+#include "settings/kivo_whiteboard_settings.h"
 #include "support/courseware_models.h"
 #include "support/view_fixture.h"
+#include "support/whiteboard_room.h"
 #include "testing/fake_service.h"
 #include "testing/qt_wait.h"
 #include "view/courseware/dynamic_ppt/kivo_dynamic_ppt_view.h"
 #include "view/courseware/kivo_courseware_base_ui_data.h"
+#include "view/courseware/kivo_courseware_scale_area.h"
+#include "view/kivo_fixed_aspect_ratio_layout.h"
 #include "view/kivo_qcef_osr_view.h"
 #include "view/whiteboard/kivo_whiteboard_canvas_view.h"
 
@@ -58,20 +62,21 @@ class DynamicSlides : public ::testing::Test {
         QJsonObject behaviour{{"status", 200},
                               {"headers", QJsonObject{{"Content-Type", "text/html"}}},
                               {"body", page}};
-        QJsonObject route{{"cmd", "route"}, {"path", "/slides/show.html"}, {"behaviour", behaviour}};
+        QJsonObject route{
+            {"cmd", "route"}, {"path", "/slides/show.html"}, {"behaviour", behaviour}};
         ASSERT_NE(http.Call(QJsonDocument(route).toJson(QJsonDocument::Compact).toStdString()), "");
     }
 
     // Shows the view with a ten-page show bound; `hold` keeps the page from
     // reporting that it is ready until release().
-    void open(bool hold = false) {
+    void open(bool hold = false, quint64 whiteboardId = 900) {
         DocumentSpec spec;
         spec.docsType = 512;
         spec.sheets = {Sheet{QString(), kPages}};
         spec.url = QStringLiteral("http://127.0.0.1:%1/slides/show.html?a=1&b=2%2")
                        .arg(http.port())
                        .arg(hold ? "#hold" : "");
-        model = courseware_testing::documentModel(900, spec);
+        model = courseware_testing::documentModel(whiteboardId, spec);
         board = courseware_testing::whiteboardOf(model.get());
         view = std::make_unique<KivoDynamicPPTView>(false);
         view->setAttribute(Qt::WA_DontShowOnScreen);
@@ -113,8 +118,8 @@ class DynamicSlides : public ::testing::Test {
     }
 
     // Ready, and the page has followed the whiteboard to its first page.
-    bool openReady() {
-        open();
+    bool openReady(quint64 whiteboardId = 900) {
+        open(false, whiteboardId);
         QSignalSpy pages(view.get(), &KivoCoursewareView::currentPageChanged);
         const bool ready = waitUntil([&] { return view->isReady(); }, kPageTimeoutMs) &&
                            waitForLine("gotoPage(0, false)") && waitForPage(pages, 1);
@@ -151,6 +156,24 @@ TEST_F(DynamicSlides, BeforeThePageIsReadyOnlyStopPlayReachesIt) {
     EXPECT_EQ(view->browserView()->url().query(), "q=5");
 }
 
+TEST_F(DynamicSlides, TheSlidesKeepThePagesAspectAndTheEngineKnowsTheCanvasSize) {
+    ASSERT_TRUE(openReady());
+    EXPECT_TRUE(
+        waitUntil([&] { return view->uiData()->aspectLayout->aspectRatio() == QSize(1600, 900); },
+                  kPageTimeoutMs));
+    kivo_strata_fake_clear_call_log();
+    view->resize(900, 700);
+    KivoWhiteboardCanvasView* canvasView = view->uiData()->canvasView;
+    ASSERT_TRUE(waitUntil(
+        [&] { return kivo_strata_fake_call_count("kivo_whiteboard_set_viewport_size") > 0; },
+        kPageTimeoutMs));
+    kivo_testing::drainEvents();
+    char args[64] = {};
+    kivo_strata_fake_call_args("kivo_whiteboard_set_viewport_size", 0, args, sizeof args);
+    EXPECT_EQ(QString::fromLatin1(args),
+              QString("[900,%1,%2]").arg(canvasView->width()).arg(canvasView->height()));
+}
+
 TEST_F(DynamicSlides, LocalPagesAndStepsArePublishedThroughTheWhiteboard) {
     ASSERT_TRUE(openReady());
     QSignalSpy pages(view.get(), &KivoCoursewareView::currentPageChanged);
@@ -180,6 +203,14 @@ TEST_F(DynamicSlides, LocalPagesAndStepsArePublishedThroughTheWhiteboard) {
     }
     EXPECT_EQ(view->currentPage(), 1);
     EXPECT_EQ(lines.filter("gotoPage(4294967295").size(), 0);
+
+    // Another member's page without a step to reach: the page only follows.
+    remoteScroll(0.3f, board->step);
+    ASSERT_TRUE(waitForPage(pages, 4));
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(lines.contains("gotoPage(3, false)"));
+    EXPECT_FALSE(lines.contains("previousStep(false)"));
+    EXPECT_FALSE(lines.contains("nextStep(false)"));
 }
 
 TEST_F(DynamicSlides, AnotherMembersStepIsWalkedToOneStepAtATime) {
@@ -193,7 +224,8 @@ TEST_F(DynamicSlides, AnotherMembersStepIsWalkedToOneStepAtATime) {
     EXPECT_EQ(board->step, 4u);
 
     remoteScroll(0.5f, 2);
-    ASSERT_TRUE(waitForLine("gotoPage(5, false)")) << "another page first: qRound(0.5 × 10 + 1) − 1";
+    ASSERT_TRUE(waitForLine("gotoPage(5, false)"))
+        << "another page first: qRound(0.5 × 10 + 1) − 1";
     ASSERT_TRUE(waitUntil([&] { return view->currentStep() == 2; }, kPageTimeoutMs));
     EXPECT_EQ(view->currentPage(), 6);
 }
@@ -207,6 +239,40 @@ TEST_F(DynamicSlides, AnotherMembersClickReachesThePageWhole) {
     EXPECT_EQ(evaluate(view->browserView(), "window.clicksReplayed.length").toInt(), 1)
         << "an empty extra is no click";
     EXPECT_EQ(evaluate(view->browserView(), "window.clicksReplayed[0]").toString(), text);
+}
+
+TEST_F(DynamicSlides, ALateJoinerReplaysTheClickOfThePageAndStepItJoinsAtOnce) {
+    kivo_whiteboard_testing::WhiteboardRoom room;
+    ASSERT_TRUE(room.start());
+    const char* roomId = kivo_whiteboard_testing::WhiteboardRoom::kRoomId;
+    const KivoWhiteboardId id =
+        kivo_strata_fake_whiteboard_remote_create(roomId, "show", 16, 9, "{}");
+    ASSERT_NE(id, 0u);
+    const QString clicked = R"({"H5_target":{"p":2,"s":3},"element":"e7"})";
+    ASSERT_EQ(kivo_strata_fake_whiteboard_remote_h5_extra(roomId, id, clicked.toUtf8().constData()),
+              0);
+    ASSERT_TRUE(waitUntil([&] { return KivoWhiteboardService::instance()->h5Extra(id) == clicked; },
+                          kPageTimeoutMs));
+    ASSERT_TRUE(openReady(id));
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(lines.contains("triggerElementsClick(1)")) << "page 1 is not the clicked one";
+
+    // The room stands on page 2, step 3: the page walks there and replays once.
+    remoteScroll(0.1f, 3);
+    ASSERT_TRUE(waitUntil([&] { return view->currentStep() == 3; }, kPageTimeoutMs));
+    ASSERT_TRUE(waitForLine("triggerElementsClick(1)"));
+    EXPECT_EQ(evaluate(view->browserView(), "window.clicksReplayed[0]").toString(), clicked);
+
+    remoteScroll(0.0f, 1);
+    ASSERT_TRUE(waitUntil([&] { return view->currentPage() == 1; }, kPageTimeoutMs));
+    remoteScroll(0.1f, 3);
+    ASSERT_TRUE(waitUntil([&] { return view->currentStep() == 3 && view->currentPage() == 2; },
+                          kPageTimeoutMs));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(evaluate(view->browserView(), "window.clicksReplayed.length").toInt(), 1)
+        << "at most once per view";
+    view.reset();
+    room.stop();
 }
 
 TEST_F(DynamicSlides, ThePageCanCallOnlyItsReportsAndGetsNoKeys) {
@@ -223,14 +289,14 @@ TEST_F(DynamicSlides, ThePageCanCallOnlyItsReportsAndGetsNoKeys) {
     kivo_testing::drainEvents();
     EXPECT_EQ(view->currentPage(), 1) << "the wrong-count report changed nothing";
     QSignalSpy beyond(view.get(), &KivoCoursewareView::currentPageChanged);
-    evaluate(view->browserView(), "QWhiteboardView.onJSCallback('syncCurrentPage', 10, true); true");
+    evaluate(view->browserView(),
+             "QWhiteboardView.onJSCallback('syncCurrentPage', 10, true); true");
     ASSERT_TRUE(waitUntil([&] { return view->currentPage() == 11; }, kPageTimeoutMs));
     EXPECT_FLOAT_EQ(board->vertical, 0.0f) << "a page past the end is not published";
     EXPECT_EQ(beyond.count(), 0);
     QSignalSpy pages(view.get(), &KivoCoursewareView::currentPageChanged);
     view->flipPage(2);
     ASSERT_TRUE(waitForPage(pages, 2)) << "the bridge outlives the page's deleteLater";
-
 }
 
 TEST_F(DynamicSlides, InClickModeTheClickReachesThePageAndItsElementIsPublished) {
@@ -252,6 +318,7 @@ TEST_F(DynamicSlides, InClickModeTheClickReachesThePageAndItsElementIsPublished)
     QWidget* pageSurface = view->browserView()->viewport();
     ASSERT_TRUE(hit == pageSurface || pageSurface->isAncestorOf(hit))
         << "in click mode the pointer passes through the canvas";
+    EXPECT_FALSE(view->uiData()->scaleArea->dragEnabled()) << "clicking does not pan";
 
     const int appended = kivo_strata_fake_call_count("kivo_whiteboard_append_h5_extra");
     QTest::keyClick(pageSurface, Qt::Key_A);

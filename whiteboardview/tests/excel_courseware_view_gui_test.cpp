@@ -8,15 +8,18 @@
 #include <memory>
 
 #include "model/kivo_file_model_p.h"
+#include "model/whiteboard/canvas/kivo_whiteboard_canvas.h"
 #include "model/whiteboard/kivo_whiteboard.h"
 #include "platform/strata_engine/kivo_strata_fake.h"
 #include "support/courseware_models.h"
+#include "view/courseware/kivo_courseware_base_ui_data.h"
 #include "view/courseware/kivo_excel_courseware_view.h"
+#include "view/whiteboard/kivo_whiteboard_canvas_view.h"
 
 using namespace KIVOWHITEBOARDVIEW;
+using courseware_testing::canvasOf;
 using courseware_testing::DocumentSpec;
 using courseware_testing::Sheet;
-using courseware_testing::canvasOf;
 using courseware_testing::whiteboardOf;
 
 namespace {
@@ -66,6 +69,10 @@ TEST_F(Spreadsheet, ASwitchShowsTheSheetAndIsReportedOnce) {
     EXPECT_EQ(view->currentExcelSheet(), "S2");
     EXPECT_EQ(view->whiteboard(), whiteboardOf(model.get(), "S2"));
     EXPECT_EQ(view->canvas(), canvasOf(model.get(), "S2"));
+    ASSERT_NE(view->uiData()->canvasView, nullptr);
+    EXPECT_EQ(view->uiData()->canvasView->scene(),
+              static_cast<QGraphicsScene*>(canvasOf(model.get(), "S2")))
+        << "the canvas view shows the sheet";
     EXPECT_EQ(courseware_testing::fileOf(model.get())->getCurrentFileName(), "S2");
 }
 

@@ -18,8 +18,10 @@
 #include "model/whiteboard/kivo_whiteboard_model_p.h"
 #include "support/courseware_models.h"
 #include "testing/qt_wait.h"
+#include "view/courseware/kivo_courseware_base_ui_data.h"
 #include "view/courseware/standard/kivo_standard_course_view.h"
 #include "view/docs/kivo_docs_view.h"
+#include "view/kivo_fixed_aspect_ratio_layout.h"
 #include "view/whiteboard/kivo_whiteboard_canvas_view.h"
 
 using namespace KIVOWHITEBOARDVIEW;
@@ -187,6 +189,68 @@ TEST_F(StandardViewTest, ANewModelRebuildsTheLayersAndNullRemovesThem) {
 
     view->setModel(nullptr);
     EXPECT_EQ(view->canvasView(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+struct DocumentCase {
+    const char* name;
+    int docsType;
+    QSize page;
+    bool barShownWhenEnabled;
+    QSize aspect;        // of the layers' layout; (-1, -1): left alone
+    QSizeF fixedRatio;   // (-1, -1): off
+};
+
+class StandardViewDocuments : public StandardViewTest,
+                              public ::testing::WithParamInterface<DocumentCase> {};
+
+// Which documents show the canvas layer's scroll bar, and the proportions
+// the layers keep.
+TEST_P(StandardViewDocuments, ScrollBarAndProportionsFollowTheDocumentsKind) {
+    const DocumentCase& c = GetParam();
+    courseware_testing::DocumentSpec spec;
+    spec.docsType = c.docsType;
+    spec.sheets = {courseware_testing::Sheet{QString(), 1}};
+    spec.pageWidth = c.page.width();
+    spec.pageHeight = c.page.height();
+    auto model = courseware_testing::documentModel(kBoardId, spec);
+    // However wide the whiteboard, a document pages vertically.
+    setAspect(model.get(), QSize(1280 * 8, 720));
+    show(model.get(), QSize(800, 450));
+    EXPECT_FALSE(view->whiteboardIsHorizontal());
+
+    view->setScrollBarEnabled(Qt::Vertical, true);
+    EXPECT_EQ(view->canvasView()->isScrollBarEnable(Qt::Vertical), c.barShownWhenEnabled);
+    view->setScrollBarEnabled(Qt::Vertical, false);
+    EXPECT_FALSE(view->canvasView()->isScrollBarEnable(Qt::Vertical));
+
+    KivoFixedAspectRatioLayout* layout = view->uiData()->aspectLayout;
+    EXPECT_EQ(layout->aspectRatio(), c.aspect);
+    EXPECT_NEAR(layout->fixedSizeRatio().width(), c.fixedRatio.width(), 1e-6);
+    EXPECT_NEAR(layout->fixedSizeRatio().height(), c.fixedRatio.height(), 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, StandardViewDocuments,
+    ::testing::Values(
+        DocumentCase{"Paged", 8, {400, 600}, true, {-1, -1}, {-1, -1}},
+        DocumentCase{"Presentation", 8, {800, 600}, false, {800, 600}, {-1, -1}},
+        // Pre-fitted to 640 x 320, shown at that size in the 800 x 400 fit.
+        DocumentCase{"SmallImage", 16, {600, 300}, false, {640, 320}, {0.8, 0.8}},
+        DocumentCase{"TallImage", 16, {500, 1200}, true, {-1, -1}, {-1, -1}}),
+    [](const ::testing::TestParamInfo<DocumentCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST_F(StandardViewTest, UpdateCanvasPutsTheCurrentCanvasBackIntoTheCanvasLayer) {
+    auto model = plainBoard(2, {1280, 720 * 2}, 0.0f);
+    show(model.get());
+    view->canvasView()->setScene(nullptr);
+    view->updateCanvas();
+    EXPECT_EQ(view->canvasView()->scene(), courseware_testing::canvasOf(model.get()));
 }
 
 }  // namespace

@@ -6,17 +6,25 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QWheelEvent>
 
 #include "engine/kivo_whiteboard_view_engine.h"
 #include "manager/kivo_whiteboard_create_config.h"
 #include "manager/kivo_whiteboard_manager.h"
+#include "manager/kivo_whiteboard_manager_p.h"
+#include "model/kivo_file_model.h"
+#include "model/whiteboard/kivo_whiteboard_model.h"
 #include "platform/strata_engine/kivo_strata_fake.h"
+#include "service/docs/kivo_docs_service.h"
+#include "support/recording_docs_api.h"
 #include "support/whiteboard_room.h"
 #include "testing/qt_wait.h"
 #include "view/courseware/kivo_courseware_base_ui_data.h"
+#include "view/courseware/kivo_courseware_scale_area.h"
 #include "view/courseware/kivo_courseware_view.h"
+#include "view/courseware/kivo_excel_courseware_view.h"
 #include "view/courseware/standard/kivo_standard_course_view.h"
 #include "view/kivo_whiteboard_view.h"
 #include "view/whiteboard/kivo_whiteboard_canvas_view.h"
@@ -67,7 +75,13 @@ TEST(WhiteboardView, AnUnknownIdLeavesItEmptyWithAWarning) {
 class BoundWhiteboardView : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(room.start()); }
-    void TearDown() override { room.stop(); }
+    // The engine's manager outlives the room: a later room's IDs start anew.
+    void TearDown() override {
+        KivoWhiteboardManagerPrivate::get(
+            KivoWhiteboardViewEngine::instance()->whiteboardMananger())
+            ->uninitialize();
+        room.stop();
+    }
 
     quint64 createPlain() {
         KivoWhiteboardManager* manager = KivoWhiteboardViewEngine::instance()->whiteboardMananger();
@@ -119,6 +133,18 @@ TEST_F(BoundWhiteboardView, APlainWhiteboardIsLoadedOnBindingAndKeptForItsOwnId)
 
     view.setBackgroundColor(QColor(1, 2, 3));
     EXPECT_EQ(view.backgroundColor(), QColor(1, 2, 3));
+
+    QSignalSpy scrolled(&view, &KivoWhiteboardView::scrollChanged);
+    view.flipPage(3);
+    const KivoWhiteboardView::ScrollValue at = view.currentScroll();
+    EXPECT_NEAR(course->whiteboardIsHorizontal() ? at.horizontal : at.vertical, 0.4, 1e-6)
+        << "page 3 of 5 starts at 2/5";
+    view.nextPage();
+    const KivoWhiteboardView::ScrollValue next = view.currentScroll();
+    EXPECT_NEAR(course->whiteboardIsHorizontal() ? next.horizontal : next.vertical, 0.6, 1e-6);
+
+    KivoWhiteboardView byId(id);
+    EXPECT_EQ(byId.whiteboardId(), id) << "the ID constructor binds";
 }
 
 TEST_F(BoundWhiteboardView, ZoomSettingsCarryOverToTheNextWhiteboardsView) {
@@ -170,6 +196,76 @@ TEST_F(BoundWhiteboardView, WheelZoomAndUserOffsetsAreReportedAsTheWidgets) {
     EXPECT_DOUBLE_EQ(view.scaleFactor(), 1.25);
     ASSERT_GE(yOffset.count(), 1) << "the centre anchor moved the offset from 0";
     EXPECT_NEAR(yOffset.last().at(0).toDouble(), 0.5, 0.02);
+
+    QScrollBar* bar = standard->uiData()->scaleArea->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    view.setScaleYOffset(1.0);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "an offset set on the widget moves the view";
+}
+
+// A spreadsheet of two sheets, its load answered by the recording document
+// library.
+class SpreadsheetWhiteboardView : public BoundWhiteboardView {
+  protected:
+    void SetUp() override {
+        BoundWhiteboardView::SetUp();
+        InitParam param;
+        param.logFolder = QStringLiteral("/tmp");
+        ASSERT_TRUE(KivoDocsService::instance()->initialize(param));
+    }
+    void TearDown() override {
+        KivoDocsService::instance()->uninitialize();
+        BoundWhiteboardView::TearDown();
+    }
+
+    quint64 createSpreadsheet() {
+        KivoWhiteboardManager* manager = KivoWhiteboardViewEngine::instance()->whiteboardMananger();
+        quint64 id = 0;
+        KivoSeq seq = 0;
+        QMetaObject::Connection done =
+            QObject::connect(manager, &KivoWhiteboardManager::createWhiteboardFinished,
+                             [&](KivoSeq answered, KivoWhiteboardError, qulonglong made) {
+                                 if (answered == seq) {
+                                     id = made;
+                                 }
+                             });
+        KivoWhiteboardCreateConfig config(WhiteboardModeFile);
+        config.setFileId(QStringLiteral("f-xls"));
+        seq = manager->createWhiteboard(config);
+        using Sub = kivo_whiteboard_testing::RecordingDocsApi::SubFile;
+        const std::vector<Sub> sheets = {{"S1", {{1600, 900, {}}}},
+                                         {"S2", {{1600, 900, {}}, {1600, 900, {}}}}};
+        docs.fireLoad(docs.lastSeq(), 0, 4, docs.text("book.xlsx"), docs.subFiles(sheets), 2);
+        waitUntil([&] { return id != 0; });
+        QObject::disconnect(done);
+        return id;
+    }
+
+    kivo_whiteboard_testing::RecordingDocsApi docs;
+};
+
+TEST_F(SpreadsheetWhiteboardView, ASpreadsheetGetsItsViewAndReportsItsSheets) {
+    const quint64 id = createSpreadsheet();
+    ASSERT_NE(id, 0u);
+    KivoWhiteboardView view;
+    QSignalSpy loaded(&view, &KivoWhiteboardView::loadFileFinished);
+    QSignalSpy sheets(&view, &KivoWhiteboardView::sheetChanged);
+    view.setWhiteboardId(id);
+    KivoWhiteboardModel* model =
+        KivoWhiteboardViewEngine::instance()->whiteboardMananger()->whiteboardModel(id);
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(model->fileModel(), nullptr);
+    EXPECT_EQ(model->fileModel()->docsType(), 4);
+    ASSERT_NE(qobject_cast<KivoExcelCoursewareView*>(courseViewOf(view)), nullptr);
+    ASSERT_GE(loaded.count(), 1) << "the document was ready when bound";
+    EXPECT_EQ(loaded.at(0).at(0).value<KivoWhiteboardError>(), kWhiteboardNoError);
+
+    view.switchExcelSheet(QStringLiteral("S2"));
+    view.switchExcelSheet(QStringLiteral("S2"));
+    ASSERT_EQ(sheets.count(), 1);
+    EXPECT_EQ(sheets.at(0).at(0).toString(), "S2");
+    EXPECT_EQ(view.currentExcelSheet(), "S2");
+    EXPECT_EQ(view.whiteboardId(), id);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "model/kivo_file_model.h"
 #include "model/kivo_file_model_p.h"
 #include "model/whiteboard/canvas/kivo_whiteboard_canvas.h"
+#include "model/whiteboard/canvas/kivo_whiteboard_canvas_p.h"
 #include "model/whiteboard/kivo_whiteboard.h"
 #include "model/whiteboard/kivo_whiteboard_model_p.h"
 
@@ -19,9 +20,9 @@ KivoWhiteboard* addWhiteboard(KivoWhiteboardModelPrivate* d,
                               const QString& sheet,
                               int mode,
                               int pages) {
-    KivoWhiteboardModelPrivate::Pair pair(QSharedPointer<KivoWhiteboard>(new KivoWhiteboard),
-                                          QSharedPointer<KivoWhiteboardCanvas>(
-                                              new KivoWhiteboardCanvas));
+    KivoWhiteboardModelPrivate::Pair pair(
+        QSharedPointer<KivoWhiteboard>(new KivoWhiteboard),
+        QSharedPointer<KivoWhiteboardCanvas>(new KivoWhiteboardCanvas));
     pair.first->id = id;
     pair.first->fileName = sheet;
     pair.first->name = QStringLiteral("board %1").arg(id);
@@ -29,6 +30,7 @@ KivoWhiteboard* addWhiteboard(KivoWhiteboardModelPrivate* d,
     pair.first->aspectHeight = 9;
     pair.first->mode = mode;
     pair.first->pageCount = pages;
+    pair.second->d_func()->init(id, pair.first->name);
     d->whiteboards.append(pair);
     return pair.first.data();
 }

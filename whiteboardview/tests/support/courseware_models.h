@@ -36,7 +36,7 @@ struct DocumentSpec {
 
 std::unique_ptr<KIVOWHITEBOARDVIEW::KivoWhiteboardModel> plainModel(quint64 id, int pages);
 std::unique_ptr<KIVOWHITEBOARDVIEW::KivoWhiteboardModel> documentModel(quint64 firstId,
-                                                                      const DocumentSpec& spec);
+                                                                       const DocumentSpec& spec);
 // Hands the document of `spec` to a model made with loaded = false.
 void finishLoading(KIVOWHITEBOARDVIEW::KivoWhiteboardModel* model, const DocumentSpec& spec);
 

@@ -71,7 +71,7 @@ void KivoWhiteboardViewPrivate::attachCourseView() {
 }
 
 void KivoWhiteboardViewPrivate::setScaleXOffset(double offset) {
-    const double clamped = qBound(0.0, offset, 1.0);
+    const double clamped = KivoCoursewareView::clampOffset(offset);
     if (qFuzzyCompare(clamped, scaleXOffset)) {
         return;
     }
@@ -83,7 +83,7 @@ void KivoWhiteboardViewPrivate::setScaleXOffset(double offset) {
 }
 
 void KivoWhiteboardViewPrivate::setScaleYOffset(double offset) {
-    const double clamped = qBound(0.0, offset, 1.0);
+    const double clamped = KivoCoursewareView::clampOffset(offset);
     if (qFuzzyCompare(clamped, scaleYOffset)) {
         return;
     }
@@ -103,9 +103,7 @@ KivoWhiteboardView::KivoWhiteboardView(RenderFlag renderFlag, QWidget* parent)
 KivoWhiteboardView::KivoWhiteboardView(quint64 whiteboardId, QWidget* parent)
     : KivoWhiteboardView(whiteboardId, kOpenGLRender, parent) {}
 
-KivoWhiteboardView::KivoWhiteboardView(quint64 whiteboardId,
-                                       RenderFlag renderFlag,
-                                       QWidget* parent)
+KivoWhiteboardView::KivoWhiteboardView(quint64 whiteboardId, RenderFlag renderFlag, QWidget* parent)
     : QFrame(parent), d(new KivoWhiteboardViewPrivate(renderFlag, this)) {
     if (whiteboardId != 0) {
         setWhiteboardId(whiteboardId);
@@ -249,8 +247,7 @@ double KivoWhiteboardView::scaleFactor() const {
 
 void KivoWhiteboardView::setScaleFactor(double factor) {
     KIVO_WB_INFO(Log::WhiteboardView()) << factor;
-    const double clamped = qBound(KivoCoursewareView::kMinScaleFactor, factor,
-                                  KivoCoursewareView::kMaxScaleFactor);
+    const double clamped = KivoCoursewareView::clampScaleFactor(factor);
     if (qFuzzyCompare(clamped, d->scaleFactor) || !d->courseView) {
         return;
     }

@@ -7,6 +7,7 @@
 #include <QStackedLayout>
 #include <QtGlobal>
 
+#include "model/whiteboard/canvas/kivo_whiteboard_canvas.h"
 #include "model/whiteboard/kivo_whiteboard.h"
 #include "view/courseware/kivo_courseware_scale_area.h"
 #include "view/courseware/kivo_courseware_view.h"
@@ -82,6 +83,29 @@ void KivoCoursewareBaseUIData::adjustCanvasViewSize() {
     }
 }
 
+KivoWhiteboardCanvasView* KivoCoursewareBaseUIData::replaceCanvasView(KivoWhiteboardCanvas* canvas,
+                                                                      QObject* filter) {
+    removeCanvasView();
+    if (!canvas) {
+        return nullptr;
+    }
+    canvasView = new KivoWhiteboardCanvasView(stackFrame);
+    canvasView->installEventFilter(filter);
+    scaleArea->setWheelViewport(canvasView->viewport());
+    stackedLayout->addWidget(canvasView);
+    stackedLayout->setCurrentWidget(canvasView);
+    canvasView->setScene(canvas);
+    canvas->loadGraphics(0, 0);
+    canvas->refreshCursorAndDragMode();
+    return canvasView;
+}
+
+void KivoCoursewareBaseUIData::removeCanvasView() {
+    KivoWhiteboardCanvasView* old = canvasView;
+    canvasView = nullptr;
+    delete old;
+}
+
 bool KivoCoursewareBaseUIData::canvasViewHasScrollBar(Qt::Orientation orientation) const {
     return canvasView && canvasView->isScrollBarEnable(orientation);
 }
@@ -90,8 +114,8 @@ bool KivoCoursewareBaseUIData::moveCanvasViewBy(int delta, bool horizontal) cons
     if (!canvasView) {
         return false;
     }
-    QScrollBar* bar = horizontal ? canvasView->horizontalScrollBar()
-                                 : canvasView->verticalScrollBar();
+    QScrollBar* bar =
+        horizontal ? canvasView->horizontalScrollBar() : canvasView->verticalScrollBar();
     const int value = bar->value();
     const int maximum = bar->maximum();
     if (value >= maximum && value + delta > maximum) {

@@ -18,6 +18,7 @@ namespace KIVOWHITEBOARDVIEW {
 class KivoCoursewareScaleArea;
 class KivoCoursewareView;
 class KivoFixedAspectRatioLayout;
+class KivoWhiteboardCanvas;
 class KivoWhiteboardCanvasView;
 
 struct KIVOWHITEBOARDVIEW_EXPORT KivoCoursewareBaseUIData {
@@ -30,6 +31,13 @@ struct KIVOWHITEBOARDVIEW_EXPORT KivoCoursewareBaseUIData {
     // Tells the view the canvas view's size, lets the canvas view fit its
     // content and re-applies the whiteboard's position.
     void adjustCanvasViewSize();
+    // The canvas layer anew: the old canvas view goes, and with a canvas a
+    // new one showing it becomes the top layer, watched by `filter`, its
+    // viewport the wheel viewport, the graphics loaded from the top.
+    KivoWhiteboardCanvasView* replaceCanvasView(KivoWhiteboardCanvas* canvas, QObject* filter);
+    // The slot is cleared before the view is deleted: deleting it shows the
+    // layer below, whose notices may look for the canvas view.
+    void removeCanvasView();
 
     KivoFixedAspectRatioLayout* aspectLayout = nullptr;
     QStackedLayout* stackedLayout = nullptr;

@@ -60,11 +60,12 @@ void KivoCoursewareScaleArea::attachCoursewareView(KivoCoursewareView* view) {
     QScrollBar* horizontal = horizontalScrollBar();
     QScrollBar* vertical = verticalScrollBar();
     // A zoom changes the ranges: the bars go to the stored offsets.
-    connect(horizontal, &QScrollBar::rangeChanged, view, [this, view, horizontal](int min, int max) {
-        if (isVisible()) {
-            horizontal->setValue(qRound(view->scaleXOffset() * std::abs(max - min)));
-        }
-    });
+    connect(horizontal, &QScrollBar::rangeChanged, view,
+            [this, view, horizontal](int min, int max) {
+                if (isVisible()) {
+                    horizontal->setValue(qRound(view->scaleXOffset() * std::abs(max - min)));
+                }
+            });
     connect(vertical, &QScrollBar::rangeChanged, view, [this, view, vertical](int min, int max) {
         if (isVisible()) {
             vertical->setValue(qRound(view->scaleYOffset() * std::abs(max - min)));

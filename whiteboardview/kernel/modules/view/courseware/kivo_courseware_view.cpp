@@ -3,7 +3,6 @@
 #include <QtGlobal>
 
 #include "log/kivo_whiteboard_log.h"
-#include "service/docs/kivo_convert_doc_error.h"
 #include "model/kivo_file_model.h"
 #include "model/kivo_file_model_p.h"
 #include "model/whiteboard/canvas/kivo_whiteboard_canvas.h"
@@ -11,6 +10,7 @@
 #include "model/whiteboard/kivo_whiteboard.h"
 #include "model/whiteboard/kivo_whiteboard_model.h"
 #include "model/whiteboard/kivo_whiteboard_model_p.h"
+#include "service/docs/kivo_convert_doc_error.h"
 #include "service/whiteboard/kivo_whiteboard_service.h"
 
 namespace KIVOWHITEBOARDVIEW {
@@ -98,24 +98,26 @@ void KivoCoursewareView::scrollWhiteboardToModel(const std::function<float(float
     scroll(horizontal, vertical);
 }
 
-void KivoCoursewareView::setScaleXOffset(double offset, bool fromUi) {
-    const double clamped = qBound(0.0, offset, 1.0);
-    if (qFuzzyCompare(clamped, m_scaleXOffset)) {
-        return;
+bool KivoCoursewareView::storeOffset(double& stored, double offset, bool fromUi) {
+    const double clamped = clampOffset(offset);
+    if (qFuzzyCompare(clamped, stored)) {
+        return false;
     }
     KIVO_WB_INFO(Log::Course()) << clamped << flagText(fromUi);
-    m_scaleXOffset = clamped;
-    emit scaleXOffsetChanged(m_scaleXOffset, fromUi);
+    stored = clamped;
+    return true;
+}
+
+void KivoCoursewareView::setScaleXOffset(double offset, bool fromUi) {
+    if (storeOffset(m_scaleXOffset, offset, fromUi)) {
+        emit scaleXOffsetChanged(m_scaleXOffset, fromUi);
+    }
 }
 
 void KivoCoursewareView::setScaleYOffset(double offset, bool fromUi) {
-    const double clamped = qBound(0.0, offset, 1.0);
-    if (qFuzzyCompare(clamped, m_scaleYOffset)) {
-        return;
+    if (storeOffset(m_scaleYOffset, offset, fromUi)) {
+        emit scaleYOffsetChanged(m_scaleYOffset, fromUi);
     }
-    KIVO_WB_INFO(Log::Course()) << clamped << flagText(fromUi);
-    m_scaleYOffset = clamped;
-    emit scaleYOffsetChanged(m_scaleYOffset, fromUi);
 }
 
 void KivoCoursewareView::loadGraphicsWithCurrentScroll() {
@@ -195,7 +197,7 @@ KivoWhiteboard* KivoCoursewareView::whiteboard() {
 }
 
 void KivoCoursewareView::setScaleFactor(double factor) {
-    const double clamped = qBound(kMinScaleFactor, factor, kMaxScaleFactor);
+    const double clamped = clampScaleFactor(factor);
     if (qFuzzyCompare(clamped, m_scaleFactor)) {
         return;
     }

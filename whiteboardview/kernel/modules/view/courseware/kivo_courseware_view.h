@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QPointer>
 #include <QSize>
+#include <QtGlobal>
 #include <functional>
 
 #include "docsview/sdk/kivo_docs_api.h"
@@ -30,6 +31,11 @@ class KIVOWHITEBOARDVIEW_EXPORT KivoCoursewareView : public QFrame {
   public:
     static constexpr double kMinScaleFactor = 1.0;
     static constexpr double kMaxScaleFactor = 3.0;
+
+    static double clampScaleFactor(double factor) {
+        return qBound(kMinScaleFactor, factor, kMaxScaleFactor);
+    }
+    static double clampOffset(double offset) { return qBound(0.0, offset, 1.0); }
 
     explicit KivoCoursewareView(QWidget* parent = nullptr);
     ~KivoCoursewareView() override;
@@ -116,6 +122,10 @@ class KIVOWHITEBOARDVIEW_EXPORT KivoCoursewareView : public QFrame {
     double m_scaleYOffset = 0.5;
     bool m_wheelScaleEnabled = false;
     QColor m_backgroundColor = Qt::white;
+
+  private:
+    // Clamps and stores; false (nothing logged) when fuzzily unchanged.
+    bool storeOffset(double& stored, double offset, bool fromUi);
 };
 
 }  // namespace KIVOWHITEBOARDVIEW

@@ -41,7 +41,8 @@ const char kNextStepFollowing[] =
     "{   let allPageStepCountJson = JSON.parse(getAllPageStepCount());   if(currentStep() + 1 < "
     "allPageStepCountJson[currentPage().toString()]) {     nextStep(false);   }    else {     "
     "console.log('qt: next step no local failure, current step is max...');   } }";
-const char kPrevStepLocal[] = "if(currentStep() != 0 || currentPage() != 0) {   previousStep(true);}";
+const char kPrevStepLocal[] =
+    "if(currentStep() != 0 || currentPage() != 0) {   previousStep(true);}";
 const char kPrevStepFollowing[] =
     "if(currentStep() > 0) {   previousStep(false);}else {   console.log('qt: prev step no local "
     "failure, current step is 0...');}";
@@ -63,8 +64,8 @@ const char KivoDynamicPPTView::kPageObjectName[] = "QWhiteboardView";
 
 KivoDynamicPPTView::KivoDynamicPPTView(bool useOpenGL, QWidget* parent)
     : KivoCoursewareView(parent), m_ui(new KivoCoursewareBaseUIData(this)) {
-    m_browserView = new KivoQCefOsrView(
-        useOpenGL ? KivoQCefOsrView::kOpenGLRender : KivoQCefOsrView::kSoftwareRender);
+    m_browserView = new KivoQCefOsrView(useOpenGL ? KivoQCefOsrView::kOpenGLRender
+                                                  : KivoQCefOsrView::kSoftwareRender);
     m_ui->stackedLayout->addWidget(m_browserView);
 
     connect(m_browserView, &KivoQCefAbstractView::registerObjectFinished, this, [this] {
@@ -162,8 +163,8 @@ void KivoDynamicPPTView::nextStep(bool published) {
     if (!m_ready) {
         return;
     }
-    KIVO_WB_INFO(Log::DynamicPPTView()) << "id:" << whiteboardId() << "nextStep"
-                                        << flagText(published);
+    KIVO_WB_INFO(Log::DynamicPPTView())
+        << "id:" << whiteboardId() << "nextStep" << flagText(published);
     runScript(QString::fromLatin1(published ? kNextStepLocal : kNextStepFollowing));
 }
 
@@ -171,8 +172,8 @@ void KivoDynamicPPTView::prevStep(bool published) {
     if (!m_ready) {
         return;
     }
-    KIVO_WB_INFO(Log::DynamicPPTView()) << "id:" << whiteboardId() << "prevStep"
-                                        << flagText(published);
+    KIVO_WB_INFO(Log::DynamicPPTView())
+        << "id:" << whiteboardId() << "prevStep" << flagText(published);
     runScript(QString::fromLatin1(published ? kPrevStepLocal : kPrevStepFollowing));
 }
 
@@ -188,10 +189,10 @@ void KivoDynamicPPTView::setScaleFactor(double factor) {
 bool KivoDynamicPPTView::syncWhiteboardScrollValueToView(float horizontal,
                                                          float vertical,
                                                          bool changedByRemote) {
-    KIVO_WB_INFO(Log::DynamicPPTView()) << "entry"
-                                        << "id: " << whiteboardId() << "hor:" << horizontal
-                                        << "ver:" << vertical << "remote:"
-                                        << flagText(changedByRemote);
+    KIVO_WB_INFO(Log::DynamicPPTView())
+        << "entry"
+        << "id: " << whiteboardId() << "hor:" << horizontal << "ver:" << vertical
+        << "remote:" << flagText(changedByRemote);
     QScrollBar* bar = m_ui->canvasView ? m_ui->canvasView->verticalScrollBar() : nullptr;
     if (!bar) {
         return false;
@@ -219,8 +220,7 @@ void KivoDynamicPPTView::initFromModel(KivoWhiteboardModel* model) {
         disconnect(m_fileModel->d_func(), nullptr, this, nullptr);
     }
     if (!model) {
-        delete m_ui->canvasView;
-        m_ui->canvasView = nullptr;
+        m_ui->removeCanvasView();
         m_whiteboard = nullptr;
         m_canvas = nullptr;
         m_fileModel = nullptr;
@@ -269,9 +269,9 @@ void KivoDynamicPPTView::onJSCallback(const QString& functionName, const QVarian
         }
         m_currentPage = unsigned(page) + 1;
         const bool published = values[1].toBool();
-        KIVO_WB_INFO(Log::DynamicPPTView()) << "syncCurrentPage"
-                                            << "id:" << whiteboardId() << "page:" << m_currentPage
-                                            << flagText(published);
+        KIVO_WB_INFO(Log::DynamicPPTView())
+            << "syncCurrentPage"
+            << "id:" << whiteboardId() << "page:" << m_currentPage << flagText(published);
         onJSPageChanged(m_currentPage, published);
     } else if (functionName == QLatin1String("syncCurrentStep") && count == 3) {
         if (!isNumber(values[0]) || !isNumber(values[1])) {
@@ -388,13 +388,13 @@ void KivoDynamicPPTView::onJSPageChanged(unsigned page, bool published) {
 }
 
 void KivoDynamicPPTView::onJSSyncCurrentStep(int page, int step, bool published) {
-    KIVO_WB_INFO(Log::DynamicPPTView()) << "syncCurrentStep"
-                                        << "id:" << whiteboardId() << "page:" << page + 1
-                                        << "step:" << step + 1;
+    KIVO_WB_INFO(Log::DynamicPPTView())
+        << "syncCurrentStep"
+        << "id:" << whiteboardId() << "page:" << page + 1 << "step:" << step + 1;
     if (page + 1 != whiteboardPage()) {
-        KIVO_WB_WARNING(Log::DynamicPPTView()) << "syncCurrentStep"
-                                               << "id:" << whiteboardId()
-                                               << "current whiteboard page no equal js page...";
+        KIVO_WB_WARNING(Log::DynamicPPTView())
+            << "syncCurrentStep"
+            << "id:" << whiteboardId() << "current whiteboard page no equal js page...";
         return;
     }
     if (step < 0) {
@@ -420,17 +420,17 @@ void KivoDynamicPPTView::onJSStepChanged(unsigned step, bool published) {
 }
 
 void KivoDynamicPPTView::onWhiteboardStepChanged(unsigned step, bool changedByRemote) {
-    KIVO_WB_INFO(Log::DynamicPPTView()) << "entry"
-                                        << "id: " << whiteboardId() << "step:" << step
-                                        << "remote:" << flagText(changedByRemote);
+    KIVO_WB_INFO(Log::DynamicPPTView())
+        << "entry"
+        << "id: " << whiteboardId() << "step:" << step << "remote:" << flagText(changedByRemote);
     if (!m_ready || !changedByRemote) {
         return;
     }
     m_expectedStep = int(step);
     KIVO_WB_INFO(Log::DynamicPPTView()) << "expectedStep: " << m_expectedStep;
     const int page = whiteboardPage();
-    KIVO_WB_INFO(Log::DynamicPPTView()) << "id:" << whiteboardId() << "onWhiteboardStepChanged"
-                                        << step;
+    KIVO_WB_INFO(Log::DynamicPPTView())
+        << "id:" << whiteboardId() << "onWhiteboardStepChanged" << step;
     if (page == int(m_currentPage)) {
         gotoStepOnce();
     } else {
@@ -483,21 +483,9 @@ void KivoDynamicPPTView::loadConvertedPage() {
 }
 
 void KivoDynamicPPTView::initCanvas() {
-    delete m_ui->canvasView;
-    m_ui->canvasView = nullptr;
-    if (!m_canvas) {
-        return;
+    if (m_ui->replaceCanvasView(m_canvas.data(), this)) {
+        onCanvasClickedModeChanged(m_canvas->isClickedMode());
     }
-    auto* canvasView = new KivoWhiteboardCanvasView(m_ui->stackFrame);
-    m_ui->canvasView = canvasView;
-    canvasView->installEventFilter(this);
-    m_ui->scaleArea->setWheelViewport(canvasView->viewport());
-    m_ui->stackedLayout->addWidget(canvasView);
-    m_ui->stackedLayout->setCurrentWidget(canvasView);
-    canvasView->setScene(m_canvas.data());
-    onCanvasClickedModeChanged(m_canvas->isClickedMode());
-    m_canvas->loadGraphics(0, 0);
-    m_canvas->refreshCursorAndDragMode();
 }
 
 void KivoDynamicPPTView::initH5ExtraAnimation() {
@@ -525,8 +513,8 @@ void KivoDynamicPPTView::initH5ExtraAnimation() {
     const int page = position.value(QLatin1String("p")).toInt();
     const int step = position.value(QLatin1String("s")).toInt();
     if (page == int(m_currentPage) && step == m_currentStep) {
-        KIVO_WB_INFO(Log::DynamicPPTView()) << "id:" << whiteboardId()
-                                            << "------------------------触发初始化动画" << text;
+        KIVO_WB_INFO(Log::DynamicPPTView())
+            << "id:" << whiteboardId() << "------------------------触发初始化动画" << text;
         triggerElementsClick(text);
         m_animationReplayed = true;
     }

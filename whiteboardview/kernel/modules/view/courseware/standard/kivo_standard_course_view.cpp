@@ -43,10 +43,7 @@ KivoStandardCourseView::~KivoStandardCourseView() {
     // The layers go first: their signals reach this view's slots.
     if (KivoWhiteboardCanvasView* view = canvasView()) {
         view->removeEventFilter(this);
-        // Cleared first: deleting it shows the document layer, whose size
-        // notice reaches this view while the canvas view is going.
-        m_ui->canvasView = nullptr;
-        delete view;
+        m_ui->removeCanvasView();
     }
     delete m_docsView;
     m_docsView = nullptr;
@@ -203,10 +200,7 @@ void KivoStandardCourseView::resetViewFromModel(KivoWhiteboardModel* model) {
     if (m_whiteboard)
         disconnect(m_whiteboard.data(), nullptr, this, nullptr);
     if (!model) {
-        if (KivoWhiteboardCanvasView* view = canvasView()) {
-            delete view;
-            m_ui->canvasView = nullptr;
-        }
+        m_ui->removeCanvasView();
         delete m_docsView;
         m_docsView = nullptr;
         return;
@@ -221,21 +215,9 @@ void KivoStandardCourseView::resetViewFromModel(KivoWhiteboardModel* model) {
 }
 
 void KivoStandardCourseView::initCanvas() {
-    if (KivoWhiteboardCanvasView* old = canvasView()) {
-        delete old;
-        m_ui->canvasView = nullptr;
-    }
-    if (!m_canvas)
+    KivoWhiteboardCanvasView* view = m_ui->replaceCanvasView(m_canvas, this);
+    if (!view)
         return;
-    auto* view = new KivoWhiteboardCanvasView(m_ui->stackFrame);
-    m_ui->canvasView = view;
-    view->installEventFilter(this);
-    m_ui->scaleArea->setWheelViewport(view->viewport());
-    m_ui->stackedLayout->addWidget(view);
-    m_ui->stackedLayout->setCurrentWidget(view);
-    view->setScene(m_canvas);
-    m_canvas->loadGraphics(0, 0);
-    m_canvas->refreshCursorAndDragMode();
     if (QScrollBar* bar = getScrollBar(view)) {
         connect(bar, &QScrollBar::valueChanged, this,
                 &KivoStandardCourseView::onCanvasLocalScrollValueChangedByMouseEvent);
