@@ -3,6 +3,8 @@
 // and the load it holds back until it can draw.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -11,7 +13,11 @@
 #include <memory>
 #include <vector>
 
+#include "model/whiteboard/canvas/kivo_canvas_item.h"
 #include "model/whiteboard/canvas/kivo_whiteboard_canvas.h"
+#include "model/whiteboard/canvas/kivo_whiteboard_canvas_p.h"
+#include "platform/strata_engine/kivo_whiteboard.h"
+#include "settings/kivo_whiteboard_settings.h"
 #include "testing/qt_wait.h"
 #include "view/kivo_float_scroll_bar.h"
 #include "view/whiteboard/kivo_whiteboard_canvas_view.h"
@@ -307,6 +313,72 @@ TEST_F(CanvasViewTest, ARightClickArmsASyntheticDoubleClickAfterEachFocusLoss) {
     sendMouse(view.viewport(), QEvent::MouseButtonRelease, {70, 80}, Qt::LeftButton,
               Qt::NoButton);
     EXPECT_EQ(doubleClicks().size(), 2u) << "switched off";
+}
+
+// A received text item of the canvas, given the focus while a drawing tool
+// is on: the canvas is drawing text.
+QGraphicsItem* focusedText(KivoWhiteboardCanvasView& view, KivoWhiteboardCanvas& canvas) {
+    view.setScene(&canvas);
+    view.resize(400, 300);
+    QApplication::setActiveWindow(&view);
+    KivoWhiteboardSettings::global()->setToolType(KivoWhiteboardSettings::kToolPen);
+    canvas.d_func()->updateItem(
+        77, KIVO_WHITEBOARD_GRAPHIC_TEXT,
+        {{"color", 0xFF000000u}, {"size", 24u}, {"zorder", quint64(1)}, {"pos", QPointF(100, 100)}},
+        {QPoint(0, 0), QString("typed")});
+    KivoCanvasItem* text = canvas.d_func()->items.value(77);
+    if (!text)
+        return nullptr;
+    QGraphicsItem* graphics = text->graphicsItem();
+    graphics->setFlag(QGraphicsItem::ItemIsFocusable, true);
+    graphics->setFocus();
+    return view.isDrawingText() ? graphics : nullptr;
+}
+
+// The view over a canvas drawing text; the mouse events its viewport gets.
+class CanvasViewTextTest : public CanvasViewTest {
+protected:
+    void SetUp() override {
+        CanvasViewTest::SetUp();
+        QGraphicsItem* text = focusedText(view, canvas);
+        ASSERT_NE(text, nullptr);
+        view.viewport()->installEventFilter(&recorder);
+        at = view.mapFromScene(text->sceneBoundingRect().center());
+    }
+
+    KivoWhiteboardCanvas canvas;
+    MouseRecorder recorder;
+    QPointF at;
+};
+
+// A press and release turn into the double click that opens the text.
+TEST_F(CanvasViewTextTest, AClickBecomesADoubleClickAtThePress) {
+    sendMouse(view.viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(view.viewport(), QEvent::MouseButtonRelease, at + QPointF(3, 0), Qt::LeftButton,
+              Qt::NoButton);
+    std::vector<MouseRecorder::Seen> doubleClicks;
+    for (const auto& seen : recorder.seen)
+        if (seen.type == QEvent::MouseButtonDblClick)
+            doubleClicks.push_back(seen);
+    ASSERT_EQ(doubleClicks.size(), 1u);
+    EXPECT_EQ(doubleClicks[0].local, at) << "at the press, not the release";
+    EXPECT_EQ(doubleClicks[0].button, Qt::LeftButton);
+}
+
+// A double click of the user's own: the release after it sends a press and
+// a button-less release there.
+TEST_F(CanvasViewTextTest, AUsersDoubleClickIsFollowedByAPressAndRelease) {
+    sendMouse(view.viewport(), QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    recorder.seen.clear();
+    sendMouse(view.viewport(), QEvent::MouseButtonRelease, at + QPointF(6, 0), Qt::LeftButton,
+              Qt::NoButton);
+    ASSERT_EQ(recorder.seen.size(), 3u) << "the release, then the press and release sent";
+    EXPECT_EQ(recorder.seen[1].type, QEvent::MouseButtonPress);
+    EXPECT_EQ(recorder.seen[1].local, at);
+    EXPECT_EQ(recorder.seen[1].buttons, Qt::MouseButtons(Qt::LeftButton));
+    EXPECT_EQ(recorder.seen[2].type, QEvent::MouseButtonRelease);
+    EXPECT_EQ(recorder.seen[2].local, at);
+    EXPECT_EQ(recorder.seen[2].button, Qt::NoButton);
 }
 
 TEST_F(CanvasViewTest, ClearingTheDragRectSendsAButtonlessReleaseAtOneOne) {

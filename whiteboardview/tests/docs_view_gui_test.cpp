@@ -138,6 +138,27 @@ TEST_F(DocsViewTest, AOnePageDocumentShorterThanTheViewIsCentredVertically) {
     EXPECT_EQ(pageRect(1).top(), 106);
 }
 
+// A small first image is pre-fitted to 640 wide (or 400 high), sized by the
+// registered sizer and centred in the viewport; what follows starts after
+// twice the centring offset.
+TEST_F(DocsViewTest, ASmallImageIsPreFittedSizedAndCentred) {
+    std::vector<QSizeF> preFits;
+    view.registerSmallImageSizer([&](QSizeF size) {
+        preFits.push_back(size);
+        return size * 0.5;
+    });
+    bind(documentOf(16, {{{320, 100}}}));
+    ASSERT_FALSE(preFits.empty());
+    EXPECT_EQ(preFits.back(), QSizeF(640, 200)) << "wider than 1.6: 640 wide";
+    EXPECT_EQ(pageRect(1), QRect(40, 106, 320, 100));
+    EXPECT_EQ(view.d_func()->m_layout.size, QSize(332, 312));
+
+    KivoFileModel square;
+    square.d_func()->setDocument(documentOf(16, {{{200, 200}}}));
+    view.setFileModel(square.d_func());
+    EXPECT_EQ(preFits.back(), QSizeF(400, 400)) << "otherwise 400 high";
+}
+
 TEST_F(DocsViewTest, FitToWidthAndFitInViewScaleToTheViewport) {
     view.setDocumentMargins({0, 0, 0, 0});
     bind(documentOf(kPagedType, {{{200, 100}}, {{100, 300}}}));

@@ -22,7 +22,6 @@
 #include "base/crypto/kivo_base64.h"
 #include "base/crypto/kivo_hex.h"
 #include "docsview/sdk/kivo_docs_api.h"
-#include "docsview/sdk/kivo_docs_builtins.h"
 #include "docsview/tests/shared/docs_preference_route.h"
 #include "service/docs/kivo_docs_service.h"
 #include "testing/doc_service.h"
@@ -38,21 +37,14 @@ class RealDocsLibrary {
     RealDocsLibrary()
         : tls_("wb_docs_tls"), data_("wb_docs_data"), cache_("wb_docs_cache"),
           logs_("wb_docs_logs") {
-        const KIVO::KivoDocsBuiltins docs = KIVO::DefaultDocsBuiltins();
-        kivo::testing::DocService::Options options;
-        options.key = docs.body_key_head + docs.body_key_tail;
-        options.iv = docs.body_iv_head + docs.body_iv_tail;
-        options.tls_folder = tls_.path();
-        fake_ = std::make_unique<kivo::testing::DocService>(options);
+        fake_ = std::make_unique<kivo::testing::DocService>(
+            docs_testing::HttpsFakeOptions(tls_.path()));
         if (!fake_->running()) {
             error_ = "document fake: " + fake_->error();
             return;
         }
         const std::string sign = "0123456789abcdef0123456789abcdef";
-        docs_testing::RoutePreference(*fake_, kAppId, hex(sign, 32));
-        fake_->Call("{\"cmd\":\"docs_sign\",\"sign_hex\":\"" + hex(sign, 16) + "\"}");
-        fake_->Call("{\"cmd\":\"file_key\",\"key_hex\":\"" + hex(docs.file_key, 16) +
-                    "\",\"iv_hex\":\"" + hex(docs.file_iv, 16) + "\"}");
+        docs_testing::RouteApplication(*fake_, kAppId, sign);
         if (!kivo_docs_set_custom_config("preference_url", fake_->Url("/pref").c_str()) ||
             !kivo_docs_set_custom_config("root_certificate",
                                          readAll(tls_.path() + "/ca.pem").c_str())) {
