@@ -134,7 +134,12 @@ TEST_F(BoundWhiteboardView, APlainWhiteboardIsLoadedOnBindingAndKeptForItsOwnId)
     view.setBackgroundColor(QColor(1, 2, 3));
     EXPECT_EQ(view.backgroundColor(), QColor(1, 2, 3));
 
-    QSignalSpy scrolled(&view, &KivoWhiteboardView::scrollChanged);
+    // A queued listener gets the position too.
+    QList<KivoWhiteboardView::ScrollValue> queued;
+    QObject::connect(
+        &view, &KivoWhiteboardView::scrollChanged, &view,
+        [&](const KivoWhiteboardView::ScrollValue& value) { queued << value; },
+        Qt::QueuedConnection);
     view.flipPage(3);
     const KivoWhiteboardView::ScrollValue at = view.currentScroll();
     EXPECT_NEAR(course->whiteboardIsHorizontal() ? at.horizontal : at.vertical, 0.4, 1e-6)
@@ -142,6 +147,9 @@ TEST_F(BoundWhiteboardView, APlainWhiteboardIsLoadedOnBindingAndKeptForItsOwnId)
     view.nextPage();
     const KivoWhiteboardView::ScrollValue next = view.currentScroll();
     EXPECT_NEAR(course->whiteboardIsHorizontal() ? next.horizontal : next.vertical, 0.6, 1e-6);
+
+    kivo_testing::drainEvents();
+    EXPECT_FALSE(queued.isEmpty()) << "the whiteboard's own notice reached the widget";
 
     KivoWhiteboardView byId(id);
     EXPECT_EQ(byId.whiteboardId(), id) << "the ID constructor binds";

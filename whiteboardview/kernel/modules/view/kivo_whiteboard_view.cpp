@@ -105,6 +105,15 @@ KivoWhiteboardView::KivoWhiteboardView(quint64 whiteboardId, QWidget* parent)
 
 KivoWhiteboardView::KivoWhiteboardView(quint64 whiteboardId, RenderFlag renderFlag, QWidget* parent)
     : QFrame(parent), d(new KivoWhiteboardViewPrivate(renderFlag, this)) {
+    // Listeners may queue the scroll signal under any of its names.
+    static const bool registered = [] {
+        qRegisterMetaType<ScrollValue>("KIVOWHITEBOARDVIEW::KivoWhiteboardScrollValue");
+        qRegisterMetaType<ScrollValue>("KIVOWHITEBOARDVIEW::KivoWhiteboardView::ScrollValue");
+        qRegisterMetaType<ScrollValue>("KivoWhiteboardView::ScrollValue");
+        registerWhiteboardErrorType();
+        return true;
+    }();
+    Q_UNUSED(registered);
     if (whiteboardId != 0) {
         setWhiteboardId(whiteboardId);
     }
