@@ -560,5 +560,27 @@ TEST_F(WhiteboardRulesTest, NewItemsAreDrawnWithTheSettingsOfTheirType) {
     EXPECT_TRUE(events_.WaitFor("text b=1 i=1 s=24"));
 }
 
+TEST_F(WhiteboardRulesTest, AnInProcessRoomKeepsItsItemsAndOtherRoomsStayApart) {
+    Join();
+    const KivoWhiteboardId id = CreateBoard();
+    const KivoWhiteboardGraphicId gid =
+        kivo_whiteboard_canvas_begin_draw(id, KIVO_WHITEBOARD_GRAPHIC_PATH, 3, 4);
+    kivo_whiteboard_canvas_end_draw(id);
+    const std::string path = "path " + Num(id) + " " + Num(gid) + " op=u1 z=1 pos=0,0 3,4";
+    ASSERT_TRUE(events_.WaitFor(path));
+    // What another room's member does is not heard here.
+    EXPECT_NE(kivo_strata_fake_whiteboard_remote_create("elsewhere", "x", 1, 1, ""), 0u);
+    recorder_.Drain();
+    EXPECT_TRUE(LinesOf("added").empty());
+
+    // The next login finds the whiteboard and its item in the room.
+    ASSERT_EQ(kivo_strata_logout_room(kRoom), 0);
+    ASSERT_TRUE(events_.WaitFor(RoomStateLine(kRoom, 0, 0, "")));
+    events_.Clear();
+    LoginAndWait(kRoom);
+    ASSERT_EQ(kivo_whiteboard_load_current_graphics(id, 0, 0), 0);
+    EXPECT_TRUE(events_.WaitFor(path));
+}
+
 }  // namespace
 }  // namespace strata_test
