@@ -582,5 +582,23 @@ TEST_F(WhiteboardRulesTest, AnInProcessRoomKeepsItsItemsAndOtherRoomsStayApart) 
     EXPECT_TRUE(events_.WaitFor(path));
 }
 
+TEST_F(WhiteboardRulesTest, CallsAreLoggedWithTheirArgumentsAndResultsCanBeForced) {
+    Join();
+    const KivoWhiteboardId id = CreateBoard();
+    kivo_strata_fake_clear_call_log();
+    const KivoWhiteboardGraphicId gids[] = {7, 8};
+    kivo_whiteboard_canvas_delete_items(id, gids, 2);
+    kivo_whiteboard_canvas_begin_update(id);
+    kivo_whiteboard_canvas_end_update(id);
+    char args[128] = {0};
+    ASSERT_GT(
+        kivo_strata_fake_call_args("kivo_whiteboard_canvas_delete_items", 0, args, sizeof args), 0);
+    EXPECT_STREQ(args, ("[" + Num(id) + ",[7,8]]").c_str());
+    EXPECT_EQ(kivo_strata_fake_call_count("kivo_whiteboard_canvas_begin_update"), 1);
+    EXPECT_EQ(kivo_strata_fake_call_count("kivo_whiteboard_canvas_end_update"), 1);
+    kivo_strata_fake_set_next_result("kivo_whiteboard_canvas_undo", 42);
+    EXPECT_EQ(kivo_whiteboard_canvas_undo(id), 42);
+}
+
 }  // namespace
 }  // namespace strata_test
