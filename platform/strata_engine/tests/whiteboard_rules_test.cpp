@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <thread>
@@ -598,6 +599,31 @@ TEST_F(WhiteboardRulesTest, CallsAreLoggedWithTheirArgumentsAndResultsCanBeForce
     EXPECT_EQ(kivo_strata_fake_call_count("kivo_whiteboard_canvas_end_update"), 1);
     kivo_strata_fake_set_next_result("kivo_whiteboard_canvas_undo", 42);
     EXPECT_EQ(kivo_whiteboard_canvas_undo(id), 42);
+}
+
+TEST_F(WhiteboardRulesTest, AQuickStrokeIsNotifiedAtMostOncePerThirtyMilliseconds) {
+    Join();
+    const KivoWhiteboardId id = CreateBoard();
+    const auto start = std::chrono::steady_clock::now();
+    const KivoWhiteboardGraphicId gid =
+        kivo_whiteboard_canvas_begin_draw(id, KIVO_WHITEBOARD_GRAPHIC_PATH, 0, 0);
+    for (int i = 1; i < 200; ++i) {
+        kivo_whiteboard_canvas_draw_path(id, i, i);
+    }
+    const auto drawn = std::chrono::steady_clock::now();
+    kivo_whiteboard_canvas_end_draw(id);
+    const std::string prefix = "path " + Num(id) + " " + Num(gid) + " ";
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<std::string> lines = LinesOf(prefix);
+        return !lines.empty() && lines.back().find(" 199,199") != std::string::npos;
+    }));
+    recorder_.Drain();
+    const long long elapsed_ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(drawn - start).count();
+    // The first step, one per interval that passed while drawing, the final one.
+    EXPECT_LE(static_cast<long long>(LinesOf(prefix).size()), elapsed_ms / 30 + 2);
+    const std::string last = LinesOf(prefix).back();
+    EXPECT_EQ(std::count(last.begin(), last.end(), ','), 201);  // the position and 200 points
 }
 
 }  // namespace
