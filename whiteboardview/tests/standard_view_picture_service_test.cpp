@@ -5,6 +5,8 @@
 // red along its length and lies on the seam, at zoom 1 and at zoom 2.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QImage>
 #include <QScrollBar>
@@ -18,6 +20,7 @@
 #include "support/courseware_models.h"
 #include "support/real_docs_library.h"
 #include "testing/qt_wait.h"
+#include "view/courseware/kivo_courseware_scale_area.h"
 #include "view/courseware/standard/kivo_standard_course_view.h"
 #include "view/docs/kivo_docs_view.h"
 #include "view/docs/kivo_docs_view_p.h"
@@ -204,6 +207,13 @@ TEST_F(StandardViewPicture, TheStrokeLiesOnThePagesItWasDrawnOverAtEveryZoom) {
     ASSERT_TRUE(pagesRendered());
     kivo_testing::drainEvents();
     expectStrokeOnTheSeam(view->grab().toImage(), "zoom 2");
+    // The zoomed frame pans under the thin floating bars, not the platform's.
+    auto* area = view->findChild<KIVOWHITEBOARDVIEW::KivoCoursewareScaleArea*>();
+    ASSERT_NE(area, nullptr);
+    for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
+        ASSERT_TRUE(bar->isVisible());
+        EXPECT_LE(std::min(bar->width(), bar->height()), 6);
+    }
 }
 
 }  // namespace

@@ -48,7 +48,12 @@ KivoCoursewareBaseUIData::KivoCoursewareBaseUIData(KivoCoursewareView* courseVie
 
     QFile style(QStringLiteral(":/qss/floatscrollbar.css"));
     if (style.open(QIODevice::ReadOnly)) {
-        scaleArea->setStyleSheet(QString::fromUtf8(style.readAll()));
+        const QString sheet = QString::fromUtf8(style.readAll());
+        scaleArea->setStyleSheet(sheet);
+        // The view's plain "border:none;" outranks the area's sheet on the
+        // area's own bars: they would show the platform's wide ones.
+        scaleArea->horizontalScrollBar()->setStyleSheet(sheet);
+        scaleArea->verticalScrollBar()->setStyleSheet(sheet);
     }
 
     scaleArea->registerScrollBarEnableHelper(
