@@ -191,23 +191,28 @@ KIVO_STRATA_API void kivo_whiteboard_uninit(void);
 KIVO_STRATA_API void kivo_whiteboard_reg_init_callback(kivo_whiteboard_init_callback callback,
                                                        void* context);
 KIVO_STRATA_API void kivo_whiteboard_reg_get_list_callback(
-    kivo_whiteboard_get_list_callback callback, void* context);
+    kivo_whiteboard_get_list_callback callback,
+    void* context);
 KIVO_STRATA_API void kivo_whiteboard_reg_create_callback(kivo_whiteboard_create_callback callback,
                                                          void* context);
 KIVO_STRATA_API void kivo_whiteboard_reg_added_notify(kivo_whiteboard_added_notify callback,
                                                       void* context);
-KIVO_STRATA_API void kivo_whiteboard_reg_destroy_callback(
-    kivo_whiteboard_destroy_callback callback, void* context);
+KIVO_STRATA_API void kivo_whiteboard_reg_destroy_callback(kivo_whiteboard_destroy_callback callback,
+                                                          void* context);
 KIVO_STRATA_API void kivo_whiteboard_reg_removed_notify(kivo_whiteboard_removed_notify callback,
                                                         void* context);
 KIVO_STRATA_API void kivo_whiteboard_reg_scroll_canvas_callback(
-    kivo_whiteboard_scroll_canvas_callback callback, void* context);
+    kivo_whiteboard_scroll_canvas_callback callback,
+    void* context);
 KIVO_STRATA_API void kivo_whiteboard_reg_canvas_scrolled_notify(
-    kivo_whiteboard_canvas_scrolled_notify callback, void* context);
+    kivo_whiteboard_canvas_scrolled_notify callback,
+    void* context);
 KIVO_STRATA_API void kivo_whiteboard_reg_set_content_callback(
-    kivo_whiteboard_set_content_callback callback, void* context);
+    kivo_whiteboard_set_content_callback callback,
+    void* context);
 KIVO_STRATA_API void kivo_whiteboard_reg_content_changed_notify(
-    kivo_whiteboard_content_changed_notify callback, void* context);
+    kivo_whiteboard_content_changed_notify callback,
+    void* context);
 /* The six item handlers share one context; NULL handlers clear theirs. */
 KIVO_STRATA_API void kivo_whiteboard_canvas_reg_draw_notify(kivo_whiteboard_path_notify path,
                                                             kivo_whiteboard_text_notify text,
@@ -217,15 +222,20 @@ KIVO_STRATA_API void kivo_whiteboard_canvas_reg_draw_notify(kivo_whiteboard_path
                                                             kivo_whiteboard_laser_notify laser,
                                                             void* context);
 KIVO_STRATA_API void kivo_whiteboard_canvas_reg_item_deleted_notify(
-    kivo_whiteboard_item_deleted_notify callback, void* context);
+    kivo_whiteboard_item_deleted_notify callback,
+    void* context);
 KIVO_STRATA_API void kivo_whiteboard_canvas_reg_cleared_notify(
-    kivo_whiteboard_cleared_notify callback, void* context);
+    kivo_whiteboard_cleared_notify callback,
+    void* context);
 KIVO_STRATA_API void kivo_whiteboard_canvas_reg_item_zorder_changed_notify(
-    kivo_whiteboard_item_zorder_changed_notify callback, void* context);
+    kivo_whiteboard_item_zorder_changed_notify callback,
+    void* context);
 KIVO_STRATA_API void kivo_whiteboard_reg_append_h5_extra_callback(
-    kivo_whiteboard_append_h5_extra_callback callback, void* context);
+    kivo_whiteboard_append_h5_extra_callback callback,
+    void* context);
 KIVO_STRATA_API void kivo_whiteboard_reg_h5_extra_appended_notify(
-    kivo_whiteboard_h5_extra_appended_notify callback, void* context);
+    kivo_whiteboard_h5_extra_appended_notify callback,
+    void* context);
 
 /* ---- Whiteboards ---- */
 
@@ -233,8 +243,7 @@ KIVO_STRATA_API void kivo_whiteboard_reg_h5_extra_appended_notify(
 KIVO_STRATA_API KivoSeq kivo_whiteboard_get_list(void);
 /* A new record to fill (kind 1: a whiteboard); NULL for another kind. */
 KIVO_STRATA_API kivo_whiteboard_model* kivo_whiteboard_model_make(int kind);
-KIVO_STRATA_API void kivo_whiteboard_model_set_name(kivo_whiteboard_model* model,
-                                                    const char* name);
+KIVO_STRATA_API void kivo_whiteboard_model_set_name(kivo_whiteboard_model* model, const char* name);
 KIVO_STRATA_API void kivo_whiteboard_model_set_aspect_ratio(kivo_whiteboard_model* model,
                                                             unsigned int width,
                                                             unsigned int height);
@@ -260,9 +269,7 @@ KIVO_STRATA_API void kivo_whiteboard_model_get_scroll_percent(const kivo_whitebo
                                                               unsigned int* step);
 
 /* The whiteboard's drawing size (points are in it) and visible size. */
-KIVO_STRATA_API int kivo_whiteboard_set_size(KivoWhiteboardId whiteboard_id,
-                                             int width,
-                                             int height);
+KIVO_STRATA_API int kivo_whiteboard_set_size(KivoWhiteboardId whiteboard_id, int width, int height);
 KIVO_STRATA_API int kivo_whiteboard_set_viewport_size(KivoWhiteboardId whiteboard_id,
                                                       int width,
                                                       int height);
@@ -287,8 +294,11 @@ KIVO_STRATA_API const char* kivo_whiteboard_get_h5_extra(KivoWhiteboardId whiteb
 
 /* Starts an item at (x, y) with the drawing settings of its type; z-order
  * one above the whiteboard's highest. Returns its graphic ID, 0 on failure. */
-KIVO_STRATA_API KivoWhiteboardGraphicId kivo_whiteboard_canvas_begin_draw(
-    KivoWhiteboardId whiteboard_id, KivoWhiteboardGraphic type, int x, int y);
+KIVO_STRATA_API KivoWhiteboardGraphicId
+kivo_whiteboard_canvas_begin_draw(KivoWhiteboardId whiteboard_id,
+                                  KivoWhiteboardGraphic type,
+                                  int x,
+                                  int y);
 /* A path gains a point; line, rectangle and ellipse move their end. */
 KIVO_STRATA_API int kivo_whiteboard_canvas_draw_path(KivoWhiteboardId whiteboard_id, int x, int y);
 KIVO_STRATA_API int kivo_whiteboard_canvas_draw_line(KivoWhiteboardId whiteboard_id, int x, int y);
@@ -333,7 +343,8 @@ KIVO_STRATA_API unsigned int kivo_whiteboard_graphic_item_get_size(
 KIVO_STRATA_API unsigned long long kivo_whiteboard_graphic_item_get_zorder(
     const kivo_whiteboard_graphic_properties* properties);
 KIVO_STRATA_API void kivo_whiteboard_graphic_item_get_pos(
-    const kivo_whiteboard_graphic_properties* properties, KivoWhiteboardPoint* pos);
+    const kivo_whiteboard_graphic_properties* properties,
+    KivoWhiteboardPoint* pos);
 KIVO_STRATA_API const char* kivo_whiteboard_graphic_item_get_operator_id(
     const kivo_whiteboard_graphic_properties* properties);
 KIVO_STRATA_API const char* kivo_whiteboard_graphic_item_get_operator_name(
@@ -351,13 +362,13 @@ KIVO_STRATA_API unsigned int kivo_whiteboard_settings_get_graphic_color(KivoWhit
 KIVO_STRATA_API bool kivo_whiteboard_settings_get_graphic_bold(KivoWhiteboardGraphic type);
 KIVO_STRATA_API bool kivo_whiteboard_settings_get_graphic_italic(KivoWhiteboardGraphic type);
 KIVO_STRATA_API void kivo_whiteboard_settings_set_graphic_size(KivoWhiteboardGraphic type,
-                                                              unsigned int size);
+                                                               unsigned int size);
 KIVO_STRATA_API void kivo_whiteboard_settings_set_graphic_color(KivoWhiteboardGraphic type,
-                                                               unsigned int color);
+                                                                unsigned int color);
 KIVO_STRATA_API void kivo_whiteboard_settings_set_graphic_bold(KivoWhiteboardGraphic type,
-                                                              bool bold);
+                                                               bool bold);
 KIVO_STRATA_API void kivo_whiteboard_settings_set_graphic_italic(KivoWhiteboardGraphic type,
-                                                                bool italic);
+                                                                 bool italic);
 
 /* ---- The engine's log writer ----
  * Lines go to "kivowhiteboardviewlog.txt" in `folder`; past `max_size`

@@ -33,9 +33,12 @@ std::string Operator(const kivo_whiteboard_graphic_properties* properties) {
     return Shown(kivo_whiteboard_graphic_item_get_operator_id(properties));
 }
 
-void EmitShape(const char* kind, KivoWhiteboardId id, KivoWhiteboardGraphicId gid,
+void EmitShape(const char* kind,
+               KivoWhiteboardId id,
+               KivoWhiteboardGraphicId gid,
                const kivo_whiteboard_graphic_properties* properties,
-               const KivoWhiteboardPoint* start, const KivoWhiteboardPoint* end) {
+               const KivoWhiteboardPoint* start,
+               const KivoWhiteboardPoint* end) {
     if (start && end) {
         Emit(std::string("event ") + kind + " " + Id(id) + " " + Id(gid) + " " +
              Operator(properties) + " " + Point(*start) + " " + Point(*end));
@@ -145,7 +148,8 @@ void RegisterWhiteboardEvents() {
         [](KivoWhiteboardId id, KivoWhiteboardGraphicId gid,
            const kivo_whiteboard_graphic_properties* properties, const KivoWhiteboardPoint* points,
            unsigned int count, void*) {
-            std::string line = "event wb_path " + Id(id) + " " + Id(gid) + " " + Operator(properties);
+            std::string line =
+                "event wb_path " + Id(id) + " " + Id(gid) + " " + Operator(properties);
             for (unsigned int i = 0; points && i < count; ++i) {
                 line += " " + Point(points[i]);
             }
@@ -174,7 +178,9 @@ void RegisterWhiteboardEvents() {
         nullptr, nullptr);
     kivo_whiteboard_canvas_reg_item_deleted_notify(
         [](KivoWhiteboardId id, KivoWhiteboardGraphicId gid, const char* operator_id, const char*,
-           void*) { Emit("event wb_deleted " + Id(id) + " " + Id(gid) + " " + Shown(operator_id)); },
+           void*) {
+            Emit("event wb_deleted " + Id(id) + " " + Id(gid) + " " + Shown(operator_id));
+        },
         nullptr);
     kivo_whiteboard_canvas_reg_cleared_notify(
         [](KivoWhiteboardId id, const char* operator_id, const char*, void*) {
@@ -184,12 +190,14 @@ void RegisterWhiteboardEvents() {
 }
 
 void RegisterWhiteboardCommands(CommandTable* table) {
-    table->Add("wb_init", 1,
-               [](const CommandLine&, std::string* reply) { return Seq(kivo_whiteboard_init(), reply); });
+    table->Add("wb_init", 1, [](const CommandLine&, std::string* reply) {
+        return Seq(kivo_whiteboard_init(), reply);
+    });
     table->Add("wb_size", 4, [](const CommandLine& command, std::string* reply) {
-        return Result(kivo_whiteboard_set_size(IdWord(command, 1), std::atoi(command.Word(2).c_str()),
-                                               std::atoi(command.Word(3).c_str())),
-                      reply);
+        return Result(
+            kivo_whiteboard_set_size(IdWord(command, 1), std::atoi(command.Word(2).c_str()),
+                                     std::atoi(command.Word(3).c_str())),
+            reply);
     });
     table->Add("wb_create", 4, [](const CommandLine& command, std::string* reply) {
         kivo_whiteboard_model* model = kivo_whiteboard_model_make(1);
@@ -200,8 +208,9 @@ void RegisterWhiteboardCommands(CommandTable* table) {
         kivo_whiteboard_model_set_content(model, command.Rest(4).c_str());
         return Seq(kivo_whiteboard_create(model), reply);
     });
-    table->Add("wb_list", 1,
-               [](const CommandLine&, std::string* reply) { return Seq(kivo_whiteboard_get_list(), reply); });
+    table->Add("wb_list", 1, [](const CommandLine&, std::string* reply) {
+        return Seq(kivo_whiteboard_get_list(), reply);
+    });
     table->Add("wb_draw", 3, Draw);
     table->Add("wb_erase", 3, [](const CommandLine& command, std::string* reply) {
         return Result(kivo_whiteboard_canvas_delete_item(IdWord(command, 1), IdWord(command, 2)),
@@ -217,11 +226,12 @@ void RegisterWhiteboardCommands(CommandTable* table) {
         return Result(kivo_whiteboard_canvas_redo(IdWord(command, 1)), reply);
     });
     table->Add("wb_scroll", 5, [](const CommandLine& command, std::string* reply) {
-        return Seq(kivo_whiteboard_scroll_canvas(
-                       IdWord(command, 1), std::strtof(command.Word(2).c_str(), nullptr),
-                       std::strtof(command.Word(3).c_str(), nullptr),
-                       static_cast<unsigned int>(std::strtoul(command.Word(4).c_str(), nullptr, 10))),
-                   reply);
+        return Seq(
+            kivo_whiteboard_scroll_canvas(
+                IdWord(command, 1), std::strtof(command.Word(2).c_str(), nullptr),
+                std::strtof(command.Word(3).c_str(), nullptr),
+                static_cast<unsigned int>(std::strtoul(command.Word(4).c_str(), nullptr, 10))),
+            reply);
     });
     table->Add("wb_load", 2, [](const CommandLine& command, std::string* reply) {
         return Result(kivo_whiteboard_load_current_graphics(IdWord(command, 1), 0, 0), reply);

@@ -67,10 +67,10 @@ int CountApiLogLines(int level, const std::string& needle) {
     std::lock_guard<std::mutex> lock(Logger().mutex);
     int count = 0;
     for (const auto& line : Logger().lines) {
-        count += (level == 0 || line.first == level) &&
-                         line.second.find(needle) != std::string::npos
-                     ? 1
-                     : 0;
+        count +=
+            (level == 0 || line.first == level) && line.second.find(needle) != std::string::npos
+                ? 1
+                : 0;
     }
     return count;
 }
@@ -91,8 +91,8 @@ extern "C" int kivo_api_logger_set_folder(const char* folder, int max_files, int
     CallLog::Get().Record(__func__, ArgList().Text(folder).Int(max_files).Int(max_size));
     const std::string path = Text(folder);
     struct stat info;
-    if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-        max_files < 1 || max_files > kMaxFiles || max_size < 1024) {
+    if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || max_files < 1 ||
+        max_files > kMaxFiles || max_size < 1024) {
         return KIVO_WHITEBOARD_ERROR_INVALID_PARAMETER;
     }
     ApiLogger& logger = Logger();

@@ -17,12 +17,12 @@ namespace wb = kivo::strata::whiteboard;
 
 #define KIVO_WB_NOTE(args) CallLog::Get().Record(__func__, (args))
 // Logs the call; returns the forced result when the test header queued one.
-#define KIVO_WB_CALL(args)                                        \
-    do {                                                          \
-        int kivo_forced = 0;                                      \
+#define KIVO_WB_CALL(args)                                           \
+    do {                                                             \
+        int kivo_forced = 0;                                         \
         if (CallLog::Get().Record(__func__, (args), &kivo_forced)) { \
-            return kivo_forced;                                   \
-        }                                                         \
+            return kivo_forced;                                      \
+        }                                                            \
     } while (0)
 
 namespace {
@@ -339,8 +339,7 @@ bool kivo_whiteboard_graphic_item_get_bold(const kivo_whiteboard_graphic_propert
     return properties && properties->bold;
 }
 
-bool kivo_whiteboard_graphic_item_get_italic(
-    const kivo_whiteboard_graphic_properties* properties) {
+bool kivo_whiteboard_graphic_item_get_italic(const kivo_whiteboard_graphic_properties* properties) {
     return properties && properties->italic;
 }
 

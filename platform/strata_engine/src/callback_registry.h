@@ -87,5 +87,13 @@ class CallbackRegistry {
 const void* RegisteringObject(const void* return_address);
 void SetRegisteringObjectOverride(const void* owner);
 
+// An exported registration: logged as `name`, then the slot of the object
+// holding `return_address` (taken in the exported function) filled.
+void RegisterCallback(const char* name,
+                      CallbackKind kind,
+                      const void* return_address,
+                      AnyCallback callback,
+                      void* context);
+
 }  // namespace strata
 }  // namespace kivo

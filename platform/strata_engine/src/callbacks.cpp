@@ -5,19 +5,15 @@
 
 namespace kivo {
 namespace strata {
-namespace {
-
-void Register(const char* name,
-              CallbackKind kind,
-              const void* return_address,
-              AnyCallback callback,
-              void* context) {
+void RegisterCallback(const char* name,
+                      CallbackKind kind,
+                      const void* return_address,
+                      AnyCallback callback,
+                      void* context) {
     CallLog::Get().Record(
         name, ArgList().Pointer(reinterpret_cast<const void*>(callback)).Pointer(context));
     CallbackRegistry::Get().Set(kind, RegisteringObject(return_address), callback, context);
 }
-
-}  // namespace
 
 namespace emit {
 
@@ -46,7 +42,7 @@ KIVO_STRATA_CALLBACK_KINDS(KIVO_EMIT_DEFINE, KIVO_EMIT_DEFINE0)
 #define KIVO_REGISTER_DEFINE(kind, ...)                                                   \
     extern "C" void kivo_register_##kind##_callback(kivo_##kind##_callback callback_func, \
                                                     void* user_context) {                 \
-        kivo::strata::Register(                                                           \
+        kivo::strata::RegisterCallback(                                                   \
             __func__, kivo::strata::CallbackKind::kind, __builtin_return_address(0),      \
             reinterpret_cast<kivo::strata::AnyCallback>(callback_func), user_context);    \
     }

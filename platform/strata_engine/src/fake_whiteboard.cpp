@@ -41,6 +41,15 @@ std::string Head(const char* op, KivoWhiteboardId id) {
     return std::string("{\"op\":\"") + op + "\",\"seq\":0,\"id\":" + std::to_string(id);
 }
 
+// A whiteboard's text (content or h5 extra) set by the other member.
+int RemoteText(const char* room_id,
+               KivoWhiteboardId id,
+               const char* op,
+               const char* key,
+               const char* text) {
+    return Remote(room_id, id, Head(op, id) + ",\"" + key + "\":" + JsonQuote(Text(text)) + "}");
+}
+
 }  // namespace
 
 extern "C" {
@@ -129,7 +138,8 @@ KivoWhiteboardId kivo_strata_fake_whiteboard_remote_create(const char* room_id,
     info.aspect_height = aspect_height;
     info.content = Text(content);
     const std::vector<std::string> answers = wb::LocalRoomRemoteMessage(
-        Text(room_id), "{\"op\":\"wb_create\",\"seq\":0,\"whiteboard\":" + WhiteboardJson(info) + "}");
+        Text(room_id),
+        "{\"op\":\"wb_create\",\"seq\":0,\"whiteboard\":" + WhiteboardJson(info) + "}");
     for (const std::string& answer : answers) {
         rapidjson::Document message;
         message.Parse(answer.c_str(), answer.size());
@@ -142,7 +152,8 @@ KivoWhiteboardId kivo_strata_fake_whiteboard_remote_create(const char* room_id,
     return 0;
 }
 
-int kivo_strata_fake_whiteboard_remote_destroy(const char* room_id, KivoWhiteboardId whiteboard_id) {
+int kivo_strata_fake_whiteboard_remote_destroy(const char* room_id,
+                                               KivoWhiteboardId whiteboard_id) {
     return Remote(room_id, whiteboard_id, Head("wb_destroy", whiteboard_id) + "}");
 }
 
@@ -174,8 +185,7 @@ KivoWhiteboardGraphicId kivo_strata_fake_whiteboard_remote_item(const char* room
     if (!KnownItemType(type)) {
         // Sent as it is: the members drop what they do not know.
         std::string json = ItemJson(item);
-        Remote(room_id, whiteboard_id,
-               Head("wb_item", whiteboard_id) + ",\"item\":" + json + "}");
+        Remote(room_id, whiteboard_id, Head("wb_item", whiteboard_id) + ",\"item\":" + json + "}");
         return 0;
     }
     const int result = Remote(room_id, whiteboard_id,
@@ -222,8 +232,8 @@ int kivo_strata_fake_whiteboard_remote_clear(const char* room_id,
                                              const char* operator_id,
                                              const char* operator_name) {
     return Remote(room_id, whiteboard_id,
-                  Head("wb_clear", whiteboard_id) + ",\"operator_id\":" +
-                      JsonQuote(Text(operator_id)) +
+                  Head("wb_clear", whiteboard_id) +
+                      ",\"operator_id\":" + JsonQuote(Text(operator_id)) +
                       ",\"operator_name\":" + JsonQuote(Text(operator_name)) + "}");
 }
 
@@ -241,17 +251,13 @@ int kivo_strata_fake_whiteboard_remote_scroll(const char* room_id,
 int kivo_strata_fake_whiteboard_remote_content(const char* room_id,
                                                KivoWhiteboardId whiteboard_id,
                                                const char* content) {
-    return Remote(room_id, whiteboard_id,
-                  Head("wb_content", whiteboard_id) + ",\"content\":" + JsonQuote(Text(content)) +
-                      "}");
+    return RemoteText(room_id, whiteboard_id, "wb_content", "content", content);
 }
 
 int kivo_strata_fake_whiteboard_remote_h5_extra(const char* room_id,
                                                 KivoWhiteboardId whiteboard_id,
                                                 const char* h5_extra) {
-    return Remote(room_id, whiteboard_id,
-                  Head("wb_h5", whiteboard_id) + ",\"h5_extra\":" + JsonQuote(Text(h5_extra)) +
-                      "}");
+    return RemoteText(room_id, whiteboard_id, "wb_h5", "h5_extra", h5_extra);
 }
 
 int kivo_strata_fake_whiteboard_remote_zorder(const char* room_id,

@@ -28,11 +28,14 @@ std::string RelayAddressLocked(const EngineState& state) {
     return address ? address : "";
 }
 
-// Publishing and playing end with the room.
+// Publishing, playing and the whiteboards' link end with the room.
 void EndRoomMediaLocked(EngineState* state, int error_code) {
     EndPublishingLocked(state, error_code);
     EndPlayingLocked(state);
     RefreshMediaLocked(state);
+    if (state->room) {
+        whiteboard::RoomLeftLocked(state->room->session);
+    }
 }
 
 void ApplyScriptedState(uint64_t session, const ScriptedState& step) {

@@ -11,16 +11,6 @@ namespace kivo {
 namespace strata {
 namespace {
 
-void Register(const char* name,
-              CallbackKind kind,
-              const void* return_address,
-              AnyCallback callback,
-              void* context) {
-    CallLog::Get().Record(
-        name, ArgList().Pointer(reinterpret_cast<const void*>(callback)).Pointer(context));
-    CallbackRegistry::Get().Set(kind, RegisteringObject(return_address), callback, context);
-}
-
 void SetSlot(CallbackKind kind, const void* owner, AnyCallback callback, void* context) {
     CallbackRegistry::Get().Set(kind, owner, callback, context);
 }
@@ -47,40 +37,53 @@ using kivo::strata::CallbackKind;
 
 // The caller's return address names the registering shared object, so it
 // is taken in the exported function itself.
-#define KIVO_WB_REGISTER(function, type, kind)                                                \
-    extern "C" void function(type callback, void* context) {                                \
-        kivo::strata::Register(__func__, CallbackKind::kind, __builtin_return_address(0),   \
-                               reinterpret_cast<AnyCallback>(callback), context);           \
+#define KIVO_WB_REGISTER(function, type, kind)                                                    \
+    extern "C" void function(type callback, void* context) {                                      \
+        kivo::strata::RegisterCallback(__func__, CallbackKind::kind, __builtin_return_address(0), \
+                                       reinterpret_cast<AnyCallback>(callback), context);         \
     }
 
 KIVO_WB_REGISTER(kivo_whiteboard_reg_init_callback, kivo_whiteboard_init_callback, whiteboard_init)
-KIVO_WB_REGISTER(kivo_whiteboard_reg_get_list_callback, kivo_whiteboard_get_list_callback,
+KIVO_WB_REGISTER(kivo_whiteboard_reg_get_list_callback,
+                 kivo_whiteboard_get_list_callback,
                  whiteboard_get_list)
-KIVO_WB_REGISTER(kivo_whiteboard_reg_create_callback, kivo_whiteboard_create_callback,
+KIVO_WB_REGISTER(kivo_whiteboard_reg_create_callback,
+                 kivo_whiteboard_create_callback,
                  whiteboard_create)
 KIVO_WB_REGISTER(kivo_whiteboard_reg_added_notify, kivo_whiteboard_added_notify, whiteboard_added)
-KIVO_WB_REGISTER(kivo_whiteboard_reg_destroy_callback, kivo_whiteboard_destroy_callback,
+KIVO_WB_REGISTER(kivo_whiteboard_reg_destroy_callback,
+                 kivo_whiteboard_destroy_callback,
                  whiteboard_destroy)
-KIVO_WB_REGISTER(kivo_whiteboard_reg_removed_notify, kivo_whiteboard_removed_notify,
+KIVO_WB_REGISTER(kivo_whiteboard_reg_removed_notify,
+                 kivo_whiteboard_removed_notify,
                  whiteboard_removed)
-KIVO_WB_REGISTER(kivo_whiteboard_reg_scroll_canvas_callback, kivo_whiteboard_scroll_canvas_callback,
+KIVO_WB_REGISTER(kivo_whiteboard_reg_scroll_canvas_callback,
+                 kivo_whiteboard_scroll_canvas_callback,
                  whiteboard_scroll_canvas)
-KIVO_WB_REGISTER(kivo_whiteboard_reg_canvas_scrolled_notify, kivo_whiteboard_canvas_scrolled_notify,
+KIVO_WB_REGISTER(kivo_whiteboard_reg_canvas_scrolled_notify,
+                 kivo_whiteboard_canvas_scrolled_notify,
                  whiteboard_canvas_scrolled)
-KIVO_WB_REGISTER(kivo_whiteboard_reg_set_content_callback, kivo_whiteboard_set_content_callback,
+KIVO_WB_REGISTER(kivo_whiteboard_reg_set_content_callback,
+                 kivo_whiteboard_set_content_callback,
                  whiteboard_set_content)
-KIVO_WB_REGISTER(kivo_whiteboard_reg_content_changed_notify, kivo_whiteboard_content_changed_notify,
+KIVO_WB_REGISTER(kivo_whiteboard_reg_content_changed_notify,
+                 kivo_whiteboard_content_changed_notify,
                  whiteboard_content_changed)
 KIVO_WB_REGISTER(kivo_whiteboard_canvas_reg_item_deleted_notify,
-                 kivo_whiteboard_item_deleted_notify, whiteboard_item_deleted)
-KIVO_WB_REGISTER(kivo_whiteboard_canvas_reg_cleared_notify, kivo_whiteboard_cleared_notify,
+                 kivo_whiteboard_item_deleted_notify,
+                 whiteboard_item_deleted)
+KIVO_WB_REGISTER(kivo_whiteboard_canvas_reg_cleared_notify,
+                 kivo_whiteboard_cleared_notify,
                  whiteboard_cleared)
 KIVO_WB_REGISTER(kivo_whiteboard_canvas_reg_item_zorder_changed_notify,
-                 kivo_whiteboard_item_zorder_changed_notify, whiteboard_item_zorder_changed)
+                 kivo_whiteboard_item_zorder_changed_notify,
+                 whiteboard_item_zorder_changed)
 KIVO_WB_REGISTER(kivo_whiteboard_reg_append_h5_extra_callback,
-                 kivo_whiteboard_append_h5_extra_callback, whiteboard_append_h5_extra)
+                 kivo_whiteboard_append_h5_extra_callback,
+                 whiteboard_append_h5_extra)
 KIVO_WB_REGISTER(kivo_whiteboard_reg_h5_extra_appended_notify,
-                 kivo_whiteboard_h5_extra_appended_notify, whiteboard_h5_extra_appended)
+                 kivo_whiteboard_h5_extra_appended_notify,
+                 whiteboard_h5_extra_appended)
 #undef KIVO_WB_REGISTER
 
 extern "C" void kivo_whiteboard_canvas_reg_draw_notify(kivo_whiteboard_path_notify path,

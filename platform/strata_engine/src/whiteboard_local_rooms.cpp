@@ -113,7 +113,8 @@ std::vector<Outgoing> ServerRoom::Handle(const std::string& json) {
     }
     if (op == "wb_scroll") {
         if (!board) {
-            return {{To::kSender, Result(seq, unknown, IdMember(id) + ",\"h\":0,\"v\":0,\"step\":0")}};
+            return {
+                {To::kSender, Result(seq, unknown, IdMember(id) + ",\"h\":0,\"v\":0,\"step\":0")}};
         }
         board->info.horizontal = static_cast<float>(JsonDouble(message, "h"));
         board->info.vertical = static_cast<float>(JsonDouble(message, "v"));
@@ -132,10 +133,10 @@ std::vector<Outgoing> ServerRoom::Handle(const std::string& json) {
         }
         const std::string text = JsonStr(message, key);
         (content ? board->info.content : board->info.h5_extra) = text;
-        return {{To::kSender, Result(seq, 0, IdMember(id))},
-                {content ? To::kAll : To::kOthers,
-                 "{\"op\":\"" + op + "\"," + IdMember(id) + ",\"" + key + "\":" + JsonQuote(text) +
-                     "}"}};
+        return {
+            {To::kSender, Result(seq, 0, IdMember(id))},
+            {content ? To::kAll : To::kOthers, "{\"op\":\"" + op + "\"," + IdMember(id) + ",\"" +
+                                                   key + "\":" + JsonQuote(text) + "}"}};
     }
     if (!board) {
         return {};

@@ -49,7 +49,8 @@ std::vector<BoardSnapshot> LocalRoomSnapshot(const std::string& room_id);
 // A message sent by another member of the in-process room (the test
 // header); the joined member hears what is meant for the others. Returns
 // what the room answered its sender.
-std::vector<std::string> LocalRoomRemoteMessage(const std::string& room_id, const std::string& json);
+std::vector<std::string> LocalRoomRemoteMessage(const std::string& room_id,
+                                                const std::string& json);
 // Whiteboard IDs of the in-process room, in creation order.
 std::vector<uint64_t> LocalRoomWhiteboards(const std::string& room_id);
 void ResetLocalRooms();

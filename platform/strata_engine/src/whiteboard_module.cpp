@@ -237,8 +237,7 @@ Action ItemNotice(uint64_t id, const ItemRecord& item, int width) {
 }
 
 std::string ItemMessage(uint64_t id, const ItemRecord& item) {
-    return "{\"op\":\"wb_item\",\"id\":" + std::to_string(id) + ",\"item\":" + ItemJson(item) +
-           "}";
+    return "{\"op\":\"wb_item\",\"id\":" + std::to_string(id) + ",\"item\":" + ItemJson(item) + "}";
 }
 
 // Notifies this member and the others of the item's present state.
@@ -340,7 +339,9 @@ void ReplaceGidInSteps(Board* board, uint64_t from, uint64_t to) {
 }
 
 // Brings items back under new IDs; returns the new IDs.
-std::vector<uint64_t> RestoreLocked(uint64_t id, Board* board, const std::vector<ItemRecord>& items,
+std::vector<uint64_t> RestoreLocked(uint64_t id,
+                                    Board* board,
+                                    const std::vector<ItemRecord>& items,
                                     Actions* actions) {
     std::vector<uint64_t> gids;
     for (ItemRecord item : items) {
@@ -357,7 +358,9 @@ std::vector<uint64_t> RestoreLocked(uint64_t id, Board* board, const std::vector
 }
 
 // Removes items as this member, telling everyone; returns their records.
-std::vector<ItemRecord> RemoveLocked(uint64_t id, Board* board, const std::vector<uint64_t>& gids,
+std::vector<ItemRecord> RemoveLocked(uint64_t id,
+                                     Board* board,
+                                     const std::vector<uint64_t>& gids,
                                      Actions* actions) {
     std::vector<ItemRecord> removed;
     std::string list;
@@ -383,14 +386,13 @@ std::vector<ItemRecord> RemoveLocked(uint64_t id, Board* board, const std::vecto
         });
     }
     if (!removed.empty()) {
-        actions->push_back(SendAction(
-            M().session, JsonObject()
-                             .Str("op", "wb_delete")
-                             .Raw("id", std::to_string(id))
-                             .Raw("gids", "[" + list + "]")
-                             .Str("operator_id", M().user_id)
-                             .Str("operator_name", M().user_name)
-                             .Text()));
+        actions->push_back(SendAction(M().session, JsonObject()
+                                                       .Str("op", "wb_delete")
+                                                       .Raw("id", std::to_string(id))
+                                                       .Raw("gids", "[" + list + "]")
+                                                       .Str("operator_id", M().user_id)
+                                                       .Str("operator_name", M().user_name)
+                                                       .Text()));
     }
     return removed;
 }
@@ -418,8 +420,11 @@ std::vector<ItemRecord> ClearLocked(uint64_t id, Board* board, Actions* actions)
     return removed;
 }
 
-void MoveToLocked(uint64_t id, Board* board, const std::vector<uint64_t>& gids,
-                  const std::vector<FractionPoint>& positions, Actions* actions) {
+void MoveToLocked(uint64_t id,
+                  Board* board,
+                  const std::vector<uint64_t>& gids,
+                  const std::vector<FractionPoint>& positions,
+                  Actions* actions) {
     for (size_t i = 0; i < gids.size() && i < positions.size(); ++i) {
         auto item = board->items.find(gids[i]);
         if (item != board->items.end()) {
@@ -429,7 +434,10 @@ void MoveToLocked(uint64_t id, Board* board, const std::vector<uint64_t>& gids,
     }
 }
 
-void EditToLocked(uint64_t id, Board* board, uint64_t gid, const std::string& text,
+void EditToLocked(uint64_t id,
+                  Board* board,
+                  uint64_t gid,
+                  const std::string& text,
                   Actions* actions) {
     auto item = board->items.find(gid);
     if (item != board->items.end()) {
@@ -567,8 +575,7 @@ KivoSeq RequestLocked(KivoSeq seq, PendingRequest request, Actions* actions) {
     }
     if (!request.json.empty() || !request.sent) {
         M().pending[seq] = request;
-        PostActions(generation,
-                    {[seq] {
+        PostActions(generation, {[seq] {
                         Action notice;
                         {
                             std::lock_guard<std::mutex> lock(M().mutex);
@@ -646,12 +653,12 @@ void HandleResultLocked(const rapidjson::Document& message, Actions* actions) {
         if (request.kind == Pending::kScroll) {
             // The server's own values, where it gave them.
             if (Board* board = BoardLocked(request.id)) {
-                board->info.horizontal = static_cast<float>(
-                    JsonDouble(message, "h", board->info.horizontal));
+                board->info.horizontal =
+                    static_cast<float>(JsonDouble(message, "h", board->info.horizontal));
                 board->info.vertical =
                     static_cast<float>(JsonDouble(message, "v", board->info.vertical));
-                board->info.step = static_cast<unsigned int>(
-                    JsonInt(message, "step", board->info.step));
+                board->info.step =
+                    static_cast<unsigned int>(JsonInt(message, "step", board->info.step));
             }
         }
         actions->push_back(FailureNotice(seq, request, code));
@@ -664,7 +671,8 @@ void HandleResultLocked(const rapidjson::Document& message, Actions* actions) {
             WhiteboardInfo info;
             if (member == message.MemberEnd() || !ReadWhiteboard(member->value, &info) ||
                 info.id == 0) {
-                actions->push_back(FailureNotice(seq, request, KIVO_WHITEBOARD_ERROR_INVALID_PARAMETER));
+                actions->push_back(
+                    FailureNotice(seq, request, KIVO_WHITEBOARD_ERROR_INVALID_PARAMETER));
                 return;
             }
             AddBoardLocked(info);
@@ -762,7 +770,8 @@ void HandleServerLocked(const rapidjson::Document& message, Actions* actions) {
     } else if (op == "wb_content") {
         board->info.content = JsonStr(message, "content");
         const std::string content = board->info.content;
-        actions->push_back([id, content] { emit::whiteboard_content_changed(id, content.c_str()); });
+        actions->push_back(
+            [id, content] { emit::whiteboard_content_changed(id, content.c_str()); });
     } else if (op == "wb_h5") {
         board->info.h5_extra = JsonStr(message, "h5_extra");
         const std::string h5 = board->info.h5_extra;
@@ -960,8 +969,8 @@ KivoSeq Create(kivo_whiteboard_model* model) {
         request.kind = Pending::kCreate;
         const int error = ForcedFailureLocked(Request::kCreate);
         if (error != 0 || !model) {
-            actions->push_back(
-                FailureNotice(seq, request, error ? error : KIVO_WHITEBOARD_ERROR_INVALID_PARAMETER));
+            actions->push_back(FailureNotice(
+                seq, request, error ? error : KIVO_WHITEBOARD_ERROR_INVALID_PARAMETER));
             return;
         }
         request.json = JsonObject()
@@ -1027,7 +1036,8 @@ KivoSeq Scroll(KivoWhiteboardId id, float horizontal, float vertical, unsigned i
         request.kind = Pending::kScroll;
         request.id = id;
         if (!std::isfinite(horizontal) || !std::isfinite(vertical)) {
-            actions->push_back(FailureNotice(seq, request, KIVO_WHITEBOARD_ERROR_INVALID_PARAMETER));
+            actions->push_back(
+                FailureNotice(seq, request, KIVO_WHITEBOARD_ERROR_INVALID_PARAMETER));
             return;
         }
         request.json = JsonObject()
@@ -1044,7 +1054,10 @@ KivoSeq Scroll(KivoWhiteboardId id, float horizontal, float vertical, unsigned i
 
 namespace {
 
-KivoSeq TextRequest(Pending kind, const char* op, const char* key, KivoWhiteboardId id,
+KivoSeq TextRequest(Pending kind,
+                    const char* op,
+                    const char* key,
+                    KivoWhiteboardId id,
                     const std::string& text) {
     return MakeRequest([&](KivoSeq seq, Actions* actions) {
         PendingRequest request;
@@ -1229,7 +1242,8 @@ int Delete(KivoWhiteboardId id, const std::vector<KivoWhiteboardGraphicId>& gids
     return OnBoard(id, [&](Board* board, Actions* actions) -> int {
         UndoStep step;
         step.kind = UndoStep::kDelete;
-        step.items = RemoveLocked(id, board, std::vector<uint64_t>(gids.begin(), gids.end()), actions);
+        step.items =
+            RemoveLocked(id, board, std::vector<uint64_t>(gids.begin(), gids.end()), actions);
         if (!step.items.empty()) {
             PushStepLocked(board, step);
         }
@@ -1331,6 +1345,13 @@ void RoomJoinedLocked(const Room& room) {
         }
     }
     PostActions(generation, std::move(actions));
+}
+
+void RoomLeftLocked(uint64_t session) {
+    std::lock_guard<std::mutex> lock(M().mutex);
+    if (M().session == session) {
+        M().session = 0;
+    }
 }
 
 void FromServer(uint64_t session, const std::string& json) {

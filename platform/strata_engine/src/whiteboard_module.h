@@ -77,6 +77,8 @@ int Redo(KivoWhiteboardId id);
 // The room hooks: the login joined (engine mutex held: only posts), and a
 // message of the room's server for that login (any thread).
 void RoomJoinedLocked(const Room& room);
+// The login is over: later requests wait for the next join.
+void RoomLeftLocked(uint64_t session);
 void FromServer(uint64_t session, const std::string& json);
 
 // Test control.

@@ -40,42 +40,6 @@ bool KnownItemType(int type) {
            type == KIVO_WHITEBOARD_GRAPHIC_ELLIPSE;
 }
 
-std::string JsonStr(const rapidjson::Value& object, const char* key) {
-    auto member = object.FindMember(key);
-    return member != object.MemberEnd() && member->value.IsString()
-               ? std::string(member->value.GetString(), member->value.GetStringLength())
-               : std::string();
-}
-
-long long JsonInt(const rapidjson::Value& object, const char* key, long long fallback) {
-    auto member = object.FindMember(key);
-    if (member == object.MemberEnd()) {
-        return fallback;
-    }
-    if (member->value.IsInt64()) {
-        return member->value.GetInt64();
-    }
-    if (member->value.IsBool()) {
-        return member->value.GetBool() ? 1 : 0;
-    }
-    return fallback;
-}
-
-unsigned long long JsonUint(const rapidjson::Value& object, const char* key) {
-    auto member = object.FindMember(key);
-    return member != object.MemberEnd() && member->value.IsUint64() ? member->value.GetUint64()
-                                                                    : 0;
-}
-
-double JsonDouble(const rapidjson::Value& object, const char* key, double fallback) {
-    auto member = object.FindMember(key);
-    if (member == object.MemberEnd() || !member->value.IsNumber()) {
-        return fallback;
-    }
-    const double value = member->value.GetDouble();
-    return std::isfinite(value) ? value : fallback;
-}
-
 std::string WhiteboardJson(const WhiteboardInfo& info) {
     return JsonObject()
         .Raw("id", std::to_string(info.id))

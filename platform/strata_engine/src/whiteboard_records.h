@@ -13,6 +13,7 @@
 #include <rapidjson/document.h>
 
 #include "platform/strata_engine/kivo_whiteboard.h"
+#include "platform/strata_engine/src/json_read.h"
 
 namespace kivo {
 namespace strata {
@@ -62,12 +63,6 @@ bool ReadItem(const rapidjson::Value& object, ItemRecord* item);
 
 // A finite number as JSON (0 for others).
 std::string JsonNumber(double value);
-
-// Small readers of a JSON object's members, with a fallback.
-std::string JsonStr(const rapidjson::Value& object, const char* key);
-long long JsonInt(const rapidjson::Value& object, const char* key, long long fallback = 0);
-unsigned long long JsonUint(const rapidjson::Value& object, const char* key);
-double JsonDouble(const rapidjson::Value& object, const char* key, double fallback = 0);
 
 }  // namespace strata
 }  // namespace kivo

@@ -36,7 +36,8 @@ class WhiteboardRelayTest : public EngineTest {
         EXPECT_TRUE(peer->running()) << peer->error();
         EXPECT_EQ(peer->Command("init 1234 peer-signature"), "ok init 0");
         EXPECT_EQ(peer->Command("login r1 " + user_id + " " + user_id + "-name"), "ok login 0");
-        EXPECT_EQ(peer->WaitEvent("event room_state r1 ", kPeerWaitMs), "event room_state r1 2 0 -");
+        EXPECT_EQ(peer->WaitEvent("event room_state r1 ", kPeerWaitMs),
+                  "event room_state r1 2 0 -");
         const std::string seq = peer->Command("wb_init").substr(std::string("ok wb_init ").size());
         EXPECT_EQ(peer->WaitEvent("event wb_init ", kPeerWaitMs), "event wb_init " + seq + " 0");
         return peer;
@@ -50,7 +51,8 @@ class WhiteboardRelayTest : public EngineTest {
                 if (line.rfind(prefix, 0) != 0) {
                     continue;
                 }
-                const std::string gid = line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size());
+                const std::string gid =
+                    line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size());
                 if (std::find(known->begin(), known->end(), gid) == known->end()) {
                     known->push_back(gid);
                     found = line;
@@ -89,7 +91,8 @@ TEST_F(WhiteboardRelayTest, TwoProcessesShareWhiteboardsItemsUndoAndScroll) {
         return !created.empty();
     }));
     const std::string id = created.substr(created.rfind(' ') + 1);
-    ASSERT_EQ(peer->WaitEvent("event wb_added ", kPeerWaitMs), "event wb_added " + id + " pages 6400 720");
+    ASSERT_EQ(peer->WaitEvent("event wb_added ", kPeerWaitMs),
+              "event wb_added " + id + " pages 6400 720");
     ASSERT_EQ(peer->Command("wb_size " + id + " 640 360"), "ok wb_size 0");
 
     // A draws at 1280: the peer sees A's graphic ID, half the points, A's operator.
@@ -101,7 +104,8 @@ TEST_F(WhiteboardRelayTest, TwoProcessesShareWhiteboardsItemsUndoAndScroll) {
         kivo_whiteboard_canvas_draw_path(board, 100 + 20 * i, 200 + 10 * i);
     }
     kivo_whiteboard_canvas_end_draw(board);
-    const std::string full = "event wb_path " + id + " " + Num(gid) + " a 50,100 60,105 70,110 80,115";
+    const std::string full =
+        "event wb_path " + id + " " + Num(gid) + " a 50,100 60,105 70,110 80,115";
     ASSERT_NE(peer->WaitEvent(full, kPeerWaitMs), "");
 
     // The peer erases it: A's goes. A undoes: both hold it under a new ID.
@@ -112,7 +116,9 @@ TEST_F(WhiteboardRelayTest, TwoProcessesShareWhiteboardsItemsUndoAndScroll) {
     const std::string restored = NewItemLine("path " + id + " ", &known);
     const std::string new_gid = known.back();
     EXPECT_NE(restored.find(" 100,200 120,210 140,220 160,230"), std::string::npos) << restored;
-    ASSERT_NE(peer->WaitEvent("event wb_path " + id + " " + new_gid + " a 50,100 60,105", kPeerWaitMs), "");
+    ASSERT_NE(
+        peer->WaitEvent("event wb_path " + id + " " + new_gid + " a 50,100 60,105", kPeerWaitMs),
+        "");
 
     // A scrolls: its callback, the peer's notification.
     const KivoSeq scroll = kivo_whiteboard_scroll_canvas(board, 0.4f, 0, 0);
@@ -125,7 +131,8 @@ TEST_F(WhiteboardRelayTest, TwoProcessesShareWhiteboardsItemsUndoAndScroll) {
     ASSERT_EQ(drawn.rfind("ok wb_draw ", 0), 0u) << drawn;
     const std::string peer_gid = drawn.substr(std::string("ok wb_draw ").size());
     EXPECT_EQ(std::stoull(peer_gid) >> 40, 2u);
-    ASSERT_TRUE(events_.WaitFor("path " + id + " " + peer_gid + " op=b z=2 pos=0,0 20,20 40,30 60,40"));
+    ASSERT_TRUE(
+        events_.WaitFor("path " + id + " " + peer_gid + " op=b z=2 pos=0,0 20,20 40,30 60,40"));
 
     // A late joiner gets the whiteboard and both items.
     auto late = JoinPeer("c");
@@ -134,8 +141,10 @@ TEST_F(WhiteboardRelayTest, TwoProcessesShareWhiteboardsItemsUndoAndScroll) {
     ASSERT_EQ(late->WaitEvent("event wb_list ", kPeerWaitMs),
               "event wb_list " + list.substr(std::string("ok wb_list ").size()) + " 0 " + id);
     ASSERT_EQ(late->Command("wb_load " + id), "ok wb_load 0");
-    EXPECT_NE(late->WaitEvent("event wb_path " + id + " " + new_gid + " a 100,200", kPeerWaitMs), "");
-    EXPECT_NE(late->WaitEvent("event wb_path " + id + " " + peer_gid + " b 20,20", kPeerWaitMs), "");
+    EXPECT_NE(late->WaitEvent("event wb_path " + id + " " + new_gid + " a 100,200", kPeerWaitMs),
+              "");
+    EXPECT_NE(late->WaitEvent("event wb_path " + id + " " + peer_gid + " b 20,20", kPeerWaitMs),
+              "");
     EXPECT_EQ(late->CountEvents("event wb_path " + id + " " + Num(gid) + " "), 0);
 }
 

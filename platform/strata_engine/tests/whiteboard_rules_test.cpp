@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
+#include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/strata_engine/kivo_strata_fake.h"
@@ -91,6 +92,13 @@ TEST_F(WhiteboardRulesTest, InitAnswersAtOnceEarlyRequestsWaitForTheRoomOrFail) 
     LoginAndWait(kRoom);
     ASSERT_TRUE(events_.WaitFor("list " + Num(list) + " 0"));
     EXPECT_EQ(events_.Count("create " + Num(early) + " 3100002 0"), 1);
+
+    // Between two logins requests wait for the next one, not for the old.
+    ASSERT_EQ(kivo_strata_logout_room(kRoom), 0);
+    ASSERT_TRUE(events_.WaitFor(RoomStateLine(kRoom, 0, 0, "")));
+    const KivoSeq between = kivo_whiteboard_create(kivo_whiteboard_model_make(1));
+    ASSERT_EQ(kivo_strata_login_room(kRoom, User("u1", "self"), nullptr), 0);
+    ASSERT_TRUE(WaitUntil([&] { return !LinesOf("create " + Num(between) + " 0 ").empty(); }));
     ExpectAllOnTheLane();
 }
 
@@ -109,7 +117,8 @@ TEST_F(WhiteboardRulesTest, TheRequesterGetsTheCallbackTheOthersTheNotification)
     const KivoSeq list = kivo_whiteboard_get_list();
     ASSERT_TRUE(WaitUntil([&] { return !LinesOf("list " + Num(list)).empty(); }));
     const std::string listed = LinesOf("list " + Num(list))[0];
-    EXPECT_LT(listed.find("[" + Num(own) + " own 16x9"), listed.find("[" + Num(remote) + " theirs"));
+    EXPECT_LT(listed.find("[" + Num(own) + " own 16x9"),
+              listed.find("[" + Num(remote) + " theirs"));
 
     const KivoSeq destroy = kivo_whiteboard_destroy(own);
     ASSERT_TRUE(events_.WaitFor("destroy " + Num(destroy) + " 0 " + Num(own)));
@@ -127,7 +136,6 @@ TEST_F(WhiteboardRulesTest, TheRequesterGetsTheCallbackTheOthersTheNotification)
     EXPECT_EQ(LinesOf("removed").size(), 1u);
     ExpectAllOnTheLane();
 }
-
 
 TEST_F(WhiteboardRulesTest, DrawingNotifiesEveryoneWithIdsZOrderAndTheFinalState) {
     Join();
@@ -161,7 +169,8 @@ TEST_F(WhiteboardRulesTest, DrawingNotifiesEveryoneWithIdsZOrderAndTheFinalState
     EXPECT_EQ(rect, kFirstGid + 1);
     kivo_whiteboard_canvas_draw_rect(id, 50, 60);
     kivo_whiteboard_canvas_end_draw(id);
-    ASSERT_TRUE(events_.WaitFor("rect " + Num(id) + " " + Num(rect) + " op=u1 z=8 pos=0,0 5,5 50,60"));
+    ASSERT_TRUE(
+        events_.WaitFor("rect " + Num(id) + " " + Num(rect) + " op=u1 z=8 pos=0,0 5,5 50,60"));
 
     // A move re-sends the item with its position; unknown and zero IDs are ignored.
     const KivoWhiteboardMoveInfo moves[] = {{gid, 100, 50}, {0, 1, 1}, {999, 2, 2}};
@@ -205,7 +214,8 @@ TEST_F(WhiteboardRulesTest, PointsTravelAsFractionsOfTheDrawingWidth) {
     events_.Clear();
     kivo_whiteboard_load_current_graphics(id, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return LinesOf("line ").size() == 2; }));
-    EXPECT_NE(LinesOf("line " + Num(id) + " " + Num(own))[0].find(" 20,40 60,80"), std::string::npos);
+    EXPECT_NE(LinesOf("line " + Num(id) + " " + Num(own))[0].find(" 20,40 60,80"),
+              std::string::npos);
     EXPECT_NE(LinesOf("line " + Num(id) + " " + Num(remote))[0].find(" 100,200 300,400"),
               std::string::npos);
 }
@@ -251,7 +261,10 @@ TEST_F(WhiteboardRulesTest, ScrollContentAndH5ExtraFollowTheirAudiences) {
     ASSERT_EQ(kivo_strata_fake_whiteboard_remote_scroll(kRoom, id, 0.6f, 0.5f, 4), 0);
     ASSERT_TRUE(events_.WaitFor("scrolled " + Num(id) + " 0.60,0.50,4"));
     const KivoSeq unknown = kivo_whiteboard_scroll_canvas(id + 100, 0.9f, 0.9f, 1);
-    ASSERT_TRUE(events_.WaitFor("scroll " + Num(unknown) + " 3100003 " + Num(id + 100) + " 0.00,0.00,0"));
+    ASSERT_TRUE(
+        events_.WaitFor("scroll " + Num(unknown) + " 3100003 " + Num(id + 100) + " 0.00,0.00,0"));
+    const KivoSeq bad = kivo_whiteboard_scroll_canvas(id, std::nanf(""), 0.5f, 1);
+    ASSERT_TRUE(events_.WaitFor("scroll " + Num(bad) + " 3100004 " + Num(id) + " 0.60,0.50,4"));
     EXPECT_EQ(LinesOf("scrolled").size(), 1u);
 
     const KivoSeq content = kivo_whiteboard_set_content(id, "{\"a\":1}");
@@ -277,7 +290,14 @@ TEST_F(WhiteboardRulesTest, AnswersInTheCallAndNothingAfterUninit) {
     kivo_strata_fake_whiteboard_set_answer_in_call(true);
     const KivoSeq seq = kivo_whiteboard_init();
     EXPECT_EQ(events_.Count("init " + Num(seq) + " 0"), 1);
+    Init();
+    LoginAndWait(kRoom);
+    const KivoSeq create = kivo_whiteboard_create(kivo_whiteboard_model_make(1));
+    EXPECT_EQ(LinesOf("create " + Num(create) + " 0 ").size(), 1u);
     kivo_strata_fake_whiteboard_set_answer_in_call(false);
+    ASSERT_EQ(kivo_strata_logout_room(kRoom), 0);
+    ASSERT_TRUE(events_.WaitFor(RoomStateLine(kRoom, 0, 0, "")));
+    events_.Clear();
 
     kivo_strata_fake_whiteboard_fail_next(KIVO_STRATA_FAKE_WHITEBOARD_INIT, 3000002);
     kivo_whiteboard_uninit();
@@ -285,7 +305,6 @@ TEST_F(WhiteboardRulesTest, AnswersInTheCallAndNothingAfterUninit) {
     ASSERT_TRUE(events_.WaitFor("init " + Num(failed) + " 3000002"));
     EXPECT_EQ(kivo_whiteboard_get_list(), 0u);  // a failed init leaves it stopped
 
-    Init();
     LoginAndWait(kRoom);
     const KivoSeq again = kivo_whiteboard_init();
     ASSERT_TRUE(events_.WaitFor("init " + Num(again) + " 0"));
@@ -433,7 +452,8 @@ TEST_F(WhiteboardRulesTest, UndoOfMovesAndRedoOfRestoresActOnTheCurrentIds) {
     ASSERT_TRUE(events_.WaitFor("deleted " + Num(id) + " " + Num(gid) + " u1"));
     kivo_whiteboard_canvas_undo(id);
     const KivoWhiteboardGraphicId restored = gid + 1;
-    ASSERT_TRUE(events_.WaitFor("path " + Num(id) + " " + Num(restored) + " op=u1 z=1 pos=20,20 5,5"));
+    ASSERT_TRUE(
+        events_.WaitFor("path " + Num(id) + " " + Num(restored) + " op=u1 z=1 pos=20,20 5,5"));
     kivo_whiteboard_canvas_redo(id);
     ASSERT_TRUE(events_.WaitFor("deleted " + Num(id) + " " + Num(restored) + " u1"));
     // Nothing left to redo.
@@ -471,6 +491,73 @@ TEST_F(WhiteboardRulesTest, FiredCallbacksPassNullTextsAndRecordsAsGiven) {
     EXPECT_EQ(events_.Count("text 5 6 (no properties) (null) (null)"), 1);
     EXPECT_EQ(events_.Count("text 5 6 op= z=3 pos=4,5 9,9 t"), 1);
     ExpectAllOnTheLane();
+}
+
+TEST_F(WhiteboardRulesTest, ADeleteSendsThePendingFinalStateFirstAndResetEmptiesTheRooms) {
+    Join();
+    const KivoWhiteboardId id = CreateBoard();
+    const KivoWhiteboardGraphicId gid =
+        kivo_whiteboard_canvas_begin_draw(id, KIVO_WHITEBOARD_GRAPHIC_PATH, 1, 1);
+    kivo_whiteboard_canvas_draw_path(id, 2, 2);
+    kivo_whiteboard_canvas_delete_item(id, gid);
+    const std::string deleted = "deleted " + Num(id) + " " + Num(gid) + " u1";
+    ASSERT_TRUE(events_.WaitFor(deleted));
+    const std::vector<std::string> lines = events_.Lines();
+    const auto final_state =
+        std::find(lines.begin(), lines.end(),
+                  "path " + Num(id) + " " + Num(gid) + " op=u1 z=1 pos=0,0 1,1 2,2");
+    EXPECT_LT(final_state, std::find(lines.begin(), lines.end(), deleted));
+
+    kivo_whiteboard_settings_set_graphic_size(KIVO_WHITEBOARD_GRAPHIC_TEXT, 30);
+    kivo_strata_fake_reset();
+    EXPECT_EQ(kivo_strata_fake_whiteboard_room_ids(kRoom, nullptr, 0), 0);
+    EXPECT_EQ(kivo_whiteboard_settings_get_graphic_size(KIVO_WHITEBOARD_GRAPHIC_TEXT), 24u);
+}
+
+TEST_F(WhiteboardRulesTest, NewItemsAreDrawnWithTheSettingsOfTheirType) {
+    const struct {
+        KivoWhiteboardGraphic type;
+        unsigned int size;
+    } defaults[] = {{KIVO_WHITEBOARD_GRAPHIC_PATH, 4},
+                    {KIVO_WHITEBOARD_GRAPHIC_TEXT, 24},
+                    {KIVO_WHITEBOARD_GRAPHIC_LINE, 4},
+                    {KIVO_WHITEBOARD_GRAPHIC_RECT, 4},
+                    {KIVO_WHITEBOARD_GRAPHIC_ELLIPSE, 4}};
+    for (const auto& d : defaults) {
+        EXPECT_EQ(kivo_whiteboard_settings_get_graphic_size(d.type), d.size) << d.type;
+        EXPECT_EQ(kivo_whiteboard_settings_get_graphic_color(d.type), 0xFFF54326u) << d.type;
+        EXPECT_FALSE(kivo_whiteboard_settings_get_graphic_bold(d.type)) << d.type;
+        EXPECT_FALSE(kivo_whiteboard_settings_get_graphic_italic(d.type)) << d.type;
+    }
+    kivo_whiteboard_settings_set_graphic_size(KIVO_WHITEBOARD_GRAPHIC_PATH, 9);
+    kivo_whiteboard_settings_set_graphic_color(KIVO_WHITEBOARD_GRAPHIC_PATH, 0xFF00FF00u);
+    kivo_whiteboard_settings_set_graphic_bold(KIVO_WHITEBOARD_GRAPHIC_TEXT, true);
+    kivo_whiteboard_settings_set_graphic_italic(KIVO_WHITEBOARD_GRAPHIC_TEXT, true);
+    EXPECT_EQ(kivo_whiteboard_settings_get_graphic_size(KIVO_WHITEBOARD_GRAPHIC_LINE), 4u);
+
+    Join();
+    kivo_whiteboard_canvas_reg_draw_notify(
+        [](KivoWhiteboardId, KivoWhiteboardGraphicId, const kivo_whiteboard_graphic_properties* p,
+           const KivoWhiteboardPoint*, unsigned int, void* c) {
+            static_cast<Events*>(c)->Add(
+                "path c=" + Num(kivo_whiteboard_graphic_item_get_color(p)) +
+                " s=" + Num(kivo_whiteboard_graphic_item_get_size(p)));
+        },
+        [](KivoWhiteboardId, KivoWhiteboardGraphicId, const kivo_whiteboard_graphic_properties* p,
+           const KivoWhiteboardPoint*, const char*, void* c) {
+            static_cast<Events*>(c)->Add(
+                std::string("text b=") + (kivo_whiteboard_graphic_item_get_bold(p) ? "1" : "0") +
+                " i=" + (kivo_whiteboard_graphic_item_get_italic(p) ? "1" : "0") +
+                " s=" + Num(kivo_whiteboard_graphic_item_get_size(p)));
+        },
+        nullptr, nullptr, nullptr, nullptr, &events_);
+    const KivoWhiteboardId id = CreateBoard();
+    kivo_whiteboard_canvas_begin_draw(id, KIVO_WHITEBOARD_GRAPHIC_PATH, 1, 1);
+    kivo_whiteboard_canvas_end_draw(id);
+    kivo_whiteboard_canvas_begin_draw(id, KIVO_WHITEBOARD_GRAPHIC_TEXT, 1, 1);
+    kivo_whiteboard_canvas_end_draw(id);
+    EXPECT_TRUE(events_.WaitFor("path c=" + Num(0xFF00FF00u) + " s=9"));
+    EXPECT_TRUE(events_.WaitFor("text b=1 i=1 s=24"));
 }
 
 }  // namespace

@@ -51,9 +51,9 @@ inline std::string Board(kivo_whiteboard_model* model) {
     kivo_whiteboard_model_get_aspect_ratio(model, &width, &height);
     kivo_whiteboard_model_get_scroll_percent(model, &h, &v, &step);
     return Num(kivo_whiteboard_model_get_id(model)) + " " +
-           Str(kivo_whiteboard_model_get_name(model)) + " " + Num(width) + "x" + Num(height) +
-           " " + Fraction(h) + "," + Fraction(v) + "," + Num(step) + " content=" +
-           Str(kivo_whiteboard_model_get_content(model)) +
+           Str(kivo_whiteboard_model_get_name(model)) + " " + Num(width) + "x" + Num(height) + " " +
+           Fraction(h) + "," + Fraction(v) + "," + Num(step) +
+           " content=" + Str(kivo_whiteboard_model_get_content(model)) +
            " h5=" + Str(kivo_whiteboard_model_get_h5_extra(model));
 }
 
@@ -91,7 +91,8 @@ class WhiteboardRecorder {
             this);
         kivo_whiteboard_reg_destroy_callback(
             [](KivoSeq seq, KivoError error, KivoWhiteboardId id, void* c) {
-                Add(c, "destroy", "destroy " + Num(seq) + " " + std::to_string(error) + " " + Num(id));
+                Add(c, "destroy",
+                    "destroy " + Num(seq) + " " + std::to_string(error) + " " + Num(id));
             },
             this);
         kivo_whiteboard_reg_removed_notify(
@@ -107,7 +108,8 @@ class WhiteboardRecorder {
         kivo_whiteboard_reg_canvas_scrolled_notify(
             [](KivoWhiteboardId id, float h, float v, unsigned int step, void* c) {
                 Add(c, "scrolled",
-                    "scrolled " + Num(id) + " " + Fraction(h) + "," + Fraction(v) + "," + Num(step));
+                    "scrolled " + Num(id) + " " + Fraction(h) + "," + Fraction(v) + "," +
+                        Num(step));
             },
             this);
         kivo_whiteboard_reg_set_content_callback(
@@ -123,7 +125,8 @@ class WhiteboardRecorder {
             this);
         kivo_whiteboard_reg_append_h5_extra_callback(
             [](KivoSeq seq, KivoError error, KivoWhiteboardId id, void* c) {
-                Add(c, "append_h5", "append_h5 " + Num(seq) + " " + std::to_string(error) + " " + Num(id));
+                Add(c, "append_h5",
+                    "append_h5 " + Num(seq) + " " + std::to_string(error) + " " + Num(id));
             },
             this);
         kivo_whiteboard_reg_h5_extra_appended_notify(
@@ -151,29 +154,35 @@ class WhiteboardRecorder {
             [](KivoWhiteboardId id, KivoWhiteboardGraphicId gid,
                const kivo_whiteboard_graphic_properties* p, const KivoWhiteboardPoint* start,
                const KivoWhiteboardPoint* end, void* c) {
-                Add(c, "line", "line " + Num(id) + " " + Num(gid) + " " + Properties(p) + " " +
-                                   Point(*start) + " " + Point(*end));
+                Add(c, "line",
+                    "line " + Num(id) + " " + Num(gid) + " " + Properties(p) + " " + Point(*start) +
+                        " " + Point(*end));
             },
             [](KivoWhiteboardId id, KivoWhiteboardGraphicId gid,
                const kivo_whiteboard_graphic_properties* p, const KivoWhiteboardPoint* start,
                const KivoWhiteboardPoint* end, void* c) {
-                Add(c, "rect", "rect " + Num(id) + " " + Num(gid) + " " + Properties(p) + " " +
-                                   Point(*start) + " " + Point(*end));
+                Add(c, "rect",
+                    "rect " + Num(id) + " " + Num(gid) + " " + Properties(p) + " " + Point(*start) +
+                        " " + Point(*end));
             },
             [](KivoWhiteboardId id, KivoWhiteboardGraphicId gid,
                const kivo_whiteboard_graphic_properties* p, const KivoWhiteboardPoint* start,
                const KivoWhiteboardPoint* end, void* c) {
-                Add(c, "ellipse", "ellipse " + Num(id) + " " + Num(gid) + " " + Properties(p) +
-                                      " " + Point(*start) + " " + Point(*end));
+                Add(c, "ellipse",
+                    "ellipse " + Num(id) + " " + Num(gid) + " " + Properties(p) + " " +
+                        Point(*start) + " " + Point(*end));
             },
-            [](KivoWhiteboardId id, KivoWhiteboardGraphicId, const kivo_whiteboard_graphic_properties* p,
-               const KivoWhiteboardPoint* point, void* c) {
+            [](KivoWhiteboardId id, KivoWhiteboardGraphicId,
+               const kivo_whiteboard_graphic_properties* p, const KivoWhiteboardPoint* point,
+               void* c) {
                 Add(c, "laser", "laser " + Num(id) + " " + Properties(p) + " " + Point(*point));
             },
             this);
         kivo_whiteboard_canvas_reg_item_deleted_notify(
             [](KivoWhiteboardId id, KivoWhiteboardGraphicId gid, const char* op, const char*,
-               void* c) { Add(c, "deleted", "deleted " + Num(id) + " " + Num(gid) + " " + Str(op)); },
+               void* c) {
+                Add(c, "deleted", "deleted " + Num(id) + " " + Num(gid) + " " + Str(op));
+            },
             this);
         kivo_whiteboard_canvas_reg_cleared_notify(
             [](KivoWhiteboardId id, const char* op, const char*, void* c) {
