@@ -146,6 +146,13 @@ TEST_F(WhiteboardRelayTest, TwoProcessesShareWhiteboardsItemsUndoAndScroll) {
     EXPECT_NE(late->WaitEvent("event wb_path " + id + " " + peer_gid + " b 20,20", kPeerWaitMs),
               "");
     EXPECT_EQ(late->CountEvents("event wb_path " + id + " " + Num(gid) + " "), 0);
+    // The requester heard its own create and scroll as callbacks only.
+    recorder_.Drain();
+    for (const std::string& line : events_.Lines()) {
+        EXPECT_NE(line.rfind("added ", 0), 0u) << line;
+        EXPECT_NE(line.rfind("scrolled ", 0), 0u) << line;
+        EXPECT_EQ(line.rfind("wrong thread", 0), std::string::npos) << line;
+    }
 }
 
 }  // namespace

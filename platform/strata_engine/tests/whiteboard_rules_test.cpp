@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <thread>
@@ -558,6 +559,71 @@ TEST_F(WhiteboardRulesTest, NewItemsAreDrawnWithTheSettingsOfTheirType) {
     kivo_whiteboard_canvas_end_draw(id);
     EXPECT_TRUE(events_.WaitFor("path c=" + Num(0xFF00FF00u) + " s=9"));
     EXPECT_TRUE(events_.WaitFor("text b=1 i=1 s=24"));
+}
+
+TEST_F(WhiteboardRulesTest, AnInProcessRoomKeepsItsItemsAndOtherRoomsStayApart) {
+    Join();
+    const KivoWhiteboardId id = CreateBoard();
+    const KivoWhiteboardGraphicId gid =
+        kivo_whiteboard_canvas_begin_draw(id, KIVO_WHITEBOARD_GRAPHIC_PATH, 3, 4);
+    kivo_whiteboard_canvas_end_draw(id);
+    const std::string path = "path " + Num(id) + " " + Num(gid) + " op=u1 z=1 pos=0,0 3,4";
+    ASSERT_TRUE(events_.WaitFor(path));
+    // What another room's member does is not heard here.
+    EXPECT_NE(kivo_strata_fake_whiteboard_remote_create("elsewhere", "x", 1, 1, ""), 0u);
+    recorder_.Drain();
+    EXPECT_TRUE(LinesOf("added").empty());
+
+    // The next login finds the whiteboard and its item in the room.
+    ASSERT_EQ(kivo_strata_logout_room(kRoom), 0);
+    ASSERT_TRUE(events_.WaitFor(RoomStateLine(kRoom, 0, 0, "")));
+    events_.Clear();
+    LoginAndWait(kRoom);
+    ASSERT_EQ(kivo_whiteboard_load_current_graphics(id, 0, 0), 0);
+    EXPECT_TRUE(events_.WaitFor(path));
+}
+
+TEST_F(WhiteboardRulesTest, CallsAreLoggedWithTheirArgumentsAndResultsCanBeForced) {
+    Join();
+    const KivoWhiteboardId id = CreateBoard();
+    kivo_strata_fake_clear_call_log();
+    const KivoWhiteboardGraphicId gids[] = {7, 8};
+    kivo_whiteboard_canvas_delete_items(id, gids, 2);
+    kivo_whiteboard_canvas_begin_update(id);
+    kivo_whiteboard_canvas_end_update(id);
+    char args[128] = {0};
+    ASSERT_GT(
+        kivo_strata_fake_call_args("kivo_whiteboard_canvas_delete_items", 0, args, sizeof args), 0);
+    EXPECT_STREQ(args, ("[" + Num(id) + ",[7,8]]").c_str());
+    EXPECT_EQ(kivo_strata_fake_call_count("kivo_whiteboard_canvas_begin_update"), 1);
+    EXPECT_EQ(kivo_strata_fake_call_count("kivo_whiteboard_canvas_end_update"), 1);
+    kivo_strata_fake_set_next_result("kivo_whiteboard_canvas_undo", 42);
+    EXPECT_EQ(kivo_whiteboard_canvas_undo(id), 42);
+}
+
+TEST_F(WhiteboardRulesTest, AQuickStrokeIsNotifiedAtMostOncePerThirtyMilliseconds) {
+    Join();
+    const KivoWhiteboardId id = CreateBoard();
+    const auto start = std::chrono::steady_clock::now();
+    const KivoWhiteboardGraphicId gid =
+        kivo_whiteboard_canvas_begin_draw(id, KIVO_WHITEBOARD_GRAPHIC_PATH, 0, 0);
+    for (int i = 1; i < 200; ++i) {
+        kivo_whiteboard_canvas_draw_path(id, i, i);
+    }
+    const auto drawn = std::chrono::steady_clock::now();
+    kivo_whiteboard_canvas_end_draw(id);
+    const std::string prefix = "path " + Num(id) + " " + Num(gid) + " ";
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<std::string> lines = LinesOf(prefix);
+        return !lines.empty() && lines.back().find(" 199,199") != std::string::npos;
+    }));
+    recorder_.Drain();
+    const long long elapsed_ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(drawn - start).count();
+    // The first step, one per interval that passed while drawing, the final one.
+    EXPECT_LE(static_cast<long long>(LinesOf(prefix).size()), elapsed_ms / 30 + 2);
+    const std::string last = LinesOf(prefix).back();
+    EXPECT_EQ(std::count(last.begin(), last.end(), ','), 201);  // the position and 200 points
 }
 
 }  // namespace
