@@ -50,18 +50,6 @@ QByteArray readFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The room service's requests to `path`, decrypted, oldest first.
-QJsonArray roomRequests(kivo::testing::FakeService& services, const QString& path) {
-    QJsonArray out;
-    const QJsonArray all =
-        local_services::call(services, {{"cmd", "room.received"}}).value("requests").toArray();
-    for (const QJsonValue& request : all) {
-        if (request.toObject().value("path").toString() == path)
-            out << request.toObject().value("json");
-    }
-    return out;
-}
-
 // The HTTP traces too, for the secrets scan.
 const std::vector<std::string> kTraces = {
     "QT_LOGGING_RULES=halla.*.debug=true;kivo.*.debug=true"};
@@ -163,7 +151,7 @@ TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo
     // Each starts the whiteboard library with its join's token, the document
     // service keeping each login's preference at a path of its own; the
     // student first, so that the host's whiteboard reaches it as added.
-    const QJsonArray logins = roomRequests(services, "/room/v2/login");
+    const QJsonArray logins = local_services::roomRequests(services, "/room/v2/login");
     const QJsonArray signatures =
         local_services::call(services, {{"cmd", "room.app_signatures"}})
             .value("app_signatures")
