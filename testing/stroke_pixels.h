@@ -18,8 +18,21 @@ inline bool nearColour(QRgb seen, QRgb wanted, int tolerance) {
            std::abs(qBlue(seen) - qBlue(wanted)) <= tolerance;
 }
 
-// Points every `step` pixels along each segment (the vertices included)
-// with no pixel of `colour` within `radius`.
+// Points every `step` pixels along each segment, the vertices included.
+inline QVector<QPoint> samplesAlong(const QVector<QPoint>& path, int step = 4) {
+    QVector<QPoint> samples;
+    for (int i = 0; i + 1 < path.size(); ++i) {
+        const QPoint from = path[i];
+        const QPoint to = path[i + 1];
+        const int length = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
+        const int steps = std::max(1, length / std::max(1, step));
+        for (int s = 0; s <= steps; ++s)
+            samples.append(from + (to - from) * s / steps);
+    }
+    return samples;
+}
+
+// The samples along the path with no pixel of `colour` within `radius`.
 inline QVector<QPoint> samplesWithoutColour(const QImage& image, const QVector<QPoint>& path,
                                             QRgb colour, int step = 4, int radius = 2,
                                             int tolerance = 40) {
@@ -35,16 +48,9 @@ inline QVector<QPoint> samplesWithoutColour(const QImage& image, const QVector<Q
         }
         return false;
     };
-    for (int i = 0; i + 1 < path.size(); ++i) {
-        const QPoint from = path[i];
-        const QPoint to = path[i + 1];
-        const int length = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
-        const int steps = std::max(1, length / std::max(1, step));
-        for (int s = 0; s <= steps; ++s) {
-            const QPoint at = from + (to - from) * s / steps;
-            if (!inked(at)) {
-                missing.append(at);
-            }
+    for (const QPoint& at : samplesAlong(path, step)) {
+        if (!inked(at)) {
+            missing.append(at);
         }
     }
     return missing;

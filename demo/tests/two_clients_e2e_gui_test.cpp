@@ -189,13 +189,13 @@ TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo
     EXPECT_NE(host.value("whiteboard_shown"), "0");
     EXPECT_EQ(student.value("whiteboard_shown"), host.value("whiteboard_shown"));
     // A stroke dragged across the host's view shows in the student's, its
-    // colour along the whole path.
+    // colour along the whole path and not beside it.
     host.process->WriteLine("whiteboard_stroke");
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !host.value("whiteboard_stroke").isEmpty(); },
                                         kDeadlineMs))
         << host.report().toStdString();
     EXPECT_NE(host.value("whiteboard_stroke"), "0") << host.report().toStdString();
-    EXPECT_TRUE(kivo_testing::waitUntil([&] { return student.lastValue("whiteboard_ink") == "0"; },
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return student.lastValue("whiteboard_ink") == "0 0"; },
                                         kDeadlineMs))
         << student.report().toStdString();
 

@@ -6,10 +6,11 @@
 // authority trusted) and writes "whiteboard_init <code>". The host then
 // makes a plain whiteboard and shows its view ("whiteboard_shown <id>"),
 // the student shows the view of the first whiteboard the manager reports
-// added. "whiteboard_stroke" (host) drags kStroke across its view's canvas
+// added. "whiteboard_stroke" (host) drags stroke() across its view's canvas
 // ("whiteboard_stroke <item id>"); the student writes "whiteboard_ink
-// <samples of kStroke without the stroke's colour>" whenever that count
-// changes once an item is on its canvas. Main thread.
+// <samples of stroke() without the stroke's colour> <samples of the same
+// path moved clear of it with that colour>" whenever that changes once an
+// item is on its canvas. Main thread.
 #pragma once
 
 #include <QApplication>
@@ -124,8 +125,16 @@ class WhiteboardSteps : public QObject {
             return;
         const QImage picture = canvasViewport()->grab().toImage();
         const QRgb colour = kivo_whiteboard_settings_get_graphic_color(KIVO_WHITEBOARD_GRAPHIC_PATH);
-        m_ink.set(QString::number(
-            kivo_testing::samplesWithoutColour(picture, stroke(), colour).size()));
+        // Beside the path, clear of the stroke, the colour must not be.
+        QVector<QPoint> beside;
+        for (const QPoint& point : stroke())
+            beside.append(point + QPoint(0, 150));
+        const QVector<QPoint> besideMissing =
+            kivo_testing::samplesWithoutColour(picture, beside, colour);
+        const int besideSamples = kivo_testing::samplesAlong(beside).size();
+        m_ink.set(QStringLiteral("%1 %2")
+                      .arg(kivo_testing::samplesWithoutColour(picture, stroke(), colour).size())
+                      .arg(besideSamples - besideMissing.size()));
     }
 
   private:
