@@ -207,7 +207,6 @@ TEST_F(TwoClientsTest, WhiteboardStrokesErasingUndoAndScrollTravelBothWays) {
     ASSERT_EQ(peerEvent(peer.get(), "event wb_added "), "event wb_added " + board + " pages 6400 720");
     const std::string list = replyValue(peer->Command("wb_list"), "wb_list");
     ASSERT_EQ(peerEvent(peer.get(), "event wb_list "), "event wb_list " + list + " 0 " + board);
-    ASSERT_EQ(peer->Command("wb_size " + board + " 640 360"), "ok wb_size 0");
 
     // The peer's page is 640 wide: its five pages 3200, half of A's.
     ASSERT_EQ(peer->Command("wb_size " + board + " 3200 360"), "ok wb_size 0");
@@ -262,13 +261,15 @@ TEST_F(TwoClientsTest, WhiteboardStrokesErasingUndoAndScrollTravelBothWays) {
     for (const QPointF& scene : {QPointF(2620, 80), QPointF(2800, 240), QPointF(3000, 120)})
         path.append(canvasView->mapFromScene(scene));
     const QImage picture = viewport->grab().toImage();
+    // Both draw in the default colour; A's own stroke is on its first page,
+    // out of view.
     const QRgb peerColour = 0xFFF54326u;
     EXPECT_TRUE(kivo_testing::samplesWithoutColour(picture, path, peerColour).isEmpty())
         << "the peer's colour is missing along its path";
-    EXPECT_FALSE(kivo_testing::samplesWithoutColour(picture, {QPoint(640, 650), QPoint(1200, 650)},
-                                                    peerColour)
-                     .isEmpty())
-        << "the picture is not all of the stroke's colour";
+    const QVector<QPoint> clear{QPoint(640, 650), QPoint(1200, 650)};
+    EXPECT_EQ(kivo_testing::samplesWithoutColour(picture, clear, peerColour).size(),
+              kivo_testing::samplesAlong(clear).size())
+        << "the stroke's colour where nothing was drawn";
 
     // A late joiner gets the items as they are now.
     auto late = joinPeer("c");

@@ -58,10 +58,12 @@ class WhiteboardSteps : public QObject {
 
     void start(const QString& preferencePath) {
         using namespace KIVOWHITEBOARDVIEW;
-        if (m_token.isEmpty()) {
-            m_out->write(QStringLiteral("whiteboard_init no_token"));
+        if (m_token.isEmpty() || m_started) {
+            m_out->write(m_started ? QStringLiteral("whiteboard_init again")
+                                   : QStringLiteral("whiteboard_init no_token"));
             return;
         }
+        m_started = true;
         trustLocalDocuments(preferencePath);
         char logFolder[1024] = {};
         d827409d83954a85(logFolder);
@@ -114,7 +116,7 @@ class WhiteboardSteps : public QObject {
     // Before the application goes: the view, then the library.
     void stop() {
         m_view.reset();
-        if (!m_token.isEmpty())
+        if (m_started)
             KIVOWHITEBOARDVIEW::KivoWhiteboardViewEngine::instance()->unInit();
     }
 
@@ -218,6 +220,7 @@ class WhiteboardSteps : public QObject {
     ResultFile* m_out;
     ChangeLine m_ink;
     QString m_token;
+    bool m_started = false;
     QPointer<TInRoomEventCapture> m_capture;
     std::unique_ptr<KIVOWHITEBOARDVIEW::KivoWhiteboardView> m_view;
 };
