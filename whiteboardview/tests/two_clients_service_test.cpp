@@ -69,7 +69,7 @@ std::string replyValue(const std::string& reply, const std::string& command) {
     return reply.rfind(head, 0) == 0 ? reply.substr(head.size()) : std::string();
 }
 
-class TwoClientsTest : public ::testing::Test {
+class WhiteboardTwoClients : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(relay.running()) << relay.error();
@@ -197,7 +197,7 @@ class TwoClientsTest : public ::testing::Test {
     KivoWhiteboardCanvas* canvas = nullptr;
 };
 
-TEST_F(TwoClientsTest, WhiteboardStrokesErasingUndoAndScrollTravelBothWays) {
+TEST_F(WhiteboardTwoClients, WhiteboardStrokesErasingUndoAndScrollTravelBothWays) {
     auto peer = joinPeer("b");
 
     // A's whiteboard reaches the peer as added, the only one it lists.
