@@ -4,12 +4,16 @@
 // listener sees the other join, each member list shows the other's row, and
 // each room window paints the other's generated video, through the media
 // relay. A line typed in the host's send box shows once in the student's
-// message list (and once in the host's). Nothing either wrote holds a
-// secret of the run.
+// message list (and once in the host's). Each starts the whiteboard
+// library with its join's token; the host makes a whiteboard and shows it,
+// the student shows it once it is added, and a stroke dragged in the host's
+// view shows in the student's. Nothing either wrote holds a secret of the
+// run.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "docsview/sdk/kivo_docs_builtins.h"
+#include "fixtures/local_services_calls.h"
 #include "fixtures/scripted_user.h"
 #include "fixtures/secrets_scan.h"
 #include "testing/child_process.h"
@@ -37,6 +43,11 @@ int shownTimes(const demo_test::ScriptedUser& user, const QString& text) {
     const QJsonArray lines =
         QJsonDocument::fromJson(user.lastValue("chat_lines").toUtf8()).array();
     return static_cast<int>(std::count(lines.begin(), lines.end(), QJsonValue(text)));
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The HTTP traces too, for the secrets scan.
@@ -136,6 +147,57 @@ TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo
         << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
     EXPECT_EQ(shownTimes(student, "hello from the host"), 1) << student.report().toStdString();
     EXPECT_EQ(shownTimes(host, "hello from the host"), 1) << host.report().toStdString();
+
+    // Each starts the whiteboard library with its join's token, the document
+    // service keeping each login's preference at a path of its own; the
+    // student first, so that the host's whiteboard reaches it as added.
+    const QJsonArray logins = local_services::roomRequests(services, "/room/v2/login");
+    const QJsonArray signatures =
+        local_services::call(services, {{"cmd", "room.app_signatures"}})
+            .value("app_signatures")
+            .toArray();
+    ASSERT_EQ(logins.size(), 2);
+    ASSERT_EQ(signatures.size(), 2);
+    const QString docsBase =
+        QJsonDocument::fromJson(readFile(settings)).object().value("docs_base").toString();
+    const QStringList preferences = {"/pref-host", "/pref-student"};
+    for (int i = 0; i < 2; ++i) {
+        // Logins answer in order: the host's first.
+        const QString storeKey =
+            QString::number(logins.at(i).toObject().value("app_id").toVariant().toULongLong()) +
+            signatures.at(i).toString();
+        local_services::call(
+            services, {{"cmd", "docs.preference"},
+                       {"path", preferences[i]},
+                       {"json", QJsonObject{{"host", QJsonObject{{"main", docsBase}}}}},
+                       {"store_key", storeKey},
+                       {"store_iv", QString::fromStdString(
+                                        KIVO::DefaultDocsBuiltins().storage_hex_iv)}});
+    }
+    student.process->WriteLine(("whiteboard " + preferences[1]).toStdString());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return student.has("whiteboard_init 0"); },
+                                        kDeadlineMs))
+        << student.report().toStdString();
+    host.process->WriteLine(("whiteboard " + preferences[0]).toStdString());
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.has("whiteboard_init 0") && !host.value("whiteboard_shown").isEmpty() &&
+                   !student.value("whiteboard_shown").isEmpty();
+        },
+        kDeadlineMs))
+        << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
+    EXPECT_NE(host.value("whiteboard_shown"), "0");
+    EXPECT_EQ(student.value("whiteboard_shown"), host.value("whiteboard_shown"));
+    // A stroke dragged across the host's view shows in the student's, its
+    // colour along the whole path and not beside it.
+    host.process->WriteLine("whiteboard_stroke");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !host.value("whiteboard_stroke").isEmpty(); },
+                                        kDeadlineMs))
+        << host.report().toStdString();
+    EXPECT_NE(host.value("whiteboard_stroke"), "0") << host.report().toStdString();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return student.lastValue("whiteboard_ink") == "0 0"; },
+                                        kDeadlineMs))
+        << student.report().toStdString();
 
     // No secret in what either wrote: standard output and error, and the
     // files of their homes (the settings file holds the secret by design).

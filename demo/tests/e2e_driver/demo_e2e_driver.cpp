@@ -5,7 +5,8 @@
 //   user <uid>, room <id>, join <code>, member_join <uid>, member_leave <uid>,
 //   leave <code>, started, left, shot <file>, fail <why>,
 //   and the lines of room_watch.h (room_control, class, camera, mic, paints,
-//   tile_gone, own_moves) and chat_steps.h (chat_lines)
+//   tile_gone, own_moves), chat_steps.h (chat_lines) and whiteboard_steps.h
+//   (whiteboard_init, whiteboard_shown, whiteboard_stroke, whiteboard_ink)
 //
 // usage: demo_e2e_driver host RESULT SHOTS [TYPE [STEP...]]
 //          logs in, schedules a class of TYPE (1 meeting room, the default;
@@ -28,7 +29,8 @@
 // "close_picture" closes the drop-down ("picture closed"); "chat <text>"
 // sends the text from the send box page; "members" opens the member list
 // from the bottom toolbar and writes the lines of member_list_watch.h
-// (member_row, member_caption). Ends when its input closes.
+// (member_row, member_caption); "whiteboard <preference path>" and
+// "whiteboard_stroke" are whiteboard_steps.h's. Ends when its input closes.
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -46,6 +48,7 @@
 #include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
+#include "e2e_driver/whiteboard_steps.h"
 #include "fixtures/screen_pictures.h"
 #include "kivo_halla/kivo_halla.h"
 #include "kivo_halla/kivo_in_room_service.h"
@@ -324,6 +327,7 @@ int main(int argc, char** argv) {
     PictureSteps pictures(manager, shots, role, &out);
     ChatSteps chat(&out);
     member_list_watch::MemberListSteps memberList(&out);
+    WhiteboardSteps whiteboard(host, &out);
     const bool loginPicture = host && args.mid(5).contains("login_picture");
     HostScript script(manager, &out, roomType,
                       [&] { return !loginPicture || pictures.closed(); });
@@ -335,6 +339,7 @@ int main(int argc, char** argv) {
         pictures.tick();
         chat.tick();
         memberList.tick();
+        whiteboard.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -373,10 +378,15 @@ int main(int argc, char** argv) {
                 chat.say(QString::fromUtf8(command.mid(5)));
             else if (command == "members")
                 memberList.open();
+            else if (command.startsWith("whiteboard "))
+                whiteboard.start(QString::fromUtf8(command.mid(11)));
+            else if (command == "whiteboard_stroke")
+                whiteboard.drawStroke();
             commands.remove(0, end + 1);
         }
     });
     const int result = kivo_halla::KivoHalla::instance()->exec();
+    whiteboard.stop();
     kivo_halla::KivoHalla::instance()->inRoomService()->removeNotify(&listener);
     kivoHallaDemoStop(&entry);
     return result;
