@@ -327,7 +327,7 @@ int main(int argc, char** argv) {
     PictureSteps pictures(manager, shots, role, &out);
     ChatSteps chat(&out);
     member_list_watch::MemberListSteps memberList(&out);
-    WhiteboardSteps whiteboard(host, &out);
+    WhiteboardSteps whiteboard(host, &out, QStringLiteral("%1/%2_whiteboard.png").arg(shots, role));
     const bool loginPicture = host && args.mid(5).contains("login_picture");
     HostScript script(manager, &out, roomType,
                       [&] { return !loginPicture || pictures.closed(); });

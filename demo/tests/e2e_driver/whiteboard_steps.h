@@ -47,8 +47,9 @@ class WhiteboardSteps : public QObject {
     Q_OBJECT
 
   public:
-    WhiteboardSteps(bool host, ResultFile* out)
-        : m_host(host), m_out(out), m_ink(out, QStringLiteral("whiteboard_ink")) {}
+    // `shot`: where the student's view is saved each time its ink changes.
+    WhiteboardSteps(bool host, ResultFile* out, const QString& shot)
+        : m_host(host), m_out(out), m_ink(out, QStringLiteral("whiteboard_ink")), m_shot(shot) {}
 
     // The canvas viewport's points of the host's stroke: the same on both
     // clients, whose views have one size.
@@ -134,9 +135,14 @@ class WhiteboardSteps : public QObject {
         const QVector<QPoint> besideMissing =
             kivo_testing::samplesWithoutColour(picture, beside, colour);
         const int besideSamples = kivo_testing::samplesAlong(beside).size();
-        m_ink.set(QStringLiteral("%1 %2")
-                      .arg(kivo_testing::samplesWithoutColour(picture, stroke(), colour).size())
-                      .arg(besideSamples - besideMissing.size()));
+        const QString ink = QStringLiteral("%1 %2")
+                                .arg(kivo_testing::samplesWithoutColour(picture, stroke(), colour).size())
+                                .arg(besideSamples - besideMissing.size());
+        if (ink != m_lastInk) {
+            m_lastInk = ink;
+            m_view->grab().save(m_shot);
+        }
+        m_ink.set(ink);
     }
 
   private:
@@ -219,6 +225,8 @@ class WhiteboardSteps : public QObject {
     bool m_host;
     ResultFile* m_out;
     ChangeLine m_ink;
+    QString m_shot;
+    QString m_lastInk;
     QString m_token;
     bool m_started = false;
     QPointer<TInRoomEventCapture> m_capture;
