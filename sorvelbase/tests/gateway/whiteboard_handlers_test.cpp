@@ -59,7 +59,7 @@ class WhiteboardHandlersTest : public ::testing::Test {
         qApp->setProperty("UserAppDataPathPropertyName", QString::fromStdString(appData.path()));
         fake = std::make_unique<kivo::testing::DocService>(docs_testing::HttpsFakeOptions(tls.path()));
         ASSERT_TRUE(fake->running()) << fake->error();
-        docs_testing::RoutePreference(*fake, kAppId, hex(kSign));
+        docs_testing::RouteApplication(*fake, kAppId, kSign);
         ASSERT_TRUE(kivo_docs_set_custom_config("preference_url", fake->Url("/pref").c_str()));
         ASSERT_TRUE(kivo_docs_set_custom_config("root_certificate",
                                                 readAll(tls.path() + "/ca.pem").c_str()));
@@ -254,6 +254,34 @@ TEST_F(WhiteboardHandlersTest, TwoQueryHandlersEachRunOnlyTheirOwnCallbackOnce) 
         return log.count(LogChannel::kWarn, "SUCCESS CALLBACK IS NOT VALID!!! caller is: nullptr") == 1;
     }));
     EXPECT_EQ(goneCalls, 0);
+}
+
+TEST_F(WhiteboardHandlersTest, AFileAddressReachesItsSuccessOrItsFailureCallback) {
+    // A media file: its address is the reply's own.
+    fake->Call(R"({"cmd":"access","file_id":"f-url","reply":{"file_type":1024,)"
+               R"("expect_file_type":1024,"file_hash":"00112233445566778899aabbccddeeff",)"
+               R"("file_name":"clip.mp4","file_urls":["{base}/files/clip.mp4"]}})");
+    bringUp();
+    TWhiteboardIDQueryHandler media;
+    QObject caller;
+    QStringList urls;
+    QVector<int> failures;
+    const auto ask = [&](const char* fileId) {
+        return media.queryFileIdUrl(fileId, &caller, [&](const QString& url) { urls.append(url); },
+                                    [&](KivoWhiteboardError e) { failures.append(e); });
+    };
+    ASSERT_TRUE(ask("f-url"));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !urls.isEmpty(); },
+                                        kivo_testing::kPhaseDeadlineMs));
+    EXPECT_TRUE(urls.first().endsWith("/files/clip.mp4")) << urls.first().toStdString();
+
+    ASSERT_TRUE(ask("f-missing"));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !failures.isEmpty(); },
+                                        kivo_testing::kPhaseDeadlineMs));
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_NE(failures.first(), 0);
+    EXPECT_EQ(urls.size(), 1);
+    EXPECT_EQ(failures.size(), 1);
 }
 
 }  // namespace
