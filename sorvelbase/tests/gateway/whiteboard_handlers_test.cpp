@@ -7,11 +7,11 @@
 // caller only; two query handlers each run only their own callback.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include <QApplication>
+#include <QFile>
 #include <QSignalSpy>
 
 #include "base/crypto/kivo_hex.h"
@@ -20,7 +20,9 @@
 #include "docsview/tests/shared/docs_preference_route.h"
 #include "engine/kivo_whiteboard_view_engine.h"
 #include "manager/kivo_whiteboard_manager.h"
+#include "model/whiteboard/kivo_whiteboard.h"
 #include "model/whiteboard/kivo_whiteboard_model.h"
+#include "model/whiteboard/kivo_whiteboard_model_p.h"
 #include "platform/strata_engine/kivo_strata_engine.h"
 #include "platform/strata_engine/kivo_strata_fake.h"
 #include "services/share/whiteboard/t_whiteboard_handler.h"
@@ -43,8 +45,8 @@ const std::string kSign = "0123456789abcdeffedcba9876543210";
 constexpr char kListQueried[] = "query whiteboard list seq:";
 
 std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 
 std::string hex(const std::string& bytes) {
@@ -157,6 +159,15 @@ TEST_F(WhiteboardHandlersTest, AFailedEngineSendsNoListQueryAndCreatesNothing) {
                                               [&](KivoWhiteboardError) { ++answers; }));
     ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(answers, 0);
+
+    // The next init that succeeds sends the waiting query, once.
+    handler.init(roomToken());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return ready.count() == 1; },
+                                        kivo_testing::kPhaseDeadlineMs));
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_EQ(ready.count(), 1);
+    EXPECT_EQ(log.countAnywhere(kListQueried), 1);
+    EXPECT_TRUE(handler.isInited());
 }
 
 TEST_F(WhiteboardHandlersTest, CreateAndDestroyAnswerTheirOwnCallerOnceAndADeadCallerIsSkipped) {
@@ -177,6 +188,9 @@ TEST_F(WhiteboardHandlersTest, CreateAndDestroyAnswerTheirOwnCallerOnceAndADeadC
     EXPECT_EQ(model->mode(), WhiteboardModeNormal);
     EXPECT_EQ(model->aspectWidth(), 6400u);
     EXPECT_EQ(model->aspectHeight(), 720u);
+    KivoWhiteboard* whiteboard = KivoWhiteboardModelPrivate::get(model)->getWhiteboard(QString());
+    ASSERT_NE(whiteboard, nullptr);
+    EXPECT_EQ(whiteboard->pageCount, 5);
 
     // A caller gone before its answer: no call, one warning, the entry dropped.
     auto* gone = new QObject;
@@ -205,6 +219,14 @@ TEST_F(WhiteboardHandlersTest, CreateAndDestroyAnswerTheirOwnCallerOnceAndADeadC
     ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(destroyed, QVector<quint64>{id});
     EXPECT_EQ(failures.size(), 1);
+
+    // A document whiteboard is made of the file it names.
+    int fileAnswers = 0;
+    ASSERT_TRUE(handler.createFileWhiteboard("f-doc", &caller, [&](quint64) { ++fileAnswers; },
+                                             [&](KivoWhiteboardError) { ++fileAnswers; }));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return fileAnswers == 1; },
+                                        kivo_testing::kPhaseDeadlineMs));
+    EXPECT_NE(fake->Call(R"({"cmd":"doc_requests"})").find("f-doc"), std::string::npos);
 
     // One the library does not know is refused at once.
     EXPECT_FALSE(handler.destroyWhiteboard(id + 1000, &caller, [&](quint64) {},
