@@ -187,6 +187,8 @@ TEST(GatewayCommandTableTest, PathRowsAppendOnlySafePathsAndBodyRowsSendOneObjec
     const Case cases[] = {{"set_answer", "/plugin/set_answer"},
                           {"/timer/start", "/plugin/timer/start"},
                           {"a.b-c_d/e", "/plugin/a.b-c_d/e"},
+                          {"AZaz09", "/plugin/AZaz09"},
+                          {"a@b", ""},
                           {"", ""},
                           {"/", ""},
                           {"..", ""},

@@ -248,6 +248,17 @@ TEST_F(TeachingToolWebPluginServiceTest, OpenedPluginsBecomeRecordsWithTheirPage
         [&] { return log.count(LogChannel::kWarn, "Free conference context filed: 30002") > 0; }));
     ASSERT_TRUE(roundTrip());
     EXPECT_FALSE(answered);
+
+    // So is one that could not be sent.
+    {
+        sorvel_test::WithoutRow refused(KivoGateway::kRequestPluginGetOpenedPlugins);
+        service->getOpenedPlugins(&caller, [&](const QList<TeachingToolWebPluginModel>&) {
+            answered = true;
+        });
+    }
+    EXPECT_EQ(log.count(LogChannel::kWarn, "Free conference context filed with 0 seq"), 1);
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_FALSE(answered);
 }
 
 TEST_F(TeachingToolWebPluginServiceTest, ARelayedOpenShowsTheServersPageWithItsDataAsOneItem) {

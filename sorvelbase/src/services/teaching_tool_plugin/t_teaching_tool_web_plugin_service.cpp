@@ -73,13 +73,11 @@ QString serverPageUrl(const QString& page, const QString& jsonKey, const QString
     if (page.contains(QLatin1Char('?')) || page.contains(QLatin1Char('#')) ||
         page.contains(QLatin1Char('%')) || page.contains(QLatin1Char('\\')))
         return QString();
-    const QUrl root(getPluginPath() + QStringLiteral("/plugin/"));
+    // The page follows the root's path, so only its path can leave it.
+    const QString folder = QUrl(getPluginPath() + QStringLiteral("/plugin/")).path();
     QUrl url(getPluginPath() + QStringLiteral("/plugin") + page);
-    if (!root.isValid() || !url.isValid())
-        return QString();
     const QString cleaned = QDir::cleanPath(url.path());
-    if (url.scheme() != root.scheme() || url.authority() != root.authority() ||
-        !cleaned.startsWith(root.path()) || cleaned.size() <= root.path().size())
+    if (!url.isValid() || !cleaned.startsWith(folder) || cleaned.size() <= folder.size())
         return QString();
     url.setPath(cleaned);
     // Fully encoded values: QUrlQuery keeps them as given, so "&", "=",
