@@ -77,7 +77,8 @@ QString serverPageUrl(const QString& page, const QString& jsonKey, const QString
     const QString folder = QUrl(getPluginPath() + QStringLiteral("/plugin/")).path();
     QUrl url(getPluginPath() + QStringLiteral("/plugin") + page);
     const QString cleaned = QDir::cleanPath(url.path());
-    if (!url.isValid() || !cleaned.startsWith(folder) || cleaned.size() <= folder.size())
+    // cleanPath drops a trailing "/": a match names something inside.
+    if (!url.isValid() || !cleaned.startsWith(folder))
         return QString();
     url.setPath(cleaned);
     // Fully encoded values: QUrlQuery keeps them as given, so "&", "=",
