@@ -7,6 +7,7 @@
 #include "platform/sdk_engine/large_room/kivo_large_room_status_fields.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_get_room_info_response.h"
 #include "platform/sdk_engine/meeting_room/kivo_meeting_member_responses.h"
+#include "platform/sdk_engine/plugin/kivo_gateway_plugin_rows.h"
 #include "platform/sdk_engine/room/kivo_room_attend_response.h"
 #include "platform/sdk_engine/room/kivo_room_server_room_id.h"
 
@@ -168,6 +169,8 @@ void addBuiltInRows(CommandTable& table) {
     // Server recording: "streams" is the stream IDs joined by ",".
     table.add(kRequestRecordStart, {"/record/start", {"streams"}});
     table.add(kRequestRecordStop, {"/record/stop", {"streams"}});
+
+    addPluginRows(table);
 }
 
 }  // namespace KivoGateway

@@ -73,7 +73,38 @@ QString resolveApi(const QString& api, ConferenceType type) {
     return resolved.replace(QLatin1String(kFamilyMark), family);
 }
 
+QString safeApiPath(const QString& text) {
+    QString path = text;
+    if (path.startsWith(QLatin1Char('/')))
+        path.remove(0, 1);
+    if (path.isEmpty() || path.size() > kMaxApiPathLength)
+        return QString();
+    for (const QChar c : path) {
+        const ushort u = c.unicode();
+        const bool allowed = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
+                             (u >= '0' && u <= '9') || u == '_' || u == '-' || u == '.' ||
+                             u == '/';
+        if (!allowed)
+            return QString();
+    }
+    for (const QString& segment : path.split(QLatin1Char('/'))) {
+        if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String(".."))
+            return QString();
+    }
+    return path;
+}
+
+QString resolveApi(const CommandRoute& route, ConferenceType type, const QVariantMap& body) {
+    const QString api = resolveApi(route.api, type);
+    if (api.isEmpty() || route.pathKey.isEmpty())
+        return api;
+    const QString path = safeApiPath(body.value(route.pathKey).toString());
+    return path.isEmpty() ? QString() : api + QLatin1Char('/') + path;
+}
+
 QByteArray wireParams(const CommandRoute& route, const QVariantMap& body) {
+    if (!route.bodyKey.isEmpty())
+        return toJsonText(body.value(route.bodyKey).toMap());
     QVariantMap params;
     for (const QString& key : route.paramKeys) {
         auto it = body.constFind(key);

@@ -52,6 +52,12 @@ struct CommandRoute {
     // parameters, and its reply answers the request; a failure of the first
     // answers at once.
     QString followUpApi;
+    // When set, the body member of that name, a relative path, is appended
+    // to api after a "/"; a body without a safe one (see safeApiPath) is
+    // not sent.
+    QString pathKey;
+    // When set, the call's parameters are that body member's object, whole.
+    QString bodyKey;
 };
 
 class CommandTable {
@@ -84,8 +90,17 @@ QString resolveApi(const QString& api, ConferenceType type);
 inline QString resolveApi(const CommandRoute& route, ConferenceType type) {
     return resolveApi(route.api, type);
 }
+// The API text for the room type and the request body: resolveApi, with the
+// route's path member appended; empty when either is missing or unsafe.
+QString resolveApi(const CommandRoute& route, ConferenceType type, const QVariantMap& body);
+// A path of segments of letters, digits, "_", "-" and "." (one leading "/"
+// dropped), without "." or ".." segments or empty ones, up to
+// kMaxApiPathLength; empty when the text is none.
+QString safeApiPath(const QString& text);
+constexpr int kMaxApiPathLength = 256;
 // The call's parameter JSON: the body members the row names, in a JSON
-// object; a member the body lacks is left out.
+// object; a member the body lacks is left out. A row with a bodyKey sends
+// that member's object instead (an empty object when it is none).
 QByteArray wireParams(const CommandRoute& route, const QVariantMap& body);
 // A new response of the factory's type (a plain one for an empty factory).
 QSharedPointer<IKivoGatewayResponse> createResponse(const ResponseFactory& factory);

@@ -74,6 +74,10 @@ enum RequestCommandKey : int {
     // Server recording.
     kRequestRecordStart = 1001,
     kRequestRecordStop = 1002,
+
+    // Teaching-tool plug-ins.
+    kRequestPluginRequest = 901,
+    kRequestPluginGetOpenedPlugins = 902,
 };
 
 enum NotifyCommandKey : int {
@@ -103,6 +107,9 @@ enum NotifyCommandKey : int {
 
     // Chat: other members' messages.
     kNotifyImMessage = 1501,
+
+    // Teaching-tool plug-ins: what another member's plug-in did.
+    kNotifyPluginNotify = 1701,
 };
 
 enum ConferenceType : int {

@@ -118,12 +118,14 @@ quint32 KivoGatewayManager::send(bool guarded,
         qCWarning(lcKivoGateway, "request %d not sent: no gateway API for the key", key);
         return 0;
     }
-    const QByteArray api = KivoGateway::resolveApi(*route, m_conferenceType).toUtf8();
+    const QVariantMap body = request.toVariantMap();
+    const QByteArray api = KivoGateway::resolveApi(*route, m_conferenceType, body).toUtf8();
     const QByteArray followUpApi =
         KivoGateway::resolveApi(route->followUpApi, m_conferenceType).toUtf8();
     if (api.isEmpty() || (followUpApi.isEmpty() && !route->followUpApi.isEmpty())) {
-        qCWarning(lcKivoGateway, "request %d not sent: no room family for conference type %d", key,
-                  static_cast<int>(m_conferenceType));
+        qCWarning(lcKivoGateway,
+                  "request %d not sent: no room family for conference type %d, or no safe path",
+                  key, static_cast<int>(m_conferenceType));
         return 0;
     }
     PendingRequest pending;
@@ -133,7 +135,7 @@ quint32 KivoGatewayManager::send(bool guarded,
     pending.caller = caller;
     pending.success = success;
     pending.failure = failure;
-    pending.params = KivoGateway::wireParams(*route, request.toVariantMap());
+    pending.params = KivoGateway::wireParams(*route, body);
     pending.followUpApi = followUpApi;
     return dispatch(api, std::move(pending));
 }

@@ -13,6 +13,8 @@
 #include "platform/sdk_engine/kivo_gateway_response.h"
 #include "platform/sdk_engine/kivo_json_text.h"
 #include "platform/sdk_engine/large_room/kivo_large_room_update_stream_request.h"
+#include "platform/sdk_engine/plugin/kivo_gateway_plugin_request.h"
+#include "platform/sdk_engine/plugin/kivo_gateway_plugin_rows.h"
 
 namespace {
 
@@ -169,6 +171,59 @@ TEST(GatewayCommandTableTest, FamilyRowsFollowTheConferenceType) {
     EXPECT_EQ(KivoGateway::resolveApi({"/large_room/update_stream", {}, {}},
                                       KivoGateway::kConferenceTypeNone),
               "/large_room/update_stream");
+}
+
+// A path row appends only a safe relative path of the body, and a body row
+// sends one member's object whole: a page cannot reach another module.
+TEST(GatewayCommandTableTest, PathRowsAppendOnlySafePathsAndBodyRowsSendOneObject) {
+    KivoGateway::CommandTable table;
+    KivoGateway::addPluginRows(table);
+    const CommandRoute* route = table.find(KivoGateway::kRequestPluginRequest);
+    ASSERT_NE(route, nullptr);
+    struct Case {
+        const char* url;
+        const char* api;
+    };
+    const Case cases[] = {{"set_answer", "/plugin/set_answer"},
+                          {"/timer/start", "/plugin/timer/start"},
+                          {"a.b-c_d/e", "/plugin/a.b-c_d/e"},
+                          {"AZaz09", "/plugin/AZaz09"},
+                          {"a@b", ""},
+                          {"", ""},
+                          {"/", ""},
+                          {"..", ""},
+                          {"a/../b", ""},
+                          {"./a", ""},
+                          {"a//b", ""},
+                          {"a/", ""},
+                          {"//a", ""},
+                          {"a?b", ""},
+                          {"a%2f", ""},
+                          {"a b", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        const KivoGateway::Plugin::KivoGatewayPluginRequest request{QString(c.url)};
+        EXPECT_EQ(KivoGateway::resolveApi(*route, KivoGateway::kConferenceTypeLargeClass,
+                                          request.toVariantMap()),
+                  QString(c.api));
+    }
+    EXPECT_EQ(KivoGateway::safeApiPath(QString(KivoGateway::kMaxApiPathLength, 'a')).size(),
+              KivoGateway::kMaxApiPathLength);
+    EXPECT_TRUE(KivoGateway::safeApiPath(QString(KivoGateway::kMaxApiPathLength + 1, 'a')).isEmpty());
+
+    KivoGateway::Plugin::KivoGatewayPluginRequest request("x");
+    EXPECT_EQ(request.commandKey(), 901);
+    EXPECT_EQ(KivoGateway::wireParams(*route, request.toVariantMap()), QByteArray("{}"));
+    request.setData({{"b", "&"}, {"a", 1}});
+    EXPECT_EQ(KivoGateway::wireParams(*route, request.toVariantMap()),
+              QByteArray("{\"a\":1,\"b\":\"&\"}"));
+
+    const CommandRoute* opened = table.find(KivoGateway::kRequestPluginGetOpenedPlugins);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->api, "/plugin/get_opened_plugins");
+    KivoGateway::NotifyCommandKey notify{};
+    ASSERT_TRUE(table.findNotify("/plugin/notify", &notify));
+    EXPECT_EQ(notify, KivoGateway::kNotifyPluginNotify);
 }
 
 TEST(GatewayCommandTableTest, LaterRowsReplaceEarlierOnes) {
