@@ -21,7 +21,7 @@
 #include "view/courseware/kivo_courseware_base_ui_data.h"
 #include "view/courseware/standard/kivo_standard_course_view.h"
 #include "view/docs/kivo_docs_view.h"
-#include "view/kivo_fixed_aspect_ratio_layout.h"
+#include "view/kivo_fixed_ratio_layout.h"
 #include "view/whiteboard/kivo_whiteboard_canvas_view.h"
 
 using namespace KIVOWHITEBOARDVIEW;

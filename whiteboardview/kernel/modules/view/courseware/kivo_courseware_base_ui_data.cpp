@@ -11,7 +11,7 @@
 #include "model/whiteboard/kivo_whiteboard.h"
 #include "view/courseware/kivo_courseware_scale_area.h"
 #include "view/courseware/kivo_courseware_view.h"
-#include "view/kivo_fixed_aspect_ratio_layout.h"
+#include "view/kivo_fixed_ratio_layout.h"
 #include "view/whiteboard/kivo_whiteboard_canvas_view.h"
 
 namespace KIVOWHITEBOARDVIEW {

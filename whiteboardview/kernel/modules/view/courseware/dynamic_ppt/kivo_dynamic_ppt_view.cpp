@@ -19,7 +19,7 @@
 #include "view/courseware/dynamic_ppt/kivo_dynamic_ppt_page_bridge.h"
 #include "view/courseware/kivo_courseware_base_ui_data.h"
 #include "view/courseware/kivo_courseware_scale_area.h"
-#include "view/kivo_fixed_aspect_ratio_layout.h"
+#include "view/kivo_fixed_ratio_layout.h"
 #include "view/kivo_qcef_osr_view.h"
 #include "view/whiteboard/kivo_whiteboard_canvas_view.h"
 

@@ -15,7 +15,7 @@
 #include "view/courseware/kivo_courseware_base_ui_data.h"
 #include "view/courseware/kivo_courseware_scale_area.h"
 #include "view/docs/kivo_docs_view.h"
-#include "view/kivo_fixed_aspect_ratio_layout.h"
+#include "view/kivo_fixed_ratio_layout.h"
 #include "view/whiteboard/kivo_whiteboard_canvas_view.h"
 
 namespace KIVOWHITEBOARDVIEW {

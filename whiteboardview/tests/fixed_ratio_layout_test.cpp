@@ -6,7 +6,7 @@
 #include <QWidgetItem>
 #include <memory>
 
-#include "view/kivo_fixed_aspect_ratio_layout.h"
+#include "view/kivo_fixed_ratio_layout.h"
 
 using KIVOWHITEBOARDVIEW::KivoFixedAspectRatioLayout;
 

@@ -1,4 +1,4 @@
-#include "view/kivo_fixed_aspect_ratio_layout.h"
+#include "view/kivo_fixed_ratio_layout.h"
 
 #include <QWidget>
 #include <QWidgetItem>
