@@ -74,6 +74,17 @@ enum RequestCommandKey : int {
     // Server recording.
     kRequestRecordStart = 1001,
     kRequestRecordStop = 1002,
+
+    // Shares. 608 and 609 have no row: no operation of theirs is known.
+    kRequestShareGetList = 601,
+    kRequestShareCreate = 602,
+    kRequestShareSwitch = 603,
+    kRequestShareClose = 604,
+    kRequestShareSetState = 605,
+    kRequestShareOpenSuccess = 606,
+    kRequestShareGetCurrent = 607,
+    kRequestShareMainStreamPublished = 608,
+    kRequestShareMainStreamUnpublished = 609,
 };
 
 enum NotifyCommandKey : int {
@@ -103,6 +114,12 @@ enum NotifyCommandKey : int {
 
     // Chat: other members' messages.
     kNotifyImMessage = 1501,
+
+    // Shares.
+    kNotifyShareList = 1401,
+    kNotifyShareSwitch = 1402,
+    kNotifyShareStatus = 1403,
+    kNotifyShareOpenSuccess = 1404,
 };
 
 enum ConferenceType : int {
