@@ -1,0 +1,64 @@
+// TShareServicePrivate: the share service's list keeping. It receives the
+// gateway's notifications, the stream service's publishing state and the
+// start-up replies, and keeps the share list, its indexes and the current
+// share (every container holds the same model objects). Owned by the
+// service; main thread.
+#pragma once
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+#include "common/models/share_model.h"
+#include "engine/kivo_strata_define.h"
+#include "platform/sdk_engine/kivo_gateway_keys.h"
+
+class TInRoomEvent;
+
+namespace sorvel {
+namespace services {
+
+class TShareService;
+
+class TShareServicePrivate : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit TShareServicePrivate(TShareService* owner);
+    ~TShareServicePrivate() override;
+
+    void onEnterRoomEvent(TInRoomEvent* event);
+    void onRoomDisconnectEvent(TInRoomEvent* event);
+    // Leave, kick-out and a final disconnect.
+    void onRoomGone();
+
+    TShareModelSharedPointer currentShare;
+    QVector<TShareModelSharedPointer> shareList;
+    QString pendingSwitchId;
+    QMap<QString, TShareModelSharedPointer> shareIndex;
+    QMap<QString, TShareModelSharedPointer> fileShareIndex;
+    QVector<TShareModelSharedPointer> whiteboardList;
+
+  public slots:
+    void onGatewayNotify(KivoGateway::NotifyCommandKey key, const QString& json);
+    void onPublishStateUpdated(QString streamID,
+                               KIVO::STRATA::KivoPublishChannel channel,
+                               KIVO::STRATA::KivoPublisherState state);
+
+  private:
+    void queryShareList();
+    void queryCurrentShare();
+    void onShareList(const QString& json);
+    void onShareSwitch(const QString& json);
+    void onShareStatus(const QString& json);
+    void onShareModelAdded(const TShareModelSharedPointer& model, quint64 operatorID);
+    void onShareModelRemoved(const TShareModelSharedPointer& model, quint64 operatorID);
+    void updateCurrentShare(const TShareModelSharedPointer& model);
+    void clear();
+
+    TShareService* m_owner;
+};
+
+}  // namespace services
+}  // namespace sorvel
