@@ -16,9 +16,12 @@ quint64 userIdOf(const QVariantMap& data, const QString& key) {
 }  // namespace
 
 bool ShareListNotify::readParams(const QVariantMap& data) {
-    int reason = 0;
+    // The data centre hands on a close broadcast as the service sent it; one
+    // without a reason is its own kind of change, as in its other lists.
+    int reason = kReasonByDelta;
     QVector<ShareFileInfo> records;
-    if (!readInt(data, QStringLiteral("reason"), &reason) ||
+    if ((data.contains(QStringLiteral("reason")) &&
+         !readInt(data, QStringLiteral("reason"), &reason)) ||
         !ShareFileInfo::listFromVariant(data.value(QStringLiteral("change_list")), &records))
         return false;
     m_reason = reason;

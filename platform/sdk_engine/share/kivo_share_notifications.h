@@ -1,8 +1,8 @@
 // The share notifications:
 // - ShareListNotify (1401): "change_list" (an array of share records,
-//   required), "reason" (32-bit, required), "delta" (the count created,
-//   negative when closed; 0 when absent) and "operator_uid" (the member who
-//   caused it; 0 when absent). createList() is the usable records,
+//   required), "reason" (32-bit; kReasonByDelta when absent), "delta" (the
+//   count created, negative when closed; 0 when absent) and "operator_uid"
+//   (the member who caused it; 0 when absent). createList() is the usable records,
 //   closeList() their IDs: the reason says which of the two applies.
 // - ShareSwitchNotify (1402): "id", the current share's ID (a text, empty
 //   when nothing is current).
@@ -26,6 +26,10 @@ namespace Share {
 
 class ShareListNotify : public IKivoGatewayNotify {
   public:
+    // The data centre's reason for a change of its own (a gap's re-fetch) or
+    // a broadcast without one: the sign of delta() tells created from closed.
+    static constexpr int kReasonByDelta = -1;
+
     int reason() const { return m_reason; }
     int delta() const { return m_delta; }
     quint64 operatorUID() const { return m_operatorUid; }

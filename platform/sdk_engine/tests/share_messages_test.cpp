@@ -163,8 +163,12 @@ TEST(ShareMessagesTest, AListNotificationGivesItsRecordsAndTheirIds) {
     EXPECT_EQ(notify.delta(), 0);
     EXPECT_TRUE(notify.closeList().isEmpty());
 
-    for (const char* text : {"{\"data\":{\"change_list\":[]}}",
-                             "{\"data\":{\"reason\":1}}",
+    // Without a reason: the data centre's own kind, told by the count.
+    ASSERT_TRUE(notify.fromNotify("{\"data\":{\"change_list\":[{\"id\":\"c3\"}],\"delta\":-1}}"));
+    EXPECT_EQ(notify.reason(), Share::ShareListNotify::kReasonByDelta);
+    EXPECT_EQ(notify.closeList(), QStringList({"c3"}));
+
+    for (const char* text : {"{\"data\":{\"reason\":1}}",
                              "{\"data\":{\"change_list\":{},\"reason\":1}}",
                              "{\"data\":{\"change_list\":[],\"reason\":\"1\"}}",
                              "{\"data\":{\"change_list\":[],\"reason\":1.5}}",

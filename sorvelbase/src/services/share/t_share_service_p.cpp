@@ -32,7 +32,7 @@ ListChange listChangeOf(const Share::ShareListNotify& notify) {
         case 3:
         case 4:
             return kListClosed;
-        case -1:
+        case Share::ShareListNotify::kReasonByDelta:
             return notify.delta() > 0 ? kListCreated
                                       : (notify.delta() < 0 ? kListClosed : kListNeither);
         default:
