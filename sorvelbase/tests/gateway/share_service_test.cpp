@@ -11,6 +11,7 @@
 #include "support/gateway_fixture.h"
 #include "support/in_room_fixture.h"
 #include "support/log_capture.h"
+#include "support/stream_service_stub.h"
 #include "testing/qt_wait.h"
 
 using sorvel::services::TShareService;
@@ -384,4 +385,74 @@ TEST_F(ShareServiceTest, LookupsWalkTheListInOrder) {
     EXPECT_FALSE(service.isWhiteboardSDKInitFinished());
 }
 
+TEST_F(ShareServiceTest, EveryGatewayKindHasItsContentTypeAndItsMetadata) {
+    const struct {
+        int gateway;
+        ShareContentType type;
+    } cases[] = {{0, kShareContentNone},   {1, kShareContentWhiteboard},
+                 {2, kShareContentFile},   {3, kShareContentMediaFile},
+                 {4, kShareContentScreen}, {5, kShareContentAuxiliaryCamera},
+                 {6, kShareContentNone},   {-1, kShareContentNone}};
+    std::string records;
+    for (const auto& c : cases)
+        records += std::string(records.empty() ? "" : ",") + "{\"id\":\"k" +
+                   std::to_string(c.gateway) + "\",\"type\":" + std::to_string(c.gateway) +
+                   ",\"meta_data\":\"{\\\"streamId\\\":\\\"s\\\"}\"}";
+    enterRoom(listOf(records));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gateway);
+        const TShareModelSharedPointer share =
+            service.queryShareModel(QString("k%1").arg(c.gateway));
+        ASSERT_TRUE(share);
+        EXPECT_EQ(share->getContentType(), c.type);
+        // Screens share the media record; a camera has its own.
+        const bool video = c.type == kShareContentMediaFile || c.type == kShareContentScreen;
+        EXPECT_EQ(share->getVideoMetaData().streamId, video ? "s" : "");
+        EXPECT_EQ(share->getAuxiliaryCameraMetaData().streamId,
+                  c.type == kShareContentAuxiliaryCamera ? "s" : "");
+    }
+}
+
+// The stream service's publishing state, as the real one signals it.
+class PublishingStreams : public sorvel_test::StreamServiceStub {
+    Q_OBJECT
+  signals:
+    void publishStateUpdated(QString streamID,
+                             KIVO::STRATA::KivoPublishChannel channel,
+                             KIVO::STRATA::KivoPublisherState state);
+};
+
+TEST_F(ShareServiceTest, OnlyALargeRoomsMainStreamIsReportedAndThoseReportsAreRefused) {
+    using namespace KIVO::STRATA;
+    PublishingStreams streams;
+    world.addService("Sorvel.ITStreamService", &streams);
+    struct Case {
+        int conferenceType;
+        KivoPublishChannel channel;
+        KivoPublisherState state;
+        const char* command;  // nullptr: nothing sent
+    };
+    const Case cases[] = {
+        {5, KivoPublishChannelMain, KivoPublisherStatePublishing, "command: 608"},
+        {5, KivoPublishChannelMain, KivoPublisherStateNoPublish, "command: 609"},
+        {5, KivoPublishChannelMain, KivoPublisherStatePublishRequesting, nullptr},
+        {5, KivoPublishChannelAux, KivoPublisherStatePublishing, nullptr},
+        {1, KivoPublishChannelMain, KivoPublisherStatePublishing, nullptr},
+    };
+    enterRoom(listOf(""));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.conferenceType << " " << c.channel << " " << c.state);
+        world.setRoom(c.conferenceType, "r1");
+        LogCapture log;
+        emit streams.publishStateUpdated("mac_s", c.channel, c.state);
+        // No operation of these keys is known: never on the wire.
+        EXPECT_EQ(log.count(LogChannel::kNotice, "main stream state not sent"), c.command ? 1 : 0);
+        if (c.command) {
+            EXPECT_EQ(log.count(LogChannel::kNotice, c.command), 1);
+        }
+    }
+}
+
 }  // namespace
+
+#include "share_service_test.moc"
