@@ -39,6 +39,8 @@ void readFields(const QVariantMap& object, const Field<T> (&fields)[N], RoomAtte
     }
 }
 
+const Field<QString> kAppTexts[] = {{"docs_init_token", &RoomAttendInfo::docsInitToken}};
+
 const Field<QString> kRoomTexts[] = {
     {"room_id", &RoomAttendInfo::roomId},
     {"subject", &RoomAttendInfo::subject},
@@ -102,6 +104,7 @@ bool RoomAttendResponse::readParams(const QVariantMap& params) {
     if (!readInt(room, "room_type", &conferenceType) || conferenceType <= 0)
         return false;
     m_info.conferenceType = conferenceType;
+    readFields(params.value("app_info").toMap(), kAppTexts, &m_info);
     readFields(room, kRoomTexts, &m_info);
     readFields(room, kRoomNumbers, &m_info);
     readFields(user, kUserIds, &m_info);

@@ -36,6 +36,9 @@
 namespace KivoGateway {
 
 struct RoomAttendInfo {
+    // What the whiteboard library's engine initialises with.
+    std::optional<QString> docsInitToken;
+
     std::optional<int> conferenceType;
     std::optional<QString> roomId;
     std::optional<QString> subject;

@@ -66,7 +66,7 @@ QSharedPointer<IKivoGatewayResponse> attendReply(const QString& data, int code =
 
 TEST(RoomAttendResponseTest, ReadsEveryValueOfTheFourParts) {
     const QString data =
-        "{\"app_info\":{\"app_id\":7},"
+        "{\"app_info\":{\"app_id\":7,\"docs_init_token\":\"0a1b\"},"
         "\"room\":{\"room_type\":1,\"room_id\":\"r1\",\"subject\":\"S\",\"start_time\":1700000000123,"
         "\"host_name\":\"H\",\"room_token\":\"x\"},"
         "\"user\":{\"uid\":9007199254740993,\"nick_name\":\"Ann\",\"role\":4,\"wait\":2},"
@@ -88,6 +88,7 @@ TEST(RoomAttendResponseTest, ReadsEveryValueOfTheFourParts) {
     const RoomAttendResponse* attend = response->convert<RoomAttendResponse>();
     ASSERT_NE(attend, nullptr);
     const RoomAttendInfo& info = attend->responseInfo();
+    EXPECT_EQ(info.docsInitToken, QString("0a1b"));
     EXPECT_EQ(info.conferenceType, 1);
     EXPECT_EQ(info.roomId, QString("r1"));
     EXPECT_EQ(info.subject, QString("S"));
@@ -133,12 +134,14 @@ TEST(RoomAttendResponseTest, ReadsEveryValueOfTheFourParts) {
 
 TEST(RoomAttendResponseTest, UnusableValuesStayUnsetAndBadShapesAreInvalid) {
     auto response = attendReply(
-        "{\"room\":{\"room_type\":5,\"room_id\":7,\"start_time\":-1},"
+        "{\"app_info\":{\"docs_init_token\":12},"
+        "\"room\":{\"room_type\":5,\"room_id\":7,\"start_time\":-1},"
         "\"user\":{\"uid\":-3,\"role\":\"host\",\"wait\":1},"
         "\"configs\":{\"allow_record\":\"yes\",\"allow_lock_room\":1,\"max_upload_file_size\":0,\"max_seat_rows\":2.5,\"im_type\":3000000000}}");
     ASSERT_TRUE(response->isValid());
     const RoomAttendInfo& info = response->convert<RoomAttendResponse>()->responseInfo();
     EXPECT_EQ(info.conferenceType, 5);
+    EXPECT_FALSE(info.docsInitToken);
     EXPECT_FALSE(info.roomId);
     EXPECT_FALSE(info.startTime);
     EXPECT_FALSE(info.userId);

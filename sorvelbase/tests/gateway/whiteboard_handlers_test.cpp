@@ -1,0 +1,287 @@
+// The share service's two whiteboard handlers over the real whiteboard
+// library: its engine brought up with a room token against the real
+// document library and the document fake (HTTPS, the preference route),
+// the engine stand-in joined to an in-process room. A list asked for
+// before the engine is up goes out once after; a failed engine sends
+// nothing and creates nothing; create and destroy answers reach their own
+// caller only; two query handlers each run only their own callback.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QSignalSpy>
+
+#include "base/crypto/kivo_hex.h"
+#include "datacenter/kernel/modules/room/room_token.h"
+#include "docsview/sdk/kivo_docs_api.h"
+#include "docsview/tests/shared/docs_preference_route.h"
+#include "engine/kivo_whiteboard_view_engine.h"
+#include "manager/kivo_whiteboard_manager.h"
+#include "model/whiteboard/kivo_whiteboard_model.h"
+#include "platform/strata_engine/kivo_strata_engine.h"
+#include "platform/strata_engine/kivo_strata_fake.h"
+#include "services/share/whiteboard/t_whiteboard_handler.h"
+#include "services/share/whiteboard/t_whiteboard_id_query_handler.h"
+#include "support/log_capture.h"
+#include "testing/doc_service.h"
+#include "testing/qt_wait.h"
+#include "testing/temp_directory.h"
+
+namespace {
+
+using namespace KIVOWHITEBOARDVIEW;
+using sorvel::services::TWhiteboardHandler;
+using sorvel::services::TWhiteboardIDQueryHandler;
+using sorvel_test::LogCapture;
+using sorvel_test::LogChannel;
+
+constexpr uint32_t kAppId = 20261230;
+const std::string kSign = "0123456789abcdeffedcba9876543210";
+constexpr char kListQueried[] = "query whiteboard list seq:";
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string hex(const std::string& bytes) {
+    return KIVO::UTILS::KivoBinToHexString(bytes.data(), static_cast<unsigned>(bytes.size()))
+        .c_str();
+}
+
+class WhiteboardHandlersTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        kivo_strata_fake_reset();
+        qApp->setProperty("UserAppDataPathPropertyName", QString::fromStdString(appData.path()));
+        fake = std::make_unique<kivo::testing::DocService>(docs_testing::HttpsFakeOptions(tls.path()));
+        ASSERT_TRUE(fake->running()) << fake->error();
+        docs_testing::RouteApplication(*fake, kAppId, kSign);
+        ASSERT_TRUE(kivo_docs_set_custom_config("preference_url", fake->Url("/pref").c_str()));
+        ASSERT_TRUE(kivo_docs_set_custom_config("root_certificate",
+                                                readAll(tls.path() + "/ca.pem").c_str()));
+        kivo_strata_engine_init(kAppId, "test-signature", true, KIVO_SCENARIO_COMMUNICATION);
+        kivo_user user{};
+        snprintf(user.user_id, sizeof(user.user_id), "%s", "host");
+        snprintf(user.user_name, sizeof(user.user_name), "%s", "Host");
+        ASSERT_EQ(kivo_strata_login_room("wb-handlers-room", user, nullptr), 0);
+        KivoWhiteboardViewEngine::instance()->setLogFolder(QString::fromStdString(logs.path()));
+    }
+    void TearDown() override {
+        handler.uninit();
+        qApp->setProperty("UserAppDataPathPropertyName", QVariant());
+        kivo_strata_fake_reset();
+    }
+
+    // What the attend result carries: the application's ID and sign in
+    // the data centre's document token, as hexadecimal text.
+    static QString roomToken() {
+        const std::string raw = KIVO::BuildDocumentToken(
+            R"({"app_id":)" + std::to_string(kAppId) + R"(,"app_signature":")" + hex(kSign) + "\"}");
+        return QString::fromStdString(hex(raw));
+    }
+
+    // The handler up and its first list answered.
+    void bringUp() {
+        QSignalSpy ready(&handler, &TWhiteboardHandler::initFinished);
+        handler.init(roomToken());
+        handler.refreshWhiteboardList();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return ready.count() == 1; },
+                                            kivo_testing::kPhaseDeadlineMs));
+        ASSERT_TRUE(handler.isInited());
+    }
+
+    kivo::testing::TempDirectory tls{"wb_handlers_tls"};
+    kivo::testing::TempDirectory logs{"wb_handlers_logs"};
+    kivo::testing::TempDirectory appData{"wb_handlers_app"};
+    std::unique_ptr<kivo::testing::DocService> fake;
+    LogCapture log;
+    TWhiteboardHandler handler;
+};
+
+TEST_F(WhiteboardHandlersTest, AListAskedBeforeTheEngineIsUpGoesOutOnceAfterAndEachAnswerTellsTheOwner) {
+    QSignalSpy ready(&handler, &TWhiteboardHandler::initFinished);
+    const QString token = roomToken();
+    handler.init(token);
+    handler.refreshWhiteboardList();
+    EXPECT_FALSE(handler.isInited());
+    EXPECT_EQ(log.countAnywhere(kListQueried), 0) << "the engine is not up yet";
+    EXPECT_EQ(log.countAnywhere("sdk is not init now, waiting..."), 1);
+
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return ready.count() == 1; },
+                                        kivo_testing::kPhaseDeadlineMs));
+    EXPECT_TRUE(handler.isInited());
+    EXPECT_EQ(log.countAnywhere("sdk inited, try query pending whiteboard list..."), 1);
+    EXPECT_EQ(log.countAnywhere(kListQueried), 1);
+
+    // Once up, every refresh asks again and every answer tells again.
+    handler.refreshWhiteboardList();
+    handler.refreshWhiteboardList();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return ready.count() == 3; },
+                                        kivo_testing::kStepDeadlineMs));
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_EQ(ready.count(), 3);
+    EXPECT_EQ(log.countAnywhere(kListQueried), 3);
+
+    // The next room starts from nothing.
+    handler.uninit();
+    EXPECT_FALSE(handler.isInited());
+    handler.refreshWhiteboardList();
+    EXPECT_EQ(log.countAnywhere("sdk is not init now, waiting..."), 2);
+
+    for (const sorvel_test::CapturedLine& line : log.lines())
+        EXPECT_EQ(line.text.find(token.toStdString()), std::string::npos) << line.text;
+}
+
+TEST_F(WhiteboardHandlersTest, AFailedEngineSendsNoListQueryAndCreatesNothing) {
+    kivo_strata_fake_whiteboard_fail_next(KIVO_STRATA_FAKE_WHITEBOARD_INIT, 1000123);
+    QSignalSpy ready(&handler, &TWhiteboardHandler::initFinished);
+    handler.init(roomToken());
+    handler.refreshWhiteboardList();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return log.count(LogChannel::kError, "whiteboard sdk init failed") == 1; },
+        kivo_testing::kPhaseDeadlineMs));
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_EQ(log.countAnywhere(kListQueried), 0);
+    EXPECT_EQ(ready.count(), 0);
+    EXPECT_FALSE(handler.isInited());
+
+    int answers = 0;
+    QObject caller;
+    EXPECT_FALSE(handler.createWhiteboard(&caller, [&](quint64) { ++answers; },
+                                          [&](KivoWhiteboardError) { ++answers; }));
+    EXPECT_FALSE(handler.createFileWhiteboard("f-1", &caller, [&](quint64) { ++answers; },
+                                              [&](KivoWhiteboardError) { ++answers; }));
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_EQ(answers, 0);
+}
+
+TEST_F(WhiteboardHandlersTest, CreateAndDestroyAnswerTheirOwnCallerOnceAndADeadCallerIsSkipped) {
+    bringUp();
+    KivoWhiteboardManager* manager = KivoWhiteboardViewEngine::instance()->whiteboardMananger();
+
+    // Created: a 6400 × 720 plain whiteboard of 5 pages.
+    QVector<quint64> created;
+    QVector<int> failures;
+    QObject caller;
+    ASSERT_TRUE(handler.createWhiteboard(&caller, [&](quint64 id) { created.append(id); },
+                                         [&](KivoWhiteboardError e) { failures.append(e); }));
+    EXPECT_TRUE(created.isEmpty()) << "answered later, never inside the call";
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !created.isEmpty(); }));
+    const quint64 id = created.first();
+    KivoWhiteboardModel* model = manager->whiteboardModel(id);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->mode(), WhiteboardModeNormal);
+    EXPECT_EQ(model->aspectWidth(), 6400u);
+    EXPECT_EQ(model->aspectHeight(), 720u);
+
+    // A caller gone before its answer: no call, one warning, the entry dropped.
+    auto* gone = new QObject;
+    int goneCalls = 0;
+    ASSERT_TRUE(handler.createWhiteboard(gone, [&](quint64) { ++goneCalls; },
+                                         [&](KivoWhiteboardError) { ++goneCalls; }));
+    delete gone;
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        return log.count(LogChannel::kWarn, "SUCCESS CALLBACK IS NOT VALID!!! caller is: nullptr") == 1;
+    }));
+    EXPECT_EQ(goneCalls, 0);
+
+    // A refused create reaches the failure callback with the library's code.
+    kivo_strata_fake_whiteboard_fail_next(KIVO_STRATA_FAKE_WHITEBOARD_CREATE, 1000777);
+    ASSERT_TRUE(handler.createWhiteboard(&caller, [&](quint64 i) { created.append(i); },
+                                         [&](KivoWhiteboardError e) { failures.append(e); }));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !failures.isEmpty(); }));
+    EXPECT_EQ(created.size(), 1);
+    EXPECT_NE(failures.first(), 0);
+
+    // Destroyed: the success callback with the same ID, once.
+    QVector<quint64> destroyed;
+    ASSERT_TRUE(handler.destroyWhiteboard(id, &caller, [&](quint64 i) { destroyed.append(i); },
+                                          [&](KivoWhiteboardError e) { failures.append(e); }));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !destroyed.isEmpty(); }));
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_EQ(destroyed, QVector<quint64>{id});
+    EXPECT_EQ(failures.size(), 1);
+
+    // One the library does not know is refused at once.
+    EXPECT_FALSE(handler.destroyWhiteboard(id + 1000, &caller, [&](quint64) {},
+                                           [&](KivoWhiteboardError) {}));
+    EXPECT_EQ(log.count(LogChannel::kWarn, "seq is invalid"), 1);
+}
+
+TEST_F(WhiteboardHandlersTest, TwoQueryHandlersEachRunOnlyTheirOwnCallbackOnce) {
+    bringUp();
+    quint64 whiteboardId = 0;
+    QObject caller;
+    ASSERT_TRUE(handler.createWhiteboard(&caller, [&](quint64 id) { whiteboardId = id; }, {}));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return whiteboardId != 0; }));
+
+    TWhiteboardIDQueryHandler shareSide;
+    TWhiteboardIDQueryHandler coursewareSide;
+    QVector<QVector<quint64>> syncAnswers;
+    ASSERT_TRUE(shareSide.querySyncIdFromSDKId(
+        whiteboardId, QString(), &caller,
+        [&](const QVector<quint64>& ids) { syncAnswers.append(ids); }));
+    EXPECT_TRUE(syncAnswers.isEmpty()) << "answered from the event loop";
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !syncAnswers.isEmpty(); }));
+    ASSERT_EQ(syncAnswers.first().size(), 1);
+    const quint64 syncId = syncAnswers.first().first();
+    EXPECT_NE(syncId, 0u);
+
+    QVector<QPair<quint64, QString>> idAnswers;
+    ASSERT_TRUE(coursewareSide.querySDKIdFromSyncId(
+        syncId, &caller,
+        [&](quint64 id, const QString& sheet) { idAnswers.append(qMakePair(id, sheet)); }));
+    ASSERT_TRUE(shareSide.querySyncIdFromSDKId(
+        whiteboardId, QString(), &caller,
+        [&](const QVector<quint64>& ids) { syncAnswers.append(ids); }));
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return idAnswers.size() == 1 && syncAnswers.size() == 2; }));
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_EQ(idAnswers, (QVector<QPair<quint64, QString>>{{whiteboardId, QString()}}));
+    EXPECT_EQ(syncAnswers, (QVector<QVector<quint64>>{{syncId}, {syncId}}));
+
+    // A caller gone before the answer: skipped with the warning.
+    auto* gone = new QObject;
+    int goneCalls = 0;
+    ASSERT_TRUE(coursewareSide.querySDKIdFromSyncId(syncId, gone,
+                                                    [&](quint64, const QString&) { ++goneCalls; }));
+    delete gone;
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        return log.count(LogChannel::kWarn, "SUCCESS CALLBACK IS NOT VALID!!! caller is: nullptr") == 1;
+    }));
+    EXPECT_EQ(goneCalls, 0);
+}
+
+TEST_F(WhiteboardHandlersTest, AFileAddressReachesItsSuccessOrItsFailureCallback) {
+    // A media file: its address is the reply's own.
+    fake->Call(R"({"cmd":"access","file_id":"f-url","reply":{"file_type":1024,)"
+               R"("expect_file_type":1024,"file_hash":"00112233445566778899aabbccddeeff",)"
+               R"("file_name":"clip.mp4","file_urls":["{base}/files/clip.mp4"]}})");
+    bringUp();
+    TWhiteboardIDQueryHandler media;
+    QObject caller;
+    QStringList urls;
+    QVector<int> failures;
+    const auto ask = [&](const char* fileId) {
+        return media.queryFileIdUrl(fileId, &caller, [&](const QString& url) { urls.append(url); },
+                                    [&](KivoWhiteboardError e) { failures.append(e); });
+    };
+    ASSERT_TRUE(ask("f-url"));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !urls.isEmpty(); },
+                                        kivo_testing::kPhaseDeadlineMs));
+    EXPECT_TRUE(urls.first().endsWith("/files/clip.mp4")) << urls.first().toStdString();
+
+    ASSERT_TRUE(ask("f-missing"));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !failures.isEmpty(); },
+                                        kivo_testing::kPhaseDeadlineMs));
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_NE(failures.first(), 0);
+    EXPECT_EQ(urls.size(), 1);
+    EXPECT_EQ(failures.size(), 1);
+}
+
+}  // namespace
