@@ -6,6 +6,7 @@
 
 #include "entry/in_room_event_capture.h"
 #include "services/share/t_share_service_p.h"
+#include "services/share/whiteboard/t_whiteboard_handler.h"
 
 namespace sorvel {
 namespace services {
@@ -30,6 +31,7 @@ Q_COREAPP_STARTUP_FUNCTION(registerType)
 TShareService::TShareService(QObject*) : QObject(nullptr), d(new TShareServicePrivate(this)) {
     qRegisterMetaType<TShareModel::VideoPlayState>("TShareModel::VideoPlayState");
     auto* capture = new TInRoomEventCapture(this);
+    capture->attendedHandler = [this](TInRoomEvent* event) { d->onAttendedEvent(event); };
     capture->waitingChangedHandler = [](TInRoomEvent*) {};
     capture->enterRoomHandler = [this](TInRoomEvent* event) { d->onEnterRoomEvent(event); };
     capture->leaveRoomHandler = [this](TInRoomEvent*) { d->onRoomGone(); };
@@ -79,8 +81,7 @@ QVector<TShareModelSharedPointer> TShareService::shareModelListOfContent(
 }
 
 bool TShareService::isWhiteboardSDKInitFinished() const {
-    // The room's whiteboard engine is not driven from here yet.
-    return false;
+    return d->whiteboardHandler && d->whiteboardHandler->isInited();
 }
 
 }  // namespace services

@@ -1,4 +1,6 @@
-// TShareService: the room's one keeper of shares. It reads the open shares
+// TShareService: the room's one keeper of shares. It brings up the room's
+// whiteboard engine with the attend result's token (whiteboardSDKInitFinished
+// follows each time the engine's list is known), reads the open shares
 // (601) and the current share (607) at each successful enter-room event,
 // follows the share-list, switch and status notifications (1401 to 1403),
 // and, in large rooms, tells the gateway when the local main stream starts

@@ -9,8 +9,11 @@
 #include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "platform/sdk_engine/share/kivo_share_notifications.h"
 #include "platform/sdk_engine/share/kivo_share_responses.h"
+#include "platform/sdk_engine/room/kivo_room_attend_response.h"
 #include "services/share/share_record_reader.h"
 #include "services/share/t_share_service.h"
+#include "services/share/whiteboard/t_whiteboard_handler.h"
+#include "services/share/whiteboard/t_whiteboard_id_query_handler.h"
 
 namespace sorvel {
 namespace services {
@@ -51,15 +54,34 @@ bool isLargeRoom() {
 
 }  // namespace
 
-TShareServicePrivate::TShareServicePrivate(TShareService* owner) : m_owner(owner) {}
+TShareServicePrivate::TShareServicePrivate(TShareService* owner)
+    : whiteboardHandler(new TWhiteboardHandler(this)), m_owner(owner) {
+    connect(whiteboardHandler.data(), &TWhiteboardHandler::initFinished, this,
+            &TShareServicePrivate::onWhiteboardHandlerInitFinished);
+}
 
 TShareServicePrivate::~TShareServicePrivate() = default;
 
 // ---- Room events ----
 
+void TShareServicePrivate::onAttendedEvent(TInRoomEvent* event) {
+    if (event->errorCode() != 0)
+        return;
+    const auto response = event->queryParam(TInRoomEvent::kParamAttendResponse)
+                              .value<QSharedPointer<IKivoGatewayResponse>>();
+    const auto* attend = response ? response->convert<KivoGateway::RoomAttendResponse>() : nullptr;
+    const QString token =
+        attend ? attend->responseInfo().docsInitToken.value_or(QString()) : QString();
+    if (whiteboardHandler)
+        whiteboardHandler->init(token);
+}
+
 void TShareServicePrivate::onEnterRoomEvent(TInRoomEvent* event) {
     if (event->errorCode() != 0)
         return;
+    if (whiteboardHandler)
+        whiteboardHandler->refreshWhiteboardList();
+    idQueryHandler = new TWhiteboardIDQueryHandler(this);
     context_helper::tconnect(TContextEngine::kContextTypeServices,
                              QStringLiteral("Sorvel.ITStreamService"),
                              "2publishStateUpdated(QString, KIVO::STRATA::KivoPublishChannel, "
@@ -80,7 +102,17 @@ void TShareServicePrivate::onRoomDisconnectEvent(TInRoomEvent* event) {
 }
 
 void TShareServicePrivate::onRoomGone() {
+    uninitWhiteboardSDK();
     clear();
+}
+
+void TShareServicePrivate::uninitWhiteboardSDK() {
+    if (whiteboardHandler)
+        whiteboardHandler->uninit();
+}
+
+void TShareServicePrivate::onWhiteboardHandlerInitFinished() {
+    emit m_owner->whiteboardSDKInitFinished(true);
 }
 
 void TShareServicePrivate::clear() {

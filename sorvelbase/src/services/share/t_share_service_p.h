@@ -7,6 +7,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVector>
 
@@ -20,6 +21,8 @@ namespace sorvel {
 namespace services {
 
 class TShareService;
+class TWhiteboardHandler;
+class TWhiteboardIDQueryHandler;
 
 class TShareServicePrivate : public QObject {
     Q_OBJECT
@@ -28,12 +31,16 @@ class TShareServicePrivate : public QObject {
     explicit TShareServicePrivate(TShareService* owner);
     ~TShareServicePrivate() override;
 
+    void onAttendedEvent(TInRoomEvent* event);
     void onEnterRoomEvent(TInRoomEvent* event);
     void onRoomDisconnectEvent(TInRoomEvent* event);
     // Leave, kick-out and a final disconnect.
     void onRoomGone();
 
     TShareModelSharedPointer currentShare;
+    QPointer<TWhiteboardHandler> whiteboardHandler;
+    // A new one at each enter-room; earlier ones stay as children.
+    QPointer<TWhiteboardIDQueryHandler> idQueryHandler;
     QVector<TShareModelSharedPointer> shareList;
     QString pendingSwitchId;
     QMap<QString, TShareModelSharedPointer> shareIndex;
@@ -45,8 +52,10 @@ class TShareServicePrivate : public QObject {
     void onPublishStateUpdated(QString streamID,
                                KIVO::STRATA::KivoPublishChannel channel,
                                KIVO::STRATA::KivoPublisherState state);
+    void onWhiteboardHandlerInitFinished();
 
   private:
+    void uninitWhiteboardSDK();
     void queryShareList();
     void queryCurrentShare();
     void onShareList(const QString& json);
