@@ -4,29 +4,20 @@
 // become the share notification keys.
 #include <gtest/gtest.h>
 
-#include "platform/sdk_engine/kivo_gateway_command_rows.h"
-#include "platform/sdk_engine/kivo_gateway_command_table.h"
 #include "platform/sdk_engine/share/kivo_share_notifications.h"
 #include "platform/sdk_engine/share/kivo_share_requests.h"
 #include "platform/sdk_engine/share/kivo_share_responses.h"
+#include "platform/sdk_engine/tests/built_in_rows.h"
 
 namespace {
 
 using namespace KivoGateway;
 
 CommandTable builtIn() {
-    CommandTable table;
-    addBuiltInRows(table);
-    return table;
+    return sdk_engine_test::builtInRows();
 }
 
-std::pair<QString, QByteArray> wireOf(const IKivoGatewayRequest& request) {
-    const CommandTable table = builtIn();
-    const CommandRoute* route = table.find(request.commandKey());
-    if (!route)
-        return {};
-    return {resolveApi(*route, kConferenceTypeMeeting), wireParams(*route, request.toVariantMap())};
-}
+using sdk_engine_test::wireOf;
 
 TEST(ShareMessagesTest, EachRequestCarriesItsFieldsToItsApi) {
     Share::CreateShareRequest create;
@@ -78,17 +69,17 @@ TEST(ShareMessagesTest, EachRequestCarriesItsFieldsToItsApi) {
     EXPECT_EQ(builtIn().find(kRequestShareMainStreamUnpublished), nullptr);
 }
 
+// A successful reply of the key carrying `data`.
 QSharedPointer<IKivoGatewayResponse> replyOf(RequestCommandKey key, const QString& data) {
-    const CommandTable table = builtIn();
-    QSharedPointer<IKivoGatewayResponse> response = createResponse(table.find(key)->makeResponse);
-    response->fromResponse("{\"ret\":{\"code\":0,\"message\":\"\"},\"data\":" + data + "}");
-    return response;
+    return sdk_engine_test::replyOf(
+        key, "{\"ret\":{\"code\":0,\"message\":\"\"},\"data\":" + data + "}");
 }
 
 TEST(ShareMessagesTest, TheListReadsEveryRecordFieldAndLeavesUnusableRecordsOut) {
     const auto response = replyOf(
         kRequestShareGetList,
-        "{\"share_list\":[{\"id\":\"a1\",\"title\":\"Deck\",\"type\":2,\"meta_data\":\"{\\\"p\\\":1}\","
+        "{\"share_list\":[{\"id\":\"a1\",\"title\":\"Deck\",\"type\":2,\"meta_data\":\"{\\\"p\\\":"
+        "1}\","
         "\"creator_id\":9007199254740993,\"creator_name\":\"ann\",\"create_time\":1700000000123,"
         "\"sheet_index\":3,\"video_play_state\":2},"
         "{\"title\":\"no id\"},7,{\"id\":5},"
@@ -168,11 +159,10 @@ TEST(ShareMessagesTest, AListNotificationGivesItsRecordsAndTheirIds) {
     EXPECT_EQ(notify.reason(), Share::ShareListNotify::kReasonByDelta);
     EXPECT_EQ(notify.closeList(), QStringList({"c3"}));
 
-    for (const char* text : {"{\"data\":{\"reason\":1}}",
-                             "{\"data\":{\"change_list\":{},\"reason\":1}}",
-                             "{\"data\":{\"change_list\":[],\"reason\":\"1\"}}",
-                             "{\"data\":{\"change_list\":[],\"reason\":1.5}}",
-                             "not json", ""}) {
+    for (const char* text :
+         {"{\"data\":{\"reason\":1}}", "{\"data\":{\"change_list\":{},\"reason\":1}}",
+          "{\"data\":{\"change_list\":[],\"reason\":\"1\"}}",
+          "{\"data\":{\"change_list\":[],\"reason\":1.5}}", "not json", ""}) {
         SCOPED_TRACE(text);
         Share::ShareListNotify bad;
         EXPECT_FALSE(bad.fromNotify(text));
@@ -207,8 +197,7 @@ TEST(ShareMessagesTest, SwitchStatusOpenedAndSideInformationNeedTheirMembers) {
     EXPECT_FALSE(Share::OpenShareSuccessNotify().fromNotify("{\"data\":{\"share_id\":\"a1\"}}"));
     EXPECT_FALSE(Share::OpenShareSuccessNotify().fromNotify(
         "{\"data\":{\"share_id\":\"a1\",\"from_user_id\":0}}"));
-    EXPECT_FALSE(
-        Share::OpenShareSuccessNotify().fromNotify("{\"data\":{\"from_user_id\":77}}"));
+    EXPECT_FALSE(Share::OpenShareSuccessNotify().fromNotify("{\"data\":{\"from_user_id\":77}}"));
 
     Share::ReceiveSEINotify sei;
     ASSERT_TRUE(sei.fromNotify("{\"data\":{\"stream_id\":\"mac_u1\",\"seiData\":\"{}\"}}"));

@@ -39,8 +39,9 @@ std::string listOf(const std::string& records) {
     return "{\"share_list\":[" + records + "]}";
 }
 std::string listNotify(int reason, const std::string& records, int delta = 0) {
-    return "{\"data\":{\"reason\":" + std::to_string(reason) + ",\"delta\":" +
-           std::to_string(delta) + ",\"operator_uid\":42,\"change_list\":[" + records + "]}}";
+    return "{\"data\":{\"reason\":" + std::to_string(reason) +
+           ",\"delta\":" + std::to_string(delta) + ",\"operator_uid\":42,\"change_list\":[" +
+           records + "]}}";
 }
 
 // The service's signals in order, as short lines.
@@ -54,13 +55,11 @@ class SignalLines {
                          [this](TShareModelSharedPointer m) {
                              lines << "current(" + (m ? m->getID() : QString("null")) + ")";
                          });
-        QObject::connect(s, &TShareService::listItemUpdated,
-                         [this](TShareModelSharedPointer m, bool added, quint64 op) {
-                             lines << QString("item(%1,%2,%3)")
-                                          .arg(m->getID())
-                                          .arg(added ? "+" : "-")
-                                          .arg(op);
-                         });
+        QObject::connect(
+            s, &TShareService::listItemUpdated,
+            [this](TShareModelSharedPointer m, bool added, quint64 op) {
+                lines << QString("item(%1,%2,%3)").arg(m->getID()).arg(added ? "+" : "-").arg(op);
+            });
     }
     QStringList take() {
         QStringList out = lines;
@@ -78,8 +77,8 @@ class ShareServiceTest : public sorvel_test::GatewayTest {
         modules().script(kGetList, reply(0, list));
         modules().script(kGetCurrent, reply(0, "{\"id\":\"" + currentId + "\"}"));
         world.postRoomEvent(&service, TInRoomEvent::kEnterRoomResult);
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return emitted.lines.count() > 0 &&
-                                                         emitted.lines.last().startsWith("init"); }));
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return emitted.lines.count() > 0 && emitted.lines.last().startsWith("init"); }));
     }
     // Delivers a notification and waits for a marker behind it.
     void notifyAndSettle(const char* name, const std::string& json) {
@@ -102,18 +101,19 @@ class ShareServiceTest : public sorvel_test::GatewayTest {
     TShareService service;
     SignalLines emitted{&service};
     int m_markers = 0;
-    QMetaObject::Connection m_marker = QObject::connect(
-        KivoGatewayManager::instance(), &KivoGatewayManager::notify,
-        [this](KivoGateway::NotifyCommandKey key, const QString&) {
-            if (key == KivoGateway::kNotifyShareOpenSuccess)
-                ++m_markers;
-        });
+    QMetaObject::Connection m_marker =
+        QObject::connect(KivoGatewayManager::instance(),
+                         &KivoGatewayManager::notify,
+                         [this](KivoGateway::NotifyCommandKey key, const QString&) {
+                             if (key == KivoGateway::kNotifyShareOpenSuccess)
+                                 ++m_markers;
+                         });
 };
 
 TEST_F(ShareServiceTest, StartUpAddsEveryShareThenMakesTheNamedOneCurrent) {
     enterRoom(listOf(std::string(kBoard) + "," + kDeck), "f1");
-    EXPECT_EQ(emitted.take(), QStringList({"item(w1,+,0)", "item(f1,+,0)", "list", "current(f1)",
-                                           "init(1)"}));
+    EXPECT_EQ(emitted.take(),
+              QStringList({"item(w1,+,0)", "item(f1,+,0)", "list", "current(f1)", "init(1)"}));
     EXPECT_EQ(onlyCall(kGetList), "{}");
     EXPECT_EQ(onlyCall(kGetCurrent), "{}");
     EXPECT_EQ(ids(), QStringList({"w1", "f1"}));
@@ -146,13 +146,18 @@ TEST_F(ShareServiceTest, EveryFailedStartUpReadEndsItWithFalse) {
     const Case cases[] = {
         {"601 failed", reply(30001), reply(0, "{\"id\":\"\"}"), {"init(0)"}},
         {"601 invalid", reply(0, "{\"share_list\":{}}"), reply(0, "{\"id\":\"\"}"), {"init(0)"}},
-        {"607 failed", reply(0, listOf(kBoard)), reply(30002),
+        {"607 failed", reply(0, listOf(kBoard)), reply(30002), {"item(w1,+,0)", "list", "init(0)"}},
+        {"607 invalid",
+         reply(0, listOf(kBoard)),
+         reply(0, "{\"id\":5}"),
          {"item(w1,+,0)", "list", "init(0)"}},
-        {"607 invalid", reply(0, listOf(kBoard)), reply(0, "{\"id\":5}"),
-         {"item(w1,+,0)", "list", "init(0)"}},
-        {"607 unknown", reply(0, listOf(kBoard)), reply(0, "{\"id\":\"zz\"}"),
+        {"607 unknown",
+         reply(0, listOf(kBoard)),
+         reply(0, "{\"id\":\"zz\"}"),
          {"item(w1,+,0)", "list", "init(1)"}},
-        {"607 empty", reply(0, listOf(kBoard)), reply(0, "{\"id\":\"\"}"),
+        {"607 empty",
+         reply(0, listOf(kBoard)),
+         reply(0, "{\"id\":\"\"}"),
          {"item(w1,+,0)", "list", "init(1)"}},
     };
     for (const Case& c : cases) {
@@ -219,8 +224,8 @@ TEST_F(ShareServiceTest, TheReasonSaysWhetherTheChangeListCreatesOrCloses) {
         {-1, 0, kBoard, {"list"}, {"w1"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "reason " << c.reason << " delta " << c.delta << " "
-                                        << c.record);
+        SCOPED_TRACE(testing::Message()
+                     << "reason " << c.reason << " delta " << c.delta << " " << c.record);
         TShareService fresh;
         SignalLines lines(&fresh);
         modules().script(kGetList, reply(0, listOf(kBoard)));

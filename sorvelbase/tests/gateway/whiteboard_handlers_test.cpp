@@ -295,8 +295,9 @@ TEST_F(WhiteboardHandlersTest, TheShareServiceBringsTheEngineUpFromTheAttendResu
     TShareService service;
     QSignalSpy ready(&service, &TShareService::whiteboardSDKInitFinished);
     QSharedPointer<KivoGateway::IKivoGatewayResponse> attend(new KivoGateway::RoomAttendResponse());
-    attend->fromResponse(R"({"ret":{"code":0,"message":""},"data":{"app_info":{"docs_init_token":")" +
-                         roomToken() + R"("},"room":{"room_type":1},"user":{}}})");
+    attend->fromResponse(
+        R"({"ret":{"code":0,"message":""},"data":{"app_info":{"docs_init_token":")" +
+        roomToken() + R"("},"room":{"room_type":1},"user":{}}})");
     // A failed attend brings nothing up.
     InRoomFixture::postRoomEvent(&service, TInRoomEvent::kAttendResult, 30001,
                                  TInRoomEvent::kParamAttendResponse, QVariant::fromValue(attend));

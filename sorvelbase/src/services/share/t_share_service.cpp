@@ -58,8 +58,7 @@ TShareModelSharedPointer TShareService::queryShareModel(const QString& id) const
     return firstOf(d->shareList, [&](const TShareModel& share) { return share.getID() == id; });
 }
 
-TShareModelSharedPointer TShareService::queryShareModelByCreatorID(
-    const QString& creatorID) const {
+TShareModelSharedPointer TShareService::queryShareModelByCreatorID(const QString& creatorID) const {
     return firstOf(d->shareList,
                    [&](const TShareModel& share) { return share.getCreatorID() == creatorID; });
 }

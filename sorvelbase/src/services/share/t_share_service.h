@@ -33,8 +33,7 @@ class TShareService : public QObject, public ITShareService {
     TShareModelSharedPointer queryShareModelByCreatorID(const QString& creatorID) const override;
     TShareModelSharedPointer queryShareModelByCreatorID(const QString& creatorID,
                                                         ShareContentType type) const override;
-    QVector<TShareModelSharedPointer> shareModelListOfContent(
-        ShareContentType type) const override;
+    QVector<TShareModelSharedPointer> shareModelListOfContent(ShareContentType type) const override;
     bool isWhiteboardSDKInitFinished() const override;
 
   signals:

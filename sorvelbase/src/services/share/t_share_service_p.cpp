@@ -1,15 +1,16 @@
 #include "services/share/t_share_service_p.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
 #include "entry/in_room_event.h"
 #include "interfaces/services/entrance/it_room_entrance_service.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
+#include "platform/sdk_engine/room/kivo_room_attend_response.h"
 #include "platform/sdk_engine/share/kivo_share_notifications.h"
 #include "platform/sdk_engine/share/kivo_share_responses.h"
-#include "platform/sdk_engine/room/kivo_room_attend_response.h"
 #include "services/share/share_record_reader.h"
 #include "services/share/t_share_service.h"
 #include "services/share/whiteboard/t_whiteboard_handler.h"
@@ -49,7 +50,8 @@ int errorOf(const ResponsePtr& response) {
 
 bool isLargeRoom() {
     const auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>();
-    return entrance && entrance->roomConfig().conferenceType == KivoGateway::kConferenceTypeLargeClass;
+    return entrance &&
+           entrance->roomConfig().conferenceType == KivoGateway::kConferenceTypeLargeClass;
 }
 
 }  // namespace
@@ -125,78 +127,72 @@ void TShareServicePrivate::clear() {
 
 // ---- Start-up: the list, then the current share ----
 
-void TShareServicePrivate::queryShareList() {
+// Sends one start-up read; `onReply` gets the typed reply of a successful,
+// readable answer. Every other end of the read ends the start-up with
+// false: listeners wait for it, so an unreadable reply ends it too.
+template <class Reply>
+void TShareServicePrivate::startUpRead(KivoGateway::RequestCommandKey key,
+                                       const char* failure,
+                                       const char* refused,
+                                       std::function<void(const Reply&)> onReply) {
     const QPointer<TShareServicePrivate> self(this);
     const quint32 sent = KivoGatewayManager::instance()->requestWithCaller(
-        QPointer<QObject>(this),
-        KivoGateway::KivoGatewayEmptyRequest(KivoGateway::kRequestShareGetList),
-        [self](ResponsePtr response) {
+        QPointer<QObject>(this), KivoGateway::KivoGatewayEmptyRequest(key),
+        [self, onReply](ResponsePtr response) {
             if (!self)
                 return;
-            const auto* list = response ? response->convert<Share::GetShareListResponse>() : nullptr;
-            // Listeners wait for the start-up's end: an unreadable list ends it too.
-            if (!list || !list->isValid()) {
+            const auto* reply = response ? response->convert<Reply>() : nullptr;
+            if (!reply || !reply->isValid()) {
                 HALLA_INFO << "response is invalid";
                 emit self->m_owner->initFinished(false);
                 return;
             }
-            for (const Share::ShareFileInfo& record : list->shareList())
-                self->onShareModelAdded(shareModelOf(record), 0);
-            self->queryCurrentShare();
-            emit self->m_owner->shareModelListUpdated();
+            onReply(*reply);
         },
-        [self](ResponsePtr response) {
-            HALLA_INFO << "fail to query share list:" << errorOf(response);
+        [self, failure](ResponsePtr response) {
+            HALLA_INFO << failure << errorOf(response);
             if (self)
                 emit self->m_owner->initFinished(false);
         });
     if (sent != 0)
         return;
-    HALLA_INFO << "fail to query share lister";
+    HALLA_INFO << refused;
     emit m_owner->initFinished(false);
 }
 
+void TShareServicePrivate::queryShareList() {
+    startUpRead<Share::GetShareListResponse>(
+        KivoGateway::kRequestShareGetList,
+        "fail to query share list:", "fail to query share lister",
+        [this](const Share::GetShareListResponse& list) {
+            for (const Share::ShareFileInfo& record : list.shareList())
+                onShareModelAdded(shareModelOf(record), 0);
+            queryCurrentShare();
+            emit m_owner->shareModelListUpdated();
+        });
+}
+
 void TShareServicePrivate::queryCurrentShare() {
-    const QPointer<TShareServicePrivate> self(this);
-    const quint32 sent = KivoGatewayManager::instance()->requestWithCaller(
-        QPointer<QObject>(this),
-        KivoGateway::KivoGatewayEmptyRequest(KivoGateway::kRequestShareGetCurrent),
-        [self](ResponsePtr response) {
-            if (!self)
-                return;
-            const auto* current =
-                response ? response->convert<Share::GetCurrentShareResponse>() : nullptr;
-            if (!current || !current->isValid()) {
-                HALLA_INFO << "response is invalid";
-                emit self->m_owner->initFinished(false);
-                return;
-            }
-            const QString id = current->id();
+    startUpRead<Share::GetCurrentShareResponse>(
+        KivoGateway::kRequestShareGetCurrent,
+        "fail to query current share:", "fail to query current share",
+        [this](const Share::GetCurrentShareResponse& current) {
+            const QString id = current.id();
             if (!id.isEmpty()) {
-                if (const TShareModelSharedPointer model = self->shareIndex.value(id)) {
-                    self->updateCurrentShare(model);
-                    HALLA_INFO << "inited current share:" << self->currentShare->toString();
+                if (const TShareModelSharedPointer model = shareIndex.value(id)) {
+                    updateCurrentShare(model);
+                    HALLA_INFO << "inited current share:" << currentShare->toString();
                 } else {
                     HALLA_WARNING << "share model map does not contain current share model";
                 }
             }
-            emit self->m_owner->initFinished(true);
-        },
-        [self](ResponsePtr response) {
-            HALLA_INFO << "fail to query current share:" << errorOf(response);
-            if (self)
-                emit self->m_owner->initFinished(false);
+            emit m_owner->initFinished(true);
         });
-    if (sent != 0)
-        return;
-    HALLA_INFO << "fail to query current share";
-    emit m_owner->initFinished(false);
 }
 
 // ---- Notifications ----
 
-void TShareServicePrivate::onGatewayNotify(KivoGateway::NotifyCommandKey key,
-                                           const QString& json) {
+void TShareServicePrivate::onGatewayNotify(KivoGateway::NotifyCommandKey key, const QString& json) {
     HALLA_INFO << QStringLiteral("api:%1").arg(static_cast<int>(key));
     switch (key) {
         case KivoGateway::kNotifyShareList:
@@ -354,8 +350,8 @@ void TShareServicePrivate::onPublishStateUpdated(QString,
     else
         return;
     // No operation of these keys is known: the gateway manager refuses them.
-    if (KivoGatewayManager::instance()->request(KivoGateway::KivoGatewayEmptyRequest(key), {}, {}) ==
-        0)
+    if (KivoGatewayManager::instance()->request(KivoGateway::KivoGatewayEmptyRequest(key), {},
+                                                {}) == 0)
         HALLA_INFO << "main stream state not sent, command:" << static_cast<int>(key);
 }
 

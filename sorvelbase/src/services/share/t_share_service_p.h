@@ -5,6 +5,8 @@
 // service; main thread.
 #pragma once
 
+#include <functional>
+
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -56,6 +58,11 @@ class TShareServicePrivate : public QObject {
 
   private:
     void uninitWhiteboardSDK();
+    template <class Reply>
+    void startUpRead(KivoGateway::RequestCommandKey key,
+                     const char* failure,
+                     const char* refused,
+                     std::function<void(const Reply&)> onReply);
     void queryShareList();
     void queryCurrentShare();
     void onShareList(const QString& json);

@@ -30,8 +30,7 @@ class ITShareService {
     virtual TShareModelSharedPointer queryShareModel(const QString& id) const = 0;
     // The first open share of that creator (user ID as decimal text), else
     // null; the second form also needs the kind.
-    virtual TShareModelSharedPointer queryShareModelByCreatorID(
-        const QString& creatorID) const = 0;
+    virtual TShareModelSharedPointer queryShareModelByCreatorID(const QString& creatorID) const = 0;
     virtual TShareModelSharedPointer queryShareModelByCreatorID(const QString& creatorID,
                                                                 ShareContentType type) const = 0;
     // The open shares of that kind, in list order.
