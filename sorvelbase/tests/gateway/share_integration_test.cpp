@@ -48,15 +48,7 @@ class ShareIntegrationTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_EQ(world().initResults, QList<bool>({true})); }
     void SetUp() override {
-        ASSERT_TRUE(room().Reset());
-        gateway_test::RunOnMain([] {
-            KIVO::SVGatewayImpl::Get()->meeting().SetMeetingStatus(KIVO::kMeetingNotJoined);
-            KIVO::SVGatewayImpl::Get()->roomImpl().UnInit();
-        });
-        kivo_strata_fake_reset();
-        kivo_strata_fake_register_as(&g_wrapperOwner);
-        KivoGatewayManager::instance()->setConferenceType(KivoGateway::kConferenceTypeMeeting);
-        KivoGatewayManager::instance()->setRequestTimeout(KivoGateway::kDefaultRequestTimeoutMs);
+        ASSERT_TRUE(world().resetForTest(&g_wrapperOwner));
         entrance.setInitConfig(778);
         KivoCoreService::instance()->initRoomService();
     }

@@ -271,13 +271,24 @@ void TShareServicePrivate::onShareStatus(const QString& json) {
 
 // ---- The list ----
 
-void TShareServicePrivate::onShareModelAdded(const TShareModelSharedPointer& model,
-                                             quint64 operatorID) {
+namespace {
+
+// False for a null model; logs the model a list change is about.
+bool isLoggedModel(const TShareModelSharedPointer& model) {
     if (!model) {
         HALLA_INFO << "share model is null";
-        return;
+        return false;
     }
     HALLA_INFO << "share model:%s" << model->toString();
+    return true;
+}
+
+}  // namespace
+
+void TShareServicePrivate::onShareModelAdded(const TShareModelSharedPointer& model,
+                                             quint64 operatorID) {
+    if (!isLoggedModel(model))
+        return;
     const QString id = model->getID();
     if (shareIndex.contains(id)) {
         HALLA_INFO << "share model is already exist";
@@ -301,11 +312,8 @@ void TShareServicePrivate::onShareModelAdded(const TShareModelSharedPointer& mod
 
 void TShareServicePrivate::onShareModelRemoved(const TShareModelSharedPointer& model,
                                                quint64 operatorID) {
-    if (!model) {
-        HALLA_INFO << "share model is null";
+    if (!isLoggedModel(model))
         return;
-    }
-    HALLA_INFO << "share model:%s" << model->toString();
     const QString id = model->getID();
     if (!shareIndex.contains(id)) {
         HALLA_INFO << "share model does not exist";
