@@ -38,7 +38,9 @@ calls of the room's family (local_rooms/: "/meeting_room/" and
 heartbeats tell the numbers, so that every member pulls what changed (a
 member who joined or left among them). A change of a room's status reaches
 every member at once through the media relay's real-time room, as do stage
-invitations and answers. Every other room call answers code 0.
+invitations and answers. A room keeps its shares and its mode with them
+(local_rooms/shares.py): every member hears of each change at once as the
+service's room broadcast. Every other room call answers code 0.
 
 Control commands (one JSON line each, see fakelib/control.py) go to one
 service through its prefix: "room.", "push.", "schedule.", "feedback.",
