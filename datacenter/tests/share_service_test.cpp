@@ -25,11 +25,11 @@ const char kShareA[] =
     R"("creator_name":"ann","create_time":100,"sheet_index":3})";
 const char kShareAJson[] =
     R"({"create_time":100,"creator_id":7,"creator_name":"ann","id":"a1","meta_data":"{\"p\":1}",)"
-    R"("sheet_index":3,"title":"Deck","type":2})";
+    R"("sheet_index":3,"title":"Deck","type":2,"video_play_state":0})";
 const char kShareB[] = R"({"id":"b2","title":"Board","type":1})";
 const char kShareBJson[] =
     R"({"create_time":0,"creator_id":0,"creator_name":"","id":"b2","meta_data":"",)"
-    R"("sheet_index":1,"title":"Board","type":1})";
+    R"("sheet_index":1,"title":"Board","type":1,"video_play_state":0})";
 
 class ShareTest : public room_test::RoomServiceTest {
   protected:
@@ -283,7 +283,7 @@ TEST_F(ShareTest, ListBroadcastsUpdateTheCacheAndNotifyInOrder) {
                   std::string(kShareB) + "]}");
     const std::string changed_a =
         R"({"create_time":100,"creator_id":7,"creator_name":"ann","id":"a1","meta_data":"{\"p\":1}",)"
-        R"("sheet_index":3,"title":"Deck 2","type":2})";
+        R"("sheet_index":3,"title":"Deck 2","type":2,"video_play_state":0})";
     EXPECT_EQ(
         NotificationLog(),
         (std::vector<std::string>{
@@ -318,13 +318,17 @@ TEST_F(ShareTest, StatusBroadcastsAreNotifiedAlsoForUnknownShares) {
     Broadcast("/share/set_share_list",
               R"({"seq":1,"delta":1,"change_list":[)" + std::string(kShareA) + "]}");
     recorder().Clear();
-    Broadcast("/share/set_share_status", R"({"seq":2,"id":"a1","sheet_index":9})");
+    Broadcast("/share/set_share_status",
+              R"({"seq":2,"id":"a1","sheet_index":9,"video_play_state":3})");
     Broadcast("/share/set_share_status", R"({"seq":3,"id":"zz","title":"?"})");
     EXPECT_EQ(NotificationLog(),
               (std::vector<std::string>{
-                  R"(/share/notify_share_status {"data":{"seq":2,"id":"a1","sheet_index":9}})",
+                  R"(/share/notify_share_status {"data":{"seq":2,"id":"a1","sheet_index":9,)"
+                  R"("video_play_state":3}})",
                   R"(/share/notify_share_status {"data":{"seq":3,"id":"zz","title":"?"}})"}));
     EXPECT_EQ(Share()->GetShareCache()->m_shares.at("a1")->sheet_index, 9);
+    // Kept beside the sheet index, so a later read still has it.
+    EXPECT_EQ(Share()->GetShareCache()->m_shares.at("a1")->video_play_state, 3);
     EXPECT_EQ(Share()->GetShareCache()->m_shares.count("zz"), 0u);
     EXPECT_TRUE(log.Contains("local cache does not have the share zz"));
 

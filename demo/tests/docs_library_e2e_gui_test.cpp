@@ -1,9 +1,10 @@
-// The document library beside the room client end to end, as a host program
-// drives it: the demo quick-joins against testing/fakes/local_services.py,
-// the attend reply's "docs_init_token" opens the library, which fetches its
-// preference from the services' document service over HTTPS; a generated
-// 3-page deck uploaded through the C interface converts (status 16), loads
-// and renders its page 1 in that page's colour. The library writes its log
+// The document library beside the room client end to end: the demo
+// quick-joins against testing/fakes/local_services.py, the room opens the
+// whiteboard library and with it the document library with the attend
+// reply's "docs_init_token", and the library fetches its preference from the
+// services' document service over HTTPS, as the settings file names it; a
+// generated 3-page deck uploaded through the C interface then converts
+// (status 16), loads and renders its page 1 in that page's colour. The library writes its log
 // into the demo's log folder under a name the data centre's log upload
 // collects.
 #include <gtest/gtest.h>
@@ -14,8 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPointer>
-#include <QVariantMap>
+#include <QVector>
 
 #include <ctime>
 #include <fstream>
@@ -23,18 +23,14 @@
 
 #include "base/crypto/kivo_base64.h"
 #include "base/crypto/kivo_hex.h"
-#include "common/context/context_helper.h"
 #include "datacenter/kernel/exports/halladc_exports_system.h"
 #include "docsview/sdk/kivo_docs_api.h"
 #include "docsview/sdk/kivo_docs_builtins.h"
 #include "docsview/tests/shared/docs_answers.h"
 #include "docsview/tests/shared/generated_pdf.h"
-#include "entry/attend_response_reader.h"
-#include "entry/in_room_event.h"
-#include "entry/in_room_event_capture.h"
+#include "engine/kivo_whiteboard_view_engine.h"
 #include "fixtures/demo_session.h"
 #include "fixtures/local_services_fixture.h"
-#include "interfaces/managers/it_main_window_ui_mgr.h"
 #include "testing/qt_wait.h"
 
 namespace {
@@ -43,7 +39,6 @@ using docs_testing::Answer;
 
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 constexpr char kFileId[] = "f-deck";
-constexpr KivoDocsLogLevel kLogLevelInfo = 3;
 // The deck's pages, each filled with its own colour.
 const std::vector<docs_testing::PageColour> kPages = {{0, 0.6, 0}, {0.8, 0, 0}, {0, 0, 0.8}};
 
@@ -57,22 +52,16 @@ std::string hex(const std::string& bytes) {
         .c_str();
 }
 
-// The services' document service set up for one upload of `pdf`: the
-// preference naming it as the library's host (under the application's store
-// key), the get_token sign, the page-file key, an upload through its file
+// The services' document service set up for one upload of `pdf` (its
+// preference is the services' own, kept for each application): the get_token
+// sign, the page-file key, an upload through its file
 // store that converts at once, and the access reply of the converted deck.
 void prepareDocumentService(demo_test::LocalServicesFixture& services,
                             const QString& origin,
-                            const QString& storeKey,
                             const QString& signHex,
                             const std::string& pdf,
                             int pages) {
     const KIVO::KivoDocsBuiltins docs = KIVO::DefaultDocsBuiltins();
-    services.call({{"cmd", "docs.preference"},
-                   {"path", "/pref"},
-                   {"json", QJsonObject{{"host", QJsonObject{{"main", origin}}}}},
-                   {"store_key", storeKey},
-                   {"store_iv", QString::fromStdString(docs.storage_hex_iv)}});
     services.call({{"cmd", "docs.docs_sign"}, {"sign_hex", signHex.left(32)}});
     services.call({{"cmd", "docs.file_key"},
                    {"key_hex", QString::fromStdString(hex(docs.file_key.substr(0, 16)))},
@@ -127,44 +116,29 @@ TEST(DocsLibraryEndToEnd, TheJoinsTokenOpensTheLibraryAndAnUploadedDeckRendersIt
     const QStringList& heard = demo.listener.calls;
     ASSERT_TRUE(demo.waitForLoginDialog(kDeadlineMs));
 
-    // The attend result reaches every global manager; the host reads the
-    // reply's application information there.
-    auto* windows = dynamic_cast<QObject*>(context_helper::globalInstance<ITMainWindowUIMgr>());
-    ASSERT_NE(windows, nullptr);
-    QVariantMap appInfo;
-    QPointer<TInRoomEventCapture> capture = new TInRoomEventCapture(windows);
-    capture->attendedHandler = [&appInfo](TInRoomEvent* event) {
-        const auto response =
-            event->queryParam(TInRoomEvent::kParamAttendResponse).value<TAttendResponsePointer>();
-        if (event->errorCode() == 0 && !response.isNull())
-            appInfo = response->params().value("app_info").toMap();
-    };
+    // The room starts the library at its attend.
+    QVector<int> whiteboardInits;
+    QObject receiver;
+    QObject::connect(KIVOWHITEBOARDVIEW::KivoWhiteboardViewEngine::instance(),
+                     &KIVOWHITEBOARDVIEW::KivoWhiteboardViewEngine::initFinished, &receiver,
+                     [&](KIVOWHITEBOARDVIEW::KivoWhiteboardError error) {
+                         whiteboardInits.append(error);
+                     });
 
     demo.quickJoin(QStringLiteral("730054321"));
     ASSERT_TRUE(demo.waitForJoinOutcome(kDeadlineMs)) << heard.join(" ").toStdString();
     ASSERT_TRUE(heard.contains("join(0)")) << heard.join(" ").toStdString();
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !appInfo.isEmpty(); }, kDeadlineMs));
-    delete capture.data();
-    const std::string token = appInfo.value("docs_init_token").toString().toStdString();
-    ASSERT_FALSE(token.empty());
-    // The preference service knows the application it signed for: its ID
-    // from the login, the signature the login issued.
-    const QJsonArray logins = services.roomRequests("/room/v2/login");
     const QJsonArray signatures =
         services.call({{"cmd", "room.app_signatures"}}).value("app_signatures").toArray();
-    ASSERT_EQ(logins.size(), 1);
     ASSERT_EQ(signatures.size(), 1);
     const QString signHex = signatures.at(0).toString();
-    const QString storeKey =
-        QString::number(logins.at(0).toObject().value("app_id").toVariant().toULongLong()) +
-        signHex;
 
     const QJsonObject settings =
         QJsonDocument::fromJson(readText(services.settingsFile()).toUtf8()).object();
     const QString origin = settings.value("docs_base").toString();
     ASSERT_TRUE(origin.startsWith("https://127.0.0.1:")) << origin.toStdString();
     const std::string pdf = docs_testing::FilledPagesPdf(kPages);
-    prepareDocumentService(services, origin, storeKey, signHex, pdf,
+    prepareDocumentService(services, origin, signHex, pdf,
                            static_cast<int>(kPages.size()));
 
     char logFolderText[1024] = {};
@@ -172,28 +146,18 @@ TEST(DocsLibraryEndToEnd, TheJoinsTokenOpensTheLibraryAndAnUploadedDeckRendersIt
     const QString logFolder = QString::fromUtf8(logFolderText);
     ASSERT_FALSE(logFolder.isEmpty());
     const QDir home(services.homePath());
-    ASSERT_TRUE(home.mkpath("docs-data") && home.mkpath("docs-cache"));
 
     docs_testing::Answers answers;
-    answers.Listen();
     auto heardAnswer = [&answers](int slot, uint32_t seq, int status, Answer* out) {
         return kivo_testing::waitUntil([&] { return answers.Find(slot, seq, status, out); },
                                        kDeadlineMs);
     };
-    ASSERT_EQ(kivo_docs_set_log_folder(logFolder.toUtf8().constData(), kLogLevelInfo),
-              0);
-    ASSERT_TRUE(kivo_docs_set_custom_config("preference_url", (origin + "/pref").toUtf8()));
-    ASSERT_TRUE(kivo_docs_set_custom_config(
-        "root_certificate", readText(home.filePath("tls/ca.pem")).toUtf8().constData()));
-    kivo_docs_set_device_id("device-e2e");
-    ASSERT_EQ(kivo_docs_set_cache_directory(home.filePath("docs-cache").toUtf8().constData()), 0);
-    const uint32_t init =
-        kivo_docs_init_with_token(token.c_str(), home.filePath("docs-data").toUtf8().constData());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !whiteboardInits.isEmpty(); }, kDeadlineMs));
+    ASSERT_EQ(whiteboardInits, QVector<int>{0})
+        << QJsonDocument(services.call({{"cmd", "docs.requests"}})).toJson().toStdString();
+    // The test hears the library's answers from here on, in the room's place.
+    answers.Listen();
     Answer answer{};
-    ASSERT_TRUE(heardAnswer(docs_testing::kInitAnswer, init, -1, &answer));
-    ASSERT_EQ(answer.code, 0) << QJsonDocument(services.call({{"cmd", "docs.requests"}}))
-                                     .toJson()
-                                     .toStdString();
 
     const std::string deck = home.filePath("deck.pdf").toStdString();
     std::ofstream(deck, std::ios::binary) << pdf;

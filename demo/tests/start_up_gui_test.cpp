@@ -69,7 +69,8 @@ TEST_F(SettingsFileTest, AnOwnerOnlyFileOfKnownKeysIsReadAndAnythingElseRefused)
                             "\"https://127.0.0.1:8\",\"feedback_base\":\"http://127.0.0.1:7\","
                             "\"server_base\":\"https://127.0.0.1:6/\",\"app_id\":1000002,"
                             "\"secret\":\"" + QByteArray(64, 'a') + "\",\"ca_file\":\"" +
-                            ca.toUtf8() + "\",\"data_centre\":{\"api_url\":\"https://127.0.0.1:5/\"}}";
+                            ca.toUtf8() + "\",\"data_centre\":{\"api_url\":\"https://127.0.0.1:5/\"},"
+                            "\"docs_preference_url\":\"https://127.0.0.1:4/doc_init/{appid}\"}";
     kivo_halla::KivoSettingsFile read;
     QString error;
     ASSERT_TRUE(kivo_halla::readSettingsFile(write(good, owner), &read, &error)) << error.toStdString();
@@ -83,6 +84,9 @@ TEST_F(SettingsFileTest, AnOwnerOnlyFileOfKnownKeysIsReadAndAnythingElseRefused)
     // The data centre gets its hosts and the same authorities.
     EXPECT_EQ(read.dataCentreBuiltins,
               "{\"api_url\":\"https://127.0.0.1:5/\",\"root_ca\":\"-----BEGIN CERTIFICATE-----\\n\"}");
+    // So does the document library, its preference address kept as written.
+    EXPECT_EQ(read.docsPreferenceUrl, "https://127.0.0.1:4/doc_init/{appid}");
+    EXPECT_EQ(read.docsRootCertificate, "-----BEGIN CERTIFICATE-----\n");
 
     struct Case {
         const char* name;
@@ -102,6 +106,8 @@ TEST_F(SettingsFileTest, AnOwnerOnlyFileOfKnownKeysIsReadAndAnythingElseRefused)
         {"a bad secret", write("{\"secret\":\"" + secretText.toUtf8() + "\"}", owner)},
         {"a missing CA file", write("{\"ca_file\":\"/nonexistent/ca.pem\"}", owner)},
         {"data-centre hosts not an object", write("{\"data_centre\":\"h\"}", owner)},
+        {"a plain-HTTP preference", write("{\"docs_preference_url\":\"http://127.0.0.1:4/p\"}", owner)},
+        {"a preference without a host", write("{\"docs_preference_url\":\"https:///p\"}", owner)},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.name);

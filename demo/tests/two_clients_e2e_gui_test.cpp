@@ -4,8 +4,8 @@
 // listener sees the other join, each member list shows the other's row, and
 // each room window paints the other's generated video, through the media
 // relay. A line typed in the host's send box shows once in the student's
-// message list (and once in the host's). Each starts the whiteboard
-// library with its join's token; the host makes a whiteboard and shows it,
+// message list (and once in the host's). The room starts each one's
+// whiteboard library with its join's token; the host makes a whiteboard and shows it,
 // the student shows it once it is added, and a stroke dragged in the host's
 // view shows in the student's. Nothing either wrote holds a secret of the
 // run.
@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,8 +25,6 @@
 #include <string>
 #include <vector>
 
-#include "docsview/sdk/kivo_docs_builtins.h"
-#include "fixtures/local_services_calls.h"
 #include "fixtures/scripted_user.h"
 #include "fixtures/secrets_scan.h"
 #include "testing/child_process.h"
@@ -43,11 +40,6 @@ int shownTimes(const demo_test::ScriptedUser& user, const QString& text) {
     const QJsonArray lines =
         QJsonDocument::fromJson(user.lastValue("chat_lines").toUtf8()).array();
     return static_cast<int>(std::count(lines.begin(), lines.end(), QJsonValue(text)));
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The HTTP traces too, for the secrets scan.
@@ -148,37 +140,14 @@ TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo
     EXPECT_EQ(shownTimes(student, "hello from the host"), 1) << student.report().toStdString();
     EXPECT_EQ(shownTimes(host, "hello from the host"), 1) << host.report().toStdString();
 
-    // Each starts the whiteboard library with its join's token, the document
-    // service keeping each login's preference at a path of its own; the
-    // student first, so that the host's whiteboard reaches it as added.
-    const QJsonArray logins = local_services::roomRequests(services, "/room/v2/login");
-    const QJsonArray signatures =
-        local_services::call(services, {{"cmd", "room.app_signatures"}})
-            .value("app_signatures")
-            .toArray();
-    ASSERT_EQ(logins.size(), 2);
-    ASSERT_EQ(signatures.size(), 2);
-    const QString docsBase =
-        QJsonDocument::fromJson(readFile(settings)).object().value("docs_base").toString();
-    const QStringList preferences = {"/pref-host", "/pref-student"};
-    for (int i = 0; i < 2; ++i) {
-        // Logins answer in order: the host's first.
-        const QString storeKey =
-            QString::number(logins.at(i).toObject().value("app_id").toVariant().toULongLong()) +
-            signatures.at(i).toString();
-        local_services::call(
-            services, {{"cmd", "docs.preference"},
-                       {"path", preferences[i]},
-                       {"json", QJsonObject{{"host", QJsonObject{{"main", docsBase}}}}},
-                       {"store_key", storeKey},
-                       {"store_iv", QString::fromStdString(
-                                        KIVO::DefaultDocsBuiltins().storage_hex_iv)}});
-    }
-    student.process->WriteLine(("whiteboard " + preferences[1]).toStdString());
+    // The room starts each one's whiteboard library with its join's token,
+    // the services' document service its host; the host makes its
+    // whiteboard once the student's library is up, so that it arrives there
+    // as added.
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return student.has("whiteboard_init 0"); },
                                         kDeadlineMs))
         << student.report().toStdString();
-    host.process->WriteLine(("whiteboard " + preferences[0]).toStdString());
+    host.process->WriteLine("whiteboard");
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] {
             return host.has("whiteboard_init 0") && !host.value("whiteboard_shown").isEmpty() &&

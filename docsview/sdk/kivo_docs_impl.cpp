@@ -222,8 +222,10 @@ void KivoDocsImpl::InitJob(uint32_t app_id,
     InitNetMonitor();
     settings_->Init(app_id, sign.data(), sign_len, folder);
     // A deployment's own preference address and authority, set by the host
-    // as custom configuration before init.
-    const std::string preference = settings_->GetCustomConfig(kCustomPreferenceUrl);
+    // as custom configuration before init; "{appid}" is filled in as in the
+    // built-in address.
+    const std::string preference = settings_->ConvertUrlFromTemplate(
+        settings_->GetCustomConfig(kCustomPreferenceUrl), "");
     if (!preference.empty() && !settings_->SetPreferenceHost(preference))
         KIVO_DOCS_LOG(1, kTagLocal, "preference address refused, not https");
     std::string authority = settings_->GetCustomConfig(kCustomRootCertificate);

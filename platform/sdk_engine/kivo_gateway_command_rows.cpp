@@ -10,6 +10,7 @@
 #include "platform/sdk_engine/plugin/kivo_gateway_plugin_rows.h"
 #include "platform/sdk_engine/room/kivo_room_attend_response.h"
 #include "platform/sdk_engine/room/kivo_room_server_room_id.h"
+#include "platform/sdk_engine/share/kivo_share_responses.h"
 
 namespace KivoGateway {
 
@@ -171,6 +172,24 @@ void addBuiltInRows(CommandTable& table) {
     table.add(kRequestRecordStop, {"/record/stop", {"streams"}});
 
     addPluginRows(table);
+
+    // Shares: the data-centre module keeps the room's list and current share.
+    table.add(kRequestShareGetList,
+              {"/share/get_share_list", {}, responseOf<Share::GetShareListResponse>()});
+    table.add(kRequestShareGetCurrent,
+              {"/share/get_current_share", {}, responseOf<Share::GetCurrentShareResponse>()});
+    table.add(kRequestShareCreate,
+              {"/share/create_share", {"title", "type", "meta_data", "video_play_state"}});
+    table.add(kRequestShareSwitch, {"/share/switch_share", {"id"}});
+    table.add(kRequestShareClose, {"/share/close_share", {"ids"}});
+    table.add(kRequestShareSetState,
+              {"/share/set_share_state", {"id", "sheet_index", "video_play_state"}});
+    table.add(kRequestShareOpenSuccess,
+              {"/share/open_share_success", {"share_id", "target_user_id"}});
+    table.addNotify("/share/notify_share_list", kNotifyShareList);
+    table.addNotify("/share/notify_share_switch", kNotifyShareSwitch);
+    table.addNotify("/share/notify_share_status", kNotifyShareStatus);
+    table.addNotify("/share/notify_open_share_success", kNotifyShareOpenSuccess);
 }
 
 }  // namespace KivoGateway

@@ -78,6 +78,17 @@ enum RequestCommandKey : int {
     // Teaching-tool plug-ins.
     kRequestPluginRequest = 901,
     kRequestPluginGetOpenedPlugins = 902,
+
+    // Shares. 608 and 609 have no row: no operation of theirs is known.
+    kRequestShareGetList = 601,
+    kRequestShareCreate = 602,
+    kRequestShareSwitch = 603,
+    kRequestShareClose = 604,
+    kRequestShareSetState = 605,
+    kRequestShareOpenSuccess = 606,
+    kRequestShareGetCurrent = 607,
+    kRequestShareMainStreamPublished = 608,
+    kRequestShareMainStreamUnpublished = 609,
 };
 
 enum NotifyCommandKey : int {
@@ -110,6 +121,12 @@ enum NotifyCommandKey : int {
 
     // Teaching-tool plug-ins: what another member's plug-in did.
     kNotifyPluginNotify = 1701,
+
+    // Shares.
+    kNotifyShareList = 1401,
+    kNotifyShareSwitch = 1402,
+    kNotifyShareStatus = 1403,
+    kNotifyShareOpenSuccess = 1404,
 };
 
 enum ConferenceType : int {

@@ -21,7 +21,6 @@ using sorvel_test::attendEvent;
 using sorvel_test::CatalogueStandIn;
 using sorvel_test::roomEvent;
 using sorvel_test::RoomEventSpy;
-using sorvel_test::StandInRecord;
 
 namespace catalogues = sorvel::services::services_catalogues;
 
@@ -33,15 +32,6 @@ const QString kLargeStatusIds[] = {"Sorvel.ITRoomStatusService", "Sorvel.ITRoomL
 QPointer<QObject> service(const QString& id) {
     TApplicationContext* context = TContextEngine::context(TContextEngine::kContextTypeServices);
     return context ? context->interfaceObject(id) : QPointer<QObject>();
-}
-
-QVector<int> historyOf(const QObject* object) {
-    QVector<int> types;
-    for (const StandInRecord& record : CatalogueStandIn::journal()) {
-        if (record.object == object)
-            types << record.eventType;
-    }
-    return types;
 }
 
 QStringList classNames(const QHash<QString, QString>& catalogue) {
@@ -164,13 +154,18 @@ TEST_F(ServicesModuleTest, EventsPostedBeforeTheCleanUpStillArrive) {
     module->roomEvent(attendEvent(2));
     const QSet<QObject*> room = roomServices();
     ASSERT_FALSE(room.isEmpty());
-    const QObject* share = service("Sorvel.ITShareService").data();
+    // The share service is a real class: a spy notes what reaches it.
+    const QPointer<QObject> share = service("Sorvel.ITShareService");
+    ASSERT_FALSE(share.isNull());
+    RoomEventSpy spy;
+    share->installEventFilter(&spy);
     module->roomEvent(roomEvent(TInRoomEvent::kKickedOut));
     module->roomEvent(roomEvent(TInRoomEvent::kDisconnected));
     kivo_testing::drainEvents();
     const QVector<int> seen = {TInRoomEvent::kAttendResult, TInRoomEvent::kKickedOut,
-                               TInRoomEvent::kDisconnected, 0};
-    EXPECT_EQ(historyOf(share), seen);
+                               TInRoomEvent::kDisconnected};
+    EXPECT_EQ(spy.types, seen);
+    EXPECT_TRUE(share.isNull());
 
     // After the clean-up only the permanent services hear of the room.
     CatalogueStandIn::journal().clear();

@@ -237,6 +237,9 @@ class DocServiceFake:
             return {"status": 400, "body": record["error"]}
         return {"status": status, "body": "{}", "delay_ms": delay}
 
+    def set_preference(self, command):
+        return self._set_preference(command)
+
     def _set_preference(self, command):
         text = json.dumps(command.get("json", {}), separators=(",", ":"))
         key = hashlib.md5(command["store_key"].encode()).hexdigest().encode()

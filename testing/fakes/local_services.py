@@ -38,7 +38,9 @@ calls of the room's family (local_rooms/: "/meeting_room/" and
 heartbeats tell the numbers, so that every member pulls what changed (a
 member who joined or left among them). A change of a room's status reaches
 every member at once through the media relay's real-time room, as do stage
-invitations and answers. Every other room call answers code 0.
+invitations and answers. A room keeps its shares and its mode with them
+(local_rooms/shares.py): every member hears of each change at once as the
+service's room broadcast. Every other room call answers code 0.
 
 Control commands (one JSON line each, see fakelib/control.py) go to one
 service through its prefix: "room.", "push.", "schedule.", "feedback.",
@@ -90,6 +92,10 @@ ROOM_CONFIGS = {"host_camera_on_join": True, "host_mic_on_join": True,
 NO_SUCH_ROOM = 10004
 NOT_IN_ROOM = 10005
 SEND_MESSAGE_PATH = "/im/send_message"
+# The document library's shipped IV of its local store, under which its
+# preference arrives; the path its settings entry names ("{appid}" filled in).
+DOCS_STORE_IV = "Dk4s8VmQ2xLr7nTz"
+DOCS_PREFERENCE_PATH = "/doc_init/"
 
 
 class _Prefixed:
@@ -117,6 +123,10 @@ class LocalRoomService(room_fake.RoomFake):
                           "/large_room/": LargeFamily(self._rooms, self._notices),
                           "/live_room/": LiveFamily(self._rooms, self._notices)}
         self._app_signatures = []  # issued by logins, for the tests' secrets checks
+        self._signature_of_app = {}  # one per application, as a real service keeps it
+        # Told of each application's signature once: its document preference
+        # is kept under it.
+        self.on_app_signed = None
         self._message_ids = 7000  # the chat lines' IDs, the service's own
 
     def register_commands(self, control):
@@ -133,11 +143,17 @@ class LocalRoomService(room_fake.RoomFake):
         with self._rooms.lock:
             return self._rooms.snapshot()
 
-    def _new_app_signature(self):
+    def _app_signature(self, app_id):
         # 32 bytes, as a real one: the document library refuses a shorter sign.
-        signature = secrets.token_hex(32)
         with self.lock:
+            signature = self._signature_of_app.get(app_id)
+            fresh = signature is None
+            if fresh:
+                signature = secrets.token_hex(32)
+                self._signature_of_app[app_id] = signature
             self._app_signatures.append(signature)
+        if fresh and self.on_app_signed is not None:
+            self.on_app_signed(app_id, signature)
         return signature
 
     def _next_reply(self, path, pairs=None):
@@ -207,9 +223,10 @@ class LocalRoomService(room_fake.RoomFake):
             record = dict(room.record(), room_id=room_id)
         # The service's time in "ret": a member drops room broadcasts older
         # than its login.
+        app_id = body.get("app_id", 0)
         return {"json": {"ret": {"code": 0, "message": "succeed", "timestamp": state.now_ms()},
-                         "data": {"app_info": {"app_id": body.get("app_id", 0),
-                                               "app_signature": self._new_app_signature()},
+                         "data": {"app_info": {"app_id": app_id,
+                                               "app_signature": self._app_signature(app_id)},
                                   "room": record, "user": user, "configs": dict(ROOM_CONFIGS)}}}
 
 
@@ -220,6 +237,16 @@ def _tls_context(folder):
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(cert, key)
     return context
+
+
+def serve_docs_preference(docs, docs_base, app_id, signature):
+    """The document preference of one application, under its store key, as
+    the preference service keeps one per application: the services' own
+    document service as its host."""
+    docs.set_preference({"path": DOCS_PREFERENCE_PATH + str(state.as_uid(app_id)),
+                         "json": {"host": {"main": docs_base}},
+                         "store_key": str(state.as_uid(app_id)) + signature,
+                         "store_iv": DOCS_STORE_IV})
 
 
 def write_settings(path, ports, ca_file):
@@ -234,6 +261,8 @@ def write_settings(path, ports, ca_file):
         "server_base": room,
         "secret": secret,
         "docs_base": "%s://127.0.0.1:%d" % (scheme, ports["docs"]),
+        "docs_preference_url": "https://127.0.0.1:%d%s{appid}" % (ports["docs"],
+                                                                  DOCS_PREFERENCE_PATH),
         "data_centre": {
             "api_url": room, "update_url": room + "check_update", "report_url": room,
             "storage_url": room.rstrip("/"), "root_cert_domain": "127.0.0.1",
@@ -296,6 +325,9 @@ def main():
         ports = {"room": room.http.port, "push": push.port, "token": schedule.token_http.port,
                  "schedule": schedule.schedule_http.port, "feedback": feedback.http.port,
                  "relay": relay.port, "docs": docs.http.port}
+        docs_base = "%s://127.0.0.1:%d" % ("https" if context else "http", docs.http.port)
+        room.on_app_signed = lambda app_id, signature: serve_docs_preference(
+            docs, docs_base, app_id, signature)
         if args.settings:
             ca_file = os.path.join(args.tls, "ca.pem") if args.tls else None
             secret = write_settings(args.settings, ports, ca_file)

@@ -190,3 +190,46 @@ TEST_F(WhiteboardViewEngineTest, AFailingWhiteboardModuleIs2030003WithoutDocumen
 }
 
 }  // namespace
+
+namespace {
+
+// The document library forgets its custom settings at each uninit: the
+// engine gives them again, before the library's init, every time.
+TEST_F(WhiteboardViewEngineTest, DocumentSettingsReachTheLibraryBeforeEveryInit) {
+    engine->setLogFolder(logFolder());
+    engine->setDocsCustomConfig("preference_url", "https://127.0.0.1:1/doc_init/{appid}");
+    engine->setDocsCustomConfig("root_certificate", "old");
+    engine->setDocsCustomConfig("root_certificate", "pem");
+    const QStringList expected = {
+        QStringLiteral("custom_config preference_url https://127.0.0.1:1/doc_init/{appid}"),
+        QStringLiteral("custom_config root_certificate pem"),
+        QStringLiteral("init_with_token /tmp/wb-engine-data")};
+    const auto settingsThenInit = [&] {
+        QStringList seen;
+        for (const QString& call : docs.calls()) {
+            if (call.startsWith("custom_config") || call.startsWith("init_with_token"))
+                seen.append(call);
+        }
+        return seen;
+    };
+    for (int round = 0; round < 2; ++round) {
+        docs.clearCalls();
+        engine->initWithToken(tokenConfig(), application());
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return settingsThenInit().size() >= 3; }))
+            << docs.calls().join(", ").toStdString();
+        EXPECT_EQ(settingsThenInit(), expected) << "round " << round;
+        docs.fireInit(docs.lastSeq(), 0);
+        ASSERT_TRUE(awaitResult(round + 1));
+        engine->unInit();
+    }
+
+    // An empty value takes a setting away.
+    engine->setDocsCustomConfig("root_certificate", QByteArray());
+    engine->setDocsCustomConfig("preference_url", QByteArray());
+    docs.clearCalls();
+    engine->initWithToken(tokenConfig(), application());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !settingsThenInit().isEmpty(); }));
+    EXPECT_EQ(settingsThenInit(), QStringList{QStringLiteral("init_with_token /tmp/wb-engine-data")});
+}
+
+}  // namespace

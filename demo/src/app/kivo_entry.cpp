@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "datacenter/kernel/exports/halladc_exports_builtins.h"
+#include "engine/kivo_whiteboard_view_engine.h"
 #include "premeeting/kivo_pre_meeting_mgr.h"
 #include "resources/demo_resources.h"
 #include "settings/kivo_settings_file.h"
@@ -67,6 +68,11 @@ int kivoHallaDemoStart(int argc, char** argv, KivoEntry* entry) {
     halla->init(config);
     if (!settings.deployment.extraCaFile.isEmpty())
         kivo_halla::trustExtraAuthorities(settings.deployment.extraCaFile);
+    // The room starts the whiteboard library, and with it the document
+    // library, at each attend: it takes this deployment's service then.
+    auto* whiteboards = KIVOWHITEBOARDVIEW::KivoWhiteboardViewEngine::instance();
+    whiteboards->setDocsCustomConfig("preference_url", settings.docsPreferenceUrl);
+    whiteboards->setDocsCustomConfig("root_certificate", settings.docsRootCertificate);
     kivo_halla_demo::initDemoResources();
     auto* translator = new QTranslator;
     if (translator->load(QStringLiteral("halla_zh_CN.qm"), QStringLiteral(":/resource/locale/class"))) {

@@ -30,6 +30,18 @@ bool readOrigin(const QJsonObject& object, const char* key, QString* target, QSt
     return true;
 }
 
+bool readAuthority(const QString& caFile, QByteArray* target, QString* error) {
+    if (caFile.isEmpty())
+        return true;
+    QFile pem(caFile);
+    if (!pem.open(QIODevice::ReadOnly) || pem.size() > kMaxBytes) {
+        *error = QStringLiteral("\"ca_file\" cannot be read");
+        return false;
+    }
+    *target = pem.readAll();
+    return true;
+}
+
 // The object's keys are the data-centre library's to check; the extra
 // authorities travel with it so that its HTTPS trusts the same ones.
 bool readDataCentre(const QJsonObject& object,
@@ -44,15 +56,29 @@ bool readDataCentre(const QJsonObject& object,
         return false;
     }
     QJsonObject builtins = value.toObject();
-    if (!caFile.isEmpty()) {
-        QFile pem(caFile);
-        if (!pem.open(QIODevice::ReadOnly) || pem.size() > kMaxBytes) {
-            *error = QStringLiteral("\"ca_file\" cannot be read");
-            return false;
-        }
-        builtins.insert(QStringLiteral("root_ca"), QString::fromLatin1(pem.readAll()));
-    }
+    QByteArray authority;
+    if (!readAuthority(caFile, &authority, error))
+        return false;
+    if (!authority.isEmpty())
+        builtins.insert(QStringLiteral("root_ca"), QString::fromLatin1(authority));
     *target = QJsonDocument(builtins).toJson(QJsonDocument::Compact);
+    return true;
+}
+
+// The library fills "{appid}" in itself; the rest must be an HTTPS address.
+bool readDocsPreference(const QJsonObject& object, QByteArray* target, QString* error) {
+    const QJsonValue value = object.value(QLatin1String("docs_preference_url"));
+    if (value.isUndefined())
+        return true;
+    const QString text = value.toString();
+    const QUrl url(QString(text).replace(QLatin1String("{appid}"), QLatin1String("0")),
+                   QUrl::StrictMode);
+    if (!value.isString() || !url.isValid() || url.scheme() != QLatin1String("https") ||
+        url.host().isEmpty()) {
+        *error = QStringLiteral("\"docs_preference_url\" must be an https address");
+        return false;
+    }
+    *target = text.toUtf8();
     return true;
 }
 
@@ -116,7 +142,9 @@ bool readSettingsFile(const QString& path, KivoSettingsFile* out, QString* error
         }
         read.deployment.extraCaFile = ca;
     }
-    if (!readDataCentre(object, read.deployment.extraCaFile, &read.dataCentreBuiltins, error))
+    if (!readDataCentre(object, read.deployment.extraCaFile, &read.dataCentreBuiltins, error) ||
+        !readDocsPreference(object, &read.docsPreferenceUrl, error) ||
+        !readAuthority(read.deployment.extraCaFile, &read.docsRootCertificate, error))
         return false;
     *out = read;
     return true;

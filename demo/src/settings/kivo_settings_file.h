@@ -19,6 +19,11 @@ struct KivoSettingsFile {
     // JSON object its settings entry takes (with "ca_file"'s authorities as
     // "root_ca"); empty: the library's own.
     QByteArray dataCentreBuiltins;
+    // The document library's preference address of this deployment (HTTPS,
+    // "{appid}" filled in by the library) and the authority its HTTPS trusts
+    // beside the system's ("ca_file"'s PEM); empty: the library's own.
+    QByteArray docsPreferenceUrl;
+    QByteArray docsRootCertificate;
 };
 
 // False with a message for the user in `error`; `out` is then unchanged.

@@ -29,7 +29,7 @@
 // "close_picture" closes the drop-down ("picture closed"); "chat <text>"
 // sends the text from the send box page; "members" opens the member list
 // from the bottom toolbar and writes the lines of member_list_watch.h
-// (member_row, member_caption); "whiteboard <preference path>" and
+// (member_row, member_caption); "whiteboard" and
 // "whiteboard_stroke" are whiteboard_steps.h's. Ends when its input closes.
 #include <QApplication>
 #include <QComboBox>
@@ -328,6 +328,7 @@ int main(int argc, char** argv) {
     ChatSteps chat(&out);
     member_list_watch::MemberListSteps memberList(&out);
     WhiteboardSteps whiteboard(host, &out, QStringLiteral("%1/%2_whiteboard.png").arg(shots, role));
+    whiteboard.watch();
     const bool loginPicture = host && args.mid(5).contains("login_picture");
     HostScript script(manager, &out, roomType,
                       [&] { return !loginPicture || pictures.closed(); });
@@ -378,8 +379,8 @@ int main(int argc, char** argv) {
                 chat.say(QString::fromUtf8(command.mid(5)));
             else if (command == "members")
                 memberList.open();
-            else if (command.startsWith("whiteboard "))
-                whiteboard.start(QString::fromUtf8(command.mid(11)));
+            else if (command == "whiteboard")
+                whiteboard.start();
             else if (command == "whiteboard_stroke")
                 whiteboard.drawStroke();
             commands.remove(0, end + 1);

@@ -1,12 +1,10 @@
-// The scripted user's whiteboard steps, over the whiteboard library itself:
-// the in-room code does not start it yet, so the driver does what it will
-// do. The attend reply's "docs_init_token" is kept from the join;
-// "whiteboard <preference path>" inits the library's engine with it (the
-// document service's preference at that path of the local services, their
-// authority trusted) and writes "whiteboard_init <code>". The host then
-// makes a plain whiteboard and shows its view ("whiteboard_shown <id>"),
-// the student shows the view of the first whiteboard the manager reports
-// added. "whiteboard_stroke" (host) drags stroke() across its view's canvas
+// The scripted user's whiteboard steps, over the whiteboard library that
+// the room starts at its attend with the reply's token (the document
+// service of the local services as the settings file names it): its
+// outcome is written as "whiteboard_init <code>". "whiteboard" (host) makes
+// a plain whiteboard once the library is up and shows its view
+// ("whiteboard_shown <id>"); the student shows the view of the first
+// whiteboard the manager reports added. "whiteboard_stroke" (host) drags stroke() across its view's canvas
 // ("whiteboard_stroke <item id>"); the student writes "whiteboard_ink
 // <samples of stroke() without the stroke's colour> <samples of the same
 // path moved clear of it with that colour>" whenever that changes once an
@@ -14,23 +12,12 @@
 #pragma once
 
 #include <QApplication>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMouseEvent>
-#include <QPointer>
 
 #include <memory>
 
-#include "common/context/context_helper.h"
-#include "datacenter/kernel/exports/halladc_exports_system.h"
-#include "docsview/sdk/kivo_docs_api.h"
 #include "e2e_driver/result_file.h"
 #include "engine/kivo_whiteboard_view_engine.h"
-#include "entry/attend_response_reader.h"
-#include "entry/in_room_event.h"
-#include "entry/in_room_event_capture.h"
-#include "interfaces/managers/it_main_window_ui_mgr.h"
 #include "manager/kivo_whiteboard_create_config.h"
 #include "manager/kivo_whiteboard_manager.h"
 #include "model/whiteboard/canvas/kivo_whiteboard_canvas.h"
@@ -57,19 +44,11 @@ class WhiteboardSteps : public QObject {
         return {QPoint(200, 200), QPoint(400, 320), QPoint(600, 200), QPoint(800, 320)};
     }
 
-    void start(const QString& preferencePath) {
+    // Follows the library the room starts at its attend; the host's
+    // whiteboard waits for it.
+    void watch() {
         using namespace KIVOWHITEBOARDVIEW;
-        if (m_token.isEmpty() || m_started) {
-            m_out->write(m_started ? QStringLiteral("whiteboard_init again")
-                                   : QStringLiteral("whiteboard_init no_token"));
-            return;
-        }
-        m_started = true;
-        trustLocalDocuments(preferencePath);
-        char logFolder[1024] = {};
-        d827409d83954a85(logFolder);
         KivoWhiteboardViewEngine* engine = KivoWhiteboardViewEngine::instance();
-        engine->setLogFolder(QString::fromUtf8(logFolder));
         connect(engine, &KivoWhiteboardViewEngine::initFinished, this,
                 &WhiteboardSteps::onInitFinished, Qt::UniqueConnection);
         KivoWhiteboardManager* manager = engine->whiteboardMananger();
@@ -85,12 +64,15 @@ class WhiteboardSteps : public QObject {
                     if (!m_host)
                         show(id);
                 });
-        KivoWhiteboardViewEngine::InitConfigWithToken config;
-        config.token = m_token;
-        const QString home = QString::fromLocal8Bit(qgetenv("HOME"));
-        config.dataFolder = home + QStringLiteral("/whiteboard-data");
-        config.cacheFolder = home + QStringLiteral("/whiteboard-cache");
-        engine->initWithToken(config, qobject_cast<QApplication*>(QCoreApplication::instance()));
+    }
+
+    // The host makes its whiteboard once the room's library is up.
+    void start() {
+        if (!m_host)
+            return;
+        m_wanted = true;
+        if (KIVOWHITEBOARDVIEW::KivoWhiteboardViewEngine::instance()->isInit())
+            create();
     }
 
     void drawStroke() {
@@ -114,16 +96,16 @@ class WhiteboardSteps : public QObject {
                          .arg(items.isEmpty() ? 0 : items.last()));
     }
 
-    // Before the application goes: the view, then the library.
+    // Before the application goes: the view, then the library if the room
+    // left it running.
     void stop() {
         m_view.reset();
-        if (m_started)
-            KIVOWHITEBOARDVIEW::KivoWhiteboardViewEngine::instance()->unInit();
+        auto* engine = KIVOWHITEBOARDVIEW::KivoWhiteboardViewEngine::instance();
+        if (engine->isInit())
+            engine->unInit();
     }
 
     void tick() {
-        if (m_token.isEmpty())
-            watchAttend();
         if (m_host || canvasItems().isEmpty())
             return;
         const QImage picture = canvasViewport()->grab().toImage();
@@ -146,45 +128,16 @@ class WhiteboardSteps : public QObject {
     }
 
   private:
-    void watchAttend() {
-        if (m_capture)
-            return;
-        auto* windows = dynamic_cast<QObject*>(context_helper::globalInstance<ITMainWindowUIMgr>());
-        if (windows == nullptr)
-            return;
-        m_capture = new TInRoomEventCapture(windows);
-        m_capture->attendedHandler = [this](TInRoomEvent* event) {
-            const auto response =
-                event->queryParam(TInRoomEvent::kParamAttendResponse).value<TAttendResponsePointer>();
-            if (event->errorCode() != 0 || response.isNull())
-                return;
-            m_token = response->params()
-                          .value(QStringLiteral("app_info"))
-                          .toMap()
-                          .value(QStringLiteral("docs_init_token"))
-                          .toString();
-        };
-    }
-
-    // The document service of the local services, as the settings file
-    // names it; its authority is the test's own.
-    static void trustLocalDocuments(const QString& preferencePath) {
-        QFile file(QString::fromLocal8Bit(qgetenv("KIVO_HALLA_SETTINGS")));
-        if (!file.open(QIODevice::ReadOnly))
-            return;
-        const QJsonObject settings = QJsonDocument::fromJson(file.readAll()).object();
-        const QByteArray url =
-            (settings.value(QStringLiteral("docs_base")).toString() + preferencePath).toUtf8();
-        kivo_docs_set_custom_config("preference_url", url.constData());
-        QFile ca(settings.value(QStringLiteral("ca_file")).toString());
-        if (ca.open(QIODevice::ReadOnly))
-            kivo_docs_set_custom_config("root_certificate", ca.readAll().constData());
-    }
-
     void onInitFinished(KIVOWHITEBOARDVIEW::KivoWhiteboardError error) {
         m_out->write(QStringLiteral("whiteboard_init %1").arg(error));
-        if (error != KIVOWHITEBOARDVIEW::kWhiteboardNoError || !m_host)
+        if (error == KIVOWHITEBOARDVIEW::kWhiteboardNoError && m_wanted)
+            create();
+    }
+
+    void create() {
+        if (m_created)
             return;
+        m_created = true;
         KIVOWHITEBOARDVIEW::KivoWhiteboardCreateConfig config(KIVOWHITEBOARDVIEW::WhiteboardModeNormal);
         config.setWhiteboardRawData({QStringLiteral("board"), 1280, 720, 1});
         KIVOWHITEBOARDVIEW::KivoWhiteboardViewEngine::instance()->whiteboardMananger()->createWhiteboard(
@@ -227,8 +180,7 @@ class WhiteboardSteps : public QObject {
     ChangeLine m_ink;
     QString m_shot;
     QString m_lastInk;
-    QString m_token;
-    bool m_started = false;
-    QPointer<TInRoomEventCapture> m_capture;
+    bool m_wanted = false;
+    bool m_created = false;
     std::unique_ptr<KIVOWHITEBOARDVIEW::KivoWhiteboardView> m_view;
 };

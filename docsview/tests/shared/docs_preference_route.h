@@ -1,5 +1,5 @@
 // The preference document as the service publishes it, served by the
-// document fake at "/pref": the local store's file form under the
+// document fake at "/pref" (or `path`): the local store's file form under the
 // application's key (decimal ID + sign hex), naming the fake as the main
 // host. The data centre's copy of the store is made to use the document
 // library's store keys. For tests that link the shared library.
@@ -18,7 +18,7 @@
 namespace docs_testing {
 
 inline void RoutePreference(kivo::testing::DocService& fake, uint32_t app_id,
-                            const std::string& sign_hex) {
+                            const std::string& sign_hex, const std::string& path = "/pref") {
     const KIVO::KivoDocsBuiltins docs = KIVO::DefaultDocsBuiltins();
     KIVO::KivoHallaBuiltins dc = KIVO::DefaultBuiltins();
     dc.storage_raw_key_number = docs.storage_raw_key_number;
@@ -29,7 +29,8 @@ inline void RoutePreference(kivo::testing::DocService& fake, uint32_t app_id,
     kivo::strutf8 framed;
     store.EncryptContent(("{\"host\":{\"main\":\"" + fake.Url("") + "\"}}").c_str(), framed, true);
     const std::string body = KIVO::UTILS::KivoBase64Encode(framed.c_str(), framed.size());
-    fake.Call(R"({"cmd": "route", "path": "/pref", "behaviour": {"body_b64": ")" + body + "\"}}");
+    fake.Call(R"({"cmd": "route", "path": ")" + path + R"(", "behaviour": {"body_b64": ")" + body +
+              "\"}}");
 }
 
 // The fake's options: HTTPS with its certificates in `tls_folder`, request

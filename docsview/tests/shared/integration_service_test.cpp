@@ -56,11 +56,12 @@ TEST(DocsIntegration, ARoomTokenInitFetchesThePreferenceOverHttpsAndAnswers0) {
     const std::string token =
         KIVO::UTILS::KivoBinToHexString(raw.data(), static_cast<unsigned>(raw.size())).c_str();
 
-    docs_testing::RoutePreference(fake, app_id, sign_hex);
+    // The deployment's address names the application as the built-in one does.
+    docs_testing::RoutePreference(fake, app_id, sign_hex, "/pref/20261228");
 
     docs_testing::Answers answers;
     answers.Listen();
-    ASSERT_TRUE(kivo_docs_set_custom_config("preference_url", fake.Url("/pref").c_str()));
+    ASSERT_TRUE(kivo_docs_set_custom_config("preference_url", fake.Url("/pref/{appid}").c_str()));
     ASSERT_TRUE(
         kivo_docs_set_custom_config("root_certificate", ReadAll(tls.path() + "/ca.pem").c_str()));
     const uint32_t seq = kivo_docs_init_with_token(token.c_str(), data.path().c_str());
@@ -70,7 +71,7 @@ TEST(DocsIntegration, ARoomTokenInitFetchesThePreferenceOverHttpsAndAnswers0) {
     EXPECT_EQ(answer.thread, "docs_mt");
     KIVO::UTILS::KivoJsonParser requests(fake.Requests().c_str());
     ASSERT_EQ(requests["requests"].GetSize(), 1u);
-    EXPECT_EQ(std::string(requests["requests"][0u]["path"]), "/pref");
+    EXPECT_EQ(std::string(requests["requests"][0u]["path"]), "/pref/20261228");
     kivo_docs_uninit();
 }
 

@@ -11,25 +11,17 @@
 #include "platform/sdk_engine/kivo_gateway_command_rows.h"
 #include "platform/sdk_engine/kivo_gateway_command_table.h"
 #include "platform/sdk_engine/kivo_gateway_fields.h"
+#include "platform/sdk_engine/tests/built_in_rows.h"
 
 namespace {
 
 using namespace KivoGateway;
 
 CommandTable builtIn() {
-    CommandTable table;
-    addBuiltInRows(table);
-    return table;
+    return sdk_engine_test::builtInRows();
 }
 
-// The API and parameter text the built-in row makes of the request.
-std::pair<QString, QByteArray> wireOf(const IKivoGatewayRequest& request) {
-    const CommandTable table = builtIn();
-    const CommandRoute* route = table.find(request.commandKey());
-    if (!route)
-        return {};
-    return {resolveApi(*route, kConferenceTypeMeeting), wireParams(*route, request.toVariantMap())};
-}
+using sdk_engine_test::wireOf;
 
 TEST(BaseWireTest, EachRequestCarriesItsFieldsToItsApi) {
     Base::TestBuildControlRequest bit;

@@ -4,21 +4,14 @@
 
 #include "platform/sdk_engine/cloud_disk/kivo_cloud_disk_requests.h"
 #include "platform/sdk_engine/cloud_disk/kivo_cloud_disk_responses.h"
-#include "platform/sdk_engine/kivo_gateway_command_rows.h"
-#include "platform/sdk_engine/kivo_gateway_command_table.h"
+#include "platform/sdk_engine/tests/built_in_rows.h"
 
 namespace {
 
 using namespace KivoGateway;
 
-std::pair<QString, QByteArray> wireOf(const IKivoGatewayRequest& request) {
-    CommandTable table;
-    addBuiltInRows(table);
-    const CommandRoute* route = table.find(request.commandKey());
-    if (!route)
-        return {};
-    return {resolveApi(*route, kConferenceTypeMeeting), wireParams(*route, request.toVariantMap())};
-}
+using sdk_engine_test::replyOf;
+using sdk_engine_test::wireOf;
 
 TEST(CloudDiskMessagesTest, EachRequestCarriesItsFieldsToItsApi) {
     const CreateFolderRequest folder("", "r1", "p1", "New \"f\"", 2, 5);
@@ -66,14 +59,6 @@ TEST(CloudDiskMessagesTest, EachRequestCarriesItsFieldsToItsApi) {
     // A token set by a caller travels; the room is the session's.
     EXPECT_EQ(wireOf(DeleteFileOrFolderRequest("tok-1", "r1", {}, 0)).second,
               QByteArray("{\"file_ids\":[],\"sdk_token\":\"tok-1\",\"zoom_type\":0}"));
-}
-
-QSharedPointer<IKivoGatewayResponse> replyOf(RequestCommandKey key, const QString& text) {
-    CommandTable table;
-    addBuiltInRows(table);
-    QSharedPointer<IKivoGatewayResponse> response = createResponse(table.find(key)->makeResponse);
-    response->fromResponse(text);
-    return response;
 }
 
 TEST(CloudDiskMessagesTest, FileRecordsReadTheirMembersAndNeedAFileId) {

@@ -25,8 +25,11 @@
 #include "model/whiteboard/kivo_whiteboard_model_p.h"
 #include "platform/strata_engine/kivo_strata_engine.h"
 #include "platform/strata_engine/kivo_strata_fake.h"
+#include "platform/sdk_engine/room/kivo_room_attend_response.h"
+#include "services/share/t_share_service.h"
 #include "services/share/whiteboard/t_whiteboard_handler.h"
 #include "services/share/whiteboard/t_whiteboard_id_query_handler.h"
+#include "support/in_room_fixture.h"
 #include "support/log_capture.h"
 #include "testing/doc_service.h"
 #include "testing/qt_wait.h"
@@ -304,6 +307,34 @@ TEST_F(WhiteboardHandlersTest, AFileAddressReachesItsSuccessOrItsFailureCallback
     EXPECT_NE(failures.first(), 0);
     EXPECT_EQ(urls.size(), 1);
     EXPECT_EQ(failures.size(), 1);
+}
+
+// The share service owns one handler: the attend result's token brings the
+// engine up, the enter-room asks for the list, leaving takes it down.
+TEST_F(WhiteboardHandlersTest, TheShareServiceBringsTheEngineUpFromTheAttendResult) {
+    using sorvel::services::TShareService;
+    using sorvel_test::InRoomFixture;
+    TShareService service;
+    QSignalSpy ready(&service, &TShareService::whiteboardSDKInitFinished);
+    QSharedPointer<KivoGateway::IKivoGatewayResponse> attend(new KivoGateway::RoomAttendResponse());
+    attend->fromResponse(
+        R"({"ret":{"code":0,"message":""},"data":{"app_info":{"docs_init_token":")" +
+        roomToken() + R"("},"room":{"room_type":1},"user":{}}})");
+    // A failed attend brings nothing up.
+    InRoomFixture::postRoomEvent(&service, TInRoomEvent::kAttendResult, 30001,
+                                 TInRoomEvent::kParamAttendResponse, QVariant::fromValue(attend));
+    InRoomFixture::postRoomEvent(&service, TInRoomEvent::kAttendResult, 0,
+                                 TInRoomEvent::kParamAttendResponse, QVariant::fromValue(attend));
+    InRoomFixture::postRoomEvent(&service, TInRoomEvent::kEnterRoomResult);
+    EXPECT_FALSE(service.isWhiteboardSDKInitFinished());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return ready.count() == 1; },
+                                        kivo_testing::kPhaseDeadlineMs));
+    EXPECT_TRUE(ready.at(0).at(0).toBool());
+    EXPECT_TRUE(service.isWhiteboardSDKInitFinished());
+    EXPECT_EQ(log.countAnywhere(kListQueried), 1);
+
+    InRoomFixture::postRoomEvent(&service, TInRoomEvent::kLeaveRoom);
+    EXPECT_FALSE(service.isWhiteboardSDKInitFinished());
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ class GatewayTest : public ::testing::Test {
         prefixes.push_back("/im");
         // Cloud disk.
         prefixes.push_back("/cloud_disk");
+        // Shares.
+        prefixes.push_back("/share");
         return prefixes;
     }
 

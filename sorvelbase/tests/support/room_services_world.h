@@ -57,6 +57,23 @@ struct RoomServicesWorld {
         return initSent &&
                kivo_testing::waitUntil([this] { return !initResults.isEmpty(); });
     }
+    // Before a test: the fake forgotten, no room joined in the gateway, the
+    // engine stand-in reset with `wrapperOwner` as its registered wrapper, a
+    // meeting room and the default request time-out. False when the fake
+    // did not reset.
+    bool resetForTest(void* wrapperOwner) {
+        if (!room->Reset())
+            return false;
+        gateway_test::RunOnMain([] {
+            KIVO::SVGatewayImpl::Get()->meeting().SetMeetingStatus(KIVO::kMeetingNotJoined);
+            KIVO::SVGatewayImpl::Get()->roomImpl().UnInit();
+        });
+        kivo_strata_fake_reset();
+        kivo_strata_fake_register_as(wrapperOwner);
+        KivoGatewayManager::instance()->setConferenceType(KivoGateway::kConferenceTypeMeeting);
+        KivoGatewayManager::instance()->setRequestTimeout(KivoGateway::kDefaultRequestTimeoutMs);
+        return true;
+    }
     // Logins the push fake has seen.
     int pushLogins() {
         const std::string state = push->Call("{\"cmd\":\"state\"}");

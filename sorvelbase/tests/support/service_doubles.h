@@ -27,6 +27,34 @@ class FakeShareService : public QObject, public ITShareService {
   public:
     QVector<QSharedPointer<TShareModel>> shareModelList() const override { return shares; }
     QSharedPointer<TShareModel> currentShareModel() const override { return current; }
+    TShareModelSharedPointer queryShareModel(const QString& id) const override {
+        for (const TShareModelSharedPointer& share : shares)
+            if (share->getID() == id)
+                return share;
+        return {};
+    }
+    TShareModelSharedPointer queryShareModelByCreatorID(const QString& creatorID) const override {
+        for (const TShareModelSharedPointer& share : shares)
+            if (share->getCreatorID() == creatorID)
+                return share;
+        return {};
+    }
+    TShareModelSharedPointer queryShareModelByCreatorID(const QString& creatorID,
+                                                        ShareContentType type) const override {
+        for (const TShareModelSharedPointer& share : shares)
+            if (share->getCreatorID() == creatorID && share->getContentType() == type)
+                return share;
+        return {};
+    }
+    QVector<TShareModelSharedPointer> shareModelListOfContent(
+        ShareContentType type) const override {
+        QVector<TShareModelSharedPointer> list;
+        for (const TShareModelSharedPointer& share : shares)
+            if (share->getContentType() == type)
+                list << share;
+        return list;
+    }
+    bool isWhiteboardSDKInitFinished() const override { return whiteboardReady; }
     // Stores the share and emits the update.
     void setCurrent(const QSharedPointer<TShareModel>& share) {
         current = share;
@@ -39,6 +67,7 @@ class FakeShareService : public QObject, public ITShareService {
     }
     QVector<QSharedPointer<TShareModel>> shares;
     QSharedPointer<TShareModel> current;
+    bool whiteboardReady = false;
 
   signals:
     void currentShareModelUpdated(TShareModelSharedPointer shareModel);

@@ -3,6 +3,10 @@ under the rooms' lock and answers from it; a member's own record, switches
 and the room's status change read and work alike in each family, which only
 tells the status change its own way."""
 from local_rooms import state
+from local_rooms.shares import ShareCalls
+
+# The room-status type of a change of the room's mode.
+ROOM_MODE_CHANGE = 10
 
 
 def room_of(rooms, body):
@@ -24,6 +28,7 @@ class Family:
         # Call name -> function(room, body) returning the reply entry.
         self.calls = {"get_user_info": self.user_info, "set_user_info": self.set_user_info,
                       "set_room_info": self.set_room_info}
+        self.calls.update(ShareCalls(notices, self._tell_mode).calls)
 
     def reply(self, name, body):
         """The reply entry of a call of this family; None for a call it keeps
@@ -37,6 +42,11 @@ class Family:
 
     def tell_room_status(self, room, data):
         """Sends a room-status change to every member; none by default."""
+
+    def _tell_mode(self, room, operator, mode):
+        # As a member's own change of the room's mode would be told.
+        self.set_room_info(room, {"type": ROOM_MODE_CHANGE, "room_mode": mode,
+                                  "uid": operator.get("uid", 0)})
 
     @staticmethod
     def record_of(member):

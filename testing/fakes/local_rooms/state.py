@@ -27,6 +27,8 @@ MEMBER_SWITCHES = ("camera", "mic", "can_share", "can_draw", "wait", "allow_chat
 ATTENDEES = "attendee_list_seq"
 ROOM_STATE = "room_state_seq"
 PERSONAL_STATE = "gb_personal_state_seq"
+SHARE_LIST = "share_list_seq"
+CURRENT_SHARE = "room_cur_share_seq"
 
 
 def now_ms():
@@ -52,7 +54,8 @@ class Room:
         self.scheduler_uid = scheduler_uid
         self.max_attendees = max_attendees
         self.members = {}  # uid -> member record, in order of entering
-        self.seqs = {ATTENDEES: 0, ROOM_STATE: 0, PERSONAL_STATE: 0}
+        self.seqs = {ATTENDEES: 0, ROOM_STATE: 0, PERSONAL_STATE: 0, SHARE_LIST: 0,
+                     CURRENT_SHARE: 0}
         # Cameras, microphones and chat allowed for everybody; a class has not
         # begun (only a large class's teacher begins one).
         self.fields = {"room_mode": 1, "allow_turn_on_mic": SWITCH_ON,

@@ -228,6 +228,74 @@ class MembersTest(RoomsFixture):
                          1)
 
 
+class SharesTest(RoomsFixture):
+    def told(self):
+        """What the rooms sent, as (number, data): broadcasts and commands."""
+        out = []
+        for notice in self.notices():
+            text = notice.get("value") if notice["cmd"] == "set_extra_info" else notice["text"]
+            message = local_services.json.loads(text)
+            out.append((message["cmd"], message["data"]))
+        return out
+
+    def test_a_share_is_listed_made_current_and_puts_the_room_in_share_mode(self):
+        self.schedule_room("100", 1)
+        self.login("100", TEACHER, 1, name="Ann")
+        made = self.data("/meeting_room/create_share", "100", TEACHER, title="Board", type=1,
+                         meta_data="{}", video_play_state=1)
+        [(mode_number, mode), (list_number, listed)] = self.told()
+        self.assertEqual((mode_number, mode["room_mode"], mode["type"]), (2001, 2, 10))
+        self.assertEqual(list_number, 3001)
+        self.assertEqual({key: listed[key] for key in ("seq", "delta", "reason", "operator_uid")},
+                         {"seq": 1, "delta": 1, "reason": 1, "operator_uid": TEACHER})
+        [record] = listed["change_list"]
+        self.assertEqual((record["id"], record["type"], record["creator_id"],
+                          record["creator_name"], record["video_play_state"]),
+                         (made["id"], 1, TEACHER, "Ann", 1))
+        self.assertEqual(listed["cur_share"], {"seq": 1, "id": made["id"]})
+        self.assertEqual(self.data("/meeting_room/get_share_list", "100", STUDENT),
+                         {"seq": 1, "share_list": [record]})
+        self.assertEqual(self.data("/meeting_room/get_current_share", "100", STUDENT),
+                         {"seq": 1, "id": made["id"]})
+        beat = self.data("/meeting_room/heartbeat", "100", STUDENT)
+        self.assertEqual((beat["share_list_seq"], beat["room_cur_share_seq"]), (1, 1))
+        self.assertEqual(self.data("/meeting_room/get_room_info", "100", TEACHER)["room_mode"], 2)
+
+    def test_states_switches_and_closes_are_told_and_closing_the_current_one_ends_share_mode(self):
+        self.schedule_room("100", 1)
+        self.login("100", TEACHER, 1)
+        first = self.data("/meeting_room/create_share", "100", TEACHER, title="a", type=2)["id"]
+        second = self.data("/meeting_room/create_share", "100", TEACHER, title="b", type=3)["id"]
+        self.service._notices.sent.clear()
+        self.data("/meeting_room/set_share_state", "100", TEACHER, id=first, sheet_index=3,
+                  video_play_state=0)
+        self.assertEqual(self.told(), [(3003, {"id": first, "sheet_index": 3, "seq": 3})])
+        self.service._notices.sent.clear()
+        # Unknown shares: refused, nothing told.
+        for path, members in (("switch_share", {"id": "zz"}), ("set_share_state", {"id": "zz"})):
+            with self.subTest(path=path):
+                self.assertNotEqual(self.call("/meeting_room/" + path, "100", TEACHER,
+                                              **members).get("code", 0), 0)
+        self.assertEqual(self.told(), [])
+        self.data("/meeting_room/switch_share", "100", TEACHER, id=first)
+        [(number, switched)] = self.told()
+        self.assertEqual((number, switched["id"], switched["seq"]), (3002, first, 3))
+        self.service._notices.sent.clear()
+        # Closing a share that is not current keeps the mode.
+        self.data("/meeting_room/close_share", "100", TEACHER, ids=[second])
+        [(number, closed)] = self.told()
+        self.assertEqual((number, closed["delta"], closed["reason"], closed["change_list"]),
+                         (3001, -1, 2, [{"id": second}]))
+        self.assertNotIn("cur_share", closed)
+        self.service._notices.sent.clear()
+        self.data("/meeting_room/close_share", "100", TEACHER, ids=[first, "zz"])
+        [(mode_number, mode), (number, closed)] = self.told()
+        self.assertEqual((mode_number, mode["room_mode"]), (2001, 1))
+        self.assertEqual(closed["cur_share"], {"seq": 4, "id": ""})
+        self.assertEqual(self.data("/meeting_room/get_share_list", "100", TEACHER)["share_list"],
+                         [])
+
+
 class NoticesTest(unittest.TestCase):
     class Relay:
         """Runs commands at once, as the relay's loop would; refuses rooms

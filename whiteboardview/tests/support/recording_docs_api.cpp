@@ -121,6 +121,10 @@ const KIVOWHITEBOARDVIEW::KivoDocsApiTable kTable{
     [](kivo_docs_downloading_notify_func fn, void* ctx) {
         registerIn(KIVO_DOCS_CB_DOWNLOADING, fn, ctx);
     },
+    [](const char* key, const char* value) {
+        g_current->record(QStringLiteral("custom_config %1 %2").arg(str(key), str(value)));
+        return true;
+    },
 };
 
 }  // namespace

@@ -26,6 +26,7 @@ VariantMap GenerateShareJson(const KivoHallaShareCache::Share& share) {
     map["sheet_index"] = share.sheet_index;
     map["title"] = share.title;
     map["type"] = share.type;
+    map["video_play_state"] = share.video_play_state;
     return map;
 }
 
@@ -39,6 +40,7 @@ bool UpdateShareFromJson(KivoHallaShareCache::Share& share, const UTILS::KivoJso
     changed |= Store(json, "creator_name", share.creator_name);
     changed |= Store(json, "create_time", share.create_time);
     changed |= Store(json, "sheet_index", share.sheet_index);
+    changed |= Store(json, "video_play_state", share.video_play_state);
     return changed;
 }
 

@@ -26,6 +26,8 @@ class KivoHallaShareCache {
         std::string creator_name;
         unsigned long long create_time = 0;
         int sheet_index = 1;
+        // The service's play state of a media share; 0 when it sent none.
+        int video_play_state = 0;
     };
     using SharePtr = std::shared_ptr<Share>;
 
@@ -34,7 +36,7 @@ class KivoHallaShareCache {
     std::map<std::string, SharePtr> m_shares;
 };
 
-// The eight keys of `share`, all present, in ascending key order when
+// The nine keys of `share`, all present, in ascending key order when
 // written.
 VariantMap GenerateShareJson(const KivoHallaShareCache::Share& share);
 

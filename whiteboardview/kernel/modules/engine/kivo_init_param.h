@@ -2,6 +2,9 @@
 // step when it initialises: filled by the engine's two init calls only.
 #pragma once
 
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace KIVOWHITEBOARDVIEW {
@@ -18,6 +21,8 @@ struct InitParam {
     int browserArgc = 0;
     char** browserArgv = nullptr;
     QString browserHelperFolder;
+    // Key and value pairs for the document library, set before each of its inits.
+    QList<QPair<QByteArray, QByteArray>> docsCustomConfig;
 };
 
 }  // namespace KIVOWHITEBOARDVIEW

@@ -46,6 +46,18 @@ void KivoWhiteboardViewEngine::setLogFolder(const QString& logFolder) {
     d->setLogFolder(logFolder);
 }
 
+void KivoWhiteboardViewEngine::setDocsCustomConfig(const QByteArray& key, const QByteArray& value) {
+    ENGINE_LOG() << "docs setting:" << key;
+    for (int i = 0; i < d->m_docsCustomConfig.size(); ++i) {
+        if (d->m_docsCustomConfig.at(i).first == key) {
+            d->m_docsCustomConfig.removeAt(i);
+            break;
+        }
+    }
+    if (!value.isEmpty())
+        d->m_docsCustomConfig.append({key, value});
+}
+
 namespace {
 
 // What both init calls hand on alike.
@@ -118,6 +130,7 @@ void KivoWhiteboardViewEnginePrivate::start(InitParam param, QApplication* appli
         return;
     }
     param.logFolder = m_logFolder;
+    param.docsCustomConfig = m_docsCustomConfig;
     m_application = application;
     init(param);
 }

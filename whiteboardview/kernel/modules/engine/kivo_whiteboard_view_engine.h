@@ -45,6 +45,10 @@ class KIVOWHITEBOARDVIEW_EXPORT KivoWhiteboardViewEngine : public QObject {
 
     // Only the first non-empty folder takes effect.
     void setLogFolder(const QString& logFolder);
+    // A deployment's document-library setting ("preference_url",
+    // "root_certificate"), given to the library before every later init: it
+    // forgets its custom settings at each uninit. An empty value removes it.
+    void setDocsCustomConfig(const QByteArray& key, const QByteArray& value);
     // Without an application object: initFinished(3000002) at once. While
     // initialising or initialised: a warning, no signal.
     void init(const InitConfig& config, QApplication* application);

@@ -41,6 +41,7 @@ class KivoWhiteboardViewEnginePrivate : public QObject {
     void setInitState(InitState state) { m_initState = state; }
 
     QString m_logFolder;
+    QList<QPair<QByteArray, QByteArray>> m_docsCustomConfig;
     InitState m_initState = kNotInitialised;
     KivoWhiteboardViewEngine* q;
     KivoWhiteboardManager* m_whiteboardManager;

@@ -41,6 +41,7 @@ const KivoDocsApiTable& kivoDocsLibraryApi() {
         kivo_docs_reg_cache_exist_notify,
         kivo_docs_reg_cancel_cache_notify,
         kivo_docs_reg_downloading_notify,
+        kivo_docs_set_custom_config,
     };
     return table;
 }

@@ -39,6 +39,7 @@ struct KivoDocsApiTable {
     decltype(&kivo_docs_reg_cache_exist_notify) reg_cache_exist_notify;
     decltype(&kivo_docs_reg_cancel_cache_notify) reg_cancel_cache_notify;
     decltype(&kivo_docs_reg_downloading_notify) reg_downloading_notify;
+    decltype(&kivo_docs_set_custom_config) set_custom_config;
 };
 
 // The document library's functions.

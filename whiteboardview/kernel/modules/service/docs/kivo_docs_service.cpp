@@ -135,6 +135,8 @@ bool KivoDocsService::initialize(const InitParam& param) {
     api.set_test_env(param.testEnv ? 1 : 0);
     if (api.set_log_folder(utf8(param.logFolder).constData(), 4) != 0)
         return false;
+    for (const auto& setting : param.docsCustomConfig)
+        api.set_custom_config(setting.first.constData(), setting.second.constData());
     const QByteArray sign = QByteArray::fromHex(param.appSign.toLatin1());
     api.set_cache_directory(utf8(param.cacheFolder).constData());
     if (param.isUseToken) {

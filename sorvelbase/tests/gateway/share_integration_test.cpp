@@ -1,0 +1,130 @@
+// The share service end to end below the managers: the real gateway and
+// data-centre libraries with their own "/share" module, the fake room
+// service on loopback, the engine stand-in and the real room-entrance
+// service. Start-up reads the room's list and current share through
+// "/meeting_room/get_share_list" and "get_current_share"; the room's
+// broadcasts then add, make current, update and close shares.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QStringList>
+
+#include <string>
+
+#include "core_service/kivo_core_service.h"
+#include "entry/in_room_event.h"
+#include "services/room_entrance/t_room_entrance_service.h"
+#include "services/share/t_share_service.h"
+#include "support/attended_room.h"
+#include "support/program_world.h"
+#include "support/room_services_world.h"
+#include "support/strata_engine_fixture.h"
+
+using sorvel::services::TRoomEntranceService;
+using sorvel::services::TShareService;
+
+namespace {
+
+int g_wrapperOwner;
+
+struct World : sorvel_test::RoomServicesWorld {
+    bool start() { return RoomServicesWorld::start("sorvel_share_integration"); }
+};
+
+World& world() {
+    return sorvel_test::programWorld<World>();
+}
+
+room_test::RoomFake& room() {
+    return *world().room;
+}
+
+// A room-service broadcast as the gateway hands it to the data centre.
+void broadcast(const std::string& api, const std::string& params) {
+    KIVO::KivoHallaDCImpl::Instance().GetRouter()->RouteExecute(api, params);
+}
+
+class ShareIntegrationTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_EQ(world().initResults, QList<bool>({true})); }
+    void SetUp() override {
+        ASSERT_TRUE(world().resetForTest(&g_wrapperOwner));
+        entrance.setInitConfig(778);
+        KivoCoreService::instance()->initRoomService();
+    }
+    void TearDown() override {
+        shares.reset();
+        kivo_testing::drainEvents();
+        world().services->removeInterface("Sorvel.ITRoomEntranceService");
+        entrance.leave();
+        sorvel_test::destroyCurrentEngine();
+        kivo_strata_fake_register_as(nullptr);
+        KivoCoreService::instance()->uninitRoomService();
+    }
+
+    std::unique_ptr<TShareService> shares;
+    TRoomEntranceService entrance;
+};
+
+TEST_F(ShareIntegrationTest, StartUpReadsTheRoomAndBroadcastsKeepTheList) {
+    ASSERT_TRUE(room().Script(
+        "/meeting_room/get_share_list",
+        {R"({"code":0,"data":{"seq":1,"share_list":[{"id":"w1","title":"Board","type":1,)"
+         R"("creator_id":4321,"meta_data":"{\"whiteboardId\":\"55\"}"}]}})"}));
+    ASSERT_TRUE(room().Script("/meeting_room/get_current_share",
+                              {R"({"code":0,"data":{"seq":1,"id":"w1"}})"}));
+    ASSERT_NO_FATAL_FAILURE(sorvel_test::attendAndEnter(
+        room(), entrance, sorvel_test::hostEnterParam("1001", "sdk-token-shares"),
+        sorvel_test::hostAttendReply("1001")));
+    world().services->addInterface("Sorvel.ITRoomEntranceService", &entrance);
+
+    shares = std::make_unique<TShareService>();
+    QSignalSpy init(shares.get(), &TShareService::initFinished);
+    QStringList items;
+    QObject::connect(shares.get(), &TShareService::listItemUpdated,
+                     [&](TShareModelSharedPointer m, bool added, quint64 op) {
+                         items << QString("%1%2 %3").arg(added ? "+" : "-", m->getID()).arg(op);
+                     });
+    QStringList current;
+    QObject::connect(shares.get(), &TShareService::currentShareModelUpdated,
+                     [&](TShareModelSharedPointer m) { current << (m ? m->getID() : "null"); });
+    TInRoomEvent enter(TInRoomEvent::kEnterRoomResult);
+    QCoreApplication::sendEvent(shares.get(), &enter);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return init.count() > 0; }));
+    EXPECT_TRUE(init.at(0).at(0).toBool());
+    EXPECT_EQ(items, QStringList({"+w1 0"}));
+    EXPECT_EQ(current, QStringList({"w1"}));
+    EXPECT_EQ(shares->currentShareModel()->getWhiteboardMetaData().whiteboardId, "55");
+    EXPECT_EQ(shares->currentShareModel()->getCreatorID(), "4321");
+
+    // A broadcast without a reason: the data centre sends -1 with the count.
+    items.clear();
+    current.clear();
+    broadcast("/share/set_share_list",
+              R"({"seq":2,"delta":1,"operator_uid":77,"operator_name":"Bo","change_list":[)"
+              R"({"id":"m1","title":"a.mp4","type":3,"creator_id":77,"video_play_state":2}],)"
+              R"("cur_share":{"seq":2,"id":"m1"}})");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !current.isEmpty(); }));
+    EXPECT_EQ(items, QStringList({"+m1 77"}));
+    EXPECT_EQ(current, QStringList({"m1"}));
+    const TShareModelSharedPointer movie = shares->queryShareModel("m1");
+    ASSERT_TRUE(movie);
+    EXPECT_EQ(movie->getVideoPlayState(), TShareModel::kVideoPlayStatePlaying);
+
+    // A status change keeps the play state; a close leaves the current share.
+    QSignalSpy paused(movie.data(), &TShareModel::videoPlayStateChanged);
+    broadcast("/share/set_share_status", R"({"seq":3,"id":"m1","video_play_state":3})");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return paused.count() > 0; }));
+    EXPECT_EQ(movie->getVideoPlayState(), TShareModel::kVideoPlayStatePaused);
+    items.clear();
+    broadcast("/share/set_share_list",
+              R"({"seq":4,"delta":-1,"operator_uid":77,"change_list":[{"id":"m1"}]})");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !items.isEmpty(); }));
+    EXPECT_EQ(items, QStringList({"-m1 77"}));
+    QStringList left;
+    for (const TShareModelSharedPointer& share : shares->shareModelList())
+        left << share->getID();
+    EXPECT_EQ(left, QStringList({"w1"}));
+}
+
+}  // namespace
