@@ -3,9 +3,11 @@
 // preference route), the engine stand-in logged into an in-process room,
 // the application data folder the engine's folders go under, and the
 // attend result's whiteboard token (roomToken()) that brings the library's
-// engine up. Construct it after the engine stand-in was reset; it resets
-// the stand-in again when it goes. For the programs of tests/gateway that
-// link the document library's built-in keys. Main thread.
+// engine up. Given a room ID it resets the engine stand-in and joins that
+// room itself (and resets the stand-in again when it goes); without one the
+// room is the one the test's room-entrance service joined. For the programs
+// of tests/gateway that link the document library's built-in keys. Main
+// thread.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -36,8 +38,9 @@ class WhiteboardEngineWorld {
   public:
     static constexpr uint32_t kAppId = 20261230;
 
-    explicit WhiteboardEngineWorld(const char* roomId = "wb-handlers-room") {
-        kivo_strata_fake_reset();
+    explicit WhiteboardEngineWorld(const char* roomId = "wb-handlers-room") : m_joins(roomId) {
+        if (m_joins)
+            kivo_strata_fake_reset();
         qApp->setProperty("UserAppDataPathPropertyName", QString::fromStdString(m_appData.path()));
         fake = std::make_unique<kivo::testing::DocService>(
             docs_testing::HttpsFakeOptions(m_tls.path()));
@@ -49,17 +52,20 @@ class WhiteboardEngineWorld {
         EXPECT_TRUE(kivo_docs_set_custom_config("preference_url", fake->Url("/pref").c_str()));
         EXPECT_TRUE(kivo_docs_set_custom_config("root_certificate",
                                                 readAll(m_tls.path() + "/ca.pem").c_str()));
-        kivo_strata_engine_init(kAppId, "test-signature", true, KIVO_SCENARIO_COMMUNICATION);
-        kivo_user user{};
-        snprintf(user.user_id, sizeof(user.user_id), "%s", "host");
-        snprintf(user.user_name, sizeof(user.user_name), "%s", "Host");
-        EXPECT_EQ(kivo_strata_login_room(roomId, user, nullptr), 0);
+        if (m_joins) {
+            kivo_strata_engine_init(kAppId, "test-signature", true, KIVO_SCENARIO_COMMUNICATION);
+            kivo_user user{};
+            snprintf(user.user_id, sizeof(user.user_id), "%s", "host");
+            snprintf(user.user_name, sizeof(user.user_name), "%s", "Host");
+            EXPECT_EQ(kivo_strata_login_room(roomId, user, nullptr), 0);
+        }
         KIVOWHITEBOARDVIEW::KivoWhiteboardViewEngine::instance()->setLogFolder(
             QString::fromStdString(m_logs.path()));
     }
     ~WhiteboardEngineWorld() {
         qApp->setProperty("UserAppDataPathPropertyName", QVariant());
-        kivo_strata_fake_reset();
+        if (m_joins)
+            kivo_strata_fake_reset();
     }
     WhiteboardEngineWorld(const WhiteboardEngineWorld&) = delete;
     WhiteboardEngineWorld& operator=(const WhiteboardEngineWorld&) = delete;
@@ -95,6 +101,7 @@ class WhiteboardEngineWorld {
             .c_str();
     }
 
+    bool m_joins;
     kivo::testing::TempDirectory m_tls{"wb_engine_tls"};
     kivo::testing::TempDirectory m_logs{"wb_engine_logs"};
     kivo::testing::TempDirectory m_appData{"wb_engine_app"};
