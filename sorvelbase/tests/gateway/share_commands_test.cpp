@@ -56,6 +56,15 @@ QJsonObject objectOf(const std::string& json) {
     return QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
 }
 
+TFileInfo fileInfo(const char* fileId, const char* title, int type, const char* docsFileId) {
+    TFileInfo file;
+    file.fileId = fileId;
+    file.title = title;
+    file.fileType = type;
+    file.docsFileId = docsFileId;
+    return file;
+}
+
 // The outcome of one command: what ran, with which code.
 struct Outcome {
     ShareSuccessCallBack success() {
@@ -165,9 +174,7 @@ TEST_F(ShareCommandsTest, AFileAlreadySharedIsSwitchedToEvenAtTheLimit) {
     world.entrance->config.maxFileShareCount = 1;
     enterRoom(std::string(kBoard) + "," + kDeck, "w1");
     modules().script(kSwitch, reply(0));
-    TFileInfo deck;
-    deck.fileId = "disk-9";
-    deck.docsFileId = "doc-9";
+    const TFileInfo deck = fileInfo("disk-9", "Deck", 8, "doc-9");
     Outcome outcome;
     ASSERT_TRUE(service.shareFile(deck, outcome.success(), outcome.fail()));
     ASSERT_TRUE(settled(outcome));
@@ -387,6 +394,18 @@ class WhiteboardShareCommandsTest : public ShareCommandsTest {
                            parts + "]}}");
     }
 
+    // Shares the document with 602 answered as a success; `sent` gets the 602.
+    void shareDocument(const TFileInfo& file, QJsonObject* sent) {
+        modules().script(kCreate, reply(0));
+        Outcome outcome;
+        ASSERT_TRUE(service.shareFile(file, outcome.success(), outcome.fail()));
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return !outcome.lines.isEmpty(); },
+                                            kivo_testing::kPhaseDeadlineMs));
+        ASSERT_TRUE(settled(outcome));
+        ASSERT_EQ(outcome.lines, QStringList({"success"}));
+        *sent = objectOf(onlyCall(kCreate));
+    }
+
     std::unique_ptr<sorvel_test::WhiteboardEngineWorld> engine;
     QObject watcher;
     QVector<quint64> created;
@@ -490,19 +509,8 @@ TEST_F(WhiteboardShareCommandsTest, NoWhiteboardIsMadeAtTheLimitOrBeforeTheEngin
 TEST_F(WhiteboardShareCommandsTest, ADocumentIsSharedWithItsIdsAndItsWhiteboardsSyncId) {
     serveDocument("doc-1");
     attendAndEnter();
-    modules().script(kCreate, reply(0));
-    TFileInfo file;
-    file.fileId = "disk-1";
-    file.title = "Deck.pdf";
-    file.fileType = 8;
-    file.docsFileId = "doc-1";
-    Outcome outcome;
-    ASSERT_TRUE(service.shareFile(file, outcome.success(), outcome.fail()));
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !outcome.lines.isEmpty(); },
-                                        kivo_testing::kPhaseDeadlineMs));
-    ASSERT_TRUE(settled(outcome));
-    EXPECT_EQ(outcome.lines, QStringList({"success"}));
-    const QJsonObject sent = objectOf(onlyCall(kCreate));
+    QJsonObject sent;
+    ASSERT_NO_FATAL_FAILURE(shareDocument(fileInfo("disk-1", "Deck.pdf", 8, "doc-1"), &sent));
     EXPECT_EQ(sent.value("type").toInt(), 2);
     EXPECT_EQ(sent.value("title").toString(), "Deck.pdf");
     TFileMetaData meta;
@@ -519,20 +527,10 @@ TEST_F(WhiteboardShareCommandsTest, ADocumentIsSharedWithItsIdsAndItsWhiteboards
 TEST_F(WhiteboardShareCommandsTest, ASpreadsheetCarriesEverySheetsSyncIdAndName) {
     serveDocument("doc-xl", {"S1", "S2"});
     attendAndEnter();
-    modules().script(kCreate, reply(0));
-    TFileInfo file;
-    file.fileId = "disk-xl";
-    file.title = "book.xlsx";
-    file.fileType = 4;
-    file.docsFileId = "doc-xl";
-    Outcome outcome;
-    ASSERT_TRUE(service.shareFile(file, outcome.success(), outcome.fail()));
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !outcome.lines.isEmpty(); },
-                                        kivo_testing::kPhaseDeadlineMs));
-    ASSERT_TRUE(settled(outcome));
-    EXPECT_EQ(outcome.lines, QStringList({"success"}));
+    QJsonObject sent;
+    ASSERT_NO_FATAL_FAILURE(shareDocument(fileInfo("disk-xl", "book.xlsx", 4, "doc-xl"), &sent));
     TFileMetaData meta;
-    ASSERT_TRUE(meta.fromJson(objectOf(onlyCall(kCreate)).value("meta_data").toString()));
+    ASSERT_TRUE(meta.fromJson(sent.value("meta_data").toString()));
     EXPECT_EQ(meta.sheetNameList, QStringList({"S1", "S2"}));
     ASSERT_EQ(meta.whiteboardIdList.size(), 2);
     EXPECT_NE(meta.whiteboardIdList.at(0), meta.whiteboardIdList.at(1));
@@ -543,11 +541,9 @@ TEST_F(WhiteboardShareCommandsTest, ASpreadsheetCarriesEverySheetsSyncIdAndName)
 
 TEST_F(WhiteboardShareCommandsTest, ADocumentTheLibraryCannotLoadFailsWithoutARequest) {
     attendAndEnter();
-    TFileInfo file;
-    file.fileId = "disk-gone";
-    file.docsFileId = "doc-gone";
     Outcome outcome;
-    ASSERT_TRUE(service.shareFile(file, outcome.success(), outcome.fail()));
+    ASSERT_TRUE(service.shareFile(fileInfo("disk-gone", "Gone.pdf", 8, "doc-gone"),
+                                  outcome.success(), outcome.fail()));
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !outcome.lines.isEmpty(); },
                                         kivo_testing::kPhaseDeadlineMs));
     ASSERT_TRUE(settled(outcome));
