@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 
 #include "common/context/context_engine.h"
+#include "common/context/context_helper.h"
 #include "common/wordings/kivo_wordings.h"
 #include "entry/in_room_event.h"
 #include "interfaces/services/stream/t_stream_info.h"
@@ -105,6 +106,18 @@ class AuxStreams : public sorvel_test::StreamServiceStub {
 
   private:
     QStringList& m_journal;
+};
+
+// Follows the manager the way the main-window manager and recording do.
+class LandedCaller : public QObject {
+    Q_OBJECT
+  public slots:
+    void onVisible(bool visible) { heard << QStringLiteral("visible:%1").arg(visible); }
+    void onParams() { heard << "params"; }
+    void onStop() { heard << "stop"; }
+
+  public:
+    QStringList heard;
 };
 
 TShareModelSharedPointer screenShare(const QString& id, const QString& creator) {
@@ -478,6 +491,33 @@ TEST_F(ShareScreenMgrTest, AStateMachineTipIsAnOkDialogAndOnlyAuxPublishStatesAr
                                      KIVO::STRATA::KivoPublisherStatePublishing);
     EXPECT_EQ(log.countAnywhere("stream id:"), 1);
     EXPECT_EQ(log.countAnywhere("channel: aux state: publishing"), 1);
+}
+
+// The main-window manager and recording find the manager by ID and follow
+// its signals by these signatures.
+TEST_F(ShareScreenMgrTest, TheLandedCallersFindItByIdAndFollowItsSignalsBySignature) {
+    auto* meeting = TContextEngine::context(TContextEngine::kContextTypeInMeeting);
+    meeting->addInterface("Sorvel.ITShareScreenMgr", manager.get());
+    meeting->addInterface("Sorvel.ITShareScreenUIMgr", manager.get());
+    ASSERT_NE(context_helper::inMeetingInstance<ITShareScreenMgr>(), nullptr);
+    ASSERT_NE(context_helper::inMeetingInstance<ITShareScreenUIMgr>(), nullptr);
+    enter();
+    LandedCaller caller;
+    const QString id = QStringLiteral("Sorvel.ITShareScreenMgr");
+    const auto kMeeting = TContextEngine::kContextTypeInMeeting;
+    ASSERT_TRUE(context_helper::tconnect(kMeeting, id, SIGNAL(mainWindowVisibleRequest(bool)),
+                                         &caller, SLOT(onVisible(bool)), Qt::UniqueConnection));
+    ASSERT_TRUE(context_helper::tconnect(kMeeting, id, "2playParamChanged()", &caller,
+                                         SLOT(onParams()), Qt::UniqueConnection));
+    ASSERT_TRUE(context_helper::tconnect(kMeeting, id, "2stopScreenShare()", &caller,
+                                         SLOT(onStop()), Qt::UniqueConnection));
+    emit machine()->roomWindowVisibleRequested(true);
+    emit machine()->playParamChanaged();
+    emit machine()->stopScreenShare();
+    EXPECT_EQ(caller.heard, (QStringList{"visible:1", "params", "stop"}));
+    EXPECT_EQ(context_helper::inMeetingInstance<ITShareScreenMgr>()->getPlayParam().encodeWidth,
+              1280)
+        << "the machine's parameters";
 }
 
 }  // namespace
