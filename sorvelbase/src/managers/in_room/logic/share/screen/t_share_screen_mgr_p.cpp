@@ -245,21 +245,17 @@ void TShareScreenMgrPrivate::updateStreamPublishStatus() {
     }
 }
 
-void TShareScreenMgrPrivate::startPlay() {
+void TShareScreenMgrPrivate::playCurrent(bool play) {
     if (!currentShare)
         return;
     const bool own = isOwn(currentShare);
     HALLA_INFO << "model:" << currentShare->toString() << ", is current member share:" << own;
-    if (ITStreamService* stream = streams(); stream != nullptr && !own)
+    ITStreamService* stream = streams();
+    if (stream == nullptr || own)
+        return;
+    if (play)
         stream->playAuxStreamByUserID(currentShare->getCreatorID());
-}
-
-void TShareScreenMgrPrivate::stopPlay() {
-    if (!currentShare)
-        return;
-    const bool own = isOwn(currentShare);
-    HALLA_INFO << "model:" << currentShare->toString() << ", is current member share:" << own;
-    if (ITStreamService* stream = streams(); stream != nullptr && !own)
+    else
         stream->stopAuxStreamByUserID(currentShare->getCreatorID());
 }
 
@@ -285,7 +281,7 @@ void TShareScreenMgrPrivate::onStreamAdded(const TStreamInfo& info) {
     if (isOwn(currentShare)) {
         bound->attachDefaultStream(stream->localAuxStreamStatus());
     } else {
-        startPlay();
+        playCurrent(true);
         bound->attachDefaultStream(
             stream->queryStreamModelWithUserID(currentShare->getCreatorID(), false));
     }

@@ -50,8 +50,8 @@ class TShareScreenMgrPrivate : public QObject {
     void onRoomKickoutEvent(TInRoomEvent* event);
 
     void updateStreamPublishStatus();
-    void startPlay();
-    void stopPlay();
+    // Plays (or stops) the current share's stream when it is another's.
+    void playCurrent(bool play);
     QSharedPointer<KivoVideoSourceModel> querySource(const TShareModelSharedPointer& share) const;
     void showMediaSharingWarnDialog(const TShareModelSharedPointer& media);
     QScreen* currentScreenForSharing() const;

@@ -83,10 +83,10 @@ bool TShareScreenMgr::update(TShareModelSharedPointer share) {
     HALLA_INFO << "share " << share->toString();
     if (d->currentShare && d->currentShare->getID() == share->getID())
         return false;
-    d->stopPlay();
+    d->playCurrent(false);
     d->currentShare = share;
     if (!d->isOwn(share)) {
-        d->startPlay();
+        d->playCurrent(true);
         d->source = d->querySource(share);
         if (d->source)
             d->source->startPresent();
