@@ -327,6 +327,25 @@ TEST_F(ShareScreenMgrTest, AnotherMembersShareIsPlayedIntoASourceOfTheirAuxStrea
     EXPECT_EQ(take(), QStringList{"playAux:8"});
     EXPECT_EQ(source->defaultStream(), streams.aux.value(kOther));
 
+    // Another sharer: the first one's stream stops, a new source shows the
+    // second; the user's own share keeps that source and rebinds it to the
+    // local preview when its stream comes.
+    const TShareModelSharedPointer third = screenShare("s3", "9");
+    shares.shares = {third};
+    manager->update(third);
+    EXPECT_EQ(take(), (QStringList{"stopAux:8", "playAux:9", "playAux:9"}));
+    EXPECT_EQ(manager->videoSource()->id(), QString("9"));
+    const TShareModelSharedPointer own = screenShare("s1", kSelf);
+    shares.shares = {own};
+    manager->update(own);
+    EXPECT_EQ(take(), (QStringList{"stopAux:9", "config:1:1280x720", "fill:1:0", "publishAux:1"}));
+    EXPECT_TRUE(manager->isCurrentMemberSharingScreen());
+    ASSERT_EQ(manager->videoSource()->id(), QString("9"));
+    source = qobject_cast<KivoTovrinSourceModel*>(manager->videoSource().data());
+    emit streams.streamAdded(TStreamInfo{kSelf, "", "mac_aux_7", "", 1});
+    EXPECT_EQ(source->defaultStream(), streams.local);
+    EXPECT_TRUE(take().isEmpty());
+
     EXPECT_TRUE(manager->update({}));
     EXPECT_FALSE(manager->isSharingScreen());
     EXPECT_TRUE(take().isEmpty()) << "clearing stops no stream";
@@ -418,6 +437,10 @@ TEST_F(ShareScreenMgrTest, EndingAnotherMembersShareAsksFirstAndRechecksTheRight
     EXPECT_FALSE(manager->closeSharingModel(theirs));
     EXPECT_EQ(dialog.get(), nullptr);
     self->setShareEnabled(true);
+
+    ASSERT_TRUE(manager->closeSharingModel(theirs));
+    ASSERT_TRUE(dialog.press(KivoWordings::m_cancel));
+    EXPECT_TRUE(shares.calls.isEmpty()) << "declined";
 
     ASSERT_TRUE(manager->closeSharingModel(theirs));
     EXPECT_EQ(dialog.message(),
