@@ -203,9 +203,11 @@ TEST_F(ShareScreenMgrTest, EnteringMakesOneStateMachineAndClosesThePicker) {
     post(TInRoomEvent::kEnterRoomResult);
     ASSERT_NE(machine(), nullptr);
     EXPECT_EQ(take(), (QStringList{"machine:initialize", "machine:sharingState:0", "picker:close:1"}));
+    world->roomStatus->mode = ITRoomStatusService::kRoomModeShare;
     post(TInRoomEvent::kEnterRoomResult);
     EXPECT_EQ(neighbours.machines.size(), 1) << "a repeated entry keeps the machine";
-    EXPECT_EQ(take(), (QStringList{"machine:sharingState:0", "picker:close:1"}));
+    EXPECT_EQ(take(), (QStringList{"machine:sharingState:1", "picker:close:1"}))
+        << "the room's mode is read at once";
 
     // The getters read the sharing area's geometry; connections stay single.
     manager->updateViewGeometry(QRectF(10.4, 20.6, 300, 200));
