@@ -402,6 +402,12 @@ TEST_F(ShareScreenMgrTest, StartingChecksTheRightTheCurrentScreenShareAndTheOwnM
     EXPECT_TRUE(take().isEmpty()) << "nothing starts before the answer";
     ASSERT_TRUE(dialog.press(KivoWordings::m_cancel));
     EXPECT_TRUE(shares.calls.isEmpty());
+    manager->startScreenShare();
+    self->setShareEnabled(false);
+    ASSERT_TRUE(dialog.press(KivoWordings::m_confirm));
+    EXPECT_TRUE(shares.calls.isEmpty()) << "the right went before the answer";
+    self->setShareEnabled(true);
+    take();
 
     manager->startScreenShare();
     ASSERT_TRUE(dialog.press(KivoWordings::m_confirm));

@@ -349,7 +349,8 @@ void TShareScreenMgrPrivate::showMediaSharingWarnDialog(const TShareModelSharedP
     QPointer<TShareScreenMgrPrivate> self(this);
     dialogs->showSimpleConfirmDialog(
         QString(), KivoWordings::m_sharing_media_to_share_screen, [self, media](bool confirmed) {
-            if (!confirmed || self.isNull())
+            // The right may have gone while the question was open.
+            if (!confirmed || self.isNull() || !self->currentMemberMayShare())
                 return;
             ITShareService* list = shares();
             if (list == nullptr)
