@@ -20,6 +20,7 @@
 #include "export_impl/customized_ui_inner/export_customized_recording_controller.h"
 #include "interfaces/managers/it_share_media_mgr.h"
 #include "managers/global/ui/dialog/t_dialog_ui_mgr.h"
+#include "managers/in_room/logic/share/screen/t_share_screen_mgr.h"
 #include "old_controllers/camera_menu/kivo_camera_menu_controller.h"
 #include "old_controllers/room_controller/kivo_room_controller_manager.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
@@ -32,6 +33,7 @@
 #include "support/courseware_doubles.h"
 #include "support/log_capture.h"
 #include "support/recording_doubles.h"
+#include "support/screen_share_doubles.h"
 #include "support/shown_dialog.h"
 #include "support/video_tile_doubles.h"
 #include "testing/qt_wait.h"
@@ -343,6 +345,26 @@ TEST_F(BottomToolbarRoomToolsTest, SharingWaitsForTheClassAndForANormalWindow) {
     mainWindow.showNormal();
     trigger("room_share__screen_share");
     EXPECT_EQ(screen.starts, 1);
+}
+
+// The screen tool through the real screen share manager: its state machine
+// is asked for the target.
+TEST_F(BottomToolbarRoomToolsTest, TheScreenToolStartsTheRealScreenShare) {
+    QStringList journal;
+    sorvel_test::ScreenShareNeighbours neighbours{journal};
+    sorvel::inroom::mgr::TShareScreenMgr real;
+    auto* meeting = TContextEngine::context(TContextEngine::kContextTypeInMeeting);
+    meeting->removeInterface("Sorvel.ITShareScreenMgr");
+    ASSERT_TRUE(meeting->addInterface("Sorvel.ITShareScreenMgr", &real));
+    sorvel_test::InRoomFixture::postRoomEvent(&real, TInRoomEvent::kEnterRoomResult);
+    std::unique_ptr<QWidget> container(enterWithToolbar());
+    self->setShareEnabled(false);
+    trigger("room_share__screen_share");
+    EXPECT_EQ(tooltips.shown.size(), 1) << "no share right";
+    EXPECT_FALSE(journal.contains("machine:tryStart"));
+    self->setShareEnabled(true);
+    trigger("room_share__screen_share");
+    EXPECT_TRUE(journal.contains("machine:tryStart"));
 }
 
 TEST_F(BottomToolbarRoomToolsTest, OnlyTheCurrentMembersPermissionReachesTheToolbar) {
