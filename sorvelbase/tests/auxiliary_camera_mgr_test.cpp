@@ -135,6 +135,8 @@ TEST_F(AuxiliaryCameraMgrTest, AnotherMembersShareIsPlayedIntoAPresentedSourceOn
     EXPECT_EQ(shown->defaultStream(), service->queryStreamModelWithUserID("o1", false));
     EXPECT_TRUE(shown->isPresented());
     EXPECT_FALSE(shown->isMainStream());
+    ASSERT_NE(shown->closeAction(), nullptr);  // the tile offers to close it
+    EXPECT_EQ(shown->closeAction()->data().toString(), "o1");
     EXPECT_EQ(shown->id(), "o1");
     EXPECT_EQ(shown->name(), "o1 name");
     EXPECT_EQ(manager->shownShare(), first);
@@ -165,10 +167,23 @@ TEST_F(AuxiliaryCameraMgrTest, AnotherMembersShareIsPlayedIntoAPresentedSourceOn
     EXPECT_EQ(manager->videoSource(), kept);
     EXPECT_EQ(videoSwitches(), QStringList({auxId("o1") + ":true"}));
 
-    // A null share stops following and leaves source and stream alone.
+    // Leaving the own share stops no stream of the local member: the
+    // stream service knows no such remote stream and would say so.
+    LogCapture log;
+    manager->update(share("s1", "o1"));
+    EXPECT_EQ(log.count(LogChannel::kWarn, "stream info hash not contain stream id"), 0);
+    EXPECT_TRUE(playing("o1"));
+
+    // A null share stops following and leaves source and stream alone; the
+    // source's stream arriving again changes nothing then.
+    const QSharedPointer<KivoVideoSourceModel> last = manager->videoSource();
     EXPECT_TRUE(manager->update(nullptr));
     EXPECT_EQ(manager->shownShare(), nullptr);
-    EXPECT_EQ(manager->videoSource(), kept);
+    EXPECT_EQ(manager->videoSource(), last);
+    EXPECT_TRUE(playing("o1"));
+    kivo_strata_fake_clear_call_log();
+    reportStreams({auxId("o1")});
+    EXPECT_TRUE(videoSwitches().isEmpty());
 }
 
 TEST_F(AuxiliaryCameraMgrTest, AStreamArrivingAfterTheShareIsBoundWhenAdded) {
@@ -415,6 +430,32 @@ TEST_F(AuxiliaryCameraMgrTest, ADeclinedOrLateAnswerEndsNothing) {
     ASSERT_TRUE(dialog->press(KivoWordings::m_confirm));
     EXPECT_EQ(shares.calls, QStringList("closeShare:s1"));
     EXPECT_TRUE(tooltips->take().isEmpty());
+}
+
+TEST_F(AuxiliaryCameraMgrTest, WithoutTheServicesNothingIsPlayedOrAsked) {
+    reportStreams({auxId("o1")});
+    manager->update(share("s1", "o1"));
+    auto* services = TContextEngine::context(TContextEngine::kContextTypeServices);
+    services->removeInterface(QStringLiteral("Sorvel.ITShareService"));
+    services->removeInterface(QStringLiteral("Sorvel.ITStreamService"));
+    TContextEngine::context(TContextEngine::kContextTypeGlobal)
+        ->removeInterface(QStringLiteral("Sorvel.ITDialogUIMgr"));
+    kivo_strata_fake_clear_call_log();
+
+    world->roomStatus->setRoomMode(ITRoomStatusService::kRoomModeVideo);
+    EXPECT_FALSE(manager->update(share("s2", "o2")));
+    ASSERT_NE(source(), nullptr);
+    EXPECT_EQ(source()->id(), "o2");
+    EXPECT_EQ(source()->defaultStream(), nullptr);
+    emit service->streamAdded(TStreamInfo{"o2", "o2 name", auxId("o2"), QString(), 1});
+    EXPECT_EQ(source()->defaultStream(), nullptr);
+    emit shares.listItemUpdated(share("s2", "o2"), false, 0);
+    EXPECT_EQ(manager->shownShare(), nullptr);
+    EXPECT_TRUE(videoSwitches().isEmpty());
+    EXPECT_TRUE(playing("o1"));
+
+    manager->update(share("s3", "o1"));
+    EXPECT_FALSE(manager->closeSharingModel(share("s3", "o1")));
 }
 
 }  // namespace

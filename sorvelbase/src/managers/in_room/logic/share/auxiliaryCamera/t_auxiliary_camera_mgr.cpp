@@ -72,13 +72,13 @@ void TAuxiliaryCameraMgr::onEnterRoomEvent(TInRoomEvent* event) {
     using context_helper::tconnect;
     const auto services = TContextEngine::kContextTypeServices;
     ITRoomStatusService* roomStatus = context_helper::servicesInstance<ITRoomStatusService>();
+    // One pass reads both the room mode and the local member's waiting state.
     onRoomModeChanged(roomStatus ? roomStatus->roomMode() : ITRoomStatusService::kRoomModeVideo,
                       false);
     tconnect(services, kRoomStatusServiceId,
              SIGNAL(roomModeChanged(ITRoomStatusService::RoomMode, bool)), this,
              SLOT(onRoomModeChanged(ITRoomStatusService::RoomMode, bool)), Qt::UniqueConnection);
     const TMemberModelSharedPointer member = currentMember();
-    onCurrentMemberWaitStateChanged(member, member && member->meetingAttributes().isWait());
     if (member)
         connect(member.data(), &TMemberModel::isWaitChanged, this,
                 &TAuxiliaryCameraMgr::onCurrentMemberWaitStateChanged, Qt::UniqueConnection);
@@ -141,34 +141,27 @@ bool TAuxiliaryCameraMgr::update(TShareModelSharedPointer shareModel) {
     HALLA_INFO << "share " << shareModel->toString();
     if (m_shownShare && m_shownShare->getID() == shareModel->getID())
         return false;
-    stopPlayStream();
+    switchCreatorStream(false);
     m_shownShare = shareModel;
     if (!isCreatedLocally(m_shownShare)) {
-        startPlayStream();
-        m_videoSource.reset();
+        switchCreatorStream(true);
         m_videoSource = querySource(m_shownShare);
         m_videoSource->startPresent();
     }
     return false;
 }
 
-void TAuxiliaryCameraMgr::startPlayStream() {
+void TAuxiliaryCameraMgr::switchCreatorStream(bool play) {
     if (!m_shownShare)
         return;
     const bool local = isCreatedLocally(m_shownShare);
     HALLA_INFO << "model:" << m_shownShare->toString() << ", is current member share:" << local;
     ITStreamService* streams = streamService();
-    if (!local && streams)
+    if (local || !streams)
+        return;
+    if (play)
         streams->playAuxStreamByUserID(m_shownShare->getCreatorID());
-}
-
-void TAuxiliaryCameraMgr::stopPlayStream() {
-    if (!m_shownShare)
-        return;
-    const bool local = isCreatedLocally(m_shownShare);
-    HALLA_INFO << "model:" << m_shownShare->toString() << ", is current member share:" << local;
-    ITStreamService* streams = streamService();
-    if (!local && streams)
+    else
         streams->stopAuxStreamByUserID(m_shownShare->getCreatorID());
 }
 
@@ -200,8 +193,7 @@ void TAuxiliaryCameraMgr::onStreamAdded(const TStreamInfo& info) {
                << ", user name:" << info.userName << ", type:" << info.streamType;
     if (!qobject_cast<KivoTovrinSourceModel*>(m_videoSource.data()) || !streamService())
         return;
-    if (!isCreatedLocally(m_shownShare))
-        startPlayStream();
+    switchCreatorStream(true);
     bindSourceToCreatorStream(m_videoSource);
     m_videoSource->startPresent();
 }

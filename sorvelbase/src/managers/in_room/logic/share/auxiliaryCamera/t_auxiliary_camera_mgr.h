@@ -58,8 +58,9 @@ class TAuxiliaryCameraMgr : public QObject, public ITAuxiliaryCameraMgr {
 
     void checkIfStreamCanPublish();
     void updateStreamPublishStatus();
-    void startPlayStream();
-    void stopPlayStream();
+    // Plays or stops the shown share's creator stream; never the local
+    // member's own, and whatever the play-allowed flag says.
+    void switchCreatorStream(bool play);
     // Binds the source to the shown share's creator stream, as it is now.
     void bindSourceToCreatorStream(const QSharedPointer<KivoVideoSourceModel>& source);
     QSharedPointer<KivoVideoSourceModel> querySource(const TShareModelSharedPointer& share);
