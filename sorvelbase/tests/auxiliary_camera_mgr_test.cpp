@@ -435,14 +435,17 @@ TEST_F(AuxiliaryCameraMgrTest, ADeclinedOrLateAnswerEndsNothing) {
 TEST_F(AuxiliaryCameraMgrTest, WithoutTheServicesNothingIsPlayedOrAsked) {
     reportStreams({auxId("o1")});
     manager->update(share("s1", "o1"));
+    kivo_strata_fake_clear_call_log();
+    // Without the share list the mode change finds no share to stop.
     auto* services = TContextEngine::context(TContextEngine::kContextTypeServices);
     services->removeInterface(QStringLiteral("Sorvel.ITShareService"));
+    world->roomStatus->setRoomMode(ITRoomStatusService::kRoomModeVideo);
+    EXPECT_TRUE(playing("o1"));
+
     services->removeInterface(QStringLiteral("Sorvel.ITStreamService"));
     TContextEngine::context(TContextEngine::kContextTypeGlobal)
         ->removeInterface(QStringLiteral("Sorvel.ITDialogUIMgr"));
-    kivo_strata_fake_clear_call_log();
-
-    world->roomStatus->setRoomMode(ITRoomStatusService::kRoomModeVideo);
+    world->roomStatus->setRoomMode(ITRoomStatusService::kRoomModeShare);
     EXPECT_FALSE(manager->update(share("s2", "o2")));
     ASSERT_NE(source(), nullptr);
     EXPECT_EQ(source()->id(), "o2");
