@@ -8,6 +8,7 @@
 #include "common/context/context_helper.h"
 #include "interfaces/managers/it_room_status_mgr.h"
 #include "managers/in_room/in_room_catalogue.h"
+#include "managers/in_room/logic/share/auxiliaryCamera/t_auxiliary_camera_mgr.h"
 #include "managers/in_room/t_in_room_module.h"
 #include "support/catalogue_stand_ins.h"
 #include "support/log_capture.h"
@@ -231,6 +232,15 @@ TEST_F(InRoomModuleTest, DestroyingTheModuleInARoomRemovesContextAndManagers) {
     kivo_testing::drainEvents();
     for (const QPointer<QObject>& manager : managers)
         EXPECT_TRUE(manager.isNull());
+}
+
+// Reached by interface as the share manager reaches it.
+TEST_F(InRoomModuleTest, CameraSharesAreFollowedByTheRealManager) {
+    enter(1);
+    EXPECT_NE(qobject_cast<sorvel::inroom::mgr::TAuxiliaryCameraMgr*>(
+                  inMeeting("Sorvel.ITAuxiliaryCameraMgr").data()),
+              nullptr);
+    EXPECT_NE(context_helper::inMeetingInstance<ITAuxiliaryCameraMgr>(), nullptr);
 }
 
 }  // namespace
