@@ -89,6 +89,8 @@ class FakeShareMgr : public QObject, public ITShareMgr {
     QSharedPointer<TShareModel> currentShareModel() const override { return current; }
     void switchToVideoMode() override { calls << QStringLiteral("video"); }
     void switchToShareMode() override { calls << QStringLiteral("share"); }
+    void closeSharingModel() override { calls << QStringLiteral("close"); }
+    QVector<QSharedPointer<TShareModel>> shareModelList() const override { return {}; }
     QSharedPointer<TShareModel> current;
     QStringList calls;
 };
