@@ -20,6 +20,8 @@ class QObject;
 class QTranslator;
 class QWidget;
 class IKivoCurrentSharingModuleController;
+class IKivoShareThumbnailController;
+class IKivoSharingScreenManager;
 class IKivoRoomWaitingSharingView;
 class IKivoVideoSourcePlayer;
 namespace sorvel {
@@ -181,6 +183,16 @@ class KivoEntryNeighbours {
     // the room-controller registry and, with `create`, made and registered
     // there when absent; null while that component is absent.
     virtual IKivoCurrentSharingModuleController* currentSharingModuleController(bool /*create*/) {
+        return nullptr;
+    }
+
+    // Screen sharing: a new state machine of the local screen share, without
+    // parent (the caller owns it); and the room controller of the window and
+    // screen picker, found in the room-controller registry and, with
+    // `create`, made and registered there when absent. Null while that
+    // component is absent.
+    virtual IKivoSharingScreenManager* createSharingScreenManager() { return nullptr; }
+    virtual IKivoShareThumbnailController* shareThumbnailController(bool /*create*/) {
         return nullptr;
     }
 };

@@ -76,8 +76,25 @@ class FakeShareScreenMgr : public QObject, public ITShareScreenMgr {
     bool isSharingScreen() const override { return sharing; }
     void startScreenShare() override { ++starts; }
     KIVO::STRATA::KivoVideoConfig getPlayParam() const override { return playParam; }
+    // The current share is what update() was last given; closing asks
+    // nobody and answers `sharing`.
+    bool closeSharingModel(TShareModelSharedPointer share) override {
+        closed << share;
+        return sharing;
+    }
+    bool isCurrentMemberSharingScreen() const override { return sharing && own; }
+    TShareModelSharedPointer getShareModel() const override { return current; }
+    bool update(TShareModelSharedPointer share) override {
+        current = share;
+        return share.isNull();
+    }
+    QSharedPointer<KivoVideoSourceModel> videoSource() override { return source; }
 
     bool sharing = false;
+    bool own = false;
+    TShareModelSharedPointer current;
+    QList<TShareModelSharedPointer> closed;
+    QSharedPointer<KivoVideoSourceModel> source;
     int starts = 0;
     KIVO::STRATA::KivoVideoConfig playParam{KIVO::STRATA::KivoVideoPreset360P};
 

@@ -206,12 +206,15 @@ class FakeNormalSharingUIMgr : public QObject, public ITNormalSharingUIMgr {
         plugin->setParent(pluginLayer);
         ++pluginViewsAdopted;
     }
+    QWidget* getView() override { return view; }
+    QRect getValidViewGeometry() override { return validGeometry; }
     QStringList watermarks;
     QList<bool> multiScreenModes;
     QWidget* view = nullptr;  // handed out as is
     int viewsCreated = 0;
     QWidget* pluginLayer = nullptr;  // not owned; null: no sharing page
     int pluginViewsAdopted = 0;
+    QRect validGeometry;
 };
 
 class FakePushManager : public QObject {

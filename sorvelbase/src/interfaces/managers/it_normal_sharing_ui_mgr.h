@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -18,6 +19,11 @@ class ITNormalSharingUIMgr {
     // Makes `view` a child of the sharing page's plug-in layer unless it
     // already is one; nothing while the sharing page does not exist.
     virtual void addPluginView(QWidget* view) = 0;
+    // The sharing area's view widget; null while there is none.
+    virtual QWidget* getView() = 0;
+    // The rectangle of the sharing area's content in that view; null when
+    // there is none.
+    virtual QRect getValidViewGeometry() = 0;
 
   protected:
     ~ITNormalSharingUIMgr() = default;
