@@ -55,6 +55,51 @@ class FakeShareService : public QObject, public ITShareService {
         return list;
     }
     bool isWhiteboardSDKInitFinished() const override { return whiteboardReady; }
+
+    // The commands record themselves in `calls` ("shareFile:<docs file ID>",
+    // "shareWhiteboard", "shareVideo:<local path>", "closeShare:<ID>",
+    // "updateCurrentShareModel:<ID>", "updateCoursewareOpenCount:<ID>",
+    // "syncMediaPlayState:<ID>:<state>"; "<null>" for a null model), keep
+    // their arguments and the last callbacks, and answer `accepts`; nothing
+    // else changes (a test drives the list with setShares and setCurrent).
+    bool shareFile(const TFileInfo& fileInfo, ShareSuccessCallBack success,
+                   ShareFailCallBack fail) override {
+        sharedFiles << fileInfo;
+        return record(QStringLiteral("shareFile:") + fileInfo.docsFileId, success, fail);
+    }
+    bool shareWhiteboard(ShareSuccessCallBack success, ShareFailCallBack fail) override {
+        return record(QStringLiteral("shareWhiteboard"), success, fail);
+    }
+    bool shareVideo(const TVideoMetaData& metaData, ShareSuccessCallBack success,
+                    ShareFailCallBack fail) override {
+        sharedVideos << metaData;
+        return record(QStringLiteral("shareVideo:") + metaData.localFilePath, success, fail);
+    }
+    bool closeShare(TShareModelSharedPointer model, ShareSuccessCallBack success,
+                    ShareFailCallBack fail) override {
+        return record(QStringLiteral("closeShare:") + idOf(model), success, fail);
+    }
+    bool updateCurrentShareModel(const QString& id, ShareSuccessCallBack success,
+                                 ShareFailCallBack fail) override {
+        return record(QStringLiteral("updateCurrentShareModel:") + id, success, fail);
+    }
+    void updateCoursewareOpenCount(TShareModelSharedPointer model) override {
+        record(QStringLiteral("updateCoursewareOpenCount:") + idOf(model), {}, {});
+    }
+    bool syncMediaPlayState(TShareModelSharedPointer model,
+                            TShareModel::VideoPlayState state) override {
+        return record(QStringLiteral("syncMediaPlayState:%1:%2").arg(idOf(model)).arg(int(state)),
+                      {}, {});
+    }
+    // Runs the last command's callback, if it had one.
+    void succeedLast() {
+        if (lastSuccess)
+            lastSuccess();
+    }
+    void failLast(int errorCode) {
+        if (lastFail)
+            lastFail(errorCode);
+    }
     // Stores the share and emits the update.
     void setCurrent(const QSharedPointer<TShareModel>& share) {
         current = share;
@@ -68,10 +113,27 @@ class FakeShareService : public QObject, public ITShareService {
     QVector<QSharedPointer<TShareModel>> shares;
     QSharedPointer<TShareModel> current;
     bool whiteboardReady = false;
+    bool accepts = true;
+    QStringList calls;
+    QVector<TFileInfo> sharedFiles;
+    QVector<TVideoMetaData> sharedVideos;
+    ShareSuccessCallBack lastSuccess;
+    ShareFailCallBack lastFail;
 
   signals:
     void currentShareModelUpdated(TShareModelSharedPointer shareModel);
     void shareModelListUpdated();
+
+  private:
+    static QString idOf(const TShareModelSharedPointer& model) {
+        return model ? model->getID() : QStringLiteral("<null>");
+    }
+    bool record(const QString& call, ShareSuccessCallBack success, ShareFailCallBack fail) {
+        calls << call;
+        lastSuccess = std::move(success);
+        lastFail = std::move(fail);
+        return accepts;
+    }
 };
 
 class FakeMainWindowUIMgr : public QObject, public ITMainWindowUIMgr {

@@ -6,8 +6,7 @@
 // and, in large rooms, tells the gateway when the local main stream starts
 // or stops publishing (608, 609). The services module creates one per room
 // after a successful attend result and deletes it when the room is left.
-// The share commands are not here. Main thread; signals in
-// it_share_service.h.
+// Main thread; signals in it_share_service.h.
 #pragma once
 
 #include <QObject>
@@ -35,6 +34,18 @@ class TShareService : public QObject, public ITShareService {
                                                         ShareContentType type) const override;
     QVector<TShareModelSharedPointer> shareModelListOfContent(ShareContentType type) const override;
     bool isWhiteboardSDKInitFinished() const override;
+    bool shareFile(const TFileInfo& fileInfo, ShareSuccessCallBack success,
+                   ShareFailCallBack fail) override;
+    bool shareWhiteboard(ShareSuccessCallBack success, ShareFailCallBack fail) override;
+    bool shareVideo(const TVideoMetaData& metaData, ShareSuccessCallBack success,
+                    ShareFailCallBack fail) override;
+    bool closeShare(TShareModelSharedPointer model, ShareSuccessCallBack success,
+                    ShareFailCallBack fail) override;
+    bool updateCurrentShareModel(const QString& id, ShareSuccessCallBack success,
+                                 ShareFailCallBack fail) override;
+    void updateCoursewareOpenCount(TShareModelSharedPointer model) override;
+    bool syncMediaPlayState(TShareModelSharedPointer model,
+                            TShareModel::VideoPlayState state) override;
 
   signals:
     void initFinished(bool success);
