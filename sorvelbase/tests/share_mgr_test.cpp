@@ -11,7 +11,6 @@
 #include "common/models/member_model.h"
 #include "common/wordings/kivo_wordings.h"
 #include "interfaces/managers/it_share_screen_ui_mgr.h"
-#include "interfaces/services/stream/it_mix_stream_service.h"
 #include "managers/global/ui/dialog/t_dialog_ui_mgr.h"
 #include "managers/in_room/logic/share/t_share_mgr.h"
 #include "support/auxiliary_camera_double.h"
@@ -19,6 +18,7 @@
 #include "support/english_wordings.h"
 #include "support/in_room_fixture.h"
 #include "support/log_capture.h"
+#include "support/mix_stream_double.h"
 #include "support/recording_doubles.h"
 #include "support/service_doubles.h"
 #include "support/share_media_double.h"
@@ -130,18 +130,6 @@ class StreamDouble : public sorvel_test::StreamServiceStub {
     }
 };
 
-class MixDouble : public QObject, public ITMixStreamService {
-    Q_OBJECT
-    Q_INTERFACES(ITMixStreamService)
-  public:
-    void updateLargeStream(QString streamID,
-                           KivoGateway::LargeRoom::UpdateStreamRequest::StreamType type,
-                           KivoGateway::LargeRoom::UpdateStreamRequest::OperateType operate) override {
-        calls << QStringLiteral("%1 %2 %3").arg(streamID).arg(type).arg(operate);
-    }
-    QStringList calls;
-};
-
 const QString kSelf = QStringLiteral("7");
 const QString kOther = QStringLiteral("8");
 
@@ -215,7 +203,7 @@ class ShareMgrTest : public ::testing::Test {
     TMemberModelSharedPointer self;
     ShareServiceDouble shares;
     StreamDouble streams;
-    MixDouble mix;
+    sorvel_test::FakeMixStreamService mix;
     CoursewareDouble courseware;
     MediaDouble media;
     ScreenDouble screen;
@@ -353,12 +341,12 @@ TEST_F(ShareMgrTest, ClosingWithoutACurrentShareIsLogged) {
 }
 
 TEST_F(ShareMgrTest, VideoModeWithoutAShareComesAtOnce) {
+    sorvel_test::LogCapture log;
     enterRoom();
     manager->switchToVideoMode();
     EXPECT_EQ(takeStatusUpdates(), kVideoMode);
 
     // A screen share the share service no longer has: nothing to ask about.
-    sorvel_test::LogCapture log;
     screen.sharing = true;
     manager->switchToVideoMode();
     EXPECT_EQ(takeStatusUpdates(), kVideoMode);
@@ -396,6 +384,11 @@ TEST_F(ShareMgrTest, TheQuestionGoesWhenTheRightChangesOrTheMemberWaits) {
     shares.setCurrent(makeShare(kShareContentFile, kOther));
     manager->switchToVideoMode();
     QPointer<TMessageDialog> shown = waitForDialog();
+    enterRoom();  // the room entered again: the right is read afresh
+    ASSERT_TRUE(kivo_testing::waitUntil([&shown] { return shown.isNull(); }));
+
+    manager->switchToVideoMode();
+    shown = waitForDialog();
     self->setShareEnabled(false);
     ASSERT_TRUE(kivo_testing::waitUntil([&shown] { return shown.isNull(); }));
 
