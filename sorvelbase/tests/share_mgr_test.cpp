@@ -260,6 +260,15 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{5, {"media.pause", "aux.update:s1"}, "aux.close:s1", kMainIntoTheMix},
         KindCase{6, {}, {}, kMainIntoTheMix}));
 
+TEST_F(ShareMgrTest, WithoutALocalMemberNoShareIsTheUsersOwn) {
+    enterLargeRoom();
+    enterRoom();
+    world.members->member.reset();
+    shares.setCurrent(makeShare(kShareContentScreen, QString()));
+    EXPECT_EQ(takeContentCalls().last(), "screen.update:s1");
+    EXPECT_TRUE(mix.calls.isEmpty());
+}
+
 TEST_F(ShareMgrTest, WithoutTheMixedStreamServiceOwnSharesOnlyReachTheirManager) {
     enterRoom();  // a meeting room: no mixed-stream service
     takeContentCalls();

@@ -193,11 +193,10 @@ void TShareMgrPrivate::onEnterRoomEvent(TInRoomEvent* event) {
                              SIGNAL(currentShareModelUpdated(TShareModelSharedPointer)), this,
                              SLOT(onCurrentShareModelUpdated(TShareModelSharedPointer)),
                              Qt::UniqueConnection);
-    if (self) {
-        oCurrentMemberShareEnabledChanged(self, self->shareEnabled());
+    oCurrentMemberShareEnabledChanged(self, self && self->shareEnabled());
+    if (self)
         connect(self.data(), &TMemberModel::shareEnabledChanged, this,
                 &TShareMgrPrivate::oCurrentMemberShareEnabledChanged, Qt::UniqueConnection);
-    }
     context_helper::tconnect(kServices, QStringLiteral("Sorvel.ITRoomStatusService"),
                              SIGNAL(roomModeChanged(ITRoomStatusService::RoomMode, bool)), this,
                              SLOT(onRoomModeChanged(ITRoomStatusService::RoomMode, bool)),
@@ -212,7 +211,9 @@ void TShareMgrPrivate::onWaitingStateChangedEvent(TInRoomEvent* event) {
 void TShareMgrPrivate::dispatch(const TShareModelSharedPointer& share) {
     HALLA_INFO << "current share:" << share->toString();
     handToContentManager(share);
-    if (share->getCreatorID() == currentMemberId())
+    // Without a local member no share is the user's own.
+    const QString self = currentMemberId();
+    if (!self.isEmpty() && share->getCreatorID() == self)
         updateMixerStream(mixedStreamKindOf(share->getContentType()));
 }
 
