@@ -42,74 +42,66 @@ QString shareId(const TShareModelSharedPointer& share) {
     return share ? share->getID() : QStringLiteral("<null>");
 }
 
-class CoursewareDouble : public sorvel_test::FakeShareCoursewareMgr {
-    Q_OBJECT
+// A content manager's share calls, recorded as "<name>.<call>:<share ID>";
+// the base double answers everything else.
+template <typename Base>
+class ContentDouble : public Base {
   public:
-    bool update(TShareModelSharedPointer share) override {
-        contentCalls() << "courseware.update:" + shareId(share);
-        return true;
-    }
+    explicit ContentDouble(const QString& name) : m_name(name) {}
+    bool update(TShareModelSharedPointer share) override { return record("update", share); }
     bool closeSharingModel(TShareModelSharedPointer share) override {
-        contentCalls() << "courseware.close:" + shareId(share);
+        return record("close", share);
+    }
+
+  protected:
+    bool record(const QString& call, const TShareModelSharedPointer& share) {
+        return note(call + ":" + shareId(share));
+    }
+    bool note(const QString& call) {
+        contentCalls() << m_name + "." + call;
         return true;
     }
-    void setWatermark(const QString& text) override {
-        contentCalls() << "courseware.watermark:" + text;
-    }
-    bool shareUniqueWhiteboard() override {
-        contentCalls() << "courseware.unique";
-        return true;
-    }
+
+  private:
+    QString m_name;
 };
 
-class MediaDouble : public sorvel_test::FakeShareMediaMgr {
-    Q_OBJECT
+class CoursewareDouble : public ContentDouble<sorvel_test::FakeShareCoursewareMgr> {
   public:
-    void pauseLocalMedia() override { contentCalls() << "media.pause"; }
-    bool update(TShareModelSharedPointer share) override {
-        contentCalls() << "media.update:" + shareId(share);
-        return true;
-    }
-    bool closeSharingModel(TShareModelSharedPointer share) override {
-        contentCalls() << "media.close:" + shareId(share);
-        return true;
-    }
-    void setWatermark(const QString& text) override { contentCalls() << "media.watermark:" + text; }
+    CoursewareDouble() : ContentDouble("courseware") {}
+    void setWatermark(const QString& text) override { note("watermark:" + text); }
+    bool shareUniqueWhiteboard() override { return note("unique"); }
+};
+
+class MediaDouble : public ContentDouble<sorvel_test::FakeShareMediaMgr> {
+  public:
+    MediaDouble() : ContentDouble("media") {}
+    void pauseLocalMedia() override { note("pause"); }
+    void setWatermark(const QString& text) override { note("watermark:" + text); }
 };
 
 // One object under both screen interfaces, as the catalogue makes it.
-class ScreenDouble : public sorvel_test::FakeShareScreenMgr, public ITShareScreenUIMgr {
+class ScreenUIDouble : public sorvel_test::FakeShareScreenMgr, public ITShareScreenUIMgr {
     Q_OBJECT
     Q_INTERFACES(ITShareScreenUIMgr)
   public:
-    bool update(TShareModelSharedPointer share) override {
-        contentCalls() << "screen.update:" + shareId(share);
-        return FakeShareScreenMgr::update(share);
-    }
-    bool closeSharingModel(TShareModelSharedPointer share) override {
-        contentCalls() << "screen.close:" + shareId(share);
-        return true;
-    }
     void show(int) override {}
     void updateScene(QGraphicsScene*) override {}
     void updateViewGeometry(QRectF) override {}
     void hide() override {}
-    void setWatermark(const QString& text) override { contentCalls() << "screen.watermark:" + text; }
     void setScaleFactor(qreal) override {}
     qreal scaleFactor() const override { return 1.0; }
 };
 
-class CameraDouble : public sorvel_test::FakeAuxiliaryCameraMgr {
-    Q_OBJECT
+class ScreenDouble : public ContentDouble<ScreenUIDouble> {
   public:
-    bool update(TShareModelSharedPointer share) override {
-        contentCalls() << "aux.update:" + shareId(share);
-        return false;
-    }
-    bool closeSharingModel(TShareModelSharedPointer share) override {
-        contentCalls() << "aux.close:" + shareId(share);
-        return true;
-    }
+    ScreenDouble() : ContentDouble("screen") {}
+    void setWatermark(const QString& text) override { note("watermark:" + text); }
+};
+
+class CameraDouble : public ContentDouble<sorvel_test::FakeAuxiliaryCameraMgr> {
+  public:
+    CameraDouble() : ContentDouble("aux") {}
 };
 
 // The share service's signals this manager listens to, beside the double's.
@@ -129,6 +121,8 @@ class StreamDouble : public sorvel_test::StreamServiceStub {
         return (type == kAuxStreamMedia ? "media-" : "aux-") + userId;
     }
 };
+
+using StatusUpdates = QVector<QPair<int, int>>;  // status type, value
 
 const QString kSelf = QStringLiteral("7");
 const QString kOther = QStringLiteral("8");
@@ -179,8 +173,8 @@ class ShareMgrTest : public ::testing::Test {
         calls.swap(contentCalls());
         return calls;
     }
-    QVector<QPair<int, int>> takeStatusUpdates() {
-        QVector<QPair<int, int>> updates;
+    StatusUpdates takeStatusUpdates() {
+        StatusUpdates updates;
         updates.swap(world.roomStatus->statusUpdates);
         return updates;
     }
@@ -215,7 +209,6 @@ class ShareMgrTest : public ::testing::Test {
     std::unique_ptr<TShareMgr> manager;
 };
 
-using StatusUpdates = QVector<QPair<int, int>>;  // status type, value
 const StatusUpdates kVideoMode = {{3, 1}};
 const StatusUpdates kShareMode = {{3, 2}};
 
