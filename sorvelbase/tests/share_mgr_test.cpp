@@ -238,6 +238,12 @@ TEST_P(ShareMgrKindTest, TheCurrentShareReachesTheManagerOfItsKindAndOwnSharesTh
     shares.setCurrent(makeShare(c.kind, kSelf));
     EXPECT_EQ(takeContentCalls(), c.calls);
     EXPECT_EQ(mix.calls, c.ownMix);
+
+    // Share mode after a stretch of video mode: handed over and mixed again.
+    mix.calls.clear();
+    world.roomStatus->setRoomMode(ITRoomStatusService::kRoomModeShare);
+    EXPECT_EQ(takeContentCalls(), c.calls);
+    EXPECT_EQ(mix.calls, c.ownMix);
 }
 
 INSTANTIATE_TEST_SUITE_P(
