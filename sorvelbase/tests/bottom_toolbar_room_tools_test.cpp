@@ -34,6 +34,7 @@
 #include "support/log_capture.h"
 #include "support/recording_doubles.h"
 #include "support/screen_share_doubles.h"
+#include "support/share_media_double.h"
 #include "support/shown_dialog.h"
 #include "support/video_tile_doubles.h"
 #include "testing/qt_wait.h"
@@ -46,15 +47,6 @@ using sorvel::global::mgr::TDialogUIMgr;
 using sorvel::inroom::mgr::TBottomToolbarUIMgr;
 using Type = ITBottomToolbarUIMgr::BottomToolbarType;
 constexpr Type kVideo = ITBottomToolbarUIMgr::kBottomToolbarVideo;
-
-class ShareMediaDouble : public QObject, public ITShareMediaMgr {
-    Q_OBJECT
-    Q_INTERFACES(ITShareMediaMgr)
-  public:
-    void pauseLocalMedia() override {}
-    void openLocalMedia() override { ++opens; }
-    int opens = 0;
-};
 
 class SettingsWindowShown : public KivoEntryNeighbours {
   public:
@@ -127,7 +119,7 @@ class BottomToolbarRoomToolsTest : public sorvel_test::BottomToolbarWorld {
     sorvel_test::FakeDeviceService devices;
     sorvel_test::FakeShareScreenMgr screen;
     sorvel_test::FakeShareCoursewareMgr courseware;
-    ShareMediaDouble media;
+    sorvel_test::FakeShareMediaMgr media;
     TExportCustomizedRecordingController exportedRecording;
 };
 
@@ -312,8 +304,8 @@ TEST_F(BottomToolbarRoomToolsTest, SharingWaitsForTheClassAndForANormalWindow) {
     {
         std::unique_ptr<QWidget> meeting(enterWithToolbar());
         trigger("room_share__media_share");
-        EXPECT_EQ(media.opens, 1) << "a meeting has no class to wait for";
-        media.opens = 0;
+        EXPECT_EQ(media.count("openLocalMedia"), 1) << "a meeting has no class to wait for";
+        media.calls.clear();
     }
     world.setRoom(5, "r5");
     std::unique_ptr<QWidget> container(enterWithToolbar());
@@ -321,12 +313,12 @@ TEST_F(BottomToolbarRoomToolsTest, SharingWaitsForTheClassAndForANormalWindow) {
     trigger("room_share__screen_share");
     const QString refused = "error(1):" + KivoWordings::m_large_room_tips_share_failed;
     EXPECT_EQ(tooltips.shown, QStringList({refused, refused}));
-    EXPECT_EQ(media.opens + screen.starts, 0);
+    EXPECT_EQ(media.count("openLocalMedia") + screen.starts, 0);
 
     world.largeRoomStatus->setStatus(ITRoomStatusService::kRoomStatusInProgress, true);
     trigger("room_share__media_share");
     trigger("room_share__canvas");
-    EXPECT_EQ(media.opens, 1);
+    EXPECT_EQ(media.count("openLocalMedia"), 1);
     EXPECT_EQ(courseware.calls, QStringList({"shareWhiteboard"}));
 
     QSignalSpy fullScreen(manager.get(), &TBottomToolbarUIMgr::toggleFullScreenRequest);

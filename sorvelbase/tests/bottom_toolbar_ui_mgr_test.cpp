@@ -12,9 +12,11 @@
 #include "common/models/share_model.h"
 #include "common/wordings/kivo_wordings.h"
 #include "core_service/kivo_core_service.h"
+#include "managers/in_room/logic/share/t_share_mgr.h"
 #include "managers/in_room/ui/invite/t_invite_ui_mgr.h"
 #include "managers/in_room/ui/member_list/large/t_large_member_list_ui_mgr.h"
 #include "managers/in_room/ui/member_list/meeting/t_meeting_member_list_ui_mgr.h"
+#include "platform/widget_toolkit/kivo_tool_bar.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "managers/in_room/ui/toolbar/t_bottom_toolbar_ui_mgr.h"
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
@@ -377,6 +379,33 @@ TEST_F(BottomToolbarUIMgrTest, TheInviteToolShowsAndHidesTheInvitationWindow) {
     EXPECT_FALSE(invite.getView()->isVisible());
     ASSERT_EQ(requests.size(), 2);
     EXPECT_EQ(requests.at(0).at(1).toInt(), int(ITBottomToolbarUIMgr::kSubWindowInvitation));
+}
+
+// The right-hand list of a toolbar page: the one inside its tool bar.
+KivoToolElementList* rightList(QWidget* container) {
+    for (KivoToolElementList* list : container->findChildren<KivoToolElementList*>()) {
+        if (qobject_cast<KivoToolBar*>(list->parent()) != nullptr)
+            return list;
+    }
+    return nullptr;
+}
+
+// The mode buttons act through the real share manager: with nothing shared
+// the room changes its mode at once, without a question.
+TEST_F(BottomToolbarUIMgrTest, TheModeButtonsSwitchTheRoomThroughTheShareManager) {
+    auto* meeting = TContextEngine::context(TContextEngine::kContextTypeInMeeting);
+    meeting->removeInterface("Sorvel.ITShareMgr");
+    sorvel::inroom::mgr::TShareMgr shareMgr;
+    meeting->addInterface("Sorvel.ITShareMgr", &shareMgr);
+    std::unique_ptr<QWidget> sharing(
+        manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarSharing));
+    std::unique_ptr<QWidget> video(manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo));
+    ASSERT_NE(rightList(sharing.get()), nullptr);
+    ASSERT_NE(rightList(video.get()), nullptr);
+    rightList(sharing.get())->action("back_to_purevideo")->trigger();
+    EXPECT_EQ(world.roomStatus->statusUpdates, (QVector<QPair<int, int>>{{3, 1}}));
+    rightList(video.get())->action("continue_to_sharing")->trigger();
+    EXPECT_EQ(world.roomStatus->statusUpdates, (QVector<QPair<int, int>>{{3, 1}, {3, 2}}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "managers/in_room/ui/room_dialog/t_room_dialog_ui_mgr.h"
 #include "support/in_room_fixture.h"
 #include "support/recording_doubles.h"
+#include "support/share_media_double.h"
 #include "support/shown_dialog.h"
 #include "support/tooltip_recorder.h"
 #include "testing/qt_wait.h"
@@ -21,17 +22,8 @@ namespace {
 using sorvel::global::mgr::TDialogUIMgr;
 using sorvel::inroom::mgr::TRoomDialogUIMgr;
 using sorvel_test::FakeRecordMgr;
+using sorvel_test::FakeShareMediaMgr;
 using sorvel_test::InRoomFixture;
-
-class FakeShareMediaMgr : public QObject, public ITShareMediaMgr {
-    Q_OBJECT
-    Q_INTERFACES(ITShareMediaMgr)
-
-  public:
-    void pauseLocalMedia() override { ++pauses; }
-    void openLocalMedia() override {}
-    int pauses = 0;
-};
 
 class RoomDialogUIMgrTest : public ::testing::Test {
   protected:
@@ -82,7 +74,7 @@ TEST_F(RoomDialogUIMgrTest, HostAndMemberSeeTheirVariants) {
     QPointer<TMessageDialog> first = shown();
     press(KivoWordings::m_cancel);
     EXPECT_EQ(answers, QList<int>({ITRoomDialogUIMgr::kButtonCancel}));
-    EXPECT_EQ(media.pauses, 0);
+    EXPECT_EQ(media.count("pauseLocalMedia"), 0);
 
     // Not recording: the host is asked about the room by its subject.
     record.recordState = ITRecordMgr::kRecordStateIdle;
@@ -113,7 +105,7 @@ TEST_F(RoomDialogUIMgrTest, LeaveClosesTheWindowsAtOnce) {
     showLeave();
     press(KivoWordings::m_conference_leave);
     EXPECT_EQ(answers, QList<int>({ITRoomDialogUIMgr::kButtonLeave}));
-    EXPECT_EQ(media.pauses, 1);
+    EXPECT_EQ(media.count("pauseLocalMedia"), 1);
     EXPECT_TRUE(world.journal.calls().contains("leave"));
     EXPECT_EQ(close.count(), 1);
 }

@@ -8,6 +8,7 @@
 #include <QListView>
 
 #include "common/wordings/kivo_wordings.h"
+#include "managers/in_room/logic/share/t_share_mgr.h"
 #include "support/courseware_world.h"
 #include "support/sharing_list_doubles.h"
 #include "testing/qt_wait.h"
@@ -107,6 +108,23 @@ TEST_F(SharingToolPageTest, ZoomListIsFilledOnceForEveryModel) {
     page->setToolbarSharingModel(&second);
     EXPECT_EQ(view->model(), zoom);
     page->setToolbarSharingModel(nullptr);
+}
+
+// The page reads the share through the real share manager, which asks the
+// share service.
+TEST_F(SharingToolPageTest, TheShownShareComesThroughTheRealShareManager) {
+    auto* inMeeting = TContextEngine::context(TContextEngine::kContextTypeInMeeting);
+    inMeeting->removeInterface(QStringLiteral("Sorvel.ITShareMgr"));
+    sorvel::inroom::mgr::TShareMgr shareMgr;
+    inMeeting->addInterface(QStringLiteral("Sorvel.ITShareMgr"), &shareMgr);
+    TShareModelSharedPointer share = makeShare(kShareContentScreen);
+    share->setTitle(QStringLiteral("Desk"));
+    shares.current = share;
+    page->init();
+    page->show();
+    EXPECT_TRUE(page->screenShareTitle()->isVisible());
+    EXPECT_EQ(page->screenShareTitle()->titleLabel()->text(), "Desk");
+    page.reset();
 }
 
 // The same page with the controller of the list of open shares present.

@@ -10,13 +10,13 @@
 #include "common/wordings/kivo_wordings.h"
 #include "interfaces/managers/it_member_on_stage_mgr.h"
 #include "interfaces/managers/it_self_av_mgr.h"
-#include "interfaces/services/stream/it_mix_stream_service.h"
 #include "managers/in_room/logic/video_rendering/t_video_sources_mgr.h"
 #include "managers/in_room/logic/video_rendering/video_source_rules.h"
 #include "old_controllers/video_player/source/kivo_tovrin_source_model.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "support/in_room_fixture.h"
+#include "support/mix_stream_double.h"
 #include "support/stream_service_stub.h"
 
 using sorvel::inroom::mgr::TVideoSourcesMgr;
@@ -56,19 +56,6 @@ class StreamDouble : public sorvel_test::StreamServiceStub {
     void streamMemberBaseAttributeUpdated(ITMemberListService::MemberBaseAttribute attribute,
                                           TMemberModelSharedPointer member);
     void pullAudioOnlyChanged(bool on);
-};
-
-class MixDouble : public QObject, public ITMixStreamService {
-    Q_OBJECT
-    Q_INTERFACES(ITMixStreamService)
-
-  public:
-    void updateLargeStream(QString streamID,
-                           KivoGateway::LargeRoom::UpdateStreamRequest::StreamType type,
-                           KivoGateway::LargeRoom::UpdateStreamRequest::OperateType operate) override {
-        calls.append(QStringLiteral("%1 %2 %3").arg(streamID).arg(type).arg(operate));
-    }
-    QStringList calls;
 };
 
 class DeviceDouble : public QObject {
@@ -460,7 +447,7 @@ TEST_F(VideoSourcesMgrTest, StreamsAnnounceChangesOnlyForMainStreamsOfSources) {
 }
 
 TEST_F(VideoSourcesMgrTest, TheOwnMainStreamKeepsTheMixedStreamInformed) {
-    MixDouble mix;
+    sorvel_test::FakeMixStreamService mix;
     fx.addService(QStringLiteral("Sorvel.ITMixStreamService"), &mix);
     const TMemberModelSharedPointer me = fx.members->addMember("me", true, false, true);
     const TMemberModelSharedPointer other = member("b", kMemberRoleAttendee, 1);

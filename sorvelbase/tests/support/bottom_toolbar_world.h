@@ -63,6 +63,8 @@ class ShareMgrDouble : public QObject, public ITShareMgr {
     QSharedPointer<TShareModel> currentShareModel() const override { return share; }
     void switchToVideoMode() override { calls << "video"; }
     void switchToShareMode() override { calls << "share"; }
+    void closeSharingModel() override { calls << "close"; }
+    QVector<QSharedPointer<TShareModel>> shareModelList() const override { return {}; }
     QSharedPointer<TShareModel> share;
     QStringList calls;
 };

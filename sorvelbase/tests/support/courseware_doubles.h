@@ -47,7 +47,51 @@ class FakeShareCoursewareMgr : public QObject, public ITShareCoursewareMgr {
     }
     void setScaleXOffset(double offset) override { calls << QStringLiteral("x %1").arg(offset); }
     void setScaleYOffset(double offset) override { calls << QStringLiteral("y %1").arg(offset); }
-    void shareWhiteboard() override { calls << QStringLiteral("shareWhiteboard"); }
+    bool shareWhiteboard() override { return record(QStringLiteral("shareWhiteboard")); }
+    // The rest records itself too ("update <share ID>", "<null>" for none);
+    // update() keeps the share as current.
+    void updateScene(QGraphicsScene*) override { calls << QStringLiteral("updateScene"); }
+    void updateViewGeometry(const QRectF&) override { calls << QStringLiteral("geometry"); }
+    void hide() override { calls << QStringLiteral("hide"); }
+    bool shareFile(const TFileInfo& info) override {
+        return record(QStringLiteral("shareFile ") + info.docsFileId);
+    }
+    bool shareUniqueWhiteboard() override { return record(QStringLiteral("shareUniqueWhiteboard")); }
+    bool closeSharingModel(TShareModelSharedPointer share) override {
+        return record(QStringLiteral("close ") + idOf(share));
+    }
+    bool update(TShareModelSharedPointer share) override {
+        current = share;
+        return record(QStringLiteral("update ") + idOf(share));
+    }
+    void setWatermark(const QString& text) override { calls << QStringLiteral("watermark ") + text; }
+    void enableCanvas(bool enable) override {
+        canvasEnabled = enable;
+        calls << QStringLiteral("canvas %1").arg(enable);
+    }
+    bool isCanvasEnabled() const override { return canvasEnabled; }
+    void undoCanvas() override { calls << QStringLiteral("undo"); }
+    void redoCanvas() override { calls << QStringLiteral("redo"); }
+    void clearCanvas() override { calls << QStringLiteral("clear"); }
+    void setCanvasToolType(ToolType type) override {
+        tool = type;
+        calls << QStringLiteral("tool %1").arg(int(type));
+    }
+    ToolType canvasToolType() const override { return tool; }
+    void setCanvasToolColor(ToolType type, const QColor& color) override {
+        calls << QStringLiteral("color %1 %2").arg(int(type)).arg(color.name());
+    }
+    void setCanvasToolSize(ToolType type, unsigned size) override {
+        calls << QStringLiteral("size %1 %2").arg(int(type)).arg(size);
+    }
+    unsigned canvasTextSize() const override { return 24; }
+    void setCanVasTextBold(bool bold) override { calls << QStringLiteral("bold %1").arg(bold); }
+    void setCanvasTextItalic(bool italic) override {
+        calls << QStringLiteral("italic %1").arg(italic);
+    }
+    bool isWhiteboardSharing() const override {
+        return current && current->getContentType() == kShareContentWhiteboard;
+    }
 
     // Stores the share's page state and announces it.
     void show(const TShareModelSharedPointer& share, int currentPage, int count) {
@@ -65,6 +109,9 @@ class FakeShareCoursewareMgr : public QObject, public ITShareCoursewareMgr {
     int fileType = 0;
     double scale = 1;
     bool acceptFlip = true;
+    bool canvasEnabled = false;
+    ToolType tool = KIVOWHITEBOARDVIEW::KivoWhiteboardSettings::kToolPen;
+    TShareModelSharedPointer current;
     QStringList calls;
 
   signals:
@@ -79,6 +126,9 @@ class FakeShareCoursewareMgr : public QObject, public ITShareCoursewareMgr {
         calls << call;
         return true;
     }
+    static QString idOf(const TShareModelSharedPointer& share) {
+        return share ? share->getID() : QStringLiteral("<null>");
+    }
 };
 
 class FakeShareMgr : public QObject, public ITShareMgr {
@@ -89,6 +139,8 @@ class FakeShareMgr : public QObject, public ITShareMgr {
     QSharedPointer<TShareModel> currentShareModel() const override { return current; }
     void switchToVideoMode() override { calls << QStringLiteral("video"); }
     void switchToShareMode() override { calls << QStringLiteral("share"); }
+    void closeSharingModel() override { calls << QStringLiteral("close"); }
+    QVector<QSharedPointer<TShareModel>> shareModelList() const override { return {}; }
     QSharedPointer<TShareModel> current;
     QStringList calls;
 };

@@ -1,0 +1,49 @@
+// The share manager's private part: the receiver of every connection the
+// manager makes (by interface ID and signature, so the slots keep the
+// signatures the services emit). Main thread.
+#pragma once
+
+#include <QObject>
+
+#include "common/models/member_model.h"
+#include "common/models/share_model.h"
+#include "interfaces/services/status/it_room_status_service.h"
+
+class TInRoomEvent;
+
+namespace sorvel {
+namespace inroom {
+namespace mgr {
+
+class TShareMgr;
+
+class TShareMgrPrivate : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit TShareMgrPrivate(TShareMgr* owner);
+
+    void onEnterRoomEvent(TInRoomEvent* event);
+    void onWaitingStateChangedEvent(TInRoomEvent* event);
+
+    // Hands the share to the manager of its kind and, for the local user's
+    // own share, follows it in the mixed stream.
+    void dispatch(const TShareModelSharedPointer& share);
+    // True when the user may still act on an answered confirmation.
+    bool mayGoAhead() const;
+
+  public slots:
+    void onListItemUpdated(TShareModelSharedPointer shareModel, bool isAdded, quint64 operatorID);
+    void onShareServiceInitFinished(bool success);
+    void onMemberServiceInitFinished(bool successd, bool isFromReconnect);
+    void onCurrentShareModelUpdated(TShareModelSharedPointer sharingModel);
+    void oCurrentMemberShareEnabledChanged(TMemberModelSharedPointer user, bool isShareEnabled);
+    void onRoomModeChanged(ITRoomStatusService::RoomMode roomMode, bool isChangedByRemote);
+
+  private:
+    TShareMgr* q;
+};
+
+}  // namespace mgr
+}  // namespace inroom
+}  // namespace sorvel
