@@ -14,6 +14,7 @@
 #include "managers/in_room/logic/room_lock/t_room_lock_mgr.h"
 #include "managers/in_room/logic/room_status/t_room_status_mgr.h"
 #include "managers/in_room/logic/self_av/t_self_av_mgr.h"
+#include "managers/in_room/logic/share/media/t_share_media_mgr.h"
 #include "managers/in_room/logic/share_authority/t_share_authority_mgr.h"
 #include "managers/in_room/logic/users/t_users_mgr.h"
 #include "managers/in_room/logic/video_rendering/t_video_sources_mgr.h"
@@ -30,6 +31,7 @@ void registerInRoomTypes() {
     qRegisterMetaType<TRoomStatusMgr*>();
     qRegisterMetaType<TAuthorityMgr*>();
     qRegisterMetaType<TShareAuthorityMgr*>();
+    qRegisterMetaType<TShareMediaMgr*>();
     qRegisterMetaType<TRoomDeviceMgr*>();
     qRegisterMetaType<TRoomLayoutMgr*>();
     qRegisterMetaType<KivoGateway::Room::LayoutMode>();
