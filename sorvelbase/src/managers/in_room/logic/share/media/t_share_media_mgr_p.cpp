@@ -389,46 +389,40 @@ bool TShareMediaMgrPrivate::logStep(const char* step) const {
     return true;
 }
 
-void TShareMediaMgrPrivate::startPlay() {
-    if (!logStep("start"))
+void TShareMediaMgrPrivate::runPlayStep(const char* step,
+                                        const std::function<void(TShareMediaPlayerHandler*)>& sharer,
+                                        ITShareMediaMgr::VideoPlayState shown,
+                                        void (ITStreamService::*stream)(const QString&)) {
+    if (!logStep(step))
         return;
     if (playerHandler && isCurrentMemberShare(currentShare)) {
-        playerHandler->startPlay();
+        sharer(playerHandler);
         return;
     }
-    emit m_owner->updatePlayerStateFromRemote(ITShareMediaMgr::kVideoPlayStatePlaying);
-    if (ITStreamService* streams = media_share::streamService())
-        streams->playAuxStreamByUserID(currentShare->getCreatorID());
+    emit m_owner->updatePlayerStateFromRemote(shown);
+    ITStreamService* streams = media_share::streamService();
+    if (stream && streams)
+        (streams->*stream)(currentShare->getCreatorID());
+}
+
+void TShareMediaMgrPrivate::startPlay() {
+    runPlayStep("start", [](TShareMediaPlayerHandler* handler) { handler->startPlay(); },
+                ITShareMediaMgr::kVideoPlayStatePlaying, &ITStreamService::playAuxStreamByUserID);
 }
 
 void TShareMediaMgrPrivate::resumePlay() {
-    if (!logStep("resume"))
-        return;
-    if (playerHandler && isCurrentMemberShare(currentShare))
-        playerHandler->resumePlay();
-    else
-        emit m_owner->updatePlayerStateFromRemote(ITShareMediaMgr::kVideoPlayStatePlaying);
+    runPlayStep("resume", [](TShareMediaPlayerHandler* handler) { handler->resumePlay(); },
+                ITShareMediaMgr::kVideoPlayStatePlaying, nullptr);
 }
 
 void TShareMediaMgrPrivate::pausePlay() {
-    if (!logStep("pause"))
-        return;
-    if (playerHandler && isCurrentMemberShare(currentShare))
-        playerHandler->pausePlay();
-    else
-        emit m_owner->updatePlayerStateFromRemote(ITShareMediaMgr::kVideoPlayStatePaused);
+    runPlayStep("pause", [](TShareMediaPlayerHandler* handler) { handler->pausePlay(); },
+                ITShareMediaMgr::kVideoPlayStatePaused, nullptr);
 }
 
 void TShareMediaMgrPrivate::stopPlay() {
-    if (!logStep("stop"))
-        return;
-    if (playerHandler && isCurrentMemberShare(currentShare)) {
-        playerHandler->stopPlay();
-        return;
-    }
-    emit m_owner->updatePlayerStateFromRemote(ITShareMediaMgr::kVideoPlayStateInitial);
-    if (ITStreamService* streams = media_share::streamService())
-        streams->stopAuxStreamByUserID(currentShare->getCreatorID());
+    runPlayStep("stop", [](TShareMediaPlayerHandler* handler) { handler->stopPlay(); },
+                ITShareMediaMgr::kVideoPlayStateInitial, &ITStreamService::stopAuxStreamByUserID);
 }
 
 void TShareMediaMgrPrivate::onSharingModelPlayStateChanged(TShareModelSharedPointer share,

@@ -3,6 +3,8 @@
 // whether media streams are published or pulled. Main thread.
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QPointer>
 #include <QSharedPointer>
@@ -12,11 +14,13 @@
 #include "common/models/member_model.h"
 #include "common/models/share_model.h"
 #include "engine/kivo_strata_define.h"
+#include "interfaces/managers/it_share_media_mgr.h"
 #include "interfaces/services/status/it_room_status_service.h"
 #include "interfaces/services/stream/t_custom_frames.h"
 #include "interfaces/services/stream/t_stream_info.h"
 #include "platform/sdk_engine/kivo_gateway_keys.h"
 
+class ITStreamService;
 class KivoVideoSourceModel;
 
 namespace sorvel {
@@ -111,6 +115,12 @@ class TShareMediaMgrPrivate : public QObject {
     void onPlayerSEIUpdated(const QString& streamID, const QString& text);
     void syncMediaInfoFromRemote(const QString& streamID, const QVariantMap& map);
     bool logStep(const char* step) const;
+    // The sharer drives its player; everyone else shows `shown` and, where
+    // `stream` is given, pulls or drops the sharer's stream with it.
+    void runPlayStep(const char* step,
+                     const std::function<void(TShareMediaPlayerHandler*)>& sharer,
+                     ITShareMediaMgr::VideoPlayState shown,
+                     void (ITStreamService::*stream)(const QString&));
 
     TShareMediaMgr* m_owner;
 };
