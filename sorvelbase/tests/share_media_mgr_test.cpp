@@ -14,12 +14,14 @@
 #include "entry/in_room_event.h"
 #include "interfaces/services/stream/t_media_player.h"
 #include "managers/global/ui/dialog/t_dialog_ui_mgr.h"
+#include "managers/in_room/ui/room_dialog/t_room_dialog_ui_mgr.h"
 #include "managers/in_room/logic/share/media/t_share_media_mgr.h"
 #include "managers/in_room/logic/share/media/t_share_media_player_handler.h"
 #include "old_controllers/video_player/source/kivo_tovrin_source_model.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "support/log_capture.h"
 #include "support/qt_print.h"
+#include "support/recording_doubles.h"
 #include "support/media_share_world.h"
 #include "support/shown_dialog.h"
 #include "testing/qt_wait.h"
@@ -471,6 +473,29 @@ TEST_F(ShareMediaMgrTest, IsSharingMediaFollowsTheShareManager) {
     shareMgr.current->setContentType(kShareContentFile);
     EXPECT_FALSE(manager->isSharingMedia());
     EXPECT_EQ(manager->getPlayerAction(static_cast<ITShareMediaMgr::ActionType>(4)), nullptr);
+}
+
+// The leave dialog pauses the media the member plays to the room.
+TEST_F(ShareMediaMgrTest, TheLeaveDialogPausesTheSharersMediaThroughTheRealManager) {
+    enter();
+    auto* meeting = TContextEngine::context(TContextEngine::kContextTypeInMeeting);
+    sorvel_test::FakeRecordMgr record;
+    meeting->addInterface(QStringLiteral("Sorvel.ITRecordMgr"), &record);
+    meeting->addInterface(QStringLiteral("Sorvel.ITShareMediaMgr"), manager.get());
+    loadOwn("song.mp3");
+    handler->startPlay();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        return handler->player()->getCurrentState() == KIVO::STRATA::KivoMediaPlayerStatePlaying;
+    }));
+    window.show();
+    sorvel::inroom::mgr::TRoomDialogUIMgr roomDialogs;
+    roomDialogs.showLeaveRoomDialog(ITDialogUIMgr::kWindowPrimaryMain, {});
+    ASSERT_NE(dialog.get(), nullptr);
+    ASSERT_TRUE(dialog.press(KivoWordings::m_conference_leave));
+    EXPECT_EQ(handler->player()->getCurrentState(), KIVO::STRATA::KivoMediaPlayerStatePausing);
+    EXPECT_FALSE(handler->getPlayAction()->isChecked());
+    meeting->removeInterface(QStringLiteral("Sorvel.ITShareMediaMgr"));
+    meeting->removeInterface(QStringLiteral("Sorvel.ITRecordMgr"));
 }
 
 }  // namespace
