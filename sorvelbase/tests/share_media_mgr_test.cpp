@@ -173,6 +173,9 @@ TEST_F(ShareMediaMgrTest, TheSharersShareIsPublishedOnlyInShareModeAndNotWaiting
                                           "playAux:u2"}));
     ASSERT_NE(source(), nullptr);
     EXPECT_EQ(source()->defaultStream(), streams.streamOf("local_aux"));
+    // The sharer's own video keeps its picture while paused; others' do not.
+    EXPECT_TRUE(source()->isKeepLastFrame());
+    EXPECT_FALSE(source()->isAudioOnly());
     EXPECT_TRUE(remoteStates.isEmpty());
 
     // The room going to video mode stops both streams and pauses the media.
@@ -237,6 +240,7 @@ TEST_F(ShareMediaMgrTest, AnotherMembersShareIsPulledAndFollowsItsSideInformatio
     EXPECT_EQ(remoteStates, QVector<int>{2});
     EXPECT_EQ(streams.calls, QStringList({"playAux:u2", "playAux:u2"}));
     EXPECT_EQ(source()->defaultStream(), streams.streamOf("u2_media_0"));
+    EXPECT_FALSE(source()->isKeepLastFrame());
     EXPECT_EQ(manager->getShareModel(), other);
 
     // The same share again refreshes only the pulling.

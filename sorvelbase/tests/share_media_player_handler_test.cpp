@@ -125,6 +125,12 @@ TEST_F(ShareMediaPlayerHandlerTest, AVideoIsSharedAtItsFirstFrameWithThatFramesS
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return frames.size() == 2; }));
     EXPECT_EQ(shares.calls.size(), 1);
     EXPECT_EQ(handler->firstFrame().size(), QSize(64, 36));
+
+    // Another load starts over: it waits for its own picture.
+    handler->loadResource(mediaFile("other.mp4"));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return checker->active; }));
+    EXPECT_EQ(shares.calls.size(), 1);
+    EXPECT_TRUE(handler->firstFrame().isNull());
 }
 
 TEST_F(ShareMediaPlayerHandlerTest, AVideoWithoutAPictureIsSharedWhenTheWaitEnds) {
@@ -216,6 +222,16 @@ TEST_F(ShareMediaPlayerHandlerTest, PlayingSendsEveryTickAndAPauseSendsFiveTimes
     ASSERT_TRUE(pauseTimer->fire());
     EXPECT_FALSE(pauseTimer->active);
     EXPECT_EQ(syncs.size(), 5);
+
+    // A run that ended in full leaves five sends for the next pause.
+    handler->resumePlay();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return progressTimer->active; }));
+    handler->pausePlay();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return pauseTimer->active; }));
+    syncs.clear();
+    while (pauseTimer->fire() && syncs.size() < 10) {
+    }
+    EXPECT_EQ(syncs, QVector<int>(5, 3));
 }
 
 // Resuming stops the run and keeps its count: the next pause sends the rest.
