@@ -44,17 +44,18 @@ ListChange listChangeOf(const Share::ShareListNotify& notify) {
     }
 }
 
-int errorOf(const ResponsePtr& response) {
-    return response ? response->errorCode() : 0;
-}
-
 bool isLargeRoom() {
-    const auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>();
-    return entrance &&
-           entrance->roomConfig().conferenceType == KivoGateway::kConferenceTypeLargeClass;
+    return TShareServicePrivate::roomConfig().conferenceType ==
+           KivoGateway::kConferenceTypeLargeClass;
 }
 
 }  // namespace
+
+const RoomConfig& TShareServicePrivate::roomConfig() {
+    static const RoomConfig kNoRoom;
+    const auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>();
+    return entrance ? entrance->roomConfig() : kNoRoom;
+}
 
 TShareServicePrivate::TShareServicePrivate(TShareService* owner)
     : whiteboardHandler(new TWhiteboardHandler(this)), m_owner(owner) {

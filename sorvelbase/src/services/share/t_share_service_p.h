@@ -13,17 +13,35 @@
 #include <QString>
 #include <QVector>
 
+#include "common/models/share_file_info.h"
 #include "common/models/share_model.h"
 #include "engine/kivo_strata_define.h"
+#include "interfaces/services/share/it_share_service.h"
 #include "platform/sdk_engine/kivo_gateway_keys.h"
+#include "platform/sdk_engine/kivo_gateway_response.h"
 
 class TInRoomEvent;
+struct RoomConfig;
+
+namespace KIVOWHITEBOARDVIEW {
+class KivoWhiteboardModel;
+}
+namespace KivoGateway {
+namespace Share {
+class CreateShareRequest;
+}
+}  // namespace KivoGateway
 
 namespace sorvel {
 namespace services {
 
 class TShareService;
 class TWhiteboardHandler;
+
+// The error code of a failed gateway request's response (0 for none).
+inline int errorOf(const QSharedPointer<KivoGateway::IKivoGatewayResponse>& response) {
+    return response ? response->errorCode() : 0;
+}
 class TWhiteboardIDQueryHandler;
 
 class TShareServicePrivate : public QObject {
@@ -49,6 +67,45 @@ class TShareServicePrivate : public QObject {
     QMap<QString, TShareModelSharedPointer> fileShareIndex;
     QVector<TShareModelSharedPointer> whiteboardList;
 
+    // ---- Share commands (t_share_service_commands.cpp) ----
+
+    // The attended room's limits; a default record outside a room.
+    static const RoomConfig& roomConfig();
+    // Makes `model` current (null: nothing is) and announces it.
+    void updateCurrentShare(const TShareModelSharedPointer& model);
+    // After the library created `whiteboardId` for a share: `share` starts
+    // the share of its model. A missing model or a share that does not
+    // start fails the command and destroys the whiteboard.
+    void onShareWhiteboardCreated(
+        quint64 whiteboardId,
+        const char* notStarted,
+        const std::function<bool(KIVOWHITEBOARDVIEW::KivoWhiteboardModel*)>& share,
+        const ShareFailCallBack& fail);
+    bool shareFileWithWBModel(KIVOWHITEBOARDVIEW::KivoWhiteboardModel* model,
+                              quint64 whiteboardId,
+                              const TFileInfo& fileInfo,
+                              const ShareSuccessCallBack& success,
+                              const ShareFailCallBack& fail);
+    bool shareWhiteboardWithWBModel(KIVOWHITEBOARDVIEW::KivoWhiteboardModel* model,
+                                    quint64 whiteboardId,
+                                    const ShareSuccessCallBack& success,
+                                    const ShareFailCallBack& fail);
+    // An empty answer of the sync-ID query fails the share and destroys
+    // the whiteboard: a share without a sync ID shows nothing.
+    bool hasSyncIds(const QVector<quint64>& syncIds,
+                    quint64 whiteboardId,
+                    const ShareFailCallBack& fail);
+    // Sends the 602 of a created whiteboard's share; every way it does not
+    // succeed destroys the whiteboard, which no share would ever close.
+    void createWhiteboardShare(const KivoGateway::Share::CreateShareRequest& request,
+                               quint64 whiteboardId,
+                               const QString& name,
+                               const char* opened,
+                               const char* failed,
+                               const ShareSuccessCallBack& success,
+                               const ShareFailCallBack& fail);
+    void destroyWhiteboard(quint64 whiteboardId);
+
   public slots:
     void onGatewayNotify(KivoGateway::NotifyCommandKey key, const QString& json);
     void onPublishStateUpdated(QString streamID,
@@ -70,7 +127,6 @@ class TShareServicePrivate : public QObject {
     void onShareStatus(const QString& json);
     void onShareModelAdded(const TShareModelSharedPointer& model, quint64 operatorID);
     void onShareModelRemoved(const TShareModelSharedPointer& model, quint64 operatorID);
-    void updateCurrentShare(const TShareModelSharedPointer& model);
     void clear();
 
     TShareService* m_owner;
