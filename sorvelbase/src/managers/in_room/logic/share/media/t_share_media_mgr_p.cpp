@@ -297,31 +297,42 @@ void TShareMediaMgrPrivate::onConfirmOpenAnotherMedia(bool isLocal,
         if (path.isEmpty())
             return;
     }
+    const QString title = share ? share->getTitle() : QString();
+    closeOwnShare(share, title, "fail to close previous share media, error code:",
+                  [this, isLocal, path, fileId] {
+                      pendingOpen.clear();
+                      if (isLocal)
+                          pendingOpen.localFilePath = path;
+                      else
+                          pendingOpen.cloudFileId = fileId;
+                      if (!currentShare)
+                          onReadyOpenAnotherMedia();
+                  });
+}
+
+void TShareMediaMgrPrivate::closeOwnShare(TShareModelSharedPointer share,
+                                          const QString& title,
+                                          const char* failureLog,
+                                          std::function<void()> closed) {
     media_share::showTip(KivoWordings::m_ending_sharing_current_module);
     ITShareService* shares = media_share::shareService();
     if (!shares)
         return;
     const QPointer<TShareMediaMgrPrivate> self(this);
-    const QString title = share ? share->getTitle() : QString();
     shares->closeShare(
         share,
-        [self, title, isLocal, path, fileId] {
-            media_share::showTip(
-                QStringLiteral("%1%2").arg(KivoWordings::m_you_have_ended_sharing_module, title));
+        [self, title, closed] {
             if (!self)
                 return;
-            self->pendingOpen.clear();
-            if (isLocal)
-                self->pendingOpen.localFilePath = path;
-            else
-                self->pendingOpen.cloudFileId = fileId;
-            if (!self->currentShare)
-                self->onReadyOpenAnotherMedia();
+            media_share::showTip(
+                QStringLiteral("%1%2").arg(KivoWordings::m_you_have_ended_sharing_module, title));
+            if (closed)
+                closed();
         },
-        [](int errorCode) {
+        [failureLog](int errorCode) {
             media_share::showTip(
                 media_share::withCode(KivoWordings::m_end_sharing_current_module_failure, errorCode));
-            HALLA_INFO << "fail to close previous share media, error code:" << errorCode;
+            HALLA_INFO << failureLog << errorCode;
         });
 }
 
@@ -617,23 +628,7 @@ void TShareMediaMgrPrivate::onConfirmCloseSharingModel(TShareModelSharedPointer 
     const TMemberModelSharedPointer member = media_share::currentMember();
     if (!member || !member->shareEnabled() || member->meetingAttributes().isWait())
         return;
-    media_share::showTip(KivoWordings::m_ending_sharing_current_module);
-    ITShareService* shares = media_share::shareService();
-    if (!shares)
-        return;
-    const QPointer<TShareMediaMgrPrivate> self(this);
-    shares->closeShare(
-        share,
-        [self, title] {
-            if (self)
-                media_share::showTip(
-                    QStringLiteral("%1%2").arg(KivoWordings::m_you_have_ended_sharing_module, title));
-        },
-        [](int errorCode) {
-            HALLA_INFO << "fail to close share media, error code:" << errorCode;
-            media_share::showTip(
-                media_share::withCode(KivoWordings::m_end_sharing_current_module_failure, errorCode));
-        });
+    closeOwnShare(share, title, "fail to close share media, error code:", {});
 }
 
 // ---- The list ----

@@ -106,6 +106,12 @@ class TShareMediaMgrPrivate : public QObject {
     void onConfirmOpenAnotherMedia(bool isLocal, const QString& fileId, TShareModelSharedPointer share);
     void onReadyOpenAnotherMedia();
     void onConfirmCloseSharingModel(TShareModelSharedPointer share, const QString& title);
+    // Tells the user, asks the share service to close the share and tells
+    // the outcome; `closed` follows the success while this part exists.
+    void closeOwnShare(TShareModelSharedPointer share,
+                       const QString& title,
+                       const char* failureLog,
+                       std::function<void()> closed);
     void querySource(const TShareModelSharedPointer& share);
     void checkIfStreamCanPublish();
     void updateStreamPublishStatus();
