@@ -286,6 +286,15 @@ TEST_F(ShareMediaMgrTest, AnotherMembersShareIsPulledAndFollowsItsSideInformatio
     EXPECT_EQ(remoteStates, QVector<int>({2, 1}));
     EXPECT_EQ(streams.calls, QStringList{"stopAux:u2"});
     EXPECT_EQ(other->getVideoPlayState(), TShareModel::kVideoPlayStateInitial);
+
+    // No share: the shown one stops and is forgotten.
+    streams.calls.clear();
+    manager->update(nullptr);
+    EXPECT_EQ(remoteStates.last(), 1);
+    EXPECT_EQ(streams.calls, QStringList{"stopAux:u2"});
+    EXPECT_EQ(manager->getShareModel(), nullptr);
+    emit gateway->notify(KivoGateway::kNotifyStrataReceiveSei, seiNotify("u2_media_0", syncMessage(2, 30)));
+    EXPECT_EQ(progress.size(), 3);
 }
 
 TEST_F(ShareMediaMgrTest, AStreamAddedLaterBindsTheSourceAndExistingStreamsShowAtEntering) {
@@ -412,8 +421,9 @@ TEST_F(ShareMediaMgrTest, ARemovedShareStopsItsStreamEvenWhenNotCurrent) {
     EXPECT_EQ(streams.calls, QStringList{"stopPublish:1"});
     EXPECT_EQ(manager->getShareModel(), other);
     EXPECT_EQ(engineCalls("kivo_strata_destroy_media_player"), 1);
-    // Added shares and other kinds are not this manager's.
+    // Added shares, other kinds and no share are not this manager's.
     streams.calls.clear();
+    emit shares.listItemUpdated(nullptr, false, 0);
     emit shares.listItemUpdated(other, true, 0);
     const TShareModelSharedPointer board = mediaShare("w1", "u2");
     board->setContentType(kShareContentWhiteboard);
