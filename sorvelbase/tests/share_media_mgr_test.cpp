@@ -162,6 +162,8 @@ TEST_F(ShareMediaMgrTest, TheShareCheckRefusesInItsOrder) {
     chosen.clear();
     manager->openLocalMedia();
     EXPECT_EQ(chooserFolders.last(), folder.path());
+    // Cancelled: nothing loads.
+    EXPECT_EQ(engineCalls("kivo_strata_media_player_load_resource"), 1);
 }
 
 TEST_F(ShareMediaMgrTest, TheSharersShareIsPublishedOnlyInShareModeAndNotWaiting) {
@@ -236,11 +238,13 @@ TEST_F(ShareMediaMgrTest, TheSharersFramesAndStateGoToTheRoom) {
 TEST_F(ShareMediaMgrTest, AnotherMembersShareIsPulledAndFollowsItsSideInformation) {
     enter();
     const TShareModelSharedPointer other = mediaShare("m2", "u2", false, TShareModel::kVideoPlayStatePaused);
-    show({other}, other);
+    shares.shares = {other};
+    EXPECT_TRUE(manager->update(other));
     EXPECT_EQ(remoteStates, QVector<int>{2});
     EXPECT_EQ(streams.calls, QStringList({"playAux:u2", "playAux:u2"}));
     EXPECT_EQ(source()->defaultStream(), streams.streamOf("u2_media_0"));
     EXPECT_FALSE(source()->isKeepLastFrame());
+    EXPECT_FALSE(source()->isMainStream());
     EXPECT_EQ(manager->getShareModel(), other);
 
     // The same share again refreshes only the pulling.
