@@ -408,4 +408,3 @@ TEST_F(BottomToolbarRoomToolsTest, VolumeSlidersSwitchTheDevices) {
 
 }  // namespace
 
-#include "bottom_toolbar_room_tools_test.moc"
