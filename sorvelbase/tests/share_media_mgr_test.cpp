@@ -477,10 +477,19 @@ TEST_F(ShareMediaMgrTest, WaitingAndKickOutDropThePlayer) {
     EXPECT_EQ(manager->getPlayerAction(ITShareMediaMgr::kActionVolume), nullptr);
     manager->pauseLocalMedia();
 
-    enter();
-    EXPECT_NE(manager->getPlayerAction(ITShareMediaMgr::kActionLength), nullptr);
+    InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kEnterRoomResult);
+    QPointer<QAction> length = manager->getPlayerAction(ITShareMediaMgr::kActionLength);
+    ASSERT_NE(length, nullptr);
     InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kKickedOut);
     EXPECT_EQ(manager->getPlayerAction(ITShareMediaMgr::kActionLength), nullptr);
+    EXPECT_TRUE(length.isNull());
+
+    // Entering again without a leave replaces the player rather than adding one.
+    InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kEnterRoomResult);
+    length = manager->getPlayerAction(ITShareMediaMgr::kActionLength);
+    InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kEnterRoomResult);
+    EXPECT_TRUE(length.isNull());
+    EXPECT_NE(manager->getPlayerAction(ITShareMediaMgr::kActionLength), nullptr);
 }
 
 TEST_F(ShareMediaMgrTest, IsSharingMediaFollowsTheShareManager) {

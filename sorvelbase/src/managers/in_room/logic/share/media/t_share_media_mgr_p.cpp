@@ -118,6 +118,9 @@ bool TShareMediaMgrPrivate::isCurrentMemberShare(const TShareModelSharedPointer&
 // ---- Entering and leaving ----
 
 void TShareMediaMgrPrivate::onEnterRoom() {
+    // A repeated enter without a leave keeps one player, not two.
+    destroyHandler();
+    delete idQueryHandler.data();
     playerHandler = new TShareMediaPlayerHandler(this);
     connect(playerHandler, &TShareMediaPlayerHandler::videoFrameReady, this,
             &TShareMediaMgrPrivate::onLocalVideoFrameReady, Qt::QueuedConnection);
