@@ -14,6 +14,7 @@
 #include "managers/in_room/logic/room_lock/t_room_lock_mgr.h"
 #include "managers/in_room/logic/room_status/t_room_status_mgr.h"
 #include "managers/in_room/logic/self_av/t_self_av_mgr.h"
+#include "managers/in_room/logic/share/courseware/t_share_courseware_mgr.h"
 #include "managers/in_room/logic/share_authority/t_share_authority_mgr.h"
 #include "managers/in_room/logic/users/t_users_mgr.h"
 #include "managers/in_room/logic/video_rendering/t_video_sources_mgr.h"
@@ -40,6 +41,8 @@ void registerInRoomTypes() {
     qRegisterMetaType<TVisibleVideoSourceMgr*>();
     // Recording.
     qRegisterMetaType<TRecordMgr*>();
+    // Whiteboard and document shares.
+    qRegisterMetaType<TShareCoursewareMgr*>();
 }
 
 }  // namespace
