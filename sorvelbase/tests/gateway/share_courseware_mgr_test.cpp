@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "common/wordings/kivo_wordings.h"
+#include "interfaces/managers/it_authority_mgr.h"
 #include "engine/kivo_whiteboard_view_engine.h"
 #include "managers/global/ui/dialog/t_dialog_ui_mgr.h"
 #include "manager/kivo_whiteboard_create_config.h"
@@ -25,6 +26,7 @@
 #include "services/share/whiteboard/t_whiteboard_id_query_handler.h"
 #include "settings/kivo_whiteboard_settings.h"
 #include "support/gateway_fixture.h"
+#include "support/courseware_doubles.h"
 #include "support/in_room_fixture.h"
 #include "support/log_capture.h"
 #include "support/qt_print.h"
@@ -34,6 +36,8 @@
 #include "support/tooltip_recorder.h"
 #include "support/whiteboard_room.h"
 #include "support/whiteboard_view_adapter.h"
+#include "ui/in_room/top_toolbar/pagination/t_courseware_pagination_model.h"
+#include "ui/in_room/top_toolbar/pagination/t_courseware_pagination_model_p.h"
 #include "view/kivo_whiteboard_view.h"
 
 namespace {
@@ -644,6 +648,35 @@ TEST_F(ShareCoursewareMgrTest, AViewModelThatAppearsLaterIsConnectedOnce) {
     ASSERT_TRUE(waitUntil([&] { return loaded.count() == 2; }));
     ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(loaded.count(), 2) << "one connection, one signal per load";
+}
+
+// The top toolbar's pagination, a landed caller, over the real manager: it
+// follows the shown whiteboard's pages and turns them in the real view.
+TEST_F(ShareCoursewareMgrTest, TheToolbarsPaginationFollowsAndTurnsTheRealView) {
+    sorvel_test::FakeShareMgr shareMgr;
+    sorvel_test::FakeShareAuthorityMgr rights;
+    TApplicationContext* meeting = Room::meeting();
+    meeting->addInterface(QStringLiteral("Sorvel.ITShareCoursewareMgr"), mgr.get());
+    meeting->addInterface(QStringLiteral("Sorvel.ITShareMgr"), &shareMgr);
+    meeting->addInterface(QStringLiteral("Sorvel.ITShareAuthorityMgr"), &rights);
+    rights.share = true;
+    room->world.grant({ITAuthorityMgr::kAuthorityShare});
+    const TShareModelSharedPointer share = whiteboardShare("w1", createPlain());
+    room->shares.current = share;
+    shareMgr.current = share;
+    TCoursewarePaginationModel pagination;
+    pagination.init();
+    TCoursewarePaginationModelPrivate* state = pagination.d_func();
+
+    bind(share);
+    EXPECT_EQ(state->pageCountAction()->text(), "5");
+    EXPECT_EQ(state->currentPageAction()->text(), "1");
+    pagination.flipLast();
+    EXPECT_EQ(view.currentPage(), 5);
+    pagination.flipPrevious();
+    EXPECT_EQ(view.currentPage(), 4);
+    ASSERT_TRUE(waitUntil([&] { return state->currentPageAction()->text() == "4"; }));
+    meeting->removeInterface(QStringLiteral("Sorvel.ITShareCoursewareMgr"));
 }
 
 }  // namespace
