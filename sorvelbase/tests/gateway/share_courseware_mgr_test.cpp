@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -25,6 +27,7 @@
 #include "service/docs/kivo_docs_service.h"
 #include "services/share/whiteboard/t_whiteboard_id_query_handler.h"
 #include "settings/kivo_whiteboard_settings.h"
+#include "support/english_wordings.h"
 #include "support/gateway_fixture.h"
 #include "support/courseware_doubles.h"
 #include "support/in_room_fixture.h"
@@ -72,8 +75,6 @@ TShareModelSharedPointer makeShare(const QString& id, ShareContentType kind, con
 // The room's members: the local user (with the share right) and others.
 struct Room {
     explicit Room(int conferenceType, const QStringList& others = {"1", "2", "3"}) {
-        static const bool translated = (KivoWordings::translate(), true);
-        Q_UNUSED(translated);
         world.setRoom(conferenceType, QStringLiteral("r1"));
         world.entrance->config.maxFileShareCount = 3;
         world.entrance->config.maxWhiteboardCount = 2;
@@ -91,6 +92,7 @@ struct Room {
         return TContextEngine::context(TContextEngine::kContextTypeInMeeting);
     }
 
+    sorvel_test::EnglishWordings english;
     InRoomFixture world;
     TMemberModelSharedPointer me;
     CoursewareShareService shares;
@@ -134,6 +136,15 @@ TEST_F(CoursewareOpenSyncTest, ThreeOtherMembersOpenTheDocumentOneByOne) {
     handler.updateOpenSyncState("s1", "2");
     EXPECT_EQ(tip(), "2/3");
     EXPECT_TRUE(room->tooltips.take().isEmpty());
+
+    // Another share, then none, hide the tip; back, it counts on.
+    EXPECT_FALSE(handler.updateShareModel(makeShare("w1", kShareContentWhiteboard, kMe)));
+    EXPECT_EQ(tip(), "hidden");
+    handler.updateShareModel(share);
+    EXPECT_TRUE(handler.updateShareModel(TShareModelSharedPointer()));
+    EXPECT_EQ(tip(), "hidden");
+    handler.updateShareModel(share);
+    EXPECT_EQ(tip(), "2/3");
     handler.updateOpenSyncState("s1", "3");
     EXPECT_EQ(tip(), "hidden");
     EXPECT_EQ(room->tooltips.take(), QStringList{KivoWordings::m_file_opened_finish_tips});
@@ -177,6 +188,26 @@ TEST_F(CoursewareOpenSyncTest, WaitingAndUnknownMembersFollowTheMemberList) {
     handler.updateOpenSyncState("s1", "3");
     EXPECT_EQ(tip(), "hidden");
     EXPECT_EQ(room->tooltips.take().size(), 1);
+}
+
+TEST_F(CoursewareOpenSyncTest, TheTipMovesIntoTheSharingAreaOrStaysInItsScene) {
+    start();
+    room->area.view = nullptr;
+    handler.updateShareModel(makeShare("s1", kShareContentFile, kMe));
+    EXPECT_EQ(handler.tip()->parentWidget(), nullptr) << "no sharing area yet";
+    room->area.view = &room->areaView;
+    handler.updateViewGeometry(QRectF());
+    EXPECT_EQ(handler.tip()->parentWidget(), &room->areaView);
+    EXPECT_EQ(tip(), "0/3") << "still shown";
+
+    QGraphicsScene scene;
+    handler.updateScene(&scene);
+    handler.updateScene(&scene);
+    ASSERT_NE(handler.tip()->graphicsProxyWidget(), nullptr);
+    EXPECT_EQ(scene.items().size(), 1) << "embedded once";
+    EXPECT_EQ(tip(), "0/3") << "shown in the scene";
+    handler.show();
+    EXPECT_NE(handler.tip()->graphicsProxyWidget(), nullptr) << "a scene keeps it";
 }
 
 TEST_F(CoursewareOpenSyncTest, OnlyTheOwnDocumentShowsATip) {
@@ -475,8 +506,16 @@ TEST_F(ShareCoursewareMgrTest, TheRoomsSheetIndexPicksTheSheetAndALocalChoiceGoe
     EXPECT_EQ(indexes.at(1).at(1).toInt(), 1) << "restored after the failure";
     EXPECT_EQ(view.currentExcelSheet(), "S1");
 
-    share->setSheetIndex(0);
-    EXPECT_EQ(view.currentExcelSheet(), "S1") << "sheet index 0 is out of range";
+    // The room sets the sheet: the view switches and the share's state is
+    // applied again; indexes outside the sheets switch nothing.
+    share->setSheetIndex(2);
+    EXPECT_EQ(view.currentExcelSheet(), "S2");
+    EXPECT_EQ(adapter.calls.mid(adapter.calls.size() - 5),
+              (QStringList{"sheet S2", "canvas 0", "x 0.5", "y 0.5", "scale 1"}));
+    for (int outside : {3, 0}) {
+        share->setSheetIndex(outside);
+        EXPECT_EQ(view.currentExcelSheet(), "S2") << outside;
+    }
     view.setWhiteboardId(0);
     KivoDocsService::instance()->uninitialize();
 }
@@ -506,8 +545,11 @@ TEST_F(ShareCoursewareMgrTest, ClosingAsksFirstAndClosesOnlyAShareStillOpen) {
     EXPECT_EQ(dialog.title(), KivoWordings::m_close_file_tip);
     EXPECT_EQ(dialog.message(),
               KivoWordings::m_make_sure_to_end_sharing_current_module + "\ntitle of w1");
+    EXPECT_TRUE(mgr->closeSharingModel(share)) << "asking again replaces the question";
     ASSERT_TRUE(dialog.press(KivoWordings::m_cancel));
     ASSERT_TRUE(waitUntil([&] { return dialog.get() == nullptr; }));
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_EQ(dialog.get(), nullptr);
     EXPECT_TRUE(shares.calls.isEmpty());
 
     mgr->closeSharingModel(share);
@@ -579,6 +621,12 @@ TEST_F(ShareCoursewareMgrTest, EachDrawingToolKeepsItsColourAndSize) {
     mgr->setCanvasToolType(Tool::kToolText);
     EXPECT_EQ(settings->textSize(), 30u);
     EXPECT_EQ(mgr->canvasToolType(), Tool::kToolText);
+    for (bool on : {true, false}) {
+        mgr->setCanVasTextBold(on);
+        mgr->setCanvasTextItalic(on);
+        EXPECT_EQ(settings->textBold(), on);
+        EXPECT_EQ(settings->textItalic(), on);
+    }
 }
 
 TEST_F(ShareCoursewareMgrTest, ARemovalWaitingOrFinalDisconnectForgetsTheShareButNotTheView) {
@@ -627,6 +675,22 @@ TEST_F(ShareCoursewareMgrTest, ARemovalWaitingOrFinalDisconnectForgetsTheShareBu
         EXPECT_EQ(view.whiteboardId(), board) << "the view is left as it is";
         mgr->update(TShareModelSharedPointer());
     }
+}
+
+TEST_F(ShareCoursewareMgrTest, AShareFollowedBeforeTheLibraryIsReadyIsBoundOnceItIs) {
+    room->shares.whiteboardReady = false;
+    const quint64 board = createPlain();
+    const TShareModelSharedPointer share = whiteboardShare("w1", board);
+    EXPECT_FALSE(mgr->update(share));
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_EQ(view.whiteboardId(), 0u);
+    room->shares.whiteboardReady = true;
+    emit room->shares.whiteboardSDKInitFinished(true);
+    ASSERT_TRUE(waitUntil([&] { return shown->count() == 1; }));
+    EXPECT_EQ(view.whiteboardId(), board);
+    emit room->shares.whiteboardSDKInitFinished(true);
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_EQ(shown->count(), 1) << "waited once";
 }
 
 // Entered with no view in the sharing area: the view model that appears

@@ -46,6 +46,18 @@ TWhiteboardViewModel* viewModel() {
     return page ? page->getWhiteboardViewModel() : nullptr;
 }
 
+// Page turning answers true whether or not there is a view to turn.
+bool turn(bool (TWhiteboardViewModel::*step)()) {
+    if (TWhiteboardViewModel* model = viewModel())
+        (model->*step)();
+    return true;
+}
+
+void onCanvas(void (TWhiteboardViewModel::*operation)()) {
+    if (TWhiteboardViewModel* model = viewModel())
+        (model->*operation)();
+}
+
 ITShareService* shareService() {
     return context_helper::servicesInstance<ITShareService>();
 }
@@ -99,7 +111,6 @@ TShareCoursewareMgr::TShareCoursewareMgr(QObject* parent)
       d(new TShareCoursewareMgrPrivate(this)),
       m_capture(new TInRoomEventCapture(this)) {
     m_capture->enterRoomHandler = [this](TInRoomEvent* event) { d->onEnterRoom(event); };
-    m_capture->leaveRoomHandler = [](TInRoomEvent*) {};
     m_capture->roomDisconnectHandler = [this](TInRoomEvent* event) { d->onRoomDisconnect(event); };
     m_capture->waitingChangedHandler = [this](TInRoomEvent* event) { d->onWaitingChanged(event); };
 }
@@ -617,27 +628,19 @@ bool TShareCoursewareMgr::flipPage(unsigned page) {
 }
 
 bool TShareCoursewareMgr::previousPage() {
-    if (TWhiteboardViewModel* model = viewModel())
-        model->gotoPreviousPage();
-    return true;
+    return turn(&TWhiteboardViewModel::gotoPreviousPage);
 }
 
 bool TShareCoursewareMgr::previousStep() {
-    if (TWhiteboardViewModel* model = viewModel())
-        model->gotoPreviousStep();
-    return true;
+    return turn(&TWhiteboardViewModel::gotoPreviousStep);
 }
 
 bool TShareCoursewareMgr::nextPage() {
-    if (TWhiteboardViewModel* model = viewModel())
-        model->gotoNextPage();
-    return true;
+    return turn(&TWhiteboardViewModel::gotoNextPage);
 }
 
 bool TShareCoursewareMgr::nextStep() {
-    if (TWhiteboardViewModel* model = viewModel())
-        model->gotoNextStep();
-    return true;
+    return turn(&TWhiteboardViewModel::gotoNextStep);
 }
 
 bool TShareCoursewareMgr::switchExcelSheet(const QString& sheet) {
@@ -658,18 +661,15 @@ bool TShareCoursewareMgr::isCanvasEnabled() const {
 }
 
 void TShareCoursewareMgr::undoCanvas() {
-    if (TWhiteboardViewModel* model = viewModel())
-        model->undoCanvas();
+    onCanvas(&TWhiteboardViewModel::undoCanvas);
 }
 
 void TShareCoursewareMgr::redoCanvas() {
-    if (TWhiteboardViewModel* model = viewModel())
-        model->redoCanvas();
+    onCanvas(&TWhiteboardViewModel::redoCanvas);
 }
 
 void TShareCoursewareMgr::clearCanvas() {
-    if (TWhiteboardViewModel* model = viewModel())
-        model->clearCanvas();
+    onCanvas(&TWhiteboardViewModel::clearCanvas);
 }
 
 // Drawing tools.

@@ -125,8 +125,13 @@ void TShareCoursewareOpenSyncHandler::show() {
 void TShareCoursewareOpenSyncHandler::updateScene(QGraphicsScene* scene) {
     if (d->tip.isNull())
         return;
-    if (scene != nullptr && d->tip->graphicsProxyWidget() == nullptr)
+    if (scene != nullptr && d->tip->graphicsProxyWidget() == nullptr) {
+        // Only a widget without a parent can be embedded.
+        const bool shown = !d->tip->isHidden();
+        d->tip->setParent(nullptr);
         scene->addWidget(d->tip, Qt::WindowFlags());
+        d->tip->setVisible(shown);
+    }
     d->updateTipsGeometry();
 }
 
