@@ -419,6 +419,10 @@ TEST_F(ShareCoursewareMgrTest, UpdateBindsTheViewOnceAndEachLoadRestoresTheShare
     const TShareModelSharedPointer one = whiteboardShare("w1", first);
     const TShareModelSharedPointer two = whiteboardShare("w2", second);
     mgr->enableCanvas(true);
+    QSignalSpy pages(mgr.get(), &TShareCoursewareMgr::currentPageChanged);
+    emit adapter.currentPageChanged(0, 3);
+    ASSERT_EQ(pages.count(), 1) << "connected when the room was entered";
+    EXPECT_EQ(pages.at(0).at(0).toInt(), 3);
 
     bind(one);
     EXPECT_EQ(adapter.calls.mid(adapter.calls.size() - 4),
@@ -525,6 +529,12 @@ TEST_F(ShareCoursewareMgrTest, TheRoomsOpenReportsCountForTheOwnDocument) {
     mgr->update(share);
     QWidget* tip = mgr->openSyncHandler()->tip();
     EXPECT_EQ(tipText(tip), "0/3");
+    room->area.validGeometry = QRect(0, 100, 800, 400);
+    mgr->updateViewGeometry(QRectF());
+    EXPECT_EQ(tip->y(), 100 + 22) << "placed under the sharing area's new top";
+    mgr->hide();
+    EXPECT_EQ(tipText(tip), "hidden");
+    mgr->openSyncHandler()->show();
     notify(kOpenReport, "not json");
     for (int member : {1, 2}) {
         notify(kOpenReport, "{\"data\":{\"share_id\":\"f1\",\"from_user_id\":" +

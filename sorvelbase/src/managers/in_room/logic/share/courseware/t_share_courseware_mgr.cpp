@@ -184,9 +184,13 @@ bool TShareCoursewareMgrPrivate::hasShareRight() const {
 }
 
 bool TShareCoursewareMgr::shareFile(const TFileInfo& fileInfo) {
-    ITShareService* shares = shareService();
-    if (!d->hasShareRight() || shares == nullptr) {
+    if (!d->hasShareRight()) {
         courseware_room::showTooltip(KivoWordings::m_zizizuvAzer_no_permission_tips);
+        return false;
+    }
+    ITShareService* shares = shareService();
+    if (shares == nullptr) {
+        courseware_room::showTooltip(KivoWordings::m_start_share_failed);
         return false;
     }
     const int limit = roomConfig().maxFileShareCount;
@@ -205,9 +209,13 @@ bool TShareCoursewareMgr::shareFile(const TFileInfo& fileInfo) {
 }
 
 bool TShareCoursewareMgr::shareWhiteboard() {
-    ITShareService* shares = shareService();
-    if (!d->hasShareRight() || shares == nullptr) {
+    if (!d->hasShareRight()) {
         courseware_room::showTooltip(KivoWordings::m_zizizuvAzer_no_permission_tips);
+        return false;
+    }
+    ITShareService* shares = shareService();
+    if (shares == nullptr) {
+        courseware_room::showTooltip(KivoWordings::m_whiteboard_create_failed);
         return false;
     }
     const int limit = roomConfig().maxWhiteboardCount;
