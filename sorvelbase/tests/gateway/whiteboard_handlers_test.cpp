@@ -11,19 +11,13 @@
 #include <string>
 
 #include <QApplication>
-#include <QFile>
 #include <QSignalSpy>
 
-#include "base/crypto/kivo_hex.h"
-#include "datacenter/kernel/modules/room/room_token.h"
-#include "docsview/sdk/kivo_docs_api.h"
-#include "docsview/tests/shared/docs_preference_route.h"
 #include "engine/kivo_whiteboard_view_engine.h"
 #include "manager/kivo_whiteboard_manager.h"
 #include "model/whiteboard/kivo_whiteboard.h"
 #include "model/whiteboard/kivo_whiteboard_model.h"
 #include "model/whiteboard/kivo_whiteboard_model_p.h"
-#include "platform/strata_engine/kivo_strata_engine.h"
 #include "platform/strata_engine/kivo_strata_fake.h"
 #include "platform/sdk_engine/room/kivo_room_attend_response.h"
 #include "services/share/t_share_service.h"
@@ -31,9 +25,9 @@
 #include "services/share/whiteboard/t_whiteboard_id_query_handler.h"
 #include "support/in_room_fixture.h"
 #include "support/log_capture.h"
+#include "support/whiteboard_engine_world.h"
 #include "testing/doc_service.h"
 #include "testing/qt_wait.h"
-#include "testing/temp_directory.h"
 
 namespace {
 
@@ -43,51 +37,13 @@ using sorvel::services::TWhiteboardIDQueryHandler;
 using sorvel_test::LogCapture;
 using sorvel_test::LogChannel;
 
-constexpr uint32_t kAppId = 20261230;
-const std::string kSign = "0123456789abcdeffedcba9876543210";
 constexpr char kListQueried[] = "query whiteboard list seq:";
-
-std::string readAll(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-}
-
-std::string hex(const std::string& bytes) {
-    return KIVO::UTILS::KivoBinToHexString(bytes.data(), static_cast<unsigned>(bytes.size()))
-        .c_str();
-}
 
 class WhiteboardHandlersTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        kivo_strata_fake_reset();
-        qApp->setProperty("UserAppDataPathPropertyName", QString::fromStdString(appData.path()));
-        fake = std::make_unique<kivo::testing::DocService>(docs_testing::HttpsFakeOptions(tls.path()));
-        ASSERT_TRUE(fake->running()) << fake->error();
-        docs_testing::RouteApplication(*fake, kAppId, kSign);
-        ASSERT_TRUE(kivo_docs_set_custom_config("preference_url", fake->Url("/pref").c_str()));
-        ASSERT_TRUE(kivo_docs_set_custom_config("root_certificate",
-                                                readAll(tls.path() + "/ca.pem").c_str()));
-        kivo_strata_engine_init(kAppId, "test-signature", true, KIVO_SCENARIO_COMMUNICATION);
-        kivo_user user{};
-        snprintf(user.user_id, sizeof(user.user_id), "%s", "host");
-        snprintf(user.user_name, sizeof(user.user_name), "%s", "Host");
-        ASSERT_EQ(kivo_strata_login_room("wb-handlers-room", user, nullptr), 0);
-        KivoWhiteboardViewEngine::instance()->setLogFolder(QString::fromStdString(logs.path()));
-    }
-    void TearDown() override {
-        handler.uninit();
-        qApp->setProperty("UserAppDataPathPropertyName", QVariant());
-        kivo_strata_fake_reset();
-    }
+    void TearDown() override { handler.uninit(); }
 
-    // What the attend result carries: the application's ID and sign in
-    // the data centre's document token, as hexadecimal text.
-    static QString roomToken() {
-        const std::string raw = KIVO::BuildDocumentToken(
-            R"({"app_id":)" + std::to_string(kAppId) + R"(,"app_signature":")" + hex(kSign) + "\"}");
-        return QString::fromStdString(hex(raw));
-    }
+    static QString roomToken() { return sorvel_test::WhiteboardEngineWorld::roomToken(); }
 
     // The handler up and its first list answered.
     void bringUp() {
@@ -99,10 +55,8 @@ class WhiteboardHandlersTest : public ::testing::Test {
         ASSERT_TRUE(handler.isInited());
     }
 
-    kivo::testing::TempDirectory tls{"wb_handlers_tls"};
-    kivo::testing::TempDirectory logs{"wb_handlers_logs"};
-    kivo::testing::TempDirectory appData{"wb_handlers_app"};
-    std::unique_ptr<kivo::testing::DocService> fake;
+    sorvel_test::WhiteboardEngineWorld engine;
+    kivo::testing::DocService* fake = engine.fake.get();
     LogCapture log;
     TWhiteboardHandler handler;
 };
@@ -316,10 +270,7 @@ TEST_F(WhiteboardHandlersTest, TheShareServiceBringsTheEngineUpFromTheAttendResu
     using sorvel_test::InRoomFixture;
     TShareService service;
     QSignalSpy ready(&service, &TShareService::whiteboardSDKInitFinished);
-    QSharedPointer<KivoGateway::IKivoGatewayResponse> attend(new KivoGateway::RoomAttendResponse());
-    attend->fromResponse(
-        R"({"ret":{"code":0,"message":""},"data":{"app_info":{"docs_init_token":")" +
-        roomToken() + R"("},"room":{"room_type":1},"user":{}}})");
+    const auto attend = sorvel_test::WhiteboardEngineWorld::attendResponse();
     // A failed attend brings nothing up.
     InRoomFixture::postRoomEvent(&service, TInRoomEvent::kAttendResult, 30001,
                                  TInRoomEvent::kParamAttendResponse, QVariant::fromValue(attend));
