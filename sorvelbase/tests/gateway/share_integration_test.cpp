@@ -7,9 +7,11 @@
 // whiteboard library brought up by the attend result's token against the
 // document fake, a shared whiteboard reaches the room service as
 // "/meeting_room/create_share" with its sync ID, and the room's broadcast of
-// it, followed by the courseware manager, binds the library's real view.
+// it, followed by the courseware manager, binds the library's real view,
+// where another member's stroke then shows.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QSignalSpy>
 #include <QStringList>
 
@@ -20,6 +22,7 @@
 #include "entry/in_room_event.h"
 #include "manager/kivo_whiteboard_manager.h"
 #include "managers/in_room/logic/share/courseware/t_share_courseware_mgr.h"
+#include "platform/strata_engine/kivo_strata_fake.h"
 #include "services/room_entrance/t_room_entrance_service.h"
 #include "services/share/t_share_service.h"
 #include "services/share/whiteboard/t_whiteboard_id_query_handler.h"
@@ -237,6 +240,28 @@ TEST_F(ShareIntegrationTest, ASharedWhiteboardReachesTheRoomServiceWithItsSyncId
               KIVOWHITEBOARDVIEW::kWhiteboardNoError);
     EXPECT_EQ(view.whiteboardId(), found);
     EXPECT_TRUE(courseware.isWhiteboardSharing());
+
+    // Another member draws on it: a grab of the view shows the stroke in the
+    // room's drawing colour for that member (#2953ff).
+    auto inked = [&view] {
+        const QImage image = view.grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                count += pixel.blue() > 200 && pixel.red() < 100 && pixel.green() < 150 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    const int before = inked();
+    const KivoWhiteboardPoint stroke[] = {{100, 100}, {300, 200}, {500, 150}};
+    ASSERT_NE(kivo_strata_fake_whiteboard_remote_item(
+                  entrance.roomConfig().roomId.toStdString().c_str(), syncId,
+                  KIVO_WHITEBOARD_GRAPHIC_PATH, stroke, 3, 0, nullptr, "u2", "other"),
+              0u);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return inked() > before + 20; }))
+        << "no stroke in the view";
     view.setWhiteboardId(0);
     world().services->removeInterface("Sorvel.ITShareService");
     TContextEngine::removeContext(TContextEngine::kContextTypeInMeeting, &meeting);
