@@ -514,18 +514,25 @@ int TShareCoursewareMgr::getWhiteboardFileType() const {
 
 // Spreadsheet sheets.
 
-void TShareCoursewareMgrPrivate::onCurrentSheetChanged(quint64, const QString& sheetName) {
-    const TShareModelSharedPointer share = currentShareModel;
-    if (!share)
-        return;
+bool TShareCoursewareMgrPrivate::shownSheetNames(QStringList* sheets) const {
     const KIVOWHITEBOARDVIEW::KivoFileModel* file =
         shownFileModel("whiteboard model is null, whiteboard id:",
                        "whiteboard file model is null, whiteboard id:");
     if (file == nullptr) {
         HALLA_WARNING << "whiteboard model or file model is null";
-        return;
+        return false;
     }
-    const QStringList sheets = file->sheetList();
+    *sheets = file->sheetList();
+    return true;
+}
+
+void TShareCoursewareMgrPrivate::onCurrentSheetChanged(quint64, const QString& sheetName) {
+    const TShareModelSharedPointer share = currentShareModel;
+    if (!share)
+        return;
+    QStringList sheets;
+    if (!shownSheetNames(&sheets))
+        return;
     const int index = sheets.indexOf(sheetName);
     HALLA_INFO << "sheet list: " << sheets << ", index:" << index;
     // A sheet the document does not list has no index the room could follow.
@@ -553,14 +560,9 @@ void TShareCoursewareMgrPrivate::onSheetIndexChanged(TShareModelSharedPointer mo
                                                      int sheetIndex) {
     if (!sameShare(model, currentShareModel))
         return;
-    const KIVOWHITEBOARDVIEW::KivoFileModel* file =
-        shownFileModel("whiteboard model is null, whiteboard id:",
-                       "whiteboard file model is null, whiteboard id:");
-    if (file == nullptr) {
-        HALLA_WARNING << "whiteboard model or file model is null";
+    QStringList sheets;
+    if (!shownSheetNames(&sheets))
         return;
-    }
-    const QStringList sheets = file->sheetList();
     const int index = sheetIndex - 1;
     if (index < 0 || index >= sheets.size()) {
         HALLA_INFO << "index is out of range, index:" << index << ", names:" << sheets;
