@@ -179,6 +179,7 @@ TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] {
             return host.lastValue("share_mode") == "2" && student.lastValue("share_mode") == "2" &&
+                   host.lastValue("sharing_tool") != "hidden" &&
                    !student.value("share_shot").isEmpty();
         },
         kDeadlineMs))

@@ -16,7 +16,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMouseEvent>
 
 #include "common/context/context_helper.h"
 #include "common/models/share_model.h"
@@ -24,22 +23,10 @@
 #include "e2e_driver/room_watch.h"
 #include "interfaces/managers/it_share_mgr.h"
 #include "interfaces/services/status/it_room_status_service.h"
+#include "sorvelbase/tests/support/mouse_clicks.h"
 #include "ui/in_room/top_toolbar/sharing_tool_page/t_room_sharing_tool_page.h"
 
 namespace share_steps {
-
-// A left click in the middle of the button, as press and release events
-// (what the toolkit's tool buttons react to).
-inline void leftClick(QWidget* target) {
-    const QPoint centre = target->rect().center();
-    const QPoint global = target->mapToGlobal(centre);
-    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
-}
 
 // A button of that name that is itself visible (the bottom toolbar keeps a
 // page for each mode, only one of them shown).
@@ -118,12 +105,12 @@ class ShareSteps {
     void stepShare() {
         if (m_share == kOpenMenu) {
             if (QAbstractButton* tool = visibleButton(QStringLiteral("room_share"))) {
-                leftClick(tool);
+                sorvel_test::leftClick(tool);
                 m_share = kChooseItem;
             }
         } else if (m_share == kChooseItem) {
             if (QAbstractButton* item = visibleButton(QStringLiteral("room_share__canvas"))) {
-                leftClick(item);
+                sorvel_test::leftClick(item);
                 m_share = kIdle;
                 m_out->write("share_clicked");
             }
