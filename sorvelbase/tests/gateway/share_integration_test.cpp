@@ -6,9 +6,12 @@
 // broadcasts then add, make current, update and close shares. With the real
 // whiteboard library brought up by the attend result's token against the
 // document fake, a shared whiteboard reaches the room service as
-// "/meeting_room/create_share" with its sync ID.
+// "/meeting_room/create_share" with its sync ID, and the room's broadcast of
+// it, followed by the courseware manager, binds the library's real view,
+// where another member's stroke then shows.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QSignalSpy>
 #include <QStringList>
 
@@ -18,6 +21,8 @@
 #include "core_service/kivo_core_service.h"
 #include "entry/in_room_event.h"
 #include "manager/kivo_whiteboard_manager.h"
+#include "managers/in_room/logic/share/courseware/t_share_courseware_mgr.h"
+#include "platform/strata_engine/kivo_strata_fake.h"
 #include "services/room_entrance/t_room_entrance_service.h"
 #include "services/share/t_share_service.h"
 #include "services/share/whiteboard/t_whiteboard_id_query_handler.h"
@@ -27,6 +32,8 @@
 #include "support/room_services_world.h"
 #include "support/strata_engine_fixture.h"
 #include "support/whiteboard_engine_world.h"
+#include "support/whiteboard_view_adapter.h"
+#include "view/kivo_whiteboard_view.h"
 
 using sorvel::services::TRoomEntranceService;
 using sorvel::services::TShareService;
@@ -202,6 +209,62 @@ TEST_F(ShareIntegrationTest, ASharedWhiteboardReachesTheRoomServiceWithItsSyncId
                                            [&](quint64 id, const QString&) { found = id; }));
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return found != 0; }));
     EXPECT_EQ(created, QVector<quint64>{found});
+
+    // The room's broadcast of the share makes it current; handed to the
+    // courseware manager (the share manager's part), it binds the library's
+    // real view in the sharing area to that whiteboard, which loads.
+    TApplicationContext meeting;
+    TContextEngine::addContext(TContextEngine::kContextTypeInMeeting, &meeting);
+    KIVOWHITEBOARDVIEW::KivoWhiteboardView view;
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(640, 360);
+    view.show();
+    sorvel_test::WhiteboardViewAdapter adapter(&view);
+    sorvel_test::CoursewarePageAdapter page;
+    page.model = &adapter;
+    meeting.addInterface("Sorvel.ITShareCoursewareUIMgr", &page);
+    world().services->addInterface("Sorvel.ITShareService", shares.get());
+    sorvel::inroom::mgr::TShareCoursewareMgr courseware;
+    sorvel_test::InRoomFixture::postRoomEvent(&courseware, TInRoomEvent::kEnterRoomResult);
+    QSignalSpy loaded(&adapter, &TWhiteboardViewModel::loadFileFinished);
+    broadcast("/share/set_share_list",
+              R"({"seq":2,"delta":1,"operator_uid":1001,"change_list":[{"id":"w-new",)"
+              R"("title":"Board","type":1,"creator_id":1001,"meta_data":"{\"whiteboardId\":\")" +
+                  std::to_string(syncId) + R"(\"}"}],"cur_share":{"seq":2,"id":"w-new"}})");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        return shares->currentShareModel() && shares->currentShareModel()->getID() == "w-new";
+    }));
+    EXPECT_TRUE(courseware.update(shares->currentShareModel()));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return loaded.count() > 0; }));
+    EXPECT_EQ(loaded.at(0).at(1).value<KIVOWHITEBOARDVIEW::KivoWhiteboardError>(),
+              KIVOWHITEBOARDVIEW::kWhiteboardNoError);
+    EXPECT_EQ(view.whiteboardId(), found);
+    EXPECT_TRUE(courseware.isWhiteboardSharing());
+
+    // Another member draws on it: a grab of the view shows the stroke in the
+    // room's drawing colour for that member (#2953ff).
+    auto inked = [&view] {
+        const QImage image = view.grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                count += pixel.blue() > 200 && pixel.red() < 100 && pixel.green() < 150 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    const int before = inked();
+    const KivoWhiteboardPoint stroke[] = {{100, 100}, {300, 200}, {500, 150}};
+    ASSERT_NE(kivo_strata_fake_whiteboard_remote_item(
+                  entrance.roomConfig().roomId.toStdString().c_str(), syncId,
+                  KIVO_WHITEBOARD_GRAPHIC_PATH, stroke, 3, 0, nullptr, "u2", "other"),
+              0u);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return inked() > before + 20; }))
+        << "no stroke in the view";
+    view.setWhiteboardId(0);
+    world().services->removeInterface("Sorvel.ITShareService");
+    TContextEngine::removeContext(TContextEngine::kContextTypeInMeeting, &meeting);
 }
 
 }  // namespace
