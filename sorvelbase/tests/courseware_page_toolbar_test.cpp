@@ -83,11 +83,14 @@ TEST_F(PageToolbarTest, PageContainerWidthByPageCount) {
         EXPECT_EQ(bar->pageStackIndex(), 0);
         EXPECT_GE(separatorWidth(), 4);
         EXPECT_EQ(pageContainer()->width(), operatedWidth(c.field)) << c.pages;
+        EXPECT_EQ(bar->findChild<QWidget*>("page_current")->width(), c.field) << c.pages;
+        EXPECT_EQ(bar->findChild<QWidget*>("page_count")->width(), c.field) << c.pages;
         share(makeShare(kShareContentWhiteboard), c.pages, false);
         EXPECT_EQ(bar->pageStackIndex(), 1);
         EXPECT_FALSE(bar->findChild<QWidget*>("page_next")->isVisibleTo(bar.get()));
         EXPECT_FALSE(bar->findChild<QWidget*>("page_previous")->isVisibleTo(bar.get()));
         EXPECT_EQ(pageContainer()->width(), c.readOnly) << c.pages;
+        EXPECT_EQ(bar->findChild<QLabel*>("label_display_page")->width(), c.readOnly) << c.pages;
     }
     share(makeShare(kShareContentFile, {QStringLiteral("A"), QStringLiteral("B")}, 1), 2, false);
     EXPECT_EQ(bar->pageStackIndex(), 2);
@@ -102,8 +105,8 @@ TEST_F(PageToolbarTest, ThePageNumbersAreWholeInTheRoomsFontAndInALargerOne) {
     bar->show();
     for (const char* sheet : {"KivoToolButton { border: none; font-size: 12px; }",
                               "KivoToolButton { border: none; font-size: 16px; }"}) {
-        bar->setStyleSheet(QString::fromLatin1(sheet));
         share(makeShare(kShareContentWhiteboard), 120, true);
+        bar->setStyleSheet(QString::fromLatin1(sheet));
         kivo_testing::drainEvents();
         QStringList faults;
         for (const QString& fault : text_fit::faults(bar.get(), QString::fromLatin1(sheet))) {
