@@ -7,8 +7,10 @@
 // message list (and once in the host's). The room starts each one's
 // whiteboard library with its join's token; the host makes a whiteboard and shows it,
 // the student shows it once it is added, and a stroke dragged in the host's
-// view shows in the student's. Nothing either wrote holds a secret of the
-// run.
+// view shows in the student's. The host then shares a whiteboard from the
+// share menu: both rooms enter share mode with it current in the sharing
+// tool page; once the host closes it, the student's window paints the
+// host's video again. Nothing either wrote holds a secret of the run.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -167,6 +169,40 @@ TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo
     EXPECT_TRUE(kivo_testing::waitUntil([&] { return student.lastValue("whiteboard_ink") == "0 0"; },
                                         kDeadlineMs))
         << student.report().toStdString();
+
+    // The host shares a whiteboard from the bottom toolbar's share menu: the
+    // share reaches both rooms over the room service, which enter share mode
+    // with it current in the top toolbar's sharing tool page.
+    ASSERT_TRUE(host.has("share_mode 1") && student.has("share_mode 1"))
+        << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
+    host.process->WriteLine("share_whiteboard");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.lastValue("share_mode") == "2" && student.lastValue("share_mode") == "2" &&
+                   host.lastValue("sharing_tool") != "hidden" &&
+                   !student.value("share_shot").isEmpty();
+        },
+        kDeadlineMs))
+        << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
+    EXPECT_TRUE(host.has("share_clicked")) << host.report().toStdString();
+    // The same whiteboard share (content type 1) current on both.
+    const QString current = student.lastValue("sharing_tool");
+    EXPECT_TRUE(current.startsWith("1 ")) << student.report().toStdString();
+    EXPECT_EQ(host.lastValue("sharing_tool"), current) << host.report().toStdString();
+    // The host closes it through the share manager and confirms; both rooms
+    // go back to video mode and the student's window paints the host's
+    // picture again.
+    host.process->WriteLine("share_close");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return student.lastValue("share_mode") == "1" &&
+                   student.lines().count("paints " + hostUid) == 2 &&
+                   host.lastValue("share_mode") == "1";
+        },
+        kDeadlineMs))
+        << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
+    EXPECT_TRUE(host.has("share_close_confirmed")) << host.report().toStdString();
+    EXPECT_EQ(student.lastValue("sharing_tool"), "hidden") << student.report().toStdString();
 
     // No secret in what either wrote: standard output and error, and the
     // files of their homes (the settings file holds the secret by design).

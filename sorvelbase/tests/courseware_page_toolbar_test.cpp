@@ -10,6 +10,8 @@
 
 #include "interfaces/managers/it_sharing_screen_ui_mgr.h"
 #include "support/courseware_world.h"
+#include "testing/qt_wait.h"
+#include "testing/text_fit.h"
 #include "ui/in_room/top_toolbar/pagination/t_courseware_page_toolbar.h"
 #include "ui/in_room/top_toolbar/pagination/t_courseware_pagination_model.h"
 #include "ui/in_room/top_toolbar/pagination/t_courseware_sheet_combox.h"
@@ -53,6 +55,10 @@ class PageToolbarTest : public ::testing::Test, public CoursewareWorld {
         courseware.show(current, 1, pages);
     }
     QWidget* pageContainer() { return bar->findChild<QWidget*>("pagination_container"); }
+    int separatorWidth() { return bar->findChild<QWidget*>("page_separator")->width(); }
+    // The flip buttons with their gaps and the container's margin around the
+    // numbers: two fields of `field`, their two gaps of 4 and the separator.
+    int operatedWidth(int field) { return 20 + 4 + field + 8 + separatorWidth() + field + 4 + 20 + 6; }
     QToolButton* selector() { return bar->findChild<QToolButton*>("zoom_selector"); }
     QListView* zoomView() { return bar->zoomListContainer()->findChild<QListView*>(); }
     QString currentZoomRow() {
@@ -69,28 +75,52 @@ class PageToolbarTest : public ::testing::Test, public CoursewareWorld {
 TEST_F(PageToolbarTest, PageContainerWidthByPageCount) {
     struct Case {
         int pages;
-        int withOperate;
+        int field;
         int readOnly;
-    } cases[] = {{9, 94, 50}, {10, 110, 64}, {100, 126, 76}, {1000, 142, 90}};
+    } cases[] = {{9, 18, 50}, {10, 26, 64}, {100, 34, 76}, {1000, 42, 90}};
     for (const Case& c : cases) {
         share(makeShare(kShareContentWhiteboard), c.pages, true);
         EXPECT_EQ(bar->pageStackIndex(), 0);
-        EXPECT_EQ(pageContainer()->width(), c.withOperate) << c.pages;
+        EXPECT_GE(separatorWidth(), 4);
+        EXPECT_EQ(pageContainer()->width(), operatedWidth(c.field)) << c.pages;
+        EXPECT_EQ(bar->findChild<QWidget*>("page_current")->width(), c.field) << c.pages;
+        EXPECT_EQ(bar->findChild<QWidget*>("page_count")->width(), c.field) << c.pages;
         share(makeShare(kShareContentWhiteboard), c.pages, false);
         EXPECT_EQ(bar->pageStackIndex(), 1);
         EXPECT_FALSE(bar->findChild<QWidget*>("page_next")->isVisibleTo(bar.get()));
         EXPECT_FALSE(bar->findChild<QWidget*>("page_previous")->isVisibleTo(bar.get()));
         EXPECT_EQ(pageContainer()->width(), c.readOnly) << c.pages;
+        EXPECT_EQ(bar->findChild<QLabel*>("label_display_page")->width(), c.readOnly) << c.pages;
     }
     share(makeShare(kShareContentFile, {QStringLiteral("A"), QStringLiteral("B")}, 1), 2, false);
     EXPECT_EQ(bar->pageStackIndex(), 2);
     EXPECT_EQ(pageContainer()->width(), 102);
 }
 
+// The numbers row holds its gaps and a separator as wide as "/", in the
+// room's look (borderless buttons, the font its sheet gives them after the
+// bar was laid out) and in a larger font.
+TEST_F(PageToolbarTest, ThePageNumbersAreWholeInTheRoomsFontAndInALargerOne) {
+    bar->resize(400, 32);
+    bar->show();
+    for (const char* sheet : {"KivoToolButton { border: none; font-size: 12px; }",
+                              "KivoToolButton { border: none; font-size: 16px; }"}) {
+        share(makeShare(kShareContentWhiteboard), 120, true);
+        bar->setStyleSheet(QString::fromLatin1(sheet));
+        kivo_testing::drainEvents();
+        QStringList faults;
+        for (const QString& fault : text_fit::faults(bar.get(), QString::fromLatin1(sheet))) {
+            if (fault.contains("#page_"))
+                faults << fault;
+        }
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    }
+}
+
 TEST_F(PageToolbarTest, BarWidthByViewMode) {
     share(makeShare(kShareContentWhiteboard), 9, true);
     bar->changeViewMode(TCoursewarePageToolBar::kViewModeCourseware);
-    EXPECT_EQ(bar->width(), 94 + 110 + 2 + 86);
+    EXPECT_EQ(bar->width(), operatedWidth(18) + 110 + 2 + 86);
     EXPECT_TRUE(bar->findChild<QToolButton*>("canvas_tool_button")->isVisibleTo(bar.get()));
     bar->changeViewMode(TCoursewarePageToolBar::kViewModeScreen);
     EXPECT_EQ(bar->width(), 110);

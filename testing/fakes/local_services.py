@@ -88,7 +88,11 @@ QUICK_JOIN_ROOM_TYPE = 1
 ROOM_CONFIGS = {"host_camera_on_join": True, "host_mic_on_join": True,
                 "member_camera_on_join": True, "member_mic_on_join": True,
                 "allow_open_self_camera": True, "allow_open_self_mic": True,
-                "record_start_type": 0}
+                "record_start_type": 0,
+                # The client refuses a share at its room's limit, which is 0
+                # when the attend leaves it out.
+                "max_whiteboard_count": 5, "max_file_share_count": 5,
+                "max_media_share_count": 1}
 NO_SUCH_ROOM = 10004
 NOT_IN_ROOM = 10005
 SEND_MESSAGE_PATH = "/im/send_message"

@@ -5,8 +5,10 @@
 //   user <uid>, room <id>, join <code>, member_join <uid>, member_leave <uid>,
 //   leave <code>, started, left, shot <file>, fail <why>,
 //   and the lines of room_watch.h (room_control, class, camera, mic, paints,
-//   tile_gone, own_moves), chat_steps.h (chat_lines) and whiteboard_steps.h
+//   tile_gone, own_moves), chat_steps.h (chat_lines), whiteboard_steps.h
 //   (whiteboard_init, whiteboard_shown, whiteboard_stroke, whiteboard_ink)
+//   and share_steps.h (share_mode, sharing_tool, share_shot, share_clicked,
+//   share_close_confirmed)
 //
 // usage: demo_e2e_driver host RESULT SHOTS [TYPE [STEP...]]
 //          logs in, schedules a class of TYPE (1 meeting room, the default;
@@ -30,7 +32,8 @@
 // sends the text from the send box page; "members" opens the member list
 // from the bottom toolbar and writes the lines of member_list_watch.h
 // (member_row, member_caption); "whiteboard" and
-// "whiteboard_stroke" are whiteboard_steps.h's. Ends when its input closes.
+// "whiteboard_stroke" are whiteboard_steps.h's, "share_whiteboard" and
+// "share_close" share_steps.h's. Ends when its input closes.
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -48,6 +51,7 @@
 #include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
+#include "e2e_driver/share_steps.h"
 #include "e2e_driver/whiteboard_steps.h"
 #include "fixtures/screen_pictures.h"
 #include "kivo_halla/kivo_halla.h"
@@ -329,6 +333,7 @@ int main(int argc, char** argv) {
     member_list_watch::MemberListSteps memberList(&out);
     WhiteboardSteps whiteboard(host, &out, QStringLiteral("%1/%2_whiteboard.png").arg(shots, role));
     whiteboard.watch();
+    share_steps::ShareSteps share(&out, shots, role, &tiles);
     const bool loginPicture = host && args.mid(5).contains("login_picture");
     HostScript script(manager, &out, roomType,
                       [&] { return !loginPicture || pictures.closed(); });
@@ -341,6 +346,7 @@ int main(int argc, char** argv) {
         chat.tick();
         memberList.tick();
         whiteboard.tick();
+        share.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -383,6 +389,10 @@ int main(int argc, char** argv) {
                 whiteboard.start();
             else if (command == "whiteboard_stroke")
                 whiteboard.drawStroke();
+            else if (command == "share_whiteboard")
+                share.shareWhiteboard();
+            else if (command == "share_close")
+                share.closeShare();
             commands.remove(0, end + 1);
         }
     });

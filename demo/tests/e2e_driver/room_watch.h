@@ -6,6 +6,7 @@
 //   camera 0|1, mic 0|1       whether the bottom toolbar's switches are enabled
 // and the room's tiles, from grabs of every visible window:
 //   paints <uid>     the member's generated picture changes between grabs
+//                    (again after watchAgain)
 //   tile_gone <uid>  after the member left, no window shows that picture
 //                    (in three grabs in a row)
 //   own_moves        after that, the own picture still changes
@@ -141,6 +142,13 @@ class Tiles {
     void left(const QString& userId) {
         if (m_others.contains(userId))
             m_others[userId].left = true;
+    }
+
+    // After the window changed what it shows: each member's "paints" line
+    // is written again once its picture moves there.
+    void watchAgain() {
+        for (Member& member : m_others)
+            member.painted = false;
     }
 
   private:

@@ -86,6 +86,14 @@ class LoginTest(RoomsFixture):
         self.assertEqual(self.login("abc", STUDENT, 2)["code"], local_services.NO_SUCH_ROOM)
         self.assertEqual(set(self.rooms()), {"300", "123456"})
 
+    def test_the_attend_sets_share_limits_above_zero_so_a_member_may_share(self):
+        self.schedule_room("300", 3)
+        configs = self.login("300", TEACHER, 1)["data"]["configs"]
+        for key in ("max_whiteboard_count", "max_file_share_count", "max_media_share_count"):
+            with self.subTest(key=key):
+                self.assertIsInstance(configs.get(key), int)
+                self.assertGreater(configs[key], 0)
+
     def test_the_large_class_teachers_own_record_has_name_role_stage_and_no_wait(self):
         self.schedule_room("500", 5)
         self.login("500", TEACHER, 1, name="Ann")

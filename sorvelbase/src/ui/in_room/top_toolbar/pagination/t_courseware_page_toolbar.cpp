@@ -1,6 +1,7 @@
 #include "ui/in_room/top_toolbar/pagination/t_courseware_page_toolbar.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
 #include "common/log/preformatted_line.h"
+#include "common/widgets/caption_fit.h"
 #include "common/widgets/style_property.h"
 #include "common/wordings/kivo_wordings.h"
 #include "interfaces/managers/it_share_courseware_mgr.h"
@@ -36,6 +38,8 @@ namespace {
 constexpr char kLogTag[] = "Page Toolbar";
 constexpr int kFlipButtonWidth = 20;
 constexpr int kSeparatorWidth = 4;
+// The numbers row's two spacings of 4 before the separator.
+constexpr int kNumbersGaps = 8;
 constexpr int kSheetPageWidth = 102;
 
 struct DigitWidths {
@@ -110,6 +114,8 @@ class TCoursewarePageToolBarPrivate {
     void refresh();
     void reset();
     bool layoutByPageCount(int count);
+    // The separator's width: at least its text in the font it shows it in.
+    int separatorWidth() const;
     void adjustWidthByPageCount();
     void adjustSize();
     void setCanvasToolAction(QAction* action);
@@ -121,6 +127,8 @@ class TCoursewarePageToolBarPrivate {
     QFrame* pageContainer = nullptr;
     QStackedLayout* pageStack = nullptr;
     int pageContainerWidth = 0;
+    // The page count of the last layout, for a layout again in a new font.
+    int laidOutPages = 1;
     QLabel* displayLabel = nullptr;
     TCoursewareSheetCombox* sheets = nullptr;
     KivoToolButton* previous = nullptr;
@@ -295,6 +303,11 @@ TCoursewarePageToolBar::TCoursewarePageToolBar(QWidget* parent)
 
     setFixedHeight(32);
     d->layoutByPageCount(1);
+    // The room's sheet gives the separator its font after this.
+    caption_fit::onFontOrPaddingChange(d->separator, [this] {
+        d->layoutByPageCount(d->laidOutPages);
+        d->adjustSize();
+    });
     d->canvasTool->hide();
     context_helper::tconnect(TContextEngine::kContextTypeInMeeting,
                              QStringLiteral("Sorvel.ITShareCoursewareMgr"),
@@ -465,6 +478,7 @@ void TCoursewarePageToolBarPrivate::refresh() {
 
 bool TCoursewarePageToolBarPrivate::layoutByPageCount(int pages) {
     const DigitWidths widths = widthsFor(pages);
+    laidOutPages = pages;
     if (operate() || !model) {
         if (pageStack->currentIndex() == 2)
             return false;
@@ -472,9 +486,12 @@ bool TCoursewarePageToolBarPrivate::layoutByPageCount(int pages) {
         validator->setRange(1, qMax(1, pages));
         currentPage->setFixedWidth(widths.field);
         count->setFixedWidth(widths.field);
-        numbers->setFixedWidth(widths.field + kSeparatorWidth + widths.field);
-        pageContainerWidth = kFlipButtonWidth + 4 + widths.field + kSeparatorWidth + widths.field +
-                             4 + kFlipButtonWidth + 6;
+        const int slash = separatorWidth();
+        separator->setFixedWidth(slash);
+        // The frame holds its row's gaps too, or the count is cut.
+        const int numbersWidth = widths.field + kNumbersGaps + slash + widths.field;
+        numbers->setFixedWidth(numbersWidth);
+        pageContainerWidth = kFlipButtonWidth + 4 + numbersWidth + 4 + kFlipButtonWidth + 6;
         if (pageStack->currentIndex() == 0)
             pageContainer->setFixedWidth(pageContainerWidth);
         return before != widths.reference;
@@ -486,6 +503,14 @@ bool TCoursewarePageToolBarPrivate::layoutByPageCount(int pages) {
         pageContainer->setFixedWidth(widths.label + 6);
     }
     return true;
+}
+
+int TCoursewarePageToolBarPrivate::separatorWidth() const {
+    const QMargins margins = separator->contentsMargins();
+    // The size Qt lays the text out in, as the button draws it.
+    const QFontMetrics metrics(separator->font());
+    const int text = metrics.size(Qt::TextShowMnemonic, separator->text()).width();
+    return qMax(kSeparatorWidth, text + margins.left() + margins.right());
 }
 
 void TCoursewarePageToolBarPrivate::adjustWidthByPageCount() {

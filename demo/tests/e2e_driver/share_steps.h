@@ -1,0 +1,146 @@
+// The scripted user's sharing steps and what it reads of the room's share:
+//   share_mode <1|2>        the room's mode (1 video, 2 share), on a change
+//   sharing_tool <type> <id>  the top toolbar's sharing tool page shows, with
+//                           the current share's content type and ID
+//                           ("hidden" when not; a whiteboard's title is empty)
+//   share_shot <file>       the room window saved in share mode, once
+//   share_clicked           "share_whiteboard" (host): the bottom toolbar's
+//                           share tool, then its whiteboard item, clicked
+//   share_close_confirmed   "share_close" (host): the share manager asked to
+//                           close the current share, and its dialog confirmed
+// When the room goes back to video mode the tiles are watched again, so
+// that "paints <uid>" is written anew once the member's picture moves.
+// Main thread.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+
+#include "common/context/context_helper.h"
+#include "common/models/share_model.h"
+#include "e2e_driver/result_file.h"
+#include "e2e_driver/room_watch.h"
+#include "interfaces/managers/it_share_mgr.h"
+#include "interfaces/services/status/it_room_status_service.h"
+#include "sorvelbase/tests/support/mouse_clicks.h"
+#include "ui/in_room/top_toolbar/sharing_tool_page/t_room_sharing_tool_page.h"
+
+namespace share_steps {
+
+// A button of that name that is itself visible (the bottom toolbar keeps a
+// page for each mode, only one of them shown).
+inline QAbstractButton* visibleButton(const QString& name) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>(name)) {
+            if (button->isVisible() && button->isEnabled())
+                return button;
+        }
+    }
+    return nullptr;
+}
+
+inline sorvel::inroom::ui::TRoomSharingToolPage* shownSharingToolPage() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        for (auto* page : window->findChildren<sorvel::inroom::ui::TRoomSharingToolPage*>()) {
+            if (page->isVisible())
+                return page;
+        }
+    }
+    return nullptr;
+}
+
+// The confirmation dialog's button, in the language the in-room library
+// loaded.
+inline QString confirmText() {
+    return QCoreApplication::translate("sorvel", "confirm");
+}
+
+class ShareSteps {
+  public:
+    ShareSteps(ResultFile* out, const QString& shots, const QString& role, room_watch::Tiles* tiles)
+        : m_out(out), m_mode(out, "share_mode"), m_tool(out, "sharing_tool"), m_shots(shots),
+          m_role(role), m_tiles(tiles) {}
+
+    void shareWhiteboard() { m_share = kOpenMenu; }
+    void closeShare() { m_close = kAskManager; }
+
+    void tick() {
+        readRoom();
+        stepShare();
+        stepClose();
+    }
+
+  private:
+    enum Step { kIdle, kOpenMenu, kChooseItem, kAskManager, kConfirm };
+
+    void readRoom() {
+        const auto* status = context_helper::servicesInstance<ITRoomStatusService>();
+        if (status == nullptr)
+            return;
+        const QString before = m_mode.value();
+        m_mode.set(QString::number(status->roomMode()));
+        if (before == "2" && m_mode.value() == "1")
+            m_tiles->watchAgain();
+        const auto* shares = context_helper::inMeetingInstance<ITShareMgr>();
+        const QSharedPointer<TShareModel> current =
+            shares != nullptr ? shares->currentShareModel() : QSharedPointer<TShareModel>();
+        const bool shown = shownSharingToolPage() != nullptr;
+        m_tool.set(shown && current ? QStringLiteral("%1 %2").arg(current->getContentType()).arg(
+                                          current->getID())
+                                    : QStringLiteral("hidden"));
+        if (shown && current && m_mode.value() == "2" && !m_saved) {
+            m_saved = true;
+            QWidget* window = shownSharingToolPage()->window();
+            const QString file = QStringLiteral("%1/%2_share.png").arg(m_shots, m_role);
+            if (window->grab().save(file))
+                m_out->write("share_shot " + file);
+        }
+    }
+
+    void stepShare() {
+        if (m_share == kOpenMenu) {
+            if (QAbstractButton* tool = visibleButton(QStringLiteral("room_share"))) {
+                sorvel_test::leftClick(tool);
+                m_share = kChooseItem;
+            }
+        } else if (m_share == kChooseItem) {
+            if (QAbstractButton* item = visibleButton(QStringLiteral("room_share__canvas"))) {
+                sorvel_test::leftClick(item);
+                m_share = kIdle;
+                m_out->write("share_clicked");
+            }
+        }
+    }
+
+    void stepClose() {
+        if (m_close == kAskManager) {
+            if (auto* shares = context_helper::inMeetingInstance<ITShareMgr>()) {
+                shares->closeSharingModel();
+                m_close = kConfirm;
+            }
+        } else if (m_close == kConfirm) {
+            if (QAbstractButton* confirm = room_watch::shownButtonWithText(confirmText())) {
+                confirm->click();
+                m_close = kIdle;
+                m_out->write("share_close_confirmed");
+            }
+        }
+    }
+
+    ResultFile* m_out;
+    ChangeLine m_mode;
+    ChangeLine m_tool;
+    QString m_shots;
+    QString m_role;
+    room_watch::Tiles* m_tiles;
+    Step m_share = kIdle;
+    Step m_close = kIdle;
+    bool m_saved = false;
+};
+
+}  // namespace share_steps
