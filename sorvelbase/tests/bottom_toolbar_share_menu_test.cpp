@@ -14,6 +14,7 @@
 
 #include "common/models/share_model.h"
 #include "common/wordings/kivo_wordings.h"
+#include "managers/in_room/logic/share/courseware/t_share_courseware_mgr.h"
 #include "managers/in_room/ui/toolbar/t_bottom_toolbar_ui_mgr.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "services/room_service_texts.h"
@@ -21,6 +22,7 @@
 #include "support/courseware_doubles.h"
 #include "support/mouse_clicks.h"
 #include "support/recording_doubles.h"
+#include "support/service_doubles.h"
 #include "support/sharing_list_doubles.h"
 #include "testing/qt_wait.h"
 #include "ui/in_room/bottom_toolbar/t_room_bottom_central_page.h"
@@ -111,6 +113,26 @@ TEST_F(BottomToolbarShareMenuTest, TheShareToolOpensTheSharingToolsWhichReachThe
     ASSERT_TRUE(openShareMenu());
     manager->onScreenSharingStateChanged(true);
     EXPECT_FALSE(menuOpen());
+}
+
+// The whiteboard tool through the real courseware manager: a member with
+// the share right starts a whiteboard share below the room's limit.
+TEST_F(BottomToolbarShareMenuTest, TheWhiteboardToolStartsAShareThroughTheRealCoursewareManager) {
+    sorvel::inroom::mgr::TShareCoursewareMgr real;
+    sorvel_test::FakeShareService service;
+    world.addService("Sorvel.ITShareService", &service);
+    world.entrance->config.maxWhiteboardCount = 1;
+    auto* meeting = TContextEngine::context(TContextEngine::kContextTypeInMeeting);
+    meeting->removeInterface("Sorvel.ITShareCoursewareMgr");
+    meeting->addInterface("Sorvel.ITShareCoursewareMgr", &real);
+    self->setShareEnabled(true);
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_TRUE(openShareMenu());
+    tooltips.shown.clear();
+    sorvel_test::leftClick(tool("room_share__canvas"));
+    EXPECT_EQ(service.calls, QStringList({"shareWhiteboard"}));
+    EXPECT_EQ(tooltips.shown, QStringList({KivoWordings::m_starting_share}));
+    meeting->removeInterface("Sorvel.ITShareCoursewareMgr");
 }
 
 TEST_F(BottomToolbarShareMenuTest, AnotherMembersScreenShareKeepsTheMenuAndItsToolsShut) {

@@ -112,6 +112,7 @@ class FakeMemberListService : public QObject,
     // Chat: members leaving, and a list still loading.
     void removeMember(const TMemberModelSharedPointer& member);
     bool listInitFinished = true;
+    void announceMemberCount() { emit memberCountChanged(memberCount()); }
 
   signals:
     void initFinished(bool successed, bool isFromReconnect);
@@ -121,6 +122,8 @@ class FakeMemberListService : public QObject,
                                 TMemberModelSharedPointer member);
     void memberAttributeUpdated(ITMemberListService::LargeMemberAttribute attribute,
                                 TMemberModelSharedPointer member);
+    // Emitted only by the test (announceMemberCount).
+    void memberCountChanged(uint count);
 
   private:
     TMemberList* m_meetingList;

@@ -15,6 +15,7 @@
 #include "managers/in_room/logic/room_status/t_room_status_mgr.h"
 #include "managers/in_room/logic/self_av/t_self_av_mgr.h"
 #include "managers/in_room/logic/share/auxiliaryCamera/t_auxiliary_camera_mgr.h"
+#include "managers/in_room/logic/share/courseware/t_share_courseware_mgr.h"
 #include "managers/in_room/logic/share/t_share_mgr.h"
 #include "managers/in_room/logic/share_authority/t_share_authority_mgr.h"
 #include "managers/in_room/logic/users/t_users_mgr.h"
@@ -45,6 +46,7 @@ void registerInRoomTypes() {
     qRegisterMetaType<TRecordMgr*>();
     // Sharing.
     qRegisterMetaType<TAuxiliaryCameraMgr*>();
+    qRegisterMetaType<TShareCoursewareMgr*>();
 }
 
 }  // namespace
