@@ -6,18 +6,34 @@
 // broadcasts then add, make current, update and close shares. With the real
 // whiteboard library brought up by the attend result's token against the
 // document fake, a shared whiteboard reaches the room service as
-// "/meeting_room/create_share" with its sync ID.
+// "/meeting_room/create_share" with its sync ID. With the engine stand-ins
+// meeting at the loopback relay, the room service's broadcast of that share
+// makes it current, the share manager hands it to the courseware manager,
+// which binds a whiteboard view through the sharing area's view model; a
+// stroke the peer program draws on that whiteboard shows in the view.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QStringList>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
+#include "common/wordings/kivo_wordings.h"
 #include "core_service/kivo_core_service.h"
 #include "entry/in_room_event.h"
 #include "manager/kivo_whiteboard_manager.h"
+#include "managers/in_room/logic/share/courseware/t_share_courseware_mgr.h"
+#include "managers/in_room/logic/share/t_share_mgr.h"
+#include "services/member_list/meeting/t_meeting_member_list_service.h"
 #include "services/room_entrance/t_room_entrance_service.h"
 #include "services/share/t_share_service.h"
 #include "services/share/whiteboard/t_whiteboard_id_query_handler.h"
@@ -26,8 +42,20 @@
 #include "support/program_world.h"
 #include "support/room_services_world.h"
 #include "support/strata_engine_fixture.h"
+#include "support/tooltips_double.h"
 #include "support/whiteboard_engine_world.h"
+#include "support/whiteboard_view_adapter.h"
+#include "testing/media_relay.h"
+#include "testing/peer_process.h"
+#include "testing/stroke_pixels.h"
+#include "view/kivo_whiteboard_view.h"
+#include "view/whiteboard/kivo_whiteboard_canvas_view.h"
 
+using kivo::testing::MediaRelay;
+using kivo::testing::PeerProcess;
+using sorvel::inroom::mgr::TShareCoursewareMgr;
+using sorvel::inroom::mgr::TShareMgr;
+using sorvel::services::TMeetingMemberListService;
 using sorvel::services::TRoomEntranceService;
 using sorvel::services::TShareService;
 using sorvel::services::TWhiteboardIDQueryHandler;
@@ -72,6 +100,40 @@ class ShareIntegrationTest : public ::testing::Test {
         sorvel_test::destroyCurrentEngine();
         kivo_strata_fake_register_as(nullptr);
         KivoCoreService::instance()->uninitRoomService();
+    }
+
+    // Attends room 1001 as its host, with room for two whiteboards. The
+    // engine stand-in's room joins for real: its whiteboards need it.
+    void attendJoined() {
+        std::string attend = sorvel_test::hostAttendReply("1001");
+        const std::string configs = "\"configs\":{\"im_type\":1";
+        ASSERT_NE(attend.find(configs), std::string::npos);
+        attend.insert(attend.find(configs) + configs.size(), ",\"max_whiteboard_count\":2");
+        QSignalSpy entered(&entrance, &TRoomEntranceService::enterRoomResult);
+        ASSERT_TRUE(room().Script("/room/v2/login", {attend}));
+        entrance.attend(sorvel_test::hostEnterParam("1001", "sdk-token-shares"));
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return entered.count() > 0; },
+                                            kivo_testing::kPhaseDeadlineMs));
+        ASSERT_EQ(entered.at(0).at(0).toInt(), 0);
+        world().services->addInterface("Sorvel.ITRoomEntranceService", &entrance);
+        ASSERT_EQ(entrance.roomConfig().maxWhiteboardCount, 2);
+    }
+    // The share service told of the attend (its whiteboard token) and the
+    // enter, as the room tells its services; returns once it read the
+    // room's shares and the whiteboard library is up.
+    void startShares() {
+        engine = std::make_unique<sorvel_test::WhiteboardEngineWorld>(nullptr);
+        shares = std::make_unique<TShareService>();
+        QSignalSpy init(shares.get(), &TShareService::initFinished);
+        QSignalSpy ready(shares.get(), &TShareService::whiteboardSDKInitFinished);
+        sorvel_test::InRoomFixture::postRoomEvent(
+            shares.get(), TInRoomEvent::kAttendResult, 0, TInRoomEvent::kParamAttendResponse,
+            QVariant::fromValue(sorvel_test::WhiteboardEngineWorld::attendResponse()));
+        sorvel_test::InRoomFixture::postRoomEvent(shares.get(), TInRoomEvent::kEnterRoomResult);
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return init.count() > 0 && ready.count() > 0; },
+                                            kivo_testing::kPhaseDeadlineMs));
+        ASSERT_TRUE(init.at(0).at(0).toBool());
+        ASSERT_TRUE(ready.at(0).at(0).toBool());
     }
 
     std::unique_ptr<TShareService> shares;
@@ -147,32 +209,8 @@ TEST_F(ShareIntegrationTest, ASharedWhiteboardReachesTheRoomServiceWithItsSyncId
                               {R"({"code":0,"data":{"seq":1,"id":""}})"}));
     ASSERT_TRUE(room().Script("/meeting_room/create_share",
                               {R"({"code":0,"data":{"share_id":"w-new"}})"}));
-    // The room's limits come with the attend reply.
-    std::string attend = sorvel_test::hostAttendReply("1001");
-    const std::string configs = "\"configs\":{\"im_type\":1";
-    ASSERT_NE(attend.find(configs), std::string::npos);
-    attend.insert(attend.find(configs) + configs.size(), ",\"max_whiteboard_count\":2");
-    // The engine stand-in's room joins for real: its whiteboards need it.
-    QSignalSpy entered(&entrance, &TRoomEntranceService::enterRoomResult);
-    ASSERT_TRUE(room().Script("/room/v2/login", {attend}));
-    entrance.attend(sorvel_test::hostEnterParam("1001", "sdk-token-shares"));
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return entered.count() > 0; },
-                                        kivo_testing::kPhaseDeadlineMs));
-    ASSERT_EQ(entered.at(0).at(0).toInt(), 0);
-    world().services->addInterface("Sorvel.ITRoomEntranceService", &entrance);
-    ASSERT_EQ(entrance.roomConfig().maxWhiteboardCount, 2);
-
-    engine = std::make_unique<sorvel_test::WhiteboardEngineWorld>(nullptr);
-    shares = std::make_unique<TShareService>();
-    QSignalSpy init(shares.get(), &TShareService::initFinished);
-    QSignalSpy ready(shares.get(), &TShareService::whiteboardSDKInitFinished);
-    sorvel_test::InRoomFixture::postRoomEvent(
-        shares.get(), TInRoomEvent::kAttendResult, 0, TInRoomEvent::kParamAttendResponse,
-        QVariant::fromValue(sorvel_test::WhiteboardEngineWorld::attendResponse()));
-    sorvel_test::InRoomFixture::postRoomEvent(shares.get(), TInRoomEvent::kEnterRoomResult);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return init.count() > 0 && ready.count() > 0; },
-                                        kivo_testing::kPhaseDeadlineMs));
-    ASSERT_TRUE(init.at(0).at(0).toBool());
+    ASSERT_NO_FATAL_FAILURE(attendJoined());
+    ASSERT_NO_FATAL_FAILURE(startShares());
 
     QStringList outcome;
     QVector<quint64> created;
@@ -202,6 +240,246 @@ TEST_F(ShareIntegrationTest, ASharedWhiteboardReachesTheRoomServiceWithItsSyncId
                                            [&](quint64 id, const QString&) { found = id; }));
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return found != 0; }));
     EXPECT_EQ(created, QVector<quint64>{found});
+}
+
+// A meeting attendee as the room service lists it, allowed to share (2).
+std::string attendee(const char* uid, int role, const char* name) {
+    return std::string("{\"uid\":") + uid + ",\"nick_name\":\"" + name +
+           "\",\"role\":" + std::to_string(role) +
+           ",\"mic\":1,\"camera\":1,\"can_share\":2,\"can_draw\":2,\"wait\":1,"
+           "\"login_timestamp\":1700000000000}";
+}
+
+// What follows "ok <command> " in a peer's reply, "" when it was refused.
+std::string replyValue(const std::string& reply, const std::string& command) {
+    const std::string head = "ok " + command + " ";
+    return reply.rfind(head, 0) == 0 ? reply.substr(head.size()) : std::string();
+}
+
+// The room of the whiteboard share: the engine stand-ins meet at the
+// loopback relay, where the test speaks as the room service; the real
+// meeting member list, share manager and courseware manager beside the
+// share service; the sharing area's courseware page is the view-model
+// adapter over a whiteboard view shown off screen.
+class SharedWhiteboardTest : public ShareIntegrationTest {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(relay.running()) << relay.error();
+        ShareIntegrationTest::SetUp();
+        kivo_strata_fake_set_relay(relay.address().c_str());
+        TContextEngine::addContext(TContextEngine::kContextTypeInMeeting, &meeting);
+        TContextEngine::addContext(TContextEngine::kContextTypeGlobal, &global);
+        global.addInterface("Sorvel.ITTooltipUIMgr", &tooltips);
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.resize(1280, 720);
+        view.show();
+        page.model = &adapter;
+        meeting.addInterface("Sorvel.ITShareCoursewareUIMgr", &page);
+    }
+    void TearDown() override {
+        peer.reset();
+        courseware.reset();
+        shareMgr.reset();
+        view.setWhiteboardId(0);
+        members.reset();
+        kivo_testing::drainEvents();
+        TContextEngine::removeContext(TContextEngine::kContextTypeInMeeting);
+        TContextEngine::removeContext(TContextEngine::kContextTypeGlobal);
+        for (const char* id : {"Sorvel.ITShareService", "Sorvel.ITMemberListService",
+                               "Sorvel.ITMeetingMemberListService"})
+            world().services->removeInterface(id);
+        ShareIntegrationTest::TearDown();
+        kivo_strata_fake_set_relay("");
+    }
+
+    // The room's services and managers as the room brings them up: the
+    // member list and the share service first, then the share managers.
+    void enterRoom() {
+        ASSERT_NO_FATAL_FAILURE(attendJoined());
+        members = std::make_unique<TMeetingMemberListService>();
+        world().services->addInterface("Sorvel.ITMemberListService", members.get());
+        world().services->addInterface("Sorvel.ITMeetingMemberListService", members.get());
+        QSignalSpy listed(members.get(), &TMeetingMemberListService::initFinished);
+        sorvel_test::InRoomFixture::postRoomEvent(members.get(), TInRoomEvent::kEnterRoomResult);
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return listed.count() > 0; }));
+        ASSERT_TRUE(members->currentMember());
+        ASSERT_TRUE(members->currentMember()->shareEnabled());
+        ASSERT_NO_FATAL_FAILURE(startShares());
+        world().services->addInterface("Sorvel.ITShareService", shares.get());
+        shareMgr = std::make_unique<TShareMgr>();
+        courseware = std::make_unique<TShareCoursewareMgr>();
+        meeting.addInterface("Sorvel.ITShareMgr", shareMgr.get());
+        meeting.addInterface("Sorvel.ITShareCoursewareMgr", courseware.get());
+        for (QObject* manager : {static_cast<QObject*>(shareMgr.get()),
+                                 static_cast<QObject*>(courseware.get())})
+            sorvel_test::InRoomFixture::postRoomEvent(manager, TInRoomEvent::kEnterRoomResult);
+    }
+
+    // A room broadcast of the room service to every member of room 1001.
+    void broadcastToRoom(int number, const QJsonObject& data) {
+        const QJsonObject value{{"cmd", number},
+                                {"data", data},
+                                {"timestamp", QDateTime::currentMSecsSinceEpoch()}};
+        const QJsonObject command{
+            {"cmd", "set_extra_info"},
+            {"room_id", "1001"},
+            {"key", "room_broadcast"},
+            {"value", QString::fromUtf8(QJsonDocument(value).toJson(QJsonDocument::Compact))}};
+        const std::string answer =
+            relay.Call(QJsonDocument(command).toJson(QJsonDocument::Compact).toStdString());
+        EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(answer))["rooms"].toInt(), 1)
+            << answer;
+    }
+
+    // The peer program as member 77 of the room at the relay, its
+    // whiteboard module up.
+    void joinPeer() {
+        unsigned appId = 0;
+        char signature[128] = {};
+        bool testEnvironment = false;
+        int scenario = 0;
+        ASSERT_TRUE(kivo_strata_fake_credentials(&appId, signature, sizeof signature,
+                                                 &testEnvironment, &scenario));
+        peer = std::make_unique<PeerProcess>(
+            "engine", std::vector<std::string>{"KIVO_STRATA_RELAY=" + relay.address()});
+        ASSERT_TRUE(peer->running()) << peer->error();
+        ASSERT_EQ(peer->Command("init " + std::to_string(appId) + " peer-signature"), "ok init 0");
+        ASSERT_EQ(peer->Command("login 1001 77 Bo"), "ok login 0");
+        ASSERT_EQ(peerEvent("event room_state 1001 "), "event room_state 1001 2 0 -");
+        const std::string seq = replyValue(peer->Command("wb_init"), "wb_init");
+        ASSERT_EQ(peerEvent("event wb_init "), "event wb_init " + seq + " 0");
+    }
+    // The peer's next line with the prefix while this client's event loop
+    // runs: its engine answers on the main thread only.
+    std::string peerEvent(const std::string& prefix) {
+        std::string line;
+        kivo_testing::waitUntil([&] { return !(line = peer->WaitEvent(prefix, 20)).empty(); });
+        return line;
+    }
+
+    // A point of the whiteboard as the view shows it.
+    QPoint inView(QPointF scene) {
+        auto* canvas = view.findChild<KIVOWHITEBOARDVIEW::KivoWhiteboardCanvasView*>();
+        return canvas ? canvas->viewport()->mapTo(&view, canvas->mapFromScene(scene)) : QPoint();
+    }
+
+    MediaRelay relay;
+    TApplicationContext meeting;
+    TApplicationContext global;
+    sorvel_test::TooltipsDouble tooltips;
+    KIVOWHITEBOARDVIEW::KivoWhiteboardView view;
+    sorvel_test::WhiteboardViewAdapter adapter{&view};
+    sorvel_test::CoursewarePageAdapter page;
+    std::unique_ptr<TMeetingMemberListService> members;
+    std::unique_ptr<TShareMgr> shareMgr;
+    std::unique_ptr<TShareCoursewareMgr> courseware;
+    std::unique_ptr<PeerProcess> peer;
+};
+
+TEST_F(SharedWhiteboardTest, TheRoomsBroadcastShowsTheNewWhiteboardAndThePeersStrokeOnIt) {
+    ASSERT_TRUE(room().Script("/meeting_room/login_room",
+                              {"{\"code\":0,\"data\":{\"room\":{\"room_mode\":1},\"user\":" +
+                               attendee("4321", 1, "Ann") + "}}"}));
+    ASSERT_TRUE(room().Script("/meeting_room/get_attendee_list",
+                              {"{\"code\":0,\"data\":{\"attendee_list\":[" +
+                               attendee("4321", 1, "Ann") + "," + attendee("77", 2, "Bo") +
+                               "]}}"}));
+    ASSERT_TRUE(room().Script("/meeting_room/get_share_list",
+                              {R"({"code":0,"data":{"seq":1,"share_list":[]}})"}));
+    ASSERT_TRUE(room().Script("/meeting_room/get_current_share",
+                              {R"({"code":0,"data":{"seq":1,"id":""}})"}));
+    ASSERT_TRUE(room().Script("/meeting_room/create_share",
+                              {R"({"code":0,"data":{"id":"1001-s1"}})"}));
+    ASSERT_NO_FATAL_FAILURE(enterRoom());
+    QSignalSpy loaded(&adapter, &TWhiteboardViewModel::loadFileFinished);
+    QSignalSpy shown(courseware.get(), &TShareCoursewareMgr::currentShareModelChanged);
+
+    // The host's whiteboard reaches the room service; the room service
+    // tells every member of the new share, current at once.
+    ASSERT_TRUE(courseware->shareWhiteboard());
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [] { return !room().SentTo("/meeting_room/create_share").empty(); },
+        kivo_testing::kPhaseDeadlineMs));
+    const room_test::ReceivedRequest sent = room().LastTo("/meeting_room/create_share");
+    ASSERT_EQ(sent.Raw("type"), "1");
+    const QJsonObject created{{"id", "1001-s1"},
+                              {"title", QString::fromStdString(sent.Text("title"))},
+                              {"type", 1},
+                              {"meta_data", QString::fromStdString(sent.Text("meta_data"))},
+                              {"creator_id", 4321},
+                              {"creator_name", "Ann"},
+                              {"sheet_index", 1},
+                              {"video_play_state", 1}};
+    broadcastToRoom(3001, QJsonObject{{"seq", 2},
+                                      {"delta", 1},
+                                      {"reason", 1},
+                                      {"operator_uid", 4321},
+                                      {"operator_name", "Ann"},
+                                      {"change_list", QJsonArray{created}},
+                                      {"cur_share", QJsonObject{{"seq", 2}, {"id", "1001-s1"}}}});
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return shown.count() > 0; },
+                                        kivo_testing::kPhaseDeadlineMs));
+    const TShareModelSharedPointer share = shares->currentShareModel();
+    ASSERT_TRUE(share);
+    EXPECT_EQ(share->getID(), "1001-s1");
+    EXPECT_EQ(courseware->currentShare(), share);
+    EXPECT_TRUE(courseware->isWhiteboardSharing());
+    EXPECT_EQ(shown.at(0).at(0).value<TShareModelSharedPointer>(), share);
+    EXPECT_EQ(shown.at(0).at(2).toInt(), 5) << "the whiteboard's pages";
+    QStringList told;
+    for (const ITTooltipUIMgr::TooltipParam& tip : tooltips.shown)
+        told << tip.text;
+    EXPECT_EQ(told, QStringList{KivoWordings::m_starting_share}) << "one's own share is not announced";
+
+    // The view shows the whiteboard the share names, loaded without error.
+    const quint64 board = view.whiteboardId();
+    ASSERT_NE(board, 0u);
+    EXPECT_EQ(share->getWhiteboardMetaData().whiteboardLibraryId, board);
+    EXPECT_TRUE(adapter.calls.contains(QStringLiteral("id %1").arg(board)));
+    ASSERT_EQ(loaded.count(), 1);
+    EXPECT_EQ(loaded.at(0).at(0).toULongLong(), board);
+    EXPECT_EQ(loaded.at(0).at(1).toInt(), 0);
+
+    // The peer finds that whiteboard at the relay, at this view's size, and
+    // draws on its first page.
+    ASSERT_NO_FATAL_FAILURE(joinPeer());
+    const std::string listSeq = replyValue(peer->Command("wb_list"), "wb_list");
+    ASSERT_EQ(peerEvent("event wb_list "),
+              "event wb_list " + listSeq + " 0 " + std::to_string(board));
+    char size[256] = {};
+    ASSERT_GT(kivo_strata_fake_call_args("kivo_whiteboard_set_size", 0, size, sizeof size), 0);
+    std::istringstream fields(std::string(size).substr(1));
+    quint64 sizedId = 0;
+    int width = 0, height = 0;
+    char comma = 0;
+    fields >> sizedId >> comma >> width >> comma >> height;
+    ASSERT_EQ(sizedId, board) << size;
+    ASSERT_GT(width, 0) << size;
+    ASSERT_EQ(peer->Command("wb_size " + std::to_string(board) + " " + std::to_string(width) + " " +
+                            std::to_string(height)),
+              "ok wb_size 0");
+    const QVector<QPointF> stroke{{200, 150}, {400, 300}, {600, 200}};
+    std::string draw = "wb_draw " + std::to_string(board);
+    for (const QPointF& point : stroke)
+        draw += " " + std::to_string(int(point.x())) + "," + std::to_string(int(point.y()));
+    ASSERT_FALSE(replyValue(peer->Command(draw), "wb_draw").empty());
+
+    // The view's picture has the stroke's colour along its path, and only
+    // there.
+    QVector<QPoint> path;
+    for (const QPointF& point : stroke)
+        path << inView(point);
+    ASSERT_NE(path.first(), path.last()) << "no canvas in the view";
+    const QRgb strokeColour = 0xFFF54326u;
+    QImage picture;
+    EXPECT_TRUE(kivo_testing::waitUntil([&] {
+        picture = view.grab().toImage();
+        return kivo_testing::samplesWithoutColour(picture, path, strokeColour).isEmpty();
+    })) << "the peer's stroke is missing along its path";
+    const QVector<QPoint> clear{inView({200, 500}), inView({1100, 500})};
+    EXPECT_EQ(kivo_testing::samplesWithoutColour(picture, clear, strokeColour).size(),
+              kivo_testing::samplesAlong(clear).size())
+        << "the stroke's colour where nothing was drawn";
 }
 
 }  // namespace
