@@ -14,8 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QGraphicsItem>
-#include <QGraphicsScene>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,6 +31,7 @@
 #include "manager/kivo_whiteboard_manager.h"
 #include "managers/in_room/logic/share/courseware/t_share_courseware_mgr.h"
 #include "managers/in_room/logic/share/t_share_mgr.h"
+#include "platform/strata_engine/kivo_strata_fake.h"
 #include "services/member_list/meeting/t_meeting_member_list_service.h"
 #include "services/room_entrance/t_room_entrance_service.h"
 #include "services/share/t_share_service.h"
@@ -310,16 +309,15 @@ class SharedWhiteboardTest : public ShareIntegrationTest {
         courseware = std::make_unique<TShareCoursewareMgr>();
         meeting.addInterface("Sorvel.ITShareMgr", shareMgr.get());
         meeting.addInterface("Sorvel.ITShareCoursewareMgr", courseware.get());
-        for (QObject* manager : {static_cast<QObject*>(shareMgr.get()),
-                                 static_cast<QObject*>(courseware.get())})
+        for (QObject* manager :
+             {static_cast<QObject*>(shareMgr.get()), static_cast<QObject*>(courseware.get())})
             sorvel_test::InRoomFixture::postRoomEvent(manager, TInRoomEvent::kEnterRoomResult);
     }
 
     // A room broadcast of the room service to every member of room 1001.
     void broadcastToRoom(int number, const QJsonObject& data) {
-        const QJsonObject value{{"cmd", number},
-                                {"data", data},
-                                {"timestamp", QDateTime::currentMSecsSinceEpoch()}};
+        const QJsonObject value{
+            {"cmd", number}, {"data", data}, {"timestamp", QDateTime::currentMSecsSinceEpoch()}};
         const QJsonObject command{
             {"cmd", "set_extra_info"},
             {"room_id", "1001"},
@@ -380,36 +378,40 @@ TEST_F(SharedWhiteboardTest, TheRoomsBroadcastShowsTheNewWhiteboardAndThePeersSt
     ASSERT_TRUE(room().Script("/meeting_room/login_room",
                               {"{\"code\":0,\"data\":{\"room\":{\"room_mode\":1},\"user\":" +
                                attendee("4321", 1, "Ann") + "}}"}));
-    ASSERT_TRUE(room().Script("/meeting_room/get_attendee_list",
-                              {"{\"code\":0,\"data\":{\"attendee_list\":[" +
-                               attendee("4321", 1, "Ann") + "," + attendee("77", 2, "Bo") +
-                               "]}}"}));
+    ASSERT_TRUE(
+        room().Script("/meeting_room/get_attendee_list",
+                      {"{\"code\":0,\"data\":{\"attendee_list\":[" + attendee("4321", 1, "Ann") +
+                       "," + attendee("77", 2, "Bo") + "]}}"}));
     ASSERT_TRUE(room().Script("/meeting_room/get_share_list",
                               {R"({"code":0,"data":{"seq":1,"share_list":[]}})"}));
     ASSERT_TRUE(room().Script("/meeting_room/get_current_share",
                               {R"({"code":0,"data":{"seq":1,"id":""}})"}));
-    ASSERT_TRUE(room().Script("/meeting_room/create_share",
-                              {R"({"code":0,"data":{"id":"1001-s1"}})"}));
+    ASSERT_TRUE(
+        room().Script("/meeting_room/create_share", {R"({"code":0,"data":{"id":"1001-s1"}})"}));
     ASSERT_NO_FATAL_FAILURE(enterRoom());
     QSignalSpy loaded(&adapter, &TWhiteboardViewModel::loadFileFinished);
     QSignalSpy shown(courseware.get(), &TShareCoursewareMgr::currentShareModelChanged);
 
+    QVector<quint64> made;
+    QObject watcher;
+    QObject::connect(KIVOWHITEBOARDVIEW::KivoWhiteboardViewEngine::instance()->whiteboardMananger(),
+                     &KIVOWHITEBOARDVIEW::KivoWhiteboardManager::createWhiteboardFinished, &watcher,
+                     [&](KIVOWHITEBOARDVIEW::KivoSeq, KIVOWHITEBOARDVIEW::KivoWhiteboardError,
+                         qulonglong id) { made << id; });
+
     // The host's whiteboard reaches the room service; the room service
     // tells every member of the new share, current at once.
     ASSERT_TRUE(courseware->shareWhiteboard());
-    ASSERT_TRUE(kivo_testing::waitUntil(
-        [] { return !room().SentTo("/meeting_room/create_share").empty(); },
-        kivo_testing::kPhaseDeadlineMs));
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([] { return !room().SentTo("/meeting_room/create_share").empty(); },
+                                kivo_testing::kPhaseDeadlineMs));
     const room_test::ReceivedRequest sent = room().LastTo("/meeting_room/create_share");
     ASSERT_EQ(sent.Raw("type"), "1");
-    const QJsonObject created{{"id", "1001-s1"},
-                              {"title", QString::fromStdString(sent.Text("title"))},
-                              {"type", 1},
-                              {"meta_data", QString::fromStdString(sent.Text("meta_data"))},
-                              {"creator_id", 4321},
-                              {"creator_name", "Ann"},
-                              {"sheet_index", 1},
-                              {"video_play_state", 1}};
+    const QJsonObject created{
+        {"id", "1001-s1"},    {"title", QString::fromStdString(sent.Text("title"))},
+        {"type", 1},          {"meta_data", QString::fromStdString(sent.Text("meta_data"))},
+        {"creator_id", 4321}, {"creator_name", "Ann"},
+        {"sheet_index", 1},   {"video_play_state", 1}};
     broadcastToRoom(3001, QJsonObject{{"seq", 2},
                                       {"delta", 1},
                                       {"reason", 1},
@@ -417,8 +419,8 @@ TEST_F(SharedWhiteboardTest, TheRoomsBroadcastShowsTheNewWhiteboardAndThePeersSt
                                       {"operator_name", "Ann"},
                                       {"change_list", QJsonArray{created}},
                                       {"cur_share", QJsonObject{{"seq", 2}, {"id", "1001-s1"}}}});
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return shown.count() > 0; },
-                                        kivo_testing::kPhaseDeadlineMs));
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return shown.count() > 0; }, kivo_testing::kPhaseDeadlineMs));
     const TShareModelSharedPointer share = shares->currentShareModel();
     ASSERT_TRUE(share);
     EXPECT_EQ(share->getID(), "1001-s1");
@@ -429,11 +431,13 @@ TEST_F(SharedWhiteboardTest, TheRoomsBroadcastShowsTheNewWhiteboardAndThePeersSt
     QStringList told;
     for (const ITTooltipUIMgr::TooltipParam& tip : tooltips.shown)
         told << tip.text;
-    EXPECT_EQ(told, QStringList{KivoWordings::m_starting_share}) << "one's own share is not announced";
+    EXPECT_EQ(told, QStringList{KivoWordings::m_starting_share})
+        << "one's own share is not announced";
 
-    // The view shows the whiteboard the share names, loaded without error.
+    // The view shows the whiteboard the host made, loaded without error.
     const quint64 board = view.whiteboardId();
     ASSERT_NE(board, 0u);
+    EXPECT_EQ(made, QVector<quint64>{board});
     EXPECT_EQ(share->getWhiteboardMetaData().whiteboardLibraryId, board);
     EXPECT_TRUE(adapter.calls.contains(QStringLiteral("id %1").arg(board)));
     ASSERT_EQ(loaded.count(), 1);

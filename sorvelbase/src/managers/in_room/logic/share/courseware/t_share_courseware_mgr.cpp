@@ -1,5 +1,7 @@
 #include "managers/in_room/logic/share/courseware/t_share_courseware_mgr.h"
 
+#include <functional>
+
 #include <QFontMetrics>
 
 #include "common/context/context_helper.h"
@@ -183,56 +185,64 @@ bool TShareCoursewareMgrPrivate::hasShareRight() const {
     return me && me->shareEnabled();
 }
 
-bool TShareCoursewareMgr::shareFile(const TFileInfo& fileInfo) {
-    if (!d->hasShareRight()) {
+namespace {
+
+// How a share of one kind is started and what a refusal tells the user.
+struct StartRule {
+    ShareContentType kind;
+    int limit;
+    QString atLimit;  // "%1": the limit
+    QString refused;
+    QString failed;  // followed by ":<code>"
+};
+
+using StartCall = std::function<bool(ITShareService*, ShareFailCallBack)>;
+
+bool startShare(bool hasShareRight, const StartRule& rule, const StartCall& start) {
+    if (!hasShareRight) {
         courseware_room::showTooltip(KivoWordings::m_zizizuvAzer_no_permission_tips);
         return false;
     }
     ITShareService* shares = shareService();
     if (shares == nullptr) {
-        courseware_room::showTooltip(KivoWordings::m_start_share_failed);
+        courseware_room::showTooltip(rule.refused);
         return false;
     }
-    const int limit = roomConfig().maxFileShareCount;
-    if (shares->shareModelListOfContent(kShareContentFile).size() >= limit) {
-        courseware_room::showTooltip(KivoWordings::m_file_opened_count_limit_warning_p.arg(limit));
+    if (shares->shareModelListOfContent(rule.kind).size() >= rule.limit) {
+        HALLA_INFO << "already arrive max count";
+        courseware_room::showTooltip(rule.atLimit.arg(rule.limit));
         return false;
     }
     courseware_room::showTooltip(KivoWordings::m_starting_share);
-    const bool started = shares->shareFile(fileInfo, {}, [](int code) {
+    const QString failed = rule.failed;
+    const bool started = start(shares, [failed](int code) {
         HALLA_WARNING << "fail to share file, error code:" << code;
-        courseware_room::showTooltip(withCode(KivoWordings::m_start_share_failed, code));
+        courseware_room::showTooltip(withCode(failed, code));
     });
     if (!started)
-        courseware_room::showTooltip(KivoWordings::m_start_share_failed);
+        courseware_room::showTooltip(rule.refused);
     return started;
 }
 
-bool TShareCoursewareMgr::shareWhiteboard() {
-    if (!d->hasShareRight()) {
-        courseware_room::showTooltip(KivoWordings::m_zizizuvAzer_no_permission_tips);
-        return false;
-    }
-    ITShareService* shares = shareService();
-    if (shares == nullptr) {
-        courseware_room::showTooltip(KivoWordings::m_whiteboard_create_failed);
-        return false;
-    }
-    const int limit = roomConfig().maxWhiteboardCount;
-    if (shares->shareModelListOfContent(kShareContentWhiteboard).size() >= limit) {
-        HALLA_INFO << "already arrive max count";
-        courseware_room::showTooltip(
-            KivoWordings::m_file_opened_whiteboard_count_limit_warning_p.arg(limit));
-        return false;
-    }
-    courseware_room::showTooltip(KivoWordings::m_starting_share);
-    const bool started = shares->shareWhiteboard({}, [](int code) {
-        HALLA_WARNING << "fail to share file, error code:" << code;
-        courseware_room::showTooltip(withCode(KivoWordings::m_whiteboard_create_failed_pc, code));
+}  // namespace
+
+bool TShareCoursewareMgr::shareFile(const TFileInfo& fileInfo) {
+    const StartRule rule{kShareContentFile, roomConfig().maxFileShareCount,
+                         KivoWordings::m_file_opened_count_limit_warning_p,
+                         KivoWordings::m_start_share_failed, KivoWordings::m_start_share_failed};
+    return startShare(d->hasShareRight(), rule, [&](ITShareService* shares, ShareFailCallBack fail) {
+        return shares->shareFile(fileInfo, {}, fail);
     });
-    if (!started)
-        courseware_room::showTooltip(KivoWordings::m_whiteboard_create_failed);
-    return started;
+}
+
+bool TShareCoursewareMgr::shareWhiteboard() {
+    const StartRule rule{kShareContentWhiteboard, roomConfig().maxWhiteboardCount,
+                         KivoWordings::m_file_opened_whiteboard_count_limit_warning_p,
+                         KivoWordings::m_whiteboard_create_failed,
+                         KivoWordings::m_whiteboard_create_failed_pc};
+    return startShare(d->hasShareRight(), rule, [](ITShareService* shares, ShareFailCallBack fail) {
+        return shares->shareWhiteboard({}, fail);
+    });
 }
 
 bool TShareCoursewareMgr::shareUniqueWhiteboard() {
@@ -504,18 +514,25 @@ int TShareCoursewareMgr::getWhiteboardFileType() const {
 
 // Spreadsheet sheets.
 
-void TShareCoursewareMgrPrivate::onCurrentSheetChanged(quint64, const QString& sheetName) {
-    const TShareModelSharedPointer share = currentShareModel;
-    if (!share)
-        return;
+bool TShareCoursewareMgrPrivate::shownSheetNames(QStringList* sheets) const {
     const KIVOWHITEBOARDVIEW::KivoFileModel* file =
         shownFileModel("whiteboard model is null, whiteboard id:",
                        "whiteboard file model is null, whiteboard id:");
     if (file == nullptr) {
         HALLA_WARNING << "whiteboard model or file model is null";
-        return;
+        return false;
     }
-    const QStringList sheets = file->sheetList();
+    *sheets = file->sheetList();
+    return true;
+}
+
+void TShareCoursewareMgrPrivate::onCurrentSheetChanged(quint64, const QString& sheetName) {
+    const TShareModelSharedPointer share = currentShareModel;
+    if (!share)
+        return;
+    QStringList sheets;
+    if (!shownSheetNames(&sheets))
+        return;
     const int index = sheets.indexOf(sheetName);
     HALLA_INFO << "sheet list: " << sheets << ", index:" << index;
     // A sheet the document does not list has no index the room could follow.
@@ -543,14 +560,9 @@ void TShareCoursewareMgrPrivate::onSheetIndexChanged(TShareModelSharedPointer mo
                                                      int sheetIndex) {
     if (!sameShare(model, currentShareModel))
         return;
-    const KIVOWHITEBOARDVIEW::KivoFileModel* file =
-        shownFileModel("whiteboard model is null, whiteboard id:",
-                       "whiteboard file model is null, whiteboard id:");
-    if (file == nullptr) {
-        HALLA_WARNING << "whiteboard model or file model is null";
+    QStringList sheets;
+    if (!shownSheetNames(&sheets))
         return;
-    }
-    const QStringList sheets = file->sheetList();
     const int index = sheetIndex - 1;
     if (index < 0 || index >= sheets.size()) {
         HALLA_INFO << "index is out of range, index:" << index << ", names:" << sheets;

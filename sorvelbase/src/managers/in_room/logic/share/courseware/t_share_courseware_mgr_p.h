@@ -52,6 +52,8 @@ class TShareCoursewareMgrPrivate : public QObject {
     // The shown whiteboard's document, null with the log line's reason.
     const KIVOWHITEBOARDVIEW::KivoFileModel* shownFileModel(const char* noModel,
                                                             const char* noFile) const;
+    // The shown document's sheet names; false, with a warning, without one.
+    bool shownSheetNames(QStringList* sheets) const;
     // The current share's entry, made on first write.
     CourewareInfo& currentInfo();
     void applyToolSize(ToolType tool, unsigned size);
