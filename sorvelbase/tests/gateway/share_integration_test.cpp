@@ -10,7 +10,9 @@
 // meeting at the loopback relay, the room service's broadcast of that share
 // makes it current, the share manager hands it to the courseware manager,
 // which binds a whiteboard view through the sharing area's view model; a
-// stroke the peer program draws on that whiteboard shows in the view.
+// stroke the peer program draws on that whiteboard shows in the view. The
+// peer's own whiteboard, shared by the room the same way, shows too, and
+// the peer hears that this client opened it.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -361,6 +363,87 @@ class SharedWhiteboardTest : public ShareIntegrationTest {
         return canvas ? canvas->viewport()->mapTo(&view, canvas->mapFromScene(scene)) : QPoint();
     }
 
+    // The room of host 4321 (Ann) and member 77 (Bo), both allowed to
+    // share, with no share yet; the room service names new shares
+    // "1001-s1" on.
+    void scriptRoom() {
+        ASSERT_TRUE(room().Script("/meeting_room/login_room",
+                                  {"{\"code\":0,\"data\":{\"room\":{\"room_mode\":1},\"user\":" +
+                                   attendee("4321", 1, "Ann") + "}}"}));
+        ASSERT_TRUE(
+            room().Script("/meeting_room/get_attendee_list",
+                          {"{\"code\":0,\"data\":{\"attendee_list\":[" +
+                           attendee("4321", 1, "Ann") + "," + attendee("77", 2, "Bo") + "]}}"}));
+        ASSERT_TRUE(room().Script("/meeting_room/get_share_list",
+                                  {R"({"code":0,"data":{"seq":1,"share_list":[]}})"}));
+        ASSERT_TRUE(room().Script("/meeting_room/get_current_share",
+                                  {R"({"code":0,"data":{"seq":1,"id":""}})"}));
+        ASSERT_TRUE(
+            room().Script("/meeting_room/create_share", {R"({"code":0,"data":{"id":"1001-s1"}})"}));
+    }
+    // The room service's broadcast of a new whiteboard share "1001-s1",
+    // current at once, as the local services send it.
+    void broadcastNewWhiteboard(const QString& title,
+                                const QString& metaData,
+                                int creator,
+                                const QString& creatorName) {
+        const QJsonObject created{
+            {"id", "1001-s1"},       {"title", title},        {"type", 1},
+            {"meta_data", metaData}, {"creator_id", creator}, {"creator_name", creatorName},
+            {"sheet_index", 1},      {"video_play_state", 1}};
+        broadcastToRoom(3001,
+                        QJsonObject{{"seq", 2},
+                                    {"delta", 1},
+                                    {"reason", 1},
+                                    {"operator_uid", creator},
+                                    {"operator_name", creatorName},
+                                    {"change_list", QJsonArray{created}},
+                                    {"cur_share", QJsonObject{{"seq", 2}, {"id", "1001-s1"}}}});
+    }
+    // The tooltips' texts so far.
+    QStringList told() const {
+        QStringList texts;
+        for (const ITTooltipUIMgr::TooltipParam& tip : tooltips.shown)
+            texts << tip.text;
+        return texts;
+    }
+    // The peer draws on the first page of `board` at this view's size; the
+    // view's picture has the stroke's colour along its path, and only there.
+    void expectThePeersStrokeInTheView(quint64 board) {
+        char size[256] = {};
+        ASSERT_GT(kivo_strata_fake_call_args("kivo_whiteboard_set_size", 0, size, sizeof size), 0);
+        std::istringstream fields(std::string(size).substr(1));
+        quint64 sizedId = 0;
+        int width = 0, height = 0;
+        char comma = 0;
+        fields >> sizedId >> comma >> width >> comma >> height;
+        ASSERT_EQ(sizedId, board) << size;
+        ASSERT_GT(width, 0) << size;
+        ASSERT_EQ(peer->Command("wb_size " + std::to_string(board) + " " + std::to_string(width) +
+                                " " + std::to_string(height)),
+                  "ok wb_size 0");
+        const QVector<QPointF> stroke{{200, 150}, {400, 300}, {600, 200}};
+        std::string draw = "wb_draw " + std::to_string(board);
+        for (const QPointF& point : stroke)
+            draw += " " + std::to_string(int(point.x())) + "," + std::to_string(int(point.y()));
+        ASSERT_FALSE(replyValue(peer->Command(draw), "wb_draw").empty());
+
+        QVector<QPoint> path;
+        for (const QPointF& point : stroke)
+            path << inView(point);
+        ASSERT_NE(path.first(), path.last()) << "no canvas in the view";
+        const QRgb strokeColour = 0xFFF54326u;
+        QImage picture;
+        EXPECT_TRUE(kivo_testing::waitUntil([&] {
+            picture = view.grab().toImage();
+            return kivo_testing::samplesWithoutColour(picture, path, strokeColour).isEmpty();
+        })) << "the peer's stroke is missing along its path";
+        const QVector<QPoint> clear{inView({200, 500}), inView({1100, 500})};
+        EXPECT_EQ(kivo_testing::samplesWithoutColour(picture, clear, strokeColour).size(),
+                  kivo_testing::samplesAlong(clear).size())
+            << "the stroke's colour where nothing was drawn";
+    }
+
     MediaRelay relay;
     TApplicationContext meeting;
     TApplicationContext global;
@@ -375,23 +458,10 @@ class SharedWhiteboardTest : public ShareIntegrationTest {
 };
 
 TEST_F(SharedWhiteboardTest, TheRoomsBroadcastShowsTheNewWhiteboardAndThePeersStrokeOnIt) {
-    ASSERT_TRUE(room().Script("/meeting_room/login_room",
-                              {"{\"code\":0,\"data\":{\"room\":{\"room_mode\":1},\"user\":" +
-                               attendee("4321", 1, "Ann") + "}}"}));
-    ASSERT_TRUE(
-        room().Script("/meeting_room/get_attendee_list",
-                      {"{\"code\":0,\"data\":{\"attendee_list\":[" + attendee("4321", 1, "Ann") +
-                       "," + attendee("77", 2, "Bo") + "]}}"}));
-    ASSERT_TRUE(room().Script("/meeting_room/get_share_list",
-                              {R"({"code":0,"data":{"seq":1,"share_list":[]}})"}));
-    ASSERT_TRUE(room().Script("/meeting_room/get_current_share",
-                              {R"({"code":0,"data":{"seq":1,"id":""}})"}));
-    ASSERT_TRUE(
-        room().Script("/meeting_room/create_share", {R"({"code":0,"data":{"id":"1001-s1"}})"}));
+    ASSERT_NO_FATAL_FAILURE(scriptRoom());
     ASSERT_NO_FATAL_FAILURE(enterRoom());
     QSignalSpy loaded(&adapter, &TWhiteboardViewModel::loadFileFinished);
     QSignalSpy shown(courseware.get(), &TShareCoursewareMgr::currentShareModelChanged);
-
     QVector<quint64> made;
     QObject watcher;
     QObject::connect(KIVOWHITEBOARDVIEW::KivoWhiteboardViewEngine::instance()->whiteboardMananger(),
@@ -400,25 +470,15 @@ TEST_F(SharedWhiteboardTest, TheRoomsBroadcastShowsTheNewWhiteboardAndThePeersSt
                          qulonglong id) { made << id; });
 
     // The host's whiteboard reaches the room service; the room service
-    // tells every member of the new share, current at once.
+    // tells every member of the new share.
     ASSERT_TRUE(courseware->shareWhiteboard());
     ASSERT_TRUE(
         kivo_testing::waitUntil([] { return !room().SentTo("/meeting_room/create_share").empty(); },
                                 kivo_testing::kPhaseDeadlineMs));
     const room_test::ReceivedRequest sent = room().LastTo("/meeting_room/create_share");
     ASSERT_EQ(sent.Raw("type"), "1");
-    const QJsonObject created{
-        {"id", "1001-s1"},    {"title", QString::fromStdString(sent.Text("title"))},
-        {"type", 1},          {"meta_data", QString::fromStdString(sent.Text("meta_data"))},
-        {"creator_id", 4321}, {"creator_name", "Ann"},
-        {"sheet_index", 1},   {"video_play_state", 1}};
-    broadcastToRoom(3001, QJsonObject{{"seq", 2},
-                                      {"delta", 1},
-                                      {"reason", 1},
-                                      {"operator_uid", 4321},
-                                      {"operator_name", "Ann"},
-                                      {"change_list", QJsonArray{created}},
-                                      {"cur_share", QJsonObject{{"seq", 2}, {"id", "1001-s1"}}}});
+    broadcastNewWhiteboard(QString::fromStdString(sent.Text("title")),
+                           QString::fromStdString(sent.Text("meta_data")), 4321, "Ann");
     ASSERT_TRUE(
         kivo_testing::waitUntil([&] { return shown.count() > 0; }, kivo_testing::kPhaseDeadlineMs));
     const TShareModelSharedPointer share = shares->currentShareModel();
@@ -428,10 +488,7 @@ TEST_F(SharedWhiteboardTest, TheRoomsBroadcastShowsTheNewWhiteboardAndThePeersSt
     EXPECT_TRUE(courseware->isWhiteboardSharing());
     EXPECT_EQ(shown.at(0).at(0).value<TShareModelSharedPointer>(), share);
     EXPECT_EQ(shown.at(0).at(2).toInt(), 5) << "the whiteboard's pages";
-    QStringList told;
-    for (const ITTooltipUIMgr::TooltipParam& tip : tooltips.shown)
-        told << tip.text;
-    EXPECT_EQ(told, QStringList{KivoWordings::m_starting_share})
+    EXPECT_EQ(told(), QStringList{KivoWordings::m_starting_share})
         << "one's own share is not announced";
 
     // The view shows the whiteboard the host made, loaded without error.
@@ -444,46 +501,44 @@ TEST_F(SharedWhiteboardTest, TheRoomsBroadcastShowsTheNewWhiteboardAndThePeersSt
     EXPECT_EQ(loaded.at(0).at(0).toULongLong(), board);
     EXPECT_EQ(loaded.at(0).at(1).toInt(), 0);
 
-    // The peer finds that whiteboard at the relay, at this view's size, and
-    // draws on its first page.
+    // The peer finds that whiteboard at the relay and draws on it.
     ASSERT_NO_FATAL_FAILURE(joinPeer());
     const std::string listSeq = replyValue(peer->Command("wb_list"), "wb_list");
     ASSERT_EQ(peerEvent("event wb_list "),
               "event wb_list " + listSeq + " 0 " + std::to_string(board));
-    char size[256] = {};
-    ASSERT_GT(kivo_strata_fake_call_args("kivo_whiteboard_set_size", 0, size, sizeof size), 0);
-    std::istringstream fields(std::string(size).substr(1));
-    quint64 sizedId = 0;
-    int width = 0, height = 0;
-    char comma = 0;
-    fields >> sizedId >> comma >> width >> comma >> height;
-    ASSERT_EQ(sizedId, board) << size;
-    ASSERT_GT(width, 0) << size;
-    ASSERT_EQ(peer->Command("wb_size " + std::to_string(board) + " " + std::to_string(width) + " " +
-                            std::to_string(height)),
-              "ok wb_size 0");
-    const QVector<QPointF> stroke{{200, 150}, {400, 300}, {600, 200}};
-    std::string draw = "wb_draw " + std::to_string(board);
-    for (const QPointF& point : stroke)
-        draw += " " + std::to_string(int(point.x())) + "," + std::to_string(int(point.y()));
-    ASSERT_FALSE(replyValue(peer->Command(draw), "wb_draw").empty());
+    expectThePeersStrokeInTheView(board);
+}
 
-    // The view's picture has the stroke's colour along its path, and only
-    // there.
-    QVector<QPoint> path;
-    for (const QPointF& point : stroke)
-        path << inView(point);
-    ASSERT_NE(path.first(), path.last()) << "no canvas in the view";
-    const QRgb strokeColour = 0xFFF54326u;
-    QImage picture;
-    EXPECT_TRUE(kivo_testing::waitUntil([&] {
-        picture = view.grab().toImage();
-        return kivo_testing::samplesWithoutColour(picture, path, strokeColour).isEmpty();
-    })) << "the peer's stroke is missing along its path";
-    const QVector<QPoint> clear{inView({200, 500}), inView({1100, 500})};
-    EXPECT_EQ(kivo_testing::samplesWithoutColour(picture, clear, strokeColour).size(),
-              kivo_testing::samplesAlong(clear).size())
-        << "the stroke's colour where nothing was drawn";
+// The other side: member 77 shares a whiteboard of its own making; this
+// client shows it, tells its creator it opened it, and shows its strokes.
+TEST_F(SharedWhiteboardTest, AnotherMembersWhiteboardShowsItsStrokesAndItsCreatorHearsOfTheOpen) {
+    ASSERT_NO_FATAL_FAILURE(scriptRoom());
+    ASSERT_NO_FATAL_FAILURE(enterRoom());
+    ASSERT_NO_FATAL_FAILURE(joinPeer());
+    const std::string createSeq =
+        replyValue(peer->Command("wb_create board 6400 720"), "wb_create");
+    const std::string made = peerEvent("event wb_create " + createSeq + " 0 ");
+    ASSERT_FALSE(made.empty());
+    const quint64 board = std::stoull(made.substr(made.rfind(' ') + 1));
+    QSignalSpy loaded(&adapter, &TWhiteboardViewModel::loadFileFinished);
+
+    TWhiteboardMetaData meta;
+    meta.whiteboardId = QString::number(board);
+    broadcastNewWhiteboard("Bo's board", meta.toJson(), 77, "Bo");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return loaded.count() > 0; },
+                                        kivo_testing::kPhaseDeadlineMs));
+    EXPECT_EQ(loaded.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(view.whiteboardId(), board) << "the library's ID is the room's sync ID";
+    ASSERT_TRUE(courseware->currentShare());
+    EXPECT_EQ(courseware->currentShare()->getCreatorID(), "77");
+    EXPECT_EQ(told(), QStringList{KivoWordings::m_sb_is_sharing_module_p.arg("Bo", "Bo's board")});
+    EXPECT_TRUE(room().SentTo("/meeting_room/create_share").empty());
+
+    // The open reaches its creator through the room's engine.
+    const std::string open = peerEvent("event command 1001 4321 ");
+    EXPECT_NE(open.find("1001-s1"), std::string::npos) << open;
+
+    expectThePeersStrokeInTheView(board);
 }
 
 }  // namespace
