@@ -20,6 +20,7 @@
 #include "export_impl/customized_ui_inner/export_customized_recording_controller.h"
 #include "interfaces/managers/it_share_media_mgr.h"
 #include "managers/global/ui/dialog/t_dialog_ui_mgr.h"
+#include "managers/in_room/logic/share/media/t_share_media_mgr.h"
 #include "managers/in_room/logic/share/screen/t_share_screen_mgr.h"
 #include "old_controllers/camera_menu/kivo_camera_menu_controller.h"
 #include "old_controllers/room_controller/kivo_room_controller_manager.h"
@@ -300,6 +301,20 @@ TEST_F(BottomToolbarRoomToolsTest, TheRecordButtonFollowsTheRecording) {
               ITExportCustomizedRecordingController::kRecordStatusIdle);
 }
 
+// The media button reaches the real media share manager, whose share check
+// answers a member without the share right.
+TEST_F(BottomToolbarRoomToolsTest, TheMediaButtonReachesTheRealMediaManager) {
+    sorvel::inroom::mgr::TShareMediaMgr real;
+    auto* meeting = TContextEngine::context(TContextEngine::kContextTypeInMeeting);
+    meeting->removeInterface("Sorvel.ITShareMediaMgr");
+    ASSERT_TRUE(meeting->addInterface("Sorvel.ITShareMediaMgr", &real));
+    self->setShareEnabled(false);
+    std::unique_ptr<QWidget> container(enterWithToolbar());
+    trigger("room_share__media_share");
+    EXPECT_EQ(tooltips.shown, QStringList{KivoWordings::m_zizizuvAzer_no_permission_tips});
+    meeting->removeInterface("Sorvel.ITShareMediaMgr");
+}
+
 TEST_F(BottomToolbarRoomToolsTest, SharingWaitsForTheClassAndForANormalWindow) {
     {
         std::unique_ptr<QWidget> meeting(enterWithToolbar());
@@ -415,4 +430,3 @@ TEST_F(BottomToolbarRoomToolsTest, VolumeSlidersSwitchTheDevices) {
 
 }  // namespace
 
-#include "bottom_toolbar_room_tools_test.moc"

@@ -143,4 +143,3 @@ TEST_F(RoomDialogUIMgrTest, KickOutConfirmationCallsBackOnConfirmOnly) {
 
 }  // namespace
 
-#include "room_dialog_ui_mgr_test.moc"

@@ -16,6 +16,7 @@
 #include "managers/in_room/logic/self_av/t_self_av_mgr.h"
 #include "managers/in_room/logic/share/auxiliaryCamera/t_auxiliary_camera_mgr.h"
 #include "managers/in_room/logic/share/courseware/t_share_courseware_mgr.h"
+#include "managers/in_room/logic/share/media/t_share_media_mgr.h"
 #include "managers/in_room/logic/share/t_share_mgr.h"
 #include "managers/in_room/logic/share_authority/t_share_authority_mgr.h"
 #include "managers/in_room/logic/users/t_users_mgr.h"
@@ -34,6 +35,7 @@ void registerInRoomTypes() {
     qRegisterMetaType<TAuthorityMgr*>();
     qRegisterMetaType<TShareAuthorityMgr*>();
     qRegisterMetaType<TShareMgr*>();
+    qRegisterMetaType<TShareMediaMgr*>();
     qRegisterMetaType<TRoomDeviceMgr*>();
     qRegisterMetaType<TRoomLayoutMgr*>();
     qRegisterMetaType<KivoGateway::Room::LayoutMode>();
@@ -46,6 +48,7 @@ void registerInRoomTypes() {
     qRegisterMetaType<TRecordMgr*>();
     // Sharing.
     qRegisterMetaType<TAuxiliaryCameraMgr*>();
+    // Whiteboard and document shares.
     qRegisterMetaType<TShareCoursewareMgr*>();
 }
 
