@@ -137,6 +137,15 @@ class ShareIntegrationTest : public ::testing::Test {
         ASSERT_TRUE(ready.at(0).at(0).toBool());
     }
 
+    // The library IDs of the whiteboards made from now on, while `watcher` lives.
+    static void noteCreatedWhiteboards(QObject* watcher, QVector<quint64>* ids) {
+        QObject::connect(
+            KIVOWHITEBOARDVIEW::KivoWhiteboardViewEngine::instance()->whiteboardMananger(),
+            &KIVOWHITEBOARDVIEW::KivoWhiteboardManager::createWhiteboardFinished, watcher,
+            [ids](KIVOWHITEBOARDVIEW::KivoSeq, KIVOWHITEBOARDVIEW::KivoWhiteboardError,
+                  qulonglong id) { *ids << id; });
+    }
+
     std::unique_ptr<TShareService> shares;
     std::unique_ptr<sorvel_test::WhiteboardEngineWorld> engine;
     TRoomEntranceService entrance;
@@ -216,10 +225,7 @@ TEST_F(ShareIntegrationTest, ASharedWhiteboardReachesTheRoomServiceWithItsSyncId
     QStringList outcome;
     QVector<quint64> created;
     QObject watcher;
-    QObject::connect(KIVOWHITEBOARDVIEW::KivoWhiteboardViewEngine::instance()->whiteboardMananger(),
-                     &KIVOWHITEBOARDVIEW::KivoWhiteboardManager::createWhiteboardFinished, &watcher,
-                     [&](KIVOWHITEBOARDVIEW::KivoSeq, KIVOWHITEBOARDVIEW::KivoWhiteboardError,
-                         qulonglong id) { created << id; });
+    noteCreatedWhiteboards(&watcher, &created);
     ASSERT_TRUE(shares->shareWhiteboard([&] { outcome << "success"; },
                                         [&](int code) { outcome << QString::number(code); }));
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !outcome.isEmpty(); },
@@ -464,10 +470,7 @@ TEST_F(SharedWhiteboardTest, TheRoomsBroadcastShowsTheNewWhiteboardAndThePeersSt
     QSignalSpy shown(courseware.get(), &TShareCoursewareMgr::currentShareModelChanged);
     QVector<quint64> made;
     QObject watcher;
-    QObject::connect(KIVOWHITEBOARDVIEW::KivoWhiteboardViewEngine::instance()->whiteboardMananger(),
-                     &KIVOWHITEBOARDVIEW::KivoWhiteboardManager::createWhiteboardFinished, &watcher,
-                     [&](KIVOWHITEBOARDVIEW::KivoSeq, KIVOWHITEBOARDVIEW::KivoWhiteboardError,
-                         qulonglong id) { made << id; });
+    noteCreatedWhiteboards(&watcher, &made);
 
     // The host's whiteboard reaches the room service; the room service
     // tells every member of the new share.
