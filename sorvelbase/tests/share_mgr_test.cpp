@@ -493,6 +493,12 @@ TEST_F(ShareMgrTest, OthersSharesAreToldAndOwnOnesAreNot) {
                                    "name of 8 stopped the virtual camera share",
                                    " stopped the virtual camera share",
                                }));
+
+    // A blank whiteboard has no name of its own: it is told as a whiteboard.
+    const auto blank = makeShare(kShareContentWhiteboard, kOther);
+    blank->setTitle(QString());
+    emit shares.listItemUpdated(blank, true, other);
+    EXPECT_EQ(tooltips.take(), QStringList({"name of 8 is sharing Whiteboard"}));
 }
 
 TEST_F(ShareMgrTest, ALargeClassTellsOfSharesOnlyOnceItBegan) {

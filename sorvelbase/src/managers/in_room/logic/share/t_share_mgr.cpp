@@ -148,6 +148,9 @@ QString shownName(const TShareModelSharedPointer& share) {
             return KivoWordings::m_screen;
         case kShareContentAuxiliaryCamera:
             return KivoWordings::m_tools_virtual_camera;
+        case kShareContentWhiteboard:
+            // A blank whiteboard is made without a name.
+            return share->getTitle().isEmpty() ? KivoWordings::m_whiteboard : share->getTitle();
         default:
             return share->getTitle();
     }
