@@ -527,14 +527,16 @@ TEST_F(SharedWhiteboardTest, AnotherMembersWhiteboardShowsItsStrokesAndItsCreato
 
     TWhiteboardMetaData meta;
     meta.whiteboardId = QString::number(board);
-    broadcastNewWhiteboard("Bo's board", meta.toJson(), 77, "Bo");
+    // Whiteboards are made without a name: the share has no title.
+    broadcastNewWhiteboard(QString(), meta.toJson(), 77, "Bo");
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return loaded.count() > 0; },
                                         kivo_testing::kPhaseDeadlineMs));
     EXPECT_EQ(loaded.at(0).at(1).toInt(), 0);
     EXPECT_EQ(view.whiteboardId(), board) << "the library's ID is the room's sync ID";
     ASSERT_TRUE(courseware->currentShare());
     EXPECT_EQ(courseware->currentShare()->getCreatorID(), "77");
-    EXPECT_EQ(told(), QStringList{KivoWordings::m_sb_is_sharing_module_p.arg("Bo", "Bo's board")});
+    EXPECT_EQ(told(), QStringList{KivoWordings::m_sb_is_sharing_module_p.arg(
+                          "Bo", KivoWordings::m_whiteboard)});
     EXPECT_TRUE(room().SentTo("/meeting_room/create_share").empty());
 
     // The open reaches its creator through the room's engine.
