@@ -210,10 +210,13 @@ void SVGatewayMeeting::Quit(const GatewayApiContextPtr& context) {
     gateway->roomImpl().LogoutRoom(context->seq, model->roomId);
     SetMeetingStatus(kMeetingNotJoined);
     quitSentGeneration_ = ++attendGeneration_;
-    gateway->halladc().Execute(context, [this](const GatewayApiContextPtr& ctx) {
+    const uint64_t quitGeneration = quitSentGeneration_;
+    gateway->halladc().Execute(context, [this, quitGeneration](const GatewayApiContextPtr& ctx) {
         if (!ctx->needCallback)
             return;
-        std::atomic_store(&meetingModel_, SVGatewayMeetingModelPtr());
+        // A quit answered after the next attend must not drop that attend's record.
+        if (attendGeneration_ == quitGeneration)
+            std::atomic_store(&meetingModel_, SVGatewayMeetingModelPtr());
         Answer(ctx, ctx->result ? *ctx->result : std::string());
     });
 }

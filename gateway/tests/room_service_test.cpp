@@ -253,6 +253,24 @@ TEST_F(GatewayRoomServiceTest, QuitLogsOutAndReleasesTheModel) {
     EXPECT_EQ(fake_->SentTo("/room/v2/quit").size(), 1u);
 }
 
+TEST_F(GatewayRoomServiceTest, AQuitAnsweredAfterTheNextAttendLeavesThatAttendsModel) {
+    Attend("1", "{\"room_id\":\"r\"}");
+    // The room service answers the quit late: by then the user attended again.
+    ASSERT_TRUE(fake_->Script("/room/v2/quit", {"{\"code\":0,\"delay_ms\":3000}"}));
+    const uint32_t quit = kivo_gateway_execute("/room/quit", "{}");
+    ASSERT_NE(quit, 0u);
+    ASSERT_TRUE(gateway_test::WaitFor([] { return !fake_->SentTo("/room/v2/quit").empty(); }));
+    EXPECT_NE(Attend("1", "{\"room_id\":\"r\"}").find("\"code\":0"), std::string::npos);
+    const KIVO::SVGatewayMeetingModelPtr next = Model();
+    ASSERT_TRUE(next);
+    ASSERT_TRUE(recorder_.Of(Event::kExecute, quit).empty()) << "the quit came back first";
+
+    EXPECT_EQ(recorder_.AnswerOf(quit).text, "{\"ret\":{\"code\":0,\"message\":\"succeed\"}}");
+    EXPECT_EQ(Model(), next);
+    // The engine room of that attend still logs in.
+    EXPECT_EQ(Call("/strata_room/login_room", "{}").find("-1103"), std::string::npos);
+}
+
 TEST_F(GatewayRoomServiceTest, MeetingEndBecomesAKickoutWithTheMappedReason) {
     const std::pair<const char*, int> cases[] = {{",\"reason\":3", 205}, {",\"reason\":2", 203},
                                                  {",\"reason\":0", 201}, {",\"reason\":1", 201},

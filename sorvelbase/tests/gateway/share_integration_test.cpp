@@ -6,23 +6,35 @@
 // broadcasts then add, make current, update and close shares. With the real
 // whiteboard library brought up by the attend result's token against the
 // document fake, a shared whiteboard reaches the room service as
-// "/meeting_room/create_share" with its sync ID, and the room's broadcast of
-// it, followed by the courseware manager, binds the library's real view,
-// where another member's stroke then shows.
+// "/meeting_room/create_share" with its sync ID. With the engine stand-ins
+// meeting at the loopback relay, the room service's broadcast of that share
+// makes it current, the share manager hands it to the courseware manager,
+// which binds a whiteboard view through the sharing area's view model; a
+// stroke the peer program draws on that whiteboard shows in the view. The
+// peer's own whiteboard, shared by the room the same way, shows too, and
+// the peer hears that this client opened it.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QStringList>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
+#include "common/wordings/kivo_wordings.h"
 #include "core_service/kivo_core_service.h"
 #include "entry/in_room_event.h"
 #include "manager/kivo_whiteboard_manager.h"
 #include "managers/in_room/logic/share/courseware/t_share_courseware_mgr.h"
+#include "managers/in_room/logic/share/t_share_mgr.h"
 #include "platform/strata_engine/kivo_strata_fake.h"
+#include "services/member_list/meeting/t_meeting_member_list_service.h"
 #include "services/room_entrance/t_room_entrance_service.h"
 #include "services/share/t_share_service.h"
 #include "services/share/whiteboard/t_whiteboard_id_query_handler.h"
@@ -31,10 +43,20 @@
 #include "support/program_world.h"
 #include "support/room_services_world.h"
 #include "support/strata_engine_fixture.h"
+#include "support/tooltips_double.h"
 #include "support/whiteboard_engine_world.h"
 #include "support/whiteboard_view_adapter.h"
+#include "testing/media_relay.h"
+#include "testing/peer_process.h"
+#include "testing/stroke_pixels.h"
 #include "view/kivo_whiteboard_view.h"
+#include "view/whiteboard/kivo_whiteboard_canvas_view.h"
 
+using kivo::testing::MediaRelay;
+using kivo::testing::PeerProcess;
+using sorvel::inroom::mgr::TShareCoursewareMgr;
+using sorvel::inroom::mgr::TShareMgr;
+using sorvel::services::TMeetingMemberListService;
 using sorvel::services::TRoomEntranceService;
 using sorvel::services::TShareService;
 using sorvel::services::TWhiteboardIDQueryHandler;
@@ -79,6 +101,49 @@ class ShareIntegrationTest : public ::testing::Test {
         sorvel_test::destroyCurrentEngine();
         kivo_strata_fake_register_as(nullptr);
         KivoCoreService::instance()->uninitRoomService();
+    }
+
+    // Attends room 1001 as its host, with room for two whiteboards. The
+    // engine stand-in's room joins for real: its whiteboards need it.
+    void attendJoined() {
+        std::string attend = sorvel_test::hostAttendReply("1001");
+        const std::string configs = "\"configs\":{\"im_type\":1";
+        ASSERT_NE(attend.find(configs), std::string::npos);
+        attend.insert(attend.find(configs) + configs.size(), ",\"max_whiteboard_count\":2");
+        QSignalSpy entered(&entrance, &TRoomEntranceService::enterRoomResult);
+        ASSERT_TRUE(room().Script("/room/v2/login", {attend}));
+        entrance.attend(sorvel_test::hostEnterParam("1001", "sdk-token-shares"));
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return entered.count() > 0; },
+                                            kivo_testing::kPhaseDeadlineMs));
+        ASSERT_EQ(entered.at(0).at(0).toInt(), 0);
+        world().services->addInterface("Sorvel.ITRoomEntranceService", &entrance);
+        ASSERT_EQ(entrance.roomConfig().maxWhiteboardCount, 2);
+    }
+    // The share service told of the attend (its whiteboard token) and the
+    // enter, as the room tells its services; returns once it read the
+    // room's shares and the whiteboard library is up.
+    void startShares() {
+        engine = std::make_unique<sorvel_test::WhiteboardEngineWorld>(nullptr);
+        shares = std::make_unique<TShareService>();
+        QSignalSpy init(shares.get(), &TShareService::initFinished);
+        QSignalSpy ready(shares.get(), &TShareService::whiteboardSDKInitFinished);
+        sorvel_test::InRoomFixture::postRoomEvent(
+            shares.get(), TInRoomEvent::kAttendResult, 0, TInRoomEvent::kParamAttendResponse,
+            QVariant::fromValue(sorvel_test::WhiteboardEngineWorld::attendResponse()));
+        sorvel_test::InRoomFixture::postRoomEvent(shares.get(), TInRoomEvent::kEnterRoomResult);
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return init.count() > 0 && ready.count() > 0; },
+                                            kivo_testing::kPhaseDeadlineMs));
+        ASSERT_TRUE(init.at(0).at(0).toBool());
+        ASSERT_TRUE(ready.at(0).at(0).toBool());
+    }
+
+    // The library IDs of the whiteboards made from now on, while `watcher` lives.
+    static void noteCreatedWhiteboards(QObject* watcher, QVector<quint64>* ids) {
+        QObject::connect(
+            KIVOWHITEBOARDVIEW::KivoWhiteboardViewEngine::instance()->whiteboardMananger(),
+            &KIVOWHITEBOARDVIEW::KivoWhiteboardManager::createWhiteboardFinished, watcher,
+            [ids](KIVOWHITEBOARDVIEW::KivoSeq, KIVOWHITEBOARDVIEW::KivoWhiteboardError,
+                  qulonglong id) { *ids << id; });
     }
 
     std::unique_ptr<TShareService> shares;
@@ -154,40 +219,13 @@ TEST_F(ShareIntegrationTest, ASharedWhiteboardReachesTheRoomServiceWithItsSyncId
                               {R"({"code":0,"data":{"seq":1,"id":""}})"}));
     ASSERT_TRUE(room().Script("/meeting_room/create_share",
                               {R"({"code":0,"data":{"share_id":"w-new"}})"}));
-    // The room's limits come with the attend reply.
-    std::string attend = sorvel_test::hostAttendReply("1001");
-    const std::string configs = "\"configs\":{\"im_type\":1";
-    ASSERT_NE(attend.find(configs), std::string::npos);
-    attend.insert(attend.find(configs) + configs.size(), ",\"max_whiteboard_count\":2");
-    // The engine stand-in's room joins for real: its whiteboards need it.
-    QSignalSpy entered(&entrance, &TRoomEntranceService::enterRoomResult);
-    ASSERT_TRUE(room().Script("/room/v2/login", {attend}));
-    entrance.attend(sorvel_test::hostEnterParam("1001", "sdk-token-shares"));
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return entered.count() > 0; },
-                                        kivo_testing::kPhaseDeadlineMs));
-    ASSERT_EQ(entered.at(0).at(0).toInt(), 0);
-    world().services->addInterface("Sorvel.ITRoomEntranceService", &entrance);
-    ASSERT_EQ(entrance.roomConfig().maxWhiteboardCount, 2);
-
-    engine = std::make_unique<sorvel_test::WhiteboardEngineWorld>(nullptr);
-    shares = std::make_unique<TShareService>();
-    QSignalSpy init(shares.get(), &TShareService::initFinished);
-    QSignalSpy ready(shares.get(), &TShareService::whiteboardSDKInitFinished);
-    sorvel_test::InRoomFixture::postRoomEvent(
-        shares.get(), TInRoomEvent::kAttendResult, 0, TInRoomEvent::kParamAttendResponse,
-        QVariant::fromValue(sorvel_test::WhiteboardEngineWorld::attendResponse()));
-    sorvel_test::InRoomFixture::postRoomEvent(shares.get(), TInRoomEvent::kEnterRoomResult);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return init.count() > 0 && ready.count() > 0; },
-                                        kivo_testing::kPhaseDeadlineMs));
-    ASSERT_TRUE(init.at(0).at(0).toBool());
+    ASSERT_NO_FATAL_FAILURE(attendJoined());
+    ASSERT_NO_FATAL_FAILURE(startShares());
 
     QStringList outcome;
     QVector<quint64> created;
     QObject watcher;
-    QObject::connect(KIVOWHITEBOARDVIEW::KivoWhiteboardViewEngine::instance()->whiteboardMananger(),
-                     &KIVOWHITEBOARDVIEW::KivoWhiteboardManager::createWhiteboardFinished, &watcher,
-                     [&](KIVOWHITEBOARDVIEW::KivoSeq, KIVOWHITEBOARDVIEW::KivoWhiteboardError,
-                         qulonglong id) { created << id; });
+    noteCreatedWhiteboards(&watcher, &created);
     ASSERT_TRUE(shares->shareWhiteboard([&] { outcome << "success"; },
                                         [&](int code) { outcome << QString::number(code); }));
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !outcome.isEmpty(); },
@@ -209,62 +247,303 @@ TEST_F(ShareIntegrationTest, ASharedWhiteboardReachesTheRoomServiceWithItsSyncId
                                            [&](quint64 id, const QString&) { found = id; }));
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return found != 0; }));
     EXPECT_EQ(created, QVector<quint64>{found});
+}
 
-    // The room's broadcast of the share makes it current; handed to the
-    // courseware manager (the share manager's part), it binds the library's
-    // real view in the sharing area to that whiteboard, which loads.
+// A meeting attendee as the room service lists it, allowed to share (2).
+std::string attendee(const char* uid, int role, const char* name) {
+    return std::string("{\"uid\":") + uid + ",\"nick_name\":\"" + name +
+           "\",\"role\":" + std::to_string(role) +
+           ",\"mic\":1,\"camera\":1,\"can_share\":2,\"can_draw\":2,\"wait\":1,"
+           "\"login_timestamp\":1700000000000}";
+}
+
+// What follows "ok <command> " in a peer's reply, "" when it was refused.
+std::string replyValue(const std::string& reply, const std::string& command) {
+    const std::string head = "ok " + command + " ";
+    return reply.rfind(head, 0) == 0 ? reply.substr(head.size()) : std::string();
+}
+
+// The room of the whiteboard share: the engine stand-ins meet at the
+// loopback relay, where the test speaks as the room service; the real
+// meeting member list, share manager and courseware manager beside the
+// share service; the sharing area's courseware page is the view-model
+// adapter over a whiteboard view shown off screen.
+class SharedWhiteboardTest : public ShareIntegrationTest {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(relay.running()) << relay.error();
+        ShareIntegrationTest::SetUp();
+        kivo_strata_fake_set_relay(relay.address().c_str());
+        TContextEngine::addContext(TContextEngine::kContextTypeInMeeting, &meeting);
+        TContextEngine::addContext(TContextEngine::kContextTypeGlobal, &global);
+        global.addInterface("Sorvel.ITTooltipUIMgr", &tooltips);
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.resize(1280, 720);
+        view.show();
+        page.model = &adapter;
+        meeting.addInterface("Sorvel.ITShareCoursewareUIMgr", &page);
+    }
+    void TearDown() override {
+        peer.reset();
+        courseware.reset();
+        shareMgr.reset();
+        view.setWhiteboardId(0);
+        members.reset();
+        kivo_testing::drainEvents();
+        TContextEngine::removeContext(TContextEngine::kContextTypeInMeeting);
+        TContextEngine::removeContext(TContextEngine::kContextTypeGlobal);
+        for (const char* id : {"Sorvel.ITShareService", "Sorvel.ITMemberListService",
+                               "Sorvel.ITMeetingMemberListService"})
+            world().services->removeInterface(id);
+        ShareIntegrationTest::TearDown();
+        kivo_strata_fake_set_relay("");
+    }
+
+    // The room's services and managers as the room brings them up: the
+    // member list and the share service first, then the share managers.
+    void enterRoom() {
+        ASSERT_NO_FATAL_FAILURE(attendJoined());
+        members = std::make_unique<TMeetingMemberListService>();
+        world().services->addInterface("Sorvel.ITMemberListService", members.get());
+        world().services->addInterface("Sorvel.ITMeetingMemberListService", members.get());
+        QSignalSpy listed(members.get(), &TMeetingMemberListService::initFinished);
+        sorvel_test::InRoomFixture::postRoomEvent(members.get(), TInRoomEvent::kEnterRoomResult);
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return listed.count() > 0; }));
+        ASSERT_TRUE(members->currentMember());
+        ASSERT_TRUE(members->currentMember()->shareEnabled());
+        ASSERT_NO_FATAL_FAILURE(startShares());
+        world().services->addInterface("Sorvel.ITShareService", shares.get());
+        shareMgr = std::make_unique<TShareMgr>();
+        courseware = std::make_unique<TShareCoursewareMgr>();
+        meeting.addInterface("Sorvel.ITShareMgr", shareMgr.get());
+        meeting.addInterface("Sorvel.ITShareCoursewareMgr", courseware.get());
+        for (QObject* manager :
+             {static_cast<QObject*>(shareMgr.get()), static_cast<QObject*>(courseware.get())})
+            sorvel_test::InRoomFixture::postRoomEvent(manager, TInRoomEvent::kEnterRoomResult);
+    }
+
+    // A room broadcast of the room service to every member of room 1001.
+    void broadcastToRoom(int number, const QJsonObject& data) {
+        const QJsonObject value{
+            {"cmd", number}, {"data", data}, {"timestamp", QDateTime::currentMSecsSinceEpoch()}};
+        const QJsonObject command{
+            {"cmd", "set_extra_info"},
+            {"room_id", "1001"},
+            {"key", "room_broadcast"},
+            {"value", QString::fromUtf8(QJsonDocument(value).toJson(QJsonDocument::Compact))}};
+        const std::string answer =
+            relay.Call(QJsonDocument(command).toJson(QJsonDocument::Compact).toStdString());
+        EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(answer))["rooms"].toInt(), 1)
+            << answer;
+    }
+
+    // The peer program as member 77 of the room at the relay, its
+    // whiteboard module up.
+    void joinPeer() {
+        unsigned appId = 0;
+        char signature[128] = {};
+        bool testEnvironment = false;
+        int scenario = 0;
+        ASSERT_TRUE(kivo_strata_fake_credentials(&appId, signature, sizeof signature,
+                                                 &testEnvironment, &scenario));
+        peer = std::make_unique<PeerProcess>(
+            "engine", std::vector<std::string>{"KIVO_STRATA_RELAY=" + relay.address()});
+        ASSERT_TRUE(peer->running()) << peer->error();
+        ASSERT_EQ(peer->Command("init " + std::to_string(appId) + " peer-signature"), "ok init 0");
+        ASSERT_EQ(peer->Command("login 1001 77 Bo"), "ok login 0");
+        ASSERT_EQ(peerEvent("event room_state 1001 "), "event room_state 1001 2 0 -");
+        const std::string seq = replyValue(peer->Command("wb_init"), "wb_init");
+        ASSERT_EQ(peerEvent("event wb_init "), "event wb_init " + seq + " 0");
+    }
+    // The peer's next line with the prefix while this client's event loop
+    // runs: its engine answers on the main thread only.
+    std::string peerEvent(const std::string& prefix) {
+        std::string line;
+        kivo_testing::waitUntil([&] { return !(line = peer->WaitEvent(prefix, 20)).empty(); });
+        return line;
+    }
+
+    // A point of the whiteboard as the view shows it.
+    QPoint inView(QPointF scene) {
+        auto* canvas = view.findChild<KIVOWHITEBOARDVIEW::KivoWhiteboardCanvasView*>();
+        return canvas ? canvas->viewport()->mapTo(&view, canvas->mapFromScene(scene)) : QPoint();
+    }
+
+    // The room of host 4321 (Ann) and member 77 (Bo), both allowed to
+    // share, with no share yet; the room service names new shares
+    // "1001-s1" on.
+    void scriptRoom() {
+        ASSERT_TRUE(room().Script("/meeting_room/login_room",
+                                  {"{\"code\":0,\"data\":{\"room\":{\"room_mode\":1},\"user\":" +
+                                   attendee("4321", 1, "Ann") + "}}"}));
+        ASSERT_TRUE(
+            room().Script("/meeting_room/get_attendee_list",
+                          {"{\"code\":0,\"data\":{\"attendee_list\":[" +
+                           attendee("4321", 1, "Ann") + "," + attendee("77", 2, "Bo") + "]}}"}));
+        ASSERT_TRUE(room().Script("/meeting_room/get_share_list",
+                                  {R"({"code":0,"data":{"seq":1,"share_list":[]}})"}));
+        ASSERT_TRUE(room().Script("/meeting_room/get_current_share",
+                                  {R"({"code":0,"data":{"seq":1,"id":""}})"}));
+        ASSERT_TRUE(
+            room().Script("/meeting_room/create_share", {R"({"code":0,"data":{"id":"1001-s1"}})"}));
+    }
+    // The room service's broadcast of a new whiteboard share "1001-s1",
+    // current at once, as the local services send it.
+    void broadcastNewWhiteboard(const QString& title,
+                                const QString& metaData,
+                                int creator,
+                                const QString& creatorName) {
+        const QJsonObject created{
+            {"id", "1001-s1"},       {"title", title},        {"type", 1},
+            {"meta_data", metaData}, {"creator_id", creator}, {"creator_name", creatorName},
+            {"sheet_index", 1},      {"video_play_state", 1}};
+        broadcastToRoom(3001,
+                        QJsonObject{{"seq", 2},
+                                    {"delta", 1},
+                                    {"reason", 1},
+                                    {"operator_uid", creator},
+                                    {"operator_name", creatorName},
+                                    {"change_list", QJsonArray{created}},
+                                    {"cur_share", QJsonObject{{"seq", 2}, {"id", "1001-s1"}}}});
+    }
+    // The tooltips' texts so far.
+    QStringList told() const {
+        QStringList texts;
+        for (const ITTooltipUIMgr::TooltipParam& tip : tooltips.shown)
+            texts << tip.text;
+        return texts;
+    }
+    // The peer draws on the first page of `board` at this view's size; the
+    // view's picture has the stroke's colour along its path, and only there.
+    void expectThePeersStrokeInTheView(quint64 board) {
+        char size[256] = {};
+        ASSERT_GT(kivo_strata_fake_call_args("kivo_whiteboard_set_size", 0, size, sizeof size), 0);
+        std::istringstream fields(std::string(size).substr(1));
+        quint64 sizedId = 0;
+        int width = 0, height = 0;
+        char comma = 0;
+        fields >> sizedId >> comma >> width >> comma >> height;
+        ASSERT_EQ(sizedId, board) << size;
+        ASSERT_GT(width, 0) << size;
+        ASSERT_EQ(peer->Command("wb_size " + std::to_string(board) + " " + std::to_string(width) +
+                                " " + std::to_string(height)),
+                  "ok wb_size 0");
+        const QVector<QPointF> stroke{{200, 150}, {400, 300}, {600, 200}};
+        std::string draw = "wb_draw " + std::to_string(board);
+        for (const QPointF& point : stroke)
+            draw += " " + std::to_string(int(point.x())) + "," + std::to_string(int(point.y()));
+        ASSERT_FALSE(replyValue(peer->Command(draw), "wb_draw").empty());
+
+        QVector<QPoint> path;
+        for (const QPointF& point : stroke)
+            path << inView(point);
+        ASSERT_NE(path.first(), path.last()) << "no canvas in the view";
+        const QRgb strokeColour = 0xFFF54326u;
+        QImage picture;
+        EXPECT_TRUE(kivo_testing::waitUntil([&] {
+            picture = view.grab().toImage();
+            return kivo_testing::samplesWithoutColour(picture, path, strokeColour).isEmpty();
+        })) << "the peer's stroke is missing along its path";
+        const QVector<QPoint> clear{inView({200, 500}), inView({1100, 500})};
+        EXPECT_EQ(kivo_testing::samplesWithoutColour(picture, clear, strokeColour).size(),
+                  kivo_testing::samplesAlong(clear).size())
+            << "the stroke's colour where nothing was drawn";
+    }
+
+    MediaRelay relay;
     TApplicationContext meeting;
-    TContextEngine::addContext(TContextEngine::kContextTypeInMeeting, &meeting);
+    TApplicationContext global;
+    sorvel_test::TooltipsDouble tooltips;
     KIVOWHITEBOARDVIEW::KivoWhiteboardView view;
-    view.setAttribute(Qt::WA_DontShowOnScreen);
-    view.resize(640, 360);
-    view.show();
-    sorvel_test::WhiteboardViewAdapter adapter(&view);
+    sorvel_test::WhiteboardViewAdapter adapter{&view};
     sorvel_test::CoursewarePageAdapter page;
-    page.model = &adapter;
-    meeting.addInterface("Sorvel.ITShareCoursewareUIMgr", &page);
-    world().services->addInterface("Sorvel.ITShareService", shares.get());
-    sorvel::inroom::mgr::TShareCoursewareMgr courseware;
-    sorvel_test::InRoomFixture::postRoomEvent(&courseware, TInRoomEvent::kEnterRoomResult);
-    QSignalSpy loaded(&adapter, &TWhiteboardViewModel::loadFileFinished);
-    broadcast("/share/set_share_list",
-              R"({"seq":2,"delta":1,"operator_uid":1001,"change_list":[{"id":"w-new",)"
-              R"("title":"Board","type":1,"creator_id":1001,"meta_data":"{\"whiteboardId\":\")" +
-                  std::to_string(syncId) + R"(\"}"}],"cur_share":{"seq":2,"id":"w-new"}})");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] {
-        return shares->currentShareModel() && shares->currentShareModel()->getID() == "w-new";
-    }));
-    EXPECT_TRUE(courseware.update(shares->currentShareModel()));
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return loaded.count() > 0; }));
-    EXPECT_EQ(loaded.at(0).at(1).value<KIVOWHITEBOARDVIEW::KivoWhiteboardError>(),
-              KIVOWHITEBOARDVIEW::kWhiteboardNoError);
-    EXPECT_EQ(view.whiteboardId(), found);
-    EXPECT_TRUE(courseware.isWhiteboardSharing());
+    std::unique_ptr<TMeetingMemberListService> members;
+    std::unique_ptr<TShareMgr> shareMgr;
+    std::unique_ptr<TShareCoursewareMgr> courseware;
+    std::unique_ptr<PeerProcess> peer;
+};
 
-    // Another member draws on it: a grab of the view shows the stroke in the
-    // room's drawing colour for that member (#2953ff).
-    auto inked = [&view] {
-        const QImage image = view.grab().toImage();
-        int count = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor pixel = image.pixelColor(x, y);
-                count += pixel.blue() > 200 && pixel.red() < 100 && pixel.green() < 150 ? 1 : 0;
-            }
-        }
-        return count;
-    };
-    const int before = inked();
-    const KivoWhiteboardPoint stroke[] = {{100, 100}, {300, 200}, {500, 150}};
-    ASSERT_NE(kivo_strata_fake_whiteboard_remote_item(
-                  entrance.roomConfig().roomId.toStdString().c_str(), syncId,
-                  KIVO_WHITEBOARD_GRAPHIC_PATH, stroke, 3, 0, nullptr, "u2", "other"),
-              0u);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return inked() > before + 20; }))
-        << "no stroke in the view";
-    view.setWhiteboardId(0);
-    world().services->removeInterface("Sorvel.ITShareService");
-    TContextEngine::removeContext(TContextEngine::kContextTypeInMeeting, &meeting);
+TEST_F(SharedWhiteboardTest, TheRoomsBroadcastShowsTheNewWhiteboardAndThePeersStrokeOnIt) {
+    ASSERT_NO_FATAL_FAILURE(scriptRoom());
+    ASSERT_NO_FATAL_FAILURE(enterRoom());
+    QSignalSpy loaded(&adapter, &TWhiteboardViewModel::loadFileFinished);
+    QSignalSpy shown(courseware.get(), &TShareCoursewareMgr::currentShareModelChanged);
+    QVector<quint64> made;
+    QObject watcher;
+    noteCreatedWhiteboards(&watcher, &made);
+
+    // The host's whiteboard reaches the room service; the room service
+    // tells every member of the new share.
+    ASSERT_TRUE(courseware->shareWhiteboard());
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([] { return !room().SentTo("/meeting_room/create_share").empty(); },
+                                kivo_testing::kPhaseDeadlineMs));
+    const room_test::ReceivedRequest sent = room().LastTo("/meeting_room/create_share");
+    ASSERT_EQ(sent.Raw("type"), "1");
+    broadcastNewWhiteboard(QString::fromStdString(sent.Text("title")),
+                           QString::fromStdString(sent.Text("meta_data")), 4321, "Ann");
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return shown.count() > 0; }, kivo_testing::kPhaseDeadlineMs));
+    const TShareModelSharedPointer share = shares->currentShareModel();
+    ASSERT_TRUE(share);
+    EXPECT_EQ(share->getID(), "1001-s1");
+    EXPECT_EQ(courseware->currentShare(), share);
+    EXPECT_TRUE(courseware->isWhiteboardSharing());
+    EXPECT_EQ(shown.at(0).at(0).value<TShareModelSharedPointer>(), share);
+    EXPECT_EQ(shown.at(0).at(2).toInt(), 5) << "the whiteboard's pages";
+    EXPECT_EQ(told(), QStringList{KivoWordings::m_starting_share})
+        << "one's own share is not announced";
+
+    // The view shows the whiteboard the host made, loaded without error.
+    const quint64 board = view.whiteboardId();
+    ASSERT_NE(board, 0u);
+    EXPECT_EQ(made, QVector<quint64>{board});
+    EXPECT_EQ(share->getWhiteboardMetaData().whiteboardLibraryId, board);
+    EXPECT_TRUE(adapter.calls.contains(QStringLiteral("id %1").arg(board)));
+    ASSERT_EQ(loaded.count(), 1);
+    EXPECT_EQ(loaded.at(0).at(0).toULongLong(), board);
+    EXPECT_EQ(loaded.at(0).at(1).toInt(), 0);
+
+    // The peer finds that whiteboard at the relay and draws on it.
+    ASSERT_NO_FATAL_FAILURE(joinPeer());
+    const std::string listSeq = replyValue(peer->Command("wb_list"), "wb_list");
+    ASSERT_EQ(peerEvent("event wb_list "),
+              "event wb_list " + listSeq + " 0 " + std::to_string(board));
+    expectThePeersStrokeInTheView(board);
+}
+
+// The other side: member 77 shares a whiteboard of its own making; this
+// client shows it, tells its creator it opened it, and shows its strokes.
+TEST_F(SharedWhiteboardTest, AnotherMembersWhiteboardShowsItsStrokesAndItsCreatorHearsOfTheOpen) {
+    ASSERT_NO_FATAL_FAILURE(scriptRoom());
+    ASSERT_NO_FATAL_FAILURE(enterRoom());
+    ASSERT_NO_FATAL_FAILURE(joinPeer());
+    const std::string createSeq =
+        replyValue(peer->Command("wb_create board 6400 720"), "wb_create");
+    const std::string made = peerEvent("event wb_create " + createSeq + " 0 ");
+    ASSERT_FALSE(made.empty());
+    const quint64 board = std::stoull(made.substr(made.rfind(' ') + 1));
+    QSignalSpy loaded(&adapter, &TWhiteboardViewModel::loadFileFinished);
+
+    TWhiteboardMetaData meta;
+    meta.whiteboardId = QString::number(board);
+    // Whiteboards are made without a name: the share has no title.
+    broadcastNewWhiteboard(QString(), meta.toJson(), 77, "Bo");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return loaded.count() > 0; },
+                                        kivo_testing::kPhaseDeadlineMs));
+    EXPECT_EQ(loaded.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(view.whiteboardId(), board) << "the library's ID is the room's sync ID";
+    ASSERT_TRUE(courseware->currentShare());
+    EXPECT_EQ(courseware->currentShare()->getCreatorID(), "77");
+    EXPECT_EQ(told(), QStringList{KivoWordings::m_sb_is_sharing_module_p.arg(
+                          "Bo", KivoWordings::m_whiteboard)});
+    EXPECT_TRUE(room().SentTo("/meeting_room/create_share").empty());
+
+    // The open reaches its creator through the room's engine.
+    const std::string open = peerEvent("event command 1001 4321 ");
+    EXPECT_NE(open.find("1001-s1"), std::string::npos) << open;
+
+    expectThePeersStrokeInTheView(board);
 }
 
 }  // namespace
