@@ -5,6 +5,7 @@
 // threads and is swapped atomically.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -45,7 +46,8 @@ class SVGatewayMeeting : public SVGatewayExecuteBase {
 
     SVMeetingStatus meetingStatus_ = kMeetingNotJoined;
     SVGatewayMeetingModelPtr meetingModel_;
-    uint64_t attendGeneration_ = 0;
+    // Also read where the data-centre library answers a quit.
+    std::atomic<uint64_t> attendGeneration_{0};
     // The attend generation whose quit went to the data-centre library; the
     // gateway's own quit after the engine's logout report then sends nothing.
     uint64_t quitSentGeneration_ = 0;
