@@ -417,7 +417,13 @@ class SharedWhiteboardTest : public ShareIntegrationTest {
     // view's picture has the stroke's colour along its path, and only there.
     void expectThePeersStrokeInTheView(quint64 board) {
         char size[256] = {};
-        ASSERT_GT(kivo_strata_fake_call_args("kivo_whiteboard_set_size", 0, size, sizeof size), 0);
+        // The view tells the library its size once it is laid out.
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] {
+                return kivo_strata_fake_call_args("kivo_whiteboard_set_size", 0, size,
+                                                  sizeof size) > 0;
+            },
+            kivo_testing::kPhaseDeadlineMs));
         std::istringstream fields(std::string(size).substr(1));
         quint64 sizedId = 0;
         int width = 0, height = 0;
