@@ -22,6 +22,7 @@
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
+#include "support/english_wordings.h"
 #include "testing/qt_wait.h"
 
 using kivo_testing::waitUntil;
@@ -285,6 +286,7 @@ TEST(ScreenshotFullViewTest, ShownWhileSharingClosedAtTheEnd) {
 class PublishToolBarTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        ASSERT_TRUE(english.loaded());
         KivoThemer::instance()->setThemeItem(Theme::Color::kDominant, "#2b6cf6");
         share.setData(1);
         bar.setQuitAction(&quit);
@@ -293,6 +295,7 @@ class PublishToolBarTest : public ::testing::Test {
     KivoToolButton* button(const char* name) { return bar.findChild<KivoToolButton*>(name); }
     KivoSpinner* spinner() { return button("share_button")->findChild<KivoSpinner*>(); }
 
+    sorvel_test::EnglishWordings english;
     QAction quit;
     QAction share;
     QWidget overlay;  // a child, as on the overlay: windows never shrink below 200
@@ -302,8 +305,8 @@ class PublishToolBarTest : public ::testing::Test {
 TEST_F(PublishToolBarTest, StartsWideWithTheFilterOverTheShareButton) {
     EXPECT_EQ(bar.width(), 297);
     EXPECT_FALSE(bar.isVisible());
-    EXPECT_EQ(button("exit_button")->text(), KivoWordings::m_exit);
-    EXPECT_EQ(button("share_button")->text(), KivoWordings::m_screen_sharing_tool_begin);
+    EXPECT_EQ(button("exit_button")->text(), "Exit");
+    EXPECT_EQ(button("share_button")->text(), "Start Sharing");
     auto* area = bar.findChild<QStackedLayout*>();
     ASSERT_NE(area, nullptr);
     EXPECT_NE(area->currentWidget(), button("share_button"));
@@ -312,7 +315,8 @@ TEST_F(PublishToolBarTest, StartsWideWithTheFilterOverTheShareButton) {
     QTest::mouseClick(area->currentWidget(), Qt::LeftButton);
     QTest::mouseClick(area->currentWidget(), Qt::LeftButton);
     ASSERT_EQ(denied.count(), 2);
-    EXPECT_EQ(denied.at(0).at(0).toString(), KivoWordings::m_screen_sharing_failure_region_invalid);
+    EXPECT_EQ(denied.at(1).at(0).toString(), KivoWordings::m_screen_sharing_failure_region_invalid);
+    EXPECT_TRUE(denied.at(1).at(0).toString().startsWith("The selected area is too small"));
 
     bar.enableShare(true);
     EXPECT_EQ(area->currentWidget(), button("share_button"));
@@ -334,7 +338,7 @@ TEST_F(PublishToolBarTest, StartingSpinsInTheDominantColourThenSharingNarrowsOnc
     EXPECT_FALSE(bar.isShareButtonSpinning());
     EXPECT_TRUE(button("share_button")->isEnabled());
     EXPECT_EQ(button("share_button")->property("publishing").toString(), "true");
-    EXPECT_EQ(button("share_button")->text(), KivoWordings::m_stop_screen_share);
+    EXPECT_EQ(button("share_button")->text(), "Stop Sharing");
     EXPECT_TRUE(button("exit_button")->isHidden());
     EXPECT_TRUE(bar.findChild<QFrame*>("line")->isHidden());
     EXPECT_EQ(bar.findChild<QFrame*>("maintools_container")->width(), 148);
@@ -347,7 +351,7 @@ TEST_F(PublishToolBarTest, StartingSpinsInTheDominantColourThenSharingNarrowsOnc
     EXPECT_EQ(spinner()->color(), QColor("#ea4328"));
     share.setData(1);
     EXPECT_FALSE(bar.isShareButtonSpinning());
-    EXPECT_EQ(button("share_button")->text(), KivoWordings::m_screen_sharing_tool_begin);
+    EXPECT_EQ(button("share_button")->text(), "Start Sharing");
     EXPECT_EQ(sized.count(), 1);
 }
 

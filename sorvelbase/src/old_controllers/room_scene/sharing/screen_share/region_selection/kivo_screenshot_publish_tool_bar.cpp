@@ -89,6 +89,10 @@ KivoScreenshotPublishToolBar::KivoScreenshotPublishToolBar(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_container);
 
+    QString sheet;
+    if (KivoThemer::instance()->queryStyleSheet(QStringLiteral("screenshot_toolbar"), sheet)) {
+        setStyleSheet(sheet);
+    }
     adjustSize();
     hide();
     retranslateUi();
