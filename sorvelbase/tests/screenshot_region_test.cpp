@@ -329,6 +329,7 @@ TEST_F(PublishToolBarTest, StartingSpinsInTheDominantColourThenSharingNarrowsOnc
     QSignalSpy sized(&bar, &KivoScreenshotPublishToolBar::sizeChanged);
     share.setData(2);
     EXPECT_TRUE(bar.isShareButtonSpinning());
+    EXPECT_FALSE(spinner()->isHidden());
     EXPECT_EQ(spinner()->color(), QColor("#2b6cf6"));
     EXPECT_FALSE(button("share_button")->isEnabled());
     EXPECT_TRUE(button("share_button")->text().isEmpty());
@@ -336,6 +337,7 @@ TEST_F(PublishToolBarTest, StartingSpinsInTheDominantColourThenSharingNarrowsOnc
 
     share.setData(0);
     EXPECT_FALSE(bar.isShareButtonSpinning());
+    EXPECT_TRUE(spinner()->isHidden());
     EXPECT_TRUE(button("share_button")->isEnabled());
     EXPECT_EQ(button("share_button")->property("publishing").toString(), "true");
     EXPECT_EQ(button("share_button")->text(), "Stop Sharing");

@@ -5,10 +5,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int kNotSharing = 1;
-constexpr int kSharing = 0;
-}  // namespace
+#include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_sharing_action_state.h"
+
+using kivo_sharing_action::kNotSharing;
+using kivo_sharing_action::kSharing;
 
 class KivoScreenshotFullViewPrivate {
   public:

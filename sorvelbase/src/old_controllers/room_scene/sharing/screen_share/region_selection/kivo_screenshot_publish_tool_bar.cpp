@@ -8,19 +8,21 @@
 
 #include "common/log/preformatted_line.h"
 #include "common/wordings/kivo_wordings.h"
+#include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_sharing_action_state.h"
 #include "platform/widget_toolkit/kivo_spinner.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
+
+using kivo_sharing_action::kNotSharing;
+using kivo_sharing_action::kSharing;
+using kivo_sharing_action::kStarting;
 
 namespace {
 
 constexpr char kTag[] = "Screenshot";
 constexpr char kPublishing[] = "publishing";
 constexpr int kButtonWidth = 148;
-constexpr int kNotSharing = 1;
-constexpr int kStarting = 2;
-constexpr int kSharing = 0;
 const QColor kSwitchingColour("#ea4328");
 
 KivoToolButton* makeButton(const QString& name, QWidget* parent) {
