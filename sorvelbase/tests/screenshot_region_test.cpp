@@ -190,6 +190,15 @@ TEST_F(SelectorTest, SizeLabelDragsTheSelection) {
     EXPECT_EQ(selector->geometry(), QRect(130, 140, 400, 300));
 }
 
+TEST_F(SelectorTest, QuitClosesTheSelectorThenTheOverlayLater) {
+    select();
+    ASSERT_TRUE(QMetaObject::invokeMethod(selector, "quitScreenshot"));
+    EXPECT_TRUE(overlay.isVisible()) << "closed on a timer, not at once";
+    EXPECT_TRUE(waitUntil([&] { return !overlay.isVisible(); }));
+    EXPECT_FALSE(selector->isVisible());
+    EXPECT_FALSE(KivoScreenshotSelector::isAvailable());
+}
+
 TEST_F(SelectorTest, PaintsTheBlueFrameAndTopBarOnly) {
     select();
     const QImage image = selector->grab().toImage();
