@@ -1,0 +1,36 @@
+#include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_border_view.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kBorderWidth = 4;
+}
+
+class KivoScreenshotBorderViewPrivate {
+  public:
+    explicit KivoScreenshotBorderViewPrivate(KivoScreenshotBorderView* view) : q(view) {}
+    KivoScreenshotBorderView* q;
+};
+
+KivoScreenshotBorderView::KivoScreenshotBorderView(QWidget* parent)
+    : QWidget(parent), d(new KivoScreenshotBorderViewPrivate(this)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::FramelessWindowHint);
+    setWindowFlags(windowFlags() | Qt::NoDropShadowWindowHint);
+
+    auto* frame = new QLabel(this);
+    frame->setStyleSheet("background: transparent; border: 4px solid #0a84fe;");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(frame);
+}
+
+KivoScreenshotBorderView::~KivoScreenshotBorderView() = default;
+
+QRect KivoScreenshotBorderView::borderGeometry(const QRect& target) {
+    return target.adjusted(-kBorderWidth, -kBorderWidth, kBorderWidth, kBorderWidth);
+}
