@@ -8,8 +8,8 @@
 
 namespace {
 
-// Faint enough not to hide the content it covers.
-const QColor kInk(255, 255, 255, 36);
+// Faint enough not to hide the content, seen on dark and light pages alike.
+const QColor kInk(128, 128, 128, 56);
 
 }  // namespace
 

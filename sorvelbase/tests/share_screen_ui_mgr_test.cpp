@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTranslator>
 
 #include "common/wordings/kivo_wordings.h"
 #include "managers/in_room/ui/normal_sharing/t_share_screen_ui_mgr.h"
@@ -192,6 +193,37 @@ TEST_F(ShareScreenUIMgrTest, TheWaitingTextNamesTheSharerMiddleElided) {
     // The label's own 28 px font measures it, not the default one.
     EXPECT_EQ(waitingLabel()->font().pixelSize(), 28);
     EXPECT_EQ(waitingLabel()->toolTip(), whole);
+}
+
+// Until the first frame the page shows who it waits for, in each language.
+TEST_F(ShareScreenUIMgrTest, TheWaitingTextShowsUntilTheFirstFrame) {
+    for (const char* language : {"en", "zh_CN"}) {
+        QTranslator table;
+        ASSERT_TRUE(table.load(QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_") +
+                               QLatin1String(language)));
+        QCoreApplication::installTranslator(&table);
+        KivoWordings::translate();
+        auto source = makeSource(QStringLiteral("Ann Lee"));
+        source->setPresented(true);
+        shareBy(QStringLiteral("other"), source);
+        const QImage shown = shownPlayer();
+        shown.save(QStringLiteral("share_screen_waiting_%1.png").arg(QLatin1String(language)));
+        ASSERT_TRUE(waitingLabel()->isVisible()) << language;
+        EXPECT_EQ(waitingLabel()->text(),
+                  KivoWordings::m_waiting_to_share_screen_p.arg(QStringLiteral("Ann Lee")));
+        EXPECT_FALSE(waitingLabel()->text().contains(QStringLiteral("%1")));
+        EXPECT_LE(waitingLabel()->fontMetrics().horizontalAdvance(waitingLabel()->text()),
+                  waitingLabel()->width());
+        const QSet<QRgb> colours = coloursOf(shown);
+        EXPECT_TRUE(colours.contains(kBackground));
+        EXPECT_GT(colours.size(), 2) << language;  // the text's ink and its edges
+        present(source);
+        EXPECT_FALSE(coloursOf(player()->grab().toImage()).contains(kBackground)) << language;
+        EXPECT_FALSE(waitingLabel()->isVisible());
+        delete manager.getView();
+        QCoreApplication::removeTranslator(&table);
+        KivoWordings::translate();
+    }
 }
 
 TEST_F(ShareScreenUIMgrTest, TheWatermarkFollowsTheRoomsSwitch) {

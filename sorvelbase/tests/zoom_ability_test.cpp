@@ -221,4 +221,23 @@ TEST(ScreenShareZoomPageTest, TheWatermarkCoversThePageThroughEveryResize) {
     EXPECT_EQ(page.getVideoWindow(), nullptr);  // a plain window is no video page
 }
 
+// The text is tiled over the whole page, in every quarter of it.
+TEST(ScreenShareZoomPageTest, TheWatermarkTilesItsTextOverThePage) {
+    TScreenShareZoomAbilityPage page(contentIn, true);
+    page.resize(800, 600);
+    page.show();
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    const QImage bare = page.grab().toImage();
+    page.watermark()->setText(QStringLiteral("Kivo 0123456789"), true);
+    const QImage marked = page.grab().toImage();
+    marked.save(QStringLiteral("zoom_page_watermark.png"));
+    int quarters[4] = {0, 0, 0, 0};
+    for (int y = 0; y < marked.height(); ++y)
+        for (int x = 0; x < marked.width(); ++x)
+            if (marked.pixel(x, y) != bare.pixel(x, y))
+                ++quarters[(y < marked.height() / 2 ? 0 : 2) + (x < marked.width() / 2 ? 0 : 1)];
+    for (int count : quarters)
+        EXPECT_GT(count, 50);
+}
+
 }  // namespace
