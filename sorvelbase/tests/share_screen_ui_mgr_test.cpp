@@ -118,6 +118,8 @@ TEST_F(ShareScreenUIMgrTest, OnePageForwardingTheZoomWithinItsRange) {
     ASSERT_EQ(spy.count(), 1);
     EXPECT_DOUBLE_EQ(spy.at(0).at(0).toDouble(), 1.0);
     EXPECT_EQ(videoPage()->property("type").toString(), QStringLiteral("screen_sharing"));
+    // The whole shared screen is fitted in, never cropped.
+    EXPECT_EQ(player()->fitMode(), KivoVideoSourcePlayer::kFitModeAspectFit);
 
     manager.setScaleFactor(0.5);
     manager.setScaleFactor(3.5);
@@ -170,6 +172,21 @@ TEST_F(ShareScreenUIMgrTest, WithoutAShareOrMemberRenderingStaysOn) {
     EXPECT_TRUE(player()->isRenderEnabled());
 }
 
+// The source's close action closes the video page, which goes with it; the
+// zoom page stays.
+TEST_F(ShareScreenUIMgrTest, ClosingTheSourceDeletesTheVideoPage) {
+    auto source = makeSource(QStringLiteral("Ann"), QSize(), true);
+    shareBy(QStringLiteral("other"), source);
+    manager.createView()->show();
+    QPointer<TSharingVideoPage> video = videoPage();
+    source->closeAction()->trigger();
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_TRUE(video.isNull());
+    EXPECT_NE(manager.getView(), nullptr);
+    manager.update();
+    manager.enableVideoRender(false);
+}
+
 TEST_F(ShareScreenUIMgrTest, TheWaitingTextNamesTheSharerMiddleElided) {
     shareBy(QStringLiteral("other"), makeSource(QStringLiteral("Ann")));
     manager.createView();
@@ -177,6 +194,13 @@ TEST_F(ShareScreenUIMgrTest, TheWaitingTextNamesTheSharerMiddleElided) {
     EXPECT_EQ(waitingLabel()->text(),
               KivoWordings::m_waiting_to_share_screen_p.arg(QStringLiteral("Ann")));
     EXPECT_EQ(waitingLabel()->height(), 80);
+    // No source: the text and the attached source stay.
+    const auto ann = screen.source;
+    screen.source.reset();
+    manager.update();
+    EXPECT_EQ(player()->attachedSource(), ann);
+    EXPECT_EQ(waitingLabel()->text(),
+              KivoWordings::m_waiting_to_share_screen_p.arg(QStringLiteral("Ann")));
 
     const QString name = QString(120, QLatin1Char('W')) + QStringLiteral("-end");
     screen.source = makeSource(name);

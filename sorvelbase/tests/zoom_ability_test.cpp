@@ -168,11 +168,15 @@ TEST_F(ZoomAbilityTest, ScrollBarsShowOnlyWhileZoomedAndLandAtTheStoredFractions
     // Halfway kept: the next zoom lands halfway in its new range.
     horizontal()->setValue(horizontal()->maximum() / 2);
     vertical()->setValue(vertical()->maximum() / 2);
-    const double half = double(horizontal()->value()) / horizontal()->maximum();
+    const double across = double(horizontal()->value()) / horizontal()->maximum();
+    const double down = double(vertical()->value()) / vertical()->maximum();
     zoom()->saveScrollScalePercent();
     zoom()->zoomIn();
     ASSERT_TRUE(kivo_testing::drainQueued());
-    EXPECT_EQ(horizontal()->value(), int(horizontal()->maximum() * half));
+    EXPECT_EQ(horizontal()->value(), int(horizontal()->maximum() * across));
+    EXPECT_EQ(vertical()->value(), int(vertical()->maximum() * down));
+    EXPECT_GT(vertical()->value(), 0);
+    EXPECT_LT(vertical()->value(), vertical()->maximum());
     zoom()->reset();
     EXPECT_FALSE(horizontal()->isEnabled());
 }
