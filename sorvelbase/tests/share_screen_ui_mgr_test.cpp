@@ -170,6 +170,17 @@ TEST_F(ShareScreenUIMgrTest, WithoutAShareOrMemberRenderingStaysOn) {
     present(screen.source);
     manager.update();
     EXPECT_TRUE(player()->isRenderEnabled());
+
+    members->member = me;
+    shareBy(QStringLiteral("me"), makeSource(QStringLiteral("Cy")));
+    present(screen.source);
+    TApplicationContext* services = TContextEngine::context(TContextEngine::kContextTypeServices);
+    ASSERT_TRUE(services->removeInterface(QStringLiteral("Sorvel.ITMemberListService")));
+    manager.update();
+    EXPECT_TRUE(player()->isRenderEnabled());
+    services->addInterface(QStringLiteral("Sorvel.ITMemberListService"), members);
+    manager.update();
+    EXPECT_FALSE(player()->isRenderEnabled());
 }
 
 // The source's close action closes the video page, which goes with it; the

@@ -204,6 +204,25 @@ TEST_F(ZoomAbilityTest, PositionAndSizeRequestsApplyFromTheEventLoop) {
     EXPECT_EQ(page->pos(), QPoint(30, 40));
 }
 
+// Without a content window only the scale, the scroll bars and the signal
+// change.
+TEST(ZoomAbilityWithoutContentTest, ZoomsAndResizesChangeOnlyTheScale) {
+    TZoomAbilityPage page([](QScrollArea*) -> KivoWindow* { return nullptr; });
+    TZoomAbilityImpl* zoom = page.zoomAbilityImpl();
+    QSignalSpy spy(zoom, &TZoomAbilityImpl::scaleValueChanged);
+    zoom->setZoomMode(TZoomAbilityImpl::kZoomModeScrollWhenZoomed);
+    page.resize(640, 360);
+    page.show();
+    zoom->zoomIn();
+    page.resize(500, 300);
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    zoom->setZoomMode(TZoomAbilityImpl::kZoomModeNone);
+    EXPECT_EQ(zoom->window(), nullptr);
+    EXPECT_DOUBLE_EQ(zoom->scaleValue(), 1.25);
+    EXPECT_EQ(spy.count(), 3);
+    EXPECT_TRUE(zoom->scrollArea()->horizontalScrollBar()->isEnabled());
+}
+
 TEST(ScreenShareZoomPageTest, TheWatermarkCoversThePageThroughEveryResize) {
     TScreenShareZoomAbilityPage plain(contentIn, false);
     EXPECT_EQ(plain.watermark(), nullptr);
