@@ -16,6 +16,7 @@
 #include "managers/in_room/ui/normal_sharing/t_share_screen_ui_mgr.h"
 #include "old_controllers/video_player/player/kivo_video_source_player.h"
 #include "old_controllers/video_player/source/kivo_video_source_model.h"
+#include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_window_watermark.h"
 #include "support/english_wordings.h"
 #include "support/in_room_fixture.h"
@@ -146,6 +147,14 @@ TEST_F(ShareScreenUIMgrTest, TheOwnSharePaintsOnlyTheBackground) {
     own.save(QStringLiteral("share_screen_own.png"));
     EXPECT_EQ(player()->attachedSource(), source);
     EXPECT_EQ(coloursOf(own), QSet<QRgb>{kBackground});
+    // The whole page in the room's look, its edges included.
+    QString sheet;
+    ASSERT_TRUE(KivoThemer::instance()->queryStyleSheet(QStringLiteral("room_window"), sheet));
+    manager.getView()->setStyleSheet(sheet);
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    const QImage whole = manager.getView()->grab().toImage();
+    whole.save(QStringLiteral("share_screen_own_page.png"));
+    EXPECT_EQ(coloursOf(whole), QSet<QRgb>{kBackground});
 
     shareBy(QStringLiteral("other"), makeSource(QStringLiteral("Ann")));
     present(screen.source);
