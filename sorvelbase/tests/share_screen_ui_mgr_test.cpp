@@ -4,6 +4,7 @@
 // (grab), the waiting text, the page's minimum size and its close action.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <QAction>
@@ -232,6 +233,8 @@ TEST_F(ShareScreenUIMgrTest, TheWaitingTextNamesTheSharerMiddleElided) {
     EXPECT_FALSE(shown.startsWith(QChar(0x2026)));
     EXPECT_TRUE(shown.endsWith(QStringLiteral("-end")) ||
                 whole.endsWith(shown.mid(shown.indexOf(QChar(0x2026)) + 1)));
+    // Measured in the label's own 28 px font, whether or not it was shown.
+    waitingLabel()->ensurePolished();
     EXPECT_LE(waitingLabel()->fontMetrics().horizontalAdvance(shown), 680);
     EXPECT_GT(waitingLabel()->fontMetrics().horizontalAdvance(whole), 680);
     // The label's own 28 px font measures it, not the default one.
@@ -258,6 +261,16 @@ TEST_F(ShareScreenUIMgrTest, TheWaitingTextShowsUntilTheFirstFrame) {
         EXPECT_FALSE(waitingLabel()->text().contains(QStringLiteral("%1")));
         EXPECT_LE(waitingLabel()->fontMetrics().horizontalAdvance(waitingLabel()->text()),
                   waitingLabel()->width());
+        // The text is centred in the player.
+        int left = shown.width(), right = -1;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if ((shown.pixel(x, y) | 0xff000000u) != kBackground) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(right, left) << language;
+        EXPECT_NEAR((left + right) / 2.0, shown.width() / 2.0, 4) << language;
         const QSet<QRgb> colours = coloursOf(shown);
         EXPECT_TRUE(colours.contains(kBackground));
         EXPECT_GT(colours.size(), 2) << language;  // the text's ink and its edges
