@@ -103,6 +103,11 @@ TEST_F(CanvasToolBarTest, AToolWithOptionsOpensThemBesideItsRowAndASecondTrigger
         EXPECT_EQ(options()->height(), c.height);
         EXPECT_EQ(options()->pos().y(), origin().y() + c.row * 36 + 6 - c.height / 2 - 16)
             << c.tool;
+        KivoToolButton* button = bar->toolBar()->toToolButton(c.tool);
+        EXPECT_EQ(button->mapToGlobal(button->rect().center()).y() + 1,
+                  options()->pos().y() + c.height / 2)
+            << "the pop-up's middle lies on " << c.tool << "'s button";
+        EXPECT_EQ(options()->width(), 244);
         trigger(c.tool);
         EXPECT_FALSE(options()->isVisible()) << "second trigger of " << c.tool;
     }
@@ -134,6 +139,9 @@ TEST_F(CanvasToolBarTest, PopupsOpenRightOfTheColumnNearTheLeftEdgeAndLeftOfItEl
             << c.tool << " at " << c.x;
         EXPECT_EQ(pointer(popup, "left_block_triangle")->isVisible(), c.right) << c.x;
         EXPECT_EQ(pointer(popup, "block_triangle")->isVisible(), !c.right) << c.x;
+        QWidget* shown = pointer(popup, c.right ? "left_block_triangle" : "block_triangle");
+        EXPECT_EQ(shown->grab().toImage().pixelColor(3, 6), QColor(0x2a, 0x2c, 0x31))
+            << "the pointer is painted in the pop-up's colour";
         popup->hide();
     }
     bar->move(10, 200);

@@ -11,6 +11,7 @@
 #include "common/log/log_stream.h"
 #include "common/wordings/kivo_wordings.h"
 #include "managers/in_room/ui/normal_sharing/canvas_toolbar/t_canvas_tool_bar_view_model.h"
+#include "platform/widget_toolkit/kivo_centred_row.h"
 #include "platform/widget_toolkit/kivo_exclusive_widget_group.h"
 #include "platform/widget_toolkit/kivo_painter_option_model.h"
 #include "platform/widget_toolkit/kivo_painter_option_widget.h"
@@ -29,16 +30,6 @@ namespace {
 constexpr KivoWindow::Flags kWindowFlags = 1;
 constexpr int kAspectRatioFlag = 1;
 const QColor kPopupGround(0x2a, 0x2c, 0x31);
-
-QHBoxLayout* centredRow(QWidget* widget) {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(0);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch();
-    row->addWidget(widget);
-    row->addStretch();
-    return row;
-}
 
 KivoToolButton* smallButton(const QString& name, const char* icon, QWidget* parent) {
     auto* button = new KivoToolButton(name, parent);
@@ -117,13 +108,13 @@ void TCanvasToolBarPrivate::build() {
     toolBar->setObjectName(QStringLiteral("canvas_toolbar"));
     // The first button's centre lies on row 1 of the pop-up placement.
     toolBar->setToolLayout(Qt::Vertical, kButtonSpacing, QMargins(0, 16, 0, 14));
-    topLayout->addLayout(centredRow(toolBar));
+    topLayout->addLayout(kivo_layouts::centredRow(toolBar));
     auto* line = new QFrame(topContainer);
     line->setObjectName(QStringLiteral("line"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
     line->setFixedSize(24, 1);
-    topLayout->addLayout(centredRow(line));
+    topLayout->addLayout(kivo_layouts::centredRow(line));
     auto* foldBox = new QVBoxLayout;
     foldBox->setSpacing(0);
     foldBox->setContentsMargins(10, 4, 10, 4);

@@ -1,5 +1,7 @@
 #include "managers/in_room/ui/normal_sharing/canvas_toolbar/t_canvas_tool_bar_view_model.h"
 
+#include <utility>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QPointer>
@@ -56,20 +58,19 @@ TCanvasToolBarViewModel::TCanvasToolBarViewModel(QObject* parent) : QObject(pare
             &TCanvasToolBarViewModel::onToolbarTriggered);
 
     m_pathOption = new KivoPainterOptionModel(QString::fromLatin1(kPathOption), this);
-    connect(m_pathOption, &KivoPainterOptionModel::sigCurSelUserDataChanged, this,
-            [this](const QString& section, const QVariant& data) {
-                canvasToolSelectedItemChanged(ITCanvasToolBarUIMgr::kPath, section, data);
-            });
     m_shapeOption = new KivoPainterOptionModel(QString::fromLatin1(kShapeOption), this);
-    connect(m_shapeOption, &KivoPainterOptionModel::sigCurSelUserDataChanged, this,
-            [this](const QString& section, const QVariant& data) {
-                canvasToolSelectedItemChanged(ITCanvasToolBarUIMgr::kShape, section, data);
-            });
     m_textOption = new KivoPainterOptionModel(QString::fromLatin1(kTextOption), this);
-    connect(m_textOption, &KivoPainterOptionModel::sigCurSelUserDataChanged, this,
-            [this](const QString& section, const QVariant& data) {
-                canvasToolSelectedItemChanged(ITCanvasToolBarUIMgr::kText, section, data);
-            });
+    const std::pair<KivoPainterOptionModel*, ToolIndex> options[] = {
+        {m_pathOption, ITCanvasToolBarUIMgr::kPath},
+        {m_shapeOption, ITCanvasToolBarUIMgr::kShape},
+        {m_textOption, ITCanvasToolBarUIMgr::kText}};
+    for (const auto& option : options) {
+        const ToolIndex index = option.second;
+        connect(option.first, &KivoPainterOptionModel::sigCurSelUserDataChanged, this,
+                [this, index](const QString& section, const QVariant& data) {
+                    canvasToolSelectedItemChanged(index, section, data);
+                });
+    }
     connect(m_textOption, &KivoPainterOptionModel::sigCurCheckedChanged, this,
             [this](const QString& section, int item, bool checked) {
                 canvasToolItemCheckdChanged(section, item, checked);
