@@ -60,6 +60,27 @@ TEST_F(PainterOptionsTest, SectionsComeFromTheConfigurationAndBrokenOnesAreRefus
         EXPECT_TRUE(KivoPainterOptionModel(QString::fromLatin1(name)).sections().isEmpty()) << name;
 }
 
+TEST(PainterOptionsLimitTest, ASectionOfMoreItemsThanAPopupHoldsIsRefused) {
+    const auto items = [](int count) {
+        QStringList list;
+        for (int i = 0; i < count; ++i)
+            list << QStringLiteral("{\"data\": %1}").arg(i);
+        return list.join(',');
+    };
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    file.write(QStringLiteral(R"({"m": {"sections": [
+        {"name": "most", "kind": "size", "items": [%1]},
+        {"name": "over", "kind": "size", "items": [%2]}]}})")
+                   .arg(items(64), items(65))
+                   .toUtf8());
+    file.flush();
+    KivoToolElementList::setConfigurationPath(file.fileName());
+    KivoPainterOptionModel model(QStringLiteral("m"));
+    KivoToolElementList::setConfigurationPath(QString());
+    EXPECT_EQ(model.sectionNames(), QStringList({"most"}));
+}
+
 TEST_F(PainterOptionsTest, SettersAreSilentAndUserChoicesAnnounceRealChangesOnly) {
     KivoPainterOptionModel model(QStringLiteral("pen"));
     QSignalSpy selected(&model, &KivoPainterOptionModel::sigCurSelUserDataChanged);
