@@ -78,6 +78,12 @@ constexpr char kOpenListDownArrow[] = "open_list_down_arrow";
 constexpr char kOpenListUpArrow[] = "open_list_up_arrow";
 constexpr char kMemberSearch[] = "member_search";
 constexpr char kMemberSearchEmpty[] = "member_search_empty";
+// Canvas tool bar: fold, unfold and the "more" pop-up's buttons.
+constexpr char kMktoolPackup[] = "mktool_packup";
+constexpr char kMktoolUnfold[] = "mktool_unfold";
+constexpr char kMarkRevoke[] = "mark_revoke";
+constexpr char kMarkRedo[] = "mark_redo";
+constexpr char kMarkClean[] = "mark_clean";
 
 // Every name above: the built-in theme draws a placeholder for one that has
 // no picture.
@@ -148,6 +154,11 @@ constexpr const char* kAllIcons[] = {
     kOpenListUpArrow,
     kMemberSearch,
     kMemberSearchEmpty,
+    kMktoolPackup,
+    kMktoolUnfold,
+    kMarkRevoke,
+    kMarkRedo,
+    kMarkClean,
 };
 }  // namespace Icon
 

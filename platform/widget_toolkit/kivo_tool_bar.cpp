@@ -230,8 +230,9 @@ void KivoToolBar::updateButtonsVisible() {
         const Tool tool = m_tools.value(name);
         if (tool.widget == nullptr)
             continue;
-        const bool shown =
-            m_list != nullptr && m_list->isToolVisible(name) && !m_hiddenByCaller.value(name);
+        const bool shown = m_list != nullptr && m_list->isToolVisible(name) &&
+                           !m_hiddenByCaller.value(name) &&
+                           (!m_collapsed || !tool.parent.isEmpty() || name == m_collapsedTo);
         tool.widget->setVisible(shown);
     }
     // Innermost first, so that a drop-down never outlives the one it opened from.
@@ -300,4 +301,35 @@ void KivoToolBar::enabledAllButtonMaster(bool enable) {
         if (tool.button != nullptr)
             tool.button->enableMask(enable);
     }
+}
+
+void KivoToolBar::setToolLayout(Qt::Orientation orientation,
+                                int spacing,
+                                const QMargins& margins) {
+    m_row->setDirection(orientation == Qt::Vertical ? QBoxLayout::TopToBottom
+                                                    : QBoxLayout::LeftToRight);
+    m_row->setSpacing(spacing);
+    m_row->setContentsMargins(margins);
+}
+
+void KivoToolBar::setToolBarEnabled(const QString& name, bool enabled) {
+    QAction* action = m_list != nullptr ? m_list->action(name) : nullptr;
+    if (action != nullptr)
+        action->setEnabled(enabled);
+}
+
+void KivoToolBar::setToolElementCollapse(const QString& name) {
+    m_collapsed = true;
+    m_collapsedTo = name;
+    if (m_list != nullptr)
+        m_list->updateByEvalInterpreter();
+    updateButtonsVisible();
+}
+
+void KivoToolBar::setToolElementExpand() {
+    m_collapsed = false;
+    m_collapsedTo.clear();
+    if (m_list != nullptr)
+        m_list->updateByEvalInterpreter();
+    updateButtonsVisible();
 }

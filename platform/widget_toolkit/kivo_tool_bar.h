@@ -31,6 +31,7 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QMargins>
 #include <QPointer>
 #include <QSize>
 #include <QString>
@@ -83,6 +84,17 @@ class KivoToolBar : public KivoWindow {
     // Shows and hides the buttons as the list and the callers decide now.
     void updateButtonsVisible();
 
+    // Lays the buttons out in a column (or a row again), with `spacing`
+    // between them and `margins` around them.
+    void setToolLayout(Qt::Orientation orientation, int spacing, const QMargins& margins);
+    // Enables or disables the element's action, and with it its button.
+    void setToolBarEnabled(const QString& name, bool enabled);
+    // Shows only `name`'s button (the list's conditions are decided again
+    // first) until setToolElementExpand; an unknown name hides every button.
+    void setToolElementCollapse(const QString& name);
+    void setToolElementExpand();
+    QString collapsedTool() const { return m_collapsedTo; }
+
   signals:
     void buttonMaskClicked(const QString& name);
 
@@ -115,6 +127,8 @@ class KivoToolBar : public KivoWindow {
     QHash<QString, MenuWidgetFunc> m_menuFactories;
     QHash<QString, QList<QPair<QPointer<QObject>, PainterFunc>>> m_painters;
     QHash<QString, bool> m_hiddenByCaller;
+    QString m_collapsedTo;
+    bool m_collapsed = false;
     bool m_masked = false;
     bool m_shrunk = false;
 };

@@ -253,6 +253,29 @@ void KivoToolElementList::setToolChecked(const QString& name,
         emit triggered(name, checked);
 }
 
+bool KivoToolElementList::isToolChecked(const QString& name) const {
+    const QAction* found = action(name);
+    return found != nullptr && found->isChecked();
+}
+
+QStringList KivoToolElementList::currentCheckedTool() const {
+    QStringList names;
+    for (const Element& element : m_elements) {
+        if (element.action->isChecked())
+            names << element.data.name;
+    }
+    return names;
+}
+
+void KivoToolElementList::setVisible(const QString& name, bool visible) {
+    if (!contains(name))
+        return;
+    const Control kept = m_controls.value(name);
+    updateToolVisibleControlFlag(name, visible ? kToolVisibleShow : kToolVisibleHide,
+                                 kept.condition);
+    updateByEvalInterpreter();
+}
+
 bool KivoToolElementList::validateTrigger(const QString& name, bool checked) const {
     if (!m_validate)
         return true;

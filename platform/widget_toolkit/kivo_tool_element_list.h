@@ -108,6 +108,12 @@ class KivoToolElementList : public QObject {
     // Sets the action's check state; `notify` also emits triggered, `silent`
     // blocks the action's own signals while setting it.
     void setToolChecked(const QString& name, bool checked, bool notify, bool silent);
+    bool isToolChecked(const QString& name) const;
+    // The checked elements' names, in list order.
+    QStringList currentCheckedTool() const;
+    // Hides (or shows again) one element whatever its condition says; the
+    // visibility is decided again at once.
+    void setVisible(const QString& name, bool visible);
 
   signals:
     void triggered(const QString& name, bool checked);

@@ -19,6 +19,7 @@
 #include "interfaces/managers/it_room_lock_mgr.h"
 #include "interfaces/services/stream/it_stream_service.h"
 #include "old_controllers/settings/kivo_device_model.h"
+#include "platform/widget_toolkit/kivo_centred_row.h"
 #include "platform/widget_toolkit/kivo_float_scroll_bar.h"
 #include "platform/widget_toolkit/kivo_tool_bar_widget_action.h"
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
@@ -69,16 +70,6 @@ QLabel* titleLabel(QWidget* parent, const QString& text) {
     label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
-}
-
-QHBoxLayout* centredRow(QWidget* widget) {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(0);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch();
-    row->addWidget(widget);
-    row->addStretch();
-    return row;
 }
 
 }  // namespace
@@ -326,10 +317,10 @@ KivoToolBarWidgetAction* TRoomBottomCentralPage::createRoomMoreMenu() {
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addSpacing(16);
-    layout->addLayout(centredRow(audioOnly));
+    layout->addLayout(kivo_layouts::centredRow(audioOnly));
     if (lock) {
         layout->addSpacing(10);
-        layout->addLayout(centredRow(lock));
+        layout->addLayout(kivo_layouts::centredRow(lock));
     }
     layout->addSpacing(16);
     return wrap(container);
