@@ -78,6 +78,13 @@ constexpr char kOpenListDownArrow[] = "open_list_down_arrow";
 constexpr char kOpenListUpArrow[] = "open_list_up_arrow";
 constexpr char kMemberSearch[] = "member_search";
 constexpr char kMemberSearchEmpty[] = "member_search_empty";
+// The desktop video window: its mode button, page buttons and fold button.
+constexpr char kScreenSeatsDisplayAll[] = "screen_seats_display_all";
+constexpr char kScreenSeatsOnlySelf[] = "screen_seats_only_self";
+constexpr char kDesktopUpArrow[] = "desktop_up_arrow";
+constexpr char kDesktopDownArrow[] = "desktop_down_arrow";
+constexpr char kScreenShareFold[] = "screen_share_fold";
+constexpr char kScreenShareUFold[] = "screen_share_ufold";
 
 // Every name above: the built-in theme draws a placeholder for one that has
 // no picture.
@@ -148,6 +155,12 @@ constexpr const char* kAllIcons[] = {
     kOpenListUpArrow,
     kMemberSearch,
     kMemberSearchEmpty,
+    kScreenSeatsDisplayAll,
+    kScreenSeatsOnlySelf,
+    kDesktopUpArrow,
+    kDesktopDownArrow,
+    kScreenShareFold,
+    kScreenShareUFold,
 };
 }  // namespace Icon
 
