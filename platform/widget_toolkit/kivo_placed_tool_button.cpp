@@ -1,6 +1,8 @@
 #include "platform/widget_toolkit/kivo_placed_tool_button.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QtMath>
 #include <QStyle>
 #include <QStyleOptionToolButton>
 
@@ -51,13 +53,19 @@ void KivoPlacedToolButton::setTextAlignment(Qt::Alignment alignment) {
     update();
 }
 
+// Rounded up from the fractional advance: an exact integer width makes the
+// elision below cut a text that fits.
+int KivoPlacedToolButton::textWidth() const {
+    return qCeil(QFontMetricsF(font()).horizontalAdvance(text())) + 1;
+}
+
 QRect KivoPlacedToolButton::textRect() const {
     if (text().isEmpty())
         return QRect();
     const QRect area = contentsRect();
     const QSize iconSize = iconRect().size();
     const int iconPart = iconSize.isEmpty() ? 0 : iconSize.width() + m_spacing;
-    const int width = qMin(fontMetrics().horizontalAdvance(text()), area.width() - iconPart);
+    const int width = qMin(textWidth(), area.width() - iconPart);
     const QSize size(qMax(0, width), fontMetrics().height());
     QRect rect = aligned(area, size, m_textAlignment);
     if (m_horizontalOffset > 0) {
@@ -78,10 +86,10 @@ QRect KivoPlacedToolButton::iconRect() const {
     rect.translate(0, m_verticalOffset);
     if (!text().isEmpty()) {
         const QFontMetrics metrics = fontMetrics();
-        const int textWidth = metrics.horizontalAdvance(text());
-        QRect textArea = aligned(area, QSize(textWidth, metrics.height()), m_textAlignment);
+        const int width = textWidth();
+        QRect textArea = aligned(area, QSize(width, metrics.height()), m_textAlignment);
         int left = m_horizontalOffset > 0 ? area.left() + m_horizontalOffset : textArea.left();
-        left = qMin(left + textWidth + m_spacing, area.right() + 1 - size.width());
+        left = qMin(left + width + m_spacing, area.right() + 1 - size.width());
         rect.moveLeft(qMax(area.left(), left));
     } else if (m_horizontalOffset > 0) {
         rect.moveLeft(area.left() + m_horizontalOffset);

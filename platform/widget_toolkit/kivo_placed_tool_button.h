@@ -41,6 +41,7 @@ class KivoPlacedToolButton : public KivoToolButton {
     QRect iconRect() const;
 
   private:
+    int textWidth() const;
     bool paintPlaced(QPainter* painter);
 
     int m_horizontalOffset = 0;

@@ -3,8 +3,12 @@
 #include <QAbstractButton>
 #include <QHistoryState>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStateMachine>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include "common/wordings/kivo_wordings.h"
@@ -366,5 +370,106 @@ TEST(VideoPlayerPoolTest, LendsAFixedNumberOfTilesAndRemakesADestroyedOne) {
     EXPECT_TRUE(remade->isVisibleTo(&parent));
     EXPECT_EQ(pool.newPlayer(), nullptr);
 }
+
+}  // namespace
+
+namespace {
+
+// The window as a user sees it, in the table's own texts: every caption of
+// the mode button fits beside its icon, and both are drawn.
+class DesktopVideoWindowLookTest : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(translator.load(QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_") +
+                                    GetParam()));
+        QCoreApplication::installTranslator(&translator);
+        KivoWordings::translate();
+    }
+    void TearDown() override {
+        QCoreApplication::removeTranslator(&translator);
+        KivoWordings::translate();
+    }
+    QTranslator translator;
+};
+
+// Pixels of `image` inside `area` that stand out from the button's own colour.
+int inkPixels(const QImage& image, const QRect& area, QColor background) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.lightness() - background.lightness()) > 60)
+                ++count;
+        }
+    }
+    return count;
+}
+
+TEST_P(DesktopVideoWindowLookTest, EveryModeCaptionAndIconIsDrawnInside) {
+    QWidget host;
+    auto* window = new KivoDesktopVideoWindow(&host);
+    KivoDesktopVideoWindowPrivate* d = window->d_func();
+    ASSERT_TRUE(kivo_testing::waitUntil([d] { return d->stateMachine->isRunning(); }));
+    SourceList sources;
+    for (int i = 0; i < 6; ++i)
+        sources << makeSource(QStringLiteral("m%1").arg(i));
+    auto own = sources.first();
+    auto refresh = [&] {
+        window->setSelfVideoSourceModel(own);
+        window->refreshPlayerView(sources);
+    };
+    QObject::connect(window, &KivoDesktopVideoWindow::refreshRequest, window, refresh);
+    window->show();
+    const QString folder = QCoreApplication::applicationDirPath() + "/pictures/";
+    QDir().mkpath(folder);
+
+    struct Step {
+        const char* name;
+        std::function<void()> go;
+    };
+    const Step steps[] = {
+        {"only_self", [&] { refresh(); }},
+        {"show_all", [&] { d->modeButton->click(); }},
+        {"folded", [&] { d->foldButton->click(); }},
+        {"empty", [&] {
+             sources.clear();
+             refresh();
+         }},
+    };
+    for (const Step& step : steps) {
+        step.go();
+        // Laid out: the mode button sits at the window's bottom edge.
+        ASSERT_TRUE(kivo_testing::waitUntil([&] {
+            return d->modeButton->mapTo(window, QPoint(0, d->modeButton->height())).y() ==
+                   window->height();
+        })) << step.name;
+        kivo_testing::drainEvents();
+        const QImage picture = window->grab().toImage();
+        picture.save(folder + QStringLiteral("desktop_video_window_%1_%2.png").arg(GetParam(), step.name));
+        for (auto* tile : window->findChildren<KivoVideoSourcePlayer*>()) {
+            EXPECT_FALSE(tile->verticalScrollBar()->isVisible()) << step.name;
+            EXPECT_FALSE(tile->horizontalScrollBar()->isVisible()) << step.name;
+        }
+        KivoPlacedToolButton* mode = d->modeButton;
+        const QString text = mode->text();
+        // The caption is drawn whole: the painted text is the full one.
+        EXPECT_EQ(mode->fontMetrics().elidedText(text, Qt::ElideRight, mode->textRect().width()), text)
+            << step.name;
+        ASSERT_FALSE(text.isEmpty()) << step.name;
+        EXPECT_FALSE(text.contains('%')) << step.name;
+        EXPECT_GE(mode->textRect().width(), mode->fontMetrics().horizontalAdvance(text))
+            << step.name << ": " << text.toStdString();
+        const QImage button = mode->grab().toImage();
+        const QColor background = button.pixelColor(1, 1);
+        EXPECT_GT(inkPixels(button, mode->textRect(), background), 10) << step.name;
+        if (!mode->iconName().isEmpty()) {
+            EXPECT_FALSE(mode->iconRect().intersects(mode->textRect())) << step.name;
+            EXPECT_TRUE(mode->rect().contains(mode->iconRect())) << step.name;
+            EXPECT_GT(inkPixels(button, mode->iconRect(), background), 5) << step.name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DesktopVideoWindowLookTest, ::testing::Values("en", "zh_CN"));
 
 }  // namespace

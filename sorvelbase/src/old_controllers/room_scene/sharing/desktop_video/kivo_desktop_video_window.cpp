@@ -10,6 +10,7 @@
 #include <QStateMachine>
 #include <QVBoxLayout>
 
+#include "common/widgets/style_property.h"
 #include "common/wordings/kivo_wordings.h"
 #include "old_controllers/room_scene/sharing/desktop_video/kivo_desktop_video_window_p.h"
 #include "old_controllers/room_scene/sharing/desktop_video/kivo_video_player_pool.h"
@@ -114,6 +115,8 @@ KivoDesktopVideoWindow::KivoDesktopVideoWindow(QWidget* parent)
             [this] { emit videoPlayerPageTurnRequest(false); });
     // The page buttons float over the column: they follow its geometry.
     d->container->installEventFilter(d);
+
+    sorvel_style::applyThemeSheet(this, objectName());
 
     d->pool = new KivoVideoPlayerPool(d->maxDisplayCount, d->tileWidth, d->tileHeight, this);
     d->buildStateMachine();

@@ -40,6 +40,11 @@ KivoVideoSourcePlayer* KivoVideoPlayerPool::createVideoPlayer(QWidget* parent, i
     auto* surface = new KivoVideoSourcePlayerSurface(
         KivoVideoSourcePlayerSurface::kScreenShareStyle, nullptr);
     auto* player = new KivoVideoSourcePlayer(parent, surface);
+    player->setObjectName(QStringLiteral("video_player"));
+    // The tile is a graphics view: without these it scrolls its own scene.
+    player->setFrameShape(QFrame::NoFrame);
+    player->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    player->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     player->setFitMode(KivoVideoSourcePlayer::kFitModeAspectFit);
     player->setEnabledPixelPlus(true);
     player->setSourceIconDisplayFlag(kSourceIconOnly);
