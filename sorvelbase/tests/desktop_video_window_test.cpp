@@ -17,6 +17,7 @@
 #include "old_controllers/room_scene/sharing/desktop_video/kivo_video_player_pool.h"
 #include "old_controllers/video_player/player/kivo_video_source_player.h"
 #include "old_controllers/video_player/source/kivo_video_source_model.h"
+#include "old_controllers/video_player/surface/kivo_video_source_player_surface.h"
 #include "platform/widget_toolkit/kivo_placed_tool_button.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "testing/qt_wait.h"
@@ -184,6 +185,7 @@ TEST_F(DesktopVideoWindowTest, OnlySelfShowsTheOwnSourceAloneAndAnEmptyRoomDisab
     EXPECT_TRUE(d->container->isVisibleTo(window));
     EXPECT_EQ(d->modeButton->text(), "Show all");
     EXPECT_EQ(d->modeButton->iconName(), Theme::Icon::kScreenSeatsDisplayAll);
+    EXPECT_EQ(d->modeButton->iconHorizontalOffset(), 81);
 
     own.reset();
     show(0);
@@ -194,6 +196,7 @@ TEST_F(DesktopVideoWindowTest, OnlySelfShowsTheOwnSourceAloneAndAnEmptyRoomDisab
     EXPECT_FALSE(d->modeButton->isEnabled());
     EXPECT_EQ(d->modeButton->text(), "No video");
     EXPECT_EQ(d->modeButton->iconName(), QString());
+    EXPECT_EQ(d->modeButton->iconHorizontalOffset(), 80);
     EXPECT_EQ(pulls.last().at(0).toStringList(), QStringList());
 
     // Sources again: back to the mode it had, everything restored.
@@ -211,6 +214,7 @@ TEST_F(DesktopVideoWindowTest, LosingTheOwnSourceInAllMembersModeDisablesTheMode
     showAll();
     EXPECT_EQ(d->modeButton->text(), "Show only me");
     EXPECT_TRUE(d->modeButton->isEnabled());
+    EXPECT_EQ(d->modeButton->iconHorizontalOffset(), 93);
 
     own.reset();
     refresh();
@@ -248,6 +252,7 @@ TEST_F(DesktopVideoWindowTest, FoldingStopsEveryStreamAndUnfoldingReturnsToTheEa
     EXPECT_FALSE(d->pageDownButton->isVisibleTo(window));
     EXPECT_EQ(d->foldButton->iconName(), Theme::Icon::kScreenShareUFold);
     EXPECT_EQ(d->modeButton->text(), "Show all (6)");
+    EXPECT_EQ(d->modeButton->iconHorizontalOffset(), 69);
     // The owner keeps refreshing: nothing is shown, nothing is played.
     refresh();
     EXPECT_EQ(pulls.last().at(0).toStringList(), QStringList());
@@ -304,6 +309,29 @@ TEST_F(DesktopVideoWindowTest, TilesAreMarkedFromTheSelfIdPropertyAndTheRegister
     EXPECT_EQ(marks(0), "m0 self=0 host=1 admin=0");
     EXPECT_EQ(marks(1), "self self=1 host=0 admin=0");
     EXPECT_EQ(marks(2), "m1 self=0 host=0 admin=1");
+}
+
+TEST_F(DesktopVideoWindowTest, AReusedTileTakesTheDeviceActionsOfItsNewSource) {
+    for (const auto& source : all) {
+        for (const char* name : {"permissions", "mute", "camera"})
+            source->addAction(QString::fromLatin1(name));
+    }
+    show(5);
+    showAll();
+    auto surfaceAt = [this](int tile) {
+        auto* player = qobject_cast<KivoVideoSourcePlayer*>(d->playersLayout->itemAt(tile)->widget());
+        return qobject_cast<KivoVideoSourcePlayerSurface*>(player->surface());
+    };
+    d->pageDownButton->click();
+    ASSERT_EQ(attached(), ids(1, 4));
+    for (int tile = 0; tile < 4; ++tile) {
+        const auto& source = all.at(tile + 1);
+        KivoVideoSourcePlayerSurface* surface = surfaceAt(tile);
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ(surface->permissonAction(), source->action("permissions").data()) << tile;
+        EXPECT_EQ(surface->micButton()->attachedAction(), source->action("mute").data()) << tile;
+        EXPECT_EQ(surface->cameraButton()->attachedAction(), source->action("camera").data()) << tile;
+    }
 }
 
 TEST_F(DesktopVideoWindowTest, AChangedPageSizeAsksForARefreshAndPagesByIt) {
