@@ -84,6 +84,13 @@ constexpr char kMktoolUnfold[] = "mktool_unfold";
 constexpr char kMarkRevoke[] = "mark_revoke";
 constexpr char kMarkRedo[] = "mark_redo";
 constexpr char kMarkClean[] = "mark_clean";
+// The desktop video window: its mode button, page buttons and fold button.
+constexpr char kScreenSeatsDisplayAll[] = "screen_seats_display_all";
+constexpr char kScreenSeatsOnlySelf[] = "screen_seats_only_self";
+constexpr char kDesktopUpArrow[] = "desktop_up_arrow";
+constexpr char kDesktopDownArrow[] = "desktop_down_arrow";
+constexpr char kScreenShareFold[] = "screen_share_fold";
+constexpr char kScreenShareUFold[] = "screen_share_ufold";
 
 // Every name above: the built-in theme draws a placeholder for one that has
 // no picture.
@@ -159,6 +166,12 @@ constexpr const char* kAllIcons[] = {
     kMarkRevoke,
     kMarkRedo,
     kMarkClean,
+    kScreenSeatsDisplayAll,
+    kScreenSeatsOnlySelf,
+    kDesktopUpArrow,
+    kDesktopDownArrow,
+    kScreenShareFold,
+    kScreenShareUFold,
 };
 }  // namespace Icon
 
