@@ -79,6 +79,15 @@ constexpr char kOpenListUpArrow[] = "open_list_up_arrow";
 constexpr char kMemberSearch[] = "member_search";
 constexpr char kMemberSearchEmpty[] = "member_search_empty";
 
+// Media sharing page: player controls.
+constexpr char kMediaSharePlay[] = "media_share_play";
+constexpr char kMediaSharePause[] = "media_share_pause";
+constexpr char kMediaShareFastForward[] = "media_share_fast_forward";
+constexpr char kMediaShareRewind[] = "media_share_rewind";
+constexpr char kMediaShareSound[] = "media_share_sound";
+constexpr char kMediaShareMute[] = "media_share_mute";
+constexpr char kMediaShareCenterPlay[] = "media_share_center_play";
+
 // Every name above: the built-in theme draws a placeholder for one that has
 // no picture.
 constexpr const char* kAllIcons[] = {
@@ -148,6 +157,13 @@ constexpr const char* kAllIcons[] = {
     kOpenListUpArrow,
     kMemberSearch,
     kMemberSearchEmpty,
+    kMediaSharePlay,
+    kMediaSharePause,
+    kMediaShareFastForward,
+    kMediaShareRewind,
+    kMediaShareSound,
+    kMediaShareMute,
+    kMediaShareCenterPlay,
 };
 }  // namespace Icon
 
