@@ -26,8 +26,13 @@ class ScreenZoomDouble : public QObject, public ITSharingScreenUIMgr {
     Q_OBJECT
     Q_INTERFACES(ITSharingScreenUIMgr)
   public:
+    QWidget* createView() override { return nullptr; }
+    QWidget* getView() const override { return nullptr; }
+    void setWatermark(const QString&) override {}
     double scaleFactor() const override { return 1; }
     void setScaleFactor(double factor) override { factors << factor; }
+    void enableVideoRender(bool) override {}
+    void update() override {}
     QVector<double> factors;
 };
 

@@ -6,13 +6,26 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+
+class QWidget;
 
 class ITSharingScreenUIMgr {
   public:
     virtual ~ITSharingScreenUIMgr() = default;
+    // The page, built on the first call; the manager does not own it.
+    virtual QWidget* createView() = 0;
+    // Null before createView and once the page is gone.
+    virtual QWidget* getView() const = 0;
+    // These do nothing without a page.
+    virtual void setWatermark(const QString& text) = 0;
+    virtual void setScaleFactor(double factor) = 0;
     // 1 without a page.
     virtual double scaleFactor() const = 0;
-    virtual void setScaleFactor(double factor) = 0;
+    virtual void enableVideoRender(bool on) = 0;
+    // Follows the current screen share's source; the sharer sees only the
+    // background.
+    virtual void update() = 0;
 };
 
 class ITAuxiliaryCameraUIMgr {

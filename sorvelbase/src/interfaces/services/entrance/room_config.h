@@ -55,6 +55,8 @@ struct RoomConfig {
     bool allowHandleWaiting = false;
     // Hosts may turn another member's camera on.
     bool allowOpenMemberCamera = false;
+    // The media, screen-share and auxiliary-camera pages carry a watermark.
+    bool watermarkEnabled = false;
 
     bool isLargeRoom() const { return conferenceType == kConferenceTypeLarge; }
 };
