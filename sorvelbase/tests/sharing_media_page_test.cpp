@@ -189,6 +189,22 @@ TEST_F(SharingMediaPageTest, ReleasedSeekWritesTheProgressOnceInMilliseconds) {
     EXPECT_EQ(totalTime->text(), "02:00:00");
 }
 
+// The manager attaches the position before the duration: the fresh range
+// of 0 to 100 holds the position until the duration and the next report.
+TEST_F(SharingMediaPageTest, PositionBeforeDurationWaitsForTheNextReport) {
+    actions.progress.setData(300000);
+    page->enableOperate(true);
+    page->setProgressAction(&actions.progress);
+    EXPECT_EQ(progressSlider->value(), 100);
+    EXPECT_EQ(thinLine->value(), 100);
+    EXPECT_EQ(currentTime->text(), "00:05:00");
+    page->setProgressMaxAction(&actions.length);
+    EXPECT_EQ(progressSlider->value(), 100);
+    actions.progress.setData(301000);
+    EXPECT_EQ(progressSlider->value(), 301);
+    EXPECT_EQ(actions.progress.data().toInt(), 301000) << "attaching writes nothing";
+}
+
 TEST_F(SharingMediaPageTest, FastForwardAndRewindStayInRange) {
     operate();
     progressSlider->setValue(590);

@@ -404,12 +404,25 @@ void TSharingMediaPage::showProgress(int seconds) {
     m_currentTime->setText(timeDesc(seconds));
 }
 
+bool TSharingMediaPage::replaceAction(QPointer<QAction>& slot, QAction* action) {
+    if (action == slot)
+        return false;
+    if (slot != nullptr)
+        disconnect(slot, nullptr, this, nullptr);
+    slot = action;
+    return true;
+}
+
+// The page does not hear its own write.
+void TSharingMediaPage::writeUnheard(QAction* action, int data, void (TSharingMediaPage::*slot)()) {
+    disconnect(action, nullptr, this, nullptr);
+    action->setData(data);
+    connect(action, &QAction::changed, this, slot);
+}
+
 void TSharingMediaPage::setProgressAction(QAction* action) {
-    if (action == m_progressAction)
+    if (!replaceAction(m_progressAction, action))
         return;
-    if (m_progressAction != nullptr)
-        disconnect(m_progressAction, nullptr, this, nullptr);
-    m_progressAction = action;
     if (action != nullptr)
         showProgress(action->data().toInt() / 1000);
     m_progressSlider->setVisible(action != nullptr);
@@ -431,20 +444,13 @@ void TSharingMediaPage::onProgressActionDataChanged() {
 void TSharingMediaPage::onProgressSliderValueChanged(int value) {
     if (m_progressAction == nullptr)
         return;
-    // The page does not hear its own write.
-    disconnect(m_progressAction, nullptr, this, nullptr);
-    m_progressAction->setData(value * 1000);
+    writeUnheard(m_progressAction, value * 1000, &TSharingMediaPage::onProgressActionDataChanged);
     m_currentTime->setText(timeDesc(value));
-    connect(m_progressAction, &QAction::changed, this,
-            &TSharingMediaPage::onProgressActionDataChanged);
 }
 
 void TSharingMediaPage::setProgressMaxAction(QAction* action) {
-    if (action == m_progressMaxAction)
+    if (!replaceAction(m_progressMaxAction, action))
         return;
-    if (m_progressMaxAction != nullptr)
-        disconnect(m_progressMaxAction, nullptr, this, nullptr);
-    m_progressMaxAction = action;
     if (action == nullptr)
         return;
     setProgressMaxValue(action->data().toUInt());
@@ -481,11 +487,8 @@ void TSharingMediaPage::onMenuFastBackwardRequested() {
 }
 
 void TSharingMediaPage::setVolumeAction(QAction* action) {
-    if (action == m_volumeAction)
+    if (!replaceAction(m_volumeAction, action))
         return;
-    if (m_volumeAction != nullptr)
-        disconnect(m_volumeAction, nullptr, this, nullptr);
-    m_volumeAction = action;
     if (action == nullptr)
         return;
     const int volume = action->data().toInt();
@@ -523,11 +526,9 @@ void TSharingMediaPage::onVolumeSliderValueChanged(int value) {
         m_rememberedVolume = value;
     if (value > 0)
         m_muted = false;
-    // The page does not hear its own write: a change while muted keeps the
-    // volume that releasing the mute restores.
-    disconnect(m_volumeAction, nullptr, this, nullptr);
-    m_volumeAction->setData(value);
-    connect(m_volumeAction, &QAction::changed, this, &TSharingMediaPage::onVolumnActionDataChanged);
+    // A change while muted thus keeps the volume that releasing the mute
+    // restores.
+    writeUnheard(m_volumeAction, value, &TSharingMediaPage::onVolumnActionDataChanged);
     updateVolumeIcon(value);
 }
 

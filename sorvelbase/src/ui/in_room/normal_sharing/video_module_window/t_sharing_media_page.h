@@ -109,6 +109,10 @@ class TSharingMediaPage : public TSharingVideoPage {
 
   private:
     void buildChildren();
+    // Stores `action` in `slot`, dropping the old one's connections; false
+    // when it is already there.
+    bool replaceAction(QPointer<QAction>& slot, QAction* action);
+    void writeUnheard(QAction* action, int data, void (TSharingMediaPage::*slot)());
     void restartFooterTimer();
     void stopFooterTimer();
     void showProgress(int seconds);
