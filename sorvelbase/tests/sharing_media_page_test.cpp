@@ -187,6 +187,12 @@ TEST_F(SharingMediaPageTest, ReleasedSeekWritesTheProgressOnceInMilliseconds) {
     EXPECT_EQ(progressSlider->maximum(), 7200);
     EXPECT_EQ(thinLine->maximum(), 7200);
     EXPECT_EQ(totalTime->text(), "02:00:00");
+
+    // Detached, the slider goes and writes nothing more.
+    page->setProgressAction(nullptr);
+    EXPECT_FALSE(progressSlider->isVisibleTo(footer));
+    page->setProgressSliderValue(50);
+    EXPECT_EQ(written.count(), 3);
 }
 
 // The manager attaches the position before the duration: the fresh range
@@ -292,12 +298,24 @@ TEST_F(SharingMediaPageTest, FooterHidesAfterThirtyTicksOffIt) {
     EXPECT_FALSE(thinLine->isVisible());
     EXPECT_NE(page->footerTimerId(), 0);
 
-    // The footer stands centred at the bottom with a 6 px gap.
+    // The footer stands centred at the bottom with a 6 px gap, also after
+    // a resize.
     EXPECT_EQ(footer->geometry(), QRect(270, 600 - 52 - 6, 460, 52));
+    page->resize(800, 500);
+    EXPECT_EQ(footer->geometry(), QRect(170, 500 - 52 - 6, 460, 52));
+
+    // A second click of the volume button closes its pop-up.
+    QWidget* popup = volumeSlider->parentWidget();
+    invoke("onVolumeSetterButtonClicked");
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->geometry().bottom() + 1, volumeButton->mapTo(page, QPoint(0, 0)).y());
+    invoke("onVolumeSetterButtonClicked");
+    EXPECT_FALSE(popup->isVisible());
 }
 
 TEST_F(SharingMediaPageTest, SharerPlaysFromButtonsMenuAndDoubleClick) {
     operate();
+    EXPECT_TRUE(progressSlider->isVisibleTo(footer));
     EXPECT_FALSE(pauseTip->isVisible());
     EXPECT_TRUE(centrePlay->isVisible());
     EXPECT_EQ(playButton->toolTip(), "Play");
@@ -337,6 +355,10 @@ TEST_F(SharingMediaPageTest, WatcherFollowsTheRemoteStateWithoutControls) {
     EXPECT_FALSE(centrePlay->isVisible());
     EXPECT_TRUE(thinLine->isVisible());
     EXPECT_EQ(openMenu(), nullptr);
+    QMouseEvent move(QEvent::MouseMove, QPoint(10, 10), page->mapToGlobal(QPoint(10, 10)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(page, &move);
+    EXPECT_FALSE(footer->isVisible()) << "a watcher's mouse brings no controls";
     EXPECT_FALSE(doubleClick(QPoint(500, 300)));
 
     const struct {
@@ -383,6 +405,7 @@ TEST_F(SharingMediaPageTest, DestroyedActionsLeaveThePageQuiet) {
     EXPECT_EQ(KivoToolButton::actionOf(centrePlay), nullptr);
     progressSlider->setValue(30);
     invoke("onMenuPlayRequested");
+    EXPECT_FALSE(doubleClick(QPoint(500, 300)));
     EXPECT_EQ(openMenu(), nullptr);
 }
 
