@@ -158,6 +158,7 @@ TEST(SharingMediaPageSizeTest, MinimumSizeFollowsTheSourceShape) {
 
 TEST_F(SharingMediaPageTest, ReleasedSeekWritesTheProgressOnceInMilliseconds) {
     operate();
+    EXPECT_TRUE(progressSlider->isEnabled());
     EXPECT_EQ(progressSlider->maximum(), 600);
     EXPECT_EQ(totalTime->text(), "00:10:00");
     QSignalSpy written(&actions.progress, &QAction::changed);
@@ -232,6 +233,9 @@ TEST_F(SharingMediaPageTest, FastForwardAndRewindStayInRange) {
 TEST_F(SharingMediaPageTest, MuteRestoresTheRememberedVolume) {
     operate();
     EXPECT_EQ(volumeSlider->value(), 60);
+    actions.volume.setData(45);
+    EXPECT_EQ(volumeSlider->value(), 45) << "the player's volume is followed from the start";
+    actions.volume.setData(60);
     invoke("onMenuMuteRequested");
     EXPECT_TRUE(page->isMuted());
     EXPECT_EQ(volumeSlider->value(), 0);
@@ -351,6 +355,7 @@ TEST_F(SharingMediaPageTest, SharerPlaysFromButtonsMenuAndDoubleClick) {
 TEST_F(SharingMediaPageTest, WatcherFollowsTheRemoteStateWithoutControls) {
     watch();
     EXPECT_FALSE(footer->isVisible());
+    EXPECT_FALSE(progressSlider->isEnabled());
     EXPECT_FALSE(playButton->isVisibleTo(footer));
     EXPECT_FALSE(centrePlay->isVisible());
     EXPECT_TRUE(thinLine->isVisible());
