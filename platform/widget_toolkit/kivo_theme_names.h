@@ -92,6 +92,15 @@ constexpr char kDesktopDownArrow[] = "desktop_down_arrow";
 constexpr char kScreenShareFold[] = "screen_share_fold";
 constexpr char kScreenShareUFold[] = "screen_share_ufold";
 
+// Media sharing page: player controls.
+constexpr char kMediaSharePlay[] = "media_share_play";
+constexpr char kMediaSharePause[] = "media_share_pause";
+constexpr char kMediaShareFastForward[] = "media_share_fast_forward";
+constexpr char kMediaShareRewind[] = "media_share_rewind";
+constexpr char kMediaShareSound[] = "media_share_sound";
+constexpr char kMediaShareMute[] = "media_share_mute";
+constexpr char kMediaShareCenterPlay[] = "media_share_center_play";
+
 // Every name above: the built-in theme draws a placeholder for one that has
 // no picture.
 constexpr const char* kAllIcons[] = {
@@ -172,6 +181,13 @@ constexpr const char* kAllIcons[] = {
     kDesktopDownArrow,
     kScreenShareFold,
     kScreenShareUFold,
+    kMediaSharePlay,
+    kMediaSharePause,
+    kMediaShareFastForward,
+    kMediaShareRewind,
+    kMediaShareSound,
+    kMediaShareMute,
+    kMediaShareCenterPlay,
 };
 }  // namespace Icon
 

@@ -1,0 +1,460 @@
+// The media sharing page on real widgets offscreen: the sharer's controls
+// write the media share manager's actions (seek once on release, in ms;
+// volume and mute), the footer hides after its ticks, and a watcher's page
+// follows the forwarded play state and position without controls.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTimerEvent>
+#include <QTranslator>
+
+#include "old_controllers/video_player/player/kivo_video_source_player.h"
+#include "old_controllers/video_player/source/kivo_video_source_model.h"
+#include "platform/widget_toolkit/kivo_audio_wave_view.h"
+#include "platform/widget_toolkit/kivo_menu.h"
+#include "platform/widget_toolkit/kivo_theme_names.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
+#include "support/english_wordings.h"
+#include "testing/qt_wait.h"
+#include "ui/in_room/normal_sharing/video_module_window/t_sharing_media_page.h"
+
+using sorvel::inroom::ui::TSharingMediaPage;
+
+namespace {
+
+QSharedPointer<KivoVideoSourceModel> sourceOf(QSize resolution, bool audioOnly = false) {
+    auto source = QSharedPointer<KivoVideoSourceModel>::create();
+    source->init(QStringLiteral("media-1"), QStringLiteral("Ada"), QString());
+    if (!resolution.isEmpty())
+        source->setResolution(resolution);
+    source->setAudioOnly(audioOnly);
+    return source;
+}
+
+// The media share manager's four controls as it makes them.
+struct PlayerActions {
+    PlayerActions() {
+        play.setCheckable(true);
+        volume.setData(60);
+        progress.setData(0);
+        length.setData(600u);
+    }
+    QAction play;
+    QAction volume;
+    QAction progress;
+    QAction length;
+};
+
+class SharingMediaPageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        page = new TSharingMediaPage(sourceOf(QSize(1280, 720)), new QWidget, false, nullptr);
+        page->resize(1000, 600);
+        page->show();
+        footer = page->findChild<QFrame*>(QStringLiteral("footer_view"));
+        playButton = page->findChild<KivoToolButton*>(QStringLiteral("play_button"));
+        centrePlay = page->findChild<KivoToolButton*>(QStringLiteral("center_play_btn"));
+        volumeButton = page->findChild<KivoToolButton*>(QStringLiteral("volume_button"));
+        pauseTip = page->findChild<QFrame*>(QStringLiteral("pause_container"));
+        volumeSlider = page->findChild<QFrame*>(QStringLiteral("banner_view"))->findChild<QSlider*>();
+        progressSlider = footer->findChild<QSlider*>();
+        for (QSlider* slider : page->findChildren<QSlider*>(QString(), Qt::FindDirectChildrenOnly))
+            if (slider->property("simplified").toString() == "true")
+                thinLine = slider;
+        const auto times = footer->findChildren<QLabel*>(QStringLiteral("time_label"));
+        currentTime = times.value(0);
+        totalTime = times.value(1);
+        ASSERT_TRUE(footer && playButton && centrePlay && volumeButton && pauseTip &&
+                    volumeSlider && progressSlider && thinLine && currentTime && totalTime);
+    }
+    void TearDown() override { delete page; }
+
+    // The sharer's page, wired as the media sharing UI manager wires it.
+    void operate() {
+        page->enableOperate(true);
+        page->setPlayAction(&actions.play);
+        page->setVolumeAction(&actions.volume);
+        page->setProgressAction(&actions.progress);
+        page->setProgressMaxAction(&actions.length);
+    }
+    void watch() {
+        page->enableOperate(false);
+        page->setPlayAction(nullptr);
+        page->setVolumeAction(nullptr);
+        page->setProgressAction(nullptr);
+        page->setProgressMaxAction(nullptr);
+    }
+    void tick() {
+        QTimerEvent event(page->footerTimerId());
+        QCoreApplication::sendEvent(page, &event);
+    }
+    void invoke(const char* slot) { ASSERT_TRUE(QMetaObject::invokeMethod(page, slot)); }
+    static KivoMenu* shownMenu() {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<KivoMenu*>(widget); menu && menu->isVisible())
+                return menu;
+        return nullptr;
+    }
+    KivoMenu* openMenu() {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(500, 300),
+                                page->mapToGlobal(QPoint(500, 300)));
+        QCoreApplication::sendEvent(page, &event);
+        return shownMenu();
+    }
+    bool doubleClick(QPoint at) {
+        QSignalSpy toggled(&actions.play, &QAction::toggled);
+        QMouseEvent event(QEvent::MouseButtonDblClick, at, page->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(page, &event);
+        return toggled.count() > 0;
+    }
+
+    sorvel_test::EnglishWordings english;
+    PlayerActions actions;
+    TSharingMediaPage* page = nullptr;
+    QFrame* footer = nullptr;
+    KivoToolButton* playButton = nullptr;
+    KivoToolButton* centrePlay = nullptr;
+    KivoToolButton* volumeButton = nullptr;
+    QFrame* pauseTip = nullptr;
+    QSlider* volumeSlider = nullptr;
+    QSlider* progressSlider = nullptr;
+    QSlider* thinLine = nullptr;
+    QLabel* currentTime = nullptr;
+    QLabel* totalTime = nullptr;
+};
+
+TEST(SharingMediaPageTimeTest, TextDropsWholeDays) {
+    const struct {
+        int seconds;
+        const char* text;
+    } cases[] = {{0, "00:00:00"},       {3599, "00:59:59"}, {86399, "23:59:59"},
+                 {86400, "00:00:00"},   {90061, "01:01:01"}, {45296, "12:34:56"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TSharingMediaPage::timeDesc(c.seconds), c.text) << c.seconds;
+}
+
+TEST(SharingMediaPageSizeTest, MinimumSizeFollowsTheSourceShape) {
+    const struct {
+        QSize resolution;
+        QSize minimum;
+    } cases[] = {{QSize(1920, 1080), QSize(400, 225)},
+                 {QSize(1080, 1920), QSize(225, 400)},
+                 {QSize(1000, 1000), QSize(400, 400)}};
+    for (const auto& c : cases) {
+        TSharingMediaPage page(sourceOf(c.resolution), new QWidget, false, nullptr);
+        EXPECT_EQ(page.minimumSize(), c.minimum) << c.resolution.width();
+    }
+    TSharingMediaPage none(nullptr, new QWidget, false, nullptr);
+    EXPECT_EQ(none.minimumSize(), QSize(320, 180));
+}
+
+TEST_F(SharingMediaPageTest, ReleasedSeekWritesTheProgressOnceInMilliseconds) {
+    operate();
+    EXPECT_TRUE(progressSlider->isEnabled());
+    EXPECT_EQ(progressSlider->maximum(), 600);
+    EXPECT_EQ(totalTime->text(), "00:10:00");
+    QSignalSpy written(&actions.progress, &QAction::changed);
+
+    progressSlider->setSliderDown(true);
+    progressSlider->setSliderPosition(200);
+    progressSlider->setSliderPosition(250);
+    EXPECT_EQ(written.count(), 0) << "nothing is written while dragging";
+    progressSlider->setSliderDown(false);
+    EXPECT_EQ(written.count(), 1);
+    EXPECT_EQ(actions.progress.data().toInt(), 250000);
+    EXPECT_EQ(currentTime->text(), "00:04:10");
+    EXPECT_EQ(thinLine->value(), 250);
+
+    // The player's reports move the display without writing back; the end
+    // of the file shows the start.
+    actions.progress.setData(300500);
+    EXPECT_EQ(progressSlider->value(), 300);
+    EXPECT_EQ(currentTime->text(), "00:05:00");
+    actions.progress.setData(600000);
+    EXPECT_EQ(progressSlider->value(), 0);
+    EXPECT_EQ(currentTime->text(), "00:00:00");
+    EXPECT_EQ(written.count(), 3) << "only the player's two reports follow the seek";
+
+    // A new duration from the player.
+    actions.length.setData(7200u);
+    EXPECT_EQ(progressSlider->maximum(), 7200);
+    EXPECT_EQ(thinLine->maximum(), 7200);
+    EXPECT_EQ(totalTime->text(), "02:00:00");
+
+    // Detached, the slider goes and writes nothing more.
+    page->setProgressAction(nullptr);
+    EXPECT_FALSE(progressSlider->isVisibleTo(footer));
+    page->setProgressSliderValue(50);
+    EXPECT_EQ(written.count(), 3);
+}
+
+// The manager attaches the position before the duration: the fresh range
+// of 0 to 100 holds the position until the duration and the next report.
+TEST_F(SharingMediaPageTest, PositionBeforeDurationWaitsForTheNextReport) {
+    actions.progress.setData(300000);
+    page->enableOperate(true);
+    page->setProgressAction(&actions.progress);
+    EXPECT_EQ(progressSlider->value(), 100);
+    EXPECT_EQ(thinLine->value(), 100);
+    EXPECT_EQ(currentTime->text(), "00:05:00");
+    page->setProgressMaxAction(&actions.length);
+    EXPECT_EQ(progressSlider->value(), 100);
+    actions.progress.setData(301000);
+    EXPECT_EQ(progressSlider->value(), 301);
+    EXPECT_EQ(actions.progress.data().toInt(), 301000) << "attaching writes nothing";
+}
+
+TEST_F(SharingMediaPageTest, FastForwardAndRewindStayInRange) {
+    operate();
+    progressSlider->setValue(590);
+    invoke("onMenuFastForwardRequested");
+    EXPECT_EQ(actions.progress.data().toInt(), 600000);
+    progressSlider->setValue(10);
+    invoke("onMenuFastBackwardRequested");
+    EXPECT_EQ(actions.progress.data().toInt(), 0);
+    progressSlider->setValue(100);
+    invoke("onMenuFastForwardRequested");
+    EXPECT_EQ(actions.progress.data().toInt(), 115000);
+
+    page->enableOperate(false);
+    invoke("onMenuFastForwardRequested");
+    invoke("onMenuFastBackwardRequested");
+    EXPECT_EQ(actions.progress.data().toInt(), 115000);
+}
+
+TEST_F(SharingMediaPageTest, MuteRestoresTheRememberedVolume) {
+    operate();
+    EXPECT_EQ(volumeSlider->value(), 60);
+    actions.volume.setData(45);
+    EXPECT_EQ(volumeSlider->value(), 45) << "the player's volume is followed from the start";
+    actions.volume.setData(60);
+    invoke("onMenuMuteRequested");
+    EXPECT_TRUE(page->isMuted());
+    EXPECT_EQ(volumeSlider->value(), 0);
+    EXPECT_EQ(actions.volume.data().toInt(), 0);
+    EXPECT_EQ(volumeButton->iconName(), Theme::Icon::kMediaShareMute);
+    invoke("onMenuMuteRequested");
+    EXPECT_FALSE(page->isMuted());
+    EXPECT_EQ(volumeSlider->value(), 60);
+    EXPECT_EQ(actions.volume.data().toInt(), 60);
+    EXPECT_EQ(volumeButton->iconName(), Theme::Icon::kMediaShareSound);
+
+    // Moving the slider while muted clears the mute; the volume to restore
+    // stays 60 until the next unmuted change.
+    invoke("onMenuMuteRequested");
+    volumeSlider->setValue(30);
+    EXPECT_FALSE(page->isMuted());
+    EXPECT_EQ(actions.volume.data().toInt(), 30);
+    invoke("onMenuMuteRequested");
+    invoke("onMenuMuteRequested");
+    EXPECT_EQ(volumeSlider->value(), 60);
+
+    // The volume changed elsewhere moves the slider and writes nothing back.
+    QSignalSpy written(&actions.volume, &QAction::changed);
+    actions.volume.setData(0);
+    EXPECT_EQ(volumeSlider->value(), 0);
+    EXPECT_EQ(volumeButton->iconName(), Theme::Icon::kMediaShareMute);
+    EXPECT_EQ(written.count(), 1);
+
+    // A watcher cannot mute.
+    page->enableOperate(false);
+    invoke("onMenuMuteRequested");
+    EXPECT_FALSE(page->isMuted());
+}
+
+TEST_F(SharingMediaPageTest, FooterHidesAfterThirtyTicksOffIt) {
+    QPoint cursor = page->mapToGlobal(QPoint(5, 5));
+    page->setCursorPositionSource([&] { return cursor; });
+    operate();
+    ASSERT_NE(page->footerTimerId(), 0);
+    EXPECT_TRUE(footer->isVisible());
+    for (int i = 0; i < 29; ++i)
+        tick();
+    EXPECT_TRUE(footer->isVisible());
+    // Resting on the footer starts the count again.
+    cursor = footer->mapToGlobal(footer->rect().center());
+    tick();
+    cursor = page->mapToGlobal(QPoint(5, 5));
+    for (int i = 0; i < 29; ++i)
+        tick();
+    EXPECT_TRUE(footer->isVisible());
+    invoke("onVolumeSetterButtonClicked");
+    EXPECT_TRUE(volumeSlider->parentWidget()->isVisible());
+    tick();
+    EXPECT_FALSE(footer->isVisible());
+    EXPECT_TRUE(thinLine->isVisible()) << "the thin line stands in for the footer";
+    EXPECT_FALSE(volumeSlider->parentWidget()->isVisible());
+    EXPECT_EQ(page->footerTimerId(), 0);
+
+    // A mouse move brings it back and counts again.
+    QMouseEvent move(QEvent::MouseMove, QPoint(10, 10), page->mapToGlobal(QPoint(10, 10)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(page, &move);
+    EXPECT_TRUE(footer->isVisible());
+    EXPECT_FALSE(thinLine->isVisible());
+    EXPECT_NE(page->footerTimerId(), 0);
+
+    // The footer stands centred at the bottom with a 6 px gap, also after
+    // a resize.
+    EXPECT_EQ(footer->geometry(), QRect(270, 600 - 52 - 6, 460, 52));
+    page->resize(800, 500);
+    EXPECT_EQ(footer->geometry(), QRect(170, 500 - 52 - 6, 460, 52));
+
+    // A second click of the volume button closes its pop-up.
+    QWidget* popup = volumeSlider->parentWidget();
+    invoke("onVolumeSetterButtonClicked");
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->geometry().bottom() + 1, volumeButton->mapTo(page, QPoint(0, 0)).y());
+    invoke("onVolumeSetterButtonClicked");
+    EXPECT_FALSE(popup->isVisible());
+}
+
+TEST_F(SharingMediaPageTest, SharerPlaysFromButtonsMenuAndDoubleClick) {
+    operate();
+    EXPECT_TRUE(progressSlider->isVisibleTo(footer));
+    EXPECT_FALSE(pauseTip->isVisible());
+    EXPECT_TRUE(centrePlay->isVisible());
+    EXPECT_EQ(playButton->toolTip(), "Play");
+    centrePlay->click();
+    EXPECT_TRUE(actions.play.isChecked());
+    EXPECT_FALSE(centrePlay->isVisible());
+    EXPECT_EQ(playButton->iconName(), Theme::Icon::kMediaSharePause);
+    EXPECT_EQ(playButton->toolTip(), "Pause");
+    playButton->click();
+    EXPECT_FALSE(actions.play.isChecked());
+    EXPECT_TRUE(centrePlay->isVisible());
+
+    // A double click toggles only away from the top and bottom 39 px.
+    EXPECT_FALSE(doubleClick(QPoint(500, 38)));
+    EXPECT_FALSE(doubleClick(QPoint(500, 561)));
+    EXPECT_TRUE(doubleClick(QPoint(500, 39)));
+    EXPECT_TRUE(doubleClick(QPoint(500, 300)));
+
+    KivoMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    QStringList entries;
+    for (QAction* entry : menu->actions())
+        entries << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
+    EXPECT_EQ(entries, QStringList({"Play", "-", "Fast Forward", "Rewind", "-", "Mute"}));
+    menu->actions().first()->trigger();
+    EXPECT_TRUE(actions.play.isChecked());
+    QPointer<KivoMenu> guard(menu);
+    menu->close();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return guard.isNull(); }))
+        << "the menu deletes itself when closed";
+}
+
+TEST_F(SharingMediaPageTest, WatcherFollowsTheRemoteStateWithoutControls) {
+    watch();
+    EXPECT_FALSE(footer->isVisible());
+    EXPECT_FALSE(progressSlider->isEnabled());
+    EXPECT_FALSE(playButton->isVisibleTo(footer));
+    EXPECT_FALSE(centrePlay->isVisible());
+    EXPECT_TRUE(thinLine->isVisible());
+    EXPECT_EQ(openMenu(), nullptr);
+    QMouseEvent move(QEvent::MouseMove, QPoint(10, 10), page->mapToGlobal(QPoint(10, 10)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(page, &move);
+    EXPECT_FALSE(footer->isVisible()) << "a watcher's mouse brings no controls";
+    EXPECT_FALSE(doubleClick(QPoint(500, 300)));
+
+    const struct {
+        TShareModel::VideoPlayState state;
+        bool pauseTipShown;
+    } states[] = {{TShareModel::kVideoPlayStateInitial, true},
+                  {TShareModel::kVideoPlayStatePlaying, false},
+                  {TShareModel::kVideoPlayStatePaused, true}};
+    for (const auto& s : states) {
+        page->syncVideoPlayState(s.state);
+        EXPECT_EQ(pauseTip->isVisible(), s.pauseTipShown) << s.state;
+        EXPECT_FALSE(centrePlay->isVisible());
+    }
+
+    // The forwarded position moves the thin line, clamped to the duration.
+    page->setProgressMaxValue(600);
+    page->setProgressSliderValue(120);
+    EXPECT_EQ(thinLine->value(), 120);
+    page->setProgressSliderValue(900);
+    EXPECT_EQ(thinLine->value(), 600);
+    EXPECT_EQ(actions.progress.data().toInt(), 0) << "a watcher writes nothing";
+}
+
+TEST_F(SharingMediaPageTest, AudioOnlySourceShowsTheWave) {
+    page->setBackgroundText(QStringLiteral("Waiting for Ada"));
+    page->attachSource(sourceOf(QSize(), true));
+    EXPECT_NE(qobject_cast<KivoAudioWaveView*>(page->videoPlayer()->backgroundView()), nullptr);
+    page->attachSource(sourceOf(QSize(1280, 720)));
+    auto* label = qobject_cast<QLabel*>(page->videoPlayer()->backgroundView());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "Waiting for Ada");
+}
+
+TEST_F(SharingMediaPageTest, DestroyedActionsLeaveThePageQuiet) {
+    auto* play = new QAction;
+    play->setCheckable(true);
+    auto* progress = new QAction;
+    page->enableOperate(true);
+    page->setPlayAction(play);
+    page->setProgressAction(progress);
+    delete play;
+    delete progress;
+    EXPECT_EQ(page->playAction(), nullptr);
+    EXPECT_EQ(KivoToolButton::actionOf(centrePlay), nullptr);
+    progressSlider->setValue(30);
+    invoke("onMenuPlayRequested");
+    EXPECT_FALSE(doubleClick(QPoint(500, 300)));
+    EXPECT_EQ(openMenu(), nullptr);
+}
+
+// The sharer's footer is painted over the picture, and the watcher's page
+// shows the pause tip in the page's centre. KIVO_SHOT_DIR keeps the
+// pictures (English and Chinese) for a look.
+TEST_F(SharingMediaPageTest, FooterAndPauseTipArePainted) {
+    const QString shots = qEnvironmentVariable("KIVO_SHOT_DIR");
+    for (const char* language : {"en", "zh_CN"}) {
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(
+            QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_%1").arg(language)));
+        QCoreApplication::installTranslator(&translator);
+        KivoWordings::translate();
+        auto* fresh = new TSharingMediaPage(sourceOf(QSize(1280, 720)), new QWidget, true, nullptr);
+        fresh->resize(800, 450);
+        fresh->show();
+        fresh->enableOperate(true);
+        fresh->setPlayAction(&actions.play);
+        fresh->setVolumeAction(&actions.volume);
+        fresh->setProgressAction(&actions.progress);
+        fresh->setProgressMaxAction(&actions.length);
+        fresh->setProgressSliderValue(200);
+        const QImage sharer = fresh->grab().toImage();
+        auto* footerOf = fresh->findChild<QFrame*>(QStringLiteral("footer_view"));
+        const QPoint inFooter = footerOf->geometry().topLeft() + QPoint(4, 26);
+        EXPECT_LT(qGray(sharer.pixel(inFooter)), 20) << "the footer's dark band";
+        EXPECT_NE(sharer.pixel(inFooter), sharer.pixel(20, 20));
+
+        fresh->enableOperate(false);
+        fresh->setPlayAction(nullptr);
+        fresh->syncVideoPlayState(TShareModel::kVideoPlayStatePaused);
+        const QImage watcher = fresh->grab().toImage();
+        auto* tip = fresh->findChild<QFrame*>(QStringLiteral("pause_container"));
+        EXPECT_LE((tip->geometry().center() - fresh->rect().center()).manhattanLength(), 1);
+        EXPECT_NE(watcher.pixel(tip->geometry().center()), watcher.pixel(20, 20));
+        if (!shots.isEmpty()) {
+            sharer.save(shots + QStringLiteral("/media_page_sharer_%1.png").arg(language));
+            watcher.save(shots + QStringLiteral("/media_page_watcher_%1.png").arg(language));
+        }
+        delete fresh;
+        QCoreApplication::removeTranslator(&translator);
+    }
+    KivoWordings::translate();
+}
+
+}  // namespace
