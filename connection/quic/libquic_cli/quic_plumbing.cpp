@@ -155,8 +155,10 @@ bool EventLoop::Start(std::function<void()> start_action, std::function<void()> 
     start_action_ = std::move(start_action);
     exit_action_ = std::move(exit_action);
     exited_ = false;
-    thread_ = std::thread([this] { Run(); });
+    // Running before the thread starts: its start action may already call
+    // back into code that asks whether the loop runs.
     running_ = true;
+    thread_ = std::thread([this] { Run(); });
     return true;
 }
 
