@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QToolButton>
 
@@ -90,10 +91,22 @@ class KivoToolButton : public QToolButton {
     void registerPainterFunc(QObject* guard, OverlayPainter painter) {
         addOverlayPainter(guard, std::move(painter));
     }
+    // One painter that runs this button's overlay painters as they are at
+    // each call, while the button lives: another button drawing like this
+    // one borrows it (kivo_tool_button_painter_func.cpp).
+    OverlayPainter painterFunc() const;
 
     // Icon only: the text is never shown, whatever the attached action says.
     void setIconOnly(bool iconOnly);
     bool isIconOnly() const { return m_iconOnly; }
+
+    // Shows `pixmap` fitted into `area` (button coordinates, aspect ratio
+    // kept, centred), over the icon, in place of an earlier one; a null
+    // pixmap removes it (kivo_tool_button_pixmap.cpp).
+    void drawPixmap(const QPixmap& pixmap, const QRectF& area);
+    // The fitted picture and where it is painted; null when none.
+    QPixmap drawnPixmap() const { return m_drawn; }
+    QRect drawnPixmapRect() const { return m_drawnRect; }
 
   signals:
     void maskClicked(bool checked);
@@ -117,6 +130,7 @@ class KivoToolButton : public QToolButton {
     void setHovered(bool hovered);
     void syncFromAction();
     void paintOverlays(const QStyleOptionToolButton& option);
+    void paintDrawnPixmap();
 
     KivoButtonStyle m_buttonStyle;
     QPixmap m_normal;
@@ -138,4 +152,6 @@ class KivoToolButton : public QToolButton {
     bool m_iconOnly = false;
     QString m_customToolTip;
     std::vector<Overlay> m_overlays;
+    QPixmap m_drawn;
+    QRect m_drawnRect;
 };
