@@ -7,13 +7,8 @@
 #include "entry/in_room_event_capture.h"
 #include "interfaces/managers/it_auxiliary_camera_mgr.h"
 #include "interfaces/managers/it_share_mgr.h"
-#include "managers/in_room/ui/normal_sharing/t_sharing_page_support.h"
-#include "old_controllers/video_player/player/kivo_video_source_player.h"
 #include "old_controllers/video_player/source/kivo_video_source_model.h"
-#include "platform/widget_toolkit/kivo_window_watermark.h"
 #include "ui/in_room/normal_sharing/t_screen_share_zoom_ability_page.h"
-#include "ui/in_room/normal_sharing/t_sharing_video_page.h"
-#include "ui/in_room/normal_sharing/t_zoom_ability_impl.h"
 
 namespace sorvel {
 namespace inroom {
@@ -41,56 +36,43 @@ bool currentShareIsOwn() {
 Q_COREAPP_STARTUP_FUNCTION(registerType)
 
 TAuxiliaryCameraUIMgr::TAuxiliaryCameraUIMgr(QObject* parent)
-    : QObject(parent), m_capture(new TInRoomEventCapture(this)) {
+    : QObject(parent),
+      m_page(&KivoWordings::m_waiting_share_virtual_camera_p, false),
+      m_capture(new TInRoomEventCapture(this)) {
     m_capture->enterRoomHandler = [this](TInRoomEvent* event) { onEnterRoomEvent(event); };
 }
 
 TAuxiliaryCameraUIMgr::TAuxiliaryCameraUIMgr() : TAuxiliaryCameraUIMgr(nullptr) {}
 
 TAuxiliaryCameraUIMgr::~TAuxiliaryCameraUIMgr() {
-    if (!m_zoomPage.isNull())
-        m_zoomPage->deleteLater();
+    if (ui::TScreenShareZoomAbilityPage* page = m_page.zoomPage())
+        page->deleteLater();
 }
 
 QWidget* TAuxiliaryCameraUIMgr::createView() {
-    if (!m_zoomPage.isNull())
-        return m_zoomPage;
-    const SharingZoomPages pages = makeSharingZoomPages(
-        cameraSource(), roomWatermarkSwitch(), KivoWordings::m_waiting_share_virtual_camera_p);
-    connect(pages.zoom, &ui::TScreenShareZoomAbilityPage::scaleValueChanged, this,
-            &TAuxiliaryCameraUIMgr::viewScaleFactorChanged);
-    m_videoPage = pages.video;
-    m_zoomPage = pages.zoom;
-    pages.zoom->zoomAbilityImpl()->manualSetScale(1.0);
-    return pages.zoom;
+    return m_page.create(cameraSource(), roomWatermarkSwitch(), this,
+                         [this](double factor) { emit viewScaleFactorChanged(factor); });
 }
 
 QWidget* TAuxiliaryCameraUIMgr::getView() const {
-    return m_zoomPage.data();
+    return m_page.zoomPage();
 }
 
 void TAuxiliaryCameraUIMgr::setWatermark(const QString& text) {
-    if (!m_zoomPage.isNull() && m_zoomPage->watermark() != nullptr)
-        m_zoomPage->watermark()->setText(text, true);
+    m_page.setWatermark(text);
 }
 
 void TAuxiliaryCameraUIMgr::setScaleFactor(double factor) {
-    if (!m_zoomPage.isNull())
-        m_zoomPage->zoomAbilityImpl()->manualSetScale(factor);
+    m_page.setScaleFactor(factor);
 }
 
 double TAuxiliaryCameraUIMgr::scaleFactor() const {
-    return m_zoomPage.isNull() ? 1.0 : m_zoomPage->scaleFactor();
+    return m_page.scaleFactor();
 }
 
 void TAuxiliaryCameraUIMgr::update() {
-    if (m_zoomPage.isNull())
-        return;
-    attachSharingZoomSource(m_zoomPage, cameraSource(),
-                            KivoWordings::m_waiting_share_virtual_camera_p);
-    // The member who shares the camera sees only the background.
-    if (currentShareIsOwn() && !m_videoPage.isNull())
-        m_videoPage->videoPlayer()->enableVideoRender(false);
+    if (m_page.zoomPage() != nullptr)
+        m_page.update(cameraSource(), currentShareIsOwn());
 }
 
 void TAuxiliaryCameraUIMgr::onEnterRoomEvent(TInRoomEvent*) {}

@@ -7,20 +7,15 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 
 #include "interfaces/managers/it_sharing_screen_ui_mgr.h"
+#include "managers/in_room/ui/normal_sharing/t_sharing_page_support.h"
 
 class TInRoomEvent;
 class TInRoomEventCapture;
 
 namespace sorvel {
 namespace inroom {
-namespace ui {
-class TScreenShareZoomAbilityPage;
-class TSharingVideoPage;
-}  // namespace ui
-
 namespace mgr {
 
 class TAuxiliaryCameraUIMgr : public QObject, public ITAuxiliaryCameraUIMgr {
@@ -46,8 +41,7 @@ class TAuxiliaryCameraUIMgr : public QObject, public ITAuxiliaryCameraUIMgr {
   private:
     void onEnterRoomEvent(TInRoomEvent* event);
 
-    QPointer<ui::TScreenShareZoomAbilityPage> m_zoomPage;
-    QPointer<ui::TSharingVideoPage> m_videoPage;
+    TSharingZoomPageHolder m_page;
     TInRoomEventCapture* m_capture = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "interfaces/services/member/it_member_list_service.h"
 #include "old_controllers/video_player/player/kivo_video_source_player.h"
 #include "old_controllers/video_player/source/kivo_video_source_model.h"
+#include "platform/widget_toolkit/kivo_window_watermark.h"
 #include "ui/in_room/normal_sharing/t_screen_share_zoom_ability_page.h"
 #include "ui/in_room/normal_sharing/t_sharing_video_page.h"
 #include "ui/in_room/normal_sharing/t_sharing_waiting_label.h"
@@ -32,9 +33,15 @@ bool createdByCurrentMember(const TShareModelSharedPointer& share) {
            share->getCreatorID() == self->id();
 }
 
-SharingZoomPages makeSharingZoomPages(const QSharedPointer<KivoVideoSourceModel>& source,
-                                      bool watermark,
-                                      const QString& waitingFormat) {
+TSharingZoomPageHolder::TSharingZoomPageHolder(const QString* waitingFormat, bool videoDeleteOnClose)
+    : m_waitingFormat(waitingFormat), m_videoDeleteOnClose(videoDeleteOnClose) {}
+
+QWidget* TSharingZoomPageHolder::create(const QSharedPointer<KivoVideoSourceModel>& source,
+                                        bool watermark,
+                                        const QObject* context,
+                                        std::function<void(double)> scaleChanged) {
+    if (!m_zoomPage.isNull())
+        return m_zoomPage;
     // An empty overlay: a shared screen or camera carries no member information.
     auto* videoPage = new ui::TSharingVideoPage(source, new QWidget, false, 1, nullptr);
     KivoVideoSourcePlayer* player = videoPage->videoPlayer();
@@ -43,6 +50,7 @@ SharingZoomPages makeSharingZoomPages(const QSharedPointer<KivoVideoSourceModel>
     videoPage->style()->unpolish(videoPage);
     videoPage->style()->polish(videoPage);
     videoPage->QWidget::update();
+    videoPage->setDeleteOnClose(m_videoDeleteOnClose);
 
     auto* zoomPage = new ui::TScreenShareZoomAbilityPage(
         [videoPage](QScrollArea* area) -> KivoWindow* {
@@ -51,26 +59,57 @@ SharingZoomPages makeSharingZoomPages(const QSharedPointer<KivoVideoSourceModel>
         },
         watermark);
     zoomPage->zoomAbilityImpl()->setZoomMode(ui::TZoomAbilityImpl::kZoomModeScrollWhenZoomed);
+    QObject::connect(zoomPage, &ui::TScreenShareZoomAbilityPage::scaleValueChanged, context,
+                     std::move(scaleChanged));
 
     QLabel* label = ui::makeSharingWaitingLabel();
     player->attachBackgroundView(label);
     player->setBackgroundViewRaise(true);
     if (!source.isNull())
-        ui::setSharingWaitingText(label, waitingFormat, source->name());
-    return {zoomPage, videoPage};
+        ui::setSharingWaitingText(label, *m_waitingFormat, source->name());
+
+    m_videoPage = videoPage;
+    m_zoomPage = zoomPage;
+    zoomPage->zoomAbilityImpl()->manualSetScale(1.0);
+    return zoomPage;
 }
 
-bool attachSharingZoomSource(ui::TScreenShareZoomAbilityPage* zoom,
-                             const QSharedPointer<KivoVideoSourceModel>& source,
-                             const QString& waitingFormat) {
-    ui::TSharingVideoPage* page = zoom == nullptr ? nullptr : zoom->getVideoWindow();
+ui::TScreenShareZoomAbilityPage* TSharingZoomPageHolder::zoomPage() const {
+    return m_zoomPage.data();
+}
+
+void TSharingZoomPageHolder::setWatermark(const QString& text) {
+    if (!m_zoomPage.isNull() && m_zoomPage->watermark() != nullptr)
+        m_zoomPage->watermark()->setText(text, true);
+}
+
+void TSharingZoomPageHolder::setScaleFactor(double factor) {
+    if (!m_zoomPage.isNull())
+        m_zoomPage->zoomAbilityImpl()->manualSetScale(factor);
+}
+
+double TSharingZoomPageHolder::scaleFactor() const {
+    return m_zoomPage.isNull() ? 1.0 : m_zoomPage->scaleFactor();
+}
+
+void TSharingZoomPageHolder::enableVideoRender(bool on) {
+    if (m_zoomPage.isNull())
+        return;
+    if (ui::TSharingVideoPage* page = m_zoomPage->getVideoWindow())
+        page->videoPlayer()->enableVideoRender(on);
+}
+
+void TSharingZoomPageHolder::update(const QSharedPointer<KivoVideoSourceModel>& source, bool ownShare) {
+    ui::TSharingVideoPage* page = m_zoomPage.isNull() ? nullptr : m_zoomPage->getVideoWindow();
     if (page == nullptr)
-        return false;
+        return;
     page->attachSource(source);
     if (auto* label = qobject_cast<QLabel*>(page->videoPlayer()->backgroundView());
         label != nullptr && !source.isNull())
-        ui::setSharingWaitingText(label, waitingFormat, source->name());
-    return true;
+        ui::setSharingWaitingText(label, *m_waitingFormat, source->name());
+    // The sharer sees the background, not a picture of what is shared.
+    if (ownShare && !m_videoPage.isNull())
+        m_videoPage->videoPlayer()->enableVideoRender(false);
 }
 
 }  // namespace mgr
