@@ -162,6 +162,38 @@ TEST_F(CanvasToolBarUIMgrTest, EachToolBecomesItsWhiteboardToolType) {
     EXPECT_EQ(courseware.calls.last(), "tool 0");
 }
 
+// The bar's own requests reach its model, the courseware manager and the
+// memory; without a courseware manager nothing is asked of one.
+TEST_F(CanvasToolBarUIMgrTest, TheBarsRequestsReachTheirReceivers) {
+    manager.createView();
+    emit bar()->handCollapse();
+    EXPECT_TRUE(model()->isFolded());
+    emit bar()->handExpand();
+    EXPECT_FALSE(model()->isFolded());
+    emit bar()->handUndo();
+    emit bar()->handRedo();
+    emit bar()->handClear();
+    EXPECT_EQ(courseware.calls, QStringList({"undo", "redo", "clear"}));
+    tool("more")->trigger();
+    emit bar()->changeMoreChecked();
+    EXPECT_FALSE(model()->currentCheckedTool().contains(QStringLiteral("more")));
+    sharing(true);
+    emit bar()->handClose();
+    EXPECT_EQ(needShow(true, false), 0);
+
+    TApplicationContext* meeting = TContextEngine::context(TContextEngine::kContextTypeInMeeting);
+    ASSERT_TRUE(meeting->removeInterface(QStringLiteral("Sorvel.ITShareCoursewareMgr")));
+    courseware.calls.clear();
+    for (const char* name : {"path", "shape", "text"})
+        tool(name)->trigger();
+    model()->getPathOptionModel()->selectByUser(QStringLiteral("path_size"), 0);
+    model()->getTextOptionModel()->setItemCheckedByUser(QStringLiteral("text_type"), 0, true);
+    manager.onToolShapeChanged(Index::kShape, 3);
+    manager.onToolBarShow();
+    EXPECT_EQ(needShow(true, false), 0) << "no courseware manager: the memory stays";
+    EXPECT_TRUE(courseware.calls.isEmpty());
+}
+
 // The real courseware manager: the shape tool draws with its option's
 // colour and size, not with what was kept for the type.
 TEST_F(CanvasToolBarUIMgrTest, TheShapeToolDrawsWithItsOptionsColourAndSize) {

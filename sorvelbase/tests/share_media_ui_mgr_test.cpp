@@ -105,6 +105,8 @@ TEST_F(ShareMediaUIMgrTest, OnePageUntilItClosesThenANewOneWithTheCurrentSource)
 
     // A closed page deletes itself and is forgotten.
     show(mediaShare("m1", "u2"));
+    ASSERT_NE(media->videoSource(), nullptr);
+    EXPECT_EQ(page()->attachedSource(), media->videoSource()) << "taken at the update";
     QPointer<QWidget> closed = view;
     view->show();
     view->close();
