@@ -90,6 +90,7 @@ TEST_F(CanvasToolBarUIMgrTest, WithoutTheBarNothingHappensAndNoAnswerComes) {
     manager.setCanvasToolBoundingRect(QRect(10, 20, 300, 400));
     manager.onCurrentShareModelUpdated(sorvel_test::makeShare(kShareContentWhiteboard));
     EXPECT_EQ(needShow(true, false), -1);
+    EXPECT_EQ(manager.toolIndexToWhiteboardViewType(Index::kShape), 0) << "no shape option";
     EXPECT_EQ(manager.getView(), nullptr);
     EXPECT_TRUE(courseware.calls.isEmpty());
 
