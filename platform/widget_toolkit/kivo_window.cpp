@@ -62,7 +62,7 @@ void KivoWindow::mousePressEvent(QMouseEvent* event) {
 
 void KivoWindow::mouseMoveEvent(QMouseEvent* event) {
     if (m_dragging && (event->buttons() & Qt::LeftButton)) {
-        move(event->globalPos() - m_dragOffset);
+        move(boundedPosition(event->globalPos() - m_dragOffset));
         event->accept();
         return;
     }

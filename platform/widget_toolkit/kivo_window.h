@@ -36,7 +36,7 @@ class KivoWindow : public KivoWidget {
     QWidget* centralWidget() const { return m_centralWidget; }
 
     // A drag on the window's own background (or a child that ignores the
-    // press) moves the window.
+    // press) moves the window, inside its bounding rectangle when it has one.
     void setDragable(bool dragable);
     bool isDragable() const { return m_dragable; }
 
