@@ -58,7 +58,10 @@ class CoursewarePageAdapter : public QObject, public ITShareCoursewareUIMgr {
     Q_INTERFACES(ITShareCoursewareUIMgr)
 
   public:
+    QWidget* createView() override { return nullptr; }
+    QWidget* getView() const override { return nullptr; }
     TWhiteboardViewModel* getWhiteboardViewModel() override { return model; }
+    void setWatermark(const QString&) override {}
     TWhiteboardViewModel* model = nullptr;
 };
 
