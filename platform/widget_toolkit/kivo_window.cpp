@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "platform/widget_toolkit/kivo_title_bar.h"
+#include "platform/widget_toolkit/kivo_window_border_resizer.h"
 
 KivoWindow::KivoWindow(const QString& windowName, Flags flags, QWidget* parent, int aspectRatioFlag)
     : KivoWidget(parent, Qt::Window | Qt::FramelessWindowHint),
@@ -44,6 +45,17 @@ void KivoWindow::setDragable(bool dragable) {
     }
 }
 
+void KivoWindow::enableBorderResize(bool enable) {
+    if (enable == (m_resizer != nullptr))
+        return;
+    if (!enable) {
+        delete m_resizer;
+        m_resizer = nullptr;
+        return;
+    }
+    m_resizer = new KivoWindowBorderResizer(this, 4, m_aspectRatioFlag == 1);
+}
+
 void KivoWindow::showEvent(QShowEvent* event) {
     KivoWidget::showEvent(event);
     if (!event->spontaneous())
@@ -53,7 +65,10 @@ void KivoWindow::showEvent(QShowEvent* event) {
 void KivoWindow::mousePressEvent(QMouseEvent* event) {
     if (m_dragable && event->button() == Qt::LeftButton) {
         m_dragging = true;
-        m_dragOffset = event->globalPos() - frameGeometry().topLeft();
+        // In the coordinates the window is placed in: the screen for a
+        // window, its parent for a child.
+        const QPoint topLeft = isWindow() ? frameGeometry().topLeft() : pos();
+        m_dragOffset = placedPos(event->globalPos()) - topLeft;
         event->accept();
         return;
     }
@@ -62,11 +77,16 @@ void KivoWindow::mousePressEvent(QMouseEvent* event) {
 
 void KivoWindow::mouseMoveEvent(QMouseEvent* event) {
     if (m_dragging && (event->buttons() & Qt::LeftButton)) {
-        move(event->globalPos() - m_dragOffset);
+        move(placedPos(event->globalPos()) - m_dragOffset);
         event->accept();
         return;
     }
     QWidget::mouseMoveEvent(event);
+}
+
+QPoint KivoWindow::placedPos(const QPoint& global) const {
+    const QWidget* parent = isWindow() ? nullptr : parentWidget();
+    return parent == nullptr ? global : parent->mapFromGlobal(global);
 }
 
 void KivoWindow::mouseReleaseEvent(QMouseEvent* event) {

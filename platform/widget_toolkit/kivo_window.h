@@ -1,7 +1,7 @@
 // Top-level window base of the in-room UI: a named, frameless window that
 // holds one central widget (an empty one until setupCentralWidget) and can
-// be dragged by its background. Main thread only; the central widget becomes
-// a child of the window.
+// be dragged by its background (a child window within its parent). Main
+// thread only; the central widget becomes a child of the window.
 #pragma once
 
 #include <QPoint>
@@ -12,6 +12,7 @@
 #include "platform/widget_toolkit/kivo_title_bar.h"
 #include "platform/widget_toolkit/kivo_widget.h"
 
+class KivoWindowBorderResizer;
 class QMouseEvent;
 class QShowEvent;
 
@@ -52,6 +53,11 @@ class KivoWindow : public KivoWidget {
     void setFixedAspectRatio(const QSize& ratio) { m_aspectRatio = ratio; }
     QSize fixedAspectRatio() const { return m_aspectRatio; }
     void setMovable(bool movable) { setDragable(movable); }
+    // Dragging the edges (the contents margins, at least 4 pixels wide) resizes
+    // the window within its minimum and maximum; with aspect-ratio flag 1
+    // the area inside the margins keeps its ratio.
+    void enableBorderResize(bool enable);
+    bool isBorderResizeEnabled() const { return m_resizer != nullptr; }
 
     Flags windowFlagsValue() const { return m_flags; }
     int aspectRatioFlag() const { return m_aspectRatioFlag; }
@@ -60,6 +66,10 @@ class KivoWindow : public KivoWidget {
     // The window is being shown (not when the window system re-exposes it):
     // receivers prepare what it shows.
     void showRequest();
+    // For windows that report where a drag left them: the new and the
+    // previous position, and whether it stayed the same. The base class
+    // declares it and never emits it.
+    void dragMoved(QPoint newPos, QPoint oldPos, bool unmoved);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -68,6 +78,8 @@ class KivoWindow : public KivoWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    QPoint placedPos(const QPoint& global) const;
+
     QWidget* m_centralWidget = nullptr;
     QPointer<KivoTitleBar> m_titleBar;
     QSize m_aspectRatio;
@@ -76,5 +88,6 @@ class KivoWindow : public KivoWidget {
     int m_titleBarHeight = 0;
     bool m_dragable = false;
     bool m_dragging = false;
+    KivoWindowBorderResizer* m_resizer = nullptr;
     QPoint m_dragOffset;
 };
