@@ -179,7 +179,6 @@ TEST_F(SharingGuidePageTest, EachButtonStartsItsShare) {
     EXPECT_FALSE(disk.window->isHidden());
     EXPECT_EQ(courseware.calls.size() + screen.starts + media.calls.size(), 3)
         << "the file button starts no other share";
-    disk.window->setParent(nullptr);
 
     // No room window: a window of its own at the primary screen's right edge.
     windows.sharing = nullptr;

@@ -22,6 +22,7 @@
 #include "platform/widget_toolkit/kivo_menu.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "support/english_wordings.h"
+#include "support/log_capture.h"
 #include "support/tooltips_double.h"
 #include "support/video_tile_doubles.h"
 #include "testing/qt_wait.h"
@@ -189,6 +190,15 @@ TEST_F(SharingPiPPageTest, ASynchronisedSpeakerWithoutSourceIsStoodInFor) {
     EXPECT_EQ(shownId(), "2");
     layoutService->setState(LayoutModeInfo{kEmbed, 3, false, 77});
     EXPECT_EQ(shownId(), "2") << "without the flag nothing follows";
+
+    // A user ID past 32 bits is logged whole.
+    LogCapture log;
+    layoutService->setState(LayoutModeInfo{kEmbed, 5000000002LL, true, 77});
+    EXPECT_EQ(log.count(LogChannel::kNotice, "Syncing speaker is changed: 5000000002"), 1);
+    EXPECT_EQ(log.count(LogChannel::kNotice,
+                        "Can not find the video source for speaker(id): 5000000002"),
+              1);
+    EXPECT_FALSE(page()->isVisible());
 }
 
 TEST_F(SharingPiPPageTest, TheButtonsFollowTheViewersRights) {
@@ -208,6 +218,10 @@ TEST_F(SharingPiPPageTest, TheButtonsFollowTheViewersRights) {
     EXPECT_EQ(page()->microphoneButton()->attachedAction(), mine->action("mute").data());
 
     // The role-change slot reads the rights anew.
+    layout->localSpeaker = QStringLiteral("2");
+    page()->onCurrentUserRoleChanged({}, 0);
+    EXPECT_TRUE(page()->cameraButton()->isHidden()) << "no right to handle others' devices";
+    EXPECT_TRUE(page()->microphoneButton()->isHidden());
     grant({ITAuthorityMgr::kAuthorityHandleOthersCamera});
     page()->onCurrentUserRoleChanged({}, 0);
     EXPECT_FALSE(page()->cameraButton()->isHidden());
@@ -237,8 +251,10 @@ TEST_F(SharingPiPPageTest, TheSpeakerListHasARowPerSourceAndAClickChoosesTheSpea
     withActions(stranger);
     sources->sources = {source("2"), stranger, source("3")};
     layout->localSpeaker = QStringLiteral("3");
-    page()->popupMenu();
+    page()->moreButton()->click();
     QPointer<KivoMenu> first = page()->menu();
+    ASSERT_FALSE(first.isNull()) << "the more button opens the menu";
+    EXPECT_EQ(first->width(), 140);
     page()->popupMenu();
     EXPECT_TRUE(first.isNull() || !first->isVisible()) << "one menu at a time";
     QListView* view = speakerList();
@@ -332,6 +348,25 @@ TEST_F(SharingPiPPageTest, EveryReleaseIsReportedAndTheBarKeepsItsCorner) {
     EXPECT_EQ(moved.at(1), (QList<QVariant>{QPoint(300, 200), QPoint(100, 50), false}));
     EXPECT_EQ(moved.at(2), (QList<QVariant>{QPoint(300, 200), QPoint(300, 200), true}));
 
+    // A drag on the window moves it within its parent and is reported.
+    const QPoint from = shown->mapToGlobal(QPoint(150, 150));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(150, 150), from, Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(shown, &press);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(190, 170), from + QPoint(40, 20), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(shown, &drag);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(150, 150), from + QPoint(40, 20),
+                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(shown, &up);
+    EXPECT_EQ(shown->pos(), QPoint(340, 220));
+    ASSERT_EQ(moved.count(), 4);
+    EXPECT_EQ(moved.at(3), (QList<QVariant>{QPoint(340, 220), QPoint(300, 200), false}));
+
+    // Camera, microphone and more, left to right in the bar.
+    EXPECT_EQ(shown->cameraButton()->geometry(), QRect(0, 0, 32, 32));
+    EXPECT_EQ(shown->microphoneButton()->geometry(), QRect(36, 0, 32, 32));
+    EXPECT_EQ(shown->moreButton()->geometry(), QRect(72, 0, 32, 32));
     for (QSize size : {QSize(640, 360), QSize(700, 400), QSize(282, 163)}) {
         shown->resize(size);
         const QSize bounded = size.boundedTo(QSize(640, 360));
