@@ -6,14 +6,12 @@
 // switch not reported back, the page's layers and the watermark.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 #include <QSignalSpy>
 
 #include "engine/kivo_whiteboard_view_engine.h"
 #include "manager/kivo_whiteboard_create_config.h"
-#include "manager/kivo_whiteboard_manager.h"
 #include "manager/kivo_whiteboard_manager_p.h"
 #include "managers/in_room/ui/normal_sharing/t_share_courseware_ui_mgr.h"
 #include "managers/in_room/ui/normal_sharing/t_share_whiteboard_view_model.h"
@@ -79,27 +77,10 @@ class ShareCoursewareUIMgrTest : public ::testing::Test {
         whiteboards.stop();
     }
 
-    static quint64 create(const KivoWhiteboardCreateConfig& config,
-                          const std::function<void()>& answer = {}) {
-        KivoWhiteboardManager* manager = KivoWhiteboardViewEngine::instance()->whiteboardMananger();
-        quint64 id = 0;
-        KivoSeq seq = 0;
-        QObject receiver;
-        QObject::connect(manager, &KivoWhiteboardManager::createWhiteboardFinished, &receiver,
-                         [&](KivoSeq answered, KivoWhiteboardError, qulonglong made) {
-                             if (answered == seq)
-                                 id = made;
-                         });
-        seq = manager->createWhiteboard(config);
-        if (answer)
-            answer();
-        EXPECT_TRUE(waitUntil([&] { return id != 0; }));
-        return id;
-    }
     static quint64 createPlain() {
         KivoWhiteboardCreateConfig config(WhiteboardModeNormal);
         config.setWhiteboardRawData({QStringLiteral("board"), 1280, 720, 5});
-        return create(config);
+        return kivo_whiteboard_testing::createWhiteboard(config);
     }
 
     TShareCoursewarePage* page() { return static_cast<TShareCoursewarePage*>(mgr.createView()); }
@@ -244,7 +225,7 @@ TEST_F(ShareCoursewareUIMgrTest, TheRoomsSheetSwitchIsNotToldBackButTheUsersIs) 
     ASSERT_TRUE(KivoDocsService::instance()->initialize(param));
     KivoWhiteboardCreateConfig config(WhiteboardModeFile);
     config.setFileId(QStringLiteral("f-xls"));
-    const quint64 book = create(config, [&docs] {
+    const quint64 book = kivo_whiteboard_testing::createWhiteboard(config, [&docs] {
         using Sub = kivo_whiteboard_testing::RecordingDocsApi::SubFile;
         const std::vector<Sub> sheets = {{"S1", {{1600, 900, {}}}},
                                          {"S2", {{1600, 900, {}}, {1600, 900, {}}}}};

@@ -11,7 +11,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
-#include <QTranslator>
 
 #include "common/wordings/kivo_wordings.h"
 #include "interfaces/managers/it_cloud_disk_ui_mgr.h"
@@ -19,6 +18,7 @@
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "support/courseware_doubles.h"
 #include "support/english_wordings.h"
+#include "support/scoped_wordings.h"
 #include "support/in_room_fixture.h"
 #include "support/recording_doubles.h"
 #include "support/service_doubles.h"
@@ -194,11 +194,8 @@ TEST_F(SharingGuidePageTest, ThePageIsPaintedInBothLanguages) {
     const QString shots = qEnvironmentVariable("KIVO_SHOT_DIR");
     addMe(true);
     for (const char* language : {"en", "zh_CN"}) {
-        QTranslator translator;
-        ASSERT_TRUE(translator.load(
-            QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_%1").arg(language)));
-        QCoreApplication::installTranslator(&translator);
-        KivoWordings::translate();
+        ScopedWordings wordings(language);
+        ASSERT_TRUE(wordings.loaded());
         delete manager.getView();
         TSharingGuidePage* shown = page();
         shown->setAttribute(Qt::WA_DontShowOnScreen);
@@ -223,9 +220,7 @@ TEST_F(SharingGuidePageTest, ThePageIsPaintedInBothLanguages) {
         EXPECT_LT(title.bottom(), box.top()) << "the title above the buttons";
         if (!shots.isEmpty())
             picture.save(shots + QStringLiteral("/sharing_guide_page_%1.png").arg(language));
-        QCoreApplication::removeTranslator(&translator);
     }
-    KivoWordings::translate();
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QSignalSpy>
-#include <QTranslator>
 #include <QWidgetAction>
 
 #include "common/wordings/kivo_wordings.h"
@@ -22,6 +21,7 @@
 #include "platform/widget_toolkit/kivo_menu.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "support/english_wordings.h"
+#include "support/scoped_wordings.h"
 #include "support/log_capture.h"
 #include "support/tooltips_double.h"
 #include "support/video_tile_doubles.h"
@@ -388,11 +388,8 @@ TEST_F(SharingPiPPageTest, TheWindowIsPaintedInBothLanguages) {
     sources->sources = {source("2"), source("3")};
     layout->localSpeaker = QStringLiteral("2");
     for (const char* language : {"en", "zh_CN"}) {
-        QTranslator translator;
-        ASSERT_TRUE(translator.load(
-            QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_%1").arg(language)));
-        QCoreApplication::installTranslator(&translator);
-        KivoWordings::translate();
+        ScopedWordings wordings(language);
+        ASSERT_TRUE(wordings.loaded());
         delete manager.getView();
         TSharingPiPPage* shown = page();
         shown->setAttribute(Qt::WA_DontShowOnScreen);
@@ -410,9 +407,7 @@ TEST_F(SharingPiPPageTest, TheWindowIsPaintedInBothLanguages) {
             menu.save(shots + QStringLiteral("/pip_menu_%1.png").arg(language));
         }
         shown->menu()->close();
-        QCoreApplication::removeTranslator(&translator);
     }
-    KivoWordings::translate();
 }
 
 }  // namespace
