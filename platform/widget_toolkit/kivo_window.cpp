@@ -65,10 +65,7 @@ void KivoWindow::showEvent(QShowEvent* event) {
 void KivoWindow::mousePressEvent(QMouseEvent* event) {
     if (m_dragable && event->button() == Qt::LeftButton) {
         m_dragging = true;
-        // In the coordinates the window is placed in: the screen for a
-        // window, its parent for a child.
-        const QPoint topLeft = isWindow() ? frameGeometry().topLeft() : pos();
-        m_dragOffset = placedPos(event->globalPos()) - topLeft;
+        m_dragOffset = event->globalPos() - frameGeometry().topLeft();
         event->accept();
         return;
     }
@@ -77,16 +74,11 @@ void KivoWindow::mousePressEvent(QMouseEvent* event) {
 
 void KivoWindow::mouseMoveEvent(QMouseEvent* event) {
     if (m_dragging && (event->buttons() & Qt::LeftButton)) {
-        move(placedPos(event->globalPos()) - m_dragOffset);
+        move(event->globalPos() - m_dragOffset);
         event->accept();
         return;
     }
     QWidget::mouseMoveEvent(event);
-}
-
-QPoint KivoWindow::placedPos(const QPoint& global) const {
-    const QWidget* parent = isWindow() ? nullptr : parentWidget();
-    return parent == nullptr ? global : parent->mapFromGlobal(global);
 }
 
 void KivoWindow::mouseReleaseEvent(QMouseEvent* event) {

@@ -1,7 +1,7 @@
 // Top-level window base of the in-room UI: a named, frameless window that
 // holds one central widget (an empty one until setupCentralWidget) and can
-// be dragged by its background (a child window within its parent). Main
-// thread only; the central widget becomes a child of the window.
+// be dragged by its background. Main thread only; the central widget becomes
+// a child of the window.
 #pragma once
 
 #include <QPoint>
@@ -12,9 +12,9 @@
 #include "platform/widget_toolkit/kivo_title_bar.h"
 #include "platform/widget_toolkit/kivo_widget.h"
 
-class KivoWindowBorderResizer;
 class QMouseEvent;
 class QShowEvent;
+class KivoWindowBorderResizer;
 
 class KivoWindow : public KivoWidget {
     Q_OBJECT
@@ -63,13 +63,13 @@ class KivoWindow : public KivoWidget {
     int aspectRatioFlag() const { return m_aspectRatioFlag; }
 
   signals:
-    // The window is being shown (not when the window system re-exposes it):
-    // receivers prepare what it shows.
-    void showRequest();
     // For windows that report where a drag left them: the new and the
     // previous position, and whether it stayed the same. The base class
     // declares it and never emits it.
     void dragMoved(QPoint newPos, QPoint oldPos, bool unmoved);
+    // The window is being shown (not when the window system re-exposes it):
+    // receivers prepare what it shows.
+    void showRequest();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -78,8 +78,6 @@ class KivoWindow : public KivoWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    QPoint placedPos(const QPoint& global) const;
-
     QWidget* m_centralWidget = nullptr;
     QPointer<KivoTitleBar> m_titleBar;
     QSize m_aspectRatio;

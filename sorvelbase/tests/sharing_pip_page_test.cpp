@@ -145,6 +145,11 @@ TEST_F(SharingPiPPageTest, TheSpeakerIsKeptValidAndOnlyItsStreamIsAsked) {
     EXPECT_EQ(shownId(), "2");
     EXPECT_TRUE(page()->isVisible());
     EXPECT_EQ(lastVisibleList(), QStringList{"2+"}) << "the speaker's full-quality stream";
+    EXPECT_TRUE(two->isPresented());
+    auto* surface = page()->seatCell()->videoSurface();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(surface->cameraButton() == nullptr || surface->cameraButton()->isHidden())
+        << "the window's own buttons stand in for the tile's";
 
     // A speaker with the camera off: nothing is played.
     layout->setLocalSpeakerId(QStringLiteral("3"));

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 
 #include "platform/widget_toolkit/kivo_window.h"
+#include "platform/widget_toolkit/kivo_window_border_resizer.h"
 
 namespace {
 
@@ -85,6 +86,58 @@ TEST_F(WindowBorderResizeTest, AFixedRatioWindowKeepsTheAreaInsideItsMargins) {
     const QRect inside = window->contentsRect();
     EXPECT_NEAR(double(inside.width()) / inside.height(), 16.0 / 9.0, 0.01);
     EXPECT_EQ(window->height(), 177);
+}
+
+// Counts the mouse releases that reach the widget after the resizer.
+class ReleaseCounter : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        releases += event->type() == QEvent::MouseButtonRelease;
+        return false;
+    }
+    int releases = 0;
+};
+
+TEST_F(WindowBorderResizeTest, TheBorderIsTheWiderOfItsWidthAndTheMarginsAndShowsItsCursor) {
+    auto* window = new KivoWindow(QStringLiteral("w"), 0, &area, 0);
+    window->setGeometry(0, 0, 314, 181);
+    ReleaseCounter counter;
+    window->installEventFilter(&counter);
+    window->enableBorderResize(true);
+    window->show();
+    auto* resizer = window->findChild<KivoWindowBorderResizer*>();
+    ASSERT_NE(resizer, nullptr);
+    struct Row {
+        QPoint pos;
+        Qt::Edges edges;
+        Qt::CursorShape cursor;
+    };
+    const Row thin[] = {
+        {{3, 90}, Qt::LeftEdge, Qt::SizeHorCursor},
+        {{4, 90}, {}, Qt::ArrowCursor},
+        {{310, 90}, Qt::RightEdge, Qt::SizeHorCursor},
+        {{309, 90}, {}, Qt::ArrowCursor},
+        {{150, 177}, Qt::BottomEdge, Qt::SizeVerCursor},
+        {{150, 176}, {}, Qt::ArrowCursor},
+        {{1, 1}, Qt::LeftEdge | Qt::TopEdge, Qt::SizeFDiagCursor},
+        {{312, 179}, Qt::RightEdge | Qt::BottomEdge, Qt::SizeFDiagCursor},
+        {{312, 1}, Qt::RightEdge | Qt::TopEdge, Qt::SizeBDiagCursor},
+        {{1, 179}, Qt::LeftEdge | Qt::BottomEdge, Qt::SizeBDiagCursor},
+    };
+    for (const Row& row : thin) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(row.pos.x()).arg(row.pos.y()).toStdString());
+        EXPECT_EQ(resizer->edgesAt(row.pos), row.edges);
+        QMouseEvent hover(QEvent::MouseMove, row.pos, window->mapToGlobal(row.pos), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &hover);
+        EXPECT_EQ(window->cursor().shape(), row.cursor);
+    }
+    window->setContentsMargins(8, 8, 8, 8);
+    EXPECT_EQ(resizer->edgesAt({7, 90}), Qt::LeftEdge) << "the margin is wider";
+    EXPECT_EQ(resizer->edgesAt({8, 90}), Qt::Edges());
+
+    dragFrom(window, {312, 90}, {10, 0});
+    EXPECT_EQ(counter.releases, 1) << "the resize's release still reaches the window";
 }
 
 }  // namespace
