@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFrame>
+#include <QLabel>
 #include <QApplication>
 #include <QListView>
 #include <QMouseEvent>
@@ -210,14 +212,23 @@ TEST_F(SharingPiPPageTest, TheButtonsFollowTheViewersRights) {
     me->setRole(kMemberRoleAttendee);
     const auto mine = source("1");
     const auto other = source("2");
+    members->getMemberWithUserID("2")->setRole(kMemberRoleHost);
     sources->sources = {other, mine};
     layout->localSpeaker = QStringLiteral("2");
     page()->onSpeakerIdChanged(QStringLiteral("2"));
+    // The tile tells whose video it is: the host's name badge.
+    auto nameLabel = [this] {
+        auto* frame = page()->seatCell()->videoSurface()->findChild<QFrame*>("user_displayer");
+        return frame == nullptr ? nullptr : frame->findChild<QLabel*>();
+    };
+    ASSERT_NE(nameLabel(), nullptr);
+    EXPECT_TRUE(nameLabel()->property("is_host").toBool());
     EXPECT_FALSE(page()->cameraButton()->isHidden());
     EXPECT_FALSE(page()->cameraButton()->isEnabled()) << "an attendee viewing another";
     EXPECT_FALSE(page()->microphoneButton()->isEnabled());
     EXPECT_EQ(page()->cameraButton()->attachedAction(), other->action("camera").data());
     page()->onSpeakerIdChanged(QStringLiteral("1"));
+    EXPECT_FALSE(nameLabel()->property("is_host").toBool());
     EXPECT_TRUE(page()->cameraButton()->isEnabled()) << "the own video";
     EXPECT_TRUE(page()->microphoneButton()->isEnabled());
     EXPECT_EQ(page()->microphoneButton()->attachedAction(), mine->action("mute").data());
