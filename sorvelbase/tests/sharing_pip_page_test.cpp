@@ -22,6 +22,10 @@
 #include "old_controllers/video_player/surface/kivo_video_source_player_surface.h"
 #include "platform/widget_toolkit/kivo_menu.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
+#include "core_service/kivo_app_misc_service.h"
+#include "old_controllers/settings/kivo_settings_controller.h"
+#include "old_controllers/settings/kivo_settings_model.h"
+#include "support/app_services_fixture.h"
 #include "support/english_wordings.h"
 #include "support/scoped_wordings.h"
 #include "support/log_capture.h"
@@ -424,6 +428,30 @@ TEST_F(SharingPiPPageTest, TheWindowIsPaintedInBothLanguages) {
         }
         shown->menu()->close();
     }
+}
+
+// The manager keeps the window's crop mode on the camera fill setting of the
+// real application service, and a setting changed after the window went
+// reaches nothing.
+class PiPCameraFillTest : public AppServicesFixture {};
+
+TEST_F(PiPCameraFillTest, TheCameraFillSettingSwitchesTheCropModeAtOnce) {
+    KivoAppMiscService* app = startAppService();
+    ASSERT_NE(app, nullptr);
+    ASSERT_NE(app->settings(), nullptr);
+    KivoSettingsModel* model = app->settings()->model();
+    model->enableVideoFill_fromui(false);
+    TPiPPageUIMgr manager;
+    QPointer<TSharingPiPPage> page = static_cast<TSharingPiPPage*>(manager.createView());
+    KivoVideoSourcePlayer* player = page->seatCell()->videoPlayer();
+    EXPECT_EQ(player->fitMode(), KivoVideoSourcePlayer::kFitModeAspectFit);
+    model->enableVideoFill_fromui(true);
+    EXPECT_EQ(player->fitMode(), KivoVideoSourcePlayer::kFitModeAspectFill);
+    model->enableVideoFill_fromui(false);
+    EXPECT_EQ(player->fitMode(), KivoVideoSourcePlayer::kFitModeAspectFit);
+    delete page.data();
+    EXPECT_EQ(manager.getView(), nullptr);
+    model->enableVideoFill_fromui(true);
 }
 
 }  // namespace
