@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "platform/widget_toolkit/kivo_title_bar.h"
+#include "platform/widget_toolkit/kivo_window_border_resizer.h"
 
 KivoWindow::KivoWindow(const QString& windowName, Flags flags, QWidget* parent, int aspectRatioFlag)
     : KivoWidget(parent, Qt::Window | Qt::FramelessWindowHint),
@@ -42,6 +43,17 @@ void KivoWindow::setDragable(bool dragable) {
     if (!dragable) {
         m_dragging = false;
     }
+}
+
+void KivoWindow::enableBorderResize(bool enable) {
+    if (enable == (m_resizer != nullptr))
+        return;
+    if (!enable) {
+        delete m_resizer;
+        m_resizer = nullptr;
+        return;
+    }
+    m_resizer = new KivoWindowBorderResizer(this, 4, m_aspectRatioFlag == 1);
 }
 
 void KivoWindow::showEvent(QShowEvent* event) {

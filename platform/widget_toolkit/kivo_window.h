@@ -14,6 +14,7 @@
 
 class QMouseEvent;
 class QShowEvent;
+class KivoWindowBorderResizer;
 
 class KivoWindow : public KivoWidget {
     Q_OBJECT
@@ -52,11 +53,20 @@ class KivoWindow : public KivoWidget {
     void setFixedAspectRatio(const QSize& ratio) { m_aspectRatio = ratio; }
     QSize fixedAspectRatio() const { return m_aspectRatio; }
     void setMovable(bool movable) { setDragable(movable); }
+    // Dragging the edges (the contents margins, at least 4 pixels wide) resizes
+    // the window within its minimum and maximum; with aspect-ratio flag 1
+    // the area inside the margins keeps its ratio.
+    void enableBorderResize(bool enable);
+    bool isBorderResizeEnabled() const { return m_resizer != nullptr; }
 
     Flags windowFlagsValue() const { return m_flags; }
     int aspectRatioFlag() const { return m_aspectRatioFlag; }
 
   signals:
+    // For windows that report where a drag left them: the new and the
+    // previous position, and whether it stayed the same. The base class
+    // declares it and never emits it.
+    void dragMoved(QPoint newPos, QPoint oldPos, bool unmoved);
     // The window is being shown (not when the window system re-exposes it):
     // receivers prepare what it shows.
     void showRequest();
@@ -76,5 +86,6 @@ class KivoWindow : public KivoWidget {
     int m_titleBarHeight = 0;
     bool m_dragable = false;
     bool m_dragging = false;
+    KivoWindowBorderResizer* m_resizer = nullptr;
     QPoint m_dragOffset;
 };
