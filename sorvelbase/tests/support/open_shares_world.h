@@ -40,14 +40,16 @@ struct OpenSharesWorld : CoursewareWorld {
 };
 
 // Heights of the near-white runs in four columns of `image` (the wave bars),
-// each counted in the column `x + 4 i` over [top, top + 20).
+// each counted in the column `x + 4 i` over [top, top + 20) (opaque pixels
+// only: the bars' soft edges stay out).
 inline QVector<int> waveBarHeights(const QImage& image, int x, int top) {
     QVector<int> heights;
     for (int bar = 0; bar < 4; ++bar) {
         int height = 0;
         for (int y = top; y < top + 20 && y < image.height(); ++y) {
             const QColor pixel = image.pixelColor(x + 4 * bar, y);
-            if (pixel.red() > 200 && pixel.green() > 200 && pixel.blue() > 200)
+            if (pixel.alpha() > 200 && pixel.red() > 200 && pixel.green() > 200 &&
+                pixel.blue() > 200)
                 ++height;
         }
         heights << height;
