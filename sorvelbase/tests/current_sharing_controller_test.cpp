@@ -19,6 +19,7 @@
 #include "old_controllers/room_scene/sharing/current_sharing/kivo_current_sharing_module_controller.h"
 #include "old_controllers/room_scene/sharing/current_sharing/kivo_current_sharing_module_list.h"
 #include "old_controllers/room_scene/sharing/current_sharing/kivo_current_sharing_module_view.h"
+#include "old_controllers/video_player/source/kivo_video_source_model.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "support/open_shares_world.h"
@@ -92,8 +93,19 @@ TEST_F(CurrentSharingControllerTest, TheListFollowsTheServiceAndTheDropDownItsRo
     EXPECT_EQ(view(controller)->list()->model(), model);
     EXPECT_EQ(view(controller)->list()->columnWidth(0), 248);
 
+    EXPECT_EQ(model->rowOfSharingModule("2"), 1);
+    EXPECT_EQ(model->rowOfSharingModule("7"), -1);
     QSignalSpy modes(view(controller), &View::viewModeChanged);
+    // Opened and closed again before it came up: it stays closed.
+    arrow(controller)->click();
+    arrow(controller)->click();
+    EXPECT_TRUE(kivo_testing::drainQueued());
+    EXPECT_TRUE(kivo_testing::drainQueued());
+    EXPECT_FALSE(view(controller)->dropDown()->isVisible());
+    modes.clear();
     openDropDown(controller);
+    EXPECT_EQ(view(controller)->dropDown()->pos(),
+              view(controller)->header()->mapToGlobal(QPoint(0, 0)) + QPoint(0, 34));
     EXPECT_EQ(view(controller)->list()->height(), 114);
     EXPECT_EQ(view(controller)->dropDown()->height(), 126);
     EXPECT_TRUE(arrow(controller)->property("list_visible").toBool());
@@ -196,6 +208,29 @@ TEST_F(CurrentSharingControllerTest, OnlyTheOwnPlayingMediaFileIsPaused) {
     emit model->mediaFilePauseTriggered(mineRow);
     EXPECT_EQ(mine->getVideoPlayState(), TShareModel::kVideoPlayStatePaused);
     EXPECT_TRUE(switches().isEmpty());
+}
+
+// The media sources of the room stand for its media-file rows.
+TEST_F(CurrentSharingControllerTest, MediaSourcesReplaceTheMediaRows) {
+    const TShareModelSharedPointer doc = share("6", kShareContentFile, "doc.pdf", 20);
+    shares.shares = {doc, share("5", kShareContentMediaFile, "old.mp4", 30, "gone")};
+    makeCurrent(doc);
+    Controller* controller = loaded();
+    KivoCurrentSharingModuleListModel* model = controller->currentSharingListModel();
+    ASSERT_EQ(model->rowCount(), 2);
+    shares.shares << share("8", kShareContentMediaFile, "new.mp4", 5, "ana");
+    QSharedPointer<KivoVideoSourceModel> ana(new KivoVideoSourceModel);
+    ana->init(QStringLiteral("ana"), QStringLiteral("Ana"), QString());
+    QSharedPointer<KivoVideoSourceModel> nobody(new KivoVideoSourceModel);
+    nobody->init(QStringLiteral("nobody"), QStringLiteral("Nobody"), QString());
+    QMetaObject::invokeMethod(
+        controller, "onMediaVideoSourceChanged",
+        Q_ARG(QVector<QSharedPointer<KivoVideoSourceModel>>,
+              (QVector<QSharedPointer<KivoVideoSourceModel>>{ana, nullptr, nobody})));
+    QStringList rows;
+    for (const TShareModelSharedPointer& row : model->sortedList())
+        rows << row->getID();
+    EXPECT_EQ(rows, QStringList({"8", "6"}));
 }
 
 TEST_F(CurrentSharingControllerTest, AReloginBindsAgainWithoutDoubling) {

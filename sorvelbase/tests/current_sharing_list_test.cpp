@@ -47,7 +47,11 @@ TEST_F(CurrentSharingModelTest, NewestFirstDuplicatesAndNullsRefused) {
     EXPECT_EQ(model.at(1)->getTitle(), "mid");
     EXPECT_EQ(refreshes.count(), 3);
 
-    // A null entry of the service's list goes last.
+    EXPECT_TRUE(model.at(3).isNull());
+    // Null entries of the service's list go last, wherever they came.
+    model.updateModules({share("4", kShareContentFile, "d", 50), nullptr,
+                         share("5", kShareContentFile, "e", 5), nullptr});
+    EXPECT_EQ(ids(model), QStringList({"5", "4", "null", "null"}));
     model.updateModules({nullptr, share("4", kShareContentFile, "d", 50), share("5", kShareContentFile, "e", 5)});
     EXPECT_EQ(ids(model), QStringList({"5", "4", "null"}));
 
@@ -61,6 +65,16 @@ TEST_F(CurrentSharingModelTest, NewestFirstDuplicatesAndNullsRefused) {
     EXPECT_EQ(ids(model), QStringList({"4", "5"}));
     EXPECT_FALSE(model.removeSharingModule(2));
     EXPECT_FALSE(model.removeSharingModule(-1));
+    // Without a room service no row is found by its ID.
+    EXPECT_EQ(model.rowOfSharingModule("4"), -1);
+    EXPECT_FALSE(model.removeSharingModule(QStringLiteral("4")));
+
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    refreshes.clear();
+    model.clear();
+    EXPECT_TRUE(model.isEmpty());
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(refreshes.count(), 1);
 }
 
 TEST_F(CurrentSharingModelTest, CurrentAndOwnRows) {
@@ -136,6 +150,7 @@ TEST(ShortTitleRuleTest, KeepsTheTailAndNeverExceedsTheWidth) {
         {QStringLiteral("A very long quarterly report name"), 120, QString(), false},
         {QStringLiteral("notes.a-very-long-extension-indeed"), 80, QString(), false},
         {QStringLiteral("x"), 0, QString(), false},
+        {QStringLiteral("WW"), width(ellipsis), QString(), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString() + " @" + std::to_string(c.limit));
@@ -150,6 +165,8 @@ TEST(ShortTitleRuleTest, KeepsTheTailAndNeverExceedsTheWidth) {
             EXPECT_TRUE(shortened.endsWith(ellipsis + c.expectedEnd)) << shortened.toStdString();
         }
     }
+    // Qt keeps two characters whole however narrow: the ellipsis stands in.
+    EXPECT_EQ(Model::toShortTitle(metrics, width(ellipsis), "WW"), ellipsis);
     // Without a dot, and with no head beside the tail, the middle goes.
     const QString plain = Model::toShortTitle(metrics, 120, "A very long quarterly report name");
     EXPECT_TRUE(plain.startsWith("A ") && plain.endsWith("e")) << plain.toStdString();
@@ -296,6 +313,20 @@ TEST_F(CurrentSharingListTest, PaintsBarsAtTheirLevelAndTheCurrentTitleBlue) {
     EXPECT_EQ(waveBarHeights(image.copy(0, 72, 256, 36), 18 + 220 + 6 + 1, 8),
               QVector<int>({0, 0, 0, 0}))
         << "a document has no bars";
+    const auto lightIn = [](const QImage& picture, const QRect& area) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += qGray(picture.pixel(x, y)) > 150;
+        return count;
+    };
+    // The pause icon: on the own row only, and not while read-only.
+    EXPECT_GT(lightIn(image, QRect(224, 8, 20, 20)), 10);
+    EXPECT_EQ(lightIn(image, QRect(18 + 196 + 34, 36 + 8, 8, 20)), 0);
+    model.setReadOnly(true);
+    image = grab();
+    EXPECT_EQ(lightIn(image, QRect(224, 8, 20, 20)), 0);
+    model.setReadOnly(false);
     delegate->updateAudioWaveValue(30, 6);
     image = grab();
     EXPECT_EQ(waveBarHeights(image, 18 + 172 + 6 + 1, 8), QVector<int>({5, 12, 6, 11}));

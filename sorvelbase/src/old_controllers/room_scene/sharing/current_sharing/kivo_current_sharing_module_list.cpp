@@ -52,16 +52,23 @@ void KivoCurrentSharingModuleList::mouseReleaseEvent(QMouseEvent* event) {
     QTableView::mouseReleaseEvent(event);
 }
 
-void KivoCurrentSharingModuleList::onClicked(const QModelIndex& index) {
+KivoCurrentSharingModuleListModel* KivoCurrentSharingModuleList::writableModel() const {
     KivoCurrentSharingModuleListModel* shares = sharingModel();
     if (shares == nullptr) {
         HALLA_ERROR_LINE(kTag, "invalid list model = null");
-        return;
+        return nullptr;
     }
     if (shares->isReadOnly()) {
         HALLA_WARN_LINE(kTag, "list is read only now");
-        return;
+        return nullptr;
     }
+    return shares;
+}
+
+void KivoCurrentSharingModuleList::onClicked(const QModelIndex& index) {
+    KivoCurrentSharingModuleListModel* shares = writableModel();
+    if (shares == nullptr)
+        return;
     const int row = index.row();
     const QSharedPointer<TShareModel> share = shares->at(row);
     if (share.isNull()) {
@@ -84,15 +91,9 @@ void KivoCurrentSharingModuleList::keyReleaseEvent(QKeyEvent* event) {
     QTableView::keyReleaseEvent(event);
     if (!isEnabled())
         return;
-    KivoCurrentSharingModuleListModel* shares = sharingModel();
-    if (shares == nullptr) {
-        HALLA_ERROR_LINE(kTag, "invalid list model = null");
+    KivoCurrentSharingModuleListModel* shares = writableModel();
+    if (shares == nullptr)
         return;
-    }
-    if (shares->isReadOnly()) {
-        HALLA_WARN_LINE(kTag, "list is read only now");
-        return;
-    }
     if (event->key() != Qt::Key_Return || event->modifiers() != Qt::NoModifier ||
         selectionModel() == nullptr || !selectionModel()->hasSelection())
         return;

@@ -33,6 +33,8 @@ class KivoCurrentSharingModuleList : public QTableView {
 
   private:
     KivoCurrentSharingModuleListModel* sharingModel() const;
+    // The model while it takes clicks and keys; null (logged) otherwise.
+    KivoCurrentSharingModuleListModel* writableModel() const;
 
     bool m_closeable = false;
     QPoint m_releasePos;
