@@ -8,7 +8,8 @@ namespace {
 // limit: the ellipsis alone, or nothing, then.
 QString elide(const QFontMetrics& metrics, const QString& text, Qt::TextElideMode mode, int width) {
     const QString elided = metrics.elidedText(text, mode, width);
-    if (metrics.horizontalAdvance(elided) <= width)
+    // Only a text handed back whole can be too wide.
+    if (elided != text || metrics.horizontalAdvance(elided) <= width)
         return elided;
     const QString ellipsis(QChar(0x2026));
     return metrics.horizontalAdvance(ellipsis) <= width ? ellipsis : QString();

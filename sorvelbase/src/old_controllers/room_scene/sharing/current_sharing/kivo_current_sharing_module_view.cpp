@@ -94,6 +94,11 @@ KivoCurrentSharingModuleView::KivoCurrentSharingModuleView(QWidget* parent)
     dropLayout->addWidget(m_dropButton);
     dropLayout->addStretch();
 
+    // Shown until the share right says otherwise: the width counts them.
+    for (QWidget* counted : {static_cast<QWidget*>(m_dropButton), static_cast<QWidget*>(m_kindIcon),
+                             m_iconSpacing})
+        counted->setProperty(kCustomVisible, true);
+
     auto* row = new QHBoxLayout(m_header);
     row->setSpacing(0);
     row->setContentsMargins(0, 0, 0, 0);
