@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTranslator>
 
 #include "common/wordings/kivo_wordings.h"
 #include "core_service/kivo_core_service.h"
@@ -22,6 +21,7 @@
 #include "old_controllers/video_player/source/kivo_video_source_model.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
+#include "support/english_wordings.h"
 #include "support/open_shares_world.h"
 #include "testing/qt_wait.h"
 #include "ui/in_room/top_toolbar/sharing_tool_page/t_room_sharing_tool_page.h"
@@ -371,11 +371,8 @@ TEST_F(CurrentSharingControllerTest, TheHeaderAndTheDropDownArePainted) {
     bar.resize(400, 32);
     bar.show();
     for (const char* language : {"en", "zh_CN"}) {
-        QTranslator translator;
-        ASSERT_TRUE(translator.load(
-            QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_%1").arg(language)));
-        QCoreApplication::installTranslator(&translator);
-        KivoWordings::translate();
+        const LanguageWordings texts(language);
+        ASSERT_TRUE(texts.loaded());
         controller->currentSharingListModel()->refresh();
         openDropDown(controller);
         kivo_testing::drainEvents();
@@ -403,9 +400,7 @@ TEST_F(CurrentSharingControllerTest, TheHeaderAndTheDropDownArePainted) {
         arrow(controller)->click();
         ASSERT_TRUE(kivo_testing::waitUntil(
             [&] { return !view(controller)->dropDown()->isVisible(); }));
-        QCoreApplication::removeTranslator(&translator);
     }
-    KivoWordings::translate();
     row->removeWidget(controller->mainView(false));
     controller->mainView(false)->setParent(nullptr);
 }
