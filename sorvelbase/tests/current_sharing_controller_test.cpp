@@ -5,6 +5,7 @@
 // tool page hosting the real list.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalSpy>
@@ -260,10 +261,15 @@ TEST_F(CurrentSharingControllerTest, TheHeaderNamesTheShareAndItsWaveFollowsTheP
     const TShareModelSharedPointer mine = share("7", kShareContentMediaFile,
                                                 "A holiday film with a rather long name.mp4", 20,
                                                 "me", TShareModel::kVideoPlayStatePlaying);
-    shares.shares = {board, mine};
+    const TShareModelSharedPointer theirs = share("9", kShareContentMediaFile, "theirs.mp4", 25,
+                                                  "other", TShareModel::kVideoPlayStatePlaying);
+    shares.shares = {board, mine, theirs};
     makeCurrent(board);
     Controller* controller = loaded();
     View* header = view(controller);
+    const auto timers = [&] {
+        return QAbstractEventDispatcher::instance()->registeredTimers(header).size();
+    };
     QSignalSpy sizes(controller, &Controller::customSizeChanged);
     auto* title = header->findChild<QLabel*>("label_current_sharing_title");
     auto* spacer = header->findChild<QWidget*>("spacing_item_audio_wave_left");
@@ -296,6 +302,14 @@ TEST_F(CurrentSharingControllerTest, TheHeaderNamesTheShareAndItsWaveFollowsTheP
     EXPECT_NE(heights(), QVector<int>({0, 0, 0, 0}));
     // The animation steps the level up, and the list's bars with it.
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return header->waves().value(7).level >= 2; }));
+    // Every playing media share animates on a timer of its own, and a
+    // refresh starts them anew rather than beside the old ones.
+    EXPECT_GT(header->waves().value(9).timerId, 0);
+    EXPECT_EQ(timers(), 2);
+    controller->currentSharingListModel()->refresh();
+    EXPECT_EQ(timers(), 2);
+    theirs->setVideoPlayState(TShareModel::kVideoPlayStatePaused);
+    EXPECT_EQ(timers(), 1);
 
     // No current share: the header and the running wave stay.
     makeCurrent(nullptr);
