@@ -18,9 +18,15 @@ KivoWindow::KivoWindow(const QString& windowName, Flags flags, QWidget* parent, 
 KivoWindow::~KivoWindow() = default;
 
 void KivoWindow::setupCentralWidget(QWidget* widget, bool translucentFrame) {
-    if (widget == nullptr || widget == m_centralWidget) {
+    if (widget == nullptr) {
+        if (m_centralWidget != nullptr && layout() != nullptr)
+            layout()->removeWidget(m_centralWidget);
+        m_centralWidget = nullptr;
+        setAttribute(Qt::WA_TranslucentBackground, translucentFrame);
         return;
     }
+    if (widget == m_centralWidget)
+        return;
     QLayout* frame = layout();
     if (frame == nullptr) {
         frame = new QVBoxLayout(this);

@@ -32,7 +32,9 @@ class KivoWindow : public KivoWidget {
 
     // Puts `widget` into the window, filling it, in place of the previous
     // central widget (deleted later). With `translucentFrame` the window
-    // background is left to the central widget.
+    // background is left to the central widget. Null takes the central
+    // widget out of the window's layout and forgets it, leaving it to its
+    // owner (still a child until re-parented).
     void setupCentralWidget(QWidget* widget, bool translucentFrame);
     QWidget* centralWidget() const { return m_centralWidget; }
 
@@ -78,7 +80,7 @@ class KivoWindow : public KivoWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    QWidget* m_centralWidget = nullptr;
+    QPointer<QWidget> m_centralWidget;  // null once deleted by its owner
     QPointer<KivoTitleBar> m_titleBar;
     QSize m_aspectRatio;
     Flags m_flags = 0;

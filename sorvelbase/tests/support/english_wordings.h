@@ -9,24 +9,31 @@
 
 namespace sorvel_test {
 
-class EnglishWordings {
+// The table in one of its languages ("en", "zh_CN", "zh_TW", "ja", "ko").
+class LanguageWordings {
   public:
-    EnglishWordings() {
-        if (m_translator.load(QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_en")))
+    explicit LanguageWordings(const char* language) {
+        if (m_translator.load(
+                QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_%1").arg(language)))
             QCoreApplication::installTranslator(&m_translator);
         KivoWordings::translate();
     }
-    ~EnglishWordings() {
+    ~LanguageWordings() {
         QCoreApplication::removeTranslator(&m_translator);
         KivoWordings::translate();
     }
-    EnglishWordings(const EnglishWordings&) = delete;
-    EnglishWordings& operator=(const EnglishWordings&) = delete;
+    LanguageWordings(const LanguageWordings&) = delete;
+    LanguageWordings& operator=(const LanguageWordings&) = delete;
 
     bool loaded() const { return !m_translator.isEmpty(); }
 
   private:
     QTranslator m_translator;
+};
+
+class EnglishWordings : public LanguageWordings {
+  public:
+    EnglishWordings() : LanguageWordings("en") {}
 };
 
 }  // namespace sorvel_test
