@@ -339,7 +339,7 @@ void CaptureLibrary::Start() {
             return;
         }
     }
-    DesktopLocked();
+    DesktopLocked()->PrepareCapture();
     stopping_ = false;
     capturing_ = true;
     delivered_ = 0;
@@ -417,12 +417,13 @@ bool CaptureLibrary::GrabLocked(std::unique_lock<std::mutex>& lock, uint32_t tar
     } else if (!TargetAreaLocked(target, &area) || area.Empty()) {
         return false;
     }
-    std::vector<Area> hidden;
-    std::set<uint32_t> blackened = excluded_;
-    blackened.insert(private_.begin(), private_.end());
-    for (uint32_t handle : blackened) {
-        Area window;
-        if (TargetAreaLocked(handle, &window)) {
+    std::vector<HiddenWindow> hidden;
+    std::set<uint32_t> left_out = excluded_;
+    left_out.insert(private_.begin(), private_.end());
+    for (uint32_t handle : left_out) {
+        HiddenWindow window;
+        window.handle = handle;
+        if (TargetAreaLocked(handle, &window.area) && !window.area.Intersect(area).Empty()) {
             hidden.push_back(window);
         }
     }
@@ -435,8 +436,8 @@ bool CaptureLibrary::GrabLocked(std::unique_lock<std::mutex>& lock, uint32_t tar
     Picture* grabbed_into = black_bar ? &whole : picture;
     const bool grabbed = desktop->Grab(area, sequence, grabbed_into);
     if (grabbed) {
-        for (const Area& window : hidden) {
-            grabbed_into->Blacken(Area{window.x - area.x, window.y - area.y, window.width, window.height});
+        if (!hidden.empty()) {
+            desktop->LeaveOut(area, hidden, grabbed_into);
         }
         if (black_bar) {
             int width = 0;

@@ -36,6 +36,12 @@ struct Window {
     bool has_thumbnail = true;
 };
 
+// A window to leave out of a frame, with its area on the desktop.
+struct HiddenWindow {
+    uint32_t handle = 0;
+    Area area;
+};
+
 // A BGRA picture, alpha 255, stride 4 x width.
 struct Picture {
     int width = 0;
@@ -58,9 +64,15 @@ class Desktop {
     // The pixels of a desktop area into `picture` (its size); `sequence`
     // numbers generated frames. False when nothing could be read.
     virtual bool Grab(const Area& area, uint32_t sequence, Picture* picture) = 0;
+    // Leaves the windows out of `picture`, the pixels of `area`: where the
+    // desktop can tell, what lies below them; elsewhere black (this base:
+    // their whole areas black).
+    virtual void LeaveOut(const Area& area, const std::vector<HiddenWindow>& windows, Picture* picture);
     // A 32 x 32 RGBA icon of the window, when it has one.
     virtual bool Icon(uint32_t handle, std::vector<unsigned char>* rgba) = 0;
     virtual bool Raise(uint32_t handle) = 0;
+    // Before a capture starts.
+    virtual void PrepareCapture() {}
 };
 
 std::unique_ptr<Desktop> OpenGeneratedDesktop();

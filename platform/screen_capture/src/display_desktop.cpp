@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "platform/screen_capture/src/desktop.h"
+#include "platform/screen_capture/src/x11_under_painter.h"
 
 namespace kivo {
 namespace capture {
@@ -58,6 +59,7 @@ class DisplayDesktop : public Desktop {
     }
 
     ~DisplayDesktop() override {
+        under_.reset();
         DetachSegment();
         if (ewmh_ready_) {
             xcb_ewmh_connection_wipe(&ewmh_);
@@ -66,6 +68,10 @@ class DisplayDesktop : public Desktop {
     }
 
     bool IsDisplay() const override { return true; }
+    void PrepareCapture() override { under_->Prepare(); }
+    void LeaveOut(const Area& area, const std::vector<HiddenWindow>& windows, Picture* picture) override {
+        under_->LeaveOut(area, windows, picture);
+    }
     bool UsesSharedMemory() const override { return shm_offered_; }
 
     std::vector<Screen> Screens() override {
@@ -217,7 +223,8 @@ class DisplayDesktop : public Desktop {
 
   private:
     DisplayDesktop(xcb_connection_t* connection, xcb_screen_t* screen)
-        : connection_(connection), screen_(screen), root_(screen->root) {
+        : connection_(connection), screen_(screen), root_(screen->root),
+          under_(new X11UnderPainter(connection, screen)) {
         Reply<xcb_shm_query_version_reply_t> shm(
             xcb_shm_query_version_reply(connection_, xcb_shm_query_version(connection_), nullptr));
         shm_offered_ = static_cast<bool>(shm);
@@ -344,6 +351,7 @@ class DisplayDesktop : public Desktop {
     xcb_ewmh_connection_t ewmh_{};
     bool ewmh_ready_ = false;
     std::atomic<bool> shm_offered_{false};
+    std::unique_ptr<X11UnderPainter> under_;  // goes before the connection
     std::mutex grab_mutex_;
     xcb_shm_seg_t segment_ = 0;
     void* segment_memory_ = nullptr;

@@ -87,6 +87,13 @@ void Picture::Blacken(const Area& area) {
     }
 }
 
+void Desktop::LeaveOut(const Area& area, const std::vector<HiddenWindow>& windows, Picture* picture) {
+    for (const HiddenWindow& window : windows) {
+        picture->Blacken(Area{window.area.x - area.x, window.area.y - area.y, window.area.width,
+                              window.area.height});
+    }
+}
+
 std::unique_ptr<Desktop> OpenGeneratedDesktop() {
     return std::make_unique<GeneratedDesktop>();
 }
