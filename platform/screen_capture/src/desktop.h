@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,11 +75,19 @@ class Desktop {
     virtual bool Raise(uint32_t handle) = 0;
     // Before a capture starts.
     virtual void PrepareCapture() {}
+    // The target window whose changes are reported (0: none), and the
+    // windows left out of frames, which never count as covering it.
+    virtual void Track(uint32_t) {}
+    virtual void SetLeftOut(const std::set<uint32_t>&) {}
 };
+
+// A change of the tracked window: its status (KivoScreenCaptureWindowStatus),
+// the window and its area; called on a thread of the desktop's.
+using WindowReport = std::function<void(int status, uint32_t window, const Area& area)>;
 
 std::unique_ptr<Desktop> OpenGeneratedDesktop();
 // Null when no display can be reached.
-std::unique_ptr<Desktop> OpenDisplayDesktop();
+std::unique_ptr<Desktop> OpenDisplayDesktop(WindowReport report);
 
 }  // namespace capture
 }  // namespace kivo

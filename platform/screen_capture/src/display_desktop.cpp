@@ -17,6 +17,8 @@
 
 #include "platform/screen_capture/src/desktop.h"
 #include "platform/screen_capture/src/x11_under_painter.h"
+#include "platform/screen_capture/src/x11_util.h"
+#include "platform/screen_capture/src/x11_window_tracker.h"
 
 namespace kivo {
 namespace capture {
@@ -36,7 +38,7 @@ struct Reply {
 
 class DisplayDesktop : public Desktop {
   public:
-    static std::unique_ptr<DisplayDesktop> Open() {
+    static std::unique_ptr<DisplayDesktop> Open(WindowReport report) {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) {
             return nullptr;
@@ -55,10 +57,11 @@ class DisplayDesktop : public Desktop {
             xcb_disconnect(connection);
             return nullptr;
         }
-        return std::unique_ptr<DisplayDesktop>(new DisplayDesktop(connection, screens.data));
+        return std::unique_ptr<DisplayDesktop>(new DisplayDesktop(connection, screens.data, std::move(report)));
     }
 
     ~DisplayDesktop() override {
+        tracker_.reset();
         under_.reset();
         DetachSegment();
         if (ewmh_ready_) {
@@ -69,6 +72,8 @@ class DisplayDesktop : public Desktop {
 
     bool IsDisplay() const override { return true; }
     void PrepareCapture() override { under_->Prepare(); }
+    void Track(uint32_t window) override { tracker_->Track(window); }
+    void SetLeftOut(const std::set<uint32_t>& windows) override { tracker_->SetLeftOut(windows); }
     void LeaveOut(const Area& area, const std::vector<HiddenWindow>& windows, Picture* picture) override {
         under_->LeaveOut(area, windows, picture);
     }
@@ -121,18 +126,7 @@ class DisplayDesktop : public Desktop {
     }
 
     bool WindowArea(uint32_t handle, Area* area) override {
-        Reply<xcb_get_geometry_reply_t> geometry(
-            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, handle), nullptr));
-        if (!geometry) {
-            return false;
-        }
-        Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
-            connection_, xcb_translate_coordinates(connection_, handle, root_, 0, 0), nullptr));
-        if (!origin) {
-            return false;
-        }
-        *area = Area{origin->dst_x, origin->dst_y, geometry->width, geometry->height};
-        return true;
+        return X11WindowArea(connection_, root_, handle, area);
     }
 
     bool Grab(const Area& area, uint32_t, Picture* picture) override {
@@ -222,9 +216,10 @@ class DisplayDesktop : public Desktop {
     }
 
   private:
-    DisplayDesktop(xcb_connection_t* connection, xcb_screen_t* screen)
+    DisplayDesktop(xcb_connection_t* connection, xcb_screen_t* screen, WindowReport report)
         : connection_(connection), screen_(screen), root_(screen->root),
-          under_(new X11UnderPainter(connection, screen)) {
+          under_(new X11UnderPainter(connection, screen)),
+          tracker_(new X11WindowTracker(connection, screen, std::move(report))) {
         Reply<xcb_shm_query_version_reply_t> shm(
             xcb_shm_query_version_reply(connection_, xcb_shm_query_version(connection_), nullptr));
         shm_offered_ = static_cast<bool>(shm);
@@ -351,7 +346,8 @@ class DisplayDesktop : public Desktop {
     xcb_ewmh_connection_t ewmh_{};
     bool ewmh_ready_ = false;
     std::atomic<bool> shm_offered_{false};
-    std::unique_ptr<X11UnderPainter> under_;  // goes before the connection
+    std::unique_ptr<X11UnderPainter> under_;  // both go before the connection
+    std::unique_ptr<X11WindowTracker> tracker_;
     std::mutex grab_mutex_;
     xcb_shm_seg_t segment_ = 0;
     void* segment_memory_ = nullptr;
@@ -360,8 +356,8 @@ class DisplayDesktop : public Desktop {
 
 }  // namespace
 
-std::unique_ptr<Desktop> OpenDisplayDesktop() {
-    return DisplayDesktop::Open();
+std::unique_ptr<Desktop> OpenDisplayDesktop(WindowReport report) {
+    return DisplayDesktop::Open(std::move(report));
 }
 
 }  // namespace capture

@@ -1,4 +1,5 @@
 #include "platform/screen_capture/src/x11_under_painter.h"
+#include "platform/screen_capture/src/x11_util.h"
 
 #include <xcb/composite.h>
 #include <xcb/shape.h>
@@ -12,23 +13,11 @@
 namespace kivo {
 namespace capture {
 
-namespace {
-
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T>
-Reply<T> Take(T* reply) {
-    return Reply<T>(reply, &std::free);
-}
-
-}  // namespace
-
 X11UnderPainter::X11UnderPainter(xcb_connection_t* connection, xcb_screen_t* screen)
     : connection_(connection), screen_(screen) {
     const xcb_query_extension_reply_t* composite = xcb_get_extension_data(connection_, &xcb_composite_id);
     if (composite && composite->present) {
-        auto version = Take(xcb_composite_query_version_reply(
+        auto version = TakeReply(xcb_composite_query_version_reply(
             connection_, xcb_composite_query_version(connection_, 0, 2), nullptr));
         composite_ = version && (version->major_version > 0 || version->minor_version >= 2);
     }
@@ -68,12 +57,12 @@ void X11UnderPainter::PrepareLocked() {
     const uint32_t below = XCB_STACK_MODE_BELOW;
     xcb_configure_window(connection_, background_, XCB_CONFIG_WINDOW_STACK_MODE, &below);
     xcb_map_window(connection_, background_);
-    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    X11Sync(connection_);
 }
 
 xcb_window_t X11UnderPainter::TopLevelOf(xcb_window_t window) {
     for (int depth = 0; window && depth < 64; ++depth) {
-        auto tree = Take(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
+        auto tree = TakeReply(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
         if (!tree) {
             return 0;
         }
@@ -88,7 +77,7 @@ xcb_window_t X11UnderPainter::TopLevelOf(xcb_window_t window) {
 // The part (desktop coordinates) of a window's picture into the frame.
 void X11UnderPainter::Paint(xcb_window_t window, const Area& window_area, const Area& part, const Area& area,
                             Picture* picture) {
-    auto image = Take(xcb_get_image_reply(
+    auto image = TakeReply(xcb_get_image_reply(
         connection_,
         xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window,
                       static_cast<int16_t>(part.x - window_area.x), static_cast<int16_t>(part.y - window_area.y),
@@ -110,7 +99,7 @@ void X11UnderPainter::Paint(xcb_window_t window, const Area& window_area, const 
 
 void X11UnderPainter::BlackOut(const Area& area, const HiddenWindow& window, Picture* picture) {
     if (shape_) {
-        auto shape = Take(xcb_shape_get_rectangles_reply(
+        auto shape = TakeReply(xcb_shape_get_rectangles_reply(
             connection_, xcb_shape_get_rectangles(connection_, window.handle, XCB_SHAPE_SK_BOUNDING), nullptr));
         if (shape) {
             const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(shape.get());
@@ -157,7 +146,7 @@ void X11UnderPainter::LeaveOut(const Area& area, const std::vector<HiddenWindow>
     }
 
     // The remaining top-level windows, bottom to top, asked for at once.
-    auto tree = Take(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, screen_->root), nullptr));
+    auto tree = TakeReply(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, screen_->root), nullptr));
     if (!tree) {
         return;
     }
@@ -175,8 +164,8 @@ void X11UnderPainter::LeaveOut(const Area& area, const std::vector<HiddenWindow>
     };
     std::vector<Layer> layers;
     for (int i = 0; i < count; ++i) {
-        auto attribute = Take(xcb_get_window_attributes_reply(connection_, attributes[i], nullptr));
-        auto geometry = Take(xcb_get_geometry_reply(connection_, geometries[i], nullptr));
+        auto attribute = TakeReply(xcb_get_window_attributes_reply(connection_, attributes[i], nullptr));
+        auto geometry = TakeReply(xcb_get_geometry_reply(connection_, geometries[i], nullptr));
         if (!attribute || !geometry || skipped.count(children[i]) ||
             attribute->map_state != XCB_MAP_STATE_VIEWABLE ||
             attribute->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT) {
@@ -186,6 +175,8 @@ void X11UnderPainter::LeaveOut(const Area& area, const std::vector<HiddenWindow>
                                                  geometry->y + geometry->border_width, geometry->width,
                                                  geometry->height}});
     }
+    // The root's background as it is now (a new wallpaper repaints the root only).
+    xcb_clear_area(connection_, 0, background_, 0, 0, 0, 0);
     for (const Area& hole : holes) {
         // Black where nothing could be read.
         picture->Blacken(Area{hole.x - area.x, hole.y - area.y, hole.width, hole.height});

@@ -137,6 +137,27 @@ std::string FirstDifference(const Frame& a, const Frame& b) {
     return "";
 }
 
+// The root window's background colour for a test, black again after it.
+class RootBackground {
+  public:
+    explicit RootBackground(uint32_t colour) : connection_(xcb_connect(nullptr, nullptr)) {
+        Paint(colour);
+    }
+    ~RootBackground() {
+        Paint(0);
+        xcb_disconnect(connection_);
+    }
+
+  private:
+    void Paint(uint32_t colour) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        xcb_change_window_attributes(connection_, root, XCB_CW_BACK_PIXEL, &colour);
+        xcb_clear_area(connection_, 0, root, 0, 0, 0, 0);
+        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
+    xcb_connection_t* connection_;
+};
+
 constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kUnused = 0x13AB57;  // no other window's, nor the root's
 const char kUnusedText[] = "13AB57";
@@ -176,6 +197,7 @@ TEST_F(DisplayCaptureTest, TheSharedWindowIsRedAndLetterboxedToTheOutputSize) {
 // Excluded and private windows are left out: the frame is the desktop as
 // if they were not there, whatever lies below or above them.
 TEST_F(DisplayCaptureTest, ALeftOutWindowShowsWhatLiesBelowItAndWindowsAboveItStay) {
+    RootBackground wallpaper(0x445566);  // not black: the root's own pixels show
     kivo::testing::TestWindow shared("FF0000", "share-me", "320x240+200+150");
     kivo::testing::TestWindow hidden(kUnusedText, "floating bar", "200x200+400+300");
     kivo::testing::TestWindow above("20C040", "chat", "100x100+550+450");
@@ -183,6 +205,7 @@ TEST_F(DisplayCaptureTest, ALeftOutWindowShowsWhatLiesBelowItAndWindowsAboveItSt
     ASSERT_TRUE(hidden.Command("unmap"));
     const Frame without = Grab(1);
     ASSERT_EQ(CountColour(without, kUnused), 0);
+    ASSERT_GT(CountColour(without, 0x445566), 0);
     ASSERT_GT(CountColour(without, kGreen), 0);
     ASSERT_TRUE(hidden.Command("map"));
     ASSERT_TRUE(above.Command("raise"));
