@@ -17,6 +17,7 @@
 
 using capture_test::Frame;
 using capture_test::FrameSink;
+using capture_test::Grab;
 using capture_test::IsBlack;
 using capture_test::PixelAt;
 
@@ -99,16 +100,6 @@ TEST_F(DisplayCaptureTest, TheDisplaysScreenAndAMappedWindowAreListed) {
     EXPECT_FALSE(kivo_windowthumbnail_window_checkStatus(window.handle()));
 }
 
-// One frame of a target, grabbed as the capture thread does.
-Frame Grab(KivoWindowHandle target) {
-    Frame frame;
-    kivo_screencapture_fake_grab(target, nullptr, 0, &frame.format);
-    frame.bytes.resize(static_cast<size_t>(frame.format.strides[0]) * frame.format.height);
-    EXPECT_TRUE(kivo_screencapture_fake_grab(target, frame.bytes.data(),
-                                             static_cast<uint32_t>(frame.bytes.size()), &frame.format));
-    return frame;
-}
-
 bool IsColour(const unsigned char* bgra, uint32_t rgb) {
     return bgra[2] == (rgb >> 16 & 0xFF) && bgra[1] == (rgb >> 8 & 0xFF) && bgra[0] == (rgb & 0xFF);
 }
@@ -157,6 +148,17 @@ class RootBackground {
     }
     xcb_connection_t* connection_;
 };
+
+// The number of top-level windows on the display.
+int RootChildren() {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+    const int count = tree ? xcb_query_tree_children_length(tree) : -1;
+    std::free(tree);
+    xcb_disconnect(connection);
+    return count;
+}
 
 constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kUnused = 0x13AB57;  // no other window's, nor the root's
@@ -233,15 +235,18 @@ TEST_F(DisplayCaptureTest, ALeftOutWindowShowsWhatLiesBelowItAndWindowsAboveItSt
         EXPECT_GT(CountColour(Grab(1), kUnused), 0) << c.name;
     }
 
-    // Frames of the capture thread too.
+    // Frames of the capture thread too, with no window of the library's
+    // own added frame after frame.
     kivo_screencapture_set_private_window(hidden.window(), true);
+    const int windows = RootChildren();
     FrameSink sink;
     kivo_screencapture_set_fps(30);
     kivo_screencapture_set_target_screen(1);
     kivo_screencapture_start_capture();
-    ASSERT_TRUE(sink.WaitFrames(2));
+    ASSERT_TRUE(sink.WaitFrames(4));
     EXPECT_EQ(FirstDifference(sink.Latest(), without), "");
     kivo_screencapture_stop_capture();
+    EXPECT_EQ(RootChildren(), windows);
 }
 
 // The live region overlay: a full-screen left-out window open during the

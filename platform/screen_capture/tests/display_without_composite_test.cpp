@@ -17,19 +17,11 @@
 #include "testing/x11/test_window.h"
 
 using capture_test::Frame;
+using capture_test::Grab;
 using capture_test::IsBlack;
 using capture_test::PixelAt;
 
 namespace {
-
-Frame Grab(KivoWindowHandle target) {
-    Frame frame;
-    kivo_screencapture_fake_grab(target, nullptr, 0, &frame.format);
-    frame.bytes.resize(static_cast<size_t>(frame.format.strides[0]) * frame.format.height);
-    EXPECT_TRUE(kivo_screencapture_fake_grab(target, frame.bytes.data(),
-                                             static_cast<uint32_t>(frame.bytes.size()), &frame.format));
-    return frame;
-}
 
 class DisplayWithoutCompositeTest : public ::testing::Test {
   protected:

@@ -88,7 +88,13 @@ TEST_F(WindowTrackingTest, TheSharedWindowsChangesAreReportedWithTheirNumbers) {
     ASSERT_TRUE(kivo_screencapture_fake_has_display());
     StatusSink sink;
     TestWindow shared("FF0000", "share-me", "320x240+200+150");
+    // Chosen while unmapped: its map is the first change.
+    ASSERT_TRUE(shared.Command("unmap"));
     ASSERT_NE(kivo_screencapture_set_target_window(shared.window()), 0);
+    ASSERT_TRUE(shared.Command("map"));
+    Status shown{};
+    ASSERT_TRUE(sink.Next(&shown));
+    EXPECT_EQ(shown.status, KIVO_CAPTURE_WINDOW_SHOWN);
 
     ASSERT_TRUE(shared.Command("move 300 200"));
     Status status{};
@@ -126,11 +132,22 @@ TEST_F(WindowTrackingTest, CoveringCountsOtherWindowsButNeverLeftOutOnes) {
     ASSERT_NE(kivo_screencapture_set_target_window(shared.window()), 0);
     TestWindow cover("20C040", "editor", "400x300+180+120");  // above, all of it
     Status status{};
+    struct Step {
+        const char* command;
+        int status;
+    } steps[] = {
+        {"unmap", KIVO_CAPTURE_WINDOW_UNCOVERED},
+        {"map", KIVO_CAPTURE_WINDOW_COVERED},
+        {"move 300 120", KIVO_CAPTURE_WINDOW_UNCOVERED},  // half of it shows again
+    };
     ASSERT_TRUE(sink.Next(&status));
     EXPECT_EQ(status.status, KIVO_CAPTURE_WINDOW_COVERED);
-    ASSERT_TRUE(cover.Command("move 300 120"));  // half of it shows again
-    ASSERT_TRUE(sink.Next(&status));
-    EXPECT_EQ(status.status, KIVO_CAPTURE_WINDOW_UNCOVERED);
+    for (const Step& step : steps) {
+        ASSERT_TRUE(cover.Command(step.command)) << step.command;
+        ASSERT_TRUE(sink.Next(&status)) << step.command;
+        EXPECT_EQ(status.status, step.status) << step.command;
+        EXPECT_EQ(status.window, shared.window()) << step.command;
+    }
 
     // A left-out window over it, and other windows' moves: nothing, up to
     // the shared window's own move.
