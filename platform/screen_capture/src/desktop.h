@@ -49,7 +49,11 @@ struct Picture {
     int width = 0;
     int height = 0;
     std::vector<unsigned char> pixels;
-    void Resize(int w, int h);
+    void Resize(int w, int h);  // all black
+    // The size only: the pixels are left for a grab that writes every one.
+    void Reshape(int w, int h);
+    // `count` pixels, made opaque on the way.
+    static void CopyOpaque(unsigned char* to, const unsigned char* from, int count);
     void Blacken(const Area& area);  // in the picture's own coordinates
 };
 

@@ -1,6 +1,7 @@
 // The generated screen: the engine stand-in's moving pattern in the hue of
 // the screen's name, so that a receiver tells a shared screen by its hue.
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 #include "platform/screen_capture/kivo_screen_capture_fake.h"
@@ -73,6 +74,21 @@ void Picture::Resize(int w, int h) {
     pixels.assign(static_cast<size_t>(width) * height * 4, 0);
     for (size_t i = 3; i < pixels.size(); i += 4) {
         pixels[i] = 255;
+    }
+}
+
+void Picture::Reshape(int w, int h) {
+    width = std::max(w, 0);
+    height = std::max(h, 0);
+    pixels.resize(static_cast<size_t>(width) * height * 4);
+}
+
+void Picture::CopyOpaque(unsigned char* to, const unsigned char* from, int count) {
+    for (int i = 0; i < count; ++i) {
+        uint32_t pixel;
+        std::memcpy(&pixel, from + i * 4, 4);
+        pixel |= 0xFF000000u;  // alpha is the high byte of BGRA
+        std::memcpy(to + i * 4, &pixel, 4);
     }
 }
 

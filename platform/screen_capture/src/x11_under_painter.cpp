@@ -13,8 +13,8 @@
 namespace kivo {
 namespace capture {
 
-X11UnderPainter::X11UnderPainter(xcb_connection_t* connection, xcb_screen_t* screen)
-    : connection_(connection), screen_(screen) {
+X11UnderPainter::X11UnderPainter(xcb_connection_t* connection, xcb_screen_t* screen, bool shared_memory)
+    : connection_(connection), screen_(screen), reader_(connection, shared_memory) {
     const xcb_query_extension_reply_t* composite = xcb_get_extension_data(connection_, &xcb_composite_id);
     if (composite && composite->present) {
         auto version = TakeReply(xcb_composite_query_version_reply(
@@ -77,23 +77,15 @@ xcb_window_t X11UnderPainter::TopLevelOf(xcb_window_t window) {
 // The part (desktop coordinates) of a window's picture into the frame.
 void X11UnderPainter::Paint(xcb_window_t window, const Area& window_area, const Area& part, const Area& area,
                             Picture* picture) {
-    auto image = TakeReply(xcb_get_image_reply(
-        connection_,
-        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window,
-                      static_cast<int16_t>(part.x - window_area.x), static_cast<int16_t>(part.y - window_area.y),
-                      static_cast<uint16_t>(part.width), static_cast<uint16_t>(part.height), ~0u),
-        nullptr));
-    if (!image || xcb_get_image_data_length(image.get()) < part.width * part.height * 4) {
+    const uint8_t* bytes =
+        reader_.Read(window, part.x - window_area.x, part.y - window_area.y, part.width, part.height);
+    if (!bytes) {
         return;
     }
-    const uint8_t* bytes = xcb_get_image_data(image.get());
     for (int y = 0; y < part.height; ++y) {
         unsigned char* to =
             &picture->pixels[(static_cast<size_t>(part.y - area.y + y) * area.width + (part.x - area.x)) * 4];
-        std::memcpy(to, bytes + static_cast<size_t>(y) * part.width * 4, static_cast<size_t>(part.width) * 4);
-        for (int x = 0; x < part.width; ++x) {
-            to[x * 4 + 3] = 255;
-        }
+        Picture::CopyOpaque(to, bytes + static_cast<size_t>(y) * part.width * 4, part.width);
     }
 }
 

@@ -10,17 +10,19 @@
 
 #include <xcb/xcb.h>
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "platform/screen_capture/src/desktop.h"
+#include "platform/screen_capture/src/x11_image_reader.h"
 
 namespace kivo {
 namespace capture {
 
 class X11UnderPainter {
   public:
-    X11UnderPainter(xcb_connection_t* connection, xcb_screen_t* screen);
+    X11UnderPainter(xcb_connection_t* connection, xcb_screen_t* screen, bool shared_memory);
     ~X11UnderPainter();
 
     bool composite() const { return composite_; }
@@ -43,6 +45,7 @@ class X11UnderPainter {
     std::mutex mutex_;
     bool redirected_ = false;
     xcb_window_t background_ = 0;
+    X11ImageReader reader_;
 };
 
 }  // namespace capture
