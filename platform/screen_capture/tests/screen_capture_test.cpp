@@ -224,6 +224,7 @@ TEST_F(ScreenCaptureTest, ARectangleTargetIsCroppedFromTheDesktopAndBadOnesAreRe
     Frame region = Grab(0);
     ASSERT_EQ(region.format.width, 320);
     ASSERT_EQ(region.format.height, 180);
+    EXPECT_EQ(Grab(1).format.width, KIVO_SCREENCAPTURE_FAKE_SCREEN_WIDTH) << "a screen asked for by name";
     for (int y : {0, 90, 179}) {
         EXPECT_EQ(std::memcmp(PixelAt(region, 0, y), PixelAt(screen, 100, 50 + y), 320 * 4), 0) << y;
     }
@@ -296,6 +297,8 @@ TEST_F(ScreenCaptureTest, BlackBarsFitTheTargetIntoTheOutputSizeCentredOnBlack) 
         {1280, 720, 1280, 720, 160, 0, 960, 720},   // taller than 16:9: bars left and right
         {641, 801, 640, 800, 0, 160, 640, 480},     // made even; bars above and below
         {1, 5, 640, 800, 0, 160, 640, 480},         // refused: the size stays
+        {0, 360, 640, 800, 0, 160, 640, 480},       // refused
+        {16386, 720, 640, 800, 0, 160, 640, 480},   // refused
         {320, 240, 320, 240, 0, 0, 320, 240},       // the target's own size: no bars
     };
     for (const Case& c : cases) {

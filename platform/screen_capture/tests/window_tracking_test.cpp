@@ -169,9 +169,19 @@ TEST_F(WindowTrackingTest, CoveringCountsOtherWindowsButNeverLeftOutOnes) {
     ASSERT_TRUE(sink.Next(&status));
     EXPECT_EQ(status.window, other.window());
     EXPECT_EQ(status.status, KIVO_CAPTURE_WINDOW_MOVED);
+    // A screen or a rectangle as the target: nothing of the window, up to
+    // the next window target's first report.
     kivo_screencapture_set_target_screen(1);
     ASSERT_TRUE(other.Command("move 970 700"));
-    EXPECT_FALSE(sink.Next(&status, 0)) << status.status;
+    ASSERT_NE(kivo_screencapture_set_target_window(other.window()), 0);
+    ASSERT_NE(kivo_screencapture_set_target_rect(KivoScreenCaptureRect{0, 0, 100, 100}), 0);
+    ASSERT_TRUE(other.Command("move 980 700"));
+    TestWindow marker("C04020", "marker", "50x50+10+10");
+    ASSERT_NE(kivo_screencapture_set_target_window(marker.window()), 0);
+    ASSERT_TRUE(marker.Command("move 20 10"));
+    ASSERT_TRUE(sink.Next(&status));
+    EXPECT_EQ(status.window, marker.window());
+    EXPECT_EQ(status.status, KIVO_CAPTURE_WINDOW_MOVED);
 }
 
 }  // namespace
