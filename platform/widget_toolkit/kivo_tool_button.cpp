@@ -238,11 +238,13 @@ void KivoToolButton::paintEvent(QPaintEvent* event) {
         QStylePainter painter(this);
         if (m_buttonStyle.draw(&option, &painter, this)) {
             painter.end();
+            paintDrawnPixmap();
             paintOverlays(option);
             return;
         }
     }
     QToolButton::paintEvent(event);
+    paintDrawnPixmap();
     paintOverlays(option);
 }
 

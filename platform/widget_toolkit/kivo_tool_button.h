@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QToolButton>
 
@@ -95,6 +96,14 @@ class KivoToolButton : public QToolButton {
     void setIconOnly(bool iconOnly);
     bool isIconOnly() const { return m_iconOnly; }
 
+    // Shows `pixmap` fitted into `area` (button coordinates, aspect ratio
+    // kept, centred), over the icon, in place of an earlier one; a null
+    // pixmap removes it (kivo_tool_button_pixmap.cpp).
+    void drawPixmap(const QPixmap& pixmap, const QRectF& area);
+    // The fitted picture and where it is painted; null when none.
+    QPixmap drawnPixmap() const { return m_drawn; }
+    QRect drawnPixmapRect() const { return m_drawnRect; }
+
   signals:
     void maskClicked(bool checked);
     void hoverDetected(bool hovered);
@@ -117,6 +126,7 @@ class KivoToolButton : public QToolButton {
     void setHovered(bool hovered);
     void syncFromAction();
     void paintOverlays(const QStyleOptionToolButton& option);
+    void paintDrawnPixmap();
 
     KivoButtonStyle m_buttonStyle;
     QPixmap m_normal;
@@ -138,4 +148,6 @@ class KivoToolButton : public QToolButton {
     bool m_iconOnly = false;
     QString m_customToolTip;
     std::vector<Overlay> m_overlays;
+    QPixmap m_drawn;
+    QRect m_drawnRect;
 };
