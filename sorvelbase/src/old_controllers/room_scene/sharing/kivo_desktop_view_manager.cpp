@@ -1,0 +1,294 @@
+#include "old_controllers/room_scene/sharing/kivo_desktop_view_manager.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QWindow>
+
+#include "common/context/context_helper.h"
+#include "common/log/preformatted_line.h"
+#include "common/models/member_model.h"
+#include "common/models/share_model.h"
+#include "common/wordings/kivo_wordings.h"
+#include "core_service/kivo_core_service.h"
+#include "interfaces/managers/it_invite_ui_mgr.h"
+#include "interfaces/managers/it_large_member_list_ui_mgr.h"
+#include "interfaces/managers/it_meeting_member_list_ui_mgr.h"
+#include "interfaces/managers/it_share_mgr.h"
+#include "interfaces/services/entrance/it_room_entrance_service.h"
+#include "interfaces/services/member/it_member_list_service.h"
+#include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_border_view.h"
+#include "platform/widget_toolkit/kivo_indicator.h"
+#include "platform/widget_toolkit/kivo_mac_utils.h"
+#include "platform/widget_toolkit/kivo_tip_dialog.h"
+#include "ui/in_room/t_count_down_window.h"
+
+using sorvel::inroom::ui::TCountDownWindow;
+
+namespace {
+
+constexpr char kTag[] = "SharingScreen";
+
+QRect centredIn(const QSize& size, const QScreen* screen) {
+    return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen->geometry());
+}
+
+bool roomServiceExists() {
+    KivoCoreService* core = KivoCoreService::instance();
+    return core != nullptr && core->roomService() != nullptr;
+}
+
+// Deletes a window the manager holds, through the event loop: a close may
+// run inside the window's own signal chain.
+template <typename Window>
+void deleteHeld(QPointer<Window>& window) {
+    if (window) {
+        window->hide();
+        window->deleteLater();
+    }
+    window = nullptr;
+}
+
+}  // namespace
+
+KivoDesktopViewManager::KivoDesktopViewManager(QObject* parent) : QObject(parent) {}
+
+KivoDesktopViewManager::~KivoDesktopViewManager() {
+    closeAllView();
+}
+
+void KivoDesktopViewManager::setSharingScreenGetter(const std::function<QScreen*()>& getter) {
+    m_sharingScreenGetter = getter;
+}
+
+void KivoDesktopViewManager::setScreenFromRectGetter(
+    const std::function<QScreen*(const QRect&, bool)>& getter) {
+    m_screenFromRectGetter = getter;
+}
+
+void KivoDesktopViewManager::setCurrentShareInfoGetter(const std::function<QVariantMap()>& getter) {
+    m_currentShareInfoGetter = getter;
+}
+
+QScreen* KivoDesktopViewManager::sharingScreen() const {
+    QScreen* screen = m_sharingScreenGetter ? m_sharingScreenGetter() : nullptr;
+    return screen != nullptr ? screen : QGuiApplication::primaryScreen();
+}
+
+void KivoDesktopViewManager::filterWindowWhenScreenShare(QWidget* window, bool exclude, bool) {
+    if (exclude && window != nullptr)
+        KivoMacUtils::setSharingTypeNone(window);
+}
+
+// Borders -------------------------------------------------------------------
+
+void KivoDesktopViewManager::popuScreenBorderView() {
+    closeScreenBorderView();
+    m_screenBorder = new KivoScreenshotBorderView(nullptr);
+    m_screenBorder->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    m_screenBorder->show();
+    if (QScreen* screen = sharingScreen())
+        m_screenBorder->setGeometry(screen->availableGeometry());
+    filterWindowWhenScreenShare(m_screenBorder, true, true);
+}
+
+void KivoDesktopViewManager::closeScreenBorderView() {
+    deleteHeld(m_screenBorder);
+}
+
+void KivoDesktopViewManager::popupWindowSharingBorderView(QRect rect) {
+    closeWindowSharingBorderView();
+    m_windowBorder = new KivoScreenshotBorderView(nullptr);
+    m_windowBorder->show();
+    raiseWindowBorder();
+    refreshWindowSharingBorderView(rect);
+}
+
+void KivoDesktopViewManager::closeWindowSharingBorderView() {
+    deleteHeld(m_windowBorder);
+}
+
+void KivoDesktopViewManager::raiseWindowBorder() {
+    if (!m_windowBorder)
+        return;
+    m_windowBorder->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    m_windowBorder->show();
+    m_windowBorder->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    m_windowBorder->show();
+}
+
+void KivoDesktopViewManager::refreshWindowSharingBorderView(QRect rect) {
+    if (m_windowBorder)
+        m_windowBorder->setGeometry(KivoScreenshotBorderView::borderGeometry(rect));
+}
+
+void KivoDesktopViewManager::setWindowSharingBorderViewVisible(bool visible) {
+    if (m_windowBorder)
+        m_windowBorder->setVisible(visible);
+}
+
+bool KivoDesktopViewManager::windowBorderViewVisible() const {
+    return m_windowBorder && m_windowBorder->isVisible();
+}
+
+// Count-downs ---------------------------------------------------------------
+
+void KivoDesktopViewManager::showCountDownWindow() {
+    closeCountDownWindow();
+    auto* window = new TCountDownWindow(kShareCountDownSeconds, nullptr);
+    m_shareCountDown = window;
+    window->setText(KivoWordings::m_start_screen_sharing_now);
+    window->setTickInterval(m_countDownTickMs);
+    connect(window, &TCountDownWindow::closed, this, [this, window] {
+        if (m_shareCountDown == window)
+            m_shareCountDown = nullptr;
+    });
+    connect(window, &TCountDownWindow::finished, this, &KivoDesktopViewManager::countDownFinish);
+    window->start();
+    setupAndShowCountdown(window);
+}
+
+void KivoDesktopViewManager::closeCountDownWindow() {
+    if (m_shareCountDown)
+        m_shareCountDown->close();
+    m_shareCountDown = nullptr;
+}
+
+// The native window must exist on the sharing screen before it is visible,
+// or the window system may show it first on another one.
+void KivoDesktopViewManager::setupAndShowCountdown(QPointer<TCountDownWindow> window) {
+    QScreen* screen = sharingScreen();
+    if (!window || screen == nullptr)
+        return;
+    window->setAttribute(Qt::WA_DontShowOnScreen, true);
+    const QRect placed = centredIn(window->size(), screen);
+    window->show();
+    window->setGeometry(placed);
+    window->hide();
+    window->setAttribute(Qt::WA_DontShowOnScreen, false);
+    window->show();
+    filterWindowWhenScreenShare(window, true, true);
+}
+
+void KivoDesktopViewManager::onLiveCountdownBegin(int beginCount) {
+    auto* members = context_helper::servicesInstance<ITMemberListService>();
+    auto* shares = context_helper::inMeetingInstance<ITShareMgr>();
+    const QSharedPointer<TMemberModel> member = members ? members->currentMember() : nullptr;
+    const QSharedPointer<TShareModel> share = shares ? shares->currentShareModel() : nullptr;
+    if (share && member && share->getContentType() == kShareContentScreen &&
+        share->getCreatorID() == member->id())
+        return;
+    deleteHeld(m_liveCountDown);
+    m_liveCountDown = new TCountDownWindow(beginCount, nullptr);
+    m_liveCountDown->setWindowModality(Qt::ApplicationModal);
+    m_liveCountDown->setText(KivoWordings::m_live_start_now);
+    setupAndShowCountdown(m_liveCountDown);
+}
+
+void KivoDesktopViewManager::onLiveCountdownDurationChanged(int currentCount) {
+    if (m_liveCountDown)
+        m_liveCountDown->setCount(currentCount);
+}
+
+void KivoDesktopViewManager::onLiveCountdownEnd() {
+    deleteHeld(m_liveCountDown);
+}
+
+// Dialog and spinner ----------------------------------------------------------
+
+void KivoDesktopViewManager::showDialog(const QString& text, QScreen* screen) {
+    closeDialog();
+    HALLA_LINE(kTag, "show dialog tip %s...", text.toUtf8().constData());
+    auto* dialog = new KivoTipDialog(QStringLiteral("dialog_room"), nullptr);
+    m_dialog = dialog;
+    dialog->setText(text);
+    dialog->setButtonList({KivoWordings::m_confirm});
+    dialog->setIsChecked(true);
+    dialog->setScreen(screen != nullptr ? screen : QGuiApplication::primaryScreen());
+    dialog->init({});
+    connect(dialog, &KivoWindow::closed, this, [this, dialog] {
+        if (m_dialog == dialog)
+            m_dialog = nullptr;
+    });
+    dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    dialog->registerButtonClickFunc([](int, const QString&) {});
+    dialog->show();
+    filterWindowWhenScreenShare(dialog, true, true);
+}
+
+void KivoDesktopViewManager::closeDialog() {
+    deleteHeld(m_dialog);
+}
+
+void KivoDesktopViewManager::showSpinner(const QString& text) {
+    closeSpinner();
+    KivoIndicator* spinner = KivoIndicator::createInstance(KivoIndicator::kLevelPlain,
+                                                           KivoIndicator::kStyleBusy, nullptr);
+    m_spinner = spinner;
+    spinner->setText(text);
+    spinner->setIcon(KivoIndicator::kIconBusy);
+    spinner->setHUDDuration(0);
+    connect(spinner, &QObject::destroyed, this, [this, spinner] {
+        if (m_spinner == spinner)
+            m_spinner = nullptr;
+    });
+    spinner->setAttribute(Qt::WA_TranslucentBackground);
+    spinner->setWindowFlags(Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint);
+    spinner->setAttribute(Qt::WA_MacAlwaysShowToolWindow);
+    spinner->show();
+    spinner->raise();
+    if (QScreen* screen = sharingScreen())
+        spinner->setGeometry(centredIn(spinner->size(), screen));
+}
+
+void KivoDesktopViewManager::closeSpinner() {
+    deleteHeld(m_spinner);
+}
+
+// Pop-ups of the floating tool bar ------------------------------------------
+
+void KivoDesktopViewManager::closeToolBarPopupWindow() {
+    if (!roomServiceExists())
+        return;
+    showMemberListWindow(false);
+    auto* invite = context_helper::inMeetingInstance<ITInviteUIMgr>();
+    QWidget* window = invite ? invite->getView() : nullptr;
+    if (window != nullptr && window->isVisible())
+        window->hide();
+}
+
+void KivoDesktopViewManager::showMemberListWindow(bool show) {
+    auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>();
+    if (entrance == nullptr)
+        return;
+    QScreen* screen = sharingScreen();
+    switch (entrance->roomConfig().conferenceType) {
+        case RoomConfig::kConferenceTypeMeeting:
+            if (auto* list = context_helper::inMeetingInstance<ITMeetingMemberListUIMgr>())
+                list->showWindow(show, screen);
+            break;
+        case RoomConfig::kConferenceTypeLarge:
+            if (auto* list = context_helper::inMeetingInstance<ITLargeMemberListUIMgr>())
+                list->showWindow(show, screen);
+            break;
+        default:
+            break;
+    }
+}
+
+void KivoDesktopViewManager::addNeedFilterWindow() const {
+    auto* invite = context_helper::inMeetingInstance<ITInviteUIMgr>();
+    QWidget* window = invite ? invite->createView() : nullptr;
+    if (window != nullptr && window->isHidden())
+        filterWindowWhenScreenShare(window, true, true);
+}
+
+void KivoDesktopViewManager::closeAllView() {
+    closeDialog();
+    closeScreenBorderView();
+    closeWindowSharingBorderView();
+    closeCountDownWindow();
+    closeSpinner();
+    deleteHeld(m_liveCountDown);
+}

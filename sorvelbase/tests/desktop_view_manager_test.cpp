@@ -1,0 +1,260 @@
+// The desktop windows of a local screen share as the desktop view manager
+// opens, places and closes them: borders, count-downs, the tip dialog, the
+// spinner and the tool bar's member list; which of them stay out of the
+// shared picture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStyle>
+
+#include "common/models/share_model.h"
+#include "common/wordings/kivo_wordings.h"
+#include "core_service/kivo_core_service.h"
+#include "old_controllers/room_scene/sharing/kivo_desktop_view_manager.h"
+#include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_border_view.h"
+#include "platform/screen_capture/kivo_screen_capture_fake.h"
+#include "platform/widget_toolkit/kivo_indicator.h"
+#include "platform/widget_toolkit/kivo_tip_dialog.h"
+#include "support/app_services_fixture.h"
+#include "support/courseware_doubles.h"
+#include "support/desktop_view_doubles.h"
+#include "testing/qt_wait.h"
+#include "ui/in_room/t_count_down_window.h"
+
+using sorvel::inroom::ui::TCountDownWindow;
+
+namespace {
+
+bool excludedFromCapture(QWidget* window) {
+    std::vector<KivoWindowHandle> marked(64);
+    marked.resize(kivo_screencapture_fake_private_windows(marked.data(), 64));
+    const auto handle = static_cast<KivoWindowHandle>(window->winId());
+    return std::find(marked.begin(), marked.end(), handle) != marked.end();
+}
+
+QRect centredOnPrimary(const QSize& size) {
+    return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size,
+                               QGuiApplication::primaryScreen()->geometry());
+}
+
+class DesktopViewManagerTest : public sorvel_test::AppServicesFixture {
+  protected:
+    void SetUp() override {
+        AppServicesFixture::SetUp();
+        kivo_screencapture_fake_reset();
+        meeting.addInterface("Sorvel.ITMeetingMemberListUIMgr", &meetingList);
+        meeting.addInterface("Sorvel.ITLargeMemberListUIMgr", &largeList);
+        meeting.addInterface("Sorvel.ITInviteUIMgr", &invite);
+        meeting.addInterface("Sorvel.ITShareMgr", &shareMgr);
+        ASSERT_TRUE(TContextEngine::addContext(TContextEngine::kContextTypeInMeeting, &meeting));
+        manager = new KivoDesktopViewManager;
+        manager->setCountDownTickInterval(20);
+    }
+    void TearDown() override {
+        delete manager;
+        kivo_testing::drainEvents();
+        TContextEngine::removeContext(TContextEngine::kContextTypeInMeeting);
+        AppServicesFixture::TearDown();
+    }
+
+    QStringList calls;
+    TApplicationContext meeting;
+    sorvel_test::MeetingMemberListWindowDouble meetingList{calls};
+    sorvel_test::LargeMemberListWindowDouble largeList{calls};
+    sorvel_test::InviteWindowDouble invite;
+    sorvel_test::FakeShareMgr shareMgr;
+    KivoDesktopViewManager* manager = nullptr;
+};
+
+TEST_F(DesktopViewManagerTest, TheWindowBorderLiesJustOutsideTheWindowAndStaysInThePicture) {
+    manager->popupWindowSharingBorderView(QRect(10, 10, 300, 200));
+    QPointer<KivoScreenshotBorderView> border = manager->windowBorder();
+    ASSERT_TRUE(border);
+    manager->refreshWindowSharingBorderView(QRect(100, 50, 800, 600));
+    EXPECT_EQ(border->geometry(), QRect(96, 46, 808, 608));
+    EXPECT_FALSE(border->windowFlags() & Qt::WindowStaysOnTopHint) << "raised once, not kept on top";
+    EXPECT_TRUE(manager->windowBorderViewVisible());
+    manager->setWindowSharingBorderViewVisible(false);
+    EXPECT_FALSE(manager->windowBorderViewVisible());
+    EXPECT_FALSE(excludedFromCapture(border));
+
+    manager->popupWindowSharingBorderView(QRect(0, 0, 100, 100));
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return border.isNull(); })) << "one border at a time";
+    manager->closeWindowSharingBorderView();
+    EXPECT_FALSE(manager->windowBorderViewVisible());
+    manager->refreshWindowSharingBorderView(QRect(1, 1, 1, 1));  // nothing to move
+}
+
+TEST_F(DesktopViewManagerTest, TheScreenBorderCoversTheSharingScreenOnTopAndOutOfThePicture) {
+    QScreen* primary = QGuiApplication::primaryScreen();
+    int asked = 0;
+    manager->setSharingScreenGetter([&] {
+        ++asked;
+        return primary;
+    });
+    manager->popuScreenBorderView();
+    QPointer<KivoScreenshotBorderView> border = manager->screenBorder();
+    ASSERT_TRUE(border);
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(border->geometry(), primary->availableGeometry());
+    EXPECT_TRUE(border->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(excludedFromCapture(border));
+    manager->closeScreenBorderView();
+    EXPECT_TRUE(manager->screenBorder().isNull());
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return border.isNull(); }));
+}
+
+TEST_F(DesktopViewManagerTest, TheShareCountDownIsCentredOutOfThePictureAndRelaysItsEndOnce) {
+    QSignalSpy finished(manager, &KivoDesktopViewManager::countDownFinish);
+    manager->showCountDownWindow();
+    QPointer<TCountDownWindow> first = manager->shareCountDown();
+    ASSERT_TRUE(first);
+    manager->showCountDownWindow();
+    QPointer<TCountDownWindow> window = manager->shareCountDown();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return first.isNull(); })) << "the earlier one closed";
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->testAttribute(Qt::WA_DontShowOnScreen));
+    EXPECT_EQ(window->geometry(), centredOnPrimary(window->size()));
+    EXPECT_TRUE(excludedFromCapture(window));
+
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return window.isNull(); }));
+    EXPECT_EQ(finished.count(), 1) << "only the running count-down reports its end";
+    EXPECT_TRUE(manager->shareCountDown().isNull());
+    manager->closeCountDownWindow();  // nothing left to close
+}
+
+TEST_F(DesktopViewManagerTest, TheLiveCountDownWaitsForItsSourceAndIsSkippedDuringTheOwnScreenShare) {
+    auto self = QSharedPointer<TMemberModel>::create();
+    self->setId("me");
+    members.member = self;
+    shareMgr.current = sorvel_test::makeShare(kShareContentScreen);
+    shareMgr.current->setCreatorID("me");
+    manager->onLiveCountdownBegin(5);
+    EXPECT_TRUE(manager->liveCountDown().isNull()) << "the user is sharing the screen";
+
+    shareMgr.current->setCreatorID("someone-else");
+    manager->onLiveCountdownBegin(5);
+    QPointer<TCountDownWindow> first = manager->liveCountDown();
+    ASSERT_TRUE(first);
+    manager->onLiveCountdownBegin(4);
+    QPointer<TCountDownWindow> live = manager->liveCountDown();
+    ASSERT_TRUE(live);
+    EXPECT_NE(live, first);
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return first.isNull(); }));
+    EXPECT_EQ(live->windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(excludedFromCapture(live));
+    manager->onLiveCountdownDurationChanged(2);
+    ASSERT_TRUE(live);
+    manager->onLiveCountdownEnd();
+    EXPECT_TRUE(manager->liveCountDown().isNull());
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return live.isNull(); }));
+}
+
+TEST_F(DesktopViewManagerTest, ATipDialogOpensOnThePrimaryScreenReplacesTheLastAndClosesOnConfirm) {
+    manager->showDialog("the window is minimised", nullptr);
+    QPointer<KivoTipDialog> first = manager->dialog();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->screen(), QGuiApplication::primaryScreen());
+    EXPECT_EQ(first->text(), "the window is minimised");
+    EXPECT_EQ(first->buttonList(), QStringList{KivoWordings::m_confirm});
+    EXPECT_TRUE(first->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(excludedFromCapture(first));
+
+    manager->showDialog("second", QGuiApplication::primaryScreen());
+    QPointer<KivoTipDialog> second = manager->dialog();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return first.isNull(); }));
+
+    second->button(0)->click();
+    EXPECT_TRUE(manager->dialog().isNull()) << "the pointer clears on the dialog's own close";
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return second.isNull(); }));
+}
+
+TEST_F(DesktopViewManagerTest, TheSpinnerIsABusyToolWindowCentredOnTheSharingScreenUntilClosed) {
+    manager->showSpinner(KivoWordings::m_pending_stop_screen_share);
+    QPointer<KivoIndicator> spinner = manager->spinner();
+    ASSERT_TRUE(spinner);
+    EXPECT_TRUE(spinner->isBusy());
+    EXPECT_EQ(spinner->text(), KivoWordings::m_pending_stop_screen_share);
+    // The notice itself lets the mouse through (Qt marks that in the flags).
+    EXPECT_EQ(spinner->windowFlags() & ~Qt::WindowTransparentForInput,
+              Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(spinner->geometry(), centredOnPrimary(spinner->size()));
+    EXPECT_FALSE(excludedFromCapture(spinner));
+
+    manager->showSpinner("again");
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return spinner.isNull(); }));
+    spinner = manager->spinner();
+    ASSERT_TRUE(spinner);
+    manager->closeSpinner();
+    EXPECT_TRUE(manager->spinner().isNull());
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return spinner.isNull(); }));
+}
+
+TEST_F(DesktopViewManagerTest, CloseAllViewClosesEveryWindowAndASecondCallFindsNothing) {
+    manager->popuScreenBorderView();
+    manager->popupWindowSharingBorderView(QRect(0, 0, 50, 50));
+    manager->showCountDownWindow();
+    manager->showDialog("tip", nullptr);
+    manager->showSpinner("busy");
+    shareMgr.current.reset();
+    manager->onLiveCountdownBegin(3);
+    QList<QPointer<QWidget>> windows{manager->screenBorder().data(), manager->windowBorder().data(),
+                                     manager->shareCountDown().data(), manager->dialog().data(),
+                                     manager->spinner().data(), manager->liveCountDown().data()};
+    for (const QPointer<QWidget>& window : windows)
+        ASSERT_TRUE(window);
+    QSignalSpy finished(manager, &KivoDesktopViewManager::countDownFinish);
+
+    manager->closeAllView();
+    manager->closeAllView();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] {
+        return std::all_of(windows.begin(), windows.end(), [](const QPointer<QWidget>& w) { return w.isNull(); });
+    }));
+    EXPECT_EQ(finished.count(), 0) << "a closed count-down does not start the share";
+}
+
+struct MemberListCase {
+    int conferenceType;
+    QStringList calls;
+};
+
+TEST_F(DesktopViewManagerTest, TheMemberListOpensOnTheSharingScreenByRoomType) {
+    const QString screen = QGuiApplication::primaryScreen()->name();
+    const QList<MemberListCase> cases{
+        {1, {"meeting:show:1:" + screen}},
+        {5, {"large:show:1:" + screen}},
+        {3, {}},
+    };
+    for (const MemberListCase& c : cases) {
+        calls.clear();
+        entrance.config.conferenceType = c.conferenceType;
+        manager->showMemberListWindow(true);
+        EXPECT_EQ(calls, c.calls) << "room type " << c.conferenceType;
+    }
+}
+
+TEST_F(DesktopViewManagerTest, TheInviteWindowIsMarkedBeforeItIsShownAndHiddenWithTheToolBarPopUps) {
+    manager->addNeedFilterWindow();
+    QWidget* window = invite.getView();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(excludedFromCapture(window));
+
+    KivoCoreService::instance()->initRoomService();
+    entrance.config.conferenceType = 1;
+    window->show();
+    manager->closeToolBarPopupWindow();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(calls, QStringList{"meeting:show:0:" + QGuiApplication::primaryScreen()->name()});
+}
+
+}  // namespace
