@@ -20,8 +20,11 @@
  *   only. Registering again replaces the slot; registering a NULL callback
  *   returns once no call of the old one runs any more (at once when called
  *   on one of the library's threads, where waiting could deadlock).
- * - Captured frames are BGRA (KIVO_CAPTURE_PIXEL_BGRA); excluded and private
- *   windows are painted black in them. Thumbnails and icons are RGBA
+ * - Captured frames are BGRA (KIVO_CAPTURE_PIXEL_BGRA). Excluded and private
+ *   windows are left out of them: on an X display with the Composite
+ *   extension their area shows what lies below them (the windows beneath
+ *   and the root background); elsewhere it is black (a window with an X
+ *   shape only inside its shape). Thumbnails and icons are RGBA
  *   (KIVO_THUMBNAIL_FORMAT_RGBA), thumbnails at most 192 x 108, icons 32 x 32.
  */
 #ifndef KIVO_SCREEN_CAPTURE_H
@@ -228,11 +231,25 @@ KIVO_CAPTURE_API void kivo_screencapture_set_fps(int fps);
 KIVO_CAPTURE_API void kivo_screencapture_set_target_screen(uint32_t screen_id);
 /* Non-zero when the window (or screen ID) is known and becomes the target. */
 KIVO_CAPTURE_API int kivo_screencapture_set_target_window(KivoWindowHandle window);
+/* Makes a rectangle of the desktop (physical pixels; right and bottom
+ * exclusive) the target: frames are its pixels, black where it leaves the
+ * desktop. Non-zero when accepted; an empty or inverted rectangle, or one
+ * wider or taller than 16384, is refused and the target stays. A screen or
+ * window target set later replaces it. */
+KIVO_CAPTURE_API int kivo_screencapture_set_target_rect(KivoScreenCaptureRect rect);
+/* Black bars (off until set): each frame is scaled to fit the output size,
+ * keeping its aspect ratio, and centred on black. */
+KIVO_CAPTURE_API void kivo_screencapture_set_black_bar(bool on);
+/* The frame size under black bars, each side 2 to 16384 (made even); 0 x 0
+ * (the default) is the smallest 16:9 size of even sides that holds the
+ * target unscaled. Other values are ignored. */
+KIVO_CAPTURE_API void kivo_screencapture_set_output_size(int width, int height);
 KIVO_CAPTURE_API void kivo_screencapture_start_capture(void);
 KIVO_CAPTURE_API void kivo_screencapture_stop_capture(void);
 KIVO_CAPTURE_API void kivo_screencapture_enable_click_animation(bool on);
-/* Marks a window as never shareable (the toolkit's mark): painted black in
- * every frame, and its status check answers false. */
+/* Marks a window as never shareable (the toolkit's mark): left out of every
+ * frame like an excluded window, not offered as a thumbnail, and its status
+ * check answers false. Clearing the excluded set keeps these marks. */
 KIVO_CAPTURE_API void kivo_screencapture_set_private_window(KivoWindowHandle window,
                                                             bool private_window);
 

@@ -68,6 +68,18 @@ KIVO_CAPTURE_API void kivo_screencapture_fake_set_window_shareable(KivoWindowHan
 KIVO_CAPTURE_API KivoWindowHandle kivo_screencapture_fake_target(void);
 /* The frame rate in force. */
 KIVO_CAPTURE_API int kivo_screencapture_fake_fps(void);
+/* True while a rectangle is the target (then kivo_screencapture_fake_target
+ * answers 0), with the rectangle in *rect. */
+KIVO_CAPTURE_API bool kivo_screencapture_fake_target_rect(KivoScreenCaptureRect* rect);
+KIVO_CAPTURE_API bool kivo_screencapture_fake_black_bar(void);
+/* The output size as set (0 x 0: none). */
+KIVO_CAPTURE_API void kivo_screencapture_fake_output_size(int* width, int* height);
+/* The excluded set and the private marks, ascending, up to `capacity` of
+ * them into `windows`; each returns how many there are. */
+KIVO_CAPTURE_API uint32_t kivo_screencapture_fake_excluded_windows(KivoWindowHandle* windows,
+                                                                   uint32_t capacity);
+KIVO_CAPTURE_API uint32_t kivo_screencapture_fake_private_windows(KivoWindowHandle* windows,
+                                                                  uint32_t capacity);
 /* One frame of a target (a screen ID or a window) grabbed on the calling
  * thread as the capture thread grabs it, into buffer (BGRA, stride 4 x
  * width); its format in *format. False when the target cannot be read or
@@ -101,7 +113,8 @@ KIVO_CAPTURE_API void kivo_screencapture_fake_fire_thumbnail_status(int status,
 KIVO_CAPTURE_API int kivo_screencapture_fake_registered_count(void);
 
 /* Stops a capture, forgets the script, the excluded and private windows,
- * marks, rate and call log; keeps the registrations and the display. */
+ * marks, target, rectangle, black bars, output size, rate and call log;
+ * keeps the registrations and the display. */
 KIVO_CAPTURE_API void kivo_screencapture_fake_reset(void);
 
 /* The readers of the generated picture, as the engine stand-in has them. */

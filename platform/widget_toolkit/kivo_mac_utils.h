@@ -1,6 +1,7 @@
 // Native-window facts the in-room UI asks the toolkit for, as the desktop
-// platform gives them: the window number of a widget's window and whether
-// window thumbnails may be captured. Main thread only.
+// platform gives them: the window number of a widget's window, whether
+// window thumbnails may be captured, and keeping a window out of screen
+// captures. Main thread only.
 #pragma once
 
 #include <functional>
@@ -23,4 +24,10 @@ class KivoMacUtils {
     // Tests: answer through `answer` in place of the platform; an empty
     // function ends that.
     static void setThumbnailPermissionOverride(std::function<bool(bool prompt)> answer);
+
+    // Keeps `widget`'s window out of every screen capture until the widget
+    // goes (its native window marked with the capture library; a new native
+    // window is marked in its place). Clearing the capture's excluded
+    // windows keeps the mark. Null is ignored; a second call adds nothing.
+    static void setSharingTypeNone(QWidget* widget);
 };

@@ -267,10 +267,36 @@ TEST_F(ScreenCaptureServiceTest, WindowsReachTheLibraryAsTheirLow32Bits) {
     EXPECT_EQ(lastArgs("kivo_windowthumbnail_find_windows_async"), "[true]");
     kivo_screencapture_fake_clear_call_log();
     EXPECT_FALSE(service->setScreenCaptureWindowMode(KIVO_CAPTURE_WINDOW_MODE_PROCESS));
-    service->setScreenCaptureRect(QRect(0, 0, 10, 10));
     service->setCoverExcludedWindow(kChat, true);
     EXPECT_EQ(calls("kivo_screencapture_set_target_window") + calls("kivo_screencapture_set_excluded_windows"), 0);
     EXPECT_FALSE(service->getcurrentFrame());
+}
+
+TEST_F(ScreenCaptureServiceTest, ARegionBlackBarsAndTheirSizeReachTheLibrary) {
+    LogCapture log;
+    service->setScreenCaptureRect(QRect(10, 20, 300, 200));
+    EXPECT_EQ(lastArgs("kivo_screencapture_set_target_rect"), "[10,20,310,220]");
+    KivoScreenCaptureRect rect{};
+    ASSERT_TRUE(kivo_screencapture_fake_target_rect(&rect));
+    for (const QRect& bad : {QRect(5, 5, 0, 10), QRect(), QRect(QPoint(50, 50), QPoint(10, 10))}) {
+        service->setScreenCaptureRect(bad);
+        EXPECT_EQ(lastArgs("kivo_screencapture_set_target_rect").front(), '[');
+    }
+    EXPECT_EQ(log.countAnywhere("capture region refused"), 3);
+    ASSERT_TRUE(kivo_screencapture_fake_target_rect(&rect));
+    EXPECT_EQ(rect.bottom, 220) << "the region stays";
+
+    service->setScreenCaptureBlackBar(true);
+    EXPECT_TRUE(kivo_screencapture_fake_black_bar());
+    service->setScreenCaptureOutputSize(QSize(1280, 720));
+    int width = 0, height = 0;
+    kivo_screencapture_fake_output_size(&width, &height);
+    EXPECT_EQ(QSize(width, height), QSize(1280, 720));
+    service->setScreenCaptureOutputSize(QSize());
+    kivo_screencapture_fake_output_size(&width, &height);
+    EXPECT_EQ(QSize(width, height), QSize(0, 0));
+    service->stopScreenCapture();
+    EXPECT_FALSE(kivo_screencapture_fake_black_bar()) << "a stop ends the bars";
 }
 
 TEST_F(ScreenCaptureServiceTest, ListsBecomeMapsThatOutliveTheLibrarysList) {

@@ -250,6 +250,9 @@ TEST_F(ShareScreenMgrTest, TheOwnSharePublishesOnlyInShareModeAndWhileNotWaiting
     QSignalSpy changed(manager.get(), &TShareScreenMgr::playParamChanged);
     emit machine()->playParamChanaged();
     EXPECT_EQ(take(), QStringList{"config:1:1280x720"});
+    int width = 0, height = 0;
+    kivo_screencapture_fake_output_size(&width, &height);
+    EXPECT_EQ(QSize(width, height), QSize(1280, 720)) << "black bars fit the encoder's size";
     setMode(ITRoomStatusService::kRoomModeVideo);
     take();
     emit machine()->playParamChanaged();

@@ -7,6 +7,7 @@
 #include "platform/screen_capture/src/call_log.h"
 #include "platform/screen_capture/src/callback_slots.h"
 #include "platform/screen_capture/src/capture_library.h"
+#include "platform/screen_capture/src/letterbox.h"
 
 using kivo::capture::Args;
 using kivo::capture::CallbackSlots;
@@ -128,6 +129,29 @@ void kivo_screencapture_set_target_screen(uint32_t screen_id) {
 int kivo_screencapture_set_target_window(KivoWindowHandle window) {
     Log(__func__, Args().Int(window));
     return CaptureLibrary::Get().SetTargetWindow(window) ? 1 : 0;
+}
+
+int kivo_screencapture_set_target_rect(KivoScreenCaptureRect rect) {
+    Log(__func__, Args().Int(rect.left).Int(rect.top).Int(rect.right).Int(rect.bottom));
+    const long long width = static_cast<long long>(rect.right) - rect.left;
+    const long long height = static_cast<long long>(rect.bottom) - rect.top;
+    if (width <= 0 || height <= 0 || width > kivo::capture::kMaxSide || height > kivo::capture::kMaxSide) {
+        return 0;
+    }
+    return CaptureLibrary::Get().SetTargetRect(kivo::capture::Area{
+               rect.left, rect.top, static_cast<int>(width), static_cast<int>(height)})
+               ? 1
+               : 0;
+}
+
+void kivo_screencapture_set_black_bar(bool on) {
+    Log(__func__, Args().Bool(on));
+    CaptureLibrary::Get().SetBlackBar(on);
+}
+
+void kivo_screencapture_set_output_size(int width, int height) {
+    Log(__func__, Args().Int(width).Int(height));
+    CaptureLibrary::Get().SetOutputSize(width, height);
 }
 
 void kivo_screencapture_start_capture(void) {

@@ -8,6 +8,7 @@
 
 #include "platform/screen_capture/kivo_screen_capture_fake.h"
 #include "platform/screen_capture/src/callback_slots.h"
+#include "platform/screen_capture/src/letterbox.h"
 #include "platform/test_pattern/test_pattern.h"
 
 namespace kivo {
@@ -235,6 +236,61 @@ int CaptureLibrary::Fps() {
 void CaptureLibrary::SetTargetScreen(uint32_t screen) {
     std::lock_guard<std::mutex> lock(mutex_);
     target_ = screen;
+    rect_target_ = false;
+}
+
+bool CaptureLibrary::SetTargetRect(const Area& rect) {
+    if (rect.Empty() || rect.width > kMaxSide || rect.height > kMaxSide) {
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    rect_ = rect;
+    rect_target_ = true;
+    return true;
+}
+
+bool CaptureLibrary::TargetRect(Area* rect) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (rect_target_) {
+        *rect = rect_;
+    }
+    return rect_target_;
+}
+
+void CaptureLibrary::SetBlackBar(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    black_bar_ = on;
+}
+
+bool CaptureLibrary::BlackBar() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return black_bar_;
+}
+
+void CaptureLibrary::SetOutputSize(int width, int height) {
+    const bool none = width == 0 && height == 0;
+    if (!none && (width < 2 || height < 2 || width > kMaxSide || height > kMaxSide)) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    output_width_ = width & ~1;
+    output_height_ = height & ~1;
+}
+
+void CaptureLibrary::GetOutputSize(int* width, int* height) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    *width = output_width_;
+    *height = output_height_;
+}
+
+std::vector<uint32_t> CaptureLibrary::Excluded() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::vector<uint32_t>(excluded_.begin(), excluded_.end());
+}
+
+std::vector<uint32_t> CaptureLibrary::Private() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::vector<uint32_t>(private_.begin(), private_.end());
 }
 
 bool CaptureLibrary::SetTargetWindow(uint32_t window) {
@@ -244,12 +300,13 @@ bool CaptureLibrary::SetTargetWindow(uint32_t window) {
         return false;
     }
     target_ = window;
+    rect_target_ = false;
     return true;
 }
 
 uint32_t CaptureLibrary::Target() {
     std::lock_guard<std::mutex> lock(mutex_);
-    return target_;
+    return rect_target_ ? 0 : target_;
 }
 
 bool CaptureLibrary::Raise(uint32_t window) {
@@ -317,7 +374,7 @@ void CaptureLibrary::Loop() {
     while (!stopping_) {
         const auto period = std::chrono::microseconds(1000000 / fps_);
         const uint64_t tick_us = Microseconds(next);
-        if (GrabLocked(lock, target_, sequence, &picture)) {
+        if (GrabLocked(lock, rect_target_ ? 0 : target_, sequence, &picture)) {
             lock.unlock();
             reported_lost = false;
             const KivoScreenCaptureVideoCaptureFormat format{
@@ -355,7 +412,9 @@ void CaptureLibrary::Loop() {
 bool CaptureLibrary::GrabLocked(std::unique_lock<std::mutex>& lock, uint32_t target, uint32_t sequence,
                                 Picture* picture) {
     Area area;
-    if (!TargetAreaLocked(target, &area) || area.Empty()) {
+    if (target == 0 && rect_target_) {
+        area = rect_;
+    } else if (!TargetAreaLocked(target, &area) || area.Empty()) {
         return false;
     }
     std::vector<Area> hidden;
@@ -368,11 +427,22 @@ bool CaptureLibrary::GrabLocked(std::unique_lock<std::mutex>& lock, uint32_t tar
         }
     }
     std::shared_ptr<Desktop> desktop = DesktopLocked();
+    const bool black_bar = black_bar_;
+    const int set_width = output_width_;
+    const int set_height = output_height_;
     lock.unlock();
-    const bool grabbed = desktop->Grab(area, sequence, picture);
+    thread_local Picture whole;
+    Picture* grabbed_into = black_bar ? &whole : picture;
+    const bool grabbed = desktop->Grab(area, sequence, grabbed_into);
     if (grabbed) {
         for (const Area& window : hidden) {
-            picture->Blacken(Area{window.x - area.x, window.y - area.y, window.width, window.height});
+            grabbed_into->Blacken(Area{window.x - area.x, window.y - area.y, window.width, window.height});
+        }
+        if (black_bar) {
+            int width = 0;
+            int height = 0;
+            OutputSize(set_width, set_height, area.width, area.height, &width, &height);
+            Letterbox(whole, width, height, picture);
         }
     }
     lock.lock();
@@ -499,6 +569,10 @@ void CaptureLibrary::Reset() {
     private_.clear();
     unshareable_.clear();
     target_ = 1;
+    rect_target_ = false;
+    rect_ = Area();
+    black_bar_ = false;
+    output_width_ = output_height_ = 0;
     fps_ = 15;
     delivered_ = 0;
 }

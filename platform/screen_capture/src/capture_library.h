@@ -1,6 +1,7 @@
 // The library's one state: the open desktop (a display or the generated
-// screen), an optional scripted desktop over it, the target, the rate, the
-// excluded and private windows, and the capture thread "kivo_capture" that
+// screen), an optional scripted desktop over it, the target (a screen, a
+// window or a rectangle), the rate, black bars, the excluded and private
+// windows, and the capture thread "kivo_capture" that
 // grabs the target at the rate and hands each frame to the frame callback.
 // Thread-safe; the capture thread is never joined from itself.
 #pragma once
@@ -44,7 +45,16 @@ class CaptureLibrary {
     int Fps();
     void SetTargetScreen(uint32_t screen);
     bool SetTargetWindow(uint32_t window);
+    bool SetTargetRect(const Area& rect);
+    // 0 while a rectangle is the target.
     uint32_t Target();
+    bool TargetRect(Area* rect);
+    void SetBlackBar(bool on);
+    bool BlackBar();
+    void SetOutputSize(int width, int height);
+    void GetOutputSize(int* width, int* height);
+    std::vector<uint32_t> Excluded();
+    std::vector<uint32_t> Private();
     bool Raise(uint32_t window);
 
     void Start();
@@ -52,7 +62,8 @@ class CaptureLibrary {
     bool Capturing();
     uint32_t FramesDelivered() const { return delivered_.load(); }
     // One frame of the target as the capture thread takes it (excluded and
-    // private windows black); false when the target cannot be read.
+    // private windows left out, black bars when on); false when the target
+    // cannot be read.
     bool GrabTarget(uint32_t target, uint32_t sequence, Picture* picture);
 
     // The thumbnail list (screens, then windows); its free releases it.
@@ -85,6 +96,11 @@ class CaptureLibrary {
     std::set<uint32_t> private_;
     std::set<uint32_t> unshareable_;
     uint32_t target_ = 1;
+    bool rect_target_ = false;
+    Area rect_;
+    bool black_bar_ = false;
+    int output_width_ = 0;
+    int output_height_ = 0;
     int fps_ = 15;
     bool stopping_ = false;
     bool capturing_ = false;

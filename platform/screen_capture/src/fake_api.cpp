@@ -107,6 +107,52 @@ int kivo_screencapture_fake_fps(void) {
     return CaptureLibrary::Get().Fps();
 }
 
+bool kivo_screencapture_fake_target_rect(KivoScreenCaptureRect* rect) {
+    kivo::capture::Area area;
+    if (!CaptureLibrary::Get().TargetRect(&area)) {
+        return false;
+    }
+    if (rect) {
+        *rect = KivoScreenCaptureRect{area.x, area.y, area.x + area.width, area.y + area.height};
+    }
+    return true;
+}
+
+bool kivo_screencapture_fake_black_bar(void) {
+    return CaptureLibrary::Get().BlackBar();
+}
+
+void kivo_screencapture_fake_output_size(int* width, int* height) {
+    int w = 0;
+    int h = 0;
+    CaptureLibrary::Get().GetOutputSize(&w, &h);
+    if (width) {
+        *width = w;
+    }
+    if (height) {
+        *height = h;
+    }
+}
+
+namespace {
+
+uint32_t CopyHandles(const std::vector<uint32_t>& handles, KivoWindowHandle* windows, uint32_t capacity) {
+    for (uint32_t i = 0; windows && i < capacity && i < handles.size(); ++i) {
+        windows[i] = handles[i];
+    }
+    return static_cast<uint32_t>(handles.size());
+}
+
+}  // namespace
+
+uint32_t kivo_screencapture_fake_excluded_windows(KivoWindowHandle* windows, uint32_t capacity) {
+    return CopyHandles(CaptureLibrary::Get().Excluded(), windows, capacity);
+}
+
+uint32_t kivo_screencapture_fake_private_windows(KivoWindowHandle* windows, uint32_t capacity) {
+    return CopyHandles(CaptureLibrary::Get().Private(), windows, capacity);
+}
+
 bool kivo_screencapture_fake_grab(KivoWindowHandle target, unsigned char* buffer, uint32_t size,
                                   KivoScreenCaptureVideoCaptureFormat* format) {
     thread_local kivo::capture::Picture picture;

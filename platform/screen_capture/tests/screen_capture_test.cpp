@@ -209,6 +209,159 @@ TEST_F(ScreenCaptureTest, AWindowTargetIsCapturedAtItsSizeAndExcludedOrPrivateWi
     kivo_screencapture_stop_capture();
 }
 
+// The BGRA bytes of one frame of a target, grabbed as the capture thread does.
+Frame Grab(KivoWindowHandle target) {
+    Frame frame;
+    kivo_screencapture_fake_grab(target, nullptr, 0, &frame.format);
+    frame.bytes.resize(static_cast<size_t>(frame.format.strides[0]) * frame.format.height);
+    EXPECT_TRUE(kivo_screencapture_fake_grab(target, frame.bytes.data(),
+                                             static_cast<uint32_t>(frame.bytes.size()), &frame.format));
+    return frame;
+}
+
+bool SamePixel(const Frame& a, int ax, int ay, const Frame& b, int bx, int by) {
+    return std::memcmp(PixelAt(a, ax, ay), PixelAt(b, bx, by), 4) == 0;
+}
+
+TEST_F(ScreenCaptureTest, ARectangleTargetIsCroppedFromTheDesktopAndBadOnesAreRefused) {
+    const Frame screen = Grab(1);
+    ASSERT_NE(kivo_screencapture_set_target_rect(KivoScreenCaptureRect{100, 50, 420, 230}), 0);
+    EXPECT_EQ(kivo_screencapture_fake_target(), 0u);
+    KivoScreenCaptureRect rect{};
+    ASSERT_TRUE(kivo_screencapture_fake_target_rect(&rect));
+    EXPECT_EQ(rect.right, 420);
+    Frame region = Grab(0);
+    ASSERT_EQ(region.format.width, 320);
+    ASSERT_EQ(region.format.height, 180);
+    for (int y : {0, 90, 179}) {
+        EXPECT_EQ(std::memcmp(PixelAt(region, 0, y), PixelAt(screen, 100, 50 + y), 320 * 4), 0) << y;
+    }
+
+    // Past the desktop's edge: black.
+    ASSERT_NE(kivo_screencapture_set_target_rect(KivoScreenCaptureRect{1200, 700, 1300, 740}), 0);
+    region = Grab(0);
+    ASSERT_EQ(region.format.width, 100);
+    EXPECT_TRUE(SamePixel(region, 79, 19, screen, 1279, 719));
+    EXPECT_TRUE(IsBlack(PixelAt(region, 80, 19)));
+    EXPECT_TRUE(IsBlack(PixelAt(region, 10, 20)));
+
+    const KivoScreenCaptureRect refused[] = {
+        {10, 10, 10, 20}, {50, 50, 40, 60}, {0, 0, 20000, 10}, {-2147483647, 0, 2147483647, 10}};
+    for (const KivoScreenCaptureRect& bad : refused) {
+        EXPECT_EQ(kivo_screencapture_set_target_rect(bad), 0) << bad.left << "," << bad.right;
+    }
+    ASSERT_TRUE(kivo_screencapture_fake_target_rect(&rect));
+    EXPECT_EQ(rect.left, 1200) << "a refused rectangle leaves the target";
+
+    // The capture thread grabs the rectangle; a screen target replaces it.
+    FrameSink sink;
+    kivo_screencapture_set_fps(60);
+    kivo_screencapture_start_capture();
+    ASSERT_TRUE(sink.WaitFrames(1));
+    EXPECT_EQ(sink.Latest().format.width, 100);
+    kivo_screencapture_set_target_screen(1);
+    EXPECT_FALSE(kivo_screencapture_fake_target_rect(&rect));
+    EXPECT_EQ(kivo_screencapture_fake_target(), 1u);
+    sink.Clear();
+    ASSERT_TRUE(sink.WaitFrames(2));
+    EXPECT_EQ(sink.Latest().format.width, KIVO_SCREENCAPTURE_FAKE_SCREEN_WIDTH);
+    kivo_screencapture_stop_capture();
+}
+
+TEST_F(ScreenCaptureTest, BlackBarsFitTheTargetIntoTheOutputSizeCentredOnBlack) {
+    ScriptTwoWindows();
+    ASSERT_NE(kivo_screencapture_set_target_window(kEditor), 0);  // 320 x 240
+    const Frame plain = Grab(kEditor);
+    kivo_screencapture_set_black_bar(true);
+    EXPECT_TRUE(kivo_screencapture_fake_black_bar());
+
+    // No output size: the smallest 16:9 frame that holds it unscaled.
+    Frame boxed = Grab(kEditor);
+    ASSERT_EQ(boxed.format.width, 428);
+    ASSERT_EQ(boxed.format.height, 240);
+    EXPECT_EQ(boxed.format.strides[0], 428 * 4);
+    EXPECT_TRUE(IsBlack(PixelAt(boxed, 53, 120)));
+    EXPECT_EQ(std::memcmp(PixelAt(boxed, 54, 120), PixelAt(plain, 0, 120), 320 * 4), 0);
+    EXPECT_TRUE(IsBlack(PixelAt(boxed, 374, 120)));
+
+    struct Case {
+        int set_width, set_height;
+        int width, height;
+        int left, top, inner_width, inner_height;
+    } cases[] = {
+        {1280, 720, 1280, 720, 160, 0, 960, 720},   // taller than 16:9: bars left and right
+        {641, 801, 640, 800, 0, 160, 640, 480},     // made even; bars above and below
+        {1, 5, 640, 800, 0, 160, 640, 480},         // refused: the size stays
+        {320, 240, 320, 240, 0, 0, 320, 240},       // the target's own size: no bars
+    };
+    for (const Case& c : cases) {
+        kivo_screencapture_set_output_size(c.set_width, c.set_height);
+        boxed = Grab(kEditor);
+        ASSERT_EQ(boxed.format.width, c.width) << c.set_width;
+        ASSERT_EQ(boxed.format.height, c.height) << c.set_width;
+        const int middle_x = c.left + c.inner_width / 2;
+        const int middle_y = c.top + c.inner_height / 2;
+        if (c.left > 0) {
+            EXPECT_TRUE(IsBlack(PixelAt(boxed, c.left - 1, middle_y))) << c.set_width;
+        }
+        if (c.top > 0) {
+            EXPECT_TRUE(IsBlack(PixelAt(boxed, middle_x, c.top - 1))) << c.set_width;
+        }
+        // Corners and middle of the fitted picture are the target's.
+        const int sx = c.inner_width, sy = c.inner_height;
+        for (const auto& point : {std::make_pair(0, 0), std::make_pair(sx - 1, sy - 1),
+                                  std::make_pair(sx / 2, sy / 2)}) {
+            const int from_x = (point.first * 2 + 1) * 320 / (2 * sx);
+            const int from_y = (point.second * 2 + 1) * 240 / (2 * sy);
+            EXPECT_TRUE(SamePixel(boxed, c.left + point.first, c.top + point.second, plain, from_x, from_y))
+                << c.set_width << " at " << point.first << "," << point.second;
+        }
+    }
+    int width = 0, height = 0;
+    kivo_screencapture_fake_output_size(&width, &height);
+    EXPECT_EQ(width, 320);
+
+    // Frames of the capture thread carry the bars too; off, the target's size.
+    kivo_screencapture_set_output_size(1280, 720);
+    FrameSink sink;
+    kivo_screencapture_set_fps(60);
+    kivo_screencapture_start_capture();
+    ASSERT_TRUE(sink.WaitFrames(1));
+    EXPECT_EQ(sink.Latest().format.width, 1280);
+    EXPECT_EQ(sink.Latest().bytes.size(), 1280u * 720u * 4u);
+    kivo_screencapture_set_black_bar(false);
+    sink.Clear();
+    ASSERT_TRUE(sink.WaitFrames(2));
+    EXPECT_EQ(sink.Latest().format.width, 320);
+    kivo_screencapture_stop_capture();
+}
+
+TEST_F(ScreenCaptureTest, TheExcludedSetAndThePrivateMarksAreReportedApart) {
+    const KivoWindowHandle excluded[] = {0x3003, 0x1001};
+    kivo_screencapture_set_excluded_windows(excluded, 2, true);
+    kivo_screencapture_set_private_window(0x2002, true);
+    KivoWindowHandle listed[4] = {};
+    ASSERT_EQ(kivo_screencapture_fake_excluded_windows(listed, 4), 2u);
+    EXPECT_EQ(listed[0], 0x1001u);
+    EXPECT_EQ(listed[1], 0x3003u);
+    EXPECT_EQ(kivo_screencapture_fake_excluded_windows(listed, 1), 2u) << "the count past the capacity";
+    kivo_screencapture_set_excluded_windows(nullptr, 0, false);
+    EXPECT_EQ(kivo_screencapture_fake_excluded_windows(nullptr, 0), 0u);
+    ASSERT_EQ(kivo_screencapture_fake_private_windows(listed, 4), 1u) << "clearing keeps the marks";
+    EXPECT_EQ(listed[0], 0x2002u);
+
+    kivo_screencapture_set_black_bar(true);
+    kivo_screencapture_set_output_size(640, 360);
+    ASSERT_NE(kivo_screencapture_set_target_rect(KivoScreenCaptureRect{0, 0, 64, 36}), 0);
+    kivo_screencapture_fake_reset();
+    EXPECT_EQ(kivo_screencapture_fake_private_windows(nullptr, 0), 0u);
+    EXPECT_FALSE(kivo_screencapture_fake_black_bar());
+    EXPECT_FALSE(kivo_screencapture_fake_target_rect(nullptr));
+    int width = -1, height = -1;
+    kivo_screencapture_fake_output_size(&width, &height);
+    EXPECT_EQ(width + height, 0);
+}
+
 TEST_F(ScreenCaptureTest, ALostTargetIsReportedOnceAsErrorOne) {
     struct Errors {
         std::mutex mutex;

@@ -49,6 +49,7 @@ class FakeScreenCaptureService : public QObject, public ITScreenCaptureService {
     // "blackBar:<on>", "fps:<n>", "ready:<on>", "start:<fps>" (capturing
     // from then on), "stop".
     void setScreenCaptureBlackBar(bool enable) override;
+    void setScreenCaptureOutputSize(QSize) override {}
     void setScreenCaptureFps(int fps) override;
     void setCaptureReady(bool ready) override;
     void startScreenCapture(int fps) override;

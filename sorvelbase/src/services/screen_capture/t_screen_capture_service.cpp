@@ -319,7 +319,12 @@ void TScreenCaptureService::stopScreenCapture() {
     setScreenCaptureBlackBar(false);
 }
 
-void TScreenCaptureService::setScreenCaptureRect(QRect) {}
+void TScreenCaptureService::setScreenCaptureRect(QRect rect) {
+    const KivoScreenCaptureRect record{rect.left(), rect.top(), rect.left() + rect.width(),
+                                       rect.top() + rect.height()};
+    if (!kivo_screencapture_set_target_rect(record))
+        HALLA_WARNING << "capture region refused:" << rect;
+}
 
 void TScreenCaptureService::setScreenCaptureScreen(unsigned int screen) {
     kivo_screencapture_set_target_screen(screen);
@@ -338,6 +343,15 @@ bool TScreenCaptureService::setScreenCaptureWindowMode(KivoScreenCaptureWindowMo
 void TScreenCaptureService::setScreenCaptureBlackBar(bool enable) {
     d->blackBar = enable;
     HALLA_INFO << "set screen capture stream black bar:" << enable;
+    kivo_screencapture_set_black_bar(enable);
+}
+
+void TScreenCaptureService::setScreenCaptureOutputSize(QSize size) {
+    if (size.isEmpty()) {
+        kivo_screencapture_set_output_size(0, 0);
+        return;
+    }
+    kivo_screencapture_set_output_size(size.width(), size.height());
 }
 
 void TScreenCaptureService::setScreenCaptureClickedAnimation(bool enable) {

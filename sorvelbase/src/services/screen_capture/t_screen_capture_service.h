@@ -55,10 +55,11 @@ class TScreenCaptureService : public QObject, public ITScreenCaptureService {
     bool setScreenCaptureWindow(WId window) override;
     bool setScreenCaptureWindowMode(KivoScreenCaptureWindowMode mode) override;
     void setScreenCaptureBlackBar(bool enable) override;
+    void setScreenCaptureOutputSize(QSize size) override;
     void setScreenCaptureClickedAnimation(bool enable) override;
     TCustomVideoFrameSharedPtr getcurrentFrame() override;
 
-    // The black-bar flag last set (recorded only; frames are not changed).
+    // The black-bar flag last set.
     bool screenCaptureBlackBar() const;
 
   signals:

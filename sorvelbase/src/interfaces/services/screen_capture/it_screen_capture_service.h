@@ -17,6 +17,7 @@
 
 #include <QObject>
 #include <QRect>
+#include <QSize>
 #include <QVariantMap>
 #include <QVector>
 #include <qwindowdefs.h>
@@ -59,12 +60,17 @@ class ITScreenCaptureService {
     virtual void startScreenCapture(int fps) = 0;
     virtual void setScreenCaptureFps(int fps) = 0;
     virtual void stopScreenCapture() = 0;
+    // A region of the desktop in physical pixels becomes the target; an
+    // empty or invalid rectangle is refused with a warning.
     virtual void setScreenCaptureRect(QRect rect) = 0;
     virtual void setScreenCaptureScreen(unsigned int screen) = 0;
     // Captures that window (or screen number); false on failure.
     virtual bool setScreenCaptureWindow(WId window) = 0;
     virtual bool setScreenCaptureWindowMode(KivoScreenCaptureWindowMode mode) = 0;
+    // Black bars: frames keep the output size, the target fitted into it.
     virtual void setScreenCaptureBlackBar(bool enable) = 0;
+    // The frame size under black bars (an empty size: fitted to the target).
+    virtual void setScreenCaptureOutputSize(QSize size) = 0;
     virtual void setScreenCaptureClickedAnimation(bool enable) = 0;
     virtual TCustomVideoFrameSharedPtr getcurrentFrame() = 0;
 };

@@ -13,6 +13,7 @@
 #include "entry/installed_neighbours.h"
 #include "interfaces/managers/it_dialog_ui_mgr.h"
 #include "interfaces/services/member/it_member_list_service.h"
+#include "interfaces/services/screen_capture/it_screen_capture_service.h"
 #include "interfaces/services/share/it_share_service.h"
 #include "interfaces/services/stream/it_stream_service.h"
 #include "interfaces/widgets/ikivo_share_thumbnail_controller.h"
@@ -324,9 +325,13 @@ void TShareScreenMgrPrivate::onLocalVideoFrameReady(TCustomVideoFrameSharedPtr f
 }
 
 void TShareScreenMgrPrivate::onPlayParamChanaged() {
+    const KIVO::STRATA::KivoVideoConfig config = q->getPlayParam();
+    // Black bars keep frames at the encoder's size while the target changes.
+    if (auto* capture = context_helper::servicesInstance<ITScreenCaptureService>())
+        capture->setScreenCaptureOutputSize(QSize(config.encodeWidth, config.encodeHeight));
     if (canPublish) {
         if (ITStreamService* stream = streams())
-            stream->setVideoConfig(kAux, q->getPlayParam());
+            stream->setVideoConfig(kAux, config);
     }
     emit q->playParamChanged();
 }

@@ -1,0 +1,55 @@
+// A window kept out of screen captures: marked with the capture library for
+// the widget's life, across a new native window, and never by clearing the
+// capture's excluded windows.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include <QWidget>
+
+#include "platform/screen_capture/kivo_screen_capture.h"
+#include "platform/screen_capture/kivo_screen_capture_fake.h"
+#include "platform/widget_toolkit/kivo_mac_utils.h"
+
+namespace {
+
+// A window whose native window a test can drop and make again.
+struct Recreatable : QWidget {
+    using QWidget::create;
+    using QWidget::destroy;
+};
+
+std::vector<KivoWindowHandle> marked() {
+    std::vector<KivoWindowHandle> windows(8);
+    windows.resize(kivo_screencapture_fake_private_windows(windows.data(), 8));
+    return windows;
+}
+
+TEST(CaptureExclusionTest, AWindowStaysMarkedUntilItGoesAndANewNativeWindowIsMarkedInstead) {
+    kivo_screencapture_fake_reset();
+    KivoMacUtils::setSharingTypeNone(nullptr);
+    auto window = std::make_unique<Recreatable>();
+    auto* child = new QWidget(window.get());
+    KivoMacUtils::setSharingTypeNone(child);  // its window's native window
+    const KivoWindowHandle first = static_cast<KivoWindowHandle>(window->winId());
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(marked(), std::vector<KivoWindowHandle>{first});
+    KivoMacUtils::setSharingTypeNone(window.get());
+    EXPECT_EQ(marked().size(), 1u) << "a second call adds nothing";
+
+    kivo_screencapture_set_excluded_windows(nullptr, 0, false);
+    EXPECT_EQ(marked(), std::vector<KivoWindowHandle>{first}) << "clearing the excluded set keeps it";
+
+    window->destroy();
+    EXPECT_TRUE(marked().empty()) << "no native window, no mark";
+    window->create();
+    const KivoWindowHandle second = static_cast<KivoWindowHandle>(window->winId());
+    ASSERT_NE(second, first);
+    EXPECT_EQ(marked(), std::vector<KivoWindowHandle>{second});
+
+    window.reset();
+    EXPECT_TRUE(marked().empty());
+}
+
+}  // namespace
