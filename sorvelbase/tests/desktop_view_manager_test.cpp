@@ -8,16 +8,26 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QStackedLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QKeyEvent>
 #include <QStyle>
 
 #include "common/models/share_model.h"
 #include "common/wordings/kivo_wordings.h"
 #include "core_service/kivo_core_service.h"
+#include "old_controllers/room_controller/kivo_room_controller_manager.h"
+#include "old_controllers/room_scene/sharing/desktop_video/kivo_desktop_video_controller.h"
 #include "old_controllers/room_scene/sharing/kivo_desktop_view_manager.h"
+#include "old_controllers/room_scene/sharing/screen_share/kivo_screenshot_view.h"
+#include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_publish_tool_bar.h"
+#include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_selector.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_border_view.h"
 #include "platform/screen_capture/kivo_screen_capture_fake.h"
 #include "platform/widget_toolkit/kivo_indicator.h"
@@ -25,10 +35,14 @@
 #include "support/app_services_fixture.h"
 #include "support/courseware_doubles.h"
 #include "support/desktop_view_doubles.h"
+#include "support/log_capture.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
 #include "testing/qt_wait.h"
 #include "ui/in_room/t_count_down_window.h"
 
 using sorvel::inroom::ui::TCountDownWindow;
+using sorvel_test::LogCapture;
+using sorvel_test::LogChannel;
 
 namespace {
 
@@ -255,6 +269,186 @@ TEST_F(DesktopViewManagerTest, TheInviteWindowIsMarkedBeforeItIsShownAndHiddenWi
     manager->closeToolBarPopupWindow();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(calls, QStringList{"meeting:show:0:" + QGuiApplication::primaryScreen()->name()});
+}
+
+}  // namespace
+
+namespace {
+
+// The region overlay opened by the manager on the one offscreen screen, with
+// the share's three actions as the state machine hands them over.
+class DesktopRegionOverlayTest : public DesktopViewManagerTest {
+  protected:
+    void SetUp() override {
+        DesktopViewManagerTest::SetUp();
+        KivoRoomControllerManager::installFactory();
+        KivoCoreService::instance()->initRoomService();
+        ASSERT_NE(KivoRoomControllerManager::current(), nullptr);
+        sharing.setData(1);
+        manager->setQuitScreenSharingAction(&quit);
+        manager->setSharingScreenAction(&sharing);
+        manager->setReadyShareAction(&ready);
+    }
+    void TearDown() override {
+        QPointer<KivoScreenshotView> overlay = manager->regionOverlay();
+        manager->closeRegionScreenShowView();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return overlay.isNull(); }));
+        ASSERT_FALSE(KivoScreenshotView::isActive());
+        DesktopViewManagerTest::TearDown();
+    }
+    KivoScreenshotView* open() {
+        manager->popupRegionScreenshotView();
+        KivoScreenshotView* overlay = manager->regionOverlay();
+        return overlay;
+    }
+    static KivoScreenshotPublishToolBar* bar(KivoScreenshotView* overlay) {
+        return qobject_cast<KivoScreenshotPublishToolBar*>(overlay->toolBar());
+    }
+    static bool shareEnabled(KivoScreenshotView* overlay) {
+        auto* area = bar(overlay)->findChild<QStackedLayout*>();
+        return area->currentWidget() == bar(overlay)->findChild<KivoToolButton*>("share_button");
+    }
+
+    QAction quit{"quit"};
+    QAction sharing{"sharing"};
+    QAction ready{"ready"};
+};
+
+TEST_F(DesktopRegionOverlayTest, OpensOnceLiveAndTransparentWithItsBarOutOfThePicture) {
+    LogCapture log;
+    KivoScreenshotView* overlay = open();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->isReady());
+    ASSERT_NE(bar(overlay), nullptr);
+    EXPECT_EQ(bar(overlay)->parentWidget(), overlay);
+    EXPECT_TRUE(excludedFromCapture(overlay));
+    EXPECT_EQ(bar(overlay)->findChild<KivoToolButton*>("share_button")->attachedAction(), &ready);
+    EXPECT_EQ(bar(overlay)->findChild<KivoToolButton*>("exit_button")->attachedAction(), &quit);
+
+    manager->popupRegionScreenshotView();
+    EXPECT_EQ(manager->regionOverlay(), overlay) << "an open overlay is kept";
+    EXPECT_EQ(log.count(LogChannel::kNotice, "[SharingScreen][void KivoDesktopViewManager::popupRegionScreenshotView()] entry"), 2);
+}
+
+struct RegionCase {
+    QRect rect;
+    bool shared;
+};
+
+TEST_F(DesktopRegionOverlayTest, ARegionIsSharedFrom300By170OnAndASmallerOneOnlyWarns) {
+    KivoScreenshotView* overlay = open();
+    ASSERT_NE(overlay, nullptr);
+    QSignalSpy geometry(manager, &KivoDesktopViewManager::screenSharingRegionGeometryChanged);
+    const QList<RegionCase> cases{
+        {QRect(10, 20, 300, 170), true},
+        {QRect(0, 0, 299, 400), false},
+        {QRect(0, 0, 400, 169), false},
+        {QRect(5, 5, 1024, 768), true},
+    };
+    for (const RegionCase& c : cases) {
+        LogCapture log;
+        geometry.clear();
+        emit overlay->selectorChange(c.rect);
+        EXPECT_EQ(shareEnabled(overlay), c.shared) << c.rect.width() << "x" << c.rect.height();
+        if (c.shared) {
+            ASSERT_EQ(geometry.count(), 1);
+            EXPECT_EQ(geometry.at(0).at(0).toRect(), c.rect);
+            EXPECT_TRUE(log.lines(LogChannel::kWarn).empty());
+        } else {
+            EXPECT_EQ(geometry.count(), 0);
+            const std::string warning = QStringLiteral("[selectorChange], selected region is too small, size: (%1 * %2)")
+                                            .arg(c.rect.width())
+                                            .arg(c.rect.height())
+                                            .toStdString();
+            EXPECT_EQ(log.count(LogChannel::kWarn, warning), 1);
+        }
+    }
+}
+
+TEST_F(DesktopRegionOverlayTest, AFinishedOverlayIsDestroyedThenEscapeZeroFollows) {
+    KivoScreenshotView* overlay = open();
+    ASSERT_NE(overlay, nullptr);
+    QPointer<KivoScreenshotView> guard(overlay);
+    QSignalSpy escape(manager, &KivoDesktopViewManager::screenshotViewEscapeHotKeyRequested);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(overlay, &press);
+    ASSERT_EQ(escape.count(), 1);
+    EXPECT_GT(escape.at(0).at(0).toULongLong(), 0u) << "the press number passed on";
+
+    overlay->exit();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return escape.count() == 2; }));
+    EXPECT_EQ(escape.at(1).at(0).toULongLong(), 0u);
+    EXPECT_TRUE(manager->regionOverlay().isNull());
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return guard.isNull(); }));
+}
+
+TEST_F(DesktopRegionOverlayTest, AChangeInTheNumberOfScreensClosesTheOverlayInTheNextPass) {
+    QPointer<KivoScreenshotView> overlay = open();
+    ASSERT_TRUE(overlay);
+    emit qGuiApp->screenRemoved(nullptr);
+    EXPECT_TRUE(overlay && overlay->isVisible()) << "queued: nothing happens inside the signal";
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return overlay.isNull(); }));
+    EXPECT_FALSE(KivoScreenshotView::isActive());
+}
+
+TEST_F(DesktopRegionOverlayTest, AFailedStartShowsItsNoticeAndASucceededOneMakesTheButtonStopTheShare) {
+    KivoScreenshotView* overlay = open();
+    ASSERT_NE(overlay, nullptr);
+    KivoToolButton* share = bar(overlay)->findChild<KivoToolButton*>("share_button");
+    {
+        LogCapture log;
+        manager->putRegionScreenshotViewEffect(5);
+        EXPECT_EQ(log.count(LogChannel::kError, "failure to start screen sharing, error code: 5"), 1);
+        QWidget* selector = overlay->selectorWidget();
+        ASSERT_NE(selector, nullptr);
+        bool shown = false;
+        for (QLabel* label : selector->findChildren<QLabel*>())
+            shown = shown || label->text() == KivoWordings::m_screen_sharing_failure;
+        EXPECT_TRUE(shown) << "the notice lies over the selection";
+        EXPECT_EQ(share->attachedAction(), &ready);
+    }
+    manager->putRegionScreenshotViewEffect(0);
+    EXPECT_EQ(share->attachedAction(), &sharing);
+}
+
+TEST_F(DesktopRegionOverlayTest, AFailedStopKeepsTheOverlayWithTheFailureAndASucceededOneEndsIt) {
+    QPointer<KivoScreenshotView> overlay = open();
+    ASSERT_TRUE(overlay);
+    manager->dismissRegionScreenshotView(7);
+    manager->dismissRegionScreenshotView(8);
+    const QList<QLabel*> labels = overlay->findChildren<QLabel*>("errorLabel");
+    ASSERT_EQ(labels.size(), 1) << "one label, refilled";
+    EXPECT_EQ(labels.first()->text(),
+              " " + QStringLiteral("%1(%2)").arg(KivoWordings::m_screen_sharing_interpreted).arg(8));
+    EXPECT_TRUE(overlay->isVisible());
+
+    QSignalSpy escape(manager, &KivoDesktopViewManager::screenshotViewEscapeHotKeyRequested);
+    manager->dismissRegionScreenshotView(0);
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return overlay.isNull(); }));
+    EXPECT_EQ(escape.count(), 1);
+}
+
+TEST_F(DesktopRegionOverlayTest, ALostConnectionMasksTheShareButtonAndDisablesTheVideoStrip) {
+    KivoScreenshotView* overlay = open();
+    ASSERT_NE(overlay, nullptr);
+    KivoToolButton* share = bar(overlay)->findChild<KivoToolButton*>("share_button");
+    manager->showDesktopVideoWidget();
+    auto* videos = KivoRoomControllerManager::current()->query<KivoDesktopVideoController>(false);
+    ASSERT_NE(videos, nullptr) << "made on demand";
+    QPointer<QWidget> strip = videos->mainView(false);
+    ASSERT_TRUE(strip);
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_FALSE(strip->testAttribute(Qt::WA_DontShowOnScreen));
+
+    manager->setNetworkDisconnect(true);
+    EXPECT_TRUE(share->isMaskEnabled());
+    EXPECT_FALSE(strip->isEnabled());
+    manager->setNetworkDisconnect(false);
+    EXPECT_FALSE(share->isMaskEnabled());
+    EXPECT_TRUE(strip->isEnabled());
+
+    manager->closeAllView();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return strip.isNull() || !strip->isVisible(); }));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>
@@ -18,9 +19,15 @@
 #include "interfaces/managers/it_share_mgr.h"
 #include "interfaces/services/entrance/it_room_entrance_service.h"
 #include "interfaces/services/member/it_member_list_service.h"
+#include "old_controllers/room_controller/kivo_room_controller_manager.h"
+#include "old_controllers/room_scene/sharing/desktop_video/kivo_desktop_video_controller.h"
+#include "old_controllers/room_scene/sharing/desktop_windows/screen_share_window_filter.h"
+#include "old_controllers/room_scene/sharing/screen_share/kivo_screenshot_view.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_border_view.h"
+#include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_publish_tool_bar.h"
+#include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_selector.h"
 #include "platform/widget_toolkit/kivo_indicator.h"
-#include "platform/widget_toolkit/kivo_mac_utils.h"
+#include "platform/widget_toolkit/kivo_indicator_wrapper.h"
 #include "platform/widget_toolkit/kivo_tip_dialog.h"
 #include "ui/in_room/t_count_down_window.h"
 
@@ -39,6 +46,18 @@ bool roomServiceExists() {
     return core != nullptr && core->roomService() != nullptr;
 }
 
+// The room's controller of that type; with `create` made when absent.
+template <typename Controller>
+Controller* roomController(bool create) {
+    KivoRoomControllerManager* registry = roomServiceExists() ? KivoRoomControllerManager::current()
+                                                              : nullptr;
+    return registry != nullptr ? registry->query<Controller>(create) : nullptr;
+}
+
+KivoScreenshotPublishToolBar* publishToolBar(KivoScreenshotView* overlay) {
+    return overlay ? qobject_cast<KivoScreenshotPublishToolBar*>(overlay->toolBar()) : nullptr;
+}
+
 // Deletes a window the manager holds, through the event loop: a close may
 // run inside the window's own signal chain.
 template <typename Window>
@@ -52,7 +71,13 @@ void deleteHeld(QPointer<Window>& window) {
 
 }  // namespace
 
-KivoDesktopViewManager::KivoDesktopViewManager(QObject* parent) : QObject(parent) {}
+KivoDesktopViewManager::KivoDesktopViewManager(QObject* parent) : QObject(parent) {
+    // A screen plugged in or out closes the region overlay.
+    connect(qGuiApp, &QGuiApplication::screenAdded, this,
+            &KivoDesktopViewManager::closeRegionScreenShowView, Qt::QueuedConnection);
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this,
+            &KivoDesktopViewManager::closeRegionScreenShowView, Qt::QueuedConnection);
+}
 
 KivoDesktopViewManager::~KivoDesktopViewManager() {
     closeAllView();
@@ -76,9 +101,137 @@ QScreen* KivoDesktopViewManager::sharingScreen() const {
     return screen != nullptr ? screen : QGuiApplication::primaryScreen();
 }
 
-void KivoDesktopViewManager::filterWindowWhenScreenShare(QWidget* window, bool exclude, bool) {
-    if (exclude && window != nullptr)
-        KivoMacUtils::setSharingTypeNone(window);
+void KivoDesktopViewManager::filterWindowWhenScreenShare(QWidget* window, bool exclude, bool keep) {
+    screen_share_window_filter::filterWindowWhenScreenShare(window, exclude, keep);
+}
+
+// Region overlay ----------------------------------------------------------------
+
+void KivoDesktopViewManager::popupRegionScreenshotView() {
+    HALLA_LINE(kTag, "entry");
+    if (m_regionOverlay)
+        return;
+    // The overlay takes the bar as its child.
+    auto* bar = new KivoScreenshotPublishToolBar(nullptr);
+    bar->setQuitAction(m_quitScreenSharingAction);
+    bar->setShareAction(m_readyShareAction);
+    connect(bar, &KivoScreenshotPublishToolBar::sigOperationDenied, this, [this](QString tip) {
+        if (m_regionOverlay)
+            KivoIndicatorWrapper::showTextHUD(m_regionOverlay, tip, QPoint(), false);
+    });
+    KivoScreenshotView* overlay = KivoScreenshotView::create();
+    if (overlay == nullptr) {
+        delete bar;
+        return;
+    }
+    m_regionOverlay = overlay;
+    overlay->installToolBar(bar);
+    connect(bar, &KivoScreenshotPublishToolBar::sizeChanged, overlay,
+            &KivoScreenshotView::adjustToolBarGeometry);
+    connect(overlay, &KivoScreenshotView::selectorChange, this, &KivoDesktopViewManager::onRegionSelected);
+    connect(overlay, &KivoScreenshotView::finished, this,
+            &KivoDesktopViewManager::onRegionOverlayFinished, Qt::QueuedConnection);
+    connect(overlay, &KivoScreenshotView::escapeRequested, this,
+            &KivoDesktopViewManager::screenshotViewEscapeHotKeyRequested);
+    overlay->clearPixmap();
+    overlay->showSelector();
+    overlay->setTransparent(true);
+    filterWindowWhenScreenShare(overlay, true, true);
+}
+
+void KivoDesktopViewManager::onRegionSelected(QRect rect) {
+    const bool valid = rect.width() >= kMinimumRegionWidth && rect.height() >= kMinimumRegionHeight;
+    if (KivoScreenshotPublishToolBar* bar = publishToolBar(m_regionOverlay))
+        bar->enableShare(valid);
+    if (valid) {
+        emit screenSharingRegionGeometryChanged(rect);
+        return;
+    }
+    HALLA_WARN_LINE(kTag, "[selectorChange], selected region is too small, size: (%d * %d)",
+                    rect.width(), rect.height());
+}
+
+// Queued: the overlay is destroyed only after its close event has returned.
+void KivoDesktopViewManager::onRegionOverlayFinished() {
+    HALLA_LINE(kTag, "[finished] screen sharing is over");
+    KivoScreenshotView::destroy();
+    m_regionOverlay = nullptr;
+    emit screenshotViewEscapeHotKeyRequested(0);
+}
+
+void KivoDesktopViewManager::putRegionScreenshotViewEffect(int errorCode) {
+    if (!m_regionOverlay)
+        return;
+    if (errorCode != 0) {
+        HALLA_ERROR_LINE(kTag, "failure to start screen sharing, error code: %d", errorCode);
+        QWidget* over = m_regionOverlay->selectorWidget();
+        KivoIndicatorWrapper::showTextHUD(over != nullptr ? over : m_regionOverlay.data(),
+                                          KivoWordings::m_screen_sharing_failure, QPoint(), false);
+        return;
+    }
+    HALLA_LINE(kTag, "entry");
+    if (KivoScreenshotPublishToolBar* bar = publishToolBar(m_regionOverlay))
+        bar->setShareAction(m_sharingScreenAction);
+}
+
+// The overlay shows no extra widgets: the label is kept for it, hidden.
+void KivoDesktopViewManager::dismissRegionScreenshotView(int errorCode) {
+    if (!m_regionOverlay)
+        return;
+    if (errorCode == 0) {
+        HALLA_LINE(kTag, "entry");
+        m_regionOverlay->exit();
+        return;
+    }
+    HALLA_LINE(kTag, "failure to stop sharing, error code: %d", errorCode);
+    auto* label = m_regionOverlay->findChild<QLabel*>(QStringLiteral("errorLabel"));
+    if (label == nullptr) {
+        label = new QLabel(m_regionOverlay);
+        label->setObjectName(QStringLiteral("errorLabel"));
+        label->hide();
+        m_regionOverlay->addExWidget(label, Qt::RightToLeft);
+    }
+    label->setText(QStringLiteral(" ") + QStringLiteral("%1(%2)")
+                                              .arg(KivoWordings::m_screen_sharing_interpreted)
+                                              .arg(errorCode));
+    m_regionOverlay->adjustExWidgetSize();
+}
+
+void KivoDesktopViewManager::closeRegionScreenShowView() {
+    if (!m_regionOverlay)
+        return;
+    m_regionOverlay->exit();
+    KivoScreenshotView::destroy();
+}
+
+// Member-video strip ---------------------------------------------------------
+
+// The native window must exist on the sharing screen before it is shown.
+void KivoDesktopViewManager::showDesktopVideoWidget() {
+    auto* controller = roomController<KivoDesktopVideoController>(true);
+    QWidget* view = controller ? controller->mainView(true) : nullptr;
+    if (view == nullptr)
+        return;
+    view->setAttribute(Qt::WA_DontShowOnScreen, true);
+    view->show();
+    if (QWindow* handle = view->windowHandle())
+        handle->setScreen(sharingScreen());
+    view->hide();
+    view->setAttribute(Qt::WA_DontShowOnScreen, false);
+    controller->showMainView();
+}
+
+void KivoDesktopViewManager::closeDesktopVideoWidget() {
+    if (auto* controller = roomController<KivoDesktopVideoController>(false))
+        controller->closeMainView();
+}
+
+void KivoDesktopViewManager::setNetworkDisconnect(bool lost) {
+    if (KivoScreenshotPublishToolBar* bar = publishToolBar(m_regionOverlay))
+        bar->enableShareButtonMask(lost);
+    auto* controller = roomController<KivoDesktopVideoController>(false);
+    if (QWidget* view = controller ? controller->mainView(true) : nullptr)
+        view->setEnabled(!lost);
 }
 
 // Borders -------------------------------------------------------------------
@@ -288,7 +441,9 @@ void KivoDesktopViewManager::closeAllView() {
     closeDialog();
     closeScreenBorderView();
     closeWindowSharingBorderView();
+    closeRegionScreenShowView();
     closeCountDownWindow();
+    closeDesktopVideoWidget();
     closeSpinner();
     deleteHeld(m_liveCountDown);
 }

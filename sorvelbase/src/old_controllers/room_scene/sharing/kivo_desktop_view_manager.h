@@ -1,5 +1,6 @@
-// The windows a local screen share puts on the desktop: the borders around
-// the shared screen or window, the count-downs, the tip dialog, the busy
+// The windows a local screen share puts on the desktop: the region overlay
+// with its publish tool bar, the borders around the shared screen or
+// window, the count-downs, the member-video strip, the tip dialog, the busy
 // spinner, the member list opened from the floating tool bar, and the
 // helper that keeps a desktop window out of the shared picture. It opens,
 // places and closes them and reports the user's choices by signals; it
@@ -25,6 +26,7 @@ class QScreen;
 class QWidget;
 class KivoIndicator;
 class KivoScreenshotBorderView;
+class KivoScreenshotView;
 class KivoTipDialog;
 
 namespace sorvel::inroom::ui {
@@ -53,6 +55,25 @@ class KivoDesktopViewManager : public QObject {
     // Its entry "id" names the shared screen or window in the picker.
     void setCurrentShareInfoGetter(const std::function<QVariantMap()>& getter);
     QScreen* sharingScreen() const;
+
+    // The region overlay with a new publish tool bar; nothing while one is
+    // open. A change in the number of screens closes it.
+    void popupRegionScreenshotView();
+    // The result of submitting a region: a failure shows a notice over the
+    // selection; 0 makes the tool bar's share button stop the share.
+    void putRegionScreenshotViewEffect(int errorCode);
+    // The result of stopping a region share: 0 closes the overlay; a failure
+    // leaves it open with the failure in its "errorLabel".
+    void dismissRegionScreenshotView(int errorCode);
+    void closeRegionScreenShowView();
+
+    // The member-video strip on the sharing screen.
+    void showDesktopVideoWidget();
+    void closeDesktopVideoWidget();
+
+    // The region tool bar's share button and the member-video strip refuse
+    // input while the room's connection is lost.
+    void setNetworkDisconnect(bool lost);
 
     // The border around the sharing screen (excluded from capture).
     void popuScreenBorderView();
@@ -100,6 +121,7 @@ class KivoDesktopViewManager : public QObject {
     // Tests: the step of the share count-down.
     void setCountDownTickInterval(int ms) { m_countDownTickMs = ms; }
 
+    QPointer<KivoScreenshotView> regionOverlay() const { return m_regionOverlay; }
     QPointer<KivoScreenshotBorderView> screenBorder() const { return m_screenBorder; }
     QPointer<KivoScreenshotBorderView> windowBorder() const { return m_windowBorder; }
     QPointer<sorvel::inroom::ui::TCountDownWindow> shareCountDown() const { return m_shareCountDown; }
@@ -125,6 +147,10 @@ class KivoDesktopViewManager : public QObject {
     void onLiveCountdownEnd();
 
   private:
+    void onRegionSelected(QRect rect);
+    void onRegionOverlayFinished();
+
+    QPointer<KivoScreenshotView> m_regionOverlay;
     QPointer<sorvel::inroom::ui::TCountDownWindow> m_shareCountDown;
     QPointer<sorvel::inroom::ui::TCountDownWindow> m_liveCountDown;
     QPointer<KivoScreenshotBorderView> m_screenBorder;
