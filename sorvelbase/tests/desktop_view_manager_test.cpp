@@ -36,6 +36,7 @@
 #include "support/courseware_doubles.h"
 #include "support/desktop_view_doubles.h"
 #include "support/log_capture.h"
+#include "support/video_tile_doubles.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "testing/qt_wait.h"
 #include "ui/in_room/t_count_down_window.h"
@@ -449,6 +450,79 @@ TEST_F(DesktopRegionOverlayTest, ALostConnectionMasksTheShareButtonAndDisablesTh
 
     manager->closeAllView();
     EXPECT_TRUE(kivo_testing::waitUntil([&] { return strip.isNull() || !strip->isVisible(); }));
+}
+
+}  // namespace
+
+namespace {
+
+// The floating tool bar's buttons, each pressed once with its checked state,
+// against the managers they reach.
+class DesktopToolBarButtonsTest : public DesktopViewManagerTest {
+  protected:
+    void SetUp() override {
+        DesktopViewManagerTest::SetUp();
+        meeting.addInterface("Sorvel.ITChatPopupUIMgr", &chat);
+        meeting.addInterface("Sorvel.ITBottomToolbarUIMgr", &bottom);
+        meeting.addInterface("Sorvel.ITSelfAVMgr", &av);
+        meeting.addInterface("Sorvel.ITMemberOnStageMgr", &stage);
+        bottom.addButton("record");
+        auto self = QSharedPointer<TMemberModel>::create();
+        self->setId("u7");
+        self->setName("Ada");
+        members.member = self;
+        entrance.config.conferenceType = 1;
+    }
+    sorvel_test::ChatPopupDouble chat{calls};
+    sorvel_test::BottomButtonsDouble bottom{calls};
+    sorvel_test::FakeSelfAVMgr av;
+    sorvel_test::FakeMemberOnStageMgr stage;
+};
+
+struct ToolCase {
+    QString tool;
+    bool checked;
+    QStringList calls;
+    QStringList avCalls;
+    QStringList stageCalls;
+    int stopRequests;
+};
+
+TEST_F(DesktopToolBarButtonsTest, EachButtonReachesItsManagerAndUnknownOnesDoNothing) {
+    const QString screen = QGuiApplication::primaryScreen()->name();
+    const QList<ToolCase> cases{
+        {"talk", true, {"chat:show"}, {}, {}, 0},
+        {"talk", false, {"chat:hide"}, {}, {}, 0},
+        {"member", true, {"meeting:show:1:" + screen}, {}, {}, 0},
+        {"member", false, {"meeting:show:0:" + screen}, {}, {}, 0},
+        {"stop_conference", false, {}, {}, {}, 1},
+        {"leave_conference", true, {}, {}, {}, 1},
+        {"record", false, {"bottom:clicked:record"}, {}, {}, 0},
+        {"quit_join_live", false, {}, {}, {"u7/Ada"}, 0},
+        {"camera_device", true, {}, {"camera:1"}, {}, 0},
+        {"microphone_device", false, {}, {"microphone:0"}, {}, 0},
+        {"room_more_toolbox", true, {}, {}, {}, 0},
+        {"", true, {}, {}, {}, 0},
+    };
+    for (const ToolCase& c : cases) {
+        calls.clear();
+        av.calls.clear();
+        stage.leaveCalls.clear();
+        QSignalSpy stops(manager, &KivoDesktopViewManager::requestStopConference);
+        manager->onDesktopToolBarTriggered(c.tool, c.checked);
+        EXPECT_EQ(calls, c.calls) << c.tool.toStdString();
+        EXPECT_EQ(av.calls, c.avCalls) << c.tool.toStdString();
+        EXPECT_EQ(stage.leaveCalls, c.stageCalls) << c.tool.toStdString();
+        EXPECT_EQ(stops.count(), c.stopRequests) << c.tool.toStdString();
+    }
+}
+
+TEST_F(DesktopToolBarButtonsTest, TheInviteButtonShowsTheInviteWindowOutOfThePicture) {
+    manager->onDesktopToolBarTriggered("invite", false);
+    QWidget* window = invite.getView();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(excludedFromCapture(window));
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
 // Doubles of the managers whose windows the desktop view manager opens from
-// the floating tool bar: the two member lists and the invite window. Calls
-// go to a journal the test gives. Main thread.
+// the floating tool bar: the two member lists, the invite window, the chat
+// pop-up and the bottom tool bar's buttons. Calls go to a journal the test
+// gives. Main thread.
 #pragma once
 
+#include <QMap>
 #include <QPointer>
 #include <QScreen>
 #include <QStringList>
+#include <QToolButton>
 #include <QWidget>
+
+#include "interfaces/managers/it_bottom_toolbar_ui_mgr.h"
+#include "interfaces/managers/it_chat_popup_ui_mgr.h"
 
 #include "interfaces/managers/it_invite_ui_mgr.h"
 #include "interfaces/managers/it_large_member_list_ui_mgr.h"
@@ -70,6 +76,47 @@ class InviteWindowDouble : public QObject, public ITInviteUIMgr {
 
   private:
     QPointer<QWidget> m_window;
+};
+
+// "chat:show", "chat:hide"
+class ChatPopupDouble : public QObject, public ITChatPopupUIMgr {
+    Q_OBJECT
+    Q_INTERFACES(ITChatPopupUIMgr)
+  public:
+    explicit ChatPopupDouble(QStringList& journal) : m_journal(journal) {}
+    QWidget* getView() override { return nullptr; }
+    void showView() override { m_journal << "chat:show"; }
+    void hideView() override { m_journal << "chat:hide"; }
+
+  private:
+    QStringList& m_journal;
+};
+
+// Real buttons of the sharing tool bar, by tool name; a click goes to the
+// journal as "bottom:clicked:<tool>".
+class BottomButtonsDouble : public QObject, public ITBottomToolbarUIMgr {
+    Q_OBJECT
+    Q_INTERFACES(ITBottomToolbarUIMgr)
+  public:
+    explicit BottomButtonsDouble(QStringList& journal) : m_journal(journal) {}
+    ~BottomButtonsDouble() override { qDeleteAll(m_buttons); }
+    void addButton(const QString& tool) {
+        auto* button = new QToolButton;
+        connect(button, &QToolButton::clicked, this, [this, tool] { m_journal << "bottom:clicked:" + tool; });
+        m_buttons.insert(tool, button);
+    }
+    QWidget* createToolbar(BottomToolbarType) override { return nullptr; }
+    QWidget* getToolbar(BottomToolbarType) const override { return nullptr; }
+    void setButtonChecked(BottomToolbarType, ButtonType, bool) override {}
+    void setButtonVisible(BottomToolbarType, ButtonType, bool) override {}
+    QToolButton* getBottomButton(BottomToolbarType type, const QString& tool) const override {
+        return type == kBottomToolbarSharing ? m_buttons.value(tool) : nullptr;
+    }
+    void setChatViewInBottomType(BottomToolbarType) override {}
+
+  private:
+    QStringList& m_journal;
+    QMap<QString, QToolButton*> m_buttons;
 };
 
 }  // namespace sorvel_test

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QToolButton>
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>
@@ -12,10 +13,15 @@
 #include "common/models/member_model.h"
 #include "common/models/share_model.h"
 #include "common/wordings/kivo_wordings.h"
+#include "core_service/kivo_app_misc_service.h"
 #include "core_service/kivo_core_service.h"
+#include "interfaces/managers/it_bottom_toolbar_ui_mgr.h"
+#include "interfaces/managers/it_chat_popup_ui_mgr.h"
 #include "interfaces/managers/it_invite_ui_mgr.h"
 #include "interfaces/managers/it_large_member_list_ui_mgr.h"
 #include "interfaces/managers/it_meeting_member_list_ui_mgr.h"
+#include "interfaces/managers/it_member_on_stage_mgr.h"
+#include "interfaces/managers/it_self_av_mgr.h"
 #include "interfaces/managers/it_share_mgr.h"
 #include "interfaces/services/entrance/it_room_entrance_service.h"
 #include "interfaces/services/member/it_member_list_service.h"
@@ -26,9 +32,12 @@
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_border_view.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_publish_tool_bar.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_selector.h"
+#include "old_controllers/settings/kivo_settings_controller.h"
+#include "old_controllers/settings/kivo_settings_model.h"
 #include "platform/widget_toolkit/kivo_indicator.h"
 #include "platform/widget_toolkit/kivo_indicator_wrapper.h"
 #include "platform/widget_toolkit/kivo_tip_dialog.h"
+#include "services/room_service_texts.h"
 #include "ui/in_room/t_count_down_window.h"
 
 using sorvel::inroom::ui::TCountDownWindow;
@@ -446,4 +455,53 @@ void KivoDesktopViewManager::closeAllView() {
     closeDesktopVideoWidget();
     closeSpinner();
     deleteHeld(m_liveCountDown);
+}
+
+// Floating tool bar buttons ----------------------------------------------------
+
+void KivoDesktopViewManager::onDesktopToolBarTriggered(const QString& toolName, bool checked) {
+    using namespace RoomService;
+    if (toolName == kToolNameRoomMoreSettings) {
+        // The settings window is not part of this client yet: nothing opens.
+        HALLA_LINE(kTag, "no settings window to show");
+    } else if (toolName == kToolNameInvite) {
+        auto* invite = context_helper::inMeetingInstance<ITInviteUIMgr>();
+        if (QWidget* window = invite ? invite->createView() : nullptr) {
+            window->show();
+            window->raise();
+            filterWindowWhenScreenShare(window, true, true);
+        }
+    } else if (toolName == kToolNameChatWindow) {
+        if (auto* chat = context_helper::inMeetingInstance<ITChatPopupUIMgr>())
+            checked ? chat->showView() : chat->hideView();
+    } else if (toolName == kToolNameMember) {
+        showMemberListWindow(checked);
+    } else if (toolName == kToolNameStopConference || toolName == kToolNameLeaveConference) {
+        emit requestStopConference();
+    } else if (toolName == kToolNameRecord) {
+        auto* bottom = context_helper::inMeetingInstance<ITBottomToolbarUIMgr>();
+        if (QToolButton* button =
+                bottom ? bottom->getBottomButton(ITBottomToolbarUIMgr::kBottomToolbarSharing, kToolNameRecord)
+                       : nullptr)
+            button->click();
+    } else if (toolName == kToolNameCancelJoinLive) {
+        auto* members = context_helper::servicesInstance<ITMemberListService>();
+        auto* stage = context_helper::inMeetingInstance<ITMemberOnStageMgr>();
+        const QSharedPointer<TMemberModel> self = members ? members->currentMember() : nullptr;
+        if (stage != nullptr && self)
+            stage->askLeaveStage(self->id(), self->name());
+    } else if (toolName == kToolNameCameraDevice || toolName == kToolNameMicrophoneDevice) {
+        auto* av = context_helper::inMeetingInstance<ITSelfAVMgr>();
+        if (av == nullptr)
+            return;
+        const bool switched = toolName == kToolNameCameraDevice ? av->enableCamera(checked)
+                                                                : av->enableMicrophone(checked);
+        if (!switched)
+            HALLA_WARN_LINE(kTag, "%s could not be switched", toolName.toUtf8().constData());
+    } else if (toolName == kToolNameSpeakerDevice) {
+        KivoAppMiscService* app = KivoCoreService::instance()->appMiscService();
+        KivoSettingsController* settings = app != nullptr ? app->settings() : nullptr;
+        if (KivoSettingsModel* model = settings != nullptr ? settings->model() : nullptr)
+            model->enableSpeaker(!checked);
+    }
 }

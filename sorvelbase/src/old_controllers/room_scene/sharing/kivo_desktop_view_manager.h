@@ -141,6 +141,8 @@ class KivoDesktopViewManager : public QObject {
     void sharingPrivacyRequest(bool isScreenSharing);
 
   public slots:
+    // The floating tool bar's buttons.
+    void onDesktopToolBarTriggered(const QString& toolName, bool checked);
     // A live broadcast's count-down, unless the user shares the screen.
     void onLiveCountdownBegin(int beginCount);
     void onLiveCountdownDurationChanged(int currentCount);
