@@ -18,6 +18,9 @@
 #include <QSignalSpy>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QTranslator>
+#include <QCoreApplication>
+#include <QDir>
 
 #include "common/models/share_model.h"
 #include "common/wordings/kivo_wordings.h"
@@ -524,5 +527,75 @@ TEST_F(DesktopToolBarButtonsTest, TheInviteButtonShowsTheInviteWindowOutOfThePic
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(excludedFromCapture(window));
 }
+
+}  // namespace
+
+namespace {
+
+// The desktop windows as a user sees them, in the table's own texts.
+class DesktopViewLookTest : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(translator.load(QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_") +
+                                    GetParam()));
+        QCoreApplication::installTranslator(&translator);
+        KivoWordings::translate();
+    }
+    void TearDown() override {
+        QCoreApplication::removeTranslator(&translator);
+        KivoWordings::translate();
+    }
+    QTranslator translator;
+};
+
+// Pixels inside `area` far from the colour at its top-left corner.
+int inkPixels(const QImage& image, const QRect& area) {
+    const QColor background = image.pixelColor(area.topLeft());
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qAbs(image.pixelColor(x, y).lightness() - background.lightness()) > 60)
+                ++count;
+        }
+    }
+    return count;
+}
+
+TEST_P(DesktopViewLookTest, TheTipDialogAndTheSpinnerShowTheirWholeTexts) {
+    KivoDesktopViewManager manager;
+    const QString folder = QCoreApplication::applicationDirPath() + "/pictures/";
+    QDir().mkpath(folder);
+
+    manager.showDialog(KivoWordings::m_share_window_is_minimized, nullptr);
+    KivoTipDialog* dialog = manager.dialog();
+    ASSERT_NE(dialog, nullptr);
+    kivo_testing::drainEvents();
+    const QImage dialogPicture = dialog->grab().toImage();
+    dialogPicture.save(folder + QStringLiteral("desktop_tip_dialog_%1.png").arg(GetParam()));
+    auto* text = dialog->findChild<QLabel*>("text_label");
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->text().isEmpty());
+    EXPECT_GE(text->height(), text->heightForWidth(text->width())) << "no line cut off";
+    EXPECT_GT(inkPixels(dialogPicture, text->geometry().translated(text->parentWidget()->pos())), 20);
+    QAbstractButton* confirm = dialog->button(0);
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->text(), KivoWordings::m_confirm);
+    EXPECT_GE(confirm->width(), confirm->fontMetrics().horizontalAdvance(confirm->text()));
+    const QRect button = confirm->geometry().translated(confirm->parentWidget()->pos());
+    EXPECT_NE(dialogPicture.pixelColor(button.center() - QPoint(button.width() / 2 - 3, 0)),
+              dialogPicture.pixelColor(2, dialogPicture.height() / 2))
+        << "the confirm button is drawn as the dialog's action";
+
+    manager.showSpinner(KivoWordings::m_pending_stop_screen_share);
+    KivoIndicator* spinner = manager.spinner();
+    ASSERT_NE(spinner, nullptr);
+    kivo_testing::drainEvents();
+    const QImage spinnerPicture = spinner->grab().toImage();
+    spinnerPicture.save(folder + QStringLiteral("desktop_spinner_%1.png").arg(GetParam()));
+    EXPECT_GE(spinner->width(), spinner->fontMetrics().horizontalAdvance(spinner->text()) + 20);
+    EXPECT_GT(inkPixels(spinnerPicture, QRect(QPoint(spinner->width() / 3, 0), spinner->rect().bottomRight())), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DesktopViewLookTest, ::testing::Values("en", "zh_CN"));
 
 }  // namespace
