@@ -26,6 +26,7 @@
 #include "managers/global/ui/dialog/t_dialog_ui_mgr.h"
 #include "managers/in_room/logic/share/screen/t_share_screen_mgr.h"
 #include "old_controllers/room_scene/sharing/kivo_desktop_view_manager.h"
+#include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_border_view.h"
 #include "old_controllers/room_scene/sharing/screen_share/manager/kivo_sharing_screen_manager.h"
 #include "platform/desktop/screen_info.h"
 #include "platform/widget_toolkit/kivo_tip_dialog.h"
@@ -42,6 +43,7 @@
 #include "support/shown_dialog.h"
 #include "support/tooltip_recorder.h"
 #include "testing/captured_qt_messages.h"
+#include "ui/in_room/t_count_down_window.h"
 #include "testing/qt_wait.h"
 
 using sorvel::inroom::mgr::TShareScreenMgr;
@@ -72,6 +74,15 @@ std::string listChange(const char* id, int reason, int creator = 7, int operator
            std::to_string(creator) + ","
            
            R"("meta_data":"{\"streamId\":\"7_media_1\",\"width\":640,\"height\":360}"}]}})";
+}
+
+// How many windows of that kind are on the desktop now.
+template <typename Window>
+int shown() {
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        count += qobject_cast<Window*>(widget) != nullptr && widget->isVisible() ? 1 : 0;
+    return count;
 }
 
 // The entry's neighbours as the library will give them: each room gets a
@@ -201,6 +212,7 @@ class SharingScreenManagerTest : public sorvel_test::GatewayTest {
         modules().script(kCreate, reply(0, std::string("{\"id\":\"") + id + "\"}"));
         ASSERT_NO_FATAL_FAILURE(chooseScreen());
         ASSERT_EQ(lastState(), "ReadyShare");
+        EXPECT_EQ(shown<sorvel::inroom::ui::TCountDownWindow>(), 1);
         ASSERT_TRUE(waitForCalls(kCreate, ++creates));
         ASSERT_TRUE(settle());
         notify(kListNotify, listChange(id, 1));
@@ -252,9 +264,12 @@ TEST_F(SharingScreenManagerTest, TheCommonRoadSendsOneCreateCapturesTheScreenAnd
     EXPECT_EQ(kivo_screencapture_fake_call_count("kivo_screencapture_start_capture"), 1);
     EXPECT_EQ(kivo_screencapture_fake_fps(), 15);
     EXPECT_EQ(visibility, QList<bool>({false}));
+    EXPECT_EQ(shown<sorvel::inroom::ui::TCountDownWindow>(), 0);
+    EXPECT_EQ(shown<KivoScreenshotBorderView>(), 1) << "around the shared screen";
 
     modules().script(kClose, reply(0));
     machine()->endUpScreenSharing();
+    EXPECT_EQ(shown<KivoScreenshotBorderView>(), 0);
     EXPECT_EQ(lastState(), "PendingStopShare");
     EXPECT_EQ(objectOf(onlyCall(kClose)).value("ids").toArray(), QJsonArray({"s1"}));
     EXPECT_EQ(stops, 1);
