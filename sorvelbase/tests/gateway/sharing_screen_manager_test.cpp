@@ -26,6 +26,7 @@
 #include "managers/global/ui/dialog/t_dialog_ui_mgr.h"
 #include "managers/in_room/logic/share/screen/t_share_screen_mgr.h"
 #include "old_controllers/room_scene/sharing/kivo_desktop_view_manager.h"
+#include "old_controllers/room_scene/sharing/screen_share/kivo_screenshot_view.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_border_view.h"
 #include "old_controllers/room_scene/sharing/screen_share/manager/kivo_sharing_screen_manager.h"
 #include "platform/desktop/screen_info.h"
@@ -39,6 +40,7 @@
 #include "support/log_capture.h"
 #include "support/media_share_world.h"
 #include "support/recording_doubles.h"
+#include "support/share_authority_double.h"
 #include "support/room_dialogs_double.h"
 #include "support/shown_dialog.h"
 #include "support/tooltip_recorder.h"
@@ -105,6 +107,13 @@ class MachineNeighbours : public KivoEntryNeighbours {
     bool settingsVisible = false;
 };
 
+// The share rights manager's notice of a changed right.
+class ShareRights : public sorvel_test::FakeShareAuthorityMgr {
+    Q_OBJECT
+  signals:
+    void shareEnabledChanged(const QString& userId, bool enable, bool isSelf);
+};
+
 // The leave dialog, answered by the test through the kept callback.
 class LeaveDialog : public sorvel_test::RoomDialogsDouble {
     Q_OBJECT
@@ -133,6 +142,8 @@ class SharingScreenManagerTest : public sorvel_test::GatewayTest {
             ->addInterface("Sorvel.ITDialogUIMgr", &dialogs);
         TContextEngine::context(TContextEngine::kContextTypeInMeeting)
             ->addInterface("Sorvel.ITRoomDialogUIMgr", &leave);
+        TContextEngine::context(TContextEngine::kContextTypeInMeeting)
+            ->addInterface("Sorvel.ITShareAuthorityMgr", &rights);
         window.resize(800, 600);
         window.show();
         dialogs.addWindow(&window, ITDialogUIMgr::kWindowPrimaryMain);
@@ -234,6 +245,7 @@ class SharingScreenManagerTest : public sorvel_test::GatewayTest {
     sorvel::global::mgr::TDialogUIMgr dialogs;
     sorvel_test::ShownDialog dialog{dialogs};
     LeaveDialog leave;
+    ShareRights rights;
     QWidget window;
     sorvel_test::TooltipRecorder tooltips;
     TMemberModelSharedPointer self;
@@ -585,6 +597,7 @@ TEST_F(SharingScreenManagerTest, ARegionShareCapturesItsRectangleAndRefusesAnInv
     machine()->onTryStartScreenSharing();
     emit views()->thumbnailSelectFinished(RoomService::kScreenSharingTypeRegion, {});
     EXPECT_EQ(lastState(), "SelectTarget") << "until the overlay's share button";
+    EXPECT_EQ(shown<KivoScreenshotView>(), 1) << "the region overlay";
     emit views()->screenSharingRegionGeometryChanged(QRect(100, 50, 800, 600));
     QAction* start = nullptr;
     for (QAction* action : views()->parent()->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
@@ -610,6 +623,55 @@ TEST_F(SharingScreenManagerTest, ARegionShareCapturesItsRectangleAndRefusesAnInv
     ASSERT_TRUE(kivo_screencapture_fake_target_rect(&target));
     EXPECT_EQ(rectOf(target),
               QRect(0, 0, 640, 480));
+}
+
+// A window: its handle is the capture's target and its border sits just
+// outside its frame; one that cannot be registered is only told of.
+TEST_F(SharingScreenManagerTest, AWindowShareCapturesTheWindowWithItsBorder) {
+    const kivo_screencapture_fake_window shareMe{0x1000, "share-me", {100, 100, 740, 580}, false, false};
+    kivo_screencapture_fake_script_desktop(1, &shareMe, 1);
+    enterRoom();
+    modules().script(kCreate, reply(0, R"({"id":"s1"})"));
+    machine()->onTryStartScreenSharing();
+    emit views()->thumbnailSelectFinished(
+        RoomService::kScreenSharingTypeWindow,
+        QVariantMap{{"handle", 0x1000}, {"window_title", "share-me"}, {"id", 9}});
+    ASSERT_EQ(lastState(), "ReadyShare");
+    EXPECT_EQ(kivo_screencapture_fake_target(), KivoWindowHandle(0x1000));
+    ASSERT_TRUE(waitForCalls(kCreate));
+    ASSERT_TRUE(settle());
+    emit views()->countDownFinish();
+    ASSERT_EQ(lastState(), "Sharing");
+    QRect border;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<KivoScreenshotBorderView*>(widget) != nullptr && widget->isVisible())
+            border = widget->geometry();
+    EXPECT_EQ(border, QRect(96, 96, 648, 488));
+    machine()->onRoomDisconnect(1, false);
+    ASSERT_EQ(lastState(), "NotShared");
+
+    machine()->onTryStartScreenSharing();
+    emit views()->thumbnailSelectFinished(RoomService::kScreenSharingTypeWindow,
+                                          QVariantMap{{"handle", 0x2000}, {"window_title", "gone"}});
+    EXPECT_EQ(lastState(), "ReadyShare") << "the first start goes on";
+    EXPECT_EQ(tooltips.take(), QStringList({"register window failure..."}));
+    kivo_screencapture_fake_clear_script();
+}
+
+// Only the user's own right taken away ends the share, capture included.
+TEST_F(SharingScreenManagerTest, ARevokedShareRightEndsTheShareAndItsCapture) {
+    enterRoom();
+    ASSERT_NO_FATAL_FAILURE(shareScreen());
+    emit rights.shareEnabledChanged("8", false, false);
+    emit rights.shareEnabledChanged("7", true, true);
+    EXPECT_EQ(lastState(), "Sharing");
+    kivo_screencapture_fake_clear_call_log();
+    emit rights.shareEnabledChanged("7", false, true);
+    EXPECT_EQ(lastState(), "NotShared");
+    EXPECT_EQ(kivo_screencapture_fake_call_count("kivo_screencapture_stop_capture"), 1);
+    EXPECT_EQ(visibility, QList<bool>({false, true}));
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(modules().calls(kClose).empty()) << "the room closes it";
 }
 
 // Kicked out: the share ends here, no close request, and the room windows

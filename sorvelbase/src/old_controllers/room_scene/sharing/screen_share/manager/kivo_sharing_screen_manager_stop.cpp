@@ -243,9 +243,13 @@ void KivoSharingScreenManagerPrivate::onCurrentMemberShareEnabledChanged(TMember
         pendingTip = KivoWordings::m_authorization_cancelled;
 }
 
+// The room ends the share of a revoked right itself; the screen must not be
+// captured on after it.
 void KivoSharingScreenManagerPrivate::onShareEnabledChanged(QString, bool enable, bool isSelf) {
     if (!isSelf || enable)
         return;
+    if (!isActive(notShared))
+        stopScreenCapture();
     views->closeAllView();
     setRoomWindowVisible(true, false);
     emit notSharedStateRequest();
