@@ -38,6 +38,7 @@
 #include "support/app_services_fixture.h"
 #include "support/courseware_doubles.h"
 #include "support/desktop_view_doubles.h"
+#include "support/english_wordings.h"
 #include "support/log_capture.h"
 #include "support/video_tile_doubles.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
@@ -82,6 +83,7 @@ class DesktopViewManagerTest : public sorvel_test::AppServicesFixture {
         AppServicesFixture::TearDown();
     }
 
+    sorvel_test::EnglishWordings english;
     QStringList calls;
     TApplicationContext meeting;
     sorvel_test::MeetingMemberListWindowDouble meetingList{calls};
@@ -405,10 +407,11 @@ TEST_F(DesktopRegionOverlayTest, AFailedStartShowsItsNoticeAndASucceededOneMakes
         EXPECT_EQ(log.count(LogChannel::kError, "failure to start screen sharing, error code: 5"), 1);
         QWidget* selector = overlay->selectorWidget();
         ASSERT_NE(selector, nullptr);
-        bool shown = false;
-        for (QLabel* label : selector->findChildren<QLabel*>())
-            shown = shown || label->text() == KivoWordings::m_screen_sharing_failure;
-        EXPECT_TRUE(shown) << "the notice lies over the selection";
+        ASSERT_FALSE(KivoWordings::m_screen_sharing_failure.isEmpty());
+        auto* notice = overlay->findChild<QLabel*>("text_hud");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->text(), KivoWordings::m_screen_sharing_failure);
+        EXPECT_EQ(notice->parentWidget(), selector) << "the notice lies over the selection";
         EXPECT_EQ(share->attachedAction(), &ready);
     }
     manager->putRegionScreenshotViewEffect(0);
@@ -436,6 +439,10 @@ TEST_F(DesktopRegionOverlayTest, ALostConnectionMasksTheShareButtonAndDisablesTh
     KivoScreenshotView* overlay = open();
     ASSERT_NE(overlay, nullptr);
     KivoToolButton* share = bar(overlay)->findChild<KivoToolButton*>("share_button");
+    manager->setNetworkDisconnect(true);
+    EXPECT_EQ(KivoRoomControllerManager::current()->query<KivoDesktopVideoController>(false), nullptr)
+        << "no strip is made for it";
+    manager->setNetworkDisconnect(false);
     manager->showDesktopVideoWidget();
     auto* videos = KivoRoomControllerManager::current()->query<KivoDesktopVideoController>(false);
     ASSERT_NE(videos, nullptr) << "made on demand";
