@@ -22,6 +22,7 @@
 #include "entry/in_room_event.h"
 #include "entry/library_neighbours.h"
 #include "old_controllers/room_controller/kivo_room_controller_manager.h"
+#include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_screen_identyfy_window.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_controller.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_ns_window.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_thumbnail_view_item.h"
@@ -200,6 +201,7 @@ TEST_F(ShareThumbnailControllerTest, ListsTargetsWithoutOwnWindowsAndLiveThumbna
     EXPECT_EQ(list[0].value("thumbnail_id").toUInt(), 8u);
     EXPECT_EQ(list[1].value("thumbnail_id").toUInt(), 9u);
     EXPECT_EQ(controller->getApplicationWinIds().size(), 2);
+    EXPECT_TRUE(controller->screenIdentifyWindows().isEmpty()) << "one screen: no numbers";
 
     // Closing the picker unregisters what was registered and stops the notifications.
     kivo_screencapture_fake_clear_call_log();
@@ -440,6 +442,31 @@ TEST_F(ShareThumbnailControllerTest, ASecondPickerClosesTheFirstWithoutACancel) 
     ASSERT_TRUE(waitUntil([this] { return picker() == nullptr; }));
     controller->closeThumbNailWindow(true);
     EXPECT_EQ(cancels.count(), 1) << "no picker, nothing";
+}
+
+TEST_F(ShareThumbnailControllerTest, ThePickerGoesWithItsController) {
+    startService();
+    scriptDesktop();
+    controller->showThumbNailWindow();
+    QPointer<KivoShareThumbnailNSWindow> window = picker();
+    QSignalSpy cancels(controller.get(), &KivoShareThumbnailController::cancelRequest);
+    kivo_screencapture_fake_clear_call_log();
+    controller.reset();
+    ASSERT_TRUE(waitUntil([&window] { return window.isNull(); }));
+    EXPECT_EQ(cancels.count(), 0);
+    EXPECT_EQ(allArgs("kivo_windowthumbnail_unregister").size(), 4u);
+}
+
+TEST(ScreenIdentifyWindowTest, ABigNumberInASmallFramelessToolWindow) {
+    QPointer<KivoScreenIdentyfyWindow> window = new KivoScreenIdentyfyWindow;
+    window->setNumber(2);
+    EXPECT_EQ(window->numberText(), "2");
+    EXPECT_EQ(window->size(), QSize(120, 120));
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(window->windowType(), Qt::Tool);
+    window->show();
+    window->close();
+    ASSERT_TRUE(waitUntil([&window] { return window.isNull(); })) << "deleted on close";
 }
 
 TEST_F(ShareThumbnailControllerTest, WithoutACaptureServiceThePickerIsNotShownAndTheCancelIsQueued) {

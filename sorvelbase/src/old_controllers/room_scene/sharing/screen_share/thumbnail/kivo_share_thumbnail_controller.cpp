@@ -69,10 +69,12 @@ KivoShareThumbnailController::KivoShareThumbnailController(QObject* parent)
 
 KivoShareThumbnailController::~KivoShareThumbnailController() {
     HALLA_LINE(kTag, "[delete controller] thumbnail");
-    if (m_picker) {
-        // Its destruction must not reach a half-destroyed controller.
-        disconnect(m_picker, nullptr, this, nullptr);
+    if (KivoShareThumbnailNSWindow* picker = m_picker) {
+        // The picker goes with its controller; its destruction must not
+        // reach a half-destroyed one.
+        disconnect(picker, nullptr, this, nullptr);
         releasePicker();
+        picker->close();
     }
     closeScreenIdentifyWindow();
 }
