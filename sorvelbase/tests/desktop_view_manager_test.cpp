@@ -31,6 +31,11 @@
 #include "old_controllers/room_scene/sharing/screen_share/kivo_screenshot_view.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_publish_tool_bar.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_selector.h"
+#include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_controller.h"
+#include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_ns_window.h"
+#include "entry/in_room_event.h"
+#include "services/screen_capture/t_screen_capture_service.h"
+#include "support/in_room_fixture.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_border_view.h"
 #include "platform/screen_capture/kivo_screen_capture_fake.h"
 #include "platform/widget_toolkit/kivo_indicator.h"
@@ -604,5 +609,105 @@ TEST_P(DesktopViewLookTest, TheTipDialogAndTheSpinnerShowTheirWholeTexts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DesktopViewLookTest, ::testing::Values("en", "zh_CN"));
+
+}  // namespace
+
+namespace {
+
+// The picker over the real picker controller and capture service, on the
+// capture stand-in's scripted desktop of one screen and one window.
+class DesktopPickerTest : public DesktopViewManagerTest {
+  protected:
+    void SetUp() override {
+        DesktopViewManagerTest::SetUp();
+        KivoRoomControllerManager::installFactory();
+        KivoCoreService::instance()->initRoomService();
+        services.addInterface("Sorvel.ITScreenCaptureService", &capture);
+        sorvel_test::InRoomFixture::postRoomEvent(&capture, TInRoomEvent::kEnterRoomResult);
+        const kivo_screencapture_fake_window windows[] = {
+            {0x1001, "Editor", {100, 80, 420, 320}, true, true},
+        };
+        kivo_screencapture_fake_script_desktop(1, windows, 1);
+    }
+    void TearDown() override {
+        manager->closeThumbNailWindow();
+        kivo_testing::drainEvents();
+        DesktopViewManagerTest::TearDown();
+        services.removeInterface("Sorvel.ITScreenCaptureService");
+    }
+    static KivoShareThumbnailController* controller() {
+        return KivoRoomControllerManager::current()->query<KivoShareThumbnailController>(false);
+    }
+    // The listed target that is (or is not) a whole screen.
+    static qint64 targetId(bool screen) {
+        for (const QVariantMap& item : controller()->windowInfoList()) {
+            if (item.value("isScreen").toBool() == screen)
+                return item.value("thumbnail_id").toLongLong();
+        }
+        return -1;
+    }
+
+    sorvel::services::TScreenCaptureService capture;
+};
+
+TEST_F(DesktopPickerTest, ThreeOpeningsAndOnePickReportTheChoiceOnce) {
+    QSignalSpy finished(manager, &KivoDesktopViewManager::thumbnailSelectFinished);
+    QSignalSpy cancelled(manager, &KivoDesktopViewManager::thumbnailSelectCancel);
+    for (int i = 0; i < 3; ++i)
+        manager->showThumbNailWindow(false);
+    ASSERT_NE(controller(), nullptr) << "made on demand";
+    KivoShareThumbnailNSWindow* picker = controller()->thumbnailWindow();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_EQ(picker->geometry().center(), QGuiApplication::primaryScreen()->geometry().center());
+    const qint64 screen = targetId(true);
+    ASSERT_GE(screen, 0);
+
+    controller()->onShareScreenBtnClick(screen);
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(finished.at(0).at(1).toMap().value("id").toLongLong(), screen);
+    emit controller()->shareScreenStart(1, {{"id", screen}});
+    EXPECT_EQ(finished.count(), 1) << "a choice is reported once per opening";
+    EXPECT_EQ(cancelled.count(), 0);
+
+    emit controller()->cancelRequest();
+    emit controller()->cancelRequest();
+    EXPECT_EQ(cancelled.count(), 1) << "the cancel of the last opening, once";
+}
+
+TEST_F(DesktopPickerTest, SwitchingPreselectsTheTargetAndACancelOnlyClosesThePicker) {
+    manager->showThumbNailWindow(false);
+    ASSERT_NE(controller(), nullptr);
+    const qint64 window = targetId(false);
+    ASSERT_GE(window, 0);
+    manager->setCurrentShareInfoGetter([window] { return QVariantMap{{"id", window}}; });
+    QSignalSpy cancelled(manager, &KivoDesktopViewManager::thumbnailSelectCancel);
+    QSignalSpy privacy(manager, &KivoDesktopViewManager::sharingPrivacyRequest);
+
+    manager->showThumbNailWindow(true);
+    QPointer<KivoShareThumbnailNSWindow> picker = controller()->thumbnailWindow();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->selectedId(), window);
+    emit controller()->privacyRequest(true);
+    ASSERT_EQ(privacy.count(), 1);
+    EXPECT_TRUE(privacy.at(0).at(0).toBool());
+
+    emit controller()->cancelRequest();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return picker.isNull() || !picker->isVisible(); }));
+    EXPECT_EQ(cancelled.count(), 0) << "the running share goes on";
+}
+
+TEST_F(DesktopPickerTest, TheToolBarsShareButtonOpensThePickerToSwitchAndCloseAllViewClosesIt) {
+    manager->setCurrentShareInfoGetter([] { return QVariantMap{{"id", 0}}; });
+    manager->onDesktopToolBarTriggered("screen_share", false);
+    ASSERT_NE(controller(), nullptr);
+    QPointer<KivoShareThumbnailNSWindow> picker = controller()->thumbnailWindow();
+    ASSERT_TRUE(picker);
+    QSignalSpy cancelled(manager, &KivoDesktopViewManager::thumbnailSelectCancel);
+    manager->closeAllView();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return picker.isNull() || !picker->isVisible(); }));
+    EXPECT_EQ(cancelled.count(), 0) << "closing is no cancel";
+}
 
 }  // namespace

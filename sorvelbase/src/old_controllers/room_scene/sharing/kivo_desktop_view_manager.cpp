@@ -1,5 +1,7 @@
 #include "old_controllers/room_scene/sharing/kivo_desktop_view_manager.h"
 
+#include <memory>
+
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
@@ -32,6 +34,7 @@
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_border_view.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_publish_tool_bar.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_selector.h"
+#include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_controller.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "platform/widget_toolkit/kivo_indicator.h"
@@ -211,6 +214,56 @@ void KivoDesktopViewManager::closeRegionScreenShowView() {
         return;
     m_regionOverlay->exit();
     KivoScreenshotView::destroy();
+}
+
+// Picker ------------------------------------------------------------------------
+
+namespace {
+
+// Connects `signal` of `controller` to `handler` for one emission, after
+// dropping every earlier connection of that signal to `receiver`.
+template <typename Signal, typename Handler>
+void connectOnce(KivoShareThumbnailController* controller,
+                 Signal signal,
+                 QObject* receiver,
+                 Handler handler) {
+    QObject::disconnect(controller, signal, receiver, nullptr);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(controller, signal, receiver, [connection, handler](auto... args) {
+        QObject::disconnect(*connection);
+        handler(args...);
+    });
+}
+
+}  // namespace
+
+void KivoDesktopViewManager::showThumbNailWindow(bool switching) {
+    auto* picker = roomController<KivoShareThumbnailController>(true);
+    if (picker == nullptr)
+        return;
+    picker->showThumbNailWindow(sharingScreen());
+    if (switching && m_currentShareInfoGetter)
+        picker->setItemSelected(m_currentShareInfoGetter().value(QStringLiteral("id")).toInt());
+    connectOnce(picker, &KivoShareThumbnailController::shareScreenStart, this,
+                [this](int shareType, const QVariantMap& param) {
+                    emit thumbnailSelectFinished(shareType, param);
+                });
+    connectOnce(picker, &KivoShareThumbnailController::cancelRequest, this, [this, switching] {
+        if (!switching) {
+            emit thumbnailSelectCancel();
+            return;
+        }
+        // The running share goes on with its target.
+        if (auto* open = roomController<KivoShareThumbnailController>(false))
+            open->closeThumbNailWindow(false);
+    });
+    connectOnce(picker, &KivoShareThumbnailController::privacyRequest, this,
+                [this](bool isScreenSharing) { emit sharingPrivacyRequest(isScreenSharing); });
+}
+
+void KivoDesktopViewManager::closeThumbNailWindow() {
+    if (auto* picker = roomController<KivoShareThumbnailController>(false))
+        picker->closeThumbNailWindow(false);
 }
 
 // Member-video strip ---------------------------------------------------------
@@ -453,6 +506,7 @@ void KivoDesktopViewManager::closeAllView() {
     closeRegionScreenShowView();
     closeCountDownWindow();
     closeDesktopVideoWidget();
+    closeThumbNailWindow();
     closeSpinner();
     deleteHeld(m_liveCountDown);
 }
@@ -474,6 +528,8 @@ void KivoDesktopViewManager::onDesktopToolBarTriggered(const QString& toolName, 
     } else if (toolName == kToolNameChatWindow) {
         if (auto* chat = context_helper::inMeetingInstance<ITChatPopupUIMgr>())
             checked ? chat->showView() : chat->hideView();
+    } else if (toolName == kToolNameScreenShare) {
+        showThumbNailWindow(true);
     } else if (toolName == kToolNameMember) {
         showMemberListWindow(checked);
     } else if (toolName == kToolNameStopConference || toolName == kToolNameLeaveConference) {

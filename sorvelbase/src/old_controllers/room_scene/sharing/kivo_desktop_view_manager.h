@@ -1,6 +1,7 @@
 // The windows a local screen share puts on the desktop: the region overlay
 // with its publish tool bar, the borders around the shared screen or
-// window, the count-downs, the member-video strip, the tip dialog, the busy
+// window, the screen and window picker, the count-downs, the member-video
+// strip, the tip dialog, the busy
 // spinner, the member list opened from the floating tool bar, and the
 // helper that keeps a desktop window out of the shared picture. It opens,
 // places and closes them and reports the user's choices by signals; it
@@ -66,6 +67,13 @@ class KivoDesktopViewManager : public QObject {
     // leaves it open with the failure in its "errorLabel".
     void dismissRegionScreenshotView(int errorCode);
     void closeRegionScreenShowView();
+
+    // The screen and window picker centred on the sharing screen; with
+    // `switching` (a running share changes its target) the current target is
+    // preselected and a cancel only closes the picker. However often it is
+    // opened, each choice is reported once.
+    void showThumbNailWindow(bool switching);
+    void closeThumbNailWindow();
 
     // The member-video strip on the sharing screen.
     void showDesktopVideoWidget();
