@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedLayout>
 #include <QPointer>
 #include <QScreen>
@@ -35,10 +36,13 @@
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_ns_window.h"
 #include "entry/in_room_event.h"
 #include "services/screen_capture/t_screen_capture_service.h"
+#include "old_controllers/room_scene/sharing/desktop_windows/t_screen_share_tool_bar_mgr.h"
+#include "ui/in_room/screen_share/t_screen_share_tool_bar.h"
 #include "support/in_room_fixture.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_border_view.h"
 #include "platform/screen_capture/kivo_screen_capture_fake.h"
 #include "platform/widget_toolkit/kivo_indicator.h"
+#include "platform/widget_toolkit/kivo_indicator_wrapper.h"
 #include "platform/widget_toolkit/kivo_tip_dialog.h"
 #include "support/app_services_fixture.h"
 #include "support/courseware_doubles.h"
@@ -708,6 +712,116 @@ TEST_F(DesktopPickerTest, TheToolBarsShareButtonOpensThePickerToSwitchAndCloseAl
     manager->closeAllView();
     EXPECT_TRUE(kivo_testing::waitUntil([&] { return picker.isNull() || !picker->isVisible(); }));
     EXPECT_EQ(cancelled.count(), 0) << "closing is no cancel";
+}
+
+}  // namespace
+
+namespace {
+
+// The floating tool bar over the real tool bar manager in a meeting room.
+class DesktopFloatingToolBarTest : public DesktopViewManagerTest {
+  protected:
+    void SetUp() override {
+        DesktopViewManagerTest::SetUp();
+        KivoIndicatorWrapper::setTextHUDDuration(60000);
+        entrance.config.conferenceType = RoomConfig::kConferenceTypeMeeting;
+        meeting.addInterface("Sorvel.ITScreenShareToolbarMgr", &toolBars);
+        meeting.addInterface("Sorvel.ITSelfAVMgr", &av);
+        authority.granted = {ITAuthorityMgr::kAuthorityOpenSelfCamera};
+        meeting.addInterface("Sorvel.ITAuthorityMgr", &authority);
+        members.member = QSharedPointer<TMemberModel>::create();
+        members.member->setId("me");
+        sorvel_test::InRoomFixture::postRoomEvent(&toolBars, TInRoomEvent::kEnterRoomResult);
+        manager->setSharingScreenAction(&stop);
+        manager->setReadyShareAction(&ready);
+    }
+    void TearDown() override {
+        manager->closeDesktopToolBar();
+        kivo_testing::drainEvents();
+        KivoIndicatorWrapper::setTextHUDDuration(KivoIndicatorWrapper::kDefaultDurationMs);
+        DesktopViewManagerTest::TearDown();
+    }
+    QToolButton* tool(const char* name) const {
+        return toolBars.toolBar() ? toolBars.toolBar()->toCentralToolButton(name) : nullptr;
+    }
+    QStringList toasts() const {
+        QStringList texts;
+        if (toolBars.toolBar()) {
+            for (QLabel* label : toolBars.toolBar()->findChildren<QLabel*>("text_hud"))
+                texts << label->text();
+        }
+        return texts;
+    }
+
+    QAction stop{"stop"};
+    QAction ready{"ready"};
+    sorvel_test::FakeAuthorityMgr authority;
+    sorvel::inroom::mgr::TScreenShareToolBarMgr toolBars;
+    sorvel_test::FakeSelfAVMgr av;
+};
+
+TEST_F(DesktopFloatingToolBarTest, ShownTwiceTheBarsButtonsStillReachTheManagerOnce) {
+    manager->showDesktopToolBar();
+    manager->showDesktopToolBar();
+    QPointer<sorvel::inroom::ui::TScreenShareToolBar> bar = toolBars.toolBar();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(excludedFromCapture(bar));
+    QToolButton* camera = tool("camera_device");
+    ASSERT_NE(camera, nullptr);
+    QSignalSpy triggers(&toolBars, &sorvel::inroom::mgr::TScreenShareToolBarMgr::toolbarTriggered);
+    camera->click();
+    ASSERT_EQ(triggers.count(), 1) << "the bar relays the click once";
+    EXPECT_EQ(av.calls.size(), 1) << av.calls.join(",").toStdString();
+}
+
+TEST_F(DesktopFloatingToolBarTest, ACameraThatCannotBeSwitchedEndsUnchecked) {
+    manager->showDesktopToolBar();
+    QToolButton* camera = tool("camera_device");
+    ASSERT_NE(camera, nullptr);
+    ASSERT_FALSE(camera->isChecked());
+    av.accept = false;
+    camera->click();
+    EXPECT_EQ(av.calls, QStringList{"camera:1"});
+    EXPECT_FALSE(camera->isChecked());
+    av.accept = true;
+    camera->click();
+    EXPECT_TRUE(camera->isChecked());
+}
+
+TEST_F(DesktopFloatingToolBarTest, TipsAndAMaskedRegionShareGoToTheBarAndClosingTakesItsPopUps) {
+    KivoRoomControllerManager::installFactory();
+    KivoCoreService::instance()->initRoomService();
+    manager->showDesktopToolBar();
+    manager->poputToast("one");
+    manager->showTip("two");
+    EXPECT_EQ(toasts(), QStringList({"one", "two"}));
+
+    manager->popupRegionScreenshotView();
+    QPointer<KivoScreenshotView> overlay = manager->regionOverlay();
+    ASSERT_TRUE(overlay);
+    emit overlay->selectorChange(QRect(0, 0, 400, 300));
+    manager->setNetworkDisconnect(true);
+    auto* share = overlay->findChild<KivoToolButton*>("share_button");
+    ASSERT_NE(share, nullptr);
+    QSignalSpy masked(qobject_cast<KivoScreenshotPublishToolBar*>(overlay->toolBar()),
+                      &KivoScreenshotPublishToolBar::shareButtonMaskClicked);
+    auto* mask = share->findChild<QPushButton*>("mask_button");
+    ASSERT_NE(mask, nullptr);
+    mask->click();
+    ASSERT_EQ(masked.count(), 1);
+    EXPECT_TRUE(toasts().contains(KivoWordings::m_operator_failure));
+    manager->closeRegionScreenShowView();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return overlay.isNull(); }));
+
+    QWidget* invitation = invite.createView();
+    invitation->show();
+    calls.clear();
+    QPointer<sorvel::inroom::ui::TScreenShareToolBar> bar = toolBars.toolBar();
+    manager->closeDesktopToolBar();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return bar.isNull(); }));
+    EXPECT_FALSE(invitation->isVisible());
+    EXPECT_EQ(calls, QStringList{"meeting:show:0:" + QGuiApplication::primaryScreen()->name()});
 }
 
 }  // namespace

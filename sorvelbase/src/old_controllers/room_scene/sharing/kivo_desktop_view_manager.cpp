@@ -22,6 +22,7 @@
 #include "interfaces/managers/it_invite_ui_mgr.h"
 #include "interfaces/managers/it_large_member_list_ui_mgr.h"
 #include "interfaces/managers/it_meeting_member_list_ui_mgr.h"
+#include "interfaces/managers/it_screen_share_toolbar_mgr.h"
 #include "interfaces/managers/it_member_on_stage_mgr.h"
 #include "interfaces/managers/it_self_av_mgr.h"
 #include "interfaces/managers/it_share_mgr.h"
@@ -64,6 +65,10 @@ Controller* roomController(bool create) {
     KivoRoomControllerManager* registry = roomServiceExists() ? KivoRoomControllerManager::current()
                                                               : nullptr;
     return registry != nullptr ? registry->query<Controller>(create) : nullptr;
+}
+
+ITScreenShareToolbarMgr* floatingToolBar() {
+    return context_helper::inMeetingInstance<ITScreenShareToolbarMgr>();
 }
 
 KivoScreenshotPublishToolBar* publishToolBar(KivoScreenshotView* overlay) {
@@ -130,6 +135,10 @@ void KivoDesktopViewManager::popupRegionScreenshotView() {
     connect(bar, &KivoScreenshotPublishToolBar::sigOperationDenied, this, [this](QString tip) {
         if (m_regionOverlay)
             KivoIndicatorWrapper::showTextHUD(m_regionOverlay, tip, QPoint(), false);
+    });
+    connect(bar, &KivoScreenshotPublishToolBar::shareButtonMaskClicked, this, [] {
+        if (ITScreenShareToolbarMgr* toolBar = floatingToolBar())
+            toolBar->showTip(KivoWordings::m_operator_failure);
     });
     KivoScreenshotView* overlay = KivoScreenshotView::create();
     if (overlay == nullptr) {
@@ -289,6 +298,8 @@ void KivoDesktopViewManager::closeDesktopVideoWidget() {
 }
 
 void KivoDesktopViewManager::setNetworkDisconnect(bool lost) {
+    if (ITScreenShareToolbarMgr* toolBar = floatingToolBar())
+        toolBar->setNetworkDisconnect(lost);
     if (KivoScreenshotPublishToolBar* bar = publishToolBar(m_regionOverlay))
         bar->enableShareButtonMask(lost);
     auto* controller = roomController<KivoDesktopVideoController>(false);
@@ -461,6 +472,34 @@ void KivoDesktopViewManager::closeSpinner() {
     deleteHeld(m_spinner);
 }
 
+// Floating tool bar ---------------------------------------------------------------
+
+void KivoDesktopViewManager::showDesktopToolBar() {
+    HALLA_LINE(kTag, "entry");
+    ITScreenShareToolbarMgr* toolBar = floatingToolBar();
+    if (toolBar == nullptr)
+        return;
+    // Unique: a bar shown again keeps the one connection.
+    context_helper::tconnect(TContextEngine::kContextTypeInMeeting,
+                             QStringLiteral("Sorvel.ITScreenShareToolbarMgr"),
+                             SIGNAL(toolbarTriggered(const QString&, bool)), this,
+                             SLOT(onDesktopToolBarTriggered(const QString&, bool)), Qt::UniqueConnection);
+    toolBar->setupToolBar(m_sharingScreenAction);
+    toolBar->showToolBar(sharingScreen());
+}
+
+void KivoDesktopViewManager::closeDesktopToolBar() {
+    if (ITScreenShareToolbarMgr* toolBar = floatingToolBar()) {
+        toolBar->closeToolBar();
+        closeToolBarPopupWindow();
+    }
+}
+
+void KivoDesktopViewManager::poputToast(const QString& text) const {
+    if (ITScreenShareToolbarMgr* toolBar = floatingToolBar())
+        toolBar->showTip(text);
+}
+
 // Pop-ups of the floating tool bar ------------------------------------------
 
 void KivoDesktopViewManager::closeToolBarPopupWindow() {
@@ -504,6 +543,7 @@ void KivoDesktopViewManager::closeAllView() {
     closeScreenBorderView();
     closeWindowSharingBorderView();
     closeRegionScreenShowView();
+    closeDesktopToolBar();
     closeCountDownWindow();
     closeDesktopVideoWidget();
     closeThumbNailWindow();
@@ -552,8 +592,12 @@ void KivoDesktopViewManager::onDesktopToolBarTriggered(const QString& toolName, 
             return;
         const bool switched = toolName == kToolNameCameraDevice ? av->enableCamera(checked)
                                                                 : av->enableMicrophone(checked);
-        if (!switched)
-            HALLA_WARN_LINE(kTag, "%s could not be switched", toolName.toUtf8().constData());
+        if (switched)
+            return;
+        HALLA_WARN_LINE(kTag, "%s could not be switched", toolName.toUtf8().constData());
+        // The button goes back to the state the device kept.
+        if (ITScreenShareToolbarMgr* toolBar = floatingToolBar())
+            toolBar->setToolChecked(toolName, !checked);
     } else if (toolName == kToolNameSpeakerDevice) {
         KivoAppMiscService* app = KivoCoreService::instance()->appMiscService();
         KivoSettingsController* settings = app != nullptr ? app->settings() : nullptr;
