@@ -19,7 +19,6 @@
 #include <QSignalSpy>
 #include <QKeyEvent>
 #include <QStyle>
-#include <QTranslator>
 #include <QCoreApplication>
 #include <QDir>
 
@@ -551,17 +550,8 @@ namespace {
 // The desktop windows as a user sees them, in the table's own texts.
 class DesktopViewLookTest : public ::testing::TestWithParam<const char*> {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(translator.load(QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_") +
-                                    GetParam()));
-        QCoreApplication::installTranslator(&translator);
-        KivoWordings::translate();
-    }
-    void TearDown() override {
-        QCoreApplication::removeTranslator(&translator);
-        KivoWordings::translate();
-    }
-    QTranslator translator;
+    void SetUp() override { ASSERT_TRUE(wordings.loaded()); }
+    sorvel_test::TableWordings wordings{QString::fromLatin1(GetParam())};
 };
 
 // Pixels inside `area` far from the colour at its top-left corner.
