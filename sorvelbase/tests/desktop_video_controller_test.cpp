@@ -176,6 +176,10 @@ TEST_F(DesktopVideoControllerTest, TheViewSitsTopRightOutOfTheCaptureAndNamesHos
     EXPECT_TRUE(view->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(view->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(window()->parentWidget(), view);
+    EXPECT_FALSE(window()->isWindow());
+    EXPECT_TRUE(window()->isVisible());
+    const QImage picture = view->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(picture.width() / 2, 5).alpha(), 255) << "the window paints the view";
 
     std::vector<KivoWindowHandle> marked(4);
     marked.resize(kivo_screencapture_fake_private_windows(marked.data(), 4));

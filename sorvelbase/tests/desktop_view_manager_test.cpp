@@ -12,13 +12,13 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QKeyEvent>
 #include <QStyle>
-#include <QTranslator>
 #include <QCoreApplication>
 #include <QDir>
 
@@ -31,13 +31,22 @@
 #include "old_controllers/room_scene/sharing/screen_share/kivo_screenshot_view.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_publish_tool_bar.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_selector.h"
+#include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_controller.h"
+#include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_ns_window.h"
+#include "entry/in_room_event.h"
+#include "services/screen_capture/t_screen_capture_service.h"
+#include "old_controllers/room_scene/sharing/desktop_windows/t_screen_share_tool_bar_mgr.h"
+#include "ui/in_room/screen_share/t_screen_share_tool_bar.h"
+#include "support/in_room_fixture.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_border_view.h"
 #include "platform/screen_capture/kivo_screen_capture_fake.h"
 #include "platform/widget_toolkit/kivo_indicator.h"
+#include "platform/widget_toolkit/kivo_indicator_wrapper.h"
 #include "platform/widget_toolkit/kivo_tip_dialog.h"
 #include "support/app_services_fixture.h"
 #include "support/courseware_doubles.h"
 #include "support/desktop_view_doubles.h"
+#include "support/english_wordings.h"
 #include "support/log_capture.h"
 #include "support/video_tile_doubles.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
@@ -82,6 +91,7 @@ class DesktopViewManagerTest : public sorvel_test::AppServicesFixture {
         AppServicesFixture::TearDown();
     }
 
+    sorvel_test::EnglishWordings english;
     QStringList calls;
     TApplicationContext meeting;
     sorvel_test::MeetingMemberListWindowDouble meetingList{calls};
@@ -405,10 +415,11 @@ TEST_F(DesktopRegionOverlayTest, AFailedStartShowsItsNoticeAndASucceededOneMakes
         EXPECT_EQ(log.count(LogChannel::kError, "failure to start screen sharing, error code: 5"), 1);
         QWidget* selector = overlay->selectorWidget();
         ASSERT_NE(selector, nullptr);
-        bool shown = false;
-        for (QLabel* label : selector->findChildren<QLabel*>())
-            shown = shown || label->text() == KivoWordings::m_screen_sharing_failure;
-        EXPECT_TRUE(shown) << "the notice lies over the selection";
+        ASSERT_FALSE(KivoWordings::m_screen_sharing_failure.isEmpty());
+        auto* notice = overlay->findChild<QLabel*>("text_hud");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->text(), KivoWordings::m_screen_sharing_failure);
+        EXPECT_EQ(notice->parentWidget(), selector) << "the notice lies over the selection";
         EXPECT_EQ(share->attachedAction(), &ready);
     }
     manager->putRegionScreenshotViewEffect(0);
@@ -436,6 +447,10 @@ TEST_F(DesktopRegionOverlayTest, ALostConnectionMasksTheShareButtonAndDisablesTh
     KivoScreenshotView* overlay = open();
     ASSERT_NE(overlay, nullptr);
     KivoToolButton* share = bar(overlay)->findChild<KivoToolButton*>("share_button");
+    manager->setNetworkDisconnect(true);
+    EXPECT_EQ(KivoRoomControllerManager::current()->query<KivoDesktopVideoController>(false), nullptr)
+        << "no strip is made for it";
+    manager->setNetworkDisconnect(false);
     manager->showDesktopVideoWidget();
     auto* videos = KivoRoomControllerManager::current()->query<KivoDesktopVideoController>(false);
     ASSERT_NE(videos, nullptr) << "made on demand";
@@ -535,17 +550,8 @@ namespace {
 // The desktop windows as a user sees them, in the table's own texts.
 class DesktopViewLookTest : public ::testing::TestWithParam<const char*> {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(translator.load(QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_") +
-                                    GetParam()));
-        QCoreApplication::installTranslator(&translator);
-        KivoWordings::translate();
-    }
-    void TearDown() override {
-        QCoreApplication::removeTranslator(&translator);
-        KivoWordings::translate();
-    }
-    QTranslator translator;
+    void SetUp() override { ASSERT_TRUE(wordings.loaded()); }
+    sorvel_test::TableWordings wordings{QString::fromLatin1(GetParam())};
 };
 
 // Pixels inside `area` far from the colour at its top-left corner.
@@ -597,5 +603,215 @@ TEST_P(DesktopViewLookTest, TheTipDialogAndTheSpinnerShowTheirWholeTexts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DesktopViewLookTest, ::testing::Values("en", "zh_CN"));
+
+}  // namespace
+
+namespace {
+
+// The picker over the real picker controller and capture service, on the
+// capture stand-in's scripted desktop of one screen and one window.
+class DesktopPickerTest : public DesktopViewManagerTest {
+  protected:
+    void SetUp() override {
+        DesktopViewManagerTest::SetUp();
+        KivoRoomControllerManager::installFactory();
+        KivoCoreService::instance()->initRoomService();
+        services.addInterface("Sorvel.ITScreenCaptureService", &capture);
+        sorvel_test::InRoomFixture::postRoomEvent(&capture, TInRoomEvent::kEnterRoomResult);
+        const kivo_screencapture_fake_window windows[] = {
+            {0x1001, "Editor", {100, 80, 420, 320}, true, true},
+        };
+        kivo_screencapture_fake_script_desktop(1, windows, 1);
+    }
+    void TearDown() override {
+        manager->closeThumbNailWindow();
+        kivo_testing::drainEvents();
+        DesktopViewManagerTest::TearDown();
+        services.removeInterface("Sorvel.ITScreenCaptureService");
+    }
+    static KivoShareThumbnailController* controller() {
+        return KivoRoomControllerManager::current()->query<KivoShareThumbnailController>(false);
+    }
+    // The listed target that is (or is not) a whole screen.
+    static qint64 targetId(bool screen) {
+        for (const QVariantMap& item : controller()->windowInfoList()) {
+            if (item.value("isScreen").toBool() == screen)
+                return item.value("thumbnail_id").toLongLong();
+        }
+        return -1;
+    }
+
+    sorvel::services::TScreenCaptureService capture;
+};
+
+TEST_F(DesktopPickerTest, ThreeOpeningsAndOnePickReportTheChoiceOnce) {
+    QSignalSpy finished(manager, &KivoDesktopViewManager::thumbnailSelectFinished);
+    QSignalSpy cancelled(manager, &KivoDesktopViewManager::thumbnailSelectCancel);
+    for (int i = 0; i < 3; ++i)
+        manager->showThumbNailWindow(false);
+    ASSERT_NE(controller(), nullptr) << "made on demand";
+    KivoShareThumbnailNSWindow* picker = controller()->thumbnailWindow();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_EQ(picker->geometry().center(), QGuiApplication::primaryScreen()->geometry().center());
+    const qint64 screen = targetId(true);
+    ASSERT_GE(screen, 0);
+
+    controller()->onShareScreenBtnClick(screen);
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(finished.at(0).at(1).toMap().value("id").toLongLong(), screen);
+    emit controller()->shareScreenStart(1, {{"id", screen}});
+    EXPECT_EQ(finished.count(), 1) << "a choice is reported once per opening";
+    EXPECT_EQ(cancelled.count(), 0);
+
+    emit controller()->cancelRequest();
+    emit controller()->cancelRequest();
+    EXPECT_EQ(cancelled.count(), 1) << "the cancel of the last opening, once";
+}
+
+TEST_F(DesktopPickerTest, SwitchingPreselectsTheTargetAndACancelOnlyClosesThePicker) {
+    manager->showThumbNailWindow(false);
+    ASSERT_NE(controller(), nullptr);
+    const qint64 window = targetId(false);
+    ASSERT_GE(window, 0);
+    manager->setCurrentShareInfoGetter([window] { return QVariantMap{{"id", window}}; });
+    QSignalSpy cancelled(manager, &KivoDesktopViewManager::thumbnailSelectCancel);
+    QSignalSpy privacy(manager, &KivoDesktopViewManager::sharingPrivacyRequest);
+
+    manager->showThumbNailWindow(true);
+    QPointer<KivoShareThumbnailNSWindow> picker = controller()->thumbnailWindow();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->selectedId(), window);
+    emit controller()->privacyRequest(true);
+    ASSERT_EQ(privacy.count(), 1);
+    EXPECT_TRUE(privacy.at(0).at(0).toBool());
+
+    emit controller()->cancelRequest();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return picker.isNull() || !picker->isVisible(); }));
+    EXPECT_EQ(cancelled.count(), 0) << "the running share goes on";
+}
+
+TEST_F(DesktopPickerTest, TheToolBarsShareButtonOpensThePickerToSwitchAndCloseAllViewClosesIt) {
+    manager->setCurrentShareInfoGetter([] { return QVariantMap{{"id", 0}}; });
+    manager->onDesktopToolBarTriggered("screen_share", false);
+    ASSERT_NE(controller(), nullptr);
+    QPointer<KivoShareThumbnailNSWindow> picker = controller()->thumbnailWindow();
+    ASSERT_TRUE(picker);
+    QSignalSpy cancelled(manager, &KivoDesktopViewManager::thumbnailSelectCancel);
+    manager->closeAllView();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return picker.isNull() || !picker->isVisible(); }));
+    EXPECT_EQ(cancelled.count(), 0) << "closing is no cancel";
+}
+
+}  // namespace
+
+namespace {
+
+// The floating tool bar over the real tool bar manager in a meeting room.
+class DesktopFloatingToolBarTest : public DesktopViewManagerTest {
+  protected:
+    void SetUp() override {
+        DesktopViewManagerTest::SetUp();
+        KivoIndicatorWrapper::setTextHUDDuration(60000);
+        entrance.config.conferenceType = RoomConfig::kConferenceTypeMeeting;
+        meeting.addInterface("Sorvel.ITScreenShareToolbarMgr", &toolBars);
+        meeting.addInterface("Sorvel.ITSelfAVMgr", &av);
+        authority.granted = {ITAuthorityMgr::kAuthorityOpenSelfCamera};
+        meeting.addInterface("Sorvel.ITAuthorityMgr", &authority);
+        members.member = QSharedPointer<TMemberModel>::create();
+        members.member->setId("me");
+        sorvel_test::InRoomFixture::postRoomEvent(&toolBars, TInRoomEvent::kEnterRoomResult);
+        manager->setSharingScreenAction(&stop);
+        manager->setReadyShareAction(&ready);
+    }
+    void TearDown() override {
+        manager->closeDesktopToolBar();
+        kivo_testing::drainEvents();
+        KivoIndicatorWrapper::setTextHUDDuration(KivoIndicatorWrapper::kDefaultDurationMs);
+        DesktopViewManagerTest::TearDown();
+    }
+    QToolButton* tool(const char* name) const {
+        return toolBars.toolBar() ? toolBars.toolBar()->toCentralToolButton(name) : nullptr;
+    }
+    QStringList toasts() const {
+        QStringList texts;
+        if (toolBars.toolBar()) {
+            for (QLabel* label : toolBars.toolBar()->findChildren<QLabel*>("text_hud"))
+                texts << label->text();
+        }
+        return texts;
+    }
+
+    QAction stop{"stop"};
+    QAction ready{"ready"};
+    sorvel_test::FakeAuthorityMgr authority;
+    sorvel::inroom::mgr::TScreenShareToolBarMgr toolBars;
+    sorvel_test::FakeSelfAVMgr av;
+};
+
+TEST_F(DesktopFloatingToolBarTest, ShownTwiceTheBarsButtonsStillReachTheManagerOnce) {
+    manager->showDesktopToolBar();
+    manager->showDesktopToolBar();
+    QPointer<sorvel::inroom::ui::TScreenShareToolBar> bar = toolBars.toolBar();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(excludedFromCapture(bar));
+    QToolButton* camera = tool("camera_device");
+    ASSERT_NE(camera, nullptr);
+    QSignalSpy triggers(&toolBars, &sorvel::inroom::mgr::TScreenShareToolBarMgr::toolbarTriggered);
+    camera->click();
+    ASSERT_EQ(triggers.count(), 1) << "the bar relays the click once";
+    EXPECT_EQ(av.calls.size(), 1) << av.calls.join(",").toStdString();
+}
+
+TEST_F(DesktopFloatingToolBarTest, ACameraThatCannotBeSwitchedEndsUnchecked) {
+    manager->showDesktopToolBar();
+    QToolButton* camera = tool("camera_device");
+    ASSERT_NE(camera, nullptr);
+    ASSERT_FALSE(camera->isChecked());
+    av.accept = false;
+    camera->click();
+    EXPECT_EQ(av.calls, QStringList{"camera:1"});
+    EXPECT_FALSE(camera->isChecked());
+    av.accept = true;
+    camera->click();
+    EXPECT_TRUE(camera->isChecked());
+}
+
+TEST_F(DesktopFloatingToolBarTest, TipsAndAMaskedRegionShareGoToTheBarAndClosingTakesItsPopUps) {
+    KivoRoomControllerManager::installFactory();
+    KivoCoreService::instance()->initRoomService();
+    manager->showDesktopToolBar();
+    manager->poputToast("one");
+    manager->showTip("two");
+    EXPECT_EQ(toasts(), QStringList({"one", "two"}));
+
+    manager->popupRegionScreenshotView();
+    QPointer<KivoScreenshotView> overlay = manager->regionOverlay();
+    ASSERT_TRUE(overlay);
+    emit overlay->selectorChange(QRect(0, 0, 400, 300));
+    manager->setNetworkDisconnect(true);
+    auto* share = overlay->findChild<KivoToolButton*>("share_button");
+    ASSERT_NE(share, nullptr);
+    QSignalSpy masked(qobject_cast<KivoScreenshotPublishToolBar*>(overlay->toolBar()),
+                      &KivoScreenshotPublishToolBar::shareButtonMaskClicked);
+    auto* mask = share->findChild<QPushButton*>("mask_button");
+    ASSERT_NE(mask, nullptr);
+    mask->click();
+    ASSERT_EQ(masked.count(), 1);
+    EXPECT_TRUE(toasts().contains(KivoWordings::m_operator_failure));
+    manager->closeRegionScreenShowView();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return overlay.isNull(); }));
+
+    QWidget* invitation = invite.createView();
+    invitation->show();
+    calls.clear();
+    QPointer<sorvel::inroom::ui::TScreenShareToolBar> bar = toolBars.toolBar();
+    manager->closeDesktopToolBar();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return bar.isNull(); }));
+    EXPECT_FALSE(invitation->isVisible());
+    EXPECT_EQ(calls, QStringList{"meeting:show:0:" + QGuiApplication::primaryScreen()->name()});
+}
 
 }  // namespace

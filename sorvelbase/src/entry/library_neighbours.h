@@ -98,6 +98,10 @@ class KivoLibraryNeighbours : public KivoEntryNeighbours {
 
     bool currentRoomId(QString* roomId) override;
 
+    // The screen and window picker's room controller
+    // (library_neighbours_picker.cpp).
+    IKivoShareThumbnailController* shareThumbnailController(bool create) override;
+
     // Video tiles and seats (library_neighbours_video.cpp).
     IKivoVideoSourcePlayer* createVideoSourcePlayer(QWidget* parent, QWidget* surface) override;
     sorvel::inroom::ui::ITRoomVideoSeatPage* createRoomVideoSeatPage(int surfaceMode,

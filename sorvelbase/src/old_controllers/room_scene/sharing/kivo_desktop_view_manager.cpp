@@ -1,5 +1,7 @@
 #include "old_controllers/room_scene/sharing/kivo_desktop_view_manager.h"
 
+#include <memory>
+
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include "interfaces/managers/it_invite_ui_mgr.h"
 #include "interfaces/managers/it_large_member_list_ui_mgr.h"
 #include "interfaces/managers/it_meeting_member_list_ui_mgr.h"
+#include "interfaces/managers/it_screen_share_toolbar_mgr.h"
 #include "interfaces/managers/it_member_on_stage_mgr.h"
 #include "interfaces/managers/it_self_av_mgr.h"
 #include "interfaces/managers/it_share_mgr.h"
@@ -32,6 +35,7 @@
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_border_view.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_publish_tool_bar.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_selector.h"
+#include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_controller.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "platform/widget_toolkit/kivo_indicator.h"
@@ -61,6 +65,10 @@ Controller* roomController(bool create) {
     KivoRoomControllerManager* registry = roomServiceExists() ? KivoRoomControllerManager::current()
                                                               : nullptr;
     return registry != nullptr ? registry->query<Controller>(create) : nullptr;
+}
+
+ITScreenShareToolbarMgr* floatingToolBar() {
+    return context_helper::inMeetingInstance<ITScreenShareToolbarMgr>();
 }
 
 KivoScreenshotPublishToolBar* publishToolBar(KivoScreenshotView* overlay) {
@@ -127,6 +135,10 @@ void KivoDesktopViewManager::popupRegionScreenshotView() {
     connect(bar, &KivoScreenshotPublishToolBar::sigOperationDenied, this, [this](QString tip) {
         if (m_regionOverlay)
             KivoIndicatorWrapper::showTextHUD(m_regionOverlay, tip, QPoint(), false);
+    });
+    connect(bar, &KivoScreenshotPublishToolBar::shareButtonMaskClicked, this, [] {
+        if (ITScreenShareToolbarMgr* toolBar = floatingToolBar())
+            toolBar->showTip(KivoWordings::m_operator_failure);
     });
     KivoScreenshotView* overlay = KivoScreenshotView::create();
     if (overlay == nullptr) {
@@ -213,6 +225,56 @@ void KivoDesktopViewManager::closeRegionScreenShowView() {
     KivoScreenshotView::destroy();
 }
 
+// Picker ------------------------------------------------------------------------
+
+namespace {
+
+// Connects `signal` of `controller` to `handler` for one emission, after
+// dropping every earlier connection of that signal to `receiver`.
+template <typename Signal, typename Handler>
+void connectOnce(KivoShareThumbnailController* controller,
+                 Signal signal,
+                 QObject* receiver,
+                 Handler handler) {
+    QObject::disconnect(controller, signal, receiver, nullptr);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(controller, signal, receiver, [connection, handler](auto... args) {
+        QObject::disconnect(*connection);
+        handler(args...);
+    });
+}
+
+}  // namespace
+
+void KivoDesktopViewManager::showThumbNailWindow(bool switching) {
+    auto* picker = roomController<KivoShareThumbnailController>(true);
+    if (picker == nullptr)
+        return;
+    picker->showThumbNailWindow(sharingScreen());
+    if (switching && m_currentShareInfoGetter)
+        picker->setItemSelected(m_currentShareInfoGetter().value(QStringLiteral("id")).toInt());
+    connectOnce(picker, &KivoShareThumbnailController::shareScreenStart, this,
+                [this](int shareType, const QVariantMap& param) {
+                    emit thumbnailSelectFinished(shareType, param);
+                });
+    connectOnce(picker, &KivoShareThumbnailController::cancelRequest, this, [this, switching] {
+        if (!switching) {
+            emit thumbnailSelectCancel();
+            return;
+        }
+        // The running share goes on with its target.
+        if (auto* open = roomController<KivoShareThumbnailController>(false))
+            open->closeThumbNailWindow(false);
+    });
+    connectOnce(picker, &KivoShareThumbnailController::privacyRequest, this,
+                [this](bool isScreenSharing) { emit sharingPrivacyRequest(isScreenSharing); });
+}
+
+void KivoDesktopViewManager::closeThumbNailWindow() {
+    if (auto* picker = roomController<KivoShareThumbnailController>(false))
+        picker->closeThumbNailWindow(false);
+}
+
 // Member-video strip ---------------------------------------------------------
 
 // The native window must exist on the sharing screen before it is shown.
@@ -236,6 +298,8 @@ void KivoDesktopViewManager::closeDesktopVideoWidget() {
 }
 
 void KivoDesktopViewManager::setNetworkDisconnect(bool lost) {
+    if (ITScreenShareToolbarMgr* toolBar = floatingToolBar())
+        toolBar->setNetworkDisconnect(lost);
     if (KivoScreenshotPublishToolBar* bar = publishToolBar(m_regionOverlay))
         bar->enableShareButtonMask(lost);
     auto* controller = roomController<KivoDesktopVideoController>(false);
@@ -408,6 +472,34 @@ void KivoDesktopViewManager::closeSpinner() {
     deleteHeld(m_spinner);
 }
 
+// Floating tool bar ---------------------------------------------------------------
+
+void KivoDesktopViewManager::showDesktopToolBar() {
+    HALLA_LINE(kTag, "entry");
+    ITScreenShareToolbarMgr* toolBar = floatingToolBar();
+    if (toolBar == nullptr)
+        return;
+    // Unique: a bar shown again keeps the one connection.
+    context_helper::tconnect(TContextEngine::kContextTypeInMeeting,
+                             QStringLiteral("Sorvel.ITScreenShareToolbarMgr"),
+                             SIGNAL(toolbarTriggered(const QString&, bool)), this,
+                             SLOT(onDesktopToolBarTriggered(const QString&, bool)), Qt::UniqueConnection);
+    toolBar->setupToolBar(m_sharingScreenAction);
+    toolBar->showToolBar(sharingScreen());
+}
+
+void KivoDesktopViewManager::closeDesktopToolBar() {
+    if (ITScreenShareToolbarMgr* toolBar = floatingToolBar()) {
+        toolBar->closeToolBar();
+        closeToolBarPopupWindow();
+    }
+}
+
+void KivoDesktopViewManager::poputToast(const QString& text) const {
+    if (ITScreenShareToolbarMgr* toolBar = floatingToolBar())
+        toolBar->showTip(text);
+}
+
 // Pop-ups of the floating tool bar ------------------------------------------
 
 void KivoDesktopViewManager::closeToolBarPopupWindow() {
@@ -451,8 +543,10 @@ void KivoDesktopViewManager::closeAllView() {
     closeScreenBorderView();
     closeWindowSharingBorderView();
     closeRegionScreenShowView();
+    closeDesktopToolBar();
     closeCountDownWindow();
     closeDesktopVideoWidget();
+    closeThumbNailWindow();
     closeSpinner();
     deleteHeld(m_liveCountDown);
 }
@@ -474,6 +568,8 @@ void KivoDesktopViewManager::onDesktopToolBarTriggered(const QString& toolName, 
     } else if (toolName == kToolNameChatWindow) {
         if (auto* chat = context_helper::inMeetingInstance<ITChatPopupUIMgr>())
             checked ? chat->showView() : chat->hideView();
+    } else if (toolName == kToolNameScreenShare) {
+        showThumbNailWindow(true);
     } else if (toolName == kToolNameMember) {
         showMemberListWindow(checked);
     } else if (toolName == kToolNameStopConference || toolName == kToolNameLeaveConference) {
@@ -496,8 +592,12 @@ void KivoDesktopViewManager::onDesktopToolBarTriggered(const QString& toolName, 
             return;
         const bool switched = toolName == kToolNameCameraDevice ? av->enableCamera(checked)
                                                                 : av->enableMicrophone(checked);
-        if (!switched)
-            HALLA_WARN_LINE(kTag, "%s could not be switched", toolName.toUtf8().constData());
+        if (switched)
+            return;
+        HALLA_WARN_LINE(kTag, "%s could not be switched", toolName.toUtf8().constData());
+        // The button goes back to the state the device kept.
+        if (ITScreenShareToolbarMgr* toolBar = floatingToolBar())
+            toolBar->setToolChecked(toolName, !checked);
     } else if (toolName == kToolNameSpeakerDevice) {
         KivoAppMiscService* app = KivoCoreService::instance()->appMiscService();
         KivoSettingsController* settings = app != nullptr ? app->settings() : nullptr;

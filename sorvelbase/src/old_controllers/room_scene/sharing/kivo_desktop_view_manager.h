@@ -1,6 +1,7 @@
 // The windows a local screen share puts on the desktop: the region overlay
 // with its publish tool bar, the borders around the shared screen or
-// window, the count-downs, the member-video strip, the tip dialog, the busy
+// window, the screen and window picker, the count-downs, the floating tool
+// bar, the member-video strip, the tip dialog, the busy
 // spinner, the member list opened from the floating tool bar, and the
 // helper that keeps a desktop window out of the shared picture. It opens,
 // places and closes them and reports the user's choices by signals; it
@@ -67,12 +68,19 @@ class KivoDesktopViewManager : public QObject {
     void dismissRegionScreenshotView(int errorCode);
     void closeRegionScreenShowView();
 
+    // The screen and window picker centred on the sharing screen; with
+    // `switching` (a running share changes its target) the current target is
+    // preselected and a cancel only closes the picker. However often it is
+    // opened, each choice is reported once.
+    void showThumbNailWindow(bool switching);
+    void closeThumbNailWindow();
+
     // The member-video strip on the sharing screen.
     void showDesktopVideoWidget();
     void closeDesktopVideoWidget();
 
-    // The region tool bar's share button and the member-video strip refuse
-    // input while the room's connection is lost.
+    // The floating tool bar, the region tool bar's share button and the
+    // member-video strip refuse input while the room's connection is lost.
     void setNetworkDisconnect(bool lost);
 
     // The border around the sharing screen (excluded from capture).
@@ -102,6 +110,14 @@ class KivoDesktopViewManager : public QObject {
     // A busy notice centred on the sharing screen until closeSpinner().
     void showSpinner(const QString& text);
     void closeSpinner();
+
+    // The floating tool bar on the sharing screen; its buttons come to
+    // onDesktopToolBarTriggered (once, however often it is shown).
+    void showDesktopToolBar();
+    void closeDesktopToolBar();
+    // A tip on the floating tool bar.
+    void poputToast(const QString& text) const;
+    void showTip(const QString& text) { poputToast(text); }
 
     // Hides the member list and the invite window opened from the tool bar.
     void closeToolBarPopupWindow();

@@ -56,7 +56,10 @@ void KivoDesktopVideoController::onInitView() {
     view->installEventFilter(d.get());
     if (!d->window.isNull())
         return;
-    auto* window = new KivoDesktopVideoWindow(view);
+    // Made without a parent: setupCentralWidget re-parents only a widget of
+    // another parent, and a toolkit window made with the view as parent
+    // would stay a window of its own, hidden beside an empty view.
+    auto* window = new KivoDesktopVideoWindow(nullptr);
     d->window = window;
     connect(window, &KivoDesktopVideoWindow::refreshRequest, d.get(),
             &KivoDesktopVideoControllerPrivate::onVideoSourcesChanged);

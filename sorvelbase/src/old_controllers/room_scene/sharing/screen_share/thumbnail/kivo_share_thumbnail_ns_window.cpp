@@ -120,6 +120,10 @@ KivoShareThumbnailNSWindow::KivoShareThumbnailNSWindow(QWidget* parent, KivoWind
 
 KivoShareThumbnailNSWindow::~KivoShareThumbnailNSWindow() = default;
 
+KivoSpinner* KivoShareThumbnailNSWindow::spinner() const {
+    return m_spinner;
+}
+
 KivoThumbnailViewItem* KivoShareThumbnailNSWindow::item(qint64 id) const {
     return findChild<KivoThumbnailViewItem*>(tileName(id));
 }

@@ -47,7 +47,7 @@ class KivoShareThumbnailNSWindow : public KivoWindow {
     QVector<KivoThumbnailViewItem*> items() const;
     KivoToolButton* shareButton() const { return m_shareButton; }
     KivoToolButton* closeButton() const { return m_closeButton; }
-    KivoSpinner* spinner() const { return m_spinner; }
+    KivoSpinner* spinner() const;
 
   public slots:
     void onBtnClick();
