@@ -25,9 +25,13 @@
 #include "entry/installed_neighbours.h"
 #include "managers/global/ui/dialog/t_dialog_ui_mgr.h"
 #include "managers/in_room/logic/share/screen/t_share_screen_mgr.h"
+#include "old_controllers/room_controller/kivo_room_controller_manager.h"
 #include "old_controllers/room_scene/sharing/kivo_desktop_view_manager.h"
 #include "old_controllers/room_scene/sharing/screen_share/kivo_screenshot_view.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_border_view.h"
+#include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_controller.h"
+#include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_ns_window.h"
+#include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_thumbnail_view_item.h"
 #include "old_controllers/room_scene/sharing/screen_share/manager/kivo_sharing_screen_manager.h"
 #include "platform/desktop/screen_info.h"
 #include "platform/widget_toolkit/kivo_tip_dialog.h"
@@ -151,6 +155,8 @@ class SharingScreenManagerTest : public sorvel_test::GatewayTest {
         self->setName("Ann");
         self->setShareEnabled(true);
         world.roomStatus->setRoomMode(ITRoomStatusService::kRoomModeShare);
+        // The room's controllers, the window and screen picker among them.
+        KivoRoomControllerManager::installFactory();
         KivoCoreService::instance()->initRoomService();
     }
     void TearDown() override {
@@ -299,6 +305,41 @@ TEST_F(SharingScreenManagerTest, TheCommonRoadSendsOneCreateCapturesTheScreenAnd
     ASSERT_TRUE(settle());
     EXPECT_EQ(modules().calls(kCreate).size(), 1u);
     EXPECT_EQ(modules().calls(kClose).size(), 1u);
+}
+
+KivoShareThumbnailNSWindow* openPicker() {
+    KivoRoomControllerManager* registry = KivoRoomControllerManager::current();
+    auto* controller = registry ? registry->query<KivoShareThumbnailController>(false) : nullptr;
+    KivoShareThumbnailNSWindow* picker = controller ? controller->thumbnailWindow() : nullptr;
+    return picker != nullptr && picker->isVisible() ? picker : nullptr;
+}
+
+// The user's own clicks in the picker: its close button cancels, the
+// screen's tile and the share button start the share.
+TEST_F(SharingScreenManagerTest, ThePickersChoiceStartsTheShareAndItsCloseButtonCancels) {
+    enterRoom();
+    QSignalSpy cancelled(machine(), &KivoSharingScreenManager::thumbnailSelectCancel);
+    machine()->onTryStartScreenSharing();
+    ASSERT_TRUE(kivo_testing::waitUntil([] { return openPicker() != nullptr; }));
+    openPicker()->closeButton()->click();
+    EXPECT_EQ(lastState(), "NotShared");
+    EXPECT_EQ(cancelled.count(), 1);
+    ASSERT_TRUE(kivo_testing::waitUntil([] { return openPicker() == nullptr; }));
+
+    modules().script(kCreate, reply(0, R"({"id":"s1"})"));
+    states.clear();
+    machine()->onTryStartScreenSharing();
+    KivoShareThumbnailNSWindow* picker = nullptr;
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        picker = openPicker();
+        return picker != nullptr && !picker->items().isEmpty();
+    }));
+    picker->items().first()->itemBtn()->click();
+    picker->shareButton()->click();
+    EXPECT_EQ(states, QStringList({"SelectTarget", "ReadyShare"}));
+    EXPECT_EQ(kivo_screencapture_fake_target(), KivoWindowHandle(1)) << "the generated screen";
+    EXPECT_EQ(objectOf(onlyCall(kCreate)).value("type").toInt(), 4);
+    EXPECT_TRUE(kivo_testing::waitUntil([] { return openPicker() == nullptr; }));
 }
 
 // Every refusal of the room ends in NotShared; what the user reads says why.

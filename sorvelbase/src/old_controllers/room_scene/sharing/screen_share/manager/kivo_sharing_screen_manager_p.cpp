@@ -169,6 +169,10 @@ void KivoSharingScreenManagerPrivate::buildStateMachine() {
     });
 
     addTargetless(sharing, this, &P::makeSureSelectTargetRequest, this, &P::switchShareTarget);
+    addTargetless(shareInterrupt, this, &P::makeSureSelectTargetRequest, this, [this] {
+        views->showTip(KivoWordings::m_operator_failure);
+        views->closeThumbNailWindow();
+    });
     addTargetless(selectTarget, this, &P::makeSureSelectTargetRequest, this,
                   [this] { emit readyShareStateRequest(); });
     const auto pureVideo = [this] {

@@ -65,11 +65,13 @@ void KivoSharingScreenManagerPrivate::onSelectTargetStateEntered() {
     createOutstanding = false;
     ++createGeneration;
     armCancelListener(false);
+    views->showThumbNailWindow(false);
     emit q->selectTargetStateEntered();
 }
 
 void KivoSharingScreenManagerPrivate::onSelectTargetStateExited() {
     SHARING_SCREEN_LINE("entry");
+    views->closeThumbNailWindow();
     emit q->selectTargetStateExited();
 }
 
@@ -148,6 +150,7 @@ void KivoSharingScreenManagerPrivate::onShareInterruptStateEntered() {
 void KivoSharingScreenManagerPrivate::onShareInterruptStateExited() {
     SHARING_SCREEN_LINE("entry");
     views->closeSpinner();
+    views->poputToast(KivoWordings::m_network_reconnect_succeeded);
     views->setNetworkDisconnect(false);
     emit q->shareInterruptStateExited();
 }
@@ -156,6 +159,7 @@ void KivoSharingScreenManagerPrivate::onShareInterruptStateExited() {
 // border of what is shared (a region keeps its overlay).
 void KivoSharingScreenManagerPrivate::onReadyShareToSharingTransition() {
     views->showDesktopVideoWidget();
+    views->showDesktopToolBar();
     views->addNeedFilterWindow();
     showTargetBorder();
 }
@@ -181,6 +185,7 @@ void KivoSharingScreenManagerPrivate::onThumbnailSelectFinished(int share_type, 
                        : RoomService::kScreenSharingTypeNone;
     selectedTargetParams = param;
     if (selectedType == RoomService::kScreenSharingTypeRegion) {
+        views->closeThumbNailWindow();
         views->popupRegionScreenshotView();
         return;
     }
@@ -218,6 +223,7 @@ bool KivoSharingScreenManagerPrivate::submitShareTarget() {
 }
 
 void KivoSharingScreenManagerPrivate::switchShareTarget() {
+    views->closeThumbNailWindow();
     views->closeScreenBorderView();
     views->closeWindowSharingBorderView();
     q->setSharingType(static_cast<RoomService::ScreenSharingType>(selectedType),
