@@ -21,7 +21,7 @@
 #include "common/context/context_engine.h"
 #include "common/wordings/kivo_wordings.h"
 #include "core_service/kivo_core_service.h"
-#include "entry/entry_neighbours.h"
+#include "entry/library_neighbours.h"
 #include "entry/installed_neighbours.h"
 #include "managers/global/ui/dialog/t_dialog_ui_mgr.h"
 #include "managers/in_room/logic/share/screen/t_share_screen_mgr.h"
@@ -91,15 +91,17 @@ int shown() {
     return count;
 }
 
-// The entry's neighbours as the library will give them: each room gets a
-// new state machine.
-class MachineNeighbours : public KivoEntryNeighbours {
+// The entry's neighbours as the library gives them (each room gets a new
+// state machine), with the settings window's visibility and the stop
+// wait's limit as the test sets them.
+class MachineNeighbours : public KivoLibraryNeighbours {
   public:
     MachineNeighbours() { installed_neighbours::install(this); }
     ~MachineNeighbours() override { installed_neighbours::uninstall(this); }
 
     IKivoSharingScreenManager* createSharingScreenManager() override {
-        auto* made = new KivoSharingScreenManager;
+        auto* made = qobject_cast<KivoSharingScreenManager*>(
+            KivoLibraryNeighbours::createSharingScreenManager()->asObject());
         made->setStopWaitLimit(stopWaitLimitMs);
         machine = made;
         return made;
