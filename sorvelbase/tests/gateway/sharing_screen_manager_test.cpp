@@ -601,7 +601,11 @@ TEST_F(SharingScreenManagerTest, EarlyStatesFollowTheirTable) {
          "SelectTarget", {}},
         {"waiting room", false, [this] { emit self->isWaitChanged(self, true); },
          "NotShared", {}},
+        {"escape", false, [this] { emit views()->screenshotViewEscapeHotKeyRequested(5); },
+         "NotShared", {}},
         {"room dropped", true, [this] { machine()->onRoomDisconnect(1, false); },
+         "NotShared", {}},
+        {"escape", true, [this] { emit views()->screenshotViewEscapeHotKeyRequested(5); },
          "NotShared", {}},
         {"video only", true, [this] { machine()->onSharingStateChanged(false); },
          "NotShared", {exited}},
@@ -629,6 +633,26 @@ TEST_F(SharingScreenManagerTest, EarlyStatesFollowTheirTable) {
     }
     EXPECT_EQ(cancelled.count(), 1);
     EXPECT_TRUE(modules().calls(kClose).empty());
+}
+
+// Stopping from the interrupted state; while stopping, a disconnect waits
+// and a drop ends the share here.
+TEST_F(SharingScreenManagerTest, AnInterruptedShareStopsAndADropWhileStoppingEndsIt) {
+    enterRoom();
+    ASSERT_NO_FATAL_FAILURE(shareScreen());
+    modules().script(kClose, reply(0));
+    machine()->onRoomDisconnect(1, true);
+    ASSERT_EQ(lastState(), "ShareInterrupt");
+    machine()->onSharingStateChanged(false);
+    EXPECT_EQ(lastState(), "PendingStopShare");
+    EXPECT_EQ(objectOf(onlyCall(kClose)).value("ids").toArray(), QJsonArray({"s1"}));
+    machine()->onRoomDisconnect(1, true);
+    EXPECT_EQ(lastState(), "PendingStopShare");
+    machine()->onRoomDisconnect(1, false);
+    EXPECT_EQ(lastState(), "NotShared");
+    EXPECT_EQ(states.mid(states.indexOf("Sharing")),
+              QStringList({"Sharing", "ShareInterrupt", "PendingStopShare", "NotShared"}));
+    EXPECT_EQ(stops, 1);
 }
 
 // A region: chosen in the picker, started by the overlay's share button,

@@ -274,10 +274,8 @@ void KivoSharingScreenManagerPrivate::onStopScreenShareActionTriggered() {
     dialog->setScreen(under >= 0 && under < screens.size() ? screens.at(under) : nullptr);
     dialog->setWindowFlags(dialog->windowFlags() | Qt::WindowStaysOnTopHint);
     dialog->show();
+    // The exclusion goes with the window: nothing to undo when it closes.
     KivoDesktopViewManager::filterWindowWhenScreenShare(dialog, true, true);
-    connect(dialog, &QObject::destroyed, dialog, [dialog] {
-        KivoDesktopViewManager::filterWindowWhenScreenShare(dialog, false, true);
-    });
     dialog->raise();
 }
 
