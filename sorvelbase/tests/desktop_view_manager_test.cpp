@@ -654,14 +654,14 @@ TEST_F(DesktopPickerTest, ThreeOpeningsAndOnePickReportTheChoiceOnce) {
     ASSERT_NE(picker, nullptr);
     EXPECT_TRUE(picker->isVisible());
     EXPECT_EQ(picker->geometry().center(), QGuiApplication::primaryScreen()->geometry().center());
-    const qint64 screen = targetId(true);
-    ASSERT_GE(screen, 0);
+    const qint64 window = targetId(false);
+    ASSERT_GE(window, 0);
 
-    controller()->onShareScreenBtnClick(screen);
+    controller()->onShareScreenBtnClick(window);
     ASSERT_EQ(finished.count(), 1);
-    EXPECT_EQ(finished.at(0).at(0).toInt(), 1);
-    EXPECT_EQ(finished.at(0).at(1).toMap().value("id").toLongLong(), screen);
-    emit controller()->shareScreenStart(1, {{"id", screen}});
+    EXPECT_EQ(finished.at(0).at(0).toInt(), 3) << "a window";
+    EXPECT_EQ(finished.at(0).at(1).toMap().value("window_title").toString(), "Editor");
+    emit controller()->shareScreenStart(3, {{"id", window}});
     EXPECT_EQ(finished.count(), 1) << "a choice is reported once per opening";
     EXPECT_EQ(cancelled.count(), 0);
 
