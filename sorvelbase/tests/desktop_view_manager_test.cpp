@@ -66,6 +66,12 @@ bool excludedFromCapture(QWidget* window) {
     return std::find(marked.begin(), marked.end(), handle) != marked.end();
 }
 
+bool showsText(QWidget* window, const QString& text) {
+    const QList<QLabel*> labels = window->findChildren<QLabel*>();
+    return !text.isEmpty() && std::any_of(labels.begin(), labels.end(),
+                                          [&](QLabel* label) { return label->text() == text; });
+}
+
 QRect centredOnPrimary(const QSize& size) {
     return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size,
                                QGuiApplication::primaryScreen()->geometry());
@@ -152,6 +158,7 @@ TEST_F(DesktopViewManagerTest, TheShareCountDownIsCentredOutOfThePictureAndRelay
     EXPECT_FALSE(window->testAttribute(Qt::WA_DontShowOnScreen));
     EXPECT_EQ(window->geometry(), centredOnPrimary(window->size()));
     EXPECT_TRUE(excludedFromCapture(window));
+    EXPECT_TRUE(showsText(window, KivoWordings::m_start_screen_sharing_now));
 
     EXPECT_TRUE(kivo_testing::waitUntil([&] { return window.isNull(); }));
     EXPECT_EQ(finished.count(), 1) << "only the running count-down reports its end";
@@ -178,6 +185,7 @@ TEST_F(DesktopViewManagerTest, TheLiveCountDownWaitsForItsSourceAndIsSkippedDuri
     EXPECT_NE(live, first);
     EXPECT_TRUE(kivo_testing::waitUntil([&] { return first.isNull(); }));
     EXPECT_EQ(live->windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(showsText(live, KivoWordings::m_live_start_now));
     EXPECT_TRUE(excludedFromCapture(live));
     manager->onLiveCountdownDurationChanged(2);
     ASSERT_TRUE(live);
@@ -435,6 +443,7 @@ TEST_F(DesktopRegionOverlayTest, AFailedStopKeepsTheOverlayWithTheFailureAndASuc
     ASSERT_EQ(labels.size(), 1) << "one label, refilled";
     EXPECT_EQ(labels.first()->text(),
               " " + QStringLiteral("%1(%2)").arg(KivoWordings::m_screen_sharing_interpreted).arg(8));
+    EXPECT_TRUE(labels.first()->isHidden()) << "the overlay shows no extra widgets";
     EXPECT_TRUE(overlay->isVisible());
 
     QSignalSpy escape(manager, &KivoDesktopViewManager::screenshotViewEscapeHotKeyRequested);
@@ -654,14 +663,14 @@ TEST_F(DesktopPickerTest, ThreeOpeningsAndOnePickReportTheChoiceOnce) {
     ASSERT_NE(picker, nullptr);
     EXPECT_TRUE(picker->isVisible());
     EXPECT_EQ(picker->geometry().center(), QGuiApplication::primaryScreen()->geometry().center());
-    const qint64 screen = targetId(true);
-    ASSERT_GE(screen, 0);
+    const qint64 window = targetId(false);
+    ASSERT_GE(window, 0);
 
-    controller()->onShareScreenBtnClick(screen);
+    controller()->onShareScreenBtnClick(window);
     ASSERT_EQ(finished.count(), 1);
-    EXPECT_EQ(finished.at(0).at(0).toInt(), 1);
-    EXPECT_EQ(finished.at(0).at(1).toMap().value("id").toLongLong(), screen);
-    emit controller()->shareScreenStart(1, {{"id", screen}});
+    EXPECT_EQ(finished.at(0).at(0).toInt(), 3) << "a window";
+    EXPECT_EQ(finished.at(0).at(1).toMap().value("window_title").toString(), "Editor");
+    emit controller()->shareScreenStart(3, {{"id", window}});
     EXPECT_EQ(finished.count(), 1) << "a choice is reported once per opening";
     EXPECT_EQ(cancelled.count(), 0);
 

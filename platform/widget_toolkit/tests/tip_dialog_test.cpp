@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 
@@ -61,6 +62,30 @@ TEST(KivoTipDialogTest, OpensCentredOnThePrimaryScreenWithoutOne) {
     EXPECT_EQ(dialog.screen(), primary);
     EXPECT_LE((dialog.geometry().center() - primary->geometry().center()).manhattanLength(), 2);
     EXPECT_GT(dialog.width(), 0);
+}
+
+TEST(KivoTipDialogTest, ANewButtonListReplacesTheOldAndTheTextsAreLaidOutAboveTheButtons) {
+    KivoTipDialog dialog("dialog_room");
+    dialog.setDeleteOnClose(false);
+    dialog.setButtonList({"a", "b", "c"});
+    QPointer<QAbstractButton> old = dialog.button(2);
+    dialog.setButtonList({"cancel", "confirm"});
+    EXPECT_EQ(dialog.buttonList(), QStringList({"cancel", "confirm"}));
+    EXPECT_EQ(dialog.button(2), nullptr);
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return old.isNull(); }));
+    dialog.setHeadText("Stop sharing");
+    dialog.setText("Everyone stops seeing your screen.");
+    dialog.init({});
+    dialog.show();
+    auto* head = dialog.findChild<QLabel*>("head_label");
+    auto* text = dialog.findChild<QLabel*>("text_label");
+    ASSERT_TRUE(head && text);
+    EXPECT_TRUE(head->isVisible());
+    EXPECT_LT(head->geometry().bottom(), text->geometry().top());
+    EXPECT_LT(text->geometry().bottom(), dialog.button(0)->geometry().top());
+    EXPECT_EQ(dialog.button(0)->geometry().top(), dialog.button(1)->geometry().top()) << "one row";
+    dialog.setHeadText(QString());
+    EXPECT_FALSE(head->isVisible());
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QToolButton>
 #include <QScreen>
 #include <QStyle>
+#include <QToolButton>
 #include <QWindow>
 
 #include "common/context/context_helper.h"
@@ -22,8 +22,8 @@
 #include "interfaces/managers/it_invite_ui_mgr.h"
 #include "interfaces/managers/it_large_member_list_ui_mgr.h"
 #include "interfaces/managers/it_meeting_member_list_ui_mgr.h"
-#include "interfaces/managers/it_screen_share_toolbar_mgr.h"
 #include "interfaces/managers/it_member_on_stage_mgr.h"
+#include "interfaces/managers/it_screen_share_toolbar_mgr.h"
 #include "interfaces/managers/it_self_av_mgr.h"
 #include "interfaces/managers/it_share_mgr.h"
 #include "interfaces/services/entrance/it_room_entrance_service.h"
