@@ -837,6 +837,7 @@ class SharingPrivacyTest : public SharingScreenManagerTest {
         return qt.count(QStringLiteral("no privacy settings page for %1").arg(kind));
     }
     kivo_testing::CapturedQtMessages qt;
+    LogCapture log;
 };
 
 TEST_F(SharingPrivacyTest, OnePromptPerKindUntilItGoesAndTheSettingsButtonOpensItsPane) {
@@ -844,6 +845,8 @@ TEST_F(SharingPrivacyTest, OnePromptPerKindUntilItGoesAndTheSettingsButtonOpensI
     request(true);
     request(true);
     ASSERT_TRUE(dialog.get());
+    EXPECT_EQ(log.count(LogChannel::kNotice, "dialog_screensharing_privacy has show"), 1)
+        << "the second is only logged";
     EXPECT_EQ(dialog.message(), KivoWordings::m_screen_sharing_privacy_title);
     EXPECT_EQ(dialog.buttonTexts(),
               QStringList({KivoWordings::m_cancel, KivoWordings::m_device_privacy_setting_button}));

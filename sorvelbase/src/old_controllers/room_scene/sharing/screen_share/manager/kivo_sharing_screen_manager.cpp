@@ -148,7 +148,7 @@ void KivoSharingScreenManager::onScreenSharingEndup(QSharedPointer<TMemberModel>
 void KivoSharingScreenManager::onSelfScreenSharingEndupByRemote() {
     d->endTip = KivoWordings::m_screen_sharing_endup_by_others;
     d->endedByRemote = true;
-    ;  // dropped
+    SHARING_SCREEN_LINE("stop screen share beacuse self screen sharing endup by remote...");
     emit d->pendingStopShareStateRequest();
 }
 

@@ -41,7 +41,7 @@ void KivoSharingScreenManagerPrivate::showDevicePrivacyDialog(
     if (installed_neighbours::current()->isSettingsViewVisible())
         return;
     if (openPrivacyPrompts.value(dlgObjName)) {
-        HALLA_INFO << dlgObjName + QStringLiteral(" has show");
+        HALLA_INFO.noquote() << dlgObjName + QStringLiteral(" has show");
         return;
     }
     auto* dialogs = context_helper::globalInstance<ITDialogUIMgr>();
