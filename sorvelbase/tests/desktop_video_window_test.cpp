@@ -8,7 +8,6 @@
 #include <QStateMachine>
 #include <QCoreApplication>
 #include <QDir>
-#include <QTranslator>
 #include <QVBoxLayout>
 
 #include "common/wordings/kivo_wordings.h"
@@ -20,6 +19,7 @@
 #include "old_controllers/video_player/surface/kivo_video_source_player_surface.h"
 #include "platform/widget_toolkit/kivo_placed_tool_button.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
+#include "support/english_wordings.h"
 #include "testing/qt_wait.h"
 
 namespace {
@@ -407,17 +407,8 @@ namespace {
 // the mode button fits beside its icon, and both are drawn.
 class DesktopVideoWindowLookTest : public ::testing::TestWithParam<const char*> {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(translator.load(QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_") +
-                                    GetParam()));
-        QCoreApplication::installTranslator(&translator);
-        KivoWordings::translate();
-    }
-    void TearDown() override {
-        QCoreApplication::removeTranslator(&translator);
-        KivoWordings::translate();
-    }
-    QTranslator translator;
+    void SetUp() override { ASSERT_TRUE(wordings.loaded()); }
+    sorvel_test::LanguageWordings wordings{GetParam()};
 };
 
 // Pixels of `image` inside `area` that stand out from the button's own colour.
