@@ -154,14 +154,18 @@ TEST_F(DesktopVideoControllerTest, TheRoomIsFollowedOnlyAfterAFurtherEntryOrAPre
     world.members->addMember("late", true, true);
     ASSERT_EQ(sources.videoSourceCount(), 7);
     EXPECT_EQ(w()->lastSourceCount, shownBefore) << "a first login does not follow the room";
+    controller->showMainView();
+    EXPECT_EQ(w()->lastSourceCount, 7) << "showing reads the room again";
 
+    world.members->addMember("unfollowed", true, true);
+    EXPECT_EQ(w()->lastSourceCount, 7);
     controller->viewDidLoad(RoomService::kLoadReasonRoomPrepared, 0);
-    EXPECT_EQ(w()->lastSourceCount, 7) << "refreshed at once";
+    EXPECT_EQ(w()->lastSourceCount, 8) << "refreshed at once";
     world.members->addMember("later", true, true);
-    EXPECT_EQ(w()->lastSourceCount, 8) << "and from then on";
+    EXPECT_EQ(w()->lastSourceCount, 9) << "and from then on";
     controller->viewDidLoad(RoomService::kLoadReasonRepeatedLogin, 0);
     world.members->addMember("last", true, true);
-    EXPECT_EQ(w()->lastSourceCount, 9) << "one connection: a second load adds none";
+    EXPECT_EQ(w()->lastSourceCount, 10);
 }
 
 TEST_F(DesktopVideoControllerTest, TheViewSitsTopRightOutOfTheCaptureAndNamesHostsAndAdmins) {

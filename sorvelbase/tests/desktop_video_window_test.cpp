@@ -408,7 +408,7 @@ namespace {
 class DesktopVideoWindowLookTest : public ::testing::TestWithParam<const char*> {
   protected:
     void SetUp() override { ASSERT_TRUE(wordings.loaded()); }
-    sorvel_test::TableWordings wordings{QString::fromLatin1(GetParam())};
+    sorvel_test::LanguageWordings wordings{GetParam()};
 };
 
 // Pixels of `image` inside `area` that stand out from the button's own colour.

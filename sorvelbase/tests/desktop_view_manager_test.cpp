@@ -560,7 +560,7 @@ namespace {
 class DesktopViewLookTest : public ::testing::TestWithParam<const char*> {
   protected:
     void SetUp() override { ASSERT_TRUE(wordings.loaded()); }
-    sorvel_test::TableWordings wordings{QString::fromLatin1(GetParam())};
+    sorvel_test::LanguageWordings wordings{GetParam()};
 };
 
 // Pixels inside `area` far from the colour at its top-left corner.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMetaType>
@@ -296,6 +297,29 @@ TEST_F(ScreenShareToolBarMgrTest, TheBarShowsOnItsScreenOutOfTheCaptureAndCloses
     EXPECT_FALSE(guarded.isNull()) << "alive until its signal returned";
     EXPECT_TRUE(guarded->isHidden());
     ASSERT_TRUE(kivo_testing::waitUntil([&guarded] { return guarded.isNull(); }));
+}
+
+// The bar never takes the focus: the pointer over it is noticed by its watch.
+class EnterCounter : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Enter)
+            ++enters;
+        return false;
+    }
+    int enters = 0;
+};
+
+TEST_F(ScreenShareToolBarMgrTest, ThePointerOverTheBarIsWatchedFromTheStart) {
+    QCursor::setPos(5, 590);
+    TScreenShareToolBar* bar = setUp();
+    EnterCounter counter;
+    bar->installEventFilter(&counter);
+    manager->showToolBar(QGuiApplication::primaryScreen());
+    ASSERT_TRUE(kivo_testing::waitUntil([bar] { return bar->isVisible(); }));
+    QWidget* stopButton = bar->stopButton();
+    QCursor::setPos(stopButton->mapToGlobal(stopButton->rect().center()));
+    EXPECT_TRUE(kivo_testing::waitUntil([&counter] { return counter.enters > 0; }));
 }
 
 TEST_F(ScreenShareToolBarMgrTest, TheMemberListsCloseUnchecksTheMemberToolOfAVisibleBar) {

@@ -1,30 +1,29 @@
-// The UI text table in one of its languages for as long as the object
-// lives, so that tests measure and compare real texts rather than empty
-// ones; EnglishWordings is the usual one.
+// The UI text table in English for as long as the object lives, so that
+// tests measure and compare real texts rather than empty ones.
 #pragma once
 
 #include <QCoreApplication>
-#include <QString>
 #include <QTranslator>
 
 #include "common/wordings/kivo_wordings.h"
 
 namespace sorvel_test {
 
-class TableWordings {
+// The table in one of its languages ("en", "zh_CN", "zh_TW", "ja", "ko").
+class LanguageWordings {
   public:
-    // `language` as the table names it: "en", "zh_CN", ...
-    explicit TableWordings(const QString& language) {
-        if (m_translator.load(QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_") + language))
+    explicit LanguageWordings(const char* language) {
+        if (m_translator.load(
+                QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_%1").arg(language)))
             QCoreApplication::installTranslator(&m_translator);
         KivoWordings::translate();
     }
-    ~TableWordings() {
+    ~LanguageWordings() {
         QCoreApplication::removeTranslator(&m_translator);
         KivoWordings::translate();
     }
-    TableWordings(const TableWordings&) = delete;
-    TableWordings& operator=(const TableWordings&) = delete;
+    LanguageWordings(const LanguageWordings&) = delete;
+    LanguageWordings& operator=(const LanguageWordings&) = delete;
 
     bool loaded() const { return !m_translator.isEmpty(); }
 
@@ -32,9 +31,9 @@ class TableWordings {
     QTranslator m_translator;
 };
 
-class EnglishWordings : public TableWordings {
+class EnglishWordings : public LanguageWordings {
   public:
-    EnglishWordings() : TableWordings(QStringLiteral("en")) {}
+    EnglishWordings() : LanguageWordings("en") {}
 };
 
 }  // namespace sorvel_test

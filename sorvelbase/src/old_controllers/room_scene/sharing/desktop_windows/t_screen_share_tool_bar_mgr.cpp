@@ -20,6 +20,7 @@
 #include "interfaces/services/device/it_device_service.h"
 #include "interfaces/services/entrance/it_room_entrance_service.h"
 #include "interfaces/services/member/it_member_list_service.h"
+#include "managers/in_room/ui/toolbar/bottom_toolbar_lookups.h"
 #include "old_controllers/room_scene/sharing/desktop_windows/screen_share_window_filter.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
@@ -29,6 +30,9 @@
 namespace sorvel {
 namespace inroom {
 namespace mgr {
+
+using bottom_toolbar::can;
+using bottom_toolbar::currentMember;
 
 namespace {
 
@@ -40,16 +44,6 @@ const QString kRecordId = QStringLiteral("Sorvel.ITRecordMgr");
 void registerType() {
     qRegisterMetaType<TScreenShareToolBarMgr*>();
     qRegisterMetaType<ITRecordMgr::RecordState>("ITRecordMgr::RecordState");
-}
-
-TMemberModelSharedPointer currentMember() {
-    auto* members = context_helper::servicesInstance<ITMemberListService>();
-    return members != nullptr ? members->currentMember() : TMemberModelSharedPointer();
-}
-
-bool can(ITAuthorityMgr::AuthorityCategory category) {
-    auto* authority = context_helper::inMeetingInstance<ITAuthorityMgr>();
-    return authority != nullptr && authority->can(category);
 }
 
 RoomConfig roomConfig() {
@@ -128,20 +122,7 @@ void TScreenShareToolBarMgr::buildElementList() {
     auto* list = new KivoToolElementList(
         m_toolBarType == ui::TScreenShareToolBar::kToolBarMeeting ? kConferenceList : kLiveList,
         m_bar);
-    const struct {
-        const QString& tool;
-        ITAuthorityMgr::AuthorityCategory right;
-    } uses[] = {
-        {RoomService::kToolNameCameraDevice, ITAuthorityMgr::kAuthorityOpenSelfCamera},
-        {RoomService::kToolNameMicrophoneDevice, ITAuthorityMgr::kAuthorityOpenSelfMicrophone},
-        {RoomService::kToolNameRecord, ITAuthorityMgr::kAuthorityRecord},
-    };
-    for (const auto& use : uses) {
-        if (QAction* action = list->action(use.tool)) {
-            action->setProperty("allow_use", can(use.right));
-            list->addNeedJudgeAllowUseAction(use.tool);
-        }
-    }
+    bottom_toolbar::markAllowUse(list);
     QPointer<TScreenShareToolBarMgr> self(this);
     list->attachEvalInterpreter([self](const QString& name, const QString& condition) {
         return !self.isNull() && self->evaluate(name, condition);
@@ -322,31 +303,28 @@ void TScreenShareToolBarMgr::registerElementEvalInterpreter(EvalInterpreter inte
 void TScreenShareToolBarMgr::onCurrentMemberCameraEnableChanged(QSharedPointer<TMemberModel>,
                                                                 bool,
                                                                 QMap<QString, QVariant>) {
-    KivoToolButton* camera = button(RoomService::kToolNameCameraDevice);
     const TMemberModelSharedPointer self = currentMember();
-    if (camera == nullptr || camera->attachedAction() == nullptr || self == nullptr)
-        return;
-    if (camera->attachedAction()->isChecked() != self->cameraEnabled())
-        setCheckedSilently(camera, self->cameraEnabled());
+    if (self != nullptr)
+        syncCheck(RoomService::kToolNameCameraDevice, self->cameraEnabled());
 }
 
 void TScreenShareToolBarMgr::onCurrentMemberMicrophoneEnableChanged(QSharedPointer<TMemberModel>,
                                                                     bool,
                                                                     QMap<QString, QVariant>) {
-    KivoToolButton* microphone = button(RoomService::kToolNameMicrophoneDevice);
     const TMemberModelSharedPointer self = currentMember();
-    if (microphone == nullptr || microphone->attachedAction() == nullptr || self == nullptr)
-        return;
-    if (microphone->attachedAction()->isChecked() != self->microphoneEnabled())
-        setCheckedSilently(microphone, self->microphoneEnabled());
+    if (self != nullptr)
+        syncCheck(RoomService::kToolNameMicrophoneDevice, self->microphoneEnabled());
+}
+
+void TScreenShareToolBarMgr::syncCheck(const QString& tool, bool checked) {
+    KivoToolButton* found = button(tool);
+    if (found != nullptr && found->attachedAction() != nullptr &&
+        found->attachedAction()->isChecked() != checked)
+        setCheckedSilently(found, checked);
 }
 
 void TScreenShareToolBarMgr::onSpakerMuteChanged(bool muted) {
-    KivoToolButton* speaker = button(RoomService::kToolNameSpeakerDevice);
-    if (speaker == nullptr || speaker->attachedAction() == nullptr)
-        return;
-    if (speaker->attachedAction()->isChecked() != muted)
-        setCheckedSilently(speaker, muted);
+    syncCheck(RoomService::kToolNameSpeakerDevice, muted);
 }
 
 void TScreenShareToolBarMgr::onRecordStateChanged(ITRecordMgr::RecordState state) {

@@ -93,6 +93,8 @@ class TScreenShareToolBarMgr : public QObject, public ITScreenShareToolbarMgr {
     void applyRights();
     void followCurrentMember();
     KivoToolButton* button(const QString& tool) const;
+    // The tool's action takes `checked` silently when it differs.
+    void syncCheck(const QString& tool, bool checked);
 
     TInRoomEventCapture* m_capture;
     bool m_inRoom = false;
