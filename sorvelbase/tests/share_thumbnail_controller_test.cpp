@@ -27,6 +27,7 @@
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_ns_window.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_thumbnail_view_item.h"
 #include "platform/desktop/platform_privacy.h"
+#include "platform/desktop/screen_info.h"
 #include "platform/screen_capture/kivo_screen_capture_fake.h"
 #include "platform/sdk_engine/kivo_sdk_engine_mac_utils.h"
 #include "platform/widget_toolkit/kivo_mac_utils.h"
@@ -291,6 +292,8 @@ TEST_F(ShareThumbnailControllerTest, PicturesOutOfBoundsAreSkipped) {
         {"short bytes", picture(4, 2, 31), false},
         {"20000 px wide", picture(20000, 1, 80000), false},
         {"16384 px wide", picture(16384, 1, 16384 * 4), true},
+        {"16384 px high", picture(1, 16384, 16384 * 4), true},
+        {"16385 px high", picture(1, 16385, 16385 * 4), false},
         {"no width", picture(0, 2, 32), false},
         {"no bits", QVariantMap{{"width", 4}, {"height", 2}}, false},
     };
@@ -299,7 +302,7 @@ TEST_F(ShareThumbnailControllerTest, PicturesOutOfBoundsAreSkipped) {
         const QPixmap shown = KivoShareThumbnailController::pictureFromMap(c.map);
         EXPECT_EQ(!shown.isNull(), c.shown) << c.name;
     }
-    EXPECT_EQ(log.count(LogChannel::kWarn, "picture skipped"), 4);
+    EXPECT_EQ(log.count(LogChannel::kWarn, "picture skipped"), 5);
     const QPixmap red = KivoShareThumbnailController::pictureFromMap(picture(4, 2, 40));
     ASSERT_EQ(red.size(), QSize(4, 2)) << "longer bytes: rows of 4 x width";
     EXPECT_EQ(QColor(red.toImage().pixel(3, 1)), QColor(Qt::red));
@@ -420,8 +423,12 @@ TEST_F(ShareThumbnailControllerTest, ASecondPickerClosesTheFirstWithoutACancel) 
     QSignalSpy cancels(controller.get(), &KivoShareThumbnailController::cancelRequest);
     controller->showThumbNailWindow();
     QPointer<KivoShareThumbnailNSWindow> first = picker();
+    kivo_screencapture_fake_clear_call_log();
     controller->showThumbNailWindow();
     QPointer<KivoShareThumbnailNSWindow> second = picker();
+    EXPECT_EQ(allArgs("kivo_windowthumbnail_unregister").size(), 4u)
+        << "the first one's live thumbnails end before the new list";
+    EXPECT_EQ(allArgs("kivo_windowthumbnail_register").size(), 4u);
     ASSERT_NE(first.data(), second.data());
     ASSERT_TRUE(waitUntil([&first] { return first.isNull(); }));
     EXPECT_EQ(picker(), second.data()) << "the first one's going leaves the new one";
@@ -455,6 +462,39 @@ TEST_F(ShareThumbnailControllerTest, ThePickerGoesWithItsController) {
     ASSERT_TRUE(waitUntil([&window] { return window.isNull(); }));
     EXPECT_EQ(cancels.count(), 0);
     EXPECT_EQ(allArgs("kivo_windowthumbnail_unregister").size(), 4u);
+}
+
+TEST_F(ShareThumbnailControllerTest, TwoScreensGetTheirNumbersWhileThePickerIsOpen) {
+    ScreenInfo::setBackend(std::make_unique<TestScreenBackend>(QList<ScreenDescription>{
+        {"one", QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 1000), 1.0, true},
+        {"two", QRect(1280, 0, 1920, 1080), QRect(1280, 0, 1920, 1080), 1.0, false}}));
+    startService(true);
+    scripted()->list = {target(1, 1, "desk 1", true), target(2, 2, "desk 2", true),
+                        target(3, 3, "desk 3", true), target(4, 4, "desk", true),
+                        target(4711, 4711, "desk 2", false)};
+    controller->showThumbNailWindow();
+    const QVector<KivoScreenIdentyfyWindow*> numbers = controller->screenIdentifyWindows();
+    ASSERT_EQ(numbers.size(), 2) << "screens 3 and none have no place; windows get none";
+    EXPECT_EQ(numbers[0]->numberText(), "1");
+    EXPECT_EQ(numbers[0]->pos(), QPoint(30, 30));
+    EXPECT_EQ(numbers[1]->numberText(), "2");
+    EXPECT_EQ(numbers[1]->pos(), QPoint(1310, 30));
+    EXPECT_TRUE(numbers[1]->isVisible());
+    EXPECT_TRUE(numbers[1]->windowFlags() & Qt::WindowStaysOnTopHint);
+    KivoWindowHandle marks[8] = {};
+    EXPECT_EQ(kivo_screencapture_fake_private_windows(marks, 8), 3u) << "the picker and both numbers";
+
+    // A new picker replaces the numbers with its own.
+    QPointer<KivoScreenIdentyfyWindow> old = numbers[0];
+    controller->showThumbNailWindow();
+    ASSERT_TRUE(waitUntil([&old] { return old.isNull(); }));
+    ASSERT_EQ(controller->screenIdentifyWindows().size(), 2);
+
+    QPointer<KivoScreenIdentyfyWindow> last = controller->screenIdentifyWindows().first();
+    controller->closeThumbNailWindow(false);
+    ASSERT_TRUE(waitUntil([&last] { return last.isNull(); }));
+    EXPECT_TRUE(controller->screenIdentifyWindows().isEmpty());
+    ScreenInfo::setBackend(nullptr);
 }
 
 TEST(ScreenIdentifyWindowTest, ABigNumberInASmallFramelessToolWindow) {

@@ -21,6 +21,7 @@
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_screen_identyfy_window.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_ns_window.h"
 #include "platform/desktop/platform_privacy.h"
+#include "platform/desktop/screen_info.h"
 #include "platform/sdk_engine/kivo_sdk_engine_mac_utils.h"
 #include "platform/widget_toolkit/kivo_indicator_wrapper.h"
 #include "platform/widget_toolkit/kivo_mac_utils.h"
@@ -362,23 +363,23 @@ void KivoShareThumbnailController::onThumbnailStatusChanged(int status, QVariant
 }
 
 void KivoShareThumbnailController::showScreenIdentifyWindow() {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (m_windowInfoList.isEmpty() || screens.size() < 2)
+    const int screens = ScreenInfo::screenCount();
+    if (m_windowInfoList.isEmpty() || screens < 2)
         return;
     static const QRegularExpression number(QStringLiteral("\\D+(\\d+)"));
     for (const QVariantMap& entry : qAsConst(m_windowInfoList)) {
         if (!entry.value(kIsScreen).toBool())
             continue;
         const int n = static_cast<int>(numberIn(entry.value(kTitle).toString(), number));
-        if (n < 1 || n > screens.size())
+        if (n < 1 || n > screens)
             continue;
-        QScreen* screen = screens.at(n - 1);
+        const QRect screen = ScreenInfo::geometry(n - 1);
         auto* window = new KivoScreenIdentyfyWindow;
         window->setWindowFlags(window->windowFlags() | Qt::WindowStaysOnTopHint);
         KivoMacUtils::setSharingTypeNone(window);
         window->setNumber(n);
         window->show();
-        window->move(screen->geometry().topLeft() + QPoint(kScreenNumberInset, kScreenNumberInset));
+        window->move(screen.topLeft() + QPoint(kScreenNumberInset, kScreenNumberInset));
         window->raise();
         m_screenNumbers << window;
     }
