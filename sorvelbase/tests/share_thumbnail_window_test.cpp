@@ -198,20 +198,7 @@ TEST_F(ShareThumbnailWindowTest, CloseButtonCancelsBeforeTheWindowIsDestroyed) {
     EXPECT_EQ(order, QStringList({"cancel", "destroyed"}));
 }
 
-class ShareThumbnailWindowLookTest : public ::testing::TestWithParam<const char*> {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(translator.load(QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_") +
-                                    GetParam()));
-        QCoreApplication::installTranslator(&translator);
-        KivoWordings::translate();
-    }
-    void TearDown() override {
-        QCoreApplication::removeTranslator(&translator);
-        KivoWordings::translate();
-    }
-    QTranslator translator;
-};
+class ShareThumbnailWindowLookTest : public sorvel_test::LanguageLookTest {};
 
 TEST_P(ShareThumbnailWindowLookTest, TilesWithPicturesAndTheChosenFrame) {
     auto* window = new KivoShareThumbnailNSWindow(nullptr, 2);

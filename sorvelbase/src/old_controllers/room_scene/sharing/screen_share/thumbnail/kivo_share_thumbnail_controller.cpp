@@ -18,6 +18,7 @@
 #include "core_service/kivo_core_service.h"
 #include "interfaces/managers/it_main_window_ui_mgr.h"
 #include "interfaces/services/screen_capture/it_screen_capture_service.h"
+#include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_live_pointers.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_screen_identyfy_window.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_ns_window.h"
 #include "platform/desktop/platform_privacy.h"
@@ -89,12 +90,7 @@ KivoShareThumbnailNSWindow* KivoShareThumbnailController::thumbnailWindow() cons
 }
 
 QVector<KivoScreenIdentyfyWindow*> KivoShareThumbnailController::screenIdentifyWindows() const {
-    QVector<KivoScreenIdentyfyWindow*> open;
-    for (const QPointer<KivoScreenIdentyfyWindow>& window : m_screenNumbers) {
-        if (window)
-            open << window.data();
-    }
-    return open;
+    return livePointers(m_screenNumbers);
 }
 
 void KivoShareThumbnailController::showThumbNailWindow(QScreen* screen) {
