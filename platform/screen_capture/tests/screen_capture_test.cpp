@@ -17,6 +17,7 @@
 
 using capture_test::Frame;
 using capture_test::FrameSink;
+using capture_test::Grab;
 using capture_test::IsBlack;
 using capture_test::PixelAt;
 
@@ -209,16 +210,6 @@ TEST_F(ScreenCaptureTest, AWindowTargetIsCapturedAtItsSizeAndExcludedOrPrivateWi
     kivo_screencapture_stop_capture();
 }
 
-// The BGRA bytes of one frame of a target, grabbed as the capture thread does.
-Frame Grab(KivoWindowHandle target) {
-    Frame frame;
-    kivo_screencapture_fake_grab(target, nullptr, 0, &frame.format);
-    frame.bytes.resize(static_cast<size_t>(frame.format.strides[0]) * frame.format.height);
-    EXPECT_TRUE(kivo_screencapture_fake_grab(target, frame.bytes.data(),
-                                             static_cast<uint32_t>(frame.bytes.size()), &frame.format));
-    return frame;
-}
-
 bool SamePixel(const Frame& a, int ax, int ay, const Frame& b, int bx, int by) {
     return std::memcmp(PixelAt(a, ax, ay), PixelAt(b, bx, by), 4) == 0;
 }
@@ -281,8 +272,21 @@ TEST_F(ScreenCaptureTest, BlackBarsFitTheTargetIntoTheOutputSizeCentredOnBlack) 
     ASSERT_EQ(boxed.format.height, 240);
     EXPECT_EQ(boxed.format.strides[0], 428 * 4);
     EXPECT_TRUE(IsBlack(PixelAt(boxed, 53, 120)));
-    EXPECT_EQ(std::memcmp(PixelAt(boxed, 54, 120), PixelAt(plain, 0, 120), 320 * 4), 0);
+    for (int y = 0; y < 240; ++y) {
+        ASSERT_EQ(std::memcmp(PixelAt(boxed, 54, y), PixelAt(plain, 0, y), 320 * 4), 0) << y;
+    }
     EXPECT_TRUE(IsBlack(PixelAt(boxed, 374, 120)));
+    // Wider than 16:9: bars above and below, sides made even.
+    ASSERT_NE(kivo_screencapture_set_target_rect(KivoScreenCaptureRect{0, 0, 335, 180}), 0);
+    boxed = Grab(0);
+    EXPECT_EQ(boxed.format.width, 336);
+    EXPECT_EQ(boxed.format.height, 190);
+    // Between 16:10 and 16:9: bars left and right.
+    ASSERT_NE(kivo_screencapture_set_target_rect(KivoScreenCaptureRect{0, 0, 320, 190}), 0);
+    boxed = Grab(0);
+    EXPECT_EQ(boxed.format.width, 338);
+    EXPECT_EQ(boxed.format.height, 190);
+    ASSERT_NE(kivo_screencapture_set_target_window(kEditor), 0);
 
     struct Case {
         int set_width, set_height;
