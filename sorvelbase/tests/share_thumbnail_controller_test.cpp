@@ -224,7 +224,13 @@ TEST_F(ShareThumbnailControllerTest, NotificationsFromTheLibrarysThreadReachTheT
     scriptDesktop();
     controller->showThumbNailWindow();
     KivoThumbnailViewItem* editor = picker()->item(kEditor);
-    ASSERT_NE(editor, nullptr);
+    KivoThumbnailViewItem* chat = picker()->item(kChat);
+    ASSERT_TRUE(editor && chat);
+    // The list's own pictures show at once; the chat has none.
+    EXPECT_FALSE(editor->itemBtn()->drawnPixmap().isNull());
+    EXPECT_FALSE(editor->itemIcon()->isHidden());
+    EXPECT_TRUE(chat->itemBtn()->drawnPixmap().isNull());
+    EXPECT_TRUE(chat->itemIcon()->isHidden());
 
     KivoThumbnailWindowInfo info{};
     info.thumbnail_id = kEditor;
@@ -239,14 +245,17 @@ TEST_F(ShareThumbnailControllerTest, NotificationsFromTheLibrarysThreadReachTheT
         red[i + 3] = 255;
     }
     KivoThumbnailImage image{176, 99, KIVO_THUMBNAIL_FORMAT_RGBA, uint32_t(red.size()), red.data()};
+    info.thumbnail_id = kChat;
+    info.window = kChat;
+    std::strcpy(info.title, "Chat");
     info.thumbnail = &image;
     kivo_screencapture_fake_fire_thumbnail_status(5, &info);
-    ASSERT_TRUE(waitUntil([editor] { return !editor->itemBtn()->drawnPixmap().isNull(); }));
-    EXPECT_EQ(QColor(editor->itemBtn()->grab().toImage().pixel(100, 60)), QColor(Qt::red));
-    EXPECT_TRUE(editor->itemIcon()->isHidden()) << "no icon in that notification";
+    ASSERT_TRUE(waitUntil([chat] { return !chat->itemBtn()->drawnPixmap().isNull(); }));
+    EXPECT_EQ(QColor(chat->itemBtn()->grab().toImage().pixel(100, 60)), QColor(Qt::red));
+    EXPECT_TRUE(chat->itemIcon()->isHidden()) << "no icon in that notification";
 
     // Only an icon: only the icon changes.
-    const QPixmap before = editor->itemBtn()->drawnPixmap();
+    const QPixmap before = chat->itemBtn()->drawnPixmap();
     std::vector<unsigned char> green(32 * 32 * 4, 0);
     for (size_t i = 1; i < green.size(); i += 4) {
         green[i] = 255;
@@ -256,19 +265,19 @@ TEST_F(ShareThumbnailControllerTest, NotificationsFromTheLibrarysThreadReachTheT
     info.thumbnail = nullptr;
     info.icon = &icon;
     kivo_screencapture_fake_fire_thumbnail_status(5, &info);
-    ASSERT_TRUE(waitUntil([editor] { return !editor->itemIcon()->isHidden(); }));
-    EXPECT_EQ(editor->itemIcon()->pixmap(Qt::ReturnByValue).size(), QSize(20, 20));
-    EXPECT_EQ(editor->itemBtn()->drawnPixmap().cacheKey(), before.cacheKey());
+    ASSERT_TRUE(waitUntil([chat] { return !chat->itemIcon()->isHidden(); }));
+    EXPECT_EQ(chat->itemIcon()->pixmap(Qt::ReturnByValue).size(), QSize(20, 20));
+    EXPECT_EQ(chat->itemBtn()->drawnPixmap().cacheKey(), before.cacheKey());
 
     // Statuses 1 to 3 change nothing; a marker notification after them
     // shows they were delivered.
+    info.thumbnail_id = kEditor;
     std::strcpy(info.title, "renamed");
     for (int status : {1, 2, 3})
         kivo_screencapture_fake_fire_thumbnail_status(status, &info);
     std::strcpy(info.title, "marker");
     info.thumbnail_id = kChat;
     kivo_screencapture_fake_fire_thumbnail_status(4, &info);
-    KivoThumbnailViewItem* chat = picker()->item(kChat);
     ASSERT_TRUE(waitUntil([chat] { return chat->itemLabel()->text() == "marker"; }));
     EXPECT_EQ(editor->itemLabel()->text(), "Editor - draft.txt");
 

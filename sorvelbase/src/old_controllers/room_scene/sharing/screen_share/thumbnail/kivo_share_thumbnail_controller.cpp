@@ -167,8 +167,13 @@ void KivoShareThumbnailController::updateThumbnail() {
     service->setThumbnailWindowFindWindowsAsync(true);
     m_windowInfoList = service->enumThumbnailWindowList();
     fliterWindowInfoList(m_windowInfoList);
-    if (m_picker)
+    if (m_picker) {
         m_picker->initFlowLayout(m_windowInfoList);
+        // The pictures the list already has show at once, not only from
+        // the next notification.
+        for (const QVariantMap& entry : qAsConst(m_windowInfoList))
+            showPictures(entry);
+    }
     for (const QVariantMap& entry : qAsConst(m_windowInfoList)) {
         const qint64 handle = entry.value(kHandle).toLongLong();
         if (handle < kFirstWindowHandle)
@@ -339,22 +344,27 @@ void KivoShareThumbnailController::onThumbnailStatusChanged(int status, QVariant
         HALLA_WARNING << "mainview not created";
         return;
     }
-    const int id = static_cast<int>(item.value(kThumbnailId).toUInt());
     if (status == kStatusTitleChanged) {
-        m_picker->updateItemTitle(id, item.value(kTitle).toString());
+        m_picker->updateItemTitle(static_cast<int>(item.value(kThumbnailId).toUInt()),
+                                  item.value(kTitle).toString());
     } else if (status == kStatusPicturesChanged) {
-        const QVariant image = item.value(kImageBits);
-        if (!image.isNull()) {
-            const QPixmap picture = pictureFromMap(image.toMap());
-            if (!picture.isNull())
-                m_picker->updateThumbnailImage(id, picture);
-        }
-        const QVariant icon = item.value(kIconBits);
-        if (!icon.isNull()) {
-            const QPixmap picture = pictureFromMap(icon.toMap());
-            if (!picture.isNull())
-                m_picker->updateThumbnailIcon(id, picture);
-        }
+        showPictures(item);
+    }
+}
+
+void KivoShareThumbnailController::showPictures(const QVariantMap& item) {
+    const int id = static_cast<int>(item.value(kThumbnailId).toUInt());
+    const QVariant image = item.value(kImageBits);
+    if (!image.isNull()) {
+        const QPixmap picture = pictureFromMap(image.toMap());
+        if (!picture.isNull())
+            m_picker->updateThumbnailImage(id, picture);
+    }
+    const QVariant icon = item.value(kIconBits);
+    if (!icon.isNull()) {
+        const QPixmap picture = pictureFromMap(icon.toMap());
+        if (!picture.isNull())
+            m_picker->updateThumbnailIcon(id, picture);
     }
 }
 
