@@ -168,6 +168,24 @@ TEST_F(ScreenshotViewTest, WithTwoScreensTheFirstSelectionIsAtAFixedPlace) {
     EXPECT_EQ(selector->geometry(), QRect(400, 200, 768, 432));
 }
 
+TEST_F(ScreenshotViewTest, AnOverlayAwayFromTheOriginReportsRootCoordinates) {
+    view = KivoScreenshotView::create();
+    ASSERT_NE(view, nullptr);
+    // As on a second screen right of the first.
+    view->showNormal();
+    view->setGeometry(800, 40, 1000, 700);
+    ASSERT_TRUE(waitUntil([this] { return view->mapToGlobal(QPoint(0, 0)) == QPoint(800, 40); }));
+    view->showSelector();
+    KivoScreenshotSelector* selector = view->selectorWidget();
+    ASSERT_TRUE(waitUntil([selector] { return selector->isVisible(); }));
+    QSignalSpy changes(view.data(), &KivoScreenshotView::selectorChange);
+    selector->handMove(QRect(99, 49, 402, 202));
+    ASSERT_EQ(selector->highlightRect(), QRect(100, 50, 400, 200));
+    mouse(QEvent::MouseButtonRelease, selector->rect().center(), Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.at(0).at(0).toRect(), QRect(900, 90, 400, 200));
+}
+
 TEST_F(ScreenshotViewTest, ToolBarGoesBelowAboveOrInsideTheTopEdge) {
     auto* bar = new KivoScreenshotPublishToolBar;
     open(bar);
