@@ -76,6 +76,12 @@ constexpr char kMemberListSetSpeakerMute[] = "member_list_set_speaker_mute";
 constexpr char kShareThumbnailWindowClose[] = "share_thumbnail_window_close";
 constexpr char kOpenListDownArrow[] = "open_list_down_arrow";
 constexpr char kOpenListUpArrow[] = "open_list_up_arrow";
+// The open-shares header: the current share's kind (20 x 20), and the pause
+// icon of the user's own playing media file in the list.
+constexpr char kOpenListMedia[] = "open_list_media";
+constexpr char kOpenListBlank[] = "open_list_blank";
+constexpr char kOpenListFile[] = "open_list_file";
+constexpr char kMediaSharePauseList[] = "media_share_pause_list";
 constexpr char kMemberSearch[] = "member_search";
 constexpr char kMemberSearchEmpty[] = "member_search_empty";
 // Canvas tool bar: fold, unfold and the "more" pop-up's buttons.
@@ -168,6 +174,10 @@ constexpr const char* kAllIcons[] = {
     kShareThumbnailWindowClose,
     kOpenListDownArrow,
     kOpenListUpArrow,
+    kOpenListMedia,
+    kOpenListBlank,
+    kOpenListFile,
+    kMediaSharePauseList,
     kMemberSearch,
     kMemberSearchEmpty,
     kMktoolPackup,
@@ -197,6 +207,8 @@ constexpr char kDominant[] = "dominant";
 constexpr char kHighlight[] = "highlight";
 constexpr char kNormal[] = "normal";
 constexpr char kText1[] = "text1";
+// Secondary text: the rows of the open-shares list that are not current.
+constexpr char kText3[] = "text3";
 constexpr char kToolbarTextChecked[] = "toolbar_text_checked";
 constexpr char kWidget8[] = "widget8";
 }  // namespace Color

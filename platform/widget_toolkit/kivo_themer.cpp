@@ -61,6 +61,7 @@ KivoThemer::KivoThemer() {
     m_items.insert(Theme::Color::kHighlight, QStringLiteral("#5b8fff"));
     m_items.insert(Theme::Color::kNormal, QStringLiteral("#8c8f99"));
     m_items.insert(Theme::Color::kText1, QStringLiteral("#e6e8ed"));
+    m_items.insert(Theme::Color::kText3, QStringLiteral("#b3b6ba"));
     m_items.insert(Theme::Color::kToolbarTextChecked, QStringLiteral("#2b6cf6"));
     m_items.insert(Theme::Color::kWidget8, QStringLiteral("#1f2024"));
 }

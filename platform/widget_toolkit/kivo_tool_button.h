@@ -91,6 +91,10 @@ class KivoToolButton : public QToolButton {
     void registerPainterFunc(QObject* guard, OverlayPainter painter) {
         addOverlayPainter(guard, std::move(painter));
     }
+    // One painter that runs this button's overlay painters as they are at
+    // each call, while the button lives: another button drawing like this
+    // one borrows it (kivo_tool_button_painter_func.cpp).
+    OverlayPainter painterFunc() const;
 
     // Icon only: the text is never shown, whatever the attached action says.
     void setIconOnly(bool iconOnly);

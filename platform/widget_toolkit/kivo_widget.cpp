@@ -42,6 +42,14 @@ void KivoWidget::setBoundingTopCenterOffset(const QPoint& offset) {
         place();
 }
 
+QPoint KivoWidget::boundedPosition(const QPoint& position) const {
+    if (m_boundingRect.isEmpty())
+        return position;
+    const QRect& r = m_boundingRect;
+    return {qMax(r.left(), qMin(position.x(), r.x() + r.width() - width())),
+            qMax(r.top(), qMin(position.y(), r.y() + r.height() - height()))};
+}
+
 QRect KivoWidget::boundingArea() const {
     if (!isWindow() && parentWidget() != nullptr)
         return parentWidget()->rect();

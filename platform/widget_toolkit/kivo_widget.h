@@ -47,6 +47,14 @@ class KivoWidget : public QFrame {
     // The area it is placed in, in the coordinates of its position.
     QRect boundingArea() const;
 
+    // The rectangle a dragged widget stays inside (the coordinates of its
+    // position); an empty one bounds nothing.
+    void setBoundingRect(const QRect& rect) { m_boundingRect = rect; }
+    QRect boundingRect() const { return m_boundingRect; }
+    // `position` moved just as far as keeps the widget inside the bounding
+    // rectangle; at its left or top where the widget is the larger.
+    QPoint boundedPosition(const QPoint& position) const;
+
   protected:
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -70,4 +78,5 @@ class KivoWidget : public QFrame {
     QPointer<QWidget> m_watchedParent;
     int m_zValue = 0;
     bool m_panel = false;
+    QRect m_boundingRect;
 };

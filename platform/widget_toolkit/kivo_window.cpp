@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "platform/widget_toolkit/kivo_title_bar.h"
+#include "platform/widget_toolkit/kivo_window_border_resizer.h"
 
 KivoWindow::KivoWindow(const QString& windowName, Flags flags, QWidget* parent, int aspectRatioFlag)
     : KivoWidget(parent, Qt::Window | Qt::FramelessWindowHint),
@@ -17,9 +18,15 @@ KivoWindow::KivoWindow(const QString& windowName, Flags flags, QWidget* parent, 
 KivoWindow::~KivoWindow() = default;
 
 void KivoWindow::setupCentralWidget(QWidget* widget, bool translucentFrame) {
-    if (widget == nullptr || widget == m_centralWidget) {
+    if (widget == nullptr) {
+        if (m_centralWidget != nullptr && layout() != nullptr)
+            layout()->removeWidget(m_centralWidget);
+        m_centralWidget = nullptr;
+        setAttribute(Qt::WA_TranslucentBackground, translucentFrame);
         return;
     }
+    if (widget == m_centralWidget)
+        return;
     QLayout* frame = layout();
     if (frame == nullptr) {
         frame = new QVBoxLayout(this);
@@ -44,6 +51,17 @@ void KivoWindow::setDragable(bool dragable) {
     }
 }
 
+void KivoWindow::enableBorderResize(bool enable) {
+    if (enable == (m_resizer != nullptr))
+        return;
+    if (!enable) {
+        delete m_resizer;
+        m_resizer = nullptr;
+        return;
+    }
+    m_resizer = new KivoWindowBorderResizer(this, 4, m_aspectRatioFlag == 1);
+}
+
 void KivoWindow::showEvent(QShowEvent* event) {
     KivoWidget::showEvent(event);
     if (!event->spontaneous())
@@ -62,7 +80,7 @@ void KivoWindow::mousePressEvent(QMouseEvent* event) {
 
 void KivoWindow::mouseMoveEvent(QMouseEvent* event) {
     if (m_dragging && (event->buttons() & Qt::LeftButton)) {
-        move(event->globalPos() - m_dragOffset);
+        move(boundedPosition(event->globalPos() - m_dragOffset));
         event->accept();
         return;
     }

@@ -14,6 +14,7 @@
 
 class QMouseEvent;
 class QShowEvent;
+class KivoWindowBorderResizer;
 
 class KivoWindow : public KivoWidget {
     Q_OBJECT
@@ -31,12 +32,14 @@ class KivoWindow : public KivoWidget {
 
     // Puts `widget` into the window, filling it, in place of the previous
     // central widget (deleted later). With `translucentFrame` the window
-    // background is left to the central widget.
+    // background is left to the central widget. Null takes the central
+    // widget out of the window's layout and forgets it, leaving it to its
+    // owner (still a child until re-parented).
     void setupCentralWidget(QWidget* widget, bool translucentFrame);
     QWidget* centralWidget() const { return m_centralWidget; }
 
     // A drag on the window's own background (or a child that ignores the
-    // press) moves the window.
+    // press) moves the window, inside its bounding rectangle when it has one.
     void setDragable(bool dragable);
     bool isDragable() const { return m_dragable; }
 
@@ -52,11 +55,20 @@ class KivoWindow : public KivoWidget {
     void setFixedAspectRatio(const QSize& ratio) { m_aspectRatio = ratio; }
     QSize fixedAspectRatio() const { return m_aspectRatio; }
     void setMovable(bool movable) { setDragable(movable); }
+    // Dragging the edges (the contents margins, at least 4 pixels wide) resizes
+    // the window within its minimum and maximum; with aspect-ratio flag 1
+    // the area inside the margins keeps its ratio.
+    void enableBorderResize(bool enable);
+    bool isBorderResizeEnabled() const { return m_resizer != nullptr; }
 
     Flags windowFlagsValue() const { return m_flags; }
     int aspectRatioFlag() const { return m_aspectRatioFlag; }
 
   signals:
+    // For windows that report where a drag left them: the new and the
+    // previous position, and whether it stayed the same. The base class
+    // declares it and never emits it.
+    void dragMoved(QPoint newPos, QPoint oldPos, bool unmoved);
     // The window is being shown (not when the window system re-exposes it):
     // receivers prepare what it shows.
     void showRequest();
@@ -68,7 +80,7 @@ class KivoWindow : public KivoWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    QWidget* m_centralWidget = nullptr;
+    QPointer<QWidget> m_centralWidget;  // null once deleted by its owner
     QPointer<KivoTitleBar> m_titleBar;
     QSize m_aspectRatio;
     Flags m_flags = 0;
@@ -76,5 +88,6 @@ class KivoWindow : public KivoWidget {
     int m_titleBarHeight = 0;
     bool m_dragable = false;
     bool m_dragging = false;
+    KivoWindowBorderResizer* m_resizer = nullptr;
     QPoint m_dragOffset;
 };

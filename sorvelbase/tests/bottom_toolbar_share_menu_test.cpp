@@ -10,10 +10,17 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTest>
 #include <QTableView>
 
 #include "common/models/share_model.h"
 #include "common/wordings/kivo_wordings.h"
+#include "core_service/kivo_core_service.h"
+#include "entry/installed_neighbours.h"
+#include "entry/library_neighbours.h"
+#include "old_controllers/room_controller/kivo_room_controller_manager.h"
+#include "old_controllers/room_scene/sharing/current_sharing/kivo_current_sharing_module_controller.h"
+#include "old_controllers/room_scene/sharing/current_sharing/kivo_current_sharing_module_menu_delegate.h"
 #include "managers/in_room/logic/share/courseware/t_share_courseware_mgr.h"
 #include "managers/in_room/ui/toolbar/t_bottom_toolbar_ui_mgr.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
@@ -179,6 +186,60 @@ TEST_F(BottomToolbarShareMenuTest, TheOpenSharesShowInTheMenuWithSharesAndThePer
     page->hideMenu(RoomService::kToolNameRoomShare);
     EXPECT_FALSE(menuOpen("room_share__sharings"));
     EXPECT_FALSE(menuOpen());
+}
+
+// The library's own controller, made by the sharing tool page in the room:
+// its rows are painted in the menu and a click there switches the share.
+TEST_F(BottomToolbarShareMenuTest, TheRealOpenSharesFillTheMenu) {
+    struct RoomWithRegistry {
+        RoomWithRegistry() {
+            installed_neighbours::install(&library);
+            KivoRoomControllerManager::installFactory();
+            KivoCoreService::instance()->initRoomService();
+        }
+        ~RoomWithRegistry() {
+            KivoCoreService::instance()->uninitRoomService();
+            installed_neighbours::uninstall(&library);
+        }
+        KivoLibraryNeighbours library;
+    } room;
+    world.entrance->attended = true;
+    KivoLibraryNeighbours& library = room.library;
+    auto* controller = static_cast<KivoCurrentSharingModuleController*>(
+        library.currentSharingModuleController(true)->asObject());
+    sorvel_test::FakeShareService service;
+    world.addService(QStringLiteral("Sorvel.ITShareService"), &service);
+    for (const char* id : {"1", "2"}) {
+        TShareModelSharedPointer share(new TShareModel);
+        share->setID(QString::fromLatin1(id));
+        share->setTitle(QStringLiteral("Open share %1").arg(id));
+        share->setContentType(kShareContentFile);
+        share->setCreateTime(QDateTime::fromSecsSinceEpoch(1800000000 + QByteArray(id).toInt()));
+        service.shares << share;
+    }
+    self->setShareEnabled(true);
+    ASSERT_NO_FATAL_FAILURE(enter());
+    controller->mainView(true);  // as the sharing tool page does
+    ASSERT_EQ(controller->currentSharingListModel()->rowCount(), 2);
+    // The manager attached the model when it built the toolbar's models.
+    page->attachCurrentSharingListForCentralToolbar(controller->currentSharingListModel());
+    ASSERT_TRUE(openShareMenu());
+    sorvel_test::leftClick(tool("room_share__sharings"));
+    ASSERT_TRUE(kivo_testing::waitUntil([this] { return menuOpen("room_share__sharings"); }));
+    QTableView* list = page->sharingListView();
+    EXPECT_EQ(list->model(), controller->currentSharingListModel());
+    EXPECT_NE(qobject_cast<KivoCurrentSharingModuleMenuDelegate*>(list->itemDelegate()), nullptr);
+    kivo_testing::drainEvents();
+    const QImage rows = list->viewport()->grab().toImage();
+    for (int row = 0; row < 2; ++row) {
+        int light = 0;
+        for (int x = 18; x < 150; ++x)
+            for (int y = row * 36 + 6; y < row * 36 + 30; ++y)
+                light += qGray(rows.pixel(x, y)) > 120;
+        EXPECT_GT(light, 20) << "row " << row << " shows its title";
+    }
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 36 + 18));
+    EXPECT_EQ(service.calls, QStringList({"updateCurrentShareModel:1"}));
 }
 
 TEST_F(BottomToolbarShareMenuTest, ALargeClassHasTheSameMenuAndItsClassRule) {

@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 
 #include "platform/widget_toolkit/kivo_tool_button.h"
-#include "ui/in_room/top_toolbar/pagination/short_title.h"
+#include "common/widgets/short_title.h"
 #include "ui/in_room/top_toolbar/pagination/t_courseware_sheet_combox.h"
 
 using namespace sorvel::inroom::ui;

@@ -151,7 +151,13 @@ TEST_F(InRoomModuleTest, FailedEnterCreatesNothingAndASecondEnterKeepsTheManager
     EXPECT_EQ(module->managers(), first);
     kivo_testing::drainEvents();
     const QVector<int> twice = {TInRoomEvent::kEnterRoomResult, TInRoomEvent::kEnterRoomResult};
-    EXPECT_EQ(historyOf(first.value(0).data()), twice);
+    const QObject* standIn = nullptr;
+    for (const QPointer<QObject>& manager : first) {
+        if (qobject_cast<CatalogueStandIn*>(manager.data()) && standIn == nullptr)
+            standIn = manager.data();
+    }
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(historyOf(standIn), twice);
 }
 
 TEST_F(InRoomModuleTest, LeaveAndKickOutReachTheManagersBeforeTheyGo) {

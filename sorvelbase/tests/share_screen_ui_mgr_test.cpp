@@ -22,6 +22,7 @@
 #include "support/english_wordings.h"
 #include "support/in_room_fixture.h"
 #include "support/recording_doubles.h"
+#include "support/sharing_sources.h"
 #include "testing/qt_wait.h"
 #include "ui/in_room/normal_sharing/t_screen_share_zoom_ability_page.h"
 #include "ui/in_room/normal_sharing/t_sharing_video_page.h"
@@ -34,33 +35,6 @@ using sorvel::inroom::ui::TSharingVideoPage;
 namespace {
 
 const QRgb kBackground = QColor(QStringLiteral("#1f2022")).rgb();
-
-QSharedPointer<KivoVideoSourceModel> makeSource(const QString& name,
-                                                const QSize& resolution = QSize(),
-                                                bool closeable = false) {
-    auto source = QSharedPointer<KivoVideoSourceModel>::create(nullptr, closeable);
-    source->init(QStringLiteral("screen-") + name, name, QString());
-    if (resolution.isValid())
-        source->setResolution(resolution);
-    return source;
-}
-
-// Presents a red frame.
-void present(const QSharedPointer<KivoVideoSourceModel>& source) {
-    QImage frame(320, 180, QImage::Format_RGB32);
-    frame.fill(Qt::red);
-    source->setPresented(true);
-    source->updateFrame(frame, 1);
-}
-
-QSet<QRgb> coloursOf(const QImage& image) {
-    QSet<QRgb> colours;
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < rgb.height(); ++y)
-        for (int x = 0; x < rgb.width(); ++x)
-            colours.insert(rgb.pixel(x, y) | 0xff000000u);
-    return colours;
-}
 
 class ShareScreenUIMgrTest : public ::testing::Test, public InRoomFixture {
   protected:
@@ -101,7 +75,7 @@ class ShareScreenUIMgrTest : public ::testing::Test, public InRoomFixture {
 
 TEST_F(ShareScreenUIMgrTest, WithoutAPageEveryOperationIsANoOp) {
     QSignalSpy spy(&manager, &TShareScreenUIMgr::viewScaleFactorChanged);
-    shareBy(QStringLiteral("other"), makeSource(QStringLiteral("Ann")));
+    shareBy(QStringLiteral("other"), makeSharingSource(QStringLiteral("Ann")));
     manager.update();
     manager.setWatermark(QStringLiteral("mark"));
     manager.setScaleFactor(2.0);
@@ -141,8 +115,8 @@ TEST_F(ShareScreenUIMgrTest, OnePageForwardingTheZoomWithinItsRange) {
 
 // The sharer sees only the background; the others see the frames.
 TEST_F(ShareScreenUIMgrTest, TheOwnSharePaintsOnlyTheBackground) {
-    auto source = makeSource(QStringLiteral("Me"));
-    present(source);
+    auto source = makeSharingSource(QStringLiteral("Me"));
+    presentRedFrame(source);
     shareBy(QStringLiteral("me"), source);
     const QImage own = shownPlayer();
     own.save(QStringLiteral("share_screen_own.png"));
@@ -157,8 +131,8 @@ TEST_F(ShareScreenUIMgrTest, TheOwnSharePaintsOnlyTheBackground) {
     whole.save(QStringLiteral("share_screen_own_page.png"));
     EXPECT_EQ(coloursOf(whole), QSet<QRgb>{kBackground});
 
-    shareBy(QStringLiteral("other"), makeSource(QStringLiteral("Ann")));
-    present(screen.source);
+    shareBy(QStringLiteral("other"), makeSharingSource(QStringLiteral("Ann")));
+    presentRedFrame(screen.source);
     const QImage other = shownPlayer();
     other.save(QStringLiteral("share_screen_other.png"));
     EXPECT_EQ(player()->attachedSource(), screen.source);
@@ -169,21 +143,21 @@ TEST_F(ShareScreenUIMgrTest, TheOwnSharePaintsOnlyTheBackground) {
 
 // Missing services, share or member leave rendering on.
 TEST_F(ShareScreenUIMgrTest, WithoutAShareOrMemberRenderingStaysOn) {
-    auto source = makeSource(QStringLiteral("Ann"));
-    present(source);
+    auto source = makeSharingSource(QStringLiteral("Ann"));
+    presentRedFrame(source);
     shareBy(QStringLiteral("me"), source);
     members->member.reset();
     shownPlayer();
     EXPECT_TRUE(player()->isRenderEnabled());
     screen.current.reset();
-    screen.source = makeSource(QStringLiteral("Bob"));
-    present(screen.source);
+    screen.source = makeSharingSource(QStringLiteral("Bob"));
+    presentRedFrame(screen.source);
     manager.update();
     EXPECT_TRUE(player()->isRenderEnabled());
 
     members->member = me;
-    shareBy(QStringLiteral("me"), makeSource(QStringLiteral("Cy")));
-    present(screen.source);
+    shareBy(QStringLiteral("me"), makeSharingSource(QStringLiteral("Cy")));
+    presentRedFrame(screen.source);
     TApplicationContext* services = TContextEngine::context(TContextEngine::kContextTypeServices);
     ASSERT_TRUE(services->removeInterface(QStringLiteral("Sorvel.ITMemberListService")));
     manager.update();
@@ -196,7 +170,7 @@ TEST_F(ShareScreenUIMgrTest, WithoutAShareOrMemberRenderingStaysOn) {
 // The source's close action closes the video page, which goes with it; the
 // zoom page stays.
 TEST_F(ShareScreenUIMgrTest, ClosingTheSourceDeletesTheVideoPage) {
-    auto source = makeSource(QStringLiteral("Ann"), QSize(), true);
+    auto source = makeSharingSource(QStringLiteral("Ann"), QSize(), true);
     shareBy(QStringLiteral("other"), source);
     manager.createView()->show();
     QPointer<TSharingVideoPage> video = videoPage();
@@ -209,7 +183,7 @@ TEST_F(ShareScreenUIMgrTest, ClosingTheSourceDeletesTheVideoPage) {
 }
 
 TEST_F(ShareScreenUIMgrTest, TheWaitingTextNamesTheSharerMiddleElided) {
-    shareBy(QStringLiteral("other"), makeSource(QStringLiteral("Ann")));
+    shareBy(QStringLiteral("other"), makeSharingSource(QStringLiteral("Ann")));
     manager.createView();
     ASSERT_NE(waitingLabel(), nullptr);
     EXPECT_EQ(waitingLabel()->text(),
@@ -224,7 +198,7 @@ TEST_F(ShareScreenUIMgrTest, TheWaitingTextNamesTheSharerMiddleElided) {
               KivoWordings::m_waiting_to_share_screen_p.arg(QStringLiteral("Ann")));
 
     const QString name = QString(120, QLatin1Char('W')) + QStringLiteral("-end");
-    screen.source = makeSource(name);
+    screen.source = makeSharingSource(name);
     manager.update();
     const QString whole = KivoWordings::m_waiting_to_share_screen_p.arg(name);
     const QString shown = waitingLabel()->text();
@@ -250,7 +224,7 @@ TEST_F(ShareScreenUIMgrTest, TheWaitingTextShowsUntilTheFirstFrame) {
                                QLatin1String(language)));
         QCoreApplication::installTranslator(&table);
         KivoWordings::translate();
-        auto source = makeSource(QStringLiteral("Ann Lee"));
+        auto source = makeSharingSource(QStringLiteral("Ann Lee"));
         source->setPresented(true);
         shareBy(QStringLiteral("other"), source);
         const QImage shown = shownPlayer();
@@ -274,7 +248,7 @@ TEST_F(ShareScreenUIMgrTest, TheWaitingTextShowsUntilTheFirstFrame) {
         const QSet<QRgb> colours = coloursOf(shown);
         EXPECT_TRUE(colours.contains(kBackground));
         EXPECT_GT(colours.size(), 2) << language;  // the text's ink and its edges
-        present(source);
+        presentRedFrame(source);
         EXPECT_FALSE(coloursOf(player()->grab().toImage()).contains(kBackground)) << language;
         EXPECT_FALSE(waitingLabel()->isVisible());
         delete manager.getView();
@@ -304,7 +278,7 @@ TEST(SharingVideoPageTest, MinimumSizeFollowsTheSourcesResolution) {
                  {QSize(1280, 1024), QSize(320, 256)},
                  {QSize(), QSize(320, 180)}};
     for (const Case& c : cases) {
-        TSharingVideoPage page(makeSource(QStringLiteral("a"), c.resolution), new QWidget, false,
+        TSharingVideoPage page(makeSharingSource(QStringLiteral("a"), c.resolution), new QWidget, false,
                                1, nullptr);
         EXPECT_EQ(page.minimumSize(), c.minimum) << c.resolution.width();
         EXPECT_EQ(page.videoPlayer()->fitMode(), KivoVideoSourcePlayer::kFitModeAspectFit);
@@ -316,8 +290,8 @@ TEST(SharingVideoPageTest, MinimumSizeFollowsTheSourcesResolution) {
 }
 
 TEST(SharingVideoPageTest, OnlyTheAttachedSourcesCloseActionClosesThePage) {
-    auto first = makeSource(QStringLiteral("a"), QSize(), true);
-    auto second = makeSource(QStringLiteral("b"), QSize(), true);
+    auto first = makeSharingSource(QStringLiteral("a"), QSize(), true);
+    auto second = makeSharingSource(QStringLiteral("b"), QSize(), true);
     QPointer<TSharingVideoPage> page = new TSharingVideoPage(first, new QWidget, false, 1, nullptr);
     page->setDeleteOnClose(true);
     page->show();

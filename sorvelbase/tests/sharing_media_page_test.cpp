@@ -13,7 +13,6 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTimerEvent>
-#include <QTranslator>
 
 #include "old_controllers/video_player/player/kivo_video_source_player.h"
 #include "old_controllers/video_player/source/kivo_video_source_model.h"
@@ -22,6 +21,7 @@
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "support/english_wordings.h"
+#include "support/scoped_wordings.h"
 #include "testing/qt_wait.h"
 #include "ui/in_room/normal_sharing/video_module_window/t_sharing_media_page.h"
 
@@ -420,11 +420,8 @@ TEST_F(SharingMediaPageTest, DestroyedActionsLeaveThePageQuiet) {
 TEST_F(SharingMediaPageTest, FooterAndPauseTipArePainted) {
     const QString shots = qEnvironmentVariable("KIVO_SHOT_DIR");
     for (const char* language : {"en", "zh_CN"}) {
-        QTranslator translator;
-        ASSERT_TRUE(translator.load(
-            QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_%1").arg(language)));
-        QCoreApplication::installTranslator(&translator);
-        KivoWordings::translate();
+        sorvel_test::ScopedWordings wordings(language);
+        ASSERT_TRUE(wordings.loaded());
         auto* fresh = new TSharingMediaPage(sourceOf(QSize(1280, 720)), new QWidget, true, nullptr);
         fresh->resize(800, 450);
         fresh->show();
@@ -452,9 +449,7 @@ TEST_F(SharingMediaPageTest, FooterAndPauseTipArePainted) {
             watcher.save(shots + QStringLiteral("/media_page_watcher_%1.png").arg(language));
         }
         delete fresh;
-        QCoreApplication::removeTranslator(&translator);
     }
-    KivoWordings::translate();
 }
 
 }  // namespace

@@ -211,7 +211,7 @@ TEST_F(SharingListTest, PermissionChangeBringsTheLabelBeforeTheList) {
     EXPECT_TRUE(page->sharingLabel()->isVisible());
 }
 
-TEST_F(SharingListTest, ShowingTakesTheListBackAndNeedsACurrentShare) {
+TEST_F(SharingListTest, ShowingTakesTheListBackAndShowsWithoutACurrentShare) {
     shareNow(kShareContentWhiteboard, QStringLiteral("Board"));
     QWidget elsewhere;
     list()->setParent(&elsewhere);
@@ -221,10 +221,18 @@ TEST_F(SharingListTest, ShowingTakesTheListBackAndNeedsACurrentShare) {
     EXPECT_EQ(page->titleStackIndex(), 1);
     EXPECT_TRUE(list()->isVisible());
 
+    // The room enters share mode before it names the share: the page shows
+    // all the same (it stayed hidden for good), and its title follows the
+    // share once it is known.
     page->hide();
     shareMgr.current.reset();
     page->show();
-    EXPECT_FALSE(page->isVisible());
+    EXPECT_TRUE(page->isVisible());
+    switchTo(kShareContentScreen, QStringLiteral("Desk"));
+    EXPECT_EQ(page->titleStackIndex(), 0);
+    switchTo(kShareContentWhiteboard, QStringLiteral("Board"));
+    EXPECT_EQ(page->titleStackIndex(), 1);
+    EXPECT_TRUE(list()->isVisible());
 }
 
 TEST_F(SharingListTest, ShareListWithoutItsModelIsNotAskedToRefresh) {

@@ -56,6 +56,39 @@ TEST(WidgetToolkitTest, DragOnTheBackgroundMovesTheWindowOnlyWhenDragable) {
     EXPECT_EQ(window.pos(), start + QPoint(30, 20));
 }
 
+TEST(WidgetToolkitTest, ADragStaysInsideTheBoundingRectangle) {
+    QWidget area;
+    area.resize(600, 400);
+    KivoWindow window("bounded_window", 0, &area);
+    window.setWindowFlags(Qt::Widget);
+    window.setDragable(true);
+    window.setGeometry(100, 100, 50, 40);
+    area.show();
+    ASSERT_TRUE(kivo_testing::waitUntil([&window] { return window.isVisible(); }));
+    window.setBoundingRect(QRect(10, 20, 300, 200));
+    EXPECT_EQ(window.boundingRect(), QRect(10, 20, 300, 200));
+    auto dragBy = [&window](const QPoint& by) {
+        const QPoint from(5, 5);
+        sendMouse(&window, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        sendMouse(&window, QEvent::MouseMove, from + by, Qt::LeftButton);
+        sendMouse(&window, QEvent::MouseButtonRelease, from + by, Qt::NoButton);
+    };
+    dragBy(QPoint(30, 20));
+    EXPECT_EQ(window.pos(), QPoint(130, 120));
+    // The right and bottom edges stop at the rectangle's: 10 + 300 - 50, 20 + 200 - 40.
+    dragBy(QPoint(500, 500));
+    EXPECT_EQ(window.pos(), QPoint(260, 180));
+    dragBy(QPoint(-500, -500));
+    EXPECT_EQ(window.pos(), QPoint(10, 20));
+    // Larger than the rectangle: its left and top hold.
+    window.resize(400, 300);
+    dragBy(QPoint(50, 50));
+    EXPECT_EQ(window.pos(), QPoint(10, 20));
+    window.setBoundingRect(QRect());
+    dragBy(QPoint(-5, 300));
+    EXPECT_EQ(window.pos(), QPoint(5, 320));
+}
+
 TEST(WidgetToolkitTest, ToolButtonIsNamed) {
     KivoToolButton button("confirm_button");
     EXPECT_EQ(button.objectName(), "confirm_button");

@@ -110,4 +110,8 @@ class KivoLibraryNeighbours : public KivoEntryNeighbours {
     sorvel::inroom::ui::ITPureVideoPage* createPureVideoPage(QWidget* parent) override;
     sorvel::inroom::ui::ITRoomWaitingView* createRoomWaitingView(QWidget* parent) override;
     IKivoRoomWaitingSharingView* createRoomWaitingSharingView(QWidget* parent) override;
+
+    // The open-shares list controller in the room-controller registry
+    // (library_neighbours_sharing.cpp); null while the room service has none.
+    IKivoCurrentSharingModuleController* currentSharingModuleController(bool create) override;
 };

@@ -279,25 +279,10 @@ class ShareCoursewareMgrTest : public sorvel_test::GatewayTest {
         whiteboards.stop();
     }
 
-    static KivoWhiteboardManager* manager() {
-        return KivoWhiteboardViewEngine::instance()->whiteboardMananger();
-    }
     // Creates a whiteboard in the library; its library ID.
     static quint64 create(const KivoWhiteboardCreateConfig& config,
                           const std::function<void()>& answer = {}) {
-        quint64 id = 0;
-        KivoSeq seq = 0;
-        QObject receiver;
-        QObject::connect(manager(), &KivoWhiteboardManager::createWhiteboardFinished, &receiver,
-                         [&](KivoSeq answered, KivoWhiteboardError, qulonglong made) {
-                             if (answered == seq)
-                                 id = made;
-                         });
-        seq = manager()->createWhiteboard(config);
-        if (answer)
-            answer();
-        EXPECT_TRUE(waitUntil([&] { return id != 0; }));
-        return id;
+        return kivo_whiteboard_testing::createWhiteboard(config, answer);
     }
     static quint64 createPlain() {
         KivoWhiteboardCreateConfig config(WhiteboardModeNormal);

@@ -45,7 +45,8 @@
 #include "support/strata_engine_fixture.h"
 #include "support/tooltips_double.h"
 #include "support/whiteboard_engine_world.h"
-#include "support/whiteboard_view_adapter.h"
+#include "interfaces/managers/t_whiteboard_view_model.h"
+#include "managers/in_room/ui/normal_sharing/t_share_courseware_ui_mgr.h"
 #include "testing/media_relay.h"
 #include "testing/peer_process.h"
 #include "testing/stroke_pixels.h"
@@ -266,8 +267,8 @@ std::string replyValue(const std::string& reply, const std::string& command) {
 // The room of the whiteboard share: the engine stand-ins meet at the
 // loopback relay, where the test speaks as the room service; the real
 // meeting member list, share manager and courseware manager beside the
-// share service; the sharing area's courseware page is the view-model
-// adapter over a whiteboard view shown off screen.
+// share service; the sharing area's real courseware page with its
+// whiteboard view, shown off screen.
 class SharedWhiteboardTest : public ShareIntegrationTest {
   protected:
     void SetUp() override {
@@ -277,11 +278,10 @@ class SharedWhiteboardTest : public ShareIntegrationTest {
         TContextEngine::addContext(TContextEngine::kContextTypeInMeeting, &meeting);
         TContextEngine::addContext(TContextEngine::kContextTypeGlobal, &global);
         global.addInterface("Sorvel.ITTooltipUIMgr", &tooltips);
-        view.setAttribute(Qt::WA_DontShowOnScreen);
-        view.resize(1280, 720);
-        view.show();
-        page.model = &adapter;
-        meeting.addInterface("Sorvel.ITShareCoursewareUIMgr", &page);
+        page->setAttribute(Qt::WA_DontShowOnScreen);
+        page->resize(1280, 720);
+        page->show();
+        meeting.addInterface("Sorvel.ITShareCoursewareUIMgr", &coursewarePage);
     }
     void TearDown() override {
         peer.reset();
@@ -460,9 +460,10 @@ class SharedWhiteboardTest : public ShareIntegrationTest {
     TApplicationContext meeting;
     TApplicationContext global;
     sorvel_test::TooltipsDouble tooltips;
-    KIVOWHITEBOARDVIEW::KivoWhiteboardView view;
-    sorvel_test::WhiteboardViewAdapter adapter{&view};
-    sorvel_test::CoursewarePageAdapter page;
+    sorvel::inroom::mgr::TShareCoursewareUIMgr coursewarePage;
+    std::unique_ptr<QWidget> page{coursewarePage.createView()};
+    KIVOWHITEBOARDVIEW::KivoWhiteboardView& view =
+        *page->findChild<KIVOWHITEBOARDVIEW::KivoWhiteboardView*>();
     std::unique_ptr<TMeetingMemberListService> members;
     std::unique_ptr<TShareMgr> shareMgr;
     std::unique_ptr<TShareCoursewareMgr> courseware;
@@ -472,7 +473,8 @@ class SharedWhiteboardTest : public ShareIntegrationTest {
 TEST_F(SharedWhiteboardTest, TheRoomsBroadcastShowsTheNewWhiteboardAndThePeersStrokeOnIt) {
     ASSERT_NO_FATAL_FAILURE(scriptRoom());
     ASSERT_NO_FATAL_FAILURE(enterRoom());
-    QSignalSpy loaded(&adapter, &TWhiteboardViewModel::loadFileFinished);
+    QSignalSpy loaded(coursewarePage.getWhiteboardViewModel(),
+                      &TWhiteboardViewModel::loadFileFinished);
     QSignalSpy shown(courseware.get(), &TShareCoursewareMgr::currentShareModelChanged);
     QVector<quint64> made;
     QObject watcher;
@@ -505,7 +507,6 @@ TEST_F(SharedWhiteboardTest, TheRoomsBroadcastShowsTheNewWhiteboardAndThePeersSt
     ASSERT_NE(board, 0u);
     EXPECT_EQ(made, QVector<quint64>{board});
     EXPECT_EQ(share->getWhiteboardMetaData().whiteboardLibraryId, board);
-    EXPECT_TRUE(adapter.calls.contains(QStringLiteral("id %1").arg(board)));
     ASSERT_EQ(loaded.count(), 1);
     EXPECT_EQ(loaded.at(0).at(0).toULongLong(), board);
     EXPECT_EQ(loaded.at(0).at(1).toInt(), 0);
@@ -529,7 +530,8 @@ TEST_F(SharedWhiteboardTest, AnotherMembersWhiteboardShowsItsStrokesAndItsCreato
     const std::string made = peerEvent("event wb_create " + createSeq + " 0 ");
     ASSERT_FALSE(made.empty());
     const quint64 board = std::stoull(made.substr(made.rfind(' ') + 1));
-    QSignalSpy loaded(&adapter, &TWhiteboardViewModel::loadFileFinished);
+    QSignalSpy loaded(coursewarePage.getWhiteboardViewModel(),
+                      &TWhiteboardViewModel::loadFileFinished);
 
     TWhiteboardMetaData meta;
     meta.whiteboardId = QString::number(board);

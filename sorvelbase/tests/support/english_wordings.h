@@ -15,19 +15,21 @@
 
 namespace sorvel_test {
 
-class TableWordings {
+// The table in one of its languages ("en", "zh_CN", "zh_TW", "ja", "ko").
+class LanguageWordings {
   public:
-    explicit TableWordings(const QString& language) {
-        if (m_translator.load(QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_") + language))
+    explicit LanguageWordings(const char* language) {
+        if (m_translator.load(
+                QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_%1").arg(language)))
             QCoreApplication::installTranslator(&m_translator);
         KivoWordings::translate();
     }
-    ~TableWordings() {
+    ~LanguageWordings() {
         QCoreApplication::removeTranslator(&m_translator);
         KivoWordings::translate();
     }
-    TableWordings(const TableWordings&) = delete;
-    TableWordings& operator=(const TableWordings&) = delete;
+    LanguageWordings(const LanguageWordings&) = delete;
+    LanguageWordings& operator=(const LanguageWordings&) = delete;
 
     bool loaded() const { return !m_translator.isEmpty(); }
 
@@ -35,21 +37,21 @@ class TableWordings {
     QTranslator m_translator;
 };
 
-class EnglishWordings : public TableWordings {
+class EnglishWordings : public LanguageWordings {
   public:
-    EnglishWordings() : TableWordings(QStringLiteral("en")) {}
+    EnglishWordings() : LanguageWordings("en") {}
 };
 
 class LanguageLookTest : public ::testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
-        m_wordings = std::make_unique<TableWordings>(QString::fromUtf8(GetParam()));
+        m_wordings = std::make_unique<LanguageWordings>(GetParam());
         ASSERT_TRUE(m_wordings->loaded()) << GetParam();
     }
     void TearDown() override { m_wordings.reset(); }
 
   private:
-    std::unique_ptr<TableWordings> m_wordings;
+    std::unique_ptr<LanguageWordings> m_wordings;
 };
 
 }  // namespace sorvel_test

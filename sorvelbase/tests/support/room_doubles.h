@@ -185,6 +185,14 @@ class FakeScreenShareToolbarMgr : public QObject, public ITScreenShareToolbarMgr
     void setToolVisible(const QString& tool, bool visible) override {
         calls << tool + (visible ? QStringLiteral(":true") : QStringLiteral(":false"));
     }
+    void updateTooBarElement() override {}
+    void showTip(const QString&) override {}
+    void setNetworkDisconnect(bool) override {}
+    void setupToolBar(QAction*) override {}
+    void showToolBar(QScreen*) override {}
+    void closeToolBar() override {}
+    void updateToolBar() override {}
+    void setToolChecked(const QString&, bool) override {}
     QStringList calls;
 };
 

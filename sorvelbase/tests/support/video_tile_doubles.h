@@ -66,9 +66,16 @@ class FakeRoomLayoutMgr : public QObject, public ITRoomLayoutMgr {
     QStringList seeHimOnlyCalls;
     QStringList localSpeakerCalls;
 
+    // Stores the mode and emits layoutModeChanged.
+    void switchMode(KivoGateway::Room::LayoutMode value) {
+        mode = value;
+        emit layoutModeChanged(value);
+    }
+
   signals:
     void seeHimOnlyUserIdChanged(const QString& id);
     void localSpeakerIdChanged(const QString& id);
+    void layoutModeChanged(const KivoGateway::Room::LayoutMode& mode);
 };
 
 class FakeSelfAVMgr : public QObject, public ITSelfAVMgr {

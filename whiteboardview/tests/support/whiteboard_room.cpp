@@ -5,6 +5,9 @@
 #include <atomic>
 #include <memory>
 
+#include "engine/kivo_whiteboard_view_engine.h"
+#include "manager/kivo_whiteboard_create_config.h"
+#include "manager/kivo_whiteboard_manager.h"
 #include "platform/strata_engine/kivo_strata_engine.h"
 #include "platform/strata_engine/kivo_strata_fake.h"
 #include "service/whiteboard/kivo_whiteboard_service.h"
@@ -63,6 +66,27 @@ void WhiteboardRoom::stop() {
     // Answers the engine queued before the reset reach nobody's tables.
     kivo_testing::drainQueued();
     kivo_strata_fake_reset();
+}
+
+quint64 createWhiteboard(const KIVOWHITEBOARDVIEW::KivoWhiteboardCreateConfig& config,
+                         const std::function<void()>& answer) {
+    using KIVOWHITEBOARDVIEW::KivoWhiteboardManager;
+    KivoWhiteboardManager* manager =
+        KIVOWHITEBOARDVIEW::KivoWhiteboardViewEngine::instance()->whiteboardMananger();
+    quint64 id = 0;
+    KIVOWHITEBOARDVIEW::KivoSeq seq = 0;
+    QObject receiver;
+    QObject::connect(manager, &KivoWhiteboardManager::createWhiteboardFinished, &receiver,
+                     [&](KIVOWHITEBOARDVIEW::KivoSeq answered, KIVOWHITEBOARDVIEW::KivoWhiteboardError,
+                         qulonglong made) {
+                         if (answered == seq)
+                             id = made;
+                     });
+    seq = manager->createWhiteboard(config);
+    if (answer)
+        answer();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return id != 0; }));
+    return id;
 }
 
 }  // namespace kivo_whiteboard_testing

@@ -5,6 +5,14 @@
 // kRoomId. Main thread; one at a time.
 #pragma once
 
+#include <functional>
+
+#include <QtGlobal>
+
+namespace KIVOWHITEBOARDVIEW {
+class KivoWhiteboardCreateConfig;
+}
+
 namespace kivo_whiteboard_testing {
 
 class WhiteboardRoom {
@@ -24,5 +32,11 @@ class WhiteboardRoom {
   private:
     bool started_ = false;
 };
+
+// Creates a whiteboard through the library's manager and waits for it;
+// `answer` runs right after the request (a document load to fire, say).
+// Its library ID, 0 (with a failure added) when none came in time.
+quint64 createWhiteboard(const KIVOWHITEBOARDVIEW::KivoWhiteboardCreateConfig& config,
+                         const std::function<void()>& answer = {});
 
 }  // namespace kivo_whiteboard_testing

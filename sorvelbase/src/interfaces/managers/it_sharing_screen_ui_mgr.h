@@ -28,11 +28,22 @@ class ITSharingScreenUIMgr {
     virtual void update() = 0;
 };
 
+// The same page for a shared auxiliary camera; its signal, reached by
+// signature, is viewScaleFactorChanged(double). The manager disposes of a
+// page still alive when it goes.
 class ITAuxiliaryCameraUIMgr {
   public:
     virtual ~ITAuxiliaryCameraUIMgr() = default;
-    virtual double scaleFactor() const = 0;
+    virtual QWidget* createView() = 0;
+    virtual QWidget* getView() const = 0;
+    // These do nothing without a page.
+    virtual void setWatermark(const QString& text) = 0;
     virtual void setScaleFactor(double factor) = 0;
+    // 1 without a page.
+    virtual double scaleFactor() const = 0;
+    // Follows the camera share's source; when the room's current share,
+    // whatever its kind, is the local member's own, rendering goes off.
+    virtual void update() = 0;
 };
 
 Q_DECLARE_INTERFACE(ITSharingScreenUIMgr, "Sorvel.ITSharingScreenUIMgr")

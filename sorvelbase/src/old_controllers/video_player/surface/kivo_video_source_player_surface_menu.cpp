@@ -1,11 +1,9 @@
 // The tile menu of the overlay's more button: see only him, speaker choice,
 // share permission, drawing pen and off stage, by layout mode and rights.
 #include <QCursor>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QStyle>
-#include <QWidgetAction>
 
 #include "common/context/context_helper.h"
 #include "common/log/preformatted_line.h"
@@ -17,17 +15,14 @@
 #include "interfaces/services/status/it_large_room_status_service.h"
 #include "interfaces/services/status/it_room_layout_service.h"
 #include "old_controllers/video_player/source/kivo_video_source_model.h"
+#include "old_controllers/video_player/surface/kivo_speaker_list_popup.h"
 #include "old_controllers/video_player/surface/kivo_video_source_player_surface.h"
 #include "old_controllers/video_player/video_room_lookups.h"
-#include "platform/widget_toolkit/kivo_float_scroll_bar.h"
 #include "platform/widget_toolkit/kivo_menu.h"
-#include "platform/widget_toolkit/kivo_themer.h"
 
 namespace {
 
 constexpr char kTag[] = "VideoSurface";
-constexpr int kRowHeight = 28;
-constexpr int kVisibleRows = 7;
 
 LayoutModeInfo layoutState() {
     ITRoomLayoutService* layout = context_helper::servicesInstance<ITRoomLayoutService>();
@@ -137,57 +132,8 @@ void KivoVideoSourcePlayerSurface::addMenuSelectSpeech() {
     if (!enabled)
         return;
 
-    auto* container =
-        new QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    container->setObjectName(QStringLiteral("container_listview"));
-    QString sheet;
-    if (KivoThemer::instance()->queryStyleSheet(QStringLiteral("video_surface_listview"), sheet)) {
-        container->setStyleSheet(sheet);
-        container->style()->unpolish(container);
-        container->style()->polish(container);
-    }
-    auto* layout = new QHBoxLayout(container);
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* view = new QListView(container);
-    view->setObjectName(QStringLiteral("listveiw_namelist"));
-    view->setFixedWidth(124);
-    view->setFocusPolicy(Qt::NoFocus);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* bar = new KivoFloatScrollBar(Qt::Vertical, view);
-    bar->setObjectName(QStringLiteral("floatscrollbar_room"));
-    if (KivoThemer::instance()->queryStyleSheet(QStringLiteral("floatscrollbar_room"), sheet))
-        bar->setStyleSheet(sheet);
-    bar->setFixedWidth(6);
-    bar->setOffset(QPoint(0, 0));
-    layout->addWidget(view);
+    QListView* view = kivo_speaker_list::addTo(submenu, getSeatsList(), speakerId());
     connect(view, &QListView::clicked, this, &KivoVideoSourcePlayerSurface::onSpeakerRowClicked);
-
-    auto* holder = new QWidgetAction(submenu);
-    holder->setDefaultWidget(container);
-    submenu->addAction(holder);
-
-    const QVector<ItemInfo> rows = getSeatsList();
-    auto* model = new KivoSurfaceMenuModel(submenu);
-    model->initData(rows);
-    QStringList names;
-    for (const ItemInfo& row : rows)
-        names << row.name;
-    model->setStringList(names);
-    view->setModel(model);
-    view->setFixedHeight(rows.size() < kVisibleRows ? kRowHeight * rows.size()
-                                                    : kRowHeight * kVisibleRows);
-
-    const QString speaker = speakerId();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const QModelIndex index = model->index(row);
-        if (model->data(index, KivoSurfaceMenuModel::kUserIdRole).toString() != speaker)
-            continue;
-        const bool blocked = view->blockSignals(true);
-        view->setCurrentIndex(index);
-        view->blockSignals(blocked);
-    }
 }
 
 void KivoVideoSourcePlayerSurface::onSpeakerRowClicked(const QModelIndex& index) {

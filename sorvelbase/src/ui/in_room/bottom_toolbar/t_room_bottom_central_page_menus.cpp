@@ -18,6 +18,9 @@
 #include "common/wordings/kivo_wordings.h"
 #include "interfaces/managers/it_room_lock_mgr.h"
 #include "interfaces/services/stream/it_stream_service.h"
+#include "old_controllers/room_scene/sharing/current_sharing/kivo_current_sharing_module_list.h"
+#include "old_controllers/room_scene/sharing/current_sharing/kivo_current_sharing_module_list_model.h"
+#include "old_controllers/room_scene/sharing/current_sharing/kivo_current_sharing_module_menu_delegate.h"
 #include "old_controllers/settings/kivo_device_model.h"
 #include "platform/widget_toolkit/kivo_centred_row.h"
 #include "platform/widget_toolkit/kivo_float_scroll_bar.h"
@@ -161,15 +164,14 @@ KivoToolBarWidgetAction* TRoomBottomCentralPage::createCurrentSharingListMenu() 
 
     auto* listPage = new QWidget(container);
     listPage->setFixedWidth(kSharingListWidth);
-    auto* list = new QTableView(listPage);
+    auto* list = new KivoCurrentSharingModuleList(listPage);
     list->setContextMenuPolicy(Qt::NoContextMenu);
     list->setFixedWidth(kSharingListWidth);
-    list->horizontalHeader()->hide();
-    list->verticalHeader()->hide();
     list->verticalHeader()->setDefaultSectionSize(kSharingRowHeight);
-    auto* scroll = new KivoFloatScrollBar(Qt::Vertical, list);
-    scroll->setObjectName(QStringLiteral("floatscrollbar_room"));
-    scroll->setFixedWidth(5);
+    // The list brings its own floating bar; the menu's is thinner.
+    if (auto* scroll = list->findChild<KivoFloatScrollBar*>(QStringLiteral("floatscrollbar_room")))
+        scroll->setFixedWidth(5);
+    list->setItemDelegate(new KivoCurrentSharingModuleMenuDelegate(list));
     auto* listLayout = new QVBoxLayout(listPage);
     listLayout->setSpacing(0);
     listLayout->setContentsMargins(0, 0, 0, 12);
@@ -193,6 +195,9 @@ void TRoomBottomCentralPage::attachCurrentSharingListForCentralToolbar(QAbstract
         disconnect(previous, nullptr, this, nullptr);
     m_sharingListView->setModel(model);
     m_sharingListView->setColumnWidth(0, kSharingListWidth);
+    if (auto* rows = qobject_cast<KivoCurrentSharingModuleMenuDelegate*>(
+            m_sharingListView->itemDelegate()))
+        rows->setViewModel(qobject_cast<KivoCurrentSharingModuleListModel*>(model));
     if (model) {
         disconnect(model, nullptr, this, nullptr);
         if (model->metaObject()->indexOfSignal("refreshRequest()") >= 0)

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -229,6 +230,10 @@ QToolButton* TScreenShareToolBar::toCentralToolButton(const QString& name) const
 
 void TScreenShareToolBar::removeToolElementMenuAction(const QString& name) {
     m_toolBar->removeToolElementMenuAction(name);
+    KivoToolElementList* list = m_toolBar->currentToolElements();
+    const KivoToolElementData* element = list ? list->element(name) : nullptr;
+    if (element != nullptr && !element->parent.isEmpty())
+        m_toolBar->setToolElementVisible(name, false);
 }
 
 void TScreenShareToolBar::attachStopShareScreenAction(QAction* action) {
@@ -268,6 +273,21 @@ void TScreenShareToolBar::enablePauseResumeLiveToLiveNavigationBar(bool enable) 
 int TScreenShareToolBar::currentScreen() const {
     const int screen = ScreenInfo::screenFor(geometry());
     return screen >= 0 ? screen : ScreenInfo::primaryScreen();
+}
+
+void TScreenShareToolBar::setScreen(QScreen* screen) {
+    if (screen == nullptr)
+        return;
+    // The bar is a native window: it is made here rather than on the
+    // primary screen at its first show.
+    winId();
+    QWindow* native = windowHandle();
+    if (native == nullptr)
+        return;
+    native->setScreen(screen);
+    const QRect area = screen->availableGeometry();
+    if (!area.intersects(geometry()))
+        move(area.topLeft());
 }
 
 void TScreenShareToolBar::show() {

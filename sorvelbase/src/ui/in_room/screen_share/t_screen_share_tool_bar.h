@@ -18,6 +18,7 @@ class KivoToolBar;
 class KivoToolButton;
 class KivoToolElementList;
 class QAction;
+class QScreen;
 class QToolButton;
 class QVBoxLayout;
 
@@ -47,6 +48,7 @@ class TScreenShareToolBar : public QWidget {
     void setToolButtonVisible(const QString& name, bool visible);
     void setToolButtonEnabled(const QString& name, bool enabled);
     QToolButton* toCentralToolButton(const QString& name) const;
+    // A tool with a drop-down loses it; an entry of a drop-down leaves it.
     void removeToolElementMenuAction(const QString& name);
     void attachStopShareScreenAction(QAction* action);
     void setMeetingId(const QString& id);
@@ -54,6 +56,9 @@ class TScreenShareToolBar : public QWidget {
     void enableInactiveWindowMouseResponse(bool enable);
     void enableStartLiveToLiveNavigationBar(bool enable);
     void enablePauseResumeLiveToLiveNavigationBar(bool enable);
+    // Moves the native window (made first when missing) to `screen` and the
+    // bar inside its available area, so that show() places it there.
+    void setScreen(QScreen* screen);
     // Places the bar at the top of its screen (the primary without one).
     void show();
 

@@ -7,9 +7,9 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 
 #include "interfaces/managers/it_sharing_screen_ui_mgr.h"
+#include "managers/in_room/ui/normal_sharing/t_sharing_page_support.h"
 
 class QLabel;
 class TInRoomEvent;
@@ -17,11 +17,6 @@ class TInRoomEventCapture;
 
 namespace sorvel {
 namespace inroom {
-namespace ui {
-class TScreenShareZoomAbilityPage;
-class TSharingVideoPage;
-}  // namespace ui
-
 namespace mgr {
 
 class TShareScreenUIMgr : public QObject, public ITSharingScreenUIMgr {
@@ -49,8 +44,7 @@ class TShareScreenUIMgr : public QObject, public ITSharingScreenUIMgr {
   private:
     void onEnterRoomEvent(TInRoomEvent* event);
 
-    QPointer<ui::TScreenShareZoomAbilityPage> m_zoomPage;
-    QPointer<ui::TSharingVideoPage> m_videoPage;
+    TSharingZoomPageHolder m_page;
     TInRoomEventCapture* m_capture = nullptr;
 };
 

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include <QAction>
+
 #include "common/context/context_helper.h"
 #include "common/models/member_model.h"
 #include "core_service/kivo_app_misc_service.h"
@@ -15,6 +17,8 @@
 #include "interfaces/services/member/it_member_list_service.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
 #include "platform/desktop/platform_privacy.h"
+#include "platform/widget_toolkit/kivo_tool_element_list.h"
+#include "services/room_service_texts.h"
 
 class KivoSettingsModel;
 
@@ -47,6 +51,27 @@ inline KivoSettingsModel* settingsModel() {
     KivoAppMiscService* app = KivoCoreService::instance()->appMiscService();
     KivoSettingsController* settings = app != nullptr ? app->settings() : nullptr;
     return settings != nullptr ? settings->model() : nullptr;
+}
+
+// Lets `list` judge its own-camera, own-microphone and record tools by the
+// user's rights now ("allow_use").
+inline void markAllowUse(KivoToolElementList* list) {
+    if (list == nullptr)
+        return;
+    const struct {
+        const QString& tool;
+        ITAuthorityMgr::AuthorityCategory right;
+    } uses[] = {
+        {RoomService::kToolNameCameraDevice, ITAuthorityMgr::kAuthorityOpenSelfCamera},
+        {RoomService::kToolNameMicrophoneDevice, ITAuthorityMgr::kAuthorityOpenSelfMicrophone},
+        {RoomService::kToolNameRecord, ITAuthorityMgr::kAuthorityRecord},
+    };
+    for (const auto& use : uses) {
+        if (QAction* action = list->action(use.tool)) {
+            action->setProperty("allow_use", can(use.right));
+            list->addNeedJudgeAllowUseAction(use.tool);
+        }
+    }
 }
 
 // What a privacy dialog does when it closes: the system's page of that kind

@@ -247,23 +247,7 @@ void TBottomToolbarUIMgr::initConnect(const ViewPage& page) {
 }
 
 void TBottomToolbarUIMgr::markAllowUse(const ViewPage& page) {
-    if (page.centralToolList.isNull())
-        return;
-    const struct {
-        const QString& tool;
-        ITAuthorityMgr::AuthorityCategory right;
-    } uses[] = {
-        {RoomService::kToolNameCameraDevice, ITAuthorityMgr::kAuthorityOpenSelfCamera},
-        {RoomService::kToolNameMicrophoneDevice, ITAuthorityMgr::kAuthorityOpenSelfMicrophone},
-        {RoomService::kToolNameRecord, ITAuthorityMgr::kAuthorityRecord},
-    };
-    for (const auto& use : uses) {
-        const QString& tool = use.tool;
-        if (QAction* action = page.centralToolList->action(tool)) {
-            action->setProperty("allow_use", can(use.right));
-            page.centralToolList->addNeedJudgeAllowUseAction(tool);
-        }
-    }
+    bottom_toolbar::markAllowUse(page.centralToolList);
 }
 
 void TBottomToolbarUIMgr::updateBottomCenterModel(BottomToolbarType type, const ViewPage& page) {

@@ -15,7 +15,7 @@
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_window_shadow_effect.h"
-#include "ui/in_room/top_toolbar/pagination/short_title.h"
+#include "common/widgets/short_title.h"
 
 namespace sorvel::inroom::ui {
 

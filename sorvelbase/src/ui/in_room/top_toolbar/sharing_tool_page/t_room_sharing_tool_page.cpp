@@ -280,12 +280,12 @@ void TRoomSharingToolPage::setVisible(bool visible) {
         if (m_titleLayout->indexOf(view) < 0)
             m_titleLayout->addWidget(view);
         const TShareModelSharedPointer share = currentShare();
+        const int kind = share ? share->getContentType() : kShareContentNone;
         if (!share) {
+            // The room can enter share mode before it names the share: the
+            // page shows all the same and its title follows the share.
             HALLA_WARNING << "current model is null";
-            return;
-        }
-        const int kind = share->getContentType();
-        if (kind == kShareContentScreen || kind == kShareContentAuxiliaryCamera) {
+        } else if (kind == kShareContentScreen || kind == kShareContentAuxiliaryCamera) {
             m_titleLayout->setCurrentIndex(0);
         } else {
             m_titleLayout->setCurrentWidget(view);

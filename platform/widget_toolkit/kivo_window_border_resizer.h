@@ -1,0 +1,47 @@
+// KivoWindowBorderResizer: lets the user resize a frameless window (or a
+// child widget that acts as one) by dragging its edges and corners: a
+// press within `border` pixels of an edge (or the widget's contents margin
+// there, when wider) starts the resize, the pointer
+// shape shows which edges move, and the size stays within the widget's
+// minimum and maximum. With a kept ratio the width follows the height's
+// change (or the other way for a side edge) so that the area inside the
+// widget's contents margins keeps the width-to-height ratio it had when the
+// press began. Installed as the widget's event filter; a child of it. Main
+// thread only.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+
+class QMouseEvent;
+class QWidget;
+
+class KivoWindowBorderResizer : public QObject {
+    Q_OBJECT
+  public:
+    KivoWindowBorderResizer(QWidget* widget, int border, bool keepRatio);
+    ~KivoWindowBorderResizer() override;
+
+    // The edges under `pos` (widget coordinates): Qt::Edges, empty inside.
+    Qt::Edges edgesAt(const QPoint& pos) const;
+    bool isResizing() const { return m_edges != Qt::Edges(); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // Where `pos` of the pointer, in the coordinates the widget is placed
+    // in, puts the widget.
+    QRect resized(const QPoint& pos) const;
+    QPoint placedPos(const QMouseEvent* event) const;
+    void showCursor(Qt::Edges edges);
+
+    QWidget* m_widget;
+    int m_border;
+    bool m_keepRatio;
+    Qt::Edges m_edges;
+    QPoint m_pressPos;
+    QRect m_pressGeometry;
+    bool m_cursorSet = false;
+};

@@ -1,0 +1,41 @@
+// The table of the open shares: one 36-px row per share. A click on a row,
+// or Return on the selected row, asks the model to activate that share; a
+// click on the pause icon of the user's own media file asks it to pause.
+// Nothing is asked while the model is read-only. Installed as an event
+// filter, it swallows wheel turns past either end of its scroll range.
+//
+// A child of the open-shares drop-down or of the bottom tool bar's menu;
+// main thread only.
+#pragma once
+
+#include <QPoint>
+#include <QTableView>
+
+class KivoCurrentSharingModuleListModel;
+
+class KivoCurrentSharingModuleList : public QTableView {
+    Q_OBJECT
+  public:
+    static constexpr int kRowHeight = 36;
+
+    explicit KivoCurrentSharingModuleList(QWidget* parent = nullptr);
+
+    void setCloseable(bool closeable) { m_closeable = closeable; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  protected slots:
+    void onClicked(const QModelIndex& index);
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+  private:
+    KivoCurrentSharingModuleListModel* sharingModel() const;
+    // The model while it takes clicks and keys; null (logged) otherwise.
+    KivoCurrentSharingModuleListModel* writableModel() const;
+
+    bool m_closeable = false;
+    QPoint m_releasePos;
+};
