@@ -279,7 +279,7 @@ TEST_F(MediaTest, MediaPlayerLoadsPlaysWithProgressAndFramesAndEnds) {
     const std::string folder = kivo::testing::MakeTempDirectory("strata_media");
     const std::string file = folder + "/clip.mp4";
     std::ofstream(file) << "clip";
-    kivo_strata_fake_set_media_duration(700);
+    kivo_strata_fake_set_media_duration(700);  // generated media: any file plays
     kivo_register_media_player_load_resource_callback(
         [](int error_code, int index, void* context) {
             static_cast<Events*>(context)->Add("load " + std::to_string(error_code) + " " +
