@@ -239,6 +239,9 @@ bool MediaDecoder::Next(DecodedMedia* item) {
     const bool video = !video_.empty() &&
                        (audio_.empty() || video_.front().pts_ms <= audio_.front().pts_ms);
     std::deque<DecodedMedia>& queue = video ? video_ : audio_;
+    if (item->video && spare_.size() < kMaxQueuedFrames) {
+        spare_.push_back(std::move(item->bytes));
+    }
     *item = std::move(queue.front());
     queue.pop_front();
     return true;
@@ -315,6 +318,10 @@ void MediaDecoder::TakeVideo() {
     item.pts_ms = pts >= 0 ? pts : (video_.empty() ? 0 : video_.back().pts_ms);
     item.width = frame->width;
     item.height = frame->height;
+    if (!spare_.empty()) {
+        item.bytes = std::move(spare_.back());
+        spare_.pop_back();
+    }
     item.bytes.resize(static_cast<size_t>(frame->width) * frame->height * 4);
     uint8_t* planes[4] = {item.bytes.data(), nullptr, nullptr, nullptr};
     int strides[4] = {frame->width * 4, 0, 0, 0};

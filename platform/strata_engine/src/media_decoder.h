@@ -55,6 +55,7 @@ class MediaDecoder {
 
     const MediaInfo& info() const { return info_; }
     // The next item, false at the end (a read or decode error ends too).
+    // The bytes `item` held are reused for later frames.
     bool Next(DecodedMedia* item);
     // Positions at `ms`: items before it are decoded and dropped.
     void Seek(unsigned long long ms);
@@ -75,6 +76,7 @@ class MediaDecoder {
     MediaInfo info_;
     std::deque<DecodedMedia> video_;
     std::deque<DecodedMedia> audio_;
+    std::vector<std::vector<uint8_t>> spare_;  // frame buffers handed back through Next()
     std::atomic<bool> interrupted_{false};
     bool input_ended_ = false;
     int64_t skip_before_ms_ = 0;
