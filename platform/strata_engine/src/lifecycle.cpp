@@ -182,6 +182,13 @@ void ResetEngine() {
     if (link) {
         link->Stop();
     }
+    {
+        // Decoding threads end before the lanes they post to stop.
+        std::lock_guard<std::mutex> lock(core.mutex());
+        for (MediaPlayer& player : core.state().media_players) {
+            player.playback.reset();
+        }
+    }
     CallbackRegistry::Get().ClearAll();
     core.Reset();
     ForgetVideoLaneState();

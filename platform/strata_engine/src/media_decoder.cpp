@@ -47,6 +47,16 @@ void ForwardLibraryLog(void* object, int level, const char* format, va_list args
     LogWarning("media library: %s", line);
 }
 
+// Whether the URL the input ended at, redirects followed, is HTTPS.
+bool StillHttps(AVFormatContext* format) {
+    uint8_t* location = nullptr;
+    const bool https = format->pb &&
+                       av_opt_get(format->pb, "location", AV_OPT_SEARCH_CHILDREN, &location) >= 0 &&
+                       location && IsUrl(reinterpret_cast<const char*>(location));
+    av_free(location);
+    return https;
+}
+
 }  // namespace
 
 struct MediaDecoder::Streams {
@@ -154,6 +164,12 @@ int MediaDecoder::Setup(const std::string& location, const std::string& ca_file)
     if (error < 0) {
         // avformat_open_input freed the context on failure.
         LogWarning("media open refused (%d)", error);
+        return kMediaUnplayable;
+    }
+    // The http protocol follows a redirect to plain HTTP over tcp, which
+    // the protocol list allows for TLS: such a file is not played.
+    if (url && !StillHttps(s.format)) {
+        LogWarning("media URL redirected away from HTTPS: refused");
         return kMediaUnplayable;
     }
     if (avformat_find_stream_info(s.format, nullptr) < 0) {

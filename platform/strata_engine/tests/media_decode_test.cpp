@@ -338,8 +338,23 @@ TEST_F(MediaDecodeTest, HttpsUrlPlaysOnlyWithTheTrustedAuthority) {
     EXPECT_EQ(played_.Frames().front().colour, kRed);
     kivo_strata_media_player_stop(player_);
 
-    // Plain HTTP is no protocol of the players, the authority aside.
-    EXPECT_NE(Load("http://localhost:" + std::to_string(http.port()) + "/clip.mp4"), 0);
+    // Plain HTTP is no protocol of the players, not even behind a redirect;
+    // a redirect that stays on HTTPS is followed.
+    kivo::testing::FakeService plain("http_fake");
+    ASSERT_TRUE(plain.running()) << plain.error();
+    ASSERT_NE(plain.Call(route), "");
+    const std::string plain_url = "http://127.0.0.1:" + std::to_string(plain.port()) + "/clip.mp4";
+    EXPECT_NE(Load(plain_url), 0);
+    const auto redirect = [&](const std::string& path, const std::string& to) {
+        return http.Call(R"({"cmd":"route","path":")" + path +
+                         R"(","behaviour":{"status":302,"headers":{"Location":")" + to +
+                         R"("}}})");
+    };
+    ASSERT_NE(redirect("/to-plain.mp4", plain_url), "");
+    ASSERT_NE(redirect("/to-tls.mp4", url), "");
+    const std::string base = "https://localhost:" + std::to_string(http.port());
+    EXPECT_NE(Load(base + "/to-plain.mp4"), 0);
+    EXPECT_EQ(Load(base + "/to-tls.mp4"), 0);
 }
 
 }  // namespace
