@@ -210,7 +210,6 @@ int LoadMediaResource(const char* path_text, int index) {
     if (player.loaded && decoder) {
         player.duration_ms = decoder->info().duration_ms;
         player.playback = MediaPlayback::Start(std::move(decoder), index);
-        SyncPlaybackLocked(player);
     } else if (player.loaded) {
         player.duration_ms = state.fake.media_duration_ms;
     }

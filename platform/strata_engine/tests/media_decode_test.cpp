@@ -94,19 +94,7 @@ class MediaDecodeTest : public EngineTest {
         ASSERT_FALSE(folder_.path().empty());
         mp4_ = folder_.path() + "/clip.mp4";
         ASSERT_TRUE(kivo::testing::WriteMp4(mp4_, kivo::testing::Mp4Fixture()));
-        kivo_register_media_player_load_resource_callback(
-            [](int error_code, int index, void* context) {
-                static_cast<Events*>(context)->Add("load " + std::to_string(error_code) + " " +
-                                                   std::to_string(index));
-            },
-            &events_);
-        kivo_register_media_player_state_update_callback(
-            [](kivo_media_player_state state, int error_code, int index, void* context) {
-                static_cast<Events*>(context)->Add("state " + std::to_string(state) + " " +
-                                                   std::to_string(error_code) + " " +
-                                                   std::to_string(index));
-            },
-            &events_);
+        RecordMediaPlayerLoadsAndStates(&events_);
         kivo_register_media_player_playing_progress_callback(
             [](unsigned long long progress, int index, void* context) {
                 static_cast<Events*>(context)->Add("progress " + std::to_string(index) + " " +
@@ -227,7 +215,11 @@ TEST_F(MediaDecodeTest, Mp4PlaysRedThenBlueAtItsSizeOnItsClockAndEnds) {
     ASSERT_EQ(kivo_strata_media_player_start(player_), 0);
     ASSERT_TRUE(WaitUntil([&] { return played_.FrameCount() > before; }));
     EXPECT_EQ(played_.Frames()[before].colour, kRed);
-    kivo_strata_media_player_stop(player_);
+
+    // A new load while it plays ends the play.
+    ASSERT_EQ(Load(mp4_), 0);
+    EXPECT_EQ(events_.Count(State(KIVO_MEDIA_PLAYER_STATE_NO_PLAY)), 1);
+    EXPECT_EQ(kivo_strata_media_player_get_current_state(player_), KIVO_MEDIA_PLAYER_STATE_NO_PLAY);
 }
 
 TEST_F(MediaDecodeTest, PauseHoldsProgressAndSeekGoesOnFromThere) {
