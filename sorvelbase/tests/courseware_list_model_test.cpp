@@ -128,6 +128,7 @@ TEST(CoursewareListModel, EmptyModelAndOutOfRangeIndexes) {
 }
 
 TEST(CoursewareListModel, RowValuesIconsAndHeader) {
+    KivoWordings::translate();
     Model model;
     DocumentModel dynamic = document("d", "anim.pptx", kDocumentTypeDocument, 2048, 1000);
     dynamic->setDynamicPpt(true);
@@ -165,6 +166,7 @@ TEST(CoursewareListModel, RowValuesIconsAndHeader) {
     EXPECT_FALSE(model.data(model.index(2, Model::kTitleColumn), Qt::CheckStateRole).isValid());
     EXPECT_EQ(model.data(model.index(2, Model::kCheckColumn), Qt::CheckStateRole).toInt(), Qt::Unchecked);
 
+    EXPECT_FALSE(KivoWordings::m_file_header_name.isEmpty());
     EXPECT_EQ(model.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
               KivoWordings::m_file_header_name);
     EXPECT_EQ(model.headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(),
