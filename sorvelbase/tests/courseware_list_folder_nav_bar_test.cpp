@@ -177,3 +177,44 @@ TEST(CoursewareListFormatTipper, ListsTheRulesAndHidesWhenLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+// Both languages: no key or unfilled placeholder on the bar or the panel;
+// with KIVO_SHOT_DIR set the pictures are saved there to be looked at.
+TEST(CoursewareListTopBarLook, ChineseAndEnglish) {
+    for (const char* language : {"en", "zh_CN"}) {
+        QTranslator table;
+        ASSERT_TRUE(table.load(QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_") +
+                               QLatin1String(language)));
+        QCoreApplication::installTranslator(&table);
+        KivoWordings::translate();
+        QWidget window;
+        window.setStyleSheet(QStringLiteral("background-color: #1f2123;"));
+        window.resize(340, 380);
+        auto* bar = new Bar(&window);
+        bar->setGeometry(0, 0, 340, 40);
+        bar->setTopLevelTitle(KivoWordings::m_file_my_cloud_disk);
+        bar->goTo("1", KivoWordings::m_file_folder_create_prefix);
+        bar->goTo("2", QStringLiteral("Quarterly reports of the year"));
+        auto* tip = new TCoursewareListFormatTipper(&window);
+        tip->move(20, 50);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        for (QLabel* label : window.findChildren<QLabel*>()) {
+            EXPECT_FALSE(label->text().contains("%1")) << label->text().toStdString();
+            EXPECT_FALSE(label->text().contains("_")) << label->text().toStdString();
+        }
+        for (KivoToolButton* button : bar->pathButtons())
+            EXPECT_FALSE(button->text().contains("_")) << button->text().toStdString();
+        EXPECT_LE(usedWidth(*bar), Bar::kPathWidth);
+        const QImage shot = window.grab().toImage();
+        const QByteArray dir = qgetenv("KIVO_SHOT_DIR");
+        if (!dir.isEmpty())
+            shot.save(QString::fromLocal8Bit(dir) + "/courseware_top_" + language + ".png");
+        QCoreApplication::removeTranslator(&table);
+    }
+    KivoWordings::translate();
+}
+
+}  // namespace

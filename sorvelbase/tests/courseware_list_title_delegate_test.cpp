@@ -220,6 +220,9 @@ TEST(CoursewareListTitleDelegate, PaintsTrackFillAndFailureColours) {
     const QImage failedImage = table.grabCell(3);
     EXPECT_TRUE(hasColour(failedImage, red, QRect(QPoint(150, 0), failedImage.rect().bottomRight())));
     EXPECT_FALSE(hasColour(halfImage, red, halfImage.rect()));
+    const QByteArray dir = qgetenv("KIVO_SHOT_DIR");
+    if (!dir.isEmpty())
+        table.view.grab().save(QString::fromLocal8Bit(dir) + "/courseware_rows.png");
 }
 
 TEST(CoursewareListTitleDelegate, ConversionDotsAdvanceAfterAPaint) {

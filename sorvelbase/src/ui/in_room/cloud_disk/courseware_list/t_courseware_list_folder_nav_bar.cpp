@@ -8,6 +8,7 @@
 
 #include "common/models/document_folder_roots.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
+#include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 
 namespace sorvel::inroom::ui {
@@ -17,6 +18,9 @@ const QString kEllipsis = QStringLiteral("...");
 }
 
 TCoursewareListFolderNavBar::TCoursewareListFolderNavBar(QWidget* parent) : KivoWidget(parent) {
+    QString sheet;
+    if (KivoThemer::instance()->queryStyleSheet(QStringLiteral("courseware_list"), sheet))
+        setStyleSheet(sheet);
     auto* topLevelPage = new QFrame(this);
     auto* topLevelLayout = new QHBoxLayout(topLevelPage);
     topLevelLayout->setContentsMargins(20, 0, 0, 0);
@@ -69,6 +73,8 @@ bool TCoursewareListFolderNavBar::isTopLevelShown() const {
 }
 
 int TCoursewareListFolderNavBar::btnWidth(const QString& text) const {
+    // Measured in the style sheet's font, also before the bar is shown.
+    m_topLevelButton->ensurePolished();
     // A 10-pixel icon and 4 pixels between it and the text.
     return m_topLevelButton->fontMetrics().horizontalAdvance(text) + 14;
 }
@@ -114,6 +120,7 @@ void TCoursewareListFolderNavBar::goTo(const QString& id, const QString& name) {
     QList<QPair<QString, QString>> visible = m_path;
     bool elideFirst = false;
     bool shortenLast = m_path.size() == 1;
+    m_topLevelButton->ensurePolished();
     const QFontMetrics metrics = m_topLevelButton->fontMetrics();
     const int base = metrics.horizontalAdvance(m_topLevelButton->text()) + 12;
     while (visible.size() >= 2) {

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "common/wordings/kivo_wordings.h"
+#include "platform/widget_toolkit/kivo_themer.h"
 
 namespace sorvel::inroom::ui {
 
@@ -19,6 +20,9 @@ QString sizeText(int mebibytes) {
 TCoursewareListFormatTipper::TCoursewareListFormatTipper(QWidget* parent)
     : KivoWidget(QStringLiteral("courseware_list"), parent) {
     setObjectName(QStringLiteral("format_tip"));
+    QString sheet;
+    if (KivoThemer::instance()->queryStyleSheet(QStringLiteral("courseware_list"), sheet))
+        setStyleSheet(sheet);
     setFixedSize(280, 320);
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(0);
