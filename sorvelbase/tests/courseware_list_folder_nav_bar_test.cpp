@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTranslator>
 
 #include "common/wordings/kivo_wordings.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
+#include "support/scoped_wordings.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_folder_nav_bar.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_format_tipper.h"
 
@@ -146,10 +146,8 @@ TEST_F(FolderNavBar, TwoTooWideNamesDotTheFirstAndShortenTheLast) {
 }
 
 TEST(CoursewareListFormatTipper, ListsTheRulesAndHidesWhenLeft) {
-    QTranslator table;
-    ASSERT_TRUE(table.load(QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_en")));
-    QCoreApplication::installTranslator(&table);
-    KivoWordings::translate();
+    const sorvel_test::ScopedWordings english("en");
+    ASSERT_TRUE(english.loaded());
     QWidget parent;
     parent.resize(400, 400);
     auto* tip = new TCoursewareListFormatTipper(&parent);
@@ -173,7 +171,6 @@ TEST(CoursewareListFormatTipper, ListsTheRulesAndHidesWhenLeft) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(tip, &leave);
     EXPECT_FALSE(tip->isVisible());
-    QCoreApplication::removeTranslator(&table);
 }
 
 }  // namespace
@@ -184,11 +181,8 @@ namespace {
 // with KIVO_SHOT_DIR set the pictures are saved there to be looked at.
 TEST(CoursewareListTopBarLook, ChineseAndEnglish) {
     for (const char* language : {"en", "zh_CN"}) {
-        QTranslator table;
-        ASSERT_TRUE(table.load(QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_") +
-                               QLatin1String(language)));
-        QCoreApplication::installTranslator(&table);
-        KivoWordings::translate();
+        const sorvel_test::ScopedWordings wordings(language);
+        ASSERT_TRUE(wordings.loaded());
         QWidget window;
         window.setStyleSheet(QStringLiteral("background-color: #1f2123;"));
         window.resize(340, 380);
@@ -208,13 +202,16 @@ TEST(CoursewareListTopBarLook, ChineseAndEnglish) {
         for (KivoToolButton* button : bar->pathButtons())
             EXPECT_FALSE(button->text().contains("_")) << button->text().toStdString();
         EXPECT_LE(usedWidth(*bar), Bar::kPathWidth);
+        auto* back = bar->findChild<KivoToolButton*>("folder_nav_bar_back_btn");
+        EXPECT_EQ(back->geometry(), QRect(8, 5, 30, 30));
+        EXPECT_FALSE(back->icon().isNull());
+        for (KivoToolButton* button : bar->pathButtons())
+            EXPECT_EQ(button->iconSize(), QSize(10, 10));
         const QImage shot = window.grab().toImage();
         const QByteArray dir = qgetenv("KIVO_SHOT_DIR");
         if (!dir.isEmpty())
             shot.save(QString::fromLocal8Bit(dir) + "/courseware_top_" + language + ".png");
-        QCoreApplication::removeTranslator(&table);
     }
-    KivoWordings::translate();
 }
 
 }  // namespace

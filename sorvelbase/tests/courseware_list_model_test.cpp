@@ -11,6 +11,7 @@
 #include <QTableView>
 
 #include "common/wordings/kivo_wordings.h"
+#include "support/scoped_wordings.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_model.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_proxy_model.h"
 
@@ -128,7 +129,7 @@ TEST(CoursewareListModel, EmptyModelAndOutOfRangeIndexes) {
 }
 
 TEST(CoursewareListModel, RowValuesIconsAndHeader) {
-    KivoWordings::translate();
+    const sorvel_test::ScopedWordings english("en");
     Model model;
     DocumentModel dynamic = document("d", "anim.pptx", kDocumentTypeDocument, 2048, 1000);
     dynamic->setDynamicPpt(true);
@@ -166,9 +167,7 @@ TEST(CoursewareListModel, RowValuesIconsAndHeader) {
     EXPECT_FALSE(model.data(model.index(2, Model::kTitleColumn), Qt::CheckStateRole).isValid());
     EXPECT_EQ(model.data(model.index(2, Model::kCheckColumn), Qt::CheckStateRole).toInt(), Qt::Unchecked);
 
-    EXPECT_FALSE(KivoWordings::m_file_header_name.isEmpty());
-    EXPECT_EQ(model.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
-              KivoWordings::m_file_header_name);
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), "Name");
     EXPECT_EQ(model.headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(),
               KivoWordings::m_file_header_modification_time);
     EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QString());
@@ -264,6 +263,9 @@ TEST(CoursewareListModel, RenameOnlyAsksAndProgressKeepsRowsAndEditor) {
 
     model.addDocument(document("2", "b.pdf"));
     EXPECT_EQ(resets.count(), 1);
+    model.addDocuments({document("3", "c.pdf"), document("4", "d.pdf")});
+    EXPECT_EQ(resets.count(), 2);
+    EXPECT_EQ(model.rowCount(), 5);
 }
 
 TEST(CoursewareListProxyModel, FoldersFirstThenBySizeOrTime) {

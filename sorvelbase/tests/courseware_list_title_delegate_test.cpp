@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "common/wordings/kivo_wordings.h"
+#include "support/scoped_wordings.h"
 #include "testing/qt_wait.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_header_page.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_item_title_delegate.h"
@@ -40,12 +41,12 @@ DocumentModel document(const QString& title, int status, bool uploaded, bool cac
 
 // One table whose title column is the delegate's, laid out and shown.
 struct Table {
+    sorvel_test::ScopedWordings english{"en"};
     Model model;
     Delegate delegate;
     QTableView view;
 
     explicit Table(const QVector<DocumentModel>& rows) {
-        KivoWordings::translate();
         model.addDocuments(rows);
         view.setModel(&model);
         view.setItemDelegateForColumn(Model::kTitleColumn, &delegate);
@@ -220,6 +221,11 @@ TEST(CoursewareListTitleDelegate, PaintsTrackFillAndFailureColours) {
     const QImage failedImage = table.grabCell(3);
     EXPECT_TRUE(hasColour(failedImage, red, QRect(QPoint(150, 0), failedImage.rect().bottomRight())));
     EXPECT_FALSE(hasColour(halfImage, red, halfImage.rect()));
+    // The failed row's title is painted left of its status.
+    const QRect titleArea(30, 0, 60, failedImage.height());
+    failed->setTitle(QString());
+    table.model.refreshAfterDocumentsUpdateInternal();
+    EXPECT_NE(table.grabCell(3).copy(titleArea), failedImage.copy(titleArea));
     const QByteArray dir = qgetenv("KIVO_SHOT_DIR");
     if (!dir.isEmpty())
         table.view.grab().save(QString::fromLocal8Bit(dir) + "/courseware_rows.png");
@@ -251,6 +257,8 @@ TEST(CoursewareListTitleDelegate, RenameKeepsTheExtensionOutOfReach) {
     EXPECT_EQ(editor->selectedText(), "notes");
     editor->selectAll();
     EXPECT_EQ(editor->selectedText(), "notes");
+    editor->setCursorPosition(2);
+    EXPECT_EQ(editor->cursorPosition(), 2);
     editor->setCursorPosition(8);
     EXPECT_EQ(editor->cursorPosition(), 5);
     // Selecting inside the extension leaves the caret at the dot.
