@@ -346,10 +346,17 @@ TEST(CoursewareListHeaderPage, BoxTogglesOnSectionsZeroAndOneOthersSort) {
     QImage unchecked = header->viewport()->grab(box).toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_FALSE(hasColour(unchecked, QColor("#1c87fa"), unchecked.rect()));
     EXPECT_EQ(unchecked.pixelColor(1, 1), QColor("#2e3133"));
+    // The outline ring: grey, blue while hovered.
+    bool ring = false;
+    for (int y = 0; y < unchecked.height(); ++y)
+        for (int x = 0; x < unchecked.width(); ++x)
+            ring = ring || unchecked.pixelColor(x, y) != QColor("#2e3133");
+    EXPECT_TRUE(ring);
 
     QEnterEvent enter(sectionPoint(1), header->mapToGlobal(sectionPoint(1)), header->mapToGlobal(sectionPoint(1)));
     QApplication::sendEvent(header, &enter);
     EXPECT_TRUE(header->isHovered());
+    EXPECT_NE(header->viewport()->grab(box).toImage().convertToFormat(QImage::Format_RGB32), unchecked);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(header, &leave);
     EXPECT_FALSE(header->isHovered());
