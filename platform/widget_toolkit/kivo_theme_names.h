@@ -107,6 +107,9 @@ constexpr char kMediaShareSound[] = "media_share_sound";
 constexpr char kMediaShareMute[] = "media_share_mute";
 constexpr char kMediaShareCenterPlay[] = "media_share_center_play";
 
+// The cloud disk: the folder of a move-to page's rows (20 x 16).
+constexpr char kFormatFolder[] = "format_folder";
+
 // Every name above: the built-in theme draws a placeholder for one that has
 // no picture.
 constexpr const char* kAllIcons[] = {
@@ -198,6 +201,7 @@ constexpr const char* kAllIcons[] = {
     kMediaShareSound,
     kMediaShareMute,
     kMediaShareCenterPlay,
+    kFormatFolder,
 };
 }  // namespace Icon
 
