@@ -63,6 +63,12 @@ TEST(CoursewareDiskPageTest, AViewIsAttachedOnceAndDetachedBackWithoutParent) {
     EXPECT_EQ(page.tabView(2), nullptr);
     EXPECT_EQ(page.tabView(-1), nullptr);
     EXPECT_EQ(stackOf(page)->currentIndex(), 0) << "the first view shows";
+    page.resize(540, 460);
+    page.show();
+    kivo_testing::drainEvents();
+    EXPECT_EQ(first->geometry(), page.rect()) << "a view fills the page";
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(second->isVisible()) << "one view at a time";
 
     KivoWindow stranger("stranger");
     EXPECT_FALSE(page.detachTabView(nullptr));

@@ -4,15 +4,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace {
-
-bool isFolder(const QJsonValue& value) {
-    return value.toObject().value(QLatin1String("file_type")).toInt(0) ==
-           TCoursewareJsonTreeModel::kFolderFileType;
-}
-
-}  // namespace
-
 TCoursewareJsonTreeItem::TCoursewareJsonTreeItem(TCoursewareJsonTreeItem* parent)
     : m_parent(parent) {}
 
@@ -36,17 +27,22 @@ int TCoursewareJsonTreeItem::row() const {
 TCoursewareJsonTreeItem* TCoursewareJsonTreeItem::load(const QJsonValue& value,
                                                        TCoursewareJsonTreeItem* parent) {
     auto* item = new TCoursewareJsonTreeItem(parent);
-    if (!value.isObject() || !isFolder(value))
+    if (!TCoursewareJsonTreeModel::isFolderNode(value))
         return item;
     const QJsonObject folder = value.toObject();
     item->setDocID(folder.value(QLatin1String("file_id")).toString());
     item->setDocTitle(folder.value(QLatin1String("file_name")).toString());
     item->setEnable(folder.value(QLatin1String("enable")).toBool(true));
     for (const QJsonValue& entry : folder.value(QLatin1String("list")).toArray()) {
-        if (isFolder(entry))
+        if (TCoursewareJsonTreeModel::isFolderNode(entry))
             item->appendChild(load(entry, item));
     }
     return item;
+}
+
+bool TCoursewareJsonTreeModel::isFolderNode(const QJsonValue& value) {
+    return value.isObject() &&
+           value.toObject().value(QLatin1String("file_type")).toInt(0) == kFolderFileType;
 }
 
 TCoursewareJsonTreeModel::TCoursewareJsonTreeModel(QObject* parent)

@@ -58,6 +58,9 @@ class TCoursewareJsonTreeModel : public QAbstractItemModel {
     static constexpr int kFolderIdRole = Qt::UserRole + 1;
     static constexpr int kFolderFileType = 0x10000000;
 
+    // Whether a JSON value is a folder node (an object of that file type).
+    static bool isFolderNode(const QJsonValue& value);
+
     explicit TCoursewareJsonTreeModel(QObject* parent = nullptr);
     ~TCoursewareJsonTreeModel() override;
 

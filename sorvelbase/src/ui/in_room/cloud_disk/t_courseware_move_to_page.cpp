@@ -2,7 +2,6 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QJsonDocument>
 #include <QLabel>
@@ -32,11 +31,6 @@ constexpr int kButtonsRightSpace = 20;
 constexpr int kTreeIndentation = 32;
 constexpr int kScrollBarThickness = 4;
 
-bool isFolder(const QJsonValue& value) {
-    return value.toObject().value(QLatin1String("file_type")).toInt() ==
-           TCoursewareJsonTreeModel::kFolderFileType;
-}
-
 }  // namespace
 
 QJsonObject markDisable(const QJsonObject& folder, const QString& id) {
@@ -49,7 +43,7 @@ QJsonObject markDisable(const QJsonObject& folder, const QString& id) {
     }
     QJsonArray list;
     for (const QJsonValue& entry : folder.value(QLatin1String("list")).toArray()) {
-        if (isFolder(entry))
+        if (TCoursewareJsonTreeModel::isFolderNode(entry))
             list.append(markDisable(entry.toObject(), marker));
     }
     marked[QLatin1String("list")] = list;
@@ -95,9 +89,6 @@ void TCoursewareMoveToPage::initTreeView() {
     m_tree->setModel(m_model);
     m_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_tree->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // The header's last section would otherwise stretch to the view and a
-    // wide row would never make the tree scroll sideways.
-    m_tree->header()->setStretchLastSection(false);
     const QString barStyle = QStringLiteral("floatscrollbar_room");
     auto* horizontal = new KivoFloatScrollBar(Qt::Horizontal, m_tree);
     horizontal->setObjectName(barStyle);
