@@ -296,6 +296,27 @@ TEST_F(CoursewareMoveToPageTest, TheTopRowHasNoIconOthersDoAndLongNamesStayInsid
     EXPECT_LE(text.second, 300 - 20 + 6) << "the long name is cut to its row";
     EXPECT_EQ(childRow.pixelColor(290, 2), QColor(Qt::black));
 
+    // At the width it asks for, a row shows its whole name: as in a row
+    // far wider, and unlike one 10 px narrower.
+    QStyleOptionViewItem hintOption;
+    hintOption.font = tree()->font();
+    hintOption.font.setPixelSize(14);
+    const int fit = delegate.sizeHint(hintOption, child).width();
+    const auto textEnd = [&](int width) {
+        QImage image(width + 400, 30, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setFont(tree()->font());
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, width, 30);
+        option.state = QStyle::State_Enabled;
+        delegate.paint(&painter, option, child);
+        painter.end();
+        return columnsWith(image, white).second;
+    };
+    EXPECT_EQ(textEnd(fit), textEnd(fit + 300));
+    EXPECT_LT(textEnd(fit - 10), textEnd(fit));
+
     const QImage hovered = paintRow(child, QStyle::State_Enabled | QStyle::State_MouseOver);
     EXPECT_EQ(hovered.pixelColor(290, 2), QColor(0x33, 0x36, 0x38));
     const QImage selected = paintRow(child, QStyle::State_Enabled | QStyle::State_Selected);
