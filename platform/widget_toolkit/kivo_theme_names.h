@@ -107,6 +107,9 @@ constexpr char kMediaShareSound[] = "media_share_sound";
 constexpr char kMediaShareMute[] = "media_share_mute";
 constexpr char kMediaShareCenterPlay[] = "media_share_center_play";
 
+// Sharing area: the close-current-share button.
+constexpr char kCoursewareClose[] = "courseware_close";
+
 // Every name above: the built-in theme draws a placeholder for one that has
 // no picture.
 constexpr const char* kAllIcons[] = {
@@ -198,6 +201,7 @@ constexpr const char* kAllIcons[] = {
     kMediaShareSound,
     kMediaShareMute,
     kMediaShareCenterPlay,
+    kCoursewareClose,
 };
 }  // namespace Icon
 
