@@ -253,8 +253,11 @@ void TNormalSharingPage::updateEmbedVideoViewGeometry() {
     const QRect area = getValidSharingGeometry();
     const QSize size = m_embedVideoView->size();
     if (m_embedVideoRatio.x() < 0 && m_embedVideoRatio.y() < 0) {
+        // The content's corner, not the page's: the window lives in the
+        // container, below the strip, and the page's corner would put it
+        // past the container's bottom by the strip's height.
         const QPoint target =
-            geometry().bottomRight() -
+            area.bottomRight() -
             QPoint(size.width() + kEmbedRightMargin, size.height() + kEmbedBottomMargin);
         if (target.x() < 1 || target.y() < 1)
             return;
