@@ -122,12 +122,22 @@ TEST_F(NormalSharingPageTest, TheCanvasToolBarKeepsItsRelativePlace) {
     EXPECT_EQ(bar->pos(), QPoint(1000, 600));
     EXPECT_EQ(areas.last().at(0).toSize(), QSize(2000, 1440));
 
-    // A hidden bar remembers where it was; shown again after a resize it
-    // lands at the same relative place.
+    // A hidden bar keeps its relative place across a resize.
     bar->move(400, 639);
     bar->hide();
     page.resize(1000, 720);
     EXPECT_EQ(bar->pos(), QPoint(200, 319));
+}
+
+TEST_F(NormalSharingPageTest, WithoutToolBarNoAreaIsReportedAndPluginViewsJoinTheContainer) {
+    QSignalSpy areas(&page, &TNormalSharingPage::effectiveGeometryChanged);
+    resize(1000, 720);
+    page.resize(800, 600);
+    EXPECT_EQ(areas.count(), 0);
+    page.addPluginView(nullptr);
+    auto* plugin = new QWidget;
+    page.addPluginView(plugin);
+    EXPECT_EQ(plugin->parentWidget(), page.container());
 }
 
 TEST_F(NormalSharingPageTest, AResizeWithoutOldSizeOrWithAnEmptyPageMovesNothing) {
