@@ -19,6 +19,7 @@
 #include "interfaces/managers/it_sharing_screen_ui_mgr.h"
 #include "interfaces/managers/it_top_toolbar_sharing_ui_mgr.h"
 #include "managers/in_room/in_room_catalogue.h"
+#include "managers/in_room/ui/normal_sharing/guide_page/t_sharing_guide_page_ui_mgr.h"
 #include "managers/in_room/ui/normal_sharing/t_normal_sharing_ui_mgr.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "support/chat_doubles.h"
@@ -26,6 +27,7 @@
 #include "support/english_wordings.h"
 #include "support/in_room_fixture.h"
 #include "support/qt_print.h"
+#include "support/scoped_wordings.h"
 #include "support/share_authority_double.h"
 #include "support/tooltips_double.h"
 #include "support/video_tile_doubles.h"
@@ -387,6 +389,41 @@ TEST_F(NormalSharingUIMgrTest, EnteringTheRoomFollowsTheShareServiceAndTheTopToo
     EXPECT_EQ(top.canvasTool.last(), false);
     layout.switchMode(KivoGateway::Room::LayoutMode(1));
     EXPECT_FALSE(page()->getVideoSeatsView()->isHidden());
+}
+
+TEST_F(NormalSharingUIMgrTest, TheSharingAreaIsPaintedInBothLanguages) {
+    // The real guide page in place of the double, a strip of one colour.
+    sorvel::inroom::mgr::TSharingGuidePageUIMgr guide;
+    meeting()->removeInterface(QStringLiteral("Sorvel.ITSharingGuidePageUIMgr"));
+    meeting()->addInterface(QStringLiteral("Sorvel.ITSharingGuidePageUIMgr"), &guide);
+    members->addMember(QStringLiteral("me"), false, false, true)->setShareEnabled(true);
+    rights.share = true;
+    const QString shots = qEnvironmentVariable("KIVO_SHOT_DIR");
+    for (const char* language : {"en", "zh_CN"}) {
+        SCOPED_TRACE(language);
+        ScopedWordings wordings(language);
+        ASSERT_TRUE(wordings.loaded());
+        delete manager.getView();
+        if (seats.page.isNull())
+            seats.page = new QWidget;
+        seats.page->setStyleSheet(QStringLiteral("background-color: #3c7a5a;"));
+        seats.page->setAttribute(Qt::WA_StyledBackground);
+        for (int kind : {0, 1}) {
+            shares.current = kind ? shareOf(kind) : nullptr;
+            manager.onCurrentShareModelUpdated(shares.current);
+            const QImage picture = page()->grab().toImage();
+            EXPECT_EQ(QColor(picture.pixel(500, 40)), QColor("#3c7a5a")) << "the strip";
+            // Above the 16:9 content the page's own background shows.
+            EXPECT_EQ(QColor(picture.pixel(500, 100)), QColor(kind ? "#2b2d33" : "#1f2022"));
+            // The close button's light cross at its centre only while shared.
+            const QColor centre(picture.pixel(948 + 16, 104 + 16));
+            EXPECT_EQ(centre.lightness() > 200, kind != 0) << centre.name().toStdString();
+            if (!shots.isEmpty())
+                picture.save(shots + QStringLiteral("/normal_sharing_%1_%2.png")
+                                         .arg(kind ? "whiteboard" : "guide", language));
+        }
+    }
+    delete manager.getView();
 }
 
 TEST(NormalSharingCatalogue, TheNineSharingAreaManagersAreRealClasses) {

@@ -54,8 +54,8 @@ TNormalSharingPage::TNormalSharingPage(QWidget* parent) : QFrame(parent) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     m_closeButton = new KivoToolButton(QStringLiteral("btn_end_sharing"), m_closeContainer);
-    m_closeButton->setIcon(KivoThemer::instance()->icon(Theme::Icon::kCoursewareClose));
-    m_closeButton->setIconSize(QSize(32, 32));
+    m_closeButton->setIconName(QString::fromLatin1(Theme::Icon::kCoursewareClose));
+    m_closeButton->setIconOnly(true);
     m_closeButton->setFixedSize(32, 32);
     m_closeButton->setCursor(Qt::PointingHandCursor);
     row->addWidget(m_closeButton);
