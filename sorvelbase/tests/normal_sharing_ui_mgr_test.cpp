@@ -7,11 +7,13 @@
 // sharing-area managers exist as real classes.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QMetaType>
 #include <QSharedPointer>
 
 #include "common/wordings/kivo_wordings.h"
 #include "interfaces/managers/it_canvas_tool_bar_ui_mgr.h"
+#include "interfaces/managers/it_large_wait_ui_mgr.h"
 #include "interfaces/managers/it_pip_page_ui_mgr.h"
 #include "interfaces/managers/it_share_courseware_ui_mgr.h"
 #include "interfaces/managers/it_share_media_ui_mgr.h"
@@ -86,7 +88,10 @@ class CanvasDouble : public QObject, public ITCanvasToolBarUIMgr {
         return bar;
     }
     QWidget* getView() const override { return bar; }
-    void setToolChecked(ToolIndex index, bool) override { checked << int(index); }
+    void setToolChecked(ToolIndex index, bool on) override {
+        if (on)
+            checked << int(index);
+    }
     void resetToDefaultStatus() override {}
     void setCanvasToolBoundingRect(const QRect& rect) override { bounds = rect; }
     void getCanvasNeedShow(bool, bool, std::function<void(bool)> callback) const override {
@@ -122,6 +127,19 @@ class TopToolBarDouble : public QObject, public ITTopToolBarSharingUIMgr {
 
   signals:
     void canvasToolVisibleRequested(bool visible);
+};
+
+class LargeWaitDouble : public QObject, public ITLargeWaitUIMgr {
+    Q_OBJECT
+    Q_INTERFACES(ITLargeWaitUIMgr)
+
+  public:
+    QWidget* createView() override {
+        ++made;
+        return new QWidget;
+    }
+    QWidget* getView() const override { return nullptr; }
+    int made = 0;
 };
 
 TShareModelSharedPointer shareOf(int kind, int fileType = 0) {
@@ -255,6 +273,11 @@ TEST_F(NormalSharingUIMgrTest, ARequestToShowTheCanvasWithoutTheDrawRightHidesIt
     EXPECT_FALSE(canvasShown());
     EXPECT_EQ(top.canvasTool, QVector<bool>{false});
     EXPECT_FALSE(courseware.canvasEnabled);
+    // A draw right granted during a media share leaves the bar hidden.
+    manager.onCurrentShareModelUpdated(shares.current = shareOf(3));
+    rights.draw = true;
+    manager.onDrawEnabledChanged(QStringLiteral("me"), true, true);
+    EXPECT_FALSE(canvasShown());
     // On the guide page it stays hidden even with the right.
     rights.draw = true;
     manager.onCurrentShareModelUpdated(nullptr);
@@ -375,8 +398,11 @@ TEST_F(NormalSharingUIMgrTest, RightsTooltipsGoToTheirRoles) {
 TEST_F(NormalSharingUIMgrTest, EnteringTheRoomFollowsTheShareServiceAndTheTopToolBar) {
     rights.draw = true;
     layout.mode = KivoGateway::Room::LayoutMode(4);
+    shares.current = shareOf(1);
     page();
+    ASSERT_FALSE(canvasShown()) << "the page starts with the bar hidden";
     enter();
+    EXPECT_TRUE(canvasShown()) << "the draw right read at entry";
     EXPECT_TRUE(page()->getVideoSeatsView()->isHidden()) << "the layout read at entry";
     shares.current = shareOf(1);
     manager.onShareServiceInitFinished(true);
@@ -424,6 +450,44 @@ TEST_F(NormalSharingUIMgrTest, TheSharingAreaIsPaintedInBothLanguages) {
         }
     }
     delete manager.getView();
+}
+
+TEST_F(NormalSharingUIMgrTest, ALargeClassWaitsForItsHostAndItsStart) {
+    setRoom(5, QStringLiteral("r1"));
+    grant({ITAuthorityMgr::kAuthorityWaitInLarge});
+    LargeWaitDouble wait;
+    meeting()->addInterface(QStringLiteral("Sorvel.ITLargeWaitUIMgr"), &wait);
+    page();
+    EXPECT_EQ(page()->getEmbedVideoView(), nullptr) << "no picture-in-picture window";
+    const auto seatsText = [&] {
+        auto* label = page()->getSeatsWaitingView()->findChild<QLabel*>("desc_info");
+        return label ? label->text() : QString();
+    };
+    const auto shown = [](QWidget* view) { return view != nullptr && !view->isHidden(); };
+
+    manager.onLargeRoomStatusChanged(ITRoomStatusService::kRoomStatusNotStarted, false);
+    ASSERT_NE(page()->getSeatsWaitingView(), nullptr);
+    EXPECT_TRUE(shown(page()->getSharingWaitingView()));
+    EXPECT_TRUE(shown(page()->getSeatsWaitingView()));
+    const QString noHost = seatsText();
+    // Started without host and nobody on stage: the seats still wait.
+    manager.onLargeRoomStatusChanged(ITRoomStatusService::kRoomStatusInProgress, true);
+    EXPECT_FALSE(shown(page()->getSharingWaitingView()));
+    EXPECT_TRUE(shown(page()->getSeatsWaitingView()));
+    EXPECT_EQ(shownTexts(), QStringList{KivoWordings::m_large_room_tips_room_is_start});
+
+    // A host arrives: the count change re-evaluates with the room's status.
+    members->addMember(QStringLiteral("host"), false, false)->setRole(kMemberRoleHost);
+    largeRoomStatus->status = ITRoomStatusService::kRoomStatusNotStarted;
+    manager.onMemberCountChanged(2);
+    EXPECT_TRUE(shown(page()->getSeatsWaitingView()));
+    EXPECT_NE(seatsText(), noHost) << "the host has not started the class";
+    largeRoomStatus->status = ITRoomStatusService::kRoomStatusInProgress;
+    manager.onMemberLargeMeetingAttributeUpdated(ITMemberListService::kAttributeOnStageStatus,
+                                                 nullptr);
+    EXPECT_FALSE(shown(page()->getSeatsWaitingView()));
+    EXPECT_EQ(wait.made, 1) << "one sharing waiting view";
+    EXPECT_EQ(shownTexts(), QStringList()) << "re-evaluations do not notify";
 }
 
 TEST(NormalSharingCatalogue, TheNineSharingAreaManagersAreRealClasses) {
