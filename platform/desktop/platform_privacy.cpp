@@ -1,8 +1,12 @@
 #include "platform/desktop/platform_privacy.h"
 
+#include <atomic>
+
 #include <QLoggingCategory>
 
 namespace {
+
+std::atomic<bool> g_screenCaptureNeedsPermission{false};
 
 Q_LOGGING_CATEGORY(lcPrivacy, "kivo.platform.privacy")
 
@@ -28,5 +32,9 @@ bool PlatformPrivacy::open(Kind kind) {
 }
 
 bool PlatformPrivacy::screenCaptureNeedsPermission() {
-    return false;
+    return g_screenCaptureNeedsPermission.load();
+}
+
+void PlatformPrivacy::setScreenCaptureNeedsPermissionForTesting(bool needs) {
+    g_screenCaptureNeedsPermission.store(needs);
 }

@@ -11,4 +11,7 @@ class PlatformPrivacy {
     static bool open(Kind kind);
     // Whether the system asks the user before a screen can be captured.
     static bool screenCaptureNeedsPermission();
+    // Tests: what screenCaptureNeedsPermission answers from now on (false is
+    // this system's own answer).
+    static void setScreenCaptureNeedsPermissionForTesting(bool needs);
 };

@@ -4,12 +4,14 @@
 
 namespace {
 
-// Per device: the status a test set, or -1 for the system's answer.
-std::atomic<int> g_testStatus[2] = {{-1}, {-1}};
+// Per device (indexed by its value): the status a test set, or -1 for the
+// system's answer. Slot 2 is no device.
+std::atomic<int> g_testStatus[4] = {{-1}, {-1}, {-1}, {-1}};
 
 bool known(KivoSDKEngineMacUtils::AuthorizedDevice device) {
     return device == KivoSDKEngineMacUtils::kAuthorizedDeviceMicrophone ||
-           device == KivoSDKEngineMacUtils::kAuthorizedDeviceCamera;
+           device == KivoSDKEngineMacUtils::kAuthorizedDeviceCamera ||
+           device == KivoSDKEngineMacUtils::kAuthorizedDeviceScreenCapture;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // KivoSDKEngineMacUtils: the operating system's consent to use a camera, a
 // microphone or the screen capture. Linux has no such consent, so every
 // device answers 3 (allowed) unless a test has set another answer for the
-// camera or the microphone. Thread-safe.
+// camera, the microphone or the screen capture. Thread-safe.
 #pragma once
 
 class KivoSDKEngineMacUtils {
@@ -24,6 +24,6 @@ class KivoSDKEngineMacUtils {
     static int checkDeviceAuthorizedStatus(AuthorizedDevice device);
 
     // Tests: the answer for the device from now on; a negative status gives
-    // back the system's answer. Devices other than the two are ignored.
+    // back the system's answer. Devices other than the three are ignored.
     static void setAuthorizedStatusForTesting(AuthorizedDevice device, int status);
 };

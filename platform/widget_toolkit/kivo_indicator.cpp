@@ -4,11 +4,15 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "platform/widget_toolkit/kivo_spinner.h"
+
 namespace {
 
 const int kPaddingX = 16;
 const int kPaddingY = 8;
 const int kRadius = 4;
+const int kBusySignSide = 20;
+const int kBusySignGap = 8;
 
 QColor plateColour(KivoIndicator::Level level) {
     return level == KivoIndicator::kLevelError ? QColor(200, 50, 50, 230) : QColor(0, 0, 0, 180);
@@ -50,23 +54,58 @@ void KivoIndicator::setText(const QString& text) {
     update();
 }
 
+void KivoIndicator::setIcon(int iconType) {
+    if (iconType == kIconBusy && m_busySign == nullptr) {
+        m_busySign = new KivoSpinner(this, false, false);
+        m_busySign->setColor(Qt::white);
+        m_busySign->setNumberOfLines(10);
+        m_busySign->setLineLength(4);
+        m_busySign->setLineWidth(2);
+        m_busySign->setInnerRadius(4);
+        m_busySign->start();
+    } else if (iconType != kIconBusy && m_busySign != nullptr) {
+        delete m_busySign;
+        m_busySign = nullptr;
+    }
+    adjustSize();
+    update();
+}
+
+bool KivoIndicator::isBusy() const {
+    return m_busySign != nullptr && m_busySign->isSpinning();
+}
+
 void KivoIndicator::setHUDDuration(int milliseconds) {
     m_timer.setInterval(milliseconds < 0 ? 0 : milliseconds);
-    if (m_timer.isActive())
+    if (m_timer.interval() == 0)
+        m_timer.stop();
+    else if (m_timer.isActive())
         m_timer.start();
 }
 
 QSize KivoIndicator::sizeHint() const {
     const QFontMetrics metrics(font());
-    const QSize textSize = metrics.size(Qt::TextSingleLine, m_text);
-    return textSize + QSize(2 * kPaddingX, 2 * kPaddingY);
+    QSize size = metrics.size(Qt::TextSingleLine, m_text) + QSize(2 * kPaddingX, 2 * kPaddingY);
+    if (m_busySign != nullptr) {
+        size.rwidth() += kBusySignSide + kBusySignGap;
+        size.setHeight(qMax(size.height(), kBusySignSide + 2 * kPaddingY));
+    }
+    return size;
+}
+
+void KivoIndicator::resizeEvent(QResizeEvent* event) {
+    KivoWidget::resizeEvent(event);
+    if (m_busySign != nullptr) {
+        const int side = m_busySign->width();
+        m_busySign->move(kPaddingX + (kBusySignSide - side) / 2, (height() - m_busySign->height()) / 2);
+    }
 }
 
 // The time runs from the first show only: hiding and showing it again (with
 // its window) does not make a notice last longer.
 void KivoIndicator::showEvent(QShowEvent* event) {
     KivoWidget::showEvent(event);
-    if (!m_finished && !m_timer.isActive())
+    if (!m_finished && !m_timer.isActive() && m_timer.interval() > 0)
         m_timer.start();
 }
 
@@ -77,7 +116,10 @@ void KivoIndicator::paintEvent(QPaintEvent*) {
     plate.addRoundedRect(QRectF(rect()), kRadius, kRadius);
     painter.fillPath(plate, plateColour(m_level));
     painter.setPen(Qt::white);
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_text);
+    QRect textArea = rect();
+    if (m_busySign != nullptr)
+        textArea.setLeft(kBusySignSide + kBusySignGap);
+    painter.drawText(textArea, Qt::AlignCenter | Qt::TextSingleLine, m_text);
 }
 
 void KivoIndicator::finish() {

@@ -1,5 +1,7 @@
 // A heads-up notice: a short text on a rounded plate over a widget, shown for
-// a set time and then hidden, emitting `finished` exactly once. Placement
+// a set time and then hidden, emitting `finished` exactly once. A duration
+// of 0 keeps it shown until it is closed (a busy notice, with the busy
+// icon spinning beside its text). Placement
 // comes from KivoWidget (centre or top centre of the parent, with an offset).
 // Made for a parent widget it is a child drawn inside that widget; for any
 // other parent object it is a frameless top-level notice that goes away with
@@ -10,6 +12,8 @@
 #include <QTimer>
 
 #include "platform/widget_toolkit/kivo_widget.h"
+
+class KivoSpinner;
 
 class KivoIndicator : public KivoWidget {
     Q_OBJECT
@@ -23,14 +27,27 @@ class KivoIndicator : public KivoWidget {
     enum Style : int {
         kStyleDefault = 0,
         kStyleToolTip = 1,
+        // A notice of work in progress, kept until closed.
+        kStyleBusy = 4,
+    };
+    enum IconType : int {
+        kIconNone = 0,
+        kIconBusy = 1,
     };
     static constexpr int kDefaultHUDDurationMs = 2000;
 
     static KivoIndicator* createInstanceForToolTip(Level level, Style style, QObject* parent);
+    // The same notice; the name the busy notices are made by.
+    static KivoIndicator* createInstance(Level level, Style style, QObject* parent) {
+        return createInstanceForToolTip(level, style, parent);
+    }
     ~KivoIndicator() override;
 
     void setText(const QString& text);
     QString text() const { return m_text; }
+    // kIconBusy puts a spinning busy sign before the text.
+    void setIcon(int iconType);
+    bool isBusy() const;
     // The time from showing to `finished`; a change while it is shown starts
     // the time again. Negative values count as 0.
     void setHUDDuration(int milliseconds);
@@ -46,6 +63,7 @@ class KivoIndicator : public KivoWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
@@ -56,5 +74,6 @@ class KivoIndicator : public KivoWidget {
     Style m_style;
     QString m_text;
     QTimer m_timer;
+    KivoSpinner* m_busySign = nullptr;
     bool m_finished = false;
 };

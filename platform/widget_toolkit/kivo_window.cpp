@@ -1,5 +1,6 @@
 #include "platform/widget_toolkit/kivo_window.h"
 
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -66,6 +67,12 @@ void KivoWindow::showEvent(QShowEvent* event) {
     KivoWidget::showEvent(event);
     if (!event->spontaneous())
         emit showRequest();
+}
+
+void KivoWindow::closeEvent(QCloseEvent* event) {
+    KivoWidget::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
 }
 
 void KivoWindow::mousePressEvent(QMouseEvent* event) {

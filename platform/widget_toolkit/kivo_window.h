@@ -12,6 +12,7 @@
 #include "platform/widget_toolkit/kivo_title_bar.h"
 #include "platform/widget_toolkit/kivo_widget.h"
 
+class QCloseEvent;
 class QMouseEvent;
 class QShowEvent;
 class KivoWindowBorderResizer;
@@ -72,9 +73,12 @@ class KivoWindow : public KivoWidget {
     // The window is being shown (not when the window system re-exposes it):
     // receivers prepare what it shows.
     void showRequest();
+    // The window accepted a close (before delete-on-close takes it).
+    void closed();
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

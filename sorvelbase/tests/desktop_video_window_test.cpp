@@ -20,6 +20,7 @@
 #include "old_controllers/video_player/surface/kivo_video_source_player_surface.h"
 #include "platform/widget_toolkit/kivo_placed_tool_button.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
+#include "support/english_wordings.h"
 #include "testing/qt_wait.h"
 
 namespace {
@@ -405,20 +406,7 @@ namespace {
 
 // The window as a user sees it, in the table's own texts: every caption of
 // the mode button fits beside its icon, and both are drawn.
-class DesktopVideoWindowLookTest : public ::testing::TestWithParam<const char*> {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(translator.load(QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_") +
-                                    GetParam()));
-        QCoreApplication::installTranslator(&translator);
-        KivoWordings::translate();
-    }
-    void TearDown() override {
-        QCoreApplication::removeTranslator(&translator);
-        KivoWordings::translate();
-    }
-    QTranslator translator;
-};
+class DesktopVideoWindowLookTest : public sorvel_test::LanguageLookTest {};
 
 // Pixels of `image` inside `area` that stand out from the button's own colour.
 int inkPixels(const QImage& image, const QRect& area, QColor background) {

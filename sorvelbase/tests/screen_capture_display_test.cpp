@@ -3,7 +3,11 @@
 // place in the frames, at the set rate; excluded, it is black.
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include <QGuiApplication>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
@@ -74,7 +78,7 @@ class ScreenCaptureDisplayTest : public ::testing::Test {
     std::vector<TCustomVideoFrameSharedPtr> frames;
 };
 
-TEST_F(ScreenCaptureDisplayTest, AOneColourWindowShowsAtItsPlaceAtTheSetRateAndExcludedIsBlack) {
+TEST_F(ScreenCaptureDisplayTest, AOneColourWindowShowsAtItsPlaceAtTheSetRateAndExcludedShowsWhatIsBelow) {
     ASSERT_TRUE(kivo_screencapture_fake_has_display());
     const QVector<QVariantMap> screens = service->enumScreenList();
     ASSERT_EQ(screens.size(), 1);
@@ -110,18 +114,23 @@ TEST_F(ScreenCaptureDisplayTest, AOneColourWindowShowsAtItsPlaceAtTheSetRateAndE
     EXPECT_EQ(pixelAt(*own, 0, 0), kColour);
     EXPECT_EQ(pixelAt(*own, kPlace.width() - 1, kPlace.height() - 1), kColour);
 
-    // Excluded from the screen's picture: black where it stands.
+    // Excluded from the screen's picture: what lies below it shows there.
     service->setScreenCaptureWindow(screens[0].value("name").toUInt());
     service->setExcludedWindow(window.winId(), true);
     TCustomVideoFrameSharedPtr hidden = waitForFrame([&](const TCustomVideoFrame& frame) {
-        return frame.param.width == 1280 && pixelAt(frame, inside.x(), inside.y()) == Qt::black;
+        return frame.param.width == 1280 && pixelAt(frame, inside.x(), inside.y()) != kColour;
     });
     ASSERT_TRUE(hidden) << "the excluded window stayed visible";
-    EXPECT_EQ(pixelAt(*hidden, last.x(), last.y()), QColor(Qt::black));
+    EXPECT_NE(pixelAt(*hidden, last.x(), last.y()), kColour);
+    int left = 0;
+    for (int y = kPlace.top(); y <= kPlace.bottom(); ++y)
+        for (int x = kPlace.left(); x <= kPlace.right(); ++x)
+            left += pixelAt(*hidden, x, y) == kColour ? 1 : 0;
+    EXPECT_EQ(left, 0);
     for (const QPoint& outside : {QPoint(kPlace.left() - 1, inside.y()), QPoint(inside.x(), kPlace.bottom() + 1),
                                   QPoint(10, 10)})
         EXPECT_EQ(pixelAt(*hidden, outside.x(), outside.y()), pixelAt(*shown, outside.x(), outside.y()))
-            << "only the window is blacked out";
+            << "only the window is left out";
 
     // The thumbnail picker's list has it, with its place.
     bool listed = false;
@@ -131,6 +140,21 @@ TEST_F(ScreenCaptureDisplayTest, AOneColourWindowShowsAtItsPlaceAtTheSetRateAndE
     QRect rect;
     ASSERT_TRUE(service->windowRect(window.winId(), rect));
     EXPECT_EQ(rect, kPlace);
+}
+
+TEST_F(ScreenCaptureDisplayTest, TheSharedWindowsMoveReachesTheMainThreadAsStatusEight) {
+    std::vector<std::tuple<int, WId, QRect>> states;
+    QObject::connect(service.get(), &TScreenCaptureService::screenCaptureWindowStateChanged, service.get(),
+                     [&](KivoScreenCaptureWindowStatus status, WId handle, QRect rect) {
+                         EXPECT_EQ(QThread::currentThread(), qApp->thread());
+                         states.emplace_back(status, handle, rect);
+                     });
+    ASSERT_TRUE(service->setScreenCaptureWindow(window.winId()));
+    window.move(kPlace.topLeft() + QPoint(50, 40));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !states.empty(); }));
+    EXPECT_EQ(std::get<0>(states.front()), KIVO_CAPTURE_WINDOW_MOVED);
+    EXPECT_EQ(std::get<1>(states.front()), window.winId());
+    EXPECT_EQ(std::get<2>(states.front()), kPlace.translated(50, 40));
 }
 
 }  // namespace

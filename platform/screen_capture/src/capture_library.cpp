@@ -9,6 +9,7 @@
 #include "platform/screen_capture/kivo_screen_capture_fake.h"
 #include "platform/screen_capture/src/callback_slots.h"
 #include "platform/screen_capture/src/letterbox.h"
+#include "platform/screen_capture/src/notify_lane.h"
 #include "platform/test_pattern/test_pattern.h"
 
 namespace kivo {
@@ -64,6 +65,18 @@ uint64_t Microseconds(std::chrono::steady_clock::time_point time) {
         std::chrono::duration_cast<std::chrono::microseconds>(time.time_since_epoch()).count());
 }
 
+// A change of the tracked window, to the status callback on the lane.
+void ReportWindow(int status, uint32_t window, const Area& area) {
+    const KivoScreenCaptureRect rect{area.x, area.y, area.x + area.width, area.y + area.height};
+    NotifyLane::Get().Post([status, window, rect] {
+        CallbackSlots::Get().Run<kivo_screencapture_captured_window_status_change_notify_func>(
+            Kind::kWindowStatus,
+            [&](kivo_screencapture_captured_window_status_change_notify_func callback, void* user) {
+                callback(static_cast<KivoScreenCaptureWindowStatus>(status), window, rect, user);
+            });
+    });
+}
+
 void ReportError(KivoScreenCaptureCaptureError error) {
     CallbackSlots::Get().Run<kivo_screencapture_capture_error_notify_func>(
         Kind::kError, [&](kivo_screencapture_capture_error_notify_func callback, void* user) {
@@ -81,11 +94,12 @@ CaptureLibrary& CaptureLibrary::Get() {
 std::shared_ptr<Desktop> CaptureLibrary::DesktopLocked() {
     if (!desktop_) {
         if (!pattern_next_init_) {
-            desktop_ = OpenDisplayDesktop();
+            desktop_ = OpenDisplayDesktop(&ReportWindow);
         }
         if (!desktop_) {
             desktop_ = OpenGeneratedDesktop();
         }
+        desktop_->SetLeftOut(LeftOutLocked());
     }
     return desktop_;
 }
@@ -97,8 +111,31 @@ void CaptureLibrary::Init() {
 
 void CaptureLibrary::Uninit() {
     Stop();
-    std::lock_guard<std::mutex> lock(mutex_);
-    desktop_.reset();
+    std::shared_ptr<Desktop> closing;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        closing.swap(desktop_);
+    }
+    // Closed without the lock: its event thread may be reporting.
+    closing.reset();
+}
+
+std::set<uint32_t> CaptureLibrary::LeftOutLocked() const {
+    std::set<uint32_t> windows = excluded_;
+    windows.insert(private_.begin(), private_.end());
+    return windows;
+}
+
+void CaptureLibrary::LeftOutChangedLocked() {
+    if (desktop_) {
+        desktop_->SetLeftOut(LeftOutLocked());
+    }
+}
+
+void CaptureLibrary::TrackLocked(uint32_t window) {
+    if (desktop_) {
+        desktop_->Track(window);
+    }
 }
 
 void CaptureLibrary::UsePatternNextInit(bool on) {
@@ -185,6 +222,7 @@ void CaptureLibrary::SetExcluded(const uint32_t* windows, uint32_t count, bool a
     if (!windows) {
         if (!add) {
             excluded_.clear();
+            LeftOutChangedLocked();
         }
         return;
     }
@@ -195,6 +233,7 @@ void CaptureLibrary::SetExcluded(const uint32_t* windows, uint32_t count, bool a
             excluded_.erase(windows[i]);
         }
     }
+    LeftOutChangedLocked();
 }
 
 void CaptureLibrary::SetPrivate(uint32_t window, bool on) {
@@ -204,6 +243,7 @@ void CaptureLibrary::SetPrivate(uint32_t window, bool on) {
     } else {
         private_.erase(window);
     }
+    LeftOutChangedLocked();
 }
 
 void CaptureLibrary::SetShareable(uint32_t window, bool on) {
@@ -237,6 +277,7 @@ void CaptureLibrary::SetTargetScreen(uint32_t screen) {
     std::lock_guard<std::mutex> lock(mutex_);
     target_ = screen;
     rect_target_ = false;
+    TrackLocked(0);
 }
 
 bool CaptureLibrary::SetTargetRect(const Area& rect) {
@@ -246,6 +287,7 @@ bool CaptureLibrary::SetTargetRect(const Area& rect) {
     std::lock_guard<std::mutex> lock(mutex_);
     rect_ = rect;
     rect_target_ = true;
+    TrackLocked(0);
     return true;
 }
 
@@ -301,6 +343,14 @@ bool CaptureLibrary::SetTargetWindow(uint32_t window) {
     }
     target_ = window;
     rect_target_ = false;
+    // Only windows of the display are followed; screens have their own notices.
+    bool screen = false;
+    if (!script_.on) {
+        for (const Screen& each : DesktopLocked()->Screens()) {
+            screen = screen || each.id == window;
+        }
+    }
+    TrackLocked(script_.on || screen ? 0 : window);
     return true;
 }
 
@@ -339,7 +389,7 @@ void CaptureLibrary::Start() {
             return;
         }
     }
-    DesktopLocked();
+    DesktopLocked()->PrepareCapture();
     stopping_ = false;
     capturing_ = true;
     delivered_ = 0;
@@ -417,12 +467,13 @@ bool CaptureLibrary::GrabLocked(std::unique_lock<std::mutex>& lock, uint32_t tar
     } else if (!TargetAreaLocked(target, &area) || area.Empty()) {
         return false;
     }
-    std::vector<Area> hidden;
-    std::set<uint32_t> blackened = excluded_;
-    blackened.insert(private_.begin(), private_.end());
-    for (uint32_t handle : blackened) {
-        Area window;
-        if (TargetAreaLocked(handle, &window)) {
+    std::vector<HiddenWindow> hidden;
+    std::set<uint32_t> left_out = excluded_;
+    left_out.insert(private_.begin(), private_.end());
+    for (uint32_t handle : left_out) {
+        HiddenWindow window;
+        window.handle = handle;
+        if (TargetAreaLocked(handle, &window.area) && !window.area.Intersect(area).Empty()) {
             hidden.push_back(window);
         }
     }
@@ -435,8 +486,8 @@ bool CaptureLibrary::GrabLocked(std::unique_lock<std::mutex>& lock, uint32_t tar
     Picture* grabbed_into = black_bar ? &whole : picture;
     const bool grabbed = desktop->Grab(area, sequence, grabbed_into);
     if (grabbed) {
-        for (const Area& window : hidden) {
-            grabbed_into->Blacken(Area{window.x - area.x, window.y - area.y, window.width, window.height});
+        if (!hidden.empty()) {
+            desktop->LeaveOut(area, hidden, grabbed_into);
         }
         if (black_bar) {
             int width = 0;
@@ -575,6 +626,8 @@ void CaptureLibrary::Reset() {
     output_width_ = output_height_ = 0;
     fps_ = 15;
     delivered_ = 0;
+    TrackLocked(0);
+    LeftOutChangedLocked();
 }
 
 }  // namespace capture

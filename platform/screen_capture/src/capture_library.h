@@ -82,6 +82,9 @@ class CaptureLibrary {
     };
 
     std::shared_ptr<Desktop> DesktopLocked();
+    std::set<uint32_t> LeftOutLocked() const;
+    void LeftOutChangedLocked();
+    void TrackLocked(uint32_t window);
     bool TargetAreaLocked(uint32_t handle, Area* area);
     bool GrabLocked(std::unique_lock<std::mutex>& lock, uint32_t target, uint32_t sequence, Picture* picture);
     void Loop();

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,12 +38,22 @@ struct Window {
     bool has_thumbnail = true;
 };
 
+// A window to leave out of a frame, with its area on the desktop.
+struct HiddenWindow {
+    uint32_t handle = 0;
+    Area area;
+};
+
 // A BGRA picture, alpha 255, stride 4 x width.
 struct Picture {
     int width = 0;
     int height = 0;
     std::vector<unsigned char> pixels;
-    void Resize(int w, int h);
+    void Resize(int w, int h);  // all black
+    // The size only: the pixels are left for a grab that writes every one.
+    void Reshape(int w, int h);
+    // `count` pixels, made opaque on the way.
+    static void CopyOpaque(unsigned char* to, const unsigned char* from, int count);
     void Blacken(const Area& area);  // in the picture's own coordinates
 };
 
@@ -58,14 +70,28 @@ class Desktop {
     // The pixels of a desktop area into `picture` (its size); `sequence`
     // numbers generated frames. False when nothing could be read.
     virtual bool Grab(const Area& area, uint32_t sequence, Picture* picture) = 0;
+    // Leaves the windows out of `picture`, the pixels of `area`: where the
+    // desktop can tell, what lies below them; elsewhere black (this base:
+    // their whole areas black).
+    virtual void LeaveOut(const Area& area, const std::vector<HiddenWindow>& windows, Picture* picture);
     // A 32 x 32 RGBA icon of the window, when it has one.
     virtual bool Icon(uint32_t handle, std::vector<unsigned char>* rgba) = 0;
     virtual bool Raise(uint32_t handle) = 0;
+    // Before a capture starts.
+    virtual void PrepareCapture() {}
+    // The target window whose changes are reported (0: none), and the
+    // windows left out of frames, which never count as covering it.
+    virtual void Track(uint32_t) {}
+    virtual void SetLeftOut(const std::set<uint32_t>&) {}
 };
+
+// A change of the tracked window: its status (KivoScreenCaptureWindowStatus),
+// the window and its area; called on a thread of the desktop's.
+using WindowReport = std::function<void(int status, uint32_t window, const Area& area)>;
 
 std::unique_ptr<Desktop> OpenGeneratedDesktop();
 // Null when no display can be reached.
-std::unique_ptr<Desktop> OpenDisplayDesktop();
+std::unique_ptr<Desktop> OpenDisplayDesktop(WindowReport report);
 
 }  // namespace capture
 }  // namespace kivo

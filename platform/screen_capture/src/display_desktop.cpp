@@ -2,8 +2,6 @@
 // screens, the window manager's client list (or, without one, the mapped
 // top-level windows) as windows, pixels read from the root window through
 // MIT-SHM where the server offers it.
-#include <sys/ipc.h>
-#include <sys/shm.h>
 #include <xcb/randr.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
@@ -16,6 +14,10 @@
 #include <mutex>
 
 #include "platform/screen_capture/src/desktop.h"
+#include "platform/screen_capture/src/x11_image_reader.h"
+#include "platform/screen_capture/src/x11_under_painter.h"
+#include "platform/screen_capture/src/x11_util.h"
+#include "platform/screen_capture/src/x11_window_tracker.h"
 
 namespace kivo {
 namespace capture {
@@ -35,7 +37,7 @@ struct Reply {
 
 class DisplayDesktop : public Desktop {
   public:
-    static std::unique_ptr<DisplayDesktop> Open() {
+    static std::unique_ptr<DisplayDesktop> Open(WindowReport report) {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) {
             return nullptr;
@@ -54,11 +56,13 @@ class DisplayDesktop : public Desktop {
             xcb_disconnect(connection);
             return nullptr;
         }
-        return std::unique_ptr<DisplayDesktop>(new DisplayDesktop(connection, screens.data));
+        return std::unique_ptr<DisplayDesktop>(new DisplayDesktop(connection, screens.data, std::move(report)));
     }
 
     ~DisplayDesktop() override {
-        DetachSegment();
+        tracker_.reset();
+        under_.reset();
+        reader_.reset();
         if (ewmh_ready_) {
             xcb_ewmh_connection_wipe(&ewmh_);
         }
@@ -66,7 +70,13 @@ class DisplayDesktop : public Desktop {
     }
 
     bool IsDisplay() const override { return true; }
-    bool UsesSharedMemory() const override { return shm_offered_; }
+    void PrepareCapture() override { under_->Prepare(); }
+    void Track(uint32_t window) override { tracker_->Track(window); }
+    void SetLeftOut(const std::set<uint32_t>& windows) override { tracker_->SetLeftOut(windows); }
+    void LeaveOut(const Area& area, const std::vector<HiddenWindow>& windows, Picture* picture) override {
+        under_->LeaveOut(area, windows, picture);
+    }
+    bool UsesSharedMemory() const override { return reader_->shared_memory(); }
 
     std::vector<Screen> Screens() override {
         std::vector<Screen> screens;
@@ -115,64 +125,31 @@ class DisplayDesktop : public Desktop {
     }
 
     bool WindowArea(uint32_t handle, Area* area) override {
-        Reply<xcb_get_geometry_reply_t> geometry(
-            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, handle), nullptr));
-        if (!geometry) {
-            return false;
-        }
-        Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
-            connection_, xcb_translate_coordinates(connection_, handle, root_, 0, 0), nullptr));
-        if (!origin) {
-            return false;
-        }
-        *area = Area{origin->dst_x, origin->dst_y, geometry->width, geometry->height};
-        return true;
+        return X11WindowArea(connection_, root_, handle, area);
     }
 
     bool Grab(const Area& area, uint32_t, Picture* picture) override {
-        picture->Resize(area.width, area.height);
         const Area inside = area.Intersect(RootArea());
+        if (inside.x == area.x && inside.y == area.y && inside.width == area.width &&
+            inside.height == area.height) {
+            picture->Reshape(area.width, area.height);
+        } else {
+            picture->Resize(area.width, area.height);
+        }
         if (inside.Empty()) {
             return !area.Empty();
         }
         std::lock_guard<std::mutex> lock(grab_mutex_);
-        const uint8_t* bytes = nullptr;
-        std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> plain(nullptr, &std::free);
-        if (shm_offered_ && EnsureSegment(static_cast<size_t>(inside.width) * inside.height * 4)) {
-            Reply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
-                connection_,
-                xcb_shm_get_image(connection_, root_, static_cast<int16_t>(inside.x),
-                                  static_cast<int16_t>(inside.y), static_cast<uint16_t>(inside.width),
-                                  static_cast<uint16_t>(inside.height), ~0u,
-                                  XCB_IMAGE_FORMAT_Z_PIXMAP, segment_, 0),
-                nullptr));
-            if (reply) {
-                bytes = static_cast<const uint8_t*>(segment_memory_);
-            }
-        }
+        const uint8_t* bytes = reader_->Read(root_, inside.x, inside.y, inside.width, inside.height);
         if (!bytes) {
-            plain.reset(xcb_get_image_reply(
-                connection_,
-                xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_,
-                              static_cast<int16_t>(inside.x), static_cast<int16_t>(inside.y),
-                              static_cast<uint16_t>(inside.width),
-                              static_cast<uint16_t>(inside.height), ~0u),
-                nullptr));
-            if (!plain || xcb_get_image_data_length(plain.get()) <
-                              inside.width * inside.height * 4) {
-                return false;
-            }
-            bytes = xcb_get_image_data(plain.get());
+            return false;
         }
         for (int y = 0; y < inside.height; ++y) {
             const uint8_t* from = bytes + static_cast<size_t>(y) * inside.width * 4;
             unsigned char* to = &picture->pixels[(static_cast<size_t>(y + inside.y - area.y) *
                                                       area.width +
                                                   (inside.x - area.x)) * 4];
-            std::memcpy(to, from, static_cast<size_t>(inside.width) * 4);
-            for (int x = 0; x < inside.width; ++x) {
-                to[x * 4 + 3] = 255;
-            }
+            Picture::CopyOpaque(to, from, inside.width);
         }
         return true;
     }
@@ -216,11 +193,13 @@ class DisplayDesktop : public Desktop {
     }
 
   private:
-    DisplayDesktop(xcb_connection_t* connection, xcb_screen_t* screen)
-        : connection_(connection), screen_(screen), root_(screen->root) {
+    DisplayDesktop(xcb_connection_t* connection, xcb_screen_t* screen, WindowReport report)
+        : connection_(connection), screen_(screen), root_(screen->root),
+          tracker_(new X11WindowTracker(connection, screen, std::move(report))) {
         Reply<xcb_shm_query_version_reply_t> shm(
             xcb_shm_query_version_reply(connection_, xcb_shm_query_version(connection_), nullptr));
-        shm_offered_ = static_cast<bool>(shm);
+        reader_.reset(new X11ImageReader(connection_, static_cast<bool>(shm)));
+        under_.reset(new X11UnderPainter(connection_, screen_, static_cast<bool>(shm)));
         ewmh_ready_ = xcb_ewmh_init_atoms_replies(&ewmh_, xcb_ewmh_init_atoms(connection_, &ewmh_),
                                                   nullptr) != 0;
     }
@@ -293,67 +272,21 @@ class DisplayDesktop : public Desktop {
                            static_cast<size_t>(xcb_get_property_value_length(name.value)));
     }
 
-    // Under grab_mutex_.
-    bool EnsureSegment(size_t size) {
-        if (segment_memory_ && segment_size_ >= size) {
-            return true;
-        }
-        DetachSegment();
-        const int id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
-        if (id < 0) {
-            shm_offered_ = false;
-            return false;
-        }
-        void* memory = shmat(id, nullptr, 0);
-        if (memory == reinterpret_cast<void*>(-1)) {
-            shmctl(id, IPC_RMID, nullptr);
-            shm_offered_ = false;
-            return false;
-        }
-        const xcb_shm_seg_t segment = xcb_generate_id(connection_);
-        xcb_generic_error_t* error =
-            xcb_request_check(connection_, xcb_shm_attach_checked(connection_, segment, id, 0));
-        // Attached (or refused): the segment goes once both sides detach.
-        shmctl(id, IPC_RMID, nullptr);
-        if (error) {
-            std::free(error);
-            shmdt(memory);
-            shm_offered_ = false;
-            return false;
-        }
-        segment_ = segment;
-        segment_memory_ = memory;
-        segment_size_ = size;
-        return true;
-    }
-
-    void DetachSegment() {
-        if (!segment_memory_) {
-            return;
-        }
-        xcb_shm_detach(connection_, segment_);
-        xcb_flush(connection_);
-        shmdt(segment_memory_);
-        segment_memory_ = nullptr;
-        segment_size_ = 0;
-    }
-
     xcb_connection_t* connection_;
     xcb_screen_t* screen_;
     xcb_window_t root_;
     xcb_ewmh_connection_t ewmh_{};
     bool ewmh_ready_ = false;
-    std::atomic<bool> shm_offered_{false};
+    std::unique_ptr<X11UnderPainter> under_;  // these go before the connection
+    std::unique_ptr<X11WindowTracker> tracker_;
     std::mutex grab_mutex_;
-    xcb_shm_seg_t segment_ = 0;
-    void* segment_memory_ = nullptr;
-    size_t segment_size_ = 0;
+    std::unique_ptr<X11ImageReader> reader_;  // under grab_mutex_
 };
 
 }  // namespace
 
-std::unique_ptr<Desktop> OpenDisplayDesktop() {
-    return DisplayDesktop::Open();
+std::unique_ptr<Desktop> OpenDisplayDesktop(WindowReport report) {
+    return DisplayDesktop::Open(std::move(report));
 }
 
 }  // namespace capture

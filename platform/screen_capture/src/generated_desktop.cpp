@@ -1,6 +1,7 @@
 // The generated screen: the engine stand-in's moving pattern in the hue of
 // the screen's name, so that a receiver tells a shared screen by its hue.
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 #include "platform/screen_capture/kivo_screen_capture_fake.h"
@@ -76,6 +77,21 @@ void Picture::Resize(int w, int h) {
     }
 }
 
+void Picture::Reshape(int w, int h) {
+    width = std::max(w, 0);
+    height = std::max(h, 0);
+    pixels.resize(static_cast<size_t>(width) * height * 4);
+}
+
+void Picture::CopyOpaque(unsigned char* to, const unsigned char* from, int count) {
+    for (int i = 0; i < count; ++i) {
+        uint32_t pixel;
+        std::memcpy(&pixel, from + i * 4, 4);
+        pixel |= 0xFF000000u;  // alpha is the high byte of BGRA
+        std::memcpy(to + i * 4, &pixel, 4);
+    }
+}
+
 void Picture::Blacken(const Area& area) {
     const Area inside = area.Intersect(Area{0, 0, width, height});
     for (int y = inside.y; y < inside.y + inside.height; ++y) {
@@ -84,6 +100,13 @@ void Picture::Blacken(const Area& area) {
             row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 0;
             row[x * 4 + 3] = 255;
         }
+    }
+}
+
+void Desktop::LeaveOut(const Area& area, const std::vector<HiddenWindow>& windows, Picture* picture) {
+    for (const HiddenWindow& window : windows) {
+        picture->Blacken(Area{window.area.x - area.x, window.area.y - area.y, window.area.width,
+                              window.area.height});
     }
 }
 

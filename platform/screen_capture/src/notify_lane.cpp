@@ -21,18 +21,29 @@ NotifyLane::~NotifyLane() {
     }
 }
 
+unsigned long long NotifyLane::PostLocked(std::function<void()> task) {
+    if (!thread_.joinable()) {
+        thread_ = std::thread([this] { Loop(); });
+    }
+    tasks_.push_back(std::move(task));
+    changed_.notify_all();
+    return ++posted_;
+}
+
 void NotifyLane::RunAndWait(std::function<void()> task) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (stopping_) {
         return;
     }
-    if (!thread_.joinable()) {
-        thread_ = std::thread([this] { Loop(); });
-    }
-    tasks_.push_back(std::move(task));
-    const unsigned long long mine = ++posted_;
-    changed_.notify_all();
+    const unsigned long long mine = PostLocked(std::move(task));
     changed_.wait(lock, [&] { return done_ >= mine || stopping_; });
+}
+
+void NotifyLane::Post(std::function<void()> task) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!stopping_) {
+        PostLocked(std::move(task));
+    }
 }
 
 void NotifyLane::Loop() {

@@ -1,5 +1,5 @@
 // The notification thread "kivo_capture_cb": runs one task at a time, in the
-// order posted, and lets the poster wait for its task. Started on first use,
+// order posted, and lets the poster wait for its task or not. Started on first use,
 // ended at exit.
 #pragma once
 
@@ -19,9 +19,13 @@ class NotifyLane {
 
     // Runs the task on the lane and returns once it ran.
     void RunAndWait(std::function<void()> task);
+    // Runs the task on the lane later.
+    void Post(std::function<void()> task);
 
   private:
     void Loop();
+    // With the lock held; the task's number.
+    unsigned long long PostLocked(std::function<void()> task);
 
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -1,5 +1,6 @@
 // What the stand-in's tests share: a frame sink registered as the frame
-// callback, which keeps the latest frame and waits for a count.
+// callback, which keeps the latest frame and waits for a count, and a grab
+// of one frame.
 #pragma once
 
 #include <pthread.h>
@@ -11,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/screen_capture/kivo_screen_capture.h"
+#include "platform/screen_capture/kivo_screen_capture_fake.h"
 
 namespace capture_test {
 
@@ -85,6 +89,17 @@ class FrameSink {
 // The BGRA pixel at (x, y) of a frame.
 inline const unsigned char* PixelAt(const Frame& frame, int x, int y) {
     return &frame.bytes[static_cast<size_t>(y) * frame.format.strides[0] + static_cast<size_t>(x) * 4];
+}
+
+// One frame of a target (a screen, a window, or 0 for the rectangle target),
+// grabbed on the calling thread as the capture thread grabs it.
+inline Frame Grab(KivoWindowHandle target) {
+    Frame frame;
+    kivo_screencapture_fake_grab(target, nullptr, 0, &frame.format);
+    frame.bytes.resize(static_cast<size_t>(frame.format.strides[0]) * frame.format.height);
+    EXPECT_TRUE(kivo_screencapture_fake_grab(target, frame.bytes.data(),
+                                             static_cast<uint32_t>(frame.bytes.size()), &frame.format));
+    return frame;
 }
 
 inline bool IsBlack(const unsigned char* bgra) {

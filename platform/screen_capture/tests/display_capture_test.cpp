@@ -1,19 +1,23 @@
-// The stand-in on a real X display (a virtual one of the test's own): its
-// own connection lists the display's screen and a window made here, grabs
-// them through shared memory, and paints excluded and private windows black.
+// The stand-in on a real X display (a virtual one of the test's own, with
+// Composite): its own connection lists the display's screen and windows,
+// grabs them through shared memory, letterboxes, crops a region, and leaves
+// excluded and private windows out, showing what lies below them.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "platform/screen_capture/kivo_screen_capture.h"
 #include "platform/screen_capture/kivo_screen_capture_fake.h"
 #include "platform/screen_capture/tests/capture_test_support.h"
+#include "testing/x11/test_window.h"
 
 using capture_test::Frame;
 using capture_test::FrameSink;
+using capture_test::Grab;
 using capture_test::IsBlack;
 using capture_test::PixelAt;
 
@@ -48,9 +52,6 @@ class ColourWindow {
     xcb_window_t window_;
 };
 
-bool IsOrange(const unsigned char* bgra) {
-    return bgra[0] == 0x20 && bgra[1] == 0x80 && bgra[2] == 0xFF && bgra[3] == 0xFF;
-}
 
 class DisplayCaptureTest : public ::testing::Test {
   protected:
@@ -99,8 +100,75 @@ TEST_F(DisplayCaptureTest, TheDisplaysScreenAndAMappedWindowAreListed) {
     EXPECT_FALSE(kivo_windowthumbnail_window_checkStatus(window.handle()));
 }
 
-TEST_F(DisplayCaptureTest, TheScreenAndTheWindowAreGrabbedAndExcludedWindowsAreBlack) {
-    ColourWindow window;
+bool IsColour(const unsigned char* bgra, uint32_t rgb) {
+    return bgra[2] == (rgb >> 16 & 0xFF) && bgra[1] == (rgb >> 8 & 0xFF) && bgra[0] == (rgb & 0xFF);
+}
+
+// How many pixels of a frame have the colour.
+int CountColour(const Frame& frame, uint32_t rgb) {
+    int count = 0;
+    for (size_t i = 0; i + 3 < frame.bytes.size(); i += 4) {
+        count += IsColour(&frame.bytes[i], rgb) ? 1 : 0;
+    }
+    return count;
+}
+
+// The first pixel where two frames of one size differ, as "x,y", or "".
+std::string FirstDifference(const Frame& a, const Frame& b) {
+    if (a.format.width != b.format.width || a.format.height != b.format.height) {
+        return "sizes differ";
+    }
+    for (int y = 0; y < a.format.height; ++y) {
+        for (int x = 0; x < a.format.width; ++x) {
+            if (std::memcmp(PixelAt(a, x, y), PixelAt(b, x, y), 3) != 0) {
+                return std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+    }
+    return "";
+}
+
+// The root window's background colour for a test, black again after it.
+class RootBackground {
+  public:
+    explicit RootBackground(uint32_t colour) : connection_(xcb_connect(nullptr, nullptr)) {
+        Paint(colour);
+    }
+    ~RootBackground() {
+        Paint(0);
+        xcb_disconnect(connection_);
+    }
+
+  private:
+    void Paint(uint32_t colour) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        xcb_change_window_attributes(connection_, root, XCB_CW_BACK_PIXEL, &colour);
+        xcb_clear_area(connection_, 0, root, 0, 0, 0, 0);
+        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
+    xcb_connection_t* connection_;
+};
+
+// The number of top-level windows on the display.
+int RootChildren() {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+    const int count = tree ? xcb_query_tree_children_length(tree) : -1;
+    std::free(tree);
+    xcb_disconnect(connection);
+    return count;
+}
+
+constexpr uint32_t kRed = 0xFF0000;
+constexpr uint32_t kUnused = 0x13AB57;  // no other window's, nor the root's
+const char kUnusedText[] = "13AB57";
+constexpr uint32_t kGreen = 0x20C040;
+constexpr uint32_t kOverlay = 0x0A84FE;
+
+TEST_F(DisplayCaptureTest, TheSharedWindowIsRedAndLetterboxedToTheOutputSize) {
+    kivo::testing::TestWindow shared("FF0000", "share-me", "320x240+200+150");
+    ASSERT_NE(shared.window(), 0u);
     FrameSink sink;
     kivo_screencapture_set_fps(30);
     kivo_screencapture_set_target_screen(1);
@@ -109,26 +177,100 @@ TEST_F(DisplayCaptureTest, TheScreenAndTheWindowAreGrabbedAndExcludedWindowsAreB
     Frame frame = sink.Latest();
     EXPECT_EQ(frame.format.width, 1280);
     EXPECT_EQ(frame.format.height, 1024);
-    EXPECT_TRUE(IsOrange(PixelAt(frame, kLeft + 10, kTop + 10)));
-    EXPECT_FALSE(IsOrange(PixelAt(frame, kLeft - 1, kTop + 10)));
+    EXPECT_TRUE(IsColour(PixelAt(frame, 210, 160), kRed));
+    EXPECT_FALSE(IsColour(PixelAt(frame, 199, 160), kRed));
 
-    ASSERT_NE(kivo_screencapture_set_target_window(window.handle()), 0);
+    ASSERT_NE(kivo_screencapture_set_target_window(shared.window()), 0);
+    kivo_screencapture_set_black_bar(true);
+    kivo_screencapture_set_output_size(1280, 720);
     sink.Clear();
     ASSERT_TRUE(sink.WaitFrames(2));
     frame = sink.Latest();
-    ASSERT_EQ(frame.format.width, kWidth);
-    ASSERT_EQ(frame.format.height, kHeight);
-    EXPECT_TRUE(IsOrange(PixelAt(frame, 0, 0)));
-    EXPECT_TRUE(IsOrange(PixelAt(frame, kWidth - 1, kHeight - 1)));
+    ASSERT_EQ(frame.format.width, 1280);
+    ASSERT_EQ(frame.format.height, 720);
+    EXPECT_EQ(CountColour(frame, kRed), 960 * 720) << "fitted: 960 x 720, all red";
+    EXPECT_TRUE(IsBlack(PixelAt(frame, 159, 360)));
+    EXPECT_TRUE(IsColour(PixelAt(frame, 160, 0), kRed));
+    EXPECT_TRUE(IsColour(PixelAt(frame, 1119, 719), kRed));
+    EXPECT_TRUE(IsBlack(PixelAt(frame, 1120, 360)));
+    kivo_screencapture_stop_capture();
+}
 
+// Excluded and private windows are left out: the frame is the desktop as
+// if they were not there, whatever lies below or above them.
+TEST_F(DisplayCaptureTest, ALeftOutWindowShowsWhatLiesBelowItAndWindowsAboveItStay) {
+    RootBackground wallpaper(0x445566);  // not black: the root's own pixels show
+    kivo::testing::TestWindow shared("FF0000", "share-me", "320x240+200+150");
+    kivo::testing::TestWindow hidden(kUnusedText, "floating bar", "200x200+400+300");
+    kivo::testing::TestWindow above("20C040", "chat", "100x100+550+450");
+    ASSERT_NE(above.window(), 0u);
+    ASSERT_TRUE(hidden.Command("unmap"));
+    const Frame without = Grab(1);
+    ASSERT_EQ(CountColour(without, kUnused), 0);
+    ASSERT_GT(CountColour(without, 0x445566), 0);
+    ASSERT_GT(CountColour(without, kGreen), 0);
+    ASSERT_TRUE(hidden.Command("map"));
+    ASSERT_TRUE(above.Command("raise"));
+    ASSERT_GT(CountColour(Grab(1), kUnused), 0);
+
+    struct Case {
+        const char* name;
+        std::function<void(bool)> leave_out;
+    } cases[] = {
+        {"excluded", [&](bool on) {
+             const KivoWindowHandle window = hidden.window();
+             kivo_screencapture_set_excluded_windows(&window, 1, on);
+         }},
+        {"private", [&](bool on) { kivo_screencapture_set_private_window(hidden.window(), on); }},
+    };
+    for (const Case& c : cases) {
+        c.leave_out(true);
+        Frame frame = Grab(1);
+        EXPECT_EQ(CountColour(frame, kUnused), 0) << c.name;
+        EXPECT_EQ(FirstDifference(frame, without), "") << c.name;
+        // A window target it covers: the shared window's own pixels.
+        frame = Grab(shared.window());
+        EXPECT_EQ(CountColour(frame, kRed), 320 * 240) << c.name;
+        c.leave_out(false);
+        EXPECT_GT(CountColour(Grab(1), kUnused), 0) << c.name;
+    }
+
+    // Frames of the capture thread too, with no window of the library's
+    // own added frame after frame.
+    kivo_screencapture_set_private_window(hidden.window(), true);
+    const int windows = RootChildren();
+    FrameSink sink;
+    kivo_screencapture_set_fps(30);
     kivo_screencapture_set_target_screen(1);
-    const KivoWindowHandle excluded = window.handle();
-    kivo_screencapture_set_excluded_windows(&excluded, 1, true);
-    sink.Clear();
+    kivo_screencapture_start_capture();
+    ASSERT_TRUE(sink.WaitFrames(4));
+    EXPECT_EQ(FirstDifference(sink.Latest(), without), "");
+    kivo_screencapture_stop_capture();
+    EXPECT_EQ(RootChildren(), windows);
+}
+
+// The live region overlay: a full-screen left-out window open during the
+// share, shaped to its frame. The region's frames are the desktop's pixels.
+TEST_F(DisplayCaptureTest, ARegionsFramesAreTheDesktopsPixelsUnderTheLiveOverlay) {
+    kivo::testing::TestWindow shared("FF0000", "share-me", "320x240+200+150");
+    ASSERT_NE(shared.window(), 0u);
+    const Frame desktop = Grab(1);
+    kivo::testing::TestWindow overlay("0A84FE", "overlay", "1280x1024+0+0");
+    ASSERT_TRUE(overlay.Command("hole 104 104 392 292"));  // a 4-pixel frame round (100,100) 400 x 300
+    kivo_screencapture_set_private_window(overlay.window(), true);
+    ASSERT_NE(kivo_screencapture_set_target_rect(KivoScreenCaptureRect{100, 100, 500, 400}), 0);
+
+    FrameSink sink;
+    kivo_screencapture_set_fps(30);
+    kivo_screencapture_start_capture();
     ASSERT_TRUE(sink.WaitFrames(2));
-    frame = sink.Latest();
-    EXPECT_TRUE(IsBlack(PixelAt(frame, kLeft + 10, kTop + 10)));
-    EXPECT_TRUE(IsBlack(PixelAt(frame, kLeft + kWidth - 1, kTop + kHeight - 1)));
+    const Frame frame = sink.Latest();
+    ASSERT_EQ(frame.format.width, 400);
+    ASSERT_EQ(frame.format.height, 300);
+    EXPECT_EQ(CountColour(frame, kOverlay), 0);
+    for (int y = 0; y < 300; ++y) {
+        ASSERT_EQ(std::memcmp(PixelAt(frame, 0, y), PixelAt(desktop, 100, 100 + y), 400 * 4), 0) << y;
+    }
     kivo_screencapture_stop_capture();
 }
 

@@ -17,6 +17,7 @@
 
 using capture_test::Frame;
 using capture_test::FrameSink;
+using capture_test::Grab;
 using capture_test::IsBlack;
 using capture_test::PixelAt;
 
@@ -209,16 +210,6 @@ TEST_F(ScreenCaptureTest, AWindowTargetIsCapturedAtItsSizeAndExcludedOrPrivateWi
     kivo_screencapture_stop_capture();
 }
 
-// The BGRA bytes of one frame of a target, grabbed as the capture thread does.
-Frame Grab(KivoWindowHandle target) {
-    Frame frame;
-    kivo_screencapture_fake_grab(target, nullptr, 0, &frame.format);
-    frame.bytes.resize(static_cast<size_t>(frame.format.strides[0]) * frame.format.height);
-    EXPECT_TRUE(kivo_screencapture_fake_grab(target, frame.bytes.data(),
-                                             static_cast<uint32_t>(frame.bytes.size()), &frame.format));
-    return frame;
-}
-
 bool SamePixel(const Frame& a, int ax, int ay, const Frame& b, int bx, int by) {
     return std::memcmp(PixelAt(a, ax, ay), PixelAt(b, bx, by), 4) == 0;
 }
@@ -233,6 +224,7 @@ TEST_F(ScreenCaptureTest, ARectangleTargetIsCroppedFromTheDesktopAndBadOnesAreRe
     Frame region = Grab(0);
     ASSERT_EQ(region.format.width, 320);
     ASSERT_EQ(region.format.height, 180);
+    EXPECT_EQ(Grab(1).format.width, KIVO_SCREENCAPTURE_FAKE_SCREEN_WIDTH) << "a screen asked for by name";
     for (int y : {0, 90, 179}) {
         EXPECT_EQ(std::memcmp(PixelAt(region, 0, y), PixelAt(screen, 100, 50 + y), 320 * 4), 0) << y;
     }
@@ -281,8 +273,21 @@ TEST_F(ScreenCaptureTest, BlackBarsFitTheTargetIntoTheOutputSizeCentredOnBlack) 
     ASSERT_EQ(boxed.format.height, 240);
     EXPECT_EQ(boxed.format.strides[0], 428 * 4);
     EXPECT_TRUE(IsBlack(PixelAt(boxed, 53, 120)));
-    EXPECT_EQ(std::memcmp(PixelAt(boxed, 54, 120), PixelAt(plain, 0, 120), 320 * 4), 0);
+    for (int y = 0; y < 240; ++y) {
+        ASSERT_EQ(std::memcmp(PixelAt(boxed, 54, y), PixelAt(plain, 0, y), 320 * 4), 0) << y;
+    }
     EXPECT_TRUE(IsBlack(PixelAt(boxed, 374, 120)));
+    // Wider than 16:9: bars above and below, sides made even.
+    ASSERT_NE(kivo_screencapture_set_target_rect(KivoScreenCaptureRect{0, 0, 335, 180}), 0);
+    boxed = Grab(0);
+    EXPECT_EQ(boxed.format.width, 336);
+    EXPECT_EQ(boxed.format.height, 190);
+    // Between 16:10 and 16:9: bars left and right.
+    ASSERT_NE(kivo_screencapture_set_target_rect(KivoScreenCaptureRect{0, 0, 320, 190}), 0);
+    boxed = Grab(0);
+    EXPECT_EQ(boxed.format.width, 338);
+    EXPECT_EQ(boxed.format.height, 190);
+    ASSERT_NE(kivo_screencapture_set_target_window(kEditor), 0);
 
     struct Case {
         int set_width, set_height;
@@ -292,6 +297,8 @@ TEST_F(ScreenCaptureTest, BlackBarsFitTheTargetIntoTheOutputSizeCentredOnBlack) 
         {1280, 720, 1280, 720, 160, 0, 960, 720},   // taller than 16:9: bars left and right
         {641, 801, 640, 800, 0, 160, 640, 480},     // made even; bars above and below
         {1, 5, 640, 800, 0, 160, 640, 480},         // refused: the size stays
+        {0, 360, 640, 800, 0, 160, 640, 480},       // refused
+        {16386, 720, 640, 800, 0, 160, 640, 480},   // refused
         {320, 240, 320, 240, 0, 0, 320, 240},       // the target's own size: no bars
     };
     for (const Case& c : cases) {

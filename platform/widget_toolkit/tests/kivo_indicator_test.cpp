@@ -73,3 +73,36 @@ TEST(KivoIndicatorTest, WithoutParentWidgetItIsAWindowThatGoesWithItsOwner) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KivoIndicatorTest, ABusyNoticeOfDurationZeroStaysUntilClosedWithItsSignSpinning) {
+    auto* notice = KivoIndicator::createInstance(KivoIndicator::kLevelPlain,
+                                                 KivoIndicator::kStyleBusy, nullptr);
+    QPointer<KivoIndicator> guard(notice);
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->setText("stopping");
+    const int plainWidth = notice->sizeHint().width();
+    notice->setIcon(KivoIndicator::kIconBusy);
+    notice->setHUDDuration(0);
+    EXPECT_GT(notice->sizeHint().width(), plainWidth) << "the sign sits beside the text";
+    int finishedCount = 0;
+    QObject::connect(notice, &KivoIndicator::finished, [&finishedCount] { ++finishedCount; });
+    notice->show();
+    EXPECT_TRUE(notice->isBusy());
+    // A short notice shown beside it marks a time well past any immediate finish.
+    auto* marker = KivoIndicator::createInstance(KivoIndicator::kLevelPlain,
+                                                 KivoIndicator::kStyleDefault, nullptr);
+    marker->setHUDDuration(50);
+    bool markerDone = false;
+    QObject::connect(marker, &KivoIndicator::finished, [&markerDone] { markerDone = true; });
+    marker->show();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return markerDone; }));
+    EXPECT_EQ(finishedCount, 0);
+    EXPECT_TRUE(notice->isVisible());
+    notice->close();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return guard.isNull(); }));
+    delete marker;
+}
+
+}  // namespace

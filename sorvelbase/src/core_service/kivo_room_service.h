@@ -14,7 +14,7 @@
 #include <QString>
 #include <QVariantMap>
 
-class QWidget;
+#include <QWidget>
 
 class KivoRoomService : public QObject {
     Q_OBJECT
@@ -52,6 +52,7 @@ class KivoRoomService : public QObject {
     QObject* sharedFileManager() const { return nullptr; }
     QObject* currentSettings() const { return nullptr; }
     QObject* controllerManager() const { return m_controllerManager; }
+    // The region overlay; null once it is deleted, by whoever.
     QWidget* screenshotView() const { return m_screenshotView; }
     void setScreenshotView(QWidget* view) { m_screenshotView = view; }
     QString CurrentRoomId();
@@ -63,5 +64,5 @@ class KivoRoomService : public QObject {
     bool m_initialized = false;
     QVariantMap m_features;
     QPointer<QObject> m_controllerManager;
-    QWidget* m_screenshotView = nullptr;
+    QPointer<QWidget> m_screenshotView;
 };

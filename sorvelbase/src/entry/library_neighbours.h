@@ -98,6 +98,13 @@ class KivoLibraryNeighbours : public KivoEntryNeighbours {
 
     bool currentRoomId(QString* roomId) override;
 
+    // The screen and window picker's room controller
+    // (library_neighbours_picker.cpp).
+    IKivoShareThumbnailController* shareThumbnailController(bool create) override;
+    // A new state machine of the local screen share
+    // (library_neighbours_sharing_screen.cpp).
+    IKivoSharingScreenManager* createSharingScreenManager() override;
+
     // Video tiles and seats (library_neighbours_video.cpp).
     IKivoVideoSourcePlayer* createVideoSourcePlayer(QWidget* parent, QWidget* surface) override;
     sorvel::inroom::ui::ITRoomVideoSeatPage* createRoomVideoSeatPage(int surfaceMode,

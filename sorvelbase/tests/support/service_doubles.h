@@ -149,9 +149,11 @@ class FakeMainWindowUIMgr : public QObject, public ITMainWindowUIMgr {
         multiScreen = on;
         emit multiScreenChanged(on);
     }
+    QVector<qint64> getWinIds() override { return winIds; }
     bool multiScreen = false;
     QWidget* primary = nullptr;
     QWidget* sharing = nullptr;
+    QVector<qint64> winIds;
 
   signals:
     void multiScreenChanged(bool isMultiScreen);

@@ -1,0 +1,186 @@
+#include "platform/screen_capture/src/x11_under_painter.h"
+#include "platform/screen_capture/src/x11_util.h"
+
+#include <xcb/composite.h>
+#include <xcb/shape.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <set>
+
+namespace kivo {
+namespace capture {
+
+X11UnderPainter::X11UnderPainter(xcb_connection_t* connection, xcb_screen_t* screen, bool shared_memory)
+    : connection_(connection), screen_(screen), reader_(connection, shared_memory) {
+    const xcb_query_extension_reply_t* composite = xcb_get_extension_data(connection_, &xcb_composite_id);
+    if (composite && composite->present) {
+        auto version = TakeReply(xcb_composite_query_version_reply(
+            connection_, xcb_composite_query_version(connection_, 0, 2), nullptr));
+        composite_ = version && (version->major_version > 0 || version->minor_version >= 2);
+    }
+    const xcb_query_extension_reply_t* shape = xcb_get_extension_data(connection_, &xcb_shape_id);
+    shape_ = shape && shape->present;
+}
+
+X11UnderPainter::~X11UnderPainter() {
+    // The redirection ends with the connection.
+    if (background_) {
+        xcb_destroy_window(connection_, background_);
+        xcb_flush(connection_);
+    }
+}
+
+void X11UnderPainter::Prepare() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    PrepareLocked();
+}
+
+void X11UnderPainter::PrepareLocked() {
+    if (!composite_ || redirected_) {
+        return;
+    }
+    redirected_ = true;
+    xcb_composite_redirect_subwindows(connection_, screen_->root, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+    background_ = xcb_generate_id(connection_);
+    const uint32_t values[] = {XCB_BACK_PIXMAP_PARENT_RELATIVE, 1};
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, background_, screen_->root, 0, 0,
+                      screen_->width_in_pixels, screen_->height_in_pixels, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual,
+                      XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT, values);
+    if (shape_) {  // clicks go through it to the root
+        xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
+                             XCB_CLIP_ORDERING_UNSORTED, background_, 0, 0, 0, nullptr);
+    }
+    const uint32_t below = XCB_STACK_MODE_BELOW;
+    xcb_configure_window(connection_, background_, XCB_CONFIG_WINDOW_STACK_MODE, &below);
+    xcb_map_window(connection_, background_);
+    X11Sync(connection_);
+}
+
+xcb_window_t X11UnderPainter::TopLevelOf(xcb_window_t window) {
+    for (int depth = 0; window && depth < 64; ++depth) {
+        auto tree = TakeReply(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
+        if (!tree) {
+            return 0;
+        }
+        if (tree->parent == screen_->root) {
+            return window;
+        }
+        window = tree->parent;
+    }
+    return 0;
+}
+
+// The part (desktop coordinates) of a window's picture into the frame.
+void X11UnderPainter::Paint(xcb_window_t window, const Area& window_area, const Area& part, const Area& area,
+                            Picture* picture) {
+    const uint8_t* bytes =
+        reader_.Read(window, part.x - window_area.x, part.y - window_area.y, part.width, part.height);
+    if (!bytes) {
+        return;
+    }
+    for (int y = 0; y < part.height; ++y) {
+        unsigned char* to =
+            &picture->pixels[(static_cast<size_t>(part.y - area.y + y) * area.width + (part.x - area.x)) * 4];
+        Picture::CopyOpaque(to, bytes + static_cast<size_t>(y) * part.width * 4, part.width);
+    }
+}
+
+void X11UnderPainter::BlackOut(const Area& area, const HiddenWindow& window, Picture* picture) {
+    if (shape_) {
+        auto shape = TakeReply(xcb_shape_get_rectangles_reply(
+            connection_, xcb_shape_get_rectangles(connection_, window.handle, XCB_SHAPE_SK_BOUNDING), nullptr));
+        if (shape) {
+            const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(shape.get());
+            const int count = xcb_shape_get_rectangles_rectangles_length(shape.get());
+            for (int i = 0; i < count; ++i) {
+                const Area inside =
+                    Area{window.area.x + rects[i].x, window.area.y + rects[i].y, rects[i].width, rects[i].height}
+                        .Intersect(window.area);
+                picture->Blacken(Area{inside.x - area.x, inside.y - area.y, inside.width, inside.height});
+            }
+            return;
+        }
+    }
+    picture->Blacken(Area{window.area.x - area.x, window.area.y - area.y, window.area.width, window.area.height});
+}
+
+void X11UnderPainter::LeaveOut(const Area& area, const std::vector<HiddenWindow>& windows, Picture* picture) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!composite_) {
+        for (const HiddenWindow& window : windows) {
+            BlackOut(area, window, picture);
+        }
+        return;
+    }
+    PrepareLocked();
+    const Area root{0, 0, screen_->width_in_pixels, screen_->height_in_pixels};
+    std::set<xcb_window_t> skipped{background_};
+    std::vector<Area> holes;
+    for (const HiddenWindow& window : windows) {
+        const xcb_window_t top = TopLevelOf(window.handle);
+        if (!top) {  // not on this display (a scripted window): black
+            picture->Blacken(Area{window.area.x - area.x, window.area.y - area.y, window.area.width,
+                                  window.area.height});
+            continue;
+        }
+        skipped.insert(top);
+        const Area hole = window.area.Intersect(area).Intersect(root);
+        if (!hole.Empty()) {
+            holes.push_back(hole);
+        }
+    }
+    if (holes.empty()) {
+        return;
+    }
+
+    // The remaining top-level windows, bottom to top, asked for at once.
+    auto tree = TakeReply(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, screen_->root), nullptr));
+    if (!tree) {
+        return;
+    }
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    const int count = xcb_query_tree_children_length(tree.get());
+    std::vector<xcb_get_window_attributes_cookie_t> attributes(count);
+    std::vector<xcb_get_geometry_cookie_t> geometries(count);
+    for (int i = 0; i < count; ++i) {
+        attributes[i] = xcb_get_window_attributes(connection_, children[i]);
+        geometries[i] = xcb_get_geometry(connection_, children[i]);
+    }
+    struct Layer {
+        xcb_window_t window;
+        Area area;
+    };
+    std::vector<Layer> layers;
+    for (int i = 0; i < count; ++i) {
+        auto attribute = TakeReply(xcb_get_window_attributes_reply(connection_, attributes[i], nullptr));
+        auto geometry = TakeReply(xcb_get_geometry_reply(connection_, geometries[i], nullptr));
+        if (!attribute || !geometry || skipped.count(children[i]) ||
+            attribute->map_state != XCB_MAP_STATE_VIEWABLE ||
+            attribute->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT) {
+            continue;
+        }
+        layers.push_back(Layer{children[i], Area{geometry->x + geometry->border_width,
+                                                 geometry->y + geometry->border_width, geometry->width,
+                                                 geometry->height}});
+    }
+    // The root's background as it is now (a new wallpaper repaints the root only).
+    xcb_clear_area(connection_, 0, background_, 0, 0, 0, 0);
+    for (const Area& hole : holes) {
+        // Black where nothing could be read.
+        picture->Blacken(Area{hole.x - area.x, hole.y - area.y, hole.width, hole.height});
+        Paint(background_, root, hole, area, picture);
+        for (const Layer& layer : layers) {
+            const Area part = layer.area.Intersect(hole).Intersect(root);
+            if (!part.Empty()) {
+                Paint(layer.window, layer.area, part, area, picture);
+            }
+        }
+    }
+}
+
+}  // namespace capture
+}  // namespace kivo

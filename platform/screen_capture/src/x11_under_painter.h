@@ -1,0 +1,52 @@
+// Leaves windows out of a frame of an X display. With the Composite
+// extension every top-level window is redirected (automatically, so the
+// screen looks the same) and keeps its whole picture; a left-out window's
+// area is then painted from the root background (a bottom-most window whose
+// background is its parent's) and the windows that remain, bottom to top.
+// Without Composite the windows are blacked out inside their X shapes, so a
+// shaped full-screen window (the live region overlay: its frame and tool
+// bar) does not black out the whole desktop. Thread-safe.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/screen_capture/src/desktop.h"
+#include "platform/screen_capture/src/x11_image_reader.h"
+
+namespace kivo {
+namespace capture {
+
+class X11UnderPainter {
+  public:
+    X11UnderPainter(xcb_connection_t* connection, xcb_screen_t* screen, bool shared_memory);
+    ~X11UnderPainter();
+
+    bool composite() const { return composite_; }
+    // Redirects the windows (once) so that their pictures are whole by the
+    // time the first frame leaves one out.
+    void Prepare();
+    void LeaveOut(const Area& area, const std::vector<HiddenWindow>& windows, Picture* picture);
+
+  private:
+    void PrepareLocked();
+    xcb_window_t TopLevelOf(xcb_window_t window);
+    void Paint(xcb_window_t window, const Area& window_area, const Area& part, const Area& area,
+               Picture* picture);
+    void BlackOut(const Area& area, const HiddenWindow& window, Picture* picture);
+
+    xcb_connection_t* connection_;
+    xcb_screen_t* screen_;
+    bool composite_ = false;
+    bool shape_ = false;
+    std::mutex mutex_;
+    bool redirected_ = false;
+    xcb_window_t background_ = 0;
+    X11ImageReader reader_;
+};
+
+}  // namespace capture
+}  // namespace kivo

@@ -1,0 +1,91 @@
+// The tip dialog: a click runs the registered function before the dialog
+// closes and deletes itself; it opens centred on its screen.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+
+#include "platform/widget_toolkit/kivo_tip_dialog.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+TEST(KivoTipDialogTest, AClickCallsTheFunctionWhileOpenThenClosesAndDeletesIt) {
+    auto* dialog = new KivoTipDialog("dialog_room");
+    QPointer<KivoTipDialog> guard(dialog);
+    dialog->setText("the window is minimised");
+    dialog->setButtonList({"cancel", "confirm"});
+    dialog->setIsChecked(true);
+    dialog->init({});
+    QStringList events;
+    dialog->registerButtonClickFunc([&](int index, const QString& text) {
+        events << QStringLiteral("click %1 %2 %3").arg(index).arg(text).arg(guard && guard->isVisible());
+    });
+    QObject::connect(dialog, &KivoWindow::closed, [&] { events << "closed"; });
+    dialog->show();
+    ASSERT_TRUE(dialog->button(1) != nullptr);
+    EXPECT_EQ(dialog->button(1)->property("button_weight").toInt(), 1);
+    EXPECT_EQ(dialog->button(0)->property("button_weight").toInt(), 0);
+    EXPECT_EQ(dialog->button(2), nullptr);
+
+    dialog->button(1)->click();
+    EXPECT_EQ(events, QStringList({"click 1 confirm 1", "closed"}));
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return guard.isNull(); }));
+}
+
+TEST(KivoTipDialogTest, AFunctionThatClosesTheDialogItselfClosesItOnce) {
+    auto* dialog = new KivoTipDialog("dialog_room");
+    QPointer<KivoTipDialog> guard(dialog);
+    dialog->setButtonList({"confirm"});
+    int closedCount = 0;
+    QObject::connect(dialog, &KivoWindow::closed, [&] { ++closedCount; });
+    dialog->registerButtonClickFunc([dialog](int, const QString&) { dialog->close(); });
+    dialog->show();
+    dialog->button(0)->click();
+    EXPECT_EQ(closedCount, 1);
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return guard.isNull(); }));
+}
+
+TEST(KivoTipDialogTest, OpensCentredOnThePrimaryScreenWithoutOne) {
+    KivoTipDialog dialog("dialog_room");
+    dialog.setDeleteOnClose(false);
+    dialog.setText("a tip");
+    dialog.setButtonList({"confirm"});
+    dialog.setScreen(nullptr);
+    dialog.init({{"one", "line"}});
+    dialog.show();
+    QScreen* primary = QGuiApplication::primaryScreen();
+    ASSERT_NE(primary, nullptr);
+    EXPECT_EQ(dialog.screen(), primary);
+    EXPECT_LE((dialog.geometry().center() - primary->geometry().center()).manhattanLength(), 2);
+    EXPECT_GT(dialog.width(), 0);
+}
+
+TEST(KivoTipDialogTest, ANewButtonListReplacesTheOldAndTheTextsAreLaidOutAboveTheButtons) {
+    KivoTipDialog dialog("dialog_room");
+    dialog.setDeleteOnClose(false);
+    dialog.setButtonList({"a", "b", "c"});
+    QPointer<QAbstractButton> old = dialog.button(2);
+    dialog.setButtonList({"cancel", "confirm"});
+    EXPECT_EQ(dialog.buttonList(), QStringList({"cancel", "confirm"}));
+    EXPECT_EQ(dialog.button(2), nullptr);
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return old.isNull(); }));
+    dialog.setHeadText("Stop sharing");
+    dialog.setText("Everyone stops seeing your screen.");
+    dialog.init({});
+    dialog.show();
+    auto* head = dialog.findChild<QLabel*>("head_label");
+    auto* text = dialog.findChild<QLabel*>("text_label");
+    ASSERT_TRUE(head && text);
+    EXPECT_TRUE(head->isVisible());
+    EXPECT_LT(head->geometry().bottom(), text->geometry().top());
+    EXPECT_LT(text->geometry().bottom(), dialog.button(0)->geometry().top());
+    EXPECT_EQ(dialog.button(0)->geometry().top(), dialog.button(1)->geometry().top()) << "one row";
+    dialog.setHeadText(QString());
+    EXPECT_FALSE(head->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// The state of KivoSharingScreenManager: its state machine, the share's
+// target, the flags of its road and the slots its neighbours reach by
+// signature. Lives exactly as long as the public object. Main thread.
+#pragma once
+
+#include <functional>
+
+#include <QEventLoop>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QSharedPointer>
+#include <QSize>
+#include <QStack>
+#include <QString>
+#include <QVariantMap>
+#include <qwindowdefs.h>
+
+#include "common/models/member_model.h"
+#include "engine/kivo_strata_define.h"
+#include "interfaces/services/screen_capture/it_screen_capture_service.h"
+#include "old_controllers/room_controller/room_service_sharing_type.h"
+#include "platform/desktop/screen_info.h"
+
+class QAction;
+class QScreen;
+class QState;
+class QStateMachine;
+class QTimer;
+class KivoDesktopViewManager;
+class KivoSharingScreenManager;
+class KivoTipDialog;
+
+class KivoSharingScreenManagerPrivate : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit KivoSharingScreenManagerPrivate(KivoSharingScreenManager* owner);
+    ~KivoSharingScreenManagerPrivate() override;
+
+    bool isActive(const QState* state) const;
+    TMemberModelSharedPointer currentMember() const;
+    ITScreenCaptureService* capture() const;
+    QScreen* sharingScreen() const;
+    QScreen* screenFromRect(const QRect& rect, bool scaled) const;
+    void showTooltip(const QString& text) const;
+    void startCaptureScreen(int fps);
+    void stopScreenCapture();
+    // Registers the target with the capture service; false when a window
+    // could not be registered.
+    bool submitShareTarget();
+    // False when nothing was sent, or no share of the user was found to
+    // close (then the next list update closes one, while a create request
+    // is outstanding).
+    bool cancelSharingScreen(int retries, bool showTips);
+    void armCancelListener(bool armed);
+    // The border of a shared screen or window (a region has its overlay).
+    void showTargetBorder();
+    void onCountDownFinish();
+    // The leave dialog's callback: asks for the stop and returns once the
+    // stopping state was left (at once when it never began).
+    void waitForStop();
+
+  signals:
+    void notSharedStateRequest();
+    void selectTargetStateRequest();
+    void readyShareStateRequest();
+    void sharingStateRequest();
+    void pendingStopShareStateRequest();
+    void shareInterruptStateRequest();
+    void roomReconnectNotify();
+    void roomDroppedNotify();
+    void roomDisconnectNotify();
+    void makeSureSelectTargetRequest();
+    void sharingStateBecomePureVideo();
+    void makeSureStopScreenShare();
+
+  public slots:
+    void onListenCanclingShareModel();
+    void onScreenCountChanged(int count);
+    void onScreenResized(int);
+    // Tells a change of the screens' number from one of their sizes.
+    void onScreensChanged();
+    void onNotSharedStateEntered();
+    void onSelectTargetStateEntered();
+    void onReadyShareStateEntered();
+    void onSharingStateEntered();
+    void onPendingStopShareStateEntered();
+    void onShareInterruptStateEntered();
+    void onNotSharedStateExited();
+    void onSelectTargetStateExited();
+    void onReadyShareStateExited();
+    void onSharingStateExited();
+    void onPendingStopShareStateExited();
+    void onShareInterruptStateExited();
+    void onReadyShareToSharingTransition();
+    void onShareEnabledChanged(QString userId, bool enable, bool isSelf);
+    void onDwmCompositionChanged();
+    void setRoomWindowVisible(bool visible, bool force = false);
+    void onCurrentMemberShareEnabledChanged(TMemberModelSharedPointer user, bool shareEnabled);
+    void onSelfNeedEntryWaitStateNotify(TMemberModelSharedPointer user, bool isWait);
+    void onThumbnailSelectFinished(int share_type, QVariantMap param);
+    void switchShareTarget();
+    void onStopConferenceRequest();
+    void onStopScreenShareActionTriggered();
+    bool stopShareProcess(bool forceDestoryModule = false,
+                          bool fromRemote = false,
+                          bool showTips = false);
+    void onNetworkDroped();
+    bool startScreenShareWithLive();
+    bool createModule();
+    void showDevicePrivacyDialog(QString dlgObjName,
+                                 QString title,
+                                 QString tip,
+                                 std::function<void(bool isChecked)> buttonFunc);
+
+  public:
+    KivoSharingScreenManager* q;
+    RoomService::ScreenSharingType sharingType = RoomService::kScreenSharingTypeNone;
+    QRect regionGeometry{0, 0, 320, 180};
+    quint32 screenCaptureHandle = 0;
+    quint32 screenIndex = 0;
+    WId windowHandle = 0;
+    QString windowTitle;
+    int lastCreateError = 0;
+    int createRequestNumber = 0;
+    int captureFrameRate = 15;
+    bool roomWindowVisible = true;
+    bool firstEntry = true;
+    bool shareCreated = false;
+    bool kickedOut = false;
+    bool disconnectedWhileReady = false;
+    bool endedByRemote = false;
+    // A create request was sent and no failure came back: only then may the
+    // next list update close the user's share.
+    bool createOutstanding = false;
+    bool cancelListenerArmed = false;
+    // Counts the create requests; a new choice of target starts a new one.
+    quint64 createGeneration = 0;
+    std::function<QRect()> sceneGeometryGetter;
+    std::function<QScreen*()> currentSharingScreenGetter;
+    QStateMachine* machine = nullptr;
+    QState* notShared = nullptr;
+    QState* selectTarget = nullptr;
+    QState* readyShare = nullptr;
+    QState* sharing = nullptr;
+    QState* pendingStopShare = nullptr;
+    QState* shareInterrupt = nullptr;
+    int selectedType = 0;
+    QVariantMap selectedTargetParams;
+    KIVO::STRATA::KivoVideoConfig playParams{KIVO::STRATA::KivoVideoPreset360P};
+    QStack<QVariantMap> previousWindows;
+    QAction* quitAction = nullptr;
+    QAction* sharingScreenAction = nullptr;
+    QAction* readyShareAction = nullptr;
+    KivoDesktopViewManager* views = nullptr;
+    QString pendingTip;
+    QString endTip;
+    QSize lastAdjustedSize{0, 0};
+    QRect sharedWindowRect;
+    // The leave dialog's wait for the share's end; runs only while the
+    // stopping state is active.
+    QPointer<QEventLoop> stopWaitLoop;
+    int stopWaitLimitMs = 10000;
+    QPointer<KivoTipDialog> stopConfirmationDialog;
+    int lastWindowStatus = -1;
+    QTimer* borderTimer = nullptr;
+    QHash<QString, bool> openPrivacyPrompts;
+    QList<ScreenDescription> knownScreens;
+
+  private:
+    void buildStateMachine();
+    void connectViews();
+    void connectNeighbours();
+};

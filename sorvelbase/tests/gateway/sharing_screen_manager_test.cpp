@@ -1,0 +1,894 @@
+// The local screen share's state machine as the room runs it: made and
+// driven by the real screen share manager, the create and close requests
+// through the gateway manager to the real gateway and data-centre libraries
+// ("/share" scripted), the real share service keeping the room's list, the
+// real capture service over the capture stand-in's generated screen, the
+// real tooltip and dialog managers. The picker's and count-down's answers
+// come from the desktop view manager's own signals.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+
+#include <functional>
+#include <memory>
+
+#include "common/context/context_engine.h"
+#include "common/wordings/kivo_wordings.h"
+#include "core_service/kivo_core_service.h"
+#include "entry/library_neighbours.h"
+#include "entry/installed_neighbours.h"
+#include "managers/global/ui/dialog/t_dialog_ui_mgr.h"
+#include "managers/in_room/logic/share/screen/t_share_screen_mgr.h"
+#include "old_controllers/room_controller/kivo_room_controller_manager.h"
+#include "old_controllers/room_scene/sharing/kivo_desktop_view_manager.h"
+#include "old_controllers/room_scene/sharing/screen_share/kivo_screenshot_view.h"
+#include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_border_view.h"
+#include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_controller.h"
+#include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_ns_window.h"
+#include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_thumbnail_view_item.h"
+#include "old_controllers/room_scene/sharing/screen_share/manager/kivo_sharing_screen_manager.h"
+#include "platform/desktop/screen_info.h"
+#include "platform/widget_toolkit/kivo_tip_dialog.h"
+#include "platform/screen_capture/kivo_screen_capture_fake.h"
+#include "services/screen_capture/t_screen_capture_service.h"
+#include "services/share/t_share_service.h"
+#include "support/english_wordings.h"
+#include "support/gateway_fixture.h"
+#include "support/in_room_fixture.h"
+#include "support/log_capture.h"
+#include "support/media_share_world.h"
+#include "support/recording_doubles.h"
+#include "support/share_authority_double.h"
+#include "support/room_dialogs_double.h"
+#include "support/shown_dialog.h"
+#include "support/tooltip_recorder.h"
+#include "testing/captured_qt_messages.h"
+#include "ui/in_room/t_count_down_window.h"
+#include "testing/qt_wait.h"
+
+using sorvel::inroom::mgr::TShareScreenMgr;
+using sorvel::services::TShareService;
+using sorvel_test::LogCapture;
+using sorvel_test::LogChannel;
+
+namespace {
+
+const char kGetList[] = "/share/get_share_list";
+const char kGetCurrent[] = "/share/get_current_share";
+const char kCreate[] = "/share/create_share";
+const char kClose[] = "/share/close_share";
+const char kListNotify[] = "/share/notify_share_list";
+
+constexpr int kSomeoneSharingScreen = 120001120;
+
+QJsonObject objectOf(const std::string& json) {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
+}
+
+// The room's list change: the screen share `id` of `creator` created
+// (reason 1) or closed (reason 2) by `operatorId`.
+std::string listChange(const char* id, int reason, int creator = 7, int operatorId = 7) {
+    return std::string(R"({"data":{"reason":)") + std::to_string(reason) +
+           R"(,"delta":1,"operator_uid":)" + std::to_string(operatorId) +
+           R"(,"change_list":[{"id":")" + id + R"(","title":"Ann's Screen","type":4,"creator_id":)" +
+           std::to_string(creator) + ","
+           
+           R"("meta_data":"{\"streamId\":\"7_media_1\",\"width\":640,\"height\":360}"}]}})";
+}
+
+// How many windows of that kind are on the desktop now.
+template <typename Window>
+int shown() {
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        count += qobject_cast<Window*>(widget) != nullptr && widget->isVisible() ? 1 : 0;
+    return count;
+}
+
+// The entry's neighbours as the library gives them (each room gets a new
+// state machine), with the settings window's visibility and the stop
+// wait's limit as the test sets them.
+class MachineNeighbours : public KivoLibraryNeighbours {
+  public:
+    MachineNeighbours() { installed_neighbours::install(this); }
+    ~MachineNeighbours() override { installed_neighbours::uninstall(this); }
+
+    IKivoSharingScreenManager* createSharingScreenManager() override {
+        auto* made = qobject_cast<KivoSharingScreenManager*>(
+            KivoLibraryNeighbours::createSharingScreenManager()->asObject());
+        made->setStopWaitLimit(stopWaitLimitMs);
+        machine = made;
+        return made;
+    }
+    bool isSettingsViewVisible() override { return settingsVisible; }
+
+    QPointer<KivoSharingScreenManager> machine;
+    int stopWaitLimitMs = 60000;
+    bool settingsVisible = false;
+};
+
+// The share rights manager's notice of a changed right.
+class ShareRights : public sorvel_test::FakeShareAuthorityMgr {
+    Q_OBJECT
+  signals:
+    void shareEnabledChanged(const QString& userId, bool enable, bool isSelf);
+};
+
+// The leave dialog, answered by the test through the kept callback.
+class LeaveDialog : public sorvel_test::RoomDialogsDouble {
+    Q_OBJECT
+  public:
+    void showLeaveRoomDialog(ITDialogUIMgr::WindowName window,
+                             const std::function<void(ITRoomDialogUIMgr::ButtonType)>& answer) override {
+        RoomDialogsDouble::showLeaveRoomDialog(window, answer);
+        callback = answer;
+    }
+    std::function<void(ITRoomDialogUIMgr::ButtonType)> callback;
+};
+
+class SharingScreenManagerTest : public sorvel_test::GatewayTest {
+  protected:
+    void SetUp() override {
+        GatewayTest::SetUp();
+        ASSERT_TRUE(english.loaded());
+        kivo_screencapture_fake_use_pattern(true);
+        kivo_screencapture_fake_reset();
+        capture = std::make_unique<sorvel::services::TScreenCaptureService>();
+        world.addService("Sorvel.ITShareService", &shares);
+        world.addService("Sorvel.ITStreamService", &streams);
+        world.addService("Sorvel.ITScreenCaptureService", capture.get());
+        world.finishServices();
+        TContextEngine::context(TContextEngine::kContextTypeGlobal)
+            ->addInterface("Sorvel.ITDialogUIMgr", &dialogs);
+        TContextEngine::context(TContextEngine::kContextTypeInMeeting)
+            ->addInterface("Sorvel.ITRoomDialogUIMgr", &leave);
+        TContextEngine::context(TContextEngine::kContextTypeInMeeting)
+            ->addInterface("Sorvel.ITShareAuthorityMgr", &rights);
+        window.resize(800, 600);
+        window.show();
+        dialogs.addWindow(&window, ITDialogUIMgr::kWindowPrimaryMain);
+        self = world.members->addMember("7", false, false, true);
+        self->setName("Ann");
+        self->setShareEnabled(true);
+        world.roomStatus->setRoomMode(ITRoomStatusService::kRoomModeShare);
+        // The room's controllers, the window and screen picker among them.
+        KivoRoomControllerManager::installFactory();
+        KivoCoreService::instance()->initRoomService();
+    }
+    void TearDown() override {
+        owner.reset();
+        kivo_testing::drainEvents();
+        KivoCoreService::instance()->uninitRoomService();
+        capture.reset();
+        kivo_screencapture_fake_reset();
+        GatewayTest::TearDown();
+    }
+
+    // The room entered with no share open: the share manager makes the
+    // state machine, whose states are noted from then on.
+    void enterRoom() {
+        modules().script(kGetList, reply(0, "{\"share_list\":[]}"));
+        modules().script(kGetCurrent, reply(0, "{\"id\":\"\"}"));
+        QSignalSpy init(&shares, &TShareService::initFinished);
+        world.postRoomEvent(&shares, TInRoomEvent::kEnterRoomResult);
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return init.count() == 1; }));
+        owner = std::make_unique<TShareScreenMgr>();
+        world.postRoomEvent(owner.get(), TInRoomEvent::kEnterRoomResult);
+        ASSERT_TRUE(neighbours.machine);
+        // The count-down ends when the test says so.
+        views()->setCountDownTickInterval(3600 * 1000);
+        // The machine runs once the event loop has started it.
+        ASSERT_TRUE(kivo_testing::drainQueued());
+        noteStates(machine());
+        tooltips.take();
+    }
+    KivoSharingScreenManager* machine() const { return neighbours.machine.data(); }
+    KivoDesktopViewManager* views() const { return machine()->desktopViewManager(); }
+
+    void noteStates(KivoSharingScreenManager* m) {
+        const struct {
+            void (KivoSharingScreenManager::*signal)();
+            const char* name;
+        } rows[] = {{&KivoSharingScreenManager::notSharedStateEntered, "NotShared"},
+                    {&KivoSharingScreenManager::selectTargetStateEntered, "SelectTarget"},
+                    {&KivoSharingScreenManager::readyShareStateEntered, "ReadyShare"},
+                    {&KivoSharingScreenManager::sharingStateEntered, "Sharing"},
+                    {&KivoSharingScreenManager::pendingStopShareStateEntered, "PendingStopShare"},
+                    {&KivoSharingScreenManager::shareInterruptStateEntered, "ShareInterrupt"}};
+        for (const auto& row : rows) {
+            const QString name = row.name;
+            QObject::connect(m, row.signal, m, [this, name] { states << name; });
+        }
+        QObject::connect(m, &KivoSharingScreenManager::stopScreenShare, m, [this] { ++stops; });
+        QObject::connect(m, &KivoSharingScreenManager::roomWindowVisibleRequested, m,
+                         [this](bool visible) { visibility << visible; });
+        QObject::connect(m, &KivoSharingScreenManager::showTipDialog, m,
+                         [this](const QString& tip) { tipDialogs << tip; });
+    }
+    QString lastState() const { return states.isEmpty() ? QString() : states.last(); }
+    bool reaches(const char* state) {
+        return kivo_testing::waitUntil([&] { return lastState() == state; });
+    }
+    // Everything sent so far answered and delivered.
+    bool settle() { return roundTrip() && kivo_testing::drainQueued(); }
+
+    // Start, then the picker's choice of the first screen.
+    void chooseScreen() {
+        machine()->onTryStartScreenSharing();
+        ASSERT_EQ(lastState(), "SelectTarget");
+        emit views()->thumbnailSelectFinished(
+            RoomService::kScreenSharingTypeScreen,
+            QVariantMap{{"screenName", 1}, {"screenIndex", 0}, {"id", 5}});
+    }
+    // The common road to Sharing, the room's list holding the share `id`.
+    void shareScreen(const char* id = "s1") {
+        modules().script(kCreate, reply(0, std::string("{\"id\":\"") + id + "\"}"));
+        ASSERT_NO_FATAL_FAILURE(chooseScreen());
+        ASSERT_EQ(lastState(), "ReadyShare");
+        EXPECT_EQ(shown<sorvel::inroom::ui::TCountDownWindow>(), 1);
+        ASSERT_TRUE(waitForCalls(kCreate, ++creates));
+        ASSERT_TRUE(settle());
+        notify(kListNotify, listChange(id, 1));
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return shares.queryShareModel(id) != nullptr; }));
+        emit views()->countDownFinish();
+        ASSERT_EQ(lastState(), "Sharing");
+    }
+    void closeInTheRoom(const char* id) { notify(kListNotify, listChange(id, 2)); }
+    void postToOwner(int type, TInRoomEvent::ParamKey key, const QVariant& value) {
+        world.postRoomEvent(owner.get(), type, 0, key, value);
+    }
+
+    sorvel_test::EnglishWordings english;
+    sorvel_test::InRoomFixture world;
+    MachineNeighbours neighbours;
+    TShareService shares;
+    sorvel_test::MediaStreamService streams;
+    std::unique_ptr<sorvel::services::TScreenCaptureService> capture;
+    sorvel::global::mgr::TDialogUIMgr dialogs;
+    sorvel_test::ShownDialog dialog{dialogs};
+    LeaveDialog leave;
+    ShareRights rights;
+    QWidget window;
+    sorvel_test::TooltipRecorder tooltips;
+    TMemberModelSharedPointer self;
+    std::unique_ptr<TShareScreenMgr> owner;
+    QStringList states;
+    QStringList tipDialogs;
+    QList<bool> visibility;
+    int stops = 0;
+    size_t creates = 0;
+};
+
+TEST_F(SharingScreenManagerTest, TheCommonRoadSendsOneCreateCapturesTheScreenAndEndsWhenTheRoomClosesIt) {
+    enterRoom();
+    ASSERT_NO_FATAL_FAILURE(shareScreen());
+
+    const std::string raw = onlyCall(kCreate);
+    const QJsonObject sent = objectOf(raw);
+    EXPECT_EQ(sent.value("title").toString(), KivoWordings::m_someone_sharing_screen.arg("Ann"));
+    EXPECT_EQ(sent.value("type").toInt(), 4);
+    const QString metaData = sent.value("meta_data").toString();
+    TVideoMetaData expected;
+    expected.streamId = "7_media_1";
+    expected.width = 640;
+    expected.height = 360;
+    EXPECT_EQ(metaData, expected.toJson()) << "in key order, only the stream and the size set";
+
+    EXPECT_EQ(kivo_screencapture_fake_target(), KivoWindowHandle(1));
+    EXPECT_EQ(kivo_screencapture_fake_call_count("kivo_screencapture_start_capture"), 1);
+    EXPECT_EQ(kivo_screencapture_fake_fps(), 15);
+    EXPECT_EQ(visibility, QList<bool>({false}));
+    EXPECT_EQ(shown<sorvel::inroom::ui::TCountDownWindow>(), 0);
+    EXPECT_EQ(shown<KivoScreenshotBorderView>(), 1) << "around the shared screen";
+
+    modules().script(kClose, reply(0));
+    machine()->endUpScreenSharing();
+    EXPECT_EQ(shown<KivoScreenshotBorderView>(), 0);
+    EXPECT_EQ(lastState(), "PendingStopShare");
+    EXPECT_EQ(objectOf(onlyCall(kClose)).value("ids").toArray(), QJsonArray({"s1"}));
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(kivo_screencapture_fake_call_count("kivo_screencapture_stop_capture"), 1);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(lastState(), "PendingStopShare") << "until the room's list says so";
+
+    closeInTheRoom("s1");
+    ASSERT_TRUE(reaches("NotShared"));
+    EXPECT_EQ(states, QStringList({"SelectTarget", "ReadyShare", "Sharing", "PendingStopShare",
+                                   "NotShared"}));
+    EXPECT_EQ(visibility, QList<bool>({false, true}));
+    EXPECT_EQ(tooltips.take(),
+              QStringList({KivoWordings::m_screen_share_has_been_exited_p.arg(KivoWordings::m_you)}));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(modules().calls(kCreate).size(), 1u);
+    EXPECT_EQ(modules().calls(kClose).size(), 1u);
+}
+
+KivoShareThumbnailNSWindow* openPicker() {
+    KivoRoomControllerManager* registry = KivoRoomControllerManager::current();
+    auto* controller = registry ? registry->query<KivoShareThumbnailController>(false) : nullptr;
+    KivoShareThumbnailNSWindow* picker = controller ? controller->thumbnailWindow() : nullptr;
+    return picker != nullptr && picker->isVisible() ? picker : nullptr;
+}
+
+// The user's own clicks in the picker: its close button cancels, the
+// screen's tile and the share button start the share.
+TEST_F(SharingScreenManagerTest, ThePickersChoiceStartsTheShareAndItsCloseButtonCancels) {
+    enterRoom();
+    QSignalSpy cancelled(machine(), &KivoSharingScreenManager::thumbnailSelectCancel);
+    machine()->onTryStartScreenSharing();
+    ASSERT_TRUE(kivo_testing::waitUntil([] { return openPicker() != nullptr; }));
+    openPicker()->closeButton()->click();
+    EXPECT_EQ(lastState(), "NotShared");
+    EXPECT_EQ(cancelled.count(), 1);
+    ASSERT_TRUE(kivo_testing::waitUntil([] { return openPicker() == nullptr; }));
+
+    modules().script(kCreate, reply(0, R"({"id":"s1"})"));
+    states.clear();
+    machine()->onTryStartScreenSharing();
+    KivoShareThumbnailNSWindow* picker = nullptr;
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        picker = openPicker();
+        return picker != nullptr && !picker->items().isEmpty();
+    }));
+    picker->items().first()->itemBtn()->click();
+    picker->shareButton()->click();
+    EXPECT_EQ(states, QStringList({"SelectTarget", "ReadyShare"}));
+    EXPECT_EQ(kivo_screencapture_fake_target(), KivoWindowHandle(1)) << "the generated screen";
+    EXPECT_EQ(objectOf(onlyCall(kCreate)).value("type").toInt(), 4);
+    EXPECT_TRUE(kivo_testing::waitUntil([] { return openPicker() == nullptr; }));
+}
+
+// Every refusal of the room ends in NotShared; what the user reads says why.
+TEST_F(SharingScreenManagerTest, ARefusedCreateTellsWhyAndEndsWithoutACloseRequest) {
+    enterRoom();
+    const struct {
+        int code;
+        QString tooltip;
+    } rows[] = {{kSomeoneSharingScreen, KivoWordings::m_sharing_screen},
+                {30007, KivoWordings::m_screen_share_failure_error_code_p.arg(30007)}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.code);
+        states.clear();
+        modules().script(kCreate, reply(row.code));
+        ASSERT_NO_FATAL_FAILURE(chooseScreen());
+        ASSERT_TRUE(reaches("NotShared"));
+        EXPECT_EQ(states, QStringList({"SelectTarget", "ReadyShare", "PendingStopShare", "NotShared"}));
+        EXPECT_EQ(tooltips.take(), QStringList({row.tooltip}));
+    }
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(modules().calls(kClose).empty());
+}
+
+TEST_F(SharingScreenManagerTest, ACreateThatCannotBeSentEndsAtOnceAndSaysSo) {
+    enterRoom();
+    {
+        sorvel_test::WithoutRow noCreate(KivoGateway::kRequestShareCreate);
+        ASSERT_NO_FATAL_FAILURE(chooseScreen());
+    }
+    EXPECT_EQ(lastState(), "NotShared");
+    EXPECT_EQ(states, QStringList({"SelectTarget", "ReadyShare", "PendingStopShare", "NotShared"}));
+    EXPECT_EQ(tooltips.take(), QStringList({KivoWordings::m_screen_sharing_failure}));
+    EXPECT_EQ(visibility, QList<bool>()) << "the room windows never went";
+    EXPECT_EQ(kivo_screencapture_fake_call_count("kivo_screencapture_start_capture"), 0);
+}
+
+// A recording of the whole desktop by the server needs the capture after
+// the share: only then it keeps running.
+TEST_F(SharingScreenManagerTest, TheStopKeepsTheCaptureOnlyForARunningDesktopRecording) {
+    sorvel_test::FakeRecordMgr record;
+    TContextEngine::context(TContextEngine::kContextTypeInMeeting)
+        ->addInterface("Sorvel.ITRecordMgr", &record);
+    const struct {
+        int recordMode;
+        ITRecordMgr::RecordState state;
+        int captureStops;
+    } rows[] = {{2, ITRecordMgr::kRecordStateRecording, 0},
+                {1, ITRecordMgr::kRecordStateRecording, 1},
+                {2, ITRecordMgr::kRecordStateStarting, 1}};
+    enterRoom();
+    modules().script(kClose, reply(0));
+    int round = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(round);
+        const std::string id = "s" + std::to_string(++round);
+        world.entrance->config.recordMode = row.recordMode;
+        record.recordState = row.state;
+        ASSERT_NO_FATAL_FAILURE(shareScreen(id.c_str()));
+        kivo_screencapture_fake_clear_call_log();
+        stops = 0;
+        machine()->endUpScreenSharing();
+        EXPECT_EQ(kivo_screencapture_fake_call_count("kivo_screencapture_stop_capture"),
+                  row.captureStops);
+        EXPECT_EQ(stops, 1) << "the share itself stops";
+        closeInTheRoom(id.c_str());
+        ASSERT_TRUE(reaches("NotShared"));
+        kivo_screencapture_fake_clear_call_log();
+    }
+    TContextEngine::context(TContextEngine::kContextTypeInMeeting)->removeInterface("Sorvel.ITRecordMgr");
+}
+
+// A failed create must not leave a listener that closes the next share.
+TEST_F(SharingScreenManagerTest, AFailedCreateThenANewShareKeepsTheNewOne) {
+    enterRoom();
+    modules().script(kCreate, reply(30007));
+    ASSERT_NO_FATAL_FAILURE(chooseScreen());
+    ASSERT_TRUE(reaches("NotShared"));
+    ++creates;
+
+    states.clear();
+    ASSERT_NO_FATAL_FAILURE(shareScreen("s2"));
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(modules().calls(kClose).empty());
+    EXPECT_EQ(lastState(), "Sharing");
+    EXPECT_TRUE(shares.queryShareModel("s2"));
+}
+
+// The count-down ran out before the room answered: the share is closed as
+// soon as the room lists it, and the user reads why in a dialog.
+TEST_F(SharingScreenManagerTest, ACountDownEndingBeforeTheCreateClosesTheShareOnceTheRoomListsIt) {
+    enterRoom();
+    modules().script(kCreate, reply(0, R"({"id":"s1"})"));
+    modules().script(kClose, reply(0));
+    ASSERT_NO_FATAL_FAILURE(chooseScreen());
+    emit views()->countDownFinish();
+    EXPECT_EQ(lastState(), "NotShared") << "no share of the user to close yet";
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(modules().calls(kClose).empty());
+
+    notify(kListNotify, listChange("s1", 1));
+    EXPECT_EQ(objectOf(onlyCall(kClose)).value("ids").toArray(), QJsonArray({"s1"}));
+    closeInTheRoom("s1");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !tipDialogs.isEmpty(); }));
+    EXPECT_EQ(tipDialogs, QStringList({KivoWordings::m_screen_share_failure_error_code_p.arg(0)}));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(modules().calls(kClose).size(), 1u);
+}
+
+TEST_F(SharingScreenManagerTest, ARefusedCloseIsAskedFourTimesThenTheShareEndsHere) {
+    enterRoom();
+    ASSERT_NO_FATAL_FAILURE(shareScreen());
+    modules().script(kClose, reply(30007));
+    machine()->endUpScreenSharing();
+    ASSERT_TRUE(reaches("NotShared"));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(modules().calls(kClose).size(), 4u);
+    const QString failed =
+        QStringLiteral("%1 %2").arg(KivoWordings::m_end_sharing_current_module_failure, "30007");
+    EXPECT_EQ(tooltips.take(), QStringList({failed, failed, failed, failed}));
+    EXPECT_EQ(states.mid(states.indexOf("PendingStopShare")),
+              QStringList({"PendingStopShare", "NotShared"}));
+}
+
+TEST_F(SharingScreenManagerTest, ADisconnectWhileReadyIsReplayedOnceSharingAndTheReconnectResumes) {
+    enterRoom();
+    modules().script(kCreate, reply(0, R"({"id":"s1"})"));
+    ASSERT_NO_FATAL_FAILURE(chooseScreen());
+    ASSERT_TRUE(waitForCalls(kCreate));
+    ASSERT_TRUE(settle());
+    postToOwner(TInRoomEvent::kDisconnected, TInRoomEvent::kParamTemporaryDisconnect, true);
+    EXPECT_EQ(lastState(), "ReadyShare");
+    emit views()->countDownFinish();
+    ASSERT_TRUE(reaches("ShareInterrupt"));
+    EXPECT_EQ(states, QStringList({"SelectTarget", "ReadyShare", "Sharing", "ShareInterrupt"}));
+
+    postToOwner(TInRoomEvent::kTemporaryReconnected, TInRoomEvent::kParamWaiting, QVariant());
+    ASSERT_TRUE(reaches("Sharing"));
+    EXPECT_EQ(stops, 0);
+}
+
+// Two transitions of the interrupted state hear the drop; one acts.
+TEST_F(SharingScreenManagerTest, ARoomDropWhileInterruptedStopsTheOwnShareOnce) {
+    enterRoom();
+    ASSERT_NO_FATAL_FAILURE(shareScreen());
+    modules().script(kClose, reply(0));
+    machine()->onRoomDisconnect(1002, true);
+    ASSERT_EQ(lastState(), "ShareInterrupt");
+    machine()->onRoomDisconnect(1002, false);
+    EXPECT_EQ(lastState(), "NotShared");
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(modules().calls(kClose).size(), 1u);
+}
+
+TEST_F(SharingScreenManagerTest, TheLeaveDialogReturnsOnlyOnceTheShareHasEnded) {
+    enterRoom();
+    ASSERT_NO_FATAL_FAILURE(shareScreen());
+    modules().script(kClose, reply(0));
+
+    emit views()->requestStopConference();
+    ASSERT_TRUE(leave.callback);
+    leave.callback(ITRoomDialogUIMgr::kButtonCancel);
+    EXPECT_EQ(lastState(), "Sharing") << "cancel returns at once";
+
+    QObject::connect(machine(), &KivoSharingScreenManager::pendingStopShareStateEntered, machine(),
+                     [this] {
+                         QTimer::singleShot(0, [this] {
+                             waitForCalls(kClose);
+                             closeInTheRoom("s1");
+                         });
+                     });
+    leave.callback(ITRoomDialogUIMgr::kButtonEnd);
+    EXPECT_EQ(lastState(), "NotShared");
+    EXPECT_EQ(states.mid(states.indexOf("PendingStopShare")),
+              QStringList({"PendingStopShare", "NotShared"}));
+}
+
+TEST_F(SharingScreenManagerTest, AnUnansweredStopEndsTheLeaveDialogsWaitAfterItsLimit) {
+    neighbours.stopWaitLimitMs = 300;
+    LogCapture log;
+    enterRoom();
+    ASSERT_NO_FATAL_FAILURE(shareScreen());
+    modules().script(kClose, reply(0));
+    emit views()->requestStopConference();
+    leave.callback(ITRoomDialogUIMgr::kButtonLeave);
+    EXPECT_EQ(lastState(), "NotShared");
+    EXPECT_EQ(log.count(LogChannel::kWarn, "no end of the share came"), 1);
+    EXPECT_EQ(modules().calls(kClose).size(), 1u);
+}
+
+// The stand-in's rectangle ends past its last pixel.
+QRect rectOf(const KivoScreenCaptureRect& r) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+KivoTipDialog* stopConfirmation() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<KivoTipDialog*>(widget);
+        if (dialog != nullptr && dialog->objectName() == "dialog_room" && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+TEST_F(SharingScreenManagerTest, TheStopButtonAsksAndOnlyConfirmStops) {
+    enterRoom();
+    QAction* stop = machine()->sharingScreenAction();
+    EXPECT_EQ(stop->data().toInt(), 1) << "not shared";
+    ASSERT_NO_FATAL_FAILURE(shareScreen());
+    EXPECT_EQ(stop->data().toInt(), 0) << "sharing";
+    modules().script(kClose, reply(0));
+
+    stop->trigger();
+    KivoTipDialog* asked = stopConfirmation();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->text(), KivoWordings::m_make_sure_to_end_screen_sharing);
+    ASSERT_EQ(asked->buttonList(), QStringList({KivoWordings::m_cancel, KivoWordings::m_confirm}));
+    asked->button(0)->click();
+    ASSERT_TRUE(kivo_testing::waitUntil([] { return stopConfirmation() == nullptr; }));
+    EXPECT_EQ(lastState(), "Sharing");
+
+    stop->trigger();
+    ASSERT_TRUE(stopConfirmation());
+    stopConfirmation()->button(1)->click();
+    EXPECT_EQ(lastState(), "PendingStopShare");
+    EXPECT_EQ(objectOf(onlyCall(kClose)).value("ids").toArray(), QJsonArray({"s1"}));
+
+    // A question still open when the share ends goes with it.
+    stop->trigger();
+    QPointer<KivoTipDialog> late = stopConfirmation();
+    ASSERT_TRUE(late);
+    closeInTheRoom("s1");
+    ASSERT_TRUE(reaches("NotShared"));
+    EXPECT_EQ(stop->data().toInt(), 1);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return late.isNull() || !late->isVisible(); }));
+}
+
+// What each state does with the requests that reach it before a share runs.
+TEST_F(SharingScreenManagerTest, EarlyStatesFollowTheirTable) {
+    const QString exited = KivoWordings::m_screen_share_has_been_exited_p.arg(KivoWordings::m_you);
+    const struct {
+        const char* name;
+        bool ready;  // ReadyShare with the create sent, else SelectTarget
+        std::function<void()> act;
+        QString state;
+        QStringList tooltips;
+    } rows[] = {
+        {"picker cancelled", false, [this] { emit views()->thumbnailSelectCancel(); },
+         "NotShared", {}},
+        {"temporary disconnect", false, [this] { machine()->onRoomDisconnect(1, true); },
+         "NotShared", {}},
+        {"room dropped", false, [this] { machine()->onRoomDisconnect(1, false); },
+         "NotShared", {}},
+        {"video only", false, [this] { machine()->onSharingStateChanged(false); },
+         "SelectTarget", {exited}},
+        {"start again", false, [this] { machine()->onTryStartScreenSharing(); },
+         "SelectTarget", {}},
+        {"waiting room", false, [this] { emit self->isWaitChanged(self, true); },
+         "NotShared", {}},
+        {"escape", false, [this] { emit views()->screenshotViewEscapeHotKeyRequested(5); },
+         "NotShared", {}},
+        {"room dropped", true, [this] { machine()->onRoomDisconnect(1, false); },
+         "NotShared", {}},
+        {"escape", true, [this] { emit views()->screenshotViewEscapeHotKeyRequested(5); },
+         "NotShared", {}},
+        {"video only", true, [this] { machine()->onSharingStateChanged(false); },
+         "NotShared", {exited}},
+    };
+    enterRoom();
+    QSignalSpy cancelled(machine(), &KivoSharingScreenManager::thumbnailSelectCancel);
+    modules().script(kCreate, reply(0, R"({"id":"s1"})"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + (row.ready ? " when ready" : " when choosing"));
+        machine()->onTryStartScreenSharing();
+        ASSERT_EQ(lastState(), "SelectTarget");
+        if (row.ready) {
+            ASSERT_NO_FATAL_FAILURE(chooseScreen());
+            ASSERT_EQ(lastState(), "ReadyShare");
+        }
+        states.clear();
+        tooltips.take();
+        row.act();
+        EXPECT_EQ(states.isEmpty() ? QString("SelectTarget") : lastState(), row.state);
+        EXPECT_EQ(tooltips.take(), row.tooltips);
+        if (lastState() != "NotShared")
+            machine()->onRoomDisconnect(1, false);
+        ASSERT_EQ(lastState(), "NotShared");
+        ASSERT_TRUE(settle());
+    }
+    EXPECT_EQ(cancelled.count(), 1);
+    EXPECT_TRUE(modules().calls(kClose).empty());
+}
+
+// Stopping from the interrupted state; while stopping, a disconnect waits
+// and a drop ends the share here.
+TEST_F(SharingScreenManagerTest, AnInterruptedShareStopsAndADropWhileStoppingEndsIt) {
+    enterRoom();
+    ASSERT_NO_FATAL_FAILURE(shareScreen());
+    modules().script(kClose, reply(0));
+    machine()->onRoomDisconnect(1, true);
+    ASSERT_EQ(lastState(), "ShareInterrupt");
+    machine()->onSharingStateChanged(false);
+    EXPECT_EQ(lastState(), "PendingStopShare");
+    EXPECT_EQ(objectOf(onlyCall(kClose)).value("ids").toArray(), QJsonArray({"s1"}));
+    machine()->onRoomDisconnect(1, true);
+    EXPECT_EQ(lastState(), "PendingStopShare");
+    machine()->onRoomDisconnect(1, false);
+    EXPECT_EQ(lastState(), "NotShared");
+    EXPECT_EQ(states.mid(states.indexOf("Sharing")),
+              QStringList({"Sharing", "ShareInterrupt", "PendingStopShare", "NotShared"}));
+    EXPECT_EQ(stops, 1);
+}
+
+// A region: chosen in the picker, started by the overlay's share button,
+// its rectangle the capture's target and every valid change passed on.
+TEST_F(SharingScreenManagerTest, ARegionShareCapturesItsRectangleAndRefusesAnInvalidOne) {
+    LogCapture log;
+    enterRoom();
+    modules().script(kCreate, reply(0, R"({"id":"s1"})"));
+    machine()->onTryStartScreenSharing();
+    emit views()->thumbnailSelectFinished(RoomService::kScreenSharingTypeRegion, {});
+    EXPECT_EQ(lastState(), "SelectTarget") << "until the overlay's share button";
+    EXPECT_EQ(shown<KivoScreenshotView>(), 1) << "the region overlay";
+    emit views()->screenSharingRegionGeometryChanged(QRect(100, 50, 800, 600));
+    QAction* start = nullptr;
+    for (QAction* action : views()->parent()->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
+        if (action != machine()->sharingScreenAction())
+            start = action;
+    ASSERT_TRUE(start);
+    start->trigger();
+    ASSERT_EQ(lastState(), "ReadyShare");
+    EXPECT_EQ(machine()->sharingScreenAction()->data().toInt(), 2) << "a region being started";
+    KivoScreenCaptureRect target{};
+    ASSERT_TRUE(kivo_screencapture_fake_target_rect(&target));
+    EXPECT_EQ(rectOf(target),
+              QRect(100, 50, 800, 600));
+
+    const int before = kivo_screencapture_fake_call_count("kivo_screencapture_set_target_rect");
+    for (const QRect& invalid : {QRect(10, 10, 0, 100), QRect(10, 10, 100, -5), QRect()})
+        machine()->setScreenSharingRegionGeometry(invalid);
+    EXPECT_EQ(log.count(LogChannel::kWarn, "rect of region is invalid"), 3);
+    machine()->setScreenSharingRegionGeometry(QRect(100, 50, 800, 600));
+    EXPECT_EQ(kivo_screencapture_fake_call_count("kivo_screencapture_set_target_rect"), before)
+        << "invalid and unchanged rectangles pass nothing on";
+    machine()->setScreenSharingRegionGeometry(QRect(0, 0, 640, 480));
+    ASSERT_TRUE(kivo_screencapture_fake_target_rect(&target));
+    EXPECT_EQ(rectOf(target),
+              QRect(0, 0, 640, 480));
+}
+
+// A window: its handle is the capture's target and its border sits just
+// outside its frame; one that cannot be registered is only told of.
+TEST_F(SharingScreenManagerTest, AWindowShareCapturesTheWindowWithItsBorder) {
+    const kivo_screencapture_fake_window shareMe{0x1000, "share-me", {100, 100, 740, 580}, false, false};
+    kivo_screencapture_fake_script_desktop(1, &shareMe, 1);
+    enterRoom();
+    modules().script(kCreate, reply(0, R"({"id":"s1"})"));
+    machine()->onTryStartScreenSharing();
+    emit views()->thumbnailSelectFinished(
+        RoomService::kScreenSharingTypeWindow,
+        QVariantMap{{"handle", 0x1000}, {"window_title", "share-me"}, {"id", 9}});
+    ASSERT_EQ(lastState(), "ReadyShare");
+    EXPECT_EQ(kivo_screencapture_fake_target(), KivoWindowHandle(0x1000));
+    ASSERT_TRUE(waitForCalls(kCreate));
+    ASSERT_TRUE(settle());
+    emit views()->countDownFinish();
+    ASSERT_EQ(lastState(), "Sharing");
+    QRect border;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<KivoScreenshotBorderView*>(widget) != nullptr && widget->isVisible())
+            border = widget->geometry();
+    EXPECT_EQ(border, QRect(96, 96, 648, 488));
+    machine()->onRoomDisconnect(1, false);
+    ASSERT_EQ(lastState(), "NotShared");
+
+    machine()->onTryStartScreenSharing();
+    emit views()->thumbnailSelectFinished(RoomService::kScreenSharingTypeWindow,
+                                          QVariantMap{{"handle", 0x2000}, {"window_title", "gone"}});
+    EXPECT_EQ(lastState(), "ReadyShare") << "the first start goes on";
+    EXPECT_EQ(tooltips.take(), QStringList({"register window failure..."}));
+    kivo_screencapture_fake_clear_script();
+}
+
+// Only the user's own right taken away ends the share, capture included.
+TEST_F(SharingScreenManagerTest, ARevokedShareRightEndsTheShareAndItsCapture) {
+    enterRoom();
+    ASSERT_NO_FATAL_FAILURE(shareScreen());
+    emit rights.shareEnabledChanged("8", false, false);
+    emit rights.shareEnabledChanged("7", true, true);
+    EXPECT_EQ(lastState(), "Sharing");
+    kivo_screencapture_fake_clear_call_log();
+    emit rights.shareEnabledChanged("7", false, true);
+    EXPECT_EQ(lastState(), "NotShared");
+    EXPECT_EQ(kivo_screencapture_fake_call_count("kivo_screencapture_stop_capture"), 1);
+    EXPECT_EQ(visibility, QList<bool>({false, true}));
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(modules().calls(kClose).empty()) << "the room closes it";
+}
+
+// Kicked out: the share ends here, no close request, and the room windows
+// stay as the kick-out leaves them.
+TEST_F(SharingScreenManagerTest, AKickOutEndsTheShareWithoutACloseOrARoomWindowRequest) {
+    enterRoom();
+    ASSERT_NO_FATAL_FAILURE(shareScreen());
+    QPointer<KivoSharingScreenManager> gone = machine();
+    world.postRoomEvent(owner.get(), TInRoomEvent::kKickedOut);
+    EXPECT_EQ(lastState(), "NotShared");
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(visibility, QList<bool>({false}));
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(modules().calls(kClose).empty());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return gone.isNull(); })) << "the owner dropped it";
+}
+
+TEST_F(SharingScreenManagerTest, UninitializeWhileSharingEndsHereWithoutAClose) {
+    enterRoom();
+    ASSERT_NO_FATAL_FAILURE(shareScreen());
+    machine()->uninitialize();
+    EXPECT_EQ(lastState(), "NotShared");
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(modules().calls(kClose).empty());
+    EXPECT_EQ(stops, 0);
+}
+
+TEST_F(SharingScreenManagerTest, AShareEndedByAnotherEndsHereWithoutACloseAndSaysWho) {
+    enterRoom();
+    const TMemberModelSharedPointer bo = world.members->addMember("8", false, false);
+    bo->setName("Bo");
+    ASSERT_NO_FATAL_FAILURE(shareScreen());
+    notify(kListNotify, listChange("s1", 2, 7, 8));
+    ASSERT_TRUE(reaches("NotShared"));
+    EXPECT_EQ(states.mid(states.indexOf("Sharing")),
+              QStringList({"Sharing", "PendingStopShare", "NotShared"}));
+    EXPECT_EQ(tooltips.take(), QStringList({KivoWordings::m_screen_sharing_endup_by_others}));
+    EXPECT_EQ(stops, 1);
+
+    // Another member's share: only the tooltip with their name.
+    states.clear();
+    notify(kListNotify, listChange("b1", 1, 8, 8));
+    notify(kListNotify, listChange("b1", 2, 8, 8));
+    QStringList shown;
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        shown << tooltips.take();
+        return !shown.isEmpty();
+    }));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(shown, QStringList({KivoWordings::m_screen_share_has_been_exited_p.arg("Bo")}));
+    EXPECT_TRUE(states.isEmpty());
+    EXPECT_TRUE(modules().calls(kClose).empty());
+}
+
+// A screen plugged in, out or resized ends the share, and the user reads
+// why once the room has closed it.
+TEST_F(SharingScreenManagerTest, AScreenChangeStopsTheShareWithItsReason) {
+    const ScreenDescription first{"one", QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 1000), 1.0, true};
+    const ScreenDescription second{"two", QRect(1280, 0, 800, 600), QRect(1280, 0, 800, 600), 1.0, false};
+    ScreenDescription resized = first;
+    resized.geometry.setSize(QSize(1024, 768));
+    const struct {
+        QList<ScreenDescription> screens;
+        QString reason;
+    } rows[] = {{{first, second}, KivoWordings::m_monitor_is_disconnected},
+                {{resized}, KivoWordings::m_screen_resolution_changed}};
+    auto* backend = new TestScreenBackend({first});
+    ScreenInfo::setBackend(std::unique_ptr<ScreenInfoBackend>(backend));
+    enterRoom();
+    modules().script(kClose, reply(0));
+    int round = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.reason.toStdString());
+        const std::string id = "s" + std::to_string(++round);
+        ASSERT_NO_FATAL_FAILURE(shareScreen(id.c_str()));
+        backend->setScreens(row.screens);
+        ASSERT_TRUE(reaches("PendingStopShare"));
+        closeInTheRoom(id.c_str());
+        ASSERT_TRUE(reaches("NotShared"));
+        EXPECT_EQ(tipDialogs, QStringList({row.reason}));
+        tipDialogs.clear();
+        backend->setScreens({first});
+        ASSERT_TRUE(kivo_testing::drainQueued());
+    }
+    owner.reset();
+    kivo_testing::drainEvents();
+    ScreenInfo::setBackend(nullptr);
+}
+
+// ---- The privacy prompt ----
+
+class SharingPrivacyTest : public SharingScreenManagerTest {
+  protected:
+    void request(bool screen) { emit views()->sharingPrivacyRequest(screen); }
+    int opened(const char* kind) const {
+        return qt.count(QStringLiteral("no privacy settings page for %1").arg(kind));
+    }
+    kivo_testing::CapturedQtMessages qt;
+    LogCapture log;
+};
+
+TEST_F(SharingPrivacyTest, OnePromptPerKindUntilItGoesAndTheSettingsButtonOpensItsPane) {
+    enterRoom();
+    request(true);
+    request(true);
+    ASSERT_TRUE(dialog.get());
+    EXPECT_EQ(log.count(LogChannel::kNotice, "dialog_screensharing_privacy has show"), 1)
+        << "the second is only logged";
+    EXPECT_EQ(dialog.message(), KivoWordings::m_screen_sharing_privacy_title);
+    EXPECT_EQ(dialog.buttonTexts(),
+              QStringList({KivoWordings::m_cancel, KivoWordings::m_device_privacy_setting_button}));
+    ASSERT_TRUE(dialog.press(KivoWordings::m_cancel));
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_EQ(opened("screen capture"), 0);
+
+    request(true);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return dialog.get() != nullptr; }));
+    ASSERT_TRUE(dialog.press(KivoWordings::m_device_privacy_setting_button));
+    EXPECT_EQ(opened("screen capture"), 1);
+
+    request(false);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return dialog.get() != nullptr; }));
+    EXPECT_EQ(dialog.message(), KivoWordings::m_window_sharing_privacy_title);
+    ASSERT_TRUE(dialog.press(KivoWordings::m_device_privacy_setting_button));
+    EXPECT_EQ(opened("accessibility"), 1);
+}
+
+TEST_F(SharingPrivacyTest, APromptClosedWithoutAChoiceShowsAgain) {
+    enterRoom();
+    request(true);
+    ASSERT_TRUE(dialog.get());
+    dialog.get()->close();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return dialog.get() == nullptr; }));
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    request(true);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return dialog.get() != nullptr; }));
+    EXPECT_EQ(dialog.message(), KivoWordings::m_screen_sharing_privacy_title);
+}
+
+TEST_F(SharingPrivacyTest, NothingShowsWhileTheSettingsWindowIsOpen) {
+    enterRoom();
+    neighbours.settingsVisible = true;
+    request(true);
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_FALSE(dialog.get());
+    neighbours.settingsVisible = false;
+    request(true);
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return dialog.get() != nullptr; }));
+}
+
+}  // namespace
+
+#include "sharing_screen_manager_test.moc"
