@@ -107,6 +107,9 @@ constexpr char kMediaShareSound[] = "media_share_sound";
 constexpr char kMediaShareMute[] = "media_share_mute";
 constexpr char kMediaShareCenterPlay[] = "media_share_center_play";
 
+// Sharing area: the close-current-share button.
+constexpr char kCoursewareClose[] = "courseware_close";
+
 // The cloud-disk list: file kinds (20 x 16), row marks, the header box and
 // the folder bar.
 constexpr char kFormatPpt[] = "format_ppt";
@@ -215,6 +218,7 @@ constexpr const char* kAllIcons[] = {
     kMediaShareSound,
     kMediaShareMute,
     kMediaShareCenterPlay,
+    kCoursewareClose,
     kFormatPpt,
     kFormatDoc,
     kFormatXlsx,

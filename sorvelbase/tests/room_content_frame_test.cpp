@@ -8,6 +8,8 @@
 #include "common/ioc/ioc_container.h"
 #include "interfaces/managers/it_room_layout_mgr.h"
 #include "managers/in_room/ui/content_frame/t_room_content_frame_ui_mgr.h"
+#include "managers/in_room/ui/normal_sharing/t_normal_sharing_ui_mgr.h"
+#include "ui/in_room/normal_sharing/t_normal_sharing_page.h"
 #include "support/in_room_fixture.h"
 #include "support/room_frame_widgets.h"
 #include "testing/qt_wait.h"
@@ -115,6 +117,20 @@ TEST_F(RoomContentFrameTest, OtherTypesGiveTheSharingPage) {
         manager->getView(ITRoomContentFrameUIMgr::kRoomContentFrameVideo));
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(modesOf(0).isEmpty()) << "no layout manager: no mode";
+}
+
+TEST_F(RoomContentFrameTest, TheRealSharingManagerGivesTheSharingPageOnce) {
+    make(false);
+    sorvel::inroom::mgr::TNormalSharingUIMgr real;
+    meeting()->removeInterface("Sorvel.ITNormalSharingUIMgr");
+    meeting()->addInterface("Sorvel.ITNormalSharingUIMgr", &real);
+    std::unique_ptr<QWidget> page(
+        manager->getView(ITRoomContentFrameUIMgr::kRoomContentFrameSharing));
+    auto* sharingPage = qobject_cast<sorvel::inroom::ui::TNormalSharingPage*>(page.get());
+    ASSERT_NE(sharingPage, nullptr);
+    EXPECT_EQ(real.getView(), sharingPage);
+    EXPECT_EQ(manager->getView(ITRoomContentFrameUIMgr::kRoomContentFrameSharing), sharingPage);
+    EXPECT_EQ(sharingPage->currentViewIndex(), -1) << "no content page without their managers";
 }
 
 TEST_F(RoomContentFrameTest, WithoutTheComponentThereIsNoPage) {

@@ -1,0 +1,196 @@
+// The sharing area's page on real widgets offscreen: the strip, container,
+// content area and close button for a page size; the 16:9 content for a
+// container; the floating picture-in-picture window and canvas tool bar
+// keeping their relative places; a null view, a first resize without an
+// old size and a zero-sized container leave everything as it was.
+#include <gtest/gtest.h>
+
+#include <QResizeEvent>
+#include <QSignalSpy>
+
+#include "platform/widget_toolkit/kivo_tool_button.h"
+#include "platform/widget_toolkit/kivo_window.h"
+#include "ui/in_room/normal_sharing/t_normal_sharing_page.h"
+
+using sorvel::inroom::ui::TNormalSharingPage;
+
+namespace {
+
+class NormalSharingPageTest : public ::testing::Test {
+  protected:
+    NormalSharingPageTest() {
+        page.setAttribute(Qt::WA_DontShowOnScreen);
+        strip = new QWidget;
+        page.attachVideoSeatsView(strip);
+        for (int i = 0; i < 5; ++i)
+            pages[i] = new QWidget;
+        page.attachCoursewareView(pages[0]);
+        page.attachMediaView(pages[1]);
+        page.attachScreenView(pages[2]);
+        page.attachAuxiliaryCamera(pages[4]);
+        page.attachGuideView(pages[3]);
+    }
+    void resize(int w, int h) {
+        page.resize(w, h);
+        if (!page.isVisible())
+            page.show();
+    }
+
+    TNormalSharingPage page;
+    QWidget* strip;
+    QWidget* pages[5];
+};
+
+TEST_F(NormalSharingPageTest, APageOf1000By720PlacesStripContainerContentAndCloseButton) {
+    resize(1000, 720);
+    EXPECT_EQ(strip->geometry(), QRect(0, 0, 1000, 81));
+    EXPECT_EQ(page.container()->geometry(), QRect(0, 81, 1000, 639));
+    EXPECT_EQ(page.getValidSharingGeometry(), QRect(0, 38, 1000, 563));
+    EXPECT_EQ(page.closeButtonContainer()->pos(), QPoint(948, 104));
+
+    // Without the strip the container has the whole height and the button
+    // sits 23 px from the top.
+    page.showVideoSeatsView(false);
+    EXPECT_EQ(page.container()->geometry(), QRect(0, 0, 1000, 720));
+    EXPECT_EQ(page.closeButtonContainer()->pos(), QPoint(948, 23));
+    page.showVideoSeatsView(true);
+    EXPECT_EQ(page.container()->geometry(), QRect(0, 81, 1000, 639));
+    // Detached (two-screen mode): parentless again, the page forgets it.
+    page.attachVideoSeatsView(nullptr);
+    EXPECT_EQ(strip->parentWidget(), nullptr);
+    EXPECT_EQ(page.getVideoSeatsView(), nullptr);
+    EXPECT_EQ(page.container()->geometry(), QRect(0, 0, 1000, 720));
+    delete strip;
+}
+
+TEST_F(NormalSharingPageTest, TheContentIsTheLargestCentred16By9Rectangle) {
+    struct Row {
+        QSize container;
+        QRect content;
+    };
+    const Row rows[] = {{{1000, 500}, {55, 0, 889, 500}},
+                        {{800, 600}, {0, 75, 800, 450}},
+                        {{1280, 720}, {0, 0, 1280, 720}},
+                        {{0, 0}, {0, 0, 0, 0}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.container.width());
+        EXPECT_EQ(TNormalSharingPage::displayGeometry(row.container.width(),
+                                                      row.container.height()),
+                  row.content);
+    }
+    page.showVideoSeatsView(false);
+    resize(800, 600);
+    EXPECT_EQ(page.getValidSharingGeometry(), QRect(0, 75, 800, 450));
+}
+
+TEST_F(NormalSharingPageTest, PagesKeepTheirIndicesAndUnknownIndicesChangeNothing) {
+    for (int i = 0; i < 5; ++i) {
+        page.switchShowViewIndex(TNormalSharingPage::ViewIndex(i));
+        EXPECT_EQ(page.currentViewIndex(), i);
+        EXPECT_EQ(pages[i]->parentWidget(), page.getValidSharingView());
+    }
+    EXPECT_EQ(page.getGuidView(), pages[3]);
+    EXPECT_EQ(page.getCoursewareView(), pages[0]);
+    page.switchShowViewIndex(TNormalSharingPage::ViewIndex(7));
+    page.switchShowViewIndex(TNormalSharingPage::ViewIndex(-1));
+    EXPECT_EQ(page.currentViewIndex(), 4);
+    page.attachMediaView(nullptr);
+    EXPECT_EQ(page.getGuidView(), pages[3]) << "a null page is ignored";
+
+    QSignalSpy ends(&page, &TNormalSharingPage::endCurrentSharingRequest);
+    page.closeButton()->click();
+    EXPECT_EQ(ends.count(), 1);
+    page.updateCurrentBackground(QStringLiteral("media_player"));
+    EXPECT_EQ(page.property("source_type").toString(), QStringLiteral("media_player"));
+}
+
+TEST_F(NormalSharingPageTest, TheCanvasToolBarKeepsItsRelativePlace) {
+    auto* bar = new QWidget;
+    bar->resize(60, 300);
+    page.attachTooBarView(bar);
+    QSignalSpy areas(&page, &TNormalSharingPage::effectiveGeometryChanged);
+    resize(1000, 720);
+    EXPECT_EQ(bar->parentWidget(), page.container());
+    EXPECT_EQ(bar->pos(), QPoint(1000 - 60 - 20, 74)) << "first placement";
+    ASSERT_FALSE(areas.isEmpty());
+    EXPECT_EQ(areas.last().at(1).toRect(), QRect(0, 0, 1000, 639));
+
+    // Dragged to the middle, it stays in the middle after a resize.
+    bar->move(500, 300);
+    page.resize(2000, 1440);
+    EXPECT_EQ(page.container()->size(), QSize(2000, 1278));
+    EXPECT_EQ(bar->pos(), QPoint(1000, 600));
+    EXPECT_EQ(areas.last().at(0).toSize(), QSize(2000, 1440));
+
+    // A hidden bar keeps its relative place across a resize.
+    bar->move(400, 639);
+    bar->hide();
+    page.resize(1000, 720);
+    EXPECT_EQ(bar->pos(), QPoint(200, 319));
+}
+
+TEST_F(NormalSharingPageTest, WithoutToolBarNoAreaIsReportedAndPluginViewsJoinTheContainer) {
+    QSignalSpy areas(&page, &TNormalSharingPage::effectiveGeometryChanged);
+    resize(1000, 720);
+    page.resize(800, 600);
+    EXPECT_EQ(areas.count(), 0);
+    page.addPluginView(nullptr);
+    auto* plugin = new QWidget;
+    page.addPluginView(plugin);
+    EXPECT_EQ(plugin->parentWidget(), page.container());
+}
+
+TEST_F(NormalSharingPageTest, AResizeWithoutOldSizeOrWithAnEmptyPageMovesNothing) {
+    auto* bar = new QWidget;
+    bar->resize(60, 300);
+    page.attachTooBarView(bar);
+    resize(1000, 720);
+    bar->move(500, 300);
+    // A first resize carries no old size, an empty page no divisor.
+    QResizeEvent first(QSize(1000, 720), QSize(-1, -1));
+    QCoreApplication::sendEvent(&page, &first);
+    QResizeEvent empty(QSize(1000, 720), QSize(0, 0));
+    QCoreApplication::sendEvent(&page, &empty);
+    EXPECT_EQ(bar->pos(), QPoint(1000 - 60 - 20, 74)) << "the kept ratio places it";
+    page.resize(0, 0);
+    page.resize(1000, 720);
+    EXPECT_EQ(bar->pos(), QPoint(1000 - 60 - 20, 74));
+}
+
+TEST_F(NormalSharingPageTest, ThePictureInPictureWindowStartsAtTheCornerAndFollowsItsDrags) {
+    auto* window = new KivoWindow(QStringLiteral("pip"));
+    window->resize(200, 150);
+    page.attachEmbedVideoView(window);
+    window->show();
+    resize(1000, 720);
+    EXPECT_EQ(window->parentWidget(), page.container());
+    // The content's bottom-right corner (999, 600) less (216, 164), inside
+    // the container.
+    EXPECT_EQ(window->pos(), QPoint(783, 436));
+
+    window->move(100, 100);
+    emit window->dragMoved(QPoint(100, 100), QPoint(783, 436), false);
+    page.resize(2000, 1440);
+    // Ratio (100 / 1000, 100 / 563) of the new content (0, 76, 2000, 1125).
+    EXPECT_EQ(window->pos(), QPoint(200, 199));
+
+    // A release without a move keeps the ratio.
+    window->move(50, 50);
+    emit window->dragMoved(QPoint(50, 50), QPoint(50, 50), true);
+    page.resize(2000, 1441);
+    EXPECT_EQ(window->pos(), QPoint(200, 199));
+}
+
+TEST_F(NormalSharingPageTest, APictureInPictureWindowLargerThanThePageIsNotMoved) {
+    auto* window = new KivoWindow(QStringLiteral("pip"));
+    window->resize(1200, 900);
+    window->move(5, 5);
+    page.attachEmbedVideoView(window);
+    window->show();
+    resize(1000, 720);
+    EXPECT_EQ(window->pos(), QPoint(5, 5));
+    page.attachEmbedVideoView(nullptr);
+    EXPECT_EQ(page.getEmbedVideoView(), nullptr);
+}
+
+}  // namespace
