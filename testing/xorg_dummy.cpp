@@ -31,9 +31,18 @@ Section "Device"
   Identifier "card"
   Driver "dummy"
   VideoRam 65536
+  Option "Monitor-DUMMY0" "left"
+  Option "Monitor-DUMMY1" "right"
 EndSection
 Section "Monitor"
-  Identifier "monitor"
+  Identifier "left"
+  HorizSync 5.0 - 1000.0
+  VertRefresh 5.0 - 200.0
+  Modeline "1280x720" 74.25 1280 1390 1430 1650 720 725 730 750 +hsync +vsync
+  Option "PreferredMode" "1280x720"
+EndSection
+Section "Monitor"
+  Identifier "right"
   HorizSync 5.0 - 1000.0
   VertRefresh 5.0 - 200.0
   Modeline "1280x720" 74.25 1280 1390 1430 1650 720 725 730 750 +hsync +vsync
@@ -42,7 +51,7 @@ EndSection
 Section "Screen"
   Identifier "screen"
   Device "card"
-  Monitor "monitor"
+  Monitor "left"
   DefaultDepth 24
   SubSection "Display"
     Depth 24
@@ -88,6 +97,8 @@ int run(const std::vector<std::string>& args) {
         return -1;
     }
     if (pid == 0) {
+        const int null_fd = open("/dev/null", O_WRONLY);
+        dup2(null_fd, 1);
         std::vector<char*> argv;
         for (const std::string& arg : args) {
             argv.push_back(const_cast<char*>(arg.c_str()));
@@ -217,7 +228,10 @@ const std::string& XorgDummy::Error() {
 
 bool XorgDummy::SetSecondScreen(bool on) {
     if (on) {
-        return run({"xrandr", "--output", "DUMMY1", "--mode", "1280x720", "--right-of", "DUMMY0"}) == 0;
+        // A query probes the outputs: clients that read the current state
+        // without probing (Qt) see the output connected only after it.
+        return run({"xrandr", "--output", "DUMMY1", "--mode", "1280x720", "--right-of", "DUMMY0"}) == 0 &&
+               run({"xrandr", "--query"}) == 0;
     }
     return run({"xrandr", "--output", "DUMMY1", "--off"}) == 0;
 }
