@@ -274,16 +274,11 @@ bool CaptureLibrary::Shareable(uint32_t window) {
                 return true;
             }
         }
-        Area area;
-        if (!TargetAreaLocked(window, &area)) {
+        if (!KnownOnDisplayLocked(window, &desktop)) {
             return false;
         }
-        if (script_.on) {
-            return true;
-        }
-        desktop = DesktopLocked();
     }
-    return desktop->Viewable(window);
+    return !desktop || desktop->Viewable(window);
 }
 
 void CaptureLibrary::SetFps(int fps) {
@@ -383,20 +378,26 @@ uint32_t CaptureLibrary::Target() {
     return rect_target_ ? 0 : target_;
 }
 
+bool CaptureLibrary::KnownOnDisplayLocked(uint32_t window, std::shared_ptr<Desktop>* desktop) {
+    Area area;
+    if (!TargetAreaLocked(window, &area)) {
+        return false;
+    }
+    if (!script_.on) {
+        *desktop = DesktopLocked();
+    }
+    return true;
+}
+
 bool CaptureLibrary::Raise(uint32_t window) {
     std::shared_ptr<Desktop> desktop;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        Area area;
-        if (!TargetAreaLocked(window, &area)) {
+        if (!KnownOnDisplayLocked(window, &desktop)) {
             return false;
         }
-        if (script_.on) {
-            return true;
-        }
-        desktop = DesktopLocked();
     }
-    return desktop->Raise(window);
+    return !desktop || desktop->Raise(window);
 }
 
 void CaptureLibrary::Start() {

@@ -93,6 +93,9 @@ class CaptureLibrary {
     void LeftOutChangedLocked();
     void TrackLocked(uint32_t window);
     bool TargetAreaLocked(uint32_t handle, Area* area);
+    // Whether the window (or screen) is known; `desktop` is set when it is
+    // the display's rather than the script's, for the desktop's own answer.
+    bool KnownOnDisplayLocked(uint32_t window, std::shared_ptr<Desktop>* desktop);
     bool GrabLocked(std::unique_lock<std::mutex>& lock, uint32_t target, uint32_t sequence, Picture* picture);
     void Loop();
     KivoThumbnailImage* Thumbnail(const Area& area);
