@@ -115,6 +115,12 @@ TEST_F(ScreenCaptureTest, AScriptedDesktopListsItsWindowsAndAnswersForThem) {
     kivo_windowthumbnail_free_windows(list, count);
 
     kivo_screencapture_set_private_window(kChat, false);
+    list = kivo_windowthumbnail_find_windows(&count);
+    ASSERT_EQ(count, 4u);
+    EXPECT_EQ(list[2].window, kEditor) << "front to back";
+    EXPECT_EQ(list[3].window, kChat);
+    EXPECT_STREQ(list[3].title, "Chat");
+    kivo_windowthumbnail_free_windows(list, count);
     kivo_screencapture_fake_set_window_shareable(kEditor, false);
     struct Case {
         KivoWindowHandle window;
