@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include "testing/qt_test_run.h"
+#include "testing/xorg_dummy.h"
 
 int main(int argc, char** argv) {
     return kivo::testing::RunQtTests(argc, argv, [] {
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
         // scene graph.
         if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
             setenv("QT_QUICK_BACKEND", "software", 1);
+        kivo::testing::XorgDummy::StartIfWanted();
     });
 }

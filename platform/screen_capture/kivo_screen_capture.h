@@ -25,7 +25,7 @@
  *   extension their area shows what lies below them (the windows beneath
  *   and the root background); elsewhere it is black (a window with an X
  *   shape only inside its shape). Thumbnails and icons are RGBA
- *   (KIVO_THUMBNAIL_FORMAT_RGBA), thumbnails at most 192 x 108, icons 32 x 32.
+ *   (KIVO_THUMBNAIL_FORMAT_RGBA), thumbnails at most 176 x 99, icons 32 x 32.
  */
 #ifndef KIVO_SCREEN_CAPTURE_H
 #define KIVO_SCREEN_CAPTURE_H
@@ -79,7 +79,11 @@ typedef enum {
     KIVO_THUMBNAIL_WINDOW_ADDED = 0,
     KIVO_THUMBNAIL_WINDOW_REMOVED = 1,
     KIVO_THUMBNAIL_WINDOW_IMAGE_CHANGED = 2,
-    KIVO_THUMBNAIL_WINDOW_TITLE_CHANGED = 3
+    KIVO_THUMBNAIL_WINDOW_TITLE_CHANGED = 3,
+    /* A registered window's notifications: its new title, and its
+     * pictures every second. */
+    KIVO_THUMBNAIL_WINDOW_TITLE_UPDATED = 4,
+    KIVO_THUMBNAIL_WINDOW_PICTURES_UPDATED = 5
 } KivoThumbnailWindowStatus;
 
 typedef enum {
@@ -255,20 +259,26 @@ KIVO_CAPTURE_API void kivo_screencapture_set_private_window(KivoWindowHandle win
 
 /* ---- Thumbnails ---- */
 
-/* The screens, then the windows; NULL (count 0) when there is none. */
+/* The screens (thumbnail ID = window = the screen ID, title "desk N"), the
+ * region entry (ID 0, window 0, not a screen; with the primary screen's
+ * picture), then the client windows (ID = window = the X window); NULL
+ * (count 0) when there is no screen and no window. */
 KIVO_CAPTURE_API KivoThumbnailWindowInfo* kivo_windowthumbnail_find_windows(uint32_t* count);
 KIVO_CAPTURE_API void kivo_windowthumbnail_find_windows_async(bool on);
 KIVO_CAPTURE_API void kivo_windowthumbnail_free_windows(KivoThumbnailWindowInfo* list,
                                                         uint32_t count);
 KIVO_CAPTURE_API void kivo_windowthumbnail_reg_window_status_change_notify(
     kivo_windowthumbnail_window_status_change_notify_func callback, void* user_data);
-/* True for a known window (or screen ID). */
+/* True for a known window (or screen ID). A registered window gets status 4
+ * with its entry when its title changes and status 5 with fresh pictures
+ * every second, on "kivo_capture_cb", until unregistered. */
 KIVO_CAPTURE_API bool kivo_windowthumbnail_register(KivoWindowHandle window);
 KIVO_CAPTURE_API bool kivo_windowthumbnail_unregister(KivoWindowHandle window);
 /* Raises a known window; the value is kept in the call log only. */
 KIVO_CAPTURE_API bool kivo_windowthumbnail_show_source_window(KivoWindowHandle window, int value);
-/* Whether the window can be shared now: known, and neither private nor
- * marked unshareable. */
+/* Whether the item can be shared now: a listed screen ID, the region (0)
+ * while a screen exists, or a window that is shown (viewable), neither
+ * private nor marked unshareable. */
 KIVO_CAPTURE_API bool kivo_windowthumbnail_window_checkStatus(KivoWindowHandle window);
 
 #ifdef __cplusplus

@@ -309,11 +309,14 @@ TEST_F(ScreenCaptureServiceTest, ListsBecomeMapsThatOutliveTheLibrarysList) {
     EXPECT_EQ(calls("kivo_screencapture_free_screen_list"), 1);
 
     const QVector<QVariantMap> list = service->enumThumbnailWindowList();
-    EXPECT_EQ(lastArgs("kivo_windowthumbnail_free_windows"), "[true,3]");
-    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(lastArgs("kivo_windowthumbnail_free_windows"), "[true,4]");
+    ASSERT_EQ(list.size(), 4);
     EXPECT_TRUE(list[0].value("isScreen").toBool());
-    EXPECT_EQ(list[0].value("window_title").toString(), QString(KIVO_SCREENCAPTURE_FAKE_SCREEN_NAME));
-    const QVariantMap& editor = list[1];
+    EXPECT_EQ(list[0].value("window_title").toString(), QStringLiteral("desk 1"));
+    EXPECT_EQ(list[1].value("thumbnail_id").toUInt(), 0u) << "the region";
+    EXPECT_EQ(list[1].value("handle").toULongLong(), 0u);
+    EXPECT_FALSE(list[1].value("isScreen").toBool());
+    const QVariantMap& editor = list[2];
     EXPECT_EQ(editor.value("thumbnail_id").toUInt(), 0x1001u);
     EXPECT_EQ(editor.value("handle").userType(), QMetaType::ULongLong);
     EXPECT_EQ(editor.value("handle").toULongLong(), 0x1001u);
@@ -325,9 +328,9 @@ TEST_F(ScreenCaptureServiceTest, ListsBecomeMapsThatOutliveTheLibrarysList) {
     EXPECT_EQ(icon.value("format").toInt(), KIVO_THUMBNAIL_FORMAT_RGBA);
     EXPECT_EQ(icon.value("len").toUInt(), 32u * 32u * 4u);
     EXPECT_EQ(icon.value("bits").toByteArray().size(), 32 * 32 * 4);
-    EXPECT_EQ(editor.value("image_bits").toMap().value("height").toInt(), 108);
-    EXPECT_FALSE(list[2].contains("icon_bits")) << "no icon, no key";
-    EXPECT_FALSE(list[2].contains("image_bits"));
+    EXPECT_EQ(editor.value("image_bits").toMap().value("height").toInt(), 99);
+    EXPECT_FALSE(list[3].contains("icon_bits")) << "no icon, no key";
+    EXPECT_FALSE(list[3].contains("image_bits"));
 
     kivo_screencapture_fake_script_desktop(0, nullptr, 0);
     kivo_screencapture_fake_clear_call_log();

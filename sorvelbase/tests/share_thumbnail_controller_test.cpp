@@ -180,13 +180,13 @@ TEST_F(ShareThumbnailControllerTest, ListsTargetsWithoutOwnWindowsAndLiveThumbna
     EXPECT_EQ(controller->objectName(), "share_thumbnail_view");
     // The room window by number, the program's name in other letters, the
     // data-centre channel's own name not (it is not ours): kept.
-    EXPECT_EQ(tileNames(), QStringList({"thumbnailitem1", "thumbnailitem4097", "thumbnailitem4100",
+    EXPECT_EQ(tileNames(), QStringList({"thumbnailitem1", "thumbnailitem0", "thumbnailitem4097", "thumbnailitem4100",
                                         "thumbnailitem4098", "thumbnailitem9", "thumbnailitem10"}));
     EXPECT_EQ(picker()->selectedId(), 1) << "the first target is chosen";
     EXPECT_EQ(lastArgs("kivo_windowthumbnail_find_windows_async"), "[true]");
     EXPECT_EQ(allArgs("kivo_windowthumbnail_register"),
               std::vector<std::string>({"[4097]", "[4100]", "[4098]", "[10]"}))
-        << "the screen and handle 9 get no live thumbnails";
+        << "the screen, the region and handle 9 get no live thumbnails";
     EXPECT_EQ(kivo_screencapture_fake_call_count("kivo_windowthumbnail_reg_window_status_change_notify"), 1);
     KivoWindowHandle marks[8] = {};
     const uint32_t marked = kivo_screencapture_fake_private_windows(marks, 8);
@@ -420,7 +420,7 @@ TEST_F(ShareThumbnailControllerTest, AVanishedTargetShowsATipWhoseButtonRebuilds
     EXPECT_EQ(allArgs("kivo_windowthumbnail_unregister"),
               std::vector<std::string>({"[4097]", "[4100]", "[4098]", "[10]"}));
     EXPECT_EQ(allArgs("kivo_windowthumbnail_register"), std::vector<std::string>({"[4098]", "[10]"}));
-    EXPECT_EQ(tileNames(), QStringList({"thumbnailitem1", "thumbnailitem4098", "thumbnailitem10"}));
+    EXPECT_EQ(tileNames(), QStringList({"thumbnailitem1", "thumbnailitem0", "thumbnailitem4098", "thumbnailitem10"}));
     EXPECT_EQ(picker()->selectedId(), 1);
     EXPECT_EQ(starts.count(), 0);
     EXPECT_EQ(cancels.count(), 0);
@@ -441,7 +441,7 @@ TEST_F(ShareThumbnailControllerTest, ASecondPickerClosesTheFirstWithoutACancel) 
     ASSERT_NE(first.data(), second.data());
     ASSERT_TRUE(waitUntil([&first] { return first.isNull(); }));
     EXPECT_EQ(picker(), second.data()) << "the first one's going leaves the new one";
-    EXPECT_EQ(controller->windowInfoList().size(), 6);
+    EXPECT_EQ(controller->windowInfoList().size(), 7) << "with the region entry";
     EXPECT_EQ(cancels.count(), 0);
 
     // The current picker's own close button cancels, once, through the controller.

@@ -194,12 +194,13 @@ void kivo_windowthumbnail_reg_window_status_change_notify(
 
 bool kivo_windowthumbnail_register(KivoWindowHandle window) {
     Log(__func__, Args().Int(window));
-    return CaptureLibrary::Get().Known(window);
+    return CaptureLibrary::Get().Register(window);
 }
 
 bool kivo_windowthumbnail_unregister(KivoWindowHandle window) {
     Log(__func__, Args().Int(window));
-    return CaptureLibrary::Get().Known(window);
+    const bool known = CaptureLibrary::Get().Known(window);
+    return CaptureLibrary::Get().Unregister(window) || known;
 }
 
 bool kivo_windowthumbnail_show_source_window(KivoWindowHandle window, int value) {

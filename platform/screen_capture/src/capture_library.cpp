@@ -17,8 +17,10 @@ namespace capture {
 
 namespace {
 
-constexpr int kThumbnailWidth = 192;
-constexpr int kThumbnailHeight = 108;
+// The picker's 16:9 picture area.
+constexpr int kThumbnailWidth = 176;
+constexpr int kThumbnailHeight = 99;
+constexpr auto kThumbnailRefresh = std::chrono::seconds(1);
 constexpr int kIconSize = 32;
 
 // Cut at a UTF-8 boundary so that the NUL fits.
@@ -111,6 +113,7 @@ void CaptureLibrary::Init() {
 
 void CaptureLibrary::Uninit() {
     Stop();
+    StopRefresher();
     std::shared_ptr<Desktop> closing;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -256,10 +259,26 @@ void CaptureLibrary::SetShareable(uint32_t window, bool on) {
 }
 
 bool CaptureLibrary::Shareable(uint32_t window) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Area area;
-    return !private_.count(window) && !unshareable_.count(window) &&
-           TargetAreaLocked(window, &area);
+    std::shared_ptr<Desktop> desktop;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (private_.count(window) || unshareable_.count(window)) {
+            return false;
+        }
+        const std::vector<Screen> screens = script_.on ? script_.screens : DesktopLocked()->Screens();
+        if (window == 0) {
+            return !screens.empty();  // the region entry
+        }
+        for (const Screen& screen : screens) {
+            if (screen.id == window) {
+                return true;
+            }
+        }
+        if (!KnownOnDisplayLocked(window, &desktop)) {
+            return false;
+        }
+    }
+    return !desktop || desktop->Viewable(window);
 }
 
 void CaptureLibrary::SetFps(int fps) {
@@ -359,20 +378,26 @@ uint32_t CaptureLibrary::Target() {
     return rect_target_ ? 0 : target_;
 }
 
+bool CaptureLibrary::KnownOnDisplayLocked(uint32_t window, std::shared_ptr<Desktop>* desktop) {
+    Area area;
+    if (!TargetAreaLocked(window, &area)) {
+        return false;
+    }
+    if (!script_.on) {
+        *desktop = DesktopLocked();
+    }
+    return true;
+}
+
 bool CaptureLibrary::Raise(uint32_t window) {
     std::shared_ptr<Desktop> desktop;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        Area area;
-        if (!TargetAreaLocked(window, &area)) {
+        if (!KnownOnDisplayLocked(window, &desktop)) {
             return false;
         }
-        if (script_.on) {
-            return true;
-        }
-        desktop = DesktopLocked();
     }
-    return desktop->Raise(window);
+    return !desktop || desktop->Raise(window);
 }
 
 void CaptureLibrary::Start() {
@@ -536,10 +561,25 @@ KivoThumbnailImage* CaptureLibrary::Thumbnail(const Area& area) {
     return NewImage(width, height, std::move(rgba));
 }
 
+void CaptureLibrary::FillWindowEntry(const Window& window, bool scripted, Desktop* desktop,
+                                     KivoThumbnailWindowInfo* entry) {
+    entry->thumbnail_id = window.handle;
+    entry->window = window.handle;
+    CopyText(window.title, entry->title);
+    std::vector<unsigned char> icon;
+    if (scripted ? window.has_icon : desktop->Icon(window.handle, &icon)) {
+        entry->icon = NewImage(kIconSize, kIconSize, scripted ? GeneratedIcon(window.title) : icon);
+    }
+    if (window.has_thumbnail) {
+        entry->thumbnail = Thumbnail(window.area);
+    }
+}
+
 KivoThumbnailWindowInfo* CaptureLibrary::Thumbnails(uint32_t* count) {
     const std::vector<Screen> screens = Screens();
     const std::vector<Window> windows = Windows();
-    const size_t total = screens.size() + windows.size();
+    const size_t regions = screens.empty() ? 0 : 1;
+    const size_t total = screens.size() + regions + windows.size();
     if (count) {
         *count = static_cast<uint32_t>(total);
     }
@@ -559,24 +599,122 @@ KivoThumbnailWindowInfo* CaptureLibrary::Thumbnails(uint32_t* count) {
         KivoThumbnailWindowInfo& entry = list[i++];
         entry.thumbnail_id = screen.id;
         entry.window = screen.id;
-        CopyText(screen.name, entry.title);
+        CopyText("desk " + std::to_string(screen.id), entry.title);
         entry.is_screen = true;
         entry.thumbnail = Thumbnail(screen.area);
     }
-    for (const Window& window : windows) {
+    if (regions) {
+        // A part of the desktop, chosen after the pick: drawn as the
+        // primary screen, where the selection starts.
         KivoThumbnailWindowInfo& entry = list[i++];
-        entry.thumbnail_id = window.handle;
-        entry.window = window.handle;
-        CopyText(window.title, entry.title);
-        std::vector<unsigned char> icon;
-        if (scripted ? window.has_icon : desktop->Icon(window.handle, &icon)) {
-            entry.icon = NewImage(kIconSize, kIconSize, scripted ? GeneratedIcon(window.title) : icon);
-        }
-        if (window.has_thumbnail) {
-            entry.thumbnail = Thumbnail(window.area);
-        }
+        entry.thumbnail = Thumbnail(screens.front().area);
+    }
+    for (const Window& window : windows) {
+        FillWindowEntry(window, scripted, desktop.get(), &list[i++]);
     }
     return list;
+}
+
+bool CaptureLibrary::Register(uint32_t window) {
+    if (!Known(window)) {
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    registered_.insert(window);
+    if (!refresher_.joinable()) {
+        refresher_stopping_ = false;
+        refresher_ = std::thread([this] { RefreshLoop(); });
+    }
+    return true;
+}
+
+bool CaptureLibrary::Unregister(uint32_t window) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const bool was = registered_.erase(window) > 0;
+    titles_.erase(window);
+    return was;
+}
+
+void CaptureLibrary::StopRefresher() {
+    std::thread running;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        refresher_stopping_ = true;
+        refresh_wake_.notify_all();
+        running = std::move(refresher_);
+    }
+    if (running.joinable()) {
+        running.join();
+    }
+}
+
+// Posts one entry's notification; the entry's pictures go with the task.
+void CaptureLibrary::PostThumbnailStatus(int status, const KivoThumbnailWindowInfo& entry) {
+    auto owned = std::shared_ptr<KivoThumbnailWindowInfo>(
+        new KivoThumbnailWindowInfo(entry), [](KivoThumbnailWindowInfo* info) {
+            FreePictures(info);
+            delete info;
+        });
+    NotifyLane::Get().Post([status, owned] {
+        CallbackSlots::Get().Run<kivo_windowthumbnail_window_status_change_notify_func>(
+            Kind::kThumbnailStatus,
+            [&](kivo_windowthumbnail_window_status_change_notify_func callback, void* user) {
+                callback(static_cast<KivoThumbnailWindowStatus>(status), owned.get(), user);
+            });
+    });
+}
+
+void CaptureLibrary::RefreshLoop() {
+    MarkLibraryThread("kivo_thumbnail");
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!refresher_stopping_) {
+        refresh_wake_.wait_for(lock, kThumbnailRefresh, [this] { return refresher_stopping_; });
+        if (refresher_stopping_) {
+            break;
+        }
+        const std::set<uint32_t> registered = registered_;
+        if (registered.empty()) {
+            continue;
+        }
+        const bool scripted = script_.on;
+        std::shared_ptr<Desktop> desktop = DesktopLocked();
+        lock.unlock();
+        std::vector<std::pair<int, KivoThumbnailWindowInfo>> notes;
+        for (const Window& window : Windows()) {
+            if (!registered.count(window.handle)) {
+                continue;
+            }
+            KivoThumbnailWindowInfo entry{};
+            FillWindowEntry(window, scripted, desktop.get(), &entry);
+            notes.emplace_back(0, entry);
+        }
+        lock.lock();
+        for (auto& note : notes) {
+            const uint32_t handle = note.second.window;
+            if (!registered_.count(handle)) {
+                FreePictures(&note.second);
+                continue;
+            }
+            const std::string title = note.second.title;
+            auto known = titles_.find(handle);
+            const bool renamed = known != titles_.end() && known->second != title;
+            titles_[handle] = title;
+            if (renamed) {
+                KivoThumbnailWindowInfo named = note.second;
+                named.icon = nullptr;
+                named.thumbnail = nullptr;
+                PostThumbnailStatus(KIVO_THUMBNAIL_WINDOW_TITLE_UPDATED, named);
+            }
+            PostThumbnailStatus(KIVO_THUMBNAIL_WINDOW_PICTURES_UPDATED, note.second);
+        }
+    }
+}
+
+void CaptureLibrary::FreePictures(KivoThumbnailWindowInfo* entry) {
+    FreeImage(entry->icon);
+    FreeImage(entry->thumbnail);
+    entry->icon = nullptr;
+    entry->thumbnail = nullptr;
 }
 
 void CaptureLibrary::FreeThumbnails(KivoThumbnailWindowInfo* list, uint32_t count) {
@@ -584,8 +722,7 @@ void CaptureLibrary::FreeThumbnails(KivoThumbnailWindowInfo* list, uint32_t coun
         return;
     }
     for (uint32_t i = 0; i < count; ++i) {
-        FreeImage(list[i].icon);
-        FreeImage(list[i].thumbnail);
+        FreePictures(&list[i]);
     }
     std::free(list);
 }
@@ -614,7 +751,10 @@ void CaptureLibrary::ClearScript() {
 
 void CaptureLibrary::Reset() {
     Stop();
+    StopRefresher();
     std::lock_guard<std::mutex> lock(mutex_);
+    registered_.clear();
+    titles_.clear();
     script_ = Scripted();
     excluded_.clear();
     private_.clear();

@@ -9,7 +9,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -66,9 +68,14 @@ class CaptureLibrary {
     // cannot be read.
     bool GrabTarget(uint32_t target, uint32_t sequence, Picture* picture);
 
-    // The thumbnail list (screens, then windows); its free releases it.
+    // The thumbnail list (screens, the region, then windows); its free
+    // releases it.
     KivoThumbnailWindowInfo* Thumbnails(uint32_t* count);
     static void FreeThumbnails(KivoThumbnailWindowInfo* list, uint32_t count);
+    // Live thumbnails of a window: statuses 4 (a new title) and 5 (new
+    // pictures, every second) from the thread "kivo_thumbnail".
+    bool Register(uint32_t window);
+    bool Unregister(uint32_t window);
 
     void Script(int screens, const std::vector<Window>& windows);
     void ClearScript();
@@ -86,9 +93,18 @@ class CaptureLibrary {
     void LeftOutChangedLocked();
     void TrackLocked(uint32_t window);
     bool TargetAreaLocked(uint32_t handle, Area* area);
+    // Whether the window (or screen) is known; `desktop` is set when it is
+    // the display's rather than the script's, for the desktop's own answer.
+    bool KnownOnDisplayLocked(uint32_t window, std::shared_ptr<Desktop>* desktop);
     bool GrabLocked(std::unique_lock<std::mutex>& lock, uint32_t target, uint32_t sequence, Picture* picture);
     void Loop();
     KivoThumbnailImage* Thumbnail(const Area& area);
+    void FillWindowEntry(const Window& window, bool scripted, Desktop* desktop,
+                         KivoThumbnailWindowInfo* entry);
+    static void FreePictures(KivoThumbnailWindowInfo* entry);
+    static void PostThumbnailStatus(int status, const KivoThumbnailWindowInfo& entry);
+    void RefreshLoop();
+    void StopRefresher();
 
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -109,6 +125,11 @@ class CaptureLibrary {
     bool capturing_ = false;
     std::thread thread_;
     std::atomic<uint32_t> delivered_{0};
+    std::set<uint32_t> registered_;
+    std::map<uint32_t, std::string> titles_;  // registered windows' last titles
+    std::condition_variable refresh_wake_;
+    bool refresher_stopping_ = false;
+    std::thread refresher_;
 };
 
 }  // namespace capture

@@ -24,7 +24,7 @@ struct Area {
 };
 
 struct Screen {
-    uint32_t id = 0;  // 1, 2, ...: its place in the list
+    uint32_t id = 0;  // 1, 2, ...: its place in the list, the primary first
     bool primary = false;
     std::string name;
     Area area;
@@ -67,6 +67,8 @@ class Desktop {
     // Front to back.
     virtual std::vector<Window> Windows() = 0;
     virtual bool WindowArea(uint32_t handle, Area* area) = 0;
+    // Whether the window is shown now (mapped, with its parents).
+    virtual bool Viewable(uint32_t) { return true; }
     // The pixels of a desktop area into `picture` (its size); `sequence`
     // numbers generated frames. False when nothing could be read.
     virtual bool Grab(const Area& area, uint32_t sequence, Picture* picture) = 0;

@@ -78,6 +78,8 @@ class DisplayDesktop : public Desktop {
     }
     bool UsesSharedMemory() const override { return reader_->shared_memory(); }
 
+    // The toolkit's order: the primary monitor first, then the others in
+    // RandR's order, so that a screen's ID is its place in the toolkit's list.
     std::vector<Screen> Screens() override {
         std::vector<Screen> screens;
         Reply<xcb_randr_get_monitors_reply_t> monitors(xcb_randr_get_monitors_reply(
@@ -87,7 +89,6 @@ class DisplayDesktop : public Desktop {
                 xcb_randr_get_monitors_monitors_iterator(monitors.value);
             for (; it.rem; xcb_randr_monitor_info_next(&it)) {
                 Screen screen;
-                screen.id = static_cast<uint32_t>(screens.size() + 1);
                 screen.primary = it.data->primary != 0;
                 screen.name = AtomName(it.data->name);
                 screen.area = Area{it.data->x, it.data->y, it.data->width, it.data->height};
@@ -96,14 +97,20 @@ class DisplayDesktop : public Desktop {
         }
         if (screens.empty()) {
             Screen screen;
-            screen.id = 1;
             screen.primary = true;
             screen.name = "screen";
             screen.area = RootArea();
             screens.push_back(screen);
-        } else if (std::none_of(screens.begin(), screens.end(),
-                                [](const Screen& s) { return s.primary; })) {
+        }
+        auto primary = std::find_if(screens.begin(), screens.end(),
+                                    [](const Screen& s) { return s.primary; });
+        if (primary == screens.end()) {
             screens.front().primary = true;
+        } else {
+            std::rotate(screens.begin(), primary, primary + 1);
+        }
+        for (size_t i = 0; i < screens.size(); ++i) {
+            screens[i].id = static_cast<uint32_t>(i + 1);
         }
         return screens;
     }
@@ -126,6 +133,12 @@ class DisplayDesktop : public Desktop {
 
     bool WindowArea(uint32_t handle, Area* area) override {
         return X11WindowArea(connection_, root_, handle, area);
+    }
+
+    bool Viewable(uint32_t handle) override {
+        Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+            connection_, xcb_get_window_attributes(connection_, handle), nullptr));
+        return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
     }
 
     bool Grab(const Area& area, uint32_t, Picture* picture) override {
@@ -165,7 +178,10 @@ class DisplayDesktop : public Desktop {
         }
         xcb_ewmh_wm_icon_iterator_t it = xcb_ewmh_get_wm_icon_iterator(&icons);
         bool found = false;
-        if (it.rem && it.width > 0 && it.height > 0) {
+        // The property is the client's: its first icon must lie inside it.
+        const uint64_t words = icons._reply ? static_cast<uint64_t>(xcb_get_property_value_length(icons._reply)) / 4 : 0;
+        if (it.rem && it.width > 0 && it.height > 0 && it.width <= 16384 && it.height <= 16384 &&
+            2 + static_cast<uint64_t>(it.width) * it.height <= words) {
             rgba->assign(32 * 32 * 4, 0);
             for (int y = 0; y < 32; ++y) {
                 for (int x = 0; x < 32; ++x) {
@@ -202,7 +218,13 @@ class DisplayDesktop : public Desktop {
         under_.reset(new X11UnderPainter(connection_, screen_, static_cast<bool>(shm)));
         ewmh_ready_ = xcb_ewmh_init_atoms_replies(&ewmh_, xcb_ewmh_init_atoms(connection_, &ewmh_),
                                                   nullptr) != 0;
+        Reply<xcb_intern_atom_reply_t> wm_state(xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, 8, "WM_STATE"), nullptr));
+        wm_state_ = wm_state ? wm_state->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     }
+
+    // Frames nest their clients a level or two deep.
+    static constexpr int kMaxFrameDepth = 4;
 
     Area RootArea() const { return Area{0, 0, screen_->width_in_pixels, screen_->height_in_pixels}; }
 
@@ -231,7 +253,8 @@ class DisplayDesktop : public Desktop {
                 return handles;
             }
         }
-        // No window manager: the viewable top-level windows, topmost first.
+        // No client list: the viewable top-level windows, topmost first, each
+        // as its client window where a window manager framed it.
         Reply<xcb_query_tree_reply_t> tree(
             xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
         if (!tree) {
@@ -245,10 +268,46 @@ class DisplayDesktop : public Desktop {
             if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
                 attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT &&
                 !attributes->override_redirect) {
-                handles.push_back(children[i]);
+                const xcb_window_t client = ClientOf(children[i], kMaxFrameDepth);
+                handles.push_back(client ? client : children[i]);
             }
         }
         return handles;
+    }
+
+    bool HasWmState(xcb_window_t window) {
+        if (wm_state_ == XCB_ATOM_NONE) {
+            return false;
+        }
+        Reply<xcb_get_property_reply_t> state(xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, window, wm_state_, XCB_ATOM_ANY, 0, 0),
+            nullptr));
+        return state && state->type != XCB_ATOM_NONE;
+    }
+
+    // The window itself or the first window below it that a window manager
+    // marked as a client (WM_STATE), as frames hold their clients; 0 when
+    // none within `depth` levels (then no window manager framed it).
+    xcb_window_t ClientOf(xcb_window_t window, int depth) {
+        if (HasWmState(window)) {
+            return window;
+        }
+        if (depth <= 0) {
+            return 0;
+        }
+        Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
+        if (!tree) {
+            return 0;
+        }
+        const xcb_window_t* children = xcb_query_tree_children(tree.value);
+        const int count = xcb_query_tree_children_length(tree.value);
+        for (int i = count - 1; i >= 0; --i) {
+            if (const xcb_window_t client = ClientOf(children[i], depth - 1)) {
+                return client;
+            }
+        }
+        return 0;
     }
 
     std::string Title(xcb_window_t handle) {
@@ -277,6 +336,7 @@ class DisplayDesktop : public Desktop {
     xcb_window_t root_;
     xcb_ewmh_connection_t ewmh_{};
     bool ewmh_ready_ = false;
+    xcb_atom_t wm_state_ = XCB_ATOM_NONE;
     std::unique_ptr<X11UnderPainter> under_;  // these go before the connection
     std::unique_ptr<X11WindowTracker> tracker_;
     std::mutex grab_mutex_;

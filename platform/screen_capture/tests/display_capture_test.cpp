@@ -46,6 +46,11 @@ class ColourWindow {
     }
     ~ColourWindow() { xcb_disconnect(connection_); }
     KivoWindowHandle handle() const { return window_; }
+    xcb_connection_t* connection() const { return connection_; }
+    void Unmap() {
+        xcb_unmap_window(connection_, window_);
+        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
 
   private:
     xcb_connection_t* connection_;
@@ -79,25 +84,72 @@ TEST_F(DisplayCaptureTest, TheDisplaysScreenAndAMappedWindowAreListed) {
     EXPECT_EQ(rect.right, kLeft + kWidth);
 
     KivoThumbnailWindowInfo* list = kivo_windowthumbnail_find_windows(&count);
-    ASSERT_EQ(count, 2u);
+    ASSERT_EQ(count, 3u);
     EXPECT_TRUE(list[0].is_screen);
-    EXPECT_EQ(list[1].window, window.handle());
-    EXPECT_STREQ(list[1].title, "Colour board");
-    EXPECT_EQ(list[1].icon, nullptr) << "the window has no icon property";
-    ASSERT_NE(list[1].thumbnail, nullptr);
-    EXPECT_EQ(list[1].thumbnail->width, 144);
-    EXPECT_EQ(list[1].thumbnail->height, 108);
-    const unsigned char* rgba = list[1].thumbnail->bits;
+    EXPECT_STREQ(list[0].title, "desk 1");
+    EXPECT_EQ(list[1].thumbnail_id, 0u) << "the region";
+    EXPECT_FALSE(list[1].is_screen);
+    EXPECT_EQ(list[2].window, window.handle());
+    EXPECT_EQ(list[2].thumbnail_id, window.handle());
+    EXPECT_STREQ(list[2].title, "Colour board");
+    EXPECT_EQ(list[2].icon, nullptr) << "the window has no icon property";
+    ASSERT_NE(list[2].thumbnail, nullptr);
+    EXPECT_EQ(list[2].thumbnail->width, 132);
+    EXPECT_EQ(list[2].thumbnail->height, 99);
+    const unsigned char* rgba = list[2].thumbnail->bits;
     EXPECT_EQ(rgba[0], 0xFF);
     EXPECT_EQ(rgba[1], 0x80);
     EXPECT_EQ(rgba[2], 0x20);
     kivo_windowthumbnail_free_windows(list, count);
 
+    EXPECT_TRUE(kivo_windowthumbnail_window_checkStatus(window.handle()));
+    EXPECT_TRUE(kivo_windowthumbnail_window_checkStatus(1));
+    EXPECT_FALSE(kivo_windowthumbnail_window_checkStatus(2)) << "one screen";
     kivo_screencapture_set_private_window(window.handle(), true);
     list = kivo_windowthumbnail_find_windows(&count);
-    EXPECT_EQ(count, 1u) << "a private window is not offered";
+    EXPECT_EQ(count, 2u) << "a private window is not offered";
     kivo_windowthumbnail_free_windows(list, count);
     EXPECT_FALSE(kivo_windowthumbnail_window_checkStatus(window.handle()));
+    kivo_screencapture_set_private_window(window.handle(), false);
+    window.Unmap();
+    EXPECT_FALSE(kivo_windowthumbnail_window_checkStatus(window.handle())) << "not shown, not shareable";
+}
+
+// A window manager's frame holds the client: the client is listed, by its
+// own number and title, never the frame.
+TEST_F(DisplayCaptureTest, AFramedWindowIsListedAsItsClient) {
+    ColourWindow frame;
+    xcb_connection_t* connection = frame.connection();
+    const xcb_window_t client = xcb_generate_id(connection);
+    const uint32_t values[] = {0x2040FF};
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, client, frame.handle(), 0, 20, kWidth, kHeight - 20, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, values);
+    const std::string title = "Framed notes";
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, client, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        static_cast<uint32_t>(title.size()), title.data());
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 8, "WM_STATE"), nullptr);
+    ASSERT_NE(atom, nullptr);
+    const uint32_t state[] = {1, 0};  // normal, no icon window
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, client, atom->atom, atom->atom, 32, 2, state);
+    std::free(atom);
+    xcb_map_window(connection, client);
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+
+    uint32_t count = 0;
+    KivoThumbnailWindowInfo* list = kivo_windowthumbnail_find_windows(&count);
+    bool listed = false;
+    for (uint32_t i = 0; i < count; ++i) {
+        EXPECT_NE(list[i].window, frame.handle()) << "the frame is not offered";
+        if (list[i].window == client) {
+            listed = true;
+            EXPECT_STREQ(list[i].title, "Framed notes");
+            ASSERT_NE(list[i].thumbnail, nullptr);
+            EXPECT_EQ(list[i].thumbnail->bits[2], 0xFF) << "the client's own pixels (blue)";
+        }
+    }
+    kivo_windowthumbnail_free_windows(list, count);
+    EXPECT_TRUE(listed);
 }
 
 bool IsColour(const unsigned char* bgra, uint32_t rgb) {

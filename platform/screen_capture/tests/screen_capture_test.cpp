@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstring>
 #include <future>
 #include <string>
@@ -66,21 +69,28 @@ TEST_F(ScreenCaptureTest, TheGeneratedScreenIsOneListedScreenInItsNamesHue) {
     EXPECT_EQ(rect.bottom - rect.top, KIVO_SCREENCAPTURE_FAKE_SCREEN_HEIGHT);
 
     KivoThumbnailWindowInfo* list = kivo_windowthumbnail_find_windows(&count);
-    ASSERT_EQ(count, 1u);
+    ASSERT_EQ(count, 2u) << "the screen, then the region";
     EXPECT_TRUE(list[0].is_screen);
-    EXPECT_STREQ(list[0].title, KIVO_SCREENCAPTURE_FAKE_SCREEN_NAME);
+    EXPECT_EQ(list[0].thumbnail_id, 1u);
+    EXPECT_EQ(list[0].window, 1u);
+    EXPECT_STREQ(list[0].title, "desk 1");
     EXPECT_EQ(list[0].icon, nullptr);
     ASSERT_NE(list[0].thumbnail, nullptr);
     const KivoThumbnailImage& image = *list[0].thumbnail;
     EXPECT_EQ(image.format, KIVO_THUMBNAIL_FORMAT_RGBA);
-    EXPECT_EQ(image.width, 192);
-    EXPECT_EQ(image.height, 108);
-    ASSERT_EQ(image.length, 192u * 108u * 4u);
+    EXPECT_EQ(image.width, 176);
+    EXPECT_EQ(image.height, 99);
+    ASSERT_EQ(image.length, 176u * 99u * 4u);
     // RGBA: the hue reader takes BGRA, so swap one bottom-row pixel back.
-    const unsigned char* rgba = image.bits + (107 * 192 + 48) * 4;
+    const unsigned char* rgba = image.bits + (98 * 176 + 44) * 4;
     const unsigned char bgra[4] = {rgba[2], rgba[1], rgba[0], rgba[3]};
     EXPECT_NEAR(kivo_screencapture_fake_frame_hue(bgra, 1, 1, 4),
                 kivo_strata_fake_stream_hue(KIVO_SCREENCAPTURE_FAKE_SCREEN_NAME), 1);
+    const KivoThumbnailWindowInfo& region = list[1];
+    EXPECT_EQ(region.thumbnail_id, 0u);
+    EXPECT_EQ(region.window, 0u);
+    EXPECT_FALSE(region.is_screen);
+    EXPECT_NE(region.thumbnail, nullptr);
     kivo_windowthumbnail_free_windows(list, count);
 }
 
@@ -89,27 +99,35 @@ TEST_F(ScreenCaptureTest, AScriptedDesktopListsItsWindowsAndAnswersForThem) {
     kivo_screencapture_set_private_window(kChat, true);
     uint32_t count = 0;
     KivoThumbnailWindowInfo* list = kivo_windowthumbnail_find_windows(&count);
-    ASSERT_EQ(count, 2u) << "the private window is left out";
+    ASSERT_EQ(count, 3u) << "the private window is left out";
     EXPECT_TRUE(list[0].is_screen);
-    EXPECT_EQ(list[1].window, kEditor);
-    EXPECT_EQ(list[1].thumbnail_id, kEditor);
-    EXPECT_STREQ(list[1].title, "Editor");
-    EXPECT_FALSE(list[1].is_screen);
-    ASSERT_NE(list[1].icon, nullptr);
-    EXPECT_EQ(list[1].icon->width, 32);
-    EXPECT_EQ(list[1].icon->length, 32u * 32u * 4u);
-    ASSERT_NE(list[1].thumbnail, nullptr);
-    EXPECT_EQ(list[1].thumbnail->width, 144) << "320 x 240 scaled into 192 x 108 keeps its shape";
-    EXPECT_EQ(list[1].thumbnail->height, 108);
+    EXPECT_EQ(list[1].thumbnail_id, 0u) << "the region";
+    EXPECT_EQ(list[2].window, kEditor);
+    EXPECT_EQ(list[2].thumbnail_id, kEditor);
+    EXPECT_STREQ(list[2].title, "Editor");
+    EXPECT_FALSE(list[2].is_screen);
+    ASSERT_NE(list[2].icon, nullptr);
+    EXPECT_EQ(list[2].icon->width, 32);
+    EXPECT_EQ(list[2].icon->length, 32u * 32u * 4u);
+    ASSERT_NE(list[2].thumbnail, nullptr);
+    EXPECT_EQ(list[2].thumbnail->width, 132) << "320 x 240 scaled into 176 x 99 keeps its shape";
+    EXPECT_EQ(list[2].thumbnail->height, 99);
     kivo_windowthumbnail_free_windows(list, count);
 
     kivo_screencapture_set_private_window(kChat, false);
+    list = kivo_windowthumbnail_find_windows(&count);
+    ASSERT_EQ(count, 4u);
+    EXPECT_EQ(list[2].window, kEditor) << "front to back";
+    EXPECT_EQ(list[3].window, kChat);
+    EXPECT_STREQ(list[3].title, "Chat");
+    kivo_windowthumbnail_free_windows(list, count);
     kivo_screencapture_fake_set_window_shareable(kEditor, false);
     struct Case {
         KivoWindowHandle window;
         bool known;
         bool shareable;
-    } cases[] = {{1, true, true}, {kEditor, true, false}, {kChat, true, true}, {0x2000, false, false}};
+    } cases[] = {{1, true, true},        {2, false, false},   {0, false, true} /* the region */,
+                 {kEditor, true, false}, {kChat, true, true}, {0x2000, false, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(kivo_windowthumbnail_register(c.window), c.known) << c.window;
         EXPECT_EQ(kivo_windowthumbnail_show_source_window(c.window, 1), c.known) << c.window;
@@ -139,6 +157,8 @@ TEST_F(ScreenCaptureTest, AScriptedDesktopListsItsWindowsAndAnswersForThem) {
     ASSERT_EQ(count, 1u);
     EXPECT_EQ(std::string(list[0].title), title.substr(0, 253)) << "1 + 84 characters of 3 bytes";
     kivo_windowthumbnail_free_windows(list, count);
+
+    EXPECT_FALSE(kivo_windowthumbnail_window_checkStatus(0)) << "no screen, no region";
 
     kivo_screencapture_fake_script_desktop(0, nullptr, 0);
     EXPECT_EQ(kivo_windowthumbnail_find_windows(&count), nullptr);
@@ -450,6 +470,85 @@ TEST_F(ScreenCaptureTest, InjectedNotificationsReachTheirSlotsAsGiven) {
     EXPECT_EQ(notes.lines, (std::vector<std::string>{"status 8 43981 10,20,5,60",
                                                      "process 2 /usr/bin/slides Deck 119",
                                                      "thumbnail 3 Board", "thumbnail 1 null"}));
+}
+
+// What a registered window's live thumbnail hears, with the thread it ran on.
+struct ThumbnailNotes {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> lines;
+    std::string thread;
+    static void Note(KivoThumbnailWindowStatus status, const KivoThumbnailWindowInfo* info, void* user) {
+        auto* notes = static_cast<ThumbnailNotes*>(user);
+        std::lock_guard<std::mutex> lock(notes->mutex);
+        std::string line = std::to_string(status) + " " + std::to_string(info->thumbnail_id) + " " + info->title;
+        if (info->thumbnail) {
+            line += " " + std::to_string(info->thumbnail->width) + "x" + std::to_string(info->thumbnail->height);
+        }
+        notes->lines.push_back(line);
+        notes->thread = capture_test::ThreadName();
+        notes->changed.notify_all();
+    }
+    bool WaitFor(const std::string& line) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(30), [&] {
+            return std::find(lines.begin(), lines.end(), line) != lines.end();
+        });
+    }
+    // Waits for `count` lines that begin with `prefix`.
+    bool WaitForCount(const std::string& prefix, long count) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(30), [&] {
+            return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+                       return l.rfind(prefix, 0) == 0;
+                   }) >= count;
+        });
+    }
+    void Clear() {
+        std::lock_guard<std::mutex> lock(mutex);
+        lines.clear();
+    }
+};
+
+TEST_F(ScreenCaptureTest, ARegisteredWindowGetsItsNewTitleAndFreshPicturesEverySecondUntilUnregistered) {
+    ScriptTwoWindows();
+    ThumbnailNotes notes;
+    kivo_windowthumbnail_reg_window_status_change_notify(&ThumbnailNotes::Note, &notes);
+    ASSERT_TRUE(kivo_windowthumbnail_register(kEditor));
+    ASSERT_TRUE(notes.WaitFor("5 4097 Editor 132x99")) << "pictures without a title change";
+    {
+        std::lock_guard<std::mutex> lock(notes.mutex);
+        EXPECT_EQ(std::count(notes.lines.begin(), notes.lines.end(), "4 4097 Editor"), 0);
+        EXPECT_EQ(notes.thread, "kivo_capture_cb");
+    }
+
+    const kivo_screencapture_fake_window renamed[] = {{kEditor, "Editor - notes", {100, 80, 420, 320}, true, true},
+                                                      {kChat, "Chat", {600, 300, 900, 500}, false, false}};
+    kivo_screencapture_fake_script_desktop(1, renamed, 2);
+    ASSERT_TRUE(notes.WaitFor("4 4097 Editor - notes"));
+    ASSERT_TRUE(notes.WaitFor("5 4097 Editor - notes 132x99"));
+    {
+        std::lock_guard<std::mutex> lock(notes.mutex);
+        EXPECT_EQ(std::count_if(notes.lines.begin(), notes.lines.end(),
+                                [](const std::string& l) { return l.rfind("5 4098", 0) == 0; }),
+                  0)
+            << "the unregistered window hears nothing";
+    }
+
+    // Unregistered, then the chat registered: its notes mark the end of the
+    // editor's, which stop.
+    EXPECT_TRUE(kivo_windowthumbnail_unregister(kEditor));
+    notes.Clear();
+    ASSERT_TRUE(kivo_windowthumbnail_register(kChat));
+    ASSERT_TRUE(notes.WaitForCount("5 4098 Chat", 2)) << "every second";
+    {
+        std::lock_guard<std::mutex> lock(notes.mutex);
+        for (const std::string& line : notes.lines) {
+            EXPECT_EQ(line.find("4097"), std::string::npos) << line;
+        }
+    }
+    EXPECT_FALSE(kivo_windowthumbnail_register(0x2000)) << "unknown";
+    kivo_windowthumbnail_reg_window_status_change_notify(nullptr, nullptr);
 }
 
 TEST_F(ScreenCaptureTest, ANullRegistrationReturnsOnlyAfterTheRunningCallback) {
