@@ -1139,6 +1139,58 @@ TEST_F(WindowTrackingTest, ASlideWindowIsFollowedAndClosedReturnsToTheEditorWhos
     EXPECT_EQ(tipDialogs, QStringList({KivoWordings::m_your_share_window_is_close}));
 }
 
+// Minimized: the border hides and a notice tells it on the window's screen;
+// restored: the notice goes and the border returns around the new frame.
+TEST_F(WindowTrackingTest, AMinimizedWindowIsToldOfUntilRestored) {
+    ASSERT_NO_FATAL_FAILURE(shareWindow());
+    const auto notice = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<KivoTipDialog*>(widget))
+                if (dialog->isVisible())
+                    return dialog->text();
+        return QString();
+    };
+    report(3, 0x1000);
+    EXPECT_FALSE(views()->windowBorderViewVisible());
+    EXPECT_EQ(notice(), KivoWordings::m_share_window_is_minimized);
+    report(4, 0x1000, QRect(200, 150, 640, 480));
+    kivo_testing::drainEvents();
+    EXPECT_EQ(notice(), QString());
+    EXPECT_TRUE(views()->windowBorderViewVisible());
+    EXPECT_EQ(border(), QRect(196, 146, 648, 488));
+    report(3, 0x1000);
+    report(10, 0x1000);
+    kivo_testing::drainEvents();
+    EXPECT_EQ(notice(), QString()) << "no longer covered closes it too";
+    EXPECT_EQ(lastState(), "Sharing");
+}
+
+// A running screen share switched to a window: the window is captured with
+// the parameters of its size and its border; a window that cannot be
+// registered ends the share.
+TEST_F(WindowTrackingTest, ASwitchToAWindowCapturesItAndAnUnregisteredOneEndsTheShare) {
+    DescribedScreens screens({screenOf({1280, 720}, 1.0)});
+    world.entrance->config.screenShareResolution = QSize(4096, 2160);
+    enterRoom();
+    ASSERT_NO_FATAL_FAILURE(shareScreen());
+    EXPECT_EQ(sharedWith(machine()).size, QSize(1280, 720));
+    emit views()->thumbnailSelectFinished(
+        RoomService::kScreenSharingTypeWindow,
+        QVariantMap{{"handle", 0x1000}, {"window_title", "share-me"}, {"id", 9}});
+    EXPECT_EQ(lastState(), "Sharing");
+    EXPECT_EQ(kivo_screencapture_fake_target(), KivoWindowHandle(0x1000));
+    EXPECT_EQ(sharedWith(machine()), (Parameters{{960, 540}, 1000, 17, 17})) << "640x480 by the table";
+    EXPECT_TRUE(kivo_screencapture_fake_black_bar());
+    EXPECT_EQ(border(), QRect(96, 96, 648, 488));
+    EXPECT_EQ(machine()->sharingScreenAction()->data().toInt(), 0);
+
+    modules().script(kClose, reply(0));
+    emit views()->thumbnailSelectFinished(RoomService::kScreenSharingTypeWindow,
+                                          QVariantMap{{"handle", 0x2000}, {"window_title", "gone"}});
+    ASSERT_TRUE(reaches("PendingStopShare"));
+    EXPECT_EQ(tooltips.take().value(0), "register window failure...");
+}
+
 // ---- The privacy prompt ----
 
 class SharingPrivacyTest : public SharingScreenManagerTest {
