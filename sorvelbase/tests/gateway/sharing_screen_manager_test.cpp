@@ -1153,33 +1153,43 @@ TEST_F(WindowTrackingTest, AMinimizedWindowIsToldOfUntilRestored) {
     report(3, 0x1000);
     EXPECT_FALSE(views()->windowBorderViewVisible());
     EXPECT_EQ(notice(), KivoWordings::m_share_window_is_minimized);
-    report(4, 0x1000, QRect(200, 150, 640, 480));
+    report(4, 0x1000, QRect(200, 150, 1280, 720));
     kivo_testing::drainEvents();
     EXPECT_EQ(notice(), QString());
     EXPECT_TRUE(views()->windowBorderViewVisible());
-    EXPECT_EQ(border(), QRect(196, 146, 648, 488));
+    EXPECT_EQ(border(), QRect(196, 146, 1288, 728));
+    EXPECT_EQ(sharedWith(machine()).size, QSize(1280, 720)) << "restored at another size";
     report(3, 0x1000);
     report(10, 0x1000);
     kivo_testing::drainEvents();
     EXPECT_EQ(notice(), QString()) << "no longer covered closes it too";
     EXPECT_EQ(lastState(), "Sharing");
+
+    // Another capture error ends the share without a reason of its own.
+    modules().script(kClose, reply(0));
+    kivo_screencapture_fake_fire_error(1);
+    ASSERT_TRUE(reaches("PendingStopShare"));
+    closeInTheRoom("s1");
+    ASSERT_TRUE(reaches("NotShared"));
+    EXPECT_EQ(tipDialogs, QStringList());
 }
 
 // A running screen share switched to a window: the window is captured with
-// the parameters of its size and its border; a window that cannot be
-// registered ends the share.
+// the parameters of its size in pixels and its border; a window that cannot
+// be registered ends the share.
 TEST_F(WindowTrackingTest, ASwitchToAWindowCapturesItAndAnUnregisteredOneEndsTheShare) {
-    DescribedScreens screens({screenOf({1280, 720}, 1.0)});
+    DescribedScreens screens({screenOf({1280, 720}, 2.0)});
     world.entrance->config.screenShareResolution = QSize(4096, 2160);
     enterRoom();
     ASSERT_NO_FATAL_FAILURE(shareScreen());
-    EXPECT_EQ(sharedWith(machine()).size, QSize(1280, 720));
+    EXPECT_EQ(sharedWith(machine()).size, QSize(2880, 1800)) << "2560x1440 pixels by the table";
     emit views()->thumbnailSelectFinished(
         RoomService::kScreenSharingTypeWindow,
         QVariantMap{{"handle", 0x1000}, {"window_title", "share-me"}, {"id", 9}});
     EXPECT_EQ(lastState(), "Sharing");
     EXPECT_EQ(kivo_screencapture_fake_target(), KivoWindowHandle(0x1000));
-    EXPECT_EQ(sharedWith(machine()), (Parameters{{960, 540}, 1000, 17, 17})) << "640x480 by the table";
+    EXPECT_EQ(sharedWith(machine()), (Parameters{{1920, 1080}, 2000, 13, 13}))
+        << "640x480 points, 1280x960 pixels, by the table";
     EXPECT_TRUE(kivo_screencapture_fake_black_bar());
     EXPECT_EQ(border(), QRect(96, 96, 648, 488));
     EXPECT_EQ(machine()->sharingScreenAction()->data().toInt(), 0);
