@@ -278,6 +278,19 @@ class SharingScreenManagerTest : public sorvel_test::GatewayTest {
         ASSERT_EQ(lastState(), "Sharing");
     }
     void closeInTheRoom(const char* id) { notify(kListNotify, listChange(id, 2)); }
+    // The picker's choice of a window.
+    void chooseWindow(quint64 handle, const char* title) {
+        emit views()->thumbnailSelectFinished(
+            RoomService::kScreenSharingTypeWindow,
+            QVariantMap{{"handle", handle}, {"window_title", title}, {"id", 9}});
+    }
+    // The shown border's place, or an empty rectangle.
+    static QRect border() {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<KivoScreenshotBorderView*>(widget) != nullptr && widget->isVisible())
+                return widget->geometry();
+        return {};
+    }
     void postToOwner(int type, TInRoomEvent::ParamKey key, const QVariant& value) {
         world.postRoomEvent(owner.get(), type, 0, key, value);
     }
@@ -739,20 +752,14 @@ TEST_F(SharingScreenManagerTest, AWindowShareCapturesTheWindowWithItsBorder) {
     enterRoom();
     modules().script(kCreate, reply(0, R"({"id":"s1"})"));
     machine()->onTryStartScreenSharing();
-    emit views()->thumbnailSelectFinished(
-        RoomService::kScreenSharingTypeWindow,
-        QVariantMap{{"handle", 0x1000}, {"window_title", "share-me"}, {"id", 9}});
+    chooseWindow(0x1000, "share-me");
     ASSERT_EQ(lastState(), "ReadyShare");
     EXPECT_EQ(kivo_screencapture_fake_target(), KivoWindowHandle(0x1000));
     ASSERT_TRUE(waitForCalls(kCreate));
     ASSERT_TRUE(settle());
     emit views()->countDownFinish();
     ASSERT_EQ(lastState(), "Sharing");
-    QRect border;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (qobject_cast<KivoScreenshotBorderView*>(widget) != nullptr && widget->isVisible())
-            border = widget->geometry();
-    EXPECT_EQ(border, QRect(96, 96, 648, 488));
+    EXPECT_EQ(border(), QRect(96, 96, 648, 488));
     machine()->onRoomDisconnect(1, false);
     ASSERT_EQ(lastState(), "NotShared");
 
@@ -1012,9 +1019,7 @@ class WindowTrackingTest : public SharingScreenManagerTest {
         ASSERT_TRUE(kivo_testing::waitUntil([] { return kivo_screencapture_fake_registered_count() >= 4; }));
         modules().script(kCreate, reply(0, R"({"id":"s1"})"));
         machine()->onTryStartScreenSharing();
-        emit views()->thumbnailSelectFinished(
-            RoomService::kScreenSharingTypeWindow,
-            QVariantMap{{"handle", 0x1000}, {"window_title", "share-me"}, {"id", 9}});
+        chooseWindow(0x1000, "share-me");
         ASSERT_EQ(lastState(), "ReadyShare");
         ASSERT_TRUE(waitForCalls(kCreate));
         ASSERT_TRUE(settle());
@@ -1035,13 +1040,16 @@ class WindowTrackingTest : public SharingScreenManagerTest {
             status, window, {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()});
         ASSERT_TRUE(kivo_testing::drainQueued());
     }
-    QRect border() const {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<KivoScreenshotBorderView*>(widget) != nullptr && widget->isVisible())
-                return widget->geometry();
-        return {};
+    // The share ended by `cause` and closed in the room: the reasons the
+    // user read.
+    QStringList reasonsOfEndBy(const std::function<void()>& cause) {
+        modules().script(kClose, reply(0));
+        cause();
+        EXPECT_TRUE(reaches("PendingStopShare"));
+        closeInTheRoom("s1");
+        EXPECT_TRUE(reaches("NotShared"));
+        return tipDialogs;
     }
-
     const kivo_screencapture_fake_window windows[2] = {
         {0x1000, "share-me", {100, 100, 740, 580}, false, false},
         {0x3000, "slides", {0, 0, 1280, 720}, false, false}};
@@ -1104,12 +1112,8 @@ TEST_F(WindowTrackingTest, OnlyTheSharedWindowsKnownReportsCountAndError5EndsThe
     EXPECT_EQ(machine()->getPlayParam().encodeWidth, before.encodeWidth);
     EXPECT_EQ(log.count(LogChannel::kError, "screenCaptureWindow error"), 0);
 
-    modules().script(kClose, reply(0));
-    kivo_screencapture_fake_fire_error(5);
-    ASSERT_TRUE(reaches("PendingStopShare"));
-    closeInTheRoom("s1");
-    ASSERT_TRUE(reaches("NotShared"));
-    EXPECT_EQ(tipDialogs, QStringList({KivoWordings::m_screen_resolution_changed}));
+    EXPECT_EQ(reasonsOfEndBy([] { kivo_screencapture_fake_fire_error(5); }),
+              QStringList({KivoWordings::m_screen_resolution_changed}));
 }
 
 // A presentation's slide window takes the editor's place (told twice, it is
@@ -1131,12 +1135,8 @@ TEST_F(WindowTrackingTest, ASlideWindowIsFollowedAndClosedReturnsToTheEditorWhos
     EXPECT_TRUE(views()->windowBorderViewVisible());
     EXPECT_EQ(border(), QRect(96, 96, 648, 488));
 
-    modules().script(kClose, reply(0));
-    report(7, 0x1000);
-    ASSERT_TRUE(reaches("PendingStopShare"));
-    closeInTheRoom("s1");
-    ASSERT_TRUE(reaches("NotShared"));
-    EXPECT_EQ(tipDialogs, QStringList({KivoWordings::m_your_share_window_is_close}));
+    EXPECT_EQ(reasonsOfEndBy([this] { report(7, 0x1000); }),
+              QStringList({KivoWordings::m_your_share_window_is_close}));
 }
 
 // Minimized: the border hides and a notice tells it on the window's screen;
@@ -1166,12 +1166,7 @@ TEST_F(WindowTrackingTest, AMinimizedWindowIsToldOfUntilRestored) {
     EXPECT_EQ(lastState(), "Sharing");
 
     // Another capture error ends the share without a reason of its own.
-    modules().script(kClose, reply(0));
-    kivo_screencapture_fake_fire_error(1);
-    ASSERT_TRUE(reaches("PendingStopShare"));
-    closeInTheRoom("s1");
-    ASSERT_TRUE(reaches("NotShared"));
-    EXPECT_EQ(tipDialogs, QStringList());
+    EXPECT_EQ(reasonsOfEndBy([] { kivo_screencapture_fake_fire_error(1); }), QStringList());
 }
 
 // A running screen share switched to a window: the window is captured with
@@ -1183,9 +1178,7 @@ TEST_F(WindowTrackingTest, ASwitchToAWindowCapturesItAndAnUnregisteredOneEndsThe
     enterRoom();
     ASSERT_NO_FATAL_FAILURE(shareScreen());
     EXPECT_EQ(sharedWith(machine()).size, QSize(2880, 1800)) << "2560x1440 pixels by the table";
-    emit views()->thumbnailSelectFinished(
-        RoomService::kScreenSharingTypeWindow,
-        QVariantMap{{"handle", 0x1000}, {"window_title", "share-me"}, {"id", 9}});
+    chooseWindow(0x1000, "share-me");
     EXPECT_EQ(lastState(), "Sharing");
     EXPECT_EQ(kivo_screencapture_fake_target(), KivoWindowHandle(0x1000));
     EXPECT_EQ(sharedWith(machine()), (Parameters{{1920, 1080}, 2000, 13, 13}))
@@ -1195,8 +1188,7 @@ TEST_F(WindowTrackingTest, ASwitchToAWindowCapturesItAndAnUnregisteredOneEndsThe
     EXPECT_EQ(machine()->sharingScreenAction()->data().toInt(), 0);
 
     modules().script(kClose, reply(0));
-    emit views()->thumbnailSelectFinished(RoomService::kScreenSharingTypeWindow,
-                                          QVariantMap{{"handle", 0x2000}, {"window_title", "gone"}});
+    chooseWindow(0x2000, "gone");
     ASSERT_TRUE(reaches("PendingStopShare"));
     EXPECT_EQ(tooltips.take().value(0), "register window failure...");
 }

@@ -12,22 +12,8 @@
 
 namespace {
 
-// The capture library's window statuses.
-enum WindowStatus : int {
-    kUnchanged = 0,
-    kDestroyed = 1,
-    kResized = 2,
-    kMinimized = 3,
-    kRestored = 4,
-    kPlaced = 5,
-    kShown = 6,
-    kHidden = 7,
-    kMoved = 8,
-    kCovered = 9,
-    kUncovered = 10,
-};
-
-// An error the capture lives through.
+// Capture errors: one the capture lives through, and the screen's
+// resolution changed under it.
 constexpr int kErrorRecoverable = 3;
 constexpr int kErrorResolutionChanged = 5;
 
@@ -60,11 +46,11 @@ void KivoSharingScreenManagerPrivate::onScreenCaptureWindowStateChanged(
     if (handle == 0 || handle != windowHandle)
         return;
     const int status = int(status_code);
-    if (status < kUnchanged || status > kUncovered)
+    if (status < KIVO_CAPTURE_WINDOW_UNCHANGED || status > KIVO_CAPTURE_WINDOW_UNCOVERED)
         return;
-    if (status != kUnchanged) {
+    if (status != KIVO_CAPTURE_WINDOW_UNCHANGED) {
         lastWindowStatus = status;
-        if (status == kMoved) {
+        if (status == KIVO_CAPTURE_WINDOW_MOVED) {
             views->setWindowSharingBorderViewVisible(false);
             borderTimer->start(300);
         }
@@ -75,19 +61,19 @@ void KivoSharingScreenManagerPrivate::onScreenCaptureWindowStateChanged(
         adjustPlayParms(calcSharingWindowSize(rect));
     };
     switch (status) {
-    case kDestroyed:
+    case KIVO_CAPTURE_WINDOW_DESTROYED:
         SHARING_SCREEN_LINE("window destroyed...");
         stopShareOnWindowClose();
         break;
-    case kResized:
+    case KIVO_CAPTURE_WINDOW_RESIZED:
         follow();
         break;
-    case kMinimized:
+    case KIVO_CAPTURE_WINDOW_MINIMIZED:
         views->setWindowSharingBorderViewVisible(false);
         views->showDialog(KivoWordings::m_share_window_is_minimized,
                           screenFromRect(sharedWindowRect, true));
         break;
-    case kRestored:
+    case KIVO_CAPTURE_WINDOW_RESTORED:
         sharedWindowRect = rect;
         views->closeDialog();
         views->refreshWindowSharingBorderView(rect);
@@ -95,29 +81,29 @@ void KivoSharingScreenManagerPrivate::onScreenCaptureWindowStateChanged(
         borderTimer->stop();
         adjustPlayParms(calcSharingWindowSize(rect));
         break;
-    case kPlaced:
+    case KIVO_CAPTURE_WINDOW_ACTIVATED:
         sharedWindowRect = rect;
         break;
-    case kShown:
+    case KIVO_CAPTURE_WINDOW_SHOWN:
         views->setWindowSharingBorderViewVisible(true);
         borderTimer->stop();
         follow();
         break;
-    case kHidden:
+    case KIVO_CAPTURE_WINDOW_HIDDEN:
         SHARING_SCREEN_LINE("window hide...");
         stopShareOnWindowClose();
         break;
-    case kMoved:
+    case KIVO_CAPTURE_WINDOW_MOVED:
         SHARING_SCREEN_LINE("window move:(%d, %d, %d, %d)", rect.x(), rect.y(), rect.width(),
                             rect.height());
         follow();
         break;
-    case kCovered:
+    case KIVO_CAPTURE_WINDOW_COVERED:
         SHARING_SCREEN_LINE("window cover...");
         if (!kickedOut)
             views->poputToast(KivoWordings::m_window_cover_tip);
         break;
-    case kUncovered:
+    case KIVO_CAPTURE_WINDOW_UNCOVERED:
         views->closeDialog();
         break;
     default:
@@ -127,7 +113,7 @@ void KivoSharingScreenManagerPrivate::onScreenCaptureWindowStateChanged(
 
 // The border comes back once no move was reported for a tick.
 void KivoSharingScreenManagerPrivate::onBorderTimerTick() {
-    if (lastWindowStatus != kMoved || views->windowBorderViewVisible())
+    if (lastWindowStatus != KIVO_CAPTURE_WINDOW_MOVED || views->windowBorderViewVisible())
         return;
     views->setWindowSharingBorderViewVisible(true);
     borderTimer->stop();
