@@ -559,7 +559,8 @@ KIVO_STRATA_OFFSET(kivo_traffic_control_info, height, 12);
 typedef struct kivo_engine_config {
     char log_path[512];
     unsigned long long log_size;
-    /* "key=value;key=value": av_retry_time and room_retry_time in seconds. */
+    /* "key=value;key=value": av_retry_time and room_retry_time in seconds;
+     * media_ca_file, a PEM file of the only authorities media URLs may chain to. */
     char advanced_config[512];
 } kivo_engine_config;
 KIVO_STRATA_LAYOUT(kivo_engine_config, 1032);
@@ -1525,7 +1526,12 @@ KIVO_STRATA_API int kivo_strata_send_custom_command(const char* room_id,
 
 KIVO_STRATA_API int kivo_strata_create_media_player(void);
 KIVO_STRATA_API int kivo_strata_destroy_media_player(int index);
-/* 0 accepted, -1 for a missing file; the result also comes as media_player_load_resource. */
+/* `path`: a local file or an https:// URL (verified against the system's
+ * authorities, or the advanced config's media_ca_file). Decoded: mp3, wav,
+ * aac, mov/mp4, avi and flv. Returns once it opened: 0, -1 for a missing
+ * file, -2 for one that cannot play (format, protocol, certificate, open or
+ * decode failure), -3 for video above 7680 x 4320; the result also comes as
+ * media_player_load_resource. */
 KIVO_STRATA_API int kivo_strata_media_player_load_resource(const char* path, int index);
 KIVO_STRATA_API int kivo_strata_media_player_start(int index);
 KIVO_STRATA_API int kivo_strata_media_player_stop(int index);

@@ -117,7 +117,8 @@ KIVO_STRATA_API int kivo_strata_fake_unfreed_device_lists(void);
 KIVO_STRATA_API void kivo_strata_fake_set_player_pool(int media_players, int effect_players);
 /* Size and rate of in-process remote streams and media players (640 x 360, 15). */
 KIVO_STRATA_API void kivo_strata_fake_set_remote_video(int width, int height, int fps);
-/* Duration of every loaded media file (5000 ms). */
+/* Media players play generated frames and a tone for this long (5000 ms)
+ * for any existing file, in place of decoding it, until the reset. */
 KIVO_STRATA_API void kivo_strata_fake_set_media_duration(unsigned long long millisecond);
 /* Calls that answer later wait until their answers were delivered. */
 KIVO_STRATA_API void kivo_strata_fake_set_answer_before_return(bool on);

@@ -236,7 +236,8 @@ void KivoToolButton::paintEvent(QPaintEvent* event) {
     initStyleOption(&option);
     {
         QStylePainter painter(this);
-        if (m_buttonStyle.draw(&option, &painter, this)) {
+        if (m_buttonStyle.draw(&option, &painter, this) ||
+            (m_buttonStyle.hasLabelDraws() && paintWithLabelDraws(option, &painter))) {
             painter.end();
             paintDrawnPixmap();
             paintOverlays(option);

@@ -22,6 +22,7 @@
 class QAction;
 class QPushButton;
 class QStyleOptionToolButton;
+class QStylePainter;
 
 class KivoToolButton : public QToolButton {
     Q_OBJECT
@@ -131,6 +132,8 @@ class KivoToolButton : public QToolButton {
     void syncFromAction();
     void paintOverlays(const QStyleOptionToolButton& option);
     void paintDrawnPixmap();
+    // The style's panel under the label functions (kivo_tool_button_label.cpp).
+    bool paintWithLabelDraws(const QStyleOptionToolButton& option, QStylePainter* painter);
 
     KivoButtonStyle m_buttonStyle;
     QPixmap m_normal;

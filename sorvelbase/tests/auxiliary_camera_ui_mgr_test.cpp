@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTranslator>
 
+#include "support/kept_shots.h"
 #include "common/wordings/kivo_wordings.h"
 #include "managers/in_room/ui/normal_sharing/t_auxiliary_camera_ui_mgr.h"
 #include "old_controllers/video_player/player/kivo_video_source_player.h"
@@ -160,7 +161,7 @@ TEST_F(AuxiliaryCameraUIMgrTest, TheWaitingTextNamesTheCamerasSharer) {
         delete manager->getView();
         camera.source->setPresented(true);
         const QImage shown = shownPlayer();
-        shown.save(QStringLiteral("auxiliary_camera_waiting_%1.png").arg(QLatin1String(language)));
+        sorvel_test::keepShot(shown, QStringLiteral("auxiliary_camera_waiting_%1.png").arg(QLatin1String(language)));
         ASSERT_TRUE(waitingLabel()->isVisible()) << language;
         EXPECT_EQ(waitingLabel()->text(),
                   KivoWordings::m_waiting_share_virtual_camera_p.arg(QStringLiteral("Ann")));

@@ -8,6 +8,7 @@
 #include <QStateMachine>
 #include <QCoreApplication>
 #include <QDir>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include "common/wordings/kivo_wordings.h"
@@ -405,11 +406,7 @@ namespace {
 
 // The window as a user sees it, in the table's own texts: every caption of
 // the mode button fits beside its icon, and both are drawn.
-class DesktopVideoWindowLookTest : public ::testing::TestWithParam<const char*> {
-  protected:
-    void SetUp() override { ASSERT_TRUE(wordings.loaded()); }
-    sorvel_test::LanguageWordings wordings{GetParam()};
-};
+class DesktopVideoWindowLookTest : public sorvel_test::LanguageLookTest {};
 
 // Pixels of `image` inside `area` that stand out from the button's own colour.
 int inkPixels(const QImage& image, const QRect& area, QColor background) {

@@ -21,6 +21,7 @@ class MediaPlayerTest : public sorvel_test::StrataEngineTest {
   protected:
     void SetUp() override {
         StrataEngineTest::SetUp();
+        kivo_strata_fake_set_media_duration(5000);  // generated media: the file is a name only
         ASSERT_TRUE(folder.isValid());
         file = folder.filePath("clip.mp4");
         QFile clip(file);

@@ -17,6 +17,7 @@
 #include "old_controllers/room_scene/sharing/screen_share/kivo_screenshot_view.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_publish_tool_bar.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_selector.h"
+#include "platform/desktop/screen_info.h"
 #include "support/log_capture.h"
 #include "testing/qt_wait.h"
 
@@ -149,6 +150,40 @@ TEST_F(ScreenshotViewTest, FirstSelectionIsCentredAndReleasesReportTheArea) {
     ASSERT_EQ(changes.count(), 1);
     EXPECT_EQ(changes.at(0).at(0).toRect(), selector->highlightRect());
     EXPECT_EQ(changes.at(0).at(0).toRect().topLeft(), centred.topLeft() + QPoint(1, 1) - QPoint(10, 20));
+}
+
+TEST_F(ScreenshotViewTest, WithTwoScreensTheFirstSelectionIsAtAFixedPlace) {
+    ScreenInfo::setBackend(std::make_unique<TestScreenBackend>(QList<ScreenDescription>{
+        {"one", QRect(0, 0, 1600, 1200), QRect(0, 0, 1600, 1200), 1.0, true},
+        {"two", QRect(1600, 0, 1600, 1200), QRect(1600, 0, 1600, 1200), 1.0, false}}));
+    view = KivoScreenshotView::create();
+    ASSERT_NE(view, nullptr);
+    // Room for the selection at its place (the offscreen screen is smaller).
+    view->showNormal();
+    view->setGeometry(0, 0, 1600, 1200);
+    view->showSelector();
+    KivoScreenshotSelector* selector = view->selectorWidget();
+    ASSERT_TRUE(waitUntil([selector] { return selector->isVisible(); }));
+    ScreenInfo::setBackend(nullptr);
+    EXPECT_EQ(selector->geometry(), QRect(400, 200, 768, 432));
+}
+
+TEST_F(ScreenshotViewTest, AnOverlayAwayFromTheOriginReportsRootCoordinates) {
+    view = KivoScreenshotView::create();
+    ASSERT_NE(view, nullptr);
+    // As on a second screen right of the first.
+    view->showNormal();
+    view->setGeometry(800, 40, 1000, 700);
+    ASSERT_TRUE(waitUntil([this] { return view->mapToGlobal(QPoint(0, 0)) == QPoint(800, 40); }));
+    view->showSelector();
+    KivoScreenshotSelector* selector = view->selectorWidget();
+    ASSERT_TRUE(waitUntil([selector] { return selector->isVisible(); }));
+    QSignalSpy changes(view.data(), &KivoScreenshotView::selectorChange);
+    selector->handMove(QRect(99, 49, 402, 202));
+    ASSERT_EQ(selector->highlightRect(), QRect(100, 50, 400, 200));
+    mouse(QEvent::MouseButtonRelease, selector->rect().center(), Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.at(0).at(0).toRect(), QRect(900, 90, 400, 200));
 }
 
 TEST_F(ScreenshotViewTest, ToolBarGoesBelowAboveOrInsideTheTopEdge) {

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTranslator>
 
+#include "support/kept_shots.h"
 #include "common/wordings/kivo_wordings.h"
 #include "managers/in_room/ui/normal_sharing/t_share_screen_ui_mgr.h"
 #include "old_controllers/video_player/player/kivo_video_source_player.h"
@@ -119,7 +120,7 @@ TEST_F(ShareScreenUIMgrTest, TheOwnSharePaintsOnlyTheBackground) {
     presentRedFrame(source);
     shareBy(QStringLiteral("me"), source);
     const QImage own = shownPlayer();
-    own.save(QStringLiteral("share_screen_own.png"));
+    sorvel_test::keepShot(own, QStringLiteral("share_screen_own.png"));
     EXPECT_EQ(player()->attachedSource(), source);
     EXPECT_EQ(coloursOf(own), QSet<QRgb>{kBackground});
     // The whole page in the room's look, its edges included.
@@ -128,13 +129,13 @@ TEST_F(ShareScreenUIMgrTest, TheOwnSharePaintsOnlyTheBackground) {
     manager.getView()->setStyleSheet(sheet);
     ASSERT_TRUE(kivo_testing::drainQueued());
     const QImage whole = manager.getView()->grab().toImage();
-    whole.save(QStringLiteral("share_screen_own_page.png"));
+    sorvel_test::keepShot(whole, QStringLiteral("share_screen_own_page.png"));
     EXPECT_EQ(coloursOf(whole), QSet<QRgb>{kBackground});
 
     shareBy(QStringLiteral("other"), makeSharingSource(QStringLiteral("Ann")));
     presentRedFrame(screen.source);
     const QImage other = shownPlayer();
-    other.save(QStringLiteral("share_screen_other.png"));
+    sorvel_test::keepShot(other, QStringLiteral("share_screen_other.png"));
     EXPECT_EQ(player()->attachedSource(), screen.source);
     EXPECT_TRUE(coloursOf(other).contains(QColor(Qt::red).rgb()));
     manager.enableVideoRender(false);
@@ -228,7 +229,7 @@ TEST_F(ShareScreenUIMgrTest, TheWaitingTextShowsUntilTheFirstFrame) {
         source->setPresented(true);
         shareBy(QStringLiteral("other"), source);
         const QImage shown = shownPlayer();
-        shown.save(QStringLiteral("share_screen_waiting_%1.png").arg(QLatin1String(language)));
+        sorvel_test::keepShot(shown, QStringLiteral("share_screen_waiting_%1.png").arg(QLatin1String(language)));
         ASSERT_TRUE(waitingLabel()->isVisible()) << language;
         EXPECT_EQ(waitingLabel()->text(),
                   KivoWordings::m_waiting_to_share_screen_p.arg(QStringLiteral("Ann Lee")));

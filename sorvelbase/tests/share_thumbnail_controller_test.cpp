@@ -27,6 +27,7 @@
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_ns_window.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_thumbnail_view_item.h"
 #include "platform/desktop/platform_privacy.h"
+#include "platform/desktop/screen_info.h"
 #include "platform/screen_capture/kivo_screen_capture_fake.h"
 #include "platform/sdk_engine/kivo_sdk_engine_mac_utils.h"
 #include "platform/widget_toolkit/kivo_mac_utils.h"
@@ -223,7 +224,13 @@ TEST_F(ShareThumbnailControllerTest, NotificationsFromTheLibrarysThreadReachTheT
     scriptDesktop();
     controller->showThumbNailWindow();
     KivoThumbnailViewItem* editor = picker()->item(kEditor);
-    ASSERT_NE(editor, nullptr);
+    KivoThumbnailViewItem* chat = picker()->item(kChat);
+    ASSERT_TRUE(editor && chat);
+    // The list's own pictures show at once; the chat has none.
+    EXPECT_FALSE(editor->itemBtn()->drawnPixmap().isNull());
+    EXPECT_FALSE(editor->itemIcon()->isHidden());
+    EXPECT_TRUE(chat->itemBtn()->drawnPixmap().isNull());
+    EXPECT_TRUE(chat->itemIcon()->isHidden());
 
     KivoThumbnailWindowInfo info{};
     info.thumbnail_id = kEditor;
@@ -238,14 +245,17 @@ TEST_F(ShareThumbnailControllerTest, NotificationsFromTheLibrarysThreadReachTheT
         red[i + 3] = 255;
     }
     KivoThumbnailImage image{176, 99, KIVO_THUMBNAIL_FORMAT_RGBA, uint32_t(red.size()), red.data()};
+    info.thumbnail_id = kChat;
+    info.window = kChat;
+    std::strcpy(info.title, "Chat");
     info.thumbnail = &image;
     kivo_screencapture_fake_fire_thumbnail_status(5, &info);
-    ASSERT_TRUE(waitUntil([editor] { return !editor->itemBtn()->drawnPixmap().isNull(); }));
-    EXPECT_EQ(QColor(editor->itemBtn()->grab().toImage().pixel(100, 60)), QColor(Qt::red));
-    EXPECT_TRUE(editor->itemIcon()->isHidden()) << "no icon in that notification";
+    ASSERT_TRUE(waitUntil([chat] { return !chat->itemBtn()->drawnPixmap().isNull(); }));
+    EXPECT_EQ(QColor(chat->itemBtn()->grab().toImage().pixel(100, 60)), QColor(Qt::red));
+    EXPECT_TRUE(chat->itemIcon()->isHidden()) << "no icon in that notification";
 
     // Only an icon: only the icon changes.
-    const QPixmap before = editor->itemBtn()->drawnPixmap();
+    const QPixmap before = chat->itemBtn()->drawnPixmap();
     std::vector<unsigned char> green(32 * 32 * 4, 0);
     for (size_t i = 1; i < green.size(); i += 4) {
         green[i] = 255;
@@ -255,19 +265,19 @@ TEST_F(ShareThumbnailControllerTest, NotificationsFromTheLibrarysThreadReachTheT
     info.thumbnail = nullptr;
     info.icon = &icon;
     kivo_screencapture_fake_fire_thumbnail_status(5, &info);
-    ASSERT_TRUE(waitUntil([editor] { return !editor->itemIcon()->isHidden(); }));
-    EXPECT_EQ(editor->itemIcon()->pixmap(Qt::ReturnByValue).size(), QSize(20, 20));
-    EXPECT_EQ(editor->itemBtn()->drawnPixmap().cacheKey(), before.cacheKey());
+    ASSERT_TRUE(waitUntil([chat] { return !chat->itemIcon()->isHidden(); }));
+    EXPECT_EQ(chat->itemIcon()->pixmap(Qt::ReturnByValue).size(), QSize(20, 20));
+    EXPECT_EQ(chat->itemBtn()->drawnPixmap().cacheKey(), before.cacheKey());
 
     // Statuses 1 to 3 change nothing; a marker notification after them
     // shows they were delivered.
+    info.thumbnail_id = kEditor;
     std::strcpy(info.title, "renamed");
     for (int status : {1, 2, 3})
         kivo_screencapture_fake_fire_thumbnail_status(status, &info);
     std::strcpy(info.title, "marker");
     info.thumbnail_id = kChat;
     kivo_screencapture_fake_fire_thumbnail_status(4, &info);
-    KivoThumbnailViewItem* chat = picker()->item(kChat);
     ASSERT_TRUE(waitUntil([chat] { return chat->itemLabel()->text() == "marker"; }));
     EXPECT_EQ(editor->itemLabel()->text(), "Editor - draft.txt");
 
@@ -291,6 +301,8 @@ TEST_F(ShareThumbnailControllerTest, PicturesOutOfBoundsAreSkipped) {
         {"short bytes", picture(4, 2, 31), false},
         {"20000 px wide", picture(20000, 1, 80000), false},
         {"16384 px wide", picture(16384, 1, 16384 * 4), true},
+        {"16384 px high", picture(1, 16384, 16384 * 4), true},
+        {"16385 px high", picture(1, 16385, 16385 * 4), false},
         {"no width", picture(0, 2, 32), false},
         {"no bits", QVariantMap{{"width", 4}, {"height", 2}}, false},
     };
@@ -299,7 +311,7 @@ TEST_F(ShareThumbnailControllerTest, PicturesOutOfBoundsAreSkipped) {
         const QPixmap shown = KivoShareThumbnailController::pictureFromMap(c.map);
         EXPECT_EQ(!shown.isNull(), c.shown) << c.name;
     }
-    EXPECT_EQ(log.count(LogChannel::kWarn, "picture skipped"), 4);
+    EXPECT_EQ(log.count(LogChannel::kWarn, "picture skipped"), 5);
     const QPixmap red = KivoShareThumbnailController::pictureFromMap(picture(4, 2, 40));
     ASSERT_EQ(red.size(), QSize(4, 2)) << "longer bytes: rows of 4 x width";
     EXPECT_EQ(QColor(red.toImage().pixel(3, 1)), QColor(Qt::red));
@@ -420,8 +432,12 @@ TEST_F(ShareThumbnailControllerTest, ASecondPickerClosesTheFirstWithoutACancel) 
     QSignalSpy cancels(controller.get(), &KivoShareThumbnailController::cancelRequest);
     controller->showThumbNailWindow();
     QPointer<KivoShareThumbnailNSWindow> first = picker();
+    kivo_screencapture_fake_clear_call_log();
     controller->showThumbNailWindow();
     QPointer<KivoShareThumbnailNSWindow> second = picker();
+    EXPECT_EQ(allArgs("kivo_windowthumbnail_unregister").size(), 4u)
+        << "the first one's live thumbnails end before the new list";
+    EXPECT_EQ(allArgs("kivo_windowthumbnail_register").size(), 4u);
     ASSERT_NE(first.data(), second.data());
     ASSERT_TRUE(waitUntil([&first] { return first.isNull(); }));
     EXPECT_EQ(picker(), second.data()) << "the first one's going leaves the new one";
@@ -455,6 +471,39 @@ TEST_F(ShareThumbnailControllerTest, ThePickerGoesWithItsController) {
     ASSERT_TRUE(waitUntil([&window] { return window.isNull(); }));
     EXPECT_EQ(cancels.count(), 0);
     EXPECT_EQ(allArgs("kivo_windowthumbnail_unregister").size(), 4u);
+}
+
+TEST_F(ShareThumbnailControllerTest, TwoScreensGetTheirNumbersWhileThePickerIsOpen) {
+    ScreenInfo::setBackend(std::make_unique<TestScreenBackend>(QList<ScreenDescription>{
+        {"one", QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 1000), 1.0, true},
+        {"two", QRect(1280, 0, 1920, 1080), QRect(1280, 0, 1920, 1080), 1.0, false}}));
+    startService(true);
+    scripted()->list = {target(1, 1, "desk 1", true), target(2, 2, "desk 2", true),
+                        target(3, 3, "desk 3", true), target(4, 4, "desk", true),
+                        target(4711, 4711, "desk 2", false)};
+    controller->showThumbNailWindow();
+    const QVector<KivoScreenIdentyfyWindow*> numbers = controller->screenIdentifyWindows();
+    ASSERT_EQ(numbers.size(), 2) << "screens 3 and none have no place; windows get none";
+    EXPECT_EQ(numbers[0]->numberText(), "1");
+    EXPECT_EQ(numbers[0]->pos(), QPoint(30, 30));
+    EXPECT_EQ(numbers[1]->numberText(), "2");
+    EXPECT_EQ(numbers[1]->pos(), QPoint(1310, 30));
+    EXPECT_TRUE(numbers[1]->isVisible());
+    EXPECT_TRUE(numbers[1]->windowFlags() & Qt::WindowStaysOnTopHint);
+    KivoWindowHandle marks[8] = {};
+    EXPECT_EQ(kivo_screencapture_fake_private_windows(marks, 8), 3u) << "the picker and both numbers";
+
+    // A new picker replaces the numbers with its own.
+    QPointer<KivoScreenIdentyfyWindow> old = numbers[0];
+    controller->showThumbNailWindow();
+    ASSERT_TRUE(waitUntil([&old] { return old.isNull(); }));
+    ASSERT_EQ(controller->screenIdentifyWindows().size(), 2);
+
+    QPointer<KivoScreenIdentyfyWindow> last = controller->screenIdentifyWindows().first();
+    controller->closeThumbNailWindow(false);
+    ASSERT_TRUE(waitUntil([&last] { return last.isNull(); }));
+    EXPECT_TRUE(controller->screenIdentifyWindows().isEmpty());
+    ScreenInfo::setBackend(nullptr);
 }
 
 TEST(ScreenIdentifyWindowTest, ABigNumberInASmallFramelessToolWindow) {

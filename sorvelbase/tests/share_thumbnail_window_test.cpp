@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTranslator>
@@ -17,6 +18,7 @@
 #include "common/wordings/kivo_wordings.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_ns_window.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_thumbnail_view_item.h"
+#include "platform/widget_toolkit/kivo_float_scroll_bar.h"
 #include "platform/widget_toolkit/kivo_spinner.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "support/english_wordings.h"
@@ -76,6 +78,28 @@ TEST_F(ShareThumbnailWindowTest, ShapeOfTheWindow) {
     EXPECT_EQ(window->findChild<QLabel*>("title_label")->text(), KivoWordings::m_screen_share);
     EXPECT_EQ(window->shareButton()->text(), KivoWordings::m_screen_sharing_tool_begin);
     EXPECT_EQ(window->shareButton()->size(), QSize(146, 34));
+}
+
+TEST_F(ShareThumbnailWindowTest, BarsAndButtonsSitWhereTheLayoutPutsThem) {
+    QWidget* main = window->findChild<QWidget*>("main_container");
+    ASSERT_TRUE(kivo_testing::waitUntil([main] { return main->size() == QSize(720, 504); }));
+    auto in = [main](const QWidget* widget) {
+        return QRect(widget->mapTo(main, QPoint(0, 0)), widget->size());
+    };
+    EXPECT_EQ(in(window->findChild<QWidget*>("share_thumbnailwindow_title")), QRect(0, 0, 720, 35));
+    EXPECT_EQ(in(window->findChild<QWidget*>("thumbnail_scrollarea")), QRect(0, 35, 720, 401));
+    EXPECT_EQ(in(window->findChild<QWidget*>("share_thumbnailwindow_bottom")), QRect(0, 436, 720, 68));
+    EXPECT_EQ(in(window->closeButton()), QRect(692, 8, 18, 18)) << "10 px from the right, centred";
+    const QRect title = in(window->findChild<QLabel*>("title_label"));
+    EXPECT_NEAR(title.center().x(), 360, 1) << "centred between the 28 px spacing and the close button";
+    EXPECT_EQ(window->findChild<QLabel*>("title_label")->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(in(window->shareButton()), QRect(287, 436 + 17, 146, 34));
+    EXPECT_EQ(window->findChild<QWidget*>("thumbnail_container")->width(), 720);
+    auto* scroll = window->findChild<QScrollArea*>("thumbnail_scrollarea");
+    EXPECT_TRUE(scroll->widgetResizable());
+    auto* bar = window->findChild<KivoFloatScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->width(), 4);
 }
 
 TEST_F(ShareThumbnailWindowTest, SelectionFollowsTheFirstTileClicksAndSelectItem) {
@@ -198,20 +222,7 @@ TEST_F(ShareThumbnailWindowTest, CloseButtonCancelsBeforeTheWindowIsDestroyed) {
     EXPECT_EQ(order, QStringList({"cancel", "destroyed"}));
 }
 
-class ShareThumbnailWindowLookTest : public ::testing::TestWithParam<const char*> {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(translator.load(QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_") +
-                                    GetParam()));
-        QCoreApplication::installTranslator(&translator);
-        KivoWordings::translate();
-    }
-    void TearDown() override {
-        QCoreApplication::removeTranslator(&translator);
-        KivoWordings::translate();
-    }
-    QTranslator translator;
-};
+class ShareThumbnailWindowLookTest : public sorvel_test::LanguageLookTest {};
 
 TEST_P(ShareThumbnailWindowLookTest, TilesWithPicturesAndTheChosenFrame) {
     auto* window = new KivoShareThumbnailNSWindow(nullptr, 2);

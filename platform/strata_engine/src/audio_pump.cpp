@@ -123,7 +123,8 @@ bool TakeJob(AudioJob* job) {
     }
     for (size_t i = 0; i < state.media_players.size(); ++i) {
         const MediaPlayer& player = state.media_players[i];
-        if (player.state == KIVO_MEDIA_PLAYER_STATE_PLAYING && player.audio_data) {
+        if (player.state == KIVO_MEDIA_PLAYER_STATE_PLAYING && player.audio_data &&
+            !player.playback) {
             job->players.push_back(PlayerJob{static_cast<int>(i), player.path});
         }
     }

@@ -17,6 +17,7 @@
 namespace kivo {
 namespace strata {
 
+class MediaPlayback;
 class RelayLink;
 
 constexpr int kChannelCount = 4;
@@ -156,6 +157,7 @@ struct MediaPlayer {
     int publish_volume = 60;
     unsigned int audio_track = 0;
     uint64_t video_timer = 0;
+    std::shared_ptr<MediaPlayback> playback;  // the decoded file; null for generated media
 };
 
 struct EffectPlayer {
@@ -178,6 +180,7 @@ struct EngineConfig {
     std::string advanced;
     int room_retry_seconds = 110;
     int av_retry_seconds = 110;
+    std::string media_ca_file;  // the authorities media URLs may chain to; "": the system's
 };
 
 // Settings of the test header.
@@ -188,6 +191,7 @@ struct FakeSettings {
     int remote_width = 640;
     int remote_height = 360;
     int remote_fps = 15;
+    bool generated_media = false;  // players play generated media, not the file
     unsigned long long media_duration_ms = 5000;
     int media_player_pool = 4;
     int effect_player_pool = 4;

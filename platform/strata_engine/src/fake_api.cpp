@@ -256,6 +256,7 @@ void kivo_strata_fake_set_remote_video(int width, int height, int fps) {
 
 void kivo_strata_fake_set_media_duration(unsigned long long millisecond) {
     WithState([&](EngineState& state) {
+        state.fake.generated_media = true;
         state.fake.media_duration_ms = millisecond;
         return 0;
     });

@@ -51,6 +51,10 @@ void ReadAdvancedConfig(const std::string& text, EngineConfig* config) {
         const long seconds = std::strtol(value.c_str(), &rest, 10);
         const bool valid =
             !value.empty() && rest && *rest == '\0' && seconds >= 1 && seconds <= kMaxRetrySeconds;
+        if (key == "media_ca_file") {
+            config->media_ca_file = value;
+            continue;
+        }
         if (key != "room_retry_time" && key != "av_retry_time") {
             continue;
         }
@@ -177,6 +181,13 @@ void ResetEngine() {
     }
     if (link) {
         link->Stop();
+    }
+    {
+        // Decoding threads end before the lanes they post to stop.
+        std::lock_guard<std::mutex> lock(core.mutex());
+        for (MediaPlayer& player : core.state().media_players) {
+            player.playback.reset();
+        }
     }
     CallbackRegistry::Get().ClearAll();
     core.Reset();

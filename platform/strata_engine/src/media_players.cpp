@@ -3,6 +3,9 @@
 #include "platform/strata_engine/src/clock.h"
 #include "platform/strata_engine/src/emit.h"
 #include "platform/strata_engine/src/engine_core.h"
+#include "platform/strata_engine/src/engine_log.h"
+#include "platform/strata_engine/src/media_decoder.h"
+#include "platform/strata_engine/src/media_playback.h"
 #include "platform/strata_engine/src/media_sources.h"
 #include "platform/strata_engine/src/regular_file.h"
 #include "platform/strata_engine/src/text.h"
@@ -25,8 +28,25 @@ void PostState(int index, int player_state, int error_code) {
     });
 }
 
+// The decoding thread follows the player's clock.
+void SyncPlaybackLocked(const MediaPlayer& player) {
+    if (player.playback) {
+        player.playback->SetClock(player.state == KIVO_MEDIA_PLAYER_STATE_PLAYING,
+                                  player.position_ms, player.position_since_ms);
+    }
+}
+
+// The clock jumped: decoding goes on from the player's position.
+void SeekPlaybackLocked(const MediaPlayer& player) {
+    if (player.playback) {
+        player.playback->Seek(player.position_ms);
+    }
+    SyncPlaybackLocked(player);
+}
+
 void SetStateLocked(MediaPlayer* player, int index, int player_state) {
     player->state = player_state;
+    SyncPlaybackLocked(*player);
     PostState(index, player_state, 0);
 }
 
@@ -63,6 +83,7 @@ void MediaClockTick() {
                 player.position_ms = 0;
                 player.position_since_ms = now;
                 position = 0;
+                SeekPlaybackLocked(player);
             } else {
                 player.position_ms = player.duration_ms;
                 SetStateLocked(&player, index, KIVO_MEDIA_PLAYER_STATE_PLAY_ENDED);
@@ -134,8 +155,43 @@ int DestroyMediaPlayer(int index) {
     return 0;
 }
 
+namespace {
+
+bool IsUrl(const std::string& path) {
+    return path.compare(0, 8, "https://") == 0;
+}
+
+// Opens outside the engine mutex: a URL may take a while.
+int OpenMedia(const std::string& path,
+              const std::string& ca_file,
+              std::unique_ptr<MediaDecoder>* decoder) {
+    if (!IsUrl(path) && !IsRegularFile(path)) {
+        return kMediaMissing;
+    }
+    return MediaDecoder::Open(path, ca_file, decoder);
+}
+
+}  // namespace
+
 int LoadMediaResource(const char* path_text, int index) {
     const std::string path = Text(path_text);
+    bool generated = false;
+    std::string ca_file;
+    {
+        std::lock_guard<std::mutex> lock(EngineCore::Get().mutex());
+        EngineState& state = EngineCore::Get().state();
+        if (!ValidIndexLocked(state, index)) {
+            return KIVO_ERROR_MEDIA_PLAYER_INVALID_INDEX;
+        }
+        generated = state.fake.generated_media;
+        ca_file = state.config.media_ca_file;
+    }
+    std::unique_ptr<MediaDecoder> decoder;
+    const int result = generated ? (IsRegularFile(path) ? 0 : kMediaMissing)
+                                 : OpenMedia(path, ca_file, &decoder);
+    if (result != 0) {
+        LogWarning("media player %d: load refused (%d)", index, result);
+    }
     std::lock_guard<std::mutex> lock(EngineCore::Get().mutex());
     EngineState& state = EngineCore::Get().state();
     if (!ValidIndexLocked(state, index)) {
@@ -146,11 +202,17 @@ int LoadMediaResource(const char* path_text, int index) {
         player.position_ms = 0;
         SetStateLocked(&player, index, KIVO_MEDIA_PLAYER_STATE_NO_PLAY);
     }
-    const int result = IsRegularFile(path) ? 0 : -1;
+    player.playback.reset();
     player.path = path;
     player.loaded = result == 0;
     player.position_ms = 0;
-    player.duration_ms = player.loaded ? state.fake.media_duration_ms : 0;
+    player.duration_ms = 0;
+    if (player.loaded && decoder) {
+        player.duration_ms = decoder->info().duration_ms;
+        player.playback = MediaPlayback::Start(std::move(decoder), index);
+    } else if (player.loaded) {
+        player.duration_ms = state.fake.media_duration_ms;
+    }
     EngineCore::Get().PostEvent([=] { emit::media_player_load_resource(result, index); });
     UpdateMediaClockLocked(&state);
     return result;
@@ -164,6 +226,7 @@ int StartMediaPlayer(int index) {
         const int64_t now = SteadyMs();
         if (player->position_ms >= player->duration_ms) {
             player->position_ms = 0;  // ended: from the start; else from where a seek put it
+            SeekPlaybackLocked(*player);
         }
         player->position_since_ms = now;
         player->last_progress_ms = now;
@@ -177,6 +240,7 @@ int StopMediaPlayer(int index) {
     return WithMediaPlayer(index, [index](MediaPlayer* player) {
         if (player->state != KIVO_MEDIA_PLAYER_STATE_NO_PLAY) {
             player->position_ms = 0;
+            SeekPlaybackLocked(*player);
             SetStateLocked(player, index, KIVO_MEDIA_PLAYER_STATE_NO_PLAY);
             UpdateMediaClockLocked(&EngineCore::Get().state());
         }
@@ -219,6 +283,7 @@ int SeekMediaPlayer(unsigned long long millisecond, int index) {
     if (player.loaded) {
         player.position_ms = millisecond < player.duration_ms ? millisecond : player.duration_ms;
         player.position_since_ms = SteadyMs();
+        SeekPlaybackLocked(player);
     }
     core.PostEvent([=] { emit::media_player_seek_to(seq, error_code, index); });
     return seq;

@@ -1,8 +1,10 @@
-// Media players: a pool of players by index. A loaded file plays for the
-// configured duration (the test header's media duration) with generated
-// frames and a tone; progress every progress interval, state 3 at the end
-// (or back to the start when repeating). The media clock runs on the
-// events lane while a player plays.
+// Media players: a pool of players by index. A loaded file is decoded on
+// its own thread (media_playback.h) and its frames and audio follow the
+// player's clock; with the test header's generated media, any existing
+// file plays for the set duration with generated frames and a tone.
+// Progress every progress interval, state 3 at the end (or back to the
+// start when repeating). The media clock runs on the events lane while a
+// player plays.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +17,9 @@ namespace strata {
 
 int CreateMediaPlayer();
 int DestroyMediaPlayer(int index);
-// 0, or -1 for a file that is not there (also reported through the
-// load-resource callback).
+// 0, or a load result of media_decoder.h: -1 for a file that is not there
+// (also reported through the load-resource callback). The caller waits
+// while the file or URL opens (a URL at most 10 s without data).
 int LoadMediaResource(const char* path, int index);
 int StartMediaPlayer(int index);
 int StopMediaPlayer(int index);

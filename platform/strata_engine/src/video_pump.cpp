@@ -62,16 +62,6 @@ struct Planes {
     const unsigned char** const_data() { return const_cast<const unsigned char**>(data); }
 };
 
-kivo_video_frame_param BgraParam(int width, int height, int stride) {
-    kivo_video_frame_param param;
-    std::memset(&param, 0, sizeof(param));
-    param.format = KIVO_VIDEO_FRAME_FORMAT_BGRA32;
-    param.strides[0] = stride;
-    param.width = width;
-    param.height = height;
-    return param;
-}
-
 int ClampFps(int fps) {
     return std::min(std::max(fps, 1), kMaxFps);
 }
@@ -319,7 +309,8 @@ void DesiredSourcesLocked(const EngineState& state, std::map<std::string, int>* 
     }
     for (size_t index = 0; index < state.media_players.size(); ++index) {
         const MediaPlayer& player = state.media_players[index];
-        if (player.state == KIVO_MEDIA_PLAYER_STATE_PLAYING && player.video_data) {
+        if (player.state == KIVO_MEDIA_PLAYER_STATE_PLAYING && player.video_data &&
+            !player.playback) {
             (*desired)[kPlayerPrefix + std::to_string(index)] = ClampFps(state.fake.remote_fps);
         }
     }
@@ -346,6 +337,16 @@ void RefreshCustomCaptureLocked(EngineState* state) {
 }
 
 }  // namespace
+
+kivo_video_frame_param BgraParam(int width, int height, int stride) {
+    kivo_video_frame_param param;
+    std::memset(&param, 0, sizeof(param));
+    param.format = KIVO_VIDEO_FRAME_FORMAT_BGRA32;
+    param.strides[0] = stride;
+    param.width = width;
+    param.height = height;
+    return param;
+}
 
 void RefreshMediaLocked(EngineState* state) {
     EngineCore& core = EngineCore::Get();

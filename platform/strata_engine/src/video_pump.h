@@ -13,6 +13,8 @@
 namespace kivo {
 namespace strata {
 
+kivo_video_frame_param BgraParam(int width, int height, int stride);
+
 // Drops the lane's patterns; only while the video lane is stopped.
 void ForgetVideoLaneState();
 

@@ -279,20 +279,8 @@ TEST_F(MediaTest, MediaPlayerLoadsPlaysWithProgressAndFramesAndEnds) {
     const std::string folder = kivo::testing::MakeTempDirectory("strata_media");
     const std::string file = folder + "/clip.mp4";
     std::ofstream(file) << "clip";
-    kivo_strata_fake_set_media_duration(700);
-    kivo_register_media_player_load_resource_callback(
-        [](int error_code, int index, void* context) {
-            static_cast<Events*>(context)->Add("load " + std::to_string(error_code) + " " +
-                                               std::to_string(index));
-        },
-        &events_);
-    kivo_register_media_player_state_update_callback(
-        [](kivo_media_player_state state, int error_code, int index, void* context) {
-            static_cast<Events*>(context)->Add("state " + std::to_string(state) + " " +
-                                               std::to_string(error_code) + " " +
-                                               std::to_string(index));
-        },
-        &events_);
+    kivo_strata_fake_set_media_duration(700);  // generated media: any file plays
+    RecordMediaPlayerLoadsAndStates(&events_);
     kivo_register_media_player_playing_progress_callback(
         [](unsigned long long, int index, void* context) {
             static_cast<Events*>(context)->Add("progress " + std::to_string(index));

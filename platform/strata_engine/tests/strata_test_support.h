@@ -77,6 +77,24 @@ inline bool WaitUntil(const std::function<bool()>& condition, int timeout_ms = k
     return true;
 }
 
+// Media player loads and states into `events`: "load <result> <index>",
+// "state <state> <error> <index>".
+inline void RecordMediaPlayerLoadsAndStates(Events* events) {
+    kivo_register_media_player_load_resource_callback(
+        [](int error_code, int index, void* context) {
+            static_cast<Events*>(context)->Add("load " + std::to_string(error_code) + " " +
+                                               std::to_string(index));
+        },
+        events);
+    kivo_register_media_player_state_update_callback(
+        [](kivo_media_player_state state, int error_code, int index, void* context) {
+            static_cast<Events*>(context)->Add("state " + std::to_string(state) + " " +
+                                               std::to_string(error_code) + " " +
+                                               std::to_string(index));
+        },
+        events);
+}
+
 // Everything the events lane has to deliver so far has been delivered:
 // a fired event goes through the same FIFO after it.
 inline void DrainEvents() {

@@ -38,6 +38,7 @@ TEST(PickerToolkitTest, FlowLayoutWrapsLeftToRightWithinTheMargins) {
     EXPECT_EQ(layout->heightForWidth(32 + 3 * 200 + 2 * 28 - 1), 18 + 3 * 155 + 2 * 18);
     // An item wider than the row still gets a row of its own.
     EXPECT_EQ(layout->heightForWidth(100), 18 + 5 * 155 + 4 * 18);
+    EXPECT_EQ(tiles[3]->pos(), QPoint(32, 191)) << "asking for a height moves nothing";
 
     tiles[1]->hide();
     layout->activate();

@@ -353,3 +353,89 @@ TEST(ToolButtonTest, ThePictureThenEachOverlayThenTheArrowArePainted) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a label function was given, by the last paint.
+struct LabelCall {
+    QRect contents;
+    QIcon::Mode mode = QIcon::Normal;
+    QString text;
+    int calls = 0;
+};
+
+QImage paintedWith(KivoToolButton& button) {
+    return button.grab().toImage();
+}
+
+// The style draws the panel (a sheet's fill here), the function only the
+// label, in the mode of the button's state; a function that declines
+// leaves the style's own label, and a whole-button function comes first.
+TEST(ToolButtonTest, LabelFunctionsDrawOverTheStylesPanelInTheButtonsMode) {
+    KivoToolButton button("tool");
+    button.setStyleSheet("KivoToolButton { background-color: #123456; border: none; color: #000000; }");
+    button.setText("Tab");
+    button.resize(60, 30);
+    LabelCall call;
+    bool draws = true;
+    button.buttonStyle()->registerDrawFunc(
+        [&](QPainter* painter, const QRect& contents, QIcon::Mode mode, const QSize&, const QString& text,
+            int, const QPalette&) {
+            ++call.calls;
+            call.contents = contents;
+            call.mode = mode;
+            call.text = text;
+            if (draws)
+                painter->fillRect(QRect(contents.center(), QSize(2, 2)), Qt::yellow);
+            return draws;
+        });
+
+    QImage image = paintedWith(button);
+    ASSERT_GE(call.calls, 1);
+    EXPECT_EQ(call.mode, QIcon::Normal);
+    EXPECT_EQ(call.text, "Tab");
+    EXPECT_TRUE(button.rect().contains(call.contents));
+    EXPECT_FALSE(call.contents.isEmpty());
+    EXPECT_EQ(image.pixelColor(2, 2), QColor(0x12, 0x34, 0x56)) << "the panel";
+    EXPECT_EQ(image.pixelColor(call.contents.center()), QColor(Qt::yellow));
+
+    struct Case {
+        const char* state;
+        bool checked, underMouse, enabled;
+        QIcon::Mode mode;
+    };
+    button.setCheckable(true);
+    for (const Case& c : {Case{"checked", true, false, true, QIcon::Selected},
+                          Case{"under the pointer", false, true, true, QIcon::Active},
+                          Case{"checked under the pointer", true, true, true, QIcon::Selected},
+                          Case{"disabled and checked", true, false, false, QIcon::Disabled}}) {
+        button.setChecked(c.checked);
+        button.setAttribute(Qt::WA_UnderMouse, c.underMouse);
+        button.setEnabled(c.enabled);
+        paintedWith(button);
+        EXPECT_EQ(call.mode, c.mode) << c.state;
+    }
+    button.setEnabled(true);
+    button.setChecked(false);
+    button.setAttribute(Qt::WA_UnderMouse, false);
+
+    // Declined: the style writes the text itself (dark pixels on the fill).
+    draws = false;
+    image = paintedWith(button);
+    int dark = 0;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            dark += qGray(image.pixel(x, y)) < 20;
+    EXPECT_GT(dark, 5);
+
+    button.buttonStyle()->registerDrawFunc([](const QStyleOptionToolButton*, QPainter* painter, QWidget* drawn) {
+        painter->fillRect(drawn->rect(), Qt::green);
+        return true;
+    });
+    const int before = call.calls;
+    image = paintedWith(button);
+    EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::green));
+    EXPECT_EQ(call.calls, before) << "the whole-button function drew it all";
+}
+
+}  // namespace

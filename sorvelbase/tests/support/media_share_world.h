@@ -125,6 +125,8 @@ class MediaShareWorld : public StrataEngineTest {
   protected:
     void SetUp() override {
         StrataEngineTest::SetUp();
+        // The media files here are names only: the players generate what they play.
+        kivo_strata_fake_set_media_duration(5000);
         ASSERT_NE(createEngine(), nullptr);
         ASSERT_TRUE(folder.isValid());
         room.reset(new InRoomFixture);

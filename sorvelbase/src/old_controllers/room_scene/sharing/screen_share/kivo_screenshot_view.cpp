@@ -20,6 +20,7 @@
 #include "core_service/kivo_core_service.h"
 #include "core_service/kivo_room_service.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_selector.h"
+#include "platform/desktop/screen_info.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ void KivoScreenshotView::placeFirstSelection() {
     if (!m_selector)
         return;
     QRect first(kFirstSelectionOnManyScreens, kFirstSelection);
-    if (QGuiApplication::screens().size() == 1) {
+    if (ScreenInfo::screenCount() == 1) {
         first = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kFirstSelection,
                                     QRect(0, 0, width(), height()));
     }

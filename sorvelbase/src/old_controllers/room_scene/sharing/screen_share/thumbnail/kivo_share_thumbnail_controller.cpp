@@ -18,9 +18,11 @@
 #include "core_service/kivo_core_service.h"
 #include "interfaces/managers/it_main_window_ui_mgr.h"
 #include "interfaces/services/screen_capture/it_screen_capture_service.h"
+#include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_live_pointers.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_screen_identyfy_window.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_ns_window.h"
 #include "platform/desktop/platform_privacy.h"
+#include "platform/desktop/screen_info.h"
 #include "platform/sdk_engine/kivo_sdk_engine_mac_utils.h"
 #include "platform/widget_toolkit/kivo_indicator_wrapper.h"
 #include "platform/widget_toolkit/kivo_mac_utils.h"
@@ -88,12 +90,7 @@ KivoShareThumbnailNSWindow* KivoShareThumbnailController::thumbnailWindow() cons
 }
 
 QVector<KivoScreenIdentyfyWindow*> KivoShareThumbnailController::screenIdentifyWindows() const {
-    QVector<KivoScreenIdentyfyWindow*> open;
-    for (const QPointer<KivoScreenIdentyfyWindow>& window : m_screenNumbers) {
-        if (window)
-            open << window.data();
-    }
-    return open;
+    return livePointers(m_screenNumbers);
 }
 
 void KivoShareThumbnailController::showThumbNailWindow(QScreen* screen) {
@@ -170,8 +167,13 @@ void KivoShareThumbnailController::updateThumbnail() {
     service->setThumbnailWindowFindWindowsAsync(true);
     m_windowInfoList = service->enumThumbnailWindowList();
     fliterWindowInfoList(m_windowInfoList);
-    if (m_picker)
+    if (m_picker) {
         m_picker->initFlowLayout(m_windowInfoList);
+        // The pictures the list already has show at once, not only from
+        // the next notification.
+        for (const QVariantMap& entry : qAsConst(m_windowInfoList))
+            showPictures(entry);
+    }
     for (const QVariantMap& entry : qAsConst(m_windowInfoList)) {
         const qint64 handle = entry.value(kHandle).toLongLong();
         if (handle < kFirstWindowHandle)
@@ -342,43 +344,48 @@ void KivoShareThumbnailController::onThumbnailStatusChanged(int status, QVariant
         HALLA_WARNING << "mainview not created";
         return;
     }
-    const int id = static_cast<int>(item.value(kThumbnailId).toUInt());
     if (status == kStatusTitleChanged) {
-        m_picker->updateItemTitle(id, item.value(kTitle).toString());
+        m_picker->updateItemTitle(static_cast<int>(item.value(kThumbnailId).toUInt()),
+                                  item.value(kTitle).toString());
     } else if (status == kStatusPicturesChanged) {
-        const QVariant image = item.value(kImageBits);
-        if (!image.isNull()) {
-            const QPixmap picture = pictureFromMap(image.toMap());
-            if (!picture.isNull())
-                m_picker->updateThumbnailImage(id, picture);
-        }
-        const QVariant icon = item.value(kIconBits);
-        if (!icon.isNull()) {
-            const QPixmap picture = pictureFromMap(icon.toMap());
-            if (!picture.isNull())
-                m_picker->updateThumbnailIcon(id, picture);
-        }
+        showPictures(item);
+    }
+}
+
+void KivoShareThumbnailController::showPictures(const QVariantMap& item) {
+    const int id = static_cast<int>(item.value(kThumbnailId).toUInt());
+    const QVariant image = item.value(kImageBits);
+    if (!image.isNull()) {
+        const QPixmap picture = pictureFromMap(image.toMap());
+        if (!picture.isNull())
+            m_picker->updateThumbnailImage(id, picture);
+    }
+    const QVariant icon = item.value(kIconBits);
+    if (!icon.isNull()) {
+        const QPixmap picture = pictureFromMap(icon.toMap());
+        if (!picture.isNull())
+            m_picker->updateThumbnailIcon(id, picture);
     }
 }
 
 void KivoShareThumbnailController::showScreenIdentifyWindow() {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (m_windowInfoList.isEmpty() || screens.size() < 2)
+    const int screens = ScreenInfo::screenCount();
+    if (m_windowInfoList.isEmpty() || screens < 2)
         return;
     static const QRegularExpression number(QStringLiteral("\\D+(\\d+)"));
     for (const QVariantMap& entry : qAsConst(m_windowInfoList)) {
         if (!entry.value(kIsScreen).toBool())
             continue;
         const int n = static_cast<int>(numberIn(entry.value(kTitle).toString(), number));
-        if (n < 1 || n > screens.size())
+        if (n < 1 || n > screens)
             continue;
-        QScreen* screen = screens.at(n - 1);
+        const QRect screen = ScreenInfo::geometry(n - 1);
         auto* window = new KivoScreenIdentyfyWindow;
         window->setWindowFlags(window->windowFlags() | Qt::WindowStaysOnTopHint);
         KivoMacUtils::setSharingTypeNone(window);
         window->setNumber(n);
         window->show();
-        window->move(screen->geometry().topLeft() + QPoint(kScreenNumberInset, kScreenNumberInset));
+        window->move(screen.topLeft() + QPoint(kScreenNumberInset, kScreenNumberInset));
         window->raise();
         m_screenNumbers << window;
     }

@@ -1,7 +1,7 @@
 // The room controller behind the screen and window picker of a local screen
 // share. It lists the screens and windows of the capture service (without
-// the application's own windows) in a fresh picker window, keeps their
-// pictures, icons and titles current from the service's notifications
+// the application's own windows) in a fresh picker window with the pictures
+// the list has, keeps their pictures, icons and titles current from the service's notifications
 // (delivered on the main thread), shows a number on each screen while the
 // picker is open with two or more screens, and turns a confirmed choice
 // into a share request: shareScreenStart(type, request) with type 1 screen
@@ -82,6 +82,8 @@ class KivoShareThumbnailController : public KivoRoomController, public IKivoShar
     // What a picker's going ends: numbers, notifications, live thumbnails.
     void releasePicker();
     void retryAfterVanishedTarget();
+    // An entry's thumbnail and icon, where it has valid ones, to its tile.
+    void showPictures(const QVariantMap& item);
     // The picker's cancel (relayed as ours) or, without one, ours.
     void cancelThroughPicker();
 

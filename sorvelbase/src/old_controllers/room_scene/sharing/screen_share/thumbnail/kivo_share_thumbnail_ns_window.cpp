@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "common/wordings/kivo_wordings.h"
+#include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_live_pointers.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_thumbnail_view_item.h"
 #include "platform/widget_toolkit/kivo_flowlayout.h"
 #include "platform/widget_toolkit/kivo_float_scroll_bar.h"
@@ -129,12 +130,7 @@ KivoThumbnailViewItem* KivoShareThumbnailNSWindow::item(qint64 id) const {
 }
 
 QVector<KivoThumbnailViewItem*> KivoShareThumbnailNSWindow::items() const {
-    QVector<KivoThumbnailViewItem*> present;
-    for (const QPointer<KivoThumbnailViewItem>& tile : m_items) {
-        if (tile)
-            present << tile.data();
-    }
-    return present;
+    return livePointers(m_items);
 }
 
 void KivoShareThumbnailNSWindow::initFlowLayout(const QVector<QVariantMap>& list) {

@@ -1,0 +1,230 @@
+#include "testing/media_fixtures.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace kivo {
+namespace testing {
+namespace {
+
+constexpr int kSampleRate = 48000;
+
+struct Output {
+    AVFormatContext* format = nullptr;
+    ~Output() {
+        if (format) {
+            if (format->pb) {
+                avio_closep(&format->pb);
+            }
+            avformat_free_context(format);
+        }
+    }
+};
+
+struct Encoder {
+    AVCodecContext* codec = nullptr;
+    AVStream* stream = nullptr;
+    ~Encoder() { avcodec_free_context(&codec); }
+};
+
+bool Fail(const char* what) {
+    std::fprintf(stderr, "media fixture: %s failed\n", what);
+    return false;
+}
+
+bool AddEncoder(AVFormatContext* format, AVCodecID id, Encoder* encoder,
+                void (*configure)(AVCodecContext*, const void*), const void* settings) {
+    const AVCodec* codec = avcodec_find_encoder(id);
+    if (!codec) {
+        return Fail("finding the encoder");
+    }
+    encoder->stream = avformat_new_stream(format, nullptr);
+    encoder->codec = avcodec_alloc_context3(codec);
+    if (!encoder->stream || !encoder->codec) {
+        return Fail("allocating a stream");
+    }
+    configure(encoder->codec, settings);
+    if (format->oformat->flags & AVFMT_GLOBALHEADER) {
+        encoder->codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    }
+    if (avcodec_open2(encoder->codec, codec, nullptr) < 0 ||
+        avcodec_parameters_from_context(encoder->stream->codecpar, encoder->codec) < 0) {
+        return Fail("opening the encoder");
+    }
+    encoder->stream->time_base = encoder->codec->time_base;
+    return true;
+}
+
+// Sends `frame` (null: flush) and writes every packet that comes out.
+bool Encode(AVFormatContext* format, Encoder* encoder, AVFrame* frame) {
+    if (avcodec_send_frame(encoder->codec, frame) < 0) {
+        return Fail("encoding");
+    }
+    AVPacket* packet = av_packet_alloc();
+    int error = 0;
+    while ((error = avcodec_receive_packet(encoder->codec, packet)) == 0) {
+        av_packet_rescale_ts(packet, encoder->codec->time_base, encoder->stream->time_base);
+        packet->stream_index = encoder->stream->index;
+        if (av_interleaved_write_frame(format, packet) < 0) {
+            av_packet_free(&packet);
+            return Fail("writing a packet");
+        }
+    }
+    av_packet_free(&packet);
+    return error == AVERROR(EAGAIN) || error == AVERROR_EOF;
+}
+
+void FillColour(AVFrame* frame, uint32_t rgb) {
+    const double r = (rgb >> 16) & 0xff;
+    const double g = (rgb >> 8) & 0xff;
+    const double b = rgb & 0xff;
+    const int y = static_cast<int>(std::lround(16 + 0.257 * r + 0.504 * g + 0.098 * b));
+    const int u = static_cast<int>(std::lround(128 - 0.148 * r - 0.291 * g + 0.439 * b));
+    const int v = static_cast<int>(std::lround(128 + 0.439 * r - 0.368 * g - 0.071 * b));
+    for (int row = 0; row < frame->height; ++row) {
+        std::fill_n(frame->data[0] + row * frame->linesize[0], frame->width, y);
+    }
+    for (int row = 0; row < frame->height / 2; ++row) {
+        std::fill_n(frame->data[1] + row * frame->linesize[1], frame->width / 2, u);
+        std::fill_n(frame->data[2] + row * frame->linesize[2], frame->width / 2, v);
+    }
+}
+
+struct Tone {
+    int hz = 0;
+    int64_t next = 0;  // samples written
+    double Sample() {
+        return 0.5 * std::sin(2 * M_PI * hz * static_cast<double>(next++) / kSampleRate);
+    }
+};
+
+// Writes the tone up to sample `until` in the encoder's frames; a shorter
+// frame only when `last`.
+bool WriteTone(AVFormatContext* format, Encoder* audio, Tone* tone, int64_t until, bool last) {
+    AVFrame* frame = av_frame_alloc();
+    const int frame_size = audio->codec->frame_size > 0 ? audio->codec->frame_size : 1024;
+    bool ok = true;
+    while (ok && tone->next < until && (last || until - tone->next >= frame_size)) {
+        av_frame_unref(frame);
+        frame->nb_samples = static_cast<int>(std::min<int64_t>(frame_size, until - tone->next));
+        frame->format = audio->codec->sample_fmt;
+        av_channel_layout_copy(&frame->ch_layout, &audio->codec->ch_layout);
+        frame->sample_rate = kSampleRate;
+        if (av_frame_get_buffer(frame, 0) < 0) {
+            ok = Fail("allocating audio");
+            break;
+        }
+        frame->pts = tone->next;
+        for (int i = 0; i < frame->nb_samples; ++i) {
+            const double sample = tone->Sample();
+            if (audio->codec->sample_fmt == AV_SAMPLE_FMT_FLTP) {
+                reinterpret_cast<float*>(frame->data[0])[i] = static_cast<float>(sample);
+            } else {
+                reinterpret_cast<int16_t*>(frame->data[0])[i] =
+                    static_cast<int16_t>(std::lround(sample * 32767));
+            }
+        }
+        ok = Encode(format, audio, frame);
+    }
+    av_frame_free(&frame);
+    return ok;
+}
+
+void ConfigureAudio(AVCodecContext* codec, const void* settings) {
+    codec->sample_fmt = *static_cast<const AVSampleFormat*>(settings);
+    codec->sample_rate = kSampleRate;
+    codec->bit_rate = 64000;
+    av_channel_layout_default(&codec->ch_layout, 1);
+    codec->time_base = AVRational{1, kSampleRate};
+}
+
+void ConfigureVideo(AVCodecContext* codec, const void* settings) {
+    const Mp4Fixture& fixture = *static_cast<const Mp4Fixture*>(settings);
+    codec->width = fixture.width;
+    codec->height = fixture.height;
+    codec->pix_fmt = AV_PIX_FMT_YUV420P;
+    codec->time_base = AVRational{1, fixture.fps};
+    codec->framerate = AVRational{fixture.fps, 1};
+    codec->gop_size = fixture.fps / 2;
+    codec->bit_rate = 400000;
+}
+
+bool OpenFile(const std::string& path, Output* out) {
+    if (avformat_alloc_output_context2(&out->format, nullptr, nullptr, path.c_str()) < 0) {
+        return Fail("choosing the muxer");
+    }
+    return true;
+}
+
+bool StartFile(const std::string& path, Output* out) {
+    if (avio_open(&out->format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0 ||
+        avformat_write_header(out->format, nullptr) < 0) {
+        return Fail("writing the header");
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteMp4(const std::string& path, const Mp4Fixture& fixture) {
+    Output out;
+    Encoder video;
+    Encoder audio;
+    const AVSampleFormat fltp = AV_SAMPLE_FMT_FLTP;
+    if (!OpenFile(path, &out) ||
+        !AddEncoder(out.format, AV_CODEC_ID_MPEG4, &video, ConfigureVideo, &fixture) ||
+        (fixture.tone_hz > 0 &&
+         !AddEncoder(out.format, AV_CODEC_ID_AAC, &audio, ConfigureAudio, &fltp)) ||
+        !StartFile(path, &out)) {
+        return false;
+    }
+    AVFrame* frame = av_frame_alloc();
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = fixture.width;
+    frame->height = fixture.height;
+    bool ok = av_frame_get_buffer(frame, 0) == 0;
+    const int frames = static_cast<int>(fixture.colours.size()) * fixture.fps;
+    // Audio goes in step with the video, as a recorder writes it.
+    Tone tone{fixture.tone_hz, 0};
+    for (int i = 0; ok && i < frames; ++i) {
+        ok = av_frame_make_writable(frame) == 0;
+        FillColour(frame, fixture.colours[i / fixture.fps]);
+        frame->pts = i;
+        ok = ok && Encode(out.format, &video, frame);
+        if (ok && audio.codec) {
+            const int64_t until = static_cast<int64_t>(i + 1) * kSampleRate / fixture.fps;
+            ok = WriteTone(out.format, &audio, &tone, until, i + 1 == frames);
+        }
+    }
+    ok = ok && Encode(out.format, &video, nullptr);
+    av_frame_free(&frame);
+    if (ok && audio.codec) {
+        ok = Encode(out.format, &audio, nullptr);
+    }
+    return ok && av_write_trailer(out.format) == 0;
+}
+
+bool WriteToneWav(const std::string& path, int milliseconds, int tone_hz) {
+    Output out;
+    Encoder audio;
+    const AVSampleFormat s16 = AV_SAMPLE_FMT_S16;
+    if (!OpenFile(path, &out) ||
+        !AddEncoder(out.format, AV_CODEC_ID_PCM_S16LE, &audio, ConfigureAudio, &s16) ||
+        !StartFile(path, &out)) {
+        return false;
+    }
+    Tone tone{tone_hz, 0};
+    const int64_t total = static_cast<int64_t>(milliseconds) * kSampleRate / 1000;
+    return WriteTone(out.format, &audio, &tone, total, true) &&
+           Encode(out.format, &audio, nullptr) &&
+           av_write_trailer(out.format) == 0;
+}
+
+}  // namespace testing
+}  // namespace kivo
