@@ -978,6 +978,7 @@ TEST_F(SharingScreenManagerTest, AResizedRegionAdjustsTheParametersOnceAndKeepsT
     modules().script(kCreate, reply(0, R"({"id":"s1"})"));
     machine()->onTryStartScreenSharing();
     emit views()->thumbnailSelectFinished(RoomService::kScreenSharingTypeRegion, {});
+    EXPECT_EQ(visibility, QList<bool>({false})) << "the room's window leaves the region free";
     emit views()->screenSharingRegionGeometryChanged(QRect(0, 0, 640, 360));
     regionStartAction(machine())->trigger();
     ASSERT_EQ(lastState(), "ReadyShare");
@@ -1185,6 +1186,7 @@ TEST_F(WindowTrackingTest, ASwitchToAWindowCapturesItAndAnUnregisteredOneEndsThe
         << "640x480 points, 1280x960 pixels, by the table";
     EXPECT_TRUE(kivo_screencapture_fake_black_bar());
     EXPECT_EQ(border(), QRect(96, 96, 648, 488));
+    EXPECT_EQ(shown<KivoScreenshotBorderView>(), 1) << "the screen's border is gone";
     EXPECT_EQ(machine()->sharingScreenAction()->data().toInt(), 0);
 
     modules().script(kClose, reply(0));
