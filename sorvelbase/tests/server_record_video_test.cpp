@@ -48,6 +48,13 @@ TEST(ServerRecordVideoTest, BitrateAndFrameRateStepAtEachBound) {
     }
 }
 
+// Scaled, rounded, then down to even sides.
+TEST(ServerRecordVideoTest, AScreensPixelSizeHasEvenSides) {
+    EXPECT_EQ(video::evenPixelSize({1365, 767}, 1.0), QSize(1364, 766));
+    EXPECT_EQ(video::evenPixelSize({2560, 1600}, 2.0), QSize(5120, 3200));
+    EXPECT_EQ(video::evenPixelSize({911, 511}, 1.5), QSize(1366, 766)) << "1366.5 x 766.5";
+}
+
 TEST(ServerRecordVideoTest, TheRoomLimitCapsFromItsOwnArea) {
     EXPECT_EQ(video::capped({1280, 720}, {1920, 1080}), QSize(1280, 720));
     EXPECT_EQ(video::capped({1920, 1080}, {1920, 1080}), QSize(1920, 1080));

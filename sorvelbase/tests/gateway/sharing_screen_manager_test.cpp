@@ -91,6 +91,44 @@ int shown() {
     return count;
 }
 
+// The desktop's screens as the test describes them, while it lives.
+class DescribedScreens {
+  public:
+    explicit DescribedScreens(QList<ScreenDescription> screens)
+        : backend(new TestScreenBackend(std::move(screens))) {
+        ScreenInfo::setBackend(std::unique_ptr<ScreenInfoBackend>(backend));
+    }
+    ~DescribedScreens() { ScreenInfo::setBackend(nullptr); }
+    TestScreenBackend* backend;
+};
+
+ScreenDescription screenOf(QSize points, qreal ratio) {
+    return {"one", QRect(QPoint(0, 0), points), QRect(QPoint(0, 0), points), ratio, true};
+}
+
+// A step timer on the test's clock: advance() lets time pass, and a running
+// timer ticks each time its interval is reached since it was (re)started.
+class ClockTimer : public sorvel_test::ManualStepTimer {
+  public:
+    using ManualStepTimer::ManualStepTimer;
+    void start() override {
+        ManualStepTimer::start();
+        elapsed = 0;
+    }
+    void start(int ms) override {
+        ManualStepTimer::start(ms);
+        elapsed = 0;
+    }
+    void advance(int ms) {
+        elapsed += ms;
+        while (active && interval > 0 && elapsed >= interval) {
+            elapsed -= interval;
+            fire();
+        }
+    }
+    int elapsed = 0;
+};
+
 // The entry's neighbours as the library gives them (each room gets a new
 // state machine), with the settings window's visibility and the stop
 // wait's limit as the test sets them.
@@ -240,6 +278,19 @@ class SharingScreenManagerTest : public sorvel_test::GatewayTest {
         ASSERT_EQ(lastState(), "Sharing");
     }
     void closeInTheRoom(const char* id) { notify(kListNotify, listChange(id, 2)); }
+    // The picker's choice of a window.
+    void chooseWindow(quint64 handle, const char* title) {
+        emit views()->thumbnailSelectFinished(
+            RoomService::kScreenSharingTypeWindow,
+            QVariantMap{{"handle", handle}, {"window_title", title}, {"id", 9}});
+    }
+    // The shown border's place, or an empty rectangle.
+    static QRect border() {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<KivoScreenshotBorderView*>(widget) != nullptr && widget->isVisible())
+                return widget->geometry();
+        return {};
+    }
     void postToOwner(int type, TInRoomEvent::ParamKey key, const QVariant& value) {
         world.postRoomEvent(owner.get(), type, 0, key, value);
     }
@@ -266,6 +317,7 @@ class SharingScreenManagerTest : public sorvel_test::GatewayTest {
 };
 
 TEST_F(SharingScreenManagerTest, TheCommonRoadSendsOneCreateCapturesTheScreenAndEndsWhenTheRoomClosesIt) {
+    DescribedScreens screens({screenOf({1280, 720}, 1.0)});
     enterRoom();
     ASSERT_NO_FATAL_FAILURE(shareScreen());
 
@@ -276,8 +328,8 @@ TEST_F(SharingScreenManagerTest, TheCommonRoadSendsOneCreateCapturesTheScreenAnd
     const QString metaData = sent.value("meta_data").toString();
     TVideoMetaData expected;
     expected.streamId = "7_media_1";
-    expected.width = 640;
-    expected.height = 360;
+    expected.width = 1280;
+    expected.height = 720;
     EXPECT_EQ(metaData, expected.toJson()) << "in key order, only the stream and the size set";
 
     EXPECT_EQ(kivo_screencapture_fake_target(), KivoWindowHandle(1));
@@ -700,20 +752,14 @@ TEST_F(SharingScreenManagerTest, AWindowShareCapturesTheWindowWithItsBorder) {
     enterRoom();
     modules().script(kCreate, reply(0, R"({"id":"s1"})"));
     machine()->onTryStartScreenSharing();
-    emit views()->thumbnailSelectFinished(
-        RoomService::kScreenSharingTypeWindow,
-        QVariantMap{{"handle", 0x1000}, {"window_title", "share-me"}, {"id", 9}});
+    chooseWindow(0x1000, "share-me");
     ASSERT_EQ(lastState(), "ReadyShare");
     EXPECT_EQ(kivo_screencapture_fake_target(), KivoWindowHandle(0x1000));
     ASSERT_TRUE(waitForCalls(kCreate));
     ASSERT_TRUE(settle());
     emit views()->countDownFinish();
     ASSERT_EQ(lastState(), "Sharing");
-    QRect border;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (qobject_cast<KivoScreenshotBorderView*>(widget) != nullptr && widget->isVisible())
-            border = widget->geometry();
-    EXPECT_EQ(border, QRect(96, 96, 648, 488));
+    EXPECT_EQ(border(), QRect(96, 96, 648, 488));
     machine()->onRoomDisconnect(1, false);
     ASSERT_EQ(lastState(), "NotShared");
 
@@ -826,6 +872,327 @@ TEST_F(SharingScreenManagerTest, AScreenChangeStopsTheShareWithItsReason) {
     owner.reset();
     kivo_testing::drainEvents();
     ScreenInfo::setBackend(nullptr);
+}
+
+// ---- Capture parameters and the shared window ----
+
+struct Parameters {
+    QSize size;
+    int kbps;
+    int captureFps;
+    int encoderFps;
+};
+
+// What the engine and the capture were given for the share just started.
+Parameters sharedWith(KivoSharingScreenManager* machine) {
+    const KIVO::STRATA::KivoVideoConfig config = machine->getPlayParam();
+    EXPECT_EQ(QSize(config.captureWidth, config.captureHeight),
+              QSize(config.encodeWidth, config.encodeHeight));
+    return {QSize(config.encodeWidth, config.encodeHeight), config.bitrate,
+            kivo_screencapture_fake_fps(), config.fps};
+}
+
+void PrintTo(const Parameters& p, std::ostream* out) {
+    *out << p.size.width() << "x" << p.size.height() << " " << p.kbps << " kbps, capture "
+         << p.captureFps << " fps, encoder " << p.encoderFps << " fps";
+}
+bool operator==(const Parameters& a, const Parameters& b) {
+    return a.size == b.size && a.kbps == b.kbps && a.captureFps == b.captureFps &&
+           a.encoderFps == b.encoderFps;
+}
+
+// The start action of the region overlay.
+QAction* regionStartAction(KivoSharingScreenManager* machine) {
+    for (QAction* action : machine->desktopViewManager()->parent()->findChildren<QAction*>(
+             QString(), Qt::FindDirectChildrenOnly))
+        if (action != machine->sharingScreenAction())
+            return action;
+    return nullptr;
+}
+
+// A screen's pixels or a region's size through the table, then the room's
+// size limit; the engine's rate also bound by the room's rate limit. The
+// create request carries the size.
+TEST_F(SharingScreenManagerTest, TheParametersFollowWhatIsSharedAndTheRoomsLimits) {
+    const QSize big(4096, 2160), small(480, 360);
+    const struct {
+        const char* what;
+        QSize screen;
+        qreal ratio;
+        QRect region;  // empty: the screen is shared
+        QSize limit;
+        int fpsLimit;
+        Parameters expected;
+    } rows[] = {
+        {"retina screen", {2560, 1600}, 2.0, {}, big, 0, {{3840, 2160}, 3500, 11, 11}},
+        {"region 1280x720", {1280, 720}, 1.0, {10, 10, 1280, 720}, big, 0, {{1280, 720}, 1500, 15, 15}},
+        {"region 1024x768", {1280, 1024}, 1.0, {0, 0, 1024, 768}, big, 0, {{1280, 720}, 1500, 15, 15}},
+        {"region 320x180", {1280, 720}, 1.0, {0, 0, 320, 180}, big, 0, {{320, 180}, 300, 15, 15}},
+        {"retina screen, 1080p room", {2560, 1600}, 2.0, {}, {1920, 1080}, 0, {{1920, 1080}, 2000, 13, 13}},
+        {"retina screen, default room", {2560, 1600}, 2.0, {}, small, 0, {{480, 360}, 500, 15, 15}},
+        {"region 320x180, default room", {1280, 720}, 1.0, {0, 0, 320, 180}, small, 0, {{320, 180}, 300, 15, 15}},
+        {"odd screen, even first", {321, 181}, 1.0, {}, big, 0, {{320, 180}, 300, 15, 15}},
+        {"no room limit", {800, 600}, 1.0, {}, QSize(), 0, {{960, 540}, 1000, 17, 17}},
+        {"room rate limit 10", {1280, 720}, 1.0, {}, big, 10, {{1280, 720}, 1500, 15, 10}},
+    };
+    DescribedScreens screens({screenOf({1280, 720}, 1.0)});
+    enterRoom();
+    modules().script(kCreate, reply(0, R"({"id":"s1"})"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        screens.backend->setScreens({screenOf(row.screen, row.ratio)});
+        ASSERT_TRUE(kivo_testing::drainQueued());
+        world.entrance->config.screenShareResolution = row.limit;
+        world.entrance->config.maxScreenShareFps = row.fpsLimit;
+        QSignalSpy changed(machine(), &KivoSharingScreenManager::playParamChanaged);
+        if (row.region.isEmpty()) {
+            ASSERT_NO_FATAL_FAILURE(chooseScreen());
+        } else {
+            machine()->onTryStartScreenSharing();
+            emit views()->thumbnailSelectFinished(RoomService::kScreenSharingTypeRegion, {});
+            emit views()->screenSharingRegionGeometryChanged(row.region);
+            ASSERT_TRUE(regionStartAction(machine()));
+            regionStartAction(machine())->trigger();
+            EXPECT_TRUE(kivo_screencapture_fake_black_bar()) << "a region is letterboxed";
+        }
+        ASSERT_EQ(lastState(), "ReadyShare");
+        EXPECT_EQ(sharedWith(machine()), row.expected);
+        EXPECT_EQ(changed.count(), 1);
+        ASSERT_TRUE(waitForCalls(kCreate, ++creates));
+        const QString metaData = objectOf(modules().calls(kCreate).back()).value("meta_data").toString();
+        const QJsonObject sent = QJsonDocument::fromJson(metaData.toUtf8()).object();
+        EXPECT_EQ(QSize(sent.value("width").toInt(), sent.value("height").toInt()), row.expected.size);
+        machine()->onRoomDisconnect(1, false);
+        ASSERT_EQ(lastState(), "NotShared");
+        ASSERT_TRUE(settle());
+    }
+}
+
+// A region resized while shared: the new size through the table, once per
+// size, the room's rate limit kept (the server gives it only once).
+TEST_F(SharingScreenManagerTest, AResizedRegionAdjustsTheParametersOnceAndKeepsTheRoomsRateLimit) {
+    DescribedScreens screens({screenOf({2560, 1440}, 1.0)});
+    world.entrance->config.screenShareResolution = QSize(4096, 2160);
+    world.entrance->config.maxScreenShareFps = 10;
+    enterRoom();
+    modules().script(kCreate, reply(0, R"({"id":"s1"})"));
+    machine()->onTryStartScreenSharing();
+    emit views()->thumbnailSelectFinished(RoomService::kScreenSharingTypeRegion, {});
+    EXPECT_EQ(visibility, QList<bool>({false})) << "the room's window leaves the region free";
+    emit views()->screenSharingRegionGeometryChanged(QRect(0, 0, 640, 360));
+    regionStartAction(machine())->trigger();
+    ASSERT_EQ(lastState(), "ReadyShare");
+    EXPECT_EQ(sharedWith(machine()), (Parameters{{640, 360}, 600, 15, 10}));
+
+    QSignalSpy changed(machine(), &KivoSharingScreenManager::playParamChanaged);
+    machine()->setScreenSharingRegionGeometry(QRect(0, 0, 1920, 1080));
+    EXPECT_EQ(sharedWith(machine()), (Parameters{{1920, 1080}, 2000, 13, 10}));
+    KivoScreenCaptureRect target{};
+    ASSERT_TRUE(kivo_screencapture_fake_target_rect(&target));
+    EXPECT_EQ(rectOf(target), QRect(0, 0, 1920, 1080));
+    machine()->setScreenSharingRegionGeometry(QRect(100, 100, 1920, 1080));
+    EXPECT_EQ(changed.count(), 1) << "the same size adjusts nothing";
+    machine()->setScreenSharingRegionGeometry(QRect(0, 0, 800, 600));
+    EXPECT_EQ(sharedWith(machine()), (Parameters{{960, 540}, 1000, 17, 10}));
+    EXPECT_EQ(changed.count(), 2);
+}
+
+class WindowTrackingTest : public SharingScreenManagerTest {
+  protected:
+    void SetUp() override {
+        SharingScreenManagerTest::SetUp();
+        sorvel::inroom::mgr::TMediaStepTimer::setFactory([this](QObject* parent) {
+            auto* timer = new ClockTimer(parent);
+            timers << timer;
+            return timer;
+        });
+        kivo_screencapture_fake_script_desktop(1, windows, 2);
+        world.postRoomEvent(capture.get(), TInRoomEvent::kEnterRoomResult);
+    }
+    void TearDown() override {
+        sorvel::inroom::mgr::TMediaStepTimer::setFactory(nullptr);
+        kivo_screencapture_fake_clear_script();
+        SharingScreenManagerTest::TearDown();
+    }
+    // The window "share-me" shared, its border shown.
+    void shareWindow() {
+        enterRoom();
+        ASSERT_TRUE(kivo_testing::waitUntil([] { return kivo_screencapture_fake_registered_count() >= 4; }));
+        modules().script(kCreate, reply(0, R"({"id":"s1"})"));
+        machine()->onTryStartScreenSharing();
+        chooseWindow(0x1000, "share-me");
+        ASSERT_EQ(lastState(), "ReadyShare");
+        ASSERT_TRUE(waitForCalls(kCreate));
+        ASSERT_TRUE(settle());
+        notify(kListNotify, listChange("s1", 1));
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return shares.queryShareModel("s1") != nullptr; }));
+        emit views()->countDownFinish();
+        ASSERT_EQ(lastState(), "Sharing");
+        ASSERT_TRUE(views()->windowBorderViewVisible());
+        borderTimer = nullptr;
+        for (ClockTimer* timer : timers)
+            if (timer != nullptr && timer->interval == 300)
+                borderTimer = timer;
+        ASSERT_TRUE(borderTimer);
+    }
+    // A status of `window` from the capture library, delivered here.
+    void report(int status, KivoWindowHandle window, QRect rect = QRect(100, 100, 640, 480)) {
+        kivo_screencapture_fake_fire_window_status(
+            status, window, {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()});
+        ASSERT_TRUE(kivo_testing::drainQueued());
+    }
+    // The share ended by `cause` and closed in the room: the reasons the
+    // user read.
+    QStringList reasonsOfEndBy(const std::function<void()>& cause) {
+        modules().script(kClose, reply(0));
+        cause();
+        EXPECT_TRUE(reaches("PendingStopShare"));
+        closeInTheRoom("s1");
+        EXPECT_TRUE(reaches("NotShared"));
+        return tipDialogs;
+    }
+    const kivo_screencapture_fake_window windows[2] = {
+        {0x1000, "share-me", {100, 100, 740, 580}, false, false},
+        {0x3000, "slides", {0, 0, 1280, 720}, false, false}};
+    QList<QPointer<ClockTimer>> timers;
+    ClockTimer* borderTimer = nullptr;
+};
+
+// Moves reported every 100 ms keep the border hidden; it comes back 300 ms
+// after the last, around the window's new place, and its timer stops.
+TEST_F(WindowTrackingTest, TheBorderHidesWhileTheWindowMovesAndReturnsAfterTheLastMove) {
+    ASSERT_NO_FATAL_FAILURE(shareWindow());
+    for (int i = 1; i <= 5; ++i) {
+        report(8, 0x1000, QRect(100 + 10 * i, 100, 640, 480));
+        EXPECT_FALSE(views()->windowBorderViewVisible()) << "move " << i;
+        borderTimer->advance(100);
+        EXPECT_FALSE(views()->windowBorderViewVisible()) << "100 ms after move " << i;
+    }
+    borderTimer->advance(199);
+    EXPECT_FALSE(views()->windowBorderViewVisible());
+    borderTimer->advance(1);
+    EXPECT_TRUE(views()->windowBorderViewVisible()) << "300 ms after the last move";
+    EXPECT_EQ(border(), QRect(146, 96, 648, 488)) << "the frame and 4 px around it";
+    EXPECT_FALSE(borderTimer->isActive());
+
+    // A move, then a size change: hidden until the window is shown again.
+    report(8, 0x1000, QRect(150, 100, 640, 480));
+    report(2, 0x1000, QRect(150, 100, 1280, 720));
+    borderTimer->advance(900);
+    EXPECT_FALSE(views()->windowBorderViewVisible());
+    EXPECT_EQ(sharedWith(machine()).size, QSize(1280, 720)) << "the new size through the table";
+    report(6, 0x1000, QRect(150, 100, 1280, 720));
+    EXPECT_TRUE(views()->windowBorderViewVisible());
+    EXPECT_FALSE(borderTimer->isActive()) << "stopped once the border shows";
+
+    // The share's end stops a moving window's timer.
+    report(8, 0x1000, QRect(160, 100, 1280, 720));
+    ASSERT_TRUE(borderTimer->isActive());
+    machine()->onRoomDisconnect(1, false);
+    ASSERT_EQ(lastState(), "NotShared");
+    EXPECT_FALSE(borderTimer->isActive());
+}
+
+// Reports of other windows, unknown statuses and errors outside the
+// library's change nothing; error 3 is lived through, error 5 ends the share
+// and says why.
+TEST_F(WindowTrackingTest, OnlyTheSharedWindowsKnownReportsCountAndError5EndsTheShare) {
+    ASSERT_NO_FATAL_FAILURE(shareWindow());
+    LogCapture log;
+    const KIVO::STRATA::KivoVideoConfig before = machine()->getPlayParam();
+    report(1, 0x2000);
+    report(8, 0x2000, QRect(0, 0, 1920, 1080));
+    report(11, 0x1000);
+    report(12, 0x1000);
+    for (int error : {0, 3, 6, -1})
+        kivo_screencapture_fake_fire_error(error);
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_EQ(lastState(), "Sharing");
+    EXPECT_TRUE(views()->windowBorderViewVisible());
+    EXPECT_FALSE(borderTimer->isActive());
+    EXPECT_EQ(machine()->getPlayParam().encodeWidth, before.encodeWidth);
+    EXPECT_EQ(log.count(LogChannel::kError, "screenCaptureWindow error"), 0);
+
+    EXPECT_EQ(reasonsOfEndBy([] { kivo_screencapture_fake_fire_error(5); }),
+              QStringList({KivoWordings::m_screen_resolution_changed}));
+}
+
+// A presentation's slide window takes the editor's place (told twice, it is
+// noted once); closed, the share goes back to the editor; the editor closed
+// too, the share ends and says so.
+TEST_F(WindowTrackingTest, ASlideWindowIsFollowedAndClosedReturnsToTheEditorWhoseCloseEnds) {
+    ASSERT_NO_FATAL_FAILURE(shareWindow());
+    for (int i = 0; i < 2; ++i)
+        kivo_screencapture_fake_fire_process_window(0, "/usr/bin/present", "slides", 0x3000);
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    report(8, 0x1000, QRect(0, 0, 800, 600));
+    EXPECT_TRUE(views()->windowBorderViewVisible()) << "the editor is no longer followed";
+    report(8, 0x3000, QRect(10, 10, 1280, 720));
+    EXPECT_FALSE(views()->windowBorderViewVisible()) << "the slide window is";
+
+    report(1, 0x3000);
+    EXPECT_EQ(lastState(), "Sharing") << "back to the editor";
+    report(6, 0x1000, QRect(100, 100, 640, 480));
+    EXPECT_TRUE(views()->windowBorderViewVisible());
+    EXPECT_EQ(border(), QRect(96, 96, 648, 488));
+
+    EXPECT_EQ(reasonsOfEndBy([this] { report(7, 0x1000); }),
+              QStringList({KivoWordings::m_your_share_window_is_close}));
+}
+
+// Minimized: the border hides and a notice tells it on the window's screen;
+// restored: the notice goes and the border returns around the new frame.
+TEST_F(WindowTrackingTest, AMinimizedWindowIsToldOfUntilRestored) {
+    ASSERT_NO_FATAL_FAILURE(shareWindow());
+    const auto notice = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<KivoTipDialog*>(widget))
+                if (dialog->isVisible())
+                    return dialog->text();
+        return QString();
+    };
+    report(3, 0x1000);
+    EXPECT_FALSE(views()->windowBorderViewVisible());
+    EXPECT_EQ(notice(), KivoWordings::m_share_window_is_minimized);
+    report(4, 0x1000, QRect(200, 150, 1280, 720));
+    kivo_testing::drainEvents();
+    EXPECT_EQ(notice(), QString());
+    EXPECT_TRUE(views()->windowBorderViewVisible());
+    EXPECT_EQ(border(), QRect(196, 146, 1288, 728));
+    EXPECT_EQ(sharedWith(machine()).size, QSize(1280, 720)) << "restored at another size";
+    report(3, 0x1000);
+    report(10, 0x1000);
+    kivo_testing::drainEvents();
+    EXPECT_EQ(notice(), QString()) << "no longer covered closes it too";
+    EXPECT_EQ(lastState(), "Sharing");
+
+    // Another capture error ends the share without a reason of its own.
+    EXPECT_EQ(reasonsOfEndBy([] { kivo_screencapture_fake_fire_error(1); }), QStringList());
+}
+
+// A running screen share switched to a window: the window is captured with
+// the parameters of its size in pixels and its border; a window that cannot
+// be registered ends the share.
+TEST_F(WindowTrackingTest, ASwitchToAWindowCapturesItAndAnUnregisteredOneEndsTheShare) {
+    DescribedScreens screens({screenOf({1280, 720}, 2.0)});
+    world.entrance->config.screenShareResolution = QSize(4096, 2160);
+    enterRoom();
+    ASSERT_NO_FATAL_FAILURE(shareScreen());
+    EXPECT_EQ(sharedWith(machine()).size, QSize(2880, 1800)) << "2560x1440 pixels by the table";
+    chooseWindow(0x1000, "share-me");
+    EXPECT_EQ(lastState(), "Sharing");
+    EXPECT_EQ(kivo_screencapture_fake_target(), KivoWindowHandle(0x1000));
+    EXPECT_EQ(sharedWith(machine()), (Parameters{{1920, 1080}, 2000, 13, 13}))
+        << "640x480 points, 1280x960 pixels, by the table";
+    EXPECT_TRUE(kivo_screencapture_fake_black_bar());
+    EXPECT_EQ(border(), QRect(96, 96, 648, 488));
+    EXPECT_EQ(shown<KivoScreenshotBorderView>(), 1) << "the screen's border is gone";
+    EXPECT_EQ(machine()->sharingScreenAction()->data().toInt(), 0);
+
+    modules().script(kClose, reply(0));
+    chooseWindow(0x2000, "gone");
+    ASSERT_TRUE(reaches("PendingStopShare"));
+    EXPECT_EQ(tooltips.take().value(0), "register window failure...");
 }
 
 // ---- The privacy prompt ----

@@ -53,6 +53,12 @@ int bitrateFor(const QSize& size) {
     return 3500;
 }
 
+QSize evenPixelSize(const QSize& points, qreal ratio) {
+    const int width = qRound(points.width() * ratio);
+    const int height = qRound(points.height() * ratio);
+    return QSize(width - width % 2, height - height % 2);
+}
+
 int frameRateFor(const QSize& size) {
     const qint64 area = areaOf(size);
     if (area >= 3686400)

@@ -1,6 +1,8 @@
 // The server recording's video configuration for a record window: the
 // capture size from the window's scaled size, capped by the room's screen
-// share limit, and the bitrate and frame rate of that size. Pure functions.
+// share limit, and the bitrate and frame rate of that size. The local screen
+// share takes its sizes, bitrates and rates from the same tables. Pure
+// functions.
 #pragma once
 
 #include <QRect>
@@ -19,6 +21,9 @@ QSize captureSizeFor(const QSize& scaled);
 // (the room set none) keeps the size.
 QSize capped(const QSize& size, const QSize& limit);
 int bitrateFor(const QSize& size);    // kbps
+// A screen's size in pixels: `points` times `ratio`, rounded, then each side
+// down to an even number (1365x767 gives 1364x766).
+QSize evenPixelSize(const QSize& points, qreal ratio);
 int frameRateFor(const QSize& size);  // frames a second
 
 struct Plan {

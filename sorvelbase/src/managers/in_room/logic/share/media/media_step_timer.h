@@ -1,5 +1,6 @@
 // The timers of a media share's timed steps (progress sync, pause repeats,
-// the wait for a first picture). A QTimer by default; a test installs a
+// the wait for a first picture) and of the screen share's window border. A
+// QTimer by default; a test installs a
 // factory whose timers it fires itself, so no step waits on the clock.
 // Main thread.
 #pragma once

@@ -51,22 +51,29 @@ KIVO::STRATA::KivoVideoConfig KivoSharingScreenManager::getPlayParam() const {
     return d->playParams;
 }
 
-// The target as the picker gave it. Capture parameters stay at the engine
-// preset and a region keeps its geometry here.
 void KivoSharingScreenManager::setSharingType(RoomService::ScreenSharingType type,
                                               const QVariantMap& params) {
     d->sharingType = type;
     d->previousWindows.clear();
     switch (type) {
     case RoomService::kScreenSharingTypeScreen:
+        SHARING_SCREEN_LINE("set the share type to screen...");
         d->screenCaptureHandle = static_cast<quint32>(params.value("screenName").toLongLong());
         d->screenIndex = params.value("screenIndex").toUInt();
         break;
+    case RoomService::kScreenSharingTypeRegion:
+        SHARING_SCREEN_LINE("set the share type to region...");
+        break;
     case RoomService::kScreenSharingTypeWindow:
-        d->windowHandle = static_cast<WId>(params.value("handle").toLongLong());
         d->windowTitle = params.value("window_title").toString();
+        SHARING_SCREEN_LINE("set the share type to window, title:%s",
+                            d->windowTitle.toUtf8().constData());
+        d->windowHandle = static_cast<WId>(params.value("handle").toLongLong());
+        if (ITScreenCaptureService* service = d->capture())
+            service->showSourceThumbnailWindow(d->windowHandle, 1);
         break;
     default:
+        SHARING_SCREEN_WARN_LINE("it is invalid to set the sharing type!!!");
         break;
     }
 }
@@ -83,6 +90,7 @@ void KivoSharingScreenManager::setScreenSharingRegionGeometry(QRect rect) {
         d->sharingType == RoomService::kScreenSharingTypeRegion) {
         if (ITScreenCaptureService* service = d->capture())
             service->setScreenCaptureRect(rect);
+        d->adjustPlayParms(rect.size());
     }
 }
 

@@ -37,10 +37,13 @@ class KivoSharingScreenManager : public QObject, public IKivoSharingScreenManage
     void uninitialize() override;
     void setSharingSceneEffectiveGeometryGetter(std::function<QRect()> getter) override;
     void setCurrentSharingScreenGetter(std::function<QScreen*()> getter) override;
+    // The share's video configuration; playParamChanaged tells a change.
     KIVO::STRATA::KivoVideoConfig getPlayParam() const override;
 
     // Takes the chosen target: its kind and the picker's parameters.
     void setSharingType(RoomService::ScreenSharingType type, const QVariantMap& params);
+    // A region's new rectangle (physical pixels): captured, and the video
+    // parameters follow its size. Invalid rectangles are refused.
     void setScreenSharingRegionGeometry(QRect rect);
 
     void onSharingStateChanged(bool sharing) override;

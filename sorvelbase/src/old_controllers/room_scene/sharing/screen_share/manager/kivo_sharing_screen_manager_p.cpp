@@ -13,6 +13,7 @@
 #include "core_service/kivo_core_service.h"
 #include "interfaces/managers/it_tooltip_ui_mgr.h"
 #include "interfaces/services/member/it_member_list_service.h"
+#include "managers/in_room/logic/share/media/media_step_timer.h"
 #include "old_controllers/room_scene/sharing/kivo_desktop_view_manager.h"
 #include "old_controllers/room_scene/sharing/screen_share/manager/kivo_sharing_screen_manager.h"
 #include "old_controllers/room_scene/sharing/screen_share/manager/sharing_screen_log.h"
@@ -33,7 +34,7 @@ KivoSharingScreenManagerPrivate::KivoSharingScreenManagerPrivate(KivoSharingScre
     sharingScreenAction = new QAction(this);
     readyShareAction = new QAction(this);
     views = new KivoDesktopViewManager(this);
-    borderTimer = new QTimer(this);
+    borderTimer = sorvel::inroom::mgr::TMediaStepTimer::create(this);
 
     connect(quitAction, &QObject::destroyed, this, [this](QObject* gone) {
         if (gone == quitAction)
@@ -42,9 +43,11 @@ KivoSharingScreenManagerPrivate::KivoSharingScreenManagerPrivate(KivoSharingScre
     connect(readyShareAction, &QAction::triggered, this, &P::makeSureSelectTargetRequest);
     connectViews();
     connect(quitAction, &QAction::triggered, views, &KivoDesktopViewManager::closeRegionScreenShowView);
+    connectCapture();
     connectNeighbours();
     buildStateMachine();
     borderTimer->setInterval(300);
+    connect(borderTimer, &sorvel::inroom::mgr::TMediaStepTimer::timeout, this, &P::onBorderTimerTick);
 }
 
 // The leave dialog's wait must not outlive the object it waits on.

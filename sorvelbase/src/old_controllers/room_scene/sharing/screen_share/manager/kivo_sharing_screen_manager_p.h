@@ -27,7 +27,13 @@ class QAction;
 class QScreen;
 class QState;
 class QStateMachine;
-class QTimer;
+namespace sorvel {
+namespace inroom {
+namespace mgr {
+class TMediaStepTimer;
+}
+}  // namespace inroom
+}  // namespace sorvel
 class KivoDesktopViewManager;
 class KivoSharingScreenManager;
 class KivoTipDialog;
@@ -62,6 +68,20 @@ class KivoSharingScreenManagerPrivate : public QObject {
     // stopping state was left (at once when it never began).
     void waitForStop();
 
+    // Capture parameters: computed for the target (the share's size through
+    // `size`), adjusted to a region's or window's new size.
+    void initPlayParams(QSize& size);
+    bool adjustPlayParms(QSize size);
+    QSize toLimitedResolution(QSize size) const;
+    int encoderFrameRate(int captureRate) const;
+    QSize screenPixelSize() const;
+
+    // The shared window closed: back to the window it replaced, or the end.
+    void stopShareOnWindowClose();
+    bool restoreShareWindow();
+    // The capture service's reports, connected once it exists.
+    void connectCapture();
+
   signals:
     void notSharedStateRequest();
     void selectTargetStateRequest();
@@ -95,6 +115,13 @@ class KivoSharingScreenManagerPrivate : public QObject {
     void onPendingStopShareStateExited();
     void onShareInterruptStateExited();
     void onReadyShareToSharingTransition();
+    void onScreenCaptureWindowError(int error);
+    void onScreenCaptureWindowStateChanged(KivoScreenCaptureWindowStatus status_code,
+                                           WId handle,
+                                           QRect rect);
+    void onScreenProcessWindowChanged(KivoScreenCaptureWindowStatus status_code,
+                                      QVariantMap ProcessParams);
+    void onBorderTimerTick();
     void onShareEnabledChanged(QString userId, bool enable, bool isSelf);
     void onDwmCompositionChanged();
     void setRoomWindowVisible(bool visible, bool force = false);
@@ -104,6 +131,7 @@ class KivoSharingScreenManagerPrivate : public QObject {
     void switchShareTarget();
     void onStopConferenceRequest();
     void onStopScreenShareActionTriggered();
+    QSize calcSharingWindowSize(QRect rect);
     bool stopShareProcess(bool forceDestoryModule = false,
                           bool fromRemote = false,
                           bool showTips = false);
@@ -165,8 +193,10 @@ class KivoSharingScreenManagerPrivate : public QObject {
     int stopWaitLimitMs = 10000;
     QPointer<KivoTipDialog> stopConfirmationDialog;
     int lastWindowStatus = -1;
-    QTimer* borderTimer = nullptr;
+    // Shows the window's border again once it has stopped moving.
+    sorvel::inroom::mgr::TMediaStepTimer* borderTimer = nullptr;
     QHash<QString, bool> openPrivacyPrompts;
+    QPointer<QObject> connectedCapture;
     QList<ScreenDescription> knownScreens;
 
   private:

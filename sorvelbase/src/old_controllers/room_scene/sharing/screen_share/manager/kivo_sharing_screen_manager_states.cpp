@@ -10,6 +10,7 @@
 #include "common/wordings/kivo_wordings.h"
 #include "core_service/kivo_app_misc_service.h"
 #include "core_service/kivo_core_service.h"
+#include "managers/in_room/logic/share/media/media_step_timer.h"
 #include "old_controllers/room_scene/sharing/kivo_desktop_view_manager.h"
 #include "old_controllers/room_scene/sharing/screen_share/manager/kivo_sharing_screen_manager.h"
 #include "old_controllers/room_scene/sharing/screen_share/manager/kivo_sharing_screen_manager_p.h"
@@ -80,6 +81,7 @@ void KivoSharingScreenManagerPrivate::onReadyShareStateEntered() {
     pendingTip.clear();
     endTip.clear();
     emit q->readyShareStateEntered();
+    connectCapture();
     q->setSharingType(static_cast<RoomService::ScreenSharingType>(selectedType),
                       selectedTargetParams);
     views->showCountDownWindow();
@@ -184,7 +186,9 @@ void KivoSharingScreenManagerPrivate::onThumbnailSelectFinished(int share_type, 
                        ? share_type
                        : RoomService::kScreenSharingTypeNone;
     selectedTargetParams = param;
+    SHARING_SCREEN_LINE("thumbnail select finished, type:%d", selectedType);
     if (selectedType == RoomService::kScreenSharingTypeRegion) {
+        setRoomWindowVisible(false, false);
         views->closeThumbNailWindow();
         views->popupRegionScreenshotView();
         return;
@@ -192,8 +196,8 @@ void KivoSharingScreenManagerPrivate::onThumbnailSelectFinished(int share_type, 
     emit makeSureSelectTargetRequest();
 }
 
-// Plainly: the chosen screen or window becomes the capture's target, a
-// region its rectangle.
+// The chosen screen or window becomes the capture's target, a region its
+// rectangle; a screen's handle goes the way a window's does.
 bool KivoSharingScreenManagerPrivate::submitShareTarget() {
     ITScreenCaptureService* service = capture();
     if (service == nullptr) {
@@ -211,6 +215,10 @@ bool KivoSharingScreenManagerPrivate::submitShareTarget() {
         service->setScreenCaptureWindow(screenCaptureHandle);
         return true;
     case RoomService::kScreenSharingTypeWindow:
+        QTimer::singleShot(0, this, [this] {
+            if (ITScreenCaptureService* later = capture())
+                later->showSourceThumbnailWindow(windowHandle, 1);
+        });
         if (!service->setScreenCaptureWindow(windowHandle)) {
             SHARING_SCREEN_ERROR_LINE("registration window failed!!");
             showTooltip(QStringLiteral("register window failure..."));
@@ -235,6 +243,8 @@ void KivoSharingScreenManagerPrivate::switchShareTarget() {
         emit pendingStopShareStateRequest();
         return;
     }
+    QSize size;
+    initPlayParams(size);
     if (sharingType == RoomService::kScreenSharingTypeRegion)
         views->popupRegionScreenshotView();
     else

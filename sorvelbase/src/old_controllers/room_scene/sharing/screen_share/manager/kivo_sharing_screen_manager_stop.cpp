@@ -42,7 +42,8 @@ using P = KivoSharingScreenManagerPrivate;
 bool KivoSharingScreenManagerPrivate::createModule() {
     const TMemberModelSharedPointer self = currentMember();
     auto* streams = context_helper::servicesInstance<ITStreamService>();
-    const QSize size(playParams.captureWidth, playParams.captureHeight);
+    QSize size(playParams.captureWidth, playParams.captureHeight);
+    initPlayParams(size);
     TVideoMetaData metaData;
     metaData.streamId = self && streams != nullptr
                             ? streams->getAuxStreamID(self->id(), ITStreamService::kAuxStreamAux)
