@@ -50,6 +50,8 @@
 #include "support/english_wordings.h"
 #include "support/in_room_fixture.h"
 #include "support/program_world.h"
+#include "support/relay_room.h"
+#include "support/sharing_states.h"
 #include "support/room_services_world.h"
 #include "support/strata_engine_fixture.h"
 #include "support/tooltips_double.h"
@@ -83,14 +85,6 @@ World& world() {
 
 room_test::RoomFake& room() {
     return *world().room;
-}
-
-// A meeting attendee as the room service lists it, allowed to share (2).
-std::string attendee(const char* uid, int role, const char* name) {
-    return std::string("{\"uid\":") + uid + ",\"nick_name\":\"" + name +
-           "\",\"role\":" + std::to_string(role) +
-           ",\"mic\":1,\"camera\":1,\"can_share\":2,\"can_draw\":2,\"wait\":1,"
-           "\"login_timestamp\":1700000000000}";
 }
 
 // The entry's neighbours as the library gives them, keeping the room's
@@ -180,11 +174,11 @@ class ScreenShareIntegrationTest : public ::testing::Test {
     void scriptRoom() {
         ASSERT_TRUE(room().Script("/meeting_room/login_room",
                                   {"{\"code\":0,\"data\":{\"room\":{\"room_mode\":1},\"user\":" +
-                                   attendee("4321", 1, "Ann") + "}}"}));
+                                   sorvel_test::meetingAttendee("4321", 1, "Ann") + "}}"}));
         ASSERT_TRUE(
             room().Script("/meeting_room/get_attendee_list",
                           {"{\"code\":0,\"data\":{\"attendee_list\":[" +
-                           attendee("4321", 1, "Ann") + "," + attendee("77", 2, "Bo") + "]}}"}));
+                           sorvel_test::meetingAttendee("4321", 1, "Ann") + "," + sorvel_test::meetingAttendee("77", 2, "Bo") + "]}}"}));
         ASSERT_TRUE(room().Script("/meeting_room/get_share_list",
                                   {R"({"code":0,"data":{"seq":1,"share_list":[]}})"}));
         ASSERT_TRUE(room().Script("/meeting_room/get_current_share",
@@ -253,25 +247,9 @@ class ScreenShareIntegrationTest : public ::testing::Test {
         // The count-down ends when the test says so, once the room lists the share.
         neighbours.machine->desktopViewManager()->setCountDownTickInterval(3600 * 1000);
         ASSERT_TRUE(kivo_testing::drainQueued());
-        noteStates();
+        sorvel_test::noteSharingStates(neighbours.machine.data(), &states);
     }
 
-    void noteStates() {
-        KivoSharingScreenManager* m = neighbours.machine.data();
-        const struct {
-            void (KivoSharingScreenManager::*signal)();
-            const char* name;
-        } rows[] = {{&KivoSharingScreenManager::notSharedStateEntered, "NotShared"},
-                    {&KivoSharingScreenManager::selectTargetStateEntered, "SelectTarget"},
-                    {&KivoSharingScreenManager::readyShareStateEntered, "ReadyShare"},
-                    {&KivoSharingScreenManager::sharingStateEntered, "Sharing"},
-                    {&KivoSharingScreenManager::pendingStopShareStateEntered, "PendingStopShare"},
-                    {&KivoSharingScreenManager::shareInterruptStateEntered, "ShareInterrupt"}};
-        for (const auto& row : rows) {
-            const QString name = row.name;
-            QObject::connect(m, row.signal, m, [this, name] { states << name; });
-        }
-    }
     bool reaches(const char* state) {
         return kivo_testing::waitUntil(
             [&] { return !states.isEmpty() && states.last() == state; },
@@ -280,17 +258,7 @@ class ScreenShareIntegrationTest : public ::testing::Test {
 
     // A room broadcast of the room service to every member of room 1001.
     void broadcastToRoom(int number, const QJsonObject& data) {
-        const QJsonObject value{
-            {"cmd", number}, {"data", data}, {"timestamp", QDateTime::currentMSecsSinceEpoch()}};
-        const QJsonObject command{
-            {"cmd", "set_extra_info"},
-            {"room_id", "1001"},
-            {"key", "room_broadcast"},
-            {"value", QString::fromUtf8(QJsonDocument(value).toJson(QJsonDocument::Compact))}};
-        const std::string answer =
-            relay.Call(QJsonDocument(command).toJson(QJsonDocument::Compact).toStdString());
-        EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(answer))["rooms"].toInt(), 1)
-            << answer;
+        sorvel_test::broadcastToRoom(relay, "1001", number, data);
     }
     // The room's change of its share list: Ann's screen share "1001-s1"
     // created (reason 1, made current) or closed (reason 2).
@@ -311,26 +279,10 @@ class ScreenShareIntegrationTest : public ::testing::Test {
 
     // The peer program as member 77 in room 1001 at the relay.
     void joinPeer() {
-        unsigned appId = 0;
-        char signature[128] = {};
-        bool testEnvironment = false;
-        int scenario = 0;
-        ASSERT_TRUE(kivo_strata_fake_credentials(&appId, signature, sizeof signature,
-                                                 &testEnvironment, &scenario));
-        peer = std::make_unique<PeerProcess>(
-            "engine", std::vector<std::string>{"KIVO_STRATA_RELAY=" + relay.address()});
-        ASSERT_TRUE(peer->running()) << peer->error();
-        ASSERT_EQ(peer->Command("init " + std::to_string(appId) + " peer-signature"), "ok init 0");
-        ASSERT_EQ(peer->Command("login 1001 77 Bo"), "ok login 0");
-        ASSERT_EQ(peerEvent("event room_state 1001 "), "event room_state 1001 2 0 -");
+        ASSERT_NO_FATAL_FAILURE(sorvel_test::joinPeer(relay, &peer));
     }
     // The peer's next line with the prefix while this client's event loop runs.
-    std::string peerEvent(const std::string& prefix) {
-        std::string line;
-        kivo_testing::waitUntil([&] { return !(line = peer->WaitEvent(prefix, 20)).empty(); },
-                                kivo_testing::kPhaseDeadlineMs);
-        return line;
-    }
+    std::string peerEvent(const std::string& prefix) { return sorvel_test::peerEvent(*peer, prefix); }
     // The peer's report of a stream it plays, key to value.
     std::map<std::string, double> peerReport(const std::string& streamId) {
         std::map<std::string, double> values;
