@@ -41,6 +41,7 @@
 #include "support/attended_room.h"
 #include "support/in_room_fixture.h"
 #include "support/program_world.h"
+#include "support/relay_room.h"
 #include "support/room_services_world.h"
 #include "support/strata_engine_fixture.h"
 #include "support/tooltips_double.h"
@@ -250,14 +251,6 @@ TEST_F(ShareIntegrationTest, ASharedWhiteboardReachesTheRoomServiceWithItsSyncId
     EXPECT_EQ(created, QVector<quint64>{found});
 }
 
-// A meeting attendee as the room service lists it, allowed to share (2).
-std::string attendee(const char* uid, int role, const char* name) {
-    return std::string("{\"uid\":") + uid + ",\"nick_name\":\"" + name +
-           "\",\"role\":" + std::to_string(role) +
-           ",\"mic\":1,\"camera\":1,\"can_share\":2,\"can_draw\":2,\"wait\":1,"
-           "\"login_timestamp\":1700000000000}";
-}
-
 // What follows "ok <command> " in a peer's reply, "" when it was refused.
 std::string replyValue(const std::string& reply, const std::string& command) {
     const std::string head = "ok " + command + " ";
@@ -324,44 +317,19 @@ class SharedWhiteboardTest : public ShareIntegrationTest {
 
     // A room broadcast of the room service to every member of room 1001.
     void broadcastToRoom(int number, const QJsonObject& data) {
-        const QJsonObject value{
-            {"cmd", number}, {"data", data}, {"timestamp", QDateTime::currentMSecsSinceEpoch()}};
-        const QJsonObject command{
-            {"cmd", "set_extra_info"},
-            {"room_id", "1001"},
-            {"key", "room_broadcast"},
-            {"value", QString::fromUtf8(QJsonDocument(value).toJson(QJsonDocument::Compact))}};
-        const std::string answer =
-            relay.Call(QJsonDocument(command).toJson(QJsonDocument::Compact).toStdString());
-        EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(answer))["rooms"].toInt(), 1)
-            << answer;
+        sorvel_test::broadcastToRoom(relay, "1001", number, data);
     }
 
     // The peer program as member 77 of the room at the relay, its
     // whiteboard module up.
     void joinPeer() {
-        unsigned appId = 0;
-        char signature[128] = {};
-        bool testEnvironment = false;
-        int scenario = 0;
-        ASSERT_TRUE(kivo_strata_fake_credentials(&appId, signature, sizeof signature,
-                                                 &testEnvironment, &scenario));
-        peer = std::make_unique<PeerProcess>(
-            "engine", std::vector<std::string>{"KIVO_STRATA_RELAY=" + relay.address()});
-        ASSERT_TRUE(peer->running()) << peer->error();
-        ASSERT_EQ(peer->Command("init " + std::to_string(appId) + " peer-signature"), "ok init 0");
-        ASSERT_EQ(peer->Command("login 1001 77 Bo"), "ok login 0");
-        ASSERT_EQ(peerEvent("event room_state 1001 "), "event room_state 1001 2 0 -");
+        ASSERT_NO_FATAL_FAILURE(sorvel_test::joinPeer(relay, &peer));
         const std::string seq = replyValue(peer->Command("wb_init"), "wb_init");
         ASSERT_EQ(peerEvent("event wb_init "), "event wb_init " + seq + " 0");
     }
     // The peer's next line with the prefix while this client's event loop
     // runs: its engine answers on the main thread only.
-    std::string peerEvent(const std::string& prefix) {
-        std::string line;
-        kivo_testing::waitUntil([&] { return !(line = peer->WaitEvent(prefix, 20)).empty(); });
-        return line;
-    }
+    std::string peerEvent(const std::string& prefix) { return sorvel_test::peerEvent(*peer, prefix); }
 
     // A point of the whiteboard as the view shows it.
     QPoint inView(QPointF scene) {
@@ -375,11 +343,11 @@ class SharedWhiteboardTest : public ShareIntegrationTest {
     void scriptRoom() {
         ASSERT_TRUE(room().Script("/meeting_room/login_room",
                                   {"{\"code\":0,\"data\":{\"room\":{\"room_mode\":1},\"user\":" +
-                                   attendee("4321", 1, "Ann") + "}}"}));
+                                   sorvel_test::meetingAttendee("4321", 1, "Ann") + "}}"}));
         ASSERT_TRUE(
             room().Script("/meeting_room/get_attendee_list",
                           {"{\"code\":0,\"data\":{\"attendee_list\":[" +
-                           attendee("4321", 1, "Ann") + "," + attendee("77", 2, "Bo") + "]}}"}));
+                           sorvel_test::meetingAttendee("4321", 1, "Ann") + "," + sorvel_test::meetingAttendee("77", 2, "Bo") + "]}}"}));
         ASSERT_TRUE(room().Script("/meeting_room/get_share_list",
                                   {R"({"code":0,"data":{"seq":1,"share_list":[]}})"}));
         ASSERT_TRUE(room().Script("/meeting_room/get_current_share",

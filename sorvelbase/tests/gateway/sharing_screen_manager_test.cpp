@@ -46,6 +46,7 @@
 #include "support/recording_doubles.h"
 #include "support/share_authority_double.h"
 #include "support/room_dialogs_double.h"
+#include "support/sharing_states.h"
 #include "support/shown_dialog.h"
 #include "support/tooltip_recorder.h"
 #include "testing/captured_qt_messages.h"
@@ -230,19 +231,7 @@ class SharingScreenManagerTest : public sorvel_test::GatewayTest {
     KivoDesktopViewManager* views() const { return machine()->desktopViewManager(); }
 
     void noteStates(KivoSharingScreenManager* m) {
-        const struct {
-            void (KivoSharingScreenManager::*signal)();
-            const char* name;
-        } rows[] = {{&KivoSharingScreenManager::notSharedStateEntered, "NotShared"},
-                    {&KivoSharingScreenManager::selectTargetStateEntered, "SelectTarget"},
-                    {&KivoSharingScreenManager::readyShareStateEntered, "ReadyShare"},
-                    {&KivoSharingScreenManager::sharingStateEntered, "Sharing"},
-                    {&KivoSharingScreenManager::pendingStopShareStateEntered, "PendingStopShare"},
-                    {&KivoSharingScreenManager::shareInterruptStateEntered, "ShareInterrupt"}};
-        for (const auto& row : rows) {
-            const QString name = row.name;
-            QObject::connect(m, row.signal, m, [this, name] { states << name; });
-        }
+        sorvel_test::noteSharingStates(m, &states);
         QObject::connect(m, &KivoSharingScreenManager::stopScreenShare, m, [this] { ++stops; });
         QObject::connect(m, &KivoSharingScreenManager::roomWindowVisibleRequested, m,
                          [this](bool visible) { visibility << visible; });
