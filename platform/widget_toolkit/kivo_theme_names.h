@@ -107,6 +107,23 @@ constexpr char kMediaShareSound[] = "media_share_sound";
 constexpr char kMediaShareMute[] = "media_share_mute";
 constexpr char kMediaShareCenterPlay[] = "media_share_center_play";
 
+// The cloud-disk list: file kinds (20 x 16), row marks, the header box and
+// the folder bar.
+constexpr char kFormatPpt[] = "format_ppt";
+constexpr char kFormatDoc[] = "format_doc";
+constexpr char kFormatXlsx[] = "format_xlsx";
+constexpr char kFormatPdf[] = "format_pdf";
+constexpr char kFormatImage[] = "format_image";
+constexpr char kFormatTxt[] = "format_txt";
+constexpr char kFormatFolder[] = "format_folder";
+constexpr char kFormatOther[] = "format_other";
+constexpr char kCloudDiskFileUncached[] = "cloud_disk_file_uncached";
+constexpr char kCloudDiskFailedAndReload[] = "cloud_disk_failed_and_reload";
+constexpr char kCloudDiskCacheCancel[] = "cloud_disk_cache_cancel";
+constexpr char kCloudDiskChecked[] = "cloud_disk_checked";
+constexpr char kCloudDiskFolderBack[] = "cloud_disk_folder_back";
+constexpr char kCloudDiskFolderNextLevel[] = "cloud_disk_folder_next_level";
+
 // Every name above: the built-in theme draws a placeholder for one that has
 // no picture.
 constexpr const char* kAllIcons[] = {
@@ -198,6 +215,20 @@ constexpr const char* kAllIcons[] = {
     kMediaShareSound,
     kMediaShareMute,
     kMediaShareCenterPlay,
+    kFormatPpt,
+    kFormatDoc,
+    kFormatXlsx,
+    kFormatPdf,
+    kFormatImage,
+    kFormatTxt,
+    kFormatFolder,
+    kFormatOther,
+    kCloudDiskFileUncached,
+    kCloudDiskFailedAndReload,
+    kCloudDiskCacheCancel,
+    kCloudDiskChecked,
+    kCloudDiskFolderBack,
+    kCloudDiskFolderNextLevel,
 };
 }  // namespace Icon
 
