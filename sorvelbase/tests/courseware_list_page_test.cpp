@@ -26,9 +26,12 @@
 #include "common/wordings/kivo_wordings.h"
 #include "support/english_wordings.h"
 #include "support/tooltips_double.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
 #include "testing/qt_wait.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_header_page.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_page.h"
+#include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_proxy_model.h"
+#include "support/kept_shots.h"
 
 namespace {
 
@@ -264,6 +267,48 @@ TEST_F(ListPage, FileDialogCountsFilesAndChecksTheSizeOfOne) {
     EXPECT_EQ(uploads.count(), 1);
 }
 
+TEST_F(ListPage, FolderDialogCountsEveryFileBelowTheChosenFolders) {
+    QTemporaryDir dir;
+    auto page = makePage(TCoursewareListPage::kAreaPersonal, true);
+    QSignalSpy folders(page.get(), &TCoursewareListPage::uploadFolderRequest);
+    writeFiles(dir.path() + "/a/deep", 30);
+    writeFiles(dir.path() + "/b", 21);
+    writeFiles(dir.path() + "/c", 20);
+    answerFileDialog(dir.path(), {"a", "b"});
+    page->onUploadFolderTriggered(false);
+    EXPECT_EQ(folders.count(), 0);
+    EXPECT_EQ(shownTips(), QStringList{KivoWordings::m_file_upload_exceed_limit_count});
+
+    tooltips.shown.clear();
+    answerFileDialog(dir.path(), {"a", "c"});
+    page->onUploadFolderTriggered(false);
+    ASSERT_EQ(folders.count(), 2);
+    EXPECT_EQ(folders.at(0).at(0).toString(), dir.path() + "/a");
+    EXPECT_EQ(folders.at(1).at(0).toString(), dir.path() + "/c");
+    EXPECT_EQ(folders.at(0).at(1).toString(), QString());
+    EXPECT_TRUE(shownTips().isEmpty());
+}
+
+TEST_F(ListPage, UploadButtonTriggersASingleActionOrOpensTheMenuAbove) {
+    auto page = makePage(TCoursewareListPage::kAreaPersonal, true);
+    page->show();
+    QAction files(QStringLiteral("Files")), slides(QStringLiteral("Slides")),
+        folder(QStringLiteral("Folder"));
+    QSignalSpy triggered(&files, &QAction::triggered);
+    page->attachUploadAction(&files);
+    auto* button = page->findChild<KivoToolButton*>(QStringLiteral("list_upload_button"));
+    button->click();
+    EXPECT_EQ(triggered.count(), 1);
+    EXPECT_FALSE(page->uploadMenu()->isVisible());
+    page->attachUploadAction(&slides);
+    page->attachUploadAction(&folder);
+    button->click();
+    EXPECT_EQ(triggered.count(), 1);
+    ASSERT_TRUE(page->uploadMenu()->isVisible());
+    EXPECT_EQ(page->uploadMenu()->pos(), button->mapToGlobal(QPoint(0, 0)) - QPoint(8, 112));
+    page->uploadMenu()->close();
+}
+
 void sendDrop(TCoursewareListPage& page, const QList<QUrl>& urls) {
     QMimeData data;
     data.setUrls(urls);
@@ -332,5 +377,88 @@ TEST_F(ListPage, DropsKeepFoldersAndAcceptedFilesWithinTheLimits) {
     EXPECT_EQ(files.count(), 1);
     EXPECT_EQ(shownTips(), QStringList{page->fileLimitText()});
 }
+
+}  // namespace
+
+namespace {
+
+using sorvel_test::LanguageLookTest;
+
+DocumentModel document(const QString& id, const QString& title, int type,
+                       unsigned long long size) {
+    DocumentModel doc(new KivoDocumentModelQt);
+    doc->setId(id);
+    doc->setTitle(title);
+    doc->setOriginalFileType(KivoHallaDCDocumentType(type));
+    doc->setFileSize(size);
+    doc->setDate(1700000000000ULL);
+    doc->setUploaded(true);
+    return doc;
+}
+
+bool holdsColour(const QImage& image, const QRect& area, QRgb colour) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff))
+                return true;
+    return false;
+}
+
+class ListPageLook : public LanguageLookTest {};
+
+TEST_P(ListPageLook, RowsButtonsAndEmptyFolderInTheSheet) {
+    TCoursewareListPage page(static_cast<CloudDiskZoomType>(TCoursewareListPage::kAreaPersonal),
+                             nullptr);
+    page.setIsAdmin(true);
+    page.initView();
+    page.setAttribute(Qt::WA_DontShowOnScreen);
+    page.resize(560, 420);
+    page.show();
+    QAction newDir(KivoWordings::m_file_btn_folder_create), moveTo(KivoWordings::m_file_move_to),
+        remove(KivoWordings::m_file_remove);
+    page.attachNewDirAction(&newDir);
+    page.attachMoveToDirAction(&moveTo);
+    page.attachDeleteAction(&remove);
+
+    // Empty folder: the picture and its text.
+    page.updateFileCount(0, 0);
+    auto* picture = page.findChild<QLabel*>(QStringLiteral("list_placeholder_image_label"));
+    ASSERT_TRUE(picture->isVisible());
+    EXPECT_FALSE(picture->pixmap(Qt::ReturnByValue).isNull());
+    const QImage empty = page.grab().toImage();
+    sorvel_test::keepShot(empty, QStringLiteral("courseware_list_page_empty_%1.png").arg(GetParam()));
+
+    TCoursewareListModel model;
+    TCoursewareListProxyModel proxy;
+    proxy.setSourceModel(&model);
+    model.addDocuments({document("1", "Report.pptx", kDocumentTypeDocument, 3 << 20),
+                        document("2", "notes.pdf", kDocumentTypePdf, 20 << 10),
+                        document("3", "Docs", kDocumentTypeFolder, 0)});
+    page.attachTableModel(&proxy);
+    page.updateFileCount(3, 1);
+    kivo_testing::drainEvents();
+    EXPECT_TRUE(page.tableView()->isVisible());
+    EXPECT_EQ(page.tableView()->columnWidth(TCoursewareListModel::kTitleColumn), 272);
+    EXPECT_TRUE(page.tableView()->isColumnHidden(TCoursewareListModel::kIdColumn));
+    const QImage shot = page.grab().toImage();
+    sorvel_test::keepShot(shot, QStringLiteral("courseware_list_page_%1.png").arg(GetParam()));
+    // The sheet's page colour, and the upload button in its accent.
+    EXPECT_TRUE(holdsColour(shot, QRect(2, 2, 4, 4), qRgb(0x1f, 0x21, 0x23)));
+    auto* upload = page.findChild<QWidget*>(QStringLiteral("list_upload_button"));
+    EXPECT_TRUE(holdsColour(shot, upload->geometry().translated(upload->parentWidget()->pos()),
+                            qRgb(0x0a, 0x84, 0xfd)));
+    // Every bottom button is wide enough for its text, 14 px after the last.
+    int right = 0;
+    for (const char* name : {"list_upload_button", "list_new_dir_button",
+                             "list_move_to_dir_button", "list_delete_button"}) {
+        auto* button = page.findChild<KivoToolButton*>(QString::fromLatin1(name));
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + 40)
+            << name;
+        EXPECT_GE(button->x(), right + 14) << name;
+        right = button->geometry().right();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ListPageLook, ::testing::Values("en", "zh_CN"));
 
 }  // namespace

@@ -37,14 +37,17 @@ namespace {
 
 using Model = TCoursewareListModel;
 
+// The texts themselves, not copies: the language may change after first use.
 QString areaTitle(int area) {
-    static const QMap<int, QString> titles = {
-        {TCoursewareListPage::kAreaPersonal, KivoWordings::m_file_my_cloud_disk},
-        {TCoursewareListPage::kAreaEnterprise, KivoWordings::m_file_enterprise_cloud_disk},
-        {TCoursewareListPage::kAreaGuest, KivoWordings::m_file_my_cloud_disk},
-        {TCoursewareListPage::kAreaLinked, QStringLiteral("关联云盘")},
+    static const QString linked = QStringLiteral("关联云盘");
+    static const QMap<int, const QString*> titles = {
+        {TCoursewareListPage::kAreaPersonal, &KivoWordings::m_file_my_cloud_disk},
+        {TCoursewareListPage::kAreaEnterprise, &KivoWordings::m_file_enterprise_cloud_disk},
+        {TCoursewareListPage::kAreaGuest, &KivoWordings::m_file_my_cloud_disk},
+        {TCoursewareListPage::kAreaLinked, &linked},
     };
-    return titles.value(area);
+    const QString* title = titles.value(area);
+    return title != nullptr ? *title : QString();
 }
 
 bool employeesMayDownload() {
@@ -94,7 +97,11 @@ void TipLabel::showMessage(const QString& text, QPoint pos) {
 }
 
 TCoursewareListPage::TCoursewareListPage(CloudDiskZoomType zoomType, QWidget* parent)
-    : KivoWidget(QStringLiteral("courseware_list"), parent), m_zoomType(zoomType) {}
+    : KivoWidget(QStringLiteral("courseware_list"), parent), m_zoomType(zoomType) {
+    QString sheet;
+    if (KivoThemer::instance()->queryStyleSheet(QStringLiteral("courseware_list"), sheet))
+        setStyleSheet(sheet);
+}
 
 TCoursewareListPage::~TCoursewareListPage() {
     if (m_uploadMenu != nullptr)
@@ -274,8 +281,9 @@ void TCoursewareListPage::initBottomBar() {
 
     const bool folders = m_zoomType != kAreaGuest;
     m_uploadButton = makeBottomButton(Theme::Icon::kDiskUpload, "list_upload_button");
-    m_uploadButton->setText(KivoWordings::m_log_upload);
-    m_uploadButton->setFixedWidth(textWidth(m_uploadButton, KivoWordings::m_log_upload) + 40);
+    // The table's log-upload text would name the wrong thing here.
+    m_uploadButton->setText(KivoWordings::m_upload_file);
+    m_uploadButton->setFixedWidth(textWidth(m_uploadButton, KivoWordings::m_upload_file) + 40);
     connect(m_uploadButton, &QToolButton::clicked, this,
             &TCoursewareListPage::onUploadButtonClicked);
     if (folders) {
@@ -372,7 +380,6 @@ void TCoursewareListPage::bindAction(KivoToolButton* button, QAction* action) {
     if (button == nullptr || action == nullptr)
         return;
     button->attachAction(action, nullptr);
-    button->setDefaultAction(action);
     button->setFixedWidth(textWidth(button, action->text()) + 40);
 }
 
@@ -452,8 +459,8 @@ void TCoursewareListPage::onRename(const QModelIndex& index) {
 
 void TCoursewareListPage::onDeleteSelectedFilesActionTriggered() {
     if (m_deleteButton != nullptr && !m_deleteButton->isHidden() &&
-        m_deleteButton->defaultAction() != nullptr)
-        m_deleteButton->defaultAction()->trigger();
+        KivoToolButton::actionOf(m_deleteButton) != nullptr)
+        KivoToolButton::actionOf(m_deleteButton)->trigger();
 }
 
 void TCoursewareListPage::onSingleItemClicked(const QModelIndex& index) {
@@ -467,8 +474,8 @@ void TCoursewareListPage::onFileSaveAsTriggered() {
 
 void TCoursewareListPage::onMoveToFolderTriggered() {
     if (m_moveToButton != nullptr && !m_moveToButton->isHidden() &&
-        m_moveToButton->defaultAction() != nullptr)
-        m_moveToButton->defaultAction()->trigger();
+        KivoToolButton::actionOf(m_moveToButton) != nullptr)
+        KivoToolButton::actionOf(m_moveToButton)->trigger();
 }
 
 void TCoursewareListPage::onFolderOpened(const QString& dirID, const QString& dirName) {
@@ -524,7 +531,8 @@ void TCoursewareListPage::popupMenu(const QPoint& globalPos) {
 
     if (info.count <= 0) {
         menu->clear();
-        QAction* newDir = m_newDirButton != nullptr ? m_newDirButton->defaultAction() : nullptr;
+        QAction* newDir =
+            m_newDirButton != nullptr ? KivoToolButton::actionOf(m_newDirButton) : nullptr;
         if (newDir != nullptr && m_newDirButton->isEnabled() && m_isAdmin)
             menu->addAction(newDir);
     } else {
