@@ -365,6 +365,18 @@ TEST_F(ListPage, DropsKeepFoldersAndAcceptedFilesWithinTheLimits) {
     EXPECT_EQ(folders.count(), 2);
     ASSERT_EQ(files.count(), 1);
     EXPECT_EQ(files.first().at(0).toString(), dir.path() + "/Report.PPTX");
+    EXPECT_FALSE(files.first().at(2).toBool());
+
+    // No URLs, or 51 of them: refused on entering; dropped, nothing asked.
+    targets.clear();
+    EXPECT_FALSE(entersWith(*page, {}));
+    QList<QUrl> fiftyOne;
+    for (int i = 0; i < 51; ++i)
+        fiftyOne << url("/Report.PPTX");
+    EXPECT_FALSE(entersWith(*page, fiftyOne));
+    sendDrop(*page, {});
+    EXPECT_EQ(targets.count(), 0);
+    EXPECT_EQ(files.count(), 1);
 
     // One dropped file over the size limit.
     tooltips.shown.clear();
