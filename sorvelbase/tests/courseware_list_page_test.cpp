@@ -155,6 +155,7 @@ TEST_F(ListPage, ContextMenuFollowsTheSelectionAdminAndArea) {
     guest->attachNewDirAction(&newDir);
     EXPECT_EQ(menuFor(*admin, Info()), QStringList{"New folder"});
     EXPECT_TRUE(menuFor(*member, Info()).isEmpty());
+    EXPECT_EQ(member->lastContextMenu(), nullptr);
     EXPECT_TRUE(menuFor(*guest, Info()).isEmpty());
     EXPECT_EQ(guest->findChild<QWidget*>(QStringLiteral("list_new_dir_button")), nullptr);
     EXPECT_EQ(guest->findChild<QWidget*>(QStringLiteral("list_move_to_dir_button")), nullptr);
@@ -469,6 +470,57 @@ TEST_P(ListPageLook, RowsButtonsAndEmptyFolderInTheSheet) {
         EXPECT_GE(button->x(), right + 14) << name;
         right = button->geometry().right();
     }
+}
+
+TEST(ListPageRows, ClicksRenameDeleteAndTheLoadingTip) {
+    sorvel_test::EnglishWordings english;
+    TCoursewareListPage page(static_cast<CloudDiskZoomType>(TCoursewareListPage::kAreaPersonal),
+                             nullptr);
+    page.setIsAdmin(true);
+    page.initView();
+    page.resize(560, 420);
+    page.show();
+    TCoursewareListModel model;
+    TCoursewareListProxyModel proxy;
+    proxy.setSourceModel(&model);
+    model.addDocuments({document("1", "a.pdf", kDocumentTypePdf, 10),
+                        document("2", "b.pdf", kDocumentTypePdf, 20)});
+    page.attachTableModel(&proxy);
+    EXPECT_TRUE(page.tableView()->isColumnHidden(TCoursewareListModel::kRawSizeColumn));
+
+    page.showLoadingTip(QStringLiteral("Loading"));
+    EXPECT_FALSE(page.isEnabled());
+    EXPECT_NE(page.findChild<QLabel*>(QStringLiteral("progress_hud")), nullptr);
+    page.updateFileCount(2, 0);
+    EXPECT_TRUE(page.isEnabled());
+    EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("progress_hud")), nullptr);
+
+    QSignalSpy toggles(&page, &TCoursewareListPage::toggleSelection);
+    for (int column = 0; column < 5; ++column)
+        page.onSingleItemClicked(proxy.index(0, column));
+    ASSERT_EQ(toggles.count(), 2);
+    EXPECT_EQ(toggles.at(1).at(0).toModelIndex().column(), TCoursewareListModel::kCheckColumn);
+
+    page.onRename(proxy.index(1, TCoursewareListModel::kTitleColumn));
+    EXPECT_TRUE(page.tableView()->selectionModel()->isRowSelected(1, QModelIndex()));
+    EXPECT_NE(page.tableView()->findChild<QLineEdit*>(), nullptr);
+    page.clearSelection();
+    EXPECT_FALSE(page.tableView()->selectionModel()->hasSelection());
+
+    // The menu's Delete triggers the delete button's action.
+    QAction remove(KivoWordings::m_file_remove);
+    QSignalSpy removed(&remove, &QAction::triggered);
+    page.attachDeleteAction(&remove);
+    page.onDeleteSelectedFilesActionTriggered();
+    EXPECT_EQ(removed.count(), 1);
+    page.findChild<QWidget*>(QStringLiteral("list_delete_button"))->hide();
+    page.onDeleteSelectedFilesActionTriggered();
+    EXPECT_EQ(removed.count(), 1);
+
+    page.sortTableByColumn(TCoursewareListModel::kSizeColumn, Qt::DescendingOrder);
+    EXPECT_EQ(proxy.index(0, TCoursewareListModel::kIdColumn).data().toString(), "2");
+    page.sortTableByColumn(TCoursewareListModel::kSizeColumn, Qt::AscendingOrder);
+    EXPECT_EQ(proxy.index(0, TCoursewareListModel::kIdColumn).data().toString(), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ListPageLook, ::testing::Values("en", "zh_CN"));
