@@ -52,4 +52,10 @@ class KivoIndicatorWrapper {
     static QLabel* showTextHUD(QWidget* target, const QString& text, QPoint offset, bool modal);
     // Tests: how long notices stay.
     static void setTextHUDDuration(int milliseconds);
+
+    // A busy notice ("progress_hud", a child of `target`) that stays until
+    // hideHUD; a second call replaces the texts. Null without a target
+    // (kivo_indicator_progress_hud.cpp).
+    static QLabel* showProgressHUD(QWidget* target, const QString& text, const QString& detail);
+    static void hideHUD(QWidget* target);
 };

@@ -126,6 +126,12 @@ constexpr char kCloudDiskCacheCancel[] = "cloud_disk_cache_cancel";
 constexpr char kCloudDiskChecked[] = "cloud_disk_checked";
 constexpr char kCloudDiskFolderBack[] = "cloud_disk_folder_back";
 constexpr char kCloudDiskFolderNextLevel[] = "cloud_disk_folder_next_level";
+// The cloud-disk page: its bottom buttons (16 x 16) and empty folder.
+constexpr char kDiskUpload[] = "disk_upload";
+constexpr char kCloudDiskFolderCreate[] = "cloud_disk_folder_create";
+constexpr char kCloudDiskFolderMoveTo[] = "cloud_disk_folder_move_to";
+constexpr char kCloudDiskDeleteAll[] = "cloud_disk_delete_all";
+constexpr char kDocumentEmpty[] = "document_empty";
 
 // Every name above: the built-in theme draws a placeholder for one that has
 // no picture.
@@ -233,6 +239,11 @@ constexpr const char* kAllIcons[] = {
     kCloudDiskChecked,
     kCloudDiskFolderBack,
     kCloudDiskFolderNextLevel,
+    kDiskUpload,
+    kCloudDiskFolderCreate,
+    kCloudDiskFolderMoveTo,
+    kCloudDiskDeleteAll,
+    kDocumentEmpty,
 };
 }  // namespace Icon
 

@@ -139,6 +139,23 @@ TEST(ToolkitThemeTest, TextNoticeGoesAwayByItself) {
     KivoIndicatorWrapper::setTextHUDDuration(-1);
 }
 
+TEST(ToolkitThemeTest, ProgressHudStaysUntilHiddenAndIsReplacedNotStacked) {
+    QWidget target;
+    target.resize(300, 200);
+    EXPECT_EQ(KivoIndicatorWrapper::showProgressHUD(nullptr, "x", ""), nullptr);
+    QPointer<QLabel> first = KivoIndicatorWrapper::showProgressHUD(&target, "Loading", "");
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first->text(), "Loading");
+    EXPECT_EQ(first->geometry().center(), target.rect().center());
+    QLabel* second = KivoIndicatorWrapper::showProgressHUD(&target, "Saving", "2 of 3");
+    EXPECT_EQ(second, first.data());
+    EXPECT_EQ(second->text(), "Saving\n2 of 3");
+    KivoIndicatorWrapper::hideHUD(&target);
+    EXPECT_TRUE(first.isNull());
+    KivoIndicatorWrapper::hideHUD(&target);
+    KivoIndicatorWrapper::hideHUD(nullptr);
+}
+
 TEST(ToolkitThemeTest, WidgetHelpers) {
     QWidget parent;
     parent.resize(400, 300);

@@ -1,0 +1,528 @@
+// The cloud-disk list page on real widgets offscreen: the context menu's
+// entries by selection, admin and area; the failure tip's filled limit; the
+// file and folder dialogs (the widget dialog, driven as a user would) and
+// drops within the count, size and suffix limits, symbolic-link loops
+// included; the empty state and the upload button's visibility.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QTableView>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QStackedLayout>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+
+#include "common/context/application_context.h"
+#include "common/context/context_engine.h"
+#include "common/wordings/kivo_wordings.h"
+#include "support/english_wordings.h"
+#include "support/tooltips_double.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
+#include "testing/qt_wait.h"
+#include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_header_page.h"
+#include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_page.h"
+#include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_proxy_model.h"
+#include "support/kept_shots.h"
+
+namespace {
+
+using sorvel::inroom::ui::TCoursewareListPage;
+using Info = TCoursewareListPage::SelectionInfo;
+using sorvel_test::TooltipsDouble;
+
+class ListPage : public ::testing::Test {
+  protected:
+    ListPage() {
+        TContextEngine::addContext(TContextEngine::kContextTypeGlobal, &global);
+        global.addInterface(QStringLiteral("Sorvel.ITTooltipUIMgr"), &tooltips);
+    }
+    ~ListPage() override { TContextEngine::removeContext(TContextEngine::kContextTypeGlobal); }
+    std::unique_ptr<TCoursewareListPage> makePage(int area, bool admin) {
+        auto page = std::make_unique<TCoursewareListPage>(static_cast<CloudDiskZoomType>(area),
+                                                          nullptr);
+        page->setIsAdmin(admin);
+        page->initView();
+        page->resize(600, 400);
+        return page;
+    }
+    QStringList shownTips() {
+        QStringList out;
+        for (const auto& param : tooltips.shown)
+            out << param.text;
+        return out;
+    }
+    // Writes `count` files named f<i>.<suffix> into `folder`.
+    static QStringList writeFiles(const QString& folder, int count, const char* suffix = "pdf") {
+        QDir().mkpath(folder);
+        QStringList names;
+        for (int i = 0; i < count; ++i) {
+            QFile file(folder + QStringLiteral("/f%1.%2").arg(i).arg(QLatin1String(suffix)));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            names << file.fileName();
+        }
+        return names;
+    }
+    sorvel_test::EnglishWordings english;
+    TApplicationContext global;
+    TooltipsDouble tooltips;
+};
+
+// The entries of the menu a right-click on the container opens.
+QStringList menuFor(TCoursewareListPage& page, const Info& info) {
+    page.setSelectionInfoGetter([info] { return info; });
+    auto* container = page.findChild<QFrame*>(QStringLiteral("list_container"));
+    emit container->customContextMenuRequested(QPoint(5, 5));
+    QStringList out;
+    if (KivoMenu* menu = page.lastContextMenu()) {
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                out << action->text();
+        menu->close();
+    }
+    return out;
+}
+
+Info info(int count, bool noFolder, bool allFolders, bool notUploaded, bool notCached,
+          bool caching, bool allCached) {
+    Info i;
+    i.count = count;
+    i.multiple = count > 1;
+    i.noFolder = noFolder;
+    i.allFolders = allFolders;
+    i.anyNotUploaded = notUploaded;
+    i.anyNotCached = notCached;
+    i.anyCaching = caching;
+    i.allCached = allCached;
+    return i;
+}
+
+TEST_F(ListPage, ContextMenuFollowsTheSelectionAdminAndArea) {
+    const QString O = KivoWordings::m_file_open, C = KivoWordings::m_file_cache,
+                  S = KivoWordings::m_file_save_as, M = KivoWordings::m_file_move_to,
+                  R = KivoWordings::m_file_rename, D = KivoWordings::m_file_remove;
+    struct Row {
+        const char* what;
+        Info selection;
+        QStringList admin;
+        QStringList member;
+        QStringList guestArea;
+    };
+    const Row rows[] = {
+        {"one file not uploaded", info(1, true, false, true, true, false, false), {D}, {}, {D}},
+        {"one file caching", info(1, true, false, false, true, true, false), {O, S, R, D},
+         {O, S}, {O, S, R, D}},
+        {"one file cached", info(1, true, false, false, false, false, true), {O, S, M, R, D},
+         {O, S}, {O, S, R, D}},
+        {"one file not cached", info(1, true, false, false, true, false, false),
+         {O, C, S, M, R, D}, {O, C, S}, {O, C, S, R, D}},
+        {"files, one not uploaded", info(3, true, false, true, true, false, false), {D}, {},
+         {D}},
+        {"files all cached", info(3, true, false, false, false, false, true), {O, M, D}, {O},
+         {O, D}},
+        {"files, one downloading", info(3, true, false, false, true, true, false), {O, C, D},
+         {O, C}, {O, C, D}},
+        {"files, none downloading", info(3, true, false, false, true, false, false),
+         {O, C, M, D}, {O, C}, {O, C, D}},
+        {"one folder", info(1, false, true, false, true, false, false), {O, M, R, D}, {O},
+         {O, R, D}},
+        {"folders only", info(2, false, true, false, true, false, false), {M, D}, {}, {D}},
+        {"folders and files", info(3, false, false, false, true, false, false), {M, D}, {},
+         {D}},
+        {"folders and a pending file", info(3, false, false, true, true, false, false), {D},
+         {}, {D}},
+    };
+    auto admin = makePage(TCoursewareListPage::kAreaPersonal, true);
+    auto member = makePage(TCoursewareListPage::kAreaPersonal, false);
+    auto guest = makePage(TCoursewareListPage::kAreaGuest, true);
+    for (const Row& row : rows) {
+        EXPECT_EQ(menuFor(*admin, row.selection), row.admin) << row.what;
+        EXPECT_EQ(menuFor(*member, row.selection), row.member) << row.what;
+        EXPECT_EQ(menuFor(*guest, row.selection), row.guestArea) << row.what;
+    }
+    // Nothing checked and no row: the new-folder action, for an admin only.
+    QAction newDir(QStringLiteral("New folder"));
+    admin->attachNewDirAction(&newDir);
+    member->attachNewDirAction(&newDir);
+    guest->attachNewDirAction(&newDir);
+    EXPECT_EQ(menuFor(*admin, Info()), QStringList{"New folder"});
+    EXPECT_TRUE(menuFor(*member, Info()).isEmpty());
+    EXPECT_EQ(member->lastContextMenu(), nullptr);
+    EXPECT_TRUE(menuFor(*guest, Info()).isEmpty());
+    EXPECT_EQ(guest->findChild<QWidget*>(QStringLiteral("list_new_dir_button")), nullptr);
+    EXPECT_EQ(guest->findChild<QWidget*>(QStringLiteral("list_move_to_dir_button")), nullptr);
+}
+
+TEST_F(ListPage, FailureTipsFillTheSizeLimit) {
+    auto page = makePage(TCoursewareListPage::kAreaPersonal, true);
+    page->setMaxFileSize(100);
+    const QString limit = page->failureTipText(5);
+    EXPECT_TRUE(limit.contains(QLatin1String("100"))) << limit.toStdString();
+    EXPECT_FALSE(limit.contains(QLatin1String("%1")));
+    EXPECT_EQ(page->failureTipText(8), KivoWordings::m_file_excel_size_limit_d);
+    EXPECT_TRUE(page->failureTipText(2).isEmpty());
+    EXPECT_TRUE(page->failureTipText(9).isEmpty());
+    // Shown centred on the point, its top there.
+    page->tipLabel()->showMessage(QStringLiteral("tip"), QPoint(500, 300));
+    const int width = page->tipLabel()->width();
+    EXPECT_EQ(page->tipLabel()->pos(), QPoint(500 - width / 2, 300));
+}
+
+TEST_F(ListPage, EmptyStateCountAndUploadButton) {
+    auto page = makePage(TCoursewareListPage::kAreaPersonal, true);
+    auto* stack = page->findChild<QFrame*>(QStringLiteral("list_container"))
+                      ->findChild<QStackedLayout*>();
+    auto* label = page->findChild<QLabel*>(QStringLiteral("selected_count_label"));
+    page->updateFileCount(0, 0);
+    EXPECT_NE(stack->currentWidget(), static_cast<QWidget*>(page->tableView()));
+    EXPECT_TRUE(label->isHidden());
+    EXPECT_TRUE(page->header()->isChecked());
+    page->updateFileCount(5, 2);
+    EXPECT_FALSE(label->isHidden());
+    EXPECT_EQ(label->text(), KivoWordings::m_file_select_count_p.arg(2));
+    EXPECT_FALSE(page->header()->isChecked());
+    // Asked while the window is hidden.
+    EXPECT_TRUE(page->uploadButtonVisible());
+    page->setUploadButtonVisible(false);
+    EXPECT_FALSE(page->uploadButtonVisible());
+}
+
+// Answers the next modal file dialog with `names` (quoted, as a user types
+// several), or rejects it for an empty list.
+void answerFileDialog(const QString& folder, const QStringList& names) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, folder, names] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (names.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->setDirectory(folder);
+        QStringList quoted;
+        for (const QString& name : names)
+            quoted << QLatin1Char('"') + name + QLatin1Char('"');
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+            ->setText(names.size() == 1 ? names.first() : quoted.join(QLatin1Char(' ')));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    timer->start(20);
+}
+
+QStringList baseNames(const QStringList& paths) {
+    QStringList out;
+    for (const QString& path : paths)
+        out << QFileInfo(path).fileName();
+    return out;
+}
+
+TEST_F(ListPage, FileDialogCountsFilesAndChecksTheSizeOfOne) {
+    QTemporaryDir dir;
+    auto page = makePage(TCoursewareListPage::kAreaPersonal, true);
+    QSignalSpy uploads(page.get(), &TCoursewareListPage::uploadRequest);
+    const QStringList fifty = writeFiles(dir.path() + "/fifty", 50);
+    answerFileDialog(dir.path() + "/fifty", baseNames(fifty));
+    page->onUploadTriggered(false, false);
+    ASSERT_EQ(uploads.count(), 50);
+    EXPECT_EQ(uploads.first().at(1).toString(), QString());
+    EXPECT_FALSE(uploads.first().at(2).toBool());
+    EXPECT_TRUE(shownTips().isEmpty());
+
+    uploads.clear();
+    const QStringList more = writeFiles(dir.path() + "/more", 51);
+    answerFileDialog(dir.path() + "/more", baseNames(more));
+    page->onUploadTriggered(false, false);
+    EXPECT_EQ(uploads.count(), 0);
+    EXPECT_EQ(shownTips(), QStringList{KivoWordings::m_file_upload_exceed_limit_count});
+
+    // One file: exactly the limit passes, a byte more is refused (sparse files).
+    tooltips.shown.clear();
+    page->setMaxFileSize(3);
+    QFile big(dir.path() + "/big.pdf");
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(3 * 1048576));
+    big.close();
+    answerFileDialog(dir.path(), {"big.pdf"});
+    page->onUploadTriggered(false, false);
+    EXPECT_EQ(uploads.count(), 1);
+    ASSERT_TRUE(big.resize(3 * 1048576 + 1));
+    answerFileDialog(dir.path(), {"big.pdf"});
+    page->onUploadTriggered(false, false);
+    EXPECT_EQ(uploads.count(), 1);
+    EXPECT_EQ(shownTips(), QStringList{page->fileLimitText()});
+
+    // A cancelled dialog emits nothing.
+    answerFileDialog(dir.path(), {});
+    page->onUploadTriggered(false, true);
+    EXPECT_EQ(uploads.count(), 1);
+}
+
+TEST_F(ListPage, FolderDialogCountsEveryFileBelowTheChosenFolders) {
+    QTemporaryDir dir;
+    auto page = makePage(TCoursewareListPage::kAreaPersonal, true);
+    QSignalSpy folders(page.get(), &TCoursewareListPage::uploadFolderRequest);
+    writeFiles(dir.path() + "/a/deep", 30);
+    writeFiles(dir.path() + "/b", 21);
+    writeFiles(dir.path() + "/c", 20);
+    answerFileDialog(dir.path(), {"a", "b"});
+    page->onUploadFolderTriggered(false);
+    EXPECT_EQ(folders.count(), 0);
+    EXPECT_EQ(shownTips(), QStringList{KivoWordings::m_file_upload_exceed_limit_count});
+
+    tooltips.shown.clear();
+    answerFileDialog(dir.path(), {"a", "c"});
+    page->onUploadFolderTriggered(false);
+    ASSERT_EQ(folders.count(), 2);
+    EXPECT_EQ(folders.at(0).at(0).toString(), dir.path() + "/a");
+    EXPECT_EQ(folders.at(1).at(0).toString(), dir.path() + "/c");
+    EXPECT_EQ(folders.at(0).at(1).toString(), QString());
+    EXPECT_TRUE(shownTips().isEmpty());
+}
+
+TEST_F(ListPage, UploadButtonTriggersASingleActionOrOpensTheMenuAbove) {
+    auto page = makePage(TCoursewareListPage::kAreaPersonal, true);
+    page->show();
+    QAction files(QStringLiteral("Files")), slides(QStringLiteral("Slides")),
+        folder(QStringLiteral("Folder"));
+    QSignalSpy triggered(&files, &QAction::triggered);
+    page->attachUploadAction(&files);
+    auto* button = page->findChild<KivoToolButton*>(QStringLiteral("list_upload_button"));
+    button->click();
+    EXPECT_EQ(triggered.count(), 1);
+    EXPECT_FALSE(page->uploadMenu()->isVisible());
+    page->attachUploadAction(&slides);
+    page->attachUploadAction(&folder);
+    button->click();
+    EXPECT_EQ(triggered.count(), 1);
+    ASSERT_TRUE(page->uploadMenu()->isVisible());
+    EXPECT_EQ(page->uploadMenu()->pos(), button->mapToGlobal(QPoint(0, 0)) - QPoint(8, 112));
+    page->uploadMenu()->close();
+}
+
+void sendDrop(TCoursewareListPage& page, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    QDropEvent drop(QPointF(20, 300), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                    Qt::NoModifier);
+    // Straight to the page: the application passes a drop on only inside a
+    // drag it runs itself.
+    static_cast<QObject&>(page).event(&drop);
+}
+
+bool entersWith(TCoursewareListPage& page, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(20, 300), Qt::CopyAction | Qt::MoveAction, &data,
+                          Qt::LeftButton, Qt::NoModifier);
+    enter.ignore();
+    static_cast<QObject&>(page).event(&enter);
+    return enter.isAccepted();
+}
+
+TEST_F(ListPage, DropsKeepFoldersAndAcceptedFilesWithinTheLimits) {
+    QTemporaryDir dir;
+    auto page = makePage(TCoursewareListPage::kAreaPersonal, true);
+    QSignalSpy files(page.get(), &TCoursewareListPage::uploadRequest);
+    QSignalSpy folders(page.get(), &TCoursewareListPage::uploadFolderRequest);
+    QSignalSpy targets(page.get(), &TCoursewareListPage::getUploadFolderId);
+    QObject::connect(page.get(), &TCoursewareListPage::getUploadFolderId, page.get(),
+            [&page] { page->setUploadFolderId(QStringLiteral("target")); });
+    writeFiles(dir.path() + "/docs", 3);
+    writeFiles(dir.path(), 1, "exe");
+    QFile(dir.path() + "/Report.PPTX").open(QIODevice::WriteOnly);
+    QFile(dir.path() + "/notes.zip").open(QIODevice::WriteOnly);
+    auto url = [&dir](const QString& name) { return QUrl::fromLocalFile(dir.path() + name); };
+
+    EXPECT_TRUE(entersWith(*page, {url("/Report.PPTX")}));
+    EXPECT_FALSE(entersWith(*page, {url("/notes.zip"), url("/docs")}));
+
+    sendDrop(*page, {QUrl(url("/docs").toString() + "/"), url("/f0.exe")});
+    ASSERT_EQ(folders.count(), 1);
+    EXPECT_EQ(folders.first().at(0).toString(), dir.path() + "/docs");
+    EXPECT_EQ(folders.first().at(1).toString(), "target");
+    EXPECT_EQ(files.count(), 0);
+    EXPECT_EQ(targets.count(), 1);
+
+    // 46 + 3 + the program file + Report: 51 counted.
+    writeFiles(dir.path() + "/many", 46);
+    sendDrop(*page, {url("/many"), url("/docs"), url("/f0.exe"), url("/Report.PPTX")});
+    EXPECT_EQ(folders.count(), 1);
+    EXPECT_EQ(shownTips(), QStringList{KivoWordings::m_file_upload_exceed_limit_count});
+
+    // A symbolic-link loop is not followed: the walk ends, the folder goes.
+    ASSERT_TRUE(QFile::link(dir.path() + "/docs", dir.path() + "/docs/loop"));
+    sendDrop(*page, {url("/docs"), url("/Report.PPTX")});
+    EXPECT_EQ(folders.count(), 2);
+    ASSERT_EQ(files.count(), 1);
+    EXPECT_EQ(files.first().at(0).toString(), dir.path() + "/Report.PPTX");
+    EXPECT_FALSE(files.first().at(2).toBool());
+
+    // No URLs, or 51 of them: refused on entering; dropped, nothing asked.
+    targets.clear();
+    EXPECT_FALSE(entersWith(*page, {}));
+    QList<QUrl> fiftyOne;
+    for (int i = 0; i < 51; ++i)
+        fiftyOne << url("/Report.PPTX");
+    EXPECT_FALSE(entersWith(*page, fiftyOne));
+    sendDrop(*page, {});
+    EXPECT_EQ(targets.count(), 0);
+    EXPECT_EQ(files.count(), 1);
+
+    // One dropped file over the size limit.
+    tooltips.shown.clear();
+    page->setMaxFileSize(1);
+    QFile big(dir.path() + "/big.pdf");
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(1048577));
+    big.close();
+    sendDrop(*page, {url("/big.pdf")});
+    EXPECT_EQ(files.count(), 1);
+    EXPECT_EQ(shownTips(), QStringList{page->fileLimitText()});
+}
+
+}  // namespace
+
+namespace {
+
+using sorvel_test::LanguageLookTest;
+
+DocumentModel document(const QString& id, const QString& title, int type,
+                       unsigned long long size) {
+    DocumentModel doc(new KivoDocumentModelQt);
+    doc->setId(id);
+    doc->setTitle(title);
+    doc->setOriginalFileType(KivoHallaDCDocumentType(type));
+    doc->setFileSize(size);
+    doc->setDate(1700000000000ULL);
+    doc->setUploaded(true);
+    return doc;
+}
+
+bool holdsColour(const QImage& image, const QRect& area, QRgb colour) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff))
+                return true;
+    return false;
+}
+
+class ListPageLook : public LanguageLookTest {};
+
+TEST_P(ListPageLook, RowsButtonsAndEmptyFolderInTheSheet) {
+    TCoursewareListPage page(static_cast<CloudDiskZoomType>(TCoursewareListPage::kAreaPersonal),
+                             nullptr);
+    page.setIsAdmin(true);
+    page.initView();
+    page.setAttribute(Qt::WA_DontShowOnScreen);
+    page.resize(560, 420);
+    page.show();
+    QAction newDir(KivoWordings::m_file_btn_folder_create), moveTo(KivoWordings::m_file_move_to),
+        remove(KivoWordings::m_file_remove);
+    page.attachNewDirAction(&newDir);
+    page.attachMoveToDirAction(&moveTo);
+    page.attachDeleteAction(&remove);
+
+    // Empty folder: the picture and its text.
+    page.updateFileCount(0, 0);
+    auto* picture = page.findChild<QLabel*>(QStringLiteral("list_placeholder_image_label"));
+    ASSERT_TRUE(picture->isVisible());
+    EXPECT_FALSE(picture->pixmap(Qt::ReturnByValue).isNull());
+    const QImage empty = page.grab().toImage();
+    sorvel_test::keepShot(empty, QStringLiteral("courseware_list_page_empty_%1.png").arg(GetParam()));
+
+    TCoursewareListModel model;
+    TCoursewareListProxyModel proxy;
+    proxy.setSourceModel(&model);
+    model.addDocuments({document("1", "Report.pptx", kDocumentTypeDocument, 3 << 20),
+                        document("2", "notes.pdf", kDocumentTypePdf, 20 << 10),
+                        document("3", "Docs", kDocumentTypeFolder, 0)});
+    page.attachTableModel(&proxy);
+    page.updateFileCount(3, 1);
+    kivo_testing::drainEvents();
+    EXPECT_TRUE(page.tableView()->isVisible());
+    EXPECT_EQ(page.tableView()->columnWidth(TCoursewareListModel::kTitleColumn), 272);
+    EXPECT_TRUE(page.tableView()->isColumnHidden(TCoursewareListModel::kIdColumn));
+    const QImage shot = page.grab().toImage();
+    sorvel_test::keepShot(shot, QStringLiteral("courseware_list_page_%1.png").arg(GetParam()));
+    // The sheet's page colour, and the upload button in its accent.
+    EXPECT_TRUE(holdsColour(shot, QRect(2, 2, 4, 4), qRgb(0x1f, 0x21, 0x23)));
+    auto* upload = page.findChild<QWidget*>(QStringLiteral("list_upload_button"));
+    EXPECT_TRUE(holdsColour(shot, upload->geometry().translated(upload->parentWidget()->pos()),
+                            qRgb(0x0a, 0x84, 0xfd)));
+    // Every bottom button is wide enough for its text, 14 px after the last.
+    int right = 0;
+    for (const char* name : {"list_upload_button", "list_new_dir_button",
+                             "list_move_to_dir_button", "list_delete_button"}) {
+        auto* button = page.findChild<KivoToolButton*>(QString::fromLatin1(name));
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + 40)
+            << name;
+        EXPECT_GE(button->x(), right + 14) << name;
+        right = button->geometry().right();
+    }
+}
+
+TEST(ListPageRows, ClicksRenameDeleteAndTheLoadingTip) {
+    sorvel_test::EnglishWordings english;
+    TCoursewareListPage page(static_cast<CloudDiskZoomType>(TCoursewareListPage::kAreaPersonal),
+                             nullptr);
+    page.setIsAdmin(true);
+    page.initView();
+    page.resize(560, 420);
+    page.show();
+    TCoursewareListModel model;
+    TCoursewareListProxyModel proxy;
+    proxy.setSourceModel(&model);
+    model.addDocuments({document("1", "a.pdf", kDocumentTypePdf, 10),
+                        document("2", "b.pdf", kDocumentTypePdf, 20)});
+    page.attachTableModel(&proxy);
+    EXPECT_TRUE(page.tableView()->isColumnHidden(TCoursewareListModel::kRawSizeColumn));
+
+    page.showLoadingTip(QStringLiteral("Loading"));
+    EXPECT_FALSE(page.isEnabled());
+    EXPECT_NE(page.findChild<QLabel*>(QStringLiteral("progress_hud")), nullptr);
+    page.updateFileCount(2, 0);
+    EXPECT_TRUE(page.isEnabled());
+    EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("progress_hud")), nullptr);
+
+    QSignalSpy toggles(&page, &TCoursewareListPage::toggleSelection);
+    for (int column = 0; column < 5; ++column)
+        page.onSingleItemClicked(proxy.index(0, column));
+    ASSERT_EQ(toggles.count(), 2);
+    EXPECT_EQ(toggles.at(1).at(0).toModelIndex().column(), TCoursewareListModel::kCheckColumn);
+
+    page.onRename(proxy.index(1, TCoursewareListModel::kTitleColumn));
+    EXPECT_TRUE(page.tableView()->selectionModel()->isRowSelected(1, QModelIndex()));
+    EXPECT_NE(page.tableView()->findChild<QLineEdit*>(), nullptr);
+    page.clearSelection();
+    EXPECT_FALSE(page.tableView()->selectionModel()->hasSelection());
+
+    // The menu's Delete triggers the delete button's action.
+    QAction remove(KivoWordings::m_file_remove);
+    QSignalSpy removed(&remove, &QAction::triggered);
+    page.attachDeleteAction(&remove);
+    page.onDeleteSelectedFilesActionTriggered();
+    EXPECT_EQ(removed.count(), 1);
+    page.findChild<QWidget*>(QStringLiteral("list_delete_button"))->hide();
+    page.onDeleteSelectedFilesActionTriggered();
+    EXPECT_EQ(removed.count(), 1);
+
+    page.sortTableByColumn(TCoursewareListModel::kSizeColumn, Qt::DescendingOrder);
+    EXPECT_EQ(proxy.index(0, TCoursewareListModel::kIdColumn).data().toString(), "2");
+    page.sortTableByColumn(TCoursewareListModel::kSizeColumn, Qt::AscendingOrder);
+    EXPECT_EQ(proxy.index(0, TCoursewareListModel::kIdColumn).data().toString(), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ListPageLook, ::testing::Values("en", "zh_CN"));
+
+}  // namespace
