@@ -641,11 +641,13 @@ class DesktopPickerTest : public DesktopViewManagerTest {
     static KivoShareThumbnailController* controller() {
         return KivoRoomControllerManager::current()->query<KivoShareThumbnailController>(false);
     }
-    // The listed target that is (or is not) a whole screen.
+    // The listed target that is a whole screen, or a window (the region
+    // entry, ID 0, is neither).
     static qint64 targetId(bool screen) {
         for (const QVariantMap& item : controller()->windowInfoList()) {
-            if (item.value("isScreen").toBool() == screen)
-                return item.value("thumbnail_id").toLongLong();
+            const qint64 id = item.value("thumbnail_id").toLongLong();
+            if (item.value("isScreen").toBool() == screen && (screen || id != 0))
+                return id;
         }
         return -1;
     }
