@@ -2,9 +2,9 @@
 // DER digest information read back from a signature. The bytes of an
 // accepted printable block encode to a text of the same length that decodes
 // back to them (stray low bits of the last group are taken, so the text
-// itself need not come back); a printable signature made up by the
-// input verifies only when it is the one the fixed key makes, and no step
-// writes past its stated bounds.
+// itself need not come back); a printable signature made up by the input
+// verifies only when it carries the signature the fixed key makes; and no
+// step writes past its stated bounds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -34,6 +34,15 @@ void CheckDecode(const unsigned char* text, unsigned length) {
         std::abort();
 }
 
+std::vector<unsigned char> Decoded(const unsigned char* text, unsigned length) {
+    std::vector<unsigned char> block(3 * (length / 4) + 1);
+    unsigned blockLen = 0;
+    if (R_DecodePEMBlock(block.data(), &blockLen, text, length) != 0)
+        std::abort();
+    block.resize(blockLen);
+    return block;
+}
+
 // The first byte splits the rest into the printable signature and content.
 // A signature that verifies is the one signing the content gives (PKCS #1
 // v1.5 signatures are deterministic).
@@ -56,8 +65,11 @@ void CheckVerify(const unsigned char* data, size_t size) {
     unsigned char expected[R_MAX_SIGNATURE_TEXT_LEN + 1];
     unsigned expectedLen = 0;
     if (R_SignPEMBlock(nullptr, nullptr, expected, &expectedLen, decoded.data(), decodedLen, 0,
-                       R_DIGEST_MD5, &key.privateKey) != 0 ||
-        expectedLen != signatureLen || std::memcmp(expected, signature, signatureLen) != 0)
+                       R_DIGEST_MD5, &key.privateKey) != 0)
+        std::abort();
+    // Texts differing only in the last group's stray low bits carry the same
+    // signature, so the signatures are compared, not their texts.
+    if (Decoded(expected, expectedLen) != Decoded(signature, static_cast<unsigned>(signatureLen)))
         std::abort();
 }
 
