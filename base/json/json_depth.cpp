@@ -16,7 +16,11 @@ bool ParseWithDepthLimit(const char* text,
     auto generate = [&](rapidjson::Document&) {
         rapidjson::Reader reader;
         rapidjson::StringStream stream(text);
-        parsed = !reader.Parse<rapidjson::kParseStopWhenDoneFlag>(stream, handler).IsError();
+        // Full precision: the writer's shortest form of a number must read
+        // back as the same number, or a value changes on every pass.
+        constexpr unsigned kFlags =
+            rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseFullPrecisionFlag;
+        parsed = !reader.Parse<kFlags>(stream, handler).IsError();
         return parsed;
     };
     doc.Populate(generate);

@@ -217,6 +217,21 @@ TEST(JsonParserTest, RemoveMemberMovesTheLastMemberIntoThePlace) {
     EXPECT_FALSE(none.RemoveMember("a"));
 }
 
+// A number read and written again is written the same way every time: the
+// reader must take the writer's short form back as the same double.
+TEST(JsonParserTest, WrittenNumbersReadBackUnchanged) {
+    for (const std::string& text : {std::string("[1.0000000000000007e105]"),
+                                    std::string("[0.30000000000000004]"),
+                                    std::string("[2.2250738585072014e-308]"),
+                                    "[" + std::string(114, '9') + "]"}) {
+        const std::string written = KivoJsonParser(text.c_str()).GetContent();
+        ASSERT_FALSE(written.empty()) << text;
+        EXPECT_EQ(KivoJsonParser(written.c_str()).GetContent(), written) << text;
+    }
+    EXPECT_EQ(KivoJsonParser("[1.0000000000000007e105]").GetContent(),
+              "[1.0000000000000007e105]");
+}
+
 TEST(JsonParserTest, ContentIsCompact) {
     KivoJsonParser root(" { \"a\" : [ 1 , 2.5 , \"x y\" ] , \"b\" : { } , \"c\" : null } ");
     EXPECT_EQ(root.GetContent(), "{\"a\":[1,2.5,\"x y\"],\"b\":{},\"c\":null}");
