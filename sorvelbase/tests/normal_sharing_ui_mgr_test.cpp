@@ -3,7 +3,7 @@
 // button and canvas tool bar each share kind gives, the seat strip by
 // layout and two-screen mode, the watermark, the rights tooltips, the
 // canvas bounding rectangle; kinds outside 0 to 5, a null share and a room
-// without member list change nothing or simply skip. The catalogue's
+// without member list change nothing or simply skip. The catalogue's nine
 // sharing-area managers exist as real classes.
 #include <gtest/gtest.h>
 
@@ -490,11 +490,12 @@ TEST_F(NormalSharingUIMgrTest, ALargeClassWaitsForItsHostAndItsStart) {
     EXPECT_EQ(shownTexts(), QStringList()) << "re-evaluations do not notify";
 }
 
-TEST(NormalSharingCatalogue, TheSharingAreaManagersAreRealClasses) {
+TEST(NormalSharingCatalogue, TheNineSharingAreaManagersAreRealClasses) {
     const char* ids[] = {"Sorvel.ITScreenShareToolbarMgr", "Sorvel.ITCanvasToolBarUIMgr",
                          "Sorvel.ITPiPPageUIMgr",          "Sorvel.ITSharingGuidePageUIMgr",
                          "Sorvel.ITShareCoursewareUIMgr",  "Sorvel.ITShareMediaUIMgr",
-                         "Sorvel.ITSharingScreenUIMgr",    "Sorvel.ITAuxiliaryCameraUIMgr"};
+                         "Sorvel.ITSharingScreenUIMgr",    "Sorvel.ITNormalSharingUIMgr",
+                         "Sorvel.ITAuxiliaryCameraUIMgr"};
     for (const char* id : ids) {
         SCOPED_TRACE(id);
         const QString className =

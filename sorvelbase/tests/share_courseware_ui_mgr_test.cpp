@@ -187,6 +187,26 @@ TEST_F(ShareCoursewareUIMgrTest, TheViewsChangesComeTaggedWithItsWhiteboard) {
     EXPECT_TRUE(model()->gotoNextPage());
 }
 
+// The room binds its whiteboard as the share arrives, which may be before
+// the sharing page (and so the view) is made; the view made later shows it.
+TEST_F(ShareCoursewareUIMgrTest, AWhiteboardBoundBeforeThePageIsMadeShowsInItsView) {
+    const quint64 board = createPlain();
+    QSignalSpy loaded(model(), &TWhiteboardViewModel::loadFileFinished);
+    model()->setWhiteboardId(board);
+    EXPECT_EQ(model()->whiteboardId(), 0u) << "no view yet";
+    page();
+    EXPECT_EQ(view()->whiteboardId(), board);
+    ASSERT_TRUE(waitUntil([&] { return loaded.count() > 0; }));
+    EXPECT_EQ(loaded.at(0).at(0).toULongLong(), board);
+    EXPECT_EQ(model()->getPageCount(), 5);
+
+    // Unbound by the room before a new view: the new view shows nothing.
+    delete mgr.getView();
+    model()->setWhiteboardId(0);
+    EXPECT_EQ(view()->whiteboardId(), 0u);
+    EXPECT_EQ(model()->getPageCount(), 0);
+}
+
 TEST_F(ShareCoursewareUIMgrTest, AttachingKeepsOneConnectionAndDropsTheViewBefore) {
     TShareWhiteboardViewModel model;
     TWhiteboardViewModelPrivate* d = TWhiteboardViewModelPrivate::get(&model);

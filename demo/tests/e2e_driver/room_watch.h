@@ -211,11 +211,25 @@ class Tiles {
         }
     }
 
+    // Where the window's video players paint, in the window's grab.
+    static QVector<QRect> players(QWidget* window) {
+        QVector<QRect> rects;
+        for (QWidget* player : window->findChildren<QWidget*>(QStringLiteral("video_player"))) {
+            if (player->isVisible())
+                rects << QRect(player->mapTo(window, QPoint(0, 0)), player->size());
+        }
+        return rects;
+    }
+
+    static QRect areaOf(QWidget* window, const QImage& grab, const QString& stream) {
+        return pattern_probe::patternAreaInPlayers(grab, stream, players(window));
+    }
+
     bool moved(const QHash<QWidget*, QImage>& grabs, const QString& stream) const {
         if (stream.isEmpty())
             return false;
         for (auto it = grabs.constBegin(); it != grabs.constEnd(); ++it) {
-            const QRect area = pattern_probe::patternArea(it.value(), stream);
+            const QRect area = areaOf(it.key(), it.value(), stream);
             if (pattern_probe::changedWithin(m_previous.value(it.key()), it.value(), area))
                 return true;
         }
@@ -223,8 +237,8 @@ class Tiles {
     }
 
     static bool shown(const QHash<QWidget*, QImage>& grabs, const QString& stream) {
-        for (const QImage& image : grabs) {
-            if (!stream.isEmpty() && !pattern_probe::patternArea(image, stream).isEmpty())
+        for (auto it = grabs.constBegin(); it != grabs.constEnd(); ++it) {
+            if (!stream.isEmpty() && !areaOf(it.key(), it.value(), stream).isEmpty())
                 return true;
         }
         return false;

@@ -41,6 +41,10 @@ using ui::TNormalSharingPage;
 
 namespace {
 
+void registerType() {
+    qRegisterMetaType<TNormalSharingUIMgr*>();
+}
+
 constexpr int kLargeClass = RoomConfig::kConferenceTypeLarge;
 constexpr int kDynamicSlides = 512;
 constexpr int kSeatStripMode = 3;
@@ -107,9 +111,7 @@ const KindPage kKindPages[] = {
 
 }  // namespace
 
-// Not yet made by the in-room catalogue: in share mode the room window would
-// show this page, whose seat strip is too small for the large-class
-// end-to-end check of the teacher's video.
+Q_COREAPP_STARTUP_FUNCTION(registerType)
 
 TNormalSharingUIMgr::TNormalSharingUIMgr(QObject* parent)
     : QObject(parent), m_capture(new TInRoomEventCapture(this)) {

@@ -49,6 +49,8 @@ void TWhiteboardViewModelPrivate::attachWhiteboardView(KivoWhiteboardView* view)
         });
     }
     m_view = view;
+    if (view != nullptr && whiteboardId != 0 && view->whiteboardId() != whiteboardId)
+        view->setWhiteboardId(whiteboardId);
 }
 
 quint64 TWhiteboardViewModelPrivate::senderId() const {
@@ -100,6 +102,7 @@ TShareWhiteboardViewModel::~TShareWhiteboardViewModel() {
 }
 
 void TShareWhiteboardViewModel::setWhiteboardId(quint64 whiteboardId) {
+    d->whiteboardId = whiteboardId;
     if (KivoWhiteboardView* view = d->view())
         view->setWhiteboardId(whiteboardId);
 }

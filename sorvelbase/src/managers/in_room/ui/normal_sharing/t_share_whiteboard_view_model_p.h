@@ -31,6 +31,9 @@ class TWhiteboardViewModelPrivate : public QObject {
 
     // Set while the model itself switches the sheet.
     bool switchingSheet = false;
+    // The room's whiteboard, kept for a view attached after the room bound
+    // it (the sharing page is made later than the share arrives).
+    quint64 whiteboardId = 0;
 
   public slots:
     // Each acts only when a signal invoked it.
