@@ -85,9 +85,17 @@ class TeachingToolWebPluginServiceTest : public sorvel_test::GatewayTest {
     bool relayThenMarker(const std::vector<std::string>& texts) {
         for (const std::string& t : texts)
             notify(kNotify, t);
-        QSignalSpy marker(service.get(), &TTeachingToolWebPluginService::pluginTranslateParam);
+        // The texts before it may still be on their way: only the marker's
+        // own parameters end the wait.
+        QSignalSpy relayed(service.get(), &TTeachingToolWebPluginService::pluginTranslateParam);
         notify(kNotify, relay({{"plugin_id", kMarkerPlugin}}));
-        return kivo_testing::waitUntil([&] { return marker.count() > 0; });
+        return kivo_testing::waitUntil([&] {
+            for (const QList<QVariant>& args : relayed) {
+                if (args.at(0).toULongLong() == kMarkerPlugin)
+                    return true;
+            }
+            return false;
+        });
     }
 
     InRoomFixture world;
