@@ -1,18 +1,27 @@
 // DepthLimitedHandler: rapidjson reader events forwarded to a document,
 // refusing to open a level past a limit (the reader stops at once when a
 // handler returns false), so that a hostile text cannot exhaust the stack of
-// the recursive reader. A number just past the largest double, which the
-// reader turns into infinity, is refused as larger exponents are. Header
-// only, so that libraries outside the base runtime can parse the same way.
+// the recursive reader. Parse with kJsonReaderFlags: numbers come as their
+// text and are read here (see json_number.h); a number past the largest
+// double is refused. Header only, so that libraries outside the base runtime
+// can parse the same way.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 
 #include <rapidjson/document.h>
+#include <rapidjson/reader.h>
+
+#include "base/json/json_number.h"
 
 namespace KIVO {
 namespace UTILS {
+
+// The reader's own conversion of long or extreme numbers in full precision
+// reads outside its tables; numbers are taken as text and converted by
+// ForwardJsonNumber instead, correctly rounded.
+constexpr unsigned kJsonReaderFlags = rapidjson::kParseNumbersAsStringsFlag;
 
 class DepthLimitedHandler {
   public:
@@ -26,8 +35,8 @@ class DepthLimitedHandler {
     bool Int64(int64_t i) { return doc_.Int64(i); }
     bool Uint64(uint64_t u) { return doc_.Uint64(u); }
     bool Double(double d) { return std::isfinite(d) && doc_.Double(d); }
-    bool RawNumber(const char* text, rapidjson::SizeType length, bool copy) {
-        return doc_.RawNumber(text, length, copy);
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+        return ForwardJsonNumber(text, length, *this);
     }
     bool String(const char* text, rapidjson::SizeType length, bool copy) {
         return doc_.String(text, length, copy);

@@ -232,6 +232,34 @@ TEST(JsonParserTest, WrittenNumbersReadBackUnchanged) {
               "[1.0000000000000007e105]");
 }
 
+// Long mantissas and exponents far out of range are read by value: tiny ones
+// as zero, the rest rounded once; integers keep their 64-bit type.
+TEST(JsonParserTest, ExtremeNumbersAreReadByValue) {
+    const std::string zeros(400, '0');
+    const std::string ones(300, '1');
+    struct Case {
+        std::string text;
+        std::string content;
+    } cases[] = {
+        {"[0." + zeros + "1]", "[0.0]"},
+        {"[" + ones + "e-600]", "[1.1111111111111112e-301]"},
+        {"[0." + std::string(330, '0') + "1e10]", "[1e-321]"},
+        {"[" + std::string(30, '1') + "e-340]", "[1.111111111111e-311]"},
+        {"[1e-400,-0.0,-0]", "[0.0,-0.0,0]"},
+        {"[18446744073709551615,-9223372036854775808,18446744073709551616]",
+         "[18446744073709551615,-9223372036854775808,18446744073709553000.0]"},
+        {"[4294967296,-2147483649,2147483648]", "[4294967296,-2147483649,2147483648]"},
+    };
+    for (const Case& c : cases) {
+        KivoJsonParser parser(c.text.c_str());
+        ASSERT_TRUE(parser.IsValid()) << c.text.substr(0, 40);
+        EXPECT_EQ(parser.GetContent(), c.content) << c.text.substr(0, 40);
+    }
+    KivoJsonParser big("[18446744073709551615,-9223372036854775808]");
+    EXPECT_TRUE((*big.GetDoc())[0].IsUint64());
+    EXPECT_TRUE((*big.GetDoc())[1].IsInt64());
+}
+
 TEST(JsonParserTest, ContentIsCompact) {
     KivoJsonParser root(" { \"a\" : [ 1 , 2.5 , \"x y\" ] , \"b\" : { } , \"c\" : null } ");
     EXPECT_EQ(root.GetContent(), "{\"a\":[1,2.5,\"x y\"],\"b\":{},\"c\":null}");
