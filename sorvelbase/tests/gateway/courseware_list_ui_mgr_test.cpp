@@ -28,6 +28,7 @@
 #include "support/gateway_fixture.h"
 #include "support/english_wordings.h"
 #include "support/in_room_fixture.h"
+#include "support/kept_shots.h"
 #include "support/qt_print.h"
 #include "support/tooltips_double.h"
 #include "testing/qt_wait.h"
@@ -468,6 +469,18 @@ TEST_F(CoursewareUploadTest, AFailedUploadTellsWhyAndKeepsItsRow) {
     EXPECT_TRUE(titles(list).contains("Big.xlsx"));
     EXPECT_EQ(shown(), QStringList{KivoWordings::m_file_excel_size_limit_d});
     EXPECT_EQ(int(failed->getErrorMsg()), 8);
+    KivoWindow* window = list->getView();
+    window->resize(540, 460);
+    sorvel_test::keepShot(window->grab().toImage(), "courseware_list_failed_upload_en.png");
+    {
+        sorvel_test::LanguageWordings chinese("zh_CN");
+        TCoursewareListUIMgr other;
+        other.createView(kPersonal)->resize(540, 460);
+        TCoursewareListUIMgrPrivate* shown = other.controller(kPersonal);
+        shown->refreshCurrentFolder();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return shown->page()->isEnabled(); }));
+        sorvel_test::keepShot(shown->getView()->grab().toImage(), "courseware_list_zh_CN.png");
+    }
 
     // A re-upload of the failed row replaces it; success makes it a listed row.
     modules().script(kBindFile, answer(0, fileEntry("f7", "Big.xlsx", 4)));
