@@ -438,12 +438,21 @@ TEST_F(CoursewareUploadTest, AnUploadShowsItsRowUntilItIsListed) {
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return files.uploads.size() == 2; }));
     EXPECT_EQ(list->model()->rowCount(), 3);
 
+    // Progress repaints the rows and leaves an open rename editor open.
+    check(list, "a.pdf");
+    list->onPreRenameRequest();
+    QTableView* table = list->page()->tableView();
+    ASSERT_TRUE(editorOpen(table));
+    int repaints = 0;
+    QObject::connect(list->model(), &QAbstractItemModel::dataChanged, [&] { ++repaints; });
     emit files.uploads[0]->progressChanged(KIVOWHITEBOARDVIEW::KivoFileUploadReply::kUploadStatusUploading,
                                            {0.5f, 1});
     const DocumentModel pending = list->pendingUploads().value(report);
     ASSERT_FALSE(pending.isNull());
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return pending->progress() > 0; }));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return repaints > 0; }));
+    EXPECT_GT(pending->progress(), 0);
     EXPECT_EQ(int(pending->docsStatus()), 1);
+    EXPECT_TRUE(editorOpen(table));
 
     // Listed under its title: the pending row goes, the other folder's stays.
     disk.setFolder("", QJsonArray{fileEntry("d1", "Docs", kFolder), fileEntry("f1", "a.pdf", 8),
