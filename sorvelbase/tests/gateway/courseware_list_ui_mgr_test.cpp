@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -438,11 +439,16 @@ TEST_F(CoursewareUploadTest, AnUploadShowsItsRowUntilItIsListed) {
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return files.uploads.size() == 2; }));
     EXPECT_EQ(list->model()->rowCount(), 3);
 
-    // Progress repaints the rows and leaves an open rename editor open.
+    // Progress repaints the rows and keeps a name being typed (fix).
     check(list, "a.pdf");
     list->onPreRenameRequest();
     QTableView* table = list->page()->tableView();
     ASSERT_TRUE(editorOpen(table));
+    QLineEdit* editor = table->viewport()->findChild<QLineEdit*>();
+    editor->selectAll();
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    QCoreApplication::sendEvent(editor, &typed);
+    ASSERT_EQ(editor->text(), "b.pdf");  // the extension is kept
     int repaints = 0;
     QObject::connect(list->model(), &QAbstractItemModel::dataChanged, [&] { ++repaints; });
     emit files.uploads[0]->progressChanged(KIVOWHITEBOARDVIEW::KivoFileUploadReply::kUploadStatusUploading,
@@ -452,7 +458,8 @@ TEST_F(CoursewareUploadTest, AnUploadShowsItsRowUntilItIsListed) {
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return repaints > 0; }));
     EXPECT_GT(pending->progress(), 0);
     EXPECT_EQ(int(pending->docsStatus()), 1);
-    EXPECT_TRUE(editorOpen(table));
+    ASSERT_TRUE(editorOpen(table));
+    EXPECT_EQ(table->viewport()->findChild<QLineEdit*>()->text(), "b.pdf");
 
     // Listed under its title: the pending row goes, the other folder's stays.
     disk.setFolder("", QJsonArray{fileEntry("d1", "Docs", kFolder), fileEntry("f1", "a.pdf", 8),
