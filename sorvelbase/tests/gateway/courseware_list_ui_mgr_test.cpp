@@ -179,6 +179,8 @@ TEST_F(CoursewareListTest, AViewTakesItsControllerWithIt) {
     EXPECT_EQ(lists.createView(kPersonal), window);
     EXPECT_EQ(lists.getView(kPersonal), window);
     EXPECT_EQ(lists.getView(kEnterprise), nullptr);
+    // Covered by the opening tip until the first listing.
+    EXPECT_FALSE(lists.controller(kPersonal)->page()->isEnabled());
     QPointer<TCoursewareListUIMgrPrivate> first = lists.controller(kPersonal);
 
     delete window;
@@ -231,6 +233,30 @@ TEST_F(CoursewareListTest, EachAreaOffersWhatItAllows) {
         check(list, "Docs");
         EXPECT_EQ(list->moveToAction()->isEnabled(), c.moveAfterCheckingAFolder);
         EXPECT_TRUE(list->deleteAction()->isEnabled());
+    }
+}
+
+// Move-to waits for files being uploaded, failed or cached; folders never
+// block it, and delete takes anything checked.
+TEST_F(CoursewareListTest, MoveToStaysOffWhileACheckedFileIsBusy) {
+    TCoursewareListUIMgrPrivate* list = openList();
+    const DocumentModel file = list->model()->query(QStringLiteral("f1"));
+    const DocumentModel folder = list->model()->query(QStringLiteral("d1"));
+    folder->setDocsStatus(static_cast<DocsStatus>(1));
+    const struct {
+        int status;
+        bool movable;
+    } cases[] = {{1, false}, {3, false}, {5, false}, {8, true}, {2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        file->setDocsStatus(static_cast<DocsStatus>(c.status));
+        check(list, "Docs");
+        EXPECT_TRUE(list->moveToAction()->isEnabled());
+        check(list, "a.pdf");
+        EXPECT_EQ(list->moveToAction()->isEnabled(), c.movable);
+        EXPECT_TRUE(list->deleteAction()->isEnabled());
+        list->onAllCheckStateChanged(false);
+        EXPECT_FALSE(list->deleteAction()->isEnabled());
     }
 }
 
@@ -553,6 +579,26 @@ TEST_F(CoursewareUploadTest, ACancelRemovesTheRowAtOnceAndAFailedOneBringsItBack
     emit files.uploads[0]->canceled(sorvel_test::wbError(30005));
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return titles(list).contains("Report.pdf"); }));
     EXPECT_TRUE(list->pendingUploads().contains(report));
+}
+
+// A listing asks the cache state of its files, not of its folders; only an
+// answer without error changes the row.
+TEST_F(CoursewareUploadTest, AListingAsksWhetherItsFilesAreCached) {
+    TCoursewareListUIMgrPrivate* list = openList();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return files.calls.contains("query kf1"); }));
+    EXPECT_FALSE(files.calls.contains("query kd1"));
+    const DocumentModel file = list->model()->query(QStringLiteral("f1"));
+    emit files.queryCacheIsExistFinished(files.lastSeq, sorvel_test::wbError(0), true);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return file->cached(); }));
+
+    DocumentModel other(new KivoDocumentModelQt);
+    other->setDocsId(QStringLiteral("k9"));
+    list->queryCacheState({other});
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return files.calls.contains("query k9"); }));
+    emit files.queryCacheIsExistFinished(files.lastSeq, sorvel_test::wbError(30001), true);
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_FALSE(other->cached());
 }
 
 // Folder trees: one creation per folder, each inside its parent's new
