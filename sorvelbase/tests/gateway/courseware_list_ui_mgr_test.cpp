@@ -601,6 +601,27 @@ TEST_F(CoursewareUploadTest, AListingAsksWhetherItsFilesAreCached) {
     EXPECT_FALSE(other->cached());
 }
 
+// Replies that come after the list went do nothing.
+TEST_F(CoursewareUploadTest, RepliesAfterTheListIsGoneDoNothing) {
+    TCoursewareListUIMgrPrivate* list = openList();
+    QPointer<TCoursewareListUIMgrPrivate> guard(list);
+    modules().script(kBindFile, answer(0, fileEntry("f5", "Report.pdf", 8)));
+    emit list->page()->uploadRequest(file("Report.pdf"), "", false);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return files.uploads.size() == 1; }));
+    list->createFolderAction()->trigger();
+    lists.refreshCurrentFolder(kPersonal);
+    delete lists.getView(kPersonal);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return guard.isNull(); }));
+    shown();
+    emit files.uploads[0]->finished(sorvel_test::wbError(0), "k5");
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    ASSERT_TRUE(waitForCalls(kBindFile));
+    ASSERT_TRUE(roundTrip());
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(lists.getView(kPersonal), nullptr);
+}
+
 // Folder trees: one creation per folder, each inside its parent's new
 // folder, then the files with accepted suffixes go into their folders.
 TEST_F(CoursewareUploadTest, AFolderTreeIsCreatedThenFilled) {
