@@ -314,11 +314,12 @@ TEST_F(CoursewareListTest, ARefreshListsTheShownFolderUnderItsTip) {
 
 TEST_F(CoursewareListTest, ANewFolderIsNamedInPlace) {
     TCoursewareListUIMgrPrivate* list = openList();
+    const QString proposed = list->model()->nameForCreateDir();
     list->createFolderAction()->trigger();
     ASSERT_TRUE(waitForCalls(kCreateFolder));
     const QJsonObject asked = paramsOf(modules().calls(kCreateFolder).back());
     const QString name = asked.value("file_name").toString();
-    EXPECT_EQ(name, list->model()->nameForCreateDir());
+    EXPECT_EQ(name, proposed);
     EXPECT_EQ(asked.value("parent_file_id").toString(), "");
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return titles(list).contains(name); }));
     ASSERT_TRUE(kivo_testing::waitUntil(
