@@ -11,6 +11,10 @@ class ITCloudDiskUIMgr {
     virtual ~ITCloudDiskUIMgr() = default;
     // Made on first use.
     virtual QWidget* createView() = 0;
+    // Null before createView or once the window is destroyed.
+    virtual QWidget* getView() = 0;
+    // Checks the personal disk's tab; nothing before createView.
+    virtual void resetToPersonalDisk() = 0;
 };
 
 Q_DECLARE_INTERFACE(ITCloudDiskUIMgr, "Sorvel.ITCloudDiskUIMgr")
