@@ -223,10 +223,10 @@ TEST(AnimatorTiming, RealTimingFadesAfterFiveSeconds) {
     QElapsedTimer clock;
     clock.start();
     animator.onDisplayModeAdjusted(TMainWindowAnimation::kDisplayFloatingBars);
-    ASSERT_TRUE(waitUntil([&] { return !shown(&bottom); }));
+    // The two bars end their fades in separate timer events: wait for both.
+    ASSERT_TRUE(waitUntil([&] { return !shown(&bottom) && opacityOf(&top) == 0.0; }));
     // 51 polls of 100 ms, then a 500 ms fade; a coarse timer may fire 5 % early.
     EXPECT_GE(clock.elapsed(), 5300);
-    EXPECT_DOUBLE_EQ(opacityOf(&top), 0.0);
 }
 
 }  // namespace
