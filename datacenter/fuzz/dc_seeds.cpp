@@ -1,0 +1,112 @@
+// Writes the data-centre targets' seed corpus with the library's own
+// encoders: datacenter_fuzz_seeds <folder> makes <folder>/<target>/<n>.
+// Each target's first byte picks its mode; the seeds name it in Mode().
+#include <string>
+#include <vector>
+
+#include "base/fuzz/write_seeds.h"
+#include "base/string/kivo_strutf8.h"
+#include "datacenter/kernel/modules/push/halla_package_coder.h"
+#include "datacenter/kernel/request/kivo_body_crypto.h"
+#include "datacenter/kernel/storage/kivo_halla_local_storage.h"
+#include "service.access.general.pb.h"
+#include "service.access.message.pb.h"
+
+namespace {
+
+std::string Mode(unsigned char mode, const std::string& rest) {
+    return std::string(1, static_cast<char>(mode)) + rest;
+}
+
+const char kReply[] =
+    "{\"ret\":{\"code\":0,\"message\":\"\"},\"data\":{\"room_id\":\"1042\",\"uid\":7,"
+    "\"nick_name\":\"M\\u00e4rta\",\"list\":[{\"id\":\"a\"},{\"id\":\"b\"}]}}";
+
+std::vector<std::string> EnvelopeSeeds() {
+    // Selector: crypto index + 3 * form (0 as received, 1 cipher, 2 plain).
+    std::vector<std::string> seeds;
+    for (int index = 0; index < 3; ++index) {
+        seeds.push_back(Mode(static_cast<unsigned char>(index),
+                             KIVO::EncryptJSONBody(kReply, index)));
+        seeds.push_back(Mode(static_cast<unsigned char>(index + 6), kReply));
+    }
+    return seeds;
+}
+
+std::vector<std::string> PushSeeds() {
+    KIVO::HallaPackageCoder coder;
+    protocol::PushMessage message;
+    message.set_messageid("m-1");
+    message.set_contenttype(protocol::Json);
+    message.set_title("Class starts");
+    message.set_author("Teacher \"K\"");
+    message.set_content("{\"room\":1042}");
+    message.set_createtime(1767000000);
+    protocol::GetMessageResp pending;
+    pending.mutable_ret()->set_code(0);
+    *pending.add_msgs() = message;
+    *pending.add_msgs() = message;
+    protocol::LoginResp login;
+    login.mutable_ret()->set_code(0);
+    login.mutable_ret()->set_message("ok");
+    protocol::HeartBeatResp beat;
+    beat.mutable_ret()->set_code(0);
+
+    std::string stream;
+    std::shared_ptr<std::string> frame;
+    const std::pair<unsigned, const google::protobuf::MessageLite*> frames[] = {
+        {protocol::ACCESS_LOGIN, &login},          {protocol::ACCESS_PUSH_MESSAGE, &message},
+        {protocol::ACCESS_GET_MESSAGE, &pending},  {protocol::HEART_BEAT, &beat},
+        {protocol::ACCESS_LOGOUT, &login}};
+    for (const auto& [cmd, body] : frames) {
+        if (coder.PackMessage(cmd, body, &frame) == 0)
+            stream += *frame;
+    }
+    stream += *coder.Pack(protocol::PING_PONG, std::string());
+    // Whole, byte by byte and in odd chunks.
+    return {Mode(63, stream), Mode(0, stream), Mode(6, stream),
+            Mode(0, *coder.Pack(protocol::ACCESS_PUSH_MESSAGE, message.SerializeAsString()))};
+}
+
+std::vector<std::string> LocalFileSeeds() {
+    // Selector: hex bit + 2 * form (0 as read, 1 framed cipher, 2 plain).
+    KIVO::KivoHallaLocalStorage storage(kivo::strutf8("fuzz-storage-key"));
+    const std::string long_content(150, 'k');
+    std::vector<std::string> seeds;
+    for (const std::string& content : {std::string(kReply), long_content}) {
+        for (unsigned char hex = 0; hex < 2; ++hex) {
+            kivo::strutf8 file;
+            storage.EncryptContent(kivo::strutf8(content.c_str()), file, hex != 0);
+            seeds.push_back(Mode(hex, std::string(file.c_str(), file.size())));
+        }
+        kivo::strutf8 merged;
+        storage.ConvertToMergeContent(kivo::strutf8(content.c_str()), merged);
+        seeds.push_back(Mode(4, std::string(merged.c_str(), merged.size())));
+    }
+    return seeds;
+}
+
+std::vector<std::string> ReplySeeds() {
+    // Selector: below 0xEF no transport error, 0xEF a lost body, from 0xF0 an error.
+    std::vector<std::string> seeds;
+    for (int code : {0, 13, 17, 20043, -1}) {
+        const std::string reply = "{\"ret\":{\"code\":" + std::to_string(code) +
+                                  ",\"message\":\"m\"},\"data\":{\"id\":1}}";
+        seeds.push_back(Mode(0, reply));
+        seeds.push_back(Mode(1, KIVO::EncryptJSONBody(reply, KIVO::kSorvelGeneralCryptoIndex)));
+    }
+    seeds.push_back(Mode(0, "{\"code\":0,\"message\":\"ok\"}"));
+    seeds.push_back(Mode(0xEF, ""));
+    seeds.push_back(Mode(0xF0, kReply));
+    return seeds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return kivo_fuzz::RunSeedTool(argc, argv,
+                                  {{"body_envelope_fuzzer", EnvelopeSeeds},
+                                   {"push_frame_fuzzer", PushSeeds},
+                                   {"local_file_fuzzer", LocalFileSeeds},
+                                   {"reply_reader_fuzzer", ReplySeeds}});
+}
