@@ -101,6 +101,29 @@ std::vector<std::string> ReplySeeds() {
     return seeds;
 }
 
+std::vector<std::string> NoticeSeeds() {
+    // Selector: the notice's row in the target's table.
+    const std::string share =
+        "{\"id\":\"s1\",\"title\":\"Slides\",\"type\":1,\"meta_data\":\"{\\\"page\\\":2}\","
+        "\"creator_id\":7,\"creator_name\":\"K\",\"create_time\":1767000000,\"sheet_index\":1}";
+    const std::string user = "{\"seq\":1,\"uid\":7,\"delta\":1,\"nick_name\":\"Bob\",\"mic\":0,"
+                             "\"camera\":1,\"role\":2}";
+    return {
+        Mode(0, "{\"seq\":1,\"delta\":1,\"change_list\":[" + share +
+                    "],\"cur_share\":{\"id\":\"s1\"},\"operator_uid\":7,\"operator_name\":\"K\"}"),
+        Mode(0, "{\"seq\":2,\"delta\":-1,\"change_list\":[{\"id\":\"s1\"}],\"reason\":1}"),
+        Mode(1, "{\"seq\":1,\"id\":\"s1\",\"operator_uid\":7,\"operator_name\":\"K\"}"),
+        Mode(2, "{\"seq\":1,\"id\":\"s1\",\"video_play_state\":2}"),
+        Mode(3, "{\"online_num\":3,\"users\":[" + user + "]}"),
+        Mode(4, user),
+        Mode(5, "{\"seq\":1,\"status\":1,\"locked\":1,\"room_mode\":2}"),
+        Mode(6, "{\"result\":0}"),
+        Mode(9, "{\"online_num\":3,\"users\":[" + user + "]}"),
+        Mode(14, "{\"seq\":1,\"list\":[" + user + "]}"),
+        Mode(21, "{\"result\":5}"),
+    };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,5 +131,6 @@ int main(int argc, char** argv) {
                                   {{"body_envelope_fuzzer", EnvelopeSeeds},
                                    {"push_frame_fuzzer", PushSeeds},
                                    {"local_file_fuzzer", LocalFileSeeds},
-                                   {"reply_reader_fuzzer", ReplySeeds}});
+                                   {"reply_reader_fuzzer", ReplySeeds},
+                                   {"room_notice_fuzzer", NoticeSeeds}});
 }

@@ -1,0 +1,132 @@
+// libFuzzer target of the room notices the host relays from the room
+// service into the library's routed API: share list, switch and status
+// notices, the member-list, user, room and login notices of the twin,
+// large and live rooms. The first byte picks the notice, the rest is its
+// parameter text; it is routed as the host routes it and the target waits
+// until the library's main task has run everything it queued.
+//
+// Invariants: the call is answered exactly once under its seq (at most
+// once for the notices that are answered only when refused); every
+// notification the library sends on is a JSON object. Each input starts
+// from emptied room and share caches, so a finding replays on its own.
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include <rapidjson/document.h>
+
+#include "datacenter/kernel/core/kivo_halla_dc_impl.h"
+#include "datacenter/kernel/core/kivo_room_service_hooks.h"
+#include "datacenter/kernel/modules/share/kivo_halla_share.h"
+#include "datacenter/kernel/route/kivo_halla_dc_route.h"
+
+namespace {
+
+// `answered`: the notice is answered; the member-list and user-status
+// notices of the twin and large rooms are answered only when refused.
+struct Notice {
+    const char* api;
+    bool answered;
+};
+
+const Notice kNotices[] = {
+    {"/share/set_share_list", true},
+    {"/share/set_share_switch", true},
+    {"/share/set_share_status", true},
+    {"/meeting_room/set_user_list_status", false},
+    {"/meeting_room/set_user_status", false},
+    {"/meeting_room/set_room_status", true},
+    {"/meeting_room/set_login_room", true},
+    {"/meeting_room/set_logout_room", true},
+    {"/edu_1v1_room/set_user_list_status", false},
+    {"/large_room/set_user_list_status", false},
+    {"/large_room/set_user_status", false},
+    {"/large_room/set_room_status", true},
+    {"/large_room/set_login_room", true},
+    {"/large_room/set_logout_room", true},
+    {"/live_room/set_key_role_list", true},
+    {"/live_room/set_key_role_status", true},
+    {"/live_room/set_raised_hand_list", true},
+    {"/live_room/set_request_join_live_list", true},
+    {"/live_room/set_join_live_list", true},
+    {"/live_room/set_join_live_list_audience", true},
+    {"/live_room/set_guest_added", true},
+    {"/live_room/set_login_room", true},
+    {"/live_room/set_logout_room", true},
+};
+
+std::mutex g_mutex;
+std::map<uint32_t, int> g_answers;
+
+bool IsJsonObject(const char* text) {
+    rapidjson::Document doc;
+    doc.Parse(text);
+    return !doc.HasParseError() && doc.IsObject();
+}
+
+void OnResult(uint32_t seq, const char*, const char* json, void*) {
+    if (!IsJsonObject(json))
+        std::abort();
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (seq != 0 && ++g_answers[seq] > 1)
+        std::abort();
+}
+
+void OnNotify(const char*, const char* json, void*) {
+    if (!IsJsonObject(json))
+        std::abort();
+}
+
+// Returns once the main task has run every job queued before this call.
+void DrainMainTask() {
+    std::mutex mutex;
+    std::condition_variable ran;
+    bool done = false;
+    if (!KIVO::KivoHallaDCImpl::Instance().PostToMainTask([&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+            ran.notify_one();
+        }))
+        std::abort();
+    std::unique_lock<std::mutex> lock(mutex);
+    ran.wait(lock, [&] { return done; });
+}
+
+void EmptyCaches() {
+    for (KIVO::RoomModule module : {KIVO::RoomModule::Live, KIVO::RoomModule::MeetingRoom,
+                                    KIVO::RoomModule::Edu1v1Room, KIVO::RoomModule::LargeRoom})
+        KIVO::RoomModuleReset(module);
+    KIVO::KivoHallaDCImpl::Instance().PostToMainTask(
+        [] { KIVO::KivoHallaDCImpl::Instance().GetShareModule()->CleanCache(); });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const auto router = KIVO::KivoHallaDCImpl::Instance().GetRouter();
+    router->RegRouteCallbck(OnResult, nullptr);
+    router->RegRouteNotify(OnNotify, nullptr);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1)
+        return 0;
+    const Notice& notice = kNotices[data[0] % (sizeof(kNotices) / sizeof(kNotices[0]))];
+    const std::string params(reinterpret_cast<const char*>(data) + 1, size - 1);
+    EmptyCaches();
+    const uint32_t seq =
+        KIVO::KivoHallaDCImpl::Instance().GetRouter()->RouteExecute(notice.api, params.c_str());
+    DrainMainTask();
+    std::lock_guard<std::mutex> lock(g_mutex);
+    const auto answered = g_answers.find(seq);
+    if (seq == 0 || (notice.answered && answered == g_answers.end()))
+        std::abort();
+    if (answered != g_answers.end())
+        g_answers.erase(answered);
+    return 0;
+}
