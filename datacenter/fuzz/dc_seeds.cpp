@@ -6,6 +6,7 @@
 
 #include "base/fuzz/write_seeds.h"
 #include "base/string/kivo_strutf8.h"
+#include "datacenter/kernel/modules/cloud_disk/kivo_halla_cloud_disk.h"
 #include "datacenter/kernel/modules/push/halla_package_coder.h"
 #include "datacenter/kernel/request/kivo_body_crypto.h"
 #include "datacenter/kernel/storage/kivo_halla_local_storage.h"
@@ -124,6 +125,42 @@ std::vector<std::string> NoticeSeeds() {
     };
 }
 
+std::vector<std::string> RecordSeeds() {
+    // One object that every record reader finds something in.
+    const std::string folder =
+        "{\"file_id\":\"f1\",\"parent_file_id\":\"\",\"file_name\":\"Term\",\"file_type\":" +
+        std::to_string(KIVO::KivoHallaCloudDisk::kFolderType) + "}";
+    const std::string file =
+        "{\"file_id\":\"d1\",\"parent_file_id\":\"f1\",\"file_name\":\"a.pdf\",\"file_type\":2,"
+        "\"file_size\":1024,\"creator_id\":7,\"status\":1,\"is_ppt_animation\":true}";
+    return {
+        "{\"room_id\":\"1042\",\"room_mode\":2,\"locked\":1,\"speaker_uid\":-1,\"uid\":7,"
+        "\"nick_name\":\"M\\u00e4rta\",\"role\":2,\"camera\":0,\"login_timestamp\":1767000000,"
+        "\"id\":\"s1\",\"title\":\"Slides\",\"type\":1,\"meta_data\":\"{}\",\"creator_id\":\"7\","
+        "\"creator_name\":\"K\",\"company_name\":\"School\",\"settings\":{\"enable_host_cam\":1,"
+        "\"recording_policy\":\"{\\\"automatic_recording\\\":1}\"},\"list\":[" + folder + "," + file + "]}",
+        "{\"list\":[" + folder + "," + folder + "]}",
+    };
+}
+
+std::vector<std::string> SettingsSeeds() {
+    // Selector: 0 preference, 1 application information, 2 signature body,
+    // 3 signature plain text.
+    const std::string signature = "{\"app_signature\":\"00ff10ab\"}";
+    return {
+        Mode(0, "{\"root_domain\":\"example.test\",\"req_freq\":45,\"host\":{\"main\":"
+                "\"https://{name}.example.test\"},\"pref\":{\"cam_encode_w\":640,"
+                "\"cam_encode_h\":360,\"audio_device_mode\":2,\"limited_courseware_count\":5,"
+                "\"jump_domain\":\"j.example.test\"},\"unifydispatch2\":{\"enable\":2,"
+                "\"quic\":\"q.example.test\",\"http\":\"h.example.test\"},"
+                "\"advertising\":{\"on\":1}}"),
+        Mode(1, "{\"device_name\":\"desk\",\"imei\":\"1\",\"mac\":\"aa:bb:cc:dd:ee:ff\","
+                "\"distribution_number\":\"42\"}"),
+        Mode(2, KIVO::EncryptJSONBody(signature, KIVO::kSorvelGeneralCryptoIndex)),
+        Mode(3, signature),
+    };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,5 +169,7 @@ int main(int argc, char** argv) {
                                    {"push_frame_fuzzer", PushSeeds},
                                    {"local_file_fuzzer", LocalFileSeeds},
                                    {"reply_reader_fuzzer", ReplySeeds},
-                                   {"room_notice_fuzzer", NoticeSeeds}});
+                                   {"room_notice_fuzzer", NoticeSeeds},
+                                   {"room_record_fuzzer", RecordSeeds},
+                                   {"settings_fuzzer", SettingsSeeds}});
 }

@@ -7,12 +7,15 @@
 //
 // Invariants: the call is answered exactly once under its seq (at most
 // once for the notices that are answered only when refused); every
-// notification the library sends on is a JSON object. Each input starts
-// from emptied room and share caches, so a finding replays on its own.
+// notification the library sends on is a JSON object (or the empty text a
+// twin room passes on for a notice that is not JSON). Each input starts
+// from emptied caches of its room and of the shares, so a finding replays
+// on its own.
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <string>
@@ -26,37 +29,62 @@
 
 namespace {
 
+void Reset(std::initializer_list<KIVO::RoomModule> modules) {
+    for (KIVO::RoomModule module : modules)
+        KIVO::RoomModuleReset(module);
+}
+void EmptyShares() {
+    KIVO::KivoHallaDCImpl::Instance().PostToMainTask(
+        [] { KIVO::KivoHallaDCImpl::Instance().GetShareModule()->CleanCache(); });
+}
+// A twin room's status notices go to whichever twin holds the room.
+void EmptyTwinRooms() {
+    Reset({KIVO::RoomModule::MeetingRoom, KIVO::RoomModule::Edu1v1Room});
+    EmptyShares();
+}
+void EmptyLargeRoom() {
+    Reset({KIVO::RoomModule::LargeRoom});
+    EmptyShares();
+}
+void EmptyLiveRoom() {
+    Reset({KIVO::RoomModule::Live});
+    EmptyShares();
+}
+
 // `answered`: the notice is answered; the member-list and user-status
 // notices of the twin and large rooms are answered only when refused.
+// `empty` empties the caches the notice can fill (a room module's reset
+// takes milliseconds, so only the module's own).
 struct Notice {
     const char* api;
     bool answered;
+    void (*empty)();
 };
 
 const Notice kNotices[] = {
-    {"/share/set_share_list", true},
-    {"/share/set_share_switch", true},
-    {"/share/set_share_status", true},
-    {"/meeting_room/set_user_list_status", false},
-    {"/meeting_room/set_user_status", false},
-    {"/meeting_room/set_room_status", true},
-    {"/meeting_room/set_login_room", true},
-    {"/meeting_room/set_logout_room", true},
-    {"/edu_1v1_room/set_user_list_status", false},
-    {"/large_room/set_user_list_status", false},
-    {"/large_room/set_user_status", false},
-    {"/large_room/set_room_status", true},
-    {"/large_room/set_login_room", true},
-    {"/large_room/set_logout_room", true},
-    {"/live_room/set_key_role_list", true},
-    {"/live_room/set_key_role_status", true},
-    {"/live_room/set_raised_hand_list", true},
-    {"/live_room/set_request_join_live_list", true},
-    {"/live_room/set_join_live_list", true},
-    {"/live_room/set_join_live_list_audience", true},
-    {"/live_room/set_guest_added", true},
-    {"/live_room/set_login_room", true},
-    {"/live_room/set_logout_room", true},
+    {"/share/set_share_list", true, EmptyShares},
+    {"/share/set_share_switch", true, EmptyShares},
+    {"/share/set_share_status", true, EmptyShares},
+    {"/meeting_room/set_user_list_status", false, EmptyTwinRooms},
+    {"/meeting_room/set_user_status", false, EmptyTwinRooms},
+    {"/meeting_room/set_room_status", true, EmptyTwinRooms},
+    {"/meeting_room/set_login_room", true, EmptyTwinRooms},
+    {"/meeting_room/set_logout_room", true, EmptyTwinRooms},
+    {"/edu_1v1_room/set_user_list_status", false, EmptyTwinRooms},
+    {"/large_room/set_user_list_status", false, EmptyLargeRoom},
+    {"/large_room/set_user_status", false, EmptyLargeRoom},
+    {"/large_room/set_room_status", true, EmptyLargeRoom},
+    {"/large_room/set_login_room", true, EmptyLargeRoom},
+    {"/large_room/set_logout_room", true, EmptyLargeRoom},
+    {"/live_room/set_key_role_list", true, EmptyLiveRoom},
+    {"/live_room/set_key_role_status", true, EmptyLiveRoom},
+    {"/live_room/set_raised_hand_list", true, EmptyLiveRoom},
+    {"/live_room/set_request_join_live_list", true, EmptyLiveRoom},
+    {"/live_room/set_join_live_list", true, EmptyLiveRoom},
+    {"/live_room/set_join_live_list_audience", true, EmptyLiveRoom},
+    {"/live_room/set_guest_added", true, EmptyLiveRoom},
+    {"/live_room/set_login_room", true, EmptyLiveRoom},
+    {"/live_room/set_logout_room", true, EmptyLiveRoom},
 };
 
 std::mutex g_mutex;
@@ -76,8 +104,9 @@ void OnResult(uint32_t seq, const char*, const char* json, void*) {
         std::abort();
 }
 
+// The twin rooms pass a notice that is not JSON on as an empty text.
 void OnNotify(const char*, const char* json, void*) {
-    if (!IsJsonObject(json))
+    if (*json != '\0' && !IsJsonObject(json))
         std::abort();
 }
 
@@ -96,14 +125,6 @@ void DrainMainTask() {
     ran.wait(lock, [&] { return done; });
 }
 
-void EmptyCaches() {
-    for (KIVO::RoomModule module : {KIVO::RoomModule::Live, KIVO::RoomModule::MeetingRoom,
-                                    KIVO::RoomModule::Edu1v1Room, KIVO::RoomModule::LargeRoom})
-        KIVO::RoomModuleReset(module);
-    KIVO::KivoHallaDCImpl::Instance().PostToMainTask(
-        [] { KIVO::KivoHallaDCImpl::Instance().GetShareModule()->CleanCache(); });
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -118,15 +139,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     const Notice& notice = kNotices[data[0] % (sizeof(kNotices) / sizeof(kNotices[0]))];
     const std::string params(reinterpret_cast<const char*>(data) + 1, size - 1);
-    EmptyCaches();
     const uint32_t seq =
         KIVO::KivoHallaDCImpl::Instance().GetRouter()->RouteExecute(notice.api, params.c_str());
     DrainMainTask();
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::unique_lock<std::mutex> lock(g_mutex);
     const auto answered = g_answers.find(seq);
     if (seq == 0 || (notice.answered && answered == g_answers.end()))
         std::abort();
     if (answered != g_answers.end())
         g_answers.erase(answered);
+    lock.unlock();
+    // Emptied before the input ends: what it cached is freed within it (so
+    // the leak check has nothing to look for) and the next starts clean.
+    notice.empty();
+    DrainMainTask();
     return 0;
 }
