@@ -9,6 +9,8 @@
 #include "datacenter/kernel/modules/cloud_disk/kivo_halla_cloud_disk.h"
 #include "datacenter/kernel/modules/push/halla_package_coder.h"
 #include "datacenter/kernel/request/kivo_body_crypto.h"
+#include "datacenter/kernel/settings/kivo_halla_settings.h"
+#include "datacenter/kernel/settings/kivo_init_param.h"
 #include "datacenter/kernel/storage/kivo_halla_local_storage.h"
 #include "service.access.general.pb.h"
 #include "service.access.message.pb.h"
@@ -161,15 +163,42 @@ std::vector<std::string> SettingsSeeds() {
     };
 }
 
+std::vector<std::string> ServiceSeeds(const std::string& folder) {
+    // Selector: the row (preference fetch, update check, client report).
+    KIVO::KivoHallaSettings settings;
+    KIVO::tagInitParam param;
+    param.strAppVersion = "3.2.1";
+    param.strAppDataFolder = folder;
+    if (!settings.Init(param))
+        return {};
+    const std::string preference =
+        "{\"req_freq\":60,\"pref\":{\"cam_encode_w\":640,\"cam_encode_h\":360}}";
+    kivo::strutf8 file;
+    settings.GetLocalStorage()->EncryptContent(kivo::strutf8(preference.c_str()), file, true);
+    const std::string update =
+        "{\"ret\":{\"code\":0},\"target_version\":\"4.0.0\",\"dl_file\":"
+        "\"https://dl.example.test/a.pkg\",\"upd_pkg_hash\":\"ab12\"}";
+    return {Mode(0, std::string(file.c_str(), file.size())), Mode(0, preference), Mode(1, update),
+            Mode(2, KIVO::EncryptJSONBody("{\"ret\":{\"code\":13}}", 1)),
+            Mode(2, "{\"ret\":{\"code\":0}}")};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    return kivo_fuzz::RunSeedTool(argc, argv,
-                                  {{"body_envelope_fuzzer", EnvelopeSeeds},
-                                   {"push_frame_fuzzer", PushSeeds},
-                                   {"local_file_fuzzer", LocalFileSeeds},
-                                   {"reply_reader_fuzzer", ReplySeeds},
-                                   {"room_notice_fuzzer", NoticeSeeds},
-                                   {"room_record_fuzzer", RecordSeeds},
-                                   {"settings_fuzzer", SettingsSeeds}});
+    const int written =
+        kivo_fuzz::RunSeedTool(argc, argv,
+                               {{"body_envelope_fuzzer", EnvelopeSeeds},
+                                {"push_frame_fuzzer", PushSeeds},
+                                {"local_file_fuzzer", LocalFileSeeds},
+                                {"reply_reader_fuzzer", ReplySeeds},
+                                {"room_notice_fuzzer", NoticeSeeds},
+                                {"room_record_fuzzer", RecordSeeds},
+                                {"settings_fuzzer", SettingsSeeds}});
+    if (written != 0)
+        return written;
+    // The preference file is enciphered under the settings store's key,
+    // which needs a folder of its own.
+    const std::string folder = std::string(argv[1]) + "-settings";
+    return kivo_fuzz::WriteSeeds(argv[1], "service_reply_fuzzer", ServiceSeeds(folder)) ? 0 : 1;
 }
