@@ -47,44 +47,44 @@ KIVO::KivoHallaDCImpl& Impl() {
     return KIVO::KivoHallaDCImpl::Instance();
 }
 
-// Returns once the main task has run every job queued before this call.
-void DrainMainTask() {
+// Returns once the main task has run every job queued before this call,
+// with `counts` as the main task saw them then.
+int DrainMainTask(const std::function<int()>& counts) {
     std::mutex mutex;
     std::condition_variable ran;
     bool done = false;
+    int seen = 0;
     if (!Impl().PostToMainTask([&] {
             std::lock_guard<std::mutex> lock(mutex);
+            seen = counts();
             done = true;
             ran.notify_one();
         }))
         std::abort();
     std::unique_lock<std::mutex> lock(mutex);
     ran.wait(lock, [&] { return done; });
+    return seen;
 }
 
-// A settings store with its local files in memory-backed storage.
+// A fresh settings store (the preference reply rewrites it) with its local
+// files in memory-backed storage.
 std::shared_ptr<KIVO::KivoHallaSettings> Settings() {
-    static const std::shared_ptr<KIVO::KivoHallaSettings> settings = [] {
-        auto made = std::make_shared<KIVO::KivoHallaSettings>();
-        KIVO::tagInitParam param;
-        param.strAppVersion = "3.2.1";
-        param.strAppDataFolder = "/dev/shm/kivo-dc-fuzz-" + std::to_string(getpid());
-        if (!made->Init(param))
-            std::abort();
-        return made;
-    }();
-    return settings;
+    auto made = std::make_shared<KIVO::KivoHallaSettings>();
+    KIVO::tagInitParam param;
+    param.strAppVersion = "3.2.1";
+    param.strAppDataFolder = "/dev/shm/kivo-dc-fuzz-" + std::to_string(getpid());
+    if (!made->Init(param))
+        std::abort();
+    return made;
 }
 
-// Every step of these services that is not the last does something the
-// row counts (a request, a notice, a report), then queues the next step:
-// the work has ended once a drained main task leaves the counts as they were.
+// Every step of these services that queues another does something the row
+// counts first (a request, a notice, a report): the work has ended once the
+// counts stand still from one drained main task to the next.
 void RunToEnd(const std::function<int()>& counts) {
-    int before;
-    do {
-        before = counts();
-        DrainMainTask();
-    } while (counts() != before);
+    int last = DrainMainTask(counts);
+    for (int now = DrainMainTask(counts); now != last; now = DrainMainTask(counts))
+        last = now;
 }
 
 bool IsJsonObject(const std::string& text) {
@@ -193,11 +193,6 @@ const struct {
 constexpr uint32_t kErrors[] = {0, 1200004, 1101001, 1000000500u};
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Settings();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)

@@ -6,13 +6,16 @@
 // writer enciphers.
 //
 // Invariants: the preference reader accepts exactly the texts that are JSON
-// and keeps nothing of the others; what it takes stays within its bounds,
-// and reading the kept document again changes nothing. The information's
+// and keeps nothing of the others; the document it keeps is JSON as a
+// whole; what it takes stays within its bounds, and reading the kept
+// document again changes nothing. The information's
 // derived digests are 32 lower-case hex digits.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+
+#include <rapidjson/document.h>
 
 #include "base/json/kivo_json_parser.h"
 #include "datacenter/kernel/request/kivo_body_crypto.h"
@@ -61,6 +64,13 @@ void CheckPreference(const std::string& text) {
             std::abort();
         return;
     }
+    // The kept document is handed on inside other JSON texts (the
+    // preference notice): it must be JSON, whole.
+    const std::string kept = settings.GetPreferenceCont();
+    rapidjson::Document doc;
+    doc.Parse(kept.data(), kept.size());
+    if (doc.HasParseError() || kept.find('\0') != std::string::npos)
+        std::abort();
     const PreferenceValues read(settings);
     if (!Within(static_cast<int>(read.frequency), 30, 300) || !Within(read.audio_mode, 1, 3) ||
         !Within(read.cam_w, 180, 1920) || !Within(read.cam_h, 100, 1080) ||

@@ -186,6 +186,13 @@ TEST(ParsePreference, DispatchAdvertisingAndContent) {
     EXPECT_EQ(s.GetUnifyDispatch(), 2);
 }
 
+TEST(ParsePreference, KeepsTheDocumentUpToANulByte) {
+    KivoHallaSettings s;
+    ASSERT_TRUE(s.ParsePreference(std::string("{\"req_freq\":60}\0}junk", 21)));
+    EXPECT_EQ(s.GetPreferenceCont(), "{\"req_freq\":60}");
+    EXPECT_EQ(s.GetRequestFrequence(), 60u);
+}
+
 TEST(ParsePreference, ConfigListDefaults) {
     KivoHallaSettings s;
     s.InitConfigList();

@@ -244,8 +244,12 @@ void KivoHallaSettings::ApplyDispatchMembersLocked(const KivoJsonParser& dispatc
     }
 }
 
-bool KivoHallaSettings::ParsePreference(const std::string& text) {
+bool KivoHallaSettings::ParsePreference(const std::string& whole) {
     static const char kName[] = "ParsePreference";
+    // The reader stops at a NUL byte; what follows it (a deciphered file may
+    // carry some) must not be kept, or the kept document, which is handed on
+    // inside other JSON texts, would not be JSON.
+    const std::string text(whole.c_str());
     Lock lock(mutex_);
     KivoJsonParser doc(text.c_str());
     if (!doc.IsValid()) {

@@ -164,7 +164,8 @@ class KivoHallaSettings {
     // ---- Preference document ----
     void InitConfigList();
     std::string GetPreferencePath();
-    // False only for text that is not valid JSON (nothing changes then).
+    // Reads and keeps the text up to its first NUL byte. False only for text
+    // that is not valid JSON (nothing changes then).
     bool ParsePreference(const std::string& text);
     bool SavePreference(const std::shared_ptr<std::string>& body);
     std::string GetPreferenceCont();
