@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -68,11 +69,22 @@ int DrainMainTask(const std::function<int()>& counts) {
 
 // A fresh settings store (the preference reply rewrites it) with its local
 // files in memory-backed storage.
+// One folder per process (targets run side by side), removed at exit; never
+// destroyed, so the exit handler can still read it.
+const std::string& Folder() {
+    static const std::string* folder = [] {
+        auto* made = new std::string("/dev/shm/kivo-dc-fuzz-" + std::to_string(getpid()));
+        std::atexit([] { std::filesystem::remove_all(Folder()); });
+        return made;
+    }();
+    return *folder;
+}
+
 std::shared_ptr<KIVO::KivoHallaSettings> Settings() {
     auto made = std::make_shared<KIVO::KivoHallaSettings>();
     KIVO::tagInitParam param;
     param.strAppVersion = "3.2.1";
-    param.strAppDataFolder = "/dev/shm/kivo-dc-fuzz-" + std::to_string(getpid());
+    param.strAppDataFolder = Folder();
     if (!made->Init(param))
         std::abort();
     return made;

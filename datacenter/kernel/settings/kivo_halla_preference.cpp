@@ -244,19 +244,18 @@ void KivoHallaSettings::ApplyDispatchMembersLocked(const KivoJsonParser& dispatc
     }
 }
 
-bool KivoHallaSettings::ParsePreference(const std::string& whole) {
+bool KivoHallaSettings::ParsePreference(const std::string& text) {
     static const char kName[] = "ParsePreference";
-    // The reader stops at a NUL byte; what follows it (a deciphered file may
-    // carry some) must not be kept, or the kept document, which is handed on
-    // inside other JSON texts, would not be JSON.
-    const std::string text(whole.c_str());
     Lock lock(mutex_);
     KivoJsonParser doc(text.c_str());
     if (!doc.IsValid()) {
         DCS_ERROR("%s, pref content is invalid: %s", kName, text.c_str());
         return false;
     }
-    preference_content_ = text;
+    // Kept as the reader read it: the reader stops at the end of the first
+    // value (and at a NUL byte), and the kept document is handed on inside
+    // other JSON texts, which what follows it would break.
+    preference_content_ = doc.GetContent();
     DCS_INFO("%s, pref content is valid: %s", kName, text.c_str());
     if (doc.HasMember("host"))
         ApplyHostMembersLocked(doc["host"]);
