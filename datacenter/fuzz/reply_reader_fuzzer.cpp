@@ -1,10 +1,11 @@
 // libFuzzer target of the modules' reply readers, driven from one table.
 // Every row takes what the transport hands a module, (error, body), the way
 // the module's reply step does: the room pipeline's result step (used by
-// the room, twin-room, IM, misc and plug-in requests), the configuration
-// answer, the chat send and fetch answer, the older class interface's
-// payload reader, the common stage reader and the report endpoint's reader.
-// The first byte picks the transport error (mostly none) or a lost body.
+// the room, twin-room, IM, misc, plug-in, record and cloud-disk requests),
+// the configuration answer, the chat send and fetch answer, the older class
+// interface's payload reader and the report endpoint's reader. The common
+// stage reader says what each should have made of the reply. The first
+// byte picks the transport error (mostly none) or a lost body.
 //
 // Invariants: a request is answered exactly once, through the router, with
 // a JSON object; a failure answer carries a non-zero "ret"."code"; the
