@@ -147,7 +147,7 @@ std::vector<std::string> RecordSeeds() {
 
 std::vector<std::string> SettingsSeeds() {
     // Selector: 0 preference, 1 application information, 2 signature body,
-    // 3 signature plain text.
+    // 3 signature plain text, 4 last user's details.
     const std::string signature = "{\"app_signature\":\"00ff10ab\"}";
     return {
         Mode(0, "{\"root_domain\":\"example.test\",\"req_freq\":45,\"host\":{\"main\":"
@@ -160,6 +160,9 @@ std::vector<std::string> SettingsSeeds() {
                 "\"distribution_number\":\"42\"}"),
         Mode(2, KIVO::EncryptJSONBody(signature, KIVO::kSorvelGeneralCryptoIndex)),
         Mode(3, signature),
+        Mode(4, "{\"company_id\":3,\"ct1\":\"t1\",\"user_id\":\"7\",\"local_def_user_id\":"
+                "\"21767000000001\",\"local_def_user_name\":\"Guest\",\"local_def_user_role\":32}"),
+        Mode(4, "{\"local_def_user_id\":\"a_b\",\"local_def_user_name\":\"N\"}"),
     };
 }
 

@@ -85,7 +85,7 @@ void CheckListingWalk(const KivoJsonParser& json) {
         const std::string id = Disk::CheckFileList(tree, requested);
         if (id.empty())
             break;
-        if (step > count || !requested.insert(id).second ||
+        if (step >= count || !requested.insert(id).second ||
             !Disk::InsertToFileList(tree, id, entries, ""))
             std::abort();
     }

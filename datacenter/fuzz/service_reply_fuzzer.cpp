@@ -12,14 +12,11 @@
 // check asks at most three times and reports at most once, with the check's
 // own "source" and a download URL; a report is sent once and passes at most
 // one session code to the application-error rule.
-#include <unistd.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -28,12 +25,12 @@
 #include <rapidjson/document.h>
 
 #include "datacenter/kernel/apperror/kivo_app_error_rule.h"
+#include "datacenter/fuzz/fresh_settings.h"
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/kernel/preference/kivo_halla_preference_fetch.h"
 #include "datacenter/kernel/preference/kivo_halla_update_check.h"
 #include "datacenter/kernel/report/kivo_halla_client_report.h"
 #include "datacenter/kernel/report/kivo_halla_client_report_library_env.h"
-#include "datacenter/kernel/settings/kivo_halla_settings.h"
 
 namespace {
 
@@ -67,29 +64,6 @@ int DrainMainTask(const std::function<int()>& counts) {
     return seen;
 }
 
-// A fresh settings store (the preference reply rewrites it) with its local
-// files in memory-backed storage.
-// One folder per process (targets run side by side), removed at exit; never
-// destroyed, so the exit handler can still read it.
-const std::string& Folder() {
-    static const std::string* folder = [] {
-        auto* made = new std::string("/dev/shm/kivo-dc-fuzz-" + std::to_string(getpid()));
-        std::atexit([] { std::filesystem::remove_all(Folder()); });
-        return made;
-    }();
-    return *folder;
-}
-
-std::shared_ptr<KIVO::KivoHallaSettings> Settings() {
-    auto made = std::make_shared<KIVO::KivoHallaSettings>();
-    KIVO::tagInitParam param;
-    param.strAppVersion = "3.2.1";
-    param.strAppDataFolder = Folder();
-    if (!made->Init(param))
-        std::abort();
-    return made;
-}
-
 // Every step of these services that queues another does something the row
 // counts first (a request, a notice, a report): the work has ended once the
 // counts stand still from one drained main task to the next.
@@ -111,7 +85,7 @@ void PreferenceFetch(const Reply& reply) {
     int gets = 0, notices = 0, refetches = 0;
     KIVO::KivoPreferenceFetchEnv env;
     env.is_inited = [&] { return live.exchange(false); };
-    env.settings = Settings();
+    env.settings = kivo_fuzz::FreshSettings();
     env.http_get = [&](const std::string&, KIVO::HttpGetReplyCallback answer) {
         ++gets;
         answer(1, nullptr, reply.body, reply.error);
@@ -139,7 +113,7 @@ void UpdateCheck(const Reply& reply) {
     int posts = 0, updates = 0;
     KIVO::KivoUpdateCheckEnv env;
     env.is_inited = [] { return true; };
-    env.settings = Settings();
+    env.settings = kivo_fuzz::FreshSettings();
     env.device_id = [] { return std::string("device-1"); };
     env.http_post = [&](const std::string&, const kivo::strutf8&, KIVO::HttpReplyCallback answer) {
         ++posts;

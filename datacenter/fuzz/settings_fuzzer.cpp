@@ -1,15 +1,17 @@
 // libFuzzer target of the settings readers: the preference document (from
 // the preference service, kept in a local file and read again at start),
-// the host's application information and its enciphered application
-// signature. The first byte picks the reader; for the signature it also
+// the last user's details (a local file), the host's application
+// information and its enciphered application signature. The first byte picks the reader; for the signature it also
 // says whether the rest is the body as given or a plain text the library's
 // writer enciphers.
 //
 // Invariants: the preference reader accepts exactly the texts that are JSON
 // and keeps nothing of the others; the document it keeps is JSON as a
 // whole; what it takes stays within its bounds, and reading the kept
-// document again changes nothing. The information's
-// derived digests are 32 lower-case hex digits.
+// document again changes nothing. The default user read from the details
+// file, once the store has completed it, is what a later store reads from
+// the file the first wrote. The information's derived digests are 32
+// lower-case hex digits.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,8 +20,11 @@
 #include <rapidjson/document.h>
 
 #include "base/json/kivo_json_parser.h"
+#include "base/string/kivo_strutf8.h"
+#include "datacenter/fuzz/fresh_settings.h"
 #include "datacenter/kernel/request/kivo_body_crypto.h"
 #include "datacenter/kernel/settings/kivo_halla_settings.h"
+#include "datacenter/kernel/storage/kivo_halla_local_storage.h"
 #include "datacenter/kernel/storage/hex_md5_text.h"
 
 namespace {
@@ -82,6 +87,32 @@ void CheckPreference(const std::string& text) {
         std::abort();
 }
 
+struct DefaultUser {
+    std::string id, name;
+    int role = 0;
+    explicit DefaultUser(KIVO::KivoHallaSettings& settings) {
+        settings.GetDefaultUserInfo(id, name, role);
+    }
+    bool operator==(const DefaultUser& o) const {
+        return id == o.id && name == o.name && role == o.role;
+    }
+};
+
+void CheckUserDetail(const std::string& content) {
+    const auto first = kivo_fuzz::FreshSettings();
+    const std::string path = first->GetLastUserDetailPath();
+    first->GetLocalStorage()->SaveContent(
+        kivo::strutf8(content.data(), static_cast<unsigned>(content.size())),
+        kivo::strutf8(path.c_str()), true);
+    first->LoadLastUserDetail();
+    // Completing the default user saves the details.
+    const DefaultUser read(*first);
+    const auto later = kivo_fuzz::FreshSettings(true);
+    later->LoadLastUserDetail();
+    if (!(DefaultUser(*later) == read))
+        std::abort();
+}
+
 void CheckAppInfo(const std::string& text) {
     KIVO::KivoHallaSettings settings;
     settings.SetAppInfo(text);
@@ -104,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
     const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 4) {
+    switch (data[0] % 5) {
         case 0:
             CheckPreference(rest);
             break;
@@ -114,8 +145,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 2:
             CheckAppSignature(rest);
             break;
-        default:
+        case 3:
             CheckAppSignature(KIVO::EncryptJSONBody(rest, KIVO::kSorvelGeneralCryptoIndex));
+            break;
+        default:
+            CheckUserDetail(rest);
             break;
     }
     return 0;
