@@ -98,17 +98,16 @@ struct DefaultUser {
     }
 };
 
+// The details file is read when a store starts.
 void CheckUserDetail(const std::string& content) {
-    const auto first = kivo_fuzz::FreshSettings();
-    const std::string path = first->GetLastUserDetailPath();
-    first->GetLocalStorage()->SaveContent(
+    const auto writer = kivo_fuzz::FreshSettings();
+    writer->GetLocalStorage()->SaveContent(
         kivo::strutf8(content.data(), static_cast<unsigned>(content.size())),
-        kivo::strutf8(path.c_str()), true);
-    first->LoadLastUserDetail();
-    // Completing the default user saves the details.
+        kivo::strutf8(writer->GetLastUserDetailPath().c_str()), true);
+    // Starting completes the default user and saves the details again.
+    const auto first = kivo_fuzz::FreshSettings(true);
     const DefaultUser read(*first);
     const auto later = kivo_fuzz::FreshSettings(true);
-    later->LoadLastUserDetail();
     if (!(DefaultUser(*later) == read))
         std::abort();
 }
