@@ -41,10 +41,10 @@ std::vector<Frame> Decode(const std::string& stream, size_t chunk) {
     size_t given = 0;
     size_t framed = 0;
     for (size_t at = 0; at < stream.size(); at += chunk) {
-        const std::string piece = stream.substr(at, chunk);
-        given += piece.size();
+        const std::string slice = stream.substr(at, chunk);
+        given += slice.size();
         bool error = false;
-        coder.UnPack(piece, [&](int code, unsigned cmd, const std::string& body) {
+        coder.UnPack(slice, [&](int code, unsigned cmd, const std::string& body) {
             if (error || (code != 0 && code != -1) || cmd > 0xFFFF || body.size() > kMaxBody)
                 std::abort();
             error = code != 0;
