@@ -51,8 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (out.empty() || std::memchr(out.data(), '\0', out.size()) != nullptr)
             std::abort();
         std::string again;
-        if (!KIVO::DecryptJSONBody(KIVO::EncryptJSONBody(out, index), again, index) ||
-            again != out)
+        if (!KIVO::DecryptJSONBody(KIVO::EncryptJSONBody(out, index), again, index) || again != out)
             std::abort();
     }
     if (form == Form::kWrittenPlain && index != 0) {

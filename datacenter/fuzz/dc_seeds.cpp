@@ -29,8 +29,8 @@ std::vector<std::string> EnvelopeSeeds() {
     // Selector: crypto index + 3 * form (0 as received, 1 cipher, 2 plain).
     std::vector<std::string> seeds;
     for (int index = 0; index < 3; ++index) {
-        seeds.push_back(Mode(static_cast<unsigned char>(index),
-                             KIVO::EncryptJSONBody(kReply, index)));
+        seeds.push_back(
+            Mode(static_cast<unsigned char>(index), KIVO::EncryptJSONBody(kReply, index)));
         seeds.push_back(Mode(static_cast<unsigned char>(index + 6), kReply));
     }
     return seeds;
@@ -58,8 +58,10 @@ std::vector<std::string> PushSeeds() {
     std::string stream;
     std::shared_ptr<std::string> frame;
     const std::pair<unsigned, const google::protobuf::MessageLite*> frames[] = {
-        {protocol::ACCESS_LOGIN, &login},          {protocol::ACCESS_PUSH_MESSAGE, &message},
-        {protocol::ACCESS_GET_MESSAGE, &pending},  {protocol::HEART_BEAT, &beat},
+        {protocol::ACCESS_LOGIN, &login},
+        {protocol::ACCESS_PUSH_MESSAGE, &message},
+        {protocol::ACCESS_GET_MESSAGE, &pending},
+        {protocol::HEART_BEAT, &beat},
         {protocol::ACCESS_LOGOUT, &login}};
     for (const auto& [cmd, body] : frames) {
         if (coder.PackMessage(cmd, body, &frame) == 0)
@@ -109,8 +111,9 @@ std::vector<std::string> NoticeSeeds() {
     const std::string share =
         "{\"id\":\"s1\",\"title\":\"Slides\",\"type\":1,\"meta_data\":\"{\\\"page\\\":2}\","
         "\"creator_id\":7,\"creator_name\":\"K\",\"create_time\":1767000000,\"sheet_index\":1}";
-    const std::string user = "{\"seq\":1,\"uid\":7,\"delta\":1,\"nick_name\":\"Bob\",\"mic\":0,"
-                             "\"camera\":1,\"role\":2}";
+    const std::string user =
+        "{\"seq\":1,\"uid\":7,\"delta\":1,\"nick_name\":\"Bob\",\"mic\":0,"
+        "\"camera\":1,\"role\":2}";
     return {
         Mode(0, "{\"seq\":1,\"delta\":1,\"change_list\":[" + share +
                     "],\"cur_share\":{\"id\":\"s1\"},\"operator_uid\":7,\"operator_name\":\"K\"}"),
@@ -140,7 +143,8 @@ std::vector<std::string> RecordSeeds() {
         "\"nick_name\":\"M\\u00e4rta\",\"role\":2,\"camera\":0,\"login_timestamp\":1767000000,"
         "\"id\":\"s1\",\"title\":\"Slides\",\"type\":1,\"meta_data\":\"{}\",\"creator_id\":\"7\","
         "\"creator_name\":\"K\",\"company_name\":\"School\",\"settings\":{\"enable_host_cam\":1,"
-        "\"recording_policy\":\"{\\\"automatic_recording\\\":1}\"},\"list\":[" + folder + "," + file + "]}",
+        "\"recording_policy\":\"{\\\"automatic_recording\\\":1}\"},\"list\":[" +
+            folder + "," + file + "]}",
         "{\"list\":[" + folder + "," + folder + "]}",
     };
 }
@@ -150,18 +154,21 @@ std::vector<std::string> SettingsSeeds() {
     // 3 signature plain text, 4 last user's details.
     const std::string signature = "{\"app_signature\":\"00ff10ab\"}";
     return {
-        Mode(0, "{\"root_domain\":\"example.test\",\"req_freq\":45,\"host\":{\"main\":"
-                "\"https://{name}.example.test\"},\"pref\":{\"cam_encode_w\":640,"
-                "\"cam_encode_h\":360,\"audio_device_mode\":2,\"limited_courseware_count\":5,"
-                "\"jump_domain\":\"j.example.test\"},\"unifydispatch2\":{\"enable\":2,"
-                "\"quic\":\"q.example.test\",\"http\":\"h.example.test\"},"
-                "\"advertising\":{\"on\":1}}"),
-        Mode(1, "{\"device_name\":\"desk\",\"imei\":\"1\",\"mac\":\"aa:bb:cc:dd:ee:ff\","
-                "\"distribution_number\":\"42\"}"),
+        Mode(0,
+             "{\"root_domain\":\"example.test\",\"req_freq\":45,\"host\":{\"main\":"
+             "\"https://{name}.example.test\"},\"pref\":{\"cam_encode_w\":640,"
+             "\"cam_encode_h\":360,\"audio_device_mode\":2,\"limited_courseware_count\":5,"
+             "\"jump_domain\":\"j.example.test\"},\"unifydispatch2\":{\"enable\":2,"
+             "\"quic\":\"q.example.test\",\"http\":\"h.example.test\"},"
+             "\"advertising\":{\"on\":1}}"),
+        Mode(1,
+             "{\"device_name\":\"desk\",\"imei\":\"1\",\"mac\":\"aa:bb:cc:dd:ee:ff\","
+             "\"distribution_number\":\"42\"}"),
         Mode(2, KIVO::EncryptJSONBody(signature, KIVO::kSorvelGeneralCryptoIndex)),
         Mode(3, signature),
-        Mode(4, "{\"company_id\":3,\"ct1\":\"t1\",\"user_id\":\"7\",\"local_def_user_id\":"
-                "\"21767000000001\",\"local_def_user_name\":\"Guest\",\"local_def_user_role\":32}"),
+        Mode(4,
+             "{\"company_id\":3,\"ct1\":\"t1\",\"user_id\":\"7\",\"local_def_user_id\":"
+             "\"21767000000001\",\"local_def_user_name\":\"Guest\",\"local_def_user_role\":32}"),
         Mode(4, "{\"local_def_user_id\":\"a_b\",\"local_def_user_name\":\"N\"}"),
     };
 }
@@ -189,15 +196,14 @@ std::vector<std::string> ServiceSeeds(const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int written =
-        kivo_fuzz::RunSeedTool(argc, argv,
-                               {{"body_envelope_fuzzer", EnvelopeSeeds},
-                                {"push_frame_fuzzer", PushSeeds},
-                                {"local_file_fuzzer", LocalFileSeeds},
-                                {"reply_reader_fuzzer", ReplySeeds},
-                                {"room_notice_fuzzer", NoticeSeeds},
-                                {"room_record_fuzzer", RecordSeeds},
-                                {"settings_fuzzer", SettingsSeeds}});
+    const int written = kivo_fuzz::RunSeedTool(argc, argv,
+                                               {{"body_envelope_fuzzer", EnvelopeSeeds},
+                                                {"push_frame_fuzzer", PushSeeds},
+                                                {"local_file_fuzzer", LocalFileSeeds},
+                                                {"reply_reader_fuzzer", ReplySeeds},
+                                                {"room_notice_fuzzer", NoticeSeeds},
+                                                {"room_record_fuzzer", RecordSeeds},
+                                                {"settings_fuzzer", SettingsSeeds}});
     if (written != 0)
         return written;
     // The preference file is enciphered under the settings store's key,

@@ -43,8 +43,8 @@ std::string FileOf(Form form, const std::string& rest, bool hex) {
         case Form::kFramedCipher:
             return "ovik" + (hex ? KIVO::ToLowerHex(rest) : rest) + "kivo";
         case Form::kEncipheredPlain: {
-            const std::string cipher = KIVO::AesCbcEncrypt(
-                rest, Std(Storage().GenerateKey(hex)), Std(Storage().GenerateIV(hex)), hex);
+            const std::string cipher = KIVO::AesCbcEncrypt(rest, Std(Storage().GenerateKey(hex)),
+                                                           Std(Storage().GenerateIV(hex)), hex);
             return "ovik" + (hex ? KIVO::ToLowerHex(cipher) : cipher) + "kivo";
         }
     }

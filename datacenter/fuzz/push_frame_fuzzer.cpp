@@ -6,17 +6,21 @@
 // it from that chunk. Each frame body is read as the message of its command,
 // as the push client reads it; a message that parses writes back to bytes
 // that parse to the same message, and the pushed messages become JSON that
-// reads back to the texts they carried.
+// reads back to the texts they carried. The push channel's connection hands
+// each frame to the handlers of its command and tells of a stream error once.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <rapidjson/document.h>
 
 #include "datacenter/kernel/modules/push/halla_package_coder.h"
+#include "datacenter/kernel/modules/push/halla_tcp_center.h"
 #include "datacenter/kernel/modules/push/push_message_json.h"
+#include "datacenter/kernel/modules/push/push_settings.h"
 #include "service.access.general.pb.h"
 #include "service.access.message.pb.h"
 
@@ -104,6 +108,38 @@ void CheckMessageJson(const std::vector<const protocol::PushMessage*>& messages)
     }
 }
 
+// The connection's receive step over the whole stream: the same frames, in
+// order, to the handlers of their commands, and the stream-error hook once
+// when the decoder found an error.
+void CheckConnection(const std::string& stream, const std::vector<Frame>& whole) {
+    KIVO::HallaTcpCenter center(nullptr, [] {
+        KIVO::PushSettings settings;
+        settings.max_body_length = kMaxBody;
+        return settings;
+    }());
+    const std::set<unsigned> handled = {protocol::HEART_BEAT,         protocol::PING_PONG,
+                                        protocol::ACCESS_LOGIN,       protocol::ACCESS_PUSH_MESSAGE,
+                                        protocol::ACCESS_GET_MESSAGE, protocol::ACCESS_LOGOUT};
+    std::vector<Frame> handed;
+    int errors = 0;
+    center.SetStreamErrorHook([&] { ++errors; });
+    for (unsigned cmd : handled) {
+        center.RegisterHandler(cmd, [&handed, cmd](const std::string& body) {
+            handed.push_back({0, cmd, body});
+        });
+    }
+    center.OnRecive(stream);
+    std::vector<Frame> expected;
+    bool failed = false;
+    for (const Frame& frame : whole) {
+        failed = failed || frame.error != 0;
+        if (frame.error == 0 && handled.count(frame.cmd) != 0)
+            expected.push_back(frame);
+    }
+    if (handed != expected || errors != (failed ? 1 : 0))
+        std::abort();
+}
+
 void ReadBody(unsigned cmd, const std::string& body) {
     switch (cmd) {
         case protocol::ACCESS_LOGIN:
@@ -148,6 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<Frame> whole = Decode(stream, stream.size() + 1);
     if (Decode(stream, chunk) != whole)
         std::abort();
+    CheckConnection(stream, whole);
     for (const Frame& frame : whole) {
         if (frame.error == 0)
             ReadBody(frame.cmd, frame.body);

@@ -139,9 +139,8 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {"room pipeline", RoomPipeline},  {"configuration", ConfigAnswer},
-    {"chat", ChatAnswer},             {"older class interface", PayloadReader},
-    {"report", ReportReader},
+    {"room pipeline", RoomPipeline},          {"configuration", ConfigAnswer}, {"chat", ChatAnswer},
+    {"older class interface", PayloadReader}, {"report", ReportReader},
 };
 
 }  // namespace

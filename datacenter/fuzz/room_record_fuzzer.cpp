@@ -26,8 +26,8 @@
 
 namespace {
 
-using KIVO::UTILS::KivoJsonParser;
 using KIVO::VariantMap;
+using KIVO::UTILS::KivoJsonParser;
 
 std::string Text(const VariantMap& map) {
     rapidjson::Document doc(rapidjson::kObjectType);
@@ -99,9 +99,9 @@ void CheckConferenceInfo(const KivoJsonParser& json) {
     KIVO::KivoHallaConferenceInfo info;
     std::memset(&info, 0x5a, sizeof(info));
     KIVO::FillConferenceInfo(json, info);
-    const std::pair<const char*, const char*> texts[] = {
-        {"room_id", info.room_id}, {"creator_name", info.creator_name},
-        {"company_name", info.company_name}};
+    const std::pair<const char*, const char*> texts[] = {{"room_id", info.room_id},
+                                                         {"creator_name", info.creator_name},
+                                                         {"company_name", info.company_name}};
     for (const auto& [name, field] : texts) {
         const void* end = std::memchr(field, '\0', KIVO::kConferenceInfoTextBytes);
         if (end == nullptr)
@@ -132,22 +132,26 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {"large room", [](const KivoJsonParser& j) {
+    {"large room",
+     [](const KivoJsonParser& j) {
          CheckRecord(j, KIVO::KivoHallaLargeRoomCache::Room(), UpdateLargeRoom,
                      KIVO::TransRoomToMap);
      }},
-    {"large room attendee", [](const KivoJsonParser& j) {
+    {"large room attendee",
+     [](const KivoJsonParser& j) {
          CheckRecord(j, KIVO::KivoHallaLargeRoomCache::Attendee(), UpdateLargeAttendee,
                      KIVO::TransAttendeeToMap);
      }},
-    {"twin room", [](const KivoJsonParser& j) {
+    {"twin room",
+     [](const KivoJsonParser& j) {
          CheckRecord(j, KIVO::TwinRoomCache::Room(), UpdateTwinRoom, KIVO::RoomToMap);
      }},
-    {"twin room attendee", [](const KivoJsonParser& j) {
-         CheckRecord(j, KIVO::TwinRoomCache::Attendee(1), UpdateTwinAttendee,
-                     KIVO::AttendeeToMap);
+    {"twin room attendee",
+     [](const KivoJsonParser& j) {
+         CheckRecord(j, KIVO::TwinRoomCache::Attendee(1), UpdateTwinAttendee, KIVO::AttendeeToMap);
      }},
-    {"share", [](const KivoJsonParser& j) {
+    {"share",
+     [](const KivoJsonParser& j) {
          CheckRecord(j, KIVO::KivoHallaShareCache::Share(), KIVO::UpdateShareFromJson,
                      KIVO::GenerateShareJson);
      }},

@@ -24,8 +24,8 @@
 
 #include <rapidjson/document.h>
 
-#include "datacenter/kernel/apperror/kivo_app_error_rule.h"
 #include "datacenter/fuzz/fresh_settings.h"
+#include "datacenter/kernel/apperror/kivo_app_error_rule.h"
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/kernel/preference/kivo_halla_preference_fetch.h"
 #include "datacenter/kernel/preference/kivo_halla_update_check.h"
@@ -150,7 +150,8 @@ void ClientReport(const Reply& reply) {
     KIVO::KivoHallaClientReportEnv env = KIVO::MakeLibraryClientReportEnv();
     env.is_inited = [] { return true; };
     env.user_id = [] { return std::string("7"); };
-    env.dispatch_post = [&](const std::string&, const std::string&, KIVO::ClientReportReply answer) {
+    env.dispatch_post = [&](const std::string&, const std::string&,
+                            KIVO::ClientReportReply answer) {
         ++posts;
         answer(reply.error, reply.body, 1);
     };
@@ -189,7 +190,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t error = data[0] / kRowCount < 64 ? 0 : (data[0] / kRowCount) % 4;
     Reply reply{kErrors[error], nullptr};
     if (data[0] != 0xFF)
-        reply.body = std::make_shared<std::string>(reinterpret_cast<const char*>(data) + 1, size - 1);
+        reply.body =
+            std::make_shared<std::string>(reinterpret_cast<const char*>(data) + 1, size - 1);
     kRows[row].handle(reply);
     return 0;
 }

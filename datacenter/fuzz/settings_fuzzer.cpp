@@ -1,9 +1,9 @@
 // libFuzzer target of the settings readers: the preference document (from
 // the preference service, kept in a local file and read again at start),
 // the last user's details (a local file), the host's application
-// information and its enciphered application signature. The first byte picks the reader; for the signature it also
-// says whether the rest is the body as given or a plain text the library's
-// writer enciphers.
+// information and its enciphered application signature. The first byte picks the reader; for the
+// signature it also says whether the rest is the body as given or a plain text the library's writer
+// enciphers.
 //
 // Invariants: the preference reader accepts exactly the texts that are JSON
 // and keeps nothing of the others; the document it keeps is JSON as a
@@ -24,8 +24,8 @@
 #include "datacenter/fuzz/fresh_settings.h"
 #include "datacenter/kernel/request/kivo_body_crypto.h"
 #include "datacenter/kernel/settings/kivo_halla_settings.h"
-#include "datacenter/kernel/storage/kivo_halla_local_storage.h"
 #include "datacenter/kernel/storage/hex_md5_text.h"
+#include "datacenter/kernel/storage/kivo_halla_local_storage.h"
 
 namespace {
 
@@ -36,8 +36,10 @@ struct PreferenceValues {
     std::string quic, http, advertising, courseware_count, courseware_size;
 
     explicit PreferenceValues(KIVO::KivoHallaSettings& s)
-        : frequency(s.GetRequestFrequence()), audio_mode(s.GetAudioDeviceMode()),
-          quic(s.GetDispatchQuicHost()), http(s.GetDispatchHttpHost()),
+        : frequency(s.GetRequestFrequence()),
+          audio_mode(s.GetAudioDeviceMode()),
+          quic(s.GetDispatchQuicHost()),
+          http(s.GetDispatchHttpHost()),
           advertising(s.GetConfig("advertising")),
           courseware_count(s.GetConfig("limited_courseware_count")),
           courseware_size(s.GetConfig("limited_courseware_filesize")) {
