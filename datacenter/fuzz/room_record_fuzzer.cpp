@@ -1,7 +1,8 @@
 // libFuzzer target of the readers that turn the room service's objects into
 // the library's records, driven from one table: the large and twin rooms'
-// room and attendee records, the share record, the cloud-disk file record
-// and the conference information. The input is one JSON object; every row
+// room and attendee records, the share record, the cloud-disk file record,
+// the conference information, the older class interface's member record
+// and the stored meeting history. The input is one JSON object; every row
 // reads it. A record written back to JSON reads to the same record, and
 // reading what was written changes nothing. The cloud-disk listing walk over
 // the object's "list" (each folder listed with that same list) asks for
@@ -19,10 +20,13 @@
 #include "base/json/kivo_json_parser.h"
 #include "datacenter/kernel/modules/cloud_disk/kivo_halla_cloud_disk.h"
 #include "datacenter/kernel/modules/large_room/large_room_cache.h"
+#include "datacenter/kernel/modules/room/kivo_halla_user_info.h"
 #include "datacenter/kernel/modules/room/room_conference_info.h"
+#include "datacenter/kernel/modules/room/room_history_store.h"
 #include "datacenter/kernel/modules/share/kivo_halla_share_cache.h"
 #include "datacenter/kernel/modules/twin_room/twin_room_cache.h"
 #include "datacenter/kernel/request/kivo_json_members.h"
+#include "datacenter/kernel/request/kivo_request_builder.h"
 
 namespace {
 
@@ -113,6 +117,44 @@ void CheckConferenceInfo(const KivoJsonParser& json) {
     }
 }
 
+// A member read, written and read again writes the same text; every text
+// field ends inside the field.
+void CheckMember(const KivoJsonParser& json) {
+    const KivoHallaUserInfo read = KIVO::ReadUserInfo(json);
+    for (const char* field :
+         {read.nick_name, read.wechat_name, read.department_name, read.company_name,
+          read.country_code, read.cellphone, read.email, read.short_name}) {
+        if (std::memchr(field, '\0', kKivoHallaUserTextSize) == nullptr)
+            std::abort();
+    }
+    const std::string written = Text(KIVO::UserInfoToVariantMap(read));
+    const KivoJsonParser back(written.c_str());
+    if (!back.IsValid() || Text(KIVO::UserInfoToVariantMap(KIVO::ReadUserInfo(back))) != written)
+        std::abort();
+}
+
+std::string StoredText(const std::string& stored) {
+    KIVO::HistoryRecords records;
+    KIVO::HistoryContents contents;
+    if (!KIVO::ParseStoredHistory(stored, records, contents))
+        return std::string();
+    const kivo::strutf8 text =
+        KIVO::ConvertVariantVectorToJSON(KIVO::HistoryPairsToStore(records, contents));
+    return std::string(text.c_str(), text.size());
+}
+
+// The history the store writes back reads to the same history; its answer
+// is empty or a JSON object.
+void CheckHistory(const KivoJsonParser& json) {
+    const std::string stored = json.GetContent();
+    const std::string written = StoredText(stored);
+    if (!written.empty() && StoredText(written) != written)
+        std::abort();
+    const std::string answer = KIVO::ComposeHistoryAnswer(stored);
+    if (!answer.empty() && !KivoJsonParser(answer.c_str()).IsValid())
+        std::abort();
+}
+
 bool UpdateLargeRoom(KIVO::KivoHallaLargeRoomCache::Room& r, const KivoJsonParser& j) {
     return KIVO::UpdateRoomFromJson(r, j);
 }
@@ -158,6 +200,8 @@ const Row kRows[] = {
     {"cloud disk", [](const KivoJsonParser& j) { CheckFile(j); }},
     {"cloud disk listing", CheckListingWalk},
     {"conference information", CheckConferenceInfo},
+    {"member", CheckMember},
+    {"meeting history", CheckHistory},
 };
 
 }  // namespace
