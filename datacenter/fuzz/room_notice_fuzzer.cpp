@@ -11,7 +11,6 @@
 // twin room passes on for a notice that is not JSON). Each input starts
 // from emptied caches of its room and of the shares, so a finding replays
 // on its own.
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +21,7 @@
 
 #include <rapidjson/document.h>
 
+#include "datacenter/fuzz/main_task_drain.h"
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/kernel/core/kivo_room_service_hooks.h"
 #include "datacenter/kernel/modules/share/kivo_halla_share.h"
@@ -110,21 +110,6 @@ void OnNotify(const char*, const char* json, void*) {
         std::abort();
 }
 
-// Returns once the main task has run every job queued before this call.
-void DrainMainTask() {
-    std::mutex mutex;
-    std::condition_variable ran;
-    bool done = false;
-    if (!KIVO::KivoHallaDCImpl::Instance().PostToMainTask([&] {
-            std::lock_guard<std::mutex> lock(mutex);
-            done = true;
-            ran.notify_one();
-        }))
-        std::abort();
-    std::unique_lock<std::mutex> lock(mutex);
-    ran.wait(lock, [&] { return done; });
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -141,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string params(reinterpret_cast<const char*>(data) + 1, size - 1);
     const uint32_t seq =
         KIVO::KivoHallaDCImpl::Instance().GetRouter()->RouteExecute(notice.api, params.c_str());
-    DrainMainTask();
+    kivo_fuzz::DrainMainTask();
     std::unique_lock<std::mutex> lock(g_mutex);
     const auto answered = g_answers.find(seq);
     if (seq == 0 || (notice.answered && answered == g_answers.end()))
@@ -152,6 +137,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Emptied before the input ends: what it cached is freed within it (so
     // the leak check has nothing to look for) and the next starts clean.
     notice.empty();
-    DrainMainTask();
+    kivo_fuzz::DrainMainTask();
     return 0;
 }

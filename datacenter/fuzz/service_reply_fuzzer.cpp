@@ -13,18 +13,17 @@
 // own "source" and a download URL; a report is sent once and passes at most
 // one session code to the application-error rule.
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include <rapidjson/document.h>
 
 #include "datacenter/fuzz/fresh_settings.h"
+#include "datacenter/fuzz/main_task_drain.h"
 #include "datacenter/kernel/apperror/kivo_app_error_rule.h"
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/kernel/preference/kivo_halla_preference_fetch.h"
@@ -45,31 +44,13 @@ KIVO::KivoHallaDCImpl& Impl() {
     return KIVO::KivoHallaDCImpl::Instance();
 }
 
-// Returns once the main task has run every job queued before this call,
-// with `counts` as the main task saw them then.
-int DrainMainTask(const std::function<int()>& counts) {
-    std::mutex mutex;
-    std::condition_variable ran;
-    bool done = false;
-    int seen = 0;
-    if (!Impl().PostToMainTask([&] {
-            std::lock_guard<std::mutex> lock(mutex);
-            seen = counts();
-            done = true;
-            ran.notify_one();
-        }))
-        std::abort();
-    std::unique_lock<std::mutex> lock(mutex);
-    ran.wait(lock, [&] { return done; });
-    return seen;
-}
-
 // Every step of these services that queues another does something the row
 // counts first (a request, a notice, a report): the work has ended once the
 // counts stand still from one drained main task to the next.
 void RunToEnd(const std::function<int()>& counts) {
-    int last = DrainMainTask(counts);
-    for (int now = DrainMainTask(counts); now != last; now = DrainMainTask(counts))
+    int last = kivo_fuzz::DrainMainTask(counts);
+    for (int now = kivo_fuzz::DrainMainTask(counts); now != last;
+         now = kivo_fuzz::DrainMainTask(counts))
         last = now;
 }
 
