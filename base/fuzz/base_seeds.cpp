@@ -1,8 +1,5 @@
 // Writes the base targets' seed corpus with the library's own encoders:
 // base_fuzz_seeds <folder> makes <folder>/<target>/<n> for each target.
-#include <sys/stat.h>
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,28 +8,12 @@
 #include "base/crypto/kivo_base64.h"
 #include "base/crypto/kivo_hex.h"
 #include "base/fuzz/fixed_key.h"
+#include "base/fuzz/write_seeds.h"
 #include "base/json/kivo_json_document.h"
 #include "base/rsa/pem_blocks.h"
 #include "base/rsa/pem_encoding.h"
 
 namespace {
-
-bool WriteSeeds(const std::string& folder, const std::string& target,
-                const std::vector<std::string>& seeds) {
-    const std::string dir = folder + "/" + target;
-    mkdir(folder.c_str(), 0755);
-    mkdir(dir.c_str(), 0755);
-    for (size_t i = 0; i < seeds.size(); ++i) {
-        FILE* file = std::fopen((dir + "/" + std::to_string(i)).c_str(), "wb");
-        if (!file)
-            return false;
-        const bool written = std::fwrite(seeds[i].data(), 1, seeds[i].size(), file) ==
-                             seeds[i].size();
-        if (std::fclose(file) != 0 || !written)
-            return false;
-    }
-    return true;
-}
 
 std::vector<std::string> JsonSeeds() {
     rapidjson::Document doc(rapidjson::kObjectType);
@@ -93,13 +74,8 @@ std::vector<std::string> PemSeeds() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-        return 2;
-    }
-    const std::string folder = argv[1];
-    const bool ok = WriteSeeds(folder, "json_fuzzer", JsonSeeds()) &&
-                    WriteSeeds(folder, "base64_hex_fuzzer", Base64HexSeeds()) &&
-                    WriteSeeds(folder, "pem_fuzzer", PemSeeds());
-    return ok ? 0 : 1;
+    return kivo_fuzz::RunSeedTool(argc, argv,
+                                  {{"json_fuzzer", JsonSeeds},
+                                   {"base64_hex_fuzzer", Base64HexSeeds},
+                                   {"pem_fuzzer", PemSeeds}});
 }

@@ -414,6 +414,20 @@ TEST_F(UpdateCheckTest, RequestBodyAndNewerVersion) {
     EXPECT_EQ(static_cast<int>(info["source"]), 9);
 }
 
+TEST_F(UpdateCheckTest, ReplyMembersNamedLikeTheAddedOnesAreReplaced) {
+    transport_.Script({{0,
+                        "{\"ret\":{\"code\":0},\"source\":1,\"target_file_url\":\"\","
+                        "\"target_version\":\"2.0.0\",\"dl_file\":\"https://dl.example/p.pkg\","
+                        "\"dl_file\":\"https://other.example/q.pkg\",\"upd_pkg_hash\":\"abc\","
+                        "\"upd_pkg_hash\":\"def\",\"target_file_hash\":\"x\"}"}});
+    check_->CheckUpdate(9);
+    EXPECT_EQ(Settle(), 1u);
+    std::lock_guard<std::mutex> lock(mutex_);
+    EXPECT_EQ(info_,
+              "{\"ret\":{\"code\":0},\"target_version\":\"2.0.0\",\"source\":9,"
+              "\"target_file_url\":\"https://dl.example/p.pkg\",\"target_file_hash\":\"abc\"}");
+}
+
 TEST_F(UpdateCheckTest, NothingWithoutUrlOrInit) {
     settings_->SetHostConfig(0, "", "", "", "");
     check_->CheckUpdate(1);

@@ -186,6 +186,23 @@ TEST(ParsePreference, DispatchAdvertisingAndContent) {
     EXPECT_EQ(s.GetUnifyDispatch(), 2);
 }
 
+TEST(ParsePreference, KeepsOnlyTheDocumentItRead) {
+    const struct {
+        std::string text;
+        std::string kept;
+    } cases[] = {
+        {std::string("{\"req_freq\":60}\0}junk", 21), "{\"req_freq\":60}"},
+        {"{\"req_freq\":60}}x", "{\"req_freq\":60}"},
+        {"1\xff", "1"},
+        {" { \"req_freq\" : 60 } ", "{\"req_freq\":60}"},
+    };
+    for (const auto& c : cases) {
+        KivoHallaSettings s;
+        ASSERT_TRUE(s.ParsePreference(c.text)) << c.kept;
+        EXPECT_EQ(s.GetPreferenceCont(), c.kept);
+    }
+}
+
 TEST(ParsePreference, ConfigListDefaults) {
     KivoHallaSettings s;
     s.InitConfigList();

@@ -14,6 +14,17 @@ namespace KIVO {
 
 const char kSecretId[] = "secret_id";
 
+namespace {
+
+// A reply may carry a name twice; the info document must carry none of the
+// removed members and only its own of the added ones.
+void EraseMembers(rapidjson::Value& object, const char* name) {
+    for (auto it = object.FindMember(name); it != object.MemberEnd(); it = object.FindMember(name))
+        object.EraseMember(it);
+}
+
+}  // namespace
+
 KivoHallaUpdateCheck::KivoHallaUpdateCheck(KivoUpdateCheckEnv env)
     : env_(std::move(env)), alive_(std::make_shared<bool>(true)) {}
 
@@ -123,9 +134,10 @@ void KivoHallaUpdateCheck::Evaluate(int source,
             failed = false;
             const std::string url = reply["dl_file"];
             const std::string hash = reply["upd_pkg_hash"];
-            reply.RemoveMember("dl_file");
-            reply.RemoveMember("upd_pkg_hash");
             auto doc = reply.GetDoc();
+            for (const char* name :
+                 {"dl_file", "upd_pkg_hash", "source", "target_file_url", "target_file_hash"})
+                EraseMembers(*doc, name);
             auto& a = doc->GetAllocator();
             doc->AddMember("source", source, a);
             doc->AddMember("target_file_url", rapidjson::Value(url.c_str(), a), a);

@@ -252,7 +252,10 @@ bool KivoHallaSettings::ParsePreference(const std::string& text) {
         DCS_ERROR("%s, pref content is invalid: %s", kName, text.c_str());
         return false;
     }
-    preference_content_ = text;
+    // Kept as the reader read it: the reader stops at the end of the first
+    // value (and at a NUL byte), and the kept document is handed on inside
+    // other JSON texts, which what follows it would break.
+    preference_content_ = doc.GetContent();
     DCS_INFO("%s, pref content is valid: %s", kName, text.c_str());
     if (doc.HasMember("host"))
         ApplyHostMembersLocked(doc["host"]);

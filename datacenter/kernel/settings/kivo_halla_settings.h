@@ -164,7 +164,9 @@ class KivoHallaSettings {
     // ---- Preference document ----
     void InitConfigList();
     std::string GetPreferencePath();
-    // False only for text that is not valid JSON (nothing changes then).
+    // Keeps the document read from the text, printed compact (anything after
+    // its first value or a NUL byte is not kept). False only for text that is
+    // not valid JSON (nothing changes then).
     bool ParsePreference(const std::string& text);
     bool SavePreference(const std::shared_ptr<std::string>& body);
     std::string GetPreferenceCont();
