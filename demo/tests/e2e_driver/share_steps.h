@@ -43,15 +43,7 @@ inline QAbstractButton* visibleButton(const QString& name) {
 }
 
 inline sorvel::inroom::ui::TRoomSharingToolPage* shownSharingToolPage() {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!window->isVisible())
-            continue;
-        for (auto* page : window->findChildren<sorvel::inroom::ui::TRoomSharingToolPage*>()) {
-            if (page->isVisible())
-                return page;
-        }
-    }
-    return nullptr;
+    return room_watch::shownOfType<sorvel::inroom::ui::TRoomSharingToolPage>();
 }
 
 // The confirmation dialog's button, in the language the in-room library
