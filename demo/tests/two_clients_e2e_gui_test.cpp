@@ -9,7 +9,8 @@
 // the student shows it once it is added, and a stroke dragged in the host's
 // view shows in the student's. The host then shares a whiteboard from the
 // share menu: both rooms enter share mode with it current in the sharing
-// tool page; once the host closes it, the student's window paints the
+// tool page, each courseware page showing it and its page tools counting
+// its pages; once the host closes it, the student's window paints the
 // host's video again. Nothing either wrote holds a secret of the run.
 #include <gtest/gtest.h>
 
@@ -154,6 +155,17 @@ TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo
     const QString current = student.lastValue("sharing_tool");
     EXPECT_TRUE(current.startsWith("1 ")) << student.report().toStdString();
     EXPECT_EQ(host.lastValue("sharing_tool"), current) << host.report().toStdString();
+    // Each courseware page shows the shared whiteboard, its page tools on
+    // the first of its five pages.
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.lastValue("page_tools") == "1/5" &&
+                   student.lastValue("page_tools") == "1/5";
+        },
+        kDeadlineMs))
+        << clients.both();
+    EXPECT_NE(student.lastValue("courseware"), "none") << clients.both();
+    EXPECT_EQ(host.lastValue("courseware"), student.lastValue("courseware")) << clients.both();
     // The host closes it through the share manager and confirms; both rooms
     // go back to video mode and the student's window paints the host's
     // picture again.

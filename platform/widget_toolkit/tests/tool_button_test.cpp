@@ -197,6 +197,43 @@ TEST(ToolButtonTest, ACheckStateSetSilentlyReachesActionAndButtonWithoutASignal)
     }
 }
 
+// As a default action's button does, it follows what is set on its action
+// with the action's signals blocked (models write their numbers that way),
+// and no longer once the action is detached or replaced.
+TEST(ToolButtonTest, TheButtonFollowsChangesMadeWhileItsActionsSignalsAreBlocked) {
+    KivoToolButton ours("ours");
+    QToolButton plain;
+    for (QToolButton* button : {static_cast<QToolButton*>(&ours), &plain}) {
+        SCOPED_TRACE(button == &ours ? "attached action" : "default action");
+        QAction action(QStringLiteral("0"));
+        action.setCheckable(true);
+        if (button == &ours)
+            ours.attachAction(&action);
+        else
+            plain.setDefaultAction(&action);
+        const bool blocked = action.blockSignals(true);
+        action.setText(QStringLiteral("5"));
+        action.setChecked(true);
+        action.setEnabled(false);
+        action.blockSignals(blocked);
+        EXPECT_EQ(button->text(), "5");
+        EXPECT_TRUE(button->isChecked());
+        EXPECT_FALSE(button->isEnabled());
+    }
+
+    QAction first(QStringLiteral("first"));
+    QAction second(QStringLiteral("second"));
+    ours.attachAction(&first);
+    ours.attachAction(&second);
+    first.blockSignals(true);
+    first.setText(QStringLiteral("first again"));
+    EXPECT_EQ(ours.text(), "second");
+    ours.attachAction(nullptr);
+    second.blockSignals(true);
+    second.setText(QStringLiteral("second again"));
+    EXPECT_EQ(ours.text(), "second");
+}
+
 // The button follows its action: text (switching an icon button to text
 // under the icon), tooltip, check state and enabled state.
 TEST(ToolButtonTest, TheButtonFollowsItsActionAfterAttaching) {
