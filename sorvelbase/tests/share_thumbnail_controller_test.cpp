@@ -183,6 +183,9 @@ TEST_F(ShareThumbnailControllerTest, ListsTargetsWithoutOwnWindowsAndLiveThumbna
     EXPECT_EQ(tileNames(), QStringList({"thumbnailitem1", "thumbnailitem0", "thumbnailitem4097", "thumbnailitem4100",
                                         "thumbnailitem4098", "thumbnailitem9", "thumbnailitem10"}));
     EXPECT_EQ(picker()->selectedId(), 1) << "the first target is chosen";
+    // The region entry comes untitled: its tile says what it shares.
+    EXPECT_EQ(picker()->item(0)->itemLabel()->text(), KivoWordings::m_thumbnail_regionshare);
+    EXPECT_EQ(picker()->item(0)->itemLabel()->text(), "Share a Region");
     EXPECT_EQ(lastArgs("kivo_windowthumbnail_find_windows_async"), "[true]");
     EXPECT_EQ(allArgs("kivo_windowthumbnail_register"),
               std::vector<std::string>({"[4097]", "[4100]", "[4098]", "[10]"}))
