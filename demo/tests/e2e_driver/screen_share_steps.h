@@ -12,14 +12,13 @@
 //   screen_shot <file>      the room window saved while it paints, once
 //   open_shares <list>      the open-shares list's rows, "<type> <title>"
 //                           joined by "|" ("none" when empty), on a change
-// Pictures are also kept as <role>_screen_share_<language>.png where
+// The two pictures are also kept as <role>_<kind>_<language>.png where
 // KIVO_SHOT_DIR names a folder. Main thread.
 #pragma once
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QApplication>
-#include <QHash>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QStringList>
 
@@ -161,12 +160,9 @@ class ScreenShareSteps {
             return;
         }
         QWidget* window = page->window();
-        const QImage grab = window->grab().toImage();
-        const QRect pageArea(page->mapTo(window, QPoint(0, 0)), page->size());
-        const QRect area = pattern_probe::patternAreaInPlayers(
-            grab.copy(pageArea), screenName(),
-            {QRect(QPoint(0, 0), pageArea.size())});
-        const QImage now = grab.copy(pageArea);
+        const QImage now =
+            window->grab().toImage().copy(QRect(page->mapTo(window, QPoint(0, 0)), page->size()));
+        const QRect area = pattern_probe::patternArea(now, screenName());
         if (!m_painted && pattern_probe::changedWithin(m_previous, now, area)) {
             m_painted = true;
             m_out->write("screen_paints");
