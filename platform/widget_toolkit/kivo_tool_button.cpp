@@ -129,8 +129,6 @@ void KivoToolButton::attachAction(QAction* action, QAction* menuAction) {
         m_actionWatcher->installEventFilter(this);
     }
     m_actionWatcher->addAction(action);
-    connect(action, &QAction::changed, this, &KivoToolButton::syncFromAction);
-    connect(action, &QAction::toggled, this, &KivoToolButton::syncFromAction);
     connect(action, &QObject::destroyed, this, [this] { m_action = nullptr; });
     connect(this, &QToolButton::clicked, action, [action] { action->trigger(); });
     syncFromAction();

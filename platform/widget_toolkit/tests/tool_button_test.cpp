@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QStyleOptionToolButton>
+#include <QTest>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -202,6 +203,7 @@ TEST(ToolButtonTest, ACheckStateSetSilentlyReachesActionAndButtonWithoutASignal)
 // and no longer once the action is detached or replaced.
 TEST(ToolButtonTest, TheButtonFollowsChangesMadeWhileItsActionsSignalsAreBlocked) {
     KivoToolButton ours("ours");
+    QAction tool(QStringLiteral("tool"));
     QToolButton plain;
     for (QToolButton* button : {static_cast<QToolButton*>(&ours), &plain}) {
         SCOPED_TRACE(button == &ours ? "attached action" : "default action");
@@ -220,6 +222,15 @@ TEST(ToolButtonTest, TheButtonFollowsChangesMadeWhileItsActionsSignalsAreBlocked
         EXPECT_TRUE(button->isChecked());
         EXPECT_FALSE(button->isEnabled());
     }
+
+    // What it follows through stays out of sight and out of the way.
+    QSignalSpy triggered(&tool, &QAction::triggered);
+    ours.attachAction(&tool);
+    ours.resize(60, 60);
+    ours.show();
+    QTest::mouseClick(&ours, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    EXPECT_EQ(triggered.count(), 1);
+    EXPECT_EQ(ours.childAt(QPoint(2, 2)), nullptr);
 
     QAction first(QStringLiteral("first"));
     QAction second(QStringLiteral("second"));
