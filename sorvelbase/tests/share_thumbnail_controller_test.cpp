@@ -331,6 +331,25 @@ TEST_F(ShareThumbnailControllerTest, PicturesOutOfBoundsAreSkipped) {
     EXPECT_TRUE(tile->itemIcon()->isHidden());
 }
 
+// Only the untitled region entry is named: an untitled window stays so, and
+// a titled region keeps its title.
+TEST_F(ShareThumbnailControllerTest, OnlyTheUntitledRegionEntryIsNamedFromTheTextTable) {
+    startService(true);
+    scripted()->list = {target(1, 1, "desk 1", true), target(0, 0, "", false),
+                        target(4712, 4712, "", false)};
+    controller->showThumbNailWindow();
+    ASSERT_NE(picker(), nullptr);
+    EXPECT_EQ(picker()->item(0)->itemLabel()->text(), "Share a Region");
+    EXPECT_EQ(picker()->item(4712)->itemLabel()->text(), "");
+    EXPECT_EQ(picker()->item(1)->itemLabel()->text(), "desk 1");
+    controller->closeThumbNailWindow(false);
+
+    scripted()->list = {target(0, 0, "region", false)};
+    controller->showThumbNailWindow();
+    ASSERT_NE(picker(), nullptr);
+    EXPECT_EQ(picker()->item(0)->itemLabel()->text(), "region");
+}
+
 TEST_F(ShareThumbnailControllerTest, ChoicesBecomeShareRequestsByKind) {
     startService(true);
     scripted()->list = {target(1, 1, "desk 1", true), target(2, 2, "desk 2", true),
