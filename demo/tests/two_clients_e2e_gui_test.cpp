@@ -9,17 +9,15 @@
 // the student shows it once it is added, and a stroke dragged in the host's
 // view shows in the student's. The host then shares a whiteboard from the
 // share menu: both rooms enter share mode with it current in the sharing
-// tool page; once the host closes it, the student's window paints the
+// tool page, each courseware page showing it and its page tools counting
+// its pages; once the host closes it, the student's window paints the
 // host's video again. Nothing either wrote holds a secret of the run.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -27,10 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/scripted_user.h"
 #include "fixtures/secrets_scan.h"
-#include "testing/child_process.h"
-#include "testing/fake_service.h"
+#include "fixtures/two_clients.h"
 #include "testing/qt_wait.h"
 
 namespace {
@@ -49,45 +45,15 @@ const std::vector<std::string> kTraces = {
     "QT_LOGGING_RULES=halla.*.debug=true;kivo.*.debug=true"};
 
 TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo) {
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    const QString settings = root.filePath("settings.json");
-    kivo::testing::FakeService services(
-        "local_services",
-        {"--tls", root.filePath("tls").toStdString(), "--settings", settings.toStdString()});
-    ASSERT_TRUE(services.running()) << services.error();
-    const QJsonObject ports =
-        QJsonDocument::fromJson(QByteArray::fromStdString(services.firstLine())).object();
-    const QString relay = QStringLiteral("127.0.0.1:%1").arg(ports.value("relay").toInt());
-    const QString shots = QCoreApplication::applicationDirPath() + "/../e2e";
-    QDir().mkpath(shots);
+    demo_test::TwoClients clients(kTraces);
     // The clients inherit this standard error.
     secrets_scan::StreamTap stderrTap(STDERR_FILENO);
-
-    demo_test::ScriptedUser host("host", root, settings, relay, shots, {}, kTraces);
-    ASSERT_TRUE(host.process->started()) << host.process->error();
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("join 0"); }, kDeadlineMs))
-        << host.report().toStdString();
-    const QString roomId = host.value("room");
-    const QString hostUid = host.value("user");
-    ASSERT_FALSE(roomId.isEmpty());
-
-    // A nickname whose picture a grab tells from the host's.
-    demo_test::ScriptedUser student(
-        "student", root, settings, relay, shots,
-        {roomId.toStdString(), demo_test::nicknameApartFromHost(hostUid, roomId)}, kTraces);
-    ASSERT_TRUE(student.process->started()) << student.process->error();
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return student.has("join 0"); }, kDeadlineMs))
-        << student.report().toStdString();
-    const QString studentUid = student.value("user");
-
     // Within the deadline each sees the other join the room.
-    EXPECT_TRUE(kivo_testing::waitUntil(
-        [&] {
-            return host.has("member_join " + studentUid) && student.has("member_join " + hostUid);
-        },
-        kDeadlineMs))
-        << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const QString hostUid = clients.hostUid();
+    const QString studentUid = clients.studentUid();
     // Each member list, opened from the bottom toolbar, shows the other's row
     // under a caption that counts both.
     ASSERT_TRUE(host.process->WriteLine("members"));
@@ -97,7 +63,7 @@ TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo
             return host.has("member_row " + studentUid) && student.has("member_row " + hostUid);
         },
         kDeadlineMs))
-        << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
+        << clients.both();
     for (demo_test::ScriptedUser* user : {&host, &student}) {
         EXPECT_TRUE(kivo_testing::waitUntil(
             [&] {
@@ -116,18 +82,18 @@ TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] { return host.has("paints " + studentUid) && student.has("paints " + hostUid); },
         kDeadlineMs))
-        << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
+        << clients.both();
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] { return !host.value("shot").isEmpty() && !student.value("shot").isEmpty(); },
         kDeadlineMs))
-        << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
+        << clients.both();
 
     // A line typed in the host's send box reaches the student's message list
     // over the room service and the relay; a second line marks the end.
     host.process->WriteLine("chat hello from the host");
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] { return shownTimes(student, "hello from the host") > 0; }, kDeadlineMs))
-        << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
+        << clients.both();
     // The chat refuses a member's line within half a second of the last one:
     // the two sends are set apart.
     kivo_testing::spinFor(600);
@@ -138,7 +104,7 @@ TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo
                    shownTimes(host, "and a second line") == 1;
         },
         kDeadlineMs))
-        << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
+        << clients.both();
     EXPECT_EQ(shownTimes(student, "hello from the host"), 1) << student.report().toStdString();
     EXPECT_EQ(shownTimes(host, "hello from the host"), 1) << host.report().toStdString();
 
@@ -156,7 +122,7 @@ TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo
                    !student.value("whiteboard_shown").isEmpty();
         },
         kDeadlineMs))
-        << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
+        << clients.both();
     EXPECT_NE(host.value("whiteboard_shown"), "0");
     EXPECT_EQ(student.value("whiteboard_shown"), host.value("whiteboard_shown"));
     // A stroke dragged across the host's view shows in the student's, its
@@ -174,7 +140,7 @@ TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo
     // share reaches both rooms over the room service, which enter share mode
     // with it current in the top toolbar's sharing tool page.
     ASSERT_TRUE(host.has("share_mode 1") && student.has("share_mode 1"))
-        << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
+        << clients.both();
     host.process->WriteLine("share_whiteboard");
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] {
@@ -183,12 +149,23 @@ TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo
                    !student.value("share_shot").isEmpty();
         },
         kDeadlineMs))
-        << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
+        << clients.both();
     EXPECT_TRUE(host.has("share_clicked")) << host.report().toStdString();
     // The same whiteboard share (content type 1) current on both.
     const QString current = student.lastValue("sharing_tool");
     EXPECT_TRUE(current.startsWith("1 ")) << student.report().toStdString();
     EXPECT_EQ(host.lastValue("sharing_tool"), current) << host.report().toStdString();
+    // Each courseware page shows the shared whiteboard, its page tools on
+    // the first of its five pages.
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.lastValue("page_tools") == "1/5" &&
+                   student.lastValue("page_tools") == "1/5";
+        },
+        kDeadlineMs))
+        << clients.both();
+    EXPECT_NE(student.lastValue("courseware"), "none") << clients.both();
+    EXPECT_EQ(host.lastValue("courseware"), student.lastValue("courseware")) << clients.both();
     // The host closes it through the share manager and confirms; both rooms
     // go back to video mode and the student's window paints the host's
     // picture again.
@@ -200,22 +177,23 @@ TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo
                    host.lastValue("share_mode") == "1";
         },
         kDeadlineMs))
-        << "host: " << host.report().toStdString() << "\nstudent: " << student.report().toStdString();
+        << clients.both();
     EXPECT_TRUE(host.has("share_close_confirmed")) << host.report().toStdString();
     EXPECT_EQ(student.lastValue("sharing_tool"), "hidden") << student.report().toStdString();
 
     // No secret in what either wrote: standard output and error, and the
     // files of their homes (the settings file holds the secret by design).
-    const QList<secrets_scan::Secret> secrets = secrets_scan::runSecrets(services, settings);
+    const QList<secrets_scan::Secret> secrets =
+        secrets_scan::runSecrets(clients.services(), clients.settings());
     EXPECT_GE(secrets.size(), 6);
     QStringList found = secrets_scan::findIn(host.output(), secrets, "host output");
     found << secrets_scan::findIn(student.output(), secrets, "student output");
     // Each leaves while in the room, publishing, and must exit cleanly.
-    student.stop();
-    host.stop();
+    clients.stop();
     stderrTap.stop();
     found << secrets_scan::findIn(stderrTap.text(), secrets, "standard error");
-    found << secrets_scan::findInFiles(root.path(), secrets, {settings, root.filePath("tls")});
+    found << secrets_scan::findInFiles(clients.root().path(), secrets,
+                                       {clients.settings(), clients.root().filePath("tls")});
     EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/widget_toolkit/kivo_tool_button.h"
 
 #include <QAction>
+#include <QActionEvent>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -113,12 +114,21 @@ void KivoToolButton::attachAction(QAction* action, QAction* menuAction) {
         disconnect(m_action, nullptr, this, nullptr);
         disconnect(this, &QToolButton::clicked, m_action, nullptr);
     }
+    if (m_actionWatcher != nullptr) {
+        for (QAction* watched : m_actionWatcher->actions())
+            m_actionWatcher->removeAction(watched);
+    }
     m_action = action;
     m_menuAction = menuAction;
     if (action == nullptr)
         return;
-    connect(action, &QAction::changed, this, &KivoToolButton::syncFromAction);
-    connect(action, &QAction::toggled, this, &KivoToolButton::syncFromAction);
+    if (m_actionWatcher == nullptr) {
+        m_actionWatcher = new QWidget(this);
+        m_actionWatcher->setObjectName(QStringLiteral("action_watcher"));
+        m_actionWatcher->hide();
+        m_actionWatcher->installEventFilter(this);
+    }
+    m_actionWatcher->addAction(action);
     connect(action, &QObject::destroyed, this, [this] { m_action = nullptr; });
     connect(this, &QToolButton::clicked, action, [action] { action->trigger(); });
     syncFromAction();
@@ -229,6 +239,13 @@ bool KivoToolButton::event(QEvent* event) {
         }
     }
     return QToolButton::event(event);
+}
+
+bool KivoToolButton::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_actionWatcher && event->type() == QEvent::ActionChanged &&
+        static_cast<QActionEvent*>(event)->action() == m_action)
+        syncFromAction();
+    return QToolButton::eventFilter(watched, event);
 }
 
 void KivoToolButton::paintEvent(QPaintEvent* event) {

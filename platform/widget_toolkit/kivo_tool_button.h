@@ -55,7 +55,9 @@ class KivoToolButton : public QToolButton {
 
     // Follows `action` and triggers it on a click; null detaches. The
     // button's check state is the action's: a click never toggles the button
-    // by itself. `menuAction` is kept for the tool bar's drop-down.
+    // by itself. As a default action's button does, it also follows changes
+    // made while the action's signals are blocked. `menuAction` is kept for
+    // the tool bar's drop-down.
     void attachAction(QAction* action, QAction* menuAction = nullptr);
     QAction* attachedAction() const { return m_action; }
     QAction* attachedMenuAction() const { return m_menuAction; }
@@ -120,6 +122,7 @@ class KivoToolButton : public QToolButton {
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     struct Overlay {
@@ -145,6 +148,9 @@ class KivoToolButton : public QToolButton {
     bool m_highlighted = false;
     bool m_hovered = false;
     QPointer<QAction> m_action;
+    // A hidden child the action is added to: Qt sends an associated widget
+    // the action's changes as events, which blocked signals do not stop.
+    QWidget* m_actionWatcher = nullptr;
     QPointer<QAction> m_menuAction;
     QPushButton* m_mask = nullptr;
     bool m_styledToolTip = false;

@@ -183,6 +183,9 @@ TEST_F(ShareThumbnailControllerTest, ListsTargetsWithoutOwnWindowsAndLiveThumbna
     EXPECT_EQ(tileNames(), QStringList({"thumbnailitem1", "thumbnailitem0", "thumbnailitem4097", "thumbnailitem4100",
                                         "thumbnailitem4098", "thumbnailitem9", "thumbnailitem10"}));
     EXPECT_EQ(picker()->selectedId(), 1) << "the first target is chosen";
+    // The region entry comes untitled: its tile says what it shares.
+    EXPECT_EQ(picker()->item(0)->itemLabel()->text(), KivoWordings::m_thumbnail_regionshare);
+    EXPECT_EQ(picker()->item(0)->itemLabel()->text(), "Share a Region");
     EXPECT_EQ(lastArgs("kivo_windowthumbnail_find_windows_async"), "[true]");
     EXPECT_EQ(allArgs("kivo_windowthumbnail_register"),
               std::vector<std::string>({"[4097]", "[4100]", "[4098]", "[10]"}))
@@ -326,6 +329,25 @@ TEST_F(ShareThumbnailControllerTest, PicturesOutOfBoundsAreSkipped) {
         5, {{"thumbnail_id", 4711u}, {"image_bits", picture(20000, 1, 16)}, {"icon_bits", picture(4, 2, 8)}});
     EXPECT_TRUE(tile->itemBtn()->drawnPixmap().isNull());
     EXPECT_TRUE(tile->itemIcon()->isHidden());
+}
+
+// Only the untitled region entry is named: an untitled window stays so, and
+// a titled region keeps its title.
+TEST_F(ShareThumbnailControllerTest, OnlyTheUntitledRegionEntryIsNamedFromTheTextTable) {
+    startService(true);
+    scripted()->list = {target(1, 1, "desk 1", true), target(0, 0, "", false),
+                        target(4712, 4712, "", false)};
+    controller->showThumbNailWindow();
+    ASSERT_NE(picker(), nullptr);
+    EXPECT_EQ(picker()->item(0)->itemLabel()->text(), "Share a Region");
+    EXPECT_EQ(picker()->item(4712)->itemLabel()->text(), "");
+    EXPECT_EQ(picker()->item(1)->itemLabel()->text(), "desk 1");
+    controller->closeThumbNailWindow(false);
+
+    scripted()->list = {target(0, 0, "region", false)};
+    controller->showThumbNailWindow();
+    ASSERT_NE(picker(), nullptr);
+    EXPECT_EQ(picker()->item(0)->itemLabel()->text(), "region");
 }
 
 TEST_F(ShareThumbnailControllerTest, ChoicesBecomeShareRequestsByKind) {

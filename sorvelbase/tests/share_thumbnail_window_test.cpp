@@ -120,6 +120,10 @@ TEST_F(ShareThumbnailWindowTest, SelectionFollowsTheFirstTileClicksAndSelectItem
     EXPECT_FALSE(first->itemBtn()->isChecked());
     EXPECT_TRUE(second->itemBtn()->isChecked());
     EXPECT_EQ(shareId(), 4711);
+    // The chosen tile clicked again stays shown as chosen.
+    QTest::mouseClick(second->itemBtn(), Qt::LeftButton);
+    EXPECT_TRUE(second->itemBtn()->isChecked());
+    EXPECT_EQ(shareId(), 4711);
 
     window->selectItem(99);
     EXPECT_EQ(shareId(), 4711) << "an unknown ID changes nothing";

@@ -7,8 +7,10 @@
 //   and the lines of room_watch.h (room_control, class, camera, mic, paints,
 //   tile_gone, own_moves), chat_steps.h (chat_lines), whiteboard_steps.h
 //   (whiteboard_init, whiteboard_shown, whiteboard_stroke, whiteboard_ink)
-//   and share_steps.h (share_mode, sharing_tool, share_shot, share_clicked,
-//   share_close_confirmed)
+//   share_steps.h (share_mode, sharing_tool, share_shot, share_clicked,
+//   share_close_confirmed) and screen_share_steps.h (screen_picker,
+//   screen_picked, screen_sharing, screen_stop_confirmed, screen_paints,
+//   screen_shot, open_shares)
 //
 // usage: demo_e2e_driver host RESULT SHOTS [TYPE [STEP...]]
 //          logs in, schedules a class of TYPE (1 meeting room, the default;
@@ -33,12 +35,16 @@
 // from the bottom toolbar and writes the lines of member_list_watch.h
 // (member_row, member_caption); "whiteboard" and
 // "whiteboard_stroke" are whiteboard_steps.h's, "share_whiteboard" and
-// "share_close" share_steps.h's. Ends when its input closes.
+// "share_close" share_steps.h's, "share_screen" and "stop_screen"
+// screen_share_steps.h's. Ends when its input closes.
+// DEMO_E2E_LANGUAGE ("zh_CN" or "en") stores the UI language before the
+// login; the capture stand-in always shows its generated screen.
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -51,6 +57,7 @@
 #include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
+#include "e2e_driver/screen_share_steps.h"
 #include "e2e_driver/share_steps.h"
 #include "e2e_driver/whiteboard_steps.h"
 #include "fixtures/screen_pictures.h"
@@ -287,6 +294,15 @@ class PictureSteps {
     QElapsedTimer m_clock;
 };
 
+// The settings' UI language of a language name; -1 for none.
+int storedLanguage(const QString& name) {
+    if (name == QLatin1String("zh_CN"))
+        return 0;
+    if (name == QLatin1String("en"))
+        return 2;
+    return -1;
+}
+
 int roomTypeArg(const QString& text) {
     const int type = text.isEmpty() ? kMeetingRoom : text.toInt();
     return type == kOneToOneClass || type == kLargeClass ? type : kMeetingRoom;
@@ -306,12 +322,23 @@ int main(int argc, char** argv) {
     const QString role = args.at(1);
     const int roomType = roomTypeArg(args.value(host ? 4 : 6));
 
+    // Whatever display the run has, the screen shared is the generated one.
+    kivo_screencapture_fake_use_pattern(true);
     // The start-up makes the application object, as in the program.
     KivoEntry entry;
     char* demoArgv[] = {argv[0], nullptr};
     if (kivoHallaDemoStart(1, demoArgv, &entry) != 0) {
         out.write("fail start");
         return 1;
+    }
+    // The in-room library reads it when its gateway reports, inside the
+    // event loop.
+    const QString language = qEnvironmentVariable("DEMO_E2E_LANGUAGE");
+    if (storedLanguage(language) >= 0) {
+        const QString name = QCoreApplication::applicationName();
+        QSettings stored(QSettings::IniFormat, QSettings::UserScope, name, name);
+        stored.setValue("accessibility/language", storedLanguage(language));
+        stored.sync();
     }
     KivoPreMeetingMgr* manager = entry.preMeetingMgr();
     room_watch::Controls controls(&out);
@@ -334,6 +361,8 @@ int main(int argc, char** argv) {
     WhiteboardSteps whiteboard(host, &out, QStringLiteral("%1/%2_whiteboard.png").arg(shots, role));
     whiteboard.watch();
     share_steps::ShareSteps share(&out, shots, role, &tiles);
+    screen_share_steps::ScreenShareSteps screenShare(&out, shots, role,
+                                                     language.isEmpty() ? "default" : language);
     const bool loginPicture = host && args.mid(5).contains("login_picture");
     HostScript script(manager, &out, roomType,
                       [&] { return !loginPicture || pictures.closed(); });
@@ -347,6 +376,7 @@ int main(int argc, char** argv) {
         memberList.tick();
         whiteboard.tick();
         share.tick();
+        screenShare.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -393,6 +423,10 @@ int main(int argc, char** argv) {
                 share.shareWhiteboard();
             else if (command == "share_close")
                 share.closeShare();
+            else if (command == "share_screen")
+                screenShare.shareScreen();
+            else if (command == "stop_screen")
+                screenShare.stopScreen();
             commands.remove(0, end + 1);
         }
     });

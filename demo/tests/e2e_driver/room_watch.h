@@ -48,6 +48,20 @@ Widget* findShown(const QString& name) {
     return nullptr;
 }
 
+// The first visible widget of that type in a visible window.
+template <class Widget>
+Widget* shownOfType() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        for (Widget* found : window->findChildren<Widget*>()) {
+            if (found->isVisible())
+                return found;
+        }
+    }
+    return nullptr;
+}
+
 // The current page of a container whose layout is a stack; -1 when none.
 inline int stackIndex(const QString& containerName) {
     QWidget* container = findShown(containerName);

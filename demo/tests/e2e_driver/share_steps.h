@@ -3,7 +3,12 @@
 //   sharing_tool <type> <id>  the top toolbar's sharing tool page shows, with
 //                           the current share's content type and ID
 //                           ("hidden" when not; a whiteboard's title is empty)
-//   share_shot <file>       the room window saved in share mode, once
+//   courseware <id>         the whiteboard ID of the whiteboard view shown in
+//                           the room window's sharing area ("none"), on a change
+//   page_tools <page>/<count>  the sharing tool page's page tools as they
+//                           read ("hidden" when not shown), on a change
+//   share_shot <file>       the room window saved in share mode, once (a
+//                           paged share once its page tools count pages)
 //   share_clicked           "share_whiteboard" (host): the bottom toolbar's
 //                           share tool, then its whiteboard item, clicked
 //   share_close_confirmed   "share_close" (host): the share manager asked to
@@ -16,6 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
 
 #include "common/context/context_helper.h"
 #include "common/models/share_model.h"
@@ -24,7 +30,9 @@
 #include "interfaces/managers/it_share_mgr.h"
 #include "interfaces/services/status/it_room_status_service.h"
 #include "sorvelbase/tests/support/mouse_clicks.h"
+#include "ui/in_room/top_toolbar/pagination/t_courseware_page_toolbar.h"
 #include "ui/in_room/top_toolbar/sharing_tool_page/t_room_sharing_tool_page.h"
+#include "view/kivo_whiteboard_view.h"
 
 namespace share_steps {
 
@@ -42,16 +50,34 @@ inline QAbstractButton* visibleButton(const QString& name) {
     return nullptr;
 }
 
-inline sorvel::inroom::ui::TRoomSharingToolPage* shownSharingToolPage() {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!window->isVisible())
-            continue;
-        for (auto* page : window->findChildren<sorvel::inroom::ui::TRoomSharingToolPage*>()) {
-            if (page->isVisible())
-                return page;
-        }
+// What the shown page tools read: the flip buttons' page field and count,
+// or the read-only label.
+inline QString pageToolsText() {
+    auto* tools = room_watch::shownOfType<sorvel::inroom::ui::TCoursewarePageToolBar>();
+    if (tools == nullptr || tools->pageStackIndex() > 1)
+        return QStringLiteral("hidden");
+    if (tools->pageStackIndex() == 1) {
+        auto* label = tools->findChild<QLabel*>(QStringLiteral("label_display_page"));
+        return label && label->isVisible() ? label->text() : QStringLiteral("hidden");
     }
-    return nullptr;
+    auto* page = tools->findChild<QAbstractButton*>(QStringLiteral("page_current"));
+    auto* count = tools->findChild<QAbstractButton*>(QStringLiteral("page_count"));
+    if (page == nullptr || count == nullptr || !page->isVisible())
+        return QStringLiteral("hidden");
+    return page->text() + '/' + count->text();
+}
+
+// The whiteboard the room window's sharing area shows, 0 for none.
+inline quint64 shownCoursewareWhiteboard(QWidget* roomWindow) {
+    for (auto* view : roomWindow->findChildren<KIVOWHITEBOARDVIEW::KivoWhiteboardView*>()) {
+        if (view->isVisible())
+            return view->whiteboardId();
+    }
+    return 0;
+}
+
+inline sorvel::inroom::ui::TRoomSharingToolPage* shownSharingToolPage() {
+    return room_watch::shownOfType<sorvel::inroom::ui::TRoomSharingToolPage>();
 }
 
 // The confirmation dialog's button, in the language the in-room library
@@ -63,7 +89,8 @@ inline QString confirmText() {
 class ShareSteps {
   public:
     ShareSteps(ResultFile* out, const QString& shots, const QString& role, room_watch::Tiles* tiles)
-        : m_out(out), m_mode(out, "share_mode"), m_tool(out, "sharing_tool"), m_shots(shots),
+        : m_out(out), m_mode(out, "share_mode"), m_tool(out, "sharing_tool"),
+          m_pageTools(out, "page_tools"), m_courseware(out, "courseware"), m_shots(shots),
           m_role(role), m_tiles(tiles) {}
 
     void shareWhiteboard() { m_share = kOpenMenu; }
@@ -90,10 +117,16 @@ class ShareSteps {
         const QSharedPointer<TShareModel> current =
             shares != nullptr ? shares->currentShareModel() : QSharedPointer<TShareModel>();
         const bool shown = shownSharingToolPage() != nullptr;
+        m_pageTools.set(pageToolsText());
+        const quint64 whiteboard =
+            shown ? shownCoursewareWhiteboard(shownSharingToolPage()->window()) : 0;
+        m_courseware.set(whiteboard != 0 ? QString::number(whiteboard) : QStringLiteral("none"));
         m_tool.set(shown && current ? QStringLiteral("%1 %2").arg(current->getContentType()).arg(
                                           current->getID())
                                     : QStringLiteral("hidden"));
-        if (shown && current && m_mode.value() == "2" && !m_saved) {
+        // A paged share is saved once its pages are counted.
+        if (shown && current && m_mode.value() == "2" && !m_saved &&
+            !m_pageTools.value().endsWith("/0")) {
             m_saved = true;
             QWidget* window = shownSharingToolPage()->window();
             const QString file = QStringLiteral("%1/%2_share.png").arg(m_shots, m_role);
@@ -135,6 +168,8 @@ class ShareSteps {
     ResultFile* m_out;
     ChangeLine m_mode;
     ChangeLine m_tool;
+    ChangeLine m_pageTools;
+    ChangeLine m_courseware;
     QString m_shots;
     QString m_role;
     room_watch::Tiles* m_tiles;

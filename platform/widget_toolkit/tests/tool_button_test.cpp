@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QStyleOptionToolButton>
+#include <QTest>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -195,6 +196,53 @@ TEST(ToolButtonTest, ACheckStateSetSilentlyReachesActionAndButtonWithoutASignal)
         EXPECT_FALSE(button->isChecked());
         EXPECT_EQ(buttonToggled.count(), 1);
     }
+}
+
+// As a default action's button does, it follows what is set on its action
+// with the action's signals blocked (models write their numbers that way),
+// and no longer once the action is detached or replaced.
+TEST(ToolButtonTest, TheButtonFollowsChangesMadeWhileItsActionsSignalsAreBlocked) {
+    KivoToolButton ours("ours");
+    QAction tool(QStringLiteral("tool"));
+    QToolButton plain;
+    for (QToolButton* button : {static_cast<QToolButton*>(&ours), &plain}) {
+        SCOPED_TRACE(button == &ours ? "attached action" : "default action");
+        QAction action(QStringLiteral("0"));
+        action.setCheckable(true);
+        if (button == &ours)
+            ours.attachAction(&action);
+        else
+            plain.setDefaultAction(&action);
+        const bool blocked = action.blockSignals(true);
+        action.setText(QStringLiteral("5"));
+        action.setChecked(true);
+        action.setEnabled(false);
+        action.blockSignals(blocked);
+        EXPECT_EQ(button->text(), "5");
+        EXPECT_TRUE(button->isChecked());
+        EXPECT_FALSE(button->isEnabled());
+    }
+
+    // What it follows through stays out of sight and out of the way.
+    QSignalSpy triggered(&tool, &QAction::triggered);
+    ours.attachAction(&tool);
+    ours.resize(60, 60);
+    ours.show();
+    QTest::mouseClick(&ours, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    EXPECT_EQ(triggered.count(), 1);
+    EXPECT_EQ(ours.childAt(QPoint(2, 2)), nullptr);
+
+    QAction first(QStringLiteral("first"));
+    QAction second(QStringLiteral("second"));
+    ours.attachAction(&first);
+    ours.attachAction(&second);
+    first.blockSignals(true);
+    first.setText(QStringLiteral("first again"));
+    EXPECT_EQ(ours.text(), "second");
+    ours.attachAction(nullptr);
+    second.blockSignals(true);
+    second.setText(QStringLiteral("second again"));
+    EXPECT_EQ(ours.text(), "second");
 }
 
 // The button follows its action: text (switching an icon button to text

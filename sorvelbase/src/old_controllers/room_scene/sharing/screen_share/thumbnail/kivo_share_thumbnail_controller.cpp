@@ -61,6 +61,16 @@ quint32 numberIn(const QString& title, const QRegularExpression& pattern) {
     return match.hasMatch() ? match.captured(1).toUInt() : 0;
 }
 
+// The capture list's region entry (ID 0, not a screen) has no title of its
+// own: its tile is named from the text table.
+void nameRegionEntry(QVector<QVariantMap>& list) {
+    for (QVariantMap& entry : list) {
+        if (entry.value(kThumbnailId).toLongLong() == 0 && !entry.value(kIsScreen).toBool() &&
+            entry.value(kTitle).toString().isEmpty())
+            entry.insert(kTitle, KivoWordings::m_thumbnail_regionshare);
+    }
+}
+
 }  // namespace
 
 KivoShareThumbnailController::KivoShareThumbnailController(QObject* parent)
@@ -167,6 +177,7 @@ void KivoShareThumbnailController::updateThumbnail() {
     service->setThumbnailWindowFindWindowsAsync(true);
     m_windowInfoList = service->enumThumbnailWindowList();
     fliterWindowInfoList(m_windowInfoList);
+    nameRegionEntry(m_windowInfoList);
     if (m_picker) {
         m_picker->initFlowLayout(m_windowInfoList);
         // The pictures the list already has show at once, not only from

@@ -158,6 +158,8 @@ void KivoShareThumbnailNSWindow::initFlowLayout(const QVector<QVariantMap>& list
 void KivoShareThumbnailNSWindow::onItemClicked(KivoThumbnailViewItem* tile) {
     if (m_current && m_current != tile)
         m_current->itemBtn()->setChecked(false);
+    // A click on the chosen tile toggled its button off; it stays the choice.
+    tile->itemBtn()->setChecked(true);
     m_current = tile;
     m_selectedId = tile->itemId();
 }

@@ -1,0 +1,192 @@
+// The scripted user's screen-share steps, over the capture stand-in's
+// generated screen (its pattern in the hue of
+// KIVO_SCREENCAPTURE_FAKE_SCREEN_NAME):
+//   screen_picker <file>    "share_screen" (host): the share menu's screen
+//                           item opened the picker, saved with its tiles
+//   screen_picked           the first tile, then Share, clicked
+//   screen_sharing <0|1>    whether the own screen is shared, on a change
+//   screen_stop_confirmed   "stop_screen" (host): the floating bar's stop
+//                           button clicked and its dialog confirmed
+//   screen_paints           another member's screen share moves in the
+//                           sharing area's screen page (again after it went)
+//   screen_shot <file>      the room window saved while it paints, once
+//   open_shares <list>      the open-shares list's rows, "<type> <title>"
+//                           joined by "|" ("none" when empty), on a change
+// The two pictures are also kept as <role>_<kind>_<language>.png where
+// KIVO_SHOT_DIR names a folder. Main thread.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QStringList>
+
+#include "common/context/context_helper.h"
+#include "common/models/share_model.h"
+#include "e2e_driver/result_file.h"
+#include "e2e_driver/room_watch.h"
+#include "e2e_driver/share_steps.h"
+#include "fixtures/pattern_probe.h"
+#include "interfaces/managers/it_share_screen_mgr.h"
+#include "old_controllers/room_scene/sharing/current_sharing/kivo_current_sharing_module_list.h"
+#include "old_controllers/room_scene/sharing/current_sharing/kivo_current_sharing_module_list_model.h"
+#include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_ns_window.h"
+#include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_thumbnail_view_item.h"
+#include "platform/screen_capture/kivo_screen_capture_fake.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
+#include "sorvelbase/tests/support/kept_shots.h"
+#include "sorvelbase/tests/support/mouse_clicks.h"
+#include "ui/in_room/normal_sharing/t_screen_share_zoom_ability_page.h"
+#include "ui/in_room/screen_share/t_screen_share_tool_bar.h"
+
+namespace screen_share_steps {
+
+template <class Widget>
+Widget* shownTopLevel() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<Widget*>(window); found && found->isVisible())
+            return found;
+    }
+    return nullptr;
+}
+
+// The rows of the first open-shares list with a model, shown or not: the
+// header shows the current one, the drop-down the rest.
+inline QString openShares() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        for (auto* list : window->findChildren<KivoCurrentSharingModuleList*>()) {
+            auto* model = qobject_cast<KivoCurrentSharingModuleListModel*>(list->model());
+            if (model == nullptr)
+                continue;
+            QStringList rows;
+            for (int row = 0; row < model->rowCount(); ++row) {
+                if (const QSharedPointer<TShareModel> share = model->at(row))
+                    rows << QStringLiteral("%1 %2").arg(share->getContentType()).arg(share->getTitle());
+            }
+            return rows.isEmpty() ? QStringLiteral("none") : rows.join('|');
+        }
+    }
+    return QString();
+}
+
+class ScreenShareSteps {
+  public:
+    ScreenShareSteps(ResultFile* out, const QString& shots, const QString& role,
+                     const QString& language)
+        : m_out(out), m_sharing(out, "screen_sharing"), m_shares(out, "open_shares"),
+          m_shots(shots), m_role(role), m_language(language) {}
+
+    void shareScreen() { m_share = kOpenMenu; }
+    void stopScreen() { m_stop = kClickStop; }
+
+    // Every 100 ms; the picture of the sharing area every fifth.
+    void tick() {
+        if (auto* screens = context_helper::inMeetingInstance<ITShareScreenMgr>())
+            m_sharing.set(screens->isCurrentMemberSharingScreen() ? "1" : "0");
+        m_shares.set(openShares());
+        stepShare();
+        stepStop();
+        if (++m_ticks % 5 == 0)
+            watchScreenPage();
+    }
+
+    static QString screenName() { return QStringLiteral(KIVO_SCREENCAPTURE_FAKE_SCREEN_NAME); }
+
+  private:
+    static constexpr int kThumbnailWaitMs = 10000;
+    enum Step { kIdle, kOpenMenu, kChooseItem, kPickTile, kClickStop, kConfirm };
+
+    void keep(QWidget* window, const QString& kind) {
+        const QImage picture = window->grab().toImage();
+        const QString file = QStringLiteral("%1/%2_%3.png").arg(m_shots, m_role, kind);
+        picture.save(file);
+        sorvel_test::keepShot(picture, QStringLiteral("%1_%2_%3.png").arg(m_role, kind, m_language));
+        m_out->write(QStringLiteral("%1 %2").arg(kind, file));
+    }
+
+    void stepShare() {
+        if (m_share == kOpenMenu) {
+            if (QAbstractButton* tool = share_steps::visibleButton(QStringLiteral("room_share"))) {
+                sorvel_test::leftClick(tool);
+                m_share = kChooseItem;
+            }
+        } else if (m_share == kChooseItem) {
+            if (QAbstractButton* item =
+                    share_steps::visibleButton(QStringLiteral("room_share__screen_share"))) {
+                sorvel_test::leftClick(item);
+                m_share = kPickTile;
+            }
+        } else if (m_share == kPickTile) {
+            auto* picker = shownTopLevel<KivoShareThumbnailNSWindow>();
+            if (picker == nullptr || picker->items().isEmpty())
+                return;
+            // The tile's thumbnail comes a moment after the list.
+            if (!m_pickerClock.isValid())
+                m_pickerClock.start();
+            if (pattern_probe::patternArea(picker->grab().toImage(), screenName()).isEmpty() &&
+                m_pickerClock.elapsed() < kThumbnailWaitMs)
+                return;
+            picker->items().first()->itemBtn()->click();
+            keep(picker, QStringLiteral("screen_picker"));
+            picker->shareButton()->click();
+            m_share = kIdle;
+            m_out->write("screen_picked");
+        }
+    }
+
+    void stepStop() {
+        if (m_stop == kClickStop) {
+            if (auto* bar = shownTopLevel<sorvel::inroom::ui::TScreenShareToolBar>()) {
+                bar->stopButton()->click();
+                m_stop = kConfirm;
+            }
+        } else if (m_stop == kConfirm) {
+            if (QAbstractButton* confirm = room_watch::shownButtonWithText(share_steps::confirmText())) {
+                confirm->click();
+                m_stop = kIdle;
+                m_out->write("screen_stop_confirmed");
+            }
+        }
+    }
+
+    // The generated screen's picture in another member's screen page: its
+    // hue there, changed since the last grab.
+    void watchScreenPage() {
+        auto* page = room_watch::shownOfType<sorvel::inroom::ui::TScreenShareZoomAbilityPage>();
+        if (page == nullptr) {
+            m_previous = QImage();
+            m_painted = false;
+            return;
+        }
+        QWidget* window = page->window();
+        const QImage now =
+            window->grab().toImage().copy(QRect(page->mapTo(window, QPoint(0, 0)), page->size()));
+        const QRect area = pattern_probe::patternArea(now, screenName());
+        if (!m_painted && pattern_probe::changedWithin(m_previous, now, area)) {
+            m_painted = true;
+            m_out->write("screen_paints");
+            if (!m_saved) {
+                m_saved = true;
+                keep(window, QStringLiteral("screen_shot"));
+            }
+        }
+        m_previous = now;
+    }
+
+    ResultFile* m_out;
+    ChangeLine m_sharing;
+    ChangeLine m_shares;
+    QString m_shots;
+    QString m_role;
+    QString m_language;
+    Step m_share = kIdle;
+    Step m_stop = kIdle;
+    QElapsedTimer m_pickerClock;
+    int m_ticks = 0;
+    bool m_painted = false;
+    bool m_saved = false;
+    QImage m_previous;
+};
+
+}  // namespace screen_share_steps
