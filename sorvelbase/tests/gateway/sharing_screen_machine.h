@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -181,18 +182,26 @@ class SharingScreenMachineTest : public GatewayTest {
             RoomService::kScreenSharingTypeScreen,
             QVariantMap{{"screenName", 1}, {"screenIndex", 0}, {"id", 5}});
     }
-    // The common road to Sharing, the room's list holding the share `id`.
-    void shareScreen(const char* id = "s1") {
+    // The common road to Sharing for the target `choose` picks (from
+    // NotShared), the room's list holding the share `id`; `whileCounting`
+    // runs while the count-down is shown.
+    void shareTarget(const std::function<void()>& choose, const char* id = "s1",
+                     const std::function<void()>& whileCounting = {}) {
         modules().script(kCreate, reply(0, std::string("{\"id\":\"") + id + "\"}"));
-        ASSERT_NO_FATAL_FAILURE(chooseScreen());
+        ASSERT_NO_FATAL_FAILURE(choose());
         ASSERT_EQ(lastState(), "ReadyShare");
         EXPECT_EQ(shown<sorvel::inroom::ui::TCountDownWindow>(), 1);
         ASSERT_TRUE(waitForCalls(kCreate, ++creates));
         ASSERT_TRUE(settle());
         notify(kListNotify, listChange(id, 1));
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return shares.queryShareModel(id) != nullptr; }));
+        if (whileCounting)
+            ASSERT_NO_FATAL_FAILURE(whileCounting());
         emit views()->countDownFinish();
         ASSERT_EQ(lastState(), "Sharing");
+    }
+    void shareScreen(const char* id = "s1") {
+        shareTarget([this] { chooseScreen(); }, id);
     }
     void closeInTheRoom(const char* id) { notify(kListNotify, listChange(id, 2)); }
     // The picker's choice of a window.

@@ -779,16 +779,10 @@ class WindowTrackingTest : public SharingScreenManagerTest {
     void shareWindow() {
         enterRoom();
         ASSERT_TRUE(kivo_testing::waitUntil([] { return kivo_screencapture_fake_registered_count() >= 4; }));
-        modules().script(kCreate, reply(0, R"({"id":"s1"})"));
-        machine()->onTryStartScreenSharing();
-        chooseWindow(0x1000, "share-me");
-        ASSERT_EQ(lastState(), "ReadyShare");
-        ASSERT_TRUE(waitForCalls(kCreate));
-        ASSERT_TRUE(settle());
-        notify(kListNotify, listChange("s1", 1));
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return shares.queryShareModel("s1") != nullptr; }));
-        emit views()->countDownFinish();
-        ASSERT_EQ(lastState(), "Sharing");
+        ASSERT_NO_FATAL_FAILURE(shareTarget([this] {
+            machine()->onTryStartScreenSharing();
+            chooseWindow(0x1000, "share-me");
+        }));
         ASSERT_TRUE(views()->windowBorderViewVisible());
         borderTimer = nullptr;
         for (ClockTimer* timer : timers)
