@@ -5,7 +5,9 @@
 // stream is given; what the screen shows is read off the X server.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QWindow>
 
 #include <vector>
@@ -87,6 +89,23 @@ class SharingScreenDisplayTest : public SharingScreenMachineTest {
         ASSERT_NO_FATAL_FAILURE(shareTarget(choose, "s1", whileCounting));
         owner->update(shares.queryShareModel("s1"));
         ASSERT_TRUE(owner->isCurrentMemberSharingScreen());
+    }
+    // The region `area` chosen on the overlay as the user does: the
+    // selection placed, then the mouse released over it.
+    void selectRegion(const QRect& area) {
+        QPointer<KivoScreenshotView> overlay = views()->regionOverlay();
+        ASSERT_TRUE(overlay);
+        KivoScreenshotSelector* selector = nullptr;
+        ASSERT_TRUE(kivo_testing::waitUntil([&] {
+            selector = overlay ? overlay->selectorWidget() : nullptr;
+            return selector != nullptr && exposed(overlay) && selector->isVisible();
+        }, kWait));
+        const QPoint origin = overlay->mapToGlobal(QPoint(0, 0));
+        selector->handMove(area.translated(-origin).adjusted(-1, -1, 1, 1));
+        QMouseEvent release(QEvent::MouseButtonRelease, selector->rect().center(),
+                            selector->mapToGlobal(selector->rect().center()), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(selector, &release);
     }
     // The next frame given to the auxiliary stream from now on.
     TCustomVideoFrameSharedPtr nextFrame() {
@@ -204,6 +223,58 @@ TEST_F(SharingScreenDisplayTest, TheShareWindowsAreLeftOutOfAScreensFramesWhichS
     ASSERT_EQ(lastState(), "NotShared");
     TContextEngine::context(TContextEngine::kContextTypeInMeeting)
         ->removeInterface("Sorvel.ITScreenShareToolbarMgr");
+}
+
+// A region is cropped from the screen as it is, the overlay around it (its
+// frame in "#0a84fe") left out.
+TEST_F(SharingScreenDisplayTest, ARegionsFramesAreTheScreensPixelsOfItsRectangleWithoutTheOverlay) {
+    ASSERT_NE(red.window(), 0u);
+    enterRoom();
+    QImage before;
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        before = grabbed(1);
+        return !before.isNull() && rgbAt(before, kRedPlace.center().x(), kRedPlace.center().y()) == kRed;
+    }, kWait));
+    // The room window's corner, the red window and the bare root; 640 x 360
+    // stays 640 x 360 through the table.
+    const QRect region(600, 520, 640, 360);
+    ASSERT_NO_FATAL_FAILURE(shareAndSend([&] {
+        machine()->onTryStartScreenSharing();
+        emit views()->thumbnailSelectFinished(RoomService::kScreenSharingTypeRegion, {});
+        ASSERT_NO_FATAL_FAILURE(selectRegion(region));
+        ASSERT_TRUE(regionStartAction(machine()));
+        regionStartAction(machine())->trigger();
+    }));
+    KivoScreenCaptureRect target{};
+    ASSERT_TRUE(kivo_screencapture_fake_target_rect(&target));
+    EXPECT_EQ(QRect(target.left, target.top, target.right - target.left, target.bottom - target.top), region);
+
+    // The overlay's frame is on the screen around the region.
+    const QRect around = region.adjusted(-3, -3, 3, 3);
+    int framePixels = 0;
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        const QImage screen = kivo_testing::grabScreen(around);
+        framePixels = 0;
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x)
+                framePixels += rgbAt(screen, x, y) == 0xff0a84feu ? 1 : 0;
+        return framePixels > 0;
+    }, kWait)) << "no frame on the screen";
+
+    nextFrame();
+    const TCustomVideoFrameSharedPtr frame = nextFrame();
+    ASSERT_TRUE(frame);
+    const QImage picture = imageOf(*frame);
+    ASSERT_EQ(picture.size(), region.size());
+    EXPECT_EQ(differing(picture, before.copy(region)), 0);
+    int blue = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            blue += rgbAt(picture, x, y) == 0xff0a84feu ? 1 : 0;
+    EXPECT_EQ(blue, 0);
+
+    machine()->onRoomDisconnect(1, false);
+    ASSERT_EQ(lastState(), "NotShared");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 // thread.
 #pragma once
 
+#include <QAction>
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -77,6 +78,14 @@ int shown() {
     return count;
 }
 
+// The start action of the region overlay.
+inline QAction* regionStartAction(KivoSharingScreenManager* machine) {
+    for (QAction* action : machine->desktopViewManager()->parent()->findChildren<QAction*>(
+             QString(), Qt::FindDirectChildrenOnly))
+        if (action != machine->sharingScreenAction())
+            return action;
+    return nullptr;
+}
 
 // The entry's neighbours as the library gives them (each room gets a new
 // state machine), with the settings window's visibility and the stop

@@ -662,15 +662,6 @@ bool operator==(const Parameters& a, const Parameters& b) {
            a.encoderFps == b.encoderFps;
 }
 
-// The start action of the region overlay.
-QAction* regionStartAction(KivoSharingScreenManager* machine) {
-    for (QAction* action : machine->desktopViewManager()->parent()->findChildren<QAction*>(
-             QString(), Qt::FindDirectChildrenOnly))
-        if (action != machine->sharingScreenAction())
-            return action;
-    return nullptr;
-}
-
 // A screen's pixels or a region's size through the table, then the room's
 // size limit; the engine's rate also bound by the room's rate limit. The
 // create request carries the size.
