@@ -5,9 +5,7 @@
 // stream is given; what the screen shows is read off the X server.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QImage>
-#include <QMouseEvent>
 #include <QWindow>
 
 #include <vector>
@@ -17,8 +15,6 @@
 #include "old_controllers/room_scene/sharing/desktop_video/kivo_desktop_video_controller.h"
 #include "old_controllers/room_scene/sharing/desktop_windows/t_screen_share_tool_bar_mgr.h"
 #include "ui/in_room/screen_share/t_screen_share_tool_bar.h"
-#include "old_controllers/room_scene/sharing/screen_share/kivo_screenshot_view.h"
-#include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_selector.h"
 #include "testing/screen_colours.h"
 #include "testing/x11/test_window.h"
 
@@ -66,11 +62,6 @@ int differing(const QImage& a, const QImage& b, QRect area = QRect()) {
     return count;
 }
 
-bool exposed(QWidget* window) {
-    return window != nullptr && window->isVisible() && window->windowHandle() != nullptr &&
-           window->windowHandle()->isExposed();
-}
-
 class SharingScreenDisplayTest : public SharingScreenMachineTest {
   protected:
     SharingScreenDisplayTest() { onGeneratedScreen = false; }
@@ -89,23 +80,6 @@ class SharingScreenDisplayTest : public SharingScreenMachineTest {
         ASSERT_NO_FATAL_FAILURE(shareTarget(choose, "s1", whileCounting));
         owner->update(shares.queryShareModel("s1"));
         ASSERT_TRUE(owner->isCurrentMemberSharingScreen());
-    }
-    // The region `area` chosen on the overlay as the user does: the
-    // selection placed, then the mouse released over it.
-    void selectRegion(const QRect& area) {
-        QPointer<KivoScreenshotView> overlay = views()->regionOverlay();
-        ASSERT_TRUE(overlay);
-        KivoScreenshotSelector* selector = nullptr;
-        ASSERT_TRUE(kivo_testing::waitUntil([&] {
-            selector = overlay ? overlay->selectorWidget() : nullptr;
-            return selector != nullptr && exposed(overlay) && selector->isVisible();
-        }, kWait));
-        const QPoint origin = overlay->mapToGlobal(QPoint(0, 0));
-        selector->handMove(area.translated(-origin).adjusted(-1, -1, 1, 1));
-        QMouseEvent release(QEvent::MouseButtonRelease, selector->rect().center(),
-                            selector->mapToGlobal(selector->rect().center()), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(selector, &release);
     }
     // The next frame given to the auxiliary stream from now on.
     TCustomVideoFrameSharedPtr nextFrame() {

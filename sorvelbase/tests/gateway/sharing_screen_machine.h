@@ -14,8 +14,10 @@
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -29,8 +31,10 @@
 #include "managers/in_room/logic/share/screen/t_share_screen_mgr.h"
 #include "old_controllers/room_controller/kivo_room_controller_manager.h"
 #include "old_controllers/room_scene/sharing/kivo_desktop_view_manager.h"
+#include "old_controllers/room_scene/sharing/screen_share/kivo_screenshot_view.h"
 #include "old_controllers/room_scene/sharing/screen_share/manager/kivo_sharing_screen_manager.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_border_view.h"
+#include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_selector.h"
 #include "platform/screen_capture/kivo_screen_capture_fake.h"
 #include "services/screen_capture/t_screen_capture_service.h"
 #include "services/share/t_share_service.h"
@@ -76,6 +80,12 @@ int shown() {
     for (QWidget* widget : QApplication::topLevelWidgets())
         count += qobject_cast<Window*>(widget) != nullptr && widget->isVisible() ? 1 : 0;
     return count;
+}
+
+// Shown on the screen and drawn there.
+inline bool exposed(QWidget* window) {
+    return window != nullptr && window->isVisible() && window->windowHandle() != nullptr &&
+           window->windowHandle()->isExposed();
 }
 
 // The start action of the region overlay.
@@ -204,13 +214,31 @@ class SharingScreenMachineTest : public GatewayTest {
         ASSERT_TRUE(settle());
         notify(kListNotify, listChange(id, 1));
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return shares.queryShareModel(id) != nullptr; }));
-        if (whileCounting)
+        if (whileCounting) {
             ASSERT_NO_FATAL_FAILURE(whileCounting());
+        }
         emit views()->countDownFinish();
         ASSERT_EQ(lastState(), "Sharing");
     }
     void shareScreen(const char* id = "s1") {
         shareTarget([this] { chooseScreen(); }, id);
+    }
+    // The region `area` chosen on the overlay as the user does: the
+    // selection placed, then the mouse released over it.
+    void selectRegion(const QRect& area) {
+        QPointer<KivoScreenshotView> overlay = views()->regionOverlay();
+        ASSERT_TRUE(overlay);
+        KivoScreenshotSelector* selector = nullptr;
+        ASSERT_TRUE(kivo_testing::waitUntil([&] {
+            selector = overlay ? overlay->selectorWidget() : nullptr;
+            return selector != nullptr && exposed(overlay.data()) && selector->isVisible();
+        }, 60000));
+        const QPoint origin = overlay->mapToGlobal(QPoint(0, 0));
+        selector->handMove(area.translated(-origin).adjusted(-1, -1, 1, 1));
+        QMouseEvent release(QEvent::MouseButtonRelease, selector->rect().center(),
+                            selector->mapToGlobal(selector->rect().center()), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(selector, &release);
     }
     void closeInTheRoom(const char* id) { notify(kListNotify, listChange(id, 2)); }
     // The picker's choice of a window.

@@ -5,9 +5,7 @@
 // and the output switched off closes it.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCursor>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QWindow>
@@ -77,21 +75,13 @@ TEST_F(SharingScreenTwoScreensTest, TheOverlayOnTheSecondScreenReportsRootCoordi
     emit views()->thumbnailSelectFinished(RoomService::kScreenSharingTypeRegion, {});
     QPointer<KivoScreenshotView> overlay = views()->regionOverlay();
     ASSERT_TRUE(overlay);
-    KivoScreenshotSelector* selector = nullptr;
     ASSERT_TRUE(kivo_testing::waitUntil([&] {
-        selector = overlay ? overlay->selectorWidget() : nullptr;
-        return selector != nullptr && selector->isVisible() && overlay->windowHandle() != nullptr &&
-               overlay->windowHandle()->isExposed() &&
-               overlay->mapToGlobal(QPoint(0, 0)) == QPoint(1280, 0);
+        return exposed(overlay.data()) && overlay->mapToGlobal(QPoint(0, 0)) == QPoint(1280, 0);
     }, kWait)) << "the overlay on the second screen";
 
     regions.clear();
     const QRect chosen(1400, 100, 640, 360);
-    selector->handMove(chosen.translated(-1280, 0).adjusted(-1, -1, 1, 1));
-    QMouseEvent release(QEvent::MouseButtonRelease, selector->rect().center(),
-                        selector->mapToGlobal(selector->rect().center()), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(selector, &release);
+    ASSERT_NO_FATAL_FAILURE(selectRegion(chosen));
     ASSERT_EQ(regions.count(), 1);
     EXPECT_EQ(regions.at(0).at(0).toRect(), chosen) << "in root coordinates";
 
