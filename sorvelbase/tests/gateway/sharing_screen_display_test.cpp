@@ -12,6 +12,8 @@
 
 #include "common/wordings/kivo_wordings.h"
 #include "gateway/sharing_screen_machine.h"
+#include "support/kept_shots.h"
+#include "support/scoped_wordings.h"
 #include "old_controllers/room_scene/sharing/desktop_video/kivo_desktop_video_controller.h"
 #include "old_controllers/room_scene/sharing/desktop_windows/t_screen_share_tool_bar_mgr.h"
 #include "ui/in_room/screen_share/t_screen_share_tool_bar.h"
@@ -138,8 +140,14 @@ TEST_F(SharingScreenDisplayTest, ASharedWindowIsSentLetterboxedFollowedByItsBord
 // The windows a screen share puts on the desktop are on the screen but out
 // of its frames: where they are, the frames show what lies under them, the
 // same as a grab before any of them was there.
-TEST_F(SharingScreenDisplayTest, TheShareWindowsAreLeftOutOfAScreensFramesWhichShowWhatIsUnderThem) {
+// In each language the windows' texts change their sizes.
+class SharingScreenWindowsTest : public SharingScreenDisplayTest,
+                                 public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SharingScreenWindowsTest, AreLeftOutOfAScreensFramesWhichShowWhatIsUnderThem) {
     ASSERT_NE(red.window(), 0u);
+    ScopedWordings language(GetParam());
+    ASSERT_TRUE(language.loaded());
     sorvel::inroom::mgr::TScreenShareToolBarMgr toolBars;
     TContextEngine::context(TContextEngine::kContextTypeInMeeting)
         ->addInterface("Sorvel.ITScreenShareToolbarMgr", &toolBars);
@@ -192,12 +200,17 @@ TEST_F(SharingScreenDisplayTest, TheShareWindowsAreLeftOutOfAScreensFramesWhichS
     for (const auto& window : windows)
         EXPECT_EQ(differing(picture, before, window.second->frameGeometry()), 0) << window.first;
     EXPECT_EQ(differing(picture, before), 0) << "nothing else changed";
+    keepShot(kivo_testing::grabScreen(QRect(0, 0, 1280, 1024)),
+             QStringLiteral("sharing_screen_display_screen_%1.png").arg(GetParam()));
+    keepShot(picture, QStringLiteral("sharing_screen_display_frame_%1.png").arg(GetParam()));
 
     machine()->onRoomDisconnect(1, false);
     ASSERT_EQ(lastState(), "NotShared");
     TContextEngine::context(TContextEngine::kContextTypeInMeeting)
         ->removeInterface("Sorvel.ITScreenShareToolbarMgr");
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, SharingScreenWindowsTest, ::testing::Values("en", "zh_CN"));
 
 // A region is cropped from the screen as it is, the overlay around it (its
 // frame in "#0a84fe") left out.
