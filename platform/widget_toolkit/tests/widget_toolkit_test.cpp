@@ -94,7 +94,6 @@ TEST(WidgetToolkitTest, ADragStaysInsideTheBoundingRectangle) {
 TEST(WidgetToolkitTest, ADragKeepsTheBoundingSpaceFromTheEdges) {
     KivoWindow window("spaced_window", 0, nullptr);
     window.setDragable(true);
-    window.setBoundingRectSpace(10);
     window.setGeometry(100, 100, 50, 40);
     window.show();
     ASSERT_TRUE(kivo_testing::waitUntil([&window] { return window.isVisible(); }));
@@ -106,6 +105,9 @@ TEST(WidgetToolkitTest, ADragKeepsTheBoundingSpaceFromTheEdges) {
         sendMouse(&window, QEvent::MouseMove, from + by, Qt::LeftButton);
         sendMouse(&window, QEvent::MouseButtonRelease, from + by, Qt::NoButton);
     };
+    dragBy(QPoint(-150, 0));
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(-50, 100)) << "no space: unbounded";
+    window.setBoundingRectSpace(10);
     dragBy(QPoint(5000, 5000));
     EXPECT_EQ(window.frameGeometry().topLeft(),
               QPoint(area.x() + area.width() - 10 - 50, area.y() + area.height() - 10 - 40));
