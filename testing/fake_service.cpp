@@ -21,7 +21,9 @@ FakeService::FakeService(const std::string& name, const std::vector<std::string>
         return;
     }
     std::string line;
-    if (!process_->ReadLine(&line, 20000)) {
+    // Returns at the first line: the deadline only matters on a loaded machine,
+    // where a dozen interpreters starting at once took over 20 s.
+    if (!process_->ReadLine(&line, 60000)) {
         error_ = "fake " + name + " printed no port";
         process_.reset();
         return;

@@ -43,9 +43,13 @@ void KivoWidget::setBoundingTopCenterOffset(const QPoint& offset) {
 }
 
 QPoint KivoWidget::boundedPosition(const QPoint& position) const {
-    if (m_boundingRect.isEmpty())
+    QRect r = m_boundingRect;
+    if (r.isEmpty() && m_boundingRectSpace > 0 && isWindow())
+        r = boundingArea();
+    if (r.isEmpty())
         return position;
-    const QRect& r = m_boundingRect;
+    const int s = m_boundingRectSpace;
+    r.adjust(s, s, -s, -s);
     return {qMax(r.left(), qMin(position.x(), r.x() + r.width() - width())),
             qMax(r.top(), qMin(position.y(), r.y() + r.height() - height()))};
 }

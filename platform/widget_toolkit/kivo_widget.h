@@ -54,6 +54,10 @@ class KivoWidget : public QFrame {
     // `position` moved just as far as keeps the widget inside the bounding
     // rectangle; at its left or top where the widget is the larger.
     QPoint boundedPosition(const QPoint& position) const;
+    // How far a dragged widget keeps from the bounding rectangle's edges; a
+    // window without a rectangle is then kept inside its screen's area.
+    void setBoundingRectSpace(int space) { m_boundingRectSpace = qMax(0, space); }
+    int boundingRectSpace() const { return m_boundingRectSpace; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -79,4 +83,5 @@ class KivoWidget : public QFrame {
     int m_zValue = 0;
     bool m_panel = false;
     QRect m_boundingRect;
+    int m_boundingRectSpace = 0;
 };

@@ -56,6 +56,10 @@ class KivoWindow : public KivoWidget {
     void setFixedAspectRatio(const QSize& ratio) { m_aspectRatio = ratio; }
     QSize fixedAspectRatio() const { return m_aspectRatio; }
     void setMovable(bool movable) { setDragable(movable); }
+    // Whether a drag may be handed to the window system's own move. Here a
+    // drag is always the window's own move, kept inside its bounds.
+    void disableSystemMove(bool disable) { m_systemMoveDisabled = disable; }
+    bool isSystemMoveDisabled() const { return m_systemMoveDisabled; }
     // Dragging the edges (the contents margins, at least 4 pixels wide) resizes
     // the window within its minimum and maximum; with aspect-ratio flag 1
     // the area inside the margins keeps its ratio.
@@ -91,6 +95,7 @@ class KivoWindow : public KivoWidget {
     int m_aspectRatioFlag = 0;
     int m_titleBarHeight = 0;
     bool m_dragable = false;
+    bool m_systemMoveDisabled = false;
     bool m_dragging = false;
     KivoWindowBorderResizer* m_resizer = nullptr;
     QPoint m_dragOffset;

@@ -90,22 +90,9 @@ void X11UnderPainter::Paint(xcb_window_t window, const Area& window_area, const 
 }
 
 void X11UnderPainter::BlackOut(const Area& area, const HiddenWindow& window, Picture* picture) {
-    if (shape_) {
-        auto shape = TakeReply(xcb_shape_get_rectangles_reply(
-            connection_, xcb_shape_get_rectangles(connection_, window.handle, XCB_SHAPE_SK_BOUNDING), nullptr));
-        if (shape) {
-            const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(shape.get());
-            const int count = xcb_shape_get_rectangles_rectangles_length(shape.get());
-            for (int i = 0; i < count; ++i) {
-                const Area inside =
-                    Area{window.area.x + rects[i].x, window.area.y + rects[i].y, rects[i].width, rects[i].height}
-                        .Intersect(window.area);
-                picture->Blacken(Area{inside.x - area.x, inside.y - area.y, inside.width, inside.height});
-            }
-            return;
-        }
+    for (const Area& part : X11ShapedParts(connection_, window.handle, window.area)) {
+        picture->Blacken(Area{part.x - area.x, part.y - area.y, part.width, part.height});
     }
-    picture->Blacken(Area{window.area.x - area.x, window.area.y - area.y, window.area.width, window.area.height});
 }
 
 void X11UnderPainter::LeaveOut(const Area& area, const std::vector<HiddenWindow>& windows, Picture* picture) {

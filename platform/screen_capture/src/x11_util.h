@@ -1,10 +1,12 @@
 // Small helpers of the library's xcb code.
 #pragma once
 
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "platform/screen_capture/src/desktop.h"
 
@@ -32,6 +34,32 @@ inline bool X11WindowArea(xcb_connection_t* connection, xcb_window_t root, xcb_w
     }
     *area = Area{origin->dst_x, origin->dst_y, geometry->width, geometry->height};
     return true;
+}
+
+// What of `area` (the window's, in root coordinates) its bounding X shape
+// shows, as rectangles in root coordinates: all of it where the server has
+// no shape extension or the window is gone.
+inline std::vector<Area> X11ShapedParts(xcb_connection_t* connection, xcb_window_t window, const Area& area) {
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_shape_id);
+    if (!extension || !extension->present) {
+        return {area};
+    }
+    auto shape = TakeReply(xcb_shape_get_rectangles_reply(
+        connection, xcb_shape_get_rectangles(connection, window, XCB_SHAPE_SK_BOUNDING), nullptr));
+    if (!shape) {
+        return {area};
+    }
+    const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(shape.get());
+    const int count = xcb_shape_get_rectangles_rectangles_length(shape.get());
+    std::vector<Area> parts;
+    for (int i = 0; i < count; ++i) {
+        const Area part =
+            Area{area.x + rects[i].x, area.y + rects[i].y, rects[i].width, rects[i].height}.Intersect(area);
+        if (!part.Empty()) {
+            parts.push_back(part);
+        }
+    }
+    return parts;
 }
 
 // Blocks until the server has handled every request sent before.

@@ -201,8 +201,12 @@ bool X11WindowTracker::Covered(xcb_window_t window, const Area& area) {
         auto geometry = TakeReply(xcb_get_geometry_reply(connection_, geometries[i], nullptr));
         if (attribute && geometry && attribute->map_state == XCB_MAP_STATE_VIEWABLE &&
             attribute->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT) {
-            covers.push_back(Area{geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
-                                  geometry->height + 2 * geometry->border_width});
+            // A shaped window (a frame around the target) covers only its shape.
+            const Area bounds{geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
+                              geometry->height + 2 * geometry->border_width};
+            for (const Area& part : X11ShapedParts(connection_, windows[i], bounds)) {
+                covers.push_back(part);
+            }
         }
     }
     return !area.Empty() && Uncovered(area, covers).empty();

@@ -89,6 +89,35 @@ TEST(WidgetToolkitTest, ADragStaysInsideTheBoundingRectangle) {
     EXPECT_EQ(window.pos(), QPoint(5, 320));
 }
 
+// With a space, a rectangle's edges are kept that far; a window without a
+// rectangle keeps that far inside its screen's area.
+TEST(WidgetToolkitTest, ADragKeepsTheBoundingSpaceFromTheEdges) {
+    KivoWindow window("spaced_window", 0, nullptr);
+    window.setDragable(true);
+    window.setGeometry(100, 100, 50, 40);
+    window.show();
+    ASSERT_TRUE(kivo_testing::waitUntil([&window] { return window.isVisible(); }));
+    const QRect area = window.boundingArea();
+    ASSERT_FALSE(area.isEmpty());
+    const auto dragBy = [&window](const QPoint& by) {
+        const QPoint from(5, 5);
+        sendMouse(&window, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        sendMouse(&window, QEvent::MouseMove, from + by, Qt::LeftButton);
+        sendMouse(&window, QEvent::MouseButtonRelease, from + by, Qt::NoButton);
+    };
+    dragBy(QPoint(-150, 0));
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(-50, 100)) << "no space: unbounded";
+    window.setBoundingRectSpace(10);
+    dragBy(QPoint(5000, 5000));
+    EXPECT_EQ(window.frameGeometry().topLeft(),
+              QPoint(area.x() + area.width() - 10 - 50, area.y() + area.height() - 10 - 40));
+    dragBy(QPoint(-5000, -5000));
+    EXPECT_EQ(window.frameGeometry().topLeft(), area.topLeft() + QPoint(10, 10));
+    window.setBoundingRect(QRect(200, 100, 300, 200));
+    dragBy(QPoint(5000, 5000));
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(200 + 300 - 10 - 50, 100 + 200 - 10 - 40));
+}
+
 TEST(WidgetToolkitTest, ToolButtonIsNamed) {
     KivoToolButton button("confirm_button");
     EXPECT_EQ(button.objectName(), "confirm_button");

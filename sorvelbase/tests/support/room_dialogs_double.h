@@ -1,7 +1,10 @@
 // Stand-in for the room dialog manager ("Sorvel.ITRoomDialogUIMgr",
 // in-meeting context): notes the windows the leave dialog was asked over and
-// how often it was closed; shows nothing and calls no callback.
+// how often it was closed, and keeps the leave dialog's last callback for
+// the test to answer; shows nothing and calls no callback itself.
 #pragma once
+
+#include <functional>
 
 #include <QList>
 #include <QObject>
@@ -16,8 +19,9 @@ class RoomDialogsDouble : public QObject, public ITRoomDialogUIMgr {
 
   public:
     void showLeaveRoomDialog(ITDialogUIMgr::WindowName window,
-                             const std::function<void(ITRoomDialogUIMgr::ButtonType)>&) override {
+                             const std::function<void(ITRoomDialogUIMgr::ButtonType)>& answer) override {
         windows << int(window);
+        callback = answer;
     }
     void showKickOutUserDialog(ITDialogUIMgr::WindowName,
                                QString,
@@ -27,6 +31,7 @@ class RoomDialogsDouble : public QObject, public ITRoomDialogUIMgr {
 
     QList<int> windows;
     int closes = 0;
+    std::function<void(ITRoomDialogUIMgr::ButtonType)> callback;
 };
 
 }  // namespace sorvel_test

@@ -31,4 +31,11 @@ class FakeShareAuthorityMgr : public QObject, public ITShareAuthorityMgr {
     QStringList drawCalls;
 };
 
+// The same, with the manager's notice of a changed right for the test to emit.
+class NotifyingShareAuthorityMgr : public FakeShareAuthorityMgr {
+    Q_OBJECT
+  signals:
+    void shareEnabledChanged(const QString& userId, bool enable, bool isSelf);
+};
+
 }  // namespace sorvel_test

@@ -52,6 +52,7 @@ void KivoDesktopVideoController::onInitView() {
     auto* view = qobject_cast<KivoWindow*>(mainView(false));
     if (view == nullptr)
         return;
+    view->disableSystemMove(true);
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->installEventFilter(d.get());
     if (!d->window.isNull())
@@ -78,6 +79,8 @@ void KivoDesktopVideoController::onInitView() {
                          Qt::WindowStaysOnTopHint);
     view->setContentsMargins(0, 0, 0, 0);
     view->setMovable(true);
+    // Dragged, it stays 10 px inside its screen, where it was placed.
+    view->setBoundingRectSpace(10);
     view->setDragable(true);
 }
 

@@ -1,6 +1,7 @@
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_border_view.h"
 
 #include <QLabel>
+#include <QRegion>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,6 +31,15 @@ KivoScreenshotBorderView::KivoScreenshotBorderView(QWidget* parent)
 }
 
 KivoScreenshotBorderView::~KivoScreenshotBorderView() = default;
+
+// A clear inside would be painted black over the target where nothing
+// blends translucent windows, and would count as covering it.
+void KivoScreenshotBorderView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const QRect outer = rect();
+    setMask(QRegion(outer).subtracted(
+        QRegion(outer.adjusted(kBorderWidth, kBorderWidth, -kBorderWidth, -kBorderWidth))));
+}
 
 QRect KivoScreenshotBorderView::borderGeometry(const QRect& target) {
     return target.adjusted(-kBorderWidth, -kBorderWidth, kBorderWidth, kBorderWidth);
