@@ -44,6 +44,8 @@ class FakeCloudDiskUIMgr : public QObject, public ITCloudDiskUIMgr {
         }
         return window;
     }
+    QWidget* getView() override { return window; }
+    void resetToPersonalDisk() override {}
     QPointer<QWidget> window;
 };
 
