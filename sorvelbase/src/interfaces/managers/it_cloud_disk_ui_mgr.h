@@ -1,7 +1,5 @@
 // The in-room cloud-disk window, an in-meeting manager
-// ("Sorvel.ITCloudDiskUIMgr"): one tab per disk area, built hidden on the
-// first createView and kept until the room is left or the window is
-// destroyed. Main thread.
+// ("Sorvel.ITCloudDiskUIMgr"). Main thread.
 #pragma once
 
 #include <QObject>
@@ -13,9 +11,9 @@ class ITCloudDiskUIMgr {
     virtual ~ITCloudDiskUIMgr() = default;
     // Made on first use.
     virtual QWidget* createView() = 0;
-    // Null before createView and after the window was destroyed.
+    // Null before createView or once the window is destroyed.
     virtual QWidget* getView() = 0;
-    // Checks the first tab (the personal disk) once the window exists.
+    // Checks the personal disk's tab; nothing before createView.
     virtual void resetToPersonalDisk() = 0;
 };
 

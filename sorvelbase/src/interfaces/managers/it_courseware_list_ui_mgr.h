@@ -1,6 +1,6 @@
-// The cloud-disk window's file lists, an in-meeting manager
-// ("Sorvel.ITCoursewareListUIMgr"): one list view per disk area, made on
-// first use and gone with its window. Main thread.
+// One file list per cloud-disk area for the in-room cloud-disk window, an
+// in-meeting manager ("Sorvel.ITCoursewareListUIMgr"). Areas without a
+// list are ignored by every operation. Main thread.
 #pragma once
 
 #include <QObject>
@@ -12,22 +12,22 @@ class QWidget;
 
 class ITCoursewareListUIMgr {
   public:
+    // A button of the list pages; only the upload button is acted on.
     enum BtnType : int {
-        kBtnTypeUpload = 0,
+        kUploadButton = 0,
     };
 
     virtual ~ITCoursewareListUIMgr() = default;
+    // Made on first use; the same window until it is destroyed.
     virtual KivoWindow* createView(CloudDiskZoomType type) = 0;
-    // Null when the area has no list or no view.
+    // Null without a list for the area.
     virtual KivoWindow* getView(CloudDiskZoomType type) = 0;
-    // The area's top level.
     virtual void openRootFolder(CloudDiskZoomType type) = 0;
     virtual void refreshCurrentFolder(CloudDiskZoomType type) = 0;
-    // The mask shown behind the lists' dialogs and move-to page.
+    // The mask shown behind the lists' dialogs and move-to pages.
     virtual void attachTopLevelWidget(QWidget* widget) = 0;
-    // Only the upload button (type 0) is acted on.
-    virtual void setButtonVisible(ITCoursewareListUIMgr::BtnType type, bool visible) = 0;
-    virtual bool buttonVisible(ITCoursewareListUIMgr::BtnType type) = 0;
+    virtual void setButtonVisible(BtnType type, bool visible) = 0;
+    virtual bool buttonVisible(BtnType type) = 0;
 };
 
 Q_DECLARE_INTERFACE(ITCoursewareListUIMgr, "Sorvel.ITCoursewareListUIMgr")
