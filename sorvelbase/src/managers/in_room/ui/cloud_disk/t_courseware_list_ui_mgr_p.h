@@ -33,6 +33,8 @@
 #include "common/models/document_model.h"
 #include "common/models/share_model.h"
 #include "interfaces/services/cloud_disk/cloud_disk_types.h"
+// resetFileName and explanJson of save-as.
+#include "managers/in_room/ui/cloud_disk/t_courseware_save_as_paths.h"
 
 class KivoWindow;
 class QAction;
@@ -57,11 +59,6 @@ QStringList getFileList(const QString& path);
 // Whether a file below an uploaded folder is uploaded: its suffix, any case.
 bool isFolderUploadSuffix(const QString& path);
 
-// The first free variant of a local path: name(1).ext, then name(1)(2).ext…
-// (isDir: folder names).
-QString resetFileName(QString path, bool isDir);
-// Appends the entries of a recursive listing, flattened, to `out`.
-void explanJson(const QJsonArray& entries, QList<QJsonObject>& out, const QString& prefix);
 
 class TCoursewareListUIMgrPrivate : public QObject {
     Q_OBJECT
