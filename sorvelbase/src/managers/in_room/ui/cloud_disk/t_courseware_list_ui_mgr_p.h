@@ -166,6 +166,8 @@ class TCoursewareListUIMgrPrivate : public QObject {
                               const DocumentModel& folder,
                               int error);
     void uploadFolderFiles(const QString& seq);
+    // The rows of a confirmed deletion (_delete).
+    void deleteConfirmed(const QVector<DocumentModel>& documents);
     void forgetView();
 
     QPointer<KivoWindow> m_window;
