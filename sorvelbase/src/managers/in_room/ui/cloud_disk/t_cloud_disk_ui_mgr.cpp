@@ -17,6 +17,7 @@
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_window.h"
+#include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_page.h"
 #include "ui/in_room/cloud_disk/t_courseware_disk_page.h"
 #include "ui/in_room/cloud_disk/t_courseware_disk_tab_bar.h"
 
@@ -30,13 +31,11 @@ constexpr KivoWindow::Flags kDiskWindowFlags = 0x25;
 constexpr int kDiskWindowAspectRatioFlag = 1;
 constexpr int kTitleHeight = 30;
 constexpr int kRefreshButtonSide = 30;
-// The room configuration's conference type of a one-to-one class.
-constexpr int kConferenceTypeOneToOne = 3;
-
-constexpr CloudDiskZoomType kAreaPersonal = static_cast<CloudDiskZoomType>(1);
-constexpr CloudDiskZoomType kAreaEnterprise = static_cast<CloudDiskZoomType>(2);
-constexpr CloudDiskZoomType kAreaGuest = static_cast<CloudDiskZoomType>(3);
-constexpr CloudDiskZoomType kAreaLinked = static_cast<CloudDiskZoomType>(4);
+using ui::TCoursewareListPage;
+constexpr auto kAreaPersonal = static_cast<CloudDiskZoomType>(TCoursewareListPage::kAreaPersonal);
+constexpr auto kAreaEnterprise = static_cast<CloudDiskZoomType>(TCoursewareListPage::kAreaEnterprise);
+constexpr auto kAreaGuest = static_cast<CloudDiskZoomType>(TCoursewareListPage::kAreaGuest);
+constexpr auto kAreaLinked = static_cast<CloudDiskZoomType>(TCoursewareListPage::kAreaLinked);
 
 void registerType() {
     qRegisterMetaType<TCloudDiskUIMgr*>();
@@ -131,7 +130,7 @@ void TCloudDiskUIMgr::addTabs(QWidget* mask) {
     bool oneToOne = false;
     if (const auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>()) {
         loggedIn = entrance->currentUserIsLoggedIn();
-        oneToOne = entrance->roomConfig().conferenceType == kConferenceTypeOneToOne;
+        oneToOne = entrance->roomConfig().conferenceType == RoomConfig::kConferenceTypeOneToOne;
     }
     auto add = [this, list](CloudDiskZoomType area, const QString& text) {
         const int id = m_page->attachTabView(list->createView(area));
