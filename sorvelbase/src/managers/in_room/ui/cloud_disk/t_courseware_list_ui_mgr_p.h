@@ -18,6 +18,7 @@
 
 #include <functional>
 
+#include <QFileInfoList>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -50,14 +51,17 @@ class TCoursewareMoveToPage;
 
 namespace mgr {
 
-// Folders below `path` at any depth, symbolic links not followed, at most
-// kMaxFolderDepth levels deep.
+// Folders below `path`, symbolic links not followed, in a tree of at most
+// TCoursewareListPage::kMaxFolderDepth levels (`path` is the first).
 int getDirCount(const QString& path);
-// The uploadable files of the tree below `path` (a folder's own files before
-// those of its sub-folders), the same walk as getDirCount.
+// The same within `levels` levels, `path` the first of them.
+int getDirCount(const QString& path, int levels);
+// The folders directly in `path`, symbolic links and hidden ones left out.
+QFileInfoList localSubFolders(const QString& path);
+// The uploadable files (accepted suffix, any case; no hidden files, no
+// symbolic links) of the same walk: a folder's own files before those of
+// its sub-folders.
 QStringList getFileList(const QString& path);
-// Whether a file below an uploaded folder is uploaded: its suffix, any case.
-bool isFolderUploadSuffix(const QString& path);
 
 
 class TCoursewareListUIMgrPrivate : public QObject {
@@ -166,6 +170,9 @@ class TCoursewareListUIMgrPrivate : public QObject {
                               const DocumentModel& folder,
                               int error);
     void uploadFolderFiles(const QString& seq);
+    // Levels of a folder upload's tree still allowed at `dir` (its root: the
+    // whole depth).
+    int levelsLeft(const QString& seq, const QString& dir) const;
     // The rows of a confirmed deletion (_delete).
     void deleteConfirmed(const QVector<DocumentModel>& documents);
     void forgetView();
