@@ -8,6 +8,7 @@
 // KIVO_SHOT_DIR keeps pictures of the window in English and Chinese.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include <QAbstractButton>
@@ -52,6 +53,7 @@
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_proxy_model.h"
 #include "ui/in_room/cloud_disk/t_courseware_disk_page.h"
 #include "ui/in_room/cloud_disk/t_courseware_disk_tab_bar.h"
+#include "ui/in_room/cloud_disk/t_courseware_move_to_page.h"
 
 using sorvel::global::mgr::TCloudDiskCppMgr;
 using sorvel::global::mgr::TDialogUIMgr;
@@ -197,6 +199,14 @@ class CloudDiskWindowTest : public sorvel_test::GatewayTest {
     QAbstractButton* button(const char* name, CloudDiskZoomType area = kPersonal) {
         return list(area)->page()->findChild<QAbstractButton*>(name);
     }
+    // The file manager's transfers, without the listings' cache queries.
+    QStringList transfers() {
+        QStringList calls;
+        for (const QString& call : files.calls)
+            if (!call.startsWith("query "))
+                calls << call;
+        return calls;
+    }
     QStringList tips() {
         QStringList texts;
         for (const ITTooltipUIMgr::TooltipParam& param : tooltips.shown)
@@ -301,6 +311,334 @@ TEST_F(CloudDiskWindowTest, AGuestGetsTheGuestDiskAndEveryPersonalTabReturnsToIt
     delete windows->getView();
     EXPECT_EQ(windows->getView(), nullptr);
     EXPECT_EQ(tabTexts(), QStringList({KivoWordings::m_file_my_cloud_disk}));
+}
+
+TEST_F(CloudDiskWindowTest, DeletingAsksOverTheMaskAndOnlyAConfirmationDeletes) {
+    ASSERT_NO_FATAL_FAILURE(open(2));
+    check("b");
+    ASSERT_TRUE(button("list_delete_button")->isEnabled());
+    button("list_delete_button")->click();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return shown.get() != nullptr; }));
+    EXPECT_EQ(shown.message(), KivoWordings::m_file_delete_my_file_alert_msg);
+    EXPECT_EQ(shown.buttonTexts(), QStringList({KivoWordings::m_cancel, KivoWordings::m_confirm}));
+    EXPECT_TRUE(mask()->isVisible());
+    EXPECT_EQ(mask()->size(), window()->size());
+    ASSERT_TRUE(shown.press(KivoWordings::m_cancel));
+    EXPECT_FALSE(mask()->isVisible());
+    ASSERT_TRUE(roundTrip());
+    EXPECT_TRUE(modules().calls(kDelete).empty());
+
+    const size_t before = listings();
+    button("list_delete_button")->click();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return shown.get() != nullptr; }));
+    tips();
+    ASSERT_TRUE(shown.press(KivoWordings::m_confirm));
+    EXPECT_FALSE(mask()->isVisible());
+    EXPECT_EQ(paramsOf(onlyCall(kDelete)),
+              QJsonObject({{"file_ids", QJsonArray{"b"}}, {"zoom_type", 1}}));
+    ASSERT_TRUE(waitForCalls(kListFolder, before + 1)) << "the list is read again";
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return list()->page()->isEnabled(); }));
+    EXPECT_EQ(tips().first(), KivoWordings::m_delete_file_succeeded);
+
+    // A refused deletion tells so and leaves the page usable.
+    modules().script(kDelete, reply(60022));
+    check("b");
+    button("list_delete_button")->click();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return shown.press(KivoWordings::m_confirm); }));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !tooltips.shown.isEmpty(); }));
+    EXPECT_EQ(tips(), QStringList{KivoWordings::m_delete_file_failed});
+    EXPECT_TRUE(list()->page()->isEnabled());
+}
+
+TEST_F(CloudDiskWindowTest, TheEnterpriseDiskAsksWithTheCompanyText) {
+    ASSERT_NO_FATAL_FAILURE(open(2));
+    tabBar()->setTabChecked(1);
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return list(kEnterprise)->model()->rowCount() == 2 && list(kEnterprise)->page()->isEnabled(); }));
+    check("a", kEnterprise);
+    button("list_delete_button", kEnterprise)->click();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return shown.get() != nullptr; }));
+    EXPECT_EQ(shown.message(), KivoWordings::m_file_delete_company_file_alert_msg);
+    ASSERT_TRUE(shown.press(KivoWordings::m_confirm));
+    EXPECT_EQ(paramsOf(onlyCall(kDelete)),
+              QJsonObject({{"file_ids", QJsonArray{"a"}}, {"zoom_type", 2}}));
+}
+
+// An upload still under way is cancelled, not only taken off the list:
+// otherwise it would come back when it ends.
+TEST_F(CloudDiskWindowTest, DeletingOnlyUnfinishedUploadsSendsNothingAndCancelsThem) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString local = dir.filePath("draft.pdf");
+    QFile file(local);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4\n");
+    file.close();
+    ASSERT_NO_FATAL_FAILURE(open(2));
+    list()->onUploadRequest(local, QString(), false);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return list()->model()->rowCount() == 3; }));
+    ASSERT_EQ(files.uploads.size(), 1);
+    list()->onAllCheckStateChanged(false);
+    TCoursewareListModel* model = list()->model();
+    const DocumentModel pending = list()->pendingUploads().value(local);
+    ASSERT_FALSE(pending.isNull());
+    model->toggleSelection(model->getIndexByTitle("draft.pdf", TCoursewareListModel::kTitleColumn));
+    ASSERT_EQ(model->checkedModels(), QVector<DocumentModel>{pending});
+
+    tips();
+    button("list_delete_button")->click();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return shown.press(KivoWordings::m_confirm); }));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return files.uploads.first()->cancels == 1; }));
+    ASSERT_TRUE(roundTrip());
+    EXPECT_TRUE(modules().calls(kDelete).empty());
+    EXPECT_TRUE(list()->pendingUploads().isEmpty());
+    EXPECT_EQ(tips().first(), KivoWordings::m_delete_file_succeeded);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return model->rowCount() == 2; }));
+}
+
+// Without the cloud-disk manager after the confirmation the deleting tip
+// would keep the page disabled.
+TEST_F(CloudDiskWindowTest, AConfirmationWithoutTheCloudDiskManagerFailsAndFreesThePage) {
+    ASSERT_NO_FATAL_FAILURE(open(2));
+    check("b");
+    button("list_delete_button")->click();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return shown.get() != nullptr; }));
+    global()->removeInterface("Sorvel.ITCloudDiskCppMgr");
+    tips();
+    ASSERT_TRUE(shown.press(KivoWordings::m_confirm));
+    EXPECT_EQ(tips(), QStringList{KivoWordings::m_delete_file_failed});
+    EXPECT_TRUE(list()->page()->isEnabled());
+    ASSERT_TRUE(roundTrip());
+    EXPECT_TRUE(modules().calls(kDelete).empty());
+    global()->addInterface("Sorvel.ITCloudDiskCppMgr", &disk);
+}
+
+TEST_F(CloudDiskWindowTest, OpeningRowsSharesDocumentsAndMediaAndTheLastOwnShareHidesTheWindow) {
+    folders[""] = QJsonArray{entry("deck", "Deck.pptx", 1, "is_ppt_animation"),
+                             entry("doc", "doc.pdf", 8), entry("movie", "movie.mp4", 2048)};
+    ASSERT_NO_FATAL_FAILURE(open(3));
+    ASSERT_EQ(document("deck")->originalFileType(), 64);
+    check("deck");
+    check("doc");
+    list()->onItemOpenRequest(false);
+    ASSERT_EQ(shares.sharedFiles.size(), 2);
+    EXPECT_EQ(shares.sharedFiles[0].fileType, 512) << "a dynamic presentation shares as 512";
+    EXPECT_EQ(shares.sharedFiles[0].docsFileId, "k-deck");
+    EXPECT_EQ(shares.sharedFiles[0].fileId, "deck");
+    EXPECT_EQ(shares.sharedFiles[0].title, "Deck.pptx");
+    EXPECT_EQ(shares.sharedFiles[1].fileType, 8);
+    EXPECT_EQ(list()->pendingShareDocsIds(), QStringList({"k-deck", "k-doc"}));
+
+    // Another document's share leaves it open; its own last one hides it.
+    auto shareOf = [](const QString& docsId) {
+        auto share = TShareModelSharedPointer::create();
+        TFileMetaData meta;
+        meta.docsFileId = docsId;
+        share->setFileMetaData(meta);
+        return share;
+    };
+    EXPECT_TRUE(window()->isVisible());
+    shares.setCurrent(shareOf("k-other"));
+    shares.setCurrent(shareOf("k-deck"));
+    EXPECT_TRUE(window()->isVisible());
+    shares.setCurrent(shareOf("k-doc"));
+    EXPECT_TRUE(window()->isHidden());
+    window()->show();
+    shares.setCurrent(shareOf("k-doc"));
+    EXPECT_TRUE(window()->isVisible()) << "a later share of it changes nothing";
+
+    // Media: in a large room only once the class has begun.
+    list()->onAllCheckStateChanged(false);
+    check("movie");
+    world.setRoom(5, "r1");
+    world.largeRoomStatus->status = ITRoomStatusService::kRoomStatusNotStarted;
+    tips();
+    list()->onItemOpenRequest(false);
+    EXPECT_EQ(tips(), QStringList{KivoWordings::m_large_room_tips_share_failed});
+    EXPECT_TRUE(media.calls.isEmpty());
+    world.largeRoomStatus->status = ITRoomStatusService::kRoomStatusInProgress;
+    list()->onItemOpenRequest(false);
+    EXPECT_EQ(media.calls, QStringList{"openCloudMedia:k-movie"});
+    EXPECT_TRUE(list()->pendingShareDocsIds().isEmpty()) << "media waits for no share";
+
+    // No share right: nothing is handed over.
+    me->setShareEnabled(false);
+    list()->onItemOpenRequest(false);
+    EXPECT_EQ(tips(), QStringList{KivoWordings::m_zizizuvAzer_no_permission_tips});
+    EXPECT_EQ(media.calls.size(), 1);
+
+    // No courseware manager: the user is told, the ID still waits.
+    me->setShareEnabled(true);
+    world.setRoom(3, "r1");
+    meeting()->removeInterface("Sorvel.ITShareCoursewareMgr");
+    list()->onAllCheckStateChanged(false);
+    check("doc");
+    list()->onItemOpenRequest(false);
+    EXPECT_EQ(tips(), QStringList{KivoWordings::m_start_share_failed});
+    EXPECT_EQ(list()->pendingShareDocsIds(), QStringList{"k-doc"});
+    meeting()->addInterface("Sorvel.ITShareCoursewareMgr", &courseware);
+}
+
+TEST_F(CloudDiskWindowTest, MovingAFolderGreysItAndItsContentAndConfirmsIntoTheTopLevel) {
+    tree = QJsonArray{QJsonObject{{"file_id", "a"}, {"file_name", "A"}, {"file_type", kFolder},
+                                  {"list", QJsonArray{QJsonObject{{"file_id", "bb"},
+                                                                   {"file_name", "B"},
+                                                                   {"file_type", kFolder},
+                                                                   {"list", QJsonArray{}}}}}},
+                      QJsonObject{{"file_id", "c"}, {"file_name", "C"}, {"file_type", kFolder},
+                                  {"list", QJsonArray{}}}};
+    ASSERT_NO_FATAL_FAILURE(open(2));
+    check("a");
+    ASSERT_TRUE(button("list_move_to_dir_button")->isEnabled());
+    button("list_move_to_dir_button")->click();
+    EXPECT_EQ(paramsOf(onlyCall(kTree)).value("file_id").toString(), "");
+    QWidget* page = list()->moveToPage();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return page->isVisible(); }));
+    EXPECT_EQ(page->parentWidget(), mask());
+    EXPECT_TRUE(mask()->isVisible());
+    // Greyed: the moved folder and everything below it; not its sibling.
+    auto* folderTree = page->findChild<QTreeView*>("target_folder_tree");
+    ASSERT_NE(folderTree, nullptr);
+    QStringList enabled, disabled;
+    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+        QAbstractItemModel* m = folderTree->model();
+        for (int row = 0; row < m->rowCount(parent); ++row) {
+            const QModelIndex index = m->index(row, 0, parent);
+            (m->flags(index) & Qt::ItemIsEnabled ? enabled : disabled)
+                << index.data().toString();
+            walk(index);
+        }
+    };
+    walk(QModelIndex());
+    EXPECT_EQ(disabled, QStringList({"A", "B"}));
+    EXPECT_TRUE(enabled.contains("C"));
+
+    // Confirmed at once: into the top level.
+    const size_t before = listings();
+    tips();
+    page->findChild<QAbstractButton*>("move_to_folder_confirm_btn")->click();
+    EXPECT_EQ(paramsOf(onlyCall(kMove)), QJsonObject({{"file_ids", QJsonArray{"a"}},
+                                                      {"target_file_id", ""},
+                                                      {"zoom_type", 1}}));
+    EXPECT_FALSE(mask()->isVisible());
+    ASSERT_TRUE(waitForCalls(kListFolder, before + 1));
+    EXPECT_EQ(tips().first(), KivoWordings::m_file_move_to_success);
+
+    modules().script(kMove, reply(60022));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return list()->page()->isEnabled(); }));
+    check("a");
+    list()->onMoveToFolderConfirm("c");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !tooltips.shown.isEmpty(); }));
+    EXPECT_EQ(tips(), QStringList{KivoWordings::m_file_move_to_failed});
+    EXPECT_EQ(paramsOf(modules().calls(kMove).back()).value("target_file_id").toString(), "c");
+}
+
+// A document still uploading, or failed, may not be moved or saved: the
+// first such one in row order says why, over the cloud-disk window.
+TEST_F(CloudDiskWindowTest, UnfinishedDocumentsAreNeitherMovedNorSaved) {
+    folders[""] = QJsonArray{entry("x", "x.pdf", 8), entry("y", "y.pdf", 8)};
+    ASSERT_NO_FATAL_FAILURE(open(2));
+    check("x");
+    check("y");
+    document("x")->setDocsStatus(kDocsStatusUploadFailed);
+    document("y")->setDocsStatus(kDocsStatusUploading);
+    list()->onMoveToFolderTriggered();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return shown.get() != nullptr; }));
+    EXPECT_EQ(shown.message(), KivoWordings::m_file_tips_folder_cannot_modify_uploadFailed);
+    ASSERT_TRUE(shown.press(KivoWordings::m_confirm));
+    document("x")->setDocsStatus(kDocsStatusUploadQueued);
+    list()->onFileSaveAsRequest();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return shown.get() != nullptr; }));
+    EXPECT_EQ(shown.message(), KivoWordings::m_file_tips_folder_cannot_modify_uploading);
+    ASSERT_TRUE(shown.press(KivoWordings::m_confirm));
+    ASSERT_TRUE(roundTrip());
+    EXPECT_TRUE(modules().calls(kTree).empty());
+    EXPECT_TRUE(transfers().isEmpty());
+}
+
+// Save as: free names beside what the folder holds, a title without
+// extension gets its type's, and a server's names stay inside the folder.
+TEST_F(CloudDiskWindowTest, SavingAsWritesFreeNamesInsideTheChosenFolder) {
+    QTemporaryDir target;
+    ASSERT_TRUE(target.isValid());
+    const QString dir = target.path();
+    ASSERT_TRUE(QDir(dir).mkdir("Docs"));
+    QFile(dir + "/a.txt").open(QIODevice::WriteOnly);
+    folders[""] = QJsonArray{entry("t", "a.txt", 32), entry("x", "x", 8),
+                             entry("evil", "../evil.txt", 32), entry("ab", "a/b.txt", 32),
+                             entry("docs", "Docs", kFolder)};
+    tree = QJsonArray{
+        QJsonObject{{"file_name", "Sub"}, {"file_type", kFolder},
+                    {"list", QJsonArray{QJsonObject{{"file_name", "in.pdf"}, {"file_type", 8},
+                                                    {"kivodocs_file_id", "k-in"}}}}},
+        QJsonObject{{"file_name", ".."}, {"file_type", kFolder}, {"list", QJsonArray{}}},
+        QJsonObject{{"file_name", "../up.txt"}, {"file_type", 32}, {"kivodocs_file_id", "k-up"}}};
+    ASSERT_NO_FATAL_FAILURE(open(5));
+    list()->onAllCheckStateChanged(true);
+    answerFolderDialog(dir);
+    list()->onFileSaveAsRequest();
+    EXPECT_EQ(paramsOf(onlyCall(kTree)).value("file_id").toString(), "docs");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return transfers().size() == 6; }));
+    QStringList saved = transfers();
+    saved.sort();
+    const QString d = QDir::cleanPath(dir);
+    EXPECT_EQ(saved, QStringList({"saveAs k-ab " + d + "/a_b.txt",
+                                  "saveAs k-evil " + d + "/.._evil.txt",
+                                  "saveAs k-in " + d + "/Docs(1)/Sub/in.pdf",
+                                  "saveAs k-t " + d + "/a(1).txt",
+                                  "saveAs k-up " + d + "/Docs(1)/.._up.txt",
+                                  "saveAs k-x " + d + "/x.pdf"}));
+    EXPECT_TRUE(QDir(d + "/Docs(1)/Sub").exists());
+    EXPECT_TRUE(QDir(d + "/Docs(1)/_").exists());
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(d).path() + "/evil.txt"));
+}
+
+TEST_F(CloudDiskWindowTest, CachingShowsProgressAtMostEveryTwentyMillisecondsAndAFailureEndsIt) {
+    ASSERT_NO_FATAL_FAILURE(open(2));
+    check("a");
+    list()->onCacheSaveRequest();
+    EXPECT_TRUE(transfers().isEmpty()) << "folders hold nothing to cache";
+
+    check("a");
+    check("b");
+    list()->onCacheSaveRequest();
+    ASSERT_EQ(files.caches.size(), 1);
+    const DocumentModel b = document("b");
+    emit files.caches[0]->progressChanged({0.1f, 0});
+    const qint64 first = QDateTime::currentMSecsSinceEpoch();
+    EXPECT_EQ(b->docsStatus(), kDocsStatusCaching);
+    const float atFirst = b->cacheProgress();
+    EXPECT_GT(atFirst, 0);
+    emit files.caches[0]->progressChanged({0.2f, 0});
+    if (QDateTime::currentMSecsSinceEpoch() - first <= 20)
+        EXPECT_FLOAT_EQ(b->cacheProgress(), atFirst) << "within 20 ms of the last update";
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return QDateTime::currentMSecsSinceEpoch() - first > 20; }));
+    emit files.caches[0]->progressChanged({0.5f, 0});
+    EXPECT_FLOAT_EQ(b->cacheProgress(), 5 * atFirst);
+    // A failed download returns to "not cached": left at 5 it would spin.
+    emit files.caches[0]->finished(sorvel_test::wbError(1));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return b->docsStatus() == kDocsStatusCacheEndedUncached; }));
+    EXPECT_FALSE(b->cached());
+
+    list()->onCacheSaveRequest();
+    ASSERT_EQ(files.caches.size(), 2);
+    emit files.caches[1]->finished(sorvel_test::wbError(0));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return b->docsStatus() == kDocsStatusCached; }));
+    EXPECT_TRUE(b->cached());
+
+    // The row's cancel button stops a download.
+    list()->onCacheSaveRequest();
+    ASSERT_EQ(files.caches.size(), 3);
+    emit files.caches[2]->progressChanged({0.3f, 0});
+    const QModelIndex row = list()->proxy()->mapFromSource(
+        list()->model()->getIndexByID("b", TCoursewareListModel::kTitleColumn));
+    list()->onCancelCacheRequest(row);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return files.caches[2].isNull() || files.caches[2]->cancels == 1; }));
+    if (!files.caches[2].isNull())
+        emit files.caches[2]->canceled(sorvel_test::wbError(0));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return b->docsStatus() == kDocsStatusCacheEndedUncached; }));
+    EXPECT_FALSE(b->cached());
 }
 
 // The window as a user sees it, in English and in Chinese: a new window
