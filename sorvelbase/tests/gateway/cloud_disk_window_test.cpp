@@ -323,6 +323,7 @@ TEST_F(CloudDiskWindowTest, DeletingAsksOverTheMaskAndOnlyAConfirmationDeletes) 
     EXPECT_EQ(shown.buttonTexts(), QStringList({KivoWordings::m_cancel, KivoWordings::m_confirm}));
     EXPECT_TRUE(mask()->isVisible());
     EXPECT_EQ(mask()->size(), window()->size());
+    sorvel_test::keepShot(window()->grab().toImage(), "cloud_disk_delete_dialog_en.png");
     ASSERT_TRUE(shown.press(KivoWordings::m_cancel));
     EXPECT_FALSE(mask()->isVisible());
     ASSERT_TRUE(roundTrip());
@@ -512,6 +513,7 @@ TEST_F(CloudDiskWindowTest, MovingAFolderGreysItAndItsContentAndConfirmsIntoTheT
     walk(QModelIndex());
     EXPECT_EQ(disabled, QStringList({"A", "B"}));
     EXPECT_TRUE(enabled.contains("C"));
+    sorvel_test::keepShot(window()->grab().toImage(), "cloud_disk_move_to_en.png");
 
     // Confirmed at once: into the top level.
     const size_t before = listings();

@@ -97,9 +97,11 @@ void TCoursewareListUIMgrPrivate::deleteFiles(QVector<DocumentModel>& documents)
         return;
     }
     if (!m_topLevelWidget.isNull()) {
-        m_topLevelWidget->show();
         if (QWidget* parent = m_topLevelWidget->parentWidget())
             m_topLevelWidget->resize(parent->size());
+        // Over the title bar too: the window is masked while the dialog is up.
+        m_topLevelWidget->raise();
+        m_topLevelWidget->show();
     }
     QPointer<TCoursewareListUIMgrPrivate> self(this);
     const QVector<DocumentModel> chosen = documents;

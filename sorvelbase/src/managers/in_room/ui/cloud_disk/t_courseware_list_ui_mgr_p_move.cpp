@@ -46,6 +46,7 @@ void TCoursewareListUIMgrPrivate::onMoveToFolderTriggered() {
         if (mask != nullptr) {
             if (QWidget* parent = mask->parentWidget())
                 mask->resize(parent->size());
+            mask->raise();
             mask->show();
         }
         if (self->m_moveToPage != nullptr) {
