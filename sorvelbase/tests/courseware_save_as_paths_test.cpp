@@ -92,6 +92,8 @@ TEST(CoursewareSaveAsPathsTest, ServerNamesStayOneComponentInsideTheFolder) {
     EXPECT_FALSE(isInsideFolder("/tmp/out", "/tmp/outer/a.txt"));
     EXPECT_FALSE(isInsideFolder("/tmp/out", "/tmp/out/"));
     EXPECT_FALSE(isInsideFolder("/tmp/out", "/tmp/out/."));
+    EXPECT_TRUE(isInsideFolder("/", "/a.txt"));
+    EXPECT_FALSE(isInsideFolder("/", "/"));
 }
 
 }  // namespace

@@ -261,6 +261,7 @@ TEST_F(CloudDiskWindowTest, ALoggedInOneToOneRoomWithCompanyFilesGetsThreeTabsAn
     EXPECT_EQ(tabBar()->geometry(), QRect(25, 0, 490, 30));
     auto* refresh = view->titleBar()->findChild<QAbstractButton*>("cloud_disk_refresh");
     ASSERT_NE(refresh, nullptr);
+    EXPECT_FALSE(refresh->icon().isNull());
     EXPECT_EQ(refresh->geometry(), QRect(480, 0, 30, 30));
     refresh->click();
     ASSERT_TRUE(waitForCalls(kListFolder, 6));
@@ -280,6 +281,9 @@ TEST_F(CloudDiskWindowTest, ALoggedInOneToOneRoomWithCompanyFilesGetsThreeTabsAn
 
     // Its own close button and a disconnection hide it; it stays.
     view->titleBar()->closeButton()->click();
+    EXPECT_TRUE(view->isHidden());
+    view->show();
+    EXPECT_FALSE(view->close()) << "a close only hides";
     EXPECT_TRUE(view->isHidden());
     view->show();
     sorvel_test::InRoomFixture::postRoomEvent(windows.get(), TInRoomEvent::kDisconnected);
@@ -323,6 +327,7 @@ TEST_F(CloudDiskWindowTest, DeletingAsksOverTheMaskAndOnlyAConfirmationDeletes) 
     EXPECT_EQ(shown.buttonTexts(), QStringList({KivoWordings::m_cancel, KivoWordings::m_confirm}));
     EXPECT_TRUE(mask()->isVisible());
     EXPECT_EQ(mask()->size(), window()->size());
+    EXPECT_EQ(window()->childAt(5, 5), mask()) << "over the title bar too";
     sorvel_test::keepShot(window()->grab().toImage(), "cloud_disk_delete_dialog_en.png");
     ASSERT_TRUE(shown.press(KivoWordings::m_cancel));
     EXPECT_FALSE(mask()->isVisible());
@@ -416,19 +421,22 @@ TEST_F(CloudDiskWindowTest, AConfirmationWithoutTheCloudDiskManagerFailsAndFrees
 
 TEST_F(CloudDiskWindowTest, OpeningRowsSharesDocumentsAndMediaAndTheLastOwnShareHidesTheWindow) {
     folders[""] = QJsonArray{entry("deck", "Deck.pptx", 1, "is_ppt_animation"),
-                             entry("doc", "doc.pdf", 8), entry("movie", "movie.mp4", 2048)};
-    ASSERT_NO_FATAL_FAILURE(open(3));
+                             entry("doc", "doc.pdf", 8), entry("movie", "movie.mp4", 2048),
+                             entry("pic", "pic.png", 16)};
+    ASSERT_NO_FATAL_FAILURE(open(4));
     ASSERT_EQ(document("deck")->originalFileType(), 64);
     check("deck");
     check("doc");
+    check("pic");
     list()->onItemOpenRequest(false);
-    ASSERT_EQ(shares.sharedFiles.size(), 2);
+    ASSERT_EQ(shares.sharedFiles.size(), 3);
     EXPECT_EQ(shares.sharedFiles[0].fileType, 512) << "a dynamic presentation shares as 512";
     EXPECT_EQ(shares.sharedFiles[0].docsFileId, "k-deck");
     EXPECT_EQ(shares.sharedFiles[0].fileId, "deck");
     EXPECT_EQ(shares.sharedFiles[0].title, "Deck.pptx");
     EXPECT_EQ(shares.sharedFiles[1].fileType, 8);
-    EXPECT_EQ(list()->pendingShareDocsIds(), QStringList({"k-deck", "k-doc"}));
+    EXPECT_EQ(shares.sharedFiles[2].fileType, 16);
+    EXPECT_EQ(list()->pendingShareDocsIds(), QStringList({"k-deck", "k-doc", "k-pic"}));
 
     // Another document's share leaves it open; its own last one hides it.
     auto shareOf = [](const QString& docsId) {
@@ -443,9 +451,11 @@ TEST_F(CloudDiskWindowTest, OpeningRowsSharesDocumentsAndMediaAndTheLastOwnShare
     shares.setCurrent(shareOf("k-deck"));
     EXPECT_TRUE(window()->isVisible());
     shares.setCurrent(shareOf("k-doc"));
+    EXPECT_TRUE(window()->isVisible());
+    shares.setCurrent(shareOf("k-pic"));
     EXPECT_TRUE(window()->isHidden());
     window()->show();
-    shares.setCurrent(shareOf("k-doc"));
+    shares.setCurrent(shareOf("k-pic"));
     EXPECT_TRUE(window()->isVisible()) << "a later share of it changes nothing";
 
     // Media: in a large room only once the class has begun.
@@ -497,6 +507,7 @@ TEST_F(CloudDiskWindowTest, MovingAFolderGreysItAndItsContentAndConfirmsIntoTheT
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return page->isVisible(); }));
     EXPECT_EQ(page->parentWidget(), mask());
     EXPECT_TRUE(mask()->isVisible());
+    EXPECT_EQ(window()->childAt(5, 5), mask()) << "over the title bar too";
     // Greyed: the moved folder and everything below it; not its sibling.
     auto* folderTree = page->findChild<QTreeView*>("target_folder_tree");
     ASSERT_NE(folderTree, nullptr);
