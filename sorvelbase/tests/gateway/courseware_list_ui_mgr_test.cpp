@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -28,6 +29,7 @@
 #include "support/gateway_fixture.h"
 #include "support/english_wordings.h"
 #include "support/in_room_fixture.h"
+#include "support/kept_shots.h"
 #include "support/qt_print.h"
 #include "support/tooltips_double.h"
 #include "testing/qt_wait.h"
@@ -177,6 +179,8 @@ TEST_F(CoursewareListTest, AViewTakesItsControllerWithIt) {
     EXPECT_EQ(lists.createView(kPersonal), window);
     EXPECT_EQ(lists.getView(kPersonal), window);
     EXPECT_EQ(lists.getView(kEnterprise), nullptr);
+    // Covered by the opening tip until the first listing.
+    EXPECT_FALSE(lists.controller(kPersonal)->page()->isEnabled());
     QPointer<TCoursewareListUIMgrPrivate> first = lists.controller(kPersonal);
 
     delete window;
@@ -229,6 +233,30 @@ TEST_F(CoursewareListTest, EachAreaOffersWhatItAllows) {
         check(list, "Docs");
         EXPECT_EQ(list->moveToAction()->isEnabled(), c.moveAfterCheckingAFolder);
         EXPECT_TRUE(list->deleteAction()->isEnabled());
+    }
+}
+
+// Move-to waits for files being uploaded, failed or cached; folders never
+// block it, and delete takes anything checked.
+TEST_F(CoursewareListTest, MoveToStaysOffWhileACheckedFileIsBusy) {
+    TCoursewareListUIMgrPrivate* list = openList();
+    const DocumentModel file = list->model()->query(QStringLiteral("f1"));
+    const DocumentModel folder = list->model()->query(QStringLiteral("d1"));
+    folder->setDocsStatus(static_cast<DocsStatus>(1));
+    const struct {
+        int status;
+        bool movable;
+    } cases[] = {{1, false}, {3, false}, {5, false}, {8, true}, {2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        file->setDocsStatus(static_cast<DocsStatus>(c.status));
+        check(list, "Docs");
+        EXPECT_TRUE(list->moveToAction()->isEnabled());
+        check(list, "a.pdf");
+        EXPECT_EQ(list->moveToAction()->isEnabled(), c.movable);
+        EXPECT_TRUE(list->deleteAction()->isEnabled());
+        list->onAllCheckStateChanged(false);
+        EXPECT_FALSE(list->deleteAction()->isEnabled());
     }
 }
 
@@ -286,11 +314,12 @@ TEST_F(CoursewareListTest, ARefreshListsTheShownFolderUnderItsTip) {
 
 TEST_F(CoursewareListTest, ANewFolderIsNamedInPlace) {
     TCoursewareListUIMgrPrivate* list = openList();
+    const QString proposed = list->model()->nameForCreateDir();
     list->createFolderAction()->trigger();
     ASSERT_TRUE(waitForCalls(kCreateFolder));
     const QJsonObject asked = paramsOf(modules().calls(kCreateFolder).back());
     const QString name = asked.value("file_name").toString();
-    EXPECT_EQ(name, list->model()->nameForCreateDir());
+    EXPECT_EQ(name, proposed);
     EXPECT_EQ(asked.value("parent_file_id").toString(), "");
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return titles(list).contains(name); }));
     ASSERT_TRUE(kivo_testing::waitUntil(
@@ -437,12 +466,27 @@ TEST_F(CoursewareUploadTest, AnUploadShowsItsRowUntilItIsListed) {
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return files.uploads.size() == 2; }));
     EXPECT_EQ(list->model()->rowCount(), 3);
 
+    // Progress repaints the rows and keeps a name being typed (fix).
+    check(list, "a.pdf");
+    list->onPreRenameRequest();
+    QTableView* table = list->page()->tableView();
+    ASSERT_TRUE(editorOpen(table));
+    QLineEdit* editor = table->viewport()->findChild<QLineEdit*>();
+    editor->selectAll();
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    QCoreApplication::sendEvent(editor, &typed);
+    ASSERT_EQ(editor->text(), "b.pdf");  // the extension is kept
+    int repaints = 0;
+    QObject::connect(list->model(), &QAbstractItemModel::dataChanged, [&] { ++repaints; });
     emit files.uploads[0]->progressChanged(KIVOWHITEBOARDVIEW::KivoFileUploadReply::kUploadStatusUploading,
                                            {0.5f, 1});
     const DocumentModel pending = list->pendingUploads().value(report);
     ASSERT_FALSE(pending.isNull());
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return pending->progress() > 0; }));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return repaints > 0; }));
+    EXPECT_GT(pending->progress(), 0);
     EXPECT_EQ(int(pending->docsStatus()), 1);
+    ASSERT_TRUE(editorOpen(table));
+    EXPECT_EQ(table->viewport()->findChild<QLineEdit*>()->text(), "b.pdf");
 
     // Listed under its title: the pending row goes, the other folder's stays.
     disk.setFolder("", QJsonArray{fileEntry("d1", "Docs", kFolder), fileEntry("f1", "a.pdf", 8),
@@ -468,6 +512,18 @@ TEST_F(CoursewareUploadTest, AFailedUploadTellsWhyAndKeepsItsRow) {
     EXPECT_TRUE(titles(list).contains("Big.xlsx"));
     EXPECT_EQ(shown(), QStringList{KivoWordings::m_file_excel_size_limit_d});
     EXPECT_EQ(int(failed->getErrorMsg()), 8);
+    KivoWindow* window = list->getView();
+    window->resize(540, 460);
+    sorvel_test::keepShot(window->grab().toImage(), "courseware_list_failed_upload_en.png");
+    {
+        sorvel_test::LanguageWordings chinese("zh_CN");
+        TCoursewareListUIMgr other;
+        other.createView(kPersonal)->resize(540, 460);
+        TCoursewareListUIMgrPrivate* shown = other.controller(kPersonal);
+        shown->refreshCurrentFolder();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return shown->page()->isEnabled(); }));
+        sorvel_test::keepShot(shown->getView()->grab().toImage(), "courseware_list_zh_CN.png");
+    }
 
     // A re-upload of the failed row replaces it; success makes it a listed row.
     modules().script(kBindFile, answer(0, fileEntry("f7", "Big.xlsx", 4)));
@@ -524,6 +580,47 @@ TEST_F(CoursewareUploadTest, ACancelRemovesTheRowAtOnceAndAFailedOneBringsItBack
     emit files.uploads[0]->canceled(sorvel_test::wbError(30005));
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return titles(list).contains("Report.pdf"); }));
     EXPECT_TRUE(list->pendingUploads().contains(report));
+}
+
+// A listing asks the cache state of its files, not of its folders; only an
+// answer without error changes the row.
+TEST_F(CoursewareUploadTest, AListingAsksWhetherItsFilesAreCached) {
+    TCoursewareListUIMgrPrivate* list = openList();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return files.calls.contains("query kf1"); }));
+    EXPECT_FALSE(files.calls.contains("query kd1"));
+    const DocumentModel file = list->model()->query(QStringLiteral("f1"));
+    emit files.queryCacheIsExistFinished(files.lastSeq, sorvel_test::wbError(0), true);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return file->cached(); }));
+
+    DocumentModel other(new KivoDocumentModelQt);
+    other->setDocsId(QStringLiteral("k9"));
+    list->queryCacheState({other});
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return files.calls.contains("query k9"); }));
+    emit files.queryCacheIsExistFinished(files.lastSeq, sorvel_test::wbError(30001), true);
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_FALSE(other->cached());
+}
+
+// Replies that come after the list went do nothing.
+TEST_F(CoursewareUploadTest, RepliesAfterTheListIsGoneDoNothing) {
+    TCoursewareListUIMgrPrivate* list = openList();
+    QPointer<TCoursewareListUIMgrPrivate> guard(list);
+    modules().script(kBindFile, answer(0, fileEntry("f5", "Report.pdf", 8)));
+    emit list->page()->uploadRequest(file("Report.pdf"), "", false);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return files.uploads.size() == 1; }));
+    list->createFolderAction()->trigger();
+    lists.refreshCurrentFolder(kPersonal);
+    delete lists.getView(kPersonal);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return guard.isNull(); }));
+    shown();
+    emit files.uploads[0]->finished(sorvel_test::wbError(0), "k5");
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    ASSERT_TRUE(waitForCalls(kBindFile));
+    ASSERT_TRUE(roundTrip());
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(lists.getView(kPersonal), nullptr);
 }
 
 // Folder trees: one creation per folder, each inside its parent's new

@@ -4,7 +4,8 @@
 // a PDF uploaded through its file manager converts, a document whiteboard
 // is made of it and its view paints the page, and the cloud-disk service's
 // transfers go the same way:
-// upload (then the bind at the room service), cache, cache query, save-as.
+// upload (then the bind at the room service), cache, cache query, save-as,
+// and a courseware list's upload.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -35,7 +36,12 @@
 #include "platform/strata_engine/kivo_strata_engine.h"
 #include "platform/strata_engine/kivo_strata_fake.h"
 #include "service/docs/kivo_file_manager.h"
+#include "managers/global/logic/cloud_disk/t_cloud_disk_cpp_mgr.h"
+#include "managers/in_room/ui/cloud_disk/t_courseware_list_ui_mgr.h"
+#include "managers/in_room/ui/cloud_disk/t_courseware_list_ui_mgr_p.h"
 #include "services/cloud_disk/t_cloud_disk_service.h"
+#include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_model.h"
+#include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_page.h"
 #include "support/program_world.h"
 #include "support/room_services_world.h"
 #include "testing/doc_service.h"
@@ -178,6 +184,58 @@ class WhiteboardIntegrationTest : public ::testing::Test {
         return QString::fromStdString(path);
     }
 
+    // The courseware list's upload through the same file manager: its
+    // pending row converts, the room service binds it, and the listed row
+    // replaces it.
+    void uploadThroughACoursewareList(const DocumentService& docs) {
+        ASSERT_TRUE(world().room->Script("/cloud_disk/list_folder",
+                                         {"{\"code\":0,\"data\":{\"list\":[],\"has_more\":false}}"}));
+        ASSERT_TRUE(world().room->Script(
+            "/cloud_disk/bind_file",
+            {"{\"code\":0,\"data\":{\"parent_file_id\":\"\",\"file_id\":\"c1\","
+             "\"file_name\":\"lesson.pdf\",\"kivodocs_file_id\":\"" +
+             std::string(kFileId) + "\",\"file_type\":8,\"file_size\":10}}"}));
+        TCloudDiskService cloud;
+        world().services->addInterface("Sorvel.ITCloudDiskService", &cloud);
+        auto* global = new TApplicationContext();
+        TContextEngine::addContext(TContextEngine::kContextTypeGlobal, global);
+        sorvel::global::mgr::TCloudDiskCppMgr manager;
+        global->addInterface("Sorvel.ITCloudDiskCppMgr", &manager);
+        {
+            sorvel::inroom::mgr::TCoursewareListUIMgr lists;
+            const CloudDiskZoomType personal = CloudDiskZoomType(1);
+            lists.createView(personal);
+            sorvel::inroom::mgr::TCoursewareListUIMgrPrivate* list = lists.controller(personal);
+            lists.refreshCurrentFolder(personal);
+            ASSERT_TRUE(kivo_testing::waitUntil([&] { return list->page()->isEnabled(); }));
+
+            QList<int> statuses;
+            const QString path = writeDocument(docs, "lesson.pdf");
+            emit list->page()->uploadRequest(path, "", false);
+            ASSERT_TRUE(kivo_testing::waitUntil([&] { return list->pendingUploads().contains(path); }));
+            const DocumentModel pending = list->pendingUploads().value(path);
+            QObject::connect(&manager, &sorvel::global::mgr::TCloudDiskCppMgr::uploadProgressChanged,
+                             [&] { statuses << int(pending->docsStatus()); });
+            EXPECT_EQ(list->model()->rowCount(), 1);
+            ASSERT_TRUE(kivo_testing::waitUntil([&] { return list->pendingUploads().isEmpty(); },
+                                                kivo_testing::kPhaseDeadlineMs));
+            ASSERT_EQ(list->model()->rowCount(), 1);
+            const DocumentModel listed = list->model()->query(list->model()->index(0, 0));
+            EXPECT_EQ(listed->id(), "c1");
+            EXPECT_EQ(listed->docsId(), kFileId);
+            EXPECT_EQ(int(listed->docsStatus()), 2);
+            const std::vector<room_test::ReceivedRequest> binds =
+                world().room->SentTo("/cloud_disk/bind_file");
+            ASSERT_FALSE(binds.empty());
+            EXPECT_EQ(binds.back().Text("file_name"), "lesson.pdf");
+            EXPECT_FALSE(statuses.isEmpty());
+        }
+        global->removeInterface("Sorvel.ITCloudDiskCppMgr");
+        TContextEngine::removeContext(TContextEngine::kContextTypeGlobal);
+        delete global;
+        world().services->removeInterface("Sorvel.ITCloudDiskService");
+    }
+
     KivoLibraryNeighbours neighbours;
     kivo::testing::TempDirectory logs{"wb_it_logs"};
     kivo::testing::TempDirectory data{"wb_it_data"};
@@ -310,6 +368,8 @@ TEST_F(WhiteboardIntegrationTest, AnUploadedPdfBecomesADocumentWhiteboardAndTheC
                                         kivo_testing::kPhaseDeadlineMs));
     EXPECT_EQ(saved, 0);
     EXPECT_TRUE(QFileInfo(target).isFile());
+
+    uploadThroughACoursewareList(docs);
 }
 
 }  // namespace

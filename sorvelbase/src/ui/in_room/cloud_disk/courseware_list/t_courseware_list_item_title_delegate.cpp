@@ -287,8 +287,15 @@ QWidget* TCoursewareListItemTitleDelegate::createEditor(QWidget* parent,
 
 void TCoursewareListItemTitleDelegate::setEditorData(QWidget* editor,
                                                      const QModelIndex& index) const {
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
-        line->setText(index.data(Qt::DisplayRole).value<TitleInfo>().title);
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line == nullptr)
+        return;
+    // The view refreshes an open editor on every change of its row (upload
+    // or cache progress): what the user typed or selected stays.
+    const QString title = index.data(Qt::DisplayRole).value<TitleInfo>().title;
+    if (line->isModified() || line->text() == title)
+        return;
+    line->setText(title);
 }
 
 void TCoursewareListItemTitleDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
