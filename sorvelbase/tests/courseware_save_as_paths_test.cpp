@@ -35,7 +35,8 @@ TEST(CoursewareSaveAsPathsTest, AFreeFileNameKeepsEveryEarlierNumber) {
     // The base name ends at the first dot; no suffix, none added; a folder
     // of the name counts as taken.
     touch(dir.filePath("report.final.pdf"));
-    EXPECT_EQ(resetFileName(dir.filePath("report.final.pdf"), false), dir.filePath("report(1).pdf"));
+    EXPECT_EQ(resetFileName(dir.filePath("report.final.pdf"), false),
+              dir.filePath("report(1).pdf"));
     ASSERT_TRUE(QDir(dir.path()).mkdir("notes"));
     EXPECT_EQ(resetFileName(dir.filePath("notes"), false), dir.filePath("notes(1)"));
 }
@@ -59,7 +60,8 @@ TEST(CoursewareSaveAsPathsTest, AListingFlattensFolderBeforeContentAndNamesOneCo
         {"file_type": 32, "file_name": "../evil.txt", "kivodocs_file_id": "d3", "creator_id": 7},
         {"file_type": 268435456, "file_name": "..", "list": [
             {"file_name": "a/b\\c.txt", "kivodocs_file_id": "d4"}]}
-    ])").array();
+    ])")
+                                .array();
     QList<QJsonObject> out;
     explanJson(tree, out, "/Docs/");
     auto row = [](const QJsonObject& o) {
@@ -70,9 +72,9 @@ TEST(CoursewareSaveAsPathsTest, AListingFlattensFolderBeforeContentAndNamesOneCo
     QStringList rows;
     for (const QJsonObject& o : out)
         rows << row(o);
-    EXPECT_EQ(rows, QStringList({"1|/Docs/Sub||", "0|/Docs/Sub/in.pdf|d2|u1", "1|/Docs/Sub/Empty||",
-                                 "0|/Docs/.._evil.txt|d3|", "1|/Docs/_||",
-                                 "0|/Docs/_/a_b_c.txt|d4|"}));
+    EXPECT_EQ(rows,
+              QStringList({"1|/Docs/Sub||", "0|/Docs/Sub/in.pdf|d2|u1", "1|/Docs/Sub/Empty||",
+                           "0|/Docs/.._evil.txt|d3|", "1|/Docs/_||", "0|/Docs/_/a_b_c.txt|d4|"}));
     EXPECT_EQ(out.at(0).keys(), QStringList({"path", "type"}));
 }
 
@@ -80,9 +82,14 @@ TEST(CoursewareSaveAsPathsTest, ServerNamesStayOneComponentInsideTheFolder) {
     const struct {
         QString name;
         QString component;
-    } rows[] = {{"a.txt", "a.txt"},    {"", "_"},         {".", "_"},
-                {"..", "_"},           {"../x", ".._x"},  {"a\\b", "a_b"},
-                {QString("n") + QChar(0) + "l", "n_l"},   {"...", "..."}};
+    } rows[] = {{"a.txt", "a.txt"},
+                {"", "_"},
+                {".", "_"},
+                {"..", "_"},
+                {"../x", ".._x"},
+                {"a\\b", "a_b"},
+                {QString("n") + QChar(0) + "l", "n_l"},
+                {"...", "..."}};
     for (const auto& r : rows)
         EXPECT_EQ(localNameComponent(r.name), r.component) << r.name.toStdString();
 

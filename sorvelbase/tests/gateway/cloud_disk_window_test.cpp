@@ -37,12 +37,12 @@
 #include "platform/widget_toolkit/kivo_window.h"
 #include "services/cloud_disk/t_cloud_disk_service.h"
 #include "support/english_wordings.h"
-#include "support/scoped_wordings.h"
 #include "support/file_manager_double.h"
 #include "support/gateway_fixture.h"
 #include "support/in_room_fixture.h"
 #include "support/kept_shots.h"
 #include "support/qt_print.h"
+#include "support/scoped_wordings.h"
 #include "support/service_doubles.h"
 #include "support/share_media_double.h"
 #include "support/shown_dialog.h"
@@ -74,10 +74,10 @@ const char kDelete[] = "/cloud_disk/delete";
 const char kMove[] = "/cloud_disk/move";
 constexpr int kFolder = 0x10000000;
 
-const auto kPersonal = static_cast<CloudDiskZoomType>(1);
-const auto kEnterprise = static_cast<CloudDiskZoomType>(2);
-const auto kGuest = static_cast<CloudDiskZoomType>(3);
-const auto kLinked = static_cast<CloudDiskZoomType>(4);
+constexpr auto kPersonal = CloudDiskZoomType(TCoursewareListPage::kAreaPersonal);
+constexpr auto kEnterprise = CloudDiskZoomType(TCoursewareListPage::kAreaEnterprise);
+constexpr auto kGuest = CloudDiskZoomType(TCoursewareListPage::kAreaGuest);
+constexpr auto kLinked = CloudDiskZoomType(TCoursewareListPage::kAreaLinked);
 
 QJsonObject paramsOf(const std::string& params) {
     return QJsonDocument::fromJson(QByteArray::fromStdString(params)).object();
@@ -86,8 +86,8 @@ QJsonObject paramsOf(const std::string& params) {
 // One listing entry: a file converted on the document service ("k-<id>"),
 // or a folder.
 QJsonObject entry(const QString& id, const QString& name, int type, const QString& extra = {}) {
-    QJsonObject o{{"file_id", id}, {"file_name", name}, {"file_type", type}, {"status", 16},
-                  {"file_size", 1000}, {"create_timestamp", 1700000000000.0}};
+    QJsonObject o{{"file_id", id}, {"file_name", name}, {"file_type", type},
+                  {"status", 16},  {"file_size", 1000}, {"create_timestamp", 1700000000000.0}};
     if (type != kFolder)
         o.insert("kivodocs_file_id", "k-" + id);
     if (!extra.isEmpty())
@@ -237,7 +237,8 @@ class CloudDiskWindowTest : public sorvel_test::GatewayTest {
     std::unique_ptr<TCloudDiskUIMgr> windows;
 };
 
-TEST_F(CloudDiskWindowTest, ALoggedInOneToOneRoomWithCompanyFilesGetsThreeTabsAndRefreshesAreasOneFourTwo) {
+TEST_F(CloudDiskWindowTest,
+       ALoggedInOneToOneRoomWithCompanyFilesGetsThreeTabsAndRefreshesAreasOneFourTwo) {
     windows->resetToPersonalDisk();
     EXPECT_EQ(windows->getView(), nullptr) << "nothing before the window";
     KivoWindow* view = window();
@@ -245,8 +246,8 @@ TEST_F(CloudDiskWindowTest, ALoggedInOneToOneRoomWithCompanyFilesGetsThreeTabsAn
     EXPECT_EQ(tabTexts(), QStringList({KivoWordings::m_file_my_cloud_disk,
                                        KivoWordings::m_file_enterprise_cloud_disk, "关联课件"}));
     for (int tab = 0; tab < 3; ++tab)
-        EXPECT_EQ(diskPage()->tabView(tab), lists.getView(QVector<CloudDiskZoomType>{
-                                                kPersonal, kEnterprise, kLinked}[tab]))
+        EXPECT_EQ(diskPage()->tabView(tab),
+                  lists.getView(QVector<CloudDiskZoomType>{kPersonal, kEnterprise, kLinked}[tab]))
             << tab;
     EXPECT_EQ(tabBar()->checkedTab(), 0);
     ASSERT_TRUE(roundTrip());
@@ -359,8 +360,10 @@ TEST_F(CloudDiskWindowTest, DeletingAsksOverTheMaskAndOnlyAConfirmationDeletes) 
 TEST_F(CloudDiskWindowTest, TheEnterpriseDiskAsksWithTheCompanyText) {
     ASSERT_NO_FATAL_FAILURE(open(2));
     tabBar()->setTabChecked(1);
-    ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return list(kEnterprise)->model()->rowCount() == 2 && list(kEnterprise)->page()->isEnabled(); }));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        return list(kEnterprise)->model()->rowCount() == 2 &&
+               list(kEnterprise)->page()->isEnabled();
+    }));
     check("a", kEnterprise);
     button("list_delete_button", kEnterprise)->click();
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return shown.get() != nullptr; }));
@@ -420,9 +423,9 @@ TEST_F(CloudDiskWindowTest, AConfirmationWithoutTheCloudDiskManagerFailsAndFrees
 }
 
 TEST_F(CloudDiskWindowTest, OpeningRowsSharesDocumentsAndMediaAndTheLastOwnShareHidesTheWindow) {
-    folders[""] = QJsonArray{entry("deck", "Deck.pptx", 1, "is_ppt_animation"),
-                             entry("doc", "doc.pdf", 8), entry("movie", "movie.mp4", 2048),
-                             entry("pic", "pic.png", 16)};
+    folders[""] =
+        QJsonArray{entry("deck", "Deck.pptx", 1, "is_ppt_animation"), entry("doc", "doc.pdf", 8),
+                   entry("movie", "movie.mp4", 2048), entry("pic", "pic.png", 16)};
     ASSERT_NO_FATAL_FAILURE(open(4));
     ASSERT_EQ(document("deck")->originalFileType(), 64);
     check("deck");
@@ -491,13 +494,16 @@ TEST_F(CloudDiskWindowTest, OpeningRowsSharesDocumentsAndMediaAndTheLastOwnShare
 }
 
 TEST_F(CloudDiskWindowTest, MovingAFolderGreysItAndItsContentAndConfirmsIntoTheTopLevel) {
-    tree = QJsonArray{QJsonObject{{"file_id", "a"}, {"file_name", "A"}, {"file_type", kFolder},
-                                  {"list", QJsonArray{QJsonObject{{"file_id", "bb"},
-                                                                   {"file_name", "B"},
-                                                                   {"file_type", kFolder},
-                                                                   {"list", QJsonArray{}}}}}},
-                      QJsonObject{{"file_id", "c"}, {"file_name", "C"}, {"file_type", kFolder},
-                                  {"list", QJsonArray{}}}};
+    tree = QJsonArray{
+        QJsonObject{{"file_id", "a"},
+                    {"file_name", "A"},
+                    {"file_type", kFolder},
+                    {"list", QJsonArray{QJsonObject{{"file_id", "bb"},
+                                                    {"file_name", "B"},
+                                                    {"file_type", kFolder},
+                                                    {"list", QJsonArray{}}}}}},
+        QJsonObject{
+            {"file_id", "c"}, {"file_name", "C"}, {"file_type", kFolder}, {"list", QJsonArray{}}}};
     ASSERT_NO_FATAL_FAILURE(open(2));
     check("a");
     ASSERT_TRUE(button("list_move_to_dir_button")->isEnabled());
@@ -516,8 +522,7 @@ TEST_F(CloudDiskWindowTest, MovingAFolderGreysItAndItsContentAndConfirmsIntoTheT
         QAbstractItemModel* m = folderTree->model();
         for (int row = 0; row < m->rowCount(parent); ++row) {
             const QModelIndex index = m->index(row, 0, parent);
-            (m->flags(index) & Qt::ItemIsEnabled ? enabled : disabled)
-                << index.data().toString();
+            (m->flags(index) & Qt::ItemIsEnabled ? enabled : disabled) << index.data().toString();
             walk(index);
         }
     };
@@ -530,9 +535,9 @@ TEST_F(CloudDiskWindowTest, MovingAFolderGreysItAndItsContentAndConfirmsIntoTheT
     const size_t before = listings();
     tips();
     page->findChild<QAbstractButton*>("move_to_folder_confirm_btn")->click();
-    EXPECT_EQ(paramsOf(onlyCall(kMove)), QJsonObject({{"file_ids", QJsonArray{"a"}},
-                                                      {"target_file_id", ""},
-                                                      {"zoom_type", 1}}));
+    EXPECT_EQ(
+        paramsOf(onlyCall(kMove)),
+        QJsonObject({{"file_ids", QJsonArray{"a"}}, {"target_file_id", ""}, {"zoom_type", 1}}));
     EXPECT_FALSE(mask()->isVisible());
     ASSERT_TRUE(waitForCalls(kListFolder, before + 1));
     EXPECT_EQ(tips().first(), KivoWordings::m_file_move_to_success);
@@ -577,12 +582,14 @@ TEST_F(CloudDiskWindowTest, SavingAsWritesFreeNamesInsideTheChosenFolder) {
     const QString dir = target.path();
     ASSERT_TRUE(QDir(dir).mkdir("Docs"));
     QFile(dir + "/a.txt").open(QIODevice::WriteOnly);
-    folders[""] = QJsonArray{entry("t", "a.txt", 32), entry("x", "x", 8),
-                             entry("evil", "../evil.txt", 32), entry("ab", "a/b.txt", 32),
-                             entry("docs", "Docs", kFolder)};
+    folders[""] =
+        QJsonArray{entry("t", "a.txt", 32), entry("x", "x", 8), entry("evil", "../evil.txt", 32),
+                   entry("ab", "a/b.txt", 32), entry("docs", "Docs", kFolder)};
     tree = QJsonArray{
-        QJsonObject{{"file_name", "Sub"}, {"file_type", kFolder},
-                    {"list", QJsonArray{QJsonObject{{"file_name", "in.pdf"}, {"file_type", 8},
+        QJsonObject{{"file_name", "Sub"},
+                    {"file_type", kFolder},
+                    {"list", QJsonArray{QJsonObject{{"file_name", "in.pdf"},
+                                                    {"file_type", 8},
                                                     {"kivodocs_file_id", "k-in"}}}}},
         QJsonObject{{"file_name", ".."}, {"file_type", kFolder}, {"list", QJsonArray{}}},
         QJsonObject{{"file_name", "../up.txt"}, {"file_type", 32}, {"kivodocs_file_id", "k-up"}}};
@@ -595,12 +602,11 @@ TEST_F(CloudDiskWindowTest, SavingAsWritesFreeNamesInsideTheChosenFolder) {
     QStringList saved = transfers();
     saved.sort();
     const QString d = QDir::cleanPath(dir);
-    EXPECT_EQ(saved, QStringList({"saveAs k-ab " + d + "/a_b.txt",
-                                  "saveAs k-evil " + d + "/.._evil.txt",
-                                  "saveAs k-in " + d + "/Docs(1)/Sub/in.pdf",
-                                  "saveAs k-t " + d + "/a(1).txt",
-                                  "saveAs k-up " + d + "/Docs(1)/.._up.txt",
-                                  "saveAs k-x " + d + "/x.pdf"}));
+    EXPECT_EQ(
+        saved,
+        QStringList({"saveAs k-ab " + d + "/a_b.txt", "saveAs k-evil " + d + "/.._evil.txt",
+                     "saveAs k-in " + d + "/Docs(1)/Sub/in.pdf", "saveAs k-t " + d + "/a(1).txt",
+                     "saveAs k-up " + d + "/Docs(1)/.._up.txt", "saveAs k-x " + d + "/x.pdf"}));
     EXPECT_TRUE(QDir(d + "/Docs(1)/Sub").exists());
     EXPECT_TRUE(QDir(d + "/Docs(1)/_").exists());
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(d).path() + "/evil.txt"));
@@ -623,15 +629,17 @@ TEST_F(CloudDiskWindowTest, CachingShowsProgressAtMostEveryTwentyMillisecondsAnd
     const float atFirst = b->cacheProgress();
     EXPECT_GT(atFirst, 0);
     emit files.caches[0]->progressChanged({0.2f, 0});
-    if (QDateTime::currentMSecsSinceEpoch() - first <= 20)
+    if (QDateTime::currentMSecsSinceEpoch() - first <= 20) {
         EXPECT_FLOAT_EQ(b->cacheProgress(), atFirst) << "within 20 ms of the last update";
-    ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return QDateTime::currentMSecsSinceEpoch() - first > 20; }));
+    }
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return QDateTime::currentMSecsSinceEpoch() - first > 20; }));
     emit files.caches[0]->progressChanged({0.5f, 0});
     EXPECT_FLOAT_EQ(b->cacheProgress(), 5 * atFirst);
     // A failed download returns to "not cached": left at 5 it would spin.
     emit files.caches[0]->finished(sorvel_test::wbError(1));
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return b->docsStatus() == kDocsStatusCacheEndedUncached; }));
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return b->docsStatus() == kDocsStatusCacheEndedUncached; }));
     EXPECT_FALSE(b->cached());
 
     list()->onCacheSaveRequest();
@@ -647,10 +655,12 @@ TEST_F(CloudDiskWindowTest, CachingShowsProgressAtMostEveryTwentyMillisecondsAnd
     const QModelIndex row = list()->proxy()->mapFromSource(
         list()->model()->getIndexByID("b", TCoursewareListModel::kTitleColumn));
     list()->onCancelCacheRequest(row);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return files.caches[2].isNull() || files.caches[2]->cancels == 1; }));
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return files.caches[2].isNull() || files.caches[2]->cancels == 1; }));
     if (!files.caches[2].isNull())
         emit files.caches[2]->canceled(sorvel_test::wbError(0));
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return b->docsStatus() == kDocsStatusCacheEndedUncached; }));
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return b->docsStatus() == kDocsStatusCacheEndedUncached; }));
     EXPECT_FALSE(b->cached());
 }
 

@@ -33,7 +33,8 @@ constexpr int kTitleHeight = 30;
 constexpr int kRefreshButtonSide = 30;
 using ui::TCoursewareListPage;
 constexpr auto kAreaPersonal = static_cast<CloudDiskZoomType>(TCoursewareListPage::kAreaPersonal);
-constexpr auto kAreaEnterprise = static_cast<CloudDiskZoomType>(TCoursewareListPage::kAreaEnterprise);
+constexpr auto kAreaEnterprise =
+    static_cast<CloudDiskZoomType>(TCoursewareListPage::kAreaEnterprise);
 constexpr auto kAreaGuest = static_cast<CloudDiskZoomType>(TCoursewareListPage::kAreaGuest);
 constexpr auto kAreaLinked = static_cast<CloudDiskZoomType>(TCoursewareListPage::kAreaLinked);
 
@@ -95,7 +96,8 @@ QWidget* TCloudDiskUIMgr::createView() {
     QWidget* titleBar = m_window->titleBar();
     titleBar->installEventFilter(this);
     titleBar->setVisible(true);
-    m_refreshButton = new KivoToolButton(QString::fromLatin1(Theme::Icon::kCloudDiskRefresh), titleBar);
+    m_refreshButton =
+        new KivoToolButton(QString::fromLatin1(Theme::Icon::kCloudDiskRefresh), titleBar);
     m_refreshButton->setIconName(QString::fromLatin1(Theme::Icon::kCloudDiskRefresh));
     m_refreshButton->setFixedSize(kRefreshButtonSide, kRefreshButtonSide);
     m_tabBar = new ui::TCoursewareDiskTabBar(titleBar);
@@ -112,8 +114,7 @@ QWidget* TCloudDiskUIMgr::createView() {
             self->refreshList();
     });
     connect(m_window, &KivoWindow::showRequest, this, &TCloudDiskUIMgr::refreshList);
-    connect(m_tabBar, &ui::TCoursewareDiskTabBar::tabChecked, this,
-            &TCloudDiskUIMgr::onTabChanged);
+    connect(m_tabBar, &ui::TCoursewareDiskTabBar::tabChecked, this, &TCloudDiskUIMgr::onTabChanged);
     connect(m_window, &QObject::destroyed, this, [this] {
         m_page = nullptr;
         m_tabBar = nullptr;

@@ -34,8 +34,8 @@ constexpr int kVideoType = 2048;
 // The cloud disk's document kinds as sharing numbers them: the same, but a
 // dynamic presentation is 512 there.
 int shareFileType(int originalFileType) {
-    static const QMap<int, int> table{{0, 0},   {1, 1},   {2, 2},   {4, 4},
-                                      {8, 8},   {16, 16}, {32, 32}, {64, 512}};
+    static const QMap<int, int> table{{0, 0}, {1, 1},   {2, 2},   {4, 4},
+                                      {8, 8}, {16, 16}, {32, 32}, {64, 512}};
     return table.value(originalFileType, 0);
 }
 

@@ -35,26 +35,27 @@ void TCoursewareListUIMgrPrivate::onMoveToFolderTriggered() {
         return;
     QPointer<TCoursewareListUIMgrPrivate> self(this);
     // The whole tree from the top level: any folder may be the target.
-    disk->listFilesRecursively(QString(), m_zoomType, [self, ids](const QJsonArray& tree, int error) {
-        if (self.isNull())
-            return;
-        if (error != 0) {
-            HALLA_FATAL << "Get all folder failed: " << error;
-            return;
-        }
-        QWidget* mask = self->m_topLevelWidget;
-        if (mask != nullptr) {
-            if (QWidget* parent = mask->parentWidget())
-                mask->resize(parent->size());
-            mask->raise();
-            mask->show();
-        }
-        if (self->m_moveToPage != nullptr) {
-            self->m_moveToPage->setParent(mask);
-            self->m_moveToPage->popup();
-            self->m_moveToPage->loadJson(tree, ids);
-        }
-    });
+    disk->listFilesRecursively(QString(), m_zoomType,
+                               [self, ids](const QJsonArray& tree, int error) {
+                                   if (self.isNull())
+                                       return;
+                                   if (error != 0) {
+                                       HALLA_FATAL << "Get all folder failed: " << error;
+                                       return;
+                                   }
+                                   QWidget* mask = self->m_topLevelWidget;
+                                   if (mask != nullptr) {
+                                       if (QWidget* parent = mask->parentWidget())
+                                           mask->resize(parent->size());
+                                       mask->raise();
+                                       mask->show();
+                                   }
+                                   if (self->m_moveToPage != nullptr) {
+                                       self->m_moveToPage->setParent(mask);
+                                       self->m_moveToPage->popup();
+                                       self->m_moveToPage->loadJson(tree, ids);
+                                   }
+                               });
 }
 
 void TCoursewareListUIMgrPrivate::onMoveToFolderConfirm(const QString& folderID) {

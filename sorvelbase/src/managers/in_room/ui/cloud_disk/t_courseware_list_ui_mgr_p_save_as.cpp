@@ -36,8 +36,8 @@ void saveFolderTree(ITCloudDiskCppMgr* disk,
                     const DocumentModel& folder,
                     const QString& dir,
                     const QJsonArray& tree) {
-    const QString root =
-        resetFileName(dir + QLatin1Char('/') + localNameComponent(folder->title()) + QLatin1Char('/'), true);
+    const QString root = resetFileName(
+        dir + QLatin1Char('/') + localNameComponent(folder->title()) + QLatin1Char('/'), true);
     const QString rel = QLatin1Char('/') + QDir(root).dirName() + QLatin1Char('/');
     QList<QJsonObject> entries{{{QStringLiteral("path"), rel}, {QStringLiteral("type"), "1"}}};
     explanJson(tree, entries, rel);
@@ -83,18 +83,16 @@ void TCoursewareListUIMgrPrivate::onFileSaveAsRequest() {
             continue;
         }
         // The copy goes on without the list; the manager is asked again.
-        disk->listFilesRecursively(document->id(), m_zoomType,
-                                   [document, dir](const QJsonArray& tree, int error) {
-                                       if (error != 0) {
-                                           HALLA_WARNING
-                                               << "Get files in folder for saving file failed: "
-                                               << error << document->id() << document->title();
-                                           return;
-                                       }
-                                       if (auto* manager =
-                                               context_helper::globalInstance<ITCloudDiskCppMgr>())
-                                           saveFolderTree(manager, document, dir, tree);
-                                   });
+        disk->listFilesRecursively(
+            document->id(), m_zoomType, [document, dir](const QJsonArray& tree, int error) {
+                if (error != 0) {
+                    HALLA_WARNING << "Get files in folder for saving file failed: " << error
+                                  << document->id() << document->title();
+                    return;
+                }
+                if (auto* manager = context_helper::globalInstance<ITCloudDiskCppMgr>())
+                    saveFolderTree(manager, document, dir, tree);
+            });
     }
 }
 

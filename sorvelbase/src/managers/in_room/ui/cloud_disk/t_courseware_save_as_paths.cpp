@@ -62,17 +62,20 @@ bool isInsideFolder(const QString& folder, const QString& path) {
 void explanJson(const QJsonArray& entries, QList<QJsonObject>& out, const QString& prefix) {
     for (const QJsonValue& value : entries) {
         const QJsonObject entry = value.toObject();
-        const QString name = localNameComponent(entry.value(QStringLiteral("file_name")).toString());
+        const QString name =
+            localNameComponent(entry.value(QStringLiteral("file_name")).toString());
         if (entry.value(QStringLiteral("file_type")).toInt() == kFolderType) {
             out.append({{QStringLiteral("path"), prefix + name}, {QStringLiteral("type"), "1"}});
             explanJson(entry.value(QStringLiteral("list")).toArray(), out,
                        prefix + name + QLatin1Char('/'));
             continue;
         }
-        out.append({{QStringLiteral("docs_id"), entry.value(QStringLiteral("kivodocs_file_id")).toString()},
-                    {QStringLiteral("path"), prefix + name},
-                    {QStringLiteral("creator_id"), entry.value(QStringLiteral("creator_id")).toString()},
-                    {QStringLiteral("type"), "0"}});
+        out.append(
+            {{QStringLiteral("docs_id"),
+              entry.value(QStringLiteral("kivodocs_file_id")).toString()},
+             {QStringLiteral("path"), prefix + name},
+             {QStringLiteral("creator_id"), entry.value(QStringLiteral("creator_id")).toString()},
+             {QStringLiteral("type"), "0"}});
     }
 }
 
