@@ -126,6 +126,8 @@ constexpr char kCloudDiskCacheCancel[] = "cloud_disk_cache_cancel";
 constexpr char kCloudDiskChecked[] = "cloud_disk_checked";
 constexpr char kCloudDiskFolderBack[] = "cloud_disk_folder_back";
 constexpr char kCloudDiskFolderNextLevel[] = "cloud_disk_folder_next_level";
+// The cloud-disk window: the refresh button of its title bar (16 x 16).
+constexpr char kCloudDiskRefresh[] = "cloud_disk_refresh";
 // The cloud-disk page: its bottom buttons (16 x 16) and empty folder.
 constexpr char kDiskUpload[] = "disk_upload";
 constexpr char kCloudDiskFolderCreate[] = "cloud_disk_folder_create";
@@ -239,6 +241,7 @@ constexpr const char* kAllIcons[] = {
     kCloudDiskChecked,
     kCloudDiskFolderBack,
     kCloudDiskFolderNextLevel,
+    kCloudDiskRefresh,
     kDiskUpload,
     kCloudDiskFolderCreate,
     kCloudDiskFolderMoveTo,

@@ -45,6 +45,18 @@ void KivoWindow::setupCentralWidget(QWidget* widget, bool translucentFrame) {
     setAttribute(Qt::WA_TranslucentBackground, translucentFrame);
 }
 
+void KivoWindow::setTitleHeight(int height) {
+    m_titleBarHeight = height;
+    if (m_titleBar == nullptr) {
+        if (height <= 0)
+            return;
+        m_titleBar = new KivoTitleBar(this, this, true);
+        if (auto* frame = qobject_cast<QBoxLayout*>(layout()))
+            frame->insertWidget(0, m_titleBar);
+    }
+    m_titleBar->setFixedHeight(qMax(height, 0));
+}
+
 void KivoWindow::setDragable(bool dragable) {
     m_dragable = dragable;
     if (!dragable) {
@@ -70,6 +82,11 @@ void KivoWindow::showEvent(QShowEvent* event) {
 }
 
 void KivoWindow::closeEvent(QCloseEvent* event) {
+    if (m_closeAction == kCloseActionHide) {
+        event->ignore();
+        hide();
+        return;
+    }
     KivoWidget::closeEvent(event);
     if (event->isAccepted())
         emit closed();

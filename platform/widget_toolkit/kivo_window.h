@@ -22,6 +22,13 @@ class KivoWindow : public KivoWidget {
   public:
     // Toolkit window options, kept as given for the callers that read them.
     using Flags = quint32;
+    // What a close request does: the default closes; kCloseActionHide only
+    // hides, so the window and its contents outlive a click on its close
+    // button (and delete-on-close).
+    enum CloseAction : int {
+        kCloseActionClose = 0,
+        kCloseActionHide = 2,
+    };
 
     // `windowName` becomes the object name; `flags` and `aspectRatioFlag`
     // are kept and change nothing here.
@@ -47,6 +54,14 @@ class KivoWindow : public KivoWidget {
     // The toolkit title bar's height; 0 means none.
     void setTitleBarHeight(int height) { m_titleBarHeight = height; }
     int titleBarHeight() const { return m_titleBarHeight; }
+    // Gives the window a title bar of its own (with a close button) above the
+    // central widget, `height` pixels high, made on the first call with a
+    // height above 0; later calls resize it. A bar set with setTitleBar is
+    // the caller's and is only resized.
+    void setTitleHeight(int height);
+
+    void setCloseAction(int action) { m_closeAction = action; }
+    int closeAction() const { return m_closeAction; }
 
     // The window's title bar: none unless one is set (the window does not
     // own a bar it did not make; it is a child like any other).
@@ -94,6 +109,7 @@ class KivoWindow : public KivoWidget {
     Flags m_flags = 0;
     int m_aspectRatioFlag = 0;
     int m_titleBarHeight = 0;
+    int m_closeAction = kCloseActionClose;
     bool m_dragable = false;
     bool m_systemMoveDisabled = false;
     bool m_dragging = false;

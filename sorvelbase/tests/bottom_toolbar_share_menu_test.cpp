@@ -22,6 +22,7 @@
 #include "old_controllers/room_scene/sharing/current_sharing/kivo_current_sharing_module_controller.h"
 #include "old_controllers/room_scene/sharing/current_sharing/kivo_current_sharing_module_menu_delegate.h"
 #include "managers/in_room/logic/share/courseware/t_share_courseware_mgr.h"
+#include "managers/in_room/ui/cloud_disk/t_cloud_disk_ui_mgr.h"
 #include "managers/in_room/ui/toolbar/t_bottom_toolbar_ui_mgr.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "services/room_service_texts.h"
@@ -140,6 +141,26 @@ TEST_F(BottomToolbarShareMenuTest, TheWhiteboardToolStartsAShareThroughTheRealCo
     EXPECT_EQ(service.calls, QStringList({"shareWhiteboard"}));
     EXPECT_EQ(tooltips.shown, QStringList({KivoWordings::m_starting_share}));
     meeting->removeInterface("Sorvel.ITShareCoursewareMgr");
+}
+
+// The share menu's cloud-disk tool opens the real cloud-disk window beside
+// the main window's right edge, vertically centred.
+TEST_F(BottomToolbarShareMenuTest, TheCloudDiskToolOpensTheCloudDiskWindowBesideTheMainWindow) {
+    sorvel::inroom::mgr::TCloudDiskUIMgr disk;
+    auto* meeting = TContextEngine::context(TContextEngine::kContextTypeInMeeting);
+    meeting->addInterface("Sorvel.ITCloudDiskUIMgr", &disk);
+    self->setShareEnabled(true);
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_TRUE(openShareMenu());
+    sorvel_test::leftClick(tool("room_share__coursewares_disk"));
+    QWidget* window = disk.getView();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->objectName(), "courseware_disk");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->parentWidget(), &mainWindow);
+    EXPECT_EQ(window->geometry(), QRect(1280 - 540 - 10, (720 - 490) / 2, 540, 490));
+    EXPECT_FALSE(menuOpen());
+    meeting->removeInterface("Sorvel.ITCloudDiskUIMgr");
 }
 
 TEST_F(BottomToolbarShareMenuTest, AnotherMembersScreenShareKeepsTheMenuAndItsToolsShut) {

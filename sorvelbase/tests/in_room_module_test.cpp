@@ -10,6 +10,7 @@
 #include "managers/in_room/in_room_catalogue.h"
 #include "managers/in_room/logic/share/auxiliaryCamera/t_auxiliary_camera_mgr.h"
 #include "managers/in_room/t_in_room_module.h"
+#include "managers/in_room/ui/cloud_disk/t_cloud_disk_ui_mgr.h"
 #include "support/catalogue_stand_ins.h"
 #include "support/log_capture.h"
 #include "support/room_events.h"
@@ -144,20 +145,16 @@ TEST_F(InRoomModuleTest, FailedEnterCreatesNothingAndASecondEnterKeepsTheManager
     EXPECT_EQ(TContextEngine::context(TContextEngine::kContextTypeInMeeting), nullptr);
 
     module->roomEvent(roomEvent(TInRoomEvent::kEnterRoomResult));
+    // Every catalogue class is real: a probe of ours joins the managers.
+    auto* probe = new CatalogueStandIn;
+    module->addModules(probe);
     const QList<QPointer<QObject>> first = module->managers();
-    ASSERT_EQ(first.size(), 44);
+    ASSERT_EQ(first.size(), 45);
     module->roomEvent(roomEvent(TInRoomEvent::kEnterRoomResult));
     EXPECT_EQ(log.count(LogChannel::kError, "module manager is already init!"), 1);
     EXPECT_EQ(module->managers(), first);
     kivo_testing::drainEvents();
-    const QVector<int> twice = {TInRoomEvent::kEnterRoomResult, TInRoomEvent::kEnterRoomResult};
-    const QObject* standIn = nullptr;
-    for (const QPointer<QObject>& manager : first) {
-        if (qobject_cast<CatalogueStandIn*>(manager.data()) && standIn == nullptr)
-            standIn = manager.data();
-    }
-    ASSERT_NE(standIn, nullptr);
-    EXPECT_EQ(historyOf(standIn), twice);
+    EXPECT_EQ(historyOf(probe), QVector<int>{TInRoomEvent::kEnterRoomResult});
 }
 
 TEST_F(InRoomModuleTest, LeaveAndKickOutReachTheManagersBeforeTheyGo) {
@@ -166,16 +163,13 @@ TEST_F(InRoomModuleTest, LeaveAndKickOutReachTheManagersBeforeTheyGo) {
         SCOPED_TRACE(leave);
         CatalogueStandIn::journal().clear();
         enter(5);
+        // Every catalogue class is real: probes of ours first and last.
+        kivo_testing::drainEvents();
+        auto* first = new CatalogueStandIn;
+        module->addModules(first);
         const QList<QPointer<QObject>> managers = module->managers();
-        // The first and the last stand-in: real managers keep no journal.
-        QVector<const QObject*> recorded;
-        for (const QPointer<QObject>& manager : managers) {
-            if (qobject_cast<CatalogueStandIn*>(manager.data()))
-                recorded << manager.data();
-        }
-        ASSERT_FALSE(recorded.isEmpty());
-        const QObject* first = recorded.first();
-        const QObject* last = recorded.last();
+        auto* last = new CatalogueStandIn;
+        module->addModules(last);
         standIns = CatalogueStandIn::liveCount();
         ASSERT_GT(standIns, 0);
 
@@ -194,16 +188,16 @@ TEST_F(InRoomModuleTest, LeaveAndKickOutReachTheManagersBeforeTheyGo) {
         EXPECT_EQ(CatalogueStandIn::liveCount(), 0);
         for (const QPointer<QObject>& manager : managers)
             EXPECT_TRUE(manager.isNull());
-        const QVector<int> seen = {TInRoomEvent::kEnterRoomResult, leave, leave, 0};
+        const QVector<int> seen = {leave, leave, 0};
         EXPECT_EQ(historyOf(first), seen);
         EXPECT_EQ(historyOf(last), seen);
         EXPECT_FALSE(module->isInitialized());
     }
-    // Events outside a room go nowhere: the last room's four entries a
-    // stand-in (enter, two leaves, its end) are all.
+    // Events outside a room go nowhere: the last room's three entries a
+    // probe (two leaves, its end) are all.
     module->roomEvent(roomEvent(TInRoomEvent::kDisconnected));
     kivo_testing::drainEvents();
-    EXPECT_EQ(CatalogueStandIn::journal().size(), standIns * 4);
+    EXPECT_EQ(CatalogueStandIn::journal().size(), standIns * 3);
 }
 
 TEST_F(InRoomModuleTest, EnterRightAfterLeaveResolvesToTheNewManagers) {
@@ -247,6 +241,16 @@ TEST_F(InRoomModuleTest, CameraSharesAreFollowedByTheRealManager) {
                   inMeeting("Sorvel.ITAuxiliaryCameraMgr").data()),
               nullptr);
     EXPECT_NE(context_helper::inMeetingInstance<ITAuxiliaryCameraMgr>(), nullptr);
+}
+
+// The bottom toolbar and the sharing guide find the cloud-disk window's
+// manager by interface: the catalogue makes the real one.
+TEST_F(InRoomModuleTest, TheCloudDiskWindowManagerIsTheRealOne) {
+    enter(3);
+    auto* disk = qobject_cast<sorvel::inroom::mgr::TCloudDiskUIMgr*>(
+        inMeeting("Sorvel.ITCloudDiskUIMgr").data());
+    ASSERT_NE(disk, nullptr);
+    EXPECT_EQ(context_helper::inMeetingInstance<ITCloudDiskUIMgr>(), disk);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSignalSpy>
+#include <QToolButton>
 
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_window.h"
@@ -116,6 +118,43 @@ TEST(WidgetToolkitTest, ADragKeepsTheBoundingSpaceFromTheEdges) {
     window.setBoundingRect(QRect(200, 100, 300, 200));
     dragBy(QPoint(5000, 5000));
     EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(200 + 300 - 10 - 50, 100 + 200 - 10 - 40));
+}
+
+// Close action 2 turns every close (its own bar's button, close()) into a
+// hide: the window, delete-on-close or not, is still there to show again.
+TEST(WidgetToolkitTest, CloseActionHideKeepsTheWindowAndItsTitleBarSitsAboveTheContent) {
+    QPointer<KivoWindow> window = new KivoWindow("hiding_window");
+    window->setAttribute(Qt::WA_DontShowOnScreen);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    auto* content = new QLabel("content");
+    window->setupCentralWidget(content, true);
+    window->setTitleHeight(30);
+    ASSERT_NE(window->titleBar(), nullptr);
+    EXPECT_EQ(window->titleBar()->parentWidget(), window.data());
+    window->setTitleHeight(36);
+    window->resize(200, 150);
+    window->setCloseAction(KivoWindow::kCloseActionHide);
+    QSignalSpy closed(window.data(), &KivoWindow::closed);
+    window->show();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return window->isVisible(); }));
+    EXPECT_EQ(window->titleBar()->geometry(), QRect(0, 0, 200, 36));
+    EXPECT_EQ(content->geometry(), QRect(0, 36, 200, 114));
+
+    window->titleBar()->closeButton()->click();
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_FALSE(window->close());
+    kivo_testing::drainEvents();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(closed.count(), 0);
+    window->show();
+    EXPECT_TRUE(window->isVisible());
+
+    // The default closes: delete-on-close takes the window.
+    window->setCloseAction(KivoWindow::kCloseActionClose);
+    window->titleBar()->closeButton()->click();
+    EXPECT_EQ(closed.count(), 1);
+    kivo_testing::drainEvents();
+    EXPECT_TRUE(window.isNull());
 }
 
 TEST(WidgetToolkitTest, ToolButtonIsNamed) {

@@ -34,6 +34,8 @@
 #include "common/models/document_model.h"
 #include "common/models/share_model.h"
 #include "interfaces/services/cloud_disk/cloud_disk_types.h"
+// resetFileName and explanJson of save-as.
+#include "managers/in_room/ui/cloud_disk/t_courseware_save_as_paths.h"
 
 class KivoWindow;
 class QAction;
@@ -61,11 +63,6 @@ QFileInfoList localSubFolders(const QString& path);
 // its sub-folders.
 QStringList getFileList(const QString& path);
 
-// The first free variant of a local path: name(1).ext, then name(1)(2).ext…
-// (isDir: folder names).
-QString resetFileName(QString path, bool isDir);
-// Appends the entries of a recursive listing, flattened, to `out`.
-void explanJson(const QJsonArray& entries, QList<QJsonObject>& out, const QString& prefix);
 
 class TCoursewareListUIMgrPrivate : public QObject {
     Q_OBJECT
@@ -176,6 +173,8 @@ class TCoursewareListUIMgrPrivate : public QObject {
     // Levels of a folder upload's tree still allowed at `dir` (its root: the
     // whole depth).
     int levelsLeft(const QString& seq, const QString& dir) const;
+    // The rows of a confirmed deletion (_delete).
+    void deleteConfirmed(const QVector<DocumentModel>& documents);
     void forgetView();
 
     QPointer<KivoWindow> m_window;

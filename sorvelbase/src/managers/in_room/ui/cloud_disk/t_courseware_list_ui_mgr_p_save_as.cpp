@@ -1,22 +1,156 @@
 // Local copies of the chosen rows, and downloads into the document cache.
 #include "managers/in_room/ui/cloud_disk/t_courseware_list_ui_mgr_p.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include "common/context/context_helper.h"
+#include "common/log/log_stream.h"
+#include "interfaces/managers/it_cloud_disk_cpp_mgr.h"
+#include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_model.h"
+#include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_page.h"
+#include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_proxy_model.h"
+
 namespace sorvel {
 namespace inroom {
 namespace mgr {
 
+namespace {
 
-QString resetFileName(QString path, bool) {
-    return path;
+constexpr int kFolderType = 0x10000000;
+// Progress repaints a row at most this often.
+constexpr qint64 kCacheProgressIntervalMs = 20;
+
+void saveFile(ITCloudDiskCppMgr* disk, const DocumentModel& document, const QString& dir) {
+    QString path = dir + QLatin1Char('/') + localNameComponent(document->title());
+    if (QFileInfo(path).suffix().isEmpty() && !document->originalFileTypeString().isEmpty())
+        path += QLatin1Char('.') + document->originalFileTypeString();
+    path = resetFileName(path, false);
+    disk->saveAs(document->docsId(), path, {});
 }
 
-void explanJson(const QJsonArray&, QList<QJsonObject>&, const QString&) {}
+// A folder's copy: a free folder name in `dir`, then every entry below it
+// that stays inside `dir`.
+void saveFolderTree(ITCloudDiskCppMgr* disk,
+                    const DocumentModel& folder,
+                    const QString& dir,
+                    const QJsonArray& tree) {
+    const QString root = resetFileName(
+        dir + QLatin1Char('/') + localNameComponent(folder->title()) + QLatin1Char('/'), true);
+    const QString rel = QLatin1Char('/') + QDir(root).dirName() + QLatin1Char('/');
+    QList<QJsonObject> entries{{{QStringLiteral("path"), rel}, {QStringLiteral("type"), "1"}}};
+    explanJson(tree, entries, rel);
+    for (const QJsonObject& entry : qAsConst(entries)) {
+        const QString local = dir + entry.value(QStringLiteral("path")).toString();
+        if (!isInsideFolder(dir, local)) {
+            HALLA_WARNING << "save as: skipped a path outside the chosen folder:" << local;
+            continue;
+        }
+        if (entry.value(QStringLiteral("type")).toString() == QLatin1String("1")) {
+            if (!QDir().mkdir(local))
+                HALLA_WARNING << "Create Empty Folder failed";
+            continue;
+        }
+        disk->saveAs(entry.value(QStringLiteral("docs_id")).toString(), local, {});
+    }
+}
 
-void TCoursewareListUIMgrPrivate::onFileSaveAsRequest() {}
+}  // namespace
 
-void TCoursewareListUIMgrPrivate::onCacheSaveRequest() {}
+void TCoursewareListUIMgrPrivate::onFileSaveAsRequest() {
+    if (m_model == nullptr || m_page == nullptr)
+        return;
+    QVector<DocumentModel> documents = targetDocuments();
+    if (documents.isEmpty())
+        return;
+    HALLA_INFO << "ENTRY";
+    if (!filesModifyCheck(documents))
+        return;
+    const QString dir = m_page->getFolderPath();
+    if (dir.isEmpty()) {
+        HALLA_INFO << "select empty path";
+        return;
+    }
+    auto* disk = context_helper::globalInstance<ITCloudDiskCppMgr>();
+    if (disk == nullptr)
+        return;
+    for (const DocumentModel& document : qAsConst(documents)) {
+        if (document.isNull())
+            continue;
+        if (document->loadFileType() != kFolderType) {
+            saveFile(disk, document, dir);
+            continue;
+        }
+        // The copy goes on without the list; the manager is asked again.
+        disk->listFilesRecursively(
+            document->id(), m_zoomType, [document, dir](const QJsonArray& tree, int error) {
+                if (error != 0) {
+                    HALLA_WARNING << "Get files in folder for saving file failed: " << error
+                                  << document->id() << document->title();
+                    return;
+                }
+                if (auto* manager = context_helper::globalInstance<ITCloudDiskCppMgr>())
+                    saveFolderTree(manager, document, dir, tree);
+            });
+    }
+}
 
-void TCoursewareListUIMgrPrivate::onCancelCacheRequest(const QModelIndex&) {}
+void TCoursewareListUIMgrPrivate::onCacheSaveRequest() {
+    if (m_model == nullptr)
+        return;
+    const QVector<DocumentModel> documents = targetDocuments();
+    if (documents.isEmpty())
+        return;
+    auto* disk = context_helper::globalInstance<ITCloudDiskCppMgr>();
+    if (disk == nullptr)
+        return;
+    QPointer<TCoursewareListUIMgrPrivate> self(this);
+    for (const DocumentModel& document : documents) {
+        if (document.isNull() || document->loadFileType() == kFolderType)
+            continue;
+        auto result = [self, document](int error) {
+            if (error == 0) {
+                document->setDocsStatus(kDocsStatusCached);
+                document->setCached(true);
+            } else {
+                // Left at 5 the row would show a download forever.
+                document->setDocsStatus(kDocsStatusCacheEndedUncached);
+                document->setCached(false);
+            }
+            if (!self.isNull())
+                self->notifyListModelDataChange();
+        };
+        auto progress = [self, document, last = qint64(0)](float value) mutable {
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            if (last != 0 && now - last <= kCacheProgressIntervalMs)
+                return;
+            if (self.isNull())
+                return;
+            document->setDocsStatus(kDocsStatusCaching);
+            document->setCacheProgress(value);
+            self->notifyListModelDataChange();
+            last = now;
+        };
+        disk->cacheFile(document->docsId(), result, progress);
+    }
+}
+
+void TCoursewareListUIMgrPrivate::onCancelCacheRequest(const QModelIndex& index) {
+    if (m_model == nullptr || m_proxy == nullptr)
+        return;
+    HALLA_INFO << "ENTRY";
+    const DocumentModel document = m_model->query(m_proxy->mapToSource(index));
+    auto* disk = context_helper::globalInstance<ITCloudDiskCppMgr>();
+    if (document.isNull() || disk == nullptr)
+        return;
+    disk->cancelCacheFile(document->docsId(), [document](int error) {
+        if (error != 0)
+            return;
+        document->setDocsStatus(kDocsStatusCacheEndedUncached);
+        document->setCached(false);
+    });
+}
 
 }  // namespace mgr
 }  // namespace inroom
