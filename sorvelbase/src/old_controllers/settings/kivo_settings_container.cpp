@@ -283,6 +283,6 @@ void KivoSettingsContainer::paintList() {
     }
     const int top = (row - hidden) * kRowPitch + kItemSpacing;
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(QColor(QStringLiteral("#2953ff")), 2, Qt::SolidLine));
+    painter.setPen(QPen(QColor(QStringLiteral("#2953ff")), 2, Qt::SolidLine, Qt::FlatCap));
     painter.drawLine(kBarX, top, kBarX, top + kBarLength);
 }

@@ -510,17 +510,17 @@ void KivoSettingsController::updateDeviceParams() {
             continue;
         const bool blocked = page->blockSignals(true);
         if (entry.key == kSettingsItemKeyCamera) {
-            QMetaObject::invokeMethod(page, "setCameraListModel",
-                                      Q_ARG(QStringListModel*, m_model->cameraListModel()));
+            callPage(entry.key, "setCameraListModel",
+                     Q_ARG(QStringListModel*, m_model->cameraListModel()));
         } else if (entry.key == kSettingsItemKeyAudio) {
-            QMetaObject::invokeMethod(page, "setMicrophoneListModel",
-                                      Q_ARG(QStringListModel*, m_model->microphoneListModel()));
-            QMetaObject::invokeMethod(page, "setSpeakerListModel",
-                                      Q_ARG(QStringListModel*, m_model->speakerListModel()));
+            callPage(entry.key, "setMicrophoneListModel",
+                     Q_ARG(QStringListModel*, m_model->microphoneListModel()));
+            callPage(entry.key, "setSpeakerListModel",
+                     Q_ARG(QStringListModel*, m_model->speakerListModel()));
         } else if (entry.key == kSettingsItemKeyStatistics &&
                    KivoCoreService::instance()->roomService() != nullptr) {
-            QMetaObject::invokeMethod(page, "updateDeviceInfo", Q_ARG(QString, KivoMacUtils::getCpuInfo()),
-                                      Q_ARG(int, KivoMacUtils::getMemoryMBSize()));
+            callPage(entry.key, "updateDeviceInfo", Q_ARG(QString, KivoMacUtils::getCpuInfo()),
+                     Q_ARG(int, KivoMacUtils::getMemoryMBSize()));
         }
         page->blockSignals(blocked);
     }

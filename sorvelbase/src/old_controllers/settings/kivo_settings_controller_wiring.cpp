@@ -55,8 +55,12 @@ bool KivoSettingsController::callPage(const QString& key,
     KivoSettingsPage* page = m_container != nullptr ? m_container->pageOf(key) : nullptr;
     if (page == nullptr)
         return false;
-    // invokeMethod answers false for a page without the method.
-    return QMetaObject::invokeMethod(page, method, Qt::DirectConnection, a, b);
+    const QMetaObject* meta = page->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        if (meta->method(i).name() == method)
+            return QMetaObject::invokeMethod(page, method, Qt::DirectConnection, a, b);
+    }
+    return false;
 }
 
 void KivoSettingsController::connectUi(KivoSettingsPage* page) {
