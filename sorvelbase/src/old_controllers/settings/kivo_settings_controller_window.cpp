@@ -83,6 +83,8 @@ KivoWindow* KivoSettingsController::mainView() {
 void KivoSettingsController::buildContent() {
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("settings_content"));
+    // The panel's white is the style sheet's, over the translucent window.
+    content->setAttribute(Qt::WA_StyledBackground);
     auto* column = new QVBoxLayout(content);
     column->setSpacing(0);
     column->setContentsMargins(0, 0, 0, 0);

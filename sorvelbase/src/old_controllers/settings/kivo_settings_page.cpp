@@ -52,7 +52,7 @@ KivoToolButton* KivoSettingsPage::createTipButton(QWidget* anchor,
     popup->setProperty(kTipTypeProperty, tipType);
     popup->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     popup->setFixedSize(size);
-    popup->setWindowFlags(Qt::Popup);
+    popup->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
     auto* label = new QLabel(popup);
     label->setObjectName(QStringLiteral("%1_text").arg(tipType));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
