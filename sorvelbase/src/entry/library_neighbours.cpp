@@ -18,6 +18,7 @@
 #include "manager/kivo_qcef_manager.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
 #include "old_controllers/settings/kivo_settings_model.h"
+#include "old_controllers/settings/kivo_settings_model_lookup.h"
 #include "platform/widget_toolkit/kivo_window.h"
 
 namespace {
@@ -31,9 +32,7 @@ KivoAppMiscService* app() {
 }
 
 KivoSettingsModel* settingsModel() {
-    KivoAppMiscService* service = app();
-    KivoSettingsController* controller = service ? service->settings() : nullptr;
-    return controller ? controller->model() : nullptr;
+    return applicationSettingsModel();
 }
 
 KivoQCefManager::InitSettings browserSettings(int argc, char** argv, const QString& subprocessDir) {

@@ -13,6 +13,7 @@
 #include "common/wordings/kivo_wordings.h"
 #include "old_controllers/settings/kivo_settings_keys.h"
 #include "old_controllers/settings/kivo_settings_page.h"
+#include "old_controllers/settings/kivo_settings_pages.h"
 #include "platform/widget_toolkit/kivo_indicator_wrapper.h"
 
 namespace {
@@ -27,7 +28,7 @@ constexpr int kBarX = 108;
 constexpr int kBarLength = 18;
 
 QHash<QString, KivoSettingsContainer::PageFactory>& pageTable() {
-    static QHash<QString, KivoSettingsContainer::PageFactory> table;
+    static QHash<QString, KivoSettingsContainer::PageFactory> table = builtInPages();
     return table;
 }
 
@@ -50,6 +51,8 @@ bool isPageKey(const QString& key) {
 bool KivoSettingsContainer::registerPage(const QString& key, PageFactory factory) {
     if (!isPageKey(key))
         return false;
+    if (!factory)
+        factory = builtInPages().value(key);
     if (factory)
         pageTable().insert(key, std::move(factory));
     else

@@ -29,7 +29,7 @@ class KivoSettingsContainer : public QFrame {
 
     // The page class of a settings page key (one of the exported page keys;
     // any other key is refused). A later call for a key replaces its class;
-    // an empty factory removes it.
+    // an empty factory brings back the library's own (kivo_settings_pages.h).
     static bool registerPage(const QString& key, PageFactory factory);
 
     explicit KivoSettingsContainer(QWidget* parent);

@@ -511,12 +511,12 @@ void KivoSettingsController::updateDeviceParams() {
         const bool blocked = page->blockSignals(true);
         if (entry.key == kSettingsItemKeyCamera) {
             callPage(entry.key, "setCameraListModel",
-                     Q_ARG(QStringListModel*, m_model->cameraListModel()));
+                     Q_ARG(KivoDeviceStringListModel*, m_model->cameraListModel()));
         } else if (entry.key == kSettingsItemKeyAudio) {
             callPage(entry.key, "setMicrophoneListModel",
-                     Q_ARG(QStringListModel*, m_model->microphoneListModel()));
+                     Q_ARG(KivoDeviceStringListModel*, m_model->microphoneListModel()));
             callPage(entry.key, "setSpeakerListModel",
-                     Q_ARG(QStringListModel*, m_model->speakerListModel()));
+                     Q_ARG(KivoDeviceStringListModel*, m_model->speakerListModel()));
         } else if (entry.key == kSettingsItemKeyStatistics &&
                    KivoCoreService::instance()->roomService() != nullptr) {
             callPage(entry.key, "updateDeviceInfo", Q_ARG(QString, KivoMacUtils::getCpuInfo()),

@@ -28,6 +28,7 @@
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "old_controllers/settings/kivo_settings_model_p.h"
 #include "old_controllers/settings/kivo_settings_page.h"
+#include "old_controllers/video_player/source/kivo_tovrin_source_model.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
@@ -263,6 +264,16 @@ void KivoSettingsController::onCurrentPageChanged(QString fromItem, QString toIt
         }
         if (stream != nullptr)
             stream->startPreview();
+        if (KivoSettingsModelPrivate* d = privateOf(settings)) {
+            QSharedPointer<KivoVideoSourceModel> source = d->videoPlayerSource();
+            if (auto* bound = qobject_cast<KivoTovrinSourceModel*>(source.data());
+                bound != nullptr && stream != nullptr) {
+                bound->attachDefaultStream(stream->previewStreamStatus());
+                bound->startPresent();
+            }
+            callPage(kSettingsItemKeyCamera, "attachPlayerSource",
+                     Q_ARG(QSharedPointer<KivoVideoSourceModel>, source));
+        }
     } else if (toItem == kSettingsItemKeyAudio) {
         callPage(kSettingsItemKeyAudio, "updateTestButtonText");
         settings->enableMicrophone(true);
@@ -276,9 +287,12 @@ void KivoSettingsController::onCurrentPageChanged(QString fromItem, QString toIt
 
 void KivoSettingsController::onMainViewHidden() {
     auto* stream = context_helper::servicesInstance<ITStreamService>();
-    if (m_container != nullptr && m_container->pageOf(kSettingsItemKeyCamera) != nullptr &&
-        stream != nullptr)
-        stream->stopPreview();
+    if (m_container != nullptr && m_container->pageOf(kSettingsItemKeyCamera) != nullptr) {
+        if (KivoSettingsModelPrivate* d = privateOf(m_model))
+            d->videoPlayerSource()->stopPresent();
+        if (stream != nullptr)
+            stream->stopPreview();
+    }
     enableMicrophoneVolumeTest(false);
     enableSpeakerVolumeTest(false);
     context_helper::tdisconnect(TContextEngine::kContextTypeServices, kDeviceService,
