@@ -38,7 +38,8 @@ QWidget* scrolledContent(QWidget* page, QMargins margins) {
 QLabel* rowLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setWordWrap(true);
-    label->setMaximumWidth(70);
+    // One width for every row, so that the fields of a page line up.
+    label->setFixedWidth(70);
     label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     return label;
 }

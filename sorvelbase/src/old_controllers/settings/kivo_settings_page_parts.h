@@ -18,8 +18,8 @@ namespace settings_page_parts {
 
 // A page's content margins: its 248-pixel fields and their labels fit the
 // window's 360-pixel page area in every language of the table.
-const QMargins kPageMargins(20, 20, 10, 20);
-// The label of a form row: at most 70 pixels wide, wrapping longer texts.
+const QMargins kPageMargins(20, 20, 0, 20);
+// The label of a form row: 70 pixels wide, wrapping longer texts.
 QLabel* rowLabel(QWidget* parent);
 
 // A scroll area filling `page` (with the toolkit's floating bar) and its

@@ -1,5 +1,6 @@
 #include "old_controllers/settings/kivo_settings_pages.h"
 
+#include "old_controllers/settings/kivo_settings_audio_page.h"
 #include "old_controllers/settings/kivo_settings_camera_page.h"
 #include "old_controllers/settings/kivo_settings_keys.h"
 
@@ -15,5 +16,6 @@ KivoSettingsContainer::PageFactory make() {
 QHash<QString, KivoSettingsContainer::PageFactory> builtInPages() {
     return {
         {kSettingsItemKeyCamera, make<KivoSettingsCameraPage>()},
+        {kSettingsItemKeyAudio, make<KivoSettingsAudioPage>()},
     };
 }
