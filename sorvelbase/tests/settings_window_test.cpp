@@ -429,6 +429,7 @@ TEST_F(SettingsWindowTest, LogUploadResults) {
 }
 
 TEST_F(SettingsWindowTest, ChangingTheLanguage) {
+    sorvel_test::EnglishWordings english;
     KivoSettingsController* controller = start(":/settings_test/visibility.json");
     KivoSettingsModel* model = controller->model();
     model->setCurrentLanguage(KivoSettingsModel::kLanguageEnglish);
@@ -482,6 +483,15 @@ TEST_F(SettingsWindowTest, AConfirmedKickOutSaysItFailedAndKeepsTheWindowUsable)
     EXPECT_EQ(tips().first().kind, 3);
     EXPECT_EQ(tips().first().text, KivoWordings::m_device_manager_kickout_failed);
     EXPECT_TRUE(controller->pageContainer()->isEnabled());
+
+    // A language where both buttons read the same: cancel is still cancel.
+    const QString cancel = KivoWordings::m_cancel;
+    KivoWordings::m_cancel = KivoWordings::m_confirm;
+    controller->onKickOutDevice("other-device");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return shownDialog(controller) != nullptr; }));
+    shownDialog(controller)->findChild<QPushButton*>("indicator_dialog_button_0")->click();
+    KivoWordings::m_cancel = cancel;
+    EXPECT_EQ(tips().size(), 1);
 }
 
 TEST_F(SettingsWindowTest, StreamRows) {

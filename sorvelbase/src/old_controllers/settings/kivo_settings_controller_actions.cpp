@@ -257,12 +257,14 @@ void KivoSettingsController::showConfirmDialog(const QString& title,
         dialog->setUpdatesEnabled(false);
         dialog->setWindowModality(Qt::WindowModal);
     };
+    // The buttons are told apart by place: their texts may coincide.
+    constexpr int kConfirmIndex = 1;
     const QStringList buttons{KivoWordings::m_cancel, KivoWordings::m_confirm};
     KivoWindow* window = mainView();
     QDialog* dialog = KivoIndicatorWrapper::showDialog(
         window, text, buttons,
-        [buttons, onConfirm, onCancel](int index) {
-            if (buttons.value(index) == KivoWordings::m_confirm) {
+        [onConfirm, onCancel](int index) {
+            if (index == kConfirmIndex) {
                 if (onConfirm)
                     onConfirm();
             } else if (onCancel) {
