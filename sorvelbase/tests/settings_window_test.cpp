@@ -55,6 +55,7 @@ class StandInPage : public KivoSettingsPage {
   public slots:
     void updateTestButtonText() { g_pageCalls << m_pageKey + ":buttons"; }
     void setLanguageListIndex(int index) { g_pageCalls << QStringLiteral("language:%1").arg(index); }
+    void updateDeviceDynamicInfo(double, double, int, int) { g_pageCalls << m_pageKey + ":figures"; }
     void enableMicrophoneVolumeSlider(bool on) {
         g_pageCalls << QStringLiteral("micSlider:%1").arg(on);
     }
@@ -102,7 +103,7 @@ class SettingsWindowTest : public sorvel_test::AppServicesFixture {
         services.addInterface("Sorvel.ITStreamService", &previewStream);
         devices.cameras = {{"cam-a", "Camera A"}, {"cam-b", "Camera B"}};
         devices.microphones = {{"mic-a", "Microphone A"}};
-        devices.speakers = {{"spk-a", "Speaker A"}};
+        devices.speakers = {{"spk-a", "Speaker A"}, {"spk-b", "Speaker B"}};
         services.addInterface("Sorvel.ITDeviceService", &devices);
         exports.addInterface("Sorvel.ITExportCustomizedRecordingController", &recording);
         ASSERT_TRUE(TContextEngine::addContext(TContextEngine::kContextTypeExportImpl, &exports));
@@ -461,6 +462,7 @@ TEST_F(SettingsWindowTest, ResetClearsTheFileAndTakesTheFirstDevices) {
     controller->showMainView(true);
     model->setCurrentCamera("cam-b");
     ASSERT_EQ(model->currentCamera(), "cam-b");
+    model->setCurrentSpeaker("spk-b");
     controller->onResetRequested();
     const QSettings file(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::applicationName(),
                          QCoreApplication::applicationName());
@@ -469,6 +471,7 @@ TEST_F(SettingsWindowTest, ResetClearsTheFileAndTakesTheFirstDevices) {
     EXPECT_TRUE(model->isMicrophoneAGCEnabled());
     // The first entry of the offered list (the system's default entry).
     EXPECT_EQ(model->currentCamera(), model->availableCameras().first().id);
+    EXPECT_EQ(model->currentSpeaker(), devices.defaultSpeaker());
 }
 
 TEST_F(SettingsWindowTest, AConfirmedKickOutSaysItFailedAndKeepsTheWindowUsable) {
@@ -511,6 +514,69 @@ TEST_F(SettingsWindowTest, StreamRows) {
     hash.insert("main", quality);
     hash.insert("mac_main_nobody_room", quality);
     EXPECT_TRUE(controller->createStreamInfosStringData(hash).isEmpty());
+
+    sorvel_test::EnglishWordings english;
+    members.addMember("me", true, true, true);
+    auto remote = members.addMember("u2", true, false);
+    quality.width = 1280;
+    quality.height = 720;
+    quality.audioFps = 50;
+    quality.audioKbps = 32.25;
+    quality.packetLostRate = 0;
+    TStreamQualityHash published;
+    published.insert("mac_main_me_room", quality);
+    published.insert("mac_aux_me_room", quality);
+    const QVector<QStringList> rows = controller->createStreamInfosStringData(published);
+    ASSERT_EQ(rows.size(), 3);
+    // The screen share ("aux") first by key order: one video row.
+    EXPECT_EQ(rows[0], QStringList({KivoWordings::m_share_screen, KivoWordings::m_video_sending,
+                                    "720P", "15.0", "512.0", "0.0", "35"}));
+    EXPECT_EQ(rows[1], QStringList({KivoWordings::m_local, KivoWordings::m_audio_sending, "-",
+                                    "50.0", "32.3", "0.0", "35"}));
+    EXPECT_EQ(rows[2][1], KivoWordings::m_video_sending);
+    TStreamQualityHash played;
+    played.insert("mac_main_u2_room", quality);
+    const QVector<QStringList> remoteRows = controller->createStreamInfosStringData(played);
+    ASSERT_EQ(remoteRows.size(), 1) << "microphone off: the video row only";
+    EXPECT_EQ(remoteRows[0][0], remote->name());
+    EXPECT_EQ(remoteRows[0][1], KivoWordings::m_video_recving);
+}
+
+TEST_F(SettingsWindowTest, TheHotKeyWindowIsMadeOnceAndAgainAfterItsEnd) {
+    KivoSettingsController* controller = start(":/settings_test/rows.json");
+    controller->showHotKeyWindow();
+    EXPECT_EQ(controller->hotKeyWindow(), nullptr) << "no window without a maker";
+    int made = 0;
+    controller->setHotKeyWindowFactory([&](QObject*) {
+        ++made;
+        return new QWidget;
+    });
+    controller->showHotKeyWindow();
+    controller->showHotKeyWindow();
+    ASSERT_NE(controller->hotKeyWindow(), nullptr);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(controller->hotKeyWindow()->isVisible());
+    delete controller->hotKeyWindow();
+    EXPECT_EQ(controller->hotKeyWindow(), nullptr);
+    controller->showHotKeyWindow();
+    EXPECT_EQ(made, 2);
+    delete controller->hotKeyWindow();
+}
+
+TEST_F(SettingsWindowTest, InARoomTheStatisticsRowShowsAndItsPageIsFedEveryThreeSeconds) {
+    KivoSettingsController* controller = start(":/settings_test/rows.json");
+    KivoCoreService::instance()->initRoomService();
+    ASSERT_NE(KivoCoreService::instance()->roomService(), nullptr);
+    controller->showMainView(true);
+    EXPECT_EQ(visibleRows(controller->pageContainer()), QStringList({"audio", "camera", "statistics"}));
+    controller->closeMainView();
+    controller->showMainView(true);  // a second start keeps the running timer
+    g_pageCalls.clear();
+    ASSERT_TRUE(kivo_testing::waitUntil([] { return g_pageCalls.contains("statistics:figures"); },
+                                        20000));
+    controller->enableStatisticsPage(false);
+    EXPECT_EQ(visibleRows(controller->pageContainer()), QStringList({"audio", "camera"}));
+    KivoCoreService::instance()->uninitRoomService();
 }
 
 // Pictures of the window for a look, in English and Chinese.

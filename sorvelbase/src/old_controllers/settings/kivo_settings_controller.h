@@ -160,7 +160,9 @@ class KivoSettingsController : public QObject {
     bool callPage(const QString& key,
                   const char* method,
                   QGenericArgument a = QGenericArgument(),
-                  QGenericArgument b = QGenericArgument());
+                  QGenericArgument b = QGenericArgument(),
+                  QGenericArgument c = QGenericArgument(),
+                  QGenericArgument d = QGenericArgument());
     void setActionCheckedSilently(QAction* action, bool checked);
 
     QVector<ItemVisibleConfig> m_pageConfigs;

@@ -179,7 +179,9 @@ void KivoSettingsController::timerEvent(QTimerEvent* event) {
             return;
         callPage(kSettingsItemKeyStatistics, "updateDeviceDynamicInfo",
                  Q_ARG(double, KivoMacUtils::getCpuSelfUsage()),
-                 Q_ARG(double, KivoMacUtils::getCpuTotalUsage() * 100));
+                 Q_ARG(double, KivoMacUtils::getCpuTotalUsage() * 100),
+                 Q_ARG(int, static_cast<int>(kivo_halladc_systems_get_memory_usage())),
+                 Q_ARG(int, KivoMacUtils::getUsedMemoryMBSize()));
         updateStreamInfos();
         return;
     }

@@ -51,14 +51,16 @@ void call(QObject* object, const char* signature, const char* method, Args... ar
 bool KivoSettingsController::callPage(const QString& key,
                                       const char* method,
                                       QGenericArgument a,
-                                      QGenericArgument b) {
+                                      QGenericArgument b,
+                                      QGenericArgument c,
+                                      QGenericArgument d) {
     KivoSettingsPage* page = m_container != nullptr ? m_container->pageOf(key) : nullptr;
     if (page == nullptr)
         return false;
     const QMetaObject* meta = page->metaObject();
     for (int i = 0; i < meta->methodCount(); ++i) {
         if (meta->method(i).name() == method)
-            return QMetaObject::invokeMethod(page, method, Qt::DirectConnection, a, b);
+            return QMetaObject::invokeMethod(page, method, Qt::DirectConnection, a, b, c, d);
     }
     return false;
 }
