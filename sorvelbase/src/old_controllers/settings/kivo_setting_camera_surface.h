@@ -27,7 +27,5 @@ class KivoSettingCameraSurface : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void setButtonChecked(const char* name, bool checked);
-
     QWidget* m_controlContainer = nullptr;
 };
