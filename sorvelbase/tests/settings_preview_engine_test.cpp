@@ -7,10 +7,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QProgressBar>
 #include <QAction>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "old_controllers/settings/kivo_settings_audio_page.h"
 #include "old_controllers/settings/kivo_settings_camera_page.h"
 #include "old_controllers/settings/kivo_settings_container.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
@@ -18,6 +20,7 @@
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "old_controllers/video_player/player/kivo_video_source_player.h"
 #include "platform/widget_toolkit/kivo_window.h"
+#include "services/stream/t_stream_settings_service.h"
 #include "support/service_doubles.h"
 #include "support/stream_service_fixture.h"
 #include "testing/qt_wait.h"
@@ -101,6 +104,40 @@ TEST_F(SettingsPreviewEngineTest, TheSpeakerTestEndsWhenItsSoundHasPlayed) {
                                         30000));
     EXPECT_GE(clock.elapsed(), 900) << "the sound lasts a second";
     controller.closeMainView();
+}
+
+// The microphone test over the stand-in's tone microphone lifts the audio
+// page's meter, and ends at 0. (In a room: the stream service starts the
+// engine's level reports on entering it.)
+TEST_F(SettingsPreviewEngineTest, TheMicrophoneTestShowsTheToneMicrophonesLevel) {
+    sorvel::services::TStreamSettingsService levels;
+    world->addService("Sorvel.ITStreamSettingsService", &levels);
+    world->finishServices();
+    ASSERT_NE(enableEngine(), nullptr);
+    enterRoom();
+    sorvel_test::FakeDeviceService devices;
+    devices.microphones = {{"mic-a", "Microphone A"}};
+    devices.speakers = {{"spk-a", "Speaker A"}};
+    world->addService("Sorvel.ITDeviceService", &devices);
+    KivoSettingsController controller(nullptr);
+    controller.initialize();
+    controller.mainView();
+    controller.pageContainer()->setCurrentPage(kSettingsItemKeyAudio);
+    controller.showMainView(true);
+    auto* page = controller.pageContainer()->pageAs<KivoSettingsAudioPage>(kSettingsItemKeyAudio);
+    ASSERT_NE(page, nullptr);
+    QProgressBar* meter = nullptr;
+    for (QProgressBar* bar : page->findChildren<QProgressBar*>()) {
+        if (meter == nullptr && bar->property("foreground").toString() == "true")
+            meter = bar;
+    }
+    ASSERT_NE(meter, nullptr);
+    KivoSettingsModel* model = controller.model();
+    model->microphoneTestAction()->trigger();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return meter->value() > 0; }));
+    model->microphoneTestAction()->trigger();
+    EXPECT_FALSE(model->microphoneTestAction()->isChecked());
+    EXPECT_EQ(meter->value(), 0);
 }
 
 }  // namespace
