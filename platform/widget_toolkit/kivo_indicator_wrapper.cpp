@@ -6,11 +6,31 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QVariant>
 #include <QVBoxLayout>
 
 namespace {
 
 int g_durationMs = KivoIndicatorWrapper::kDefaultDurationMs;
+
+// A closed dialog lingers until its deferred deletion: it loses its name first.
+constexpr char kIdentifierProperty[] = "dialog_identifier";
+
+QList<QDialog*> namedDialogs(QWidget* parent, const QString& identifier) {
+    QList<QDialog*> found;
+    if (parent == nullptr || identifier.isEmpty())
+        return found;
+    for (QDialog* dialog : parent->findChildren<QDialog*>()) {
+        if (dialog->property(kIdentifierProperty).toString() == identifier)
+            found.append(dialog);
+    }
+    return found;
+}
+
+void closeDialog(QDialog* dialog) {
+    dialog->setProperty(kIdentifierProperty, QVariant());
+    dialog->close();
+}
 
 }  // namespace
 
@@ -49,8 +69,12 @@ QDialog* KivoIndicatorWrapper::showDialog(QWidget* parent,
                                           const DialogParam& param) {
     if (parent == nullptr)
         return nullptr;
+    record({QStringLiteral("dialog"), parent, 0, text, 0, 0, param, buttons});
     auto* dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("indicator_dialog"));
+    dialog->setProperty("dialog_style", param.style);
+    if (!param.identifier.isEmpty())
+        dialog->setProperty(kIdentifierProperty, param.identifier);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(param.title);
     dialog->setModal(param.modal);
@@ -67,15 +91,29 @@ QDialog* KivoIndicatorWrapper::showDialog(QWidget* parent,
         auto* button = new QPushButton(buttons.at(i), dialog);
         button->setObjectName(QStringLiteral("indicator_dialog_button_%1").arg(i));
         QObject::connect(button, &QPushButton::clicked, dialog, [dialog, buttonFunc, i] {
+            // Named no more before the handler runs: it may open another.
+            dialog->setProperty(kIdentifierProperty, QVariant());
             if (buttonFunc)
                 buttonFunc(i);
-            dialog->close();
+            closeDialog(dialog);
         });
         row->addWidget(button);
     }
     column->addLayout(row);
-    dialog->show();
+    if (param.prepare)
+        param.prepare(dialog);
+    if (param.showImmediately)
+        dialog->show();
     return dialog;
+}
+
+bool KivoIndicatorWrapper::hasDialog(QWidget* parent, const QString& identifier) {
+    return !namedDialogs(parent, identifier).isEmpty();
+}
+
+void KivoIndicatorWrapper::hideDialog(QWidget* parent, const QString& identifier) {
+    for (QDialog* dialog : namedDialogs(parent, identifier))
+        closeDialog(dialog);
 }
 
 QMessageBox* KivoIndicatorWrapper::showMessageBox(QWidget* parent,

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,14 @@ class KivoIndicatorWrapper {
     struct DialogParam {
         QString title;
         bool modal = false;
+        // The style sheet's hook (the dialog's "dialog_style" property).
+        QString style = QStringLiteral("dialog_room");
+        // Names the dialog for hasDialog and hideDialog; empty: none.
+        QString identifier;
+        // Off: the dialog is made hidden and the caller places and shows it.
+        bool showImmediately = true;
+        // Called with the dialog before it is shown (or returned).
+        std::function<void(QDialog*)> prepare;
     };
     // Called with the index of the pressed button; the dialog closes after.
     using ButtonFunc = std::function<void(int index)>;
@@ -58,4 +67,45 @@ class KivoIndicatorWrapper {
     // (kivo_indicator_progress_hud.cpp).
     static QLabel* showProgressHUD(QWidget* target, const QString& text, const QString& detail);
     static void hideHUD(QWidget* target);
+
+    // Kinds of top tips: they differ in colour only.
+    enum MessageTipType : int {
+        kTipNormal = 0,
+        kTipWarning = 1,
+        kTipSuccess = 2,
+        kTipError = 3,
+    };
+    // A short notice ("top_tip", a child of `window`) centred horizontally,
+    // `offset` pixels below the window's top, deleted after `durationMs`.
+    // A new tip replaces the one shown. Null without a window
+    // (kivo_indicator_top_tip.cpp).
+    static QLabel* showTopTip(QWidget* window,
+                              int kind,
+                              const QString& text,
+                              int durationMs,
+                              int offset);
+    // A text notice near the top of `target` (below its top by 40 pixels
+    // plus the offset's y), gone after the notice duration.
+    static QLabel* showTopTextHUD(QWidget* target, const QString& text, bool modal, QPoint offset);
+
+    // Whether a dialog named `identifier` is open over `parent`.
+    static bool hasDialog(QWidget* parent, const QString& identifier);
+    // Closes the dialogs named `identifier` over `parent` without a button.
+    static void hideDialog(QWidget* parent, const QString& identifier);
+
+    // What was asked of the notices, for the callers' tests: every top tip,
+    // top text notice and dialog since the last clearRecorded.
+    struct RecordedCall {
+        QString what;  // "top_tip", "top_text_hud" or "dialog"
+        QWidget* target = nullptr;
+        int kind = 0;  // top tips
+        QString text;
+        int durationMs = 0;
+        int offset = 0;
+        DialogParam param;  // dialogs
+        QStringList buttons;
+    };
+    static QList<RecordedCall> recordedCalls();
+    static void clearRecorded();
+    static void record(const RecordedCall& call);
 };

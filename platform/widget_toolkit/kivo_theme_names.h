@@ -38,6 +38,9 @@ constexpr char kSyncLayoutToolBarSpeechOrSidebySide[] =
     "sync_layout_tool_bar_speech_or_sideby_side";
 constexpr char kSyncLayoutToolBarUpArrow[] = "sync_layout_tool_bar_up_arrow";
 constexpr char kTipInfoCircle[] = "tip_info_circle";
+// The settings window: its close button (18 x 18) and its pages' "i" buttons.
+constexpr char kHomePopUpWindowClose[] = "home_pop_up_window_close";
+constexpr char kSettingsTipInfoCircle[] = "settings_tip_info_circle";
 constexpr char kUpArrow[] = "up_arrow";
 constexpr char kVideoFill[] = "video_fill";
 constexpr char kVideoMirror[] = "video_mirror";
@@ -169,6 +172,8 @@ constexpr const char* kAllIcons[] = {
     kSyncLayoutToolBarSpeechOrSidebySide,
     kSyncLayoutToolBarUpArrow,
     kTipInfoCircle,
+    kHomePopUpWindowClose,
+    kSettingsTipInfoCircle,
     kUpArrow,
     kVideoFill,
     kVideoMirror,

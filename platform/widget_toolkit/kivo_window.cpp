@@ -1,6 +1,7 @@
 #include "platform/widget_toolkit/kivo_window.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QMouseEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -114,4 +115,11 @@ void KivoWindow::mouseMoveEvent(QMouseEvent* event) {
 void KivoWindow::mouseReleaseEvent(QMouseEvent* event) {
     m_dragging = false;
     QWidget::mouseReleaseEvent(event);
+}
+
+void KivoWindow::hideEvent(QHideEvent* event) {
+    KivoWidget::hideEvent(event);
+    // Minimising hides spontaneously: only a real hide is reported.
+    if (!event->spontaneous())
+        emit hiddenRequest();
 }

@@ -13,6 +13,7 @@
 #include "platform/widget_toolkit/kivo_widget.h"
 
 class QCloseEvent;
+class QHideEvent;
 class QMouseEvent;
 class QShowEvent;
 class KivoWindowBorderResizer;
@@ -94,6 +95,8 @@ class KivoWindow : public KivoWidget {
     void showRequest();
     // The window accepted a close (before delete-on-close takes it).
     void closed();
+    // The shown window was hidden (by hide, close or the window system).
+    void hiddenRequest();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -101,6 +104,7 @@ class KivoWindow : public KivoWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     QPointer<QWidget> m_centralWidget;  // null once deleted by its owner

@@ -17,6 +17,7 @@
 #include "entry/kivo_sorvel_entry.h"
 #include "entry/library_neighbours.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
+#include "old_controllers/settings/kivo_settings_keys.h"
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "support/app_services_fixture.h"
 #include "support/log_capture.h"
@@ -100,6 +101,15 @@ TEST_F(LibraryNeighboursTest, TheEntryFinishesItsStartUpOnTheRealServices) {
     EXPECT_EQ(controller->configuration().size(), 1);
     EXPECT_EQ(controller->model()->supportedResolution().size(), 4);
     EXPECT_EQ(KivoCoreService::instance()->appMiscService()->appTranslator(), entry.translator());
+
+    // The settings window: built hidden at start, then shown on a page.
+    ASSERT_NE(controller->pageContainer(), nullptr);
+    EXPECT_FALSE(neighbours.isSettingsViewVisible());
+    neighbours.selectSettingsPage(kSettingsItemKeyAudio);
+    neighbours.showSettingsView(true);
+    EXPECT_TRUE(neighbours.isSettingsViewVisible());
+    neighbours.closeSettingsView();
+    EXPECT_FALSE(neighbours.isSettingsViewVisible());
     entry.uninitialize();
 }
 

@@ -18,6 +18,8 @@
 #include "manager/kivo_qcef_manager.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
 #include "old_controllers/settings/kivo_settings_model.h"
+#include "old_controllers/settings/kivo_settings_model_lookup.h"
+#include "platform/widget_toolkit/kivo_window.h"
 
 namespace {
 
@@ -30,9 +32,7 @@ KivoAppMiscService* app() {
 }
 
 KivoSettingsModel* settingsModel() {
-    KivoAppMiscService* service = app();
-    KivoSettingsController* controller = service ? service->settings() : nullptr;
-    return controller ? controller->model() : nullptr;
+    return applicationSettingsModel();
 }
 
 KivoQCefManager::InitSettings browserSettings(int argc, char** argv, const QString& subprocessDir) {
@@ -168,6 +168,37 @@ void KivoLibraryNeighbours::initializeSettings() {
 void KivoLibraryNeighbours::uninitializeSettings() {
     if (KivoSettingsController* controller = app() ? app()->settings() : nullptr)
         controller->uninitialize();
+}
+
+void KivoLibraryNeighbours::showSettingsView(bool centredOnTop) {
+    if (KivoSettingsController* controller = app() ? app()->settings() : nullptr)
+        controller->showMainView(centredOnTop);
+}
+
+void KivoLibraryNeighbours::closeSettingsView() {
+    if (KivoSettingsController* controller = app() ? app()->settings() : nullptr)
+        controller->closeMainView();
+}
+
+// The entry builds the window once, hidden, so that its pages exist from the start.
+void KivoLibraryNeighbours::hideSettingsView() {
+    if (KivoSettingsController* controller = app() ? app()->settings() : nullptr)
+        controller->mainView()->hide();
+}
+
+bool KivoLibraryNeighbours::isSettingsViewVisible() {
+    KivoSettingsController* controller = app() ? app()->settings() : nullptr;
+    return controller != nullptr && controller->pageContainer() != nullptr &&
+           controller->mainView()->isVisible();
+}
+
+void KivoLibraryNeighbours::selectSettingsPage(const QString& key) {
+    KivoSettingsController* controller = app() ? app()->settings() : nullptr;
+    if (controller == nullptr)
+        return;
+    controller->mainView();
+    if (KivoSettingsContainer* container = controller->pageContainer())
+        container->setCurrentPage(key);
 }
 
 bool KivoLibraryNeighbours::languagePendingChanged() {

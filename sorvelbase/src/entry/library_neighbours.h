@@ -1,8 +1,8 @@
 // The entry's neighbours as this library provides them: the core service
-// with its application service, preference, settings controller and model,
-// launch-URL parser and cache, the text table, the library's resources and
-// the browser runtime, the push manager and the whiteboard library's engine.
-// The settings window belongs to another component and stays absent here.
+// with its application service, preference, settings controller, model and
+// window, launch-URL parser and cache, the text table, the library's
+// resources and the browser runtime, the push manager and the whiteboard
+// library's engine.
 //
 // The host of the entry installs one (TExportEntry::setNeighbours). Main
 // thread only.
@@ -47,6 +47,11 @@ class KivoLibraryNeighbours : public KivoEntryNeighbours {
 
     void initializeSettings() override;
     void uninitializeSettings() override;
+    void showSettingsView(bool centredOnTop) override;
+    void closeSettingsView() override;
+    void hideSettingsView() override;
+    bool isSettingsViewVisible() override;
+    void selectSettingsPage(const QString& key) override;
     bool languagePendingChanged() override;
     bool languageIsChinese() override;
     int currentLanguage() override;

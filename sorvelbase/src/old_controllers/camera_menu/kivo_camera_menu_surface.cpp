@@ -3,36 +3,19 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
-#include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include "common/wordings/kivo_wordings.h"
 #include "entry/installed_neighbours.h"
+#include "old_controllers/settings/kivo_camera_toggles.h"
 #include "old_controllers/settings/kivo_settings_model.h"
-#include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 
 namespace {
 
 constexpr int kEdge = 5;
-
-KivoToolButton* toggle(QWidget* parent,
-                       const char* name,
-                       const char* icon,
-                       bool checked,
-                       const QString& tip,
-                       const QPoint& offset) {
-    auto* button = new KivoToolButton(QString::fromLatin1(name), parent);
-    button->setIconName(QString::fromLatin1(icon));
-    button->setFixedSize(28, 28);
-    button->setCheckable(true);
-    button->setChecked(checked);
-    button->setToolTip(tip);
-    button->enableCustomStyleTooltip(true, offset);
-    return button;
-}
 
 }  // namespace
 
@@ -66,41 +49,22 @@ KivoCameraMenuSurface::KivoCameraMenuSurface(QWidget* parent) : QWidget(parent) 
     tipColumn->addLayout(badgeRow);
     tipColumn->addSpacing(4);
 
-    m_controlContainer = new QWidget(this);
-    m_controlContainer->setObjectName(QStringLiteral("control_container"));
-    m_controlContainer->setStyleSheet(
-        QStringLiteral("#control_container { background-color: transparent;}"));
-    auto* controls = new QHBoxLayout(m_controlContainer);
-    controls->setSpacing(0);
-    controls->setContentsMargins(0, 0, 0, 0);
-    KivoToolButton* mirror = toggle(m_controlContainer, "btn_mirror", Theme::Icon::kVideoMirror,
-                                    model && model->isCameraMirrorEnabled(),
-                                    KivoWordings::m_system_settings_video_mirror, QPoint(30, 0));
-    KivoToolButton* fill = toggle(m_controlContainer, "btn_fill", Theme::Icon::kVideoFill,
-                                  model && model->isCameraFillEnabled(),
-                                  KivoWordings::m_system_settings_video_fill, QPoint(0, 0));
-    controls->addWidget(mirror);
-    controls->addSpacing(6);
-    controls->addWidget(fill);
+    const camera_toggles::Toggles toggles = camera_toggles::build(this, model);
+    m_controlContainer = toggles.box;
+    KivoToolButton* mirror = toggles.mirror;
+    KivoToolButton* fill = toggles.fill;
     connect(mirror, &QToolButton::clicked, this, &KivoCameraMenuSurface::mirrorClicked);
     connect(fill, &QToolButton::clicked, this, &KivoCameraMenuSurface::flipClicked);
 }
 
 KivoCameraMenuSurface::~KivoCameraMenuSurface() = default;
 
-void KivoCameraMenuSurface::setToggle(const char* name, bool checked) {
-    if (auto* button = findChild<QToolButton*>(QString::fromLatin1(name))) {
-        const QSignalBlocker blocker(button);
-        button->setChecked(checked);
-    }
-}
-
 void KivoCameraMenuSurface::onSelfVideoMirrorChanged(bool enabled) {
-    setToggle("btn_mirror", enabled);
+    camera_toggles::setChecked(this, "btn_mirror", enabled);
 }
 
 void KivoCameraMenuSurface::onCameraFillModeChanged(bool enabled) {
-    setToggle("btn_fill", enabled);
+    camera_toggles::setChecked(this, "btn_fill", enabled);
 }
 
 void KivoCameraMenuSurface::onDeviceError(bool error) {

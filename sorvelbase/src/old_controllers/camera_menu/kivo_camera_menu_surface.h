@@ -26,8 +26,6 @@ class KivoCameraMenuSurface : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    void setToggle(const char* name, bool checked);
-
     QWidget* m_tipContainer = nullptr;
     QWidget* m_controlContainer = nullptr;
 };

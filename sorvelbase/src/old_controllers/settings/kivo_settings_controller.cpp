@@ -1,37 +1,79 @@
 #include "old_controllers/settings/kivo_settings_controller.h"
 
-#include <QCoreApplication>
+#include <algorithm>
+
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QSettings>
 
+#include "common/context/context_engine.h"
 #include "common/context/context_helper.h"
+#include "common/log/log_stream.h"
 #include "common/log/preformatted_line.h"
 #include "common/utils/platform_utils.h"
 #include "core_service/kivo_app_function_authorizer.h"
 #include "core_service/kivo_app_misc_service.h"
 #include "core_service/kivo_preference.h"
+#include "interfaces/export/it_export_customized_recording_controller.h"
 #include "interfaces/services/device/it_device_service.h"
 #include "interfaces/services/stream/it_stream_service.h"
+#include "old_controllers/settings/kivo_settings_container.h"
+#include "old_controllers/settings/kivo_settings_keys.h"
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "old_controllers/settings/kivo_settings_model_p.h"
+#include "old_controllers/settings/kivo_settings_page.h"
+#include "platform/widget_toolkit/kivo_window.h"
 
 namespace {
 
 constexpr char kTag[] = "Settings";
-const QString kConfigResource = QStringLiteral(":/_sorvel_base_internal/config/settings");
+
+QString& configPath() {
+    static QString path = QStringLiteral(":/_sorvel_base_internal/config/settings");
+    return path;
+}
 
 KivoAppMiscService* appService(QObject* parent) {
     return qobject_cast<KivoAppMiscService*>(parent);
 }
 
+// "visible" as text: a string as it is, a boolean or number in its shortest
+// form, anything else empty.
+QString visibleText(const QJsonValue& value) {
+    switch (value.type()) {
+        case QJsonValue::String:
+            return value.toString();
+        case QJsonValue::Bool:
+            return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        case QJsonValue::Double:
+            return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        default:
+            return QString();
+    }
+}
+
 }  // namespace
 
-KivoSettingsController::KivoSettingsController(QObject* parent) : QObject(parent) {
+void KivoSettingsController::setConfigResource(const QString& path) {
+    configPath() = path;
+}
+
+QString KivoSettingsController::configResource() {
+    return configPath();
+}
+
+KivoSettingsController::KivoSettingsController(QObject* parent)
+    : QObject(parent), m_positionHint([](QSize) { return QPoint(); }) {
     HALLA_LINE(kTag, "[new controller] settings");
+    auto screensChanged = [this] { onScreenCountChanged(QGuiApplication::screens().size()); };
+    connect(qApp, &QGuiApplication::screenAdded, this, screensChanged);
+    connect(qApp, &QGuiApplication::screenRemoved, this, screensChanged);
 }
 
 KivoSettingsController::~KivoSettingsController() {
@@ -52,23 +94,73 @@ void KivoSettingsController::initialize() {
                     Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
         }
     }
+    bindExportMgr();
     HALLA_LINE(kTag, "exit");
 }
 
 void KivoSettingsController::loadConfig() {
     if (!m_configuration.isEmpty())
         return;
-    QFile file(kConfigResource);
+    QFile file(configPath());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
+    const QByteArray bytes = file.readAll();
+    file.close();
     QJsonParseError error;
-    const QJsonDocument json = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument json = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
         return;
-    if (json.isArray())
+    QJsonObject root;
+    if (json.isArray()) {
         m_configuration = json.array().toVariantList();
-    else if (json.isObject())
+        root = json.array().first().toObject();
+    } else if (json.isObject()) {
         m_configuration = QVariantList{json.object().toVariantMap()};
+        root = json.object();
+    }
+    if (m_configuration.isEmpty())
+        return;
+    // QJsonObject walks its members in ascending key order.
+    for (auto member = root.constBegin(); member != root.constEnd(); ++member) {
+        if (!member.value().isObject())
+            continue;
+        if (member.key() == kSettingsItemFeedBack || member.key() == kSettingsItemKeyAbout)
+            continue;
+        const QJsonObject page = member.value().toObject();
+        ItemVisibleConfig entry;
+        entry.key = member.key();
+        if (page.contains(QStringLiteral("visible")))
+            entry.visible = visibleText(page.value(QStringLiteral("visible")));
+        if (page.contains(QStringLiteral("index")))
+            entry.index = page.value(QStringLiteral("index")).toVariant().toInt();
+        m_pageConfigs.append(entry);
+    }
+    // Equal indexes keep the configuration's order.
+    std::stable_sort(m_pageConfigs.begin(), m_pageConfigs.end(),
+                     [](const ItemVisibleConfig& a, const ItemVisibleConfig& b) {
+                         return a.index < b.index;
+                     });
+}
+
+void KivoSettingsController::bindExportMgr() {
+    TApplicationContext* exports = TContextEngine::context(TContextEngine::kContextTypeExportImpl);
+    if (exports == nullptr) {
+        HALLA_CRITICAL << "Can not get context of TContextEngine::kContextTypeExportImpl to binding "
+                          "control!!!";
+        return;
+    }
+    const QString meeting = QStringLiteral("Sorvel.ITExportMeetingSettingMgr");
+    exports->connect(meeting, SIGNAL(setSelfCameraEnableRequest(bool)), this,
+                     SLOT(onSetSelfCameraEnableRequest(bool)));
+    exports->connect(meeting, SIGNAL(setSelfCameraMirrorModeRequest(int)), this,
+                     SLOT(onSetSelfCameraMirrorModeRequest(int)));
+    exports->connect(meeting, SIGNAL(setSelfMicroPhoneEnableRequest(bool)), this,
+                     SLOT(onSetSelfMicroPhoneEnableRequest(bool)));
+    exports->connect(meeting, SIGNAL(setVideoFillModeRequest(int)), this,
+                     SLOT(onSetVideoFillModeRequest(int)));
+    exports->connect(QStringLiteral("Sorvel.ITExportCustomizedRecordingController"),
+                     SIGNAL(setStorageLocationRequest(QString)), this,
+                     SLOT(onSetStorageLocationRequest(QString)));
 }
 
 void KivoSettingsController::uninitialize() {
@@ -78,8 +170,35 @@ void KivoSettingsController::uninitialize() {
             disconnect(preference, &KivoPreference::updated, this,
                        &KivoSettingsController::onPreferenceUpdated);
     }
-    if (m_model != nullptr)
+    if (m_microphoneTestTimerId != 0)
+        killTimer(m_microphoneTestTimerId);
+    if (m_statisticsTimerId != 0)
+        killTimer(m_statisticsTimerId);
+    m_microphoneTestTimerId = 0;
+    m_statisticsTimerId = 0;
+    if (m_mainWindow != nullptr)
+        disconnect(m_mainWindow, &KivoWindow::hiddenRequest, this,
+                   &KivoSettingsController::onMainViewHidden);
+    if (m_model != nullptr) {
         disconnect(m_model, nullptr, this, nullptr);
+        if (auto* d = m_model->findChild<KivoSettingsModelPrivate*>())
+            disconnect(d, nullptr, this, nullptr);
+        context_helper::tdisconnect(TContextEngine::kContextTypeServices,
+                                    QStringLiteral("Sorvel.ITDeviceService"), this);
+    }
+    if (m_container != nullptr) {
+        for (const ItemVisibleConfig& entry : m_pageConfigs) {
+            if (KivoSettingsPage* page = m_container->pageOf(entry.key))
+                disconnect(page, nullptr, this, nullptr);
+        }
+        m_container->deleteLater();
+        m_container = nullptr;
+    }
+    if (m_mainWindow != nullptr) {
+        m_mainWindow->setupCentralWidget(nullptr, false);
+        m_mainWindow->deleteLater();
+        m_mainWindow = nullptr;
+    }
     HALLA_LINE(kTag, "exit");
 }
 
@@ -91,13 +210,25 @@ KivoSettingsModel* KivoSettingsController::model() {
     loadConfig();
     QVariantMap presets;
     if (!m_configuration.isEmpty())
-        presets = m_configuration.first().toMap().value(QStringLiteral("video_quality")).toMap();
+        presets = m_configuration.first().toMap().value(kSettingsItemKeyVideoQuality).toMap();
     KivoAppMiscService* app = appService(parent());
     m_model = new KivoSettingsModel(app ? app->appName() : QCoreApplication::applicationName(),
                                     presets, nullptr);
     if (!KivoAppFunctionAuthorizer::instance()->can(KivoAppFunctionAuthorizer::MultiScreen))
         m_model->enableScreenAutoDetect(false);
+    connect(m_model, &KivoSettingsModel::currentRecordSavePathChanged, this,
+            &KivoSettingsController::onRecordSavePathChanged);
     return m_model;
+}
+
+void KivoSettingsController::onRecordSavePathChanged() {
+    auto* recording = context_helper::exportImplInstance<ITExportCustomizedRecordingController>();
+    if (recording == nullptr) {
+        HALLA_CRITICAL << "Can not get mgr of ITExportCustomizedRecordingController* to set record "
+                          "path value!!!";
+        return;
+    }
+    recording->setStorageLocationFromSetting(model()->recordPath());
 }
 
 void KivoSettingsController::onPreferenceUpdated(bool) {
@@ -129,6 +260,27 @@ void KivoSettingsController::onRoomLogout() {
     HALLA_LINE(kTag, "entry");
 }
 
+void KivoSettingsController::onRoomPrepared() {
+    HALLA_LINE(kTag, "entry");
+    onMemberListUpdated();
+}
+
+void KivoSettingsController::onMemberListUpdated() {
+    HALLA_LINE(kTag, "entry");
+}
+
+void KivoSettingsController::onRoomWindowChanging(bool changing) {
+    HALLA_LINE(kTag, "room window is creating or destorying:%s", changing ? "true" : "false");
+    m_roomWindowChanging = changing;
+}
+
+void KivoSettingsController::onScreenCountChanged(int) {
+    if (m_model != nullptr)
+        m_model->onUpdateScreenNamesRequest();
+    if (m_mainWindow != nullptr)
+        raiseMainView();
+}
+
 void KivoSettingsController::checkCameraMirrorMode() {
     auto* stream = context_helper::servicesInstance<ITStreamService>();
     if (stream == nullptr)
@@ -139,4 +291,25 @@ void KivoSettingsController::checkCameraMirrorMode() {
     const int mode = preview ? (published ? 1 : 0) : (published ? 3 : 2);
     stream->setVideoMirrorMode(KIVO::STRATA::KivoPublishChannelMain,
                                static_cast<KIVO::STRATA::KivoVideoMirrorMode>(mode));
+}
+
+void KivoSettingsController::setHotKeyWindowFactory(HotKeyWindowFactory factory) {
+    m_hotKeyWindowFactory = std::move(factory);
+}
+
+void KivoSettingsController::showHotKeyWindow() {
+    if (m_hotKeyWindow == nullptr && m_hotKeyWindowFactory) {
+        m_hotKeyWindow = m_hotKeyWindowFactory(this);
+        if (m_hotKeyWindow != nullptr)
+            connect(m_hotKeyWindow, &QObject::destroyed, this, [this] { m_hotKeyWindow = nullptr; });
+    }
+    raiseHotKeyWindow();
+}
+
+void KivoSettingsController::raiseHotKeyWindow() {
+    if (m_hotKeyWindow == nullptr)
+        return;
+    m_hotKeyWindow->show();
+    m_hotKeyWindow->raise();
+    m_hotKeyWindow->setWindowState(m_hotKeyWindow->windowState() | Qt::WindowActive);
 }

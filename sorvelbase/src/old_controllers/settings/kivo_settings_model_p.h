@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
+#include <QSharedPointer>
 #include <QSize>
 #include <QString>
 #include <QStringListModel>
@@ -18,6 +19,7 @@
 class QAction;
 class QSettings;
 class ITDeviceService;
+class KivoVideoSourceModel;
 
 using KivoSharpnessLevel = QPair<QString, QSize>;
 
@@ -64,6 +66,9 @@ class KivoSettingsModelPrivate : public QObject {
     void updateCameraSharpness(const QString& id);
     void updatePreviewPlayParams() {}
     void initVirtualStreamManager();
+    // The settings preview's source ("self_preview", bound to a stream by
+    // the controller), made on first call.
+    QSharedPointer<KivoVideoSourceModel> videoPlayerSource();
     void unitVirtualStreamManager();
 
     // Devices.
@@ -199,5 +204,6 @@ class KivoSettingsModelPrivate : public QObject {
     mutable bool m_statusWarned = false;
     QStringListModel* m_languageListModel = nullptr;
     bool m_languagePendingChanged = false;
+    QSharedPointer<KivoVideoSourceModel> m_videoPlayerSource;
     KivoSettingsModel* q_ptr;
 };

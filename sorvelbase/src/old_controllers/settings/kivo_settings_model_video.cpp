@@ -13,6 +13,8 @@
 #include "old_controllers/settings/kivo_settings_keys.h"
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "old_controllers/settings/kivo_settings_model_p.h"
+#include "old_controllers/video_player/source/kivo_tovrin_source_model.h"
+#include "platform/widget_toolkit/kivo_theme_names.h"
 
 namespace {
 
@@ -522,4 +524,15 @@ void KivoSettingsModelPrivate::initVirtualStreamManager() {
 
 void KivoSettingsModelPrivate::unitVirtualStreamManager() {
     HALLA_LINE(kTag, "entry");
+}
+
+QSharedPointer<KivoVideoSourceModel> KivoSettingsModelPrivate::videoPlayerSource() {
+    if (m_videoPlayerSource == nullptr) {
+        const QString name = QStringLiteral("self_preview");
+        auto* source = new KivoTovrinSourceModel(name, name);
+        source->setSourceState(KivoVideoSourceModel::kSourceStateInitial);
+        source->setBackgroundIconName(QString::fromLatin1(Theme::Icon::kCameraDisabledSettings));
+        m_videoPlayerSource.reset(source);
+    }
+    return m_videoPlayerSource;
 }

@@ -1,0 +1,103 @@
+#include "old_controllers/settings/kivo_settings_page_parts.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QListView>
+#include <QScrollArea>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+
+#include "old_controllers/settings/kivo_device_model.h"
+#include "platform/widget_toolkit/kivo_float_scroll_bar.h"
+
+namespace settings_page_parts {
+
+QWidget* scrolledContent(QWidget* page, QMargins margins) {
+    auto* area = new QScrollArea(page);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setFrameShape(QFrame::NoFrame);
+    auto* bar = new KivoFloatScrollBar(Qt::Vertical, area);
+    bar->setObjectName(QStringLiteral("floatscrollbar"));
+    bar->setFixedWidth(10);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setSpacing(0);
+    column->setContentsMargins(margins);
+    area->setWidget(content);
+    auto* pageColumn = new QVBoxLayout(page);
+    pageColumn->setSpacing(0);
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    pageColumn->addWidget(area);
+    return content;
+}
+
+QLabel* rowLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setWordWrap(true);
+    // One width for every row, so that the fields of a page line up.
+    label->setFixedWidth(70);
+    label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    return label;
+}
+
+QFormLayout* form(int horizontalSpacing) {
+    auto* layout = new QFormLayout;
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setHorizontalSpacing(horizontalSpacing);
+    layout->setVerticalSpacing(14);
+    layout->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    layout->setFormAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return layout;
+}
+
+QComboBox* deviceList(QWidget* parent) {
+    auto* list = new QComboBox(parent);
+    QStyle* style = QStyleFactory::create(QStringLiteral("Windows"));
+    if (style != nullptr) {
+        style->setParent(list);
+        list->setStyle(style);
+    }
+    list->setFixedSize(248, 30);
+    list->setView(new QListView(list));
+    return list;
+}
+
+void attachDeviceList(QComboBox* list, KivoDeviceStringListModel* model, QObject* page,
+                      const char* indexSlot) {
+    if (list == nullptr || model == nullptr || list->model() == model)
+        return;
+    if (auto* old = qobject_cast<KivoDeviceStringListModel*>(list->model())) {
+        QObject::disconnect(list, SIGNAL(currentIndexChanged(int)), old,
+                            SIGNAL(selectedIndexChanged_fromUI(int)));
+        QObject::disconnect(old, SIGNAL(updateIndex_toUI(int)), page, indexSlot);
+    }
+    const bool blocked = list->blockSignals(true);
+    list->setModel(model);
+    list->blockSignals(blocked);
+    QObject::connect(list, SIGNAL(currentIndexChanged(int)), model,
+                     SIGNAL(selectedIndexChanged_fromUI(int)));
+    QObject::connect(model, SIGNAL(updateIndex_toUI(int)), page, indexSlot);
+}
+
+void selectSilently(QComboBox* list, int index) {
+    if (list == nullptr || index < 0)
+        return;
+    const bool blocked = list->blockSignals(true);
+    list->setCurrentIndex(index);
+    list->blockSignals(blocked);
+}
+
+void bindCheckBox(QCheckBox* box, QAction* action) {
+    if (box == nullptr || action == nullptr)
+        return;
+    box->setChecked(action->isChecked());
+    QObject::connect(box, &QCheckBox::clicked, action, &QAction::setChecked);
+    QObject::connect(action, &QAction::toggled, box, &QCheckBox::setChecked);
+}
+
+}  // namespace settings_page_parts

@@ -1,0 +1,43 @@
+// Pieces that several settings pages build the same way: the scrolled
+// content column, the form, a device list bound to its list model, silent
+// row selection and a check box kept equal to a check action.
+#pragma once
+
+#include <QMargins>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QObject;
+class QWidget;
+class KivoDeviceStringListModel;
+
+namespace settings_page_parts {
+
+// A page's content margins: its 248-pixel fields and their labels fit the
+// window's 360-pixel page area in every language of the table.
+const QMargins kPageMargins(20, 20, 0, 20);
+// The label of a form row: 70 pixels wide, wrapping longer texts.
+QLabel* rowLabel(QWidget* parent);
+
+// A scroll area filling `page` (with the toolkit's floating bar) and its
+// content widget, which has a vertical layout with `margins`.
+QWidget* scrolledContent(QWidget* page, QMargins margins);
+// Left-aligned labels and fields, 14 px between rows.
+QFormLayout* form(int horizontalSpacing);
+// A 248 x 30 drop-down of devices.
+QComboBox* deviceList(QWidget* parent);
+// Shows `model` in `list` and ties them both ways: the user's row to
+// selectedIndexChanged_fromUI, the model's updateIndex_toUI to `indexSlot`
+// of `page`. Nothing for a null list or the model already shown; the model
+// it replaces is untied.
+void attachDeviceList(QComboBox* list, KivoDeviceStringListModel* model, QObject* page,
+                      const char* indexSlot);
+// Selects `index` without the list's signals; negative indexes are ignored.
+void selectSilently(QComboBox* list, int index);
+// The box takes the action's state and both follow each other.
+void bindCheckBox(QCheckBox* box, QAction* action);
+
+}  // namespace settings_page_parts

@@ -1,0 +1,140 @@
+// The camera page over the real settings model: the preview's buttons, the
+// camera list's two-way binding and the two options.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSignalSpy>
+
+#include "core_service/kivo_app_misc_service.h"
+#include "old_controllers/settings/kivo_device_model.h"
+#include "old_controllers/settings/kivo_setting_camera_surface.h"
+#include "old_controllers/settings/kivo_settings_camera_page.h"
+#include "old_controllers/settings/kivo_settings_container.h"
+#include "old_controllers/settings/kivo_settings_controller.h"
+#include "old_controllers/settings/kivo_settings_keys.h"
+#include "old_controllers/settings/kivo_settings_model.h"
+#include "old_controllers/video_player/player/kivo_video_source_player.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
+#include "platform/widget_toolkit/kivo_window.h"
+#include "support/app_services_fixture.h"
+#include "support/english_wordings.h"
+#include "support/kept_shots.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+class SettingsCameraPageTest : public sorvel_test::AppServicesFixture {
+  protected:
+    void SetUp() override {
+        AppServicesFixture::SetUp();
+        controller = startAppService()->settings();
+        controller->initialize();
+        model = controller->model();
+        page = new KivoSettingsCameraPage(nullptr);
+        page->setupUi();
+        page->retranslateUi();
+        page->resize(390, 360);
+    }
+    void TearDown() override {
+        delete page;
+        AppServicesFixture::TearDown();
+    }
+    KivoToolButton* button(const char* name) {
+        return page->player()->surface()->findChild<KivoToolButton*>(name);
+    }
+
+    KivoSettingsController* controller = nullptr;
+    KivoSettingsModel* model = nullptr;
+    KivoSettingsCameraPage* page = nullptr;
+};
+
+TEST_F(SettingsCameraPageTest, TheButtonsSitInThePreviewsTopRightCorner) {
+    page->show();
+    ASSERT_EQ(page->player()->size(), QSize(248, 168));
+    QWidget* box = page->player()->surface()->findChild<QWidget*>("control_container");
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return box->geometry() == QRect(179, 7, 62, 28); }))
+        << box->geometry().x() << "," << box->geometry().y() << " " << box->width();
+}
+
+TEST_F(SettingsCameraPageTest, FillAndMirrorButtons) {
+    ASSERT_NE(button("btn_fill"), nullptr);
+    ASSERT_EQ(button("btn_fill")->isChecked(), model->isCameraFillEnabled());
+    for (int i = 0; i < 2; ++i) {
+        button("btn_fill")->click();
+        const bool fill = button("btn_fill")->isChecked();
+        EXPECT_EQ(page->player()->fitMode(), fill ? KivoVideoSourcePlayer::kFitModeAspectFill
+                                                  : KivoVideoSourcePlayer::kFitModeAspectFit);
+        EXPECT_EQ(model->isCameraFillEnabled(), fill);
+    }
+
+    auto* surface = qobject_cast<KivoSettingCameraSurface*>(page->player()->surface());
+    QSignalSpy clicks(surface, &KivoSettingCameraSurface::mirrorClicked);
+    // The export layer's request reaches the button without a click.
+    const bool before = model->isCameraMirrorEnabled();
+    controller->onSetSelfCameraMirrorModeRequest(before ? 0 : 1);
+    EXPECT_EQ(button("btn_mirror")->isChecked(), !before);
+    EXPECT_EQ(clicks.count(), 0);
+    button("btn_mirror")->click();
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(model->isCameraMirrorEnabled(), before);
+}
+
+TEST_F(SettingsCameraPageTest, TheCameraListFollowsOneModelAtATime) {
+    KivoDeviceStringListModel first(QStringList{"A", "B", "C"});
+    KivoDeviceStringListModel second(QStringList{"X", "Y"});
+    QSignalSpy firstChoices(&first, &KivoDeviceStringListModel::selectedIndexChanged_fromUI);
+    QSignalSpy secondChoices(&second, &KivoDeviceStringListModel::selectedIndexChanged_fromUI);
+    page->setCameraListModel(&first);
+    page->setCameraListModel(&first);
+    QComboBox* list = page->cameraList();
+    list->setCurrentIndex(2);
+    EXPECT_EQ(firstChoices.count(), 1) << "connected once";
+    emit first.updateIndex_toUI(1);
+    EXPECT_EQ(list->currentIndex(), 1);
+    EXPECT_EQ(firstChoices.count(), 1) << "a pushed row is no user's choice";
+    emit first.updateIndex_toUI(-1);
+    EXPECT_EQ(list->currentIndex(), 1);
+
+    page->setCameraListModel(&second);
+    list->setCurrentIndex(1);
+    EXPECT_EQ(secondChoices.count(), 1);
+    EXPECT_EQ(firstChoices.count(), 1);
+    emit first.updateIndex_toUI(0);
+    EXPECT_EQ(list->currentIndex(), 1) << "the old model is untied";
+}
+
+TEST_F(SettingsCameraPageTest, TheCameraOffOptionAndItsActionFollowEachOther) {
+    QAction* action = model->disableCameraEnterRoomAction();
+    action->setChecked(false);
+    page->attachDisableCameraEnterRoomAction(action);
+    QCheckBox* box = nullptr;
+    for (QCheckBox* candidate : page->findChildren<QCheckBox*>()) {
+        if (candidate->text() == KivoWordings::m_join_conference_close_camera)
+            box = candidate;
+    }
+    ASSERT_NE(box, nullptr);
+    controller->onSetSelfCameraEnableRequest(false);
+    EXPECT_TRUE(box->isChecked());
+    box->click();
+    EXPECT_FALSE(action->isChecked());
+    EXPECT_TRUE(model->isDisableCameraEnterRoomEnabled() == false);
+}
+
+TEST_F(SettingsCameraPageTest, Pictures) {
+    for (const char* language : {"en", "zh_CN"}) {
+        sorvel_test::LanguageWordings wordings(language);
+        controller->uninitialize();
+        controller->showMainView(true);
+        KivoWindow* window = controller->mainView();
+        ASSERT_TRUE(window->isVisible());
+        ASSERT_EQ(controller->pageContainer()->currentPage(), kSettingsItemKeyCamera);
+        sorvel_test::keepShot(window->grab().toImage(),
+                              QStringLiteral("settings_camera_%1.png").arg(language));
+        controller->closeMainView();
+    }
+}
+
+}  // namespace

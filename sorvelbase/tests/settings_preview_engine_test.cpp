@@ -1,0 +1,143 @@
+// The camera page's preview over the real stream service and the engine
+// stand-in: entering the page starts the preview, the camera's frames reach
+// the page's tile, and hiding the window stops the preview again.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProgressBar>
+#include <QAction>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "old_controllers/settings/kivo_settings_audio_page.h"
+#include "old_controllers/settings/kivo_settings_camera_page.h"
+#include "old_controllers/settings/kivo_settings_container.h"
+#include "old_controllers/settings/kivo_settings_controller.h"
+#include "old_controllers/settings/kivo_settings_keys.h"
+#include "old_controllers/settings/kivo_settings_model.h"
+#include "old_controllers/video_player/player/kivo_video_source_player.h"
+#include "platform/widget_toolkit/kivo_window.h"
+#include "services/stream/t_stream_settings_service.h"
+#include "support/service_doubles.h"
+#include "support/stream_service_fixture.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+using sorvel_test::engineCalls;
+using sorvel_test::TestFrame;
+
+class SettingsPreviewEngineTest : public sorvel_test::StreamServiceTest {
+  protected:
+    void SetUp() override {
+        StreamServiceTest::SetUp();
+        ASSERT_TRUE(settingsDir.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    }
+    // The tile's middle pixel once the window shows it.
+    QColor middleOf(KivoSettingsCameraPage* page) {
+        KivoVideoSourcePlayer* player = page->player();
+        const QImage shot = player->grab().toImage();
+        return shot.pixelColor(shot.width() / 2, shot.height() / 2);
+    }
+    void sendFrame(unsigned char b, unsigned char g, unsigned char r) {
+        TestFrame frame(64, 36, b, g, r, 255);
+        kivo_strata_fake_fire_custom_video_render_captured_frame_data(
+            frame.planes, frame.lengths, frame.library(), KIVO_VIDEO_FLIP_MODE_NONE,
+            KIVO_PUBLISH_CHANNEL_MAIN);
+    }
+    QTemporaryDir settingsDir;
+};
+
+TEST_F(SettingsPreviewEngineTest, TheCameraPageShowsThePreviewFramesUntilTheWindowHides) {
+    ASSERT_NE(enableEngine(), nullptr);
+    enterRoom();
+    world->members->addMember("u1", true, true, true);
+    KivoSettingsController controller(nullptr);
+    controller.initialize();
+    controller.mainView();
+    controller.pageContainer()->setCurrentPage(kSettingsItemKeyCamera);
+    controller.showMainView(true);
+    auto* page = controller.pageContainer()->pageAs<KivoSettingsCameraPage>(kSettingsItemKeyCamera);
+    ASSERT_NE(page, nullptr);
+
+    // Frames of two colours in turn: the tile follows each.
+    for (const QColor& colour : {QColor(255, 0, 0), QColor(0, 0, 255)}) {
+        ASSERT_TRUE(kivo_testing::waitUntil([&] {
+            sendFrame(colour.blue(), colour.green(), colour.red());
+            kivo_testing::drainEvents();
+            return middleOf(page) == colour;
+        })) << colour.name().toStdString();
+    }
+    EXPECT_GE(engineCalls("kivo_strata_start_preview"), 1);
+    // Hidden, the page's source presents no new frame.
+    controller.closeMainView();
+    sendFrame(0, 255, 0);
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_NE(middleOf(page), QColor(0, 255, 0));
+}
+
+// The speaker test plays the sound written beside the program once and
+// ends by itself; starting it stopped the microphone test.
+TEST_F(SettingsPreviewEngineTest, TheSpeakerTestEndsWhenItsSoundHasPlayed) {
+    ASSERT_TRUE(QFile::exists(QCoreApplication::applicationDirPath() + "/speaker_test.wav"));
+    ASSERT_NE(enableEngine(), nullptr);
+    sorvel_test::FakeDeviceService devices;
+    devices.microphones = {{"mic-a", "Microphone A"}};
+    devices.speakers = {{"spk-a", "Speaker A"}};
+    world->addService("Sorvel.ITDeviceService", &devices);
+    KivoSettingsController controller(nullptr);
+    controller.initialize();
+    controller.showMainView(true);
+    KivoSettingsModel* model = controller.model();
+    model->microphoneTestAction()->trigger();
+    ASSERT_TRUE(model->microphoneTestAction()->isChecked());
+    QElapsedTimer clock;
+    clock.start();
+    model->speakerTestAction()->trigger();
+    EXPECT_TRUE(model->speakerTestAction()->isChecked());
+    EXPECT_FALSE(model->microphoneTestAction()->isChecked());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !model->speakerTestAction()->isChecked(); },
+                                        30000));
+    EXPECT_GE(clock.elapsed(), 900) << "the sound lasts a second";
+    controller.closeMainView();
+}
+
+// The microphone test over the stand-in's tone microphone lifts the audio
+// page's meter, and ends at 0. (In a room: the stream service starts the
+// engine's level reports on entering it.)
+TEST_F(SettingsPreviewEngineTest, TheMicrophoneTestShowsTheToneMicrophonesLevel) {
+    sorvel::services::TStreamSettingsService levels;
+    world->addService("Sorvel.ITStreamSettingsService", &levels);
+    world->finishServices();
+    ASSERT_NE(enableEngine(), nullptr);
+    enterRoom();
+    sorvel_test::FakeDeviceService devices;
+    devices.microphones = {{"mic-a", "Microphone A"}};
+    devices.speakers = {{"spk-a", "Speaker A"}};
+    world->addService("Sorvel.ITDeviceService", &devices);
+    KivoSettingsController controller(nullptr);
+    controller.initialize();
+    controller.mainView();
+    controller.pageContainer()->setCurrentPage(kSettingsItemKeyAudio);
+    controller.showMainView(true);
+    auto* page = controller.pageContainer()->pageAs<KivoSettingsAudioPage>(kSettingsItemKeyAudio);
+    ASSERT_NE(page, nullptr);
+    QProgressBar* meter = nullptr;
+    for (QProgressBar* bar : page->findChildren<QProgressBar*>()) {
+        if (meter == nullptr && bar->property("foreground").toString() == "true")
+            meter = bar;
+    }
+    ASSERT_NE(meter, nullptr);
+    KivoSettingsModel* model = controller.model();
+    model->microphoneTestAction()->trigger();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return meter->value() > 0; }));
+    model->microphoneTestAction()->trigger();
+    EXPECT_FALSE(model->microphoneTestAction()->isChecked());
+    EXPECT_EQ(meter->value(), 0);
+}
+
+}  // namespace
