@@ -1,0 +1,219 @@
+// Writes the connection targets' seed corpus with the layer's own encoders
+// and message classes: connection_fuzz_seeds <folder> makes
+// <folder>/<target>/<n> for each target.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "accesshub.pb.h"
+#include "connection/accesshub/access_hub_link_messages.h"
+#include "connection/detector/detect_packet.h"
+#include "connection/link/link_frame.h"
+#include "connection/nameservice/ns_codec.h"
+#include "kivodetect.pb.h"
+#include "kivons.pb.h"
+
+namespace {
+
+using namespace KIVO::CONNECTION;
+
+bool Write(const std::filesystem::path& folder, const std::string& target,
+           const std::vector<std::string>& seeds) {
+    std::error_code error;
+    std::filesystem::create_directories(folder / target, error);
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        std::ofstream file(folder / target / std::to_string(i), std::ios::binary);
+        file.write(seeds[i].data(), static_cast<std::streamsize>(seeds[i].size()));
+        if (!file.flush())
+            return false;
+    }
+    return !error;
+}
+
+// The name service's reply header: 0xAF, 0, type, body length.
+std::string NSPacket(uint16_t type, const google::protobuf::MessageLite& message) {
+    const std::string body = message.SerializeAsString();
+    std::string packet{static_cast<char>(kNSMagic), 0, static_cast<char>(type >> 8),
+                       static_cast<char>(type & 0xFF), static_cast<char>(body.size() >> 8),
+                       static_cast<char>(body.size() & 0xFF)};
+    return packet + body;
+}
+
+template <class Member>
+void FillAddrs(Member* member, uint32_t port) {
+    member->add_ipv4_addrs("127.0.0.1");
+    member->add_ipv6_addrs("::1");
+    member->set_port(port);
+}
+
+std::vector<std::string> NSCodecSeeds() {
+    std::vector<std::string> seeds;
+    // The first byte picks the decoder, in the target's order.
+    auto add = [&seeds](char decoder, const std::string& packet) {
+        seeds.push_back(std::string(1, decoder) + packet);
+    };
+    proto_kivons::GetEntrancesResponse entrances;
+    auto* data = entrances.mutable_data();
+    data->set_request_id("r-1");
+    data->set_strategy(1);
+    FillAddrs(data->add_ns_addrs()->mutable_tcp(), 7000);
+    FillAddrs(data->add_ns_addrs()->mutable_udp(), 7001);
+    auto* http = data->add_quelto_addrs()->mutable_http();
+    http->set_domain("api.example");
+    FillAddrs(http, 80);
+    FillAddrs(data->add_dravik_addrs()->mutable_quic(), 443);
+    data->set_ttl(600);
+    data->set_extra_value(9);
+    add(0, NSPacket(kNSGetEntrancesResponse, entrances));
+    proto_kivons::GetEntrancesResponse failed;
+    failed.set_code(3);
+    failed.set_message("resolve failed");
+    add(0, NSPacket(kNSGetEntrancesResponse, failed));
+
+    proto_kivons::Redirect redirect;
+    redirect.mutable_data()->set_request_id("r-2");
+    FillAddrs(redirect.mutable_data()->add_ns_addrs()->mutable_udp(), 7002);
+    add(1, NSPacket(kNSRedirect, redirect));
+
+    proto_kivons::ResolveDomainResponse domain;
+    domain.mutable_data()->set_request_id("r-3");
+    domain.mutable_data()->add_ipv4_addrs("127.0.0.2");
+    domain.mutable_data()->set_ttl(-5);
+    add(2, NSPacket(kNSResolveDomainResponse, domain));
+
+    proto_kivons::GetDetectConfigAddrResponse detect;
+    detect.mutable_data()->set_detect_config_addr("https://detect.example/config");
+    add(3, NSPacket(kNSDetectConfigResponse, detect));
+
+    proto_kivons::GetNtpAddrsResponse ntp;
+    ntp.mutable_data()->add_ntp_addrs("ntp.example");
+    add(4, NSPacket(kNSNtpAddrsResponse, ntp));
+
+    proto_kivons::AccesshubDispatchResponse dispatch;
+    auto* group = dispatch.mutable_data()->add_groups();
+    group->set_group_name("g1");
+    group->add_quic_addrs("127.0.0.1:4433");
+    group->add_mtcp_addrs("[::1]:8443");
+    dispatch.mutable_data()->add_opt_ports(9443);
+    dispatch.mutable_data()->set_crypto_rand("rand");
+    add(5, NSPacket(kNSAccesshubResponse, dispatch));
+
+    proto_kivons::GetKivonsAddrsResponse addrs;
+    FillAddrs(addrs.mutable_data()->add_ns_addrs()->mutable_tcp(), 7003);
+    add(6, NSPacket(kNSKivoNSAddrsResponse, addrs));
+
+    // A request, which no decoder expects.
+    KivoAppInfo app;
+    app.app_id = 778;
+    app.user_id = "u1";
+    add(0, EncodeGetEntrancesRequest("r-4", 1, 1, app));
+    return seeds;
+}
+
+std::vector<std::string> AccessHubSeeds() {
+    std::vector<std::string> seeds;
+    // The first byte picks the reader, in the target's order.
+    auto add = [&seeds](char reader, const google::protobuf::MessageLite& message) {
+        seeds.push_back(std::string(1, reader) + message.SerializeAsString());
+    };
+    proto::HTTPResponse response;
+    response.set_status_code(200);
+    auto* header = response.add_headers();
+    header->set_name("Content-Type");
+    header->set_value("application/json");
+    response.set_body("{\"code\":0}");
+    add(0, response);
+    proto::HTTPRequestDroped dropped;
+    dropped.set_reason(-7);
+    add(1, dropped);
+    proto::CloseConnection close;
+    close.set_action(proto::ACTION_NEXT_GROUP);
+    add(2, close);
+    proto::GetConfigResponse config;
+    config.mutable_data()->set_hb_interval(5);
+    config.mutable_data()->set_hb_timeout(15);
+    add(3, config);
+    proto::GetAppConfigResponse app_config;
+    app_config.set_code(2);
+    app_config.mutable_data()->set_config_text("{\"a\":1}");
+    add(4, app_config);
+    proto::PushAppConfig push;
+    push.set_config_text("{\"b\":2}");
+    add(5, push);
+    proto::AccesshubDispatchResponse dispatch;
+    auto* group = dispatch.mutable_data()->add_groups();
+    group->set_name("g1");
+    group->add_quic_addresses("127.0.0.1:4433");
+    group->add_tcp_addresses(" host :8443");
+    group->add_tcp_addresses("no-port");
+    dispatch.mutable_data()->add_ports(1);
+    dispatch.mutable_data()->add_ports(2);
+    dispatch.mutable_data()->set_tx_id(17);
+    add(6, dispatch);
+    proto::PCUpwardMessageAck ack;
+    ack.set_tx_id(42);
+    add(7, ack);
+    proto::PCEstablished established;
+    established.set_elapse_ms(30);
+    established.set_source(2);
+    add(8, established);
+    add(9, proto::PCBroken());
+    proto::PCDownwardMessage down;
+    down.set_data(std::string("\x00\x01push", 6));
+    add(10, down);
+    proto::Redirect redirect;
+    *redirect.add_groups() = *group;
+    redirect.add_ports(7);
+    add(11, redirect);
+    return seeds;
+}
+
+std::vector<std::string> LinkFrameSeeds() {
+    std::string heartbeat;
+    BuildHeartBeatBody(3, 1700000000000ull, &heartbeat);
+    std::string closed;
+    BuildStreamClosedBody(&closed);
+    // Byte 0: kind (bit 0, 1 QUIC) and body limit (16 MiB); byte 1: read size.
+    const std::string tcp = std::string{6, 5} + BuildMultiTCPFrame(1, 12, 0, 0, heartbeat) +
+                            "junk" + BuildMultiTCPFrame(3, 2, 1, 0, closed);
+    const std::string quic = std::string{7, 31} + BuildQuicFrame(13, 0, 0, heartbeat) +
+                             BuildQuicFrame(5, 3, 2, std::string(18, 'x'));
+    return {tcp, quic, std::string{2, 0} + BuildMultiTCPFrame(9, 4, 0, 0, std::string(40, 'b'))};
+}
+
+std::vector<std::string> DetectPacketSeeds() {
+    proto_detect::DetectResponse response;
+    response.set_req_id("d-1");
+    response.set_extra_text("ok");
+    const std::string body = response.SerializeAsString();
+    const std::string payload(12, 'p');
+    std::string reply{static_cast<char>(0xAF), 0, 0, static_cast<char>(body.size()), 0,
+                      static_cast<char>(payload.size()), 0, 2};
+    reply += body + payload;
+    // The client's own request, which no detector reads back.
+    std::string request;
+    KivoDetectMessage message;
+    message.number = 1;
+    message.payload = "ping";
+    CKivoDetectPacket::EncodeDetectPackage("d-2", message, DetectIdentity(), &request);
+    // Byte 0: bytes per read, 0 for one datagram.
+    return {std::string(1, 0) + reply, std::string(1, 3) + reply + reply,
+            std::string(1, 0) + request};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    const bool ok = Write(folder, "ns_codec_fuzzer", NSCodecSeeds()) &&
+                    Write(folder, "access_hub_fuzzer", AccessHubSeeds()) &&
+                    Write(folder, "link_frame_fuzzer", LinkFrameSeeds()) &&
+                    Write(folder, "detect_packet_fuzzer", DetectPacketSeeds());
+    return ok ? 0 : 1;
+}
