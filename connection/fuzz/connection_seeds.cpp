@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "accesshub.pb.h"
+#include "base/crypto/kivo_md5.h"
 #include "connection/accesshub/access_hub_link_messages.h"
+#include "connection/crypto/kivo_conn_crypto.h"
 #include "connection/detector/detect_packet.h"
 #include "connection/link/link_frame.h"
 #include "connection/nameservice/ns_codec.h"
@@ -203,6 +205,50 @@ std::vector<std::string> DetectPacketSeeds() {
             std::string(1, 0) + request};
 }
 
+// One record of the net agent target: a frame on the current stream.
+std::string StreamFrame(uint16_t type, uint8_t flag, uint8_t padding, const std::string& body) {
+    return std::string{0, static_cast<char>(type >> 8), static_cast<char>(type & 0xFF),
+                       static_cast<char>(flag), static_cast<char>(padding),
+                       static_cast<char>(body.size() >> 8), static_cast<char>(body.size() & 0xFF)} +
+           body;
+}
+
+std::string HttpReply(int32_t status, const std::string& body) {
+    proto::HTTPResponse response;
+    response.set_status_code(status);
+    auto* header = response.add_headers();
+    header->set_name("X-Trace");
+    header->set_value("t1");
+    response.set_body(body);
+    return response.SerializeAsString();
+}
+
+std::vector<std::string> NetAgentHttpSeeds() {
+    proto::HTTPRequestDroped dropped;
+    dropped.set_reason(3);
+    const std::string drop = dropped.SerializeAsString();
+    // Setup byte: tries (bits 0-1), keep headers (bit 2), encrypted (bit 3).
+    std::vector<std::string> seeds = {
+        std::string(1, 5) + StreamFrame(5, 0, 0, HttpReply(200, "{\"code\":0}")),
+        std::string(1, 3) + StreamFrame(5, 0, 0, HttpReply(500, "")) +
+            StreamFrame(6, 0, 0, drop) + StreamFrame(5, 0, 0, HttpReply(429, "slow")),
+        // A link close, a redirect, a time-out, a network change, one more
+        // request and a frame of a type no request expects.
+        std::string{2, 1, 1, 0, 0, 0, 0, 2, 4, 3, 5} + StreamFrame(9, 0, 0, "x"),
+    };
+    // The hub's reply encrypted the way a stream decrypts it: the key's MD5 as IV.
+    const std::string secret = "0123456789abcdef";
+    unsigned char iv[16];
+    kivo::Md5HashBuffer(iv, secret.data(), static_cast<unsigned>(secret.size()));
+    int padding = 0;
+    const std::string cipher =
+        AESEncryptCBC(HttpReply(200, "{}"), reinterpret_cast<const unsigned char*>(secret.data()),
+                      static_cast<int>(secret.size()), iv, padding);
+    seeds.push_back(std::string(1, 9) +
+                    StreamFrame(5, 1, static_cast<uint8_t>(padding), cipher));
+    return seeds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -214,6 +260,7 @@ int main(int argc, char** argv) {
     const bool ok = Write(folder, "ns_codec_fuzzer", NSCodecSeeds()) &&
                     Write(folder, "access_hub_fuzzer", AccessHubSeeds()) &&
                     Write(folder, "link_frame_fuzzer", LinkFrameSeeds()) &&
-                    Write(folder, "detect_packet_fuzzer", DetectPacketSeeds());
+                    Write(folder, "detect_packet_fuzzer", DetectPacketSeeds()) &&
+                    Write(folder, "net_agent_http_fuzzer", NetAgentHttpSeeds());
     return ok ? 0 : 1;
 }
