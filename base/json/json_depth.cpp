@@ -16,10 +16,11 @@ bool ParseWithDepthLimit(const char* text,
     auto generate = [&](rapidjson::Document&) {
         rapidjson::Reader reader;
         rapidjson::StringStream stream(text);
-        // Full precision: the writer's shortest form of a number must read
-        // back as the same number, or a value changes on every pass.
+        // Numbers are read exactly (the handler's conversion): the writer's
+        // shortest form of a number must read back as the same number, or a
+        // value changes on every pass.
         constexpr unsigned kFlags =
-            rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseFullPrecisionFlag;
+            rapidjson::kParseStopWhenDoneFlag | DepthLimitedHandler::kNumberFlags;
         parsed = !reader.Parse<kFlags>(stream, handler).IsError();
         return parsed;
     };

@@ -21,7 +21,7 @@ bool ReplyJson::parse(QByteArray utf8) {
         rapidjson::Reader reader;
         constexpr unsigned kFlags = rapidjson::kParseInsituFlag |
                                     rapidjson::kParseValidateEncodingFlag |
-                                    rapidjson::kParseFullPrecisionFlag;
+                                    KIVO::UTILS::DepthLimitedHandler::kNumberFlags;
         parsed = !reader.Parse<kFlags>(stream, handler).IsError();
         return parsed;
     };
