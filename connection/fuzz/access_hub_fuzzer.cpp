@@ -87,7 +87,8 @@ const Row kRows[] = {
          AccessHubHttpResponse response;
          if (!ReadHttpResponse(body, &response))
              return false;
-         *value = (RecordText() << response.status_code << response.headers << response.body).text();
+         *value =
+             (RecordText() << response.status_code << response.headers << response.body).text();
          return true;
      },
      [](const std::string& body) {
@@ -167,8 +168,8 @@ const Row kRows[] = {
          AccessHubAppConfigReply reply;
          if (!ReadGetAppConfigResponse(body, &reply))
              return false;
-         *value =
-             (RecordText() << reply.code << reply.message << reply.tx_id << reply.config_text).text();
+         *value = (RecordText() << reply.code << reply.message << reply.tx_id << reply.config_text)
+                      .text();
          return true;
      },
      [](const std::string& body) {

@@ -1,14 +1,12 @@
 // Writes the connection targets' seed corpus with the layer's own encoders
 // and message classes: connection_fuzz_seeds <folder> makes
 // <folder>/<target>/<n> for each target.
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "accesshub.pb.h"
 #include "base/crypto/kivo_md5.h"
+#include "base/fuzz/write_seeds.h"
 #include "connection/accesshub/access_hub_link_messages.h"
 #include "connection/crypto/kivo_conn_crypto.h"
 #include "connection/detector/detect_packet.h"
@@ -21,25 +19,12 @@ namespace {
 
 using namespace KIVO::CONNECTION;
 
-bool Write(const std::filesystem::path& folder, const std::string& target,
-           const std::vector<std::string>& seeds) {
-    std::error_code error;
-    std::filesystem::create_directories(folder / target, error);
-    for (size_t i = 0; i < seeds.size(); ++i) {
-        std::ofstream file(folder / target / std::to_string(i), std::ios::binary);
-        file.write(seeds[i].data(), static_cast<std::streamsize>(seeds[i].size()));
-        if (!file.flush())
-            return false;
-    }
-    return !error;
-}
-
 // The name service's reply header: 0xAF, 0, type, body length.
 std::string NSPacket(uint16_t type, const google::protobuf::MessageLite& message) {
     const std::string body = message.SerializeAsString();
-    std::string packet{static_cast<char>(kNSMagic), 0, static_cast<char>(type >> 8),
-                       static_cast<char>(type & 0xFF), static_cast<char>(body.size() >> 8),
-                       static_cast<char>(body.size() & 0xFF)};
+    std::string packet{static_cast<char>(kNSMagic),         0,
+                       static_cast<char>(type >> 8),        static_cast<char>(type & 0xFF),
+                       static_cast<char>(body.size() >> 8), static_cast<char>(body.size() & 0xFF)};
     return packet + body;
 }
 
@@ -191,7 +176,7 @@ std::vector<std::string> DetectPacketSeeds() {
     response.set_extra_text("ok");
     const std::string body = response.SerializeAsString();
     const std::string payload(12, 'p');
-    std::string reply{static_cast<char>(0xAF), 0, 0, static_cast<char>(body.size()), 0,
+    std::string reply{static_cast<char>(0xAF),           0, 0, static_cast<char>(body.size()), 0,
                       static_cast<char>(payload.size()), 0, 2};
     reply += body + payload;
     // The client's own request, which no detector reads back.
@@ -207,9 +192,13 @@ std::vector<std::string> DetectPacketSeeds() {
 
 // One record of the net agent target: a frame on the current stream.
 std::string StreamFrame(uint16_t type, uint8_t flag, uint8_t padding, const std::string& body) {
-    return std::string{0, static_cast<char>(type >> 8), static_cast<char>(type & 0xFF),
-                       static_cast<char>(flag), static_cast<char>(padding),
-                       static_cast<char>(body.size() >> 8), static_cast<char>(body.size() & 0xFF)} +
+    return std::string{0,
+                       static_cast<char>(type >> 8),
+                       static_cast<char>(type & 0xFF),
+                       static_cast<char>(flag),
+                       static_cast<char>(padding),
+                       static_cast<char>(body.size() >> 8),
+                       static_cast<char>(body.size() & 0xFF)} +
            body;
 }
 
@@ -230,8 +219,8 @@ std::vector<std::string> NetAgentHttpSeeds() {
     // Setup byte: tries (bits 0-1), keep headers (bit 2), encrypted (bit 3).
     std::vector<std::string> seeds = {
         std::string(1, 5) + StreamFrame(5, 0, 0, HttpReply(200, "{\"code\":0}")),
-        std::string(1, 3) + StreamFrame(5, 0, 0, HttpReply(500, "")) +
-            StreamFrame(6, 0, 0, drop) + StreamFrame(5, 0, 0, HttpReply(429, "slow")),
+        std::string(1, 3) + StreamFrame(5, 0, 0, HttpReply(500, "")) + StreamFrame(6, 0, 0, drop) +
+            StreamFrame(5, 0, 0, HttpReply(429, "slow")),
         // A link close, a redirect, a time-out, a network change, one more
         // request and a frame of a type no request expects.
         std::string{2, 1, 1, 0, 0, 0, 0, 2, 4, 3, 5} + StreamFrame(9, 0, 0, "x"),
@@ -244,23 +233,17 @@ std::vector<std::string> NetAgentHttpSeeds() {
     const std::string cipher =
         AESEncryptCBC(HttpReply(200, "{}"), reinterpret_cast<const unsigned char*>(secret.data()),
                       static_cast<int>(secret.size()), iv, padding);
-    seeds.push_back(std::string(1, 9) +
-                    StreamFrame(5, 1, static_cast<uint8_t>(padding), cipher));
+    seeds.push_back(std::string(1, 9) + StreamFrame(5, 1, static_cast<uint8_t>(padding), cipher));
     return seeds;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path folder = argv[1];
-    const bool ok = Write(folder, "ns_codec_fuzzer", NSCodecSeeds()) &&
-                    Write(folder, "access_hub_fuzzer", AccessHubSeeds()) &&
-                    Write(folder, "link_frame_fuzzer", LinkFrameSeeds()) &&
-                    Write(folder, "detect_packet_fuzzer", DetectPacketSeeds()) &&
-                    Write(folder, "net_agent_http_fuzzer", NetAgentHttpSeeds());
-    return ok ? 0 : 1;
+    return kivo_fuzz::RunSeedTool(argc, argv,
+                                  {{"ns_codec_fuzzer", NSCodecSeeds},
+                                   {"access_hub_fuzzer", AccessHubSeeds},
+                                   {"link_frame_fuzzer", LinkFrameSeeds},
+                                   {"detect_packet_fuzzer", DetectPacketSeeds},
+                                   {"net_agent_http_fuzzer", NetAgentHttpSeeds}});
 }

@@ -97,8 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 std::string ip = input.ConsumeRandomLengthString(24);
                 if (!cache.entries().empty() && input.ConsumeBool()) {
                     auto it = cache.entries().begin();
-                    std::advance(it, input.ConsumeIntegralInRange<size_t>(
-                                         0, cache.entries().size() - 1));
+                    std::advance(
+                        it, input.ConsumeIntegralInRange<size_t>(0, cache.entries().size() - 1));
                     ip = it->first;
                 }
                 cache.IPFeedback(ip, input.ConsumeIntegralInRange<int>(0, 4));

@@ -22,6 +22,7 @@
 #include "connection/agent/net_agent_http_request_mgr.h"
 #include "connection/link/kivo_link_stream.h"
 #include "connection/runner/kivo_conn_queue_runner.h"
+#include "testing/link_stub.h"
 
 namespace {
 
@@ -54,35 +55,14 @@ class Bytes {
     size_t at_ = 0;
 };
 
-// A link that takes everything sent.
-class FakeLink : public KivoLink {
-  public:
-    void SetLinkCallback(IKivoLinkCallback*) override {}
-    void SetCryptoInfo(const std::string&, const std::string&) override {}
-    void SetAppInfo(const KivoAppInfo&) override {}
-    uint32_t GetLinkState() const override { return kLinkStateConnected; }
-    uint64_t GetConnectionID() override { return 1; }
-    bool Connect(const std::string&, int) override { return true; }
-    void Disconnect() override {}
-    std::shared_ptr<KivoLinkStream> GetStream(int32_t*) override { return nullptr; }
-    std::shared_ptr<KivoLinkStream> CreateStream(int32_t*) override { return nullptr; }
-    bool IsStreamLimitReached(int32_t*) override { return false; }
-    bool SendStreamData(uint32_t, uint16_t, const std::string&, uint8_t, uint8_t) override {
-        return true;
-    }
-    void CloseStream(uint32_t) override {}
-    void MarkUnusedStream(uint32_t) override {}
-    void RecvLinkCloseStreamData(uint32_t, const std::string&) override {}
-    void RecvHeartbeatResponse(uint32_t) override {}
-    void RecvConfigResponse(uint32_t, const std::string&) override {}
-    void UpdateLastRecvTime(uint64_t) override {}
-};
-
 // The agent as the manager sees it: connected, with a fresh stream each time.
 class FakeAgent : public INetAgentRequestCallback {
   public:
     FakeAgent(CKivoQueueRunner* runner, CKIVOTaskBase* task, bool encrypted)
-        : runner_(runner), task_(task), encrypted_(encrypted), link_(std::make_shared<FakeLink>()) {}
+        : runner_(runner),
+          task_(task),
+          encrypted_(encrypted),
+          link_(std::make_shared<kivo::testing::LinkStub>()) {}
 
     void LaunchConnect() override {}
     void AddNewConnect(bool) override {}
@@ -116,7 +96,7 @@ class FakeAgent : public INetAgentRequestCallback {
     CKivoQueueRunner* runner_;
     CKIVOTaskBase* task_;
     bool encrypted_;
-    std::shared_ptr<FakeLink> link_;
+    std::shared_ptr<kivo::testing::LinkStub> link_;
     std::shared_ptr<KivoLinkStream> stream_;
     uint32_t next_id_ = 1;
 };
@@ -133,7 +113,8 @@ CKIVOTaskBase* AgentTask() {
 void RunOnAgent(CKivoQueueRunner* runner, const std::function<void()>& job) {
     // Retries the job posts run before the next call returns.
     if (!CKivoQueueRunner::SyncRunWait(runner, job, AgentTask(), -1) ||
-        !CKivoQueueRunner::SyncRunWait(runner, [] {}, AgentTask(), -1))
+        !CKivoQueueRunner::SyncRunWait(
+            runner, [] {}, AgentTask(), -1))
         std::abort();
 }
 
@@ -164,14 +145,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         request.service = "svc";
         request.path = "/room/v2/login";
         request.body = "{}";
-        manager->StartRequest(seq, NetAgentNowMs(), request,
-                              [&answers, seq](std::shared_ptr<HttpContext> context) {
-                                  if (!context || context->seq != seq || ++answers[seq] > 1)
-                                      std::abort();
-                                  if (context->body && context->status != 200)
-                                      std::abort();
-                              },
-                              config);
+        manager->StartRequest(
+            seq, NetAgentNowMs(), request,
+            [&answers, seq](std::shared_ptr<HttpContext> context) {
+                if (!context || context->seq != seq || ++answers[seq] > 1)
+                    std::abort();
+                if (context->body && context->status != 200)
+                    std::abort();
+            },
+            config);
     };
     RunOnAgent(&runner, start);
     while (!input.empty()) {

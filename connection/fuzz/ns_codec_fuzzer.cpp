@@ -45,10 +45,16 @@ std::string Text(const KivoNSGetServerAddressResult& r) {
     return (RecordText() << r.error << r.message << r.addresses).text();
 }
 
-uint32_t TtlOf(const KivoNSInitResult& r) { return r.ttl_ms; }
-uint32_t TtlOf(const KivoNSDomainResolveResult& r) { return r.ttl_ms; }
+uint32_t TtlOf(const KivoNSInitResult& r) {
+    return r.ttl_ms;
+}
+uint32_t TtlOf(const KivoNSDomainResolveResult& r) {
+    return r.ttl_ms;
+}
 template <class Result>
-uint32_t TtlOf(const Result&) { return 0; }
+uint32_t TtlOf(const Result&) {
+    return 0;
+}
 
 template <class Result>
 void Check(void (*decode)(const std::string&, std::string*, Result*), const std::string& packet) {

@@ -60,8 +60,7 @@ void SetUpRoom(std::string line) {
     });
 }
 
-void Deliver(const std::string& kind, std::string line,
-             std::vector<kivo_room_extra_info>* extras) {
+void Deliver(const std::string& kind, std::string line, std::vector<kivo_room_extra_info>* extras) {
     if (kind == "room") {
         SetUpRoom(line);
     } else if (kind == "state") {
@@ -84,8 +83,7 @@ void Deliver(const std::string& kind, std::string line,
     } else if (kind == "command") {
         const std::string id = Word(&line);
         const std::string name = Word(&line);
-        Event().ImRecvCustomCommand(kRoom, KIVO::GATEWAY::MakeEngineUser(id, name),
-                                    line.c_str());
+        Event().ImRecvCustomCommand(kRoom, KIVO::GATEWAY::MakeEngineUser(id, name), line.c_str());
     } else if (kind == "barrage") {
         const int seq = static_cast<int>(Number(&line));
         const int error = static_cast<int>(Number(&line));
