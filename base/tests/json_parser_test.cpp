@@ -241,6 +241,8 @@ TEST(JsonParserTest, NumbersOfAnyLengthReadExactly) {
         {"[10." + std::string(400, '0') + "]", "[10.0]"},
         {"[0." + std::string(400, '0') + "1e400]", "[0.1]"},
         {"[1e-400,-1e-400,0.5e-323]", "[0.0,-0.0,5e-324]"},
+        // Below the smallest double although the exponent is positive.
+        {"[-0." + std::string(700, '0') + "1e+300]", "[-0.0]"},
         {"[-2147483648,4294967295,-2147483649,4294967296]",
          "[-2147483648,4294967295,-2147483649,4294967296]"},
         // Past 64 bits, integers become doubles.

@@ -84,6 +84,7 @@ TEST(NameServiceCodec, MalformedRepliesAreDecodeErrors) {
     const std::string good = Packet(kNSResolveDomainResponse, reply);
     proto_kivons::ResolveDomainResponse wrapping;
     wrapping.set_code(-static_cast<int32_t>(kKivoNSErrorServiceBase));
+    wrapping.mutable_data()->set_request_id("id");
     const std::string bad_cases[] = {
         std::string("\xAF\x00\x00\x07\x00\x00", 6),  // nothing behind the header
         // An empty body with a datagram's further bytes behind it.

@@ -416,6 +416,12 @@ TEST(DocLoadReply, CountsAndSizesBeyondBoundsAreRefusedOrZero) {
                                            std::to_string(KIVO::kDocMostPages) + "}");
     EXPECT_EQ(most.code, 0);
     EXPECT_EQ(most.pages.size(), KIVO::kDocMostPages);
+    const KIVO::DocLoadResult most_parts = Parse(
+        "{\"expect_file_type\":8,\"file_type\":4," + hash +
+        ",\"split_file_list\":[{\"split_data\":[{\"page_data\":[[1,1,0,9000],[1,1,0,1000]],"
+        "\"file_urls\":[\"https://h/s1.pdf\"]}]}]}");
+    EXPECT_EQ(most_parts.code, 0);
+    EXPECT_EQ(most_parts.pages.size(), KIVO::kDocMostPages);
 
     const KIVO::DocLoadResult wide = Parse("{\"expect_file_type\":512," + hash +
                                            ",\"page_count\":1,\"width\":5555555555,"
