@@ -15,6 +15,7 @@
 #include "connection/link/kivo_link.h"
 #include "connection/link/kivo_link_stream.h"
 #include "connection/link/link_frame.h"
+#include "testing/link_stub.h"
 
 namespace {
 
@@ -37,20 +38,10 @@ std::string Body() {
 }
 
 // A link that puts each frame on a byte string, as a socket would.
-class WireLink : public KivoLink {
+class WireLink : public kivo::testing::LinkStub {
   public:
     std::string wire;
 
-    void SetLinkCallback(IKivoLinkCallback*) override {}
-    void SetCryptoInfo(const std::string&, const std::string&) override {}
-    void SetAppInfo(const KIVO::CONNECTION::KivoAppInfo&) override {}
-    uint32_t GetLinkState() const override { return 0; }
-    uint64_t GetConnectionID() override { return 1; }
-    bool Connect(const std::string&, int) override { return true; }
-    void Disconnect() override {}
-    std::shared_ptr<KivoLinkStream> GetStream(int32_t*) override { return nullptr; }
-    std::shared_ptr<KivoLinkStream> CreateStream(int32_t*) override { return nullptr; }
-    bool IsStreamLimitReached(int32_t*) override { return false; }
     bool SendStreamData(uint32_t stream_id,
                         uint16_t type,
                         const std::string& body,
@@ -59,12 +50,6 @@ class WireLink : public KivoLink {
         wire += BuildMultiTCPFrame(stream_id, type, flag, padding, body);
         return true;
     }
-    void CloseStream(uint32_t) override {}
-    void MarkUnusedStream(uint32_t) override {}
-    void RecvLinkCloseStreamData(uint32_t, const std::string&) override {}
-    void RecvHeartbeatResponse(uint32_t) override {}
-    void RecvConfigResponse(uint32_t, const std::string&) override {}
-    void UpdateLastRecvTime(uint64_t) override {}
 };
 
 class Counter : public IKivoLinkStreamCallback {

@@ -260,6 +260,33 @@ TEST(JsonParserTest, ExtremeNumbersAreReadByValue) {
     EXPECT_TRUE((*big.GetDoc())[1].IsInt64());
 }
 
+TEST(JsonParserTest, NumbersOfAnyLengthReadExactly) {
+    const struct {
+        std::string text;
+        std::string content;
+    } cases[] = {
+        // A long fraction of zeros once read out of bounds.
+        {"[10." + std::string(400, '0') + "]", "[10.0]"},
+        {"[0." + std::string(400, '0') + "1e400]", "[0.1]"},
+        {"[1e-400,-1e-400,0.5e-323]", "[0.0,-0.0,5e-324]"},
+        // Below the smallest double although the exponent is positive.
+        {"[-0." + std::string(700, '0') + "1e+300]", "[-0.0]"},
+        {"[-2147483648,4294967295,-2147483649,4294967296]",
+         "[-2147483648,4294967295,-2147483649,4294967296]"},
+        // Past 64 bits, integers become doubles.
+        {"[-9223372036854775809,18446744073709551616]",
+         "[-9223372036854776000.0,18446744073709553000.0]"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KivoJsonParser(c.text.c_str()).GetContent(), c.content) << c.text;
+    KivoJsonParser integers("[-1,4294967295,-2147483649]");
+    EXPECT_TRUE((*integers.GetDoc())[0].IsInt());
+    EXPECT_TRUE((*integers.GetDoc())[1].IsUint());
+    EXPECT_FALSE((*integers.GetDoc())[1].IsInt());
+    EXPECT_TRUE((*integers.GetDoc())[2].IsInt64());
+    EXPECT_FALSE((*integers.GetDoc())[2].IsInt());
+}
+
 TEST(JsonParserTest, ContentIsCompact) {
     KivoJsonParser root(" { \"a\" : [ 1 , 2.5 , \"x y\" ] , \"b\" : { } , \"c\" : null } ");
     EXPECT_EQ(root.GetContent(), "{\"a\":[1,2.5,\"x y\"],\"b\":{},\"c\":null}");

@@ -45,15 +45,21 @@ template <class Reply, class Result>
 bool ParseReply(const std::string& packet, Reply* reply, Result* result) {
     result->error = kKivoNSErrorDecode;
     result->message = kDecodeError;
-    if (packet.size() <= kNSHeaderSize)
+    if (packet.size() < kNSHeaderSize)
         return false;
+    // An empty body is no reply, whatever bytes follow the packet.
     const size_t body = NSBodyLength(packet);
-    if (kNSHeaderSize + body > packet.size())
+    if (body == 0 || kNSHeaderSize + body > packet.size())
         return false;
     if (!reply->ParseFromArray(packet.data() + kNSHeaderSize, static_cast<int>(body)))
         return false;
     if (reply->code() != 0) {
-        result->error = kKivoNSErrorServiceBase + static_cast<uint32_t>(reply->code());
+        // The sum wraps in unsigned arithmetic; a code that wraps it to 0
+        // would pass for success.
+        const uint32_t error = kKivoNSErrorServiceBase + static_cast<uint32_t>(reply->code());
+        if (error == 0)
+            return false;
+        result->error = error;
         result->message = reply->message();
     } else {
         result->error = 0;

@@ -4,9 +4,11 @@
 //
 // Encoders return the whole packet, or "" when the body does not fit
 // kNSMaxBody. Decoders set error 6100001 "Decode Error" first and keep it
-// when the packet is short, its header length runs past the bytes or the body
-// does not parse; a service failure gives 6200000 + the service's code with
-// its text. `echoed_id` receives the request ID the reply carries.
+// when the packet is short, its header announces an empty body or one that
+// runs past the bytes, or the body does not parse; a service failure gives
+// 6200000 + the service's code (unsigned, so -1 gives 6199999; a code that
+// would give 0 is a decode error) with its text. Bytes after the announced
+// body are not read. `echoed_id` receives the request ID the reply carries.
 #pragma once
 
 #include <cstdint>

@@ -82,8 +82,15 @@ TEST(NameServiceCodec, MalformedRepliesAreDecodeErrors) {
     proto_kivons::ResolveDomainResponse reply;
     reply.set_code(0);
     const std::string good = Packet(kNSResolveDomainResponse, reply);
+    proto_kivons::ResolveDomainResponse wrapping;
+    wrapping.set_code(-static_cast<int32_t>(kKivoNSErrorServiceBase));
+    wrapping.mutable_data()->set_request_id("id");
     const std::string bad_cases[] = {
         std::string("\xAF\x00\x00\x07\x00\x00", 6),  // nothing behind the header
+        // An empty body with a datagram's further bytes behind it.
+        std::string("\xAF\x00\x00\x07\x00\x00\x08\x00", 8),
+        // 6200000 + this code would read as success.
+        Packet(kNSResolveDomainResponse, wrapping),
         good.substr(0, good.size() - 1) + std::string("\x00", 0),
         std::string("\xAF\x00\x00\x07\x00\x02\x08", 7),      // length past the bytes
         std::string("\xAF\x00\x00\x07\x00\x02\x00\x00", 8),  // field number 0

@@ -155,8 +155,8 @@ DocLoadResult ParseLoadReply(const rapidjson::Value& payload) {
         return result;
     }
     result.name = JsonText(JsonMember(payload, "file_name"));
-    const int32_t width = static_cast<int32_t>(JsonDouble(JsonMember(payload, "width")));
-    const int32_t height = static_cast<int32_t>(JsonDouble(JsonMember(payload, "height")));
+    const int32_t width = JsonNumberInt32(JsonMember(payload, "width"));
+    const int32_t height = JsonNumberInt32(JsonMember(payload, "height"));
 
     if (expected == kExpectImage) {
         if (!IsSafeDocName(result.name) || result.name.size() + 6 > kLongestName)
@@ -174,8 +174,8 @@ DocLoadResult ParseLoadReply(const rapidjson::Value& payload) {
         if (JsonIsObject(thumb)) {
             PdfPage small;
             small.page_num = 1;
-            small.width = static_cast<int32_t>(JsonDouble(JsonMember(*thumb, "width")));
-            small.height = static_cast<int32_t>(JsonDouble(JsonMember(*thumb, "height")));
+            small.width = JsonNumberInt32(JsonMember(*thumb, "width"));
+            small.height = JsonNumberInt32(JsonMember(*thumb, "height"));
             small.urls = (Urls(*thumb));
             ReadEncryption(JsonMember(*thumb, "encrypt_data"), small);
             small.sub_file_name = "small_" + result.name;
@@ -191,6 +191,8 @@ DocLoadResult ParseLoadReply(const rapidjson::Value& payload) {
     } else if (expected == kExpectDynamic) {
         const std::string base = NameBeforeFirstDot(result.name);
         const int32_t count = JsonInt32(JsonMember(payload, "page_count"));
+        if (count > static_cast<int32_t>(kDocMostPages))
+            return Refused(result, "page count", std::to_string(count));
         const std::vector<std::string> urls = Urls(payload);
         for (int32_t i = 0; i < count; ++i) {
             PdfPage page;
@@ -233,11 +235,14 @@ DocLoadResult ParseLoadReply(const rapidjson::Value& payload) {
                     if (!entry.IsArray() || entry.Size() < 4)
                         continue;
                     const int32_t repeat = JsonInt32(&entry[3]);
+                    const size_t room = kDocMostPages - result.pages.size();
+                    if (repeat > 0 && static_cast<size_t>(repeat) > room)
+                        return Refused(result, "page count", std::to_string(repeat));
                     for (int32_t r = 0; r < repeat; ++r) {
                         PdfPage page = model;
                         page.page_num = static_cast<uint32_t>(result.pages.size() + 1);
-                        page.width = static_cast<int32_t>(JsonDouble(&entry[0]));
-                        page.height = static_cast<int32_t>(JsonDouble(&entry[1]));
+                        page.width = JsonNumberInt32(&entry[0]);
+                        page.height = JsonNumberInt32(&entry[1]);
                         result.pages.push_back(std::move(page));
                     }
                 }

@@ -5,7 +5,8 @@
 // Hashes and names that choose local paths are checked first: a hash is
 // [0-9a-f]{32} or [A-Za-z0-9_-]{1,64}; a name is non-empty, at most 255
 // bytes, and holds no "/", "\", NUL and is not "." or "..". A reply that
-// fails the check gives kDocBadReply. Pure; any thread.
+// fails the check gives kDocBadReply. Sizes that do not fit an int32 read
+// as 0. Pure; any thread.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,10 @@
 #include "docsview/conversion/kivo_pdf_page.h"
 
 namespace KIVO {
+
+// A reply that names more pages is refused with kDocBadReply: the pages
+// are made before anything is fetched.
+constexpr size_t kDocMostPages = 10000;
 
 bool IsSafeDocHash(const std::string& hash);
 bool IsSafeDocName(const std::string& name);

@@ -71,6 +71,10 @@ double JsonDouble(const rapidjson::Value* value) {
     return value && value->IsNumber() ? value->GetDouble() : 0.0;
 }
 
+int32_t JsonNumberInt32(const rapidjson::Value* value) {
+    return Truncated<int32_t>(JsonDouble(value));
+}
+
 std::string JsonText(const rapidjson::Value* value) {
     if (!value || !value->IsString())
         return std::string();

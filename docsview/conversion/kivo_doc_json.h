@@ -17,6 +17,8 @@ int32_t JsonInt32(const rapidjson::Value* value);
 uint32_t JsonUint32(const rapidjson::Value* value);
 uint64_t JsonUint64(const rapidjson::Value* value);
 double JsonDouble(const rapidjson::Value* value);
+// A number truncated toward zero; 0 when it does not fit an int32.
+int32_t JsonNumberInt32(const rapidjson::Value* value);
 std::string JsonText(const rapidjson::Value* value);
 // The text elements of an array, in order; other elements are skipped.
 std::vector<std::string> JsonTexts(const rapidjson::Value* value);

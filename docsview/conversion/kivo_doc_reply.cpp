@@ -95,7 +95,9 @@ DocReply DecodeDocReply(uint32_t requestSeq,
     }
     const rapidjson::Value& ret = doc["ret"];
     reply.code = ret.IsObject() ? JsonInt32(JsonMember(ret, "code")) : 0;
-    doc.RemoveMember("ret");
+    // The parser keeps repeated names: the payload is without every copy.
+    while (doc.RemoveMember("ret")) {
+    }
     if (reply.code != 0) {
         KIVO_DOCS_LOG(1, kTag, "seq: %u, json ret code != 0, %s", requestSeq,
                       MaskedText(doc).c_str());

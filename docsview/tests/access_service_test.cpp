@@ -398,6 +398,39 @@ TEST(DocLoadReply, EachKindOfDocumentGivesItsPages) {
     EXPECT_EQ(sheets.cache_value, std::string(kHash) + ":s1;s2;");
 }
 
+TEST(DocLoadReply, CountsAndSizesBeyondBoundsAreRefusedOrZero) {
+    const std::string hash = std::string("\"file_hash\":\"") + kHash + "\"";
+    const std::string too_many = std::to_string(KIVO::kDocMostPages + 1);
+    // Pages are made before anything is fetched: a count is the reply's word.
+    for (const std::string& json :
+         {"{\"expect_file_type\":512," + hash + ",\"page_count\":" + too_many + "}",
+          "{\"expect_file_type\":8,\"file_type\":4," + hash +
+              ",\"split_file_list\":[{\"split_data\":[{\"page_data\":[[1,1,0,9000],[1,1,0,"
+              "1001]],\"file_urls\":[\"https://h/s1.pdf\"]}]}]}"}) {
+        const KIVO::DocLoadResult result = Parse(json);
+        EXPECT_EQ(result.code, KIVO::kDocBadReply) << json;
+        EXPECT_TRUE(result.pages.empty()) << json;
+    }
+    const KIVO::DocLoadResult most = Parse("{\"expect_file_type\":512," + hash +
+                                           ",\"page_count\":" +
+                                           std::to_string(KIVO::kDocMostPages) + "}");
+    EXPECT_EQ(most.code, 0);
+    EXPECT_EQ(most.pages.size(), KIVO::kDocMostPages);
+    const KIVO::DocLoadResult most_parts = Parse(
+        "{\"expect_file_type\":8,\"file_type\":4," + hash +
+        ",\"split_file_list\":[{\"split_data\":[{\"page_data\":[[1,1,0,9000],[1,1,0,1000]],"
+        "\"file_urls\":[\"https://h/s1.pdf\"]}]}]}");
+    EXPECT_EQ(most_parts.code, 0);
+    EXPECT_EQ(most_parts.pages.size(), KIVO::kDocMostPages);
+
+    const KIVO::DocLoadResult wide = Parse("{\"expect_file_type\":512," + hash +
+                                           ",\"page_count\":1,\"width\":5555555555,"
+                                           "\"height\":-1e300}");
+    ASSERT_EQ(wide.pages.size(), 1u);
+    EXPECT_EQ(wide.pages[0].width, 0);
+    EXPECT_EQ(wide.pages[0].height, 0);
+}
+
 TEST(DocTexts, FixedFieldsAreCutOnACharacterBoundary) {
     char field[6];
     KIVO::CopyDocText(field, sizeof(field), "ab\xe4\xbd\xa0\xe5\xa5\xbd");  // ab + two CJK

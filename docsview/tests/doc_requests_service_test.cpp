@@ -55,6 +55,7 @@ TEST(DocReplyCodes, BodiesThatCannotBeReadAreUnreadableReplies) {
         {"plain and code 0", std::make_shared<std::string>("{\"ret\":{\"code\":0},\"x\":1}"), 0,
          true},
         {"empty s", std::make_shared<std::string>("{\"s\":\"\",\"ret\":{\"code\":0}}"), 0, true},
+        {"ret twice", std::make_shared<std::string>("{\"ret\":{},\"ret\":{},\"x\":1}"), 0, true},
     };
     for (const auto& c : cases) {
         const KIVO::DocReply reply = KIVO::DecodeDocReply(1, 0, c.body);

@@ -120,7 +120,9 @@ void SVGatewayRoomEvent::LiveStateChanged(const SharedText& value, const SharedT
     const unsigned live_state = json["live_state"];
     GATEWAY::RunInternally("/live_room/set_live_state",
                            "{\"live_state\":" + std::to_string(static_cast<int>(live_state)) + "}");
-    GATEWAY::Notify("/live_room/notify_live_state", "{\"data\":" + *value + "}");
+    // The value as read: the reader stops after the first value, and text
+    // behind it would break the notice.
+    GATEWAY::Notify("/live_room/notify_live_state", "{\"data\":" + json.GetContent() + "}");
 }
 
 }  // namespace KIVO

@@ -452,6 +452,9 @@ TEST_F(EngineRoomTest, LiveStateIsPassedOnAndToTheLiveRoom) {
     EXPECT_EQ(Ran("/live_room/set_live_state"), std::vector<std::string>{"{\"live_state\":3}"});
     EXPECT_EQ(Notes("/live_room/notify_live_state"),
               std::vector<std::string>{"{\"data\":{\"live_state\":3,\"x\":1}}"});
+    // Text behind the value stays out of the notice.
+    FireExtraInfo({ExtraInfo("liveroomcontrol_live_state", "{\"live_state\":1}ve}")});
+    EXPECT_EQ(Notes("/live_room/notify_live_state").back(), "{\"data\":{\"live_state\":1}}");
 }
 
 TEST_F(EngineRoomTest, OnlineBarrageResultAnswersTheLoginReportOnce) {

@@ -1,0 +1,113 @@
+#include "gateway/fuzz/gateway_fuzz_support.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <set>
+#include <utility>
+
+#include "gateway/core/sv_gateway_impl.h"
+#include "gateway/kivo_gateway_api.h"
+
+namespace gateway_fuzz {
+namespace {
+
+constexpr auto kDeadline = std::chrono::seconds(60);
+
+std::mutex& Lock() {
+    static std::mutex lock;
+    return lock;
+}
+std::condition_variable& Changed() {
+    static std::condition_variable changed;
+    return changed;
+}
+std::set<uint32_t>& Answered() {
+    static std::set<uint32_t> answered;
+    return answered;
+}
+bool g_init_answered = false;
+std::pair<std::string, std::string> g_passed_on;
+
+void OnExecute(unsigned int seq, const char* api, const char* result, void*) {
+    const std::string text = result;
+    if (!text.empty())
+        CheckJson(api, text);
+    std::lock_guard<std::mutex> hold(Lock());
+    if (!Answered().insert(seq).second) {
+        std::fprintf(stderr, "call %u (%s) answered twice\n", seq, api);
+        std::abort();
+    }
+    Changed().notify_all();
+}
+
+void OnNotify(const char* name, const char* json, void*) {
+    {
+        std::lock_guard<std::mutex> hold(Lock());
+        if (g_passed_on.first == name && g_passed_on.second == json)
+            return;
+    }
+    CheckJson(name, json);
+}
+
+void OnInit(unsigned int, int, const char*, void*) {
+    std::lock_guard<std::mutex> hold(Lock());
+    g_init_answered = true;
+    Changed().notify_all();
+}
+
+template <class Condition>
+void WaitFor(const char* what, Condition condition) {
+    std::unique_lock<std::mutex> hold(Lock());
+    if (!Changed().wait_for(hold, kDeadline, condition)) {
+        std::fprintf(stderr, "%s: no answer within a minute\n", what);
+        std::abort();
+    }
+}
+
+}  // namespace
+
+void CheckJson(const char* what, const std::string& text) {
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    if (doc.HasParseError()) {
+        std::fprintf(stderr, "%s: not JSON (%s at %zu): %s\n", what,
+                     rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset(),
+                     text.c_str());
+        std::abort();
+    }
+}
+
+void AllowPassedOn(const std::string& name, const std::string& json) {
+    std::lock_guard<std::mutex> hold(Lock());
+    g_passed_on = {name, json};
+}
+
+void StartGateway() {
+    kivo_gateway_reg_callback(&OnExecute, nullptr);
+    kivo_gateway_reg_notify(&OnNotify, nullptr);
+    kivo_gateway_reg_init_callback(&OnInit, nullptr);
+    kivo_gateway_init("{}");
+    WaitFor("init", [] { return g_init_answered; });
+}
+
+void Settle() {
+    bool ran = false;
+    KIVO::SVGatewayImpl::Get()->AsyncRunInMainTask([&ran] {
+        std::lock_guard<std::mutex> hold(Lock());
+        ran = true;
+        Changed().notify_all();
+    });
+    WaitFor("gateway_mt", [&ran] { return ran; });
+}
+
+void WaitForAnswer(uint32_t seq) {
+    WaitFor("call", [seq] { return Answered().count(seq) != 0; });
+}
+
+}  // namespace gateway_fuzz
