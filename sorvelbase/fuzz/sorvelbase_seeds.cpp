@@ -1,0 +1,71 @@
+// Writes the in-room library's targets' seed corpus with the library's own
+// writers: sorvelbase_fuzz_seeds <folder> makes <folder>/<target>/<n>.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <QUrl>
+#include <QUrlQuery>
+
+#include "managers/in_room/logic/record/local/recorder_messages.h"
+
+namespace {
+
+bool WriteSeeds(const std::string& folder, const std::string& target,
+                const std::vector<std::string>& seeds) {
+    const std::string dir = folder + "/" + target;
+    mkdir(folder.c_str(), 0755);
+    mkdir(dir.c_str(), 0755);
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        FILE* file = std::fopen((dir + "/" + std::to_string(i)).c_str(), "wb");
+        if (!file)
+            return false;
+        const bool written = std::fwrite(seeds[i].data(), 1, seeds[i].size(), file) ==
+                             seeds[i].size();
+        if (std::fclose(file) != 0 || !written)
+            return false;
+    }
+    return true;
+}
+
+std::string Url(const QString& host, const QList<QPair<QString, QString>>& items) {
+    QUrl url;
+    url.setScheme("kivo");
+    url.setHost(host);
+    QUrlQuery query;
+    query.setQueryItems(items);
+    url.setQuery(query);
+    return url.toString(QUrl::FullyEncoded).toStdString();
+}
+
+std::vector<std::string> LaunchUrlSeeds() {
+    const std::string login = Url("login", {{"token", "tk-9f8e7d"}, {"lang", "zh"},
+                                            {"sign", "1400000001"}, {"biz", "2"},
+                                            {"attendType", "4"}});
+    const std::string join = Url("quickjoin", {{"rn", "12345678901234567890"}});
+    return {login, join, login + "\n" + Url("quickjoin", {{"rn", "12a"}}),
+            join + "\n" + Url("login", {{"token", ""}})};
+}
+
+std::vector<std::string> RecorderMessageSeeds() {
+    using namespace recorder_messages;
+    const unsigned char samples[] = {1, 2, 3, 4};
+    KIVO::STRATA::KivoAudioFrameParam param{};
+    return {controlMessage(kRecordState, 1, 7), controlMessage(kRecordError, -3),
+            controlMessage(kStop, 0), audioFrame(5, param, samples, sizeof(samples))};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const bool ok = WriteSeeds(folder, "launch_url_fuzzer", LaunchUrlSeeds()) &&
+                    WriteSeeds(folder, "recorder_message_fuzzer", RecorderMessageSeeds());
+    return ok ? 0 : 1;
+}
