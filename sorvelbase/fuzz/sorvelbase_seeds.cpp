@@ -9,7 +9,11 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <QVariantList>
+#include <QVariantMap>
+
 #include "managers/in_room/logic/record/local/recorder_messages.h"
+#include "platform/sdk_engine/kivo_json_text.h"
 
 namespace {
 
@@ -57,6 +61,27 @@ std::vector<std::string> RecorderMessageSeeds() {
             controlMessage(kStop, 0), audioFrame(5, param, samples, sizeof(samples))};
 }
 
+// One answer of the listing: `count` entries from file `first` on.
+std::string ListingAnswer(int first, int count) {
+    QVariantList list;
+    for (int i = first; i < first + count; ++i)
+        list.append(QVariantMap{{"file_id", QString("f-%1").arg(i)},
+                                {"file_name", QString("File %1.pdf").arg(i)},
+                                {"file_type", i % 2 ? 3 : 0},
+                                {"status", 16},
+                                {"parent_file_id", "root"}});
+    const QVariantMap answer{{"ret", QVariantMap{{"code", 0}}},
+                             {"data", QVariantMap{{"list", list}}}};
+    return KivoGateway::toJsonText(answer).toStdString();
+}
+
+std::vector<std::string> CloudDiskListingSeeds() {
+    // Two pages; one page repeated by a service that ignores paging; a
+    // failure after a full page.
+    return {ListingAnswer(0, 20) + "\n" + ListingAnswer(20, 3), ListingAnswer(0, 20),
+            ListingAnswer(0, 20) + "\n{\"ret\":{\"code\":500}}"};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +91,7 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     const bool ok = WriteSeeds(folder, "launch_url_fuzzer", LaunchUrlSeeds()) &&
-                    WriteSeeds(folder, "recorder_message_fuzzer", RecorderMessageSeeds());
+                    WriteSeeds(folder, "recorder_message_fuzzer", RecorderMessageSeeds()) &&
+                    WriteSeeds(folder, "cloud_disk_listing_fuzzer", CloudDiskListingSeeds());
     return ok ? 0 : 1;
 }
