@@ -27,6 +27,7 @@ TEST(QtJsonTest, ReadsAsQtsReaderWithRepeatedNamesOrNot) {
         {R"({"a\"b":1,"a\"b":[2]})", true},
         {R"([{"a":1},{"a":2}])", false},  // one name in two objects
         {R"({"a":"{\"a\":1,\"a\":2}"})", false},  // names inside a string
+        {R"({"a":"a","b":["b","a"]})", false},  // values that read as the names
         {R"({"big":18446744073709551615,"big":-9223372036854775808,"f":1.5e-9,"f":0.1})", true},
     };
     for (const Case& c : cases) {
