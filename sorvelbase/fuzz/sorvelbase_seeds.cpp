@@ -1,38 +1,19 @@
 // Writes the in-room library's targets' seed corpus with the library's own
 // writers: sorvelbase_fuzz_seeds <folder> makes <folder>/<target>/<n>.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include <QUrl>
 #include <QUrlQuery>
-
 #include <QVariantList>
 #include <QVariantMap>
 
 #include "managers/in_room/logic/record/local/recorder_messages.h"
 #include "platform/sdk_engine/kivo_json_text.h"
+#include "sorvelbase/fuzz/seed_files.h"
 
 namespace {
-
-bool WriteSeeds(const std::string& folder, const std::string& target,
-                const std::vector<std::string>& seeds) {
-    const std::string dir = folder + "/" + target;
-    mkdir(folder.c_str(), 0755);
-    mkdir(dir.c_str(), 0755);
-    for (size_t i = 0; i < seeds.size(); ++i) {
-        FILE* file = std::fopen((dir + "/" + std::to_string(i)).c_str(), "wb");
-        if (!file)
-            return false;
-        const bool written = std::fwrite(seeds[i].data(), 1, seeds[i].size(), file) ==
-                             seeds[i].size();
-        if (std::fclose(file) != 0 || !written)
-            return false;
-    }
-    return true;
-}
 
 std::string Url(const QString& host, const QList<QPair<QString, QString>>& items) {
     QUrl url;
@@ -90,8 +71,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    const bool ok = WriteSeeds(folder, "launch_url_fuzzer", LaunchUrlSeeds()) &&
-                    WriteSeeds(folder, "recorder_message_fuzzer", RecorderMessageSeeds()) &&
-                    WriteSeeds(folder, "cloud_disk_listing_fuzzer", CloudDiskListingSeeds());
+    const bool ok = kivo_fuzz::writeSeeds(folder, "launch_url_fuzzer", LaunchUrlSeeds()) &&
+                    kivo_fuzz::writeSeeds(folder, "recorder_message_fuzzer", RecorderMessageSeeds()) &&
+                    kivo_fuzz::writeSeeds(folder, "cloud_disk_listing_fuzzer", CloudDiskListingSeeds());
     return ok ? 0 : 1;
 }

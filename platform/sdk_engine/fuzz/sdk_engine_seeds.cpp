@@ -2,8 +2,6 @@
 // writer: sdk_engine_fuzz_seeds <folder> makes <folder>/<target>/<n>, each
 // seed its row's index byte and then a reply or notification text whose
 // data carries the members the readers look for.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,25 +11,9 @@
 
 #include "platform/sdk_engine/fuzz/reply_rows.h"
 #include "platform/sdk_engine/kivo_json_text.h"
+#include "sorvelbase/fuzz/seed_files.h"
 
 namespace {
-
-bool WriteSeeds(const std::string& folder, const std::string& target,
-                const std::vector<std::string>& seeds) {
-    const std::string dir = folder + "/" + target;
-    mkdir(folder.c_str(), 0755);
-    mkdir(dir.c_str(), 0755);
-    for (size_t i = 0; i < seeds.size(); ++i) {
-        FILE* file = std::fopen((dir + "/" + std::to_string(i)).c_str(), "wb");
-        if (!file)
-            return false;
-        const bool written = std::fwrite(seeds[i].data(), 1, seeds[i].size(), file) ==
-                             seeds[i].size();
-        if (std::fclose(file) != 0 || !written)
-            return false;
-    }
-    return true;
-}
 
 QVariantMap member(qint64 uid, const QString& name) {
     return {{"uid", uid},           {"nick_name", name},   {"role", 1},
@@ -153,7 +135,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    const bool ok = WriteSeeds(folder, "gateway_reply_fuzzer", ReplySeeds()) &&
-                    WriteSeeds(folder, "gateway_notify_fuzzer", NotifySeeds());
+    const bool ok = kivo_fuzz::writeSeeds(folder, "gateway_reply_fuzzer", ReplySeeds()) &&
+                    kivo_fuzz::writeSeeds(folder, "gateway_notify_fuzzer", NotifySeeds());
     return ok ? 0 : 1;
 }
