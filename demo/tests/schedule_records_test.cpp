@@ -86,6 +86,11 @@ TEST(ScheduleAnswersTest, EnvelopeDecidesValidityAndErrorCode) {
         {"{\"ret\":{\"code\":0},\"data\":{\"sdk_token\":\"inner\"},\"sdk_token\":\"top\"}", true,
          0, "inner"},
         {"{\"ret\":\"odd\",\"data\":{\"sdk_token\":\"t\"}}", true, 0, "t"},
+        // A repeated name: the last member counts, as in Qt's own reading.
+        {"{\"ret\":{\"code\":0},\"data\":{\"sdk_token\":\"first\"},\"data\":{\"sdk_token\":\"last\"}}",
+         true, 0, "last"},
+        // Repeated names in a text that is not strict JSON (a bare tab).
+        {"{\"ret\":{},\"ret\":{},\"sdk_token\":\"a\tb\"}", false, 999001, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);

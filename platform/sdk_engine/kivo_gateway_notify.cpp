@@ -3,6 +3,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "platform/sdk_engine/kivo_qt_json.h"
+
 namespace KivoGateway {
 
 IKivoGatewayNotify::IKivoGatewayNotify() = default;
@@ -13,7 +15,7 @@ bool IKivoGatewayNotify::fromNotify(const QString& json) {
     m_json = json;
     m_params.clear();
     m_valid = false;
-    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8());
+    const QJsonDocument document = readJsonDocument(json.toUtf8());
     const QJsonValue data = document.object().value("data");
     if (!document.isObject() || !data.isObject())
         return false;

@@ -8,6 +8,7 @@
 
 #include "platform/sdk_engine/kivo_gateway_error_codes.h"
 #include "platform/sdk_engine/kivo_gateway_fields.h"
+#include "platform/sdk_engine/kivo_qt_json.h"
 #include "platform/sdk_engine/kivo_reply_json.h"
 
 namespace KivoGateway {
@@ -49,7 +50,7 @@ IKivoGatewayResponse::~IKivoGatewayResponse() = default;
 
 QVariantMap IKivoGatewayResponse::params() const {
     if (m_paramsUnread) {
-        m_params = dataOf(QJsonDocument::fromJson(m_response.toUtf8()));
+        m_params = dataOf(readJsonDocument(m_response.toUtf8()));
         m_paramsUnread = false;
     }
     return m_params;
@@ -66,7 +67,7 @@ bool IKivoGatewayResponse::fromResponse(const QString& text) {
         if (json.parse(text.toUtf8()))
             return readParsed(json.root());
     }
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    const QJsonDocument document = readJsonDocument(text.toUtf8());
     int code = 0;
     if (!document.isObject() || !readCode(document.object(), &code))
         return false;

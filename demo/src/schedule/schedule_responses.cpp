@@ -2,8 +2,9 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 #include <QLoggingCategory>
+
+#include "platform/sdk_engine/kivo_qt_json.h"
 
 Q_LOGGING_CATEGORY(kivoScheduleTrace, "halla.demo.schedule", QtWarningMsg)
 
@@ -94,13 +95,11 @@ ConferenceInfo variantMapToConferenceInfo(const QVariantMap& map) {
 
 bool IKivoGatewayResponse::fromResponse(const QString& text) {
     m_response = text;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+    // Not Qt's reader as it is: it leaks on names an answer repeats.
+    const QJsonDocument document = KivoGateway::readJsonDocument(text.toUtf8());
+    if (!document.isObject()) {
         // The answer itself may carry a token: only its size is traced.
-        qCDebug(kivoScheduleTrace) << QStringLiteral("json is unvalid:%1, error:%2")
-                                          .arg(text.size())
-                                          .arg(error.errorString());
+        qCDebug(kivoScheduleTrace) << QStringLiteral("json is unvalid:%1").arg(text.size());
         m_errorCode = kNotAnObject;
         return false;
     }

@@ -4,9 +4,9 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 
 #include "common/log/preformatted_line.h"
+#include "platform/sdk_engine/kivo_qt_json.h"
 
 PluginPageSettings& plugin_page_settings::current() {
     static PluginPageSettings settings;
@@ -120,9 +120,9 @@ bool readEnvelope(const char* tag, const QString& webJson, QVariantMap* envelope
     }
     const QByteArray logged = loggable(webJson);
     HALLA_LINE(tag, "%s", logged.constData());
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+    // Not Qt's reader as it is: it leaks on names a page repeats.
+    const QJsonDocument document = KivoGateway::readJsonDocument(bytes);
+    if (!document.isObject()) {
         HALLA_WARN_LINE(tag, "can not parse web json:%s", logged.constData());
         return false;
     }

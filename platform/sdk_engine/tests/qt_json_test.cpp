@@ -1,0 +1,50 @@
+// readJsonDocument reads every text as Qt's reader does, repeated names
+// included (the last member counts), without going through the leaking
+// path of Qt's reader for them.
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+
+#include "platform/sdk_engine/kivo_qt_json.h"
+
+namespace {
+
+using KivoGateway::readJsonDocument;
+using KivoGateway::repeatsAName;
+
+struct Case {
+    const char* text;
+    bool repeats;
+};
+
+TEST(QtJsonTest, ReadsAsQtsReaderWithRepeatedNamesOrNot) {
+    const Case cases[] = {
+        {R"({"a":1,"b":{"c":[1,2.5,"x"]}})", false},
+        {R"({"a":{"x":1},"a":2})", true},
+        {R"({"a":[1],"b":0,"a":{"y":[{}]}})", true},
+        {R"({"data":{"u":{"":2},"u":1}})", true},
+        {R"({"a":{"k":1},"\u0061":3})", true},  // the same name spelt otherwise
+        {R"({"a\"b":1,"a\"b":[2]})", true},
+        {R"([{"a":1},{"a":2}])", false},  // one name in two objects
+        {R"({"a":"{\"a\":1,\"a\":2}"})", false},  // names inside a string
+        {R"({"a":"a","b":["b","a"]})", false},  // values that read as the names
+        {R"({"big":18446744073709551615,"big":-9223372036854775808,"f":1.5e-9,"f":0.1})", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(repeatsAName(c.text), c.repeats);
+        const QJsonDocument read = readJsonDocument(c.text);
+        EXPECT_FALSE(read.isNull());
+        EXPECT_EQ(read, QJsonDocument::fromJson(c.text));
+    }
+}
+
+TEST(QtJsonTest, NonStrictTextWithRepeatedNamesReadsAsNone) {
+    // A byte-order mark is Qt's alone; with a repeated name there is no
+    // strict reading to fall back on.
+    EXPECT_FALSE(readJsonDocument("\xef\xbb\xbf{\"a\":1}").isNull());
+    EXPECT_TRUE(readJsonDocument("\xef\xbb\xbf{\"a\":{},\"a\":1}").isNull());
+    EXPECT_TRUE(readJsonDocument(R"({"a":{},"a":1)").isNull());
+}
+
+}  // namespace

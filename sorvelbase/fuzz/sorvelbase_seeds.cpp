@@ -1,0 +1,78 @@
+// Writes the in-room library's targets' seed corpus with the library's own
+// writers: sorvelbase_fuzz_seeds <folder> makes <folder>/<target>/<n>.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include "managers/in_room/logic/record/local/recorder_messages.h"
+#include "platform/sdk_engine/kivo_json_text.h"
+#include "sorvelbase/fuzz/seed_files.h"
+
+namespace {
+
+std::string Url(const QString& host, const QList<QPair<QString, QString>>& items) {
+    QUrl url;
+    url.setScheme("kivo");
+    url.setHost(host);
+    QUrlQuery query;
+    query.setQueryItems(items);
+    url.setQuery(query);
+    return url.toString(QUrl::FullyEncoded).toStdString();
+}
+
+std::vector<std::string> LaunchUrlSeeds() {
+    const std::string login = Url("login", {{"token", "tk-9f8e7d"}, {"lang", "zh"},
+                                            {"sign", "1400000001"}, {"biz", "2"},
+                                            {"attendType", "4"}});
+    const std::string join = Url("quickjoin", {{"rn", "12345678901234567890"}});
+    return {login, join, login + "\n" + Url("quickjoin", {{"rn", "12a"}}),
+            join + "\n" + Url("login", {{"token", ""}})};
+}
+
+std::vector<std::string> RecorderMessageSeeds() {
+    using namespace recorder_messages;
+    const unsigned char samples[] = {1, 2, 3, 4};
+    KIVO::STRATA::KivoAudioFrameParam param{};
+    return {controlMessage(kRecordState, 1, 7), controlMessage(kRecordError, -3),
+            controlMessage(kStop, 0), audioFrame(5, param, samples, sizeof(samples))};
+}
+
+// One answer of the listing: `count` entries from file `first` on.
+std::string ListingAnswer(int first, int count) {
+    QVariantList list;
+    for (int i = first; i < first + count; ++i)
+        list.append(QVariantMap{{"file_id", QString("f-%1").arg(i)},
+                                {"file_name", QString("File %1.pdf").arg(i)},
+                                {"file_type", i % 2 ? 3 : 0},
+                                {"status", 16},
+                                {"parent_file_id", "root"}});
+    const QVariantMap answer{{"ret", QVariantMap{{"code", 0}}},
+                             {"data", QVariantMap{{"list", list}}}};
+    return KivoGateway::toJsonText(answer).toStdString();
+}
+
+std::vector<std::string> CloudDiskListingSeeds() {
+    // Two pages; one page repeated by a service that ignores paging; a
+    // failure after a full page.
+    return {ListingAnswer(0, 20) + "\n" + ListingAnswer(20, 3), ListingAnswer(0, 20),
+            ListingAnswer(0, 20) + "\n{\"ret\":{\"code\":500}}"};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const bool ok = kivo_fuzz::writeSeeds(folder, "launch_url_fuzzer", LaunchUrlSeeds()) &&
+                    kivo_fuzz::writeSeeds(folder, "recorder_message_fuzzer", RecorderMessageSeeds()) &&
+                    kivo_fuzz::writeSeeds(folder, "cloud_disk_listing_fuzzer", CloudDiskListingSeeds());
+    return ok ? 0 : 1;
+}
