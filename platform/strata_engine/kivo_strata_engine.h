@@ -289,6 +289,9 @@ enum {
     KIVO_ERROR_ROOM_RETRY_TIMEOUT = 1002099,   /* room_retry_time passed without a link */
     KIVO_ERROR_PUBLISH_NOT_IN_ROOM = 1003001,
     KIVO_ERROR_PLAY_NOT_IN_ROOM = 1004001,
+    /* device_error: the chosen machine device did not open or stopped
+     * delivering; a generated device of its kind took its place */
+    KIVO_ERROR_DEVICE_OPEN_FAILED = 1006101,
     KIVO_ERROR_MEDIA_PLAYER_INVALID_INDEX = 1008002,
     KIVO_ERROR_AUDIO_EFFECT_PLAYER_INVALID_INDEX = 1014002
 };
