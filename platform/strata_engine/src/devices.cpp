@@ -241,7 +241,7 @@ void ApplyMachineDevicesLocked(EngineState* state, const std::vector<MachineDevi
     for (DeviceKind kind : {DeviceKind::kMicrophone, DeviceKind::kSpeaker, DeviceKind::kCamera}) {
         std::vector<MachineDevice> of_kind;
         for (const MachineDevice& device : found) {
-            if (static_cast<int>(device.kind) == static_cast<int>(kind) &&
+            if (device.kind == kind &&
                 static_cast<int>(of_kind.size()) < kMaxDevices) {
                 of_kind.push_back(device);
             }

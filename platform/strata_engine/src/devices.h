@@ -14,7 +14,8 @@
 namespace kivo {
 namespace strata {
 
-enum class DeviceKind { kMicrophone = 0, kSpeaker = 1, kCamera = 2 };
+// Microphone 0, speaker 1, camera 2, as the test header numbers them.
+using DeviceKind = MachineKind;
 
 kivo_device_info* HandOutDeviceList(DeviceKind kind, int* count);
 void FreeDeviceList(kivo_device_info* list);
