@@ -177,9 +177,12 @@ const char* DefaultDeviceId(DeviceKind kind) {
 }
 
 int UseDevice(DeviceKind kind, const char* device_id) {
-    const std::string id = Text(device_id);
+    std::string id = Text(device_id);
     std::lock_guard<std::mutex> lock(EngineCore::Get().mutex());
     DeviceList& list = ListOf(&EngineCore::Get().state(), kind);
+    if (id.empty() && !list.devices.empty()) {
+        id = FieldText(list.devices[0].device_id);  // "": the default device
+    }
     if (!HasDevice(list, id)) {
         return KIVO_ERROR_INVALID_PARAMETER;
     }

@@ -22,6 +22,7 @@ void FreeDeviceList(kivo_device_info* list);
 int UnfreedDeviceLists();
 // The first device's ID, as a text owned by the calling thread.
 const char* DefaultDeviceId(DeviceKind kind);
+// "" chooses the default device (the list's first).
 int UseDevice(DeviceKind kind, const char* device_id);
 int DeviceVolume(DeviceKind kind, const char* device_id);
 int SetDeviceVolume(DeviceKind kind, const char* device_id, int volume);

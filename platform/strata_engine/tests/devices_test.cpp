@@ -203,7 +203,8 @@ TEST_F(CapturedFramesTest, TheSecondGeneratedCameraShowsTheOppositeHue) {
     EXPECT_NEAR(first, kivo_strata_fake_stream_hue("preview/0"), 1);
     ASSERT_EQ(kivo_strata_use_video_device("camera-1", KIVO_PUBLISH_CHANNEL_MAIN), 0);
     EXPECT_LE(HueDistance(NextHue(), first + 180), 1);
-    ASSERT_EQ(kivo_strata_use_video_device("camera-0", KIVO_PUBLISH_CHANNEL_MAIN), 0);
+    // The settings' "default" choice is the empty ID: the list's first.
+    ASSERT_EQ(kivo_strata_use_video_device("", KIVO_PUBLISH_CHANNEL_MAIN), 0);
     EXPECT_LE(HueDistance(NextHue(), first), 1);
 }
 
