@@ -135,6 +135,11 @@ TEST(MachineDevicesTest, DeviceTextsAreCutAndMadeValidUtf8) {
     EXPECT_EQ(CleanDeviceText("ab\xE6\x91\x84", 4), "ab\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_EQ(CleanDeviceText("\xC0\xAF", 2), "\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_EQ(CleanDeviceText("\xED\xA0\x80", 3), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+    // Four-byte sequences up to U+10FFFF are text, beyond it not.
+    EXPECT_EQ(CleanDeviceText("Cam \xF0\x9F\x93\xB7", 8), "Cam \xF0\x9F\x93\xB7");
+    EXPECT_EQ(CleanDeviceText("\xF4\x8F\xBF\xBF", 4), "\xF4\x8F\xBF\xBF");
+    EXPECT_EQ(CleanDeviceText("\xF4\x90\x80\x80", 4),
+              "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_EQ(CleanDeviceText(nullptr, 8), "");
 }
 
