@@ -44,7 +44,7 @@ bool CameraFromCapability(const std::string& node,
                           MachineDevice* camera);
 
 // Microphones and speakers from the hints: one per hardware PCM
-// ("plughw:CARD=…,DEV=…", which converts any rate and format), named by the
+// ("plughw:CARD=...,DEV=...", which converts any rate and format), named by the
 // first line of its description, in the direction IOID gives, and the
 // system's "default" while the machine has at least one such PCM.
 std::vector<MachineDevice> AudioDevicesFromHints(const std::vector<PcmHint>& hints);
