@@ -107,7 +107,8 @@ typedef enum {
     KIVO_STRATA_FAKE_SPEAKERS = 1,
     KIVO_STRATA_FAKE_CAMERAS = 2
 } kivo_strata_fake_device_kind;
-/* Replaces a device list (at most 64) and reports what was added or removed. */
+/* Replaces the generated devices of a list (at most 64; the machine's own
+ * stay after them) and reports what was added or removed. */
 KIVO_STRATA_API void kivo_strata_fake_set_devices(kivo_strata_fake_device_kind kind,
                                                   const kivo_device_info* devices,
                                                   int count);
