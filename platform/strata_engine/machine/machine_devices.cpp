@@ -1,6 +1,7 @@
 #include "platform/strata_engine/machine/machine_devices.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <utility>
@@ -157,6 +158,15 @@ std::vector<MachineDevice> AudioDevicesFromHints(const std::vector<PcmHint>& hin
     }
     KeepFirstOfEachId(&devices);
     return devices;
+}
+
+int VideoNodeNumber(const char* name) {
+    if (std::strncmp(name, "video", 5) != 0 || name[5] < '0' || name[5] > '9') {
+        return -1;
+    }
+    char* rest = nullptr;
+    const long number = std::strtol(name + 5, &rest, 10);
+    return *rest == '\0' && number < 4096 ? static_cast<int>(number) : -1;
 }
 
 void KeepFirstOfEachId(std::vector<MachineDevice>* devices) {

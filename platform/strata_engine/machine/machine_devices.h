@@ -52,6 +52,9 @@ std::vector<MachineDevice> AudioDevicesFromHints(const std::vector<PcmHint>& hin
 // `bytes` (up to the first NUL, at most `width`) as clean UTF-8.
 std::string CleanDeviceText(const char* bytes, size_t width);
 
+// N of a node named "video<N>" in /dev, -1 for any other name.
+int VideoNodeNumber(const char* name);
+
 // Collapses repeated IDs of one kind to the first (two nodes of one camera
 // share its bus information).
 void KeepFirstOfEachId(std::vector<MachineDevice>* devices);

@@ -21,16 +21,6 @@ namespace {
 constexpr int kScanIntervalMs = 2000;
 constexpr int kMaxVideoNodes = 64;
 
-// "video<N>" gives N, anything else -1.
-int VideoNodeNumber(const char* name) {
-    if (std::strncmp(name, "video", 5) != 0 || name[5] == '\0') {
-        return -1;
-    }
-    char* rest = nullptr;
-    const long number = std::strtol(name + 5, &rest, 10);
-    return *rest == '\0' && number >= 0 && number < 4096 ? static_cast<int>(number) : -1;
-}
-
 std::vector<int> VideoNodeNumbers() {
     std::vector<int> numbers;
     DIR* dev = opendir("/dev");

@@ -73,6 +73,17 @@ TEST(MachineDevicesTest, CaptureNodesThatStreamBecomeCamerasNamedByCardAndKeyedB
     }
 }
 
+TEST(MachineDevicesTest, OnlyVideoNodesOfDevAreRead) {
+    const std::pair<const char*, int> names[] = {
+        {"video0", 0},   {"video12", 12}, {"video", -1},    {"videox", -1},  {"video1a", -1},
+        {"video-1", -1}, {"video+1", -1}, {"vbi0", -1},     {"Video0", -1},  {"video4096", -1},
+        {"video4095", 4095},
+    };
+    for (const auto& name : names) {
+        EXPECT_EQ(VideoNodeNumber(name.first), name.second) << name.first;
+    }
+}
+
 PcmHint Hint(const char* name, const char* desc, const char* ioid = nullptr) {
     PcmHint hint;
     hint.name = name;
@@ -235,6 +246,11 @@ TEST(MachineDevicesTest, MjpegFramesDecodeToBgraAndBrokenOnesAreRefused) {
     ASSERT_TRUE(CameraFrameToBgra(frame, 32, 24, &bgra));
     ASSERT_EQ(bgra.size(), static_cast<size_t>(32 * 24 * 4));
     ExpectNear(Bgra(bgra, 32, 16, 12), {90, 200, 30, 255}, 4);
+    ASSERT_TRUE(CameraFrameToBgra(frame, 32, 48, &bgra));  // narrower only
+    EXPECT_EQ(bgra.size(), static_cast<size_t>(32 * 48 * 4));
+    ASSERT_TRUE(CameraFrameToBgra(frame, 64, 48, &bgra));  // its own size
+    EXPECT_EQ(bgra.size(), static_cast<size_t>(64 * 48 * 4));
+    ASSERT_TRUE(CameraFrameToBgra(frame, 32, 24, &bgra));
 
     const std::vector<uint8_t> kept = bgra;
     for (size_t cut : {size_t(0), size_t(2), jpeg.size() / 3}) {
@@ -252,6 +268,8 @@ TEST(MachineDevicesTest, MjpegFramesDecodeToBgraAndBrokenOnesAreRefused) {
     EXPECT_FALSE(CameraFrameToBgra(frame, 32, 24, &bgra));
     frame.fourcc = V4L2_PIX_FMT_MJPEG;
     EXPECT_FALSE(CameraFrameToBgra(frame, 0, 24, &bgra));
+    EXPECT_FALSE(CameraFrameToBgra(frame, 8193, 24, &bgra));
+    EXPECT_FALSE(CameraFrameToBgra(frame, 32, 8193, &bgra));
 }
 
 }  // namespace
