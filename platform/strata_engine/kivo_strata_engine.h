@@ -289,6 +289,9 @@ enum {
     KIVO_ERROR_ROOM_RETRY_TIMEOUT = 1002099,   /* room_retry_time passed without a link */
     KIVO_ERROR_PUBLISH_NOT_IN_ROOM = 1003001,
     KIVO_ERROR_PLAY_NOT_IN_ROOM = 1004001,
+    /* device_error: the chosen machine device did not open or stopped
+     * delivering; a generated device of its kind took its place */
+    KIVO_ERROR_DEVICE_OPEN_FAILED = 1006101,
     KIVO_ERROR_MEDIA_PLAYER_INVALID_INDEX = 1008002,
     KIVO_ERROR_AUDIO_EFFECT_PLAYER_INVALID_INDEX = 1014002
 };
@@ -1454,6 +1457,9 @@ KIVO_STRATA_API void kivo_strata_free_audio_device_list(kivo_device_info* device
 /* A text owned by the engine, valid until the calling thread asks again. */
 KIVO_STRATA_API const char* kivo_strata_get_default_audio_device_id(
     kivo_audio_device_type device_type);
+/* A device of the list (1000015 otherwise); "" chooses the default one. A
+ * machine device that then fails to open is reported by device_error and
+ * replaced by a generated one. */
 KIVO_STRATA_API int kivo_strata_use_audio_device(kivo_audio_device_type device_type,
                                                  const char* device_id);
 KIVO_STRATA_API int kivo_strata_get_audio_device_volume(kivo_audio_device_type device_type,
@@ -1473,6 +1479,7 @@ KIVO_STRATA_API bool kivo_strata_is_audio_device_muted(kivo_audio_device_type de
                                                        const char* device_id);
 KIVO_STRATA_API int kivo_strata_enable_audio_capture_device(bool enable);
 KIVO_STRATA_API int kivo_strata_enable_camera(bool enable, kivo_publish_channel channel);
+/* As kivo_strata_use_audio_device; one camera serves every channel. */
 KIVO_STRATA_API int kivo_strata_use_video_device(const char* device_id,
                                                  kivo_publish_channel channel);
 KIVO_STRATA_API kivo_device_info* kivo_strata_get_video_device_list(int* device_count);

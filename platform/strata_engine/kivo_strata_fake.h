@@ -107,10 +107,34 @@ typedef enum {
     KIVO_STRATA_FAKE_SPEAKERS = 1,
     KIVO_STRATA_FAKE_CAMERAS = 2
 } kivo_strata_fake_device_kind;
-/* Replaces a device list (at most 64) and reports what was added or removed. */
+/* Replaces the generated devices of a list (at most 64; the machine's own
+ * stay after them) and reports what was added or removed. */
 KIVO_STRATA_API void kivo_strata_fake_set_devices(kivo_strata_fake_device_kind kind,
                                                   const kivo_device_info* devices,
                                                   int count);
+/* The machine's own devices, as the system would report them: a V4L2 node
+ * with the bytes of its `struct v4l2_capability` as VIDIOC_QUERYCAP filled
+ * them, and ALSA PCM hint records (ioid NULL: no IOID). */
+typedef struct kivo_strata_fake_video_node {
+    const char* path;
+    const void* capability; /* sizeof(struct v4l2_capability) bytes */
+} kivo_strata_fake_video_node;
+typedef struct kivo_strata_fake_pcm_hint {
+    const char* name;
+    const char* desc;
+    const char* ioid;
+} kivo_strata_fake_pcm_hint;
+/* Later scans read these records in place of the system's, until the reset
+ * or kivo_strata_fake_use_system_devices. Opening a chosen device still asks
+ * the system. */
+KIVO_STRATA_API void kivo_strata_fake_set_machine_records(const kivo_strata_fake_video_node* nodes,
+                                                          int node_count,
+                                                          const kivo_strata_fake_pcm_hint* hints,
+                                                          int hint_count);
+KIVO_STRATA_API void kivo_strata_fake_use_system_devices(void);
+/* Scans the machine's devices now (as the 2 s scan does) and returns once
+ * the lists are updated; their device events follow on "strata_cb". */
+KIVO_STRATA_API void kivo_strata_fake_scan_machine_devices(void);
 /* Device lists handed out and not freed yet. */
 KIVO_STRATA_API int kivo_strata_fake_unfreed_device_lists(void);
 /* Pool sizes for the next init (default 4 and 4). */

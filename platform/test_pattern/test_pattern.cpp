@@ -102,11 +102,11 @@ int StreamPitch(const std::string& stream_id) {
     return 300 + static_cast<int>(Fnv1a(stream_id, 0x9747b28cu) % 601);
 }
 
-TestPattern::TestPattern(const std::string& stream_id, int width, int height)
+TestPattern::TestPattern(const std::string& stream_id, int width, int height, int hue_shift)
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
       pixels_(static_cast<size_t>(width_) * height_ * 4) {
-    HueToBgra(StreamHue(stream_id), background_);
+    HueToBgra(((StreamHue(stream_id) + hue_shift) % 360 + 360) % 360, background_);
     for (size_t i = 0; i < pixels_.size(); i += 4) {
         std::memcpy(&pixels_[i], background_, 4);
     }

@@ -23,7 +23,8 @@ int StreamPitch(const std::string& stream_id);
 
 class TestPattern {
   public:
-    TestPattern(const std::string& stream_id, int width, int height);
+    // `hue_shift` degrees turn the stream's hue (a second camera shows 180).
+    TestPattern(const std::string& stream_id, int width, int height, int hue_shift = 0);
 
     // Draws frame `number` into the buffer and returns it.
     std::vector<unsigned char>& Paint(uint32_t number);

@@ -231,14 +231,14 @@ TEST_F(DeviceServiceTest, EngineDeviceEventsArePassedOnOnce) {
     QSignalSpy microphones(service.get(), &TDeviceService::microphoneStateChanged);
     QSignalSpy errors(service.get(), &TDeviceService::deviceError);
 
-    setEngineDevices(KIVO_STRATA_FAKE_CAMERAS, {"camera-0", "camera-1"});
+    setEngineDevices(KIVO_STRATA_FAKE_CAMERAS, {"camera-0", "camera-1", "camera-2"});
     setEngineDevices(KIVO_STRATA_FAKE_MICROPHONES, {});
     kivo_strata_fake_fire_device_error(1006100, "camera");
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return errors.count() == 1; }));
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return microphones.count() == 1; }));
     kivo_testing::drainEvents();
     ASSERT_EQ(cameras.count(), 1);
-    EXPECT_EQ(cameras.at(0), (QList<QVariant>{"camera-1", "camera-1 name", 0}));
+    EXPECT_EQ(cameras.at(0), (QList<QVariant>{"camera-2", "camera-2 name", 0}));
     EXPECT_EQ(microphones.at(0), (QList<QVariant>{"microphone-0", "Stand-in Microphone", 1}));
     EXPECT_EQ(service->queryDeviceErrorState("camera"), 1006100);
 

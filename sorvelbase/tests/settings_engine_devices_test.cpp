@@ -69,25 +69,27 @@ class SettingsEngineDevicesTest : public sorvel_test::SettingsFixture {
 
 TEST_F(SettingsEngineDevicesTest, EngineCamerasArePlugChoiceAndUnplugOfTheModel) {
     d->updateDeviceList();
-    EXPECT_EQ(ids(model->availableCameras()), QStringList({"camera-0"}));
-    EXPECT_EQ(model->currentCamera(), "camera-0");
+    // The stand-in's two cameras: the system default comes first and is current.
+    EXPECT_EQ(ids(model->availableCameras()), QStringList({"<default>", "camera-0", "camera-1"}));
+    EXPECT_EQ(model->currentCamera(), "");
     d->connectDeviceSignals(true);
 
     // Plugged in the engine, offered by the model, chosen in the engine.
     QSignalSpy plugged(devices.get(), &sorvel::services::TDeviceService::cameraStateChanged);
-    sorvel_test::setEngineDevices(KIVO_STRATA_FAKE_CAMERAS, {"camera-0", "camera-1"});
+    sorvel_test::setEngineDevices(KIVO_STRATA_FAKE_CAMERAS, {"camera-0", "camera-1", "camera-2"});
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return plugged.count() == 1; }));
-    EXPECT_EQ(ids(model->availableCameras()), QStringList({"<default>", "camera-0", "camera-1"}));
+    EXPECT_EQ(ids(model->availableCameras()),
+              QStringList({"<default>", "camera-0", "camera-1", "camera-2"}));
     kivo_strata_fake_clear_call_log();
-    EXPECT_TRUE(model->setCurrentCamera("camera-1"));
-    EXPECT_EQ(sorvel_test::engineArgs("kivo_strata_use_video_device"), R"(["camera-1",0])");
+    EXPECT_TRUE(model->setCurrentCamera("camera-2"));
+    EXPECT_EQ(sorvel_test::engineArgs("kivo_strata_use_video_device"), R"(["camera-2",0])");
 
-    // The chosen camera unplugged: the model falls back to the other one,
-    // and the engine uses it.
-    sorvel_test::setEngineDevices(KIVO_STRATA_FAKE_CAMERAS, {"camera-0"});
+    // The chosen camera unplugged: the model falls back to the system
+    // default, and the engine is told so.
+    sorvel_test::setEngineDevices(KIVO_STRATA_FAKE_CAMERAS, {"camera-0", "camera-1"});
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return plugged.count() == 2; }));
-    EXPECT_EQ(model->currentCamera(), "camera-0");
-    EXPECT_EQ(sorvel_test::engineArgs("kivo_strata_use_video_device"), R"(["camera-0",0])");
+    EXPECT_EQ(model->currentCamera(), "");
+    EXPECT_EQ(sorvel_test::engineArgs("kivo_strata_use_video_device"), R"(["",0])");
 }
 
 }  // namespace

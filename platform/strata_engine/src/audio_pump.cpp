@@ -5,7 +5,9 @@
 #include <map>
 #include <vector>
 
+#include "platform/strata_engine/src/alsa_pcm.h"
 #include "platform/strata_engine/src/clock.h"
+#include "platform/strata_engine/src/devices.h"
 #include "platform/strata_engine/src/emit.h"
 #include "platform/strata_engine/src/engine_core.h"
 #include "platform/strata_engine/src/engine_log.h"
@@ -29,6 +31,60 @@ using Block = std::vector<int16_t>;
 std::map<std::string, Tone>& Tones() {
     static auto* tones = new std::map<std::string, Tone>();
     return *tones;
+}
+
+// The machine's microphone and speaker in use; the audio lane only.
+struct MachineAudio {
+    std::unique_ptr<AlsaPcm> microphone;
+    std::unique_ptr<AlsaPcm> speaker;
+    Block media = Block(kBlockSamples, 0);  // media players' sound for the next block
+};
+MachineAudio& Machine() {
+    static auto* machine = new MachineAudio();
+    return *machine;
+}
+
+// The PCM of `node` in `slot`, opened on first use; null (and the device
+// given up) when it does not open.
+AlsaPcm* MachinePcm(std::unique_ptr<AlsaPcm>* slot,
+                    const std::string& node,
+                    DeviceKind kind) {
+    if (node.empty()) {
+        slot->reset();
+        return nullptr;
+    }
+    if (!*slot || (*slot)->name() != node) {
+        slot->reset();
+        *slot = AlsaPcm::Open(node, kind == DeviceKind::kMicrophone
+                                        ? AlsaPcm::Direction::kCapture
+                                        : AlsaPcm::Direction::kPlayback);
+        if (!*slot) {
+            FailMachineDevice(kind, node);
+        }
+    }
+    return slot->get();
+}
+
+// The machine microphone's block; false when the tone is to be used.
+bool ReadMachineMicrophone(const std::string& node, Block* block) {
+    AlsaPcm* microphone = MachinePcm(&Machine().microphone, node, DeviceKind::kMicrophone);
+    if (!microphone) {
+        return false;
+    }
+    if (!microphone->Read(block->data())) {
+        Machine().microphone.reset();
+        FailMachineDevice(DeviceKind::kMicrophone, node);
+        return false;
+    }
+    return true;
+}
+
+void PlayOnMachineSpeaker(const std::string& node, const Block& block) {
+    AlsaPcm* speaker = MachinePcm(&Machine().speaker, node, DeviceKind::kSpeaker);
+    if (speaker && !speaker->Write(block.data())) {
+        Machine().speaker.reset();
+        FailMachineDevice(DeviceKind::kSpeaker, node);
+    }
 }
 
 void FillTone(const std::string& id, int pitch, Block* block) {
@@ -67,6 +123,8 @@ struct AudioJob {
     bool capture_processing = false;
     bool remote_processing = false;
     bool speaker_muted = false;
+    std::string microphone_node;  // the machine's in use; "" for the tone
+    std::string speaker_node;
     std::shared_ptr<RelayLink> link;
     std::string publish_stream;  // main channel, live with audio
     std::vector<PlayedJob> played;
@@ -100,6 +158,8 @@ bool TakeJob(AudioJob* job) {
     job->capture_processing = audio.capture_processing;
     job->remote_processing = audio.remote_processing;
     job->speaker_muted = state.speaker_muted;
+    job->microphone_node = CurrentMachineNodeLocked(state, DeviceKind::kMicrophone);
+    job->speaker_node = CurrentMachineNodeLocked(state, DeviceKind::kSpeaker);
     job->link = state.room ? state.room->link : nullptr;
     if (job->link && main.publish_state == KIVO_PUBLISHER_STATE_PUBLISHING && !main.mute_audio &&
         !main.custom_audio_io && InConnectedRoomLocked(state)) {
@@ -188,8 +248,12 @@ void AudioTick() {
         return;
     }
     Block captured(kBlockSamples, 0);
-    if (job.microphone_live) {
-        FillTone("capture/" + job.tone_id, StreamPitch(job.tone_id), &captured);
+    if (!job.microphone_live) {
+        Machine().microphone.reset();  // a muted machine microphone is let go
+    } else {
+        if (!ReadMachineMicrophone(job.microphone_node, &captured)) {
+            FillTone("capture/" + job.tone_id, StreamPitch(job.tone_id), &captured);
+        }
         for (int16_t& sample : captured) {
             sample = static_cast<int16_t>(sample * job.capture_volume / 100);
         }
@@ -224,6 +288,12 @@ void AudioTick() {
     }
     Deliver(KIVO_AUDIO_DATA_CALLBACK_BIT_CAPTURED, job, captured, nullptr);
     Deliver(KIVO_AUDIO_DATA_CALLBACK_BIT_PLAYBACK, job, playback, nullptr);
+    if (!job.speaker_node.empty()) {
+        Block heard = playback;
+        AddInto(Machine().media, &heard);
+        PlayOnMachineSpeaker(job.speaker_node, heard);
+    }
+    std::fill(Machine().media.begin(), Machine().media.end(), 0);
     if (job.mask & KIVO_AUDIO_DATA_CALLBACK_BIT_MIXED) {
         Block mixed = captured;
         AddInto(playback, &mixed);
@@ -248,8 +318,23 @@ void StartAudioLocked(EngineState* state) {
     state->audio_timer = core.AddTimer(Lane::kAudio, kBlockMs, AudioTick);
 }
 
+void MixMediaIntoSpeaker(const int16_t* samples, size_t frames, int channels, int volume) {
+    Block& media = Machine().media;
+    const size_t count = std::min<size_t>(frames, kBlockSamples);
+    for (size_t i = 0; i < count; ++i) {
+        int sum = 0;
+        for (int c = 0; c < channels; ++c) {
+            sum += samples[i * channels + c];
+        }
+        const int sample = media[i] + sum / std::max(channels, 1) * volume / 100;
+        media[i] = static_cast<int16_t>(std::min(32767, std::max(-32768, sample)));
+    }
+}
+
 void ForgetAudioLaneState() {
     Tones().clear();
+    Machine().microphone.reset();
+    Machine().speaker.reset();
 }
 
 void DeliverRelayAudio(uint64_t session, const std::string& message) {

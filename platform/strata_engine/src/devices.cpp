@@ -15,22 +15,35 @@ namespace {
 
 constexpr int kMaxDevices = 64;
 
-DeviceList& ListOf(EngineState* state, DeviceKind kind) {
+const DeviceList& ListOf(const EngineState& state, DeviceKind kind) {
     switch (kind) {
         case DeviceKind::kSpeaker:
-            return state->devices.speakers;
+            return state.devices.speakers;
         case DeviceKind::kCamera:
-            return state->devices.cameras;
+            return state.devices.cameras;
         case DeviceKind::kMicrophone:
             break;
     }
-    return state->devices.microphones;
+    return state.devices.microphones;
+}
+
+DeviceList& ListOf(EngineState* state, DeviceKind kind) {
+    return const_cast<DeviceList&>(ListOf(*state, kind));
+}
+
+bool HasDevice(const std::vector<kivo_device_info>& devices, const std::string& device_id) {
+    return std::any_of(devices.begin(), devices.end(), [&](const kivo_device_info& d) {
+        return FieldText(d.device_id) == device_id;
+    });
 }
 
 bool HasDevice(const DeviceList& list, const std::string& device_id) {
-    return std::any_of(list.devices.begin(), list.devices.end(), [&](const kivo_device_info& d) {
-        return FieldText(d.device_id) == device_id;
-    });
+    return HasDevice(list.devices, device_id);
+}
+
+// The ID as a list's record carries it.
+std::string EntryId(const MachineDevice& device) {
+    return CutUtf8(device.id, sizeof(kivo_device_info::device_id) - 1);
 }
 
 void PostDeviceChange(DeviceKind kind, int update_type, const kivo_device_info& device) {
@@ -46,6 +59,56 @@ void PostDeviceChange(DeviceKind kind, int update_type, const kivo_device_info& 
                                              device);
         }
     });
+}
+
+kivo_device_info EntryOf(const MachineDevice& device) {
+    kivo_device_info entry;
+    CopyField(entry.device_id, device.id);
+    CopyField(entry.device_name, device.name);
+    return entry;
+}
+
+// Sets both parts of a list, reports what was added or removed and keeps a
+// current device that is still there.
+void SetListLocked(DeviceKind kind,
+                   DeviceList* list,
+                   std::vector<kivo_device_info> generated,
+                   std::vector<MachineDevice> machine) {
+    std::vector<kivo_device_info> updated = generated;
+    for (const MachineDevice& device : machine) {
+        if (!HasDevice(updated, EntryId(device))) {
+            updated.push_back(EntryOf(device));
+        }
+    }
+    for (const auto& device : list->devices) {
+        if (!HasDevice(updated, FieldText(device.device_id))) {
+            PostDeviceChange(kind, KIVO_UPDATE_TYPE_DELETE, device);
+        }
+    }
+    for (const auto& device : updated) {
+        if (!HasDevice(*list, FieldText(device.device_id))) {
+            PostDeviceChange(kind, KIVO_UPDATE_TYPE_ADD, device);
+        }
+    }
+    list->generated = std::move(generated);
+    list->machine = std::move(machine);
+    list->devices = std::move(updated);
+    if (!HasDevice(*list, list->current)) {
+        list->current =
+            list->devices.empty() ? std::string() : FieldText(list->devices[0].device_id);
+    }
+}
+
+const char* ErrorNameOf(DeviceKind kind) {
+    switch (kind) {
+        case DeviceKind::kMicrophone:
+            return "microphone";
+        case DeviceKind::kSpeaker:
+            return "speaker";
+        case DeviceKind::kCamera:
+            break;
+    }
+    return "camera";
 }
 
 }  // namespace
@@ -114,9 +177,12 @@ const char* DefaultDeviceId(DeviceKind kind) {
 }
 
 int UseDevice(DeviceKind kind, const char* device_id) {
-    const std::string id = Text(device_id);
+    std::string id = Text(device_id);
     std::lock_guard<std::mutex> lock(EngineCore::Get().mutex());
     DeviceList& list = ListOf(&EngineCore::Get().state(), kind);
+    if (id.empty() && !list.devices.empty()) {
+        id = FieldText(list.devices[0].device_id);  // "": the default device
+    }
     if (!HasDevice(list, id)) {
         return KIVO_ERROR_INVALID_PARAMETER;
     }
@@ -170,23 +236,57 @@ void ReplaceDevices(DeviceKind kind, const kivo_device_info* devices, int count)
     count = devices ? std::min(std::max(count, 0), kMaxDevices) : 0;
     std::lock_guard<std::mutex> lock(EngineCore::Get().mutex());
     DeviceList& list = ListOf(&EngineCore::Get().state(), kind);
-    std::vector<kivo_device_info> next(devices, devices + count);
-    DeviceList updated;
-    updated.devices = next;
-    for (const auto& device : list.devices) {
-        if (!HasDevice(updated, FieldText(device.device_id))) {
-            PostDeviceChange(kind, KIVO_UPDATE_TYPE_DELETE, device);
+    SetListLocked(kind, &list, std::vector<kivo_device_info>(devices, devices + count),
+                  list.machine);
+}
+
+void ApplyMachineDevicesLocked(EngineState* state, const std::vector<MachineDevice>& found) {
+    for (DeviceKind kind : {DeviceKind::kMicrophone, DeviceKind::kSpeaker, DeviceKind::kCamera}) {
+        std::vector<MachineDevice> of_kind;
+        for (const MachineDevice& device : found) {
+            if (device.kind == kind &&
+                static_cast<int>(of_kind.size()) < kMaxDevices) {
+                of_kind.push_back(device);
+            }
+        }
+        DeviceList& list = ListOf(state, kind);
+        SetListLocked(kind, &list, list.generated, std::move(of_kind));
+    }
+}
+
+std::string CurrentMachineNodeLocked(const EngineState& state, DeviceKind kind) {
+    const DeviceList& list = ListOf(state, kind);
+    if (HasDevice(list.generated, list.current)) {
+        return std::string();
+    }
+    for (const MachineDevice& device : list.machine) {
+        if (EntryId(device) == list.current) {
+            return device.node;
         }
     }
-    for (const auto& device : next) {
-        if (!HasDevice(list, FieldText(device.device_id))) {
-            PostDeviceChange(kind, KIVO_UPDATE_TYPE_ADD, device);
+    return std::string();
+}
+
+int CurrentCameraHueShiftLocked(const EngineState& state) {
+    return state.devices.cameras.current == "camera-1" ? 180 : 0;
+}
+
+void FailMachineDevice(DeviceKind kind, const std::string& node) {
+    {
+        std::lock_guard<std::mutex> lock(EngineCore::Get().mutex());
+        EngineState& state = EngineCore::Get().state();
+        if (CurrentMachineNodeLocked(state, kind) != node) {
+            return;  // another device was chosen meanwhile
         }
+        DeviceList& list = ListOf(&state, kind);
+        list.current =
+            list.generated.empty() ? std::string() : FieldText(list.generated[0].device_id);
     }
-    list.devices = std::move(next);
-    if (!HasDevice(list, list.current)) {
-        list.current = list.devices.empty() ? std::string() : FieldText(list.devices[0].device_id);
-    }
+    LogWarning("%s %s did not open or stopped; a generated one takes its place",
+               ErrorNameOf(kind), node.c_str());
+    EngineCore::Get().PostEvent([kind] {
+        emit::device_error(KIVO_ERROR_DEVICE_OPEN_FAILED, ErrorNameOf(kind));
+    });
 }
 
 }  // namespace strata

@@ -17,12 +17,15 @@ kivo_device_info Device(const char* id, const char* name) {
 
 void SetDefaultsLocked(EngineState* state) {
     Devices& devices = state->devices;
-    devices.microphones.devices = {Device("microphone-0", "Stand-in Microphone")};
-    devices.microphones.current = "microphone-0";
-    devices.speakers.devices = {Device("speaker-0", "Stand-in Speaker")};
-    devices.speakers.current = "speaker-0";
-    devices.cameras.devices = {Device("camera-0", "Stand-in Camera")};
-    devices.cameras.current = "camera-0";
+    devices.microphones.generated = {Device("microphone-0", "Stand-in Microphone")};
+    devices.speakers.generated = {Device("speaker-0", "Stand-in Speaker")};
+    // The second camera paints the opposite hue, so a switch shows.
+    devices.cameras.generated = {Device("camera-0", "Stand-in Camera"),
+                                 Device("camera-1", "Stand-in Camera 2")};
+    for (DeviceList* list : {&devices.microphones, &devices.speakers, &devices.cameras}) {
+        list->devices = list->generated;
+        list->current = FieldText(list->generated.front().device_id);
+    }
     state->media_players.assign(state->fake.media_player_pool, MediaPlayer());
     state->effect_players.assign(state->fake.effect_player_pool, EffectPlayer());
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/strata_engine/kivo_strata_engine.h"
+#include "platform/strata_engine/machine/machine_devices.h"
 #include "platform/strata_engine/src/requests.h"
 
 namespace kivo {
@@ -103,9 +104,24 @@ struct PlayedStream {
     std::vector<int16_t> last_block;  // 10 ms at 48 kHz, for the spectrum
 };
 
+// What a list hands out: the generated devices (or the test header's), then
+// the machine's own that the last scan found.
 struct DeviceList {
-    std::vector<kivo_device_info> devices;
+    std::vector<kivo_device_info> generated;
+    std::vector<MachineDevice> machine;
+    std::vector<kivo_device_info> devices;  // generated, then machine
     std::string current;
+};
+
+// Recorded answers of the system (test header) that the scan reads in place
+// of the machine's: V4L2 nodes with their VIDIOC_QUERYCAP answer, ALSA hints.
+struct MachineRecords {
+    struct Node {
+        std::string path;
+        v4l2_capability capability;
+    };
+    std::vector<Node> nodes;
+    std::vector<PcmHint> hints;
 };
 
 struct Devices {
@@ -115,6 +131,7 @@ struct Devices {
     std::map<std::string, int> volumes;  // device ID to 0..100
     std::set<std::string> muted;
     std::set<const kivo_device_info*> handed_out;  // lists not freed yet
+    uint64_t scan_timer = 0;                       // machine devices, every 2 s
 };
 
 struct AudioData {
@@ -197,6 +214,7 @@ struct FakeSettings {
     int effect_player_pool = 4;
     bool relay_overridden = false;
     std::string relay;
+    std::shared_ptr<const MachineRecords> machine_records;  // null: the system's
 };
 
 struct EngineState {

@@ -10,6 +10,7 @@
 #include "platform/strata_engine/src/engine_log.h"
 #include "platform/strata_engine/src/event_posts.h"
 #include "platform/strata_engine/src/lifecycle.h"
+#include "platform/strata_engine/src/machine_scan.h"
 #include "platform/strata_engine/src/room_flow.h"
 #include "platform/test_pattern/test_pattern.h"
 #include "platform/strata_engine/src/text.h"
@@ -231,6 +232,45 @@ void kivo_strata_fake_set_devices(kivo_strata_fake_device_kind kind,
                                   const kivo_device_info* devices,
                                   int count) {
     ReplaceDevices(static_cast<DeviceKind>(kind), devices, count);
+}
+
+void kivo_strata_fake_set_machine_records(const kivo_strata_fake_video_node* nodes,
+                                          int node_count,
+                                          const kivo_strata_fake_pcm_hint* hints,
+                                          int hint_count) {
+    auto records = std::make_shared<MachineRecords>();
+    for (int i = 0; nodes && i < std::min(node_count, 64); ++i) {
+        MachineRecords::Node node;
+        node.path = Text(nodes[i].path);
+        std::memset(&node.capability, 0, sizeof(node.capability));
+        if (nodes[i].capability) {
+            std::memcpy(&node.capability, nodes[i].capability, sizeof(node.capability));
+        }
+        records->nodes.push_back(node);
+    }
+    for (int i = 0; hints && i < std::min(hint_count, 256); ++i) {
+        PcmHint hint;
+        hint.name = Text(hints[i].name);
+        hint.desc = Text(hints[i].desc);
+        hint.has_ioid = hints[i].ioid != nullptr;
+        hint.ioid = Text(hints[i].ioid);
+        records->hints.push_back(hint);
+    }
+    WithState([&](EngineState& state) {
+        state.fake.machine_records = records;
+        return 0;
+    });
+}
+
+void kivo_strata_fake_use_system_devices(void) {
+    WithState([](EngineState& state) {
+        state.fake.machine_records.reset();
+        return 0;
+    });
+}
+
+void kivo_strata_fake_scan_machine_devices(void) {
+    ScanMachineDevicesNow();
 }
 
 int kivo_strata_fake_unfreed_device_lists(void) {

@@ -10,6 +10,7 @@
 #include "platform/strata_engine/src/emit.h"
 #include "platform/strata_engine/src/engine_core.h"
 #include "platform/strata_engine/src/engine_log.h"
+#include "platform/strata_engine/src/machine_scan.h"
 #include "platform/strata_engine/src/media_sources.h"
 #include "platform/strata_engine/src/monitors.h"
 #include "platform/strata_engine/src/relay_audio_inbox.h"
@@ -118,6 +119,7 @@ int InitEngine(unsigned int app_id, const char* app_sign, bool is_test_env, int 
     ResetPlayersLocked(&state);
     StartAudioLocked(&state);
     StartQualityReportsLocked(&state);
+    StartMachineScanLocked(&state);
     RefreshMediaLocked(&state);
     LogInfo("engine started: app id %u, signature %s, test %d, scenario %d", app_id,
             MaskSecret(signature).c_str(), is_test_env ? 1 : 0, scenario);
@@ -139,6 +141,7 @@ int UninitEngineAsync() {
         state.uninit_pending = true;
         room_id = LeaveRoomForShutdownLocked(&state, &link);
         StopMonitorsLocked(&state);
+        StopMachineScanLocked(&state);
         core.CancelTimer(Lane::kAudio, &state.audio_timer);
         core.CancelTimer(Lane::kEvents, &state.media_clock_timer);
         ResetPlayersLocked(&state);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/strata_engine/src/audio_pump.h"
 #include "platform/strata_engine/src/clock.h"
 #include "platform/strata_engine/src/emit.h"
 #include "platform/strata_engine/src/engine_core.h"
@@ -18,15 +19,22 @@ constexpr int kMaxPendingFrames = 2;
 
 // Whether the player at `index` still plays `playback` with the data
 // callback of this kind enabled.
-bool StillWanted(const std::shared_ptr<MediaPlayback>& playback, int index, bool video) {
+// Whether the player still plays this playback; with its volume for the
+// speaker and whether its data callback of that kind is on.
+bool StillPlaying(const std::shared_ptr<MediaPlayback>& playback,
+                  int index,
+                  bool video,
+                  bool* wanted,
+                  int* volume) {
     std::lock_guard<std::mutex> lock(EngineCore::Get().mutex());
     const EngineState& state = EngineCore::Get().state();
     if (!state.running || index < 0 || index >= static_cast<int>(state.media_players.size())) {
         return false;
     }
     const MediaPlayer& player = state.media_players[index];
-    return player.playback == playback && player.state == KIVO_MEDIA_PLAYER_STATE_PLAYING &&
-           (video ? player.video_data : player.audio_data);
+    *wanted = video ? player.video_data : player.audio_data;
+    *volume = state.speaker_muted ? 0 : player.play_volume;
+    return player.playback == playback && player.state == KIVO_MEDIA_PLAYER_STATE_PLAYING;
 }
 
 }  // namespace
@@ -142,7 +150,17 @@ void MediaPlayback::Hand(DecodedMedia item, uint64_t epoch) {
                 return;  // from before a seek
             }
         }
-        if (!StillWanted(self, index, shared->video)) {
+        bool wanted = false;
+        int volume = 0;
+        if (!StillPlaying(self, index, shared->video, &wanted, &volume)) {
+            return;
+        }
+        if (!shared->video) {
+            MixMediaIntoSpeaker(reinterpret_cast<const int16_t*>(shared->bytes.data()),
+                                shared->bytes.size() / 2 / std::max(shared->channels, 1),
+                                shared->channels, volume);
+        }
+        if (!wanted) {
             return;
         }
         if (shared->video) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/strata_engine/src/clock.h"
+#include "platform/strata_engine/src/devices.h"
 #include "platform/strata_engine/src/emit.h"
 #include "platform/strata_engine/src/engine_core.h"
 #include "platform/strata_engine/src/engine_log.h"
@@ -16,6 +17,7 @@
 #include "platform/strata_engine/src/relay_link.h"
 #include "platform/strata_engine/src/relay_wire.h"
 #include "platform/strata_engine/src/room_flow.h"
+#include "platform/strata_engine/src/v4l2_camera.h"
 #include "platform/test_pattern/test_pattern.h"
 
 namespace kivo {
@@ -30,24 +32,32 @@ const char kCapturePrefix[] = "capture/";
 const char kRemotePrefix[] = "remote/";
 const char kPlayerPrefix[] = "player/";
 
-// Patterns and frame numbers by source key; touched on the video lane only
-// (and after the lane stopped).
+// Patterns, machine cameras and frame numbers by source key; touched on the
+// video lane only (and after the lane stopped).
 struct Painter {
     std::string hue_id;
+    int hue_shift = 0;
     std::unique_ptr<TestPattern> pattern;
     uint32_t frames = 0;
+    std::unique_ptr<V4l2Camera> camera;
+    std::vector<unsigned char> camera_frame;  // the newest one, BGRA
 };
 std::map<std::string, Painter>& Painters() {
     static auto* painters = new std::map<std::string, Painter>();
     return *painters;
 }
 
-Painter& PainterFor(const std::string& key, const std::string& hue_id, int width, int height) {
+Painter& PainterFor(const std::string& key,
+                    const std::string& hue_id,
+                    int width,
+                    int height,
+                    int hue_shift = 0) {
     Painter& painter = Painters()[key];
-    if (!painter.pattern || painter.hue_id != hue_id || painter.pattern->width() != width ||
-        painter.pattern->height() != height) {
+    if (!painter.pattern || painter.hue_id != hue_id || painter.hue_shift != hue_shift ||
+        painter.pattern->width() != width || painter.pattern->height() != height) {
         painter.hue_id = hue_id;
-        painter.pattern = std::make_unique<TestPattern>(hue_id, width, height);
+        painter.hue_shift = hue_shift;
+        painter.pattern = std::make_unique<TestPattern>(hue_id, width, height, hue_shift);
     }
     return painter;
 }
@@ -122,9 +132,45 @@ struct CaptureJob {
     bool send = false;
     bool first = false;
     int flip = 0;
+    std::string camera_node;  // a machine camera's; "" for a generated one
+    int hue_shift = 0;
     std::vector<std::string> sei;
     std::shared_ptr<RelayLink> link;
 };
+
+// The chosen machine camera's newest frame, opened on first use. Null when
+// the pattern is painted instead (a generated camera, or the machine's
+// failed and gave way), or with `*skip` when none has arrived yet.
+std::vector<unsigned char>* MachineFrame(Painter* painter, const CaptureJob& job, bool* skip) {
+    if (job.camera_node.empty()) {
+        painter->camera.reset();
+        return nullptr;
+    }
+    if (!painter->camera || painter->camera->node() != job.camera_node) {
+        painter->camera.reset();
+        painter->camera_frame.clear();
+        painter->camera = V4l2Camera::Open(job.camera_node, job.width, job.height);
+        if (!painter->camera) {
+            FailMachineDevice(DeviceKind::kCamera, job.camera_node);
+            return nullptr;
+        }
+    }
+    switch (painter->camera->Next(job.width, job.height, &painter->camera_frame)) {
+        case V4l2Camera::Result::kFailed:
+            painter->camera.reset();
+            FailMachineDevice(DeviceKind::kCamera, job.camera_node);
+            return nullptr;
+        case V4l2Camera::Result::kNoFrameYet:
+            if (painter->camera_frame.size() != static_cast<size_t>(job.width) * job.height * 4) {
+                *skip = true;
+                return nullptr;
+            }
+            break;
+        case V4l2Camera::Result::kFrame:
+            break;
+    }
+    return &painter->camera_frame;
+}
 
 bool LiveLocked(const EngineState& state, const ChannelState& ch) {
     return ch.publish_state == KIVO_PUBLISHER_STATE_PUBLISHING && InConnectedRoomLocked(state);
@@ -145,6 +191,46 @@ void DecideOutputsLocked(const EngineState& state, ChannelState* ch, CaptureJob*
     ch->pending_sei.clear();
 }
 
+// Shows, processes or sends one captured frame; answers how many of the
+// pending side information went with it (0 or 1).
+size_t DeliverCaptured(const CaptureJob& job,
+                       int channel,
+                       uint32_t number,
+                       std::vector<unsigned char>& pixels) {
+    size_t sei_sent = 0;
+    Planes planes(pixels.data(), pixels.size());
+    const kivo_video_frame_param param = BgraParam(job.width, job.height, job.width * 4);
+    const auto ch = static_cast<kivo_publish_channel>(channel);
+    if (job.process) {
+        emit::custom_video_process_captured_unprocessed_raw_data(planes.const_data(), planes.length,
+                                                                 param, WallMs(), ch);
+    } else {
+        if (job.render) {
+            emit::custom_video_render_captured_frame_data(
+                planes.data, planes.length, param, static_cast<kivo_video_flip_mode>(job.flip), ch);
+        }
+        if (job.send) {
+            WireVideo header;
+            header.stream_id = job.stream_id;
+            header.width = job.width;
+            header.height = job.height;
+            header.stride = job.width * 4;
+            header.frame_number = number;
+            header.time_ms = WallMs();
+            if (!job.sei.empty()) {
+                header.sei = job.sei[0];
+                sei_sent = 1;
+            }
+            job.link->SendVideo(job.stream_id, std::make_shared<const std::string>(
+                                                   EncodeVideo(header, pixels.data())));
+        }
+    }
+    if (job.first) {
+        PostCapturedFirstFrame(channel, job.width, job.height);
+    }
+    return sei_sent;
+}
+
 void CaptureTick(const std::string& key, int channel) {
     CaptureJob job;
     {
@@ -162,44 +248,24 @@ void CaptureTick(const std::string& key, int channel) {
             ch.first_frame_sent = true;
             job.first = true;
         }
+        job.camera_node = CurrentMachineNodeLocked(state, DeviceKind::kCamera);
+        job.hue_shift = CurrentCameraHueShiftLocked(state);
     }
     size_t sei_sent = 0;
     if (job.produce) {
         const std::string hue_id =
             job.stream_id.empty() ? "preview/" + std::to_string(channel) : job.stream_id;
-        Painter& painter = PainterFor(key, hue_id, job.width, job.height);
-        const uint32_t number = ++painter.frames;
-        std::vector<unsigned char>& pixels = painter.pattern->Paint(number);
-        Planes planes(pixels.data(), pixels.size());
-        const kivo_video_frame_param param = BgraParam(job.width, job.height, job.width * 4);
-        const auto ch = static_cast<kivo_publish_channel>(channel);
-        if (job.process) {
-            emit::custom_video_process_captured_unprocessed_raw_data(
-                planes.const_data(), planes.length, param, WallMs(), ch);
-        } else {
-            if (job.render) {
-                emit::custom_video_render_captured_frame_data(
-                    planes.data, planes.length, param, static_cast<kivo_video_flip_mode>(job.flip),
-                    ch);
-            }
-            if (job.send) {
-                WireVideo header;
-                header.stream_id = job.stream_id;
-                header.width = job.width;
-                header.height = job.height;
-                header.stride = job.width * 4;
-                header.frame_number = number;
-                header.time_ms = WallMs();
-                if (!job.sei.empty()) {
-                    header.sei = job.sei[0];
-                    sei_sent = 1;
-                }
-                job.link->SendVideo(job.stream_id, std::make_shared<const std::string>(
-                                                       EncodeVideo(header, pixels.data())));
-            }
-        }
-        if (job.first) {
-            PostCapturedFirstFrame(channel, job.width, job.height);
+        Painter& painter = PainterFor(key, hue_id, job.width, job.height, job.hue_shift);
+        bool skip = false;
+        std::vector<unsigned char>* camera_frame = MachineFrame(&painter, job, &skip);
+        if (!skip) {
+            const uint32_t number = ++painter.frames;
+            sei_sent = DeliverCaptured(job, channel, number,
+                                       camera_frame ? *camera_frame : painter.pattern->Paint(number));
+        } else if (job.first) {
+            // The first frame is still to come.
+            std::lock_guard<std::mutex> lock(EngineCore::Get().mutex());
+            EngineCore::Get().state().channels[channel].first_frame_sent = false;
         }
     }
     if (job.link) {
