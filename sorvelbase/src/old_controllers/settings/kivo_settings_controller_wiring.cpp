@@ -178,6 +178,19 @@ void KivoSettingsController::connectUi(KivoSettingsPage* page) {
             connect(m, &KivoSettingsModel::currentFramerateChanged, page,
                     byValue("setCurrentFramerate"));
         }
+        // Reports come only with changes: a new page starts from what is stored.
+        int position = -1;
+        const QSize resolution = m->currentResolution(&position);
+        call(page, "setCurrentResolution(QSize,int)", "setCurrentResolution", Q_ARG(QSize, resolution),
+             Q_ARG(int, position));
+        const int bitrate = static_cast<int>(m->currentBitrate(nullptr));
+        call(page, "setCurrentBitrate(int,int)", "setCurrentBitrate", Q_ARG(int, bitrate),
+             Q_ARG(int, bitrate));
+        const int framerate = static_cast<int>(m->currentFramerate(nullptr));
+        call(page, "setCurrentFramerate(int,int)", "setCurrentFramerate", Q_ARG(int, framerate),
+             Q_ARG(int, framerate));
+        call(page, "setCurrentQualityLevel(int)", "setCurrentQualityLevel",
+             Q_ARG(int, m->currentVideoQuality(nullptr).level));
     } else if (key == kSettingsItemKeyNetwork) {
         HALLA_LINE(kTag, "connect network page");
         wire(d, "selfMainStreamQualityChanged_toui(QVariantMap)", page, "setDetail(QVariantMap)");

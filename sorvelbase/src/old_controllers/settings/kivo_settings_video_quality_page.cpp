@@ -62,7 +62,10 @@ KivoSettingsVideoQualityPage::~KivoSettingsVideoQualityPage() {
 }
 
 void KivoSettingsVideoQualityPage::setupUi() {
-    QWidget* content = settings_page_parts::scrolledContent(this, settings_page_parts::kPageMargins);
+    // Room at the right for the sliders' handles at their maximum.
+    QMargins margins = settings_page_parts::kPageMargins;
+    margins.setRight(24);
+    QWidget* content = settings_page_parts::scrolledContent(this, margins);
     auto* column = static_cast<QVBoxLayout*>(content->layout());
 
     m_qualityLabel = new QLabel(content);
