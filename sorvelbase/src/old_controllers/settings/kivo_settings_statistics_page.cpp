@@ -25,10 +25,12 @@ namespace {
 constexpr char kTag[] = "Settings";
 constexpr char kDisplayText[] = "display_text";
 constexpr int kCpuModelWidth = 100;
-constexpr int kAppNameWidth = 120;
-// Two cells side by side fill the page's content column.
-constexpr int kCellWidth = 160;
-constexpr int kCellSpacing = 16;
+// Two cells side by side fill the page's content column; a figure's value
+// keeps room for "100.0%" and its name takes the rest.
+constexpr int kCellWidth = 150;
+constexpr int kCellSpacing = 20;
+constexpr int kValueWidth = 44;
+constexpr int kAppNameWidth = kCellWidth - 4 - kValueWidth;
 const QSize kBarSize(kCellWidth, 4);
 const QSize kTableSize(318, 182);
 
@@ -79,6 +81,8 @@ QWidget* KivoSettingsStatisticsPage::usageCell(QWidget* parent, Usage& usage, co
     if (!name.isNull())
         usage.name->setText(elided(usage.name, name, kAppNameWidth));
     usage.value = new QLabel(box);
+    usage.value->setMinimumWidth(kValueWidth);
+    usage.value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     usage.bar = new QProgressBar(box);
     usage.bar->setRange(0, 100);
     usage.bar->setTextVisible(false);
@@ -111,11 +115,11 @@ void KivoSettingsStatisticsPage::setupUi() {
     grid->setHorizontalSpacing(kCellSpacing);
     grid->setVerticalSpacing(14);
     grid->addWidget(deviceCell(content, m_cpuLabel, m_cpuModel), 0, 0, Qt::AlignLeft);
-    grid->addWidget(usageCell(content, m_processCpu, m_appName), 1, 0, Qt::AlignLeft);
-    grid->addWidget(usageCell(content, m_machineCpu, QString()), 2, 0, Qt::AlignLeft);
+    grid->addWidget(usageCell(content, m_usage[kProcessCpu], m_appName), 1, 0, Qt::AlignLeft);
+    grid->addWidget(usageCell(content, m_usage[kMachineCpu], QString()), 2, 0, Qt::AlignLeft);
     grid->addWidget(deviceCell(content, m_memoryLabel, m_memorySize), 0, 1, Qt::AlignLeft);
-    grid->addWidget(usageCell(content, m_processMemory, m_appName), 1, 1, Qt::AlignLeft);
-    grid->addWidget(usageCell(content, m_machineMemory, QString()), 2, 1, Qt::AlignLeft);
+    grid->addWidget(usageCell(content, m_usage[kProcessMemory], m_appName), 1, 1, Qt::AlignLeft);
+    grid->addWidget(usageCell(content, m_usage[kMachineMemory], QString()), 2, 1, Qt::AlignLeft);
 
     m_streamTable = new QTableView(content);
     m_streamTable->setItemDelegate(new KivoStreamInfoDelegate(m_streamTable));
@@ -129,6 +133,9 @@ void KivoSettingsStatisticsPage::setupUi() {
     m_streamTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_streamTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_streamTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Two lines of the table's small font: longer names and titles wrap.
+    m_streamTable->setWordWrap(true);
+    m_streamTable->verticalHeader()->setDefaultSectionSize(28);
     auto* tableBar = new KivoFloatScrollBar(Qt::Vertical, m_streamTable);
     tableBar->setObjectName(QStringLiteral("floatscrollbar"));
     tableBar->setFixedWidth(6);
@@ -147,7 +154,7 @@ void KivoSettingsStatisticsPage::retranslateUi() {
         m_cpuLabel->setText(KivoWordings::m_cpu);
     if (m_memoryLabel != nullptr)
         m_memoryLabel->setText(KivoWordings::m_memory);
-    for (Usage* machine : {&m_machineCpu, &m_machineMemory}) {
+    for (Usage* machine : {&m_usage[kMachineCpu], &m_usage[kMachineMemory]}) {
         if (machine->name != nullptr)
             machine->name->setText(KivoWordings::m_conference_all);
     }
@@ -202,12 +209,12 @@ void KivoSettingsStatisticsPage::updateDeviceDynamicInfo(double processCpu,
                                                          double machineCpu,
                                                          int processMemoryMB,
                                                          int usedMemoryMB) {
-    showShare(m_processCpu, processCpu);
-    showShare(m_machineCpu, machineCpu);
+    showShare(m_usage[kProcessCpu], processCpu);
+    showShare(m_usage[kMachineCpu], machineCpu);
     const int total = m_memorySize != nullptr ? m_memorySize->property(kDisplayText).toInt() : 0;
     auto share = [total](int megabytes) { return total != 0 ? megabytes * 100.0 / total : 0.0; };
-    showShare(m_processMemory, share(processMemoryMB));
-    showShare(m_machineMemory, share(usedMemoryMB));
+    showShare(m_usage[kProcessMemory], share(processMemoryMB));
+    showShare(m_usage[kMachineMemory], share(usedMemoryMB));
 }
 
 void KivoSettingsStatisticsPage::attachTableModel(QAbstractTableModel* model) {

@@ -22,7 +22,15 @@ class KivoSettingsStatisticsPage : public KivoSettingsPage {
     void setupUi() override;
     void retranslateUi() override;
 
+    // The four usage figures, in the order updateDeviceDynamicInfo takes them.
+    enum Figure { kProcessCpu, kMachineCpu, kProcessMemory, kMachineMemory, kFigureCount };
+
     QTableView* streamTable() const { return m_streamTable; }
+    QLabel* cpuModelLabel() const { return m_cpuModel; }
+    QLabel* memorySizeLabel() const { return m_memorySize; }
+    QLabel* figureName(Figure figure) const { return m_usage[figure].name; }
+    QLabel* figureValue(Figure figure) const { return m_usage[figure].value; }
+    QProgressBar* figureBar(Figure figure) const { return m_usage[figure].bar; }
 
   public slots:
     // Read once, by setupUi, for the two labels of this program's figures.
@@ -54,9 +62,6 @@ class KivoSettingsStatisticsPage : public KivoSettingsPage {
     QLabel* m_cpuModel = nullptr;
     QLabel* m_memoryLabel = nullptr;
     QLabel* m_memorySize = nullptr;
-    Usage m_processCpu;
-    Usage m_machineCpu;
-    Usage m_processMemory;
-    Usage m_machineMemory;
+    Usage m_usage[kFigureCount];
     QTableView* m_streamTable = nullptr;
 };
