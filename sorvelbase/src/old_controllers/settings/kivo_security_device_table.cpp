@@ -18,6 +18,9 @@ const QColor kDetailColor(0x99, 0x99, 0x99);
 const QColor kTagBorderColor(0xe6, 0xe8, 0xeb);
 constexpr int kTextLeft = 30;
 constexpr int kLineHeight = 18;
+constexpr int kTagWidth = 46;
+constexpr int kTagRight = 274 + kTagWidth;
+constexpr int kTagPadding = 5;
 
 QFont pixelFont(int pixels) {
     QFont font = QApplication::font();
@@ -41,7 +44,11 @@ void KivoDeviceInfoDelegate::setModel(KivoSecurityInfoModel* model) {
 }
 
 QRect KivoDeviceInfoDelegate::tagRect(const QRect& cell) const {
-    return QRect(cell.topLeft() + QPoint(274, 10), QSize(46, 20));
+    // 46 pixels wide, or wider to the left for a longer text of the tag.
+    const int width = qMax(kTagWidth, QFontMetrics(m_tagFont).horizontalAdvance(
+                                          KivoWordings::m_device_manage_local_machine) +
+                                          2 * kTagPadding);
+    return QRect(cell.topLeft() + QPoint(kTagRight - width, 10), QSize(width, 20));
 }
 
 void KivoDeviceInfoDelegate::paint(QPainter* painter,
@@ -80,7 +87,8 @@ void KivoDeviceInfoDelegate::paint(QPainter* painter,
     if (m_model->isLocalDevice(device.deviceId())) {
         const QRect tag = tagRect(option.rect);
         QPainterPath outline;
-        outline.addRoundedRect(tag, 4, 4, Qt::AbsoluteSize);
+        // On the pixel centres: a crisp one-pixel outline.
+        outline.addRoundedRect(QRectF(tag).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4, Qt::AbsoluteSize);
         painter->setPen(kTagBorderColor);
         painter->setBrush(Qt::NoBrush);
         painter->drawPath(outline);
