@@ -33,7 +33,7 @@ namespace {
 
 KivoSecurityDeviceModel device(const QVariantMap& values) {
     KivoSecurityDeviceModel record;
-    record.parse(values);
+    EXPECT_TRUE(record.parse(values));
     return record;
 }
 
@@ -66,6 +66,7 @@ TEST(SettingsSecurityDeviceTest, RecordsReadEveryKeyAndDefaultWhatIsMissing) {
 
     EXPECT_EQ(device({{"device_classify", "abc"}}).deviceClassify(), 0);
     EXPECT_EQ(device({{"device_classify", 2}}).deviceClassify(), 2);
+    EXPECT_EQ(device({{"device_classify", "12"}}).deviceClassify(), 12) << "decimal";
     const struct {
         int platform;
         QString text;
