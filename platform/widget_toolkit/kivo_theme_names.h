@@ -41,6 +41,9 @@ constexpr char kTipInfoCircle[] = "tip_info_circle";
 // The settings window: its close button (18 x 18) and its pages' "i" buttons.
 constexpr char kHomePopUpWindowClose[] = "home_pop_up_window_close";
 constexpr char kSettingsTipInfoCircle[] = "settings_tip_info_circle";
+// The settings window's signed-in devices (24 x 24).
+constexpr char kDeviceMobile[] = "device_mobile";
+constexpr char kDeviceDesktop[] = "device_desktop";
 constexpr char kUpArrow[] = "up_arrow";
 constexpr char kVideoFill[] = "video_fill";
 constexpr char kVideoMirror[] = "video_mirror";
@@ -174,6 +177,8 @@ constexpr const char* kAllIcons[] = {
     kTipInfoCircle,
     kHomePopUpWindowClose,
     kSettingsTipInfoCircle,
+    kDeviceMobile,
+    kDeviceDesktop,
     kUpArrow,
     kVideoFill,
     kVideoMirror,

@@ -28,6 +28,7 @@
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "old_controllers/settings/kivo_settings_model_p.h"
 #include "old_controllers/settings/kivo_settings_page.h"
+#include "old_controllers/settings/kivo_security_info_model.h"
 #include "platform/widget_toolkit/kivo_window.h"
 
 namespace {
@@ -218,6 +219,12 @@ KivoSettingsModel* KivoSettingsController::model() {
         m_model->enableScreenAutoDetect(false);
     connect(m_model, &KivoSettingsModel::currentRecordSavePathChanged, this,
             &KivoSettingsController::onRecordSavePathChanged);
+    if (auto* d = m_model->findChild<KivoSettingsModelPrivate*>()) {
+        QPointer<KivoAppMiscService> guarded(app);
+        d->securityInfoModel()->registerIsLocalDevice([guarded](const QString& deviceId) {
+            return guarded != nullptr && deviceId == QString::fromUtf8(guarded->deviceId());
+        });
+    }
     return m_model;
 }
 

@@ -29,6 +29,7 @@
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "old_controllers/settings/kivo_settings_model_p.h"
 #include "old_controllers/settings/kivo_settings_page.h"
+#include "old_controllers/settings/kivo_stream_info_model.h"
 #include "platform/desktop/platform_privacy.h"
 #include "platform/widget_toolkit/kivo_indicator_wrapper.h"
 #include "platform/widget_toolkit/kivo_mac_utils.h"
@@ -306,8 +307,8 @@ void KivoSettingsController::updateStreamInfos() {
         return;
     m_streamRows = createStreamInfosStringData(stream->publishStreamQualityHash()) +
                    createStreamInfosStringData(stream->playStreamQualityHash());
-    // The stream table takes them through the statistics page when it has one.
-    callPage(kSettingsItemKeyStatistics, "setStreamRows", Q_ARG(QVector<QStringList>, m_streamRows));
+    if (auto* d = model()->findChild<KivoSettingsModelPrivate*>())
+        d->streamInfoModel()->updateData(m_streamRows);
 }
 
 QString KivoSettingsController::resolutionLabel(int width, int height) {

@@ -17,6 +17,8 @@
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "old_controllers/settings/kivo_settings_model_p.h"
 #include "old_controllers/settings/kivo_settings_page.h"
+#include "old_controllers/settings/kivo_security_info_model.h"
+#include "old_controllers/settings/kivo_stream_info_model.h"
 
 namespace {
 
@@ -150,20 +152,45 @@ void KivoSettingsController::connectUi(KivoSettingsPage* page) {
         // The model reports (value, position), the page takes (slider
         // position, value): the sliders of these two run by value.
         QPointer<KivoSettingsPage> guarded(page);
-        if (hasMethod(page, "setCurrentBitrate(int,int)"))
+        auto byValue = [guarded](const char* slot) {
+            return [guarded, slot](uint value) {
+                QMetaObject::invokeMethod(guarded, slot, Q_ARG(int, static_cast<int>(value)),
+                                          Q_ARG(int, static_cast<int>(value)));
+            };
+        };
+        // While it takes a slider's value the private part is silent; the
+        // model's own report keeps the value texts true to what was stored.
+        if (hasMethod(page, "setCurrentResolution(QSize,int)"))
+            connect(m, &KivoSettingsModel::currentResolutionChanged, page, [guarded, m](QSize size) {
+                int index = -1;
+                m->currentResolution(&index);
+                QMetaObject::invokeMethod(guarded, "setCurrentResolution", Q_ARG(QSize, size),
+                                          Q_ARG(int, index));
+            });
+        if (hasMethod(page, "setCurrentBitrate(int,int)")) {
             connect(d, &KivoSettingsModelPrivate::currentBitrateChanged_toui, page,
-                    [guarded](uint value, int) {
-                        QMetaObject::invokeMethod(guarded, "setCurrentBitrate",
-                                                  Q_ARG(int, static_cast<int>(value)),
-                                                  Q_ARG(int, static_cast<int>(value)));
-                    });
-        if (hasMethod(page, "setCurrentFramerate(int,int)"))
+                    [show = byValue("setCurrentBitrate")](uint value, int) { show(value); });
+            connect(m, &KivoSettingsModel::currentBitrateChanged, page, byValue("setCurrentBitrate"));
+        }
+        if (hasMethod(page, "setCurrentFramerate(int,int)")) {
             connect(d, &KivoSettingsModelPrivate::currentFramerateChanged_toui, page,
-                    [guarded](uint value, int) {
-                        QMetaObject::invokeMethod(guarded, "setCurrentFramerate",
-                                                  Q_ARG(int, static_cast<int>(value)),
-                                                  Q_ARG(int, static_cast<int>(value)));
-                    });
+                    [show = byValue("setCurrentFramerate")](uint value, int) { show(value); });
+            connect(m, &KivoSettingsModel::currentFramerateChanged, page,
+                    byValue("setCurrentFramerate"));
+        }
+        // Reports come only with changes: a new page starts from what is stored.
+        int position = -1;
+        const QSize resolution = m->currentResolution(&position);
+        call(page, "setCurrentResolution(QSize,int)", "setCurrentResolution", Q_ARG(QSize, resolution),
+             Q_ARG(int, position));
+        const int bitrate = static_cast<int>(m->currentBitrate(nullptr));
+        call(page, "setCurrentBitrate(int,int)", "setCurrentBitrate", Q_ARG(int, bitrate),
+             Q_ARG(int, bitrate));
+        const int framerate = static_cast<int>(m->currentFramerate(nullptr));
+        call(page, "setCurrentFramerate(int,int)", "setCurrentFramerate", Q_ARG(int, framerate),
+             Q_ARG(int, framerate));
+        call(page, "setCurrentQualityLevel(int)", "setCurrentQualityLevel",
+             Q_ARG(int, m->currentVideoQuality(nullptr).level));
     } else if (key == kSettingsItemKeyNetwork) {
         HALLA_LINE(kTag, "connect network page");
         wire(d, "selfMainStreamQualityChanged_toui(QVariantMap)", page, "setDetail(QVariantMap)");
@@ -216,11 +243,19 @@ void KivoSettingsController::connectUi(KivoSettingsPage* page) {
         const QString name = app != nullptr ? app->appName() : QString();
         call(page, "setAppName(QString)", "setAppName",
              Q_ARG(QString, name.isEmpty() ? QCoreApplication::applicationName() : name));
+        call(page, "attachTableModel(QAbstractTableModel*)", "attachTableModel",
+             Q_ARG(QAbstractTableModel*, d->streamInfoModel()));
     } else if (key == kSettingsItemKeyWatermark) {
         HALLA_LINE(kTag, "connect watermark page");
     } else if (key == kSettingsItemFeedBack) {
         HALLA_LINE(kTag, "connect feedback page");
         wire(page, "commitFeedback(int,QString,QString)", this,
              "onCommitFeedback(int,QString,QString)");
+    } else if (key == kSettingsItemSecurity) {
+        KivoSecurityInfoModel* devices = d->securityInfoModel();
+        call(page, "attachTableModel(KivoSecurityInfoModel*)", "attachTableModel",
+             Q_ARG(KivoSecurityInfoModel*, devices));
+        connect(devices, &KivoSecurityInfoModel::kickoutDevice, this,
+                &KivoSettingsController::onKickOutDevice, Qt::UniqueConnection);
     }
 }

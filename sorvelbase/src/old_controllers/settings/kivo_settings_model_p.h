@@ -20,6 +20,8 @@ class QAction;
 class QSettings;
 class ITDeviceService;
 class KivoVideoSourceModel;
+class KivoSecurityInfoModel;
+class KivoStreamInfoModel;
 
 using KivoSharpnessLevel = QPair<QString, QSize>;
 
@@ -45,6 +47,10 @@ class KivoSettingsModelPrivate : public QObject {
     QStringListModel* sharpnessModel() const { return m_sharpnessModel; }
     QStringListModel* videoQualityListModel() const { return m_videoQualityListModel; }
     QStringListModel* screenListModel() const { return m_screenListModel; }
+    // The statistics and security tables, made on first call (children of
+    // the settings model).
+    KivoStreamInfoModel* streamInfoModel();
+    KivoSecurityInfoModel* securityInfoModel();
 
     // Video quality.
     void parseParams(const QVariantMap& config);
@@ -205,5 +211,7 @@ class KivoSettingsModelPrivate : public QObject {
     QStringListModel* m_languageListModel = nullptr;
     bool m_languagePendingChanged = false;
     QSharedPointer<KivoVideoSourceModel> m_videoPlayerSource;
+    KivoStreamInfoModel* m_streamInfoModel = nullptr;
+    KivoSecurityInfoModel* m_securityInfoModel = nullptr;
     KivoSettingsModel* q_ptr;
 };

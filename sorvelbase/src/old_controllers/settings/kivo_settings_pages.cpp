@@ -3,6 +3,10 @@
 #include "old_controllers/settings/kivo_settings_audio_page.h"
 #include "old_controllers/settings/kivo_settings_camera_page.h"
 #include "old_controllers/settings/kivo_settings_keys.h"
+#include "old_controllers/settings/kivo_settings_network_quality_page.h"
+#include "old_controllers/settings/kivo_settings_security_page.h"
+#include "old_controllers/settings/kivo_settings_statistics_page.h"
+#include "old_controllers/settings/kivo_settings_video_quality_page.h"
 
 namespace {
 
@@ -17,5 +21,9 @@ QHash<QString, KivoSettingsContainer::PageFactory> builtInPages() {
     return {
         {kSettingsItemKeyCamera, make<KivoSettingsCameraPage>()},
         {kSettingsItemKeyAudio, make<KivoSettingsAudioPage>()},
+        {kSettingsItemKeyVideoQuality, make<KivoSettingsVideoQualityPage>()},
+        {kSettingsItemKeyNetwork, make<KivoSettingsNetworkQualityPage>()},
+        {kSettingsItemKeyStatistics, make<KivoSettingsStatisticsPage>()},
+        {kSettingsItemSecurity, make<KivoSettingsSecurityPage>()},
     };
 }

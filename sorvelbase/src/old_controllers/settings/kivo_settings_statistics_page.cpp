@@ -1,0 +1,229 @@
+#include "old_controllers/settings/kivo_settings_statistics_page.h"
+
+#include <cmath>
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "common/log/preformatted_line.h"
+#include "common/wordings/kivo_wordings.h"
+#include "old_controllers/settings/kivo_settings_keys.h"
+#include "old_controllers/settings/kivo_settings_page_parts.h"
+#include "old_controllers/settings/kivo_stream_info_delegate.h"
+#include "old_controllers/settings/kivo_stream_info_model.h"
+#include "platform/widget_toolkit/kivo_float_scroll_bar.h"
+
+namespace {
+
+constexpr char kTag[] = "Settings";
+constexpr char kDisplayText[] = "display_text";
+constexpr int kCpuModelWidth = 100;
+// Two cells side by side fill the page's content column; a figure's value
+// keeps room for "100.0%" and its name takes the rest.
+constexpr int kCellWidth = 150;
+constexpr int kCellSpacing = 20;
+constexpr int kValueWidth = 44;
+constexpr int kAppNameWidth = kCellWidth - 4 - kValueWidth;
+const QSize kBarSize(kCellWidth, 4);
+const QSize kTableSize(318, 182);
+
+QString elided(QLabel* label, const QString& text, int width) {
+    label->ensurePolished();
+    return QFontMetrics(label->font()).elidedText(text, Qt::ElideRight, width);
+}
+
+QHBoxLayout* row() {
+    auto* layout = new QHBoxLayout;
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
+
+QWidget* cell(QWidget* parent) {
+    auto* box = new QWidget(parent);
+    box->setFixedWidth(kCellWidth);
+    return box;
+}
+
+// A name with its value beside it (the machine's CPU model or memory size).
+QWidget* deviceCell(QWidget* parent, QLabel* name, QLabel* value) {
+    QWidget* box = cell(parent);
+    QHBoxLayout* line = row();
+    line->addWidget(name);
+    line->addSpacing(8);
+    line->addWidget(value);
+    line->addStretch();
+    box->setLayout(line);
+    return box;
+}
+
+}  // namespace
+
+KivoSettingsStatisticsPage::KivoSettingsStatisticsPage(QWidget* parent)
+    : KivoSettingsPage(parent), m_appName(QCoreApplication::applicationName()) {
+    m_pageKey = kSettingsItemKeyStatistics;
+}
+
+KivoSettingsStatisticsPage::~KivoSettingsStatisticsPage() {
+    HALLA_LINE(kTag, "[destruct] network statistics page");
+}
+
+QWidget* KivoSettingsStatisticsPage::usageCell(QWidget* parent, Usage& usage, const QString& name) {
+    QWidget* box = cell(parent);
+    usage.name = new QLabel(box);
+    if (!name.isNull())
+        usage.name->setText(elided(usage.name, name, kAppNameWidth));
+    usage.value = new QLabel(box);
+    usage.value->setMinimumWidth(kValueWidth);
+    usage.value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    usage.bar = new QProgressBar(box);
+    usage.bar->setRange(0, 100);
+    usage.bar->setTextVisible(false);
+    usage.bar->setFixedSize(kBarSize);
+    QHBoxLayout* line = row();
+    line->addWidget(usage.name);
+    line->addSpacing(4);
+    line->addStretch();
+    line->addWidget(usage.value);
+    auto* column = new QVBoxLayout(box);
+    column->setSpacing(0);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(line);
+    column->addSpacing(8);
+    column->addWidget(usage.bar);
+    return box;
+}
+
+void KivoSettingsStatisticsPage::setupUi() {
+    QWidget* content = settings_page_parts::scrolledContent(this, settings_page_parts::kPageMargins);
+    content->setObjectName(QStringLiteral("statistics_container"));
+
+    m_cpuLabel = new QLabel;
+    m_cpuModel = new QLabel;
+    m_cpuModel->setFixedWidth(kCpuModelWidth);
+    m_memoryLabel = new QLabel;
+    m_memorySize = new QLabel;
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(kCellSpacing);
+    grid->setVerticalSpacing(14);
+    grid->addWidget(deviceCell(content, m_cpuLabel, m_cpuModel), 0, 0, Qt::AlignLeft);
+    grid->addWidget(usageCell(content, m_usage[kProcessCpu], m_appName), 1, 0, Qt::AlignLeft);
+    grid->addWidget(usageCell(content, m_usage[kMachineCpu], QString()), 2, 0, Qt::AlignLeft);
+    grid->addWidget(deviceCell(content, m_memoryLabel, m_memorySize), 0, 1, Qt::AlignLeft);
+    grid->addWidget(usageCell(content, m_usage[kProcessMemory], m_appName), 1, 1, Qt::AlignLeft);
+    grid->addWidget(usageCell(content, m_usage[kMachineMemory], QString()), 2, 1, Qt::AlignLeft);
+
+    m_streamTable = new QTableView(content);
+    m_streamTable->setItemDelegate(new KivoStreamInfoDelegate(m_streamTable));
+    m_streamTable->setAlternatingRowColors(true);
+    m_streamTable->setShowGrid(true);
+    m_streamTable->setSortingEnabled(false);
+    m_streamTable->setCornerButtonEnabled(false);
+    m_streamTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_streamTable->verticalHeader()->hide();
+    m_streamTable->horizontalHeader()->hide();
+    m_streamTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_streamTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_streamTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Two lines of the table's small font: longer names and titles wrap.
+    m_streamTable->setWordWrap(true);
+    m_streamTable->verticalHeader()->setDefaultSectionSize(28);
+    auto* tableBar = new KivoFloatScrollBar(Qt::Vertical, m_streamTable);
+    tableBar->setObjectName(QStringLiteral("floatscrollbar"));
+    tableBar->setFixedWidth(6);
+    m_streamTable->setFixedSize(kTableSize);
+
+    auto* column = static_cast<QVBoxLayout*>(content->layout());
+    column->addLayout(grid);
+    column->addSpacing(24);
+    column->addWidget(m_streamTable);
+    column->addStretch();
+}
+
+void KivoSettingsStatisticsPage::retranslateUi() {
+    m_pageTitle = KivoWordings::m_statistics;
+    if (m_cpuLabel != nullptr)
+        m_cpuLabel->setText(KivoWordings::m_cpu);
+    if (m_memoryLabel != nullptr)
+        m_memoryLabel->setText(KivoWordings::m_memory);
+    for (Usage* machine : {&m_usage[kMachineCpu], &m_usage[kMachineMemory]}) {
+        if (machine->name != nullptr)
+            machine->name->setText(KivoWordings::m_conference_all);
+    }
+    showCpuModel();
+    showMemorySize();
+}
+
+void KivoSettingsStatisticsPage::setAppName(const QString& name) {
+    m_appName = name;
+}
+
+void KivoSettingsStatisticsPage::showCpuModel() {
+    if (m_cpuModel == nullptr)
+        return;
+    const QString full = m_cpuModel->property(kDisplayText).toString();
+    m_cpuModel->setText(elided(m_cpuModel, full, kCpuModelWidth));
+    m_cpuModel->setToolTip(full);
+}
+
+void KivoSettingsStatisticsPage::showMemorySize() {
+    if (m_memorySize == nullptr)
+        return;
+    const QVariant size = m_memorySize->property(kDisplayText);
+    if (!size.isValid())
+        return;
+    // Nearest thousand megabytes, as the machine's maker counts.
+    m_memorySize->setText(
+        QStringLiteral("%1GB").arg(static_cast<int>(size.toInt() / 1000.0 + 0.5)));
+}
+
+void KivoSettingsStatisticsPage::updateDeviceInfo(QString cpuModel, int memoryMB) {
+    if (m_cpuModel != nullptr)
+        m_cpuModel->setProperty(kDisplayText, cpuModel);
+    if (m_memorySize != nullptr)
+        m_memorySize->setProperty(kDisplayText, memoryMB);
+    showCpuModel();
+    showMemorySize();
+}
+
+void KivoSettingsStatisticsPage::showShare(Usage& usage, double percent) {
+    if (usage.bar != nullptr) {
+        // Truncated toward zero; the bar itself refuses values outside its range
+        // (and a value too large for an int never reaches it).
+        if (std::isfinite(percent) && percent > -1.0 && percent < 101.0)
+            usage.bar->setValue(static_cast<int>(percent));
+    }
+    if (usage.value != nullptr)
+        usage.value->setText(QStringLiteral("%1%").arg(percent, 0, 'f', 1));
+}
+
+void KivoSettingsStatisticsPage::updateDeviceDynamicInfo(double processCpu,
+                                                         double machineCpu,
+                                                         int processMemoryMB,
+                                                         int usedMemoryMB) {
+    showShare(m_usage[kProcessCpu], processCpu);
+    showShare(m_usage[kMachineCpu], machineCpu);
+    const int total = m_memorySize != nullptr ? m_memorySize->property(kDisplayText).toInt() : 0;
+    auto share = [total](int megabytes) { return total != 0 ? megabytes * 100.0 / total : 0.0; };
+    showShare(m_usage[kProcessMemory], share(processMemoryMB));
+    showShare(m_usage[kMachineMemory], share(usedMemoryMB));
+}
+
+void KivoSettingsStatisticsPage::attachTableModel(QAbstractTableModel* model) {
+    if (m_streamTable == nullptr)
+        return;
+    m_streamTable->setModel(model);
+    auto* streams = qobject_cast<KivoStreamInfoModel*>(model);
+    if (streams == nullptr)
+        return;
+    for (int column = 0; column < streams->columnCount(); ++column)
+        m_streamTable->setColumnWidth(column, streams->columnWidth(column));
+}

@@ -1,0 +1,302 @@
+// The statistics page's figures, the stream table model and its frame, and
+// the table fed by the controller from the stream service's quality maps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <QDir>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include "core_service/kivo_app_misc_service.h"
+#include "core_service/kivo_core_service.h"
+#include "old_controllers/settings/kivo_settings_container.h"
+#include "old_controllers/settings/kivo_settings_controller.h"
+#include "old_controllers/settings/kivo_settings_keys.h"
+#include "old_controllers/settings/kivo_settings_model.h"
+#include "old_controllers/settings/kivo_settings_model_p.h"
+#include "old_controllers/settings/kivo_settings_statistics_page.h"
+#include "old_controllers/settings/kivo_stream_info_delegate.h"
+#include "old_controllers/settings/kivo_stream_info_model.h"
+#include "platform/widget_toolkit/kivo_window.h"
+#include "support/app_services_fixture.h"
+#include "support/english_wordings.h"
+#include "support/kept_shots.h"
+#include "support/service_doubles.h"
+
+namespace {
+
+using Page = KivoSettingsStatisticsPage;
+
+class SettingsStatisticsPageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        page.setupUi();
+        page.retranslateUi();
+    }
+    QString value(Page::Figure figure) const { return page.figureValue(figure)->text(); }
+    int bar(Page::Figure figure) const { return page.figureBar(figure)->value(); }
+
+    sorvel_test::EnglishWordings english;
+    Page page{nullptr};
+};
+
+TEST_F(SettingsStatisticsPageTest, WithoutTheMachinesMemoryBothMemoryFiguresAreZero) {
+    page.updateDeviceDynamicInfo(10, 20, 512, 8192);
+    EXPECT_EQ(value(Page::kProcessCpu), "10.0%");
+    EXPECT_EQ(value(Page::kMachineCpu), "20.0%");
+    EXPECT_EQ(value(Page::kProcessMemory), "0.0%");
+    EXPECT_EQ(value(Page::kMachineMemory), "0.0%");
+}
+
+TEST_F(SettingsStatisticsPageTest, FiguresAreSharesOfTheMachineWithBars) {
+    const QString cpu = QStringLiteral("Generic Eight-Core Processor Model 9000 @ 3.60GHz");
+    page.updateDeviceInfo(cpu, 16384);
+    QLabel* model = page.cpuModelLabel();
+    EXPECT_EQ(page.memorySizeLabel()->text(), "16GB");
+    EXPECT_EQ(model->toolTip(), cpu);
+    EXPECT_NE(model->text(), cpu);
+    EXPECT_TRUE(model->text().endsWith(QChar(0x2026))) << model->text().toStdString();
+    EXPECT_LE(QFontMetrics(model->font()).horizontalAdvance(model->text()), 100);
+
+    page.updateDeviceDynamicInfo(12.34, 56.78, 512, 8192);
+    const struct {
+        Page::Figure figure;
+        const char* text;
+        int bar;
+    } shown[] = {{Page::kProcessCpu, "12.3%", 12},
+                 {Page::kMachineCpu, "56.8%", 56},
+                 {Page::kProcessMemory, "3.1%", 3},
+                 {Page::kMachineMemory, "50.0%", 50}};
+    for (const auto& s : shown) {
+        EXPECT_EQ(value(s.figure), s.text) << s.figure;
+        EXPECT_EQ(bar(s.figure), s.bar) << s.figure;
+    }
+    // Out of the bar's range: the text says it, the bar keeps its value.
+    page.updateDeviceDynamicInfo(150, -5, 40000, 8192);
+    EXPECT_EQ(value(Page::kProcessCpu), "150.0%");
+    EXPECT_EQ(bar(Page::kProcessCpu), 12);
+    EXPECT_EQ(value(Page::kMachineCpu), "-5.0%");
+    EXPECT_EQ(bar(Page::kMachineCpu), 56);
+    EXPECT_EQ(bar(Page::kProcessMemory), 3);
+    page.updateDeviceDynamicInfo(1e300, std::nan(""), 0, 0);
+    EXPECT_EQ(bar(Page::kProcessCpu), 12);
+    EXPECT_EQ(bar(Page::kMachineCpu), 56);
+    EXPECT_EQ(bar(Page::kProcessMemory), 0);
+}
+
+TEST_F(SettingsStatisticsPageTest, MemoryIsShownToTheNearestThousandMegabytes) {
+    for (const auto& c : {std::make_pair(16384, "16GB"), std::make_pair(1499, "1GB"),
+                          std::make_pair(1500, "2GB"), std::make_pair(0, "0GB")}) {
+        page.updateDeviceInfo(QStringLiteral("cpu"), c.first);
+        EXPECT_EQ(page.memorySizeLabel()->text(), c.second) << c.first;
+    }
+}
+
+TEST(SettingsStatisticsPageAloneTest, ALanguagePassKeepsTheFiguresAndTheProgramName) {
+    Page page(nullptr);
+    page.retranslateUi();  // before setupUi: the title only
+    EXPECT_EQ(page.title(), KivoWordings::m_statistics);
+    page.setAppName(QStringLiteral("Halla"));
+    page.setupUi();
+    page.retranslateUi();
+    page.updateDeviceInfo(QStringLiteral("Generic Eight-Core Processor Model 9000"), 8000);
+    page.setAppName(QStringLiteral("Other"));
+    {
+        sorvel_test::LanguageWordings chinese("zh_CN");
+        page.retranslateUi();
+        EXPECT_EQ(page.figureName(Page::kMachineCpu)->text(), KivoWordings::m_conference_all);
+        EXPECT_EQ(page.memorySizeLabel()->text(), "8GB");
+        EXPECT_EQ(page.cpuModelLabel()->toolTip(), "Generic Eight-Core Processor Model 9000");
+    }
+    EXPECT_EQ(page.figureName(Page::kProcessCpu)->text(), "Halla");
+    EXPECT_EQ(page.figureName(Page::kProcessMemory)->text(), "Halla");
+}
+
+TEST(SettingsStreamInfoModelTest, TheTitleRowComesFirstAndTheDashRowStandsForNoStreams) {
+    sorvel_test::EnglishWordings english;
+    KivoStreamInfoModel model(nullptr);
+    EXPECT_EQ(model.rowCount(), 0);
+    model.clear();
+    const QStringList titles{KivoWordings::m_name,       KivoWordings::m_channel_name,
+                             KivoWordings::m_resolution_sel, KivoWordings::m_frame_rate,
+                             KivoWordings::m_code_rate,  KivoWordings::m_packet_loss_rate,
+                             KivoWordings::m_col_delay};
+    auto row = [&model](int r) {
+        QStringList texts;
+        for (int c = 0; c < model.columnCount(); ++c)
+            texts << model.data(model.index(r, c)).toString();
+        return texts;
+    };
+    const QStringList dashes{"-", "-", "-", "-", "-", "-", "-"};
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(row(0), titles);
+    EXPECT_EQ(row(1), dashes);
+
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    const QStringList a{"Local", "Audio Sent", "-", "50.0", "32.0", "0.0", "35"};
+    const QStringList b{"Ann", "Video Received", "720P", "15.0", "512.0", "1.0", "40"};
+    model.updateData({a, b});
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(row(0), titles);
+    EXPECT_EQ(row(1), a);
+    EXPECT_EQ(row(2), b);
+    model.updateData({});
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(row(1), dashes);
+    EXPECT_EQ(resets.count(), 2) << "one reset per update";
+
+    for (int r = 0; r < model.rowCount(); ++r) {
+        for (int c = 0; c < 7; ++c)
+            EXPECT_EQ(model.data(model.index(r, c), Qt::TextAlignmentRole).toInt(), 132);
+    }
+    const QStandardItemModel wider(8, 8);
+    EXPECT_FALSE(model.data(wider.index(0, 7)).isValid());
+    EXPECT_FALSE(model.data(wider.index(5, 0)).isValid());
+    EXPECT_FALSE(model.data(model.index(0, 0), Qt::ToolTipRole).isValid());
+    model.updateData({{"short"}});
+    EXPECT_EQ(model.data(model.index(1, 6)).toString(), QString()) << "a short row reads empty";
+
+    int total = 0;
+    for (int c = 0; c < 7; ++c)
+        total += model.columnWidth(c);
+    EXPECT_EQ(total, 310);
+    EXPECT_EQ(model.columnWidth(7), 0);
+    EXPECT_EQ(model.columnWidth(-1), 0);
+}
+
+TEST_F(SettingsStatisticsPageTest, TheTableTakesTheColumnWidthsAndClosesItsFrame) {
+    Page unbuilt(nullptr);
+    KivoStreamInfoModel model(nullptr);
+    unbuilt.attachTableModel(&model);  // nothing before setupUi
+
+    model.updateData({{"A", "B", "C", "D", "E", "F", "G"}});
+    page.attachTableModel(&model);
+    QTableView* table = page.streamTable();
+    ASSERT_EQ(table->model(), &model);
+    ASSERT_NE(qobject_cast<KivoStreamInfoDelegate*>(table->itemDelegate()), nullptr);
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(table->columnWidth(c), model.columnWidth(c));
+    EXPECT_EQ(table->size(), QSize(318, 182));
+
+    // The title row's top edge and the first column's left edge in the frame colour.
+    page.resize(360, 400);
+    const QImage picture = table->viewport()->grab().toImage();
+    const QRgb frame = KivoStreamInfoDelegate::kFrameColor.rgb();
+    const int second = table->rowViewportPosition(1);
+    for (int x : {5, 60, 150, 290})
+        EXPECT_EQ(picture.pixel(x, 0), frame) << "top at " << x;
+    for (int y : {5, second + 5})
+        EXPECT_EQ(picture.pixel(0, y), frame) << "left at " << y;
+    EXPECT_NE(picture.pixel(60, second + 5), frame) << "no frame inside";
+}
+
+// A stream service whose quality maps the test fills.
+class QualityStreamService : public sorvel_test::FakeStreamService {
+    Q_OBJECT
+  public:
+    TStreamQualityHash publishStreamQualityHash() override { return published; }
+    TStreamQualityHash playStreamQualityHash() override { return played; }
+    TStreamQualityHash published;
+    TStreamQualityHash played;
+};
+
+class SettingsStatisticsWindowTest : public sorvel_test::AppServicesFixture {
+  protected:
+    void SetUp() override {
+        AppServicesFixture::SetUp();
+        services.removeInterface("Sorvel.ITStreamService");
+        services.addInterface("Sorvel.ITStreamService", &qualities);
+        controller = startAppService()->settings();
+        controller->initialize();
+        KivoCoreService::instance()->initRoomService();
+        controller->mainView();
+        controller->pageContainer()->setCurrentPage(kSettingsItemKeyStatistics);
+        controller->showMainView(true);
+        page = controller->pageContainer()->pageAs<Page>(kSettingsItemKeyStatistics);
+    }
+    void TearDown() override {
+        controller->closeMainView();
+        KivoCoreService::instance()->uninitRoomService();
+        AppServicesFixture::TearDown();
+    }
+    QualityStreamService qualities;
+    KivoSettingsController* controller = nullptr;
+    Page* page = nullptr;
+};
+
+TEST_F(SettingsStatisticsWindowTest, TheTableShowsPublishedStreamsFirst) {
+    sorvel_test::EnglishWordings english;
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(controller->pageContainer()->currentPage(), kSettingsItemKeyStatistics);
+    auto* model = qobject_cast<KivoStreamInfoModel*>(page->streamTable()->model());
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model, controller->model()->findChild<KivoSettingsModelPrivate*>()->streamInfoModel());
+    EXPECT_EQ(model->rowCount(), 2) << "the title and the dash row";
+    EXPECT_FALSE(page->memorySizeLabel()->text().isEmpty()) << "the machine's figures came in a room";
+
+    members.addMember("me", true, true, true);
+    members.addMember("ann", true, false);
+    TStreamQuality quality;
+    quality.width = 1280;
+    quality.height = 720;
+    quality.videoFps = 14.96;
+    qualities.played.insert("mac_main_ann_room", quality);
+    qualities.published.insert("mac_main_me_room", quality);
+    qualities.published.insert("mac_main", quality);
+    controller->updateStreamInfos();
+    ASSERT_EQ(model->rowCount(), 4);
+    auto cell = [model](int r, int c) { return model->data(model->index(r, c)).toString(); };
+    EXPECT_EQ(cell(1, 0), KivoWordings::m_local);
+    EXPECT_EQ(cell(1, 1), KivoWordings::m_audio_sending);
+    EXPECT_EQ(cell(2, 1), KivoWordings::m_video_sending);
+    EXPECT_EQ(cell(2, 2), "720P");
+    EXPECT_EQ(cell(3, 0), members.getMemberWithUserID("ann")->name());
+    EXPECT_EQ(cell(3, 3), "15.0");
+
+    qualities.published.clear();
+    qualities.played.clear();
+    controller->updateStreamInfos();
+    EXPECT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(cell(1, 0), "-");
+}
+
+TEST_F(SettingsStatisticsWindowTest, Pictures) {
+    for (const char* language : {"en", "zh_CN"}) {
+        sorvel_test::LanguageWordings wordings(language);
+        controller->uninitialize();
+        controller->mainView();
+        controller->pageContainer()->setCurrentPage(kSettingsItemKeyStatistics);
+        controller->showMainView(true);
+        page = controller->pageContainer()->pageAs<Page>(kSettingsItemKeyStatistics);
+        ASSERT_NE(page, nullptr);
+        members.addMember("me", true, true, true);
+        members.addMember("ann", true, true);
+        TStreamQuality quality;
+        quality.width = 1280;
+        quality.height = 720;
+        quality.videoFps = 15;
+        quality.videoKbps = 612.5;
+        quality.audioFps = 50;
+        quality.audioKbps = 32;
+        quality.rtt = 38;
+        quality.packetLostRate = 1;
+        qualities.published.insert("mac_main_me_room", quality);
+        qualities.played.insert("mac_main_ann_room", quality);
+        page->updateDeviceInfo(QStringLiteral("Generic Eight-Core Processor Model 9000"), 16384);
+        page->updateDeviceDynamicInfo(12.34, 56.78, 512, 8192);
+        controller->updateStreamInfos();
+        sorvel_test::keepShot(controller->mainView()->grab().toImage(),
+                              QStringLiteral("settings_statistics_%1.png").arg(language));
+        controller->closeMainView();
+    }
+}
+
+}  // namespace
+
+#include "settings_statistics_page_test.moc"
