@@ -19,11 +19,9 @@
 #include "old_controllers/settings/kivo_settings_controller.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "support/app_services_fixture.h"
-#include "support/desktop_view_doubles.h"
 #include "support/english_wordings.h"
 #include "support/kept_shots.h"
-#include "support/recording_doubles.h"
-#include "support/video_tile_doubles.h"
+#include "support/room_shortcuts_world.h"
 #include "testing/qt_wait.h"
 
 namespace {
@@ -149,45 +147,7 @@ TEST_F(HotKeyWindowTest, Pictures) {
     }
 }
 
-// The controller in a room, with the in-room managers the shortcuts reach.
-class RoomShortcutsTest : public sorvel_test::AppServicesFixture {
-  protected:
-    void SetUp() override {
-        AppServicesFixture::SetUp();
-        services.addInterface("Sorvel.ITDeviceService", &devices);
-        meeting.addInterface("Sorvel.ITSelfAVMgr", &av);
-        meeting.addInterface("Sorvel.ITShareScreenMgr", &share);
-        meeting.addInterface("Sorvel.ITBottomToolbarUIMgr", &bottom);
-        bottom.addButton("member");
-        ASSERT_TRUE(TContextEngine::addContext(TContextEngine::kContextTypeInMeeting, &meeting));
-        auto self = QSharedPointer<TMemberModel>::create();
-        self->setId("u7");
-        members.member = self;
-        controller = startAppService()->settings();
-        controller->initialize();
-    }
-    void TearDown() override {
-        controller->onRoomLogout();
-        controller->uninitialize();
-        TContextEngine::removeContext(TContextEngine::kContextTypeInMeeting);
-        AppServicesFixture::TearDown();
-    }
-
-    // A second top-level window of the application, active.
-    void activate(QWidget* window) {
-        window->show();
-        QApplication::setActiveWindow(window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    }
-
-    sorvel_test::FakeDeviceService devices;
-    TApplicationContext meeting;
-    sorvel_test::FakeSelfAVMgr av;
-    sorvel_test::FakeShareScreenMgr share;
-    QStringList journal;
-    sorvel_test::BottomButtonsDouble bottom{journal};
-    KivoSettingsController* controller = nullptr;
-};
+using RoomShortcutsTest = sorvel_test::RoomShortcutsWorld;
 
 TEST_F(RoomShortcutsTest, KeysInAnotherWindowReachTheRoomUntilItIsLeft) {
     EXPECT_EQ(controller->roomShortcuts(), nullptr);
@@ -195,7 +155,7 @@ TEST_F(RoomShortcutsTest, KeysInAnotherWindowReachTheRoomUntilItIsLeft) {
     ASSERT_NE(controller->roomShortcuts(), nullptr);
     QWidget other;
     auto* button = new QPushButton("x", &other);
-    activate(&other);
+    ASSERT_NO_FATAL_FAILURE(activate(&other));
     button->setFocus();
 
     QTest::keyClick(&other, Qt::Key_Period, Qt::ControlModifier);
@@ -213,7 +173,7 @@ TEST_F(RoomShortcutsTest, KeysInAnotherWindowReachTheRoomUntilItIsLeft) {
     ASSERT_TRUE(waitUntil([&] { return controller->hotKeyWindow() != nullptr; }));
     EXPECT_TRUE(qobject_cast<KivoHotKeyWindow*>(controller->hotKeyWindow()));
     delete controller->hotKeyWindow();
-    activate(&other);
+    ASSERT_NO_FATAL_FAILURE(activate(&other));
 
     controller->onRoomLogout();
     EXPECT_EQ(controller->roomShortcuts(), nullptr);
@@ -228,7 +188,7 @@ TEST_F(RoomShortcutsTest, LettersTypedIntoTextAreLeftToIt) {
     QWidget other;
     auto* edit = new QLineEdit(&other);
     auto* button = new QPushButton("x", &other);
-    activate(&other);
+    ASSERT_NO_FATAL_FAILURE(activate(&other));
     edit->setFocus();
     ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == edit; }));
     QTest::keyClick(edit, Qt::Key_P);

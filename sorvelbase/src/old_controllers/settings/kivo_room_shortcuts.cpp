@@ -5,6 +5,8 @@
 #include <QShortcut>
 #include <QWidget>
 
+#include "platform/desktop/global_hot_keys.h"
+
 KivoRoomShortcuts::KivoRoomShortcuts(QObject* parent) : QObject(parent) {
     // An application shortcut fires only while its widget is shown; this one
     // is shown but never reaches the screen.
@@ -48,6 +50,25 @@ bool KivoRoomShortcuts::trigger(const QString& keys) {
         return false;
     action.value()();
     return true;
+}
+
+void KivoRoomShortcuts::takeFromOtherPrograms(const QStringList& keys, bool on) {
+    if (on && m_global == nullptr) {
+        m_global = new GlobalHotKeys(this);
+        connect(m_global, &GlobalHotKeys::activated, this, [this](const QString& keys) { trigger(keys); });
+    }
+    if (m_global == nullptr)
+        return;
+    for (const QString& key : keys) {
+        if (!on)
+            m_global->ungrab(key);
+        else if (m_actions.contains(key))
+            m_global->grab(key);
+    }
+}
+
+QStringList KivoRoomShortcuts::keysFromOtherPrograms() const {
+    return m_global != nullptr ? m_global->grabbed() : QStringList();
 }
 
 void KivoRoomShortcuts::onFocusChanged(QWidget*, QWidget* now) {

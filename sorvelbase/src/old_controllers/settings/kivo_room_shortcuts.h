@@ -3,6 +3,9 @@
 // screen share's desktop tool bar). Letter keys stand aside while the focus
 // widget takes text, so typing a "P" in a text field stays a "P".
 //
+// While the user shares the screen, some keys can also be taken from other
+// programs (X11 only; a key another program holds stays application-wide).
+//
 // The shortcuts hang on an anchor widget that counts as shown without being
 // drawn, so they do not depend on which room window is up. Main thread only.
 #pragma once
@@ -13,7 +16,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
+class GlobalHotKeys;
 class QShortcut;
 class QWidget;
 
@@ -30,6 +35,11 @@ class KivoRoomShortcuts : public QObject {
     // Runs the action bound to `keys`; false when none is.
     bool trigger(const QString& keys);
 
+    // With `on`, the bound `keys` also act while other programs have the
+    // focus, where the system allows it; without, they are given back.
+    void takeFromOtherPrograms(const QStringList& keys, bool on);
+    QStringList keysFromOtherPrograms() const;
+
     // True for a widget that takes typed text.
     static bool takesText(const QWidget* widget);
 
@@ -38,6 +48,7 @@ class KivoRoomShortcuts : public QObject {
     static bool isLetter(const QString& keys);
 
     QPointer<QWidget> m_anchor;
+    GlobalHotKeys* m_global = nullptr;
     QHash<QString, QShortcut*> m_shortcuts;
     QHash<QString, std::function<void()>> m_actions;
 };

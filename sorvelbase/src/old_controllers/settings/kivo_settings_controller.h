@@ -145,6 +145,10 @@ class KivoSettingsController : public QObject {
     void onSetVideoFillModeRequest(int fillMode);
     void onSetStorageLocationRequest(const QString& location);
 
+  private slots:
+    void onRoomWindowsShownForShare(bool shown);
+    void onOwnScreenShareStopped();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;

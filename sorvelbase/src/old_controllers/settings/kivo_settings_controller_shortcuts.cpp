@@ -2,6 +2,7 @@
 // to leaving it.
 #include <QToolButton>
 
+#include "common/context/context_engine.h"
 #include "common/context/context_helper.h"
 #include "common/log/preformatted_line.h"
 #include "interfaces/managers/it_bottom_toolbar_ui_mgr.h"
@@ -48,6 +49,10 @@ void toggleMemberList() {
 
 }  // namespace
 
+// The keys that still act over other programs while the user shares the
+// screen.
+const QStringList kKeysOverOtherPrograms = {QStringLiteral("Ctrl+."), QStringLiteral("Ctrl+,")};
+
 void KivoSettingsController::bindRoomShortcuts() {
     delete m_roomShortcuts;
     m_roomShortcuts = new KivoRoomShortcuts(this);
@@ -60,9 +65,31 @@ void KivoSettingsController::bindRoomShortcuts() {
     m_roomShortcuts->bind(QStringLiteral("Q"), [this] { showMainView(true); });
     m_roomShortcuts->bind(QStringLiteral("P"), [] { toggleMemberList(); });
     m_roomShortcuts->bind(QStringLiteral("Ctrl+M"), [this] { showHotKeyWindow(); });
+    // The room windows hide while the user's own screen is shared.
+    const QString share = QStringLiteral("Sorvel.ITShareScreenMgr");
+    context_helper::tconnect(TContextEngine::kContextTypeInMeeting, share,
+                             SIGNAL(mainWindowVisibleRequest(bool)), this,
+                             SLOT(onRoomWindowsShownForShare(bool)), Qt::UniqueConnection);
+    context_helper::tconnect(TContextEngine::kContextTypeInMeeting, share, SIGNAL(stopScreenShare()),
+                             this, SLOT(onOwnScreenShareStopped()), Qt::UniqueConnection);
+}
+
+void KivoSettingsController::onRoomWindowsShownForShare(bool shown) {
+    if (m_roomShortcuts != nullptr)
+        m_roomShortcuts->takeFromOtherPrograms(kKeysOverOtherPrograms, !shown);
+}
+
+void KivoSettingsController::onOwnScreenShareStopped() {
+    onRoomWindowsShownForShare(true);
 }
 
 void KivoSettingsController::releaseRoomShortcuts() {
+    const QString share = QStringLiteral("Sorvel.ITShareScreenMgr");
+    context_helper::tdisconnect(TContextEngine::kContextTypeInMeeting, share,
+                                SIGNAL(mainWindowVisibleRequest(bool)), this,
+                                SLOT(onRoomWindowsShownForShare(bool)));
+    context_helper::tdisconnect(TContextEngine::kContextTypeInMeeting, share, SIGNAL(stopScreenShare()),
+                                this, SLOT(onOwnScreenShareStopped()));
     delete m_roomShortcuts;
     m_roomShortcuts = nullptr;
 }
