@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,7 +36,8 @@ TEST(HotKeyLabelTest, WidthsByKeyName) {
     } cases[] = {
         {"Ctrl+2", 50},    {"Delete", 50},  {"Esc", 34},     {"F", 22},
         {"Page down", 78}, {"Page up", 60}, {"Home", 48},    {"End", 34},
-        {"Fn+Down", 68},   {"Space", 48},   {"Command+Z", 90},
+        {"Fn+Up", 52},     {"Fn+Down", 68}, {"Fn+Left", 68}, {"Fn+Right", 68},
+        {"Tab", 34},       {"Enter", 48},   {"Space", 48},   {"Command+Z", 90},
         // "Command" wins over the other words; the tests are case-sensitive.
         {"Command+Delete", 90}, {"ctrl+x", 22}, {"Ctrl+Delete", 50},
     };
@@ -149,6 +151,20 @@ TEST_F(HotKeyWindowTest, Pictures) {
 
 using RoomShortcutsTest = sorvel_test::RoomShortcutsWorld;
 
+// A text field of its own kind: it takes typed text through the input
+// method but claims no key before the shortcuts see it.
+class TypingWidget : public QWidget {
+  public:
+    explicit TypingWidget(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_InputMethodEnabled);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    QString typed;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override { typed += event->text(); }
+};
+
 TEST_F(RoomShortcutsTest, KeysInAnotherWindowReachTheRoomUntilItIsLeft) {
     EXPECT_EQ(controller->roomShortcuts(), nullptr);
     controller->onRoomLogin();
@@ -199,10 +215,23 @@ TEST_F(RoomShortcutsTest, LettersTypedIntoTextAreLeftToIt) {
     QTest::keyClick(edit, Qt::Key_Period, Qt::ControlModifier);
     EXPECT_EQ(av.calls, QStringList{"microphone:1"});
 
+    auto* typing = new TypingWidget(&other);
+    typing->show();
+    typing->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == typing; }));
+    QTest::keyClick(typing, Qt::Key_P);
+    QTest::keyClick(typing, Qt::Key_Q);
+    EXPECT_EQ(typing->typed, "pq");
+    EXPECT_TRUE(journal.isEmpty());
+    EXPECT_FALSE(controller->mainView()->isVisible());
+
     button->setFocus();
     ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == button; }));
     QTest::keyClick(button, Qt::Key_P);
     EXPECT_EQ(journal, QStringList{"bottom:clicked:member"});
+    QTest::keyClick(button, Qt::Key_Q);
+    EXPECT_TRUE(controller->mainView()->isVisible());
+    controller->closeMainView();
 }
 
 TEST_F(HotKeyWindowTest, TheControllersWindowGoesWhenClosedAndIsMadeAnew) {
