@@ -22,6 +22,8 @@ using kivo_testing::waitUntil;
 
 constexpr xcb_keysym_t kControlSym = 0xffe3;
 constexpr xcb_keysym_t kPeriodSym = 0x2e;
+constexpr xcb_keysym_t kCapsLockSym = 0xffe5;
+constexpr xcb_keysym_t kNumLockSym = 0xff7f;
 
 // Another X client with a focused window that notes the keys it receives.
 class OtherProgram {
@@ -59,6 +61,25 @@ class OtherProgram {
         xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, period, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, control, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_flush(m_connection);
+    }
+
+    // Caps Lock and Num Lock pressed once each: both locks change state.
+    void toggleLocks() {
+        for (xcb_keysym_t lock : {kCapsLockSym, kNumLockSym}) {
+            const xcb_keycode_t code = keycode(lock);
+            xcb_test_fake_input(m_connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        }
+        xcb_flush(m_connection);
+    }
+
+    // The lock bits of the keyboard's state as the server reports it.
+    quint16 lockState() {
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        auto* reply = xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, screen->root), nullptr);
+        const quint16 state = reply != nullptr ? reply->mask & (XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2) : 0;
+        std::free(reply);
+        return state;
     }
 
     // The number of "." presses its window has received so far.
@@ -117,6 +138,22 @@ TEST_F(RoomShortcutsDisplayTest, CtrlPeriodReachesTheRoomFromAnotherProgramOnlyW
     ASSERT_TRUE(waitUntil([&] { return other.periodsReceived() == 1; }));
     kivo_testing::drainQueued();
     EXPECT_EQ(av.calls.size(), 1);
+}
+
+TEST_F(RoomShortcutsDisplayTest, AGrabbedKeyActsWithCapsLockAndNumLockOn) {
+    OtherProgram other;
+    ASSERT_TRUE(waitUntil([&] { return other.takeFocus(); }));
+    GlobalHotKeys keys;
+    ASSERT_TRUE(keys.grab("Ctrl+."));
+    QStringList activated;
+    QObject::connect(&keys, &GlobalHotKeys::activated, [&](const QString& key) { activated << key; });
+    other.toggleLocks();
+    ASSERT_TRUE(waitUntil([&] { return other.lockState() == (XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2); }));
+    other.pressCtrlPeriod();
+    EXPECT_TRUE(waitUntil([&] { return activated.size() == 1; }));
+    other.toggleLocks();
+    ASSERT_TRUE(waitUntil([&] { return other.lockState() == 0; }));
+    EXPECT_EQ(activated, QStringList{"Ctrl+."});
 }
 
 TEST_F(RoomShortcutsDisplayTest, AKeyAnotherProgramHoldsIsLeftToIt) {
