@@ -37,6 +37,8 @@
 #include "services/screen_capture/t_screen_capture_service.h"
 #include "old_controllers/room_scene/sharing/desktop_windows/t_screen_share_tool_bar_mgr.h"
 #include "ui/in_room/screen_share/t_screen_share_tool_bar.h"
+#include "entry/installed_neighbours.h"
+#include "support/entry_neighbours_recorder.h"
 #include "support/in_room_fixture.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_border_view.h"
 #include "platform/screen_capture/kivo_screen_capture_fake.h"
@@ -542,6 +544,14 @@ TEST_F(DesktopToolBarButtonsTest, EachButtonReachesItsManagerAndUnknownOnesDoNot
         EXPECT_EQ(stage.leaveCalls, c.stageCalls) << c.tool.toStdString();
         EXPECT_EQ(stops.count(), c.stopRequests) << c.tool.toStdString();
     }
+}
+
+TEST_F(DesktopToolBarButtonsTest, TheSettingsButtonOpensTheSettingsWindow) {
+    sorvel_test::EntryNeighboursRecorder neighbours;
+    installed_neighbours::install(&neighbours);
+    manager->onDesktopToolBarTriggered("room_more_settings", false);
+    installed_neighbours::uninstall(&neighbours);
+    EXPECT_EQ(neighbours.calls, QStringList{"showSettingsView"});
 }
 
 TEST_F(DesktopToolBarButtonsTest, TheInviteButtonShowsTheInviteWindowOutOfThePicture) {

@@ -544,6 +544,7 @@ TEST_F(SettingsWindowTest, StreamRows) {
 
 TEST_F(SettingsWindowTest, TheHotKeyWindowIsMadeOnceAndAgainAfterItsEnd) {
     KivoSettingsController* controller = start(":/settings_test/rows.json");
+    controller->setHotKeyWindowFactory(nullptr);
     controller->showHotKeyWindow();
     EXPECT_EQ(controller->hotKeyWindow(), nullptr) << "no window without a maker";
     int made = 0;

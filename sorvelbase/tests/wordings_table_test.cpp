@@ -36,6 +36,11 @@ const QSet<QString> kWithoutChinese = {
     "file_size_zb",
     "qq",
     "symbol_colon",
+    // Arrow keys are drawn as arrows in every language.
+    "text_down",
+    "text_left",
+    "text_right",
+    "text_up",
 };
 
 // Every key's text in `language`, in table order, read from the shipped file.

@@ -23,6 +23,7 @@
 #include "interfaces/export/it_export_customized_recording_controller.h"
 #include "interfaces/services/device/it_device_service.h"
 #include "interfaces/services/stream/it_stream_service.h"
+#include "old_controllers/settings/kivo_hot_key_window.h"
 #include "old_controllers/settings/kivo_settings_container.h"
 #include "old_controllers/settings/kivo_settings_keys.h"
 #include "old_controllers/settings/kivo_settings_model.h"
@@ -71,6 +72,7 @@ QString KivoSettingsController::configResource() {
 
 KivoSettingsController::KivoSettingsController(QObject* parent)
     : QObject(parent), m_positionHint([](QSize) { return QPoint(); }) {
+    m_hotKeyWindowFactory = [](QObject* owner) -> QWidget* { return new KivoHotKeyWindow(owner, 2); };
     HALLA_LINE(kTag, "[new controller] settings");
     auto screensChanged = [this] { onScreenCountChanged(QGuiApplication::screens().size()); };
     connect(qApp, &QGuiApplication::screenAdded, this, screensChanged);
@@ -261,10 +263,12 @@ void KivoSettingsController::onRoomLogin() {
     checkCameraMirrorMode();
     if (auto* d = settings->findChild<KivoSettingsModelPrivate*>())
         d->updatePreviewPlayParams();
+    bindRoomShortcuts();
 }
 
 void KivoSettingsController::onRoomLogout() {
     HALLA_LINE(kTag, "entry");
+    releaseRoomShortcuts();
 }
 
 void KivoSettingsController::onRoomPrepared() {

@@ -28,6 +28,7 @@
 #include "old_controllers/settings/kivo_settings_container.h"
 
 class QAction;
+class KivoRoomShortcuts;
 class KivoSettingsModel;
 class KivoSettingsPage;
 class KivoToolButton;
@@ -89,6 +90,8 @@ class KivoSettingsController : public QObject {
     void setHotKeyWindowFactory(HotKeyWindowFactory factory);
     QWidget* hotKeyWindow() const { return m_hotKeyWindow; }
     void setQuitFunction(QuitFunction quit);
+    // The room's shortcuts: from onRoomLogin to onRoomLogout, else null.
+    KivoRoomShortcuts* roomShortcuts() const { return m_roomShortcuts; }
 
     // The stream table's rows of one quality map (seven texts each).
     QVector<QStringList> createStreamInfosStringData(const TStreamQualityHash& qualities);
@@ -142,6 +145,10 @@ class KivoSettingsController : public QObject {
     void onSetVideoFillModeRequest(int fillMode);
     void onSetStorageLocationRequest(const QString& location);
 
+  private slots:
+    void onRoomWindowsShownForShare(bool shown);
+    void onOwnScreenShareStopped();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
@@ -164,6 +171,8 @@ class KivoSettingsController : public QObject {
                   QGenericArgument c = QGenericArgument(),
                   QGenericArgument d = QGenericArgument());
     void setActionCheckedSilently(QAction* action, bool checked);
+    void bindRoomShortcuts();
+    void releaseRoomShortcuts();
 
     QVector<ItemVisibleConfig> m_pageConfigs;
     QPointer<KivoSettingsContainer> m_container;
@@ -185,4 +194,5 @@ class KivoSettingsController : public QObject {
     HotKeyWindowFactory m_hotKeyWindowFactory;
     QuitFunction m_quit;
     QVector<QStringList> m_streamRows;
+    KivoRoomShortcuts* m_roomShortcuts = nullptr;  // a child
 };

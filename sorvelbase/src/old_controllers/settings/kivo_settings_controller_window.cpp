@@ -4,8 +4,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -28,12 +26,11 @@
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "old_controllers/settings/kivo_settings_model_p.h"
 #include "old_controllers/settings/kivo_settings_page.h"
+#include "old_controllers/settings/kivo_settings_window_frame.h"
 #include "old_controllers/video_player/source/kivo_tovrin_source_model.h"
-#include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_window.h"
-#include "platform/widget_toolkit/kivo_window_shadow_effect.h"
 
 namespace {
 
@@ -93,23 +90,8 @@ void KivoSettingsController::buildContent() {
     auto* titleBar = new QWidget(content);
     titleBar->setObjectName(QStringLiteral("title_container"));
     titleBar->setFixedHeight(kTitleBarHeight);
-    auto* titleRow = new QHBoxLayout(titleBar);
-    titleRow->setSpacing(0);
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    auto* title = new QLabel(KivoWordings::m_setting, titleBar);
-    title->setObjectName(QStringLiteral("title_label"));
-    title->setAlignment(Qt::AlignCenter);
-    m_closeButton = new KivoToolButton(QStringLiteral("close_button"), titleBar);
-    m_closeButton->setIconName(QString::fromLatin1(Theme::Icon::kHomePopUpWindowClose));
-    m_closeButton->setAttribute(Qt::WA_TranslucentBackground);
-    m_closeButton->setFixedSize(18, 18);
+    m_closeButton = setupSettingsTitleBar(titleBar, KivoWordings::m_setting);
     connect(m_closeButton, &KivoToolButton::clicked, m_mainWindow.data(), &QWidget::hide);
-    titleRow->addSpacing(28);
-    titleRow->addStretch();
-    titleRow->addWidget(title);
-    titleRow->addStretch();
-    titleRow->addWidget(m_closeButton);
-    titleRow->addSpacing(10);
 
     m_container = new KivoSettingsContainer(content);
     m_container->setObjectName(QStringLiteral("settings_container"));
@@ -136,14 +118,7 @@ void KivoSettingsController::buildContent() {
 
     column->addWidget(titleBar);
     column->addWidget(m_container);
-    const int radius = KivoWindowShadowEffect::toLimitedBlurRadius(16, false);
-    auto* central = new QWidget;
-    auto* frame = new QHBoxLayout(central);
-    frame->setSpacing(0);
-    frame->setContentsMargins(radius, radius, radius, radius);
-    frame->addWidget(content);
-    m_mainWindow->setupCentralWidget(central, true);
-    new KivoWindowShadowEffect(m_mainWindow, radius, false, false);
+    setupShadowedBody(m_mainWindow, content);
     m_container->setCurrentPage(m_firstPageKey);
 }
 

@@ -17,6 +17,7 @@
 #include "common/wordings/kivo_wordings.h"
 #include "core_service/kivo_app_misc_service.h"
 #include "core_service/kivo_core_service.h"
+#include "entry/installed_neighbours.h"
 #include "interfaces/managers/it_bottom_toolbar_ui_mgr.h"
 #include "interfaces/managers/it_chat_popup_ui_mgr.h"
 #include "interfaces/managers/it_invite_ui_mgr.h"
@@ -556,8 +557,7 @@ void KivoDesktopViewManager::closeAllView() {
 void KivoDesktopViewManager::onDesktopToolBarTriggered(const QString& toolName, bool checked) {
     using namespace RoomService;
     if (toolName == kToolNameRoomMoreSettings) {
-        // The settings window is not part of this client yet: nothing opens.
-        HALLA_LINE(kTag, "no settings window to show");
+        installed_neighbours::current()->showSettingsView(true);
     } else if (toolName == kToolNameInvite) {
         auto* invite = context_helper::inMeetingInstance<ITInviteUIMgr>();
         if (QWidget* window = invite ? invite->createView() : nullptr) {

@@ -1,0 +1,81 @@
+#include "old_controllers/settings/kivo_room_shortcuts.h"
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QWidget>
+
+#include "platform/desktop/global_hot_keys.h"
+
+KivoRoomShortcuts::KivoRoomShortcuts(QObject* parent) : QObject(parent) {
+    // An application shortcut fires only while its widget is shown; this one
+    // is shown but never reaches the screen.
+    m_anchor = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    m_anchor->setObjectName(QStringLiteral("room_shortcuts_anchor"));
+    m_anchor->setAttribute(Qt::WA_DontShowOnScreen);
+    m_anchor->setAttribute(Qt::WA_QuitOnClose, false);
+    m_anchor->setFixedSize(1, 1);
+    m_anchor->show();
+    connect(qApp, &QApplication::focusChanged, this, &KivoRoomShortcuts::onFocusChanged);
+}
+
+KivoRoomShortcuts::~KivoRoomShortcuts() {
+    delete m_anchor;
+}
+
+bool KivoRoomShortcuts::takesText(const QWidget* widget) {
+    return widget != nullptr && widget->testAttribute(Qt::WA_InputMethodEnabled);
+}
+
+bool KivoRoomShortcuts::isLetter(const QString& keys) {
+    return keys.size() == 1 && keys.at(0).isLetter();
+}
+
+void KivoRoomShortcuts::bind(const QString& keys, std::function<void()> action) {
+    m_actions.insert(keys, std::move(action));
+    if (m_shortcuts.contains(keys))
+        return;
+    auto* shortcut = new QShortcut(QKeySequence(keys, QKeySequence::PortableText), m_anchor);
+    shortcut->setContext(Qt::ApplicationShortcut);
+    shortcut->setAutoRepeat(false);
+    if (isLetter(keys))
+        shortcut->setEnabled(!takesText(QApplication::focusWidget()));
+    connect(shortcut, &QShortcut::activated, this, [this, keys] { trigger(keys); });
+    m_shortcuts.insert(keys, shortcut);
+}
+
+bool KivoRoomShortcuts::trigger(const QString& keys) {
+    const auto action = m_actions.constFind(keys);
+    if (action == m_actions.constEnd() || !action.value())
+        return false;
+    action.value()();
+    return true;
+}
+
+void KivoRoomShortcuts::takeFromOtherPrograms(const QStringList& keys, bool on) {
+    if (on && m_global == nullptr) {
+        m_global = new GlobalHotKeys(this);
+        connect(m_global, &GlobalHotKeys::activated, this, [this](const QString& keys) { trigger(keys); });
+    }
+    if (m_global == nullptr)
+        return;
+    for (const QString& key : keys) {
+        if (!on)
+            m_global->ungrab(key);
+        else if (m_actions.contains(key))
+            m_global->grab(key);
+    }
+}
+
+QStringList KivoRoomShortcuts::keysFromOtherPrograms() const {
+    return m_global != nullptr ? m_global->grabbed() : QStringList();
+}
+
+void KivoRoomShortcuts::onFocusChanged(QWidget*, QWidget* now) {
+    // A disabled shortcut leaves the key to the focus widget.
+    const bool letters = !takesText(now);
+    for (auto it = m_shortcuts.constBegin(); it != m_shortcuts.constEnd(); ++it) {
+        if (isLetter(it.key()))
+            it.value()->setEnabled(letters);
+    }
+}

@@ -1,0 +1,54 @@
+// The room's keyboard shortcuts, alive while the user is in a room: each key
+// sequence runs its action from any window of the application (also over a
+// screen share's desktop tool bar). Letter keys stand aside while the focus
+// widget takes text, so typing a "P" in a text field stays a "P".
+//
+// While the user shares the screen, some keys can also be taken from other
+// programs (X11 only; a key another program holds stays application-wide).
+//
+// The shortcuts hang on an anchor widget that counts as shown without being
+// drawn, so they do not depend on which room window is up. Main thread only.
+#pragma once
+
+#include <functional>
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class GlobalHotKeys;
+class QShortcut;
+class QWidget;
+
+class KivoRoomShortcuts : public QObject {
+    Q_OBJECT
+  public:
+    explicit KivoRoomShortcuts(QObject* parent);
+    ~KivoRoomShortcuts() override;
+
+    // Binds `keys` (portable text, "Ctrl+." or "P") to `action`, in place of
+    // an earlier binding of the same keys.
+    void bind(const QString& keys, std::function<void()> action);
+    QShortcut* shortcut(const QString& keys) const { return m_shortcuts.value(keys); }
+    // Runs the action bound to `keys`; false when none is.
+    bool trigger(const QString& keys);
+
+    // With `on`, the bound `keys` also act while other programs have the
+    // focus, where the system allows it; without, they are given back.
+    void takeFromOtherPrograms(const QStringList& keys, bool on);
+    QStringList keysFromOtherPrograms() const;
+
+    // True for a widget that takes typed text.
+    static bool takesText(const QWidget* widget);
+
+  private:
+    void onFocusChanged(QWidget* old, QWidget* now);
+    static bool isLetter(const QString& keys);
+
+    QPointer<QWidget> m_anchor;
+    GlobalHotKeys* m_global = nullptr;
+    QHash<QString, QShortcut*> m_shortcuts;
+    QHash<QString, std::function<void()>> m_actions;
+};

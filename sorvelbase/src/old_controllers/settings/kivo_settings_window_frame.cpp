@@ -1,0 +1,40 @@
+#include "old_controllers/settings/kivo_settings_window_frame.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include "platform/widget_toolkit/kivo_theme_names.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
+#include "platform/widget_toolkit/kivo_window.h"
+#include "platform/widget_toolkit/kivo_window_shadow_effect.h"
+
+KivoToolButton* setupSettingsTitleBar(QWidget* bar, const QString& title) {
+    auto* label = new QLabel(title, bar);
+    label->setObjectName(QStringLiteral("title_label"));
+    label->setAlignment(Qt::AlignCenter);
+    auto* close = new KivoToolButton(QStringLiteral("close_button"), bar);
+    close->setIconName(QString::fromLatin1(Theme::Icon::kHomePopUpWindowClose));
+    close->setAttribute(Qt::WA_TranslucentBackground);
+    close->setFixedSize(18, 18);
+    auto* row = new QHBoxLayout(bar);
+    row->setSpacing(0);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addSpacing(28);
+    row->addStretch();
+    row->addWidget(label);
+    row->addStretch();
+    row->addWidget(close);
+    row->addSpacing(10);
+    return close;
+}
+
+void setupShadowedBody(KivoWindow* window, QWidget* body) {
+    const int radius = KivoWindowShadowEffect::toLimitedBlurRadius(16, false);
+    auto* central = new QWidget;
+    auto* frame = new QHBoxLayout(central);
+    frame->setSpacing(0);
+    frame->setContentsMargins(radius, radius, radius, radius);
+    frame->addWidget(body);
+    window->setupCentralWidget(central, true);
+    new KivoWindowShadowEffect(window, radius, false, false);
+}

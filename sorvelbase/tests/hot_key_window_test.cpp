@@ -1,0 +1,254 @@
+// The hot-key window and its key labels on real widgets, and the room
+// shortcuts the settings controller binds while the user is in a room.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTest>
+
+#include "common/context/application_context.h"
+#include "common/context/context_engine.h"
+#include "common/wordings/kivo_wordings.h"
+#include "core_service/kivo_app_misc_service.h"
+#include "old_controllers/settings/kivo_hot_key_label.h"
+#include "old_controllers/settings/kivo_hot_key_window.h"
+#include "old_controllers/settings/kivo_room_shortcuts.h"
+#include "old_controllers/settings/kivo_settings_controller.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
+#include "support/app_services_fixture.h"
+#include "support/english_wordings.h"
+#include "support/kept_shots.h"
+#include "support/room_shortcuts_world.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+using kivo_testing::waitUntil;
+
+TEST(HotKeyLabelTest, WidthsByKeyName) {
+    const struct {
+        const char* key;
+        int width;
+    } cases[] = {
+        {"Ctrl+2", 50},    {"Delete", 50},  {"Esc", 34},     {"F", 22},
+        {"Page down", 78}, {"Page up", 60}, {"Home", 48},    {"End", 34},
+        {"Fn+Up", 52},     {"Fn+Down", 68}, {"Fn+Left", 68}, {"Fn+Right", 68},
+        {"Tab", 34},       {"Enter", 48},   {"Space", 48},   {"Command+Z", 90},
+        // "Command" wins over the other words; the tests are case-sensitive.
+        {"Command+Delete", 90}, {"ctrl+x", 22}, {"Ctrl+Delete", 50},
+    };
+    KivoHotKeyLabel label;
+    for (const auto& c : cases) {
+        label.setKey(c.key);
+        EXPECT_EQ(label.size(), QSize(c.width, 22)) << c.key;
+        const QList<QLabel*> texts = label.findChildren<QLabel*>();
+        ASSERT_EQ(texts.size(), 1) << "the earlier key's text goes: " << c.key;
+        EXPECT_EQ(texts[0]->text(), c.key);
+        EXPECT_EQ(texts[0]->alignment(), Qt::AlignCenter);
+    }
+}
+
+class HotKeyWindowTest : public ::testing::Test {
+  protected:
+    // The description label of the row that holds `key`'s label, by key.
+    static QMap<QString, QStringList> rowsByKey(QWidget* window) {
+        QMap<QString, QStringList> rows;
+        for (KivoHotKeyLabel* key : window->findChildren<KivoHotKeyLabel*>()) {
+            const QRect keyRect(key->mapTo(window, QPoint()), key->size());
+            for (QLabel* text : window->findChildren<QLabel*>()) {
+                if (text->parent() == key || qobject_cast<KivoHotKeyLabel*>(text->parentWidget()) ||
+                    text->text().isEmpty() || text->objectName() == "title_label")
+                    continue;
+                const QRect textRect(text->mapTo(window, QPoint()), text->size());
+                if (textRect.right() < keyRect.left() && textRect.center().y() > keyRect.top() &&
+                    textRect.center().y() < keyRect.bottom() &&
+                    keyRect.left() - textRect.right() < 240)
+                    rows[key->key()] << text->text();
+            }
+        }
+        return rows;
+    }
+};
+
+TEST_F(HotKeyWindowTest, LayoutKeysAndColons) {
+    sorvel_test::LanguageWordings wordings("en");
+    KivoHotKeyWindow window(nullptr, 2);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.size(), QSize(740, 483));
+    EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(window.isDragable());
+
+    const QList<KivoHotKeyLabel*> keys = window.findChildren<KivoHotKeyLabel*>();
+    EXPECT_EQ(keys.size(), 40);
+    for (KivoHotKeyLabel* key : keys) {
+        EXPECT_EQ(key->height(), 22) << key->key().toStdString();
+        EXPECT_EQ(key->frameShape(), QFrame::Box);
+    }
+    // Paging's first rows: three keys 4 px apart, the last one at the
+    // column's right edge like the single keys below it.
+    auto find = [&](const QString& name) -> KivoHotKeyLabel* {
+        for (KivoHotKeyLabel* key : keys)
+            if (key->key() == name)
+                return key;
+        return nullptr;
+    };
+    KivoHotKeyLabel* pageUp = find("Page up");
+    KivoHotKeyLabel* home = find("Home");
+    KivoHotKeyLabel* tab = find("Tab");
+    ASSERT_TRUE(pageUp && home && tab);
+    const QList<KivoHotKeyLabel*> firstRow = [&] {
+        QList<KivoHotKeyLabel*> row;
+        for (KivoHotKeyLabel* key : keys)
+            if (key->mapTo(&window, QPoint()).y() == pageUp->mapTo(&window, QPoint()).y() &&
+                key->mapTo(&window, QPoint()).x() < home->mapTo(&window, QPoint()).x() + 200)
+                row << key;
+        std::sort(row.begin(), row.end(), [&](auto* a, auto* b) {
+            return a->mapTo(&window, QPoint()).x() < b->mapTo(&window, QPoint()).x();
+        });
+        return row;
+    }();
+    ASSERT_EQ(firstRow.size(), 3);
+    EXPECT_EQ(firstRow[0]->key(), "Page up");
+    EXPECT_EQ(firstRow[1]->key(), KivoWordings::m_text_up);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(firstRow[i + 1]->mapTo(&window, QPoint()).x() -
+                      (firstRow[i]->mapTo(&window, QPoint()).x() + firstRow[i]->width()),
+                  4);
+    const int rightEdge = home->mapTo(&window, QPoint()).x() + home->width();
+    EXPECT_EQ(firstRow[2]->mapTo(&window, QPoint()).x() + firstRow[2]->width(), rightEdge);
+    EXPECT_EQ(tab->mapTo(&window, QPoint()).x() + tab->width(), rightEdge);
+
+    // Colons only where the table puts them.
+    const QString colon = KivoWordings::m_symbol_colon;
+    const QMap<QString, QStringList> rows = rowsByKey(&window);
+    EXPECT_EQ(rows.value("Page up"), QStringList{KivoWordings::m_previous_page + colon});
+    EXPECT_EQ(rows.value("Home"), QStringList{KivoWordings::m_first_page});
+    EXPECT_EQ(rows.value("End"), QStringList{KivoWordings::m_last_page});
+    EXPECT_EQ(rows.value("Tab"), QStringList{KivoWordings::m_switch_files});
+    EXPECT_EQ(rows.value("Enter"), QStringList{KivoWordings::m_selected_file});
+    EXPECT_EQ(rows.value("Ctrl+C"), QStringList{KivoWordings::m_copy + colon});
+    EXPECT_EQ(rows.value("Ctrl+."), QStringList{KivoWordings::m_open_or_close_microphone + colon});
+    EXPECT_EQ(rows.value("Esc"), QStringList{KivoWordings::m_exit_screen_share_or_room + colon});
+    EXPECT_EQ(find("Ctrl+2")->width(), 50);
+    EXPECT_EQ(find("Page down")->width(), 78);
+}
+
+TEST_F(HotKeyWindowTest, Pictures) {
+    for (const char* language : {"en", "zh_CN"}) {
+        sorvel_test::LanguageWordings wordings(language);
+        KivoHotKeyWindow window(nullptr, 2);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        sorvel_test::keepShot(window.grab().toImage(), QStringLiteral("hotkey_window_%1.png").arg(language));
+    }
+}
+
+using RoomShortcutsTest = sorvel_test::RoomShortcutsWorld;
+
+// A text field of its own kind: it takes typed text through the input
+// method but claims no key before the shortcuts see it.
+class TypingWidget : public QWidget {
+  public:
+    explicit TypingWidget(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_InputMethodEnabled);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    QString typed;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override { typed += event->text(); }
+};
+
+TEST_F(RoomShortcutsTest, KeysInAnotherWindowReachTheRoomUntilItIsLeft) {
+    EXPECT_EQ(controller->roomShortcuts(), nullptr);
+    controller->onRoomLogin();
+    ASSERT_NE(controller->roomShortcuts(), nullptr);
+    QWidget other;
+    auto* button = new QPushButton("x", &other);
+    ASSERT_NO_FATAL_FAILURE(activate(&other));
+    button->setFocus();
+
+    QTest::keyClick(&other, Qt::Key_Period, Qt::ControlModifier);
+    EXPECT_EQ(av.calls, QStringList{"microphone:1"});
+    members.member->setMicrophoneEnabled(true);
+    QTest::keyClick(&other, Qt::Key_Period, Qt::ControlModifier);
+    QTest::keyClick(&other, Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_EQ(av.calls, QStringList({"microphone:1", "microphone:0", "camera:1"}));
+    QTest::keyClick(&other, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(share.starts, 1);
+    QTest::keyClick(button, Qt::Key_P);
+    EXPECT_EQ(journal, QStringList{"bottom:clicked:member"});
+
+    QTest::keyClick(&other, Qt::Key_M, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return controller->hotKeyWindow() != nullptr; }));
+    EXPECT_TRUE(qobject_cast<KivoHotKeyWindow*>(controller->hotKeyWindow()));
+    delete controller->hotKeyWindow();
+    ASSERT_NO_FATAL_FAILURE(activate(&other));
+
+    controller->onRoomLogout();
+    EXPECT_EQ(controller->roomShortcuts(), nullptr);
+    QTest::keyClick(&other, Qt::Key_Period, Qt::ControlModifier);
+    QTest::keyClick(button, Qt::Key_P);
+    EXPECT_EQ(av.calls.size(), 3);
+    EXPECT_EQ(journal.size(), 1);
+}
+
+TEST_F(RoomShortcutsTest, LettersTypedIntoTextAreLeftToIt) {
+    controller->onRoomLogin();
+    QWidget other;
+    auto* edit = new QLineEdit(&other);
+    auto* button = new QPushButton("x", &other);
+    ASSERT_NO_FATAL_FAILURE(activate(&other));
+    edit->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == edit; }));
+    QTest::keyClick(edit, Qt::Key_P);
+    QTest::keyClick(edit, Qt::Key_Q);
+    EXPECT_EQ(edit->text(), "pq");
+    EXPECT_TRUE(journal.isEmpty());
+    // Keys with Ctrl still act while text is typed.
+    QTest::keyClick(edit, Qt::Key_Period, Qt::ControlModifier);
+    EXPECT_EQ(av.calls, QStringList{"microphone:1"});
+
+    auto* typing = new TypingWidget(&other);
+    typing->show();
+    typing->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == typing; }));
+    QTest::keyClick(typing, Qt::Key_P);
+    QTest::keyClick(typing, Qt::Key_Q);
+    EXPECT_EQ(typing->typed, "pq");
+    EXPECT_TRUE(journal.isEmpty());
+    EXPECT_FALSE(controller->mainView()->isVisible());
+
+    button->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == button; }));
+    QTest::keyClick(button, Qt::Key_P);
+    EXPECT_EQ(journal, QStringList{"bottom:clicked:member"});
+    QTest::keyClick(button, Qt::Key_Q);
+    EXPECT_TRUE(controller->mainView()->isVisible());
+    controller->closeMainView();
+}
+
+TEST_F(HotKeyWindowTest, TheControllersWindowGoesWhenClosedAndIsMadeAnew) {
+    sorvel_test::LanguageWordings wordings("en");
+    KivoSettingsController controller(nullptr);
+    controller.showHotKeyWindow();
+    QPointer<QWidget> first = controller.hotKeyWindow();
+    ASSERT_TRUE(qobject_cast<KivoHotKeyWindow*>(first));
+    EXPECT_TRUE(first->isVisible());
+    controller.showHotKeyWindow();
+    EXPECT_EQ(controller.hotKeyWindow(), first) << "raised, not made again";
+    static_cast<KivoHotKeyWindow*>(first.data())->closeButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return first.isNull(); }));
+    EXPECT_EQ(controller.hotKeyWindow(), nullptr);
+    controller.showHotKeyWindow();
+    ASSERT_NE(controller.hotKeyWindow(), nullptr);
+    EXPECT_TRUE(controller.hotKeyWindow()->isVisible());
+}
+
+}  // namespace
