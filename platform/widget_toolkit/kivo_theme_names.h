@@ -41,6 +41,11 @@ constexpr char kTipInfoCircle[] = "tip_info_circle";
 // The settings window: its close button (18 x 18) and its pages' "i" buttons.
 constexpr char kHomePopUpWindowClose[] = "home_pop_up_window_close";
 constexpr char kSettingsTipInfoCircle[] = "settings_tip_info_circle";
+// The settings window's about page: its logo (white on blue) and the
+// new-version badge over its update button (42 x 16), Chinese and English.
+constexpr char kWhiteSettingsLogo[] = "white_settings_logo";
+constexpr char kNewVersion[] = "new_version";
+constexpr char kNewVersionEn[] = "new_version_en";
 constexpr char kUpArrow[] = "up_arrow";
 constexpr char kVideoFill[] = "video_fill";
 constexpr char kVideoMirror[] = "video_mirror";
@@ -172,6 +177,9 @@ constexpr const char* kAllIcons[] = {
     kTipInfoCircle,
     kHomePopUpWindowClose,
     kSettingsTipInfoCircle,
+    kWhiteSettingsLogo,
+    kNewVersion,
+    kNewVersionEn,
     kUpArrow,
     kVideoFill,
     kVideoMirror,

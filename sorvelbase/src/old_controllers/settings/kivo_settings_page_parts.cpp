@@ -12,6 +12,7 @@
 
 #include "old_controllers/settings/kivo_device_model.h"
 #include "platform/widget_toolkit/kivo_float_scroll_bar.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
 
 namespace settings_page_parts {
 
@@ -98,6 +99,13 @@ void bindCheckBox(QCheckBox* box, QAction* action) {
     box->setChecked(action->isChecked());
     QObject::connect(box, &QCheckBox::clicked, action, &QAction::setChecked);
     QObject::connect(action, &QAction::toggled, box, &QCheckBox::setChecked);
+}
+
+KivoToolButton* textButton(const QString& objectName, QWidget* parent, QSize size) {
+    auto* button = new KivoToolButton(objectName, parent);
+    button->setFixedSize(size);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
 }
 
 }  // namespace settings_page_parts

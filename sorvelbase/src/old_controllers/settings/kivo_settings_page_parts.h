@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QMargins>
+#include <QSize>
+#include <QString>
 
 class QAction;
 class QCheckBox;
@@ -13,6 +15,7 @@ class QLabel;
 class QObject;
 class QWidget;
 class KivoDeviceStringListModel;
+class KivoToolButton;
 
 namespace settings_page_parts {
 
@@ -39,5 +42,7 @@ void attachDeviceList(QComboBox* list, KivoDeviceStringListModel* model, QObject
 void selectSilently(QComboBox* list, int index);
 // The box takes the action's state and both follow each other.
 void bindCheckBox(QCheckBox* box, QAction* action);
+// A pages' text button without icon: 80 x 24 by default, pointing hand.
+KivoToolButton* textButton(const QString& objectName, QWidget* parent, QSize size = QSize(80, 24));
 
 }  // namespace settings_page_parts

@@ -1,8 +1,13 @@
 #include "old_controllers/settings/kivo_settings_pages.h"
 
+#include "old_controllers/settings/kivo_settings_about_page.h"
+#include "old_controllers/settings/kivo_settings_accessibility_page.h"
 #include "old_controllers/settings/kivo_settings_audio_page.h"
 #include "old_controllers/settings/kivo_settings_camera_page.h"
+#include "old_controllers/settings/kivo_settings_feedback_page.h"
 #include "old_controllers/settings/kivo_settings_keys.h"
+#include "old_controllers/settings/kivo_settings_record_page.h"
+#include "old_controllers/settings/kivo_settings_watermark_page.h"
 
 namespace {
 
@@ -17,5 +22,10 @@ QHash<QString, KivoSettingsContainer::PageFactory> builtInPages() {
     return {
         {kSettingsItemKeyCamera, make<KivoSettingsCameraPage>()},
         {kSettingsItemKeyAudio, make<KivoSettingsAudioPage>()},
+        {kSettingsItemKeyRecord, make<KivoSettingsRecordPage>()},
+        {kSettingsItemKeyAccessibility, make<KivoAccessibilityPage>()},
+        {kSettingsItemKeyWatermark, make<KivoSettingsWatermarkPage>()},
+        {kSettingsItemKeyAbout, make<KivoSettingsAboutPage>()},
+        {kSettingsItemFeedBack, make<KivoSettingsFeedbackPage>()},
     };
 }
