@@ -105,6 +105,8 @@ KivoToolButton* textButton(const QString& objectName, QWidget* parent, QSize siz
     auto* button = new KivoToolButton(objectName, parent);
     button->setFixedSize(size);
     button->setCursor(Qt::PointingHandCursor);
+    // The style sheet draws every such button alike.
+    button->setProperty("text_button", true);
     return button;
 }
 
