@@ -34,9 +34,23 @@ QWidget* group(QWidget* parent, QBoxLayout** layout, bool vertical) {
     return box;
 }
 
+// Takes the row of `field` out of the form at once, so that no empty row
+// keeps its spacing, and deletes its widgets later.
+void dropRow(QFormLayout* form, QWidget* label, QWidget* field) {
+    if (form != nullptr) {
+        const QFormLayout::TakeRowResult row = form->takeRow(field);
+        delete row.labelItem;
+        delete row.fieldItem;
+    }
+    label->deleteLater();
+    field->deleteLater();
+}
+
 void setTextOf(QWidget* widget, const QString& text) {
     if (auto* label = qobject_cast<QLabel*>(widget))
         label->setText(text);
+    else if (auto* toolButton = qobject_cast<KivoToolButton*>(widget))
+        settings_page_parts::setButtonText(toolButton, text);
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))
         button->setText(text);
 }
@@ -110,14 +124,18 @@ void KivoAccessibilityPage::retranslateUi() {
         {m_clearCacheButton, KivoWordings::m_clear_cache},
         {m_runLabel, KivoWordings::m_run},
         {m_autoRunCheck, KivoWordings::m_auto_run},
-        {m_logLabel, KivoWordings::m_log_upload_description},
-        {m_uploadButton, KivoWordings::m_log_upload_description},
+        // The table's description is a sentence: the row and its button
+        // both read the short text, the sentence is the button's tooltip.
+        {m_logLabel, KivoWordings::m_log_upload},
+        {m_uploadButton, KivoWordings::m_log_upload},
         {m_openLogButton, KivoWordings::m_open_folder},
     };
     for (const auto& [widget, text] : texts) {
         if (widget != nullptr)
             setTextOf(widget, text);
     }
+    if (m_uploadButton != nullptr)
+        m_uploadButton->setToolTip(KivoWordings::m_log_upload_description);
 }
 
 void KivoAccessibilityPage::tieLanguageList(QComboBox* list) {
@@ -131,10 +149,8 @@ void KivoAccessibilityPage::tieLanguageList(QComboBox* list) {
 void KivoAccessibilityPage::enableLanguageRow(bool enable) {
     const bool existed = m_languageList && m_languageLabel;
     if (!enable) {
-        if (existed) {
-            m_languageList->deleteLater();
-            m_languageLabel->deleteLater();
-        }
+        if (existed)
+            dropRow(m_form, m_languageLabel, m_languageList);
         return;
     }
     if (m_form == nullptr)
@@ -159,10 +175,8 @@ void KivoAccessibilityPage::enableLanguageRow(bool enable) {
 void KivoAccessibilityPage::enableMultiScreen(bool enable) {
     const bool existed = m_modeLabel && m_modeGroup;
     if (!enable) {
-        if (existed) {
-            m_modeLabel->deleteLater();
-            m_modeGroup->deleteLater();
-        }
+        if (existed)
+            dropRow(m_form, m_modeLabel, m_modeGroup);
         return;
     }
     if (m_form == nullptr)

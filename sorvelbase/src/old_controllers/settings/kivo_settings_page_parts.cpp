@@ -110,4 +110,16 @@ KivoToolButton* textButton(const QString& objectName, QWidget* parent, QSize siz
     return button;
 }
 
+void setButtonText(KivoToolButton* button, const QString& text) {
+    if (button == nullptr)
+        return;
+    button->setText(text);
+    // The table's longer languages would otherwise be cut at both ends.
+    const int needed = button->fontMetrics().horizontalAdvance(text) + 16;
+    const int base = button->property("base_width").isValid() ? button->property("base_width").toInt()
+                                                              : button->width();
+    button->setProperty("base_width", base);
+    button->setFixedWidth(qMax(base, needed));
+}
+
 }  // namespace settings_page_parts

@@ -44,5 +44,7 @@ void selectSilently(QComboBox* list, int index);
 void bindCheckBox(QCheckBox* box, QAction* action);
 // A pages' text button without icon: 80 x 24 by default, pointing hand.
 KivoToolButton* textButton(const QString& objectName, QWidget* parent, QSize size = QSize(80, 24));
+// Gives `button` `text`, widened past its width where the text needs it.
+void setButtonText(KivoToolButton* button, const QString& text);
 
 }  // namespace settings_page_parts

@@ -99,9 +99,9 @@ void KivoSettingsRecordPage::retranslateUi() {
     if (m_pathLabel != nullptr)
         m_pathLabel->setText(KivoWordings::m_record_save_as);
     if (m_openButton != nullptr)
-        m_openButton->setText(KivoWordings::m_open_folder);
+        settings_page_parts::setButtonText(m_openButton, KivoWordings::m_open_folder);
     if (m_changeButton != nullptr)
-        m_changeButton->setText(KivoWordings::m_record_change_path);
+        settings_page_parts::setButtonText(m_changeButton, KivoWordings::m_record_change_path);
     if (m_openFolderCheck != nullptr)
         m_openFolderCheck->setText(KivoWordings::m_record_open_folder_when_finished);
 }

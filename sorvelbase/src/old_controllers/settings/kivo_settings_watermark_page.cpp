@@ -74,9 +74,9 @@ void KivoSettingsWatermarkPage::setupUi() {
 void KivoSettingsWatermarkPage::retranslateUi() {
     m_pageTitle = KivoWordings::m_watermark_settings;
     if (m_editButton != nullptr)
-        m_editButton->setText(KivoWordings::m_edit_watermark);
+        settings_page_parts::setButtonText(m_editButton, KivoWordings::m_edit_watermark);
     if (m_restoreButton != nullptr)
-        m_restoreButton->setText(KivoWordings::m_restore_default);
+        settings_page_parts::setButtonText(m_restoreButton, KivoWordings::m_restore_default);
 }
 
 bool KivoSettingsWatermarkPage::applyWatermark(const QString& path, bool) {
