@@ -118,7 +118,7 @@ void KivoSettingsAboutPage::setupUi() {
 void KivoSettingsAboutPage::retranslateUi() {
     m_pageTitle = KivoWordings::m_toolbar_about;
     if (m_upgradeButton != nullptr)
-        m_upgradeButton->setText(KivoWordings::m_check_update);
+        settings_page_parts::setButtonText(m_upgradeButton, KivoWordings::m_check_update);
     if (m_termsLink != nullptr)
         m_termsLink->setText(KivoWordings::m_about_terms);
     if (m_privacyLink != nullptr)
@@ -176,7 +176,8 @@ void KivoSettingsAboutPage::resizeEvent(QResizeEvent* event) {
     KivoSettingsPage::resizeEvent(event);
     if (m_upgradeButton == nullptr || m_badge == nullptr)
         return;
-    m_upgradeButton->setFixedSize(kUpgradeButtonSize);
+    // 98 x 30, or wider where the language's text needs it.
+    m_upgradeButton->setFixedHeight(kUpgradeButtonSize.height());
     const QPoint corner = m_upgradeButton->pos() + QPoint(m_upgradeButton->width() / 2 + 21, -10);
     m_badge->setGeometry(QRect(corner, kBadgeSize));
 }

@@ -28,6 +28,20 @@ const QString kContactPattern =
     QStringLiteral("%1|%2").arg(QStringLiteral("^[0-9]{1,20}$"),
                                 QStringLiteral("^\\w[\\w\\-.+]*@([A-Za-z0-9][A-Za-z0-9\\-]+\\.)+[A-Za-z]{2,14}$"));
 
+// A run of more than 20 digits could still become an address by the
+// pattern alone; as typed into this field it is a phone number too long.
+class ContactValidator : public QRegExpValidator {
+  public:
+    explicit ContactValidator(QObject* parent)
+        : QRegExpValidator(QRegExp(kContactPattern, Qt::CaseSensitive, QRegExp::RegExp), parent) {}
+    State validate(QString& input, int& position) const override {
+        static const QRegExp tooManyDigits(QStringLiteral("[0-9]{21,}"));
+        if (tooManyDigits.exactMatch(input))
+            return Invalid;
+        return QRegExpValidator::validate(input, position);
+    }
+};
+
 QLabel* fieldLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -75,8 +89,7 @@ void KivoSettingsFeedbackPage::setupUi() {
     m_contactEdit = new QLineEdit(content);
     m_contactEdit->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_contactEdit->setFixedSize(kFieldWidth, 30);
-    m_contactEdit->setValidator(
-        new QRegExpValidator(QRegExp(kContactPattern, Qt::CaseSensitive, QRegExp::RegExp), m_contactEdit));
+    m_contactEdit->setValidator(new ContactValidator(m_contactEdit));
 
     auto* submitRow = new QWidget(content);
     submitRow->setFixedHeight(24);
