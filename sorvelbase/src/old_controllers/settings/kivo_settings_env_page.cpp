@@ -112,9 +112,7 @@ void KivoSettingsEnvPage::setupUi() {
 
     KivoToolButton* logger = commandButton("logger_btn", "Logger", content);
     logger->setToolTip(QStringLiteral("打开调试日志输出"));
-    auto* loggerRow = new QHBoxLayout;
-    loggerRow->setSpacing(0);
-    loggerRow->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout* loggerRow = settings_page_parts::flatRow();
     loggerRow->addWidget(logger);
     loggerRow->addStretch();
 
@@ -123,9 +121,7 @@ void KivoSettingsEnvPage::setupUi() {
     help->setCursor(Qt::PointingHandCursor);
     KivoToolButton* save = commandButton("commit_btn", "Save", content);
     save->setToolTip(QStringLiteral("保存配置，重新启动app生效"));
-    auto* bottomRow = new QHBoxLayout;
-    bottomRow->setSpacing(0);
-    bottomRow->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout* bottomRow = settings_page_parts::flatRow();
     bottomRow->addWidget(help);
     bottomRow->addStretch();
     bottomRow->addWidget(save);

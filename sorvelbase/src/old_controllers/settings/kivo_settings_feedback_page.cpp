@@ -94,9 +94,7 @@ void KivoSettingsFeedbackPage::setupUi() {
     auto* submitRow = new QWidget(content);
     submitRow->setFixedHeight(24);
     m_submitButton = settings_page_parts::textButton(QStringLiteral("commit_btn"), submitRow, QSize(64, 24));
-    auto* row = new QHBoxLayout(submitRow);
-    row->setSpacing(0);
-    row->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout* row = settings_page_parts::flatRow(submitRow);
     row->addWidget(m_submitButton);
     row->addStretch();
 

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QScrollArea>
@@ -43,6 +44,13 @@ QLabel* rowLabel(QWidget* parent) {
     label->setFixedWidth(70);
     label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     return label;
+}
+
+QHBoxLayout* flatRow(QWidget* parent) {
+    auto* row = new QHBoxLayout(parent);
+    row->setSpacing(0);
+    row->setContentsMargins(0, 0, 0, 0);
+    return row;
 }
 
 QFormLayout* form(int horizontalSpacing) {

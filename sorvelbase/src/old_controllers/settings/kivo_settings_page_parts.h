@@ -11,6 +11,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QObject;
 class QWidget;
@@ -28,6 +29,8 @@ QLabel* rowLabel(QWidget* parent);
 // A scroll area filling `page` (with the toolkit's floating bar) and its
 // content widget, which has a vertical layout with `margins`.
 QWidget* scrolledContent(QWidget* page, QMargins margins);
+// A row without spacing or margins, of `parent` when given.
+QHBoxLayout* flatRow(QWidget* parent = nullptr);
 // Left-aligned labels and fields, 14 px between rows.
 QFormLayout* form(int horizontalSpacing);
 // A 248 x 30 drop-down of devices.

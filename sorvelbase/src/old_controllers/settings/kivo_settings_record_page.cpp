@@ -57,9 +57,7 @@ void KivoSettingsRecordPage::setupUi() {
     m_openButton = settings_page_parts::textButton(QStringLiteral("btn_record_save_path_open"), buttons);
     m_changeButton =
         settings_page_parts::textButton(QStringLiteral("btn_record_save_path_change"), buttons);
-    auto* buttonRow = new QHBoxLayout(buttons);
-    buttonRow->setSpacing(0);
-    buttonRow->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout* buttonRow = settings_page_parts::flatRow(buttons);
     buttonRow->addWidget(m_openButton);
     buttonRow->addSpacing(10);
     buttonRow->addWidget(m_changeButton);

@@ -45,18 +45,14 @@ void KivoSettingsWatermarkPage::setupUi() {
 
     m_preview = new QLabel(this);
     m_preview->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-    auto* previewRow = new QHBoxLayout;
-    previewRow->setSpacing(0);
-    previewRow->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout* previewRow = settings_page_parts::flatRow();
     previewRow->addSpacing(80);
     previewRow->addWidget(m_preview);
     previewRow->addSpacing(80);
 
     m_editButton = settings_page_parts::textButton(QStringLiteral("btn_edit_watermark"), this);
     m_restoreButton = settings_page_parts::textButton(QStringLiteral("btn_restore_watermark"), this);
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->setSpacing(0);
-    buttonRow->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout* buttonRow = settings_page_parts::flatRow();
     buttonRow->addStretch();
     buttonRow->addWidget(m_editButton);
     buttonRow->addSpacing(20);
