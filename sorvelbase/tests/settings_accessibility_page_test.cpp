@@ -125,6 +125,16 @@ TEST_F(SettingsAccessibilityPageTest, TheScreenModeRowFollowsTheLanguageRowAndAu
     box->click();
     EXPECT_FALSE(modes()->isEnabled());
     EXPECT_TRUE(detected.at(1).at(0).toBool());
+
+    // Built again, the row shows the kept state and model.
+    page->enableMultiScreen(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(modes(), nullptr);
+    page->enableMultiScreen(true);
+    EXPECT_TRUE(page->findChild<QCheckBox*>("check_auto_detect")->isChecked());
+    EXPECT_FALSE(modes()->isEnabled());
+    EXPECT_EQ(modes()->model(), &screenModel);
+    EXPECT_EQ(modes()->currentIndex(), 1);
 }
 
 TEST_F(SettingsAccessibilityPageTest, TheButtonsReportAndTheLogFolderOpens) {
