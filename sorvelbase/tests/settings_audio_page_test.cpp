@@ -120,6 +120,29 @@ TEST(SettingsAudioPageTest, GainControlDisablesTheSliderAndClicksReachTheModel) 
     EXPECT_TRUE(box->isChecked());
 }
 
+TEST(SettingsAudioPageTest, TheMuteOnJoiningBoxAndItsActionFollowEachOther) {
+    sorvel_test::EnglishWordings english;
+    KivoSettingsAudioPage page(nullptr);
+    page.setupUi();
+    page.retranslateUi();
+    page.attachAutoMutedEnterRoomAction(nullptr);  // ignored
+    QAction action(nullptr);
+    action.setCheckable(true);
+    action.setChecked(true);
+    page.attachAutoMutedEnterRoomAction(&action);
+    QCheckBox* box = nullptr;
+    for (QCheckBox* candidate : page.findChildren<QCheckBox*>()) {
+        if (candidate->text() == KivoWordings::m_system_settings_mute_mic_joining)
+            box = candidate;
+    }
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isChecked());
+    action.setChecked(false);
+    EXPECT_FALSE(box->isChecked());
+    box->click();
+    EXPECT_TRUE(action.isChecked());
+}
+
 class SettingsAudioWindowTest : public sorvel_test::AppServicesFixture {
   protected:
     void SetUp() override {
