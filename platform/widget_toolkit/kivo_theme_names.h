@@ -44,6 +44,11 @@ constexpr char kSettingsTipInfoCircle[] = "settings_tip_info_circle";
 // The settings window's signed-in devices (24 x 24).
 constexpr char kDeviceMobile[] = "device_mobile";
 constexpr char kDeviceDesktop[] = "device_desktop";
+// The settings window's about page: its logo (white on blue) and the
+// new-version badge over its update button (42 x 16), Chinese and English.
+constexpr char kWhiteSettingsLogo[] = "white_settings_logo";
+constexpr char kNewVersion[] = "new_version";
+constexpr char kNewVersionEn[] = "new_version_en";
 constexpr char kUpArrow[] = "up_arrow";
 constexpr char kVideoFill[] = "video_fill";
 constexpr char kVideoMirror[] = "video_mirror";
@@ -179,6 +184,9 @@ constexpr const char* kAllIcons[] = {
     kSettingsTipInfoCircle,
     kDeviceMobile,
     kDeviceDesktop,
+    kWhiteSettingsLogo,
+    kNewVersion,
+    kNewVersionEn,
     kUpArrow,
     kVideoFill,
     kVideoMirror,

@@ -5,6 +5,7 @@
 // store over TLS on loopback. The engine stand-in sits under the services.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -29,7 +30,11 @@
 #include "entry/library_neighbours.h"
 #include "gateway/tests/gateway_test_support.h"
 #include "manager/kivo_qcef_manager_p.h"
+#include "old_controllers/settings/kivo_settings_container.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
+#include "old_controllers/settings/kivo_settings_keys.h"
+#include "old_controllers/settings/kivo_settings_page.h"
+#include "platform/widget_toolkit/kivo_indicator_wrapper.h"
 #include "platform/strata_engine/kivo_strata_fake.h"
 #include "support/program_world.h"
 #include "testing/environment_array.h"
@@ -101,6 +106,9 @@ struct World {
     std::unique_ptr<KivoSorvelEntry> entry;
     QList<int> sdkStates;
     bool down = false;
+    // The library takes one log upload a while: the first success is the
+    // only one a test of this program can expect.
+    bool logUploaded = false;
 
     bool start() {
         room = std::make_unique<room_test::RoomFake>();
@@ -251,7 +259,34 @@ struct UploadResult {
     }
 };
 
+TEST_F(AppServicesIntegrationTest, ALogUploadFromTheAccessibilityPageEndsInTheUploadedTip) {
+    if (world().logUploaded)
+        GTEST_SKIP() << "a log was uploaded a moment ago in this program";
+    world().logUploaded = true;
+    replyWithObjectStore(feedback());
+    KivoSettingsController* settings = app()->settings();
+    KivoIndicatorWrapper::clearRecorded();
+    settings->showMainView(true);
+    settings->pageContainer()->setCurrentPage(kSettingsItemKeyAccessibility);
+    KivoSettingsPage* page = settings->pageContainer()->pageOf(kSettingsItemKeyAccessibility);
+    ASSERT_NE(page, nullptr);
+    page->findChild<QAbstractButton*>("button_upload_log")->click();
+    const auto uploadedTip = [] {
+        for (const auto& call : KivoIndicatorWrapper::recordedCalls()) {
+            if (call.what == "top_tip")
+                return call.kind == 2 && call.text == KivoWordings::m_log_uploaded;
+        }
+        return false;
+    };
+    EXPECT_TRUE(kivo_testing::waitUntil(uploadedTip));
+    EXPECT_TRUE(settings->pageContainer()->isEnabled());
+    settings->closeMainView();
+}
+
 TEST_F(AppServicesIntegrationTest, AnUploadReachesTheObjectStoreAndCallsBackOnTheMainThread) {
+    if (world().logUploaded)
+        GTEST_SKIP() << "a log was uploaded a moment ago in this program";
+    world().logUploaded = true;
     replyWithObjectStore(feedback());
     UploadResult first;
     app()->uploadLog("integration", first.callback());

@@ -11,6 +11,7 @@
 
 #include "common/log/preformatted_line.h"
 #include "common/wordings/kivo_wordings.h"
+#include "old_controllers/settings/kivo_settings_about_page.h"
 #include "old_controllers/settings/kivo_settings_keys.h"
 #include "old_controllers/settings/kivo_settings_page.h"
 #include "old_controllers/settings/kivo_settings_pages.h"
@@ -115,6 +116,8 @@ KivoSettingsPage* KivoSettingsContainer::addPage(const QString& key) {
         return nullptr;
     page->setupUi();
     page->retranslateUi();
+    if (auto* about = qobject_cast<KivoSettingsAboutPage*>(page); about && m_upgradePendingAction)
+        about->attachUpgradePendingAction(m_upgradePendingAction);
     m_pageStack->addWidget(page);
     m_currentIndex = m_pageStack->currentIndex();
     m_pages.append(page);

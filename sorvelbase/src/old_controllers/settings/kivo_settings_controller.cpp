@@ -242,6 +242,8 @@ void KivoSettingsController::onRecordSavePathChanged() {
 
 void KivoSettingsController::onPreferenceUpdated(bool) {
     HALLA_LINE(kTag, "entry");
+    if (m_container != nullptr)
+        fillAboutPage(m_container->pageOf(kSettingsItemKeyAbout));
 }
 
 void KivoSettingsController::onRoomLogin() {

@@ -158,6 +158,8 @@ class KivoSettingsController : public QObject {
     void bindExportMgr();
     void buildContent();
     void connectUi(KivoSettingsPage* page);
+    // The about page's links, version and copyright from the preference.
+    void fillAboutPage(KivoSettingsPage* page);
     void updateMainViewPos(bool onTop);
     void showTopTip(int kind, const QString& text);
     void onRecordSavePathChanged();

@@ -11,6 +11,8 @@
 #include "common/utils/kivo_cache_manager.h"
 #include "core_service/kivo_app_function_authorizer.h"
 #include "core_service/kivo_app_misc_service.h"
+#include "core_service/kivo_preference.h"
+#include "common/wordings/kivo_wordings.h"
 #include "old_controllers/settings/kivo_settings_container.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
 #include "old_controllers/settings/kivo_settings_keys.h"
@@ -249,6 +251,18 @@ void KivoSettingsController::connectUi(KivoSettingsPage* page) {
         HALLA_LINE(kTag, "connect watermark page");
     } else if (key == kSettingsItemFeedBack) {
         HALLA_LINE(kTag, "connect feedback page");
+        auto* questions = new QStringListModel(page);
+        const std::pair<QString, QString> categories[] = {
+            {KivoWordings::m_functional_advice, KivoWordings::m_functional_advice_desc},
+            {KivoWordings::m_product_experience, KivoWordings::m_product_experience_desc},
+            {KivoWordings::m_program_failure, KivoWordings::m_program_failure_desc},
+            {KivoWordings::m_feedback_others, KivoWordings::m_feedback_others_desc}};
+        QStringList rows;
+        for (const auto& [name, description] : categories)
+            rows << name + QStringLiteral("(") + description + QStringLiteral(")");
+        questions->setStringList(rows);
+        call(page, "setQuestionModel(QStringListModel*)", "setQuestionModel",
+             Q_ARG(QStringListModel*, questions));
         wire(page, "commitFeedback(int,QString,QString)", this,
              "onCommitFeedback(int,QString,QString)");
     } else if (key == kSettingsItemSecurity) {
@@ -257,5 +271,23 @@ void KivoSettingsController::connectUi(KivoSettingsPage* page) {
              Q_ARG(KivoSecurityInfoModel*, devices));
         connect(devices, &KivoSecurityInfoModel::kickoutDevice, this,
                 &KivoSettingsController::onKickOutDevice, Qt::UniqueConnection);
+    } else if (key == kSettingsItemKeyAbout) {
+        HALLA_LINE(kTag, "connect about page");
+        fillAboutPage(page);
+        wire(page, "settingsResetRequested()", this, "onResetRequested()");
     }
+}
+
+void KivoSettingsController::fillAboutPage(KivoSettingsPage* page) {
+    auto* app = qobject_cast<KivoAppMiscService*>(parent());
+    if (page == nullptr || app == nullptr)
+        return;
+    if (KivoPreference* preference = app->preference()) {
+        call(page, "setPrivacyUrl(QString)", "setPrivacyUrl", Q_ARG(QString, preference->appPrivacy()));
+        call(page, "setProtocolUrl(QString)", "setProtocolUrl", Q_ARG(QString, preference->appProtocol()));
+    }
+    call(page, "setVersionAndCopyright(QString,QString,QString)", "setVersionAndCopyright",
+         Q_ARG(QString, app->appReadableVersionString()),
+         Q_ARG(QString, app->preference() != nullptr ? app->preference()->appCopyright() : QString()),
+         Q_ARG(QString, app->distributionString()));
 }

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QScrollArea>
@@ -12,6 +13,7 @@
 
 #include "old_controllers/settings/kivo_device_model.h"
 #include "platform/widget_toolkit/kivo_float_scroll_bar.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
 
 namespace settings_page_parts {
 
@@ -42,6 +44,13 @@ QLabel* rowLabel(QWidget* parent) {
     label->setFixedWidth(70);
     label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     return label;
+}
+
+QHBoxLayout* flatRow(QWidget* parent) {
+    auto* row = new QHBoxLayout(parent);
+    row->setSpacing(0);
+    row->setContentsMargins(0, 0, 0, 0);
+    return row;
 }
 
 QFormLayout* form(int horizontalSpacing) {
@@ -98,6 +107,27 @@ void bindCheckBox(QCheckBox* box, QAction* action) {
     box->setChecked(action->isChecked());
     QObject::connect(box, &QCheckBox::clicked, action, &QAction::setChecked);
     QObject::connect(action, &QAction::toggled, box, &QCheckBox::setChecked);
+}
+
+KivoToolButton* textButton(const QString& objectName, QWidget* parent, QSize size) {
+    auto* button = new KivoToolButton(objectName, parent);
+    button->setFixedSize(size);
+    button->setCursor(Qt::PointingHandCursor);
+    // The style sheet draws every such button alike.
+    button->setProperty("text_button", true);
+    return button;
+}
+
+void setButtonText(KivoToolButton* button, const QString& text) {
+    if (button == nullptr)
+        return;
+    button->setText(text);
+    // The table's longer languages would otherwise be cut at both ends.
+    const int needed = button->fontMetrics().horizontalAdvance(text) + 16;
+    const int base = button->property("base_width").isValid() ? button->property("base_width").toInt()
+                                                              : button->width();
+    button->setProperty("base_width", base);
+    button->setFixedWidth(qMax(base, needed));
 }
 
 }  // namespace settings_page_parts

@@ -4,15 +4,19 @@
 #pragma once
 
 #include <QMargins>
+#include <QSize>
+#include <QString>
 
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QObject;
 class QWidget;
 class KivoDeviceStringListModel;
+class KivoToolButton;
 
 namespace settings_page_parts {
 
@@ -25,6 +29,8 @@ QLabel* rowLabel(QWidget* parent);
 // A scroll area filling `page` (with the toolkit's floating bar) and its
 // content widget, which has a vertical layout with `margins`.
 QWidget* scrolledContent(QWidget* page, QMargins margins);
+// A row without spacing or margins, of `parent` when given.
+QHBoxLayout* flatRow(QWidget* parent = nullptr);
 // Left-aligned labels and fields, 14 px between rows.
 QFormLayout* form(int horizontalSpacing);
 // A 248 x 30 drop-down of devices.
@@ -39,5 +45,9 @@ void attachDeviceList(QComboBox* list, KivoDeviceStringListModel* model, QObject
 void selectSilently(QComboBox* list, int index);
 // The box takes the action's state and both follow each other.
 void bindCheckBox(QCheckBox* box, QAction* action);
+// A pages' text button without icon: 80 x 24 by default, pointing hand.
+KivoToolButton* textButton(const QString& objectName, QWidget* parent, QSize size = QSize(80, 24));
+// Gives `button` `text`, widened past its width where the text needs it.
+void setButtonText(KivoToolButton* button, const QString& text);
 
 }  // namespace settings_page_parts
