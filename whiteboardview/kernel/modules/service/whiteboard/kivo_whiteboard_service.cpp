@@ -12,6 +12,7 @@
 #include "log/kivo_whiteboard_log.h"
 #include "platform/thread_hand_off/kivo_thread_hand_off.h"
 #include "service/kivo_c_text.h"
+#include "platform/sdk_engine/kivo_qt_json.h"
 
 namespace KIVOWHITEBOARDVIEW {
 
@@ -577,8 +578,8 @@ KivoWhiteboardAttribute KivoWhiteboardService::getWhiteboardAttribute(
 
     QJsonParseError error{};
     const QJsonDocument document =
-        QJsonDocument::fromJson(engineText(kivo_whiteboard_model_get_content(model)).toUtf8(),
-                                &error);
+        KivoGateway::readJsonDocument(
+            engineText(kivo_whiteboard_model_get_content(model)).toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         return attribute;
     }

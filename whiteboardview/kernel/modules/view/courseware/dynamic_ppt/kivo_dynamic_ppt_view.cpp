@@ -22,6 +22,7 @@
 #include "view/kivo_fixed_ratio_layout.h"
 #include "view/kivo_qcef_osr_view.h"
 #include "view/whiteboard/kivo_whiteboard_canvas_view.h"
+#include "platform/sdk_engine/kivo_qt_json.h"
 
 namespace KIVOWHITEBOARDVIEW {
 
@@ -498,7 +499,7 @@ void KivoDynamicPPTView::initH5ExtraAnimation() {
         return;
     }
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    const QJsonDocument document = KivoGateway::readJsonDocument(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         return;
     }
