@@ -10,9 +10,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 
+#include "platform/sdk_engine/kivo_qt_json.h"
 #include "settings/kivo_settings_file.h"
 
 namespace {
@@ -54,8 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QString error;
     const bool accepted = kivo_halla::readSettingsFile(settingsPath(), &read, &error);
     if (!accepted) {
-        const QString secret =
-            QJsonDocument::fromJson(text).object().value(QStringLiteral("secret")).toString();
+        // Qt's own reader leaks on repeated names: read as the library does.
+        const QString secret = KivoGateway::readJsonDocument(text)
+                                   .object()
+                                   .value(QStringLiteral("secret"))
+                                   .toString();
         if (error.isEmpty() || !same(read, before) ||
             (secret.size() >= 8 && error.contains(secret)))
             std::abort();
