@@ -3,7 +3,9 @@
 // publisher does. A call of a published method with its number of
 // arguments runs exactly one method once, whatever the arguments hold; any
 // other call runs none, nor does one of a method taking an object (a page
-// has none to give).
+// has none to give). The whiteboard's dynamic slide bridge ("QWhiteboardView")
+// hands each of its calls to its handler exactly once, with the page's
+// function name and as many values as the call gave.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include "bridge/kivo_meta_object_publisher.h"
 #include "kivo_qcef_global.h"
 #include "platform/sdk_engine/kivo_qt_json.h"
+#include "view/courseware/dynamic_ppt/kivo_dynamic_ppt_page_bridge.h"
 
 // Outside the anonymous namespace: Q_ENUM's helpers are friends that only a
 // named class leaves in use.
@@ -36,7 +39,7 @@ class Published : public QObject {
     void flag(bool, quint8, qint64) { ++calls; }
     void json(const QJsonObject&, const QJsonArray&, const QJsonValue&) { ++calls; }
     void variant(const QVariant&, const QVariantMap&, const QStringList&) { ++calls; }
-    void side(Side) { ++calls; }
+    void side(Published::Side) { ++calls; }
     void target(QObject*) { ++calls; }
     int answer(int value) {
         ++calls;
@@ -59,17 +62,52 @@ int arityOf(const QString& name) {
     return arities.value(name, -1).toInt();
 }
 
+// The whiteboard bridge's handler: what it was given, by call.
+struct Handled {
+    int calls = 0;
+    QString name;
+    int values = 0;
+};
+
+void slideBridgeCall(const QString& function, const QJsonArray& args) {
+    static Handled handled;
+    static KIVOWHITEBOARDVIEW::KivoDynamicPPTPageBridge bridge(
+        [](const QString& name, const QVariantList& values) {
+            ++handled.calls;
+            handled.name = name;
+            handled.values = values.size();
+        },
+        nullptr);
+    handled = Handled();
+    KivoMetaObjectPublisher::invokeMethod(&bridge, function.toUtf8(), args);
+    const bool reaches = function == QLatin1String("onJSCallback") && args.size() >= 2 &&
+                         args.size() <= 4;
+    if (handled.calls != (reaches ? 1 : 0))
+        std::abort();
+    if (reaches && (handled.name != args.at(0).toVariant().toString() ||
+                    handled.values != args.size() - 1))
+        std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray text(reinterpret_cast<const char*>(data), static_cast<int>(size));
     const QJsonObject call = KivoGateway::readJsonDocument(text).object();
-    static Published published;
-    published.calls = 0;
-    if (call.value(KivoQCef::kJsonKeyId).toString() != QLatin1String("t"))
-        return 0;
+    const QString id = call.value(KivoQCef::kJsonKeyId).toString();
     const QString function = call.value(KivoQCef::kJsonKeyFunc).toString();
     const QJsonArray args = call.value(KivoQCef::kJsonKeyArgs).toArray();
+    if (id == QLatin1String("QWhiteboardView")) {
+        slideBridgeCall(function, args);
+        return 0;
+    }
+    if (id != QLatin1String("t"))
+        return 0;
+    static Published published;
+    // A published object registers the enums its methods take.
+    static const int sideType = qRegisterMetaType<Published::Side>();
+    Q_UNUSED(sideType);
+    published.calls = 0;
     KivoMetaObjectPublisher::invokeMethod(&published, function.toUtf8(), args);
     const int expected = arityOf(function) == args.size() ? 1 : 0;
     if (published.calls != expected)
