@@ -1,6 +1,5 @@
 // Writes the in-room library's targets' seed corpus with the library's own
 // writers: sorvelbase_fuzz_seeds <folder> makes <folder>/<target>/<n>.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -89,14 +88,9 @@ std::vector<std::string> PushMessageSeeds() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-        return 2;
-    }
-    const std::string folder = argv[1];
-    const bool ok = kivo_fuzz::writeSeeds(folder, "launch_url_fuzzer", LaunchUrlSeeds()) &&
-                    kivo_fuzz::writeSeeds(folder, "recorder_message_fuzzer", RecorderMessageSeeds()) &&
-                    kivo_fuzz::writeSeeds(folder, "cloud_disk_listing_fuzzer", CloudDiskListingSeeds()) &&
-                    kivo_fuzz::writeSeeds(folder, "push_message_fuzzer", PushMessageSeeds());
-    return ok ? 0 : 1;
+    return kivo_fuzz::seedToolMain(argc, argv,
+                                   {{"launch_url_fuzzer", LaunchUrlSeeds()},
+                                    {"recorder_message_fuzzer", RecorderMessageSeeds()},
+                                    {"cloud_disk_listing_fuzzer", CloudDiskListingSeeds()},
+                                    {"push_message_fuzzer", PushMessageSeeds()}});
 }

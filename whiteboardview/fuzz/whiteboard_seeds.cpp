@@ -1,6 +1,5 @@
 // Writes the whiteboard targets' seeds with the library's own writer:
 // whiteboard_fuzz_seeds <folder> makes <folder>/<target>/<n>.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -31,9 +30,5 @@ std::vector<std::string> ContentSeeds() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-        return 2;
-    }
-    return kivo_fuzz::writeSeeds(argv[1], "whiteboard_content_fuzzer", ContentSeeds()) ? 0 : 1;
+    return kivo_fuzz::seedToolMain(argc, argv, {{"whiteboard_content_fuzzer", ContentSeeds()}});
 }
