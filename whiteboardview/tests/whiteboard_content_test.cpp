@@ -44,7 +44,8 @@ TEST(WhiteboardContent, RepeatedNamesReadTheLastAndBadTextsChangeNothing) {
     EXPECT_EQ(read.fileName, QStringLiteral("b"));
     EXPECT_EQ(read.fileType, 3);
 
-    for (const char* bad : {"", "[1]", R"({"whiteboard_page_count":5)", "\xef\xbb\xbf{\"a\":{},\"a\":1}"}) {
+    for (const char* bad :
+         {"", "[1]", R"({"whiteboard_page_count":5)", "\xef\xbb\xbf{\"a\":{},\"a\":1}"}) {
         SCOPED_TRACE(bad);
         KivoWhiteboardAttribute untouched;
         untouched.pageCount = 7;
