@@ -16,6 +16,7 @@
 #include "platform/sdk_engine/kivo_gateway_error_codes.h"
 #include "platform/sdk_engine/kivo_gateway_log.h"
 #include "platform/sdk_engine/kivo_gateway_settings.h"
+#include "platform/sdk_engine/kivo_qt_json.h"
 
 using KivoGateway::IKivoGatewayRequest;
 using KivoGateway::IKivoGatewayResponse;
@@ -253,7 +254,7 @@ void KivoGatewayManager::onInitResult(quint32 seq, int code, const QByteArray& d
     m_initSeq = 0;
     if (code == 0) {
         m_initState = InitState::Done;
-        m_initInfo = QJsonDocument::fromJson(data).object().toVariantMap();
+        m_initInfo = KivoGateway::readJsonDocument(data).object().toVariantMap();
         qCInfo(lcKivoGateway, "init finished, seq: %u", seq);
         emit initFinished(true, m_initInfo);
         return;

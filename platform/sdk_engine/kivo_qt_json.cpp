@@ -140,16 +140,20 @@ bool repeatsAName(const QByteArray& text) {
     return false;
 }
 
-QJsonDocument readJsonDocument(const QByteArray& utf8) {
+QJsonDocument readJsonDocument(const QByteArray& utf8, QJsonParseError* error) {
     if (!repeatsAName(utf8))
-        return QJsonDocument::fromJson(utf8);
+        return QJsonDocument::fromJson(utf8, error);
     ReplyJson strict;
-    if (!strict.parse(utf8))
+    if (!strict.parse(utf8)) {
+        if (error)
+            *error = {0, QJsonParseError::IllegalValue};
         return QJsonDocument();
+    }
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writeLastMembers(strict.root(), writer);
-    return QJsonDocument::fromJson(QByteArray(buffer.GetString(), static_cast<int>(buffer.GetSize())));
+    return QJsonDocument::fromJson(QByteArray(buffer.GetString(), static_cast<int>(buffer.GetSize())),
+                                   error);
 }
 
 }  // namespace KivoGateway

@@ -8,7 +8,9 @@
 // (ReplyJson) and handed to Qt's reader with only the last member of each
 // name, which is what Qt's reader would have kept; such a text that is not
 // strict JSON reads as no document. Any other text goes to Qt's reader as
-// it is. Pure; any thread.
+// it is. `error`, when given, says why a text read as no document, as Qt's
+// reader does (IllegalValue at offset 0 for a non-strict text that repeats
+// a name). Pure; any thread.
 #pragma once
 
 #include <QByteArray>
@@ -16,7 +18,7 @@
 
 namespace KivoGateway {
 
-QJsonDocument readJsonDocument(const QByteArray& utf8);
+QJsonDocument readJsonDocument(const QByteArray& utf8, QJsonParseError* error = nullptr);
 
 // True when some object of the text names a member twice; may also answer
 // true for a text that is no JSON.

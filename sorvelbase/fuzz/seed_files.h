@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kivo_fuzz {
@@ -25,6 +26,21 @@ inline bool writeSeeds(const std::string& folder, const std::string& target,
             return false;
     }
     return true;
+}
+
+// A seed tool's main: `<tool> <folder>` writes each target's seeds; 2 for
+// another command line, 1 when a file cannot be written.
+using TargetSeeds = std::pair<std::string, std::vector<std::string>>;
+inline int seedToolMain(int argc, char** argv, const std::vector<TargetSeeds>& targets) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    for (const TargetSeeds& target : targets) {
+        if (!writeSeeds(argv[1], target.first, target.second))
+            return 1;
+    }
+    return 0;
 }
 
 }  // namespace kivo_fuzz

@@ -1,6 +1,5 @@
 // Writes the in-room library's targets' seed corpus with the library's own
 // writers: sorvelbase_fuzz_seeds <folder> makes <folder>/<target>/<n>.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -63,16 +62,35 @@ std::vector<std::string> CloudDiskListingSeeds() {
             ListingAnswer(0, 20) + "\n{\"ret\":{\"code\":500}}"};
 }
 
+// The server's push texts: a conference notice, a block, a kick-out for a
+// room, and an element without an ID before a good one.
+std::vector<std::string> PushMessageSeeds() {
+    const auto message = [](const QString& id, int type, const QVariantMap& content) {
+        return QVariantMap{{"message_id", id},
+                           {"content_type", type},
+                           {"content", QString::fromUtf8(KivoGateway::toJsonText(content))}};
+    };
+    const QVariantList notice{message("m-1", 10001, {{"title", "Weekly"},
+                                                    {"conference_id", "c-7"},
+                                                    {"data", "<b>9:00</b>"},
+                                                    {"status", 2}})};
+    const QVariantList block{message("m-2", 10003, {{"end_time", "2026-12-30"},
+                                                   {"block_type", 1}})};
+    const QVariantList kick{message("m-3", 10006, {{"conference_id", 123456789}})};
+    const QVariantList mixed{QVariantMap{{"content_type", 10007}},
+                             message("m-4", 10005, {})};
+    std::vector<std::string> seeds;
+    for (const QVariantList& list : {notice, block, kick, mixed})
+        seeds.push_back(KivoGateway::toJsonText(list).toStdString());
+    return seeds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-        return 2;
-    }
-    const std::string folder = argv[1];
-    const bool ok = kivo_fuzz::writeSeeds(folder, "launch_url_fuzzer", LaunchUrlSeeds()) &&
-                    kivo_fuzz::writeSeeds(folder, "recorder_message_fuzzer", RecorderMessageSeeds()) &&
-                    kivo_fuzz::writeSeeds(folder, "cloud_disk_listing_fuzzer", CloudDiskListingSeeds());
-    return ok ? 0 : 1;
+    return kivo_fuzz::seedToolMain(argc, argv,
+                                   {{"launch_url_fuzzer", LaunchUrlSeeds()},
+                                    {"recorder_message_fuzzer", RecorderMessageSeeds()},
+                                    {"cloud_disk_listing_fuzzer", CloudDiskListingSeeds()},
+                                    {"push_message_fuzzer", PushMessageSeeds()}});
 }

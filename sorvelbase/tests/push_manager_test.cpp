@@ -123,6 +123,12 @@ TEST_F(PushManagerTest, BadListsOnlyLog) {
     const QString huge = "[" + QString(KivoPushManager::kMaxMessageListBytes, ' ') + "]";
     EXPECT_TRUE(kickOuts(huge).isEmpty());
     EXPECT_EQ(log.count(LogChannel::kNotice, "too long"), 1);
+    // A list of exactly the limit is still read.
+    const QString one = list({element("a", 10006, "{}")});
+    const int padding = KivoPushManager::kMaxMessageListBytes - one.size();
+    const QString atLimit = one.left(one.size() - 1) + QString(padding, ' ') + "]";
+    EXPECT_EQ(kickOuts(atLimit), QStringList({"301:{}"}));
+    EXPECT_EQ(log.count(LogChannel::kNotice, "too long"), 1);
 }
 
 TEST_F(PushManagerTest, KickOutsActOnlyForTheCurrentRoom) {

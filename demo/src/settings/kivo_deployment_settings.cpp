@@ -1,10 +1,5 @@
 #include "settings/kivo_deployment_settings.h"
 
-#include <QSslCertificate>
-#include <QSslConfiguration>
-
-#include "manager/kivo_qcef_manager.h"
-
 namespace kivo_halla {
 
 const char kSdkDomainFinal[] = "https://schedule.halla.example.com/";
@@ -31,18 +26,6 @@ const KivoDeploymentSettings& deploymentSettings() {
 
 void setDeploymentSettings(const KivoDeploymentSettings& settings) {
     current() = settings;
-}
-
-bool trustExtraAuthorities(const QString& pemFile) {
-    const QList<QSslCertificate> authorities = QSslCertificate::fromPath(pemFile, QSsl::Pem);
-    if (authorities.isEmpty())
-        return false;
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setCaCertificates(configuration.caCertificates() + authorities);
-    QSslConfiguration::setDefaultConfiguration(configuration);
-    // The browser view keeps its own trust store (the feedback page).
-    KivoQCefManager::instance()->setTrustedAuthorities(authorities);
-    return true;
 }
 
 }  // namespace kivo_halla

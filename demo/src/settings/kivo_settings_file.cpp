@@ -1,4 +1,5 @@
 #include "settings/kivo_settings_file.h"
+#include "platform/sdk_engine/kivo_qt_json.h"
 
 #include <unistd.h>
 
@@ -105,7 +106,7 @@ bool readSettingsFile(const QString& path, KivoSettingsFile* out, QString* error
         *error = QStringLiteral("settings file %1 cannot be read or is too large").arg(path);
         return false;
     }
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    const QJsonDocument document = KivoGateway::readJsonDocument(file.readAll());
     if (!document.isObject()) {
         *error = QStringLiteral("settings file %1 is not one JSON object").arg(path);
         return false;

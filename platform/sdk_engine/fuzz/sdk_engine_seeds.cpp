@@ -2,7 +2,6 @@
 // writer: sdk_engine_fuzz_seeds <folder> makes <folder>/<target>/<n>, each
 // seed its row's index byte and then a reply or notification text whose
 // data carries the members the readers look for.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -130,12 +129,7 @@ std::vector<std::string> NotifySeeds() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-        return 2;
-    }
-    const std::string folder = argv[1];
-    const bool ok = kivo_fuzz::writeSeeds(folder, "gateway_reply_fuzzer", ReplySeeds()) &&
-                    kivo_fuzz::writeSeeds(folder, "gateway_notify_fuzzer", NotifySeeds());
-    return ok ? 0 : 1;
+    return kivo_fuzz::seedToolMain(argc, argv,
+                                   {{"gateway_reply_fuzzer", ReplySeeds()},
+                                    {"gateway_notify_fuzzer", NotifySeeds()}});
 }

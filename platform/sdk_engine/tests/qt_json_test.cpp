@@ -47,4 +47,25 @@ TEST(QtJsonTest, NonStrictTextWithRepeatedNamesReadsAsNone) {
     EXPECT_TRUE(readJsonDocument(R"({"a":{},"a":1)").isNull());
 }
 
+TEST(QtJsonTest, SaysWhyATextReadAsNone) {
+    struct ErrorCase {
+        const char* text;
+        QJsonParseError::ParseError error;
+    };
+    const ErrorCase cases[] = {
+        {R"({"a":1})", QJsonParseError::NoError},
+        {R"({"a":{},"a":1})", QJsonParseError::NoError},
+        {R"({"a":1)", QJsonParseError::TerminationByNumber},  // Qt's own answer
+        {"\xef\xbb\xbf{\"a\":{},\"a\":1}", QJsonParseError::IllegalValue},
+        {R"({"a":{},"a":1)", QJsonParseError::IllegalValue},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        QJsonParseError error{-1, QJsonParseError::GarbageAtEnd};
+        const QJsonDocument read = readJsonDocument(c.text, &error);
+        EXPECT_EQ(error.error, c.error);
+        EXPECT_EQ(read.isNull(), c.error != QJsonParseError::NoError);
+    }
+}
+
 }  // namespace

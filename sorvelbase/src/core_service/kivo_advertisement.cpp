@@ -6,6 +6,7 @@
 #include "common/log/preformatted_line.h"
 #include "core_service/core_service_settings.h"
 #include "core_service/kivo_preference.h"
+#include "platform/sdk_engine/kivo_qt_json.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ KivoAdvertisementConfig KivoParseJsonGetAdverConfig(const QString& document,
         return config;
     }
     QJsonParseError error;
-    const QJsonDocument json = QJsonDocument::fromJson(document.toUtf8(), &error);
+    const QJsonDocument json = KivoGateway::readJsonDocument(document.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !json.isObject()) {
         HALLA_WARN_LINE(kTag, "parase json falid...");
         return config;

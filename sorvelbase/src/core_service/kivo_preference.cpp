@@ -20,6 +20,7 @@
 #include "old_controllers/settings/kivo_settings_controller.h"
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "platform/widget_toolkit/kivo_security.h"
+#include "platform/sdk_engine/kivo_qt_json.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ void KivoPreferencePrivate::onPreferenceEvent(quint32 seq,
             callback(seq, errorCode, map.value("key").toString(), map.value("localData").toString());
     } else if (key == 2) {
         QJsonParseError error;
-        const QJsonDocument json = QJsonDocument::fromJson(value.toString().toUtf8(), &error);
+        const QJsonDocument json = KivoGateway::readJsonDocument(value.toString().toUtf8(), &error);
         if (error.error != QJsonParseError::NoError) {
             HALLA_LINE(kTag, "json parse error:%s", error.errorString().toUtf8().constData());
             return;

@@ -5,10 +5,11 @@
 #include <QJsonParseError>
 
 #include "common/log/log_stream.h"
+#include "platform/sdk_engine/kivo_qt_json.h"
 
 QVariantMap TShareMetaData::parseJsonToMap(const QString& json) {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &error);
+    const QJsonDocument document = KivoGateway::readJsonDocument(json.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         HALLA_WARNING.noquote() << "json is unvalid:" + json + ", error:" + error.errorString();
         return QVariantMap();

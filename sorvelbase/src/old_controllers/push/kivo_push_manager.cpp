@@ -2,9 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QThread>
 #include <QWidget>
 
@@ -16,6 +13,7 @@
 #include "core_service/kivo_core_service.h"
 #include "interfaces/services/entrance/it_room_entrance_service.h"
 #include "old_controllers/push/kivo_push_functions.h"
+#include "old_controllers/push/kivo_push_messages.h"
 #include "platform/widget_toolkit/kivo_indicator_wrapper.h"
 #include "platform/widget_toolkit/kivo_local_notification_service.h"
 
@@ -46,14 +44,6 @@ constexpr int kCodeBlockedForATime = 22;
 constexpr int kCodeBlockedForEver = 23;
 constexpr int kConferenceTypeLive = 4;
 constexpr int kStatusJoinable = 2;
-
-QVariantMap parseContent(const QString& text) {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError)
-        HALLA_LINE(kTag, "json parse error:%s", error.errorString().toUtf8().constData());
-    return document.object().toVariantMap();
-}
 
 KivoAppMiscService* appService() {
     return KivoCoreService::instance()->appMiscService();
@@ -102,29 +92,13 @@ void KivoPushManager::onPushEvent(QString messages) {
         HALLA_LINE(kTag, "receive null push message");
         return;
     }
-    const QByteArray bytes = messages.toUtf8();
-    if (bytes.size() > kMaxMessageListBytes) {
-        HALLA_LINE(kTag, "push message too long, length: %d", bytes.size());
-        return;
-    }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError && !document.isArray())
-        HALLA_LINE(kTag, "json parse error:%s", error.errorString().toUtf8().constData());
-    const QJsonArray list = document.array();
+    const QList<QVariantMap> list = kivo_push::readMessageList(messages.toUtf8());
     if (list.isEmpty()) {
         HALLA_LINE(kTag, "messagearrary is empty");
         return;
     }
-    for (const QJsonValue& element : list) {
-        const QVariantMap message = element.toObject().toVariantMap();
-        // One bad element must not cost the ones behind it (a kick-out).
-        if (!message.contains(QStringLiteral("message_id"))) {
-            HALLA_LINE(kTag, "message data invaild");
-            continue;
-        }
+    for (const QVariantMap& message : list)
         handlePushMessage(message);
-    }
 }
 
 void KivoPushManager::handlePushMessage(const QVariantMap& message) {
@@ -134,7 +108,7 @@ void KivoPushManager::handlePushMessage(const QVariantMap& message) {
     const QString messageId = message.value(QStringLiteral("message_id")).toString();
     const int type = message.value(QStringLiteral("content_type")).toInt();
     const QString contentText = message.value(QStringLiteral("content")).toString();
-    const QVariantMap content = parseContent(contentText);
+    const QVariantMap content = kivo_push::readMessageContent(contentText);
     HALLA_LINE(kTag, "messageId: %s, messageType: %d", messageId.toUtf8().constData(), type);
     switch (type) {
         case kConferenceMessage:
@@ -276,11 +250,7 @@ void KivoPushManager::kickOut(int reason, const QString& content) {
     if (entrance == nullptr || !entrance->isInRoom())
         return;
     // A late push about an earlier room must not remove the user from this one.
-    const QString roomId = QJsonDocument::fromJson(content.toUtf8())
-                               .object()
-                               .value(QStringLiteral("conference_id"))
-                               .toVariant()
-                               .toString();
+    const QString roomId = kivo_push::conferenceIdOf(content);
     if (!roomId.isEmpty() && roomId != entrance->roomConfig().roomId) {
         HALLA_LINE(kTag, "push for another room ignored, reason: %d", reason);
         return;

@@ -19,6 +19,7 @@
 #include <QVariantMap>
 
 #include "interfaces/gateway/room_kick_out_notify.h"
+#include "old_controllers/push/kivo_push_messages.h"
 
 class KivoPushManager : public QObject {
     Q_OBJECT
@@ -31,7 +32,7 @@ class KivoPushManager : public QObject {
     };
 
     // Texts longer than this are dropped unread.
-    static constexpr int kMaxMessageListBytes = 1 << 20;
+    static constexpr int kMaxMessageListBytes = kivo_push::kMaxMessageListBytes;
 
     static KivoPushManager* instance();
 

@@ -16,6 +16,7 @@
 #include "managers/in_room/ui/chat_frame/plugin_page_bridge.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "platform/sdk_engine/plugin/kivo_gateway_plugin_request.h"
+#include "platform/sdk_engine/kivo_qt_json.h"
 
 namespace sorvel {
 namespace services {
@@ -44,7 +45,7 @@ bool isLocalUser(const QVariant& uid) {
 
 // The text as a JSON object's map; empty when it is none.
 QVariantMap mapOfJson(const QString& text) {
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    const QJsonDocument document = KivoGateway::readJsonDocument(text.toUtf8());
     return document.isObject() ? document.object().toVariantMap() : QVariantMap();
 }
 
@@ -232,7 +233,7 @@ void TTeachingToolWebPluginService::onGatewayNotify(KivoGateway::NotifyCommandKe
         return;
     }
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &error);
+    const QJsonDocument document = KivoGateway::readJsonDocument(json.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         HALLA_WARNING << "json is unvalid:" << static_cast<int>(error.error);
         return;

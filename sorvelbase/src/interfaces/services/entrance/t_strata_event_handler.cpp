@@ -5,6 +5,7 @@
 #include <QJsonParseError>
 
 #include "common/log/log_stream.h"
+#include "platform/sdk_engine/kivo_qt_json.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void TStrataEventHandler::onRoomStreamExtraInfoUpdate(
     for (const KIVO::STRATA::KivoStream& stream : streams) {
         QJsonParseError error;
         const QJsonDocument document =
-            QJsonDocument::fromJson(QByteArray::fromStdString(stream.extraInfo), &error);
+            KivoGateway::readJsonDocument(QByteArray::fromStdString(stream.extraInfo), &error);
         QVariantMap params;
         if (error.error != QJsonParseError::NoError || !document.isObject())
             HALLA_WARNING << "stream extra info json format error";

@@ -4,14 +4,13 @@
 #include <cmath>
 
 #include <QCoreApplication>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMutex>
 #include <QThread>
 
 #include "log/kivo_whiteboard_log.h"
 #include "platform/thread_hand_off/kivo_thread_hand_off.h"
 #include "service/kivo_c_text.h"
+#include "service/whiteboard/kivo_whiteboard_content.h"
 
 namespace KIVOWHITEBOARDVIEW {
 
@@ -393,18 +392,7 @@ KivoSeq KivoWhiteboardService::queryWhiteboardList() {
 }
 
 QByteArray KivoWhiteboardService::attributeToJson(KivoWhiteboardAttribute attribute) {
-    QJsonObject content;
-    content.insert(QStringLiteral("room_id"), QString());
-    content.insert(QStringLiteral("whiteboard_page_count"), attribute.pageCount);
-    if (attribute.mode == kWhiteboardModeDocument) {
-        QJsonObject file;
-        file.insert(QStringLiteral("file_id"), attribute.fileId);
-        file.insert(QStringLiteral("file_name"), attribute.fileName);
-        file.insert(QStringLiteral("auth_key"), QString());
-        file.insert(QStringLiteral("file_type"), attribute.fileType);
-        content.insert(QStringLiteral("file_info"), file);
-    }
-    return QJsonDocument(content).toJson(QJsonDocument::Indented);
+    return whiteboardContentJson(attribute);
 }
 
 KivoSeq KivoWhiteboardService::createWhiteboardModel(const KivoWhiteboardAttribute& attribute) {
@@ -575,28 +563,8 @@ KivoWhiteboardAttribute KivoWhiteboardService::getWhiteboardAttribute(
     attribute.h5Extra = engineText(kivo_whiteboard_model_get_h5_extra(model));
     attribute.createTime = kivo_whiteboard_model_get_create_time(model);
 
-    QJsonParseError error{};
-    const QJsonDocument document =
-        QJsonDocument::fromJson(engineText(kivo_whiteboard_model_get_content(model)).toUtf8(),
-                                &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        return attribute;
-    }
-    const QJsonObject content = document.object();
-    if (content.contains(QStringLiteral("whiteboard_page_count"))) {
-        attribute.pageCount = content.value(QStringLiteral("whiteboard_page_count")).toInt();
-    }
-    if (content.contains(QStringLiteral("file_info"))) {
-        const QJsonObject file = content.value(QStringLiteral("file_info")).toObject();
-        if (file.contains(QStringLiteral("file_id"))) {
-            attribute.fileId = file.value(QStringLiteral("file_id")).toString();
-        }
-        if (file.contains(QStringLiteral("file_name"))) {
-            attribute.fileName = file.value(QStringLiteral("file_name")).toString();
-        }
-        attribute.fileType = file.value(QStringLiteral("file_type")).toInt();
-        attribute.mode = kWhiteboardModeDocument;
-    }
+    readWhiteboardContent(engineText(kivo_whiteboard_model_get_content(model)).toUtf8(),
+                          &attribute);
     return attribute;
 }
 

@@ -1,9 +1,6 @@
 #include "view/courseware/dynamic_ppt/kivo_dynamic_ppt_view.h"
 
 #include <QEvent>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QUrlQuery>
@@ -16,6 +13,7 @@
 #include "model/whiteboard/kivo_whiteboard.h"
 #include "model/whiteboard/kivo_whiteboard_model.h"
 #include "model/whiteboard/kivo_whiteboard_model_p.h"
+#include "service/whiteboard/kivo_whiteboard_content.h"
 #include "view/courseware/dynamic_ppt/kivo_dynamic_ppt_page_bridge.h"
 #include "view/courseware/kivo_courseware_base_ui_data.h"
 #include "view/courseware/kivo_courseware_scale_area.h"
@@ -497,21 +495,11 @@ void KivoDynamicPPTView::initH5ExtraAnimation() {
     if (text.isEmpty()) {
         return;
     }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+    int page = 0;
+    int step = 0;
+    if (!readH5Target(text, &page, &step)) {
         return;
     }
-    const QJsonValue target = document.object().value(QLatin1String("H5_target"));
-    if (!target.isObject()) {
-        return;
-    }
-    const QJsonObject position = target.toObject();
-    if (!position.contains(QLatin1String("p")) || !position.contains(QLatin1String("s"))) {
-        return;
-    }
-    const int page = position.value(QLatin1String("p")).toInt();
-    const int step = position.value(QLatin1String("s")).toInt();
     if (page == int(m_currentPage) && step == m_currentStep) {
         KIVO_WB_INFO(Log::DynamicPPTView())
             << "id:" << whiteboardId() << "------------------------触发初始化动画" << text;

@@ -22,6 +22,7 @@
 #include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "platform/sdk_engine/share/kivo_share_notifications.h"
 #include "services/share/whiteboard/t_whiteboard_id_query_handler.h"
+#include "platform/sdk_engine/kivo_qt_json.h"
 
 using KIVO::STRATA::KivoPublishChannelAux;
 using sorvel::services::TWhiteboardIDQueryHandler;
@@ -563,7 +564,7 @@ void TShareMediaMgrPrivate::onGatewayNotify(KivoGateway::NotifyCommandKey key, c
 
 void TShareMediaMgrPrivate::onPlayerSEIUpdated(const QString& streamID, const QString& text) {
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    const QJsonDocument document = KivoGateway::readJsonDocument(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         HALLA_WARNING << "play sei json format error";
         return;
