@@ -61,7 +61,6 @@ class EngineMediaAuthorityTest : public gateway_test::GatewayEngineTest {
     void TearDown() override {
         if (player_ >= 0)
             kivo_strata_destroy_media_player(player_);
-        RunOnMain([] { Gateway()->setting().mediaCaFile.clear(); });
     }
     // Attends with `ca_file` as the init's media authorities; a player then.
     void AttendWith(const std::string& ca_file) {

@@ -558,7 +558,6 @@ TEST_F(EngineRoomTest, TheMediaAuthoritiesFileJoinsTheAdvancedConfiguration) {
             Gateway()->setting().logFolder = row.log_folder;
             Gateway()->setting().mediaCaFile = row.ca_file;
             Gateway()->roomImpl().Init(778, "sig", -1);
-            Gateway()->setting().mediaCaFile.clear();
         });
         if (row.args == nullptr) {
             EXPECT_EQ(EngineCalls("kivo_strata_set_engine_config"), 0);
