@@ -537,19 +537,22 @@ TEST_F(EngineRoomTest, TheMediaAuthoritiesFileJoinsTheAdvancedConfiguration) {
         const char* name;
         std::string log_folder;
         std::string ca_file;
-        const char* args;  // of kivo_strata_set_engine_config; null: not called
+        std::string args;  // of kivo_strata_set_engine_config; "": not called
     };
-    const std::string long_path = "/" + std::string(500, 'c') + ".pem";
+    const std::string retries = "av_retry_time=110;room_retry_time=110";
+    // The longest path that fits beside the retries and any audio device mode.
+    const std::string longest = "/" + std::string(427, 'c');
     const Row rows[] = {
         {"with a log folder", "/tmp/gw-engine-logs", "/etc/kivo/ca.pem",
-         "[\"/tmp/gw-engine-logs\",5242880,"
-         "\"av_retry_time=110;room_retry_time=110;media_ca_file=/etc/kivo/ca.pem\"]"},
+         "[\"/tmp/gw-engine-logs\",5242880,\"" + retries + ";media_ca_file=/etc/kivo/ca.pem\"]"},
         {"without one", "", "/etc/kivo/ca.pem",
-         "[\"\",5242880,\"av_retry_time=110;room_retry_time=110;media_ca_file=/etc/kivo/ca.pem\"]"},
+         "[\"\",5242880,\"" + retries + ";media_ca_file=/etc/kivo/ca.pem\"]"},
+        {"the longest", "", longest,
+         "[\"\",5242880,\"" + retries + ";media_ca_file=" + longest + "\"]"},
         // A ';' would split the entry and a cut path names another file.
-        {"a ';' in the path", "", "/tmp/a;room_retry_time=1", nullptr},
-        {"too long to fit", "", long_path, nullptr},
-        {"none", "", "", nullptr},
+        {"a ';' in the path", "", "/tmp/a;room_retry_time=1", ""},
+        {"one byte too long", "", longest + "c", ""},
+        {"none", "", "", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -559,7 +562,7 @@ TEST_F(EngineRoomTest, TheMediaAuthoritiesFileJoinsTheAdvancedConfiguration) {
             Gateway()->setting().mediaCaFile = row.ca_file;
             Gateway()->roomImpl().Init(778, "sig", -1);
         });
-        if (row.args == nullptr) {
+        if (row.args.empty()) {
             EXPECT_EQ(EngineCalls("kivo_strata_set_engine_config"), 0);
         } else {
             EXPECT_EQ(EngineArgs("kivo_strata_set_engine_config"), row.args);
