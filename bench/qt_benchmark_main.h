@@ -5,9 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QByteArray>
+#include <QCoreApplication>
 #include <QtGlobal>
 
-template <typename Application>
+// Programs that need no GUI take the default.
+template <typename Application = QCoreApplication>
 int RunQtBenchmarks(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

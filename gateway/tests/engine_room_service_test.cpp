@@ -532,6 +532,45 @@ TEST_F(EngineRoomTest, AudioDeviceModeJoinsTheAdvancedConfiguration) {
     EXPECT_EQ(EngineCalls("kivo_strata_engine_init"), 2);
 }
 
+TEST_F(EngineRoomTest, TheMediaAuthoritiesFileJoinsTheAdvancedConfiguration) {
+    struct Row {
+        const char* name;
+        std::string log_folder;
+        std::string ca_file;
+        std::string args;  // of kivo_strata_set_engine_config; "": not called
+    };
+    const std::string retries = "av_retry_time=110;room_retry_time=110";
+    // The longest path that fits beside the retries and any audio device mode.
+    const std::string longest = "/" + std::string(427, 'c');
+    const Row rows[] = {
+        {"with a log folder", "/tmp/gw-engine-logs", "/etc/kivo/ca.pem",
+         "[\"/tmp/gw-engine-logs\",5242880,\"" + retries + ";media_ca_file=/etc/kivo/ca.pem\"]"},
+        {"without one", "", "/etc/kivo/ca.pem",
+         "[\"\",5242880,\"" + retries + ";media_ca_file=/etc/kivo/ca.pem\"]"},
+        {"the longest", "", longest,
+         "[\"\",5242880,\"" + retries + ";media_ca_file=" + longest + "\"]"},
+        // A ';' would split the entry and a cut path names another file.
+        {"a ';' in the path", "", "/tmp/a;room_retry_time=1", ""},
+        {"one byte too long", "", longest + "c", ""},
+        {"none", "", "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        RunOnMain([&] {
+            Gateway()->setting().logFolder = row.log_folder;
+            Gateway()->setting().mediaCaFile = row.ca_file;
+            Gateway()->roomImpl().Init(778, "sig", -1);
+        });
+        if (row.args.empty()) {
+            EXPECT_EQ(EngineCalls("kivo_strata_set_engine_config"), 0);
+        } else {
+            EXPECT_EQ(EngineArgs("kivo_strata_set_engine_config"), row.args);
+        }
+        EXPECT_EQ(EngineCalls("kivo_strata_engine_init"), 1);
+    }
+}
+
 TEST_F(EngineRoomTest, PeerCommandsNeedANumberTargetsAndJsonData) {
     ASSERT_EQ(AttendAndLogin(), kSuccess);
     const char kSend[] = "kivo_strata_send_custom_command";

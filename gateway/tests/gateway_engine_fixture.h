@@ -63,6 +63,7 @@ class GatewayEngineTest : public ::testing::Test {
             gateway->meeting().SetMeetingStatus(KIVO::kMeetingNotJoined);
             gateway->roomImpl().UnInit();
             gateway->setting().logFolder.clear();
+            gateway->setting().mediaCaFile.clear();
         });
         kivo_strata_fake_reset();
         kivo_strata_fake_set_relay("");
