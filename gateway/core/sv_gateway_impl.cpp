@@ -116,6 +116,8 @@ uint32_t SVGatewayImpl::Init(const char* config) {
         if (json.HasMember("log") && json["log"].IsValid())
             folder = json["log"]["folder"].GetString().c_str();
         setting_.logFolder = folder;
+        // Not a text: none, as a missing member.
+        setting_.mediaCaFile = json["media_ca_file"].GetString().c_str();
         if (json.HasMember("strata_istest"))
             setting_.isTest = static_cast<bool>(json["strata_istest"]);
         ReadServiceCommandSenders(json);

@@ -20,6 +20,8 @@ class SVGatewaySetting {
 
     std::string halladcVersion;
     std::string logFolder;
+    // The PEM file media URLs of the engine must chain to; "": the system's.
+    std::string mediaCaFile;
     std::string nickName;
     int32_t role = 2;
     bool isTest = false;

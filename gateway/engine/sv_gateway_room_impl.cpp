@@ -24,6 +24,22 @@ std::string CurrentRoomId() {
     return model ? model->roomId : std::string();
 }
 
+// ";media_ca_file=<path>", or "" for none. A path the engine would read
+// otherwise (a ';' splits entries, a cut one names another file) is left out:
+// the engine then trusts only the system's authorities.
+std::string MediaCaEntry(const std::string& path) {
+    if (path.empty())
+        return std::string();
+    const std::string entry = ";media_ca_file=" + path;
+    constexpr size_t kRoom = sizeof(kivo_engine_config::advanced_config) - 1 -
+                             (sizeof(kAdvancedConfig) - 1) - sizeof(";audio_device_mode=-2147483648");
+    if (path.find(';') != std::string::npos || entry.size() > kRoom) {
+        GW_ERROR(kTag, "[%s], media authorities file refused: %s", __func__, path.c_str());
+        return std::string();
+    }
+    return entry;
+}
+
 }  // namespace
 
 SVGatewayRoomImpl::SVGatewayRoomImpl() : event_(std::make_unique<SVGatewayRoomEvent>(this)) {}
@@ -34,11 +50,13 @@ int SVGatewayRoomImpl::Init(uint32_t app_id, const std::string& signature, int a
     GW_INFO(kTag, "[%s] audioDeviceMode: %d", __func__, audio_device_mode);
     event_->Init();
     const SVGatewaySetting& setting = SVGatewayImpl::Get()->setting();
-    if (!setting.logFolder.empty()) {
+    const std::string ca_entry = MediaCaEntry(setting.mediaCaFile);
+    if (!setting.logFolder.empty() || !ca_entry.empty()) {
         GW_INFO(kTag, "[%s], log folder: %s", __func__, setting.logFolder.c_str());
         std::string advanced = kAdvancedConfig;
         if (audio_device_mode != kAudioDeviceModeNotSet)
             advanced += ";audio_device_mode=" + std::to_string(audio_device_mode);
+        advanced += ca_entry;
         kivo_engine_config config{};
         GATEWAY::CopyUtf8Field(config.log_path, setting.logFolder);
         config.log_size = kEngineLogSize;

@@ -203,15 +203,19 @@ TEST_F(GatewayCoreTest, UninitAnswersFirstThenBaseUninitUnderANewNumber) {
         std::string folder;
         bool is_test;
         std::vector<std::string> senders;  // of service commands
+        std::string ca_file;                // the engine's media authorities
     };
     const std::vector<std::string> service = {""};
     const Case cases[] = {
-        {"folder and flag", ",\"strata_istest\":true,\"log\":{\"folder\":\"" + folder + "\"}",
-         folder, true, service},
-        {"no log member", ",\"service_command_senders\":[\"99\",\"\"]", "", true, {"99", ""}},
-        {"folder again", ",\"log\":{\"folder\":\"" + folder + "\"}", folder, true, service},
-        {"folder not a text", ",\"strata_istest\":false,\"log\":{\"folder\":3}", "", false,
-         service},
+        {"folder and flag",
+         ",\"strata_istest\":true,\"media_ca_file\":\"/ca.pem\",\"log\":{\"folder\":\"" +
+             folder + "\"}",
+         folder, true, service, "/ca.pem"},
+        {"no log member", ",\"service_command_senders\":[\"99\",\"\"]", "", true, {"99", ""}, ""},
+        {"folder again", ",\"log\":{\"folder\":\"" + folder + "\"}", folder, true, service, ""},
+        {"folder not a text",
+         ",\"strata_istest\":false,\"media_ca_file\":4,\"log\":{\"folder\":3}", "", false,
+         service, ""},
     };
     // The failed init left it uninitialised: the first case needs no uninit.
     initialized = false;
@@ -231,7 +235,9 @@ TEST_F(GatewayCoreTest, UninitAnswersFirstThenBaseUninitUnderANewNumber) {
         std::string kept_folder;
         bool is_test = false;
         std::vector<std::string> senders;
+        std::string ca_file;
         gateway_test::RunOnMain([&] {
+            ca_file = KIVO::SVGatewayImpl::Get()->setting().mediaCaFile;
             kept_folder = KIVO::SVGatewayImpl::Get()->setting().logFolder;
             is_test = KIVO::SVGatewayImpl::Get()->setting().isTest;
             senders = KIVO::SVGatewayImpl::Get()->setting().serviceCommandSenders;
@@ -239,6 +245,7 @@ TEST_F(GatewayCoreTest, UninitAnswersFirstThenBaseUninitUnderANewNumber) {
         EXPECT_EQ(kept_folder, c.folder);
         EXPECT_EQ(is_test, c.is_test);
         EXPECT_EQ(senders, c.senders);
+        EXPECT_EQ(ca_file, c.ca_file);
     }
     EXPECT_STREQ(kivo_gateway_get_device_id(), kivo_halladc_systems_get_guid());
 }

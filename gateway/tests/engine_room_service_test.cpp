@@ -532,6 +532,43 @@ TEST_F(EngineRoomTest, AudioDeviceModeJoinsTheAdvancedConfiguration) {
     EXPECT_EQ(EngineCalls("kivo_strata_engine_init"), 2);
 }
 
+TEST_F(EngineRoomTest, TheMediaAuthoritiesFileJoinsTheAdvancedConfiguration) {
+    struct Row {
+        const char* name;
+        std::string log_folder;
+        std::string ca_file;
+        const char* args;  // of kivo_strata_set_engine_config; null: not called
+    };
+    const std::string long_path = "/" + std::string(500, 'c') + ".pem";
+    const Row rows[] = {
+        {"with a log folder", "/tmp/gw-engine-logs", "/etc/kivo/ca.pem",
+         "[\"/tmp/gw-engine-logs\",5242880,"
+         "\"av_retry_time=110;room_retry_time=110;media_ca_file=/etc/kivo/ca.pem\"]"},
+        {"without one", "", "/etc/kivo/ca.pem",
+         "[\"\",5242880,\"av_retry_time=110;room_retry_time=110;media_ca_file=/etc/kivo/ca.pem\"]"},
+        // A ';' would split the entry and a cut path names another file.
+        {"a ';' in the path", "", "/tmp/a;room_retry_time=1", nullptr},
+        {"too long to fit", "", long_path, nullptr},
+        {"none", "", "", nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        RunOnMain([&] {
+            Gateway()->setting().logFolder = row.log_folder;
+            Gateway()->setting().mediaCaFile = row.ca_file;
+            Gateway()->roomImpl().Init(778, "sig", -1);
+            Gateway()->setting().mediaCaFile.clear();
+        });
+        if (row.args == nullptr) {
+            EXPECT_EQ(EngineCalls("kivo_strata_set_engine_config"), 0);
+        } else {
+            EXPECT_EQ(EngineArgs("kivo_strata_set_engine_config"), row.args);
+        }
+        EXPECT_EQ(EngineCalls("kivo_strata_engine_init"), 1);
+    }
+}
+
 TEST_F(EngineRoomTest, PeerCommandsNeedANumberTargetsAndJsonData) {
     ASSERT_EQ(AttendAndLogin(), kSuccess);
     const char kSend[] = "kivo_strata_send_custom_command";

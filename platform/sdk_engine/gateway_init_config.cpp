@@ -16,6 +16,7 @@ QByteArray gatewayInitJson(const GatewayInitConfig& config) {
         {"log", log},
         {"env_type", config.envType},
         {"domain_url", config.domainUrl},
+        {"media_ca_file", config.mediaCaFile},
     };
     return toJsonText(init);
 }

@@ -12,6 +12,10 @@
 //   logVerbose    "log":{"enable_verbose"}
 //   envType       "env_type"           0 production, 1 test
 //   domainUrl     "domain_url"         the room service's host; empty: built in
+//   mediaCaFile   "media_ca_file"      the PEM file of the authorities the
+//                                      deployment's HTTPS chains to (the file
+//                                      of its root-certificate setting), for
+//                                      the engine's media URLs; empty: the system's
 #pragma once
 
 #include <QByteArray>
@@ -30,6 +34,7 @@ struct GatewayInitConfig {
     bool logVerbose = false;
     int envType = 0;
     QString domainUrl;
+    QString mediaCaFile;
 };
 
 // The init JSON of the record, as the gateway's kivo_gateway_init takes it.

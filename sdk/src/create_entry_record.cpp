@@ -26,6 +26,7 @@ sorvel_base::TExportEntry::CreateEntryConfig makeCreateEntryConfig(const KivoIni
     takeText(advanced, "domain", &record.serverDomain);
     takeText(advanced, "data_path", &record.dataPath);
     takeText(advanced, "log_path", &record.logPath);
+    takeText(advanced, "media_ca_file", &record.mediaCaFile);
     return record;
 }
 

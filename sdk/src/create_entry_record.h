@@ -10,7 +10,8 @@
 namespace kivo_halla {
 
 // Application name, data and log paths empty and the default server base,
-// unless "domain", "data_path" or "log_path" say otherwise. The argument
+// unless "domain", "data_path" or "log_path" say otherwise; "media_ca_file"
+// names the deployment's PEM authorities file for the engine's media URLs. The argument
 // pointers are copied (the host keeps the texts alive); a null argv or a
 // negative argc gives none.
 sorvel_base::TExportEntry::CreateEntryConfig makeCreateEntryConfig(const KivoInitConfig& config,

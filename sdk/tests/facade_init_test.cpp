@@ -143,7 +143,8 @@ TEST(FacadeTest, InitStartsTheLibraryAndListenersHearTheFinalStatusNewestFirst) 
     // An object is stored; an array or broken text leaves it as it was.
     const std::string logs = dir.filePath("logs").toStdString();
     const std::string object = "{\"data_path\":\"" + dir.path().toStdString() +
-                               "\",\"log_path\":\"" + logs + "\"}";
+                               "\",\"log_path\":\"" + logs +
+                               "\",\"media_ca_file\":\"/etc/kivo/ca.pem\"}";
     EXPECT_EQ(halla->setAdvancedConfig(object.c_str()), 0);
     EXPECT_EQ(halla->setAdvancedConfig("[1,2]"), 1);
     EXPECT_EQ(halla->setAdvancedConfig("{broken"), 1);
@@ -159,6 +160,7 @@ TEST(FacadeTest, InitStartsTheLibraryAndListenersHearTheFinalStatusNewestFirst) 
     EXPECT_NE(halla->inRoomService(), nullptr);
     EXPECT_NE(halla->roomSettings(), nullptr);
     EXPECT_EQ(neighbours.initGatewayLogPath.toStdString(), logs);
+    EXPECT_EQ(neighbours.initGatewayMediaCaFile, "/etc/kivo/ca.pem");
     ASSERT_TRUE(neighbours.initCallback);
 
     neighbours.initCallback(sorvel_base::kSdkInitInitializing);

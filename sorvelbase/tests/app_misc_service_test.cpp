@@ -138,6 +138,8 @@ TEST_F(AppMiscServiceTest, GatewayFoldersEndInOneSeparatorMore) {
     EXPECT_FALSE(made.logVerbose);
     EXPECT_EQ(made.envType, 0);
     EXPECT_TRUE(made.domainUrl.isEmpty());
+    EXPECT_TRUE(made.mediaCaFile.isEmpty());
+    EXPECT_EQ(KivoAppMiscService::gatewayInitConfig("v", "x", "y", "/ca.pem").mediaCaFile, "/ca.pem");
     EXPECT_EQ(KivoAppMiscService::gatewayInitConfig("v", "x", "y").dataFolder, "x/");
     EXPECT_EQ(KivoAppMiscService::gatewayInitConfig("v", "x/", "y/").logFolder, "y//");
 }

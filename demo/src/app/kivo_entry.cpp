@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QErrorMessage>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTranslator>
 
 #include <cstdio>
@@ -60,11 +63,15 @@ int kivoHallaDemoStart(int argc, char** argv, KivoEntry* entry) {
     config.appID = static_cast<int>(settings.deployment.appId);
     kivo_halla::KivoHalla* halla = kivo_halla::KivoHalla::instance();
     halla->installNotify(entry);
-    if (!settings.serverBase.isEmpty()) {
-        const QByteArray advanced =
-            QByteArrayLiteral("{\"domain\":\"") + settings.serverBase.toUtf8() + "\"}";
-        halla->setAdvancedConfig(advanced.constData());
-    }
+    // The engine's media URLs trust the same extra authorities as HTTPS.
+    QJsonObject advanced;
+    if (!settings.serverBase.isEmpty())
+        advanced.insert(QStringLiteral("domain"), settings.serverBase);
+    if (!settings.deployment.extraCaFile.isEmpty())
+        advanced.insert(QStringLiteral("media_ca_file"),
+                        QFileInfo(settings.deployment.extraCaFile).absoluteFilePath());
+    if (!advanced.isEmpty())
+        halla->setAdvancedConfig(QJsonDocument(advanced).toJson(QJsonDocument::Compact).constData());
     halla->init(config);
     if (!settings.deployment.extraCaFile.isEmpty())
         kivo_halla::trustExtraAuthorities(settings.deployment.extraCaFile);

@@ -137,10 +137,11 @@ TEST(GatewayInitConfigTest, EveryFieldBecomesItsInitMember) {
     config.logVerbose = true;
     config.envType = 1;
     config.domainUrl = "http://h/";
+    config.mediaCaFile = "/ca.pem";
     EXPECT_EQ(KivoGateway::gatewayInitJson(config),
               QByteArray("{\"app_version\":\"3.2.1\",\"client_mode\":2,\"data_folder\":\"/d/\","
                          "\"domain_url\":\"http://h/\",\"env_type\":1,"
-                         "\"log\":{\"enable_verbose\":true,\"folder\":\"/l/\"},"
+                         "\"log\":{\"enable_verbose\":true,\"folder\":\"/l/\"},\"media_ca_file\":\"/ca.pem\","
                          "\"strata_istest\":true}"));
 }
 

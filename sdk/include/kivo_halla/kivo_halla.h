@@ -50,8 +50,9 @@ class KIVO_HALLA_API KivoHalla {
     // Returns at once; the result reaches onInit from the event loop.
     void init(const KivoInitConfig& config);
     // A JSON object replaces the stored configuration (keys "domain",
-    // "data_path", "log_path", read by the next init); anything else is
-    // ignored. Returns 0 when stored, 1 otherwise.
+    // "data_path", "log_path" and "media_ca_file", the PEM authorities file
+    // the engine's media URLs chain to, read by the next init); anything else
+    // is ignored. Returns 0 when stored, 1 otherwise.
     int setAdvancedConfig(const KString& json);
     // The event loop's exit code; 0 when init created no application.
     int exec();

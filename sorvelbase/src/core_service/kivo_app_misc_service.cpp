@@ -265,7 +265,8 @@ const char* KivoAppMiscService::deviceId() {
 
 KivoGateway::GatewayInitConfig KivoAppMiscService::gatewayInitConfig(QString readableVersion,
                                                                      const char* dataPath,
-                                                                     const char* logPath) {
+                                                                     const char* logPath,
+                                                                     const char* mediaCaFile) {
     KivoGateway::GatewayInitConfig config;
     config.appVersion = readableVersion;
     config.dataFolder = gatewayFolder(dataPath, "data");
@@ -274,12 +275,17 @@ KivoGateway::GatewayInitConfig KivoAppMiscService::gatewayInitConfig(QString rea
     config.logFolder = gatewayFolder(logPath, "logs");
     config.logVerbose = false;
     config.envType = 0;
+    config.mediaCaFile = QString::fromUtf8(mediaCaFile ? mediaCaFile : "");
     return config;
 }
 
-void KivoAppMiscService::initGateway(quint32, const char* dataPath, const char* logPath, const char*) {
+void KivoAppMiscService::initGateway(quint32,
+                                     const char* dataPath,
+                                     const char* logPath,
+                                     const char*,
+                                     const char* mediaCaFile) {
     const KivoGateway::GatewayInitConfig config =
-        gatewayInitConfig(appReadableVersionString(), dataPath, logPath);
+        gatewayInitConfig(appReadableVersionString(), dataPath, logPath, mediaCaFile);
     const bool result = KivoGatewayManager::instance()->init(config);
     HALLA_LINE(kTag, "gateway init, result:%s", trueFalse(result));
 }

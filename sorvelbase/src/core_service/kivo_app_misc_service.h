@@ -68,11 +68,18 @@ class KivoAppMiscService : public QObject {
 
     // Starts the gateway manager; its result arrives through the base
     // service's initFinished and then gatewayInitFinished.
-    void initGateway(quint32 appId, const char* dataPath, const char* logPath, const char* serverDomain);
+    // mediaCaFile: the deployment's PEM authorities file, handed on for the
+    // engine's media URLs ("" or null: the system's).
+    void initGateway(quint32 appId,
+                     const char* dataPath,
+                     const char* logPath,
+                     const char* serverDomain,
+                     const char* mediaCaFile);
     // The record initGateway hands to the gateway manager.
     static KivoGateway::GatewayInitConfig gatewayInitConfig(QString readableVersion,
                                                             const char* dataPath,
-                                                            const char* logPath);
+                                                            const char* logPath,
+                                                            const char* mediaCaFile = nullptr);
 
     QString commonSkin() const;
     QWidget* homeWindow() const;

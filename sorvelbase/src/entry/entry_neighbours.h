@@ -59,7 +59,8 @@ class KivoEntryNeighbours {
     virtual void initGateway(unsigned /*appId*/,
                              const std::string& /*dataPath*/,
                              const std::string& /*logPath*/,
-                             const std::string& /*serverDomain*/) {}
+                             const std::string& /*serverDomain*/,
+                             const std::string& /*mediaCaFile*/) {}
     virtual void getAppSign() {}
     virtual QString appSign() { return QString(); }
     virtual QString appReadableVersion() { return QString(); }

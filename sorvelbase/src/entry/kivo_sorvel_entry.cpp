@@ -108,7 +108,7 @@ void KivoSorvelEntry::initialize(bool, const InitConfig& config) {
 
     m_neighbours->initializeAppMiscService();
     m_neighbours->initGateway(static_cast<unsigned>(config.id), config.dataPath, config.logPath,
-                              config.serverDomain);
+                              config.serverDomain, config.mediaCaFile);
     displaySystemInfo();
     displayAppInfo();
     m_pendingItems[1] = true;

@@ -39,6 +39,8 @@ class KivoSorvelEntry : public QObject {
         std::string logPath;
         int id = 0;
         std::string serverDomain;
+        // The deployment's PEM authorities file, trusted by the engine's media URLs.
+        std::string mediaCaFile;
         std::vector<char*> arguments;
     };
 

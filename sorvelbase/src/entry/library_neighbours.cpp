@@ -90,9 +90,11 @@ void KivoLibraryNeighbours::initializeAppMiscService() {
 void KivoLibraryNeighbours::initGateway(unsigned appId,
                                         const std::string& dataPath,
                                         const std::string& logPath,
-                                        const std::string& serverDomain) {
+                                        const std::string& serverDomain,
+                                        const std::string& mediaCaFile) {
     if (app())
-        app()->initGateway(appId, dataPath.c_str(), logPath.c_str(), serverDomain.c_str());
+        app()->initGateway(appId, dataPath.c_str(), logPath.c_str(), serverDomain.c_str(),
+                           mediaCaFile.c_str());
 }
 
 void KivoLibraryNeighbours::getAppSign() {

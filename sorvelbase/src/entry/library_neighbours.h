@@ -27,7 +27,8 @@ class KivoLibraryNeighbours : public KivoEntryNeighbours {
     void initGateway(unsigned appId,
                      const std::string& dataPath,
                      const std::string& logPath,
-                     const std::string& serverDomain) override;
+                     const std::string& serverDomain,
+                     const std::string& mediaCaFile) override;
     void getAppSign() override;
     QString appSign() override;
     QString appReadableVersion() override;

@@ -67,6 +67,7 @@ void TExportEntry::CreateEntry(const CreateEntryConfig& config) {
     init.logPath = config.logPath;
     init.id = config.id;
     init.serverDomain = config.serverDomain;
+    init.mediaCaFile = config.mediaCaFile;
     init.arguments.assign(m_arguments.begin(), m_arguments.begin() + m_argumentCount);
     m_entry->initialize(true, init);
 }

@@ -35,6 +35,7 @@ class __attribute__((visibility("default"))) TExportEntry : public QObject {
         std::string dataPath;
         std::string logPath;
         std::string serverDomain;
+        std::string mediaCaFile;  // see KivoSorvelEntry::InitConfig
         std::vector<char*> arguments;
     };
 

@@ -57,9 +57,10 @@ class WatchedNeighbours : public KivoLibraryNeighbours {
     void initGateway(unsigned appId,
                      const std::string& dataPath,
                      const std::string& logPath,
-                     const std::string& serverDomain) override {
+                     const std::string& serverDomain,
+                     const std::string& mediaCaFile) override {
         gatewayEnvironment = kivo::testing::CurrentEnvironmentArray();
-        KivoLibraryNeighbours::initGateway(appId, dataPath, logPath, serverDomain);
+        KivoLibraryNeighbours::initGateway(appId, dataPath, logPath, serverDomain, mediaCaFile);
     }
     void initializePreference() override {
         KivoLibraryNeighbours::initializePreference();

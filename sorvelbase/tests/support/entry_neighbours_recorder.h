@@ -30,6 +30,7 @@ class EntryNeighboursRecorder : public KivoEntryNeighbours {
     QStringList calls;
     QList<QUrl> parsed;
     QString initGatewayLogPath = QStringLiteral("<unset>");
+    QString initGatewayMediaCaFile = QStringLiteral("<unset>");
     QString whiteboardFolder;
     QString cacheBase;
     int browserArgc = -1;
@@ -72,9 +73,11 @@ class EntryNeighboursRecorder : public KivoEntryNeighbours {
     void initGateway(unsigned,
                      const std::string&,
                      const std::string& logPath,
-                     const std::string&) override {
+                     const std::string&,
+                     const std::string& mediaCaFile) override {
         calls << "initGateway";
         initGatewayLogPath = QString::fromStdString(logPath);
+        initGatewayMediaCaFile = QString::fromStdString(mediaCaFile);
     }
     void getAppSign() override { calls << "getAppSign"; }
     QString appSign() override { return QStringLiteral("sign-123"); }
