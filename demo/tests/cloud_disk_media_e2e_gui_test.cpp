@@ -3,7 +3,7 @@
 // MP4 (a red second, then a blue one) on every user's disk and serve it over
 // their HTTPS; two processes of the scripted user as in the two-client test.
 // The host opens the cloud-disk window from the share menu and clicks the
-// file's row; the host's engine plays the file into the room and the
+// file's row, closes the window and starts the file; the host's engine plays the file into the room and the
 // student's sharing area paints red, then blue.
 #include <gtest/gtest.h>
 
@@ -53,6 +53,10 @@ TEST_P(CloudDiskMediaEndToEnd, TheHostOpensTheMp4RowAndTheStudentSeesItRedThenBl
                                         kDeadlineMs))
         << both();
     EXPECT_FALSE(host.value("cloud_disk_shown").isEmpty());
+    // The share waits for its sharer to start the file.
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("media_play_clicked"); },
+                                        kDeadlineMs))
+        << both();
 
     // Red first, then blue: the file plays in order, not a still picture.
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return student.has("media_colour blue"); },

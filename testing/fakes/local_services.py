@@ -61,6 +61,7 @@ SIGINT or SIGTERM stops every service.
 """
 import argparse
 import base64
+import hashlib
 import json
 import os
 import secrets
@@ -262,10 +263,12 @@ def _tls_context(folder):
     return context
 
 
-def serve_docs_preference(docs, docs_base, app_id, signature):
-    """The document preference of one application, under its store key, as
-    the preference service keeps one per application: the services' own
-    document service as its host."""
+def serve_application_docs(docs, docs_base, app_id, signature):
+    """What the document side knows of one application: its document
+    preference, under its store key, as the preference service keeps one per
+    application (the services' own document service as its host), and its
+    signature's first 16 bytes, which sign its document tokens."""
+    docs.sign_hex = signature[:32]
     docs.set_preference({"path": DOCS_PREFERENCE_PATH + str(state.as_uid(app_id)),
                          "json": {"host": {"main": docs_base}},
                          "store_key": str(state.as_uid(app_id)) + signature,
@@ -284,11 +287,13 @@ def serve_media(docs, path):
     address on the document service."""
     name = os.path.basename(path)
     with open(path, "rb") as media:
-        payload = base64.b64encode(media.read()).decode("ascii")
+        data = media.read()
+    payload = base64.b64encode(data).decode("ascii")
     route = "/media/" + urllib.parse.quote(name)
     docs.http.set_route(route, {"body_b64": payload})
     docs.set_access({"file_id": MEDIA_DOCS_ID,
                      "reply": {"file_type": MEDIA_FILE_TYPE, "expect_file_type": MEDIA_FILE_TYPE,
+                               "file_hash": hashlib.md5(data).hexdigest(),
                                "file_name": name, "file_urls": ["{base}" + route]}})
 
 
@@ -373,7 +378,7 @@ def main():
                  "schedule": schedule.schedule_http.port, "feedback": feedback.http.port,
                  "relay": relay.port, "docs": docs.http.port}
         docs_base = "%s://127.0.0.1:%d" % ("https" if context else "http", docs.http.port)
-        room.on_app_signed = lambda app_id, signature: serve_docs_preference(
+        room.on_app_signed = lambda app_id, signature: serve_application_docs(
             docs, docs_base, app_id, signature)
         if args.settings:
             ca_file = os.path.join(args.tls, "ca.pem") if args.tls else None

@@ -4,6 +4,9 @@
 //                           cloud-disk item opened the window, which lists
 //                           the row of that name; saved
 //   cloud_disk_opened       that row's title clicked
+//   media_play_clicked      the window closed from its title bar once the
+//                           own media page offers its centre play button,
+//                           and that button clicked
 //   media_colour <colour>   the sharing area's media page, shown, paints
 //                           mostly "red", "blue" or "other"; "none" while no
 //                           such page shows; on a change
@@ -73,7 +76,7 @@ class CloudDiskSteps {
     }
 
   private:
-    enum Step { kIdle, kOpenMenu, kChooseItem, kClickRow };
+    enum Step { kIdle, kOpenMenu, kChooseItem, kClickRow, kPlay };
 
     void keep(QWidget* window, const QString& kind) {
         const QImage picture = window->grab().toImage();
@@ -104,8 +107,26 @@ class CloudDiskSteps {
                 return;
             keep(page->window(), QStringLiteral("cloud_disk_shown"));
             clickTitle(page->tableView(), row);
-            m_step = kIdle;
+            m_step = kPlay;
             m_out->write("cloud_disk_opened");
+        } else if (m_step == kPlay) {
+            auto* media = room_watch::shownOfType<sorvel::inroom::ui::TSharingMediaPage>();
+            if (media == nullptr || !media->isOperable())
+                return;
+            // The sharer starts the file, as a person would once the window
+            // is out of the way.
+            QWidget* disk = room_watch::findShown(QStringLiteral("courseware_disk"));
+            if (disk != nullptr && disk->isVisible()) {
+                if (auto* close = disk->findChild<QAbstractButton*>("title_close_button"))
+                    close->click();
+                return;
+            }
+            auto* play = media->findChild<QAbstractButton*>(QStringLiteral("center_play_btn"));
+            if (play == nullptr || !play->isVisible())
+                return;
+            sorvel_test::leftClick(play);
+            m_step = kIdle;
+            m_out->write("media_play_clicked");
         }
     }
 
