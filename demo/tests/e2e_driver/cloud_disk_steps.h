@@ -26,7 +26,6 @@
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
 #include "e2e_driver/share_steps.h"
-#include "sorvelbase/tests/support/kept_shots.h"
 #include "sorvelbase/tests/support/mouse_clicks.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_model.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_page.h"
@@ -62,8 +61,7 @@ class CloudDiskSteps {
   public:
     CloudDiskSteps(ResultFile* out, const QString& shots, const QString& role,
                    const QString& language)
-        : m_out(out), m_colour(out, "media_colour"), m_shots(shots), m_role(role),
-          m_language(language) {}
+        : m_out(out), m_colour(out, "media_colour"), m_pictures(out, shots, role, language) {}
 
     void open(const QString& name) {
         m_name = name;
@@ -76,28 +74,13 @@ class CloudDiskSteps {
     }
 
   private:
-    enum Step { kIdle, kOpenMenu, kChooseItem, kClickRow, kPlay };
-
-    void keep(QWidget* window, const QString& kind) {
-        const QImage picture = window->grab().toImage();
-        const QString file = QStringLiteral("%1/%2_%3.png").arg(m_shots, m_role, kind);
-        picture.save(file);
-        sorvel_test::keepShot(picture, QStringLiteral("%1_%2_%3.png").arg(m_role, kind, m_language));
-        m_out->write(QStringLiteral("%1 %2").arg(kind, file));
-    }
+    enum Step { kIdle, kOpenMenu, kClickRow, kPlay };
 
     void stepOpen() {
         if (m_step == kOpenMenu) {
-            if (QAbstractButton* tool = share_steps::visibleButton(QStringLiteral("room_share"))) {
-                sorvel_test::leftClick(tool);
-                m_step = kChooseItem;
-            }
-        } else if (m_step == kChooseItem) {
-            if (QAbstractButton* item = share_steps::visibleButton(
-                    QStringLiteral("room_share__coursewares_disk"))) {
-                sorvel_test::leftClick(item);
+            if (share_steps::clickShareMenuItem(QStringLiteral("room_share__coursewares_disk"),
+                                                &m_menuOpened))
                 m_step = kClickRow;
-            }
         } else if (m_step == kClickRow) {
             auto* page = room_watch::shownOfType<sorvel::inroom::ui::TCoursewareListPage>();
             if (page == nullptr || !page->isEnabled())
@@ -105,7 +88,7 @@ class CloudDiskSteps {
             const QModelIndex row = titleCell(page->tableView(), m_name);
             if (!row.isValid())
                 return;
-            keep(page->window(), QStringLiteral("cloud_disk_shown"));
+            m_pictures.keep(page->window(), QStringLiteral("cloud_disk_shown"));
             clickTitle(page->tableView(), row);
             m_step = kPlay;
             m_out->write("cloud_disk_opened");
@@ -168,16 +151,15 @@ class CloudDiskSteps {
         m_colour.set(colour);
         if (colour != QLatin1String("other") && !m_saved.contains(colour)) {
             m_saved.insert(colour);
-            keep(window, QStringLiteral("media_shot_") + colour);
+            m_pictures.keep(window, QStringLiteral("media_shot_") + colour);
         }
     }
 
     ResultFile* m_out;
     ChangeLine m_colour;
-    QString m_shots;
-    QString m_role;
-    QString m_language;
+    share_steps::PictureKeeper m_pictures;
     QString m_name;
+    bool m_menuOpened = false;
     Step m_step = kIdle;
     QSet<QString> m_saved;
 };
