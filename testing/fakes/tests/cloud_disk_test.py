@@ -11,9 +11,10 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
 import local_services  # noqa: E402
-from local_rooms.cloud_disk import NO_SUCH_FILE  # noqa: E402
 import schedule_fake  # noqa: E402
 
+# The room service's code for a file or folder it does not hold.
+NO_SUCH_FILE = 2030008
 HOST = 1001
 STUDENT = 2002
 PERSONAL = 1
@@ -52,6 +53,8 @@ class CloudDiskTest(unittest.TestCase):
         self.assertEqual([len(page["list"]) for page in pages], [2, 1, 0])
         self.assertEqual([page["has_more"] for page in pages], [True, False, False])
         self.assertEqual(pages[0]["list"][0], movie(0), "a row as the seed gave it")
+        whole = self.call("list_folder", HOST, file_id="", page=0, page_size=3)["data"]
+        self.assertEqual((len(whole["list"]), whole["has_more"]), (3, False))
 
     def test_each_user_and_area_has_a_disk_of_its_own(self):
         self.call("rename", HOST, file_id="m0", file_name="mine.mp4")
