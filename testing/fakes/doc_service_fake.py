@@ -409,6 +409,9 @@ class DocServiceFake:
         with self.lock:
             self.scripted[command["path"]] = list(command.get("replies") or [])
 
+    def set_access(self, command):
+        return self._set_access(command)
+
     def _set_access(self, command):
         with self.lock:
             self.access[command["file_id"]] = command.get("reply", {})

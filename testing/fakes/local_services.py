@@ -2,6 +2,7 @@
 one process on 127.0.0.1.
 
 usage: local_services.py [--tls FOLDER] [--settings FILE] [--key KEY --iv IV]
+                         [--media FILE]
 Starts the room service (room_fake), the push server (push_fake), the
 scheduling and token service (schedule_fake), the feedback service and
 object store (feedback_fake), the media relay (media_relay) and the
@@ -42,6 +43,12 @@ invitations and answers. A room keeps its shares and its mode with them
 (local_rooms/shares.py): every member hears of each change at once as the
 service's room broadcast. Every other room call answers code 0.
 
+Each user has a cloud disk of each area ("/cloud_disk/", local_rooms/
+cloud_disk.py). With --media the top level of every new disk holds that
+file, converted: a row of its name whose document ID the document service
+answers ("/doc/access") with its address there (the same scheme, under
+"/media/"), where its bytes are served, ranges too.
+
 Control commands (one JSON line each, see fakelib/control.py) go to one
 service through its prefix: "room.", "push.", "schedule.", "feedback.",
 "relay.", "docs.", e.g. {"cmd": "schedule.secret", "value": hex} sets the signing
@@ -53,6 +60,8 @@ issued (random, like a real one; the client makes its room token from it);
 SIGINT or SIGTERM stops every service.
 """
 import argparse
+import base64
+import hashlib
 import json
 import os
 import secrets
@@ -61,12 +70,14 @@ import signal
 import ssl
 import sys
 import threading
+import urllib.parse
 
 from fakelib.control import ControlChannel
 from fakelib.tls import make_authority_and_server
 import doc_service_fake
 import feedback_fake
 from local_rooms import state
+from local_rooms.cloud_disk import CloudDisks
 from local_rooms.large import LargeFamily
 from local_rooms.live import LiveFamily
 from local_rooms.meeting import MeetingFamily
@@ -93,6 +104,10 @@ ROOM_CONFIGS = {"host_camera_on_join": True, "host_mic_on_join": True,
                 # when the attend leaves it out.
                 "max_whiteboard_count": 5, "max_file_share_count": 5,
                 "max_media_share_count": 1}
+CLOUD_DISK_PREFIX = "/cloud_disk/"
+# The shared media file's document ID and its file type (video) on the disk.
+MEDIA_DOCS_ID = "k-media"
+MEDIA_FILE_TYPE = 2048
 NO_SUCH_ROOM = 10004
 NOT_IN_ROOM = 10005
 SEND_MESSAGE_PATH = "/im/send_message"
@@ -117,9 +132,10 @@ class LocalRoomService(room_fake.RoomFake):
     """The room fake, answering logins from the scheduled rooms and keeping
     each room's state for the calls of its family."""
 
-    def __init__(self, key, iv, tls_context, schedule, relay=None):
+    def __init__(self, key, iv, tls_context, schedule, relay=None, disk_seed=None):
         super().__init__(key, iv, "127.0.0.1", tls_context)
         self._schedule = schedule
+        self.cloud_disks = CloudDisks(disk_seed, state.now_ms)
         self._rooms = state.Rooms()
         self._notices = Notices(relay)
         meeting = MeetingFamily(self._rooms, self._notices)
@@ -176,6 +192,10 @@ class LocalRoomService(room_fake.RoomFake):
             reply = self._send_message(body)
             self._notices.flush()
             return reply
+        if path.startswith(CLOUD_DISK_PREFIX):
+            reply = self.cloud_disks.reply(path[len(CLOUD_DISK_PREFIX):], body)
+            if reply is not None:
+                return reply
         for prefix, family in self._families.items():
             if path.startswith(prefix):
                 reply = family.reply(path[len(prefix):], body)
@@ -243,14 +263,38 @@ def _tls_context(folder):
     return context
 
 
-def serve_docs_preference(docs, docs_base, app_id, signature):
-    """The document preference of one application, under its store key, as
-    the preference service keeps one per application: the services' own
-    document service as its host."""
+def serve_application_docs(docs, docs_base, app_id, signature):
+    """What the document side knows of one application: its document
+    preference, under its store key, as the preference service keeps one per
+    application (the services' own document service as its host), and its
+    signature's first 16 bytes, which sign its document tokens."""
+    docs.sign_hex = signature[:32]
     docs.set_preference({"path": DOCS_PREFERENCE_PATH + str(state.as_uid(app_id)),
                          "json": {"host": {"main": docs_base}},
                          "store_key": str(state.as_uid(app_id)) + signature,
                          "store_iv": DOCS_STORE_IV})
+
+
+def media_entry(path):
+    """The cloud-disk row of the media file at `path`."""
+    return {"file_id": "media", "file_name": os.path.basename(path),
+            "file_type": MEDIA_FILE_TYPE, "status": 16, "file_size": os.path.getsize(path),
+            "create_timestamp": state.now_ms(), "kivodocs_file_id": MEDIA_DOCS_ID}
+
+
+def serve_media(docs, path):
+    """The media file's bytes under "/media/<name>" and its document ID's
+    address on the document service."""
+    name = os.path.basename(path)
+    with open(path, "rb") as media:
+        data = media.read()
+    payload = base64.b64encode(data).decode("ascii")
+    route = "/media/" + urllib.parse.quote(name)
+    docs.http.set_route(route, {"body_b64": payload})
+    docs.set_access({"file_id": MEDIA_DOCS_ID,
+                     "reply": {"file_type": MEDIA_FILE_TYPE, "expect_file_type": MEDIA_FILE_TYPE,
+                               "file_hash": hashlib.md5(data).hexdigest(),
+                               "file_name": name, "file_urls": ["{base}" + route]}})
 
 
 def write_settings(path, ports, ca_file):
@@ -293,6 +337,7 @@ def main():
     parser.add_argument("--settings")
     parser.add_argument("--key", default=DEFAULT_KEY)
     parser.add_argument("--iv", default=DEFAULT_IV)
+    parser.add_argument("--media")
     args = parser.parse_args()
     context = _tls_context(args.tls)
     control = ControlChannel()
@@ -300,13 +345,16 @@ def main():
     schedule = schedule_fake.ScheduleFake(context)
     schedule.register(_Prefixed(control, "schedule."))
     relay = media_relay.Relay("127.0.0.1", 0, 8 * 1024 * 1024)
-    room = LocalRoomService(args.key, args.iv, context, schedule, relay)
+    seed = (lambda: [media_entry(args.media)]) if args.media else None
+    room = LocalRoomService(args.key, args.iv, context, schedule, relay, seed)
     room.register_commands(_Prefixed(control, "room."))
     feedback = feedback_fake.FeedbackFake(args.key, args.iv, "127.0.0.1", context)
     feedback.register_commands(_Prefixed(control, "feedback."))
     # The document library reads its bodies under the same shipped key.
     docs = doc_service_fake.DocServiceFake(args.key, args.iv, "127.0.0.1", context)
     docs.register_commands(_Prefixed(control, "docs."))
+    if args.media:
+        serve_media(docs, args.media)
     proto_folder, general, message = push_fake.load_messages()
     push = push_fake.PushServer("127.0.0.1", general, message)
     push.register_commands(_Prefixed(control, "push."))
@@ -330,7 +378,7 @@ def main():
                  "schedule": schedule.schedule_http.port, "feedback": feedback.http.port,
                  "relay": relay.port, "docs": docs.http.port}
         docs_base = "%s://127.0.0.1:%d" % ("https" if context else "http", docs.http.port)
-        room.on_app_signed = lambda app_id, signature: serve_docs_preference(
+        room.on_app_signed = lambda app_id, signature: serve_application_docs(
             docs, docs_base, app_id, signature)
         if args.settings:
             ca_file = os.path.join(args.tls, "ca.pem") if args.tls else None

@@ -10,7 +10,8 @@
 //   share_steps.h (share_mode, sharing_tool, share_shot, share_clicked,
 //   share_close_confirmed) and screen_share_steps.h (screen_picker,
 //   screen_picked, screen_sharing, screen_stop_confirmed, screen_paints,
-//   screen_shot, open_shares)
+//   screen_shot, open_shares) and cloud_disk_steps.h (cloud_disk_shown,
+//   cloud_disk_opened, media_colour, media_shot_<colour>)
 //
 // usage: demo_e2e_driver host RESULT SHOTS [TYPE [STEP...]]
 //          logs in, schedules a class of TYPE (1 meeting room, the default;
@@ -36,7 +37,8 @@
 // (member_row, member_caption); "whiteboard" and
 // "whiteboard_stroke" are whiteboard_steps.h's, "share_whiteboard" and
 // "share_close" share_steps.h's, "share_screen" and "stop_screen"
-// screen_share_steps.h's. Ends when its input closes.
+// screen_share_steps.h's, "cloud_disk <name>" cloud_disk_steps.h's. Ends
+// when its input closes.
 // DEMO_E2E_LANGUAGE ("zh_CN" or "en") stores the UI language before the
 // login; the capture stand-in always shows its generated screen.
 #include <QApplication>
@@ -54,6 +56,7 @@
 
 #include "app/kivo_entry.h"
 #include "e2e_driver/chat_steps.h"
+#include "e2e_driver/cloud_disk_steps.h"
 #include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
@@ -363,6 +366,8 @@ int main(int argc, char** argv) {
     share_steps::ShareSteps share(&out, shots, role, &tiles);
     screen_share_steps::ScreenShareSteps screenShare(&out, shots, role,
                                                      language.isEmpty() ? "default" : language);
+    cloud_disk_steps::CloudDiskSteps cloudDisk(&out, shots, role,
+                                               language.isEmpty() ? "default" : language);
     const bool loginPicture = host && args.mid(5).contains("login_picture");
     HostScript script(manager, &out, roomType,
                       [&] { return !loginPicture || pictures.closed(); });
@@ -377,6 +382,7 @@ int main(int argc, char** argv) {
         whiteboard.tick();
         share.tick();
         screenShare.tick();
+        cloudDisk.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -427,6 +433,8 @@ int main(int argc, char** argv) {
                 screenShare.shareScreen();
             else if (command == "stop_screen")
                 screenShare.stopScreen();
+            else if (command.startsWith("cloud_disk "))
+                cloudDisk.open(QString::fromUtf8(command.mid(11)));
             commands.remove(0, end + 1);
         }
     });

@@ -35,7 +35,6 @@
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_thumbnail_view_item.h"
 #include "platform/screen_capture/kivo_screen_capture_fake.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
-#include "sorvelbase/tests/support/kept_shots.h"
 #include "sorvelbase/tests/support/mouse_clicks.h"
 #include "ui/in_room/normal_sharing/t_screen_share_zoom_ability_page.h"
 #include "ui/in_room/screen_share/t_screen_share_tool_bar.h"
@@ -75,7 +74,7 @@ class ScreenShareSteps {
     ScreenShareSteps(ResultFile* out, const QString& shots, const QString& role,
                      const QString& language)
         : m_out(out), m_sharing(out, "screen_sharing"), m_shares(out, "open_shares"),
-          m_shots(shots), m_role(role), m_language(language) {}
+          m_pictures(out, shots, role, language) {}
 
     void shareScreen() { m_share = kOpenMenu; }
     void stopScreen() { m_stop = kClickStop; }
@@ -95,28 +94,13 @@ class ScreenShareSteps {
 
   private:
     static constexpr int kThumbnailWaitMs = 10000;
-    enum Step { kIdle, kOpenMenu, kChooseItem, kPickTile, kClickStop, kConfirm };
-
-    void keep(QWidget* window, const QString& kind) {
-        const QImage picture = window->grab().toImage();
-        const QString file = QStringLiteral("%1/%2_%3.png").arg(m_shots, m_role, kind);
-        picture.save(file);
-        sorvel_test::keepShot(picture, QStringLiteral("%1_%2_%3.png").arg(m_role, kind, m_language));
-        m_out->write(QStringLiteral("%1 %2").arg(kind, file));
-    }
+    enum Step { kIdle, kOpenMenu, kPickTile, kClickStop, kConfirm };
 
     void stepShare() {
         if (m_share == kOpenMenu) {
-            if (QAbstractButton* tool = share_steps::visibleButton(QStringLiteral("room_share"))) {
-                sorvel_test::leftClick(tool);
-                m_share = kChooseItem;
-            }
-        } else if (m_share == kChooseItem) {
-            if (QAbstractButton* item =
-                    share_steps::visibleButton(QStringLiteral("room_share__screen_share"))) {
-                sorvel_test::leftClick(item);
+            if (share_steps::clickShareMenuItem(QStringLiteral("room_share__screen_share"),
+                                                &m_menuOpened))
                 m_share = kPickTile;
-            }
         } else if (m_share == kPickTile) {
             auto* picker = shownTopLevel<KivoShareThumbnailNSWindow>();
             if (picker == nullptr || picker->items().isEmpty())
@@ -128,7 +112,7 @@ class ScreenShareSteps {
                 m_pickerClock.elapsed() < kThumbnailWaitMs)
                 return;
             picker->items().first()->itemBtn()->click();
-            keep(picker, QStringLiteral("screen_picker"));
+            m_pictures.keep(picker, QStringLiteral("screen_picker"));
             picker->shareButton()->click();
             m_share = kIdle;
             m_out->write("screen_picked");
@@ -168,7 +152,7 @@ class ScreenShareSteps {
             m_out->write("screen_paints");
             if (!m_saved) {
                 m_saved = true;
-                keep(window, QStringLiteral("screen_shot"));
+                m_pictures.keep(window, QStringLiteral("screen_shot"));
             }
         }
         m_previous = now;
@@ -177,9 +161,8 @@ class ScreenShareSteps {
     ResultFile* m_out;
     ChangeLine m_sharing;
     ChangeLine m_shares;
-    QString m_shots;
-    QString m_role;
-    QString m_language;
+    share_steps::PictureKeeper m_pictures;
+    bool m_menuOpened = false;
     Step m_share = kIdle;
     Step m_stop = kIdle;
     QElapsedTimer m_pickerClock;

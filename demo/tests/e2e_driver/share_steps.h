@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 
 #include "common/context/context_helper.h"
@@ -29,6 +30,7 @@
 #include "e2e_driver/room_watch.h"
 #include "interfaces/managers/it_share_mgr.h"
 #include "interfaces/services/status/it_room_status_service.h"
+#include "sorvelbase/tests/support/kept_shots.h"
 #include "sorvelbase/tests/support/mouse_clicks.h"
 #include "ui/in_room/top_toolbar/pagination/t_courseware_page_toolbar.h"
 #include "ui/in_room/top_toolbar/sharing_tool_page/t_room_sharing_tool_page.h"
@@ -49,6 +51,50 @@ inline QAbstractButton* visibleButton(const QString& name) {
     }
     return nullptr;
 }
+
+// The bottom toolbar's share tool, then its menu's item `item`, clicked
+// over two calls (the menu opens in between); true once the item was.
+// `menuOpened` carries the first click over, false to start.
+inline bool clickShareMenuItem(const QString& item, bool* menuOpened) {
+    if (!*menuOpened) {
+        if (QAbstractButton* tool = visibleButton(QStringLiteral("room_share"))) {
+            sorvel_test::leftClick(tool);
+            *menuOpened = true;
+        }
+        return false;
+    }
+    QAbstractButton* entry = visibleButton(item);
+    if (entry == nullptr)
+        return false;
+    sorvel_test::leftClick(entry);
+    *menuOpened = false;
+    return true;
+}
+
+// A window saved as SHOTS/<role>_<kind>.png, also kept as
+// <role>_<kind>_<language>.png where KIVO_SHOT_DIR names a folder, and
+// written as "<kind> <file>".
+class PictureKeeper {
+  public:
+    PictureKeeper(ResultFile* out, const QString& shots, const QString& role,
+                  const QString& language)
+        : m_out(out), m_shots(shots), m_role(role), m_language(language) {}
+
+    void keep(QWidget* window, const QString& kind) const {
+        const QImage picture = window->grab().toImage();
+        const QString file = QStringLiteral("%1/%2_%3.png").arg(m_shots, m_role, kind);
+        picture.save(file);
+        sorvel_test::keepShot(picture,
+                              QStringLiteral("%1_%2_%3.png").arg(m_role, kind, m_language));
+        m_out->write(QStringLiteral("%1 %2").arg(kind, file));
+    }
+
+  private:
+    ResultFile* m_out;
+    QString m_shots;
+    QString m_role;
+    QString m_language;
+};
 
 // What the shown page tools read: the flip buttons' page field and count,
 // or the read-only label.
@@ -103,7 +149,7 @@ class ShareSteps {
     }
 
   private:
-    enum Step { kIdle, kOpenMenu, kChooseItem, kAskManager, kConfirm };
+    enum Step { kIdle, kOpenMenu, kAskManager, kConfirm };
 
     void readRoom() {
         const auto* status = context_helper::servicesInstance<ITRoomStatusService>();
@@ -136,17 +182,10 @@ class ShareSteps {
     }
 
     void stepShare() {
-        if (m_share == kOpenMenu) {
-            if (QAbstractButton* tool = visibleButton(QStringLiteral("room_share"))) {
-                sorvel_test::leftClick(tool);
-                m_share = kChooseItem;
-            }
-        } else if (m_share == kChooseItem) {
-            if (QAbstractButton* item = visibleButton(QStringLiteral("room_share__canvas"))) {
-                sorvel_test::leftClick(item);
-                m_share = kIdle;
-                m_out->write("share_clicked");
-            }
+        if (m_share == kOpenMenu &&
+            clickShareMenuItem(QStringLiteral("room_share__canvas"), &m_menuOpened)) {
+            m_share = kIdle;
+            m_out->write("share_clicked");
         }
     }
 
@@ -175,6 +214,7 @@ class ShareSteps {
     room_watch::Tiles* m_tiles;
     Step m_share = kIdle;
     Step m_close = kIdle;
+    bool m_menuOpened = false;
     bool m_saved = false;
 };
 

@@ -1,0 +1,80 @@
+// A media file of the host's cloud disk played to the student, end to end,
+// in simplified Chinese and in English: the local services hold the test's
+// MP4 (a red second, then a blue one) on every user's disk and serve it over
+// their HTTPS; two processes of the scripted user as in the two-client test.
+// The host opens the cloud-disk window from the share menu and clicks the
+// file's row, closes the window and starts the file; the host's engine plays the file into the room and the
+// student's sharing area paints red, then blue.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <ostream>
+#include <string>
+
+#include "fixtures/two_clients.h"
+#include "testing/media_fixtures.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+constexpr char kMediaName[] = "red_blue.mp4";
+
+struct Language {
+    const char* name;
+};
+
+void PrintTo(const Language& language, std::ostream* out) {
+    *out << language.name;
+}
+
+class CloudDiskMediaEndToEnd : public ::testing::TestWithParam<Language> {};
+
+TEST_P(CloudDiskMediaEndToEnd, TheHostOpensTheMp4RowAndTheStudentSeesItRedThenBlue) {
+    QTemporaryDir media;
+    ASSERT_TRUE(media.isValid());
+    const std::string mp4 = media.filePath(kMediaName).toStdString();
+    ASSERT_TRUE(kivo::testing::WriteMp4(mp4, kivo::testing::Mp4Fixture()));
+    demo_test::TwoClients clients({std::string("DEMO_E2E_LANGUAGE=") + GetParam().name},
+                                  {"--media", mp4});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const auto both = [&] { return clients.both(); };
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return student.has("paints " + clients.hostUid()); }, kDeadlineMs))
+        << both();
+    EXPECT_FALSE(student.has("media_colour red")) << "nothing is shared yet";
+
+    host.process->WriteLine(std::string("cloud_disk ") + kMediaName);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("cloud_disk_opened"); },
+                                        kDeadlineMs))
+        << both();
+    EXPECT_FALSE(host.value("cloud_disk_shown").isEmpty());
+    // The share waits for its sharer to start the file.
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("media_play_clicked"); },
+                                        kDeadlineMs))
+        << both();
+
+    // Red first, then blue: the file plays in order, not a still picture.
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return student.has("media_colour blue"); },
+                                        kDeadlineMs))
+        << both();
+    const QStringList seen = student.lines();
+    const int red = seen.indexOf("media_colour red");
+    ASSERT_GE(red, 0) << both();
+    EXPECT_LT(red, seen.indexOf("media_colour blue")) << both();
+    EXPECT_EQ(student.lastValue("share_mode"), "2") << both();
+    clients.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages,
+                         CloudDiskMediaEndToEnd,
+                         ::testing::Values(Language{"zh_CN"}, Language{"en"}),
+                         [](const ::testing::TestParamInfo<Language>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace

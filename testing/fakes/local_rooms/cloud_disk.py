@@ -1,0 +1,111 @@
+"""The room service's cloud disk ("/cloud_disk/..."): one disk per user and
+area ("zoom_type"), made on the user's first call, holding what `seed`
+gives for a new disk (the top level is the folder ""). Listings come in
+pages of the asked size; folders can be created, renamed, moved and deleted;
+every other call of the family answers code 0. Thread-safe."""
+import itertools
+import threading
+
+FOLDER_TYPE = 0x10000000
+CONVERTED = 16
+NO_SUCH_FILE = 2030008
+DEFAULT_PAGE_SIZE = 20
+
+
+def _as_list(value):
+    if isinstance(value, (list, tuple)):
+        return [str(item) for item in value]
+    if value in (None, ""):
+        return []
+    return [part for part in str(value).split(",") if part]
+
+
+def _as_int(value, default=0):
+    try:
+        return int(value)
+    except (TypeError, ValueError):
+        return default
+
+
+class CloudDisks:
+    def __init__(self, seed=None, now_ms=None):
+        """`seed()` returns the entries of a new disk's top level (dicts of a
+        listing without "parent"); `now_ms()` the creation time of folders."""
+        self.lock = threading.Lock()
+        self._seed = seed or (lambda: [])
+        self._now_ms = now_ms or (lambda: 0)
+        self._disks = {}  # (uid, zoom_type) -> {file_id: entry with "parent"}
+        self._ids = itertools.count(1)
+        self.calls = {"list_folder": self._list_folder, "create_folder": self._create_folder,
+                      "rename": self._rename, "move": self._move, "delete": self._delete}
+
+    def reply(self, name, body):
+        """The reply of a cloud-disk call; None for one it keeps no state for."""
+        call = self.calls.get(name)
+        if call is None:
+            return None
+        with self.lock:
+            return call(self._disk(body), body)
+
+    def _disk(self, body):
+        key = (str(body.get("uid", "")), _as_int(body.get("zoom_type"), 1))
+        disk = self._disks.get(key)
+        if disk is None:
+            disk = {}
+            for entry in self._seed():
+                disk[entry["file_id"]] = dict(entry, parent="")
+            self._disks[key] = disk
+        return disk
+
+    @staticmethod
+    def _public(entry):
+        return {key: value for key, value in entry.items() if key != "parent"}
+
+    def _list_folder(self, disk, body):
+        folder = str(body.get("file_id") or "")
+        if folder and folder not in disk:
+            return {"code": NO_SUCH_FILE, "message": "no such folder"}
+        size = max(1, _as_int(body.get("page_size"), DEFAULT_PAGE_SIZE))
+        page = max(0, _as_int(body.get("page")))
+        entries = [self._public(entry) for entry in disk.values() if entry["parent"] == folder]
+        shown = entries[page * size:(page + 1) * size]
+        return {"code": 0, "data": {"list": shown, "has_more": (page + 1) * size < len(entries)}}
+
+    def _create_folder(self, disk, body):
+        parent = str(body.get("parent_file_id") or "")
+        name = str(body.get("file_name") or "")
+        if (parent and parent not in disk) or not name:
+            return {"code": NO_SUCH_FILE, "message": "no such folder"}
+        file_id = "folder-%d" % next(self._ids)
+        disk[file_id] = {"file_id": file_id, "file_name": name, "file_type": FOLDER_TYPE,
+                         "status": CONVERTED, "file_size": 0,
+                         "create_timestamp": self._now_ms(), "parent": parent}
+        return {"code": 0, "data": self._public(disk[file_id])}
+
+    def _rename(self, disk, body):
+        entry = disk.get(str(body.get("file_id") or ""))
+        if entry is None:
+            return {"code": NO_SUCH_FILE, "message": "no such file"}
+        entry["file_name"] = str(body.get("file_name") or entry["file_name"])
+        return {"code": 0}
+
+    def _move(self, disk, body):
+        target = str(body.get("target_file_id") or "")
+        ids = _as_list(body.get("file_ids"))
+        if (target and target not in disk) or any(file_id not in disk for file_id in ids):
+            return {"code": NO_SUCH_FILE, "message": "no such file"}
+        for file_id in ids:
+            disk[file_id]["parent"] = target
+        return {"code": 0}
+
+    def _delete(self, disk, body):
+        doomed = set(file_id for file_id in _as_list(body.get("file_ids")) if file_id in disk)
+        # A folder takes what it holds with it.
+        grown = True
+        while grown:
+            inside = {key for key, entry in disk.items() if entry["parent"] in doomed}
+            grown = not inside <= doomed
+            doomed |= inside
+        for file_id in doomed:
+            del disk[file_id]
+        return {"code": 0}

@@ -1,0 +1,94 @@
+"""The local room service's cloud disks, call by call as the client sends
+them (the call's own members, then the common ones), without the network:
+one disk per user and area, pages, and the folder operations.
+
+run: /usr/bin/python3 -m unittest discover -s testing/fakes/tests -p '*_test.py'
+"""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+import local_services  # noqa: E402
+import schedule_fake  # noqa: E402
+
+# The room service's code for a file or folder it does not hold.
+NO_SUCH_FILE = 2030008
+HOST = 1001
+STUDENT = 2002
+PERSONAL = 1
+ENTERPRISE = 2
+
+
+def movie(index):
+    return {"file_id": "m%d" % index, "file_name": "clip%d.mp4" % index, "file_type": 2048,
+            "status": 16, "file_size": 100 + index, "kivodocs_file_id": "k-m%d" % index}
+
+
+class CloudDiskTest(unittest.TestCase):
+    def setUp(self):
+        self.schedule = schedule_fake.ScheduleFake(None)
+        self.service = local_services.LocalRoomService(
+            local_services.DEFAULT_KEY, local_services.DEFAULT_IV, None, self.schedule,
+            disk_seed=lambda: [movie(i) for i in range(3)])
+
+    def tearDown(self):
+        for http in (self.service.http, self.schedule.token_http, self.schedule.schedule_http):
+            http.server.server_close()
+
+    def call(self, name, uid, zoom_type=PERSONAL, **members):
+        pairs = [[key, value] for key, value in members.items()]
+        pairs += [["zoom_type", zoom_type], ["uid", uid], ["room_id", "7"]]
+        return self.service._next_reply("/cloud_disk/" + name, pairs)
+
+    def names(self, uid, folder="", zoom_type=PERSONAL):
+        reply = self.call("list_folder", uid, zoom_type, file_id=folder, page=0, page_size=50)
+        self.assertEqual(reply["code"], 0, reply)
+        return sorted(entry["file_name"] for entry in reply["data"]["list"])
+
+    def test_a_folder_comes_in_pages_of_the_asked_size(self):
+        pages = [self.call("list_folder", HOST, file_id="", page=page, page_size=2)["data"]
+                 for page in range(3)]
+        self.assertEqual([len(page["list"]) for page in pages], [2, 1, 0])
+        self.assertEqual([page["has_more"] for page in pages], [True, False, False])
+        self.assertEqual(pages[0]["list"][0], movie(0), "a row as the seed gave it")
+        whole = self.call("list_folder", HOST, file_id="", page=0, page_size=3)["data"]
+        self.assertEqual((len(whole["list"]), whole["has_more"]), (3, False))
+
+    def test_each_user_and_area_has_a_disk_of_its_own(self):
+        self.call("rename", HOST, file_id="m0", file_name="mine.mp4")
+        self.call("delete", HOST, ENTERPRISE, file_ids=["m1"])
+        self.assertEqual(self.names(HOST), ["clip1.mp4", "clip2.mp4", "mine.mp4"])
+        self.assertEqual(self.names(HOST, zoom_type=ENTERPRISE), ["clip0.mp4", "clip2.mp4"])
+        self.assertEqual(self.names(STUDENT), ["clip0.mp4", "clip1.mp4", "clip2.mp4"])
+
+    def test_folders_are_made_filled_and_deleted_with_what_they_hold(self):
+        made = self.call("create_folder", HOST, parent_file_id="", file_name="Docs")
+        self.assertEqual(made["code"], 0)
+        folder = made["data"]["file_id"]
+        inner = self.call("create_folder", HOST, parent_file_id=folder, file_name="Inner")
+        self.assertEqual(self.call("move", HOST, target_file_id=inner["data"]["file_id"],
+                                   file_ids=["m0", "m1"])["code"], 0)
+        self.assertEqual(self.names(HOST), ["Docs", "clip2.mp4"])
+        self.assertEqual(self.names(HOST, inner["data"]["file_id"]), ["clip0.mp4", "clip1.mp4"])
+        self.call("delete", HOST, file_ids=[folder])
+        self.assertEqual(self.names(HOST), ["clip2.mp4"])
+        self.assertEqual(self.call("list_folder", HOST, file_id=inner["data"]["file_id"])["code"],
+                         NO_SUCH_FILE, "a deleted folder's folders went with it")
+
+    def test_unknown_files_and_folders_are_refused(self):
+        for name, members in (("list_folder", {"file_id": "nope"}),
+                              ("create_folder", {"parent_file_id": "nope", "file_name": "A"}),
+                              ("create_folder", {"parent_file_id": "", "file_name": ""}),
+                              ("rename", {"file_id": "nope", "file_name": "A"}),
+                              ("move", {"target_file_id": "nope", "file_ids": ["m0"]}),
+                              ("move", {"target_file_id": "", "file_ids": ["nope"]})):
+            self.assertEqual(self.call(name, HOST, **members)["code"], NO_SUCH_FILE,
+                             (name, members))
+        self.assertEqual(self.names(HOST), ["clip0.mp4", "clip1.mp4", "clip2.mp4"])
+        self.assertEqual(self.call("bind_file", HOST).get("code", 0), 0, "other calls answer 0")
+
+
+if __name__ == "__main__":
+    unittest.main()
