@@ -12,6 +12,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include "old_controllers/settings/kivo_settings_audio_page.h"
 #include "old_controllers/settings/kivo_settings_camera_page.h"
 #include "old_controllers/settings/kivo_settings_container.h"
@@ -106,38 +108,75 @@ TEST_F(SettingsPreviewEngineTest, TheSpeakerTestEndsWhenItsSoundHasPlayed) {
     controller.closeMainView();
 }
 
-// The microphone test over the stand-in's tone microphone lifts the audio
-// page's meter, and ends at 0. (In a room: the stream service starts the
-// engine's level reports on entering it.)
-TEST_F(SettingsPreviewEngineTest, TheMicrophoneTestShowsTheToneMicrophonesLevel) {
-    sorvel::services::TStreamSettingsService levels;
-    world->addService("Sorvel.ITStreamSettingsService", &levels);
-    world->finishServices();
-    ASSERT_NE(enableEngine(), nullptr);
-    enterRoom();
-    sorvel_test::FakeDeviceService devices;
-    devices.microphones = {{"mic-a", "Microphone A"}};
-    devices.speakers = {{"spk-a", "Speaker A"}};
-    world->addService("Sorvel.ITDeviceService", &devices);
-    KivoSettingsController controller(nullptr);
-    controller.initialize();
-    controller.mainView();
-    controller.pageContainer()->setCurrentPage(kSettingsItemKeyAudio);
-    controller.showMainView(true);
-    auto* page = controller.pageContainer()->pageAs<KivoSettingsAudioPage>(kSettingsItemKeyAudio);
-    ASSERT_NE(page, nullptr);
-    QProgressBar* meter = nullptr;
-    for (QProgressBar* bar : page->findChildren<QProgressBar*>()) {
-        if (meter == nullptr && bar->property("foreground").toString() == "true")
-            meter = bar;
+// The audio page's meter of the microphone test, on the audio page of a
+// shown settings window over the stand-in's tone microphone. (In a room: the
+// stream service starts the engine's level reports on entering it.)
+class SettingsMicrophoneMeterTest : public SettingsPreviewEngineTest {
+  protected:
+    void SetUp() override {
+        SettingsPreviewEngineTest::SetUp();
+        // Made once the room's world exists: its constructor looks for it.
+        levels = std::make_unique<sorvel::services::TStreamSettingsService>();
+        world->addService("Sorvel.ITStreamSettingsService", levels.get());
+        world->finishServices();
+        ASSERT_NE(enableEngine(), nullptr);
+        enterRoom();
+        devices.microphones = {{"mic-a", "Microphone A"}};
+        devices.speakers = {{"spk-a", "Speaker A"}};
+        world->addService("Sorvel.ITDeviceService", &devices);
+        controller = std::make_unique<KivoSettingsController>(nullptr);
+        controller->initialize();
+        controller->mainView();
+        controller->pageContainer()->setCurrentPage(kSettingsItemKeyAudio);
+        controller->showMainView(true);
+        auto* page =
+            controller->pageContainer()->pageAs<KivoSettingsAudioPage>(kSettingsItemKeyAudio);
+        ASSERT_NE(page, nullptr);
+        for (QProgressBar* bar : page->findChildren<QProgressBar*>()) {
+            if (meter == nullptr && bar->property("foreground").toString() == "true")
+                meter = bar;
+        }
+        ASSERT_NE(meter, nullptr);
+        QObject::connect(meter, &QProgressBar::valueChanged,
+                         [this](int value) { highest = qMax(highest, value); });
     }
-    ASSERT_NE(meter, nullptr);
-    KivoSettingsModel* model = controller.model();
-    model->microphoneTestAction()->trigger();
+    void TearDown() override {
+        if (controller)
+            controller->closeMainView();
+        controller.reset();
+        levels.reset();
+        SettingsPreviewEngineTest::TearDown();
+    }
+    QAction* testAction() const { return controller->model()->microphoneTestAction(); }
+
+    std::unique_ptr<sorvel::services::TStreamSettingsService> levels;
+    sorvel_test::FakeDeviceService devices;
+    std::unique_ptr<KivoSettingsController> controller;
+    QProgressBar* meter = nullptr;
+    int highest = 0;
+};
+
+TEST_F(SettingsMicrophoneMeterTest, TheToneLiftsTheMeterAndStoppingDropsItTo0) {
+    testAction()->trigger();
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return meter->value() > 0; }));
-    model->microphoneTestAction()->trigger();
-    EXPECT_FALSE(model->microphoneTestAction()->isChecked());
+    testAction()->trigger();
+    EXPECT_FALSE(testAction()->isChecked());
     EXPECT_EQ(meter->value(), 0);
+}
+
+// Muted, the engine hears silence: the meter stays at 0 for the whole test,
+// which ends by itself.
+TEST_F(SettingsMicrophoneMeterTest, AMutedMicrophoneKeepsTheMeterAt0) {
+    ASSERT_EQ(kivo_strata_mute_microphone(true), 0);
+    testAction()->trigger();
+    ASSERT_TRUE(testAction()->isChecked());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !testAction()->isChecked(); }, 60000));
+    EXPECT_EQ(highest, 0);
+    EXPECT_EQ(meter->value(), 0);
+    // Unmuted, the same test lifts it: the silence was the mute's.
+    ASSERT_EQ(kivo_strata_mute_microphone(false), 0);
+    testAction()->trigger();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return meter->value() > 0; }));
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 //   share_steps.h (share_mode, sharing_tool, share_shot, share_clicked,
 //   share_close_confirmed) and screen_share_steps.h (screen_picker,
 //   screen_picked, screen_sharing, screen_stop_confirmed, screen_paints,
-//   screen_shot, open_shares) and cloud_disk_steps.h (cloud_disk_shown,
-//   cloud_disk_opened, media_colour, media_shot_<colour>)
+//   screen_shot, open_shares), cloud_disk_steps.h (cloud_disk_shown,
+//   cloud_disk_opened, media_colour, media_shot_<colour>) and settings_steps.h
+//   (settings_camera_page, settings_preview, settings_camera_picked,
+//   settings_shot, tile_turned, tile_turned_shot)
 //
 // usage: demo_e2e_driver host RESULT SHOTS [TYPE [STEP...]]
 //          logs in, schedules a class of TYPE (1 meeting room, the default;
@@ -37,8 +39,9 @@
 // (member_row, member_caption); "whiteboard" and
 // "whiteboard_stroke" are whiteboard_steps.h's, "share_whiteboard" and
 // "share_close" share_steps.h's, "share_screen" and "stop_screen"
-// screen_share_steps.h's, "cloud_disk <name>" cloud_disk_steps.h's. Ends
-// when its input closes.
+// screen_share_steps.h's, "cloud_disk <name>" cloud_disk_steps.h's,
+// "settings_camera" and "watch_turned <uid>" settings_steps.h's. Ends when
+// its input closes.
 // DEMO_E2E_LANGUAGE ("zh_CN" or "en") stores the UI language before the
 // login; the capture stand-in always shows its generated screen.
 #include <QApplication>
@@ -61,6 +64,7 @@
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
 #include "e2e_driver/screen_share_steps.h"
+#include "e2e_driver/settings_steps.h"
 #include "e2e_driver/share_steps.h"
 #include "e2e_driver/whiteboard_steps.h"
 #include "fixtures/screen_pictures.h"
@@ -368,6 +372,8 @@ int main(int argc, char** argv) {
                                                      language.isEmpty() ? "default" : language);
     cloud_disk_steps::CloudDiskSteps cloudDisk(&out, shots, role,
                                                language.isEmpty() ? "default" : language);
+    settings_steps::SettingsSteps settings(&out, shots, role,
+                                           language.isEmpty() ? "default" : language, own);
     const bool loginPicture = host && args.mid(5).contains("login_picture");
     HostScript script(manager, &out, roomType,
                       [&] { return !loginPicture || pictures.closed(); });
@@ -383,6 +389,7 @@ int main(int argc, char** argv) {
         share.tick();
         screenShare.tick();
         cloudDisk.tick();
+        settings.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -435,6 +442,10 @@ int main(int argc, char** argv) {
                 screenShare.stopScreen();
             else if (command.startsWith("cloud_disk "))
                 cloudDisk.open(QString::fromUtf8(command.mid(11)));
+            else if (command == "settings_camera")
+                settings.openCameraPage();
+            else if (command.startsWith("watch_turned "))
+                settings.watchTurned(QString::fromUtf8(command.mid(13)));
             commands.remove(0, end + 1);
         }
     });

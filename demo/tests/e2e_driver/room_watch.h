@@ -132,6 +132,16 @@ inline void saveWindows(const QString& folder, const QString& name, ResultFile* 
     }
 }
 
+// Where the window's video players paint, in the window's grab.
+inline QVector<QRect> playerRects(QWidget* window) {
+    QVector<QRect> rects;
+    for (QWidget* player : window->findChildren<QWidget*>(QStringLiteral("video_player"))) {
+        if (player->isVisible())
+            rects << QRect(player->mapTo(window, QPoint(0, 0)), player->size());
+    }
+    return rects;
+}
+
 class Tiles {
   public:
     Tiles(const QString& folder, const QString& role, ResultFile* out)
@@ -225,18 +235,8 @@ class Tiles {
         }
     }
 
-    // Where the window's video players paint, in the window's grab.
-    static QVector<QRect> players(QWidget* window) {
-        QVector<QRect> rects;
-        for (QWidget* player : window->findChildren<QWidget*>(QStringLiteral("video_player"))) {
-            if (player->isVisible())
-                rects << QRect(player->mapTo(window, QPoint(0, 0)), player->size());
-        }
-        return rects;
-    }
-
     static QRect areaOf(QWidget* window, const QImage& grab, const QString& stream) {
-        return pattern_probe::patternAreaInPlayers(grab, stream, players(window));
+        return pattern_probe::patternAreaInPlayers(grab, stream, playerRects(window));
     }
 
     bool moved(const QHash<QWidget*, QImage>& grabs, const QString& stream) const {

@@ -1,0 +1,61 @@
+// Choosing another camera in the settings window, between two demo clients
+// end to end, in simplified Chinese and in English: the local services and
+// two processes of the scripted user, as in the two-client test. The student
+// opens the settings window from the bottom tool bar's camera menu (its
+// settings button), goes to the camera page and picks the engine stand-in's
+// second camera, which paints the opposite hue; the page's preview and the
+// host's tile of the student both move in that hue.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "fixtures/two_clients.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+
+class SettingsCameraEndToEnd : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SettingsCameraEndToEnd, TheSecondCameraTurnsThePreviewAndTheHostsTile) {
+    demo_test::TwoClients clients({std::string("DEMO_E2E_LANGUAGE=") + GetParam()});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const auto both = [&] { return clients.both(); };
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has("paints " + clients.studentUid()); }, kDeadlineMs))
+        << both();
+
+    host.process->WriteLine("watch_turned " + clients.studentUid().toStdString());
+    student.process->WriteLine("settings_camera");
+    // The first camera's preview shows before the pick; the second's after.
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return student.has("settings_camera_picked"); }, kDeadlineMs))
+        << both();
+    EXPECT_TRUE(student.has("settings_camera_page"));
+    EXPECT_TRUE(student.has("settings_preview 0")) << both();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return student.lastValue("settings_preview") == "180" &&
+                   !student.value("settings_shot").isEmpty();
+        },
+        kDeadlineMs))
+        << both();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has("tile_turned " + clients.studentUid()); }, kDeadlineMs))
+        << both();
+    EXPECT_FALSE(host.value("tile_turned_shot").isEmpty()) << both();
+    clients.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages,
+                         SettingsCameraEndToEnd,
+                         ::testing::Values("zh_CN", "en"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+}  // namespace
