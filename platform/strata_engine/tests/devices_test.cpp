@@ -238,6 +238,11 @@ TEST_F(CapturedFramesTest, AMachineCameraThatDoesNotOpenGivesTheDeviceErrorThenT
 }
 
 TEST_F(DevicesTest, AMachineMicrophoneOrSpeakerThatDoesNotOpenGivesWayToTheGeneratedOne) {
+#if defined(__SANITIZE_THREAD__)
+    // The microphone's and the speaker's threads open ALSA at once; the
+    // uninstrumented libasound's own locks abort under the thread sanitizer.
+    GTEST_SKIP() << "opens ALSA devices, which the thread sanitizer cannot follow";
+#endif
     struct Pitch {
         std::mutex mutex;
         double last = 0;
