@@ -1,6 +1,6 @@
 // libFuzzer target of the push manager's reading of the server's push texts:
 // every message it keeps names its "message_id", and the kept messages,
-// written back as a JSON array, read again as the same messages. Each
+// written back as a JSON array, read and write again as the same text. Each
 // message's content reads as the manager reads it.
 #include <cstddef>
 #include <cstdint>
@@ -26,9 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (messages.isEmpty())
         return 0;
-    const QList<QVariantMap> again =
-        kivo_push::readMessageList(QJsonDocument(written).toJson(QJsonDocument::Compact));
-    if (again != messages)
+    // Compared as written texts: Qt keeps an integer beyond 2^53 as a double
+    // once written, so the values' types may differ while the texts agree.
+    const QByteArray first = QJsonDocument(written).toJson(QJsonDocument::Compact);
+    QJsonArray rewritten;
+    for (const QVariantMap& message : kivo_push::readMessageList(first))
+        rewritten.append(QJsonObject::fromVariantMap(message));
+    if (QJsonDocument(rewritten).toJson(QJsonDocument::Compact) != first)
         std::abort();
     return 0;
 }
