@@ -60,6 +60,11 @@ class ShareMediaPlayerHandlerTest : public sorvel_test::MediaShareWorld {
                                                       const_cast<unsigned int*>(frame.lengths),
                                                       frame.library(), index());
     }
+    // Frames come only from the test: the engine's own while playing would
+    // arrive at any time.
+    void engineMakesNoFrames() {
+        ASSERT_EQ(kivo_strata_media_player_enable_video_data(false, KIVO_VIDEO_FRAME_FORMAT_BGRA32, index()), 0);
+    }
     bool waitShared() {
         return kivo_testing::waitUntil([&] { return shares.calls.size() == 1; });
     }
@@ -105,6 +110,7 @@ TEST_F(ShareMediaPlayerHandlerTest, AnAudioFileIsSharedAsSoonAsItLoadsWithItsLen
 TEST_F(ShareMediaPlayerHandlerTest, AVideoIsSharedAtItsFirstFrameWithThatFramesSize) {
     const QString path = mediaFile("clip.mp4");
     load(path);
+    engineMakesNoFrames();
     ASSERT_TRUE(checker->active);
     EXPECT_EQ(checker->interval, 2000);
     EXPECT_TRUE(shares.calls.isEmpty());
@@ -126,11 +132,14 @@ TEST_F(ShareMediaPlayerHandlerTest, AVideoIsSharedAtItsFirstFrameWithThatFramesS
     EXPECT_EQ(shares.calls.size(), 1);
     EXPECT_EQ(handler->firstFrame().size(), QSize(64, 36));
 
-    // Another load starts over: it waits for its own picture.
+    // Another load starts over: it waits for its own picture. A frame of the
+    // file before, still queued when the load starts, is not that picture.
+    fireFrame(TestFrame(8, 8, 4, 5, 6, 255));
     handler->loadResource(mediaFile("other.mp4"));
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return checker->active; }));
     EXPECT_EQ(shares.calls.size(), 1);
     EXPECT_TRUE(handler->firstFrame().isNull());
+    EXPECT_EQ(frames.size(), 2);
 }
 
 TEST_F(ShareMediaPlayerHandlerTest, AVideoWithoutAPictureIsSharedWhenTheWaitEnds) {
@@ -188,6 +197,7 @@ TEST_F(ShareMediaPlayerHandlerTest, AShareRefusedOrFailedSaysThePlayFailed) {
 
 TEST_F(ShareMediaPlayerHandlerTest, PlayingSendsEveryTickAndAPauseSendsFiveTimes) {
     load(mediaFile("clip.mp4"));
+    engineMakesNoFrames();
     fireFrame(TestFrame(16, 16, 1, 1, 1, 255));
     ASSERT_TRUE(waitShared());
 

@@ -121,6 +121,15 @@ void TShareMediaPlayerHandler::loadResource(const QString& path) {
     player()->stop();
     m_videoFrameCheckerTimer->stop();
     m_open.reset();
+    const quint64 generation = ++m_loadGeneration;
+    m_dropQueuedFrames = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+            if (generation == m_loadGeneration)
+                m_dropQueuedFrames = false;
+        },
+        Qt::QueuedConnection);
     player()->loadResource(path);
 }
 
@@ -205,7 +214,7 @@ void TShareMediaPlayerHandler::onLoadResourceResult(int errorCode) {
 }
 
 void TShareMediaPlayerHandler::onVideoFrameReady(std::shared_ptr<TCustomVideoFrame> frame) {
-    if (!frame)
+    if (!frame || m_dropQueuedFrames)
         return;
     // The picture first, so that the share made on the first frame has its size.
     if (!m_open.playStarted)

@@ -116,6 +116,10 @@ class TShareMediaPlayerHandler : public QObject {
     TMediaStepTimer* m_videoFrameCheckerTimer;
     PauseInfo m_pauseInfo;
     OpenResult m_open;
+    // Frames of the file played before a load may still wait in the queue:
+    // they are dropped until a marker queued by the load comes through.
+    quint64 m_loadGeneration = 0;
+    bool m_dropQueuedFrames = false;
     std::shared_ptr<TCustomVideoFrame> m_lastFrame;
     std::shared_ptr<TCustomVideoFrame> m_emptyFrame;
     QPointer<TMediaPlayer> m_player;
