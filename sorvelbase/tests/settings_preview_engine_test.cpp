@@ -23,8 +23,11 @@
 #include "old_controllers/video_player/player/kivo_video_source_player.h"
 #include "platform/widget_toolkit/kivo_window.h"
 #include "services/stream/t_stream_settings_service.h"
+#include "support/english_wordings.h"
+#include "support/kept_shots.h"
 #include "support/service_doubles.h"
 #include "support/stream_service_fixture.h"
+#include "testing/pattern_probe.h"
 #include "testing/qt_wait.h"
 
 namespace {
@@ -80,6 +83,45 @@ TEST_F(SettingsPreviewEngineTest, TheCameraPageShowsThePreviewFramesUntilTheWind
     sendFrame(0, 255, 0);
     ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_NE(middleOf(page), QColor(0, 255, 0));
+}
+
+// With no frames of the test's own, the stand-in's camera reaches the tile:
+// its pattern in the hue of the own stream's picture, moving from frame to
+// frame. (The preview's picture exists once the local member is in the room.)
+TEST_F(SettingsPreviewEngineTest, TheCameraPageShowsTheStandInsMovingPattern) {
+    ASSERT_NE(enableEngine(), nullptr);
+    enterRoom();
+    world->members->addMember("u1", true, true, true);
+    for (const char* language : {"en", "zh_CN"}) {
+        sorvel_test::LanguageWordings wordings(language);
+        KivoSettingsController controller(nullptr);
+        controller.initialize();
+        controller.mainView();
+        controller.pageContainer()->setCurrentPage(kSettingsItemKeyCamera);
+        controller.showMainView(true);
+        auto* page =
+            controller.pageContainer()->pageAs<KivoSettingsCameraPage>(kSettingsItemKeyCamera);
+        ASSERT_NE(page, nullptr);
+        const QString own = pattern_probe::mainStreamOf(
+            pattern_probe::calledStreams("kivo_strata_start_publishing_stream"), "u1");
+        ASSERT_FALSE(own.isEmpty());
+        QImage first;
+        QRect area;
+        ASSERT_TRUE(kivo_testing::waitUntil([&] {
+            kivo_testing::drainEvents();
+            first = page->player()->grab().toImage();
+            area = pattern_probe::patternArea(first, own);
+            return !area.isEmpty();
+        })) << language;
+        EXPECT_GE(area.width() * 2, first.width()) << "the pattern fills the tile";
+        ASSERT_TRUE(kivo_testing::waitUntil([&] {
+            kivo_testing::drainEvents();
+            return pattern_probe::changedWithin(first, page->player()->grab().toImage(), area);
+        })) << language;
+        sorvel_test::keepShot(controller.mainView()->grab().toImage(),
+                              QStringLiteral("settings_camera_pattern_%1.png").arg(language));
+        controller.closeMainView();
+    }
 }
 
 // The speaker test plays the sound written beside the program once and
