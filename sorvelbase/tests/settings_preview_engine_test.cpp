@@ -19,6 +19,7 @@
 #include "old_controllers/settings/kivo_settings_container.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
 #include "old_controllers/settings/kivo_settings_keys.h"
+#include "old_controllers/settings/kivo_device_model.h"
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "old_controllers/video_player/player/kivo_video_source_player.h"
 #include "platform/widget_toolkit/kivo_window.h"
@@ -198,6 +199,36 @@ class SettingsMicrophoneMeterTest : public SettingsPreviewEngineTest {
     int highest = 0;
 };
 
+// The engine reports the level every 100 ms and the meter moves every
+// 100 ms: the first report after the start carries the tone, and the first
+// move of the meter after that report lifts it, so the meter is up within
+// two intervals of each (the events are counted, not timed).
+TEST_F(SettingsMicrophoneMeterTest, TheFirstReportAfterTheStartLiftsTheNextMeterMove) {
+    // Reports ('r') and meter moves ('m') in the order the main thread saw them.
+    QVector<QPair<char, double>> seen;
+    QObject scope;  // the connections end with the test's records
+    QObject::connect(levels.get(), &sorvel::services::TStreamSettingsService::microphoneSoundLevelUpdate,
+                     &scope, [&seen](float level) { seen.append({'r', level}); });
+    QObject::connect(controller->model()->microphoneListModel(),
+                     &KivoDeviceStringListModel::microphoneVolumeWave_toui, &scope,
+                     [&seen](int level) { seen.append({'m', static_cast<double>(level)}); });
+    testAction()->trigger();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return meter->value() > 0; }));
+    int firstReport = -1;
+    for (int i = 0; i < seen.size() && firstReport < 0; ++i) {
+        if (seen[i].first == 'r')
+            firstReport = i;
+    }
+    ASSERT_GE(firstReport, 0);
+    EXPECT_GT(seen[firstReport].second, 0) << "the first report carries the tone";
+    int nextMove = firstReport + 1;
+    while (nextMove < seen.size() && seen[nextMove].first != 'm')
+        ++nextMove;
+    ASSERT_LT(nextMove, seen.size());
+    EXPECT_GT(seen[nextMove].second, 0) << "the meter's first move after the report lifts it";
+    testAction()->trigger();
+}
+
 TEST_F(SettingsMicrophoneMeterTest, TheToneLiftsTheMeterAndStoppingDropsItTo0) {
     testAction()->trigger();
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return meter->value() > 0; }));
@@ -210,11 +241,16 @@ TEST_F(SettingsMicrophoneMeterTest, TheToneLiftsTheMeterAndStoppingDropsItTo0) {
 // which ends by itself.
 TEST_F(SettingsMicrophoneMeterTest, AMutedMicrophoneKeepsTheMeterAt0) {
     ASSERT_EQ(kivo_strata_mute_microphone(true), 0);
+    int reports = 0;
+    QObject scope;
+    QObject::connect(levels.get(), &sorvel::services::TStreamSettingsService::microphoneSoundLevelUpdate,
+                     &scope, [&reports](float) { ++reports; });
     testAction()->trigger();
     ASSERT_TRUE(testAction()->isChecked());
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !testAction()->isChecked(); }, 60000));
     EXPECT_EQ(highest, 0);
     EXPECT_EQ(meter->value(), 0);
+    EXPECT_GT(reports, 0) << "the engine reported, and reported silence";
     // Unmuted, the same test lifts it: the silence was the mute's.
     ASSERT_EQ(kivo_strata_mute_microphone(false), 0);
     testAction()->trigger();
