@@ -53,26 +53,33 @@ class TwoClientsTest : public sorvel_test::StreamServiceTest {
         StreamServiceTest::TearDown();
         kivo_strata_fake_set_relay("");
     }
+    // The peer joins r1 as p1, this client as u1; the peer publishes its
+    // main stream ("<width> <height> <fps>") and this client plays it.
+    void playPeersStream(PeerProcess& peer, const std::string& size) {
+        ASSERT_TRUE(peer.running()) << peer.error();
+        ASSERT_EQ(peer.Command("init 1234 peer-signature"), "ok init 0");
+        ASSERT_EQ(peer.Command("login r1 p1 p1-name"), "ok login 0");
+        ASSERT_EQ(peer.WaitEvent("event room_state r1 "), "event room_state r1 2 0 -");
+        ASSERT_NE(enableEngine(), nullptr);  // logs in to r1 as u1
+        ASSERT_NE(peer.WaitEvent("event user r1 add u1"), "");
+        enterRoom();
+        world->members->addMember("u1", true, true, true);
+        world->members->addMember("p1", true, false);
+        ASSERT_EQ(peer.Command("publish " + kPeerStream.toStdString() + " " + size),
+                  "ok publish 0");
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return service->isStreamExisted(kPeerStream); }));
+        service->playVideoStreams(cells({"p1"}));
+    }
+    const QString kPeerStream = QStringLiteral("mac_main_p1_r1");
     MediaRelay relay;
 };
 
 TEST_F(TwoClientsTest, EachPlaysTheOthersMainStream) {
     PeerProcess peer("engine", {"KIVO_STRATA_RELAY=" + relay.address()});
-    ASSERT_TRUE(peer.running()) << peer.error();
-    ASSERT_EQ(peer.Command("init 1234 peer-signature"), "ok init 0");
-    ASSERT_EQ(peer.Command("login r1 p1 p1-name"), "ok login 0");
-    ASSERT_EQ(peer.WaitEvent("event room_state r1 "), "event room_state r1 2 0 -");
-
-    ASSERT_NE(enableEngine(), nullptr);  // logs in to r1 as u1
-    ASSERT_NE(peer.WaitEvent("event user r1 add u1"), "");
-    enterRoom();
-    world->members->addMember("u1", true, true, true);
-    world->members->addMember("p1", true, false);
-    ASSERT_EQ(peer.Command("publish mac_main_p1_r1 320 180 30"), "ok publish 0");
-
-    const QString remoteID = QStringLiteral("mac_main_p1_r1");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return service->isStreamExisted(remoteID); }));
-    service->playVideoStreams(cells({"p1"}));
+    playPeersStream(peer, "320 180 30");
+    if (HasFatalFailure())
+        return;
+    const QString remoteID = kPeerStream;
     const TStreamStatusSharedPointer status = service->queryStreamModelWithStreamID(remoteID);
     ASSERT_TRUE(status);
 
@@ -119,19 +126,9 @@ TEST_F(TwoClientsTest, TheStatisticsTableListsThePeersPlayedStream) {
     ASSERT_TRUE(settingsDir.isValid());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
     PeerProcess peer("engine", {"KIVO_STRATA_RELAY=" + relay.address()});
-    ASSERT_TRUE(peer.running()) << peer.error();
-    ASSERT_EQ(peer.Command("init 1234 peer-signature"), "ok init 0");
-    ASSERT_EQ(peer.Command("login r1 p1 p1-name"), "ok login 0");
-    ASSERT_NE(peer.WaitEvent("event room_state r1 "), "");
-    ASSERT_NE(enableEngine(), nullptr);
-    ASSERT_NE(peer.WaitEvent("event user r1 add u1"), "");
-    enterRoom();
-    world->members->addMember("u1", true, true, true);
-    world->members->addMember("p1", true, true);
-    ASSERT_EQ(peer.Command("publish mac_main_p1_r1 640 360 15"), "ok publish 0");
-    const QString remoteID = QStringLiteral("mac_main_p1_r1");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return service->isStreamExisted(remoteID); }));
-    service->playVideoStreams(cells({"p1"}));
+    playPeersStream(peer, "640 360 15");
+    if (HasFatalFailure())
+        return;
     const QString peerName = world->members->getMemberWithUserID("p1")->name();
 
     KivoCoreService::instance()->initRoomService();  // the window's room pages
