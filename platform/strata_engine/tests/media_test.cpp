@@ -318,6 +318,7 @@ TEST_F(MediaTest, QualityReportsCarryWhatEachStreamMoved) {
     EXPECT_GT(first_got.video_recv_fps, 0);
     EXPECT_LE(first_got.video_recv_fps, 30 * 1.2);
     EXPECT_NEAR(first_got.video_kbps, first_got.video_recv_fps * kPlayedFrameKbits, 1);
+    EXPECT_GT(first_got.audio_recv_fps, 0) << "the member's microphone is on";
     EXPECT_NEAR(first_got.audio_kbps, first_got.audio_recv_fps * kBlockKbits, 0.01);
     EXPECT_EQ(std::fmod(first_got.video_recv_bytes, 160 * 90 * 4), 0);
 
