@@ -32,6 +32,7 @@
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_page.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_proxy_model.h"
 #include "support/kept_shots.h"
+#include "support/mouse_clicks.h"
 
 namespace {
 
@@ -521,6 +522,35 @@ TEST(ListPageRows, ClicksRenameDeleteAndTheLoadingTip) {
     EXPECT_EQ(proxy.index(0, TCoursewareListModel::kIdColumn).data().toString(), "2");
     page.sortTableByColumn(TCoursewareListModel::kSizeColumn, Qt::AscendingOrder);
     EXPECT_EQ(proxy.index(0, TCoursewareListModel::kIdColumn).data().toString(), "1");
+}
+
+// A click on a row's check box checks it once, as a click beside it does:
+// the view's own check-box handling flipped it back at once.
+TEST(ListPageRows, AClickOnTheCheckBoxOrBesideItChecksTheRowOnce) {
+    sorvel_test::EnglishWordings english;
+    TCoursewareListPage page(static_cast<CloudDiskZoomType>(TCoursewareListPage::kAreaPersonal),
+                             nullptr);
+    page.setIsAdmin(true);
+    page.initView();
+    page.resize(560, 420);
+    page.show();
+    TCoursewareListModel model;
+    TCoursewareListProxyModel proxy;
+    proxy.setSourceModel(&model);
+    model.addDocuments({document("1", "a.pdf", kDocumentTypePdf, 10)});
+    page.attachTableModel(&proxy);
+    page.updateFileCount(1, 0);
+    QObject::connect(&page, &TCoursewareListPage::toggleSelection,
+                     [&](const QModelIndex& index) { model.toggleSelection(proxy.mapToSource(index)); });
+    QTableView* table = page.tableView();
+    const QModelIndex box = proxy.index(0, TCoursewareListModel::kCheckColumn);
+    for (const QModelIndex& cell : {box, proxy.index(0, TCoursewareListModel::kSpacerColumn)}) {
+        SCOPED_TRACE(cell.column());
+        sorvel_test::clickCell(table, cell);
+        EXPECT_EQ(model.checkedIds(), QStringList{"1"});
+        sorvel_test::clickCell(table, cell);
+        EXPECT_TRUE(model.checkedIds().isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ListPageLook, ::testing::Values("en", "zh_CN"));

@@ -2,9 +2,8 @@
 area ("zoom_type"), made on the user's first call, holding what `seed`
 gives for a new disk (the top level is the folder ""). Listings come in
 pages of the asked size; folders can be created, renamed, moved and deleted;
-an uploaded document's entry is bound into its folder, converted, and a
-folder's whole tree can be read; every other call of the family answers
-code 0. Thread-safe."""
+an uploaded document's entry is bound into its folder, converted; every
+other call of the family answers code 0. Thread-safe."""
 import itertools
 import threading
 
@@ -40,7 +39,7 @@ class CloudDisks:
         self._ids = itertools.count(1)
         self.calls = {"list_folder": self._list_folder, "create_folder": self._create_folder,
                       "rename": self._rename, "move": self._move, "delete": self._delete,
-                      "bind_file": self._bind_file, "get_folder_content": self._folder_content}
+                      "bind_file": self._bind_file}
 
     def reply(self, name, body):
         """The reply of a cloud-disk call; None for one it keeps no state for."""
@@ -108,23 +107,13 @@ class CloudDisks:
                          "parent": parent}
         return {"code": 0, "data": dict(self._public(disk[file_id]), parent_file_id=parent)}
 
-    def _folder_content(self, disk, body):
-        folder = str(body.get("file_id") or "")
-        if folder and folder not in disk:
-            return {"code": NO_SUCH_FILE, "message": "no such folder"}
-
-        def below(parent):
-            return [dict(self._public(entry), list=below(entry["file_id"]))
-                    if entry["file_type"] == FOLDER_TYPE else self._public(entry)
-                    for entry in disk.values() if entry["parent"] == parent]
-        return {"code": 0, "data": {"list": below(folder)}}
-
     def _rename(self, disk, body):
         entry = disk.get(str(body.get("file_id") or ""))
         if entry is None:
             return {"code": NO_SUCH_FILE, "message": "no such file"}
         entry["file_name"] = str(body.get("file_name") or entry["file_name"])
-        return {"code": 0}
+        # The renamed entry comes back, as the service answers it.
+        return {"code": 0, "data": dict(self._public(entry), parent_file_id=entry["parent"])}
 
     def _move(self, disk, body):
         target = str(body.get("target_file_id") or "")

@@ -58,7 +58,9 @@ class CloudDiskTest(unittest.TestCase):
         self.assertEqual((len(whole["list"]), whole["has_more"]), (3, False))
 
     def test_each_user_and_area_has_a_disk_of_its_own(self):
-        self.call("rename", HOST, file_id="m0", file_name="mine.mp4")
+        renamed = self.call("rename", HOST, file_id="m0", file_name="mine.mp4")
+        self.assertEqual((renamed["data"]["file_name"], renamed["data"]["kivodocs_file_id"]),
+                         ("mine.mp4", "k-m0"), "the renamed entry comes back")
         self.call("delete", HOST, ENTERPRISE, file_ids=["m1"])
         self.assertEqual(self.names(HOST), ["clip1.mp4", "clip2.mp4", "mine.mp4"])
         self.assertEqual(self.names(HOST, zoom_type=ENTERPRISE), ["clip0.mp4", "clip2.mp4"])
@@ -92,7 +94,7 @@ class CloudDiskTest(unittest.TestCase):
         self.assertEqual(self.names(HOST), ["clip0.mp4", "clip1.mp4", "clip2.mp4"])
         self.assertEqual(self.call("share_file", HOST).get("code", 0), 0, "other calls answer 0")
 
-    def test_an_uploaded_document_is_bound_converted_into_its_folder_and_in_its_tree(self):
+    def test_an_uploaded_document_is_bound_converted_into_its_folder(self):
         folder = self.call("create_folder", HOST, parent_file_id="", file_name="Docs")["data"]
         bound = self.call("bind_file", HOST, parent_file_id=folder["file_id"],
                           file_name="notes.pdf", kivodocs_file_id="k-notes", file_type=8,
@@ -103,12 +105,6 @@ class CloudDiskTest(unittest.TestCase):
                          {"parent_file_id": folder["file_id"], "file_name": "notes.pdf",
                           "kivodocs_file_id": "k-notes", "status": 16})
         self.assertEqual(self.names(HOST, folder["file_id"]), ["notes.pdf"])
-        tree = self.call("get_folder_content", HOST, file_id="")["data"]["list"]
-        docs = [entry for entry in tree if entry["file_name"] == "Docs"][0]
-        self.assertEqual([entry["file_name"] for entry in docs["list"]], ["notes.pdf"])
-        self.assertEqual(len(tree), 4)
-        self.assertEqual(self.call("get_folder_content", HOST, file_id="nope")["code"],
-                         NO_SUCH_FILE)
 
 
 class RoomFakeCloudDiskTest(unittest.TestCase):
