@@ -8,13 +8,19 @@
 // disk. KIVO_SHOT_DIR keeps pictures of the steps in English and Chinese.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
+#include <mutex>
+#include <vector>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include <QAbstractButton>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QLabel>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QJsonArray>
@@ -40,12 +46,18 @@
 #include "managers/global/logic/cloud_disk/t_cloud_disk_cpp_mgr.h"
 #include "managers/global/ui/dialog/t_dialog_ui_mgr.h"
 #include "managers/in_room/logic/share/courseware/t_share_courseware_mgr.h"
+#include "managers/in_room/logic/share/media/t_share_media_mgr.h"
+#include "managers/in_room/logic/share/t_share_mgr.h"
+#include "managers/in_room/ui/normal_sharing/t_share_media_ui_mgr.h"
 #include "managers/in_room/ui/cloud_disk/t_cloud_disk_ui_mgr.h"
 #include "managers/in_room/ui/cloud_disk/t_courseware_list_ui_mgr.h"
 #include "managers/in_room/ui/cloud_disk/t_courseware_list_ui_mgr_p.h"
 #include "platform/widget_toolkit/kivo_window.h"
 #include "services/cloud_disk/t_cloud_disk_service.h"
 #include "services/share/t_share_service.h"
+#include "services/stream/t_stream_service.h"
+#include "platform/strata_engine/kivo_strata_fake.h"
+#include "testing/media_fixtures.h"
 #include "support/gateway_fixture.h"
 #include "support/file_dialog_answer.h"
 #include "support/in_room_fixture.h"
@@ -55,6 +67,7 @@
 #include "support/scoped_wordings.h"
 #include "support/shown_dialog.h"
 #include "support/tooltip_recorder.h"
+#include "support/strata_engine_fixture.h"
 #include "support/whiteboard_engine_world.h"
 #include "testing/qt_wait.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_model.h"
@@ -78,6 +91,8 @@ constexpr int kFolderType = 0x10000000;
 constexpr int kConverted = 16;
 constexpr char kUploadedDocsId[] = "k-up";
 constexpr char kNotesDocsId[] = "k-notes";
+constexpr char kMediaDocsId[] = "k-media";
+constexpr int kMediaFileType = 2048;
 
 // A listing row of the room service.
 QJsonObject row(const QString& id, const QString& name, int type, const QString& docsId = {}) {
@@ -165,6 +180,8 @@ class CloudDiskWindowIntegrationTest : public sorvel_test::GatewayTest,
         kivo_testing::drainEvents();
         installed_neighbours::uninstall(&neighbours);
         KIVOWHITEBOARDVIEW::KivoWhiteboardViewEngine::instance()->unInit();
+        sorvel_test::destroyCurrentEngine();
+        gateway_test::RunOnMain([] { KIVO::SVGatewayImpl::Get()->setting().mediaCaFile.clear(); });
         documents.reset();
     }
     static TApplicationContext* global() {
@@ -177,9 +194,10 @@ class CloudDiskWindowIntegrationTest : public sorvel_test::GatewayTest,
     // The document fake: uploads go to its file store and convert after a
     // few polls; the seeded document opens as one green page.
     void serveDocuments() {
-        documents = std::make_unique<sorvel_test::WhiteboardEngineWorld>("cloud-disk-window");
+        documents = std::make_unique<sorvel_test::WhiteboardEngineWorld>(nullptr);
         kivo::testing::DocService& fake = *documents->fake;
         ASSERT_TRUE(fake.running());
+        ASSERT_NO_FATAL_FAILURE(startEngine(documents->caFile()));
         fake.Sfs("/sfs/upload", 200);
         fake.Call("{\"cmd\":\"conversion\",\"hash_status\":1,\"upload\":\"sfs\",\"sfs_api\":\"" +
                   fake.Url("/sfs/upload") +
@@ -198,6 +216,25 @@ class CloudDiskWindowIntegrationTest : public sorvel_test::GatewayTest,
                   "\"encrypt_data\":{\"content_size\":16,\"method\":1},"
                   "\"file_urls\":[\"{base}/files/notes_1.pdf?auth_key=" +
                   std::to_string(std::time(nullptr)) + "-0-0-md5\"]}]}]}}");
+    }
+    // The engine as an attend brings it up: the gateway initialises it with
+    // the deployment's authorities for media URLs (the client's init
+    // setting), the room's engine wrapper takes it over with the entrance's
+    // handlers and logs into the room.
+    void startEngine(const std::string& mediaAuthorities) {
+        gateway_test::RunOnMain([&] {
+            KIVO::SVGatewayImpl::Get()->setting().mediaCaFile = mediaAuthorities;
+            KIVO::SVGatewayImpl::Get()->roomImpl().Init(sorvel_test::WhiteboardEngineWorld::kAppId,
+                                                        "test-signature", -1);
+        });
+        KIVO::STRATA::IKivoStrataEngine* engine = KIVO::STRATA::KivoStrataSDK::createEngine(
+            sorvel_test::WhiteboardEngineWorld::kAppId, "test-signature", false,
+            KIVO::STRATA::KivoScenarioGeneral, world.entrance->eventHandler);
+        ASSERT_NE(engine, nullptr);
+        engine->setCustomVideoRenderHandler(world.entrance->renderHandler);
+        engine->setCustomVideoCaptureHandler(world.entrance->captureHandler);
+        emit world.entrance->strataEngineEnableChanged(true);
+        engine->loginRoom("cloud-disk-window", KIVO::STRATA::KivoUser("4321", "Me"));
     }
     // The share service told of the attend (its whiteboard token) and the
     // enter, as the room tells its services: the whiteboard library comes
@@ -232,6 +269,28 @@ class CloudDiskWindowIntegrationTest : public sorvel_test::GatewayTest,
                 files.insert(file.toObject().value("file_name").toString(), file.toObject());
         }
         return files;
+    }
+
+    // The room service's broadcasts of its open shares: one opened and
+    // made current, one closed.
+    static void roomOpensShare(const QJsonObject& share) {
+        broadcastShares(QJsonObject{
+            {"seq", nextShareSeq()},
+            {"delta", 1},
+            {"reason", 1},
+            {"operator_uid", 4321},
+            {"change_list", QJsonArray{share}},
+            {"cur_share", QJsonObject{{"seq", nextShareSeq()}, {"id", share.value("id")}}}});
+    }
+    static void roomClosesShare(const QString& id) {
+        broadcastShares(QJsonObject{{"seq", nextShareSeq()},
+                                    {"delta", -1},
+                                    {"operator_uid", 4321},
+                                    {"change_list", QJsonArray{QJsonObject{{"id", id}}}}});
+    }
+    static void broadcastShares(const QJsonObject& change) {
+        KIVO::KivoHallaDCImpl::Instance().GetRouter()->RouteExecute("/share/set_share_list",
+                                                                    compact(change).toStdString());
     }
 
     KivoWindow* window() { return static_cast<KivoWindow*>(windows->createView()); }
@@ -472,17 +531,12 @@ TEST_P(CloudDiskWindowIntegrationTest, ADocumentRowOpensACoursewareShare) {
     EXPECT_TRUE(window()->isVisible());
 
     // The room service's broadcast of its open shares, as it follows.
-    const QJsonObject created{{"id", "1001-s1"}, {"title", "notes.pdf"},
-                              {"type", 2},       {"meta_data", QString::fromStdString(sent.Text("meta_data"))},
-                              {"creator_id", 4321}, {"creator_name", "Me"}};
-    const QJsonObject change{{"seq", nextShareSeq()},
-                             {"delta", 1},
-                             {"reason", 1},
-                             {"operator_uid", 4321},
-                             {"change_list", QJsonArray{created}},
-                             {"cur_share", QJsonObject{{"seq", nextShareSeq()}, {"id", "1001-s1"}}}};
-    KIVO::KivoHallaDCImpl::Instance().GetRouter()->RouteExecute(
-        "/share/set_share_list", compact(change).toStdString());
+    roomOpensShare(QJsonObject{{"id", "1001-s1"},
+                               {"title", "notes.pdf"},
+                               {"type", 2},
+                               {"meta_data", QString::fromStdString(sent.Text("meta_data"))},
+                               {"creator_id", 4321},
+                               {"creator_name", "Me"}});
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return shares->queryShareModel("1001-s1") != nullptr; }));
     EXPECT_EQ(shares->queryShareModel("1001-s1")->getFileMetaData().docsFileId, kNotesDocsId);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return window()->isHidden(); }));
@@ -490,14 +544,180 @@ TEST_P(CloudDiskWindowIntegrationTest, ADocumentRowOpensACoursewareShare) {
 
     // Closed by the room: the list no longer holds it (nor the next test's
     // room, which the data centre's share module would otherwise carry).
-    const QJsonObject closed{{"seq", nextShareSeq()},
-                             {"delta", -1},
-                             {"operator_uid", 4321},
-                             {"change_list", QJsonArray{QJsonObject{{"id", "1001-s1"}}}}};
-    KIVO::KivoHallaDCImpl::Instance().GetRouter()->RouteExecute(
-        "/share/set_share_list", compact(closed).toStdString());
+    roomClosesShare("1001-s1");
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return shares->queryShareModel("1001-s1") == nullptr; }));
 }
+
+// The media file's row: its URL from the document service, played by the
+// engine from the fake's HTTPS under the authorities the gateway gave it,
+// shared in the room and sent as the auxiliary stream, whose frames the
+// engine's own capture report shows red, then blue, while the media page's
+// time moves on.
+class CloudDiskMediaTest : public CloudDiskWindowIntegrationTest {
+  protected:
+    enum class Colour { kRed, kBlue, kOther };
+    // The colours of the auxiliary channel's frames, from the engine's thread.
+    struct Sent {
+        std::mutex mutex;
+        std::vector<Colour> colours;
+        std::vector<Colour> seen() {
+            std::lock_guard<std::mutex> lock(mutex);
+            return colours;
+        }
+    };
+
+    void SetUp() override {
+        CloudDiskWindowIntegrationTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(kivo::testing::WriteMp4(local.filePath("red_blue.mp4").toStdString(),
+                                            kivo::testing::Mp4Fixture()));
+        QFile file(local.filePath("red_blue.mp4"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray mp4 = file.readAll();
+        kivo::testing::DocService& fake = *documents->fake;
+        fake.Call("{\"cmd\":\"route\",\"path\":\"/media/red_blue.mp4\",\"behaviour\":{\"body_b64\":\"" +
+                  mp4.toBase64().toStdString() + "\"}}");
+        fake.Call("{\"cmd\":\"access\",\"file_id\":\"" + std::string(kMediaDocsId) +
+                  "\",\"reply\":{\"file_type\":2048,\"expect_file_type\":2048,\"file_hash\":\"" +
+                  QCryptographicHash::hash(mp4, QCryptographicHash::Md5).toHex().toStdString() +
+                  "\",\"file_name\":\"red_blue.mp4\",\"file_urls\":[\"{base}/media/red_blue.mp4\"]}}");
+        const QJsonArray seed{row("movie", "red_blue.mp4", kMediaFileType, kMediaDocsId)};
+        ASSERT_NE(env().fake().service().Call("{\"cmd\":\"cloud_disks\",\"seed\":" +
+                                              compact(seed).toStdString() + "}"),
+                  "");
+        ASSERT_TRUE(env().fake().Script("/share/create_share",
+                                        {R"({"code":0,"data":{"id":"1001-m1"}})"}));
+
+        world.entrance->config.maxMediaShareCount = 1;
+        world.entrance->config.mediaShareResolution = QSize(640, 360);
+        world.addService("Sorvel.ITStreamService", &streams);
+        world.finishServices();
+        // The engine the room's services already share.
+        emit world.entrance->strataEngineEnableChanged(true);
+        meeting()->addInterface("Sorvel.ITShareMgr", &shareMgr);
+        meeting()->addInterface("Sorvel.ITShareMediaMgr", &media);
+        meeting()->addInterface("Sorvel.ITShareMediaUIMgr", &mediaPages);
+        for (QObject* component : {static_cast<QObject*>(&streams), static_cast<QObject*>(&shareMgr),
+                                   static_cast<QObject*>(&media), static_cast<QObject*>(&mediaPages)})
+            sorvel_test::InRoomFixture::postRoomEvent(component, TInRoomEvent::kEnterRoomResult);
+
+        // The engine's report of what the auxiliary channel captures, to
+        // this test's own registration.
+        kivo_strata_fake_register_as(&sent);
+        kivo_register_custom_video_render_captured_frame_data_callback(
+            [](unsigned char** data, unsigned int*, kivo_video_frame_param param,
+               kivo_video_flip_mode, kivo_publish_channel channel, void* context) {
+                if (channel != KIVO_PUBLISH_CHANNEL_AUX)
+                    return;
+                const unsigned char* pixel =
+                    data[0] + (param.height / 2) * param.strides[0] + (param.width / 2) * 4;
+                const Colour colour = pixel[2] > 200 && pixel[0] < 60   ? Colour::kRed
+                                      : pixel[0] > 200 && pixel[2] < 60 ? Colour::kBlue
+                                                                        : Colour::kOther;
+                auto* into = static_cast<Sent*>(context);
+                std::lock_guard<std::mutex> lock(into->mutex);
+                into->colours.push_back(colour);
+            },
+            &sent);
+        kivo_strata_fake_register_as(nullptr);
+    }
+    void TearDown() override {
+        kivo_strata_fake_register_as(&sent);
+        kivo_register_custom_video_render_captured_frame_data_callback(nullptr, nullptr);
+        kivo_strata_fake_register_as(nullptr);
+        delete mediaPages.getView();
+        for (const char* id : {"Sorvel.ITShareMediaUIMgr", "Sorvel.ITShareMediaMgr", "Sorvel.ITShareMgr"})
+            meeting()->removeInterface(id);
+        CloudDiskWindowIntegrationTest::TearDown();
+    }
+    // The media page's time of the file played so far ("00:01").
+    QString playedTime() {
+        auto* page = mediaPages.getView();
+        const QList<QLabel*> times =
+            page != nullptr ? page->findChildren<QLabel*>("time_label") : QList<QLabel*>();
+        return times.isEmpty() ? QString() : times.first()->text();
+    }
+
+    Sent sent;
+    sorvel::services::TStreamService streams;
+    sorvel::inroom::mgr::TShareMgr shareMgr;
+    sorvel::inroom::mgr::TShareMediaMgr media;
+    sorvel::inroom::mgr::TShareMediaUIMgr mediaPages;
+};
+
+TEST_P(CloudDiskMediaTest, AMediaRowPlaysRedThenBlueIntoTheRoomWhileItsPageShowsTheTime) {
+    window()->show();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return list() != nullptr && listed({"red_blue.mp4"}); }))
+        << qPrintable(titles().join(", "));
+    clickTitle("red_blue.mp4");
+
+    // Loaded from the HTTPS URL, then shared: the room service's record.
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return !env().fake().SentTo("/share/create_share").empty(); },
+        kivo_testing::kPhaseDeadlineMs));
+    const room_test::ReceivedRequest sent = env().fake().LastTo("/share/create_share");
+    EXPECT_EQ(sent.Raw("type"), "3");
+    EXPECT_EQ(sent.Text("title"), "red_blue.mp4");
+    TVideoMetaData meta;
+    ASSERT_TRUE(meta.fromJson(QString::fromStdString(sent.Text("meta_data"))));
+    EXPECT_EQ(meta.duration, 2);
+    roomOpensShare(QJsonObject{{"id", "1001-m1"},
+                               {"title", "red_blue.mp4"},
+                               {"type", 3},
+                               {"meta_data", QString::fromStdString(sent.Text("meta_data"))},
+                               {"creator_id", 4321},
+                               {"creator_name", "Me"},
+                               {"video_play_state", 3}});
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return media.getShareModel() != nullptr; },
+                                        kivo_testing::kPhaseDeadlineMs));
+    world.roomStatus->setRoomMode(ITRoomStatusService::kRoomModeShare);
+
+    // The sharer's page, shown as the sharing area shows it; its play.
+    QWidget* page = mediaPages.createView();
+    page->setAttribute(Qt::WA_DontShowOnScreen);
+    page->resize(960, 540);
+    page->show();
+    mediaPages.update();
+    const QString before = playedTime();
+    auto* play = page->findChild<QAbstractButton*>("center_play_btn");
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return play->isVisible(); }));
+    sorvel_test::leftClick(play);
+
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            const std::vector<Colour> now = this->sent.seen();
+            return !now.empty() && now.back() == Colour::kBlue;
+        },
+        kivo_testing::kPhaseDeadlineMs))
+        << this->sent.seen().size() << " auxiliary frames of "
+        << sorvel_test::engineCalls("kivo_strata_send_custom_video_capture_raw_data") << " sent, render "
+        << sorvel_test::engineArgs("kivo_strata_enable_custom_video_render") << " capture "
+        << sorvel_test::engineArgs("kivo_strata_enable_custom_video_capture") << " registered "
+        << kivo_strata_fake_registrant_count("custom_video_render_captured_frame_data");
+    const std::vector<Colour> seen = this->sent.seen();
+    const auto firstRed = std::find(seen.begin(), seen.end(), Colour::kRed);
+    const auto firstBlue = std::find(seen.begin(), seen.end(), Colour::kBlue);
+    EXPECT_LT(firstRed, firstBlue) << "red first";
+    EXPECT_EQ(std::find(firstBlue, seen.end(), Colour::kRed), seen.end()) << "red after blue";
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return playedTime() != before; }))
+        << qPrintable(playedTime());
+    keep("media");
+    sorvel_test::keepShot(page->grab().toImage(),
+                          QStringLiteral("cloud_disk_media_page_%1.png").arg(GetParam().name));
+
+    roomClosesShare("1001-m1");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return shares->queryShareModel("1001-m1") == nullptr; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages,
+                         CloudDiskMediaTest,
+                         ::testing::Values(Language{"en"}, Language{"zh_CN"}),
+                         [](const ::testing::TestParamInfo<Language>& info) {
+                             return std::string(info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Languages,
                          CloudDiskWindowIntegrationTest,
