@@ -473,20 +473,30 @@ TEST_P(ListPageLook, RowsButtonsAndEmptyFolderInTheSheet) {
     }
 }
 
-TEST(ListPageRows, ClicksRenameDeleteAndTheLoadingTip) {
+// An administrator's personal page, shown, over its own model and proxy.
+class ListPageRows : public ::testing::Test {
+  protected:
+    ListPageRows() {
+        page.setIsAdmin(true);
+        page.initView();
+        page.resize(560, 420);
+        page.show();
+        proxy.setSourceModel(&model);
+    }
+    void list(const QVector<DocumentModel>& documents) {
+        model.addDocuments(documents);
+        page.attachTableModel(&proxy);
+    }
+
     sorvel_test::EnglishWordings english;
-    TCoursewareListPage page(static_cast<CloudDiskZoomType>(TCoursewareListPage::kAreaPersonal),
-                             nullptr);
-    page.setIsAdmin(true);
-    page.initView();
-    page.resize(560, 420);
-    page.show();
+    TCoursewareListPage page{static_cast<CloudDiskZoomType>(TCoursewareListPage::kAreaPersonal),
+                             nullptr};
     TCoursewareListModel model;
     TCoursewareListProxyModel proxy;
-    proxy.setSourceModel(&model);
-    model.addDocuments({document("1", "a.pdf", kDocumentTypePdf, 10),
-                        document("2", "b.pdf", kDocumentTypePdf, 20)});
-    page.attachTableModel(&proxy);
+};
+
+TEST_F(ListPageRows, ClicksRenameDeleteAndTheLoadingTip) {
+    list({document("1", "a.pdf", kDocumentTypePdf, 10), document("2", "b.pdf", kDocumentTypePdf, 20)});
     EXPECT_TRUE(page.tableView()->isColumnHidden(TCoursewareListModel::kRawSizeColumn));
 
     page.showLoadingTip(QStringLiteral("Loading"));
@@ -526,19 +536,8 @@ TEST(ListPageRows, ClicksRenameDeleteAndTheLoadingTip) {
 
 // A click on a row's check box checks it once, as a click beside it does:
 // the view's own check-box handling flipped it back at once.
-TEST(ListPageRows, AClickOnTheCheckBoxOrBesideItChecksTheRowOnce) {
-    sorvel_test::EnglishWordings english;
-    TCoursewareListPage page(static_cast<CloudDiskZoomType>(TCoursewareListPage::kAreaPersonal),
-                             nullptr);
-    page.setIsAdmin(true);
-    page.initView();
-    page.resize(560, 420);
-    page.show();
-    TCoursewareListModel model;
-    TCoursewareListProxyModel proxy;
-    proxy.setSourceModel(&model);
-    model.addDocuments({document("1", "a.pdf", kDocumentTypePdf, 10)});
-    page.attachTableModel(&proxy);
+TEST_F(ListPageRows, AClickOnTheCheckBoxOrBesideItChecksTheRowOnce) {
+    list({document("1", "a.pdf", kDocumentTypePdf, 10)});
     page.updateFileCount(1, 0);
     QObject::connect(&page, &TCoursewareListPage::toggleSelection,
                      [&](const QModelIndex& index) { model.toggleSelection(proxy.mapToSource(index)); });

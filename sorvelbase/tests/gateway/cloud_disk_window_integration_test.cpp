@@ -39,6 +39,7 @@
 #include "common/wordings/kivo_wordings.h"
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "docsview/tests/shared/generated_pdf.h"
+#include "docsview/tests/shared/one_page_document.h"
 #include "engine/kivo_whiteboard_view_engine.h"
 #include "entry/installed_neighbours.h"
 #include "entry/library_neighbours.h"
@@ -65,6 +66,7 @@
 #include "support/mouse_clicks.h"
 #include "support/qt_print.h"
 #include "support/scoped_wordings.h"
+#include "support/share_service_start.h"
 #include "support/shown_dialog.h"
 #include "support/tooltip_recorder.h"
 #include "support/strata_engine_fixture.h"
@@ -204,18 +206,7 @@ class CloudDiskWindowIntegrationTest : public sorvel_test::GatewayTest,
                   "\",\"cvt_status\":4,\"polls\":3,\"query_interval\":1,\"final\":16,"
                   "\"file_id\":\"" + kUploadedDocsId + "\"}");
         pdf = docs_testing::FilledPagesPdf({{0, 0.6, 0}});
-        fake.Call("{\"cmd\":\"static\",\"path\":\"/files/notes_1.pdf\",\"b64\":\"" +
-                  KIVO::UTILS::KivoBase64Encode(pdf.data(), static_cast<unsigned>(pdf.size())) +
-                  "\",\"content_size\":16,\"behaviours\":[]}");
-        fake.Call("{\"cmd\":\"access\",\"file_id\":\"" + std::string(kNotesDocsId) +
-                  "\",\"reply\":{\"file_type\":8,\"expect_file_type\":8,\"file_hash\":"
-                  "\"00112233445566778899aabbccddeeff\",\"file_name\":\"notes.pdf\","
-                  "\"split_file_list\":[{\"file_name\":\"notes.pdf\",\"file_size\":" +
-                  std::to_string(pdf.size()) +
-                  ",\"page_count\":1,\"split_data\":[{\"page_data\":[[200,100,0,1]],"
-                  "\"encrypt_data\":{\"content_size\":16,\"method\":1},"
-                  "\"file_urls\":[\"{base}/files/notes_1.pdf?auth_key=" +
-                  std::to_string(std::time(nullptr)) + "-0-0-md5\"]}]}]}}");
+        docs_testing::ServeOnePageDocument(fake, kNotesDocsId, "notes.pdf", pdf, "/files/notes_1.pdf");
     }
     // The engine as an attend brings it up: the gateway initialises it with
     // the deployment's authorities for media URLs (the client's init
@@ -241,16 +232,7 @@ class CloudDiskWindowIntegrationTest : public sorvel_test::GatewayTest,
     // up and the room's shares are read.
     void startShares() {
         shares = std::make_unique<TShareService>();
-        QSignalSpy init(shares.get(), &TShareService::initFinished);
-        QSignalSpy ready(shares.get(), &TShareService::whiteboardSDKInitFinished);
-        sorvel_test::InRoomFixture::postRoomEvent(
-            shares.get(), TInRoomEvent::kAttendResult, 0, TInRoomEvent::kParamAttendResponse,
-            QVariant::fromValue(sorvel_test::WhiteboardEngineWorld::attendResponse()));
-        sorvel_test::InRoomFixture::postRoomEvent(shares.get(), TInRoomEvent::kEnterRoomResult);
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return init.count() > 0 && ready.count() > 0; },
-                                            kivo_testing::kPhaseDeadlineMs));
-        ASSERT_TRUE(init.at(0).at(0).toBool());
-        ASSERT_TRUE(ready.at(0).at(0).toBool());
+        ASSERT_NO_FATAL_FAILURE(sorvel_test::startShareService(shares.get()));
         world.addService("Sorvel.ITShareService", shares.get());
         sorvel_test::InRoomFixture::postRoomEvent(&courseware, TInRoomEvent::kEnterRoomResult);
     }
