@@ -175,6 +175,8 @@ TEST_F(ListPage, FailureTipsFillTheSizeLimit) {
     page->tipLabel()->showMessage(QStringLiteral("tip"), QPoint(500, 300));
     const int width = page->tipLabel()->width();
     EXPECT_EQ(page->tipLabel()->pos(), QPoint(500 - width / 2, 300));
+    ASSERT_NE(page->tipLabel()->findChild<QLabel*>(), nullptr);
+    EXPECT_EQ(page->tipLabel()->findChild<QLabel*>()->text(), "tip") << "the reason itself";
 }
 
 TEST_F(ListPage, EmptyStateCountAndUploadButton) {

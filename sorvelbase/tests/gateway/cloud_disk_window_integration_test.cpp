@@ -9,33 +9,30 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ctime>
-#include <mutex>
-#include <vector>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include <QAbstractButton>
-#include <QCryptographicHash>
-#include <QFile>
-#include <QLabel>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeView>
 
-#include "base/crypto/kivo_base64.h"
 #include "common/wordings/kivo_wordings.h"
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "docsview/tests/shared/generated_pdf.h"
@@ -43,47 +40,36 @@
 #include "engine/kivo_whiteboard_view_engine.h"
 #include "entry/installed_neighbours.h"
 #include "entry/library_neighbours.h"
-#include "export_impl/customized_ui_inner/export_customized_disk_controller.h"
 #include "managers/global/logic/cloud_disk/t_cloud_disk_cpp_mgr.h"
-#include "managers/global/ui/dialog/t_dialog_ui_mgr.h"
-#include "managers/in_room/logic/share/courseware/t_share_courseware_mgr.h"
 #include "managers/in_room/logic/share/media/t_share_media_mgr.h"
 #include "managers/in_room/logic/share/t_share_mgr.h"
-#include "managers/in_room/ui/normal_sharing/t_share_media_ui_mgr.h"
-#include "managers/in_room/ui/cloud_disk/t_cloud_disk_ui_mgr.h"
-#include "managers/in_room/ui/cloud_disk/t_courseware_list_ui_mgr.h"
 #include "managers/in_room/ui/cloud_disk/t_courseware_list_ui_mgr_p.h"
+#include "managers/in_room/ui/normal_sharing/t_share_media_ui_mgr.h"
+#include "platform/strata_engine/kivo_strata_fake.h"
 #include "platform/widget_toolkit/kivo_window.h"
-#include "services/cloud_disk/t_cloud_disk_service.h"
 #include "services/share/t_share_service.h"
 #include "services/stream/t_stream_service.h"
-#include "platform/strata_engine/kivo_strata_fake.h"
-#include "testing/media_fixtures.h"
-#include "support/gateway_fixture.h"
+#include "support/cloud_disk_window_parts.h"
 #include "support/file_dialog_answer.h"
+#include "support/gateway_fixture.h"
 #include "support/in_room_fixture.h"
 #include "support/kept_shots.h"
 #include "support/mouse_clicks.h"
 #include "support/qt_print.h"
 #include "support/scoped_wordings.h"
 #include "support/share_service_start.h"
-#include "support/shown_dialog.h"
-#include "support/tooltip_recorder.h"
 #include "support/strata_engine_fixture.h"
+#include "support/tooltip_recorder.h"
 #include "support/whiteboard_engine_world.h"
+#include "testing/media_fixtures.h"
 #include "testing/qt_wait.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_model.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_page.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_proxy_model.h"
 
 using sorvel::global::mgr::TCloudDiskCppMgr;
-using sorvel::global::mgr::TDialogUIMgr;
-using sorvel::inroom::mgr::TCloudDiskUIMgr;
-using sorvel::inroom::mgr::TCoursewareListUIMgr;
 using sorvel::inroom::mgr::TCoursewareListUIMgrPrivate;
-using sorvel::inroom::mgr::TShareCoursewareMgr;
 using sorvel::inroom::ui::TCoursewareListPage;
-using sorvel::services::TCloudDiskService;
 using sorvel::services::TShareService;
 
 namespace {
@@ -163,19 +149,11 @@ class CloudDiskWindowIntegrationTest : public sorvel_test::GatewayTest,
         installed_neighbours::install(&neighbours);
         ASSERT_NO_FATAL_FAILURE(startShares());
 
-        world.addService("Sorvel.ITCloudDiskService", &service);
-        global()->addInterface("Sorvel.ITCloudDiskCppMgr", &disk);
-        global()->addInterface("Sorvel.ITDialogUIMgr", &dialogs);
-        meeting()->addInterface("Sorvel.ITCoursewareListUIMgr", &lists);
-        meeting()->addInterface("Sorvel.ITShareCoursewareMgr", &courseware);
-        TContextEngine::context(TContextEngine::kContextTypeExportImpl)
-            ->addInterface("Sorvel.ITExportCustomizedDiskController", &exportDisk);
-        windows = std::make_unique<TCloudDiskUIMgr>();
-        meeting()->addInterface("Sorvel.ITCloudDiskUIMgr", windows.get());
+        parts = std::make_unique<sorvel_test::CloudDiskWindowParts>(world);
+        sorvel_test::InRoomFixture::postRoomEvent(&parts->courseware, TInRoomEvent::kEnterRoomResult);
     }
     void TearDown() override {
-        meeting()->removeInterface("Sorvel.ITCloudDiskUIMgr");
-        windows.reset();
+        parts.reset();
         if (shares)
             sorvel_test::InRoomFixture::postRoomEvent(shares.get(), TInRoomEvent::kLeaveRoom);
         shares.reset();
@@ -186,12 +164,7 @@ class CloudDiskWindowIntegrationTest : public sorvel_test::GatewayTest,
         gateway_test::RunOnMain([] { KIVO::SVGatewayImpl::Get()->setting().mediaCaFile.clear(); });
         documents.reset();
     }
-    static TApplicationContext* global() {
-        return TContextEngine::context(TContextEngine::kContextTypeGlobal);
-    }
-    static TApplicationContext* meeting() {
-        return TContextEngine::context(TContextEngine::kContextTypeInMeeting);
-    }
+    static TApplicationContext* meeting() { return sorvel_test::CloudDiskWindowParts::meeting(); }
 
     // The document fake: uploads go to its file store and convert after a
     // few polls; the seeded document opens as one green page.
@@ -234,7 +207,6 @@ class CloudDiskWindowIntegrationTest : public sorvel_test::GatewayTest,
         shares = std::make_unique<TShareService>();
         ASSERT_NO_FATAL_FAILURE(sorvel_test::startShareService(shares.get()));
         world.addService("Sorvel.ITShareService", shares.get());
-        sorvel_test::InRoomFixture::postRoomEvent(&courseware, TInRoomEvent::kEnterRoomResult);
     }
 
     // What the room service's disk holds now: every file by its name.
@@ -275,8 +247,8 @@ class CloudDiskWindowIntegrationTest : public sorvel_test::GatewayTest,
                                                                     compact(change).toStdString());
     }
 
-    KivoWindow* window() { return static_cast<KivoWindow*>(windows->createView()); }
-    TCoursewareListUIMgrPrivate* list() { return lists.controller(kPersonal); }
+    KivoWindow* window() { return parts->window(); }
+    TCoursewareListUIMgrPrivate* list() { return parts->list(); }
     QTableView* table() { return list()->page()->tableView(); }
     // The titles the table shows, in its order.
     QStringList titles() {
@@ -344,15 +316,8 @@ class CloudDiskWindowIntegrationTest : public sorvel_test::GatewayTest,
     std::string pdf;
     KivoLibraryNeighbours neighbours;
     std::unique_ptr<TShareService> shares;
-    TCloudDiskService service;
-    TCloudDiskCppMgr disk;
-    TDialogUIMgr dialogs;
-    sorvel_test::ShownDialog shown{dialogs};
     sorvel_test::TooltipRecorder tooltips;
-    TShareCoursewareMgr courseware;
-    sorvel::export_impl::mgr::TExportCustomizedDiskController exportDisk;
-    TCoursewareListUIMgr lists;
-    std::unique_ptr<TCloudDiskUIMgr> windows;
+    std::unique_ptr<sorvel_test::CloudDiskWindowParts> parts;
 };
 
 TEST_P(CloudDiskWindowIntegrationTest, AFileIsUploadedConvertedRenamedMovedAndDeleted) {
@@ -378,7 +343,7 @@ TEST_P(CloudDiskWindowIntegrationTest, AFileIsUploadedConvertedRenamedMovedAndDe
     ASSERT_FALSE(pending.isNull());
     QList<int> statuses{int(pending->docsStatus())};
     QObject watcher;
-    QObject::connect(&disk, &TCloudDiskCppMgr::uploadProgressChanged, &watcher, [&] {
+    QObject::connect(&parts->disk, &TCloudDiskCppMgr::uploadProgressChanged, &watcher, [&] {
         if (statuses.last() != int(pending->docsStatus()))
             statuses << int(pending->docsStatus());
     });
@@ -469,12 +434,12 @@ TEST_P(CloudDiskWindowIntegrationTest, AFileIsUploadedConvertedRenamedMovedAndDe
     clickCheck("week one.pdf");
     sorvel_test::leftClick(button("list_delete_button"));
     // The real dialog manager asks over the window's mask.
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return shown.get() != nullptr; }));
-    EXPECT_TRUE(window()->isAncestorOf(shown.get()));
-    EXPECT_EQ(shown.message(), KivoWordings::m_file_delete_my_file_alert_msg);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return parts->shown.get() != nullptr; }));
+    EXPECT_TRUE(window()->isAncestorOf(parts->shown.get()));
+    EXPECT_EQ(parts->shown.message(), KivoWordings::m_file_delete_my_file_alert_msg);
     keep("delete");
     MessageButton* confirm = nullptr;
-    for (MessageButton* choice : shown.get()->findChildren<MessageButton*>())
+    for (MessageButton* choice : parts->shown.get()->findChildren<MessageButton*>())
         if (choice->text() == KivoWordings::m_confirm)
             confirm = choice;
     ASSERT_NE(confirm, nullptr);
