@@ -32,6 +32,7 @@
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_page.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_proxy_model.h"
 #include "support/kept_shots.h"
+#include "support/mouse_clicks.h"
 
 namespace {
 
@@ -174,6 +175,8 @@ TEST_F(ListPage, FailureTipsFillTheSizeLimit) {
     page->tipLabel()->showMessage(QStringLiteral("tip"), QPoint(500, 300));
     const int width = page->tipLabel()->width();
     EXPECT_EQ(page->tipLabel()->pos(), QPoint(500 - width / 2, 300));
+    ASSERT_NE(page->tipLabel()->findChild<QLabel*>(), nullptr);
+    EXPECT_EQ(page->tipLabel()->findChild<QLabel*>()->text(), "tip") << "the reason itself";
 }
 
 TEST_F(ListPage, EmptyStateCountAndUploadButton) {
@@ -472,20 +475,30 @@ TEST_P(ListPageLook, RowsButtonsAndEmptyFolderInTheSheet) {
     }
 }
 
-TEST(ListPageRows, ClicksRenameDeleteAndTheLoadingTip) {
+// An administrator's personal page, shown, over its own model and proxy.
+class ListPageRows : public ::testing::Test {
+  protected:
+    ListPageRows() {
+        page.setIsAdmin(true);
+        page.initView();
+        page.resize(560, 420);
+        page.show();
+        proxy.setSourceModel(&model);
+    }
+    void list(const QVector<DocumentModel>& documents) {
+        model.addDocuments(documents);
+        page.attachTableModel(&proxy);
+    }
+
     sorvel_test::EnglishWordings english;
-    TCoursewareListPage page(static_cast<CloudDiskZoomType>(TCoursewareListPage::kAreaPersonal),
-                             nullptr);
-    page.setIsAdmin(true);
-    page.initView();
-    page.resize(560, 420);
-    page.show();
+    TCoursewareListPage page{static_cast<CloudDiskZoomType>(TCoursewareListPage::kAreaPersonal),
+                             nullptr};
     TCoursewareListModel model;
     TCoursewareListProxyModel proxy;
-    proxy.setSourceModel(&model);
-    model.addDocuments({document("1", "a.pdf", kDocumentTypePdf, 10),
-                        document("2", "b.pdf", kDocumentTypePdf, 20)});
-    page.attachTableModel(&proxy);
+};
+
+TEST_F(ListPageRows, ClicksRenameDeleteAndTheLoadingTip) {
+    list({document("1", "a.pdf", kDocumentTypePdf, 10), document("2", "b.pdf", kDocumentTypePdf, 20)});
     EXPECT_TRUE(page.tableView()->isColumnHidden(TCoursewareListModel::kRawSizeColumn));
 
     page.showLoadingTip(QStringLiteral("Loading"));
@@ -521,6 +534,24 @@ TEST(ListPageRows, ClicksRenameDeleteAndTheLoadingTip) {
     EXPECT_EQ(proxy.index(0, TCoursewareListModel::kIdColumn).data().toString(), "2");
     page.sortTableByColumn(TCoursewareListModel::kSizeColumn, Qt::AscendingOrder);
     EXPECT_EQ(proxy.index(0, TCoursewareListModel::kIdColumn).data().toString(), "1");
+}
+
+// A click on a row's check box checks it once, as a click beside it does:
+// the view's own check-box handling flipped it back at once.
+TEST_F(ListPageRows, AClickOnTheCheckBoxOrBesideItChecksTheRowOnce) {
+    list({document("1", "a.pdf", kDocumentTypePdf, 10)});
+    page.updateFileCount(1, 0);
+    QObject::connect(&page, &TCoursewareListPage::toggleSelection,
+                     [&](const QModelIndex& index) { model.toggleSelection(proxy.mapToSource(index)); });
+    QTableView* table = page.tableView();
+    const QModelIndex box = proxy.index(0, TCoursewareListModel::kCheckColumn);
+    for (const QModelIndex& cell : {box, proxy.index(0, TCoursewareListModel::kSpacerColumn)}) {
+        SCOPED_TRACE(cell.column());
+        sorvel_test::clickCell(table, cell);
+        EXPECT_EQ(model.checkedIds(), QStringList{"1"});
+        sorvel_test::clickCell(table, cell);
+        EXPECT_TRUE(model.checkedIds().isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ListPageLook, ::testing::Values("en", "zh_CN"));
