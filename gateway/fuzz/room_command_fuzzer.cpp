@@ -180,26 +180,53 @@ struct Call {
     bool whole;  // the line was not cut
 };
 
+// The message of a line `function` wrote (after its tag), or null: what a
+// line quotes from the input must not pass for another line.
+const char* MessageOf(const std::string& line, const char* function) {
+    const std::string start = std::string("[") + function + ":";
+    if (line.compare(0, start.size(), start) != 0)
+        return nullptr;
+    const size_t tag = line.find("] [");
+    const size_t tag_end = tag == std::string::npos ? tag : line.find(']', tag + 3);
+    return tag_end == std::string::npos ? nullptr : line.c_str() + tag_end + 1;
+}
+
+// The lines `function` wrote that start with `message`.
+std::vector<std::string> LinesOf(const char* function, const std::string& message) {
+    std::vector<std::string> found;
+    for (const std::string& line : g_log->Lines()) {
+        const char* text = MessageOf(line, function);
+        if (text && std::strncmp(text, message.c_str(), message.size()) == 0)
+            found.emplace_back(text);
+    }
+    return found;
+}
+
+bool Logged(const char* function, const std::string& message) {
+    return !LinesOf(function, message).empty();
+}
+
 // The calls the gateway made since the log was cleared.
 std::vector<Call> Calls() {
-    static const std::string kMark = "[Execute], request seq: ";
     std::vector<Call> calls;
-    for (const std::string& line : g_log->Lines()) {
-        const size_t mark = line.find(kMark);
-        if (mark == std::string::npos)
-            continue;
-        const size_t api = line.find(", api: ", mark);
+    for (const std::string& line : LinesOf("Execute", "[Execute], request seq: ")) {
+        const size_t api = line.find(", api: ");
         const size_t params = line.find(", params: ", api);
         if (api == std::string::npos || params == std::string::npos)
             Fail("call line", line);
         calls.push_back({line.substr(api + 7, params - api - 7), line.substr(params + 10),
-                         line.size() < kMaxLogged});
+                         line.size() + 64 < kMaxLogged});
     }
     return calls;
 }
 
-bool Logged(const std::string& text) {
-    return g_log->Count(text) > 0;
+// A share held back until the media time, not sent at once.
+bool HeldBack() {
+    for (const std::string& line : LinesOf("DelayedShare", "[DelayNotify] mediaTime:")) {
+        if (line.find(",delay:0 ") == std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 int EngineCalls(const char* name) {
@@ -242,7 +269,7 @@ void CheckActed(bool broadcast, const std::string& text, const rapidjson::Docume
     }
     const auto& table = broadcast ? kBroadcastCalls : kCustomCalls;
     const auto row = table.find(number);
-    const bool held_back = Logged("[DelayNotify] mediaTime:") && !Logged(",delay:0 ");
+    const bool held_back = HeldBack();
     if (row != table.end() && !held_back) {
         const auto call = std::find_if(calls.begin(), calls.end(),
                                        [&](const Call& c) { return c.api == row->second; });
@@ -284,7 +311,7 @@ bool IsCommand(const rapidjson::Document& command) {
 // A share held back until the media time could run during a later command:
 // the end of the room visit drops it.
 void EndVisitIfHeldBack() {
-    if (!Logged("[DelayNotify] mediaTime:") || Logged(",delay:0 "))
+    if (!HeldBack())
         return;
     SVGatewayImpl::Get()->Execute("/room/end", std::string(), false, 0, false);
     RunToEnd();
@@ -300,7 +327,7 @@ void Broadcast(const std::string& line) {
     Event().RoomExtraInfoUpdate(kRoom, &info, 1);
     RunToEnd();
     // The room event's own filters (time stamp, repeats) come first.
-    if (!Logged("exec the diff trans")) {
+    if (!Logged("DispatchExtraInfo", "[RoomExtraInfoUpdate], exec the diff trans")) {
         CheckNothingDone("filtered broadcast acted on", text);
         return;
     }

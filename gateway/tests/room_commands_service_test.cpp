@@ -4,6 +4,7 @@
 // against the media time, plug-in pass-through and chat messages.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -236,6 +237,13 @@ TEST_F(RoomCommandsTest, CommandsRunTheirApiNotifyOrAreDropped) {
          {},
          {"/meeting_room/notify_invite_open {\"cmd\":12001,\"data\":{}}"},
          nullptr},
+        {"text after the command is not passed on",
+         1,
+         false,
+         "{\"cmd\":12001,\"data\":{}} x",
+         {},
+         {"/meeting_room/notify_invite_open {\"cmd\":12001,\"data\":{}}"},
+         nullptr},
         {"invite open in type 4", 4, false, "{\"cmd\":12001,\"data\":{}}", {}, {}, nullptr},
         {"onstage invite",
          5,
@@ -451,14 +459,14 @@ TEST_F(RoomCommandsTest, LargeRoomSharesWaitForTheMediaTime) {
     struct Case {
         long long stamp;
         long long delay;
-    } cases[] = {{2500, 1500}, {9000, 3000}, {400, 0}};
+    } cases[] = {{2500, 1500}, {9000, 3000}, {400, 0}, {LLONG_MIN, 0}, {LLONG_MAX, 3000}};
     for (const Case& c : cases) {
         SetMediaTime(1000);
         Command("{\"cmd\":3001,\"data\":{\"timestamp\":" + std::to_string(c.stamp) + "}}");
         EXPECT_NEAR(static_cast<double>(LastDelay()), static_cast<double>(c.delay), 100.0)
             << c.stamp;
     }
-    ASSERT_TRUE(WaitFor([&] { return Ran("/share/set_share_list").size() == 3; }, 8000));
+    ASSERT_TRUE(WaitFor([&] { return Ran("/share/set_share_list").size() == 5; }, 8000));
 
     // The user's own change goes at once.
     log_->Clear();
