@@ -133,33 +133,14 @@ std::string Write(const rapidjson::Value& value) {
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-size_t Depth(const rapidjson::Value& value);
-
-// One JSON value and what follows it ignored, numbers kept as their text,
-// as the gateway reads texts.
+// The gateway's own reading of a text: one JSON value, what follows it
+// ignored, numbers converted as the reader converts them.
 bool ReadValue(const std::string& text, rapidjson::Document* doc) {
-    doc->Parse<rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseIterativeFlag |
-               rapidjson::kParseNumbersAsStringsFlag>(text.c_str());
-    return !doc->HasParseError();
-}
-
-// Texts nested about as deep as the reader's limit are left unjudged.
-bool NearDepthLimit(const rapidjson::Value& value) {
-    return Depth(value) + 2 > KIVO::UTILS::kMaxJsonDepth;
-}
-
-size_t Depth(const rapidjson::Value& value) {
-    size_t deepest = 0;
-    if (value.IsObject()) {
-        for (const auto& member : value.GetObject())
-            deepest = std::max(deepest, Depth(member.value));
-    } else if (value.IsArray()) {
-        for (const auto& element : value.GetArray())
-            deepest = std::max(deepest, Depth(element));
-    } else {
-        return 0;
-    }
-    return deepest + 1;
+    const KIVO::UTILS::KivoJsonParser read(text.c_str());
+    if (!read.IsValid())
+        return false;
+    doc->CopyFrom(*read.GetDoc(), doc->GetAllocator());
+    return true;
 }
 
 // Whether `text` reads as the same JSON as `value` once the log masked it.
@@ -333,8 +314,6 @@ void Broadcast(const std::string& line) {
     }
     rapidjson::Document command;
     const bool read = ReadValue(text, &command);
-    if (read && NearDepthLimit(command))
-        return EndVisitIfHeldBack();
     if (!read || !IsCommand(command))
         return CheckNothingDone("not a command, acted on", text);
     CheckActed(true, text, command);
@@ -351,8 +330,6 @@ void Custom(std::string line) {
     RunToEnd();
     rapidjson::Document command;
     const bool read = ReadValue(text, &command);
-    if (read && NearDepthLimit(command))
-        return EndVisitIfHeldBack();
     if (read && command.IsObject() && command.HasMember("p2p_cmd")) {
         if (!command.HasMember("p2p_data"))
             CheckNothingDone("p2p command without data acted on", text);
