@@ -321,7 +321,8 @@ void Broadcast(const std::string& line) {
 }
 
 void Custom(std::string line) {
-    std::string sender = Word(&line);
+    // The engine's user fields are texts: an ID ends at its first NUL.
+    std::string sender = Word(&line).c_str();
     if (sender == "-")
         sender.clear();
     const std::string text = line.c_str();
