@@ -19,9 +19,8 @@
 #include <mutex>
 #include <string>
 
-#include <rapidjson/document.h>
-
 #include "datacenter/fuzz/main_task_drain.h"
+#include "datacenter/fuzz/reply_answer_check.h"
 #include "datacenter/kernel/apperror/kivo_service_reply.h"
 #include "datacenter/kernel/connection/kivo_halla_connection_center.h"
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
@@ -126,22 +125,6 @@ void RunToEnd() {
         last = now;
 }
 
-// The answer is a JSON object; a failure's "ret"."code" a non-zero integer.
-void CheckAnswer(const std::string& json, bool failure) {
-    rapidjson::Document doc;
-    doc.Parse(json.c_str());
-    if (doc.HasParseError() || !doc.IsObject())
-        Fail("answer not an object", json);
-    if (!failure)
-        return;
-    const auto ret = doc.FindMember("ret");
-    if (ret == doc.MemberEnd() || !ret->value.IsObject())
-        Fail("failure without ret", json);
-    const auto code = ret->value.FindMember("code");
-    if (code == ret->value.MemberEnd() || !code->value.IsInt() || code->value.GetInt() == 0)
-        Fail("failure without a code", json);
-}
-
 bool IsFailure(uint32_t error, const Body& body) {
     const KIVO::ServiceReply read = KIVO::ParseServiceReply(error, body);
     return read.stage == KIVO::ServiceReplyStage::kTransportFailed ||
@@ -196,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (answered.count != 1)
         Fail(answered.count == 0 ? "not answered" : "answered twice", row.api);
     // A call answered from the cache has read nothing.
-    CheckAnswer(answered.json, asked && IsFailure(error, body));
+    kivo_fuzz::CheckReplyAnswer(answered.json, asked && IsFailure(error, body));
     if (row.visit != Visit::kNone) {
         SetReply(0, std::make_shared<std::string>(kLoginReply));
         Call({"/large_room/set_logout_room", "{}", row.visit}, &asked);

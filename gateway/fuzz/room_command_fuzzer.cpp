@@ -45,8 +45,8 @@
 #include "gateway/engine/sv_gateway_room_impl.h"
 #include "gateway/fuzz/gateway_fuzz_support.h"
 #include "gateway/kivo_gateway_api.h"
-#include "gateway/modules/gateway_timestamp_message.h"
 #include "gateway/log/gateway_log.h"
+#include "gateway/modules/gateway_timestamp_message.h"
 #include "gateway/tests/gateway_log_capture.h"
 #include "platform/strata_engine/kivo_strata_fake.h"
 
