@@ -473,6 +473,12 @@ TEST_F(RoomCommandsTest, LargeRoomSharesWaitForTheMediaTime) {
     Command("{\"cmd\":3003,\"data\":{\"operator_uid\":4321,\"timestamp\":99999999}}");
     EXPECT_EQ(Ran("/share/set_share_status").size(), 1u);
     EXPECT_EQ(LastDelay(), -1);
+
+    // Another operator's change waits like any other.
+    log_->Clear();
+    Command("{\"cmd\":3003,\"data\":{\"operator_uid\":99,\"timestamp\":99999999}}");
+    EXPECT_TRUE(Ran("/share/set_share_status").empty());
+    EXPECT_EQ(LastDelay(), 3000);
 }
 
 TEST_F(RoomCommandsTest, WithoutMediaTimeTheStreamModeDecides) {
