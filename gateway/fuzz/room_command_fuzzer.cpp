@@ -143,6 +143,30 @@ bool ReadValue(const std::string& text, rapidjson::Document* doc) {
     return true;
 }
 
+// Member by member in order: rapidjson's own comparison looks members up by
+// name, which takes repeated names for different values.
+bool Same(const rapidjson::Value& a, const rapidjson::Value& b) {
+    if (a.IsObject() && b.IsObject()) {
+        if (a.MemberCount() != b.MemberCount())
+            return false;
+        for (auto x = a.MemberBegin(), y = b.MemberBegin(); x != a.MemberEnd(); ++x, ++y) {
+            if (x->name != y->name || !Same(x->value, y->value))
+                return false;
+        }
+        return true;
+    }
+    if (a.IsArray() && b.IsArray()) {
+        if (a.Size() != b.Size())
+            return false;
+        for (rapidjson::SizeType i = 0; i < a.Size(); ++i) {
+            if (!Same(a[i], b[i]))
+                return false;
+        }
+        return true;
+    }
+    return a == b;
+}
+
 // Whether `text` reads as the same JSON as `value` once the log masked it.
 bool ReadsAs(const std::string& text, const rapidjson::Value& value, bool masked) {
     rapidjson::Document read;
@@ -152,7 +176,7 @@ bool ReadsAs(const std::string& text, const rapidjson::Value& value, bool masked
     const std::string written = Write(value);
     if (!ReadValue(masked ? KIVO::GATEWAY::LogSafe(written) : written, &expected))
         return false;
-    return read == expected;
+    return Same(read, expected);
 }
 
 struct Call {
@@ -273,11 +297,11 @@ void CheckActed(bool broadcast, const std::string& text, const rapidjson::Docume
         if (!ReadValue(note.second, &read) || !read.IsObject())
             Fail("note not an object", note.first + " " + note.second);
         if (note.first == "/im/notify_withdraw" &&
-            !(read.HasMember("data") && read["data"] == data))
+            !(read.HasMember("data") && Same(read["data"], data)))
             Fail("withdrawn data differs", note.second + " from " + text);
         if (note.first == "/room/custom_message" &&
             !(read.HasMember("data") && read["data"].IsObject() &&
-              read["data"].HasMember("message") && read["data"]["message"] == data))
+              read["data"].HasMember("message") && Same(read["data"]["message"], data)))
             Fail("custom message differs", note.second + " from " + text);
     }
     if (EngineCalls("kivo_strata_enable_camera") > 1 ||
