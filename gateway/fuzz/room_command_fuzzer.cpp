@@ -88,6 +88,7 @@ const std::map<uint32_t, const char*> kBroadcastCalls = {
 };
 
 gateway_test::GatewayLogCapture* g_log = nullptr;
+dc_test::LibraryLogCapture* g_library_log = nullptr;
 std::mutex g_notes_lock;
 std::vector<std::pair<std::string, std::string>> g_notes;
 int32_t g_room_type = 0;
@@ -107,16 +108,25 @@ SVGatewayRoomEvent& Event() {
     return SVGatewayImpl::Get()->roomImpl().event();
 }
 
-// Until a round over both main tasks writes no log line: every step of
-// the gateway and of the library logs as it hands work on.
+int AllEngineCalls();
+size_t NoteCount();
+
+// What has happened so far: every step of the gateway and of the library
+// logs as it hands work on, and the library's own tasks log into theirs.
+size_t Activity() {
+    return g_log->Lines().size() + g_library_log->Lines().size() + NoteCount() +
+           static_cast<size_t>(AllEngineCalls());
+}
+
+// Until a round over both main tasks changes nothing.
 void RunToEnd() {
     size_t before = 0;
     do {
-        before = g_log->Lines().size();
+        before = Activity();
         gateway_fuzz::Settle();
         kivo_fuzz::DrainMainTask();
         gateway_fuzz::Settle();
-    } while (g_log->Lines().size() != before);
+    } while (Activity() != before);
 }
 
 std::string Word(std::string* line) {
@@ -245,9 +255,15 @@ int AllEngineCalls() {
 
 void BeginCommand() {
     g_log->Clear();
+    g_library_log->Clear();
     kivo_strata_fake_clear_call_log();
     std::lock_guard<std::mutex> hold(g_notes_lock);
     g_notes.clear();
+}
+
+size_t NoteCount() {
+    std::lock_guard<std::mutex> hold(g_notes_lock);
+    return g_notes.size();
 }
 
 std::vector<std::pair<std::string, std::string>> Notes() {
@@ -394,6 +410,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     gateway_fuzz::StartGateway();
     kivo_gateway_reg_notify(&OnNotify, nullptr);
     g_log = &gateway_test::GatewayLogCapture::Install();
+    g_library_log = &dc_test::LibraryLogCapture::Install();
     SVGatewayImpl::Get()->AsyncRunInMainTask([] {
         SVGatewayImpl::Get()->setting().SetUserId(kOwnUid);
         SVGatewayImpl::Get()->setting().serviceCommandSenders = {std::string()};
