@@ -1,11 +1,11 @@
 // libFuzzer target of the reply handlers that read the room service's reply
 // their own way, driven from one table: the live room's list, user and room
-// fetches, the large room's login and its room, user and attendee fetches, the cloud-disk
-// folder walk and listing, and the share fetches. Each row calls its API
-// through the router, as a host's call arrives, with the connection centre's
-// requests answered by the input (every request alike, so a folder walk
-// reads the same listing for each folder). The first byte picks the row and
-// the transport error (mostly none); 0xFF loses the body.
+// fetches, the large room's login and its room, user and attendee fetches,
+// the cloud-disk folder walk and listing, and the share fetches. Each row
+// calls its API through the router, as a host's call arrives, with the
+// connection centre's requests answered by the input (every request alike,
+// so a folder walk reads the same listing for each folder). The first byte
+// picks the row and the transport error (mostly none); 0xFF loses the body.
 //
 // Invariants: the call is answered exactly once, with a JSON object; a call
 // that asked the service and met a transport failure, or a reply whose
