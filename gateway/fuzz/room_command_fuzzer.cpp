@@ -25,6 +25,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -266,9 +267,21 @@ size_t NoteCount() {
     return g_notes.size();
 }
 
+// The notifications of this command: not those the library sent, which its
+// own timers (the sequence gaps' fetches) may send seconds after any command.
 std::vector<std::pair<std::string, std::string>> Notes() {
+    std::set<std::string> passed_on;
+    for (const std::string& line : LinesOf("NotifyCallback", "[NotifyCallback], notify: ")) {
+        const size_t name = std::strlen("[NotifyCallback], notify: ");
+        passed_on.insert(line.substr(name, line.find(", result: ", name) - name));
+    }
     std::lock_guard<std::mutex> hold(g_notes_lock);
-    return g_notes;
+    std::vector<std::pair<std::string, std::string>> own;
+    for (const auto& note : g_notes) {
+        if (!passed_on.count(note.first))
+            own.push_back(note);
+    }
+    return own;
 }
 
 void CheckNothingDone(const char* why, const std::string& text) {
