@@ -374,13 +374,15 @@ void Broadcast(const std::string& line) {
 }
 
 void Custom(std::string line) {
-    // The engine's user fields are texts: an ID ends at its first NUL.
-    std::string sender = Word(&line).c_str();
+    std::string sender = Word(&line);
     if (sender == "-")
         sender.clear();
+    // The sender as the engine's field holds it (cut to its size, up to a NUL).
+    const kivo_user from = KIVO::GATEWAY::MakeEngineUser(sender, "Ann");
+    sender = KIVO::GATEWAY::FieldText(from.user_id);
     const std::string text = line.c_str();
     BeginCommand();
-    Event().ImRecvCustomCommand(kRoom, KIVO::GATEWAY::MakeEngineUser(sender, "Ann"), text.c_str());
+    Event().ImRecvCustomCommand(kRoom, from, text.c_str());
     RunToEnd();
     rapidjson::Document command;
     const bool read = ReadValue(text, &command);
