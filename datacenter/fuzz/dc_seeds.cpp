@@ -173,6 +173,35 @@ std::vector<std::string> SettingsSeeds() {
     };
 }
 
+std::vector<std::string> RoomFamilySeeds() {
+    // Selector: the row (twelve of them) below 192, an error from there, 0xFF a lost body.
+    constexpr int kRows = 12;
+    const std::string folder =
+        "{\"file_id\":\"f1\",\"parent_file_id\":\"\",\"file_name\":\"Term\",\"file_type\":" +
+        std::to_string(KIVO::KivoHallaCloudDisk::kFolderType) + "}";
+    const std::string data =
+        "{\"room_id\":\"1042\",\"uid\":7,\"nick_name\":\"M\\u00e4rta\",\"role\":1,"
+        "\"key_role_list\":[{\"uid\":7}],\"key_role_list_seq\":2,\"raised_hand_list\":[],"
+        "\"attendee_list\":[{\"uid\":7,\"role\":1}],\"attendee_list_seq\":1,\"online_num\":1,"
+        "\"share_list\":[{\"id\":\"s1\",\"type\":1}],\"share_list_seq\":1,\"id\":\"s1\","
+        "\"list\":[" +
+        folder + "]}";
+    std::vector<std::string> seeds;
+    for (int row = 0; row < kRows; ++row) {
+        for (int code : {0, 13, 20043}) {
+            const std::string reply = "{\"ret\":{\"code\":" + std::to_string(code) +
+                                      ",\"message\":\"m\"},\"data\":" + data + "}";
+            seeds.push_back(Mode(static_cast<unsigned char>(row), reply));
+            seeds.push_back(
+                Mode(static_cast<unsigned char>(row),
+                     KIVO::EncryptJSONBody(reply, KIVO::kSorvelGeneralCryptoIndex)));
+        }
+        seeds.push_back(Mode(static_cast<unsigned char>(row + 16 * kRows), kReply));
+    }
+    seeds.push_back(Mode(0xFF, ""));
+    return seeds;
+}
+
 std::vector<std::string> ServiceSeeds(const std::string& folder) {
     // Selector: the row (preference fetch, update check, client report).
     KIVO::KivoHallaSettings settings;
@@ -203,6 +232,7 @@ int main(int argc, char** argv) {
                                                 {"reply_reader_fuzzer", ReplySeeds},
                                                 {"room_notice_fuzzer", NoticeSeeds},
                                                 {"room_record_fuzzer", RecordSeeds},
+                                                {"room_family_reply_fuzzer", RoomFamilySeeds},
                                                 {"settings_fuzzer", SettingsSeeds}});
     if (written != 0)
         return written;

@@ -17,8 +17,7 @@
 #include <memory>
 #include <string>
 
-#include <rapidjson/document.h>
-
+#include "datacenter/fuzz/reply_answer_check.h"
 #include "datacenter/kernel/apperror/kivo_app_error_rule.h"
 #include "datacenter/kernel/apperror/kivo_config_reply.h"
 #include "datacenter/kernel/apperror/kivo_payload_reply.h"
@@ -50,22 +49,6 @@ void OnResult(uint32_t seq, const char*, const char* json, void*) {
     g_answers.json = json;
 }
 
-// The answer is a JSON object; a failure's "ret"."code" is a non-zero integer.
-void CheckAnswer(const std::string& json, bool failure) {
-    rapidjson::Document doc;
-    doc.Parse(json.c_str());
-    if (doc.HasParseError() || !doc.IsObject())
-        std::abort();
-    if (!failure)
-        return;
-    const auto ret = doc.FindMember("ret");
-    if (ret == doc.MemberEnd() || !ret->value.IsObject())
-        std::abort();
-    const auto code = ret->value.FindMember("code");
-    if (code == ret->value.MemberEnd() || !code->value.IsInt() || code->value.GetInt() == 0)
-        std::abort();
-}
-
 int ServiceCode(uint32_t error, const Body& body) {
     const KIVO::ServiceReply read = KIVO::ParseServiceReply(error, body);
     return read.stage == KIVO::ServiceReplyStage::kCoded ? read.code : -103;
@@ -87,7 +70,7 @@ void RoomPipeline(uint32_t error, const Body& body) {
     KIVO::RoomResultStep(request, spec, 1, body, error);
     if (g_answers.count != 1 || failures > 1)
         std::abort();
-    CheckAnswer(g_answers.json, failures == 1);
+    kivo_fuzz::CheckReplyAnswer(g_answers.json, failures == 1);
     if (failures == 1 && failed_code == 0)
         std::abort();
 }
@@ -104,12 +87,12 @@ void ConfigAnswer(uint32_t error, const Body& body) {
     // The payload codes answer the service's reply as it came.
     const int code = ServiceCode(error, body);
     const bool payload = code == 0 || code == 17 || code == 22 || code == 10010 || code == 10013;
-    CheckAnswer(json, !payload);
+    kivo_fuzz::CheckReplyAnswer(json, !payload);
 }
 
 void ChatAnswer(uint32_t error, const Body& body) {
     const std::string json = KIVO::ImSendGetAnswer("FuzzMessage", 7, 1, error, body);
-    CheckAnswer(json, ServiceCode(error, body) != 0);
+    kivo_fuzz::CheckReplyAnswer(json, ServiceCode(error, body) != 0);
 }
 
 void PayloadReader(uint32_t error, const Body& body) {

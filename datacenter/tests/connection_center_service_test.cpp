@@ -6,9 +6,11 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "connection/agent/kivo_connection_agent.h"
@@ -238,6 +240,33 @@ TEST_F(ConnectionCenterTest, EmptyAndRefusedRequestsStillAnswerOnce) {
     EXPECT_EQ(replies_.At(2).error, KIVO::kConnectionNotStarted);
     EXPECT_EQ(replies_.At(3).error, KIVO::kConnectionNotStarted);
     EXPECT_TRUE(replies_.At(3).on_reply_task);
+}
+
+TEST_F(ConnectionCenterTest, DispatchRouteTakesThePlaceOfTheNetwork) {
+    std::vector<std::pair<std::string, std::string>> routed;
+    center_.SetDispatchRoute(
+        [&](const std::string& path, const kivo::strutf8& body, KIVO::HttpReplyCallback reply) {
+            routed.emplace_back(path, std::string(body.c_str(), body.size()));
+            reply(9, std::make_shared<std::string>("answer"), 0);
+        });
+    center_.HttpDispatchPost("misc/x", kivo::strutf8("{\"a\":1}"), replies_.Callback(main_.task()));
+    // Requests without path or body are still refused before any route.
+    center_.HttpDispatchPost("", kivo::strutf8("x"), replies_.Callback(main_.task()));
+    ASSERT_TRUE(replies_.WaitFor(2));
+    main_.Drain();
+    ASSERT_EQ(routed.size(), 1u);
+    EXPECT_EQ(routed[0], std::make_pair(std::string("misc/x"), std::string("{\"a\":1}")));
+    EXPECT_EQ(replies_.At(0).body, "answer");
+    EXPECT_EQ(replies_.At(0).seq, 9u);
+    EXPECT_EQ(replies_.At(1).error, 4294967294u);
+
+    // Without the route the centre, not initialised, refuses as before.
+    center_.SetDispatchRoute(nullptr);
+    center_.HttpDispatchPost("misc/x", kivo::strutf8("x"), replies_.Callback(main_.task()));
+    ASSERT_TRUE(replies_.WaitFor(3));
+    main_.Drain();
+    EXPECT_EQ(routed.size(), 1u);
+    EXPECT_EQ(replies_.At(2).error, KIVO::kConnectionNotStarted);
 }
 
 TEST_F(ConnectionCenterTest, RequestTheHttpModuleRefusesGetsOneErrorReply) {

@@ -1,5 +1,7 @@
 #include "gateway/engine/sv_gateway_room_commands.h"
 
+#include <climits>
+
 #include <rapidjson/document.h>
 
 #include "datacenter/kernel/result/kivo_json_escape.h"
@@ -82,10 +84,12 @@ void SVGatewayRoomCommands::RoomBroadcast(const SharedText& value, const SharedT
         return;
     Command command;
     command.source = Source::kBroadcast;
-    if (!ReadCommand(UTILS::KivoJsonParser(value->c_str()), &command.number, &command.data))
+    UTILS::KivoJsonParser json(value->c_str());
+    if (!ReadCommand(json, &command.number, &command.data))
         return;
     command.dataText = command.data.GetContent();
-    command.text = *value;
+    // The reader stops after the command: what follows it is not passed on.
+    command.text = json.GetContent();
     command.roomId = *room_id;
     Dispatch(command);
 }
@@ -108,7 +112,7 @@ void SVGatewayRoomCommands::CustomCommand(const SharedText& text,
     if (!ReadCommand(json, &command->number, &command->data))
         return;
     command->dataText = command->data.GetContent();
-    command->text = *text;
+    command->text = json.GetContent();
     command->roomId = *room_id;
 
     const uint64_t generation = SVGatewayImpl::Get()->meeting().attendGeneration();
@@ -282,7 +286,10 @@ void SVGatewayRoomCommands::DelayedShare(const Command& command, const std::stri
     const long long media_time = gateway->misc().GetMediaTimes();
     if (command_time == 0)
         command_time = gateway->misc().GetServertTimes();
-    const long long diff = command_time - media_time;
+    // The command's time stamp is outside input: a far one must not overflow.
+    long long diff = 0;
+    if (__builtin_sub_overflow(command_time, media_time, &diff))
+        diff = command_time < 0 ? LLONG_MIN : LLONG_MAX;
     long long delay = diff < 0 ? 0 : diff;
     if (delay > kMaxShareDelayMs)
         delay = kMaxShareDelayMs;

@@ -41,7 +41,7 @@ class SVGatewayRoomCommands {
         uint32_t number = 0;
         UTILS::KivoJsonParser data;
         std::string dataText;
-        std::string text;  // T: the command as received
+        std::string text;  // the command as read, without what followed it
         std::string roomId;
     };
 

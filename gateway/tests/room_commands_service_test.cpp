@@ -2,10 +2,10 @@
 // gateway on the data-centre library, the fake room service and the engine
 // stand-in: the command tables, trusted senders, share commands held back
 // against the media time, plug-in pass-through and chat messages.
-#include <algorithm>
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -243,6 +243,13 @@ TEST_F(RoomCommandsTest, CommandsRunTheirApiNotifyOrAreDropped) {
          {},
          {"/meeting_room/notify_invite_open {\"cmd\":12001,\"data\":{}}"},
          nullptr},
+        {"text after the command is not passed on",
+         1,
+         false,
+         "{\"cmd\":12001,\"data\":{}} x",
+         {},
+         {"/meeting_room/notify_invite_open {\"cmd\":12001,\"data\":{}}"},
+         nullptr},
         {"invite open in type 4", 4, false, "{\"cmd\":12001,\"data\":{}}", {}, {}, nullptr},
         {"onstage invite",
          5,
@@ -456,7 +463,7 @@ TEST_F(RoomCommandsTest, LiveStageCommandsSetTheOwnUserInfo) {
 TEST_F(RoomCommandsTest, LargeRoomSharesWaitForTheMediaTime) {
     Enter(5);
     // Held back by the time left, at most 3 s; a past stamp goes at once.
-    const long long cases[] = {2500, 9000, 400};
+    const long long cases[] = {2500, 9000, 400, LLONG_MIN, LLONG_MAX};
     // The media time moves on between the sample and the command: on an idle
     // machine by a few milliseconds, on a loaded one by more.
     for (const long long stamp : cases) {
@@ -466,15 +473,21 @@ TEST_F(RoomCommandsTest, LargeRoomSharesWaitForTheMediaTime) {
         long long media_time = 0;
         const long long delay = LastDelay(&media_time);
         ASSERT_GE(media_time, 1000);
-        EXPECT_EQ(delay, std::min(std::max(stamp - media_time, 0LL), 3000LL));
+        EXPECT_EQ(delay, stamp <= media_time ? 0 : std::min(stamp - media_time, 3000LL));
     }
-    ASSERT_TRUE(WaitFor([&] { return Ran("/share/set_share_list").size() == 3; }, 8000));
+    ASSERT_TRUE(WaitFor([&] { return Ran("/share/set_share_list").size() == 5; }, 8000));
 
     // The user's own change goes at once.
     log_->Clear();
     Command("{\"cmd\":3003,\"data\":{\"operator_uid\":4321,\"timestamp\":99999999}}");
     EXPECT_EQ(Ran("/share/set_share_status").size(), 1u);
     EXPECT_EQ(LastDelay(), -1);
+
+    // Another operator's change waits like any other.
+    log_->Clear();
+    Command("{\"cmd\":3003,\"data\":{\"operator_uid\":99,\"timestamp\":99999999}}");
+    EXPECT_TRUE(Ran("/share/set_share_status").empty());
+    EXPECT_EQ(LastDelay(), 3000);
 }
 
 TEST_F(RoomCommandsTest, WithoutMediaTimeTheStreamModeDecides) {

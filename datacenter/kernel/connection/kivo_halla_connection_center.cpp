@@ -192,6 +192,11 @@ void HallaConnectionCenter::Deliver(const std::function<void()>& job) {
         job();
 }
 
+void HallaConnectionCenter::SetDispatchRoute(DispatchRoute route) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    route_ = std::move(route);
+}
+
 void HallaConnectionCenter::HttpDispatchPost(const std::string& path,
                                              const kivo::strutf8& body,
                                              HttpReplyCallback reply) {
@@ -199,6 +204,15 @@ void HallaConnectionCenter::HttpDispatchPost(const std::string& path,
         DCS_ERROR("%s, data or api is empty", "HttpDispatchPost");
         if (reply)
             reply(0, nullptr, kConnectionEmptyRequest);
+        return;
+    }
+    DispatchRoute route;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        route = route_;
+    }
+    if (route) {
+        route(path, body, std::move(reply));
         return;
     }
     if (agent_mode_) {

@@ -88,6 +88,16 @@ class HallaConnectionCenter {
                              HttpReplyCallback reply);
     void SetRootCert() {}
 
+    // Takes the place of the network under HttpDispatchPost (null: the
+    // network again), for programs that answer the service requests
+    // themselves: the fuzz targets of the reply handlers. Called on the
+    // sender's thread with the request as it would be posted; `reply` must
+    // run once.
+    using DispatchRoute = std::function<void(const std::string& path,
+                                             const kivo::strutf8& body,
+                                             HttpReplyCallback reply)>;
+    void SetDispatchRoute(DispatchRoute route);
+
     // The library error of a finished request: its own code, else 0 for
     // status 200, else 1000000000 + status.
     static uint32_t ReplyError(const CONNECTION::HttpContext& context);
@@ -112,6 +122,7 @@ class HallaConnectionCenter {
     std::shared_ptr<CONNECTION::KivoConnectionThreadPool> pool_;
     UTILS::CKivoQueueRunner* runner_ = nullptr;
     CKIVOTaskBase* reply_task_ = nullptr;
+    DispatchRoute route_;
 };
 
 }  // namespace KIVO
