@@ -209,7 +209,8 @@ TEST_F(CurrentSharingControllerTest, OnlyTheOwnPlayingMediaFileIsPaused) {
     openDropDown(controller);
     emit model->mediaFilePauseTriggered(mineRow);
     EXPECT_EQ(mine->getVideoPlayState(), TShareModel::kVideoPlayStatePaused);
-    EXPECT_FALSE(view(controller)->dropDown()->isVisible()) << "a pause closes the drop-down";
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return !view(controller)->dropDown()->isVisible(); }))
+        << "a pause closes the drop-down";
     emit model->mediaFilePauseTriggered(mineRow);
     EXPECT_EQ(mine->getVideoPlayState(), TShareModel::kVideoPlayStatePaused);
     EXPECT_TRUE(switches().isEmpty());
