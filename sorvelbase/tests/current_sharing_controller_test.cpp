@@ -163,7 +163,9 @@ TEST_F(CurrentSharingControllerTest, ARowSwitchesTheCurrentShareUnlessItIsShownA
     EXPECT_EQ(tips.at(0).at(0).toString(), KivoWordings::m_zizizuvAzer_no_permission_tips);
     QMetaObject::invokeMethod(controller, "onSwitchCurrentSharingToCourseware",
                               Q_ARG(QString, "doc-1"));
-    EXPECT_EQ(tips.count(), 2);
+    ASSERT_EQ(tips.count(), 2);
+    EXPECT_EQ(tips.at(1), QVariantList({KivoWordings::m_zizizuvAzer_no_permission_tips, false, false}))
+        << "in the plain style";
     me->setShareEnabled(true);
     QMetaObject::invokeMethod(controller, "onSwitchCurrentSharingToCourseware",
                               Q_ARG(QString, "doc-1"));
@@ -204,8 +206,11 @@ TEST_F(CurrentSharingControllerTest, OnlyTheOwnPlayingMediaFileIsPaused) {
     me->setShareEnabled(true);
     emit model->mediaFilePauseTriggered(0);
     EXPECT_EQ(doc->getVideoPlayState(), TShareModel::kVideoPlayStateInitial);
+    openDropDown(controller);
     emit model->mediaFilePauseTriggered(mineRow);
     EXPECT_EQ(mine->getVideoPlayState(), TShareModel::kVideoPlayStatePaused);
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return !view(controller)->dropDown()->isVisible(); }))
+        << "a pause closes the drop-down";
     emit model->mediaFilePauseTriggered(mineRow);
     EXPECT_EQ(mine->getVideoPlayState(), TShareModel::kVideoPlayStatePaused);
     EXPECT_TRUE(switches().isEmpty());

@@ -54,6 +54,12 @@ TEST_F(CurrentSharingModelTest, NewestFirstDuplicatesAndNullsRefused) {
     EXPECT_EQ(ids(model), QStringList({"5", "4", "null", "null"}));
     model.updateModules({nullptr, share("4", kShareContentFile, "d", 50), share("5", kShareContentFile, "e", 5)});
     EXPECT_EQ(ids(model), QStringList({"5", "4", "null"}));
+    // Shares of the same moment keep the order they came in, sort after sort.
+    model.updateModules({share("6", kShareContentFile, "f", 20), share("7", kShareContentFile, "g", 20)});
+    EXPECT_EQ(ids(model), QStringList({"6", "7"}));
+    model.replaceMediaFileSharingModules({});
+    EXPECT_EQ(ids(model), QStringList({"6", "7"}));
+    model.updateModules({nullptr, share("4", kShareContentFile, "d", 50), share("5", kShareContentFile, "e", 5)});
 
     // A new order applies at the next change only.
     model.setSortCompareFunc([](const TShareModelSharedPointer& a, const TShareModelSharedPointer& b) {
@@ -71,10 +77,14 @@ TEST_F(CurrentSharingModelTest, NewestFirstDuplicatesAndNullsRefused) {
 
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     refreshes.clear();
+    model.refresh();
+    EXPECT_EQ(ids(model), QStringList({"4", "5"}));
+    EXPECT_EQ(resets.count(), 1) << "views repaint every row";
+    EXPECT_EQ(refreshes.count(), 1);
     model.clear();
     EXPECT_TRUE(model.isEmpty());
-    EXPECT_EQ(resets.count(), 1);
-    EXPECT_EQ(refreshes.count(), 1);
+    EXPECT_EQ(resets.count(), 2);
+    EXPECT_EQ(refreshes.count(), 2);
 }
 
 TEST_F(CurrentSharingModelTest, CurrentAndOwnRows) {

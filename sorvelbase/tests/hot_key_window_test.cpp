@@ -199,6 +199,18 @@ TEST_F(RoomShortcutsTest, KeysInAnotherWindowReachTheRoomUntilItIsLeft) {
     EXPECT_EQ(journal.size(), 1);
 }
 
+// What the keys of other programs reach: an action only where one is bound.
+TEST_F(RoomShortcutsTest, ATriggerActsOnlyForABoundAction) {
+    KivoRoomShortcuts shortcuts(nullptr);
+    int runs = 0;
+    shortcuts.bind("Ctrl+9", [&runs] { ++runs; });
+    shortcuts.bind("Ctrl+8", nullptr);
+    EXPECT_TRUE(shortcuts.trigger("Ctrl+9"));
+    EXPECT_FALSE(shortcuts.trigger("Ctrl+8")) << "bound to nothing";
+    EXPECT_FALSE(shortcuts.trigger("Ctrl+7"));
+    EXPECT_EQ(runs, 1);
+}
+
 TEST_F(RoomShortcutsTest, LettersTypedIntoTextAreLeftToIt) {
     controller->onRoomLogin();
     QWidget other;

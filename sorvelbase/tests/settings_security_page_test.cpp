@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 
 #include "core_service/kivo_app_misc_service.h"
 #include "old_controllers/settings/kivo_security_device_table.h"
@@ -92,6 +93,8 @@ TEST(SettingsSecurityInfoModelTest, RecordsByRowAndThisMachineByPredicate) {
     EXPECT_EQ(model.columnCount(), 1);
     EXPECT_EQ(model.dataAt(model.index(1, 0)).deviceId(), "dev-2");
     EXPECT_FALSE(model.dataAt(QModelIndex()).isValid());
+    const QStandardItemModel taller(3, 1);
+    EXPECT_FALSE(model.dataAt(taller.index(2, 0)).isValid()) << "one past the last row";
     EXPECT_EQ(model.data(model.index(0, 0), Qt::TextAlignmentRole).toInt(), 132);
     EXPECT_FALSE(model.data(model.index(0, 0), Qt::DisplayRole).isValid());
 

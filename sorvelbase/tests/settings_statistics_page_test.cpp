@@ -158,6 +158,7 @@ TEST(SettingsStreamInfoModelTest, TheTitleRowComesFirstAndTheDashRowStandsForNoS
     const QStandardItemModel wider(8, 8);
     EXPECT_FALSE(model.data(wider.index(0, 7)).isValid());
     EXPECT_FALSE(model.data(wider.index(5, 0)).isValid());
+    EXPECT_FALSE(model.data(wider.index(2, 0)).isValid()) << "one past the last row";
     EXPECT_FALSE(model.data(model.index(0, 0), Qt::ToolTipRole).isValid());
     model.updateData({{"short"}});
     EXPECT_EQ(model.data(model.index(1, 6)).toString(), QString()) << "a short row reads empty";

@@ -481,6 +481,8 @@ TEST_F(SettingsWindowTest, AConfirmedKickOutSaysItFailedAndKeepsTheWindowUsable)
     controller->onKickOutDevice("other-device");
     QDialog* dialog = shownDialog(controller);
     ASSERT_NE(dialog, nullptr);
+    const QPoint off = dialog->geometry().center() - controller->mainView()->geometry().center();
+    EXPECT_LE(off.manhattanLength(), 2) << "centred on the settings window";
     dialog->findChild<QPushButton*>("indicator_dialog_button_1")->click();
     ASSERT_EQ(tips().size(), 1);
     EXPECT_EQ(tips().first().kind, 3);

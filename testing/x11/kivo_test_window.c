@@ -10,8 +10,10 @@
  * "done <command>" once the server has carried it out ("error <line>" for
  * one it does not know):
  *   move X Y | resize W H | unmap | map | iconify | raise | destroy |
- *   colour RRGGBB | title TEXT | hole X Y W H
+ *   colour RRGGBB | title TEXT | hole X Y W H | netstate [ATOM...]
  * "hole" shapes the window (X Shape) to all of it but that rectangle.
+ * "netstate" sets _NET_WM_STATE to the named atoms, as a window manager
+ * would; "map" clears it.
  * "iconify" asks a window manager (WM_CHANGE_STATE) and, for a desktop
  * without one, marks the window iconic (WM_STATE) and unmaps it itself.
  * The end of the input ends the program.
@@ -108,6 +110,19 @@ static int make_hole(int x, int y, int w, int h) {
     return 1;
 }
 
+/* _NET_WM_STATE as the names in `names` (separated by spaces) give it. */
+static void set_net_state(const char* names) {
+    char copy[512];
+    snprintf(copy, sizeof copy, "%s", names);  /* the line is echoed whole */
+    xcb_atom_t atoms[16];
+    uint32_t count = 0;
+    for (char* name = strtok(copy, " "); name != NULL && count < 16; name = strtok(NULL, " ")) {
+        atoms[count++] = atom(name);
+    }
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM,
+                        32, count, atoms);
+}
+
 /* One command; 0 when it is not known. */
 static int run(char* line) {
     int a = 0, b = 0, w = 0, h = 0;
@@ -124,6 +139,7 @@ static int run(char* line) {
         xcb_unmap_window(connection, window);
     } else if (strcmp(line, "map") == 0) {
         set_wm_state(kNormal);
+        xcb_delete_property(connection, window, atom("_NET_WM_STATE"));
         xcb_map_window(connection, window);
     } else if (strcmp(line, "iconify") == 0) {
         iconify();
@@ -138,6 +154,8 @@ static int run(char* line) {
         if (!make_hole(a, b, w, h)) {
             return 0;
         }
+    } else if (strcmp(line, "netstate") == 0 || strncmp(line, "netstate ", 9) == 0) {
+        set_net_state(line + 8);
     } else if (strncmp(line, "title ", 6) == 0) {
         set_title(line + 6);
     } else {

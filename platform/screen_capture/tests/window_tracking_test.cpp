@@ -109,16 +109,24 @@ TEST_F(WindowTrackingTest, TheSharedWindowsChangesAreReportedWithTheirNumbers) {
     EXPECT_EQ(status.status, KIVO_CAPTURE_WINDOW_RESIZED);
     ExpectRect(status, 300, 200, 700, 500);
 
+    // A window manager may mark a minimized window only in _NET_WM_STATE;
+    // other states there leave an unmapped window hidden.
     struct Step {
         const char* command;
-        int status;
+        int status;  // 0: none comes
     } steps[] = {
         {"iconify", KIVO_CAPTURE_WINDOW_MINIMIZED}, {"map", KIVO_CAPTURE_WINDOW_RESTORED},
         {"unmap", KIVO_CAPTURE_WINDOW_HIDDEN},      {"map", KIVO_CAPTURE_WINDOW_SHOWN},
+        {"netstate _NET_WM_STATE_ABOVE", 0},        {"unmap", KIVO_CAPTURE_WINDOW_HIDDEN},
+        {"map", KIVO_CAPTURE_WINDOW_SHOWN},
+        {"netstate _NET_WM_STATE_ABOVE _NET_WM_STATE_HIDDEN", 0},
+        {"unmap", KIVO_CAPTURE_WINDOW_MINIMIZED},   {"map", KIVO_CAPTURE_WINDOW_RESTORED},
         {"move 310 200", KIVO_CAPTURE_WINDOW_MOVED}, {"destroy", KIVO_CAPTURE_WINDOW_DESTROYED},
     };
     for (const Step& step : steps) {
         ASSERT_TRUE(shared.Command(step.command)) << step.command;
+        if (step.status == 0)
+            continue;
         ASSERT_TRUE(sink.Next(&status)) << step.command;
         EXPECT_EQ(status.status, step.status) << step.command;
         ExpectRect(status, step.status == KIVO_CAPTURE_WINDOW_DESTROYED ? 310 : status.rect.left, 200,

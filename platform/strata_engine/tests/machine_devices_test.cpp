@@ -149,6 +149,8 @@ TEST(MachineDevicesTest, DeviceTextsAreCutAndMadeValidUtf8) {
     // Four-byte sequences up to U+10FFFF are text, beyond it not.
     EXPECT_EQ(CleanDeviceText("Cam \xF0\x9F\x93\xB7", 8), "Cam \xF0\x9F\x93\xB7");
     EXPECT_EQ(CleanDeviceText("\xF4\x8F\xBF\xBF", 4), "\xF4\x8F\xBF\xBF");
+    // The least code of three and of four bytes is no overlong form.
+    EXPECT_EQ(CleanDeviceText("\xE0\xA0\x80\xF0\x90\x80\x80", 7), "\xE0\xA0\x80\xF0\x90\x80\x80");
     EXPECT_EQ(CleanDeviceText("\xF4\x90\x80\x80", 4),
               "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_EQ(CleanDeviceText(nullptr, 8), "");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -107,6 +108,7 @@ TEST(SettingsToolkitTest, ProcParsers) {
                                   "model name\t: second\n"),
               "Kivo CPU @ 3.00GHz");
     EXPECT_EQ(kivo_proc::cpuModel("processor : 0\n"), "");
+    EXPECT_EQ(kivo_proc::cpuModel("model name:tight\n"), "tight");
 
     qint64 total = 0;
     qint64 available = 0;
@@ -131,6 +133,9 @@ TEST(SettingsToolkitTest, ProcParsers) {
     ASSERT_TRUE(kivo_proc::processTicks(
         "42 (a b) c) S 1 42 42 0 -1 4194304 100 0 0 0 17 5 0 0 20 0 1 0 100 1000 10", &ticks));
     EXPECT_EQ(ticks, 22u);
+    ASSERT_TRUE(kivo_proc::processTicks("42 (x) S 1 42 42 0 -1 4194304 100 0 0 0 17 5", &ticks))
+        << "cut right after stime";
+    EXPECT_EQ(ticks, 22u);
     EXPECT_FALSE(kivo_proc::processTicks("42 no name", &ticks));
     EXPECT_FALSE(kivo_proc::processTicks("42 (x) S 1", &ticks));
 }
@@ -139,6 +144,12 @@ TEST(SettingsToolkitTest, FiguresOfThisMachine) {
     EXPECT_FALSE(KivoMacUtils::getCpuInfo().isEmpty());
     const int total = KivoMacUtils::getMemoryMBSize();
     EXPECT_GT(total, 0);
+    QFile meminfo("/proc/meminfo");
+    ASSERT_TRUE(meminfo.open(QIODevice::ReadOnly));
+    qint64 totalKb = 0;
+    qint64 availableKb = 0;
+    ASSERT_TRUE(kivo_proc::memoryKb(meminfo.readAll(), &totalKb, &availableKb));
+    EXPECT_EQ(total, totalKb / 1024) << "mebibytes";
     const int used = KivoMacUtils::getUsedMemoryMBSize();
     EXPECT_GT(used, 0);
     EXPECT_LE(used, total);

@@ -15,6 +15,7 @@
 
 #include "common/wordings/kivo_wordings.h"
 #include "gateway/sharing_screen_machine.h"
+#include "old_controllers/room_scene/sharing/desktop_video/kivo_desktop_video_window.h"
 #include "old_controllers/room_scene/sharing/screen_share/kivo_screenshot_view.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_controller.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_ns_window.h"
@@ -278,6 +279,14 @@ TEST_F(SharingScreenManagerTest, ARefusedCloseIsAskedFourTimesThenTheShareEndsHe
               QStringList({"PendingStopShare", "NotShared"}));
 }
 
+// The share's video strip, made when the share runs.
+QWidget* desktopVideoWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* strip = window->findChild<KivoDesktopVideoWindow*>())
+            return strip;
+    return nullptr;
+}
+
 TEST_F(SharingScreenManagerTest, ADisconnectWhileReadyIsReplayedOnceSharingAndTheReconnectResumes) {
     enterRoom();
     modules().script(kCreate, reply(0, R"({"id":"s1"})"));
@@ -289,10 +298,14 @@ TEST_F(SharingScreenManagerTest, ADisconnectWhileReadyIsReplayedOnceSharingAndTh
     emit views()->countDownFinish();
     ASSERT_TRUE(reaches("ShareInterrupt"));
     EXPECT_EQ(states, QStringList({"SelectTarget", "ReadyShare", "Sharing", "ShareInterrupt"}));
+    QWidget* strip = desktopVideoWindow();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_FALSE(strip->isEnabled()) << "nothing to click while the network is gone";
 
     postToOwner(TInRoomEvent::kTemporaryReconnected, TInRoomEvent::kParamWaiting, QVariant());
     ASSERT_TRUE(reaches("Sharing"));
     EXPECT_EQ(stops, 0);
+    EXPECT_TRUE(strip->isEnabled());
 }
 
 // Two transitions of the interrupted state hear the drop; one acts.
