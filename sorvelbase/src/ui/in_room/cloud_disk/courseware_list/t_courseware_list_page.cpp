@@ -208,6 +208,8 @@ void TCoursewareListPage::initContentView() {
     m_tipLabel = new TipLabel(this);
     m_titleDelegate = new TCoursewareListItemTitleDelegate(this);
     m_tableView->setItemDelegateForColumn(Model::kTitleColumn, m_titleDelegate);
+    m_tableView->setItemDelegateForColumn(Model::kCheckColumn,
+                                          new TCoursewareListCheckDelegate(this));
     connect(m_titleDelegate, &TCoursewareListItemTitleDelegate::itemOpenRequest, this,
             [this](const QModelIndex& index) {
                 if (m_popupMenuIndexSetter)
