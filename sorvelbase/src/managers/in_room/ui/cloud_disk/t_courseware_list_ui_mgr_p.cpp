@@ -35,7 +35,7 @@ QString areaName(CloudDiskZoomType type) {
         {TCoursewareListPage::kAreaGuest, KivoWordings::m_file_my_cloud_disk},
         {TCoursewareListPage::kAreaEnterprise, KivoWordings::m_file_enterprise_cloud_disk},
         {TCoursewareListPage::kAreaPersonal, KivoWordings::m_file_my_cloud_disk},
-        {TCoursewareListPage::kAreaLinked, QStringLiteral("关联课件")},
+        {TCoursewareListPage::kAreaLinked, KivoWordings::m_file_linked_courseware},
     };
     return names.value(type);
 }
