@@ -159,13 +159,7 @@ TEST(SettingsPageListTest, EveryPageTitleFitsItsRowInEveryLanguage) {
         QWidget window;
         window.setStyleSheet(sheet);
         auto* container = new KivoSettingsContainer(&window);
-        const QString keys[] = {kSettingsItemKeyCamera,       kSettingsItemKeyAudio,
-                                kSettingsItemKeyVideoQuality, kSettingsItemKeyNetwork,
-                                kSettingsItemKeyRecord,       kSettingsItemKeyAccessibility,
-                                kSettingsItemKeyStatistics,   kSettingsItemKeyWatermark,
-                                kSettingsItemFeedBack,        kSettingsItemSecurity,
-                                kSettingsItemKeyAbout};
-        for (const QString& key : keys)
+        for (const QString& key : KivoSettingsContainer::pageKeys())
             ASSERT_NE(container->addPage(key), nullptr) << key.toStdString();
         window.setAttribute(Qt::WA_DontShowOnScreen);
         window.resize(472, 379);
