@@ -391,6 +391,17 @@ TEST_F(BottomToolbarUIMgrTest, TheCentralToolsKeepClearOfTheChatBoxAndTheRightBa
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !chat.view->isHidden(); }));
     EXPECT_EQ(page->x(), (1280 - page->width()) / 2);
 
+    // Back, it is the owner's again: hidden by it, it leaves its room free.
+    container->resize(beside, 66);
+    kivo_testing::drainEvents();
+    ASSERT_GT(page->x(), (beside - page->width()) / 2);
+    chat.view->hide();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return page->x() == (beside - page->width()) / 2; }))
+        << page->x();
+    chat.view->show();
+    container->resize(1280, 66);
+    kivo_testing::drainEvents();
+
     // Hidden by the host application while it had given way, it stays hidden.
     container->resize(700, 66);
     kivo_testing::drainEvents();
