@@ -32,7 +32,7 @@
 #include "fixtures/demo_session.h"
 #include "fixtures/local_services_fixture.h"
 #include "fixtures/local_services_calls.h"
-#include "fixtures/pattern_probe.h"
+#include "testing/pattern_probe.h"
 #include "fixtures/secrets_scan.h"
 #include "kivo_halla/kivo_halla.h"
 #include "kivo_halla/kivo_in_room_service.h"

@@ -2,6 +2,8 @@
 // gateway on the data-centre library, the fake room service and the engine
 // stand-in: the command tables, trusted senders, share commands held back
 // against the media time, plug-in pass-through and chat messages.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -120,14 +122,19 @@ class RoomCommandsTest : public gateway_test::GatewayEngineTest {
                                     static_cast<uint32_t>(payload.size()));
         Settle();
     }
-    // The delay of the latest held-back share.
-    long long LastDelay() {
+    // The delay of the latest held-back share, and the media time it was
+    // measured from (that time runs on with the clock).
+    long long LastDelay(long long* media_time = nullptr) {
+        static const std::string kMediaTime = "[DelayNotify] mediaTime:";
         long long delay = -1;
         for (const std::string& line : log_->Lines()) {
+            const size_t media_at = line.find(kMediaTime);
             const size_t at = line.find(",delay:");
-            if (line.find("[DelayNotify] mediaTime:") != std::string::npos &&
-                at != std::string::npos)
+            if (media_at != std::string::npos && at != std::string::npos) {
                 delay = std::stoll(line.substr(at + 7));
+                if (media_time)
+                    *media_time = std::stoll(line.substr(media_at + kMediaTime.size()));
+            }
         }
         return delay;
     }
@@ -448,15 +455,18 @@ TEST_F(RoomCommandsTest, LiveStageCommandsSetTheOwnUserInfo) {
 
 TEST_F(RoomCommandsTest, LargeRoomSharesWaitForTheMediaTime) {
     Enter(5);
-    struct Case {
-        long long stamp;
-        long long delay;
-    } cases[] = {{2500, 1500}, {9000, 3000}, {400, 0}};
-    for (const Case& c : cases) {
+    // Held back by the time left, at most 3 s; a past stamp goes at once.
+    const long long cases[] = {2500, 9000, 400};
+    // The media time moves on between the sample and the command: on an idle
+    // machine by a few milliseconds, on a loaded one by more.
+    for (const long long stamp : cases) {
+        SCOPED_TRACE(stamp);
         SetMediaTime(1000);
-        Command("{\"cmd\":3001,\"data\":{\"timestamp\":" + std::to_string(c.stamp) + "}}");
-        EXPECT_NEAR(static_cast<double>(LastDelay()), static_cast<double>(c.delay), 100.0)
-            << c.stamp;
+        Command("{\"cmd\":3001,\"data\":{\"timestamp\":" + std::to_string(stamp) + "}}");
+        long long media_time = 0;
+        const long long delay = LastDelay(&media_time);
+        ASSERT_GE(media_time, 1000);
+        EXPECT_EQ(delay, std::min(std::max(stamp - media_time, 0LL), 3000LL));
     }
     ASSERT_TRUE(WaitFor([&] { return Ran("/share/set_share_list").size() == 3; }, 8000));
 

@@ -36,6 +36,7 @@
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_page.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_proxy_model.h"
 #include "support/kept_shots.h"
+#include "support/mouse_clicks.h"
 
 namespace {
 
@@ -179,6 +180,8 @@ TEST_F(ListPage, FailureTipsFillTheSizeLimit) {
     page->tipLabel()->showMessage(QStringLiteral("tip"), QPoint(500, 300));
     const int width = page->tipLabel()->width();
     EXPECT_EQ(page->tipLabel()->pos(), QPoint(500 - width / 2, 300));
+    ASSERT_NE(page->tipLabel()->findChild<QLabel*>(), nullptr);
+    EXPECT_EQ(page->tipLabel()->findChild<QLabel*>()->text(), "tip") << "the reason itself";
 }
 
 TEST_F(ListPage, EmptyStateCountAndUploadButton) {
@@ -477,6 +480,28 @@ TEST_P(ListPageLook, RowsButtonsAndEmptyFolderInTheSheet) {
     }
 }
 
+// An administrator's personal page, shown, over its own model and proxy.
+class ListPageRows : public ::testing::Test {
+  protected:
+    ListPageRows() {
+        page.setIsAdmin(true);
+        page.initView();
+        page.resize(560, 420);
+        page.show();
+        proxy.setSourceModel(&model);
+    }
+    void list(const QVector<DocumentModel>& documents) {
+        model.addDocuments(documents);
+        page.attachTableModel(&proxy);
+    }
+
+    sorvel_test::EnglishWordings english;
+    TCoursewareListPage page{static_cast<CloudDiskZoomType>(TCoursewareListPage::kAreaPersonal),
+                             nullptr};
+    TCoursewareListModel model;
+    TCoursewareListProxyModel proxy;
+};
+
 // The columns of `area` that hold `colour`, as a range (empty: none).
 std::pair<int, int> columnsOf(const QImage& image, const QRect& area, QRgb colour) {
     int first = -1;
@@ -491,20 +516,9 @@ std::pair<int, int> columnsOf(const QImage& image, const QRect& area, QRgb colou
 }
 
 // A checked row draws the header's blue round box, in the same columns.
-TEST(ListPageRows, ACheckedRowsBoxIsTheHeadersBoxInItsColumns) {
-    sorvel_test::EnglishWordings english;
-    TCoursewareListPage page(static_cast<CloudDiskZoomType>(TCoursewareListPage::kAreaPersonal),
-                             nullptr);
-    page.initView();
-    page.setAttribute(Qt::WA_DontShowOnScreen);
-    page.resize(560, 420);
-    page.show();
-    TCoursewareListModel model;
-    TCoursewareListProxyModel proxy;
-    proxy.setSourceModel(&model);
-    model.addDocuments({document("1", "notes.pdf", kDocumentTypePdf, 20 << 10),
-                        document("2", "Docs", kDocumentTypeFolder, 0)});
-    page.attachTableModel(&proxy);
+TEST_F(ListPageRows, ACheckedRowsBoxIsTheHeadersBoxInItsColumns) {
+    list({document("1", "notes.pdf", kDocumentTypePdf, 20 << 10),
+          document("2", "Docs", kDocumentTypeFolder, 0)});
     page.updateFileCount(2, 1);
     model.setData(model.index(0, TCoursewareListModel::kCheckColumn), Qt::Checked,
                   Qt::CheckStateRole);
@@ -532,20 +546,8 @@ TEST(ListPageRows, ACheckedRowsBoxIsTheHeadersBoxInItsColumns) {
     EXPECT_EQ(columnsOf(shot, unchecked, blue).first, -1);
 }
 
-TEST(ListPageRows, ClicksRenameDeleteAndTheLoadingTip) {
-    sorvel_test::EnglishWordings english;
-    TCoursewareListPage page(static_cast<CloudDiskZoomType>(TCoursewareListPage::kAreaPersonal),
-                             nullptr);
-    page.setIsAdmin(true);
-    page.initView();
-    page.resize(560, 420);
-    page.show();
-    TCoursewareListModel model;
-    TCoursewareListProxyModel proxy;
-    proxy.setSourceModel(&model);
-    model.addDocuments({document("1", "a.pdf", kDocumentTypePdf, 10),
-                        document("2", "b.pdf", kDocumentTypePdf, 20)});
-    page.attachTableModel(&proxy);
+TEST_F(ListPageRows, ClicksRenameDeleteAndTheLoadingTip) {
+    list({document("1", "a.pdf", kDocumentTypePdf, 10), document("2", "b.pdf", kDocumentTypePdf, 20)});
     EXPECT_TRUE(page.tableView()->isColumnHidden(TCoursewareListModel::kRawSizeColumn));
 
     page.showLoadingTip(QStringLiteral("Loading"));
@@ -581,6 +583,24 @@ TEST(ListPageRows, ClicksRenameDeleteAndTheLoadingTip) {
     EXPECT_EQ(proxy.index(0, TCoursewareListModel::kIdColumn).data().toString(), "2");
     page.sortTableByColumn(TCoursewareListModel::kSizeColumn, Qt::AscendingOrder);
     EXPECT_EQ(proxy.index(0, TCoursewareListModel::kIdColumn).data().toString(), "1");
+}
+
+// A click on a row's check box checks it once, as a click beside it does:
+// the view's own check-box handling flipped it back at once.
+TEST_F(ListPageRows, AClickOnTheCheckBoxOrBesideItChecksTheRowOnce) {
+    list({document("1", "a.pdf", kDocumentTypePdf, 10)});
+    page.updateFileCount(1, 0);
+    QObject::connect(&page, &TCoursewareListPage::toggleSelection,
+                     [&](const QModelIndex& index) { model.toggleSelection(proxy.mapToSource(index)); });
+    QTableView* table = page.tableView();
+    const QModelIndex box = proxy.index(0, TCoursewareListModel::kCheckColumn);
+    for (const QModelIndex& cell : {box, proxy.index(0, TCoursewareListModel::kSpacerColumn)}) {
+        SCOPED_TRACE(cell.column());
+        sorvel_test::clickCell(table, cell);
+        EXPECT_EQ(model.checkedIds(), QStringList{"1"});
+        sorvel_test::clickCell(table, cell);
+        EXPECT_TRUE(model.checkedIds().isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ListPageLook, ::testing::Values("en", "zh_CN"));

@@ -19,12 +19,16 @@
 #include "old_controllers/settings/kivo_settings_container.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
 #include "old_controllers/settings/kivo_settings_keys.h"
+#include "old_controllers/settings/kivo_device_model.h"
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "old_controllers/video_player/player/kivo_video_source_player.h"
 #include "platform/widget_toolkit/kivo_window.h"
 #include "services/stream/t_stream_settings_service.h"
+#include "support/english_wordings.h"
+#include "support/kept_shots.h"
 #include "support/service_doubles.h"
 #include "support/stream_service_fixture.h"
+#include "testing/pattern_probe.h"
 #include "testing/qt_wait.h"
 
 namespace {
@@ -80,6 +84,45 @@ TEST_F(SettingsPreviewEngineTest, TheCameraPageShowsThePreviewFramesUntilTheWind
     sendFrame(0, 255, 0);
     ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_NE(middleOf(page), QColor(0, 255, 0));
+}
+
+// With no frames of the test's own, the stand-in's camera reaches the tile:
+// its pattern in the hue of the own stream's picture, moving from frame to
+// frame. (The preview's picture exists once the local member is in the room.)
+TEST_F(SettingsPreviewEngineTest, TheCameraPageShowsTheStandInsMovingPattern) {
+    ASSERT_NE(enableEngine(), nullptr);
+    enterRoom();
+    world->members->addMember("u1", true, true, true);
+    for (const char* language : {"en", "zh_CN"}) {
+        sorvel_test::LanguageWordings wordings(language);
+        KivoSettingsController controller(nullptr);
+        controller.initialize();
+        controller.mainView();
+        controller.pageContainer()->setCurrentPage(kSettingsItemKeyCamera);
+        controller.showMainView(true);
+        auto* page =
+            controller.pageContainer()->pageAs<KivoSettingsCameraPage>(kSettingsItemKeyCamera);
+        ASSERT_NE(page, nullptr);
+        const QString own = pattern_probe::mainStreamOf(
+            pattern_probe::calledStreams("kivo_strata_start_publishing_stream"), "u1");
+        ASSERT_FALSE(own.isEmpty());
+        QImage first;
+        QRect area;
+        ASSERT_TRUE(kivo_testing::waitUntil([&] {
+            kivo_testing::drainEvents();
+            first = page->player()->grab().toImage();
+            area = pattern_probe::patternArea(first, own);
+            return !area.isEmpty();
+        })) << language;
+        EXPECT_GE(area.width() * 2, first.width()) << "the pattern fills the tile";
+        ASSERT_TRUE(kivo_testing::waitUntil([&] {
+            kivo_testing::drainEvents();
+            return pattern_probe::changedWithin(first, page->player()->grab().toImage(), area);
+        })) << language;
+        sorvel_test::keepShot(controller.mainView()->grab().toImage(),
+                              QStringLiteral("settings_camera_pattern_%1.png").arg(language));
+        controller.closeMainView();
+    }
 }
 
 // The speaker test plays the sound written beside the program once and
@@ -156,6 +199,36 @@ class SettingsMicrophoneMeterTest : public SettingsPreviewEngineTest {
     int highest = 0;
 };
 
+// The engine reports the level every 100 ms and the meter moves every
+// 100 ms: the first report after the start carries the tone, and the first
+// move of the meter after that report lifts it, so the meter is up within
+// two intervals of each (the events are counted, not timed).
+TEST_F(SettingsMicrophoneMeterTest, TheFirstReportAfterTheStartLiftsTheNextMeterMove) {
+    // Reports ('r') and meter moves ('m') in the order the main thread saw them.
+    QVector<QPair<char, double>> seen;
+    QObject scope;  // the connections end with the test's records
+    QObject::connect(levels.get(), &sorvel::services::TStreamSettingsService::microphoneSoundLevelUpdate,
+                     &scope, [&seen](float level) { seen.append({'r', level}); });
+    QObject::connect(controller->model()->microphoneListModel(),
+                     &KivoDeviceStringListModel::microphoneVolumeWave_toui, &scope,
+                     [&seen](int level) { seen.append({'m', static_cast<double>(level)}); });
+    testAction()->trigger();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return meter->value() > 0; }));
+    int firstReport = -1;
+    for (int i = 0; i < seen.size() && firstReport < 0; ++i) {
+        if (seen[i].first == 'r')
+            firstReport = i;
+    }
+    ASSERT_GE(firstReport, 0);
+    EXPECT_GT(seen[firstReport].second, 0) << "the first report carries the tone";
+    int nextMove = firstReport + 1;
+    while (nextMove < seen.size() && seen[nextMove].first != 'm')
+        ++nextMove;
+    ASSERT_LT(nextMove, seen.size());
+    EXPECT_GT(seen[nextMove].second, 0) << "the meter's first move after the report lifts it";
+    testAction()->trigger();
+}
+
 TEST_F(SettingsMicrophoneMeterTest, TheToneLiftsTheMeterAndStoppingDropsItTo0) {
     testAction()->trigger();
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return meter->value() > 0; }));
@@ -168,11 +241,16 @@ TEST_F(SettingsMicrophoneMeterTest, TheToneLiftsTheMeterAndStoppingDropsItTo0) {
 // which ends by itself.
 TEST_F(SettingsMicrophoneMeterTest, AMutedMicrophoneKeepsTheMeterAt0) {
     ASSERT_EQ(kivo_strata_mute_microphone(true), 0);
+    int reports = 0;
+    QObject scope;
+    QObject::connect(levels.get(), &sorvel::services::TStreamSettingsService::microphoneSoundLevelUpdate,
+                     &scope, [&reports](float) { ++reports; });
     testAction()->trigger();
     ASSERT_TRUE(testAction()->isChecked());
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !testAction()->isChecked(); }, 60000));
     EXPECT_EQ(highest, 0);
     EXPECT_EQ(meter->value(), 0);
+    EXPECT_GT(reports, 0) << "the engine reported, and reported silence";
     // Unmuted, the same test lifts it: the silence was the mute's.
     ASSERT_EQ(kivo_strata_mute_microphone(false), 0);
     testAction()->trigger();

@@ -1,13 +1,26 @@
 // Two clients in two processes through the loopback media relay: the stream
 // service plays a member that a peer process publishes, and the peer plays
 // this process's main stream; each sees the other's pattern (hue, rising
-// frame numbers).
+// frame numbers); the settings window's statistics table lists the played
+// stream with the figures the engine reports.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <map>
 #include <sstream>
 
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include "core_service/kivo_core_service.h"
+#include "old_controllers/settings/kivo_settings_container.h"
+#include "old_controllers/settings/kivo_settings_controller.h"
+#include "old_controllers/settings/kivo_settings_keys.h"
+#include "old_controllers/settings/kivo_settings_statistics_page.h"
+#include "platform/widget_toolkit/kivo_window.h"
+#include "support/english_wordings.h"
+#include "support/kept_shots.h"
 #include "support/stream_service_fixture.h"
 #include "testing/media_relay.h"
 #include "testing/peer_process.h"
@@ -40,26 +53,33 @@ class TwoClientsTest : public sorvel_test::StreamServiceTest {
         StreamServiceTest::TearDown();
         kivo_strata_fake_set_relay("");
     }
+    // The peer joins r1 as p1, this client as u1; the peer publishes its
+    // main stream ("<width> <height> <fps>") and this client plays it.
+    void playPeersStream(PeerProcess& peer, const std::string& size) {
+        ASSERT_TRUE(peer.running()) << peer.error();
+        ASSERT_EQ(peer.Command("init 1234 peer-signature"), "ok init 0");
+        ASSERT_EQ(peer.Command("login r1 p1 p1-name"), "ok login 0");
+        ASSERT_EQ(peer.WaitEvent("event room_state r1 "), "event room_state r1 2 0 -");
+        ASSERT_NE(enableEngine(), nullptr);  // logs in to r1 as u1
+        ASSERT_NE(peer.WaitEvent("event user r1 add u1"), "");
+        enterRoom();
+        world->members->addMember("u1", true, true, true);
+        world->members->addMember("p1", true, false);
+        ASSERT_EQ(peer.Command("publish " + kPeerStream.toStdString() + " " + size),
+                  "ok publish 0");
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return service->isStreamExisted(kPeerStream); }));
+        service->playVideoStreams(cells({"p1"}));
+    }
+    const QString kPeerStream = QStringLiteral("mac_main_p1_r1");
     MediaRelay relay;
 };
 
 TEST_F(TwoClientsTest, EachPlaysTheOthersMainStream) {
     PeerProcess peer("engine", {"KIVO_STRATA_RELAY=" + relay.address()});
-    ASSERT_TRUE(peer.running()) << peer.error();
-    ASSERT_EQ(peer.Command("init 1234 peer-signature"), "ok init 0");
-    ASSERT_EQ(peer.Command("login r1 p1 p1-name"), "ok login 0");
-    ASSERT_EQ(peer.WaitEvent("event room_state r1 "), "event room_state r1 2 0 -");
-
-    ASSERT_NE(enableEngine(), nullptr);  // logs in to r1 as u1
-    ASSERT_NE(peer.WaitEvent("event user r1 add u1"), "");
-    enterRoom();
-    world->members->addMember("u1", true, true, true);
-    world->members->addMember("p1", true, false);
-    ASSERT_EQ(peer.Command("publish mac_main_p1_r1 320 180 30"), "ok publish 0");
-
-    const QString remoteID = QStringLiteral("mac_main_p1_r1");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return service->isStreamExisted(remoteID); }));
-    service->playVideoStreams(cells({"p1"}));
+    playPeersStream(peer, "320 180 30");
+    if (HasFatalFailure())
+        return;
+    const QString remoteID = kPeerStream;
     const TStreamStatusSharedPointer status = service->queryStreamModelWithStreamID(remoteID);
     ASSERT_TRUE(status);
 
@@ -96,6 +116,55 @@ TEST_F(TwoClientsTest, EachPlaysTheOthersMainStream) {
     EXPECT_GE(report["frames"], 30);
     EXPECT_EQ(report["rising"], 1);
     EXPECT_NEAR(report["hue"], kivo_strata_fake_stream_hue("mac_main_u1_r1"), 1);
+    EXPECT_EQ(peer.Command("uninit"), "ok uninit 0");
+}
+
+// The peer's main stream, played here, gets a row of the statistics table
+// with the peer's name, the size its frames have and the rate they came at.
+TEST_F(TwoClientsTest, TheStatisticsTableListsThePeersPlayedStream) {
+    QTemporaryDir settingsDir;
+    ASSERT_TRUE(settingsDir.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    PeerProcess peer("engine", {"KIVO_STRATA_RELAY=" + relay.address()});
+    playPeersStream(peer, "640 360 15");
+    if (HasFatalFailure())
+        return;
+    const QString peerName = world->members->getMemberWithUserID("p1")->name();
+
+    KivoCoreService::instance()->initRoomService();  // the window's room pages
+    for (const char* language : {"en", "zh_CN"}) {
+        sorvel_test::LanguageWordings wordings(language);
+        KivoSettingsController controller(nullptr);
+        controller.initialize();
+        controller.mainView();
+        controller.pageContainer()->setCurrentPage(kSettingsItemKeyStatistics);
+        controller.showMainView(true);
+        auto* page = controller.pageContainer()->pageAs<KivoSettingsStatisticsPage>(
+            kSettingsItemKeyStatistics);
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(controller.pageContainer()->currentPage(), kSettingsItemKeyStatistics);
+        QAbstractItemModel* table = page->streamTable()->model();
+        auto cell = [table](int r, int c) { return table->data(table->index(r, c)).toString(); };
+        // The video row of the played stream, once a report with frames came.
+        int row = -1;
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] {
+                for (int r = 1; r < table->rowCount(); ++r) {
+                    if (cell(r, 0) == peerName && cell(r, 2) == QLatin1String("360P") &&
+                        cell(r, 3).toDouble() > 0)
+                        row = r;
+                }
+                return row > 0;
+            },
+            60000))
+            << language;
+        EXPECT_LE(cell(row, 3).toDouble(), 15 * 1.2);
+        EXPECT_GT(cell(row, 4).toDouble(), 0) << "kilobits a second";
+        sorvel_test::keepShot(controller.mainView()->grab().toImage(),
+                              QStringLiteral("settings_statistics_peer_%1.png").arg(language));
+        controller.closeMainView();
+    }
+    KivoCoreService::instance()->uninitRoomService();
     EXPECT_EQ(peer.Command("uninit"), "ok uninit 0");
 }
 

@@ -104,7 +104,6 @@ ROOM_CONFIGS = {"host_camera_on_join": True, "host_mic_on_join": True,
                 # when the attend leaves it out.
                 "max_whiteboard_count": 5, "max_file_share_count": 5,
                 "max_media_share_count": 1}
-CLOUD_DISK_PREFIX = "/cloud_disk/"
 # The shared media file's document ID and its file type (video) on the disk.
 MEDIA_DOCS_ID = "k-media"
 MEDIA_FILE_TYPE = 2048
@@ -192,10 +191,6 @@ class LocalRoomService(room_fake.RoomFake):
             reply = self._send_message(body)
             self._notices.flush()
             return reply
-        if path.startswith(CLOUD_DISK_PREFIX):
-            reply = self.cloud_disks.reply(path[len(CLOUD_DISK_PREFIX):], body)
-            if reply is not None:
-                return reply
         for prefix, family in self._families.items():
             if path.startswith(prefix):
                 reply = family.reply(path[len(prefix):], body)

@@ -29,7 +29,13 @@ Commands (beside those of fakelib/http.py):
   {"cmd": "received"} -> {"requests": [{"path": p, "method": m,
       "headers": [[name, value]...], "pairs": [[key, value]...] | null,
       "json": {...} | null, "error": text}]}
-  {"cmd": "reset"}   forgets scripts and received requests
+  {"cmd": "cloud_disks", "seed": [entry, ...]}   from now on the unscripted
+      "/cloud_disk/..." calls answer from cloud disks that keep their files
+      (local_rooms/cloud_disk.py), each new disk's top level holding the
+      seed's entries (listing rows without "parent")
+  {"cmd": "cloud_disk_state"} -> {"disks": [{"uid", "zoom_type",
+      "files": [entry with "parent", ...]}]}
+  {"cmd": "reset"}   forgets scripts, received requests and those disks
 """
 import argparse
 import json
@@ -40,6 +46,10 @@ from fakelib.body_crypto import BodyCipher
 from fakelib.control import ControlChannel
 from fakelib.http import FakeHttp
 from fakelib.tls import make_server_context
+from local_rooms.cloud_disk import CloudDisks
+from local_rooms.request import Body
+
+CLOUD_DISK_PREFIX = "/cloud_disk/"
 
 
 class _AnyPathHttp(FakeHttp):
@@ -79,6 +89,9 @@ class RoomFake:
         self.lock = threading.Lock()
         self.received = []
         self.scripts = {}
+        # Off until a test asks for them; a subclass may keep its own.
+        self.cloud_disks = None
+        self._disks_by_command = False
         self.http = _AnyPathHttp(host, tls_context, self._serve)
 
     def _decode(self, request):
@@ -112,7 +125,14 @@ class RoomFake:
                     queue = self.scripts.get("%s?%s=%s" % (path, key, value))
                     if queue:
                         break
-            queue = queue or self.scripts.get(path) or self.scripts.get("*")
+            queue = queue or self.scripts.get(path)
+            disks = self.cloud_disks
+        if not queue and disks is not None and path.startswith(CLOUD_DISK_PREFIX):
+            reply = disks.reply(path[len(CLOUD_DISK_PREFIX):], Body(pairs))
+            if reply is not None:
+                return reply
+        with self.lock:
+            queue = queue or self.scripts.get("*")
             if not queue:
                 return {}
             return queue.pop(0) if len(queue) > 1 else queue[0]
@@ -153,6 +173,8 @@ class RoomFake:
         control.on("script", self._script)
         control.on("received", lambda c: {"requests": self._copy()})
         control.on("reset", lambda c: self._reset())
+        control.on("cloud_disks", self._start_cloud_disks)
+        control.on("cloud_disk_state", lambda c: {"disks": self._cloud_disk_state()})
 
     def _copy(self):
         with self.lock:
@@ -165,10 +187,28 @@ class RoomFake:
         with self.lock:
             self.scripts[command["path"]] = list(replies)
 
+    def _start_cloud_disks(self, command):
+        seed = command.get("seed", [])
+        if not isinstance(seed, list) or not all(isinstance(e, dict) and "file_id" in e
+                                                 for e in seed):
+            raise ValueError("seed must be a list of entries with a file_id")
+        with self.lock:
+            self.cloud_disks = CloudDisks(lambda: [dict(entry) for entry in seed],
+                                          lambda: int(time.time() * 1000))
+            self._disks_by_command = True
+
+    def _cloud_disk_state(self):
+        with self.lock:
+            disks = self.cloud_disks
+        return disks.snapshot() if disks is not None else []
+
     def _reset(self):
         with self.lock:
             self.scripts = {}
             self.received = []
+            if self._disks_by_command:
+                self.cloud_disks = None
+                self._disks_by_command = False
 
 
 def main():

@@ -19,7 +19,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
-#include <QMouseEvent>
 #include <QSet>
 #include <QTableView>
 
@@ -126,16 +125,7 @@ class CloudDiskSteps {
 
     // Left of the cell's middle: its right end cancels transfers.
     static void clickTitle(QTableView* view, const QModelIndex& cell) {
-        const QRect area = view->visualRect(cell);
-        const QPoint at(area.left() + area.width() / 3, area.center().y());
-        QWidget* viewport = view->viewport();
-        const QPoint global = viewport->mapToGlobal(at);
-        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(viewport, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &release);
+        sorvel_test::clickCell(view, cell, 1.0 / 3);
     }
 
     void watchMediaPage() {

@@ -27,7 +27,7 @@
 #include <QWidget>
 
 #include "e2e_driver/result_file.h"
-#include "fixtures/pattern_probe.h"
+#include "testing/pattern_probe.h"
 
 namespace room_watch {
 

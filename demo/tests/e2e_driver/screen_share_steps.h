@@ -27,7 +27,7 @@
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
 #include "e2e_driver/share_steps.h"
-#include "fixtures/pattern_probe.h"
+#include "testing/pattern_probe.h"
 #include "interfaces/managers/it_share_screen_mgr.h"
 #include "old_controllers/room_scene/sharing/current_sharing/kivo_current_sharing_module_list.h"
 #include "old_controllers/room_scene/sharing/current_sharing/kivo_current_sharing_module_list_model.h"

@@ -29,7 +29,7 @@
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
 #include "e2e_driver/share_steps.h"
-#include "fixtures/pattern_probe.h"
+#include "testing/pattern_probe.h"
 #include "old_controllers/settings/kivo_settings_camera_page.h"
 #include "old_controllers/settings/kivo_settings_container.h"
 #include "sorvelbase/tests/support/kept_shots.h"

@@ -106,6 +106,7 @@ struct PlayedJob {
     std::string stream_id;
     bool in_process = false;
     bool audible = false;
+    bool arrives = false;  // an in-process stream's block comes in this tick
 };
 
 struct PlayerJob {
@@ -126,7 +127,8 @@ struct AudioJob {
     std::string microphone_node;  // the machine's in use; "" for the tone
     std::string speaker_node;
     std::shared_ptr<RelayLink> link;
-    std::string publish_stream;  // main channel, live with audio
+    std::string publish_stream;  // main channel, live with audio, sent to the relay
+    std::string counted_stream;  // main channel, live with audio
     std::vector<PlayedJob> played;
     std::vector<PlayerJob> players;
 };
@@ -161,9 +163,12 @@ bool TakeJob(AudioJob* job) {
     job->microphone_node = CurrentMachineNodeLocked(state, DeviceKind::kMicrophone);
     job->speaker_node = CurrentMachineNodeLocked(state, DeviceKind::kSpeaker);
     job->link = state.room ? state.room->link : nullptr;
-    if (job->link && main.publish_state == KIVO_PUBLISHER_STATE_PUBLISHING && !main.mute_audio &&
+    if (main.publish_state == KIVO_PUBLISHER_STATE_PUBLISHING && !main.mute_audio &&
         !main.custom_audio_io && InConnectedRoomLocked(state)) {
-        job->publish_stream = main.stream_id;
+        job->counted_stream = main.stream_id;
+        if (job->link) {
+            job->publish_stream = main.stream_id;
+        }
     }
     for (const auto& entry : state.played) {
         const PlayedStream& played = entry.second;
@@ -179,6 +184,7 @@ bool TakeJob(AudioJob* job) {
             mic_on = stream != state.room->content.streams.end() && stream->second.mic_on;
         }
         item.audible = mic_on && !played.mute_audio && !state.mute_all_audio;
+        item.arrives = item.in_process && mic_on;
         job->played.push_back(item);
     }
     for (size_t i = 0; i < state.media_players.size(); ++i) {
@@ -228,11 +234,26 @@ void Process(Block* block, const char* stream_id) {
     }
 }
 
-void StoreLevels(const Block& captured, const std::map<std::string, Block>& played) {
+// Levels of the tick's blocks, and the blocks the tick moved for the quality
+// reports (the relay's played blocks are counted as they arrive).
+void StoreLevels(const AudioJob& job,
+                 const Block& captured,
+                 size_t sent_bytes,
+                 const std::map<std::string, Block>& played) {
     std::lock_guard<std::mutex> lock(EngineCore::Get().mutex());
     EngineState& state = EngineCore::Get().state();
     state.captured_level = SoundLevel(captured.data(), kBlockSamples);
     state.captured_block = captured;
+    ChannelState& main = state.channels[KIVO_PUBLISH_CHANNEL_MAIN];
+    if (!job.counted_stream.empty() && main.stream_id == job.counted_stream) {
+        main.sent.AddAudio(sent_bytes);
+    }
+    for (const PlayedJob& item : job.played) {
+        auto stream = state.played.find(item.stream_id);
+        if (item.arrives && stream != state.played.end()) {
+            stream->second.received.AddAudio(kBlockSamples * sizeof(int16_t));
+        }
+    }
     for (const auto& entry : played) {
         auto stream = state.played.find(entry.first);
         if (stream != state.played.end()) {
@@ -261,10 +282,12 @@ void AudioTick() {
     if (job.capture_processing) {
         Process(&captured, nullptr);
     }
+    size_t sent_bytes = captured.size() * sizeof(int16_t);
     if (!job.publish_stream.empty()) {
-        job.link->SendAudio(job.publish_stream, std::make_shared<const std::string>(EncodeAudio(
-                                                    job.publish_stream, kEngineSampleRate, 1,
-                                                    WallMs(), captured.data(), captured.size())));
+        auto message = std::make_shared<const std::string>(EncodeAudio(
+            job.publish_stream, kEngineSampleRate, 1, WallMs(), captured.data(), captured.size()));
+        sent_bytes = message->size();
+        job.link->SendAudio(job.publish_stream, message);
     }
     Block playback(kBlockSamples, 0);
     std::map<std::string, Block> played_blocks;
@@ -307,7 +330,7 @@ void AudioTick() {
                                        static_cast<unsigned int>(block.size() * sizeof(int16_t)),
                                        kivo_audio_frame_param{kEngineSampleRate, 1}, player.index);
     }
-    StoreLevels(captured, played_blocks);
+    StoreLevels(job, captured, sent_bytes, played_blocks);
 }
 
 }  // namespace
@@ -346,9 +369,11 @@ void DeliverRelayAudio(uint64_t session, const std::string& message) {
     {
         std::lock_guard<std::mutex> lock(EngineCore::Get().mutex());
         EngineState& state = EngineCore::Get().state();
-        if (!SessionRoomLocked(&state, session) || !state.played.count(audio.stream_id)) {
+        auto played = state.played.find(audio.stream_id);
+        if (!SessionRoomLocked(&state, session) || played == state.played.end()) {
             return;
         }
+        played->second.received.AddAudio(message.size());
     }
     std::vector<int16_t> samples(audio.sample_count);
     for (size_t i = 0; i < audio.sample_count; ++i) {

@@ -23,6 +23,29 @@ class RelayLink;
 
 constexpr int kChannelCount = 4;
 
+// Media a stream moved: since the last quality report, and in all.
+struct Traffic {
+    uint64_t video_frames = 0;
+    uint64_t video_bytes = 0;
+    uint64_t audio_blocks = 0;
+    uint64_t audio_bytes = 0;
+    uint64_t video_total = 0;
+    uint64_t audio_total = 0;
+
+    void AddVideo(size_t bytes) {
+        ++video_frames;
+        video_bytes += bytes;
+        video_total += bytes;
+    }
+    void AddAudio(size_t bytes) {
+        ++audio_blocks;
+        audio_bytes += bytes;
+        audio_total += bytes;
+    }
+    // A report took the interval's figures.
+    void NextInterval() { video_frames = video_bytes = audio_blocks = audio_bytes = 0; }
+};
+
 struct ChannelState {
     kivo_video_config video{640, 360, 640, 360, 15, 600, 0};
     kivo_audio_config audio{48, 1, 0};
@@ -41,6 +64,7 @@ struct ChannelState {
     bool first_frame_sent = false;  // since the capture started
     int pending_custom_frames = 0;  // custom frames on their way to the video lane
     std::deque<std::string> pending_sei;
+    Traffic sent;  // while publishing
 };
 
 struct RemoteStream {
@@ -98,7 +122,7 @@ struct PlayedStream {
     bool first_audio = false;
     int width = 0;
     int height = 0;
-    uint64_t frames = 0;     // received since the last quality report
+    Traffic received;
     int pending_frames = 0;  // relay frames on their way to the video lane
     float level = 0;
     std::vector<int16_t> last_block;  // 10 ms at 48 kHz, for the spectrum
@@ -249,6 +273,7 @@ struct EngineState {
     std::vector<int16_t> captured_block;
     bool uninit_pending = false;
     uint64_t quality_timer = 0;
+    int64_t quality_since_ms = 0;  // steady clock: the interval's start
     uint64_t audio_timer = 0;
     uint64_t media_clock_timer = 0;
     std::vector<MediaPlayer> media_players;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/strata_engine/src/clock.h"
 #include "platform/strata_engine/src/emit.h"
 #include "platform/strata_engine/src/engine_core.h"
 #include "platform/strata_engine/src/relay_audio_inbox.h"
@@ -117,43 +118,70 @@ void PerformanceTick() {
     emit::performance_status_update(status);
 }
 
+// Per second over the interval, and kilobits a second from bytes.
+double PerSecond(uint64_t count, int64_t elapsed_ms) {
+    return count * 1000.0 / elapsed_ms;
+}
+double Kbps(uint64_t bytes, int64_t elapsed_ms) {
+    return bytes * 8.0 / elapsed_ms;
+}
+
+// The figures of what each stream moved since the last report.
 void QualityTick() {
     std::vector<std::pair<std::string, kivo_publish_stream_quality>> published;
     std::vector<std::pair<std::string, kivo_play_stream_quality>> played_list;
     {
         std::lock_guard<std::mutex> lock(EngineCore::Get().mutex());
         EngineState& state = EngineCore::Get().state();
-        for (const ChannelState& ch : state.channels) {
+        const int64_t now = SteadyMs();
+        const int64_t elapsed = std::max<int64_t>(now - state.quality_since_ms, 1);
+        state.quality_since_ms = now;
+        for (ChannelState& ch : state.channels) {
             if (ch.publish_state != KIVO_PUBLISHER_STATE_PUBLISHING) {
                 continue;
             }
+            const Traffic& sent = ch.sent;
             kivo_publish_stream_quality quality;
             std::memset(&quality, 0, sizeof(quality));
-            const bool video = ch.camera_on && !ch.mute_video;
-            quality.video_capture_fps = video ? ch.video.fps : 0;
+            quality.video_capture_fps = PerSecond(sent.video_frames, elapsed);
             quality.video_encode_fps = quality.video_capture_fps;
             quality.video_send_fps = quality.video_capture_fps;
-            quality.video_kbps = video ? ch.video.bitrate : 0;
-            quality.audio_capture_fps = 50;
-            quality.audio_send_fps = ch.mute_audio ? 0 : 50;
-            quality.audio_kbps = ch.mute_audio ? 0 : ch.audio.bitrate;
+            quality.video_kbps = Kbps(sent.video_bytes, elapsed);
+            quality.audio_capture_fps = PerSecond(sent.audio_blocks, elapsed);
+            quality.audio_send_fps = quality.audio_capture_fps;
+            quality.audio_kbps = Kbps(sent.audio_bytes, elapsed);
             quality.rtt = 10;
             quality.video_codec_id = ch.video.codec_id;
+            quality.video_send_bytes = static_cast<double>(sent.video_total);
+            quality.audio_send_bytes = static_cast<double>(sent.audio_total);
+            quality.total_send_bytes = quality.video_send_bytes + quality.audio_send_bytes;
+            ch.sent.NextInterval();
             published.emplace_back(ch.stream_id, quality);
         }
         for (auto& entry : state.played) {
             PlayedStream& played = entry.second;
             if (played.state != KIVO_PLAYER_STATE_PLAYING) {
+                played.received.NextInterval();
                 continue;
             }
+            const Traffic& received = played.received;
             kivo_play_stream_quality quality;
             std::memset(&quality, 0, sizeof(quality));
-            quality.video_recv_fps = played.frames * 1000.0 / kQualityIntervalMs;
+            quality.video_recv_fps = PerSecond(received.video_frames, elapsed);
+            quality.video_dejitter_fps = quality.video_recv_fps;
             quality.video_decode_fps = quality.video_recv_fps;
             quality.video_render_fps = quality.video_recv_fps;
-            quality.audio_recv_fps = 50;
+            quality.video_kbps = Kbps(received.video_bytes, elapsed);
+            quality.audio_recv_fps = PerSecond(received.audio_blocks, elapsed);
+            quality.audio_dejitter_fps = quality.audio_recv_fps;
+            quality.audio_decode_fps = quality.audio_recv_fps;
+            quality.audio_render_fps = quality.audio_recv_fps;
+            quality.audio_kbps = Kbps(received.audio_bytes, elapsed);
             quality.rtt = 10;
-            played.frames = 0;
+            quality.video_recv_bytes = static_cast<double>(received.video_total);
+            quality.audio_recv_bytes = static_cast<double>(received.audio_total);
+            quality.total_recv_bytes = quality.video_recv_bytes + quality.audio_recv_bytes;
+            played.received.NextInterval();
             played_list.emplace_back(entry.first, quality);
         }
     }
@@ -199,6 +227,7 @@ int StopMonitor(MonitorKind kind) {
 void StartQualityReportsLocked(EngineState* state) {
     EngineCore& core = EngineCore::Get();
     core.CancelTimer(Lane::kEvents, &state->quality_timer);
+    state->quality_since_ms = SteadyMs();
     state->quality_timer = core.AddTimer(Lane::kEvents, kQualityIntervalMs, QualityTick);
 }
 

@@ -58,6 +58,7 @@ void ClearChannelLocked(ChannelState* ch) {
     ch->stream_id.clear();
     ch->publish_state = KIVO_PUBLISHER_STATE_NO_PUBLISH;
     ch->pending_sei.clear();
+    ch->sent = Traffic();
 }
 
 void StopChannelLocked(EngineState* state, int channel) {
@@ -106,6 +107,7 @@ int StartPublishing(const char* stream_id_text, int channel) {
             return 0;
         }
         ch.stream_id = stream_id;
+        ch.sent = Traffic();
         ch.publish_state = KIVO_PUBLISHER_STATE_PUBLISH_REQUESTING;
         PostPublisherState(stream_id, KIVO_PUBLISHER_STATE_PUBLISH_REQUESTING, 0);
         if (state.room->state == KIVO_ROOM_STATE_CONNECTED) {

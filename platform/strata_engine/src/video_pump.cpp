@@ -130,6 +130,7 @@ struct CaptureJob {
     bool render = false;
     bool process = false;
     bool send = false;
+    bool count = false;  // the frame leaves as the published stream's
     bool first = false;
     int flip = 0;
     std::string camera_node;  // a machine camera's; "" for a generated one
@@ -183,12 +184,35 @@ void DecideOutputsLocked(const EngineState& state, ChannelState* ch, CaptureJob*
     job->link = LinkLocked(state);
     job->render = state.custom_render && capturing;
     job->process = ch->custom_processing && capturing;
-    job->send = LiveLocked(state, *ch) && job->link && !ch->mute_video;
+    job->count = LiveLocked(state, *ch) && !ch->mute_video;
+    job->send = job->count && job->link;
     job->flip = FlipOf(ch->mirror_mode);
     if (job->link && LiveLocked(state, *ch)) {
         job->sei.assign(ch->pending_sei.begin(), ch->pending_sei.end());
     }
     ch->pending_sei.clear();
+}
+
+// The bytes a published frame moves: its message to the relay, or its
+// pixels for a room kept in memory.
+size_t SendVideoFrame(const CaptureJob& job, WireVideo* header, const unsigned char* pixels) {
+    if (!job.send) {
+        return static_cast<size_t>(header->stride) * header->height;
+    }
+    auto message = std::make_shared<const std::string>(EncodeVideo(*header, pixels));
+    job.link->SendVideo(job.stream_id, message);
+    return message->size();
+}
+
+// Counts a published frame of the channel's stream for the quality reports.
+void CountSent(const CaptureJob& job, int channel, size_t bytes) {
+    std::lock_guard<std::mutex> lock(EngineCore::Get().mutex());
+    ChannelState& ch = EngineCore::Get().state().channels[channel];
+    // A frame that was on its way while the camera went off or the stream
+    // stopped counts no more.
+    if (ch.stream_id == job.stream_id && !ch.mute_video && (ch.camera_on || ch.custom_capture)) {
+        ch.sent.AddVideo(bytes);
+    }
 }
 
 // Shows, processes or sends one captured frame; answers how many of the
@@ -209,7 +233,7 @@ size_t DeliverCaptured(const CaptureJob& job,
             emit::custom_video_render_captured_frame_data(
                 planes.data, planes.length, param, static_cast<kivo_video_flip_mode>(job.flip), ch);
         }
-        if (job.send) {
+        if (job.count) {
             WireVideo header;
             header.stream_id = job.stream_id;
             header.width = job.width;
@@ -217,12 +241,11 @@ size_t DeliverCaptured(const CaptureJob& job,
             header.stride = job.width * 4;
             header.frame_number = number;
             header.time_ms = WallMs();
-            if (!job.sei.empty()) {
+            if (job.send && !job.sei.empty()) {
                 header.sei = job.sei[0];
                 sei_sent = 1;
             }
-            job.link->SendVideo(job.stream_id, std::make_shared<const std::string>(
-                                                   EncodeVideo(header, pixels.data())));
+            CountSent(job, channel, SendVideoFrame(job, &header, pixels.data()));
         }
     }
     if (job.first) {
@@ -243,7 +266,7 @@ void CaptureTick(const std::string& key, int channel) {
         DecideOutputsLocked(state, &ch, &job);
         job.width = ch.video.encode_width;
         job.height = ch.video.encode_height;
-        job.produce = ch.camera_on && !ch.custom_capture && (job.render || job.process || job.send);
+        job.produce = ch.camera_on && !ch.custom_capture && (job.render || job.process || job.count);
         if (job.produce && !ch.first_frame_sent) {
             ch.first_frame_sent = true;
             job.first = true;
@@ -291,9 +314,9 @@ void RemoteTick(const std::string& key, const std::string& stream_id) {
             return;
         }
         PlayedStream& play = played->second;
-        ++play.frames;
         width = state.fake.remote_width;
         height = state.fake.remote_height;
+        play.received.AddVideo(static_cast<size_t>(width) * height * 4);
         render = state.custom_render && !play.mute_video && !state.mute_all_video;
         if (render && !play.first_video) {
             play.first_video = true;
@@ -472,7 +495,7 @@ void DeliverRelayVideo(uint64_t session, std::shared_ptr<std::string> message) {
         if (video.width == 0) {
             return;
         }
-        ++play.frames;
+        play.received.AddVideo(message->size());
         if (!state.custom_render || play.mute_video || state.mute_all_video ||
             play.pending_frames >= kMaxPendingFrames) {
             return;
@@ -556,7 +579,7 @@ int SendCustomFrame(const unsigned char* data,
                 static_cast<kivo_publish_channel>(channel));
         }
         size_t sei_sent = 0;
-        if (job.send) {
+        if (job.count) {
             WireVideo header;
             header.stream_id = job.stream_id;
             header.width = job.width;
@@ -564,12 +587,11 @@ int SendCustomFrame(const unsigned char* data,
             header.stride = static_cast<uint32_t>(stride);
             header.frame_number = ++Painters()[key].frames;
             header.time_ms = WallMs();
-            if (!job.sei.empty()) {
+            if (job.send && !job.sei.empty()) {
                 header.sei = job.sei[0];
                 sei_sent = 1;
             }
-            job.link->SendVideo(job.stream_id, std::make_shared<const std::string>(
-                                                   EncodeVideo(header, frame->data())));
+            CountSent(job, channel, SendVideoFrame(job, &header, frame->data()));
         }
         if (job.link) {
             SendSeiAlone(job.link.get(), job.stream_id, job.sei, sei_sent);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -227,18 +228,113 @@ TEST_F(MediaTest, LevelsComeEachIntervalAndQualityEveryTwoSeconds) {
         },
         &events_);
     kivo_register_publisher_quality_update_callback(
-        [](const char* stream_id, kivo_publish_stream_quality quality, void* context) {
-            static_cast<Events*>(context)->Add(
-                std::string("quality ") + stream_id + " " +
-                std::to_string(static_cast<int>(quality.video_kbps)));
+        [](const char* stream_id, kivo_publish_stream_quality, void* context) {
+            static_cast<Events*>(context)->Add(std::string("quality ") + stream_id);
         },
         &events_);
     ASSERT_EQ(kivo_strata_start_sound_level_monitor(100), 0);
     EXPECT_TRUE(events_.WaitFor("level", 3));
     LoginAndWait("r1");
     ASSERT_EQ(kivo_strata_start_publishing_stream("s1", KIVO_PUBLISH_CHANNEL_MAIN), 0);
-    EXPECT_TRUE(events_.WaitFor("quality s1 600"));
+    EXPECT_TRUE(events_.WaitFor("quality s1"));
     ASSERT_EQ(kivo_strata_stop_sound_level_monitor(), 0);
+}
+
+// The quality reports of one published and one played stream, in arrival order.
+struct Qualities {
+    std::mutex mutex;
+    std::vector<kivo_publish_stream_quality> published;
+    std::vector<kivo_play_stream_quality> played;
+
+    void Record() {
+        kivo_register_publisher_quality_update_callback(
+            [](const char* stream_id, kivo_publish_stream_quality quality, void* context) {
+                auto* self = static_cast<Qualities*>(context);
+                std::lock_guard<std::mutex> lock(self->mutex);
+                if (std::string(stream_id) == "s1") {
+                    self->published.push_back(quality);
+                }
+            },
+            this);
+        kivo_register_player_quality_update_callback(
+            [](const char* stream_id, kivo_play_stream_quality quality, void* context) {
+                auto* self = static_cast<Qualities*>(context);
+                std::lock_guard<std::mutex> lock(self->mutex);
+                if (std::string(stream_id) == "s2") {
+                    self->played.push_back(quality);
+                }
+            },
+            this);
+    }
+    size_t Count() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return published.size();
+    }
+    kivo_publish_stream_quality Published(size_t number) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return published.at(number - 1);
+    }
+    // Waits for `count` reports of each stream; the latest of each then.
+    bool WaitFor(size_t count, kivo_publish_stream_quality* sent, kivo_play_stream_quality* got) {
+        return WaitUntil([&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (published.size() < count || played.size() < count) {
+                return false;
+            }
+            *sent = published[count - 1];
+            *got = played[count - 1];
+            return true;
+        });
+    }
+};
+
+// Figures come from what the pump moved: a frame's bytes over its rate is
+// its size whatever the machine's speed, and totals only grow. An interval
+// without camera moves no video but still the tone.
+TEST_F(MediaTest, QualityReportsCarryWhatEachStreamMoved) {
+    Qualities reports;
+    reports.Record();
+    kivo_strata_fake_set_remote_video(160, 90, 30);
+    kivo_strata_fake_add_remote_user("r1", "u2", "two");
+    kivo_strata_fake_add_remote_stream("r1", "u2", "s2", "");
+    LoginAndWait("r1");
+    ASSERT_EQ(kivo_strata_start_publishing_stream("s1", KIVO_PUBLISH_CHANNEL_MAIN), 0);
+    ASSERT_EQ(kivo_strata_start_playing_stream("s2", nullptr), 0);
+    constexpr double kSentFrameKbits = 640 * 360 * 4 * 8 / 1000.0;
+    constexpr double kPlayedFrameKbits = 160 * 90 * 4 * 8 / 1000.0;
+    constexpr double kBlockKbits = 480 * 2 * 8 / 1000.0;  // 10 ms of 48 kHz mono
+
+    kivo_publish_stream_quality first_sent{};
+    kivo_play_stream_quality first_got{};
+    ASSERT_TRUE(reports.WaitFor(2, &first_sent, &first_got));  // a whole interval
+    EXPECT_GT(first_sent.video_send_fps, 0);
+    EXPECT_LE(first_sent.video_send_fps, 15 * 1.2);
+    EXPECT_NEAR(first_sent.video_kbps, first_sent.video_send_fps * kSentFrameKbits, 1);
+    EXPECT_GT(first_sent.audio_send_fps, 0);
+    EXPECT_NEAR(first_sent.audio_kbps, first_sent.audio_send_fps * kBlockKbits, 0.01);
+    EXPECT_EQ(first_sent.total_send_bytes,
+              first_sent.video_send_bytes + first_sent.audio_send_bytes);
+    EXPECT_EQ(std::fmod(first_sent.video_send_bytes, 640 * 360 * 4), 0);
+    EXPECT_GT(first_got.video_recv_fps, 0);
+    EXPECT_LE(first_got.video_recv_fps, 30 * 1.2);
+    EXPECT_NEAR(first_got.video_kbps, first_got.video_recv_fps * kPlayedFrameKbits, 1);
+    EXPECT_GT(first_got.audio_recv_fps, 0) << "the member's microphone is on";
+    EXPECT_NEAR(first_got.audio_kbps, first_got.audio_recv_fps * kBlockKbits, 0.01);
+    EXPECT_EQ(std::fmod(first_got.video_recv_bytes, 160 * 90 * 4), 0);
+
+    ASSERT_EQ(kivo_strata_enable_camera(false, KIVO_PUBLISH_CHANNEL_MAIN), 0);
+    const size_t switched = reports.Count();
+    // The interval after the one the switch fell in moves no video.
+    kivo_publish_stream_quality dark{};
+    kivo_play_stream_quality later{};
+    ASSERT_TRUE(reports.WaitFor(switched + 2, &dark, &later));
+    const kivo_publish_stream_quality before = reports.Published(switched + 1);
+    EXPECT_EQ(dark.video_send_fps, 0);
+    EXPECT_EQ(dark.video_kbps, 0);
+    EXPECT_EQ(dark.video_send_bytes, before.video_send_bytes) << "no more video";
+    EXPECT_GE(dark.video_send_bytes, first_sent.video_send_bytes);
+    EXPECT_GT(dark.audio_send_fps, 0);
+    EXPECT_GT(later.total_recv_bytes, first_got.total_recv_bytes);
 }
 
 TEST_F(MediaTest, PlayerAudioHasThePublishersPitch) {

@@ -37,6 +37,7 @@
 #include "platform/widget_toolkit/kivo_window.h"
 #include "services/cloud_disk/t_cloud_disk_service.h"
 #include "support/english_wordings.h"
+#include "support/cloud_disk_window_parts.h"
 #include "support/file_manager_double.h"
 #include "support/gateway_fixture.h"
 #include "support/in_room_fixture.h"
@@ -126,18 +127,9 @@ class CloudDiskWindowTest : public sorvel_test::GatewayTest {
         world.setRoom(3, "r1");
         me = world.members->addMember("me", false, false, true);
         me->setShareEnabled(true);
-        world.addService("Sorvel.ITCloudDiskService", &service);
         world.addService("Sorvel.ITShareService", &shares);
-        global()->addInterface("Sorvel.ITCloudDiskCppMgr", &disk);
-        global()->addInterface("Sorvel.ITDialogUIMgr", &dialogs);
         global()->addInterface("Sorvel.ITTooltipUIMgr", &tooltips);
-        meeting()->addInterface("Sorvel.ITCoursewareListUIMgr", &lists);
-        meeting()->addInterface("Sorvel.ITShareCoursewareMgr", &courseware);
         meeting()->addInterface("Sorvel.ITShareMediaMgr", &media);
-        TContextEngine::context(TContextEngine::kContextTypeExportImpl)
-            ->addInterface("Sorvel.ITExportCustomizedDiskController", &exportDisk);
-        windows = std::make_unique<TCloudDiskUIMgr>();
-        meeting()->addInterface("Sorvel.ITCloudDiskUIMgr", windows.get());
         // Every folder of every area: what `folders` holds under its ID.
         modules().scriptWith(kListFolder, [this](const std::string& params) {
             return listingReply(folders.value(paramsOf(params).value("file_id").toString()));
@@ -146,17 +138,8 @@ class CloudDiskWindowTest : public sorvel_test::GatewayTest {
         modules().script(kDelete, reply(0));
         modules().script(kMove, reply(0));
     }
-    void TearDown() override {
-        meeting()->removeInterface("Sorvel.ITCloudDiskUIMgr");
-        windows.reset();
-        kivo_testing::drainEvents();
-    }
-    static TApplicationContext* global() {
-        return TContextEngine::context(TContextEngine::kContextTypeGlobal);
-    }
-    static TApplicationContext* meeting() {
-        return TContextEngine::context(TContextEngine::kContextTypeInMeeting);
-    }
+    static TApplicationContext* global() { return sorvel_test::CloudDiskWindowParts::global(); }
+    static TApplicationContext* meeting() { return sorvel_test::CloudDiskWindowParts::meeting(); }
 
     // The zoom types of the listings asked since `from`.
     std::vector<int> areasListed(size_t from = 0) {
@@ -168,13 +151,11 @@ class CloudDiskWindowTest : public sorvel_test::GatewayTest {
     }
     size_t listings() { return modules().calls(kListFolder).size(); }
 
-    KivoWindow* window() { return static_cast<KivoWindow*>(windows->createView()); }
+    KivoWindow* window() { return parts.window(); }
     TCoursewareDiskTabBar* tabBar() { return window()->findChild<TCoursewareDiskTabBar*>(); }
     TCoursewareDiskPage* diskPage() { return window()->findChild<TCoursewareDiskPage*>(); }
     QWidget* mask() { return window()->findChild<QWidget*>("cloud_disk_mask"); }
-    TCoursewareListUIMgrPrivate* list(CloudDiskZoomType area = kPersonal) {
-        return lists.controller(area);
-    }
+    TCoursewareListUIMgrPrivate* list(CloudDiskZoomType area = kPersonal) { return parts.list(area); }
     QStringList tabTexts() {
         QStringList texts;
         for (QAbstractButton* button : tabBar()->findChildren<QAbstractButton*>())
@@ -222,19 +203,18 @@ class CloudDiskWindowTest : public sorvel_test::GatewayTest {
         {"", QJsonArray{entry("a", "A", kFolder), entry("b", "b.pdf", 8)}},
         {"a", QJsonArray{entry("bb", "B", kFolder)}}};
     QJsonArray tree;
-    TCloudDiskService service;
-    TCloudDiskCppMgr disk;
-    TDialogUIMgr dialogs;
-    sorvel_test::ShownDialog shown{dialogs};
     sorvel_test::TooltipsDouble tooltips;
     sorvel_test::FakeShareService shares;
-    TShareCoursewareMgr courseware;
     sorvel_test::FakeShareMediaMgr media;
-    sorvel::export_impl::mgr::TExportCustomizedDiskController exportDisk;
     sorvel_test::FileManagerDouble files;
     sorvel_test::FileManagerInstall install{&files};
-    TCoursewareListUIMgr lists;
-    std::unique_ptr<TCloudDiskUIMgr> windows;
+    sorvel_test::CloudDiskWindowParts parts{world};
+    TCloudDiskCppMgr& disk = parts.disk;
+    const sorvel_test::ShownDialog& shown = parts.shown;
+    TShareCoursewareMgr& courseware = parts.courseware;
+    sorvel::export_impl::mgr::TExportCustomizedDiskController& exportDisk = parts.exportDisk;
+    TCoursewareListUIMgr& lists = parts.lists;
+    std::unique_ptr<TCloudDiskUIMgr>& windows = parts.windows;
 };
 
 TEST_F(CloudDiskWindowTest,

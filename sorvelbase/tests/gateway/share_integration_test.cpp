@@ -43,6 +43,7 @@
 #include "support/program_world.h"
 #include "support/relay_room.h"
 #include "support/room_services_world.h"
+#include "support/share_service_start.h"
 #include "support/strata_engine_fixture.h"
 #include "support/tooltips_double.h"
 #include "support/whiteboard_engine_world.h"
@@ -127,16 +128,7 @@ class ShareIntegrationTest : public ::testing::Test {
     void startShares() {
         engine = std::make_unique<sorvel_test::WhiteboardEngineWorld>(nullptr);
         shares = std::make_unique<TShareService>();
-        QSignalSpy init(shares.get(), &TShareService::initFinished);
-        QSignalSpy ready(shares.get(), &TShareService::whiteboardSDKInitFinished);
-        sorvel_test::InRoomFixture::postRoomEvent(
-            shares.get(), TInRoomEvent::kAttendResult, 0, TInRoomEvent::kParamAttendResponse,
-            QVariant::fromValue(sorvel_test::WhiteboardEngineWorld::attendResponse()));
-        sorvel_test::InRoomFixture::postRoomEvent(shares.get(), TInRoomEvent::kEnterRoomResult);
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return init.count() > 0 && ready.count() > 0; },
-                                            kivo_testing::kPhaseDeadlineMs));
-        ASSERT_TRUE(init.at(0).at(0).toBool());
-        ASSERT_TRUE(ready.at(0).at(0).toBool());
+        ASSERT_NO_FATAL_FAILURE(sorvel_test::startShareService(shares.get()));
     }
 
     // The library IDs of the whiteboards made from now on, while `watcher` lives.

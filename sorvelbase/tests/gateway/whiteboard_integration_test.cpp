@@ -25,6 +25,7 @@
 #include "docsview/sdk/kivo_docs_builtins.h"
 #include "docsview/tests/shared/docs_preference_route.h"
 #include "docsview/tests/shared/generated_pdf.h"
+#include "docsview/tests/shared/one_page_document.h"
 #include "engine/kivo_whiteboard_view_engine.h"
 #include "engine/kivo_whiteboard_view_engine_p.h"
 #include "entry/installed_neighbours.h"
@@ -101,19 +102,8 @@ class DocumentService {
                   fake.Url("/sfs/upload") + "\",\"cvt_status\":16,\"file_id\":\"" + kFileId +
                   "\"}");
         pdf_ = docs_testing::FilledPagesPdf({{0, 0.6, 0}});
-        fake.Call("{\"cmd\":\"static\",\"path\":\"/files/doc_1.pdf\",\"b64\":\"" +
-                  KIVO::UTILS::KivoBase64Encode(pdf_.data(), static_cast<unsigned>(pdf_.size())) +
-                  "\",\"content_size\":16,\"behaviours\":[]}");
-        fake.Call("{\"cmd\":\"access\",\"file_id\":\"" + std::string(kFileId) +
-                  "\",\"reply\":{\"file_type\":8,\"expect_file_type\":8,\"file_hash\":"
-                  "\"00112233445566778899aabbccddeeff\",\"file_name\":\"one.pdf\","
-                  "\"split_file_list\":[{\"file_name\":\"one.pdf\",\"file_size\":" +
-                  std::to_string(pdf_.size()) +
-                  ",\"page_count\":1,\"split_data\":[{\"page_data\":[[200,100,0,1]],"
-                  "\"encrypt_data\":{\"content_size\":16,\"method\":1},"
-                  "\"file_urls\":[\"{base}/files/doc_1.pdf?auth_key=" +
-                  std::to_string(std::time(nullptr)) +
-                  "-0-0-md5\"]}]}],\"original_file_urls\":[\"{base}/files/original.pdf\"]}}");
+        docs_testing::ServeOnePageDocument(fake, kFileId, "one.pdf", pdf_, "/files/doc_1.pdf",
+                                           "/files/original.pdf");
         // What save-as fetches: the document as it was uploaded.
         fake.Call("{\"cmd\":\"static\",\"path\":\"/files/original.pdf\",\"b64\":\"" +
                   KIVO::UTILS::KivoBase64Encode(pdf_.data(), static_cast<unsigned>(pdf_.size())) +

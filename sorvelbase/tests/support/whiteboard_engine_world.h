@@ -51,7 +51,7 @@ class WhiteboardEngineWorld {
         docs_testing::RouteApplication(*fake, kAppId, sign());
         EXPECT_TRUE(kivo_docs_set_custom_config("preference_url", fake->Url("/pref").c_str()));
         EXPECT_TRUE(kivo_docs_set_custom_config("root_certificate",
-                                                readAll(m_tls.path() + "/ca.pem").c_str()));
+                                                readAll(caFile()).c_str()));
         if (m_joins) {
             kivo_strata_engine_init(kAppId, "test-signature", true, KIVO_SCENARIO_COMMUNICATION);
             kivo_user user{};
@@ -89,6 +89,8 @@ class WhiteboardEngineWorld {
     }
 
     std::unique_ptr<kivo::testing::DocService> fake;
+    // The authority the fake's HTTPS certificate chains to, as a PEM file.
+    std::string caFile() const { return m_tls.path() + "/ca.pem"; }
 
   private:
     static std::string sign() { return "0123456789abcdeffedcba9876543210"; }

@@ -2,7 +2,8 @@
 area ("zoom_type"), made on the user's first call, holding what `seed`
 gives for a new disk (the top level is the folder ""). Listings come in
 pages of the asked size; folders can be created, renamed, moved and deleted;
-every other call of the family answers code 0. Thread-safe."""
+an uploaded document's entry is bound into its folder, converted; every
+other call of the family answers code 0. Thread-safe."""
 import itertools
 import threading
 
@@ -37,7 +38,8 @@ class CloudDisks:
         self._disks = {}  # (uid, zoom_type) -> {file_id: entry with "parent"}
         self._ids = itertools.count(1)
         self.calls = {"list_folder": self._list_folder, "create_folder": self._create_folder,
-                      "rename": self._rename, "move": self._move, "delete": self._delete}
+                      "rename": self._rename, "move": self._move, "delete": self._delete,
+                      "bind_file": self._bind_file}
 
     def reply(self, name, body):
         """The reply of a cloud-disk call; None for one it keeps no state for."""
@@ -46,6 +48,14 @@ class CloudDisks:
             return None
         with self.lock:
             return call(self._disk(body), body)
+
+    def snapshot(self):
+        """Every disk made so far: [{"uid", "zoom_type", "files": entries with
+        "parent"}], for a test to see what the calls changed."""
+        with self.lock:
+            return [{"uid": uid, "zoom_type": zoom_type,
+                     "files": [dict(entry) for entry in disk.values()]}
+                    for (uid, zoom_type), disk in self._disks.items()]
 
     def _disk(self, body):
         key = (str(body.get("uid", "")), _as_int(body.get("zoom_type"), 1))
@@ -82,12 +92,28 @@ class CloudDisks:
                          "create_timestamp": self._now_ms(), "parent": parent}
         return {"code": 0, "data": self._public(disk[file_id])}
 
+    def _bind_file(self, disk, body):
+        parent = str(body.get("parent_file_id") or "")
+        name = str(body.get("file_name") or "")
+        if (parent and parent not in disk) or not name:
+            return {"code": NO_SUCH_FILE, "message": "no such folder"}
+        file_id = "file-%d" % next(self._ids)
+        disk[file_id] = {"file_id": file_id, "file_name": name,
+                         "file_type": _as_int(body.get("file_type")), "status": CONVERTED,
+                         "file_size": _as_int(body.get("file_size")),
+                         "create_timestamp": self._now_ms(),
+                         "kivodocs_file_id": str(body.get("kivodocs_file_id") or ""),
+                         "is_ppt_animation": bool(body.get("is_ppt_animation")),
+                         "parent": parent}
+        return {"code": 0, "data": dict(self._public(disk[file_id]), parent_file_id=parent)}
+
     def _rename(self, disk, body):
         entry = disk.get(str(body.get("file_id") or ""))
         if entry is None:
             return {"code": NO_SUCH_FILE, "message": "no such file"}
         entry["file_name"] = str(body.get("file_name") or entry["file_name"])
-        return {"code": 0}
+        # The renamed entry comes back, as the service answers it.
+        return {"code": 0, "data": dict(self._public(entry), parent_file_id=entry["parent"])}
 
     def _move(self, disk, body):
         target = str(body.get("target_file_id") or "")

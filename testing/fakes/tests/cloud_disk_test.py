@@ -11,6 +11,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
 import local_services  # noqa: E402
+import room_fake  # noqa: E402
 import schedule_fake  # noqa: E402
 
 # The room service's code for a file or folder it does not hold.
@@ -57,7 +58,9 @@ class CloudDiskTest(unittest.TestCase):
         self.assertEqual((len(whole["list"]), whole["has_more"]), (3, False))
 
     def test_each_user_and_area_has_a_disk_of_its_own(self):
-        self.call("rename", HOST, file_id="m0", file_name="mine.mp4")
+        renamed = self.call("rename", HOST, file_id="m0", file_name="mine.mp4")
+        self.assertEqual((renamed["data"]["file_name"], renamed["data"]["kivodocs_file_id"]),
+                         ("mine.mp4", "k-m0"), "the renamed entry comes back")
         self.call("delete", HOST, ENTERPRISE, file_ids=["m1"])
         self.assertEqual(self.names(HOST), ["clip1.mp4", "clip2.mp4", "mine.mp4"])
         self.assertEqual(self.names(HOST, zoom_type=ENTERPRISE), ["clip0.mp4", "clip2.mp4"])
@@ -86,8 +89,55 @@ class CloudDiskTest(unittest.TestCase):
                               ("move", {"target_file_id": "", "file_ids": ["nope"]})):
             self.assertEqual(self.call(name, HOST, **members)["code"], NO_SUCH_FILE,
                              (name, members))
+        self.assertEqual(self.call("bind_file", HOST, parent_file_id="nope",
+                                   file_name="a.pdf")["code"], NO_SUCH_FILE)
         self.assertEqual(self.names(HOST), ["clip0.mp4", "clip1.mp4", "clip2.mp4"])
-        self.assertEqual(self.call("bind_file", HOST).get("code", 0), 0, "other calls answer 0")
+        self.assertEqual(self.call("share_file", HOST).get("code", 0), 0, "other calls answer 0")
+
+    def test_an_uploaded_document_is_bound_converted_into_its_folder(self):
+        folder = self.call("create_folder", HOST, parent_file_id="", file_name="Docs")["data"]
+        bound = self.call("bind_file", HOST, parent_file_id=folder["file_id"],
+                          file_name="notes.pdf", kivodocs_file_id="k-notes", file_type=8,
+                          file_size=321, is_ppt_animation=False)
+        self.assertEqual(bound["code"], 0)
+        self.assertEqual({key: bound["data"][key] for key in
+                          ("parent_file_id", "file_name", "kivodocs_file_id", "status")},
+                         {"parent_file_id": folder["file_id"], "file_name": "notes.pdf",
+                          "kivodocs_file_id": "k-notes", "status": 16})
+        self.assertEqual(self.names(HOST, folder["file_id"]), ["notes.pdf"])
+
+
+class RoomFakeCloudDiskTest(unittest.TestCase):
+    """The plain room fake keeps disks only once asked, and forgets them on
+    reset; scripts still come first."""
+
+    def setUp(self):
+        self.fake = room_fake.RoomFake(local_services.DEFAULT_KEY, local_services.DEFAULT_IV,
+                                       "127.0.0.1")
+
+    def tearDown(self):
+        self.fake.http.server.server_close()
+
+    def call(self, name, **members):
+        pairs = [[key, value] for key, value in members.items()] + [["uid", HOST]]
+        return self.fake._next_reply("/cloud_disk/" + name, pairs)
+
+    def test_disks_answer_between_scripts_and_the_default(self):
+        self.assertEqual(self.call("list_folder", file_id=""), {})
+        self.fake._start_cloud_disks({"seed": [movie(0)]})
+        listed = self.call("list_folder", file_id="", zoom_type=PERSONAL)
+        self.assertEqual(listed["data"]["list"], [movie(0)])
+        self.call("rename", file_id="m0", file_name="a.mp4", zoom_type=PERSONAL)
+        state = self.fake._cloud_disk_state()
+        self.assertEqual([(d["zoom_type"], [f["file_name"] for f in d["files"]]) for d in state],
+                         [(PERSONAL, ["a.mp4"])])
+        self.fake._script({"path": "/cloud_disk/list_folder", "replies": [{"code": 7}]})
+        self.assertEqual(self.call("list_folder", file_id="")["code"], 7)
+        self.fake._reset()
+        self.assertEqual(self.call("list_folder", file_id=""), {})
+        self.assertEqual(self.fake._cloud_disk_state(), [])
+        with self.assertRaises(ValueError):
+            self.fake._start_cloud_disks({"seed": [{"file_name": "no id"}]})
 
 
 if __name__ == "__main__":

@@ -30,14 +30,17 @@ constexpr int kFolderType = 0x10000000;
 // A room configuration without an upload limit keeps the page's own.
 constexpr int kDefaultMaxFileSizeMiB = 20;
 
+// The texts themselves, not copies: a list made after a change of language
+// names its top level in the new one.
 QString areaName(CloudDiskZoomType type) {
-    static const QMap<int, QString> names{
-        {TCoursewareListPage::kAreaGuest, KivoWordings::m_file_my_cloud_disk},
-        {TCoursewareListPage::kAreaEnterprise, KivoWordings::m_file_enterprise_cloud_disk},
-        {TCoursewareListPage::kAreaPersonal, KivoWordings::m_file_my_cloud_disk},
-        {TCoursewareListPage::kAreaLinked, KivoWordings::m_file_linked_courseware},
+    static const QMap<int, const QString*> names{
+        {TCoursewareListPage::kAreaGuest, &KivoWordings::m_file_my_cloud_disk},
+        {TCoursewareListPage::kAreaEnterprise, &KivoWordings::m_file_enterprise_cloud_disk},
+        {TCoursewareListPage::kAreaPersonal, &KivoWordings::m_file_my_cloud_disk},
+        {TCoursewareListPage::kAreaLinked, &KivoWordings::m_file_linked_courseware},
     };
-    return names.value(type);
+    const QString* name = names.value(type);
+    return name != nullptr ? *name : QString();
 }
 
 int maxFileSizeMiB() {

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QStackedLayout>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -49,6 +50,26 @@ QString areaTitle(int area) {
     const QString* title = titles.value(area);
     return title != nullptr ? *title : QString();
 }
+
+// The page checks a row on a click in its first two columns; the default
+// delegate would flip a click on the check box back at once.
+class CheckColumnDelegate : public TCoursewareListCheckDelegate {
+  public:
+    using TCoursewareListCheckDelegate::TCoursewareListCheckDelegate;
+    bool editorEvent(QEvent* event,
+                     QAbstractItemModel* model,
+                     const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+                return false;
+            default:
+                return TCoursewareListCheckDelegate::editorEvent(event, model, option, index);
+        }
+    }
+};
 
 bool employeesMayDownload() {
     KivoAppMiscService* misc = KivoCoreService::instance()->appMiscService();
@@ -208,8 +229,7 @@ void TCoursewareListPage::initContentView() {
     m_tipLabel = new TipLabel(this);
     m_titleDelegate = new TCoursewareListItemTitleDelegate(this);
     m_tableView->setItemDelegateForColumn(Model::kTitleColumn, m_titleDelegate);
-    m_tableView->setItemDelegateForColumn(Model::kCheckColumn,
-                                          new TCoursewareListCheckDelegate(this));
+    m_tableView->setItemDelegateForColumn(Model::kCheckColumn, new CheckColumnDelegate(this));
     connect(m_titleDelegate, &TCoursewareListItemTitleDelegate::itemOpenRequest, this,
             [this](const QModelIndex& index) {
                 if (m_popupMenuIndexSetter)
