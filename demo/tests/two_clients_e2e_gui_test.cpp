@@ -164,8 +164,15 @@ TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo
         },
         kDeadlineMs))
         << clients.both();
-    EXPECT_NE(student.lastValue("courseware"), "none") << clients.both();
-    EXPECT_EQ(host.lastValue("courseware"), student.lastValue("courseware")) << clients.both();
+    // Each client reports its courseware when its own page loads: wait for both.
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            const QString shown = student.lastValue("courseware");
+            return !shown.isEmpty() && shown != "none" &&
+                   host.lastValue("courseware") == shown;
+        },
+        kDeadlineMs))
+        << clients.both();
     // The host closes it through the share manager and confirms; both rooms
     // go back to video mode and the student's window paints the host's
     // picture again.

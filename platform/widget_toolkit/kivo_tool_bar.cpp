@@ -278,15 +278,15 @@ bool KivoToolBar::isMenuVisible(const QString& name) const {
 }
 
 void KivoToolBar::shrinkControls(int width) {
-    int wide = 0;
     for (const Tool& tool : m_tools) {
         if (tool.parent.isEmpty() && tool.button != nullptr && !tool.button->isHidden()) {
             tool.button->setToolButtonStyle(tool.button->isIconVaild() ? Qt::ToolButtonTextUnderIcon
                                                                        : Qt::ToolButtonTextOnly);
-            wide += tool.button->sizeHint().width();
         }
     }
-    m_shrunk = wide > width;
+    // The whole bar with its captions, as adjustSize() would make it: the
+    // buttons alone leave out the drop-down arrows, spacing and margins.
+    m_shrunk = sizeHint().width() > width;
     if (!m_shrunk)
         return;
     for (const Tool& tool : m_tools) {

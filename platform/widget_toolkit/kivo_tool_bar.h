@@ -78,7 +78,7 @@ class KivoToolBar : public KivoWindow {
     // name hides any.
     void hideMenu(const QString& name = QString());
     bool isMenuVisible(const QString& name) const;
-    // Narrower than the buttons' width with text: icons only.
+    // Narrower than the bar with its captions: icons only.
     void shrinkControls(int width);
     void enabledAllButtonMaster(bool enable);
     // Shows and hides the buttons as the list and the callers decide now.

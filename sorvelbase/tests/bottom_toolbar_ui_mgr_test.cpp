@@ -339,6 +339,80 @@ TEST_F(BottomToolbarUIMgrTest, AResizeLaysThePageOut) {
     chat.view->setParent(nullptr);
 }
 
+// The chat box is raised over the central tools: in a narrower window they
+// move off centre, clear of it and of the right bar, and where they cannot
+// the chat box gives way until the window is wide enough again. Shown again
+// by its owner meanwhile, it gives way again.
+TEST_F(BottomToolbarUIMgrTest, TheCentralToolsKeepClearOfTheChatBoxAndTheRightBar) {
+    std::unique_ptr<QWidget> container(
+        manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarSharing));
+    container->setStyleSheet(
+        QStringLiteral("KivoToolButton { font-size: 12px; padding: 0px 4px; border: none; }"));
+    exported.setMessageBoxVisible(true);
+    chat.view->setFixedSize(240, 34);
+    manager->setChatViewInBottomType(ITBottomToolbarUIMgr::kBottomToolbarSharing);
+    container->setAttribute(Qt::WA_DontShowOnScreen);
+    container->resize(1280, 66);
+    container->show();
+    kivo_testing::drainEvents();
+    TRoomBottomCentralPage* page = central(ITBottomToolbarUIMgr::kBottomToolbarSharing);
+    KivoToolBar* bar = nullptr;
+    for (KivoToolBar* candidate :
+         container->findChildren<KivoToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (candidate != page)
+            bar = candidate;
+    }
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GT(bar->width(), 0) << "the sharing bar's right tools";
+    const auto clear = [&] {
+        const bool ofChat = chat.view->isHidden() || page->x() > chat.view->geometry().right();
+        return ofChat && page->geometry().right() < bar->x();
+    };
+    EXPECT_EQ(page->x(), (1280 - page->width()) / 2);
+    EXPECT_TRUE(clear());
+
+    // Just room beside the chat box: off centre, the chat box stays.
+    const int beside = 16 + 240 + 8 + page->width() + 8 + bar->width() + 12;
+    container->resize(beside, 66);
+    kivo_testing::drainEvents();
+    EXPECT_FALSE(chat.view->isHidden());
+    EXPECT_GT(page->x(), (beside - page->width()) / 2);
+    EXPECT_TRUE(clear());
+
+    container->resize(beside - 1, 66);
+    kivo_testing::drainEvents();
+    EXPECT_TRUE(chat.view->isHidden()) << "one pixel less";
+    EXPECT_TRUE(clear());
+    chat.view->show();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return chat.view->isHidden(); }));
+    EXPECT_TRUE(clear());
+
+    container->resize(1280, 66);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !chat.view->isHidden(); }));
+    EXPECT_EQ(page->x(), (1280 - page->width()) / 2);
+
+    // Back, it is the owner's again: hidden by it, it leaves its room free.
+    container->resize(beside, 66);
+    kivo_testing::drainEvents();
+    ASSERT_GT(page->x(), (beside - page->width()) / 2);
+    chat.view->hide();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return page->x() == (beside - page->width()) / 2; }))
+        << page->x();
+    chat.view->show();
+    container->resize(1280, 66);
+    kivo_testing::drainEvents();
+
+    // Hidden by the host application while it had given way, it stays hidden.
+    container->resize(700, 66);
+    kivo_testing::drainEvents();
+    ASSERT_TRUE(chat.view->isHidden());
+    exported.setMessageBoxVisible(false);
+    container->resize(1280, 66);
+    kivo_testing::drainEvents();
+    EXPECT_TRUE(chat.view->isHidden());
+    chat.view->setParent(nullptr);
+}
+
 // A caption that grows (a recording that stops, another language) widens
 // the central page, which stays centred: no button is squeezed.
 TEST_F(BottomToolbarUIMgrTest, ALongerCaptionWidensTheCentralPageInTheMiddle) {

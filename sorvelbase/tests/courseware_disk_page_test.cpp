@@ -360,7 +360,7 @@ TEST(CoursewareDiskTabsLookTest, PersonalEnterpriseAndLinkedTabsShowTheirViews) 
         bar->setAttribute(Qt::WA_TranslucentBackground);
         bar->setTextHMargin(12);
         const QStringList titles{KivoWordings::m_file_my_cloud_disk, KivoWordings::m_file_enterprise_cloud_disk,
-                                 QString::fromUtf8("关联课件")};
+                                 KivoWordings::m_file_linked_courseware};
         QList<KivoWindow*> views;
         for (const QString& title : titles) {
             views << new KivoWindow("courseware_mylist");

@@ -5,6 +5,9 @@
 // included; the empty state and the upload button's visibility.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -12,6 +15,7 @@
 #include <QTableView>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -36,6 +40,7 @@
 
 namespace {
 
+using sorvel::inroom::ui::TCoursewareListHeaderPage;
 using sorvel::inroom::ui::TCoursewareListPage;
 using Info = TCoursewareListPage::SelectionInfo;
 using sorvel_test::TooltipsDouble;
@@ -496,6 +501,50 @@ class ListPageRows : public ::testing::Test {
     TCoursewareListModel model;
     TCoursewareListProxyModel proxy;
 };
+
+// The columns of `area` that hold `colour`, as a range (empty: none).
+std::pair<int, int> columnsOf(const QImage& image, const QRect& area, QRgb colour) {
+    int first = -1;
+    int last = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff)) {
+                first = first < 0 ? x : std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+// A checked row draws the header's blue round box, in the same columns.
+TEST_F(ListPageRows, ACheckedRowsBoxIsTheHeadersBoxInItsColumns) {
+    list({document("1", "notes.pdf", kDocumentTypePdf, 20 << 10),
+          document("2", "Docs", kDocumentTypeFolder, 0)});
+    page.updateFileCount(2, 1);
+    model.setData(model.index(0, TCoursewareListModel::kCheckColumn), Qt::Checked,
+                  Qt::CheckStateRole);
+    kivo_testing::drainEvents();
+    QTableView* table = page.tableView();
+    QHeaderView* header = table->horizontalHeader();
+    auto* headerPage = qobject_cast<TCoursewareListHeaderPage*>(header);
+    ASSERT_NE(headerPage, nullptr);
+    headerPage->setCheckState(true);
+    kivo_testing::drainEvents();
+
+    const QImage shot = page.grab().toImage();
+    const QRgb blue = qRgb(0x1c, 0x87, 0xfa);
+    const QRect headerArea(header->mapTo(&page, QPoint(0, 0)), header->size());
+    const auto rowArea = [&](int sourceRow) {
+        const QModelIndex shown = proxy.mapFromSource(model.index(sourceRow, 0));
+        return QRect(table->viewport()->mapTo(&page, table->visualRect(shown).topLeft()),
+                     QSize(table->viewport()->width(), table->rowHeight(shown.row())));
+    };
+    const QRect checked = rowArea(0);
+    const QRect unchecked = rowArea(1);
+    const auto inHeader = columnsOf(shot, headerArea, blue);
+    ASSERT_GE(inHeader.first, 0) << "the header's box is checked";
+    EXPECT_EQ(columnsOf(shot, checked, blue), inHeader);
+    EXPECT_EQ(columnsOf(shot, unchecked, blue).first, -1);
+}
 
 TEST_F(ListPageRows, ClicksRenameDeleteAndTheLoadingTip) {
     list({document("1", "a.pdf", kDocumentTypePdf, 10), document("2", "b.pdf", kDocumentTypePdf, 20)});

@@ -24,6 +24,7 @@
 #include "support/kept_shots.h"
 #include "support/room_shortcuts_world.h"
 #include "testing/qt_wait.h"
+#include "testing/text_fit.h"
 
 namespace {
 
@@ -139,13 +140,16 @@ TEST_F(HotKeyWindowTest, LayoutKeysAndColons) {
     EXPECT_EQ(find("Page down")->width(), 78);
 }
 
-TEST_F(HotKeyWindowTest, Pictures) {
-    for (const char* language : {"en", "zh_CN"}) {
+// Every description and key whole in every language of the text table.
+TEST_F(HotKeyWindowTest, EveryTextIsWholeInEveryLanguage) {
+    for (const char* language : {"en", "zh_CN", "zh_TW", "ja", "ko"}) {
         sorvel_test::LanguageWordings wordings(language);
         KivoHotKeyWindow window(nullptr, 2);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         sorvel_test::keepShot(window.grab().toImage(), QStringLiteral("hotkey_window_%1.png").arg(language));
+        const QStringList faults = text_fit::faults(&window, language);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QVariant>
 
@@ -253,6 +254,28 @@ TEST_F(MessageDialogTest, WindowFlagsAndPlacement) {
     dialog.show(QPoint(40, 50));
     EXPECT_EQ(dialog.pos(), QPoint(40, 50));
     dialog.close();
+}
+
+// The window is translucent: its white panel is what a user sees, both
+// as a window of its own and as a child of the window it asks over.
+TEST_F(MessageDialogTest, ThePanelIsPaintedWhite) {
+    dialog.setMessage("Delete it?");
+    dialog.setButtons({button(1, "OK", 0, 1)});
+    QWidget window;
+    window.setStyleSheet("background-color: #141519;");
+    window.resize(600, 400);
+    for (QWidget* parent : {static_cast<QWidget*>(nullptr), &window}) {
+        dialog.setParent(parent, dialog.windowFlags());
+        dialog.setAttribute(Qt::WA_DontShowOnScreen);
+        dialog.adjustSize();
+        dialog.show(QPoint(20, 20));
+        const QImage shot = dialog.grab().toImage();
+        // Inside the panel, left of the centred text and above the buttons.
+        EXPECT_EQ(shot.pixel(12, shot.height() / 2) & 0xffffff, 0xffffffu)
+            << (parent ? "as a child" : "as a window");
+        dialog.hide();
+    }
+    dialog.setParent(nullptr, dialog.windowFlags());
 }
 
 TEST(SharedWidgetsTest, LabelAndLayouts) {

@@ -25,6 +25,7 @@
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
 #include "testing/qt_wait.h"
+#include "testing/text_fit.h"
 #include "ui/in_room/screen_share/t_screen_share_live_navigation_bar.h"
 #include "ui/in_room/screen_share/t_screen_share_tool_bar.h"
 
@@ -222,6 +223,31 @@ TEST_F(ScreenShareBarTest, AsWideAsItsButtonRowNeeds) {
     EXPECT_TRUE(inside.contains(bar->meetingIdButton()->geometry()));
     EXPECT_FALSE(bar->stopButton()->geometry().intersects(bar->meetingIdButton()->geometry()));
     EXPECT_GE(bar->toolBar()->width(), bar->toolBar()->sizeHint().width());
+}
+
+// Tools that change after the list came (a longer caption, a tool shown)
+// widen the bar, which stays centred and keeps its height: no caption is
+// cut at its edges. The number sits beside its copy icon, whole.
+TEST_F(ScreenShareBarTest, FollowsItsToolRowsWidthAndKeepsEveryCaptionWhole) {
+    makeBar(TScreenShareToolBar::kToolBarMeeting);
+    bar->setStyleSheet(bar->styleSheet() +
+                       QStringLiteral("KivoToolButton { font-size: 12px; padding: 0px 4px; }"));
+    bar->setMeetingId(QStringLiteral("123456789"));
+    bar->show();
+    const int height = bar->height();
+    const int before = bar->width();
+    ASSERT_LT(bar->toolBar()->sizeHint().width(), before) << "the button row sets the width";
+    // Wider than the button row once the caption is long.
+    list->action("mute")->setText(QStringLiteral(
+        "A caption far longer than any language gives this tool, which the bar shows whole "
+        "all the same, however wide it has to be"));
+    ASSERT_TRUE(waitUntil([&] { return bar->width() > before; })) << bar->width();
+    EXPECT_EQ(bar->height(), height);
+    EXPECT_EQ(bar->x(), (1920 - bar->width()) / 2);
+    bar->container()->layout()->activate();
+    const QStringList faults = text_fit::faults(bar, "longer caption");
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    EXPECT_EQ(bar->meetingIdButton()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
 }
 
 TEST_F(ScreenShareBarTest, PointerBackMidFoldSlidesBackFromWhereTheRowIs) {

@@ -10,15 +10,20 @@
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStyle>
 
 #include "common/wordings/kivo_wordings.h"
 #include "old_controllers/settings/kivo_settings_container.h"
 #include "old_controllers/settings/kivo_settings_keys.h"
 #include "old_controllers/settings/kivo_settings_page.h"
 #include "platform/widget_toolkit/kivo_indicator_wrapper.h"
+#include "platform/widget_toolkit/kivo_themer.h"
 #include "support/english_wordings.h"
 
 namespace {
+
+// The page list's items keep this far from their right edge (the window's sheet).
+constexpr int kItemRightPadding = 2;
 
 class KeyPage : public KivoSettingsPage {
   public:
@@ -140,6 +145,37 @@ TEST_F(SettingsContainerTest, TipDialogsOverThePages) {
     EXPECT_TRUE(KivoIndicatorWrapper::hasDialog(container.pageStack(), "named"));
     container.hideTipDialog("named");
     EXPECT_FALSE(KivoIndicatorWrapper::hasDialog(container.pageStack(), "named"));
+}
+
+// The page list is narrow: each built-in page's title, in the list's font
+// under the window's sheet, fits its row whole in every language of the
+// text table (the list elides what does not fit).
+TEST(SettingsPageListTest, EveryPageTitleFitsItsRowInEveryLanguage) {
+    QString sheet;
+    ASSERT_TRUE(KivoThemer::instance()->queryStyleSheet(QStringLiteral("settings_window"), sheet));
+    for (const char* language : {"en", "zh_CN", "zh_TW", "ja", "ko"}) {
+        sorvel_test::LanguageWordings wordings(language);
+        ASSERT_TRUE(wordings.loaded() || QLatin1String(language) == QLatin1String("en"));
+        QWidget window;
+        window.setStyleSheet(sheet);
+        auto* container = new KivoSettingsContainer(&window);
+        for (const QString& key : KivoSettingsContainer::pageKeys())
+            ASSERT_NE(container->addPage(key), nullptr) << key.toStdString();
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.resize(472, 379);
+        window.show();
+        QListWidget* list = container->pageList();
+        list->ensurePolished();
+        // A row's text box: the viewport less the list's spacing either side,
+        // the sheet's right padding and the style's text margin either side.
+        const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        const int room = list->viewport()->width() - 2 * list->spacing() - kItemRightPadding - 2 * margin;
+        const QFontMetrics metrics(list->font());
+        for (int row = 0; row < list->count(); ++row) {
+            const QString title = list->item(row)->text();
+            EXPECT_LE(metrics.horizontalAdvance(title), room) << language << ": " << title.toStdString();
+        }
+    }
 }
 
 }  // namespace

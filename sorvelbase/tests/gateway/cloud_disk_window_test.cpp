@@ -224,7 +224,8 @@ TEST_F(CloudDiskWindowTest,
     KivoWindow* view = window();
     EXPECT_EQ(windows->createView(), view);
     EXPECT_EQ(tabTexts(), QStringList({KivoWordings::m_file_my_cloud_disk,
-                                       KivoWordings::m_file_enterprise_cloud_disk, "关联课件"}));
+                                       KivoWordings::m_file_enterprise_cloud_disk,
+                                       KivoWordings::m_file_linked_courseware}));
     for (int tab = 0; tab < 3; ++tab)
         EXPECT_EQ(diskPage()->tabView(tab),
                   lists.getView(QVector<CloudDiskZoomType>{kPersonal, kEnterprise, kLinked}[tab]))

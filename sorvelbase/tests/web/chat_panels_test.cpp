@@ -595,6 +595,11 @@ TEST_F(ChatPanelsTest, TheBottomToolbarAndTheMainWindowCarryTheRealPanels) {
     toolbar.setChatViewInBottomType(ITBottomToolbarUIMgr::kBottomToolbarVideo);
     window.setInFrameChatView(frame->getView());
     window.show();
+    // Wide enough for the chat box beside the tools (the window is fitted
+    // to the screen when shown; in a narrow one the box gives way).
+    window.resize(1280, 840);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return container->width() == 1280; }))
+        << container->width();
 
     RecordingPageView* box = sendBox();
     RecordingPageView* list = messageList();

@@ -33,24 +33,19 @@ QHash<QString, KivoSettingsContainer::PageFactory>& pageTable() {
     return table;
 }
 
-bool isPageKey(const QString& key) {
-    const QString keys[] = {kSettingsItemKeyCamera,        kSettingsItemKeyAudio,
-                            kSettingsItemKeyVideoQuality,  kSettingsItemKeyNetwork,
-                            kSettingsItemKeyRecord,        kSettingsItemKeyAccessibility,
-                            kSettingsItemKeyStatistics,    kSettingsItemKeyWatermark,
-                            kSettingsItemFeedBack,         kSettingsItemSecurity,
-                            kSettingsItemKeyAbout};
-    for (const QString& known : keys) {
-        if (known == key)
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
+QStringList KivoSettingsContainer::pageKeys() {
+    return {kSettingsItemKeyCamera,       kSettingsItemKeyAudio,
+            kSettingsItemKeyVideoQuality, kSettingsItemKeyNetwork,
+            kSettingsItemKeyRecord,       kSettingsItemKeyAccessibility,
+            kSettingsItemKeyStatistics,   kSettingsItemKeyWatermark,
+            kSettingsItemFeedBack,        kSettingsItemSecurity,
+            kSettingsItemKeyAbout};
+}
+
 bool KivoSettingsContainer::registerPage(const QString& key, PageFactory factory) {
-    if (!isPageKey(key))
+    if (!pageKeys().contains(key))
         return false;
     if (!factory)
         factory = builtInPages().value(key);

@@ -31,6 +31,8 @@ class KivoSettingsContainer : public QFrame {
     // any other key is refused). A later call for a key replaces its class;
     // an empty factory brings back the library's own (kivo_settings_pages.h).
     static bool registerPage(const QString& key, PageFactory factory);
+    // The exported page keys.
+    static QStringList pageKeys();
 
     explicit KivoSettingsContainer(QWidget* parent);
     ~KivoSettingsContainer() override;

@@ -1,6 +1,7 @@
 #include "ui/in_room/screen_share/t_screen_share_tool_bar.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QClipboard>
 #include <QCursor>
 #include <QEnterEvent>
@@ -120,6 +121,10 @@ void TScreenShareToolBar::setupUi() {
     m_switchButton->setFixedSize(30, 30);
     m_meetingIdButton->setText(KivoWordings::m_conference_id_placeholder_p.arg(m_meetingId));
     m_meetingIdButton->setIconName(QString::fromLatin1(Theme::Icon::kCopyIDIcon));
+    // The number, then the copy icon on its right: under the text the icon
+    // left the text no room in the 30 px pill.
+    m_meetingIdButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_meetingIdButton->setLayoutDirection(Qt::RightToLeft);
     m_meetingIdButton->setFixedSize(278, 30);
     m_meetingIdButton->setContentsMargins(0, 0, 0, 0);
     m_stopButton->setText(KivoWordings::m_stop_screen_share);
@@ -168,6 +173,7 @@ void TScreenShareToolBar::setupUi() {
     QString sheet;
     if (KivoThemer::instance()->queryStyleSheet(QStringLiteral("screen_share_toolbar"), sheet))
         setStyleSheet(sheet);
+    m_toolBar->installEventFilter(this);
 }
 
 void TScreenShareToolBar::setHeights(int barHeight, int containerHeight) {
@@ -182,8 +188,7 @@ void TScreenShareToolBar::attachToolBarElementList(KivoToolElementList* list) {
     m_toolBar->setFixedHeight(kToolRowHeight);
     m_toolBar->adjustSize();
     adjustSize();
-    // As wide as the tool row, never narrower than the button row needs.
-    const int width = qMax(m_toolBar->width(), m_rows->minimumSize().width());
+    const int width = fittedWidth();
     int height = m_toolBar->height() + m_stopButton->height() + m_toastArea->height() + 28;
     m_toastArea->setFixedSize(width, kToastAreaHeight);
     height += kToastAreaHeight;
@@ -192,6 +197,27 @@ void TScreenShareToolBar::attachToolBarElementList(KivoToolElementList* list) {
     m_container->move(0, 6);
     connect(list, &KivoToolElementList::triggered, this, &TScreenShareToolBar::toolBarTriggered,
             Qt::UniqueConnection);
+}
+
+// As wide as the tool row, never narrower than the button row needs.
+int TScreenShareToolBar::fittedWidth() const {
+    return qMax(m_toolBar->sizeHint().width(), m_rows->minimumSize().width());
+}
+
+// Tools shown, hidden or captioned anew after the list came change the
+// row's width: the bar follows it, keeping its height.
+bool TScreenShareToolBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_toolBar && event->type() == QEvent::LayoutRequest &&
+        m_toolBar->currentToolElements() != nullptr) {
+        const int width = fittedWidth();
+        if (width != m_container->width()) {
+            m_toolBar->adjustSize();
+            m_toastArea->setFixedWidth(width);
+            m_container->setFixedWidth(width);
+            setFixedWidth(width);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TScreenShareToolBar::attachToolBarElementEvalInterpreter(

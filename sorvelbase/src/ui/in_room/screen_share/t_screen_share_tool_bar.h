@@ -84,6 +84,7 @@ class TScreenShareToolBar : public QWidget {
     void onDirectionSwitchBtnClicked();
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -101,6 +102,7 @@ class TScreenShareToolBar : public QWidget {
     void setHeights(int barHeight, int containerHeight);
     int currentScreen() const;
     bool hasToast() const;
+    int fittedWidth() const;
 
     KivoToolBar* m_toolBar;
     KivoToolButton* m_switchButton;

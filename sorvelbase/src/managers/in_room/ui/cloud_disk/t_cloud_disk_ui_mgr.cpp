@@ -143,7 +143,7 @@ void TCloudDiskUIMgr::addTabs(QWidget* mask) {
     if (disk != nullptr && disk->companyFilesEnabled())
         add(kAreaEnterprise, KivoWordings::m_file_enterprise_cloud_disk);
     if (oneToOne)
-        add(kAreaLinked, QStringLiteral("关联课件"));
+        add(kAreaLinked, KivoWordings::m_file_linked_courseware);
     list->attachTopLevelWidget(mask);
 }
 

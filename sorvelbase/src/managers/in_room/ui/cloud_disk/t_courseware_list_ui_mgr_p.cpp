@@ -33,12 +33,11 @@ constexpr int kDefaultMaxFileSizeMiB = 20;
 // The texts themselves, not copies: a list made after a change of language
 // names its top level in the new one.
 QString areaName(CloudDiskZoomType type) {
-    static const QString linked = QStringLiteral("关联课件");
     static const QMap<int, const QString*> names{
         {TCoursewareListPage::kAreaGuest, &KivoWordings::m_file_my_cloud_disk},
         {TCoursewareListPage::kAreaEnterprise, &KivoWordings::m_file_enterprise_cloud_disk},
         {TCoursewareListPage::kAreaPersonal, &KivoWordings::m_file_my_cloud_disk},
-        {TCoursewareListPage::kAreaLinked, &linked},
+        {TCoursewareListPage::kAreaLinked, &KivoWordings::m_file_linked_courseware},
     };
     const QString* name = names.value(type);
     return name != nullptr ? *name : QString();

@@ -1,6 +1,10 @@
 #include "managers/in_room/ui/toolbar/t_bottom_toolbar_ui_mgr.h"
 #include "managers/in_room/ui/toolbar/bottom_toolbar_lookups.h"
 
+#include <algorithm>
+#include <optional>
+
+#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
@@ -51,6 +55,55 @@ constexpr int kContainerHeight = 66;
 constexpr int kRightToolBarHeight = 54;
 constexpr int kChatViewLeft = 16;
 constexpr int kRightToolBarMargin = 12;
+// Least room between the central tools and the chat box or the right bar.
+constexpr int kToolbarGap = 8;
+// Set on a chat box the layout hid for want of room.
+constexpr char kChatSqueezed[] = "squeezed_by_toolbar";
+
+// Whether the chat box shows in a bottom bar: not over the pop-up chat
+// window, and as the host application's message-box switch says; nothing
+// without that switch.
+std::optional<bool> chatBoxShown() {
+    auto* controller =
+        context_helper::exportImplInstance<ITExportCustomizedBottomToolbarController>();
+    if (controller == nullptr)
+        return std::nullopt;
+    auto* popup = context_helper::inMeetingInstance<ITChatPopupUIMgr>();
+    QWidget* popupView = popup != nullptr ? popup->getView() : nullptr;
+    return (popupView == nullptr || !popupView->isVisible()) && controller->getMessageBoxVisible();
+}
+
+// Centred in the container, or else between `left` and `right` where it fits
+// there, with its captions only where they fit. Whether it fits between them.
+bool placeCentralPage(ui::TRoomBottomCentralPage* central, int left, int right) {
+    QWidget* container = central->parentWidget();
+    central->shrinkControls(right - left);
+    // As wide as its buttons are now: a caption that changed (a recording
+    // that stops, a longer language) is not squeezed.
+    central->adjustSize();
+    const int width = central->width();
+    int x = (container->width() - width) / 2;
+    if ((x < left || x + width > right) && width <= right - left)
+        x = left + (right - left - width) / 2;
+    central->move(x, (container->height() - central->height()) / 2);
+    const QList<QAbstractButton*> tools = central->findChildren<QAbstractButton*>();
+    const bool anyShown = std::any_of(tools.begin(), tools.end(),
+                                      [central](QWidget* tool) { return tool->isVisibleTo(central); });
+    return !anyShown || width <= right - left;
+}
+
+// A chat box the layout hid comes back under the rule that placed it.
+void squeezeChatBox(QWidget* chat, bool squeezed) {
+    if (squeezed) {
+        if (!chat->isHidden()) {
+            chat->setProperty(kChatSqueezed, true);
+            chat->hide();
+        }
+    } else if (chat->property(kChatSqueezed).toBool()) {
+        chat->setProperty(kChatSqueezed, false);
+        chat->setVisible(chatBoxShown().value_or(true));
+    }
+}
 
 void registerType() {
     qRegisterMetaType<TBottomToolbarUIMgr*>();
@@ -349,24 +402,35 @@ void TBottomToolbarUIMgr::updateGeometry(const ViewPage& page) {
     if (!page.centralToolList.isNull())
         page.centralToolList->updateByEvalInterpreter();
     QWidget* container = page.container;
-    if (!page.centralPage.isNull()) {
-        page.centralPage->shrinkControls(container->width());
-        // As wide as its buttons are now: a caption that changed (a recording
-        // that stops, a longer language) is not squeezed.
-        page.centralPage->adjustSize();
-        page.centralPage->move((container->width() - page.centralPage->width()) / 2,
-                               (container->height() - page.centralPage->height()) / 2);
-    }
+    QWidget* chat = nullptr;
     if (!page.chatView.isNull() && page.chatView->parentWidget() != nullptr) {
         QWidget* parent = page.chatView->parentWidget();
         page.chatView->move(kChatViewLeft, (parent->height() - page.chatView->height()) / 2);
         page.chatView->raise();
+        if (parent == container)
+            chat = page.chatView;
     }
+    int right = container->width();
     if (!page.rightToolBar.isNull()) {
         page.rightToolBar->adjustSize();
         page.rightToolBar->move(
             container->width() - page.rightToolBar->width() - kRightToolBarMargin,
             (container->height() - page.rightToolBar->height()) / 2);
+        if (!page.rightToolBar->isHidden() && page.rightToolBar->width() > 0)
+            right = page.rightToolBar->x() - kToolbarGap;
+    }
+    if (!page.centralPage.isNull()) {
+        // The central tools keep clear of the chat box (raised over them) and
+        // of the right bar; where they cannot, the chat box gives way.
+        const bool wantsChat =
+            chat != nullptr && (!chat->isHidden() || chat->property(kChatSqueezed).toBool());
+        const int chatRight = wantsChat ? chat->geometry().right() + 1 + kToolbarGap : 0;
+        const bool chatFits = placeCentralPage(page.centralPage, chatRight, right);
+        if (!chatFits)
+            placeCentralPage(page.centralPage, 0, right);
+        // Sizes are real only once the bar shows; it is laid out again then.
+        if (wantsChat && container->isVisible())
+            squeezeChatBox(chat, !chatFits);
     }
     container->update();
 }
@@ -409,12 +473,8 @@ void TBottomToolbarUIMgr::setChatViewInBottomType(BottomToolbarType type) {
     if (page.chatView.isNull())
         return;
     page.chatView->setParent(page.container);
-    auto* popup = context_helper::inMeetingInstance<ITChatPopupUIMgr>();
-    QWidget* popupView = popup != nullptr ? popup->getView() : nullptr;
-    if (auto* controller =
-            context_helper::exportImplInstance<ITExportCustomizedBottomToolbarController>())
-        page.chatView->setVisible((popupView == nullptr || !popupView->isVisible()) &&
-                                  controller->getMessageBoxVisible());
+    if (const std::optional<bool> shown = chatBoxShown())
+        page.chatView->setVisible(*shown);
     updateGeometry(page);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_header_page.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -11,8 +12,32 @@
 namespace sorvel::inroom::ui {
 
 namespace {
+
 constexpr int kBoxSection = 1;
+
+// The 16 x 16 round box centred in `cell`, then 4.5 px right and 1 px down.
+void paintRoundBox(QPainter* painter, const QRect& cell, bool checked, bool hovered) {
+    QRectF box(0, 0, 16, 16);
+    box.moveCenter(QRectF(cell).center());
+    box.translate(4.5, 1);
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (checked) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(QStringLiteral("#1c87fa")));
+        painter->drawEllipse(box);
+        QRect mark(0, 0, 8, 8);
+        mark.moveCenter(box.toRect().center());
+        painter->drawPixmap(mark, KivoThemer::instance()->truncateIcon(
+                                      QString::fromLatin1(Theme::Icon::kCloudDiskChecked)));
+    } else {
+        painter->setPen(QPen(QColor(hovered ? QStringLiteral("#0a84fe") : QStringLiteral("#85878b")),
+                             1, Qt::SolidLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawEllipse(box);
+    }
 }
+
+}  // namespace
 
 TCoursewareListHeaderPage::TCoursewareListHeaderPage(Qt::Orientation orientation, QWidget* parent)
     : QHeaderView(orientation, parent) {
@@ -71,24 +96,22 @@ void TCoursewareListHeaderPage::paintSection(QPainter* painter, const QRect& rec
     }
     painter->save();
     painter->fillRect(rect, QColor(QStringLiteral("#2e3133")));
-    QRectF box(0, 0, 16, 16);
-    box.moveCenter(QRectF(rect).center());
-    box.translate(4.5, 1);
-    painter->setRenderHint(QPainter::Antialiasing);
-    if (m_checked) {
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(QColor(QStringLiteral("#1c87fa")));
-        painter->drawEllipse(box);
-        QRect mark(0, 0, 8, 8);
-        mark.moveCenter(box.toRect().center());
-        painter->drawPixmap(mark, KivoThemer::instance()->truncateIcon(
-                                      QString::fromLatin1(Theme::Icon::kCloudDiskChecked)));
-    } else {
-        painter->setPen(QPen(QColor(m_hovered ? QStringLiteral("#0a84fe") : QStringLiteral("#85878b")),
-                             1, Qt::SolidLine));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawEllipse(box);
-    }
+    paintRoundBox(painter, rect, m_checked, m_hovered);
+    painter->restore();
+}
+
+void TCoursewareListCheckDelegate::paint(QPainter* painter,
+                                         const QStyleOptionViewItem& option,
+                                         const QModelIndex& index) const {
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const bool checked = cell.checkState == Qt::Checked;
+    // The row's own background, without the style's square box.
+    cell.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    QStyle* style = cell.widget != nullptr ? cell.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+    painter->save();
+    paintRoundBox(painter, option.rect, checked, option.state & QStyle::State_MouseOver);
     painter->restore();
 }
 

@@ -1,9 +1,11 @@
 // The cloud-disk list's horizontal header: a round select-all box in
 // section 1 that the user toggles by a release over sections 0 or 1; the
-// other sections sort as a plain header does. Main thread only.
+// other sections sort as a plain header does; the rows' check column draws
+// the same box. Main thread only.
 #pragma once
 
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 
 namespace sorvel::inroom::ui {
 
@@ -32,6 +34,18 @@ class TCoursewareListHeaderPage : public QHeaderView {
 
     bool m_checked = false;
     bool m_hovered = false;
+};
+
+// The rows' check column, drawn with the header's round box so that both
+// look alike and line up.
+class TCoursewareListCheckDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter,
+               const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 };
 
 }  // namespace sorvel::inroom::ui

@@ -53,9 +53,9 @@ QString areaTitle(int area) {
 
 // The page checks a row on a click in its first two columns; the default
 // delegate would flip a click on the check box back at once.
-class CheckColumnDelegate : public QStyledItemDelegate {
+class CheckColumnDelegate : public TCoursewareListCheckDelegate {
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TCoursewareListCheckDelegate::TCoursewareListCheckDelegate;
     bool editorEvent(QEvent* event,
                      QAbstractItemModel* model,
                      const QStyleOptionViewItem& option,
@@ -66,7 +66,7 @@ class CheckColumnDelegate : public QStyledItemDelegate {
             case QEvent::MouseButtonDblClick:
                 return false;
             default:
-                return QStyledItemDelegate::editorEvent(event, model, option, index);
+                return TCoursewareListCheckDelegate::editorEvent(event, model, option, index);
         }
     }
 };
