@@ -29,12 +29,19 @@ std::condition_variable& Changed() {
 }
 // Answered calls by seq in a fixed table: an input that allocates nothing it
 // keeps needs no leak scan from libFuzzer, which costs it most of its time.
-// A slot is cleared half a table ahead of the latest answer, so a second
-// answer is caught while its call is among the last 32768.
+// The slots up to half a table ahead of the latest answer are cleared for
+// the seqs to come, so a second answer is caught while its call is among
+// the last 32768.
 class AnsweredSeqs {
   public:
     bool Insert(uint32_t seq) {
-        slots_[(seq + kSize / 2) % kSize] = false;
+        const uint32_t target = seq + kSize / 2;
+        if (static_cast<int32_t>(target - ahead_) >= static_cast<int32_t>(kSize)) {
+            slots_.fill(false);
+            ahead_ = target + 1;
+        }
+        for (; static_cast<int32_t>(target - ahead_) >= 0; ++ahead_)
+            slots_[ahead_ % kSize] = false;
         const bool first = !slots_[seq % kSize];
         slots_[seq % kSize] = true;
         return first;
@@ -44,6 +51,7 @@ class AnsweredSeqs {
   private:
     static constexpr uint32_t kSize = 65536;
     std::array<bool, kSize> slots_{};
+    uint32_t ahead_ = kSize / 2;
 };
 AnsweredSeqs& Answered() {
     static AnsweredSeqs answered;
