@@ -5,6 +5,7 @@
 // never longer; a decoded payload is the bytes its header places after the
 // body, so never more than was given; and bytes after a packet change
 // nothing in its reading.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -61,11 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     std::string buffer;
+    // What the buffer held before each cut, grown by each read rather than
+    // copied whole (a copy per read made long streams cost their square).
+    std::string before;
     size_t at = 0;
     while (at < stream.size()) {
-        buffer += stream.substr(at, step);
-        at += step;
-        std::string before = buffer;
+        const size_t read = std::min(step, stream.size() - at);
+        buffer.append(stream, at, read);
+        before.append(stream, at, read);
+        at += read;
         std::string packet;
         while (CutDetectPacket(&buffer, &packet)) {
             if (before.compare(0, packet.size(), packet) != 0 ||

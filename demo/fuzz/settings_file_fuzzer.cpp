@@ -1,5 +1,6 @@
 // libFuzzer target of the deployment's settings file: the input is the
-// file's text (written as a private file of this user). A refused file
+// file's text (written as a private file of this user, in memory-backed
+// storage: truncating a disk file made the file system flush on every input). A refused file
 // leaves the settings as they were and says why without the secret; an
 // accepted one says nothing and reads the same the second time.
 #include <unistd.h>
@@ -33,9 +34,15 @@ bool same(const KivoSettingsFile& a, const KivoSettingsFile& b) {
 }
 
 QString settingsPath() {
-    static const QString path =
-        QDir::tempPath() + QStringLiteral("/settings_file_fuzzer.%1.json").arg(getpid());
-    return path;
+    // Never destroyed, so the exit handler can still read it.
+    static const QString* path = [] {
+        const QString folder =
+            QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+        auto* made = new QString(folder + QStringLiteral("/settings_file_fuzzer.%1.json").arg(getpid()));
+        std::atexit([] { QFile::remove(settingsPath()); });
+        return made;
+    }();
+    return *path;
 }
 
 }  // namespace

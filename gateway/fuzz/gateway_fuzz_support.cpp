@@ -3,12 +3,12 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <set>
 #include <utility>
 
 #include "gateway/core/sv_gateway_impl.h"
@@ -27,8 +27,34 @@ std::condition_variable& Changed() {
     static std::condition_variable changed;
     return changed;
 }
-std::set<uint32_t>& Answered() {
-    static std::set<uint32_t> answered;
+// Answered calls by seq in a fixed table: an input that allocates nothing it
+// keeps needs no leak scan from libFuzzer, which costs it most of its time.
+// The slots up to half a table ahead of the latest answer are cleared for
+// the seqs to come, so a second answer is caught while its call is among
+// the last 32768.
+class AnsweredSeqs {
+  public:
+    bool Insert(uint32_t seq) {
+        const uint32_t target = seq + kSize / 2;
+        if (static_cast<int32_t>(target - ahead_) >= static_cast<int32_t>(kSize)) {
+            slots_.fill(false);
+            ahead_ = target + 1;
+        }
+        for (; static_cast<int32_t>(target - ahead_) >= 0; ++ahead_)
+            slots_[ahead_ % kSize] = false;
+        const bool first = !slots_[seq % kSize];
+        slots_[seq % kSize] = true;
+        return first;
+    }
+    bool Has(uint32_t seq) const { return slots_[seq % kSize]; }
+
+  private:
+    static constexpr uint32_t kSize = 65536;
+    std::array<bool, kSize> slots_{};
+    uint32_t ahead_ = kSize / 2;
+};
+AnsweredSeqs& Answered() {
+    static AnsweredSeqs answered;
     return answered;
 }
 bool g_init_answered = false;
@@ -39,7 +65,7 @@ void OnExecute(unsigned int seq, const char* api, const char* result, void*) {
     if (!text.empty())
         CheckJson(api, text);
     std::lock_guard<std::mutex> hold(Lock());
-    if (!Answered().insert(seq).second) {
+    if (!Answered().Insert(seq)) {
         std::fprintf(stderr, "call %u (%s) answered twice\n", seq, api);
         std::abort();
     }
@@ -107,7 +133,7 @@ void Settle() {
 }
 
 void WaitForAnswer(uint32_t seq) {
-    WaitFor("call", [seq] { return Answered().count(seq) != 0; });
+    WaitFor("call", [seq] { return Answered().Has(seq); });
 }
 
 }  // namespace gateway_fuzz
