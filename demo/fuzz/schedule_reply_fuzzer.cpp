@@ -3,6 +3,8 @@
 // answer. A reader answers the same for the same text, is valid exactly
 // when its error code is 0, and what it accepts, written back, reads back
 // as valid with the same records.
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <QVariant>
 
 #include "schedule/schedule_responses.h"
 
@@ -40,6 +43,22 @@ QString recordsOf(const IKivoGatewayResponse& response) {
     return QString();
 }
 
+// Qt writes an integer beyond 2^53 as a double: such a record cannot be
+// written back the same by the writer this harness uses.
+bool writableByQt(const QVariant& value) {
+    if (value.type() == QVariant::Map) {
+        const QVariantMap map = value.toMap();
+        return std::all_of(map.begin(), map.end(), writableByQt);
+    }
+    if (value.type() == QVariant::List) {
+        const QVariantList list = value.toList();
+        return std::all_of(list.begin(), list.end(), writableByQt);
+    }
+    if (value.type() == QVariant::LongLong || value.type() == QVariant::ULongLong)
+        return std::abs(value.toDouble()) <= 9007199254740992.0;
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -60,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (again->fromResponse(text) != valid || again->errorCode() != first->errorCode() ||
         again->params() != first->params() || recordsOf(*again) != recordsOf(*first))
         std::abort();
-    if (!valid)
+    if (!valid || !writableByQt(first->params()))
         return 0;
     QJsonObject reply;
     reply.insert("ret", QJsonObject{{"code", 0}});

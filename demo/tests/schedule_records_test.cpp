@@ -82,6 +82,10 @@ TEST(ScheduleAnswersTest, EnvelopeDecidesValidityAndErrorCode) {
         {"{\"data\":{}}", false, 999002, ""},
         {"{\"ret\":{\"code\":1004,\"message\":\"no\"}}", false, 1004, ""},
         {"{\"ret\":{}}", true, 0, ""},
+        // A code that is no int is no success (one past int's range read as 0).
+        {"{\"ret\":{\"code\":77777777777777777777777777777770}}", false, 999002, ""},
+        {"{\"ret\":{\"code\":4294967296}}", false, 999002, ""},
+        {"{\"ret\":{\"code\":\"busy\"}}", false, 999002, ""},
         {"{\"ret\":{\"code\":0},\"sdk_token\":\"top\"}", true, 0, "top"},
         {"{\"ret\":{\"code\":0},\"data\":{\"sdk_token\":\"inner\"},\"sdk_token\":\"top\"}", true,
          0, "inner"},

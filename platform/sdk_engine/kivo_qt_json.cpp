@@ -31,18 +31,30 @@ int hexDigit(char c) {
 }
 
 // The string starting after the quote at `i`, escapes decoded; `i` ends on
-// the closing quote (or at the end of an unterminated string).
+// the closing quote (or at the end of an unterminated string). Qt tells
+// member names apart only up to a raw NUL byte ("a<NUL>b" and "a<NUL>c" are
+// one name to it, "a\u0000b" and "a\u0000c" two), so the string given back
+// ends there too.
 QString readString(const QByteArray& text, int* i) {
     QString out;
     int run = *i + 1;
     int at = run;
     const int size = text.size();
+    int rawNul = -1;
     for (; at < size && text[at] != '"'; ++at) {
+        if (text[at] == '\0' && rawNul < 0) {
+            out += QString::fromUtf8(text.constData() + run, at - run);
+            rawNul = at;
+        }
         if (text[at] != '\\')
             continue;
-        out += QString::fromUtf8(text.constData() + run, at - run);
         if (at + 1 >= size)
             break;
+        if (rawNul >= 0) {
+            ++at;  // an escaped quote still does not end the string
+            continue;
+        }
+        out += QString::fromUtf8(text.constData() + run, at - run);
         const char e = text[++at];
         switch (e) {
             case 'b': out += QChar('\b'); break;
@@ -67,7 +79,8 @@ QString readString(const QByteArray& text, int* i) {
         }
         run = at + 1;
     }
-    out += QString::fromUtf8(text.constData() + run, qMax(0, qMin(at, size) - run));
+    if (rawNul < 0)
+        out += QString::fromUtf8(text.constData() + run, qMax(0, qMin(at, size) - run));
     *i = at;
     return out;
 }

@@ -110,7 +110,16 @@ bool IKivoGatewayResponse::fromResponse(const QString& text) {
         return false;
     }
     const QVariantMap ret = map.value("ret").toMap();
-    m_serviceCode = ret.value("code").toInt();
+    // A code that is no int is no success: QVariant turns one past int's
+    // range into 0.
+    bool codeIsInt = false;
+    const QVariant code = ret.value("code");
+    m_serviceCode = code.toInt(&codeIsInt);
+    if (code.isValid() && (!codeIsInt || code.toDouble() != m_serviceCode)) {
+        qCDebug(kivoScheduleTrace) << "ret code out of range";
+        m_errorCode = kBadPayload;
+        return false;
+    }
     m_serviceMessage = ret.value("message").toString();
     if (m_serviceCode != 0) {
         qCDebug(kivoScheduleTrace) << QStringLiteral("request is failed, code:%1, message:%2")

@@ -29,6 +29,7 @@ TEST(QtJsonTest, ReadsAsQtsReaderWithRepeatedNamesOrNot) {
         {R"({"a":"{\"a\":1,\"a\":2}"})", false},  // names inside a string
         {R"({"a":"a","b":["b","a"]})", false},  // values that read as the names
         {R"({"big":18446744073709551615,"big":-9223372036854775808,"f":1.5e-9,"f":0.1})", true},
+        {R"({"a\u0000b":1,"a\u0000c":2})", false},  // an escaped NUL is part of the name
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -45,6 +46,28 @@ TEST(QtJsonTest, NonStrictTextWithRepeatedNamesReadsAsNone) {
     EXPECT_FALSE(readJsonDocument("\xef\xbb\xbf{\"a\":1}").isNull());
     EXPECT_TRUE(readJsonDocument("\xef\xbb\xbf{\"a\":{},\"a\":1}").isNull());
     EXPECT_TRUE(readJsonDocument(R"({"a":{},"a":1)").isNull());
+}
+
+template <int N>
+QByteArray bytes(const char (&text)[N]) {
+    return QByteArray(text, N - 1);
+}
+
+// To Qt a raw NUL ends a member name: names that differ only after one are
+// repeated names (and went through its leaking path). Not JSON, so no
+// document.
+
+TEST(QtJsonTest, NamesThatDifferOnlyAfterARawNulRepeat) {
+    const QByteArray cases[] = {
+        bytes("{\"a\0b\":{},\"a\0c\":2}"),
+        bytes("{\"a\0\\\"\":{},\"a\":2}"),  // an escaped quote after the NUL
+    };
+    for (const QByteArray& text : cases) {
+        SCOPED_TRACE(text.toHex().toStdString());
+        EXPECT_TRUE(repeatsAName(text));
+        EXPECT_TRUE(readJsonDocument(text).isNull());
+    }
+    EXPECT_FALSE(repeatsAName(bytes("{\"a\0b\":{},\"c\0b\":2}")));
 }
 
 TEST(QtJsonTest, SaysWhyATextReadAsNone) {
