@@ -13,6 +13,7 @@
 #include "gateway/engine/sv_gateway_room_impl.h"
 #include "gateway/log/gateway_log.h"
 #include "gateway/modules/gateway_json_helpers.h"
+#include "gateway/modules/gateway_timestamp_message.h"
 #include "gateway/modules/sv_gateway_meeting.h"
 #include "gateway/modules/sv_gateway_small_modules.h"
 
@@ -287,9 +288,7 @@ void SVGatewayRoomCommands::DelayedShare(const Command& command, const std::stri
     if (command_time == 0)
         command_time = gateway->misc().GetServertTimes();
     // The command's time stamp is outside input: a far one must not overflow.
-    long long diff = 0;
-    if (__builtin_sub_overflow(command_time, media_time, &diff))
-        diff = command_time < 0 ? LLONG_MIN : LLONG_MAX;
+    const long long diff = GATEWAY::SaturatedSub(command_time, media_time);
     long long delay = diff < 0 ? 0 : diff;
     if (delay > kMaxShareDelayMs)
         delay = kMaxShareDelayMs;

@@ -1,6 +1,7 @@
 #include "gateway/modules/gateway_timestamp_message.h"
 
 #include <chrono>
+#include <limits>
 
 namespace KIVO {
 namespace GATEWAY {
@@ -81,11 +82,25 @@ std::string EscapedHead(const std::string& payload, size_t max_bytes) {
 
 int64_t ServerOffsetFromReply(int64_t request_ms, int64_t reply_us, int64_t server_ms) {
     const int64_t fix_local = request_ms / 2 + reply_us / 2000;
-    return server_ms - fix_local;
+    return SaturatedSub(server_ms, fix_local);
 }
 
 int RetryDelayMs(uint32_t previous_replies, int base_delay_ms) {
     return previous_replies > kManyReplies ? kManyRepliesDelayMs : base_delay_ms;
+}
+
+int64_t SaturatedSub(int64_t a, int64_t b) {
+    int64_t result = 0;
+    if (__builtin_sub_overflow(a, b, &result))
+        return a < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    return result;
+}
+
+int64_t SaturatedAdd(int64_t a, int64_t b) {
+    int64_t result = 0;
+    if (__builtin_add_overflow(a, b, &result))
+        return a < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    return result;
 }
 
 int64_t SmoothMediaOffset(int64_t old_offset, int64_t sample) {

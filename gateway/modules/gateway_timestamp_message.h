@@ -32,6 +32,10 @@ std::string EscapedHead(const std::string& payload, size_t max_bytes);
 int64_t ServerOffsetFromReply(int64_t request_ms, int64_t reply_us, int64_t server_ms);
 // Delay before repeating a time request that had `previous_replies` replies.
 int RetryDelayMs(uint32_t previous_replies, int base_delay_ms);
+// a - b and a + b held at the ends of int64's range: the times peers and
+// servers send can be anything.
+int64_t SaturatedSub(int64_t a, int64_t b);
+int64_t SaturatedAdd(int64_t a, int64_t b);
 // Three quarters of the old offset, one quarter of the new sample.
 int64_t SmoothMediaOffset(int64_t old_offset, int64_t sample);
 

@@ -161,16 +161,16 @@ int64_t SVGatewayMisc::GetServertTimesAPI() const {
         GW_INFO(kTag, "[GetServertTimesAPI] return local time");
         return GATEWAY::LocalMs();
     }
-    return GATEWAY::LocalMs() + offset;
+    return GATEWAY::SaturatedAdd(GATEWAY::LocalMs(), offset);
 }
 
 int64_t SVGatewayMisc::GetServertTimes() const {
-    return GATEWAY::LocalMs() + serverDelta_.load();
+    return GATEWAY::SaturatedAdd(GATEWAY::LocalMs(), serverDelta_.load());
 }
 
 int64_t SVGatewayMisc::GetMediaTimes() const {
     const int64_t offset = mediaDelta_.load();
-    return offset == GATEWAY::kTimeNotMeasured ? 0 : GATEWAY::LocalMs() + offset;
+    return offset == GATEWAY::kTimeNotMeasured ? 0 : GATEWAY::SaturatedAdd(GATEWAY::LocalMs(), offset);
 }
 
 void SVGatewayMisc::SendTimestampStart(const GatewayApiContextPtr&) {
@@ -283,9 +283,9 @@ void SVGatewayMisc::HandleSei(const std::string& stream_id, const std::string& p
 }
 
 void SVGatewayMisc::AcceptTimestamp(const std::string& time_text, int64_t value, int64_t local_ms) {
-    const int64_t sample = value - local_ms;
+    const int64_t sample = GATEWAY::SaturatedSub(value, local_ms);
     const int64_t old = mediaDelta_.load();
-    const long long p2p_diff = static_cast<long long>(serverDelta_.load() - sample);
+    const long long p2p_diff = GATEWAY::SaturatedSub(serverDelta_.load(), sample);
     if (old == GATEWAY::kTimeNotMeasured) {
         GW_INFO(kTag,
                 "[onRecvSEI], mediaTimes: %s, localTimes:%lld, MediaDelta:%lld (get first) "

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -240,6 +241,30 @@ TEST_F(GatewayTimeShareTest, AcceptedTimeStampsSetTheMediaClockUntilTheyStop) {
     // About three seconds without time stamps drop the media clock.
     ASSERT_TRUE(WaitFor([] { return Misc().GetMediaTimes() == 0; }, 15000));
     EXPECT_EQ(Misc().mediaOffset(), KIVO::GATEWAY::kTimeNotMeasured);
+}
+
+TEST_F(GatewayTimeShareTest, TimeStampsAtTheEndsOfTheRangeHoldTheMediaClockThere) {
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    recorder_.AnswerOf(kivo_gateway_execute("/misc/get_timestamp", ""));
+    ASSERT_TRUE(WaitFor([] { return Misc().GetMediaTimes() == 0; }, 15000));
+
+    ReceiveSei("s1", Base64(KIVO::GATEWAY::BuildTimestampMessage(kMin)));
+    RunOnMain([] {});
+    EXPECT_EQ(Misc().mediaOffset(), kMin);
+    EXPECT_LE(Misc().GetMediaTimes(), kMin + LocalMs());
+    ReceiveSei("s2", Base64(KIVO::GATEWAY::BuildTimestampMessage(kMax)));
+    RunOnMain([] {});
+    EXPECT_LT(Misc().mediaOffset(), kMin / 4);
+
+    ASSERT_TRUE(WaitFor([] { return Misc().GetMediaTimes() == 0; }, 15000));
+    ReceiveSei("s1", Base64(KIVO::GATEWAY::BuildTimestampMessage(kMax)));
+    RunOnMain([] {});
+    const int64_t taken = LocalMs();
+    EXPECT_GE(Misc().mediaOffset(), kMax - taken);
+    // Once the clock has moved on, the media time stays at the end of the range.
+    ASSERT_TRUE(WaitFor([taken] { return LocalMs() > taken; }));
+    EXPECT_EQ(Misc().GetMediaTimes(), kMax);
 }
 
 TEST_F(GatewayTimeShareTest, OtherSideInformationIsNotifiedWhenPrintable) {

@@ -1,6 +1,8 @@
 // The time-stamp message format and the clock arithmetic.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "gateway/modules/gateway_timestamp_message.h"
@@ -50,6 +52,35 @@ TEST(ServerClock, OffsetFromTheMidpointOfRequestAndReply) {
     EXPECT_EQ(ServerOffsetFromReply(100, 300000, 900), 700);
     // Each half truncated on its own.
     EXPECT_EQ(ServerOffsetFromReply(101, 301999, 1000), 1000 - (50 + 150));
+}
+
+TEST(ServerClock, AFarServerTimeHoldsAtTheEndOfTheRange) {
+    EXPECT_EQ(ServerOffsetFromReply(100, 300000, std::numeric_limits<int64_t>::min()),
+              std::numeric_limits<int64_t>::min());
+}
+
+TEST(ClockArithmetic, SumsAndDifferencesHoldAtTheEndsOfTheRange) {
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    struct Case {
+        int64_t a, b, difference, sum;
+    };
+    const Case cases[] = {
+        {5, 3, 2, 8},
+        {-5, 3, -8, -2},
+        {kMin, 1, kMin, kMin + 1},
+        {kMin, -1, kMin + 1, kMin},
+        {kMax, -1, kMax, kMax - 1},
+        {kMax, 1, kMax - 1, kMax},
+        {0, kMin, kMax, kMin},
+        {-1, kMin, kMax, kMin},
+        {kMin, kMax, kMin, -1},
+        {kMax, kMax, 0, kMax},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SaturatedSub(c.a, c.b), c.difference) << c.a << " - " << c.b;
+        EXPECT_EQ(SaturatedAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
+    }
 }
 
 TEST(ServerClock, RetriesSlowDownFromTheSixthReply) {
