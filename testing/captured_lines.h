@@ -23,6 +23,13 @@ class CapturedLines {
         std::lock_guard<std::mutex> lock(mutex_);
         lines_.clear();
     }
+    // The lines so far, cleared in the same step: none written meanwhile is lost.
+    std::vector<std::string> Take() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<std::string> taken;
+        taken.swap(lines_);
+        return taken;
+    }
     std::vector<std::string> Lines() {
         std::lock_guard<std::mutex> lock(mutex_);
         return lines_;

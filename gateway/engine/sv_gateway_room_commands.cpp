@@ -1,7 +1,5 @@
 #include "gateway/engine/sv_gateway_room_commands.h"
 
-#include <climits>
-
 #include <rapidjson/document.h>
 
 #include "datacenter/kernel/result/kivo_json_escape.h"

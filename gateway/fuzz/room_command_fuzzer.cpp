@@ -254,8 +254,26 @@ int AllEngineCalls() {
     return kivo_strata_fake_call_log(none, sizeof(none));
 }
 
+// The notifications the library passed on in `lines`, by name.
+std::set<std::string> PassedOn(const std::vector<std::string>& lines) {
+    static const char kLine[] = "[NotifyCallback], notify: ";
+    std::set<std::string> names;
+    for (const std::string& line : lines) {
+        const char* text = MessageOf(line, "NotifyCallback");
+        if (!text || std::strncmp(text, kLine, sizeof(kLine) - 1) != 0)
+            continue;
+        const std::string rest = text + sizeof(kLine) - 1;
+        names.insert(rest.substr(0, rest.find(", result: ")));
+    }
+    return names;
+}
+
+// Passed on by the library before this command: the gateway may deliver
+// such a notification only after the command began.
+std::set<std::string> g_passed_on_before;
+
 void BeginCommand() {
-    g_log->Clear();
+    g_passed_on_before = PassedOn(g_log->Take());
     g_library_log->Clear();
     kivo_strata_fake_clear_call_log();
     std::lock_guard<std::mutex> hold(g_notes_lock);
@@ -270,11 +288,8 @@ size_t NoteCount() {
 // The notifications of this command: not those the library sent, which its
 // own timers (the sequence gaps' fetches) may send seconds after any command.
 std::vector<std::pair<std::string, std::string>> Notes() {
-    std::set<std::string> passed_on;
-    for (const std::string& line : LinesOf("NotifyCallback", "[NotifyCallback], notify: ")) {
-        const size_t name = std::strlen("[NotifyCallback], notify: ");
-        passed_on.insert(line.substr(name, line.find(", result: ", name) - name));
-    }
+    std::set<std::string> passed_on = PassedOn(g_log->Lines());
+    passed_on.insert(g_passed_on_before.begin(), g_passed_on_before.end());
     std::lock_guard<std::mutex> hold(g_notes_lock);
     std::vector<std::pair<std::string, std::string>> own;
     for (const auto& note : g_notes) {
@@ -284,9 +299,25 @@ std::vector<std::pair<std::string, std::string>> Notes() {
     return own;
 }
 
+// What was done, for the report of a failed check.
+std::string Done() {
+    std::string done;
+    for (const Call& call : Calls())
+        done += "\n  call " + call.api + " " + call.params;
+    for (const auto& note : Notes())
+        done += "\n  notification " + note.first + " " + note.second;
+    std::string engine(16384, '\0');
+    kivo_strata_fake_call_log(&engine[0], static_cast<int>(engine.size()));
+    if (engine[0] != '\0')
+        done += "\n  engine calls " + std::string(engine.c_str());
+    for (const std::string& line : g_log->Lines())
+        done += "\n  log " + line.substr(0, 300);
+    return done;
+}
+
 void CheckNothingDone(const char* why, const std::string& text) {
     if (!Calls().empty() || !Notes().empty() || AllEngineCalls() != 0)
-        Fail(why, text);
+        Fail(why, text + Done());
 }
 
 // What a command the commands object took did, against its payload.
