@@ -216,5 +216,11 @@ constexpr int32_t kAgentErrorProxyBroken = 5500014;
 constexpr int32_t kAgentErrorHttpBase = 5600000;
 constexpr int32_t kAgentErrorConfigBase = 5700000;
 
+// The code of a QUIC close with `error`: the error comes from the peer, so
+// the sum holds at int32's largest value rather than overflowing.
+constexpr int32_t QuicCloseCode(int32_t error) {
+    return error > INT32_MAX - kAgentErrorQuicBase ? INT32_MAX : kAgentErrorQuicBase + error;
+}
+
 }  // namespace CONNECTION
 }  // namespace KIVO

@@ -286,7 +286,7 @@ void CNetAgentBusinessRequestMgr::OnStreamClose(const std::shared_ptr<KivoLinkSt
     requests_.erase(request);
     Finish(entry,
            reason == kStreamCloseQuicClosed
-               ? static_cast<uint32_t>(kAgentErrorQuicBase + error)
+               ? static_cast<uint32_t>(QuicCloseCode(error))
                : static_cast<uint32_t>(kAgentErrorStreamClosed),
            std::string());
 }

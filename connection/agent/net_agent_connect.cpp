@@ -208,7 +208,7 @@ void NetAgentConnect::OnLinkResult(Side* side, bool success, int32_t error) {
     if (side->attempt) {
         side->attempt->end_time_ms = NetAgentNowMs();
         if (quic && error != 0)
-            side->attempt->code = kAgentErrorQuicBase + error;
+            side->attempt->code = QuicCloseCode(error);
         else if (!quic && !success)
             side->attempt->code = kAgentErrorTcpConnect;
         AddAttempt(side->attempt);
@@ -261,7 +261,7 @@ void NetAgentConnect::OnConnectClose(KivoLink* link, int32_t error) {
         disconnect_data_ = std::make_shared<NetAgentDisconnectData>();
     disconnect_data_->disconnected_time_ms = NetAgentNowMs();
     if (side->kind == kLinkKindQuic) {
-        disconnect_data_->code = static_cast<uint32_t>(kAgentErrorQuicBase + error);
+        disconnect_data_->code = static_cast<uint32_t>(QuicCloseCode(error));
         if (error == kQuicLinkHeartbeatTimeout && addresses_)
             addresses_->AddressConnectFailed(kLinkKindQuic, disconnect_data_->ip,
                                              kAddressFailHeartbeat);

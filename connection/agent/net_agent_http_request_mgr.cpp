@@ -271,7 +271,7 @@ void CNetAgentHttpRequestMgr::OnStreamClose(const std::shared_ptr<KivoLinkStream
     if (reason == kStreamCloseLinkClosed)
         detail->code = kAgentErrorStreamClosed;
     else if (reason == kStreamCloseQuicClosed)
-        detail->code = kAgentErrorQuicBase + error;
+        detail->code = QuicCloseCode(error);
     LaunchRequestNextLoop(request, 0);
 }
 

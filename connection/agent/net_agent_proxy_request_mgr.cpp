@@ -425,7 +425,7 @@ void CNetAgentProxyRequestMgr::OnStreamClose(const StreamPtr& stream, int reason
     if (reason == kStreamCloseLinkClosed)
         code = kAgentErrorProxyStreamClosed;
     else if (reason == kStreamCloseQuicClosed)
-        code = kAgentErrorQuicBase + error;
+        code = QuicCloseCode(error);
     if (auto owner = data->owner.lock())
         owner->OnProxyClose(data->seq, code);
 }

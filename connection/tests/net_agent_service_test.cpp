@@ -879,6 +879,8 @@ TEST_F(NetAgentTest, AProxyStreamClosedUnderItsOwnerTellsItWhy) {
     } cases[] = {
         {false, R"({"cmd": "drop"})", kAgentErrorProxyStreamClosed, 0},
         {true, R"({"cmd": "front", "op": "reset"})", kAgentErrorQuicBase + 7, 7},
+        // The peer's error is any number: the code holds at int32's end.
+        {true, R"({"cmd": "front", "op": "reset", "code": 2147483000})", INT32_MAX, 2147483000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.close);

@@ -448,7 +448,9 @@ void Front::OnControl(const std::string& json) {
             if (c->last_stream < 0) {
                 reply = "{\"ok\": false, \"error\": \"no stream\"}";
             } else {
-                ngtcp2_conn_shutdown_stream(c->conn, c->last_stream, 7);
+                const std::string code = JsonText(json, "code");
+                ngtcp2_conn_shutdown_stream(c->conn, c->last_stream,
+                                            code.empty() ? 7 : std::strtoull(code.c_str(), nullptr, 10));
                 Write(c.get());
             }
         } else if (op == "close") {

@@ -7,7 +7,8 @@
 // command. From the core: 2 bytes for a stream, 5 reset a stream, 4 close the
 // connection, 6 a control command (JSON):
 //   {"op": "limit", "streams": N}   peer stream limit of later connections
-//   {"op": "reset"}                 resets the last stream the client used
+//   {"op": "reset", "code": N}      resets the last stream the client used
+//                                   with code N (7 when left out)
 //   {"op": "close", "code": N}      closes the last connection with code N
 //   {"op": "silence", "on": true}   drops every datagram, sends nothing
 //   {"op": "own_stream"}            opens a stream of its own and sends on it
