@@ -433,11 +433,16 @@ std::string JsonText(const std::string& json, const char* key) {
     return json.substr(at, end - at);
 }
 
+uint64_t JsonNumber(const std::string& json, const char* key, uint64_t fallback) {
+    const std::string text = JsonText(json, key);
+    return text.empty() ? fallback : std::strtoull(text.c_str(), nullptr, 10);
+}
+
 void Front::OnControl(const std::string& json) {
     const std::string op = JsonText(json, "op");
     std::string reply = "{\"ok\": true}";
     if (op == "limit") {
-        stream_limit = std::strtoull(JsonText(json, "streams").c_str(), nullptr, 10);
+        stream_limit = JsonNumber(json, "streams", 0);
     } else if (op == "silence") {
         silent = JsonText(json, "on") == "true";
     } else if (op == "reset" || op == "close" || op == "own_stream") {
@@ -448,14 +453,11 @@ void Front::OnControl(const std::string& json) {
             if (c->last_stream < 0) {
                 reply = "{\"ok\": false, \"error\": \"no stream\"}";
             } else {
-                const std::string code = JsonText(json, "code");
-                ngtcp2_conn_shutdown_stream(c->conn, c->last_stream,
-                                            code.empty() ? 7 : std::strtoull(code.c_str(), nullptr, 10));
+                ngtcp2_conn_shutdown_stream(c->conn, c->last_stream, JsonNumber(json, "code", 7));
                 Write(c.get());
             }
         } else if (op == "close") {
-            const std::string code = JsonText(json, "code");
-            Close(c, code.empty() ? 0 : std::strtoull(code.c_str(), nullptr, 10));
+            Close(c, JsonNumber(json, "code", 0));
         } else {
             int64_t id = -1;
             if (ngtcp2_conn_open_bidi_stream(c->conn, &id, nullptr) != 0) {
