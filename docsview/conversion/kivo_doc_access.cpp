@@ -91,10 +91,12 @@ void KivoDocConverClient::QueryDocsInfo(uint32_t seq, const std::string& file_id
     });
 }
 
+bool KivoDocConverClient::IsVaildTokenCache() const { return token_.IsValid(Now()); }
+
 void KivoDocConverClient::StartAccess(uint32_t seq, const std::string& file_id, AccessKind kind,
                                       const std::string& auth_key,
                                       const std::string& target_path) {
-    if (token_.IsValid(Now())) {
+    if (IsVaildTokenCache()) {
         QueryDocCvtInfo(seq, kDocOk, token_.token(), file_id,
                         kind == kAccessLoad ? kAccessLoadWithCachedToken : kind, auth_key,
                         target_path);

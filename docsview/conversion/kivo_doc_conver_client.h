@@ -100,6 +100,7 @@ class KivoDocConverClient : public KivoDocConverManager,
     void CancelDownloadTask(const std::string& name) override;
     void QueryDocsInfo(uint32_t seq, const std::string& file_id, ExcuteAction action,
                        const std::string& auth_key, const std::string& target_path) override;
+    bool IsVaildTokenCache() const override;
     void CancelCacheDownloadTask(uint32_t new_seq, uint32_t cache_seq,
                                  const std::string& file_id) override;
     void GetInfoFromFileID(const std::string& file_id, std::string& hash,

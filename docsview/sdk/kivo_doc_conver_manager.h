@@ -107,6 +107,9 @@ class KivoDocConverManager {
                                ExcuteAction action,
                                const std::string& auth_key,
                                const std::string& target_path) = 0;
+    // Whether the cached conversion token may serve the next access request
+    // (more than 600 s of it left); on "docs_mt".
+    virtual bool IsVaildTokenCache() const = 0;
     // Answers cancel_cache with new_seq.
     virtual void CancelCacheDownloadTask(uint32_t new_seq,
                                          uint32_t cache_seq,

@@ -82,6 +82,7 @@ class AccessTest : public ConversionTest {
 
 TEST_F(AccessTest, APagedDocumentLoadsAsItsPagesWithNotesThumbnailsAndItsCacheRecord) {
     Access("f-pdf", Paged({"{base}/files/a%2Fdoc_3.pdf?auth_key=" + Stamp() + "-0-0-md5"}));
+    EXPECT_FALSE(OnMain([&] { return client_->IsVaildTokenCache(); })) << "no token yet";
     client_->LoadDocument(1, "f-pdf", "AK");
     ASSERT_TRUE(recorder_.WaitFor("load", 1));
     const Event load = recorder_.Of("load", 1)[0];
@@ -121,6 +122,7 @@ TEST_F(AccessTest, APagedDocumentLoadsAsItsPagesWithNotesThumbnailsAndItsCacheRe
     EXPECT_EQ(std::string(last["json"]["doc_token"]).rfind("tok-", 0), 0u);
 
     // A second load reuses the cached token.
+    EXPECT_TRUE(OnMain([&] { return client_->IsVaildTokenCache(); }));
     client_->LoadDocument(2, "f-pdf", "");
     ASSERT_TRUE(recorder_.WaitFor("load", 2));
     EXPECT_EQ(CountRequests("/doc/get_token"), 1);

@@ -87,6 +87,11 @@ class Outcomes {
         return o;
     }
 
+    size_t Count() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return outcomes_.size();
+    }
+
   private:
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -315,6 +320,31 @@ TEST_F(LogUploaderTest, UploadsThatCannotBePackedEndWithTheirCodeAndLeaveNoZip) 
     EXPECT_EQ(uploader_->SetZipNameCallback(nullptr, nullptr), -1);
     rapidjson::Document bodies = Command(R"({"cmd":"decrypted"})");
     EXPECT_EQ(bodies["bodies"].Size(), 0u) << "nothing was sent";
+}
+
+TEST_F(LogUploaderTest, UploadsBeforeInitAndAfterUninitDoNothing) {
+    auto uploader = std::make_shared<KivoLogUploaderImpl>("idle");
+    // Each would fail at its first step, so had one run, its report would
+    // come before that of the upload made once initialised.
+    auto tryEveryForm = [&] {
+        uploader->Upload(outcomes_.Callback(), &outcomes_);
+        uploader->Upload("NoSuchModule", outcomes_.Callback(), &outcomes_);
+        uploader->Upload(std::vector<std::string>{"NoSuchModule"}, outcomes_.Callback(), &outcomes_);
+        uploader->UploadFiles({""}, outcomes_.Callback(), &outcomes_);
+    };
+    auto initialisedUpload = [&] {
+        uploader->Init("123", kAppSign, "KivoDocs", "1.0.0");
+        uploader->UploadFiles({""}, outcomes_.Callback(), &outcomes_);
+        return outcomes_.Wait(++count_).code;
+    };
+    tryEveryForm();
+    EXPECT_EQ(initialisedUpload(), -3);
+    EXPECT_EQ(outcomes_.Count(), 1u);
+
+    uploader->Uninit();
+    tryEveryForm();
+    EXPECT_EQ(initialisedUpload(), -3);
+    EXPECT_EQ(outcomes_.Count(), 2u);
 }
 
 TEST_F(LogUploaderTest, RefusedAuthorisationsAndPutsEndInMinusThirteenWithoutAZip) {

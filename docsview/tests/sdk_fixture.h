@@ -315,6 +315,7 @@ class ConversionDouble : public KIVO::KivoDocConverManager {
         Request r{"query", seq, file_id, action};
         Record(r);
     }
+    bool IsVaildTokenCache() const override { return false; }
     void CancelCacheDownloadTask(uint32_t new_seq, uint32_t, const std::string& file_id) override {
         Record({"cancel_cache", new_seq, file_id});
     }

@@ -16,14 +16,17 @@ using transfer_test::Eventually;
 using Json = KIVO::UTILS::KivoJsonParser;
 
 constexpr const char* kBucketHost = "bucket.oss.test";
+// Short enough for a 16-character upload address.
+constexpr const char* kShortHost = "f";
 
 class UploadTest : public transfer_test::TransferTest {
   protected:
     void SetUp() override {
         TransferTest::SetUp();
         tls_ = std::make_unique<kivo::testing::TempDirectory>("docs_tls");
-        StartFake(tls_->path(), {kBucketHost, transfer_test::kFilesHost});
-        kivo_fake_ns::SetLocalAnswer(kBucketHost, {{"127.0.0.1", 2}});
+        StartFake(tls_->path(), {kBucketHost, transfer_test::kFilesHost, kShortHost});
+        for (const char* host : {kBucketHost, kShortHost})
+            kivo_fake_ns::SetLocalAnswer(host, {{"127.0.0.1", 2}});
         ASSERT_EQ(0, KIVO::CONNECTION::KivoConnectionHttp::GetInstance()->SetRootCertificate(
                          transfer_test::ReadAll(tls_->path() + "/ca.pem")));
         document_ = cache_->path() + "/deck.pptx";
@@ -45,6 +48,20 @@ class UploadTest : public transfer_test::TransferTest {
         env.device_id = [] { return std::string("dev-\"7\""); };
         env.user_id = [] { return std::string("u-42"); };
         return env;
+    }
+
+    void TearDown() override {
+        for (const auto& context : loose_)
+            context->manager.Set(nullptr);
+        TransferTest::TearDown();
+    }
+    // What the manager gives its tasks, for a task the test holds itself.
+    std::shared_ptr<KIVO::TransferContext> LooseContext() {
+        auto context = std::make_shared<KIVO::TransferContext>();
+        context->env = Env();
+        context->manager.Set(manager_.get());
+        loose_.push_back(context);
+        return context;
     }
 
     template <typename Fn>
@@ -72,9 +89,10 @@ class UploadTest : public transfer_test::TransferTest {
     bool Forgotten(const std::string& key) {
         return Eventually([&] { return !OnMain([&] { return manager_->HasUpload(key); }); });
     }
-    KIVO::KivoSFSInfo Sfs(const std::string& path) {
+    KIVO::KivoSFSInfo Sfs(const std::string& path,
+                          const std::string& host = transfer_test::kFilesHost) {
         KIVO::KivoSFSInfo info;
-        info.api = fake_->Url(path, transfer_test::kFilesHost);
+        info.api = fake_->Url(path, host);
         info.token = "sfs-token";
         info.expired_timestamp = 1767225600;
         info.object_name = "deck.pptx";
@@ -106,6 +124,7 @@ class UploadTest : public transfer_test::TransferTest {
     }
 
     std::unique_ptr<kivo::testing::TempDirectory> tls_;
+    std::vector<std::shared_ptr<KIVO::TransferContext>> loose_;
     std::string document_;
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -125,6 +144,58 @@ TEST_F(UploadTest, PoolsTakeAtMostSixteenWorkersAndRefuseCommitsOnceStopped) {
     EXPECT_FALSE(pool.Commit(task));
     pool.UpdateQuene();
     pool.NotifyUploadFinsh();
+}
+
+// A task that only notes when a worker starts it; the first one started
+// holds its worker until the test lets it go.
+class NotedTask : public KIVO::BaseUploadTask {
+  public:
+    struct Notes {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::vector<std::string> started;
+        bool released = false;
+    };
+    NotedTask(const std::string& key, Notes& notes)
+        : BaseUploadTask(std::make_shared<KIVO::TransferContext>(), "", key, 0), notes_(notes) {}
+    uint32_t Upload() override {
+        std::unique_lock<std::mutex> lock(notes_.mutex);
+        notes_.started.push_back(UploadKey());
+        notes_.changed.notify_all();
+        notes_.changed.wait_for(lock, std::chrono::seconds(60), [&] { return notes_.released; });
+        return Seq();
+    }
+
+  private:
+    Notes& notes_;
+};
+
+TEST(UploadPool, QueuedTasksStartInCommitOrderAndACancelledOneNever) {
+    NotedTask::Notes notes;
+    KIVO::UploadThread pool(1);
+    std::vector<std::shared_ptr<NotedTask>> tasks;
+    for (const char* key : {"busy", "first", "cancelled", "second", "third"})
+        tasks.push_back(std::make_shared<NotedTask>(key, notes));
+    ASSERT_TRUE(pool.Commit(tasks[0]));
+    {
+        std::unique_lock<std::mutex> lock(notes.mutex);
+        ASSERT_TRUE(notes.changed.wait_for(lock, std::chrono::seconds(60),
+                                           [&] { return !notes.started.empty(); }));
+    }
+    // The only worker is busy: the rest wait in the queue.
+    for (size_t i = 1; i < tasks.size(); ++i)
+        ASSERT_TRUE(pool.Commit(tasks[i]));
+    tasks[2]->Cancel();
+    {
+        std::unique_lock<std::mutex> lock(notes.mutex);
+        notes.released = true;
+        notes.changed.notify_all();
+        ASSERT_TRUE(notes.changed.wait_for(lock, std::chrono::seconds(60), [&] {
+            return std::find(notes.started.begin(), notes.started.end(), "third") !=
+                   notes.started.end();
+        }));
+        EXPECT_EQ((std::vector<std::string>{"busy", "first", "second", "third"}), notes.started);
+    }
 }
 
 TEST_F(UploadTest, FileStoreGetsTheEncryptedRequestAndTheDocumentNamedByItsKey) {
@@ -183,16 +254,28 @@ TEST_F(UploadTest, OneKeyUploadsOnceAtATime) {
     EXPECT_EQ(2u, Json(fake_->Uploads().c_str())["uploads"].GetSize());
 }
 
-TEST_F(UploadTest, AShortUploadAddressFailsWithoutTraffic) {
-    KIVO::KivoSFSInfo info = Sfs("/sfs/x");
-    info.api = "https://a.b/c/de";  // 16 characters: long enough
-    info.api.pop_back();
-    ASSERT_EQ(0, Upload(info, "short", 77));
+TEST_F(UploadTest, AnUploadAddressOfFifteenCharactersFailsWithoutTrafficAndSixteenAreSent) {
+    // "https://f:PORT" and a path that makes the address 16 characters long.
+    const std::string origin = fake_->Url("", kShortHost);
+    ASSERT_LE(origin.size(), 15u);
+    const std::string path = "/" + std::string(15 - origin.size(), 'p');
+    fake_->Sfs(path, 200);
+    KIVO::KivoSFSInfo info = Sfs(path, kShortHost);
+    ASSERT_EQ(16u, info.api.size());
+    ASSERT_EQ(0, Upload(info, "sixteen", 76));
     ASSERT_TRUE(WaitForEnds(1));
-    EXPECT_EQ(std::make_pair(std::string("short"), -109), Ends()[0]);
+    EXPECT_EQ(std::make_pair(std::string("sixteen"), 0), Ends()[0]);
+    ASSERT_TRUE(Forgotten("sixteen"));
+    EXPECT_EQ(1u, Json(fake_->Uploads().c_str())["uploads"].GetSize());
+
+    info.api.pop_back();
+    const size_t requests = Json(fake_->Requests().c_str())["requests"].GetSize();
+    ASSERT_EQ(0, Upload(info, "short", 77));
+    ASSERT_TRUE(WaitForEnds(2));
+    EXPECT_EQ(std::make_pair(std::string("short"), -109), Ends()[1]);
     ASSERT_TRUE(Forgotten("short"));
     EXPECT_EQ(std::vector<uint32_t>{77}, Removed());
-    EXPECT_EQ(0u, Json(fake_->Requests().c_str())["requests"].GetSize());
+    EXPECT_EQ(requests, Json(fake_->Requests().c_str())["requests"].GetSize());
 }
 
 TEST_F(UploadTest, TheObjectStoreVerifiesTheSignedPutOverHttps) {
@@ -239,6 +322,34 @@ TEST_F(UploadTest, CancellingAPutInFlightEndsItSilently) {
     for (int32_t code : ProgressCodes())
         EXPECT_EQ(0, code);
     EXPECT_TRUE(Removed().empty());
+}
+
+TEST_F(UploadTest, APutCancelledBeforeItsRequestStartsSendsNothingAndEndsSilently) {
+    kivo_docs_testing::Log().Clear();
+    auto task = std::make_shared<KIVO::OSSUploadTask>(LooseContext(), Oss(), document_, "early", 32);
+    task->SetProgressCallback(Progress());
+    task->Cancel();
+    task->Upload();
+    ASSERT_TRUE(Eventually([] { return kivo_docs_testing::Log().Contains("PutObject "); }));
+    EXPECT_TRUE(kivo_docs_testing::Log().Contains("PutObject fail"));
+    EXPECT_EQ(0u, Json(fake_->Puts().c_str())["puts"].GetSize());
+    EXPECT_TRUE(Ends().empty());
+    EXPECT_TRUE(ProgressCodes().empty());
+    EXPECT_TRUE(Removed().empty());
+}
+
+TEST_F(UploadTest, AFileStoreAnswerForATaskNoLongerHeldStillEndsAnUpload) {
+    fake_->Sfs("/sfs/late", 200, 1000);
+    auto task = std::make_shared<KIVO::SFSUploadTask>(LooseContext(), Sfs("/sfs/late"), document_,
+                                                      "late", 31);
+    task->SetProgressCallback(Progress());
+    task->Upload();
+    ASSERT_TRUE(Eventually([&] { return Json(fake_->Uploads().c_str())["uploads"].GetSize() == 1; }));
+    task.reset();
+    // Its key went with it: an empty failed end, for request number 0.
+    ASSERT_TRUE(WaitForEnds(1));
+    EXPECT_EQ(std::make_pair(std::string(), -109), Ends()[0]);
+    EXPECT_EQ(std::vector<uint32_t>{0}, Removed());
 }
 
 }  // namespace

@@ -61,11 +61,24 @@ void BaseUploadTask::ReportProgress(int32_t code, uint64_t increment, int64_t se
         progress(code, increment, sent, total, seq_);
 }
 
-void BaseUploadTask::ReportEnd(bool success, const std::string& object_key, bool notify) {
-    context_->manager.Call([&](TaskManager* manager) {
+namespace {
+
+void NotifyEnd(const TransferContext& context,
+               bool success,
+               const std::string& object_key,
+               const std::string& upload_key,
+               uint32_t request_seq,
+               bool notify) {
+    context.manager.Call([&](TaskManager* manager) {
         if (manager)
-            manager->NotifyUploadFinsh(success, object_key, upload_key_, request_seq_, notify);
+            manager->NotifyUploadFinsh(success, object_key, upload_key, request_seq, notify);
     });
+}
+
+}  // namespace
+
+void BaseUploadTask::ReportEnd(bool success, const std::string& object_key, bool notify) {
+    NotifyEnd(*context_, success, object_key, upload_key_, request_seq_, notify);
 }
 
 OSSUploadTask::OSSUploadTask(std::shared_ptr<TransferContext> context,
@@ -216,31 +229,33 @@ uint32_t SFSUploadTask::Upload() {
         http->HttpClientAddMultiFilePart(client, "document", task->upload_key_, task->local_path_);
         return static_cast<unsigned int>(http->HttpClientMultiPost(client, api));
     };
-    auto completion = [weak](std::shared_ptr<CONNECTION::HttpContext> result) {
-        OnEnd(weak, result, result ? result->seq : 0);
+    auto completion = [context = context_, weak](std::shared_ptr<CONNECTION::HttpContext> result) {
+        OnEnd(context, weak, result, result ? result->seq : 0);
     };
     const uint32_t http_seq = http ? http->StartRequest(builder, completion, UploadConfig()) : 0;
     KIVO_TRANSFER_LOG(3, kLogTagUpload, "fileName=%s, filehash=%s, uploadID=%d, seq=%d",
                       info_.object_name.c_str(), upload_key_.c_str(), static_cast<int>(seq_),
                       static_cast<int>(http_seq));
     if (http_seq == 0)
-        OnEnd(weak, nullptr, 0);
+        OnEnd(context_, weak, nullptr, 0);
     return seq_;
 }
 
-void SFSUploadTask::OnEnd(const std::weak_ptr<SFSUploadTask>& self,
+void SFSUploadTask::OnEnd(const std::shared_ptr<TransferContext>& context,
+                          const std::weak_ptr<SFSUploadTask>& self,
                           const std::shared_ptr<CONNECTION::HttpContext>& result,
                           uint32_t http_seq) {
-    std::shared_ptr<SFSUploadTask> task = self.lock();
-    if (!task)
-        return;  // its manager dropped it: nobody waits for this end
-    auto job = [self, result, http_seq] {
+    auto job = [context, self, result, http_seq] {
         std::shared_ptr<SFSUploadTask> task = self.lock();
-        if (!task)
-            return;
-        if (!result) {
-            KIVO_TRANSFER_LOG(1, kLogTagUpload, "pTask:%s, context:%s", "valid", "invalid");
-            task->ReportEnd(false, task->info_.object_name, true);
+        if (!task || !result) {
+            KIVO_TRANSFER_LOG(1, kLogTagUpload, "pTask:%s, context:%s", task ? "valid" : "invalid",
+                              result ? "valid" : "invalid");
+            // With the task gone its key is unknown: the end still goes out,
+            // so that nothing waits for it.
+            if (task)
+                task->ReportEnd(false, task->info_.object_name, true);
+            else
+                NotifyEnd(*context, false, "", "", 0, true);
             return;
         }
         KIVO_TRANSFER_LOG(3, kLogTagUpload, "uploadID=%d, seq=%d, ec=%d, status_code=%d",
@@ -253,7 +268,7 @@ void SFSUploadTask::OnEnd(const std::weak_ptr<SFSUploadTask>& self,
         task->ReportProgress(kDocsUploadFailed, 0, 0, 0);
         task->ReportEnd(false, task->info_.object_name, true);
     };
-    task->context_->manager.Call([&](TaskManager* manager) {
+    context->manager.Call([&](TaskManager* manager) {
         if (manager)
             manager->RunOnMain(job);
     });

@@ -114,7 +114,9 @@ class SFSUploadTask : public BaseUploadTask, public std::enable_shared_from_this
     std::string RequestText() const;
 
   private:
-    static void OnEnd(const std::weak_ptr<SFSUploadTask>& self,
+    // Reports on "docs_mt"; a task gone by then still gets an (empty) end.
+    static void OnEnd(const std::shared_ptr<TransferContext>& context,
+                      const std::weak_ptr<SFSUploadTask>& self,
                       const std::shared_ptr<CONNECTION::HttpContext>& result,
                       uint32_t http_seq);
 
