@@ -3,6 +3,7 @@
 // document fake's access replies and static files.
 #include <sys/stat.h>
 
+#include <atomic>
 #include <ctime>
 
 #include "base/crypto/kivo_base64.h"
@@ -38,6 +39,12 @@ class AccessTest : public ConversionTest {
              "\"}");
     }
 
+    KIVO::KivoDocConverEnv Env() override {
+        KIVO::KivoDocConverEnv env = ConversionTest::Env();
+        env.now_s = [this] { return static_cast<int64_t>(std::time(nullptr)) + later_s_; };
+        return env;
+    }
+
     void Access(const std::string& file_id, const std::string& reply) {
         Call("{\"cmd\":\"access\",\"file_id\":" + Quoted(file_id) + ",\"reply\":" + reply + "}");
     }
@@ -48,6 +55,8 @@ class AccessTest : public ConversionTest {
              "\",\"content_size\":" + std::to_string(enciphered) + "}");
     }
     std::string Stamp() const { return std::to_string(std::time(nullptr)); }
+    // How far the client's clock runs ahead.
+    std::atomic<int64_t> later_s_{0};
 
     // A paged document of one split file: parts named by their URLs' base names.
     std::string Paged(const std::vector<std::string>& part_urls) {
@@ -121,11 +130,18 @@ TEST_F(AccessTest, APagedDocumentLoadsAsItsPagesWithNotesThumbnailsAndItsCacheRe
     EXPECT_EQ(std::string(last["json"]["auth_key"]), "AK");
     EXPECT_EQ(std::string(last["json"]["doc_token"]).rfind("tok-", 0), 0u);
 
-    // A second load reuses the cached token.
+    // A token is reused while more than 600 s of its 1800 s remain.
+    later_s_ = 1199 - 60;  // the minute for the steps so far
     EXPECT_TRUE(OnMain([&] { return client_->IsVaildTokenCache(); }));
     client_->LoadDocument(2, "f-pdf", "");
     ASSERT_TRUE(recorder_.WaitFor("load", 2));
     EXPECT_EQ(CountRequests("/doc/get_token"), 1);
+    later_s_ = 1200;
+    EXPECT_FALSE(OnMain([&] { return client_->IsVaildTokenCache(); }));
+    client_->LoadDocument(3, "f-pdf", "");
+    ASSERT_TRUE(recorder_.WaitFor("load", 3));
+    // (The fake refuses the skewed clock's timestamp: only the request counts.)
+    EXPECT_EQ(CountRequests("/doc/get_token"), 2);
 }
 
 TEST_F(AccessTest, AnImageDocumentLoadsAsItsImageAndSmallImage) {

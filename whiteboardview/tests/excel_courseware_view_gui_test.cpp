@@ -76,6 +76,15 @@ TEST_F(Spreadsheet, ASwitchShowsTheSheetAndIsReportedOnce) {
     EXPECT_EQ(courseware_testing::fileOf(model.get())->getCurrentFileName(), "S2");
 }
 
+TEST_F(Spreadsheet, EverySheetIsLaidOutVerticallyAgainWhenTheViewResetsItsDirection) {
+    bind(twoSheets());
+    for (const char* sheet : {"S1", "S2"})
+        canvasOf(model.get(), sheet)->setContentDirection(Qt::Horizontal);
+    view->resetCanvasDirection();
+    for (const char* sheet : {"S1", "S2"})
+        EXPECT_EQ(canvasOf(model.get(), sheet)->contentDirection(), Qt::Vertical) << sheet;
+}
+
 TEST_F(Spreadsheet, OnlyTheShownSheetsScrollsMoveTheView) {
     bind(twoSheets());
     QSignalSpy scrolled(view.get(), &KivoCoursewareView::scrollChanged);

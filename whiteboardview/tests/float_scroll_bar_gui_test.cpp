@@ -156,6 +156,10 @@ TEST_F(FloatScrollBarTest, FloatsAlongItsEdgeAndFollowsThePointer) {
     EXPECT_FALSE(horizontal->isHidden()) << "enabled and shorter than the area";
     EXPECT_EQ(horizontal->geometry(), QRect(0, 242, 500, 6));
     EXPECT_TRUE(area.horizontalScrollBar()->isEnabled());
+    vertical->enableScroll(true);
+    EXPECT_EQ(vertical->geometry(), QRect(492, 0, 6, 250));
+    EXPECT_TRUE(vertical->isHidden()) << "as tall as the area, it waits for the pointer";
+    EXPECT_TRUE(area.verticalScrollBar()->isEnabled());
 }
 
 }  // namespace

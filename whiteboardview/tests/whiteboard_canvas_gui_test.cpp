@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QPushButton>
@@ -153,6 +154,16 @@ TEST_F(WhiteboardCanvasTest, APressThreeMovesAndAReleaseDrawOnePathInTheEngine) 
     EXPECT_EQ(d()->drawingItem, nullptr);
     // The item shows where it was drawn.
     EXPECT_TRUE(item->graphicsItem()->sceneBoundingRect().contains(QPointF(130, 115)));
+}
+
+TEST_F(WhiteboardCanvasTest, AStrokeShowsTheChosenColourFromItsPress) {
+    const QColor before = settings()->brushColor();
+    settings()->setBrushColor(QColor(0x12, 0x80, 0x3c));
+    QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    ASSERT_NE(d()->drawingItem, nullptr);
+    EXPECT_EQ(d()->drawingItem->color().rgb(), QColor(0x12, 0x80, 0x3c).rgb());
+    QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    settings()->setBrushColor(before);
 }
 
 TEST_F(WhiteboardCanvasTest, TheEnginesEchoOfALocalStrokeUpdatesTheSameItem) {
@@ -404,6 +415,39 @@ TEST_F(WhiteboardCanvasTest, TypingSendsEachChangeAndAnEditedTextLeftEmptyIsDele
     // Reported as filled once: the canvas keeps it until the engine's delete.
     kivo_testing::drainEvents();
     EXPECT_TRUE(d()->items.contains(text->itemId()));
+}
+
+TEST_F(WhiteboardCanvasTest, ADoubleClickReopensATextOnlyInSelectionModeOnAnEnabledCanvas) {
+    // Outside the selection a text mostly never sees the double click (it
+    // takes no press there); the permission is its own guard for when one
+    // reaches it, so the event goes to the text as the scene would send it.
+    const struct {
+        KivoWhiteboardSettings::ToolType tool;
+        bool enabled;
+        bool reopened;
+    } cases[] = {{KivoWhiteboardSettings::kToolSelection, true, true},
+                 {KivoWhiteboardSettings::kToolPen, true, false},
+                 {KivoWhiteboardSettings::kToolEraser, true, false},
+                 {KivoWhiteboardSettings::kToolSelection, false, false}};
+    quint64 id = 1201;
+    for (const auto& c : cases) {
+        d()->updateItem(id, KIVO_WHITEBOARD_GRAPHIC_TEXT, properties(id, 0xFF000000u, QPointF(600, 400)),
+                        {QPoint(0, 0), QString("received")});
+        auto* text = dynamic_cast<KivoCanvasTextItem*>(d()->items.value(id));
+        ASSERT_NE(text, nullptr);
+        settings()->setToolType(c.tool);
+        d()->enableOperate(c.enabled);
+        QGraphicsSceneMouseEvent doubleClick(QEvent::GraphicsSceneMouseDoubleClick);
+        doubleClick.setButton(Qt::LeftButton);
+        doubleClick.setButtons(Qt::LeftButton);
+        doubleClick.setScenePos(text->sceneBoundingRect().center());
+        doubleClick.setPos(text->mapFromScene(doubleClick.scenePos()));
+        canvas->sendEvent(text, &doubleClick);
+        EXPECT_EQ(text->hasFocus(), c.reopened) << "tool " << c.tool << ", enabled " << c.enabled;
+        text->clearFocus();
+        d()->enableOperate(true);
+        ++id;
+    }
 }
 
 TEST_F(WhiteboardCanvasTest, AReceivedTextEndsTheLocalTypingFirst) {

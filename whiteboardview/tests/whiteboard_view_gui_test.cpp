@@ -147,6 +147,12 @@ TEST_F(BoundWhiteboardView, APlainWhiteboardIsLoadedOnBindingAndKeptForItsOwnId)
     view.nextPage();
     const KivoWhiteboardView::ScrollValue next = view.currentScroll();
     EXPECT_NEAR(course->whiteboardIsHorizontal() ? next.horizontal : next.vertical, 0.6, 1e-6);
+    // The scrollValue property moves the view as scroll() does.
+    KivoWhiteboardView::ScrollValue wanted;
+    (course->whiteboardIsHorizontal() ? wanted.horizontal : wanted.vertical) = 0.2;
+    ASSERT_TRUE(view.setProperty("scrollValue", QVariant::fromValue(wanted)));
+    const auto moved = view.property("scrollValue").value<KivoWhiteboardView::ScrollValue>();
+    EXPECT_NEAR(course->whiteboardIsHorizontal() ? moved.horizontal : moved.vertical, 0.2, 1e-6);
 
     kivo_testing::drainEvents();
     EXPECT_FALSE(queued.isEmpty()) << "the whiteboard's own notice reached the widget";
