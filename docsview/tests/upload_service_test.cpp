@@ -349,6 +349,8 @@ TEST_F(UploadTest, AFileStoreAnswerForATaskNoLongerHeldStillEndsAnUpload) {
     // Its key went with it: an empty failed end, for request number 0.
     ASSERT_TRUE(WaitForEnds(1));
     EXPECT_EQ(std::make_pair(std::string(), -109), Ends()[0]);
+    // The removal follows the end in the same report.
+    ASSERT_TRUE(Eventually([&] { return !Removed().empty(); }));
     EXPECT_EQ(std::vector<uint32_t>{0}, Removed());
 }
 
