@@ -127,6 +127,16 @@ TEST_F(NormalSharingPageTest, TheCanvasToolBarKeepsItsRelativePlace) {
     bar->hide();
     page.resize(1000, 720);
     EXPECT_EQ(bar->pos(), QPoint(200, 319));
+
+    // Hidden where the user dragged it, it comes back there when the page
+    // shows again at the same size.
+    bar->show();
+    bar->move(300, 200);
+    bar->hide();
+    page.hide();
+    page.show();
+    bar->show();
+    EXPECT_EQ(bar->pos(), QPoint(300, 200));
 }
 
 TEST_F(NormalSharingPageTest, WithoutToolBarNoAreaIsReportedAndPluginViewsJoinTheContainer) {
