@@ -98,6 +98,9 @@ TEST(CoursewareDiskPageTest, ADestroyedViewLeavesThePageAndTheBoundsFollowTheVie
     page.onTabChanged(-1);
     page.onTabChanged(2);
     EXPECT_EQ(stackOf(page)->currentWidget(), second) << "outside the views: unchanged";
+    page.onTabChanged(0);
+    EXPECT_EQ(stackOf(page)->currentWidget(), first) << "back to the first tab";
+    page.onTabChanged(1);
 
     delete first;
     EXPECT_EQ(page.tabView(0), second);

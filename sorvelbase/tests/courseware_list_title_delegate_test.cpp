@@ -265,6 +265,11 @@ TEST(CoursewareListTitleDelegate, RenameKeepsTheExtensionOutOfReach) {
     editor->setSelection(7, 3);
     EXPECT_FALSE(editor->hasSelectedText());
     EXPECT_EQ(editor->cursorPosition(), 5);
+    // From the dot leftwards, key by key, the whole base name.
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(editor, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(editor->selectedText(), "notes");
+    EXPECT_EQ(editor->cursorPosition(), 0);
     EXPECT_EQ(editor->geometry().size(), QSize(242, 26));
     EXPECT_EQ(editor->geometry().x(), table.cell(0).x() + 30);
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -350,12 +351,28 @@ TEST_F(CurrentSharingListTest, PaintsBarsAtTheirLevelAndTheCurrentTitleBlue) {
     EXPECT_EQ(blueIn(image, 0) + blueIn(image, 1), 0);
 }
 
+TEST_F(CurrentSharingListTest, ASelectedRowIsFilledSevenPixelsPastItsCell) {
+    model.updateModules({share("1", kShareContentFile, "a.pdf", 30), share("2", kShareContentFile, "b.pdf", 20)});
+    list.selectRow(0);
+    list.viewport()->update();
+    kivo_testing::drainEvents();
+    const QImage image = list.viewport()->grab().toImage();
+    const QColor page("#27292b");
+    // The cell is 248 px wide: the fill reaches x 254 and stops there.
+    EXPECT_NE(image.pixelColor(254, 30), page);
+    EXPECT_EQ(image.pixelColor(255, 30), page);
+    EXPECT_EQ(image.pixelColor(254, 36 + 30), page) << "an unselected row is not filled";
+}
+
 TEST_F(CurrentSharingListTest, TheMenuRowsPaintTitlesWithTheHoverRowOnBlue) {
     auto* menu = new KivoCurrentSharingModuleMenuDelegate(&list);
     menu->setViewModel(&model);
     list.setItemDelegate(menu);
     model.updateModules({share("1", kShareContentFile, "a.pdf", 30), share("2", kShareContentFile, "b.pdf", 20)});
-    model.setHoverRow(1);
+    // The pointer moving over the second row makes it the hover row.
+    QMouseEvent move(QEvent::MouseMove, at(100, 1), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &move);
+    EXPECT_EQ(model.hoverRow(), 1);
     list.viewport()->update();
     kivo_testing::drainEvents();
     const QImage image = list.viewport()->grab().toImage();

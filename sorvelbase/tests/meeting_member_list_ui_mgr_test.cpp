@@ -442,6 +442,7 @@ TEST_F(MeetingMemberListUIMgrTest, TheCameraEntryFollowsTheRoomRuleWhenItIsBuilt
         std::get<ITMemberListService::MemberBaseAttribute>(world.members.updates.last().attribute),
         ITMemberListService::kAttributeSpeakerMute);
     EXPECT_EQ(world.members.updates.last().value, QVariant(true));
+    EXPECT_FALSE(bar()->isVisible()) << "the speaker entry hides the bar too";
 }
 
 TEST_F(MeetingMemberListUIMgrTest, WaitingAndAssistantRequestsTellTheirOutcome) {

@@ -219,8 +219,22 @@ TEST_F(MemberRowsTest, LargeClassMarksFollowRoleStageAndChatAtTheirPlaces) {
     const int w = QFontMetrics(font).horizontalAdvance(KivoWordings::m_large_room_not_support_show_more_member);
     const int x0 = (kRowWidth - w - 120) / 2;
     const int cy = 6 * kRowHeight + 20;
-    EXPECT_EQ(image.pixel(x0 + 25, cy), QColor(tipLine).rgb());
-    EXPECT_EQ(image.pixel(x0 + 25 + 60 + w + 10, cy), QColor(tipLine).rgb());
+    // Two 50 px lines, each 10 px from the notice: every pixel of them and
+    // none beside them.
+    const auto lineRuns = [&](int from, int to) {
+        QVector<int> ends;
+        bool inLine = false;
+        for (int x = from; x <= to; ++x) {
+            const bool on = image.pixel(x, cy) == QColor(tipLine).rgb();
+            if (on != inLine)
+                ends << (on ? x : x - 1);
+            inLine = on;
+        }
+        return ends;
+    };
+    const int second = x0 + 60 + w + 10;
+    EXPECT_EQ(lineRuns(0, x0 + 59), (QVector<int>{x0, x0 + 50}));
+    EXPECT_EQ(lineRuns(second - 9, kRowWidth - 1), (QVector<int>{second, second + 50}));
     EXPECT_NE(image.pixel(x0 + 25, cy - 2), QColor(tipLine).rgb());
     // The notice keeps to its place between the lines, in its 12 px font.
     EXPECT_EQ(pixelsNear(image, QRect(0, 6 * kRowHeight, x0 + 58, kRowHeight), tipText, 20), 0);

@@ -127,6 +127,16 @@ TEST_F(NormalSharingPageTest, TheCanvasToolBarKeepsItsRelativePlace) {
     bar->hide();
     page.resize(1000, 720);
     EXPECT_EQ(bar->pos(), QPoint(200, 319));
+
+    // Hidden where the user dragged it, it comes back there when the page
+    // shows again at the same size.
+    bar->show();
+    bar->move(300, 200);
+    bar->hide();
+    page.hide();
+    page.show();
+    bar->show();
+    EXPECT_EQ(bar->pos(), QPoint(300, 200));
 }
 
 TEST_F(NormalSharingPageTest, WithoutToolBarNoAreaIsReportedAndPluginViewsJoinTheContainer) {
@@ -155,6 +165,47 @@ TEST_F(NormalSharingPageTest, AResizeWithoutOldSizeOrWithAnEmptyPageMovesNothing
     page.resize(0, 0);
     page.resize(1000, 720);
     EXPECT_EQ(bar->pos(), QPoint(1000 - 60 - 20, 74));
+
+    // A page that was only narrowed to nothing keeps the ratio it had.
+    bar->move(500, 300);
+    page.resize(0, 720);
+    page.resize(2000, 1440);
+    EXPECT_EQ(bar->pos(), QPoint(1000, 600));
+}
+
+TEST_F(NormalSharingPageTest, ABarDraggedOutOfTheContainerIsNotPulledBackNorPushedFurther) {
+    auto* bar = new QWidget;
+    bar->resize(60, 300);
+    page.attachTooBarView(bar);
+    resize(1000, 720);
+    bar->move(1100, 300);
+    page.resize(2000, 1440);
+    EXPECT_EQ(bar->pos(), QPoint(1100, 300)) << "its target (2200, 600) lies outside";
+    page.resize(1000, 720);
+    EXPECT_EQ(bar->pos(), QPoint(1100, 300));
+}
+
+TEST_F(NormalSharingPageTest, TheWaitingViewsCoverTheStripAndTheContainerAboveTheCloseButton) {
+    auto* sharingWait = new QWidget;
+    auto* seatsWait = new QWidget;
+    page.attachSharingWaitingView(sharingWait);
+    page.attachSeatsWaitingView(seatsWait);
+    // Re-attached (back from two screens) the strip lies on top again, as
+    // may the close button: the layout puts each under its waiting view.
+    page.attachVideoSeatsView(strip);
+    strip->raise();
+    page.closeButtonContainer()->raise();
+    page.resetLayout();
+    resize(1000, 720);
+    EXPECT_EQ(seatsWait->geometry(), QRect(0, 0, 1000, 81));
+    EXPECT_EQ(sharingWait->geometry(), QRect(0, 81, 1000, 639));
+    EXPECT_EQ(page.childAt(500, 40), seatsWait);
+    EXPECT_EQ(page.childAt(948 + 16, 104 + 16), sharingWait);
+    EXPECT_EQ(page.childAt(500, 300), sharingWait);
+    page.attachSharingWaitingView(nullptr);
+    page.attachSeatsWaitingView(nullptr);
+    EXPECT_EQ(page.getSharingWaitingView(), nullptr);
+    EXPECT_EQ(page.getSeatsWaitingView(), nullptr);
 }
 
 TEST_F(NormalSharingPageTest, ThePictureInPictureWindowStartsAtTheCornerAndFollowsItsDrags) {

@@ -22,6 +22,7 @@
 #include "interfaces/managers/it_top_toolbar_sharing_ui_mgr.h"
 #include "managers/in_room/in_room_catalogue.h"
 #include "managers/in_room/ui/normal_sharing/guide_page/t_sharing_guide_page_ui_mgr.h"
+#include "managers/in_room/ui/normal_sharing/t_pip_page_ui_mgr.h"
 #include "managers/in_room/ui/normal_sharing/t_normal_sharing_ui_mgr.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "support/chat_doubles.h"
@@ -450,6 +451,35 @@ TEST_F(NormalSharingUIMgrTest, TheSharingAreaIsPaintedInBothLanguages) {
         }
     }
     delete manager.getView();
+}
+
+// The real picture-in-picture page, attached while the sharing page is
+// still parentless at its default 640 × 480: its first place is the corner
+// of the content the page shows, not of a size it never had.
+TEST_F(NormalSharingUIMgrTest, ThePictureInPictureWindowStartsAtTheCornerOfTheShownContent) {
+    sorvel::inroom::mgr::TPiPPageUIMgr pip;
+    meeting()->removeInterface(QStringLiteral("Sorvel.ITPiPPageUIMgr"));
+    meeting()->addInterface(QStringLiteral("Sorvel.ITPiPPageUIMgr"), &pip);
+    auto* built = static_cast<TNormalSharingPage*>(manager.createView());
+    ASSERT_EQ(built->size(), QSize(640, 480)) << "laid out before it has a size";
+    QWidget* window = built->getEmbedVideoView();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window, pip.getView());
+    EXPECT_EQ(window->parentWidget(), built->container());
+
+    ASSERT_EQ(page(), built);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(built->getValidSharingGeometry(), QRect(0, 38, 1000, 563));
+    // The content's bottom-right corner (999, 600) less the window's
+    // 314 × 181 and the 16 and 14 px margins.
+    EXPECT_EQ(window->size(), QSize(314, 181));
+    EXPECT_EQ(window->pos(), QPoint(669, 405));
+    // The ratio was taken from that place: a resize keeps it in proportion.
+    built->resize(2000, 1440);
+    EXPECT_EQ(built->getValidSharingGeometry(), QRect(0, 76, 2000, 1125));
+    EXPECT_EQ(window->pos(), QPoint(1338, 809));
+    delete manager.getView();
+    meeting()->removeInterface(QStringLiteral("Sorvel.ITPiPPageUIMgr"));
 }
 
 TEST_F(NormalSharingUIMgrTest, ALargeClassWaitsForItsHostAndItsStart) {

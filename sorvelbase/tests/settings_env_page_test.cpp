@@ -124,6 +124,9 @@ TEST(SettingsWatermarkPageTest, AChosenFileIsDroppedAndTheNextChooserStartsInIts
     EXPECT_TRUE(first.shown);
     EXPECT_EQ(first.directory,
               QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath());
+    ASSERT_EQ(first.nameFilters.size(), 1);
+    for (const char* kind : {"*.png", "*.jpg"})
+        EXPECT_TRUE(first.nameFilters.first().contains(kind)) << kind;
 
     QTemporaryDir folder;
     QFile notAnImage(folder.filePath("mark.png"));
@@ -142,6 +145,7 @@ TEST(SettingsWatermarkPageTest, AChosenFileIsDroppedAndTheNextChooserStartsInIts
     sorvel_test::answerNextFileDialog(QString(), &second);
     other.findChild<KivoToolButton*>("btn_edit_watermark")->click();
     EXPECT_EQ(second.directory, folder.path()) << "shared by every watermark page";
+    EXPECT_EQ(KivoSettingsWatermarkPage::lastImageFolder(), folder.path()) << "kept when cancelled";
 
     page.findChild<KivoToolButton*>("btn_restore_watermark")->click();
     page.resize(420, 320);

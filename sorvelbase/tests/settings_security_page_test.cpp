@@ -193,6 +193,23 @@ TEST_F(SettingsSecurityPageTest, OnlyMobileDevicesShowTheMobileIcon) {
     EXPECT_EQ(second, row(2).copy(icon)) << "classes 0 and 2 are desktops";
 }
 
+TEST_F(SettingsSecurityPageTest, ALongNameIsCutAtItsEnd) {
+    const QString head = QStringLiteral("A tablet with a name far too long for the row of its table");
+    model.updateData({device({{"device_name", head + " in the settings"}}),
+                      device({{"device_name", head + " of the account"}}),
+                      device({{"device_name", "My " + head + " in the settings"}})});
+    // The name's line: only the head of the name shows, so two names that
+    // differ only in their ends look the same, and a different head differs.
+    const QRect name(30, 4, KivoDeviceInfoDelegate::kNameWidth, 18);
+    const QImage first = row(0).copy(name);
+    EXPECT_TRUE(hasColour(first, first.rect(), QColor(Qt::black).rgb())) << "the name is painted";
+    EXPECT_EQ(first, row(1).copy(name));
+    EXPECT_NE(first, row(2).copy(name));
+    // Nothing of it runs past its width.
+    const QImage beyond = row(0).copy(30 + KivoDeviceInfoDelegate::kNameWidth, 4, 20, 18);
+    EXPECT_FALSE(hasColour(beyond, beyond.rect(), QColor(Qt::black).rgb()));
+}
+
 TEST_F(SettingsSecurityPageTest, ARowWhoseModelIsGoneIsNotPainted) {
     auto* gone = new KivoSecurityInfoModel(nullptr);
     gone->updateData({device({{"device_name", "x"}})});

@@ -21,6 +21,7 @@
 #include "platform/desktop/screen_info.h"
 #include "platform/screen_capture/kivo_screen_capture_fake.h"
 #include "services/screen_capture/t_screen_capture_service.h"
+#include "support/english_wordings.h"
 #include "support/in_room_fixture.h"
 #include "support/log_capture.h"
 #include "support/screen_share_doubles.h"
@@ -440,6 +441,7 @@ TEST_F(ShareScreenMgrTest, WithoutAScreenNothingStarts) {
 }
 
 TEST_F(ShareScreenMgrTest, EndingAnotherMembersShareAsksFirstAndRechecksTheRight) {
+    sorvel_test::EnglishWordings english;  // a real text, with its placeholder
     enter();
     const TShareModelSharedPointer theirs = screenShare("s2", kOther);
     EXPECT_FALSE(manager->closeSharingModel(theirs)) << "no screen share is current";
@@ -456,6 +458,8 @@ TEST_F(ShareScreenMgrTest, EndingAnotherMembersShareAsksFirstAndRechecksTheRight
     ASSERT_TRUE(manager->closeSharingModel(theirs));
     EXPECT_EQ(dialog.message(),
               KivoWordings::m_make_sure_to_end_other_screen_sharing_p.arg("name of 8"));
+    EXPECT_TRUE(dialog.message().contains("name of 8")) << "the sharer is named";
+    EXPECT_FALSE(dialog.message().contains("%1"));
     self->setShareEnabled(false);
     ASSERT_TRUE(dialog.press(KivoWordings::m_confirm));
     EXPECT_TRUE(shares.calls.isEmpty()) << "the right was lost before the answer";

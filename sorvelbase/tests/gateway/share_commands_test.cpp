@@ -359,14 +359,17 @@ class WhiteboardShareCommandsTest : public ShareCommandsTest {
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return ready.count() == 1; },
                                             kivo_testing::kPhaseDeadlineMs));
     }
-    // The whiteboard ID of a sync ID, as another member's client finds it.
-    quint64 whiteboardOfSync(quint64 syncId) {
+    // The whiteboard ID of a sync ID, as another member's client finds it,
+    // and the sheet that sync ID stands for in `sheet` when asked.
+    quint64 whiteboardOfSync(quint64 syncId, QString* sheet = nullptr) {
         TWhiteboardIDQueryHandler query;
         QObject caller;
         quint64 found = 0;
         bool answered = false;
-        EXPECT_TRUE(query.querySDKIdFromSyncId(syncId, &caller, [&](quint64 id, const QString&) {
+        EXPECT_TRUE(query.querySDKIdFromSyncId(syncId, &caller, [&](quint64 id, const QString& name) {
             found = id;
+            if (sheet != nullptr)
+                *sheet = name;
             answered = true;
         }));
         EXPECT_TRUE(kivo_testing::waitUntil([&] { return answered; }));
@@ -535,8 +538,13 @@ TEST_F(WhiteboardShareCommandsTest, ASpreadsheetCarriesEverySheetsSyncIdAndName)
     ASSERT_EQ(meta.whiteboardIdList.size(), 2);
     EXPECT_NE(meta.whiteboardIdList.at(0), meta.whiteboardIdList.at(1));
     ASSERT_EQ(created.size(), 1);
-    for (const QString& sync : meta.whiteboardIdList)
-        EXPECT_EQ(whiteboardOfSync(sync.toULongLong()), created.first()) << sync.toStdString();
+    // Each sync ID names its own sheet.
+    for (int i = 0; i < meta.whiteboardIdList.size(); ++i) {
+        const QString& sync = meta.whiteboardIdList.at(i);
+        QString sheet;
+        EXPECT_EQ(whiteboardOfSync(sync.toULongLong(), &sheet), created.first()) << sync.toStdString();
+        EXPECT_EQ(sheet, meta.sheetNameList.at(i)) << sync.toStdString();
+    }
 }
 
 TEST_F(WhiteboardShareCommandsTest, ADocumentTheLibraryCannotLoadFailsWithoutARequest) {

@@ -11,9 +11,11 @@
 
 namespace sorvel_test {
 
-// Where the chooser opened, noted as it is answered.
+// Where the chooser opened and the kinds of file it offered, noted as it is
+// answered.
 struct FileDialogSeen {
     QString directory;
+    QStringList nameFilters;
     bool shown = false;
 };
 
@@ -28,6 +30,7 @@ inline void answerNextFileDialog(const QString& path, FileDialogSeen* seen = nul
         if (seen != nullptr) {
             seen->shown = true;
             seen->directory = dialog->directory().absolutePath();
+            seen->nameFilters = dialog->nameFilters();
         }
         if (path.isEmpty()) {
             dialog->reject();

@@ -29,6 +29,14 @@ constexpr int kEmbedBottomMargin = 14;
 constexpr int kToolBarRightMargin = 20;
 constexpr int kToolBarTop = 74;
 
+// A ratio taken from a pixel gives that pixel back at the same length: the
+// slack absorbs the rounding of the division, which truncation alone would
+// turn into the pixel before.
+int scaled(double ratio, int length) {
+    constexpr double kRoundingSlack = 1e-6;
+    return static_cast<int>(ratio * length + kRoundingSlack);
+}
+
 }  // namespace
 
 TNormalSharingPage::TNormalSharingPage(QWidget* parent) : QFrame(parent) {
@@ -248,7 +256,10 @@ void TNormalSharingPage::updateGeometry() {
 }
 
 void TNormalSharingPage::updateEmbedVideoViewGeometry() {
-    if (m_embedVideoView.isNull() || m_embedVideoView->isHidden())
+    // Visible, not merely unhidden: while the page itself is hidden (its
+    // manager attaches the window before the page has a size) the first
+    // placement would fix the ratio against a size the page never shows.
+    if (m_embedVideoView.isNull() || !m_embedVideoView->isVisible())
         return;
     const QRect area = getValidSharingGeometry();
     const QSize size = m_embedVideoView->size();
@@ -267,8 +278,8 @@ void TNormalSharingPage::updateEmbedVideoViewGeometry() {
                                         double(target.y()) / area.height());
         return;
     }
-    int x = static_cast<int>(m_embedVideoRatio.x() * area.width());
-    int y = static_cast<int>(m_embedVideoRatio.y() * area.height());
+    int x = scaled(m_embedVideoRatio.x(), area.width());
+    int y = scaled(m_embedVideoRatio.y(), area.height());
     if (x + size.width() > area.right())
         x = area.right() - size.width() - kEmbedRightMargin;
     if (y + size.height() > area.bottom())
@@ -304,8 +315,7 @@ void TNormalSharingPage::updateCanvasToolBarGeometry() {
         return;
     const int wc = m_container->width();
     const int hc = m_container->height();
-    const QPoint target(static_cast<int>(m_toolBarRatio.x() * wc),
-                        static_cast<int>(m_toolBarRatio.y() * hc));
+    const QPoint target(scaled(m_toolBarRatio.x(), wc), scaled(m_toolBarRatio.y(), hc));
     const QRect area(0, 0, wc, hc);
     if (area.contains(target))
         m_toolBarView->move(target);
