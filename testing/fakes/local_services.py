@@ -50,6 +50,9 @@ end ("/room/v2/end") ends the room for every member with the room broadcast
 of a room end, refuses every later attend (20002) and marks its scheduled
 class ended; a locked room refuses newcomers but its host (20011); a co-host
 ("/room/set_assistant") gets role 4, and role 2 again when it is taken back.
+A large class's teacher records on the server: its attend says so
+("record_mode" 2), and the room keeps the recording its host starts
+("/record/start") and stops ("/record/stop").
 Every other room call answers code 0.
 
 Each user has a cloud disk of each area ("/cloud_disk/", local_rooms/
@@ -114,6 +117,8 @@ ROOM_CONFIGS = {"host_camera_on_join": True, "host_mic_on_join": True,
                 # when the attend leaves it out.
                 "max_whiteboard_count": 5, "max_file_share_count": 5,
                 "max_media_share_count": 1}
+# A large class's teacher records on the server (the others locally).
+SERVER_RECORDING = 2
 # The shared media file's document ID and its file type (video) on the disk.
 MEDIA_DOCS_ID = "k-media"
 MEDIA_FILE_TYPE = 2048
@@ -257,13 +262,16 @@ class LocalRoomService(room_fake.RoomFake):
                 return refused
             user = room.enter(uid, body.get("nick_name", ""), body.get("role"))
             record = dict(room.record(), room_id=room_id)
+            configs = dict(ROOM_CONFIGS)
+            if room.room_type == state.LARGE_CLASS:
+                configs["record_mode"] = SERVER_RECORDING
         # The service's time in "ret": a member drops room broadcasts older
         # than its login.
         app_id = body.get("app_id", 0)
         return {"json": {"ret": {"code": 0, "message": "succeed", "timestamp": state.now_ms()},
                          "data": {"app_info": {"app_id": app_id,
                                                "app_signature": self._app_signature(app_id)},
-                                  "room": record, "user": user, "configs": dict(ROOM_CONFIGS)}}}
+                                  "room": record, "user": user, "configs": configs}}}
 
 
 def _tls_context(folder):

@@ -9,7 +9,9 @@ the kick-out message of a removal by the host, so that the member's window
 closes with its message. An ended room tells every member at once through the
 room broadcast of a room end (5004), keeps nobody, refuses every later attend,
 and its scheduled class is marked ended. A role change moves the members'
-personal-status number, so that every member pulls the new role.
+personal-status number, so that every member pulls the new role. The server
+recording of a room ("/record/start", "/record/stop") is its host's (or a
+co-host's) to start and stop; the room keeps which streams it records.
 
 Each call takes the rooms' lock; what it tells goes out once the lock is let
 go.
@@ -30,6 +32,7 @@ MAKE_CO_HOST = 0
 REVOKE_CO_HOST = 1
 # The service's refusals.
 NO_PERMISSION = 2
+BAD_PARAMETERS = 4
 NOT_IN_ROOM = 10005
 ROOM_KICKOUT = 105
 ROOM_ENDED = 20002
@@ -63,7 +66,9 @@ class RoomControls:
         self._notices = notices
         self._mark_ended = mark_ended
         self._calls = {"/room/v2/kickout": self.kick_out, "/large_room/kickout": self.kick_out,
-                       "/room/v2/end": self.end, "/room/set_assistant": self.set_co_host}
+                       "/room/v2/end": self.end, "/room/set_assistant": self.set_co_host,
+                       "/record/start": self.start_recording,
+                       "/record/stop": self.stop_recording}
 
     def reply(self, path, body):
         """The reply entry of a control call; None for any other path."""
@@ -125,4 +130,25 @@ class RoomControls:
             return refusal(NO_PERMISSION, "no permission")
         target["role"] = ROLE_CO_HOST if kind == MAKE_CO_HOST else state.ROLE_ATTENDEE
         room.moved(state.PERSONAL_STATE)
+        return {"code": 0}
+
+    @staticmethod
+    def start_recording(room, body):
+        # The server records the streams the host names ("a,b").
+        operator = room.member(body.get("uid"))
+        if operator is None or operator["role"] not in MANAGERS:
+            return refusal(NO_PERMISSION, "no permission")
+        streams = body.get("streams")
+        streams = [one for one in streams.split(",") if one] if isinstance(streams, str) else []
+        if not streams:
+            return refusal(BAD_PARAMETERS, "no streams to record")
+        room.recording = {"uid": operator["uid"], "streams": streams}
+        return {"code": 0}
+
+    @staticmethod
+    def stop_recording(room, body):
+        operator = room.member(body.get("uid"))
+        if operator is None or operator["role"] not in MANAGERS:
+            return refusal(NO_PERMISSION, "no permission")
+        room.recording = None
         return {"code": 0}

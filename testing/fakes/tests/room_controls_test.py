@@ -138,5 +138,37 @@ class CoHostTest(ControlsFixture):
                          {TEACHER: 1, STUDENT: 2, OTHER: 2})
 
 
+class RecordingTest(ControlsFixture):
+    def recording(self):
+        return self.rooms()[ROOM]["recording"]
+
+    def test_the_host_starts_and_stops_the_servers_recording_of_its_streams(self):
+        reply = self.call("/record/start", ROOM, TEACHER, streams="main-1,record-1")
+        self.assertEqual(reply, {"code": 0})
+        self.assertEqual(self.recording(), {"uid": TEACHER, "streams": ["main-1", "record-1"]})
+        self.assertEqual(self.call("/record/stop", ROOM, TEACHER, streams="main-1"), {"code": 0})
+        self.assertIsNone(self.recording())
+
+    def test_a_recording_that_is_not_the_hosts_to_start_or_stop_is_refused(self):
+        cases = [  # path, asker, streams, code
+            ("/record/start", STUDENT, "main-2", 2), ("/record/start", TEACHER, "", 4),
+            ("/record/start", 9999, "main-9", 2)]
+        for path, asker, streams, code in cases:
+            with self.subTest(path=path, asker=asker):
+                self.assertEqual(self.call(path, ROOM, asker, streams=streams)["code"], code)
+        self.assertIsNone(self.recording())
+        self.call("/record/start", ROOM, TEACHER, streams="main-1")
+        self.assertEqual(self.call("/record/stop", ROOM, STUDENT)["code"], 2)
+        self.assertIsNotNone(self.recording())
+
+    def test_only_a_large_class_records_on_the_server(self):
+        self.schedule_room("501", 5)
+        cases = [("501", 2), (ROOM, None)]
+        for room_id, mode in cases:
+            with self.subTest(room_id=room_id):
+                configs = self.login(room_id, STUDENT, 2)["data"]["configs"]
+                self.assertEqual(configs.get("record_mode"), mode)
+
+
 if __name__ == "__main__":
     unittest.main()
