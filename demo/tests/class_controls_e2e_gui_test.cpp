@@ -6,7 +6,8 @@
 // student's next join; ending the class closes every window with the ended
 // tip, takes the class off the teacher's list and refuses a later join with
 // the ended tip; a locked class refuses a join with the lock tip until it is
-// unlocked; a co-host's role reaches every list and the co-host's own
+// unlocked (and the recording indicator stays hidden in every window through a
+// share while nobody records); a co-host's role reaches every list and the co-host's own
 // controls, and taking it back takes them away; a large class's teacher
 // records on the server, the timer showing while it records. Each saves its windows
 // (e2e/<role>_<step>_...png) in the language of KIVO_E2E_LANGUAGE (zh_CN
@@ -169,6 +170,27 @@ TEST(ClassControlsEndToEnd, ALockedClassRefusesAStudentUntilItIsUnlocked) {
         kDeadlineMs))
         << late->report().toStdString() << "\nhost: " << host.report().toStdString();
     late->stop();
+
+    // A share re-fills every room window: the recording indicator stays
+    // hidden there while nobody records.
+    host.process->WriteLine("share_whiteboard");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.lastValue("share_mode") == "2" &&
+                   clients.student().lastValue("share_mode") == "2";
+        },
+        kDeadlineMs))
+        << clients.both();
+    host.process->WriteLine("save shared");
+    clients.student().process->WriteLine("save shared");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return !host.lines().filter("_shared_").isEmpty() &&
+                   !clients.student().lines().filter("_shared_").isEmpty();
+        },
+        kDeadlineMs));
+    for (demo_test::ScriptedUser* user : {&host, &clients.student()})
+        EXPECT_FALSE(user->has("record_view 1")) << user->report().toStdString();
     clients.stop();
 }
 
