@@ -92,6 +92,10 @@
         <translation>Failed to join.</translation>
     </message>
     <message>
+        <source>room_join_locked</source>
+        <translation>The class is locked. You can&apos;t join it.</translation>
+    </message>
+    <message>
         <source>room_kickout</source>
         <translation>你已被移出教室</translation>
     </message>

@@ -92,6 +92,10 @@
         <translation>授業に参加できませんでした</translation>
     </message>
     <message>
+        <source>room_join_locked</source>
+        <translation>クラスはロックされているため参加できません</translation>
+    </message>
+    <message>
         <source>room_list_failed</source>
         <translation>授業一覧を取得できませんでした</translation>
     </message>

@@ -92,6 +92,10 @@
         <translation>수업에 참여하지 못했습니다</translation>
     </message>
     <message>
+        <source>room_join_locked</source>
+        <translation>수업이 잠겨 있어 참여할 수 없습니다</translation>
+    </message>
+    <message>
         <source>room_list_failed</source>
         <translation>수업 목록을 가져오지 못했습니다</translation>
     </message>

@@ -92,6 +92,10 @@
         <translation>加入课堂失败</translation>
     </message>
     <message>
+        <source>room_join_locked</source>
+        <translation>课堂已锁定，无法加入</translation>
+    </message>
+    <message>
         <source>room_kickout</source>
         <translation>你已被移出教室</translation>
     </message>

@@ -92,6 +92,10 @@
         <translation>無法加入課堂</translation>
     </message>
     <message>
+        <source>room_join_locked</source>
+        <translation>課堂已鎖定，無法加入</translation>
+    </message>
+    <message>
         <source>room_list_failed</source>
         <translation>無法取得課堂列表</translation>
     </message>

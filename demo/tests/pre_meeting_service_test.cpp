@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -8,24 +10,24 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "common/context/context_engine.h"
 #include "facade_neighbours.h"
 #include "fixtures/schedule_fake_fixture.h"
 #include "kivo_halla/kivo_halla.h"
-#include "premeeting/kivo_pre_meeting_mgr.h"
-#include "resources/demo_resources.h"
-#include "common/context/context_engine.h"
 #include "kivo_halla/kivo_room_settings.h"
 #include "network/kivo_http_request_sender.h"
+#include "premeeting/kivo_pre_meeting_mgr.h"
+#include "resources/demo_resources.h"
 #include "support/entry_neighbours_recorder.h"
 #include "support/room_doubles.h"
-#include "widgets/kivo_slider_button.h"
-#include "windows/kivo_setting_names.h"
 #include "testing/qt_wait.h"
+#include "widgets/kivo_slider_button.h"
 #include "widgets/kivo_spinner.h"
 #include "widgets/kivo_tip_item.h"
 #include "windows/kivo_login_dialog.h"
 #include "windows/kivo_meeting_list.h"
 #include "windows/kivo_setting_mgr.h"
+#include "windows/kivo_setting_names.h"
 #include "windows/kivo_setting_widget.h"
 #include "wordings/kivo_wordings.h"
 
@@ -44,6 +46,8 @@ class PreMeetingTest : public ::testing::Test {
         // Texts a test can tell apart.
         KivoWordings::m_login_failed = "login failed";
         KivoWordings::m_room_join_failed = "join failed";
+        KivoWordings::m_room_join_locked = "room locked";
+        KivoWordings::m_room_ended = "room ended";
         KivoWordings::m_quick_join_failed_id_nickname_empty = "id or name empty";
         KivoWordings::m_room_list_failed = "list failed";
         KivoWordings::m_setting_upload_log_succeeded = "uploaded";
@@ -155,7 +159,8 @@ TEST_F(PreMeetingTest, ScheduledMeetingsCarryTheirTypeSettingsAndDeleteRefreshes
     EXPECT_TRUE(small["settings"].toObject()["is_auto_start"].toBool());
     EXPECT_EQ(small["pid"].toInt(), 1239);
 
-    auto* row = qobject_cast<KivoMeetingListItem*>(list->listWidget()->itemWidget(list->listWidget()->item(0)));
+    auto* row = qobject_cast<KivoMeetingListItem*>(
+        list->listWidget()->itemWidget(list->listWidget()->item(0)));
     ASSERT_NE(row, nullptr);
     const QString id = row->detailInfo().meetingNumber;
     fake.clear();
@@ -238,6 +243,14 @@ TEST_F(PreMeetingJoinTest, AJoinFromTheListCarriesTheLoginAndTheChosenOptions) {
     EXPECT_TRUE(manager->meetingList()->isVisible());
     EXPECT_FALSE(manager->spinner()->isSpinning());
     EXPECT_TRUE(tips(manager->meetingList()).contains("join failed"));
+    // A room that says why it refused: the tip says so.
+    const std::pair<kivo_halla::KivoHallaError, QString> refusals[] = {
+        {kivo_halla::kKivoHallaError4010004, "room ended"},
+        {kivo_halla::kKivoHallaError4020003, "room locked"}};
+    for (const auto& refusal : refusals) {
+        manager->onJoinRoom(refusal.first);
+        EXPECT_TRUE(tips(manager->meetingList()).contains(refusal.second)) << refusal.first;
+    }
     manager->onJoinRoom(kivo_halla::kKivoHallaSuccess);
     EXPECT_FALSE(manager->meetingList()->isVisible());
     EXPECT_FALSE(manager->loginDialog()->isVisible());
@@ -299,7 +312,8 @@ TEST_F(PreMeetingTest, AStalledListStopsTheSpinnerAndSaysTheListFailed) {
     manager->refreshMeetingList();
     EXPECT_TRUE(manager->spinner()->isSpinning());
     EXPECT_FALSE(manager->meetingList()->isEnabled());
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return tips(manager->meetingList()).contains("list failed"); }));
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return tips(manager->meetingList()).contains("list failed"); }));
     EXPECT_FALSE(manager->spinner()->isSpinning());
     EXPECT_TRUE(manager->meetingList()->isEnabled());
     KivoHttpRequestSender::instance()->setAbortTimeout(KivoHttpRequestSender::kDefaultAbortMs);
@@ -309,7 +323,8 @@ TEST_F(PreMeetingTest, ARefusedSignFailsTheLoginAndKeepsTheDialog) {
     fake.call(QJsonObject{{"cmd", "secret"}, {"value", "ffffffffffffffffffffffffffffffff"}});
     manager->loginDialog()->show();
     manager->loginDialog()->loginLink()->click();
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return tips(manager->loginDialog()).contains("login failed"); }));
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return tips(manager->loginDialog()).contains("login failed"); }));
     EXPECT_EQ(manager->meetingList(), nullptr);
     EXPECT_TRUE(manager->loginDialog()->isVisible());
     EXPECT_FALSE(manager->spinner()->isSpinning());

@@ -201,6 +201,21 @@ TEST_F(MainWindowTest, ToolbarsAndContentViews) {
     EXPECT_EQ(window->currentMainContentView(), sharing);
 }
 
+TEST_F(MainWindowTest, TheRecordIndicatorKeepsItsOwnVisibilityWhenDockedAgain) {
+    window->show();
+    auto* indicator = new QWidget;
+    indicator->hide();
+    // Filled for the video window, then again for the sharing one.
+    for (int fill = 0; fill < 2; ++fill) {
+        window->setRecordView(indicator);
+        EXPECT_EQ(indicator->parentWidget(), window->titleBar());
+        EXPECT_FALSE(indicator->isVisible()) << "fill " << fill;
+    }
+    indicator->show();
+    window->setRecordView(indicator);
+    EXPECT_TRUE(indicator->isVisible());
+}
+
 TEST_F(MainWindowTest, PlatformCloseReportsAfterTheEventAndKeepsTheWindow) {
     window->show();
     QSignalSpy close(window.get(), &TMainWindow::closeButtonClicked);

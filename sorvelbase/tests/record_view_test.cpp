@@ -8,6 +8,7 @@
 #include <QPropertyAnimation>
 #include <QRegularExpression>
 
+#include "common/wordings/kivo_wordings.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "support/log_capture.h"
@@ -20,6 +21,9 @@ using sorvel::inroom::ui::TRecordView;
 namespace {
 
 TEST(RecordViewTest, CountsMinutesThenHours) {
+    // A text to tell apart where no table is loaded.
+    if (KivoWordings::m_exit_conference_alert_title_stop_record_title.isEmpty())
+        KivoWordings::m_exit_conference_alert_title_stop_record_title = "recording";
     TRecordView view;
     view.show();
     view.setTickInterval(5);
@@ -31,9 +35,13 @@ TEST(RecordViewTest, CountsMinutesThenHours) {
     ASSERT_TRUE(waitUntil([&] { return view.timeText() != "REC"; }));
     EXPECT_TRUE(QRegularExpression("^00:(0[1-9]|[1-5][0-9])$").match(view.timeText()).hasMatch())
         << view.timeText().toStdString();
+    // It says what it shows while it runs, and nothing once stopped.
+    EXPECT_EQ(view.toolTip(), KivoWordings::m_exit_conference_alert_title_stop_record_title);
+    EXPECT_FALSE(view.toolTip().isEmpty());
     view.stop();
     EXPECT_FALSE(view.isRunning());
     EXPECT_FALSE(view.recordButton()->isChecked());
+    EXPECT_TRUE(view.toolTip().isEmpty());
 
     view.start();
     EXPECT_EQ(view.timeText(), "00:00");

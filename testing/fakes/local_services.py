@@ -41,7 +41,19 @@ member who joined or left among them). A change of a room's status reaches
 every member at once through the media relay's real-time room, as do stage
 invitations and answers. A room keeps its shares and its mode with them
 (local_rooms/shares.py): every member hears of each change at once as the
-service's room broadcast. Every other room call answers code 0.
+service's room broadcast.
+
+The host's controls (local_rooms/controls.py): a removal ("/room/v2/kickout",
+"/large_room/kickout") takes the member out of the room and the real-time
+room with the kick-out message of a removal, and keeps the member out; the
+end ("/room/v2/end") ends the room for every member with the room broadcast
+of a room end, refuses every later attend (20002) and marks its scheduled
+class ended; a locked room refuses newcomers but its host (20011); a co-host
+("/room/set_assistant") gets role 4, and role 2 again when it is taken back.
+A large class's teacher records on the server: its attend says so
+("record_mode" 2), and the room keeps the recording its host starts
+("/record/start") and stops ("/record/stop").
+Every other room call answers code 0.
 
 Each user has a cloud disk of each area ("/cloud_disk/", local_rooms/
 cloud_disk.py). With --media the top level of every new disk holds that
@@ -78,6 +90,7 @@ import doc_service_fake
 import feedback_fake
 from local_rooms import state
 from local_rooms.cloud_disk import CloudDisks
+from local_rooms.controls import RoomControls, attend_refusal
 from local_rooms.large import LargeFamily
 from local_rooms.live import LiveFamily
 from local_rooms.meeting import MeetingFamily
@@ -104,6 +117,8 @@ ROOM_CONFIGS = {"host_camera_on_join": True, "host_mic_on_join": True,
                 # when the attend leaves it out.
                 "max_whiteboard_count": 5, "max_file_share_count": 5,
                 "max_media_share_count": 1}
+# A large class's teacher records on the server (the others locally).
+SERVER_RECORDING = 2
 # The shared media file's document ID and its file type (video) on the disk.
 MEDIA_DOCS_ID = "k-media"
 MEDIA_FILE_TYPE = 2048
@@ -138,6 +153,7 @@ class LocalRoomService(room_fake.RoomFake):
         self._rooms = state.Rooms()
         self._notices = Notices(relay)
         meeting = MeetingFamily(self._rooms, self._notices)
+        self._controls = RoomControls(self._rooms, self._notices, schedule.mark_ended)
         self._families = {"/meeting_room/": meeting, "/edu_1v1_room/": meeting,
                           "/large_room/": LargeFamily(self._rooms, self._notices),
                           "/live_room/": LiveFamily(self._rooms, self._notices)}
@@ -187,6 +203,9 @@ class LocalRoomService(room_fake.RoomFake):
         if path in QUIT_PATHS:
             self._quit(body)
             return {"code": 0}
+        control = self._controls.reply(path, body)
+        if control is not None:
+            return control
         if path == SEND_MESSAGE_PATH:
             reply = self._send_message(body)
             self._notices.flush()
@@ -238,15 +257,21 @@ class LocalRoomService(room_fake.RoomFake):
                                     scheduled.get("subject", room_id),
                                     state.as_uid((scheduled.get("host") or {}).get("uid")),
                                     scheduled.get("max_attendee_count") or 50)
+            refused = attend_refusal(room, uid)
+            if refused is not None:
+                return refused
             user = room.enter(uid, body.get("nick_name", ""), body.get("role"))
             record = dict(room.record(), room_id=room_id)
+            configs = dict(ROOM_CONFIGS)
+            if room.room_type == state.LARGE_CLASS:
+                configs["record_mode"] = SERVER_RECORDING
         # The service's time in "ret": a member drops room broadcasts older
         # than its login.
         app_id = body.get("app_id", 0)
         return {"json": {"ret": {"code": 0, "message": "succeed", "timestamp": state.now_ms()},
                          "data": {"app_info": {"app_id": app_id,
                                                "app_signature": self._app_signature(app_id)},
-                                  "room": record, "user": user, "configs": dict(ROOM_CONFIGS)}}}
+                                  "room": record, "user": user, "configs": configs}}}
 
 
 def _tls_context(folder):

@@ -48,6 +48,8 @@ TOKEN_KEYS = ["device_id", "secret_id", "sign", "timestamp"]
 COMMON_KEYS = ["secret_id", "verify_type", "device_id", "sdk_token", "uid"]
 ROOM_PATHS = ["/room/create", "/room/get", "/room/query", "/room/cancel"]
 STATUS_NOT_STARTED = 1
+# Status bits: a list asks for a mask of them (3: not begun or under way).
+STATUS_ENDED = 4
 FEEDBACK_KEYS = ["platform", "system_version", "app_version", "sdk_version", "device_id",
                  "log_filename", "client"]
 FEEDBACK_PAGE = """<!DOCTYPE html>
@@ -249,6 +251,14 @@ class ScheduleFake:
         with self.lock:
             room = self.rooms.pop(str(body.get("room_id", "")), None)
         return answer({}) if room else refuse("no such room")
+
+    def mark_ended(self, room_id):
+        """The class of that ID has ended (the room service says so): it
+        leaves the list of classes not begun or under way."""
+        with self.lock:
+            room = self.rooms.get(str(room_id))
+            if room is not None:
+                room["status"] = STATUS_ENDED
 
     @staticmethod
     def _public(room):

@@ -34,6 +34,18 @@ void tip(QWidget* parent, const QString& text) {
     KivoTipItem::showTopTip(parent, text, g_tipMs, kTipTop);
 }
 
+// Why a join was refused, where the room says so.
+QString joinRefusalText(kivo_halla::KivoHallaError error) {
+    switch (error) {
+        case kivo_halla::kKivoHallaError4010004:
+            return KivoWordings::m_room_ended;
+        case kivo_halla::kKivoHallaError4020003:
+            return KivoWordings::m_room_join_locked;
+        default:
+            return KivoWordings::m_room_join_failed;
+    }
+}
+
 KString toKString(const QString& text) {
     return KString(text.toUtf8().toStdString().c_str());
 }
@@ -249,10 +261,10 @@ void KivoPreMeetingMgr::refreshMeetingList() {
     command.page = 1;
     command.count = kListLimit;
     command.status = 3;
-    m_scheduleService->listRoom(command, this,
-                                [this](KivoHallaError error, const ConferenceInfo* rooms, int count) {
-                                    onListRoom(error, rooms, count);
-                                });
+    m_scheduleService->listRoom(
+        command, this, [this](KivoHallaError error, const ConferenceInfo* rooms, int count) {
+            onListRoom(error, rooms, count);
+        });
 }
 
 void KivoPreMeetingMgr::onListRoom(KivoHallaError error, const ConferenceInfo* rooms, int count) {
@@ -295,9 +307,9 @@ void KivoPreMeetingMgr::scheduleMeeting(kivo_halla::KivoRoomType roomType) {
     }
     info.settings.enableChat = large;
     info.settings.isAutoStart = !large;
-    m_scheduleService->createRoom(info, this, [this](KivoHallaError error, const ConferenceInfo& room) {
-        onCreateRoom(error, room);
-    });
+    m_scheduleService->createRoom(
+        info, this,
+        [this](KivoHallaError error, const ConferenceInfo& room) { onCreateRoom(error, room); });
 }
 
 void KivoPreMeetingMgr::onCreateRoom(KivoHallaError error, const ConferenceInfo& room) {
@@ -306,8 +318,8 @@ void KivoPreMeetingMgr::onCreateRoom(KivoHallaError error, const ConferenceInfo&
         tip(m_meetingList, KivoWordings::m_room_schedule_failed);
         return;
     }
-    KivoTipItem::showTopTip(m_meetingList, KivoWordings::m_room_schedule_room_succeeded, g_shortTipMs,
-                            kTipTop);
+    KivoTipItem::showTopTip(m_meetingList, KivoWordings::m_room_schedule_room_succeeded,
+                            g_shortTipMs, kTipTop);
     m_meetingList->addListItem(rowOf(room));
 }
 
@@ -329,10 +341,11 @@ void KivoPreMeetingMgr::onDeleteRoom(KivoHallaError error) {
 
 void KivoPreMeetingMgr::setDataToSVJoinMeetingUIConfig(kivo_halla::KivoJoinRoomUIConfig& config) {
     KivoSettingMgr* settings = KivoSettingMgr::instance();
-    config.topBarHiddenMode =
-        settings->isHideTopBarHideMode() ? kivo_halla::kToolBarAlwaysHidden : kivo_halla::kToolBarAutoHide;
-    config.bottomBarHiddenMode = settings->isHideBottomBarHideMode() ? kivo_halla::kToolBarAlwaysHidden
-                                                                     : kivo_halla::kToolBarAutoHide;
+    config.topBarHiddenMode = settings->isHideTopBarHideMode() ? kivo_halla::kToolBarAlwaysHidden
+                                                               : kivo_halla::kToolBarAutoHide;
+    config.bottomBarHiddenMode = settings->isHideBottomBarHideMode()
+                                     ? kivo_halla::kToolBarAlwaysHidden
+                                     : kivo_halla::kToolBarAutoHide;
     config.isChatBoxHidden = settings->isChatBoxHidden();
     config.isMoreButtonHidden = settings->isMoreButtonHidden();
     config.isRecordButtonHidden = settings->isRecordButtonHidden();
@@ -345,12 +358,14 @@ void KivoPreMeetingMgr::setDataToSVJoinMeetingUIConfig(kivo_halla::KivoJoinRoomU
     config.isCompanyFilesDisabled = false;
 }
 
-void KivoPreMeetingMgr::joinMeeting(kivo_halla::KivoRoomType roomType, const QString& meetingNumber) {
+void KivoPreMeetingMgr::joinMeeting(kivo_halla::KivoRoomType roomType,
+                                    const QString& meetingNumber) {
     if (servicesMissing())
         return;
     startLoading();
     kivo_halla::KivoJoinRoomConfig join;
-    join.productID = toKString(QString::number(kivo_halla::KivoCommonHelper::getProductID(roomType)));
+    join.productID =
+        toKString(QString::number(kivo_halla::KivoCommonHelper::getProductID(roomType)));
     join.appID = toKString(appIdText());
     join.token = toKString(m_scheduleService->sdkToken());
     join.roomID = toKString(meetingNumber);
@@ -360,8 +375,8 @@ void KivoPreMeetingMgr::joinMeeting(kivo_halla::KivoRoomType roomType, const QSt
     KivoSettingMgr* settings = KivoSettingMgr::instance();
     m_roomSettings->setIsCameraOnWhenJoiningRoom(!settings->isJoinCloseCamera());
     m_roomSettings->setIsMicrophoneOnWhenJoiningRoom(!settings->isJoinMuteMic());
-    m_roomSettings->setPreviewVideoMirrorMode(settings->isVideoMirror() ? kivo_halla::kPreviewMirrorOn
-                                                                        : kivo_halla::kPreviewMirrorOff);
+    m_roomSettings->setPreviewVideoMirrorMode(
+        settings->isVideoMirror() ? kivo_halla::kPreviewMirrorOn : kivo_halla::kPreviewMirrorOff);
     m_roomSettings->setVideoFitMode(settings->isVideoFit() ? kivo_halla::kVideoFit
                                                            : kivo_halla::kVideoFill);
     kivo_halla::KivoJoinRoomUIConfig ui;
@@ -393,8 +408,8 @@ void KivoPreMeetingMgr::quickLogin(const QString& token) {
     }
     startLoading();
     KivoSettingMgr* settings = KivoSettingMgr::instance();
-    m_roomSettings->setPreviewVideoMirrorMode(settings->isVideoMirror() ? kivo_halla::kPreviewMirrorOn
-                                                                        : kivo_halla::kPreviewMirrorOff);
+    m_roomSettings->setPreviewVideoMirrorMode(
+        settings->isVideoMirror() ? kivo_halla::kPreviewMirrorOn : kivo_halla::kPreviewMirrorOff);
     m_roomSettings->setVideoFitMode(settings->isVideoFit() ? kivo_halla::kVideoFit
                                                            : kivo_halla::kVideoFill);
     kivo_halla::KivoJoinRoomConfig join;
@@ -437,6 +452,9 @@ void KivoPreMeetingMgr::onInRoomEventNotify(kivo_halla::KivoRoomEvent event, con
             showDlg();
             tip(m_meetingList ? static_cast<QWidget*>(m_meetingList) : m_loginDialog,
                 KivoWordings::m_room_ended);
+            // The ended class is no longer one to join.
+            if (m_meetingList)
+                refreshMeetingList();
             break;
         default:
             break;
@@ -459,7 +477,7 @@ void KivoPreMeetingMgr::onJoinRoom(KivoHallaError error) {
         return;
     }
     showDlg();
-    tip(visibleWindow(), KivoWordings::m_room_join_failed);
+    tip(visibleWindow(), joinRefusalText(error));
 }
 
 void KivoPreMeetingMgr::onLeaveRoom(KivoHallaError error) {
@@ -479,7 +497,7 @@ void KivoPreMeetingMgr::onUploadLog(KivoHallaError error) {
         tip(parent, KivoWordings::m_setting_upload_log_too_often);
     else
         tip(parent, KivoWordings::m_setting_upload_log_failed_p.arg(static_cast<int>(error), 0, 10,
-                                                                     QChar(' ')));
+                                                                    QChar(' ')));
     KivoSettingMgr::instance()->setEnableUploadLog(true);
 }
 

@@ -3,10 +3,12 @@
 // would take, with what the in-room listener and the windows show written to
 // a result file, one line each, flushed at once:
 //   user <uid>, room <id>, join <code>, member_join <uid>, member_leave <uid>,
-//   leave <code>, started, left, shot <file>, fail <why>,
+//   leave <code>, room_event <event>, started, left, shot <file>, fail <why>,
 //   and the lines of room_watch.h (room_control, class, camera, mic, paints,
 //   tile_gone, own_moves), chat_steps.h (chat_lines), whiteboard_steps.h
-//   (whiteboard_init, whiteboard_shown, whiteboard_stroke, whiteboard_ink)
+//   (whiteboard_init, whiteboard_shown, whiteboard_stroke, whiteboard_ink),
+//   class_control_steps.h (member_menu, member_picked, member_role,
+//   lock_button, room_window, tip, end_clicked)
 //   share_steps.h (share_mode, sharing_tool, share_shot, share_clicked,
 //   share_close_confirmed) and screen_share_steps.h (screen_picker,
 //   screen_picked, screen_sharing, screen_stop_confirmed, screen_paints,
@@ -36,7 +38,11 @@
 // "close_picture" closes the drop-down ("picture closed"); "chat <text>"
 // sends the text from the send box page; "members" opens the member list
 // from the bottom toolbar and writes the lines of member_list_watch.h
-// (member_row, member_caption); "whiteboard" and
+// (member_row, member_caption); "member_menu <uid> <key>", "lock",
+// "end_room", "record" and "confirm" are class_control_steps.h's; "rejoin" quick-joins again (a
+// student); "save <name>" saves each window as SHOTS/<role>_<name>_...png
+// ("shot <file>"), and "class_list <rows>" tells the class list's rows while
+// it shows; "whiteboard" and
 // "whiteboard_stroke" are whiteboard_steps.h's, "share_whiteboard" and
 // "share_close" share_steps.h's, "share_screen" and "stop_screen"
 // screen_share_steps.h's, "cloud_disk <name>" cloud_disk_steps.h's,
@@ -59,6 +65,7 @@
 
 #include "app/kivo_entry.h"
 #include "e2e_driver/chat_steps.h"
+#include "e2e_driver/class_control_steps.h"
 #include "e2e_driver/cloud_disk_steps.h"
 #include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/result_file.h"
@@ -70,8 +77,8 @@
 #include "fixtures/screen_pictures.h"
 #include "kivo_halla/kivo_halla.h"
 #include "kivo_halla/kivo_in_room_service.h"
-#include "testing/qt_wait.h"
 #include "premeeting/kivo_pre_meeting_mgr.h"
+#include "testing/qt_wait.h"
 #include "widgets/kivo_spinner.h"
 #include "windows/kivo_login_dialog.h"
 #include "windows/kivo_meeting_list.h"
@@ -93,7 +100,9 @@ class Listener : public kivo_halla::KivoInRoomServiceNotify {
              std::function<void(long long)> onJoin,
              std::function<void(long long)> onLeave)
         : m_out(out), m_onJoin(onJoin), m_onLeave(onLeave) {}
-    void onInRoomEventNotify(kivo_halla::KivoRoomEvent, const KString&) override {}
+    void onInRoomEventNotify(kivo_halla::KivoRoomEvent event, const KString&) override {
+        m_out->write(QStringLiteral("room_event %1").arg(static_cast<int>(event)));
+    }
     void onMemberJoinRoom(const KString&, long long userID) override {
         m_out->write(QStringLiteral("member_join %1").arg(userID));
         m_onJoin(userID);
@@ -215,7 +224,9 @@ class RoomSteps {
 // screen read until faultsIn finds nothing or the deadline passed, and saved.
 class PictureSteps {
   public:
-    PictureSteps(KivoPreMeetingMgr* manager, const QString& folder, const QString& role,
+    PictureSteps(KivoPreMeetingMgr* manager,
+                 const QString& folder,
+                 const QString& role,
                  ResultFile* out)
         : m_manager(manager), m_folder(folder), m_role(role), m_out(out) {}
 
@@ -364,6 +375,7 @@ int main(int argc, char** argv) {
 
     PictureSteps pictures(manager, shots, role, &out);
     ChatSteps chat(&out);
+    class_control_steps::ClassControlSteps classControls(&out);
     member_list_watch::MemberListSteps memberList(&out);
     WhiteboardSteps whiteboard(host, &out, QStringLiteral("%1/%2_whiteboard.png").arg(shots, role));
     whiteboard.watch();
@@ -375,15 +387,30 @@ int main(int argc, char** argv) {
     settings_steps::SettingsSteps settings(&out, shots, role,
                                            language.isEmpty() ? "default" : language, own);
     const bool loginPicture = host && args.mid(5).contains("login_picture");
-    HostScript script(manager, &out, roomType,
-                      [&] { return !loginPicture || pictures.closed(); });
+    HostScript script(manager, &out, roomType, [&] { return !loginPicture || pictures.closed(); });
     QTimer ticks;
     bool quickJoined = false;
+    const auto quickJoin = [&] {
+        KivoLoginDialog::SvQuickJoinRoomInfo info;
+        info.roomId = args.at(4);
+        info.userName = args.at(5);
+        info.role = 2;
+        info.roomType = roomType == kLargeClass ? kLargeClass : kMeetingRoom;
+        manager->joinMeetingQuickly(info);
+    };
+    // The rows of the class list while it shows.
+    ChangeLine classList(&out, "class_list");
     QObject::connect(&ticks, &QTimer::timeout, [&] {
+        if (KivoArrangeMeetingWidget* list = manager->meetingList()) {
+            if (list->isVisible() &&
+                (manager->spinner() == nullptr || !manager->spinner()->isSpinning()))
+                classList.set(QString::number(list->listWidget()->count()));
+        }
         controls.tick();
         steps.tick();
         pictures.tick();
         chat.tick();
+        classControls.tick();
         memberList.tick();
         whiteboard.tick();
         share.tick();
@@ -394,13 +421,8 @@ int main(int argc, char** argv) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
             quickJoined = true;
-            KivoLoginDialog::SvQuickJoinRoomInfo info;
-            info.roomId = args.at(4);
-            info.userName = args.at(5);
-            info.role = 2;
-            info.roomType = roomType == kLargeClass ? kLargeClass : kMeetingRoom;
             out.write("user " + ownId);
-            manager->joinMeetingQuickly(info);
+            quickJoin();
         }
     });
     ticks.start(100);
@@ -428,6 +450,13 @@ int main(int argc, char** argv) {
                 chat.say(QString::fromUtf8(command.mid(5)));
             else if (command == "members")
                 memberList.open();
+            else if (classControls.handle(command)) {
+                // class_control_steps.h's own
+            } else if (command.startsWith("save "))
+                room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
+                                        &out);
+            else if (command == "rejoin" && !host)
+                quickJoin();
             else if (command == "whiteboard")
                 whiteboard.start();
             else if (command == "whiteboard_stroke")

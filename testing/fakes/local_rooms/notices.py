@@ -47,6 +47,10 @@ class Notices:
                                       "to": [str(uid) for uid in to],
                                       "text": json.dumps({"cmd": number, "data": data})})
 
+    def kick(self, room_id, uid, message):
+        """Puts the member out of the real-time room with a kick-out message."""
+        self._send("kick", {"room_id": str(room_id), "user_id": str(uid), "message": message})
+
     def chat_line(self, room_id, sender_uid, sender_name, line):
         """A member's chat line, to the room's other members."""
         self._send("barrage", {"room_id": str(room_id), "from_user_id": str(sender_uid),

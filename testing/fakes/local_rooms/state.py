@@ -175,5 +175,6 @@ class Rooms:
     def snapshot(self):
         return [{"room_id": room.room_id, "room_type": room.room_type,
                  "status": room.fields["status"], "seqs": dict(room.seqs),
-                 "members": room.member_list(), "on_stage": room.on_stage()}
+                 "members": room.member_list(), "on_stage": room.on_stage(),
+                 "recording": getattr(room, "recording", None)}
                 for room in self._rooms.values()]

@@ -136,8 +136,13 @@ void TMainWindow::setBottomToolbar(QWidget* toolbar) {
 }
 
 void TMainWindow::setRecordView(QWidget* view) {
-    if (view)
-        m_titleBar->addWidget(view, Qt::RightDockWidgetArea, false);
+    if (!view)
+        return;
+    // Docking shows a widget; the indicator shows only while its owner says
+    // the room is recorded, also when the window is filled again.
+    const bool hidden = view->isHidden();
+    m_titleBar->addWidget(view, Qt::RightDockWidgetArea, false);
+    view->setHidden(hidden);
 }
 
 void TMainWindow::setCloudDiskView(QWidget*) {}

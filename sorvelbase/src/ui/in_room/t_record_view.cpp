@@ -6,6 +6,7 @@
 #include <QPropertyAnimation>
 
 #include "common/log/preformatted_line.h"
+#include "common/wordings/kivo_wordings.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 
@@ -68,6 +69,7 @@ void TRecordView::start(const QString& text) {
     m_seconds = 0;
     m_timeLabel->setText(text.isEmpty() ? formatSeconds(0, false) : text);
     m_timeLabel->show();
+    setToolTip(KivoWordings::m_exit_conference_alert_title_stop_record_title);
     m_tickTimer.start(m_tickMs);
     fadeOut();
 }
@@ -81,6 +83,7 @@ void TRecordView::stop() {
     m_seconds = 0;
     m_tickTimer.stop();
     m_timeLabel->hide();
+    setToolTip(QString());
 }
 
 void TRecordView::onTimeOut() {

@@ -1,0 +1,282 @@
+// The teacher's controls of a class, end to end: demo clients of a teacher
+// and students (the scripted user) on the local services, each control
+// worked through the room window's widgets, and what every member's window
+// shows of it. Removing a student closes the student's room window with the
+// removal tip, takes the student off the teacher's list, and refuses the
+// student's next join; ending the class closes every window with the ended
+// tip, takes the class off the teacher's list and refuses a later join with
+// the ended tip; a locked class refuses a join with the lock tip until it is
+// unlocked (and the recording indicator stays hidden in every window through a
+// share while nobody records); a co-host's role reaches every list and the co-host's own
+// controls, and taking it back takes them away; a large class's teacher
+// records on the server, the timer showing while it records. Each saves its windows
+// (e2e/<role>_<step>_...png) in the language of KIVO_E2E_LANGUAGE (zh_CN
+// when unset).
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fixtures/local_services_calls.h"
+#include "fixtures/two_clients.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+
+std::vector<std::string> languageEnvironment() {
+    const QString language = qEnvironmentVariable("KIVO_E2E_LANGUAGE", "zh_CN");
+    return {"DEMO_E2E_LANGUAGE=" + language.toStdString()};
+}
+
+// The count a user's member-list caption shows last.
+bool captionCounts(const demo_test::ScriptedUser& user, int count) {
+    const QString caption = user.lastValue("member_caption");
+    return caption.contains(QString::number(count)) && !caption.contains("%1");
+}
+
+// Opens both member lists and waits until each shows both members.
+void openMemberLists(demo_test::TwoClients& clients) {
+    for (demo_test::ScriptedUser* user : {&clients.host(), &clients.student()})
+        ASSERT_TRUE(user->process->WriteLine("members"));
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return clients.host().has("member_row " + clients.studentUid()) &&
+                   clients.student().has("member_row " + clients.hostUid()) &&
+                   captionCounts(clients.host(), 2);
+        },
+        kDeadlineMs))
+        << clients.both();
+}
+
+// Waits until the user's room window closed on room event `event` and the
+// demo's tip of `tipKey` showed.
+bool windowClosedWith(const demo_test::ScriptedUser& user, int event, const QString& tipKey) {
+    return kivo_testing::waitUntil(
+        [&] {
+            return user.has(QStringLiteral("room_event %1").arg(event)) &&
+                   user.lastValue("room_window") == "0" && user.has("tip " + tipKey);
+        },
+        kDeadlineMs);
+}
+
+// The last join result of a user who joined before: the next "join" line.
+bool joinedAgainWith(const demo_test::ScriptedUser& user, const QString& code) {
+    return user.lines().count("join 0") == 1 && user.lastValue("join") == code;
+}
+
+TEST(ClassControlsEndToEnd, TheTeacherRemovesAStudentWhoIsToldAndCannotComeBack) {
+    demo_test::TwoClients clients(languageEnvironment());
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    ASSERT_NO_FATAL_FAILURE(openMemberLists(clients));
+
+    host.process->WriteLine(
+        ("member_menu " + clients.studentUid() + " meeting_remove").toStdString());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("member_confirmed"); }, kDeadlineMs))
+        << host.report().toStdString();
+    // The student is told: the room window closes with the removal tip.
+    EXPECT_TRUE(windowClosedWith(student, 5, "room_kickout")) << student.report().toStdString();
+    // The teacher's list no longer counts the student.
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has("member_leave " + clients.studentUid()) && captionCounts(host, 1); },
+        kDeadlineMs))
+        << host.report().toStdString();
+    host.process->WriteLine("save removed");
+    student.process->WriteLine("save removed");
+    // A removed student's new join is refused.
+    student.process->WriteLine("rejoin");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return joinedAgainWith(student, "4000001") && student.has("tip room_join_failed"); },
+        kDeadlineMs))
+        << student.report().toStdString();
+    EXPECT_EQ(host.lastValue("room_window"), "1");
+    clients.stop();
+}
+
+TEST(ClassControlsEndToEnd, EndingTheClassEndsItForEveryMemberAndTakesItOffTheList) {
+    demo_test::TwoClients clients(languageEnvironment());
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+
+    host.process->WriteLine("end_room");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("end_clicked"); }, kDeadlineMs))
+        << host.report().toStdString();
+    // Every window closes with the ended tip.
+    EXPECT_TRUE(windowClosedWith(student, 6, "room_ended")) << student.report().toStdString();
+    // The teacher's list drops the ended class: nothing left to join.
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.has("room_event 6") && host.lastValue("room_window") == "0" &&
+                   host.lastValue("class_list") == "0";
+        },
+        kDeadlineMs))
+        << host.report().toStdString();
+    EXPECT_TRUE(host.has("class_list 1")) << host.report().toStdString();
+    host.process->WriteLine("save ended");
+    // A join of the ended class is refused, and the tip says why.
+    student.process->WriteLine("rejoin");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return joinedAgainWith(student, "4010004") &&
+                   student.lines().count("tip room_ended") == 2;
+        },
+        kDeadlineMs))
+        << student.report().toStdString();
+    student.process->WriteLine("save ended");
+    clients.stop();
+}
+
+TEST(ClassControlsEndToEnd, ALockedClassRefusesAStudentUntilItIsUnlocked) {
+    demo_test::TwoClients clients(languageEnvironment());
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    ASSERT_NO_FATAL_FAILURE(openMemberLists(clients));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("lock_button") == "lock"; },
+                                        kDeadlineMs))
+        << host.report().toStdString();
+    host.process->WriteLine("lock");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("lock_button") == "unlock"; },
+                                        kDeadlineMs))
+        << host.report().toStdString();
+
+    std::unique_ptr<demo_test::ScriptedUser> late = clients.startStudent("late", "Cid");
+    ASSERT_TRUE(late->process->started()) << late->process->error();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return late->has("join 4020003") && late->has("tip room_join_locked"); },
+        kDeadlineMs))
+        << late->report().toStdString();
+    EXPECT_FALSE(late->has("join 0")) << late->report().toStdString();
+    late->process->WriteLine("save locked");
+    host.process->WriteLine("save locked");
+
+    // Unlocked, the same student gets in and the teacher sees them join.
+    host.process->WriteLine("lock");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("lock_button") == "lock"; },
+                                        kDeadlineMs))
+        << host.report().toStdString();
+    late->process->WriteLine("rejoin");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return late->has("join 0") && host.has("member_join " + late->value("user")); },
+        kDeadlineMs))
+        << late->report().toStdString() << "\nhost: " << host.report().toStdString();
+    late->stop();
+
+    // A share re-fills every room window: the recording indicator stays
+    // hidden there while nobody records.
+    host.process->WriteLine("share_whiteboard");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.lastValue("share_mode") == "2" &&
+                   clients.student().lastValue("share_mode") == "2";
+        },
+        kDeadlineMs))
+        << clients.both();
+    host.process->WriteLine("save shared");
+    clients.student().process->WriteLine("save shared");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return !host.lines().filter("_shared_").isEmpty() &&
+                   !clients.student().lines().filter("_shared_").isEmpty();
+        },
+        kDeadlineMs));
+    for (demo_test::ScriptedUser* user : {&host, &clients.student()})
+        EXPECT_FALSE(user->has("record_view 1")) << user->report().toStdString();
+    clients.stop();
+}
+
+TEST(ClassControlsEndToEnd, ACoHostGetsTheRoleEverywhereAndLosesItAgain) {
+    demo_test::TwoClients clients(languageEnvironment());
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const QString studentUid = clients.studentUid();
+    ASSERT_NO_FATAL_FAILURE(openMemberLists(clients));
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return student.lastValue("lock_button") == "hidden"; }, kDeadlineMs))
+        << student.report().toStdString();
+
+    // Co-host (role 4) in both lists, with the co-host's own room controls.
+    host.process->WriteLine(
+        ("member_menu " + studentUid + " member_list_set_assis_host_p").toStdString());
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.has("member_picked member_list_set_assis_host_p") &&
+                   host.has("member_role " + studentUid + " 4") &&
+                   student.has("member_role " + studentUid + " 4") &&
+                   student.lastValue("lock_button") == "lock";
+        },
+        kDeadlineMs))
+        << clients.both();
+    // Each entry names the member.
+    const QString offered = host.lastValue("member_menu " + studentUid);
+    EXPECT_TRUE(offered.contains("Bob") && !offered.contains("%1")) << offered.toStdString();
+    host.process->WriteLine("save co_host");
+    student.process->WriteLine("save co_host");
+
+    // The menu now offers to take it back, which restores the attendee.
+    host.process->WriteLine(
+        ("member_menu " + studentUid + " member_list_unset_assis_host_p").toStdString());
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.has("member_picked member_list_unset_assis_host_p") &&
+                   host.lastValue("member_role " + studentUid) == "2" &&
+                   student.lastValue("member_role " + studentUid) == "2" &&
+                   student.lastValue("lock_button") == "hidden";
+        },
+        kDeadlineMs))
+        << clients.both();
+    clients.stop();
+}
+
+// A large class's teacher records on the server: the service takes the
+// start and the stop, and the room's timer shows while it records.
+TEST(ClassControlsEndToEnd, TheTeachersServerRecordingStartsShowsItsTimerAndStops) {
+    demo_test::TwoClients clients(languageEnvironment(), {}, {"5", "start"});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has("started") && host.lastValue("record_view") == "0"; }, kDeadlineMs))
+        << host.report().toStdString();
+    const auto recording = [&] {
+        const QJsonArray rooms =
+            local_services::call(clients.services(), QJsonObject{{"cmd", "room.rooms"}})
+                .value("rooms")
+                .toArray();
+        for (const QJsonValue& room : rooms) {
+            if (room.toObject().value("room_id").toString() == clients.roomId())
+                return room.toObject().value("recording");
+        }
+        return QJsonValue();
+    };
+
+    host.process->WriteLine("record");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.lastValue("record_view") == "1" && recording().isObject(); },
+        kDeadlineMs))
+        << host.report().toStdString();
+    const QJsonObject started = recording().toObject();
+    EXPECT_EQ(started.value("uid").toVariant().toString(), clients.hostUid());
+    EXPECT_EQ(started.value("streams").toArray().size(), 1);
+    host.process->WriteLine("save recording");
+
+    // Stopped from the same tool, once confirmed.
+    host.process->WriteLine("record");
+    host.process->WriteLine("confirm");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.lastValue("record_view") == "0" && recording().isNull(); }, kDeadlineMs))
+        << host.report().toStdString();
+    EXPECT_EQ(local_services::roomRequests(clients.services(), "/record/stop").size(), 1);
+    clients.stop();
+}
+
+}  // namespace
