@@ -11,7 +11,9 @@
 //   share_close_confirmed) and screen_share_steps.h (screen_picker,
 //   screen_picked, screen_sharing, screen_stop_confirmed, screen_paints,
 //   screen_shot, open_shares), cloud_disk_steps.h (cloud_disk_shown,
-//   cloud_disk_opened, media_colour, media_shot_<colour>) and settings_steps.h
+//   cloud_disk_opened, cloud_disk_uploading, cloud_disk_uploaded,
+//   cloud_disk_upload_failed, document_colour, document_shot, media_colour,
+//   media_shot_<colour>) and settings_steps.h
 //   (settings_camera_page, settings_preview, settings_camera_picked,
 //   settings_shot, tile_turned, tile_turned_shot)
 //
@@ -39,7 +41,7 @@
 // (member_row, member_caption); "whiteboard" and
 // "whiteboard_stroke" are whiteboard_steps.h's, "share_whiteboard" and
 // "share_close" share_steps.h's, "share_screen" and "stop_screen"
-// screen_share_steps.h's, "cloud_disk <name>" cloud_disk_steps.h's,
+// screen_share_steps.h's, "cloud_disk <name>" and "cloud_disk_upload <path>" cloud_disk_steps.h's,
 // "settings_camera" and "watch_turned <uid>" settings_steps.h's. Ends when
 // its input closes.
 // DEMO_E2E_LANGUAGE ("zh_CN" or "en") stores the UI language before the
@@ -440,6 +442,8 @@ int main(int argc, char** argv) {
                 screenShare.shareScreen();
             else if (command == "stop_screen")
                 screenShare.stopScreen();
+            else if (command.startsWith("cloud_disk_upload "))
+                cloudDisk.upload(QString::fromUtf8(command.mid(18)));
             else if (command.startsWith("cloud_disk "))
                 cloudDisk.open(QString::fromUtf8(command.mid(11)));
             else if (command == "settings_camera")
