@@ -4,7 +4,8 @@
 // opens the settings window from the bottom tool bar's camera menu (its
 // settings button), goes to the camera page and picks the engine stand-in's
 // second camera, which paints the opposite hue; the page's preview and the
-// host's tile of the student both move in that hue.
+// host's tile of the student both move in that hue. The camera menu, opened
+// with the camera off, previews the camera in the room menus' look.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -48,6 +49,26 @@ TEST_P(SettingsCameraEndToEnd, TheSecondCameraTurnsThePreviewAndTheHostsTile) {
         [&] { return host.has("tile_turned " + clients.studentUid()); }, kDeadlineMs))
         << both();
     EXPECT_FALSE(host.value("tile_turned_shot").isEmpty()) << both();
+    clients.stop();
+}
+
+// The camera menu with the own camera off: no scroll bar, on the room menus'
+// dark panel; the picture is kept for a look at its preview.
+TEST_P(SettingsCameraEndToEnd, TheCameraMenuPreviewsTheCameraOnTheMenusDarkPanel) {
+    demo_test::TwoClients clients({std::string("DEMO_E2E_LANGUAGE=") + GetParam()});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    const auto both = [&] { return clients.both(); };
+    host.process->WriteLine("camera_menu");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("camera_menu_shown"); },
+                                        kDeadlineMs))
+        << both();
+    EXPECT_TRUE(host.has("camera_menu_camera_off")) << both();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return !host.value("camera_menu_shot").isEmpty(); }, kDeadlineMs))
+        << both();
+    EXPECT_EQ(host.lastValue("camera_menu_scroll_bars"), "0") << both();
+    EXPECT_EQ(host.lastValue("camera_menu_panel"), "dark") << both();
     clients.stop();
 }
 

@@ -19,6 +19,8 @@ constexpr char kCameraDisabled[] = "camera_disabled";
 constexpr char kCanvasTool[] = "canvas_tool";
 constexpr char kCopyIDIcon[] = "copy_id_icon";
 constexpr char kDeviceErrorIcon[] = "device_error_icon";
+// The arrow beside a device button that opens its menu.
+constexpr char kDeviceMenuArrow[] = "arrow_icon";
 constexpr char kDocumentNext[] = "document_next";
 constexpr char kDocumentPrevious[] = "document_previous";
 constexpr char kDownArrow[] = "down_arrow";

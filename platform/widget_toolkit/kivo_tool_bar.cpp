@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/widget_toolkit/kivo_menu.h"
+#include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_tool_bar_widget_action.h"
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
 
@@ -135,7 +136,9 @@ void KivoToolBar::attachMenu(const QString& name, Tool* tool, KivoToolBarWidgetA
     tool->menu->addAction(content);
     // The content, and with it its widget, goes with the drop-down.
     content->setParent(tool->menu);
-    tool->button->enableMenuArrow(true);
+    // A tool whose picture is the arrow already says that it opens a menu.
+    const KivoToolElementData* data = m_list->element(name);
+    tool->button->enableMenuArrow(data == nullptr || data->icon != Theme::Icon::kDeviceMenuArrow);
 }
 
 void KivoToolBar::installPainters(const QString& name) {

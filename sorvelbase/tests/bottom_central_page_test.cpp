@@ -19,9 +19,12 @@
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_bar_widget_action.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
 #include "services/room_service_texts.h"
+#include "support/english_wordings.h"
 #include "support/in_room_fixture.h"
+#include "support/kept_shots.h"
 #include "support/service_doubles.h"
 #include "ui/in_room/bottom_toolbar/member_badge_text.h"
 #include "ui/in_room/bottom_toolbar/t_room_bottom_central_page.h"
@@ -245,6 +248,65 @@ TEST_F(CentralPageTest, MicrophoneMenuSwitchActsAsTheToolbarButton) {
     QSignalSpy settings(&page, &TRoomBottomCentralPage::micSettingPageRequest);
     find<QToolButton>("menu_btn_mic_more")->click();
     EXPECT_EQ(settings.count(), 1);
+}
+
+// The shipped toolbars: the microphone's button only switches it; the arrow
+// beside it only opens the device menu, which holds the settings entry. One
+// arrow each, drawn by the arrow's own picture.
+TEST_F(CentralPageTest, TheMicrophoneArrowOpensItsMenuAndSwitchesNothing) {
+    KivoToolElementList::setConfigurationPath(QString());
+    for (const char* language : {"zh_CN", "en"})
+    for (const char* toolbar : {"conference_central_tool", "large_central_tool"}) {
+        SCOPED_TRACE(std::string(toolbar) + " " + language);
+        const LanguageWordings words(language);
+        KivoToolElementList* shipped = new KivoToolElementList(QString::fromLatin1(toolbar), &page);
+        TRoomBottomCentralPage room;
+        room.attachCentralToolbarModel(shipped);
+        room.resize(1200, TRoomBottomCentralPage::kPageHeight);
+        room.show();
+        auto* mic = qobject_cast<KivoToolButton*>(
+            room.toCentralToolButton(RoomService::kToolNameMicrophoneDevice));
+        auto* arrow = qobject_cast<KivoToolButton*>(
+            room.toCentralToolButton(RoomService::kToolNameMicrophoneDeviceArrow));
+        ASSERT_NE(mic, nullptr);
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_TRUE(arrow->isVisible());
+        EXPECT_FALSE(mic->isMenuArrowEnabled());
+        EXPECT_FALSE(arrow->isMenuArrowEnabled()) << "its picture is the arrow";
+        EXPECT_EQ(room.toToolElementMenuAction(RoomService::kToolNameMicrophoneDevice), nullptr);
+        ASSERT_NE(room.toToolElementMenuAction(RoomService::kToolNameMicrophoneDeviceArrow),
+                  nullptr);
+
+        QAction* micAction = shipped->action(RoomService::kToolNameMicrophoneDevice);
+        const bool before = micAction->isChecked();
+        QSignalSpy triggered(shipped, &KivoToolElementList::triggered);
+        arrow->click();
+        auto* menu = room.findChild<QMenu*>(RoomService::kToolNameMicrophoneDeviceArrow + "_menu");
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_EQ(micAction->isChecked(), before);
+        for (const QList<QVariant>& call : triggered)
+            EXPECT_NE(call.at(0).toString(), RoomService::kToolNameMicrophoneDevice);
+        EXPECT_NE(menu->findChild<QComboBox*>("menu_combo_mic_list"), nullptr);
+        sorvel_test::keepShot(room.grab().toImage(),
+                              QStringLiteral("microphone_arrow_%1_%2.png").arg(toolbar, language));
+        sorvel_test::keepShot(menu->grab().toImage(),
+                              QStringLiteral("microphone_menu_%1_%2.png").arg(toolbar, language));
+        QSignalSpy settings(&room, &TRoomBottomCentralPage::micSettingPageRequest);
+        auto* entry = menu->findChild<QToolButton*>("menu_btn_mic_settings");
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->text(), KivoWordings::m_setting);
+        entry->click();
+        EXPECT_EQ(settings.count(), 1);
+        EXPECT_FALSE(menu->isVisible());
+
+        // The button switches the microphone and opens nothing.
+        triggered.clear();
+        mic->click();
+        ASSERT_EQ(triggered.count(), 1);
+        EXPECT_EQ(triggered.at(0).at(0).toString(), RoomService::kToolNameMicrophoneDevice);
+        EXPECT_FALSE(menu->isVisible());
+    }
 }
 
 TEST_F(CentralPageTest, FactoriesBuildOnlyTheirTools) {

@@ -9,6 +9,7 @@
 #include "platform/sdk_engine/kivo_sdk_engine_mac_utils.h"
 #include "services/device/t_device_service.h"
 #include "support/in_room_fixture.h"
+#include "support/service_doubles.h"
 #include "support/strata_engine_fixture.h"
 
 using sorvel::inroom::mgr::TRoomDeviceMgr;
@@ -19,6 +20,13 @@ using sorvel_test::InRoomFixture;
 namespace {
 
 using Calls = std::vector<std::string>;
+
+class PreviewingStream : public sorvel_test::StreamServiceStub {
+    Q_OBJECT
+  public:
+    bool isPreviewing() const override { return previewing; }
+    bool previewing = false;
+};
 
 class RoomDeviceMgrTest : public sorvel_test::StrataEngineTest {
   protected:
@@ -106,6 +114,22 @@ TEST_F(RoomDeviceMgrTest, EveryLoadOfTheListAppliesBothFlags) {
     EXPECT_EQ(errors.at(0).at(1).toInt(), 1006003);
 }
 
+// The camera menu's or settings page's preview shows the camera with the
+// member's camera off: the member's camera going off leaves it running.
+TEST_F(RoomDeviceMgrTest, APreviewKeepsTheCameraRunningWhileTheMembersIsOff) {
+    PreviewingStream streams;
+    world->addService(QStringLiteral("Sorvel.ITStreamService"), &streams);
+    const TMemberModelSharedPointer self = world->members->addMember("u1", true, false, true);
+    enter();
+    streams.previewing = true;
+    world->members->setCamera(self, false);
+    emit world->members->initFinished(true, false);
+    streams.previewing = false;
+    world->members->setCamera(self, true);
+    world->members->setCamera(self, false);
+    EXPECT_EQ(cameraCalls(), (Calls{"[true,0]", "[true,0]", "[true,0]", "[false,0]"}));
+}
+
 TEST_F(RoomDeviceMgrTest, AFailedEnterConnectsNothing) {
     const TMemberModelSharedPointer self = world->members->addMember("u1", false, false, true);
     enter(5);
@@ -125,3 +149,5 @@ TEST_F(RoomDeviceMgrTest, WithoutTheDeviceServiceNothingChanges) {
 }
 
 }  // namespace
+
+#include "room_device_mgr_test.moc"

@@ -401,8 +401,17 @@ TEST_F(SelfAVMgrTest, InitialStateFollowsJoinSwitchesRoomAndSettings) {
         setAuthorized(KivoSDKEngineMacUtils::kAuthorizedDeviceCamera, c.cameraConsent ? 3 : 2);
         self->setCameraEnabled(c.modelOn);
         self->setMicrophoneEnabled(c.modelOn);
+        // The join's own correction is nobody else's doing.
+        QVector<QVariantMap> micChanges;
+        const QMetaObject::Connection watch = QObject::connect(
+            self.data(), &TMemberModel::microphoneEnabledChanged,
+            [&](TMemberModelSharedPointer, bool, QVariantMap extra) { micChanges << extra; });
 
         emit world->members->initFinished(true, false);
+        QObject::disconnect(watch);
+        for (const QVariantMap& extra : micChanges)
+            EXPECT_EQ(extra, TMemberModel::unannouncedChange());
+        EXPECT_EQ(micChanges.size(), c.microphoneAfter != c.modelOn ? 1 : 0);
         EXPECT_EQ(updates(), c.sent);
         // The double keeps no change: the model shows only local corrections.
         EXPECT_EQ(self->cameraEnabled(), c.cameraAfter);

@@ -142,12 +142,18 @@ TEST_F(ShareMediaUIMgrTest, OnlyTheCreatorGetsThePlayersControls) {
     ASSERT_NE(volume, nullptr);
     playerAction(ITShareMediaMgr::kActionVolume)->setData(30);
     EXPECT_EQ(volume->value(), 30);
+    // The sharer waits for nobody: no text under its play button.
+    EXPECT_EQ(page()->backgroundText(), QString());
+
+    // A watcher waits for the sharer by nickname, or by the source's name
+    // for a sharer the member list does not know.
+    show(mediaShare("m2", "u2"));
     const auto& source = media->videoSource();
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(page()->backgroundText(), KivoWordings::m_media_waiting_text_p.arg(source->name()));
-    EXPECT_FALSE(page()->backgroundText().contains(QStringLiteral("%1")));
-
-    show(mediaShare("m2", "u2"));
+    room->members->addMember(QStringLiteral("u2"), false, false)->setName(QStringLiteral("Ada"));
+    ui->update();
+    EXPECT_EQ(page()->backgroundText(), KivoWordings::m_media_waiting_text_p.arg("Ada"));
     EXPECT_FALSE(page()->isOperable());
     EXPECT_EQ(page()->playAction(), nullptr);
     // The sharer's actions no longer reach the watcher's page.

@@ -183,21 +183,39 @@ TEST_F(StrataHandlersTest, CapturedFramesMirrorForFlipModeOneOnly) {
     frame.setPixel(0, 0, 0, 0, 255, 255);  // red on the left
     struct Case {
         kivo_video_flip_mode flip;
-        kivo_publish_channel channel;
         bool mirrored;
     };
     int expectedUpdates = 0;
-    for (const Case& c : {Case{KIVO_VIDEO_FLIP_MODE_X, KIVO_PUBLISH_CHANNEL_MAIN, true},
-                          Case{KIVO_VIDEO_FLIP_MODE_NONE, KIVO_PUBLISH_CHANNEL_AUX, false},
-                          Case{KIVO_VIDEO_FLIP_MODE_Y, KIVO_PUBLISH_CHANNEL_MAIN, false}}) {
-        kivo_strata_fake_fire_custom_video_render_captured_frame_data(frame.planes, frame.lengths,
-                                                                     frame.library(), c.flip, c.channel);
+    for (const Case& c : {Case{KIVO_VIDEO_FLIP_MODE_X, true}, Case{KIVO_VIDEO_FLIP_MODE_NONE, false},
+                          Case{KIVO_VIDEO_FLIP_MODE_Y, false}}) {
+        kivo_strata_fake_fire_custom_video_render_captured_frame_data(
+            frame.planes, frame.lengths, frame.library(), c.flip, KIVO_PUBLISH_CHANNEL_MAIN);
         ++expectedUpdates;
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return updates == expectedUpdates; }));
         const QImage preview = render->getPreviewFrame();
         EXPECT_EQ(preview.pixel(c.mirrored ? 3 : 0, 0), qRgb(255, 0, 0)) << c.flip;
         EXPECT_EQ(preview.pixel(c.mirrored ? 0 : 3, 0), qRgb(0, 0, 0)) << c.flip;
     }
+}
+
+// A shared screen or media file goes out on the other channels: the
+// preview (the sharer's own camera tile) stays the camera's.
+TEST_F(StrataHandlersTest, FramesOfOtherChannelsAreNotThePreview) {
+    int updates = 0;
+    onMain(render.get(), &TCustomVideoRenderDataHandler::previewStreamFrameUpdate, [&] { ++updates; });
+    TestFrame camera(4, 2, 0, 0, 255, 255);  // red
+    TestFrame shared(4, 2, 255, 0, 0, 255);  // blue
+    for (kivo_publish_channel other : {KIVO_PUBLISH_CHANNEL_AUX, KIVO_PUBLISH_CHANNEL_THIRD})
+        kivo_strata_fake_fire_custom_video_render_captured_frame_data(
+            shared.planes, shared.lengths, shared.library(), KIVO_VIDEO_FLIP_MODE_NONE, other);
+    // Frames are delivered in order: once the camera's is seen, the others
+    // were handled before it.
+    kivo_strata_fake_fire_custom_video_render_captured_frame_data(
+        camera.planes, camera.lengths, camera.library(), KIVO_VIDEO_FLIP_MODE_NONE,
+        KIVO_PUBLISH_CHANNEL_MAIN);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return updates >= 1; }));
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(render->getPreviewFrame().pixel(0, 0), qRgb(255, 0, 0));
 }
 
 // Frames that would make the handler read past the engine's buffer are

@@ -202,7 +202,9 @@ class DocServiceFake:
                                                 int(command.get("delay_ms", 0)))
         self.http.add_handler(command["path"], self._sfs_post)
 
-    def _sfs_post(self, request):
+    def _sfs_post(self, request, keep=None):
+        """`keep(record, payload)`, when given, takes the document of a
+        well-formed upload; what it raises fails the upload."""
         record = {"path": request.path, "error": "", "req": None, "order": [],
                   "document_name": "", "document_size": -1, "document_sha1": ""}
         try:
@@ -228,6 +230,8 @@ class DocServiceFake:
             record["document_name"] = document.get_filename() or ""
             record["document_size"] = len(payload)
             record["document_sha1"] = hashlib.sha1(payload).hexdigest()
+            if keep is not None:
+                keep(record, payload)
         except Exception as error:  # recorded for the test to see
             record["error"] = "%s: %s" % (type(error).__name__, error)
         with self.lock:

@@ -59,7 +59,9 @@ Each user has a cloud disk of each area ("/cloud_disk/", local_rooms/
 cloud_disk.py). With --media the top level of every new disk holds that
 file, converted: a row of its name whose document ID the document service
 answers ("/doc/access") with its address there (the same scheme, under
-"/media/"), where its bytes are served, ranges too.
+"/media/"), where its bytes are served, ranges too. A document a client
+uploads is stored, converted and served by the document service
+(local_documents.py), so that a PDF uploaded to a disk opens in a room.
 
 Control commands (one JSON line each, see fakelib/control.py) go to one
 service through its prefix: "room.", "push.", "schedule.", "feedback.",
@@ -86,7 +88,6 @@ import urllib.parse
 
 from fakelib.control import ControlChannel
 from fakelib.tls import make_authority_and_server
-import doc_service_fake
 import feedback_fake
 from local_rooms import state
 from local_rooms.cloud_disk import CloudDisks
@@ -96,6 +97,7 @@ from local_rooms.live import LiveFamily
 from local_rooms.meeting import MeetingFamily
 from local_rooms.notices import Notices
 from local_rooms.request import Body
+from local_documents import LocalDocService
 import media_relay
 import push_fake
 import room_fake
@@ -128,6 +130,9 @@ SEND_MESSAGE_PATH = "/im/send_message"
 # The document library's shipped IV of its local store, under which its
 # preference arrives; the path its settings entry names ("{appid}" filled in).
 DOCS_STORE_IV = "Dk4s8VmQ2xLr7nTz"
+# The document library's shipped key and IV of its page files' heads.
+DOCS_FILE_KEY = "d0cF1leK3yKivo16"
+DOCS_FILE_IV = "d0cF1le1vKivo-16"
 DOCS_PREFERENCE_PATH = "/doc_init/"
 
 
@@ -371,7 +376,8 @@ def main():
     feedback = feedback_fake.FeedbackFake(args.key, args.iv, "127.0.0.1", context)
     feedback.register_commands(_Prefixed(control, "feedback."))
     # The document library reads its bodies under the same shipped key.
-    docs = doc_service_fake.DocServiceFake(args.key, args.iv, "127.0.0.1", context)
+    docs = LocalDocService(args.key, args.iv, "127.0.0.1", context)
+    docs.file_key = (DOCS_FILE_KEY.encode(), DOCS_FILE_IV.encode())
     docs.register_commands(_Prefixed(control, "docs."))
     if args.media:
         serve_media(docs, args.media)

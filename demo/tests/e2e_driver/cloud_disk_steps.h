@@ -7,6 +7,17 @@
 //   media_play_clicked      the window closed from its title bar once the
 //                           own media page offers its centre play button,
 //                           and that button clicked
+//   cloud_disk_uploading    "cloud_disk_upload <path>" (host): the window
+//                           opened as above, its upload button's item for
+//                           ordinary files clicked, and the file dialog
+//                           accepted with <path>
+//   cloud_disk_uploaded     the row of that file's name finished its
+//                           upload; its title is then clicked as above
+//   cloud_disk_upload_failed  that row shows its upload failed instead
+//   document_colour <colour>  the shown whiteboard view of the sharing area
+//                           paints the page colour "green" over a tenth
+//                           of it, else "other"; "none" while none shows
+//   document_shot <file>    the room window saved when green first paints
 //   media_colour <colour>   the sharing area's media page, shown, paints
 //                           mostly "red", "blue" or "other"; "none" while no
 //                           such page shows; on a change
@@ -18,10 +29,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QSet>
 #include <QTableView>
+#include <QTimer>
 
+#include "common/models/document_types.h"
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
 #include "e2e_driver/share_steps.h"
@@ -29,6 +48,7 @@
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_model.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_page.h"
 #include "ui/in_room/normal_sharing/video_module_window/t_sharing_media_page.h"
+#include "view/kivo_whiteboard_view.h"
 
 namespace cloud_disk_steps {
 
@@ -56,30 +76,85 @@ inline QString dominantColour(const QImage& picture) {
     return QStringLiteral("other");
 }
 
+// The share of a picture whose pixels are a document page's green (the
+// first page of the tests' generated deck, 0 0.6 0).
+inline double greenShare(const QImage& picture) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    int green = 0;
+    int all = 0;
+    for (int y = 0; y < image.height(); y += 2) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); x += 2, ++all) {
+            const QRgb pixel = line[x];
+            if (qGreen(pixel) > 125 && qGreen(pixel) < 180 && qRed(pixel) < 60 && qBlue(pixel) < 60)
+                ++green;
+        }
+    }
+    return all == 0 ? 0 : static_cast<double>(green) / all;
+}
+
 class CloudDiskSteps {
   public:
     CloudDiskSteps(ResultFile* out, const QString& shots, const QString& role,
                    const QString& language)
-        : m_out(out), m_colour(out, "media_colour"), m_pictures(out, shots, role, language) {}
+        : m_out(out), m_colour(out, "media_colour"), m_document(out, "document_colour"),
+          m_pictures(out, shots, role, language) {
+        // The file dialog runs its own loop inside the click: the tick's
+        // timer waits for the click to return, this one does not.
+        m_dialogTimer.setInterval(100);
+        QObject::connect(&m_dialogTimer, &QTimer::timeout, [this] { fillDialog(); });
+    }
 
     void open(const QString& name) {
         m_name = name;
+        m_upload.clear();
+        m_step = kOpenMenu;
+    }
+
+    void upload(const QString& path) {
+        m_name = QFileInfo(path).fileName();
+        m_upload = path;
         m_step = kOpenMenu;
     }
 
     void tick() {
         stepOpen();
         watchMediaPage();
+        watchDocument();
     }
 
   private:
-    enum Step { kIdle, kOpenMenu, kClickRow, kPlay };
+    enum Step { kIdle, kOpenMenu, kClickUpload, kClickUploadItem, kUploaded, kClickRow, kPlay };
 
     void stepOpen() {
         if (m_step == kOpenMenu) {
             if (share_steps::clickShareMenuItem(QStringLiteral("room_share__coursewares_disk"),
                                                 &m_menuOpened))
-                m_step = kClickRow;
+                m_step = m_upload.isEmpty() ? kClickRow : kClickUpload;
+        } else if (m_step == kClickUpload) {
+            auto* page = room_watch::shownOfType<sorvel::inroom::ui::TCoursewareListPage>();
+            auto* button = page ? page->findChild<QAbstractButton*>("list_upload_button") : nullptr;
+            if (button == nullptr || !button->isVisible() || !page->isEnabled())
+                return;
+            sorvel_test::leftClick(button);
+            m_step = kClickUploadItem;
+        } else if (m_step == kClickUploadItem) {
+            clickUploadItem();
+        } else if (m_step == kUploaded) {
+            auto* page = room_watch::shownOfType<sorvel::inroom::ui::TCoursewareListPage>();
+            const QModelIndex row = page ? titleCell(page->tableView(), m_name) : QModelIndex();
+            const int status =
+                row.isValid()
+                    ? row.data(Qt::DisplayRole).value<TCoursewareListModel::TitleInfo>().docsStatus
+                    : 0;
+            if (status == kDocsStatusUploadFailed) {
+                m_out->write("cloud_disk_upload_failed");
+                m_step = kIdle;
+            }
+            if (status != kDocsStatusUploadSucceeded)
+                return;
+            m_out->write("cloud_disk_uploaded");
+            m_step = kClickRow;
         } else if (m_step == kClickRow) {
             auto* page = room_watch::shownOfType<sorvel::inroom::ui::TCoursewareListPage>();
             if (page == nullptr || !page->isEnabled())
@@ -109,6 +184,68 @@ class CloudDiskSteps {
             sorvel_test::leftClick(play);
             m_step = kIdle;
             m_out->write("media_play_clicked");
+        }
+    }
+
+    // The upload menu's item for ordinary files, clicked where it is drawn.
+    void clickUploadItem() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* menu = qobject_cast<QMenu*>(window);
+            if (menu == nullptr || !menu->isVisible())
+                continue;
+            for (QAction* action : menu->actions()) {
+                if (action->text() !=
+                    QCoreApplication::translate("sorvel", "file_upload_common_files"))
+                    continue;
+                m_step = kUploaded;
+                m_dialogTimer.start();
+                const QRect area = menu->actionGeometry(action);
+                sorvel_test::clickAt(menu, QRectF(area).center());
+                return;
+            }
+        }
+    }
+
+    void fillDialog() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(window);
+            if (dialog == nullptr || !dialog->isVisible())
+                continue;
+            m_dialogTimer.stop();
+            // Typed into its name field, as a person would: a selection does
+            // not reach the field while it has the focus.
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(m_upload);
+            else
+                dialog->selectFile(m_upload);
+            m_out->write("cloud_disk_uploading");
+            // Its open button's slot, as a click on it would run it.
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            return;
+        }
+    }
+
+    void watchDocument() {
+        QWidget* view = nullptr;
+        for (auto* found : QApplication::allWidgets()) {
+            auto* board = qobject_cast<KIVOWHITEBOARDVIEW::KivoWhiteboardView*>(found);
+            if (board != nullptr && board->isVisible() && board->window()->isVisible()) {
+                view = board;
+                break;
+            }
+        }
+        if (view == nullptr) {
+            m_document.set(QStringLiteral("none"));
+            return;
+        }
+        QWidget* window = view->window();
+        const QImage now =
+            window->grab().toImage().copy(QRect(view->mapTo(window, QPoint(0, 0)), view->size()));
+        const bool green = greenShare(now) >= 0.1;
+        m_document.set(green ? QStringLiteral("green") : QStringLiteral("other"));
+        if (green && !m_documentSaved) {
+            m_documentSaved = true;
+            m_pictures.keep(window, QStringLiteral("document_shot"));
         }
     }
 
@@ -147,8 +284,12 @@ class CloudDiskSteps {
 
     ResultFile* m_out;
     ChangeLine m_colour;
+    ChangeLine m_document;
     share_steps::PictureKeeper m_pictures;
+    QTimer m_dialogTimer;
     QString m_name;
+    QString m_upload;
+    bool m_documentSaved = false;
     bool m_menuOpened = false;
     Step m_step = kIdle;
     QSet<QString> m_saved;

@@ -13,7 +13,11 @@
 //   share_close_confirmed) and screen_share_steps.h (screen_picker,
 //   screen_picked, screen_sharing, screen_stop_confirmed, screen_paints,
 //   screen_shot, open_shares), cloud_disk_steps.h (cloud_disk_shown,
-//   cloud_disk_opened, media_colour, media_shot_<colour>) and settings_steps.h
+//   cloud_disk_opened, cloud_disk_uploading, cloud_disk_uploaded,
+//   cloud_disk_upload_failed, document_colour, document_shot, media_colour,
+//   media_shot_<colour>), camera_menu_steps.h (camera_menu_camera_off,
+//   camera_menu_shown, camera_menu_preview, camera_menu_scroll_bars,
+//   camera_menu_panel, camera_menu_shot) and settings_steps.h
 //   (settings_camera_page, settings_preview, settings_camera_picked,
 //   settings_shot, tile_turned, tile_turned_shot)
 //
@@ -45,8 +49,9 @@
 // it shows; "whiteboard" and
 // "whiteboard_stroke" are whiteboard_steps.h's, "share_whiteboard" and
 // "share_close" share_steps.h's, "share_screen" and "stop_screen"
-// screen_share_steps.h's, "cloud_disk <name>" cloud_disk_steps.h's,
-// "settings_camera" and "watch_turned <uid>" settings_steps.h's. Ends when
+// screen_share_steps.h's, "cloud_disk <name>" and "cloud_disk_upload <path>" cloud_disk_steps.h's,
+// "camera_menu" camera_menu_steps.h's, "settings_camera" and
+// "watch_turned <uid>" settings_steps.h's. Ends when
 // its input closes.
 // DEMO_E2E_LANGUAGE ("zh_CN" or "en") stores the UI language before the
 // login; the capture stand-in always shows its generated screen.
@@ -64,6 +69,7 @@
 #include <functional>
 
 #include "app/kivo_entry.h"
+#include "e2e_driver/camera_menu_steps.h"
 #include "e2e_driver/chat_steps.h"
 #include "e2e_driver/class_control_steps.h"
 #include "e2e_driver/cloud_disk_steps.h"
@@ -384,6 +390,8 @@ int main(int argc, char** argv) {
                                                      language.isEmpty() ? "default" : language);
     cloud_disk_steps::CloudDiskSteps cloudDisk(&out, shots, role,
                                                language.isEmpty() ? "default" : language);
+    camera_menu_steps::CameraMenuSteps cameraMenu(&out, shots, role,
+                                                  language.isEmpty() ? "default" : language);
     settings_steps::SettingsSteps settings(&out, shots, role,
                                            language.isEmpty() ? "default" : language, own);
     const bool loginPicture = host && args.mid(5).contains("login_picture");
@@ -417,6 +425,7 @@ int main(int argc, char** argv) {
         screenShare.tick();
         cloudDisk.tick();
         settings.tick();
+        cameraMenu.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -469,8 +478,12 @@ int main(int argc, char** argv) {
                 screenShare.shareScreen();
             else if (command == "stop_screen")
                 screenShare.stopScreen();
+            else if (command.startsWith("cloud_disk_upload "))
+                cloudDisk.upload(QString::fromUtf8(command.mid(18)));
             else if (command.startsWith("cloud_disk "))
                 cloudDisk.open(QString::fromUtf8(command.mid(11)));
+            else if (command == "camera_menu")
+                cameraMenu.open();
             else if (command == "settings_camera")
                 settings.openCameraPage();
             else if (command.startsWith("watch_turned "))

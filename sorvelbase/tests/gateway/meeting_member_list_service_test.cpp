@@ -491,6 +491,27 @@ TEST_F(MeetingMemberListServiceTest, ARefusedCameraOffShowsAtOnceAndIsUndoneBefo
     EXPECT_EQ(onlyCall(kSetUserInfo), "{\"camera\":1,\"target_uid\":41,\"type\":2}");
 }
 
+// The local user's own change of its microphone is marked as no one else's
+// doing (no "the host muted you"); a change the server reports is not.
+TEST_F(MeetingMemberListServiceTest, OnlyAServerReportedMicrophoneChangeIsAnnounced) {
+    ASSERT_TRUE(enterWith({{"41"}}));
+    modules().script(kSetUserInfo, reply(0));
+    const TMemberModelSharedPointer self = service->currentMember();
+    ASSERT_NE(self, nullptr);
+    QVector<QVariantMap> changes;
+    QObject::connect(self.data(), &TMemberModel::microphoneEnabledChanged,
+                     [&](TMemberModelSharedPointer, bool, QVariantMap extra) { changes << extra; });
+    ASSERT_TRUE(service->updateAttribute(kLocalUser, ITMemberListService::kAttributeMicrophoneEnabled,
+                                         true, nullptr, nullptr, nullptr));
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes.at(0), TMemberModel::unannouncedChange());
+    EXPECT_FALSE(changes.at(0).value(QStringLiteral("0"), true).toBool());
+
+    ASSERT_TRUE(push(kUserStatus, "{\"type\":3,\"users\":[" + json({kLocalUser, 2, false}) + "]}",
+                     [&] { return changes.size() == 2; }));
+    EXPECT_FALSE(changes.at(1).contains(QStringLiteral("0")));
+}
+
 TEST_F(MeetingMemberListServiceTest, AServerValueThatCameMeanwhileSurvivesTheUndo) {
     world->finishServices();
     ASSERT_TRUE(enterWith({{"41", 2, true, true, true, true}, {"43", 2, true}}));

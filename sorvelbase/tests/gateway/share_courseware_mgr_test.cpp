@@ -564,6 +564,21 @@ TEST_F(ShareCoursewareMgrTest, ClosingAsksFirstAndClosesOnlyAShareStillOpen) {
     EXPECT_TRUE(shares.calls.isEmpty()) << "it had left the list";
     EXPECT_EQ(room->tooltips.take(), QStringList{KivoWordings::m_end_sharing_current_module_failure});
 
+    // A blank whiteboard is made without a title: the texts name it.
+    const TShareModelSharedPointer blank = makeShare("w2", kShareContentWhiteboard, kMe);
+    blank->setTitle(QString());
+    shares.shares = {blank};
+    shares.calls.clear();
+    mgr->closeSharingModel(blank);
+    ASSERT_NE(dialog.get(), nullptr);
+    EXPECT_EQ(dialog.message(), KivoWordings::m_make_sure_to_end_sharing_current_module + "\n" +
+                                    KivoWordings::m_whiteboard);
+    ASSERT_TRUE(dialog.press(KivoWordings::m_confirm));
+    shares.succeedLast();
+    EXPECT_EQ(room->tooltips.take(),
+              QStringList{KivoWordings::m_you_have_ended_sharing_module + KivoWordings::m_whiteboard});
+    shares.calls.clear();
+
     // The share right goes while the dialog is open.
     shares.shares = {share};
     mgr->closeSharingModel(share);

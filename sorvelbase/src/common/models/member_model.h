@@ -20,6 +20,11 @@ class TMemberModel : public QObject, public QEnableSharedFromThis<TMemberModel> 
   public:
     TMemberModel();
 
+    // The extra parameters of a camera or microphone change that is no
+    // one else's doing (the member's own, at the join, or a stage move):
+    // nobody tells the member "the host changed it".
+    static QVariantMap unannouncedChange() { return {{QStringLiteral("0"), false}}; }
+
     const QString& id() const { return m_id; }
     const QString& name() const { return m_name; }
     TMemberRole role() const { return m_role; }

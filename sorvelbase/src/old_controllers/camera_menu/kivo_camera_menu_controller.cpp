@@ -30,6 +30,7 @@
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "old_controllers/video_player/source/kivo_tovrin_source_model.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
+#include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_window.h"
 
@@ -100,6 +101,11 @@ void KivoCameraMenuController::buildTree(QWidget* view) {
     window->setWindowFlags(window->windowFlags() | Qt::FramelessWindowHint | Qt::Popup);
     window->setFixedSize(240, 280);
     window->installEventFilter(this);
+    // A window of its own among the room's menus: it takes their dark look.
+    window->setProperty("menu_panel", true);
+    QString sheet;
+    if (KivoThemer::instance()->queryStyleSheet(QStringLiteral("kivo_menu"), sheet))
+        window->setStyleSheet(sheet);
 
     auto* console = new QWidget(window->centralWidget());
     console->setObjectName(QStringLiteral("container_device_console"));

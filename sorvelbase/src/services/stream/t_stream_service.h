@@ -97,6 +97,7 @@ class TStreamService : public QObject, public ITStreamService {
                         KIVO::STRATA::KivoVideoConfig config) override;
     void startPreview() override;
     void stopPreview() override;
+    bool isPreviewing() const override { return m_previewing; }
     TStreamStatusSharedPointer queryStreamModelWithUserID(const QString& userID, bool main) override;
     TStreamStatusSharedPointer queryStreamModelWithStreamID(const QString& streamID) override;
     TStreamStatusSharedPointer previewStreamStatus() override { return m_previewStatus; }

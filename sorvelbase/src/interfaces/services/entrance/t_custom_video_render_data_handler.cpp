@@ -38,7 +38,11 @@ void TCustomVideoRenderDataHandler::onCapturedVideoFrameRawData(
     unsigned int* lengths,
     KIVO::STRATA::KivoVideoFrameParam param,
     KIVO::STRATA::KivoVideoFlipMode flipMode,
-    KIVO::STRATA::KivoPublishChannel) {
+    KIVO::STRATA::KivoPublishChannel channel) {
+    // The preview is the camera's: a shared screen or media file sent on
+    // another channel would take over the sharer's own tile.
+    if (channel != KIVO::STRATA::KivoPublishChannelMain)
+        return;
     if (!usable(data, lengths, param)) {
         s_unusableCaptured.report(param);
         return;

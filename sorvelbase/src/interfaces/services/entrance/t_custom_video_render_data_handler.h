@@ -8,6 +8,7 @@
 // the newest frame with getCurrentFrame or getPreviewFrame. An unusable frame
 // (see bgra_frame.h) is dropped with a sampled warning.
 //
+// The preview is the main channel's capture only.
 // Two independent locks: the frame map (remote frames) and the preview image.
 // Stored images are never changed in place, so a copy handed out stays valid.
 // A remote frame stays until removeStreamFrame for its stream.
@@ -36,7 +37,8 @@ class TCustomVideoRenderDataHandler : public QObject,
     QImage getPreviewFrame();
     void removeStreamFrame(const QString& streamID);
 
-    // Frames of every channel replace the one preview image.
+    // Frames of the main channel (the camera) replace the preview image;
+    // those of other channels are not the preview's.
     void onCapturedVideoFrameRawData(unsigned char** data,
                                      unsigned int* dataLength,
                                      KIVO::STRATA::KivoVideoFrameParam param,

@@ -54,6 +54,8 @@ class ITStreamService {
                                 KIVO::STRATA::KivoVideoConfig config) = 0;
     virtual void startPreview() = 0;
     virtual void stopPreview() = 0;
+    // Between startPreview and stopPreview: a preview shows the camera.
+    virtual bool isPreviewing() const { return false; }
     // Null when the user has no such stream or it is not played.
     virtual TStreamStatusSharedPointer queryStreamModelWithUserID(const QString& userID,
                                                                   bool main) = 0;

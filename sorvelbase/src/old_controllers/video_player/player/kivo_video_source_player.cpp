@@ -45,6 +45,11 @@ KivoVideoSourcePlayer::KivoVideoSourcePlayer(QWidget* parent, QWidget* surface)
         surface->setParent(this);
     }
     setScene(new QGraphicsScene(this));
+    // A tile shows its whole scene, the size of the tile: it never scrolls,
+    // also where a style would give the view a frame.
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     updateBackgroundColor();
     connect(KivoThemer::instance(), &KivoThemer::themeChanged, this,
             &KivoVideoSourcePlayer::onThemeChanged);

@@ -15,7 +15,8 @@ const UserInfoChange kCameraChange{
 const UserInfoChange kMicrophoneChange{
     {KivoGateway::Room::kUserStatusMicrophone,
      [](const TMemberModel& m) { return m.microphoneEnabled(); },
-     [](TMemberModel& m, bool on) { m.setMicrophoneEnabled(on, QVariantMap()); }},
+     // Written for the local user's own request: no one else changed it.
+     [](TMemberModel& m, bool on) { m.setMicrophoneEnabled(on, TMemberModel::unannouncedChange()); }},
     &SetUserInfoRequest::setMicrophoneEnabled};
 const UserInfoChange kShareChange{
     {KivoGateway::Room::kUserStatusShare, [](const TMemberModel& m) { return m.shareEnabled(); },

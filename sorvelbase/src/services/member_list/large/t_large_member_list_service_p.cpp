@@ -317,7 +317,7 @@ void TLargeMemberListServicePrivate::onUserStatusChangedNotify(const QString& js
     }
     using namespace KivoGateway::Room;
     const int type = notify.notifyType();
-    const QVariantMap quiet{{QStringLiteral("0"), false}};
+    const QVariantMap quiet = TMemberModel::unannouncedChange();
     for (const UserParam& user : notify.users()) {
         const QString id = QString::number(user.userId);
         const TMemberModelSharedPointer member = q_func()->getMemberWithUserID(id);

@@ -122,7 +122,9 @@ class TRoomBottomCentralPage : public KivoToolBar {
                               QWidget* volumeRow,
                               const QString& sliderName,
                               const QString& labelName,
-                              void (TRoomBottomCentralPage::*volumeSignal)(int));
+                              void (TRoomBottomCentralPage::*volumeSignal)(int),
+                              const QString& settingsName,
+                              void (TRoomBottomCentralPage::*settingsSignal)());
     void attachDeviceListModel(const QString& comboName,
                                KivoDeviceStringListModel* model,
                                void (TRoomBottomCentralPage::*indexSlot)(int),

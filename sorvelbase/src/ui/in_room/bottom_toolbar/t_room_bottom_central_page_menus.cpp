@@ -75,11 +75,20 @@ QLabel* titleLabel(QWidget* parent, const QString& text) {
     return label;
 }
 
+// A device's arrow beside its button opens the device's menu.
+QString deviceOf(const QString& tool) {
+    if (tool == RoomService::kToolNameMicrophoneDeviceArrow)
+        return RoomService::kToolNameMicrophoneDevice;
+    if (tool == RoomService::kToolNameSpeakerDeviceArrow)
+        return RoomService::kToolNameSpeakerDevice;
+    return tool;
+}
+
 }  // namespace
 
 KivoToolBarWidgetAction* TRoomBottomCentralPage::createMenuFor(const QString& menuType,
                                                                QAction* action) {
-    const QString name = action ? action->objectName() : QString();
+    const QString name = deviceOf(action ? action->objectName() : QString());
     if (menuType == RoomService::kToolMenuTypeTableView) {
         if (name == RoomService::kToolNameRoomSharings)
             return createCurrentSharingListMenu();
@@ -448,7 +457,9 @@ QWidget* TRoomBottomCentralPage::newDeviceConsole(
     QWidget* volumeRow,
     const QString& sliderName,
     const QString& labelName,
-    void (TRoomBottomCentralPage::*volumeSignal)(int)) {
+    void (TRoomBottomCentralPage::*volumeSignal)(int),
+    const QString& settingsName,
+    void (TRoomBottomCentralPage::*settingsSignal)()) {
     QWidget* container = volumeRow->parentWidget();
     container->setFixedWidth(240);
     QLabel* heading = titleLabel(container, title);
@@ -475,6 +486,15 @@ QWidget* TRoomBottomCentralPage::newDeviceConsole(
     row->addWidget(value);
     connect(slider, &QSlider::valueChanged, this, volumeSignal);
 
+    // The device's settings page, as the camera's menu opens its own.
+    KivoToolButton* settings = menuButton(container, settingsName, QSize(100, 30));
+    settings->setCheckable(false);
+    settings->setText(KivoWordings::m_setting);
+    connect(settings, &QToolButton::clicked, this, [this, settingsSignal] {
+        hideMenu();
+        emit(this->*settingsSignal)();
+    });
+
     auto* layout = new QVBoxLayout(container);
     layout->setSpacing(0);
     layout->setContentsMargins(16, 6, 16, 0);
@@ -485,6 +505,8 @@ QWidget* TRoomBottomCentralPage::newDeviceConsole(
     layout->addWidget(volumeRow);
     layout->addSpacing(10);
     layout->addWidget(sliderRow);
+    layout->addSpacing(14);
+    layout->addLayout(kivo_layouts::centredRow(settings));
     layout->addSpacing(14);
     return container;
 }
@@ -506,7 +528,9 @@ KivoToolBarWidgetAction* TRoomBottomCentralPage::createMicrophoneConsoleMenu() {
     row->addWidget(agc);
     return wrap(newDeviceConsole(KivoWordings::m_microphone, kMicCombo, agcRow, kMicSlider,
                                  kMicLabel,
-                                 &TRoomBottomCentralPage::microphoneVolumeChangedRequested));
+                                 &TRoomBottomCentralPage::microphoneVolumeChangedRequested,
+                                 QStringLiteral("menu_btn_mic_settings"),
+                                 &TRoomBottomCentralPage::micSettingPageRequest));
 }
 
 KivoToolBarWidgetAction* TRoomBottomCentralPage::createSpeakerConsoleMenu() {
@@ -514,7 +538,9 @@ KivoToolBarWidgetAction* TRoomBottomCentralPage::createSpeakerConsoleMenu() {
     QLabel* volume = titleLabel(container, KivoWordings::m_volume);
     return wrap(newDeviceConsole(KivoWordings::m_speaker, kSpeakerCombo, volume, kSpeakerSlider,
                                  kSpeakerLabel,
-                                 &TRoomBottomCentralPage::speakerVolumeChangedRequested));
+                                 &TRoomBottomCentralPage::speakerVolumeChangedRequested,
+                                 QStringLiteral("menu_btn_speaker_settings"),
+                                 &TRoomBottomCentralPage::speakerSettingPageRequest));
 }
 
 void TRoomBottomCentralPage::attachDeviceListModel(const QString& comboName,

@@ -4,6 +4,7 @@
 #include "common/models/member_model.h"
 #include "entry/in_room_event_capture.h"
 #include "interfaces/services/device/it_device_service.h"
+#include "interfaces/services/stream/it_stream_service.h"
 
 namespace sorvel {
 namespace inroom {
@@ -16,6 +17,13 @@ const QString kMemberListId = QStringLiteral("Sorvel.ITMemberListService");
 TMemberModelSharedPointer currentMember() {
     ITMemberListService* members = context_helper::servicesInstance<ITMemberListService>();
     return members ? members->currentMember() : TMemberModelSharedPointer();
+}
+
+// The camera runs while the member's camera is on, and while a preview (the
+// camera menu's, the settings page's) shows it with the member's camera off.
+bool cameraWanted(const TMemberModel& self) {
+    const auto* streams = context_helper::servicesInstance<ITStreamService>();
+    return self.cameraEnabled() || (streams != nullptr && streams->isPreviewing());
 }
 
 }  // namespace
@@ -52,7 +60,7 @@ void TRoomDeviceMgr::onMemberAttributeUpdated(ITMemberListService::MemberBaseAtt
     if (!devices)
         return;
     if (attribute == ITMemberListService::kAttributeCameraEnabled)
-        devices->enableCamera(self->cameraEnabled());
+        devices->enableCamera(cameraWanted(*self));
     else if (attribute == ITMemberListService::kAttributeMicrophoneEnabled)
         devices->enableMicrophone(self->microphoneEnabled(), false);
 }
@@ -62,7 +70,7 @@ void TRoomDeviceMgr::onMemberServiceInitFinished(bool, bool) {
     ITDeviceService* devices = context_helper::servicesInstance<ITDeviceService>();
     if (!self || !devices)
         return;
-    devices->enableCamera(self->cameraEnabled());
+    devices->enableCamera(cameraWanted(*self));
     devices->enableMicrophone(self->microphoneEnabled(), false);
 }
 

@@ -250,9 +250,9 @@ void TSelfAVMgr::onMemberServiceFinished(bool success, bool isFromReconnect) {
         const InitialState microphone = microphoneState();
         if (microphone.on) {
             if (!openMicrophone())
-                member->setMicrophoneEnabled(false, QVariantMap());
+                member->setMicrophoneEnabled(false, TMemberModel::unannouncedChange());
         } else if (microphone.changed) {
-            member->setMicrophoneEnabled(microphone.on, QVariantMap());
+            member->setMicrophoneEnabled(microphone.on, TMemberModel::unannouncedChange());
         }
     }
     emit avStatusInited();

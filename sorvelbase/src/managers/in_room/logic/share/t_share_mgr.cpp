@@ -20,6 +20,7 @@
 #include "interfaces/services/status/it_large_room_status_service.h"
 #include "interfaces/services/stream/it_mix_stream_service.h"
 #include "interfaces/services/stream/it_stream_service.h"
+#include "managers/in_room/logic/share/share_shown_name.h"
 #include "managers/in_room/logic/share/t_share_mgr_p.h"
 
 namespace sorvel {
@@ -141,21 +142,6 @@ void updateMixerStream(StreamType kind) {
     }
 }
 
-// What a share is called in the tooltips.
-QString shownName(const TShareModelSharedPointer& share) {
-    switch (share->getContentType()) {
-        case kShareContentScreen:
-            return KivoWordings::m_screen;
-        case kShareContentAuxiliaryCamera:
-            return KivoWordings::m_tools_virtual_camera;
-        case kShareContentWhiteboard:
-            // A blank whiteboard is made without a name.
-            return share->getTitle().isEmpty() ? KivoWordings::m_whiteboard : share->getTitle();
-        default:
-            return share->getTitle();
-    }
-}
-
 QString memberName(quint64 userId) {
     const auto* members = context_helper::servicesInstance<ITMemberListService>();
     const TMemberModelSharedPointer member =
@@ -237,11 +223,11 @@ void TShareMgrPrivate::onListItemUpdated(TShareModelSharedPointer shareModel,
     QString text;
     if (isAdded)
         text = KivoWordings::m_sb_is_sharing_module_p.arg(shareModel->getCreatorName(),
-                                                          shownName(shareModel));
+                                                          shareShownName(shareModel));
     else if (shareModel->getContentType() == kShareContentAuxiliaryCamera)
         text = KivoWordings::m_share_virtual_camera_finish_p.arg(memberName(operatorID));
     else
-        text = KivoWordings::m_sb_ended_sharing_module_p.arg(shownName(shareModel));
+        text = KivoWordings::m_sb_ended_sharing_module_p.arg(shareShownName(shareModel));
     const RoomConfig* config = roomConfig();
     if (config != nullptr && config->isLargeRoom()) {
         const auto* large = context_helper::servicesInstance<ITLargeRoomStatusService>();

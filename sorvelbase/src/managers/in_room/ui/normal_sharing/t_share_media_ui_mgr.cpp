@@ -7,6 +7,7 @@
 #include "common/context/context_helper.h"
 #include "common/wordings/kivo_wordings.h"
 #include "entry/in_room_event.h"
+#include "interfaces/services/member/it_member_list_service.h"
 #include "entry/in_room_event_capture.h"
 #include "managers/in_room/ui/normal_sharing/t_sharing_page_support.h"
 #include "old_controllers/video_player/player/kivo_video_source_player.h"
@@ -32,6 +33,15 @@ ITShareMediaMgr* mediaMgr() {
 // a wrapped, smaller number.
 int toSliderSeconds(qint64 seconds) {
     return int(qBound<qint64>(0, seconds, std::numeric_limits<int>::max()));
+}
+
+// The nickname of the share's creator, as the member list knows it; the
+// source's name where it knows none.
+QString sharerName(const TShareModelSharedPointer& share, const QString& fallback) {
+    const auto* members = context_helper::servicesInstance<ITMemberListService>();
+    const TMemberModelSharedPointer creator =
+        members != nullptr ? members->getMemberWithUserID(share->getCreatorID()) : nullptr;
+    return creator.isNull() || creator->name().isEmpty() ? fallback : creator->name();
 }
 
 }  // namespace
@@ -86,11 +96,15 @@ void TShareMediaUIMgr::update() {
     if (source.isNull())
         return;
     m_page->attachSource(source);
-    m_page->setBackgroundText(KivoWordings::m_media_waiting_text_p.arg(source->name()));
-    m_page->videoPlayer()->setBackgroundViewRaise(true);
     // Only the creator plays the file; attaching the play action reads
     // whether the page is operable, so that comes first.
     const bool operates = createdByCurrentMember(share);
+    // The sharer has the play button where the text would be, and waits for
+    // nobody.
+    m_page->setBackgroundText(
+        operates ? QString()
+                 : KivoWordings::m_media_waiting_text_p.arg(sharerName(share, source->name())));
+    m_page->videoPlayer()->setBackgroundViewRaise(true);
     m_page->enableOperate(operates);
     const auto action = [media, operates](ITShareMediaMgr::ActionType type) {
         return operates ? media->getPlayerAction(type) : nullptr;

@@ -18,6 +18,7 @@
 #include "manager/kivo_whiteboard_manager.h"
 #include "managers/in_room/logic/share/courseware/courseware_room.h"
 #include "managers/in_room/logic/share/courseware/t_share_courseware_mgr_p.h"
+#include "managers/in_room/logic/share/share_shown_name.h"
 #include "model/kivo_file_model.h"
 #include "model/whiteboard/kivo_whiteboard_model.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
@@ -293,7 +294,7 @@ bool TShareCoursewareMgr::closeSharingModel(TShareModelSharedPointer model) {
         HALLA_WARNING << "nothing to close or no dialogs";
         return true;
     }
-    QString title = model->getTitle();
+    QString title = shareShownName(model);
     const QFontMetrics metrics{QFont()};
     if (metrics.horizontalAdvance(title) > kMaxTitleWidth)
         title = metrics.elidedText(title, Qt::ElideMiddle, kMaxTitleWidth);
@@ -313,7 +314,7 @@ bool TShareCoursewareMgr::closeSharingModel(TShareModelSharedPointer model) {
                 courseware_room::showTooltip(KivoWordings::m_end_sharing_current_module_failure);
                 return;
             }
-            const QString ended = model->getTitle();
+            const QString ended = shareShownName(model);
             shares->closeShare(
                 model,
                 [ended] {

@@ -1,0 +1,81 @@
+// A PDF uploaded from the host's cloud-disk window, end to end, in
+// simplified Chinese and in English: the host opens the window from the
+// share menu, picks the file through the upload button's item for ordinary
+// files and its file dialog; the local services' document service stores,
+// converts and serves it, the row finishes its upload and, clicked, opens the
+// deck in the sharing area, where both windows paint its green first page.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <ostream>
+#include <string>
+
+#include "docsview/tests/shared/generated_pdf.h"
+#include "fixtures/two_clients.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+
+struct Language {
+    const char* name;
+};
+
+void PrintTo(const Language& language, std::ostream* out) {
+    *out << language.name;
+}
+
+class CloudDiskUploadEndToEnd : public ::testing::TestWithParam<Language> {};
+
+TEST_P(CloudDiskUploadEndToEnd, AnUploadedPdfOpensInTheSharingAreaOfBothClients) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString deck = folder.filePath("deck.pdf");
+    {
+        QFile file(deck);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(
+            docs_testing::FilledPagesPdf({{0, 0.6, 0}, {0.8, 0, 0}, {0, 0, 0.8}})));
+    }
+    demo_test::TwoClients clients({std::string("DEMO_E2E_LANGUAGE=") + GetParam().name});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const auto both = [&] { return clients.both(); };
+
+    host.process->WriteLine("cloud_disk_upload " + deck.toStdString());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("cloud_disk_uploading"); },
+                                        kDeadlineMs))
+        << both();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has("cloud_disk_uploaded") || host.has("cloud_disk_upload_failed"); },
+        kDeadlineMs))
+        << both();
+    ASSERT_FALSE(host.has("cloud_disk_upload_failed")) << both();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("cloud_disk_opened"); },
+                                        kDeadlineMs))
+        << both();
+
+    for (demo_test::ScriptedUser* user : {&host, &student}) {
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return user->lastValue("document_colour") == "green"; }, kDeadlineMs))
+            << both();
+        EXPECT_EQ(user->lastValue("share_mode"), "2") << both();
+        EXPECT_TRUE(kivo_testing::waitUntil(
+            [&] { return user->lastValue("page_tools").endsWith("/3"); }, kDeadlineMs))
+            << both();
+    }
+    clients.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages,
+                         CloudDiskUploadEndToEnd,
+                         ::testing::Values(Language{"zh_CN"}, Language{"en"}),
+                         [](const ::testing::TestParamInfo<Language>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
