@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <QLabel>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -162,6 +163,16 @@ TEST_F(PreMeetingTest, ScheduledMeetingsCarryTheirTypeSettingsAndDeleteRefreshes
     auto* row = qobject_cast<KivoMeetingListItem*>(
         list->listWidget()->itemWidget(list->listWidget()->item(0)));
     ASSERT_NE(row, nullptr);
+    // The left column: the class's begin and end as the clock shows them.
+    const QDateTime begin =
+        QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(small["begin_timestamp"].toDouble())).toLocalTime();
+    EXPECT_EQ(row->detailInfo().leftTopText, begin.toString("HH:mm"));
+    EXPECT_EQ(row->detailInfo().leftBottomText,
+              begin.addSecs(small["duration"].toInt() * 60).toString("HH:mm"));
+    QStringList shown;
+    for (QLabel* label : row->findChildren<QLabel*>())
+        shown << label->text();
+    EXPECT_TRUE(shown.contains(begin.toString("HH:mm"))) << shown.join('|').toStdString();
     const QString id = row->detailInfo().meetingNumber;
     fake.clear();
     emit list->requestDeleteMeeting(id);

@@ -241,6 +241,27 @@ TEST_F(SettingsWindowButtonsTest, TheManagerPassesEachSettingToItsWindow) {
 }
 
 // Each join switch tells the window's owner when pressed.
+// Opened from the login window or the class list, the window appears
+// centred on it, not at the screen's corner.
+TEST_F(SettingsWindowButtonsTest, TheWindowOpensCentredOnItsOpener) {
+    KivoSettingMgr* manager = KivoSettingMgr::instance();
+    KivoSettingWidget* window = manager->getSettingWidget();
+    window->hide();
+    QWidget opener;
+    opener.setGeometry(20, 100, 560, 460);
+    opener.show();
+    auto* button = new QPushButton(QStringLiteral("x"), &opener);
+    manager->showSettingWidget(button);
+    ASSERT_TRUE(window->isVisible());
+    // Within the window frames' few pixels.
+    EXPECT_LE((window->frameGeometry().center() - opener.frameGeometry().center()).manhattanLength(), 6);
+    // Shown already: it stays where the user has it.
+    window->move(10, 10);
+    manager->showSettingWidget(&opener);
+    EXPECT_EQ(window->pos(), QPoint(10, 10));
+    window->hide();
+}
+
 TEST(SettingsWindowTabsTest, EachJoinSwitchTellsWhenPressed) {
     KivoSettingWidget window;
     window.show();

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QX11Info>
 
@@ -50,6 +51,49 @@ class Watcher : public QObject {
     }
 };
 
+// Looks for a compositing manager that starts or stops while windows are
+// shown: no X event tells a client, so the selection's owner is asked.
+class CompositingWatch : public QObject {
+    Q_OBJECT
+  public:
+    static CompositingWatch* instance() {
+        static QPointer<CompositingWatch> watch;
+        if (watch == nullptr && qApp != nullptr)
+            watch = new CompositingWatch(qApp);
+        return watch;
+    }
+
+    void follow(QObject* context, std::function<void(bool)> onChange) {
+        connect(this, &CompositingWatch::changed, context, std::move(onChange));
+        if (!m_timer.isActive())
+            m_timer.start();
+    }
+
+  signals:
+    void changed(bool active);
+
+  private:
+    explicit CompositingWatch(QObject* parent) : QObject(parent), m_active(compositingActive()) {
+        m_timer.setInterval(1000);
+        connect(&m_timer, &QTimer::timeout, this, &CompositingWatch::look);
+    }
+
+    void look() {
+        const bool active = compositingActive();
+        if (active == m_active)
+            return;
+        m_active = active;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible())
+                kivo_translucency::follow(window);
+        }
+        emit changed(active);
+    }
+
+    QTimer m_timer;
+    bool m_active;
+};
+
 }  // namespace
 
 bool compositingActive(const QWidget* window) {
@@ -76,9 +120,18 @@ void requestTranslucentBackground(QWidget* window) {
         follow(window);
 }
 
+void followCompositing(QObject* context, std::function<void(bool)> onChange) {
+    if (context == nullptr || !onChange || !QX11Info::isPlatformX11())
+        return;
+    if (CompositingWatch* watch = CompositingWatch::instance())
+        watch->follow(context, std::move(onChange));
+}
+
 bool asksTranslucentBackground(const QWidget* window) {
     return window != nullptr && (window->testAttribute(Qt::WA_TranslucentBackground) ||
                                  window->property(kAskedProperty).toBool());
 }
 
 }  // namespace kivo_translucency
+
+#include "kivo_translucency.moc"

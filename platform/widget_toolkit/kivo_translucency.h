@@ -8,6 +8,9 @@
 // Main thread only; needs a QApplication.
 #pragma once
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
 namespace kivo_translucency {
@@ -28,5 +31,11 @@ void requestTranslucentBackground(QWidget* window);
 
 // Whether `window` asked for a translucent background, honoured or not.
 bool asksTranslucentBackground(const QWidget* window);
+
+// Runs `onChange(active)` whenever a compositing manager starts or stops
+// (looked at once a second while anyone follows), until `context` is
+// destroyed. The visible windows that ask for translucency are brought in
+// line first. Nothing happens off the X server, where blending never stops.
+void followCompositing(QObject* context, std::function<void(bool)> onChange);
 
 }  // namespace kivo_translucency

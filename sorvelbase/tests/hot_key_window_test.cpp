@@ -203,6 +203,31 @@ TEST_F(RoomShortcutsTest, KeysInAnotherWindowReachTheRoomUntilItIsLeft) {
     EXPECT_EQ(journal.size(), 1);
 }
 
+// Ctrl+M opens the window centred on the window it was pressed in, not at
+// the screen's corner.
+TEST_F(RoomShortcutsTest, TheHotKeyWindowOpensCentredOnItsOpener) {
+    // A window smaller than the test's screen, so that where it goes shows.
+    controller->setHotKeyWindowFactory([](QObject*) {
+        auto* window = new QWidget;
+        window->resize(200, 120);
+        return window;
+    });
+    controller->onRoomLogin();
+    QWidget room;
+    room.setGeometry(40, 200, 400, 300);
+    auto* button = new QPushButton("x", &room);
+    ASSERT_NO_FATAL_FAILURE(activate(&room));
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_M, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return controller->hotKeyWindow() != nullptr; }));
+    QWidget* window = controller->hotKeyWindow();
+    EXPECT_TRUE(window->isVisible());
+    // Within the window frames' few pixels.
+    EXPECT_LE((window->frameGeometry().center() - room.frameGeometry().center()).manhattanLength(), 6)
+        << window->frameGeometry().center().x() << "," << window->frameGeometry().center().y();
+    delete window;
+}
+
 // What the keys of other programs reach: an action only where one is bound.
 TEST_F(RoomShortcutsTest, ATriggerActsOnlyForABoundAction) {
     KivoRoomShortcuts shortcuts(nullptr);

@@ -347,12 +347,47 @@ TEST_F(SettingsModelTest, PresetLevelsByCount) {
     const struct {
         int count;
         QVector<int> levels;
-    } cases[] = {{5, {0, -1, 1, -1, 2}}, {4, {0, 1, -1, 2}}, {2, {1, 2}}, {1, {2}}, {0, {}}};
+        QStringList names;
+    } cases[] = {{5, {0, -1, 1, -1, 2}, {"sd", "640*360", "hd", "1280*720", "full"}},
+                 {4, {0, 1, -1, 2}, {"sd", "hd", "1280*720", "full"}},
+                 {2, {1, 2}, {"hd", "full"}},
+                 {1, {2}, {"full"}},
+                 {0, {}, {}}};
+    const QMap<QString, QString> named = {{"sd", KivoWordings::m_standard_definition},
+                                          {"hd", KivoWordings::m_high_definition},
+                                          {"full", KivoWordings::m_ultra_definition}};
     for (const auto& c : cases) {
         SetUp();
         auto model = makeModel({{"level_list", five.mid(0, c.count)}});
         EXPECT_EQ(model->supportedVideoQualityLevel(), c.levels) << c.count;
+        QStringList names;
+        for (const QString& name : c.names)
+            names << named.value(name, name);
+        QStringListModel* list = model->findChild<KivoSettingsModelPrivate*>()->videoQualityListModel();
+        ASSERT_NE(list, nullptr) << c.count;
+        EXPECT_EQ(list->stringList(), names) << c.count;
     }
+}
+
+// A preset between the named levels cannot be chosen: the page is told the
+// current quality again, so that the refused row does not stay shown.
+TEST_F(SettingsModelTest, ARefusedPresetRowShowsTheCurrentQualityAgain) {
+    const QVariantList four = {preset(320, 180, 409600, 15), preset(640, 360, 614400, 15),
+                               preset(1280, 720, 1228800, 20), preset(1920, 1080, 1536000, 25)};
+    auto model = makeModel({{"level_list", four},
+                            {"resolution_list", QVariantList{sizeMap(320, 180), sizeMap(640, 360),
+                                                             sizeMap(1280, 720), sizeMap(1920, 1080)}},
+                            {"bitrate_list", QVariantList{409600u, 1536000u}},
+                            {"framerate_list", QVariantList{15u, 25u}}});
+    KivoSettingsModelPrivate* d = model->findChild<KivoSettingsModelPrivate*>();
+    d->setQualityLevel_fromui(3);
+    ASSERT_EQ(model->currentVideoQuality(nullptr).level, 2);
+    QSignalSpy pageLevels(d, &KivoSettingsModelPrivate::currentVideoQualityLevelChanged_toui);
+    d->setQualityLevel_fromui(2);  // level -1
+    EXPECT_EQ(model->currentResolution(nullptr), QSize(1920, 1080));
+    ASSERT_EQ(pageLevels.count(), 1);
+    EXPECT_EQ(pageLevels.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(pageLevels.at(0).at(1).toInt(), 3);
 }
 
 TEST_F(SettingsModelTest, PresetsAndCustomValuesSetTheLevel) {

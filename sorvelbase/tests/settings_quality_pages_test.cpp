@@ -176,7 +176,6 @@ TEST_F(SettingsQualityWindowTest, TheSlidersSpanTheOfferedValuesAndShowTheCurren
     EXPECT_EQ(page->bitrateSlider()->singleStep(), 1024);
     EXPECT_EQ(page->framerateSlider()->minimum(), static_cast<int>(model->supportedFramerate().first()));
     EXPECT_EQ(page->framerateSlider()->maximum(), static_cast<int>(model->supportedFramerate().last()));
-    EXPECT_EQ(page->qualityList()->count(), 0) << "the model offers no list of level names";
 
     int index = -1;
     const QSize resolution = model->currentResolution(&index);
@@ -185,6 +184,57 @@ TEST_F(SettingsQualityWindowTest, TheSlidersSpanTheOfferedValuesAndShowTheCurren
               QStringLiteral("%1*%2").arg(resolution.width()).arg(resolution.height()));
     EXPECT_EQ(page->bitrateValue()->text(), QStringLiteral("%1k").arg(model->currentBitrate(nullptr) / 1024));
     EXPECT_EQ(page->framerateValue()->text(), QString::number(model->currentFramerate(nullptr)));
+}
+
+// The shipped presets are offered by name, the current one shown; a
+// chosen row applies its preset, and values of no preset show no row.
+TEST_F(SettingsQualityWindowTest, TheLevelListOffersThePresetsAndShowsTheCurrentOne) {
+    ASSERT_NE(page, nullptr);
+    QComboBox* list = page->qualityList();
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->itemText(0), KivoWordings::m_standard_definition);
+    EXPECT_EQ(list->itemText(1), KivoWordings::m_high_definition);
+    EXPECT_EQ(list->itemText(2), KivoWordings::m_ultra_definition);
+    // The shipped default is the lowest preset.
+    EXPECT_EQ(model->currentVideoQuality(nullptr).level, 0);
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_EQ(list->currentText(), KivoWordings::m_standard_definition);
+
+    QSignalSpy levels(model, &KivoSettingsModel::currentVideoQualityLevelChanged);
+    list->setCurrentIndex(2);
+    EXPECT_EQ(model->currentVideoQuality(nullptr).level, 2);
+    EXPECT_EQ(model->currentResolution(nullptr), QSize(1920, 1080));
+    EXPECT_EQ(model->currentBitrate(nullptr), 1536000u);
+    EXPECT_EQ(model->currentFramerate(nullptr), 25u);
+    EXPECT_EQ(page->resolutionValue()->text(), "1920*1080");
+    EXPECT_EQ(page->framerateValue()->text(), "25");
+    ASSERT_GE(levels.count(), 1);
+    EXPECT_EQ(levels.last().at(0).toInt(), 2);
+
+    // A slider moved off the preset: no row is current, the list says so.
+    page->framerateSlider()->setValue(30);
+    EXPECT_EQ(model->currentVideoQuality(nullptr).level, 3);
+    EXPECT_EQ(list->currentIndex(), -1);
+    EXPECT_EQ(list->placeholderText(), KivoWordings::m_video_quality_custom);
+    list->setCurrentIndex(1);
+    EXPECT_EQ(model->currentResolution(nullptr), QSize(1280, 720));
+    EXPECT_EQ(list->currentIndex(), 1);
+
+    // A page made again starts from the stored level, named in the
+    // language loaded since the model was made.
+    controller->uninitialize();
+    {
+        sorvel_test::LanguageWordings english("en");
+        controller->mainView();
+        page = controller->pageContainer()->pageAs<KivoSettingsVideoQualityPage>(
+            kSettingsItemKeyVideoQuality);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(model->currentVideoQuality(nullptr).level, 1);
+        EXPECT_EQ(page->qualityList()->count(), 3);
+        EXPECT_EQ(page->qualityList()->currentIndex(), 1);
+        EXPECT_EQ(page->qualityList()->currentText(), KivoWordings::m_high_definition);
+        EXPECT_FALSE(page->qualityList()->currentText().isEmpty());
+    }
 }
 
 TEST_F(SettingsQualityWindowTest, AMovedSliderIsStoredAndItsTextFollows) {

@@ -50,8 +50,23 @@ KString toKString(const QString& text) {
     return KString(text.toUtf8().toStdString().c_str());
 }
 
+// A class's local clock time, "HH:mm"; empty for no time.
+QString clockTime(quint64 msSinceEpoch) {
+    if (msSinceEpoch == 0)
+        return QString();
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(msSinceEpoch))
+        .toLocalTime()
+        .toString(QStringLiteral("HH:mm"));
+}
+
+// The left column shows when the class begins and, below, when it ends
+// (its duration is in minutes).
 KivoMeetingListItem::ItemDetailInfo rowOf(const kivo_halla::schedule_params::ConferenceInfo& room) {
     KivoMeetingListItem::ItemDetailInfo item;
+    item.leftTopText = clockTime(room.beginTimestamp);
+    if (room.beginTimestamp != 0 && room.duration > 0)
+        item.leftBottomText =
+            clockTime(room.beginTimestamp + static_cast<quint64>(room.duration) * 60 * 1000);
     item.subject = room.subject;
     item.meetingNumber = room.roomId;
     item.roomType = room.roomType;

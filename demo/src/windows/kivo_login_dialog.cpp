@@ -139,7 +139,8 @@ QWidget* KivoLoginDialog::initTopBarWidget() {
     settings->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     settings->setFixedWidth(40);
     settings->setCursor(Qt::PointingHandCursor);
-    connect(settings, &QPushButton::clicked, [] { KivoSettingMgr::instance()->showSettingWidget(); });
+    connect(settings, &QPushButton::clicked,
+            [settings] { KivoSettingMgr::instance()->showSettingWidget(settings); });
     layout->addWidget(settings);
     layout->addSpacing(12);
     auto* line = new QFrame(bar);

@@ -137,7 +137,7 @@ KivoArrangeMeetingWidget::KivoArrangeMeetingWidget(const QString& userName, QWid
     m_menu = new KivoAuxiliary(this);
     m_menu->hide();
     connect(m_menu, &KivoAuxiliary::systemSettingClicked,
-            [] { KivoSettingMgr::instance()->showSettingWidget(); });
+            [this] { KivoSettingMgr::instance()->showSettingWidget(this); });
     connect(m_menu, &KivoAuxiliary::exitLoginClicked, this, &KivoArrangeMeetingWidget::exitLogin);
     connect(m_menu, &KivoAuxiliary::hideWnd, this, [this] {
         m_nickname->setChecked(false);

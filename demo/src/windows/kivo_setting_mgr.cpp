@@ -1,6 +1,7 @@
 #include "windows/kivo_setting_mgr.h"
 
 #include "kivo_halla/kivo_halla.h"
+#include "platform/widget_toolkit/kivo_window_placement.h"
 #include "windows/kivo_setting_names.h"
 #include "windows/kivo_setting_widget.h"
 
@@ -19,7 +20,9 @@ KivoSettingMgr::KivoSettingMgr()
         QString::fromUtf8(kivo_halla::KivoHalla::instance()->deviceID().constData()));
 }
 
-void KivoSettingMgr::showSettingWidget() {
+void KivoSettingMgr::showSettingWidget(const QWidget* opener) {
+    if (!m_widget->isVisible())
+        kivo_window_placement::centreOn(m_widget, opener);
     m_widget->show();
     m_widget->raise();
 }

@@ -8,13 +8,16 @@
 #include "settings/kivo_settings.h"
 
 class KivoSettingWidget;
+class QWidget;
 
 class KivoSettingMgr {
   public:
     static KivoSettingMgr* instance();
 
     KivoSettingWidget* getSettingWidget() const { return m_widget; }
-    void showSettingWidget();
+    // Shows the window centred on `opener`'s window (the active window
+    // without one) unless it is shown already.
+    void showSettingWidget(const QWidget* opener = nullptr);
 
     void setEnableUploadLog(bool enable);
     void setEnvType(KivoSettings::EnvType type);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QDir>
@@ -31,6 +32,7 @@
 #include "old_controllers/settings/kivo_settings_page.h"
 #include "old_controllers/settings/kivo_security_info_model.h"
 #include "platform/widget_toolkit/kivo_window.h"
+#include "platform/widget_toolkit/kivo_window_placement.h"
 
 namespace {
 
@@ -315,6 +317,14 @@ void KivoSettingsController::showHotKeyWindow() {
         m_hotKeyWindow = m_hotKeyWindowFactory(this);
         if (m_hotKeyWindow != nullptr)
             connect(m_hotKeyWindow, &QObject::destroyed, this, [this] { m_hotKeyWindow = nullptr; });
+    }
+    // Opened over the window the request came from (the room's shortcut,
+    // the settings window's button), as the room's dialogs are.
+    if (m_hotKeyWindow != nullptr && !m_hotKeyWindow->isVisible()) {
+        const QWidget* opener = QApplication::activeWindow();
+        if (opener == nullptr && m_mainWindow != nullptr && m_mainWindow->isVisible())
+            opener = m_mainWindow;
+        kivo_window_placement::centreOn(m_hotKeyWindow, opener);
     }
     raiseHotKeyWindow();
 }

@@ -127,10 +127,14 @@ void KivoSettingsController::connectUi(KivoSettingsPage* page) {
         wire(page, "enableNoiseSuppressChanged(bool)", d, "enableNoiseSuppress_fromui(bool)");
     } else if (key == kSettingsItemKeyVideoQuality) {
         HALLA_LINE(kTag, "connect quality page");
-        // The list stays empty without a model of levels (no null model).
-        if (QStringListModel* levels = d->videoQualityListModel())
-            call(page, "setQualityLevelListModel(QStringListModel*)", "setQualityLevelListModel",
-                 Q_ARG(QStringListModel*, levels));
+        QStringListModel* levels = d->videoQualityListModel();
+        call(page, "setQualityLevelListModel(QStringListModel*)", "setQualityLevelListModel",
+             Q_ARG(QStringListModel*, levels));
+        // The list's rows are the presets in order; values that match no
+        // preset select a row past the list, which shows none.
+        auto rowOf = [levels](int position) {
+            return position >= 0 ? position : (levels != nullptr ? levels->rowCount() : 0);
+        };
         const QVector<QSize> resolutions = m->supportedResolution();
         const QVector<uint> bitrates = m->supportedBitrate();
         const QVector<uint> framerates = m->supportedFramerate();
@@ -149,7 +153,14 @@ void KivoSettingsController::connectUi(KivoSettingsPage* page) {
         wire(page, "resolutionChangedRequested(int)", d, "setResolution_fromui(int)");
         wire(page, "bitrateChangedRequested(int)", d, "setBitrate_fromui(int)");
         wire(page, "framerateChangedRequested(int)", d, "setFramerate_fromui(int)");
-        wire(d, "currentVideoQualityLevelChanged_toui(int,int)", page, "setCurrentQualityLevel(int)");
+        QPointer<KivoSettingsPage> levelPage(page);
+        if (hasMethod(page, "setCurrentQualityLevel(int)")) {
+            connect(d, &KivoSettingsModelPrivate::currentVideoQualityLevelChanged_toui, page,
+                    [levelPage, rowOf](int, int position) {
+                        QMetaObject::invokeMethod(levelPage, "setCurrentQualityLevel",
+                                                  Q_ARG(int, rowOf(position)));
+                    });
+        }
         wire(d, "currentResolutionChanged_toui(QSize,int)", page, "setCurrentResolution(QSize,int)");
         // The model reports (value, position), the page takes (slider
         // position, value): the sliders of these two run by value.
@@ -191,8 +202,10 @@ void KivoSettingsController::connectUi(KivoSettingsPage* page) {
         const int framerate = static_cast<int>(m->currentFramerate(nullptr));
         call(page, "setCurrentFramerate(int,int)", "setCurrentFramerate", Q_ARG(int, framerate),
              Q_ARG(int, framerate));
+        int levelPosition = -1;
+        m->currentVideoQuality(&levelPosition);
         call(page, "setCurrentQualityLevel(int)", "setCurrentQualityLevel",
-             Q_ARG(int, m->currentVideoQuality(nullptr).level));
+             Q_ARG(int, rowOf(levelPosition)));
     } else if (key == kSettingsItemKeyNetwork) {
         HALLA_LINE(kTag, "connect network page");
         wire(d, "selfMainStreamQualityChanged_toui(QVariantMap)", page, "setDetail(QVariantMap)");

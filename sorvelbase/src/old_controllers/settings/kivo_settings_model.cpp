@@ -50,6 +50,19 @@ void KivoSettingsModelPrivate::init(const QString& name, const QVariantMap& conf
         m_recordFormatModel = new QStringListModel({"mp4", "flv"}, q);
 }
 
+QStringListModel* KivoSettingsModelPrivate::videoQualityListModel() {
+    const QStringList names = qualityLevelNames();
+    if (m_videoQualityListModel == nullptr) {
+        m_videoQualityListModel = new QStringListModel(names, q_func());
+        return m_videoQualityListModel;
+    }
+    // Renamed in place: a reset would move the rows of the lists showing
+    // the model, and a moved row is taken for the user's choice.
+    for (int row = 0; row < names.size() && row < m_videoQualityListModel->rowCount(); ++row)
+        m_videoQualityListModel->setData(m_videoQualityListModel->index(row), names.at(row));
+    return m_videoQualityListModel;
+}
+
 // QSettings keeps a failure status for good, so only the first is reported.
 void KivoSettingsModelPrivate::checkStatus(const char* moment) const {
     const QSettings::Status status = m_settings->status();

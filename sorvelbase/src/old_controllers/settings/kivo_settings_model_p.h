@@ -45,7 +45,9 @@ class KivoSettingsModelPrivate : public QObject {
     QStringListModel* recordAreaModel();
     QStringListModel* recordFormatModel() const { return m_recordFormatModel; }
     QStringListModel* sharpnessModel() const { return m_sharpnessModel; }
-    QStringListModel* videoQualityListModel() const { return m_videoQualityListModel; }
+    // The presets' names in the wordings loaded now: the model may be made
+    // before the interface language is.
+    QStringListModel* videoQualityListModel();
     QStringListModel* screenListModel() const { return m_screenListModel; }
     // The statistics and security tables, made on first call (children of
     // the settings model).
@@ -58,6 +60,9 @@ class KivoSettingsModelPrivate : public QObject {
     static bool checkIfBitrateValid(uint bitrate);
     static bool checkIfFramerateValid(uint framerate);
     bool resetQualityLevel();
+    // One name per preset, in the presets' order: the level's wording, or
+    // the size of a preset between the named levels.
+    QStringList qualityLevelNames() const;
     // Bitrate or frame rate: accepted when it differs from the current one and
     // lies within the offered range; then stored, made current, shown on the
     // page through `toui` and the level recomputed.

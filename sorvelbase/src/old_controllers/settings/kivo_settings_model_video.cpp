@@ -149,6 +149,19 @@ void KivoSettingsModelPrivate::parseParams(const QVariantMap& config) {
     }
 }
 
+QStringList KivoSettingsModelPrivate::qualityLevelNames() const {
+    const QString named[] = {KivoWordings::m_standard_definition, KivoWordings::m_high_definition,
+                             KivoWordings::m_ultra_definition};
+    QStringList names;
+    for (const KivoVideoQuality& preset : m_qualityLevels) {
+        if (preset.level >= 0 && preset.level < 3)
+            names << named[preset.level];
+        else
+            names << QStringLiteral("%1*%2").arg(preset.resolution.width()).arg(preset.resolution.height());
+    }
+    return names;
+}
+
 QVector<QSize> KivoSettingsModel::supportedResolution() const {
     return d_func()->m_resolutions;
 }
@@ -376,8 +389,16 @@ void KivoSettingsModelPrivate::setQualityLevel_fromui(int index) {
         return;
     }
     const QSignalBlocker blocker(this);
-    if (q->setVideoQualityIndex(index))
+    if (q->setVideoQualityIndex(index)) {
         emit q->currentVideoQualityLevelChanged(m_currentQuality.level);
+        return;
+    }
+    // A refused row (a preset between the named levels) must not stay
+    // shown as chosen: the page goes back to the current quality.
+    const bool blocked = forceSignals();
+    emit currentVideoQualityLevelChanged_toui(
+        m_currentQuality.level, presetPosition(m_qualityLevels, m_currentQuality.level));
+    blockSignals(blocked);
 }
 
 void KivoSettingsModelPrivate::setResolution_fromui(int index) {

@@ -96,6 +96,9 @@ void KivoSettingsVideoQualityPage::retranslateUi() {
     m_pageTitle = KivoWordings::m_video_quality;
     if (m_qualityLabel != nullptr)
         m_qualityLabel->setText(KivoWordings::m_video_quality_sel);
+    // Shown while no row is current: the sliders hold values of no preset.
+    if (m_qualityCombo != nullptr)
+        m_qualityCombo->setPlaceholderText(KivoWordings::m_video_quality_custom);
     if (m_resolutionLabel != nullptr)
         m_resolutionLabel->setText(KivoWordings::m_resolution_sel);
     if (m_bitrateLabel != nullptr)

@@ -5,6 +5,7 @@
 
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
+#include "platform/widget_toolkit/kivo_translucency.h"
 #include "platform/widget_toolkit/kivo_window.h"
 #include "platform/widget_toolkit/kivo_window_shadow_effect.h"
 
@@ -33,8 +34,17 @@ void setupShadowedBody(KivoWindow* window, QWidget* body) {
     auto* central = new QWidget;
     auto* frame = new QHBoxLayout(central);
     frame->setSpacing(0);
-    frame->setContentsMargins(radius, radius, radius, radius);
     frame->addWidget(body);
     window->setupCentralWidget(central, true);
-    new KivoWindowShadowEffect(window, radius, false, false);
+    auto* shadow = new KivoWindowShadowEffect(window, radius, false, false);
+    // Unblended, the shadow's margin would show as a black frame: the body
+    // then fills the window, which is drawn opaque.
+    auto fit = [frame, shadow, radius](bool blended) {
+        const int margin = blended ? radius : 0;
+        frame->setContentsMargins(margin, margin, margin, margin);
+        shadow->setEnabled(blended);
+    };
+    fit(kivo_translucency::compositingActive(window));
+    kivo_translucency::installFallback();
+    kivo_translucency::followCompositing(window, fit);
 }

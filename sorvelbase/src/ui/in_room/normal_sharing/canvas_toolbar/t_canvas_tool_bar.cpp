@@ -20,6 +20,7 @@
 #include "platform/widget_toolkit/kivo_tool_bar.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
+#include "platform/widget_toolkit/kivo_translucency.h"
 #include "ui/in_room/normal_sharing/canvas_toolbar/t_canvas_tool_bar_p.h"
 
 namespace sorvel::inroom::ui {
@@ -266,41 +267,39 @@ void TCanvasToolBarPrivate::placeOptions(const QString& toolName) {
     auto* left = options->findChild<QWidget*>(QStringLiteral("left_block_triangle"));
     auto* right = options->findChild<QWidget*>(QStringLiteral("block_triangle"));
     const int pointerTop = height / 2 - kPointerHeight / 2;
-    int x = 0;
-    if (parentOrigin().x() < kColumnWidth + kContentWidth + 2 * kPointerWidth + kGap) {
-        right->hide();
-        left->move(0, pointerTop);
-        left->show();
-        x = global.x() + kColumnWidth + kGap;
-    } else {
-        left->hide();
-        right->move(kPointerWidth + kContentWidth, pointerTop);
-        right->show();
-        x = global.x() - kContentWidth - 2 * kPointerWidth - kGap;
-    }
+    left->move(0, pointerTop);
+    right->move(kPointerWidth + kContentWidth, pointerTop);
+    const bool pointsLeft = parentOrigin().x() < kColumnWidth + kContentWidth + 2 * kPointerWidth + kGap;
+    const int x = pointsLeft ? global.x() + kColumnWidth + kGap
+                             : global.x() - kContentWidth - 2 * kPointerWidth - kGap;
     const int r = row(toolName);
     const int y = global.y() + r * kButtonSize + r * kButtonSpacing + 6 - height / 2 - 16;
-    options->move(x, y);
-    options->show();
+    showPopup(options, optionsStack, pointsLeft, QPoint(x, y));
 }
 
 void TCanvasToolBarPrivate::placeMore() {
     const QPoint global = globalOrigin();
-    auto* left = more->findChild<QWidget*>(QStringLiteral("left_block_triangle"));
-    auto* right = more->findChild<QWidget*>(QStringLiteral("block_triangle"));
-    int x = 0;
-    if (parentOrigin().x() < 2 * kColumnWidth + kPointerWidth + kGap) {
-        left->show();
-        right->hide();
-        x = global.x() + kColumnWidth + kGap;
-    } else {
-        left->hide();
-        right->show();
-        x = global.x() - kColumnWidth - 2 * kPointerWidth - kGap;
-    }
+    const bool pointsLeft = parentOrigin().x() < 2 * kColumnWidth + kPointerWidth + kGap;
+    const int x = pointsLeft ? global.x() + kColumnWidth + kGap
+                             : global.x() - kColumnWidth - 2 * kPointerWidth - kGap;
     const int y = global.y() + q->centralWidget()->height() + 6 - kMoreHeight;
-    more->move(x, y);
-    more->show();
+    showPopup(more, more->findChild<QWidget*>(QStringLiteral("control_widget")), pointsLeft,
+              QPoint(x, y));
+}
+
+void TCanvasToolBarPrivate::showPopup(QWidget* popup, QWidget* body, bool pointsLeft, QPoint at) {
+    auto* left = popup->findChild<QWidget*>(QStringLiteral("left_block_triangle"));
+    auto* right = popup->findChild<QWidget*>(QStringLiteral("block_triangle"));
+    // Unblended, the clear places beside the body would show as bars of the
+    // window's colour: the popup is then the body alone, where it would be.
+    const bool blended = kivo_translucency::compositingActive(popup);
+    const int side = blended ? kPointerWidth : 0;
+    left->setVisible(blended && pointsLeft);
+    right->setVisible(blended && !pointsLeft);
+    body->move(side, 0);
+    popup->setFixedWidth(body->width() + 2 * side);
+    popup->move(at + QPoint(kPointerWidth - side, 0));
+    popup->show();
 }
 
 bool TCanvasToolBarPrivate::eventFilter(QObject* watched, QEvent* event) {

@@ -58,6 +58,8 @@ class TCanvasToolBarPrivate : public QObject {
     QPoint parentOrigin() const;
     void placeOptions(const QString& toolName);
     void placeMore();
+    // Shows `popup` at `at` with its pointer on the side of the bar.
+    void showPopup(QWidget* popup, QWidget* body, bool pointsLeft, QPoint at);
 
     TCanvasToolBar* q = nullptr;
     bool folded = false;

@@ -1,0 +1,167 @@
+// Windows with a shadow margin or clear places (the settings window, the
+// hot-key window, a confirmation, the whiteboard's pen panel) on a virtual X
+// display of their own: without a compositing manager they are drawn
+// opaque and whole, with no black frame and no bars at their sides; with
+// one they are shadowed again, also when it starts while they are shown.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLayout>
+
+#include "common/widgets/message_dialog.h"
+#include "core_service/kivo_app_misc_service.h"
+#include "managers/in_room/ui/normal_sharing/canvas_toolbar/t_canvas_tool_bar_view_model.h"
+#include "old_controllers/settings/kivo_settings_controller.h"
+#include "platform/widget_toolkit/kivo_tool_element_list.h"
+#include "platform/widget_toolkit/kivo_translucency.h"
+#include "platform/widget_toolkit/kivo_window.h"
+#include "support/app_services_fixture.h"
+#include "support/kept_shots.h"
+#include "testing/compositing_manager.h"
+#include "testing/qt_wait.h"
+#include "testing/screen_colours.h"
+#include "ui/in_room/normal_sharing/canvas_toolbar/t_canvas_tool_bar.h"
+
+namespace {
+
+using kivo_testing::waitUntil;
+
+// The black of a clear pixel nothing blended.
+bool clearBlack(QRgb colour) {
+    return qGray(colour) < 30;
+}
+
+// The outer band of `window` on the screen, `width` pixels wide, one side
+// at a time: each must show the window's own light body, not black.
+QStringList blackSides(const QWidget* window, int width) {
+    const QRect frame = window->frameGeometry();
+    const struct {
+        const char* name;
+        QRect band;
+    } sides[] = {{"top", QRect(frame.left(), frame.top(), frame.width(), width)},
+                 {"bottom", QRect(frame.left(), frame.bottom() - width + 1, frame.width(), width)},
+                 {"left", QRect(frame.left(), frame.top(), width, frame.height())},
+                 {"right", QRect(frame.right() - width + 1, frame.top(), width, frame.height())}};
+    QStringList black;
+    for (const auto& side : sides) {
+        const QImage picture = kivo_testing::grabScreen(side.band);
+        const QRgb dominant = kivo_testing::colours(picture, picture.rect()).dominant;
+        if (clearBlack(dominant))
+            black << QString::fromLatin1(side.name);
+    }
+    return black;
+}
+
+class UnblendedWindowsTest : public sorvel_test::AppServicesFixture {
+  protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server";
+        if (!kivo_testing::CompositingManager::installed())
+            GTEST_SKIP() << "xcompmgr is not installed (scripts/deps)";
+        AppServicesFixture::SetUp();
+        ASSERT_TRUE(compositor.stop()) << "a compositing manager runs on the test's display";
+        controller = startAppService()->settings();
+        controller->initialize();
+    }
+
+    // Shows `window` and expects no black side once it is drawn.
+    void expectNoBlackFrame(QWidget* window, const QString& name) {
+        ASSERT_TRUE(waitUntil([window] { return window->isVisible(); }, 10000)) << name.toStdString();
+        QStringList black;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                black = blackSides(window, 8);
+                return black.isEmpty();
+            },
+            10000))
+            << name.toStdString() << ": black at " << black.join(',').toStdString();
+        sorvel_test::keepShot(kivo_testing::grabScreen(window->frameGeometry()),
+                              QStringLiteral("unblended_%1.png").arg(name));
+    }
+
+    kivo_testing::CompositingManager compositor;
+    KivoSettingsController* controller = nullptr;
+};
+
+TEST_F(UnblendedWindowsTest, SettingsHotKeysAndAConfirmationHaveNoBlackFrame) {
+    controller->showMainView(true);
+    KivoWindow* settings = controller->mainView();
+    ASSERT_NO_FATAL_FAILURE(expectNoBlackFrame(settings, "settings"));
+    EXPECT_EQ(settings->centralWidget()->layout()->contentsMargins(), QMargins());
+
+    controller->showHotKeyWindow();
+    ASSERT_NE(controller->hotKeyWindow(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(expectNoBlackFrame(controller->hotKeyWindow(), "hotkeys"));
+    controller->hotKeyWindow()->close();
+
+    TMessageDialog::ButtonInfo cancel;
+    cancel.text = QStringLiteral("Cancel");
+    TMessageDialog::ButtonInfo confirm;
+    confirm.id = 1;
+    confirm.text = QStringLiteral("Confirm");
+    TMessageDialog dialog(QStringLiteral("Kick out"), QStringLiteral("Kick out this device?"),
+                          {cancel, confirm});
+    dialog.adjustSize();
+    dialog.move(200, 200);
+    dialog.show();
+    ASSERT_NO_FATAL_FAILURE(expectNoBlackFrame(&dialog, "confirmation"));
+    dialog.hide();
+
+    // A compositing manager that starts while the window is shown gives the
+    // shadow's margin back, and takes it again when it stops.
+    ASSERT_TRUE(compositor.start());
+    EXPECT_TRUE(waitUntil(
+        [&] { return settings->centralWidget()->layout()->contentsMargins().left() > 0; }, 10000));
+    EXPECT_TRUE(settings->testAttribute(Qt::WA_TranslucentBackground));
+    ASSERT_TRUE(compositor.stop());
+    EXPECT_TRUE(waitUntil(
+        [&] { return settings->centralWidget()->layout()->contentsMargins() == QMargins(); }, 10000));
+    ASSERT_NO_FATAL_FAILURE(expectNoBlackFrame(settings, "settings_after"));
+    controller->closeMainView();
+}
+
+// The pen panel's clear places beside its body (where its pointer goes)
+// would show as bars of the window's colour: unblended, it is its body.
+TEST_F(UnblendedWindowsTest, ThePenPanelHasNoBarsAtItsSides) {
+    using sorvel::inroom::ui::TCanvasToolBar;
+    QWidget area;
+    area.setGeometry(100, 50, 1000, 700);
+    auto* bar = new TCanvasToolBar(&area);
+    bar->setWindowFlags(Qt::Widget);
+    auto* model = new TCanvasToolBarViewModel(bar);
+    bar->attachViewMode(model);
+    bar->move(500, 200);
+    area.show();
+    bar->show();
+    ASSERT_TRUE(waitUntil([&] { return bar->isVisible(); }, 10000));
+    model->getToolbarModel()->action("path")->trigger();
+    QWidget* panel = bar->findChild<QWidget*>("options_container");
+    QWidget* body = bar->findChild<QWidget*>("widget_option");
+    ASSERT_TRUE(panel && body);
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }, 10000));
+    EXPECT_EQ(panel->width(), body->width());
+    // The panel's outer columns show the body's colour, once it is drawn.
+    const QRect frame = panel->frameGeometry();
+    QRgb inside = 0;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QImage picture = kivo_testing::grabScreen(frame.adjusted(20, 4, -20, -4));
+            inside = kivo_testing::colours(picture, picture.rect()).dominant;
+            return !clearBlack(inside);
+        },
+        10000))
+        << std::hex << inside;
+    for (const QRect& column : {QRect(frame.left(), frame.top() + 20, 3, frame.height() - 40),
+                                QRect(frame.right() - 2, frame.top() + 20, 3, frame.height() - 40)}) {
+        const QImage picture = kivo_testing::grabScreen(column);
+        EXPECT_EQ(kivo_testing::colours(picture, picture.rect()).dominant, inside)
+            << "column at x " << column.x();
+    }
+    sorvel_test::keepShot(kivo_testing::grabScreen(frame.adjusted(-20, -20, 20, 20)),
+                          QStringLiteral("unblended_pen_panel.png"));
+}
+
+}  // namespace
