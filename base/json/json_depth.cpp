@@ -1,5 +1,8 @@
 #include "base/json/json_depth.h"
 
+#include <cstring>
+#include <memory>
+
 #include <rapidjson/reader.h>
 
 #include "base/json/json_depth_handler.h"
@@ -11,12 +14,19 @@ bool ParseWithDepthLimit(const char* text,
                          int max_depth,
                          rapidjson::Document& doc,
                          bool& too_deep) {
-    DepthLimitedHandler handler(doc, max_depth);
+    // Parsed in place on a scratch copy: the reader then hands over numbers
+    // as they stand in the text instead of gathering each one character by
+    // character; strings are copied into the document all the same.
+    const std::size_t size = std::strlen(text) + 1;
+    const std::unique_ptr<char[]> scratch(new char[size]);
+    std::memcpy(scratch.get(), text, size);
+    DepthLimitedHandler handler(doc, max_depth, true);
     bool parsed = false;
     auto generate = [&](rapidjson::Document&) {
         rapidjson::Reader reader;
-        rapidjson::StringStream stream(text);
-        constexpr unsigned kFlags = rapidjson::kParseStopWhenDoneFlag | kJsonReaderFlags;
+        rapidjson::InsituStringStream stream(scratch.get());
+        constexpr unsigned kFlags =
+            rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseInsituFlag | kJsonReaderFlags;
         parsed = !reader.Parse<kFlags>(stream, handler).IsError();
         return parsed;
     };

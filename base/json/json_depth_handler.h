@@ -25,8 +25,10 @@ constexpr unsigned kJsonReaderFlags = rapidjson::kParseNumbersAsStringsFlag;
 
 class DepthLimitedHandler {
   public:
-    DepthLimitedHandler(rapidjson::Document& doc, int max_depth)
-        : doc_(doc), max_depth_(max_depth) {}
+    // `copy_strings`: every string is copied into the document, also those
+    // an in-place parse offers without a copy (its buffer is scratch).
+    DepthLimitedHandler(rapidjson::Document& doc, int max_depth, bool copy_strings = false)
+        : doc_(doc), max_depth_(max_depth), copy_strings_(copy_strings) {}
 
     bool Null() { return doc_.Null(); }
     bool Bool(bool b) { return doc_.Bool(b); }
@@ -39,10 +41,10 @@ class DepthLimitedHandler {
         return ForwardJsonNumber(text, length, *this);
     }
     bool String(const char* text, rapidjson::SizeType length, bool copy) {
-        return doc_.String(text, length, copy);
+        return doc_.String(text, length, copy || copy_strings_);
     }
     bool Key(const char* text, rapidjson::SizeType length, bool copy) {
-        return doc_.Key(text, length, copy);
+        return doc_.Key(text, length, copy || copy_strings_);
     }
     bool StartObject() { return Enter() && doc_.StartObject(); }
     bool EndObject(rapidjson::SizeType members) {
@@ -68,6 +70,7 @@ class DepthLimitedHandler {
 
     rapidjson::Document& doc_;
     int max_depth_;
+    bool copy_strings_;
     int depth_ = 0;
     bool too_deep_ = false;
 };

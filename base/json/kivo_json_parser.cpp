@@ -24,6 +24,17 @@ std::size_t PoolChunkForText(const char* text) {
 
 }  // namespace
 
+// The value a parser and its plain copies read, and the document holding
+// it: the document itself, or, for a member parser, a value inside the
+// parent's document read in place. A document is changed only through a
+// tree whose value it is and while no other tree reads it; one handed out
+// (`exposed`) may change at any time, so it is never read in place.
+struct KivoJsonParser::Tree {
+    std::shared_ptr<rapidjson::Document> doc;
+    const rapidjson::Value* value = nullptr;
+    bool exposed = false;
+};
+
 KivoJsonParser::KivoJsonParser(const char* text) {
     SetContent(text);
 }
@@ -35,8 +46,8 @@ bool KivoJsonParser::SetContent(const char* text) {
     // The old document goes only after the parse: the text may live in it.
     auto doc = MakeOwnedDocument(PoolChunkForText(text));
     bool too_deep = false;
-    valid_ = ParseWithDepthLimit(text, kMaxJsonDepth, *doc, too_deep);
-    node_ = std::move(doc);
+    const bool parsed = ParseWithDepthLimit(text, kMaxJsonDepth, *doc, too_deep);
+    *this = Owning(std::move(doc), parsed);
     if (too_deep) {
         syslog(kivolog_warn, "json", __LINE__, "json text nested deeper than %d refused",
                kMaxJsonDepth);
@@ -45,32 +56,85 @@ bool KivoJsonParser::SetContent(const char* text) {
 }
 
 bool KivoJsonParser::SetNode(rapidjson::Value& value) {
-    auto doc = MakeOwnedDocument(kCopyPoolChunk);
-    doc->CopyFrom(value, doc->GetAllocator());
-    node_ = std::move(doc);
-    valid_ = true;
+    *this = CopyOf(value);
     return true;
 }
 
+const rapidjson::Value* KivoJsonParser::Node() const {
+    return tree_ ? tree_->value : nullptr;
+}
+
+KivoJsonParser KivoJsonParser::Owning(std::shared_ptr<rapidjson::Document> doc, bool valid) {
+    KivoJsonParser result;
+    result.tree_ = std::make_shared<Tree>();
+    result.tree_->value = doc.get();
+    result.tree_->doc = std::move(doc);
+    result.valid_ = valid;
+    return result;
+}
+
+KivoJsonParser KivoJsonParser::CopyOf(const rapidjson::Value& value) {
+    auto doc = MakeOwnedDocument(kCopyPoolChunk);
+    doc->CopyFrom(value, doc->GetAllocator());
+    return Owning(std::move(doc), true);
+}
+
+KivoJsonParser KivoJsonParser::PartOf(const rapidjson::Value& value) const {
+    if (tree_->exposed) {
+        return CopyOf(value);
+    }
+    KivoJsonParser result;
+    result.tree_ = std::make_shared<Tree>();
+    result.tree_->doc = tree_->doc;
+    result.tree_->value = &value;
+    result.valid_ = true;
+    return result;
+}
+
+rapidjson::Document& KivoJsonParser::Own() const {
+    Tree& tree = *tree_;
+    if (tree.value != tree.doc.get() || (!tree.exposed && tree.doc.use_count() > 1)) {
+        auto doc = MakeOwnedDocument(kCopyPoolChunk);
+        doc->CopyFrom(*tree.value, doc->GetAllocator());
+        tree.doc = std::move(doc);  // whoever still reads the old one keeps it
+        tree.value = tree.doc.get();
+    }
+    return *tree.doc;
+}
+
+std::shared_ptr<rapidjson::Document> KivoJsonParser::GetDoc() const {
+    if (!tree_) {
+        return nullptr;
+    }
+    Own();
+    tree_->exposed = true;
+    return tree_->doc;
+}
+
 std::string KivoJsonParser::GetContent() const {
-    if (!valid_ || !node_) {
+    if (!valid_ || !tree_) {
         return std::string();
     }
-    return GetDocBuffer(*node_);
+    return GetValueBuffer(*Node());
 }
 
 void KivoJsonParser::Merge(const KivoJsonParser& other) {
-    if (!node_ || !node_->IsObject() || !other.node_ || !other.node_->IsObject()) {
+    const rapidjson::Value* node = Node();
+    const rapidjson::Value* source = other.Node();
+    if (node == nullptr || !node->IsObject() || source == nullptr || !source->IsObject()) {
         return;
     }
-    if (other.node_ == node_) {
+    rapidjson::Document& target = Own();
+    source = other.Node();  // the same tree may just have taken a document of its own
+    if (source == &target) {
         // Merging a document into itself would walk members while adding them.
-        rapidjson::Document source;
-        source.CopyFrom(*other.node_, source.GetAllocator());
-        mergeObjects(*node_, source, node_->GetAllocator());
+        rapidjson::Document copy;
+        copy.CopyFrom(target, copy.GetAllocator());
+        mergeObjects(target, copy, target.GetAllocator());
         return;
     }
-    mergeObjects(*node_, *other.node_, node_->GetAllocator());
+    // Left unchanged: another tree's document, read by no one that changes it.
+    mergeObjects(target, const_cast<rapidjson::Value&>(*source), target.GetAllocator());
 }
 
 const rapidjson::Value* KivoJsonParser::FindMember(const char* name) const {
@@ -82,18 +146,9 @@ const rapidjson::Value* KivoJsonParser::FindMember(const char* name) const {
     return member == node->MemberEnd() ? nullptr : &member->value;
 }
 
-KivoJsonParser KivoJsonParser::CopyOf(const rapidjson::Value& value) {
-    KivoJsonParser result;
-    auto doc = MakeOwnedDocument(kCopyPoolChunk);
-    doc->CopyFrom(value, doc->GetAllocator());
-    result.node_ = std::move(doc);
-    result.valid_ = true;
-    return result;
-}
-
 KivoJsonParser KivoJsonParser::operator[](const char* name) const {
     const rapidjson::Value* member = FindMember(name);
-    return member ? CopyOf(*member) : KivoJsonParser();
+    return member ? PartOf(*member) : KivoJsonParser();
 }
 
 KivoJsonParser KivoJsonParser::operator[](unsigned index) const {
@@ -101,7 +156,7 @@ KivoJsonParser KivoJsonParser::operator[](unsigned index) const {
     if (node == nullptr || !node->IsArray() || index >= node->Size()) {
         return KivoJsonParser();
     }
-    return CopyOf((*node)[index]);
+    return PartOf((*node)[index]);
 }
 
 KivoJsonParser KivoJsonParser::operator[](int index) const {
@@ -113,10 +168,10 @@ bool KivoJsonParser::HasMember(const char* name) const {
 }
 
 bool KivoJsonParser::RemoveMember(const char* name) {
-    if (name == nullptr || !node_ || !node_->IsObject()) {
+    if (FindMember(name) == nullptr) {
         return false;
     }
-    return node_->RemoveMember(name);
+    return Own().RemoveMember(name);
 }
 
 unsigned KivoJsonParser::GetSize() const {

@@ -1,8 +1,11 @@
 // KIVO::UTILS::KivoJsonParser: the JSON reader over a rapidjson document.
 //
-// A parser shares (std::shared_ptr) a document whose root is its current
-// value. Member and element access deep-copy the chosen value into a new
-// document, so the result is independent of its parent; plain copies of a
+// A parser shares (std::shared_ptr) a document holding its current value.
+// Member and element access give a parser of the chosen value that is
+// independent of its parent: it reads the parent's document in place for as
+// long as neither side changes it (the side that changes, or hands its
+// document out through GetDoc, copies its value into a document of its own
+// first), so meanwhile it keeps that whole document alive. Plain copies of a
 // parser share its document and see each other's changes.
 //
 // States: empty (no document, not valid), parsed-invalid (a null-valued
@@ -13,7 +16,8 @@
 // input cannot exhaust the stack.
 //
 // Threads: a parser, its copies and handles from GetDoc belong to one thread
-// at a time.
+// at a time; member parsers may go to other threads (a document read by
+// several parsers is never changed).
 #pragma once
 
 #include <memory>
@@ -48,7 +52,7 @@ class KIVO_BASE_API KivoJsonParser {
     // A new handle to the document (empty when there is none). Members added
     // through it must use its own allocator; its contents must not be moved
     // or swapped into another document (the pool stays with the handle).
-    std::shared_ptr<rapidjson::Document> GetDoc() const { return node_; }
+    std::shared_ptr<rapidjson::Document> GetDoc() const;
     // Compact text of the node; empty when not valid.
     std::string GetContent() const;
     // Merges `other`'s object into this one (see mergeObjects); nothing
@@ -95,11 +99,19 @@ class KIVO_BASE_API KivoJsonParser {
     operator std::shared_ptr<kivo::strutf8>() const;
 
   private:
-    const rapidjson::Value* Node() const { return node_.get(); }
-    const rapidjson::Value* FindMember(const char* name) const;
-    static KivoJsonParser CopyOf(const rapidjson::Value& value);
+    struct Tree;
 
-    std::shared_ptr<rapidjson::Document> node_;
+    const rapidjson::Value* Node() const;
+    const rapidjson::Value* FindMember(const char* name) const;
+    static KivoJsonParser Owning(std::shared_ptr<rapidjson::Document> doc, bool valid);
+    static KivoJsonParser CopyOf(const rapidjson::Value& value);
+    // A parser of `value`, a value of this parser's document.
+    KivoJsonParser PartOf(const rapidjson::Value& value) const;
+    // The document to change, the parser's own (see the class comment).
+    rapidjson::Document& Own() const;
+
+    // Shared by plain copies.
+    std::shared_ptr<Tree> tree_;
     bool valid_ = false;
 };
 

@@ -257,8 +257,7 @@ bool CKIVOTaskBase::CancelTask(uint32_t id) {
 uint32_t CKIVOTaskBase::Enqueue(const CScopeCall& call, task_priority priority) {
     if (g_closed.load(std::memory_order_acquire))
         return 0;  // dropped: the process is exiting and its state going away
-    CKIVOQueuedCall queued;
-    queued.call = call;
+    CKIVOQueuedCall queued(call);
     queued.push_time = WallClockForObserver();
     const int64_t push_time = queued.push_time;
     uint32_t id;
@@ -283,8 +282,7 @@ uint32_t CKIVOTaskBase::Enqueue(const CScopeCall& call, task_priority priority) 
 uint32_t CKIVOTaskBase::EnqueueDelayed(const CScopeCall& call, int64_t delay_ms, etask_mode mode) {
     if (g_closed.load(std::memory_order_acquire))
         return 0;
-    CKIVOQueuedCall queued;
-    queued.call = call;
+    CKIVOQueuedCall queued(call);
     queued.mode = mode;
     queued.delay = delay_ms;
     queued.due = kivo_gettickcount64() + delay_ms;
@@ -348,9 +346,9 @@ void CKIVOTaskBase::Report(uint32_t id,
 }
 
 bool CKIVOTaskBase::Eachloop() {
-    const uint64_t now = kivo_gettickcount64();
-    CKIVOQueuedCall immediate;
-    bool have_immediate;
+    // The clock only when a delayed call may be due; one pushed meanwhile
+    // waits for the next turn either way.
+    const uint64_t now = queues_->HasDelayed() ? kivo_gettickcount64() : 0;
     // Cancels and delayed calls are only ever added under the lock by other
     // threads; a hint that misses one sees it on the next turn.
     if (queues_->HasCancels()) {
@@ -360,49 +358,59 @@ bool CKIVOTaskBase::Eachloop() {
             queues_->ApplyCancels(&cancelled);
         }
     }
+    bool have_immediate;
     {
-        LockGuard guard(&lock_);
-        have_immediate = queues_->TakeImmediate(&immediate);
-    }
-    if (have_immediate) {
-        const uint64_t start = WallClockForObserver();
-        Report(immediate.id, task_type_immediate, task_state_started, immediate.push_time, start,
-               0);
-        immediate.call();
-        Report(immediate.id, task_type_immediate, task_state_finished, immediate.push_time, start,
-               WallClockForObserver());
-        immediate = CKIVOQueuedCall();  // drop the call's references now
-    }
-
-    CKIVOQueuedCall delayed;
-    bool have_delayed = false;
-    if (queues_->HasDelayed()) {
-        LockGuard guard(&lock_);
-        have_delayed = queues_->TakeDueDelayed(now, &delayed);
-    }
-    if (have_delayed) {
-        const uint64_t start = WallClockForObserver();
-        Report(delayed.id, task_type_delayed, task_state_started, delayed.push_time, start, 0);
-        const int result = delayed.call();
-        Report(delayed.id, task_type_delayed, task_state_finished, delayed.push_time, start,
-               WallClockForObserver());
-        if (delayed.mode == 1) {
-            if (result == kScopeCallTargetGone) {
-                syslog(kivolog_error, kTag, __LINE__,
-                       "object is not valid anymore for task[%d], just remove it! please call "
-                       "CancelTask when object destroyed....",
-                       static_cast<int>(delayed.id));
-                LockGuard guard(&lock_);
-                queues_->ReleaseId(delayed.id);
-            } else {
-                delayed.due = kivo_gettickcount64() + delayed.delay;
-                delayed.push_time = WallClockForObserver();
-                LockGuard guard(&lock_);
-                queues_->Reinsert(std::move(delayed));
-            }
+        // Scoped, so that the call's references go as soon as it ran.
+        CKIVOQueuedCall immediate;
+        {
+            LockGuard guard(&lock_);
+            have_immediate = queues_->TakeImmediate(&immediate);
+        }
+        if (have_immediate) {
+            const uint64_t start = WallClockForObserver();
+            Report(immediate.id, task_type_immediate, task_state_started, immediate.push_time,
+                   start, 0);
+            immediate.call();
+            Report(immediate.id, task_type_immediate, task_state_finished, immediate.push_time,
+                   start, WallClockForObserver());
         }
     }
+    // A queued call is built only where one may be taken: a turn runs
+    // at a high rate.
+    bool have_delayed = false;
+    if (queues_->HasDelayed()) {
+        CKIVOQueuedCall delayed;
+        {
+            LockGuard guard(&lock_);
+            have_delayed = queues_->TakeDueDelayed(now, &delayed);
+        }
+        if (have_delayed)
+            RunDelayed(std::move(delayed));
+    }
     return have_immediate || have_delayed;
+}
+
+void CKIVOTaskBase::RunDelayed(CKIVOQueuedCall&& delayed) {
+    const uint64_t start = WallClockForObserver();
+    Report(delayed.id, task_type_delayed, task_state_started, delayed.push_time, start, 0);
+    const int result = delayed.call();
+    Report(delayed.id, task_type_delayed, task_state_finished, delayed.push_time, start,
+           WallClockForObserver());
+    if (delayed.mode != 1)
+        return;
+    if (result == kScopeCallTargetGone) {
+        syslog(kivolog_error, kTag, __LINE__,
+               "object is not valid anymore for task[%d], just remove it! please call "
+               "CancelTask when object destroyed....",
+               static_cast<int>(delayed.id));
+        LockGuard guard(&lock_);
+        queues_->ReleaseId(delayed.id);
+        return;
+    }
+    delayed.due = kivo_gettickcount64() + delayed.delay;
+    delayed.push_time = WallClockForObserver();
+    LockGuard guard(&lock_);
+    queues_->Reinsert(std::move(delayed));
 }
 
 void CKIVOTaskBase::OnStart() {}
@@ -449,16 +457,18 @@ void CKIVOTaskBase::SleepIdle(int ms) {
     if (ms <= 0)
         return;
     std::unique_lock<std::mutex> lock(wake_mutex_);
-    wake_cv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return wake_pending_; });
-    wake_pending_ = false;
+    idle_sleeping_.store(true);
+    wake_cv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return wake_pending_.load(); });
+    idle_sleeping_.store(false);
+    wake_pending_.store(false);  // the loop looks at its queues next in any case
 }
 
 void CKIVOTaskBase::WakeIdle() {
-    {
+    wake_pending_.store(true);
+    if (idle_sleeping_.load()) {
         std::lock_guard<std::mutex> lock(wake_mutex_);
-        wake_pending_ = true;
+        wake_cv_.notify_one();
     }
-    wake_cv_.notify_one();
     OnWakeRequested();
 }
 

@@ -32,6 +32,7 @@
 
 struct kivo_thread;
 class CKIVOTaskQueues;
+struct CKIVOQueuedCall;
 
 // 0 lowest, 1 middle, anything else highest.
 typedef int ethread_priority;
@@ -134,6 +135,7 @@ class KIVO_BASE_API CKIVOTaskBase : public CRefCountSafe {
     // AddRef unless the count already reached 0 (the task is being deleted).
     bool TryAddRef();
     bool ShouldLeaveLoop();
+    void RunDelayed(CKIVOQueuedCall&& delayed);
     // The idle sleep ends early when a call is pushed or a stop requested, so
     // the idle time bounds the latency of a new call instead of setting it.
     void SleepIdle(int ms);
@@ -154,7 +156,10 @@ class KIVO_BASE_API CKIVOTaskBase : public CRefCountSafe {
     std::atomic<bool> delete_when_loop_ends_{false};
     std::mutex wake_mutex_;
     std::condition_variable wake_cv_;
-    bool wake_pending_ = false;
+    // A wake only takes the mutex while the loop sleeps or is about to: each
+    // side sets its flag before it reads the other's.
+    std::atomic<bool> wake_pending_{false};
+    std::atomic<bool> idle_sleeping_{false};
 };
 
 // A task named `name` with idle sleep `p` and middle priority; not started.

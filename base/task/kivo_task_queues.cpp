@@ -8,18 +8,29 @@ CKIVOTaskQueues::CKIVOTaskQueues() {
     ids_.emplace(0, kNone);  // id 0 is never handed out
 }
 
+bool CKIVOTaskQueues::InUse(uint32_t id) const {
+    if (ids_.count(id) != 0)
+        return true;
+    if (immediate_ids_below_counter_)
+        return false;
+    auto has_id = [id](const CKIVOQueuedCall& c) { return c.id == id; };
+    return std::any_of(normal_.begin(), normal_.end(), has_id) ||
+           std::any_of(low_.begin(), low_.end(), has_id);
+}
+
 uint32_t CKIVOTaskQueues::NextId() {
+    if (normal_.empty() && low_.empty())
+        immediate_ids_below_counter_ = true;
     uint32_t candidate = next_id_;
-    while (ids_.count(candidate) != 0) {
+    while (InUse(candidate))
         ++candidate;
-        next_id_ = candidate;
-    }
     next_id_ = candidate + 1;
+    if (next_id_ == 0)
+        immediate_ids_below_counter_ = false;  // wrapped: the next ids are below queued ones
     return candidate;
 }
 
 void CKIVOTaskQueues::PushImmediate(CKIVOQueuedCall&& call, bool low) {
-    ids_[call.id] = low ? kLow : kNormal;
     (low ? low_ : normal_).push_back(std::move(call));
     UpdateCounts();
 }
@@ -37,34 +48,28 @@ void CKIVOTaskQueues::Reinsert(CKIVOQueuedCall&& call) {
 
 void CKIVOTaskQueues::ApplyCancels(std::vector<CKIVOQueuedCall>* removed) {
     for (uint32_t id : cancels_) {
-        auto entry = ids_.find(id);
-        if (entry == ids_.end() || id == 0)
+        if (id == 0)
             continue;
-        auto has_id = [id](const CKIVOQueuedCall& c) { return c.id == id; };
-        switch (entry->second) {
-            case kNormal:
-            case kLow: {
-                auto& queue = entry->second == kNormal ? normal_ : low_;
-                auto it = std::find_if(queue.begin(), queue.end(), has_id);
-                if (it != queue.end()) {
-                    removed->push_back(std::move(*it));
-                    queue.erase(it);
-                }
-                break;
+        auto entry = ids_.find(id);
+        if (entry != ids_.end()) {
+            auto it = std::find_if(delayed_.begin(), delayed_.end(),
+                                   [id](const auto& item) { return item.second.id == id; });
+            if (it != delayed_.end()) {
+                removed->push_back(std::move(it->second));
+                delayed_.erase(it);
             }
-            case kDelayed: {
-                auto it = std::find_if(delayed_.begin(), delayed_.end(),
-                                       [id](const auto& item) { return item.second.id == id; });
-                if (it != delayed_.end()) {
-                    removed->push_back(std::move(it->second));
-                    delayed_.erase(it);
-                }
-                break;
-            }
-            case kNone:
-                break;
+            ids_.erase(entry);
+            continue;
         }
-        ids_.erase(entry);
+        auto has_id = [id](const CKIVOQueuedCall& c) { return c.id == id; };
+        for (auto* queue : {&normal_, &low_}) {
+            auto it = std::find_if(queue->begin(), queue->end(), has_id);
+            if (it != queue->end()) {
+                removed->push_back(std::move(*it));
+                queue->erase(it);
+                break;
+            }
+        }
     }
     cancels_.clear();
     cancel_count_.store(0, std::memory_order_release);
@@ -77,7 +82,6 @@ bool CKIVOTaskQueues::TakeImmediate(CKIVOQueuedCall* out) {
         return false;
     *out = std::move(queue.front());
     queue.pop_front();
-    ids_.erase(out->id);
     UpdateCounts();
     return true;
 }

@@ -1,5 +1,10 @@
 // The queue state of one task: immediate, low-priority and delayed calls, the
-// cancel set and the map of ids in use. Not locked: the task's lock guards it.
+// cancel set and the ids in use. Not locked: the task's lock guards it.
+//
+// Only delayed calls (repeating ones also while they run) are kept in the id
+// map: immediate calls come and go at a high rate, and while the counter
+// has neither wrapped nor been set since their queues were last empty, every
+// queued immediate id is below the counter, so none can be handed out twice.
 #pragma once
 
 #include <atomic>
@@ -13,6 +18,10 @@
 #include "base/task/kivo_scope_call.h"
 
 struct CKIVOQueuedCall {
+    CKIVOQueuedCall() = default;
+    // The call copied in place: a push is made at a high rate.
+    explicit CKIVOQueuedCall(const CScopeCall& queued) : call(queued) {}
+
     CScopeCall call;
     int32_t mode = 0;
     int64_t delay = 0;
@@ -30,10 +39,13 @@ class CKIVOTaskQueues {
 
     CKIVOTaskQueues();
 
-    bool IsFull() const { return ids_.size() >= kIdCapacity; }
+    bool IsFull() const { return ids_.size() + normal_.size() + low_.size() >= kIdCapacity; }
     // The first id from the counter on that is not in use (never 0).
     uint32_t NextId();
-    void SetNextId(uint32_t id) { next_id_ = id; }
+    void SetNextId(uint32_t id) {
+        next_id_ = id;
+        immediate_ids_below_counter_ = false;
+    }
 
     void PushImmediate(CKIVOQueuedCall&& call, bool low);
     // Inserted after the calls due at or before it, so equal due times keep push order.
@@ -59,13 +71,16 @@ class CKIVOTaskQueues {
 
   private:
     void UpdateCounts();
+    bool InUse(uint32_t id) const;
 
     std::deque<CKIVOQueuedCall> normal_;
     std::deque<CKIVOQueuedCall> low_;
     std::multimap<uint64_t, CKIVOQueuedCall> delayed_;
     std::set<uint32_t> cancels_;
+    // Ids of delayed calls, and 0.
     std::unordered_map<uint32_t, Queue> ids_;
     uint32_t next_id_ = 1;
+    bool immediate_ids_below_counter_ = true;
     // Read without the lock by IsIdle and the loop's leave test.
     std::atomic<size_t> normal_count_{0};
     std::atomic<size_t> low_count_{0};

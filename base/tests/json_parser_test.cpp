@@ -205,6 +205,61 @@ TEST(JsonParserTest, MemberParsersAreIndependentCopiesButCopiesShare) {
     EXPECT_EQ((*doc)["z"].GetInt(), 9);
 }
 
+// Member parsers read their parent's document in place until one side
+// changes: whatever the parent does afterwards, through the parser or a
+// document handle, a member parser keeps what it was given, and the other
+// way round.
+TEST(JsonParserTest, MemberParsersKeepTheirValueWhateverTheParentDoes) {
+    const char* text = "{\"inner\":{\"a\":1,\"b\":[2,3]},\"c\":3}";
+    KivoJsonParser root(text);
+    KivoJsonParser inner = root["inner"];
+    KivoJsonParser element = inner["b"][1];
+    KivoJsonParser sameInner = inner;
+    EXPECT_TRUE(root.RemoveMember("inner"));
+    EXPECT_EQ(inner.GetContent(), "{\"a\":1,\"b\":[2,3]}");
+    EXPECT_TRUE(inner.RemoveMember("a"));
+    EXPECT_EQ(sameInner.GetContent(), "{\"b\":[2,3]}");  // plain copies share
+    EXPECT_EQ(static_cast<int>(element), 3);
+
+    KivoJsonParser merged(text);
+    KivoJsonParser before = merged["inner"];
+    merged.Merge(KivoJsonParser("{\"inner\":{\"z\":1}}"));
+    EXPECT_FALSE(before.HasMember("z"));
+    EXPECT_TRUE(merged["inner"].HasMember("z"));
+
+    KivoJsonParser exposed(text);
+    KivoJsonParser taken = exposed["inner"];
+    std::shared_ptr<rapidjson::Document> doc = exposed.GetDoc();
+    (*doc)["inner"]["a"].SetInt(7);
+    KivoJsonParser later = exposed["inner"];
+    (*doc)["inner"]["a"].SetInt(8);
+    EXPECT_EQ(static_cast<int>(taken["a"]), 1);
+    EXPECT_EQ(static_cast<int>(later["a"]), 7);
+    EXPECT_EQ(static_cast<int>(exposed["inner"]["a"]), 8);
+
+    // A member's own handle is a document of its own.
+    KivoJsonParser parent(text);
+    KivoJsonParser member = parent["inner"];
+    member.GetDoc()->RemoveMember("a");
+    EXPECT_FALSE(member.HasMember("a"));
+    EXPECT_TRUE(parent["inner"].HasMember("a"));
+    parent = KivoJsonParser();
+    EXPECT_EQ(member.GetContent(), "{\"b\":[2,3]}");
+
+    // Merging a parser into its own member's parent, and into itself.
+    KivoJsonParser self(text);
+    KivoJsonParser part = self["inner"];
+    self.Merge(part);
+    EXPECT_TRUE(self.HasMember("a"));
+    EXPECT_EQ(part.GetContent(), "{\"a\":1,\"b\":[2,3]}");
+    KivoJsonParser twice("{\"l\":[1]}");
+    KivoJsonParser alias = twice;
+    KivoJsonParser held = twice["l"];
+    twice.Merge(alias);
+    EXPECT_EQ(alias.GetContent(), "{\"l\":[1,1]}");
+    EXPECT_EQ(held.GetContent(), "[1]");
+}
+
 TEST(JsonParserTest, RemoveMemberMovesTheLastMemberIntoThePlace) {
     KivoJsonParser root("{\"a\":1,\"b\":2,\"c\":3}");
     EXPECT_TRUE(root.RemoveMember("a"));

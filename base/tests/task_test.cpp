@@ -235,11 +235,38 @@ TEST_F(TaskTest, IdCounterWrapsAndSkipsZero) {
     EXPECT_EQ(Push(task, [] {}), 0xFFFFFFFEu);
     EXPECT_EQ(Push(task, [] {}), 0xFFFFFFFFu);
     EXPECT_EQ(Push(task, [] {}), 1u);
-    // Ids still in use are skipped.
+    // Ids still in use are skipped, immediate ones as well as delayed ones.
     task->SetNextTaskId(0xFFFFFFFFu);
     EXPECT_EQ(PushDelayed(
                   task, [] { return 0; }, 10),
               2u);
+    EXPECT_EQ(Push(task, [] {}), 3u);
+    task->SetNextTaskId(2u);
+    EXPECT_EQ(Push(task, [] {}), 4u);
+    // Ids below the counter after the wrap still cancel their own call.
+    std::atomic<int> ran{0};
+    const uint32_t cancelled = Push(task, [&] { ran += 100; });
+    Push(task, [&] { ++ran; });
+    EXPECT_TRUE(CKIVOTaskBase::CancelTask(task, cancelled));
+    ASSERT_TRUE(task->Start());
+    ASSERT_TRUE(WaitUntil([&] { return ran.load() == 1; }));
+    task->Stop();
+    task->Release();
+}
+
+// A task whose idle sleep lasts an hour wakes for every call pushed, whether
+// it is asleep by then or about to fall asleep.
+TEST_F(TaskTest, SleepingTaskWakesForEachPushedCall) {
+    CKIVOTaskBase* task = new CKIVOTaskBase("sleeper", 3600 * 1000, 1);
+    ASSERT_TRUE(task->Start());
+    std::atomic<int> ran{0};
+    for (int i = 1; i <= 300; ++i) {
+        if (i % 3 == 0)
+            kivo_msleep(1);  // asleep by now
+        Push(task, [&] { ++ran; });
+        ASSERT_TRUE(WaitUntil([&] { return ran.load() == i; })) << i;
+    }
+    task->Stop();
     task->Release();
 }
 
