@@ -13,7 +13,9 @@
 //   screen_shot, open_shares), cloud_disk_steps.h (cloud_disk_shown,
 //   cloud_disk_opened, media_colour, media_shot_<colour>) and settings_steps.h
 //   (settings_camera_page, settings_preview, settings_camera_picked,
-//   settings_shot, tile_turned, tile_turned_shot)
+//   settings_shot, tile_turned, tile_turned_shot) and record_steps.h
+//   (record_clicked, record_state, record_tip, record_question, record_file,
+//   record_opened, record_shot)
 //
 // usage: demo_e2e_driver host RESULT SHOTS [TYPE [STEP...]]
 //          logs in, schedules a class of TYPE (1 meeting room, the default;
@@ -40,7 +42,8 @@
 // "whiteboard_stroke" are whiteboard_steps.h's, "share_whiteboard" and
 // "share_close" share_steps.h's, "share_screen" and "stop_screen"
 // screen_share_steps.h's, "cloud_disk <name>" cloud_disk_steps.h's,
-// "settings_camera" and "watch_turned <uid>" settings_steps.h's. Ends when
+// "settings_camera" and "watch_turned <uid>" settings_steps.h's, "record
+// <where>" and "stop_record <where>" record_steps.h's. Ends when
 // its input closes.
 // DEMO_E2E_LANGUAGE ("zh_CN" or "en") stores the UI language before the
 // login; the capture stand-in always shows its generated screen.
@@ -61,6 +64,7 @@
 #include "e2e_driver/chat_steps.h"
 #include "e2e_driver/cloud_disk_steps.h"
 #include "e2e_driver/member_list_watch.h"
+#include "e2e_driver/record_steps.h"
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
 #include "e2e_driver/screen_share_steps.h"
@@ -374,6 +378,7 @@ int main(int argc, char** argv) {
                                                language.isEmpty() ? "default" : language);
     settings_steps::SettingsSteps settings(&out, shots, role,
                                            language.isEmpty() ? "default" : language, own);
+    record_steps::RecordSteps record(&out, shots, role, language.isEmpty() ? "default" : language);
     const bool loginPicture = host && args.mid(5).contains("login_picture");
     HostScript script(manager, &out, roomType,
                       [&] { return !loginPicture || pictures.closed(); });
@@ -390,6 +395,7 @@ int main(int argc, char** argv) {
         screenShare.tick();
         cloudDisk.tick();
         settings.tick();
+        record.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -444,6 +450,10 @@ int main(int argc, char** argv) {
                 cloudDisk.open(QString::fromUtf8(command.mid(11)));
             else if (command == "settings_camera")
                 settings.openCameraPage();
+            else if (command.startsWith("record "))
+                record.start(QString::fromUtf8(command.mid(7)));
+            else if (command.startsWith("stop_record "))
+                record.stop(QString::fromUtf8(command.mid(12)));
             else if (command.startsWith("watch_turned "))
                 settings.watchTurned(QString::fromUtf8(command.mid(13)));
             commands.remove(0, end + 1);
