@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -31,8 +32,7 @@ std::string ExitText(int status) {
         return "exit " + std::to_string(WEXITSTATUS(status));
     }
     if (WIFSIGNALED(status)) {
-        return "signal " + std::to_string(WTERMSIG(status)) +
-               (WCOREDUMP(status) ? " (core)" : "");
+        return "signal " + std::to_string(WTERMSIG(status)) + (WCOREDUMP(status) ? " (core)" : "");
     }
     return "status " + std::to_string(status);
 }
@@ -43,6 +43,23 @@ int64_t SteadyNowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+std::vector<std::string> MergedEnvironment(char** inherited,
+                                           const std::vector<std::string>& changes) {
+    const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> merged;
+    for (char** entry = inherited; entry && *entry; ++entry) {
+        const std::string name = nameOf(*entry);
+        const bool replaced = std::any_of(changes.begin(), changes.end(),
+                                          [&](const std::string& c) { return nameOf(c) == name; });
+        // The child reads the first of equal names: an inherited one would win.
+        if (!replaced) {
+            merged.push_back(*entry);
+        }
+    }
+    merged.insert(merged.end(), changes.begin(), changes.end());
+    return merged;
 }
 
 ChildProcess::ChildProcess(const std::string& program,
@@ -62,11 +79,7 @@ ChildProcess::ChildProcess(const std::string& program,
     }
     std::vector<std::string> argv_text = {program};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
-    std::vector<std::string> env_text;
-    for (char** entry = environ; *entry; ++entry) {
-        env_text.push_back(*entry);
-    }
-    env_text.insert(env_text.end(), environment.begin(), environment.end());
+    std::vector<std::string> env_text = MergedEnvironment(environ, environment);
     std::vector<char*> argv = Pointers(argv_text);
     std::vector<char*> envp = Pointers(env_text);
 
@@ -162,8 +175,7 @@ bool ChildProcess::Stop(int grace_ms) {
         }
         pid_ = -1;
         ended_ = !killed;
-        exit_text_ = killed ? "killed after " + std::to_string(grace_ms) + " ms"
-                            : ExitText(status);
+        exit_text_ = killed ? "killed after " + std::to_string(grace_ms) + " ms" : ExitText(status);
     }
     if (from_child_ >= 0) {
         close(from_child_);

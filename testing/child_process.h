@@ -18,9 +18,15 @@ namespace testing {
 // Milliseconds of the steady clock, for deadlines.
 int64_t SteadyNowMs();
 
+// `inherited` (a NULL-ended "NAME=value" array) with `changes` in place of
+// its entries of the same names, the changes last.
+std::vector<std::string> MergedEnvironment(char** inherited,
+                                           const std::vector<std::string>& changes);
+
 class ChildProcess {
   public:
-    // `environment` entries ("NAME=value") are added to the test's own.
+    // `environment` entries ("NAME=value") are added to the test's own,
+    // in place of the test's own of the same names.
     ChildProcess(const std::string& program,
                  const std::vector<std::string>& args,
                  const std::vector<std::string>& environment = {});

@@ -1,13 +1,9 @@
 #include "testing/media_fixtures.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
+#include "platform/recorder/av/av_output.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace kivo {
 namespace testing {
@@ -15,69 +11,20 @@ namespace {
 
 constexpr int kSampleRate = 48000;
 
-struct Output {
-    AVFormatContext* format = nullptr;
-    ~Output() {
-        if (format) {
-            if (format->pb) {
-                avio_closep(&format->pb);
-            }
-            avformat_free_context(format);
-        }
-    }
-};
-
-struct Encoder {
-    AVCodecContext* codec = nullptr;
-    AVStream* stream = nullptr;
-    ~Encoder() { avcodec_free_context(&codec); }
-};
+using kivo::av::Encode;
+using Encoder = kivo::av::StreamEncoder;
 
 bool Fail(const char* what) {
-    std::fprintf(stderr, "media fixture: %s failed\n", what);
-    return false;
+    return kivo::av::Fail("media fixture", what);
 }
 
-bool AddEncoder(AVFormatContext* format, AVCodecID id, Encoder* encoder,
-                void (*configure)(AVCodecContext*, const void*), const void* settings) {
-    const AVCodec* codec = avcodec_find_encoder(id);
-    if (!codec) {
-        return Fail("finding the encoder");
-    }
-    encoder->stream = avformat_new_stream(format, nullptr);
-    encoder->codec = avcodec_alloc_context3(codec);
-    if (!encoder->stream || !encoder->codec) {
-        return Fail("allocating a stream");
-    }
-    configure(encoder->codec, settings);
-    if (format->oformat->flags & AVFMT_GLOBALHEADER) {
-        encoder->codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    }
-    if (avcodec_open2(encoder->codec, codec, nullptr) < 0 ||
-        avcodec_parameters_from_context(encoder->stream->codecpar, encoder->codec) < 0) {
-        return Fail("opening the encoder");
-    }
-    encoder->stream->time_base = encoder->codec->time_base;
-    return true;
-}
-
-// Sends `frame` (null: flush) and writes every packet that comes out.
-bool Encode(AVFormatContext* format, Encoder* encoder, AVFrame* frame) {
-    if (avcodec_send_frame(encoder->codec, frame) < 0) {
-        return Fail("encoding");
-    }
-    AVPacket* packet = av_packet_alloc();
-    int error = 0;
-    while ((error = avcodec_receive_packet(encoder->codec, packet)) == 0) {
-        av_packet_rescale_ts(packet, encoder->codec->time_base, encoder->stream->time_base);
-        packet->stream_index = encoder->stream->index;
-        if (av_interleaved_write_frame(format, packet) < 0) {
-            av_packet_free(&packet);
-            return Fail("writing a packet");
-        }
-    }
-    av_packet_free(&packet);
-    return error == AVERROR(EAGAIN) || error == AVERROR_EOF;
+bool AddEncoder(AVFormatContext* format,
+                AVCodecID id,
+                Encoder* encoder,
+                void (*configure)(AVCodecContext*, const void*),
+                const void* settings) {
+    return kivo::av::AddEncoder(format, avcodec_find_encoder(id), encoder,
+                                [&](AVCodecContext* codec) { configure(codec, settings); });
 }
 
 void FillColour(AVFrame* frame, uint32_t rgb) {
@@ -155,33 +102,18 @@ void ConfigureVideo(AVCodecContext* codec, const void* settings) {
     codec->bit_rate = 400000;
 }
 
-bool OpenFile(const std::string& path, Output* out) {
-    if (avformat_alloc_output_context2(&out->format, nullptr, nullptr, path.c_str()) < 0) {
-        return Fail("choosing the muxer");
-    }
-    return true;
-}
-
-bool StartFile(const std::string& path, Output* out) {
-    if (avio_open(&out->format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0 ||
-        avformat_write_header(out->format, nullptr) < 0) {
-        return Fail("writing the header");
-    }
-    return true;
-}
-
 }  // namespace
 
 bool WriteMp4(const std::string& path, const Mp4Fixture& fixture) {
-    Output out;
+    kivo::av::OutputFile out;
     Encoder video;
     Encoder audio;
     const AVSampleFormat fltp = AV_SAMPLE_FMT_FLTP;
-    if (!OpenFile(path, &out) ||
+    if (!out.Choose(path) ||
         !AddEncoder(out.format, AV_CODEC_ID_MPEG4, &video, ConfigureVideo, &fixture) ||
         (fixture.tone_hz > 0 &&
          !AddEncoder(out.format, AV_CODEC_ID_AAC, &audio, ConfigureAudio, &fltp)) ||
-        !StartFile(path, &out)) {
+        !out.Start(path)) {
         return false;
     }
     AVFrame* frame = av_frame_alloc();
@@ -207,23 +139,22 @@ bool WriteMp4(const std::string& path, const Mp4Fixture& fixture) {
     if (ok && audio.codec) {
         ok = Encode(out.format, &audio, nullptr);
     }
-    return ok && av_write_trailer(out.format) == 0;
+    return ok && out.Finish();
 }
 
 bool WriteToneWav(const std::string& path, int milliseconds, int tone_hz) {
-    Output out;
+    kivo::av::OutputFile out;
     Encoder audio;
     const AVSampleFormat s16 = AV_SAMPLE_FMT_S16;
-    if (!OpenFile(path, &out) ||
+    if (!out.Choose(path) ||
         !AddEncoder(out.format, AV_CODEC_ID_PCM_S16LE, &audio, ConfigureAudio, &s16) ||
-        !StartFile(path, &out)) {
+        !out.Start(path)) {
         return false;
     }
     Tone tone{tone_hz, 0};
     const int64_t total = static_cast<int64_t>(milliseconds) * kSampleRate / 1000;
     return WriteTone(out.format, &audio, &tone, total, true) &&
-           Encode(out.format, &audio, nullptr) &&
-           av_write_trailer(out.format) == 0;
+           Encode(out.format, &audio, nullptr) && out.Finish();
 }
 
 }  // namespace testing

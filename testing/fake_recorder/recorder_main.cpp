@@ -12,53 +12,29 @@
 //   noconnect never connects          hang     ignores the stop
 // Exit codes: as the mode says; 64 for arguments it does not take, 65 when
 // the link cannot be reached.
-#include <cstring>
-
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "platform/recorder/link/recorder_link.h"
 #include "recorder_report.h"
 #include "recorder_session.h"
-
-namespace {
-
-const char* const kArgumentNames[] = {
-    "--savepath=",       "--mode=",    "--wndhandle=",  "--ipc=",
-    "--screenid=",       "--port=",    "--appversion=", "--deviceid=",
-    "--uploadfilename=", "--zippath=", "--tokenid=",    "--thredshold="};
-constexpr int kArgumentCount = 12;
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
     for (const QString& argument : arguments)
         fake_recorder::report(QStringLiteral("arg ") + argument);
-    if (arguments.size() != kArgumentCount) {
-        fake_recorder::report(QStringLiteral("bad arguments: %1 given").arg(arguments.size()));
-        return 64;
-    }
-    for (int i = 0; i < kArgumentCount; ++i) {
-        if (!arguments[i].startsWith(QLatin1String(kArgumentNames[i]))) {
-            fake_recorder::report(QStringLiteral("bad argument %1").arg(i + 1));
-            return 64;
-        }
-    }
-    const auto value = [&](int index) {
-        return arguments[index].mid(int(strlen(kArgumentNames[index])));
-    };
-    bool portOk = false;
-    const uint port = value(5).toUInt(&portOk);
-    if (!portOk || port == 0 || port > 65535 || !value(3).isEmpty()) {
-        fake_recorder::report(QStringLiteral("bad port or ipc"));
-        return 64;
+    recorder_link::Arguments parsed;
+    QString error;
+    if (!recorder_link::parseArguments(arguments, &parsed, &error)) {
+        fake_recorder::report(error);
+        return recorder_link::kExitBadArguments;
     }
     const fake_recorder::Mode mode =
         fake_recorder::Mode::parse(qEnvironmentVariable("KIVO_FAKE_RECORDER_MODE"));
     fake_recorder::report(
         QStringLiteral("pid %1 mode %2").arg(app.applicationPid()).arg(mode.name));
-    fake_recorder::Session session(mode, quint16(port), value(0));
+    fake_recorder::Session session(mode, parsed.port, parsed.savePath);
     session.start();
     return app.exec();
 }

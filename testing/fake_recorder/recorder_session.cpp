@@ -7,21 +7,17 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebSocket>
-#include <QtEndian>
 
+#include "platform/recorder/link/recorder_link.h"
 #include "recorder_report.h"
 
 namespace fake_recorder {
 
 namespace {
 
-constexpr int kControlSize = 12;
-constexpr int kHeaderSize = 24;
 constexpr int kFinishFileMs = 200;
 
-quint32 wordAt(const QByteArray& bytes, int offset) {
-    return qFromLittleEndian<quint32>(bytes.constData() + offset);
-}
+using recorder_link::controlMessage;
 
 }  // namespace
 
@@ -32,14 +28,6 @@ Mode Mode::parse(const QString& text) {
     if (colon >= 0)
         mode.number = text.mid(colon + 1).toInt();
     return mode;
-}
-
-QByteArray controlMessage(qint32 type, qint32 value, quint32 value2) {
-    QByteArray bytes(kControlSize, '\0');
-    qToLittleEndian<qint32>(type, bytes.data());
-    qToLittleEndian<qint32>(value, bytes.data() + 4);
-    qToLittleEndian<quint32>(value2, bytes.data() + 8);
-    return bytes;
 }
 
 Session::Session(const Mode& mode, quint16 port, const QString& savePath)
@@ -100,21 +88,21 @@ void Session::onConnected(QWebSocket* socket) {
 }
 
 void Session::onMessage(QWebSocket*, const QByteArray& message) {
-    if (message.size() < 4) {
+    recorder_link::Control control;
+    if (!recorder_link::readMessage(message, &control)) {
         m_headerError = QStringLiteral("message of %1 bytes").arg(message.size());
         return;
     }
-    const qint32 type = qint32(wordAt(message, 0));
-    if (type == 1) {
+    if (control.type == recorder_link::kAudioFrame) {
         checkFrame(message);
         return;
     }
-    if (message.size() != kControlSize) {
+    if (message.size() != recorder_link::kControlSize) {
         m_headerError = QStringLiteral("control message of %1 bytes").arg(message.size());
         return;
     }
-    report(QStringLiteral("control %1 %2").arg(type).arg(qint32(wordAt(message, 4))));
-    if (type != 0)
+    report(QStringLiteral("control %1 %2").arg(control.type).arg(control.value));
+    if (control.type != recorder_link::kStop)
         return;
     if (m_mode.name == QLatin1String("hang")) {
         report(QStringLiteral("stop ignored"));
@@ -131,22 +119,18 @@ void Session::onMessage(QWebSocket*, const QByteArray& message) {
 }
 
 void Session::checkFrame(const QByteArray& message) {
-    if (message.size() < kHeaderSize) {
-        m_headerError = QStringLiteral("frame of %1 bytes").arg(message.size());
+    recorder_link::AudioFrame frame;
+    QString error;
+    if (!recorder_link::readAudioFrame(message, &frame, &error)) {
+        m_headerError = error;
         return;
     }
-    const quint32 sequence = wordAt(message, 4);
-    const quint32 length = wordAt(message, 20);
-    if (wordAt(message, 8) != sequence)
+    if (m_frames > 0 && frame.sequence <= m_lastSequence)
         m_headerError =
-            QStringLiteral("sequence %1 differs from %2").arg(wordAt(message, 8)).arg(sequence);
-    else if (quint64(message.size()) != kHeaderSize + quint64(length))
-        m_headerError = QStringLiteral("frame of %1 bytes says %2").arg(message.size()).arg(length);
-    else if (m_frames > 0 && sequence <= m_lastSequence)
-        m_headerError = QStringLiteral("sequence %1 after %2").arg(sequence).arg(m_lastSequence);
+            QStringLiteral("sequence %1 after %2").arg(frame.sequence).arg(m_lastSequence);
     if (m_frames == 0)
-        m_firstSequence = sequence;
-    m_lastSequence = sequence;
+        m_firstSequence = frame.sequence;
+    m_lastSequence = frame.sequence;
     ++m_frames;
 }
 

@@ -49,7 +49,4 @@ class Session {
     bool m_stopping = false;
 };
 
-// The 12-byte control message.
-QByteArray controlMessage(qint32 type, qint32 value, quint32 value2 = 0);
-
 }  // namespace fake_recorder

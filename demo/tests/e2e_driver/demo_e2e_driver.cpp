@@ -19,7 +19,9 @@
 //   camera_menu_shown, camera_menu_preview, camera_menu_scroll_bars,
 //   camera_menu_panel, camera_menu_shot) and settings_steps.h
 //   (settings_camera_page, settings_preview, settings_camera_picked,
-//   settings_shot, tile_turned, tile_turned_shot)
+//   settings_shot, tile_turned, tile_turned_shot) and record_steps.h
+//   (record_clicked, record_state, record_tip, record_question, record_file,
+//   record_opened, record_shot)
 //
 // usage: demo_e2e_driver host RESULT SHOTS [TYPE [STEP...]]
 //          logs in, schedules a class of TYPE (1 meeting room, the default;
@@ -51,7 +53,8 @@
 // "share_close" share_steps.h's, "share_screen" and "stop_screen"
 // screen_share_steps.h's, "cloud_disk <name>" and "cloud_disk_upload <path>" cloud_disk_steps.h's,
 // "camera_menu" camera_menu_steps.h's, "settings_camera" and
-// "watch_turned <uid>" settings_steps.h's. Ends when
+// "watch_turned <uid>" settings_steps.h's, "record <where>" and
+// "stop_record <where>" record_steps.h's. Ends when
 // its input closes.
 // DEMO_E2E_LANGUAGE ("zh_CN" or "en") stores the UI language before the
 // login; the capture stand-in always shows its generated screen.
@@ -74,6 +77,7 @@
 #include "e2e_driver/class_control_steps.h"
 #include "e2e_driver/cloud_disk_steps.h"
 #include "e2e_driver/member_list_watch.h"
+#include "e2e_driver/record_steps.h"
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
 #include "e2e_driver/screen_share_steps.h"
@@ -394,6 +398,7 @@ int main(int argc, char** argv) {
                                                   language.isEmpty() ? "default" : language);
     settings_steps::SettingsSteps settings(&out, shots, role,
                                            language.isEmpty() ? "default" : language, own);
+    record_steps::RecordSteps record(&out, shots, role, language.isEmpty() ? "default" : language);
     const bool loginPicture = host && args.mid(5).contains("login_picture");
     HostScript script(manager, &out, roomType, [&] { return !loginPicture || pictures.closed(); });
     QTimer ticks;
@@ -426,6 +431,7 @@ int main(int argc, char** argv) {
         cloudDisk.tick();
         settings.tick();
         cameraMenu.tick();
+        record.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -486,6 +492,10 @@ int main(int argc, char** argv) {
                 cameraMenu.open();
             else if (command == "settings_camera")
                 settings.openCameraPage();
+            else if (command.startsWith("record "))
+                record.start(QString::fromUtf8(command.mid(7)));
+            else if (command.startsWith("stop_record "))
+                record.stop(QString::fromUtf8(command.mid(12)));
             else if (command.startsWith("watch_turned "))
                 settings.watchTurned(QString::fromUtf8(command.mid(13)));
             commands.remove(0, end + 1);

@@ -112,13 +112,15 @@ class ChatPanelsTest : public ::testing::Test {
         world.roomStatus->allowChat = true;
     }
     void enter(int code = 0) {
-        for (QObject* manager : {static_cast<QObject*>(bottom.get()),
-                                 static_cast<QObject*>(frame.get()),
-                                 static_cast<QObject*>(popup.get())})
+        for (QObject* manager :
+             {static_cast<QObject*>(bottom.get()), static_cast<QObject*>(frame.get()),
+              static_cast<QObject*>(popup.get())})
             sorvel_test::InRoomFixture::postRoomEvent(manager, TInRoomEvent::kEnterRoomResult,
                                                       code);
     }
-    static RecordingPageView* viewOf(QWidget* view) { return static_cast<RecordingPageView*>(view); }
+    static RecordingPageView* viewOf(QWidget* view) {
+        return static_cast<RecordingPageView*>(view);
+    }
     RecordingPageView* sendBox() { return viewOf(bottom->getView()); }
     RecordingPageView* messageList() { return viewOf(frame->getView()); }
     RecordingPageView* popupWindow() { return viewOf(popup->getView()); }
@@ -173,8 +175,8 @@ TEST_F(ChatPanelsTest, EachPanelLoadsItsOwnPageOnceInAViewItMakesOnFirstUse) {
     for (const auto& c : cases) {
         auto* view = static_cast<TeachingToolView*>(c.view);
         const QPoint strip(150, 10);
-        QMouseEvent press(QEvent::MouseButtonPress, strip, view->mapToGlobal(strip),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, strip, view->mapToGlobal(strip), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(view, &press);
         EXPECT_EQ(view->isDragging(), c.view == cases[2].view) << c.url.toStdString();
         QMouseEvent release(QEvent::MouseButtonRelease, strip, view->mapToGlobal(strip),
@@ -198,7 +200,8 @@ TEST_F(ChatPanelsTest, SendBoxStartsWithTheMarkTheArrowAndOnceTheListIsReadyTheS
     RecordingPageView* view = sendBox();
     ASSERT_TRUE(view->waitReady());
     EXPECT_EQ(pathsOf(view->scriptsRun()), (QStringList{"/SetSendIMNewStauts", "/SetSendIMArrow"}));
-    EXPECT_EQ(payloadsOf(view->scriptsRun()), (QStringList{"{\"is_show\":false}", "{\"is_up\":false}"}));
+    EXPECT_EQ(payloadsOf(view->scriptsRun()),
+              (QStringList{"{\"is_show\":false}", "{\"is_up\":false}"}));
 
     view->clearScripts();
     emit world.members->initFinished(false, false);
@@ -216,9 +219,8 @@ TEST_F(ChatPanelsTest, SendBoxStartsWithTheMarkTheArrowAndOnceTheListIsReadyTheS
     world.members->listInitFinished = true;
     RecordingPageView* second = viewOf(later->getView());
     ASSERT_TRUE(second->waitReady());
-    EXPECT_EQ(pathsOf(second->scriptsRun()),
-              (QStringList{"/SetSendIMNewStauts", "/SetSendIMArrow", "/EnableSendIM",
-                           "/SetSendIMMask"}));
+    EXPECT_EQ(pathsOf(second->scriptsRun()), (QStringList{"/SetSendIMNewStauts", "/SetSendIMArrow",
+                                                          "/EnableSendIM", "/SetSendIMMask"}));
 }
 
 TEST_F(ChatPanelsTest, TheInputFollowsTheRoomsRightAndTheMembersOwnPermission) {
@@ -260,8 +262,9 @@ TEST_F(ChatPanelsTest, TheInputFollowsTheRoomsRightAndTheMembersOwnPermission) {
         EXPECT_EQ(view->ask("document.getElementById('input').disabled"),
                   c.enabled ? "false" : "true");
         const QString placeholder = view->ask("document.getElementById('input').placeholder");
-        EXPECT_EQ(QJsonDocument::fromJson(("[" + placeholder + "]").toUtf8()).array().at(0).toString(),
-                  c.mask);
+        EXPECT_EQ(
+            QJsonDocument::fromJson(("[" + placeholder + "]").toUtf8()).array().at(0).toString(),
+            c.mask);
     }
 }
 
@@ -293,8 +296,9 @@ TEST_F(ChatPanelsTest, TheSendBoxSendsTypedTextAndFoldsTheListWithItsArrow) {
     ASSERT_TRUE(view->waitReady());
     ASSERT_TRUE(list->waitReady());
 
-    click(view, "var box = document.getElementById('input'); box.value = 'it\\'s \"me\"';"
-                "box.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter'}));");
+    click(view,
+          "var box = document.getElementById('input'); box.value = 'it\\'s \"me\"';"
+          "box.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter'}));");
     EXPECT_EQ(logic.sent, QStringList{"it's \"me\""});
 
     view->clearScripts();
@@ -306,7 +310,8 @@ TEST_F(ChatPanelsTest, TheSendBoxSendsTypedTextAndFoldsTheListWithItsArrow) {
 
     view->clearScripts();
     logic.add({chatLine(7, "while folded")});
-    EXPECT_EQ(payloadsOf(view->scriptsFor("/SetSendIMNewStauts")), QStringList{"{\"is_show\":true}"});
+    EXPECT_EQ(payloadsOf(view->scriptsFor("/SetSendIMNewStauts")),
+              QStringList{"{\"is_show\":true}"});
     EXPECT_EQ(view->ask("document.getElementById('new_flag').className"), "\"new_flag shown\"");
 
     view->clearScripts();
@@ -332,9 +337,21 @@ TEST_F(ChatPanelsTest, TheOptionsMenuOffersTheChatSwitchToHostsAndAdministrators
         bool checked;
         int sentNumber;
     } cases[] = {
-        {kMemberRoleHost, false, {KivoWordings::m_live_im_member_chat_allow, pop}, true, 2},
-        {kMemberRoleAdmin, false, {KivoWordings::m_live_im_member_chat_allow, pop}, true, 2},
-        {kMemberRoleHost, true, {KivoWordings::m_live_im_member_chat_forbid, pop}, false, 1},
+        {kMemberRoleHost,
+         false,
+         {KivoWordings::m_live_member_list_allow_audience_chat, pop},
+         false,
+         2},
+        {kMemberRoleAdmin,
+         false,
+         {KivoWordings::m_live_member_list_allow_audience_chat, pop},
+         false,
+         2},
+        {kMemberRoleHost,
+         true,
+         {KivoWordings::m_live_member_list_allow_audience_chat, pop},
+         true,
+         1},
         {kMemberRoleAssistantHost, false, {pop}, false, 0},
         {kMemberRoleAttendee, true, {pop}, false, 0},
     };
@@ -572,9 +589,10 @@ TEST_F(ChatPanelsTest, APopUpNeverOpenedRunsNoStatusAndGetsItAtItsLoadEnd) {
     EXPECT_TRUE(window->scriptsRun().isEmpty());
     ASSERT_TRUE(window->waitReady());
     EXPECT_EQ(pathsOf(window->scriptsRun()), (QStringList{"/EnableSendIM", "/SetSendIMMask"}));
-    click(window, "var box = document.getElementById('input'); box.disabled = false;"
-                  "box.value = 'sent anyway'; document.getElementById('send').disabled = false;"
-                  "document.getElementById('send').click();");
+    click(window,
+          "var box = document.getElementById('input'); box.disabled = false;"
+          "box.value = 'sent anyway'; document.getElementById('send').disabled = false;"
+          "document.getElementById('send').click();");
     EXPECT_EQ(logic.sent, QStringList{"sent anyway"}) << "the chat logic decides";
 }
 
@@ -609,8 +627,9 @@ TEST_F(ChatPanelsTest, TheBottomToolbarAndTheMainWindowCarryTheRealPanels) {
     ASSERT_TRUE(list->waitReady());
     EXPECT_TRUE(box->isVisible());
     EXPECT_TRUE(list->isVisible());
-    click(box, "var box = document.getElementById('input'); box.value = 'from the toolbar';"
-               "document.getElementById('send').click();");
+    click(box,
+          "var box = document.getElementById('input'); box.value = 'from the toolbar';"
+          "document.getElementById('send').click();");
     EXPECT_EQ(logic.sent, QStringList{"from the toolbar"});
     logic.add({chatLine(5, "shown in the window")});
     EXPECT_EQ(list->ask("document.querySelector('.context').textContent"),

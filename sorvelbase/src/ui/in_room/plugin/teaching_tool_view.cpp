@@ -27,6 +27,9 @@ TeachingToolView::TeachingToolView(QWidget* parent)
       m_mask(new QWidget(m_view)),
       m_movableRegion(140, 0, 120, 42) {
     setObjectName(QStringLiteral("TeachingToolView"));
+    // Our own pages: the browser's menu (back, print, view source) has no
+    // place on them; a page that has a menu draws its own.
+    m_view->enableMenu(false);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);

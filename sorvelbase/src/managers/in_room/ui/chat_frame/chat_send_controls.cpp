@@ -1,8 +1,8 @@
 #include "managers/in_room/ui/chat_frame/chat_send_controls.h"
 
 #include <QAction>
-#include <QWidget>
 #include <QVariantMap>
+#include <QWidget>
 
 #include "common/context/context_helper.h"
 #include "common/models/member_model.h"
@@ -11,8 +11,8 @@
 #include "interfaces/managers/it_chat_authority_mgr.h"
 #include "interfaces/services/member/it_member_list_service.h"
 #include "interfaces/services/status/it_room_status_service.h"
-#include "platform/widget_toolkit/kivo_menu.h"
 #include "managers/in_room/ui/chat_frame/plugin_page_bridge.h"
+#include "platform/widget_toolkit/kivo_menu.h"
 
 namespace sorvel {
 namespace inroom {
@@ -63,11 +63,11 @@ void connectStatusSources(QObject* panel) {
              SIGNAL(chatEnabledChanged(QString, bool, bool)), panel,
              SLOT(onChatEnabledChanged(QString, bool, bool)), Qt::UniqueConnection);
     tconnect(TContextEngine::kContextTypeServices, QStringLiteral("Sorvel.ITRoomStatusService"),
-             SIGNAL(chatAllowedStatusChanged(bool, bool)), panel,
-             SLOT(onUpdateAllowControlChat()), Qt::UniqueConnection);
+             SIGNAL(chatAllowedStatusChanged(bool, bool)), panel, SLOT(onUpdateAllowControlChat()),
+             Qt::UniqueConnection);
     tconnect(TContextEngine::kContextTypeServices, QStringLiteral("Sorvel.ITMemberListService"),
-             SIGNAL(initFinished(bool, bool)), panel,
-             SLOT(onMemberServiceInitFinished(bool, bool)), Qt::UniqueConnection);
+             SIGNAL(initFinished(bool, bool)), panel, SLOT(onMemberServiceInitFinished(bool, bool)),
+             Qt::UniqueConnection);
 }
 
 bool roomChatForbidden() {
@@ -89,11 +89,11 @@ KivoMenu* popUpOptionsMenu(QObject* receiver,
     auto* members = context_helper::servicesInstance<ITMemberListService>();
     const TMemberModelSharedPointer self = members ? members->currentMember() : nullptr;
     if (self && (self->role() == kMemberRoleHost || self->role() == kMemberRoleAdmin)) {
-        const bool forbidden = roomChatForbidden();
-        QAction* control = menu->addAction(forbidden ? KivoWordings::m_live_im_member_chat_allow
-                                                     : KivoWordings::m_live_im_member_chat_forbid);
+        // The check shows the state its text names: a text that reads as a
+        // state ("chat is turned off") beside the other state's check misleads.
+        QAction* control = menu->addAction(KivoWordings::m_live_member_list_allow_audience_chat);
         control->setCheckable(true);
-        control->setChecked(forbidden);
+        control->setChecked(!roomChatForbidden());
         QObject::connect(control, SIGNAL(triggered()), receiver, SLOT(onChatControl()),
                          Qt::UniqueConnection);
     }

@@ -111,7 +111,8 @@ void KivoMemberListWidget::buildTopBar() {
     m_countLabel->setFixedHeight(42);
     m_countLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_countLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_lockTip = new KivoTipIcon(KivoWordings::m_memberlist_lock_conference, Qt::AlignBottom,
+    // The icon explains the lock beside it; the button already names it.
+    m_lockTip = new KivoTipIcon(KivoWordings::m_memberlist_lock_conference_tip, Qt::AlignBottom,
                                 m_topContainer);
     m_lockTip->setFixedSize(16, 16);
     m_lockTip->setIconName(Theme::Icon::kTipInfoCircle);

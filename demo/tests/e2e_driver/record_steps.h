@@ -1,0 +1,219 @@
+// The scripted user's local-recording steps, with the recorder the program
+// starts (KivoRecord beside it):
+//   record_clicked <where>    "record <where>": the record button of the
+//                             bottom tool bar ("toolbar") or of the screen
+//                             share's floating bar ("floating") clicked
+//   record_state <0|1>        the recording manager's state, on a change
+//   record_button <text>      the text of the record button last clicked (at
+//                             first the bottom tool bar's), on a change
+//   record_timer <0|1>        whether the room shows the recording's timer
+//   record_tip <key> <text>   a notice of the room shown, once per text, with
+//                             the key of its text ("other" for the rest)
+//   record_question <text>    "stop_record <where>": that button clicked
+//                             again, its question shown; then its confirm
+//                             button clicked
+//   record_file <path>        the recording's file, once it ended
+//   record_opened <path>      a folder the desktop's handler was asked to open
+//   record_shot <file>        the window of a notice or a question, saved
+// The pictures are also kept as <role>_record_<n>_<language>.png where
+// KIVO_SHOT_DIR names a folder. Main thread.
+#pragma once
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QSet>
+#include <QUrl>
+
+#include "common/context/context_helper.h"
+#include "common/widgets/message_button.h"
+#include "common/widgets/message_dialog.h"
+#include "e2e_driver/result_file.h"
+#include "e2e_driver/room_watch.h"
+#include "interfaces/managers/it_record_mgr.h"
+#include "platform/widget_toolkit/kivo_indicator.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
+#include "sorvelbase/tests/support/kept_shots.h"
+#include "ui/in_room/screen_share/t_screen_share_tool_bar.h"
+
+namespace record_steps {
+
+// Where the desktop's handler is asked to open a folder: noted, not opened.
+class FolderOpener : public QObject {
+    Q_OBJECT
+  public:
+    explicit FolderOpener(ResultFile* out) : m_out(out) {
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
+    }
+    ~FolderOpener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+  public slots:
+    void open(const QUrl& url) { m_out->write("record_opened " + url.toLocalFile()); }
+
+  private:
+    ResultFile* m_out;
+};
+
+// A text of the in-room library's table in the language it loaded.
+inline QString text(const char* key) {
+    return QCoreApplication::translate("sorvel", key);
+}
+
+// The key of a recording notice's text.
+inline QString tipKey(const QString& shown) {
+    for (const char* key : {"start_record", "end_record", "disk_space_insufficient"}) {
+        if (shown == text(key))
+            return QString::fromLatin1(key);
+    }
+    const QString errorHead = text("record_error_occured").section("%1", 0, 0);
+    if (!errorHead.isEmpty() && shown.startsWith(errorHead))
+        return QStringLiteral("record_error_occured");
+    return QStringLiteral("other");
+}
+
+inline KivoToolButton* recordButton(const QString& where) {
+    if (where == QLatin1String("floating")) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* bar = qobject_cast<sorvel::inroom::ui::TScreenShareToolBar*>(window);
+            if (bar != nullptr && bar->isVisible())
+                return qobject_cast<KivoToolButton*>(bar->toCentralToolButton("record"));
+        }
+        return nullptr;
+    }
+    KivoToolButton* button = room_watch::findShown<KivoToolButton>(QStringLiteral("record"));
+    return button != nullptr && qobject_cast<sorvel::inroom::ui::TScreenShareToolBar*>(
+                                    button->window()) == nullptr
+               ? button
+               : nullptr;
+}
+
+inline MessageButton* shownDialogButton(const QString& text, QString* question) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<TMessageDialog*>(top);
+        if (dialog == nullptr || !dialog->isVisible())
+            continue;
+        for (MessageButton* button : dialog->findChildren<MessageButton*>()) {
+            if (button->text() != text)
+                continue;
+            if (auto* message = dialog->findChild<QLabel*>(QStringLiteral("message_label")))
+                *question = message->text();
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+class RecordSteps {
+  public:
+    RecordSteps(ResultFile* out, const QString& shots, const QString& role, const QString& language)
+        : m_out(out),
+          m_opener(out),
+          m_button(out, "record_button"),
+          m_timer(out, "record_timer"),
+          m_shots(shots),
+          m_role(role),
+          m_language(language) {}
+
+    void start(const QString& where) {
+        m_where = where;
+        m_step = kClickStart;
+    }
+    void stop(const QString& where) {
+        m_where = where;
+        m_step = kClickStop;
+    }
+
+    // Every 100 ms.
+    void tick() {
+        watchState();
+        watchTips();
+        switch (m_step) {
+            case kClickStart:
+            case kClickStop:
+                if (KivoToolButton* button = recordButton(m_where)) {
+                    button->click();
+                    m_out->write("record_clicked " + m_where);
+                    m_step = m_step == kClickStart ? kIdle : kConfirm;
+                }
+                break;
+            case kConfirm: {
+                QString question;
+                if (MessageButton* confirm = shownDialogButton(text("confirm"), &question)) {
+                    m_out->write("record_question " + question);
+                    save(confirm->window());
+                    confirm->click();
+                    m_step = kIdle;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+  private:
+    enum Step { kIdle, kClickStart, kClickStop, kConfirm };
+
+    void watchState() {
+        auto* record = context_helper::inMeetingInstance<ITRecordMgr>();
+        const int state = record ? int(record->state()) : 0;
+        if (state != m_state) {
+            m_out->write(QStringLiteral("record_state %1").arg(state));
+            if (m_state == ITRecordMgr::kRecordStateRecording)
+                m_recordedPath = record ? record->currentSavePath() : QString();
+            m_state = state;
+        }
+        if (KivoToolButton* button =
+                recordButton(m_where.isEmpty() ? QStringLiteral("toolbar") : m_where))
+            m_button.set(button->text());
+        QWidget* timer = room_watch::findShown(QStringLiteral("record_view"));
+        m_timer.set(timer != nullptr && timer->isVisible() ? "1" : "0");
+    }
+
+    // The notices: each new text, with the window it shows over. The room
+    // window's are indicators; while the screen is shared they show on the
+    // floating bar as its toasts.
+    void watchTips() {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (KivoIndicator* tip : top->findChildren<KivoIndicator*>())
+                noteTip(tip, tip->text());
+            for (QLabel* toast : top->findChildren<QLabel*>(QStringLiteral("text_hud")))
+                noteTip(toast, toast->text());
+        }
+    }
+
+    void noteTip(QWidget* tip, const QString& shown) {
+        if (!tip->isVisible() || shown.isEmpty() || m_tips.contains(shown))
+            return;
+        m_tips.insert(shown);
+        m_out->write("record_tip " + tipKey(shown) + ' ' + shown);
+        save(tip->window());
+        if (shown == text("end_record") && !m_recordedPath.isEmpty())
+            m_out->write("record_file " + m_recordedPath);
+    }
+
+    void save(QWidget* window) {
+        const QImage picture = window->grab().toImage();
+        const QString name = QStringLiteral("%1_record_%2").arg(m_role).arg(++m_shotCount);
+        const QString file = QStringLiteral("%1/%2.png").arg(m_shots, name);
+        picture.save(file);
+        sorvel_test::keepShot(picture, QStringLiteral("%1_%2.png").arg(name, m_language));
+        m_out->write("record_shot " + file);
+    }
+
+    ResultFile* m_out;
+    FolderOpener m_opener;
+    ChangeLine m_button;
+    ChangeLine m_timer;
+    QString m_shots;
+    QString m_role;
+    QString m_language;
+    QString m_where;
+    Step m_step = kIdle;
+    int m_state = 0;
+    QString m_recordedPath;
+    QSet<QString> m_tips;
+    int m_shotCount = 0;
+};
+
+}  // namespace record_steps

@@ -1,0 +1,181 @@
+// Local recording on a demo client end to end: the local services, one
+// process of the scripted user as the host, and the recorder the program
+// starts from beside it. The host records from the bottom tool bar of a
+// meeting room, of a large class after its start and from the screen
+// share's floating bar, in simplified Chinese and in English; the notices
+// and the stop question show in the language, the file ffprobe reads is
+// H.264 video as long as the recording, in the record_files folder, and
+// that folder is handed to the desktop's handler at the end.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "fixtures/scripted_user.h"
+#include "testing/fake_service.h"
+#include "testing/media_probe.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+
+struct Case {
+    const char* name;
+    const char* language;
+    const char* roomType;  // the driver's TYPE: 1 meeting room, 5 large class
+    const char* where;     // the driver's record button: "toolbar" or "floating"
+    int seconds;
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// A notice or question in the language the client shows.
+bool inLanguage(const QString& text, const char* language) {
+    bool chinese = false;
+    for (const QChar c : text)
+        chinese = chinese || (c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff);
+    return !text.isEmpty() && !text.contains('%') && !text.contains('_') &&
+           chinese == (QString::fromLatin1(language) == QLatin1String("zh_CN"));
+}
+
+class RecordingEndToEnd : public ::testing::TestWithParam<Case> {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_root.isValid());
+        const QString settings = m_root.filePath("settings.json");
+        m_services = std::make_unique<kivo::testing::FakeService>(
+            "local_services",
+            std::vector<std::string>{"--tls", m_root.filePath("tls").toStdString(), "--settings",
+                                     settings.toStdString()});
+        ASSERT_TRUE(m_services->running()) << m_services->error();
+        const QJsonObject ports =
+            QJsonDocument::fromJson(QByteArray::fromStdString(m_services->firstLine())).object();
+        const QString relay = QStringLiteral("127.0.0.1:%1").arg(ports.value("relay").toInt());
+        const QString shots = QCoreApplication::applicationDirPath() + "/../e2e";
+        QDir().mkpath(shots);
+        std::vector<std::string> extra{GetParam().roomType};
+        if (QString::fromLatin1(GetParam().roomType) == "5")
+            extra.push_back("start");
+        m_host = std::make_unique<demo_test::ScriptedUser>(
+            "host", m_root, settings, relay, shots, extra,
+            std::vector<std::string>{std::string("DEMO_E2E_LANGUAGE=") + GetParam().language});
+        ASSERT_TRUE(m_host->process->started()) << m_host->process->error();
+    }
+    void TearDown() override {
+        if (m_host)
+            m_host->stop();
+    }
+
+    bool waitFor(const QString& line) {
+        return kivo_testing::waitUntil([&] { return m_host->has(line); }, kDeadlineMs);
+    }
+    std::string report() const { return m_host->report().toStdString(); }
+    // The text of the notice with that key; "" before it showed.
+    QString tip(const QString& key) const {
+        for (const QString& line : m_host->lines()) {
+            if (line.startsWith("record_tip " + key + ' '))
+                return line.section(' ', 2);
+        }
+        return QString();
+    }
+
+    QTemporaryDir m_root;
+    std::unique_ptr<kivo::testing::FakeService> m_services;
+    std::unique_ptr<demo_test::ScriptedUser> m_host;
+};
+
+TEST_P(RecordingEndToEnd, TheRecordButtonRecordsTheScreenIntoAnH264FileAndOpensItsFolder) {
+    const Case& c = GetParam();
+    demo_test::ScriptedUser& host = *m_host;
+    ASSERT_TRUE(waitFor("join 0")) << report();
+    // The room's member list is in: the room is ready for its controls.
+    ASSERT_TRUE(waitFor("member_join " + host.value("user"))) << report();
+    if (QString::fromLatin1(c.roomType) == "5")
+        ASSERT_TRUE(waitFor("started")) << report();
+    if (QString::fromLatin1(c.where) == "floating") {
+        host.process->WriteLine("share_screen");
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("screen_sharing") == "1"; },
+                                            kDeadlineMs))
+            << report();
+    }
+
+    host.process->WriteLine(std::string("record ") + c.where);
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return host.lastValue("record_state") == "1"; }, kDeadlineMs))
+        << report();
+    QElapsedTimer recording;
+    recording.start();
+    // The notice that recording began, in the language.
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return !tip("start_record").isEmpty(); }, kDeadlineMs))
+        << report();
+    EXPECT_TRUE(inLanguage(tip("start_record"), c.language)) << report();
+    // The room window's timer; the room window is hidden while the screen is shared.
+    if (QString::fromLatin1(c.where) == "toolbar")
+        EXPECT_EQ(host.lastValue("record_timer"), "1") << report();
+    // The button now offers to stop.
+    EXPECT_TRUE(kivo_testing::waitUntil([&] {
+        return host.lastValue("record_button") != host.value("record_button");
+    })) << report();
+    // The length of the recording is the point here.
+    kivo_testing::spinFor(int(qMax<qint64>(0, c.seconds * 1000 - recording.elapsed())));
+
+    host.process->WriteLine(std::string("stop_record ") + c.where);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !host.value("record_question").isEmpty(); },
+                                        kDeadlineMs))
+        << report();
+    const double recordedSeconds = recording.elapsed() / 1000.0;
+    EXPECT_TRUE(inLanguage(host.value("record_question"), c.language)) << report();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return !host.value("record_opened").isEmpty() && !host.value("record_file").isEmpty();
+        },
+        kDeadlineMs))
+        << report();
+    EXPECT_EQ(host.lastValue("record_state"), "0");
+    EXPECT_EQ(host.lastValue("record_timer"), "0");
+    EXPECT_EQ(host.lastValue("record_button"), host.value("record_button"));
+    EXPECT_TRUE(inLanguage(tip("end_record"), c.language)) << report();
+
+    // The file, in the record_files folder under the documents of the host's home.
+    const QString file = host.value("record_file");
+    ASSERT_FALSE(file.isEmpty()) << report();
+    const QFileInfo info(file);
+    EXPECT_EQ(info.absolutePath(), host.value("record_opened"));
+    EXPECT_EQ(info.dir().dirName(), "record_files");
+    EXPECT_TRUE(file.startsWith(m_root.filePath("host-home"))) << file.toStdString();
+    EXPECT_TRUE(info.fileName().endsWith(".mp4")) << file.toStdString();
+    const kivo_testing::ProbedMedia media = kivo_testing::probeMedia(file);
+    ASSERT_TRUE(media.read) << media.error.toStdString();
+    EXPECT_EQ(media.videoCodec, "h264");
+    EXPECT_GT(media.width, 0);
+    EXPECT_GE(recordedSeconds, c.seconds);
+    EXPECT_NEAR(media.durationSeconds, recordedSeconds, 1.5);
+    EXPECT_GE(media.videoFrames, c.seconds * 5);
+    // One recording: nothing else was written beside it.
+    EXPECT_EQ(info.dir().entryList(QDir::Files).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons,
+    RecordingEndToEnd,
+    ::testing::Values(Case{"meeting_toolbar_zh_CN", "zh_CN", "1", "toolbar", 10},
+                      Case{"large_class_toolbar_en", "en", "5", "toolbar", 3},
+                      Case{"floating_bar_en", "en", "1", "floating", 3},
+                      Case{"floating_bar_zh_CN", "zh_CN", "1", "floating", 3}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
