@@ -318,6 +318,8 @@ TEST_F(LogUploaderTest, UploadsThatCannotBePackedEndWithTheirCodeAndLeaveNoZip) 
         EXPECT_FALSE(Exists(big.pkg->zip_path)) << name;
     }
     EXPECT_EQ(uploader_->SetZipNameCallback(nullptr, nullptr), -1);
+    EXPECT_EQ(uploader_->SetFilePathCallback(nullptr, nullptr), -1);
+    EXPECT_EQ(uploader_->SetExtraInfoCallback(nullptr, nullptr), -1);
     rapidjson::Document bodies = Command(R"({"cmd":"decrypted"})");
     EXPECT_EQ(bodies["bodies"].Size(), 0u) << "nothing was sent";
 }

@@ -338,6 +338,26 @@ TEST_F(UploadTest, APutCancelledBeforeItsRequestStartsSendsNothingAndEndsSilentl
     EXPECT_TRUE(Removed().empty());
 }
 
+TEST_F(UploadTest, AnUploadTheHttpClientCannotStartFails) {
+    std::shared_ptr<KIVO::TransferContext> context = LooseContext();
+    context->env.http = std::make_shared<KIVO::CONNECTION::KivoConnectionHttp>();  // never started
+    std::shared_ptr<KIVO::BaseUploadTask> tasks[] = {
+        std::make_shared<KIVO::SFSUploadTask>(context, Sfs("/sfs/x"), document_, "unsent-sfs", 33),
+        std::make_shared<KIVO::OSSUploadTask>(context, Oss(), document_, "unsent-oss", 34)};
+    for (const auto& task : tasks)
+        task->Upload();
+    ASSERT_TRUE(WaitForEnds(2));
+    ASSERT_TRUE(Eventually([&] { return Removed().size() == 2; }));
+    std::vector<std::pair<std::string, int>> ends = Ends();
+    std::vector<uint32_t> removed = Removed();
+    std::sort(ends.begin(), ends.end());
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ((std::vector<std::pair<std::string, int>>{{"unsent-oss", -109}, {"unsent-sfs", -109}}),
+              ends);
+    EXPECT_EQ((std::vector<uint32_t>{33, 34}), removed);
+    EXPECT_EQ(0u, Json(fake_->Requests().c_str())["requests"].GetSize());
+}
+
 TEST_F(UploadTest, AFileStoreAnswerForATaskNoLongerHeldStillEndsAnUpload) {
     fake_->Sfs("/sfs/late", 200, 1000);
     auto task = std::make_shared<KIVO::SFSUploadTask>(LooseContext(), Sfs("/sfs/late"), document_,

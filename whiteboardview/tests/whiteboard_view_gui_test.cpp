@@ -157,6 +157,15 @@ TEST_F(BoundWhiteboardView, APlainWhiteboardIsLoadedOnBindingAndKeptForItsOwnId)
     kivo_testing::drainEvents();
     EXPECT_FALSE(queued.isEmpty()) << "the whiteboard's own notice reached the widget";
 
+    // Drawing commands go to the courseware view.
+    kivo_strata_fake_clear_call_log();
+    view.undo();
+    view.redo();
+    view.clear();
+    for (const char* call :
+         {"kivo_whiteboard_canvas_undo", "kivo_whiteboard_canvas_redo", "kivo_whiteboard_canvas_clear"})
+        EXPECT_EQ(kivo_strata_fake_call_count(call), 1) << call;
+
     KivoWhiteboardView byId(id);
     EXPECT_EQ(byId.whiteboardId(), id) << "the ID constructor binds";
 }
@@ -280,6 +289,19 @@ TEST_F(SpreadsheetWhiteboardView, ASpreadsheetGetsItsViewAndReportsItsSheets) {
     EXPECT_EQ(sheets.at(0).at(0).toString(), "S2");
     EXPECT_EQ(view.currentExcelSheet(), "S2");
     EXPECT_EQ(view.whiteboardId(), id);
+
+    // The scroll-bar switch reaches the canvas view's bar.
+    auto* excel = qobject_cast<KivoExcelCoursewareView*>(courseViewOf(view));
+    KivoWhiteboardCanvasView* canvasView = excel->uiData()->canvasView;
+    ASSERT_NE(canvasView, nullptr);
+    for (const bool enabled : {false, true}) {
+        view.setScrollBarEnabled(Qt::Vertical, enabled);
+        EXPECT_EQ(canvasView->isScrollBarEnable(Qt::Vertical), enabled);
+    }
+    // A reload of a loaded document answers at once.
+    const int loads = loaded.count();
+    view.reloadFile();
+    EXPECT_EQ(loaded.count(), loads + 1);
 }
 
 }  // namespace
