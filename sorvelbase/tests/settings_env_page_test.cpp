@@ -152,6 +152,9 @@ TEST(SettingsWatermarkPageTest, AChosenFileIsDroppedAndTheNextChooserStartsInIts
     kivo_testing::drainEvents();
     QLabel* preview = page.findChild<QLabel*>();
     EXPECT_TRUE(preview->pixmap(Qt::ReturnByValue).isNull());
+    // The preview sits 80 px inside the margins, the buttons 30 px below it.
+    EXPECT_EQ(preview->x(), 36 + 80);
+    EXPECT_EQ(edit->y(), preview->geometry().bottom() + 1 + 30);
     EXPECT_EQ(edit->height(), 24);
     for (const char* language : {"en", "zh_CN"}) {
         sorvel_test::LanguageWordings wordings(language);
