@@ -15,6 +15,7 @@
 #include "old_controllers/settings/kivo_settings_env_page.h"
 #include "old_controllers/settings/kivo_settings_watermark_page.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
+#include "common/wordings/kivo_wordings.h"
 #include "support/english_wordings.h"
 #include "support/file_dialog_answer.h"
 #include "support/kept_shots.h"
@@ -159,6 +160,9 @@ TEST(SettingsWatermarkPageTest, AChosenFileIsDroppedAndTheNextChooserStartsInIts
     for (const char* language : {"en", "zh_CN"}) {
         sorvel_test::LanguageWordings wordings(language);
         page.retranslateUi();
+        // Captioned in the language, and wide enough for the caption.
+        EXPECT_EQ(edit->text(), KivoWordings::m_edit_watermark);
+        EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text()) + 16);
         sorvel_test::keepShot(page.grab().toImage(), QStringLiteral("settings_watermark_%1.png").arg(language));
     }
 }
