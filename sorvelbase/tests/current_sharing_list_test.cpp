@@ -349,6 +349,19 @@ TEST_F(CurrentSharingListTest, PaintsBarsAtTheirLevelAndTheCurrentTitleBlue) {
     image = grab();
     EXPECT_GT(blueIn(image, 2), 20);
     EXPECT_EQ(blueIn(image, 0) + blueIn(image, 1), 0);
+
+    // The own row selected: its pause icon turns from grey-white to white.
+    const auto whiteIn = [](const QImage& picture) {
+        int count = 0;
+        for (int y = 8; y < 28; ++y)
+            for (int x = 224; x < 244; ++x)
+                count += picture.pixelColor(x, y) == QColor(Qt::white);
+        return count;
+    };
+    EXPECT_EQ(whiteIn(image), 0);
+    list.selectRow(0);
+    image = grab();
+    EXPECT_GT(whiteIn(image), 10);
 }
 
 TEST_F(CurrentSharingListTest, ASelectedRowIsFilledSevenPixelsPastItsCell) {

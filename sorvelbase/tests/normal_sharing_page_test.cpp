@@ -94,6 +94,8 @@ TEST_F(NormalSharingPageTest, PagesKeepTheirIndicesAndUnknownIndicesChangeNothin
     page.switchShowViewIndex(TNormalSharingPage::ViewIndex(7));
     page.switchShowViewIndex(TNormalSharingPage::ViewIndex(-1));
     EXPECT_EQ(page.currentViewIndex(), 4);
+    page.switchShowViewIndex(TNormalSharingPage::kViewCourseware);
+    EXPECT_EQ(page.currentViewIndex(), 0) << "back to the first page";
     page.attachMediaView(nullptr);
     EXPECT_EQ(page.getGuidView(), pages[3]) << "a null page is ignored";
 
@@ -202,6 +204,15 @@ TEST_F(NormalSharingPageTest, TheWaitingViewsCoverTheStripAndTheContainerAboveTh
     EXPECT_EQ(page.childAt(500, 40), seatsWait);
     EXPECT_EQ(page.childAt(948 + 16, 104 + 16), sharingWait);
     EXPECT_EQ(page.childAt(500, 300), sharingWait);
+
+    // Two screens: the strip leaves, the waiting views stay and the layout
+    // is made again without it.
+    page.attachVideoSeatsView(nullptr);
+    page.resetLayout();
+    EXPECT_EQ(sharingWait->geometry(), QRect(0, 0, 1000, 720));
+    EXPECT_EQ(page.childAt(500, 40), sharingWait);
+    delete strip;
+
     page.attachSharingWaitingView(nullptr);
     page.attachSeatsWaitingView(nullptr);
     EXPECT_EQ(page.getSharingWaitingView(), nullptr);

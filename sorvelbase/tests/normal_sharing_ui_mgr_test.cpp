@@ -474,6 +474,9 @@ TEST_F(NormalSharingUIMgrTest, ThePictureInPictureWindowStartsAtTheCornerOfTheSh
     // 314 × 181 and the 16 and 14 px margins.
     EXPECT_EQ(window->size(), QSize(314, 181));
     EXPECT_EQ(window->pos(), QPoint(669, 405));
+    const QString shots = qEnvironmentVariable("KIVO_SHOT_DIR");
+    if (!shots.isEmpty())
+        built->grab().save(shots + QStringLiteral("/normal_sharing_pip.png"));
     // The ratio was taken from that place: a resize keeps it in proportion.
     built->resize(2000, 1440);
     EXPECT_EQ(built->getValidSharingGeometry(), QRect(0, 76, 2000, 1125));

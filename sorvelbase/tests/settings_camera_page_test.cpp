@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QSignalSpy>
 
 #include "core_service/kivo_app_misc_service.h"
@@ -57,6 +58,35 @@ TEST_F(SettingsCameraPageTest, TheButtonsSitInThePreviewsTopRightCorner) {
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return box->geometry() == QRect(179, 7, 62, 28); }))
         << box->geometry().x() << "," << box->geometry().y() << " " << box->width();
+}
+
+// The row captions share one 70 px column: a longer one goes on to a second
+// line rather than losing its end.
+TEST_F(SettingsCameraPageTest, ACaptionWiderThanItsColumnGoesOnToASecondLine) {
+    sorvel_test::EnglishWordings english;
+    page->retranslateUi();
+    page->show();
+    QLabel* caption = nullptr;
+    for (QLabel* label : page->findChildren<QLabel*>()) {
+        if (label->text() == KivoWordings::m_camera_preview)
+            caption = label;
+    }
+    ASSERT_NE(caption, nullptr);
+    ASSERT_GT(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width());
+    const QImage picture = caption->grab().toImage();
+    const QRgb background = picture.pixel(0, 0);
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) != background) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+    }
+    ASSERT_GE(top, 0) << "the caption is painted";
+    EXPECT_GT(bottom - top + 1, caption->fontMetrics().height()) << "on two lines";
 }
 
 TEST_F(SettingsCameraPageTest, FillAndMirrorButtons) {

@@ -15,6 +15,7 @@
 #include "old_controllers/settings/kivo_settings_env_page.h"
 #include "old_controllers/settings/kivo_settings_watermark_page.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
+#include "common/wordings/kivo_wordings.h"
 #include "support/english_wordings.h"
 #include "support/file_dialog_answer.h"
 #include "support/kept_shots.h"
@@ -152,10 +153,16 @@ TEST(SettingsWatermarkPageTest, AChosenFileIsDroppedAndTheNextChooserStartsInIts
     kivo_testing::drainEvents();
     QLabel* preview = page.findChild<QLabel*>();
     EXPECT_TRUE(preview->pixmap(Qt::ReturnByValue).isNull());
+    // The preview sits 80 px inside the margins, the buttons 30 px below it.
+    EXPECT_EQ(preview->x(), 36 + 80);
+    EXPECT_EQ(edit->y(), preview->geometry().bottom() + 1 + 30);
     EXPECT_EQ(edit->height(), 24);
     for (const char* language : {"en", "zh_CN"}) {
         sorvel_test::LanguageWordings wordings(language);
         page.retranslateUi();
+        // Captioned in the language, and wide enough for the caption.
+        EXPECT_EQ(edit->text(), KivoWordings::m_edit_watermark);
+        EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text()) + 16);
         sorvel_test::keepShot(page.grab().toImage(), QStringLiteral("settings_watermark_%1.png").arg(language));
     }
 }
