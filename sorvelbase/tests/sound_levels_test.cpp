@@ -71,8 +71,8 @@ TEST(SoundLevelsTest, TheLevelNearAPositionFollowsTheSamples) {
     KivoSoundLevels levels;
     ASSERT_TRUE(levels.load(written(folder, wav(samples))));
     EXPECT_EQ(levels.levelAt(50), 0);
-    EXPECT_EQ(levels.levelAt(145), 0) << "50 ms short of the loud part";
-    EXPECT_EQ(levels.levelAt(160), 100) << "within 50 ms of it";
+    EXPECT_EQ(levels.levelAt(149), 0) << "more than 50 ms short of the loud part";
+    EXPECT_EQ(levels.levelAt(150), 100) << "50 ms short of it";
     EXPECT_EQ(levels.levelAt(250), 100);
     EXPECT_EQ(levels.levelAt(400), 50);
     EXPECT_EQ(levels.levelAt(600), 0);
@@ -90,6 +90,7 @@ TEST(SoundLevelsTest, AFileThatIsNoPcmWavGivesNoLevels) {
                  {"8-bit samples", wav(loud, 1, 8)},
                  {"cut short", truncated},
                  {"no RIFF", QByteArray("RIFX") + wav(loud).mid(4)},
+                 {"no samples", wav(loud).left(wav(loud).indexOf("data"))},
                  {"empty", QByteArray()}};
     for (const auto& c : cases) {
         KivoSoundLevels levels;
