@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QImage>
@@ -332,6 +333,22 @@ TEST(MessageDialogLanguagesTest, TheLeaveQuestionsAreWholeInEveryLanguage) {
         }
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The message is measured in the font its style sheet gives it: a text one
+// line long in the default font wraps, whole, in the sheet's larger one.
+TEST(MessageDialogLanguagesTest, TheMessageIsMeasuredInTheSheetsFont) {
+    TMessageDialog dialog;
+    dialog.setStyleSheet(QStringLiteral("QLabel#message_label { font-size: 24px; }"));
+    const QString text = QStringLiteral("Leave the meeting now?");
+    ASSERT_LT(QFontMetrics(QApplication::font()).horizontalAdvance(text), 300);
+    dialog.setMessage(text);
+    dialog.setButtons({button(0, "Cancel"), button(1, "OK")});
+    dialog.show(QPoint(0, 0));
+    kivo_testing::drainEvents();
+    const QStringList faults = text_fit::faults(&dialog, QStringLiteral("sheet"));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    dialog.close();
 }
 
 }  // namespace

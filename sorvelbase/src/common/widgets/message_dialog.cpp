@@ -104,8 +104,7 @@ void TMessageDialog::setMessage(const QString& message) {
     QString text = message;
     text.replace(QLatin1String("\\n"), QLatin1String("\n"));
     m_messageLabel->setText(text);
-    // Measured in the font the style sheet gives it.
-    m_messageLabel->ensurePolished();
+    // Polished here: measured in the font the style sheet gives it.
     m_messageLabel->adjustSize();
     const bool wrap = m_messageLabel->contentWidth() > kMessageWrapWidth;
     m_messageLabel->setMinimumWidth(wrap ? kMessageWrapWidth : 0);
