@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QMenu>
@@ -279,7 +280,17 @@ TEST_F(LibraryEntryTest, TranslatorLanguageComesFromTheUrlOrTheSettings) {
             ":/_sorvel_base_internal/locale/class/qt_" + c.expected.toStdString();
         EXPECT_GE(log.count(LogChannel::kNotice, "Load translation file:"), 4);
         EXPECT_GE(log.countAnywhere(file), 1) << file;
+        // Qt's own dialogs speak the language too (the system's translations).
+        const QString filesOfType = QCoreApplication::translate("QFileDialog", "Files of type:");
+        if (c.expected == "en")
+            EXPECT_EQ(filesOfType, "Files of type:");
+        else
+            EXPECT_NE(filesOfType, "Files of type:") << c.expected.toStdString();
     }
+    const QString none = QCoreApplication::translate("QFileDialog", "Files of type:");
+    EXPECT_EQ(none, "Files of type:") << "the entries' translators left with them";
+    EXPECT_EQ(KivoSorvelEntry::qtTranslationFile("zh"), KivoSorvelEntry::qtTranslationFile("zh_CN"));
+    EXPECT_TRUE(KivoSorvelEntry::qtTranslationFile("en").isEmpty());
 }
 
 TEST_F(LibraryEntryTest, EventFilterClosesTheRoomWindowAndShowsTheHiddenHome) {

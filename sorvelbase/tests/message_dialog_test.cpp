@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QImage>
@@ -11,7 +12,10 @@
 #include "common/widgets/message_dialog.h"
 #include "common/widgets/select_option_item.h"
 #include "common/widgets/t_label.h"
+#include "common/wordings/kivo_wordings.h"
+#include "support/english_wordings.h"
 #include "testing/qt_wait.h"
+#include "testing/text_fit.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
@@ -293,6 +297,58 @@ TEST(SharedWidgetsTest, LabelAndLayouts) {
     TVBoxLayout column;
     EXPECT_EQ(column.contentsMargins(), QMargins(0, 0, 0, 0));
     EXPECT_EQ(column.spacing(), 0);
+}
+
+// The room's leave questions, with their buttons, whole in every language:
+// the host's (three buttons, the room's name in the text), during a
+// recording, and a member's.
+TEST(MessageDialogLanguagesTest, TheLeaveQuestionsAreWholeInEveryLanguage) {
+    QStringList faults;
+    for (const char* language : {"en", "zh_CN", "zh_TW", "ja", "ko"}) {
+        sorvel_test::LanguageWordings wordings(language);
+        const struct {
+            QString message;
+            QList<TMessageDialog::ButtonInfo> buttons;
+        } questions[] = {
+            {KivoWordings::m_end_of_conference_p.arg(QStringLiteral("Ann's class 2026")),
+             {button(0, KivoWordings::m_cancel), button(1, KivoWordings::m_conference_leave, 0, 1),
+              button(2, KivoWordings::m_after_the_end_of_title, 0, 1)}},
+            {KivoWordings::m_close_request_when_record_host,
+             {button(0, KivoWordings::m_cancel), button(1, KivoWordings::m_conference_leave, 0, 1),
+              button(2, KivoWordings::m_after_the_end_of_title, 0, 1)}},
+            {KivoWordings::m_close_request_when_record,
+             {button(0, KivoWordings::m_cancel), button(1, KivoWordings::m_confirm, 0, 1)}},
+            {KivoWordings::m_exit_conference_alert_tips,
+             {button(0, KivoWordings::m_cancel), button(1, KivoWordings::m_confirm, 0, 1)}},
+        };
+        for (const auto& question : questions) {
+            TMessageDialog dialog;
+            dialog.setTitle(KivoWordings::m_conference_end);
+            dialog.setMessage(question.message);
+            dialog.setButtons(question.buttons);
+            dialog.show(QPoint(0, 0));
+            kivo_testing::drainEvents();
+            faults << text_fit::faults(&dialog, QString::fromLatin1(language));
+            dialog.close();
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The message is measured in the font its style sheet gives it: a text one
+// line long in the default font wraps, whole, in the sheet's larger one.
+TEST(MessageDialogLanguagesTest, TheMessageIsMeasuredInTheSheetsFont) {
+    TMessageDialog dialog;
+    dialog.setStyleSheet(QStringLiteral("QLabel#message_label { font-size: 24px; }"));
+    const QString text = QStringLiteral("Leave the meeting now?");
+    ASSERT_LT(QFontMetrics(QApplication::font()).horizontalAdvance(text), 300);
+    dialog.setMessage(text);
+    dialog.setButtons({button(0, "Cancel"), button(1, "OK")});
+    dialog.show(QPoint(0, 0));
+    kivo_testing::drainEvents();
+    const QStringList faults = text_fit::faults(&dialog, QStringLiteral("sheet"));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    dialog.close();
 }
 
 }  // namespace

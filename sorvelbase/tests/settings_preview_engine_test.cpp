@@ -257,4 +257,26 @@ TEST_F(SettingsMicrophoneMeterTest, AMutedMicrophoneKeepsTheMeterAt0) {
     EXPECT_TRUE(kivo_testing::waitUntil([&] { return meter->value() > 0; }));
 }
 
+// The speaker test's meter (the page's second one) follows the sound as it
+// plays and drops to 0 when it has played.
+TEST_F(SettingsMicrophoneMeterTest, TheSpeakerMeterFollowsTheTestSound) {
+    auto* page = controller->pageContainer()->pageAs<KivoSettingsAudioPage>(kSettingsItemKeyAudio);
+    QProgressBar* speakerMeter = nullptr;
+    for (QProgressBar* bar : page->findChildren<QProgressBar*>()) {
+        if (bar != meter && bar->property("foreground").toString() == "true")
+            speakerMeter = bar;
+    }
+    ASSERT_NE(speakerMeter, nullptr);
+    QAction* speakerTest = controller->model()->speakerTestAction();
+    speakerTest->trigger();
+    ASSERT_TRUE(speakerTest->isChecked());
+    // The sound is a tone at 0.3 of full scale.
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return speakerMeter->value() == KivoSettingsAudioPage::meterLevel(30); }, 30000))
+        << speakerMeter->value();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !speakerTest->isChecked(); }, 30000));
+    EXPECT_EQ(speakerMeter->value(), 0);
+    EXPECT_EQ(highest, 0) << "the microphone's meter stays down";
+}
+
 }  // namespace

@@ -101,6 +101,9 @@ class KivoSorvelEntry : public QObject {
     bool initResources();
     bool initTranslator();
     QTranslator* initTranslator(const QString& name, const QString& language);
+    // The system's translation of Qt's own texts for `language` (the entry's
+    // language names); empty for English.
+    static QString qtTranslationFile(const QString& language);
     static QString effectiveLanguage(const QString& asked, int settingsLanguage);
     void initMacOSMenu();
     void initCache();

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -152,6 +153,15 @@ QString KivoSorvelEntry::effectiveLanguage(const QString& asked, int settingsLan
     }
 }
 
+QString KivoSorvelEntry::qtTranslationFile(const QString& language) {
+    // The launch URL's "zh" is simplified Chinese; English needs none.
+    const QString locale = language == QLatin1String("zh") ? QStringLiteral("zh_CN") : language;
+    if (locale == QLatin1String("en"))
+        return QString();
+    return QLibraryInfo::location(QLibraryInfo::TranslationsPath) +
+           QStringLiteral("/qtbase_%1.qm").arg(locale);
+}
+
 QTranslator* KivoSorvelEntry::initTranslator(const QString& name, const QString& language) {
     HALLA_LINE(kTag, "name: %s, lang: %s", utf8(name).constData(), utf8(language).constData());
     const QString effective = effectiveLanguage(language, m_neighbours->currentLanguage());
@@ -159,8 +169,10 @@ QTranslator* KivoSorvelEntry::initTranslator(const QString& name, const QString&
         QStringLiteral(":/_sorvel_base_internal/locale/class/%1_%2").arg(name, effective);
     HALLA_INFO << "Load translation file: " << file;
     auto* translator = new QTranslator(this);
-    // A file that does not load leaves the texts on their keys.
-    (void)translator->load(file);
+    // A file that does not load leaves the texts on their keys. Qt's own
+    // texts (its file dialog) come from the system's Qt translations.
+    if (!translator->load(file) && name == QLatin1String("qt"))
+        (void)translator->load(qtTranslationFile(effective));
     translator->setProperty("lang", effective);
     QCoreApplication::installTranslator(translator);
     return translator;

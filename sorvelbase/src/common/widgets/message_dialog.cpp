@@ -104,10 +104,14 @@ void TMessageDialog::setMessage(const QString& message) {
     QString text = message;
     text.replace(QLatin1String("\\n"), QLatin1String("\n"));
     m_messageLabel->setText(text);
+    // Polished here: measured in the font the style sheet gives it.
     m_messageLabel->adjustSize();
     const bool wrap = m_messageLabel->contentWidth() > kMessageWrapWidth;
     m_messageLabel->setMinimumWidth(wrap ? kMessageWrapWidth : 0);
     m_messageLabel->setWordWrap(wrap);
+    // The window is not sized by height for width: without this the lines
+    // past the first would be cut off.
+    m_messageLabel->setMinimumHeight(wrap ? m_messageLabel->heightForWidth(kMessageWrapWidth) : 0);
 }
 
 // Replaced widgets would otherwise stay behind as visible children of the

@@ -86,14 +86,15 @@ void KivoAccessibilityPage::setupUi() {
     m_autoRunCheck = new QCheckBox(content);
 
     m_logLabel = settings_page_parts::rowLabel(content);
-    QBoxLayout* logRow = nullptr;
-    QWidget* logGroup = group(content, &logRow, false);
+    // One above the other: side by side the two captions of some languages
+    // need more than the field's width.
+    QBoxLayout* logColumn = nullptr;
+    QWidget* logGroup = group(content, &logColumn, true);
     m_uploadButton = settings_page_parts::textButton(QStringLiteral("button_upload_log"), logGroup);
     m_openLogButton = settings_page_parts::textButton(QStringLiteral("button_open_log_folder"), logGroup);
-    logRow->addWidget(m_uploadButton);
-    logRow->addSpacing(8);
-    logRow->addWidget(m_openLogButton);
-    logRow->addStretch();
+    logColumn->addWidget(m_uploadButton);
+    logColumn->addSpacing(8);
+    logColumn->addWidget(m_openLogButton);
 
     m_form->addRow(m_shortcutLabel, m_shortcutButton);
     m_form->addRow(m_cacheLabel, cacheGroup);

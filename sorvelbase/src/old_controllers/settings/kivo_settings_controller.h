@@ -26,6 +26,7 @@
 
 #include "interfaces/services/stream/t_stream_quality.h"
 #include "old_controllers/settings/kivo_settings_container.h"
+#include "old_controllers/settings/kivo_sound_levels.h"
 
 class QAction;
 class KivoRoomShortcuts;
@@ -187,6 +188,7 @@ class KivoSettingsController : public QObject {
     bool m_cameraErrorHandled = false;
     float m_microphoneLevel = 0;
     TMediaPlayer* m_speakerTestPlayer = nullptr;
+    KivoSoundLevels m_speakerTestLevels;
     QVariantList m_configuration;
     QPointer<KivoWindow> m_mainWindow;
     QPointer<QWidget> m_hotKeyWindow;

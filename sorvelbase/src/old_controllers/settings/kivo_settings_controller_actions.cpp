@@ -38,6 +38,8 @@
 namespace {
 
 constexpr char kTag[] = "Settings";
+// How often the speaker test's meter moves while its sound plays.
+constexpr qulonglong kSpeakerMeterIntervalMs = 100;
 constexpr int kErrorNotAuthorised = 1006003;
 constexpr int kErrorNoDevice = 1006006;
 constexpr int kUploadLimited = -10601;
@@ -131,9 +133,21 @@ void KivoSettingsController::enableSpeakerVolumeTest(bool enabled) {
                             if (self)
                                 self->onSpeakerPlayStateChanged(state);
                         });
+                // The speaker's meter follows the sound as it plays.
+                connect(m_speakerTestPlayer, &TMediaPlayer::playProgressChanged, this,
+                        [self](qulonglong millisecond) {
+                            if (self && self->m_model != nullptr &&
+                                self->m_model->speakerTestAction()->isChecked())
+                                emit self->m_model->speakerListModel()->speakerVolumeWave_toui(
+                                    self->m_speakerTestLevels.levelAt(millisecond));
+                        });
             }
-            m_speakerTestPlayer->loadResource(QCoreApplication::applicationDirPath() +
-                                              QDir::separator() + QStringLiteral("speaker_test.wav"));
+            const QString sound = QCoreApplication::applicationDirPath() + QDir::separator() +
+                                  QStringLiteral("speaker_test.wav");
+            if (!m_speakerTestLevels.load(sound))
+                HALLA_WARN_LINE(kTag, "speaker test sound has no levels: %s", sound.toUtf8().constData());
+            m_speakerTestPlayer->loadResource(sound);
+            m_speakerTestPlayer->setProgressInterval(kSpeakerMeterIntervalMs);
             m_speakerTestPlayer->start();
         } else {
             if (m_speakerTestPlayer != nullptr)

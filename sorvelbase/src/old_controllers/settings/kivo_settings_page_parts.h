@@ -20,9 +20,10 @@ class KivoToolButton;
 
 namespace settings_page_parts {
 
-// A page's content margins: its 248-pixel fields and their labels fit the
-// window's 360-pixel page area in every language of the table.
-const QMargins kPageMargins(20, 20, 0, 20);
+// A page's content margins: its 70-pixel labels, the forms' 18-pixel gap and
+// its 248-pixel fields fill the window's 360-pixel page area, clear of the
+// 10-pixel floating scroll bar at its right.
+const QMargins kPageMargins(10, 20, 14, 20);
 // The label of a form row: 70 pixels wide, wrapping longer texts.
 QLabel* rowLabel(QWidget* parent);
 

@@ -124,6 +124,8 @@ void KivoSettingsRecordPage::setSavePath(QString path) {
     if (m_pathEdit == nullptr || m_pathEdit->text() == path)
         return;
     m_pathEdit->setText(path);
+    // The whole of a path longer than the field shows on hover.
+    m_pathEdit->setToolTip(path);
     // The start of a long path is the part that tells folders apart.
     if (!path.isEmpty())
         m_pathEdit->setCursorPosition(0);
@@ -157,6 +159,7 @@ void KivoSettingsRecordPage::onChangePathClicked() {
     }
     if (m_pathEdit != nullptr) {
         m_pathEdit->setText(folder);
+        m_pathEdit->setToolTip(folder);
         m_pathEdit->setCursorPosition(0);
     }
     emit savedPathChanged(folder);
