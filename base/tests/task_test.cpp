@@ -455,6 +455,9 @@ TEST_F(TaskTest, IdleAndStartedFlags) {
     TestTask* task = new TestTask(nullptr);
     EXPECT_TRUE(LogCapture::Instance().Contains("create a Task[unname]"));
     EXPECT_TRUE(task->IsIdle());
+    Push(
+        task, [] {}, 1);
+    EXPECT_FALSE(task->IsIdle());  // a low-priority call counts too
     Push(task, [] {});
     EXPECT_FALSE(task->IsIdle());
     ASSERT_TRUE(task->Start());

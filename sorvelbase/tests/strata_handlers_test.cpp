@@ -148,7 +148,7 @@ TEST_F(StrataHandlersTest, PublisherStateAndLevelsPassThrough) {
     EXPECT_EQ(seen, QStringList({"state mac_main_u1_r1 2", "local 42", "remote 42"}));
 }
 
-TEST_F(StrataHandlersTest, RemoteFramesAreKeptPremultipliedPerStream) {
+TEST_F(StrataHandlersTest, RemoteFramesAreKeptOpaquePerStream) {
     onMain(render.get(), &TCustomVideoRenderDataHandler::streamFrameUpdate,
            [&](QString id) { seen << id; });
     TestFrame frame(8, 4, 200, 100, 50, 128);
@@ -159,14 +159,12 @@ TEST_F(StrataHandlersTest, RemoteFramesAreKeptPremultipliedPerStream) {
     EXPECT_EQ(seen, QStringList({"s1"}));
     const QImage image = render->getCurrentFrame("s1");
     ASSERT_EQ(image.size(), QSize(8, 4));
-    EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+    // Without alpha, so painting it converts nothing; the colours as sent,
+    // the alpha byte stored opaque.
+    EXPECT_EQ(image.format(), QImage::Format_RGB32);
     EXPECT_EQ(image.pixel(0, 0), qRgba(255, 255, 255, 255));
-    // Premultiplied: each colour scaled by alpha 128 (about half).
     const QRgb stored = reinterpret_cast<const QRgb*>(image.constScanLine(1))[1];
-    EXPECT_EQ(qAlpha(stored), 128);
-    EXPECT_NEAR(qRed(stored), 25, 1);
-    EXPECT_NEAR(qGreen(stored), 50, 1);
-    EXPECT_NEAR(qBlue(stored), 100, 1);
+    EXPECT_EQ(stored, qRgba(50, 100, 200, 255));
     // The copy owns its pixels: the engine's buffer may change.
     frame.bytes.assign(frame.bytes.size(), 0);
     EXPECT_EQ(render->getCurrentFrame("s1").pixel(0, 0), qRgba(255, 255, 255, 255));
@@ -193,6 +191,7 @@ TEST_F(StrataHandlersTest, CapturedFramesMirrorForFlipModeOneOnly) {
         ++expectedUpdates;
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return updates == expectedUpdates; }));
         const QImage preview = render->getPreviewFrame();
+        EXPECT_EQ(preview.format(), QImage::Format_RGB32) << c.flip;
         EXPECT_EQ(preview.pixel(c.mirrored ? 3 : 0, 0), qRgb(255, 0, 0)) << c.flip;
         EXPECT_EQ(preview.pixel(c.mirrored ? 0 : 3, 0), qRgb(0, 0, 0)) << c.flip;
     }

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+#include "common/widgets/kivo_render_helper.h"
 #include "common/wordings/kivo_wordings.h"
 #include "old_controllers/video_player/player/kivo_video_source_player.h"
 #include "old_controllers/video_player/source/kivo_video_source_model.h"
@@ -121,6 +122,76 @@ TEST_F(VideoTileTest, FrameIsDrawnInsideItsRectangleAndMirroredOnRequest) {
     source->setPresented(false);
     image = tile.grab().toImage();
     EXPECT_EQ(at(image, 320, 240), kEmpty);
+}
+
+// Counts the paints of a tile's viewport.
+class PaintCount : public QObject {
+  public:
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A frame is scaled to its rectangle once, in a format without alpha, and
+// drawn from there at every later paint; the render helper's tick repaints
+// the tile only once its picture changed.
+TEST_F(VideoTileTest, FrameIsScaledOnceAndAnUnchangedTileIsNotRepainted) {
+    Player tile(nullptr, nullptr);
+    prepare(tile);
+    tile.setFitMode(Player::kFitModeAspectFit);
+    auto source = presented(solid({1280, 720}, Qt::red));
+    tile.attach(source);
+    tile.grab();
+    const QImage painted = tile.paintedFrame();
+    EXPECT_EQ(painted.format(), QImage::Format_RGB32);
+    EXPECT_EQ(painted.size(), tile.videoFrameRectF().toRect().size());
+    EXPECT_EQ(painted.pixelColor(10, 10), QColor(Qt::red));
+    tile.grab();
+    EXPECT_EQ(tile.paintedFrame().cacheKey(), painted.cacheKey());
+    EXPECT_FALSE(tile.pictureChanged());
+
+    KivoRenderHelper helper(nullptr);
+    helper.addWidget(&tile);
+    PaintCount count;
+    tile.viewport()->installEventFilter(&count);
+    kivo_testing::drainEvents();
+    count.paints = 0;
+    helper.renderTimeout();
+    kivo_testing::drainEvents();
+    EXPECT_EQ(count.paints, 0);
+
+    // A new frame, new figures for the overlay, a mirror: one paint each.
+    source->updateFrame(solid({1280, 720}, Qt::blue), 0);
+    EXPECT_TRUE(tile.pictureChanged());
+    helper.renderTimeout();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return count.paints == 1; }));
+    EXPECT_EQ(tile.paintedFrame().pixelColor(10, 10), QColor(Qt::blue));
+    const qint64 blue = tile.paintedFrame().cacheKey();
+    helper.renderTimeout();
+    kivo_testing::drainEvents();
+    EXPECT_EQ(count.paints, 1);
+    source->setStatString(QStringLiteral("15 fps"));
+    helper.renderTimeout();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return count.paints == 2; }));
+    EXPECT_EQ(tile.paintedFrame().cacheKey(), blue);
+    source->enableMirror(true);
+    helper.renderTimeout();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return count.paints == 3; }));
+    EXPECT_NE(tile.paintedFrame().cacheKey(), blue);
+
+    // Without a frame every tick repaints, as the box and its icon may change.
+    source->setPresented(false);
+    for (int paints = 4; paints <= 5; ++paints) {
+        helper.renderTimeout();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return count.paints == paints; }));
+    }
+    EXPECT_TRUE(tile.paintedFrame().isNull());
+    tile.viewport()->removeEventFilter(&count);
 }
 
 TEST_F(VideoTileTest, BackgroundIconFollowsStateFlagsAndPresentation) {

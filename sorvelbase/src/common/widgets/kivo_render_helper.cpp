@@ -1,8 +1,10 @@
 #include "common/widgets/kivo_render_helper.h"
 
+#include <QAbstractScrollArea>
 #include <QGraphicsProxyWidget>
 
 #include "common/log/preformatted_line.h"
+#include "interfaces/widgets/ikivo_video_source_player.h"
 
 namespace {
 
@@ -92,6 +94,11 @@ void KivoRenderHelper::renderTimeout() {
 }
 
 void KivoRenderHelper::renderWidget(QWidget* widget) {
+    // A tile that would paint the same picture again is left alone.
+    if (auto* tile = qobject_cast<IKivoVideoSourcePlayer*>(widget)) {
+        if (!tile->pictureChanged())
+            return;
+    }
     const ClassNames& names = classNames();
     QWidget* parent = widget->parentWidget();
     if (parent != nullptr && parent->inherits(names.sharingMediaWindow.constData())) {
@@ -104,6 +111,12 @@ void KivoRenderHelper::renderWidget(QWidget* widget) {
     if (widget->inherits(names.videoTile.constData()) && parent != nullptr &&
         parent->inherits(names.seatCell.constData())) {
         parent->repaint();
+        return;
+    }
+    // A scroll area (the tile is a graphics view) is covered by its opaque
+    // viewport: updating the area alone repaints nothing.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) {
+        area->viewport()->update();
         return;
     }
     widget->update();

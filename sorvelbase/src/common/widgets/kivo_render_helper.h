@@ -1,6 +1,7 @@
 // The one repaint timer of the video tiles and graphics scenes: while it
 // runs, each tick updates every registered scene and every registered,
-// visible widget whose "render_enable" property is true. A destroyed entry
+// visible widget whose "render_enable" property is true, except a video
+// tile (IKivoVideoSourcePlayer) whose picture has not changed. A destroyed entry
 // leaves the lists at the next tick; the timer stops after a tick that finds
 // both lists empty and starts again with the next registration.
 //

@@ -24,6 +24,9 @@ class IKivoVideoSourcePlayer {
     virtual void dettach() = 0;
     virtual QWidget* surface() const = 0;
     virtual QSharedPointer<KivoVideoSourceModel> attachedSource() const = 0;
+    // Whether a paint now would show anything else than the last one did;
+    // the render helper repaints only such tiles.
+    virtual bool pictureChanged() const { return true; }
 };
 
 Q_DECLARE_INTERFACE(IKivoVideoSourcePlayer, "Sorvel.IKivoVideoSourcePlayer")

@@ -250,7 +250,7 @@ void TStreamService::sendCustomVideoFrame(const TCustomVideoFrameSharedPtr& fram
         m_unusableCustomFrames.report(frame ? frame->param : KIVO::STRATA::KivoVideoFrameParam());
         return;
     }
-    status->presentFrame(bgra_frame::wrap(frame->data.get(), frame->param).copy());
+    status->presentFrame(bgra_frame::toOpaque(frame->data.get(), frame->param, false));
     if (!captureStarted || !send)
         return;
     if (KIVO::STRATA::IKivoStrataEngine* engine = strataEngine()) {

@@ -48,7 +48,7 @@ void TCustomVideoRenderDataHandler::onCapturedVideoFrameRawData(
         return;
     }
     QImage image =
-        bgra_frame::toPremultiplied(data[0], param, flipMode == KIVO::STRATA::KivoVideoFlipModeX);
+        bgra_frame::toOpaque(data[0], param, flipMode == KIVO::STRATA::KivoVideoFlipModeX);
     {
         std::lock_guard<std::mutex> lock(m_previewMutex);
         m_previewImage.swap(image);
@@ -65,7 +65,7 @@ void TCustomVideoRenderDataHandler::onRemoteVideoFrameRawData(unsigned char** da
         return;
     }
     const QString id = QString::fromStdString(streamID);
-    QImage image = bgra_frame::toPremultiplied(data[0], param, false);
+    QImage image = bgra_frame::toOpaque(data[0], param, false);
     {
         std::lock_guard<std::mutex> lock(m_frameMapMutex);
         m_frameMap[id].swap(image);

@@ -2,7 +2,7 @@
 // capture and of every played remote stream for the main thread.
 //
 // The engine calls it on its video thread; each usable BGRA frame is copied
-// (premultiplied ARGB32, captured frames mirrored for flip mode 1) outside the
+// (opaque RGB32, captured frames mirrored for flip mode 1) outside the
 // locks, stored as a whole under its lock, and announced after the lock is
 // released by a signal that carries only the stream ID. The receiver fetches
 // the newest frame with getCurrentFrame or getPreviewFrame. An unusable frame

@@ -20,11 +20,11 @@ QImage wrap(const unsigned char* data, const KIVO::STRATA::KivoVideoFrameParam& 
     return QImage(data, param.width, param.height, param.strides[0], QImage::Format_ARGB32);
 }
 
-QImage toPremultiplied(const unsigned char* data,
-                       const KIVO::STRATA::KivoVideoFrameParam& param,
-                       bool mirrored) {
+QImage toOpaque(const unsigned char* data,
+                const KIVO::STRATA::KivoVideoFrameParam& param,
+                bool mirrored) {
     // The wrapped image does not own its pixels, so the conversion copies.
-    QImage image = wrap(data, param).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage image = wrap(data, param).convertToFormat(QImage::Format_RGB32);
     if (mirrored)
         image = std::move(image).mirrored(true, false);
     return image;

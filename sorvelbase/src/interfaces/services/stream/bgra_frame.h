@@ -21,11 +21,13 @@ bool isUsable(const unsigned char* data,
 // is); only for a usable frame.
 QImage wrap(const unsigned char* data, const KIVO::STRATA::KivoVideoFrameParam& param);
 
-// The frame as an owning premultiplied ARGB32 image, mirrored left to right
-// when asked. Only for a usable frame.
-QImage toPremultiplied(const unsigned char* data,
-                       const KIVO::STRATA::KivoVideoFrameParam& param,
-                       bool mirrored);
+// The frame as an owning RGB32 image, mirrored left to right when asked.
+// The engine's frames carry no alpha: a format without one is painted with
+// no conversion, and the copy sets the alpha byte opaque whatever it held.
+// Only for a usable frame.
+QImage toOpaque(const unsigned char* data,
+                const KIVO::STRATA::KivoVideoFrameParam& param,
+                bool mirrored);
 
 // Counts unusable frames of one kind for the whole process and logs the
 // first, eleventh, twenty-first... ("Receive empty video data from strata: ").

@@ -154,6 +154,7 @@ void KivoVideoSourcePlayer::setFitMode(FitMode mode) {
     m_fitMode = mode;
     m_storedArea = QRectF();
     m_storedFrameSize = QSize(0, 0);
+    update();
 }
 
 void KivoVideoSourcePlayer::setBackgroundTransparent(bool transparent) {
@@ -319,15 +320,50 @@ void KivoVideoSourcePlayer::setRenderZoneFlag(bool small, bool force) {
     m_source->d_func()->addPlayerSmallRenderZoneFlag(playerId(), small);
 }
 
+bool KivoVideoSourcePlayer::PaintedState::operator==(const PaintedState& other) const {
+    return frameKey == other.frameKey && mirrored == other.mirrored && radius == other.radius &&
+           soundLevel == other.soundLevel && soundAboveThreshold == other.soundAboveThreshold &&
+           quality == other.quality && sourceState == other.sourceState &&
+           statString == other.statString;
+}
+
+KivoVideoSourcePlayer::PaintedState KivoVideoSourcePlayer::stateToPaint(const QImage& frame) const {
+    PaintedState state;
+    state.frameKey = frame.cacheKey();
+    state.mirrored = m_source->isMirrorEnabled();
+    state.radius = m_radius;
+    state.soundLevel = m_source->currentSoundLevel();
+    state.soundAboveThreshold = m_source->currentSoundLevelAboveThreshold();
+    state.quality = m_source->currentQuality();
+    state.sourceState = m_source->sourceState();
+    state.statString = m_source->currentStatString();
+    return state;
+}
+
+bool KivoVideoSourcePlayer::pictureChanged() const {
+    // Without a frame the paint is cheap and shows views and icons of its own.
+    if (!m_paintedWithFrame || !m_renderEnabled || !m_source)
+        return true;
+    QImage frame;
+    qint64 timestamp = 0;
+    if (!m_source->currentFrame(frame, timestamp, true))
+        return true;
+    return !(stateToPaint(frame) == m_painted);
+}
+
 void KivoVideoSourcePlayer::drawBackground(QPainter* painter, const QRectF&) {
     QImage frame;
     qint64 timestamp = 0;
     const bool hasFrame = m_source && m_source->currentFrame(frame, timestamp, true);
-    if (!m_renderEnabled || !hasFrame)
+    m_paintedWithFrame = m_renderEnabled && hasFrame;
+    if (!m_paintedWithFrame) {
+        m_scaled = ScaledFrame();
         paintWithoutFrame(painter);
-    else
+    } else {
+        m_painted = stateToPaint(frame);
         paintFrame(painter, frame);
-    updateOverlay(m_renderEnabled && hasFrame);
+    }
+    updateOverlay(m_paintedWithFrame);
 }
 
 void KivoVideoSourcePlayer::paintWithoutFrame(QPainter* painter) {
@@ -372,20 +408,49 @@ void KivoVideoSourcePlayer::paintFrame(QPainter* painter, const QImage& frame) {
     }
     const bool recomputed = scaleVideoFrame(QRectF(geometry()), frame);
     checkRenderZoneSize(false, recomputed);
-    const QPixmap pixmap =
-        QPixmap::fromImage(mirror ? frame.mirrored(true, false) : frame, Qt::AutoColor);
     // The bars beside a fitted frame and the corners of a rounded one show
     // the background.
     QGraphicsView::drawBackground(painter, QRectF(rect()));
     if (m_radius && m_preview && m_preview->isVisible()) {
-        m_preview->setPixmap(pixmap.scaled(m_frameRect.size().toSize(), Qt::KeepAspectRatio,
-                                           Qt::FastTransformation));
+        m_scaled = ScaledFrame();
+        const qint64 shownKey = m_previewFrame.image.cacheKey();
+        const QImage& shown =
+            scaledFrame(m_previewFrame, frame, mirror, m_frameRect.size().toSize(), 1.0,
+                        Qt::KeepAspectRatio, Qt::FastTransformation);
+        if (shown.cacheKey() != shownKey)
+            m_preview->setPixmap(QPixmap::fromImage(shown));
         return;
     }
-    painter->save();
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter->drawPixmap(m_frameRect, pixmap, QRectF(pixmap.rect()));
-    painter->restore();
+    m_previewFrame = ScaledFrame();
+    const QRect target = m_frameRect.toRect();
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    painter->drawImage(target.topLeft(),
+                       scaledFrame(m_scaled, frame, mirror, target.size(), ratio,
+                                   Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+const QImage& KivoVideoSourcePlayer::scaledFrame(ScaledFrame& cache,
+                                                 const QImage& frame,
+                                                 bool mirror,
+                                                 QSize size,
+                                                 qreal ratio,
+                                                 Qt::AspectRatioMode aspect,
+                                                 Qt::TransformationMode transform) {
+    const QSize pixels = (QSizeF(size) * ratio).toSize();
+    if (cache.frameKey == frame.cacheKey() && cache.mirrored == mirror && cache.size == pixels &&
+        !cache.image.isNull())
+        return cache.image;
+    QImage shown = mirror ? frame.mirrored(true, false) : frame;
+    if (shown.size() != pixels && !pixels.isEmpty())
+        shown = shown.scaled(pixels, aspect, transform);
+    // Painted as it is: without alpha, or premultiplied where it has some.
+    const QImage::Format format =
+        shown.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (shown.format() != format)
+        shown = std::move(shown).convertToFormat(format);
+    shown.setDevicePixelRatio(ratio);
+    cache = ScaledFrame{frame.cacheKey(), mirror, pixels, std::move(shown)};
+    return cache.image;
 }
 
 void KivoVideoSourcePlayer::updateOverlay(bool hasFrame) {

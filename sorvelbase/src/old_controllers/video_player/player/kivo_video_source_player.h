@@ -7,7 +7,10 @@
 // tile's context menu from the overlay's actions.
 //
 // The tile never repaints on a frame: the render helper repaints it every
-// 83 ms and each paint pulls the source's latest frame. Main thread only.
+// 83 ms when its picture changed (another frame, or other figures for the
+// overlay; always while it shows no frame), and each paint pulls the
+// source's latest frame. A frame is scaled once, when first painted, to its
+// rectangle, and drawn unscaled from then on. Main thread only.
 #pragma once
 
 #include <QColor>
@@ -38,6 +41,10 @@ class KivoVideoSourcePlayer : public QGraphicsView, public IKivoVideoSourcePlaye
     void attach(const QSharedPointer<KivoVideoSourceModel>& source) override;
     void dettach() override;
     QSharedPointer<KivoVideoSourceModel> attachedSource() const override { return m_source; }
+    bool pictureChanged() const override;
+    // The frame as the last paint drew it, scaled to its rectangle; null when
+    // that paint showed no frame.
+    const QImage& paintedFrame() const { return m_scaled.image; }
 
     FitMode fitMode() const { return m_fitMode; }
     void setFitMode(FitMode mode);
@@ -94,7 +101,37 @@ class KivoVideoSourcePlayer : public QGraphicsView, public IKivoVideoSourcePlaye
     void drawBackground(QPainter* painter, const QRectF& exposed) override;
 
   private:
+    // What a paint with a frame showed: the frame and the overlay's figures.
+    struct PaintedState {
+        qint64 frameKey = 0;
+        bool mirrored = false;
+        bool radius = false;
+        float soundLevel = 0;
+        bool soundAboveThreshold = false;
+        int quality = 0;
+        int sourceState = 0;
+        QString statString;
+        bool operator==(const PaintedState& other) const;
+    };
+    // The frame scaled to the pixels of its rectangle.
+    struct ScaledFrame {
+        qint64 frameKey = 0;
+        bool mirrored = false;
+        QSize size;
+        QImage image;
+    };
+
     KivoVideoSourcePlayerSurface* overlay() const;
+    PaintedState stateToPaint(const QImage& frame) const;
+    // `frame` (mirrored when asked) scaled to `size` x `ratio` pixels, from
+    // `cache` while it holds that.
+    static const QImage& scaledFrame(ScaledFrame& cache,
+                                     const QImage& frame,
+                                     bool mirror,
+                                     QSize size,
+                                     qreal ratio,
+                                     Qt::AspectRatioMode aspect,
+                                     Qt::TransformationMode transform);
     void updateBackgroundColor();
     void setSourceIcon(const QString& name);
     void paintWithoutFrame(QPainter* painter);
@@ -134,4 +171,8 @@ class KivoVideoSourcePlayer : public QGraphicsView, public IKivoVideoSourcePlaye
     bool m_backgroundRaised = false;
     QWidget* m_surface = nullptr;
     QList<QMetaObject::Connection> m_sourceConnections;
+    bool m_paintedWithFrame = false;
+    PaintedState m_painted;
+    ScaledFrame m_scaled;
+    ScaledFrame m_previewFrame;
 };
