@@ -15,7 +15,9 @@
 //   (settings_camera_page, settings_preview, settings_camera_picked,
 //   settings_shot, tile_turned, tile_turned_shot) and record_steps.h
 //   (record_clicked, record_state, record_tip, record_question, record_file,
-//   record_opened, record_shot)
+//   record_opened, record_shot) and demo_settings_steps.h (feedback_clicked,
+//   feedback_window, feedback_page, feedback_shot, feedback_submitted, upload_clicked,
+//   upload_result, upload_tip)
 //
 // usage: demo_e2e_driver host RESULT SHOTS [TYPE [STEP...]]
 //          logs in, schedules a class of TYPE (1 meeting room, the default;
@@ -43,7 +45,8 @@
 // "share_close" share_steps.h's, "share_screen" and "stop_screen"
 // screen_share_steps.h's, "cloud_disk <name>" cloud_disk_steps.h's,
 // "settings_camera" and "watch_turned <uid>" settings_steps.h's, "record
-// <where>" and "stop_record <where>" record_steps.h's. Ends when
+// <where>" and "stop_record <where>" record_steps.h's, "feedback",
+// "feedback_submit" and "upload_log" demo_settings_steps.h's. Ends when
 // its input closes.
 // DEMO_E2E_LANGUAGE ("zh_CN" or "en") stores the UI language before the
 // login; the capture stand-in always shows its generated screen.
@@ -63,6 +66,7 @@
 #include "app/kivo_entry.h"
 #include "e2e_driver/chat_steps.h"
 #include "e2e_driver/cloud_disk_steps.h"
+#include "e2e_driver/demo_settings_steps.h"
 #include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/record_steps.h"
 #include "e2e_driver/result_file.h"
@@ -74,8 +78,8 @@
 #include "fixtures/screen_pictures.h"
 #include "kivo_halla/kivo_halla.h"
 #include "kivo_halla/kivo_in_room_service.h"
-#include "testing/qt_wait.h"
 #include "premeeting/kivo_pre_meeting_mgr.h"
+#include "testing/qt_wait.h"
 #include "widgets/kivo_spinner.h"
 #include "windows/kivo_login_dialog.h"
 #include "windows/kivo_meeting_list.h"
@@ -219,7 +223,9 @@ class RoomSteps {
 // screen read until faultsIn finds nothing or the deadline passed, and saved.
 class PictureSteps {
   public:
-    PictureSteps(KivoPreMeetingMgr* manager, const QString& folder, const QString& role,
+    PictureSteps(KivoPreMeetingMgr* manager,
+                 const QString& folder,
+                 const QString& role,
                  ResultFile* out)
         : m_manager(manager), m_folder(folder), m_role(role), m_out(out) {}
 
@@ -378,10 +384,11 @@ int main(int argc, char** argv) {
                                                language.isEmpty() ? "default" : language);
     settings_steps::SettingsSteps settings(&out, shots, role,
                                            language.isEmpty() ? "default" : language, own);
+    demo_settings_steps::DemoSettingsSteps demoSettings(&out, shots, role,
+                                                        language.isEmpty() ? "default" : language);
     record_steps::RecordSteps record(&out, shots, role, language.isEmpty() ? "default" : language);
     const bool loginPicture = host && args.mid(5).contains("login_picture");
-    HostScript script(manager, &out, roomType,
-                      [&] { return !loginPicture || pictures.closed(); });
+    HostScript script(manager, &out, roomType, [&] { return !loginPicture || pictures.closed(); });
     QTimer ticks;
     bool quickJoined = false;
     QObject::connect(&ticks, &QTimer::timeout, [&] {
@@ -396,6 +403,7 @@ int main(int argc, char** argv) {
         cloudDisk.tick();
         settings.tick();
         record.tick();
+        demoSettings.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -450,6 +458,12 @@ int main(int argc, char** argv) {
                 cloudDisk.open(QString::fromUtf8(command.mid(11)));
             else if (command == "settings_camera")
                 settings.openCameraPage();
+            else if (command == "feedback")
+                demoSettings.openFeedback();
+            else if (command == "feedback_submit")
+                demoSettings.submitFeedback();
+            else if (command == "upload_log")
+                demoSettings.uploadLog();
             else if (command.startsWith("record "))
                 record.start(QString::fromUtf8(command.mid(7)));
             else if (command.startsWith("stop_record "))
