@@ -17,7 +17,8 @@
 //   (record_clicked, record_state, record_tip, record_question, record_file,
 //   record_opened, record_shot) and demo_settings_steps.h (feedback_clicked,
 //   feedback_window, feedback_page, feedback_shot, feedback_submitted, upload_clicked,
-//   upload_result, upload_tip)
+//   upload_result, upload_tip) and chat_menu_steps.h (chat_page_menu,
+//   chat_control, chat_control_triggered, chat_menu_shot)
 //
 // usage: demo_e2e_driver host RESULT SHOTS [TYPE [STEP...]]
 //          logs in, schedules a class of TYPE (1 meeting room, the default;
@@ -46,7 +47,9 @@
 // screen_share_steps.h's, "cloud_disk <name>" cloud_disk_steps.h's,
 // "settings_camera" and "watch_turned <uid>" settings_steps.h's, "record
 // <where>" and "stop_record <where>" record_steps.h's, "feedback",
-// "feedback_submit" and "upload_log" demo_settings_steps.h's. Ends when
+// "feedback_submit" and "upload_log" demo_settings_steps.h's,
+// "chat_right_click", "chat_options" and "chat_control" chat_menu_steps.h's.
+// Ends when
 // its input closes.
 // DEMO_E2E_LANGUAGE ("zh_CN" or "en") stores the UI language before the
 // login; the capture stand-in always shows its generated screen.
@@ -64,6 +67,7 @@
 #include <functional>
 
 #include "app/kivo_entry.h"
+#include "e2e_driver/chat_menu_steps.h"
 #include "e2e_driver/chat_steps.h"
 #include "e2e_driver/cloud_disk_steps.h"
 #include "e2e_driver/demo_settings_steps.h"
@@ -386,6 +390,8 @@ int main(int argc, char** argv) {
                                            language.isEmpty() ? "default" : language, own);
     demo_settings_steps::DemoSettingsSteps demoSettings(&out, shots, role,
                                                         language.isEmpty() ? "default" : language);
+    chat_menu_steps::ChatMenuSteps chatMenus(&out, shots, role,
+                                             language.isEmpty() ? "default" : language);
     record_steps::RecordSteps record(&out, shots, role, language.isEmpty() ? "default" : language);
     const bool loginPicture = host && args.mid(5).contains("login_picture");
     HostScript script(manager, &out, roomType, [&] { return !loginPicture || pictures.closed(); });
@@ -403,6 +409,7 @@ int main(int argc, char** argv) {
         cloudDisk.tick();
         settings.tick();
         record.tick();
+        chatMenus.tick();
         demoSettings.tick();
         if (host) {
             script.tick();
@@ -460,6 +467,12 @@ int main(int argc, char** argv) {
                 settings.openCameraPage();
             else if (command == "feedback")
                 demoSettings.openFeedback();
+            else if (command == "chat_right_click")
+                chatMenus.rightClickMessages();
+            else if (command == "chat_options")
+                chatMenus.openOptions();
+            else if (command == "chat_control")
+                chatMenus.triggerControl();
             else if (command == "feedback_submit")
                 demoSettings.submitFeedback();
             else if (command == "upload_log")
