@@ -16,27 +16,11 @@ namespace {
 
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 
-bool inLanguage(const QString& text, const char* language) {
-    bool chinese = false;
-    for (const QChar c : text)
-        chinese = chinese || (c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff);
-    return !text.isEmpty() && !text.contains('_') &&
-           chinese == (QString::fromLatin1(language) == QLatin1String("zh_CN"));
-}
-
 class ChatMenusEndToEnd : public ::testing::TestWithParam<const char*> {
   protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(m_lone.start({}, GetParam())); }
     void TearDown() override { m_lone.stop(); }
     std::string report() const { return m_lone.report(); }
-    QStringList valuesOf(const QString& key) const {
-        QStringList values;
-        for (const QString& line : m_lone.host->lines()) {
-            if (line.startsWith(key + ' '))
-                values << line.mid(key.size() + 1);
-        }
-        return values;
-    }
 
     demo_test::LoneHost m_lone;
 };
@@ -58,12 +42,12 @@ TEST_P(ChatMenusEndToEnd,
 
     // Chat is allowed: the entry is checked.
     host.process->WriteLine("chat_options");
-    ASSERT_TRUE(
-        kivo_testing::waitUntil([&] { return valuesOf("chat_control").size() == 1; }, kDeadlineMs))
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return m_lone.host->values("chat_control").size() == 1; }, kDeadlineMs))
         << report();
-    const QString allowed = valuesOf("chat_control").first();
+    const QString allowed = m_lone.host->values("chat_control").first();
     EXPECT_TRUE(allowed.startsWith("1 ")) << report();
-    EXPECT_TRUE(inLanguage(allowed.mid(2), GetParam())) << report();
+    EXPECT_TRUE(demo_test::inLanguage(allowed.mid(2), GetParam())) << report();
 
     // Turned off: the same entry, unchecked.
     host.process->WriteLine("chat_control");
@@ -72,15 +56,15 @@ TEST_P(ChatMenusEndToEnd,
         << report();
     // The room's answer comes back through the services: the menu is opened
     // again until it shows the new state (each opening closes the last).
-    for (int opened = 1; opened < 20 && !valuesOf("chat_control").last().startsWith("0 ");
-         ++opened) {
+    for (int opened = 1;
+         opened < 20 && !m_lone.host->values("chat_control").last().startsWith("0 "); ++opened) {
         host.process->WriteLine("chat_options");
         ASSERT_TRUE(kivo_testing::waitUntil(
-            [&] { return valuesOf("chat_control").size() > opened; }, kDeadlineMs))
+            [&] { return m_lone.host->values("chat_control").size() > opened; }, kDeadlineMs))
             << report();
     }
-    EXPECT_TRUE(valuesOf("chat_control").last().startsWith("0 ")) << report();
-    EXPECT_EQ(valuesOf("chat_control").last().mid(2), allowed.mid(2)) << report();
+    EXPECT_TRUE(m_lone.host->values("chat_control").last().startsWith("0 ")) << report();
+    EXPECT_EQ(m_lone.host->values("chat_control").last().mid(2), allowed.mid(2)) << report();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ChatMenusEndToEnd, ::testing::Values("zh_CN", "en"));

@@ -34,14 +34,6 @@ class DemoSettingsEndToEnd : public ::testing::TestWithParam<const char*> {
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(m_lone.start({}, GetParam())); }
     void TearDown() override { m_lone.stop(); }
     std::string report() const { return m_lone.report(); }
-    QStringList valuesOf(const QString& key) const {
-        QStringList values;
-        for (const QString& line : m_lone.host->lines()) {
-            if (line.startsWith(key + ' '))
-                values << line.mid(key.size() + 1);
-        }
-        return values;
-    }
     // The tips shown since the first upload was asked for.
     QStringList uploadTips() const {
         QStringList tips;
@@ -62,20 +54,20 @@ TEST_P(DemoSettingsEndToEnd, TheFirstLogUploadIsMadeAndOnlyAnotherRightAfterItIs
     // Once the scripted host is in its room: nothing else comes up meanwhile.
     ASSERT_TRUE(m_lone.waitInRoom()) << report();
     host.process->WriteLine("upload_log");
-    ASSERT_TRUE(
-        kivo_testing::waitUntil([&] { return valuesOf("upload_result").size() == 1; }, kDeadlineMs))
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return m_lone.host->values("upload_result").size() == 1; }, kDeadlineMs))
         << report();
-    EXPECT_EQ(valuesOf("upload_result").first().toInt(), kSuccess) << report();
+    EXPECT_EQ(m_lone.host->values("upload_result").first().toInt(), kSuccess) << report();
     // The zip reached the services' object store.
     const QJsonObject puts =
         local_services::call(*m_lone.services, QJsonObject{{"cmd", "feedback.puts"}});
     EXPECT_FALSE(puts.value("puts").toArray().isEmpty()) << report();
 
     host.process->WriteLine("upload_log");
-    ASSERT_TRUE(
-        kivo_testing::waitUntil([&] { return valuesOf("upload_result").size() == 2; }, kDeadlineMs))
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return m_lone.host->values("upload_result").size() == 2; }, kDeadlineMs))
         << report();
-    EXPECT_EQ(valuesOf("upload_result").at(1).toInt(), kUploadLogError) << report();
+    EXPECT_EQ(m_lone.host->values("upload_result").at(1).toInt(), kUploadLogError) << report();
     // A tip for each: the success, then the refusal.
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return uploadTips().size() == 2; }, kDeadlineMs))
         << report();

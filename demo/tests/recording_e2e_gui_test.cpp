@@ -41,15 +41,6 @@ void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
 }
 
-// A notice or question in the language the client shows.
-bool inLanguage(const QString& text, const char* language) {
-    bool chinese = false;
-    for (const QChar c : text)
-        chinese = chinese || (c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff);
-    return !text.isEmpty() && !text.contains('%') && !text.contains('_') &&
-           chinese == (QString::fromLatin1(language) == QLatin1String("zh_CN"));
-}
-
 class RecordingEndToEnd : public ::testing::TestWithParam<Case> {
   protected:
     void SetUp() override {
@@ -101,7 +92,7 @@ TEST_P(RecordingEndToEnd, TheRecordButtonRecordsTheScreenIntoAnH264FileAndOpensI
     ASSERT_TRUE(
         kivo_testing::waitUntil([&] { return !tip("start_record").isEmpty(); }, kDeadlineMs))
         << report();
-    EXPECT_TRUE(inLanguage(tip("start_record"), c.language)) << report();
+    EXPECT_TRUE(demo_test::inLanguage(tip("start_record"), c.language)) << report();
     // The room window's timer; the room window is hidden while the screen is shared.
     if (QString::fromLatin1(c.where) == "toolbar") {
         EXPECT_EQ(host.lastValue("record_timer"), "1") << report();
@@ -118,7 +109,7 @@ TEST_P(RecordingEndToEnd, TheRecordButtonRecordsTheScreenIntoAnH264FileAndOpensI
                                         kDeadlineMs))
         << report();
     const double recordedSeconds = recording.elapsed() / 1000.0;
-    EXPECT_TRUE(inLanguage(host.value("record_question"), c.language)) << report();
+    EXPECT_TRUE(demo_test::inLanguage(host.value("record_question"), c.language)) << report();
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] {
             return !host.value("record_opened").isEmpty() && !host.value("record_file").isEmpty();
@@ -128,7 +119,7 @@ TEST_P(RecordingEndToEnd, TheRecordButtonRecordsTheScreenIntoAnH264FileAndOpensI
     EXPECT_EQ(host.lastValue("record_state"), "0");
     EXPECT_EQ(host.lastValue("record_timer"), "0");
     EXPECT_EQ(host.lastValue("record_button"), host.value("record_button"));
-    EXPECT_TRUE(inLanguage(tip("end_record"), c.language)) << report();
+    EXPECT_TRUE(demo_test::inLanguage(tip("end_record"), c.language)) << report();
 
     // The file, in the record_files folder under the documents of the host's home.
     const QString file = host.value("record_file");
