@@ -378,7 +378,8 @@ int main(int argc, char** argv) {
 
     PictureSteps pictures(manager, shots, role, &out);
     ChatSteps chat(&out);
-    member_list_watch::MemberListSteps memberList(&out);
+    member_list_watch::MemberListSteps memberList(&out, shots, role,
+                                                  language.isEmpty() ? "default" : language);
     WhiteboardSteps whiteboard(host, &out, QStringLiteral("%1/%2_whiteboard.png").arg(shots, role));
     whiteboard.watch();
     share_steps::ShareSteps share(&out, shots, role, &tiles);
