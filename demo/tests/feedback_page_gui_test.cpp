@@ -45,6 +45,14 @@ class FeedbackPageTest : public ::testing::Test {
         return QString();
     }
 
+    // The user's press of the page's submit button, once the page loaded;
+    // the page waits for the window's object before it calls it.
+    static void submit(KivoSettingFeedbackView* view) {
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return !view->isLoading(); }, kPageMs));
+        ASSERT_TRUE(view->findChild<KivoQCefOsrView*>()->runJavaScript(
+            "document.getElementById('submit').click()"));
+    }
+
     demo_test::ScheduleFakeFixture fake;
 };
 
@@ -60,6 +68,8 @@ TEST_F(FeedbackPageTest, ThePageSeesItsKeysInOrderAsksForTheUploadAndCloses) {
                      [&](const QString& name) { uploads << name; });
     view->load();
     const QString fileName = view->logFileName();
+    // The window stays with its form until the user submits it.
+    ASSERT_NO_FATAL_FAILURE(submit(view));
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !uploads.isEmpty(); }, kPageMs));
     EXPECT_EQ(uploads, QStringList{fileName});
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return view.isNull(); }, kPageMs));
@@ -81,7 +91,7 @@ TEST_F(FeedbackPageTest, APageOfAnotherOriginCannotReachTheWindow) {
     QObject::connect(view, &KivoSettingFeedbackView::uploadLogRequest, [&] { asked = true; });
     view->load();
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !servedQuery().isEmpty(); }, kPageMs));
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !view->isLoading(); }, kPageMs));
+    ASSERT_NO_FATAL_FAILURE(submit(view));
     kivo_testing::spinFor(1500);
     EXPECT_FALSE(asked);
     ASSERT_FALSE(view.isNull());
@@ -133,6 +143,7 @@ TEST_F(LocalFeedbackPageTest, ThePageUnderTheConfiguredAuthorityLoadsAndReachesT
                      [&](const QString& name) { uploads << name; });
     view->load();
     const QString fileName = view->logFileName();
+    ASSERT_NO_FATAL_FAILURE(submit(view));
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !uploads.isEmpty(); }, kPageMs))
         << "load errors: " << failed.count();
     EXPECT_EQ(uploads, QStringList{fileName});

@@ -21,8 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/scripted_user.h"
-#include "testing/fake_service.h"
+#include "fixtures/lone_host.h"
 #include "testing/media_probe.h"
 #include "testing/qt_wait.h"
 
@@ -42,69 +41,40 @@ void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
 }
 
-// A notice or question in the language the client shows.
-bool inLanguage(const QString& text, const char* language) {
-    bool chinese = false;
-    for (const QChar c : text)
-        chinese = chinese || (c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff);
-    return !text.isEmpty() && !text.contains('%') && !text.contains('_') &&
-           chinese == (QString::fromLatin1(language) == QLatin1String("zh_CN"));
-}
-
 class RecordingEndToEnd : public ::testing::TestWithParam<Case> {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(m_root.isValid());
-        const QString settings = m_root.filePath("settings.json");
-        m_services = std::make_unique<kivo::testing::FakeService>(
-            "local_services",
-            std::vector<std::string>{"--tls", m_root.filePath("tls").toStdString(), "--settings",
-                                     settings.toStdString()});
-        ASSERT_TRUE(m_services->running()) << m_services->error();
-        const QJsonObject ports =
-            QJsonDocument::fromJson(QByteArray::fromStdString(m_services->firstLine())).object();
-        const QString relay = QStringLiteral("127.0.0.1:%1").arg(ports.value("relay").toInt());
-        const QString shots = QCoreApplication::applicationDirPath() + "/../e2e";
-        QDir().mkpath(shots);
         std::vector<std::string> extra{GetParam().roomType};
         if (QString::fromLatin1(GetParam().roomType) == "5")
             extra.push_back("start");
-        m_host = std::make_unique<demo_test::ScriptedUser>(
-            "host", m_root, settings, relay, shots, extra,
-            std::vector<std::string>{std::string("DEMO_E2E_LANGUAGE=") + GetParam().language});
-        ASSERT_TRUE(m_host->process->started()) << m_host->process->error();
+        ASSERT_NO_FATAL_FAILURE(m_lone.start(extra, GetParam().language));
     }
-    void TearDown() override {
-        if (m_host)
-            m_host->stop();
-    }
+    void TearDown() override { m_lone.stop(); }
 
     bool waitFor(const QString& line) {
-        return kivo_testing::waitUntil([&] { return m_host->has(line); }, kDeadlineMs);
+        return kivo_testing::waitUntil([&] { return m_lone.host->has(line); }, kDeadlineMs);
     }
-    std::string report() const { return m_host->report().toStdString(); }
+    std::string report() const { return m_lone.report(); }
     // The text of the notice with that key; "" before it showed.
     QString tip(const QString& key) const {
-        for (const QString& line : m_host->lines()) {
+        for (const QString& line : m_lone.host->lines()) {
             if (line.startsWith("record_tip " + key + ' '))
                 return line.section(' ', 2);
         }
         return QString();
     }
 
-    QTemporaryDir m_root;
-    std::unique_ptr<kivo::testing::FakeService> m_services;
-    std::unique_ptr<demo_test::ScriptedUser> m_host;
+    demo_test::LoneHost m_lone;
 };
 
 TEST_P(RecordingEndToEnd, TheRecordButtonRecordsTheScreenIntoAnH264FileAndOpensItsFolder) {
     const Case& c = GetParam();
-    demo_test::ScriptedUser& host = *m_host;
-    ASSERT_TRUE(waitFor("join 0")) << report();
+    demo_test::ScriptedUser& host = *m_lone.host;
     // The room's member list is in: the room is ready for its controls.
-    ASSERT_TRUE(waitFor("member_join " + host.value("user"))) << report();
-    if (QString::fromLatin1(c.roomType) == "5")
+    ASSERT_TRUE(m_lone.waitInRoom()) << report();
+    if (QString::fromLatin1(c.roomType) == "5") {
         ASSERT_TRUE(waitFor("started")) << report();
+    }
     if (QString::fromLatin1(c.where) == "floating") {
         host.process->WriteLine("share_screen");
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("screen_sharing") == "1"; },
@@ -122,10 +92,11 @@ TEST_P(RecordingEndToEnd, TheRecordButtonRecordsTheScreenIntoAnH264FileAndOpensI
     ASSERT_TRUE(
         kivo_testing::waitUntil([&] { return !tip("start_record").isEmpty(); }, kDeadlineMs))
         << report();
-    EXPECT_TRUE(inLanguage(tip("start_record"), c.language)) << report();
+    EXPECT_TRUE(demo_test::inLanguage(tip("start_record"), c.language)) << report();
     // The room window's timer; the room window is hidden while the screen is shared.
-    if (QString::fromLatin1(c.where) == "toolbar")
+    if (QString::fromLatin1(c.where) == "toolbar") {
         EXPECT_EQ(host.lastValue("record_timer"), "1") << report();
+    }
     // The button now offers to stop.
     EXPECT_TRUE(kivo_testing::waitUntil([&] {
         return host.lastValue("record_button") != host.value("record_button");
@@ -138,7 +109,7 @@ TEST_P(RecordingEndToEnd, TheRecordButtonRecordsTheScreenIntoAnH264FileAndOpensI
                                         kDeadlineMs))
         << report();
     const double recordedSeconds = recording.elapsed() / 1000.0;
-    EXPECT_TRUE(inLanguage(host.value("record_question"), c.language)) << report();
+    EXPECT_TRUE(demo_test::inLanguage(host.value("record_question"), c.language)) << report();
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] {
             return !host.value("record_opened").isEmpty() && !host.value("record_file").isEmpty();
@@ -148,7 +119,7 @@ TEST_P(RecordingEndToEnd, TheRecordButtonRecordsTheScreenIntoAnH264FileAndOpensI
     EXPECT_EQ(host.lastValue("record_state"), "0");
     EXPECT_EQ(host.lastValue("record_timer"), "0");
     EXPECT_EQ(host.lastValue("record_button"), host.value("record_button"));
-    EXPECT_TRUE(inLanguage(tip("end_record"), c.language)) << report();
+    EXPECT_TRUE(demo_test::inLanguage(tip("end_record"), c.language)) << report();
 
     // The file, in the record_files folder under the documents of the host's home.
     const QString file = host.value("record_file");
@@ -156,7 +127,7 @@ TEST_P(RecordingEndToEnd, TheRecordButtonRecordsTheScreenIntoAnH264FileAndOpensI
     const QFileInfo info(file);
     EXPECT_EQ(info.absolutePath(), host.value("record_opened"));
     EXPECT_EQ(info.dir().dirName(), "record_files");
-    EXPECT_TRUE(file.startsWith(m_root.filePath("host-home"))) << file.toStdString();
+    EXPECT_TRUE(file.startsWith(m_lone.homePath())) << file.toStdString();
     EXPECT_TRUE(info.fileName().endsWith(".mp4")) << file.toStdString();
     const kivo_testing::ProbedMedia media = kivo_testing::probeMedia(file);
     ASSERT_TRUE(media.read) << media.error.toStdString();

@@ -126,6 +126,16 @@ class FeedbackFake:
     def _set_oss(self, command):
         self.http.add_handler(self.store.configure(command), self.store.put)
 
+    def register_oss(self, oss):
+        """Serves the store as `oss` says and answers the upload's
+        authorisation with it."""
+        self._set_oss(oss)
+        with self.lock:
+            self.replies["/crash_report/auth"] = {"json": {"ret": {"code": 0}, "oss": {
+                "end_point": oss["end_point"], "bucket_name": oss["bucket"],
+                "object_name": oss["object"], "access_key_id": oss["id"],
+                "access_key_secret": oss["secret"], "security_token": oss["token"]}}}
+
 
 def main():
     keyed_main.run(FeedbackFake)

@@ -279,13 +279,27 @@ class LocalRoomService(room_fake.RoomFake):
                                   "room": record, "user": user, "configs": configs}}}
 
 
+# The log upload's object store: a bucket host under "localhost", which the
+# client's HTTP library takes for the loopback address, on the feedback port.
+LOG_BUCKET = "kivo-logs"
+
+
 def _tls_context(folder):
     if not folder:
         return None
-    cert, key = make_authority_and_server(folder)
+    cert, key = make_authority_and_server(folder, hosts=("localhost", LOG_BUCKET + ".localhost"))
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(cert, key)
     return context
+
+
+def _open_log_store(feedback):
+    """The feedback service hands out a bucket of its own store, with fresh
+    credentials that the store checks, so that a log upload reaches it."""
+    oss = {"bucket": LOG_BUCKET, "object": "logs/upload.zip", "id": "local-logs",
+           "secret": secrets.token_hex(16), "token": secrets.token_hex(8),
+           "end_point": "localhost:%d" % feedback.http.port}
+    feedback.register_oss(oss)
 
 
 def serve_application_docs(docs, docs_base, app_id, signature):
@@ -397,6 +411,7 @@ def main():
         schedule.start()
         room.http.start()
         feedback.http.start()
+        _open_log_store(feedback)
         docs.http.start()
         push.start()
         threading.Thread(target=relay.run, daemon=True).start()

@@ -27,9 +27,10 @@ Commands:
 
 Both origins serve "/feedback/halla/index.html": a page that checks its
 query keys (platform, system_version, app_version, sdk_version, device_id,
-log_filename, client, in this order), shows the result in its title, and,
-when they are right, calls feedback.uploadLog() and then
-feedback.callback(0) once the host's object "feedback" is there.
+log_filename, client, in this order), shows the result in its title and a
+feedback form; its submit button (id "submit"), when the keys are right,
+calls feedback.uploadLog() and then feedback.callback(0) once the host's
+object "feedback" is there.
 """
 import argparse
 import hashlib
@@ -53,7 +54,22 @@ STATUS_ENDED = 4
 FEEDBACK_KEYS = ["platform", "system_version", "app_version", "sdk_version", "device_id",
                  "log_filename", "client"]
 FEEDBACK_PAGE = """<!DOCTYPE html>
-<html><head><meta charset="utf-8"><title>feedback</title></head><body>
+<html><head><meta charset="utf-8"><title>feedback</title>
+<style>
+body { margin: 0; padding: 24px 32px; background: #ffffff; color: #1f2022;
+       font: 14px sans-serif; }
+h1 { font-size: 18px; margin: 0 0 16px; }
+textarea { box-sizing: border-box; width: 100%%; height: 240px; padding: 8px;
+           border: 1px solid #c9ccd4; border-radius: 4px; font: inherit; resize: none; }
+button { margin-top: 16px; width: 120px; height: 32px; border: none; border-radius: 4px;
+         background: #2953ff; color: #ffffff; font: inherit; }
+button:disabled { background: #a9b8ff; }
+#state { margin-top: 12px; color: #8c909b; }
+</style></head><body>
+<h1>意见反馈 · Feedback</h1>
+<textarea id="description" placeholder="请描述你遇到的问题 · Describe what went wrong"></textarea>
+<button id="submit">提交 · Submit</button>
+<div id="state"></div>
 <script>
 var expected = %s;
 var keys = [];
@@ -67,7 +83,13 @@ function useHost() {
   window.__feedbackDone = true;
   setTimeout(function () { feedback.callback(0); }, 200);
 }
-if (ordered) useHost();
+// The logs go with the feedback when the user submits it.
+document.getElementById("submit").addEventListener("click", function () {
+  if (!ordered) { document.getElementById("state").textContent = document.title; return; }
+  this.disabled = true;
+  document.getElementById("state").textContent = "提交中… · Sending…";
+  useHost();
+});
 </script></body></html>
 """ % json.dumps(FEEDBACK_KEYS)
 

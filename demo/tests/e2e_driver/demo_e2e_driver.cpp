@@ -21,7 +21,10 @@
 //   (settings_camera_page, settings_preview, settings_camera_picked,
 //   settings_shot, tile_turned, tile_turned_shot) and record_steps.h
 //   (record_clicked, record_state, record_tip, record_question, record_file,
-//   record_opened, record_shot)
+//   record_opened, record_shot) and demo_settings_steps.h (feedback_clicked,
+//   feedback_window, feedback_page, feedback_shot, feedback_submitted, upload_clicked,
+//   upload_result, upload_tip) and chat_menu_steps.h (chat_page_menu,
+//   chat_control, chat_control_triggered, chat_menu_shot)
 //
 // usage: demo_e2e_driver host RESULT SHOTS [TYPE [STEP...]]
 //          logs in, schedules a class of TYPE (1 meeting room, the default;
@@ -54,7 +57,9 @@
 // screen_share_steps.h's, "cloud_disk <name>" and "cloud_disk_upload <path>" cloud_disk_steps.h's,
 // "camera_menu" camera_menu_steps.h's, "settings_camera" and
 // "watch_turned <uid>" settings_steps.h's, "record <where>" and
-// "stop_record <where>" record_steps.h's. Ends when
+// "stop_record <where>" record_steps.h's, "feedback", "feedback_submit" and
+// "upload_log" demo_settings_steps.h's, "chat_right_click", "chat_options"
+// and "chat_control" chat_menu_steps.h's. Ends when
 // its input closes.
 // DEMO_E2E_LANGUAGE ("zh_CN" or "en") stores the UI language before the
 // login; the capture stand-in always shows its generated screen.
@@ -73,9 +78,11 @@
 
 #include "app/kivo_entry.h"
 #include "e2e_driver/camera_menu_steps.h"
+#include "e2e_driver/chat_menu_steps.h"
 #include "e2e_driver/chat_steps.h"
 #include "e2e_driver/class_control_steps.h"
 #include "e2e_driver/cloud_disk_steps.h"
+#include "e2e_driver/demo_settings_steps.h"
 #include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/record_steps.h"
 #include "e2e_driver/result_file.h"
@@ -386,7 +393,8 @@ int main(int argc, char** argv) {
     PictureSteps pictures(manager, shots, role, &out);
     ChatSteps chat(&out);
     class_control_steps::ClassControlSteps classControls(&out);
-    member_list_watch::MemberListSteps memberList(&out);
+    member_list_watch::MemberListSteps memberList(&out, shots, role,
+                                                  language.isEmpty() ? "default" : language);
     WhiteboardSteps whiteboard(host, &out, QStringLiteral("%1/%2_whiteboard.png").arg(shots, role));
     whiteboard.watch();
     share_steps::ShareSteps share(&out, shots, role, &tiles);
@@ -398,6 +406,10 @@ int main(int argc, char** argv) {
                                                   language.isEmpty() ? "default" : language);
     settings_steps::SettingsSteps settings(&out, shots, role,
                                            language.isEmpty() ? "default" : language, own);
+    demo_settings_steps::DemoSettingsSteps demoSettings(&out, shots, role,
+                                                        language.isEmpty() ? "default" : language);
+    chat_menu_steps::ChatMenuSteps chatMenus(&out, shots, role,
+                                             language.isEmpty() ? "default" : language);
     record_steps::RecordSteps record(&out, shots, role, language.isEmpty() ? "default" : language);
     const bool loginPicture = host && args.mid(5).contains("login_picture");
     HostScript script(manager, &out, roomType, [&] { return !loginPicture || pictures.closed(); });
@@ -432,6 +444,8 @@ int main(int argc, char** argv) {
         settings.tick();
         cameraMenu.tick();
         record.tick();
+        chatMenus.tick();
+        demoSettings.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -492,6 +506,18 @@ int main(int argc, char** argv) {
                 cameraMenu.open();
             else if (command == "settings_camera")
                 settings.openCameraPage();
+            else if (command == "feedback")
+                demoSettings.openFeedback();
+            else if (command == "chat_right_click")
+                chatMenus.rightClickMessages();
+            else if (command == "chat_options")
+                chatMenus.openOptions();
+            else if (command == "chat_control")
+                chatMenus.triggerControl();
+            else if (command == "feedback_submit")
+                demoSettings.submitFeedback();
+            else if (command == "upload_log")
+                demoSettings.uploadLog();
             else if (command.startsWith("record "))
                 record.start(QString::fromUtf8(command.mid(7)));
             else if (command.startsWith("stop_record "))

@@ -107,7 +107,8 @@ class RecorderRun {
 // Records about `seconds` of the screen, ended as `end` ends it.
 void expectRecordingOfAbout(double seconds, const std::function<void(RecorderRun&)>& end) {
     RecorderRun run;
-    run.start(run.arguments(0, 0, run.savePath()));
+    // Mode 0 records the screen, whatever window the arguments name.
+    run.start(run.arguments(0, 0x7ffffff0u, run.savePath()));
     ASSERT_TRUE(run.receivedMessage(recorder_link::kRecordState, 1)) << run.log().toStdString();
     for (quint32 sequence = 1; sequence <= 3; ++sequence)
         run.sendAudio(sequence);

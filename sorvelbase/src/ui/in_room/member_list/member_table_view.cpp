@@ -1,7 +1,11 @@
 #include "ui/in_room/member_list/member_table_view.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QIcon>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 
 #include "common/widgets/kivo_hover_table_view.h"
 #include "platform/widget_toolkit/kivo_float_scroll_bar.h"
@@ -10,7 +14,9 @@ namespace member_list_ui {
 
 namespace {
 constexpr int kScrollBarWidth = 6;
-}
+// The hover bar's 22-pixel margin, less the style's own text margin.
+constexpr int kNameIndent = 18;
+}  // namespace
 
 KivoHoverTableView* createMemberTableView(KivoFloatScrollBar** scrollBar) {
     auto* table = new KivoHoverTableView;
@@ -43,6 +49,22 @@ QPoint hoverBarPosition(const QWidget* owner,
                         int scrolled) {
     const QPoint origin = owner->mapToGlobal(table->pos()) + QPoint(0, topOffset);
     return QPoint(origin.x(), origin.y() + row * kRowHeight - scrolled);
+}
+
+void paintIndentedItem(QPainter* painter, const QStyleOptionViewItem& item) {
+    const QWidget* widget = item.widget;
+    QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    QStyleOptionViewItem ground(item);
+    ground.text.clear();
+    ground.icon = QIcon();
+    style->drawControl(QStyle::CE_ItemViewItem, &ground, painter, widget);
+    QStyleOptionViewItem name(item);
+    name.rect.adjust(kNameIndent, 0, 0, 0);
+    name.backgroundBrush = Qt::NoBrush;
+    name.state &= ~QStyle::State_Selected;
+    if (item.state & QStyle::State_Selected)
+        name.palette.setColor(QPalette::Text, item.palette.color(QPalette::HighlightedText));
+    style->drawControl(QStyle::CE_ItemViewItem, &name, painter, widget);
 }
 
 void scrollByWheel(KivoFloatScrollBar* scrollBar, int direction) {

@@ -2,11 +2,15 @@
 // bar's place and wheel over it. Main thread.
 #pragma once
 
+#include <QStyleOptionViewItem>
+
 #include <QPoint>
 
 class KivoFloatScrollBar;
 class KivoHoverTableView;
 class QWidget;
+
+class QPainter;
 
 namespace member_list_ui {
 
@@ -27,6 +31,11 @@ QPoint hoverBarPosition(const QWidget* owner,
                         int topOffset,
                         int row,
                         int scrolled);
+
+// A row's standard painting with its name moved in to where the bar over
+// a hovered row shows it: the row's ground and highlight across the whole
+// row, then the text. `item` is the row's initialised style option.
+void paintIndentedItem(QPainter* painter, const QStyleOptionViewItem& item);
 
 // Scrolls the floating bar one step up for a positive wheel direction, down
 // for a negative one; 0 scrolls nothing.

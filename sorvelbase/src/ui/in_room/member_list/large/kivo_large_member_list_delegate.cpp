@@ -7,6 +7,7 @@
 #include "common/wordings/kivo_wordings.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "ui/in_room/member_list/kivo_member_row_map.h"
+#include "ui/in_room/member_list/member_table_view.h"
 
 namespace {
 
@@ -26,7 +27,9 @@ KivoLargeMemberListDelegate::KivoLargeMemberListDelegate(QObject* parent)
 void KivoLargeMemberListDelegate::paint(QPainter* painter,
                                         const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const {
-    QStyledItemDelegate::paint(painter, QStyleOptionViewItem(option), index);
+    QStyleOptionViewItem item(option);
+    initStyleOption(&item, index);
+    member_list_ui::paintIndentedItem(painter, item);
     drawUserInfo(painter, option, index);
     drawLimitTips(painter, option, index);
 }
@@ -47,7 +50,8 @@ void KivoLargeMemberListDelegate::drawUserInfo(QPainter* painter,
         paintDeviceMarks(painter, r, row);
     if (onStage && !host)
         paintMark(painter, slotLeft(r, 4), r, m_onStage);
-    if (!row.value(member_row::kChatEnable).toBool() && !row.value(member_row::kIsSelf).toBool() && !host)
+    if (!row.value(member_row::kChatEnable).toBool() && !row.value(member_row::kIsSelf).toBool() &&
+        !host)
         paintMark(painter, onStage ? r.right() - 130 : slotLeft(r, 1), r, m_chatBanned);
 }
 
@@ -72,7 +76,8 @@ void KivoLargeMemberListDelegate::drawLimitTips(QPainter* painter,
     painter->save();
     painter->setFont(font);
     painter->setPen(QColor(QLatin1String(kTipTextColour)));
-    painter->drawText(QRect(x0 + kTipLineLength + kTipGap, r.y(), w, r.height()), Qt::AlignCenter, text);
+    painter->drawText(QRect(x0 + kTipLineLength + kTipGap, r.y(), w, r.height()), Qt::AlignCenter,
+                      text);
     painter->restore();
 
     const int right = x0 + kTipLineLength + kTipGap + w + kTipGap;

@@ -6,6 +6,7 @@
 #include "common/wordings/kivo_wordings.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "ui/in_room/member_list/kivo_member_row_map.h"
+#include "ui/in_room/member_list/member_table_view.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ constexpr char kBadgeTextColour[] = "#b3b6ba";
 }  // namespace
 
 KivoMemberListDelegate::KivoMemberListDelegate(QObject* parent)
-    : KivoMemberRowDelegate(parent), m_speakerMuted(themePixmap(Theme::Icon::kMemberListSetSpeakerMute)) {}
+    : KivoMemberRowDelegate(parent),
+      m_speakerMuted(themePixmap(Theme::Icon::kMemberListSetSpeakerMute)) {}
 
 QPoint KivoMemberListDelegate::waitingBadgeCorner(const QRect& r, const QString& displayText) {
     const int n = QFontMetrics(pixelFont(kNameFontPixels)).horizontalAdvance(displayText);
@@ -28,7 +30,9 @@ QPoint KivoMemberListDelegate::waitingBadgeCorner(const QRect& r, const QString&
 void KivoMemberListDelegate::paint(QPainter* painter,
                                    const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const {
-    QStyledItemDelegate::paint(painter, QStyleOptionViewItem(option), index);
+    QStyleOptionViewItem item(option);
+    initStyleOption(&item, index);
+    member_list_ui::paintIndentedItem(painter, item);
     if (index.model() == nullptr)
         return;
     const QVariantMap row = index.data(member_row::kMemberRowMapRole).toMap();
