@@ -22,7 +22,8 @@ TEST(KivoQCefAppTest, SwitchesFollowTheFlagsInFixedOrder) {
     QStringList plain;
     app->OnBeforeCommandLineProcessing(&plain);
     EXPECT_EQ(plain,
-              QStringList({"enable-media-stream", "autoplay-policy=no-user-gesture-required"}));
+              QStringList({"process-per-site", "enable-media-stream",
+                           "autoplay-policy=no-user-gesture-required"}));
 
     KivoQCefManager::InitSettings defaults;
     EXPECT_TRUE(defaults.disableGpu);
@@ -35,7 +36,8 @@ TEST(KivoQCefAppTest, SwitchesFollowTheFlagsInFixedOrder) {
     app->OnBeforeCommandLineProcessing(&all);
     EXPECT_EQ(all,
               QStringList({"disable-gpu", "disable-gpu-compositing", "disable-software-rasterizer",
-                           "enable-media-stream", "autoplay-policy=no-user-gesture-required"}));
+                           "process-per-site", "enable-media-stream",
+                           "autoplay-policy=no-user-gesture-required"}));
 }
 
 TEST(KivoQCefManagerTest, HelperPathAndShutdownBeforeInit) {

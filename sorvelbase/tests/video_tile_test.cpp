@@ -238,11 +238,16 @@ TEST_F(VideoTileTest, RoundedCornersLeaveTheCornersToTheBackground) {
     tile.setFitMode(Player::kFitModeAspectFill);
     tile.enableRadius(true);
     tile.setPreviewRadius(12);
-    tile.attach(presented(solid({1280, 720}, Qt::red)));
+    auto source = presented(solid({1280, 720}, Qt::red));
+    tile.attach(source);
     tile.grab();
     const QImage image = tile.grab().toImage();
     EXPECT_EQ(at(image, 0, 0), kBackground);
     EXPECT_EQ(at(image, 160, 90), QColor(Qt::red));
+    // The next frame reaches the rounded picture too.
+    source->updateFrame(solid({1280, 720}, Qt::blue), 0);
+    tile.grab();
+    EXPECT_EQ(at(tile.grab().toImage(), 160, 90), QColor(Qt::blue));
 }
 
 TEST_F(VideoTileTest, SmallZoneFlagReachesTheSource) {
