@@ -53,6 +53,11 @@ class ended; a locked room refuses newcomers but its host (20011); a co-host
 A large class's teacher records on the server: its attend says so
 ("record_mode" 2), and the room keeps the recording its host starts
 ("/record/start") and stops ("/record/stop").
+A room keeps its chat (local_rooms/chat.py): its lines, served again as the
+history a later member reads, and whether the room and each member may
+chat; a host or co-host switches it for the room ("/room/v2/disable_chat",
+"/room/v2/enable_chat", told as a change of the room's status) or a large
+class's member, and a line sent while it is off is refused (code 2).
 Every other room call answers code 0.
 
 Each user has a cloud disk of each area ("/cloud_disk/", local_rooms/
@@ -90,6 +95,7 @@ from fakelib.control import ControlChannel
 from fakelib.tls import make_authority_and_server
 import feedback_fake
 from local_rooms import state
+from local_rooms.chat import RoomChat
 from local_rooms.cloud_disk import CloudDisks
 from local_rooms.controls import RoomControls, attend_refusal
 from local_rooms.large import LargeFamily
@@ -126,7 +132,6 @@ MEDIA_DOCS_ID = "k-media"
 MEDIA_FILE_TYPE = 2048
 NO_SUCH_ROOM = 10004
 NOT_IN_ROOM = 10005
-SEND_MESSAGE_PATH = "/im/send_message"
 # The document library's shipped IV of its local store, under which its
 # preference arrives; the path its settings entry names ("{appid}" filled in).
 DOCS_STORE_IV = "Dk4s8VmQ2xLr7nTz"
@@ -159,15 +164,18 @@ class LocalRoomService(room_fake.RoomFake):
         self._notices = Notices(relay)
         meeting = MeetingFamily(self._rooms, self._notices)
         self._controls = RoomControls(self._rooms, self._notices, schedule.mark_ended)
+        large = LargeFamily(self._rooms, self._notices)
         self._families = {"/meeting_room/": meeting, "/edu_1v1_room/": meeting,
-                          "/large_room/": LargeFamily(self._rooms, self._notices),
+                          "/large_room/": large,
                           "/live_room/": LiveFamily(self._rooms, self._notices)}
+        # A room's status changes as its own family tells them.
+        self._chat = RoomChat(self._rooms, self._notices, lambda room, body: (
+            large if room.room_type == state.LARGE_CLASS else meeting).set_room_info(room, body))
         self._app_signatures = []  # issued by logins, for the tests' secrets checks
         self._signature_of_app = {}  # one per application, as a real service keeps it
         # Told of each application's signature once: its document preference
         # is kept under it.
         self.on_app_signed = None
-        self._message_ids = 7000  # the chat lines' IDs, the service's own
 
     def register_commands(self, control):
         super().register_commands(control)
@@ -211,10 +219,9 @@ class LocalRoomService(room_fake.RoomFake):
         control = self._controls.reply(path, body)
         if control is not None:
             return control
-        if path == SEND_MESSAGE_PATH:
-            reply = self._send_message(body)
-            self._notices.flush()
-            return reply
+        chat = self._chat.reply(path, body)
+        if chat is not None:
+            return chat
         for prefix, family in self._families.items():
             if path.startswith(prefix):
                 reply = family.reply(path[len(prefix):], body)
@@ -222,24 +229,6 @@ class LocalRoomService(room_fake.RoomFake):
                 if reply is not None:
                     return reply
         return super()._next_reply(path, pairs)
-
-    def _send_message(self, body):
-        # As the room service does: the line goes to the room's other members
-        # over the real-time room, under an ID of the service's.
-        with self._rooms.lock:
-            room = self._rooms.find(body.get("room_id") or body.get("meeting_id"))
-            sender = room.member(body.get("uid")) if room is not None else None
-            if sender is None:
-                return {"code": NOT_IN_ROOM, "message": "not in the room"}
-            self._message_ids += 1
-            message_id = self._message_ids
-            line = {"message_category": state.as_uid(body.get("message_category")) or 1,
-                    "message_type": state.as_uid(body.get("message_type")) or 1,
-                    "uid": sender["uid"],
-                    "message_id": message_id, "nick_name": sender["nick_name"],
-                    "message_content": body.get("message_content", "")}
-            self._notices.chat_line(room.room_id, sender["uid"], sender["nick_name"], line)
-        return {"code": 0, "data": {"message_id": message_id}}
 
     def _quit(self, body):
         # The others learn of it from their next heartbeat: the attendee list
