@@ -9,7 +9,10 @@
 // unlocked (and the recording indicator stays hidden in every window through a
 // share while nobody records); a co-host's role reaches every list and the co-host's own
 // controls, and taking it back takes them away; a large class's teacher
-// records on the server, the timer showing while it records. Each saves its windows
+// records on the server, the timer showing while it records; the teacher's
+// forbidding of chat closes the student's send box with the forbidden tip
+// until chat is allowed again, when the student's line reaches the teacher,
+// and a student who comes later reads the earlier lines. Each saves its windows
 // (e2e/<role>_<step>_...png) in the language of KIVO_E2E_LANGUAGE (zh_CN
 // when unset).
 #include <gtest/gtest.h>
@@ -235,6 +238,58 @@ TEST(ClassControlsEndToEnd, ACoHostGetsTheRoleEverywhereAndLosesItAgain) {
         },
         kDeadlineMs))
         << clients.both();
+    clients.stop();
+}
+
+// The chat box's switch of the room's chat, worked from the teacher's send
+// box: the student's box takes no text while chat is forbidden, and a line
+// tried then reaches nobody.
+TEST(ClassControlsEndToEnd, ForbiddenChatClosesTheStudentsSendBoxUntilTheTeacherAllowsIt) {
+    demo_test::TwoClients clients(languageEnvironment());
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const QString open = QStringLiteral("1 send_message_placeholder");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.lastValue("chat_box") == open && student.lastValue("chat_box") == open; },
+        kDeadlineMs))
+        << clients.both();
+
+    host.process->WriteLine("chat_switch");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("chat_switched"); }, kDeadlineMs))
+        << host.report().toStdString();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return student.lastValue("chat_box") == "0 chat_disabled_by_host_tips"; },
+        kDeadlineMs))
+        << student.report().toStdString();
+    // The teacher still speaks to the class.
+    EXPECT_EQ(host.lastValue("chat_box"), open);
+    student.process->WriteLine("chat hush");
+    host.process->WriteLine("save chat_forbidden");
+    student.process->WriteLine("save chat_forbidden");
+
+    host.process->WriteLine("chat_switch");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lines().count("chat_switched") == 2; },
+                                        kDeadlineMs))
+        << host.report().toStdString();
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return student.lastValue("chat_box") == open; }, kDeadlineMs))
+        << student.report().toStdString();
+    student.process->WriteLine("chat hello");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.lastValue("chat_lines").contains("\"hello\""); }, kDeadlineMs))
+        << host.report().toStdString();
+    // The line tried while forbidden never went out.
+    EXPECT_FALSE(host.lastValue("chat_lines").contains("hush")) << host.report().toStdString();
+    EXPECT_EQ(local_services::roomRequests(clients.services(), "/im/send_message").size(), 1);
+
+    // A student who comes later reads the line from the room's history.
+    std::unique_ptr<demo_test::ScriptedUser> late = clients.startStudent("late", "Cid");
+    ASSERT_TRUE(late->process->started()) << late->process->error();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return late->lastValue("chat_lines").contains("\"hello\""); }, kDeadlineMs))
+        << late->report().toStdString();
+    late->stop();
     clients.stop();
 }
 
