@@ -64,6 +64,12 @@ class HistoryTest(ChatFixture):
             with self.subTest(page=page):
                 self.assertEqual([one for one, _ in self.history(**page)], expected)
 
+    def test_a_line_without_category_or_type_is_plain_text(self):
+        self.call("/im/send_message", ROOM, TEACHER, message_content="plain")
+        [line] = self.data("/im/get_history_message", ROOM, OTHER, offset=0,
+                           count=50)["message_list"]
+        self.assertEqual((line["message_category"], line["message_type"]), (1, 1))
+
     def test_another_rooms_lines_stay_out_of_the_history(self):
         self.schedule_room("801", 1)
         self.login("801", TEACHER, 1)
