@@ -243,10 +243,8 @@ TEST(ClassControlsEndToEnd, ACoHostGetsTheRoleEverywhereAndLosesItAgain) {
 
 // The chat box's switch of the room's chat, worked from the teacher's send
 // box: the student's box takes no text while chat is forbidden, and a line
-// tried then reaches nobody.
-TEST(ClassControlsEndToEnd, ForbiddenChatClosesTheStudentsSendBoxUntilTheTeacherAllowsIt) {
-    demo_test::TwoClients clients(languageEnvironment());
-    ASSERT_NO_FATAL_FAILURE(clients.join());
+// tried then reaches nobody; allowed again, the student's line arrives.
+void forbidAndAllowChat(demo_test::TwoClients& clients) {
     demo_test::ScriptedUser& host = clients.host();
     demo_test::ScriptedUser& student = clients.student();
     const QString open = QStringLiteral("1 send_message_placeholder");
@@ -282,6 +280,12 @@ TEST(ClassControlsEndToEnd, ForbiddenChatClosesTheStudentsSendBoxUntilTheTeacher
     // The line tried while forbidden never went out.
     EXPECT_FALSE(host.lastValue("chat_lines").contains("hush")) << host.report().toStdString();
     EXPECT_EQ(local_services::roomRequests(clients.services(), "/im/send_message").size(), 1);
+}
+
+TEST(ClassControlsEndToEnd, ForbiddenChatClosesTheStudentsSendBoxUntilTheTeacherAllowsIt) {
+    demo_test::TwoClients clients(languageEnvironment());
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    ASSERT_NO_FATAL_FAILURE(forbidAndAllowChat(clients));
 
     // A student who comes later reads the line from the room's history.
     std::unique_ptr<demo_test::ScriptedUser> late = clients.startStudent("late", "Cid");
@@ -290,6 +294,16 @@ TEST(ClassControlsEndToEnd, ForbiddenChatClosesTheStudentsSendBoxUntilTheTeacher
         [&] { return late->lastValue("chat_lines").contains("\"hello\""); }, kDeadlineMs))
         << late->report().toStdString();
     late->stop();
+    clients.stop();
+}
+
+// A large class tells its members the switch in its own room broadcast.
+TEST(ClassControlsEndToEnd, ALargeClassesForbiddenChatClosesTheStudentsSendBoxToo) {
+    demo_test::TwoClients clients(languageEnvironment(), {}, {"5", "start"});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return clients.host().has("started"); }, kDeadlineMs))
+        << clients.host().report().toStdString();
+    ASSERT_NO_FATAL_FAILURE(forbidAndAllowChat(clients));
     clients.stop();
 }
 
