@@ -307,6 +307,51 @@ TEST(ClassControlsEndToEnd, ALargeClassesForbiddenChatClosesTheStudentsSendBoxTo
     clients.stop();
 }
 
+// A large class's teacher silences one student from the member list: that
+// student's send box closes with the banned tip until the teacher allows
+// the student again.
+TEST(ClassControlsEndToEnd, ALargeClassesSilencedStudentCannotChatUntilAllowedAgain) {
+    demo_test::TwoClients clients(languageEnvironment(), {}, {"5", "start"});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const QString studentUid = clients.studentUid();
+    const QString open = QStringLiteral("1 send_message_placeholder");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has("started") && student.lastValue("chat_box") == open; }, kDeadlineMs))
+        << clients.both();
+    // The large class's list has a caption of its own: its rows are enough.
+    host.process->WriteLine("members");
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return host.has("member_row " + studentUid); }, kDeadlineMs))
+        << host.report().toStdString();
+
+    host.process->WriteLine(("member_menu " + studentUid + " member_banned").toStdString());
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.has("member_picked member_banned") &&
+                   student.lastValue("chat_box") == "0 member_has_been_banned_by_you";
+        },
+        kDeadlineMs))
+        << clients.both();
+    host.process->WriteLine("save silenced");
+    student.process->WriteLine("save silenced");
+
+    host.process->WriteLine(("member_menu " + studentUid + " member_remove_banned").toStdString());
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.has("member_picked member_remove_banned") &&
+                   student.lastValue("chat_box") == open;
+        },
+        kDeadlineMs))
+        << clients.both();
+    student.process->WriteLine("chat hello");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.lastValue("chat_lines").contains("\"hello\""); }, kDeadlineMs))
+        << host.report().toStdString();
+    clients.stop();
+}
+
 // A large class's teacher records on the server: the service takes the
 // start and the stop, and the room's timer shows while it records.
 TEST(ClassControlsEndToEnd, TheTeachersServerRecordingStartsShowsItsTimerAndStops) {

@@ -25,8 +25,10 @@ The room login ("/room/v2/login") of a room the scheduling service holds is
 answered with a room of that ID and its scheduled type (1 and 4 meeting room,
 2 live room, 3 one-to-one class, 5 large class); any other numeric ID (a
 quick join) gets a room of that ID and type 1 (a room made once keeps its
-type); anything else code 10004. The member is the one the login names, with
-the role it asks for, but the scheduler of a class is its teacher (role 1).
+type); anything else code 10004. The attend's room carries the class's
+on-stage limit ("max_onstage_count", 2 unless scheduled). The member is the
+one the login names, with the role it asks for, but the scheduler of a class
+is its teacher (role 1).
 The room lets everybody use camera, microphone and chat, and its join
 switches open both on entering. The quit ("/room/v2/quit") takes the member
 out of the room.
@@ -125,6 +127,8 @@ ROOM_CONFIGS = {"host_camera_on_join": True, "host_mic_on_join": True,
                 # when the attend leaves it out.
                 "max_whiteboard_count": 5, "max_file_share_count": 5,
                 "max_media_share_count": 1}
+# How many may be on stage in a class scheduled without a limit.
+DEFAULT_ON_STAGE_LIMIT = 2
 # A large class's teacher records on the server (the others locally).
 SERVER_RECORDING = 2
 # The shared media file's document ID and its file type (video) on the disk.
@@ -255,7 +259,8 @@ class LocalRoomService(room_fake.RoomFake):
             if refused is not None:
                 return refused
             user = room.enter(uid, body.get("nick_name", ""), body.get("role"))
-            record = dict(room.record(), room_id=room_id)
+            record = dict(room.record(), room_id=room_id,
+                          max_onstage_count=_on_stage_limit(scheduled))
             configs = dict(ROOM_CONFIGS)
             if room.room_type == state.LARGE_CLASS:
                 configs["record_mode"] = SERVER_RECORDING
@@ -266,6 +271,15 @@ class LocalRoomService(room_fake.RoomFake):
                          "data": {"app_info": {"app_id": app_id,
                                                "app_signature": self._app_signature(app_id)},
                                   "room": record, "user": user, "configs": configs}}}
+
+
+def _on_stage_limit(scheduled):
+    # The class's scheduled limit (2 unless set): the teacher's member menu
+    # is offered only where more than one may be on stage.
+    settings = scheduled.get("settings")
+    limit = settings.get("max_onstage_count") if isinstance(settings, dict) else None
+    return limit if isinstance(limit, int) and not isinstance(limit, bool) and limit > 0 \
+        else DEFAULT_ON_STAGE_LIMIT
 
 
 def _tls_context(folder):

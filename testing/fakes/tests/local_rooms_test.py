@@ -94,6 +94,14 @@ class LoginTest(RoomsFixture):
                 self.assertIsInstance(configs.get(key), int)
                 self.assertGreater(configs[key], 0)
 
+    def test_the_attend_carries_the_classs_on_stage_limit(self):
+        self.schedule_room("301", 5)
+        self.assertEqual(self.login("301", TEACHER, 1)["data"]["room"]["max_onstage_count"], 2)
+        self.schedule_room("302", 5)
+        with self.schedule.lock:
+            self.schedule.rooms["302"]["settings"] = {"max_onstage_count": 4}
+        self.assertEqual(self.login("302", TEACHER, 1)["data"]["room"]["max_onstage_count"], 4)
+
     def test_the_large_class_teachers_own_record_has_name_role_stage_and_no_wait(self):
         self.schedule_room("500", 5)
         self.login("500", TEACHER, 1, name="Ann")
