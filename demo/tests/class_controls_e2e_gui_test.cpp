@@ -9,7 +9,10 @@
 // unlocked (and the recording indicator stays hidden in every window through a
 // share while nobody records); a co-host's role reaches every list and the co-host's own
 // controls, and taking it back takes them away; a large class's teacher
-// records on the server, the timer showing while it records. Each saves its windows
+// records on the server, the timer showing while it records; the teacher's
+// forbidding of chat closes the student's send box with the forbidden tip
+// until chat is allowed again, when the student's line reaches the teacher,
+// and a student who comes later reads the earlier lines. Each saves its windows
 // (e2e/<role>_<step>_...png) in the language of KIVO_E2E_LANGUAGE (zh_CN
 // when unset).
 #include <gtest/gtest.h>
@@ -235,6 +238,117 @@ TEST(ClassControlsEndToEnd, ACoHostGetsTheRoleEverywhereAndLosesItAgain) {
         },
         kDeadlineMs))
         << clients.both();
+    clients.stop();
+}
+
+// The chat box's switch of the room's chat, worked from the teacher's send
+// box: the student's box takes no text while chat is forbidden, and a line
+// tried then reaches nobody; allowed again, the student's line arrives.
+void forbidAndAllowChat(demo_test::TwoClients& clients) {
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const QString open = QStringLiteral("1 send_message_placeholder");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.lastValue("chat_box") == open && student.lastValue("chat_box") == open; },
+        kDeadlineMs))
+        << clients.both();
+
+    host.process->WriteLine("chat_switch");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("chat_switched"); }, kDeadlineMs))
+        << host.report().toStdString();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return student.lastValue("chat_box") == "0 chat_disabled_by_host_tips"; },
+        kDeadlineMs))
+        << student.report().toStdString();
+    // The teacher still speaks to the class.
+    EXPECT_EQ(host.lastValue("chat_box"), open);
+    student.process->WriteLine("chat hush");
+    host.process->WriteLine("save chat_forbidden");
+    student.process->WriteLine("save chat_forbidden");
+
+    host.process->WriteLine("chat_switch");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lines().count("chat_switched") == 2; },
+                                        kDeadlineMs))
+        << host.report().toStdString();
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return student.lastValue("chat_box") == open; }, kDeadlineMs))
+        << student.report().toStdString();
+    student.process->WriteLine("chat hello");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.lastValue("chat_lines").contains("\"hello\""); }, kDeadlineMs))
+        << host.report().toStdString();
+    // The line tried while forbidden never went out.
+    EXPECT_FALSE(host.lastValue("chat_lines").contains("hush")) << host.report().toStdString();
+    EXPECT_EQ(local_services::roomRequests(clients.services(), "/im/send_message").size(), 1);
+}
+
+TEST(ClassControlsEndToEnd, ForbiddenChatClosesTheStudentsSendBoxUntilTheTeacherAllowsIt) {
+    demo_test::TwoClients clients(languageEnvironment());
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    ASSERT_NO_FATAL_FAILURE(forbidAndAllowChat(clients));
+
+    // A student who comes later reads the line from the room's history.
+    std::unique_ptr<demo_test::ScriptedUser> late = clients.startStudent("late", "Cid");
+    ASSERT_TRUE(late->process->started()) << late->process->error();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return late->lastValue("chat_lines").contains("\"hello\""); }, kDeadlineMs))
+        << late->report().toStdString();
+    late->stop();
+    clients.stop();
+}
+
+// A large class tells its members the switch in its own room broadcast.
+TEST(ClassControlsEndToEnd, ALargeClassesForbiddenChatClosesTheStudentsSendBoxToo) {
+    demo_test::TwoClients clients(languageEnvironment(), {}, {"5", "start"});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return clients.host().has("started"); }, kDeadlineMs))
+        << clients.host().report().toStdString();
+    ASSERT_NO_FATAL_FAILURE(forbidAndAllowChat(clients));
+    clients.stop();
+}
+
+// A large class's teacher silences one student from the member list: that
+// student's send box closes with the banned tip until the teacher allows
+// the student again.
+TEST(ClassControlsEndToEnd, ALargeClassesSilencedStudentCannotChatUntilAllowedAgain) {
+    demo_test::TwoClients clients(languageEnvironment(), {}, {"5", "start"});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const QString studentUid = clients.studentUid();
+    const QString open = QStringLiteral("1 send_message_placeholder");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has("started") && student.lastValue("chat_box") == open; }, kDeadlineMs))
+        << clients.both();
+    // The large class's list has a caption of its own: its rows are enough.
+    host.process->WriteLine("members");
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return host.has("member_row " + studentUid); }, kDeadlineMs))
+        << host.report().toStdString();
+
+    host.process->WriteLine(("member_menu " + studentUid + " member_banned").toStdString());
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.has("member_picked member_banned") &&
+                   student.lastValue("chat_box") == "0 member_has_been_banned_by_you";
+        },
+        kDeadlineMs))
+        << clients.both();
+    host.process->WriteLine("save silenced");
+    student.process->WriteLine("save silenced");
+
+    host.process->WriteLine(("member_menu " + studentUid + " member_remove_banned").toStdString());
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.has("member_picked member_remove_banned") &&
+                   student.lastValue("chat_box") == open;
+        },
+        kDeadlineMs))
+        << clients.both();
+    student.process->WriteLine("chat hello");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.lastValue("chat_lines").contains("\"hello\""); }, kDeadlineMs))
+        << host.report().toStdString();
     clients.stop();
 }
 

@@ -25,8 +25,10 @@ The room login ("/room/v2/login") of a room the scheduling service holds is
 answered with a room of that ID and its scheduled type (1 and 4 meeting room,
 2 live room, 3 one-to-one class, 5 large class); any other numeric ID (a
 quick join) gets a room of that ID and type 1 (a room made once keeps its
-type); anything else code 10004. The member is the one the login names, with
-the role it asks for, but the scheduler of a class is its teacher (role 1).
+type); anything else code 10004. The attend's room carries the class's
+on-stage limit ("max_onstage_count", 2 unless scheduled). The member is the
+one the login names, with the role it asks for, but the scheduler of a class
+is its teacher (role 1).
 The room lets everybody use camera, microphone and chat, and its join
 switches open both on entering. The quit ("/room/v2/quit") takes the member
 out of the room.
@@ -53,6 +55,11 @@ class ended; a locked room refuses newcomers but its host (20011); a co-host
 A large class's teacher records on the server: its attend says so
 ("record_mode" 2), and the room keeps the recording its host starts
 ("/record/start") and stops ("/record/stop").
+A room keeps its chat (local_rooms/chat.py): its lines, served again as the
+history a later member reads, and whether the room and each member may
+chat; a host or co-host switches it for the room ("/room/v2/disable_chat",
+"/room/v2/enable_chat", told as a change of the room's status) or a large
+class's member, and a line sent while it is off is refused (code 2).
 Every other room call answers code 0.
 
 Each user has a cloud disk of each area ("/cloud_disk/", local_rooms/
@@ -90,6 +97,7 @@ from fakelib.control import ControlChannel
 from fakelib.tls import make_authority_and_server
 import feedback_fake
 from local_rooms import state
+from local_rooms.chat import RoomChat
 from local_rooms.cloud_disk import CloudDisks
 from local_rooms.controls import RoomControls, attend_refusal
 from local_rooms.large import LargeFamily
@@ -119,6 +127,8 @@ ROOM_CONFIGS = {"host_camera_on_join": True, "host_mic_on_join": True,
                 # when the attend leaves it out.
                 "max_whiteboard_count": 5, "max_file_share_count": 5,
                 "max_media_share_count": 1}
+# How many may be on stage in a class scheduled without a limit.
+DEFAULT_ON_STAGE_LIMIT = 2
 # A large class's teacher records on the server (the others locally).
 SERVER_RECORDING = 2
 # The shared media file's document ID and its file type (video) on the disk.
@@ -126,7 +136,6 @@ MEDIA_DOCS_ID = "k-media"
 MEDIA_FILE_TYPE = 2048
 NO_SUCH_ROOM = 10004
 NOT_IN_ROOM = 10005
-SEND_MESSAGE_PATH = "/im/send_message"
 # The document library's shipped IV of its local store, under which its
 # preference arrives; the path its settings entry names ("{appid}" filled in).
 DOCS_STORE_IV = "Dk4s8VmQ2xLr7nTz"
@@ -159,15 +168,18 @@ class LocalRoomService(room_fake.RoomFake):
         self._notices = Notices(relay)
         meeting = MeetingFamily(self._rooms, self._notices)
         self._controls = RoomControls(self._rooms, self._notices, schedule.mark_ended)
+        large = LargeFamily(self._rooms, self._notices)
         self._families = {"/meeting_room/": meeting, "/edu_1v1_room/": meeting,
-                          "/large_room/": LargeFamily(self._rooms, self._notices),
+                          "/large_room/": large,
                           "/live_room/": LiveFamily(self._rooms, self._notices)}
+        # A room's status changes as its own family tells them.
+        self._chat = RoomChat(self._rooms, self._notices, lambda room, body: (
+            large if room.room_type == state.LARGE_CLASS else meeting).set_room_info(room, body))
         self._app_signatures = []  # issued by logins, for the tests' secrets checks
         self._signature_of_app = {}  # one per application, as a real service keeps it
         # Told of each application's signature once: its document preference
         # is kept under it.
         self.on_app_signed = None
-        self._message_ids = 7000  # the chat lines' IDs, the service's own
 
     def register_commands(self, control):
         super().register_commands(control)
@@ -211,10 +223,9 @@ class LocalRoomService(room_fake.RoomFake):
         control = self._controls.reply(path, body)
         if control is not None:
             return control
-        if path == SEND_MESSAGE_PATH:
-            reply = self._send_message(body)
-            self._notices.flush()
-            return reply
+        chat = self._chat.reply(path, body)
+        if chat is not None:
+            return chat
         for prefix, family in self._families.items():
             if path.startswith(prefix):
                 reply = family.reply(path[len(prefix):], body)
@@ -222,24 +233,6 @@ class LocalRoomService(room_fake.RoomFake):
                 if reply is not None:
                     return reply
         return super()._next_reply(path, pairs)
-
-    def _send_message(self, body):
-        # As the room service does: the line goes to the room's other members
-        # over the real-time room, under an ID of the service's.
-        with self._rooms.lock:
-            room = self._rooms.find(body.get("room_id") or body.get("meeting_id"))
-            sender = room.member(body.get("uid")) if room is not None else None
-            if sender is None:
-                return {"code": NOT_IN_ROOM, "message": "not in the room"}
-            self._message_ids += 1
-            message_id = self._message_ids
-            line = {"message_category": state.as_uid(body.get("message_category")) or 1,
-                    "message_type": state.as_uid(body.get("message_type")) or 1,
-                    "uid": sender["uid"],
-                    "message_id": message_id, "nick_name": sender["nick_name"],
-                    "message_content": body.get("message_content", "")}
-            self._notices.chat_line(room.room_id, sender["uid"], sender["nick_name"], line)
-        return {"code": 0, "data": {"message_id": message_id}}
 
     def _quit(self, body):
         # The others learn of it from their next heartbeat: the attendee list
@@ -266,7 +259,8 @@ class LocalRoomService(room_fake.RoomFake):
             if refused is not None:
                 return refused
             user = room.enter(uid, body.get("nick_name", ""), body.get("role"))
-            record = dict(room.record(), room_id=room_id)
+            record = dict(room.record(), room_id=room_id,
+                          max_onstage_count=_on_stage_limit(scheduled))
             configs = dict(ROOM_CONFIGS)
             if room.room_type == state.LARGE_CLASS:
                 configs["record_mode"] = SERVER_RECORDING
@@ -277,6 +271,15 @@ class LocalRoomService(room_fake.RoomFake):
                          "data": {"app_info": {"app_id": app_id,
                                                "app_signature": self._app_signature(app_id)},
                                   "room": record, "user": user, "configs": configs}}}
+
+
+def _on_stage_limit(scheduled):
+    # The class's scheduled limit (2 unless set): the teacher's member menu
+    # is offered only where more than one may be on stage.
+    settings = scheduled.get("settings")
+    limit = settings.get("max_onstage_count") if isinstance(settings, dict) else None
+    return limit if isinstance(limit, int) and not isinstance(limit, bool) and limit > 0 \
+        else DEFAULT_ON_STAGE_LIMIT
 
 
 # The log upload's object store: a bucket host under "localhost", which the

@@ -1,12 +1,22 @@
 // The scripted user's chat steps over the chat panels' real pages: "chat
-// <text>" types the text into the send box page and sends it; the lines the
-// message list page shows are written as "chat_lines <JSON array of their
-// texts>" whenever they change. The page is read through an object of the
-// driver's own, published beside the panel's. Main thread.
+// <text>" types the text into the send box page and sends it; "chat_switch"
+// opens the send box's options menu from its page's menu button and picks
+// its first entry, the switch of the room's chat, writing "chat_menu <1|0>"
+// (whether the entry is checked as it opened) and then "chat_switched". The
+// lines the message list page shows are written as "chat_lines <JSON array
+// of their texts>" whenever they change, and what the send box offers as
+// "chat_box <1|0> <key>": whether its input takes text, and the in-room key
+// of the text it shows in the empty input (the text for another). The pages
+// are read through an object of the driver's own, published beside the
+// panel's. Main thread.
 #pragma once
 
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
 
@@ -18,21 +28,30 @@ class ChatSteps : public QObject {
     Q_OBJECT
 
   public:
-    explicit ChatSteps(ResultFile* out) : m_lines(out, QStringLiteral("chat_lines")) {}
+    explicit ChatSteps(ResultFile* out)
+        : m_out(out),
+          m_box(out, QStringLiteral("chat_box")),
+          m_lines(out, QStringLiteral("chat_lines")) {}
 
     void say(const QString& text) { m_pending << text; }
+    void switchRoomChat() { m_switchStep = 1; }
 
     void tick() {
+        auto* box = room_watch::findShown<TeachingToolView>(QStringLiteral("chat_send_box"));
+        if (box != nullptr && box->isLoad()) {
+            watchBox(box);
+            switchStep(box);
+        }
         if (!m_pending.isEmpty()) {
-            auto* box = room_watch::findShown<TeachingToolView>(QStringLiteral("chat_send_box"));
             if (box != nullptr && box->isLoad()) {
-                const QString literal = QString::fromUtf8(
-                    QJsonDocument(QJsonArray{m_pending.takeFirst()}).toJson(QJsonDocument::Compact));
-                box->runJavaScript(QStringLiteral(
-                                       "(function (text) { var box = document.getElementById('input');"
-                                       " box.value = text; document.getElementById('send').click();"
-                                       " })(%1[0])")
-                                       .arg(literal));
+                const QString literal =
+                    QString::fromUtf8(QJsonDocument(QJsonArray{m_pending.takeFirst()})
+                                          .toJson(QJsonDocument::Compact));
+                box->runJavaScript(
+                    QStringLiteral("(function (text) { var box = document.getElementById('input');"
+                                   " box.value = text; document.getElementById('send').click();"
+                                   " })(%1[0])")
+                        .arg(literal));
             }
         }
         TeachingToolView* list = messageList();
@@ -42,10 +61,10 @@ class ChatSteps : public QObject {
             m_watched = list;
             list->registerObject(QStringLiteral("__e2e_chat"), this);
         }
-        list->runJavaScript(QStringLiteral(
-            "if (window.__e2e_chat) window.__e2e_chat.lines(JSON.stringify("
-            "Array.from(document.querySelectorAll('.message .context'))"
-            ".map(function (e) { return e.textContent; })))"));
+        list->runJavaScript(
+            QStringLiteral("if (window.__e2e_chat) window.__e2e_chat.lines(JSON.stringify("
+                           "Array.from(document.querySelectorAll('.message .context'))"
+                           ".map(function (e) { return e.textContent; })))"));
     }
 
   public slots:
@@ -54,11 +73,60 @@ class ChatSteps : public QObject {
             m_lines.set(texts);
     }
 
+    void box(bool enabled, const QString& placeholder) {
+        QString shown = placeholder;
+        for (const char* key : {"send_message_placeholder", "chat_disabled_by_host_tips",
+                                "member_has_been_banned_by_you"}) {
+            if (placeholder == QCoreApplication::translate("sorvel", key))
+                shown = QLatin1String(key);
+        }
+        m_box.set(QStringLiteral("%1 %2").arg(enabled ? 1 : 0).arg(shown));
+    }
+
   private:
+    void watchBox(TeachingToolView* box) {
+        if (m_watchedBox != box) {
+            m_watchedBox = box;
+            box->registerObject(QStringLiteral("__e2e_chat"), this);
+        }
+        box->runJavaScript(
+            QStringLiteral("if (window.__e2e_chat) { var input = document.getElementById('input');"
+                           " window.__e2e_chat.box(!input.disabled, input.placeholder); }"));
+    }
+
+    // 1: press the page's menu button; 2: pick the switch once the menu shows.
+    void switchStep(TeachingToolView* box) {
+        if (m_switchStep == 1) {
+            box->runJavaScript(QStringLiteral("document.getElementById('menu').click()"));
+            m_switchStep = 2;
+            return;
+        }
+        if (m_switchStep != 2)
+            return;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* menu = qobject_cast<QMenu*>(window);
+            if (menu == nullptr || !menu->isVisible() ||
+                !menu->property("chat_options_menu").toBool() || menu->actions().isEmpty())
+                continue;
+            QAction* control = menu->actions().first();
+            m_out->write(QStringLiteral("chat_menu %1").arg(control->isChecked() ? 1 : 0));
+            control->trigger();
+            menu->close();
+            m_switchStep = 0;
+            m_out->write(QStringLiteral("chat_switched"));
+            return;
+        }
+    }
+
+    ResultFile* m_out;
+    ChangeLine m_box;
+    QPointer<TeachingToolView> m_watchedBox;
+    int m_switchStep = 0;
     // Hidden while folded away or while the pop-up is open: found anyway.
     static TeachingToolView* messageList() {
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (auto* found = window->findChild<TeachingToolView*>(QStringLiteral("chat_message_list")))
+            if (auto* found =
+                    window->findChild<TeachingToolView*>(QStringLiteral("chat_message_list")))
                 return found;
             if (window->objectName() == QLatin1String("chat_message_list"))
                 return qobject_cast<TeachingToolView*>(window);

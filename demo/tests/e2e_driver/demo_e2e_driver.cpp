@@ -5,7 +5,8 @@
 //   user <uid>, room <id>, join <code>, member_join <uid>, member_leave <uid>,
 //   leave <code>, room_event <event>, started, left, shot <file>, fail <why>,
 //   and the lines of room_watch.h (room_control, class, camera, mic, paints,
-//   tile_gone, own_moves), chat_steps.h (chat_lines), whiteboard_steps.h
+//   tile_gone, own_moves), chat_steps.h (chat_lines, chat_box, chat_menu,
+//   chat_switched), whiteboard_steps.h
 //   (whiteboard_init, whiteboard_shown, whiteboard_stroke, whiteboard_ink),
 //   class_control_steps.h (member_menu, member_picked, member_role,
 //   lock_button, room_window, tip, end_clicked)
@@ -45,7 +46,8 @@
 // within it: "picture menu <x,y,w,h>", one "picture icon <icon line of
 // fixtures/screen_pictures.h>" each, then "picture saved <file>";
 // "close_picture" closes the drop-down ("picture closed"); "chat <text>"
-// sends the text from the send box page; "members" opens the member list
+// sends the text from the send box page, "chat_switch" switches the room's
+// chat from the send box's options menu; "members" opens the member list
 // from the bottom toolbar and writes the lines of member_list_watch.h
 // (member_row, member_caption); "member_menu <uid> <key>", "lock",
 // "end_room", "record" and "confirm" are class_control_steps.h's; "rejoin" quick-joins again (a
@@ -477,6 +479,8 @@ int main(int argc, char** argv) {
                 pictures.close();
             else if (command.startsWith("chat "))
                 chat.say(QString::fromUtf8(command.mid(5)));
+            else if (command == "chat_switch")
+                chat.switchRoomChat();
             else if (command == "members")
                 memberList.open();
             else if (classControls.handle(command)) {

@@ -54,6 +54,7 @@ class Room:
         self.scheduler_uid = scheduler_uid
         self.max_attendees = max_attendees
         self.members = {}  # uid -> member record, in order of entering
+        self.chat_lines = []  # the lines sent in the room, oldest first
         self.seqs = {ATTENDEES: 0, ROOM_STATE: 0, PERSONAL_STATE: 0, SHARE_LIST: 0,
                      CURRENT_SHARE: 0}
         # Cameras, microphones and chat allowed for everybody; a class has not

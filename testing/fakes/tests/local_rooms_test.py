@@ -94,6 +94,17 @@ class LoginTest(RoomsFixture):
                 self.assertIsInstance(configs.get(key), int)
                 self.assertGreater(configs[key], 0)
 
+    def test_the_attend_carries_the_classs_on_stage_limit(self):
+        self.schedule_room("301", 5)
+        self.assertEqual(self.login("301", TEACHER, 1)["data"]["room"]["max_onstage_count"], 2)
+        for room_id, scheduled, limit in (("302", 4, 4), ("303", 0, 2), ("304", "4", 2)):
+            with self.subTest(scheduled=scheduled):
+                self.schedule_room(room_id, 5)
+                with self.schedule.lock:
+                    self.schedule.rooms[room_id]["settings"] = {"max_onstage_count": scheduled}
+                reply = self.login(room_id, TEACHER, 1)
+                self.assertEqual(reply["data"]["room"]["max_onstage_count"], limit)
+
     def test_the_large_class_teachers_own_record_has_name_role_stage_and_no_wait(self):
         self.schedule_room("500", 5)
         self.login("500", TEACHER, 1, name="Ann")

@@ -1,0 +1,162 @@
+"""A local room's chat, call by call as the client sends them: the lines and
+their history, the room's and a member's chat switched off and on, and the
+lines refused while it is off.
+
+run: /usr/bin/python3 -m unittest discover -s testing/fakes/tests -p '*_test.py'
+"""
+import json
+import unittest
+
+from local_rooms_test import OTHER, STUDENT, TEACHER, RoomsFixture
+
+ROOM = "800"
+
+
+class ChatFixture(RoomsFixture):
+    room_type = 1
+
+    def setUp(self):
+        super().setUp()
+        self.schedule_room(ROOM, self.room_type)
+        for uid in (TEACHER, STUDENT, OTHER):
+            self.login(ROOM, uid, 2)
+
+    def say(self, uid, text):
+        return self.call("/im/send_message", ROOM, uid, message_category=1, message_type=1,
+                         message_content=text)
+
+    def chat_lines(self):
+        return [json.loads(notice["text"])["message_content"] for notice in self.notices()
+                if notice["cmd"] == "barrage"]
+
+    def history(self, **page):
+        return [(line["message_id"], line["message_content"])
+                for line in self.data("/im/get_history_message", ROOM, OTHER,
+                                      **page)["message_list"]]
+
+    def room_status_told(self):
+        return [json.loads(notice["text"])["data"] for notice in self.notices()
+                if notice["cmd"] == "custom_command"]
+
+
+class HistoryTest(ChatFixture):
+    def test_a_later_member_reads_the_lines_sent_before_with_sender_and_time(self):
+        ids = [self.say(uid, text)["data"]["message_id"]
+               for uid, text in ((TEACHER, "one"), (STUDENT, "two"))]
+        self.assertEqual(self.chat_lines(), ["one", "two"])
+        [first, second] = self.data("/im/get_history_message", ROOM, OTHER, offset=0,
+                                    count=50)["message_list"]
+        self.assertEqual((first["message_id"], first["uid"], first["nick_name"], first["role"]),
+                         (ids[0], TEACHER, "user%d" % TEACHER, 1))
+        self.assertEqual((second["message_content"], second["role"]), ("two", 2))
+        self.assertGreater(second["timestamp"], 0)
+
+    def test_pages_end_at_the_offset_and_hold_the_newest_count_lines(self):
+        ids = [self.say(TEACHER, "line%d" % n)["data"]["message_id"] for n in range(60)]
+        cases = [  # page asked, lines expected
+            ({"offset": 0, "count": 50}, ids[10:]),
+            ({"offset": ids[10], "count": 50}, ids[:11]),
+            ({"offset": ids[5], "count": 3}, ids[3:6]),
+            ({"offset": 0, "count": 500}, ids[10:]),
+            ({"offset": 0, "count": 0}, []),
+            ({"offset": 0, "count": "x"}, ids[10:])]
+        for page, expected in cases:
+            with self.subTest(page=page):
+                self.assertEqual([one for one, _ in self.history(**page)], expected)
+
+    def test_a_line_without_category_or_type_is_plain_text(self):
+        self.call("/im/send_message", ROOM, TEACHER, message_content="plain")
+        [line] = self.data("/im/get_history_message", ROOM, OTHER, offset=0,
+                           count=50)["message_list"]
+        self.assertEqual((line["message_category"], line["message_type"]), (1, 1))
+
+    def test_another_rooms_lines_stay_out_of_the_history(self):
+        self.schedule_room("801", 1)
+        self.login("801", TEACHER, 1)
+        self.call("/im/send_message", "801", TEACHER, message_content="elsewhere")
+        self.assertEqual(self.history(offset=0, count=50), [])
+
+
+class RoomChatSwitchTest(ChatFixture):
+    def test_the_host_turns_the_rooms_chat_off_every_member_is_told_and_lines_are_refused(self):
+        self.assertEqual(self.call("/room/v2/disable_chat", ROOM, TEACHER), {"code": 0})
+        [told] = self.room_status_told()
+        self.assertEqual((told["type"], told["allow_chat"], told["operator_uid"]),
+                         (3, 1, TEACHER))
+        self.assertEqual(self.data("/meeting_room/get_room_info", ROOM, STUDENT)["allow_chat"], 1)
+        self.assertEqual(self.say(STUDENT, "hello")["code"], 2)
+        self.assertEqual(self.chat_lines(), [])
+        # The host still speaks to the class.
+        self.assertEqual(self.say(TEACHER, "quiet please")["code"], 0)
+
+        self.assertEqual(self.call("/room/v2/enable_chat", ROOM, TEACHER), {"code": 0})
+        self.assertEqual(self.room_status_told()[-1]["allow_chat"], 2)
+        self.assertEqual(self.say(STUDENT, "hello")["code"], 0)
+        self.assertEqual(self.chat_lines(), ["quiet please", "hello"])
+        self.assertEqual([text for _, text in self.history(offset=0, count=50)],
+                         ["quiet please", "hello"])
+
+    def test_the_chat_boxs_switch_refuses_lines_as_the_room_status_says(self):
+        # The chat box switches the room's chat as a change of its status.
+        self.data("/meeting_room/set_room_info", ROOM, TEACHER, type=3, allow_chat=1)
+        self.assertEqual(self.say(STUDENT, "hello")["code"], 2)
+        self.data("/meeting_room/set_room_info", ROOM, TEACHER, type=3, allow_chat=2)
+        self.assertEqual(self.say(STUDENT, "hello")["code"], 0)
+
+    def test_a_switch_that_is_not_a_managers_changes_nothing(self):
+        cases = [("/room/v2/disable_chat", STUDENT, 2), ("/room/v2/disable_chat", 9999, 10005),
+                 ("/room/v2/enable_chat", OTHER, 2)]
+        for path, asker, code in cases:
+            with self.subTest(path=path, asker=asker):
+                self.assertEqual(self.call(path, ROOM, asker)["code"], code)
+        self.assertEqual(self.notices(), [])
+        self.assertEqual(self.say(STUDENT, "hello")["code"], 0)
+
+    def test_a_stranger_sends_nothing_and_reads_no_history(self):
+        self.say(TEACHER, "secret")
+        for path in ("/im/send_message", "/im/get_history_message"):
+            with self.subTest(path=path):
+                self.assertEqual(self.call(path, ROOM, 9999, message_content="x")["code"], 10005)
+        self.assertEqual(self.chat_lines(), ["secret"])
+
+
+class LargeClassMemberChatTest(ChatFixture):
+    room_type = 5
+
+    def members(self):
+        return {member["uid"]: member for member in self.rooms()[ROOM]["members"]}
+
+    def test_the_teacher_silences_one_student_whose_switch_every_member_pulls(self):
+        before = self.rooms()[ROOM]["seqs"]["gb_personal_state_seq"]
+        self.assertEqual(self.call("/large_room/disable_chat", ROOM, TEACHER, target_uid=STUDENT),
+                         {"code": 0})
+        self.assertGreater(self.rooms()[ROOM]["seqs"]["gb_personal_state_seq"], before)
+        listed = {member["uid"]: member["allow_chat"] for member in
+                  self.data("/large_room/get_attendee_list", ROOM, OTHER)["attendee_list"]}
+        self.assertEqual((listed[STUDENT], listed[OTHER]), (1, 2))
+        self.assertEqual(self.say(STUDENT, "hello")["code"], 2)
+        self.assertEqual(self.say(OTHER, "hi")["code"], 0)
+
+        self.call("/large_room/enable_chat", ROOM, TEACHER, target_uid=STUDENT)
+        self.assertEqual(self.members()[STUDENT]["allow_chat"], 2)
+        self.assertEqual(self.say(STUDENT, "hello")["code"], 0)
+        self.assertEqual(self.chat_lines(), ["hi", "hello"])
+
+    def test_a_silencing_that_is_not_the_teachers_to_make_changes_nothing(self):
+        cases = [(STUDENT, OTHER, 2), (TEACHER, TEACHER, 2), (TEACHER, 9999, 10005)]
+        for asker, target, code in cases:
+            with self.subTest(asker=asker, target=target):
+                reply = self.call("/large_room/disable_chat", ROOM, asker, target_uid=target)
+                self.assertEqual(reply["code"], code)
+        self.assertEqual({member["allow_chat"] for member in self.members().values()}, {2})
+
+    def test_the_rooms_chat_switch_is_told_as_the_large_class_broadcast(self):
+        self.call("/room/v2/disable_chat", ROOM, TEACHER)
+        [told] = [json.loads(notice["value"]) for notice in self.notices()
+                  if notice["cmd"] == "set_extra_info"]
+        self.assertEqual((told["cmd"], told["data"]["type"], told["data"]["allow_chat"]),
+                         (5001, 3, 1))
+
+
+if __name__ == "__main__":
+    unittest.main()
