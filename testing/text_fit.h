@@ -2,14 +2,16 @@
 // button under a root, the text as drawn in the widget's own font against
 // the room its widget gives it (the contents rectangle of a label; a
 // button's box less its style's frame and padding, its icon and the gap
-// beside it), and against what its parents leave visible. A caption shortened
-// with an ellipsis counts as whole when its tool tip holds the full text.
-// Main thread.
+// beside it), and against what its parents leave visible; and every visible
+// menu against the width its items ask for. A caption shortened with an
+// ellipsis counts as whole when its tool tip holds the full text. Main
+// thread.
 #pragma once
 
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRect>
 #include <QSet>
@@ -21,6 +23,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QWidget>
+#include <QWidgetAction>
 
 namespace text_fit {
 
@@ -192,6 +195,23 @@ inline QString buttonMisfit(const QAbstractButton* button) {
     return misfit;
 }
 
+// A menu narrower than its items ask for cuts its captions: the widest one.
+// A menu of widgets is read through its widgets.
+inline QString menuMisfit(const QMenu* menu, QString* text) {
+    for (const QAction* action : menu->actions()) {
+        if (qobject_cast<const QWidgetAction*>(action) != nullptr)
+            return QString();
+    }
+    const int needed = menu->sizeHint().width();
+    if (menu->width() >= needed)
+        return QString();
+    for (const QAction* action : menu->actions()) {
+        if (action->isVisible() && !action->isSeparator() && text->size() < action->text().size())
+            *text = action->text();
+    }
+    return QStringLiteral("menu needs %1 wide in %2").arg(needed).arg(menu->width());
+}
+
 // The faults of `widget` and its visible children, as
 // "<state>: <where> '<text>' <why>".
 // `whole` holds the texts whose own wording ends in an ellipsis ("Reconnecting…").
@@ -211,6 +231,8 @@ inline void collectFaults(const QWidget* widget,
         text = button->text();
         if (!text.trimmed().isEmpty())
             misfit = buttonMisfit(button);
+    } else if (auto* menu = qobject_cast<const QMenu*>(widget)) {
+        misfit = menuMisfit(menu, &text);
     }
     if (!text.trimmed().isEmpty() && misfit.isEmpty() && isShortened(text) &&
         !whole.contains(text) && !tooltipHoldsWhole(text, widget->toolTip()))

@@ -332,12 +332,14 @@ TEST_F(MeetingMemberListUIMgrTest, ARefillAndAnAttributeChangeKeepTheBarTrue) {
 }
 
 TEST_F(MeetingMemberListUIMgrTest, TheMenuOffersEntriesByTheRolesOfBoth) {
-    const QString camera = KivoWordings::m_member_list_close_camera_p;
-    const QString speaker = KivoWordings::m_member_list_speaker_disable_p;
-    const QString waiting = KivoWordings::m_member_list_set_member_waiting_p;
-    const QString admit = "[x] " + KivoWordings::m_member_list_unset_member_waiting_p;
-    const QString assistant = KivoWordings::m_member_list_set_assis_host_p;
-    const QString unassistant = "[x] " + KivoWordings::m_member_list_unset_assis_host_p;
+    const QString camera = KivoWordings::m_member_list_close_camera_p.arg(bob->name());
+    const QString speaker = KivoWordings::m_member_list_speaker_disable_p.arg(bob->name());
+    const QString waiting = KivoWordings::m_member_list_set_member_waiting_p.arg(bob->name());
+    const QString admit =
+        "[x] " + KivoWordings::m_member_list_unset_member_waiting_p.arg(bob->name());
+    const QString assistant = KivoWordings::m_member_list_set_assis_host_p.arg(bob->name());
+    const QString unassistant =
+        "[x] " + KivoWordings::m_member_list_unset_assis_host_p.arg(bob->name());
     const QString remove = KivoWordings::m_meeting_remove;
     const QString line = "--";
     struct Case {
@@ -385,7 +387,9 @@ TEST_F(MeetingMemberListUIMgrTest, TheMenuOffersEntriesByTheRolesOfBoth) {
     // Below the bar's more button, a little to its left.
     KivoToolButton* more = bar()->moreBtn();
     EXPECT_EQ(d()->menu->pos(), bar()->mapToGlobal(more->pos()) + QPoint(-8, 22));
-    EXPECT_EQ(d()->menu->width(), 140);
+    // At least 140 wide, and wide enough for every entry's caption.
+    EXPECT_GE(d()->menu->width(), 140);
+    EXPECT_GE(d()->menu->width(), d()->menu->sizeHint().width());
     QPointer<KivoMenu> first = d()->menu;
     openMenu(bob);
     kivo_testing::drainEvents();
@@ -405,12 +409,13 @@ TEST_F(MeetingMemberListUIMgrTest, TheCameraEntryFollowsTheRoomRuleWhenItIsBuilt
     enter();
     bob->setCameraEnabled(false);
     world.fixture.entrance->config.allowOpenMemberCamera = false;
-    EXPECT_FALSE(openMenu(bob).contains(KivoWordings::m_member_list_open_camera_p));
+    EXPECT_FALSE(
+        openMenu(bob).contains(KivoWordings::m_member_list_open_camera_p.arg(bob->name())));
     closeMenu();
 
     world.fixture.entrance->config.allowOpenMemberCamera = true;
-    ASSERT_TRUE(openMenu(bob).contains(KivoWordings::m_member_list_open_camera_p));
-    trigger(KivoWordings::m_member_list_open_camera_p);
+    ASSERT_TRUE(openMenu(bob).contains(KivoWordings::m_member_list_open_camera_p.arg(bob->name())));
+    trigger(KivoWordings::m_member_list_open_camera_p.arg(bob->name()));
     ASSERT_EQ(world.members.updates.size(), 1);
     EXPECT_EQ(
         std::get<ITMemberListService::MemberBaseAttribute>(world.members.updates.last().attribute),
@@ -423,7 +428,7 @@ TEST_F(MeetingMemberListUIMgrTest, TheCameraEntryFollowsTheRoomRuleWhenItIsBuilt
     openMenu(bob);
     world.fixture.entrance->config.allowOpenMemberCamera = false;
     world.takeTooltips();
-    trigger(KivoWordings::m_member_list_open_camera_p);
+    trigger(KivoWordings::m_member_list_open_camera_p.arg(bob->name()));
     EXPECT_EQ(world.members.updates.size(), 1);
     EXPECT_EQ(world.takeTooltips(), QStringList{"0:" + KivoWordings::m_audience_forbidden});
     closeMenu();
@@ -431,13 +436,13 @@ TEST_F(MeetingMemberListUIMgrTest, TheCameraEntryFollowsTheRoomRuleWhenItIsBuilt
     // An open camera may always be closed.
     bob->setCameraEnabled(true);
     openMenu(bob);
-    trigger(KivoWordings::m_member_list_close_camera_p);
+    trigger(KivoWordings::m_member_list_close_camera_p.arg(bob->name()));
     EXPECT_EQ(world.members.updates.last().value, QVariant(false));
     closeMenu();
 
     // Speaker mute goes through the handler.
     openMenu(bob);
-    trigger(KivoWordings::m_member_list_speaker_disable_p);
+    trigger(KivoWordings::m_member_list_speaker_disable_p.arg(bob->name()));
     EXPECT_EQ(
         std::get<ITMemberListService::MemberBaseAttribute>(world.members.updates.last().attribute),
         ITMemberListService::kAttributeSpeakerMute);
@@ -447,7 +452,7 @@ TEST_F(MeetingMemberListUIMgrTest, TheCameraEntryFollowsTheRoomRuleWhenItIsBuilt
 TEST_F(MeetingMemberListUIMgrTest, WaitingAndAssistantRequestsTellTheirOutcome) {
     enter();
     openMenu(bob);
-    trigger(KivoWordings::m_member_list_set_member_waiting_p);
+    trigger(KivoWordings::m_member_list_set_member_waiting_p.arg(bob->name()));
     ASSERT_EQ(world.members.requests.size(), 1);
     EXPECT_EQ(world.members.requests.last().kind, "wait");
     EXPECT_TRUE(world.members.requests.last().value);
@@ -463,7 +468,7 @@ TEST_F(MeetingMemberListUIMgrTest, WaitingAndAssistantRequestsTellTheirOutcome) 
     closeMenu();
     bob->meetingAttributesForWrite().setIsWait(true);
     openMenu(bob);
-    trigger(KivoWordings::m_member_list_unset_member_waiting_p);
+    trigger(KivoWordings::m_member_list_unset_member_waiting_p.arg(bob->name()));
     EXPECT_FALSE(world.members.requests.last().value);
     world.members.succeedLast();
     EXPECT_EQ(
@@ -495,8 +500,9 @@ TEST_F(MeetingMemberListUIMgrTest, WaitingAndAssistantRequestsTellTheirOutcome) 
         bob->setRole(c.role);
         world.members.sendRequests = c.sent;
         openMenu(bob);
-        trigger(c.role == kMemberRoleAssistantHost ? KivoWordings::m_member_list_unset_assis_host_p
-                                                   : KivoWordings::m_member_list_set_assis_host_p);
+        trigger(c.role == kMemberRoleAssistantHost
+                    ? KivoWordings::m_member_list_unset_assis_host_p.arg(bob->name())
+                    : KivoWordings::m_member_list_set_assis_host_p.arg(bob->name()));
         EXPECT_EQ(world.members.requests.last().kind, "assistant");
         EXPECT_EQ(world.members.requests.last().value, c.role != kMemberRoleAssistantHost);
         if (c.sent)

@@ -41,7 +41,10 @@ member who joined or left among them). A change of a room's status reaches
 every member at once through the media relay's real-time room, as do stage
 invitations and answers. A room keeps its shares and its mode with them
 (local_rooms/shares.py): every member hears of each change at once as the
-service's room broadcast. Every other room call answers code 0.
+service's room broadcast. "/room/set_assistant" makes an attendee an
+assistant host (type 0) or takes it back (type 1), which the members pull
+with the attendee list; another member is refused. Every other room call
+answers code 0.
 
 Each user has a cloud disk of each area ("/cloud_disk/", local_rooms/
 cloud_disk.py). With --media the top level of every new disk holds that
@@ -93,6 +96,10 @@ DEFAULT_KEY = "5f3a9c1e07b4d28e"
 DEFAULT_IV = "c1d0a9e47b3f6a20"
 LOGIN_PATH = "/room/v2/login"
 QUIT_PATHS = ("/room/v2/quit", "/room/quit")
+SET_ASSISTANT_PATH = "/room/set_assistant"
+# Our fake's refusal of an assistant change for a member who is not an
+# attendee (or not an assistant host, to take it back).
+NOT_AN_ATTENDEE = 20027
 QUICK_JOIN_ROOM_TYPE = 1
 # Every member enters with camera and microphone on and may turn them on;
 # the host starts a recording by hand (record start type 0).
@@ -187,6 +194,8 @@ class LocalRoomService(room_fake.RoomFake):
         if path in QUIT_PATHS:
             self._quit(body)
             return {"code": 0}
+        if path == SET_ASSISTANT_PATH:
+            return self._set_assistant(body)
         if path == SEND_MESSAGE_PATH:
             reply = self._send_message(body)
             self._notices.flush()
@@ -216,6 +225,15 @@ class LocalRoomService(room_fake.RoomFake):
                     "message_content": body.get("message_content", "")}
             self._notices.chat_line(room.room_id, sender["uid"], sender["nick_name"], line)
         return {"code": 0, "data": {"message_id": message_id}}
+
+    def _set_assistant(self, body):
+        # Type 0 makes the member an assistant host, 1 takes it back; the
+        # members learn the role from the attendee list their heartbeat pulls.
+        with self._rooms.lock:
+            room = self._rooms.find(body.get("room_id") or body.get("meeting_id"))
+            changed = room is not None and room.set_assistant(
+                state.as_uid(body.get("assistant_id")), body.get("type") == 0) is not None
+        return {"code": 0} if changed else {"code": NOT_AN_ATTENDEE, "message": "no such attendee"}
 
     def _quit(self, body):
         # The others learn of it from their next heartbeat: the attendee list

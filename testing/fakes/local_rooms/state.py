@@ -16,6 +16,7 @@ SWITCH_OFF = 1
 SWITCH_ON = 2
 ROLE_HOST = 1
 ROLE_ATTENDEE = 2
+ROLE_ASSISTANT = 4
 CLASS_NOT_STARTED = 1
 # The fields of a room's status that a change request may set.
 ROOM_FIELDS = ("room_mode", "allow_turn_on_mic", "allow_turn_on_camera", "allow_chat",
@@ -141,6 +142,17 @@ class Room:
         for key in MEMBER_SWITCHES:
             if body.get(key) in (SWITCH_OFF, SWITCH_ON):
                 member[key] = body[key]
+        self.moved(PERSONAL_STATE)
+        return dict(member)
+
+    def set_assistant(self, uid, assistant):
+        """Makes an attendee an assistant host or an assistant host an
+        attendee again; the member or None (nobody else changes role)."""
+        member = self.member(uid)
+        wanted_from = ROLE_ATTENDEE if assistant else ROLE_ASSISTANT
+        if member is None or member["role"] != wanted_from:
+            return None
+        member["role"] = ROLE_ASSISTANT if assistant else ROLE_ATTENDEE
         self.moved(PERSONAL_STATE)
         return dict(member)
 

@@ -73,7 +73,8 @@ void TMeetingMemberListUIMgrPrivate::onMenuRequest() {
     }
     menu = new KivoMenu(nullptr);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setFixedWidth(kMenuWidth);
+    // At least 140 px, wider for an entry that names a long name.
+    menu->setMinimumWidth(kMenuWidth);
 
     const TMemberModelSharedPointer self = currentMember();
     const TMemberRole localRole = self ? self->role() : kMemberRoleNone;
@@ -118,6 +119,7 @@ void TMeetingMemberListUIMgrPrivate::onMenuRequest() {
         return;
     }
     KivoToolButton* more = hover->moreBtn();
+    menu->adjustSize();
     menu->popup(hover->mapToGlobal(more->pos()) + QPoint(-8, 22));
 }
 
@@ -127,10 +129,11 @@ void TMeetingMemberListUIMgrPrivate::addMenuControlCamera(const TMemberModelShar
     const bool on = member->cameraEnabled();
     if (!on && !roomConfig().allowOpenMemberCamera)
         return;
-    QAction* action = addEntry(
-        menu,
-        on ? KivoWordings::m_member_list_close_camera_p : KivoWordings::m_member_list_open_camera_p,
-        on);
+    QAction* action = addEntry(menu,
+                               (on ? KivoWordings::m_member_list_close_camera_p
+                                   : KivoWordings::m_member_list_open_camera_p)
+                                   .arg(member->name()),
+                               on);
     QPointer<TMeetingMemberListUIMgrPrivate> self(this);
     connect(action, &QAction::triggered, this, [self, member](bool) {
         if (self.isNull())
@@ -157,8 +160,9 @@ void TMeetingMemberListUIMgrPrivate::addMenuControlSpeakerMute(
         return;
     const bool muted = member->isSpeakerMute();
     QAction* action = addEntry(menu,
-                               muted ? KivoWordings::m_member_list_speaker_enable_p
-                                     : KivoWordings::m_member_list_speaker_disable_p,
+                               (muted ? KivoWordings::m_member_list_speaker_enable_p
+                                      : KivoWordings::m_member_list_speaker_disable_p)
+                                   .arg(member->name()),
                                muted);
     QPointer<TMeetingMemberListUIMgrPrivate> self(this);
     connect(action, &QAction::triggered, this, [self, member](bool) {
@@ -178,8 +182,9 @@ void TMeetingMemberListUIMgrPrivate::addMenuControlWaiting(
         return;
     const bool waiting = member->meetingAttributes().isWait();
     QAction* action = addEntry(menu,
-                               waiting ? KivoWordings::m_member_list_unset_member_waiting_p
-                                       : KivoWordings::m_member_list_set_member_waiting_p,
+                               (waiting ? KivoWordings::m_member_list_unset_member_waiting_p
+                                        : KivoWordings::m_member_list_set_member_waiting_p)
+                                   .arg(member->name()),
                                waiting);
     QPointer<TMeetingMemberListUIMgrPrivate> self(this);
     connect(action, &QAction::triggered, this, [self, member](bool wait) {
@@ -211,8 +216,9 @@ void TMeetingMemberListUIMgrPrivate::addMenuControlAssistHost(
         return;
     const bool assistant = member->role() == kMemberRoleAssistantHost;
     QAction* action = addEntry(menu,
-                               assistant ? KivoWordings::m_member_list_unset_assis_host_p
-                                         : KivoWordings::m_member_list_set_assis_host_p,
+                               (assistant ? KivoWordings::m_member_list_unset_assis_host_p
+                                          : KivoWordings::m_member_list_set_assis_host_p)
+                                   .arg(member->name()),
                                assistant);
     QPointer<TMeetingMemberListUIMgrPrivate> self(this);
     connect(action, &QAction::triggered, this, [self, member, assistant](bool) {
