@@ -9,10 +9,13 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRect>
 #include <QSet>
 #include <QString>
@@ -69,14 +72,15 @@ inline bool tooltipHoldsWhole(const QString& text, const QString& tooltip) {
 }
 
 // What `widget`'s ancestors up to its window leave of `area` (its own
-// coordinates).
+// coordinates); a scroll area's viewport shows the rest when scrolled.
 inline QRect visiblePart(const QWidget* widget, QRect area) {
     area &= widget->rect();
     QPoint offset;
     for (const QWidget* at = widget; at != nullptr && !at->isWindow(); at = at->parentWidget()) {
         offset += at->pos();
         const QWidget* parent = at->parentWidget();
-        if (parent == nullptr)
+        if (parent == nullptr ||
+            qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) != nullptr)
             break;
         area &= parent->rect().translated(-offset);
     }
@@ -177,6 +181,21 @@ inline QString pushMisfit(const QPushButton* button) {
     return misfitOf(needed, room.size());
 }
 
+// A check box or radio button: its caption against the room its style
+// leaves beside the indicator.
+inline QString checkMisfit(const QAbstractButton* button, QStyle::SubElement contents) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    const QRect room = button->style()->subElementRect(contents, &option, button);
+    QSize needed = captionSize(QFontMetrics(button->font()), button->text());
+    if (!button->icon().isNull())
+        needed.rwidth() += button->iconSize().width() + kPushIconGap;
+    return misfitOf(needed, room.size());
+}
+
 // Any other button: its own size hint is what its caption asks for. A
 // button its parents cut is cut with its caption.
 inline QString buttonMisfit(const QAbstractButton* button) {
@@ -185,6 +204,10 @@ inline QString buttonMisfit(const QAbstractButton* button) {
         misfit = toolMisfit(tool);
     } else if (auto* push = qobject_cast<const QPushButton*>(button)) {
         misfit = pushMisfit(push);
+    } else if (qobject_cast<const QCheckBox*>(button) != nullptr) {
+        misfit = checkMisfit(button, QStyle::SE_CheckBoxContents);
+    } else if (qobject_cast<const QRadioButton*>(button) != nullptr) {
+        misfit = checkMisfit(button, QStyle::SE_RadioButtonContents);
     } else {
         misfit = misfitOf(button->sizeHint(), button->size());
     }
