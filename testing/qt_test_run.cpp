@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QString>
 
+#include "testing/text_language.h"
+
 namespace kivo {
 namespace testing {
 namespace {
@@ -30,7 +32,8 @@ QString makePrivateRuntimeDir() {
 int RunQtTests(int argc,
                char** argv,
                const std::function<void()>& before_app,
-               const std::function<void()>& before_quit) {
+               const std::function<void()>& before_quit,
+               TextTables texts) {
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests)) {
         return RUN_ALL_TESTS();
@@ -45,10 +48,14 @@ int RunQtTests(int argc,
     int result = 0;
     {
         QApplication app(argc, argv);
+        if (texts == TextTables::kInstalled) {
+            UseTextLanguage(DefaultTextLanguage());
+        }
         result = RUN_ALL_TESTS();
         if (before_quit) {
             before_quit();
         }
+        UseTextLanguage(QString());
     }
     if (!runtime_dir.isEmpty()) {
         QDir(runtime_dir).removeRecursively();

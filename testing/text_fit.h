@@ -2,15 +2,20 @@
 // button under a root, the text as drawn in the widget's own font against
 // the room its widget gives it (the contents rectangle of a label; a
 // button's box less its style's frame and padding, its icon and the gap
-// beside it), and against what its parents leave visible. A caption shortened
-// with an ellipsis counts as whole when its tool tip holds the full text.
-// Main thread.
+// beside it), and against what its parents leave visible; and every visible
+// menu against the width its items ask for. A caption shortened with an
+// ellipsis counts as whole when its tool tip holds the full text. Main
+// thread.
 #pragma once
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRect>
 #include <QSet>
 #include <QString>
@@ -21,6 +26,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QWidget>
+#include <QWidgetAction>
 
 namespace text_fit {
 
@@ -66,14 +72,15 @@ inline bool tooltipHoldsWhole(const QString& text, const QString& tooltip) {
 }
 
 // What `widget`'s ancestors up to its window leave of `area` (its own
-// coordinates).
+// coordinates); a scroll area's viewport shows the rest when scrolled.
 inline QRect visiblePart(const QWidget* widget, QRect area) {
     area &= widget->rect();
     QPoint offset;
     for (const QWidget* at = widget; at != nullptr && !at->isWindow(); at = at->parentWidget()) {
         offset += at->pos();
         const QWidget* parent = at->parentWidget();
-        if (parent == nullptr)
+        if (parent == nullptr ||
+            qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) != nullptr)
             break;
         area &= parent->rect().translated(-offset);
     }
@@ -174,6 +181,21 @@ inline QString pushMisfit(const QPushButton* button) {
     return misfitOf(needed, room.size());
 }
 
+// A check box or radio button: its caption against the room its style
+// leaves beside the indicator.
+inline QString checkMisfit(const QAbstractButton* button, QStyle::SubElement contents) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    const QRect room = button->style()->subElementRect(contents, &option, button);
+    QSize needed = captionSize(QFontMetrics(button->font()), button->text());
+    if (!button->icon().isNull())
+        needed.rwidth() += button->iconSize().width() + kPushIconGap;
+    return misfitOf(needed, room.size());
+}
+
 // Any other button: its own size hint is what its caption asks for. A
 // button its parents cut is cut with its caption.
 inline QString buttonMisfit(const QAbstractButton* button) {
@@ -182,6 +204,10 @@ inline QString buttonMisfit(const QAbstractButton* button) {
         misfit = toolMisfit(tool);
     } else if (auto* push = qobject_cast<const QPushButton*>(button)) {
         misfit = pushMisfit(push);
+    } else if (qobject_cast<const QCheckBox*>(button) != nullptr) {
+        misfit = checkMisfit(button, QStyle::SE_CheckBoxContents);
+    } else if (qobject_cast<const QRadioButton*>(button) != nullptr) {
+        misfit = checkMisfit(button, QStyle::SE_RadioButtonContents);
     } else {
         misfit = misfitOf(button->sizeHint(), button->size());
     }
@@ -190,6 +216,23 @@ inline QString buttonMisfit(const QAbstractButton* button) {
         misfit = QStringLiteral("parents show %1 of %2")
                      .arg(sizeText(shown.size()), sizeText(button->size()));
     return misfit;
+}
+
+// A menu narrower than its items ask for cuts its captions: the widest one.
+// A menu of widgets is read through its widgets.
+inline QString menuMisfit(const QMenu* menu, QString* text) {
+    for (const QAction* action : menu->actions()) {
+        if (qobject_cast<const QWidgetAction*>(action) != nullptr)
+            return QString();
+    }
+    const int needed = menu->sizeHint().width();
+    if (menu->width() >= needed)
+        return QString();
+    for (const QAction* action : menu->actions()) {
+        if (action->isVisible() && !action->isSeparator() && text->size() < action->text().size())
+            *text = action->text();
+    }
+    return QStringLiteral("menu needs %1 wide in %2").arg(needed).arg(menu->width());
 }
 
 // The faults of `widget` and its visible children, as
@@ -211,6 +254,8 @@ inline void collectFaults(const QWidget* widget,
         text = button->text();
         if (!text.trimmed().isEmpty())
             misfit = buttonMisfit(button);
+    } else if (auto* menu = qobject_cast<const QMenu*>(widget)) {
+        misfit = menuMisfit(menu, &text);
     }
     if (!text.trimmed().isEmpty() && misfit.isEmpty() && isShortened(text) &&
         !whole.contains(text) && !tooltipHoldsWhole(text, widget->toolTip()))

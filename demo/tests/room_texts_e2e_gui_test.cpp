@@ -1,14 +1,18 @@
 // The room window read as a person reads it, in simplified Chinese and in
 // English: the demo's start-up over the real libraries and the local
 // services. A host in a meeting room with a student's client beside it (two
-// tiles), then in a large class before and after its start; a student who
-// joins a small class and a large class. In each state (camera on and off,
+// tiles), then in a large class before and after its start with a student
+// joining; a student who joins a small class, a large class and a meeting
+// room another client's host scheduled. In each state (camera on and off,
 // recording, every drop-down, the tiles' menus, the invitation and the leave
-// dialogs) no visible label, button, tool tip, window title or menu item
-// holds an unfilled placeholder or a key of the text table, and at the
-// window's default size every caption of the room window (top bar,
-// toolbars, tiles) is whole or shortened with its whole text as tool tip.
-// The room window is saved as a picture in each language.
+// dialogs, the member rows' menus for each pair of roles met, the removal
+// and mute-all questions, the bottom toolbar's drop-downs, each page of the
+// settings window and the hot-key window) no visible label, button, tool
+// tip, window title or menu item holds an unfilled placeholder or a key of
+// the text table, and every caption of those windows and menus is whole or
+// shortened with its whole text as tool tip (the room window at its default
+// size). The room window is saved as a picture in each language, and every
+// other window read is kept where KIVO_SHOT_DIR names a folder.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,6 +20,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -26,6 +31,7 @@
 #include <string>
 
 #include "common/context/context_helper.h"
+#include "common/widgets/kivo_hover_table_view.h"
 #include "common/widgets/message_button.h"
 #include "common/widgets/message_dialog.h"
 #include "common/wordings/kivo_wordings.h"
@@ -35,6 +41,7 @@
 #include "fixtures/demo_session.h"
 #include "fixtures/local_services_fixture.h"
 #include "fixtures/readable_texts.h"
+#include "fixtures/room_walk.h"
 #include "fixtures/scripted_user.h"
 #include "interfaces/managers/it_record_mgr.h"
 #include "interfaces/managers/it_room_dialog_ui_mgr.h"
@@ -42,11 +49,17 @@
 #include "managers/in_room/logic/record/local/local_record_settings.h"
 #include "old_controllers/login_mask/kivo_login_mask_view.h"
 #include "old_controllers/video_player/surface/kivo_video_source_player_surface.h"
+#include "platform/widget_toolkit/kivo_menu.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "premeeting/kivo_pre_meeting_mgr.h"
+#include "sorvelbase/tests/support/mouse_clicks.h"
 #include "testing/qt_wait.h"
 #include "testing/text_fit.h"
 #include "ui/global/t_main_window.h"
+#include "ui/in_room/member_list/large/kivo_large_member_list_hover_view.h"
+#include "ui/in_room/member_list/large/kivo_large_member_list_widget.h"
+#include "ui/in_room/member_list/meeting/kivo_member_list_hover_view.h"
+#include "ui/in_room/member_list/meeting/kivo_member_list_widget.h"
 #include "widgets/kivo_spinner.h"
 #include "windows/kivo_login_dialog.h"
 #include "windows/kivo_meeting_list.h"
@@ -89,8 +102,8 @@ class RoomTextsEndToEnd : public ::testing::TestWithParam<Language> {
     }
 
     void TearDown() override {
-        if (m_student)
-            m_student->stop();
+        if (m_peer)
+            m_peer->stop();
         EXPECT_TRUE(m_faults.isEmpty()) << m_faults.size() << " faults:\n"
                                         << m_faults.join('\n').toStdString();
     }
@@ -244,6 +257,168 @@ class RoomTextsEndToEnd : public ::testing::TestWithParam<Language> {
         return items;
     }
 
+    QString language() const { return QString::fromLatin1(GetParam().name); }
+
+    // The visible room dialog, read, then answered with its cancel button.
+    void readAndCancelDialog(const QString& state) {
+        MessageButton* cancel = nullptr;
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return (cancel = dialogButton(KivoWordings::m_cancel)) != nullptr; },
+            kDeadlineMs))
+            << state.toStdString();
+        m_faults << room_walk::windowFaults(cancel->window(), state, language());
+        cancel->click();
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return dialogButton(KivoWordings::m_cancel) == nullptr; }, kDeadlineMs));
+    }
+
+    // The member a row of a member list stands for.
+    static TMemberModelSharedPointer memberAt(QAbstractItemView* table, int row) {
+        constexpr int kRowMapRole = Qt::UserRole + 1;
+        const QString id =
+            table->model()->index(row, 0).data(kRowMapRole).toMap().value("id").toString();
+        auto* members = context_helper::servicesInstance<ITMemberListService>();
+        return members ? members->getMemberWithUserID(id) : TMemberModelSharedPointer();
+    }
+
+    // The member menu of the first row the hover bar shows over, read,
+    // with its entry `caption` triggered; false when it has none.
+    template <class Panel>
+    bool triggerMemberEntry(Panel* panel, const QString& state, const QString& caption) {
+        bool triggered = false;
+        room_walk::readMemberMenus(panel, state, language(), &m_faults, [&](int, QMenu* menu) {
+            QAction* entry = triggered ? nullptr : room_walk::entryOf(menu, caption);
+            if (entry == nullptr)
+                return;
+            triggered = true;
+            menu->close();
+            entry->trigger();
+        });
+        return triggered;
+    }
+
+    // A member list panel of type Panel, opened from the member tool, once it
+    // holds `rows` members; null when it did not.
+    template <class Panel>
+    Panel* openMembers(int rows) {
+        KivoToolButton* members = tool("member");
+        if (members == nullptr)
+            return nullptr;
+        members->click();
+        Panel* panel = nullptr;
+        const bool shown = kivo_testing::waitUntil(
+            [&] {
+                if (m_peer)
+                    m_peer->output();
+                panel = room_watch::shownOfType<Panel>();
+                return panel != nullptr && panel->tableView()->model() != nullptr &&
+                       panel->tableView()->model()->rowCount() >= rows;
+            },
+            kPhaseMs);
+        return shown ? panel : nullptr;
+    }
+
+    // The meeting member list and every menu its rows offer a host, for each
+    // role the other member takes from them (attendee, assistant host,
+    // waiting), with the removal's and the mute-all's questions.
+    void readMeetingMembers(const QString& state) {
+        auto* panel = openMembers<KivoMemberListWidget>(2);
+        ASSERT_NE(panel, nullptr);
+        m_faults << room_walk::windowFaults(panel->window(), state + ", member list", language());
+        // The other member: the row the hover bar shows over.
+        TMemberModelSharedPointer other;
+        EXPECT_EQ(room_walk::readMemberMenus(
+                      panel, state + ", attendee", language(), &m_faults,
+                      [&](int row, QMenu*) { other = memberAt(panel->tableView(), row); }),
+                  1);
+        ASSERT_TRUE(other);
+        const QString name = other->name();
+        ASSERT_TRUE(triggerMemberEntry(panel, state, KivoWordings::m_meeting_remove));
+        ASSERT_NO_FATAL_FAILURE(readAndCancelDialog(state + ", removal question"));
+
+        ASSERT_TRUE(triggerMemberEntry(panel, state,
+                                       KivoWordings::m_member_list_set_assis_host_p.arg(name)));
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return other->role() == kMemberRoleAssistantHost; }, kDeadlineMs));
+        ASSERT_TRUE(triggerMemberEntry(panel, state + ", assistant host",
+                                       KivoWordings::m_member_list_unset_assis_host_p.arg(name)));
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return other->role() == kMemberRoleAttendee; },
+                                            kDeadlineMs));
+
+        // A room with a waiting room offers to move the member there.
+        if (triggerMemberEntry(panel, state,
+                               KivoWordings::m_member_list_set_member_waiting_p.arg(name))) {
+            ASSERT_TRUE(kivo_testing::waitUntil([&] { return other->meetingAttributes().isWait(); },
+                                                kDeadlineMs));
+            ASSERT_TRUE(
+                triggerMemberEntry(panel, state + ", waiting",
+                                   KivoWordings::m_member_list_unset_member_waiting_p.arg(name)));
+            ASSERT_TRUE(kivo_testing::waitUntil(
+                [&] { return !other->meetingAttributes().isWait(); }, kDeadlineMs));
+        }
+
+        if (panel->closeAllMicrphoneBtn()->isVisible()) {
+            panel->closeAllMicrphoneBtn()->click();
+            ASSERT_NO_FATAL_FAILURE(readAndCancelDialog(state + ", mute-all question"));
+        }
+        tool("member")->click();
+    }
+
+    // The meeting member list of an attendee and the menu of the host's row.
+    void readMeetingMenusAsAttendee(const QString& state) {
+        auto* panel = openMembers<KivoMemberListWidget>(2);
+        ASSERT_NE(panel, nullptr);
+        m_faults << room_walk::windowFaults(panel->window(), state + ", member list", language());
+        EXPECT_EQ(room_walk::readMemberMenus(panel, state, language(), &m_faults), 1);
+        tool("member")->click();
+    }
+
+    // The large-class member list, once it holds `rows` members, and the
+    // menus its rows offer.
+    void readLargeMembers(const QString& state, int rows) {
+        auto* panel = openMembers<KivoLargeMemberListWidget>(rows);
+        ASSERT_NE(panel, nullptr);
+        m_faults << room_walk::windowFaults(panel->window(), state + ", member list", language());
+        EXPECT_GE(room_walk::readMemberMenus(panel, state, language(), &m_faults), rows - 1);
+        tool("member")->click();
+    }
+
+    // The bottom toolbar's drop-downs that show (at least `dropDowns`); with
+    // `settings`, the camera's (a meeting room's toolbar has it) opens the
+    // settings window, each of whose pages is read, and its accessibility
+    // page the hot-key window.
+    void readToolsAndSettings(const QString& state, int dropDowns, bool settings) {
+        int shown = 0;
+        for (const char* name :
+             {"room_share", "conference_room_more", "live_room_more", "room_more_toolbox",
+              "microphone_device_extern", "speaker_device_extern"})
+            shown += room_walk::readDropDown(name, state, language(), &m_faults) ? 1 : 0;
+        EXPECT_GE(shown, dropDowns) << state.toStdString();
+        if (!settings)
+            return;
+        ASSERT_TRUE(
+            room_walk::readDropDown("camera_device_extern", state, language(), &m_faults, true));
+        QAbstractButton* open = room_walk::shownButton("menu_btn_camera_more");
+        ASSERT_NE(open, nullptr);
+        sorvel_test::leftClick(open);
+        KivoSettingsContainer* container = nullptr;
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return (container = room_walk::shownSettings()) != nullptr; }, kDeadlineMs));
+        EXPECT_GE(room_walk::readSettingsPages(container, state, language(), &m_faults), 5);
+        container->setCurrentPage(QStringLiteral("accessibility"));
+        auto* hotKeys = container->window()->findChild<QAbstractButton*>("hotKeyButton");
+        ASSERT_NE(hotKeys, nullptr);
+        hotKeys->click();
+        KivoHotKeyWindow* window = nullptr;
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return (window = room_walk::shownHotKeyWindow()) != nullptr; }, kDeadlineMs));
+        kivo_testing::drainEvents();
+        m_faults << room_walk::windowFaults(window, state + ", hot keys", language());
+        window->closeButton()->click();
+        container->window()->hide();
+        kivo_testing::drainEvents();
+    }
+
     // Leaves as a user does: the quit, then the leave dialog's leave button.
     void leave() {
         ASSERT_NO_FATAL_FAILURE(clickQuit());
@@ -310,7 +485,7 @@ class RoomTextsEndToEnd : public ::testing::TestWithParam<Language> {
 
     demo_test::LocalServicesFixture services;
     demo_test::DemoSession demo;
-    std::unique_ptr<demo_test::ScriptedUser> m_student;
+    std::unique_ptr<demo_test::ScriptedUser> m_peer;
     QTemporaryDir m_root;
     QString m_shots;
     QStringList m_faults;
@@ -322,20 +497,20 @@ TEST_P(RoomTextsEndToEnd, AHostReadsNoPlaceholderAndNoKeyInAMeetingRoomOrALargeC
     ASSERT_FALSE(roomId.isEmpty());
     ASSERT_TRUE(joined()) << demo.listener.calls.join(' ').toStdString();
     ASSERT_TRUE(waitForRoom());
-    m_student = std::make_unique<demo_test::ScriptedUser>(
+    m_peer = std::make_unique<demo_test::ScriptedUser>(
         "student", m_root, services.settingsFile(), qEnvironmentVariable("KIVO_STRATA_RELAY"),
         m_shots, std::vector<std::string>{roomId.toStdString(), "Bob", "1"});
-    ASSERT_TRUE(m_student->process->started()) << m_student->process->error();
+    ASSERT_TRUE(m_peer->process->started()) << m_peer->process->error();
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] {
-            m_student->output();
+            m_peer->output();
             int tiles = 0;
             for (auto* surface : room()->findChildren<KivoVideoSourcePlayerSurface*>())
                 tiles += surface->isVisible() ? 1 : 0;
             return tiles >= 2;
         },
         kPhaseMs))
-        << m_student->report().toStdString();
+        << m_peer->report().toStdString();
     read("meeting host");
     save("meeting_host");
     // With two tiles each menu offers to watch only that member.
@@ -353,6 +528,9 @@ TEST_P(RoomTextsEndToEnd, AHostReadsNoPlaceholderAndNoKeyInAMeetingRoomOrALargeC
         if (top->objectName() == "room_share_window")
             top->hide();
     }
+
+    ASSERT_NO_FATAL_FAILURE(readMeetingMembers("meeting host"));
+    ASSERT_NO_FATAL_FAILURE(readToolsAndSettings("meeting host", 2, true));
 
     // Recording, then the question before it stops.
     ASSERT_NE(tool("record"), nullptr);
@@ -379,8 +557,9 @@ TEST_P(RoomTextsEndToEnd, AHostReadsNoPlaceholderAndNoKeyInAMeetingRoomOrALargeC
     ASSERT_NO_FATAL_FAILURE(leave());
 
     // A large class, before and after its start.
-    m_student->stop();
-    ASSERT_FALSE(schedule("arrangeLargeBtn").isEmpty());
+    m_peer->stop();
+    const QString largeClass = schedule("arrangeLargeBtn");
+    ASSERT_FALSE(largeClass.isEmpty());
     ASSERT_TRUE(joined()) << demo.listener.calls.join(' ').toStdString();
     ASSERT_TRUE(waitForRoom());
     ASSERT_TRUE(kivo_testing::waitUntil(
@@ -400,6 +579,13 @@ TEST_P(RoomTextsEndToEnd, AHostReadsNoPlaceholderAndNoKeyInAMeetingRoomOrALargeC
         [&] { return room_watch::stackIndex("container_large_room") == 1; }, kDeadlineMs));
     read("large class host, begun");
     save("large_class_host");
+    // A student joins: the host's menu on their row.
+    m_peer = std::make_unique<demo_test::ScriptedUser>(
+        "student", m_root, services.settingsFile(), qEnvironmentVariable("KIVO_STRATA_RELAY"),
+        m_shots, std::vector<std::string>{largeClass.toStdString(), "Bob", "5"});
+    ASSERT_TRUE(m_peer->process->started()) << m_peer->process->error();
+    ASSERT_NO_FATAL_FAILURE(readLargeMembers("large class host, begun", 2));
+    ASSERT_NO_FATAL_FAILURE(readToolsAndSettings("large class host, begun", 2, false));
     ASSERT_NO_FATAL_FAILURE(readCameraOff("large class host, begun"));
     ASSERT_NO_FATAL_FAILURE(readLeaveDialog("large class host, begun"));
     ASSERT_NO_FATAL_FAILURE(leave());
@@ -411,6 +597,7 @@ TEST_P(RoomTextsEndToEnd, AStudentReadsNoPlaceholderAndNoKeyInASmallOrALargeClas
     ASSERT_TRUE(waitForRoom());
     read("small class student");
     save("small_class_student");
+    ASSERT_NO_FATAL_FAILURE(readToolsAndSettings("small class student", 2, true));
     ASSERT_NO_FATAL_FAILURE(readCameraOff("small class student"));
     readTileMenus("small class student");
     ASSERT_NO_FATAL_FAILURE(readLeaveDialog("small class student"));
@@ -425,7 +612,27 @@ TEST_P(RoomTextsEndToEnd, AStudentReadsNoPlaceholderAndNoKeyInASmallOrALargeClas
     ASSERT_TRUE(waitForRoom());
     read("large class student, not begun");
     save("large_class_student");
+    // The waiting view may leave no tool.
+    ASSERT_NO_FATAL_FAILURE(readToolsAndSettings("large class student, not begun", 0, false));
     ASSERT_NO_FATAL_FAILURE(readLeaveDialog("large class student, not begun"));
+    ASSERT_NO_FATAL_FAILURE(leave());
+
+    // A meeting room another client's host scheduled: the student's menu on
+    // the host's row.
+    m_peer = std::make_unique<demo_test::ScriptedUser>("host", m_root, services.settingsFile(),
+                                                       qEnvironmentVariable("KIVO_STRATA_RELAY"),
+                                                       m_shots, std::vector<std::string>{"1"});
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            m_peer->output();
+            return m_peer->has("join 0");
+        },
+        kPhaseMs))
+        << m_peer->report().toStdString();
+    demo.quickJoin(m_peer->value("room"), 1);
+    ASSERT_TRUE(joined()) << demo.listener.calls.join(' ').toStdString();
+    ASSERT_TRUE(waitForRoom());
+    ASSERT_NO_FATAL_FAILURE(readMeetingMenusAsAttendee("meeting student"));
     ASSERT_NO_FATAL_FAILURE(leave());
 }
 

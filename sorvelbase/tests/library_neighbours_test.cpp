@@ -23,6 +23,7 @@
 #include "support/log_capture.h"
 #include "support/qt_print.h"
 #include "testing/qt_wait.h"
+#include "testing/text_language.h"
 
 namespace {
 
@@ -160,6 +161,8 @@ QStringList keysShownOn(const QWidget& screen) {
 // A launch URL asking for "zh" (simplified Chinese) goes through the
 // start-up's language choice like any other: every text is filled.
 TEST_F(LibraryNeighboursTest, ALaunchUrlAskingForChineseLeavesNoTextOnItsKey) {
+    // Only the entry's own translator fills the table.
+    const kivo::testing::ScopedTextLanguage none{QString()};
     neighbours.initAppMiscService();
     neighbours.initializeAppMiscService();
     neighbours.parseProtocol(QUrl("kivo://login?token=t&lang=zh"));

@@ -107,7 +107,11 @@ TEST_F(LoginMaskTest, FailureTextDependsOnTheCodeAndTheFirstStays) {
         KivoWordings::m_network_reconnect_failed_tips.toHtmlEscaped() + "(7)"));
     mask->startLoading(QString());
     mask->onDisconnect(9);
-    EXPECT_TRUE(failureTip().contains(KivoWordings::m_network_connect_failed_pc.toHtmlEscaped()));
+    // A text that ends in the link's words shows them once, as the link.
+    const QString disconnected = KivoWordings::m_network_connect_failed_pc;
+    EXPECT_EQ(shownText(failureTip()), disconnected.endsWith(KivoWordings::m_retry)
+                                           ? disconnected
+                                           : disconnected + KivoWordings::m_retry);
     EXPECT_FALSE(failureTip().contains("(9)"));
 }
 

@@ -387,7 +387,9 @@ TEST_F(MeetingMemberListUIMgrTest, TheMenuOffersEntriesByTheRolesOfBoth) {
     // Below the bar's more button, a little to its left.
     KivoToolButton* more = bar()->moreBtn();
     EXPECT_EQ(d()->menu->pos(), bar()->mapToGlobal(more->pos()) + QPoint(-8, 22));
-    EXPECT_EQ(d()->menu->width(), 140);
+    // At least 140 wide, and wide enough for every entry's caption.
+    EXPECT_GE(d()->menu->width(), 140);
+    EXPECT_GE(d()->menu->width(), d()->menu->sizeHint().width());
     QPointer<KivoMenu> first = d()->menu;
     openMenu(bob);
     kivo_testing::drainEvents();

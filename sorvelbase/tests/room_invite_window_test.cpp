@@ -60,16 +60,17 @@ TEST_F(RoomInviteWindowTest, MeetingFormShowsAndCopiesTheInvitation) {
     EXPECT_EQ(requested.at(1).at(0).toString(), content);
     const QStringList lines = content.split('\n');
     ASSERT_EQ(lines.size(), 7);
-    EXPECT_EQ(lines[0], "Ann invite_description");
+    EXPECT_EQ(lines[0], "Ann " + KivoWordings::m_invite_description);
     EXPECT_EQ(lines[1], "");
-    EXPECT_EQ(lines[2], "conference_id\t\t123456789");
-    EXPECT_EQ(lines[3], "conference_title\t<b>x</b>");
-    EXPECT_EQ(lines[4], "conference_start_time\t2024-05-01 10:00");
-    EXPECT_EQ(lines[5], "conference_detail_host_description_p\t\tBo");
+    EXPECT_EQ(lines[2], KivoWordings::m_conference_id + "\t\t123456789");
+    EXPECT_EQ(lines[3], KivoWordings::m_conference_title + "\t<b>x</b>");
+    EXPECT_EQ(lines[4], KivoWordings::m_conference_start_time + "\t2024-05-01 10:00");
+    // The host caption's simplified-Chinese text without its placeholder.
+    EXPECT_EQ(lines[5], "主持人\t\tBo");
     EXPECT_EQ(lines[6], "");
     const QList<QLabel*> notices = window.findChildren<QLabel*>("text_hud");
     ASSERT_EQ(notices.size(), 2);
-    EXPECT_EQ(notices.at(0)->text(), "copy_succeeded");
+    EXPECT_EQ(notices.at(0)->text(), KivoWordings::m_copy_succeeded);
     KivoIndicatorWrapper::setTextHUDDuration(-1);
 
     window.show();
@@ -80,7 +81,7 @@ TEST_F(RoomInviteWindowTest, MeetingFormShowsAndCopiesTheInvitation) {
 TEST_F(RoomInviteWindowTest, PasswordRowAndLineOnlyWithAPassword) {
     KivoRoomInviteWindow window(nullptr, meeting("9876"), 37);
     EXPECT_TRUE(labelTexts(window).contains("9876"));
-    EXPECT_TRUE(window.getContent().contains("conference_pwd\t9876\n"));
+    EXPECT_TRUE(window.getContent().contains(KivoWordings::m_conference_pwd + "\t9876\n"));
 }
 
 TEST_F(RoomInviteWindowTest, LiveFormAndLongNames) {
@@ -90,18 +91,19 @@ TEST_F(RoomInviteWindowTest, LiveFormAndLongNames) {
     info["self_name"] = QString(200, 'w');
     KivoRoomInviteWindow window(nullptr, info, 37);
     const QStringList texts = labelTexts(window);
-    EXPECT_TRUE(texts.contains("send_live_invite"));
-    EXPECT_TRUE(texts.contains("live_id:"));
-    EXPECT_TRUE(texts.contains("live_title:"));
+    EXPECT_TRUE(texts.contains(KivoWordings::m_send_live_invite));
+    EXPECT_TRUE(texts.contains(KivoWordings::m_live_id + ":"));
+    EXPECT_TRUE(texts.contains(KivoWordings::m_live_title + ":"));
     EXPECT_TRUE(texts.contains("12345678"));
-    EXPECT_TRUE(texts.contains("live_mini_program_join_p:"));
-    EXPECT_TRUE(texts.contains("live_mini_program_desc_p"));
+    EXPECT_TRUE(texts.contains("小程序:")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(KivoWordings::m_live_mini_program_desc_p.arg("12345678")));
     EXPECT_TRUE(window.findChild<QToolButton*>("copy_text_button")->isHidden());
     auto* heading = window.findChild<QLabel*>("content_title");
     ASSERT_NE(heading, nullptr);
     EXPECT_TRUE(heading->text().contains(QChar(0x2026)));
-    EXPECT_TRUE(heading->text().endsWith(" live_invite_watching_live"));
-    EXPECT_TRUE(window.getContent().startsWith(heading->text() + "\n\nconference_id\t\t"));
+    EXPECT_TRUE(heading->text().endsWith(" " + KivoWordings::m_live_invite_watching_live));
+    EXPECT_TRUE(window.getContent().startsWith(heading->text() + "\n\n" +
+                                               KivoWordings::m_conference_id + "\t\t"));
 
     EXPECT_EQ(KivoRoomInviteWindow::formatRoomId("1234567890"), "123-456-7890");
     EXPECT_EQ(KivoRoomInviteWindow::formatRoomId(""), "");
@@ -133,7 +135,7 @@ TEST_F(RoomInviteWindowTest, PlaceholdersOfCaptionTextsAreNotShown) {
 
 TEST_F(RoomInviteWindowTest, AnEmptyMapGivesTheMeetingForm) {
     KivoRoomInviteWindow window(nullptr, {}, 37);
-    EXPECT_TRUE(labelTexts(window).contains("invite_attendees"));
+    EXPECT_TRUE(labelTexts(window).contains(KivoWordings::m_invite_attendees));
     EXPECT_FALSE(window.findChild<QToolButton*>("copy_text_button")->isHidden());
 }
 

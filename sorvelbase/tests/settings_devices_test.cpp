@@ -65,7 +65,7 @@ TEST_F(SettingsDevicesTest, OfferedListsFollowPlugAndUnplug) {
     d->connectDeviceSignals(true);
     emit devices.microphoneStateChanged("B", "Mic B", 0);
     EXPECT_EQ(ids(model->availableMicrophone()), QStringList({"<default>", "A", "B"}));
-    EXPECT_EQ(model->microphoneListModel()->stringList().first(), "default_device");
+    EXPECT_EQ(model->microphoneListModel()->stringList().first(), KivoWordings::m_default_device);
 
     // A known ID with a new name is renamed in place.
     emit devices.microphoneStateChanged("A", "Mic A (USB)", 0);

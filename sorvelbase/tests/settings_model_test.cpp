@@ -460,8 +460,9 @@ TEST_F(SettingsModelTest, SharpnessLevelsAndFallbackNames) {
     SetUp();
     auto model = makeModel({{"sharpness_list", QVariantList()}});
     EXPECT_EQ(model->findChild<KivoSettingsModelPrivate*>()->sharpnessModel()->stringList(),
-              QStringList({"standard_definition(360P)", "high_definition(720P)",
-                           "ultra_definition(1080P)"}));
+              QStringList({KivoWordings::m_standard_definition + "(360P)",
+                           KivoWordings::m_high_definition + "(720P)",
+                           KivoWordings::m_ultra_definition + "(1080P)"}));
 }
 
 TEST_F(SettingsModelTest, ScreenRowsAndTheScreenMode) {
@@ -473,7 +474,8 @@ TEST_F(SettingsModelTest, ScreenRowsAndTheScreenMode) {
     model->onUpdateScreenNamesRequest();  // the one offscreen screen
     ASSERT_EQ(listed.count(), 1);
     EXPECT_EQ(d->screenListModel()->rowCount(), 1);
-    EXPECT_TRUE(d->screenListModel()->stringList().at(0).startsWith("screen_single("));
+    EXPECT_TRUE(
+        d->screenListModel()->stringList().at(0).startsWith(KivoWordings::m_screen_single + "("));
     d->screenModeSelChanged_fromui(1);
     EXPECT_FALSE(model->isMultiScreenSelected());
 

@@ -8,6 +8,7 @@
 #include "common/wordings/kivo_wordings_index.h"
 #include "support/mapping_translator.h"
 #include "support/qt_print.h"
+#include "testing/qt_test_run.h"
 
 namespace {
 
@@ -118,3 +119,8 @@ TEST(WordingsTest, TheLibraryExportsNoTableSymbol) {
 }
 
 }  // namespace
+
+// The table's own tests start before anything filled it.
+int main(int argc, char** argv) {
+    return kivo::testing::RunQtTests(argc, argv, {}, {}, kivo::testing::TextTables::kNone);
+}

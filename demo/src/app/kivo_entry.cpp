@@ -82,7 +82,7 @@ int kivoHallaDemoStart(int argc, char** argv, KivoEntry* entry) {
     whiteboards->setDocsCustomConfig("root_certificate", settings.docsRootCertificate);
     kivo_halla_demo::initDemoResources();
     auto* translator = new QTranslator;
-    if (translator->load(QStringLiteral("halla_zh_CN.qm"), QStringLiteral(":/resource/locale/class"))) {
+    if (translator->load(kivo_halla_demo::demoTranslationFile(QStringLiteral("zh_CN")))) {
         QCoreApplication::installTranslator(translator);
         kivo_halla_demo::KivoWordings::translate();
     }

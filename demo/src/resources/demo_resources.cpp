@@ -17,4 +17,8 @@ void initDemoResources() {
     (void)done;
 }
 
+QString demoTranslationFile(const QString& language) {
+    return QStringLiteral(":/resource/locale/class/halla_%1.qm").arg(language);
+}
+
 }  // namespace kivo_halla_demo

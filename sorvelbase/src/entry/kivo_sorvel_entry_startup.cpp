@@ -18,6 +18,7 @@
 #include "common/log/preformatted_line.h"
 #include "common/models/member_model.h"
 #include "common/utils/platform_utils.h"
+#include "common/wordings/kivo_translation_files.h"
 #include "datacenter/kernel/exports/kivo_halladc_api.h"
 #include "entry/kivo_sorvel_entry.h"
 #include "platform/widget_toolkit/kivo_translucency.h"
@@ -123,13 +124,14 @@ bool KivoSorvelEntry::initResources() {
 bool KivoSorvelEntry::initTranslator() {
     HALLA_LINE(kTag, "entry");
     QString language = m_neighbours->preferredLanguage();
-    m_translator = initTranslator(QStringLiteral("sorvel"), language);
+    const QStringList names = kivo_translation_files::names();
+    m_translator = initTranslator(names.first(), language);
     m_neighbours->setAppTranslator(m_translator);
     const QVariant lang = m_translator->property("lang");
     if (lang.isValid())
         language = lang.toString();
-    for (const char* name : {"kivoutil", "emoji", "qt"})
-        initTranslator(QString::fromLatin1(name), language);
+    for (const QString& name : names.mid(1))
+        initTranslator(name, language);
     m_neighbours->translateWordings();
     return true;
 }
@@ -165,8 +167,7 @@ QString KivoSorvelEntry::qtTranslationFile(const QString& language) {
 QTranslator* KivoSorvelEntry::initTranslator(const QString& name, const QString& language) {
     HALLA_LINE(kTag, "name: %s, lang: %s", utf8(name).constData(), utf8(language).constData());
     const QString effective = effectiveLanguage(language, m_neighbours->currentLanguage());
-    const QString file =
-        QStringLiteral(":/_sorvel_base_internal/locale/class/%1_%2").arg(name, effective);
+    const QString file = kivo_translation_files::path(name, effective);
     HALLA_INFO << "Load translation file: " << file;
     auto* translator = new QTranslator(this);
     // A file that does not load leaves the texts on their keys. Qt's own

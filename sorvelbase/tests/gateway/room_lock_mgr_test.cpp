@@ -39,7 +39,6 @@ QSharedPointer<KivoGateway::IKivoGatewayResponse> attendResponse() {
 
 class RoomLockMgrTest : public sorvel_test::GatewayTest {
   protected:
-    // Without a translator every text is its key.
     static void SetUpTestSuite() {
         sorvel_test::GatewayTest::SetUpTestSuite();
         KivoWordings::translate();
@@ -116,16 +115,32 @@ TEST_F(RoomLockMgrTest, AnswersGiveSignalsThenTheNotice) {
         bool locked;
     };
     const Case cases[] = {
-        {true, 0, "{\"locked\":2,\"type\":6}", {"changed(1)", "reseted(1)"},
-         "lock_conference_toast", true},
-        {false, 0, "{\"locked\":1,\"type\":6}", {"changed(0)", "reseted(0)"},
-         "unlock_conference_toast", false},
+        {true,
+         0,
+         "{\"locked\":2,\"type\":6}",
+         {"changed(1)", "reseted(1)"},
+         KivoWordings::m_lock_conference_toast,
+         true},
+        {false,
+         0,
+         "{\"locked\":1,\"type\":6}",
+         {"changed(0)", "reseted(0)"},
+         KivoWordings::m_unlock_conference_toast,
+         false},
         // This refusal needs no word to the user.
         {true, 20011, "{\"locked\":2,\"type\":6}", {"changed(1)", "reseted(0)"}, "", false},
-        {true, 20034, "{\"locked\":2,\"type\":6}", {"changed(1)", "reseted(0)"},
-         "lock_conference_failed", false},
-        {false, 20034, "{\"locked\":1,\"type\":6}", {"changed(0)", "reseted(1)"},
-         "unlock_conference_failed", false},
+        {true,
+         20034,
+         "{\"locked\":2,\"type\":6}",
+         {"changed(1)", "reseted(0)"},
+         KivoWordings::m_lock_conference_failed,
+         false},
+        {false,
+         20034,
+         "{\"locked\":1,\"type\":6}",
+         {"changed(0)", "reseted(1)"},
+         KivoWordings::m_unlock_conference_failed,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.lock) + " " + std::to_string(c.code));
@@ -155,7 +170,7 @@ TEST_F(RoomLockMgrTest, OneRequestAtATimeAndAnUnansweredOneEndsWithTheTimeOut) {
 
     ASSERT_TRUE(waitForAnswer());
     EXPECT_EQ(lines, QStringList({"changed(1)", "reseted(0)"}));
-    EXPECT_EQ(notice(), QString(" notice:lock_conference_failed"));
+    EXPECT_EQ(notice(), " notice:" + KivoWordings::m_lock_conference_failed);
     EXPECT_EQ(modules().calls(kSetRoomInfo).size(), 1u);
 
     // Free again: the next request goes and succeeds.

@@ -6,35 +6,23 @@
 
 #include <memory>
 
-#include <QCoreApplication>
-#include <QTranslator>
-
 #include <gtest/gtest.h>
 
 #include "common/wordings/kivo_wordings.h"
+#include "testing/text_language.h"
 
 namespace sorvel_test {
 
-// The table in one of its languages ("en", "zh_CN", "zh_TW", "ja", "ko").
+// The table in one of its languages ("en", "zh_CN", "zh_TW", "ja", "ko"),
+// installed as the test main installs it.
 class LanguageWordings {
   public:
-    explicit LanguageWordings(const char* language) {
-        if (m_translator.load(
-                QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_%1").arg(language)))
-            QCoreApplication::installTranslator(&m_translator);
-        KivoWordings::translate();
-    }
-    ~LanguageWordings() {
-        QCoreApplication::removeTranslator(&m_translator);
-        KivoWordings::translate();
-    }
-    LanguageWordings(const LanguageWordings&) = delete;
-    LanguageWordings& operator=(const LanguageWordings&) = delete;
+    explicit LanguageWordings(const char* language) : m_language(QString::fromLatin1(language)) {}
 
-    bool loaded() const { return !m_translator.isEmpty(); }
+    bool loaded() const { return m_language.loaded(); }
 
   private:
-    QTranslator m_translator;
+    kivo::testing::ScopedTextLanguage m_language;
 };
 
 class EnglishWordings : public LanguageWordings {

@@ -233,6 +233,28 @@ class MembersTest(RoomsFixture):
         self.service._next_reply("/room/v2/quit", [["room_id", "999"], ["uid", TEACHER]])
         self.assertEqual(self.data("/meeting_room/heartbeat", "100", TEACHER), before)
 
+    def test_an_attendee_becomes_an_assistant_host_and_back_and_nobody_else_does(self):
+        self.schedule_room("100", 1)
+        self.login("100", TEACHER, 1)
+        self.login("100", STUDENT, 2)
+
+        def role_of(uid):
+            listed = self.data("/meeting_room/get_attendee_list", "100", TEACHER)
+            return [m["role"] for m in listed["attendee_list"] if m["uid"] == uid][0]
+
+        before = self.data("/meeting_room/heartbeat", "100", TEACHER)
+        self.data("/room/set_assistant", "100", TEACHER, assistant_id=str(STUDENT), type=0)
+        self.assertEqual(role_of(STUDENT), 4)
+        self.assertEqual(self.data("/meeting_room/heartbeat", "100", TEACHER)
+                         ["gb_personal_state_seq"], before["gb_personal_state_seq"] + 1)
+        for refused in ({"assistant_id": str(TEACHER), "type": 0},
+                        {"assistant_id": str(OTHER), "type": 0}):
+            with self.subTest(**refused):
+                self.assertNotEqual(
+                    self.call("/room/set_assistant", "100", TEACHER, **refused).get("code"), 0)
+        self.data("/room/set_assistant", "100", TEACHER, assistant_id=str(STUDENT), type=1)
+        self.assertEqual((role_of(STUDENT), role_of(TEACHER)), (2, 1))
+
     def test_a_meeting_rooms_status_change_is_sent_to_every_member(self):
         self.schedule_room("100", 1)
         self.login("100", TEACHER, 1, name="Ann")

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGraphicsProxyWidget>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -309,10 +310,19 @@ void KivoCameraMenuController::onCurrentCameraChanged(QString) {
 
 // The switch's own words: nothing here fills the placeholder of the table's
 // menu texts (turn_on_camera_p and its twin).
+// A text longer than the button is shortened, whole in its tool tip.
 void KivoCameraMenuController::setCameraButtonText(bool cameraOn) {
-    if (!m_cameraButton.isNull())
-        m_cameraButton->setText(cameraOn ? KivoWordings::m_close_camera
-                                         : KivoWordings::m_conference_advanced_camera_on);
+    if (m_cameraButton.isNull())
+        return;
+    const QString text =
+        cameraOn ? KivoWordings::m_close_camera : KivoWordings::m_conference_advanced_camera_on;
+    m_cameraButton->ensurePolished();
+    constexpr int kTextPadding = 8;
+    const QString shown =
+        QFontMetrics(m_cameraButton->font())
+            .elidedText(text, Qt::ElideRight, m_cameraButton->width() - kTextPadding);
+    m_cameraButton->setText(shown);
+    m_cameraButton->setToolTip(shown == text ? QString() : text);
 }
 
 void KivoCameraMenuController::onVideoStateChanged(TMemberModelSharedPointer user, bool enabled) {

@@ -48,7 +48,7 @@ void dropRow(QFormLayout* form, QWidget* label, QWidget* field) {
 
 void setTextOf(QWidget* widget, const QString& text) {
     if (auto* label = qobject_cast<QLabel*>(widget))
-        label->setText(text);
+        settings_page_parts::setRowLabelText(label, text);
     else if (auto* toolButton = qobject_cast<KivoToolButton*>(widget))
         settings_page_parts::setButtonText(toolButton, text);
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))

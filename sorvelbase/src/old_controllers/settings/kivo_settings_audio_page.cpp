@@ -173,7 +173,9 @@ void KivoSettingsAudioPage::retranslateUi() {
     setText(m_autoMutedCheck, KivoWordings::m_system_settings_mute_mic_joining);
     setText(m_speaker.label, KivoWordings::m_speaker);
     setText(m_speaker.volumeLabel, KivoWordings::m_volume);
-    setText(m_advancedLabel, KivoWordings::m_setting_audio_advance);
+    if (m_advancedLabel != nullptr)
+        settings_page_parts::setRowLabelText(m_advancedLabel,
+                                             KivoWordings::m_setting_audio_advance);
     setText(m_noiseSuppressCheck, KivoWordings::m_setting_audio_noise_suppress);
     if (m_noiseSuppressTip != nullptr)
         m_noiseSuppressTip->setTipText(KivoWordings::m_setting_audio_noise_suppress_tip);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,6 +45,18 @@ QLabel* rowLabel(QWidget* parent) {
     label->setFixedWidth(70);
     label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     return label;
+}
+
+void setRowLabelText(QLabel* label, const QString& text) {
+    label->setText(text);
+    if (!label->wordWrap())
+        return;
+    label->ensurePolished();
+    const QRect lines =
+        QFontMetrics(label->font())
+            .boundingRect(QRect(0, 0, label->maximumWidth(), 1 << 20), Qt::TextWordWrap, text);
+    const QMargins margins = label->contentsMargins();
+    label->setMinimumHeight(lines.height() + margins.top() + margins.bottom());
 }
 
 QHBoxLayout* flatRow(QWidget* parent) {

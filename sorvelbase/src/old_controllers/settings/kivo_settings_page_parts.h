@@ -26,6 +26,9 @@ namespace settings_page_parts {
 const QMargins kPageMargins(10, 20, 14, 20);
 // The label of a form row: 70 pixels wide, wrapping longer texts.
 QLabel* rowLabel(QWidget* parent);
+// Sets a row label's text; one that wraps is at least as tall as its lines
+// (its row would otherwise give it the height of one).
+void setRowLabelText(QLabel* label, const QString& text);
 
 // A scroll area filling `page` (with the toolkit's floating bar) and its
 // content widget, which has a vertical layout with `margins`.

@@ -91,11 +91,11 @@ void KivoSettingsRecordPage::setupUi() {
 void KivoSettingsRecordPage::retranslateUi() {
     m_pageTitle = KivoWordings::m_record_settings;
     if (m_areaLabel != nullptr)
-        m_areaLabel->setText(KivoWordings::m_record_area);
+        settings_page_parts::setRowLabelText(m_areaLabel, KivoWordings::m_record_area);
     if (m_formatLabel != nullptr)
-        m_formatLabel->setText(KivoWordings::m_record_format);
+        settings_page_parts::setRowLabelText(m_formatLabel, KivoWordings::m_record_format);
     if (m_pathLabel != nullptr)
-        m_pathLabel->setText(KivoWordings::m_record_save_as);
+        settings_page_parts::setRowLabelText(m_pathLabel, KivoWordings::m_record_save_as);
     if (m_openButton != nullptr)
         settings_page_parts::setButtonText(m_openButton, KivoWordings::m_open_folder);
     if (m_changeButton != nullptr)

@@ -39,6 +39,13 @@ QString elided(QLabel* label, const QString& text, int width) {
     return QFontMetrics(label->font()).elidedText(text, Qt::ElideRight, width);
 }
 
+// A shortened text keeps its whole one as tool tip.
+void showElided(QLabel* label, const QString& text, int width) {
+    const QString shown = elided(label, text, width);
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
+}
+
 QHBoxLayout* row() {
     auto* layout = new QHBoxLayout;
     layout->setSpacing(0);
@@ -79,7 +86,7 @@ QWidget* KivoSettingsStatisticsPage::usageCell(QWidget* parent, Usage& usage, co
     QWidget* box = cell(parent);
     usage.name = new QLabel(box);
     if (!name.isNull())
-        usage.name->setText(elided(usage.name, name, kAppNameWidth));
+        showElided(usage.name, name, kAppNameWidth);
     usage.value = new QLabel(box);
     usage.value->setMinimumWidth(kValueWidth);
     usage.value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

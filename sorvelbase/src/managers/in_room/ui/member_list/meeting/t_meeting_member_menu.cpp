@@ -73,7 +73,8 @@ void TMeetingMemberListUIMgrPrivate::onMenuRequest() {
     }
     menu = new KivoMenu(nullptr);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setFixedWidth(kMenuWidth);
+    // At least 140 px, wider for an entry that names a long name.
+    menu->setMinimumWidth(kMenuWidth);
 
     const TMemberModelSharedPointer self = currentMember();
     const TMemberRole localRole = self ? self->role() : kMemberRoleNone;
@@ -118,6 +119,7 @@ void TMeetingMemberListUIMgrPrivate::onMenuRequest() {
         return;
     }
     KivoToolButton* more = hover->moreBtn();
+    menu->adjustSize();
     menu->popup(hover->mapToGlobal(more->pos()) + QPoint(-8, 22));
 }
 
