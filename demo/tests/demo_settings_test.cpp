@@ -9,6 +9,7 @@
 #include "resources/demo_resources.h"
 #include "settings/kivo_common_helper.h"
 #include "settings/kivo_settings.h"
+#include "testing/text_language.h"
 #include "wordings/kivo_wordings.h"
 
 using kivo_halla::KivoCommonHelper;
@@ -62,8 +63,9 @@ TEST_F(DemoSettingsTest, ProductIdsFollowTheRoomTypeAndTheAccessEnvironment) {
     settings->setLinkEnvType(KivoSettings::kLinkDomestic);
 }
 
-TEST(DemoWordingsTest, EmptyUntilTranslatedThenTheLoadedTexts) {
-    EXPECT_TRUE(KivoWordings::m_room_join_failed.isEmpty());
+TEST(DemoWordingsTest, KeysWithoutATranslatorThenTheLoadedTexts) {
+    const kivo::testing::ScopedTextLanguage none{QString()};
+    EXPECT_EQ(KivoWordings::m_room_join_failed, QStringLiteral("room_join_failed"));
     kivo_halla_demo::initDemoResources();
     QTranslator translator;
     ASSERT_TRUE(translator.load(QStringLiteral(":/resource/locale/class/halla_zh_CN.qm")));
@@ -117,7 +119,7 @@ TEST(DemoWordingsTest, EveryLanguageFileHoldsTheLoadedFilesKeysInItsLanguage) {
             EXPECT_EQ(text.contains(placeholder), loaded.contains(placeholder))
                 << f.language << " " << source.constData();
         }
-        EXPECT_EQ(held, 42) << f.language;
+        EXPECT_EQ(held, 43) << f.language;
         // A word such as "加入" may be the same in both Chinese scripts.
         EXPECT_GE(differing * 10, held * 9) << f.language;
     }

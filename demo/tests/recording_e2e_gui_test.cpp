@@ -140,11 +140,12 @@ TEST_P(RecordingEndToEnd, TheRecordButtonRecordsTheScreenIntoAnH264FileAndOpensI
     EXPECT_EQ(info.dir().entryList(QDir::Files).size(), 1);
 }
 
+// A large class's teacher records on the server (the class controls test).
 INSTANTIATE_TEST_SUITE_P(
     Buttons,
     RecordingEndToEnd,
     ::testing::Values(Case{"meeting_toolbar_zh_CN", "zh_CN", "1", "toolbar", 10},
-                      Case{"large_class_toolbar_en", "en", "5", "toolbar", 3},
+                      Case{"meeting_toolbar_en", "en", "1", "toolbar", 3},
                       Case{"floating_bar_en", "en", "1", "floating", 3},
                       Case{"floating_bar_zh_CN", "zh_CN", "1", "floating", 3}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });

@@ -164,6 +164,7 @@ constexpr const char* kAllIcons[] = {
     kCanvasTool,
     kCopyIDIcon,
     kDeviceErrorIcon,
+    kDeviceMenuArrow,
     kDocumentNext,
     kDocumentPrevious,
     kDownArrow,
