@@ -146,6 +146,15 @@ INSTANTIATE_TEST_SUITE_P(Languages,
                          InterfaceLanguageTest,
                          ::testing::Values(Language{2, "en"}, Language{3, "ja"}, Language{0, "zh_CN"}));
 
+TEST(InterfaceLanguageFacadeTest, ALanguageWithoutFileKeepsTheTableAsItWas) {
+    ASSERT_TRUE(kivo_halla_demo::installDemoTranslation(QStringLiteral("en")));
+    const QString english = kivo_halla_demo::KivoWordings::m_quick_join_room;
+    EXPECT_FALSE(kivo_halla_demo::installDemoTranslation(QStringLiteral("fr")));
+    EXPECT_EQ(kivo_halla_demo::KivoWordings::m_quick_join_room, english);
+    ASSERT_TRUE(kivo_halla_demo::installDemoTranslation(QStringLiteral("zh_CN")));
+    EXPECT_NE(kivo_halla_demo::KivoWordings::m_quick_join_room, english);
+}
+
 TEST(InterfaceLanguageFacadeTest, NoLanguageAndNoWindowBeforeInit) {
     sorvel_test::EntryNeighboursRecorder neighbours;
     kivo_halla::setFacadeNeighbours(&neighbours);
