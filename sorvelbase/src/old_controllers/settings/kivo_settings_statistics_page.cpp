@@ -74,7 +74,7 @@ void fitColumnsToTexts(QTableView* table, const QAbstractItemModel* model) {
     }
     // The table's size is fixed; its viewport is laid out only once shown.
     const int available = table->width() - 2 * table->frameWidth();
-    for (int column = 0; column < columns && wanted > 0; ++column) {
+    for (int column = 0; column < columns; ++column) {
         const int width = wanted <= available ? widths[column] + (available - wanted) / columns
                                               : widths[column] * available / wanted;
         table->setColumnWidth(column, width);
