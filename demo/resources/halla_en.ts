@@ -60,6 +60,38 @@
         <translation>Enter your name.</translation>
     </message>
     <message>
+        <source>login_class_type_large</source>
+        <translation>Large Class</translation>
+    </message>
+    <message>
+        <source>login_class_type_small</source>
+        <translation>Small Class</translation>
+    </message>
+    <message>
+        <source>login_link_env_domestic</source>
+        <translation>Domestic</translation>
+    </message>
+    <message>
+        <source>login_link_env_overseas</source>
+        <translation>Overseas</translation>
+    </message>
+    <message>
+        <source>login_link_env_tips</source>
+        <translation>Domestic and overseas do not connect: teacher and students use the same one.</translation>
+    </message>
+    <message>
+        <source>login_role_assistant</source>
+        <translation>Assistant</translation>
+    </message>
+    <message>
+        <source>login_role_student</source>
+        <translation>Student</translation>
+    </message>
+    <message>
+        <source>login_role_teacher</source>
+        <translation>Teacher</translation>
+    </message>
+    <message>
         <source>quick_join</source>
         <translation>Quick Join</translation>
     </message>
@@ -104,6 +136,10 @@
         <translation>Failed to get the class list.</translation>
     </message>
     <message>
+        <source>room_schedule</source>
+        <translation>Schedule a Class</translation>
+    </message>
+    <message>
         <source>room_schedule_default_title_placeholder_p</source>
         <translation>%@‘s Class</translation>
     </message>
@@ -130,6 +166,14 @@
     <message>
         <source>setting_custom_ui</source>
         <translation>Custom UI</translation>
+    </message>
+    <message>
+        <source>setting_feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>setting_general</source>
+        <translation>General Settings</translation>
     </message>
     <message>
         <source>setting_logout</source>

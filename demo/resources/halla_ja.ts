@@ -60,6 +60,38 @@
         <translation>名前を入力してください</translation>
     </message>
     <message>
+        <source>login_class_type_large</source>
+        <translation>大人数クラス</translation>
+    </message>
+    <message>
+        <source>login_class_type_small</source>
+        <translation>少人数クラス</translation>
+    </message>
+    <message>
+        <source>login_link_env_domestic</source>
+        <translation>国内環境</translation>
+    </message>
+    <message>
+        <source>login_link_env_overseas</source>
+        <translation>海外環境</translation>
+    </message>
+    <message>
+        <source>login_link_env_tips</source>
+        <translation>国内と海外はつながりません。講師と学生は同じ環境に接続してください。</translation>
+    </message>
+    <message>
+        <source>login_role_assistant</source>
+        <translation>アシスタント</translation>
+    </message>
+    <message>
+        <source>login_role_student</source>
+        <translation>学生</translation>
+    </message>
+    <message>
+        <source>login_role_teacher</source>
+        <translation>講師</translation>
+    </message>
+    <message>
         <source>quick_join</source>
         <translation>授業に参加</translation>
     </message>
@@ -104,6 +136,10 @@
         <translation>教室から退出させられました</translation>
     </message>
     <message>
+        <source>room_schedule</source>
+        <translation>クラスを予約</translation>
+    </message>
+    <message>
         <source>room_schedule_default_title_placeholder_p</source>
         <translation>%1さんの授業</translation>
     </message>
@@ -130,6 +166,14 @@
     <message>
         <source>setting_custom_ui</source>
         <translation>画面のカスタマイズ</translation>
+    </message>
+    <message>
+        <source>setting_feedback</source>
+        <translation>フィードバック</translation>
+    </message>
+    <message>
+        <source>setting_general</source>
+        <translation>一般設定</translation>
     </message>
     <message>
         <source>setting_logout</source>

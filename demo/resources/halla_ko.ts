@@ -60,6 +60,38 @@
         <translation>이름을 입력하세요</translation>
     </message>
     <message>
+        <source>login_class_type_large</source>
+        <translation>대규모 수업</translation>
+    </message>
+    <message>
+        <source>login_class_type_small</source>
+        <translation>소규모 수업</translation>
+    </message>
+    <message>
+        <source>login_link_env_domestic</source>
+        <translation>국내 환경</translation>
+    </message>
+    <message>
+        <source>login_link_env_overseas</source>
+        <translation>해외 환경</translation>
+    </message>
+    <message>
+        <source>login_link_env_tips</source>
+        <translation>국내와 해외는 연결되지 않습니다. 선생님과 학생은 같은 환경을 사용하세요.</translation>
+    </message>
+    <message>
+        <source>login_role_assistant</source>
+        <translation>조교</translation>
+    </message>
+    <message>
+        <source>login_role_student</source>
+        <translation>학생</translation>
+    </message>
+    <message>
+        <source>login_role_teacher</source>
+        <translation>선생님</translation>
+    </message>
+    <message>
         <source>quick_join</source>
         <translation>수업 참여</translation>
     </message>
@@ -104,6 +136,10 @@
         <translation>교실에서 내보내졌습니다</translation>
     </message>
     <message>
+        <source>room_schedule</source>
+        <translation>수업 예약</translation>
+    </message>
+    <message>
         <source>room_schedule_default_title_placeholder_p</source>
         <translation>%1 님의 수업</translation>
     </message>
@@ -130,6 +166,14 @@
     <message>
         <source>setting_custom_ui</source>
         <translation>화면 사용자 지정</translation>
+    </message>
+    <message>
+        <source>setting_feedback</source>
+        <translation>피드백</translation>
+    </message>
+    <message>
+        <source>setting_general</source>
+        <translation>일반 설정</translation>
     </message>
     <message>
         <source>setting_logout</source>

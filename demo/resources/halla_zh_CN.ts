@@ -60,6 +60,38 @@
         <translation>请输入姓名</translation>
     </message>
     <message>
+        <source>login_class_type_large</source>
+        <translation>大班课</translation>
+    </message>
+    <message>
+        <source>login_class_type_small</source>
+        <translation>小班课</translation>
+    </message>
+    <message>
+        <source>login_link_env_domestic</source>
+        <translation>国内环境</translation>
+    </message>
+    <message>
+        <source>login_link_env_overseas</source>
+        <translation>海外环境</translation>
+    </message>
+    <message>
+        <source>login_link_env_tips</source>
+        <translation>国内和海外不互通,请确保老师和学生均连接相同环境</translation>
+    </message>
+    <message>
+        <source>login_role_assistant</source>
+        <translation>助教</translation>
+    </message>
+    <message>
+        <source>login_role_student</source>
+        <translation>学生</translation>
+    </message>
+    <message>
+        <source>login_role_teacher</source>
+        <translation>老师</translation>
+    </message>
+    <message>
         <source>quick_join</source>
         <translation>加入课堂</translation>
     </message>
@@ -104,6 +136,10 @@
         <translation>获取课堂列表失败</translation>
     </message>
     <message>
+        <source>room_schedule</source>
+        <translation>安排课堂</translation>
+    </message>
+    <message>
         <source>room_schedule_default_title_placeholder_p</source>
         <translation>%1创建的课堂</translation>
     </message>
@@ -130,6 +166,14 @@
     <message>
         <source>setting_custom_ui</source>
         <translation>自定义UI</translation>
+    </message>
+    <message>
+        <source>setting_feedback</source>
+        <translation>反馈</translation>
+    </message>
+    <message>
+        <source>setting_general</source>
+        <translation>通用设置</translation>
     </message>
     <message>
         <source>setting_logout</source>

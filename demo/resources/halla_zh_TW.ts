@@ -60,6 +60,38 @@
         <translation>請輸入姓名</translation>
     </message>
     <message>
+        <source>login_class_type_large</source>
+        <translation>大班課</translation>
+    </message>
+    <message>
+        <source>login_class_type_small</source>
+        <translation>小班課</translation>
+    </message>
+    <message>
+        <source>login_link_env_domestic</source>
+        <translation>國內環境</translation>
+    </message>
+    <message>
+        <source>login_link_env_overseas</source>
+        <translation>海外環境</translation>
+    </message>
+    <message>
+        <source>login_link_env_tips</source>
+        <translation>國內和海外不互通,請確保老師和學生均連接相同環境</translation>
+    </message>
+    <message>
+        <source>login_role_assistant</source>
+        <translation>助教</translation>
+    </message>
+    <message>
+        <source>login_role_student</source>
+        <translation>學生</translation>
+    </message>
+    <message>
+        <source>login_role_teacher</source>
+        <translation>老師</translation>
+    </message>
+    <message>
         <source>quick_join</source>
         <translation>加入課堂</translation>
     </message>
@@ -104,6 +136,10 @@
         <translation>您已被移出教室</translation>
     </message>
     <message>
+        <source>room_schedule</source>
+        <translation>安排課堂</translation>
+    </message>
+    <message>
         <source>room_schedule_default_title_placeholder_p</source>
         <translation>%1建立的課堂</translation>
     </message>
@@ -130,6 +166,14 @@
     <message>
         <source>setting_custom_ui</source>
         <translation>自訂介面</translation>
+    </message>
+    <message>
+        <source>setting_feedback</source>
+        <translation>回饋</translation>
+    </message>
+    <message>
+        <source>setting_general</source>
+        <translation>通用設定</translation>
     </message>
     <message>
         <source>setting_logout</source>

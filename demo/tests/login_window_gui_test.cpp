@@ -20,6 +20,8 @@ class LoginDialogTest : public ::testing::Test {
         static QTemporaryDir folder;
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
         kivo_halla_demo::initDemoResources();
+        // Its lists and picker show texts of the table.
+        ASSERT_TRUE(kivo_halla_demo::installDemoTranslation(QStringLiteral("zh_CN")));
     }
 
     QStringList roles() const {

@@ -64,6 +64,11 @@ TEST_P(SettingsCameraEndToEnd, TheCameraMenuPreviewsTheCameraOnTheMenusDarkPanel
                                         kDeadlineMs))
         << both();
     EXPECT_TRUE(host.has("camera_menu_camera_off")) << both();
+    // The camera is off, yet the preview follows the camera read after read,
+    // not only to its first frame.
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.lastValue("camera_menu_moves") == "5"; }, kDeadlineMs))
+        << both();
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] { return !host.value("camera_menu_shot").isEmpty(); }, kDeadlineMs))
         << both();

@@ -53,6 +53,14 @@ const Text kScreenTexts[] = {
     {&KivoWordings::m_login_failed, "login_failed", "登录失败", "Failed to log in."},
     {&KivoWordings::m_login_input_nickname, "login_input_nickname", "请输入姓名",
      "Enter your name."},
+    {&KivoWordings::m_login_class_type_large, "login_class_type_large", "大班课", "Large Class"},
+    {&KivoWordings::m_login_class_type_small, "login_class_type_small", "小班课", "Small Class"},
+    {&KivoWordings::m_login_link_env_domestic, "login_link_env_domestic", "国内环境", "Domestic"},
+    {&KivoWordings::m_login_link_env_overseas, "login_link_env_overseas", "海外环境", "Overseas"},
+    {&KivoWordings::m_login_link_env_tips, "login_link_env_tips", "国内和海外不互通,请确保老师和学生均连接相同环境", "Domestic and overseas do not connect: teacher and students use the same one."},
+    {&KivoWordings::m_login_role_assistant, "login_role_assistant", "助教", "Assistant"},
+    {&KivoWordings::m_login_role_student, "login_role_student", "学生", "Student"},
+    {&KivoWordings::m_login_role_teacher, "login_role_teacher", "老师", "Teacher"},
     {&KivoWordings::m_quick_join, "quick_join", "加入课堂", "Quick Join"},
     {&KivoWordings::m_quick_join_failed_id_nickname_empty, "quick_join_failed_id_nickname_empty",
      "课堂ID/姓名不能为空", "The ID or your name cannot be empty."},
@@ -67,6 +75,7 @@ const Text kScreenTexts[] = {
     {&KivoWordings::m_room_kickout, "room_kickout", "你已被移出教室", "你已被移出教室"},
     {&KivoWordings::m_room_list_failed, "room_list_failed", "获取课堂列表失败",
      "Failed to get the class list."},
+    {&KivoWordings::m_room_schedule, "room_schedule", "安排课堂", "Schedule a Class"},
     {&KivoWordings::m_room_schedule_default_title_placeholder_p,
      "room_schedule_default_title_placeholder_p", "%1创建的课堂", "%@‘s Class"},
     {&KivoWordings::m_room_schedule_empty, "room_schedule_empty", "暂无课堂安排",
@@ -79,6 +88,8 @@ const Text kScreenTexts[] = {
      "schedule_large_classdefault_title_placeholder_p", "%1创建的大班课", "%1's large class"},
     {&KivoWordings::m_setting, "setting", "设置", "Settings"},
     {&KivoWordings::m_setting_custom_ui, "setting_custom_ui", "自定义UI", "Custom UI"},
+    {&KivoWordings::m_setting_feedback, "setting_feedback", "反馈", "Feedback"},
+    {&KivoWordings::m_setting_general, "setting_general", "通用设置", "General Settings"},
     {&KivoWordings::m_setting_logout, "setting_logout", "退出登录", "Log Out"},
     {&KivoWordings::m_setting_room, "setting_room", "课堂设置", "Settings"},
     {&KivoWordings::m_setting_room_camera_off_when_joining, "setting_room_camera_off_when_joining",
@@ -116,6 +127,20 @@ TEST_F(TranslationsTest, EveryScreenTextIsItsOwnInBothFiles) {
         SCOPED_TRACE(text.key);
         EXPECT_EQ(chinese.translate("halla", text.key), QString::fromUtf8(text.chinese));
         EXPECT_EQ(english.translate("halla", text.key), QString::fromUtf8(text.english));
+    }
+}
+
+// The language chosen in the room's settings is any of five: each file
+// has a text of its own for every key a window reads.
+TEST_F(TranslationsTest, EveryScreenTextHasATextInEachLanguage) {
+    for (const char* language : {"zh_CN", "zh_TW", "en", "ja", "ko"}) {
+        QTranslator file;
+        ASSERT_TRUE(load(&file, language)) << language;
+        for (const Text& text : kScreenTexts) {
+            const QString shown = file.translate("halla", text.key);
+            EXPECT_FALSE(shown.isEmpty()) << language << " " << text.key;
+            EXPECT_NE(shown, QLatin1String(text.key)) << language;
+        }
     }
 }
 

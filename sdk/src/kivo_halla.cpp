@@ -9,6 +9,7 @@
 #include "core_service/kivo_app_misc_service.h"
 #include "core_service/kivo_core_service.h"
 #include "create_entry_record.h"
+#include "entry/kivo_sorvel_entry.h"
 #include "entry/t_export_entry.h"
 #include "facade_neighbours.h"
 #include "facade_settings.h"
@@ -120,6 +121,16 @@ void KivoHalla::uploadLog(const KString& description) {
     }
     KivoHalla* self = this;
     service->uploadLog(description.toStdString(), [self](int code) { self->d->onUploadLogResult(code); });
+}
+
+KString KivoHalla::language() {
+    KivoSorvelEntry* entry = sorvel_base::TExportEntry::Instance()->entry();
+    return entry ? toKString(entry->interfaceLanguage()) : KString();
+}
+
+void KivoHalla::showSettingsWindow() {
+    if (KivoSorvelEntry* entry = sorvel_base::TExportEntry::Instance()->entry())
+        entry->showSettingsWindow();
 }
 
 KivoInRoomService* KivoHalla::inRoomService() {

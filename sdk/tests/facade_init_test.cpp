@@ -170,7 +170,24 @@ TEST(FacadeTest, InitStartsTheLibraryAndListenersHearTheFinalStatusNewestFirst) 
     EXPECT_EQ(journal,
               (std::vector<std::string>{"B:init0", "A:init0", "B:init4000001", "A:init4000001"}));
 
+    // The library's language before its translators load: the stored one,
+    // unless a launch URL asked for Chinese or English.
+    neighbours.language = 3;
+    EXPECT_EQ(halla->language().toStdString(), "ja");
+    neighbours.language = 9;
+    EXPECT_EQ(halla->language().toStdString(), "en");
+    neighbours.preferred = QStringLiteral("zh");
+    EXPECT_EQ(halla->language().toStdString(), "zh_CN");
+    neighbours.preferred.clear();
+    neighbours.calls.clear();
+    halla->showSettingsWindow();
+    EXPECT_EQ(neighbours.calls, QStringList{QStringLiteral("showSettingsView")});
+
     halla->uninit();
+    EXPECT_TRUE(halla->language().isEmpty());
+    neighbours.calls.clear();
+    halla->showSettingsWindow();
+    EXPECT_TRUE(neighbours.calls.isEmpty());
     EXPECT_EQ(halla->inRoomService(), nullptr);
     EXPECT_EQ(halla->roomSettings(), nullptr);
     EXPECT_EQ(halla->exec(), 0);  // the test's own application, not one init made

@@ -26,6 +26,7 @@
 #include "support/in_room_fixture.h"
 #include "support/kept_shots.h"
 #include "support/service_doubles.h"
+#include "testing/text_fit.h"
 #include "ui/in_room/bottom_toolbar/member_badge_text.h"
 #include "ui/in_room/bottom_toolbar/t_room_bottom_central_page.h"
 
@@ -255,7 +256,7 @@ TEST_F(CentralPageTest, MicrophoneMenuSwitchActsAsTheToolbarButton) {
 // arrow each, drawn by the arrow's own picture.
 TEST_F(CentralPageTest, TheMicrophoneArrowOpensItsMenuAndSwitchesNothing) {
     KivoToolElementList::setConfigurationPath(QString());
-    for (const char* language : {"zh_CN", "en"})
+    for (const char* language : {"zh_CN", "en", "zh_TW", "ja", "ko"})
     for (const char* toolbar : {"conference_central_tool", "large_central_tool"}) {
         SCOPED_TRACE(std::string(toolbar) + " " + language);
         const LanguageWordings words(language);
@@ -288,6 +289,18 @@ TEST_F(CentralPageTest, TheMicrophoneArrowOpensItsMenuAndSwitchesNothing) {
         for (const QList<QVariant>& call : triggered)
             EXPECT_NE(call.at(0).toString(), RoomService::kToolNameMicrophoneDevice);
         EXPECT_NE(menu->findChild<QComboBox*>("menu_combo_mic_list"), nullptr);
+        // The volume caption and the automatic switch stay apart and whole.
+        auto* agc = menu->findChild<QCheckBox*>("menu_combox_mic_agc");
+        ASSERT_NE(agc, nullptr);
+        QLabel* volume = nullptr;
+        for (QLabel* label : agc->parentWidget()->findChildren<QLabel*>())
+            volume = label->text() == KivoWordings::m_volume ? label : volume;
+        ASSERT_NE(volume, nullptr);
+        EXPECT_FALSE(volume->geometry().intersects(agc->geometry()))
+            << volume->geometry().x() << "+" << volume->width() << " vs " << agc->geometry().x();
+        EXPECT_GE(agc->width(), agc->sizeHint().width());
+        EXPECT_GE(volume->width(), volume->sizeHint().width());
+        EXPECT_EQ(text_fit::faults(agc->parentWidget(), QString::fromLatin1(language)), QStringList());
         sorvel_test::keepShot(room.grab().toImage(),
                               QStringLiteral("microphone_arrow_%1_%2.png").arg(toolbar, language));
         sorvel_test::keepShot(menu->grab().toImage(),

@@ -273,9 +273,15 @@ TEST_F(LibraryEntryTest, TranslatorLanguageComesFromTheUrlOrTheSettings) {
         neighbours.preferred = c.preferred;
         neighbours.language = c.settings;
         KivoSorvelEntry entry(&neighbours);
+        // The host's windows take the same language, before the translators
+        // load and after; a language stored later waits for the restart.
+        const QString locale = c.expected == "zh" ? QStringLiteral("zh_CN") : c.expected;
+        EXPECT_EQ(entry.interfaceLanguage(), locale);
         entry.initTranslator();
         EXPECT_EQ(entry.translator()->property("lang").toString(), c.expected)
             << c.preferred.toStdString() << " " << c.settings;
+        neighbours.language = c.settings == 3 ? 4 : 3;
+        EXPECT_EQ(entry.interfaceLanguage(), locale);
         const std::string file =
             ":/_sorvel_base_internal/locale/class/qt_" + c.expected.toStdString();
         EXPECT_GE(log.count(LogChannel::kNotice, "Load translation file:"), 4);

@@ -159,7 +159,9 @@ TEST(SettingsStreamInfoModelTest, TheTitleRowComesFirstAndTheDashRowStandsForNoS
     EXPECT_FALSE(model.data(wider.index(0, 7)).isValid());
     EXPECT_FALSE(model.data(wider.index(5, 0)).isValid());
     EXPECT_FALSE(model.data(wider.index(2, 0)).isValid()) << "one past the last row";
-    EXPECT_FALSE(model.data(model.index(0, 0), Qt::ToolTipRole).isValid());
+    EXPECT_EQ(model.data(model.index(1, 2), Qt::ToolTipRole), model.data(model.index(1, 2)))
+        << "the whole text on hover";
+    EXPECT_FALSE(model.data(model.index(0, 0), Qt::EditRole).isValid());
     model.updateData({{"short"}});
     EXPECT_EQ(model.data(model.index(1, 6)).toString(), QString()) << "a short row reads empty";
 
@@ -171,7 +173,7 @@ TEST(SettingsStreamInfoModelTest, TheTitleRowComesFirstAndTheDashRowStandsForNoS
     EXPECT_EQ(model.columnWidth(-1), 0);
 }
 
-TEST_F(SettingsStatisticsPageTest, TheTableTakesTheColumnWidthsAndClosesItsFrame) {
+TEST_F(SettingsStatisticsPageTest, TheColumnsTakeTheirTextsWidthsAndTheTableClosesItsFrame) {
     Page unbuilt(nullptr);
     KivoStreamInfoModel model(nullptr);
     unbuilt.attachTableModel(&model);  // nothing before setupUi
@@ -181,9 +183,28 @@ TEST_F(SettingsStatisticsPageTest, TheTableTakesTheColumnWidthsAndClosesItsFrame
     QTableView* table = page.streamTable();
     ASSERT_EQ(table->model(), &model);
     ASSERT_NE(qobject_cast<KivoStreamInfoDelegate*>(table->itemDelegate()), nullptr);
-    for (int c = 0; c < 7; ++c)
-        EXPECT_EQ(table->columnWidth(c), model.columnWidth(c));
     EXPECT_EQ(table->size(), QSize(318, 182));
+    const int inside = table->width() - 2 * table->frameWidth();
+    auto widths = [table] {
+        int total = 0;
+        for (int c = 0; c < 7; ++c)
+            total += table->columnWidth(c);
+        return total;
+    };
+    EXPECT_LE(widths(), inside);
+    EXPECT_GT(widths(), inside - 7) << "the table's room is shared out";
+
+    // A figure wider than the others widens its column, taking room from
+    // them; the widths follow each update.
+    model.updateData({{"A", "B", "1920x1080", "D", "E", "F", "G"}});
+    EXPECT_GT(table->columnWidth(2), table->columnWidth(3));
+    EXPECT_LE(widths(), inside);
+    // Texts too long for the whole table share it alike, whole on hover.
+    const QString huge(200, QLatin1Char('x'));
+    model.updateData({{huge, huge, huge, huge, huge, huge, huge}});
+    EXPECT_LE(widths(), inside);
+    EXPECT_GE(table->columnWidth(6), inside / 7 - 1);
+    EXPECT_EQ(model.data(model.index(1, 6), Qt::ToolTipRole).toString(), huge);
 
     // The title row's top edge and the first column's left edge in the frame colour.
     page.resize(360, 400);

@@ -1,11 +1,9 @@
 #include "app/kivo_entry.h"
 
-#include <QCoreApplication>
 #include <QErrorMessage>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -14,7 +12,6 @@
 #include "premeeting/kivo_pre_meeting_mgr.h"
 #include "resources/demo_resources.h"
 #include "settings/kivo_settings_file.h"
-#include "wordings/kivo_wordings.h"
 
 KivoEntry::KivoEntry() : m_preMeetingMgr(new KivoPreMeetingMgr) {}
 
@@ -32,6 +29,11 @@ void KivoEntry::onInit(kivo_halla::KivoHallaError error) {
         m_error->showMessage(tr("init sdk error!"));
         return;
     }
+    // The library loaded its translators before it reported: the demo's
+    // windows, all built from here on, speak the same language.
+    const QString language = QString::fromUtf8(kivo_halla::KivoHalla::instance()->language().constData());
+    if (!language.isEmpty())
+        kivo_halla_demo::installDemoTranslation(language);
     m_preMeetingMgr->init();
 }
 
@@ -81,11 +83,6 @@ int kivoHallaDemoStart(int argc, char** argv, KivoEntry* entry) {
     whiteboards->setDocsCustomConfig("preference_url", settings.docsPreferenceUrl);
     whiteboards->setDocsCustomConfig("root_certificate", settings.docsRootCertificate);
     kivo_halla_demo::initDemoResources();
-    auto* translator = new QTranslator;
-    if (translator->load(kivo_halla_demo::demoTranslationFile(QStringLiteral("zh_CN")))) {
-        QCoreApplication::installTranslator(translator);
-        kivo_halla_demo::KivoWordings::translate();
-    }
     return 0;
 }
 

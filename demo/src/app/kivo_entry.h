@@ -31,7 +31,7 @@ class KivoEntry : public QObject, public kivo_halla::KivoHallaNotify {
 };
 
 // The program's start: settings file, data-centre hosts, facade start with
-// `entry` as its listener, translation. 1 when the settings file is
+// `entry` as its listener. 1 when the settings file is
 // refused (the message went to standard error), else 0.
 int kivoHallaDemoStart(int argc, char** argv, KivoEntry* entry);
 // The facade's stop and the listener's removal.

@@ -17,6 +17,7 @@
 #include "widgets/kivo_move_widget.h"
 #include "widgets/kivo_tip_item.h"
 #include "windows/kivo_list_delegates.h"
+#include "widgets/kivo_text_width.h"
 #include "windows/kivo_setting_mgr.h"
 #include "wordings/kivo_wordings.h"
 
@@ -25,28 +26,28 @@ using kivo_halla_demo::KivoWordings;
 namespace {
 
 const char kMeetingIDRegExp[] = "^[0-9]{1,20}$";
-const QString kClassTypeSmall = QStringLiteral("小班课");
-const QString kClassTypeBig = QStringLiteral("大班课");
-const QString kRoleHost = QStringLiteral("老师");
-const QString kRoleAssistantHost = QStringLiteral("助教");
-const QString kRoleAttendee = QStringLiteral("学生");
-const QString kLinkEnvDomestic = QStringLiteral("国内环境");
-const QString kLinkEnvOverseas = QStringLiteral("海外环境");
-const QString kLinkEnvTips = QStringLiteral("国内和海外不互通,请确保老师和学生均连接相同环境");
-
 const QMap<int, int>& kRoomTypeMap() {
     static const QMap<int, int> map = {{0, 1}, {1, 5}};
     return map;
 }
 
-const QMap<QString, int>& kRoleMap() {
-    static const QMap<QString, int> map = {{kRoleHost, 1}, {kRoleAssistantHost, 4}, {kRoleAttendee, 2}};
-    return map;
+// Built from the text table on each use: its texts are those of the
+// interface language.
+QMap<QString, int> kRoleMap() {
+    return {{KivoWordings::m_login_role_teacher, 1},
+            {KivoWordings::m_login_role_assistant, 4},
+            {KivoWordings::m_login_role_student, 2}};
 }
 
-const QMap<int, QString>& kLinkEvnString() {
-    static const QMap<int, QString> map = {{0, kLinkEnvDomestic}, {1, kLinkEnvOverseas}};
-    return map;
+QString linkEnvText(int type) {
+    switch (type) {
+        case 0:
+            return KivoWordings::m_login_link_env_domestic;
+        case 1:
+            return KivoWordings::m_login_link_env_overseas;
+        default:
+            return QString();
+    }
 }
 
 QComboBox* makeList(QWidget* parent) {
@@ -88,7 +89,8 @@ KivoLoginDialog::KivoLoginDialog(QWidget* parent) : QDialog(parent) {
     auto* heading = new KivoHBoxLayout;
     auto* headingButton = new QPushButton(KivoWordings::m_quick_join, this);
     headingButton->setObjectName(QStringLiteral("TopCenterBtn"));
-    headingButton->setFixedSize(80, 20);
+    headingButton->setFixedHeight(20);
+    kivo_halla_demo::fitWidthToCaption(headingButton, 80, 4);
     headingButton->setCheckable(true);
     heading->addWidget(headingButton);
     heading->addStretch();
@@ -137,7 +139,7 @@ QWidget* KivoLoginDialog::initTopBarWidget() {
     auto* settings = new QPushButton(KivoWordings::m_setting, bar);
     settings->setObjectName(QStringLiteral("globalFont12"));
     settings->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    settings->setFixedWidth(40);
+    kivo_halla_demo::fitWidthToCaption(settings, 40, 4);
     settings->setCursor(Qt::PointingHandCursor);
     connect(settings, &QPushButton::clicked,
             [settings] { KivoSettingMgr::instance()->showSettingWidget(settings); });
@@ -187,8 +189,8 @@ QWidget* KivoLoginDialog::initQuickJoinWidget() {
     layout->addSpacing(14);
 
     m_roomType = makeList(form);
-    m_roomType->addItem(kClassTypeSmall);
-    m_roomType->addItem(kClassTypeBig);
+    m_roomType->addItem(KivoWordings::m_login_class_type_small);
+    m_roomType->addItem(KivoWordings::m_login_class_type_large);
     centreItems(m_roomType);
     m_roomType->setCurrentIndex(0);
     connect(m_roomType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -224,9 +226,9 @@ QWidget* KivoLoginDialog::initQuickJoinWidget() {
 void KivoLoginDialog::initRoleComboData() {
     m_role->clear();
     if (m_roomType->currentIndex() == kSmallClassRow)
-        m_role->addItem(kRoleAssistantHost, QVariant());
-    m_role->addItem(kRoleAttendee, QVariant());
-    m_role->addItem(kRoleHost, QVariant());
+        m_role->addItem(KivoWordings::m_login_role_assistant, QVariant());
+    m_role->addItem(KivoWordings::m_login_role_student, QVariant());
+    m_role->addItem(KivoWordings::m_login_role_teacher, QVariant());
     m_role->setFixedHeight(40);
     m_role->setCurrentIndex(0);
     centreItems(m_role);
@@ -248,7 +250,7 @@ void KivoLoginDialog::initLinkEnvWiget() {
     m_linkEnvList->setObjectName(QStringLiteral("listview_env"));
     m_linkEnvList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_linkEnvList->verticalScrollBar()->setEnabled(false);
-    m_linkEnvModel = new QStringListModel({kLinkEvnString().value(0), kLinkEvnString().value(1)},
+    m_linkEnvModel = new QStringListModel({linkEnvText(0), linkEnvText(1)},
                                           m_linkEnvPage);
     m_linkEnvList->setModel(m_linkEnvModel);
     auto* delegate = new KivoLinkEnvListDetegate(m_linkEnvList);
@@ -275,7 +277,7 @@ void KivoLoginDialog::initLinkEnvWiget() {
     layout->addSpacing(16);
     auto* tipRow = new QHBoxLayout;
     tipRow->setContentsMargins(16, 0, 16, 0);
-    auto* tip = new QLabel(kLinkEnvTips, m_linkEnvPage);
+    auto* tip = new QLabel(KivoWordings::m_login_link_env_tips, m_linkEnvPage);
     tip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     tip->setWordWrap(true);
     tipRow->addWidget(tip);
@@ -320,9 +322,8 @@ void KivoLoginDialog::showLinkEnvView(bool) {
 }
 
 void KivoLoginDialog::updateLinkEnvText() {
-    m_linkEnvButton->setText(KivoSettings::instance()->linkEnvType() != KivoSettings::kLinkDomestic
-                                 ? kLinkEnvOverseas
-                                 : kLinkEnvDomestic);
+    m_linkEnvButton->setText(linkEnvText(
+        KivoSettings::instance()->linkEnvType() != KivoSettings::kLinkDomestic ? 1 : 0));
 }
 
 bool KivoLoginDialog::eventFilter(QObject* object, QEvent* event) {

@@ -8,6 +8,7 @@
 
 #include "widgets/kivo_box_layouts.h"
 #include "widgets/kivo_move_widget.h"
+#include "widgets/kivo_text_width.h"
 #include "windows/kivo_setting_mgr.h"
 #include "wordings/kivo_wordings.h"
 
@@ -231,16 +232,18 @@ QWidget* KivoArrangeMeetingWidget::initBottom() {
     auto* layout = new KivoHBoxLayout(bottom);
     layout->setContentsMargins(0, 16, 0, 16);
     layout->addStretch();
-    auto* small = new QPushButton(QStringLiteral("安排课堂"), bottom);
+    auto* small = new QPushButton(KivoWordings::m_room_schedule, bottom);
     small->setObjectName(QStringLiteral("arrangeMeetingBtn"));
-    small->setFixedSize(120, 40);
+    small->setFixedHeight(40);
+    kivo_halla_demo::fitWidthToCaption(small, 120, 24);
     connect(small, &QPushButton::clicked, this,
             [this] { emit scheduleMeeting(static_cast<kivo_halla::KivoRoomType>(1)); });
     layout->addWidget(small);
     layout->addSpacing(10);
     auto* large = new QPushButton(KivoWordings::m_live_schedule, bottom);
     large->setObjectName(QStringLiteral("arrangeLargeBtn"));
-    large->setFixedSize(120, 40);
+    large->setFixedHeight(40);
+    kivo_halla_demo::fitWidthToCaption(large, 120, 24);
     connect(large, &QPushButton::clicked, this,
             [this] { emit scheduleMeeting(static_cast<kivo_halla::KivoRoomType>(5)); });
     layout->addWidget(large);

@@ -8,9 +8,11 @@
 #include <QScrollBar>
 #include <QStackedLayout>
 
+#include "kivo_halla/kivo_halla.h"
 #include "widgets/kivo_box_layouts.h"
 #include "widgets/kivo_move_widget.h"
 #include "widgets/kivo_slider_button.h"
+#include "widgets/kivo_text_width.h"
 #include "windows/kivo_setting_feedback_view.h"
 #include "windows/kivo_setting_names.h"
 #include "wordings/kivo_wordings.h"
@@ -180,7 +182,17 @@ QWidget* KivoSettingWidget::initLeftBarWidget() {
     }
     layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
-    m_feedback = new QPushButton(QStringLiteral("反馈"), bar);
+    // Outside a room, the room's own settings window is where the language
+    // is chosen: the application menu's settings entry of other platforms.
+    m_generalSettings = new QPushButton(KivoWordings::m_setting_general, bar);
+    m_generalSettings->setObjectName(QStringLiteral("KivoSettingLeftTabGeneral"));
+    m_generalSettings->setFixedHeight(24);
+    kivo_halla_demo::fitWidthToCaption(m_generalSettings, 80, 12);
+    connect(m_generalSettings, &QPushButton::clicked, this, [this] {
+        hide();
+        kivo_halla::KivoHalla::instance()->showSettingsWindow();
+    });
+    m_feedback = new QPushButton(KivoWordings::m_setting_feedback, bar);
     m_feedback->setObjectName(QStringLiteral("KivoSettingLeftTabFeedback"));
     m_feedback->setFixedSize(80, 24);
     connect(m_feedback, &QPushButton::clicked, this, &KivoSettingWidget::onFeedbackClicked);
@@ -191,6 +203,8 @@ QWidget* KivoSettingWidget::initLeftBarWidget() {
     auto* buttons = new KivoHBoxLayout;
     buttons->addStretch();
     auto* column = new KivoVBoxLayout;
+    column->addWidget(m_generalSettings);
+    column->addSpacing(10);
     column->addWidget(m_feedback);
     column->addSpacing(10);
     column->addWidget(m_uploadLog);

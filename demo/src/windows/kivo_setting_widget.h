@@ -40,6 +40,7 @@ class KivoSettingWidget : public QFrame {
 
     QPushButton* uploadLogButton() const { return m_uploadLog; }
     QPushButton* feedbackButton() const { return m_feedback; }
+    QPushButton* generalSettingsButton() const { return m_generalSettings; }
     KivoSettingFeedbackView* feedbackView() const;
     QStackedLayout* pages() const { return m_pages; }
 
@@ -69,6 +70,7 @@ class KivoSettingWidget : public QFrame {
     QStackedLayout* m_pages = nullptr;
     QPushButton* m_uploadLog = nullptr;
     QPushButton* m_feedback = nullptr;
+    QPushButton* m_generalSettings = nullptr;
     QLabel* m_version = nullptr;
     QMap<KivoSettings::LinkEnvType, QRadioButton*> m_linkEnvButtons;
     QMap<QString, KivoSliderButton*> m_switches;

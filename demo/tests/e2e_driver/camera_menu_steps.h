@@ -5,6 +5,8 @@
 //   camera_menu_shown       the camera button's arrow then opened the menu
 //   camera_menu_preview <moving|still>  its preview's picture changed between
 //                           two reads and is no black box, or not; on a change
+//   camera_menu_moves <n>   how many reads found it moved, up to
+//                           kMovesCounted, on a change
 //   camera_menu_scroll_bars <n>  the menu's scroll bars shown, on a change
 //   camera_menu_panel <dark|light>  the colour of the menu's panel, on a change
 //   camera_menu_shot <file> the menu saved once its preview moves, or after
@@ -25,11 +27,17 @@
 
 namespace camera_menu_steps {
 
-// The shown top-level window holding the camera menu's preview area.
+// The shown window whose own preview area is the camera menu's. The menu is
+// a popup child of the room window, so the room window holds the area too,
+// in another window that its grab never shows.
 inline QWidget* shownMenu() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->findChild<QWidget*>(QStringLiteral("container_player")))
-            return window;
+        if (!window->isVisible())
+            continue;
+        for (QWidget* area : window->findChildren<QWidget*>(QStringLiteral("container_player"))) {
+            if (area->window() == window)
+                return window;
+        }
     }
     return nullptr;
 }
@@ -52,10 +60,14 @@ class CameraMenuSteps {
   public:
     // Reads (100 ms apart) after which the menu is saved, moving or not.
     static constexpr int kReadsBeforeShot = 30;
+    // Moves enough to tell a live preview from one that stopped after its
+    // first frame or two.
+    static constexpr int kMovesCounted = 5;
 
     CameraMenuSteps(ResultFile* out, const QString& shots, const QString& role,
                     const QString& language)
         : m_out(out), m_preview(out, "camera_menu_preview"),
+          m_moves(out, "camera_menu_moves"),
           m_scrollBars(out, "camera_menu_scroll_bars"), m_panel(out, "camera_menu_panel"),
           m_pictures(out, shots, role, language) {}
 
@@ -107,7 +119,9 @@ class CameraMenuSteps {
         const QImage now = menu->grab().toImage();
         const QRgb corner = now.pixel(now.width() / 2, 4);
         m_panel.set(qGray(corner) < 96 ? QStringLiteral("dark") : QStringLiteral("light"));
-        QWidget* area = menu->findChild<QWidget*>(QStringLiteral("container_player"));
+        QWidget* area = nullptr;
+        for (QWidget* candidate : menu->findChildren<QWidget*>(QStringLiteral("container_player")))
+            area = candidate->window() == menu ? candidate : area;
         const QRect preview(area->mapTo(menu, QPoint(0, 0)), area->size());
         const bool moving = pattern_probe::changedWithin(m_before, now, preview) &&
                             !mostlyBlack(now.copy(preview));
@@ -115,6 +129,8 @@ class CameraMenuSteps {
         // A still picture between two reads says little: only a move is news.
         if (moving || m_preview.value().isEmpty())
             m_preview.set(moving ? QStringLiteral("moving") : QStringLiteral("still"));
+        if (moving && m_moveCount < kMovesCounted)
+            m_moves.set(QString::number(++m_moveCount));
         if ((moving || ++m_reads > kReadsBeforeShot) && !m_saved) {
             m_saved = true;
             m_pictures.keep(menu, QStringLiteral("camera_menu_shot"));
@@ -123,6 +139,7 @@ class CameraMenuSteps {
 
     ResultFile* m_out;
     ChangeLine m_preview;
+    ChangeLine m_moves;
     ChangeLine m_scrollBars;
     ChangeLine m_panel;
     share_steps::PictureKeeper m_pictures;
@@ -131,6 +148,7 @@ class CameraMenuSteps {
     bool m_saved = false;
     bool m_cameraClicked = false;
     int m_reads = 0;
+    int m_moveCount = 0;
 };
 
 }  // namespace camera_menu_steps

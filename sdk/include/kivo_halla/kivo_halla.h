@@ -62,6 +62,14 @@ class KIVO_HALLA_API KivoHalla {
     KString version();
     void uploadLog(const KString& description);
 
+    // The in-room library's interface language ("zh_CN", "zh_TW", "en", "ja"
+    // or "ko"), which the host's own windows take on so that nothing mixes;
+    // empty before init and after uninit. It changes only at a restart.
+    KString language();
+    // Shows the in-room library's settings window (where, outside a room, the
+    // language is chosen); nothing before init and after uninit.
+    void showSettingsWindow();
+
     // Null before init and after uninit.
     KivoInRoomService* inRoomService();
     KivoRoomSettings* roomSettings();

@@ -70,6 +70,12 @@ class KivoSorvelEntry : public QObject {
     void sysInit(const QString&) {}
 
     bool isLanguagePendingChanged() const { return m_restartAfterLanguageChange; }
+    // The interface language ("zh_CN", "zh_TW", "en", "ja", "ko"): the one the
+    // translators were loaded in, else the one they will be loaded in.
+    QString interfaceLanguage() const;
+    // The application menu's settings action, for a host whose platform has
+    // no application menu: shows the settings window.
+    void showSettingsWindow();
     bool isFirstLanuch();
     void onLiveRoomTranslate();
     void initAnalyticsService() {}

@@ -34,6 +34,11 @@ QByteArray utf8(const QString& text) {
     return text.toUtf8();
 }
 
+// The launch URL's "zh" is simplified Chinese.
+QString localeOf(const QString& language) {
+    return language == QLatin1String("zh") ? QStringLiteral("zh_CN") : language;
+}
+
 }  // namespace
 
 QString KivoSorvelEntry::scaleFactorText(double devicePixelRatio) {
@@ -155,9 +160,21 @@ QString KivoSorvelEntry::effectiveLanguage(const QString& asked, int settingsLan
     }
 }
 
+QString KivoSorvelEntry::interfaceLanguage() const {
+    const QString language =
+        m_translator != nullptr
+            ? m_translator->property("lang").toString()
+            : effectiveLanguage(m_neighbours->preferredLanguage(), m_neighbours->currentLanguage());
+    return localeOf(language);
+}
+
+void KivoSorvelEntry::showSettingsWindow() {
+    m_neighbours->showSettingsView(true);
+}
+
 QString KivoSorvelEntry::qtTranslationFile(const QString& language) {
-    // The launch URL's "zh" is simplified Chinese; English needs none.
-    const QString locale = language == QLatin1String("zh") ? QStringLiteral("zh_CN") : language;
+    // English needs none.
+    const QString locale = localeOf(language);
     if (locale == QLatin1String("en"))
         return QString();
     return QLibraryInfo::location(QLibraryInfo::TranslationsPath) +

@@ -46,6 +46,48 @@ void showElided(QLabel* label, const QString& text, int width) {
     label->setToolTip(shown == text ? QString() : text);
 }
 
+// The width one word needs on a cell's two lines: Chinese and Japanese
+// break between any two characters, so half of it.
+int lineWidth(const QFontMetrics& metrics, const QString& word) {
+    const int width = metrics.horizontalAdvance(word);
+    for (const QChar character : word) {
+        const QChar::Script script = character.script();
+        if (script == QChar::Script_Han || script == QChar::Script_Hiragana ||
+            script == QChar::Script_Katakana)
+            return (width + 1) / 2 + metrics.averageCharWidth();
+    }
+    return width;
+}
+
+// Each column as wide as its longest word, the table's room left over
+// shared alike; where the table is too narrow for that, all of them shrink
+// alike (the model gives every text as tool tip, so an elided one stays
+// readable).
+void fitColumnsToTexts(QTableView* table, const QAbstractItemModel* model) {
+    table->ensurePolished();
+    const QFontMetrics metrics(table->font());
+    constexpr int kCellPadding = 8;
+    const int columns = model->columnCount();
+    QVector<int> widths(columns, kCellPadding);
+    int wanted = 0;
+    for (int column = 0; column < columns; ++column) {
+        // A cell has two lines: its longest word is what must fit.
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString text = model->index(row, column).data().toString();
+            for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                widths[column] = qMax(widths[column], lineWidth(metrics, word) + kCellPadding);
+        }
+        wanted += widths[column];
+    }
+    // The table's size is fixed; its viewport is laid out only once shown.
+    const int available = table->width() - 2 * table->frameWidth();
+    for (int column = 0; column < columns; ++column) {
+        const int width = wanted <= available ? widths[column] + (available - wanted) / columns
+                                              : widths[column] * available / wanted;
+        table->setColumnWidth(column, width);
+    }
+}
+
 QHBoxLayout* row() {
     auto* layout = new QHBoxLayout;
     layout->setSpacing(0);
@@ -139,6 +181,8 @@ void KivoSettingsStatisticsPage::setupUi() {
     m_streamTable->horizontalHeader()->hide();
     m_streamTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_streamTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Columns as narrow as their texts, below the style's usual least.
+    m_streamTable->horizontalHeader()->setMinimumSectionSize(1);
     m_streamTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Two lines of the table's small font: longer names and titles wrap.
     m_streamTable->setWordWrap(true);
@@ -228,9 +272,11 @@ void KivoSettingsStatisticsPage::attachTableModel(QAbstractTableModel* model) {
     if (m_streamTable == nullptr)
         return;
     m_streamTable->setModel(model);
-    auto* streams = qobject_cast<KivoStreamInfoModel*>(model);
-    if (streams == nullptr)
+    if (model == nullptr)
         return;
-    for (int column = 0; column < streams->columnCount(); ++column)
-        m_streamTable->setColumnWidth(column, streams->columnWidth(column));
+    fitColumnsToTexts(m_streamTable, model);
+    // The texts change with each statistics tick.
+    QTableView* table = m_streamTable;
+    connect(model, &QAbstractItemModel::modelReset, table,
+            [table, model] { fitColumnsToTexts(table, model); });
 }

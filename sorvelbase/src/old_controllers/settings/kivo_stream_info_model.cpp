@@ -43,7 +43,8 @@ QVariant KivoStreamInfoModel::data(const QModelIndex& index, int role) const {
         return QVariant();
     if (role == Qt::TextAlignmentRole)
         return static_cast<int>(Qt::AlignCenter);
-    if (role != Qt::DisplayRole)
+    // The whole text on hover wherever its column is too narrow for it.
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return QVariant();
     // A short row from a caller shows empty cells rather than reading past it.
     return d->rows.at(row).value(column);

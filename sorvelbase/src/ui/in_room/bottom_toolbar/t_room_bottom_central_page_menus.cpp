@@ -520,11 +520,21 @@ KivoToolBarWidgetAction* TRoomBottomCentralPage::createMicrophoneConsoleMenu() {
     agc->setFixedHeight(16);
     connect(agc, &QCheckBox::clicked, this,
             &TRoomBottomCentralPage::onAutoMicVolumnCheckBoxClicked);
-    auto* row = new QHBoxLayout(agcRow);
-    row->setSpacing(0);
+    // Side by side where both captions fit the menu's 208 px, else the
+    // switch goes under the caption (the English one is too long).
+    volume->ensurePolished();
+    agc->ensurePolished();
+    constexpr int kRowWidth = 208;
+    constexpr int kGap = 8;
+    const bool sideBySide =
+        volume->sizeHint().width() + kGap + agc->sizeHint().width() <= kRowWidth;
+    auto* row = new QBoxLayout(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom,
+                               agcRow);
+    row->setSpacing(sideBySide ? 0 : 6);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(volume);
-    row->addStretch();
+    if (sideBySide)
+        row->addStretch();
     row->addWidget(agc);
     return wrap(newDeviceConsole(KivoWordings::m_microphone, kMicCombo, agcRow, kMicSlider,
                                  kMicLabel,
