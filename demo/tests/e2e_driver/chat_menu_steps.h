@@ -118,12 +118,9 @@ class ChatMenuSteps {
     static constexpr int kMenuWaitMs = 2000;
 
     void save(QWidget* menu) {
-        const QImage picture = menu->grab().toImage();
-        const QString name = QStringLiteral("%1_chat_menu_%2").arg(m_role).arg(++m_shotsTaken);
-        const QString file = QStringLiteral("%1/%2.png").arg(m_shots, name);
-        picture.save(file);
-        sorvel_test::keepShot(picture, QStringLiteral("%1_%2.png").arg(name, m_language));
-        m_out->write("chat_menu_shot " + file);
+        room_watch::saveShot(menu->grab().toImage(), m_shots,
+                             QStringLiteral("%1_chat_menu_%2").arg(m_role).arg(++m_shotsTaken),
+                             m_language, m_out, QStringLiteral("chat_menu_shot"));
     }
 
     ResultFile* m_out;

@@ -193,12 +193,9 @@ class RecordSteps {
     }
 
     void save(QWidget* window) {
-        const QImage picture = window->grab().toImage();
-        const QString name = QStringLiteral("%1_record_%2").arg(m_role).arg(++m_shotCount);
-        const QString file = QStringLiteral("%1/%2.png").arg(m_shots, name);
-        picture.save(file);
-        sorvel_test::keepShot(picture, QStringLiteral("%1_%2.png").arg(name, m_language));
-        m_out->write("record_shot " + file);
+        room_watch::saveShot(window->grab().toImage(), m_shots,
+                             QStringLiteral("%1_record_%2").arg(m_role).arg(++m_shotCount),
+                             m_language, m_out, QStringLiteral("record_shot"));
     }
 
     ResultFile* m_out;

@@ -27,6 +27,7 @@
 #include <QWidget>
 
 #include "e2e_driver/result_file.h"
+#include "sorvelbase/tests/support/kept_shots.h"
 #include "testing/pattern_probe.h"
 
 namespace room_watch {
@@ -117,6 +118,16 @@ class Controls {
     ChangeLine m_camera;
     ChangeLine m_mic;
 };
+
+// Saves `picture` as <folder>/<name>.png, keeps it as <name>_<language>.png
+// (sorvel_test::keepShot) and writes "<line> <file>".
+inline void saveShot(const QImage& picture, const QString& folder, const QString& name,
+                     const QString& language, ResultFile* out, const QString& line) {
+    const QString file = QStringLiteral("%1/%2.png").arg(folder, name);
+    picture.save(file);
+    sorvel_test::keepShot(picture, QStringLiteral("%1_%2.png").arg(name, language));
+    out->write(line + ' ' + file);
+}
 
 inline void saveWindows(const QString& folder, const QString& name, ResultFile* out) {
     int index = 0;
