@@ -141,7 +141,7 @@
     </message>
     <message>
         <source>room_schedule_default_title_placeholder_p</source>
-        <translation>%@‘s Class</translation>
+        <translation>%1’s Class</translation>
     </message>
     <message>
         <source>room_schedule_empty</source>

@@ -97,7 +97,8 @@ TEST(DemoWordingsTest, EveryLanguageFileHoldsTheLoadedFilesKeysInItsLanguage) {
     const struct {
         const char* language;
         const char* joinFailed;
-    } files[] = {{"zh_TW", "無法加入課堂"},
+    } files[] = {{"en", "Failed to join."},
+                 {"zh_TW", "無法加入課堂"},
                  {"ja", "授業に参加できませんでした"},
                  {"ko", "수업에 참여하지 못했습니다"}};
     for (const auto& f : files) {
