@@ -434,9 +434,11 @@ bool CKIVOTaskBase::ShouldLeaveLoop() {
 
 void CKIVOTaskBase::Runloop() {
     syslog(kivolog_notice, kTag, __LINE__, "enter Runloop");
-    // A stop may clear the handle before the loop first looks at it.
+    // A stop may clear the handle before the loop first looks at it. The wait
+    // is short whatever the idle sleep: a task idling for an hour would
+    // otherwise leave its first calls that long.
     while (!thread_.load(std::memory_order_acquire) && !stop_.load(std::memory_order_acquire))
-        kivo_msleep(static_cast<uint32_t>(idle_sleep_ms_ > 0 ? idle_sleep_ms_ : 1));
+        kivo_msleep(1);
     if (kivothread_setslot(kKivoSlotTask, this) != 0 ||
         (!name_.empty() && kivothread_setname(name_.c_str()) != 0)) {
         syslog(kivolog_error, kTag, __LINE__, "thread[%d] stop exceptly!",
