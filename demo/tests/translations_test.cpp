@@ -77,7 +77,7 @@ const Text kScreenTexts[] = {
      "Failed to get the class list."},
     {&KivoWordings::m_room_schedule, "room_schedule", "安排课堂", "Schedule a Class"},
     {&KivoWordings::m_room_schedule_default_title_placeholder_p,
-     "room_schedule_default_title_placeholder_p", "%1创建的课堂", "%@‘s Class"},
+     "room_schedule_default_title_placeholder_p", "%1创建的课堂", "%1’s Class"},
     {&KivoWordings::m_room_schedule_empty, "room_schedule_empty", "暂无课堂安排",
      "No arrangement."},
     {&KivoWordings::m_room_schedule_failed, "room_schedule_failed", "创建课堂失败",
