@@ -59,7 +59,11 @@ A room keeps its chat (local_rooms/chat.py): its lines, served again as the
 history a later member reads, and whether the room and each member may
 chat; a host or co-host switches it for the room ("/room/v2/disable_chat",
 "/room/v2/enable_chat", told as a change of the room's status) or a large
-class's member, and a line sent while it is off is refused (code 2).
+class's member, and a line sent while it is off is refused (code 2). A
+member withdraws a line of its own ("/room/v2/withdraw"): it leaves the
+history and every member is told. There is no translator: "/im/translate" is
+refused (code 2) and the attend offers no translation. A large class's
+"get_user_info" answers the members asked for ("target_uids").
 Every other room call answers code 0.
 
 Each user has a cloud disk of each area ("/cloud_disk/", local_rooms/
@@ -123,6 +127,8 @@ ROOM_CONFIGS = {"host_camera_on_join": True, "host_mic_on_join": True,
                 "member_camera_on_join": True, "member_mic_on_join": True,
                 "allow_open_self_camera": True, "allow_open_self_mic": True,
                 "record_start_type": 0,
+                # There is no translator here: no line offers translation.
+                "translate_enabled": False,
                 # The client refuses a share at its room's limit, which is 0
                 # when the attend leaves it out.
                 "max_whiteboard_count": 5, "max_file_share_count": 5,

@@ -16,11 +16,18 @@ member as the room's family tells one; a large class's member's own chat
 moves the members' personal-status number, so that every member pulls the
 member's new switch.
 
+A member withdraws a line of its own ("/room/v2/withdraw": "msg_seq" the
+line's ID, "target_uid" its sender): the line leaves the history and every
+member is told with the room broadcast of a withdrawal. The service has no
+translator: "/im/translate" is refused, as a room whose attend offers no
+translation would refuse it.
+
 Each call takes the rooms' lock; what it tells goes out once the lock is let
 go.
 """
 from local_rooms import state
-from local_rooms.controls import MANAGERS, NO_PERMISSION, NOT_IN_ROOM, refusal
+from local_rooms.controls import BAD_PARAMETERS, MANAGERS, NO_PERMISSION, NOT_IN_ROOM, refusal
+from local_rooms.notices import CHAT_WITHDRAWN
 
 # The room-status type of a change of the room's chat.
 CHAT_STATUS = 3
@@ -50,7 +57,8 @@ class RoomChat:
         self._notices = notices
         self._set_room_info = set_room_info
         self._message_ids = 7000  # the lines' IDs, the service's own, across rooms
-        self._calls = {"/im/send_message": self.send, "/im/get_history_message": self.history}
+        self._calls = {"/im/send_message": self.send, "/im/get_history_message": self.history,
+                       "/room/v2/withdraw": self.withdraw, "/im/translate": self.translate}
         self._calls.update({path: self.switch_room for path in ROOM_CHAT})
         self._calls.update({path: self.switch_member for path in MEMBER_CHAT})
 
@@ -89,6 +97,26 @@ class RoomChat:
         lines = [line for line in room.chat_lines if offset <= 0 or line["message_id"] <= offset]
         page = lines[len(lines) - count:] if count else []
         return {"code": 0, "data": {"message_list": [dict(line) for line in page]}}
+
+    def withdraw(self, room, member, path, body):
+        message_id = state.as_uid(body.get("msg_seq"))
+        line = next((line for line in room.chat_lines if line["message_id"] == message_id), None)
+        if line is None:
+            return refusal(BAD_PARAMETERS, "no such message")
+        if state.as_uid(body.get("target_uid")) != line["uid"]:
+            return refusal(BAD_PARAMETERS, "the message is not that member's")
+        if line["uid"] != member["uid"]:
+            return refusal(NO_PERMISSION, "only its sender withdraws a message")
+        room.chat_lines.remove(line)
+        self._notices.broadcast(room.room_id, CHAT_WITHDRAWN,
+                                {"message_id": message_id, "uid": line["uid"],
+                                 "operator_uid": member["uid"],
+                                 "operator_name": member["nick_name"]})
+        return {"code": 0}
+
+    @staticmethod
+    def translate(room, member, path, body):
+        return refusal(NO_PERMISSION, "translation is not offered in this room")
 
     def switch_room(self, room, member, path, body):
         if _manager(room, body) is None:

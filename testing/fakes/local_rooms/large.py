@@ -8,6 +8,10 @@ logins carry. The heartbeat tells the numbers of the attendee list, the room
 status and the members' personal status (switches and stage); a member whose
 number is behind pulls the attendee list or the room information. A stage
 invitation and its answer go to the other side as custom commands.
+
+A member's records ("get_user_info") are asked by "target_uids" (the caller's
+own without it) and answered as an attendee list with the personal-status
+number, which the members' library reads as the user status it fetched.
 """
 from local_rooms import state
 from local_rooms.family import Family, attendee_list_data, heartbeat_data
@@ -30,6 +34,14 @@ class LargeFamily(Family):
             "response_onstage_invite": self._respond,
             "ask_leave_stage": self._leave_stage,
         })
+
+    @staticmethod
+    def user_info(room, body):
+        asked = body.get("target_uids")
+        uids = asked if isinstance(asked, list) else [body.get("uid")]
+        found = {state.as_uid(uid): room.member(uid) for uid in uids}
+        return {"data": {"attendee_list": [dict(member) for member in found.values() if member],
+                         state.PERSONAL_STATE: room.seqs[state.PERSONAL_STATE]}}
 
     def tell_room_status(self, room, data):
         self._notices.broadcast(room.room_id, LARGE_ROOM_STATUS, data)

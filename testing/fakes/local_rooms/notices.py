@@ -15,6 +15,7 @@ import threading
 from local_rooms.state import now_ms
 
 # The numbers the members' gateway hands on to its room modules.
+CHAT_WITHDRAWN = 4001
 LARGE_ROOM_STATUS = 5001
 MEETING_ROOM_STATUS = 2001
 ONSTAGE_INVITE = 12003

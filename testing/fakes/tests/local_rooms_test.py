@@ -53,6 +53,12 @@ class RoomsFixture(unittest.TestCase):
         self.assertEqual(reply.get("code", 0), 0, reply)
         return reply.get("data")
 
+    def large_class_record(self, room_id, uid):
+        # The caller's own, asked as the members' library asks for it.
+        [record] = self.data("/large_room/get_user_info", room_id, uid,
+                             target_uids=[uid])["attendee_list"]
+        return record
+
     def rooms(self):
         with self.service._rooms.lock:
             return {room["room_id"]: room for room in self.service._rooms.snapshot()}
@@ -71,8 +77,7 @@ class LoginTest(RoomsFixture):
             with self.subTest(uid=uid):
                 login = self.login("500", uid, asked)
                 self.assertEqual(login["data"]["user"]["role"], given)
-                self.assertEqual(self.data("/large_room/get_user_info", "500", uid)["role"],
-                                 given)
+                self.assertEqual(self.large_class_record("500", uid)["role"], given)
 
     def test_a_room_keeps_the_type_it_was_scheduled_with_and_a_quick_join_makes_a_meeting(self):
         self.schedule_room("300", 3)
@@ -109,11 +114,11 @@ class LoginTest(RoomsFixture):
         self.schedule_room("500", 5)
         self.login("500", TEACHER, 1, name="Ann")
         self.login("500", STUDENT, 2, name="Bob")
-        teacher = self.data("/large_room/get_user_info", "500", TEACHER)
+        teacher = self.large_class_record("500", TEACHER)
         self.assertEqual((teacher["uid"], teacher["nick_name"], teacher["role"]),
                          (TEACHER, "Ann", 1))
         self.assertEqual((teacher["wait"], teacher["onstage_state"]), (1, 2))
-        student = self.data("/large_room/get_user_info", "500", STUDENT)
+        student = self.large_class_record("500", STUDENT)
         self.assertEqual((student["role"], student["onstage_state"]), (2, 1))
         self.assertEqual(self.rooms()["500"]["on_stage"], [TEACHER])
 
@@ -185,6 +190,25 @@ class LargeClassTest(RoomsFixture):
                          ([str(TEACHER)], 12004, {"operator_uid": STUDENT,
                                                   "operator_name": "Bob"}))
         self.assertEqual(self.rooms()["500"]["on_stage"], [TEACHER])
+
+    def test_user_info_answers_the_asked_members_as_an_attendee_list_with_their_number(self):
+        self.login("500", STUDENT, 2, name="Bob")
+        self.data("/large_room/set_user_info", "500", STUDENT, camera=2)
+        cases = [  # members asked, IDs answered
+            ({"target_uids": [STUDENT, TEACHER]}, [STUDENT, TEACHER]),
+            ({"target_uids": [str(STUDENT), 9999, STUDENT]}, [STUDENT]),
+            ({"target_uids": []}, []),
+            ({}, [TEACHER])]
+        for asked, uids in cases:
+            with self.subTest(asked=asked):
+                data = self.data("/large_room/get_user_info", "500", TEACHER, **asked)
+                self.assertEqual([one["uid"] for one in data["attendee_list"]], uids)
+                self.assertEqual(data["gb_personal_state_seq"],
+                                 self.rooms()["500"]["seqs"]["gb_personal_state_seq"])
+        [student] = self.data("/large_room/get_user_info", "500", TEACHER,
+                              target_uids=[STUDENT])["attendee_list"]
+        self.assertEqual((student["nick_name"], student["role"], student["camera"]),
+                         ("Bob", 2, 2))
 
     def test_the_online_list_pages_through_the_members(self):
         for uid in (STUDENT, OTHER):

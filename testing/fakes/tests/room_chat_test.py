@@ -77,6 +77,63 @@ class HistoryTest(ChatFixture):
         self.assertEqual(self.history(offset=0, count=50), [])
 
 
+class WithdrawTest(ChatFixture):
+    def withdraw(self, asker, message_id, sender):
+        return self.call("/room/v2/withdraw", ROOM, asker, target_uid=sender, msg_seq=message_id)
+
+    def withdrawals_told(self):
+        told = [json.loads(notice["value"]) for notice in self.notices()
+                if notice["cmd"] == "set_extra_info" and notice["key"] == "room_broadcast"]
+        return [one["data"] for one in told if one["cmd"] == 4001]
+
+    def test_a_sender_withdraws_its_line_every_member_is_told_and_the_history_loses_it(self):
+        kept = self.say(TEACHER, "kept")["data"]["message_id"]
+        gone = self.say(STUDENT, "oops")["data"]["message_id"]
+        # The IDs come as the client's unsigned numbers, or as decimal text.
+        self.assertEqual(self.withdraw(STUDENT, str(gone), str(STUDENT)), {"code": 0})
+        self.assertEqual(self.withdrawals_told(),
+                         [{"message_id": gone, "uid": STUDENT, "operator_uid": STUDENT,
+                           "operator_name": "user%d" % STUDENT}])
+        self.assertEqual(self.history(offset=0, count=50), [(kept, "kept")])
+        self.login(ROOM, 4004, 2)
+        later = self.data("/im/get_history_message", ROOM, 4004, offset=0, count=50)
+        self.assertEqual([line["message_id"] for line in later["message_list"]], [kept])
+        # Gone is gone: a second withdrawal finds nothing.
+        self.assertEqual(self.withdraw(STUDENT, gone, STUDENT)["code"], 4)
+
+    def test_a_withdrawal_that_is_not_the_senders_keeps_the_line_and_tells_nobody(self):
+        line = self.say(STUDENT, "mine")["data"]["message_id"]
+        cases = [  # asker, line, its sender as asked, code
+            (TEACHER, line, STUDENT, 2), (OTHER, line, STUDENT, 2), (STUDENT, line, OTHER, 4),
+            (STUDENT, line + 1, STUDENT, 4), (STUDENT, 0, STUDENT, 4),
+            (STUDENT, "x", STUDENT, 4), (9999, line, STUDENT, 10005)]
+        for asker, message_id, sender, code in cases:
+            with self.subTest(asker=asker, message_id=message_id, sender=sender):
+                self.assertEqual(self.withdraw(asker, message_id, sender)["code"], code)
+        self.assertEqual(self.withdrawals_told(), [])
+        self.assertEqual(self.history(offset=0, count=50), [(line, "mine")])
+
+    def test_a_large_class_withdrawal_is_told_as_the_same_broadcast(self):
+        self.schedule_room("500", 5)
+        self.login("500", TEACHER, 1)
+        line = self.call("/im/send_message", "500", TEACHER, message_content="x")
+        message_id = line["data"]["message_id"]
+        self.assertEqual(self.call("/room/v2/withdraw", "500", TEACHER, target_uid=TEACHER,
+                                   msg_seq=message_id), {"code": 0})
+        self.assertEqual([one["message_id"] for one in self.withdrawals_told()], [message_id])
+
+
+class TranslateTest(ChatFixture):
+    def test_translation_is_refused_with_a_reason_and_no_room_offers_it(self):
+        line = self.say(TEACHER, "hello")["data"]["message_id"]
+        reply = self.call("/im/translate", ROOM, STUDENT, message_id=line,
+                          message_content="hello", translate_param1=1, translate_param2=0)
+        self.assertEqual(reply["code"], 2)
+        self.assertTrue(reply["message"])
+        self.assertNotIn("data", reply)
+        self.assertFalse(self.login(ROOM, 4004, 2)["data"]["configs"]["translate_enabled"])
+
+
 class RoomChatSwitchTest(ChatFixture):
     def test_the_host_turns_the_rooms_chat_off_every_member_is_told_and_lines_are_refused(self):
         self.assertEqual(self.call("/room/v2/disable_chat", ROOM, TEACHER), {"code": 0})
