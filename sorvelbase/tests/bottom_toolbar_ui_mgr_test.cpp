@@ -253,6 +253,38 @@ TEST_F(BottomToolbarUIMgrTest, ALargeClassHostMayOnlyChangeSomeButtons) {
     EXPECT_FALSE(list->isToolVisible("record"));
 }
 
+// A large class's student is offered leaving the stage only while on it,
+// and the button follows his stage as it changes.
+TEST_F(BottomToolbarUIMgrTest, ALargeClassStudentFindsLeaveStageOnlyOnStage) {
+    world.setRoom(5, "r5");
+    self->setRole(kMemberRoleAttendee);
+    self->largeAttributesForWrite().setOnStageStatus(kOnStageStatusOff);
+    sorvel_test::InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kEnterRoomResult);
+    std::unique_ptr<QWidget> container(
+        manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo));
+    KivoToolElementList* list = centralList(ITBottomToolbarUIMgr::kBottomToolbarVideo);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isToolVisible("member"));
+    EXPECT_FALSE(list->isToolVisible("leave_stage"));
+    for (bool onStage : {true, false}) {
+        self->largeAttributesForWrite().setOnStageStatus(onStage ? kOnStageStatusOn
+                                                                 : kOnStageStatusOff);
+        emit world.members->memberAttributeUpdated(ITMemberListService::kAttributeOnStageStatus,
+                                                   self);
+        EXPECT_EQ(list->isToolVisible("leave_stage"), onStage) << onStage;
+    }
+    // Nobody else's stage moves the button.
+    auto other = world.members->addMember("8", false, false);
+    other->largeAttributesForWrite().setOnStageStatus(kOnStageStatusOn);
+    emit world.members->memberAttributeUpdated(ITMemberListService::kAttributeOnStageStatus, other);
+    EXPECT_FALSE(list->isToolVisible("leave_stage"));
+    // A teacher on stage has his own ways off it.
+    self->setRole(kMemberRoleHost);
+    self->largeAttributesForWrite().setOnStageStatus(kOnStageStatusOn);
+    relayout(container.get());
+    EXPECT_FALSE(list->isToolVisible("leave_stage"));
+}
+
 TEST_F(BottomToolbarUIMgrTest, AMeetingRoomTakesEveryButton) {
     std::unique_ptr<QWidget> container(
         manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo));

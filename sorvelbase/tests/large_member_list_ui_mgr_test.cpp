@@ -404,6 +404,7 @@ TEST_F(LargeMemberListUIMgrTest, TheMenuOffersWhatTheViewerMayDoToTheMember) {
     const MenuCase cases[] = {
         {"attendee viewer never gets the camera", A, false, false, A, true, true, true, 4, true, {}},
         {"attendee on stage on himself: leave only", A, true, true, A, true, true, true, 4, true, {"leave"}},
+        {"attendee off stage on himself: nothing", A, false, true, A, false, true, true, 4, true, {}},
         {"host on himself on stage: camera only", H, true, true, H, true, true, false, 4, true, {"camera"}},
         {"host on himself, camera off, not allowed", H, true, true, H, true, false, false, 4, true, {}},
         {"host on an attendee on stage", H, false, false, A, true, true, false, 4, true,

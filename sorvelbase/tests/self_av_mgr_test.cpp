@@ -420,6 +420,49 @@ TEST_F(SelfAVMgrTest, InitialStateFollowsJoinSwitchesRoomAndSettings) {
     }
 }
 
+// The join switches ask for camera and microphone of a member the room's
+// rules refuse: entering says nothing, the member's own switch is answered.
+TEST_F(SelfAVMgrTest, ARefusedSwitchOnAtEntryIsSilentAndTheUsersOwnIsAnswered) {
+    struct Case {
+        const char* name;
+        int type;
+        QString cameraRefusal;
+        QString microphoneRefusal;
+    };
+    const Case cases[] = {
+        {"large, off stage", kLarge, KivoWordings::m_live_open_camera_not_joined,
+         KivoWordings::m_live_open_mic_not_joined},
+        {"meeting attendee, forbidden", kMeeting,
+         KivoWordings::m_all_attendee_not_allow_camera_on_by_host,
+         KivoWordings::m_all_attendee_not_allow_mic_on_by_host},
+    };
+    enter();
+    QSignalSpy inited(manager.get(), &TSelfAVMgr::avStatusInited);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        room(c.type, kMemberRoleAttendee, false);
+        status.allowCamera = status.allowMicrophone = false;
+        world->entrance->config.memberCameraOnJoin = true;
+        world->entrance->config.memberMicrophoneOnJoin = true;
+        self->setCameraEnabled(true);
+        self->setMicrophoneEnabled(true);
+        texts();
+
+        emit world->members->initFinished(true, false);
+        EXPECT_EQ(inited.count(), 1);
+        inited.clear();
+        EXPECT_TRUE(texts().isEmpty());
+        EXPECT_FALSE(self->cameraEnabled());
+        EXPECT_FALSE(self->microphoneEnabled());
+
+        EXPECT_FALSE(manager->openMicrophone());
+        EXPECT_EQ(texts(), QStringList(c.microphoneRefusal));
+        EXPECT_FALSE(manager->enableCamera(true));
+        EXPECT_EQ(texts(), QStringList(c.cameraRefusal));
+    }
+    EXPECT_TRUE(updates().empty());
+}
+
 TEST_F(SelfAVMgrTest, OnlyALoadAfterASuccessfulEnterIsApplied) {
     room(kMeeting, kMemberRoleAttendee);
     world->entrance->config.memberCameraOnJoin = true;

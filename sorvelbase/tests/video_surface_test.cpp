@@ -364,6 +364,28 @@ TEST_F(VideoSurfaceTest, SeatStyleHoverCentresTheVisibleButtons) {
     }
 }
 
+// A large class's student finds a more button on his own tile only while on
+// stage, where its menu offers leaving.
+TEST_F(VideoSurfaceTest, OwnSeatOfALargeClassStudentOffersMoreOnlyOnStage) {
+    addSources(2);
+    world.setRoom(5, "class");
+    world.layout->mode = static_cast<KivoGateway::Room::LayoutMode>(3);
+    for (bool onStage : {false, true}) {
+        self->largeAttributesForWrite().setOnStageStatus(onStage ? kOnStageStatusOn
+                                                                 : kOnStageStatusOff);
+        Surface surface(Surface::kSeatStyle, nullptr);
+        surface.resize(400, 200);
+        surface.show();
+        surface.setUserInfo("self", "Self", false, false, false);
+        surface.setSoundLevel(0, false);
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(&surface, &enter);
+        surface.setSoundLevel(0, false);
+        auto* more = surface.findChildren<QToolButton*>().at(2);
+        EXPECT_EQ(more->isVisibleTo(&surface), onStage) << onStage;
+    }
+}
+
 TEST_F(VideoSurfaceTest, ButtonClicksSwitchOwnDevicesOrAskForTheMembersChange) {
     auto other = world.members->addMember("other", true, false);
     Surface surface(Surface::kPureVideoStyle, nullptr);
@@ -575,11 +597,31 @@ TEST_F(VideoSurfaceTest, SideBySideMenuGivesPermissionPenAndOffStageByRights) {
     world.share->drawers << "stage";
     member->largeAttributesForWrite().setOnStageStatus(kOnStageStatusOff);
     surface.onMoreMenuRequest(false);
-    EXPECT_EQ(texts(surface.moreMenu()), (QStringList{"give Stage share", "off stage"}));
+    EXPECT_EQ(texts(surface.moreMenu()), QStringList{"give Stage share"});
 
+    // A student takes only himself off the stage, and only while on it.
+    member->largeAttributesForWrite().setOnStageStatus(kOnStageStatusOn);
     self->setRole(kMemberRoleAttendee);
     surface.onMoreMenuRequest(false);
-    EXPECT_EQ(texts(surface.moreMenu()), QStringList{"off stage"});
+    EXPECT_EQ(surface.moreMenu(), nullptr) << "another member's tile";
+    Surface own(Surface::kPureVideoStyle, nullptr);
+    struct Case {
+        TMemberRole role;
+        bool onStage;
+        QStringList items;
+    };
+    for (const Case& c : {Case{kMemberRoleAttendee, false, {}},
+                          Case{kMemberRoleAttendee, true, {"off stage"}},
+                          Case{kMemberRoleHost, true, {}}, Case{kMemberRoleAdmin, true, {}}}) {
+        self->setRole(c.role);
+        self->largeAttributesForWrite().setOnStageStatus(c.onStage ? kOnStageStatusOn
+                                                                   : kOnStageStatusOff);
+        own.setUserInfo("self", "Self", true, c.role == kMemberRoleHost,
+                        c.role == kMemberRoleAdmin);
+        own.onMoreMenuRequest(false);
+        EXPECT_EQ(texts(own.moreMenu()), c.items) << c.role << c.onStage;
+    }
+    self->largeAttributesForWrite().setOnStageStatus(kOnStageStatusOff);
     // A host tile in a meeting room: nothing at all.
     self->setRole(kMemberRoleHost);
     world.setRoom(1, "room");

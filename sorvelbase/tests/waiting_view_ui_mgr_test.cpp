@@ -3,14 +3,19 @@
 // count-down to its start.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QTextDocumentFragment>
+
 #include <memory>
 
+#include "common/wordings/kivo_wordings.h"
 #include "managers/in_room/ui/waiting_view/t_large_wait_ui_mgr.h"
 #include "managers/in_room/ui/waiting_view/t_waiting_view_ui_mgr.h"
 #include "support/in_room_fixture.h"
 #include "support/room_dialogs_double.h"
 #include "support/room_frame_widgets.h"
 #include "testing/qt_wait.h"
+#include "ui/in_room/waiting/kivo_room_waiting_sharing_view.h"
 
 namespace {
 
@@ -151,5 +156,53 @@ TEST_F(LargeWaitUIMgrTest, ClassStartStopsTheCount) {
     EXPECT_EQ(shown(), QStringList({"00", "09", "59"}));
 }
 
-}  // namespace
+// The manager with the view the product shows: a student who comes after
+// the scheduled start reads only that the class has not begun; one who comes
+// early reads the count until it runs out.
+class LargeWaitRealViewTest : public LargeWaitUIMgrTest {
+  protected:
+    class RealViewNeighbours : public KivoEntryNeighbours {
+      public:
+        IKivoRoomWaitingSharingView* createRoomWaitingSharingView(QWidget* parent) override {
+            return new KivoRoomWaitingSharingView(parent);
+        }
+    };
+    void SetUp() override {
+        LargeWaitUIMgrTest::SetUp();
+        installed_neighbours::install(&real);
+    }
+    void TearDown() override {
+        installed_neighbours::uninstall(&real);
+        LargeWaitUIMgrTest::TearDown();
+    }
+    static QLabel* label(QWidget* view, const char* name) {
+        return view->findChild<QLabel*>(QString::fromLatin1(name));
+    }
+    RealViewNeighbours real;
+};
 
+TEST_F(LargeWaitRealViewTest, APassedStartShowsTheWaitingLineAloneAndAFutureOneCounts) {
+    for (qint64 seconds : {qint64(0), qint64(-3600)}) {
+        startIn(seconds);
+        TLargeWaitUIMgr manager;
+        QWidget* view = manager.createView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(label(view, "desc_info")->text(), KivoWordings::m_large_room_tips_not_start_attendee);
+        EXPECT_TRUE(label(view, "time_info")->isHidden()) << seconds;
+    }
+
+    startIn(2);
+    TLargeWaitUIMgr manager;
+    QWidget* view = manager.createView();
+    QLabel* time = label(view, "time_info");
+    EXPECT_FALSE(time->isHidden());
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(time->text()).toPlainText(),
+              KivoWordings::m_room_start_in_time_p.arg("00", "00", "02"));
+    manager.onTimeout();
+    EXPECT_FALSE(time->isHidden());
+    manager.onTimeout();
+    EXPECT_TRUE(time->isHidden()) << "the count ran out";
+    EXPECT_FALSE(manager.isCounting());
+}
+
+}  // namespace

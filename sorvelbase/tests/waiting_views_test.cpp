@@ -51,6 +51,28 @@ TEST(WaitingViewsTest, CountDownPutsEachPartInTheLargeBlueFontInOrder) {
     EXPECT_EQ(view.findChild<QLabel*>("time_info")->text(), "soon");
 }
 
+// Nothing left to count: the waiting line alone, until a count shows again.
+TEST(WaitingViewsTest, CountDownLineShowsOnlyWhileThereIsTimeToCount) {
+    KivoWordings::m_room_start_in_time_p = "%1:%2:%3";
+    KivoWordings::m_large_room_tips_not_start_attendee = "wait";
+    KivoRoomWaitingSharingView view(nullptr);
+    auto* time = view.findChild<QLabel*>("time_info");
+    struct Case {
+        QStringList parts;
+        bool shown;
+    };
+    const Case cases[] = {{{"00", "00", "01"}, true}, {{"00", "00", "00"}, false},
+                          {{"00", "01", "00"}, true}, {{"00", "00", "00"}, false},
+                          {{"01", "00", "00"}, true}, {{"25", "00", "00"}, true},
+                          {{"", "", ""}, true}};
+    for (const Case& c : cases) {
+        view.setWaitTimingText(c.parts.at(0), c.parts.at(1), c.parts.at(2));
+        EXPECT_EQ(!time->isHidden(), c.shown) << c.parts.join(':').toStdString();
+        EXPECT_EQ(time->text().isEmpty(), !c.shown) << c.parts.join(':').toStdString();
+        EXPECT_EQ(view.findChild<QLabel*>("desc_info")->text(), "wait");
+    }
+}
+
 TEST(WaitingViewsTest, LeaveButtonAsksOncePerClick) {
     KivoWordings::m_exit_conference_alert_title = "Leave";
     sorvel::inroom::ui::TRoomWaitingView view(nullptr);

@@ -25,7 +25,8 @@
 //   record_opened, record_shot) and demo_settings_steps.h (feedback_clicked,
 //   feedback_window, feedback_page, feedback_shot, feedback_submitted, upload_clicked,
 //   upload_result, upload_tip) and chat_menu_steps.h (chat_page_menu,
-//   chat_control, chat_control_triggered, chat_menu_shot)
+//   chat_control, chat_control_triggered, chat_menu_shot) and stage_steps.h
+//   (wait_view, room_tip, offstage_shown, own_tile_menu, stage_accepted)
 //
 // usage: demo_e2e_driver host RESULT SHOTS [TYPE [STEP...]]
 //          logs in, schedules a class of TYPE (1 meeting room, the default;
@@ -38,7 +39,9 @@
 // Windows are saved under SHOTS as <role>_<objectName or index>.png once a
 // member is painted (or after 25 s), and as <role>_left_... when a member's
 // tile went. Reads commands from its input, one a line: "leave" leaves the
-// room through the quit button and the leave button of its dialog;
+// room through the quit button and the leave button of its dialog; "start"
+// clicks the large class's start button once it shows ("started");
+// "accept_stage", "own_tile_menu" and "close_tile_menu" are stage_steps.h's;
 // "picture room", "picture menu" (its camera menu open) and, while the
 // login window shows, "picture login" (its role choice open) save the screen
 // over that window as SHOTS/<role>_<kind>.png once its drop-down's items and
@@ -92,6 +95,7 @@
 #include "e2e_driver/screen_share_steps.h"
 #include "e2e_driver/settings_steps.h"
 #include "e2e_driver/share_steps.h"
+#include "e2e_driver/stage_steps.h"
 #include "e2e_driver/whiteboard_steps.h"
 #include "fixtures/screen_pictures.h"
 #include "kivo_halla/kivo_halla.h"
@@ -210,6 +214,8 @@ class RoomSteps {
         : m_start(steps.contains("start")), m_out(out), m_controls(controls) {}
 
     void leave() { m_leave = true; }
+    // The class start asked for later, once the start button shows.
+    void start() { m_start = true; }
 
     void tick() {
         if (m_start && m_controls->clickStart()) {
@@ -395,6 +401,7 @@ int main(int argc, char** argv) {
     PictureSteps pictures(manager, shots, role, &out);
     ChatSteps chat(&out);
     class_control_steps::ClassControlSteps classControls(&out);
+    stage_steps::StageSteps stage(&out, ownId);
     member_list_watch::MemberListSteps memberList(&out, shots, role,
                                                   language.isEmpty() ? "default" : language);
     WhiteboardSteps whiteboard(host, &out, QStringLiteral("%1/%2_whiteboard.png").arg(shots, role));
@@ -438,6 +445,7 @@ int main(int argc, char** argv) {
         pictures.tick();
         chat.tick();
         classControls.tick();
+        stage.tick();
         memberList.tick();
         whiteboard.tick();
         share.tick();
@@ -473,6 +481,11 @@ int main(int argc, char** argv) {
             const QByteArray command = commands.left(end).trimmed();
             if (command == "leave")
                 steps.leave();
+            else if (command == "start")
+                steps.start();
+            else if (stage.handle(command)) {
+                // stage_steps.h's own
+            }
             else if (command.startsWith("picture "))
                 pictures.take(QString::fromUtf8(command.mid(8)));
             else if (command == "close_picture")

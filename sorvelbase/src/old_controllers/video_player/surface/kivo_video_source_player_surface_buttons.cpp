@@ -7,6 +7,7 @@
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
 #include "common/log/preformatted_line.h"
+#include "common/models/stage_offers.h"
 #include "interfaces/managers/it_self_av_mgr.h"
 #include "old_controllers/video_player/surface/kivo_video_source_player_surface.h"
 #include "old_controllers/video_player/video_room_lookups.h"
@@ -252,7 +253,8 @@ void KivoVideoSourcePlayerSurface::updateOperationViewHoverShow(bool hovered) {
     if (own) {
         m_cameraShown = cameraRight;
         m_micShown = micRight;
-        m_moreShown = video_room::roomType() == 5 && !manager;
+        // A student's own menu offers leaving the stage: nothing before it.
+        m_moreShown = video_room::roomType() == 5 && !manager && stage_offers::isOnStage(*self);
         if (m_moreShown)
             showHoverRow(member);
         return;

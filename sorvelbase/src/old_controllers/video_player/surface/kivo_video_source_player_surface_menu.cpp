@@ -7,6 +7,7 @@
 
 #include "common/context/context_helper.h"
 #include "common/log/preformatted_line.h"
+#include "common/models/stage_offers.h"
 #include "common/wordings/kivo_wordings.h"
 #include "interfaces/managers/it_room_layout_mgr.h"
 #include "interfaces/managers/it_share_authority_mgr.h"
@@ -188,6 +189,13 @@ void KivoVideoSourcePlayerSurface::addMenuDraw() {
 
 void KivoVideoSourcePlayerSurface::addMenuOffStage() {
     if (!m_moreMenu || video_room::roomType() != 5)
+        return;
+    ITMemberListService* members = video_room::memberList();
+    const TMemberModelSharedPointer self = video_room::currentMember();
+    const TMemberModelSharedPointer member =
+        members ? members->getMemberWithUserID(nameId()) : nullptr;
+    if (!self || !member || !stage_offers::leaveStageOffered(
+                                 stage_offers::isHostOrAdmin(self->role()), *member))
         return;
     QAction* item = m_moreMenu->addAction(KivoWordings::m_invite_to_stage_leave);
     const QString id = nameId();

@@ -1,5 +1,6 @@
 // KivoRoomWaitingSharingView: shown in the sharing area of a large class
-// before it begins, with a count-down to the start. Main thread only.
+// before it begins, with a count-down to a start still ahead. Main thread
+// only.
 #pragma once
 
 #include <QFrame>
@@ -14,7 +15,8 @@ class KivoRoomWaitingSharingView : public QFrame, public IKivoRoomWaitingSharing
     explicit KivoRoomWaitingSharingView(QWidget* parent);
     QWidget* asWidget() override { return this; }
     // The count-down sentence with the three parts in the large blue font;
-    // nothing without the label "time_info".
+    // all three zero hide it, leaving the waiting line alone; nothing
+    // without the label "time_info".
     void setWaitTimingText(const QString& hours,
                            const QString& minutes,
                            const QString& seconds) override;

@@ -84,6 +84,18 @@ void KivoRoomWaitingSharingView::setWaitTimingText(const QString& hours,
     auto* time = findChild<QLabel*>(QStringLiteral("time_info"));
     if (!time)
         return;
+    // A start that has passed or a count that ran out leaves nothing to
+    // count: the waiting line alone says it.
+    const auto zero = [](const QString& part) {
+        bool number = false;
+        return part.toInt(&number) == 0 && number;
+    };
+    const bool nothingToCount = zero(hours) && zero(minutes) && zero(seconds);
+    time->setHidden(nothingToCount);
+    if (nothingToCount) {
+        time->clear();
+        return;
+    }
     const QString format = QString::fromLatin1(kTimeFormat);
     // The parts go in as text, never as markup.
     time->setText(KivoWordings::m_room_start_in_time_p.arg(format.arg(hours.toHtmlEscaped()),

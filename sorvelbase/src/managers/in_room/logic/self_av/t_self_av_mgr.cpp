@@ -1,5 +1,7 @@
 #include "managers/in_room/logic/self_av/t_self_av_mgr.h"
 
+#include <QScopedValueRollback>
+
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
 #include "common/models/member_model.h"
@@ -105,7 +107,12 @@ bool TSelfAVMgr::switchOn(const Rule& rule,
                           int attribute,
                           const QString& notice) {
     if (!rule.allowed) {
-        showTooltip(rule.text);
+        // Only the user's own switch is answered: a refused switch at entry
+        // was nobody's doing.
+        if (m_applyingInitialState)
+            HALLA_INFO << "initial switch-on refused:" << device << rule.text;
+        else
+            showTooltip(rule.text);
         return false;
     }
     if (!deviceAuthorized(device, true))
@@ -240,6 +247,7 @@ void TSelfAVMgr::onMemberServiceFinished(bool success, bool isFromReconnect) {
         return;
     const TMemberModelSharedPointer member = self();
     if (!isFromReconnect && member) {
+        const QScopedValueRollback<bool> initial(m_applyingInitialState, true);
         const InitialState camera = videoEnableState();
         if (camera.on) {
             if (!openCamera())

@@ -3,7 +3,9 @@
 // on stage; a meeting attendee needs the host's leave) and the system's
 // consent. Once the member list has loaded on entering, it applies the
 // initial state from the room's join switches, the room's close-all state
-// and the user's settings, then emits avStatusInited (after a reconnection
+// and the user's settings (a switch-on the room's rules refuse there is
+// logged, the refusal tooltip being for the user's own switch), then emits
+// avStatusInited (after a reconnection
 // it only emits). All state lives in the local member's model. Lives from
 // entering to leaving the room; main thread.
 #pragma once
@@ -65,6 +67,9 @@ class TSelfAVMgr : public QObject, public ITSelfAVMgr {
     void connectMemberList();
 
     TInRoomEventCapture* m_capture;
+    // True while the entry's initial state is applied: a room rule's refusal
+    // is then logged, not shown.
+    bool m_applyingInitialState = false;
 };
 
 }  // namespace mgr

@@ -4,6 +4,7 @@
 #include <QAction>
 
 #include "common/context/context_helper.h"
+#include "common/models/stage_offers.h"
 #include "common/wordings/kivo_wordings.h"
 #include "interfaces/managers/it_chat_authority_mgr.h"
 #include "interfaces/managers/it_member_on_stage_mgr.h"
@@ -28,9 +29,7 @@ namespace {
 constexpr int kMenuRightOverhang = 8;
 constexpr int kMenuDrop = 22;
 
-bool onStage(const TMemberModel& member) {
-    return member.largeAttributes().onStageStatus() == kOnStageStatusOn;
-}
+using stage_offers::isOnStage;
 
 bool cameraOpeningAllowed() {
     auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>();
@@ -66,7 +65,7 @@ void TLargeMemberListUIMgrPrivate::onMenuRequest() {
     const TMemberModelSharedPointer viewer =
         members != nullptr ? members->currentMember() : TMemberModelSharedPointer();
     const TMemberRole role = viewer.isNull() ? kMemberRoleNone : viewer->role();
-    const bool hostOrAdmin = role == kMemberRoleHost || role == kMemberRoleAdmin;
+    const bool hostOrAdmin = stage_offers::isHostOrAdmin(role);
     const bool managing = hostOrAdmin || role == kMemberRoleAssistantHost;
     if (role != kMemberRoleAttendee)
         addMenuControlCamera(target);
@@ -102,7 +101,7 @@ QAction* TLargeMemberListUIMgrPrivate::addMenuAction(const QString& text,
 void TLargeMemberListUIMgrPrivate::addMenuControlCamera(const TMemberModelSharedPointer& target) {
     const bool waitingAttendee =
         target->role() == kMemberRoleAttendee && target->meetingAttributes().isWait();
-    if (waitingAttendee || !onStage(*target))
+    if (waitingAttendee || !isOnStage(*target))
         return;
     const bool on = target->cameraEnabled();
     if (!on && !cameraOpeningAllowed())
@@ -124,7 +123,7 @@ void TLargeMemberListUIMgrPrivate::addMenuControlCamera(const TMemberModelShared
 
 void TLargeMemberListUIMgrPrivate::addMenuLeaveStage(const TMemberModelSharedPointer& target,
                                                      bool hostOrAdmin) {
-    if (!onStage(*target) || hostOrAdmin == target->isCurrentMember())
+    if (!stage_offers::leaveStageOffered(hostOrAdmin, *target))
         return;
     QPointer<TLargeMemberListUIMgrPrivate> self(this);
     addMenuAction(KivoWordings::m_invite_to_stage_leave, [self, target] {
@@ -135,7 +134,7 @@ void TLargeMemberListUIMgrPrivate::addMenuLeaveStage(const TMemberModelSharedPoi
 
 void TLargeMemberListUIMgrPrivate::addMenuDraw(const TMemberModelSharedPointer& target,
                                                bool hostOrAdmin) {
-    if (!onStage(*target) || !hostOrAdmin || target->isCurrentMember())
+    if (!isOnStage(*target) || !hostOrAdmin || target->isCurrentMember())
         return;
     auto* share = context_helper::inMeetingInstance<ITShareAuthorityMgr>();
     const bool canDraw = share != nullptr && share->canDraw(target->id());
@@ -152,7 +151,7 @@ void TLargeMemberListUIMgrPrivate::addMenuDraw(const TMemberModelSharedPointer& 
 
 void TLargeMemberListUIMgrPrivate::addMenuInviteOnStage(const TMemberModelSharedPointer& target,
                                                         bool hostOrAdmin) {
-    if (onStage(*target) || !hostOrAdmin || target->isCurrentMember())
+    if (isOnStage(*target) || !hostOrAdmin || target->isCurrentMember())
         return;
     auto* stage = context_helper::inMeetingInstance<ITMemberOnStageMgr>();
     if (stage == nullptr || stage->maxOnStageCount() <= 1 ||
