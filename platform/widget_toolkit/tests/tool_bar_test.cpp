@@ -45,6 +45,7 @@ constexpr char kConfiguration[] = R"({
   "captions": [
     {"name": "long", "text": "A rather long caption", "tooltip": "Opens the long one", "icon": "general_close"},
     {"name": "short", "text": "Hi", "tooltip": "Hi", "icon": "general_close"},
+    {"name": "medium", "text": "Medium", "tooltip": "Middling", "icon": "general_close"},
     {"name": "other", "text": "Another long caption here", "icon": "general_close"}
   ],
   "broken": {"name": "x"}
@@ -410,6 +411,9 @@ TEST_F(ToolBarTest, CaptionsAreShortenedOnlyWhereTheBarIsGivenTooLittleRoom) {
     EXPECT_EQ(other->toolTip(), "Another long caption here") << "its tip was its caption";
     EXPECT_EQ(shorter->text(), "Hi");
     EXPECT_EQ(shorter->toolTip(), "Hi");
+    // Shortened while the limit was sought, whole at the limit found.
+    EXPECT_EQ(bar->toToolButton("medium")->text(), "Medium");
+    EXPECT_EQ(bar->toToolButton("medium")->toolTip(), "Middling");
     const QString shortened = longer->text();
     bar->fitCaptions(room);
     EXPECT_EQ(longer->text(), shortened) << "the same room, the same captions";
