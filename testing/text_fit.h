@@ -23,10 +23,13 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionToolButton>
+#include <QTableView>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QWidget>
 #include <QWidgetAction>
+#include <QtMath>
 
 namespace text_fit {
 
@@ -233,6 +236,38 @@ inline QString menuMisfit(const QMenu* menu, QString* text) {
             *text = action->text();
     }
     return QStringLiteral("menu needs %1 wide in %2").arg(needed).arg(menu->width());
+}
+
+// Empty when a table cell's text is drawn whole, else its size against the
+// cell's: laid out as the item delegates lay it out (wrapped where the view
+// wraps, within the cell less the delegate's margins), which shorten a text
+// that does not fit to one elided line.
+inline QString cellMisfit(const QTableView* table, const QModelIndex& index) {
+    const QString text = index.data().toString();
+    if (text.isEmpty())
+        return QString();
+    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    const QRect room = table->visualRect(index).adjusted(margin, 0, -margin, 0);
+    QTextLayout layout(text, table->font());
+    QTextOption option;
+    option.setWrapMode(table->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    qreal height = 0;
+    qreal width = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        width = qMax(width, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    if (width <= room.width() && height <= room.height())
+        return QString();
+    return QStringLiteral("needs %1x%2 in %3")
+        .arg(qCeil(width))
+        .arg(qCeil(height))
+        .arg(sizeText(room.size()));
 }
 
 // The faults of `widget` and its visible children, as

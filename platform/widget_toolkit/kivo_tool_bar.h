@@ -80,6 +80,15 @@ class KivoToolBar : public KivoWindow {
     bool isMenuVisible(const QString& name) const;
     // Narrower than the bar with its captions: icons only.
     void shrinkControls(int width);
+    // Whole captions under the icons where the bar fits `width` with them;
+    // else the longest captions are shortened alike, each with its whole
+    // text in its tool tip, until the bar fits or no caption is wider than
+    // its icon (a narrower caption would not narrow its button).
+    void fitCaptions(int width);
+    // The bar's width with its captions whole, and with them as short as
+    // fitCaptions makes them.
+    int wholeCaptionsWidth();
+    int shortestCaptionsWidth();
     void enabledAllButtonMaster(bool enable);
     // Shows and hides the buttons as the list and the callers decide now.
     void updateButtonsVisible();
@@ -119,6 +128,16 @@ class KivoToolBar : public KivoWindow {
     bool isWithin(const QString& name, const QString& ancestor) const;
     QString outermost(const QString& name) const;
     void installPainters(const QString& name);
+    // The shown top-level buttons with captions, their whole captions and
+    // tips given back.
+    QList<KivoToolButton*> restoreCaptions();
+    void limitCaptions(const QList<KivoToolButton*>& buttons, int limit);
+    int captionedWidth() const;
+    // The shown captions, whole, with their fonts.
+    QStringList captionsKey() const;
+    void measureCaptions();
+    // The least limit worth giving the captions.
+    static int shortestLimit(const QList<KivoToolButton*>& captioned);
 
     QPointer<KivoToolElementList> m_list;
     QHBoxLayout* m_row = nullptr;
@@ -127,6 +146,23 @@ class KivoToolBar : public KivoWindow {
     QHash<QString, MenuWidgetFunc> m_menuFactories;
     QHash<QString, QList<QPair<QPointer<QObject>, PainterFunc>>> m_painters;
     QHash<QString, bool> m_hiddenByCaller;
+    // A shortened caption as shown, with the whole one and the tip it had;
+    // a caption or tip set since is whole.
+    struct Shortened {
+        QString shown;
+        QString whole;
+        QString shownTip;
+        QString wholeTip;
+    };
+    QHash<KivoToolButton*, Shortened> m_shortened;
+    // What the last measure and fit were made for: the same again changes
+    // no caption, so the layout requests a fit causes come to an end.
+    QStringList m_measuredFor;
+    int m_wholeWidth = 0;
+    int m_shortestWidth = 0;
+    int m_fittedWidth = -1;
+    // The captions' limit in pixels; none while whole.
+    int m_captionLimit = -1;
     QString m_collapsedTo;
     bool m_collapsed = false;
     bool m_masked = false;

@@ -13,19 +13,24 @@
 #include "common/wordings/kivo_wordings.h"
 #include "core_service/kivo_core_service.h"
 #include "managers/in_room/logic/share/t_share_mgr.h"
+#include "managers/in_room/ui/chat_frame/t_chat_bottom_ui_mgr.h"
 #include "managers/in_room/ui/invite/t_invite_ui_mgr.h"
 #include "managers/in_room/ui/member_list/large/t_large_member_list_ui_mgr.h"
 #include "managers/in_room/ui/member_list/meeting/t_meeting_member_list_ui_mgr.h"
+#include "platform/desktop/screen_info.h"
 #include "platform/widget_toolkit/kivo_tool_bar.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "managers/in_room/ui/toolbar/t_bottom_toolbar_ui_mgr.h"
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
 #include "support/bottom_toolbar_world.h"
+#include "support/english_wordings.h"
+#include "support/kept_shots.h"
 #include "support/log_capture.h"
 #include "support/service_doubles.h"
 #include "support/sharing_list_doubles.h"
 #include "testing/qt_wait.h"
 #include "testing/text_fit.h"
+#include "ui/global/t_main_window.h"
 #include "ui/in_room/bottom_toolbar/t_room_bottom_central_page.h"
 
 namespace {
@@ -515,3 +520,78 @@ TEST_F(BottomToolbarUIMgrTest, TheModeButtonsSwitchTheRoomThroughTheShareManager
 }
 
 }  // namespace
+
+// A large class's teacher sharing, in the room window (its sheet, the chat
+// box beside the tools): every tool shows its caption in each language. The
+// captions are whole where the window holds them without the chat box,
+// which gives way first; narrower, the longest are shortened with the whole
+// text as tool tip, and no tool runs into another.
+TEST_F(BottomToolbarUIMgrTest, ALargeClassSharingBarShowsEveryCaptionInEachLanguage) {
+    ScreenDescription screen;
+    screen.name = QStringLiteral("test");
+    screen.geometry = QRect(0, 0, 1920, 1080);
+    screen.availableGeometry = screen.geometry;
+    screen.primary = true;
+    ScreenInfo::setBackend(std::make_unique<TestScreenBackend>(QList<ScreenDescription>{screen}));
+    world.setRoom(5, "r5");
+    self->setRole(kMemberRoleHost);
+    exported.setMessageBoxVisible(true);
+    chat.view->setFixedSize(sorvel::inroom::mgr::TChatBottomUIMgr::kWidth,
+                            sorvel::inroom::mgr::TChatBottomUIMgr::kHeight);
+    const struct {
+        int width;
+        bool whole;
+    } widths[] = {{1280, true}, {1090, true}, {800, false}};
+    QStringList faults;
+    for (const char* language : {"en", "zh_CN", "zh_TW", "ja", "ko"}) {
+        sorvel_test::LanguageWordings wordings(language);
+        manager = std::make_unique<TBottomToolbarUIMgr>();
+        sorvel::global::ui::TMainWindow window;
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.show();
+        window.setBottomToolbar(manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarSharing));
+        manager->setChatViewInBottomType(ITBottomToolbarUIMgr::kBottomToolbarSharing);
+        QWidget* container = manager->getToolbar(ITBottomToolbarUIMgr::kBottomToolbarSharing);
+        TRoomBottomCentralPage* page = central(ITBottomToolbarUIMgr::kBottomToolbarSharing);
+        KivoToolBar* right = nullptr;
+        for (KivoToolBar* bar :
+             container->findChildren<KivoToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (bar != page)
+                right = bar;
+        }
+        ASSERT_NE(right, nullptr);
+        for (const auto& w : widths) {
+            window.resize(w.width, 840);
+            kivo_testing::drainEvents();
+            const QString state = QStringLiteral("%1 at %2").arg(language).arg(w.width);
+            ASSERT_EQ(container->width(), w.width) << state.toStdString();
+            faults << text_fit::faults(container, state);
+            for (KivoToolBar* bar : {static_cast<KivoToolBar*>(page), right}) {
+                for (const QString& name : bar->currentToolElements()->topLevelNames()) {
+                    KivoToolButton* button = bar->toToolButton(name);
+                    QAction* action = bar->currentToolElements()->action(name);
+                    if (button == nullptr || action == nullptr || button->isHidden() ||
+                        action->text().isEmpty())
+                        continue;
+                    if (button->toolButtonStyle() != Qt::ToolButtonTextUnderIcon)
+                        faults << state + ": " + name + " shows no caption";
+                    else if (w.whole && button->text() != action->text())
+                        faults << state + ": " + name + " shows '" + button->text() + "'";
+                }
+            }
+            if (page->geometry().right() >= right->x())
+                faults << state + ": the tools run into the right bar";
+            if (!chat.view->isHidden() && page->x() <= chat.view->geometry().right())
+                faults << state + ": the tools run under the chat box";
+            if (w.width == 1280 && chat.view->isHidden())
+                faults << state + ": the chat box gave way";
+            if (QStringList({"en", "ja", "zh_CN"}).contains(language))
+                sorvel_test::keepShot(
+                    window.grab().toImage(),
+                    QStringLiteral("large_class_sharing_bar_%1_%2.png").arg(language).arg(w.width));
+        }
+        chat.view->setParent(nullptr);
+    }
+    ScreenInfo::setBackend(nullptr);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}

@@ -28,6 +28,8 @@
 #include "support/english_wordings.h"
 #include "support/kept_shots.h"
 #include "support/service_doubles.h"
+#include "testing/qt_wait.h"
+#include "testing/text_fit.h"
 
 namespace {
 
@@ -183,8 +185,13 @@ TEST_F(SettingsStatisticsPageTest, TheColumnsTakeTheirTextsWidthsAndTheTableClos
     QTableView* table = page.streamTable();
     ASSERT_EQ(table->model(), &model);
     ASSERT_NE(qobject_cast<KivoStreamInfoDelegate*>(table->itemDelegate()), nullptr);
-    EXPECT_EQ(table->size(), QSize(318, 182));
-    const int inside = table->width() - 2 * table->frameWidth();
+    // As wide as the page's content column, in the window's page area.
+    page.setAttribute(Qt::WA_DontShowOnScreen);
+    page.resize(360, 400);
+    page.show();
+    kivo_testing::drainEvents();
+    EXPECT_EQ(table->size(), QSize(360 - 10 - 14, 182));
+    const int inside = table->viewport()->width();
     auto widths = [table] {
         int total = 0;
         for (int c = 0; c < 7; ++c)
@@ -206,8 +213,15 @@ TEST_F(SettingsStatisticsPageTest, TheColumnsTakeTheirTextsWidthsAndTheTableClos
     EXPECT_GE(table->columnWidth(6), inside / 7 - 1);
     EXPECT_EQ(model.data(model.index(1, 6), Qt::ToolTipRole).toString(), huge);
 
-    // The title row's top edge and the first column's left edge in the frame colour.
+    // A narrower page narrows the columns with it.
+    page.resize(300, 400);
+    kivo_testing::drainEvents();
+    EXPECT_LE(widths(), table->viewport()->width());
+    EXPECT_GT(widths(), table->viewport()->width() - 7);
     page.resize(360, 400);
+    kivo_testing::drainEvents();
+
+    // The title row's top edge and the first column's left edge in the frame colour.
     const QImage picture = table->viewport()->grab().toImage();
     const QRgb frame = KivoStreamInfoDelegate::kFrameColor.rgb();
     const int second = table->rowViewportPosition(1);
@@ -286,6 +300,61 @@ TEST_F(SettingsStatisticsWindowTest, TheTableShowsPublishedStreamsFirst) {
     controller->updateStreamInfos();
     EXPECT_EQ(model->rowCount(), 2);
     EXPECT_EQ(cell(1, 0), "-");
+}
+
+// In each language every title of the stream table and every channel and
+// figure of its rows is drawn whole; only a name too long for the room the
+// others leave is shortened, whole on hover.
+TEST_F(SettingsStatisticsWindowTest, EveryTitleAndFigureIsWholeInEachLanguage) {
+    members.addMember("me", true, true, true);
+    members.addMember("ann", true, true)->setName(QStringLiteral("Annabelle Featherstonehaugh"));
+    TStreamQuality quality;
+    quality.width = 1920;
+    quality.height = 1080;
+    quality.videoFps = 29.97;
+    quality.videoKbps = 1105.3;
+    quality.audioFps = 50;
+    quality.audioKbps = 32;
+    quality.rtt = 138;
+    quality.packetLostRate = 12.5;
+    qualities.published.insert("mac_main_me_room", quality);
+    qualities.played.insert("mac_main_ann_room", quality);
+    QStringList faults;
+    for (const char* language : {"en", "zh_CN", "zh_TW", "ja", "ko"}) {
+        sorvel_test::LanguageWordings wordings(language);
+        controller->uninitialize();
+        controller->mainView();
+        controller->pageContainer()->setCurrentPage(kSettingsItemKeyStatistics);
+        controller->showMainView(true);
+        page = controller->pageContainer()->pageAs<Page>(kSettingsItemKeyStatistics);
+        ASSERT_NE(page, nullptr);
+        controller->updateStreamInfos();
+        QTableView* table = page->streamTable();
+        ASSERT_TRUE(kivo_testing::waitUntil([table] { return table->isVisible(); }));
+        kivo_testing::drainEvents();
+        const QAbstractItemModel* model = table->model();
+        ASSERT_EQ(model->rowCount(), 5) << "the titles, and sound and picture both ways";
+        int widths = 0;
+        for (int column = 0; column < model->columnCount(); ++column)
+            widths += table->columnWidth(column);
+        EXPECT_LE(widths, table->viewport()->width()) << language;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QModelIndex index = model->index(row, column);
+                const QString misfit = text_fit::cellMisfit(table, index);
+                const bool name = row > 0 && column == 0;
+                if (!misfit.isEmpty() &&
+                    (!name || index.data(Qt::ToolTipRole) != index.data()))
+                    faults << QStringLiteral("%1: '%2' %3")
+                                  .arg(language, index.data().toString(), misfit);
+            }
+        }
+        if (QStringList({"en", "ja", "zh_CN"}).contains(language))
+            sorvel_test::keepShot(controller->mainView()->grab().toImage(),
+                                  QStringLiteral("settings_stream_table_%1.png").arg(language));
+        controller->closeMainView();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 TEST_F(SettingsStatisticsWindowTest, Pictures) {

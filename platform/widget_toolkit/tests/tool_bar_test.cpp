@@ -42,6 +42,12 @@ constexpr char kConfiguration[] = R"({
     {"name": "l0", "children": [{"name": "l1", "children": [{"name": "l2", "children": [
       {"name": "l3", "children": [{"name": "l4"}]}]}]}]}
   ],
+  "captions": [
+    {"name": "long", "text": "A rather long caption", "tooltip": "Opens the long one", "icon": "general_close"},
+    {"name": "short", "text": "Hi", "tooltip": "Hi", "icon": "general_close"},
+    {"name": "medium", "text": "Medium", "tooltip": "Middling", "icon": "general_close"},
+    {"name": "other", "text": "Another long caption here", "icon": "general_close"}
+  ],
   "broken": {"name": "x"}
 })";
 
@@ -372,6 +378,68 @@ TEST_F(ToolBarTest, AChildsTriggerPassesItsAncestorsValidationFirst) {
     EXPECT_TRUE(heard.isEmpty());
     list.setToolChecked("share__one", false, true, true);
     EXPECT_EQ(heard, QStringList({"triggered share__one"})) << "no acceptance without a trigger";
+}
+
+// Captions too long for the room they are given lose their ends alike, the
+// whole text joining the tool tip, never below the icons' width; given room
+// again, or a new caption, they are whole.
+TEST_F(ToolBarTest, CaptionsAreShortenedOnlyWhereTheBarIsGivenTooLittleRoom) {
+    QWidget host;
+    auto* bar = new KivoToolBar(&host);
+    auto* list = new KivoToolElementList("captions", bar);
+    bar->setToolElements(list);
+    host.show();
+    kivo_testing::drainEvents();
+    KivoToolButton* longer = bar->toToolButton("long");
+    KivoToolButton* shorter = bar->toToolButton("short");
+    KivoToolButton* other = bar->toToolButton("other");
+    ASSERT_TRUE(longer->isIconVaild());
+    const int whole = bar->wholeCaptionsWidth();
+    EXPECT_EQ(whole, bar->sizeHint().width());
+    bar->fitCaptions(whole);
+    EXPECT_EQ(longer->text(), "A rather long caption");
+    EXPECT_EQ(longer->toolTip(), "Opens the long one");
+
+    const int room = whole - 100;
+    bar->fitCaptions(room);
+    kivo_testing::drainEvents();
+    EXPECT_LE(bar->sizeHint().width(), room);
+    EXPECT_GT(bar->sizeHint().width(), room - 12) << "no narrower than it must";
+    EXPECT_TRUE(longer->text().endsWith(QChar(0x2026))) << longer->text().toStdString();
+    EXPECT_EQ(longer->toolTip(), "A rather long caption\nOpens the long one");
+    EXPECT_TRUE(other->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(other->toolTip(), "Another long caption here") << "its tip was its caption";
+    EXPECT_EQ(shorter->text(), "Hi");
+    EXPECT_EQ(shorter->toolTip(), "Hi");
+    // Shortened while the limit was sought, whole at the limit found.
+    EXPECT_EQ(bar->toToolButton("medium")->text(), "Medium");
+    EXPECT_EQ(bar->toToolButton("medium")->toolTip(), "Middling");
+    const QString shortened = longer->text();
+    bar->fitCaptions(room);
+    EXPECT_EQ(longer->text(), shortened) << "the same room, the same captions";
+    EXPECT_EQ(bar->wholeCaptionsWidth(), whole);
+
+    // No room: as narrow as the icons, the captions still under them.
+    bar->fitCaptions(0);
+    kivo_testing::drainEvents();
+    EXPECT_EQ(bar->sizeHint().width(), bar->shortestCaptionsWidth());
+    EXPECT_LT(bar->shortestCaptionsWidth(), room);
+    EXPECT_EQ(longer->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    EXPECT_FALSE(longer->text().isEmpty());
+    EXPECT_LE(longer->fontMetrics().horizontalAdvance(longer->text()),
+              qMax(longer->iconSize().width(),
+                   longer->fontMetrics().horizontalAdvance(QStringLiteral("W\u2026"))));
+
+    // A new caption while shortened is the whole one.
+    list->action("long")->setText(QStringLiteral("Stop this long recording now"));
+    bar->fitCaptions(room);
+    EXPECT_TRUE(longer->text().startsWith("Stop")) << longer->text().toStdString();
+    EXPECT_TRUE(longer->toolTip().startsWith("Stop this long recording now\n"));
+    EXPECT_GT(bar->wholeCaptionsWidth(), whole);
+    bar->fitCaptions(QWIDGETSIZE_MAX);
+    EXPECT_EQ(longer->text(), "Stop this long recording now");
+    EXPECT_EQ(longer->toolTip(), "Opens the long one");
+    EXPECT_EQ(other->text(), "Another long caption here");
 }
 
 class NestedBarTest : public ToolBarTest {

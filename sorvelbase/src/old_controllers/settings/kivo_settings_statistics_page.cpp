@@ -1,6 +1,8 @@
 #include "old_controllers/settings/kivo_settings_statistics_page.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -9,7 +11,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStyle>
 #include <QTableView>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include "common/log/preformatted_line.h"
@@ -32,7 +36,9 @@ constexpr int kCellSpacing = 20;
 constexpr int kValueWidth = 44;
 constexpr int kAppNameWidth = kCellWidth - 4 - kValueWidth;
 const QSize kBarSize(kCellWidth, 4);
-const QSize kTableSize(318, 182);
+constexpr int kTableHeight = 182;
+// Names are what the table may shorten.
+constexpr int kNameColumn = 0;
 
 QString elided(QLabel* label, const QString& text, int width) {
     label->ensurePolished();
@@ -46,47 +52,113 @@ void showElided(QLabel* label, const QString& text, int width) {
     label->setToolTip(shown == text ? QString() : text);
 }
 
-// The width one word needs on a cell's two lines: Chinese and Japanese
-// break between any two characters, so half of it.
-int lineWidth(const QFontMetrics& metrics, const QString& word) {
-    const int width = metrics.horizontalAdvance(word);
-    for (const QChar character : word) {
-        const QChar::Script script = character.script();
-        if (script == QChar::Script_Han || script == QChar::Script_Hiragana ||
-            script == QChar::Script_Katakana)
-            return (width + 1) / 2 + metrics.averageCharWidth();
+// The least width in which `text` takes no more height than `height`, laid
+// out as the table's cells lay it out (wrapped at the breaks its script
+// allows); the whole text's width where even one line is too tall.
+int textWidthWithin(const QFont& font, const QString& text, int height) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    auto fits = [&layout, height](int width) {
+        qreal used = 0;
+        qreal widest = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, used));
+            used += line.height();
+            widest = qMax(widest, line.naturalTextWidth());
+        }
+        layout.endLayout();
+        return used <= height && widest <= width;
+    };
+    int high = QFontMetrics(font).horizontalAdvance(text) + 1;
+    if (!fits(high))
+        return high;
+    int low = 0;
+    while (high - low > 1) {
+        const int middle = (low + high) / 2;
+        (fits(middle) ? high : low) = middle;
     }
-    return width;
+    return high;
 }
 
-// Each column as wide as its longest word, the table's room left over
-// shared alike; where the table is too narrow for that, all of them shrink
-// alike (the model gives every text as tool tip, so an elided one stays
-// readable).
+// Each column as wide as its texts need, whole on the lines of a row; the
+// room left over is shared alike. Where the table is too narrow for that,
+// the names give way first (a name may be any length; the model gives every
+// text as tool tip), the titles, channels and figures staying whole; only
+// where even those do not fit are the widest columns shortened alike.
 void fitColumnsToTexts(QTableView* table, const QAbstractItemModel* model) {
     table->ensurePolished();
-    const QFontMetrics metrics(table->font());
-    constexpr int kCellPadding = 8;
+    const QFont font = table->font();
+    // The item delegate's margin each side, and the grid's line.
+    const int padding =
+        2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) +
+        (table->showGrid() ? 1 : 0);
+    const int height = table->verticalHeader()->defaultSectionSize() - (table->showGrid() ? 1 : 0);
     const int columns = model->columnCount();
-    QVector<int> widths(columns, kCellPadding);
-    int wanted = 0;
+    QVector<int> whole(columns, padding);
+    QVector<int> least(columns, padding);
     for (int column = 0; column < columns; ++column) {
-        // A cell has two lines: its longest word is what must fit.
         for (int row = 0; row < model->rowCount(); ++row) {
             const QString text = model->index(row, column).data().toString();
-            for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                widths[column] = qMax(widths[column], lineWidth(metrics, word) + kCellPadding);
+            const int width = textWidthWithin(font, text, height) + padding;
+            whole[column] = qMax(whole[column], width);
+            if (row == 0 || column != kNameColumn)
+                least[column] = qMax(least[column], width);
         }
-        wanted += widths[column];
     }
-    // The table's size is fixed; its viewport is laid out only once shown.
-    const int available = table->width() - 2 * table->frameWidth();
+    int wanted = 0;
+    int needed = 0;
     for (int column = 0; column < columns; ++column) {
-        const int width = wanted <= available ? widths[column] + (available - wanted) / columns
-                                              : widths[column] * available / wanted;
-        table->setColumnWidth(column, width);
+        wanted += whole[column];
+        needed += least[column];
     }
+    const int available = table->viewport()->width();
+    QVector<int> widths = whole;
+    if (wanted <= available) {
+        for (int& width : widths)
+            width += (available - wanted) / columns;
+    } else if (needed <= available) {
+        widths[kNameColumn] = available - (wanted - whole[kNameColumn]);
+    } else {
+        // Narrow columns keep what they need; the others share the rest alike.
+        QVector<int> order(columns);
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(),
+                  [&least](int a, int b) { return least[a] < least[b]; });
+        int left = qMax(0, available);
+        for (int open = columns; open > 0; --open) {
+            const int column = order[columns - open];
+            widths[column] = qMin(least[column], left / open);
+            left -= widths[column];
+        }
+    }
+    for (int column = 0; column < columns; ++column)
+        table->setColumnWidth(column, widths[column]);
 }
+
+// The table takes the page's width: its columns follow each new width.
+class ColumnFitter : public QObject {
+  public:
+    ColumnFitter(QTableView* table, const QAbstractItemModel* model)
+        : QObject(table), m_table(table), m_model(model) {
+        setObjectName(QString::fromLatin1(kFitterName));
+        table->viewport()->installEventFilter(this);
+    }
+    static constexpr char kFitterName[] = "column_fitter";
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && watched == m_table->viewport() &&
+            m_table->model() == m_model)
+            fitColumnsToTexts(m_table, m_model);
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QTableView* m_table;
+    const QAbstractItemModel* m_model;
+};
 
 QHBoxLayout* row() {
     auto* layout = new QHBoxLayout;
@@ -190,7 +262,7 @@ void KivoSettingsStatisticsPage::setupUi() {
     auto* tableBar = new KivoFloatScrollBar(Qt::Vertical, m_streamTable);
     tableBar->setObjectName(QStringLiteral("floatscrollbar"));
     tableBar->setFixedWidth(6);
-    m_streamTable->setFixedSize(kTableSize);
+    m_streamTable->setFixedHeight(kTableHeight);
 
     auto* column = static_cast<QVBoxLayout*>(content->layout());
     column->addLayout(grid);
@@ -279,4 +351,7 @@ void KivoSettingsStatisticsPage::attachTableModel(QAbstractTableModel* model) {
     QTableView* table = m_streamTable;
     connect(model, &QAbstractItemModel::modelReset, table,
             [table, model] { fitColumnsToTexts(table, model); });
+    delete table->findChild<QObject*>(QString::fromLatin1(ColumnFitter::kFitterName),
+                                      Qt::FindDirectChildrenOnly);
+    new ColumnFitter(table, model);
 }

@@ -1,10 +1,8 @@
 #include "managers/in_room/ui/toolbar/t_bottom_toolbar_ui_mgr.h"
 #include "managers/in_room/ui/toolbar/bottom_toolbar_lookups.h"
 
-#include <algorithm>
 #include <optional>
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
@@ -74,10 +72,10 @@ std::optional<bool> chatBoxShown() {
 }
 
 // Centred in the container, or else between `left` and `right` where it fits
-// there, with its captions only where they fit. Whether it fits between them.
-bool placeCentralPage(ui::TRoomBottomCentralPage* central, int left, int right) {
+// there, its captions shortened only where they cannot be whole there.
+void placeCentralPage(ui::TRoomBottomCentralPage* central, int left, int right) {
     QWidget* container = central->parentWidget();
-    central->shrinkControls(right - left);
+    central->fitCaptions(right - left);
     // As wide as its buttons are now: a caption that changed (a recording
     // that stops, a longer language) is not squeezed.
     central->adjustSize();
@@ -86,10 +84,21 @@ bool placeCentralPage(ui::TRoomBottomCentralPage* central, int left, int right) 
     if ((x < left || x + width > right) && width <= right - left)
         x = left + (right - left - width) / 2;
     central->move(x, (container->height() - central->height()) / 2);
-    const QList<QAbstractButton*> tools = central->findChildren<QAbstractButton*>();
-    const bool anyShown = std::any_of(tools.begin(), tools.end(),
-                                      [central](QWidget* tool) { return tool->isVisibleTo(central); });
-    return !anyShown || width <= right - left;
+}
+
+// The room of the right bar beside the central tools in `available`: all it
+// asks where both bars' captions can be whole; else what the shortest central
+// tools leave, less the central tools' share of what is left beyond them.
+int rightBarRoom(KivoToolBar* right, KivoToolBar* central, int available) {
+    const int wholeRight = right->wholeCaptionsWidth();
+    const int wholeCentral = central->wholeCaptionsWidth();
+    if (wholeRight + wholeCentral <= available)
+        return QWIDGETSIZE_MAX;
+    const int shortRight = right->shortestCaptionsWidth();
+    const int shortCentral = central->shortestCaptionsWidth();
+    const qint64 spare = qMax(0, available - shortRight - shortCentral);
+    const qint64 wanted = (wholeRight - shortRight) + (wholeCentral - shortCentral);
+    return shortRight + int(wanted > 0 ? spare * (wholeRight - shortRight) / wanted : 0);
 }
 
 // A chat box the layout hid comes back under the rule that placed it.
@@ -412,6 +421,11 @@ void TBottomToolbarUIMgr::updateGeometry(const ViewPage& page) {
     }
     int right = container->width();
     if (!page.rightToolBar.isNull()) {
+        const int room = page.centralPage.isNull()
+                             ? QWIDGETSIZE_MAX
+                             : rightBarRoom(page.rightToolBar, page.centralPage,
+                                            container->width() - kRightToolBarMargin - kToolbarGap);
+        page.rightToolBar->fitCaptions(room);
         page.rightToolBar->adjustSize();
         page.rightToolBar->move(
             container->width() - page.rightToolBar->width() - kRightToolBarMargin,
@@ -421,13 +435,13 @@ void TBottomToolbarUIMgr::updateGeometry(const ViewPage& page) {
     }
     if (!page.centralPage.isNull()) {
         // The central tools keep clear of the chat box (raised over them) and
-        // of the right bar; where they cannot, the chat box gives way.
+        // of the right bar; where they cannot with whole captions, the chat
+        // box gives way.
         const bool wantsChat =
             chat != nullptr && (!chat->isHidden() || chat->property(kChatSqueezed).toBool());
         const int chatRight = wantsChat ? chat->geometry().right() + 1 + kToolbarGap : 0;
-        const bool chatFits = placeCentralPage(page.centralPage, chatRight, right);
-        if (!chatFits)
-            placeCentralPage(page.centralPage, 0, right);
+        const bool chatFits = page.centralPage->wholeCaptionsWidth() <= right - chatRight;
+        placeCentralPage(page.centralPage, chatFits ? chatRight : 0, right);
         // Sizes are real only once the bar shows; it is laid out again then.
         if (wantsChat && container->isVisible())
             squeezeChatBox(chat, !chatFits);
