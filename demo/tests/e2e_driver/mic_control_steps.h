@@ -1,0 +1,170 @@
+// The host's room-wide microphone controls as the scripted user works them,
+// from the open member list's bottom bar, and what each member sees of them:
+//   "mute_all" / "unmute_all"  clicks the bar's mute-all or unmute-all button
+//       once it shows, saves its question and confirms it
+//       ("mute_all_confirmed", "unmute_all_confirmed")
+//   "save_member_list <name>"  saves the open member list's panel
+// Lines written on a change:
+//   member_bar shown|hidden   whether the open member list shows its bottom bar
+//   member_mic <uid> 0|1      a row's microphone in the open member list
+//   own_mic 0|1               whether the bottom toolbar's microphone is on
+//   room_tip <key>            a notice of the room shown, by the key of its
+//                             text ("other <text>" for the rest), once each
+//   mic_shot <file>           a question, a notice's window or the list, saved
+// The pictures are also kept as <role>_<what>_<language>.png where
+// KIVO_SHOT_DIR names a folder. Main thread.
+#pragma once
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QToolButton>
+
+#include "e2e_driver/result_file.h"
+#include "e2e_driver/room_watch.h"
+#include "platform/widget_toolkit/kivo_indicator.h"
+
+namespace mic_control_steps {
+
+constexpr int kRowMapRole = Qt::UserRole + 1;
+
+inline QString roomText(const char* key) {
+    return QCoreApplication::translate("sorvel", key);
+}
+
+// The key of a room notice's text about microphones; empty for another.
+inline QString tipKey(const QString& shown) {
+    for (const char* key :
+         {"turn_off_mic_by_host", "turn_on_mic_by_host", "all_attendee_mic_off_by_host",
+          "all_attendee_mic_on_by_host", "all_attendee_not_allow_mic_on_by_host",
+          "control_all_mic_off_failed", "control_all_mic_on_failed"}) {
+        if (shown == roomText(key))
+            return QString::fromLatin1(key);
+    }
+    return QString();
+}
+
+class MicControlSteps {
+  public:
+    MicControlSteps(ResultFile* out,
+                    const QString& shots,
+                    const QString& role,
+                    const QString& language)
+        : m_out(out),
+          m_bar(out, "member_bar"),
+          m_ownMic(out, "own_mic"),
+          m_shots(shots),
+          m_role(role),
+          m_language(language) {}
+
+    // Takes one of the commands above; false for any other.
+    bool handle(const QByteArray& command) {
+        if (command == "mute_all" || command == "unmute_all") {
+            m_wanted = QString::fromLatin1(command);
+            m_asked = false;
+        } else if (command.startsWith("save_member_list ")) {
+            m_listShot = QString::fromUtf8(command.mid(17));
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    void tick() {
+        watchList();
+        watchOwnMic();
+        watchTips();
+        if (!m_wanted.isEmpty())
+            step();
+    }
+
+  private:
+    void step() {
+        if (!m_asked) {
+            const char* name = m_wanted == QLatin1String("mute_all") ? "close_all_micrphone_btn"
+                                                                     : "open_all_micrphone_btn";
+            auto* button = room_watch::findShown<QAbstractButton>(QString::fromLatin1(name));
+            if (button != nullptr && button->isVisible()) {
+                button->click();
+                m_asked = true;
+            }
+            return;
+        }
+        QAbstractButton* confirm = room_watch::shownButtonWithText(roomText("confirm"));
+        if (confirm == nullptr)
+            return;
+        save(confirm->window(), m_wanted + "_question");
+        confirm->click();
+        m_out->write(m_wanted + "_confirmed");
+        m_wanted.clear();
+    }
+
+    void watchList() {
+        auto* table = room_watch::findShown<QAbstractItemView>("member_list_tableview");
+        if (table == nullptr || !table->isVisible())
+            return;
+        // The panel's own bar: the room window has another of that name.
+        QWidget* panel = table->parentWidget();
+        QWidget* bar = panel->findChild<QWidget*>(QStringLiteral("bottom_container"),
+                                                  Qt::FindDirectChildrenOnly);
+        m_bar.set(bar != nullptr && bar->isVisible() ? "shown" : "hidden");
+        QAbstractItemModel* model = table->model();
+        for (int row = 0; model && row < model->rowCount(); ++row) {
+            const QVariantMap map = model->index(row, 0).data(kRowMapRole).toMap();
+            const QString id = map.value("id").toString();
+            const QString mic = map.value("microphone").toBool() ? "1" : "0";
+            if (!id.isEmpty() && m_mics.value(id) != mic) {
+                m_mics.insert(id, mic);
+                m_out->write(QStringLiteral("member_mic %1 %2").arg(id, mic));
+            }
+        }
+        if (!m_listShot.isEmpty()) {
+            save(panel, "member_list_" + m_listShot);
+            m_listShot.clear();
+        }
+    }
+
+    void watchOwnMic() {
+        auto* mic = room_watch::findShown<QToolButton>("microphone_device");
+        if (mic != nullptr)
+            m_ownMic.set(mic->isChecked() ? "1" : "0");
+    }
+
+    void watchTips() {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (KivoIndicator* tip : top->findChildren<KivoIndicator*>()) {
+                const QString shown = tip->text();
+                if (!tip->isVisible() || shown.isEmpty() || m_tips.contains(shown))
+                    continue;
+                m_tips.insert(shown);
+                const QString key = tipKey(shown);
+                m_out->write("room_tip " + (key.isEmpty() ? "other " + shown : key));
+                if (!key.isEmpty())
+                    save(tip->window(), "tip_" + key);
+            }
+        }
+    }
+
+    void save(QWidget* window, const QString& what) {
+        room_watch::saveShot(window->grab().toImage(), m_shots,
+                             QStringLiteral("%1_%2").arg(m_role, what), m_language, m_out,
+                             QStringLiteral("mic_shot"));
+    }
+
+    ResultFile* m_out;
+    ChangeLine m_bar;
+    ChangeLine m_ownMic;
+    QString m_shots;
+    QString m_role;
+    QString m_language;
+    QString m_wanted;
+    bool m_asked = false;
+    QString m_listShot;
+    QHash<QString, QString> m_mics;
+    QSet<QString> m_tips;
+};
+
+}  // namespace mic_control_steps
