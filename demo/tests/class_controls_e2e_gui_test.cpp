@@ -14,7 +14,8 @@
 // until chat is allowed again, when the student's line reaches the teacher,
 // and a student who comes later reads the earlier lines; muting all from the
 // member list turns the student's microphone off with the host's notice
-// (the teacher's stays on) and unmuting all turns it on again. Each saves its windows
+// (the teacher's stays on) and unmuting all turns it on again, and turning
+// off all cameras turns off the student's. Each saves its windows
 // (e2e/<role>_<step>_...png) in the language of KIVO_E2E_LANGUAGE (zh_CN
 // when unset).
 #include <gtest/gtest.h>
@@ -245,9 +246,9 @@ TEST(ClassControlsEndToEnd, ACoHostGetsTheRoleEverywhereAndLosesItAgain) {
     clients.stop();
 }
 
-// The members' microphones as the local services keep them, by user ID.
-QHash<QString, int> serviceMics(demo_test::TwoClients& clients) {
-    QHash<QString, int> mics;
+// A member switch ("mic", "camera") as the local services keep it, by user ID.
+QHash<QString, int> serviceSwitches(demo_test::TwoClients& clients, const QString& key) {
+    QHash<QString, int> switches;
     const QJsonArray rooms =
         local_services::call(clients.services(), QJsonObject{{"cmd", "room.rooms"}})
             .value("rooms")
@@ -256,10 +257,10 @@ QHash<QString, int> serviceMics(demo_test::TwoClients& clients) {
         if (room.toObject().value("room_id").toString() != clients.roomId())
             continue;
         for (const QJsonValue& member : room.toObject().value("members").toArray())
-            mics.insert(member.toObject().value("uid").toVariant().toString(),
-                        member.toObject().value("mic").toInt());
+            switches.insert(member.toObject().value("uid").toVariant().toString(),
+                            member.toObject().value(key).toInt());
     }
-    return mics;
+    return switches;
 }
 
 // The teacher mutes everyone from the member list's bottom bar, which only
@@ -300,7 +301,7 @@ TEST(ClassControlsEndToEnd, MutingAllSilencesTheStudentButNotTheTeacherAndUnmuti
     // The service keeps it so, for whoever pulls the list later.
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] {
-            const QHash<QString, int> mics = serviceMics(clients);
+            const QHash<QString, int> mics = serviceSwitches(clients, "mic");
             return mics.value(clients.studentUid()) == 1 && mics.value(clients.hostUid()) == 2;
         },
         kDeadlineMs));
@@ -322,7 +323,7 @@ TEST(ClassControlsEndToEnd, MutingAllSilencesTheStudentButNotTheTeacherAndUnmuti
             return student.lastValue("own_mic") == "1" &&
                    student.has("room_tip turn_on_mic_by_host") &&
                    host.lastValue(studentMic) == "1" &&
-                   serviceMics(clients).value(clients.studentUid()) == 2;
+                   serviceSwitches(clients, "mic").value(clients.studentUid()) == 2;
         },
         kDeadlineMs))
         << clients.both();
@@ -334,6 +335,43 @@ TEST(ClassControlsEndToEnd, MutingAllSilencesTheStudentButNotTheTeacherAndUnmuti
             mics << QString::number(request.toObject().value("mic").toInt());
     }
     EXPECT_EQ(mics, QStringList({"1", "2"}));
+    clients.stop();
+}
+
+// The bottom bar's more pop-up turns off every camera but the teacher's: the
+// student's own goes off and every list shows it.
+TEST(ClassControlsEndToEnd, TurningOffAllCamerasTurnsOffTheStudentsButNotTheTeachers) {
+    demo_test::TwoClients clients(languageEnvironment());
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const QString studentCamera = "member_camera " + clients.studentUid();
+    ASSERT_NO_FATAL_FAILURE(openMemberLists(clients));
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.lastValue(studentCamera) == "1" && student.lastValue("own_camera") == "1" &&
+                   host.lastValue("own_camera") == "1";
+        },
+        kDeadlineMs))
+        << clients.both();
+
+    host.process->WriteLine("cameras_off");
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return host.has("cameras_off_confirmed"); }, kDeadlineMs))
+        << host.report().toStdString();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            const QHash<QString, int> cameras = serviceSwitches(clients, "camera");
+            return student.lastValue("own_camera") == "0" &&
+                   student.has("room_tip all_attendee_camera_off_by_host") &&
+                   host.lastValue(studentCamera) == "0" &&
+                   cameras.value(clients.studentUid()) == 1 &&
+                   cameras.value(clients.hostUid()) == 2;
+        },
+        kDeadlineMs))
+        << clients.both();
+    EXPECT_EQ(host.lastValue("own_camera"), "1");
+    EXPECT_EQ(student.lastValue("member_camera " + clients.hostUid()), "1");
     clients.stop();
 }
 
