@@ -12,15 +12,20 @@
 // records on the server, the timer showing while it records; the teacher's
 // forbidding of chat closes the student's send box with the forbidden tip
 // until chat is allowed again, when the student's line reaches the teacher,
-// and a student who comes later reads the earlier lines. Each saves its windows
+// and a student who comes later reads the earlier lines; muting all from the
+// member list turns the student's microphone off with the host's notice
+// (the teacher's stays on) and unmuting all turns it on again, and turning
+// off all cameras turns off the student's. Each saves its windows
 // (e2e/<role>_<step>_...png) in the language of KIVO_E2E_LANGUAGE (zh_CN
 // when unset).
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <string>
@@ -238,6 +243,135 @@ TEST(ClassControlsEndToEnd, ACoHostGetsTheRoleEverywhereAndLosesItAgain) {
         },
         kDeadlineMs))
         << clients.both();
+    clients.stop();
+}
+
+// A member switch ("mic", "camera") as the local services keep it, by user ID.
+QHash<QString, int> serviceSwitches(demo_test::TwoClients& clients, const QString& key) {
+    QHash<QString, int> switches;
+    const QJsonArray rooms =
+        local_services::call(clients.services(), QJsonObject{{"cmd", "room.rooms"}})
+            .value("rooms")
+            .toArray();
+    for (const QJsonValue& room : rooms) {
+        if (room.toObject().value("room_id").toString() != clients.roomId())
+            continue;
+        for (const QJsonValue& member : room.toObject().value("members").toArray())
+            switches.insert(member.toObject().value("uid").toVariant().toString(),
+                            member.toObject().value(key).toInt());
+    }
+    return switches;
+}
+
+// The teacher mutes everyone from the member list's bottom bar, which only
+// the teacher's list shows: the student's own microphone goes off with the
+// host's notice, the teacher's stays on; unmuting all turns the student's
+// back on with its notice.
+TEST(ClassControlsEndToEnd, MutingAllSilencesTheStudentButNotTheTeacherAndUnmutingAllUndoesIt) {
+    demo_test::TwoClients clients(languageEnvironment());
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const QString studentMic = "member_mic " + clients.studentUid();
+    const QString hostMic = "member_mic " + clients.hostUid();
+    ASSERT_NO_FATAL_FAILURE(openMemberLists(clients));
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.lastValue("member_bar") == "shown" &&
+                   student.lastValue("member_bar") == "hidden" &&
+                   host.lastValue(studentMic) == "1" && student.lastValue("own_mic") == "1" &&
+                   host.lastValue("own_mic") == "1";
+        },
+        kDeadlineMs))
+        << clients.both();
+    host.process->WriteLine("save_member_list bar");
+
+    host.process->WriteLine("mute_all");
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return host.has("mute_all_confirmed"); }, kDeadlineMs))
+        << host.report().toStdString();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return student.lastValue("own_mic") == "0" &&
+                   student.has("room_tip turn_off_mic_by_host") &&
+                   host.lastValue(studentMic) == "0" && student.lastValue(studentMic) == "0";
+        },
+        kDeadlineMs))
+        << clients.both();
+    // The service keeps it so, for whoever pulls the list later.
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            const QHash<QString, int> mics = serviceSwitches(clients, "mic");
+            return mics.value(clients.studentUid()) == 1 && mics.value(clients.hostUid()) == 2;
+        },
+        kDeadlineMs));
+    host.process->WriteLine("save_member_list muted");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return !host.lines().filter("member_list_muted").isEmpty(); }, kDeadlineMs));
+    // The teacher's own microphone stays on, and the teacher is not told.
+    EXPECT_EQ(host.lastValue("own_mic"), "1");
+    EXPECT_EQ(host.lastValue(hostMic), "1");
+    EXPECT_EQ(student.lastValue(hostMic), "1");
+    EXPECT_FALSE(host.has("room_tip turn_off_mic_by_host")) << host.report().toStdString();
+
+    host.process->WriteLine("unmute_all");
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return host.has("unmute_all_confirmed"); }, kDeadlineMs))
+        << host.report().toStdString();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return student.lastValue("own_mic") == "1" &&
+                   student.has("room_tip turn_on_mic_by_host") &&
+                   host.lastValue(studentMic) == "1" &&
+                   serviceSwitches(clients, "mic").value(clients.studentUid()) == 2;
+        },
+        kDeadlineMs))
+        << clients.both();
+    const QJsonArray asked =
+        local_services::roomRequests(clients.services(), "/meeting_room/set_room_info");
+    QStringList mics;
+    for (const QJsonValue& request : asked) {
+        if (request.toObject().value("type").toInt() == 5)
+            mics << QString::number(request.toObject().value("mic").toInt());
+    }
+    EXPECT_EQ(mics, QStringList({"1", "2"}));
+    clients.stop();
+}
+
+// The bottom bar's more pop-up turns off every camera but the teacher's: the
+// student's own goes off and every list shows it.
+TEST(ClassControlsEndToEnd, TurningOffAllCamerasTurnsOffTheStudentsButNotTheTeachers) {
+    demo_test::TwoClients clients(languageEnvironment());
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const QString studentCamera = "member_camera " + clients.studentUid();
+    ASSERT_NO_FATAL_FAILURE(openMemberLists(clients));
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.lastValue(studentCamera) == "1" && student.lastValue("own_camera") == "1" &&
+                   host.lastValue("own_camera") == "1";
+        },
+        kDeadlineMs))
+        << clients.both();
+
+    host.process->WriteLine("cameras_off");
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return host.has("cameras_off_confirmed"); }, kDeadlineMs))
+        << host.report().toStdString();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            const QHash<QString, int> cameras = serviceSwitches(clients, "camera");
+            return student.lastValue("own_camera") == "0" &&
+                   student.has("room_tip all_attendee_camera_off_by_host") &&
+                   host.lastValue(studentCamera) == "0" &&
+                   cameras.value(clients.studentUid()) == 1 &&
+                   cameras.value(clients.hostUid()) == 2;
+        },
+        kDeadlineMs))
+        << clients.both();
+    EXPECT_EQ(host.lastValue("own_camera"), "1");
+    EXPECT_EQ(student.lastValue("member_camera " + clients.hostUid()), "1");
     clients.stop();
 }
 

@@ -299,33 +299,43 @@ TEST(SharedWidgetsTest, LabelAndLayouts) {
     EXPECT_EQ(column.spacing(), 0);
 }
 
-// The room's leave questions, with their buttons, whole in every language:
-// the host's (three buttons, the room's name in the text), during a
-// recording, and a member's.
-TEST(MessageDialogLanguagesTest, TheLeaveQuestionsAreWholeInEveryLanguage) {
+// The room's questions, with their buttons and options, whole in every
+// language: the host's leave question (three buttons, the room's name in the
+// text), during a recording, a member's, and the member list's mute-all and
+// all-cameras-off questions with the option beside.
+TEST(MessageDialogLanguagesTest, TheRoomsQuestionsAreWholeInEveryLanguage) {
     QStringList faults;
     for (const char* language : {"en", "zh_CN", "zh_TW", "ja", "ko"}) {
         sorvel_test::LanguageWordings wordings(language);
+        const QList<TMessageDialog::ButtonInfo> confirmation{
+            button(0, KivoWordings::m_cancel), button(1, KivoWordings::m_confirm, 0, 1)};
         const struct {
             QString message;
             QList<TMessageDialog::ButtonInfo> buttons;
+            QString option;
         } questions[] = {
             {KivoWordings::m_end_of_conference_p.arg(QStringLiteral("Ann's class 2026")),
              {button(0, KivoWordings::m_cancel), button(1, KivoWordings::m_conference_leave, 0, 1),
-              button(2, KivoWordings::m_after_the_end_of_title, 0, 1)}},
+              button(2, KivoWordings::m_after_the_end_of_title, 0, 1)},
+             QString()},
             {KivoWordings::m_close_request_when_record_host,
              {button(0, KivoWordings::m_cancel), button(1, KivoWordings::m_conference_leave, 0, 1),
-              button(2, KivoWordings::m_after_the_end_of_title, 0, 1)}},
-            {KivoWordings::m_close_request_when_record,
-             {button(0, KivoWordings::m_cancel), button(1, KivoWordings::m_confirm, 0, 1)}},
-            {KivoWordings::m_exit_conference_alert_tips,
-             {button(0, KivoWordings::m_cancel), button(1, KivoWordings::m_confirm, 0, 1)}},
+              button(2, KivoWordings::m_after_the_end_of_title, 0, 1)},
+             QString()},
+            {KivoWordings::m_close_request_when_record, confirmation, QString()},
+            {KivoWordings::m_exit_conference_alert_tips, confirmation, QString()},
+            {KivoWordings::m_control_confirm_off_all_mic_tips, confirmation,
+             KivoWordings::m_control_allow_on_mic},
+            {KivoWordings::m_control_confirm_off_all_camera_tips, confirmation,
+             KivoWordings::m_control_allow_on_camera},
         };
         for (const auto& question : questions) {
             TMessageDialog dialog;
             dialog.setTitle(KivoWordings::m_conference_end);
             dialog.setMessage(question.message);
             dialog.setButtons(question.buttons);
+            if (!question.option.isEmpty())
+                dialog.setOptions({option(0, true, question.option)});
             dialog.show(QPoint(0, 0));
             kivo_testing::drainEvents();
             faults << text_fit::faults(&dialog, QString::fromLatin1(language));

@@ -30,7 +30,10 @@ on-stage limit ("max_onstage_count", 2 unless scheduled). The member is the
 one the login names, with the role it asks for, but the scheduler of a class
 is its teacher (role 1).
 The room lets everybody use camera, microphone and chat, and its join
-switches open both on entering. The quit ("/room/v2/quit") takes the member
+switches open both on entering; its host may mute and unmute everyone
+("allow_control_all_mic"): a meeting room or one-to-one class turns its
+members' microphones off but the host's, or every one on, and its cameras
+off but the host's, telling every member. The quit ("/room/v2/quit") takes the member
 out of the room.
 
 Each room keeps its members, their switches and stage, its status (a large
@@ -126,6 +129,9 @@ QUICK_JOIN_ROOM_TYPE = 1
 ROOM_CONFIGS = {"host_camera_on_join": True, "host_mic_on_join": True,
                 "member_camera_on_join": True, "member_mic_on_join": True,
                 "allow_open_self_camera": True, "allow_open_self_mic": True,
+                # The host may mute and unmute everyone (the member list's
+                # bottom bar shows only then).
+                "allow_control_all_mic": True,
                 "record_start_type": 0,
                 # There is no translator here: no line offers translation.
                 "translate_enabled": False,

@@ -9,7 +9,10 @@
 //   chat_switched), whiteboard_steps.h
 //   (whiteboard_init, whiteboard_shown, whiteboard_stroke, whiteboard_ink),
 //   class_control_steps.h (member_menu, member_picked, member_role,
-//   lock_button, room_window, tip, end_clicked)
+//   lock_button, room_window, tip, end_clicked), room_switch_steps.h
+//   (member_bar, member_mic, member_camera, own_mic, own_camera, room_tip,
+//   switch_shot, mute_all_confirmed, unmute_all_confirmed,
+//   cameras_off_confirmed)
 //   share_steps.h (share_mode, sharing_tool, share_shot, share_clicked,
 //   share_close_confirmed) and screen_share_steps.h (screen_picker,
 //   screen_picked, screen_sharing, screen_stop_confirmed, screen_paints,
@@ -53,7 +56,9 @@
 // chat from the send box's options menu; "members" opens the member list
 // from the bottom toolbar and writes the lines of member_list_watch.h
 // (member_row, member_caption); "member_menu <uid> <key>", "lock",
-// "end_room", "record" and "confirm" are class_control_steps.h's; "rejoin" quick-joins again (a
+// "end_room", "record" and "confirm" are class_control_steps.h's; "mute_all",
+// "unmute_all", "cameras_off" and "save_member_list <name>"
+// room_switch_steps.h's; "rejoin" quick-joins again (a
 // student); "save <name>" saves each window as SHOTS/<role>_<name>_...png
 // ("shot <file>"), and "class_list <rows>" tells the class list's rows while
 // it shows; "whiteboard" and
@@ -91,6 +96,7 @@
 #include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/record_steps.h"
 #include "e2e_driver/result_file.h"
+#include "e2e_driver/room_switch_steps.h"
 #include "e2e_driver/room_watch.h"
 #include "e2e_driver/screen_share_steps.h"
 #include "e2e_driver/settings_steps.h"
@@ -402,6 +408,8 @@ int main(int argc, char** argv) {
     ChatSteps chat(&out);
     class_control_steps::ClassControlSteps classControls(&out);
     stage_steps::StageSteps stage(&out, ownId);
+    room_switch_steps::RoomSwitchSteps roomSwitches(&out, shots, role,
+                                                    language.isEmpty() ? "default" : language);
     member_list_watch::MemberListSteps memberList(&out, shots, role,
                                                   language.isEmpty() ? "default" : language);
     WhiteboardSteps whiteboard(host, &out, QStringLiteral("%1/%2_whiteboard.png").arg(shots, role));
@@ -446,6 +454,7 @@ int main(int argc, char** argv) {
         chat.tick();
         classControls.tick();
         stage.tick();
+        roomSwitches.tick();
         memberList.tick();
         whiteboard.tick();
         share.tick();
@@ -498,6 +507,8 @@ int main(int argc, char** argv) {
                 memberList.open();
             else if (classControls.handle(command)) {
                 // class_control_steps.h's own
+            } else if (roomSwitches.handle(command)) {
+                // room_switch_steps.h's own
             } else if (command.startsWith("save "))
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);

@@ -138,6 +138,80 @@ class CoHostTest(ControlsFixture):
                          {TEACHER: 1, STUDENT: 2, OTHER: 2})
 
 
+class RoomWideSwitchTest(ControlsFixture):
+    def setUp(self):
+        super().setUp()
+        # Everyone's microphone and camera on, as their clients open them.
+        for uid in (TEACHER, STUDENT, OTHER):
+            self.call("/meeting_room/set_user_info", ROOM, uid, mic=2, camera=2)
+
+    def switches(self, key):
+        return {uid: member[key] for uid, member in self.members().items()}
+
+    def told(self):
+        return [json.loads(n["text"]) for n in self.notices() if n["cmd"] == "custom_command"]
+
+    def test_the_attend_offers_the_host_muting_everyone(self):
+        configs = self.login(ROOM, OTHER, 2)["data"]["configs"]
+        self.assertIs(configs.get("allow_control_all_mic"), True)
+
+    def test_muting_all_spares_the_host_and_unmuting_all_opens_every_one(self):
+        self.call("/meeting_room/set_user_info", ROOM, TEACHER, mic=1)
+        cases = [  # mic sent, members' microphones after
+            (1, {TEACHER: 1, STUDENT: 1, OTHER: 1}), (2, {TEACHER: 2, STUDENT: 2, OTHER: 2}),
+            (1, {TEACHER: 2, STUDENT: 1, OTHER: 1})]
+        for mic, after in cases:
+            with self.subTest(mic=mic, after=after):
+                before = self.seqs()
+                self.service._notices.sent.clear()
+                reply = self.call("/meeting_room/set_room_info", ROOM, TEACHER, type=5, mic=mic,
+                                  allow_turn_on_mic=2)
+                self.assertEqual(reply, {"code": 0})
+                self.assertEqual(self.switches("mic"), after)
+                self.assertGreater(self.seqs()["gb_personal_state_seq"],
+                                   before["gb_personal_state_seq"])
+                [told] = self.told()
+                self.assertEqual(told["cmd"], 2001)
+                self.assertEqual({key: told["data"][key] for key in
+                                  ("type", "mic", "allow_turn_on_mic", "operator_uid")},
+                                 {"type": 5, "mic": mic, "allow_turn_on_mic": 2,
+                                  "operator_uid": TEACHER})
+                # What a member pulls, or a later member enters with, agrees.
+                listed = self.data("/meeting_room/get_attendee_list", ROOM, STUDENT)
+                self.assertEqual({m["uid"]: m["mic"] for m in listed["attendee_list"]}, after)
+                self.assertEqual(self.data("/meeting_room/get_room_info", ROOM, STUDENT)["mic"],
+                                 mic)
+        self.assertEqual(self.login(ROOM, 4004, 2)["data"]["room"]["mic"], 1)
+
+    def test_turning_off_all_cameras_spares_the_host(self):
+        reply = self.call("/edu_1v1_room/set_room_info", ROOM, TEACHER, type=4, camera=1,
+                          allow_turn_on_camera=1)
+        self.assertEqual(reply, {"code": 0})
+        self.assertEqual(self.switches("camera"), {TEACHER: 2, STUDENT: 1, OTHER: 1})
+        self.assertEqual(self.switches("mic"), {TEACHER: 2, STUDENT: 2, OTHER: 2})
+
+    def test_a_room_wide_switch_is_the_hosts_or_a_co_hosts_to_make(self):
+        cases = [  # room-status type, fields
+            (5, {"mic": 1, "allow_turn_on_mic": 1}), (4, {"camera": 1}),
+            (2, {"allow_turn_on_mic": 1}), (1, {"allow_turn_on_camera": 1})]
+        for kind, fields in cases:
+            for asker in (STUDENT, 9999):
+                with self.subTest(kind=kind, asker=asker):
+                    reply = self.call("/meeting_room/set_room_info", ROOM, asker, type=kind,
+                                      **fields)
+                    self.assertEqual(reply["code"], 2)
+        self.assertEqual(self.switches("mic"), {TEACHER: 2, STUDENT: 2, OTHER: 2})
+        self.assertEqual(self.switches("camera"), {TEACHER: 2, STUDENT: 2, OTHER: 2})
+        self.assertEqual(self.told(), [])
+        room = self.data("/meeting_room/get_room_info", ROOM, STUDENT)
+        self.assertEqual((room["mic"], room["allow_turn_on_mic"], room["allow_turn_on_camera"]),
+                         (2, 2, 2))
+        # A co-host may.
+        self.call("/room/set_assistant", ROOM, TEACHER, type=0, assistant_id=str(OTHER))
+        self.call("/meeting_room/set_room_info", ROOM, OTHER, type=5, mic=1, allow_turn_on_mic=2)
+        self.assertEqual(self.switches("mic"), {TEACHER: 1, STUDENT: 1, OTHER: 2})
+
+
 class RecordingTest(ControlsFixture):
     def recording(self):
         return self.rooms()[ROOM]["recording"]

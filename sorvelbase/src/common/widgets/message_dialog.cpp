@@ -80,7 +80,7 @@ TMessageDialog::TMessageDialog(const QString& title,
     setButtons(buttons);
     setDragable(true);
     sorvel_style::applyThemeSheet(this, QStringLiteral("common"));
-    fitButtonRow();
+    fitToRows();
 }
 
 TMessageDialog::~TMessageDialog() = default;
@@ -144,25 +144,28 @@ void TMessageDialog::setButtons(const QList<ButtonInfo>& buttons) {
         m_buttonLayout->addWidget(button, 0);
     }
     m_buttonLayout->addStretch();
-    fitButtonRow();
+    fitToRows();
 }
 
-// Three buttons in some languages need more than the widest text: the dialog
-// widens for them rather than cutting a caption.
-void TMessageDialog::fitButtonRow() {
+// Three buttons, or an option's caption, in some languages need more than
+// the widest text: the dialog widens for them rather than cutting a caption.
+void TMessageDialog::fitToRows() {
     ensurePolished();
-    for (int i = 0; i < m_buttonLayout->count(); ++i) {
-        if (QWidget* button = m_buttonLayout->itemAt(i)->widget())
-            button->ensurePolished();
+    for (QLayout* row :
+         {static_cast<QLayout*>(m_buttonLayout), static_cast<QLayout*>(m_optionLayout)}) {
+        for (int i = 0; i < row->count(); ++i) {
+            if (QWidget* widget = row->itemAt(i)->widget())
+                widget->ensurePolished();
+        }
+        row->invalidate();
     }
-    m_buttonLayout->invalidate();
     QWidget* central = m_buttonLayout->parentWidget();
-    const QMargins around = central && central->layout() ? central->layout()->contentsMargins()
-                                                         : QMargins();
+    const QMargins around =
+        central && central->layout() ? central->layout()->contentsMargins() : QMargins();
     // The sheet's border is the window's own contents margin.
     const QMargins frame = contentsMargins();
-    const int needed = m_buttonLayout->sizeHint().width() + around.left() + around.right() +
-                       frame.left() + frame.right();
+    const int widest = qMax(m_buttonLayout->sizeHint().width(), m_optionLayout->sizeHint().width());
+    const int needed = widest + around.left() + around.right() + frame.left() + frame.right();
     setMaximumWidth(qBound(kWidestTextWidth, needed, kWidestButtonRowWidth));
 }
 
@@ -185,6 +188,7 @@ void TMessageDialog::setOptions(const QList<SelectOption>& options) {
         height += item->height();
     }
     m_optionHolder->setFixedHeight(height);
+    fitToRows();
 }
 
 void TMessageDialog::show(const QPoint& globalPos) {

@@ -61,7 +61,7 @@ class TMessageDialog : public KivoWindow {
 
   private:
     void takeOutWidgets(QLayout* layout);
-    void fitButtonRow();
+    void fitToRows();
 
     QHBoxLayout* m_buttonLayout = nullptr;
     QWidget* m_optionHolder = nullptr;

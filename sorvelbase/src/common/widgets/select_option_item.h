@@ -1,4 +1,5 @@
-// One check-box option of TMessageDialog, 22 pixels high. A click emits
+// One check-box option of TMessageDialog, 22 pixels high (more where its
+// caption's glyphs need it). A click emits
 // clickedWithInfo with the option and its new state. Main thread only.
 #pragma once
 
