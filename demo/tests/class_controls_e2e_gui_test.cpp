@@ -33,6 +33,7 @@
 
 #include "fixtures/local_services_calls.h"
 #include "fixtures/two_clients.h"
+#include "support/qt_print.h"
 #include "testing/qt_wait.h"
 
 namespace {
@@ -74,6 +75,35 @@ bool windowClosedWith(const demo_test::ScriptedUser& user, int event, const QStr
         },
         kDeadlineMs);
 }
+
+// The room tips of `keys` a user was shown, oldest first.
+QStringList roomTipsOf(const demo_test::ScriptedUser& user, const QStringList& keys) {
+    QStringList shown;
+    for (const QString& tip : user.values("room_tip")) {
+        if (keys.contains(tip))
+            shown << tip;
+    }
+    return shown;
+}
+
+// Waits until the user was shown `count` room tips of `keys`.
+bool roomTipsShown(const demo_test::ScriptedUser& user, const QStringList& keys, int count) {
+    return kivo_testing::waitUntil([&] { return roomTipsOf(user, keys).size() >= count; },
+                                   kDeadlineMs);
+}
+
+// The notices of a right somebody changed, which nobody did at entry. Tips
+// show one after another, so once a later one has shown, any told at entry
+// would have shown before it.
+const QStringList kRightsNotices{"member_has_been_banned_by_you",
+                                 "member_has_been_remove_banned_by_you",
+                                 "share_authotization_granted",
+                                 "authorization_cancelled",
+                                 "pen_authorization_open_by_host",
+                                 "pen_authorization_recycle_by_host",
+                                 "turn_on_mic_by_host",
+                                 "turn_off_mic_by_host",
+                                 "all_attendee_camera_off_by_host"};
 
 // The last join result of a user who joined before: the next "join" line.
 bool joinedAgainWith(const demo_test::ScriptedUser& user, const QString& code) {
@@ -377,8 +407,10 @@ TEST(ClassControlsEndToEnd, TurningOffAllCamerasTurnsOffTheStudentsButNotTheTeac
 
 // The chat box's switch of the room's chat, worked from the teacher's send
 // box: the student's box takes no text while chat is forbidden, and a line
-// tried then reaches nobody; allowed again, the student's line arrives.
-void forbidAndAllowChat(demo_test::TwoClients& clients) {
+// tried then reaches nobody; allowed again, the student's line arrives. The
+// student is told each switch (`told`: the forbidding's notice, then the
+// allowing's), and nothing of the room's chat or the own rights at entry.
+void forbidAndAllowChat(demo_test::TwoClients& clients, const QStringList& told) {
     demo_test::ScriptedUser& host = clients.host();
     demo_test::ScriptedUser& student = clients.student();
     const QString open = QStringLiteral("1 send_message_placeholder");
@@ -414,12 +446,22 @@ void forbidAndAllowChat(demo_test::TwoClients& clients) {
     // The line tried while forbidden never went out.
     EXPECT_FALSE(host.lastValue("chat_lines").contains("hush")) << host.report().toStdString();
     EXPECT_EQ(local_services::roomRequests(clients.services(), "/im/send_message").size(), 1);
+
+    const QStringList chatNotices = told + QStringList{"control_allow_on_chat_enable_tips",
+                                                       "control_allow_on_chat_disable_tips",
+                                                       "live_member_list_allow_audience_chat_already",
+                                                       "live_member_list_forbid_audience_chat_already"};
+    EXPECT_TRUE(roomTipsShown(student, told, 2)) << student.report().toStdString();
+    EXPECT_EQ(roomTipsOf(student, chatNotices), told) << student.report().toStdString();
+    EXPECT_EQ(roomTipsOf(student, kRightsNotices), QStringList())
+        << student.report().toStdString();
 }
 
 TEST(ClassControlsEndToEnd, ForbiddenChatClosesTheStudentsSendBoxUntilTheTeacherAllowsIt) {
     demo_test::TwoClients clients(languageEnvironment());
     ASSERT_NO_FATAL_FAILURE(clients.join());
-    ASSERT_NO_FATAL_FAILURE(forbidAndAllowChat(clients));
+    ASSERT_NO_FATAL_FAILURE(
+        forbidAndAllowChat(clients, {"chat_disabled_by_host_tips", "chat_enabled_by_host_tips"}));
 
     // A student who comes later reads the line from the room's history.
     std::unique_ptr<demo_test::ScriptedUser> late = clients.startStudent("late", "Cid");
@@ -437,7 +479,9 @@ TEST(ClassControlsEndToEnd, ALargeClassesForbiddenChatClosesTheStudentsSendBoxTo
     ASSERT_NO_FATAL_FAILURE(clients.join());
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return clients.host().has("started"); }, kDeadlineMs))
         << clients.host().report().toStdString();
-    ASSERT_NO_FATAL_FAILURE(forbidAndAllowChat(clients));
+    ASSERT_NO_FATAL_FAILURE(
+        forbidAndAllowChat(clients, {"live_member_list_forbid_audience_chat_by_host",
+                                     "live_member_list_allow_audience_chat_by_host"}));
     clients.stop();
 }
 
@@ -483,6 +527,11 @@ TEST(ClassControlsEndToEnd, ALargeClassesSilencedStudentCannotChatUntilAllowedAg
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] { return host.lastValue("chat_lines").contains("\"hello\""); }, kDeadlineMs))
         << host.report().toStdString();
+    // Told of the ban and of the allowing, and of nothing at entry.
+    const QStringList told{"member_has_been_banned_by_you",
+                           "member_has_been_remove_banned_by_you"};
+    EXPECT_TRUE(roomTipsShown(student, told, 2)) << student.report().toStdString();
+    EXPECT_EQ(roomTipsOf(student, kRightsNotices), told) << student.report().toStdString();
     clients.stop();
 }
 

@@ -328,6 +328,15 @@ TEST_F(LargeMemberListUIMgrTest, TheLocalUserHearsOfShareAndMicrophoneChangesUnl
     addSelf(kMemberRoleAttendee);
     enter();
     world.tooltips.take();
+    // What the list finds while it reads the room again (after a reconnect)
+    // nobody changed.
+    world.members->listInitFinished = false;
+    self->setShareEnabled(true);
+    self->setMicrophoneEnabled(true);
+    self->setShareEnabled(false);
+    self->setMicrophoneEnabled(false);
+    EXPECT_EQ(world.tooltips.take(), QStringList());
+    world.members->listInitFinished = true;
     self->setShareEnabled(true);
     self->setMicrophoneEnabled(true, {{"0", false}});
     self->setMicrophoneEnabled(false);

@@ -256,6 +256,13 @@ TEST_F(MeetingMemberListUIMgrTest, DisconnectingOrWaitingHidesTheWindow) {
 TEST_F(MeetingMemberListUIMgrTest, NoticesOfTheOwnMicrophoneTheCamerasAndTheShareRight) {
     enter();
     world.takeTooltips();
+    // What the list finds while it reads the room (at entry, after a
+    // reconnect) nobody changed.
+    world.members.listInitFinished = false;
+    self->setMicrophoneEnabled(true);
+    self->setMicrophoneEnabled(false);
+    EXPECT_TRUE(world.takeTooltips().isEmpty());
+    world.members.listInitFinished = true;
     self->setMicrophoneEnabled(false, QVariantMap{{"0", false}});
     EXPECT_TRUE(world.takeTooltips().isEmpty());
     self->setMicrophoneEnabled(true);

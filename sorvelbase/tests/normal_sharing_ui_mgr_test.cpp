@@ -396,6 +396,47 @@ TEST_F(NormalSharingUIMgrTest, RightsTooltipsGoToTheirRoles) {
     EXPECT_EQ(shownTexts(), QStringList()) << "nothing for a member who may not chat";
 }
 
+// What the list finds while it reads the room (at entry, again after a
+// reconnect) nobody changed: no "the host gave or took" notice; a change
+// after that is told.
+TEST_F(NormalSharingUIMgrTest, RightsFoundWhileTheListReadsTheRoomAreNotAnnounced) {
+    TMemberModelSharedPointer me = members->addMember(QStringLiteral("me"), false, false, true);
+    me->setRole(kMemberRoleAttendee);
+    page();
+    enter();
+    EXPECT_EQ(shownTexts(), QStringList()) << "the draw right read at entry";
+
+    // Untold, the right found still takes effect: the canvas over a whiteboard.
+    shares.current = shareOf(1);
+    rights.draw = true;
+    members->listInitFinished = false;
+    chat.set(QStringLiteral("me"), true, true);
+    manager.onShareEnabledChanged(QStringLiteral("me"), true, true);
+    manager.onDrawEnabledChanged(QStringLiteral("me"), true, true);
+    EXPECT_EQ(shownTexts(), QStringList());
+    EXPECT_TRUE(canvasShown());
+
+    members->listInitFinished = true;
+    chat.set(QStringLiteral("me"), false, true);
+    chat.set(QStringLiteral("me"), true, true);
+    manager.onDrawEnabledChanged(QStringLiteral("me"), false, true);
+    manager.onShareEnabledChanged(QStringLiteral("me"), false, true);
+    QVector<int> types;
+    for (const auto& param : tooltips.shown)
+        types << int(param.type);
+    const int normal = ITTooltipUIMgr::kTooltipNormal;
+    EXPECT_EQ(types, (QVector<int>{ITTooltipUIMgr::kTooltipError, normal, normal, normal}));
+    EXPECT_EQ(shownTexts(), (QStringList{KivoWordings::m_member_has_been_banned_by_you,
+                                          KivoWordings::m_member_has_been_remove_banned_by_you,
+                                          KivoWordings::m_pen_authorization_recycle_by_host,
+                                          KivoWordings::m_authorization_cancelled}));
+    EXPECT_FALSE(canvasShown());
+
+    me->setRole(kMemberRoleHost);
+    chat.set(QStringLiteral("me"), false, true);
+    EXPECT_EQ(shownTexts(), QStringList()) << "the host is told nothing of the own chat";
+}
+
 TEST_F(NormalSharingUIMgrTest, EnteringTheRoomFollowsTheShareServiceAndTheTopToolBar) {
     rights.draw = true;
     layout.mode = KivoGateway::Room::LayoutMode(4);

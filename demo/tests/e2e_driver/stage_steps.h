@@ -12,7 +12,8 @@
 //   wait_view <waiting line>|<count-down line, or "-" when hidden>, the
 //                       waiting line by its key when it is the not-started one
 //   room_tip <text>     a tooltip the room shows over its windows, by the key
-//                       of its text for the stage refusals
+//                       of its text for the stage refusals and the rights
+//                       notices (chat, share, draw, microphone, camera)
 //   offstage_shown 1|0  whether a shown button, label or menu entry reads the
 //                       in-room text of invite_to_stage_leave
 #pragma once
@@ -113,7 +114,26 @@ class StageSteps {
                     m_out->write("room_tip " +
                                  knownKey(static_cast<KivoIndicator*>(widget)->text(),
                                           {"live_open_mic_not_joined",
-                                           "live_open_camera_not_joined"}));
+                                           "live_open_camera_not_joined",
+                                           "member_has_been_banned_by_you",
+                                           "member_has_been_remove_banned_by_you",
+                                           "chat_enabled_by_host_tips",
+                                           "chat_disabled_by_host_tips",
+                                           "control_allow_on_chat_enable_tips",
+                                           "control_allow_on_chat_disable_tips",
+                                           "live_member_list_allow_audience_chat_by_host",
+                                           "live_member_list_forbid_audience_chat_by_host",
+                                           "live_member_list_allow_audience_chat_already",
+                                           "live_member_list_forbid_audience_chat_already",
+                                           "pen_authorization_open_by_host",
+                                           "pen_authorization_recycle_by_host",
+                                           "share_authotization_granted",
+                                           "authorization_granted",
+                                           "authorization_cancelled",
+                                           "turn_on_mic_by_host",
+                                           "turn_off_mic_by_host",
+                                           "all_attendee_camera_off_by_host",
+                                           "all_attendee_camera_off"}));
                 }
                 if (auto* button = qobject_cast<QAbstractButton*>(widget))
                     offShown = offShown || button->text() == offText;

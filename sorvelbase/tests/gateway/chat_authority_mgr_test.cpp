@@ -43,6 +43,12 @@ class ChatAuthorityMgrTest : public sorvel_test::GatewayTest {
     }
     // A large class whose list holds the user ("7", chat on) and "41".
     void enterLargeClass(bool otherMayChat) {
+        scriptLargeClass(otherMayChat);
+        ASSERT_NO_FATAL_FAILURE(loadList());
+        InRoomFixture::postRoomEvent(&manager, TInRoomEvent::kEnterRoomResult, 3);
+        InRoomFixture::postRoomEvent(&manager, TInRoomEvent::kEnterRoomResult);
+    }
+    void scriptLargeClass(bool otherMayChat) {
         KivoGatewayManager::instance()->setConferenceType(KivoGateway::kConferenceTypeLargeClass);
         world.setRoom(5, "r5");
         list = std::make_unique<TLargeMemberListService>();
@@ -50,15 +56,15 @@ class ChatAuthorityMgrTest : public sorvel_test::GatewayTest {
             TContextEngine::context(TContextEngine::kContextTypeServices);
         services->removeInterface("Sorvel.ITMemberListService");
         services->addInterface("Sorvel.ITMemberListService", list.get());
-        QSignalSpy loaded(list.get(), &TLargeMemberListService::initFinished);
         modules().script(kGetUserInfo, reply(0, member("7", true)));
         modules().script(kGetAttendeeList,
                          reply(0, "{\"attendee_list\":[" + member("7", true) + "," +
                                       member("41", otherMayChat) + "],\"online_num\":2}"));
+    }
+    void loadList() {
+        QSignalSpy loaded(list.get(), &TLargeMemberListService::initFinished);
         InRoomFixture::postRoomEvent(list.get(), TInRoomEvent::kEnterRoomResult);
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return loaded.count() > 0; }));
-        InRoomFixture::postRoomEvent(&manager, TInRoomEvent::kEnterRoomResult, 3);
-        InRoomFixture::postRoomEvent(&manager, TInRoomEvent::kEnterRoomResult);
     }
 
     InRoomFixture world;
@@ -112,6 +118,27 @@ TEST_F(ChatAuthorityMgrTest, ChatRightChangesAreRelayedWithTheSelfFlag) {
     EXPECT_EQ(changes->at(1), (QVariantList{"7", false, true}));
     EXPECT_TRUE(manager.canChat("41"));
     EXPECT_FALSE(manager.canChat("7"));
+}
+
+// The own right the entry's load finds comes while the list still reads the
+// room, which tells a notice that nobody changed it; the host's switch later
+// comes after the reading.
+TEST_F(ChatAuthorityMgrTest, TheOwnRightTheLoadFindsComesWhileTheListReadsTheRoom) {
+    scriptLargeClass(true);
+    InRoomFixture::postRoomEvent(&manager, TInRoomEvent::kEnterRoomResult);
+    QVector<bool> reading;
+    QObject::connect(&manager, &TChatAuthorityMgr::chatEnabledChanged,
+                     [&](const QString& userId, bool, bool isSelf) {
+                         if (isSelf && userId == "7")
+                             reading << isReadingRoomMembers(list.get());
+                     });
+    ASSERT_NO_FATAL_FAILURE(loadList());
+    EXPECT_EQ(reading, QVector<bool>{true});
+    EXPECT_TRUE(manager.canChat("7"));
+
+    notify(kUserStatus, "{\"data\":{\"type\":9,\"users\":[" + member("7", false) + "]}}");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return reading.size() == 2; }));
+    EXPECT_FALSE(reading.at(1));
 }
 
 }  // namespace

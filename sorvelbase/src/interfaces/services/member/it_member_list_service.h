@@ -94,6 +94,14 @@ class ITMemberListService {
     ~ITMemberListService() = default;
 };
 
+// While the list reads the room (from the enter, and again from a reconnect,
+// until both parts of the load have answered) a change of a member it reports
+// is the state found there, nobody's doing: no notice tells the user that
+// someone changed it.
+inline bool isReadingRoomMembers(const ITMemberListService* members) {
+    return members != nullptr && !members->isInitFinished();
+}
+
 // The meeting room's member list.
 class ITMeetingMemberListService {
   public:

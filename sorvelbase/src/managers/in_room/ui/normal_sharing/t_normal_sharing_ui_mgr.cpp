@@ -188,7 +188,9 @@ void TNormalSharingUIMgr::onEnterRoomEvent(TInRoomEvent* event) {
     context_helper::tconnect(kServices, QStringLiteral("Sorvel.ITRoomStatusService"),
                              SIGNAL(chatAllowedStatusChanged(bool, bool)), this,
                              SLOT(onAllowControlChat(bool, bool)), Qt::UniqueConnection);
-    onDrawEnabledChanged(QString(), canDraw(), true);
+    // The right found at entry, not a change: no notice.
+    updateControlWidgetsForCurrentSharing();
+    followDrawRight(canDraw());
 }
 
 QWidget* TNormalSharingUIMgr::createView() {
@@ -539,12 +541,16 @@ bool attendeeOrGuest() {
     return role == kMemberRoleAttendee || role == kMemberRoleGuest;
 }
 
+bool readingRoomMembers() {
+    return isReadingRoomMembers(context_helper::servicesInstance<ITMemberListService>());
+}
+
 }  // namespace
 
 void TNormalSharingUIMgr::onChatEnabledChanged(const QString&, bool enabled, bool isSelf) {
     if (!isSelf)
         return;
-    if (attendeeOrGuest()) {
+    if (attendeeOrGuest() && !readingRoomMembers()) {
         if (enabled)
             showTooltip(KivoWordings::m_member_has_been_remove_banned_by_you, false);
         else
@@ -556,7 +562,7 @@ void TNormalSharingUIMgr::onChatEnabledChanged(const QString&, bool enabled, boo
 void TNormalSharingUIMgr::onShareEnabledChanged(const QString&, bool enabled, bool isSelf) {
     if (!isSelf)
         return;
-    if (attendeeOrGuest())
+    if (attendeeOrGuest() && !readingRoomMembers())
         showTooltip(enabled ? KivoWordings::m_share_authotization_granted
                             : KivoWordings::m_authorization_cancelled,
                     false);
@@ -567,11 +573,16 @@ void TNormalSharingUIMgr::onDrawEnabledChanged(const QString&, bool enabled, boo
     if (!isSelf)
         return;
     const TMemberRole role = currentRole();
-    if (role == kMemberRoleGuest || (role == kMemberRoleAttendee && !canShare()))
+    if ((role == kMemberRoleGuest || (role == kMemberRoleAttendee && !canShare())) &&
+        !readingRoomMembers())
         showTooltip(enabled ? KivoWordings::m_pen_authorization_open_by_host
                             : KivoWordings::m_pen_authorization_recycle_by_host,
                     false);
     updateControlWidgetsForCurrentSharing();
+    followDrawRight(enabled);
+}
+
+void TNormalSharingUIMgr::followDrawRight(bool enabled) {
     if (!enabled) {
         setCanvasToolBarVisible(false, true);
         return;

@@ -93,6 +93,7 @@ class TNormalSharingUIMgr : public QObject, public ITNormalSharingUIMgr {
     bool isCanvasToolVisible() const;
     void setCanvasToolBoundingRect(const QRect& rect);
     void askCanvasNeedShow(bool whiteboard, bool dynamicSlides);
+    void followDrawRight(bool enabled);
     void reevaluateLargeRoom();
     void showTips(const QString& text, bool isError, bool);
     void enableCoursewareHotKey(bool on);

@@ -395,7 +395,7 @@ void TLargeMemberListUIMgrPrivate::onServiceInitFinished(bool, bool) {
 
 void TLargeMemberListUIMgrPrivate::onCurrentMemberShareEnabledChanged(
     TMemberModelSharedPointer user, bool) {
-    if (user.isNull())
+    if (user.isNull() || isReadingRoomMembers(memberService()))
         return;
     tipOnAllMainWindows(user->shareEnabled() ? KivoWordings::m_authorization_granted
                                              : KivoWordings::m_authorization_cancelled);
@@ -403,7 +403,7 @@ void TLargeMemberListUIMgrPrivate::onCurrentMemberShareEnabledChanged(
 
 void TLargeMemberListUIMgrPrivate::onCurrentMemberMicrophoneEnabledChanged(
     TMemberModelSharedPointer user, bool, QMap<QString, QVariant> extraParams) {
-    if (user.isNull())
+    if (user.isNull() || isReadingRoomMembers(memberService()))
         return;
     // A change that came with a stage change is announced by the stage.
     const QString stageKey = QStringLiteral("0");

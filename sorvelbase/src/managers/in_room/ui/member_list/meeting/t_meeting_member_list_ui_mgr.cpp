@@ -382,6 +382,8 @@ void TMeetingMemberListUIMgrPrivate::onCurrentMemberMicrophoneEnabledChanged(
     const auto announce = extraParams.constFind(QStringLiteral("0"));
     if (announce != extraParams.constEnd() && !announce.value().toBool())
         return;
+    if (isReadingRoomMembers(context_helper::servicesInstance<ITMemberListService>()))
+        return;
     if (member)
         showOnMainWindows(member->microphoneEnabled() ? KivoWordings::m_turn_on_mic_by_host
                                                       : KivoWordings::m_turn_off_mic_by_host);
