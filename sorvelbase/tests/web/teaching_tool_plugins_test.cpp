@@ -455,6 +455,10 @@ TEST_F(TeachingToolPluginsTest, ServerRequestsOfThePageAreAnswered) {
     // The page reads the server's clock, then asks for the timer's state.
     const int state = waitForRequest("/plugin/timer/state");
     ASSERT_GE(state, 0);
+    // The host's page opened the tool for the class first.
+    const int open = waitForRequest("/plugin/timer/open");
+    ASSERT_GE(open, 0);
+    EXPECT_LT(open, state);
     QVariantMap clock;
     for (const QVariantMap& answer : answers(panel)) {
         if (answer.contains("current_timestamp"))
@@ -484,11 +488,23 @@ TEST_F(TeachingToolPluginsTest, ServerRequestsOfThePageAreAnswered) {
     EXPECT_EQ(tooltips.shown.last().windowName, ITTooltipUIMgr::kWindowSharingView);
     EXPECT_FALSE(tooltips.shown.last().text.isEmpty());
 
-    // Sent: the count-down runs from the server's clock.
+    // Refused by the server: its code fails the request too.
+    const int tipsBefore = tooltips.shown.size();
     ask(panel, "document.getElementById('start').click(), 1");
-    const int again = waitForRequest("/plugin/timer/start", start + 1);
+    const int refused = waitForRequest("/plugin/timer/start", start + 1);
+    ASSERT_GE(refused, 0);
+    plugins.answer(refused, {{"ret", QVariantMap{{"code", 2}, {"message", "no permission"}}}});
+    ASSERT_TRUE(waitUntil([&] { return tooltips.shown.size() > tipsBefore; }));
+    EXPECT_EQ(tooltips.shown.last().type, ITTooltipUIMgr::kTooltipError);
+    EXPECT_EQ(ask(panel, "document.getElementById('stop').disabled"), "true");
+
+    // Sent, answered as the server answers: the count-down runs from the
+    // server's clock.
+    ask(panel, "document.getElementById('start').click(), 1");
+    const int again = waitForRequest("/plugin/timer/start", refused + 1);
     ASSERT_GE(again, 0);
-    plugins.answer(again, {{"ret", QVariantMap{{"error", 0}}}, {"data", QVariantMap()}});
+    plugins.answer(again, {{"ret", QVariantMap{{"code", 0}, {"message", "succeed"}}},
+                           {"data", QVariantMap()}});
     EXPECT_TRUE(waitUntil([&] { return ask(panel, "document.getElementById('stop').disabled") == "false"; }));
     const QString shown = ask(panel, "document.getElementById('remaining').textContent");
     EXPECT_TRUE(shown == "\"05:00\"" || shown == "\"04:59\"") << shown.toStdString();
@@ -517,6 +533,14 @@ TEST_F(TeachingToolPluginsTest, PushedStateShowsOnAStudentsPageAsText) {
                          " function (b) { return b.textContent; }).join('')"),
               "\"ABCD\"");
     EXPECT_EQ(ask(panel, "document.getElementById('choices').classList.contains('hidden')"), "false");
+    // The server's relay of a state, as the plug-in service passes it on: the
+    // state under the ext's "param".
+    plugins.push(9, "{\"sub_cmd\":5002,\"trans_data\":{\"ext\":{\"param\":{\"state\":\"answering\","
+                    "\"option_count\":2,\"counts\":[1,0]},\"type\":2},\"operator_uid\":5,\"plugin_id\":9}}");
+    EXPECT_EQ(ask(panel, "document.querySelectorAll('#choices button').length"), "2");
+    plugins.push(9, QStringLiteral("{\"state\":\"answering\",\"option_count\":4,\"counts\":[0,0,0,0],"
+                                   "\"start_time\":%1}")
+                        .arg(kServerNow));
     // Out of range or not JSON: ignored.
     plugins.push(9, "{\"state\":\"answering\",\"option_count\":7}");
     plugins.push(9, "<img src=x onerror=alert(1)>");
@@ -542,6 +566,30 @@ TEST_F(TeachingToolPluginsTest, PushedStateShowsOnAStudentsPageAsText) {
                          " return f.getBoundingClientRect().width; });"
                          " return w[0] > 0 && Math.abs(w[1] / w[0] - 5 / 3) < 0.1; })()"),
               "true");
+}
+
+TEST_F(TeachingToolPluginsTest, TheHostsQuestionReadsTheCountsWhileItIsAnswered) {
+    beginClass();
+    manager->showView(ITTeachingToolWebViewPluginUIMgr::kPluginAnswerBoard);
+    const TTeachingToolWebViewPluginModelPtr panel = loadedPanel();
+    ASSERT_TRUE(panel);
+    const int first = waitForRequest("/plugin/clicker/state");
+    ASSERT_GE(first, 0);
+    const QVariantMap ok{{"code", 0}, {"message", "succeed"}};
+    ask(panel, "document.getElementById('start').click(), 1");
+    const int start = waitForRequest("/plugin/clicker/start");
+    ASSERT_GE(start, 0);
+    plugins.answer(start, {{"ret", ok}, {"data", QVariantMap()}});
+    const int read = waitForRequest("/plugin/clicker/state", first + 1);
+    ASSERT_GT(read, start);
+    plugins.answer(read, {{"ret", ok},
+                          {"data", QVariantMap{{"state", "answering"}, {"option_count", 3},
+                                               {"counts", QVariantList{2, 1, 0}},
+                                               {"start_time", kServerNow}, {"my_option", -1}}}});
+    EXPECT_TRUE(waitUntil([&] {
+        return ask(panel, "Array.prototype.map.call(document.querySelectorAll('#results .number'),"
+                          " function (n) { return n.textContent; }).join(',')") == "\"2,1,0\"";
+    }));
 }
 
 TEST_F(TeachingToolPluginsTest, TheHostConfirmsBeforeClosingATool) {

@@ -8,6 +8,8 @@
     var state = { phase: 'idle', optionCount: 3, counts: [], startTime: 0, mine: -1 };
     var chosenCount = 3;
     var ticker = null;
+    var counting = null;
+    var COUNT_READ_MS = 2000;
 
     var node = T.node;
 
@@ -127,9 +129,23 @@
             clearInterval(ticker);
             ticker = null;
         }
+        // The host's own panel has no plug-in ID the server's relay of the
+        // members' answers could name: it reads the counts while they come.
+        if (T.isHost && state.phase === 'answering' && counting === null) {
+            counting = setInterval(readCounts, COUNT_READ_MS);
+        } else if (state.phase !== 'answering' && counting !== null) {
+            clearInterval(counting);
+            counting = null;
+        }
         T.log('clicker ' + state.phase + ' ' + state.optionCount + ' ' + state.counts.join(','));
         render();
         T.fit(node('panel'));
+    }
+
+    function readCounts() {
+        T.server('/plugin/clicker/state', {}, function (answer) {
+            if (answer) apply(answer.data);
+        }, true);
     }
 
     function onAnswer(event) {

@@ -122,8 +122,29 @@
     }
     var table = texts[language()];
 
+    // The server's reply carries "ret"."code"; a request the client could
+    // not send, "ret"."error".
     function failed(answer) {
-        return !answer || (answer.ret && typeof answer.ret === 'object' && Number(answer.ret.error) !== 0);
+        if (!answer) {
+            return true;
+        }
+        var ret = answer.ret;
+        if (!ret || typeof ret !== 'object') {
+            return false;
+        }
+        var code = ret.error !== undefined ? ret.error : ret.code;
+        return code !== undefined && Number(code) !== 0;
+    }
+
+    // A pushed state: the state itself, or the server's relay of it, whose
+    // ext carries it under "param".
+    function pushedState(value) {
+        var trans = value && value.trans_data;
+        var ext = trans && typeof trans === 'object' ? trans.ext : null;
+        if (ext && typeof ext === 'object') {
+            return ext.param;
+        }
+        return value;
     }
 
     window.KivoTool = {
@@ -201,7 +222,8 @@
         log: function (text) {
             post({ type: 7, log: String(text) });
         },
-        // What both tools do: the host's close button asks first, closes the
+        // What both tools do: the host's page opens the tool for the class,
+        // the host's close button asks first, closes the
         // tool for the class (`tool` is "timer" or "clicker"), then the
         // panel; the state comes from the server at the start and after a
         // reconnection, on the server's clock; the panel fits the card.
@@ -214,7 +236,7 @@
                 }, true);
             }
             self.on('/pushCallback', function (text) {
-                apply(parse(text));
+                apply(pushedState(parse(text)));
             });
             self.on('/networkReconnection', function () {
                 self.syncClock(fetchState);
@@ -236,6 +258,10 @@
                     });
             });
             self.fit(card);
+            // The host's tool is the class's: every member's client opens it.
+            if (self.isHost) {
+                self.server('/plugin/' + tool + '/open', {}, null, true);
+            }
             self.syncClock(fetchState);
         },
         // mm:ss of a number of seconds (at least 0).
