@@ -142,7 +142,7 @@ class TeachingToolPluginsTest : public ::testing::Test {
     int stateRequests(const TTeachingToolWebViewPluginModelPtr& record) const {
         int count = 0;
         for (const auto& pending : plugins.requests) {
-            count += pending.request.value("url").toString().endsWith("/state") &&
+            count += pending.request.value("url").toString().endsWith("_state") &&
                      pending.request.value("webview_id").toULongLong() == record->viewId();
         }
         return count;
@@ -453,10 +453,10 @@ TEST_F(TeachingToolPluginsTest, ServerRequestsOfThePageAreAnswered) {
     const TTeachingToolWebViewPluginModelPtr panel = loadedPanel();
     ASSERT_TRUE(panel);
     // The page reads the server's clock, then asks for the timer's state.
-    const int state = waitForRequest("/plugin/timer/state");
+    const int state = waitForRequest("/timer_state");
     ASSERT_GE(state, 0);
     // The host's page opened the tool for the class first.
-    const int open = waitForRequest("/plugin/timer/open");
+    const int open = waitForRequest("/timer_open");
     ASSERT_GE(open, 0);
     EXPECT_LT(open, state);
     QVariantMap clock;
@@ -479,7 +479,7 @@ TEST_F(TeachingToolPluginsTest, ServerRequestsOfThePageAreAnswered) {
     EXPECT_EQ(notSent.value("ret").toMap().value("error").toLongLong(), -1000000000LL);
     // The state request is quiet about it; a start is not.
     EXPECT_EQ(ask(panel, "document.getElementById('start').click(), 1"), "1");
-    const int start = waitForRequest("/plugin/timer/start");
+    const int start = waitForRequest("/timer_start");
     ASSERT_GE(start, 0);
     EXPECT_EQ(plugins.requests.at(start).request.value("data").toMap().value("duration").toInt(), 300);
     plugins.answerNotSent(start);
@@ -491,7 +491,7 @@ TEST_F(TeachingToolPluginsTest, ServerRequestsOfThePageAreAnswered) {
     // Refused by the server: its code fails the request too.
     const int tipsBefore = tooltips.shown.size();
     ask(panel, "document.getElementById('start').click(), 1");
-    const int refused = waitForRequest("/plugin/timer/start", start + 1);
+    const int refused = waitForRequest("/timer_start", start + 1);
     ASSERT_GE(refused, 0);
     plugins.answer(refused, {{"ret", QVariantMap{{"code", 2}, {"message", "no permission"}}}});
     ASSERT_TRUE(waitUntil([&] { return tooltips.shown.size() > tipsBefore; }));
@@ -501,7 +501,7 @@ TEST_F(TeachingToolPluginsTest, ServerRequestsOfThePageAreAnswered) {
     // Sent, answered as the server answers: the count-down runs from the
     // server's clock.
     ask(panel, "document.getElementById('start').click(), 1");
-    const int again = waitForRequest("/plugin/timer/start", refused + 1);
+    const int again = waitForRequest("/timer_start", refused + 1);
     ASSERT_GE(again, 0);
     plugins.answer(again, {{"ret", QVariantMap{{"code", 0}, {"message", "succeed"}}},
                            {"data", QVariantMap()}});
@@ -510,7 +510,7 @@ TEST_F(TeachingToolPluginsTest, ServerRequestsOfThePageAreAnswered) {
     EXPECT_TRUE(shown == "\"05:00\"" || shown == "\"04:59\"") << shown.toStdString();
     // An answer after the manager went reaches nothing.
     ask(panel, "document.getElementById('stop').click(), 1");
-    const int stop = waitForRequest("/plugin/timer/stop");
+    const int stop = waitForRequest("/timer_stop");
     ASSERT_GE(stop, 0);
     QPointer<QWidget> view = panel->view();
     manager.reset();
@@ -524,7 +524,7 @@ TEST_F(TeachingToolPluginsTest, PushedStateShowsOnAStudentsPageAsText) {
     plugins.open(toolRecord(TeachingToolWebPluginModel::kPluginTypeClicker, 2, 9));
     const TTeachingToolWebViewPluginModelPtr panel = loadedPanel();
     ASSERT_TRUE(panel);
-    ASSERT_GE(waitForRequest("/plugin/clicker/state"), 0);
+    ASSERT_GE(waitForRequest("/clicker_state"), 0);
     EXPECT_EQ(ask(panel, "document.getElementById('choices').classList.contains('hidden')"), "true");
     plugins.push(9, QStringLiteral("{\"state\":\"answering\",\"option_count\":4,\"counts\":[0,0,0,0],"
                                    "\"start_time\":%1}")
@@ -549,7 +549,7 @@ TEST_F(TeachingToolPluginsTest, PushedStateShowsOnAStudentsPageAsText) {
 
     // Answering C sends its index; the answer marks it.
     ask(panel, "document.querySelectorAll('#choices button')[2].click(), 1");
-    const int answer = waitForRequest("/plugin/clicker/answer");
+    const int answer = waitForRequest("/clicker_answer");
     ASSERT_GE(answer, 0);
     EXPECT_EQ(plugins.requests.at(answer).request.value("data").toMap().value("option").toInt(), 2);
     plugins.answer(answer, {{"ret", QVariantMap{{"error", 0}}}});
@@ -573,14 +573,14 @@ TEST_F(TeachingToolPluginsTest, TheHostsQuestionReadsTheCountsWhileItIsAnswered)
     manager->showView(ITTeachingToolWebViewPluginUIMgr::kPluginAnswerBoard);
     const TTeachingToolWebViewPluginModelPtr panel = loadedPanel();
     ASSERT_TRUE(panel);
-    const int first = waitForRequest("/plugin/clicker/state");
+    const int first = waitForRequest("/clicker_state");
     ASSERT_GE(first, 0);
     const QVariantMap ok{{"code", 0}, {"message", "succeed"}};
     ask(panel, "document.getElementById('start').click(), 1");
-    const int start = waitForRequest("/plugin/clicker/start");
+    const int start = waitForRequest("/clicker_start");
     ASSERT_GE(start, 0);
     plugins.answer(start, {{"ret", ok}, {"data", QVariantMap()}});
-    const int read = waitForRequest("/plugin/clicker/state", first + 1);
+    const int read = waitForRequest("/clicker_state", first + 1);
     ASSERT_GT(read, start);
     plugins.answer(read, {{"ret", ok},
                           {"data", QVariantMap{{"state", "answering"}, {"option_count", 3},
@@ -630,7 +630,7 @@ TEST_F(TeachingToolPluginsTest, TheHostConfirmsBeforeClosingATool) {
     ask(panel, "document.getElementById('close').click(), 1");
     clickDialog(KivoWordings::m_confirm);
     EXPECT_TRUE(waitUntil([&] { return selections() == (QList<int>{0, 1}); }));
-    const int close = waitForRequest("/plugin/clicker/close");
+    const int close = waitForRequest("/clicker_close");
     ASSERT_GE(close, 0);
     EXPECT_EQ(manager->plugins().size(), 1);
     plugins.answer(close, {{"ret", QVariantMap{{"error", 0}}}});
@@ -767,7 +767,7 @@ TEST_F(TeachingToolPluginsTest, AnInterruptedConnectionMasksThePanelsALostOneClo
     }
     // The page reads the clock again and asks for its state.
     const int before = plugins.requests.size();
-    EXPECT_GE(waitForRequest("/plugin/timer/state", before), 0);
+    EXPECT_GE(waitForRequest("/timer_state", before), 0);
 
     QPointer<QWidget> views[] = {timer->view(), clicker->view()};
     sorvel_test::InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected, 0,

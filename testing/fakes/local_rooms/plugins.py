@@ -11,9 +11,8 @@ IDs, which the gateway tells one by one). The members' clients drop what they
 did themselves. A member who comes later asks for the open tools
 ("get_opened_plugins") and each page then asks for its tool's state.
 
-A page names its operation "/plugin/<tool>/<operation>", which reaches the
-service under the family's plug-in prefix ("/large_room/plugin/plugin/timer/
-start"). Opening, starting, stopping and closing are the host's (or a
+A page names its operation "<tool>_<operation>", which reaches the service
+under the family's plug-in prefix ("/large_room/plugin/timer_start"). Opening, starting, stopping and closing are the host's (or a
 co-host's); every member reads the state and answers a question.
 """
 import json
@@ -104,9 +103,7 @@ class RoomPlugins:
         if name == "get_opened_plugins":
             return {"data": {"plugins": [{"plugin_id": tool.plugin_id, "ext": json.dumps(tool.ext())}
                                          for tool in tools.values()]}}
-        parts = name.split("/")
-        if parts and parts[0] == "plugin":
-            parts = parts[1:]
+        parts = name.split("_")
         if len(parts) != 2 or parts[0] not in TOOLS:
             return refusal(UNKNOWN_CALL, "no such plug-in call")
         tool_name, operation = parts

@@ -143,14 +143,14 @@
     }
 
     function readCounts() {
-        T.server('/plugin/clicker/state', {}, function (answer) {
+        T.server('/clicker_state', {}, function (answer) {
             if (answer) apply(answer.data);
         }, true);
     }
 
     function onAnswer(event) {
         var option = Number(event.currentTarget.dataset.option);
-        T.server('/plugin/clicker/answer', { option: option }, function (answer) {
+        T.server('/clicker_answer', { option: option }, function (answer) {
             if (!answer) {
                 return;
             }
@@ -167,12 +167,12 @@
     });
     node('start').addEventListener('click', function () {
         var count = chosenCount;
-        T.server('/plugin/clicker/start', { option_count: count }, function (answer) {
+        T.server('/clicker_start', { option_count: count }, function (answer) {
             if (answer) apply({ state: 'answering', option_count: count, counts: [], start_time: T.serverNow(), my_option: -1 });
         });
     });
     node('end').addEventListener('click', function () {
-        T.server('/plugin/clicker/stop', {}, function (answer) {
+        T.server('/clicker_stop', {}, function (answer) {
             if (answer) apply({ state: 'ended', option_count: state.optionCount, counts: state.counts });
         });
     });

@@ -231,7 +231,7 @@
             var self = window.KivoTool;
             var stateKey = tool === 'timer' ? 'Timer' : 'Clicker';
             function fetchState() {
-                self.server('/plugin/' + tool + '/state', {}, function (answer) {
+                self.server('/' + tool + '_state', {}, function (answer) {
                     if (answer) apply(answer.data);
                 }, true);
             }
@@ -252,7 +252,7 @@
                         if (!yes) {
                             return;
                         }
-                        self.server('/plugin/' + tool + '/close', {}, function (answer) {
+                        self.server('/' + tool + '_close', {}, function (answer) {
                             if (answer) self.close();
                         });
                     });
@@ -260,7 +260,7 @@
             self.fit(card);
             // The host's tool is the class's: every member's client opens it.
             if (self.isHost) {
-                self.server('/plugin/' + tool + '/open', {}, null, true);
+                self.server('/' + tool + '_open', {}, null, true);
             }
             self.syncClock(fetchState);
         },
