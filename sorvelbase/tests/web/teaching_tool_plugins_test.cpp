@@ -526,6 +526,13 @@ TEST_F(TeachingToolPluginsTest, PushedStateShowsOnAStudentsPageAsText) {
     ASSERT_TRUE(panel);
     ASSERT_GE(waitForRequest("/clicker_state"), 0);
     EXPECT_EQ(ask(panel, "document.getElementById('choices').classList.contains('hidden')"), "true");
+    // In the client's language, though the browser names another.
+    EXPECT_EQ(ask(panel, "navigator.language"), "\"zh-CN\"");
+    EXPECT_TRUE(waitUntil([&] {
+        return ask(panel, "document.getElementById('title').textContent + '|' +"
+                          " document.getElementById('status').textContent") ==
+               "\"Quick question|Waiting for the teacher to ask\"";
+    }));
     plugins.push(9, QStringLiteral("{\"state\":\"answering\",\"option_count\":4,\"counts\":[0,0,0,0],"
                                    "\"start_time\":%1}")
                         .arg(kServerNow));
@@ -689,6 +696,11 @@ TEST_F(TeachingToolPluginsTest, LocalInformationResizingAndLogsAnswerTheCallback
         }
     }
     EXPECT_EQ(panel->view()->height(), 8192) << "a huge size is bounded";
+    // The client's language (the browser's is fixed): English by default.
+    viewOf(panel)->clearScripts();
+    pageSends(panel, QStringLiteral("{type: 5, webview_id: %1, callback_id: 12, url: 'getLanguage'}").arg(id));
+    ASSERT_EQ(answers(panel).size(), 1);
+    EXPECT_EQ(answers(panel).first().value("language").toString(), "en");
 
     // A page's log line reaches the log as text: escaped and bounded.
     sorvel_test::LogCapture log;

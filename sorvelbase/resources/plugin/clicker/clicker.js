@@ -178,5 +178,5 @@
     });
 
     render();
-    T.start('clicker', node('panel'), apply);
+    T.start('clicker', node('panel'), apply, render);
 })();

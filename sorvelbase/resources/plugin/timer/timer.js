@@ -103,5 +103,5 @@
     });
 
     render();
-    T.start('timer', node('panel'), apply);
+    T.start('timer', node('panel'), apply, render);
 })();

@@ -109,8 +109,8 @@
         }
     };
 
-    function language() {
-        var asked = (navigator.language || 'en').replace('-', '_');
+    function language(code) {
+        var asked = String(code || 'en').replace('-', '_');
         if (texts[asked]) {
             return asked;
         }
@@ -120,7 +120,9 @@
         var base = asked.split('_')[0];
         return texts[base] ? base : 'en';
     }
-    var table = texts[language()];
+    // The browser's own language until the client names its own.
+    var table = texts[language(navigator.language)];
+    var labels = {};
 
     // The server's reply carries "ret"."code"; a request the client could
     // not send, "ret"."error".
@@ -168,7 +170,10 @@
         // Each element named by a key of `keys` shows that key's text.
         label: function (keys) {
             Object.keys(keys).forEach(function (id) {
-                window.KivoTool.show(id, window.KivoTool.text(keys[id]));
+                labels[id] = keys[id];
+            });
+            Object.keys(labels).forEach(function (id) {
+                window.KivoTool.show(id, window.KivoTool.text(labels[id]));
             });
         },
         on: function (path, handler) {
@@ -227,7 +232,9 @@
         // tool for the class (`tool` is "timer" or "clicker"), then the
         // panel; the state comes from the server at the start and after a
         // reconnection, on the server's clock; the panel fits the card.
-        start: function (tool, card, apply) {
+        // `render` draws the page again in the client's language once it
+        // is known.
+        start: function (tool, card, apply, render) {
             var self = window.KivoTool;
             var stateKey = tool === 'timer' ? 'Timer' : 'Clicker';
             function fetchState() {
@@ -256,6 +263,18 @@
                             if (answer) self.close();
                         });
                     });
+            });
+            // type 5: the client's own language (the browser's is fixed).
+            request({ type: 5, url: 'getLanguage' }, function (answer) {
+                var code = answer && answer.language;
+                if (typeof code !== 'string' || code === '') {
+                    return;
+                }
+                table = texts[language(code)];
+                self.label({});
+                close.title = self.text('close');
+                if (render) render();
+                self.fit(card);
             });
             self.fit(card);
             // The host's tool is the class's: every member's client opens it.
