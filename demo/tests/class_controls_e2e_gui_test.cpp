@@ -15,7 +15,10 @@
 // and a student who comes later reads the earlier lines; muting all from the
 // member list turns the student's microphone off with the host's notice
 // (the teacher's stays on) and unmuting all turns it on again, and turning
-// off all cameras turns off the student's. Each saves its windows
+// off all cameras turns off the student's; the timer a large class's
+// teacher opens from the toolbox shows in the student's window, runs there
+// when the teacher starts it, is there again when the student comes back,
+// and closes there when the teacher closes it. Each saves its windows
 // (e2e/<role>_<step>_...png) in the language of KIVO_E2E_LANGUAGE (zh_CN
 // when unset).
 #include <gtest/gtest.h>
@@ -573,6 +576,71 @@ TEST(ClassControlsEndToEnd, TheTeachersServerRecordingStartsShowsItsTimerAndStop
         [&] { return host.lastValue("record_view") == "0" && recording().isNull(); }, kDeadlineMs))
         << host.report().toStdString();
     EXPECT_EQ(local_services::roomRequests(clients.services(), "/record/stop").size(), 1);
+    clients.stop();
+}
+
+// The teacher's toolbox timer is the class's: the student's window shows the
+// same panel, its count-down and its closing.
+TEST(ClassControlsEndToEnd, TheTeachersTimerShowsRunsAndClosesInTheStudentsWindow) {
+    demo_test::TwoClients clients(languageEnvironment(), {}, {"5", "start"});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("started"); }, kDeadlineMs))
+        << host.report().toStdString();
+    // Waits until the user's timer page shows a time beginning with `time`
+    // and a status line that is (or is not) empty.
+    const auto timerShows = [&](const demo_test::ScriptedUser& user, const QString& time,
+                                bool withStatus) {
+        return kivo_testing::waitUntil(
+            [&] {
+                const QString shown = user.lastValue("tool_text timer");
+                return user.lastValue("tool_panel timer") == "1" && shown.startsWith(time) &&
+                       shown.section('|', 1).isEmpty() != withStatus;
+            },
+            kDeadlineMs);
+    };
+
+    host.process->WriteLine("toolbox timer");
+    // The student's page waits for the teacher, in the student's language.
+    EXPECT_TRUE(timerShows(host, "05:00|", false)) << host.report().toStdString();
+    EXPECT_TRUE(timerShows(student, "00:00|", true)) << student.report().toStdString();
+    host.process->WriteLine("save timer_opened");
+    student.process->WriteLine("save timer_opened");
+
+    host.process->WriteLine("tool_click timer start");
+    EXPECT_TRUE(timerShows(student, "04:5", false)) << student.report().toStdString();
+    EXPECT_TRUE(timerShows(host, "04:5", false)) << host.report().toStdString();
+    host.process->WriteLine("save timer_running");
+    student.process->WriteLine("save timer_running");
+
+    // Back in the class, the student finds it running. (A student's leave
+    // question is confirmed.)
+    student.process->WriteLine("leave");
+    student.process->WriteLine("confirm");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return student.has("confirmed") && student.lastValue("room_window") == "0" &&
+                   student.lastValue("tool_panel timer") == "0";
+        },
+        kDeadlineMs))
+        << student.report().toStdString();
+    student.process->WriteLine("rejoin");
+    EXPECT_TRUE(timerShows(student, "04:", false)) << student.report().toStdString();
+
+    // Closed by the teacher, once confirmed: gone from both windows.
+    host.process->WriteLine("tool_click timer close");
+    host.process->WriteLine("confirm");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.lastValue("tool_panel timer") == "0" &&
+                   student.lastValue("tool_panel timer") == "0";
+        },
+        kDeadlineMs))
+        << clients.both();
+    EXPECT_EQ(local_services::roomRequests(clients.services(), "/large_room/plugin/timer_close")
+                  .size(),
+              1);
     clients.stop();
 }
 

@@ -67,6 +67,8 @@ member withdraws a line of its own ("/room/v2/withdraw"): it leaves the
 history and every member is told. There is no translator: "/im/translate" is
 refused (code 2) and the attend offers no translation. A large class's
 "get_user_info" answers the members asked for ("target_uids").
+A room keeps the teaching tools its host opens (local_rooms/plugins.py,
+"/<family>/plugin/..."), their state and every member is told of each change.
 Every other room call answers code 0.
 
 Each user has a cloud disk of each area ("/cloud_disk/", local_rooms/
@@ -111,6 +113,7 @@ from local_rooms.large import LargeFamily
 from local_rooms.live import LiveFamily
 from local_rooms.meeting import MeetingFamily
 from local_rooms.notices import Notices
+from local_rooms.plugins import RoomPlugins
 from local_rooms.request import Body
 from local_documents import LocalDocService
 import media_relay
@@ -123,6 +126,8 @@ DEFAULT_KEY = "5f3a9c1e07b4d28e"
 DEFAULT_IV = "c1d0a9e47b3f6a20"
 LOGIN_PATH = "/room/v2/login"
 QUIT_PATHS = ("/room/v2/quit", "/room/quit")
+# A family's teaching-tool calls ("/large_room/plugin/...").
+PLUGIN_PREFIX = "plugin/"
 QUICK_JOIN_ROOM_TYPE = 1
 # Every member enters with camera and microphone on and may turn them on;
 # the host starts a recording by hand (record start type 0).
@@ -187,6 +192,7 @@ class LocalRoomService(room_fake.RoomFake):
         # A room's status changes as its own family tells them.
         self._chat = RoomChat(self._rooms, self._notices, lambda room, body: (
             large if room.room_type == state.LARGE_CLASS else meeting).set_room_info(room, body))
+        self._plugins = RoomPlugins(self._rooms, self._notices)
         self._app_signatures = []  # issued by logins, for the tests' secrets checks
         self._signature_of_app = {}  # one per application, as a real service keeps it
         # Told of each application's signature once: its document preference
@@ -239,6 +245,8 @@ class LocalRoomService(room_fake.RoomFake):
         if chat is not None:
             return chat
         for prefix, family in self._families.items():
+            if path.startswith(prefix + PLUGIN_PREFIX):
+                return self._plugins.reply(path[len(prefix + PLUGIN_PREFIX):], body)
             if path.startswith(prefix):
                 reply = family.reply(path[len(prefix):], body)
                 self._notices.flush()

@@ -30,6 +30,7 @@
 //   upload_result, upload_tip) and chat_menu_steps.h (chat_page_menu,
 //   chat_control, chat_control_triggered, chat_menu_shot) and stage_steps.h
 //   (wait_view, room_tip, offstage_shown, own_tile_menu, stage_accepted)
+//   and tool_steps.h (toolbox_picked, tool_panel, tool_text)
 //
 // usage: demo_e2e_driver host RESULT SHOTS [TYPE [STEP...]]
 //          logs in, schedules a class of TYPE (1 meeting room, the default;
@@ -69,7 +70,8 @@
 // "watch_turned <uid>" settings_steps.h's, "record <where>" and
 // "stop_record <where>" record_steps.h's, "feedback", "feedback_submit" and
 // "upload_log" demo_settings_steps.h's, "chat_right_click", "chat_options"
-// and "chat_control" chat_menu_steps.h's. Ends when
+// and "chat_control" chat_menu_steps.h's, "toolbox <tool>" and
+// "tool_click <tool> <id>" tool_steps.h's. Ends when
 // its input closes.
 // DEMO_E2E_LANGUAGE ("zh_CN" or "en") stores the UI language before the
 // login; the capture stand-in always shows its generated screen.
@@ -102,6 +104,7 @@
 #include "e2e_driver/settings_steps.h"
 #include "e2e_driver/share_steps.h"
 #include "e2e_driver/stage_steps.h"
+#include "e2e_driver/tool_steps.h"
 #include "e2e_driver/whiteboard_steps.h"
 #include "fixtures/screen_pictures.h"
 #include "kivo_halla/kivo_halla.h"
@@ -428,6 +431,7 @@ int main(int argc, char** argv) {
     chat_menu_steps::ChatMenuSteps chatMenus(&out, shots, role,
                                              language.isEmpty() ? "default" : language);
     record_steps::RecordSteps record(&out, shots, role, language.isEmpty() ? "default" : language);
+    tool_steps::ToolSteps tools(&out);
     const bool loginPicture = host && args.mid(5).contains("login_picture");
     HostScript script(manager, &out, roomType, [&] { return !loginPicture || pictures.closed(); });
     QTimer ticks;
@@ -465,6 +469,7 @@ int main(int argc, char** argv) {
         record.tick();
         chatMenus.tick();
         demoSettings.tick();
+        tools.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -509,6 +514,8 @@ int main(int argc, char** argv) {
                 // class_control_steps.h's own
             } else if (roomSwitches.handle(command)) {
                 // room_switch_steps.h's own
+            } else if (tools.handle(command)) {
+                // tool_steps.h's own
             } else if (command.startsWith("save "))
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);

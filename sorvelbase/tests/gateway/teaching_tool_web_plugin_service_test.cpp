@@ -341,6 +341,31 @@ TEST_F(TeachingToolWebPluginServiceTest, RelayedParametersReachTheirPluginAndThe
     EXPECT_EQ(log.count(LogChannel::kWarn, "json is unvalid:"), 2);
 }
 
+TEST_F(TeachingToolWebPluginServiceTest, ARelayedClosingClosesEachOfItsPluginsOnce) {
+    QSignalSpy closed(service.get(), &TTeachingToolWebPluginService::pluginsClosed);
+    QSignalSpy params(service.get(), &TTeachingToolWebPluginService::pluginTranslateParam);
+    // As the gateway tells a closing of plug-ins 11 and 12: one text each.
+    auto closing = [](const QVariantMap& trans) {
+        return text({{"cmd", 10000}, {"data", QVariantMap{{"sub_cmd", 5000}, {"trans_data", trans}}}});
+    };
+    const QVariantList both{11, 12};
+    const std::vector<std::string> texts = {
+        closing({{"operator_uid", 3}, {"plugins", both}, {"plugin_id", 11}}),
+        closing({{"operator_uid", 3}, {"plugins", both}, {"plugin_id", 12}}),
+        // The local user's own closing, and one naming no plug-in.
+        closing({{"operator_uid", kLocalUser}, {"plugins", both}, {"plugin_id", 13}}),
+        closing({{"operator_uid", 3}, {"plugins", both}}),
+        // Another sub-command passes its parameters on.
+        relay({{"operator_uid", 3}, {"plugin_id", 14}}),
+    };
+    ASSERT_TRUE(relayThenMarker(texts));
+    ASSERT_EQ(closed.count(), 2);
+    EXPECT_EQ(closed.at(0).at(0).value<QList<quint64>>(), QList<quint64>{11});
+    EXPECT_EQ(closed.at(1).at(0).value<QList<quint64>>(), QList<quint64>{12});
+    ASSERT_EQ(params.count(), 2);  // with the marker
+    EXPECT_EQ(params.at(0).at(0).toULongLong(), 14u);
+}
+
 TEST_F(TeachingToolWebPluginServiceTest, ClosedPluginsAreAnnouncedOnlyWhenThereAreAny) {
     QSignalSpy closed(service.get(), &TTeachingToolWebPluginService::pluginsClosed);
     service->closePluginsNotify({{"plugins", QVariantList{}}});

@@ -142,7 +142,7 @@ class TeachingToolPluginsTest : public ::testing::Test {
     int stateRequests(const TTeachingToolWebViewPluginModelPtr& record) const {
         int count = 0;
         for (const auto& pending : plugins.requests) {
-            count += pending.request.value("url").toString().endsWith("/state") &&
+            count += pending.request.value("url").toString().endsWith("_state") &&
                      pending.request.value("webview_id").toULongLong() == record->viewId();
         }
         return count;
@@ -453,8 +453,12 @@ TEST_F(TeachingToolPluginsTest, ServerRequestsOfThePageAreAnswered) {
     const TTeachingToolWebViewPluginModelPtr panel = loadedPanel();
     ASSERT_TRUE(panel);
     // The page reads the server's clock, then asks for the timer's state.
-    const int state = waitForRequest("/plugin/timer/state");
+    const int state = waitForRequest("/timer_state");
     ASSERT_GE(state, 0);
+    // The host's page opened the tool for the class first.
+    const int open = waitForRequest("/timer_open");
+    ASSERT_GE(open, 0);
+    EXPECT_LT(open, state);
     QVariantMap clock;
     for (const QVariantMap& answer : answers(panel)) {
         if (answer.contains("current_timestamp"))
@@ -475,7 +479,7 @@ TEST_F(TeachingToolPluginsTest, ServerRequestsOfThePageAreAnswered) {
     EXPECT_EQ(notSent.value("ret").toMap().value("error").toLongLong(), -1000000000LL);
     // The state request is quiet about it; a start is not.
     EXPECT_EQ(ask(panel, "document.getElementById('start').click(), 1"), "1");
-    const int start = waitForRequest("/plugin/timer/start");
+    const int start = waitForRequest("/timer_start");
     ASSERT_GE(start, 0);
     EXPECT_EQ(plugins.requests.at(start).request.value("data").toMap().value("duration").toInt(), 300);
     plugins.answerNotSent(start);
@@ -484,17 +488,29 @@ TEST_F(TeachingToolPluginsTest, ServerRequestsOfThePageAreAnswered) {
     EXPECT_EQ(tooltips.shown.last().windowName, ITTooltipUIMgr::kWindowSharingView);
     EXPECT_FALSE(tooltips.shown.last().text.isEmpty());
 
-    // Sent: the count-down runs from the server's clock.
+    // Refused by the server: its code fails the request too.
+    const int tipsBefore = tooltips.shown.size();
     ask(panel, "document.getElementById('start').click(), 1");
-    const int again = waitForRequest("/plugin/timer/start", start + 1);
+    const int refused = waitForRequest("/timer_start", start + 1);
+    ASSERT_GE(refused, 0);
+    plugins.answer(refused, {{"ret", QVariantMap{{"code", 2}, {"message", "no permission"}}}});
+    ASSERT_TRUE(waitUntil([&] { return tooltips.shown.size() > tipsBefore; }));
+    EXPECT_EQ(tooltips.shown.last().type, ITTooltipUIMgr::kTooltipError);
+    EXPECT_EQ(ask(panel, "document.getElementById('stop').disabled"), "true");
+
+    // Sent, answered as the server answers: the count-down runs from the
+    // server's clock.
+    ask(panel, "document.getElementById('start').click(), 1");
+    const int again = waitForRequest("/timer_start", refused + 1);
     ASSERT_GE(again, 0);
-    plugins.answer(again, {{"ret", QVariantMap{{"error", 0}}}, {"data", QVariantMap()}});
+    plugins.answer(again, {{"ret", QVariantMap{{"code", 0}, {"message", "succeed"}}},
+                           {"data", QVariantMap()}});
     EXPECT_TRUE(waitUntil([&] { return ask(panel, "document.getElementById('stop').disabled") == "false"; }));
     const QString shown = ask(panel, "document.getElementById('remaining').textContent");
     EXPECT_TRUE(shown == "\"05:00\"" || shown == "\"04:59\"") << shown.toStdString();
     // An answer after the manager went reaches nothing.
     ask(panel, "document.getElementById('stop').click(), 1");
-    const int stop = waitForRequest("/plugin/timer/stop");
+    const int stop = waitForRequest("/timer_stop");
     ASSERT_GE(stop, 0);
     QPointer<QWidget> view = panel->view();
     manager.reset();
@@ -508,8 +524,15 @@ TEST_F(TeachingToolPluginsTest, PushedStateShowsOnAStudentsPageAsText) {
     plugins.open(toolRecord(TeachingToolWebPluginModel::kPluginTypeClicker, 2, 9));
     const TTeachingToolWebViewPluginModelPtr panel = loadedPanel();
     ASSERT_TRUE(panel);
-    ASSERT_GE(waitForRequest("/plugin/clicker/state"), 0);
+    ASSERT_GE(waitForRequest("/clicker_state"), 0);
     EXPECT_EQ(ask(panel, "document.getElementById('choices').classList.contains('hidden')"), "true");
+    // In the client's language, though the browser names another.
+    EXPECT_EQ(ask(panel, "navigator.language"), "\"zh-CN\"");
+    EXPECT_TRUE(waitUntil([&] {
+        return ask(panel, "document.getElementById('title').textContent + '|' +"
+                          " document.getElementById('status').textContent") ==
+               "\"Quick question|Waiting for the teacher to ask\"";
+    }));
     plugins.push(9, QStringLiteral("{\"state\":\"answering\",\"option_count\":4,\"counts\":[0,0,0,0],"
                                    "\"start_time\":%1}")
                         .arg(kServerNow));
@@ -517,6 +540,14 @@ TEST_F(TeachingToolPluginsTest, PushedStateShowsOnAStudentsPageAsText) {
                          " function (b) { return b.textContent; }).join('')"),
               "\"ABCD\"");
     EXPECT_EQ(ask(panel, "document.getElementById('choices').classList.contains('hidden')"), "false");
+    // The server's relay of a state, as the plug-in service passes it on: the
+    // state under the ext's "param".
+    plugins.push(9, "{\"sub_cmd\":5002,\"trans_data\":{\"ext\":{\"param\":{\"state\":\"answering\","
+                    "\"option_count\":2,\"counts\":[1,0]},\"type\":2},\"operator_uid\":5,\"plugin_id\":9}}");
+    EXPECT_EQ(ask(panel, "document.querySelectorAll('#choices button').length"), "2");
+    plugins.push(9, QStringLiteral("{\"state\":\"answering\",\"option_count\":4,\"counts\":[0,0,0,0],"
+                                   "\"start_time\":%1}")
+                        .arg(kServerNow));
     // Out of range or not JSON: ignored.
     plugins.push(9, "{\"state\":\"answering\",\"option_count\":7}");
     plugins.push(9, "<img src=x onerror=alert(1)>");
@@ -525,7 +556,7 @@ TEST_F(TeachingToolPluginsTest, PushedStateShowsOnAStudentsPageAsText) {
 
     // Answering C sends its index; the answer marks it.
     ask(panel, "document.querySelectorAll('#choices button')[2].click(), 1");
-    const int answer = waitForRequest("/plugin/clicker/answer");
+    const int answer = waitForRequest("/clicker_answer");
     ASSERT_GE(answer, 0);
     EXPECT_EQ(plugins.requests.at(answer).request.value("data").toMap().value("option").toInt(), 2);
     plugins.answer(answer, {{"ret", QVariantMap{{"error", 0}}}});
@@ -542,6 +573,30 @@ TEST_F(TeachingToolPluginsTest, PushedStateShowsOnAStudentsPageAsText) {
                          " return f.getBoundingClientRect().width; });"
                          " return w[0] > 0 && Math.abs(w[1] / w[0] - 5 / 3) < 0.1; })()"),
               "true");
+}
+
+TEST_F(TeachingToolPluginsTest, TheHostsQuestionReadsTheCountsWhileItIsAnswered) {
+    beginClass();
+    manager->showView(ITTeachingToolWebViewPluginUIMgr::kPluginAnswerBoard);
+    const TTeachingToolWebViewPluginModelPtr panel = loadedPanel();
+    ASSERT_TRUE(panel);
+    const int first = waitForRequest("/clicker_state");
+    ASSERT_GE(first, 0);
+    const QVariantMap ok{{"code", 0}, {"message", "succeed"}};
+    ask(panel, "document.getElementById('start').click(), 1");
+    const int start = waitForRequest("/clicker_start");
+    ASSERT_GE(start, 0);
+    plugins.answer(start, {{"ret", ok}, {"data", QVariantMap()}});
+    const int read = waitForRequest("/clicker_state", first + 1);
+    ASSERT_GT(read, start);
+    plugins.answer(read, {{"ret", ok},
+                          {"data", QVariantMap{{"state", "answering"}, {"option_count", 3},
+                                               {"counts", QVariantList{2, 1, 0}},
+                                               {"start_time", kServerNow}, {"my_option", -1}}}});
+    EXPECT_TRUE(waitUntil([&] {
+        return ask(panel, "Array.prototype.map.call(document.querySelectorAll('#results .number'),"
+                          " function (n) { return n.textContent; }).join(',')") == "\"2,1,0\"";
+    }));
 }
 
 TEST_F(TeachingToolPluginsTest, TheHostConfirmsBeforeClosingATool) {
@@ -582,7 +637,7 @@ TEST_F(TeachingToolPluginsTest, TheHostConfirmsBeforeClosingATool) {
     ask(panel, "document.getElementById('close').click(), 1");
     clickDialog(KivoWordings::m_confirm);
     EXPECT_TRUE(waitUntil([&] { return selections() == (QList<int>{0, 1}); }));
-    const int close = waitForRequest("/plugin/clicker/close");
+    const int close = waitForRequest("/clicker_close");
     ASSERT_GE(close, 0);
     EXPECT_EQ(manager->plugins().size(), 1);
     plugins.answer(close, {{"ret", QVariantMap{{"error", 0}}}});
@@ -641,6 +696,11 @@ TEST_F(TeachingToolPluginsTest, LocalInformationResizingAndLogsAnswerTheCallback
         }
     }
     EXPECT_EQ(panel->view()->height(), 8192) << "a huge size is bounded";
+    // The client's language (the browser's is fixed): English by default.
+    viewOf(panel)->clearScripts();
+    pageSends(panel, QStringLiteral("{type: 5, webview_id: %1, callback_id: 12, url: 'getLanguage'}").arg(id));
+    ASSERT_EQ(answers(panel).size(), 1);
+    EXPECT_EQ(answers(panel).first().value("language").toString(), "en");
 
     // A page's log line reaches the log as text: escaped and bounded.
     sorvel_test::LogCapture log;
@@ -719,7 +779,7 @@ TEST_F(TeachingToolPluginsTest, AnInterruptedConnectionMasksThePanelsALostOneClo
     }
     // The page reads the clock again and asks for its state.
     const int before = plugins.requests.size();
-    EXPECT_GE(waitForRequest("/plugin/timer/state", before), 0);
+    EXPECT_GE(waitForRequest("/timer_state", before), 0);
 
     QPointer<QWidget> views[] = {timer->view(), clicker->view()};
     sorvel_test::InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected, 0,

@@ -8,6 +8,8 @@
     var state = { phase: 'idle', optionCount: 3, counts: [], startTime: 0, mine: -1 };
     var chosenCount = 3;
     var ticker = null;
+    var counting = null;
+    var COUNT_READ_MS = 2000;
 
     var node = T.node;
 
@@ -127,14 +129,28 @@
             clearInterval(ticker);
             ticker = null;
         }
+        // The host's own panel has no plug-in ID the server's relay of the
+        // members' answers could name: it reads the counts while they come.
+        if (T.isHost && state.phase === 'answering' && counting === null) {
+            counting = setInterval(readCounts, COUNT_READ_MS);
+        } else if (state.phase !== 'answering' && counting !== null) {
+            clearInterval(counting);
+            counting = null;
+        }
         T.log('clicker ' + state.phase + ' ' + state.optionCount + ' ' + state.counts.join(','));
         render();
         T.fit(node('panel'));
     }
 
+    function readCounts() {
+        T.server('/clicker_state', {}, function (answer) {
+            if (answer) apply(answer.data);
+        }, true);
+    }
+
     function onAnswer(event) {
         var option = Number(event.currentTarget.dataset.option);
-        T.server('/plugin/clicker/answer', { option: option }, function (answer) {
+        T.server('/clicker_answer', { option: option }, function (answer) {
             if (!answer) {
                 return;
             }
@@ -151,16 +167,16 @@
     });
     node('start').addEventListener('click', function () {
         var count = chosenCount;
-        T.server('/plugin/clicker/start', { option_count: count }, function (answer) {
+        T.server('/clicker_start', { option_count: count }, function (answer) {
             if (answer) apply({ state: 'answering', option_count: count, counts: [], start_time: T.serverNow(), my_option: -1 });
         });
     });
     node('end').addEventListener('click', function () {
-        T.server('/plugin/clicker/stop', {}, function (answer) {
+        T.server('/clicker_stop', {}, function (answer) {
             if (answer) apply({ state: 'ended', option_count: state.optionCount, counts: state.counts });
         });
     });
 
     render();
-    T.start('clicker', node('panel'), apply);
+    T.start('clicker', node('panel'), apply, render);
 })();

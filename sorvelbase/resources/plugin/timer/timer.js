@@ -90,18 +90,18 @@
         if (seconds <= 0) {
             return;
         }
-        T.server('/plugin/timer/start', { duration: seconds }, function (answer) {
+        T.server('/timer_start', { duration: seconds }, function (answer) {
             if (answer) {
                 apply({ state: 'running', duration: seconds, start_time: T.serverNow() });
             }
         });
     });
     node('stop').addEventListener('click', function () {
-        T.server('/plugin/timer/stop', {}, function (answer) {
+        T.server('/timer_stop', {}, function (answer) {
             if (answer) apply({ state: 'stopped' });
         });
     });
 
     render();
-    T.start('timer', node('panel'), apply);
+    T.start('timer', node('panel'), apply, render);
 })();

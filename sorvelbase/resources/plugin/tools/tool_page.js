@@ -109,8 +109,8 @@
         }
     };
 
-    function language() {
-        var asked = (navigator.language || 'en').replace('-', '_');
+    function language(code) {
+        var asked = String(code || 'en').replace('-', '_');
         if (texts[asked]) {
             return asked;
         }
@@ -120,10 +120,33 @@
         var base = asked.split('_')[0];
         return texts[base] ? base : 'en';
     }
-    var table = texts[language()];
+    // The browser's own language until the client names its own.
+    var table = texts[language(navigator.language)];
+    var labels = {};
 
+    // The server's reply carries "ret"."code"; a request the client could
+    // not send, "ret"."error".
     function failed(answer) {
-        return !answer || (answer.ret && typeof answer.ret === 'object' && Number(answer.ret.error) !== 0);
+        if (!answer) {
+            return true;
+        }
+        var ret = answer.ret;
+        if (!ret || typeof ret !== 'object') {
+            return false;
+        }
+        var code = ret.error !== undefined ? ret.error : ret.code;
+        return code !== undefined && Number(code) !== 0;
+    }
+
+    // A pushed state: the state itself, or the server's relay of it, whose
+    // ext carries it under "param".
+    function pushedState(value) {
+        var trans = value && value.trans_data;
+        var ext = trans && typeof trans === 'object' ? trans.ext : null;
+        if (ext && typeof ext === 'object') {
+            return ext.param;
+        }
+        return value;
     }
 
     window.KivoTool = {
@@ -147,7 +170,10 @@
         // Each element named by a key of `keys` shows that key's text.
         label: function (keys) {
             Object.keys(keys).forEach(function (id) {
-                window.KivoTool.show(id, window.KivoTool.text(keys[id]));
+                labels[id] = keys[id];
+            });
+            Object.keys(labels).forEach(function (id) {
+                window.KivoTool.show(id, window.KivoTool.text(labels[id]));
             });
         },
         on: function (path, handler) {
@@ -201,20 +227,23 @@
         log: function (text) {
             post({ type: 7, log: String(text) });
         },
-        // What both tools do: the host's close button asks first, closes the
+        // What both tools do: the host's page opens the tool for the class,
+        // the host's close button asks first, closes the
         // tool for the class (`tool` is "timer" or "clicker"), then the
         // panel; the state comes from the server at the start and after a
         // reconnection, on the server's clock; the panel fits the card.
-        start: function (tool, card, apply) {
+        // `render` draws the page again in the client's language once it
+        // is known.
+        start: function (tool, card, apply, render) {
             var self = window.KivoTool;
             var stateKey = tool === 'timer' ? 'Timer' : 'Clicker';
             function fetchState() {
-                self.server('/plugin/' + tool + '/state', {}, function (answer) {
+                self.server('/' + tool + '_state', {}, function (answer) {
                     if (answer) apply(answer.data);
                 }, true);
             }
             self.on('/pushCallback', function (text) {
-                apply(parse(text));
+                apply(pushedState(parse(text)));
             });
             self.on('/networkReconnection', function () {
                 self.syncClock(fetchState);
@@ -230,12 +259,28 @@
                         if (!yes) {
                             return;
                         }
-                        self.server('/plugin/' + tool + '/close', {}, function (answer) {
+                        self.server('/' + tool + '_close', {}, function (answer) {
                             if (answer) self.close();
                         });
                     });
             });
+            // type 5: the client's own language (the browser's is fixed).
+            request({ type: 5, url: 'getLanguage' }, function (answer) {
+                var code = answer && answer.language;
+                if (typeof code !== 'string' || code === '') {
+                    return;
+                }
+                table = texts[language(code)];
+                self.label({});
+                close.title = self.text('close');
+                if (render) render();
+                self.fit(card);
+            });
             self.fit(card);
+            // The host's tool is the class's: every member's client opens it.
+            if (self.isHost) {
+                self.server('/' + tool + '_open', {}, null, true);
+            }
             self.syncClock(fetchState);
         },
         // mm:ss of a number of seconds (at least 0).

@@ -24,6 +24,9 @@ namespace services {
 namespace {
 
 constexpr int kPlatform = plugin_bridge::kPlatform;
+// The sub-command whose list of plug-ins the gateway tells one by one: the
+// server closed them.
+constexpr int kSubCommandClose = 5000;
 
 void registerTypes() {
     qRegisterMetaType<TTeachingToolWebPluginService*>();
@@ -252,7 +255,11 @@ void TTeachingToolWebPluginService::onGatewayNotify(KivoGateway::NotifyCommandKe
         return;
     const quint64 pluginId = trans.value(QStringLiteral("plugin_id")).toULongLong();
     if (!trans.contains(QStringLiteral("ext"))) {
-        if (trans.contains(QStringLiteral("plugin_id")))
+        if (!trans.contains(QStringLiteral("plugin_id")))
+            return;
+        if (data.value(QStringLiteral("sub_cmd")).toInt() == kSubCommandClose)
+            closePluginsNotify({{QStringLiteral("plugins"), QVariantList{pluginId}}});
+        else
             emit pluginTranslateParam(pluginId, jsonText(data, QJsonDocument::Compact));
         return;
     }

@@ -44,7 +44,8 @@ class TTeachingToolWebPluginService : public QObject, public ITTeachingToolWebPl
                           const OpenedPluginsCallback& callback) override;
 
     // Emits pluginsClosed with params["plugins"] (plug-in IDs) when there is
-    // at least one. No server message calls it yet.
+    // at least one. A relayed sub-command 5000 without ext closes its plug-in
+    // (the gateway tells each of the command's plug-ins on its own).
     void closePluginsNotify(const QVariantMap& params);
 
   signals:

@@ -14,6 +14,7 @@
 #include "common/wordings/kivo_wordings.h"
 #include "entry/in_room_event.h"
 #include "entry/in_room_event_capture.h"
+#include "entry/installed_neighbours.h"
 #include "interfaces/managers/it_dialog_ui_mgr.h"
 #include "interfaces/managers/it_normal_sharing_ui_mgr.h"
 #include "interfaces/managers/it_share_mgr.h"
@@ -99,6 +100,13 @@ quint64 idOf(const QVariantMap& envelope, const QString& key) {
     if (!std::isfinite(number) || number < 0 || number != std::floor(number) || number >= 18446744073709551616.0)
         return 0;
     return kind == QMetaType::LongLong ? quint64(value.toLongLong()) : quint64(number);
+}
+
+// The client's language as the pages name it.
+QString interfaceLanguage() {
+    static const char* const kCodes[] = {"zh_CN", "zh_TW", "en", "ja", "ko"};
+    const int index = installed_neighbours::current()->currentLanguage();
+    return QString::fromLatin1(index >= 0 && index < 5 ? kCodes[index] : "en");
 }
 
 // A size a page asks for, kept to what a panel can sensibly be.
@@ -572,6 +580,9 @@ void TTeachingToolWebViewPluginUIMgr::getLocalInfo(quint64 viewId, quint64 callb
     } else if (url == QLatin1String("getCurrentTimestamp")) {
         auto* base = context_helper::servicesInstance<ITBaseService>();
         result.insert(QStringLiteral("current_timestamp"), base ? base->getServerTimestamp() : 0);
+    } else if (url == QLatin1String("getLanguage")) {
+        // The page's browser always names the same language.
+        result.insert(QStringLiteral("language"), interfaceLanguage());
     }
     result.insert(QStringLiteral("callback_id"), callbackId);
     answer(viewId, result);
