@@ -281,21 +281,77 @@ bool KivoToolBar::isMenuVisible(const QString& name) const {
 }
 
 void KivoToolBar::shrinkControls(int width) {
+    m_shrunk = measuredWidths().captioned > width;
+    showCaptions(!m_shrunk);
+}
+
+int KivoToolBar::widthWithin(int width) {
+    const Widths widths = measuredWidths();
+    return widths.captioned <= width ? widths.captioned : widths.iconsOnly;
+}
+
+void KivoToolBar::showCaptions(bool captions) {
     for (const Tool& tool : m_tools) {
-        if (tool.parent.isEmpty() && tool.button != nullptr && !tool.button->isHidden()) {
-            tool.button->setToolButtonStyle(tool.button->isIconVaild() ? Qt::ToolButtonTextUnderIcon
-                                                                       : Qt::ToolButtonTextOnly);
+        if (!tool.parent.isEmpty() || tool.button == nullptr)
+            continue;
+        if (!tool.button->isIconVaild())
+            tool.button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        else if (!captions)
+            tool.button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        else if (!tool.button->isHidden())
+            tool.button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    }
+}
+
+KivoToolBar::Widths KivoToolBar::measuredWidths() {
+    // Measuring turns the captions on and off: each turn asks the parent for
+    // another layout, whose handler (the room's bottom bar) places the bar
+    // again. Measured only when what the widths depend on changed, placing
+    // it again changes nothing, and the requests end.
+    const QString key = captionKey();
+    if (key == m_measuredKey)
+        return m_widths;
+    // The whole bar, as adjustSize() would make it: the buttons alone leave
+    // out the drop-down arrows, spacing and margins.
+    showCaptions(true);
+    m_widths.captioned = widthNow();
+    showCaptions(false);
+    m_widths.iconsOnly = widthNow();
+    showCaptions(!m_shrunk);
+    m_measuredKey = key;
+    return m_widths;
+}
+
+int KivoToolBar::widthNow() {
+    // The frame's layout keeps the row's last size until the row is laid
+    // out; dropped here, the size comes from the buttons as they are now.
+    if (QWidget* row = centralWidget())
+        row->updateGeometry();
+    return sizeHint().width();
+}
+
+QString KivoToolBar::captionKey() const {
+    // The style's paddings are taken to stay as they are.
+    const QMargins margins = m_row->contentsMargins();
+    const QChar gap(0x1f);
+    QString key = QString::number(m_row->spacing()) + gap + QString::number(margins.left()) + gap +
+                  QString::number(margins.right()) + gap + QString::number(m_row->direction()) +
+                  gap + font().key();
+    for (const QString& name : m_order) {
+        const Tool tool = m_tools.value(name);
+        if (!tool.parent.isEmpty() || tool.widget == nullptr)
+            continue;
+        key += QChar(0x1e) + QString::number(quintptr(tool.widget.data()), 16) + gap +
+               QString::number(tool.widget->isHidden());
+        if (tool.button != nullptr) {
+            key += gap + QString::number(tool.button->isIconVaild()) + gap +
+                   QString::number(tool.button->iconSize().width()) + gap +
+                   QString::number(tool.button->popupMode()) + gap +
+                   QString::number(tool.button->isMenuArrowEnabled()) + gap +
+                   tool.button->font().key() + gap + tool.button->text();
         }
     }
-    // The whole bar with its captions, as adjustSize() would make it: the
-    // buttons alone leave out the drop-down arrows, spacing and margins.
-    m_shrunk = sizeHint().width() > width;
-    if (!m_shrunk)
-        return;
-    for (const Tool& tool : m_tools) {
-        if (tool.parent.isEmpty() && tool.button != nullptr && tool.button->isIconVaild())
-            tool.button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    }
+    return key;
 }
 
 void KivoToolBar::enabledAllButtonMaster(bool enable) {

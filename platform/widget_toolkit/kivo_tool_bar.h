@@ -78,8 +78,11 @@ class KivoToolBar : public KivoWindow {
     // name hides any.
     void hideMenu(const QString& name = QString());
     bool isMenuVisible(const QString& name) const;
-    // Narrower than the bar with its captions: icons only.
+    // Narrower than the bar with its captions: icons only. Called again
+    // with nothing changed, it changes no button.
     void shrinkControls(int width);
+    // The bar's width once shrinkControls(width) ran.
+    int widthWithin(int width);
     void enabledAllButtonMaster(bool enable);
     // Shows and hides the buttons as the list and the callers decide now.
     void updateButtonsVisible();
@@ -119,6 +122,18 @@ class KivoToolBar : public KivoWindow {
     bool isWithin(const QString& name, const QString& ancestor) const;
     QString outermost(const QString& name) const;
     void installPainters(const QString& name);
+    struct Widths {
+        int captioned = 0;
+        int iconsOnly = 0;
+    };
+    // The bar's widths with the buttons shown now, measured again only when
+    // captionKey() changed.
+    Widths measuredWidths();
+    void showCaptions(bool captions);
+    // sizeHint()'s width with the buttons as they are at the call.
+    int widthNow();
+    // What the bar's widths depend on.
+    QString captionKey() const;
 
     QPointer<KivoToolElementList> m_list;
     QHBoxLayout* m_row = nullptr;
@@ -131,4 +146,6 @@ class KivoToolBar : public KivoWindow {
     bool m_collapsed = false;
     bool m_masked = false;
     bool m_shrunk = false;
+    Widths m_widths;
+    QString m_measuredKey;
 };

@@ -315,6 +315,67 @@ TEST_F(ToolBarTest, PainterDrawsOverTheIcon) {
     EXPECT_EQ(seen, QIcon::Normal);
 }
 
+// The room's bottom bar shrinks its tools again whenever its container is
+// asked for a layout. A shrunk bar whose captions did not change leaves its
+// buttons as they are, so that request is not asked again and again; a new
+// caption is measured again.
+TEST_F(ToolBarTest, AShrunkBarAsksForNoLayoutUntilACaptionChanges) {
+    class Container : public QWidget {
+      public:
+        bool event(QEvent* event) override {
+            if (event->type() == QEvent::LayoutRequest && bar != nullptr) {
+                ++requests;
+                bar->shrinkControls(width);
+            }
+            return QWidget::event(event);
+        }
+        KivoToolBar* bar = nullptr;
+        int width = 0;
+        int requests = 0;
+    };
+    Container host;
+    host.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* bar = new KivoToolBar(&host);
+    auto* list = new KivoToolElementList("tools", bar);
+    bar->setToolElements(list);
+    list->action("a")->setText(QStringLiteral("A caption wider than its icon"));
+    KivoToolButton* a = bar->toToolButton("a");
+    ASSERT_TRUE(a->isIconVaild());
+    host.resize(600, 60);
+    host.show();
+    ASSERT_TRUE(kivo_testing::waitUntil([&host] { return host.isVisible(); }));
+    bar->shrinkControls(QWIDGETSIZE_MAX);
+    kivo_testing::drainEvents();
+    const int captioned = bar->sizeHint().width();
+
+    host.bar = bar;
+    host.width = captioned - 1;
+    bar->shrinkControls(host.width);
+    EXPECT_EQ(a->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    kivo_testing::drainEvents();
+    ASSERT_GT(host.requests, 0);
+    host.requests = 0;
+    kivo_testing::drainEvents();
+    kivo_testing::drainQueued();
+    EXPECT_EQ(host.requests, 0) << "a layout request answered by another";
+    EXPECT_EQ(a->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    // Asked for the widths of both looks, it measures nothing again.
+    EXPECT_EQ(bar->widthWithin(captioned), captioned);
+    EXPECT_EQ(bar->widthWithin(host.width), bar->sizeHint().width());
+    EXPECT_LT(bar->widthWithin(host.width), captioned);
+    kivo_testing::drainEvents();
+    EXPECT_EQ(host.requests, 0);
+
+    // A shorter caption fits the same width: the captions come back.
+    list->action("a")->setText(QStringLiteral("A"));
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [a] { return a->toolButtonStyle() == Qt::ToolButtonTextUnderIcon; }));
+    kivo_testing::drainEvents();
+    EXPECT_EQ(a->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    EXPECT_LE(bar->sizeHint().width(), host.width);
+    host.bar = nullptr;
+}
+
 TEST_F(ToolBarTest, ChildrenAreElementsUnderTheirParent) {
     KivoToolElementList list("nested");
     EXPECT_EQ(list.topLevelNames(), QStringList({"plain", "share", "l0"}));

@@ -73,9 +73,15 @@ std::optional<bool> chatBoxShown() {
     return (popupView == nullptr || !popupView->isVisible()) && controller->getMessageBoxVisible();
 }
 
+bool anyToolShown(ui::TRoomBottomCentralPage* central) {
+    const QList<QAbstractButton*> tools = central->findChildren<QAbstractButton*>();
+    return std::any_of(tools.begin(), tools.end(),
+                       [central](QWidget* tool) { return tool->isVisibleTo(central); });
+}
+
 // Centred in the container, or else between `left` and `right` where it fits
-// there, with its captions only where they fit. Whether it fits between them.
-bool placeCentralPage(ui::TRoomBottomCentralPage* central, int left, int right) {
+// there, with its captions only where they fit.
+void placeCentralPage(ui::TRoomBottomCentralPage* central, int left, int right) {
     QWidget* container = central->parentWidget();
     central->shrinkControls(right - left);
     // As wide as its buttons are now: a caption that changed (a recording
@@ -86,10 +92,6 @@ bool placeCentralPage(ui::TRoomBottomCentralPage* central, int left, int right) 
     if ((x < left || x + width > right) && width <= right - left)
         x = left + (right - left - width) / 2;
     central->move(x, (container->height() - central->height()) / 2);
-    const QList<QAbstractButton*> tools = central->findChildren<QAbstractButton*>();
-    const bool anyShown = std::any_of(tools.begin(), tools.end(),
-                                      [central](QWidget* tool) { return tool->isVisibleTo(central); });
-    return !anyShown || width <= right - left;
 }
 
 // A chat box the layout hid comes back under the rule that placed it.
@@ -425,9 +427,12 @@ void TBottomToolbarUIMgr::updateGeometry(const ViewPage& page) {
         const bool wantsChat =
             chat != nullptr && (!chat->isHidden() || chat->property(kChatSqueezed).toBool());
         const int chatRight = wantsChat ? chat->geometry().right() + 1 + kToolbarGap : 0;
-        const bool chatFits = placeCentralPage(page.centralPage, chatRight, right);
-        if (!chatFits)
-            placeCentralPage(page.centralPage, 0, right);
+        // Decided before the tools are shrunk once: shrinking them for one
+        // width and then for another would ask for a layout each time, and
+        // the layout lands here again.
+        const bool chatFits = !anyToolShown(page.centralPage) ||
+                              page.centralPage->widthWithin(right - chatRight) <= right - chatRight;
+        placeCentralPage(page.centralPage, chatFits ? chatRight : 0, right);
         // Sizes are real only once the bar shows; it is laid out again then.
         if (wantsChat && container->isVisible())
             squeezeChatBox(chat, !chatFits);
