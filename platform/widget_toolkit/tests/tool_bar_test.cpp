@@ -347,6 +347,8 @@ TEST_F(ToolBarTest, AShrunkBarAsksForNoLayoutUntilACaptionChanges) {
     bar->shrinkControls(QWIDGETSIZE_MAX);
     kivo_testing::drainEvents();
     const int captioned = bar->sizeHint().width();
+    bar->shrinkControls(captioned);
+    EXPECT_EQ(a->toolButtonStyle(), Qt::ToolButtonTextUnderIcon) << "just wide enough";
 
     host.bar = bar;
     host.width = captioned - 1;
@@ -373,6 +375,10 @@ TEST_F(ToolBarTest, AShrunkBarAsksForNoLayoutUntilACaptionChanges) {
     kivo_testing::drainEvents();
     EXPECT_EQ(a->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     EXPECT_LE(bar->sizeHint().width(), host.width);
+    // Measuring another caption leaves the bar as it was.
+    list->action("a")->setText(QStringLiteral("B"));
+    EXPECT_LE(bar->widthWithin(host.width), host.width);
+    EXPECT_EQ(a->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     host.bar = nullptr;
 }
 
