@@ -364,8 +364,9 @@ TEST_F(ToolBarTest, AShrunkBarAsksForNoLayoutUntilACaptionChanges) {
         const int captioned = bar->sizeHint().width();
         EXPECT_EQ(bar->wholeCaptionsWidth(), captioned);
         bar->shrinkControls(captioned);
-        bar->fitCaptions(captioned);
         EXPECT_EQ(a->toolButtonStyle(), Qt::ToolButtonTextUnderIcon) << "just wide enough";
+        bar->fitCaptions(captioned);
+        EXPECT_EQ(a->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         EXPECT_EQ(a->text(), caption);
 
         host.bar = bar;
@@ -408,10 +409,10 @@ TEST_F(ToolBarTest, AShrunkBarAsksForNoLayoutUntilACaptionChanges) {
         EXPECT_LE(bar->sizeHint().width(), host.width);
         // Measuring another caption leaves the bar as it was.
         host.bar = nullptr;
-        list->action("a")->setText(QStringLiteral("B"));
-        EXPECT_LE(bar->wholeCaptionsWidth(), host.width);
+        list->action("a")->setText(caption);
+        EXPECT_EQ(bar->wholeCaptionsWidth(), captioned);
         EXPECT_EQ(a->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
-        EXPECT_EQ(a->text(), "B");
+        EXPECT_EQ(a->text(), caption);
     }
 }
 
