@@ -49,7 +49,7 @@ void KivoToolBar::clearTools() {
     m_tools.clear();
     m_order.clear();
     m_shortened.clear();
-    m_measuredFor.clear();
+    m_measuredKey.clear();
     m_captionLimit = -1;
 }
 
@@ -284,123 +284,44 @@ bool KivoToolBar::isMenuVisible(const QString& name) const {
 }
 
 void KivoToolBar::shrinkControls(int width) {
-    if (m_captionLimit >= 0)
-        restoreCaptions();
+    measureCaptions();
+    m_shrunk = m_wholeWidth > width;
     m_captionLimit = -1;
-    m_measuredFor.clear();
-    for (const Tool& tool : m_tools) {
-        if (tool.parent.isEmpty() && tool.button != nullptr && !tool.button->isHidden()) {
-            tool.button->setToolButtonStyle(tool.button->isIconVaild() ? Qt::ToolButtonTextUnderIcon
-                                                                       : Qt::ToolButtonTextOnly);
-        }
-    }
-    // The whole bar with its captions, as adjustSize() would make it: the
-    // buttons alone leave out the drop-down arrows, spacing and margins.
-    m_shrunk = sizeHint().width() > width;
-    if (!m_shrunk)
-        return;
-    for (const Tool& tool : m_tools) {
-        if (tool.parent.isEmpty() && tool.button != nullptr && tool.button->isIconVaild())
-            tool.button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    }
-}
-
-QList<KivoToolButton*> KivoToolBar::restoreCaptions() {
-    QList<KivoToolButton*> captioned;
-    for (const QString& name : m_order) {
-        const Tool tool = m_tools.value(name);
-        KivoToolButton* button = tool.button;
-        if (!tool.parent.isEmpty() || button == nullptr)
-            continue;
-        const auto shortened = m_shortened.constFind(button);
-        if (shortened != m_shortened.constEnd()) {
-            if (button->text() == shortened->shown)
-                button->setText(shortened->whole);
-            if (button->toolTip() == shortened->shownTip)
-                button->setToolTip(shortened->wholeTip);
-        }
-        if (button->isIconVaild() && button->toolButtonStyle() == Qt::ToolButtonIconOnly)
-            button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        if (!button->isHidden() && !button->text().isEmpty() &&
-            button->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
-            captioned << button;
-    }
-    m_shortened.clear();
-    return captioned;
-}
-
-void KivoToolBar::limitCaptions(const QList<KivoToolButton*>& buttons, int limit) {
-    for (KivoToolButton* button : buttons) {
-        const auto known = m_shortened.constFind(button);
-        const QString whole = known != m_shortened.constEnd() ? known->whole : button->text();
-        const QString wholeTip = known != m_shortened.constEnd() ? known->wholeTip : button->toolTip();
-        const QString shown = button->fontMetrics().elidedText(whole, Qt::ElideRight, limit);
-        if (shown == whole) {
-            button->setText(whole);
-            button->setToolTip(wholeTip);
-            m_shortened.remove(button);
-            continue;
-        }
-        // The tip says what the caption no longer does.
-        const QString tip = wholeTip.contains(whole) ? wholeTip
-                            : wholeTip.isEmpty()     ? whole
-                                                     : whole + QLatin1Char('\n') + wholeTip;
-        button->setText(shown);
-        button->setToolTip(tip);
-        m_shortened.insert(button, Shortened{shown, whole, tip, wholeTip});
-    }
-}
-
-// The bar's width as its buttons ask now: the row's own hint is fresh at
-// once, the bar's catches up only when the row is laid out.
-int KivoToolBar::captionedWidth() const {
-    int frame = contentsMargins().left() + contentsMargins().right();
-    if (layout() != nullptr)
-        frame += layout()->contentsMargins().left() + layout()->contentsMargins().right();
-    return centralWidget()->sizeHint().width() + frame;
-}
-
-QStringList KivoToolBar::captionsKey() const {
-    QStringList key;
-    for (const QString& name : m_order) {
-        const Tool tool = m_tools.value(name);
-        if (!tool.parent.isEmpty() || tool.button == nullptr || tool.button->isHidden())
-            continue;
-        const auto known = m_shortened.constFind(tool.button);
-        const bool shortened =
-            known != m_shortened.constEnd() && tool.button->text() == known->shown;
-        key << name << (shortened ? known->whole : tool.button->text())
-            << tool.button->font().key();
-    }
-    return key;
-}
-
-int KivoToolBar::shortestLimit(const QList<KivoToolButton*>& captioned) {
-    int limit = 1 << 20;
-    int widest = 0;
-    for (KivoToolButton* button : captioned) {
-        // A letter and the ellipsis at the least: a caption never vanishes.
-        const int least = button->fontMetrics().horizontalAdvance(QStringLiteral("W\u2026"));
-        limit = qMin(limit, qMax(least, button->iconSize().width()));
-        widest = qMax(widest, button->fontMetrics().horizontalAdvance(button->text()));
-    }
-    return qMin(limit, widest);
-}
-
-void KivoToolBar::measureCaptions() {
-    const QStringList key = captionsKey();
-    if (key == m_measuredFor)
-        return;
-    const QList<KivoToolButton*> captioned = restoreCaptions();
-    m_wholeWidth = captionedWidth();
-    limitCaptions(captioned, shortestLimit(captioned));
-    m_shortestWidth = qMin(m_wholeWidth, captionedWidth());
-    if (m_captionLimit >= 0)
-        limitCaptions(captioned, m_captionLimit);
-    else
-        restoreCaptions();
-    m_measuredFor = key;
     m_fittedWidth = -1;
+    showLook(!m_shrunk, -1);
+}
+
+void KivoToolBar::fitCaptions(int width) {
+    measureCaptions();
+    if (!m_shrunk && width == m_fittedWidth)
+        return;
+    m_shrunk = false;
+    m_fittedWidth = width;
+    const QList<KivoToolButton*> captioned = captionedButtons();
+    if (m_wholeWidth <= width || captioned.isEmpty()) {
+        m_captionLimit = -1;
+        showLook(true, -1);
+        return;
+    }
+    // The widest limit that fits, between the shortest and the widest
+    // caption (which does not fit).
+    int low = shortestLimit(captioned);
+    int high = 0;
+    for (KivoToolButton* button : captioned)
+        high = qMax(high, button->fontMetrics().horizontalAdvance(wholeCaption(button)));
+    showLook(true, low);
+    if (captionedWidth() <= width) {
+        while (high - low > 1) {
+            const int middle = (low + high) / 2;
+            showLook(true, middle);
+            if (captionedWidth() <= width)
+                low = middle;
+            else
+                high = middle;
+        }
+        showLook(true, low);
+    }
+    m_captionLimit = low;
 }
 
 int KivoToolBar::wholeCaptionsWidth() {
@@ -413,42 +334,124 @@ int KivoToolBar::shortestCaptionsWidth() {
     return m_shortestWidth;
 }
 
-void KivoToolBar::fitCaptions(int width) {
-    m_shrunk = false;
-    if (wholeCaptionsWidth() <= width) {
-        if (m_captionLimit >= 0)
-            restoreCaptions();
-        m_captionLimit = -1;
-        m_fittedWidth = -1;
+void KivoToolBar::measureCaptions() {
+    const QString key = measureKey();
+    if (key == m_measuredKey)
         return;
+    showLook(true, -1);
+    m_wholeWidth = captionedWidth();
+    showLook(true, shortestLimit(captionedButtons()));
+    m_shortestWidth = qMin(m_wholeWidth, captionedWidth());
+    showLook(!m_shrunk, m_captionLimit);
+    m_measuredKey = key;
+    m_fittedWidth = -1;
+}
+
+void KivoToolBar::showLook(bool captions, int limit) {
+    for (const QString& name : m_order) {
+        const Tool tool = m_tools.value(name);
+        KivoToolButton* button = tool.button;
+        if (!tool.parent.isEmpty() || button == nullptr)
+            continue;
+        if (!button->isIconVaild())
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        else if (!captions)
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        else if (!button->isHidden())
+            button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        const bool under = captions && !button->isHidden() &&
+                           button->toolButtonStyle() == Qt::ToolButtonTextUnderIcon;
+        limitCaption(button, under ? limit : -1);
     }
-    if (width == m_fittedWidth)
-        return;
-    m_fittedWidth = width;
-    const QList<KivoToolButton*> captioned = restoreCaptions();
-    if (captioned.isEmpty()) {
-        m_captionLimit = -1;
-        return;
+}
+
+void KivoToolBar::limitCaption(KivoToolButton* button, int limit) {
+    const auto known = m_shortened.constFind(button);
+    const QString whole = wholeCaption(button);
+    const QString wholeTip = known != m_shortened.constEnd() && button->toolTip() == known->shownTip
+                                 ? known->wholeTip
+                                 : button->toolTip();
+    const QString shown =
+        limit < 0 ? whole : button->fontMetrics().elidedText(whole, Qt::ElideRight, limit);
+    // The tip says what the caption no longer does.
+    const QString tip = shown == whole                ? wholeTip
+                        : wholeTip.contains(whole)    ? wholeTip
+                        : wholeTip.isEmpty()          ? whole
+                                                      : whole + QLatin1Char('\n') + wholeTip;
+    if (button->text() != shown)
+        button->setText(shown);
+    if (button->toolTip() != tip)
+        button->setToolTip(tip);
+    if (shown == whole)
+        m_shortened.remove(button);
+    else
+        m_shortened.insert(button, Shortened{shown, whole, tip, wholeTip});
+}
+
+// A caption set since it was shortened is whole.
+QString KivoToolBar::wholeCaption(KivoToolButton* button) const {
+    const auto known = m_shortened.constFind(button);
+    return known != m_shortened.constEnd() && button->text() == known->shown ? known->whole
+                                                                              : button->text();
+}
+
+QList<KivoToolButton*> KivoToolBar::captionedButtons() const {
+    QList<KivoToolButton*> captioned;
+    for (const QString& name : m_order) {
+        const Tool tool = m_tools.value(name);
+        KivoToolButton* button = tool.button;
+        if (tool.parent.isEmpty() && button != nullptr && !button->isHidden() &&
+            button->isIconVaild() && !wholeCaption(button).isEmpty())
+            captioned << button;
     }
-    // The widest limit that fits, between the shortest and the widest
-    // caption (which does not fit).
-    int low = shortestLimit(captioned);
-    int high = 0;
-    for (KivoToolButton* button : captioned)
-        high = qMax(high, button->fontMetrics().horizontalAdvance(button->text()));
-    limitCaptions(captioned, low);
-    if (captionedWidth() <= width) {
-        while (high - low > 1) {
-            const int middle = (low + high) / 2;
-            limitCaptions(captioned, middle);
-            if (captionedWidth() <= width)
-                low = middle;
-            else
-                high = middle;
+    return captioned;
+}
+
+// The bar's width as its buttons ask now, as adjustSize() would make it (the
+// buttons alone leave out the drop-down arrows, spacing and margins): the
+// row's own hint is fresh at once, the bar's catches up only when the row is
+// laid out.
+int KivoToolBar::captionedWidth() const {
+    int frame = contentsMargins().left() + contentsMargins().right();
+    if (layout() != nullptr)
+        frame += layout()->contentsMargins().left() + layout()->contentsMargins().right();
+    return centralWidget()->sizeHint().width() + frame;
+}
+
+QString KivoToolBar::measureKey() const {
+    // The style's paddings are taken to stay as they are.
+    const QMargins margins = m_row->contentsMargins();
+    const QChar gap(0x1f);
+    QString key = QString::number(m_row->spacing()) + gap + QString::number(margins.left()) + gap +
+                  QString::number(margins.right()) + gap + QString::number(m_row->direction()) +
+                  gap + font().key();
+    for (const QString& name : m_order) {
+        const Tool tool = m_tools.value(name);
+        if (!tool.parent.isEmpty() || tool.widget == nullptr)
+            continue;
+        key += QChar(0x1e) + QString::number(quintptr(tool.widget.data()), 16) + gap +
+               QString::number(tool.widget->isHidden());
+        if (KivoToolButton* button = tool.button) {
+            key += gap + QString::number(button->isIconVaild()) + gap +
+                   QString::number(button->iconSize().width()) + gap +
+                   QString::number(button->popupMode()) + gap +
+                   QString::number(button->isMenuArrowEnabled()) + gap + button->font().key() +
+                   gap + wholeCaption(button);
         }
-        limitCaptions(captioned, low);
     }
-    m_captionLimit = low;
+    return key;
+}
+
+int KivoToolBar::shortestLimit(const QList<KivoToolButton*>& captioned) const {
+    int limit = 1 << 20;
+    int widest = 0;
+    for (KivoToolButton* button : captioned) {
+        // A letter and the ellipsis at the least: a caption never vanishes.
+        const int least = button->fontMetrics().horizontalAdvance(QStringLiteral("W\u2026"));
+        limit = qMin(limit, qMax(least, button->iconSize().width()));
+        widest = qMax(widest, button->fontMetrics().horizontalAdvance(wholeCaption(button)));
+    }
+    return qMin(limit, widest);
 }
 
 void KivoToolBar::enabledAllButtonMaster(bool enable) {

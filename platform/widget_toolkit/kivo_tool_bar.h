@@ -78,7 +78,13 @@ class KivoToolBar : public KivoWindow {
     // name hides any.
     void hideMenu(const QString& name = QString());
     bool isMenuVisible(const QString& name) const;
-    // Narrower than the bar with its captions: icons only.
+    // The bar's widths are measured only when what they depend on changed
+    // (buttons shown, whole captions, icons, fonts, spacing), and each of
+    // these called again with nothing changed changes no button: measuring
+    // and fitting turn captions over, each turn asks the parent for a layout,
+    // and a parent that places the bar on each request would never rest.
+    //
+    // Narrower than the bar with its captions whole: icons only.
     void shrinkControls(int width);
     // Whole captions under the icons where the bar fits `width` with them;
     // else the longest captions are shortened alike, each with its whole
@@ -128,16 +134,19 @@ class KivoToolBar : public KivoWindow {
     bool isWithin(const QString& name, const QString& ancestor) const;
     QString outermost(const QString& name) const;
     void installPainters(const QString& name);
-    // The shown top-level buttons with captions, their whole captions and
-    // tips given back.
-    QList<KivoToolButton*> restoreCaptions();
-    void limitCaptions(const QList<KivoToolButton*>& buttons, int limit);
+    // The top-level buttons' look: captions under the icons or none, each
+    // whole or shortened to `limit` pixels (none: -1). Sets only what differs.
+    void showLook(bool captions, int limit);
+    void limitCaption(KivoToolButton* button, int limit);
+    QString wholeCaption(KivoToolButton* button) const;
+    // The shown top-level buttons with a caption under their icon.
+    QList<KivoToolButton*> captionedButtons() const;
     int captionedWidth() const;
-    // The shown captions, whole, with their fonts.
-    QStringList captionsKey() const;
+    // What the bar's widths depend on.
+    QString measureKey() const;
     void measureCaptions();
     // The least limit worth giving the captions.
-    static int shortestLimit(const QList<KivoToolButton*>& captioned);
+    int shortestLimit(const QList<KivoToolButton*>& captioned) const;
 
     QPointer<KivoToolElementList> m_list;
     QHBoxLayout* m_row = nullptr;
@@ -155,9 +164,9 @@ class KivoToolBar : public KivoWindow {
         QString wholeTip;
     };
     QHash<KivoToolButton*, Shortened> m_shortened;
-    // What the last measure and fit were made for: the same again changes
-    // no caption, so the layout requests a fit causes come to an end.
-    QStringList m_measuredFor;
+    // What the widths were last measured for, and the width last fitted
+    // (none: -1) since.
+    QString m_measuredKey;
     int m_wholeWidth = 0;
     int m_shortestWidth = 0;
     int m_fittedWidth = -1;
@@ -166,5 +175,6 @@ class KivoToolBar : public KivoWindow {
     QString m_collapsedTo;
     bool m_collapsed = false;
     bool m_masked = false;
+    // Icons only, by shrinkControls.
     bool m_shrunk = false;
 };

@@ -71,8 +71,9 @@
 // "stop_record <where>" record_steps.h's, "feedback", "feedback_submit" and
 // "upload_log" demo_settings_steps.h's, "chat_right_click", "chat_options"
 // and "chat_control" chat_menu_steps.h's, "toolbox <tool>" and
-// "tool_click <tool> <id>" tool_steps.h's. Ends when
-// its input closes.
+// "tool_click <tool> <id>" tool_steps.h's; "idle" stops every timer and grab
+// of the scripted user (writes "idle"), so that the process's CPU time is the
+// client's own, until "wake" (writes "awake"). Ends when its input closes.
 // DEMO_E2E_LANGUAGE ("zh_CN" or "en") stores the UI language before the
 // login; the capture stand-in always shows its generated screen.
 #include <QApplication>
@@ -497,7 +498,15 @@ int main(int argc, char** argv) {
                 steps.leave();
             else if (command == "start")
                 steps.start();
-            else if (stage.handle(command)) {
+            else if (command == "idle") {
+                ticks.stop();
+                tiles.pause();
+                out.write("idle");
+            } else if (command == "wake") {
+                ticks.start();
+                tiles.resume();
+                out.write("awake");
+            } else if (stage.handle(command)) {
                 // stage_steps.h's own
             }
             else if (command.startsWith("picture "))

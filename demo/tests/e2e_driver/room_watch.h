@@ -168,7 +168,7 @@ class Tiles {
         Member member;
         member.userId = userId;
         m_others.insert(userId, member);
-        if (!m_timer.isActive()) {
+        if (!m_timer.isActive() && !m_paused) {
             m_clock.start();
             m_timer.start(kProbeIntervalMs);
         }
@@ -177,6 +177,17 @@ class Tiles {
     void left(const QString& userId) {
         if (m_others.contains(userId))
             m_others[userId].left = true;
+    }
+
+    // No grabs until resume: a measurement of the client counts none of them.
+    void pause() {
+        m_paused = true;
+        m_timer.stop();
+    }
+    void resume() {
+        m_paused = false;
+        if (!m_others.isEmpty())
+            m_timer.start(kProbeIntervalMs);
     }
 
     // After the window changed what it shows: each member's "paints" line
@@ -276,6 +287,7 @@ class Tiles {
     Member m_own;
     bool m_sawGone = false;
     bool m_saved = false;
+    bool m_paused = false;
     QTimer m_timer;
     QElapsedTimer m_clock;
     QHash<QWidget*, QImage> m_previous;

@@ -321,6 +321,101 @@ TEST_F(ToolBarTest, PainterDrawsOverTheIcon) {
     EXPECT_EQ(seen, QIcon::Normal);
 }
 
+// The room's bottom bar fits its tools again whenever its container is
+// asked for a layout. A bar shrunk to its icons or with its captions
+// shortened, whose captions did not change, leaves its buttons as they are,
+// so that request is not asked again and again; a new caption is measured
+// again.
+TEST_F(ToolBarTest, AShrunkBarAsksForNoLayoutUntilACaptionChanges) {
+    class Container : public QWidget {
+      public:
+        bool event(QEvent* event) override {
+            if (event->type() == QEvent::LayoutRequest && bar != nullptr) {
+                ++requests;
+                if (iconsOnly)
+                    bar->shrinkControls(width);
+                else
+                    bar->fitCaptions(width);
+            }
+            return QWidget::event(event);
+        }
+        KivoToolBar* bar = nullptr;
+        bool iconsOnly = true;
+        int width = 0;
+        int requests = 0;
+    };
+    const QString caption = QStringLiteral("A caption wider than its icon");
+    for (const bool iconsOnly : {true, false}) {
+        SCOPED_TRACE(iconsOnly ? "icons only" : "shortened");
+        Container host;
+        host.setAttribute(Qt::WA_DontShowOnScreen);
+        host.iconsOnly = iconsOnly;
+        auto* bar = new KivoToolBar(&host);
+        auto* list = new KivoToolElementList("tools", bar);
+        bar->setToolElements(list);
+        list->action("a")->setText(caption);
+        KivoToolButton* a = bar->toToolButton("a");
+        ASSERT_TRUE(a->isIconVaild());
+        host.resize(600, 60);
+        host.show();
+        ASSERT_TRUE(kivo_testing::waitUntil([&host] { return host.isVisible(); }));
+        bar->shrinkControls(QWIDGETSIZE_MAX);
+        kivo_testing::drainEvents();
+        const int captioned = bar->sizeHint().width();
+        EXPECT_EQ(bar->wholeCaptionsWidth(), captioned);
+        bar->shrinkControls(captioned);
+        EXPECT_EQ(a->toolButtonStyle(), Qt::ToolButtonTextUnderIcon) << "just wide enough";
+        bar->fitCaptions(captioned);
+        EXPECT_EQ(a->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        EXPECT_EQ(a->text(), caption);
+
+        host.bar = bar;
+        host.width = captioned - 1;
+        const auto shrunk = [&] {
+            return iconsOnly ? a->toolButtonStyle() == Qt::ToolButtonIconOnly
+                             : a->toolButtonStyle() == Qt::ToolButtonTextUnderIcon &&
+                                   a->text().endsWith(QChar(0x2026));
+        };
+        if (iconsOnly)
+            bar->shrinkControls(host.width);
+        else
+            bar->fitCaptions(host.width);
+        EXPECT_TRUE(shrunk()) << a->text().toStdString();
+        const QString shown = a->text();
+        kivo_testing::drainEvents();
+        ASSERT_GT(host.requests, 0);
+        host.requests = 0;
+        kivo_testing::drainEvents();
+        kivo_testing::drainQueued();
+        EXPECT_EQ(host.requests, 0) << "a layout request answered by another";
+        EXPECT_TRUE(shrunk());
+        EXPECT_EQ(a->text(), shown);
+        EXPECT_LE(bar->sizeHint().width(), host.width);
+        // Asked for the widths of both looks, it measures nothing again.
+        EXPECT_EQ(bar->wholeCaptionsWidth(), captioned);
+        EXPECT_LT(bar->shortestCaptionsWidth(), captioned);
+        kivo_testing::drainEvents();
+        EXPECT_EQ(host.requests, 0);
+        EXPECT_EQ(a->text(), shown);
+
+        // A shorter caption fits the same width: the captions come back.
+        list->action("a")->setText(QStringLiteral("A"));
+        ASSERT_TRUE(kivo_testing::waitUntil([a] {
+            return a->toolButtonStyle() == Qt::ToolButtonTextUnderIcon && a->text() == "A";
+        }));
+        kivo_testing::drainEvents();
+        EXPECT_EQ(a->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        EXPECT_EQ(a->text(), "A");
+        EXPECT_LE(bar->sizeHint().width(), host.width);
+        // Measuring another caption leaves the bar as it was.
+        host.bar = nullptr;
+        list->action("a")->setText(caption);
+        EXPECT_EQ(bar->wholeCaptionsWidth(), captioned);
+        EXPECT_EQ(a->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        EXPECT_EQ(a->text(), caption);
+    }
+}
+
 TEST_F(ToolBarTest, ChildrenAreElementsUnderTheirParent) {
     KivoToolElementList list("nested");
     EXPECT_EQ(list.topLevelNames(), QStringList({"plain", "share", "l0"}));

@@ -440,6 +440,9 @@ void TBottomToolbarUIMgr::updateGeometry(const ViewPage& page) {
         const bool wantsChat =
             chat != nullptr && (!chat->isHidden() || chat->property(kChatSqueezed).toBool());
         const int chatRight = wantsChat ? chat->geometry().right() + 1 + kToolbarGap : 0;
+        // Decided once, before the tools are fitted: fitting them for one
+        // width and then for another would ask for a layout each time, and
+        // the layout lands here again.
         const bool chatFits = page.centralPage->wholeCaptionsWidth() <= right - chatRight;
         placeCentralPage(page.centralPage, chatFits ? chatRight : 0, right);
         // Sizes are real only once the bar shows; it is laid out again then.
