@@ -62,6 +62,10 @@ TEST_P(DemoSettingsEndToEnd, TheFirstLogUploadIsMadeAndOnlyAnotherRightAfterItIs
     const QJsonObject puts =
         local_services::call(*m_lone.services, QJsonObject{{"cmd", "feedback.puts"}});
     EXPECT_FALSE(puts.value("puts").toArray().isEmpty()) << report();
+    // The success's tip seen before the next press: the refusal's tip takes
+    // its place at once, and on a busy machine before the driver looked.
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return uploadTips().size() == 1; }, kDeadlineMs))
+        << report();
 
     host.process->WriteLine("upload_log");
     ASSERT_TRUE(kivo_testing::waitUntil(
