@@ -26,13 +26,7 @@
 
 namespace chat_menu_steps {
 
-inline QMenu* shownMenu() {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (auto* menu = qobject_cast<QMenu*>(top); menu && menu->isVisible())
-            return menu;
-    }
-    return nullptr;
-}
+using room_watch::shownMenu;
 
 inline QString menuTexts(const QMenu* menu) {
     QStringList texts;

@@ -45,10 +45,8 @@ namespace class_control_steps {
 
 constexpr int kRowMapRole = Qt::UserRole + 1;
 
-// An in-room text by its key, in the language the library loaded.
-inline QString roomText(const char* key) {
-    return QCoreApplication::translate("sorvel", key);
-}
+using room_watch::roomText;
+using room_watch::shownMenu;
 
 class ClassControlSteps {
   public:
@@ -249,16 +247,6 @@ class ClassControlSteps {
     static QString entryText(const QString& key, const QString& name) {
         const QString text = roomText(key.toUtf8().constData());
         return key.endsWith(QLatin1String("_p")) ? text.arg(name) : text;
-    }
-
-    static QMenu* shownMenu() {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (auto* menu = qobject_cast<QMenu*>(window)) {
-                if (menu->isVisible())
-                    return menu;
-            }
-        }
-        return nullptr;
     }
 
     ResultFile* m_out;

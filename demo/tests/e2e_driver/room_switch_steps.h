@@ -36,9 +36,7 @@ namespace room_switch_steps {
 
 constexpr int kRowMapRole = Qt::UserRole + 1;
 
-inline QString roomText(const char* key) {
-    return QCoreApplication::translate("sorvel", key);
-}
+using room_watch::roomText;
 
 // The key of a room notice's text about microphones or cameras; empty for
 // another.

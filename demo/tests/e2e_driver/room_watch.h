@@ -20,7 +20,9 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
+#include <QCoreApplication>
 #include <QLayout>
+#include <QMenu>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QToolButton>
@@ -36,6 +38,20 @@ constexpr int kProbeIntervalMs = 500;
 constexpr int kShotDeadlineMs = 25000;
 // A tile is gone when that many grabs in a row lack it.
 constexpr int kGoneGrabs = 3;
+
+// An in-room text by its key, in the language the library loaded.
+inline QString roomText(const char* key) {
+    return QCoreApplication::translate("sorvel", key);
+}
+
+// The menu that shows now, if any.
+inline QMenu* shownMenu() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* menu = qobject_cast<QMenu*>(window); menu && menu->isVisible())
+            return menu;
+    }
+    return nullptr;
+}
 
 // The first widget of that name in a visible window.
 template <class Widget = QWidget>

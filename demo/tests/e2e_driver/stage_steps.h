@@ -42,9 +42,8 @@
 
 namespace stage_steps {
 
-inline QString roomText(const char* key) {
-    return QCoreApplication::translate("sorvel", key);
-}
+using room_watch::roomText;
+using room_watch::shownMenu;
 
 class StageSteps {
   public:
@@ -229,16 +228,6 @@ class StageSteps {
                 return QString::fromLatin1(key);
         }
         return text;
-    }
-
-    static QMenu* shownMenu() {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (auto* menu = qobject_cast<QMenu*>(window)) {
-                if (menu->isVisible())
-                    return menu;
-            }
-        }
-        return nullptr;
     }
 
     static QAbstractButton* buttonStartingWith(const QString& text) {
