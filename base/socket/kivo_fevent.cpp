@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -54,6 +55,10 @@ struct Now {
     int usec;
 };
 
+// How long a wait lasts at most on a pump whose wake descriptor could not be
+// made: a pushed call waits no longer than this.
+constexpr int kUnwakeableWaitMs = 10;
+
 std::atomic<uint64_t> g_serial{0};
 std::atomic<kivo_fevent_internal::PollFunction> g_poll{&::poll};
 
@@ -78,6 +83,49 @@ bool DeadlineReached(const Registration& r, const Now& t) {
         return false;
     }
     return r.deadlineSec < t.sec || (r.deadlineSec == t.sec && r.deadlineUsec <= t.usec);
+}
+
+// The poll entries of the registrations that wait for readiness, and the
+// registration with the earliest deadline (null when none has one).
+int CollectEntries(const Pump& p, pollfd* entries, const Registration** earliest) {
+    int entryCount = 0;
+    *earliest = nullptr;
+    for (int i = 0; i < p.count; ++i) {
+        const Registration& r = p.records[i];
+        if (r.wanted & (KIVOFE_READ | KIVOFE_WRITE)) {
+            short wanted = 0;
+            if (r.wanted & KIVOFE_READ) {
+                wanted |= POLLIN;
+            }
+            if (r.wanted & KIVOFE_WRITE) {
+                wanted |= POLLOUT;
+            }
+            entries[entryCount++] = pollfd{static_cast<int>(r.handle), wanted, 0};
+        }
+        const Registration* e = *earliest;
+        if (HasDeadline(r) &&
+            (e == nullptr || r.deadlineSec < e->deadlineSec ||
+             (r.deadlineSec == e->deadlineSec && r.deadlineUsec < e->deadlineUsec))) {
+            *earliest = &r;
+        }
+    }
+    return entryCount;
+}
+
+// Milliseconds, rounded up, until the deadline of `r` (0 when reached).
+int MsUntil(const Registration& r, const Now& t) {
+    const long long left = (r.deadlineSec - t.sec) * 1000000LL + (r.deadlineUsec - t.usec);
+    if (left <= 0) {
+        return 0;
+    }
+    const long long ms = (left + 999) / 1000;
+    return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
+}
+
+void DrainWake(const Pump& p) {
+    uint64_t drained = 0;
+    ssize_t got = read(p.wakeFd, &drained, sizeof(drained));
+    (void)got;
 }
 
 Pump* AsPump(void* pump) {
@@ -351,26 +399,8 @@ int kivofe_loop_wait(void* pump, int maxWaitMs) {
     const int startCount = p->count;
     const Now t = CurrentTime();
     pollfd entries[KIVOFE_CAPACITY + 1];
-    int entryCount = 0;
     const Registration* earliest = nullptr;
-    for (int i = 0; i < p->count; ++i) {
-        const Registration& r = p->records[i];
-        if (r.wanted & (KIVOFE_READ | KIVOFE_WRITE)) {
-            short wanted = 0;
-            if (r.wanted & KIVOFE_READ) {
-                wanted |= POLLIN;
-            }
-            if (r.wanted & KIVOFE_WRITE) {
-                wanted |= POLLOUT;
-            }
-            entries[entryCount++] = pollfd{static_cast<int>(r.handle), wanted, 0};
-        }
-        if (HasDeadline(r) &&
-            (earliest == nullptr || r.deadlineSec < earliest->deadlineSec ||
-             (r.deadlineSec == earliest->deadlineSec && r.deadlineUsec < earliest->deadlineUsec))) {
-            earliest = &r;
-        }
-    }
+    const int entryCount = CollectEntries(*p, entries, &earliest);
 
     Fired fired[KIVOFE_CAPACITY];
     int firedCount = 0;
@@ -390,9 +420,7 @@ int kivofe_loop_wait(void* pump, int maxWaitMs) {
         }
         int rc = Poll(entries, static_cast<nfds_t>(polledCount), waitMs);
         if (polledCount > entryCount && rc > 0 && (entries[entryCount].revents & POLLIN)) {
-            uint64_t drained = 0;
-            ssize_t got = read(p->wakeFd, &drained, sizeof(drained));
-            (void)got;
+            DrainWake(*p);
             --rc;
         }
         if (rc == -1) {
@@ -417,6 +445,38 @@ int kivofe_loop_wait(void* pump, int maxWaitMs) {
     }
     Dispatch(p, fired, firedCount);
     return firedCount;
+}
+
+int kivofe_wait(void* pump, int maxWaitMs) {
+    Pump* p = AsPump(pump);
+    if (p == nullptr) {
+        return 0;
+    }
+    const Now t = CurrentTime();
+    pollfd entries[KIVOFE_CAPACITY + 1];
+    const Registration* earliest = nullptr;
+    int count = CollectEntries(*p, entries, &earliest);
+    int waitMs = maxWaitMs < 0 ? -1 : maxWaitMs;
+    if (earliest != nullptr) {
+        const int untilDeadline = MsUntil(*earliest, t);
+        waitMs = waitMs < 0 ? untilDeadline : std::min(waitMs, untilDeadline);
+    }
+    if (p->wakeFd < 0 && (waitMs < 0 || waitMs > kUnwakeableWaitMs)) {
+        waitMs = kUnwakeableWaitMs;  // nothing could end a longer wait early
+    }
+    if (waitMs == 0) {
+        return 0;
+    }
+    const int wakeIndex = count;
+    if (p->wakeFd >= 0) {
+        entries[count++] = pollfd{p->wakeFd, POLLIN, 0};
+    }
+    int rc = Poll(entries, static_cast<nfds_t>(count), waitMs);
+    if (rc > 0 && p->wakeFd >= 0 && (entries[wakeIndex].revents & POLLIN)) {
+        DrainWake(*p);
+        --rc;
+    }
+    return rc > 0 ? rc : 0;
 }
 
 namespace kivo_fevent_internal {

@@ -57,7 +57,12 @@ KIVO_BASE_API int kivofe_loop(void* pump);
 // One pass that waits for readiness only when maxWaitMs > 0 (then at most
 // 1 ms, as kivofe_loop); 0 polls without waiting.
 KIVO_BASE_API int kivofe_loop_wait(void* pump, int maxWaitMs);
-// Ends the wait of the current or next pass early. Any thread; 22 for a
+// Waits, calling nothing, until a registered handle is ready, the earliest
+// deadline is reached, kivofe_wake is called or maxWaitMs pass (-1: no
+// limit); the next pass delivers what ended it. The number of ready
+// handles, 0 otherwise. For an idle I/O task.
+KIVO_BASE_API int kivofe_wait(void* pump, int maxWaitMs);
+// Ends the wait of the current or next pass (or of kivofe_wait) early. Any thread; 22 for a
 // null pump.
 KIVO_BASE_API int kivofe_wake(void* pump);
 

@@ -15,9 +15,13 @@ CKIVOTaskIO::~CKIVOTaskIO() {
 
 bool CKIVOTaskIO::Eachloop() {
     const bool ranCall = CKIVOTaskBase::Eachloop();
-    // After a call more may be queued: look at the sockets without waiting.
-    const bool fired = kivofe_loop_wait(m_fevent, ranCall ? 0 : 1) > 0;
+    // The waiting is WaitForWork's: look at the sockets without it.
+    const bool fired = kivofe_loop_wait(m_fevent, 0) > 0;
     return ranCall || fired;
+}
+
+void CKIVOTaskIO::WaitForWork(int ms) {
+    kivofe_wait(m_fevent, ms);
 }
 
 void CKIVOTaskIO::OnWakeRequested() {

@@ -1,6 +1,8 @@
 // The I/O task: a task thread that also runs one pass of its own socket event
-// pump on every loop turn. Socket objects created on its thread register with
-// that pump and receive their events there.
+// pump on every loop turn, and waits in that pump when it has no work, so a
+// socket event, a pump deadline, a pushed call or a stop ends the wait.
+// Socket objects created on its thread register with that pump and receive
+// their events there.
 #pragma once
 
 #include "base/base_export.h"
@@ -20,6 +22,7 @@ class KIVO_BASE_API CKIVOTaskIO : public CKIVOTaskBase {
 
   protected:
     void OnWakeRequested() override;
+    void WaitForWork(int ms) override;
 
   private:
     void* m_fevent;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -245,8 +246,13 @@ bool CKIVOTaskBase::CancelTask(CKIVOTaskBase* task, uint32_t id) {
         syslog(kivolog_error, kTag, __LINE__, "cancel task illegal argument!");
         return false;
     }
-    LockGuard guard(&task->lock_);
-    task->queues_->Cancel(id);
+    {
+        LockGuard guard(&task->lock_);
+        task->queues_->Cancel(id);
+    }
+    // An idle loop applies it now: the call's references go without waiting
+    // for its due time.
+    task->WakeIdle();
     return true;
 }
 
@@ -449,20 +455,46 @@ void CKIVOTaskBase::Runloop() {
     OnStart();
     while (!ShouldLeaveLoop()) {
         if (!Eachloop())
-            SleepIdle(idle_sleep_ms_);
+            WaitForWork(NextWaitMs());
     }
     syslog(kivolog_notice, kTag, __LINE__, "thread %s will stop", name_.c_str());
     OnStop();
 }
 
-void CKIVOTaskBase::SleepIdle(int ms) {
-    if (ms <= 0)
+int CKIVOTaskBase::NextWaitMs() {
+    int wait = IdleWaitLimitMs();
+    if (!queues_->HasDelayed())
+        return wait;
+    uint64_t due = 0;
+    bool have_due;
+    {
+        LockGuard guard(&lock_);
+        have_due = queues_->NextDue(&due);
+    }
+    if (!have_due)
+        return wait;
+    const uint64_t now = kivo_gettickcount64();
+    const uint64_t left = due > now ? due - now : 0;
+    const int left_ms = left > static_cast<uint64_t>(INT_MAX) ? INT_MAX : static_cast<int>(left);
+    return wait < 0 ? left_ms : std::min(wait, left_ms);
+}
+
+void CKIVOTaskBase::WaitForWork(int ms) {
+    if (ms == 0)
         return;
     std::unique_lock<std::mutex> lock(wake_mutex_);
     idle_sleeping_.store(true);
-    wake_cv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return wake_pending_.load(); });
+    const auto woken = [this] { return wake_pending_.load(); };
+    if (ms < 0)
+        wake_cv_.wait(lock, woken);
+    else
+        wake_cv_.wait_for(lock, std::chrono::milliseconds(ms), woken);
     idle_sleeping_.store(false);
     wake_pending_.store(false);  // the loop looks at its queues next in any case
+}
+
+void CKIVOTaskBase::Wake() {
+    WakeIdle();
 }
 
 void CKIVOTaskBase::WakeIdle() {

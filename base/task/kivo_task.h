@@ -3,9 +3,11 @@
 // Any thread may push, cancel, start or stop; calls run only on the task's own
 // thread, one at a time: per loop turn the cancellations, then one immediate
 // call (the normal queue first, the low-priority queue only when it is empty),
-// then one due delayed call. A turn without work sleeps the idle time. Stop
-// drains the immediate queues; delayed calls not yet due stay queued for the
-// next Start.
+// then one due delayed call. A turn without work waits until a call is pushed,
+// a call is cancelled, a stop is requested or the next delayed call is due
+// (an idle thread costs nothing); a derived task that must look again later
+// bounds that wait. Stop drains the immediate queues; delayed calls not yet
+// due stay queued for the next Start.
 //
 // Tasks are reference-counted and destroyed through Release: the last Release
 // requests the stop and waits for the loop before deleting (a task released for
@@ -70,6 +72,9 @@ class KIVO_BASE_API CKIVOTaskBase : public CRefCountSafe {
     bool Stop();
     bool IsStarted() const;
     bool IsIdle() const;
+    // Ends the current wait of an idle loop, as a push does: it looks at its
+    // queues again and, finding them empty, calls OnIdle. Any thread.
+    void Wake();
     const char* GetName() const;
     // Low 32 bits of the task thread's id, 0 before the loop first starts.
     uint32_t GetThreadId() const { return thread_id_.load(std::memory_order_acquire); }
@@ -122,6 +127,14 @@ class KIVO_BASE_API CKIVOTaskBase : public CRefCountSafe {
     // Where the next id search starts.
     void SetNextTaskId(uint32_t id);
     int idle_sleep_ms() const { return idle_sleep_ms_; }
+    // The longest, in ms, that a turn without work may wait when no delayed
+    // call is due sooner; -1 waits for a push, a cancel or a stop. Asked on
+    // the task's thread after each such turn (after OnIdle when the queues
+    // are empty).
+    virtual int IdleWaitLimitMs() { return -1; }
+    // Waits until woken or `ms` ms passed (-1: no limit). An I/O task waits
+    // in its pump instead, so that its sockets end the wait too.
+    virtual void WaitForWork(int ms);
     // Called on the pushing thread after a call was queued or a stop was
     // requested, so a task that waits elsewhere than in its idle sleep (an
     // I/O task in its pump) can end that wait too.
@@ -136,9 +149,8 @@ class KIVO_BASE_API CKIVOTaskBase : public CRefCountSafe {
     bool TryAddRef();
     bool ShouldLeaveLoop();
     void RunDelayed(CKIVOQueuedCall&& delayed);
-    // The idle sleep ends early when a call is pushed or a stop requested, so
-    // the idle time bounds the latency of a new call instead of setting it.
-    void SleepIdle(int ms);
+    // How long the turn just done without work may wait.
+    int NextWaitMs();
     void WakeIdle();
     int64_t WallClockForObserver() const;
     void Report(uint32_t id, int type, int state, uint64_t push, uint64_t start, uint64_t end);
@@ -151,6 +163,8 @@ class KIVO_BASE_API CKIVOTaskBase : public CRefCountSafe {
     std::unique_ptr<CKIVOTaskQueues> queues_;
     std::string name_;
     std::atomic<task_observer> observer_{nullptr};
+    // The loop no longer polls at this period (it waits for its work); kept
+    // for what derived tasks do with it.
     int idle_sleep_ms_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> delete_when_loop_ends_{false};

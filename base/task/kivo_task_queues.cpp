@@ -86,6 +86,13 @@ bool CKIVOTaskQueues::TakeImmediate(CKIVOQueuedCall* out) {
     return true;
 }
 
+bool CKIVOTaskQueues::NextDue(uint64_t* due) const {
+    if (delayed_.empty())
+        return false;
+    *due = delayed_.begin()->first;
+    return true;
+}
+
 bool CKIVOTaskQueues::TakeDueDelayed(uint64_t now, CKIVOQueuedCall* out) {
     if (delayed_.empty() || delayed_.begin()->first > now)
         return false;

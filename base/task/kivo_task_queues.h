@@ -60,6 +60,8 @@ class CKIVOTaskQueues {
     // Takes the head of the delayed queue when it is due at `now`; a repeating
     // call keeps its id.
     bool TakeDueDelayed(uint64_t now, CKIVOQueuedCall* out);
+    // The due time of the delayed queue's head; false when it is empty.
+    bool NextDue(uint64_t* due) const;
     void ReleaseId(uint32_t id) { ids_.erase(id); }
     void Reinsert(CKIVOQueuedCall&& call);
 

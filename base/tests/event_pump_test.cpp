@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <functional>
@@ -452,6 +453,29 @@ TEST(IoTask, LoopTurnsRunThePump) {
     EXPECT_EQ(taskThread, callbackThread);
     io.Run([&] { kivofe_unset(CKIVOTaskIO::GetFevent(), pair.a, 255); });
     EXPECT_EQ(1, probe.releases);
+}
+
+// An idle I/O task waits in its pump: a deadline ends that wait as a
+// socket does, with nothing pushed.
+TEST(IoTask, AnIdleTaskWakesForItsPumpsDeadline) {
+    socket_test::IoTask io;
+    Pair pair;
+    Probe probe;
+    std::atomic<bool> fired{false};
+    probe.onEvent = [&](void*, long long) { fired = true; };
+    io.Run([&] {
+        ASSERT_EQ(0, kivofe_addonce(CKIVOTaskIO::GetFevent(), pair.a, 2, ProbeCallback, &probe,
+                                    200, ProbeRelease));
+    });
+    // Watched from here: a call pushed to look would end the wait itself.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fired.load() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(fired.load());
+    io.Run([&] {
+        EXPECT_EQ(std::vector<int>{KIVOFE_TIMEOUT}, probe.events);
+        EXPECT_EQ(1, probe.releases);
+    });
 }
 
 // A reference-counted target that tracks its own lifetime.

@@ -107,9 +107,9 @@ TEST_F(TaskTest, DelayedCallsWithEqualDelayRunInPushOrder) {
     task->Release();
 }
 
-TEST_F(TaskTest, DelayedCallWaitsItsDelay) {
-    TestTask* task = new TestTask("wait");
-    ASSERT_TRUE(task->Start());
+// Pushes a one-shot call delayed `delay_ms` and waits for it: the time from
+// the push to its run, 0 when it never ran.
+uint64_t TimeToADelayedCall(CKIVOTaskBase* task, int64_t delay_ms) {
     std::atomic<uint64_t> ran_at{0};
     const uint64_t pushed = kivo_gettickcount64();
     PushDelayed(
@@ -118,9 +118,16 @@ TEST_F(TaskTest, DelayedCallWaitsItsDelay) {
             ran_at = kivo_gettickcount64();
             return 0;
         },
-        60);
-    ASSERT_TRUE(WaitUntil([&] { return ran_at.load() != 0; }));
-    EXPECT_GE(ran_at.load() - pushed, 60u);
+        delay_ms);
+    if (!WaitUntil([&] { return ran_at.load() != 0; }))
+        return 0;
+    return ran_at.load() - pushed;
+}
+
+TEST_F(TaskTest, DelayedCallWaitsItsDelay) {
+    TestTask* task = new TestTask("wait");
+    ASSERT_TRUE(task->Start());
+    EXPECT_GE(TimeToADelayedCall(task, 60), 60u);
     task->Stop();
     task->Release();
 }
@@ -266,6 +273,52 @@ TEST_F(TaskTest, SleepingTaskWakesForEachPushedCall) {
         Push(task, [&] { ++ran; });
         ASSERT_TRUE(WaitUntil([&] { return ran.load() == i; })) << i;
     }
+    task->Stop();
+    task->Release();
+}
+
+// Counts its loop turns: an idle loop turns only when there is something to do.
+class TurnCountingTask : public CKIVOTaskBase {
+  public:
+    explicit TurnCountingTask(int idle_sleep_ms) : CKIVOTaskBase("turns", idle_sleep_ms, 1) {}
+    bool Eachloop() override {
+        ++turns;
+        return CKIVOTaskBase::Eachloop();
+    }
+    std::atomic<int> turns{0};
+};
+
+class TrackedJob : public Job {
+  public:
+    explicit TrackedJob(std::atomic<bool>* gone) : Job([] { return 0; }), gone_(gone) {}
+    ~TrackedJob() override { *gone_ = true; }
+
+  private:
+    std::atomic<bool>* gone_;
+};
+
+// With a 1 ms idle time a polling loop would turn some 400 times while the
+// delayed call waits; this one turns for the push, the due time and the call.
+TEST_F(TaskTest, AnIdleTaskTurnsOnlyForPushesAndDueTimes) {
+    TurnCountingTask* task = new TurnCountingTask(1);
+    ASSERT_TRUE(task->Start());
+    std::atomic<bool> first{false};
+    Push(task, [&] { first = true; });
+    ASSERT_TRUE(WaitUntil([&] { return first.load(); }));
+    const int before = task->turns.load();
+    EXPECT_GE(TimeToADelayedCall(task, 400), 400u);
+    EXPECT_LE(task->turns.load() - before, 6);
+
+    // A cancel wakes the loop too: the call's references go at once, not
+    // at its due time an hour away.
+    std::atomic<bool> gone{false};
+    TrackedJob* job = new TrackedJob(&gone);
+    const uint32_t id = CKIVOTaskBase::PushDelayTask(task, MakeCall(job), 3600 * 1000, 0);
+    job->Release();
+    ASSERT_NE(id, 0u);
+    EXPECT_FALSE(gone.load());
+    CKIVOTaskBase::CancelTask(task, id);
+    EXPECT_TRUE(WaitUntil([&] { return gone.load(); }));
     task->Stop();
     task->Release();
 }

@@ -40,6 +40,10 @@ class CPoolTaskBase {
     // Breaks ties of hand-outs within one millisecond: rises with every hand-out.
     uint64_t hand_out_order = 0;
     uint64_t idle_start_ms = 0;
+    // How long the idle task may wait before its pool wants to look at it
+    // again (its auto-exit moment), -1 for no such moment. Set by the pool's
+    // idle hook on the task's own thread, read there by its loop.
+    int idle_check_ms = -1;
     bool owned = false;
     int kind() const { return kind_; }
 
@@ -64,6 +68,9 @@ class CThreadPoolTaskBase : public CKIVOTaskBase, public CPoolTaskBase {
     void OnStart() override;
     void OnStop() override;
     void OnIdle() override;
+
+  protected:
+    int IdleWaitLimitMs() override { return idle_check_ms; }
 };
 
 class CThreadPoolIOTask : public CKIVOTaskIO, public CPoolTaskBase {
@@ -79,6 +86,9 @@ class CThreadPoolIOTask : public CKIVOTaskIO, public CPoolTaskBase {
     void OnStart() override;
     void OnStop() override;
     void OnIdle() override;
+
+  protected:
+    int IdleWaitLimitMs() override { return idle_check_ms; }
 };
 
 // A new task of `kind` named "base_<n>" or "io_<n>"; null for another kind.

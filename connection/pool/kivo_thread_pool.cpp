@@ -66,6 +66,8 @@ bool CThreadPool::DetachTaskBase(CKIVOTaskBase* task) {
     for (CPoolTaskBase* entry : work_) {
         if (entry->GetTask() == task) {
             entry->owned = false;
+            // An idle task waits for work: it moves to the idle list now.
+            task->Wake();
             return true;
         }
     }

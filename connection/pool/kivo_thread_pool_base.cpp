@@ -1,6 +1,7 @@
 #include "connection/pool/kivo_thread_pool_base.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "base/log/kivo_log.h"
 #include "base/thread/kivo_time.h"
@@ -61,6 +62,10 @@ void CThreadPoolBase::SetThreadAutoExit(int ms) {
            ms);
     std::lock_guard<std::mutex> lock(lock_);
     auto_exit_ms_ = ms;
+    // Idle tasks wait for their exit moment under the old time: let them
+    // look again.
+    for (CPoolTaskBase* task : idle_)
+        task->GetTask()->Wake();
 }
 
 size_t CThreadPoolBase::WorkCount() {
@@ -126,6 +131,9 @@ void CThreadPoolBase::OnPoolTaskStart(CPoolTaskBase*) {
 
 void CThreadPoolBase::OnPoolTaskIdle(CPoolTaskBase* task) {
     std::lock_guard<std::mutex> lock(lock_);
+    // Unless set below, the task waits for work: a push, a detach or a stop
+    // wakes it.
+    task->idle_check_ms = -1;
     if (shutting_down_)
         return;
     if (pool_type_ == kPoolTypeNamed && task->owned)
@@ -133,8 +141,10 @@ void CThreadPoolBase::OnPoolTaskIdle(CPoolTaskBase* task) {
     const uint64_t now = kivo_gettickcount64();
     const uint64_t start = task->idle_start_ms;
     if (Contains(idle_, task)) {
-        if (now < start)
+        if (now < start) {
+            task->idle_check_ms = IdleCheckMs(0);
             return;
+        }
         if (now - start > static_cast<uint64_t>(auto_exit_ms_)) {
             syslog(kivolog_notice, kTag, __LINE__,
                    "[CThreadPoolBase::OnPoolTaskIdle] thread will auto exit");
@@ -142,6 +152,9 @@ void CThreadPoolBase::OnPoolTaskIdle(CPoolTaskBase* task) {
             task->StopPoolTask();
         } else if (start == 0) {
             task->idle_start_ms = now;
+            task->idle_check_ms = IdleCheckMs(0);
+        } else {
+            task->idle_check_ms = IdleCheckMs(now - start);
         }
         return;
     }
@@ -160,6 +173,18 @@ void CThreadPoolBase::OnPoolTaskIdle(CPoolTaskBase* task) {
     }
     MoveToTaskBase(task, &work_, &idle_);
     task->idle_start_ms = now;
+    task->idle_check_ms = IdleCheckMs(0);
+}
+
+int CThreadPoolBase::IdleCheckMs(uint64_t idle_for_ms) const {
+    // The exit test is unsigned: a negative time never comes.
+    if (auto_exit_ms_ < 0)
+        return -1;
+    const uint64_t exit_after = static_cast<uint64_t>(auto_exit_ms_) + 1;
+    if (idle_for_ms >= exit_after)
+        return 1;
+    const uint64_t left = exit_after - idle_for_ms;
+    return left > static_cast<uint64_t>(INT_MAX) ? INT_MAX : static_cast<int>(left);
 }
 
 void CThreadPoolBase::OnPoolTaskStop(CPoolTaskBase* task) {

@@ -54,6 +54,9 @@ class CThreadPoolBase : public ICPoolTaskEvent {
     bool AddToTaskBase(CPoolTaskBase* task, TaskList* to);
     static bool Contains(const TaskList& list, const CPoolTaskBase* task);
     static void StartIfStopped(CPoolTaskBase* task);
+    // How long an idle-listed task idle for `idle_for_ms` may wait before
+    // its auto-exit test passes; -1 when it never does.
+    int IdleCheckMs(uint64_t idle_for_ms) const;
 
     std::mutex lock_;
     int name_counter_ = 0;

@@ -241,6 +241,19 @@ TEST_P(IdleExitTest, IdleTaskExitsAfterTheAutoExitTimeAndIsReleased) {
 
 INSTANTIATE_TEST_SUITE_P(Manager, IdleExitTest, ::testing::Bool());
 
+// An idle task waits for its exit moment without polling: a shorter time
+// set while it waits brings that moment forward.
+TEST_F(WorkerPoolTest, AnIdleTaskFollowsAnAutoExitTimeShortenedWhileItWaits) {
+    impl_->Init(15, 3600 * 1000);
+    auto pool = impl_->default_pool();
+    ASSERT_TRUE(impl_->SyncRun([] {}, 10000));
+    ASSERT_TRUE(WaitFor([&] { return pool->IdleCount() == 1; }));
+    impl_->Init(15, 200);
+    EXPECT_TRUE(WaitFor(
+        [&] { return ConnLogCapture::Has("[CThreadPoolBase::OnPoolTaskIdle] thread will auto exit"); },
+        30000));
+}
+
 TEST_F(WorkerPoolTest, TaskHandedOutAgainBeforeTheAutoExitKeepsItsThread) {
     impl_->Init(15, 1000);
     auto pool = impl_->default_pool();
