@@ -239,6 +239,55 @@ TEST_F(Pump, ReAddedHandleSkipsItsStaleFiredRecord) {
     EXPECT_EQ(1, fresh.releases);  // one-shot: ended after delivery
 }
 
+// The idle wait calls nothing: it ends for readiness, a wake (drained, so
+// the next wait waits again), a deadline, or its own limit, and the pass
+// after it delivers.
+TEST_F(Pump, AWaitEndsForReadinessWakesDeadlinesAndItsLimitAndDeliversNothing) {
+    using Clock = std::chrono::steady_clock;
+    const auto msSince = [](Clock::time_point start) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    };
+    Pair pair;
+    Probe probe;
+    ASSERT_EQ(0, kivofe_add(pump_, pair.a, 2, 1, ProbeCallback, &probe, ProbeRelease));
+
+    auto start = Clock::now();
+    EXPECT_EQ(0, kivofe_wait(pump_, 60));
+    EXPECT_GE(msSince(start), 60);
+
+    ASSERT_EQ(1, write(pair.b, "x", 1));
+    EXPECT_EQ(1, kivofe_wait(pump_, 30000));
+    EXPECT_TRUE(probe.events.empty());
+    EXPECT_EQ(1, kivofe_loop_wait(pump_, 0));
+    EXPECT_EQ(std::vector<int>{KIVOFE_READ}, probe.events);
+    char drained;
+    ASSERT_EQ(1, read(pair.a, &drained, 1));
+
+    std::thread waker([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        kivofe_wake(pump_);
+    });
+    start = Clock::now();
+    EXPECT_EQ(0, kivofe_wait(pump_, -1));
+    EXPECT_LT(msSince(start), 20000);
+    waker.join();
+    start = Clock::now();
+    EXPECT_EQ(0, kivofe_wait(pump_, 40));
+    EXPECT_GE(msSince(start), 40);
+
+    Pair other;
+    Probe timed;
+    start = Clock::now();
+    ASSERT_EQ(0, kivofe_addonce(pump_, other.a, 2, ProbeCallback, &timed, 80, ProbeRelease));
+    EXPECT_EQ(0, kivofe_wait(pump_, -1));
+    EXPECT_GE(msSince(start), 79);
+    EXPECT_LT(msSince(start), 20000);
+    EXPECT_TRUE(timed.events.empty());
+    kivofe_loop_wait(pump_, 0);
+    EXPECT_EQ(std::vector<int>{KIVOFE_TIMEOUT}, timed.events);
+    kivofe_unset(pump_, pair.a, 255);
+}
+
 TEST(PumpDeadline, NormalisedMicroseconds) {
     long long sec = 0;
     int usec = 0;
