@@ -440,14 +440,28 @@ const QImage& KivoVideoSourcePlayer::scaledFrame(ScaledFrame& cache,
     if (cache.frameKey == frame.cacheKey() && cache.mirrored == mirror && cache.size == pixels &&
         !cache.image.isNull())
         return cache.image;
-    QImage shown = mirror ? frame.mirrored(true, false) : frame;
-    if (shown.size() != pixels && !pixels.isEmpty())
-        shown = shown.scaled(pixels, aspect, transform);
     // Painted as it is: without alpha, or premultiplied where it has some.
-    const QImage::Format format =
-        shown.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    if (shown.format() != format)
-        shown = std::move(shown).convertToFormat(format);
+    const bool alpha = frame.hasAlphaChannel();
+    const QImage::Format format = alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    QImage shown;
+    if (pixels.isEmpty() || pixels == frame.size()) {
+        shown = mirror ? frame.mirrored(true, false) : frame;
+        if (shown.format() != format)
+            shown = std::move(shown).convertToFormat(format);
+    } else {
+        // One bilinear pass on this thread (mirroring included), where
+        // QImage::scaled would average areas on several pooled threads.
+        const QSize target = frame.size().scaled(pixels, aspect);
+        shown = QImage(target, format);
+        if (alpha)
+            shown.fill(Qt::transparent);
+        QPainter painter(&shown);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                              transform == Qt::SmoothTransformation);
+        if (mirror)
+            painter.setTransform(QTransform(-1, 0, 0, 1, target.width(), 0));
+        painter.drawImage(QRect(QPoint(0, 0), target), frame);
+    }
     shown.setDevicePixelRatio(ratio);
     cache = ScaledFrame{frame.cacheKey(), mirror, pixels, std::move(shown)};
     return cache.image;
