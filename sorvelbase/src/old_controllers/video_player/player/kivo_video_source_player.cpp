@@ -168,6 +168,9 @@ void KivoVideoSourcePlayer::updateBackgroundColor() {
     m_backgroundColor = QColor(QStringLiteral("#16151a"));
     setBackgroundBrush(
         QBrush(m_transparent ? QColor(Qt::transparent) : m_backgroundColor, Qt::SolidPattern));
+    // Every paint covers the whole tile with the opaque brush first: the
+    // viewport's own fill before it would be a wasted pass.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent, !m_transparent);
     update();
 }
 
@@ -410,8 +413,8 @@ void KivoVideoSourcePlayer::paintFrame(QPainter* painter, const QImage& frame) {
     checkRenderZoneSize(false, recomputed);
     // The bars beside a fitted frame and the corners of a rounded one show
     // the background.
-    QGraphicsView::drawBackground(painter, QRectF(rect()));
     if (m_radius && m_preview && m_preview->isVisible()) {
+        QGraphicsView::drawBackground(painter, QRectF(rect()));
         m_scaled = ScaledFrame();
         const qint64 shownKey = m_previewFrame.image.cacheKey();
         const QImage& shown =
@@ -423,6 +426,8 @@ void KivoVideoSourcePlayer::paintFrame(QPainter* painter, const QImage& frame) {
     }
     m_previewFrame = ScaledFrame();
     const QRect target = m_frameRect.toRect();
+    if (!target.contains(rect()))
+        QGraphicsView::drawBackground(painter, QRectF(rect()));
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     painter->drawImage(target.topLeft(),
                        scaledFrame(m_scaled, frame, mirror, target.size(), ratio,
