@@ -5,7 +5,9 @@
 // iteration and every tile painted into an offscreen image, against
 // QPainter::drawImage of the same 16 frames, smoothly scaled into the same
 // rectangles of one QImage. The counter "share_of_15fps" is the part of a
-// 15 fps frame interval (66.7 ms) that painting the 16 tiles takes.
+// 15 fps frame interval (66.7 ms) that painting the 16 tiles takes, and
+// "cpu_share_of_15fps" the same for the CPU time of the whole process
+// (helper threads such as Qt's pooled scaling ones included).
 //
 // Memory: the heap bytes per live tile (64 tiles with attached sources
 // holding a 640 x 360 frame, from mallinfo2), beside a QLabel holding a
@@ -19,6 +21,7 @@
 #include "qt_widget_benchmark_main.h"
 
 #include <malloc.h>
+#include <time.h>
 
 #include <chrono>
 #include <memory>
@@ -59,9 +62,16 @@ QRect tileRect(int index) {
     return QRect(QPoint((index % 4) * kTile.width(), (index / 4) * kTile.height()), kTile);
 }
 
-void reportShare(benchmark::State& state, double seconds) {
-    const double perIteration = seconds / static_cast<double>(state.iterations());
-    state.counters["share_of_15fps"] = perIteration / kFrameIntervalSeconds;
+double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void reportShare(benchmark::State& state, double seconds, double cpuSeconds) {
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["share_of_15fps"] = seconds / iterations / kFrameIntervalSeconds;
+    state.counters["cpu_share_of_15fps"] = cpuSeconds / iterations / kFrameIntervalSeconds;
 }
 
 void BM_TilePaint_Kivo(benchmark::State& state) {
@@ -98,8 +108,10 @@ void BM_TilePaint_Kivo(benchmark::State& state) {
     }
     int round = 0;
     double seconds = 0;
+    double cpuSeconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = processCpuSeconds();
         QPainter painter(&page);
         for (int i = 0; i < kTiles; ++i) {
             sources[i]->updateFrame(frames[(i + round) % frames.size()], 0);
@@ -107,10 +119,11 @@ void BM_TilePaint_Kivo(benchmark::State& state) {
         }
         painter.end();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuSeconds += processCpuSeconds() - cpuStart;
         benchmark::DoNotOptimize(page.constBits());
         ++round;
     }
-    reportShare(state, seconds);
+    reportShare(state, seconds, cpuSeconds);
 }
 BENCHMARK(BM_TilePaint_Kivo)->Unit(benchmark::kMillisecond);
 
@@ -119,8 +132,10 @@ void BM_TilePaint_Ref(benchmark::State& state) {
     QImage page(1280, 720, QImage::Format_RGB32);
     int round = 0;
     double seconds = 0;
+    double cpuSeconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = processCpuSeconds();
         QPainter painter(&page);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         for (int i = 0; i < kTiles; ++i) {
@@ -129,10 +144,11 @@ void BM_TilePaint_Ref(benchmark::State& state) {
         }
         painter.end();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuSeconds += processCpuSeconds() - cpuStart;
         benchmark::DoNotOptimize(page.constBits());
         ++round;
     }
-    reportShare(state, seconds);
+    reportShare(state, seconds, cpuSeconds);
 }
 BENCHMARK(BM_TilePaint_Ref)->Unit(benchmark::kMillisecond);
 

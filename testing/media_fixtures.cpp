@@ -43,6 +43,19 @@ void FillColour(AVFrame* frame, uint32_t rgb) {
     }
 }
 
+constexpr uint8_t kHalfAlpha = 0x80;
+
+void FillRgba(AVFrame* frame, uint32_t rgb) {
+    const uint8_t pixel[4] = {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                              static_cast<uint8_t>(rgb), kHalfAlpha};
+    for (int row = 0; row < frame->height; ++row) {
+        uint8_t* line = frame->data[0] + row * frame->linesize[0];
+        for (int x = 0; x < frame->width; ++x) {
+            std::copy(pixel, pixel + 4, line + x * 4);
+        }
+    }
+}
+
 struct Tone {
     int hz = 0;
     int64_t next = 0;  // samples written
@@ -95,7 +108,7 @@ void ConfigureVideo(AVCodecContext* codec, const void* settings) {
     const Mp4Fixture& fixture = *static_cast<const Mp4Fixture*>(settings);
     codec->width = fixture.width;
     codec->height = fixture.height;
-    codec->pix_fmt = AV_PIX_FMT_YUV420P;
+    codec->pix_fmt = fixture.transparent ? AV_PIX_FMT_RGBA : AV_PIX_FMT_YUV420P;
     codec->time_base = AVRational{1, fixture.fps};
     codec->framerate = AVRational{fixture.fps, 1};
     codec->gop_size = fixture.fps / 2;
@@ -110,14 +123,15 @@ bool WriteMp4(const std::string& path, const Mp4Fixture& fixture) {
     Encoder audio;
     const AVSampleFormat fltp = AV_SAMPLE_FMT_FLTP;
     if (!out.Choose(path) ||
-        !AddEncoder(out.format, AV_CODEC_ID_MPEG4, &video, ConfigureVideo, &fixture) ||
+        !AddEncoder(out.format, fixture.transparent ? AV_CODEC_ID_PNG : AV_CODEC_ID_MPEG4, &video,
+                    ConfigureVideo, &fixture) ||
         (fixture.tone_hz > 0 &&
          !AddEncoder(out.format, AV_CODEC_ID_AAC, &audio, ConfigureAudio, &fltp)) ||
         !out.Start(path)) {
         return false;
     }
     AVFrame* frame = av_frame_alloc();
-    frame->format = AV_PIX_FMT_YUV420P;
+    frame->format = fixture.transparent ? AV_PIX_FMT_RGBA : AV_PIX_FMT_YUV420P;
     frame->width = fixture.width;
     frame->height = fixture.height;
     bool ok = av_frame_get_buffer(frame, 0) == 0;
@@ -126,7 +140,11 @@ bool WriteMp4(const std::string& path, const Mp4Fixture& fixture) {
     Tone tone{fixture.tone_hz, 0};
     for (int i = 0; ok && i < frames; ++i) {
         ok = av_frame_make_writable(frame) == 0;
-        FillColour(frame, fixture.colours[i / fixture.fps]);
+        if (fixture.transparent) {
+            FillRgba(frame, fixture.colours[i / fixture.fps]);
+        } else {
+            FillColour(frame, fixture.colours[i / fixture.fps]);
+        }
         frame->pts = i;
         ok = ok && Encode(out.format, &video, frame);
         if (ok && audio.codec) {

@@ -1,6 +1,7 @@
 // Media files for tests and benchmarks, made with libavcodec's own
-// encoders (no other program): an MP4 of MPEG-4 video whose colour changes
-// every second and an AAC tone, and a WAV tone. Returns false and logs to
+// encoders (no other program): an MP4 of MPEG-4 video (or a MOV of PNG
+// video with alpha) whose colour changes every second and an AAC tone, and
+// a WAV tone. Returns false and logs to
 // standard error when a file could not be written.
 #pragma once
 
@@ -18,6 +19,9 @@ struct Mp4Fixture {
     // One 0xRRGGBB colour per second of video, in order.
     std::vector<uint32_t> colours{0xff0000, 0x0000ff};
     int tone_hz = 440;  // 0: no audio stream
+    // Half-transparent RGBA frames (PNG video, for a .mov path) in place of
+    // MPEG-4.
+    bool transparent = false;
 };
 
 bool WriteMp4(const std::string& path, const Mp4Fixture& fixture);

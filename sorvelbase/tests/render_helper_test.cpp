@@ -35,28 +35,8 @@ class PaintCounter : public QWidget {
     void paintEvent(QPaintEvent*) override { ++paints; }
 };
 
-// Stand-ins of the video tile and the seat cell that holds it.
-class TestTile : public PaintCounter {
-    Q_OBJECT
-  public:
-    using PaintCounter::PaintCounter;
-};
-class TestSeatCell : public PaintCounter {
-    Q_OBJECT
-  public:
-    using PaintCounter::PaintCounter;
-};
-
 class RenderHelperTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        KivoRenderHelper::ClassNames names;
-        names.videoTile = TestTile::staticMetaObject.className();
-        names.seatCell = TestSeatCell::staticMetaObject.className();
-        KivoRenderHelper::setClassNames(names);
-    }
-    void TearDown() override { KivoRenderHelper::setClassNames({}); }
-
     static PaintCounter* shown(PaintCounter* widget, bool renderEnabled = true) {
         widget->setProperty("render_enable", renderEnabled);
         widget->resize(40, 40);
@@ -120,13 +100,12 @@ TEST_F(RenderHelperTest, ATickRepaintsTheRightWidgets) {
     PaintCounter* disabled = shown(new PaintCounter, false);
     PaintCounter* hidden = shown(new PaintCounter);
     hidden->hide();
-    TestSeatCell cell;
+    PaintCounter cell;
     shown(&cell);
-    auto* tile = new TestTile(&cell);
+    auto* tile = new PaintCounter(&cell);
     tile->setProperty("render_enable", true);
     tile->show();
     kivo_testing::drainEvents();
-    cell.paints = 0;
     tile->paints = 0;
     for (QWidget* widget : {static_cast<QWidget*>(gone.data()), static_cast<QWidget*>(after),
                             static_cast<QWidget*>(disabled), static_cast<QWidget*>(hidden),
@@ -136,9 +115,11 @@ TEST_F(RenderHelperTest, ATickRepaintsTheRightWidgets) {
     delete gone;  // between two ticks
     helper.renderTimeout();
     EXPECT_EQ(helper.widgetCount(), 4);
-    // The seat cell is repainted at once, instead of its tile.
-    EXPECT_EQ(cell.paints, 1);
+    // Deferred: nothing is painted within the tick, also in a cell.
+    EXPECT_EQ(tile->paints, 0);
+    EXPECT_EQ(after->paints, 0);
     kivo_testing::drainEvents();
+    EXPECT_EQ(tile->paints, 1);
     EXPECT_EQ(after->paints, 1);
     EXPECT_EQ(disabled->paints, 0);
     EXPECT_EQ(hidden->paints, 0);

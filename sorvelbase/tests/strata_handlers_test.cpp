@@ -151,7 +151,8 @@ TEST_F(StrataHandlersTest, PublisherStateAndLevelsPassThrough) {
 TEST_F(StrataHandlersTest, RemoteFramesAreKeptOpaquePerStream) {
     onMain(render.get(), &TCustomVideoRenderDataHandler::streamFrameUpdate,
            [&](QString id) { seen << id; });
-    TestFrame frame(8, 4, 200, 100, 50, 128);
+    // The engine's frames are opaque on every path.
+    TestFrame frame(8, 4, 200, 100, 50, 255);
     frame.setPixel(0, 0, 255, 255, 255, 255);
     kivo_strata_fake_fire_custom_video_render_remote_frame_data(frame.planes, frame.lengths,
                                                                frame.library(), "s1");
@@ -159,8 +160,7 @@ TEST_F(StrataHandlersTest, RemoteFramesAreKeptOpaquePerStream) {
     EXPECT_EQ(seen, QStringList({"s1"}));
     const QImage image = render->getCurrentFrame("s1");
     ASSERT_EQ(image.size(), QSize(8, 4));
-    // Without alpha, so painting it converts nothing; the colours as sent,
-    // the alpha byte stored opaque.
+    // Without alpha, so painting it converts nothing; the colours as sent.
     EXPECT_EQ(image.format(), QImage::Format_RGB32);
     EXPECT_EQ(image.pixel(0, 0), qRgba(255, 255, 255, 255));
     const QRgb stored = reinterpret_cast<const QRgb*>(image.constScanLine(1))[1];

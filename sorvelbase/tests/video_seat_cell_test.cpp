@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QGridLayout>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 
+#include <vector>
+
+#include "common/widgets/kivo_render_helper.h"
 #include "common/wordings/kivo_wordings.h"
 #include "core_service/kivo_core_service.h"
 #include "old_controllers/video_player/player/kivo_video_source_player.h"
@@ -10,6 +16,7 @@
 #include "support/video_tile_doubles.h"
 #include "ui/in_room/video_seats/t_room_video_empty_page.h"
 #include "ui/in_room/video_seats/t_room_video_seat_cell.h"
+#include "testing/qt_wait.h"
 
 namespace {
 
@@ -84,6 +91,90 @@ TEST_F(VideoSeatCellTest, OverlayRequestsReachTheManagers) {
     QSignalSpy toast(&cell, &TRoomVideoSeatCell::networkQualityToastRequest);
     emit surface->networkQualityToastRequest();
     EXPECT_EQ(toast.count(), 1);
+}
+
+// Counts the paints of every widget it watches.
+class PaintCounts : public QObject {
+  public:
+    void watch(QWidget* widget) {
+        widget->installEventFilter(this);
+        for (QWidget* child : widget->findChildren<QWidget*>())
+            child->installEventFilter(this);
+    }
+    int of(QObject* object) const { return paints.value(object); }
+    int total() const {
+        int sum = 0;
+        for (int count : paints)
+            sum += count;
+        return sum;
+    }
+
+    QHash<QObject*, int> paints;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints[watched];
+        return false;
+    }
+};
+
+QImage solid(const QColor& color) {
+    QImage image(640, 360, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+// A tick after one member's new frame paints that member's tile alone, after
+// the tick (deferred), and none of the other cells or their overlays.
+TEST_F(VideoSeatCellTest, ATickPaintsOnlyTheTileWhosePictureChanged) {
+    QWidget window;
+    auto* grid = new QGridLayout(&window);
+    grid->setContentsMargins(0, 0, 0, 0);
+    std::vector<TRoomVideoSeatCell*> cells;
+    std::vector<QSharedPointer<KivoVideoSourceModel>> sources;
+    const QColor colours[] = {Qt::red, Qt::green, Qt::yellow, Qt::cyan};
+    for (int i = 0; i < 4; ++i) {
+        auto* cell = new TRoomVideoSeatCell(TRoomVideoSeatCell::kSurfaceModeSeat, &window);
+        grid->addWidget(cell, i / 2, i % 2);
+        auto source = world.sourceFor(QStringLiteral("m%1").arg(i));
+        source->setPresented(true);
+        source->updateFrame(solid(colours[i]), 0);
+        cell->attach(source);
+        cells.push_back(cell);
+        sources.push_back(source);
+    }
+    window.resize(640, 360);
+    window.show();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return window.isVisible(); }));
+    KivoRenderHelper helper(nullptr);
+    for (TRoomVideoSeatCell* cell : cells)
+        helper.addWidget(cell->videoPlayer());
+    helper.renderTimeout();
+    kivo_testing::drainEvents();
+    for (TRoomVideoSeatCell* cell : cells)
+        ASSERT_FALSE(cell->videoPlayer()->pictureChanged());
+
+    PaintCounts counts;
+    counts.watch(&window);
+    sources[2]->updateFrame(solid(Qt::blue), 0);
+    helper.renderTimeout();
+    EXPECT_EQ(counts.total(), 0);
+    QWidget* changed = cells[2]->videoPlayer()->viewport();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return counts.of(changed) == 1; }));
+    kivo_testing::drainEvents();
+    EXPECT_EQ(counts.of(changed), 1);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(counts.of(cells[i]), 0) << i;
+        if (i == 2)
+            continue;
+        EXPECT_EQ(counts.of(cells[i]->videoPlayer()->viewport()), 0) << i;
+        for (QObject* child : cells[i]->findChildren<QWidget*>())
+            EXPECT_EQ(counts.of(child), 0) << i << " " << child->metaObject()->className();
+    }
+    const QImage shown = window.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(cells[2]->geometry().center()), QColor(Qt::blue));
+    EXPECT_EQ(shown.pixelColor(cells[1]->geometry().center()), QColor(Qt::green));
 }
 
 TEST(VideoEmptyPageTest, FormsCarryTheirPictureAndTexts) {

@@ -4,6 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -132,6 +133,14 @@ AVCodecContext* OpenCodec(AVStream* stream) {
         return nullptr;
     }
     return context;
+}
+
+// A file's own alpha (a transparent clip) must not reach the players: every
+// frame the engine hands out is opaque.
+void MakeOpaque(std::vector<uint8_t>* bgra) {
+    for (size_t i = 3; i < bgra->size(); i += 4) {
+        (*bgra)[i] = 255;
+    }
 }
 
 }  // namespace
@@ -342,6 +351,11 @@ void MediaDecoder::TakeVideo() {
     uint8_t* planes[4] = {item.bytes.data(), nullptr, nullptr, nullptr};
     int strides[4] = {frame->width * 4, 0, 0, 0};
     sws_scale(s.scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+    const AVPixFmtDescriptor* source =
+        av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame->format));
+    if (!source || (source->flags & AV_PIX_FMT_FLAG_ALPHA)) {
+        MakeOpaque(&item.bytes);
+    }
     video_.push_back(std::move(item));
 }
 

@@ -26,6 +26,7 @@ struct Played {
     struct Frame {
         Colour colour;
         int width, height, stride;
+        int least_alpha;
         unsigned long long progress;  // the player's, when the frame came
     };
     std::mutex mutex;
@@ -53,6 +54,16 @@ Colour ColourOf(const unsigned char* bgra, int width, int height) {
         return kBlue;
     }
     return kOther;
+}
+
+int LeastAlpha(const unsigned char* bgra, int width, int height, int stride) {
+    int least = 255;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            least = std::min<int>(least, bgra[static_cast<size_t>(y) * stride + x * 4 + 3]);
+        }
+    }
+    return least;
 }
 
 std::string Slurp(const std::string& path) {
@@ -114,9 +125,10 @@ class MediaDecodeTest : public EngineTest {
                     kivo_strata_media_player_get_current_progress(index);
                 auto* played = static_cast<Played*>(context);
                 std::lock_guard<std::mutex> lock(played->mutex);
-                played->frames.push_back({ColourOf(data[0], param.width, param.height),
-                                          param.width, param.height, param.strides[0],
-                                          progress});
+                played->frames.push_back(
+                    {ColourOf(data[0], param.width, param.height), param.width, param.height,
+                     param.strides[0],
+                     LeastAlpha(data[0], param.width, param.height, param.strides[0]), progress});
             },
             &played_);
         kivo_register_media_player_audio_frame_callback(
@@ -221,6 +233,26 @@ TEST_F(MediaDecodeTest, Mp4PlaysRedThenBlueAtItsSizeOnItsClockAndEnds) {
     ASSERT_EQ(Load(mp4_), 0);
     EXPECT_EQ(events_.Count(State(KIVO_MEDIA_PLAYER_STATE_NO_PLAY)), 1);
     EXPECT_EQ(kivo_strata_media_player_get_current_state(player_), KIVO_MEDIA_PLAYER_STATE_NO_PLAY);
+}
+
+// A clip with its own alpha still gives the players opaque frames: they
+// paint them as pictures without alpha.
+TEST_F(MediaDecodeTest, TransparentClipPlaysOpaque) {
+    kivo::testing::Mp4Fixture fixture;
+    fixture.transparent = true;
+    fixture.colours = {0xff0000};
+    fixture.tone_hz = 0;
+    const std::string clip = folder_.path() + "/transparent.mov";
+    ASSERT_TRUE(kivo::testing::WriteMp4(clip, fixture));
+    ASSERT_EQ(Load(clip), 0);
+    ASSERT_EQ(kivo_strata_media_player_start(player_), 0);
+    ASSERT_TRUE(events_.WaitFor(State(KIVO_MEDIA_PLAYER_STATE_PLAY_ENDED)));
+    const std::vector<Played::Frame> frames = played_.Frames();
+    ASSERT_GE(frames.size(), 5u) << "of the file's 25";
+    for (const Played::Frame& frame : frames) {
+        EXPECT_EQ(frame.colour, kRed);
+        EXPECT_EQ(frame.least_alpha, 255);
+    }
 }
 
 TEST_F(MediaDecodeTest, PauseHoldsProgressAndSeekGoesOnFromThere) {

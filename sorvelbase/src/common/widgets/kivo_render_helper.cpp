@@ -108,13 +108,11 @@ void KivoRenderHelper::renderWidget(QWidget* widget) {
             return;
         }
     }
-    if (widget->inherits(names.videoTile.constData()) && parent != nullptr &&
-        parent->inherits(names.seatCell.constData())) {
-        parent->repaint();
-        return;
-    }
-    // A scroll area (the tile is a graphics view) is covered by its opaque
-    // viewport: updating the area alone repaints nothing.
+    // Deferred, also for a tile in a seat cell: Qt then paints every changed
+    // tile of the tick in one pass with one flush, and only the tile, whose
+    // opaque viewport covers the cell. A scroll area (the tile is a graphics
+    // view) is covered by that viewport: updating the area alone repaints
+    // nothing.
     if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) {
         area->viewport()->update();
         return;

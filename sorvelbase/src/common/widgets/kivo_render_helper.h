@@ -1,7 +1,8 @@
 // The one repaint timer of the video tiles and graphics scenes: while it
-// runs, each tick updates every registered scene and every registered,
-// visible widget whose "render_enable" property is true, except a video
-// tile (IKivoVideoSourcePlayer) whose picture has not changed. A destroyed entry
+// runs, each tick updates (deferred, so Qt paints them in one pass) every
+// registered scene and every registered, visible widget whose
+// "render_enable" property is true, except a video tile
+// (IKivoVideoSourcePlayer) whose picture has not changed. A destroyed entry
 // leaves the lists at the next tick; the timer stops after a tick that finds
 // both lists empty and starts again with the next registration.
 //
@@ -21,8 +22,6 @@ class KivoRenderHelper : public QObject {
   public:
     // The classes the tick treats apart, by Qt class name.
     struct ClassNames {
-        QByteArray videoTile = "KivoVideoSourcePlayer";
-        QByteArray seatCell = "sorvel::inroom::ui::TRoomVideoSeatCell";
         QByteArray sharingMediaWindow = "KivoSharingMediaWindow";
     };
 
@@ -41,7 +40,7 @@ class KivoRenderHelper : public QObject {
     int widgetCount() const { return m_widgets.size(); }
     int sceneCount() const { return m_scenes.size(); }
 
-    // Tests: stand-in classes for the tile, the seat cell and the media window.
+    // Tests: a stand-in class for the media window.
     static void setClassNames(const ClassNames& names);
 
   public slots:

@@ -17,17 +17,16 @@ bool isUsable(const unsigned char* data,
 }
 
 QImage wrap(const unsigned char* data, const KIVO::STRATA::KivoVideoFrameParam& param) {
-    return QImage(data, param.width, param.height, param.strides[0], QImage::Format_ARGB32);
+    return QImage(data, param.width, param.height, param.strides[0], QImage::Format_RGB32);
 }
 
 QImage toOpaque(const unsigned char* data,
                 const KIVO::STRATA::KivoVideoFrameParam& param,
                 bool mirrored) {
-    // The wrapped image does not own its pixels, so the conversion copies.
-    QImage image = wrap(data, param).convertToFormat(QImage::Format_RGB32);
-    if (mirrored)
-        image = std::move(image).mirrored(true, false);
-    return image;
+    // One pass over the pixels either way: the wrapped image does not own
+    // them, so the mirroring or the copy makes the owned one.
+    const QImage wrapped = wrap(data, param);
+    return mirrored ? wrapped.mirrored(true, false) : wrapped.copy();
 }
 
 void UnusableFrames::report(const KIVO::STRATA::KivoVideoFrameParam& param) {

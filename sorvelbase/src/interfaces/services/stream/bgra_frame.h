@@ -1,8 +1,8 @@
 // The engine's raw video frames as this library reads them: one plane of
-// 32-bit BGRA pixels (ARGB32 in memory order). A frame is read only when it
-// says it is BGRA and its first plane holds every line it claims: stride at
-// least 4 x width, length at least stride x height. Anything else would read
-// past the engine's buffer and is dropped.
+// 32-bit BGRA pixels whose alpha is always 255 (RGB32 in memory order). A
+// frame is read only when it says it is BGRA and its first plane holds every
+// line it claims: stride at least 4 x width, length at least stride x
+// height. Anything else would read past the engine's buffer and is dropped.
 #pragma once
 
 #include <atomic>
@@ -21,10 +21,9 @@ bool isUsable(const unsigned char* data,
 // is); only for a usable frame.
 QImage wrap(const unsigned char* data, const KIVO::STRATA::KivoVideoFrameParam& param);
 
-// The frame as an owning RGB32 image, mirrored left to right when asked.
-// The engine's frames carry no alpha: a format without one is painted with
-// no conversion, and the copy sets the alpha byte opaque whatever it held.
-// Only for a usable frame.
+// The frame as an owning RGB32 image, mirrored left to right when asked: a
+// format without alpha is painted with no conversion. Only for a usable
+// frame.
 QImage toOpaque(const unsigned char* data,
                 const KIVO::STRATA::KivoVideoFrameParam& param,
                 bool mirrored);

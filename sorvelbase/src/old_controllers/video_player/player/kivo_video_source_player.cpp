@@ -168,6 +168,9 @@ void KivoVideoSourcePlayer::updateBackgroundColor() {
     m_backgroundColor = QColor(QStringLiteral("#16151a"));
     setBackgroundBrush(
         QBrush(m_transparent ? QColor(Qt::transparent) : m_backgroundColor, Qt::SolidPattern));
+    // Every paint covers the whole tile with the opaque brush first: the
+    // viewport's own fill before it would be a wasted pass.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent, !m_transparent);
     update();
 }
 
@@ -410,8 +413,8 @@ void KivoVideoSourcePlayer::paintFrame(QPainter* painter, const QImage& frame) {
     checkRenderZoneSize(false, recomputed);
     // The bars beside a fitted frame and the corners of a rounded one show
     // the background.
-    QGraphicsView::drawBackground(painter, QRectF(rect()));
     if (m_radius && m_preview && m_preview->isVisible()) {
+        QGraphicsView::drawBackground(painter, QRectF(rect()));
         m_scaled = ScaledFrame();
         const qint64 shownKey = m_previewFrame.image.cacheKey();
         const QImage& shown =
@@ -423,6 +426,8 @@ void KivoVideoSourcePlayer::paintFrame(QPainter* painter, const QImage& frame) {
     }
     m_previewFrame = ScaledFrame();
     const QRect target = m_frameRect.toRect();
+    if (!target.contains(rect()))
+        QGraphicsView::drawBackground(painter, QRectF(rect()));
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     painter->drawImage(target.topLeft(),
                        scaledFrame(m_scaled, frame, mirror, target.size(), ratio,
@@ -440,14 +445,28 @@ const QImage& KivoVideoSourcePlayer::scaledFrame(ScaledFrame& cache,
     if (cache.frameKey == frame.cacheKey() && cache.mirrored == mirror && cache.size == pixels &&
         !cache.image.isNull())
         return cache.image;
-    QImage shown = mirror ? frame.mirrored(true, false) : frame;
-    if (shown.size() != pixels && !pixels.isEmpty())
-        shown = shown.scaled(pixels, aspect, transform);
     // Painted as it is: without alpha, or premultiplied where it has some.
-    const QImage::Format format =
-        shown.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    if (shown.format() != format)
-        shown = std::move(shown).convertToFormat(format);
+    const bool alpha = frame.hasAlphaChannel();
+    const QImage::Format format = alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    QImage shown;
+    if (pixels.isEmpty() || pixels == frame.size()) {
+        shown = mirror ? frame.mirrored(true, false) : frame;
+        if (shown.format() != format)
+            shown = std::move(shown).convertToFormat(format);
+    } else {
+        // One bilinear pass on this thread (mirroring included), where
+        // QImage::scaled would average areas on several pooled threads.
+        const QSize target = frame.size().scaled(pixels, aspect);
+        shown = QImage(target, format);
+        if (alpha)
+            shown.fill(Qt::transparent);
+        QPainter painter(&shown);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                              transform == Qt::SmoothTransformation);
+        if (mirror)
+            painter.setTransform(QTransform(-1, 0, 0, 1, target.width(), 0));
+        painter.drawImage(QRect(QPoint(0, 0), target), frame);
+    }
     shown.setDevicePixelRatio(ratio);
     cache = ScaledFrame{frame.cacheKey(), mirror, pixels, std::move(shown)};
     return cache.image;

@@ -6,11 +6,12 @@
 // KivoVideoSourcePlayerSurface), feeds it at every paint and builds the
 // tile's context menu from the overlay's actions.
 //
-// The tile never repaints on a frame: the render helper repaints it every
+// The tile never repaints on a frame: the render helper updates it every
 // 83 ms when its picture changed (another frame, or other figures for the
 // overlay; always while it shows no frame), and each paint pulls the
 // source's latest frame. A frame is scaled once, when first painted, to its
-// rectangle, and drawn unscaled from then on. Main thread only.
+// rectangle (one bilinear pass on this thread), and drawn unscaled from then
+// on. Main thread only.
 #pragma once
 
 #include <QColor>
