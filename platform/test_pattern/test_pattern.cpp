@@ -105,10 +105,12 @@ int StreamPitch(const std::string& stream_id) {
 TestPattern::TestPattern(const std::string& stream_id, int width, int height, int hue_shift)
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
-      pixels_(static_cast<size_t>(width_) * height_ * 4) {
+      frame_(std::make_shared<Frame>()) {
     HueToBgra(((StreamHue(stream_id) + hue_shift) % 360 + 360) % 360, background_);
-    for (size_t i = 0; i < pixels_.size(); i += 4) {
-        std::memcpy(&pixels_[i], background_, 4);
+    std::vector<unsigned char>& pixels = frame_->pixels;
+    pixels.resize(static_cast<size_t>(width_) * height_ * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        std::memcpy(&pixels[i], background_, 4);
     }
 }
 
@@ -117,7 +119,7 @@ void TestPattern::Fill(const Box& box, const unsigned char* bgra) {
     const int x1 = std::min(box.x + box.width, width_);
     const int y1 = std::min(box.y + box.height, height_);
     for (int y = std::max(box.y, 0); y < y1; ++y) {
-        unsigned char* row = &pixels_[(static_cast<size_t>(y) * width_) * 4];
+        unsigned char* row = &frame_->pixels[(static_cast<size_t>(y) * width_) * 4];
         for (int x = x0; x < x1; ++x) {
             std::memcpy(row + x * 4, bgra, 4);
         }
@@ -146,6 +148,11 @@ void TestPattern::DrawDigits(uint32_t number) {
 }
 
 std::vector<unsigned char>& TestPattern::Paint(uint32_t number) {
+    if (frame_->shares.load(std::memory_order_acquire) != 0) {
+        auto copy = std::make_shared<Frame>();
+        copy->pixels = frame_->pixels;
+        frame_ = std::move(copy);
+    }
     Restore(bar_);
     Restore(digits_);
     const int span = std::max(width_, 1);
@@ -153,11 +160,23 @@ std::vector<unsigned char>& TestPattern::Paint(uint32_t number) {
                height_};
     Fill(bar_, kWhite);
     DrawDigits(number);
-    pixels_[0] = static_cast<unsigned char>(number & 0xFF);
-    pixels_[1] = static_cast<unsigned char>((number >> 8) & 0xFF);
-    pixels_[2] = static_cast<unsigned char>((number >> 16) & 0xFF);
-    pixels_[3] = 255;
-    return pixels_;
+    std::vector<unsigned char>& pixels = frame_->pixels;
+    pixels[0] = static_cast<unsigned char>(number & 0xFF);
+    pixels[1] = static_cast<unsigned char>((number >> 8) & 0xFF);
+    pixels[2] = static_cast<unsigned char>((number >> 16) & 0xFF);
+    pixels[3] = 255;
+    return pixels;
+}
+
+std::shared_ptr<const unsigned char> TestPattern::Share() {
+    std::shared_ptr<Frame> frame = frame_;
+    frame->shares.fetch_add(1, std::memory_order_relaxed);
+    const unsigned char* pixels = frame->pixels.data();
+    // The release pairs with Paint's acquire: the holder's reads come before
+    // the next frame's writes.
+    return std::shared_ptr<const unsigned char>(pixels, [frame](const unsigned char*) {
+        frame->shares.fetch_sub(1, std::memory_order_release);
+    });
 }
 
 int MeasureHue(const unsigned char* bgra, int width, int height, int stride) {
@@ -175,13 +194,25 @@ uint32_t FrameNumberOf(const unsigned char* bgra) {
 }
 
 void Tone::Fill(int16_t* samples, int count, int rate) {
+    // A rotation per sample instead of a sine; exact sine values again every
+    // so many samples keep the rounding from drifting.
+    constexpr int kExactEvery = 1024;
     const double step = static_cast<double>(pitch_hz_) / rate;
-    for (int i = 0; i < count; ++i) {
-        samples[i] = static_cast<int16_t>(std::lround(kToneAmplitude * std::sin(kTwoPi * phase_)));
-        phase_ += step;
-        if (phase_ >= 1) {
-            phase_ -= 1;
+    const double turn_cos = std::cos(kTwoPi * step);
+    const double turn_sin = std::sin(kTwoPi * step);
+    for (int start = 0; start < count; start += kExactEvery) {
+        const int end = std::min(count, start + kExactEvery);
+        double c = std::cos(kTwoPi * phase_);
+        double s = std::sin(kTwoPi * phase_);
+        for (int i = start; i < end; ++i) {
+            const double value = kToneAmplitude * s;
+            samples[i] = static_cast<int16_t>(value < 0 ? value - 0.5 : value + 0.5);
+            const double next_c = c * turn_cos - s * turn_sin;
+            s = s * turn_cos + c * turn_sin;
+            c = next_c;
         }
+        phase_ += step * (end - start);
+        phase_ -= std::floor(phase_);
     }
 }
 

@@ -9,7 +9,9 @@
 // drawn once; each frame redraws the bar and the digits only.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,8 +28,13 @@ class TestPattern {
     // `hue_shift` degrees turn the stream's hue (a second camera shows 180).
     TestPattern(const std::string& stream_id, int width, int height, int hue_shift = 0);
 
-    // Draws frame `number` into the buffer and returns it.
+    // Draws frame `number` into the buffer and returns it. The buffer is
+    // the last frame's while no share of that frame is held, a copy of it
+    // otherwise, so a share never changes under its holder.
     std::vector<unsigned char>& Paint(uint32_t number);
+    // The frame last painted, held (on any thread) without a copy until the
+    // share is dropped.
+    std::shared_ptr<const unsigned char> Share();
     int width() const { return width_; }
     int height() const { return height_; }
     int stride() const { return width_ * 4; }
@@ -43,10 +50,15 @@ class TestPattern {
     void Restore(const Box& box);
     void DrawDigits(uint32_t number);
 
+    struct Frame {
+        std::vector<unsigned char> pixels;
+        std::atomic<int> shares{0};
+    };
+
     int width_;
     int height_;
     unsigned char background_[4];
-    std::vector<unsigned char> pixels_;
+    std::shared_ptr<Frame> frame_;
     Box bar_;
     Box digits_;
 };

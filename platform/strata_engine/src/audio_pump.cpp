@@ -284,10 +284,10 @@ void AudioTick() {
     }
     size_t sent_bytes = captured.size() * sizeof(int16_t);
     if (!job.publish_stream.empty()) {
-        auto message = std::make_shared<const std::string>(EncodeAudio(
-            job.publish_stream, kEngineSampleRate, 1, WallMs(), captured.data(), captured.size()));
-        sent_bytes = message->size();
-        job.link->SendAudio(job.publish_stream, message);
+        WireMessage message{EncodeAudio(job.publish_stream, kEngineSampleRate, 1, WallMs(),
+                                        captured.data(), captured.size())};
+        sent_bytes = message.size();
+        job.link->SendAudio(job.publish_stream, std::move(message));
     }
     Block playback(kBlockSamples, 0);
     std::map<std::string, Block> played_blocks;
@@ -360,7 +360,7 @@ void ForgetAudioLaneState() {
     Machine().speaker.reset();
 }
 
-void DeliverRelayAudio(uint64_t session, const std::string& message) {
+void DeliverRelayAudio(uint64_t session, std::string_view message) {
     WireAudio audio;
     if (!DecodeAudio(message, &audio)) {
         LogWarning("malformed audio message from the relay dropped");
@@ -415,10 +415,10 @@ int SendCustomPcm(const unsigned char* data,
     if (link) {
         std::vector<int16_t> samples(length / 2);
         std::memcpy(samples.data(), data, length);  // the caller's bytes need not be aligned
-        link->SendAudio(stream_id, std::make_shared<const std::string>(EncodeAudio(
+        link->SendAudio(stream_id, WireMessage{EncodeAudio(
                                        stream_id, static_cast<uint32_t>(param.sample_rate),
                                        static_cast<uint16_t>(param.channel), WallMs(),
-                                       samples.data(), samples.size())));
+                                       samples.data(), samples.size())});
     }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/strata_engine/kivo_strata_engine.h"
 #include "platform/strata_engine/src/engine_state.h"
@@ -27,7 +28,7 @@ void ForgetAudioLaneState();
 void MixMediaIntoSpeaker(const int16_t* samples, size_t frames, int channels, int volume);
 
 // An audio message from the relay link's thread.
-void DeliverRelayAudio(uint64_t session, const std::string& message);
+void DeliverRelayAudio(uint64_t session, std::string_view message);
 // Custom PCM of a channel with custom audio input: published as it is.
 int SendCustomPcm(const unsigned char* data,
                   unsigned int length,

@@ -26,20 +26,28 @@ void RelayAudioInbox::Push(const std::string& stream_id,
         return;
     }
     const size_t frames = count / channels;
-    std::vector<int16_t> mono(frames);
-    for (size_t i = 0; i < frames; ++i) {
-        int sum = 0;
-        for (int c = 0; c < channels; ++c) {
-            sum += samples[i * channels + c];
+    std::vector<int16_t> mono;
+    if (channels > 1) {
+        mono.resize(frames);
+        for (size_t i = 0; i < frames; ++i) {
+            int sum = 0;
+            for (int c = 0; c < channels; ++c) {
+                sum += samples[i * channels + c];
+            }
+            mono[i] = static_cast<int16_t>(sum / channels);
         }
-        mono[i] = static_cast<int16_t>(sum / channels);
     }
-    const size_t out_frames = frames * kEngineSampleRate / rate;
-    std::vector<int16_t> converted(out_frames);
-    Resample(mono.data(), frames, rate, converted.data(), out_frames, kEngineSampleRate, 1);
+    const int16_t* in = channels > 1 ? mono.data() : samples;
+    std::vector<int16_t> converted;
+    if (rate != kEngineSampleRate) {
+        converted.resize(frames * kEngineSampleRate / rate);
+        Resample(in, frames, rate, converted.data(), converted.size(), kEngineSampleRate, 1);
+    }
+    const int16_t* from = rate != kEngineSampleRate ? converted.data() : in;
+    const size_t from_count = rate != kEngineSampleRate ? converted.size() : frames;
     std::lock_guard<std::mutex> lock(mutex_);
     Inbox& inbox = inboxes_[stream_id];
-    inbox.samples.insert(inbox.samples.end(), converted.begin(), converted.end());
+    inbox.samples.insert(inbox.samples.end(), from, from + from_count);
     while (inbox.samples.size() > kMaxSamples) {
         inbox.samples.pop_front();
     }
@@ -84,6 +92,12 @@ void Resample(const int16_t* in,
               int out_rate,
               int out_channels) {
     if (in_frames == 0) {
+        return;
+    }
+    if (in_rate == out_rate && out_channels == 1) {
+        const size_t copied = std::min(in_frames, out_frames);
+        std::copy(in, in + copied, out);
+        std::fill(out + copied, out + out_frames, in[in_frames - 1]);
         return;
     }
     for (size_t i = 0; i < out_frames; ++i) {

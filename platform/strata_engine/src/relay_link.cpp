@@ -10,6 +10,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -35,6 +36,15 @@ constexpr int kLeaveFlushMs = 300;
 constexpr size_t kMaxVideoWaiting = 2;
 constexpr size_t kMaxAudioWaiting = 50;
 constexpr size_t kMaxControlBacklog = 8u * 1024 * 1024;
+constexpr size_t kStagingBytes = 16 * 1024;
+// A frame's rest is read when this much of it (or all of it) has arrived,
+// not in the pieces the relay writes it in.
+constexpr size_t kLowWaterFrom = 64 * 1024;
+constexpr size_t kMaxLowWater = 1024 * 1024;
+// A joined link reads at most this often: the members' blocks and frames
+// that came meanwhile are read together, and media sent meanwhile goes
+// with them, instead of a wake-up for each.
+constexpr int kReadEveryMs = 5;
 
 bool FillAddress(const std::string& host, int port, sockaddr_storage* address, socklen_t* length) {
     std::memset(address, 0, sizeof(*address));
@@ -98,7 +108,8 @@ RelayLink::RelayLink(std::string host,
       port_(port),
       identity_(std::move(identity)),
       session_(session),
-      retry_window_ms_(retry_window_ms) {}
+      retry_window_ms_(retry_window_ms),
+      staged_(new char[kStagingBytes]) {}
 
 RelayLink::~RelayLink() {
     if (thread_.joinable()) {
@@ -143,32 +154,41 @@ void RelayLink::Wake() {
     }
 }
 
+bool RelayLink::NeedsWakeLocked() {
+    const bool wake = !write_wanted_;
+    write_wanted_ = true;
+    return wake;
+}
+
 void RelayLink::SendControl(const std::string& json) {
-    auto message = std::make_shared<const std::string>(EncodeControl(json));
-    if (message->size() > kMaxWireMessage) {
+    WireMessage message{EncodeControl(json)};
+    if (message.size() > kMaxWireMessage) {
         LogWarning("control message of %zu bytes too large for the relay; dropped",
-                   message->size());
+                   message.size());
         return;
     }
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        control_bytes_ += message->size();
+        control_bytes_ += message.size();
         control_.push_back(std::move(message));
+        NeedsWakeLocked();
     }
+    // Control goes at once (and a backlog past the limit is looked at).
     Wake();
 }
 
 void RelayLink::QueueMedia(MediaQueues* queues,
                            const std::string& stream_id,
                            size_t limit,
-                           std::shared_ptr<const std::string> message) {
-    if (message->size() > kMaxWireMessage) {
+                           WireMessage message) {
+    if (message.size() > kMaxWireMessage) {
         if (!too_large_logged_.exchange(true)) {
             LogWarning("media message of %zu bytes too large for the relay; dropped",
-                       message->size());
+                       message.size());
         }
         return;
     }
+    bool wake;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto& waiting = (*queues)[stream_id];
@@ -176,17 +196,18 @@ void RelayLink::QueueMedia(MediaQueues* queues,
             waiting.pop_front();
         }
         waiting.push_back(std::move(message));
+        wake = NeedsWakeLocked();
     }
-    Wake();
+    if (wake) {
+        Wake();
+    }
 }
 
-void RelayLink::SendVideo(const std::string& stream_id,
-                          std::shared_ptr<const std::string> message) {
+void RelayLink::SendVideo(const std::string& stream_id, WireMessage message) {
     QueueMedia(&video_, stream_id, kMaxVideoWaiting, std::move(message));
 }
 
-void RelayLink::SendAudio(const std::string& stream_id,
-                          std::shared_ptr<const std::string> message) {
+void RelayLink::SendAudio(const std::string& stream_id, WireMessage message) {
     QueueMedia(&audio_, stream_id, kMaxAudioWaiting, std::move(message));
 }
 
@@ -197,9 +218,12 @@ void RelayLink::CloseSocket() {
     }
     writing_.reset();
     written_ = 0;
-    read_header_have_ = 0;
+    staged_begin_ = 0;
+    staged_end_ = 0;
     read_body_.reset();
     read_body_have_ = 0;
+    low_water_ = 1;
+    socket_full_ = false;
 }
 
 void RelayLink::AbortSocket() {
@@ -251,20 +275,19 @@ bool RelayLink::Connect() {
     }
     // What waited for the old link is stale now: the engine offers its
     // streams again once joined, and hello must go first.
-    auto hello =
-        std::make_shared<const std::string>(EncodeControl(JsonObject()
-                                                              .Str("op", "hello")
-                                                              .Int("app_id", identity_.app_id)
-                                                              .Str("room_id", identity_.room_id)
-                                                              .Str("user_id", identity_.user_id)
-                                                              .Str("user_name", identity_.user_name)
-                                                              .Str("role", "member")
-                                                              .Text()));
+    WireMessage hello{EncodeControl(JsonObject()
+                                        .Str("op", "hello")
+                                        .Int("app_id", identity_.app_id)
+                                        .Str("room_id", identity_.room_id)
+                                        .Str("user_id", identity_.user_id)
+                                        .Str("user_name", identity_.user_name)
+                                        .Str("role", "member")
+                                        .Text())};
     std::lock_guard<std::mutex> lock(mutex_);
     control_.clear();
     video_.clear();
     audio_.clear();
-    control_bytes_ = hello->size();
+    control_bytes_ = hello.size();
     control_.push_back(std::move(hello));
     return true;
 }
@@ -303,7 +326,7 @@ void RelayLink::Run() {
             heard_at_ = SteadyMs();
         }
         const bool was_joined = joined_;
-        bool alive = Pump(100);
+        bool alive = Pump(WaitMs());
         if (joined_ && !was_joined) {
             ever_joined = true;
         }
@@ -354,14 +377,15 @@ const char* RelayLink::StallLocked(int64_t now) const {
 
 void RelayLink::FinishAndLeave() {
     const int64_t deadline = SteadyMs() + kLeaveFlushMs;
-    auto leave =
-        std::make_shared<const std::string>(EncodeControl(JsonObject().Str("op", "leave").Text()));
+    std::optional<WireMessage> leave =
+        WireMessage{EncodeControl(JsonObject().Str("op", "leave").Text())};
     for (;;) {
         if (!writing_) {
             if (!leave) {
                 return;
             }
-            BeginWriting(std::move(leave));  // leaves `leave` empty
+            BeginWriting(std::move(*leave));
+            leave.reset();
         }
         bool failed = false;
         if (WriteCurrent(&failed)) {
@@ -377,14 +401,41 @@ void RelayLink::FinishAndLeave() {
     }
 }
 
+int RelayLink::WaitMs() const {
+    int64_t deadline = -1;
+    if (!joined_) {
+        deadline = join_deadline_;
+    } else if (heartbeat_ms_ > 0) {
+        deadline = heard_at_ + static_cast<int64_t>(kStalledBeats) * heartbeat_ms_ + 1;
+    }
+    if (deadline < 0) {
+        return -1;
+    }
+    const int64_t left = deadline - SteadyMs();
+    return left <= 0 ? 0 : static_cast<int>(std::min<int64_t>(left, 60 * 1000));
+}
+
 bool RelayLink::Pump(int timeout_ms) {
+    // What was queued since the last round goes at once unless the socket
+    // was full, without a poll to say that it takes it.
+    if (!socket_full_ && !WriteAvailable()) {
+        return false;
+    }
+    const int64_t read_in = joined_ ? read_at_ + kReadEveryMs - SteadyMs() : 0;
+    const bool read_now = read_in <= 0;
+    if (!read_now) {
+        timeout_ms = timeout_ms < 0 ? static_cast<int>(read_in)
+                                    : std::min(timeout_ms, static_cast<int>(read_in));
+    }
     bool want_write;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         want_write = writing_ || !control_.empty() || !video_.empty() || !audio_.empty();
+        // Media queued before the next read waits for it.
+        write_wanted_ = want_write || !read_now;
     }
-    pollfd fds[2] = {{fd_, static_cast<short>(POLLIN | (want_write ? POLLOUT : 0)), 0},
-                     {wake_fd_, POLLIN, 0}};
+    const short events = static_cast<short>((read_now ? POLLIN : 0) | (want_write ? POLLOUT : 0));
+    pollfd fds[2] = {{fd_, events, 0}, {wake_fd_, POLLIN, 0}};
     if (poll(fds, 2, timeout_ms) < 0) {
         return errno == EINTR;
     }
@@ -394,6 +445,7 @@ bool RelayLink::Pump(int timeout_ms) {
         (void)n;
     }
     if (fds[0].revents & POLLIN) {
+        read_at_ = SteadyMs();
         if (!ReadAvailable()) {
             return false;
         }
@@ -401,37 +453,42 @@ bool RelayLink::Pump(int timeout_ms) {
         return false;
     }
     if (fds[0].revents & POLLOUT) {
+        socket_full_ = false;
         return WriteAvailable();
     }
     return true;
 }
 
+void RelayLink::AwaitBodyRest() {
+    const size_t rest = read_body_ ? read_body_->size() - read_body_have_ : 0;
+    // Never more than the message's rest: nothing after it may come.
+    const int low_water =
+        rest >= kLowWaterFrom ? static_cast<int>(std::min(rest, kMaxLowWater)) : 1;
+    if (low_water != low_water_ &&
+        setsockopt(fd_, SOL_SOCKET, SO_RCVLOWAT, &low_water, sizeof(low_water)) == 0) {
+        low_water_ = low_water;
+    }
+}
+
 bool RelayLink::ReadAvailable() {
+    const bool alive = ReadSome();
+    if (alive && fd_ >= 0) {
+        AwaitBodyRest();
+    }
+    return alive;
+}
+
+bool RelayLink::ReadSome() {
     for (int round = 0; round < 64 && !ended_; ++round) {
-        if (!read_body_) {
-            const ssize_t n = recv(fd_, read_header_ + read_header_have_, 4 - read_header_have_, 0);
-            if (n == 0) {
-                return false;
-            }
-            if (n < 0) {
-                return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
-            }
-            heard_at_ = SteadyMs();
-            read_header_have_ += static_cast<size_t>(n);
-            if (read_header_have_ < 4) {
-                continue;
-            }
-            const uint32_t length = ReadLength(read_header_);
-            if (length == 0 || length > kMaxWireMessage) {
-                LogWarning("relay sent a message of %u bytes; link closed", length);
-                return false;
-            }
-            read_body_ = std::make_shared<std::string>(length, '\0');
-            read_body_have_ = 0;
-            continue;
+        iovec parts[2];
+        int count = 0;
+        if (read_body_) {
+            parts[count++] = {read_body_->data() + read_body_have_,
+                              read_body_->size() - read_body_have_};
         }
-        const ssize_t n =
-            recv(fd_, &(*read_body_)[read_body_have_], read_body_->size() - read_body_have_, 0);
+        parts[count++] = {staged_.get() + staged_end_, kStagingBytes - staged_end_};
+        const size_t wanted = parts[0].iov_len + (count > 1 ? parts[1].iov_len : 0);
+        const ssize_t n = readv(fd_, parts, count);
         if (n == 0) {
             return false;
         }
@@ -439,26 +496,83 @@ bool RelayLink::ReadAvailable() {
             return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
         }
         heard_at_ = SteadyMs();
-        read_body_have_ += static_cast<size_t>(n);
-        if (read_body_have_ < read_body_->size()) {
-            continue;
+        size_t got = static_cast<size_t>(n);
+        // Less than asked for: the socket is empty for now, and poll says
+        // when it is not.
+        const bool drained = got < wanted;
+        if (read_body_) {
+            const size_t into_body = std::min(got, read_body_->size() - read_body_have_);
+            read_body_have_ += into_body;
+            got -= into_body;
+            if (read_body_have_ == read_body_->size()) {
+                std::shared_ptr<MessageBuffer> message = std::move(read_body_);
+                read_body_.reset();
+                if (!HandleMessage(message->view(), message)) {
+                    return false;
+                }
+            }
         }
-        std::shared_ptr<std::string> message = std::move(read_body_);
-        read_body_.reset();
-        read_header_have_ = 0;
-        if (!HandleMessage(std::move(message))) {
+        staged_end_ += got;
+        if (!TakeStaged()) {
             return false;
+        }
+        if (drained) {
+            break;
         }
     }
     return true;
 }
 
-bool RelayLink::HandleMessage(std::shared_ptr<std::string> message) {
-    switch (static_cast<uint8_t>((*message)[0])) {
+bool RelayLink::TakeStaged() {
+    while (!read_body_ && !ended_) {
+        const size_t staged = staged_end_ - staged_begin_;
+        if (staged < 4) {
+            // A length read in part waits at the front for the rest.
+            std::memmove(staged_.get(), staged_.get() + staged_begin_, staged);
+            staged_begin_ = 0;
+            staged_end_ = staged;
+            return true;
+        }
+        const char* at = staged_.get() + staged_begin_;
+        const uint32_t length = ReadLength(reinterpret_cast<const unsigned char*>(at));
+        if (length == 0 || length > kMaxWireMessage) {
+            LogWarning("relay sent a message of %u bytes; link closed", length);
+            return false;
+        }
+        const size_t body_staged = staged - 4;
+        if (body_staged >= length && static_cast<uint8_t>(at[4]) != kWireVideo) {
+            staged_begin_ += 4 + length;
+            if (!HandleMessage(std::string_view(at + 4, length), nullptr)) {
+                return false;
+            }
+            continue;
+        }
+        // Video is handed on, so it gets a buffer of its own.
+        read_body_ = pool_.Take(length);
+        read_body_have_ = std::min<size_t>(body_staged, length);
+        std::memcpy(read_body_->data(), at + 4, read_body_have_);
+        staged_begin_ += 4 + read_body_have_;
+        if (staged_begin_ == staged_end_) {
+            staged_begin_ = 0;
+            staged_end_ = 0;
+        }
+        if (read_body_have_ == length) {
+            std::shared_ptr<MessageBuffer> message = std::move(read_body_);
+            read_body_.reset();
+            if (!HandleMessage(message->view(), message)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool RelayLink::HandleMessage(std::string_view message, std::shared_ptr<MessageBuffer> owner) {
+    switch (static_cast<uint8_t>(message[0])) {
         case kWireControl: {
             int heartbeat_ms = 0;
-            RelayControlResult result =
-                HandleRelayControl(session_, message->substr(1), !joined_, &heartbeat_ms);
+            RelayControlResult result = HandleRelayControl(
+                session_, std::string(message.substr(1)), !joined_, &heartbeat_ms);
             if (result == RelayControlResult::kJoined) {
                 joined_ = true;
                 heartbeat_ms_ = heartbeat_ms;
@@ -473,23 +587,23 @@ bool RelayLink::HandleMessage(std::shared_ptr<std::string> message) {
             return true;
         }
         case kWireVideo:
-            DeliverRelayVideo(session_, std::move(message));
+            DeliverRelayVideo(session_, std::move(owner));
             return true;
         case kWireAudio:
-            DeliverRelayAudio(session_, *message);
+            DeliverRelayAudio(session_, message);
             return true;
         default:
             LogWarning("relay sent message type %u; link closed",
-                       static_cast<unsigned>(static_cast<uint8_t>((*message)[0])));
+                       static_cast<unsigned>(static_cast<uint8_t>(message[0])));
             return false;
     }
 }
 
-bool RelayLink::NextOutgoingLocked(std::shared_ptr<const std::string>* message) {
+bool RelayLink::NextOutgoingLocked(WireMessage* message) {
     if (!control_.empty()) {
         *message = std::move(control_.front());
         control_.pop_front();
-        control_bytes_ -= (*message)->size();
+        control_bytes_ -= message->size();
         return true;
     }
     for (auto* queues : {&audio_, &video_}) {
@@ -515,8 +629,8 @@ bool RelayLink::NextOutgoingLocked(std::shared_ptr<const std::string>* message) 
     return false;
 }
 
-void RelayLink::BeginWriting(std::shared_ptr<const std::string> message) {
-    const uint32_t size = static_cast<uint32_t>(message->size());
+void RelayLink::BeginWriting(WireMessage message) {
+    const uint32_t size = static_cast<uint32_t>(message.size());
     for (int i = 0; i < 4; ++i) {
         write_header_[i] = static_cast<unsigned char>(size >> (8 * i));
     }
@@ -525,16 +639,24 @@ void RelayLink::BeginWriting(std::shared_ptr<const std::string> message) {
 }
 
 bool RelayLink::WriteCurrent(bool* failed) {
-    const size_t total = 4 + writing_->size();
+    const WireMessage& message = *writing_;
+    const iovec whole[3] = {
+        {write_header_, 4},
+        {const_cast<char*>(message.head.data()), message.head.size()},
+        {const_cast<unsigned char*>(message.tail.get()), message.tail_size}};
+    const size_t total = 4 + message.size();
     while (written_ < total) {
-        iovec parts[2];
+        // What is left of the three parts, from the first byte not written.
+        iovec parts[3];
         int count = 0;
-        if (written_ < 4) {
-            parts[count++] = {write_header_ + written_, 4 - written_};
-            parts[count++] = {const_cast<char*>(writing_->data()), writing_->size()};
-        } else {
-            parts[count++] = {const_cast<char*>(writing_->data()) + (written_ - 4),
-                              total - written_};
+        size_t skip = written_;
+        for (const iovec& part : whole) {
+            if (skip >= part.iov_len) {
+                skip -= part.iov_len;
+                continue;
+            }
+            parts[count++] = {static_cast<char*>(part.iov_base) + skip, part.iov_len - skip};
+            skip = 0;
         }
         const ssize_t n = SendParts(fd_, parts, count);
         if (n < 0) {
@@ -549,7 +671,7 @@ bool RelayLink::WriteCurrent(bool* failed) {
 bool RelayLink::WriteAvailable() {
     for (;;) {
         if (!writing_) {
-            std::shared_ptr<const std::string> next;
+            WireMessage next;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 if (!NextOutgoingLocked(&next)) {
@@ -560,6 +682,7 @@ bool RelayLink::WriteAvailable() {
         }
         bool failed = false;
         if (!WriteCurrent(&failed)) {
+            socket_full_ = !failed;
             return !failed;
         }
         writing_.reset();

@@ -17,8 +17,15 @@
 // backlog past 8 MiB means the relay does not read, and the link is aborted.
 // Media keeps at most two video frames and fifty audio blocks waiting per
 // stream, dropping the oldest; a message the wire cannot carry (over 16 MiB)
-// is dropped. Thread-safe; Stop must not be called with the engine mutex
-// held.
+// is dropped. A frame's pixels go on the wire from their owner's buffer.
+// Reads take what the socket holds into a small staging buffer beside the
+// message being read, so small messages arrive many to a read and are
+// handled where they lie; frames land in pooled buffers (message_pool.h),
+// read once they are (nearly) whole. A joined link reads at most every
+// 5 ms, and media queued meanwhile goes out then, so that a room's many
+// small blocks cost a wake-up per batch rather than each; control goes at
+// once. The thread sleeps until its next deadline (join, stall) or work.
+// Thread-safe; Stop must not be called with the engine mutex held.
 #pragma once
 
 #include <atomic>
@@ -28,8 +35,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+
+#include "platform/strata_engine/src/message_pool.h"
+#include "platform/strata_engine/src/relay_wire.h"
 
 namespace kivo {
 namespace strata {
@@ -60,8 +72,8 @@ class RelayLink : public std::enable_shared_from_this<RelayLink> {
     void SendControl(const std::string& json);
     // One media message (type and body, without the length); `stream_id`
     // picks the queue.
-    void SendVideo(const std::string& stream_id, std::shared_ptr<const std::string> message);
-    void SendAudio(const std::string& stream_id, std::shared_ptr<const std::string> message);
+    void SendVideo(const std::string& stream_id, WireMessage message);
+    void SendAudio(const std::string& stream_id, WireMessage message);
 
     uint64_t session() const { return session_; }
 
@@ -71,12 +83,23 @@ class RelayLink : public std::enable_shared_from_this<RelayLink> {
     bool Connect();
     // One round of reading and writing; false when the link is gone.
     bool Pump(int timeout_ms);
+    // How long the thread may sleep before a deadline of the link (-1: none).
+    int WaitMs() const;
+    // Reads what the socket holds, then sets its low-water mark for the
+    // message being read.
     bool ReadAvailable();
+    bool ReadSome();
+    // Wakes the next poll only once the rest of a big message is there.
+    void AwaitBodyRest();
+    // Handles the whole messages staged and starts the next one; false when
+    // the link is to close.
+    bool TakeStaged();
     bool WriteAvailable();
-    bool HandleMessage(std::shared_ptr<std::string> message);
-    bool NextOutgoingLocked(std::shared_ptr<const std::string>* message);
+    // `owner` holds `message` (null: the bytes are staged and go away).
+    bool HandleMessage(std::string_view message, std::shared_ptr<MessageBuffer> owner);
+    bool NextOutgoingLocked(WireMessage* message);
     // Puts `message` in writing_ with its length prefix.
-    void BeginWriting(std::shared_ptr<const std::string> message);
+    void BeginWriting(WireMessage message);
     // Writes the rest of writing_; true once it is all on the wire, false
     // while the socket is full. `*failed` on a broken socket.
     bool WriteCurrent(bool* failed);
@@ -86,12 +109,15 @@ class RelayLink : public std::enable_shared_from_this<RelayLink> {
     const char* StallLocked(int64_t now) const;
     // Closes with a reset, so that what waits in the socket is thrown away.
     void AbortSocket();
-    using MediaQueues = std::map<std::string, std::deque<std::shared_ptr<const std::string>>>;
+    using MediaQueues = std::map<std::string, std::deque<WireMessage>>;
     // Queues one media message, dropping the oldest of its stream when full.
     void QueueMedia(MediaQueues* queues,
                     const std::string& stream_id,
                     size_t limit,
-                    std::shared_ptr<const std::string> message);
+                    WireMessage message);
+    // Whether a message just queued must wake the thread: not while it
+    // already waits to write.
+    bool NeedsWakeLocked();
     // Waits for `events` on `fd` (or only for a wake-up when fd < 0).
     bool WaitInterruptible(int fd, short events, int timeout_ms);
     void CloseSocket();
@@ -112,23 +138,30 @@ class RelayLink : public std::enable_shared_from_this<RelayLink> {
     int64_t join_deadline_ = 0;
     int heartbeat_ms_ = 0;  // the relay's beat from "joined"; 0: it does not beat
     int64_t heard_at_ = 0;  // when the relay last sent anything
+    int64_t read_at_ = 0;   // when the socket was last read
 
     std::mutex mutex_;
-    std::deque<std::shared_ptr<const std::string>> control_;
+    std::deque<WireMessage> control_;
     size_t control_bytes_ = 0;
+    bool write_wanted_ = false;  // the thread waits to write (or will look)
     MediaQueues video_;
     MediaQueues audio_;
     std::string next_media_key_;  // round robin over the media queues
     std::atomic<bool> too_large_logged_{false};
 
     // Owned by the link's thread.
-    std::shared_ptr<const std::string> writing_;
+    std::optional<WireMessage> writing_;
+    bool socket_full_ = false;  // until poll says it takes more
     unsigned char write_header_[4] = {0, 0, 0, 0};
     size_t written_ = 0;
-    unsigned char read_header_[4] = {0, 0, 0, 0};
-    size_t read_header_have_ = 0;
-    std::shared_ptr<std::string> read_body_;
+    // Bytes read beyond the message being read: [staged_begin_, staged_end_).
+    std::unique_ptr<char[]> staged_;
+    size_t staged_begin_ = 0;
+    size_t staged_end_ = 0;
+    std::shared_ptr<MessageBuffer> read_body_;
     size_t read_body_have_ = 0;
+    int low_water_ = 1;  // the socket's SO_RCVLOWAT
+    MessagePool pool_;
 };
 
 }  // namespace strata

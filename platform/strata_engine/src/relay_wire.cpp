@@ -31,7 +31,7 @@ void PutStreamId(std::string* out, const std::string& stream_id) {
 // the whole decode.
 class Reader {
   public:
-    Reader(const std::string& data, size_t at) : data_(data), at_(at) {}
+    Reader(std::string_view data, size_t at) : data_(data), at_(at) {}
     bool ok() const { return ok_; }
     size_t at() const { return at_; }
     size_t left() const { return ok_ ? data_.size() - at_ : 0; }
@@ -50,7 +50,7 @@ class Reader {
         if (!Need(count)) {
             return std::string();
         }
-        std::string out = data_.substr(at_, count);
+        std::string out(data_.substr(at_, count));
         at_ += count;
         return out;
     }
@@ -62,7 +62,7 @@ class Reader {
         }
         return ok_;
     }
-    const std::string& data_;
+    std::string_view data_;
     size_t at_;
     bool ok_ = true;
 };
@@ -75,10 +75,10 @@ std::string EncodeControl(const std::string& json) {
     return out;
 }
 
-std::string EncodeVideo(const WireVideo& header, const unsigned char* pixels) {
-    const size_t pixel_bytes = static_cast<size_t>(header.stride) * header.height;
-    std::string out;
-    out.reserve(1 + 1 + header.stream_id.size() + 32 + header.sei.size() + pixel_bytes);
+WireMessage EncodeVideo(const WireVideo& header, std::shared_ptr<const unsigned char> pixels) {
+    WireMessage message;
+    std::string& out = message.head;
+    out.reserve(1 + 1 + header.stream_id.size() + 32 + header.sei.size());
     out.push_back(static_cast<char>(kWireVideo));
     PutStreamId(&out, header.stream_id);
     PutU32(&out, header.width);
@@ -88,10 +88,12 @@ std::string EncodeVideo(const WireVideo& header, const unsigned char* pixels) {
     PutU64(&out, header.time_ms);
     PutU32(&out, static_cast<uint32_t>(header.sei.size()));
     out += header.sei;
+    const size_t pixel_bytes = static_cast<size_t>(header.stride) * header.height;
     if (pixel_bytes > 0 && pixels) {
-        out.append(reinterpret_cast<const char*>(pixels), pixel_bytes);
+        message.tail = std::move(pixels);
+        message.tail_size = pixel_bytes;
     }
-    return out;
+    return message;
 }
 
 std::string EncodeAudio(const std::string& stream_id,
@@ -101,19 +103,25 @@ std::string EncodeAudio(const std::string& stream_id,
                         const int16_t* samples,
                         size_t count) {
     std::string out;
+    out.reserve(1 + 1 + stream_id.size() + 16 + 2 * count);
     out.push_back(static_cast<char>(kWireAudio));
     PutStreamId(&out, stream_id);
     PutU32(&out, sample_rate);
     PutU16(&out, channels);
     PutU16(&out, 0);
     PutU64(&out, time_ms);
+    const size_t at = out.size();
+    out.resize(at + 2 * count);
+    char* to = &out[at];
     for (size_t i = 0; i < count; ++i) {
-        PutU16(&out, static_cast<uint16_t>(samples[i]));
+        const auto sample = static_cast<uint16_t>(samples[i]);
+        to[2 * i] = static_cast<char>(sample & 0xFF);
+        to[2 * i + 1] = static_cast<char>(sample >> 8);
     }
     return out;
 }
 
-bool DecodeVideo(const std::string& message, WireVideo* video) {
+bool DecodeVideo(std::string_view message, WireVideo* video) {
     if (message.empty() || static_cast<uint8_t>(message[0]) != kWireVideo) {
         return false;
     }
@@ -134,7 +142,7 @@ bool DecodeVideo(const std::string& message, WireVideo* video) {
            reader.left() == pixel_bytes && (video->width == 0) == (video->height == 0);
 }
 
-bool DecodeAudio(const std::string& message, WireAudio* audio) {
+bool DecodeAudio(std::string_view message, WireAudio* audio) {
     if (message.empty() || static_cast<uint8_t>(message[0]) != kWireAudio) {
         return false;
     }

@@ -14,7 +14,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace kivo {
 namespace strata {
@@ -44,9 +47,22 @@ struct WireAudio {
     size_t sample_count = 0;  // all channels
 };
 
+// A message as the link writes it after its length: `head`, then
+// `tail_size` bytes at `tail` (a frame's pixels, shared rather than copied).
+struct WireMessage {
+    WireMessage() = default;
+    explicit WireMessage(std::string whole) : head(std::move(whole)) {}
+
+    std::string head;
+    std::shared_ptr<const unsigned char> tail;
+    size_t tail_size = 0;
+    size_t size() const { return head.size() + tail_size; }
+};
+
 std::string EncodeControl(const std::string& json);
-// `pixels` holds stride x height bytes (nothing for width and height 0).
-std::string EncodeVideo(const WireVideo& header, const unsigned char* pixels);
+// `pixels` holds stride x height bytes (nothing for width and height 0);
+// the message holds them until it has been written.
+WireMessage EncodeVideo(const WireVideo& header, std::shared_ptr<const unsigned char> pixels);
 std::string EncodeAudio(const std::string& stream_id,
                         uint32_t sample_rate,
                         uint16_t channels,
@@ -55,8 +71,8 @@ std::string EncodeAudio(const std::string& stream_id,
                         size_t count);
 
 // False for a body that does not hold what its header says.
-bool DecodeVideo(const std::string& message, WireVideo* video);
-bool DecodeAudio(const std::string& message, WireAudio* audio);
+bool DecodeVideo(std::string_view message, WireVideo* video);
+bool DecodeAudio(std::string_view message, WireAudio* audio);
 
 }  // namespace strata
 }  // namespace kivo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -100,8 +101,7 @@ void SendSeiAlone(RelayLink* link,
         header.stream_id = stream_id;
         header.time_ms = WallMs();
         header.sei = seis[i];
-        link->SendVideo(stream_id,
-                        std::make_shared<const std::string>(EncodeVideo(header, nullptr)));
+        link->SendVideo(stream_id, EncodeVideo(header, nullptr));
     }
 }
 
@@ -193,15 +193,24 @@ void DecideOutputsLocked(const EngineState& state, ChannelState* ch, CaptureJob*
     ch->pending_sei.clear();
 }
 
+// A frame's pixels as a message holds them until written.
+using SharePixels = std::function<std::shared_ptr<const unsigned char>()>;
+
 // The bytes a published frame moves: its message to the relay, or its
 // pixels for a room kept in memory.
-size_t SendVideoFrame(const CaptureJob& job, WireVideo* header, const unsigned char* pixels) {
+size_t SendVideoFrame(const CaptureJob& job, WireVideo* header, const SharePixels& pixels) {
     if (!job.send) {
         return static_cast<size_t>(header->stride) * header->height;
     }
-    auto message = std::make_shared<const std::string>(EncodeVideo(*header, pixels));
-    job.link->SendVideo(job.stream_id, message);
-    return message->size();
+    WireMessage message = EncodeVideo(*header, pixels());
+    const size_t bytes = message.size();
+    job.link->SendVideo(job.stream_id, std::move(message));
+    return bytes;
+}
+
+std::shared_ptr<const unsigned char> ShareVector(std::shared_ptr<std::vector<unsigned char>> bytes) {
+    const unsigned char* data = bytes->data();
+    return std::shared_ptr<const unsigned char>(std::move(bytes), data);
 }
 
 // Counts a published frame of the channel's stream for the quality reports.
@@ -220,7 +229,8 @@ void CountSent(const CaptureJob& job, int channel, size_t bytes) {
 size_t DeliverCaptured(const CaptureJob& job,
                        int channel,
                        uint32_t number,
-                       std::vector<unsigned char>& pixels) {
+                       std::vector<unsigned char>& pixels,
+                       const SharePixels& share) {
     size_t sei_sent = 0;
     Planes planes(pixels.data(), pixels.size());
     const kivo_video_frame_param param = BgraParam(job.width, job.height, job.width * 4);
@@ -245,7 +255,7 @@ size_t DeliverCaptured(const CaptureJob& job,
                 header.sei = job.sei[0];
                 sei_sent = 1;
             }
-            CountSent(job, channel, SendVideoFrame(job, &header, pixels.data()));
+            CountSent(job, channel, SendVideoFrame(job, &header, share));
         }
     }
     if (job.first) {
@@ -281,10 +291,15 @@ void CaptureTick(const std::string& key, int channel) {
         Painter& painter = PainterFor(key, hue_id, job.width, job.height, job.hue_shift);
         bool skip = false;
         std::vector<unsigned char>* camera_frame = MachineFrame(&painter, job, &skip);
-        if (!skip) {
+        if (!skip && camera_frame) {
+            // The camera fills its buffer again: a sent frame is a copy.
+            sei_sent = DeliverCaptured(job, channel, ++painter.frames, *camera_frame, [&] {
+                return ShareVector(std::make_shared<std::vector<unsigned char>>(*camera_frame));
+            });
+        } else if (!skip) {
             const uint32_t number = ++painter.frames;
-            sei_sent = DeliverCaptured(job, channel, number,
-                                       camera_frame ? *camera_frame : painter.pattern->Paint(number));
+            sei_sent = DeliverCaptured(job, channel, number, painter.pattern->Paint(number),
+                                       [&] { return painter.pattern->Share(); });
         } else if (job.first) {
             // The first frame is still to come.
             std::lock_guard<std::mutex> lock(EngineCore::Get().mutex());
@@ -474,9 +489,9 @@ void ForgetVideoLaneState() {
     Painters().clear();
 }
 
-void DeliverRelayVideo(uint64_t session, std::shared_ptr<std::string> message) {
+void DeliverRelayVideo(uint64_t session, std::shared_ptr<MessageBuffer> message) {
     WireVideo video;
-    if (!DecodeVideo(*message, &video)) {
+    if (!DecodeVideo(message->view(), &video)) {
         LogWarning("malformed video message from the relay dropped");
         return;
     }
@@ -518,7 +533,7 @@ void DeliverRelayVideo(uint64_t session, std::shared_ptr<std::string> message) {
             }
             --play->second.pending_frames;
         }
-        Planes planes(reinterpret_cast<unsigned char*>(&(*message)[video.pixels_offset]),
+        Planes planes(reinterpret_cast<unsigned char*>(message->data() + video.pixels_offset),
                       static_cast<size_t>(video.stride) * video.height);
         emit::custom_video_render_remote_frame_data(
             planes.data, planes.length,
@@ -591,7 +606,7 @@ int SendCustomFrame(const unsigned char* data,
                 header.sei = job.sei[0];
                 sei_sent = 1;
             }
-            CountSent(job, channel, SendVideoFrame(job, &header, frame->data()));
+            CountSent(job, channel, SendVideoFrame(job, &header, [&] { return ShareVector(frame); }));
         }
         if (job.link) {
             SendSeiAlone(job.link.get(), job.stream_id, job.sei, sei_sent);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/strata_engine/kivo_strata_engine.h"
+#include "platform/strata_engine/src/message_pool.h"
 
 namespace kivo {
 namespace strata {
@@ -19,7 +20,7 @@ kivo_video_frame_param BgraParam(int width, int height, int stride);
 void ForgetVideoLaneState();
 
 // A video message from the relay link's thread (type byte and body).
-void DeliverRelayVideo(uint64_t session, std::shared_ptr<std::string> message);
+void DeliverRelayVideo(uint64_t session, std::shared_ptr<MessageBuffer> message);
 
 // A custom captured (or processed) BGRA frame: checked, copied and handed
 // to the video lane. 0 or an error code.

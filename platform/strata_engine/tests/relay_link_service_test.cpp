@@ -116,6 +116,27 @@ TEST_F(RelayLinkTest, MediaCrossesBetweenTheEngineAndAnotherMember) {
     } while (type != 2);
     const std::string id = body.substr(1, static_cast<unsigned char>(body[0]));
     EXPECT_EQ(id, "engine-s");
+    // The frame's pixels follow its header whole: the pattern of the stream,
+    // numbered as the header says.
+    auto number_at = [&](size_t at) {
+        uint32_t value = 0;
+        for (int i = 0; i < 4; ++i) {
+            value |= static_cast<uint32_t>(static_cast<unsigned char>(body[at + i])) << (8 * i);
+        }
+        return value;
+    };
+    const size_t header = 1 + id.size();
+    const uint32_t width = number_at(header);
+    const uint32_t height = number_at(header + 4);
+    const uint32_t stride = number_at(header + 8);
+    const size_t pixels = header + 28 + number_at(header + 24);
+    ASSERT_GT(width, 0u);
+    ASSERT_EQ(body.size() - pixels, static_cast<size_t>(stride) * height);
+    const auto* bgra = reinterpret_cast<const unsigned char*>(body.data() + pixels);
+    EXPECT_EQ(kivo_strata_fake_frame_number(bgra), number_at(header + 12));
+    EXPECT_EQ(kivo_strata_fake_frame_hue(bgra, static_cast<int>(width), static_cast<int>(height),
+                                         static_cast<int>(stride)),
+              kivo_strata_fake_stream_hue("engine-s"));
 }
 
 TEST_F(RelayLinkTest, MessagesAndExtraInformationCarryTheirSenders) {

@@ -28,6 +28,9 @@ class RelayRawClient {
             fd_ = -1;
         }
     }
+    // Takes over a connection the test accepted (a relay of the test's own).
+    struct Adopt {};
+    RelayRawClient(Adopt, int fd) : fd_(fd) {}
     ~RelayRawClient() {
         if (fd_ >= 0) {
             close(fd_);
