@@ -259,5 +259,47 @@ TEST_F(RelayReadingTest, EveryMessageComesOutWholeHoweverTheWritesAreCut) {
     EXPECT_EQ(events_.Count(RoomStateLine("r1", 1, 1002051, "")), 0);
 }
 
+// What no relay may send ends the link; the engine comes back with a
+// fresh hello, and the bytes after the fault are never read as messages.
+TEST_F(RelayReadingTest, AMessageNoRelaySendsClosesTheLinkAndTheEngineJoinsAgain) {
+    struct Fault {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Fault> table = {
+        {"a length of 0", RelayRawClient::Length(0) + Barrage("after")},
+        {"a length past 16 MiB", RelayRawClient::Length(16u * 1024 * 1024 + 1) + Barrage("after")},
+        {"control that is not JSON", Message(1, "{op") + Barrage("after")},
+        {"an unknown type", Message(9, "x") + Barrage("after")},
+    };
+    ScriptedRelay relay;
+    kivo_strata_fake_set_relay(relay.address().c_str());
+    Init();
+    kivo_register_im_recv_barrage_message_callback(
+        [](const char*, const kivo_barrage_message_info* list, unsigned int, void* context) {
+            static_cast<Events*>(context)->Add(std::string("barrage ") + list[0].message);
+        },
+        &events_);
+    RecordRoomStates();
+    ASSERT_EQ(kivo_strata_login_room("r1", User("engine-user", "self"), nullptr), 0);
+    const std::string joined =
+        R"({"op":"joined","members":[],"streams":[],"extra_info":[],"heartbeat_ms":0})";
+    auto member = relay.Accept(joined);
+    ASSERT_TRUE(member);
+    ASSERT_TRUE(events_.WaitFor(RoomStateLine("r1", 2, 0, "")));
+    int lost = 0;
+    for (const Fault& fault : table) {
+        SCOPED_TRACE(fault.name);
+        ASSERT_TRUE(member->SendRaw(Barrage("before") + fault.bytes));
+        EXPECT_TRUE(member->ClosedByPeer());
+        EXPECT_TRUE(events_.WaitFor(RoomStateLine("r1", 1, 1002051, ""), ++lost));
+        member = relay.Accept(joined);
+        ASSERT_TRUE(member);
+        EXPECT_TRUE(events_.WaitFor(RoomStateLine("r1", 2, 0, ""), lost + 1));
+        EXPECT_EQ(events_.Count("barrage before"), lost);
+    }
+    EXPECT_EQ(events_.Count("barrage after"), 0);
+}
+
 }  // namespace
 }  // namespace strata_test
