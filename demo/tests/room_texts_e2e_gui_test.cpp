@@ -327,8 +327,8 @@ class RoomTextsEndToEnd : public ::testing::TestWithParam<Language> {
         m_faults << room_walk::windowFaults(panel->window(), state + ", member list", language());
         // The other member: the row the hover bar shows over.
         TMemberModelSharedPointer other;
-        EXPECT_EQ(room_walk::readMemberMenus(
-                      panel, state + ", attendee", language(), &m_faults,
+        EXPECT_EQ(room_walk::readMemberMenusUntil(
+                      panel, state + ", attendee", language(), &m_faults, 1,
                       [&](int row, QMenu*) { other = memberAt(panel->tableView(), row); }),
                   1);
         ASSERT_TRUE(other);
@@ -369,7 +369,7 @@ class RoomTextsEndToEnd : public ::testing::TestWithParam<Language> {
         auto* panel = openMembers<KivoMemberListWidget>(2);
         ASSERT_NE(panel, nullptr);
         m_faults << room_walk::windowFaults(panel->window(), state + ", member list", language());
-        EXPECT_EQ(room_walk::readMemberMenus(panel, state, language(), &m_faults), 1);
+        EXPECT_EQ(room_walk::readMemberMenusUntil(panel, state, language(), &m_faults, 1), 1);
         tool("member")->click();
     }
 
@@ -379,7 +379,8 @@ class RoomTextsEndToEnd : public ::testing::TestWithParam<Language> {
         auto* panel = openMembers<KivoLargeMemberListWidget>(rows);
         ASSERT_NE(panel, nullptr);
         m_faults << room_walk::windowFaults(panel->window(), state + ", member list", language());
-        EXPECT_GE(room_walk::readMemberMenus(panel, state, language(), &m_faults), rows - 1);
+        EXPECT_GE(room_walk::readMemberMenusUntil(panel, state, language(), &m_faults, rows - 1),
+                  rows - 1);
         tool("member")->click();
     }
 
