@@ -51,11 +51,8 @@ void StopAllOnExit() {
 
 }  // namespace
 
-CKIVOTaskBase::CKIVOTaskBase(const char* name, int idle_sleep_ms, ethread_priority priority)
-    : priority_(priority),
-      queues_(new CKIVOTaskQueues()),
-      name_(name ? name : ""),
-      idle_sleep_ms_(idle_sleep_ms) {
+CKIVOTaskBase::CKIVOTaskBase(const char* name, int /*idle_sleep_ms*/, ethread_priority priority)
+    : priority_(priority), queues_(new CKIVOTaskQueues()), name_(name ? name : "") {
     kivolock_init(&lock_);
     kivolock_init(&lifecycle_lock_);
     {
@@ -85,7 +82,7 @@ CKIVOTaskBase::~CKIVOTaskBase() {
 
 void CKIVOTaskBase::EndThread() {
     stop_.store(true, std::memory_order_release);
-    WakeIdle();
+    Wake();
     kivo_thread* thread = thread_.load(std::memory_order_acquire);
     if (!thread)
         return;
@@ -107,7 +104,7 @@ bool CKIVOTaskBase::Release() {
     if (OnOwnThread() && thread_.load() && !delete_when_loop_ends_.load()) {
         // The loop still runs on this stack: let ThreadProc delete the task when it ends.
         stop_.store(true, std::memory_order_release);
-        WakeIdle();
+        Wake();
         delete_when_loop_ends_.store(true);
         return true;
     }
@@ -185,7 +182,7 @@ bool CKIVOTaskBase::Stop() {
         return false;
     }
     stop_.store(true, std::memory_order_release);
-    WakeIdle();
+    Wake();
     if (OnOwnThread())
         return true;
     LockGuard lifecycle(&lifecycle_lock_);
@@ -252,7 +249,7 @@ bool CKIVOTaskBase::CancelTask(CKIVOTaskBase* task, uint32_t id) {
     }
     // An idle loop applies it now: the call's references go without waiting
     // for its due time.
-    task->WakeIdle();
+    task->Wake();
     return true;
 }
 
@@ -280,7 +277,7 @@ uint32_t CKIVOTaskBase::Enqueue(const CScopeCall& call, task_priority priority) 
         syslog(kivolog_error, kTag, __LINE__, "not enough space to place more task!");
         return 0;
     }
-    WakeIdle();
+    Wake();
     Report(id, task_type_immediate, task_state_queued, push_time, 0, 0);
     return id;
 }
@@ -307,7 +304,7 @@ uint32_t CKIVOTaskBase::EnqueueDelayed(const CScopeCall& call, int64_t delay_ms,
         syslog(kivolog_error, kTag, __LINE__, "not enough space to place more task!");
         return 0;
     }
-    WakeIdle();
+    Wake();
     Report(id, task_type_delayed, task_state_queued, push_time, 0, 0);
     return id;
 }
@@ -494,10 +491,6 @@ void CKIVOTaskBase::WaitForWork(int ms) {
 }
 
 void CKIVOTaskBase::Wake() {
-    WakeIdle();
-}
-
-void CKIVOTaskBase::WakeIdle() {
     wake_pending_.store(true);
     if (idle_sleeping_.load()) {
         std::lock_guard<std::mutex> lock(wake_mutex_);

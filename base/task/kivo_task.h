@@ -61,7 +61,9 @@ typedef void (*task_observer)(CKIVOTaskBase* task, task_observer_info* info);
 
 class KIVO_BASE_API CKIVOTaskBase : public CRefCountSafe {
   public:
-    // `name` may be null. No thread runs until Start.
+    // `name` may be null. No thread runs until Start. `idle_sleep_ms` is
+    // accepted for existing callers and unused: an idle loop waits for its
+    // work instead of polling.
     CKIVOTaskBase(const char* name, int idle_sleep_ms, ethread_priority priority);
     ~CKIVOTaskBase() override;
 
@@ -126,7 +128,6 @@ class KIVO_BASE_API CKIVOTaskBase : public CRefCountSafe {
     void EndThread();
     // Where the next id search starts.
     void SetNextTaskId(uint32_t id);
-    int idle_sleep_ms() const { return idle_sleep_ms_; }
     // The longest, in ms, that a turn without work may wait when no delayed
     // call is due sooner; -1 waits for a push, a cancel or a stop. Asked on
     // the task's thread after each such turn (after OnIdle when the queues
@@ -151,7 +152,6 @@ class KIVO_BASE_API CKIVOTaskBase : public CRefCountSafe {
     void RunDelayed(CKIVOQueuedCall&& delayed);
     // How long the turn just done without work may wait.
     int NextWaitMs();
-    void WakeIdle();
     int64_t WallClockForObserver() const;
     void Report(uint32_t id, int type, int state, uint64_t push, uint64_t start, uint64_t end);
 
@@ -163,9 +163,6 @@ class KIVO_BASE_API CKIVOTaskBase : public CRefCountSafe {
     std::unique_ptr<CKIVOTaskQueues> queues_;
     std::string name_;
     std::atomic<task_observer> observer_{nullptr};
-    // The loop no longer polls at this period (it waits for its work); kept
-    // for what derived tasks do with it.
-    int idle_sleep_ms_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> delete_when_loop_ends_{false};
     std::mutex wake_mutex_;
