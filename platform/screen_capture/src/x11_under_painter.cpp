@@ -38,12 +38,20 @@ void X11UnderPainter::Prepare() {
     PrepareLocked();
 }
 
-void X11UnderPainter::PrepareLocked() {
+void X11UnderPainter::RedirectLocked() {
     if (!composite_ || redirected_) {
         return;
     }
     redirected_ = true;
     xcb_composite_redirect_subwindows(connection_, screen_->root, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+    X11Sync(connection_);
+}
+
+void X11UnderPainter::PrepareLocked() {
+    if (!composite_ || background_) {
+        return;
+    }
+    RedirectLocked();
     background_ = xcb_generate_id(connection_);
     const uint32_t values[] = {XCB_BACK_PIXMAP_PARENT_RELATIVE, 1};
     xcb_create_window(connection_, XCB_COPY_FROM_PARENT, background_, screen_->root, 0, 0,
@@ -87,6 +95,54 @@ void X11UnderPainter::Paint(xcb_window_t window, const Area& window_area, const 
             &picture->pixels[(static_cast<size_t>(part.y - area.y + y) * area.width + (part.x - area.x)) * 4];
         Picture::CopyOpaque(to, bytes + static_cast<size_t>(y) * part.width * 4, part.width);
     }
+}
+
+bool X11UnderPainter::GrabOwn(xcb_window_t window, const Area& area, Picture* picture) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!composite_ || area.Empty()) {
+        return false;
+    }
+    RedirectLocked();
+    const xcb_window_t top = TopLevelOf(window);
+    if (!top) {
+        return false;
+    }
+    const xcb_get_geometry_cookie_t geometry_cookie = xcb_get_geometry(connection_, top);
+    const xcb_translate_coordinates_cookie_t origin_cookie =
+        xcb_translate_coordinates(connection_, window, top, 0, 0);
+    auto geometry = TakeReply(xcb_get_geometry_reply(connection_, geometry_cookie, nullptr));
+    auto origin = TakeReply(xcb_translate_coordinates_reply(connection_, origin_cookie, nullptr));
+    if (!geometry || !origin) {
+        return false;
+    }
+    // The pixmap holds the top-level window's border as well.
+    const int border = geometry->border_width;
+    const Area inside{origin->dst_x + border, origin->dst_y + border, area.width, area.height};
+    const Area whole = inside.Intersect(
+        Area{0, 0, geometry->width + 2 * border, geometry->height + 2 * border});
+    if (whole.x != inside.x || whole.y != inside.y || whole.width != inside.width ||
+        whole.height != inside.height) {
+        return false;
+    }
+    // Named afresh for each frame: a resize gives the window a new pixmap.
+    const xcb_pixmap_t pixmap = xcb_generate_id(connection_);
+    xcb_generic_error_t* error =
+        xcb_request_check(connection_, xcb_composite_name_window_pixmap_checked(connection_, top, pixmap));
+    if (error) {  // not viewable: nothing to name
+        std::free(error);
+        return false;
+    }
+    const uint8_t* bytes = reader_.Read(pixmap, inside.x, inside.y, inside.width, inside.height);
+    if (bytes) {
+        picture->Reshape(area.width, area.height);
+        for (int y = 0; y < area.height; ++y) {
+            Picture::CopyOpaque(&picture->pixels[static_cast<size_t>(y) * area.width * 4],
+                                bytes + static_cast<size_t>(y) * area.width * 4, area.width);
+        }
+    }
+    xcb_free_pixmap(connection_, pixmap);
+    xcb_flush(connection_);
+    return bytes != nullptr;
 }
 
 void X11UnderPainter::BlackOut(const Area& area, const HiddenWindow& window, Picture* picture) {
