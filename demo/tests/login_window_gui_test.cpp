@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "resources/demo_resources.h"
+#include "sorvelbase/tests/support/kept_shots.h"
 #include "settings/kivo_settings.h"
 #include "testing/qt_wait.h"
 #include "windows/kivo_login_dialog.h"
@@ -140,6 +141,7 @@ TEST_F(LoginDialogTest, AClosedDropDownsArrowPointsDownAndAnOpenOnesUp) {
     ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
     dialog.setStyleSheet(QString::fromUtf8(sheet.readAll()));
     dialog.show();
+    sorvel_test::keepShot(dialog.grab().toImage(), QStringLiteral("join_window_lists.png"));
     for (QComboBox* combo : {dialog.roomTypeList(), dialog.roleList()}) {
         EXPECT_EQ(arrowDirection(combo).toStdString(), "down") << combo->currentText().toStdString();
         combo->showPopup();
