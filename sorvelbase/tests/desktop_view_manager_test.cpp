@@ -399,9 +399,10 @@ TEST_F(DesktopRegionOverlayTest, ADraggedRectangleBecomesTheRegion) {
     KivoScreenshotSelector* selector = overlay->selectorWidget();
     ASSERT_NE(selector, nullptr);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return selector->isVisible(); }));
-    const auto mouse = [&](QEvent::Type type, QPoint at) {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, at, overlay->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    const auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, at, overlay->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button,
+                          held, Qt::NoModifier);
         QCoreApplication::sendEvent(overlay, &event);
     };
     const auto drag = [&](QPoint from, QPoint to) {
@@ -442,11 +443,15 @@ TEST_F(DesktopRegionOverlayTest, ADraggedRectangleBecomesTheRegion) {
 
     sorvel_test::keepShot(overlay->grab().toImage(), QStringLiteral("region_dragged.png"));
 
-    // A click outside it draws nothing and reports nothing.
+    // A click outside it, or a drag with the right button, draws nothing and
+    // reports nothing.
     const QRect kept = selector->geometry();
     geometry.clear();
     mouse(QEvent::MouseButtonPress, QPoint(700, 100));
     mouse(QEvent::MouseButtonRelease, QPoint(700, 100));
+    mouse(QEvent::MouseButtonPress, QPoint(700, 100), Qt::RightButton);
+    mouse(QEvent::MouseMove, QPoint(500, 300), Qt::RightButton);
+    mouse(QEvent::MouseButtonRelease, QPoint(500, 300), Qt::RightButton);
     EXPECT_EQ(selector->geometry(), kept);
     EXPECT_EQ(geometry.count(), 0);
 }

@@ -107,23 +107,15 @@ bool X11UnderPainter::GrabOwn(xcb_window_t window, const Area& area, Picture* pi
     if (!top) {
         return false;
     }
-    const xcb_get_geometry_cookie_t geometry_cookie = xcb_get_geometry(connection_, top);
-    const xcb_translate_coordinates_cookie_t origin_cookie =
-        xcb_translate_coordinates(connection_, window, top, 0, 0);
-    auto geometry = TakeReply(xcb_get_geometry_reply(connection_, geometry_cookie, nullptr));
-    auto origin = TakeReply(xcb_translate_coordinates_reply(connection_, origin_cookie, nullptr));
-    if (!geometry || !origin) {
+    // Where the window lies in its top-level window's pixmap, which holds
+    // that window's border as well. A rectangle past the pixmap is refused.
+    Area inside;
+    auto frame = TakeReply(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, top), nullptr));
+    if (!frame || !X11WindowArea(connection_, top, window, &inside)) {
         return false;
     }
-    // The pixmap holds the top-level window's border as well.
-    const int border = geometry->border_width;
-    const Area inside{origin->dst_x + border, origin->dst_y + border, area.width, area.height};
-    const Area whole = inside.Intersect(
-        Area{0, 0, geometry->width + 2 * border, geometry->height + 2 * border});
-    if (whole.x != inside.x || whole.y != inside.y || whole.width != inside.width ||
-        whole.height != inside.height) {
-        return false;
-    }
+    inside.x += frame->border_width;
+    inside.y += frame->border_width;
     // Named afresh for each frame: a resize gives the window a new pixmap.
     const xcb_pixmap_t pixmap = xcb_generate_id(connection_);
     xcb_generic_error_t* error =
@@ -132,7 +124,7 @@ bool X11UnderPainter::GrabOwn(xcb_window_t window, const Area& area, Picture* pi
         std::free(error);
         return false;
     }
-    const uint8_t* bytes = reader_.Read(pixmap, inside.x, inside.y, inside.width, inside.height);
+    const uint8_t* bytes = reader_.Read(pixmap, inside.x, inside.y, area.width, area.height);
     if (bytes) {
         picture->Reshape(area.width, area.height);
         for (int y = 0; y < area.height; ++y) {

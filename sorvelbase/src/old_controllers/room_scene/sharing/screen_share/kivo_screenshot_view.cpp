@@ -298,8 +298,8 @@ void KivoScreenshotView::mouseReleaseEvent(QMouseEvent* event) {
     if (drew && m_selector) {
         HALLA_LINE(kTag, "drawn selection: (%d, %d), (%d * %d)", m_selector->x(), m_selector->y(),
                    m_selector->width(), m_selector->height());
+        // The tool bar followed the selector's own moves and resizes.
         emit selectorChange(selectedArea());
-        adjustToolBarGeometry();
     }
 }
 
