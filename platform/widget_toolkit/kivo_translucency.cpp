@@ -131,13 +131,10 @@ void followCompositing(QObject* context, std::function<void(bool)> onChange) {
 
 void fitShadowMargin(QWidget* window, QLayout* frame, QGraphicsEffect* shadow, int margin,
                      std::function<void(int)> fitted) {
-    if (window == nullptr || frame == nullptr)
-        return;
     auto fit = [frame, shadow, margin, fitted](bool blended) {
         const int side = blended ? margin : 0;
         frame->setContentsMargins(side, side, side, side);
-        if (shadow != nullptr)
-            shadow->setEnabled(blended);
+        shadow->setEnabled(blended);
         if (fitted)
             fitted(side);
     };

@@ -45,7 +45,8 @@ void followCompositing(QObject* context, std::function<void(bool)> onChange);
 // blended on the screen of `window`; neither while they are not, where the
 // clear margin would show black. Follows a compositing manager that starts
 // or stops; `fitted(margin)` runs after each fit (a window of fixed size
-// takes its new size there). Installs the fallback.
+// takes its new size there). Installs the fallback. None of the pointers
+// may be null; `frame` and `shadow` live as long as `window`.
 void fitShadowMargin(QWidget* window, QLayout* frame, QGraphicsEffect* shadow, int margin,
                      std::function<void(int)> fitted = nullptr);
 

@@ -47,10 +47,8 @@ TCountDownWindow::TCountDownWindow(int count, QWidget* parent)
             clearMask();
         else
             setMask(QRegion(rect(), QRegion::Ellipse));
-        update();
     };
     shape(kivo_translucency::compositingActive(this));
-    kivo_translucency::installFallback();
     kivo_translucency::followCompositing(this, shape);
 
     showCount();
