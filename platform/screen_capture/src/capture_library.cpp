@@ -509,7 +509,7 @@ bool CaptureLibrary::GrabLocked(std::unique_lock<std::mutex>& lock, uint32_t tar
         }
     }
     std::shared_ptr<Desktop> desktop = DesktopLocked();
-    const bool own_picture = !(target == 0 && rect_target_) && DisplayWindowLocked(target);
+    const bool own_picture = DisplayWindowLocked(target);  // 0 for the rectangle
     const bool black_bar = black_bar_;
     const int set_width = output_width_;
     const int set_height = output_height_;
