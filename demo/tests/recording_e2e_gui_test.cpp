@@ -155,8 +155,8 @@ TEST_P(RecordingFromTheFloatingBar, ShowsItsNoticeThenTheRoomsTimerOnceTheShareE
     ASSERT_NO_FATAL_FAILURE(lone.start(extra, "en"));
     demo_test::ScriptedUser& host = *lone.host;
     ASSERT_TRUE(lone.waitInRoom()) << lone.report();
-    if (extra.size() > 1) {
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("started"); }, kDeadlineMs))
+    if (extra.size() > 1) {  // a share waits for the class to have begun
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("class begun"); }, kDeadlineMs))
             << lone.report();
     }
     host.process->WriteLine("share_screen");
