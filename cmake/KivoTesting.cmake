@@ -62,9 +62,33 @@ function(kivo_add_tests folder)
     if(name IN_LIST ARG_SERIAL)
       set(serial TRUE)
     endif()
+    set_target_properties(${target} PROPERTIES KIVO_TEST_LABEL "${label}")
     kivo_discover_tests(${target}
       DISCOVERY_TIMEOUT 60
       PROPERTIES LABELS "${label}" TIMEOUT 300 RUN_SERIAL ${serial}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endforeach()
+endfunction()
+
+# kivo_label_tests(<target> <label> <regex>...)
+#
+# Gives the discovered tests of <target> (a program of kivo_add_tests, in the
+# same folder, after that call) whose names match one of the regular
+# expressions the label <label> beside their own, so that `ctest -L <label>`
+# runs a set of tests across programs. Discovery keeps only one label, so the
+# second is set by a script that CTest reads after the discovered tests.
+function(kivo_label_tests target label)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  get_target_property(own ${target} KIVO_TEST_LABEL)
+  list(JOIN ARGN "|" pattern)
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}_${label}_label.cmake")
+  file(WRITE "${script}"
+    "foreach(test IN LISTS ${target}_TESTS)\n"
+    "  if(test MATCHES [==[${pattern}]==])\n"
+    "    set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${own};${label}\")\n"
+    "  endif()\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -8,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "resources/demo_resources.h"
+#include "sorvelbase/tests/support/kept_shots.h"
 #include "settings/kivo_settings.h"
 #include "testing/qt_wait.h"
 #include "windows/kivo_login_dialog.h"
@@ -96,6 +99,58 @@ TEST_F(LoginDialogTest, TheEnvironmentPickerShowsAndStoresTheChoice) {
     EXPECT_EQ(KivoSettings::instance()->linkEnvType(), KivoSettings::kLinkOverseas);
     KivoSettings::instance()->setLinkEnvType(KivoSettings::kLinkDomestic);
     EXPECT_EQ(dialog.linkEnvButton()->text(), "国内环境");
+}
+
+// Which way the arrow in a drop-down's button (its right 30 px) points:
+// "down" when its middle column sits below its ends, "up" when above.
+QString arrowDirection(QComboBox* combo) {
+    const QImage image = combo->grab().toImage();
+    const QRect button(image.width() - 30, 0, 30, image.height());
+    const QRgb background = image.pixel(button.left() + 2, 2);
+    int left = image.width(), right = -1;
+    for (int y = button.top(); y <= button.bottom(); ++y) {
+        for (int x = button.left(); x <= button.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < qGray(background) - 40) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+        }
+    }
+    if (right - left < 4)
+        return QStringLiteral("none");
+    // The mean height of the arrow's pixels in a column.
+    const auto meanY = [&](int x) {
+        int sum = 0, count = 0;
+        for (int y = button.top(); y <= button.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) < qGray(background) - 40) {
+                sum += y;
+                ++count;
+            }
+        }
+        return count > 0 ? double(sum) / count : 0.0;
+    };
+    const double middle = meanY((left + right) / 2);
+    const double ends = (meanY(left) + meanY(right)) / 2;
+    return middle > ends ? QStringLiteral("down") : QStringLiteral("up");
+}
+
+// A closed drop-down's arrow points down, to where its list opens; an open
+// one's points back up.
+TEST_F(LoginDialogTest, AClosedDropDownsArrowPointsDownAndAnOpenOnesUp) {
+    QFile sheet(QStringLiteral(":/resource/HallaDemo.qss"));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    dialog.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    dialog.show();
+    sorvel_test::keepShot(dialog.grab().toImage(), QStringLiteral("join_window_lists.png"));
+    for (QComboBox* combo : {dialog.roomTypeList(), dialog.roleList()}) {
+        EXPECT_EQ(arrowDirection(combo).toStdString(), "down") << combo->currentText().toStdString();
+        combo->showPopup();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return combo->view()->isVisible(); }, 10000));
+        EXPECT_EQ(arrowDirection(combo).toStdString(), "up") << combo->currentText().toStdString();
+        combo->hidePopup();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return !combo->view()->isVisible(); }, 10000));
+        EXPECT_EQ(arrowDirection(combo).toStdString(), "down") << combo->currentText().toStdString();
+    }
 }
 
 }  // namespace

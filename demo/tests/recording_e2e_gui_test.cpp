@@ -140,6 +140,59 @@ TEST_P(RecordingEndToEnd, TheRecordButtonRecordsTheScreenIntoAnH264FileAndOpensI
     EXPECT_EQ(info.dir().entryList(QDir::Files).size(), 1);
 }
 
+// A recording started on the floating bar, locally in a meeting room and
+// on the server in a large class: the notice that it began shows on the bar
+// while the room window is hidden, and the room window's timer shows as
+// soon as the share ends and the window is back, as for one the bottom tool
+// bar started; the bottom tool bar then stops it.
+class RecordingFromTheFloatingBar : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RecordingFromTheFloatingBar, ShowsItsNoticeThenTheRoomsTimerOnceTheShareEnds) {
+    demo_test::LoneHost lone;
+    std::vector<std::string> extra{GetParam()};
+    if (QString::fromLatin1(GetParam()) == "5")
+        extra.push_back("start");
+    ASSERT_NO_FATAL_FAILURE(lone.start(extra, "en"));
+    demo_test::ScriptedUser& host = *lone.host;
+    ASSERT_TRUE(lone.waitInRoom()) << lone.report();
+    if (extra.size() > 1) {  // a share waits for the class to have begun
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("class begun"); }, kDeadlineMs))
+            << lone.report();
+    }
+    host.process->WriteLine("share_screen");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("screen_sharing") == "1"; },
+                                        kDeadlineMs))
+        << lone.report();
+    host.process->WriteLine("record floating");
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return host.lastValue("record_state") == "1"; }, kDeadlineMs))
+        << lone.report();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has(QStringLiteral("record_tip start_record ") + "Recording started"); },
+        kDeadlineMs))
+        << lone.report();
+    host.process->WriteLine("stop_screen");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.lastValue("screen_sharing") == "0" && host.lastValue("record_timer") == "1";
+        },
+        kDeadlineMs))
+        << lone.report();
+    EXPECT_EQ(host.lastValue("record_state"), "1");
+    host.process->WriteLine("stop_record toolbar");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.lastValue("record_state") == "0" && host.lastValue("record_timer") == "0"; },
+        kDeadlineMs))
+        << lone.report();
+    lone.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, RecordingFromTheFloatingBar, ::testing::Values("1", "5"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return QString::fromLatin1(info.param) == "5" ? std::string("large_class")
+                                                                            : std::string("meeting_room");
+                         });
+
 // A large class's teacher records on the server (the class controls test).
 INSTANTIATE_TEST_SUITE_P(
     Buttons,

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGraphicsEffect>
+#include <QLayout>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -125,6 +127,20 @@ void followCompositing(QObject* context, std::function<void(bool)> onChange) {
         return;
     if (CompositingWatch* watch = CompositingWatch::instance())
         watch->follow(context, std::move(onChange));
+}
+
+void fitShadowMargin(QWidget* window, QLayout* frame, QGraphicsEffect* shadow, int margin,
+                     std::function<void(int)> fitted) {
+    auto fit = [frame, shadow, margin, fitted](bool blended) {
+        const int side = blended ? margin : 0;
+        frame->setContentsMargins(side, side, side, side);
+        shadow->setEnabled(blended);
+        if (fitted)
+            fitted(side);
+    };
+    fit(compositingActive(window));
+    installFallback();
+    followCompositing(window, fit);
 }
 
 bool asksTranslucentBackground(const QWidget* window) {

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QGraphicsEffect;
+class QLayout;
 class QObject;
 class QWidget;
 
@@ -37,5 +39,15 @@ bool asksTranslucentBackground(const QWidget* window);
 // destroyed. The visible windows that ask for translucency are brought in
 // line first. Nothing happens off the X server, where blending never stops.
 void followCompositing(QObject* context, std::function<void(bool)> onChange);
+
+// Gives `frame` (the layout that sets a window's body inside its shadow)
+// `margin` on every side and turns `shadow` on while translucent windows are
+// blended on the screen of `window`; neither while they are not, where the
+// clear margin would show black. Follows a compositing manager that starts
+// or stops; `fitted(margin)` runs after each fit (a window of fixed size
+// takes its new size there). Installs the fallback. None of the pointers
+// may be null; `frame` and `shadow` live as long as `window`.
+void fitShadowMargin(QWidget* window, QLayout* frame, QGraphicsEffect* shadow, int margin,
+                     std::function<void(int)> fitted = nullptr);
 
 }  // namespace kivo_translucency

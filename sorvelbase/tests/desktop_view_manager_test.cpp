@@ -49,6 +49,7 @@
 #include "support/courseware_doubles.h"
 #include "support/desktop_view_doubles.h"
 #include "support/english_wordings.h"
+#include "support/kept_shots.h"
 #include "support/log_capture.h"
 #include "support/video_tile_doubles.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
@@ -387,6 +388,72 @@ TEST_F(DesktopRegionOverlayTest, ARegionIsSharedFrom300By170OnAndASmallerOneOnly
             EXPECT_EQ(log.count(LogChannel::kWarn, warning), 1);
         }
     }
+}
+
+// A rectangle dragged on the overlay, outside the preset selection and in
+// either direction, becomes the region; a click without a drag keeps the
+// selection, and a drag smaller than the least region keeps that size.
+TEST_F(DesktopRegionOverlayTest, ADraggedRectangleBecomesTheRegion) {
+    KivoScreenshotView* overlay = open();
+    ASSERT_NE(overlay, nullptr);
+    KivoScreenshotSelector* selector = overlay->selectorWidget();
+    ASSERT_NE(selector, nullptr);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return selector->isVisible(); }));
+    const auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, at, overlay->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button,
+                          held, Qt::NoModifier);
+        QCoreApplication::sendEvent(overlay, &event);
+    };
+    const auto drag = [&](QPoint from, QPoint to) {
+        mouse(QEvent::MouseButtonPress, from);
+        mouse(QEvent::MouseMove, (from + to) / 2);
+        mouse(QEvent::MouseMove, to);
+        mouse(QEvent::MouseButtonRelease, to);
+    };
+    const QPoint origin = overlay->mapToGlobal(QPoint(0, 0));
+    ASSERT_GE(overlay->width(), 800);
+    ASSERT_GE(overlay->height(), 600);
+    const struct {
+        const char* name;
+        QPoint from;
+        QPoint to;
+        QRect selection;  // in the overlay's coordinates, rim included
+    } cases[] = {
+        {"down and right", QPoint(20, 30), QPoint(520, 380), QRect(20, 30, 500, 350)},
+        {"up and left", QPoint(780, 590), QPoint(380, 300), QRect(380, 300, 400, 290)},
+        {"tiny", QPoint(40, 40), QPoint(60, 50), QRect(40, 40, 322, 182)},
+    };
+    QSignalSpy geometry(manager, &KivoDesktopViewManager::screenSharingRegionGeometryChanged);
+    for (const auto& c : cases) {
+        geometry.clear();
+        drag(c.from, c.to);
+        EXPECT_EQ(selector->geometry(), c.selection)
+            << c.name << ": " << selector->x() << "," << selector->y() << " " << selector->width() << "x"
+            << selector->height();
+        ASSERT_EQ(geometry.count(), 1) << c.name;
+        EXPECT_EQ(geometry.at(0).at(0).toRect(), c.selection.adjusted(1, 1, -1, -1).translated(origin))
+            << c.name;
+        // The bar follows the new region.
+        const QRect highlight = selector->highlightRect();
+        const QRect placed = bar(overlay)->geometry();
+        EXPECT_TRUE(placed.top() == highlight.bottom() + 10 || placed.bottom() == highlight.top() - 11)
+            << c.name << ": bar at " << placed.top();
+    }
+
+    sorvel_test::keepShot(overlay->grab().toImage(), QStringLiteral("region_dragged.png"));
+
+    // A click outside it, or a drag with the right button, draws nothing and
+    // reports nothing.
+    const QRect kept = selector->geometry();
+    geometry.clear();
+    mouse(QEvent::MouseButtonPress, QPoint(700, 100));
+    mouse(QEvent::MouseButtonRelease, QPoint(700, 100));
+    mouse(QEvent::MouseButtonPress, QPoint(700, 100), Qt::RightButton);
+    mouse(QEvent::MouseMove, QPoint(500, 300), Qt::RightButton);
+    mouse(QEvent::MouseButtonRelease, QPoint(500, 300), Qt::RightButton);
+    EXPECT_EQ(selector->geometry(), kept);
+    EXPECT_EQ(geometry.count(), 0);
 }
 
 TEST_F(DesktopRegionOverlayTest, AFinishedOverlayIsDestroyedThenEscapeZeroFollows) {

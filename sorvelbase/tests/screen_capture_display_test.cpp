@@ -142,6 +142,37 @@ TEST_F(ScreenCaptureDisplayTest, AOneColourWindowShowsAtItsPlaceAtTheSetRateAndE
     EXPECT_EQ(rect, kPlace);
 }
 
+// A floating panel that stays on top (as the sharer's self-video does, at
+// the screen's top right) over the shared window's corner: the shared
+// window's frames are its own colour throughout, the panel left out of the
+// share or not.
+TEST_F(ScreenCaptureDisplayTest, ASharedWindowReachesTheFramesWholeUnderAFloatingPanel) {
+    QWidget panel;
+    panel.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
+    panel.setAutoFillBackground(true);
+    QPalette palette = panel.palette();
+    palette.setColor(QPalette::Window, QColor(20, 20, 20));
+    panel.setPalette(palette);
+    panel.setGeometry(kPlace.right() - 100, kPlace.top() - 40, 160, 120);
+    panel.show();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return panel.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(service->setScreenCaptureWindow(window.winId()));
+    service->startScreenCapture(10);
+    const auto whole = [&](const TCustomVideoFrame& frame) {
+        if (frame.param.width != kPlace.width() || frame.param.height != kPlace.height())
+            return false;
+        for (int y = 0; y < kPlace.height(); ++y)
+            for (int x = 0; x < kPlace.width(); ++x)
+                if (pixelAt(frame, x, y) != kColour)
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(waitForFrame(whole)) << "the panel's corner reached the share";
+    service->setExcludedWindow(panel.winId(), true);
+    frames.clear();
+    EXPECT_TRUE(waitForFrame(whole)) << "the left-out panel's corner reached the share";
+}
+
 TEST_F(ScreenCaptureDisplayTest, TheSharedWindowsMoveReachesTheMainThreadAsStatusEight) {
     std::vector<std::tuple<int, WId, QRect>> states;
     QObject::connect(service.get(), &TScreenCaptureService::screenCaptureWindowStateChanged, service.get(),

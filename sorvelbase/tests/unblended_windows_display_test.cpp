@@ -13,6 +13,7 @@
 #include "common/widgets/message_dialog.h"
 #include "core_service/kivo_app_misc_service.h"
 #include "managers/in_room/ui/normal_sharing/canvas_toolbar/t_canvas_tool_bar_view_model.h"
+#include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_ns_window.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
 #include "platform/widget_toolkit/kivo_translucency.h"
@@ -23,6 +24,7 @@
 #include "testing/qt_wait.h"
 #include "testing/screen_colours.h"
 #include "ui/in_room/normal_sharing/canvas_toolbar/t_canvas_tool_bar.h"
+#include "ui/in_room/t_count_down_window.h"
 
 namespace {
 
@@ -162,6 +164,78 @@ TEST_F(UnblendedWindowsTest, ThePenPanelHasNoBarsAtItsSides) {
     }
     sorvel_test::keepShot(kivo_testing::grabScreen(frame.adjusted(-20, -20, 20, 20)),
                           QStringLiteral("unblended_pen_panel.png"));
+}
+
+// The screen-share picker keeps no shadow margin unblended (it would be a
+// black frame round its list); with a compositing manager it has it again.
+TEST_F(UnblendedWindowsTest, TheScreenSharePickerHasNoBlackFrame) {
+    auto* picker = new KivoShareThumbnailNSWindow(nullptr, 2);
+    picker->move(150, 100);
+    picker->show();
+    ASSERT_NO_FATAL_FAILURE(expectNoBlackFrame(picker, "share_picker"));
+    const QSize content = picker->size();
+    EXPECT_EQ(content, QSize(720, 504));
+
+    ASSERT_TRUE(compositor.start());
+    EXPECT_TRUE(waitUntil([&] { return picker->width() > content.width(); }, 10000));
+    EXPECT_EQ(picker->width() - content.width(), picker->height() - content.height());
+    sorvel_test::keepShot(kivo_testing::grabScreen(picker->frameGeometry()),
+                          QStringLiteral("blended_share_picker.png"));
+    ASSERT_TRUE(compositor.stop());
+    EXPECT_TRUE(waitUntil([&] { return picker->size() == content; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(expectNoBlackFrame(picker, "share_picker_after"));
+    picker->close();
+}
+
+// The share's 3-2-1 count-down is a dark circle: unblended, its corners
+// show the window under it, not a light square round the circle.
+TEST_F(UnblendedWindowsTest, TheCountDownIsACircleWithoutSquareCorners) {
+    using sorvel::inroom::ui::TCountDownWindow;
+    const QColor under(40, 160, 80);
+    QWidget backdrop;
+    backdrop.setWindowFlag(Qt::FramelessWindowHint);
+    backdrop.setAutoFillBackground(true);
+    QPalette palette = backdrop.palette();
+    palette.setColor(QPalette::Window, under);
+    backdrop.setPalette(palette);
+    backdrop.setGeometry(100, 100, 500, 500);
+    backdrop.show();
+    ASSERT_TRUE(waitUntil([&] { return backdrop.isVisible(); }, 10000));
+
+    auto* countDown = new TCountDownWindow(3);
+    countDown->move(200, 200);
+    countDown->show();
+    ASSERT_TRUE(waitUntil([&] { return countDown->isVisible(); }, 10000));
+    const QRect frame = countDown->frameGeometry();
+    const auto dominant = [](const QRect& area) {
+        const QImage picture = kivo_testing::grabScreen(area);
+        return kivo_testing::colours(picture, picture.rect()).dominant;
+    };
+    // Once both are drawn: the backdrop beside the circle, the dark circle
+    // with its light digit.
+    const QRect beside(frame.right() + 10, frame.top(), 20, 20);
+    const QRect digit(frame.center() - QPoint(60, 60), QSize(120, 120));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const QImage picture = kivo_testing::grabScreen(digit);
+            const kivo_testing::Colours inside = kivo_testing::colours(picture, picture.rect());
+            return QColor(dominant(beside)) == under && qGray(inside.dominant) < 60 &&
+                   inside.contrast > 150;
+        },
+        10000))
+        << std::hex << dominant(digit);
+    for (const QPoint& corner : {frame.topLeft(), frame.topRight() - QPoint(19, 0),
+                                 frame.bottomLeft() - QPoint(0, 19), frame.bottomRight() - QPoint(19, 19)}) {
+        EXPECT_EQ(QColor(dominant(QRect(corner, QSize(20, 20)))).name().toStdString(), under.name().toStdString())
+            << "corner at " << corner.x() << "," << corner.y();
+    }
+    sorvel_test::keepShot(kivo_testing::grabScreen(frame.adjusted(-20, -20, 20, 20)),
+                          QStringLiteral("unblended_count_down.png"));
+
+    // Blended again, the circle's own clear corners show the backdrop.
+    ASSERT_TRUE(compositor.start());
+    EXPECT_TRUE(waitUntil([&] { return countDown->mask().isEmpty(); }, 10000));
+    countDown->close();
 }
 
 }  // namespace

@@ -363,13 +363,19 @@ bool CaptureLibrary::SetTargetWindow(uint32_t window) {
     target_ = window;
     rect_target_ = false;
     // Only windows of the display are followed; screens have their own notices.
-    bool screen = false;
-    if (!script_.on) {
-        for (const Screen& each : DesktopLocked()->Screens()) {
-            screen = screen || each.id == window;
+    TrackLocked(DisplayWindowLocked(window) ? window : 0);
+    return true;
+}
+
+bool CaptureLibrary::DisplayWindowLocked(uint32_t handle) {
+    if (script_.on || handle == 0) {
+        return false;
+    }
+    for (const Screen& screen : DesktopLocked()->Screens()) {
+        if (screen.id == handle) {
+            return false;
         }
     }
-    TrackLocked(script_.on || screen ? 0 : window);
     return true;
 }
 
@@ -503,17 +509,23 @@ bool CaptureLibrary::GrabLocked(std::unique_lock<std::mutex>& lock, uint32_t tar
         }
     }
     std::shared_ptr<Desktop> desktop = DesktopLocked();
+    const bool own_picture = DisplayWindowLocked(target);  // 0 for the rectangle
     const bool black_bar = black_bar_;
     const int set_width = output_width_;
     const int set_height = output_height_;
     lock.unlock();
     thread_local Picture whole;
     Picture* grabbed_into = black_bar ? &whole : picture;
-    const bool grabbed = desktop->Grab(area, sequence, grabbed_into);
-    if (grabbed) {
-        if (!hidden.empty()) {
+    // A window's own picture holds no other window: none lies over it and
+    // none has to be left out.
+    bool grabbed = own_picture && desktop->GrabOwn(target, area, grabbed_into);
+    if (!grabbed) {
+        grabbed = desktop->Grab(area, sequence, grabbed_into);
+        if (grabbed && !hidden.empty()) {
             desktop->LeaveOut(area, hidden, grabbed_into);
         }
+    }
+    if (grabbed) {
         if (black_bar) {
             int width = 0;
             int height = 0;

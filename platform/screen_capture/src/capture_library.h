@@ -92,6 +92,8 @@ class CaptureLibrary {
     std::set<uint32_t> LeftOutLocked() const;
     void LeftOutChangedLocked();
     void TrackLocked(uint32_t window);
+    // Whether `handle` is a window of the display (not a screen, nor scripted).
+    bool DisplayWindowLocked(uint32_t handle);
     bool TargetAreaLocked(uint32_t handle, Area* area);
     // Whether the window (or screen) is known; `desktop` is set when it is
     // the display's rather than the script's, for the desktop's own answer.

@@ -76,6 +76,10 @@ class Desktop {
     // desktop can tell, what lies below them; elsewhere black (this base:
     // their whole areas black).
     virtual void LeaveOut(const Area& area, const std::vector<HiddenWindow>& windows, Picture* picture);
+    // A window's inside (its `area`) as the window draws it, whatever lies
+    // over it, into `picture`; false where the desktop cannot tell (then
+    // the area is grabbed and other windows may show in it).
+    virtual bool GrabOwn(uint32_t, const Area&, Picture*) { return false; }
     // A 32 x 32 RGBA icon of the window, when it has one.
     virtual bool Icon(uint32_t handle, std::vector<unsigned char>* rgba) = 0;
     virtual bool Raise(uint32_t handle) = 0;

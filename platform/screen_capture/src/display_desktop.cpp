@@ -76,6 +76,9 @@ class DisplayDesktop : public Desktop {
     void LeaveOut(const Area& area, const std::vector<HiddenWindow>& windows, Picture* picture) override {
         under_->LeaveOut(area, windows, picture);
     }
+    bool GrabOwn(uint32_t window, const Area& area, Picture* picture) override {
+        return under_->GrabOwn(window, area, picture);
+    }
     bool UsesSharedMemory() const override { return reader_->shared_memory(); }
 
     // The toolkit's order: the primary monitor first, then the others in

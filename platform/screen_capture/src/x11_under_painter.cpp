@@ -38,12 +38,20 @@ void X11UnderPainter::Prepare() {
     PrepareLocked();
 }
 
-void X11UnderPainter::PrepareLocked() {
+void X11UnderPainter::RedirectLocked() {
     if (!composite_ || redirected_) {
         return;
     }
     redirected_ = true;
     xcb_composite_redirect_subwindows(connection_, screen_->root, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+    X11Sync(connection_);
+}
+
+void X11UnderPainter::PrepareLocked() {
+    if (!composite_ || background_) {
+        return;
+    }
+    RedirectLocked();
     background_ = xcb_generate_id(connection_);
     const uint32_t values[] = {XCB_BACK_PIXMAP_PARENT_RELATIVE, 1};
     xcb_create_window(connection_, XCB_COPY_FROM_PARENT, background_, screen_->root, 0, 0,
@@ -87,6 +95,46 @@ void X11UnderPainter::Paint(xcb_window_t window, const Area& window_area, const 
             &picture->pixels[(static_cast<size_t>(part.y - area.y + y) * area.width + (part.x - area.x)) * 4];
         Picture::CopyOpaque(to, bytes + static_cast<size_t>(y) * part.width * 4, part.width);
     }
+}
+
+bool X11UnderPainter::GrabOwn(xcb_window_t window, const Area& area, Picture* picture) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!composite_ || area.Empty()) {
+        return false;
+    }
+    RedirectLocked();
+    const xcb_window_t top = TopLevelOf(window);
+    if (!top) {
+        return false;
+    }
+    // Where the window lies in its top-level window's pixmap, which holds
+    // that window's border as well. A rectangle past the pixmap is refused.
+    Area inside;
+    auto frame = TakeReply(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, top), nullptr));
+    if (!frame || !X11WindowArea(connection_, top, window, &inside)) {
+        return false;
+    }
+    inside.x += frame->border_width;
+    inside.y += frame->border_width;
+    // Named afresh for each frame: a resize gives the window a new pixmap.
+    const xcb_pixmap_t pixmap = xcb_generate_id(connection_);
+    xcb_generic_error_t* error =
+        xcb_request_check(connection_, xcb_composite_name_window_pixmap_checked(connection_, top, pixmap));
+    if (error) {  // not viewable: nothing to name
+        std::free(error);
+        return false;
+    }
+    const uint8_t* bytes = reader_.Read(pixmap, inside.x, inside.y, area.width, area.height);
+    if (bytes) {
+        picture->Reshape(area.width, area.height);
+        for (int y = 0; y < area.height; ++y) {
+            Picture::CopyOpaque(&picture->pixels[static_cast<size_t>(y) * area.width * 4],
+                                bytes + static_cast<size_t>(y) * area.width * 4, area.width);
+        }
+    }
+    xcb_free_pixmap(connection_, pixmap);
+    xcb_flush(connection_);
+    return bytes != nullptr;
 }
 
 void X11UnderPainter::BlackOut(const Area& area, const HiddenWindow& window, Picture* picture) {

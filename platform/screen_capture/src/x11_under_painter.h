@@ -5,7 +5,9 @@
 // background is its parent's) and the windows that remain, bottom to top.
 // Without Composite the windows are blacked out inside their X shapes, so a
 // shaped full-screen window (the live region overlay: its frame and tool
-// bar) does not black out the whole desktop. Thread-safe.
+// bar) does not black out the whole desktop. With Composite it also reads a
+// window's own picture from the pixmap the extension names for its
+// top-level window, whole whatever lies over it. Thread-safe.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -30,8 +32,15 @@ class X11UnderPainter {
     // time the first frame leaves one out.
     void Prepare();
     void LeaveOut(const Area& area, const std::vector<HiddenWindow>& windows, Picture* picture);
+    // The inside of `window` (its `area` on the desktop) as the window
+    // itself draws it; false without Composite, or when the window is not
+    // shown or its picture cannot be read.
+    bool GrabOwn(xcb_window_t window, const Area& area, Picture* picture);
 
   private:
+    // The windows keep their whole pictures from now on.
+    void RedirectLocked();
+    // Redirected, with the root's background behind them for LeaveOut.
     void PrepareLocked();
     xcb_window_t TopLevelOf(xcb_window_t window);
     void Paint(xcb_window_t window, const Area& window_area, const Area& part, const Area& area,

@@ -301,6 +301,43 @@ TEST_F(DisplayCaptureTest, ALeftOutWindowShowsWhatLiesBelowItAndWindowsAboveItSt
     EXPECT_EQ(RootChildren(), windows);
 }
 
+// A shared window reaches the frames whole, as it draws itself: a panel
+// that stays over its top right, left out of the share or not, and the
+// screen's edge cut nothing out of it.
+TEST_F(DisplayCaptureTest, ASharedWindowsFramesAreItsOwnPictureWhateverLiesOverIt) {
+    kivo::testing::TestWindow shared("FF0000", "share-me", "320x240+200+150");
+    kivo::testing::TestWindow panel("20C040", "self video", "160x120+420+120");
+    ASSERT_NE(panel.window(), 0u);
+    ASSERT_TRUE(panel.Command("raise"));
+    ASSERT_GT(CountColour(Grab(1), kGreen), 0) << "the panel is on the screen";
+    const KivoWindowHandle over = panel.window();
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"covered", [] {}},
+        {"covered by a left-out window", [&] { kivo_screencapture_set_excluded_windows(&over, 1, true); }},
+        {"half off the screen", [&] { ASSERT_TRUE(shared.Command("move -160 150")); }},
+    };
+    for (const auto& c : cases) {
+        c.arrange();
+        const Frame frame = Grab(shared.window());
+        EXPECT_EQ(frame.format.width, 320) << c.name;
+        EXPECT_EQ(CountColour(frame, kRed), 320 * 240) << c.name;
+    }
+
+    // The capture thread's frames, the window back under the panel.
+    kivo_screencapture_set_excluded_windows(&over, 1, false);
+    ASSERT_TRUE(shared.Command("move 300 100"));
+    FrameSink sink;
+    kivo_screencapture_set_fps(30);
+    ASSERT_NE(kivo_screencapture_set_target_window(shared.window()), 0);
+    kivo_screencapture_start_capture();
+    ASSERT_TRUE(sink.WaitFrames(3));
+    EXPECT_EQ(CountColour(sink.Latest(), kRed), 320 * 240);
+    kivo_screencapture_stop_capture();
+}
+
 // The live region overlay: a full-screen left-out window open during the
 // share, shaped to its frame. The region's frames are the desktop's pixels.
 TEST_F(DisplayCaptureTest, ARegionsFramesAreTheDesktopsPixelsUnderTheLiveOverlay) {

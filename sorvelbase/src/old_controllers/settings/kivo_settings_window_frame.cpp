@@ -36,15 +36,8 @@ void setupShadowedBody(KivoWindow* window, QWidget* body) {
     frame->setSpacing(0);
     frame->addWidget(body);
     window->setupCentralWidget(central, true);
-    auto* shadow = new KivoWindowShadowEffect(window, radius, false, false);
     // Unblended, the shadow's margin would show as a black frame: the body
     // then fills the window, which is drawn opaque.
-    auto fit = [frame, shadow, radius](bool blended) {
-        const int margin = blended ? radius : 0;
-        frame->setContentsMargins(margin, margin, margin, margin);
-        shadow->setEnabled(blended);
-    };
-    fit(kivo_translucency::compositingActive(window));
-    kivo_translucency::installFallback();
-    kivo_translucency::followCompositing(window, fit);
+    kivo_translucency::fitShadowMargin(window, frame,
+                                       new KivoWindowShadowEffect(window, radius, false, false), radius);
 }

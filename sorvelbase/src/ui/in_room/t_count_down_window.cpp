@@ -3,7 +3,10 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QRegion>
 #include <QVBoxLayout>
+
+#include "platform/widget_toolkit/kivo_translucency.h"
 
 namespace sorvel::inroom::ui {
 
@@ -37,6 +40,16 @@ TCountDownWindow::TCountDownWindow(int count, QWidget* parent)
                    Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_MacAlwaysShowToolWindow);
     setFixedSize(kWindowSide, kWindowSide);
+    // Unblended, the clear corners around the circle would show the window's
+    // opaque background: the window is then cut to the circle.
+    auto shape = [this](bool blended) {
+        if (blended)
+            clearMask();
+        else
+            setMask(QRegion(rect(), QRegion::Ellipse));
+    };
+    shape(kivo_translucency::compositingActive(this));
+    kivo_translucency::followCompositing(this, shape);
 
     showCount();
     auto* layout = new QVBoxLayout(this);
@@ -104,6 +117,12 @@ void TCountDownWindow::paintEvent(QPaintEvent* event) {
     painter.setPen(Qt::NoPen);
     QColor background(Qt::black);
     background.setAlphaF(0.9);
+    if (!mask().isEmpty()) {
+        // The mask is the circle: a smoothed edge would blend with the
+        // opaque background into a light ring.
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
     painter.setBrush(background);
     painter.drawEllipse(rect());
 }

@@ -281,10 +281,26 @@ void KivoScreenshotView::mousePressEvent(QMouseEvent* event) {
         m_selector->raise();
     if (m_toolBar)
         m_toolBar->raise();
+    if (event->button() == Qt::LeftButton && m_selector && m_ready) {
+        m_pressed = true;
+        m_drawing = false;
+        m_pressPoint = event->pos();
+    }
 }
 
 void KivoScreenshotView::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool drew = m_drawing;
+    m_pressed = false;
+    m_drawing = false;
+    if (drew && m_selector) {
+        HALLA_LINE(kTag, "drawn selection: (%d, %d), (%d * %d)", m_selector->x(), m_selector->y(),
+                   m_selector->width(), m_selector->height());
+        // The tool bar followed the selector's own moves and resizes.
+        emit selectorChange(selectedArea());
+    }
 }
 
 void KivoScreenshotView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -294,6 +310,16 @@ void KivoScreenshotView::mouseDoubleClickEvent(QMouseEvent* event) {
 void KivoScreenshotView::mouseMoveEvent(QMouseEvent* event) {
     emit cursorPosChange(event->pos().x(), event->pos().y());
     QWidget::mouseMoveEvent(event);
+    if (!m_pressed || !m_selector)
+        return;
+    // A click is no drag: the selection stays until the pointer moves away.
+    if (!m_drawing) {
+        if ((event->pos() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+            return;
+        m_drawing = true;
+        m_selector->drawFrom(m_pressPoint);
+    }
+    m_selector->onMouseChange(event->pos().x(), event->pos().y());
 }
 
 void KivoScreenshotView::keyPressEvent(QKeyEvent* event) {
@@ -333,6 +359,8 @@ void KivoScreenshotView::endSelect() {
     m_selector->removeEventFilter(this);
     m_selector->hide();
     m_selector.reset();
+    m_pressed = false;
+    m_drawing = false;
     repaint();
 }
 

@@ -85,6 +85,11 @@ class KivoScreenshotView : public QWidget {
     void placeFirstSelection();
     void repaintBandsAround(const QRect& geometry);
 
+    // A rectangle dragged on the overlay outside the selection replaces it.
+    bool m_pressed = false;
+    bool m_drawing = false;
+    QPoint m_pressPoint;
+
     QLabel* m_background = nullptr;
     QSharedPointer<KivoScreenshotSelector> m_selector;
     QPointer<QWidget> m_toolBar;

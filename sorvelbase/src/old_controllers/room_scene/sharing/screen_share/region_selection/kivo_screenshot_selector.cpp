@@ -178,6 +178,12 @@ void KivoScreenshotSelector::clearPixmap() {
     m_pixmap.reset();
 }
 
+void KivoScreenshotSelector::drawFrom(QPoint anchor) {
+    m_anchor = anchor;
+    // Drawn like a corner: a kept aspect ratio bounds both sides.
+    m_direction = kBottomRight;
+}
+
 void KivoScreenshotSelector::onMouseChange(int x, int y) {
     show();
     if (x < 0 || y < 0) {

@@ -48,6 +48,9 @@ class KivoScreenshotSelector : public QWidget {
 
     QRect highlightRect() const { return m_highlightRect; }
     void handMove(QRect rect);
+    // A new rectangle is drawn from `anchor` (overlay coordinates): the
+    // following onMouseChange() calls span it to the pointer.
+    void drawFrom(QPoint anchor);
     QRect toLimitedRect(QRect rect) const;
     // Hit test of a point in the overlay's coordinates; sets the cursor.
     int decideDirection(const QPoint& point);

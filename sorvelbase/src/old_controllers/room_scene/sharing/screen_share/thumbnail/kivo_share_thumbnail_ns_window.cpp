@@ -14,6 +14,7 @@
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
+#include "platform/widget_toolkit/kivo_translucency.h"
 #include "platform/widget_toolkit/kivo_window_shadow_effect.h"
 
 namespace {
@@ -36,8 +37,6 @@ KivoShareThumbnailNSWindow::KivoShareThumbnailNSWindow(QWidget* parent, KivoWind
     : KivoWindow(QStringLiteral("share_thumbnail_mac"), flags, parent, 1) {
     setWindowFlags(Qt::FramelessWindowHint | Qt::ToolTip);
     const int margin = KivoWindowShadowEffect::toLimitedBlurRadius(16, false);
-    // The content is 720 × 504; the shadow is drawn in the margin around it.
-    setFixedSize(kWidth + 2 * margin, kTitleHeight + kListHeight + kBottomHeight + 2 * margin);
     setDragable(true);
     setDeleteOnClose(true);
     setWindowModality(Qt::ApplicationModal);
@@ -108,9 +107,13 @@ KivoShareThumbnailNSWindow::KivoShareThumbnailNSWindow(QWidget* parent, KivoWind
 
     auto* frame = new QHBoxLayout(central);
     frame->setSpacing(0);
-    frame->setContentsMargins(margin, margin, margin, margin);
     frame->addWidget(main);
-    new KivoWindowShadowEffect(this, margin, false, false);
+    // The content is 720 × 504; the shadow is drawn in the margin around it
+    // where windows are blended. Elsewhere the margin would be a black frame.
+    kivo_translucency::fitShadowMargin(
+        this, frame, new KivoWindowShadowEffect(this, margin, false, false), margin, [this](int side) {
+            setFixedSize(kWidth + 2 * side, kTitleHeight + kListHeight + kBottomHeight + 2 * side);
+        });
 
     m_spinner = new KivoSpinner(central, true, true);
 
