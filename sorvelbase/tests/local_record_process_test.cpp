@@ -76,6 +76,31 @@ TEST(LocalRecordProcessTest, AMissingProgramFailsAtOnceAndTerminateEndsARunningO
     EXPECT_EQ(finished[0][1].value<QProcess::ExitStatus>(), QProcess::CrashExit);
 }
 
+// A recorder let go while it still starts (the launch given up at once):
+// destroying its process reports the start, which must reach nobody.
+TEST(LocalRecordProcessTest, ARecorderLetGoWhileStartingReportsNothing) {
+    FakeRecorder fake("noconnect");
+    int letGoStarting = 0;
+    for (int attempt = 0; attempt < 20 && letGoStarting < 3; ++attempt) {
+        TLocalRecordProcess process;
+        QSignalSpy started(&process, &TLocalRecordProcess::processStarted);
+        QSignalSpy pids(&process, &TLocalRecordProcess::recorderPidKnown);
+        QSignalSpy launched(&process, &TLocalRecordProcess::processLanuched);
+        process.setStartTimeout(0);
+        process.init(fake.folder(), FakeRecorder::program(),
+                     FakeRecorder::arguments(closedPort(), fake.folder() + "/a.mp4"));
+        process.start();
+        ASSERT_EQ(launched.count(), 1);
+        if (launched[0][0].toBool())
+            continue;  // it started within the call: not the case wanted
+        ++letGoStarting;
+        process.uninit();
+        kivo_testing::drainEvents();
+        EXPECT_EQ(started.count() + pids.count(), 0);
+    }
+    EXPECT_GT(letGoStarting, 0);
+}
+
 class RecorderScanFixture : public ::testing::Test {
   protected:
     // A fixture process: its status's real uid and its executable link.

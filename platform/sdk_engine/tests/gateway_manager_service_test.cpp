@@ -286,9 +286,17 @@ TEST_F(GatewayManagerServiceTest, RequestsThatCannotBeSentAnswerZeroAndNeverCall
                    &offThread);
     }).join();
     EXPECT_EQ(seq.load(), 0u);
+    // A caller that is null from the start: its reply would be dropped.
+    Outcome noCaller;
+    const UpdateStreamRequest update("s", UpdateStreamRequest::kStreamTypeMicrophoneOnly,
+                                     UpdateStreamRequest::kOperateTypeStart);
+    EXPECT_EQ(manager()->requestWithCaller(
+                  QPointer<QObject>(), update, [&](ResponsePtr) { ++noCaller.successes; },
+                  [&](ResponsePtr) { ++noCaller.failures; }),
+              0u);
 
     settle();
-    EXPECT_EQ(unmapped.calls() + noFamily.calls() + offThread.calls(), 0);
+    EXPECT_EQ(unmapped.calls() + noFamily.calls() + offThread.calls() + noCaller.calls(), 0);
     EXPECT_TRUE(fake().SentTo(kUpdateStream).empty());
 
     // With a family the same row is sent and answered.

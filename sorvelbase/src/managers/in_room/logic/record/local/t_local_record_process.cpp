@@ -18,6 +18,10 @@ TLocalRecordProcess::TLocalRecordProcess(QObject* parent) : QObject(parent) {
 
 TLocalRecordProcess::~TLocalRecordProcess() {
     HALLA_INFO << "ENTRY";
+    // A process still starting reports its start as it is destroyed: nobody
+    // here listens any more.
+    if (m_process)
+        m_process->disconnect(this);
     delete m_process;
 }
 
@@ -27,8 +31,9 @@ void TLocalRecordProcess::init(QString workDir, QString progamPath, QStringList 
     if (!m_process) {
         HALLA_INFO << "create process";
         m_process = new QProcess();
-        connect(m_process, &QProcess::started, this, [this] {
-            emit recorderPidKnown(m_process->processId());
+        QProcess* process = m_process;
+        connect(m_process, &QProcess::started, this, [this, process] {
+            emit recorderPidKnown(process->processId());
             emit processStarted();
         });
         connect(m_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
@@ -46,6 +51,7 @@ void TLocalRecordProcess::init(QString workDir, QString progamPath, QStringList 
 void TLocalRecordProcess::uninit() {
     HALLA_INFO << "ENTRY";
     if (m_process) {
+        m_process->disconnect(this);
         m_process->deleteLater();
         m_process = nullptr;
     }
