@@ -10,6 +10,16 @@ namespace sorvel {
 namespace inroom {
 namespace mgr {
 
+namespace {
+
+// Qt starts a plain QProcess with a raw clone that skips the fork handlers
+// (the C library's and a sanitizer runtime's): a child of a busy,
+// many-threaded process can then block on a lock copied mid-use before it
+// ever runs the recorder. For a subclass Qt calls fork(), which runs them.
+class ForkedProcess : public QProcess {};
+
+}  // namespace
+
 TLocalRecordProcess::TLocalRecordProcess(QObject* parent) : QObject(parent) {
     qRegisterMetaType<QStringList>("QStringList");
     qRegisterMetaType<QProcess::ExitStatus>("QProcess::ExitStatus");
@@ -30,7 +40,7 @@ void TLocalRecordProcess::init(QString workDir, QString progamPath, QStringList 
                << ", args:" << args.join(QLatin1Char(','));
     if (!m_process) {
         HALLA_INFO << "create process";
-        m_process = new QProcess();
+        m_process = new ForkedProcess();
         QProcess* process = m_process;
         connect(m_process, &QProcess::started, this, [this, process] {
             emit recorderPidKnown(process->processId());
