@@ -47,7 +47,6 @@ class KivoResultMap {
         {
             std::lock_guard<std::recursive_mutex> lock(m_mutex);
             if (!takeEarlyAnswer(key, &answer)) {
-                forgetAnswered(key);  // a new call under that number
                 m_callbacks.emplace(key, std::move(callback));
                 return;
             }
@@ -122,12 +121,6 @@ class KivoResultMap {
             m_answeredOrder.pop_front();
         }
         m_answeredOrder.push_back(key);
-    }
-
-    void forgetAnswered(const Key& key) {
-        if (m_answered.erase(key) == 0)
-            return;
-        eraseFirst(m_answeredOrder, key);
     }
 
     static void eraseFirst(std::deque<Key>& order, const Key& key) {

@@ -287,6 +287,7 @@ TEST_F(GatewayManagerServiceTest, RequestsThatCannotBeSentAnswerZeroAndNeverCall
     }).join();
     EXPECT_EQ(seq.load(), 0u);
     // A caller that is null from the start: its reply would be dropped.
+    sdk_engine_test::GatewayLogCapture log;
     Outcome noCaller;
     const UpdateStreamRequest update("s", UpdateStreamRequest::kStreamTypeMicrophoneOnly,
                                      UpdateStreamRequest::kOperateTypeStart);
@@ -294,6 +295,7 @@ TEST_F(GatewayManagerServiceTest, RequestsThatCannotBeSentAnswerZeroAndNeverCall
                   QPointer<QObject>(), update, [&](ResponsePtr) { ++noCaller.successes; },
                   [&](ResponsePtr) { ++noCaller.failures; }),
               0u);
+    EXPECT_TRUE(log.contains(QString("request %1 not sent: no caller").arg(update.commandKey())));
 
     settle();
     EXPECT_EQ(unmapped.calls() + noFamily.calls() + offThread.calls() + noCaller.calls(), 0);

@@ -150,6 +150,20 @@ TEST(ResultMapTest, ARepeatedAnswerIsNotHandedToTheNextCallback) {
     map.answer(8, 6);
     EXPECT_EQ(seen, (std::vector<std::string>{"a1", "b3", "c5", "d6"}));
     EXPECT_EQ(map.size(), 0u);
+
+    // Only the latest kMaxEarlyAnswers answered numbers are remembered.
+    const int kept = static_cast<int>(KivoResultMap<int, int>::kMaxEarlyAnswers);
+    for (int seq = 100; seq <= 100 + kept; ++seq) {
+        map.insert(seq, [](int) {});
+        map.answer(seq, 0);
+    }
+    seen.clear();
+    map.answer(100, 1);  // forgotten: kept as an early answer again
+    map.answer(101, 1);  // remembered: dropped
+    map.insert(100, record("x"));
+    map.insert(101, record("y"));
+    EXPECT_EQ(seen, std::vector<std::string>{"x1"});
+    EXPECT_EQ(map.size(), 1u);
 }
 
 TEST_F(CallbackCenterTest, EngineRegistersEightySixCallbacksAndTheShutdownLeavesOne) {
