@@ -1,5 +1,6 @@
 // The older "/room" operations that answer locally, and the two delivery
 // paths of their result notifications (router and callback-bridge slots).
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "base/json/kivo_json_parser.h"
+#include "base/task/kivo_task.h"
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/kernel/modules/room/kivo_halla_conference.h"
 #include "datacenter/kernel/modules/room/room_older_callback_forms.h"
@@ -166,6 +168,25 @@ TEST_F(RoomOlderTest, MalformedParametersAnswerMinusTwo) {
                                    ", api: " + api + ", params: x"));
     }
     EXPECT_TRUE(log_->Contains("[AddDepartment_Execute:"));
+}
+
+// Once the library's tasks refuse work (the process exits), a call still
+// gets its seq and the error answer, and nothing stays pending.
+TEST_F(RoomOlderTest, CallsRefusedAtTheExitAnswerMinusSixAndLeaveNothingPending) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CKIVOTaskBase::StopAll();
+            int faults = 0;
+            for (const char* api : {"/room/create_context", "/room/disable_chat"}) {
+                const uint32_t seq = Execute(api, "{}");
+                const std::string answer =
+                    "answer not queued, seq: " + std::to_string(seq) + ", api: " + api;
+                faults += seq == 0 || Room().IsPendingRequest(seq) || !log_->Contains(answer);
+            }
+            std::_Exit(faults);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(RoomOlderTest, SeqsAreFreshAndReturnedFirst) {

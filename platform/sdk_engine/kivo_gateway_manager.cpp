@@ -93,6 +93,11 @@ quint32 KivoGatewayManager::requestWithCaller(const QPointer<QObject>& caller,
                                               const IKivoGatewayRequest& request,
                                               const ResponseCallback& success,
                                               const ResponseCallback& failure) {
+    // A reply for a caller that is null from the start would be dropped.
+    if (caller.isNull()) {
+        qCWarning(lcKivoGateway, "request %d not sent: no caller", request.commandKey());
+        return 0;
+    }
     return send(true, caller, request, success, failure);
 }
 

@@ -9,7 +9,9 @@
 // is called at once with it: a fast engine may answer on its own thread
 // before the call that returned the number has stored the callback. Only the
 // kMaxEarlyAnswers latest such answers are kept (answers nobody waits for
-// would pile up otherwise).
+// would pile up otherwise). A repeated answer for a number already answered
+// (the latest kMaxEarlyAnswers such numbers) is dropped: kept, it would go to
+// the next callback stored under that number.
 //
 // Any thread; one recursive mutex per map, never held while calling out.
 #pragma once
@@ -21,6 +23,7 @@
 #include <tuple>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace KIVO {
@@ -47,6 +50,7 @@ class KivoResultMap {
                 m_callbacks.emplace(key, std::move(callback));
                 return;
             }
+            rememberAnswered(key);
         }
         std::apply(callback, answer);
     }
@@ -73,10 +77,11 @@ class KivoResultMap {
             std::lock_guard<std::recursive_mutex> lock(m_mutex);
             callback = erase(key);
             if (!callback) {
-                if (m_keepEarlyAnswers)
+                if (m_keepEarlyAnswers && m_answered.count(key) == 0)
                     keepEarlyAnswer(key, std::forward<Values>(values)...);
                 return;
             }
+            rememberAnswered(key);
         }
         callback(std::forward<Values>(values)...);
     }
@@ -86,6 +91,8 @@ class KivoResultMap {
         m_callbacks.clear();
         m_earlyAnswers.clear();
         m_earlyOrder.clear();
+        m_answered.clear();
+        m_answeredOrder.clear();
     }
 
     size_t size() const {
@@ -106,18 +113,32 @@ class KivoResultMap {
         m_earlyOrder.push_back(key);
     }
 
+    void rememberAnswered(const Key& key) {
+        if (!m_keepEarlyAnswers || !m_answered.insert(key).second)
+            return;
+        if (m_answeredOrder.size() >= kMaxEarlyAnswers) {
+            m_answered.erase(m_answeredOrder.front());
+            m_answeredOrder.pop_front();
+        }
+        m_answeredOrder.push_back(key);
+    }
+
+    static void eraseFirst(std::deque<Key>& order, const Key& key) {
+        for (auto it = order.begin(); it != order.end(); ++it) {
+            if (*it == key) {
+                order.erase(it);
+                return;
+            }
+        }
+    }
+
     bool takeEarlyAnswer(const Key& key, std::tuple<std::decay_t<Args>...>* answer) {
         auto found = m_earlyAnswers.find(key);
         if (found == m_earlyAnswers.end())
             return false;
         *answer = std::move(found->second);
         m_earlyAnswers.erase(found);
-        for (auto it = m_earlyOrder.begin(); it != m_earlyOrder.end(); ++it) {
-            if (*it == key) {
-                m_earlyOrder.erase(it);
-                break;
-            }
-        }
+        eraseFirst(m_earlyOrder, key);
         return true;
     }
 
@@ -125,6 +146,8 @@ class KivoResultMap {
     std::unordered_map<Key, Callback> m_callbacks;
     std::unordered_map<Key, std::tuple<std::decay_t<Args>...>> m_earlyAnswers;
     std::deque<Key> m_earlyOrder;
+    std::unordered_set<Key> m_answered;
+    std::deque<Key> m_answeredOrder;
     mutable std::recursive_mutex m_mutex;
 };
 

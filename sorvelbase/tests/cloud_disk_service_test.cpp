@@ -288,6 +288,22 @@ TEST_F(CloudDiskTransfersTest, ASecondCacheOfAFileIsAnsweredWhenTheRunningOneEnd
     EXPECT_EQ(answers.lines.last(), "0");
 }
 
+// Every caller of a cancelled cache hears the cancellation once, and the
+// cancel's caller too; the file is free for the next cache.
+TEST_F(CloudDiskTransfersTest, CancellingACacheAnswersEveryCallerOfItOnce) {
+    service->cacheFile("f1", answers.error(), {});
+    service->cacheFile("f1", answers.error(), {});
+    service->cancelCacheFile("f1", answers.error());
+    EXPECT_EQ(files.caches[0]->cancels, 1);
+    EXPECT_TRUE(answers.lines.isEmpty());
+    emit files.caches[0]->canceled(sorvel_test::wbError(9));
+    kivo_testing::drainEvents();
+    EXPECT_EQ(answers.lines, (QStringList{"9", "9", "9"}));
+
+    service->cacheFile("f1", answers.error(), {});
+    EXPECT_EQ(files.calls, (QStringList{"cache f1", "cache f1"}));
+}
+
 TEST_F(CloudDiskTransfersTest, QueryAnswersFindTheirCallerBySequenceNumber) {
     service->queryCacheIsExist("f1", answers.exists());
     service->queryCacheIsExist("f2", answers.exists());

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -74,6 +75,38 @@ TEST(LocalRecordProcessTest, AMissingProgramFailsAtOnceAndTerminateEndsARunningO
     process.terminate(200);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return finished.count() == 1; }, 10000));
     EXPECT_EQ(finished[0][1].value<QProcess::ExitStatus>(), QProcess::CrashExit);
+}
+
+// A recorder let go while it still starts (the launch given up at once):
+// destroying its process reports the start, which must reach nobody, and
+// ends the recorder.
+TEST(LocalRecordProcessTest, ARecorderLetGoWhileStartingReportsNothingAndEnds) {
+    FakeRecorder fake("noconnect");
+    // A copy of its own, so that only this test's recorders are looked for.
+    const QString recorder = fake.folder() + "/KivoRecord";
+    ASSERT_TRUE(QFile::copy(FakeRecorder::program(), recorder));
+    int letGoStarting = 0;
+    for (int attempt = 0; attempt < 20 && letGoStarting < 3; ++attempt) {
+        TLocalRecordProcess process;
+        QSignalSpy started(&process, &TLocalRecordProcess::processStarted);
+        QSignalSpy pids(&process, &TLocalRecordProcess::recorderPidKnown);
+        QSignalSpy launched(&process, &TLocalRecordProcess::processLanuched);
+        process.setStartTimeout(0);
+        process.init(fake.folder(), recorder,
+                     FakeRecorder::arguments(closedPort(), fake.folder() + "/a.mp4"));
+        process.start();
+        ASSERT_EQ(launched.count(), 1);
+        if (launched[0][0].toBool())
+            continue;  // it started within the call: not the case wanted
+        ++letGoStarting;
+        process.uninit();
+        kivo_testing::drainEvents();
+        EXPECT_EQ(started.count() + pids.count(), 0);
+        EXPECT_TRUE(recorder_process_scan::findRecorders("/proc", recorder, ::getuid(),
+                                                         QCoreApplication::applicationPid())
+                        .isEmpty());
+    }
+    EXPECT_GT(letGoStarting, 0);
 }
 
 class RecorderScanFixture : public ::testing::Test {

@@ -266,6 +266,28 @@ TEST_F(StreamPlayTest, RemoteMicrophonePlaysAudioAtTheRoomsVolume) {
     EXPECT_EQ(engineArgs("kivo_strata_mute_play_stream_audio"), "[\"" + mainId("o1").toStdString() + "\",true]");
 }
 
+// With the room's speaker off a member's own changes (its camera, its own
+// speaker flag) leave it silent; the room's speaker on makes it heard.
+TEST_F(StreamPlayTest, AMembersChangeKeepsTheRoomsSpeakerOff) {
+    const TMemberModelSharedPointer other = world->members->addMember("o1", false, true);
+    reportStreams({mainId("o1")});
+    const std::string silent = "[\"" + mainId("o1").toStdString() + "\",0]";
+    world->roomStatus->setSpeakerStatus(ITRoomStatusService::kRoomSpeakerOff);
+    world->members->setCamera(other, true);
+    EXPECT_EQ(engineArgs("kivo_strata_set_play_volume"), silent);
+    world->members->setSpeakerMute(other, true);
+    world->members->setSpeakerMute(other, false);
+    EXPECT_EQ(engineArgs("kivo_strata_set_play_volume"), silent);
+    kivo_strata_fake_clear_call_log();
+    world->roomStatus->setSpeakerStatus(ITRoomStatusService::kRoomSpeakerOn);
+    const std::vector<std::string> volumes =
+        sorvel_test::allEngineArgs("kivo_strata_set_play_volume");
+    EXPECT_EQ(std::count(volumes.begin(), volumes.end(),
+                         "[\"" + mainId("o1").toStdString() + "\",100]"),
+              1);
+    EXPECT_EQ(std::count(volumes.begin(), volumes.end(), silent), 0);
+}
+
 TEST_F(StreamPlayTest, AuxiliaryStreamsPlayAndSilenceByUser) {
     LogCapture log;
     world->members->addMember("o1", false, false);

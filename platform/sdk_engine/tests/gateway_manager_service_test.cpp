@@ -286,9 +286,19 @@ TEST_F(GatewayManagerServiceTest, RequestsThatCannotBeSentAnswerZeroAndNeverCall
                    &offThread);
     }).join();
     EXPECT_EQ(seq.load(), 0u);
+    // A caller that is null from the start: its reply would be dropped.
+    sdk_engine_test::GatewayLogCapture log;
+    Outcome noCaller;
+    const UpdateStreamRequest update("s", UpdateStreamRequest::kStreamTypeMicrophoneOnly,
+                                     UpdateStreamRequest::kOperateTypeStart);
+    EXPECT_EQ(manager()->requestWithCaller(
+                  QPointer<QObject>(), update, [&](ResponsePtr) { ++noCaller.successes; },
+                  [&](ResponsePtr) { ++noCaller.failures; }),
+              0u);
+    EXPECT_TRUE(log.contains(QString("request %1 not sent: no caller").arg(update.commandKey())));
 
     settle();
-    EXPECT_EQ(unmapped.calls() + noFamily.calls() + offThread.calls(), 0);
+    EXPECT_EQ(unmapped.calls() + noFamily.calls() + offThread.calls() + noCaller.calls(), 0);
     EXPECT_TRUE(fake().SentTo(kUpdateStream).empty());
 
     // With a family the same row is sent and answered.

@@ -127,6 +127,45 @@ TEST(ResultMapTest, EarlyAnswersWaitForTheirCallback) {
     EXPECT_EQ(seen.back(), "8");
 }
 
+// A number answers once: a repeat of an answer already delivered (early or
+// not) reaches neither its callback again nor the next one stored under the
+// number.
+TEST(ResultMapTest, ARepeatedAnswerIsNotHandedToTheNextCallback) {
+    KivoResultMap<int, int> map(true);
+    std::vector<std::string> seen;
+    auto record = [&seen](const char* who) {
+        return [&seen, who](int code) { seen.push_back(who + std::to_string(code)); };
+    };
+    map.answer(7, 1);  // early
+    map.insert(7, record("a"));
+    map.answer(7, 2);  // repeat of the early one
+    map.insert(8, record("b"));
+    map.answer(8, 3);
+    map.answer(8, 4);  // repeat of a delivered one
+    map.insert(7, record("c"));
+    map.insert(8, record("d"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"a1", "b3"}));
+    // The later calls under those numbers get their own answers.
+    map.answer(7, 5);
+    map.answer(8, 6);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a1", "b3", "c5", "d6"}));
+    EXPECT_EQ(map.size(), 0u);
+
+    // Only the latest kMaxEarlyAnswers answered numbers are remembered.
+    const int kept = static_cast<int>(KivoResultMap<int, int>::kMaxEarlyAnswers);
+    for (int seq = 100; seq <= 100 + kept; ++seq) {
+        map.insert(seq, [](int) {});
+        map.answer(seq, 0);
+    }
+    seen.clear();
+    map.answer(100, 1);  // forgotten: kept as an early answer again
+    map.answer(101, 1);  // remembered: dropped
+    map.insert(100, record("x"));
+    map.insert(101, record("y"));
+    EXPECT_EQ(seen, std::vector<std::string>{"x1"});
+    EXPECT_EQ(map.size(), 1u);
+}
+
 TEST_F(CallbackCenterTest, EngineRegistersEightySixCallbacksAndTheShutdownLeavesOne) {
     IKivoStrataEngine* engine = createEngine();
     ASSERT_NE(engine, nullptr);

@@ -308,4 +308,28 @@ TEST_F(MemberOnStageMgrTest, LeaveFailuresAndStageChangesAreAnnounced) {
                    KivoWordings::m_invite_to_stage_attendee_refuse_placeholder_p.arg("Ann")}));
 }
 
+// The service sends a member request only for a positive decimal ID and a
+// caller to answer: anything else would act on another user, or its answer
+// would reach nobody.
+TEST_F(MemberOnStageMgrTest, OnlyAPositiveIdWithACallerIsSent) {
+    int answers = 0;
+    const auto ok = [&] { ++answers; };
+    const auto fail = [&](int) { ++answers; };
+    for (const char* id : {"0", "-5", " 12 ", "12a", "", "99999999999999999999"}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(service.inviteOnStage(id, &window, ok, fail));
+        EXPECT_FALSE(service.askLeaveStage(id, &window, ok, fail));
+    }
+    EXPECT_FALSE(service.inviteOnStage("12", QPointer<QObject>(), ok, fail));
+    EXPECT_FALSE(service.askLeaveStage("12", QPointer<QObject>(), ok, fail));
+    ASSERT_TRUE(roundTrip());
+    EXPECT_TRUE(modules().calls(kInvite).empty());
+    EXPECT_TRUE(modules().calls(kLeave).empty());
+    EXPECT_EQ(answers, 0);
+
+    EXPECT_TRUE(service.askLeaveStage("12", &window, ok, fail));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return answers == 1; }));
+    EXPECT_EQ(onlyCall(kLeave), "{\"target_uid\":12}");
+}
+
 }  // namespace

@@ -48,8 +48,14 @@ uint32_t KivoHallaConference::RunOlderHandler(const char* handler,
         PostAnswer(seq, api, BuildRetJsonStr(-2));
         return seq;
     }
+    // Pending before the post: the job may answer before the post returns.
     AddPendingRequest(seq, api);
-    KivoHallaDCImpl::Instance().PostToMainTask([job, seq, parser] { job(seq, parser); });
+    if (!KivoHallaDCImpl::Instance().PostToMainTask([job, seq, parser] { job(seq, parser); })) {
+        TakePendingRequest(seq, nullptr);
+        HALLADC_LOG_AS(handler, kDCLogError, "request not queued, seq: %u, api: %s", seq,
+                       api.c_str());
+        PostAnswer(seq, api, BuildRetJsonStr(-6));
+    }
     return seq;
 }
 

@@ -6,6 +6,7 @@
 #include "datacenter/kernel/core/kivo_halla_dc_log.h"
 #include "datacenter/kernel/modules/room/room_request_reply.h"
 #include "datacenter/kernel/request/kivo_body_crypto.h"
+#include "datacenter/kernel/result/kivo_result_codes.h"
 #include "datacenter/kernel/request/kivo_request_builder.h"
 #include "datacenter/kernel/route/kivo_halla_dc_route.h"
 #include "datacenter/kernel/route/kivo_invalid_api.h"
@@ -42,8 +43,10 @@ uint32_t PostRoomRequest(const char* handler,
     KivoHallaDCImpl* impl = Impl();
     if (!impl)
         return request.seq;
-    if (!impl->PostToMainTask([request, spec] { RunRoomRequestJob(request, spec); }))
+    if (!impl->PostToMainTask([request, spec] { RunRoomRequestJob(request, spec); })) {
         HALLADC_ERROR("request not queued, seq: %u, api: %s", request.seq, api.c_str());
+        PostAnswer(request.seq, api, BuildRetJsonStr(-6));
+    }
     return request.seq;
 }
 

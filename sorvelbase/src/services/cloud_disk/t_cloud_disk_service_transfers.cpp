@@ -206,7 +206,11 @@ void TCloudDiskService::cacheFile(const QString& fileId, ErrorCB callback, Progr
 void TCloudDiskService::watchCache(KivoFileCacheReply* reply,
                                    const ErrorCB& callback,
                                    const ProgressCB& progress) {
+    // A cancelled cache ends with its cancellation alone: its callers are
+    // answered with it.
     connect(reply, &KivoFileCacheReply::finished, this,
+            [callback](int error) { answer(callback, error); });
+    connect(reply, &KivoFileCacheReply::canceled, this,
             [callback](int error) { answer(callback, error); });
     if (progress)
         connect(reply, &KivoFileCacheReply::progressChanged, this,

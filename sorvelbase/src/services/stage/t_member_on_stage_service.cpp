@@ -6,6 +6,7 @@
 #include "entry/in_room_event_capture.h"
 #include "platform/sdk_engine/kivo_gateway_fields.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
+#include "platform/sdk_engine/room/kivo_room_user_param.h"
 #include "services/room_status/meeting/attend_room_status.h"
 
 namespace sorvel {
@@ -19,13 +20,6 @@ using KivoGateway::LargeRoom::OnStageOperatorNotify;
 using KivoGateway::LargeRoom::OnStageRespondNotify;
 using KivoGateway::LargeRoom::ResponseOnStageRequest;
 using Response = QSharedPointer<IKivoGatewayResponse>;
-
-// A member ID that is not a decimal number would reach the room as user 0.
-bool readUserId(const QString& text, qint64* id) {
-    bool ok = false;
-    *id = text.toLongLong(&ok, 10);
-    return ok;
-}
 
 int errorOf(const Response& response) {
     return response ? response->errorCode() : 0;
@@ -50,7 +44,8 @@ struct MemberRequestLines {
     const char* notSentAfter;  // after failBefore and the ID
 };
 
-// Sends Request(ID) when the ID is a decimal number; true when it left.
+// Sends Request(ID) when the ID is a positive decimal number (anything else
+// would reach the room as another user); true when it left.
 template <class Request>
 bool sendAboutMember(QObject* caller,
                      const QString& userID,
@@ -58,7 +53,7 @@ bool sendAboutMember(QObject* caller,
                      const ITMemberOnStageService::InviteFailCallBack& fail,
                      const MemberRequestLines& lines) {
     qint64 id = 0;
-    const bool sent = readUserId(userID, &id) &&
+    const bool sent = KivoGateway::Room::readUserId(QVariant(userID), &id) &&
                       send(
                           caller, Request(id),
                           [userID, ok, lines] {

@@ -358,12 +358,15 @@ void TStreamService::onRemoteMemberAttributeUpdated(ITMemberListService::MemberB
     KIVO::STRATA::IKivoStrataEngine* engine = strataEngine();
     if (!engine || streamID.isEmpty())
         return;
+    // A member's change keeps the room's speaker state: a room speaker off
+    // silences every member whatever its own flag.
+    const bool heard =
+        roomSpeakerStatus() != ITRoomStatusService::kRoomSpeakerOff && !member->isSpeakerMute();
+    engine->setPlayVolume(streamID.toStdString(), heard ? kHeardVolume : kSilentVolume);
     if (member->isSpeakerMute()) {
-        engine->setPlayVolume(streamID.toStdString(), kSilentVolume);
         if (!m_speakerMutedStreams.contains(streamID))
             m_speakerMutedStreams.append(streamID);
     } else {
-        engine->setPlayVolume(streamID.toStdString(), kHeardVolume);
         m_speakerMutedStreams.removeAll(streamID);
     }
 }

@@ -10,6 +10,16 @@ namespace sorvel {
 namespace inroom {
 namespace mgr {
 
+namespace {
+
+// Qt starts a plain QProcess with a raw clone that skips the fork handlers
+// (the C library's and a sanitizer runtime's): a child of a busy,
+// many-threaded process can then block on a lock copied mid-use before it
+// ever runs the recorder. For a subclass Qt calls fork(), which runs them.
+class ForkedProcess : public QProcess {};
+
+}  // namespace
+
 TLocalRecordProcess::TLocalRecordProcess(QObject* parent) : QObject(parent) {
     qRegisterMetaType<QStringList>("QStringList");
     qRegisterMetaType<QProcess::ExitStatus>("QProcess::ExitStatus");
@@ -18,6 +28,10 @@ TLocalRecordProcess::TLocalRecordProcess(QObject* parent) : QObject(parent) {
 
 TLocalRecordProcess::~TLocalRecordProcess() {
     HALLA_INFO << "ENTRY";
+    // A process still starting reports its start as it is destroyed: nobody
+    // here listens any more.
+    if (m_process)
+        m_process->disconnect(this);
     delete m_process;
 }
 
@@ -26,9 +40,10 @@ void TLocalRecordProcess::init(QString workDir, QString progamPath, QStringList 
                << ", args:" << args.join(QLatin1Char(','));
     if (!m_process) {
         HALLA_INFO << "create process";
-        m_process = new QProcess();
-        connect(m_process, &QProcess::started, this, [this] {
-            emit recorderPidKnown(m_process->processId());
+        m_process = new ForkedProcess();
+        QProcess* process = m_process;
+        connect(m_process, &QProcess::started, this, [this, process] {
+            emit recorderPidKnown(process->processId());
             emit processStarted();
         });
         connect(m_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
@@ -46,6 +61,7 @@ void TLocalRecordProcess::init(QString workDir, QString progamPath, QStringList 
 void TLocalRecordProcess::uninit() {
     HALLA_INFO << "ENTRY";
     if (m_process) {
+        m_process->disconnect(this);
         m_process->deleteLater();
         m_process = nullptr;
     }
