@@ -3,4 +3,5 @@
 # discovery itself keeps only the first label of a list.
 set_tests_properties(
   "ClassControlsEndToEnd.TheTeacherRemovesAStudentWhoIsToldAndCannotComeBack"
+  "TwoClientsEndToEnd.TheGridsFollowAThirdMemberInAndOut"
   PROPERTIES LABELS "gui;class-trials")
