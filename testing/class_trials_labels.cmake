@@ -5,5 +5,7 @@
 set_tests_properties(
   "ClassControlsEndToEnd.TheTeacherRemovesAStudentWhoIsToldAndCannotComeBack"
   "TwoClientsEndToEnd.TheGridsFollowAThirdMemberInAndOut"
+  "Languages/ScreenShareEndToEnd.TheHostsScreenPaintsInTheStudentsSharingAreaUntilTheHostStops/zh_CN"
+  "Languages/ScreenShareEndToEnd.TheHostsScreenPaintsInTheStudentsSharingAreaUntilTheHostStops/en"
   "MainWindowMgrTest.ALostRoomEnteredAgainKeepsTheWindowWhereAndAsTheUserLeftIt"
   PROPERTIES LABELS "gui;class-trials")
