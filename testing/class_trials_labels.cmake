@@ -5,7 +5,7 @@
 set_tests_properties(
   "ClassControlsEndToEnd.TheTeacherRemovesAStudentWhoIsToldAndCannotComeBack"
   "TwoClientsEndToEnd.TheGridsFollowAThirdMemberInAndOut"
-  "Languages/ScreenShareEndToEnd.TheHostsScreenPaintsInTheStudentsSharingAreaUntilTheHostStops/zh_CN"
-  "Languages/ScreenShareEndToEnd.TheHostsScreenPaintsInTheStudentsSharingAreaUntilTheHostStops/en"
+  "Languages/ScreenShareEndToEnd.TheHostsScreenPaintsInTheStudentsSharingAreaUntilTheHostStops/zh_CN  # GetParam() = zh_CN"
+  "Languages/ScreenShareEndToEnd.TheHostsScreenPaintsInTheStudentsSharingAreaUntilTheHostStops/en  # GetParam() = en"
   "MainWindowMgrTest.ALostRoomEnteredAgainKeepsTheWindowWhereAndAsTheUserLeftIt"
   PROPERTIES LABELS "gui;class-trials")
