@@ -5,6 +5,7 @@
 set_tests_properties(
   "ClassControlsEndToEnd.TheTeacherRemovesAStudentWhoIsToldAndCannotComeBack"
   "TwoClientsEndToEnd.TheGridsFollowAThirdMemberInAndOut"
+  "TwoClientsEndToEnd.AReconnectInWhichNothingChangedTellsNothing"
   "Languages/ScreenShareEndToEnd.TheHostsScreenPaintsInTheStudentsSharingAreaUntilTheHostStops/zh_CN  # GetParam() = zh_CN"
   "Languages/ScreenShareEndToEnd.TheHostsScreenPaintsInTheStudentsSharingAreaUntilTheHostStops/en  # GetParam() = en"
   "MainWindowMgrTest.ALostRoomEnteredAgainKeepsTheWindowWhereAndAsTheUserLeftIt"

@@ -258,4 +258,41 @@ TEST(TwoClientsEndToEnd, TheGridsFollowAThirdMemberInAndOut) {
     clients.stop();
 }
 
+TEST(TwoClientsEndToEnd, AReconnectInWhichNothingChangedTellsNothing) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.has("paints " + clients.studentUid()) &&
+                   student.has("paints " + clients.hostUid());
+        },
+        kDeadlineMs))
+        << clients.both();
+    // The real-time links break; both clients connect again.
+    clients.services().Call(R"({"cmd": "relay.drop_links"})");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has("room_event 3") && student.has("room_event 3"); }, kDeadlineMs))
+        << clients.both();
+    host.process->WriteLine("save reconnected");
+    student.process->WriteLine("save reconnected");
+    // Their windows saved after the reconnect: any notice of it came first.
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return !host.lines().filter("_reconnected_").isEmpty() &&
+                   !student.lines().filter("_reconnected_").isEmpty();
+        },
+        kDeadlineMs))
+        << clients.both();
+    // No notice of a share right that stayed as it was (by key, or by its
+    // simplified-Chinese text where no key names it).
+    for (const demo_test::ScriptedUser* user : {&host, &student}) {
+        for (const QString& tip : user->values("room_tip"))
+            EXPECT_FALSE(tip.contains("authori") || tip.contains(QString::fromUtf8("共享权限")))
+                << user->report().toStdString();
+    }
+    clients.stop();
+}
+
 }  // namespace
