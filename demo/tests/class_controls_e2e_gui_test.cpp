@@ -27,6 +27,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -150,6 +151,10 @@ TEST(ClassControlsEndToEnd, TheTeacherRemovesAStudentWhoIsToldAndCannotComeBack)
     }
     EXPECT_EQ(student.lines().count("join 0"), 1) << student.report().toStdString();
     EXPECT_FALSE(student.has("tip room_join_failed")) << student.report().toStdString();
+    // The tips shown one after another stack, clear of the window's texts.
+    EXPECT_TRUE(student.has("tips_clear 1")) << student.report().toStdString();
+    EXPECT_TRUE(student.values("tips_clear").filter(QRegularExpression("^0")).isEmpty())
+        << student.report().toStdString();
     student.process->WriteLine("save refused");
     EXPECT_EQ(host.lastValue("room_window"), "1");
     clients.stop();
