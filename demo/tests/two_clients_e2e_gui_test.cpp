@@ -11,7 +11,10 @@
 // share menu: both rooms enter share mode with it current in the sharing
 // tool page, each courseware page showing it and its page tools counting
 // its pages; once the host closes it, the student's window paints the
-// host's video again. Nothing either wrote holds a secret of the run.
+// host's video again. Nothing either wrote holds a secret of the run. With a
+// third member the grids hold three cells, and when it quits they go back to
+// two cells filling the page at once; after the real-time links break and
+// come back with nothing changed, neither member is told of a share right.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
