@@ -108,9 +108,12 @@ TEST(DemoTipTest, DelayDefaultsAndTheTipDeletesItself) {
 }
 
 TEST(DemoTipTest, TipsStackCentredBelowTheTopBarOfTheirWindow) {
+    // As in the demo's windows: the top bar on a page that fills the window.
     QWidget parent;
     parent.setGeometry(100, 100, 600, 400);
-    QWidget bar(&parent);
+    QWidget page(&parent);
+    page.setGeometry(0, 0, 600, 400);
+    QWidget bar(&page);
     bar.setGeometry(0, 0, 600, 52);
     parent.show();
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return parent.isVisible(); }));
@@ -122,6 +125,7 @@ TEST(DemoTipTest, TipsStackCentredBelowTheTopBarOfTheirWindow) {
     const QRect barArea(parent.mapToGlobal(QPoint(0, 0)), bar.size());
     for (const QWidget* tip : tips) {
         EXPECT_FALSE(tip->geometry().intersects(barArea));
+        EXPECT_TRUE(parent.geometry().contains(tip->geometry()));
         EXPECT_LE(std::abs(tip->geometry().center().x() - parent.geometry().center().x()), 1);
     }
     EXPECT_FALSE(tips.at(0)->geometry().intersects(tips.at(1)->geometry()));

@@ -102,6 +102,7 @@ TEST(ToolkitWidgetsTest, GridStaysWithinItsLimitsAndStripKeepsTheAspect) {
     grid->setGeometry(QRect(0, 0, 400, 300));
     EXPECT_EQ(seats.at(0)->geometry(), QRect(0, 0, 200, 150));
     EXPECT_EQ(seats.at(3)->geometry(), QRect(200, 150, 200, 150));
+    EXPECT_TRUE(seats.at(4)->geometry().isEmpty());
     EXPECT_EQ(grid->hiddenCount(), 1);
     // A hidden seat takes no place: the three that show fill the 2 x 2 grid
     // from the top left, and the one left out for room is shown instead.
