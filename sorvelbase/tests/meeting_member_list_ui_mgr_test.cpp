@@ -285,7 +285,7 @@ TEST_F(MeetingMemberListUIMgrTest, NoticesOfTheOwnMicrophoneTheCamerasAndTheShar
                                                  "0:" + KivoWordings::m_authorization_granted}));
     // After a break the reconnect tells the right only when it changed
     // meanwhile; two breaks count from the first.
-    for (const bool change : {false, true}) {
+    for (const bool change : {false, true, false}) {
         InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected, 3);
         if (change)
             self->setShareEnabled(false);
