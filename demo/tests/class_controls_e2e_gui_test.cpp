@@ -3,7 +3,7 @@
 // worked through the room window's widgets, and what every member's window
 // shows of it. Removing a student closes the student's room window with the
 // removal tip, takes the student off the teacher's list, and refuses the
-// student's next join; ending the class closes every window with the ended
+// student's next joins, under any name, with the removal tip; ending the class closes every window with the ended
 // tip, takes the class off the teacher's list and refuses a later join with
 // the ended tip; a locked class refuses a join with the lock tip until it is
 // unlocked (and the recording indicator stays hidden in every window through a
@@ -27,6 +27,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -133,12 +134,28 @@ TEST(ClassControlsEndToEnd, TheTeacherRemovesAStudentWhoIsToldAndCannotComeBack)
         << host.report().toStdString();
     host.process->WriteLine("save removed");
     student.process->WriteLine("save removed");
-    // A removed student's new join is refused.
-    student.process->WriteLine("rejoin");
-    EXPECT_TRUE(kivo_testing::waitUntil(
-        [&] { return joinedAgainWith(student, "4000001") && student.has("tip room_join_failed"); },
-        kDeadlineMs))
+    // A removed student's new join is refused with the removal tip, under
+    // the same name and under another (a new user ID from the same device).
+    int refusals = 0;
+    for (const char* rejoin : {"rejoin", "rejoin Someone Else"}) {
+        student.process->WriteLine(rejoin);
+        ++refusals;
+        EXPECT_TRUE(kivo_testing::waitUntil(
+            [&] {
+                return student.lines().count("join 4010005") == refusals &&
+                       student.lines().count("tip room_kickout") == refusals + 1;
+            },
+            kDeadlineMs))
+            << rejoin << "\n"
+            << student.report().toStdString();
+    }
+    EXPECT_EQ(student.lines().count("join 0"), 1) << student.report().toStdString();
+    EXPECT_FALSE(student.has("tip room_join_failed")) << student.report().toStdString();
+    // The tips shown one after another stack, clear of the window's texts.
+    EXPECT_TRUE(student.has("tips_clear 1")) << student.report().toStdString();
+    EXPECT_TRUE(student.values("tips_clear").filter(QRegularExpression("^0")).isEmpty())
         << student.report().toStdString();
+    student.process->WriteLine("save refused");
     EXPECT_EQ(host.lastValue("room_window"), "1");
     clients.stop();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QFile>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -95,8 +97,6 @@ TEST(DemoTipTest, DelayDefaultsAndTheTipDeletesItself) {
     EXPECT_EQ(tip->tip(), "hello");
     EXPECT_EQ(tip->objectName(), "SvTipItem");
     EXPECT_EQ(tip->height(), 48);
-    EXPECT_EQ(KivoTipItem::estimatedWidth("hello", 0) - KivoTipItem::estimatedWidth("hello", 500),
-              28);
     const QPointer<KivoTipItem> watched(tip);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return watched.isNull(); }));
 
@@ -105,6 +105,39 @@ TEST(DemoTipTest, DelayDefaultsAndTheTipDeletesItself) {
     EXPECT_EQ(defaulted.delay(), 3000);
     defaulted.setDelay(-4);
     EXPECT_EQ(defaulted.delay(), 3000);
+}
+
+TEST(DemoTipTest, TipsStackCentredBelowTheTopBarOfTheirWindow) {
+    // As in the demo's windows: the top bar on a page that fills the window.
+    QWidget parent;
+    parent.setGeometry(100, 100, 600, 400);
+    QWidget page(&parent);
+    page.setGeometry(0, 0, 600, 400);
+    QWidget bar(&page);
+    bar.setGeometry(0, 0, 600, 52);
+    parent.show();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return parent.isVisible(); }));
+    KivoTipItem::showTopTip(&parent, "first", 60000, 16);
+    KivoTipItem::showTopTip(&parent, "a second, longer tip", 60000, 16);
+    const QList<QWidget*> tips =
+        parent.findChildren<QWidget*>("SvTipItem", Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(tips.size(), 2);
+    const QRect barArea(parent.mapToGlobal(QPoint(0, 0)), bar.size());
+    for (const QWidget* tip : tips) {
+        EXPECT_FALSE(tip->geometry().intersects(barArea));
+        EXPECT_TRUE(parent.geometry().contains(tip->geometry()));
+        EXPECT_LE(std::abs(tip->geometry().center().x() - parent.geometry().center().x()), 1);
+    }
+    EXPECT_FALSE(tips.at(0)->geometry().intersects(tips.at(1)->geometry()));
+    EXPECT_GT(tips.at(1)->geometry().top(), tips.at(0)->geometry().top());
+    // Once the first has gone, a new tip takes its place.
+    tips.at(0)->close();
+    KivoTipItem::showTopTip(&parent, "third", 60000, 16);
+    const QList<QWidget*> now =
+        parent.findChildren<QWidget*>("SvTipItem", Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(now.size(), 3);
+    EXPECT_EQ(dynamic_cast<KivoTipItem*>(now.back())->tip(), "third");
+    EXPECT_LT(now.back()->geometry().top(), tips.at(1)->geometry().top());
 }
 
 TEST(DemoMoveTest, DraggingTheWatchedWidgetMovesTheWindow) {

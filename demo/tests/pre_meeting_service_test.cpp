@@ -49,6 +49,7 @@ class PreMeetingTest : public ::testing::Test {
         KivoWordings::m_room_join_failed = "join failed";
         KivoWordings::m_room_join_locked = "room locked";
         KivoWordings::m_room_ended = "room ended";
+        KivoWordings::m_room_kickout = "kicked out";
         KivoWordings::m_quick_join_failed_id_nickname_empty = "id or name empty";
         KivoWordings::m_room_list_failed = "list failed";
         KivoWordings::m_setting_upload_log_succeeded = "uploaded";
@@ -257,6 +258,7 @@ TEST_F(PreMeetingJoinTest, AJoinFromTheListCarriesTheLoginAndTheChosenOptions) {
     // A room that says why it refused: the tip says so.
     const std::pair<kivo_halla::KivoHallaError, QString> refusals[] = {
         {kivo_halla::kKivoHallaError4010004, "room ended"},
+        {kivo_halla::kKivoHallaError4010005, "kicked out"},
         {kivo_halla::kKivoHallaError4020003, "room locked"}};
     for (const auto& refusal : refusals) {
         manager->onJoinRoom(refusal.first);

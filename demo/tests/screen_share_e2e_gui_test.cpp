@@ -5,10 +5,12 @@
 // room enters share mode, the student's sharing area paints the moving
 // screen and its open-shares list names the share. The host stops from the
 // floating tool bar; the room goes back to video mode and the student's
-// window paints the host's video again.
+// window paints the host's video again, and each is told of the end once:
+// the student with the host's name, the host in words of its own.
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <ostream>
 #include <string>
@@ -37,6 +39,17 @@ bool screenShareRow(const QString& row, const QString& format) {
 
 void PrintTo(const Language& language, std::ostream* out) {
     *out << language.name;
+}
+
+// The notices of a share's end a user was shown, by key (and name).
+QStringList shareEndNotices(const demo_test::ScriptedUser& user) {
+    QStringList notices;
+    for (const QString& tip : user.values("room_tip")) {
+        if (tip.startsWith("screen_share_") || tip.startsWith("share_screen_") ||
+            tip.startsWith("sb_"))
+            notices << tip;
+    }
+    return notices;
 }
 
 class ScreenShareEndToEnd : public ::testing::TestWithParam<Language> {};
@@ -89,6 +102,25 @@ TEST_P(ScreenShareEndToEnd, TheHostsScreenPaintsInTheStudentsSharingAreaUntilThe
         << both();
     EXPECT_EQ(student.lastValue("open_shares"), "none") << both();
     EXPECT_EQ(student.lastValue("sharing_tool"), "hidden") << both();
+
+    // One notice of the end each: the student's names the host, the host's
+    // own reads as its own. The share's end reaches the student before the
+    // screen share's, so a second notice would already have shown.
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return !shareEndNotices(student).isEmpty() &&
+                   shareEndNotices(host) == QStringList{"share_screen_ended_tips"};
+        },
+        kDeadlineMs))
+        << both();
+    const QStringList told = shareEndNotices(student);
+    ASSERT_EQ(told.size(), 1) << both();
+    EXPECT_TRUE(told.front().startsWith("screen_share_has_been_exited_p|")) << both();
+    const QString name = told.front().section('|', 1);
+    EXPECT_EQ(name, name.trimmed()) << both();
+    EXPECT_FALSE(name.isEmpty()) << both();
+    host.process->WriteLine("save screen_ended");
+    student.process->WriteLine("save screen_ended");
     clients.stop();
 }
 

@@ -11,7 +11,10 @@
 // share menu: both rooms enter share mode with it current in the sharing
 // tool page, each courseware page showing it and its page tools counting
 // its pages; once the host closes it, the student's window paints the
-// host's video again. Nothing either wrote holds a secret of the run.
+// host's video again. Nothing either wrote holds a secret of the run. With a
+// third member the grids hold three cells, and when it quits they go back to
+// two cells filling the page at once; after the real-time links break and
+// come back with nothing changed, neither member is told of a share right.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -22,6 +25,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -202,6 +206,96 @@ TEST(TwoClientsEndToEnd, AHostAndAStudentSeeEachOtherJoinAndPaintEachOthersVideo
     found << secrets_scan::findInFiles(clients.root().path(), secrets,
                                        {clients.settings(), clients.root().filePath("tls")});
     EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
+}
+
+// Whether every shown seat page of the user shows `cells` cells over at
+// least `coverPercent` of the page.
+bool seatsShow(const demo_test::ScriptedUser& user, int cells, int coverPercent) {
+    const QString pages = user.lastValue("seat_cells");
+    if (pages.isEmpty())
+        return false;
+    for (const QString& page : pages.split(',')) {
+        const int shown = page.section('/', 0, 0).toInt();
+        const int covered = page.section(':', 1).toInt();
+        if (shown != cells || covered < coverPercent)
+            return false;
+    }
+    return true;
+}
+
+TEST(TwoClientsEndToEnd, TheGridsFollowAThirdMemberInAndOut) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return seatsShow(host, 2, 90) && seatsShow(student, 2, 90); }, kDeadlineMs))
+        << clients.both();
+
+    std::unique_ptr<demo_test::ScriptedUser> third = clients.startStudent("third", "Cid");
+    ASSERT_TRUE(third->process->started()) << third->process->error();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return third->has("join 0"); }, kDeadlineMs))
+        << third->report().toStdString();
+    const QString thirdUid = third->value("user");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return seatsShow(host, 3, 70) && seatsShow(student, 3, 70) && seatsShow(*third, 3, 70);
+        },
+        kDeadlineMs))
+        << clients.both() << "\nthird: " << third->report().toStdString();
+
+    // The third quits in the room: both grids drop its cell with its leave,
+    // no later, and the two left fill the page again (two cells side by
+    // side; three take three quarters of a 2 x 2 grid).
+    third->stop();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.has("member_leave " + thirdUid) && student.has("member_leave " + thirdUid);
+        },
+        kDeadlineMs))
+        << clients.both();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return seatsShow(host, 2, 90) && seatsShow(student, 2, 90); }, kDeadlineMs))
+        << clients.both();
+    host.process->WriteLine("save third_left");
+    clients.stop();
+}
+
+TEST(TwoClientsEndToEnd, AReconnectInWhichNothingChangedTellsNothing) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.has("paints " + clients.studentUid()) &&
+                   student.has("paints " + clients.hostUid());
+        },
+        kDeadlineMs))
+        << clients.both();
+    // The real-time links break; both clients connect again.
+    clients.services().Call(R"({"cmd": "relay.drop_links"})");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has("room_event 3") && student.has("room_event 3"); }, kDeadlineMs))
+        << clients.both();
+    host.process->WriteLine("save reconnected");
+    student.process->WriteLine("save reconnected");
+    // Their windows saved after the reconnect: any notice of it came first.
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return !host.lines().filter("_reconnected_").isEmpty() &&
+                   !student.lines().filter("_reconnected_").isEmpty();
+        },
+        kDeadlineMs))
+        << clients.both();
+    // No notice of a share right that stayed as it was (by key, or by its
+    // simplified-Chinese text where no key names it).
+    for (const demo_test::ScriptedUser* user : {&host, &student}) {
+        for (const QString& tip : user->values("room_tip"))
+            EXPECT_FALSE(tip.contains("authori") || tip.contains(QString::fromUtf8("共享权限")))
+                << user->report().toStdString();
+    }
+    clients.stop();
 }
 
 }  // namespace

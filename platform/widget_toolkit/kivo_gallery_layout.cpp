@@ -23,10 +23,11 @@ QSize KivoGalleryLayout::pageGrid(int items) const {
 void KivoGalleryLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
     const QRect area = innerRect(rect);
-    const int shown = std::min(static_cast<int>(m_items.size()), m_maxCount);
-    m_hiddenCount = static_cast<int>(m_items.size()) - shown;
+    const QList<QLayoutItem*> items = shownItems();
+    const int shown = std::min(static_cast<int>(items.size()), m_maxCount);
+    m_hiddenCount = static_cast<int>(items.size()) - shown;
     if (shown == 0 || area.isEmpty()) {
-        for (QLayoutItem* item : m_items)
+        for (QLayoutItem* item : items)
             item->setGeometry(QRect());
         return;
     }
@@ -44,14 +45,14 @@ void KivoGalleryLayout::setGeometry(const QRect& rect) {
     }
     const int used = along * shown + gap * (shown - 1);
     int position = (row ? area.left() : area.top()) + (length - used) / 2;
-    for (int i = 0; i < m_items.size(); ++i) {
+    for (int i = 0; i < items.size(); ++i) {
         if (i >= shown) {
-            m_items.at(i)->setGeometry(QRect());
+            items.at(i)->setGeometry(QRect());
             continue;
         }
         QRect cell = row ? QRect(position, area.top() + (area.height() - cross) / 2, along, cross)
                          : QRect(area.left() + (area.width() - cross) / 2, position, cross, along);
-        m_items.at(i)->setGeometry(cell);
+        items.at(i)->setGeometry(cell);
         position += along + gap;
     }
 }

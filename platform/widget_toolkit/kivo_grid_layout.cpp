@@ -41,9 +41,10 @@ QSize KivoGridLayout::pageGrid(int items) const {
 void KivoGridLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
     const QRect area = innerRect(rect);
-    const QSize grid = gridFor(m_items.size());
+    const QList<QLayoutItem*> items = shownItems();
+    const QSize grid = gridFor(items.size());
     const int capacity = grid.width() * grid.height();
-    m_hiddenCount = std::max(0, static_cast<int>(m_items.size()) - capacity);
+    m_hiddenCount = std::max(0, static_cast<int>(items.size()) - capacity);
     if (capacity == 0)
         return;
     const int gap = std::max(0, spacing());
@@ -53,14 +54,14 @@ void KivoGridLayout::setGeometry(const QRect& rect) {
     const int usedHeight = cellHeight * grid.height() + gap * (grid.height() - 1);
     const int left = area.left() + (area.width() - usedWidth) / 2;
     const int top = area.top() + (area.height() - usedHeight) / 2;
-    for (int i = 0; i < m_items.size(); ++i) {
+    for (int i = 0; i < items.size(); ++i) {
         if (i >= capacity) {
-            m_items.at(i)->setGeometry(QRect());
+            items.at(i)->setGeometry(QRect());
             continue;
         }
         const int row = i / grid.width();
         const int column = i % grid.width();
-        m_items.at(i)->setGeometry(QRect(left + column * (cellWidth + gap),
-                                         top + row * (cellHeight + gap), cellWidth, cellHeight));
+        items.at(i)->setGeometry(QRect(left + column * (cellWidth + gap),
+                                       top + row * (cellHeight + gap), cellWidth, cellHeight));
     }
 }

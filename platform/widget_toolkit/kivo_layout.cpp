@@ -44,3 +44,14 @@ QSize KivoLayout::minimumSize() const {
 QRect KivoLayout::innerRect(const QRect& rect) const {
     return rect.marginsRemoved(contentsMargins());
 }
+
+QList<QLayoutItem*> KivoLayout::shownItems() const {
+    QList<QLayoutItem*> shown;
+    for (QLayoutItem* item : m_items) {
+        if (item->isEmpty())
+            item->setGeometry(QRect());
+        else
+            shown << item;
+    }
+    return shown;
+}

@@ -1,6 +1,7 @@
 // Base of the toolkit's seat layouts: keeps the items in order; subclasses
-// place them. Items a layout has no room for get an empty geometry and are
-// counted in hiddenCount(). Main thread only.
+// place the items that show (a hidden widget takes no place). Shown items a
+// layout has no room for get an empty geometry and are counted in
+// hiddenCount(). Main thread only.
 #pragma once
 
 #include <QLayout>
@@ -26,6 +27,8 @@ class KivoLayout : public QLayout {
   protected:
     // The area inside the contents margins.
     QRect innerRect(const QRect& rect) const;
+    // The items to place, in order; every other item gets an empty geometry.
+    QList<QLayoutItem*> shownItems() const;
     QList<QLayoutItem*> m_items;
     int m_hiddenCount = 0;
 };

@@ -359,6 +359,30 @@ TEST_F(MainWindowMgrTest, FailedRetryAsksAgainOrCloses) {
     EXPECT_TRUE(window.isNull());
 }
 
+TEST_F(MainWindowMgrTest, ALostRoomEnteredAgainKeepsTheWindowWhereAndAsTheUserLeftIt) {
+    enterRoom();
+    TMainWindow* window = primary();
+    ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
+    const QRect placed(150, 90, 1000, 640);
+    window->setGeometry(placed);
+    ASSERT_TRUE(waitUntil([&] { return window->geometry() == placed; }));
+    // The room is lost; the user retries and the room is entered again.
+    InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected, 3,
+                                 TInRoomEvent::kParamTemporaryDisconnect, false);
+    emit window->retryRequested();
+    emit room->entrance->reAttendResult(0, QVariant());
+    enterRoom();
+    drainEvents();
+    EXPECT_EQ(primary(), window);
+    EXPECT_EQ(window->geometry(), placed);
+    // Full screen and back: the user's size again, not the default one.
+    window->updateDisplayMode(true, TMainWindow::kAnimalFloatingBars);
+    ASSERT_TRUE(waitUntil([&] { return window->size() == QSize(1920, 1080); }));
+    window->updateDisplayMode(false, TMainWindow::kAnimalNone);
+    EXPECT_TRUE(waitUntil([&] { return window->size() == placed.size(); }))
+        << window->size().width() << "x" << window->size().height();
+}
+
 TEST_F(MainWindowMgrTest, ToolbarFullScreenRequests) {
     enterRoom();
     emit frame.toggleFullScreenRequest(ITBottomToolbarUIMgr::kBottomToolbarVideo, true);

@@ -283,6 +283,19 @@ TEST_F(MeetingMemberListUIMgrTest, NoticesOfTheOwnMicrophoneTheCamerasAndTheShar
     InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kTemporaryReconnected);
     EXPECT_EQ(world.takeTooltips(), QStringList({"0:" + KivoWordings::m_authorization_cancelled,
                                                  "0:" + KivoWordings::m_authorization_granted}));
+    // After a break the reconnect tells the right only when it changed
+    // meanwhile; two breaks count from the first.
+    for (const bool change : {false, true, false}) {
+        InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected, 3);
+        if (change)
+            self->setShareEnabled(false);
+        InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected, 3);
+        InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kTemporaryReconnected);
+        EXPECT_EQ(world.takeTooltips(),
+                  change ? QStringList{"0:" + KivoWordings::m_authorization_cancelled}
+                         : QStringList())
+            << change;
+    }
 }
 
 TEST_F(MeetingMemberListUIMgrTest, TheHoverBarNamesItsMemberAndItsButtonsActOnIt) {

@@ -488,7 +488,8 @@ TEST_F(ShareMgrTest, OthersSharesAreToldAndOwnOnesAreNot) {
                                    "name of 8 is sharing Lesson",
                                    "name of 8 is sharing Screen",
                                    "name of 8 is sharing Virtual Camera",
-                                   "Sharing of Screen ended",
+                                   // A screen share's end is told by the
+                                   // screen share, with the sharer's name.
                                    "Sharing of Lesson ended",
                                    "name of 8 stopped the virtual camera share",
                                    " stopped the virtual camera share",

@@ -50,7 +50,8 @@ service's room broadcast.
 
 The host's controls (local_rooms/controls.py): a removal ("/room/v2/kickout",
 "/large_room/kickout") takes the member out of the room and the real-time
-room with the kick-out message of a removal, and keeps the member out; the
+room with the kick-out message of a removal, and keeps the member out for
+the rest of the class, by its user ID and by the device it attended from; the
 end ("/room/v2/end") ends the room for every member with the room broadcast
 of a room end, refuses every later attend (20002) and marks its scheduled
 class ended; a locked room refuses newcomers but its host (20011); a co-host
@@ -275,10 +276,16 @@ class LocalRoomService(room_fake.RoomFake):
                                     scheduled.get("subject", room_id),
                                     state.as_uid((scheduled.get("host") or {}).get("uid")),
                                     scheduled.get("max_attendee_count") or 50)
-            refused = attend_refusal(room, uid)
+            device = body.get("device_id")
+            device = device if isinstance(device, str) else ""
+            refused = attend_refusal(room, uid, device)
             if refused is not None:
                 return refused
             user = room.enter(uid, body.get("nick_name", ""), body.get("role"))
+            if device:
+                if not hasattr(room, "devices"):
+                    room.devices = {}
+                room.devices[uid] = device
             record = dict(room.record(), room_id=room_id,
                           max_onstage_count=_on_stage_limit(scheduled))
             configs = dict(ROOM_CONFIGS)

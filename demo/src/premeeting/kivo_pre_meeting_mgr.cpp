@@ -39,6 +39,8 @@ QString joinRefusalText(kivo_halla::KivoHallaError error) {
     switch (error) {
         case kivo_halla::kKivoHallaError4010004:
             return KivoWordings::m_room_ended;
+        case kivo_halla::kKivoHallaError4010005:
+            return KivoWordings::m_room_kickout;
         case kivo_halla::kKivoHallaError4020003:
             return KivoWordings::m_room_join_locked;
         default:

@@ -1,6 +1,5 @@
 #include "widgets/kivo_tip_item.h"
 
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -22,31 +21,63 @@ void KivoTipItem::SetTip(const QString& text) {
     m_label->setText(text);
 }
 
-int KivoTipItem::estimatedWidth(const QString& text, int delayMs) {
-    QFont font;
-    font.setPixelSize(14);
-    const int textWidth = QFontMetrics(font).horizontalAdvance(text);
-    return textWidth + (delayMs > 0 ? 76 : 104);
+namespace {
+
+constexpr int kTipGap = 6;
+
+// The bottom of the bar across the top of `window` at height `y` (a widget
+// as wide as the window and a small part of its height); `y` when none.
+int belowTopBar(QWidget* window, int y) {
+    QWidget* bar = nullptr;
+    for (QWidget* widget = window->childAt(window->width() / 2, y);
+         widget != nullptr && widget != window; widget = widget->parentWidget()) {
+        if (widget->width() * 10 >= window->width() * 9 && widget->height() * 3 < window->height())
+            bar = widget;
+    }
+    return bar != nullptr ? bar->mapTo(window, QPoint(0, bar->height())).y() + kTipGap : y;
 }
 
+}  // namespace
+
 bool KivoTipItem::showTopTip(QWidget* parent, QString text, int delayMs, int top) {
-    QPoint position;
-    if (parent != nullptr) {
-        position = parent->mapToGlobal(
-            QPoint((parent->width() - estimatedWidth(text, delayMs)) / 2, top + 6));
-    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        position = screen->geometry().center();
-    }
     auto* tip = new KivoTipItem(parent);
     tip->SetTip(text);
-    tip->setPos(position);
+    if (parent != nullptr) {
+        tip->m_top = top;
+    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        tip->setPos(screen->geometry().center());
+    }
     tip->setDelay(delayMs);
     tip->show();
     return true;
 }
 
+QPoint KivoTipItem::placeOverParent() const {
+    QWidget* parent = parentWidget();
+    const int x = (parent->width() - width()) / 2;
+    QRect area(parent->mapToGlobal(QPoint(x, belowTopBar(parent, m_top + kTipGap))), size());
+    // Under every other tip of the parent that still shows, not over it.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const QWidget* other : parent->findChildren<QWidget*>(
+                 objectName(), Qt::FindDirectChildrenOnly)) {
+            if (other != this && other->isWindow() && other->isVisible() &&
+                other->geometry().intersects(area)) {
+                area.moveTop(other->geometry().bottom() + 1 + kTipGap);
+                moved = true;
+            }
+        }
+    }
+    return area.topLeft();
+}
+
 void KivoTipItem::showEvent(QShowEvent* event) {
     QTimer::singleShot(m_delay, this, &QWidget::close);
-    move(m_pos);
+    if (m_top >= 0 && parentWidget() != nullptr) {
+        adjustSize();
+        move(placeOverParent());
+    } else {
+        move(m_pos);
+    }
     QWidget::showEvent(event);
 }

@@ -21,16 +21,19 @@ class KivoTipItem : public QWidget {
     QString tip() const { return m_label->text(); }
 
     // Shows a new tip centred over the top of `parent` (the screen's centre
-    // without one). Always true.
+    // without one), `top` pixels down but below the parent's top bar, and
+    // below the tips still showing over it. Always true.
     static bool showTopTip(QWidget* parent, QString text, int delayMs, int top);
-    // The width the placement assumes: text width + 76 (positive delay) or + 104.
-    static int estimatedWidth(const QString& text, int delayMs);
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
+    // Where the tip goes over its parent now, in global coordinates.
+    QPoint placeOverParent() const;
+
     QLabel* m_label;
     int m_delay = 0;
     QPoint m_pos;
+    int m_top = -1;
 };

@@ -19,6 +19,9 @@
 //   record_view 1|0           whether the room's recording timer shows
 //   tip <key>                 a tip the demo shows over its windows, by the
 //                             key of its text (the text for another)
+//   tips_clear 1|0 <what>     whether the tips that show keep off each other
+//                             and off the texts and buttons of their windows'
+//                             title rows (else what one lies over)
 #pragma once
 
 #include <QAbstractButton>
@@ -43,6 +46,9 @@
 
 namespace class_control_steps {
 
+// The demo windows' title row: their top bars are 52 pixels high.
+constexpr int kTitleRowHeight = 52;
+
 constexpr int kRowMapRole = Qt::UserRole + 1;
 
 using room_watch::roomText;
@@ -54,6 +60,7 @@ class ClassControlSteps {
         : m_out(out),
           m_lock(out, "lock_button"),
           m_window(out, "room_window"),
+          m_tipsClear(out, "tips_clear"),
           m_recordView(out, "record_view") {}
 
     // Takes one of the commands above; false for any other.
@@ -137,6 +144,45 @@ class ClassControlSteps {
             for (QLabel* label : window->findChildren<QLabel*>())
                 m_out->write("tip " + tipKey(label->text()));
         }
+        const QString over = tipOverlap();
+        m_tipsClear.set(over.isEmpty() ? QStringLiteral("1") : "0 " + over);
+    }
+
+    // What a shown tip lies over: another tip ("tip"), or a shown text or
+    // button of the title row of the window under it (its object name and
+    // text); empty for nothing.
+    static QString tipOverlap() {
+        QList<QWidget*> tips;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->objectName() == QLatin1String("SvTipItem"))
+                tips << window;
+        }
+        for (QWidget* tip : tips) {
+            const QRect area = tip->frameGeometry();
+            for (QWidget* other : tips) {
+                if (other != tip && other->frameGeometry().intersects(area))
+                    return QStringLiteral("tip");
+            }
+            QWidget* under = tip->parentWidget() ? tip->parentWidget()->window() : nullptr;
+            if (under == nullptr || !under->isVisible())
+                continue;
+            for (QWidget* widget : under->findChildren<QWidget*>()) {
+                auto* label = qobject_cast<QLabel*>(widget);
+                auto* button = qobject_cast<QAbstractButton*>(widget);
+                const bool shows = (label && !label->text().isEmpty()) ||
+                                   (button && (!button->text().isEmpty() || !button->icon().isNull()));
+                // The title row's own texts and buttons: a tip floats over
+                // the content below it as over a picture.
+                if (!shows || !widget->isVisible() || widget->window() != under ||
+                    widget->mapTo(under, QPoint(0, 0)).y() >= kTitleRowHeight)
+                    continue;
+                const QRect place(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+                if (place.intersects(area))
+                    return widget->objectName() + ':' +
+                           (label ? label->text() : button->text());
+            }
+        }
+        return QString();
     }
 
     // Hover the row, open its menu, pick the entry, confirm a removal.
@@ -252,6 +298,7 @@ class ClassControlSteps {
     ResultFile* m_out;
     ChangeLine m_lock;
     ChangeLine m_window;
+    ChangeLine m_tipsClear;
     ChangeLine m_recordView;
     QHash<QString, QString> m_roles;
     QList<QPointer<QWidget>> m_tips;

@@ -59,8 +59,8 @@
 // (member_row, member_caption); "member_menu <uid> <key>", "lock",
 // "end_room", "record" and "confirm" are class_control_steps.h's; "mute_all",
 // "unmute_all", "cameras_off" and "save_member_list <name>"
-// room_switch_steps.h's; "rejoin" quick-joins again (a
-// student); "save <name>" saves each window as SHOTS/<role>_<name>_...png
+// room_switch_steps.h's; "rejoin" quick-joins again (a student), and
+// "rejoin <nickname>" under another nickname (another user ID); "save <name>" saves each window as SHOTS/<role>_<name>_...png
 // ("shot <file>"), and "class_list <rows>" tells the class list's rows while
 // it shows; "whiteboard" and
 // "whiteboard_stroke" are whiteboard_steps.h's, "share_whiteboard" and
@@ -437,10 +437,10 @@ int main(int argc, char** argv) {
     HostScript script(manager, &out, roomType, [&] { return !loginPicture || pictures.closed(); });
     QTimer ticks;
     bool quickJoined = false;
-    const auto quickJoin = [&] {
+    const auto quickJoin = [&](const QString& nickname) {
         KivoLoginDialog::SvQuickJoinRoomInfo info;
         info.roomId = args.at(4);
-        info.userName = args.at(5);
+        info.userName = nickname;
         info.role = 2;
         info.roomType = roomType == kLargeClass ? kLargeClass : kMeetingRoom;
         manager->joinMeetingQuickly(info);
@@ -476,7 +476,7 @@ int main(int argc, char** argv) {
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
             quickJoined = true;
             out.write("user " + ownId);
-            quickJoin();
+            quickJoin(args.at(5));
         }
     });
     ticks.start(100);
@@ -529,7 +529,9 @@ int main(int argc, char** argv) {
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);
             else if (command == "rejoin" && !host)
-                quickJoin();
+                quickJoin(args.at(5));
+            else if (command.startsWith("rejoin ") && !host)
+                quickJoin(QString::fromUtf8(command.mid(7)));
             else if (command == "whiteboard")
                 whiteboard.start();
             else if (command == "whiteboard_stroke")

@@ -14,7 +14,8 @@
 //   own_mic 0|1, own_camera 0|1  whether the bottom toolbar's microphone or
 //                             camera is on
 //   room_tip <key>            a notice of the room shown, by the key of its
-//                             text ("other <text>" for the rest), once each
+//                             text ("other <text>" for the rest), once each;
+//                             "<key>|<name>" for the end of a share naming one
 //   switch_shot <file>        a question, a notice's window or the list, saved
 // The pictures are also kept as <role>_<what>_<language>.png where
 // KIVO_SHOT_DIR names a folder. Main thread.
@@ -48,6 +49,19 @@ inline QString tipKey(const QString& shown) {
           "control_all_mic_on_failed"}) {
         if (shown == roomText(key))
             return QString::fromLatin1(key);
+    }
+    // The end of a share, "<key>|<the name it gives>" where the text names one.
+    for (const char* key : {"share_screen_ended_tips", "sb_have_ended_sharing_module",
+                            "screen_share_has_been_exited_p", "sb_ended_sharing_module_p"}) {
+        const QStringList around = roomText(key).split(QStringLiteral("%1"));
+        if (around.size() == 1 && shown == around.front())
+            return QString::fromLatin1(key);
+        if (around.size() == 2 && shown.size() > around.at(0).size() + around.at(1).size() &&
+            shown.startsWith(around.at(0)) && shown.endsWith(around.at(1)))
+            return QStringLiteral("%1|%2").arg(
+                QLatin1String(key),
+                shown.mid(around.at(0).size(),
+                          shown.size() - around.at(0).size() - around.at(1).size()));
     }
     return QString();
 }
@@ -177,7 +191,7 @@ class RoomSwitchSteps {
                 const QString key = tipKey(shown);
                 m_out->write("room_tip " + (key.isEmpty() ? "other " + shown : key));
                 if (!key.isEmpty())
-                    save(tip->window(), "tip_" + key);
+                    save(tip->window(), "tip_" + key.section('|', 0, 0));
             }
         }
     }

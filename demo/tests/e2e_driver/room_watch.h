@@ -4,6 +4,9 @@
 //                             a large class, or the quit button
 //   class not_begun|begun     the top toolbar's class status (large class)
 //   camera 0|1, mic 0|1       whether the bottom toolbar's switches are enabled
+//   seat_cells <shown>/<held>:<covered>,…  each shown seat page: the cells
+//                             that show, the cells its layout holds, and the
+//                             percentage of the page the shown cells cover
 // and the room's tiles, from grabs of every visible window:
 //   paints <uid>     the member's generated picture changes between grabs
 //                    (again after watchAgain)
@@ -24,6 +27,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QStackedLayout>
+#include <QStringList>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
@@ -86,6 +90,38 @@ inline int stackIndex(const QString& containerName) {
     return stack ? stack->currentIndex() : -1;
 }
 
+// The seat pages' cells, as "seat_cells" says; empty when none shows.
+inline QString seatCells() {
+    QStringList pages;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        for (QWidget* page : window->findChildren<QWidget*>(QStringLiteral("video_seats_view"))) {
+            auto* stack = qobject_cast<QStackedLayout*>(page->layout());
+            QWidget* grid = stack && stack->count() > 1 ? stack->widget(1) : nullptr;
+            if (!page->isVisible() || grid == nullptr || !grid->isVisible() || !grid->layout() ||
+                grid->rect().isEmpty())
+                continue;
+            int shown = 0;
+            qint64 covered = 0;
+            for (QWidget* cell : grid->findChildren<QWidget*>(QStringLiteral("video_cell"),
+                                                              Qt::FindDirectChildrenOnly)) {
+                if (!cell->isVisible())
+                    continue;
+                ++shown;
+                const QRect inside = cell->geometry().intersected(grid->rect());
+                covered += static_cast<qint64>(inside.width()) * inside.height();
+            }
+            const qint64 area = static_cast<qint64>(grid->width()) * grid->height();
+            pages << QStringLiteral("%1/%2:%3")
+                         .arg(shown)
+                         .arg(grid->layout()->count())
+                         .arg(covered * 100 / area);
+        }
+    }
+    return pages.join(',');
+}
+
 // A visible button of a top-level window (a dialog) showing `text`.
 inline QAbstractButton* shownButtonWithText(const QString& text) {
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -108,7 +144,7 @@ class Controls {
   public:
     explicit Controls(ResultFile* out)
         : m_control(out, "room_control"), m_class(out, "class"), m_camera(out, "camera"),
-          m_mic(out, "mic") {}
+          m_mic(out, "mic"), m_seats(out, "seat_cells") {}
 
     void tick() {
         const int control = stackIndex("container_room_control");
@@ -117,6 +153,7 @@ class Controls {
         m_class.set(status == 0 ? "not_begun" : status == 1 ? "begun" : QString());
         m_camera.set(enabledFlag("camera_device"));
         m_mic.set(enabledFlag("microphone_device"));
+        m_seats.set(seatCells());
     }
 
     // Clicks the start button while the control shows it; true once clicked.
@@ -133,6 +170,7 @@ class Controls {
     ChangeLine m_class;
     ChangeLine m_camera;
     ChangeLine m_mic;
+    ChangeLine m_seats;
 };
 
 // Saves `picture` as <folder>/<name>.png, keeps it as <name>_<language>.png

@@ -102,7 +102,21 @@ TEST(ToolkitWidgetsTest, GridStaysWithinItsLimitsAndStripKeepsTheAspect) {
     grid->setGeometry(QRect(0, 0, 400, 300));
     EXPECT_EQ(seats.at(0)->geometry(), QRect(0, 0, 200, 150));
     EXPECT_EQ(seats.at(3)->geometry(), QRect(200, 150, 200, 150));
+    EXPECT_TRUE(seats.at(4)->geometry().isEmpty());
     EXPECT_EQ(grid->hiddenCount(), 1);
+    // A hidden seat takes no place: the three that show fill the 2 x 2 grid
+    // from the top left, and the one left out for room is shown instead.
+    seats.at(1)->hide();
+    grid->setGeometry(QRect(0, 0, 400, 300));
+    EXPECT_EQ(seats.at(2)->geometry(), QRect(200, 0, 200, 150));
+    EXPECT_EQ(seats.at(4)->geometry(), QRect(200, 150, 200, 150));
+    EXPECT_EQ(grid->hiddenCount(), 0);
+    // Two that show fill the page side by side.
+    seats.at(3)->hide();
+    seats.at(4)->hide();
+    grid->setGeometry(QRect(0, 0, 400, 300));
+    EXPECT_EQ(seats.at(0)->geometry(), QRect(0, 0, 200, 300));
+    EXPECT_EQ(seats.at(2)->geometry(), QRect(200, 0, 200, 300));
     delete grid;
 
     KivoGalleryLayout strip;
@@ -116,6 +130,12 @@ TEST(ToolkitWidgetsTest, GridStaysWithinItsLimitsAndStripKeepsTheAspect) {
     EXPECT_EQ(tiles.at(0)->geometry().size(), QSize(140, 79));
     EXPECT_EQ(tiles.at(0)->geometry().left(), 1000 / 2 - 140);
     EXPECT_EQ(strip.hiddenCount(), 1);
+    // The strip too leaves a hidden tile out and centres the ones that show.
+    tiles.at(0)->hide();
+    strip.setGeometry(QRect(0, 0, 1000, 79));
+    EXPECT_EQ(tiles.at(1)->geometry().left(), 1000 / 2 - 140);
+    EXPECT_EQ(tiles.at(2)->geometry().left(), 1000 / 2);
+    EXPECT_EQ(strip.hiddenCount(), 0);
 }
 
 TEST(ToolkitWidgetsTest, TitleBarClosesOnlyWhenAllowed) {

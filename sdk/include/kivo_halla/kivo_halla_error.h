@@ -14,6 +14,8 @@ enum KivoHallaError : int {
     kKivoHallaError4010002 = 4010002,
     kKivoHallaError4010003 = 4010003,
     kKivoHallaError4010004 = 4010004,
+    // The member was removed from this class and may not come back.
+    kKivoHallaError4010005 = 4010005,
     kKivoHallaError4020001 = 4020001,
     kKivoHallaError4020002 = 4020002,
     kKivoHallaError4020003 = 4020003,

@@ -400,8 +400,7 @@ TEST_F(ScreenShareIntegrationTest, AScreenChosenInThePickerReachesTheRoomAndTheP
     broadcastScreenShare(2, 3, QString::fromStdString(sent.Text("title")),
                          QString::fromStdString(sent.Text("meta_data")));
     ASSERT_TRUE(reaches("NotShared"));
-    EXPECT_EQ(told(), QStringList({KivoWordings::m_screen_share_has_been_exited_p.arg(
-                          KivoWordings::m_you)}));
+    EXPECT_EQ(told(), QStringList({KivoWordings::m_share_screen_ended_tips}));
     EXPECT_EQ(kivo_screencapture_fake_call_count("kivo_screencapture_stop_capture"), 1);
     EXPECT_EQ(room().SentTo("/meeting_room/create_share").size(), 1u);
     ASSERT_NE(peerEvent("event stream 1001 remove " + streamId + " 4321"), "");

@@ -117,7 +117,7 @@ TEST_F(SharingScreenManagerTest, TheCommonRoadSendsOneCreateCapturesTheScreenAnd
                                    "NotShared"}));
     EXPECT_EQ(visibility, QList<bool>({false, true}));
     EXPECT_EQ(tooltips.take(),
-              QStringList({KivoWordings::m_screen_share_has_been_exited_p.arg(KivoWordings::m_you)}));
+              QStringList({KivoWordings::m_share_screen_ended_tips}));
     ASSERT_TRUE(settle());
     EXPECT_EQ(modules().calls(kCreate).size(), 1u);
     EXPECT_EQ(modules().calls(kClose).size(), 1u);
@@ -407,7 +407,7 @@ TEST_F(SharingScreenManagerTest, TheStopButtonAsksAndOnlyConfirmStops) {
 
 // What each state does with the requests that reach it before a share runs.
 TEST_F(SharingScreenManagerTest, EarlyStatesFollowTheirTable) {
-    const QString exited = KivoWordings::m_screen_share_has_been_exited_p.arg(KivoWordings::m_you);
+    const QString exited = KivoWordings::m_share_screen_ended_tips;
     const struct {
         const char* name;
         bool ready;  // ReadyShare with the create sent, else SelectTarget

@@ -1,7 +1,7 @@
 """The host's controls of a room, as the room service carries them out:
 removing a member, ending the room for everyone, making a member co-host and
 back, and the attend checks that follow from them (an ended room, a locked
-room, a removed member).
+room, a removed member, kept out by its user ID and its device).
 
 A removed member leaves the room's attendee list (the others' heartbeats see
 the number move and pull the list) and is put out of the real-time room with
@@ -44,11 +44,15 @@ def refusal(code, message):
     return {"code": code, "message": message}
 
 
-def attend_refusal(room, uid):
-    """The refusal of `uid`'s attend to `room`, or None when it may enter."""
+def attend_refusal(room, uid, device=""):
+    """The refusal of `uid`'s attend to `room` from `device`, or None when it
+    may enter."""
     if getattr(room, "ended", False):
         return refusal(ROOM_ENDED, "the room has ended")
-    if uid in getattr(room, "removed", ()):
+    # A removed member stays out under another name (a new uid) from the same
+    # device; the class's own host is never kept out.
+    removed_device = device and device in getattr(room, "removed_devices", ())
+    if uid in getattr(room, "removed", ()) or (removed_device and uid != room.scheduler_uid):
         return refusal(ROOM_KICKOUT, "removed from the room")
     # A locked room keeps out whoever is not in it, but its host.
     locked = room.fields.get("locked") == state.SWITCH_ON
@@ -99,6 +103,11 @@ class RoomControls:
         if not hasattr(room, "removed"):
             room.removed = set()
         room.removed.add(target["uid"])
+        device = getattr(room, "devices", {}).get(target["uid"])
+        if device:
+            if not hasattr(room, "removed_devices"):
+                room.removed_devices = set()
+            room.removed_devices.add(device)
         message = {"type": REMOVED_BY_HOST, "from_uid": operator["uid"],
                    "from_name": operator["nick_name"]}
         self._notices.kick(room.room_id, target["uid"], json.dumps(message))

@@ -282,16 +282,18 @@ void TMainWindow::adjustMinimumSizeHintOnScreen(int screenIndex) {
         screenIndex = ScreenInfo::primaryScreen();
     if (m_fullScreen) {
         const QRect whole = ScreenInfo::geometry(screenIndex);
-        resize(whole.isEmpty() ? kDefaultSize : whole.size());
+        m_ownSize = whole.isEmpty() ? kDefaultSize : whole.size();
+        resize(m_ownSize);
         return;
     }
     const QSize available = ScreenInfo::availableGeometry(screenIndex).size();
-    QSize size = kDefaultSize;
+    QSize size = m_normalSize;
     for (int pass = 0; pass < kFitPasses; ++pass) {
         if (available.width() >= size.width() && available.height() >= size.height())
             break;
         size = fitOnce(size, available);
     }
+    m_ownSize = size;
     resize(size);
 }
 
@@ -360,6 +362,8 @@ void TMainWindow::mouseReleaseEvent(QMouseEvent*) {
 
 void TMainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (!m_fullScreen && !isMaximized() && event->size() != m_ownSize && isVisible())
+        m_normalSize = event->size();
     // The bars and the content follow any new size, not only a screen's.
     layoutParts();
     if (m_joinMask) {

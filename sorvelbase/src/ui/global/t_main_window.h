@@ -126,6 +126,13 @@ class TMainWindow : public QWidget {
     int screenOfWindow() const;
 
     bool m_fullScreen = false;
+    // The size the window takes outside full screen: the default until the
+    // user resizes it, so that a relayout (a room entered again, full
+    // screen left) keeps the user's size.
+    QSize m_normalSize = kDefaultSize;
+    // The last size the window gave itself; a resize to any other comes
+    // from outside.
+    QSize m_ownSize;
     QVBoxLayout* m_topLayout = nullptr;
     QStackedLayout* m_contentStack = nullptr;
     QVBoxLayout* m_bottomLayout = nullptr;

@@ -226,6 +226,8 @@ void TShareMgrPrivate::onListItemUpdated(TShareModelSharedPointer shareModel,
                                                           shareShownName(shareModel));
     else if (shareModel->getContentType() == kShareContentAuxiliaryCamera)
         text = KivoWordings::m_share_virtual_camera_finish_p.arg(memberName(operatorID));
+    else if (shareModel->getContentType() == kShareContentScreen)
+        return;  // the screen share's own notice of its end names the sharer
     else
         text = KivoWordings::m_sb_ended_sharing_module_p.arg(shareShownName(shareModel));
     const RoomConfig* config = roomConfig();

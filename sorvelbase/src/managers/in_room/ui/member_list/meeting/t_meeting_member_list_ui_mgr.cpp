@@ -72,7 +72,10 @@ TMeetingMemberListUIMgr::TMeetingMemberListUIMgr(QObject* parent)
       m_capture(new TInRoomEventCapture(this)) {
     TMeetingMemberListUIMgrPrivate* d = d_ptr.data();
     m_capture->enterRoomHandler = [d](TInRoomEvent* event) { d->onEnterRoom(event); };
-    m_capture->roomDisconnectHandler = [this](TInRoomEvent*) { hideWindow(); };
+    m_capture->roomDisconnectHandler = [this, d](TInRoomEvent*) {
+        d->rememberShareRight();
+        hideWindow();
+    };
     m_capture->roomReconnectHandler = [d](TInRoomEvent*) { d->onRoomReconnect(); };
 }
 
@@ -201,11 +204,22 @@ void TMeetingMemberListUIMgrPrivate::onEnterRoom(TInRoomEvent* event) {
     connectRoomLock();
 }
 
+void TMeetingMemberListUIMgrPrivate::rememberShareRight() {
+    // Several breaks before one reconnect keep the right of the first.
+    if (shareRightBeforeBreak.has_value())
+        return;
+    if (const TMemberModelSharedPointer self = currentMember())
+        shareRightBeforeBreak = self->shareEnabled();
+}
+
 void TMeetingMemberListUIMgrPrivate::onRoomReconnect() {
+    const std::optional<bool> before = shareRightBeforeBreak;
+    shareRightBeforeBreak.reset();
     const TMemberModelSharedPointer self = currentMember();
-    if (self)
-        showOnMainWindows(self->shareEnabled() ? KivoWordings::m_authorization_granted
-                                               : KivoWordings::m_authorization_cancelled);
+    if (!self || (before.has_value() && *before == self->shareEnabled()))
+        return;
+    showOnMainWindows(self->shareEnabled() ? KivoWordings::m_authorization_granted
+                                           : KivoWordings::m_authorization_cancelled);
 }
 
 QString TMeetingMemberListUIMgrPrivate::titleText() const {

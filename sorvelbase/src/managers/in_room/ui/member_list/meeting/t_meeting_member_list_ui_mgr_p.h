@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QObject>
 #include <QPoint>
@@ -43,6 +44,9 @@ class TMeetingMemberListUIMgrPrivate : public QObject {
     ~TMeetingMemberListUIMgrPrivate() override;
 
     void onEnterRoom(TInRoomEvent* event);
+    // The share right the user had before the connection broke; a
+    // reconnect tells it only when it changed meanwhile.
+    void rememberShareRight();
     void onRoomReconnect();
     void initView();
     void updateView();
@@ -73,6 +77,7 @@ class TMeetingMemberListUIMgrPrivate : public QObject {
     void hideMenu() const;
     void hideHoverView() const;
 
+    std::optional<bool> shareRightBeforeBreak;
     QPointer<KivoMemberListWidget> listWidget;
     QPointer<KivoMenu> menu;
     QPointer<KivoWindow> window;

@@ -140,8 +140,9 @@ void KivoSharingScreenManager::onScreenSharingEndup(QSharedPointer<TMemberModel>
             const QString text =
                 !d->endTip.isEmpty()
                     ? d->endTip
-                    : KivoWordings::m_screen_share_has_been_exited_p.arg(
-                          selfId == creatorId ? KivoWordings::m_you : member->name());
+                    : selfId == creatorId
+                          ? KivoWordings::m_share_screen_ended_tips
+                          : KivoWordings::m_screen_share_has_been_exited_p.arg(member->name());
             d->showTooltip(text);
             d->endTip.clear();
         }

@@ -181,7 +181,7 @@ void KivoSharingScreenManagerPrivate::buildStateMachine() {
     const auto pureVideo = [this] {
         SHARING_SCREEN_LINE("need stop screen share because sharing state become pureVideo...");
         emit pendingStopShareStateRequest();
-        showTooltip(KivoWordings::m_screen_share_has_been_exited_p.arg(KivoWordings::m_you));
+        showTooltip(KivoWordings::m_share_screen_ended_tips);
     };
     for (QState* state : {sharing, readyShare, selectTarget, shareInterrupt})
         addTargetless(state, this, &P::sharingStateBecomePureVideo, this, pureVideo);
