@@ -123,6 +123,7 @@ class KivoVideoSourcePlayer : public QGraphicsView, public IKivoVideoSourcePlaye
     };
 
     KivoVideoSourcePlayerSurface* overlay() const;
+    void adoptSurface(QWidget* surface);
     PaintedState stateToPaint(const QImage& frame) const;
     // `frame` (mirrored when asked) scaled to `size` x `ratio` pixels, from
     // `cache` while it holds that.

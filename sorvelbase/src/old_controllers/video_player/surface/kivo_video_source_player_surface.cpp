@@ -462,6 +462,16 @@ void KivoVideoSourcePlayerSurface::setSourceIsError(bool error) {
 void KivoVideoSourcePlayerSurface::setSoundLevel(int level, bool) {
     m_waveLevel =
         std::min(static_cast<int>(std::ceil(static_cast<double>(level) / 50.0 * 12.0)), 12) + 2;
+    // The tile repaints its frame without the overlay: the wave repaints
+    // when what it shows changes. A level that stays is on screen again with
+    // this paint, so it is remembered as painted now.
+    const qint64 now = video_room::nowMs();
+    if (!(waveLookAt(now) == m_paintedWave)) {
+        m_waveButton->update();
+    } else if (m_paintedWave.drawn && m_waveLevel > 2) {
+        m_lastWaveLevel = m_waveLevel - 2;
+        m_lastWaveTime = now;
+    }
     if (!m_operationsView)
         return;
     const bool target = isLargeMode() ? true : m_rowShown;
@@ -488,15 +498,21 @@ void KivoVideoSourcePlayerSurface::updateStat(int quality, const QString& text) 
     repolish(m_statView);
 }
 
+void KivoVideoSourcePlayerSurface::place(QWidget* widget, const QPoint& position) {
+    // A move, even to where the widget is, marks the overlay for repainting.
+    if (widget->pos() != position)
+        widget->move(position);
+}
+
 void KivoVideoSourcePlayerSurface::updateUserInfoViewGeometry() {
     if (!m_userInfoView)
         return;
     const Sizes& s = sizes();
     const QRectF& frame = m_frameRect;
     if (m_bottomRight) {
-        m_userInfoView->move(-s.inset, static_cast<int>(frame.y() + frame.height() -
-                                                        m_userInfoView->height() - s.inset));
-        m_nameFrame->move(m_userInfoView->width() - m_nameFrame->width(), 0);
+        place(m_userInfoView, QPoint(-s.inset, static_cast<int>(frame.y() + frame.height() -
+                                                               m_userInfoView->height() - s.inset)));
+        place(m_nameFrame, QPoint(m_userInfoView->width() - m_nameFrame->width(), 0));
         m_userInfoView->show();
         return;
     }
@@ -508,8 +524,8 @@ void KivoVideoSourcePlayerSurface::updateUserInfoViewGeometry() {
         return;
     }
     m_userInfoView->show();
-    m_userInfoView->move((width() - m_userInfoView->width()) / 2, static_cast<int>(y));
-    m_nameFrame->move((m_userInfoView->width() - m_nameFrame->width()) / 2, 0);
+    place(m_userInfoView, QPoint((width() - m_userInfoView->width()) / 2, static_cast<int>(y)));
+    place(m_nameFrame, QPoint((m_userInfoView->width() - m_nameFrame->width()) / 2, 0));
 }
 
 void KivoVideoSourcePlayerSurface::updateUserSubInfoViewGeometry() {
@@ -517,14 +533,14 @@ void KivoVideoSourcePlayerSurface::updateUserSubInfoViewGeometry() {
         return;
     const int x = geometry().center().x() - m_subInfoView->width() / 2;
     const int y = m_userInfoView->y() + m_userInfoView->height() + sizes().subGap;
-    m_subInfoView->move(x, y);
+    place(m_subInfoView, QPoint(x, y));
 }
 
 void KivoVideoSourcePlayerSurface::updateNetworkTipGeometry() {
     if (!m_networkTip)
         return;
     const int y = m_fitMode == kFitModeAspectFit ? 8 + static_cast<int>(m_frameRect.y()) : 8;
-    m_networkTip->move(12, y);
+    place(m_networkTip, QPoint(12, y));
 }
 
 void KivoVideoSourcePlayerSurface::showNetwordQulityTip(bool good) {
@@ -550,9 +566,28 @@ void KivoVideoSourcePlayerSurface::registerWavePainter() {
                                       });
 }
 
+KivoVideoSourcePlayerSurface::WaveLook KivoVideoSourcePlayerSurface::waveLookAt(qint64 now) const {
+    WaveLook look;
+    if (m_waveLevel < 2 || !m_waveButton->isChecked())
+        return look;
+    look.drawn = true;
+    look.level = m_waveLevel - 2;
+    look.highlight = true;
+    if (look.level != 0)
+        return look;
+    if (m_lastWaveTime != 0 && now - m_lastWaveTime < kWaveHoldMs)
+        look.level = m_lastWaveLevel;
+    else
+        look.highlight = false;
+    return look;
+}
+
 void KivoVideoSourcePlayerSurface::paintWave(QPainter* painter) {
     const bool normal = m_waveButton->objectName() == QLatin1String(kNormalWaveName);
-    if (m_waveLevel < 2 || !m_waveButton->isChecked()) {
+    const qint64 now = video_room::nowMs();
+    const WaveLook look = waveLookAt(now);
+    m_paintedWave = look;
+    if (!look.drawn) {
         if (!normal)
             setWaveHighlight(false);
         return;
@@ -560,22 +595,15 @@ void KivoVideoSourcePlayerSurface::paintWave(QPainter* painter) {
     painter->setPen(m_waveColor);
     painter->setBrush(QBrush(m_waveColor, Qt::SolidPattern));
     painter->setRenderHint(QPainter::Antialiasing, true);
-    int level = m_waveLevel - 2;
-    bool highlight = true;
-    const qint64 now = video_room::nowMs();
-    if (level != 0) {
-        m_lastWaveLevel = level;
+    if (m_waveLevel > 2) {
+        m_lastWaveLevel = look.level;
         m_lastWaveTime = now;
-    } else if (m_lastWaveTime != 0 && now - m_lastWaveTime < kWaveHoldMs) {
-        level = m_lastWaveLevel;
-    } else {
-        highlight = false;
     }
     if (!normal)
-        setWaveHighlight(highlight);
+        setWaveHighlight(look.highlight);
     if (!m_waveDrawer)
         return;
-    m_waveDrawer->setSoundLevel(level);
+    m_waveDrawer->setSoundLevel(look.level);
     const qreal ratio = qApp->devicePixelRatio();
     if (isLargeMode()) {
         m_waveDrawer->draw(
@@ -686,6 +714,8 @@ void KivoVideoSourcePlayerSurface::onVideoSourceChanged() {
 }
 
 void KivoVideoSourcePlayerSurface::onThemeChanged(bool iconColorChanged, const QStringList&) {
-    if (iconColorChanged)
-        m_waveColor = QColor(KivoThemer::instance()->themeItem(Theme::Color::kDominant));
+    if (!iconColorChanged)
+        return;
+    m_waveColor = QColor(KivoThemer::instance()->themeItem(Theme::Color::kDominant));
+    m_waveButton->update();
 }

@@ -156,12 +156,26 @@ class KivoVideoSourcePlayerSurface : public QWidget {
     QString memberName() const;
     bool isOwnTile() const;
 
+    // Moves `widget` only when it is elsewhere.
+    static void place(QWidget* widget, const QPoint& position);
     void build();
     void buildOperationsView();
     void buildStatisticsStrip();
     void buildUserInfo();
     void buildNetworkTip();
     void joinRoom();
+    // What a paint of the wave button shows: whether it draws, the level it
+    // draws and the highlight.
+    struct WaveLook {
+        bool drawn = false;
+        int level = 0;
+        bool highlight = false;
+        bool operator==(const WaveLook& other) const {
+            return drawn == other.drawn && level == other.level && highlight == other.highlight;
+        }
+    };
+    // The look a paint at `now` gives, remembering nothing.
+    WaveLook waveLookAt(qint64 now) const;
     void registerWavePainter();
     void paintWave(QPainter* painter);
     void applyWaveButtonLook(bool bottomRight);
@@ -197,6 +211,7 @@ class KivoVideoSourcePlayerSurface : public QWidget {
     QColor m_waveColor;
     qint64 m_lastWaveTime = 0;
     int m_lastWaveLevel = 0;
+    WaveLook m_paintedWave;
     bool m_rowShown = false;
     bool m_cameraShown = false;
     bool m_micShown = false;

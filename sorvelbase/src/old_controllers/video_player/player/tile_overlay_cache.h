@@ -1,0 +1,40 @@
+// TileOverlayCache: keeps the picture of a video tile's overlay (its whole
+// widget tree) and draws that picture whenever Qt paints the overlay, so a
+// repaint of the frame underneath costs one blit instead of the overlay's
+// styled widgets painting again. Installed as the overlay's graphics effect.
+//
+// Qt drops the picture's hold in its pixmap cache whenever the overlay or any
+// widget inside it is marked for repainting (an update, a move, a show); the
+// next paint then draws the widgets afresh into a new picture. While the
+// overlay is not visible (painted only through render() or grab()) nothing
+// marks it, so it is drawn directly and nothing is kept. Main thread only.
+#pragma once
+
+#include <QGraphicsEffect>
+#include <QPixmap>
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
+class TileOverlayCache : public QGraphicsEffect {
+    Q_OBJECT
+
+  public:
+    // Becomes `overlay`'s graphics effect, owned by it.
+    explicit TileOverlayCache(QWidget* overlay);
+
+    // How many times the widgets were drawn into a new picture.
+    int pictureBuilds() const { return m_builds; }
+
+  protected:
+    void draw(QPainter* painter) override;
+    void sourceChanged(ChangeFlags flags) override;
+
+  private:
+    bool pictureCurrent(qreal ratio) const;
+
+    QPointer<QWidget> m_overlay;
+    QPixmap m_picture;
+    QPoint m_offset;
+    int m_builds = 0;
+};
