@@ -16,7 +16,9 @@
 // changed tiles to repaint, and Qt paints and flushes them. Against the same
 // 16 frames drawn bare into a 1280 x 720 image. The counter
 // "overlay_paints_per_frame" is the paint events the overlays' buttons and
-// labels receive per tile and frame (none while their state stays).
+// labels receive per tile and frame (none while their state stays). The
+// Speaking pair does the same while every member talks, each frame with
+// another sound level, as in a room where every member sends sound.
 //
 // Memory: the heap bytes per live tile (64 tiles with attached sources
 // holding a 640 x 360 frame, from mallinfo2), beside a QLabel holding a
@@ -237,7 +239,12 @@ struct OverlayPage {
     std::vector<QSharedPointer<KivoVideoSourceModel>> sources;
 };
 
-void BM_TileOverlayPage_Kivo(benchmark::State& state) {
+// The engine's report of a member's sound level (a slot of the source).
+void speak(KivoVideoSourceModel* source, float level) {
+    QMetaObject::invokeMethod(source, "updateSoundLevel", Q_ARG(float, level), Q_ARG(bool, true));
+}
+
+void paintOverlayPage(benchmark::State& state, bool speaking) {
     Log::setChannels(Log::Channels());
     OverlayPage page;
     const std::vector<QImage> frames = makeFrames(kTiles * 2);
@@ -258,8 +265,11 @@ void BM_TileOverlayPage_Kivo(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = processCpuSeconds();
-        for (int i = 0; i < kTiles; ++i)
+        for (int i = 0; i < kTiles; ++i) {
             page.sources[i]->updateFrame(frames[(i + round) % frames.size()], 0);
+            if (speaking)
+                speak(page.sources[i].data(), round % 2 ? 30 : 35);
+        }
         page.paintTick();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         cpuSeconds += processCpuSeconds() - cpuStart;
@@ -269,12 +279,26 @@ void BM_TileOverlayPage_Kivo(benchmark::State& state) {
     state.counters["overlay_paints_per_frame"] =
         static_cast<double>(page.paints.count) / static_cast<double>(state.iterations()) / kTiles;
 }
+
+void BM_TileOverlayPage_Kivo(benchmark::State& state) {
+    paintOverlayPage(state, false);
+}
 BENCHMARK(BM_TileOverlayPage_Kivo)->Unit(benchmark::kMillisecond);
 
 void BM_TileOverlayPage_Ref(benchmark::State& state) {
     BM_TilePaint_Ref(state);
 }
 BENCHMARK(BM_TileOverlayPage_Ref)->Unit(benchmark::kMillisecond);
+
+void BM_TileOverlayPageSpeaking_Kivo(benchmark::State& state) {
+    paintOverlayPage(state, true);
+}
+BENCHMARK(BM_TileOverlayPageSpeaking_Kivo)->Unit(benchmark::kMillisecond);
+
+void BM_TileOverlayPageSpeaking_Ref(benchmark::State& state) {
+    BM_TilePaint_Ref(state);
+}
+BENCHMARK(BM_TileOverlayPageSpeaking_Ref)->Unit(benchmark::kMillisecond);
 
 // Small blocks in use plus the large ones malloc maps on their own.
 size_t heapInUse() {

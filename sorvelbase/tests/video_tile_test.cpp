@@ -223,7 +223,8 @@ int largestDifference(const QImage& a, const QImage& b) {
 }
 
 // A shown tile with a large overlay (name badge, wave, camera, microphone
-// and more buttons), repainted by the render helper as in a room.
+// and more buttons), repainted by the render helper as in a room. The
+// overlay's paint counter watches every part but the wave's own.
 class TileOverlayPaintTest : public VideoTileTest {
   protected:
     using Surface = KivoVideoSourcePlayerSurface;
@@ -244,8 +245,11 @@ class TileOverlayPaintTest : public VideoTileTest {
         overlay->setCameraAction(&camera);
         overlay->showMicButton(true);
         overlay->setUserInfo("u1", "Ann", false, false, false);
+        // The speaking wave and the parts around it paint with the frame.
         for (QWidget* part : overlay->findChildren<QWidget*>())
-            part->installEventFilter(&overlayPaints);
+            if (part != overlay->waveButton() && !part->isAncestorOf(overlay->waveButton()) &&
+                !overlay->waveButton()->isAncestorOf(part))
+                part->installEventFilter(&overlayPaints);
         tile->viewport()->installEventFilter(&framePaints);
         helper.addWidget(tile.get());
         kivo_testing::drainEvents();
@@ -276,9 +280,16 @@ class TileOverlayPaintTest : public VideoTileTest {
     // The tile with every overlay widget painting itself; the next frame
     // then draws the overlay afresh.
     QImage paintedDirectly() {
-        tile->surface()->graphicsEffect()->setEnabled(false);
+        QList<QWidget*> parts = overlay->findChildren<QWidget*>();
+        parts << overlay;
+        const auto cache = [&](bool on) {
+            for (QWidget* part : parts)
+                if (QGraphicsEffect* effect = part->graphicsEffect())
+                    effect->setEnabled(on);
+        };
+        cache(false);
         const QImage image = tile->grab().toImage();
-        tile->surface()->graphicsEffect()->setEnabled(true);
+        cache(true);
         return image;
     }
 
@@ -327,33 +338,27 @@ TEST_F(TileOverlayPaintTest, FramesRepaintTheOverlayOnlyWhenItChanges) {
     }
 }
 
-TEST_F(TileOverlayPaintTest, TheWaveRepaintsWhenWhatItShowsChanges) {
+// The wave paints with every frame, beside the kept pictures of the rest.
+TEST_F(TileOverlayPaintTest, ASpeakingMemberRepaintsOnlyTheWave) {
     const KivoDrawMicWaveHelper* wave = overlay->waveDrawer();
     nextFrame();
-    const int silent = wave->drawCount();
-    nextFrame();
-    EXPECT_EQ(wave->drawCount(), silent);
-    speak(30);
-    nextFrame();
-    ASSERT_GT(wave->drawCount(), silent);
-    EXPECT_EQ(wave->lastBarCount(), 8);
-    const int speaking = wave->drawCount();
-    // The same level on later frames is on screen from the overlay's picture
-    // and counts as shown then: the hold starts at the last of them.
-    now += 400;
-    nextFrame();
-    now += 400;
-    nextFrame();
-    EXPECT_EQ(wave->drawCount(), speaking);
-    speak(0);
-    now += 499;
-    nextFrame();
-    EXPECT_EQ(wave->drawCount(), speaking);
-    EXPECT_EQ(wave->lastBarCount(), 8);
-    now += 1;
-    nextFrame();
-    EXPECT_GT(wave->drawCount(), speaking);
-    EXPECT_EQ(wave->lastBarCount(), 0);
+    overlayPaints.paints = 0;
+    struct Step {
+        float level;
+        qint64 later;
+        int bars;
+    };
+    // Levels as the engine reports them; 0 holds the last wave for 500 ms.
+    for (const Step& step : {Step{30, 0, 8}, Step{35, 80, 9}, Step{10, 80, 3}, Step{0, 80, 3},
+                             Step{0, 419, 3}, Step{0, 1, 0}}) {
+        speak(step.level);
+        now += step.later;
+        const int draws = wave->drawCount();
+        nextFrame();
+        EXPECT_GT(wave->drawCount(), draws) << step.level;
+        EXPECT_EQ(wave->lastBarCount(), step.bars) << step.level << "/" << step.later;
+    }
+    EXPECT_EQ(overlayPaints.paints, 0);
     EXPECT_LE(largestDifference(onScreen(), paintedDirectly()), 1);
 }
 

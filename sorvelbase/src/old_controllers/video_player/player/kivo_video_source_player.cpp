@@ -222,9 +222,11 @@ void KivoVideoSourcePlayer::setBackgroundViewRaise(bool raise) {
 void KivoVideoSourcePlayer::adoptSurface(QWidget* surface) {
     m_surface = surface;
     surface->setParent(this);
-    // A frame repaint then blits the overlay's picture.
-    if (!surface->graphicsEffect())
-        new TileOverlayCache(surface);
+    // A frame repaint then blits the overlay's pictures; the speaking wave,
+    // which changes with nearly every frame while a member talks, paints as
+    // it is.
+    const KivoVideoSourcePlayerSurface* overlay = qobject_cast<KivoVideoSourcePlayerSurface*>(surface);
+    TileOverlayCache::installOn(surface, overlay ? overlay->waveButton() : nullptr);
 }
 
 void KivoVideoSourcePlayer::updateSurface(QWidget* surface) {

@@ -7,6 +7,19 @@ TileOverlayCache::TileOverlayCache(QWidget* overlay) : QGraphicsEffect(overlay),
     overlay->setGraphicsEffect(this);
 }
 
+void TileOverlayCache::installOn(QWidget* overlay, const QWidget* live) {
+    if (!live || !overlay->isAncestorOf(live)) {
+        if (!overlay->graphicsEffect())
+            new TileOverlayCache(overlay);
+        return;
+    }
+    for (QObject* child : overlay->children()) {
+        auto* part = qobject_cast<QWidget*>(child);
+        if (part && part != live && !part->isWindow())
+            installOn(part, live);
+    }
+}
+
 bool TileOverlayCache::pictureCurrent(qreal ratio) const {
     // The pixmap cache shares the picture until Qt invalidates the overlay's
     // entry: a picture held here alone is stale.

@@ -23,6 +23,13 @@ class TileOverlayCache : public QGraphicsEffect {
     // Becomes `overlay`'s graphics effect, owned by it.
     explicit TileOverlayCache(QWidget* overlay);
 
+    // Caches `overlay` whole or, when the widget `live` (one that changes
+    // with nearly every frame, such as a speaking wave) lies inside it, each
+    // largest part of it without `live`: the parts that hold `live` and
+    // `live` itself paint as they are. Widgets that already have a graphics
+    // effect keep it.
+    static void installOn(QWidget* overlay, const QWidget* live);
+
     // How many times the widgets were drawn into a new picture.
     int pictureBuilds() const { return m_builds; }
 

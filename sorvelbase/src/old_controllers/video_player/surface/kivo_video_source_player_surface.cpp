@@ -462,16 +462,6 @@ void KivoVideoSourcePlayerSurface::setSourceIsError(bool error) {
 void KivoVideoSourcePlayerSurface::setSoundLevel(int level, bool) {
     m_waveLevel =
         std::min(static_cast<int>(std::ceil(static_cast<double>(level) / 50.0 * 12.0)), 12) + 2;
-    // The tile repaints its frame without the overlay: the wave repaints
-    // when what it shows changes. A level that stays is on screen again with
-    // this paint, so it is remembered as painted now.
-    const qint64 now = video_room::nowMs();
-    if (!(waveLookAt(now) == m_paintedWave)) {
-        m_waveButton->update();
-    } else if (m_paintedWave.drawn && m_waveLevel > 2) {
-        m_lastWaveLevel = m_waveLevel - 2;
-        m_lastWaveTime = now;
-    }
     if (!m_operationsView)
         return;
     const bool target = isLargeMode() ? true : m_rowShown;
@@ -566,28 +556,9 @@ void KivoVideoSourcePlayerSurface::registerWavePainter() {
                                       });
 }
 
-KivoVideoSourcePlayerSurface::WaveLook KivoVideoSourcePlayerSurface::waveLookAt(qint64 now) const {
-    WaveLook look;
-    if (m_waveLevel < 2 || !m_waveButton->isChecked())
-        return look;
-    look.drawn = true;
-    look.level = m_waveLevel - 2;
-    look.highlight = true;
-    if (look.level != 0)
-        return look;
-    if (m_lastWaveTime != 0 && now - m_lastWaveTime < kWaveHoldMs)
-        look.level = m_lastWaveLevel;
-    else
-        look.highlight = false;
-    return look;
-}
-
 void KivoVideoSourcePlayerSurface::paintWave(QPainter* painter) {
     const bool normal = m_waveButton->objectName() == QLatin1String(kNormalWaveName);
-    const qint64 now = video_room::nowMs();
-    const WaveLook look = waveLookAt(now);
-    m_paintedWave = look;
-    if (!look.drawn) {
+    if (m_waveLevel < 2 || !m_waveButton->isChecked()) {
         if (!normal)
             setWaveHighlight(false);
         return;
@@ -595,15 +566,22 @@ void KivoVideoSourcePlayerSurface::paintWave(QPainter* painter) {
     painter->setPen(m_waveColor);
     painter->setBrush(QBrush(m_waveColor, Qt::SolidPattern));
     painter->setRenderHint(QPainter::Antialiasing, true);
-    if (m_waveLevel > 2) {
-        m_lastWaveLevel = look.level;
+    int level = m_waveLevel - 2;
+    bool highlight = true;
+    const qint64 now = video_room::nowMs();
+    if (level != 0) {
+        m_lastWaveLevel = level;
         m_lastWaveTime = now;
+    } else if (m_lastWaveTime != 0 && now - m_lastWaveTime < kWaveHoldMs) {
+        level = m_lastWaveLevel;
+    } else {
+        highlight = false;
     }
     if (!normal)
-        setWaveHighlight(look.highlight);
+        setWaveHighlight(highlight);
     if (!m_waveDrawer)
         return;
-    m_waveDrawer->setSoundLevel(look.level);
+    m_waveDrawer->setSoundLevel(level);
     const qreal ratio = qApp->devicePixelRatio();
     if (isLargeMode()) {
         m_waveDrawer->draw(
@@ -714,8 +692,6 @@ void KivoVideoSourcePlayerSurface::onVideoSourceChanged() {
 }
 
 void KivoVideoSourcePlayerSurface::onThemeChanged(bool iconColorChanged, const QStringList&) {
-    if (!iconColorChanged)
-        return;
-    m_waveColor = QColor(KivoThemer::instance()->themeItem(Theme::Color::kDominant));
-    m_waveButton->update();
+    if (iconColorChanged)
+        m_waveColor = QColor(KivoThemer::instance()->themeItem(Theme::Color::kDominant));
 }

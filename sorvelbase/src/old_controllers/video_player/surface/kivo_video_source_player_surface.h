@@ -68,6 +68,8 @@ class KivoVideoSourcePlayerSurface : public QWidget {
     void setCloseAction(QAction*) {}
     KivoToolButton* micButton() const { return m_micButton; }
     KivoToolButton* cameraButton() const { return m_cameraButton; }
+    // The speaking indicator next to the name.
+    KivoToolButton* waveButton() const { return m_waveButton; }
     void showMicButton(bool show);
     void showMic(bool show) { showMicButton(show); }
     void showCameraBtn(bool show);
@@ -164,18 +166,6 @@ class KivoVideoSourcePlayerSurface : public QWidget {
     void buildUserInfo();
     void buildNetworkTip();
     void joinRoom();
-    // What a paint of the wave button shows: whether it draws, the level it
-    // draws and the highlight.
-    struct WaveLook {
-        bool drawn = false;
-        int level = 0;
-        bool highlight = false;
-        bool operator==(const WaveLook& other) const {
-            return drawn == other.drawn && level == other.level && highlight == other.highlight;
-        }
-    };
-    // The look a paint at `now` gives, remembering nothing.
-    WaveLook waveLookAt(qint64 now) const;
     void registerWavePainter();
     void paintWave(QPainter* painter);
     void applyWaveButtonLook(bool bottomRight);
@@ -211,7 +201,6 @@ class KivoVideoSourcePlayerSurface : public QWidget {
     QColor m_waveColor;
     qint64 m_lastWaveTime = 0;
     int m_lastWaveLevel = 0;
-    WaveLook m_paintedWave;
     bool m_rowShown = false;
     bool m_cameraShown = false;
     bool m_micShown = false;
