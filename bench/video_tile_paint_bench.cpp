@@ -36,6 +36,8 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <QAction>
@@ -280,25 +282,19 @@ void paintOverlayPage(benchmark::State& state, bool speaking) {
         static_cast<double>(page.paints.count) / static_cast<double>(state.iterations()) / kTiles;
 }
 
-void BM_TileOverlayPage_Kivo(benchmark::State& state) {
-    paintOverlayPage(state, false);
-}
-BENCHMARK(BM_TileOverlayPage_Kivo)->Unit(benchmark::kMillisecond);
-
-void BM_TileOverlayPage_Ref(benchmark::State& state) {
-    BM_TilePaint_Ref(state);
-}
-BENCHMARK(BM_TileOverlayPage_Ref)->Unit(benchmark::kMillisecond);
-
-void BM_TileOverlayPageSpeaking_Kivo(benchmark::State& state) {
-    paintOverlayPage(state, true);
-}
-BENCHMARK(BM_TileOverlayPageSpeaking_Kivo)->Unit(benchmark::kMillisecond);
-
-void BM_TileOverlayPageSpeaking_Ref(benchmark::State& state) {
-    BM_TilePaint_Ref(state);
-}
-BENCHMARK(BM_TileOverlayPageSpeaking_Ref)->Unit(benchmark::kMillisecond);
+// BM_TileOverlayPage_* (members silent) and BM_TileOverlayPageSpeaking_*.
+const bool kOverlayPagesRegistered = [] {
+    for (const auto& [thing, speaking] :
+         {std::pair<const char*, bool>{"TileOverlayPage", false}, {"TileOverlayPageSpeaking", true}}) {
+        const std::string name = std::string("BM_") + thing;
+        benchmark::RegisterBenchmark((name + "_Kivo").c_str(), [speaking = speaking](benchmark::State& state) {
+            paintOverlayPage(state, speaking);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "_Ref").c_str(), BM_TilePaint_Ref)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 // Small blocks in use plus the large ones malloc maps on their own.
 size_t heapInUse() {
