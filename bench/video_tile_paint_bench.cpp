@@ -16,7 +16,8 @@
 // changed tiles to repaint, and Qt paints and flushes them. Against the same
 // 16 frames drawn bare into a 1280 x 720 image. The counter
 // "overlay_paints_per_frame" is the paint events the overlays' buttons and
-// labels receive per tile and frame (none while their state stays). The
+// labels (the speaking wave's aside, which paints with its frame) receive
+// per tile and frame: none while their state stays. The
 // Speaking pair does the same while every member talks, each frame with
 // another sound level, as in a room where every member sends sound.
 //
@@ -215,7 +216,8 @@ struct OverlayPage {
             overlay->showMoreBtn(true);
             overlay->setUserInfo(source->id(), source->name(), false, i == 0, false);
             for (QWidget* part : overlay->findChildren<QWidget*>())
-                if (qobject_cast<QToolButton*>(part) || qobject_cast<QLabel*>(part))
+                if ((qobject_cast<QToolButton*>(part) || qobject_cast<QLabel*>(part)) &&
+                    part != overlay->waveButton())
                     paints.watch(part);
             helper.addWidget(tile);
             tiles.push_back(tile);
@@ -228,8 +230,9 @@ struct OverlayPage {
         QCoreApplication::processEvents();
     }
 
-    // One tick of the render helper and the paint and flush it leads to.
-    void paintTick() {
+    // One tick of the render helper and the paint and flush it leads to
+    // (kept out of line for profiles).
+    __attribute__((noinline)) void paintTick() {
         helper.renderTimeout();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
