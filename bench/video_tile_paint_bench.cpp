@@ -94,6 +94,24 @@ void reportShare(benchmark::State& state, double seconds, double cpuSeconds) {
     state.counters["cpu_share_of_15fps"] = cpuSeconds / iterations / kFrameIntervalSeconds;
 }
 
+// Runs `frame(round)` once per iteration, round counting from 0, and
+// reports its share of a 15 fps interval.
+template <typename Frame>
+void timeFrames(benchmark::State& state, Frame frame) {
+    int round = 0;
+    double seconds = 0;
+    double cpuSeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = processCpuSeconds();
+        frame(round);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuSeconds += processCpuSeconds() - cpuStart;
+        ++round;
+    }
+    reportShare(state, seconds, cpuSeconds);
+}
+
 void BM_TilePaint_Kivo(benchmark::State& state) {
     Log::setChannels(Log::Channels());
     std::vector<std::unique_ptr<KivoVideoSourcePlayer>> tiles;
@@ -126,36 +144,22 @@ void BM_TilePaint_Kivo(benchmark::State& state) {
             return;
         }
     }
-    int round = 0;
-    double seconds = 0;
-    double cpuSeconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = processCpuSeconds();
+    timeFrames(state, [&](int round) {
         QPainter painter(&page);
         for (int i = 0; i < kTiles; ++i) {
             sources[i]->updateFrame(frames[(i + round) % frames.size()], 0);
             static_cast<QWidget*>(tiles[i].get())->render(&painter, tileRect(i).topLeft());
         }
         painter.end();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpuSeconds += processCpuSeconds() - cpuStart;
         benchmark::DoNotOptimize(page.constBits());
-        ++round;
-    }
-    reportShare(state, seconds, cpuSeconds);
+    });
 }
 BENCHMARK(BM_TilePaint_Kivo)->Unit(benchmark::kMillisecond);
 
 void BM_TilePaint_Ref(benchmark::State& state) {
     const std::vector<QImage> frames = makeFrames(kTiles * 2);
     QImage page(1280, 720, QImage::Format_RGB32);
-    int round = 0;
-    double seconds = 0;
-    double cpuSeconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = processCpuSeconds();
+    timeFrames(state, [&](int round) {
         QPainter painter(&page);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         for (int i = 0; i < kTiles; ++i) {
@@ -163,12 +167,8 @@ void BM_TilePaint_Ref(benchmark::State& state) {
             painter.drawImage(tileRect(i), frames[(i + round) % frames.size()]);
         }
         painter.end();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpuSeconds += processCpuSeconds() - cpuStart;
         benchmark::DoNotOptimize(page.constBits());
-        ++round;
-    }
-    reportShare(state, seconds, cpuSeconds);
+    });
 }
 BENCHMARK(BM_TilePaint_Ref)->Unit(benchmark::kMillisecond);
 
@@ -264,23 +264,14 @@ void paintOverlayPage(benchmark::State& state, bool speaking) {
         return;
     }
     page.paints.count = 0;
-    int round = 0;
-    double seconds = 0;
-    double cpuSeconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = processCpuSeconds();
+    timeFrames(state, [&](int round) {
         for (int i = 0; i < kTiles; ++i) {
             page.sources[i]->updateFrame(frames[(i + round) % frames.size()], 0);
             if (speaking)
                 speak(page.sources[i].data(), round % 2 ? 30 : 35);
         }
         page.paintTick();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpuSeconds += processCpuSeconds() - cpuStart;
-        ++round;
-    }
-    reportShare(state, seconds, cpuSeconds);
+    });
     state.counters["overlay_paints_per_frame"] =
         static_cast<double>(page.paints.count) / static_cast<double>(state.iterations()) / kTiles;
 }
