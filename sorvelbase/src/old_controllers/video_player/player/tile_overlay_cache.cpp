@@ -37,7 +37,6 @@ void TileOverlayCache::draw(QPainter* painter) {
     }
     if (!pictureCurrent(device->devicePixelRatioF())) {
         m_picture = sourcePixmap(Qt::LogicalCoordinates, &m_offset, QGraphicsEffect::NoPad);
-        ++m_builds;
     }
     painter->drawPixmap(m_offset, m_picture);
 }

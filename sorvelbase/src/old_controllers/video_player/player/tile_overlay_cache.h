@@ -1,12 +1,13 @@
-// TileOverlayCache: keeps the picture of a video tile's overlay (its whole
-// widget tree) and draws that picture whenever Qt paints the overlay, so a
-// repaint of the frame underneath costs one blit instead of the overlay's
-// styled widgets painting again. Installed as the overlay's graphics effect.
+// TileOverlayCache: keeps the picture of a widget of a video tile's overlay
+// (the whole overlay or one of its parts, with everything inside it) and
+// draws that picture whenever Qt paints the widget, so a repaint of the frame
+// underneath costs one blit instead of the styled widgets painting again.
+// Installed as the widget's graphics effect.
 //
-// Qt drops the picture's hold in its pixmap cache whenever the overlay or any
+// Qt drops the picture's hold in its pixmap cache whenever the widget or any
 // widget inside it is marked for repainting (an update, a move, a show); the
 // next paint then draws the widgets afresh into a new picture. While the
-// overlay is not visible (painted only through render() or grab()) nothing
+// widget is not visible (painted only through render() or grab()) nothing
 // marks it, so it is drawn directly and nothing is kept. Main thread only.
 #pragma once
 
@@ -30,9 +31,6 @@ class TileOverlayCache : public QGraphicsEffect {
     // effect keep it.
     static void installOn(QWidget* overlay, const QWidget* live);
 
-    // How many times the widgets were drawn into a new picture.
-    int pictureBuilds() const { return m_builds; }
-
   protected:
     void draw(QPainter* painter) override;
     void sourceChanged(ChangeFlags flags) override;
@@ -43,5 +41,4 @@ class TileOverlayCache : public QGraphicsEffect {
     QPointer<QWidget> m_overlay;
     QPixmap m_picture;
     QPoint m_offset;
-    int m_builds = 0;
 };
