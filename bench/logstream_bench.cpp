@@ -1,16 +1,22 @@
 // One info statement of the in-room library's logging stream against spdlog
 // formatting the same items into a null sink. Both format the whole line and
 // discard it, so the ratio is the cost of the stream and its formatting.
+// BM_LogStream_Ref_QtPattern is spdlog's formatting of the same items handed,
+// as the stream must, through Qt's process-wide message pattern
+// (qFormatLogMessage) and turned into UTF-8.
 #include <benchmark/benchmark.h>
 
 #include "qt_benchmark_main.h"
 
 #include <memory>
 
+#include <spdlog/fmt/fmt.h>
 #include <spdlog/logger.h>
 #include <spdlog/sinks/null_sink.h>
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QMessageLogContext>
 #include <QString>
 
 #include "common/log/log_channels.h"
@@ -49,6 +55,21 @@ void BM_LogStream_Ref(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LogStream_Ref);
+
+void BM_LogStream_Ref_QtPattern(benchmark::State& state) {
+    const std::string response = "room-1234";
+    const QByteArray category = QByteArrayLiteral("Halla");
+    int code = 0;
+    for (auto _ : state) {
+        const std::string message = fmt::format("errorCode: {} , response: \"{}\"", ++code, response);
+        const QMessageLogContext context(__FILE__, __LINE__, Q_FUNC_INFO, category.constData());
+        const QByteArray line =
+            qFormatLogMessage(QtInfoMsg, context, QString::fromUtf8(message.data(), static_cast<int>(message.size())))
+                .toUtf8();
+        discardLine(line.constData());
+    }
+}
+BENCHMARK(BM_LogStream_Ref_QtPattern);
 
 }  // namespace
 

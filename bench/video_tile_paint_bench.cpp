@@ -9,6 +9,18 @@
 // "cpu_share_of_15fps" the same for the CPU time of the whole process
 // (helper threads such as Qt's pooled scaling ones included).
 //
+// Overlays: a 4 x 4 gallery page (1280 x 720 on screen) of pure-video seat
+// cells, each overlay showing a name badge, the speaking wave and the
+// camera, microphone and more buttons, repainted as in a room: every
+// iteration hands each source a new frame, the render helper's tick asks the
+// changed tiles to repaint, and Qt paints and flushes them. Against the same
+// 16 frames drawn bare into a 1280 x 720 image. The counter
+// "overlay_paints_per_frame" is the paint events the overlays' buttons and
+// labels (the speaking wave's aside, which paints with its frame) receive
+// per tile and frame: none while their state stays. The
+// Speaking pair does the same while every member talks, each frame with
+// another sound level, as in a room where every member sends sound.
+//
 // Memory: the heap bytes per live tile (64 tiles with attached sources
 // holding a 640 x 360 frame, from mallinfo2), beside a QLabel holding a
 // pixmap of the same frame; reported as the counter "heap_bytes_per_tile".
@@ -25,17 +37,25 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include <QAction>
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QToolButton>
+#include <QWindow>
 
 #include "common/log/log_channels.h"
+#include "common/widgets/kivo_render_helper.h"
 #include "old_controllers/video_player/player/kivo_video_source_player.h"
 #include "old_controllers/video_player/source/kivo_video_source_model.h"
+#include "old_controllers/video_player/surface/kivo_video_source_player_surface.h"
 #include "platform/widget_toolkit/kivo_grid_layout.h"
+#include "ui/in_room/video_seats/t_room_video_seat_cell.h"
 #include "ui/in_room/video_seats/t_room_video_seat_page.h"
 
 namespace {
@@ -74,6 +94,24 @@ void reportShare(benchmark::State& state, double seconds, double cpuSeconds) {
     state.counters["cpu_share_of_15fps"] = cpuSeconds / iterations / kFrameIntervalSeconds;
 }
 
+// Runs `frame(round)` once per iteration, round counting from 0, and
+// reports its share of a 15 fps interval.
+template <typename Frame>
+void timeFrames(benchmark::State& state, Frame frame) {
+    int round = 0;
+    double seconds = 0;
+    double cpuSeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = processCpuSeconds();
+        frame(round);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuSeconds += processCpuSeconds() - cpuStart;
+        ++round;
+    }
+    reportShare(state, seconds, cpuSeconds);
+}
+
 void BM_TilePaint_Kivo(benchmark::State& state) {
     Log::setChannels(Log::Channels());
     std::vector<std::unique_ptr<KivoVideoSourcePlayer>> tiles;
@@ -106,36 +144,22 @@ void BM_TilePaint_Kivo(benchmark::State& state) {
             return;
         }
     }
-    int round = 0;
-    double seconds = 0;
-    double cpuSeconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = processCpuSeconds();
+    timeFrames(state, [&](int round) {
         QPainter painter(&page);
         for (int i = 0; i < kTiles; ++i) {
             sources[i]->updateFrame(frames[(i + round) % frames.size()], 0);
             static_cast<QWidget*>(tiles[i].get())->render(&painter, tileRect(i).topLeft());
         }
         painter.end();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpuSeconds += processCpuSeconds() - cpuStart;
         benchmark::DoNotOptimize(page.constBits());
-        ++round;
-    }
-    reportShare(state, seconds, cpuSeconds);
+    });
 }
 BENCHMARK(BM_TilePaint_Kivo)->Unit(benchmark::kMillisecond);
 
 void BM_TilePaint_Ref(benchmark::State& state) {
     const std::vector<QImage> frames = makeFrames(kTiles * 2);
     QImage page(1280, 720, QImage::Format_RGB32);
-    int round = 0;
-    double seconds = 0;
-    double cpuSeconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = processCpuSeconds();
+    timeFrames(state, [&](int round) {
         QPainter painter(&page);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         for (int i = 0; i < kTiles; ++i) {
@@ -143,14 +167,128 @@ void BM_TilePaint_Ref(benchmark::State& state) {
             painter.drawImage(tileRect(i), frames[(i + round) % frames.size()]);
         }
         painter.end();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpuSeconds += processCpuSeconds() - cpuStart;
         benchmark::DoNotOptimize(page.constBits());
-        ++round;
-    }
-    reportShare(state, seconds, cpuSeconds);
+    });
 }
 BENCHMARK(BM_TilePaint_Ref)->Unit(benchmark::kMillisecond);
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+  public:
+    void watch(QWidget* widget) { widget->installEventFilter(this); }
+    long long count = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// The gallery page of the overlay benchmark, shown.
+struct OverlayPage {
+    OverlayPage() {
+        using sorvel::inroom::ui::TRoomVideoSeatCell;
+        auto* grid = new QGridLayout(&window);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setSpacing(0);
+        for (int i = 0; i < kTiles; ++i) {
+            QSharedPointer<KivoVideoSourceModel> source(new KivoVideoSourceModel(nullptr, false));
+            source->init(QString::number(i), QStringLiteral("Member %1").arg(i), QString());
+            source->setPresented(true);
+            auto* cell = new TRoomVideoSeatCell(TRoomVideoSeatCell::kSurfaceModePureVideo, &window);
+            grid->addWidget(cell, i / 4, i % 4);
+            cell->attach(source);
+            KivoVideoSourcePlayer* tile = cell->videoPlayer();
+            tile->setFitMode(KivoVideoSourcePlayer::kFitModeAspectFill);
+            KivoVideoSourcePlayerSurface* overlay = cell->videoSurface();
+            auto* mic = new QAction(&window);
+            auto* camera = new QAction(&window);
+            for (QAction* action : {mic, camera}) {
+                action->setCheckable(true);
+                action->setChecked(true);
+                action->setProperty("add_to_menu", true);
+            }
+            overlay->setMicAction(mic);
+            overlay->setCameraAction(camera);
+            overlay->showMicButton(true);
+            overlay->showMoreBtn(true);
+            overlay->setUserInfo(source->id(), source->name(), false, i == 0, false);
+            for (QWidget* part : overlay->findChildren<QWidget*>())
+                if ((qobject_cast<QToolButton*>(part) || qobject_cast<QLabel*>(part)) &&
+                    part != overlay->waveButton())
+                    paints.watch(part);
+            helper.addWidget(tile);
+            tiles.push_back(tile);
+            sources.push_back(source);
+        }
+        window.resize(1280, 720);
+        window.show();
+        while (!window.windowHandle() || !window.windowHandle()->isExposed())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents();
+    }
+
+    // One tick of the render helper and the paint and flush it leads to
+    // (kept out of line for profiles).
+    __attribute__((noinline)) void paintTick() {
+        helper.renderTimeout();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    }
+
+    QWidget window;
+    KivoRenderHelper helper{nullptr};
+    PaintCounter paints;
+    std::vector<KivoVideoSourcePlayer*> tiles;
+    std::vector<QSharedPointer<KivoVideoSourceModel>> sources;
+};
+
+// The engine's report of a member's sound level (a slot of the source).
+void speak(KivoVideoSourceModel* source, float level) {
+    QMetaObject::invokeMethod(source, "updateSoundLevel", Q_ARG(float, level), Q_ARG(bool, true));
+}
+
+void paintOverlayPage(benchmark::State& state, bool speaking) {
+    Log::setChannels(Log::Channels());
+    OverlayPage page;
+    const std::vector<QImage> frames = makeFrames(kTiles * 2);
+    // Settle the first paints (layout, polish) before timing.
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < kTiles; ++i)
+            page.sources[i]->updateFrame(frames[(i + round) % frames.size()], 0);
+        page.paintTick();
+    }
+    if (page.tiles[0]->paintedFrame().isNull()) {
+        state.SkipWithError("tile painted no frame");
+        return;
+    }
+    page.paints.count = 0;
+    timeFrames(state, [&](int round) {
+        for (int i = 0; i < kTiles; ++i) {
+            page.sources[i]->updateFrame(frames[(i + round) % frames.size()], 0);
+            if (speaking)
+                speak(page.sources[i].data(), round % 2 ? 30 : 35);
+        }
+        page.paintTick();
+    });
+    state.counters["overlay_paints_per_frame"] =
+        static_cast<double>(page.paints.count) / static_cast<double>(state.iterations()) / kTiles;
+}
+
+// BM_TileOverlayPage_* (members silent) and BM_TileOverlayPageSpeaking_*.
+const bool kOverlayPagesRegistered = [] {
+    for (const auto& [thing, speaking] :
+         {std::pair<const char*, bool>{"TileOverlayPage", false}, {"TileOverlayPageSpeaking", true}}) {
+        const std::string name = std::string("BM_") + thing;
+        benchmark::RegisterBenchmark((name + "_Kivo").c_str(), [speaking = speaking](benchmark::State& state) {
+            paintOverlayPage(state, speaking);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "_Ref").c_str(), BM_TilePaint_Ref)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 // Small blocks in use plus the large ones malloc maps on their own.
 size_t heapInUse() {

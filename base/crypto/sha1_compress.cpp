@@ -1,10 +1,76 @@
 #include "base/crypto/sha1_compress.h"
 
+#include <cstddef>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define KIVO_SHA_NI 1
+#define KIVO_SHA_TARGET __attribute__((target("sha,sse4.1")))
+#endif
 
 namespace kivo_sha1_internal {
 
 namespace {
+
+#if KIVO_SHA_NI
+
+bool hasShaNi() {
+    static const bool has = __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+    return has;
+}
+
+// Four rounds of the function group `f` (0 choose, 1 and 3 parity,
+// 2 majority); the instruction takes it as an immediate.
+KIVO_SHA_TARGET inline __m128i fourRounds(__m128i abcd, __m128i e, int f) {
+    switch (f) {
+        case 0:
+            return _mm_sha1rnds4_epu32(abcd, e, 0);
+        case 1:
+            return _mm_sha1rnds4_epu32(abcd, e, 1);
+        case 2:
+            return _mm_sha1rnds4_epu32(abcd, e, 2);
+        default:
+            return _mm_sha1rnds4_epu32(abcd, e, 3);
+    }
+}
+
+// The processor's SHA instructions over `blocks` whole blocks: each group g
+// of four rounds takes the schedule words W[4g .. 4g+3], kept in a ring of
+// four vectors.
+KIVO_SHA_TARGET void compressNi(uint32_t state[5], const unsigned char* data, size_t blocks) {
+    const __m128i bigEndian = _mm_set_epi64x(0x0001020304050607LL, 0x08090a0b0c0d0e0fLL);
+    __m128i abcd = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0x1b);
+    __m128i e0 = _mm_set_epi32(static_cast<int>(state[4]), 0, 0, 0);
+    for (; blocks > 0; --blocks, data += 64) {
+        const __m128i abcdBefore = abcd;
+        const __m128i eBefore = e0;
+        __m128i w[4];
+        for (int i = 0; i < 4; ++i)
+            w[i] = _mm_shuffle_epi8(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i)), bigEndian);
+        __m128i e = _mm_add_epi32(e0, w[0]);
+        __m128i previous = abcd;
+        abcd = fourRounds(abcd, e, 0);
+        for (int g = 1; g < 20; ++g) {
+            if (g >= 4) {
+                __m128i& next = w[g & 3];
+                next = _mm_sha1msg2_epu32(
+                    _mm_xor_si128(_mm_sha1msg1_epu32(next, w[(g + 1) & 3]), w[(g + 2) & 3]),
+                    w[(g + 3) & 3]);
+            }
+            e = _mm_sha1nexte_epu32(previous, w[g & 3]);
+            previous = abcd;
+            abcd = fourRounds(abcd, e, g / 5);
+        }
+        e0 = _mm_sha1nexte_epu32(previous, eBefore);
+        abcd = _mm_add_epi32(abcd, abcdBefore);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state), _mm_shuffle_epi32(abcd, 0x1b));
+    state[4] = static_cast<uint32_t>(_mm_extract_epi32(e0, 3));
+}
+
+#endif
 
 inline uint32_t rotl(uint32_t x, int n) {
     return (x << n) | (x >> (32 - n));
@@ -49,7 +115,7 @@ inline uint32_t expand(uint32_t w[16], int t) {
 
 }  // namespace
 
-void compress(uint32_t state[5], const unsigned char block[64]) {
+void compressPortable(uint32_t state[5], const unsigned char block[64]) {
     uint32_t w[16];
     for (int i = 0; i < 16; ++i)
         w[i] = load_be32(block + 4 * i);
@@ -90,6 +156,26 @@ void compress(uint32_t state[5], const unsigned char block[64]) {
 #undef SHA1_FIVE
 #undef SHA1_ROUND
 
+namespace {
+
+// Whole blocks, on the processor's instructions where it has them.
+void compressBlocks(uint32_t state[5], const unsigned char* data, size_t blocks) {
+#if KIVO_SHA_NI
+    if (hasShaNi()) {
+        compressNi(state, data, blocks);
+        return;
+    }
+#endif
+    for (; blocks > 0; --blocks, data += 64)
+        compressPortable(state, data);
+}
+
+}  // namespace
+
+void compress(uint32_t state[5], const unsigned char block[64]) {
+    compressBlocks(state, block, 1);
+}
+
 void absorb(uint32_t state[5], unsigned char buffer[64], unsigned fill, const unsigned char* data,
             unsigned long len) {
     if (fill > 0) {
@@ -102,8 +188,10 @@ void absorb(uint32_t state[5], unsigned char buffer[64], unsigned fill, const un
             return;
         compress(state, buffer);
     }
-    for (; len >= 64; data += 64, len -= 64)
-        compress(state, data);
+    const size_t blocks = len / 64;
+    compressBlocks(state, data, blocks);
+    data += blocks * 64;
+    len -= blocks * 64;
     if (len > 0)
         std::memcpy(buffer, data, len);
 }

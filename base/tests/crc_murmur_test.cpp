@@ -68,7 +68,9 @@ TEST(Crc32, CheckValueSplitFeedingAndNoData) {
 
 TEST(Crc32, MatchesBitwiseReferenceOverLengthsAndSplits) {
     const Bytes data = Pattern(4099, 5);
-    for (size_t len : {1, 7, 8, 9, 15, 16, 17, 64, 1000, 4099}) {
+    // Lengths around the 64-byte rounds and 16-byte blocks of the folding
+    // path, with tails for the tables.
+    for (size_t len : {1, 7, 8, 9, 15, 16, 17, 63, 64, 65, 79, 80, 127, 128, 129, 1000, 4099}) {
         const Bytes part(data.begin(), data.begin() + len);
         const unsigned int ref = CrcBitwise(part);
         EXPECT_EQ(Crc(0, part), ref) << len;

@@ -12,6 +12,7 @@
 #include "base/crypto/kivo_iot_sha1.h"
 #include "base/crypto/kivo_md5.h"
 #include "base/crypto/kivo_sha1.h"
+#include "base/crypto/sha1_compress.h"
 #include "base/tests/crypto_oracle.h"
 
 using kivo_test::Bytes;
@@ -139,6 +140,35 @@ TEST(Sha1, Fips180ExamplesOnBothInterfaces) {
             EXPECT_EQ(Sha1First(data, piece), e.digest) << piece;
             EXPECT_EQ(Sha1Iot(data, piece), e.digest) << piece;
         }
+    }
+}
+
+// Every length up to three blocks and beyond, through both interfaces,
+// against OpenSSL.
+TEST(Sha1, MatchesOpenSslOverLengths) {
+    const Bytes data = Pattern(1100, 3);
+    for (size_t len = 0; len <= 1100; len += len < 200 ? 1 : 100) {
+        const Bytes part(data.begin(), data.begin() + len);
+        unsigned char ref[EVP_MAX_MD_SIZE];
+        unsigned int ref_len = 0;
+        EVP_Digest(part.data(), part.size(), ref, &ref_len, EVP_sha1(), nullptr);
+        const std::string expected = ToHex(ref, 20);
+        EXPECT_EQ(Sha1Iot(part, part.size() + 1), expected) << len;
+        EXPECT_EQ(Sha1First(part, 7), expected) << len;
+    }
+}
+
+// The portable rounds, which machines without the SHA instructions run,
+// give what compress() gives here.
+TEST(Sha1, PortableRoundsMatchTheDispatchedOnes) {
+    const Bytes data = Pattern(64 * 5, 11);
+    uint32_t portable[5], dispatched[5];
+    std::memcpy(portable, kivo_sha1_internal::kInitialHash, sizeof(portable));
+    std::memcpy(dispatched, kivo_sha1_internal::kInitialHash, sizeof(dispatched));
+    for (size_t block = 0; block < 5; ++block) {
+        kivo_sha1_internal::compressPortable(portable, data.data() + 64 * block);
+        kivo_sha1_internal::compress(dispatched, data.data() + 64 * block);
+        EXPECT_EQ(std::memcmp(portable, dispatched, sizeof(portable)), 0) << block;
     }
 }
 

@@ -40,6 +40,41 @@ TEST(DataBaseScramble, SelfInverseAndKeepsNulAndNewline) {
     EXPECT_FALSE(KivoHallaDataBaseOperation::ShouldEncrypt('\n'));
 }
 
+// The scramble byte by byte from its definition.
+std::string ScrambledByDefinition(const std::string& text, const std::string& key) {
+    std::string out = text;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const char x = static_cast<char>(out[i] ^ key[i % key.size()]);
+        if (KivoHallaDataBaseOperation::ShouldEncrypt(out[i]) &&
+            KivoHallaDataBaseOperation::ShouldEncrypt(x))
+            out[i] = x;
+    }
+    return out;
+}
+
+// Keys of every phase against the word-wide pass, over texts dense in the
+// bytes that must stay (NUL, newline, and those the key turns into them).
+TEST(DataBaseScramble, EveryKeyLengthAndTailMatchesTheDefinition) {
+    std::mt19937 rng(11);
+    for (size_t keyLength = 1; keyLength <= 17; ++keyLength) {
+        std::string key(keyLength, '\0');
+        for (char& c : key)
+            c = static_cast<char>('a' + rng() % 26);
+        KivoHallaDataBaseOperation db(key);
+        for (size_t length = 0; length <= 41; ++length) {
+            std::string text(length, '\0');
+            for (size_t i = 0; i < length; ++i) {
+                const char pick[] = {'\0', '\n', key[i % keyLength],
+                                     static_cast<char>(key[i % keyLength] ^ '\n'),
+                                     static_cast<char>(rng()), static_cast<char>(0x80 | rng())};
+                text[i] = pick[rng() % sizeof(pick)];
+            }
+            EXPECT_EQ(db.EncryptData(text), ScrambledByDefinition(text, key))
+                << keyLength << "/" << length;
+        }
+    }
+}
+
 class DataBaseTest : public ::testing::Test {
   protected:
     std::string Path() const { return dir_.File("db"); }

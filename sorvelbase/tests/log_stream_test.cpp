@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <QByteArray>
+#include <QDebug>
+#include <QSize>
 
 #include "common/log/kivo_logging_category.h"
 #include "common/log/log_stream.h"
@@ -73,6 +78,50 @@ TEST(LogStreamTest, ItemsFollowQtDebugStreamRules) {
     HALLA_INFO << "errorCode:" << 7 << ", response:" << QStringLiteral("ok") << true;
     ASSERT_EQ(capture.lines(LogChannel::kNotice).size(), 1u);
     EXPECT_EQ(capture.lines(LogChannel::kNotice)[0], "Halla: errorCode: 7 , response: \"ok\" true");
+}
+
+// Every kind of item, alone and after others, reads as a QDebug on a text
+// would write it.
+TEST(LogStreamTest, ItemsReadAsQDebugWritesThem) {
+    struct Case {
+        const char* what;
+        std::function<void(Log::LogStream&)> stream;
+        std::function<void(QDebug&)> reference;
+    };
+    const QString tricky = QStringLiteral("a\"b\\c\nd\u00e9\U0001F600\x01");
+    const Case cases[] = {
+        {"ascii and utf-8 C strings", [](Log::LogStream& s) { s << "plain" << "caf\xc3\xa9" << static_cast<const char*>(nullptr) << "end"; },
+         [](QDebug& d) { d << "plain" << "caf\xc3\xa9" << static_cast<const char*>(nullptr) << "end"; }},
+        {"texts", [&](Log::LogStream& s) { s << QStringLiteral("ok") << QString() << tricky << QStringLiteral("after"); },
+         [&](QDebug& d) { d << QStringLiteral("ok") << QString() << tricky << QStringLiteral("after"); }},
+        {"numbers and booleans", [](Log::LogStream& s) { s << -7 << 7u << -9000000000LL << 18446744073709551615ULL << 5L << 6UL << true << false; },
+         [](QDebug& d) { d << -7 << 7u << -9000000000LL << 18446744073709551615ULL << 5L << 6UL << true << false; }},
+        {"other types", [](Log::LogStream& s) { s << 1.5 << QByteArray("b\"y") << QChar('q') << 'c' << QSize(2, 3); },
+         [](QDebug& d) { d << 1.5 << QByteArray("b\"y") << QChar('q') << 'c' << QSize(2, 3); }},
+        {"a manipulator reaches later numbers", [](Log::LogStream& s) { s << "v" << Qt::hex << 255 << "w"; },
+         [](QDebug& d) { d << "v" << Qt::hex << 255 << "w"; }},
+        {"no quotes, no spaces", [&](Log::LogStream& s) { s.noquote() << tricky << "x"; s.nospace() << QStringLiteral("y") << 3; s.space().quote() << QStringLiteral("z"); },
+         [&](QDebug& d) { d.noquote() << tricky << "x"; d.nospace() << QStringLiteral("y") << 3; d.space().quote() << QStringLiteral("z"); }},
+        {"switches after a QDebug item", [](Log::LogStream& s) { s << 1.5; s.nospace().noquote() << QStringLiteral("t") << 4; },
+         [](QDebug& d) { d << 1.5; d.nospace().noquote() << QStringLiteral("t") << 4; }},
+    };
+    for (const Case& c : cases) {
+        LogCapture capture;
+        {
+            Log::LogStream stream(__FILE__, __LINE__, Q_FUNC_INFO);
+            c.stream(stream.info(Log::Halla()));
+        }
+        QString expected;
+        {
+            QDebug debug(&expected);
+            c.reference(debug);
+        }
+        if (expected.endsWith(QLatin1Char(' ')))
+            expected.chop(1);
+        ASSERT_EQ(capture.lines(LogChannel::kNotice).size(), 1u) << c.what;
+        EXPECT_EQ(capture.lines(LogChannel::kNotice)[0], "Halla: " + expected.toStdString())
+            << c.what;
+    }
 }
 
 TEST(LogStreamTest, DisabledTypeWritesNothing) {

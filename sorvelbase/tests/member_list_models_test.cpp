@@ -3,6 +3,8 @@
 // resets, member lookups and the empty rows of a room being torn down.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QSignalSpy>
@@ -92,6 +94,32 @@ TEST_F(MemberListModelsTest, TheDisplayTextIsTheNameCutToWhatItsSuffixLeavesThen
         EXPECT_EQ(meeting.index(1, 0).data().toString(), "Ann " + c.suffix);
         EXPECT_EQ(large.index(1, 0).data(Qt::DisplayRole).toString(), "Ann " + c.suffix);
     }
+}
+
+// Texts are kept between reads: a rename, a new role and another
+// application font are still shown at the next read.
+TEST_F(MemberListModelsTest, TheDisplayTextFollowsTheMemberAndTheFont) {
+    const QString longName = QString("Maximiliane Wolkenstein-Oberhausen").repeated(3);
+    auto member = makeMember("1", "Ann");
+    meeting.updateMemberList({member});
+    EXPECT_EQ(meeting.index(0, 0).data().toString(), "Ann ");
+    member->setName("Bea");
+    EXPECT_EQ(meeting.index(0, 0).data().toString(), "Bea ");
+    member->setRole(kMemberRoleHost);
+    EXPECT_EQ(meeting.index(0, 0).data().toString(), "Bea " + KivoWordings::m_name_suffix_host);
+    member->setRole(kMemberRoleAttendee);
+    member->setName(longName);
+    const QString cut = meeting.index(0, 0).data().toString();
+    EXPECT_EQ(cut, rowFont().elidedText(longName, Qt::ElideRight, 200) + " ");
+    const QFont before = QGuiApplication::font();
+    QFont narrow = before;
+    narrow.setStretch(QFont::UltraCondensed);
+    narrow.setFamily("Monospace");
+    QGuiApplication::setFont(narrow);
+    const QString narrowCut = meeting.index(0, 0).data().toString();
+    EXPECT_EQ(narrowCut, rowFont().elidedText(longName, Qt::ElideRight, 200) + " ");
+    QGuiApplication::setFont(before);
+    EXPECT_EQ(meeting.index(0, 0).data().toString(), cut);
 }
 
 TEST_F(MemberListModelsTest, RowMapsCarryTheirRoomKindsKeysFromTheMember) {

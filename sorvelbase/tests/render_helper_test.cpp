@@ -9,11 +9,13 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTimeLine>
+#include <QWindow>
 
 #include "common/widgets/kivo_hover_table_view.h"
 #include "common/widgets/kivo_logo_spinner.h"
 #include "common/widgets/kivo_render_helper.h"
 #include "common/widgets/kivo_signal_button.h"
+#include "interfaces/widgets/ikivo_video_source_player.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "support/log_capture.h"
@@ -33,6 +35,26 @@ class PaintCounter : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+// A tile that counts how often the tick asks whether its picture changed.
+class AskedTile : public PaintCounter, public IKivoVideoSourcePlayer {
+    Q_OBJECT
+    Q_INTERFACES(IKivoVideoSourcePlayer)
+  public:
+    using PaintCounter::PaintCounter;
+    QWidget* asWidget() override { return this; }
+    void enableRadius(bool) override {}
+    void setFitMode(FitMode) override {}
+    void attach(const QSharedPointer<KivoVideoSourceModel>&) override {}
+    void dettach() override {}
+    QWidget* surface() const override { return nullptr; }
+    QSharedPointer<KivoVideoSourceModel> attachedSource() const override { return {}; }
+    bool pictureChanged() const override {
+        ++asked;
+        return true;
+    }
+    mutable int asked = 0;
 };
 
 class RenderHelperTest : public ::testing::Test {
@@ -126,6 +148,50 @@ TEST_F(RenderHelperTest, ATickRepaintsTheRightWidgets) {
     delete after;
     delete disabled;
     delete hidden;
+}
+
+// Qt would paint nothing of these tiles: the tick does not even ask them.
+TEST_F(RenderHelperTest, CoveredOrClippedTilesAreLeftAlone) {
+    KivoRenderHelper helper(nullptr);
+    QWidget page;
+    page.resize(200, 100);
+    auto* open = new AskedTile(&page);
+    auto* covered = new AskedTile(&page);
+    auto* clipped = new AskedTile(&page);
+    auto* halfCovered = new AskedTile(&page);
+    for (AskedTile* tile : {open, covered, clipped, halfCovered}) {
+        tile->setProperty("render_enable", true);
+        tile->resize(40, 40);
+    }
+    covered->move(50, 0);
+    clipped->move(300, 0);  // outside the page
+    halfCovered->move(100, 0);
+    auto* cover = new QWidget(&page);  // opaque, above both
+    cover->setAutoFillBackground(true);
+    cover->setGeometry(50, 0, 70, 40);
+    cover->raise();
+    page.show();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return page.windowHandle()->isExposed(); }));
+    kivo_testing::drainEvents();
+    for (AskedTile* tile : {open, covered, clipped, halfCovered}) {
+        tile->paints = 0;
+        helper.addWidget(tile);
+    }
+    helper.renderTimeout();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return open->paints == 1; }));
+    kivo_testing::drainEvents();
+    EXPECT_EQ(open->asked, 1);
+    EXPECT_EQ(halfCovered->asked, 1);
+    EXPECT_EQ(halfCovered->paints, 1);
+    EXPECT_EQ(covered->asked, 0);
+    EXPECT_EQ(clipped->asked, 0);
+    // Uncovered, it is repainted again.
+    cover->hide();
+    kivo_testing::drainEvents();
+    covered->paints = 0;
+    helper.renderTimeout();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return covered->paints == 1; }));
+    EXPECT_EQ(covered->asked, 1);
 }
 
 TEST_F(RenderHelperTest, HoverTableViewFollowsThePointer) {

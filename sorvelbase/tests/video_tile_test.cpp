@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
 #include <QAction>
 #include <QApplication>
+#include <QGraphicsEffect>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -12,6 +20,8 @@
 #include "old_controllers/video_player/player/kivo_video_source_player.h"
 #include "old_controllers/video_player/source/kivo_video_source_model.h"
 #include "old_controllers/video_player/surface/kivo_video_source_player_surface.h"
+#include "old_controllers/video_player/video_room_lookups.h"
+#include "platform/widget_toolkit/kivo_draw_mic_wave_helper.h"
 #include "platform/widget_toolkit/kivo_menu.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
@@ -192,6 +202,164 @@ TEST_F(VideoTileTest, FrameIsScaledOnceAndAnUnchangedTileIsNotRepainted) {
     }
     EXPECT_TRUE(tile.paintedFrame().isNull());
     tile.viewport()->removeEventFilter(&count);
+}
+
+// Largest difference of one colour channel between two pictures of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+    const QImage left = a.convertToFormat(QImage::Format_RGB32);
+    const QImage right = b.convertToFormat(QImage::Format_RGB32);
+    if (left.size() != right.size())
+        return 256;
+    int largest = 0;
+    for (int y = 0; y < left.height(); ++y) {
+        for (int x = 0; x < left.width(); ++x) {
+            const QRgb l = left.pixel(x, y);
+            const QRgb r = right.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(l) - qRed(r)),
+                                std::abs(qGreen(l) - qGreen(r)), std::abs(qBlue(l) - qBlue(r))});
+        }
+    }
+    return largest;
+}
+
+// A shown tile with a large overlay (name badge, wave, camera, microphone
+// and more buttons), repainted by the render helper as in a room. The
+// overlay's paint counter watches every part but the wave's own.
+class TileOverlayPaintTest : public VideoTileTest {
+  protected:
+    using Surface = KivoVideoSourcePlayerSurface;
+
+    TileOverlayPaintTest() : overlay(new Surface(Surface::kPureVideoStyle, nullptr)) {
+        video_room::setClockForTests([this] { return now; });
+        for (QAction* action : {&mic, &camera}) {
+            action->setCheckable(true);
+            action->setChecked(true);
+            action->setProperty("add_to_menu", true);
+        }
+        tile = std::make_unique<Player>(nullptr, overlay);
+        prepare(*tile, QSize(320, 180));
+        tile->setFitMode(Player::kFitModeAspectFill);
+        source = presented(frame());
+        tile->attach(source);
+        overlay->setMicAction(&mic);
+        overlay->setCameraAction(&camera);
+        overlay->showMicButton(true);
+        overlay->setUserInfo("u1", "Ann", false, false, false);
+        // The speaking wave and the parts around it paint with the frame.
+        for (QWidget* part : overlay->findChildren<QWidget*>())
+            if (part != overlay->waveButton() && !part->isAncestorOf(overlay->waveButton()) &&
+                !overlay->waveButton()->isAncestorOf(part))
+                part->installEventFilter(&overlayPaints);
+        tile->viewport()->installEventFilter(&framePaints);
+        helper.addWidget(tile.get());
+        kivo_testing::drainEvents();
+    }
+    ~TileOverlayPaintTest() override {
+        tile.reset();
+        video_room::setClockForTests(nullptr);
+    }
+
+    QImage frame() const { return solid({640, 360}, QColor::fromHsv((frames * 40) % 360, 200, 200)); }
+    // Hands the source a new frame and waits for the tile's repaint.
+    void nextFrame() {
+        ++frames;
+        source->updateFrame(frame(), 0);
+        const int before = framePaints.paints;
+        helper.renderTimeout();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return framePaints.paints > before; }));
+        kivo_testing::drainEvents();
+    }
+    // The engine's report of the member's sound level (a slot of the source).
+    void speak(float level) {
+        QMetaObject::invokeMethod(source.data(), "updateSoundLevel", Q_ARG(float, level),
+                                  Q_ARG(bool, level > 0));
+    }
+    QImage onScreen() const {
+        return QGuiApplication::primaryScreen()->grabWindow(tile->winId()).toImage();
+    }
+    // The tile with every overlay widget painting itself; the next frame
+    // then draws the overlay afresh.
+    QImage paintedDirectly() {
+        QList<QWidget*> parts = overlay->findChildren<QWidget*>();
+        parts << overlay;
+        const auto cache = [&](bool on) {
+            for (QWidget* part : parts)
+                if (QGraphicsEffect* effect = part->graphicsEffect())
+                    effect->setEnabled(on);
+        };
+        cache(false);
+        const QImage image = tile->grab().toImage();
+        cache(true);
+        return image;
+    }
+
+    qint64 now = 1000000;
+    int frames = 0;
+    QAction mic;
+    QAction camera;
+    Surface* overlay;
+    std::unique_ptr<Player> tile;
+    QSharedPointer<KivoVideoSourceModel> source;
+    KivoRenderHelper helper{nullptr};
+    PaintCount overlayPaints;
+    PaintCount framePaints;
+};
+
+TEST_F(TileOverlayPaintTest, FramesRepaintTheOverlayOnlyWhenItChanges) {
+    nextFrame();
+    overlayPaints.paints = 0;
+    for (int i = 0; i < 3; ++i)
+        nextFrame();
+    EXPECT_EQ(overlayPaints.paints, 0);
+    EXPECT_EQ(at(onScreen(), 20, 90), frame().pixelColor(40, 180));
+    EXPECT_LE(largestDifference(onScreen(), paintedDirectly()), 1);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"name", [&] { overlay->setUserInfo("u1", "Bartholomew", false, true, false); }},
+        {"microphone off", [&] { mic.setChecked(false); }},
+        {"second line", [&] { overlay->setUserSubInfo("away"); }},
+        {"network tip", [&] { overlay->showNetwordQulityTip(false); }},
+        {"camera hidden", [&] { overlay->showCameraBtn(false); }},
+    };
+    for (const Change& change : changes) {
+        nextFrame();
+        const QImage before = onScreen();
+        overlayPaints.paints = 0;
+        change.apply();
+        nextFrame();
+        EXPECT_GT(overlayPaints.paints, 0) << change.what;
+        const QImage after = onScreen();
+        EXPECT_GT(largestDifference(before, after), 1) << change.what;
+        EXPECT_LE(largestDifference(after, paintedDirectly()), 1) << change.what;
+    }
+}
+
+// The wave paints with every frame, beside the kept pictures of the rest.
+TEST_F(TileOverlayPaintTest, ASpeakingMemberRepaintsOnlyTheWave) {
+    const KivoDrawMicWaveHelper* wave = overlay->waveDrawer();
+    nextFrame();
+    overlayPaints.paints = 0;
+    struct Step {
+        float level;
+        qint64 later;
+        int bars;
+    };
+    // Levels as the engine reports them; 0 holds the last wave for 500 ms.
+    for (const Step& step : {Step{30, 0, 8}, Step{35, 80, 9}, Step{10, 80, 3}, Step{0, 80, 3},
+                             Step{0, 419, 3}, Step{0, 1, 0}}) {
+        speak(step.level);
+        now += step.later;
+        const int draws = wave->drawCount();
+        nextFrame();
+        EXPECT_GT(wave->drawCount(), draws) << step.level;
+        EXPECT_EQ(wave->lastBarCount(), step.bars) << step.level << "/" << step.later;
+    }
+    EXPECT_EQ(overlayPaints.paints, 0);
+    EXPECT_LE(largestDifference(onScreen(), paintedDirectly()), 1);
 }
 
 TEST_F(VideoTileTest, BackgroundIconFollowsStateFlagsAndPresentation) {

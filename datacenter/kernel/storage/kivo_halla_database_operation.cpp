@@ -1,5 +1,10 @@
 #include "datacenter/kernel/storage/kivo_halla_database_operation.h"
 
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <utility>
+
 #include <leveldb/cache.h>
 #include <leveldb/db.h>
 #include <leveldb/iterator.h>
@@ -127,7 +132,8 @@ bool KivoHallaDataBaseOperation::ReadData(const std::string& key, std::string& v
         DeleteData(key);
         return false;
     }
-    value = EncryptData(stored);
+    ApplyValueKey(stored);
+    value = std::move(stored);
     return true;
 }
 
@@ -169,20 +175,56 @@ bool KivoHallaDataBaseOperation::ShouldEncrypt(char c) {
 }
 
 std::string KivoHallaDataBaseOperation::EncryptData(const std::string& text) const {
-    const std::string key = value_key_.empty() ? Builtins()->db_default_key : value_key_;
-    if (key.empty())
-        return text;
     std::string out = text;
-    const size_t n = key.size();
-    for (size_t i = 0; i < out.size(); ++i) {
-        const char c = out[i];
-        const char k = key[i % n];
-        const char x = static_cast<char>(c ^ k);
-        if (!ShouldEncrypt(c) || x == '\0' || x == '\n')
-            continue;
-        out[i] = x;
-    }
+    ApplyValueKey(out);
     return out;
+}
+
+void KivoHallaDataBaseOperation::ApplyValueKey(std::string& text) const {
+    // The built-in key is held while used; the own one is not copied.
+    const std::shared_ptr<const KivoHallaBuiltins> builtins =
+        value_key_.empty() ? Builtins() : nullptr;
+    const std::string& key = builtins ? builtins->db_default_key : value_key_;
+    const size_t n = key.size();
+    if (n == 0 || text.empty())
+        return;
+    // The key repeated, so that any eight bytes of it from a phase below n
+    // can be read at once.
+    std::string stream = key;
+    while (stream.size() < n + 8)
+        stream += key;
+    char* bytes = &text[0];
+    const size_t size = text.size();
+    size_t i = 0;
+    size_t k = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t plain;
+        uint64_t keyWord;
+        std::memcpy(&plain, bytes + i, 8);
+        std::memcpy(&keyWord, stream.data() + k, 8);
+        const uint64_t scrambled = plain ^ keyWord;
+        const uint64_t kept = ReservedBytes(plain) | ReservedBytes(scrambled);
+        const uint64_t out = (scrambled & ~kept) | (plain & kept);
+        std::memcpy(bytes + i, &out, 8);
+        k = (k + 8) % n;
+    }
+    for (; i < size; ++i) {
+        const char c = bytes[i];
+        const char x = static_cast<char>(c ^ key[k]);
+        if (ShouldEncrypt(c) && ShouldEncrypt(x))
+            bytes[i] = x;
+        if (++k == n)
+            k = 0;
+    }
+}
+
+uint64_t KivoHallaDataBaseOperation::ReservedBytes(uint64_t word) {
+    // 0xff in each byte that is NUL or newline, else 0 (exact per byte).
+    constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL;
+    constexpr uint64_t kNewlines = 0x0a0a0a0a0a0a0a0aULL;
+    const auto zeroBytes = [](uint64_t v) { return ~(((v & kLow7) + kLow7) | v | kLow7); };
+    const uint64_t high = zeroBytes(word) | zeroBytes(word ^ kNewlines);
+    return (high >> 7) * 0xff;
 }
 
 }  // namespace KIVO

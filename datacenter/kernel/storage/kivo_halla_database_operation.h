@@ -5,6 +5,7 @@
 // results and log lines; nothing throws.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +47,10 @@ class KivoHallaDataBaseOperation {
     static bool ShouldEncrypt(char c);
 
   private:
+    // EncryptData in place, eight bytes at a time.
+    void ApplyValueKey(std::string& text) const;
+    // 0xff in each byte of `word` that ShouldEncrypt refuses, else 0.
+    static uint64_t ReservedBytes(uint64_t word);
     void Close();
 
     std::string value_key_;

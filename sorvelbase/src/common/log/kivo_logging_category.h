@@ -5,6 +5,7 @@
 // enabled for every minimum below 5. Plain value type; not synchronised.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace Log {
@@ -15,6 +16,8 @@ class KivoLoggingCategory {
     explicit KivoLoggingCategory(const QString& name, int minimumType = 0);
 
     QString categoryName() const { return m_name; }
+    // The name in UTF-8, kept with it.
+    const QByteArray& categoryNameUtf8() const { return m_nameUtf8; }
     int minimumType() const { return m_minimumType; }
 
     bool isDebugEnabled() const { return m_minimumType <= 0; }
@@ -25,6 +28,7 @@ class KivoLoggingCategory {
 
   private:
     QString m_name;
+    QByteArray m_nameUtf8;
     int m_minimumType = 0;
 };
 

@@ -5,10 +5,17 @@
 // message pattern and hands it to the channel of its type (log_channels.h):
 // warning → warn, critical and fatal → error, debug and info → notice. A fatal
 // statement is only written; it never ends the process. Use the HALLA_* macros.
-// A stream belongs to the thread that made it.
+// A stream belongs to the thread that made it; the file and function texts
+// must outlive it (the macros pass literals).
+//
+// Items follow Qt's debug-stream rules (one space after each item unless
+// nospace(), texts quoted unless noquote()). C strings, plain texts, integers
+// and booleans are appended directly; any other item, and every item after
+// it, goes through a QDebug on the same text, so manipulators and the
+// operator<< of other types keep their meaning.
 #pragma once
 
-#include <string>
+#include <memory>
 
 #include <QDebug>
 #include <QString>
@@ -25,22 +32,66 @@ class LogStream {
     LogStream(const LogStream&) = delete;
     LogStream& operator=(const LogStream&) = delete;
 
-    QDebug debug(const KivoLoggingCategory& category);
-    QDebug info(const KivoLoggingCategory& category);
-    QDebug warning(const KivoLoggingCategory& category);
-    QDebug critical(const KivoLoggingCategory& category);
-    QDebug fatal(const KivoLoggingCategory& category);
+    LogStream& debug(const KivoLoggingCategory& category);
+    LogStream& info(const KivoLoggingCategory& category);
+    LogStream& warning(const KivoLoggingCategory& category);
+    LogStream& critical(const KivoLoggingCategory& category);
+    LogStream& fatal(const KivoLoggingCategory& category);
+
+    LogStream& space();
+    LogStream& nospace();
+    LogStream& quote();
+    LogStream& noquote();
+
+    LogStream& operator<<(const char* text);
+    LogStream& operator<<(const QString& text);
+    LogStream& operator<<(bool value);
+    LogStream& operator<<(int value) { return appendNumber(value); }
+    LogStream& operator<<(unsigned int value) { return appendNumber(value); }
+    LogStream& operator<<(long value) { return appendNumber(value); }
+    LogStream& operator<<(unsigned long value) { return appendNumber(value); }
+    LogStream& operator<<(long long value) { return appendNumber(value); }
+    LogStream& operator<<(unsigned long long value) { return appendNumber(value); }
+    template <typename T>
+    LogStream& operator<<(const T& item) {
+        if (m_enabled)
+            qdebug() << item;
+        return *this;
+    }
+
+    // The statement as a Qt debug stream; every later item goes through it.
+    QDebug& qdebug();
 
   private:
-    QDebug choose(const KivoLoggingCategory& category, QtMsgType type, bool enabled);
+    LogStream& choose(const KivoLoggingCategory& category, QtMsgType type, bool enabled);
+    void reserve();
+    // Whether an item may be appended without the QDebug.
+    bool direct() const { return m_enabled && !m_debug; }
+    void endItem() {
+        if (m_space)
+            m_buffer += QLatin1Char(' ');
+    }
+    template <typename Number>
+    LogStream& appendNumber(Number value) {
+        if (direct()) {
+            reserve();
+            m_buffer += QString::number(value);
+            endItem();
+        } else if (m_enabled) {
+            *m_debug << value;
+        }
+        return *this;
+    }
 
     QString m_buffer;
-    QDebug m_debug;
+    std::unique_ptr<QDebug> m_debug;
     KivoLoggingCategory m_category;
     int m_line;
-    std::string m_file;
-    std::string m_function;
+    const char* m_file;
+    const char* m_function;
     bool m_enabled = true;
+    bool m_space = true;
+    bool m_quote = true;
     QtMsgType m_type = QtDebugMsg;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QGraphicsProxyWidget>
+#include <QWindow>
 
 #include "common/log/preformatted_line.h"
 #include "interfaces/widgets/ikivo_video_source_player.h"
@@ -17,6 +18,20 @@ KivoRenderHelper::ClassNames& classNames() {
 
 QByteArray utf8(const QString& text) {
     return text.toUtf8();
+}
+
+// Whether Qt would paint none of a visible widget: its window is not exposed
+// (minimised, unmapped), or its parents clip all of it or opaque widgets
+// cover it. A graphics view paints through its viewport. Widgets shown
+// through a graphics proxy are judged by their scene, not here.
+bool paintsNothing(QWidget* widget) {
+    QWidget* window = widget->window();
+    if (window->graphicsProxyWidget())
+        return false;
+    if (const QWindow* handle = window->windowHandle(); handle && !handle->isExposed())
+        return true;
+    auto* area = qobject_cast<QAbstractScrollArea*>(widget);
+    return (area ? area->viewport() : widget)->visibleRegion().isEmpty();
 }
 
 }  // namespace
@@ -94,6 +109,8 @@ void KivoRenderHelper::renderTimeout() {
 }
 
 void KivoRenderHelper::renderWidget(QWidget* widget) {
+    if (paintsNothing(widget))
+        return;
     // A tile that would paint the same picture again is left alone.
     if (auto* tile = qobject_cast<IKivoVideoSourcePlayer*>(widget)) {
         if (!tile->pictureChanged())

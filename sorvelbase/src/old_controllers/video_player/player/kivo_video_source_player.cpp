@@ -18,6 +18,7 @@
 #include "interfaces/managers/it_tooltip_ui_mgr.h"
 #include "interfaces/services/status/it_zizizuv_azer_status_service.h"
 #include "old_controllers/video_player/player/kivo_video_source_player_preview_pixmap.h"
+#include "old_controllers/video_player/player/tile_overlay_cache.h"
 #include "old_controllers/video_player/source/kivo_video_source_model.h"
 #include "old_controllers/video_player/source/kivo_video_source_model_p.h"
 #include "old_controllers/video_player/surface/kivo_video_source_player_surface.h"
@@ -40,10 +41,8 @@ QByteArray utf8(const QString& text) {
 
 KivoVideoSourcePlayer::KivoVideoSourcePlayer(QWidget* parent, QWidget* surface)
     : QGraphicsView(parent) {
-    if (surface) {
-        m_surface = surface;
-        surface->setParent(this);
-    }
+    if (surface)
+        adoptSurface(surface);
     setScene(new QGraphicsScene(this));
     // A tile shows its whole scene, the size of the tile: it never scrolls,
     // also where a style would give the view a frame.
@@ -220,11 +219,20 @@ void KivoVideoSourcePlayer::setBackgroundViewRaise(bool raise) {
     update();
 }
 
+void KivoVideoSourcePlayer::adoptSurface(QWidget* surface) {
+    m_surface = surface;
+    surface->setParent(this);
+    // A frame repaint then blits the overlay's pictures; the speaking wave,
+    // which changes with nearly every frame while a member talks, paints as
+    // it is.
+    const KivoVideoSourcePlayerSurface* overlay = qobject_cast<KivoVideoSourcePlayerSurface*>(surface);
+    TileOverlayCache::installOn(surface, overlay ? overlay->waveButton() : nullptr);
+}
+
 void KivoVideoSourcePlayer::updateSurface(QWidget* surface) {
     if (!surface)
         return;
-    m_surface = surface;
-    surface->setParent(this);
+    adoptSurface(surface);
     surface->setGeometry(QRect(QPoint(0, 0), size()));
     surface->show();
 }

@@ -11,7 +11,9 @@
 // overlay; always while it shows no frame), and each paint pulls the
 // source's latest frame. A frame is scaled once, when first painted, to its
 // rectangle (one bilinear pass on this thread), and drawn unscaled from then
-// on. Main thread only.
+// on. The overlay's parts are kept as pictures (tile_overlay_cache.h) that a
+// frame repaint blits; only the speaking wave and the parts holding it paint
+// with every frame. Main thread only.
 #pragma once
 
 #include <QColor>
@@ -123,6 +125,7 @@ class KivoVideoSourcePlayer : public QGraphicsView, public IKivoVideoSourcePlaye
     };
 
     KivoVideoSourcePlayerSurface* overlay() const;
+    void adoptSurface(QWidget* surface);
     PaintedState stateToPaint(const QImage& frame) const;
     // `frame` (mirrored when asked) scaled to `size` x `ratio` pixels, from
     // `cache` while it holds that.

@@ -488,15 +488,21 @@ void KivoVideoSourcePlayerSurface::updateStat(int quality, const QString& text) 
     repolish(m_statView);
 }
 
+void KivoVideoSourcePlayerSurface::place(QWidget* widget, const QPoint& position) {
+    // A move, even to where the widget is, marks the overlay for repainting.
+    if (widget->pos() != position)
+        widget->move(position);
+}
+
 void KivoVideoSourcePlayerSurface::updateUserInfoViewGeometry() {
     if (!m_userInfoView)
         return;
     const Sizes& s = sizes();
     const QRectF& frame = m_frameRect;
     if (m_bottomRight) {
-        m_userInfoView->move(-s.inset, static_cast<int>(frame.y() + frame.height() -
-                                                        m_userInfoView->height() - s.inset));
-        m_nameFrame->move(m_userInfoView->width() - m_nameFrame->width(), 0);
+        place(m_userInfoView, QPoint(-s.inset, static_cast<int>(frame.y() + frame.height() -
+                                                               m_userInfoView->height() - s.inset)));
+        place(m_nameFrame, QPoint(m_userInfoView->width() - m_nameFrame->width(), 0));
         m_userInfoView->show();
         return;
     }
@@ -508,8 +514,8 @@ void KivoVideoSourcePlayerSurface::updateUserInfoViewGeometry() {
         return;
     }
     m_userInfoView->show();
-    m_userInfoView->move((width() - m_userInfoView->width()) / 2, static_cast<int>(y));
-    m_nameFrame->move((m_userInfoView->width() - m_nameFrame->width()) / 2, 0);
+    place(m_userInfoView, QPoint((width() - m_userInfoView->width()) / 2, static_cast<int>(y)));
+    place(m_nameFrame, QPoint((m_userInfoView->width() - m_nameFrame->width()) / 2, 0));
 }
 
 void KivoVideoSourcePlayerSurface::updateUserSubInfoViewGeometry() {
@@ -517,14 +523,14 @@ void KivoVideoSourcePlayerSurface::updateUserSubInfoViewGeometry() {
         return;
     const int x = geometry().center().x() - m_subInfoView->width() / 2;
     const int y = m_userInfoView->y() + m_userInfoView->height() + sizes().subGap;
-    m_subInfoView->move(x, y);
+    place(m_subInfoView, QPoint(x, y));
 }
 
 void KivoVideoSourcePlayerSurface::updateNetworkTipGeometry() {
     if (!m_networkTip)
         return;
     const int y = m_fitMode == kFitModeAspectFit ? 8 + static_cast<int>(m_frameRect.y()) : 8;
-    m_networkTip->move(12, y);
+    place(m_networkTip, QPoint(12, y));
 }
 
 void KivoVideoSourcePlayerSurface::showNetwordQulityTip(bool good) {

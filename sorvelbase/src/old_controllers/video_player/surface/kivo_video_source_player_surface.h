@@ -68,6 +68,8 @@ class KivoVideoSourcePlayerSurface : public QWidget {
     void setCloseAction(QAction*) {}
     KivoToolButton* micButton() const { return m_micButton; }
     KivoToolButton* cameraButton() const { return m_cameraButton; }
+    // The speaking indicator next to the name.
+    KivoToolButton* waveButton() const { return m_waveButton; }
     void showMicButton(bool show);
     void showMic(bool show) { showMicButton(show); }
     void showCameraBtn(bool show);
@@ -156,6 +158,8 @@ class KivoVideoSourcePlayerSurface : public QWidget {
     QString memberName() const;
     bool isOwnTile() const;
 
+    // Moves `widget` only when it is elsewhere.
+    static void place(QWidget* widget, const QPoint& position);
     void build();
     void buildOperationsView();
     void buildStatisticsStrip();

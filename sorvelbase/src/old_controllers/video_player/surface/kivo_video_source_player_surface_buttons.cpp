@@ -136,7 +136,7 @@ void KivoVideoSourcePlayerSurface::updateOperationViewGeometry() {
     m_operationsView->setFixedHeight(sizes().button);
     const int y0 = m_fitMode == kFitModeAspectFit ? 8 + static_cast<int>(m_frameRect.y()) : 8;
     if (isLargeMode()) {
-        m_operationsView->move(0, y0);
+        place(m_operationsView, QPoint(0, y0));
         return;
     }
     if (!m_rowShown)
@@ -150,8 +150,8 @@ void KivoVideoSourcePlayerSurface::updateOperationViewGeometry() {
     }
     const int w = width();
     const int rowWidth = 28 * n + 4 * (n - 1) + 16;
-    m_operationsView->move(w - m_operationsView->width() - (w - rowWidth) / 2,
-                           (height() - m_operationsView->height()) / 2);
+    place(m_operationsView, QPoint(w - m_operationsView->width() - (w - rowWidth) / 2,
+                                   (height() - m_operationsView->height()) / 2));
 }
 
 void KivoVideoSourcePlayerSurface::updateLargSizeModeOperationsVisibleState() {

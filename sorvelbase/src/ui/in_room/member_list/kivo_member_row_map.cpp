@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
+#include <QPair>
 
 #include "common/models/member_model.h"
 #include "common/wordings/kivo_wordings.h"
@@ -45,9 +47,29 @@ QString displayText(const TMemberModel& member) {
     const QString suffix = roleTitle(member.isCurrentMember(), member.role());
     QFont font;
     font.setPixelSize(kDisplayFontPixels);
-    const QFontMetrics metrics(font);
-    const int nameWidth = kDisplayTextWidth - metrics.horizontalAdvance(suffix);
-    return metrics.elidedText(member.name(), Qt::ElideRight, nameWidth) + QLatin1Char(' ') + suffix;
+    // Views ask for the same rows again and again: the texts are kept for
+    // the display font, which follows the application's.
+    struct Texts {
+        QFont font;
+        QFontMetrics metrics{QFont()};
+        QHash<QPair<QString, QString>, QString> byNameAndSuffix;
+    };
+    static Texts texts{QFont(), QFontMetrics(QFont()), {}};
+    constexpr int kMostKept = 20000;
+    if (!(texts.font == font) || texts.byNameAndSuffix.size() >= kMostKept) {
+        texts.font = font;
+        texts.metrics = QFontMetrics(font);
+        texts.byNameAndSuffix.clear();
+    }
+    const QPair<QString, QString> key(member.name(), suffix);
+    const auto kept = texts.byNameAndSuffix.constFind(key);
+    if (kept != texts.byNameAndSuffix.constEnd())
+        return kept.value();
+    const int nameWidth = kDisplayTextWidth - texts.metrics.horizontalAdvance(suffix);
+    const QString text =
+        texts.metrics.elidedText(member.name(), Qt::ElideRight, nameWidth) + QLatin1Char(' ') + suffix;
+    texts.byNameAndSuffix.insert(key, text);
+    return text;
 }
 
 QVariantMap largeRowMap(const TMemberModel& member) {

@@ -34,7 +34,8 @@ constexpr char kTipMemberId[] = "id_tip_member";
 // administrator); empty for another member of any other role.
 QString roleTitle(bool isSelf, int role);
 // The name cut at the right to fit 200 px less the suffix (both measured in
-// a 14 px font), one space, then the whole suffix.
+// a 14 px font), one space, then the whole suffix. Texts already made for a
+// name and suffix are kept (up to 20,000, for the font in force).
 QString displayText(const TMemberModel& member);
 
 // The keys common to both room kinds plus those of a large class or of a
