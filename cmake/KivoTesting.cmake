@@ -68,3 +68,20 @@ function(kivo_add_tests folder)
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endforeach()
 endfunction()
+
+# kivo_label_tests(<target> <labels...>): every test discovered in <target>
+# gets these labels in place of its own (name its own among them). Set after
+# discovery, by a hook that runs when CTest reads the discovered tests: the
+# discovery itself keeps only the first entry of a label list.
+function(kivo_label_tests target)
+  if(NOT KIVO_BUILD_TESTS)
+    return()
+  endif()
+  set(hook ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+  set(labels "${ARGN}")
+  file(WRITE ${hook}
+    "foreach(test IN LISTS ${target}_TESTS)\n"
+    "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${labels}\")\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${hook})
+endfunction()
