@@ -77,8 +77,9 @@
 // (which also writes "language <name>" at the start); "idle" stops every timer and grab
 // of the scripted user (writes "idle"), so that the process's CPU time is the
 // client's own, until "wake" (writes "awake"). Ends when its input closes.
-// DEMO_E2E_LANGUAGE ("zh_CN" or "en") stores the UI language before the
-// login; the capture stand-in always shows its generated screen.
+// DEMO_E2E_LANGUAGE ("zh_CN", "zh_TW", "en", "ja" or "ko") stores the UI
+// language before the login; the capture stand-in always shows its generated
+// screen.
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -363,11 +364,8 @@ class PictureSteps {
 
 // The settings' UI language of a language name; -1 for none.
 int storedLanguage(const QString& name) {
-    if (name == QLatin1String("zh_CN"))
-        return 0;
-    if (name == QLatin1String("en"))
-        return 2;
-    return -1;
+    const QStringList languages{"zh_CN", "zh_TW", "en", "ja", "ko"};
+    return languages.indexOf(name);
 }
 
 int roomTypeArg(const QString& text) {
