@@ -74,7 +74,8 @@
 // and "chat_control" chat_menu_steps.h's, "toolbox <tool>" and
 // "tool_click <tool> <id>" tool_steps.h's, "general_settings",
 // "choose_language <index>" and "tell_camera" class_list_settings_steps.h's
-// (which also writes "language <name>" at the start); "idle" stops every timer and grab
+// (which also writes "language <name>" at the start), "read_texts <what>"
+// text_fit_steps.h's; "idle" stops every timer and grab
 // of the scripted user (writes "idle"), so that the process's CPU time is the
 // client's own, until "wake" (writes "awake"). Ends when its input closes.
 // DEMO_E2E_LANGUAGE ("zh_CN", "zh_TW", "en", "ja" or "ko") stores the UI
@@ -110,6 +111,7 @@
 #include "e2e_driver/settings_steps.h"
 #include "e2e_driver/share_steps.h"
 #include "e2e_driver/stage_steps.h"
+#include "e2e_driver/text_fit_steps.h"
 #include "e2e_driver/tool_steps.h"
 #include "e2e_driver/whiteboard_steps.h"
 #include "fixtures/screen_pictures.h"
@@ -449,6 +451,7 @@ int main(int argc, char** argv) {
     HostScript script(manager, &out, roomType, host && args.mid(5).contains("stay"),
                       [&] { return !loginPicture || pictures.closed(); });
     class_list_settings_steps::ClassListSettingsSteps classListSettings(manager, &out);
+    text_fit_steps::TextFitSteps textFit(&out, role, language.isEmpty() ? "default" : language);
     QTimer ticks;
     bool quickJoined = false;
     const auto quickJoin = [&] {
@@ -486,6 +489,7 @@ int main(int argc, char** argv) {
         demoSettings.tick();
         tools.tick();
         classListSettings.tick();
+        textFit.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -542,6 +546,8 @@ int main(int argc, char** argv) {
                 // tool_steps.h's own
             } else if (classListSettings.handle(command)) {
                 // class_list_settings_steps.h's own
+            } else if (textFit.handle(command)) {
+                // text_fit_steps.h's own
             } else if (command.startsWith("save "))
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);
