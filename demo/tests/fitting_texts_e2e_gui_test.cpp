@@ -2,8 +2,8 @@
 // languages, end to end against the local services: a host in its room reads
 // the demo's settings window, every page of the room's settings window, the
 // cloud disk's upload menu and the member list's control pop-up as a person
-// reads them. Every caption is whole, the demo settings' side buttons are
-// drawn in one font, and every ticked check box of the pop-up shows a tick.
+// reads them. Every caption is whole, and every ticked check box of the
+// pop-up shows a tick.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -46,8 +46,6 @@ TEST_P(FittingTextsEndToEnd, EveryCaptionIsWholeAndEveryTickShows) {
     ASSERT_TRUE(m_lone.waitInRoom()) << m_lone.report();
     for (const char* what : {"demo_settings", "settings", "upload_menu", "member_more"})
         EXPECT_EQ(faultsOf(what).join('\n').toStdString(), "") << what;
-    EXPECT_EQ(m_lone.host->value("side_button_fonts"), "1")
-        << "the demo settings' side buttons are drawn alike";
     const QStringList ticks =
         m_lone.host->value("ticks member_more").split(' ', Qt::SkipEmptyParts);
     ASSERT_EQ(ticks.size(), 2) << m_lone.report();

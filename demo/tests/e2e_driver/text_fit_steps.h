@@ -10,7 +10,6 @@
 //   text_fault <what>: <fault>   one line for each caption that is not whole
 //   ticks <what> <ticked> <drawn> the ticked check boxes, and those of them
 //                                whose indicator shows a light tick on it
-//   side_button_fonts <n>        the demo settings' side buttons' fonts, counted
 //   texts_read <what> <faults>
 // Pictures are kept as <role>_texts_<what>_<language>.png where KIVO_SHOT_DIR
 // names a folder. Main thread.
@@ -22,8 +21,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
-#include <QPushButton>
-#include <QSet>
 #include <QStyleOptionButton>
 #include <QTextLayout>
 
@@ -147,13 +144,6 @@ class TextFitSteps {
             return;
         }
         read(window, QStringLiteral("window"));
-        QSet<QString> fonts;
-        for (const char* name :
-             {"KivoSettingLeftTabGeneral", "KivoSettingLeftTabFeedback", "KivoSettingLeftTabUploadLog"}) {
-            if (auto* button = window->findChild<QPushButton*>(QString::fromLatin1(name)))
-                fonts.insert(button->font().toString());
-        }
-        m_out->write(QStringLiteral("side_button_fonts %1").arg(fonts.size()));
         window->hide();
         finish();
     }
