@@ -75,7 +75,8 @@
 // "tool_click <tool> <id>" tool_steps.h's, "general_settings",
 // "choose_language <index>" and "tell_camera" class_list_settings_steps.h's
 // (which also writes "language <name>" at the start), "read_texts <what>"
-// text_fit_steps.h's; "idle" stops every timer and grab
+// text_fit_steps.h's, "read_devices", "watch_preview" and "mic_test"
+// device_settings_steps.h's; "idle" stops every timer and grab
 // of the scripted user (writes "idle"), so that the process's CPU time is the
 // client's own, until "wake" (writes "awake"). Ends when its input closes.
 // DEMO_E2E_LANGUAGE ("zh_CN", "zh_TW", "en", "ja" or "ko") stores the UI
@@ -102,6 +103,7 @@
 #include "e2e_driver/class_control_steps.h"
 #include "e2e_driver/cloud_disk_steps.h"
 #include "e2e_driver/demo_settings_steps.h"
+#include "e2e_driver/device_settings_steps.h"
 #include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/record_steps.h"
 #include "e2e_driver/result_file.h"
@@ -452,6 +454,7 @@ int main(int argc, char** argv) {
                       [&] { return !loginPicture || pictures.closed(); });
     class_list_settings_steps::ClassListSettingsSteps classListSettings(manager, &out);
     text_fit_steps::TextFitSteps textFit(&out, role, language.isEmpty() ? "default" : language);
+    device_settings_steps::DeviceSettingsSteps deviceSettings(&out);
     QTimer ticks;
     bool quickJoined = false;
     const auto quickJoin = [&] {
@@ -490,6 +493,7 @@ int main(int argc, char** argv) {
         tools.tick();
         classListSettings.tick();
         textFit.tick();
+        deviceSettings.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -548,6 +552,8 @@ int main(int argc, char** argv) {
                 // class_list_settings_steps.h's own
             } else if (textFit.handle(command)) {
                 // text_fit_steps.h's own
+            } else if (deviceSettings.handle(command)) {
+                // device_settings_steps.h's own
             } else if (command.startsWith("save "))
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);
