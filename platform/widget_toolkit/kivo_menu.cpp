@@ -1,5 +1,7 @@
 #include "platform/widget_toolkit/kivo_menu.h"
 
+#include <QActionEvent>
+
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_translucency.h"
 
@@ -20,4 +22,19 @@ void KivoMenu::applyLook() {
     QString sheet;
     if (KivoThemer::instance()->queryStyleSheet(QStringLiteral("kivo_menu"), sheet))
         setStyleSheet(sheet);
+}
+
+void KivoMenu::actionEvent(QActionEvent* event) {
+    QMenu::actionEvent(event);
+    widenToItems();
+}
+
+// Before the menu pops up: popup() places it at its fixed width.
+void KivoMenu::widenToItems() {
+    if (minimumWidth() != maximumWidth())
+        return;
+    ensurePolished();
+    const int needed = sizeHint().width();
+    if (needed > width())
+        setFixedWidth(needed);
 }

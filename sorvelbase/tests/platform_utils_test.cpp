@@ -41,6 +41,17 @@ TEST_F(AppDataPathTest, ParentOfAppDataLocationWithAppNameIsCreated) {
     EXPECT_FALSE(path.endsWith(QLatin1Char('/')));
 }
 
+// A fresh home has no data folder yet: the first answer, which the settings
+// path is made of, must be the one every later call gives.
+TEST_F(AppDataPathTest, AFreshHomeGetsTheSameFolderFromTheFirstCallOn) {
+    QCoreApplication::setApplicationName(QStringLiteral("DataPathProbe"));
+    const QString dataHome = m_home.path() + QStringLiteral("/not/yet");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
+    const QString first = sorvel::GetAppDataPath();
+    EXPECT_EQ(first, dataHome + QStringLiteral("/DataPathProbe"));
+    EXPECT_EQ(sorvel::GetAppDataPath(), first);
+}
+
 TEST_F(AppDataPathTest, PropertyIsReturnedUncheckedAndUncreated) {
     const QString missing = m_home.path() + QStringLiteral("/does/not/exist");
     qApp->setProperty("UserAppDataPathPropertyName", missing);

@@ -274,7 +274,9 @@ TEST_F(SharingPiPPageTest, TheSpeakerListHasARowPerSourceAndAClickChoosesTheSpea
     page()->moreButton()->click();
     QPointer<KivoMenu> first = page()->menu();
     ASSERT_FALSE(first.isNull()) << "the more button opens the menu";
-    EXPECT_EQ(first->width(), 140);
+    // 140 at the least, and as wide as its captions ask.
+    EXPECT_GE(first->width(), 140);
+    EXPECT_GE(first->width(), first->sizeHint().width());
     page()->popupMenu();
     EXPECT_TRUE(first.isNull() || !first->isVisible()) << "one menu at a time";
     QListView* view = speakerList();

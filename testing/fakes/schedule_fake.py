@@ -30,13 +30,16 @@ query keys (platform, system_version, app_version, sdk_version, device_id,
 log_filename, client, in this order), shows the result in its title and a
 feedback form; its submit button (id "submit"), when the keys are right,
 calls feedback.uploadLog() and then feedback.callback(0) once the host's
-object "feedback" is there.
+object "feedback" is there. The page speaks the first language of the
+request's Accept-Language that it has (zh-CN, zh-TW, en, ja, ko; English
+when none), as its "lang" attribute says.
 """
 import argparse
 import hashlib
 import json
 import random
 import secrets
+import string
 import threading
 import time
 
@@ -53,25 +56,61 @@ STATUS_NOT_STARTED = 1
 STATUS_ENDED = 4
 FEEDBACK_KEYS = ["platform", "system_version", "app_version", "sdk_version", "device_id",
                  "log_filename", "client"]
-FEEDBACK_PAGE = """<!DOCTYPE html>
-<html><head><meta charset="utf-8"><title>feedback</title>
+# The page's texts, by language tag.
+FEEDBACK_TEXTS = {
+    "zh-CN": {"heading": "意见反馈", "hint": "请描述你遇到的问题", "submit": "提交",
+              "sending": "提交中…"},
+    "zh-TW": {"heading": "意見回饋", "hint": "請描述你遇到的問題", "submit": "提交",
+              "sending": "提交中…"},
+    "en": {"heading": "Feedback", "hint": "Describe what went wrong", "submit": "Submit",
+           "sending": "Sending…"},
+    "ja": {"heading": "フィードバック", "hint": "発生した問題を入力してください",
+           "submit": "送信", "sending": "送信中…"},
+    "ko": {"heading": "의견 보내기", "hint": "발생한 문제를 설명해 주세요", "submit": "제출",
+           "sending": "제출 중…"},
+}
+FEEDBACK_FALLBACK = "en"
+
+
+def feedback_language(accept_language):
+    """The page's language for an Accept-Language value: the first listed
+    that it has, by full tag, then by a Chinese script or region, then by
+    primary subtag; FEEDBACK_FALLBACK when none."""
+    for item in (accept_language or "").split(","):
+        tag = item.split(";")[0].strip().lower()
+        if not tag:
+            continue
+        for known in FEEDBACK_TEXTS:
+            if tag == known.lower():
+                return known
+        primary = tag.split("-")[0]
+        if primary == "zh":
+            traditional = any(part in ("tw", "hk", "mo", "hant") for part in tag.split("-")[1:])
+            return "zh-TW" if traditional else "zh-CN"
+        if primary in FEEDBACK_TEXTS:
+            return primary
+    return FEEDBACK_FALLBACK
+
+
+FEEDBACK_PAGE = string.Template("""<!DOCTYPE html>
+<html lang="$lang"><head><meta charset="utf-8"><title>feedback</title>
 <style>
 body { margin: 0; padding: 24px 32px; background: #ffffff; color: #1f2022;
        font: 14px sans-serif; }
 h1 { font-size: 18px; margin: 0 0 16px; }
-textarea { box-sizing: border-box; width: 100%%; height: 240px; padding: 8px;
+textarea { box-sizing: border-box; width: 100%; height: 240px; padding: 8px;
            border: 1px solid #c9ccd4; border-radius: 4px; font: inherit; resize: none; }
 button { margin-top: 16px; width: 120px; height: 32px; border: none; border-radius: 4px;
          background: #2953ff; color: #ffffff; font: inherit; }
 button:disabled { background: #a9b8ff; }
 #state { margin-top: 12px; color: #8c909b; }
 </style></head><body>
-<h1>意见反馈 · Feedback</h1>
-<textarea id="description" placeholder="请描述你遇到的问题 · Describe what went wrong"></textarea>
-<button id="submit">提交 · Submit</button>
+<h1>$heading</h1>
+<textarea id="description" placeholder="$hint"></textarea>
+<button id="submit">$submit</button>
 <div id="state"></div>
 <script>
-var expected = %s;
+var expected = $expected;
 var keys = [];
 new URLSearchParams(location.search).forEach(function (value, key) { keys.push(key); });
 var ordered = JSON.stringify(keys) === JSON.stringify(expected);
@@ -87,11 +126,19 @@ function useHost() {
 document.getElementById("submit").addEventListener("click", function () {
   if (!ordered) { document.getElementById("state").textContent = document.title; return; }
   this.disabled = true;
-  document.getElementById("state").textContent = "提交中… · Sending…";
+  document.getElementById("state").textContent = $sending_json;
   useHost();
 });
 </script></body></html>
-""" % json.dumps(FEEDBACK_KEYS)
+""")
+
+
+def feedback_page(language):
+    texts = FEEDBACK_TEXTS[language]
+    return FEEDBACK_PAGE.substitute(lang=language, heading=texts["heading"], hint=texts["hint"],
+                                    submit=texts["submit"],
+                                    sending_json=json.dumps(texts["sending"], ensure_ascii=False),
+                                    expected=json.dumps(FEEDBACK_KEYS))
 
 
 def answer(payload=None, code=0, message="ok"):
@@ -150,9 +197,11 @@ class ScheduleFake:
         return path, body, scripted
 
     def _feedback_page(self, request):
+        language = feedback_language(request.header("Accept-Language"))
         with self.lock:
-            self.bodies.append({"path": request.path, "json": None, "query": request.query})
-        return {"status": 200, "body": FEEDBACK_PAGE,
+            self.bodies.append({"path": request.path, "json": None, "query": request.query,
+                                "language": language})
+        return {"status": 200, "body": feedback_page(language),
                 "headers": {"Content-Type": "text/html"}}
 
     def _token(self, request):

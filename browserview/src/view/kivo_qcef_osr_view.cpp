@@ -271,6 +271,10 @@ bool KivoQCefOsrView::fullUpdate() const {
     return d_func()->fullUpdate;
 }
 
+void KivoQCefOsrView::setAcceptLanguageList(const QString& list) {
+    d_func()->acceptLanguageList = list;
+}
+
 KivoQCefOsrView::ViewRenderFlag KivoQCefOsrView::renderFlag() const {
     return d_func()->renderFlag;
 }
@@ -294,7 +298,7 @@ bool KivoQCefOsrView::createBrowser() {
     info.windowless = true;
     KivoQCefBrowserSettings settings;
     settings.windowless_frame_rate = KivoQCefOsrViewPrivate::windowlessFrameRate();
-    settings.accept_language_list = QStringLiteral("zh-CN");
+    settings.accept_language_list = d->acceptLanguageList;
     // Transparent only where the embedder asked for it on the surface.
     const bool translucent = d->viewport && d->viewport->testAttribute(Qt::WA_TranslucentBackground);
     settings.background_color = translucent ? 0x00000000u : 0xFFFFFFFFu;

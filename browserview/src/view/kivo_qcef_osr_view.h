@@ -26,6 +26,10 @@ class KIVO_QCEF_API KivoQCefOsrView : public KivoQCefAbstractView {
     QWidget* viewport() const;
     void enableFullUpdate(bool on);
     bool fullUpdate() const;
+    // The languages the pages are told the user reads (Accept-Language and
+    // navigator.languages), best first: "zh-CN" unless set. Taken when the
+    // browser is made, at the first load.
+    void setAcceptLanguageList(const QString& list);
     ViewRenderFlag renderFlag() const;
 
   protected:

@@ -35,6 +35,7 @@ class KIVO_QCEF_API KivoQCefOsrViewPrivate : public KivoQCefAbstractViewPrivate 
 
     QPointer<QWidget> viewport;
     bool fullUpdate = false;
+    QString acceptLanguageList = QStringLiteral("zh-CN");
     KivoQCefOsrEventTranslator* translator = nullptr;
     KivoQCefOsrView::ViewRenderFlag renderFlag;
 

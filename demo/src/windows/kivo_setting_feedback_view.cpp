@@ -4,6 +4,7 @@
 #include <QSysInfo>
 #include <QUrlQuery>
 
+#include "kivo_halla/kivo_halla.h"
 #include "settings/kivo_deployment_settings.h"
 #include "view/kivo_qcef_osr_view.h"
 #include "widgets/kivo_box_layouts.h"
@@ -71,6 +72,11 @@ QUrl KivoSettingFeedbackView::buildPageUrl() const {
 }
 
 void KivoSettingFeedbackView::load() {
+    // The page speaks the client's language: its name as a language tag.
+    const QString language =
+        QString::fromUtf8(kivo_halla::KivoHalla::instance()->language().constData());
+    if (!language.isEmpty())
+        m_view->setAcceptLanguageList(QString(language).replace(QLatin1Char('_'), QLatin1Char('-')));
     m_systemVersion = QSysInfo::productType() + QLatin1Char(' ') + QSysInfo::productVersion();
     m_logFileName = buildLogFileName(QDateTime::currentDateTime());
     m_pageUrl = buildPageUrl();

@@ -22,6 +22,9 @@ using namespace kivo_setting_names;
 
 KivoSettingWidget::KivoSettingWidget(QWidget* parent, Qt::WindowFlags flags)
     : QFrame(parent, flags) {
+    // Named before its children are made: the style sheet's rules under this
+    // name apply when they are polished, and the buttons are sized then.
+    setObjectName(QStringLiteral("svSettingWidget"));
     m_topBar = initTopBarWidget();
     m_meetingPage = initMeetingSettingWidget();
     m_customPage = initCustomizedUIWidget();
@@ -194,11 +197,13 @@ QWidget* KivoSettingWidget::initLeftBarWidget() {
     });
     m_feedback = new QPushButton(KivoWordings::m_setting_feedback, bar);
     m_feedback->setObjectName(QStringLiteral("KivoSettingLeftTabFeedback"));
-    m_feedback->setFixedSize(80, 24);
+    m_feedback->setFixedHeight(24);
+    kivo_halla_demo::fitWidthToCaption(m_feedback, 80, 12);
     connect(m_feedback, &QPushButton::clicked, this, &KivoSettingWidget::onFeedbackClicked);
     m_uploadLog = new QPushButton(KivoWordings::m_setting_upload_log, bar);
     m_uploadLog->setObjectName(QStringLiteral("KivoSettingLeftTabUploadLog"));
-    m_uploadLog->setFixedSize(80, 24);
+    m_uploadLog->setFixedHeight(24);
+    kivo_halla_demo::fitWidthToCaption(m_uploadLog, 80, 12);
     connect(m_uploadLog, &QPushButton::clicked, this, &KivoSettingWidget::uploadLog);
     auto* buttons = new KivoHBoxLayout;
     buttons->addStretch();

@@ -36,7 +36,8 @@
 //          logs in, schedules a class of TYPE (1 meeting room, the default;
 //          3 one-to-one class; 5 large class) and joins it from the list;
 //          STEP "start": clicks the large class's start button once it shows;
-//          "login_picture": logs in only after a "close_picture"
+//          "login_picture": logs in only after a "close_picture"; "stay":
+//          stays in the class list, scheduling nothing
 //        demo_e2e_driver student RESULT SHOTS ROOM_ID NICKNAME [TYPE]
 //          quick-joins ROOM_ID as a student, choosing the small class (1, the
 //          default) or the large class (5) in the login window
@@ -71,11 +72,16 @@
 // "stop_record <where>" record_steps.h's, "feedback", "feedback_submit" and
 // "upload_log" demo_settings_steps.h's, "chat_right_click", "chat_options"
 // and "chat_control" chat_menu_steps.h's, "toolbox <tool>" and
-// "tool_click <tool> <id>" tool_steps.h's; "idle" stops every timer and grab
+// "tool_click <tool> <id>" tool_steps.h's, "general_settings",
+// "choose_language <index>" and "tell_camera" class_list_settings_steps.h's
+// (which also writes "language <name>" at the start), "read_texts <what>"
+// text_fit_steps.h's, "read_devices", "watch_preview" and "mic_test"
+// device_settings_steps.h's; "idle" stops every timer and grab
 // of the scripted user (writes "idle"), so that the process's CPU time is the
 // client's own, until "wake" (writes "awake"). Ends when its input closes.
-// DEMO_E2E_LANGUAGE ("zh_CN" or "en") stores the UI language before the
-// login; the capture stand-in always shows its generated screen.
+// DEMO_E2E_LANGUAGE ("zh_CN", "zh_TW", "en", "ja" or "ko") stores the UI
+// language before the login; the capture stand-in always shows its generated
+// screen.
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -93,9 +99,11 @@
 #include "e2e_driver/camera_menu_steps.h"
 #include "e2e_driver/chat_menu_steps.h"
 #include "e2e_driver/chat_steps.h"
+#include "e2e_driver/class_list_settings_steps.h"
 #include "e2e_driver/class_control_steps.h"
 #include "e2e_driver/cloud_disk_steps.h"
 #include "e2e_driver/demo_settings_steps.h"
+#include "e2e_driver/device_settings_steps.h"
 #include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/record_steps.h"
 #include "e2e_driver/result_file.h"
@@ -105,6 +113,7 @@
 #include "e2e_driver/settings_steps.h"
 #include "e2e_driver/share_steps.h"
 #include "e2e_driver/stage_steps.h"
+#include "e2e_driver/text_fit_steps.h"
 #include "e2e_driver/tool_steps.h"
 #include "e2e_driver/whiteboard_steps.h"
 #include "fixtures/screen_pictures.h"
@@ -163,8 +172,10 @@ class HostScript {
     HostScript(KivoPreMeetingMgr* manager,
                ResultFile* out,
                int roomType,
+               bool stay,
                std::function<bool()> mayLogIn)
-        : m_manager(manager), m_out(out), m_roomType(roomType), m_mayLogIn(mayLogIn) {}
+        : m_manager(manager), m_out(out), m_roomType(roomType), m_stay(stay),
+          m_mayLogIn(mayLogIn) {}
 
     void tick() {
         const bool idle = m_manager->spinner() == nullptr || !m_manager->spinner()->isSpinning();
@@ -180,6 +191,11 @@ class HostScript {
             case 1:
                 if (list && list->isVisible() && idle) {
                     m_out->write("user " + m_manager->userId());
+                    if (m_stay) {
+                        m_out->write("class_list_stay");
+                        m_step = kStayed;
+                        break;
+                    }
                     schedule(list);
                     ++m_step;
                 }
@@ -210,9 +226,12 @@ class HostScript {
         list->findChild<QPushButton*>(button)->click();
     }
 
+    static constexpr int kStayed = -1;
+
     KivoPreMeetingMgr* m_manager;
     ResultFile* m_out;
     int m_roomType;
+    bool m_stay;
     std::function<bool()> m_mayLogIn;
     int m_step = 0;
 };
@@ -349,11 +368,8 @@ class PictureSteps {
 
 // The settings' UI language of a language name; -1 for none.
 int storedLanguage(const QString& name) {
-    if (name == QLatin1String("zh_CN"))
-        return 0;
-    if (name == QLatin1String("en"))
-        return 2;
-    return -1;
+    const QStringList languages{"zh_CN", "zh_TW", "en", "ja", "ko"};
+    return languages.indexOf(name);
 }
 
 int roomTypeArg(const QString& text) {
@@ -434,7 +450,11 @@ int main(int argc, char** argv) {
     record_steps::RecordSteps record(&out, shots, role, language.isEmpty() ? "default" : language);
     tool_steps::ToolSteps tools(&out);
     const bool loginPicture = host && args.mid(5).contains("login_picture");
-    HostScript script(manager, &out, roomType, [&] { return !loginPicture || pictures.closed(); });
+    HostScript script(manager, &out, roomType, host && args.mid(5).contains("stay"),
+                      [&] { return !loginPicture || pictures.closed(); });
+    class_list_settings_steps::ClassListSettingsSteps classListSettings(manager, &out);
+    text_fit_steps::TextFitSteps textFit(&out, role, language.isEmpty() ? "default" : language);
+    device_settings_steps::DeviceSettingsSteps deviceSettings(&out);
     QTimer ticks;
     bool quickJoined = false;
     const auto quickJoin = [&](const QString& nickname) {
@@ -471,6 +491,9 @@ int main(int argc, char** argv) {
         chatMenus.tick();
         demoSettings.tick();
         tools.tick();
+        classListSettings.tick();
+        textFit.tick();
+        deviceSettings.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -525,6 +548,12 @@ int main(int argc, char** argv) {
                 // room_switch_steps.h's own
             } else if (tools.handle(command)) {
                 // tool_steps.h's own
+            } else if (classListSettings.handle(command)) {
+                // class_list_settings_steps.h's own
+            } else if (textFit.handle(command)) {
+                // text_fit_steps.h's own
+            } else if (deviceSettings.handle(command)) {
+                // device_settings_steps.h's own
             } else if (command.startsWith("save "))
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);

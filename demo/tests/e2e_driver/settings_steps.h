@@ -53,6 +53,28 @@ inline KivoSettingsContainer* shownContainer() {
     return nullptr;
 }
 
+// Clicks the row of page `key` in the shown settings window's page list, as
+// a user does; true once that page is the current one.
+inline bool choosePage(KivoSettingsContainer* container, const QString& key) {
+    QWidget* page = container ? container->pageOf(key) : nullptr;
+    if (page == nullptr)
+        return false;
+    const int row = container->pageStack()->indexOf(page);
+    QListWidget* rows = container->pageList();
+    if (row < 0 || row >= rows->count())
+        return false;
+    const QRect area = rows->visualItemRect(rows->item(row));
+    QMouseEvent press(QEvent::MouseButtonPress, area.center(),
+                      rows->viewport()->mapToGlobal(area.center()), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(rows->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, area.center(),
+                        rows->viewport()->mapToGlobal(area.center()), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(rows->viewport(), &release);
+    return container->currentPage() == key;
+}
+
 class SettingsSteps {
   public:
     SettingsSteps(ResultFile* out, const QString& shots, const QString& role,
@@ -95,22 +117,7 @@ class SettingsSteps {
         } else if (m_step == kChooseRow) {
             KivoSettingsContainer* container = shownContainer();
             auto* page = container ? container->pageAs<KivoSettingsCameraPage>("camera") : nullptr;
-            if (page == nullptr)
-                return;
-            const int row = container->pageStack()->indexOf(page);
-            QListWidget* rows = container->pageList();
-            if (row < 0 || row >= rows->count())
-                return;
-            const QRect area = rows->visualItemRect(rows->item(row));
-            QMouseEvent press(QEvent::MouseButtonPress, area.center(),
-                              rows->viewport()->mapToGlobal(area.center()), Qt::LeftButton,
-                              Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(rows->viewport(), &press);
-            QMouseEvent release(QEvent::MouseButtonRelease, area.center(),
-                                rows->viewport()->mapToGlobal(area.center()), Qt::LeftButton,
-                                Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(rows->viewport(), &release);
-            if (container->currentPage() != QLatin1String("camera"))
+            if (page == nullptr || !choosePage(container, QStringLiteral("camera")))
                 return;
             m_page = page;
             m_out->write("settings_camera_page");

@@ -1,6 +1,8 @@
 #include "platform/strata_engine/src/audio_pump.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -31,6 +33,29 @@ using Block = std::vector<int16_t>;
 std::map<std::string, Tone>& Tones() {
     static auto* tones = new std::map<std::string, Tone>();
     return *tones;
+}
+
+// The generated microphone speaks like a voice: its loudness rises and falls
+// between half and all of the tone's over each period, so that a meter
+// following it moves. Its pitch stays the tone's.
+constexpr int kVoicePeriodSamples = kEngineSampleRate * 8 / 5;
+constexpr double kQuietestShare = 0.5;
+
+// Samples the generated microphone spoke, by tone; the audio lane only.
+std::map<std::string, int64_t>& Spoken() {
+    static auto* spoken = new std::map<std::string, int64_t>();
+    return *spoken;
+}
+
+void SpeakLikeAVoice(const std::string& id, Block* block) {
+    int64_t& position = Spoken()[id];
+    for (int16_t& sample : *block) {
+        const double phase = static_cast<double>(position % kVoicePeriodSamples) / kVoicePeriodSamples;
+        const double share =
+            kQuietestShare + (1 - kQuietestShare) * 0.5 * (1 - std::cos(2 * M_PI * phase));
+        sample = static_cast<int16_t>(sample * share);
+        ++position;
+    }
 }
 
 // The machine's microphone and speaker in use; the audio lane only.
@@ -274,6 +299,7 @@ void AudioTick() {
     } else {
         if (!ReadMachineMicrophone(job.microphone_node, &captured)) {
             FillTone("capture/" + job.tone_id, StreamPitch(job.tone_id), &captured);
+            SpeakLikeAVoice(job.tone_id, &captured);
         }
         for (int16_t& sample : captured) {
             sample = static_cast<int16_t>(sample * job.capture_volume / 100);
@@ -356,6 +382,7 @@ void MixMediaIntoSpeaker(const int16_t* samples, size_t frames, int channels, in
 
 void ForgetAudioLaneState() {
     Tones().clear();
+    Spoken().clear();
     Machine().microphone.reset();
     Machine().speaker.reset();
 }

@@ -15,6 +15,7 @@
 #include "platform/widget_toolkit/kivo_grid_layout.h"
 #include "platform/widget_toolkit/kivo_indicator_wrapper.h"
 #include "platform/widget_toolkit/kivo_local_notification_service.h"
+#include "platform/widget_toolkit/kivo_menu.h"
 #include "platform/widget_toolkit/kivo_mouse_area.h"
 #include "platform/widget_toolkit/kivo_spinner.h"
 #include "platform/widget_toolkit/kivo_switch_button.h"
@@ -34,6 +35,26 @@ void sendMouse(QWidget* target, QEvent::Type type, Qt::MouseButtons buttons) {
 void click(QWidget* target) {
     sendMouse(target, QEvent::MouseButtonPress, Qt::LeftButton);
     sendMouse(target, QEvent::MouseButtonRelease, Qt::NoButton);
+}
+
+// A menu's fixed width is the least it takes: a longer caption, added or
+// renamed, widens it to what its items ask for; short ones leave it alone.
+TEST(ToolkitWidgetsTest, AFixedWidthMenuWidensToItsLongestCaption) {
+    KivoMenu menu;
+    menu.setFixedWidth(140);
+    menu.addAction(QStringLiteral("Open"));
+    EXPECT_EQ(menu.width(), 140);
+    QAction* longer = menu.addAction(QStringLiteral("Upload Animated PowerPoint Slides Here"));
+    EXPECT_GT(menu.width(), 140);
+    EXPECT_EQ(menu.width(), menu.sizeHint().width());
+    EXPECT_EQ(menu.minimumWidth(), menu.maximumWidth()) << "still fixed";
+    const int widened = menu.width();
+    longer->setText(longer->text() + QStringLiteral(" And More"));
+    EXPECT_GT(menu.width(), widened);
+
+    KivoMenu free;
+    free.addAction(QStringLiteral("Upload Animated PowerPoint Slides Here"));
+    EXPECT_NE(free.minimumWidth(), free.maximumWidth()) << "a width nobody fixed stays free";
 }
 
 TEST(ToolkitWidgetsTest, SwitchReportsOnlyUserFlips) {

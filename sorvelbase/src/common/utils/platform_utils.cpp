@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHostInfo>
 #include <QNetworkInterface>
 #include <QStandardPaths>
@@ -27,13 +28,16 @@ QString GetAppDataPath() {
             return configured;
         }
     }
-    QDir base(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    base.cdUp();
+    // The parent by name: QDir::cdUp() stays put while the location does not
+    // exist yet, which made the first call of a fresh home answer a folder
+    // one level deeper than every later call.
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString parent = QFileInfo(QDir::cleanPath(location)).absolutePath();
     QString name = QCoreApplication::applicationName();
     if (name.isEmpty()) {
         name = QString::fromLatin1(kDefaultAppName);
     }
-    const QString path = QDir::cleanPath(base.absolutePath() + QDir::separator() + name);
+    const QString path = QDir::cleanPath(parent + QDir::separator() + name);
     QDir().mkpath(path);
     return path;
 }

@@ -134,7 +134,9 @@ void KivoSettingsAudioPage::setupUi() {
                                     &KivoSettingsAudioPage::speakerVolumeChangedRequested);
 
     auto* advanced = new QWidget(content);
-    m_advancedLabel = settings_page_parts::rowLabel(advanced);
+    // Its own row, on one line: at the rows' shared width the caption broke,
+    // leaving its last character alone below it.
+    m_advancedLabel = new QLabel(advanced);
     m_noiseSuppressCheck = checkBox(advanced);
     m_noiseSuppressTip = new KivoTipIcon(KivoWordings::m_setting_audio_noise_suppress_tip, Qt::AlignTop, advanced);
     m_noiseSuppressTip->setIconName(QString::fromLatin1(Theme::Icon::kSettingsTipInfoCircle));
@@ -173,9 +175,7 @@ void KivoSettingsAudioPage::retranslateUi() {
     setText(m_autoMutedCheck, KivoWordings::m_system_settings_mute_mic_joining);
     setText(m_speaker.label, KivoWordings::m_speaker);
     setText(m_speaker.volumeLabel, KivoWordings::m_volume);
-    if (m_advancedLabel != nullptr)
-        settings_page_parts::setRowLabelText(m_advancedLabel,
-                                             KivoWordings::m_setting_audio_advance);
+    setText(m_advancedLabel, KivoWordings::m_setting_audio_advance);
     setText(m_noiseSuppressCheck, KivoWordings::m_setting_audio_noise_suppress);
     if (m_noiseSuppressTip != nullptr)
         m_noiseSuppressTip->setTipText(KivoWordings::m_setting_audio_noise_suppress_tip);

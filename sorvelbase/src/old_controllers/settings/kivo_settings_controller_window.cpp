@@ -47,6 +47,12 @@ bool inRoom() {
     return KivoCoreService::instance()->roomService() != nullptr;
 }
 
+// Outside a room the window's device lists and preview need an engine.
+void enableEngineOutsideRoom(bool enabled) {
+    if (auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>())
+        entrance->enableEngineOutsideRoom(enabled);
+}
+
 KivoSettingsModelPrivate* privateOf(KivoSettingsModel* model) {
     return model != nullptr ? model->findChild<KivoSettingsModelPrivate*>() : nullptr;
 }
@@ -181,6 +187,8 @@ bool KivoSettingsController::onShowRequest() {
     HALLA_LINE(kTag, "entry");
     KivoSettingsModel* settings = model();
     KivoSettingsModelPrivate* d = privateOf(settings);
+    if (!inRoom())
+        enableEngineOutsideRoom(true);
     if (!inRoom() && d != nullptr) {
         d->connectDeviceSignals(false);
         d->initVirtualStreamManager();
@@ -279,6 +287,8 @@ void KivoSettingsController::onMainViewHidden() {
         if (QSharedPointer<TMemberModel> self = members->currentMember())
             model()->enableMicrophone(self->microphoneEnabled());
     }
+    if (!inRoom())
+        enableEngineOutsideRoom(false);
 }
 
 bool KivoSettingsController::eventFilter(QObject* watched, QEvent* event) {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -38,8 +39,52 @@ QWidget* scrolledContent(QWidget* page, QMargins margins) {
     return content;
 }
 
+namespace {
+
+// Tightest tracking a caption is given to stay on one line, in pixels.
+constexpr qreal kTightestTracking = -2.0;
+
+// A row's caption. One a pixel or two too wide for the rows' shared width
+// would break and leave its last character alone (Chinese and Japanese break
+// anywhere): it is drawn a touch tighter instead, in whatever font the style
+// gives it. The rows keep their width, so the fields of a page line up and fit.
+class RowLabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+
+    void keepOnOneLineIfNearlyFits() {
+        QFont font = this->font();
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+        const QMargins frame = contentsMargins();
+        const int room = maximumWidth() - frame.left() - frame.right();
+        const int overflow = QFontMetrics(font).horizontalAdvance(text()) - room;
+        if (overflow > 0 && text().size() > 1 && !text().contains(QLatin1Char(' '))) {
+            const qreal tracking = -qreal(overflow) / (text().size() - 1);
+            if (tracking >= kTightestTracking)
+                font.setLetterSpacing(QFont::AbsoluteSpacing, tracking - 0.05);
+        }
+        if (font == this->font())
+            return;
+        m_fitting = true;
+        setFont(font);
+        m_fitting = false;
+    }
+
+  protected:
+    void changeEvent(QEvent* event) override {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange && !m_fitting)
+            keepOnOneLineIfNearlyFits();
+    }
+
+  private:
+    bool m_fitting = false;
+};
+
+}  // namespace
+
 QLabel* rowLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = new RowLabel(parent);
     label->setWordWrap(true);
     // One width for every row, so that the fields of a page line up.
     label->setFixedWidth(70);
@@ -52,6 +97,8 @@ void setRowLabelText(QLabel* label, const QString& text) {
     if (!label->wordWrap())
         return;
     label->ensurePolished();
+    if (auto* row = dynamic_cast<RowLabel*>(label))
+        row->keepOnOneLineIfNearlyFits();
     const QRect lines =
         QFontMetrics(label->font())
             .boundingRect(QRect(0, 0, label->maximumWidth(), 1 << 20), Qt::TextWordWrap, text);

@@ -203,6 +203,8 @@ void TRoomEntranceService::attendSucceed(const ResponsePointer& response, bool r
         return;
     }
     m_attended = true;
+    // An engine the settings window made is the room's from now on.
+    m_engineOutsideRoom = false;
     m_streamSecretKey = m_enterRoomParam.streamSecretKey;
     const KivoGateway::RoomAttendInfo& info = attend->responseInfo();
     updateRoomConfig(info);

@@ -83,6 +83,7 @@ class TRoomEntranceService : public QObject, public ITRoomEntranceService {
     std::shared_ptr<TStrataEventHandler> strataEventHandler() const override;
     std::shared_ptr<TCustomVideoRenderDataHandler> customVideoRenderDataHandler() const override;
     std::shared_ptr<TCustomVideoCaptureHandler> customVideoCaptureHandler() const override;
+    void enableEngineOutsideRoom(bool enabled) override;
 
     // The application signature the engine is created with (the setting of
     // room_entrance_settings.h by default).
@@ -134,6 +135,7 @@ class TRoomEntranceService : public QObject, public ITRoomEntranceService {
 
     bool m_loggedIn = false;
     bool m_attended = false;
+    bool m_engineOutsideRoom = false;  // the engine is the settings window's
     bool m_inRoom = false;
     qint64 m_initConfig = 0;
     QString m_streamSecretKey;

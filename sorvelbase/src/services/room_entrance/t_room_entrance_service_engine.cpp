@@ -40,6 +40,20 @@ void TRoomEntranceService::enableStrataEngine(bool enabled, const UsingStrataEng
     emit strataEngineEnableChanged(true);
 }
 
+void TRoomEntranceService::enableEngineOutsideRoom(bool enabled) {
+    if (m_attended || m_inRoom) {
+        // A room that started meanwhile took the engine over.
+        m_engineOutsideRoom = false;
+        return;
+    }
+    if (enabled == m_engineOutsideRoom)
+        return;
+    if (enabled && KivoStrataSDK::getEngine() != nullptr)
+        return;
+    m_engineOutsideRoom = enabled;
+    enableStrataEngine(enabled, nullptr);
+}
+
 IKivoStrataEngine* TRoomEntranceService::createStrataEngine() {
     if (IKivoStrataEngine* engine = KivoStrataSDK::getEngine())
         return engine;

@@ -100,7 +100,9 @@ class TStreamService : public QObject, public ITStreamService {
     bool isPreviewing() const override { return m_previewing; }
     TStreamStatusSharedPointer queryStreamModelWithUserID(const QString& userID, bool main) override;
     TStreamStatusSharedPointer queryStreamModelWithStreamID(const QString& streamID) override;
-    TStreamStatusSharedPointer previewStreamStatus() override { return m_previewStatus; }
+    // Made on the first call outside a room: the settings window previews
+    // the camera before any room; a room replaces it with its own.
+    TStreamStatusSharedPointer previewStreamStatus() override;
     TStreamStatusSharedPointer localAuxStreamStatus() override { return m_localAuxStatus; }
     TStreamQualityHash publishStreamQualityHash() override { return m_publishQualities; }
     TStreamQualityHash playStreamQualityHash() override { return m_playQualities; }

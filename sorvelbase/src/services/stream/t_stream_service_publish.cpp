@@ -31,6 +31,12 @@ TStreamStatusSharedPointer newLocalStatus(const QString& streamID) {
 
 }  // namespace
 
+TStreamStatusSharedPointer TStreamService::previewStreamStatus() {
+    if (!m_previewStatus)
+        m_previewStatus = newLocalStatus(QString());
+    return m_previewStatus;
+}
+
 void TStreamService::setupLocalStream(const QString& roomID,
                                       const QString& userID,
                                       const QString& userName) {

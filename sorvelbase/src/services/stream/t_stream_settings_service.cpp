@@ -11,6 +11,13 @@ namespace services {
 
 using KIVO::STRATA::KivoStrataSDK;
 
+namespace {
+
+// As often as the room's own level reports.
+constexpr unsigned kSoundLevelIntervalMs = 100;
+
+}  // namespace
+
 TStreamSettingsService::TStreamSettingsService(QObject* parent) : QObject(parent) {
     if (TApplicationContext* services = TContextEngine::context(TContextEngine::kContextTypeServices)) {
         connect(services, &TApplicationContext::moduleAddInterfacesFinished, this, [this] {
@@ -38,6 +45,9 @@ void TStreamSettingsService::startMicrophoneTest() {
         return;
     HALLA_INFO << "Start microphone test...";
     engine->startPreview(nullptr, KIVO::STRATA::KivoPublishChannelAux);
+    // The meter follows the captured level: outside a room nothing else asked
+    // the engine for it.
+    engine->startSoundLevelMonitor(kSoundLevelIntervalMs);
 }
 
 void TStreamSettingsService::stopMicrophoneTest() {

@@ -71,6 +71,11 @@ class ITRoomEntranceService {
     virtual std::shared_ptr<TStrataEventHandler> strataEventHandler() const = 0;
     virtual std::shared_ptr<TCustomVideoRenderDataHandler> customVideoRenderDataHandler() const = 0;
     virtual std::shared_ptr<TCustomVideoCaptureHandler> customVideoCaptureHandler() const = 0;
+    // The settings window outside a room lists the devices and previews the
+    // camera through an engine: on, the engine is made (with the handlers
+    // above) unless one exists; off, the engine made so goes again. Nothing
+    // while a room is attended: the room's engine is the room's to end.
+    virtual void enableEngineOutsideRoom(bool) {}
 
   protected:
     virtual ~ITRoomEntranceService() = default;

@@ -1,0 +1,265 @@
+// The scripted user reads windows and menus as a person does: whether each
+// caption is whole (testing/text_fit.h) and leaves no character alone on a
+// line, and each ticked check box shows a tick. "read_texts <what>" opens, reads and closes one of:
+//   demo_settings  the demo's settings window
+//   settings       the room's settings window, page by page
+//   upload_menu    the cloud disk's upload menu (the share menu opens the
+//                  cloud disk)
+//   member_more    the member list's control pop-up (its more button)
+// and writes
+//   text_fault <what>: <fault>   one line for each caption that is not whole
+//   ticks <what> <ticked> <drawn> the ticked check boxes, and those of them
+//                                whose indicator shows a light tick on it
+//   texts_read <what> <faults>
+// Pictures are kept as <role>_texts_<what>_<language>.png where KIVO_SHOT_DIR
+// names a folder. Main thread.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QStyleOptionButton>
+#include <QTextLayout>
+
+#include "e2e_driver/result_file.h"
+#include "e2e_driver/room_watch.h"
+#include "e2e_driver/settings_steps.h"
+#include "e2e_driver/share_steps.h"
+#include "kivo_halla/kivo_halla.h"
+#include "sorvelbase/tests/support/kept_shots.h"
+#include "sorvelbase/tests/support/mouse_clicks.h"
+#include "testing/text_fit.h"
+#include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_page.h"
+#include "ui/in_room/member_list/meeting/kivo_member_list_popup_widget.h"
+#include "ui/in_room/member_list/meeting/kivo_member_list_widget.h"
+#include "windows/kivo_setting_mgr.h"
+#include "windows/kivo_setting_widget.h"
+
+namespace text_fit_steps {
+
+// Whether a ticked box's indicator carries a light tick over its fill: a
+// few light pixels among darker ones.
+inline bool showsTick(QCheckBox* box) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    const QImage picture = box->grab(indicator).toImage();
+    int light = 0;
+    int dark = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const int lightness = picture.pixelColor(x, y).lightness();
+            light += lightness > 200 ? 1 : 0;
+            dark += lightness < 170 ? 1 : 0;
+        }
+    }
+    return light > 0 && dark > light;
+}
+
+// A wrapped label whose last line holds one character alone ("音频高级设" over
+// "置"): the text of that line, else "".
+inline QString loneLastCharacter(const QLabel* label) {
+    if (!label->wordWrap() || label->textFormat() == Qt::RichText || label->text().size() < 2)
+        return QString();
+    QTextLayout layout(label->text(), label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    int lines = 0;
+    QString last;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->contentsRect().width());
+        ++lines;
+        last = label->text().mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines > 1 && last.size() == 1 ? last : QString();
+}
+
+class TextFitSteps {
+  public:
+    TextFitSteps(ResultFile* out, const QString& role, const QString& language)
+        : m_out(out), m_role(role), m_language(language) {}
+
+    bool handle(const QByteArray& command) {
+        if (!command.startsWith("read_texts "))
+            return false;
+        m_what = QString::fromUtf8(command.mid(11));
+        m_step = kOpen;
+        m_faults = 0;
+        return true;
+    }
+
+    // Every 100 ms.
+    void tick() {
+        if (m_step == kIdle)
+            return;
+        if (m_what == QLatin1String("demo_settings"))
+            readDemoSettings();
+        else if (m_what == QLatin1String("settings"))
+            readSettings();
+        else if (m_what == QLatin1String("upload_menu"))
+            readUploadMenu();
+        else if (m_what == QLatin1String("member_more"))
+            readMemberMore();
+        else
+            finish();
+    }
+
+  private:
+    enum Step { kIdle, kOpen, kWait, kRead };
+
+    void read(QWidget* root, const QString& where) {
+        QStringList faults = text_fit::faults(root, m_what + ' ' + where);
+        for (const QLabel* label : root->findChildren<QLabel*>()) {
+            const QString alone = label->isVisible() ? loneLastCharacter(label) : QString();
+            if (!alone.isEmpty())
+                faults << QStringLiteral("%1 %2: '%3' leaves '%4' alone on its last line")
+                              .arg(m_what, where, label->text(), alone);
+        }
+        for (const QString& fault : faults) {
+            m_out->write("text_fault " + fault);
+            ++m_faults;
+        }
+        sorvel_test::keepShot(root->grab().toImage(),
+                              QStringLiteral("%1_texts_%2_%3.png")
+                                  .arg(m_role, QString(m_what + '_' + where).replace(' ', '_'),
+                                       m_language));
+    }
+
+    void finish() {
+        m_out->write(QStringLiteral("texts_read %1 %2").arg(m_what).arg(m_faults));
+        m_step = kIdle;
+    }
+
+    void readDemoSettings() {
+        KivoSettingWidget* window = KivoSettingMgr::instance()->getSettingWidget();
+        if (m_step == kOpen) {
+            KivoSettingMgr::instance()->showSettingWidget();
+            m_step = kRead;
+            return;
+        }
+        read(window, QStringLiteral("window"));
+        window->hide();
+        finish();
+    }
+
+    void readSettings() {
+        if (m_step == kOpen) {
+            kivo_halla::KivoHalla::instance()->showSettingsWindow();
+            m_step = kWait;
+            m_page = 0;
+            return;
+        }
+        KivoSettingsContainer* container = settings_steps::shownContainer();
+        if (container == nullptr)
+            return;
+        QListWidget* rows = container->pageList();
+        // One page a tick: the page lays itself out once it shows.
+        if (m_step == kRead) {
+            read(container->window(), container->currentPage());
+            ++m_page;
+            m_step = kWait;
+        }
+        while (m_page < rows->count() && rows->item(m_page)->isHidden())
+            ++m_page;
+        if (m_page >= rows->count()) {
+            container->window()->hide();
+            finish();
+            return;
+        }
+        container->setCurrentPage(pageKey(container, m_page));
+        m_step = kRead;
+    }
+
+    // The key of the page in row `row` of the page list.
+    static QString pageKey(KivoSettingsContainer* container, int row) {
+        for (const QString& key :
+             {QStringLiteral("audio"), QStringLiteral("camera"), QStringLiteral("video_quality"),
+              QStringLiteral("network"), QStringLiteral("record"), QStringLiteral("accessibility"),
+              QStringLiteral("statistics"), QStringLiteral("watermark"), QStringLiteral("security"),
+              QStringLiteral("about")}) {
+            if (container->pageStack()->indexOf(container->pageOf(key)) == row)
+                return key;
+        }
+        return QString();
+    }
+
+    void readUploadMenu() {
+        if (m_step == kOpen) {
+            if (share_steps::clickShareMenuItem(QStringLiteral("room_share__coursewares_disk"),
+                                                &m_menuOpened))
+                m_step = kWait;
+            return;
+        }
+        if (m_step == kWait) {
+            auto* page = room_watch::shownOfType<sorvel::inroom::ui::TCoursewareListPage>();
+            auto* button = page ? page->findChild<QAbstractButton*>("list_upload_button") : nullptr;
+            if (button == nullptr || !button->isVisible() || !page->isEnabled())
+                return;
+            sorvel_test::leftClick(button);
+            m_step = kRead;
+            return;
+        }
+        QMenu* menu = room_watch::shownMenu();
+        if (menu == nullptr)
+            return;
+        read(menu, QStringLiteral("menu"));
+        menu->hide();
+        if (QWidget* disk = room_watch::findShown(QStringLiteral("courseware_disk"))) {
+            if (auto* close = disk->findChild<QAbstractButton*>("title_close_button"))
+                close->click();
+        }
+        finish();
+    }
+
+    void readMemberMore() {
+        if (m_step == kOpen) {
+            if (auto* members = room_watch::findShown<QAbstractButton>("member")) {
+                members->click();
+                m_step = kWait;
+            }
+            return;
+        }
+        if (m_step == kWait) {
+            auto* list = room_watch::shownOfType<KivoMemberListWidget>();
+            if (list == nullptr || !list->moreBtn()->isVisible())
+                return;
+            sorvel_test::leftClick(list->moreBtn());
+            m_step = kRead;
+            return;
+        }
+        auto* popup = room_watch::shownOfType<KivoMemberListPopupWidget>();
+        if (popup == nullptr)
+            return;
+        read(popup, QStringLiteral("pop-up"));
+        int ticked = 0;
+        int drawn = 0;
+        for (QCheckBox* box : popup->findChildren<QCheckBox*>()) {
+            if (!box->isChecked())
+                continue;
+            ++ticked;
+            drawn += showsTick(box) ? 1 : 0;
+        }
+        m_out->write(QStringLiteral("ticks %1 %2 %3").arg(m_what).arg(ticked).arg(drawn));
+        popup->hide();
+        if (auto* members = room_watch::findShown<QAbstractButton>("member"))
+            members->click();
+        finish();
+    }
+
+    ResultFile* m_out;
+    QString m_role;
+    QString m_language;
+    QString m_what;
+    Step m_step = kIdle;
+    int m_faults = 0;
+    int m_page = 0;
+    bool m_menuOpened = false;
+};
+
+}  // namespace text_fit_steps

@@ -1,0 +1,63 @@
+// Texts and controls that fit, on a demo client in each of the five
+// languages, end to end against the local services: a host in its room reads
+// the demo's settings window, every page of the room's settings window, the
+// cloud disk's upload menu and the member list's control pop-up as a person
+// reads them. Every caption is whole, and every ticked check box of the
+// pop-up shows a tick.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <ostream>
+#include <string>
+
+#include "fixtures/lone_host.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+
+class FittingTextsEndToEnd : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(m_lone.start({}, GetParam())); }
+    void TearDown() override { m_lone.stop(); }
+
+    // Reads `what` and answers its faults, one line each.
+    QStringList faultsOf(const QString& what) {
+        demo_test::ScriptedUser& host = *m_lone.host;
+        host.process->WriteLine("read_texts " + what.toStdString());
+        EXPECT_TRUE(kivo_testing::waitUntil(
+            [&] { return !host.value("texts_read " + what).isEmpty(); }, kDeadlineMs))
+            << what.toStdString() << ": " << m_lone.report();
+        QStringList faults;
+        for (const QString& fault : host.values("text_fault")) {
+            if (fault.startsWith(what + ' '))
+                faults << fault;
+        }
+        return faults;
+    }
+
+    demo_test::LoneHost m_lone;
+};
+
+TEST_P(FittingTextsEndToEnd, EveryCaptionIsWholeAndEveryTickShows) {
+    ASSERT_TRUE(m_lone.waitInRoom()) << m_lone.report();
+    for (const char* what : {"demo_settings", "settings", "upload_menu", "member_more"})
+        EXPECT_EQ(faultsOf(what).join('\n').toStdString(), "") << what;
+    const QStringList ticks =
+        m_lone.host->value("ticks member_more").split(' ', Qt::SkipEmptyParts);
+    ASSERT_EQ(ticks.size(), 2) << m_lone.report();
+    EXPECT_GT(ticks.at(0).toInt(), 0) << "a room allows something from the start";
+    EXPECT_EQ(ticks.at(1), ticks.at(0)) << "each ticked box shows its tick";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages,
+                         FittingTextsEndToEnd,
+                         ::testing::Values("zh_CN", "zh_TW", "en", "ja", "ko"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+}  // namespace

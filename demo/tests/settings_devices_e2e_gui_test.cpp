@@ -1,0 +1,90 @@
+// The devices of the room's settings window on a demo client, end to end
+// against the local services: opened from the class list before any room,
+// its lists hold the engine stand-in's cameras, microphones and speakers as
+// in a room, no notice says a device is missing, the camera preview moves,
+// and the microphone test's meter rises and falls with the stand-in
+// microphone's sound; in a room the meter moves the same way.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+#include "fixtures/lone_host.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+
+// Whether the meter, while it shows a sound, goes up and then down again, or
+// down and then up: its zeros (before the test starts, after it stops) do
+// not count.
+bool risesAndFalls(const QStringList& values) {
+    QList<int> sounding;
+    for (const QString& value : values) {
+        if (value.toInt() > 0)
+            sounding << value.toInt();
+    }
+    bool rose = false;
+    bool fell = false;
+    bool turned = false;
+    for (int i = 1; i < sounding.size(); ++i) {
+        const int step = sounding.at(i) - sounding.at(i - 1);
+        if ((step > 0 && fell) || (step < 0 && rose))
+            turned = true;
+        rose = rose || step > 0;
+        fell = fell || step < 0;
+    }
+    return turned;
+}
+
+class SettingsDevicesEndToEnd : public ::testing::Test {
+  protected:
+    void TearDown() override { m_lone.stop(); }
+    demo_test::ScriptedUser& host() { return *m_lone.host; }
+    std::string report() const { return m_lone.report(); }
+
+    void expectTheMeterRisesAndFalls() {
+        host().process->WriteLine("mic_test");
+        EXPECT_TRUE(kivo_testing::waitUntil(
+            [&] { return risesAndFalls(host().values("meter")); }, kDeadlineMs))
+            << report();
+    }
+
+    demo_test::LoneHost m_lone;
+};
+
+TEST_F(SettingsDevicesEndToEnd, BeforeAnyRoomTheDevicesShowThePreviewMovesAndTheMeterFollows) {
+    ASSERT_NO_FATAL_FAILURE(m_lone.start({"1", "stay"}, "en"));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host().has("class_list_stay"); }, kDeadlineMs))
+        << report();
+    host().process->WriteLine("general_settings");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host().has("general_settings_shown"); },
+                                        kDeadlineMs))
+        << report();
+    host().process->WriteLine("read_devices");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !host().value("devices").isEmpty(); },
+                                        kDeadlineMs))
+        << report();
+    const QStringList rows = host().value("devices").split(' ');
+    ASSERT_EQ(rows.size(), 3) << report();
+    for (const QString& count : rows)
+        EXPECT_GT(count.toInt(), 0) << report();
+
+    host().process->WriteLine("watch_preview");
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return host().has("preview_moves 5"); }, kDeadlineMs))
+        << report();
+    expectTheMeterRisesAndFalls();
+    EXPECT_EQ(host().values("device_notice"), QStringList()) << report();
+}
+
+TEST_F(SettingsDevicesEndToEnd, InARoomTheMeterFollowsTheMicrophone) {
+    ASSERT_NO_FATAL_FAILURE(m_lone.start({}, "en"));
+    ASSERT_TRUE(m_lone.waitInRoom()) << report();
+    expectTheMeterRisesAndFalls();
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// Settings chosen on a demo client survive its restart, end to end against
+// the local services: one home, started twice, the first time with no data
+// folder at all as on a new user's machine. The language is chosen where a
+// user chooses it before any room (class list, name menu, settings, general
+// settings, accessibility) and the restart it asks for is confirmed; the
+// camera is chosen in the first room's settings window.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "fixtures/scripted_user.h"
+#include "testing/fake_service.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+
+// One home whose client is started again and again on the same services.
+class SettingsRestartEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_root.isValid());
+        ASSERT_NO_FATAL_FAILURE(startServices());
+        m_shots = QCoreApplication::applicationDirPath() + "/../e2e";
+        QDir().mkpath(m_shots);
+    }
+
+    // Fresh services (the last ones stop first): a new start finds no class
+    // of an earlier run in its list.
+    void startServices() {
+        m_services.reset();
+        ++m_servicesStarted;
+        m_settings = m_root.filePath(QStringLiteral("settings-%1.json").arg(m_servicesStarted));
+        const QString tls = m_root.filePath(QStringLiteral("tls-%1").arg(m_servicesStarted));
+        m_services = std::make_unique<kivo::testing::FakeService>(
+            "local_services",
+            std::vector<std::string>{"--tls", tls.toStdString(), "--settings",
+                                     m_settings.toStdString()});
+        ASSERT_TRUE(m_services->running()) << m_services->error();
+        const QJsonObject ports =
+            QJsonDocument::fromJson(QByteArray::fromStdString(m_services->firstLine())).object();
+        m_relay = QStringLiteral("127.0.0.1:%1").arg(ports.value("relay").toInt());
+    }
+
+    // The host in the same home as before, its result file started afresh:
+    // the last run's lines are gone before the new program writes its own.
+    demo_test::ScriptedUser& start(const std::vector<std::string>& steps) {
+        QFile::remove(m_root.filePath("host.result"));
+        std::vector<std::string> args{"1"};
+        args.insert(args.end(), steps.begin(), steps.end());
+        m_host = std::make_unique<demo_test::ScriptedUser>("host", m_root, m_settings, m_relay,
+                                                           m_shots, args);
+        return *m_host;
+    }
+    std::string report() const { return m_host->report().toStdString(); }
+
+    QTemporaryDir m_root;  // first in, last out: the others write into it
+    int m_servicesStarted = 0;
+    QString m_settings;
+    QString m_relay;
+    QString m_shots;
+    std::unique_ptr<kivo::testing::FakeService> m_services;
+    std::unique_ptr<demo_test::ScriptedUser> m_host;
+};
+
+struct Choice {
+    int index;             // in the language list
+    const char* language;  // the library's name of it
+};
+
+void PrintTo(const Choice& choice, std::ostream* out) {
+    *out << choice.language;
+}
+
+class LanguageRestartEndToEnd : public SettingsRestartEndToEnd,
+                                public ::testing::WithParamInterface<Choice> {};
+
+TEST_P(LanguageRestartEndToEnd, TheLanguageChosenBeforeTheFirstRoomIsTheOneTheRestartLoads) {
+    demo_test::ScriptedUser& first = start({"stay"});
+    ASSERT_TRUE(first.process->started()) << first.process->error();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return first.has("class_list_stay"); }, kDeadlineMs))
+        << report();
+    ASSERT_NE(first.value("language"), GetParam().language) << report();
+    first.process->WriteLine("general_settings");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return first.has("general_settings_shown"); },
+                                        kDeadlineMs))
+        << report();
+    first.process->WriteLine("choose_language " + std::to_string(GetParam().index));
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return first.has(QStringLiteral("language_confirmed %1").arg(GetParam().index)); },
+        kDeadlineMs))
+        << report();
+    // The confirmed restart ends the program by itself, cleanly.
+    first.stop();
+
+    demo_test::ScriptedUser& second = start({"stay"});
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !second.value("language").isEmpty(); },
+                                        kDeadlineMs))
+        << report();
+    EXPECT_EQ(second.value("language"), GetParam().language) << report();
+    second.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices,
+                         LanguageRestartEndToEnd,
+                         ::testing::Values(Choice{1, "zh_TW"}, Choice{3, "ja"}),
+                         [](const ::testing::TestParamInfo<Choice>& info) {
+                             return std::string(info.param.language);
+                         });
+
+TEST_F(SettingsRestartEndToEnd, TheCameraChosenInTheFirstRoomIsTheOneTheRestartUses) {
+    demo_test::ScriptedUser& first = start({});
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return first.has("join 0"); }, kDeadlineMs))
+        << report();
+    first.process->WriteLine("settings_camera");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return first.lastValue("settings_preview") == "180"; },
+                                        kDeadlineMs))
+        << report();
+    first.stop();
+
+    ASSERT_NO_FATAL_FAILURE(startServices());
+    demo_test::ScriptedUser& second = start({});
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return second.has("join 0"); }, kDeadlineMs))
+        << report();
+    second.process->WriteLine("tell_camera");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !second.value("camera_current").isEmpty(); },
+                                        kDeadlineMs))
+        << report();
+    EXPECT_EQ(second.value("camera_current"), "Stand-in Camera 2") << report();
+    second.stop();
+}
+
+}  // namespace
