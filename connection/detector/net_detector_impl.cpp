@@ -266,8 +266,8 @@ void NetDetectorImpl::Deliver(Table<Probe>* table,
     // probe under the same key from this one.
     if (it == table->end() || it->second->id != delivery.id)
         return;
-    // Held until the end: the entry stays pending while it is told and
-    // reported, and is removed last.
+    // The entry stays pending while it is told and reported, and is removed
+    // last.
     auto info = it->second;
     LogOutcome(delivery, code);
 
@@ -310,10 +310,9 @@ void NetDetectorImpl::Deliver(Table<Probe>* table,
         KivoDetectReportDelegate delegate = report_;
         delegate(report);
     }
-    // Looked up again: a callback may have stopped or replaced the entry.
-    auto done = table->find(delivery.key);
-    if (done != table->end() && done->second == info)
-        table->erase(done);
+    // Still the same entry: whatever a callback or the delegate asks of the
+    // detector is posted and runs after this.
+    table->erase(it);
 }
 
 // --- stops and the delegate -----------------------------------------------------

@@ -437,6 +437,7 @@ TEST_F(NetDetectorTest, AnOutcomeIsLoggedToldAndReportedBeforeAnUnInitFromItsCal
     EXPECT_TRUE(logged_first);
     EXPECT_FALSE(reported_first);
     EXPECT_FALSE(cleared_inside);
+    EXPECT_TRUE(ConnLogCapture::Has("[NetDetectorImpl::UnInit] begin"));
     // The delivery under way still reached the delegate.
     EXPECT_EQ(1u, reports.count());
     EXPECT_EQ(1, ConnLogCapture::Count(logged));

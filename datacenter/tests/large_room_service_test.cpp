@@ -97,6 +97,16 @@ TEST_F(LargeRoomServiceTest, RoomEndingCodesAreAnsweredThenEndTheRoom) {
               "{\"data\":{\"meeting_id\":0,\"room_id\":0}}");
 }
 
+// A reply that cannot be decrypted is answered with its own text, quotes
+// escaped and line feeds gone, and logged with that text.
+TEST_F(LargeRoomServiceTest, AnUndecryptableReplyIsAnsweredWithItsText) {
+    dc_test::LibraryLogCapture& log = dc_test::LibraryLogCapture::Install();
+    log.Clear();
+    ASSERT_TRUE(fake().Script("/large_room/raise_hand", {R"({"raw":"a\"b\nc"})"}));
+    EXPECT_EQ(Call("/large_room/raise_hand", "{}"), R"({"ret":{"code":-103,"message":"a\"bc"}})");
+    EXPECT_EQ(log.CountAt(4, "failed to decrypted : a\"b"), 1);
+}
+
 // The module's own fetches (seq 0) answer nobody, also when they fail: the
 // application would take such an answer for a notification.
 TEST_F(LargeRoomServiceTest, FailedOwnFetchesAreLoggedButNotAnswered) {

@@ -187,21 +187,26 @@ TEST_F(LiveRoomTest, ReplyOutcomesAreLoggedWithTheLiveRoomsTextsAndLevels) {
     dc_test::LibraryLogCapture& log = dc_test::LibraryLogCapture::Install();
     const int kInfo = 2;
     const int kError = 4;
+    // Each with a line of the large room's form that must not come.
     const struct {
         std::string entry;
         int level;
         std::string line;
+        std::string not_line;
     } cases[] = {
-        {"{\"code\":0}", kInfo, "receive content: {"},
-        {"{\"code\":17,\"message\":\"busy\"}", kInfo, "receive content: {"},
-        {"{\"code\":22}", kInfo, "receive content: {"},
-        {"{\"code\":10010}", kInfo, "receive content: {"},
-        {"{\"code\":10013}", kInfo, "receive content: {"},
-        {"{\"code\":20001,\"message\":\"no\"}", kError, "json ret code != 0, {"},
-        {"{\"raw\":\"<html>\"}", kError, "failed to decrypted"},
+        {"{\"code\":0}", kInfo, "receive content: {", "json ret code"},
+        {"{\"code\":17,\"message\":\"busy\"}", kInfo, "receive content: {",
+         "json ret code != 0,17("},
+        {"{\"code\":22}", kInfo, "receive content: {", "json ret code != 0,22("},
+        {"{\"code\":10010}", kInfo, "receive content: {", "json ret code != 0,10010("},
+        {"{\"code\":10013}", kInfo, "receive content: {", "json ret code != 0,10013("},
+        {"{\"code\":20001,\"message\":\"no\"}", kError, "json ret code != 0, {",
+         "json ret code != 0,20001("},
+        {"{\"raw\":\"<html>\"}", kError, "failed to decrypted", "failed to decrypted :"},
         // A session code: the application-error line alone. Last, as it
         // resets the room service.
-        {"{\"code\":13,\"message\":\"m\"}", kError, "json ret code = 13 , receive content: "},
+        {"{\"code\":13,\"message\":\"m\"}", kError, "json ret code = 13 , receive content: ",
+         "json ret code != 0"},
     };
     for (const auto& c : cases) {
         log.Clear();
@@ -213,9 +218,8 @@ TEST_F(LiveRoomTest, ReplyOutcomesAreLoggedWithTheLiveRoomsTextsAndLevels) {
         EXPECT_EQ(log.CountAt(c.level == kInfo ? kError : kInfo, tag), 0) << c.entry;
         EXPECT_EQ(log.Count(tag), 1) << c.entry;
         EXPECT_TRUE(log.Contains(c.line)) << c.entry;
+        EXPECT_FALSE(log.Contains(c.not_line)) << c.entry;
     }
-    // Without the text of the undecryptable reply.
-    EXPECT_EQ(log.Count("failed to decrypted :"), 0);
 }
 
 // The key-role change handling asks for a user's information on the main
@@ -233,6 +237,15 @@ TEST_F(LiveRoomTest, AnInternalUserInfoCallOnTheMainTaskSendsBeforeItReturns) {
     });
     EXPECT_TRUE(under_way);
     ASSERT_TRUE(WaitForRequests("/live_room/get_user_info", 1));
+    // Other handlers called on the main task still only queue their request.
+    bool relay_under_way = true;
+    uint32_t relay = 0;
+    OnMain([&] {
+        relay = Live().StartLive("/live_room/start_live", "");
+        relay_under_way = log.Contains("StartLive, seq: " + std::to_string(relay) + ", content: ");
+    });
+    EXPECT_FALSE(relay_under_way);
+    EXPECT_EQ(recorder().AnswersOf(relay).size(), 1u);
     EXPECT_EQ(fake().LastTo("/live_room/get_user_info").Raw("target_uid"), "5");
     // A router call from another thread is still only queued and answered.
     const std::string answer = Call("/live_room/get_user_info", "{\"target_uid\":6}");
