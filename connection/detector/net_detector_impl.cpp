@@ -15,7 +15,6 @@ namespace CONNECTION {
 namespace {
 
 const char kTag[] = "NetDetectImpl";
-constexpr int kUnInitWaitMs = 2000;
 
 bool UsablePort(int32_t port) {
     return port > 0 && port <= 65535;
@@ -64,20 +63,19 @@ void NetDetectorImpl::UnInit() {
     syslog_ex(1, kivolog_notice, kTag, __LINE__, "[NetDetectorImpl::UnInit] begin");
     if (!base_)
         return;
+    // Posted, not waited for: jobs queued before it still run, and a caller
+    // on the net task (a callback) is not cut off mid-delivery.
     std::weak_ptr<NetDetectorImpl> weak = shared_from_this();
-    KIVO::BASE::CKivoQueueRunner::SyncRunWait(
-        base_->GetQueueRunner(),
-        [weak] {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            syslog_ex(1, kivolog_notice, kTag, __LINE__, "[NetDetectorImpl::UnInit] enter");
-            self->tcp_.clear();
-            self->udp_.clear();
-            self->http_.clear();
-            self->report_ = nullptr;
-        },
-        base_->GetNetTask(), kUnInitWaitMs);
+    Post([weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        syslog_ex(1, kivolog_notice, kTag, __LINE__, "[NetDetectorImpl::UnInit] enter");
+        self->tcp_.clear();
+        self->udp_.clear();
+        self->http_.clear();
+        self->report_ = nullptr;
+    });
     base_->RemoveModuleRef(kKivoModuleNetDetect);
 }
 
@@ -227,28 +225,39 @@ void NetDetectorImpl::Deliver(const Delivery& delivery,
                               const std::shared_ptr<DetectProbeResult>& record) {
     switch (delivery.kind) {
         case Kind::kTcp:
-            if (Deliver(&tcp_, delivery, code, record))
-                syslog_ex(1, kivolog_notice, kTag, __LINE__,
-                          "[NetDetectorImpl::NotifyTCPDetectResult] key %s, error %d",
-                          delivery.key.c_str(), code);
+            Deliver(&tcp_, delivery, code, record);
             break;
         case Kind::kUdp:
-            if (Deliver(&udp_, delivery, code, record))
-                syslog_ex(1, kivolog_notice, kTag, __LINE__,
-                          "[NetDetectorImpl::NotifyUDPDetectResult] key %s, error %d",
-                          delivery.key.c_str(), code);
+            Deliver(&udp_, delivery, code, record);
             break;
         case Kind::kHttp:
-            if (Deliver(&http_, delivery, code, record))
-                syslog_ex(1, kivolog_notice, kTag, __LINE__,
-                          "[NetDetectorImpl::NotifyHTTPDetectResult] detectUrl: %s, error: %d",
-                          delivery.key.c_str(), code);
+            Deliver(&http_, delivery, code, record);
+            break;
+    }
+}
+
+void NetDetectorImpl::LogOutcome(const Delivery& delivery, int32_t code) {
+    switch (delivery.kind) {
+        case Kind::kTcp:
+            syslog_ex(1, kivolog_notice, kTag, __LINE__,
+                      "[NetDetectorImpl::NotifyTCPDetectResult] key %s, error %d",
+                      delivery.key.c_str(), code);
+            break;
+        case Kind::kUdp:
+            syslog_ex(1, kivolog_notice, kTag, __LINE__,
+                      "[NetDetectorImpl::NotifyUDPDetectResult] key %s, error %d",
+                      delivery.key.c_str(), code);
+            break;
+        case Kind::kHttp:
+            syslog_ex(1, kivolog_notice, kTag, __LINE__,
+                      "[NetDetectorImpl::NotifyHTTPDetectResult] detectUrl: %s, error: %d",
+                      delivery.key.c_str(), code);
             break;
     }
 }
 
 template <class Probe>
-bool NetDetectorImpl::Deliver(Table<Probe>* table,
+void NetDetectorImpl::Deliver(Table<Probe>* table,
                               const Delivery& delivery,
                               int32_t code,
                               const std::shared_ptr<DetectProbeResult>& record) {
@@ -256,9 +265,11 @@ bool NetDetectorImpl::Deliver(Table<Probe>* table,
     // Gone after a stop, UnInit or (HTTP) a replacement; the id tells a newer
     // probe under the same key from this one.
     if (it == table->end() || it->second->id != delivery.id)
-        return false;
+        return;
+    // The entry stays pending while it is told and reported, and is removed
+    // last.
     auto info = it->second;
-    table->erase(it);
+    LogOutcome(delivery, code);
 
     auto result = std::make_shared<KivoNetDetectResult>();
     result->request_id = delivery.id;
@@ -299,7 +310,9 @@ bool NetDetectorImpl::Deliver(Table<Probe>* table,
         KivoDetectReportDelegate delegate = report_;
         delegate(report);
     }
-    return true;
+    // Still the same entry: whatever a callback or the delegate asks of the
+    // detector is posted and runs after this.
+    table->erase(it);
 }
 
 // --- stops and the delegate -----------------------------------------------------

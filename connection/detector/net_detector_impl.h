@@ -35,7 +35,8 @@ class NetDetectorImpl : public INetDetector, public std::enable_shared_from_this
     ~NetDetectorImpl() override;
 
     void Init() override;
-    // Forgets every pending probe (no callback, no report) and the delegate.
+    // Posts the forgetting of every pending probe (no callback, no report)
+    // and of the delegate; returns without waiting for it.
     void UnInit() override;
     uint32_t StartTCPDetect(const KivoNetDetectRequest& request,
                             const KivoNetDetectCallback& callback) override;
@@ -79,9 +80,12 @@ class NetDetectorImpl : public INetDetector, public std::enable_shared_from_this
     DetectProbeCallback ProbeCallback(const Delivery& delivery);
     void Deliver(const Delivery& delivery, int32_t code,
                  const std::shared_ptr<DetectProbeResult>& record);
+    // Logs, calls back, reports, then removes the entry; nothing when the
+    // entry is gone (stopped, replaced, UnInit).
     template <class Probe>
-    bool Deliver(Table<Probe>* table, const Delivery& delivery, int32_t code,
+    void Deliver(Table<Probe>* table, const Delivery& delivery, int32_t code,
                  const std::shared_ptr<DetectProbeResult>& record);
+    static void LogOutcome(const Delivery& delivery, int32_t code);
     template <class Probe>
     static void Stop(Table<Probe>* table, uint32_t id);
 

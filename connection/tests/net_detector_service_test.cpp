@@ -403,6 +403,46 @@ TEST_F(NetDetectorTest, ReportsComeForTcpWhenAskedNeverForUdpAndNotAfterAStop) {
     EXPECT_EQ(1u, udp.count());
 }
 
+// An outcome is logged, handed to the callback, reported and only then
+// forgotten; an UnInit from the callback is queued behind that delivery.
+TEST_F(NetDetectorTest, AnOutcomeIsLoggedToldAndReportedBeforeAnUnInitFromItsCallback) {
+    Reports reports;
+    detector_->SetReportDetectDelegate(reports.Callback());
+    KivoNetDetectRequest request = Request(1);
+    request.need_report = true;
+    const std::string logged = "[NetDetectorImpl::NotifyTCPDetectResult] key 127.0.0.1:" +
+                               std::to_string(fake_.port()) + ", error 0";
+    const std::string cleared = "[NetDetectorImpl::UnInit] enter";
+    std::mutex mutex;
+    bool logged_first = false;
+    bool reported_first = true;
+    bool cleared_inside = true;
+    Outcomes outcomes;
+    KivoNetDetectCallback record = outcomes.Callback();
+    auto detector = detector_;
+    ASSERT_NE(0u, detector_->StartTCPDetect(
+                      request, [&, record, detector](const std::shared_ptr<KivoNetDetectResult>& r) {
+                          {
+                              std::lock_guard<std::mutex> lock(mutex);
+                              logged_first = ConnLogCapture::Has(logged);
+                              reported_first = reports.count() > 0;
+                              detector->UnInit();
+                              cleared_inside = ConnLogCapture::Has(cleared);
+                          }
+                          record(r);
+                      }));
+    ASSERT_TRUE(outcomes.Wait());
+    ASSERT_TRUE(ConnLogCapture::WaitFor(cleared, 15000));
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_TRUE(logged_first);
+    EXPECT_FALSE(reported_first);
+    EXPECT_FALSE(cleared_inside);
+    EXPECT_TRUE(ConnLogCapture::Has("[NetDetectorImpl::UnInit] begin"));
+    // The delivery under way still reached the delegate.
+    EXPECT_EQ(1u, reports.count());
+    EXPECT_EQ(1, ConnLogCapture::Count(logged));
+}
+
 TEST_F(NetDetectorTest, BadRequestsAreRefusedAtOnce) {
     Outcomes outcomes;
     KivoNetDetectRequest request = Request(1);

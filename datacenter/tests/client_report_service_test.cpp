@@ -165,6 +165,7 @@ namespace {
 TEST(LibraryClientReportTest, RefusedBeforeTheLibraryIsInitialised) {
     ASSERT_FALSE(KIVO::KivoHallaDCImpl::Instance().IsInited());
     EXPECT_EQ(KIVO::LibraryClientReport().ClientReport("{}"), 0u);
+    EXPECT_EQ(KIVO::KivoHallaDCImpl::Instance().ClientReport("{}"), 0u);
 }
 
 }  // namespace

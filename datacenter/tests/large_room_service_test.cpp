@@ -2,6 +2,7 @@
 // refusals, the relayed requests, the attend login with the gateway's
 // result and the online-user search, the watchdog, the user reads and the
 // pushed room data.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,49 @@ TEST_F(LargeRoomServiceTest, RoomEndingCodesAreAnsweredThenEndTheRoom) {
     ASSERT_TRUE(WaitForNotes("/large_room/notify_user_offline", 1));
     EXPECT_EQ(Notes("/large_room/notify_user_offline")[0],
               "{\"data\":{\"meeting_id\":0,\"room_id\":0}}");
+}
+
+// A reply that cannot be decrypted is answered with its own text, quotes
+// escaped and line feeds gone, and logged with that text.
+TEST_F(LargeRoomServiceTest, AnUndecryptableReplyIsAnsweredWithItsText) {
+    dc_test::LibraryLogCapture& log = dc_test::LibraryLogCapture::Install();
+    log.Clear();
+    ASSERT_TRUE(fake().Script("/large_room/raise_hand", {R"({"raw":"a\"b\nc"})"}));
+    EXPECT_EQ(Call("/large_room/raise_hand", "{}"), R"({"ret":{"code":-103,"message":"a\"bc"}})");
+    EXPECT_EQ(log.CountAt(4, "failed to decrypted : a\"b"), 1);
+}
+
+// The module's own fetches (seq 0) answer nobody, also when they fail: the
+// application would take such an answer for a notification.
+TEST_F(LargeRoomServiceTest, FailedOwnFetchesAreLoggedButNotAnswered) {
+    dc_test::LibraryLogCapture& log = dc_test::LibraryLogCapture::Install();
+    const struct {
+        const char* api;
+        const char* tag;
+        std::string entry;
+        std::function<void(uint32_t seq)> fetch;
+    } cases[] = {
+        {"/large_room/get_room_info", "GetRoomInfo", "{\"code\":7,\"message\":\"x\"}",
+         [](uint32_t seq) { Module().GetRoomInfo(seq, false); }},
+        {"/large_room/get_attendee_list", "GetAttendeeList", "{\"status\":500}",
+         [](uint32_t seq) { Module().GetAttendeeList(seq, true); }},
+        {"/large_room/get_user_info", "GetUserInfo", "{\"code\":7,\"message\":\"x\"}",
+         [](uint32_t seq) { Module().GetUserInfo("", seq, true); }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(fake().Script(c.api, {c.entry}));
+        for (uint32_t seq : {0u, 4242u}) {
+            log.Clear();
+            recorder().Clear();
+            OnMain([&] { c.fetch(seq); });
+            const std::string line = std::string(c.tag) + ", uSeq: " + std::to_string(seq) + ",";
+            ASSERT_TRUE(log.WaitFor(line, 10000)) << c.api;
+            dc_startup::DrainMainTask();
+            // Seq 0 would show as a notification under the API name.
+            EXPECT_EQ(Notes(c.api).size(), 0u) << c.api << " seq " << seq;
+            EXPECT_EQ(recorder().AnswersOf(seq, 0).size(), seq == 0 ? 0u : 1u) << c.api;
+        }
+    }
 }
 
 TEST_F(LargeRoomServiceTest, AttendLoginGatewayResultAndOnlineSearch) {

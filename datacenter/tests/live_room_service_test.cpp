@@ -76,8 +76,11 @@ TEST_F(LiveRoomTest, RelaySendsCallerParametersWithTheRoomIdentity) {
     EXPECT_EQ(sent.Text("room_id"), "98765");
 }
 
-TEST_F(LiveRoomTest, RoomInformationAndPermissionHandlersSendUnderTheNameTheyAreCalledWith) {
+// Every relay is a handler of its own name, reached by the router under each
+// API name it serves and posting to exactly that path.
+TEST_F(LiveRoomTest, RelayHandlersSendUnderTheNameTheyAreCalledWith) {
     EnterAs(1);
+    OnMain([] { Live().UpdateRequestJoinLiveListSeq(41, true, true); });
     dc_test::LibraryLogCapture& log = dc_test::LibraryLogCapture::Install();
     using Handler = uint32_t (KivoHallaLive::*)(const std::string&, const std::string&);
     const struct {
@@ -85,15 +88,42 @@ TEST_F(LiveRoomTest, RoomInformationAndPermissionHandlersSendUnderTheNameTheyAre
         const char* api;
         const char* log_name;
         bool nick_name;
+        bool request_list_seq;
     } cases[] = {
-        {&KivoHallaLive::GetRoomInfo, "/live_room/get_room_info", "GetRoomInfo", true},
-        {&KivoHallaLive::SetRoomMode, "/live_room/set_room_mode", "SetRoomMode", true},
-        {&KivoHallaLive::SetChatPermisson, "/live_room/enable_chat", "SetChatPermisson", false},
-        {&KivoHallaLive::SetChatPermisson, "/live_room/disable_chat", "SetChatPermisson", false},
+        {&KivoHallaLive::GetRoomInfo, "/live_room/get_room_info", "GetRoomInfo", true, false},
+        {&KivoHallaLive::SetRoomMode, "/live_room/set_room_mode", "SetRoomMode", true, false},
+        {&KivoHallaLive::SetChatPermisson, "/live_room/enable_chat", "SetChatPermisson", false,
+         false},
+        {&KivoHallaLive::SetChatPermisson, "/live_room/disable_chat", "SetChatPermisson", false,
+         false},
         {&KivoHallaLive::SetRaiseHandPermisson, "/live_room/enable_raise_hand",
-         "SetRaiseHandPermisson", false},
+         "SetRaiseHandPermisson", false, false},
         {&KivoHallaLive::SetRaiseHandPermisson, "/live_room/disable_raise_hand",
-         "SetRaiseHandPermisson", false},
+         "SetRaiseHandPermisson", false, false},
+        {&KivoHallaLive::StartLive, "/live_room/start_live", "StartLive", false, false},
+        {&KivoHallaLive::PauseLive, "/live_room/pause_live", "PauseLive", false, false},
+        {&KivoHallaLive::ResumeLive, "/live_room/resume_live", "ResumeLive", false, false},
+        {&KivoHallaLive::RaiseHand, "/live_room/raise_hand", "RaiseHand", true, false},
+        {&KivoHallaLive::LowerHand, "/live_room/lower_hand", "LowerHand", false, false},
+        {&KivoHallaLive::SetGuest, "/live_room/set_guest", "SetGuest", false, false},
+        {&KivoHallaLive::CancelGuest, "/live_room/cancel_guest", "CancelGuest", false, false},
+        {&KivoHallaLive::RequestJoinLive, "/live_room/request_join_live", "RequestJoinLive", false,
+         false},
+        {&KivoHallaLive::CancelRequestJoinLive, "/live_room/cancel_request_join_live",
+         "CancelRequestJoinLive", false, true},
+        {&KivoHallaLive::RespondRequestJoinLive, "/live_room/respond_request_join_live",
+         "RespondRequestJoinLive", false, true},
+        {&KivoHallaLive::InviteJoinLive, "/live_room/invite_join_live", "InviteJoinLive", false,
+         false},
+        {&KivoHallaLive::RespondInviteJoinLive, "/live_room/respond_invite_join_live",
+         "RespondInviteJoinLive", false, false},
+        {&KivoHallaLive::AdminJoinLive, "/live_room/admin_join_live", "AdminJoinLive", false,
+         false},
+        {&KivoHallaLive::CancelJoinLive, "/live_room/cancel_join_live", "CancelJoinLive", false,
+         false},
+        {&KivoHallaLive::StartShare, "/live_room/start_share", "StartShare", false, false},
+        {&KivoHallaLive::StopShare, "/live_room/stop_share", "StopShare", false, false},
+        {&KivoHallaLive::SetUserInfo, "/live_room/set_user_info", "SetUserInfo", false, false},
     };
     for (const auto& c : cases) {
         fake().Script(c.api, {"{\"code\":0,\"data\":{\"v\":2}}"});
@@ -105,8 +135,11 @@ TEST_F(LiveRoomTest, RoomInformationAndPermissionHandlersSendUnderTheNameTheyAre
         EXPECT_EQ(sent.path, c.api);
         EXPECT_EQ(sent.keys.front(), "target") << c.api;
         EXPECT_EQ(sent.Has("nick_name"), c.nick_name) << c.api;
-        EXPECT_TRUE(
-            log.Contains(std::string(c.log_name) + ", seq: " + std::to_string(seq) + ", content: "))
+        EXPECT_EQ(sent.Has("request_join_live_list_seq"), c.request_list_seq) << c.api;
+        const std::string seq_text = std::to_string(seq);
+        EXPECT_TRUE(log.Contains(std::string(c.log_name) + ", seq: " + seq_text + ", content: "))
+            << c.api;
+        EXPECT_TRUE(log.Contains("\"" + std::string(c.log_name) + "\", uSeq: " + seq_text + ","))
             << c.api;
         // The router table leads to the same handler.
         Call(c.api, "{}");
@@ -146,6 +179,77 @@ TEST_F(LiveRoomTest, FailuresAreAnsweredWithTheWordError) {
             EXPECT_EQ(static_cast<std::string>(json["ret"]["message"]), "error") << c.entry;
         }
     }
+}
+
+// The live room's own log texts and levels for what a reply carries.
+TEST_F(LiveRoomTest, ReplyOutcomesAreLoggedWithTheLiveRoomsTextsAndLevels) {
+    EnterAs(1);
+    dc_test::LibraryLogCapture& log = dc_test::LibraryLogCapture::Install();
+    const int kInfo = 2;
+    const int kError = 4;
+    // Each with a line of the large room's form that must not come.
+    const struct {
+        std::string entry;
+        int level;
+        std::string line;
+        std::string not_line;
+    } cases[] = {
+        {"{\"code\":0}", kInfo, "receive content: {", "json ret code"},
+        {"{\"code\":17,\"message\":\"busy\"}", kInfo, "receive content: {",
+         "json ret code != 0,17("},
+        {"{\"code\":22}", kInfo, "receive content: {", "json ret code != 0,22("},
+        {"{\"code\":10010}", kInfo, "receive content: {", "json ret code != 0,10010("},
+        {"{\"code\":10013}", kInfo, "receive content: {", "json ret code != 0,10013("},
+        {"{\"code\":20001,\"message\":\"no\"}", kError, "json ret code != 0, {",
+         "json ret code != 0,20001("},
+        {"{\"raw\":\"<html>\"}", kError, "failed to decrypted", "failed to decrypted :"},
+        // A session code: the application-error line alone. Last, as it
+        // resets the room service.
+        {"{\"code\":13,\"message\":\"m\"}", kError, "json ret code = 13 , receive content: ",
+         "json ret code != 0"},
+    };
+    for (const auto& c : cases) {
+        log.Clear();
+        fake().Script("/live_room/stop_share", {c.entry});
+        uint32_t seq = 0;
+        Call("/live_room/stop_share", "", &seq);
+        const std::string tag = "\"StopShare\", uSeq: " + std::to_string(seq) + ", net seq: ";
+        EXPECT_EQ(log.CountAt(c.level, tag), 1) << c.entry;
+        EXPECT_EQ(log.CountAt(c.level == kInfo ? kError : kInfo, tag), 0) << c.entry;
+        EXPECT_EQ(log.Count(tag), 1) << c.entry;
+        EXPECT_TRUE(log.Contains(c.line)) << c.entry;
+        EXPECT_FALSE(log.Contains(c.not_line)) << c.entry;
+    }
+}
+
+// The key-role change handling asks for a user's information on the main
+// task: the request is under way when the call returns.
+TEST_F(LiveRoomTest, AnInternalUserInfoCallOnTheMainTaskSendsBeforeItReturns) {
+    EnterAs(1);
+    dc_test::LibraryLogCapture& log = dc_test::LibraryLogCapture::Install();
+    log.Clear();
+    uint32_t seq = 0;
+    bool under_way = false;
+    OnMain([&] {
+        seq = Live().GetUserInfo("/live_room/get_user_info", "{\"target_uid\":5}", false, true,
+                                 KIVO::VariantMap());
+        under_way = log.Contains("GetUserInfo, seq: " + std::to_string(seq) + ", content: ");
+    });
+    EXPECT_TRUE(under_way);
+    ASSERT_TRUE(WaitForRequests("/live_room/get_user_info", 1));
+    // Other handlers called on the main task still only queue their request.
+    bool relay_under_way = true;
+    uint32_t relay = 0;
+    OnMain([&] {
+        relay = Live().StartLive("/live_room/start_live", "");
+        relay_under_way = log.Contains("StartLive, seq: " + std::to_string(relay) + ", content: ");
+    });
+    EXPECT_FALSE(relay_under_way);
+    EXPECT_EQ(recorder().AnswersOf(relay).size(), 1u);
+    EXPECT_EQ(fake().LastTo("/live_room/get_user_info").Raw("target_uid"), "5");
+    // A router call from another thread is still only queued and answered.
+    const std::string answer = Call("/live_room/get_user_info", "{\"target_uid\":6}");
+    EXPECT_NE(answer.find("\"code\":0"), std::string::npos) << answer;
 }
 
 TEST_F(LiveRoomTest, RefusedParametersAndNamesWithoutHandler) {

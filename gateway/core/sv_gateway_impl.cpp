@@ -112,15 +112,8 @@ uint32_t SVGatewayImpl::Init(const char* config) {
             InitCallback(seq, GATEWAY::kCodeInvalidParams, "");
             return;
         }
-        std::string folder;
-        if (json.HasMember("log") && json["log"].IsValid())
-            folder = json["log"]["folder"].GetString().c_str();
-        setting_.logFolder = folder;
-        // Not a text: none, as a missing member.
-        setting_.mediaCaFile = json["media_ca_file"].GetString().c_str();
-        if (json.HasMember("strata_istest"))
-            setting_.isTest = static_cast<bool>(json["strata_istest"]);
-        ReadServiceCommandSenders(json);
+        // Staged: they take effect only once the data-centre library agreed.
+        pendingInit_ = ReadInitSettings(json);
         GW_INFO(kTag, "Gateway version : %s", SVGatewaySetting::GetSdkVersion());
         GW_INFO(kTag, "[%s], /base/init, seq: %u, init config: %s", __func__, seq,
                 GATEWAY::LogSafe(*text).c_str());
@@ -131,21 +124,37 @@ uint32_t SVGatewayImpl::Init(const char* config) {
     return seq;
 }
 
-// Each init sets them from its own configuration; without: the service's role alone.
-void SVGatewayImpl::ReadServiceCommandSenders(const UTILS::KivoJsonParser& config) {
-    setting_.serviceCommandSenders = {std::string()};
-    if (!config.HasMember("service_command_senders"))
-        return;
-    UTILS::KivoJsonParser list = config["service_command_senders"];
-    setting_.serviceCommandSenders.clear();
-    for (unsigned i = 0; i < list.GetSize(); ++i)
-        setting_.serviceCommandSenders.push_back(static_cast<std::string>(list[i]));
+// Each init sets them from its own configuration: an init without "log"
+// clears the folder; without senders, the service's role alone.
+SVGatewayImpl::InitSettings SVGatewayImpl::ReadInitSettings(const UTILS::KivoJsonParser& json) const {
+    InitSettings read;
+    if (json.HasMember("log") && json["log"].IsValid())
+        read.logFolder = json["log"]["folder"].GetString().c_str();
+    // Not a text: none, as a missing member.
+    read.mediaCaFile = json["media_ca_file"].GetString().c_str();
+    read.isTest = json.HasMember("strata_istest") ? static_cast<bool>(json["strata_istest"])
+                                                  : setting_.isTest;
+    if (json.HasMember("service_command_senders")) {
+        read.serviceCommandSenders.clear();
+        UTILS::KivoJsonParser list = json["service_command_senders"];
+        for (unsigned i = 0; i < list.GetSize(); ++i)
+            read.serviceCommandSenders.push_back(static_cast<std::string>(list[i]));
+    }
+    return read;
 }
 
 void SVGatewayImpl::InitFinished(uint32_t seq, int code, const char* data) {
-    // Initialised only when the data-centre library agreed.
-    if (initState_ == kInitRunning && seq == initSeq_)
+    // Initialised only when the data-centre library agreed; a refused init
+    // leaves the folder, flags and trusted senders of the one before.
+    if (initState_ == kInitRunning && seq == initSeq_) {
         initState_ = code == 0 ? kInitDone : kInitNone;
+        if (code == 0) {
+            setting_.logFolder = pendingInit_.logFolder;
+            setting_.mediaCaFile = pendingInit_.mediaCaFile;
+            setting_.isTest = pendingInit_.isTest;
+            setting_.serviceCommandSenders = pendingInit_.serviceCommandSenders;
+        }
+    }
     InitCallback(seq, code, data);
 }
 

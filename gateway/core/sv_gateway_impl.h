@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "gateway/core/gateway_api_context.h"
 #include "gateway/core/kivo_callback_bridge.h"
@@ -66,8 +67,9 @@ class SVGatewayImpl {
     void ExecuteCallback(const GatewayApiContextPtr& context);
     void NotifyCallback(const std::string& name, const std::string& json);
     void InitCallback(uint32_t seq, int code, const char* data);
-    // The data-centre library's answer to the init `seq`: the gateway is
-    // initialised when `code` is 0; then the init callback.
+    // The data-centre library's answer to the init `seq`: when `code` is 0
+    // the gateway is initialised and takes that init's settings; then the
+    // init callback.
     void InitFinished(uint32_t seq, int code, const char* data);
     void UninitCallback(uint32_t seq);
 
@@ -103,7 +105,14 @@ class SVGatewayImpl {
     ~SVGatewayImpl() = delete;
 
     void StartThreadIfNeeded();
-    void ReadServiceCommandSenders(const UTILS::KivoJsonParser& config);
+    // What an init's configuration sets in the settings record.
+    struct InitSettings {
+        std::string logFolder;
+        std::string mediaCaFile;
+        bool isTest = false;
+        std::vector<std::string> serviceCommandSenders{std::string()};
+    };
+    InitSettings ReadInitSettings(const UTILS::KivoJsonParser& json) const;
     void Dispatch(const GatewayApiContextPtr& context);
 
     KivoCallbackBridge bridge_;
@@ -117,6 +126,7 @@ class SVGatewayImpl {
     enum InitState { kInitNone, kInitRunning, kInitDone };
     InitState initState_ = kInitNone;  // "gateway_mt" only
     uint32_t initSeq_ = 0;             // the init whose answer is awaited
+    InitSettings pendingInit_;         // of that init
     std::mutex startLock_;
 
     std::shared_ptr<SVGatewayBase> base_;

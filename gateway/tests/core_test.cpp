@@ -250,6 +250,68 @@ TEST_F(GatewayCoreTest, UninitAnswersFirstThenBaseUninitUnderANewNumber) {
     EXPECT_STREQ(kivo_gateway_get_device_id(), kivo_halladc_systems_get_guid());
 }
 
+// An init the data-centre library refuses leaves the gateway uninitialised
+// and keeps what the last good init set; a later init still takes effect.
+TEST_F(GatewayCoreTest, ARefusedInitKeepsTheSettingsOfTheLastGoodOne) {
+    struct Seen {
+        std::string folder;
+        std::string ca_file;
+        bool is_test = false;
+        std::vector<std::string> senders;
+        bool initialized = false;
+    };
+    auto seen = [] {
+        Seen out;
+        gateway_test::RunOnMain([&] {
+            KIVO::SVGatewayImpl* gateway = KIVO::SVGatewayImpl::Get();
+            out.folder = gateway->setting().logFolder;
+            out.ca_file = gateway->setting().mediaCaFile;
+            out.is_test = gateway->setting().isTest;
+            out.senders = gateway->setting().serviceCommandSenders;
+            out.initialized = gateway->initialized();
+        });
+        return out;
+    };
+    auto init = [this](const std::string& config) {
+        const uint32_t seq = kivo_gateway_init(config.c_str());
+        EXPECT_TRUE(recorder_->WaitForKind(Event::kInit, seq));
+        return recorder_->Of(Event::kInit, seq).front().code;
+    };
+    auto uninit = [this] {
+        const uint32_t seq = kivo_gateway_uninit();
+        ASSERT_TRUE(recorder_->WaitForKind(Event::kUninit, seq));
+    };
+    const std::string folder = kivo::testing::MakeTempDirectory("gw_core_kept_log");
+    std::string good = config_;
+    good.insert(good.size() - 1, ",\"strata_istest\":true,\"media_ca_file\":\"/good.pem\","
+                                 "\"service_command_senders\":[\"7\"],\"log\":{\"folder\":\"" +
+                                     folder + "\"}");
+    uninit();
+    ASSERT_EQ(init(good), 0);
+    uninit();
+
+    // Not enough for the data-centre library, with settings of its own.
+    EXPECT_NE(init("{\"strata_istest\":false,\"media_ca_file\":\"/bad.pem\","
+                   "\"service_command_senders\":[\"8\"],\"log\":{\"folder\":\"/elsewhere\"}}"),
+              0);
+    const Seen kept = seen();
+    EXPECT_FALSE(kept.initialized);
+    EXPECT_EQ(kept.folder, folder);
+    EXPECT_EQ(kept.ca_file, "/good.pem");
+    EXPECT_TRUE(kept.is_test);
+    EXPECT_EQ(kept.senders, std::vector<std::string>{"7"});
+
+    std::string plain = config_;
+    plain.insert(plain.size() - 1, ",\"strata_istest\":false");
+    ASSERT_EQ(init(plain), 0);
+    const Seen after = seen();
+    EXPECT_TRUE(after.initialized);
+    EXPECT_EQ(after.folder, "");
+    EXPECT_EQ(after.ca_file, "");
+    EXPECT_FALSE(after.is_test);
+    EXPECT_EQ(after.senders, std::vector<std::string>{""});
+}
+
 TEST_F(GatewayCoreTest, WithoutAnExecuteCallbackAnswersAreDropped) {
     kivo_gateway_reg_callback(nullptr, nullptr);
     const uint32_t dropped = kivo_gateway_execute("/nosuch/x", "");

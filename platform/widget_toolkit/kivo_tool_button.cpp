@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kMenuArrowWidth = 8;
 
 }  // namespace
 
@@ -270,16 +269,8 @@ void KivoToolButton::paintOverlays(const QStyleOptionToolButton& option) {
     if (m_overlays.empty() && !m_menuArrow)
         return;
     QPainter painter(this);
-    if (m_menuArrow) {
-        const QRect area = rect();
-        QPolygon arrow;
-        const int x = area.right() - kMenuArrowWidth;
-        const int y = area.center().y();
-        arrow << QPoint(x, y - 2) << QPoint(x + 6, y - 2) << QPoint(x + 3, y + 2);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(palette().color(QPalette::ButtonText));
-        painter.drawPolygon(arrow);
-    }
+    if (m_menuArrow)
+        paintMenuArrow(&painter);
     const QRect iconArea = iconGeometry(option);
     QIcon::Mode mode = QIcon::Normal;
     if (!isEnabled())

@@ -78,6 +78,15 @@ class KivoToolButton : public QToolButton {
     bool isHoverDetected() const { return m_hoverDetected; }
     void enableMenuArrow(bool enable);
     bool isMenuArrowEnabled() const { return m_menuArrow; }
+    // The enabled menu arrow as a theme icon, right-aligned `spacing` from
+    // the edge and moved by `offset`; no icon: a small drawn triangle. The
+    // button's own icon is left alone (kivo_tool_button_menu_arrow.cpp).
+    void setMenuArrowIconName(const QString& name);
+    QString menuArrowIconName() const { return m_menuArrowIconName; }
+    void setMenuArrowSpacing(int spacing);
+    void setMenuArrowOffset(const QPoint& offset);
+    // Where the menu arrow is painted; empty while it is off.
+    QRect menuArrowRect() const;
     // Whether a click opens the button's drop-down (the tool bar reads it).
     void enableMenu(bool enable) { m_menuEnabled = enable; }
     bool isMenuEnabled() const { return m_menuEnabled; }
@@ -134,6 +143,7 @@ class KivoToolButton : public QToolButton {
     void setHovered(bool hovered);
     void syncFromAction();
     void paintOverlays(const QStyleOptionToolButton& option);
+    void paintMenuArrow(QPainter* painter);
     void paintDrawnPixmap();
     // The style's panel under the label functions (kivo_tool_button_label.cpp).
     bool paintWithLabelDraws(const QStyleOptionToolButton& option, QStylePainter* painter);
@@ -157,6 +167,10 @@ class KivoToolButton : public QToolButton {
     QPoint m_toolTipOffset;
     bool m_hoverDetected = false;
     bool m_menuArrow = false;
+    QString m_menuArrowIconName;
+    QPixmap m_menuArrowPixmap;
+    int m_menuArrowSpacing = 0;
+    QPoint m_menuArrowOffset;
     bool m_menuEnabled = true;
     bool m_iconOnly = false;
     QString m_customToolTip;

@@ -150,19 +150,22 @@ TEST_F(BottomToolbarUIMgrTest, TheMemberToolTogglesTheMemberWindowAtTheRightEdge
     EXPECT_EQ(requests.at(0).at(2).toBool(), true);
     EXPECT_EQ(requests.at(1).at(2).toBool(), false);
 
-    // A one-to-one class is a meeting room too.
-    world.setRoom(3, "r3");
+    // The window's close button unchecks the tool.
     list->action("member")->trigger();
     EXPECT_FALSE(memberList.list->isHidden());
     emit memberList.closeButtonClicked();
     EXPECT_FALSE(list->action("member")->isChecked());
     memberList.list->hide();
 
-    // Another room type opens no window, the request still goes out.
-    world.setRoom(2, "r2");
-    list->action("member")->trigger();
-    EXPECT_TRUE(memberList.list->isHidden());
-    EXPECT_EQ(requests.size(), 4);
+    // A one-to-one class and any other room type open no window; the
+    // request still goes out.
+    for (const auto& room : {std::make_pair(3, "r3"), std::make_pair(2, "r2")}) {
+        world.setRoom(room.first, room.second);
+        const int before = requests.size();
+        list->action("member")->trigger();
+        EXPECT_TRUE(memberList.list->isHidden()) << room.first;
+        EXPECT_EQ(requests.size(), before + 1) << room.first;
+    }
 }
 
 TEST_F(BottomToolbarUIMgrTest, InALargeClassTheMemberToolTogglesTheRealMemberListWindow) {
@@ -200,7 +203,9 @@ TEST_F(BottomToolbarUIMgrTest, InMeetingRoomsTheMemberToolTogglesTheRealMeetingM
     std::unique_ptr<QWidget> container(
         manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo));
     KivoToolElementList* tools = centralList(ITBottomToolbarUIMgr::kBottomToolbarVideo);
-    for (int type : {1, 3}) {
+    // A one-to-one class has no member window, though the manager exists.
+    for (const auto& room : {std::make_pair(1, true), std::make_pair(3, false)}) {
+        const int type = room.first;
         SCOPED_TRACE(type);
         world.setRoom(type, "r");
         sorvel::inroom::mgr::TMeetingMemberListUIMgr list;
@@ -209,6 +214,12 @@ TEST_F(BottomToolbarUIMgrTest, InMeetingRoomsTheMemberToolTogglesTheRealMeetingM
         QWidget* window = list.window();
         ASSERT_NE(window, nullptr);
         tools->action("member")->trigger();
+        if (!room.second) {
+            EXPECT_FALSE(window->isVisible());
+            EXPECT_NE(window->parentWidget(), &mainWindow);
+            meeting->removeInterface("Sorvel.ITMeetingMemberListUIMgr");
+            continue;
+        }
         EXPECT_EQ(window->parentWidget(), &mainWindow);
         EXPECT_TRUE(window->isVisible());
         tools->action("member")->trigger();

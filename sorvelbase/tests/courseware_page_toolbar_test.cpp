@@ -9,6 +9,8 @@
 #include <QToolButton>
 
 #include "interfaces/managers/it_sharing_screen_ui_mgr.h"
+#include "platform/widget_toolkit/kivo_theme_names.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
 #include "support/courseware_world.h"
 #include "testing/qt_wait.h"
 #include "testing/text_fit.h"
@@ -208,6 +210,34 @@ TEST_F(PageToolbarTest, CanvasToolNeedsItsFeatureBit) {
     me->setDrawEnabled(true);
     EXPECT_TRUE(bar->findChild<QToolButton*>("canvas_tool_button")->isVisibleTo(bar.get()));
     EXPECT_TRUE(bar->findChild<QWidget*>("canvas_line")->isVisibleTo(bar.get()));
+}
+
+// The zoom selector shows its text and a menu arrow that points up while the
+// list is open; the arrow, not the button's own icon, changes.
+TEST_F(PageToolbarTest, TheZoomListTurnsTheSelectorsMenuArrow) {
+    share(makeShare(kShareContentWhiteboard), 9, true);
+    bar->attachZoomValuesModel(&zoom);
+    bar->show();
+    auto* button = bar->findChild<KivoToolButton*>("zoom_selector");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isMenuArrowEnabled());
+    EXPECT_EQ(button->menuArrowIconName(), Theme::Icon::kListShow);
+    // Four from the right edge, moved by (2, 1).
+    const QRect arrow = button->menuArrowRect();
+    EXPECT_EQ(arrow.right(), button->rect().right() - 4 + 2);
+    EXPECT_EQ(arrow.center().y(), button->rect().center().y() + 1);
+    const struct {
+        const char* name;
+        const char* arrow;
+    } steps[] = {{"open", Theme::Icon::kListHide}, {"closed", Theme::Icon::kListShow}};
+    for (const auto& step : steps) {
+        button->click();
+        kivo_testing::drainEvents();
+        EXPECT_EQ(zoomView()->isVisible(), std::string(step.name) == "open") << step.name;
+        EXPECT_EQ(button->menuArrowIconName(), step.arrow) << step.name;
+        EXPECT_TRUE(button->iconName().isEmpty()) << step.name;
+        EXPECT_EQ(button->text(), "100%") << step.name;
+    }
 }
 
 TEST_F(PageToolbarTest, DetachResetsTheTexts) {

@@ -142,6 +142,9 @@ class KivoHallaDCImpl : public IPushEnvironment {
     // The application-error rule: a stale session error becomes -101 and is
     // dropped; any other resets the room service and sends "/base/notify_error".
     void NotifyAppErrorCallback(unsigned seq, int& code, const char* message);
+    // Sends one application report (a JSON object) to "misc/client_report";
+    // one-way. Returns its seq, 0 before Init. Any thread.
+    uint32_t ClientReport(const std::string& content);
     // Sends "config/getv2" for the "/room/get_config" call seq; returns seq.
     unsigned GetConfig(unsigned seq);
     void NotifyGetConfigCallback(unsigned seq, int code, const std::string& json);

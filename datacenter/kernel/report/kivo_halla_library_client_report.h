@@ -1,6 +1,6 @@
 // The library's client report, built on first use from the library's
-// environment; KivoHallaDCImpl::ClientReport hands its content here. Lives
-// until process exit. Any thread.
+// environment; reached through the member KivoHallaDCImpl::ClientReport.
+// Lives until process exit. Any thread.
 //
 // Its sends go to the dispatching POST the singleton registers (the
 // connection centre's HttpDispatchPost); until one is registered every send

@@ -400,6 +400,43 @@ TEST(ToolButtonTest, ThePictureThenEachOverlayThenTheArrowArePainted) {
     EXPECT_EQ(pixel(54, 29), arrowColour);
 }
 
+// A named arrow is the theme's picture at the right edge, placed by the
+// spacing and offset; the button's own icon stays as it was.
+TEST(ToolButtonTest, ANamedMenuArrowIsTheThemesPictureAtTheRightEdge) {
+    KivoToolButton button("tool");
+    button.resize(58, 32);
+    button.setIconName(QString::fromLatin1(Theme::Icon::kZoomIn));
+    EXPECT_TRUE(button.menuArrowRect().isEmpty()) << "no arrow while it is off";
+    button.enableMenuArrow(true);
+    button.setMenuArrowSpacing(4);
+    button.setMenuArrowOffset(QPoint(2, 1));
+    // The drawn triangle first: 2 from the edge, its own size.
+    EXPECT_EQ(button.menuArrowRect().right(), 57 - 2 + 2);
+
+    button.setMenuArrowIconName(QString::fromLatin1(Theme::Icon::kListShow));
+    const QRect arrow = button.menuArrowRect();
+    EXPECT_EQ(arrow.size(), QSize(12, 12));
+    EXPECT_EQ(arrow.right(), 57 - 4 + 2);
+    EXPECT_EQ(arrow.center().y(), 15 + 1);
+    EXPECT_EQ(button.iconName(), Theme::Icon::kZoomIn);
+    // On a black panel the picture's light stroke shows in the arrow's place.
+    button.buttonStyle()->registerDrawFunc(
+        [](const QStyleOptionToolButton*, QPainter* painter, QWidget* drawn) {
+            painter->fillRect(drawn->rect(), Qt::black);
+            return true;
+        });
+    const QImage image = button.grab().toImage();
+    bool stroke = false;
+    for (int y = arrow.top(); y <= arrow.bottom(); ++y) {
+        for (int x = arrow.left(); x <= arrow.right(); ++x)
+            stroke = stroke || image.pixelColor(x, y).lightness() > 160;
+    }
+    EXPECT_TRUE(stroke);
+
+    button.setMenuArrowIconName(QString());
+    EXPECT_EQ(button.menuArrowRect().size(), QSize(6, 4)) << "back to the triangle";
+}
+
 }  // namespace
 
 namespace {

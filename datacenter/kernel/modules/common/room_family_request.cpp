@@ -2,6 +2,7 @@
 
 #include "base/json/kivo_json_parser.h"
 #include "base/task/kivo_queue_runner.h"
+#include "base/thread/kivo_thread.h"
 #include "datacenter/kernel/bridge/kivo_halla_seq.h"
 #include "datacenter/kernel/connection/kivo_halla_connection_center.h"
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
@@ -19,12 +20,16 @@ KivoHallaDCImpl* Impl() {
     return g_pImpl.load(std::memory_order_acquire);
 }
 
-}  // namespace
+bool OnMainTask(KivoHallaDCImpl* impl) {
+    CKIVOTaskBase* task = impl ? impl->GetMainTask() : nullptr;
+    return task && task->GetThreadId() == static_cast<uint32_t>(kivothread_selfid());
+}
 
-uint32_t RoomFamilyExecute(const char* function,
-                           const std::string& api,
-                           const std::string& params,
-                           std::function<void(uint32_t seq)> job) {
+uint32_t StartRequest(const char* function,
+                      const std::string& api,
+                      const std::string& params,
+                      const std::function<void(uint32_t seq)>& job,
+                      bool here_on_main) {
     const bool valid = params.empty() || UTILS::KivoJsonParser(params.c_str()).IsValid();
     const uint32_t seq = GetNextSeq();
     if (!valid) {
@@ -35,11 +40,31 @@ uint32_t RoomFamilyExecute(const char* function,
         return seq;
     }
     KivoHallaDCImpl* impl = Impl();
+    if (here_on_main && OnMainTask(impl)) {
+        job(seq);
+        return seq;
+    }
     if (!impl || !impl->PostToMainTask([job, seq] { job(seq); })) {
         HALLADC_ERROR("request not queued, seq: %u, api: %s", seq, api.c_str());
         PostAnswer(seq, api, BuildRetJsonStr(-6));
     }
     return seq;
+}
+
+}  // namespace
+
+uint32_t RoomFamilyExecute(const char* function,
+                           const std::string& api,
+                           const std::string& params,
+                           std::function<void(uint32_t seq)> job) {
+    return StartRequest(function, api, params, job, false);
+}
+
+uint32_t RoomFamilyRun(const char* function,
+                       const std::string& api,
+                       const std::string& params,
+                       std::function<void(uint32_t seq)> job) {
+    return StartRequest(function, api, params, job, true);
 }
 
 void SendRoomFamilyRequest(const RoomRequest& request,

@@ -37,6 +37,13 @@ uint32_t RoomFamilyExecute(const char* function,
                            const std::string& params,
                            std::function<void(uint32_t seq)> job);
 
+// RoomFamilyExecute, except that a call made on the main task runs job(seq)
+// before it returns, so an internal caller's request is under way by then.
+uint32_t RoomFamilyRun(const char* function,
+                       const std::string& api,
+                       const std::string& params,
+                       std::function<void(uint32_t seq)> job);
+
 // The room pipeline's result description (log tag, success and failure steps).
 using RoomFamilyResultSpec = RoomResultSpec;
 

@@ -128,6 +128,10 @@ void KivoHallaLargeRoom::PostHeartbeatTask(std::function<void()> job) {
 }
 
 void KivoHallaLargeRoom::Answer(uint32_t seq, const std::string& api, const std::string& json) {
+    // Seq 0 marks the module's own fetches: no caller waits, and the
+    // application would take the answer for a notification.
+    if (seq == 0)
+        return;
     DeliverRoomResult(seq, api, json);
 }
 

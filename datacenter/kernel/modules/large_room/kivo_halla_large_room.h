@@ -202,6 +202,7 @@ class KivoHallaLargeRoom : public KivoApiRoute, public CKIVOTimer {
     // 20075 ends the room, 20043 takes the user offline (`room_end` false:
     // only the latter).
     void EndOnRoomCode(const RoomReplyOutcome& outcome, bool room_end = true);
+    // Delivers the result of seq; nothing for seq 0.
     void Answer(uint32_t seq, const std::string& api, const std::string& json);
     void Notify(const std::string& name, const std::string& json);
     bool PostMain(std::function<void()> job, int delay_ms = 0);

@@ -72,7 +72,6 @@ void KivoHallaLargeRoom::FetchReply(uint32_t seq,
     const std::string api =
         attendees ? "/large_room/get_attendee_list" : "/large_room/get_room_info";
     if (!outcome.success) {
-        // Answered under seq 0 too: the failure is worth a result.
         Answer(seq, api, RoomErrorResult(outcome));
         EndOnRoomCode(outcome, !attendees);
         return;

@@ -37,50 +37,43 @@ std::string Text(const kivo::strutf8& text) {
 }
 
 struct RelayEntry {
-    const char* name;
-    const char* log_name;
+    const char* handler;
     bool nick_name;
     bool request_join_live_list_seq;
 };
 
-// The plain relays, in route-table order.
+// The plain relays by the handler that sends them; the switching pairs share
+// one handler and differ only by the API name they come under.
 const RelayEntry kRelays[] = {
-    {"start_live", "StartLive", false, false},
-    {"pause_live", "PauseLive", false, false},
-    {"resume_live", "ResumeLive", false, false},
-    {"raise_hand", "RaiseHand", true, false},
-    {"lower_hand", "LowerHand", false, false},
-    {"set_guest", "SetGuest", false, false},
-    {"cancel_guest", "CancelGuest", false, false},
-    {"request_join_live", "RequestJoinLive", false, false},
-    {"cancel_request_join_live", "CancelRequestJoinLive", false, true},
-    {"respond_request_join_live", "RespondRequestJoinLive", false, true},
-    {"invite_join_live", "InviteJoinLive", false, false},
-    {"respond_invite_join_live", "RespondInviteJoinLive", false, false},
-    {"admin_join_live", "AdminJoinLive", false, false},
-    {"cancel_join_live", "CancelJoinLive", false, false},
-    {"start_share", "StartShare", false, false},
-    {"stop_share", "StopShare", false, false},
-    {"set_user_info", "SetUserInfo", false, false},
+    {"StartLive", false, false},
+    {"PauseLive", false, false},
+    {"ResumeLive", false, false},
+    {"RaiseHand", true, false},
+    {"LowerHand", false, false},
+    {"SetGuest", false, false},
+    {"CancelGuest", false, false},
+    {"RequestJoinLive", false, false},
+    {"CancelRequestJoinLive", false, true},
+    {"RespondRequestJoinLive", false, true},
+    {"InviteJoinLive", false, false},
+    {"RespondInviteJoinLive", false, false},
+    {"AdminJoinLive", false, false},
+    {"CancelJoinLive", false, false},
+    {"StartShare", false, false},
+    {"StopShare", false, false},
+    {"SetUserInfo", false, false},
+    {"SetRoomMode", true, false},
+    {"GetRoomInfo", true, false},
+    {"SetChatPermisson", false, false},
+    {"SetRaiseHandPermisson", false, false},
 };
 
-// Relays with a handler of their own, looked up by that handler's name; the
-// switching pairs share one and differ only by the API name they come under.
-const RelayEntry kNamedRelays[] = {
-    {"set_room_mode", "SetRoomMode", true, false},
-    {"get_room_info", "GetRoomInfo", true, false},
-    {"enable_chat", "SetChatPermisson", false, false},
-    {"disable_chat", "SetChatPermisson", false, false},
-    {"enable_raise_hand", "SetRaiseHandPermisson", false, false},
-    {"disable_raise_hand", "SetRaiseHandPermisson", false, false},
-};
-
-const RelayEntry& FindNamedRelay(const char* handler) {
-    for (const RelayEntry& relay : kNamedRelays) {
-        if (std::string(relay.log_name) == handler)
+const RelayEntry& FindRelay(const char* handler) {
+    for (const RelayEntry& relay : kRelays) {
+        if (std::string(relay.handler) == handler)
             return relay;
     }
-    return kNamedRelays[0];
+    return kRelays[0];
 }
 
 }  // namespace
@@ -104,14 +97,6 @@ KivoHallaLive::~KivoHallaLive() {
 }
 
 void KivoHallaLive::RegisterRouterFunctions() {
-    for (const auto& relay : kRelays) {
-        const RelaySpec spec{relay.name, relay.log_name, relay.nick_name,
-                             relay.request_join_live_list_seq};
-        RegisterRouterFunction(std::string("/live_room/") + relay.name,
-                               [this, spec](const std::string& api, const std::string& params) {
-                                   return Relay(spec, api, params);
-                               });
-    }
     RegisterRouterFunction("/live_room/get_key_role_list",
                            [this](const std::string& api, const std::string& params) {
                                return GetKeyRoleList(api, params, true, false, false);
@@ -126,6 +111,23 @@ void KivoHallaLive::RegisterRouterFunctions() {
                            });
     using Method = uint32_t (KivoHallaLive::*)(const std::string&, const std::string&);
     const std::pair<const char*, Method> locals[] = {
+        {"/live_room/start_live", &KivoHallaLive::StartLive},
+        {"/live_room/pause_live", &KivoHallaLive::PauseLive},
+        {"/live_room/resume_live", &KivoHallaLive::ResumeLive},
+        {"/live_room/raise_hand", &KivoHallaLive::RaiseHand},
+        {"/live_room/lower_hand", &KivoHallaLive::LowerHand},
+        {"/live_room/set_guest", &KivoHallaLive::SetGuest},
+        {"/live_room/cancel_guest", &KivoHallaLive::CancelGuest},
+        {"/live_room/request_join_live", &KivoHallaLive::RequestJoinLive},
+        {"/live_room/cancel_request_join_live", &KivoHallaLive::CancelRequestJoinLive},
+        {"/live_room/respond_request_join_live", &KivoHallaLive::RespondRequestJoinLive},
+        {"/live_room/invite_join_live", &KivoHallaLive::InviteJoinLive},
+        {"/live_room/respond_invite_join_live", &KivoHallaLive::RespondInviteJoinLive},
+        {"/live_room/admin_join_live", &KivoHallaLive::AdminJoinLive},
+        {"/live_room/cancel_join_live", &KivoHallaLive::CancelJoinLive},
+        {"/live_room/start_share", &KivoHallaLive::StartShare},
+        {"/live_room/stop_share", &KivoHallaLive::StopShare},
+        {"/live_room/set_user_info", &KivoHallaLive::SetUserInfo},
         {"/live_room/set_room_mode", &KivoHallaLive::SetRoomMode},
         {"/live_room/get_room_info", &KivoHallaLive::GetRoomInfo},
         {"/live_room/enable_chat", &KivoHallaLive::SetChatPermisson},
@@ -186,9 +188,76 @@ uint32_t KivoHallaLive::Execute(const char* function,
 uint32_t KivoHallaLive::NamedRelay(const char* handler,
                                    const std::string& api,
                                    const std::string& params) {
-    const RelayEntry& relay = FindNamedRelay(handler);
-    return Relay({relay.name, relay.log_name, relay.nick_name, relay.request_join_live_list_seq},
-                 api, params);
+    const RelayEntry& relay = FindRelay(handler);
+    return Relay({relay.handler, relay.nick_name, relay.request_join_live_list_seq}, api, params);
+}
+
+uint32_t KivoHallaLive::StartLive(const std::string& api, const std::string& params) {
+    return NamedRelay(__func__, api, params);
+}
+
+uint32_t KivoHallaLive::PauseLive(const std::string& api, const std::string& params) {
+    return NamedRelay(__func__, api, params);
+}
+
+uint32_t KivoHallaLive::ResumeLive(const std::string& api, const std::string& params) {
+    return NamedRelay(__func__, api, params);
+}
+
+uint32_t KivoHallaLive::RaiseHand(const std::string& api, const std::string& params) {
+    return NamedRelay(__func__, api, params);
+}
+
+uint32_t KivoHallaLive::LowerHand(const std::string& api, const std::string& params) {
+    return NamedRelay(__func__, api, params);
+}
+
+uint32_t KivoHallaLive::SetGuest(const std::string& api, const std::string& params) {
+    return NamedRelay(__func__, api, params);
+}
+
+uint32_t KivoHallaLive::CancelGuest(const std::string& api, const std::string& params) {
+    return NamedRelay(__func__, api, params);
+}
+
+uint32_t KivoHallaLive::RequestJoinLive(const std::string& api, const std::string& params) {
+    return NamedRelay(__func__, api, params);
+}
+
+uint32_t KivoHallaLive::CancelRequestJoinLive(const std::string& api, const std::string& params) {
+    return NamedRelay(__func__, api, params);
+}
+
+uint32_t KivoHallaLive::RespondRequestJoinLive(const std::string& api, const std::string& params) {
+    return NamedRelay(__func__, api, params);
+}
+
+uint32_t KivoHallaLive::InviteJoinLive(const std::string& api, const std::string& params) {
+    return NamedRelay(__func__, api, params);
+}
+
+uint32_t KivoHallaLive::RespondInviteJoinLive(const std::string& api, const std::string& params) {
+    return NamedRelay(__func__, api, params);
+}
+
+uint32_t KivoHallaLive::AdminJoinLive(const std::string& api, const std::string& params) {
+    return NamedRelay(__func__, api, params);
+}
+
+uint32_t KivoHallaLive::CancelJoinLive(const std::string& api, const std::string& params) {
+    return NamedRelay(__func__, api, params);
+}
+
+uint32_t KivoHallaLive::StartShare(const std::string& api, const std::string& params) {
+    return NamedRelay(__func__, api, params);
+}
+
+uint32_t KivoHallaLive::StopShare(const std::string& api, const std::string& params) {
+    return NamedRelay(__func__, api, params);
+}
+
+uint32_t KivoHallaLive::SetUserInfo(const std::string& api, const std::string& params) {
+    return NamedRelay(__func__, api, params);
 }
 
 uint32_t KivoHallaLive::SetRoomMode(const std::string& api, const std::string& params) {
@@ -274,7 +343,8 @@ void KivoHallaLive::SendBody(uint32_t seq,
                                Answer(seq, api, BuildRetJsonStr(kStaleReplyCode, "error"));
                            return;
                        }
-                       RoomReplyOutcome outcome = ReadRoomReply(tag, seq, net_seq, error, reply);
+                       RoomReplyOutcome outcome =
+                           ReadRoomReply(tag, seq, net_seq, error, reply, RoomReplyLog::kLiveRoom);
                        RoomAppErrorStep(tag, seq, net_seq, outcome);
                        handler(net_seq, outcome);
                    });

@@ -121,6 +121,25 @@ class KivoHallaLive : public KivoApiRoute, public CKIVOTimer {
     uint32_t SetLoginResult(const std::string& api, const std::string& params);
     uint32_t SetLogoutResult(const std::string& api, const std::string& params);
     uint32_t SetLiveStateChange(const std::string& api, const std::string& params);
+    // Live state, hands and guests; join-live requests, invitations and
+    // the administrator's action; shares; the user's own information.
+    uint32_t StartLive(const std::string& api, const std::string& params);
+    uint32_t PauseLive(const std::string& api, const std::string& params);
+    uint32_t ResumeLive(const std::string& api, const std::string& params);
+    uint32_t RaiseHand(const std::string& api, const std::string& params);
+    uint32_t LowerHand(const std::string& api, const std::string& params);
+    uint32_t SetGuest(const std::string& api, const std::string& params);
+    uint32_t CancelGuest(const std::string& api, const std::string& params);
+    uint32_t RequestJoinLive(const std::string& api, const std::string& params);
+    uint32_t CancelRequestJoinLive(const std::string& api, const std::string& params);
+    uint32_t RespondRequestJoinLive(const std::string& api, const std::string& params);
+    uint32_t InviteJoinLive(const std::string& api, const std::string& params);
+    uint32_t RespondInviteJoinLive(const std::string& api, const std::string& params);
+    uint32_t AdminJoinLive(const std::string& api, const std::string& params);
+    uint32_t CancelJoinLive(const std::string& api, const std::string& params);
+    uint32_t StartShare(const std::string& api, const std::string& params);
+    uint32_t StopShare(const std::string& api, const std::string& params);
+    uint32_t SetUserInfo(const std::string& api, const std::string& params);
     // Room mode (the share module's room-mode operation calls it), room
     // information, the chat and hand-raising switches (on or off by the API
     // name they come under) and user information.
@@ -171,7 +190,6 @@ class KivoHallaLive : public KivoApiRoute, public CKIVOTimer {
     // A plain request of the shape: caller's parameters plus the common
     // fields (and `extra`), answered with the decrypted reply.
     struct RelaySpec {
-        const char* name;  // API name after "/live_room/"
         const char* log_name;
         bool nick_name;
         bool request_join_live_list_seq;

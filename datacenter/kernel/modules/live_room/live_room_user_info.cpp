@@ -4,6 +4,7 @@
 #include "base/json/kivo_json_parser.h"
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/kernel/core/kivo_halla_dc_log.h"
+#include "datacenter/kernel/modules/common/room_family_request.h"
 #include "datacenter/kernel/modules/live_room/kivo_halla_live.h"
 #include "datacenter/kernel/request/kivo_body_crypto.h"
 #include "datacenter/kernel/request/kivo_request_builder.h"
@@ -32,9 +33,12 @@ uint32_t KivoHallaLive::GetUserInfo(const std::string& api,
                                     bool answer,
                                     bool update,
                                     const VariantMap& extra) {
-    return Execute(__func__, api, params, [this, api, params, answer, update, extra](uint32_t seq) {
-        UserInfoRequest(seq, api, params, answer, update, extra);
-    });
+    // The key-role change handling calls this on the main task and relies on
+    // the request being under way when it returns.
+    return RoomFamilyRun(__func__, api, params,
+                         [this, api, params, answer, update, extra](uint32_t seq) {
+                             UserInfoRequest(seq, api, params, answer, update, extra);
+                         });
 }
 
 void KivoHallaLive::UserInfoRequest(uint32_t seq,

@@ -26,6 +26,28 @@ std::string MessageOfRawBody(const std::string& body) {
     return message;
 }
 
+// Refusals the live room's service gives as ordinary answers.
+bool IsLiveSoftCode(int code) {
+    return code == 17 || code == 22 || code == 10010 || code == 10013;
+}
+
+// The log line of a coded live-room reply that is not a success.
+void LogLiveRoomCode(const char* name,
+                     uint32_t seq,
+                     uint32_t net_seq,
+                     int code,
+                     const std::string& plain) {
+    if (IsAppErrorCode(code))
+        return;
+    if (IsLiveSoftCode(code)) {
+        HALLADC_INFO("%s, uSeq: %u, net seq: %u, receive content: %s", name, seq, net_seq,
+                     MaskSecrets(plain).c_str());
+        return;
+    }
+    HALLADC_ERROR("%s, uSeq: %u, net seq: %u, json ret code != 0, %s", name, seq, net_seq,
+                  MaskSecrets(plain).c_str());
+}
+
 }  // namespace
 
 int RoomTransportResult(uint32_t error) {
@@ -42,7 +64,8 @@ RoomReplyOutcome ReadRoomReply(const std::string& tag,
                                uint32_t seq,
                                uint32_t net_seq,
                                uint32_t error,
-                               const std::shared_ptr<std::string>& body) {
+                               const std::shared_ptr<std::string>& body,
+                               RoomReplyLog log) {
     ServiceReply parsed = ParseServiceReply(error, body);
     RoomReplyOutcome outcome;
     const char* name = tag.c_str();
@@ -55,6 +78,10 @@ RoomReplyOutcome ReadRoomReply(const std::string& tag,
             outcome.code = RoomTransportResult(error);
             return outcome;
         case ServiceReplyStage::kNotDecrypted:
+            if (log == RoomReplyLog::kLiveRoom) {
+                HALLADC_ERROR("%s, uSeq: %u, net seq: %u, failed to decrypted", name, seq, net_seq);
+                return outcome;
+            }
             HALLADC_ERROR("%s, uSeq: %u, net seq: %u, failed to decrypted : %s", name, seq, net_seq,
                           RoomLoggableBody(*body).c_str());
             outcome.message = MessageOfRawBody(*body);
@@ -81,6 +108,10 @@ RoomReplyOutcome ReadRoomReply(const std::string& tag,
     }
     if (parsed.ret.HasMember("message"))
         outcome.message = static_cast<std::string>(parsed.ret["message"]);
+    if (log == RoomReplyLog::kLiveRoom) {
+        LogLiveRoomCode(name, seq, net_seq, outcome.code, parsed.plain);
+        return outcome;
+    }
     HALLADC_ERROR("%s, uSeq: %u, net seq: %u, json ret code != 0,%d(%s), %s", name, seq, net_seq,
                   outcome.code, outcome.message.c_str(), MaskSecrets(parsed.plain).c_str());
     return outcome;

@@ -29,11 +29,18 @@ struct RoomReplyOutcome {
     UTILS::KivoJsonParser reply;
 };
 
+// How a reply's failures are written to the log. The live room names no
+// body when decryption fails, logs its soft codes (17, 22, 10010, 10013)
+// as received content at info level and leaves the session codes to
+// RoomAppErrorStep's line; the other modules keep the large room's texts.
+enum class RoomReplyLog { kRoom, kLiveRoom };
+
 RoomReplyOutcome ReadRoomReply(const std::string& tag,
                                uint32_t seq,
                                uint32_t net_seq,
                                uint32_t error,
-                               const std::shared_ptr<std::string>& body);
+                               const std::shared_ptr<std::string>& body,
+                               RoomReplyLog log = RoomReplyLog::kRoom);
 
 // The transport's error as a library code: -102 for the transfer failures,
 // -107 for the frequency limit, else -101 (also for 0 without a body).

@@ -363,17 +363,17 @@ bool KivoSettingsModel::setCurrentSpeaker(const QString& id) {
 
 void KivoSettingsModel::setCurrentCamera_fromui(int index) {
     Q_D(KivoSettingsModel);
-    d->deviceChosenFromUi(d->cameraKind(), index);
+    d->deviceChosenFromUi(__PRETTY_FUNCTION__, d->cameraKind(), index);
 }
 
 void KivoSettingsModel::setCurrentMicrophone_fromui(int index) {
     Q_D(KivoSettingsModel);
-    d->deviceChosenFromUi(d->microphoneKind(), index);
+    d->deviceChosenFromUi(__PRETTY_FUNCTION__, d->microphoneKind(), index);
 }
 
 void KivoSettingsModel::setCurrentSpeaker_fromui(int index) {
     Q_D(KivoSettingsModel);
-    d->deviceChosenFromUi(d->speakerKind(), index);
+    d->deviceChosenFromUi(__PRETTY_FUNCTION__, d->speakerKind(), index);
 }
 
 void KivoSettingsModel::applyCurrentSettings() {
@@ -426,7 +426,8 @@ KivoSettingsModelPrivate::DeviceKind KivoSettingsModelPrivate::speakerKind() {
             &ITDeviceService::setCurrentSpeaker, "speaker", kSpeakerGroup};
 }
 
-void KivoSettingsModelPrivate::deviceStateChanged(const DeviceKind& kind,
+void KivoSettingsModelPrivate::deviceStateChanged(const char* function,
+                                                  const DeviceKind& kind,
                                                   const QString& id,
                                                   const QString& name,
                                                   int state) {
@@ -443,14 +444,16 @@ void KivoSettingsModelPrivate::deviceStateChanged(const DeviceKind& kind,
         return;
     }
     if (!reset && current.isEmpty()) {
-        HALLA_LINE(kTag, "selected item not changed, force to set %s", kind.word);
+        Log::writeLine(kTag, function, "selected item not changed, force to set %s", kind.word);
         if (ITDeviceService* service = device())
             (service->*kind.apply)(QString());
     }
     emit listModel->updateIndex_toUI(row);
 }
 
-void KivoSettingsModelPrivate::deviceChosenFromUi(const DeviceKind& kind, int index) {
+void KivoSettingsModelPrivate::deviceChosenFromUi(const char* function,
+                                                  const DeviceKind& kind,
+                                                  int index) {
     Q_Q(KivoSettingsModel);
     const QVector<KivoDeviceModel> list = availableDevices(*kind.devices);
     if (list.isEmpty())
@@ -459,10 +462,10 @@ void KivoSettingsModelPrivate::deviceChosenFromUi(const DeviceKind& kind, int in
         const QString stored = value(kind.group, kDefaultDevice, QString()).toString();
         index = indexOfDevice(stored, list);
         if (index >= 0) {
-            HALLA_LINE(kTag, "default %s exists, id: %s, index: %d", kind.word,
-                       utf8(stored).constData(), index);
+            Log::writeLine(kTag, function, "default %s exists, id: %s, index: %d", kind.word,
+                           utf8(stored).constData(), index);
         } else {
-            HALLA_LINE(kTag, "default %s NOT exists, use system default", kind.word);
+            Log::writeLine(kTag, function, "default %s NOT exists, use system default", kind.word);
             index = 0;
         }
         emit(q->*kind.listModel)()->updateIndex_toUI(index);
@@ -477,14 +480,14 @@ void KivoSettingsModelPrivate::onCameraStateChanged_fromext(const QString& id,
                                                             const QString& name,
                                                             int state) {
     HALLA_LINE(kTag, "device id: %s, state: %d", utf8(id).constData(), state);
-    deviceStateChanged(cameraKind(), id, name, state);
+    deviceStateChanged(__PRETTY_FUNCTION__, cameraKind(), id, name, state);
 }
 
 void KivoSettingsModelPrivate::onMicrophoneStateChanged_fromext(const QString& id,
                                                                 const QString& name,
                                                                 int state) {
     HALLA_LINE(kTag, "device id: %s, state: %d", utf8(id).constData(), state);
-    deviceStateChanged(microphoneKind(), id, name, state);
+    deviceStateChanged(__PRETTY_FUNCTION__, microphoneKind(), id, name, state);
 }
 
 void KivoSettingsModelPrivate::onSpeakerStateChanged_fromext(const QString& id,
@@ -496,17 +499,18 @@ void KivoSettingsModelPrivate::onSpeakerStateChanged_fromext(const QString& id,
         HALLA_LINE(kTag, "the new device == default device");
         m_currentSpeaker.clear();
     }
-    deviceStateChanged(speakerKind(), id, name, state);
+    deviceStateChanged(__PRETTY_FUNCTION__, speakerKind(), id, name, state);
 }
 
-void KivoSettingsModelPrivate::deviceVolumeChanged(const VolumeKind& kind,
+void KivoSettingsModelPrivate::deviceVolumeChanged(const char* function,
+                                                   const VolumeKind& kind,
                                                    const QString& id,
                                                    unsigned int volume,
                                                    bool muted) {
     Q_Q(KivoSettingsModel);
     if (volume == 0 || muted)
-        HALLA_LINE(kTag, "device id: %s, volume: %u, muted: %s", utf8(id).constData(), volume,
-                   trueFalse(muted));
+        Log::writeLine(kTag, function, "device id: %s, volume: %u, muted: %s", utf8(id).constData(),
+                       volume, trueFalse(muted));
     if (id != (q->*kind.current)())
         return;
     ITDeviceService* service = device();
@@ -530,7 +534,8 @@ void KivoSettingsModelPrivate::deviceVolumeChanged(const VolumeKind& kind,
 void KivoSettingsModelPrivate::onMicrophoneVolumeChanged_fromext(const QString& id,
                                                                  unsigned int volume,
                                                                  bool muted) {
-    deviceVolumeChanged({&KivoSettingsModel::currentMicrophone, &m_microphoneEnableAction,
+    deviceVolumeChanged(__PRETTY_FUNCTION__,
+                        {&KivoSettingsModel::currentMicrophone, &m_microphoneEnableAction,
                          &ITDeviceService::isMicrophoneEnabled, &m_microphoneVolume,
                          &KivoSettingsModel::microphoneListModel,
                          &KivoDeviceStringListModel::currentMicrophoneVolumeChanged_toui,
@@ -541,7 +546,8 @@ void KivoSettingsModelPrivate::onMicrophoneVolumeChanged_fromext(const QString& 
 void KivoSettingsModelPrivate::onSpeakerVolumeChanged_fromext(const QString& id,
                                                               unsigned int volume,
                                                               bool muted) {
-    deviceVolumeChanged({&KivoSettingsModel::currentSpeaker, &m_speakerEnableAction,
+    deviceVolumeChanged(__PRETTY_FUNCTION__,
+                        {&KivoSettingsModel::currentSpeaker, &m_speakerEnableAction,
                          &ITDeviceService::isSpeakerEnabled, &m_speakerVolume,
                          &KivoSettingsModel::speakerListModel,
                          &KivoDeviceStringListModel::currentSpeakerVolumeChanged_toui,

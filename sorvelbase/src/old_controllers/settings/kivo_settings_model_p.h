@@ -112,10 +112,16 @@ class KivoSettingsModelPrivate : public QObject {
     DeviceKind cameraKind();
     DeviceKind microphoneKind();
     DeviceKind speakerKind();
+    // The shared steps log under `function`, the signature of the slot that
+    // called them.
     // A device added or removed: lists, current device and page follow.
-    void deviceStateChanged(const DeviceKind& kind, const QString& id, const QString& name, int state);
+    void deviceStateChanged(const char* function,
+                            const DeviceKind& kind,
+                            const QString& id,
+                            const QString& name,
+                            int state);
     // A row chosen on a page (-10: the stored choice).
-    void deviceChosenFromUi(const DeviceKind& kind, int index);
+    void deviceChosenFromUi(const char* function, const DeviceKind& kind, int index);
     // What microphone and speaker volumes differ in.
     struct VolumeKind {
         QString (KivoSettingsModel::*current)() const;
@@ -127,7 +133,11 @@ class KivoSettingsModelPrivate : public QObject {
         void (KivoSettingsModel::*changed)(const QString&, int);
     };
     // A volume the device service reports for the current device.
-    void deviceVolumeChanged(const VolumeKind& kind, const QString& id, unsigned int volume, bool muted);
+    void deviceVolumeChanged(const char* function,
+                             const VolumeKind& kind,
+                             const QString& id,
+                             unsigned int volume,
+                             bool muted);
 
     // The watermark and danmaku check actions: created on first request from
     // the group's stored "open"; storeSwitch sets the action, writes the value

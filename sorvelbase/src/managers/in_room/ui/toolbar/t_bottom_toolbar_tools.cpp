@@ -39,7 +39,8 @@ namespace {
 constexpr int kSubWindowMargin = 10;
 
 // The member list window of the room type, with its interface ID; null
-// outside meeting rooms and large classes or while the manager is absent.
+// outside meeting rooms and large classes (a one-to-one class has none) or
+// while the manager is absent.
 struct MemberListWindow {
     QObject* manager = nullptr;
     QString id;
@@ -50,7 +51,7 @@ struct MemberListWindow {
 MemberListWindow memberListWindow() {
     MemberListWindow found;
     const int type = conferenceType();
-    if (type == RoomConfig::kConferenceTypeMeeting || type == RoomConfig::kConferenceTypeOneToOne) {
+    if (type == RoomConfig::kConferenceTypeMeeting) {
         if (auto* list = context_helper::inMeetingInstance<ITMeetingMemberListUIMgr>()) {
             found.manager = dynamic_cast<QObject*>(list);
             found.id = QStringLiteral("Sorvel.ITMeetingMemberListUIMgr");

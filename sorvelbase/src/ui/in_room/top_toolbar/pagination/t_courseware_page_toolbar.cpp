@@ -248,6 +248,9 @@ TCoursewarePageToolBar::TCoursewarePageToolBar(QWidget* parent)
     d->zoomSelector = new KivoToolButton(QStringLiteral("zoom_selector"), d->zoomContainer);
     d->zoomSelector->setFixedSize(58, 32);
     d->zoomSelector->enableMenuArrow(true);
+    d->zoomSelector->setMenuArrowSpacing(4);
+    d->zoomSelector->setMenuArrowOffset(QPoint(2, 1));
+    d->zoomSelector->setMenuArrowIconName(QString::fromLatin1(Theme::Icon::kListShow));
 
     d->zoomList = new QWidget;
     d->zoomList->setObjectName(QStringLiteral("container_listview_zoom_value"));
@@ -726,9 +729,9 @@ void TCoursewarePageToolBar::changeViewMode(ViewMode mode) {
 bool TCoursewarePageToolBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched->objectName() == QLatin1String("listview_zoom_value")) {
         if (event->type() == QEvent::Show)
-            d->zoomSelector->setIconName(QString::fromLatin1(Theme::Icon::kListHide));
+            d->zoomSelector->setMenuArrowIconName(QString::fromLatin1(Theme::Icon::kListHide));
         else if (event->type() == QEvent::Hide)
-            d->zoomSelector->setIconName(QString::fromLatin1(Theme::Icon::kListShow));
+            d->zoomSelector->setMenuArrowIconName(QString::fromLatin1(Theme::Icon::kListShow));
     } else if (watched == d->canvasTool) {
         if (auto* line = findChild<QFrame*>(QStringLiteral("canvas_line"))) {
             if (event->type() == QEvent::Show)
