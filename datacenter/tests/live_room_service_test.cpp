@@ -76,6 +76,75 @@ TEST_F(LiveRoomTest, RelaySendsCallerParametersWithTheRoomIdentity) {
     EXPECT_EQ(sent.Text("room_id"), "98765");
 }
 
+// Every request the module sends when called through the router: the REST
+// path is the API name, and the body is the caller's members first, then the
+// module's fields and "common_data" in key order, each once.
+TEST_F(LiveRoomTest, PathsAndFields) {
+    EnterAs(1);
+    // Stored without a fetch of the list.
+    OnMain([] { Live().UpdateRequestJoinLiveListSeq(41, false, false); });
+    const std::vector<std::string> common = {"common_data", "meeting_id", "room_id", "tmp_uid"};
+    const std::vector<std::string> named = {"common_data", "meeting_id", "nick_name", "room_id",
+                                            "tmp_uid"};
+    const std::vector<std::string> listed = {"common_data", "meeting_id",
+                                             "request_join_live_list_seq", "room_id", "tmp_uid"};
+    const struct {
+        const char* api;
+        const std::vector<std::string>& fields;
+    } cases[] = {
+        {"/live_room/start_live", common},
+        {"/live_room/pause_live", common},
+        {"/live_room/resume_live", common},
+        {"/live_room/raise_hand", named},
+        {"/live_room/lower_hand", common},
+        {"/live_room/set_guest", common},
+        {"/live_room/cancel_guest", common},
+        {"/live_room/request_join_live", common},
+        {"/live_room/cancel_request_join_live", listed},
+        {"/live_room/respond_request_join_live", listed},
+        {"/live_room/invite_join_live", common},
+        {"/live_room/respond_invite_join_live", common},
+        {"/live_room/admin_join_live", common},
+        {"/live_room/cancel_join_live", common},
+        {"/live_room/start_share", common},
+        {"/live_room/stop_share", common},
+        {"/live_room/set_user_info", common},
+        {"/live_room/set_room_mode", named},
+        {"/live_room/get_room_info", named},
+        {"/live_room/enable_chat", common},
+        {"/live_room/disable_chat", common},
+        {"/live_room/enable_raise_hand", common},
+        {"/live_room/disable_raise_hand", common},
+    };
+    fake().Script("*", {"{\"code\":0,\"data\":{\"v\":2}}"});
+    for (const auto& c : cases) {
+        EXPECT_EQ(Call(c.api, "{\"p\":1}"),
+                  "{\"ret\":{\"code\":0,\"message\":\"succeed\"},\"data\":{\"v\":2}}")
+            << c.api;
+        const ReceivedRequest sent = fake().Last();
+        EXPECT_EQ(sent.error, "") << c.api;
+        EXPECT_EQ(sent.path, c.api);
+        std::vector<std::string> keys = {"p"};
+        keys.insert(keys.end(), c.fields.begin(), c.fields.end());
+        EXPECT_EQ(sent.keys, keys) << c.api;
+        EXPECT_EQ(sent.Raw("tmp_uid"), "\"1234\"") << c.api;
+        EXPECT_EQ(sent.Raw("room_id"), "\"98765\"") << c.api;
+        EXPECT_EQ(sent.Raw("meeting_id"), "\"98765\"") << c.api;
+        if (sent.Has("nick_name")) {
+            EXPECT_EQ(sent.Raw("nick_name"), "\"Ann\"") << c.api;
+        }
+        if (sent.Has("request_join_live_list_seq")) {
+            EXPECT_EQ(sent.Raw("request_join_live_list_seq"), "41") << c.api;
+        }
+    }
+    // The user's information asks for its target only, never the caller's text.
+    Call("/live_room/get_user_info", "{\"target_uid\":77,\"p\":1}");
+    const ReceivedRequest user = fake().LastTo("/live_room/get_user_info");
+    EXPECT_EQ(user.keys, (std::vector<std::string>{"common_data", "meeting_id", "room_id",
+                                                   "target_uid", "tmp_uid"}));
+    EXPECT_EQ(user.Raw("target_uid"), "77");
+}
+
 TEST_F(LiveRoomTest, RoomInformationAndPermissionHandlersSendUnderTheNameTheyAreCalledWith) {
     EnterAs(1);
     dc_test::LibraryLogCapture& log = dc_test::LibraryLogCapture::Install();
