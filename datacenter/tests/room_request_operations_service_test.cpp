@@ -113,6 +113,38 @@ TEST_F(RoomOperationsTest, PathsAndFields) {
     EXPECT_TRUE(resets_.empty());
 }
 
+// end names the user, quit does not; both send to their own REST path and
+// are answered under the routed name.
+TEST_F(RoomOperationsTest, EndAndQuitPathsAndFields) {
+    struct {
+        std::string api;
+        std::string path;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {"/room/end", "/room/v2/end", With(kCommon, {"nick_name"})},
+        {"/room/quit", "/room/v2/quit", kCommon},
+    };
+    ASSERT_TRUE(fake().Script("*", {kReply}));
+    for (const auto& c : cases) {
+        uint32_t seq = 0;
+        EXPECT_EQ(Call(c.api, "", &seq), kReplyText) << c.api;
+        EXPECT_EQ(recorder().AnswersOf(seq), std::vector<std::string>{kReplyText}) << c.api;
+        const ReceivedRequest sent = fake().Last();
+        EXPECT_EQ(sent.error, "") << c.api;
+        EXPECT_EQ(sent.path, c.path) << c.api;
+        EXPECT_EQ(sent.keys, c.keys) << c.api;
+        EXPECT_EQ(sent.Raw("meeting_id"), "\"4711x\"") << c.api;
+        EXPECT_EQ(sent.Raw("room_id"), "\"4711x\"") << c.api;
+        EXPECT_EQ(sent.Raw("uid"), "1234") << c.api;
+        if (sent.Has("nick_name")) {
+            EXPECT_EQ(sent.Raw("nick_name"), "\"Ann\"") << c.api;
+        }
+        // The room module is reset by each, after and before the request.
+        Settings()->SetCurrentMeetingType(1);
+        Settings()->SetCurrentConferenceID("4711x");
+    }
+}
+
 TEST_F(RoomOperationsTest, GetUserAttendStatusPostsToTheNameItIsCalledWith) {
     ASSERT_TRUE(fake().Script("*", {kReply}));
     auto room = Impl().GetRoomModule();
