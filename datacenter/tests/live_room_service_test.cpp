@@ -222,6 +222,10 @@ TEST_F(LiveRoomTest, RefusedParametersAndNamesWithoutHandler) {
     EXPECT_EQ(Call("/live_room/start_share", "{"),
               "{\"ret\":{\"code\":-2,\"message\":\"invalid params\"}}");
     EXPECT_TRUE(SentTo("/live_room/start_share").empty());
+    // JSON that is no object passes the check but builds no body.
+    EXPECT_EQ(Call("/live_room/start_share", "[1]"),
+              "{\"ret\":{\"code\":-100,\"message\":\"respon lost params\"}}");
+    EXPECT_TRUE(SentTo("/live_room/start_share").empty());
     // The module sends these itself; they are not routed.
     const std::string answer = Call("/live_room/get_join_live_list", "");
     EXPECT_EQ(static_cast<int>(KIVO::UTILS::KivoJsonParser(answer.c_str())["ret"]["code"]), -2);
@@ -737,6 +741,59 @@ TEST_F(LiveRoomTest, OwnAudienceRecordAnswersAnUnknownUser) {
     fake().Script("/live_room/get_user_info", {"{\"code\":31061}"});
     EXPECT_EQ(Call("/live_room/get_user_info", "{\"target_uid\":8}"),
               "{\"ret\":{\"code\":31061,\"message\":\"error\"}}");
+}
+
+// What the service says of a user reaches the caller as it said it; only the
+// gateway's key-role changes keep a record, and each change is told once.
+TEST_F(LiveRoomTest, UserInformationSequenceKeepsOnlyKeyRoleChanges) {
+    EnterAs(2);
+    // The own audience user the service knows: its reply, not the local record.
+    fake().Script("/live_room/get_user_info",
+                  {"{\"code\":0,\"data\":{\"uid\":1234,\"nick_name\":\"Srv\",\"role\":2}}"});
+    EXPECT_EQ(Call("/live_room/get_user_info", ""),
+              "{\"ret\":{\"code\":0,\"message\":\"succeed\"},"
+              "\"data\":{\"uid\":1234,\"nick_name\":\"Srv\",\"role\":2}}");
+    // Another user the service names without an uid: its reply as well.
+    fake().Script("/live_room/get_user_info", {"{\"code\":0,\"data\":{\"role\":32}}"});
+    EXPECT_EQ(Call("/live_room/get_user_info", "{\"target_uid\":5}"),
+              "{\"ret\":{\"code\":0,\"message\":\"succeed\"},\"data\":{\"role\":32}}");
+    // A caller's read keeps nothing: the next read asks again, and no key role
+    // is announced.
+    fake().Script("/live_room/get_user_info",
+                  {"{\"code\":0,\"data\":{\"uid\":5,\"nick_name\":\"Bo\",\"role\":32}}"});
+    Call("/live_room/get_user_info", "{\"target_uid\":5}");
+    Call("/live_room/get_user_info", "{\"target_uid\":5}");
+    EXPECT_EQ(SentTo("/live_room/get_user_info").size(), 4u);
+    dc_startup::DrainMainTask();
+    EXPECT_TRUE(Notes("/live_room/notify_key_role_list").empty());
+
+    // Removing a user that is no key role asks nothing and tells nothing.
+    EXPECT_EQ(Call("/live_room/set_key_role_list", "{\"delta\":2,\"target_uid\":9}"), kSucceed);
+    dc_startup::DrainMainTask();
+    EXPECT_EQ(SentTo("/live_room/get_user_info").size(), 4u);
+    EXPECT_TRUE(Notes("/live_room/notify_key_role_list").empty());
+
+    // A new key role is learnt from the service: the gateway's call gets one
+    // answer, the inner read none.
+    recorder().Clear();
+    EXPECT_EQ(Call("/live_room/set_key_role_list",
+                   "{\"delta\":1,\"type\":7,\"uid\":1,\"nick_name\":\"Admin\",\"target_uid\":5}"),
+              kSucceed);
+    ASSERT_TRUE(recorder().WaitForNotification("/live_room/notify_key_role_list"));
+    dc_startup::DrainMainTask();
+    for (const dc_startup::Message& m : recorder().All())
+        EXPECT_NE(m.api, "/live_room/get_user_info") << m.json;
+
+    // Its removal names the member as the target, with the gateway's actor.
+    EXPECT_EQ(Call("/live_room/set_key_role_list",
+                   "{\"delta\":2,\"type\":3,\"uid\":1,\"nick_name\":\"Admin\",\"target_uid\":5}"),
+              kSucceed);
+    ASSERT_EQ(Notes("/live_room/notify_key_role_list").size(), 2u);
+    const std::string removed = Notes("/live_room/notify_key_role_list")[1];
+    EXPECT_NE(removed.find("\"target_uid\":5"), std::string::npos) << removed;
+    EXPECT_NE(removed.find("\"target_name\":\"Bo\""), std::string::npos) << removed;
+    EXPECT_NE(removed.find("\"uid\":1,"), std::string::npos) << removed;
+    EXPECT_NE(removed.find("\"reason\":3"), std::string::npos) << removed;
 }
 
 }  // namespace
