@@ -145,6 +145,62 @@ TEST_F(LiveRoomTest, PathsAndFields) {
     EXPECT_EQ(user.Raw("target_uid"), "77");
 }
 
+// The reply classes, by what the service sent.
+struct LiveReplyCase {
+    std::string entry;
+    int code;  // of the answer; 0: the service's reply
+    int level;
+    std::string line;
+    bool reported;  // to the application as "/base/notify_error"
+};
+
+std::vector<LiveReplyCase> LiveReplyCases() {
+    const int kInfo = 2;
+    const int kError = 4;
+    const char kAccepted[] = ", receive content: ";
+    const char kRefused[] = ", json ret code != 0, ";
+    std::vector<LiveReplyCase> cases = {
+        {"{\"code\":0}", 0, kInfo, kAccepted, false},
+        {"{\"omit_code\":true}", 0, kInfo, kAccepted, false},
+        {"{\"code\":17}", 17, kInfo, kAccepted, false},
+        {"{\"code\":22}", 22, kInfo, kAccepted, false},
+        {"{\"code\":10010}", 10010, kInfo, kAccepted, false},
+        {"{\"code\":10013}", 10013, kInfo, kAccepted, false},
+        {"{\"code\":16}", 16, kError, kRefused, false},
+        {"{\"code\":-1}", -1, kError, kRefused, false},
+        {"{\"raw\":\"<html>\"}", -103, kError, ", failed to decrypted", false},
+        {"{\"json\":{\"data\":1}}", -103, kError, ", json result invalid: ", false},
+        {"{\"drop\":true}", -101, kError, " or lost buffer", false},
+    };
+    for (int code : {1, 13, 14, 15, 19, 20, 21}) {
+        cases.push_back({"{\"code\":" + std::to_string(code) + "}", code, kError,
+                         ", json ret code = " + std::to_string(code) + " , receive content: ",
+                         true});
+    }
+    return cases;
+}
+
+TEST_F(LiveRoomTest, ReplyCodesAnswerAndReport) {
+    for (const LiveReplyCase& c : LiveReplyCases()) {
+        // A reported code resets the room service and with it the current user.
+        EnterAs(1);
+        fake().Script("/live_room/set_guest", {c.entry});
+        const std::string answer = Call("/live_room/set_guest", "");
+        if (c.code == 0) {
+            EXPECT_EQ(KIVO::UTILS::KivoJsonParser(answer.c_str())["ret"]["code"].GetContent(),
+                      c.entry == "{\"code\":0}" ? "0" : "")
+                << c.entry;
+        } else {
+            EXPECT_EQ(answer,
+                      "{\"ret\":{\"code\":" + std::to_string(c.code) + ",\"message\":\"error\"}}")
+                << c.entry;
+        }
+        dc_startup::DrainMainTask();
+        EXPECT_EQ(recorder().Notifications("/base/notify_error").size(), c.reported ? 1u : 0u)
+            << c.entry;
+    }
+}
+
 TEST_F(LiveRoomTest, RoomInformationAndPermissionHandlersSendUnderTheNameTheyAreCalledWith) {
     EnterAs(1);
     dc_test::LibraryLogCapture& log = dc_test::LibraryLogCapture::Install();
