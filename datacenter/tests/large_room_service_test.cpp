@@ -349,6 +349,11 @@ TEST_F(LargeRoomServiceTest, UserInfoForSelfAsksTheServiceOnlyWithoutARole) {
     EXPECT_NE(self.find("\"uid\":1234"), std::string::npos) << self;
     ReceivedRequest sent = fake().LastTo("/large_room/get_user_info");
     EXPECT_EQ(sent.Raw("target_uids"), "[1234]");
+    // The common fields without the user's name.
+    EXPECT_EQ(sent.keys, (std::vector<std::string>{"target_uids", "app_id", "common_data",
+                                                   "device_id", "meeting_id", "pid", "room_id",
+                                                   "sdk_token", "secret_id", "uid",
+                                                   "verify_type"}));
 
     // Others: the service's reply is passed through whole.
     const std::string others = Call("/large_room/get_user_info", "{\"target_uids\":[5,6]}");
