@@ -1,0 +1,69 @@
+// What a user sees of each window family, in Chinese, walked in the states
+// that change it and compared with the reviewed records in window_walks/.
+// A walk that differs prints itself: review it against what the window
+// should show before taking it as the new record.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTranslator>
+
+#include "common/wordings/kivo_wordings.h"
+#include "interfaces/managers/it_room_layout_mgr.h"
+#include "support/widget_walk.h"
+#include "ui/in_room/top_toolbar/t_room_layout_auto_sync_page.h"
+#include "ui/in_room/top_toolbar/t_room_layout_select_button.h"
+#include "ui/in_room/top_toolbar/t_room_layout_select_page.h"
+
+using namespace sorvel::inroom::ui;
+using sorvel_test::WidgetWalk;
+
+namespace {
+
+class WindowWalkTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_table.load(
+            QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_zh_CN")));
+        QCoreApplication::installTranslator(&m_table);
+        KivoWordings::translate();
+    }
+    void TearDown() override {
+        QCoreApplication::removeTranslator(&m_table);
+        KivoWordings::translate();
+    }
+
+  private:
+    QTranslator m_table;
+};
+
+TEST_F(WindowWalkTest, LayoutChooser) {
+    WidgetWalk walk;
+    TRoomLayoutSelectButton button;
+    button.setTitle(KivoWordings::m_sync_layout_mode_gallery);
+    walk.add("layout button, closed", &button);
+    button.setPageOpenState(true);
+    walk.add("layout button, open", &button);
+    button.setPageOpenState(false);
+    walk.add("layout button, closed again", &button);
+
+    TRoomLayoutSelectPage page;
+    page.setLayoutMode(KivoGateway::Room::kLayoutGallery);
+    page.setCanSyncLayout(true);
+    page.show();
+    walk.add("chooser, video, may sync", &page);
+    page.syncPage()->setChecked(true);
+    walk.add("chooser, video, syncing own layout", &page);
+    page.syncPage()->setChecked(false);
+    page.setCanSyncLayout(false);
+    page.setRemoteLayoutSyncingState(true);
+    walk.add("chooser, video, layout synced by the host", &page);
+    page.setRemoteLayoutSyncingState(false);
+    page.setCanSyncLayout(true);
+    page.setDisplayMode(TRoomLayoutSelectPage::kDisplaySharing);
+    page.setLayoutMode(KivoGateway::Room::kLayoutEmbed);
+    walk.add("chooser, sharing", &page);
+
+    EXPECT_TRUE(walk.matches(":/window_walks/layout_chooser.txt"));
+}
+
+}  // namespace
