@@ -9,7 +9,10 @@
 
 #include "common/wordings/kivo_wordings.h"
 #include "interfaces/managers/it_room_layout_mgr.h"
+#include "support/courseware_world.h"
 #include "support/widget_walk.h"
+#include "ui/in_room/top_toolbar/pagination/t_courseware_page_toolbar.h"
+#include "ui/in_room/top_toolbar/pagination/t_courseware_pagination_model.h"
 #include "ui/in_room/top_toolbar/t_room_layout_auto_sync_page.h"
 #include "ui/in_room/top_toolbar/t_room_layout_select_button.h"
 #include "ui/in_room/top_toolbar/t_room_layout_select_page.h"
@@ -64,6 +67,40 @@ TEST_F(WindowWalkTest, LayoutChooser) {
     walk.add("chooser, sharing", &page);
 
     EXPECT_TRUE(walk.matches(":/window_walks/layout_chooser.txt"));
+}
+
+// The page numbers of a shared courseware: the fields of one who may turn
+// the pages, "page/count" for one who may not.
+TEST_F(WindowWalkTest, CoursewarePages) {
+    sorvel_test::CoursewareWorld world;
+    TCoursewarePaginationModel model;
+    TCoursewarePageToolBar bar;
+    WidgetWalk walk;
+    const struct {
+        const char* state;
+        bool operate;
+        int page;
+        int pages;
+    } cases[] = {
+        {"turning pages, 1 of 9", true, 1, 9},
+        {"turning pages, 3 of 12", true, 3, 12},
+        {"watching, 1 of 9", false, 1, 9},
+        {"watching, 3 of 12", false, 3, 12},
+    };
+    for (const auto& c : cases) {
+        world.allowShare(c.operate);
+        world.setShare(world.shares.current ? world.shares.current
+                                             : sorvel_test::makeShare(kShareContentWhiteboard),
+                       c.pages);
+        model.init();
+        bar.attach(&model);
+        world.courseware.show(world.shares.current, c.page, c.pages);
+        QWidget* pages = bar.findChild<QWidget*>(c.operate ? "pagination_container"
+                                                           : "label_display_page");
+        ASSERT_NE(pages, nullptr) << c.state;
+        walk.add(c.state, pages);
+    }
+    EXPECT_TRUE(walk.matches(":/window_walks/courseware_pages.txt"));
 }
 
 }  // namespace
