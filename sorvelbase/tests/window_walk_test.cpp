@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTemporaryFile>
 #include <QTranslator>
 
 #include "common/wordings/kivo_wordings.h"
 #include "interfaces/managers/it_room_layout_mgr.h"
 #include "support/courseware_world.h"
 #include "support/widget_walk.h"
+#include "ui/in_room/dev_helper/t_dev_helper_window.h"
 #include "ui/in_room/top_toolbar/pagination/t_courseware_page_toolbar.h"
 #include "ui/in_room/top_toolbar/pagination/t_courseware_pagination_model.h"
 #include "ui/in_room/top_toolbar/t_room_layout_auto_sync_page.h"
@@ -101,6 +103,27 @@ TEST_F(WindowWalkTest, CoursewarePages) {
         walk.add(c.state, pages);
     }
     EXPECT_TRUE(walk.matches(":/window_walks/courseware_pages.txt"));
+}
+
+// The developers' links: "name : " then the link, on each tab.
+TEST_F(WindowWalkTest, DeveloperLinks) {
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    file.write(R"({"build_server_title": "Builds",
+      "common_links": [{"name": "Rules", "link": "https://docs.example.test/rules"}],
+      "sdk_paths": [{"name": "SDK", "link": "smb://share.example.test/sdk"}],
+      "build_jobs": [{"name": "Nightly", "link": "https://ci.example.test/nightly"}],
+      "package_outputs": [{"name": "Demo", "link": "smb://share.example.test/demo"}]})");
+    file.flush();
+    sorvel::inroom::ui::TDevHelperWindow::setConfigurationPath(file.fileName());
+    sorvel::inroom::ui::TDevHelperWindow window;
+    sorvel::inroom::ui::TDevHelperWindow::setConfigurationPath(QString());
+    WidgetWalk walk;
+    for (int tab = 0; tab < window.count(); ++tab) {
+        window.setCurrentIndex(tab);
+        walk.add(QStringLiteral("tab %1").arg(tab), &window);
+    }
+    EXPECT_TRUE(walk.matches(":/window_walks/developer_links.txt"));
 }
 
 }  // namespace

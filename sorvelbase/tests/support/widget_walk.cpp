@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QVariant>
 #include <QWidget>
 
@@ -32,6 +33,11 @@ QString describe(const QWidget* widget) {
             parts << "text=" + quoted(edit->text());
         if (!edit->placeholderText().isEmpty())
             parts << "placeholder=" + quoted(edit->placeholderText());
+    } else if (auto* tabs = qobject_cast<const QTabWidget*>(widget)) {
+        QStringList titles;
+        for (int i = 0; i < tabs->count(); ++i)
+            titles << (i == tabs->currentIndex() ? '[' + tabs->tabText(i) + ']' : tabs->tabText(i));
+        parts << "tabs=" + quoted(titles.join('|'));
     } else if (auto* button = qobject_cast<const QAbstractButton*>(widget)) {
         if (!button->text().isEmpty())
             parts << "text=" + quoted(button->text());
