@@ -10,6 +10,8 @@
 
 #include "common/wordings/kivo_wordings.h"
 #include "interfaces/managers/it_room_layout_mgr.h"
+#include "managers/in_room/ui/toolbar/t_bottom_toolbar_ui_mgr.h"
+#include "support/bottom_toolbar_world.h"
 #include "support/courseware_world.h"
 #include "support/widget_walk.h"
 #include "ui/in_room/dev_helper/t_dev_helper_window.h"
@@ -124,6 +126,43 @@ TEST_F(WindowWalkTest, DeveloperLinks) {
         walk.add(QStringLiteral("tab %1").arg(tab), &window);
     }
     EXPECT_TRUE(walk.matches(":/window_walks/developer_links.txt"));
+}
+
+class BottomToolbarWalkTest : public sorvel_test::BottomToolbarWorld {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_table.load(
+            QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_zh_CN")));
+        QCoreApplication::installTranslator(&m_table);
+        KivoWordings::translate();
+        BottomToolbarWorld::SetUp();
+    }
+    void TearDown() override {
+        BottomToolbarWorld::TearDown();
+        QCoreApplication::removeTranslator(&m_table);
+        KivoWordings::translate();
+    }
+
+  private:
+    QTranslator m_table;
+};
+
+// The room's central tools as the host and as an attendee see them.
+TEST_F(BottomToolbarWalkTest, CentralTools) {
+    WidgetWalk walk;
+    const struct {
+        const char* state;
+        TMemberRole role;
+    } cases[] = {{"host", static_cast<TMemberRole>(1)}, {"attendee", kMemberRoleAttendee}};
+    for (const auto& c : cases) {
+        self->setRole(c.role);
+        std::unique_ptr<QWidget> container(
+            manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo));
+        QWidget* page = central(ITBottomToolbarUIMgr::kBottomToolbarVideo);
+        ASSERT_NE(page, nullptr);
+        walk.add(c.state, page);
+    }
+    EXPECT_TRUE(walk.matches(":/window_walks/bottom_toolbar.txt"));
 }
 
 }  // namespace
