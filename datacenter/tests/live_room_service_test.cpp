@@ -831,6 +831,9 @@ TEST_F(LiveRoomTest, UserInformationSequenceKeepsOnlyKeyRoleChanges) {
 
     // A new key role is learnt from the service: the gateway's call gets one
     // answer, the inner read none.
+    fake().Script("/live_room/get_user_info",
+                  {"{\"code\":0,\"data\":{\"uid\":5,\"nick_name\":\"Bo\",\"role\":32,"
+                   "\"camera\":2,\"mic\":2,\"enable_share\":2,\"join_live_state\":1}}"});
     recorder().Clear();
     EXPECT_EQ(Call("/live_room/set_key_role_list",
                    "{\"delta\":1,\"type\":7,\"uid\":1,\"nick_name\":\"Admin\",\"target_uid\":5}"),
@@ -850,6 +853,11 @@ TEST_F(LiveRoomTest, UserInformationSequenceKeepsOnlyKeyRoleChanges) {
     EXPECT_NE(removed.find("\"target_name\":\"Bo\""), std::string::npos) << removed;
     EXPECT_NE(removed.find("\"uid\":1,"), std::string::npos) << removed;
     EXPECT_NE(removed.find("\"reason\":3"), std::string::npos) << removed;
+    // Back in the audience with the audience's devices and no live part.
+    for (const char* field : {"\"role\":2,", "\"camera\":1,", "\"mic\":1,",
+                              "\"enable_share\":1,", "\"join_live_state\":0,"}) {
+        EXPECT_NE(removed.find(field), std::string::npos) << field << " " << removed;
+    }
 }
 
 }  // namespace
