@@ -195,6 +195,11 @@ TEST_F(ClientReportTest, EachReplyCodeHasItsLineLevelAndReport) {
         const std::string line =
             c.app_error ? ", json ret code = " + std::to_string(c.code) + " , receive content: "
                         : c.line;
+        // The request's own line names its size, never its content.
+        EXPECT_EQ(Log().CountAt(kInfo, "ClientReport, seq: " + std::to_string(seq) +
+                                           ", content: <encrypted, "),
+                  1)
+            << c.code;
         EXPECT_EQ(Log().Count(head), 1) << c.code;
         EXPECT_EQ(Log().CountAt(c.level, head), 1) << c.code;
         EXPECT_EQ(Log().CountAt(c.level, line), 1) << c.code;

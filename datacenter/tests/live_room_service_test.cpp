@@ -524,6 +524,16 @@ TEST_F(LiveRoomTest, WithoutCurrentUserRegainedNetworkOnlyStoresTheType) {
     EXPECT_EQ(type, 1);
 }
 
+// A reset of the room service after the login also stops the heartbeat.
+TEST_F(LiveRoomTest, AResetAfterTheLoginStopsTheHeartbeat) {
+    EnterAs(1);
+    fake().Script("/live_room/get_room_info", {"{\"code\":0,\"data\":{\"live_state\":1}}"});
+    Call("/live_room/set_login_room", "{\"result\":0}");
+    ASSERT_TRUE(Waiter::WaitFor([] { return Live().HeartbeatTimerStarted(); }, 10000));
+    KIVO::RoomModuleReset(KIVO::RoomModule::Live);
+    EXPECT_TRUE(Waiter::WaitFor([] { return !Live().HeartbeatTimerStarted(); }, 10000));
+}
+
 TEST_F(LiveRoomTest, RoomServiceResetReachesTheModule) {
     EnterAs(1);
     KIVO::RoomModuleReset(KIVO::RoomModule::Live);
