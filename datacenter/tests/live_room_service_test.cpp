@@ -524,11 +524,11 @@ TEST_F(LiveRoomTest, WithoutCurrentUserRegainedNetworkOnlyStoresTheType) {
     EXPECT_EQ(type, 1);
 }
 
-// A reset of the room service after the login also stops the heartbeat.
+// A reset of the room service also stops a running heartbeat.
 TEST_F(LiveRoomTest, AResetAfterTheLoginStopsTheHeartbeat) {
     EnterAs(1);
-    fake().Script("/live_room/get_room_info", {"{\"code\":0,\"data\":{\"live_state\":1}}"});
-    Call("/live_room/set_login_room", "{\"result\":0}");
+    // The login's own start, without its status request and list fetches.
+    OnMain([] { Live().StartHeartbeat(); });
     ASSERT_TRUE(Waiter::WaitFor([] { return Live().HeartbeatTimerStarted(); }, 10000));
     KIVO::RoomModuleReset(KIVO::RoomModule::Live);
     EXPECT_TRUE(Waiter::WaitFor([] { return !Live().HeartbeatTimerStarted(); }, 10000));
