@@ -145,38 +145,29 @@ class NameServiceRequestTest : public ::testing::Test {
     std::unique_ptr<FakeService> fake_;
 };
 
-// An entry without an address or without a port is passed over: the request
-// goes to the usable entry of the group only.
-TEST_F(NameServiceRequestTest, EntriesWithoutAddressOrPortAreNotAsked) {
-    Set(R"({"cmd": "set", "type": 6, "data": {"ipv4_addrs": ["10.1.1.1"], "ttl": 30}})");
+// An entry without an address or without a port is passed over: the
+// request goes to the usable entry of its group only.
+TEST_F(NameServiceRequestTest, ResolveAnswersOverTcpAndUdpWithTheWholeHead) {
+    Set(R"({"cmd": "set", "type": 6, "data": {"ipv4_addrs": ["10.1.1.1"], "ipv6_addrs": ["::2"], "ttl": 30}})");
     NameServerAddressInfo no_port = Server(kUDP);
     no_port.port = 0;
     NameServerAddressInfo no_address = Server(kUDP);
     no_address.ip.clear();
-    for (const NameServerAddressInfo& bad : {no_port, no_address}) {
-        SCOPED_TRACE(bad.ip + ":" + std::to_string(bad.port));
-        UseGroup({bad, Server(kTCP)});
-        Outcome<KivoNSDomainResolveResult> outcome;
-        std::unique_ptr<KivoNSResolveRequest> request;
-        Run(&request, [&](KivoNSResolveRequest* r) {
-            r->ResolveDomain("a.example", 5000, outcome.Handler());
-        });
-        ASSERT_TRUE(outcome.Wait());
-        ASSERT_TRUE(outcome.result);
-        EXPECT_EQ(0u, outcome.result->error);
-        ASSERT_TRUE(outcome.event);
-        ASSERT_EQ(1u, outcome.event->attempts.size());
-        EXPECT_EQ("tcp", outcome.event->attempts[0].protocol);
-        Delete(&request);
-    }
-}
-
-TEST_F(NameServiceRequestTest, ResolveAnswersOverTcpAndUdpWithTheWholeHead) {
-    Set(R"({"cmd": "set", "type": 6, "data": {"ipv4_addrs": ["10.1.1.1"], "ipv6_addrs": ["::2"], "ttl": 30}})");
-    for (int protocol : {kTCP, kUDP}) {
+    const struct {
+        std::vector<NameServerAddressInfo> group;
+        int protocol;
+    } cases[] = {
+        {{Server(kTCP)}, kTCP},
+        {{Server(kUDP)}, kUDP},
+        {{no_port, Server(kTCP)}, kTCP},
+        {{no_address, Server(kTCP)}, kTCP},
+    };
+    for (const auto& c : cases) {
+        const int protocol = c.protocol;
         SCOPED_TRACE(protocol);
+        SCOPED_TRACE(c.group.front().ip + ":" + std::to_string(c.group.front().port));
         fake_->Call(R"({"cmd": "clear"})");
-        UseGroup({Server(protocol)});
+        UseGroup(c.group);
         Outcome<KivoNSDomainResolveResult> outcome;
         std::unique_ptr<KivoNSResolveRequest> request;
         Run(&request, [&](KivoNSResolveRequest* r) {

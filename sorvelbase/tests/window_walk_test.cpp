@@ -26,21 +26,31 @@ using sorvel_test::WidgetWalk;
 
 namespace {
 
-class WindowWalkTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_table.load(
-            QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_zh_CN")));
+// The room's texts in Chinese while it lives.
+class ChineseTexts {
+  public:
+    ChineseTexts() {
+        m_loaded = m_table.load(QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_zh_CN"));
         QCoreApplication::installTranslator(&m_table);
         KivoWordings::translate();
     }
-    void TearDown() override {
+    ~ChineseTexts() {
         QCoreApplication::removeTranslator(&m_table);
         KivoWordings::translate();
     }
+    bool loaded() const { return m_loaded; }
 
   private:
     QTranslator m_table;
+    bool m_loaded = false;
+};
+
+class WindowWalkTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(m_texts.loaded()); }
+
+  private:
+    ChineseTexts m_texts;
 };
 
 TEST_F(WindowWalkTest, LayoutChooser) {
@@ -131,20 +141,17 @@ TEST_F(WindowWalkTest, DeveloperLinks) {
 class BottomToolbarWalkTest : public sorvel_test::BottomToolbarWorld {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(m_table.load(
-            QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_zh_CN")));
-        QCoreApplication::installTranslator(&m_table);
-        KivoWordings::translate();
+        ASSERT_TRUE(m_texts->loaded());
         BottomToolbarWorld::SetUp();
     }
     void TearDown() override {
         BottomToolbarWorld::TearDown();
-        QCoreApplication::removeTranslator(&m_table);
-        KivoWordings::translate();
+        m_texts.reset();
     }
 
   private:
-    QTranslator m_table;
+    // Made before the world's pages, gone after them.
+    std::unique_ptr<ChineseTexts> m_texts = std::make_unique<ChineseTexts>();
 };
 
 // The room's central tools as the host and as an attendee see them.
