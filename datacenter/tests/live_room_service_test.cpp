@@ -201,6 +201,22 @@ TEST_F(LiveRoomTest, ReplyCodesAnswerAndReport) {
     }
 }
 
+// Each reply class's one line for the reply, at its level, saying what it was.
+TEST_F(LiveRoomTest, ReplyCodesLogLineAndLevel) {
+    auto& log = dc_test::LibraryLogCapture::Install();
+    for (const LiveReplyCase& c : LiveReplyCases()) {
+        EnterAs(1);
+        fake().Script("/live_room/set_guest", {c.entry});
+        log.Clear();
+        uint32_t seq = 0;
+        Call("/live_room/set_guest", "", &seq);
+        const std::string head = "\"SetGuest\", uSeq: " + std::to_string(seq) + ", net seq: ";
+        EXPECT_EQ(log.Count(head), 1) << c.entry;
+        EXPECT_EQ(log.CountAt(c.level, head), 1) << c.entry;
+        EXPECT_EQ(log.CountAt(c.level, c.line), 1) << c.entry;
+    }
+}
+
 TEST_F(LiveRoomTest, RoomInformationAndPermissionHandlersSendUnderTheNameTheyAreCalledWith) {
     EnterAs(1);
     dc_test::LibraryLogCapture& log = dc_test::LibraryLogCapture::Install();
