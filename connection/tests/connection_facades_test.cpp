@@ -154,6 +154,23 @@ TEST(AgentFacadeTest, ForwardsToTheInstalledAgentAndRefusesEmptyCompletion) {
     facade->SetAgent(nullptr);
 }
 
+TEST(AgentFacadeTest, ProxyAndConfigCallsAnswerZeroWithoutAgentAndForwardWithOne) {
+    auto facade = KivoConnectionAgent::GetInstance();
+    facade->SetAgent(nullptr);
+    EXPECT_EQ(0, facade->ConnectProxy(NetAgentProxyConnectRequest(), 1));
+    EXPECT_EQ(0, facade->SendProxyData(1, "d", NetAgentProxyDataExtra()));
+    EXPECT_EQ(0u, facade->GetInitConfigByAgent(NetAgentBusinessType(), 10, "t", 1, nullptr));
+
+    auto agent = std::make_shared<RecordingAgent>();
+    facade->SetAgent(agent);
+    EXPECT_EQ(8u, facade->GetInitConfigByAgent(NetAgentBusinessType(), 10, "t", 1, nullptr));
+    KivoNetAgentAddressInfo info;
+    facade->SetDispatchResult(&info);
+    EXPECT_EQ(1, agent->dispatches);
+    EXPECT_FALSE(agent->null_dispatch);
+    facade->SetAgent(nullptr);
+}
+
 TEST(DetectorFacadeTest, EmptyUrlOrNoDetectorStartsNothingAndInitHasNoEffect) {
     auto facade = KivoConnectionNetDetect::GetInstance();
     facade->SetDetector(nullptr);
@@ -187,6 +204,9 @@ TEST(DetectorFacadeTest, EachOperationReachesItsOwnDetectorOperation) {
     udp.target = "u.kivo.test";
     KivoHttpDetectRequest http;
     http.url = "http://h.kivo.test/ping";
+    // Init has nothing to start and must not stop the installed detector.
+    facade->Init();
+    EXPECT_TRUE(detector->calls.empty());
     EXPECT_EQ(11u, facade->StartTCPDetect(tcp, callback));
     EXPECT_EQ(22u, facade->StartUDPDetect(udp, callback));
     EXPECT_EQ(33u, facade->StartHTTPDetect(http, callback));

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -249,6 +250,58 @@ TEST_F(DnsModuleTest, FlexibleDomainTakesTheInitServicePath) {
     dns->DNSResolve("flexbak.test", 2000, true);
     EXPECT_TRUE(
         ConnLogCapture::Has("[DNSImpl::GetDNSCache] add domain flexbak.test first time to cache"));
+}
+
+// Five places in every answer of the flexible domain, split between the
+// sources by the name service's state and the strategy.
+TEST_F(DnsModuleTest, InitServiceAnswerSplitsItsPlacesByStrategy) {
+    dns->EnableKivoNS(true);
+    dns->SetFlexibleDomain("split.test");
+    DNSAddressList local, name_service;
+    for (int i = 1; i <= 6; ++i) {
+        local.emplace_back("192.0.2." + std::to_string(i), 2);
+        name_service.emplace_back("198.51.100." + std::to_string(i), 2);
+    }
+    kivo_fake_ns::SetLocalAnswer("split.test", local);
+    kivo_fake_ns::SetInitAnswer(InitResult(name_service, name_service, 600000), 0);
+    dns->DNSResolve("split.test", 2000, true);
+    ASSERT_TRUE(WaitFor([&] { return dns->CacheEntries("split.test", true).size() == 12; }));
+    struct {
+        bool name_service;
+        int strategy;
+        size_t local_places;
+    } cases[] = {
+        {true, 0, 3},
+        {true, 1, 2},
+        {false, 0, 5},
+        {false, 1, 5},
+    };
+    for (const auto& c : cases) {
+        dns->EnableKivoNS(c.name_service);
+        dns->SetDNSStrategy(c.strategy);
+        const std::vector<std::string> ips = Ips(dns->DNSResolve("split.test", 2000, true));
+        ASSERT_EQ(ips.size(), 5u) << c.name_service << c.strategy;
+        const size_t locals = static_cast<size_t>(std::count_if(
+            ips.begin(), ips.end(), [](const std::string& ip) { return ip.rfind("192.0.2.", 0) == 0; }));
+        EXPECT_EQ(locals, c.local_places) << c.name_service << " " << c.strategy;
+    }
+}
+
+// A known domain whose addresses were all dropped: local first asks the
+// local resolver again and answers with what it found, not with the name
+// service's addresses.
+TEST_F(DnsModuleTest, LocalFirstAnswersAnEmptiedCacheFromTheLocalResolver) {
+    dns->EnableKivoNS(true);
+    dns->SetDNSStrategy(0);
+    EXPECT_EQ(dns->DNSFeedback("emptied.test", "192.0.2.1", false, 3), 0);
+    ASSERT_TRUE(dns->HasCache("emptied.test", false));
+    kivo_fake_ns::SetLocalAnswer("emptied.test", kLocal);
+    kivo_fake_ns::SetDomainAnswer("emptied.test", DomainResult(kNameService), 0);
+    DNSData data = dns->DNSResolve("emptied.test", 2000, false);
+    EXPECT_EQ(Ips(data), (std::vector<std::string>{"192.0.2.1", "192.0.2.2"}));
+    EXPECT_FALSE(data.local_from_cache);
+    EXPECT_EQ(kivo_fake_ns::LocalLookupCount("emptied.test"), 1);
+    EXPECT_EQ(kivo_fake_ns::DomainRequestCount("emptied.test"), 0);
 }
 
 TEST_F(DnsModuleTest, StrategiesFallBackToTheOtherSource) {

@@ -145,12 +145,29 @@ class NameServiceRequestTest : public ::testing::Test {
     std::unique_ptr<FakeService> fake_;
 };
 
+// An entry without an address or without a port is passed over: the
+// request goes to the usable entry of its group only.
 TEST_F(NameServiceRequestTest, ResolveAnswersOverTcpAndUdpWithTheWholeHead) {
     Set(R"({"cmd": "set", "type": 6, "data": {"ipv4_addrs": ["10.1.1.1"], "ipv6_addrs": ["::2"], "ttl": 30}})");
-    for (int protocol : {kTCP, kUDP}) {
+    NameServerAddressInfo no_port = Server(kUDP);
+    no_port.port = 0;
+    NameServerAddressInfo no_address = Server(kUDP);
+    no_address.ip.clear();
+    const struct {
+        std::vector<NameServerAddressInfo> group;
+        int protocol;
+    } cases[] = {
+        {{Server(kTCP)}, kTCP},
+        {{Server(kUDP)}, kUDP},
+        {{no_port, Server(kTCP)}, kTCP},
+        {{no_address, Server(kTCP)}, kTCP},
+    };
+    for (const auto& c : cases) {
+        const int protocol = c.protocol;
         SCOPED_TRACE(protocol);
+        SCOPED_TRACE(c.group.front().ip + ":" + std::to_string(c.group.front().port));
         fake_->Call(R"({"cmd": "clear"})");
-        UseGroup({Server(protocol)});
+        UseGroup(c.group);
         Outcome<KivoNSDomainResolveResult> outcome;
         std::unique_ptr<KivoNSResolveRequest> request;
         Run(&request, [&](KivoNSResolveRequest* r) {

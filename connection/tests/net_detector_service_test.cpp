@@ -529,6 +529,19 @@ TEST_F(HttpProbeTest, PostSendsTheIdentityAndKeepsTheReplyGetKeepsNothing) {
     EXPECT_EQ("GET", std::string(requests[2]["method"].GetString()));
 }
 
+// A probe is one attempt: a failed answer is its outcome, never tried again.
+TEST_F(HttpProbeTest, AFailedProbeIsNotTriedAgain) {
+    for (const char* behaviour : {R"({"status":500,"body":"down"})", R"({"status":404})"}) {
+        http_fake_.Route("/probe", behaviour);
+        const size_t before = http_fake_.RequestCount();
+        Outcomes outcomes;
+        ASSERT_NE(0u, detector_->StartHTTPDetect(Probe(false), outcomes.Callback()));
+        ASSERT_TRUE(outcomes.Wait()) << behaviour;
+        EXPECT_NE(0, outcomes.at(0)->error_code) << behaviour;
+        EXPECT_EQ(before + 1, http_fake_.RequestCount()) << behaviour;
+    }
+}
+
 TEST_F(HttpProbeTest, AddressesComeFromTheDnsModuleWhenAskedAndTheirAbsenceIsReported) {
     const std::string authority = "probe.kivo.test:" + std::to_string(http_fake_.port());
     DNSData answer = Answer({{"127.0.0.1", 2}});

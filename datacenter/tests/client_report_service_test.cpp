@@ -158,6 +158,59 @@ TEST_F(ClientReportTest, ReplyCodeClasses) {
     EXPECT_EQ(app_errors_.size(), 1u);
 }
 
+// Every service code of the reply: its one line, that line's level, and the
+// report of the codes that concern the whole application.
+TEST_F(ClientReportTest, EachReplyCodeHasItsLineLevelAndReport) {
+    const int kInfo = 2;
+    const int kError = 4;
+    const std::string accepted = ", receive content: ";
+    const std::string refused = ", json ret code != 0, ";
+    struct {
+        int code;
+        int level;
+        std::string line;
+        bool app_error;
+    } cases[] = {
+        {0, kInfo, accepted, false},      {17, kInfo, accepted, false},
+        {22, kInfo, accepted, false},     {10010, kInfo, accepted, false},
+        {10013, kInfo, accepted, false},  {1, kError, "", true},
+        {13, kError, "", true},           {14, kError, "", true},
+        {15, kError, "", true},           {19, kError, "", true},
+        {20, kError, "", true},           {21, kError, "", true},
+        {2, kError, refused, false},      {16, kError, refused, false},
+        {10011, kError, refused, false},  {-1, kError, refused, false},
+    };
+    for (const auto& c : cases) {
+        Log().Clear();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            app_errors_.clear();
+        }
+        Reply("\"json\":{\"ret\":{\"code\":" + std::to_string(c.code) + "}}");
+        const uint32_t seq = report_->ClientReport("{}");
+        const std::string head = "ClientReport, uSeq: " + std::to_string(seq) + ", net seq: ";
+        ASSERT_TRUE(Log().WaitFor(head)) << c.code;
+        // The reply is read on the main task: let it finish.
+        runner_.sync_job([] {}, main_);
+        const std::string line =
+            c.app_error ? ", json ret code = " + std::to_string(c.code) + " , receive content: "
+                        : c.line;
+        // The request's own line names its size, never its content.
+        EXPECT_EQ(Log().CountAt(kInfo, "ClientReport, seq: " + std::to_string(seq) +
+                                           ", content: <encrypted, "),
+                  1)
+            << c.code;
+        EXPECT_EQ(Log().Count(head), 1) << c.code;
+        EXPECT_EQ(Log().CountAt(c.level, head), 1) << c.code;
+        EXPECT_EQ(Log().CountAt(c.level, line), 1) << c.code;
+        std::lock_guard<std::mutex> lock(mutex_);
+        const std::vector<std::pair<uint32_t, int>> reported =
+            c.app_error ? std::vector<std::pair<uint32_t, int>>{{seq, c.code}}
+                        : std::vector<std::pair<uint32_t, int>>{};
+        EXPECT_EQ(app_errors_, reported) << c.code;
+    }
+}
+
 }  // namespace
 
 namespace {

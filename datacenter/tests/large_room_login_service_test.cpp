@@ -33,6 +33,11 @@ TEST_F(LargeRoomLoginTest, LoginRoomAnswersTheRoomAndUserAndStartsTheHeartbeat) 
     ReceivedRequest sent = fake().LastTo("/large_room/login_room");
     EXPECT_EQ(sent.Raw("reconnect"), "0");
     EXPECT_EQ(sent.Raw("nick_name"), "\"Ann\"");
+    // The login's own body: the caller's text is read, not sent.
+    EXPECT_EQ(sent.keys, (std::vector<std::string>{"app_id", "common_data", "device_id",
+                                                   "meeting_id", "nick_name", "pid", "reconnect",
+                                                   "room_id", "sdk_token", "secret_id", "uid",
+                                                   "verify_type"}));
     EXPECT_EQ(Module().GetRoomStatus(), KivoHallaLargeRoom::LoginWaiting);
     EXPECT_TRUE(Waiter::WaitFor(
         [] {

@@ -2,6 +2,7 @@
 // refusals, the relayed requests, the attend login with the gateway's
 // result and the online-user search, the watchdog, the user reads and the
 // pushed room data.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -80,6 +81,58 @@ TEST_F(LargeRoomServiceTest, RelayedRequestsCarryTheCommonFieldsAfterTheCallers)
     ReceivedRequest info = fake().LastTo("/large_room/set_room_info");
     EXPECT_FALSE(info.Has("nick_name"));
     EXPECT_EQ(info.Raw("uid"), "1234");
+}
+
+// Every member of the request family: the path is the API name, the body the
+// caller's members and then the common fields in key order, and the reply
+// is logged under the member's tag.
+TEST_F(LargeRoomServiceTest, PathsFieldsAndReplyTags) {
+    const std::vector<std::string> all = {"p",   "app_id",  "common_data", "device_id",
+                                          "meeting_id", "nick_name", "pid",  "room_id",
+                                          "sdk_token",  "secret_id", "uid",  "verify_type"};
+    std::vector<std::string> unnamed = all;
+    unnamed.erase(std::find(unnamed.begin(), unnamed.end(), "nick_name"));
+    const struct {
+        const char* name;
+        const std::vector<std::string>& keys;
+        const char* tag;
+    } cases[] = {
+        {"invite_onstage", all, "LargeRoom_invite_onstage"},
+        {"response_onstage_invite", all, "LargeRoom_response_onstage_invite"},
+        {"ask_leave_stage", all, "LargeRoom_ask_leave_stage"},
+        {"get_stateful_list", all, "LargeRoom_get_stateful_list"},
+        {"raise_hand", all, "LargeRoom_raise_hand"},
+        {"put_hand_down", all, "LargeRoom_put_hand_down"},
+        {"update_stream", all, "LargeRoom_update_stream"},
+        {"onstage", all, "LargeRoom_onstage"},
+        {"disable_chat", all, "LargeRoom_disable_chat"},
+        {"enable_chat", all, "LargeRoom_enable_chat"},
+        {"withdraw", all, "LargeRoom_withdraw"},
+        {"kickout", all, "LargeRoom_kickout"},
+        {"set_room_info", unnamed, "SetRoomInfo"},
+        {"set_user_info", unnamed, "SetUserInfo"},
+    };
+    auto& log = dc_test::LibraryLogCapture::Install();
+    ASSERT_TRUE(fake().Script("*", {"{\"code\":0,\"data\":{\"v\":1}}"}));
+    for (const auto& c : cases) {
+        const std::string api = std::string("/large_room/") + c.name;
+        uint32_t seq = 0;
+        EXPECT_EQ(Call(api, "{\"p\":1}", &seq),
+                  std::string("{") + kSucceed + ",\"data\":{\"v\":1}}")
+            << api;
+        const ReceivedRequest sent = fake().Last();
+        EXPECT_EQ(sent.error, "") << api;
+        EXPECT_EQ(sent.path, api);
+        EXPECT_EQ(sent.keys, c.keys) << api;
+        EXPECT_EQ(sent.Raw("meeting_id"), "\"98765\"") << api;
+        EXPECT_EQ(sent.Raw("room_id"), "\"98765\"") << api;
+        EXPECT_EQ(sent.Raw("uid"), "1234") << api;
+        EXPECT_EQ(sent.Raw("sdk_token"), "\"tok-9\"") << api;
+        EXPECT_EQ(log.CountAt(2, std::string(c.tag) + ", uSeq: " + std::to_string(seq) +
+                                     ", net seq: "),
+                  1)
+            << api;
+    }
 }
 
 TEST_F(LargeRoomServiceTest, RoomEndingCodesAreAnsweredThenEndTheRoom) {
@@ -340,6 +393,11 @@ TEST_F(LargeRoomServiceTest, UserInfoForSelfAsksTheServiceOnlyWithoutARole) {
     EXPECT_NE(self.find("\"uid\":1234"), std::string::npos) << self;
     ReceivedRequest sent = fake().LastTo("/large_room/get_user_info");
     EXPECT_EQ(sent.Raw("target_uids"), "[1234]");
+    // The common fields without the user's name.
+    EXPECT_EQ(sent.keys, (std::vector<std::string>{"target_uids", "app_id", "common_data",
+                                                   "device_id", "meeting_id", "pid", "room_id",
+                                                   "sdk_token", "secret_id", "uid",
+                                                   "verify_type"}));
 
     // Others: the service's reply is passed through whole.
     const std::string others = Call("/large_room/get_user_info", "{\"target_uids\":[5,6]}");

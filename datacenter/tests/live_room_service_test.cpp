@@ -76,6 +76,147 @@ TEST_F(LiveRoomTest, RelaySendsCallerParametersWithTheRoomIdentity) {
     EXPECT_EQ(sent.Text("room_id"), "98765");
 }
 
+// Every request the module sends when called through the router: the REST
+// path is the API name, and the body is the caller's members first, then the
+// module's fields and "common_data" in key order, each once.
+TEST_F(LiveRoomTest, PathsAndFields) {
+    EnterAs(1);
+    // Stored without a fetch of the list.
+    OnMain([] { Live().UpdateRequestJoinLiveListSeq(41, false, false); });
+    const std::vector<std::string> common = {"common_data", "meeting_id", "room_id", "tmp_uid"};
+    const std::vector<std::string> named = {"common_data", "meeting_id", "nick_name", "room_id",
+                                            "tmp_uid"};
+    const std::vector<std::string> listed = {"common_data", "meeting_id",
+                                             "request_join_live_list_seq", "room_id", "tmp_uid"};
+    const struct {
+        const char* api;
+        const std::vector<std::string>& fields;
+    } cases[] = {
+        {"/live_room/start_live", common},
+        {"/live_room/pause_live", common},
+        {"/live_room/resume_live", common},
+        {"/live_room/raise_hand", named},
+        {"/live_room/lower_hand", common},
+        {"/live_room/set_guest", common},
+        {"/live_room/cancel_guest", common},
+        {"/live_room/request_join_live", common},
+        {"/live_room/cancel_request_join_live", listed},
+        {"/live_room/respond_request_join_live", listed},
+        {"/live_room/invite_join_live", common},
+        {"/live_room/respond_invite_join_live", common},
+        {"/live_room/admin_join_live", common},
+        {"/live_room/cancel_join_live", common},
+        {"/live_room/start_share", common},
+        {"/live_room/stop_share", common},
+        {"/live_room/set_user_info", common},
+        {"/live_room/set_room_mode", named},
+        {"/live_room/get_room_info", named},
+        {"/live_room/enable_chat", common},
+        {"/live_room/disable_chat", common},
+        {"/live_room/enable_raise_hand", common},
+        {"/live_room/disable_raise_hand", common},
+    };
+    fake().Script("*", {"{\"code\":0,\"data\":{\"v\":2}}"});
+    for (const auto& c : cases) {
+        EXPECT_EQ(Call(c.api, "{\"p\":1}"),
+                  "{\"ret\":{\"code\":0,\"message\":\"succeed\"},\"data\":{\"v\":2}}")
+            << c.api;
+        const ReceivedRequest sent = fake().Last();
+        EXPECT_EQ(sent.error, "") << c.api;
+        EXPECT_EQ(sent.path, c.api);
+        std::vector<std::string> keys = {"p"};
+        keys.insert(keys.end(), c.fields.begin(), c.fields.end());
+        EXPECT_EQ(sent.keys, keys) << c.api;
+        EXPECT_EQ(sent.Raw("tmp_uid"), "\"1234\"") << c.api;
+        EXPECT_EQ(sent.Raw("room_id"), "\"98765\"") << c.api;
+        EXPECT_EQ(sent.Raw("meeting_id"), "\"98765\"") << c.api;
+        if (sent.Has("nick_name")) {
+            EXPECT_EQ(sent.Raw("nick_name"), "\"Ann\"") << c.api;
+        }
+        if (sent.Has("request_join_live_list_seq")) {
+            EXPECT_EQ(sent.Raw("request_join_live_list_seq"), "41") << c.api;
+        }
+    }
+    // The user's information asks for its target only, never the caller's text.
+    Call("/live_room/get_user_info", "{\"target_uid\":77,\"p\":1}");
+    const ReceivedRequest user = fake().LastTo("/live_room/get_user_info");
+    EXPECT_EQ(user.keys, (std::vector<std::string>{"common_data", "meeting_id", "room_id",
+                                                   "target_uid", "tmp_uid"}));
+    EXPECT_EQ(user.Raw("target_uid"), "77");
+}
+
+// The reply classes, by what the service sent.
+struct LiveReplyCase {
+    std::string entry;
+    int code;  // of the answer; 0: the service's reply
+    int level;
+    std::string line;
+    bool reported;  // to the application as "/base/notify_error"
+};
+
+std::vector<LiveReplyCase> LiveReplyCases() {
+    const int kInfo = 2;
+    const int kError = 4;
+    const char kAccepted[] = ", receive content: ";
+    const char kRefused[] = ", json ret code != 0, ";
+    std::vector<LiveReplyCase> cases = {
+        {"{\"code\":0}", 0, kInfo, kAccepted, false},
+        {"{\"omit_code\":true}", 0, kInfo, kAccepted, false},
+        {"{\"code\":17}", 17, kInfo, kAccepted, false},
+        {"{\"code\":22}", 22, kInfo, kAccepted, false},
+        {"{\"code\":10010}", 10010, kInfo, kAccepted, false},
+        {"{\"code\":10013}", 10013, kInfo, kAccepted, false},
+        {"{\"code\":16}", 16, kError, kRefused, false},
+        {"{\"code\":-1}", -1, kError, kRefused, false},
+        {"{\"raw\":\"<html>\"}", -103, kError, ", failed to decrypted", false},
+        {"{\"json\":{\"data\":1}}", -103, kError, ", json result invalid: ", false},
+        {"{\"drop\":true}", -101, kError, " or lost buffer", false},
+    };
+    for (int code : {1, 13, 14, 15, 19, 20, 21}) {
+        cases.push_back({"{\"code\":" + std::to_string(code) + "}", code, kError,
+                         ", json ret code = " + std::to_string(code) + " , receive content: ",
+                         true});
+    }
+    return cases;
+}
+
+TEST_F(LiveRoomTest, ReplyCodesAnswerAndReport) {
+    for (const LiveReplyCase& c : LiveReplyCases()) {
+        // A reported code resets the room service and with it the current user.
+        EnterAs(1);
+        fake().Script("/live_room/set_guest", {c.entry});
+        const std::string answer = Call("/live_room/set_guest", "");
+        if (c.code == 0) {
+            EXPECT_EQ(KIVO::UTILS::KivoJsonParser(answer.c_str())["ret"]["code"].GetContent(),
+                      c.entry == "{\"code\":0}" ? "0" : "")
+                << c.entry;
+        } else {
+            EXPECT_EQ(answer,
+                      "{\"ret\":{\"code\":" + std::to_string(c.code) + ",\"message\":\"error\"}}")
+                << c.entry;
+        }
+        dc_startup::DrainMainTask();
+        EXPECT_EQ(recorder().Notifications("/base/notify_error").size(), c.reported ? 1u : 0u)
+            << c.entry;
+    }
+}
+
+// Each reply class's one line for the reply, at its level, saying what it was.
+TEST_F(LiveRoomTest, ReplyCodesLogLineAndLevel) {
+    auto& log = dc_test::LibraryLogCapture::Install();
+    for (const LiveReplyCase& c : LiveReplyCases()) {
+        EnterAs(1);
+        fake().Script("/live_room/set_guest", {c.entry});
+        log.Clear();
+        uint32_t seq = 0;
+        Call("/live_room/set_guest", "", &seq);
+        const std::string head = "\"SetGuest\", uSeq: " + std::to_string(seq) + ", net seq: ";
+        EXPECT_EQ(log.Count(head), 1) << c.entry;
+        EXPECT_EQ(log.CountAt(c.level, head), 1) << c.entry;
+        EXPECT_EQ(log.CountAt(c.level, c.line), 1) << c.entry;
+    }
+}
+
 // Every relay is a handler of its own name, reached by the router under each
 // API name it serves and posting to exactly that path.
 TEST_F(LiveRoomTest, RelayHandlersSendUnderTheNameTheyAreCalledWith) {
@@ -256,6 +397,10 @@ TEST_F(LiveRoomTest, RefusedParametersAndNamesWithoutHandler) {
     EnterAs(1);
     EXPECT_EQ(Call("/live_room/start_share", "{"),
               "{\"ret\":{\"code\":-2,\"message\":\"invalid params\"}}");
+    EXPECT_TRUE(SentTo("/live_room/start_share").empty());
+    // JSON that is no object passes the check but builds no body.
+    EXPECT_EQ(Call("/live_room/start_share", "[1]"),
+              "{\"ret\":{\"code\":-100,\"message\":\"respon lost params\"}}");
     EXPECT_TRUE(SentTo("/live_room/start_share").empty());
     // The module sends these itself; they are not routed.
     const std::string answer = Call("/live_room/get_join_live_list", "");
@@ -497,6 +642,16 @@ TEST_F(LiveRoomTest, WithoutCurrentUserRegainedNetworkOnlyStoresTheType) {
     int type = -1;
     OnMain([&] { type = Live().NetworkType(); });
     EXPECT_EQ(type, 1);
+}
+
+// A reset of the room service also stops a running heartbeat.
+TEST_F(LiveRoomTest, AResetAfterTheLoginStopsTheHeartbeat) {
+    EnterAs(1);
+    // The login's own start, without its status request and list fetches.
+    OnMain([] { Live().StartHeartbeat(); });
+    ASSERT_TRUE(Waiter::WaitFor([] { return Live().HeartbeatTimerStarted(); }, 10000));
+    KIVO::RoomModuleReset(KIVO::RoomModule::Live);
+    EXPECT_TRUE(Waiter::WaitFor([] { return !Live().HeartbeatTimerStarted(); }, 10000));
 }
 
 TEST_F(LiveRoomTest, RoomServiceResetReachesTheModule) {
@@ -772,6 +927,67 @@ TEST_F(LiveRoomTest, OwnAudienceRecordAnswersAnUnknownUser) {
     fake().Script("/live_room/get_user_info", {"{\"code\":31061}"});
     EXPECT_EQ(Call("/live_room/get_user_info", "{\"target_uid\":8}"),
               "{\"ret\":{\"code\":31061,\"message\":\"error\"}}");
+}
+
+// What the service says of a user reaches the caller as it said it; only the
+// gateway's key-role changes keep a record, and each change is told once.
+TEST_F(LiveRoomTest, UserInformationSequenceKeepsOnlyKeyRoleChanges) {
+    EnterAs(2);
+    // The own audience user the service knows: its reply, not the local record.
+    fake().Script("/live_room/get_user_info",
+                  {"{\"code\":0,\"data\":{\"uid\":1234,\"nick_name\":\"Srv\",\"role\":2}}"});
+    EXPECT_EQ(Call("/live_room/get_user_info", ""),
+              "{\"ret\":{\"code\":0,\"message\":\"succeed\"},"
+              "\"data\":{\"uid\":1234,\"nick_name\":\"Srv\",\"role\":2}}");
+    // Another user the service names without an uid: its reply as well.
+    fake().Script("/live_room/get_user_info", {"{\"code\":0,\"data\":{\"role\":32}}"});
+    EXPECT_EQ(Call("/live_room/get_user_info", "{\"target_uid\":5}"),
+              "{\"ret\":{\"code\":0,\"message\":\"succeed\"},\"data\":{\"role\":32}}");
+    // A caller's read keeps nothing: the next read asks again, and no key role
+    // is announced.
+    fake().Script("/live_room/get_user_info",
+                  {"{\"code\":0,\"data\":{\"uid\":5,\"nick_name\":\"Bo\",\"role\":32}}"});
+    Call("/live_room/get_user_info", "{\"target_uid\":5}");
+    Call("/live_room/get_user_info", "{\"target_uid\":5}");
+    EXPECT_EQ(SentTo("/live_room/get_user_info").size(), 4u);
+    dc_startup::DrainMainTask();
+    EXPECT_TRUE(Notes("/live_room/notify_key_role_list").empty());
+
+    // Removing a user that is no key role asks nothing and tells nothing.
+    EXPECT_EQ(Call("/live_room/set_key_role_list", "{\"delta\":2,\"target_uid\":9}"), kSucceed);
+    dc_startup::DrainMainTask();
+    EXPECT_EQ(SentTo("/live_room/get_user_info").size(), 4u);
+    EXPECT_TRUE(Notes("/live_room/notify_key_role_list").empty());
+
+    // A new key role is learnt from the service: the gateway's call gets one
+    // answer, the inner read none.
+    fake().Script("/live_room/get_user_info",
+                  {"{\"code\":0,\"data\":{\"uid\":5,\"nick_name\":\"Bo\",\"role\":32,"
+                   "\"camera\":2,\"mic\":2,\"enable_share\":2,\"join_live_state\":1}}"});
+    recorder().Clear();
+    EXPECT_EQ(Call("/live_room/set_key_role_list",
+                   "{\"delta\":1,\"type\":7,\"uid\":1,\"nick_name\":\"Admin\",\"target_uid\":5}"),
+              kSucceed);
+    ASSERT_TRUE(recorder().WaitForNotification("/live_room/notify_key_role_list"));
+    dc_startup::DrainMainTask();
+    for (const dc_startup::Message& m : recorder().All())
+        EXPECT_NE(m.api, "/live_room/get_user_info") << m.json;
+
+    // Its removal names the member as the target, with the gateway's actor.
+    EXPECT_EQ(Call("/live_room/set_key_role_list",
+                   "{\"delta\":2,\"type\":3,\"uid\":1,\"nick_name\":\"Admin\",\"target_uid\":5}"),
+              kSucceed);
+    ASSERT_EQ(Notes("/live_room/notify_key_role_list").size(), 2u);
+    const std::string removed = Notes("/live_room/notify_key_role_list")[1];
+    EXPECT_NE(removed.find("\"target_uid\":5"), std::string::npos) << removed;
+    EXPECT_NE(removed.find("\"target_name\":\"Bo\""), std::string::npos) << removed;
+    EXPECT_NE(removed.find("\"uid\":1,"), std::string::npos) << removed;
+    EXPECT_NE(removed.find("\"reason\":3"), std::string::npos) << removed;
+    // Back in the audience with the audience's devices and no live part.
+    for (const char* field : {"\"role\":2,", "\"camera\":1,", "\"mic\":1,",
+                              "\"enable_share\":1,", "\"join_live_state\":0,"}) {
+        EXPECT_NE(removed.find(field), std::string::npos) << field << " " << removed;
+    }
 }
 
 }  // namespace

@@ -236,6 +236,22 @@ TEST_F(PushClient, LogsInFetchesDeliversAndKeepsTheHeartbeat) {
     ASSERT_TRUE(WaitCount("heartbeats", heartbeats + 2));
 }
 
+// A user ID past 32 bits reaches the service whole, in the login and in the
+// message fetch that follows it.
+TEST_F(PushClient, WideUserIdTravelsWholeInLoginAndFetch) {
+    const unsigned long long kWide = (1ull << 40) + 5;
+    env_.uint_user_id = kWide;
+    Start();
+    push_->Login();
+    ASSERT_TRUE(WaitCount("get_messages", 1));
+    EXPECT_EQ(std::to_string(kWide), Login(0, "UserId"));
+    auto doc = State();
+    const rapidjson::Value& users = (*doc)["state"]["get_message_users"];
+    ASSERT_TRUE(users.IsArray());
+    ASSERT_EQ(1u, users.Size());
+    EXPECT_EQ(kWide, users[0].GetUint64());
+}
+
 TEST_F(PushClient, BadFramesAreDroppedAndGarbageCostsTheConnection) {
     Start(200);
     push_->Login();

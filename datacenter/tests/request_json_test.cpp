@@ -56,6 +56,26 @@ class RequestJsonTest : public ::testing::Test {
     std::shared_ptr<KIVO::KivoHallaSettings> settings_;
 };
 
+// The identity members of "common_data" and where each is read: the MAC goes
+// out only as the digest the settings keep of it.
+TEST_F(RequestJsonTest, CommonDataValuesComeFromTheSettings) {
+    settings_->SetAppInfo("{\"device_name\":\"box\",\"mac\":\"aa:bb\"}");
+    settings_->SetDistributionNumber(7);
+    VariantMap none{{"app_id", 5ull}};
+    rapidjson::Document doc;
+    doc.Parse(S(KIVO::BuildReqFromVariantMap(9, "{}", none, false, 0)).c_str());
+    const auto& common = doc["common_data"];
+    ASSERT_TRUE(common.IsObject());
+    EXPECT_EQ(common["mac"].GetString(), dcs_test::Hex(dcs_test::EvpMd5("AABB")));
+    EXPECT_EQ(common["mac"].GetString(), settings_->GetAppInfo("mac_md5"));
+    EXPECT_STREQ(common["device_name"].GetString(), "box");
+    EXPECT_EQ(common["dist_no"].GetInt(), 7);
+    EXPECT_EQ(common["seq"].GetUint(), 9u);
+    EXPECT_EQ(common["app_version"].GetUint64(), settings_->GetAppVersion());
+    EXPECT_EQ(common["app_version_string"].GetString(), settings_->GetAppVersionString());
+    EXPECT_EQ(common["client_mode"].GetInt(), settings_->GetClientMode());
+}
+
 TEST_F(RequestJsonTest, Seq7BodyOrderCommonDataAndOpenSslEquality) {
     VariantMap map{{"app_id", 5ull}};
     const std::string plain = S(KIVO::BuildReqFromVariantMap(7, "{\"p\":1}", map, false, 0));

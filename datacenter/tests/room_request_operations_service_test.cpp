@@ -60,8 +60,12 @@ TEST_F(RoomOperationsTest, PathsAndFields) {
         std::string api;
         std::string path;
         std::vector<std::string> keys;
+        size_t resets = 0;  // of the room module
     } cases[] = {
         {"/room/kickout", "/room/v2/kickout", kCommon},
+        // end names the user, quit does not; each resets the room module.
+        {"/room/end", "/room/v2/end", With(kCommon, {"nick_name"}), 1},
+        {"/room/quit", "/room/v2/quit", kCommon, 1},
         {"/room/disable_chat", "/room/v2/disable_chat", kCommon},
         {"/room/enable_chat", "/room/v2/enable_chat", kCommon},
         {"/room/withdraw", "/room/v2/withdraw", kCommon},
@@ -82,8 +86,10 @@ TEST_F(RoomOperationsTest, PathsAndFields) {
     };
     ASSERT_TRUE(fake().Script("*", {kReply}));
     for (const auto& c : cases) {
+        resets_.clear();
         uint32_t seq = 0;
         EXPECT_EQ(Call(c.api, "", &seq), kReplyText) << c.api;
+        EXPECT_EQ(resets_.size(), c.resets) << c.api;
         ReceivedRequest sent = fake().Last();
         EXPECT_EQ(sent.error, "") << c.api;
         EXPECT_EQ(sent.path, c.path) << c.api;
@@ -110,7 +116,6 @@ TEST_F(RoomOperationsTest, PathsAndFields) {
         EXPECT_EQ(sent.Raw("room_id"), c.api == "/room/get_assistants" ? "4711" : "\"4711x\"")
             << c.api;
     }
-    EXPECT_TRUE(resets_.empty());
 }
 
 TEST_F(RoomOperationsTest, GetUserAttendStatusPostsToTheNameItIsCalledWith) {

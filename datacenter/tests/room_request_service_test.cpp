@@ -139,6 +139,47 @@ TEST_F(RoomRequestTest, SessionCodesPassTheApplicationErrorRule) {
     EXPECT_TRUE(recorder().Notifications("/base/notify_error").empty());
 }
 
+// One line per reply at its level, and the session codes' second line.
+TEST_F(RoomRequestTest, ReplyLogLinesAndLevels) {
+    Settings()->SetLoginSeq(1);
+    auto& log = dc_test::LibraryLogCapture::Install();
+    const int kInfo = 2;
+    const int kError = 4;
+    struct {
+        const char* entry;
+        int level;
+        std::string line;
+        std::string app_error_line;
+    } cases[] = {
+        {"{\"code\":0}", kInfo, ", receive content: ", ""},
+        {"{\"omit_code\":true}", kInfo, ", receive content: ", ""},
+        {"{\"code\":5,\"message\":\"m5\"}", kError, ", json ret code != 0,5(m5), ", ""},
+        {"{\"code\":17,\"message\":\"busy\"}", kError, ", json ret code != 0,17(busy), ", ""},
+        {"{\"code\":13,\"message\":\"g\"}", kError, ", json ret code != 0,13(g), ",
+         ", json ret code = 13 , receive content: "},
+        {"{\"code\":20,\"message\":\"g\"}", kError, ", json ret code != 0,20(g), ",
+         ", json ret code = 20 , receive content: "},
+        {"{\"raw\":\"<html>\"}", kError, ", failed to decrypted : <html>", ""},
+        {"{\"json\":{\"data\":{}}}", kError, ", json result invalid: ", ""},
+        {"{\"drop\":true}", kError, " or lost buffer", ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(fake().Script("/room/v2/kickout", {c.entry}));
+        log.Clear();
+        uint32_t seq = 0;
+        Call("/room/kickout", "{}", &seq);
+        const std::string head =
+            "API_Meeting_kickout, uSeq: " + std::to_string(seq) + ", net seq: ";
+        const int lines = c.app_error_line.empty() ? 1 : 2;
+        EXPECT_EQ(log.Count(head), lines) << c.entry;
+        EXPECT_EQ(log.CountAt(c.level, head), lines) << c.entry;
+        EXPECT_EQ(log.CountAt(c.level, c.line), 1) << c.entry;
+        if (!c.app_error_line.empty()) {
+            EXPECT_EQ(log.CountAt(kError, c.app_error_line), 1) << c.entry;
+        }
+    }
+}
+
 // The transport's own errors, fed to the result step as the transport would.
 TEST_F(RoomRequestTest, TransportErrorsMapLikeTheConfigurationRequest) {
     struct {

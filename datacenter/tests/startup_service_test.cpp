@@ -160,6 +160,29 @@ TEST_F(StartupTest, UnInitThenInitAgainKeepsTheDeviceId) {
     EXPECT_TRUE(IsInitAnswer(recorder_.AnswerOf(seq)));
 }
 
+// The first-instance flag is the caller's "pc" member when given, else true.
+TEST_F(StartupTest, FirstInstanceFlagDefaultsToTrue) {
+    const struct {
+        const char* pc;  // "" leaves "pc" out
+        bool first;
+    } cases[] = {
+        {"{\"app_first_instance\":false}", false},
+        {"", true},
+        {"{\"app_first_instance\":false}", false},
+        {"{}", true},
+        {"{\"app_first_instance\":true}", true},
+    };
+    for (const auto& c : cases) {
+        Impl().UnInit();
+        std::string params = dc_startup::InitParams(fake_->port(), data_, "");
+        if (*c.pc)
+            params.insert(params.size() - 1, std::string(",\"pc\":") + c.pc);
+        const uint32_t seq = Impl().GetRouter()->RouteExecute("/base/init", params);
+        ASSERT_TRUE(IsInitAnswer(recorder_.AnswerOf(seq))) << c.pc;
+        EXPECT_EQ(Impl().IsFirstAppInstance(), c.first) << c.pc;
+    }
+}
+
 TEST_F(StartupTest, BadInitRecordAnswersMinus2AndStaysDown) {
     Impl().UnInit();
     uint32_t seq = Impl().GetRouter()->RouteExecute(

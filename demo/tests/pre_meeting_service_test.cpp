@@ -138,6 +138,34 @@ TEST(UserIdTest, SameSeedSameIdAndTwoDevicesDiffer) {
     EXPECT_EQ(ids.size(), 30);
     EXPECT_GT(a.toULongLong(), 0u);
     EXPECT_LT(a.toULongLong(), 1ull << 48);
+    // The first six bytes of the seed's MD5 digest, most significant first.
+    EXPECT_EQ(a, "188528874888976");
+    EXPECT_EQ(KivoPreMeetingMgr::generateUserId(""), "233223382208256");
+}
+
+// Attendees may share and draw in the room types made for it, nowhere else.
+TEST_F(PreMeetingTest, ScheduledRoomTypesOpenSharingAndDrawingOnlyWhereMeant) {
+    ASSERT_TRUE(login());
+    const struct {
+        int type;
+        bool share_and_draw;
+        int pid;
+    } cases[] = {{1, false, 1239}, {2, false, 1239}, {3, true, 1241}, {5, true, 1253}};
+    for (const auto& c : cases) {
+        fake.clear();
+        emit manager->meetingList()->scheduleMeeting(static_cast<kivo_halla::KivoRoomType>(c.type));
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return !lastBody("/room/create").isEmpty(); }))
+            << c.type;
+        const QJsonObject body = lastBody("/room/create");
+        const QJsonObject settings = body["settings"].toObject();
+        EXPECT_EQ(body["room_type"].toInt(), c.type);
+        EXPECT_EQ(body["pid"].toInt(), c.pid) << c.type;
+        for (const char* key : {"enable_attendee_share", "enable_attendee_draw"}) {
+            ASSERT_TRUE(settings.contains(key)) << c.type << " " << key;
+            EXPECT_EQ(settings[key].toBool(), c.share_and_draw) << c.type << " " << key;
+        }
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return !manager->spinner()->isSpinning(); }));
+    }
 }
 
 TEST_F(PreMeetingTest, ScheduledMeetingsCarryTheirTypeSettingsAndDeleteRefreshes) {
@@ -273,6 +301,22 @@ TEST_F(PreMeetingJoinTest, AJoinFromTheListCarriesTheLoginAndTheChosenOptions) {
     manager->onJoinRoom(kivo_halla::kKivoHallaSuccess);
     manager->onJoinRoom(kivo_halla::kKivoHallaErrorGeneral);
     EXPECT_TRUE(manager->meetingList()->isVisible());
+}
+
+// A member put out of the room sees a window again, and is told why.
+TEST_F(PreMeetingJoinTest, AKickOutBringsAWindowBackWithItsTip) {
+    KivoWordings::m_room_kickout = "kicked out";
+    for (kivo_halla::KivoRoomEvent event :
+         {kivo_halla::kRoomEventKickedOut, kivo_halla::kRoomEventKickedOutOther}) {
+        ASSERT_TRUE(login());
+        emit manager->meetingList()->joinMeeting(static_cast<kivo_halla::KivoRoomType>(1), "555");
+        manager->onJoinRoom(kivo_halla::kKivoHallaSuccess);
+        ASSERT_FALSE(manager->meetingList()->isVisible());
+        ASSERT_FALSE(manager->loginDialog()->isVisible());
+        manager->onInRoomEventNotify(event, KString());
+        EXPECT_TRUE(manager->meetingList()->isVisible()) << event;
+        EXPECT_TRUE(tips(manager->loginDialog()).contains("kicked out")) << event;
+    }
 }
 
 TEST_F(PreMeetingJoinTest, AQuickJoinTakesItsIdentityFromTheNicknameAndLeavesTheDevicesAlone) {

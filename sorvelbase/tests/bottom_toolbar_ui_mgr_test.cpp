@@ -168,6 +168,53 @@ TEST_F(BottomToolbarUIMgrTest, TheMemberToolTogglesTheMemberWindowAtTheRightEdge
     }
 }
 
+// The member tool says what a click offers: the list to an attendee, its
+// management to everyone else.
+TEST_F(BottomToolbarUIMgrTest, TheMemberToolTipFollowsTheUsersRole) {
+    ASSERT_NE(KivoWordings::m_attendee, KivoWordings::m_manage_attendee);
+    const struct {
+        TMemberRole role;
+        const QString& tip;
+    } cases[] = {
+        {kMemberRoleAttendee, KivoWordings::m_attendee},
+        {static_cast<TMemberRole>(1), KivoWordings::m_manage_attendee},
+        {static_cast<TMemberRole>(3), KivoWordings::m_manage_attendee},
+    };
+    for (const auto& c : cases) {
+        self->setRole(c.role);
+        std::unique_ptr<QWidget> container(
+            manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo));
+        KivoToolElementList* list = centralList(ITBottomToolbarUIMgr::kBottomToolbarVideo);
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(list->action("member"), nullptr);
+        EXPECT_EQ(list->action("member")->toolTip(), c.tip) << int(c.role);
+    }
+}
+
+// The member badge counts the room's members, and a lost connection takes it
+// back to one until the list is read again.
+TEST_F(BottomToolbarUIMgrTest, TheMemberBadgeStartsAgainAfterADisconnect) {
+    std::unique_ptr<QWidget> container(
+        manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo));
+    TRoomBottomCentralPage* page = central(ITBottomToolbarUIMgr::kBottomToolbarVideo);
+    ASSERT_NE(page, nullptr);
+    QToolButton* member = page->toCentralToolButton("member");
+    ASSERT_NE(member, nullptr);
+    sorvel_test::InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kEnterRoomResult);
+    kivo_testing::drainEvents();
+    page->showMemberRedPoint(false);
+    const QImage one = member->grab().toImage();
+    for (const char* id : {"8", "9", "10", "11"})
+        world.members->addMember(id, false, false);
+    world.members->announceMemberCount();
+    kivo_testing::drainEvents();
+    const QImage five = member->grab().toImage();
+    EXPECT_NE(five, one);
+    sorvel_test::InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected);
+    kivo_testing::drainEvents();
+    EXPECT_EQ(member->grab().toImage(), one);
+}
+
 TEST_F(BottomToolbarUIMgrTest, InALargeClassTheMemberToolTogglesTheRealMemberListWindow) {
     world.setRoom(5, "r5");
     KivoCoreService::instance()->initRoomService();

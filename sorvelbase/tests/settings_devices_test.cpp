@@ -238,6 +238,57 @@ TEST_F(SettingsDevicesTest, DefaultSpeakerAddedSelectsTheDefaultEntry) {
     EXPECT_EQ(model->currentSpeaker(), "S1");  // the service's default
 }
 
+// Choosing a speaker leaves its mute matching its on/off state: an off speaker
+// is muted, an on one unmuted, a matching pair left alone.
+TEST_F(SettingsDevicesTest, AChosenSpeakersMuteFollowsItsOnOffState) {
+    devices.speakers = {{"S1", "Speaker 1"}, {"S2", "Speaker 2"}};
+    d->updateDeviceList();
+    const struct {
+        bool on;
+        bool muted;
+        QStringList mute_calls;
+        bool muted_after;
+    } cases[] = {
+        {true, false, {}, false},
+        {false, false, {"speakerMute:1"}, true},
+        {true, true, {"speakerMute:0"}, false},
+        {false, true, {}, true},
+    };
+    QString next = "S1";
+    for (const auto& c : cases) {
+        devices.speakerOn = c.on;
+        devices.speakerMuted = c.muted;
+        devices.calls.clear();
+        ASSERT_TRUE(model->setCurrentSpeaker(next)) << c.on << c.muted;
+        next = next == "S1" ? "S2" : "S1";
+        QStringList mutes;
+        for (const QString& call : devices.calls) {
+            if (call.startsWith("speakerMute:"))
+                mutes << call;
+        }
+        EXPECT_EQ(mutes, c.mute_calls) << c.on << c.muted;
+        EXPECT_EQ(devices.speakerMuted, c.muted_after) << c.on << c.muted;
+    }
+}
+
+// The gain-control choice is written, false included, and the next run starts
+// from it and hands it to the settings manager.
+TEST_F(SettingsDevicesTest, TheGainControlChoiceIsStoredAndReadBack) {
+    EXPECT_FALSE(stored(kMicrophoneGroup, kEnableAGC).isValid());
+    EXPECT_TRUE(model->enableMicrophoneAGC(false));
+    ASSERT_TRUE(stored(kMicrophoneGroup, kEnableAGC).isValid());
+    EXPECT_FALSE(stored(kMicrophoneGroup, kEnableAGC).toBool());
+    EXPECT_EQ(settingsMgr.agc.last(), false);
+    model.reset();
+    settingsMgr.agc.clear();
+    model = makeModel();
+    EXPECT_FALSE(model->microphoneAGCAction()->isChecked());
+    EXPECT_FALSE(model->isMicrophoneAGCEnabled());
+    EXPECT_EQ(settingsMgr.agc, QVector<bool>{false});
+    EXPECT_TRUE(model->enableMicrophoneAGC(true));
+    EXPECT_TRUE(stored(kMicrophoneGroup, kEnableAGC).toBool());
+}
+
 TEST_F(SettingsDevicesTest, GainControlAndOnOffActions) {
     QAction* agc = model->microphoneAGCAction();
     EXPECT_TRUE(agc->isChecked());

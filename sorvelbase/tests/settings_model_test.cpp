@@ -270,6 +270,12 @@ TEST_F(SettingsModelTest, CameraValues) {
     model->setCurrentCameraSharpness_fromui(0);
     EXPECT_EQ(sharpness.count(), 2);
     EXPECT_EQ(model->cameraSharpness(), 0);
+    // The camera page hears of a change made elsewhere, once.
+    QSignalSpy page(model->cameraListModel(), &KivoDeviceStringListModel::cameraSharpnessChanged_toui);
+    model->setCameraSharpness(2);
+    model->setCameraSharpness(2);
+    ASSERT_EQ(page.count(), 1);
+    EXPECT_EQ(page.at(0).at(0).toInt(), 2);
 
     QSignalSpy push(model.get(), &KivoSettingsModel::cameraPushMirrorChanged);
     EXPECT_TRUE(model->syncCameraPushMirror(true));

@@ -77,8 +77,8 @@ class PushServer:
         self.split = False
         self.closed_by_fake = set()
         self.state = {"connections": 0, "open": False, "client_closed": 0, "logins": [],
-                      "heartbeats": 0, "get_messages": 0, "logouts": 0, "frames": [],
-                      "bad_frames": 0}
+                      "heartbeats": 0, "get_messages": 0, "get_message_users": [],
+                      "logouts": 0, "frames": [], "bad_frames": 0}
 
     def start(self):
         threading.Thread(target=self._accept_loop, daemon=True).start()
@@ -156,6 +156,7 @@ class PushServer:
             reply.ret.Code = 0
             with self.lock:
                 self.state["get_messages"] += 1
+                self.state["get_message_users"].append(request.UserId)
                 for item in self.messages:
                     reply.msgs.add(**item)
             self._send(conn, frame(CMD_GET_MESSAGE, reply.SerializeToString()))

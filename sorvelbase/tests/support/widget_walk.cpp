@@ -1,0 +1,110 @@
+#include "support/widget_walk.h"
+
+#include <cstdio>
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QVariant>
+#include <QWidget>
+
+#include "platform/widget_toolkit/kivo_switch_button.h"
+#include "platform/widget_toolkit/kivo_tip_icon.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
+
+namespace sorvel_test {
+namespace {
+
+QString quoted(const QString& text) {
+    QString out = text;
+    out.replace('\\', QStringLiteral("\\\\")).replace('\n', QStringLiteral("\\n"));
+    return '"' + out + '"';
+}
+
+QString describe(const QWidget* widget) {
+    QStringList parts;
+    if (auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (!label->text().isEmpty())
+            parts << "text=" + quoted(label->text());
+    } else if (auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+        if (!edit->text().isEmpty())
+            parts << "text=" + quoted(edit->text());
+        if (!edit->placeholderText().isEmpty())
+            parts << "placeholder=" + quoted(edit->placeholderText());
+    } else if (auto* tabs = qobject_cast<const QTabWidget*>(widget)) {
+        QStringList titles;
+        for (int i = 0; i < tabs->count(); ++i)
+            titles << (i == tabs->currentIndex() ? '[' + tabs->tabText(i) + ']' : tabs->tabText(i));
+        parts << "tabs=" + quoted(titles.join('|'));
+    } else if (auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        if (!button->text().isEmpty())
+            parts << "text=" + quoted(button->text());
+        if (button->isCheckable())
+            parts << (button->isChecked() ? "checked" : "unchecked");
+    }
+    if (auto* tool = qobject_cast<const KivoToolButton*>(widget)) {
+        if (!tool->iconName().isEmpty())
+            parts << "icon=" + tool->iconName();
+    } else if (auto* tip = qobject_cast<const KivoTipIcon*>(widget)) {
+        if (!tip->iconName().isEmpty())
+            parts << "icon=" + tip->iconName();
+    } else if (auto* toggle = qobject_cast<const KivoSwitchButton*>(widget)) {
+        parts << (toggle->getChecked() ? "on" : "off");
+    }
+    if (!widget->toolTip().isEmpty())
+        parts << "tip=" + quoted(widget->toolTip());
+    // The states a style sheet draws (chosen, hovered, open).
+    for (const QByteArray& name : widget->dynamicPropertyNames()) {
+        if (name.endsWith("_state"))
+            parts << QString::fromLatin1(name) + '=' + widget->property(name).toString();
+    }
+    if (parts.isEmpty())
+        return QString();
+    if (!widget->isEnabled())
+        parts << "disabled";
+    const QString name = widget->objectName().isEmpty() ? QString() : '#' + widget->objectName();
+    return QString::fromLatin1(widget->metaObject()->className()) + name + ' ' + parts.join(' ');
+}
+
+void walk(const QWidget* widget, int depth, QStringList& lines) {
+    const QString line = describe(widget);
+    int below = depth;
+    if (!line.isEmpty()) {
+        lines << QString(depth * 2, ' ') + line;
+        ++below;
+    }
+    for (QObject* child : widget->children()) {
+        auto* next = qobject_cast<QWidget*>(child);
+        if (next != nullptr && !next->isWindow() && !next->isHidden())
+            walk(next, below, lines);
+    }
+}
+
+}  // namespace
+
+QStringList widgetWalkLines(const QWidget* root) {
+    QStringList lines;
+    if (root != nullptr)
+        walk(root, 0, lines);
+    return lines;
+}
+
+void WidgetWalk::add(const QString& state, const QWidget* root) {
+    m_lines << "## " + state;
+    m_lines << widgetWalkLines(root);
+}
+
+bool WidgetWalk::matches(const QString& path) const {
+    QFile file(path);
+    const QString record =
+        file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    if (record == text())
+        return true;
+    std::fprintf(stderr, "walk differs from %s; as walked:\n%s", qPrintable(path),
+                 text().toUtf8().constData());
+    return false;
+}
+
+}  // namespace sorvel_test
