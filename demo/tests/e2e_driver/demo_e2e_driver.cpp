@@ -36,7 +36,9 @@
 //          logs in, schedules a class of TYPE (1 meeting room, the default;
 //          3 one-to-one class; 5 large class) and joins it from the list;
 //          STEP "start": clicks the large class's start button once it shows;
-//          "login_picture": logs in only after a "close_picture"
+//          "login_picture": logs in only after a "close_picture";
+//          "login_hold": logs in only after a "log_in" (writes "login_window
+//          <0|1>" whenever the login window shows or goes)
 //        demo_e2e_driver student RESULT SHOTS ROOM_ID NICKNAME [TYPE]
 //          quick-joins ROOM_ID as a student, choosing the small class (1, the
 //          default) or the large class (5) in the login window
@@ -434,7 +436,12 @@ int main(int argc, char** argv) {
     record_steps::RecordSteps record(&out, shots, role, language.isEmpty() ? "default" : language);
     tool_steps::ToolSteps tools(&out);
     const bool loginPicture = host && args.mid(5).contains("login_picture");
-    HostScript script(manager, &out, roomType, [&] { return !loginPicture || pictures.closed(); });
+    const bool loginHold = host && args.mid(5).contains("login_hold");
+    bool loginReleased = false;
+    HostScript script(manager, &out, roomType, [&] {
+        return (!loginPicture || pictures.closed()) && (!loginHold || loginReleased);
+    });
+    ChangeLine loginWindow(&out, "login_window");
     QTimer ticks;
     bool quickJoined = false;
     const auto quickJoin = [&] {
@@ -453,6 +460,9 @@ int main(int argc, char** argv) {
                 (manager->spinner() == nullptr || !manager->spinner()->isSpinning()))
                 classList.set(QString::number(list->listWidget()->count()));
         }
+        if (loginHold)
+            loginWindow.set(manager->loginDialog() && manager->loginDialog()->isVisible() ? "1"
+                                                                                          : "0");
         controls.tick();
         steps.tick();
         pictures.tick();
@@ -513,6 +523,8 @@ int main(int argc, char** argv) {
                 pictures.take(QString::fromUtf8(command.mid(8)));
             else if (command == "close_picture")
                 pictures.close();
+            else if (command == "log_in")
+                loginReleased = true;
             else if (command.startsWith("chat "))
                 chat.say(QString::fromUtf8(command.mid(5)));
             else if (command == "chat_switch")

@@ -1,5 +1,7 @@
 #include "managers/in_room/ui/chat_frame/plugin_page_host.h"
 
+#include <QEvent>
+
 #include "common/log/preformatted_line.h"
 #include "managers/in_room/ui/chat_frame/plugin_page_bridge.h"
 #include "ui/in_room/plugin/teaching_tool_view.h"
@@ -67,6 +69,28 @@ TeachingToolView* TPluginPageHost::createView(QObject* bridge) {
 void TPluginPageHost::load() {
     if (!m_view.isNull())
         m_view->load(m_url);
+}
+
+void TPluginPageHost::loadWhenShown() {
+    if (m_view.isNull())
+        return;
+    if (m_view->isVisible()) {
+        load();
+        return;
+    }
+    if (!m_loadOnShow)
+        m_view->installEventFilter(this);
+    m_loadOnShow = true;
+}
+
+bool TPluginPageHost::eventFilter(QObject* watched, QEvent* event) {
+    if (m_loadOnShow && watched == m_view && event->type() == QEvent::Show) {
+        m_loadOnShow = false;
+        m_view->removeEventFilter(this);
+        HALLA_LINE(m_tag, "page made on first show");
+        load();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool TPluginPageHost::showsOwnPage() const {
