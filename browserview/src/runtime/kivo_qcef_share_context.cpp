@@ -1,6 +1,7 @@
 #include "runtime/kivo_qcef_share_context.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <QtDebug>
@@ -31,6 +32,8 @@ void make() {
     if (!waiting || waiting->isValid())
         return;
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, false);
+    // Made before the application, it has no screen yet.
+    waiting->setScreen(QGuiApplication::primaryScreen());
     waiting->setFormat(QSurfaceFormat::defaultFormat());
     if (!waiting->create())
         qWarning() << "the pages' shared OpenGL context cannot be made";

@@ -56,7 +56,8 @@
 // fixtures/screen_pictures.h>" each, then "picture saved <file>";
 // "close_picture" closes the drop-down ("picture closed"); "chat <text>"
 // sends the text from the send box page, "chat_switch" switches the room's
-// chat from the send box's options menu; "members" opens the member list
+// chat from the send box's options menu, "chat_look <width>" is
+// chat_look_steps.h's; "members" opens the member list
 // from the bottom toolbar and writes the lines of member_list_watch.h
 // (member_row, member_caption); "member_menu <uid> <key>", "lock",
 // "end_room", "record" and "confirm" are class_control_steps.h's; "mute_all",
@@ -95,6 +96,7 @@
 #include "e2e_driver/camera_menu_steps.h"
 #include "e2e_driver/chat_menu_steps.h"
 #include "e2e_driver/chat_steps.h"
+#include "e2e_driver/chat_look_steps.h"
 #include "e2e_driver/class_control_steps.h"
 #include "e2e_driver/cloud_disk_steps.h"
 #include "e2e_driver/demo_settings_steps.h"
@@ -412,6 +414,8 @@ int main(int argc, char** argv) {
 
     PictureSteps pictures(manager, shots, role, &out);
     ChatSteps chat(&out);
+    chat_look_steps::ChatLookSteps chatLook(&out, shots, role,
+                                            language.isEmpty() ? "default" : language);
     class_control_steps::ClassControlSteps classControls(&out);
     stage_steps::StageSteps stage(&out, ownId);
     room_switch_steps::RoomSwitchSteps roomSwitches(&out, shots, role,
@@ -467,6 +471,7 @@ int main(int argc, char** argv) {
         steps.tick();
         pictures.tick();
         chat.tick();
+        chatLook.tick();
         classControls.tick();
         stage.tick();
         roomSwitches.tick();
@@ -525,6 +530,8 @@ int main(int argc, char** argv) {
                 pictures.close();
             else if (command == "log_in")
                 loginReleased = true;
+            else if (command.startsWith("chat_look "))
+                chatLook.look(command.mid(10).toInt());
             else if (command.startsWith("chat "))
                 chat.say(QString::fromUtf8(command.mid(5)));
             else if (command == "chat_switch")
