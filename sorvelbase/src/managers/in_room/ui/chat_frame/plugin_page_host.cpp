@@ -57,11 +57,17 @@ TeachingToolView* TPluginPageHost::createView(QObject* bridge) {
     // The connection goes with this host: a manager that is gone does no
     // start-up work.
     connect(m_view, &TeachingToolView::loadEnd, this, [this] {
-        if (showsOwnPage())
+        if (showsOwnPage()) {
+            if (m_sinceShown.isValid()) {
+                HALLA_LINE(m_tag, "page loaded %lld ms after its first show",
+                           static_cast<long long>(m_sinceShown.elapsed()));
+                m_sinceShown.invalidate();
+            }
             emit loadEnd();
-        else
+        } else {
             HALLA_WARN_LINE(m_tag, "load ended on another page: %s",
                             shownText(m_view->url()).constData());
+        }
     });
     return m_view;
 }
@@ -75,6 +81,7 @@ void TPluginPageHost::loadWhenShown() {
     if (m_view.isNull())
         return;
     if (m_view->isVisible()) {
+        m_sinceShown.start();
         load();
         return;
     }
@@ -87,7 +94,7 @@ bool TPluginPageHost::eventFilter(QObject* watched, QEvent* event) {
     if (m_loadOnShow && watched == m_view && event->type() == QEvent::Show) {
         m_loadOnShow = false;
         m_view->removeEventFilter(this);
-        HALLA_LINE(m_tag, "page made on first show");
+        m_sinceShown.start();
         load();
     }
     return QObject::eventFilter(watched, event);

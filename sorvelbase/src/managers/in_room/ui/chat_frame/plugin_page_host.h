@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -66,6 +67,8 @@ class TPluginPageHost : public QObject {
     QUrl m_url;
     QPointer<TeachingToolView> m_view;
     bool m_loadOnShow = false;
+    // From the first show to the page's load end: what the user waits.
+    QElapsedTimer m_sinceShown;
 };
 
 }  // namespace mgr
