@@ -1,9 +1,11 @@
 #include "runtime/kivo_qcef_share_context.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
+#include <QWidget>
 #include <QtDebug>
 
 QT_BEGIN_NAMESPACE
@@ -14,7 +16,30 @@ QT_END_NAMESPACE
 namespace KivoQCefShareContext {
 
 namespace {
+
 QOpenGLContext* waiting = nullptr;
+
+// Lets every window after the first (the start-up's own) pick an OpenGL
+// visual again: Qt does not remake a raster window for an OpenGL child.
+class FirstWindowWatch : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow()) {
+            QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, false);
+            QCoreApplication::instance()->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+void watchFirstWindow() {
+    QCoreApplication::instance()->installEventFilter(
+        new FirstWindowWatch(QCoreApplication::instance()));
+}
+
 }  // namespace
 
 void defer() {
@@ -23,9 +48,10 @@ void defer() {
     waiting = new QOpenGLContext();
     qt_gl_set_global_share_context(waiting);
     // Windows that may hold OpenGL children pick an OpenGL visual when they
-    // are made, which loads the drivers too: until the first page they are
-    // plain raster windows (Qt makes one again when an OpenGL child joins).
+    // are made, which loads the drivers too: the first window (the login
+    // window, which holds none) is a plain raster one.
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    qAddPreRoutine(watchFirstWindow);
 }
 
 void make() {

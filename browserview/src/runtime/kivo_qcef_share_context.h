@@ -10,7 +10,8 @@ namespace KivoQCefShareContext {
 
 // Before the QApplication exists: puts a context that is not made yet in the
 // shared one's place, so that neither Qt WebEngine nor the application makes
-// one. Does nothing once an application or a shared context exists.
+// one, and makes the first window shown a raster one (no OpenGL visual).
+// Does nothing once an application or a shared context exists.
 KIVO_QCEF_API void defer();
 
 // Makes the deferred context, once; the runtime calls it before it starts and
