@@ -37,6 +37,7 @@ TEST(ManagerLifecycleTest, StartsOnceAndShutsDownForGood) {
     settings.cachePath = root.path();
     manager->initCef(settings);
     ASSERT_TRUE(d->initialized());
+    EXPECT_FALSE(d->runtimeStarted()) << "no page yet: no profile, no browser process";
     const QStringList made = cacheFolders(root.path());
     ASSERT_EQ(made.size(), 1);
     EXPECT_EQ(made.first().size(), QString("cef_cache_XXXXXX").size());
@@ -56,6 +57,7 @@ TEST(ManagerLifecycleTest, StartsOnceAndShutsDownForGood) {
     auto view = std::make_unique<KivoQCefStdView>();
     QSignalSpy ended(view.get(), &KivoQCefAbstractView::loadEnd);
     view->load(QUrl("qrc:///index.html"));
+    EXPECT_TRUE(d->runtimeStarted());
     ASSERT_TRUE(waitUntil([&] { return ended.count() > 0; }, kPageTimeoutMs));
     ASSERT_FALSE(manager->canSafeShutdown());
     auto offscreen = std::make_unique<KivoQCefOsrView>(KivoQCefOsrView::kSoftwareRender);

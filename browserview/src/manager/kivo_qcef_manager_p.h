@@ -42,7 +42,12 @@ class KIVO_QCEF_API KivoQCefManagerPrivate {
     QStringList appliedSwitches() const { return appliedSwitches_; }
     const QStringList& pluginHosts() const { return pluginHosts_; }
     const QList<QSslCertificate>& trustedAuthorities() const { return trustedAuthorities_; }
-    QWebEngineProfile* profile() const { return profile_; }
+    // The runtime's profile, made on the first call after init: with it the
+    // runtime's context and helper processes start. Null before init and
+    // after shutdown.
+    QWebEngineProfile* profile();
+    // Whether profile() made it, that is whether the runtime is running.
+    bool runtimeStarted() const { return profile_ != nullptr; }
     KivoQCefApp* app() const { return app_.get(); }
 
     // The runtime layer keeps every open browser here so shutdown can end them.

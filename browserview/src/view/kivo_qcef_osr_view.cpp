@@ -12,6 +12,7 @@
 #include "runtime/kivo_qcef_browser.h"
 #include "view/kivo_qcef_osr_event_translator.h"
 #include "view/kivo_qcef_osr_opengl_view.h"
+#include "runtime/kivo_qcef_share_context.h"
 #include "view/kivo_qcef_osr_raster_view.h"
 #include "view/kivo_qcef_osr_view_p.h"
 
@@ -64,6 +65,8 @@ KivoQCefBrowserHost* KivoQCefOsrViewPrivate::host() const {
 
 QWidget* KivoQCefOsrViewPrivate::createViewport(KivoQCefOsrView* view) {
     if (renderFlag == KivoQCefOsrView::kOpenGLRender) {
+        // Its context shares with the pages' one, which must be made first.
+        KivoQCefShareContext::make();
         if (openGLAvailable()) {
             auto* gl = new KivoQCefOsrOpenGLView(view);
             connect(gl, &KivoQCefOsrOpenGLView::forceUpdate, this,

@@ -36,8 +36,10 @@
 //          logs in, schedules a class of TYPE (1 meeting room, the default;
 //          3 one-to-one class; 5 large class) and joins it from the list;
 //          STEP "start": clicks the large class's start button once it shows;
-//          "login_picture": logs in only after a "close_picture"; "stay":
-//          stays in the class list, scheduling nothing
+//          "login_picture": logs in only after a "close_picture";
+//          "login_hold": logs in only after a "log_in" (writes "login_window
+//          <0|1>" whenever the login window shows or goes); "stay": stays in
+//          the class list, scheduling nothing
 //        demo_e2e_driver student RESULT SHOTS ROOM_ID NICKNAME [TYPE]
 //          quick-joins ROOM_ID as a student, choosing the small class (1, the
 //          default) or the large class (5) in the login window
@@ -55,7 +57,8 @@
 // fixtures/screen_pictures.h>" each, then "picture saved <file>";
 // "close_picture" closes the drop-down ("picture closed"); "chat <text>"
 // sends the text from the send box page, "chat_switch" switches the room's
-// chat from the send box's options menu; "members" opens the member list
+// chat from the send box's options menu, "chat_look <width>" is
+// chat_look_steps.h's; "members" opens the member list
 // from the bottom toolbar and writes the lines of member_list_watch.h
 // (member_row, member_caption); "member_menu <uid> <key>", "lock",
 // "end_room", "record" and "confirm" are class_control_steps.h's; "mute_all",
@@ -99,6 +102,7 @@
 #include "e2e_driver/camera_menu_steps.h"
 #include "e2e_driver/chat_menu_steps.h"
 #include "e2e_driver/chat_steps.h"
+#include "e2e_driver/chat_look_steps.h"
 #include "e2e_driver/class_list_settings_steps.h"
 #include "e2e_driver/class_control_steps.h"
 #include "e2e_driver/cloud_disk_steps.h"
@@ -426,6 +430,8 @@ int main(int argc, char** argv) {
 
     PictureSteps pictures(manager, shots, role, &out);
     ChatSteps chat(&out);
+    chat_look_steps::ChatLookSteps chatLook(&out, shots, role,
+                                            language.isEmpty() ? "default" : language);
     class_control_steps::ClassControlSteps classControls(&out);
     stage_steps::StageSteps stage(&out, ownId);
     room_switch_steps::RoomSwitchSteps roomSwitches(&out, shots, role,
@@ -450,8 +456,12 @@ int main(int argc, char** argv) {
     record_steps::RecordSteps record(&out, shots, role, language.isEmpty() ? "default" : language);
     tool_steps::ToolSteps tools(&out);
     const bool loginPicture = host && args.mid(5).contains("login_picture");
-    HostScript script(manager, &out, roomType, host && args.mid(5).contains("stay"),
-                      [&] { return !loginPicture || pictures.closed(); });
+    const bool loginHold = host && args.mid(5).contains("login_hold");
+    bool loginReleased = false;
+    HostScript script(manager, &out, roomType, host && args.mid(5).contains("stay"), [&] {
+        return (!loginPicture || pictures.closed()) && (!loginHold || loginReleased);
+    });
+    ChangeLine loginWindow(&out, "login_window");
     class_list_settings_steps::ClassListSettingsSteps classListSettings(manager, &out);
     text_fit_steps::TextFitSteps textFit(&out, role, language.isEmpty() ? "default" : language);
     device_settings_steps::DeviceSettingsSteps deviceSettings(&out);
@@ -473,10 +483,14 @@ int main(int argc, char** argv) {
                 (manager->spinner() == nullptr || !manager->spinner()->isSpinning()))
                 classList.set(QString::number(list->listWidget()->count()));
         }
+        if (loginHold)
+            loginWindow.set(manager->loginDialog() && manager->loginDialog()->isVisible() ? "1"
+                                                                                          : "0");
         controls.tick();
         steps.tick();
         pictures.tick();
         chat.tick();
+        chatLook.tick();
         classControls.tick();
         stage.tick();
         roomSwitches.tick();
@@ -536,6 +550,10 @@ int main(int argc, char** argv) {
                 pictures.take(QString::fromUtf8(command.mid(8)));
             else if (command == "close_picture")
                 pictures.close();
+            else if (command == "log_in")
+                loginReleased = true;
+            else if (command.startsWith("chat_look "))
+                chatLook.look(command.mid(10).toInt());
             else if (command.startsWith("chat "))
                 chat.say(QString::fromUtf8(command.mid(5)));
             else if (command == "chat_switch")

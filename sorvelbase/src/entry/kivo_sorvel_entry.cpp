@@ -18,6 +18,7 @@
 #include "entry/default_module_factories.h"
 #include "entry/in_room_event.h"
 #include "entry/installed_neighbours.h"
+#include "runtime/kivo_qcef_share_context.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ void KivoSorvelEntry::prepareEnvBeforeAppInstance() {
     qputenv("QT_BEARER_POLL_TIMEOUT", QByteArray::number(std::numeric_limits<int>::max()));
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    // The login window shows no page: the pages' OpenGL context waits for the first one.
+    KivoQCefShareContext::defer();
 }
 
 void KivoSorvelEntry::installEventFilterToApp() {

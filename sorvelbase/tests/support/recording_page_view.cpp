@@ -62,7 +62,16 @@ QString RecordingPageView::ask(const QString& expression) {
     return m_probe.answers.take(id);
 }
 
+void RecordingPageView::showOnce() {
+    if (isVisible())
+        return;
+    show();
+    hide();
+}
+
 bool RecordingPageView::waitReady() {
+    if (loads.isEmpty())
+        showOnce();
     if (!kivo_testing::waitUntil([&] { return isLoad(); }))
         return false;
     return ask(QStringLiteral("!!window.hallaJS")) == QLatin1String("true");

@@ -48,7 +48,11 @@ class RecordingPageView : public TeachingToolView {
     // The JSON text of `expression` evaluated in the page; "" after the
     // deadline. Runs without being recorded.
     QString ask(const QString& expression);
-    // Waits for the page to be loaded and its bridge objects installed.
+    // Shows the view and hides it again when it is hidden, as a window that
+    // opens it once does: a page made on first show loads.
+    void showOnce();
+    // Waits for the page to be loaded and its bridge objects installed; a
+    // view that loaded nothing yet is shown once first.
     bool waitReady();
 
     QList<QUrl> loads;

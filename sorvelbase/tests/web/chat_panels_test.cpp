@@ -142,7 +142,7 @@ class ChatPanelsTest : public ::testing::Test {
     std::unique_ptr<TChatPopupUIMgr> popup = std::make_unique<TChatPopupUIMgr>();
 };
 
-TEST_F(ChatPanelsTest, EachPanelLoadsItsOwnPageOnceInAViewItMakesOnFirstUse) {
+TEST_F(ChatPanelsTest, EachPanelLoadsItsOwnPageOnceOnFirstShowInAViewItMakesOnFirstUse) {
     EXPECT_TRUE(RecordingPageView::made().isEmpty()) << "no view before it is asked for";
     const struct {
         QWidget* view;
@@ -162,6 +162,9 @@ TEST_F(ChatPanelsTest, EachPanelLoadsItsOwnPageOnceInAViewItMakesOnFirstUse) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url.toStdString());
         RecordingPageView* view = viewOf(c.view);
+        EXPECT_TRUE(view->loads.isEmpty()) << "no page before the view shows";
+        view->showOnce();
+        view->showOnce();
         ASSERT_EQ(view->loads.size(), 1);
         EXPECT_EQ(view->loads.first().toString(), c.url);
         EXPECT_EQ(view->registered, QStringList{"hallaNative"});
@@ -321,6 +324,52 @@ TEST_F(ChatPanelsTest, TheSendBoxSendsTypedTextAndFoldsTheListWithItsArrow) {
     EXPECT_EQ(payloadsOf(view->scriptsRun()),
               (QStringList{"{\"is_up\":false}", "{\"is_show\":false}"}));
     EXPECT_EQ(view->ask("document.getElementById('new_flag').className"), "\"new_flag\"");
+}
+
+// The list and the pop-up are made when first shown: whatever came before
+// (lines, a withdrawal, the unread mark, the room's ban on chat) is what they
+// show then.
+TEST_F(ChatPanelsTest, PagesShownLateShowTheHistoryTheUnreadMarkAndTheChatBanOfBefore) {
+    enter();
+    RecordingPageView* view = sendBox();
+    RecordingPageView* list = messageList();
+    RecordingPageView* window = popupWindow();
+    ASSERT_TRUE(view->waitReady());
+    click(view, "document.getElementById('arrow').click()");
+    ASSERT_TRUE(list->isHidden());
+
+    logic.add({chatLine(1, "one"), chatLine(2, "two"), chatLine(3, "three")});
+    logic.lines.removeAt(1);
+    emit logic.deleteMessageNotify({2});
+    logic.lines[1] = chatLine(3, "three, corrected");
+    emit logic.updateMessageNotify({logic.lines[1]});
+    world.grant({});
+    world.roomStatus->setAllowChat(false);
+    EXPECT_TRUE(list->loads.isEmpty() && window->loads.isEmpty()) << "not shown: no page yet";
+    EXPECT_EQ(view->ask("document.getElementById('new_flag').className"), "\"new_flag shown\"");
+    EXPECT_EQ(view->ask("document.getElementById('input').disabled"), "true");
+
+    // The arrow brings the list up for the first time, then the pop-up opens.
+    click(view, "document.getElementById('arrow').click()");
+    EXPECT_FALSE(list->isHidden());
+    EXPECT_EQ(view->ask("document.getElementById('new_flag').className"), "\"new_flag\"");
+    popup->showView();
+    const QString texts =
+        "Array.from(document.querySelectorAll('.context')).map(function (e)"
+        " { return e.textContent; })";
+    for (RecordingPageView* page : {list, window}) {
+        ASSERT_EQ(page->loads.size(), 1);
+        ASSERT_TRUE(page->waitReady());
+        EXPECT_EQ(page->ask(texts), "[\"one\",\"three, corrected\"]");
+    }
+    EXPECT_EQ(window->ask("document.getElementById('input').disabled"), "true");
+    EXPECT_EQ(QJsonDocument::fromJson(
+                  ("[" + window->ask("document.getElementById('input').placeholder") + "]")
+                      .toUtf8())
+                  .array()
+                  .at(0)
+                  .toString(),
+              KivoWordings::m_chat_disabled_by_host_tips);
 }
 
 TEST_F(ChatPanelsTest, TheOptionsMenuOffersTheChatSwitchToHostsAndAdministratorsOnly) {

@@ -1,5 +1,7 @@
 #include "managers/in_room/ui/chat_frame/plugin_page_host.h"
 
+#include <QEvent>
+
 #include "common/log/preformatted_line.h"
 #include "managers/in_room/ui/chat_frame/plugin_page_bridge.h"
 #include "ui/in_room/plugin/teaching_tool_view.h"
@@ -55,11 +57,17 @@ TeachingToolView* TPluginPageHost::createView(QObject* bridge) {
     // The connection goes with this host: a manager that is gone does no
     // start-up work.
     connect(m_view, &TeachingToolView::loadEnd, this, [this] {
-        if (showsOwnPage())
+        if (showsOwnPage()) {
+            if (m_sinceShown.isValid()) {
+                HALLA_LINE(m_tag, "page loaded %lld ms after its first show",
+                           static_cast<long long>(m_sinceShown.elapsed()));
+                m_sinceShown.invalidate();
+            }
             emit loadEnd();
-        else
+        } else {
             HALLA_WARN_LINE(m_tag, "load ended on another page: %s",
                             shownText(m_view->url()).constData());
+        }
     });
     return m_view;
 }
@@ -67,6 +75,29 @@ TeachingToolView* TPluginPageHost::createView(QObject* bridge) {
 void TPluginPageHost::load() {
     if (!m_view.isNull())
         m_view->load(m_url);
+}
+
+void TPluginPageHost::loadWhenShown() {
+    if (m_view.isNull())
+        return;
+    if (m_view->isVisible()) {
+        m_sinceShown.start();
+        load();
+        return;
+    }
+    if (!m_loadOnShow)
+        m_view->installEventFilter(this);
+    m_loadOnShow = true;
+}
+
+bool TPluginPageHost::eventFilter(QObject* watched, QEvent* event) {
+    if (m_loadOnShow && watched == m_view && event->type() == QEvent::Show) {
+        m_loadOnShow = false;
+        m_view->removeEventFilter(this);
+        m_sinceShown.start();
+        load();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool TPluginPageHost::showsOwnPage() const {

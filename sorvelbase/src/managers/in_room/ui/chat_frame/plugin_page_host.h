@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -40,6 +41,10 @@ class TPluginPageHost : public QObject {
     // A page whose address is known only after its view was made.
     void setUrl(const QUrl& url) { m_url = url; }
     void load();
+    // Loads when the view first shows (at once if it shows now): a page the
+    // user never opens starts no browser. The manager's load end brings the
+    // page up to date, whatever happened before it.
+    void loadWhenShown();
     // Loaded and still showing the host's page.
     bool isLoaded() const;
     // Runs `script` while loaded; false (nothing run) otherwise.
@@ -52,12 +57,18 @@ class TPluginPageHost : public QObject {
     // The view finished loading the host's page.
     void loadEnd();
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     bool showsOwnPage() const;
 
     const char* m_tag;
     QUrl m_url;
     QPointer<TeachingToolView> m_view;
+    bool m_loadOnShow = false;
+    // From the first show to the page's load end: what the user waits.
+    QElapsedTimer m_sinceShown;
 };
 
 }  // namespace mgr

@@ -65,7 +65,7 @@ TeachingToolView* TChatBottomUIMgr::createView() {
     view->setFixedSize(kWidth, kHeight);
     connect(m_host, &TPluginPageHost::loadEnd, this, &TChatBottomUIMgr::onLoadEnd,
             Qt::UniqueConnection);
-    m_host->load();
+    m_host->loadWhenShown();
     return view;
 }
 

@@ -37,7 +37,7 @@ class TChatBottomUIMgr : public QObject, public ITChatBottomUIMgr {
     Q_INVOKABLE explicit TChatBottomUIMgr(QObject* parent = nullptr);
     ~TChatBottomUIMgr() override;
 
-    // Made and loaded on the first call.
+    // Made on the first call; its page loads when it first shows.
     QWidget* getView() override;
     bool isArrowUp() const { return m_arrowUp; }
 

@@ -59,7 +59,7 @@ TeachingToolView* TChatFrameUIMgr::createView() {
     view->setFixedSize(kWidth, kHeight);
     connect(m_host, &TPluginPageHost::loadEnd, this, &TChatFrameUIMgr::onLoadEnd,
             Qt::UniqueConnection);
-    m_host->load();
+    m_host->loadWhenShown();
     return view;
 }
 

@@ -34,7 +34,8 @@ class TChatFrameUIMgr : public QObject, public ITChatFrameUIMgr {
     Q_INVOKABLE explicit TChatFrameUIMgr(QObject* parent = nullptr);
     ~TChatFrameUIMgr() override;
 
-    // Made and loaded on the first call; hidden until the send box shows it.
+    // Made on the first call, hidden until the send box shows it; its page
+    // loads when it first shows.
     QWidget* getView() override;
 
   public slots:

@@ -62,7 +62,7 @@ TeachingToolView* TChatPopupUIMgr::createView() {
     view->hide();
     connect(m_host, &TPluginPageHost::loadEnd, this, &TChatPopupUIMgr::onLoadEnd,
             Qt::UniqueConnection);
-    m_host->load();
+    m_host->loadWhenShown();
     return view;
 }
 
