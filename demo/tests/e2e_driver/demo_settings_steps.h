@@ -89,6 +89,8 @@ class DemoSettingsSteps : public kivo_halla::KivoHallaNotify {
             if (tip == nullptr || !tip->isVisible() || m_tips.contains(tip))
                 continue;
             m_tips.insert(tip);
+            // A later tip may be made at a closed one's address.
+            QObject::connect(tip, &QObject::destroyed, &m_guard, [this, tip] { m_tips.remove(tip); });
             m_out->write("upload_tip " + tip->tip());
         }
     }
@@ -125,6 +127,7 @@ class DemoSettingsSteps : public kivo_halla::KivoHallaNotify {
     bool m_saved = false;
     QElapsedTimer m_loadedClock;
     QSet<QObject*> m_tips;
+    QObject m_guard;  // ends the tips' connections with these steps
 };
 
 }  // namespace demo_settings_steps
