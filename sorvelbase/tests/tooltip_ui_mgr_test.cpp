@@ -205,6 +205,24 @@ TEST_F(TooltipUIMgrTest, AllMainWindowsAndRegistration) {
     EXPECT_EQ(manager.shownNotice(kPrimary), nullptr) << "the queue went with the window";
 }
 
+TEST_F(TooltipUIMgrTest, NoticesShowOverTheRegisteredWindowsOnly) {
+    QWidget other;
+    QWidget child(&primary);
+    EXPECT_TRUE(manager.showsNoticesOver(&primary));
+    EXPECT_FALSE(manager.showsNoticesOver(&other));
+    EXPECT_FALSE(manager.showsNoticesOver(&child)) << "a part of the window is not the window";
+    EXPECT_FALSE(manager.showsNoticesOver(nullptr));
+    manager.addWindow(&other, kCloudDisk);
+    EXPECT_TRUE(manager.showsNoticesOver(&other));
+    manager.removeWindow(kPrimary);
+    EXPECT_FALSE(manager.showsNoticesOver(&primary));
+    {
+        QWidget gone;
+        manager.addWindow(&gone, ITTooltipUIMgr::kWindowMemberList);
+    }
+    EXPECT_FALSE(manager.showsNoticesOver(nullptr)) << "a destroyed window leaves no null behind";
+}
+
 TEST_F(TooltipUIMgrTest, WindowDestroyedWhileShowingLeavesTheNameUsable) {
     auto* cloudDisk = new QWidget;
     cloudDisk->show();
