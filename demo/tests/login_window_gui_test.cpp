@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -13,7 +14,9 @@
 #include "sorvelbase/tests/support/kept_shots.h"
 #include "settings/kivo_settings.h"
 #include "testing/qt_wait.h"
+#include "widgets/kivo_tip_item.h"
 #include "windows/kivo_login_dialog.h"
+#include "wordings/kivo_wordings.h"
 
 namespace {
 
@@ -99,6 +102,36 @@ TEST_F(LoginDialogTest, TheEnvironmentPickerShowsAndStoresTheChoice) {
     EXPECT_EQ(KivoSettings::instance()->linkEnvType(), KivoSettings::kLinkOverseas);
     KivoSettings::instance()->setLinkEnvType(KivoSettings::kLinkDomestic);
     EXPECT_EQ(dialog.linkEnvButton()->text(), "国内环境");
+}
+
+// The class's end is told over this window, as the pre-meeting manager
+// tells it (16 px down): the notice keeps off the environment picker in the
+// top bar.
+TEST_F(LoginDialogTest, TheClassEndedNoticeLeavesTheEnvironmentLabelClear) {
+    KivoSettings::instance()->setLinkEnvType(KivoSettings::kLinkDomestic);
+    dialog.resize(960, 640);
+    dialog.show();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return dialog.linkEnvButton()->isVisible(); }));
+    KivoTipItem::showTopTip(&dialog, kivo_halla_demo::KivoWordings::m_room_ended, 60000, 16);
+    auto* notice = dialog.findChild<KivoTipItem*>(QStringLiteral("SvTipItem"));
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return notice->isVisible(); }));
+    EXPECT_EQ(notice->tip(), "课程已结束");
+    QPushButton* label = dialog.linkEnvButton();
+    EXPECT_EQ(label->text(), "国内环境");
+    const QRect labelRect(label->mapToGlobal(QPoint(0, 0)), label->size());
+    EXPECT_FALSE(notice->geometry().intersects(labelRect))
+        << "notice y " << notice->geometry().top() << ".." << notice->geometry().bottom()
+        << ", label y " << labelRect.top() << ".." << labelRect.bottom();
+    EXPECT_TRUE(dialog.geometry().contains(notice->geometry()));
+    // The notice is a window of its own: painted onto the dialog's picture.
+    QImage picture = dialog.grab().toImage();
+    QPainter painter(&picture);
+    painter.drawPixmap(notice->geometry().topLeft() - dialog.mapToGlobal(QPoint(0, 0)),
+                       notice->grab());
+    painter.end();
+    sorvel_test::keepShot(picture, QStringLiteral("class_ended_notice_zh_CN.png"));
+    notice->close();
 }
 
 // Which way the arrow in a drop-down's button (its right 30 px) points:

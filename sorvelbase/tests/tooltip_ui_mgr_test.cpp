@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QWidget>
 
+#include "common/context/context_engine.h"
+#include "managers/global/ui/tooltip/notice_column.h"
 #include "managers/global/ui/tooltip/t_tooltip_ui_mgr.h"
 #include "platform/widget_toolkit/kivo_indicator.h"
 #include "support/qt_print.h"
@@ -203,6 +205,61 @@ TEST_F(TooltipUIMgrTest, AllMainWindowsAndRegistration) {
     manager.addWindow(&primary, kPrimary);
     kivo_testing::drainEvents();
     EXPECT_EQ(manager.shownNotice(kPrimary), nullptr) << "the queue went with the window";
+}
+
+TEST_F(TooltipUIMgrTest, NoticesShowOverTheRegisteredWindowsOnly) {
+    QWidget other;
+    QWidget child(&primary);
+    EXPECT_TRUE(manager.showsNoticesOver(&primary));
+    EXPECT_FALSE(manager.showsNoticesOver(&other));
+    EXPECT_FALSE(manager.showsNoticesOver(&child)) << "a part of the window is not the window";
+    EXPECT_FALSE(manager.showsNoticesOver(nullptr));
+    manager.addWindow(&other, kCloudDisk);
+    EXPECT_TRUE(manager.showsNoticesOver(&other));
+    manager.removeWindow(kPrimary);
+    EXPECT_FALSE(manager.showsNoticesOver(&primary));
+    {
+        QWidget gone;
+        manager.addWindow(&gone, ITTooltipUIMgr::kWindowMemberList);
+    }
+    EXPECT_FALSE(manager.showsNoticesOver(nullptr)) << "a destroyed window leaves no null behind";
+}
+
+// The band is the one a one-line notice takes at its default place, a gap
+// of 8 px above and below; only what meets it moves, to just below it.
+TEST_F(TooltipUIMgrTest, WhatMeetsTheNoticeBandMovesBelowIt) {
+    using sorvel::global::mgr::noticeColumnBottom;
+    using sorvel::global::mgr::topClearOfNotices;
+    // A global context of its own for the test, gone with it even on a failure.
+    struct OwnGlobal {
+        OwnGlobal() { TContextEngine::addContext(TContextEngine::kContextTypeGlobal, &context); }
+        ~OwnGlobal() { TContextEngine::removeContext(TContextEngine::kContextTypeGlobal, &context); }
+        TApplicationContext context;
+    } own;
+    TApplicationContext* global = &own.context;
+    ASSERT_EQ(TContextEngine::context(TContextEngine::kContextTypeGlobal), global);
+    ASSERT_TRUE(global->addInterface(QStringLiteral("Sorvel.ITTooltipUIMgr"), &manager));
+    manager.showNormalTooltip("measure", kPrimary);
+    ASSERT_NE(manager.shownNotice(kPrimary), nullptr);
+    const int bottom = noticeColumnBottom(&primary);
+    EXPECT_EQ(bottom, manager.shownNotice(kPrimary)->geometry().bottom() + 1 + 8);
+
+    struct Case {
+        int top;
+        int height;
+        int placed;
+    };
+    const int above = Param().offset - 8;
+    for (const Case& c : {Case{0, 40, 0}, Case{above - 20, 20, above - 20},
+                          Case{above - 20, 21, bottom}, Case{60, 34, bottom},
+                          Case{bottom - 1, 10, bottom}, Case{bottom, 10, bottom},
+                          Case{bottom + 30, 10, bottom + 30}})
+        EXPECT_EQ(topClearOfNotices(&primary, c.top, c.height), c.placed)
+            << c.top << "+" << c.height;
+    QWidget other;
+    EXPECT_EQ(topClearOfNotices(&other, 60, 34), 60) << "no notice shows over it";
+    global->removeInterface(QStringLiteral("Sorvel.ITTooltipUIMgr"));
+    EXPECT_EQ(topClearOfNotices(&primary, 60, 34), 60) << "no tooltip manager";
 }
 
 TEST_F(TooltipUIMgrTest, WindowDestroyedWhileShowingLeavesTheNameUsable) {

@@ -7,18 +7,26 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include <QGraphicsProxyWidget>
+#include <QBrush>
 #include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QPen>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QWidget>
 
+#include "common/context/context_helper.h"
 #include "common/wordings/kivo_wordings.h"
 #include "interfaces/managers/it_authority_mgr.h"
 #include "engine/kivo_whiteboard_view_engine.h"
 #include "managers/global/ui/dialog/t_dialog_ui_mgr.h"
+#include "managers/global/ui/tooltip/t_tooltip_ui_mgr.h"
+#include "platform/widget_toolkit/kivo_indicator.h"
 #include "manager/kivo_whiteboard_create_config.h"
 #include "manager/kivo_whiteboard_manager.h"
 #include "manager/kivo_whiteboard_manager_p.h"
@@ -31,6 +39,7 @@
 #include "support/gateway_fixture.h"
 #include "support/courseware_doubles.h"
 #include "support/in_room_fixture.h"
+#include "support/kept_shots.h"
 #include "support/log_capture.h"
 #include "support/qt_print.h"
 #include "support/recording_docs_api.h"
@@ -209,6 +218,101 @@ TEST_F(CoursewareOpenSyncTest, TheTipMovesIntoTheSharingAreaOrStaysInItsScene) {
     handler.show();
     EXPECT_NE(handler.tip()->graphicsProxyWidget(), nullptr) << "a scene keeps it";
 }
+
+// The room window as a notice meets the open count: a top bar, then the
+// sharing area's view showing a document page; the real tooltip manager
+// puts its notices over the window.
+struct NoticeCase {
+    const char* language;
+    bool inScene;  // the tip embedded in the view's scene, else a child of the view
+};
+
+void PrintTo(const NoticeCase& c, std::ostream* out) {
+    *out << c.language << (c.inScene ? " in the scene" : " over the view");
+}
+
+class NoticeOverSharedDocumentTest : public ::testing::TestWithParam<NoticeCase> {
+  protected:
+    void SetUp() override {
+        room = std::make_unique<Room>(1, QStringList{"1"});
+        language = std::make_unique<sorvel_test::LanguageWordings>(GetParam().language);
+        ASSERT_TRUE(language->loaded());
+        window.resize(1000, 700);
+        bar.setParent(&window);
+        bar.setGeometry(0, 0, 1000, 48);
+        bar.setStyleSheet(QStringLiteral("background: #2b2f38;"));
+        view.setParent(&window);
+        view.setGeometry(0, 48, 1000, 652);
+        view.setFrameShape(QFrame::NoFrame);
+        scene.setSceneRect(0, 0, 1000, 652);
+        scene.addRect(150, 10, 700, 620, QPen(Qt::gray), QBrush(Qt::white));
+        scene.addText(QStringLiteral("Quarterly plan — page 1"))->setPos(180, 160);
+        view.setScene(&scene);
+        room->area.view = &view;
+        room->area.validGeometry = QRect(0, 0, 1000, 652);
+        // The room's own tooltip manager, over this window in place of its
+        // hidden one.
+        notices = dynamic_cast<sorvel::global::mgr::TTooltipUIMgr*>(
+            context_helper::globalInstance<ITTooltipUIMgr>());
+        ASSERT_NE(notices, nullptr);
+        notices->addWindow(&window, ITTooltipUIMgr::kWindowPrimaryMain);
+        window.show();
+        handler.init();
+    }
+
+    // The widget's rectangle on screen, also when it lives in the scene.
+    QRect onScreen(QWidget* widget) const {
+        QGraphicsProxyWidget* proxy = widget->graphicsProxyWidget();
+        if (proxy == nullptr)
+            return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        const QRect inView = view.mapFromScene(proxy->sceneBoundingRect()).boundingRect();
+        return QRect(view.viewport()->mapToGlobal(inView.topLeft()), inView.size());
+    }
+
+    std::unique_ptr<Room> room;
+    std::unique_ptr<sorvel_test::LanguageWordings> language;
+    QWidget window;
+    QWidget bar;
+    QGraphicsView view;
+    QGraphicsScene scene;
+    sorvel::global::mgr::TTooltipUIMgr* notices = nullptr;
+    TShareCoursewareOpenSyncHandler handler;
+};
+
+TEST_P(NoticeOverSharedDocumentTest, TheStartingShareNoticeLeavesTheOpenCountClear) {
+    notices->showToolTipForAllMainWindow(KivoWordings::m_starting_share, false);
+    if (GetParam().inScene)
+        handler.updateScene(&scene);
+    handler.updateShareModel(makeShare("s1", kShareContentFile, kMe));
+    QWidget* tip = handler.tip();
+    ASSERT_EQ(tipText(tip), "0/1");
+    ASSERT_EQ(tip->graphicsProxyWidget() != nullptr, GetParam().inScene);
+    KivoIndicator* notice = notices->shownNotice(ITTooltipUIMgr::kWindowPrimaryMain);
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return notice->isVisible() && tip->isVisible(); }, 10000));
+
+    EXPECT_EQ(notice->text(), KivoWordings::m_starting_share);
+    EXPECT_EQ(notice->y(), ITTooltipUIMgr::TooltipParam().offset) << "the notice keeps its place";
+    const QRect noticeRect(notice->mapToGlobal(QPoint(0, 0)), notice->size());
+    const QRect tipRect = onScreen(tip);
+    EXPECT_FALSE(noticeRect.intersects(tipRect))
+        << "notice y " << noticeRect.top() << ".." << noticeRect.bottom() << ", tip y "
+        << tipRect.top() << ".." << tipRect.bottom();
+    EXPECT_GE(tipRect.top(), view.mapToGlobal(QPoint(0, 22)).y())
+        << "the tip stays in the sharing area, its margin below the area's top";
+    EXPECT_LE(tipRect.top(), noticeRect.bottom() + 20) << "and close under the notice";
+    EXPECT_NEAR(tipRect.center().x(), window.mapToGlobal(window.rect().center()).x(), 1);
+
+    sorvel_test::keepShot(window.grab().toImage(),
+                          QStringLiteral("notice_over_document_%1%2.png")
+                              .arg(GetParam().language, GetParam().inScene ? "_scene" : ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages,
+                         NoticeOverSharedDocumentTest,
+                         ::testing::Values(NoticeCase{"zh_CN", true},
+                                           NoticeCase{"en", true},
+                                           NoticeCase{"zh_CN", false}));
 
 TEST_F(CoursewareOpenSyncTest, OnlyTheOwnDocumentShowsATip) {
     const struct {

@@ -45,6 +45,11 @@ class ITTooltipUIMgr : public TRoomWindowNames {
     virtual void showToolTipForAllMainWindow(const QString& text, bool isError) = 0;
     // As removeWindow, registered or not.
     virtual void clearTooltipParams(ITTooltipUIMgr::WindowName name) = 0;
+    // Whether notices show over `window` (it is registered under a name).
+    virtual bool showsNoticesOver(const QWidget* window) const {
+        Q_UNUSED(window);
+        return false;
+    }
 
   protected:
     ~ITTooltipUIMgr() = default;

@@ -61,6 +61,14 @@ void TTooltipUIMgr::forget(ITTooltipUIMgr::WindowName name) {
     m_states.remove(name);
 }
 
+bool TTooltipUIMgr::showsNoticesOver(const QWidget* window) const {
+    for (const QPointer<QWidget>& registered : m_windows) {
+        if (window != nullptr && registered.data() == window)
+            return true;
+    }
+    return false;
+}
+
 KivoIndicator* TTooltipUIMgr::shownNotice(ITTooltipUIMgr::WindowName name) const {
     return m_notices.value(name).data();
 }

@@ -36,6 +36,7 @@ class TTooltipUIMgr : public QObject, public ITTooltipUIMgr {
     void showErrorTooltip(const QString& text, ITTooltipUIMgr::WindowName name) override;
     void showToolTipForAllMainWindow(const QString& text, bool isError) override;
     void clearTooltipParams(ITTooltipUIMgr::WindowName name) override;
+    bool showsNoticesOver(const QWidget* window) const override;
 
     // Tests: how long each notice stays (2000 ms unless set).
     void setDisplayDuration(int milliseconds) { m_durationMs = milliseconds; }

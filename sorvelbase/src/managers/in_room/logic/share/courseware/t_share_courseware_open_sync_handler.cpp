@@ -4,6 +4,7 @@
 
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
+#include <QGraphicsView>
 
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
@@ -13,6 +14,7 @@
 #include "interfaces/services/entrance/room_config.h"
 #include "interfaces/services/member/it_member_list_service.h"
 #include "interfaces/services/share/it_share_service.h"
+#include "managers/global/ui/tooltip/notice_column.h"
 #include "managers/in_room/logic/share/courseware/courseware_room.h"
 #include "managers/in_room/logic/share/courseware/t_share_courseware_open_sync_handler_p.h"
 
@@ -59,6 +61,30 @@ void adoptIntoView(QWidget* tip) {
     tip->setParent(view);
     if (shown)
         tip->show();
+}
+
+// The tip's top `y`, in the frame it moves in (its parent or its scene),
+// lowered out of its window's notice column.
+int clearOfNotices(QWidget* tip, int y) {
+    QGraphicsProxyWidget* proxy = tip->graphicsProxyWidget();
+    QGraphicsScene* scene = proxy ? proxy->scene() : nullptr;
+    if (scene != nullptr) {
+        const QList<QGraphicsView*> views = scene->views();
+        QWidget* viewport = views.isEmpty() ? nullptr : views.first()->viewport();
+        if (viewport == nullptr)
+            return y;
+        QGraphicsView* view = views.first();
+        QWidget* window = viewport->window();
+        const QPoint at = viewport->mapTo(window, view->mapFromScene(QPointF(0, y)));
+        const int top = global::mgr::topClearOfNotices(window, at.y(), tip->height());
+        return qRound(view->mapToScene(viewport->mapFrom(window, QPoint(at.x(), top))).y());
+    }
+    QWidget* parent = tip->parentWidget();
+    if (parent == nullptr)
+        return y;
+    QWidget* window = parent->window();
+    const int top = parent->mapTo(window, QPoint(0, y)).y();
+    return y + global::mgr::topClearOfNotices(window, top, tip->height()) - top;
 }
 
 }  // namespace
@@ -247,7 +273,7 @@ void TShareCoursewareOpenSyncHandlerPrivate::updateTipsGeometry() {
     adoptIntoView(tip);
     QWidget* view = area->getView();
     const int width = view ? view->width() : 0;
-    tip->move((width - tip->width()) / 2, valid.top() + kTipTopMargin);
+    tip->move((width - tip->width()) / 2, clearOfNotices(tip, valid.top() + kTipTopMargin));
 }
 
 void TShareCoursewareOpenSyncHandlerPrivate::onStopSyncOpenState() {
