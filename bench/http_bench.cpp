@@ -151,11 +151,12 @@ void BM_HttpGets_Kivo(benchmark::State& state) {
                     const double us =
                         std::chrono::duration<double, std::micro>(Clock::now() - begin).count();
                     bool more = false;
+                    bool last = false;
                     {
                         std::lock_guard<std::mutex> lock(mutex);
                         latencies.push_back(us);
                         failed += context->error != 0 ? 1 : 0;
-                        ++done;
+                        last = ++done == kRequests;
                         if (started < kRequests) {
                             ++started;
                             more = true;
@@ -163,7 +164,10 @@ void BM_HttpGets_Kivo(benchmark::State& state) {
                     }
                     if (more)
                         start_one();
-                    done_cv.notify_all();
+                    // Waking the waiting thread for every answer would put
+                    // a thread switch per request into the figure.
+                    if (last)
+                        done_cv.notify_all();
                 },
                 config);
         };
