@@ -151,11 +151,12 @@ void BM_HttpGets_Kivo(benchmark::State& state) {
                     const double us =
                         std::chrono::duration<double, std::micro>(Clock::now() - begin).count();
                     bool more = false;
+                    bool last = false;
                     {
                         std::lock_guard<std::mutex> lock(mutex);
                         latencies.push_back(us);
                         failed += context->error != 0 ? 1 : 0;
-                        ++done;
+                        last = ++done == kRequests;
                         if (started < kRequests) {
                             ++started;
                             more = true;
@@ -163,7 +164,10 @@ void BM_HttpGets_Kivo(benchmark::State& state) {
                     }
                     if (more)
                         start_one();
-                    done_cv.notify_all();
+                    // Waking the waiting thread for every answer would put
+                    // a thread switch per request into the figure.
+                    if (last)
+                        done_cv.notify_all();
                 },
                 config);
         };
@@ -206,7 +210,51 @@ void SetSameOptions(CURL* easy, const std::string& url) {
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
 }
 
-void BM_HttpGets_Ref(benchmark::State& state) {
+// What the module does for each attempt beyond a bare GET: it connects to
+// the address its DNS module chose (a connect-to entry), hands curl its
+// debug and progress callbacks, and reads the attempt's figures back for
+// the collected data.
+struct AttemptWork {
+    curl_slist* connect_to = nullptr;
+    ~AttemptWork() { curl_slist_free_all(connect_to); }
+};
+
+int NoDebug(CURL*, curl_infotype, char*, size_t, void*) {
+    return 0;
+}
+
+void SetModuleWork(CURL* easy, AttemptWork* work, int port) {
+    work->connect_to =
+        curl_slist_append(nullptr, ("::127.0.0.1:" + std::to_string(port)).c_str());
+    curl_easy_setopt(easy, CURLOPT_CONNECT_TO, work->connect_to);
+    curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &NoDebug);
+    curl_easy_setopt(easy, CURLOPT_SSL_SESSIONID_CACHE, 1L);
+    curl_easy_setopt(easy, CURLOPT_AUTOREFERER, 1L);
+}
+
+void ReadAttemptFigures(CURL* easy) {
+    char* text = nullptr;
+    double seconds = 0;
+    curl_off_t value = 0;
+    long number = 0;
+    curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &text);
+    curl_easy_getinfo(easy, CURLINFO_PRIMARY_IP, &text);
+    curl_easy_getinfo(easy, CURLINFO_LOCAL_IP, &text);
+    for (CURLINFO info : {CURLINFO_NAMELOOKUP_TIME, CURLINFO_CONNECT_TIME,
+                          CURLINFO_APPCONNECT_TIME, CURLINFO_PRETRANSFER_TIME,
+                          CURLINFO_STARTTRANSFER_TIME, CURLINFO_TOTAL_TIME})
+        curl_easy_getinfo(easy, info, &seconds);
+    for (CURLINFO info : {CURLINFO_SPEED_UPLOAD_T, CURLINFO_SPEED_DOWNLOAD_T,
+                          CURLINFO_SIZE_UPLOAD_T, CURLINFO_SIZE_DOWNLOAD_T,
+                          CURLINFO_CONTENT_LENGTH_UPLOAD_T, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T})
+        curl_easy_getinfo(easy, info, &value);
+    curl_easy_getinfo(easy, CURLINFO_LOCAL_PORT, &number);
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &number);
+    benchmark::DoNotOptimize(seconds);
+    benchmark::DoNotOptimize(value);
+}
+
+void RunRefGets(benchmark::State& state, bool module_work) {
     curl_global_init(CURL_GLOBAL_ALL);
     CURLM* multi = curl_multi_init();
     curl_multi_setopt(multi, CURLMOPT_PIPELINING, static_cast<long>(CURLPIPE_NOTHING));
@@ -215,9 +263,12 @@ void BM_HttpGets_Ref(benchmark::State& state) {
     for (auto _ : state) {
         int started = 0, done = 0, failed = 0;
         std::vector<Clock::time_point> begins;
+        std::vector<AttemptWork> work(module_work ? kRequests : 0);
         auto start_one = [&] {
             CURL* easy = curl_easy_init();
             SetSameOptions(easy, url);
+            if (module_work)
+                SetModuleWork(easy, &work[begins.size()], Server().port());
             curl_easy_setopt(easy, CURLOPT_PRIVATE,
                              reinterpret_cast<void*>(static_cast<intptr_t>(begins.size())));
             begins.push_back(Clock::now());
@@ -235,6 +286,8 @@ void BM_HttpGets_Ref(benchmark::State& state) {
                     continue;
                 CURL* easy = message->easy_handle;
                 failed += message->data.result != CURLE_OK ? 1 : 0;
+                if (module_work)
+                    ReadAttemptFigures(easy);
                 char* index = nullptr;
                 curl_easy_getinfo(easy, CURLINFO_PRIVATE, &index);
                 latencies.push_back(std::chrono::duration<double, std::micro>(
@@ -256,7 +309,16 @@ void BM_HttpGets_Ref(benchmark::State& state) {
     state.counters["p99_us"] = P99(latencies);
     state.SetItemsProcessed(state.iterations() * kRequests);
 }
+
+void BM_HttpGets_Ref(benchmark::State& state) {
+    RunRefGets(state, false);
+}
 BENCHMARK(BM_HttpGets_Ref)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HttpGets_Ref_ModuleWork(benchmark::State& state) {
+    RunRefGets(state, true);
+}
+BENCHMARK(BM_HttpGets_Ref_ModuleWork)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_HttpStartToBuilder_Kivo(benchmark::State& state) {
     using namespace KIVO::CONNECTION;

@@ -277,7 +277,7 @@ uint32_t CKIVOTaskBase::Enqueue(const CScopeCall& call, task_priority priority) 
         syslog(kivolog_error, kTag, __LINE__, "not enough space to place more task!");
         return 0;
     }
-    Wake();
+    WakeFromOutside();
     Report(id, task_type_immediate, task_state_queued, push_time, 0, 0);
     return id;
 }
@@ -304,7 +304,7 @@ uint32_t CKIVOTaskBase::EnqueueDelayed(const CScopeCall& call, int64_t delay_ms,
         syslog(kivolog_error, kTag, __LINE__, "not enough space to place more task!");
         return 0;
     }
-    Wake();
+    WakeFromOutside();
     Report(id, task_type_delayed, task_state_queued, push_time, 0, 0);
     return id;
 }
@@ -488,6 +488,14 @@ void CKIVOTaskBase::WaitForWork(int ms) {
         wake_cv_.wait_for(lock, std::chrono::milliseconds(ms), woken);
     idle_sleeping_.store(false);
     wake_pending_.store(false);  // the loop looks at its queues next in any case
+}
+
+// The loop's own thread is never waiting when it queues a call, and it looks
+// at its queues before it next waits: a wake-up would only cost a system call
+// on every call it queues to itself.
+void CKIVOTaskBase::WakeFromOutside() {
+    if (GetCurrentTask() != this)
+        Wake();
 }
 
 void CKIVOTaskBase::Wake() {

@@ -143,6 +143,8 @@ class KIVO_BASE_API CKIVOTaskBase : public CRefCountSafe {
     bool stop_requested() const { return stop_.load(std::memory_order_acquire); }
 
   private:
+    // Wake, unless called on the loop's own thread.
+    void WakeFromOutside();
     uint32_t Enqueue(const CScopeCall& call, task_priority priority);
     uint32_t EnqueueDelayed(const CScopeCall& call, int64_t delay_ms, etask_mode mode);
     bool OnOwnThread() const;

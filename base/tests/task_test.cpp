@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/socket/kivo_task_io.h"
 #include "base/task/kivo_task.h"
 #include "base/tests/log_capture.h"
 #include "base/tests/task_test_util.h"
@@ -275,6 +276,34 @@ TEST_F(TaskTest, SleepingTaskWakesForEachPushedCall) {
     }
     task->Stop();
     task->Release();
+}
+
+// A call the loop queues to itself is taken before the loop next waits: with
+// an idle sleep of an hour, a chain of calls each queuing its follower (now
+// or after 0 ms) ends at once.
+TEST_F(TaskTest, CallsQueuedFromTheTaskItselfRunWithoutAWake) {
+    const std::vector<std::function<CKIVOTaskBase*()>> makers = {
+        [] { return new CKIVOTaskBase("self", 3600 * 1000, 1); },
+        [] { return new CKIVOTaskIO("selfio", 3600 * 1000, 1); },
+    };
+    for (const auto& make : makers) {
+        CKIVOTaskBase* task = make();
+        ASSERT_TRUE(task->Start());
+        std::atomic<int> ran{0};
+        std::function<void()> step = [&] {
+            const int n = ++ran;
+            if (n >= 200)
+                return;
+            if (n % 2 == 0)
+                Push(task, step);
+            else
+                PushDelayed(task, [&] { step(); return 0; }, 0);
+        };
+        Push(task, step);
+        EXPECT_TRUE(WaitUntil([&] { return ran.load() == 200; })) << task->GetName();
+        task->Stop();
+        task->Release();
+    }
 }
 
 // Counts its loop turns: an idle loop turns only when there is something to do.

@@ -14,6 +14,8 @@ namespace CONNECTION {
 
 namespace {
 const char kTag[] = "HttpImpl";
+// Idle connections kept for reuse, whatever number of transfers is running.
+constexpr long kCachedConnections = 64;
 }  // namespace
 
 HttpImpl::HttpImpl()
@@ -52,6 +54,11 @@ CURLM* HttpImpl::CreateMulti() {
     curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
     // One transfer per connection: each socket belongs to exactly one client.
     curl_multi_setopt(multi, CURLMOPT_PIPELINING, static_cast<long>(CURLPIPE_NOTHING));
+    // By default libcurl sizes its cache by the transfers added at that
+    // moment. Finished transfers leave before their followers are added, so a
+    // burst of answers shrank the cache and closed connections the next
+    // requests would have reused.
+    curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, kCachedConnections);
     return multi;
 }
 

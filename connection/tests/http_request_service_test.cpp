@@ -190,6 +190,24 @@ TEST_F(HttpModuleTest, UnInitCompletesEveryRunningRequestOnceWithNotStarted) {
     EXPECT_EQ(0u, context->error);
 }
 
+// The last answers of a wave leave few transfers running: the idle
+// connections must still be kept for the next wave.
+TEST_F(HttpModuleTest, WavesOfRequestsReuseTheirConnections) {
+    fake_.Route("/kib", R"({"status":200,"body":"k"})");
+    constexpr size_t kWave = 16;
+    for (int wave = 0; wave < 3; ++wave) {
+        Results results;
+        for (size_t i = 0; i < kWave; ++i)
+            ASSERT_NE(0u, http_->StartRequest(GetBuilder(fake_.Url("/kib")),
+                                              results.Completion(), Tries(1)));
+        ASSERT_TRUE(results.Wait(kWave));
+        for (const auto& context : results.all())
+            ASSERT_EQ(0u, context->error);
+    }
+    EXPECT_EQ(3 * kWave, fake_.RequestCount());
+    EXPECT_LE(fake_.Connections(), static_cast<int>(kWave));
+}
+
 TEST_F(HttpModuleTest, TrustedCertTimeIsNotReplacedByAnUntrustedOne) {
     const unsigned long long now = static_cast<unsigned long long>(time(nullptr));
     http_->SetCertTime(now + 100, true);
