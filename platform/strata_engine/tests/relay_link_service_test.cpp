@@ -35,7 +35,7 @@ std::string VideoBody(const std::string& stream_id, uint32_t number, const std::
     pixels[2] = static_cast<char>((number >> 16) & 0xFF);
     return std::string(1, static_cast<char>(stream_id.size())) + stream_id + LittleEndian(4, 4) +
            LittleEndian(2, 4) + LittleEndian(16, 4) + LittleEndian(number, 4) + LittleEndian(0, 8) +
-           LittleEndian(sei.size(), 4) + sei + pixels;
+           LittleEndian(pixels.size(), 4) + LittleEndian(sei.size(), 4) + sei + pixels;
 }
 
 class RelayLinkTest : public EngineTest {
@@ -129,7 +129,7 @@ TEST_F(RelayLinkTest, MediaCrossesBetweenTheEngineAndAnotherMember) {
     const uint32_t width = number_at(header);
     const uint32_t height = number_at(header + 4);
     const uint32_t stride = number_at(header + 8);
-    const size_t pixels = header + 28 + number_at(header + 24);
+    const size_t pixels = header + 32 + number_at(header + 28);
     ASSERT_GT(width, 0u);
     ASSERT_EQ(body.size() - pixels, static_cast<size_t>(stride) * height);
     const auto* bgra = reinterpret_cast<const unsigned char*>(body.data() + pixels);
