@@ -168,4 +168,71 @@ TEST_F(TwoClientsTest, TheStatisticsTableListsThePeersPlayedStream) {
     EXPECT_EQ(peer.Command("uninit"), "ok uninit 0");
 }
 
+// The bit rates read as an encoder's output in kbps, like the frame rates
+// beside them: this client's camera at the engine's 600 kbps setting, and
+// the peer's at the 1000 kbps it publishes with, carried by the relay.
+TEST_F(TwoClientsTest, TheStatisticsBitRatesFollowTheQualitySettings) {
+    QTemporaryDir settingsDir;
+    ASSERT_TRUE(settingsDir.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    PeerProcess peer("engine", {"KIVO_STRATA_RELAY=" + relay.address()});
+    playPeersStream(peer, "640 360 15 1000");
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(kivo_strata_get_video_config(KIVO_PUBLISH_CHANNEL_MAIN).bitrate, 600);
+    const QString peerName = world->members->getMemberWithUserID("p1")->name();
+
+    KivoCoreService::instance()->initRoomService();
+    for (const char* language : {"en", "zh_CN"}) {
+        sorvel_test::LanguageWordings wordings(language);
+        KivoSettingsController controller(nullptr);
+        controller.initialize();
+        controller.mainView();
+        controller.pageContainer()->setCurrentPage(kSettingsItemKeyStatistics);
+        controller.showMainView(true);
+        auto* page = controller.pageContainer()->pageAs<KivoSettingsStatisticsPage>(
+            kSettingsItemKeyStatistics);
+        ASSERT_NE(page, nullptr);
+        QAbstractItemModel* table = page->streamTable()->model();
+        auto cell = [table](int r, int c) { return table->data(table->index(r, c)).toString(); };
+        auto videoRow = [&](const QString& name, const QString& channel) {
+            for (int r = 1; r < table->rowCount(); ++r) {
+                if (cell(r, 0) == name && cell(r, 1) == channel && cell(r, 3).toDouble() > 0)
+                    return r;
+            }
+            return -1;
+        };
+        int sent = -1;
+        int played = -1;
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] {
+                sent = videoRow(KivoWordings::m_local, KivoWordings::m_video_sending);
+                played = videoRow(peerName, KivoWordings::m_video_recving);
+                return sent > 0 && played > 0;
+            },
+            60000))
+            << language;
+        struct Expected {
+            int row;
+            double kbps;
+        };
+        for (const Expected& expected : {Expected{sent, 600}, Expected{played, 1000}}) {
+            SCOPED_TRACE(expected.kbps);
+            const double fps = cell(expected.row, 3).toDouble();
+            const double kbps = cell(expected.row, 4).toDouble();
+            // The target's share of each frame that went; one decimal, as the
+            // frame rate.
+            EXPECT_NEAR(kbps, fps * expected.kbps / 15, 0.1 + expected.kbps / 15 * 0.05);
+            EXPECT_GT(kbps, expected.kbps * 0.5);
+            EXPECT_LT(kbps, expected.kbps * 1.1);
+            EXPECT_EQ(cell(expected.row, 4), QString::number(kbps, 'f', 1));
+        }
+        sorvel_test::keepShot(controller.mainView()->grab().toImage(),
+                              QStringLiteral("settings_statistics_bitrates_%1.png").arg(language));
+        controller.closeMainView();
+    }
+    KivoCoreService::instance()->uninitRoomService();
+    EXPECT_EQ(peer.Command("uninit"), "ok uninit 0");
+}
+
 }  // namespace
