@@ -42,6 +42,20 @@ std::map<std::string, double> Report(PeerProcess& peer, const std::string& strea
     return values;
 }
 
+// The settings window shown at its statistics page; the page's stream table,
+// null when the page is not the one shown.
+QAbstractItemModel* showStatisticsTable(KivoSettingsController& controller) {
+    controller.initialize();
+    controller.mainView();
+    controller.pageContainer()->setCurrentPage(kSettingsItemKeyStatistics);
+    controller.showMainView(true);
+    auto* page =
+        controller.pageContainer()->pageAs<KivoSettingsStatisticsPage>(kSettingsItemKeyStatistics);
+    if (page == nullptr || controller.pageContainer()->currentPage() != kSettingsItemKeyStatistics)
+        return nullptr;
+    return page->streamTable()->model();
+}
+
 class TwoClientsTest : public sorvel_test::StreamServiceTest {
   protected:
     void SetUp() override {
@@ -70,8 +84,14 @@ class TwoClientsTest : public sorvel_test::StreamServiceTest {
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return service->isStreamExisted(kPeerStream); }));
         service->playVideoStreams(cells({"p1"}));
     }
+    // The settings window's choices go to a folder of this test alone.
+    void keepSettingsInATemporaryFolder() {
+        ASSERT_TRUE(settingsDir.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    }
     const QString kPeerStream = QStringLiteral("mac_main_p1_r1");
     MediaRelay relay;
+    QTemporaryDir settingsDir;
 };
 
 TEST_F(TwoClientsTest, EachPlaysTheOthersMainStream) {
@@ -122,9 +142,7 @@ TEST_F(TwoClientsTest, EachPlaysTheOthersMainStream) {
 // The peer's main stream, played here, gets a row of the statistics table
 // with the peer's name, the size its frames have and the rate they came at.
 TEST_F(TwoClientsTest, TheStatisticsTableListsThePeersPlayedStream) {
-    QTemporaryDir settingsDir;
-    ASSERT_TRUE(settingsDir.isValid());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    ASSERT_NO_FATAL_FAILURE(keepSettingsInATemporaryFolder());
     PeerProcess peer("engine", {"KIVO_STRATA_RELAY=" + relay.address()});
     playPeersStream(peer, "640 360 15");
     if (HasFatalFailure())
@@ -135,15 +153,8 @@ TEST_F(TwoClientsTest, TheStatisticsTableListsThePeersPlayedStream) {
     for (const char* language : {"en", "zh_CN"}) {
         sorvel_test::LanguageWordings wordings(language);
         KivoSettingsController controller(nullptr);
-        controller.initialize();
-        controller.mainView();
-        controller.pageContainer()->setCurrentPage(kSettingsItemKeyStatistics);
-        controller.showMainView(true);
-        auto* page = controller.pageContainer()->pageAs<KivoSettingsStatisticsPage>(
-            kSettingsItemKeyStatistics);
-        ASSERT_NE(page, nullptr);
-        ASSERT_EQ(controller.pageContainer()->currentPage(), kSettingsItemKeyStatistics);
-        QAbstractItemModel* table = page->streamTable()->model();
+        QAbstractItemModel* table = showStatisticsTable(controller);
+        ASSERT_NE(table, nullptr);
         auto cell = [table](int r, int c) { return table->data(table->index(r, c)).toString(); };
         // The video row of the played stream, once a report with frames came.
         int row = -1;
@@ -172,9 +183,7 @@ TEST_F(TwoClientsTest, TheStatisticsTableListsThePeersPlayedStream) {
 // beside them: this client's camera at the engine's 600 kbps setting, and
 // the peer's at the 1000 kbps it publishes with, carried by the relay.
 TEST_F(TwoClientsTest, TheStatisticsBitRatesFollowTheQualitySettings) {
-    QTemporaryDir settingsDir;
-    ASSERT_TRUE(settingsDir.isValid());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    ASSERT_NO_FATAL_FAILURE(keepSettingsInATemporaryFolder());
     PeerProcess peer("engine", {"KIVO_STRATA_RELAY=" + relay.address()});
     playPeersStream(peer, "640 360 15 1000");
     if (HasFatalFailure())
@@ -186,14 +195,8 @@ TEST_F(TwoClientsTest, TheStatisticsBitRatesFollowTheQualitySettings) {
     for (const char* language : {"en", "zh_CN"}) {
         sorvel_test::LanguageWordings wordings(language);
         KivoSettingsController controller(nullptr);
-        controller.initialize();
-        controller.mainView();
-        controller.pageContainer()->setCurrentPage(kSettingsItemKeyStatistics);
-        controller.showMainView(true);
-        auto* page = controller.pageContainer()->pageAs<KivoSettingsStatisticsPage>(
-            kSettingsItemKeyStatistics);
-        ASSERT_NE(page, nullptr);
-        QAbstractItemModel* table = page->streamTable()->model();
+        QAbstractItemModel* table = showStatisticsTable(controller);
+        ASSERT_NE(table, nullptr);
         auto cell = [table](int r, int c) { return table->data(table->index(r, c)).toString(); };
         auto videoRow = [&](const QString& name, const QString& channel) {
             for (int r = 1; r < table->rowCount(); ++r) {
