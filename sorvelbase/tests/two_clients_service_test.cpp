@@ -180,8 +180,9 @@ TEST_F(TwoClientsTest, TheStatisticsTableListsThePeersPlayedStream) {
 }
 
 // The bit rates read as an encoder's output in kbps, like the frame rates
-// beside them: this client's camera at the engine's 600 kbps setting, and
-// the peer's at the 1000 kbps it publishes with, carried by the relay.
+// beside them: this client's camera at the engine's 600 kbps setting, the
+// peer's at the 1000 kbps it publishes with and its sound at the default
+// 48 kbps, carried by the relay.
 TEST_F(TwoClientsTest, TheStatisticsBitRatesFollowTheQualitySettings) {
     ASSERT_NO_FATAL_FAILURE(keepSettingsInATemporaryFolder());
     PeerProcess peer("engine", {"KIVO_STRATA_RELAY=" + relay.address()});
@@ -189,7 +190,9 @@ TEST_F(TwoClientsTest, TheStatisticsBitRatesFollowTheQualitySettings) {
     if (HasFatalFailure())
         return;
     ASSERT_EQ(kivo_strata_get_video_config(KIVO_PUBLISH_CHANNEL_MAIN).bitrate, 600);
-    const QString peerName = world->members->getMemberWithUserID("p1")->name();
+    const TMemberModelSharedPointer peerMember = world->members->getMemberWithUserID("p1");
+    world->members->setMicrophone(peerMember, true);
+    const QString peerName = peerMember->name();
 
     KivoCoreService::instance()->initRoomService();
     for (const char* language : {"en", "zh_CN"}) {
@@ -198,7 +201,7 @@ TEST_F(TwoClientsTest, TheStatisticsBitRatesFollowTheQualitySettings) {
         QAbstractItemModel* table = showStatisticsTable(controller);
         ASSERT_NE(table, nullptr);
         auto cell = [table](int r, int c) { return table->data(table->index(r, c)).toString(); };
-        auto videoRow = [&](const QString& name, const QString& channel) {
+        auto rowOf = [&](const QString& name, const QString& channel) {
             for (int r = 1; r < table->rowCount(); ++r) {
                 if (cell(r, 0) == name && cell(r, 1) == channel && cell(r, 3).toDouble() > 0)
                     return r;
@@ -207,25 +210,30 @@ TEST_F(TwoClientsTest, TheStatisticsBitRatesFollowTheQualitySettings) {
         };
         int sent = -1;
         int played = -1;
+        int heard = -1;
         ASSERT_TRUE(kivo_testing::waitUntil(
             [&] {
-                sent = videoRow(KivoWordings::m_local, KivoWordings::m_video_sending);
-                played = videoRow(peerName, KivoWordings::m_video_recving);
-                return sent > 0 && played > 0;
+                sent = rowOf(KivoWordings::m_local, KivoWordings::m_video_sending);
+                played = rowOf(peerName, KivoWordings::m_video_recving);
+                heard = rowOf(peerName, KivoWordings::m_audio_recving);
+                return sent > 0 && played > 0 && heard > 0;
             },
             60000))
             << language;
         struct Expected {
             int row;
             double kbps;
+            double perSecond;  // frames or 10 ms blocks
         };
-        for (const Expected& expected : {Expected{sent, 600}, Expected{played, 1000}}) {
+        for (const Expected& expected :
+             {Expected{sent, 600, 15}, Expected{played, 1000, 15}, Expected{heard, 48, 100}}) {
             SCOPED_TRACE(expected.kbps);
             const double fps = cell(expected.row, 3).toDouble();
             const double kbps = cell(expected.row, 4).toDouble();
-            // The target's share of each frame that went; one decimal, as the
-            // frame rate.
-            EXPECT_NEAR(kbps, fps * expected.kbps / 15, 0.1 + expected.kbps / 15 * 0.05);
+            // The target's share of each frame or block that went; one
+            // decimal, as the frame rate.
+            const double share = expected.kbps / expected.perSecond;
+            EXPECT_NEAR(kbps, fps * share, 0.1 + share * 0.05);
             EXPECT_GT(kbps, expected.kbps * 0.5);
             EXPECT_LT(kbps, expected.kbps * 1.1);
             EXPECT_EQ(cell(expected.row, 4), QString::number(kbps, 'f', 1));
