@@ -42,6 +42,20 @@ std::map<std::string, double> Report(PeerProcess& peer, const std::string& strea
     return values;
 }
 
+// The settings window shown at its statistics page; the page's stream table,
+// null when the page is not the one shown.
+QAbstractItemModel* showStatisticsTable(KivoSettingsController& controller) {
+    controller.initialize();
+    controller.mainView();
+    controller.pageContainer()->setCurrentPage(kSettingsItemKeyStatistics);
+    controller.showMainView(true);
+    auto* page =
+        controller.pageContainer()->pageAs<KivoSettingsStatisticsPage>(kSettingsItemKeyStatistics);
+    if (page == nullptr || controller.pageContainer()->currentPage() != kSettingsItemKeyStatistics)
+        return nullptr;
+    return page->streamTable()->model();
+}
+
 class TwoClientsTest : public sorvel_test::StreamServiceTest {
   protected:
     void SetUp() override {
@@ -70,8 +84,14 @@ class TwoClientsTest : public sorvel_test::StreamServiceTest {
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return service->isStreamExisted(kPeerStream); }));
         service->playVideoStreams(cells({"p1"}));
     }
+    // The settings window's choices go to a folder of this test alone.
+    void keepSettingsInATemporaryFolder() {
+        ASSERT_TRUE(settingsDir.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    }
     const QString kPeerStream = QStringLiteral("mac_main_p1_r1");
     MediaRelay relay;
+    QTemporaryDir settingsDir;
 };
 
 TEST_F(TwoClientsTest, EachPlaysTheOthersMainStream) {
@@ -122,9 +142,7 @@ TEST_F(TwoClientsTest, EachPlaysTheOthersMainStream) {
 // The peer's main stream, played here, gets a row of the statistics table
 // with the peer's name, the size its frames have and the rate they came at.
 TEST_F(TwoClientsTest, TheStatisticsTableListsThePeersPlayedStream) {
-    QTemporaryDir settingsDir;
-    ASSERT_TRUE(settingsDir.isValid());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    ASSERT_NO_FATAL_FAILURE(keepSettingsInATemporaryFolder());
     PeerProcess peer("engine", {"KIVO_STRATA_RELAY=" + relay.address()});
     playPeersStream(peer, "640 360 15");
     if (HasFatalFailure())
@@ -135,15 +153,8 @@ TEST_F(TwoClientsTest, TheStatisticsTableListsThePeersPlayedStream) {
     for (const char* language : {"en", "zh_CN"}) {
         sorvel_test::LanguageWordings wordings(language);
         KivoSettingsController controller(nullptr);
-        controller.initialize();
-        controller.mainView();
-        controller.pageContainer()->setCurrentPage(kSettingsItemKeyStatistics);
-        controller.showMainView(true);
-        auto* page = controller.pageContainer()->pageAs<KivoSettingsStatisticsPage>(
-            kSettingsItemKeyStatistics);
-        ASSERT_NE(page, nullptr);
-        ASSERT_EQ(controller.pageContainer()->currentPage(), kSettingsItemKeyStatistics);
-        QAbstractItemModel* table = page->streamTable()->model();
+        QAbstractItemModel* table = showStatisticsTable(controller);
+        ASSERT_NE(table, nullptr);
         auto cell = [table](int r, int c) { return table->data(table->index(r, c)).toString(); };
         // The video row of the played stream, once a report with frames came.
         int row = -1;
@@ -162,6 +173,73 @@ TEST_F(TwoClientsTest, TheStatisticsTableListsThePeersPlayedStream) {
         EXPECT_GT(cell(row, 4).toDouble(), 0) << "kilobits a second";
         sorvel_test::keepShot(controller.mainView()->grab().toImage(),
                               QStringLiteral("settings_statistics_peer_%1.png").arg(language));
+        controller.closeMainView();
+    }
+    KivoCoreService::instance()->uninitRoomService();
+    EXPECT_EQ(peer.Command("uninit"), "ok uninit 0");
+}
+
+// The bit rates read as an encoder's output in kbps, like the frame rates
+// beside them: this client's camera at the engine's 600 kbps setting, the
+// peer's at the 1000 kbps it publishes with and its sound at the default
+// 48 kbps, carried by the relay.
+TEST_F(TwoClientsTest, TheStatisticsBitRatesFollowTheQualitySettings) {
+    ASSERT_NO_FATAL_FAILURE(keepSettingsInATemporaryFolder());
+    PeerProcess peer("engine", {"KIVO_STRATA_RELAY=" + relay.address()});
+    playPeersStream(peer, "640 360 15 1000");
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(kivo_strata_get_video_config(KIVO_PUBLISH_CHANNEL_MAIN).bitrate, 600);
+    const TMemberModelSharedPointer peerMember = world->members->getMemberWithUserID("p1");
+    world->members->setMicrophone(peerMember, true);
+    const QString peerName = peerMember->name();
+
+    KivoCoreService::instance()->initRoomService();
+    for (const char* language : {"en", "zh_CN"}) {
+        sorvel_test::LanguageWordings wordings(language);
+        KivoSettingsController controller(nullptr);
+        QAbstractItemModel* table = showStatisticsTable(controller);
+        ASSERT_NE(table, nullptr);
+        auto cell = [table](int r, int c) { return table->data(table->index(r, c)).toString(); };
+        auto rowOf = [&](const QString& name, const QString& channel) {
+            for (int r = 1; r < table->rowCount(); ++r) {
+                if (cell(r, 0) == name && cell(r, 1) == channel && cell(r, 3).toDouble() > 0)
+                    return r;
+            }
+            return -1;
+        };
+        int sent = -1;
+        int played = -1;
+        int heard = -1;
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] {
+                sent = rowOf(KivoWordings::m_local, KivoWordings::m_video_sending);
+                played = rowOf(peerName, KivoWordings::m_video_recving);
+                heard = rowOf(peerName, KivoWordings::m_audio_recving);
+                return sent > 0 && played > 0 && heard > 0;
+            },
+            60000))
+            << language;
+        struct Expected {
+            int row;
+            double kbps;
+            double perSecond;  // frames or 10 ms blocks
+        };
+        for (const Expected& expected :
+             {Expected{sent, 600, 15}, Expected{played, 1000, 15}, Expected{heard, 48, 100}}) {
+            SCOPED_TRACE(expected.kbps);
+            const double fps = cell(expected.row, 3).toDouble();
+            const double kbps = cell(expected.row, 4).toDouble();
+            // The target's share of each frame or block that went; one
+            // decimal, as the frame rate.
+            const double share = expected.kbps / expected.perSecond;
+            EXPECT_NEAR(kbps, fps * share, 0.1 + share * 0.05);
+            EXPECT_GT(kbps, expected.kbps * 0.5);
+            EXPECT_LT(kbps, expected.kbps * 1.1);
+            EXPECT_EQ(cell(expected.row, 4), QString::number(kbps, 'f', 1));
+        }
+        sorvel_test::keepShot(controller.mainView()->grab().toImage(),
+                              QStringLiteral("settings_statistics_bitrates_%1.png").arg(language));
         controller.closeMainView();
     }
     KivoCoreService::instance()->uninitRoomService();

@@ -22,10 +22,10 @@ Prints the port, then answers control commands (see fakelib/control.py):
 Wire: a 4-byte little-endian length L (1 to 16 MiB), then L bytes: a type
 byte and the body. Type 1 is control, a JSON object with "op". Type 2 is
 video: u8 stream ID length, stream ID, u32 width, height, stride, frame
-number, u64 time in ms, u32 side-information length, side information, then
-stride x height BGRA bytes (width and height 0: side information alone).
-Type 3 is audio: u8 stream ID length, stream ID, u32 sample rate, u16
-channels, u16 zero, u64 time, then s16 samples. A bad length, an unknown
+number, u64 time in ms, u32 encoded size, u32 side-information length, side
+information, then stride x height BGRA bytes (width and height 0: side
+information alone). Type 3 is audio: u8 stream ID length, stream ID, u32
+sample rate, u16 channels, u16 encoded size, u64 time, then s16 samples. A bad length, an unknown
 type, bad control or media for a stream the sender does not publish closes
 that connection only, with a line on standard error.
 
@@ -595,11 +595,11 @@ class Relay:
             raise BadInput("media for stream %r it does not publish" % stream_id)
         rest = 2 + id_length
         if kind == TYPE_VIDEO:
-            if len(body) < rest + 28:
+            if len(body) < rest + 32:
                 raise BadInput("short video header")
             width, height, stride = struct.unpack_from("<III", body, rest)
-            (sei_length,) = struct.unpack_from("<I", body, rest + 24)
-            pixels = len(body) - rest - 28 - sei_length
+            (sei_length,) = struct.unpack_from("<I", body, rest + 28)
+            pixels = len(body) - rest - 32 - sei_length
             if pixels < 0 or stride < 4 * width or pixels != stride * height:
                 raise BadInput("video frame of the wrong size")
             limit = VIDEO_WAITING

@@ -131,7 +131,8 @@ bool Publish(const CommandLine& command, std::string* reply) {
         const int width = std::atoi(command.Word(2).c_str());
         const int height = std::atoi(command.Word(3).c_str());
         const int fps = std::atoi(command.Word(4).c_str());
-        kivo_video_config config{width, height, width, height, fps, 1500, 0};
+        const int kbps = command.words.size() >= 6 ? std::atoi(command.Word(5).c_str()) : 1500;
+        kivo_video_config config{width, height, width, height, fps, kbps, 0};
         if (kivo_strata_set_video_config(config, KIVO_PUBLISH_CHANNEL_MAIN) != 0) {
             *reply = "bad video config";
             return false;

@@ -11,6 +11,7 @@
 #include "platform/strata_engine/src/clock.h"
 #include "platform/strata_engine/src/devices.h"
 #include "platform/strata_engine/src/emit.h"
+#include "platform/strata_engine/src/encoded_size.h"
 #include "platform/strata_engine/src/engine_core.h"
 #include "platform/strata_engine/src/engine_log.h"
 #include "platform/strata_engine/src/publishing.h"
@@ -154,6 +155,7 @@ struct AudioJob {
     std::shared_ptr<RelayLink> link;
     std::string publish_stream;  // main channel, live with audio, sent to the relay
     std::string counted_stream;  // main channel, live with audio
+    kivo_audio_config audio_config{};  // main channel's
     std::vector<PlayedJob> played;
     std::vector<PlayerJob> players;
 };
@@ -188,6 +190,7 @@ bool TakeJob(AudioJob* job) {
     job->microphone_node = CurrentMachineNodeLocked(state, DeviceKind::kMicrophone);
     job->speaker_node = CurrentMachineNodeLocked(state, DeviceKind::kSpeaker);
     job->link = state.room ? state.room->link : nullptr;
+    job->audio_config = main.audio;
     if (main.publish_state == KIVO_PUBLISHER_STATE_PUBLISHING && !main.mute_audio &&
         !main.custom_audio_io && InConnectedRoomLocked(state)) {
         job->counted_stream = main.stream_id;
@@ -276,7 +279,8 @@ void StoreLevels(const AudioJob& job,
     for (const PlayedJob& item : job.played) {
         auto stream = state.played.find(item.stream_id);
         if (item.arrives && stream != state.played.end()) {
-            stream->second.received.AddAudio(kBlockSamples * sizeof(int16_t));
+            stream->second.received.AddAudio(
+                EncodedAudioBlockBytes(kivo_audio_config{}, kBlockSamples * sizeof(int16_t)));
         }
     }
     for (const auto& entry : played) {
@@ -308,11 +312,12 @@ void AudioTick() {
     if (job.capture_processing) {
         Process(&captured, nullptr);
     }
-    size_t sent_bytes = captured.size() * sizeof(int16_t);
+    const size_t sent_bytes =
+        EncodedAudioBlockBytes(job.audio_config, captured.size() * sizeof(int16_t));
     if (!job.publish_stream.empty()) {
         WireMessage message{EncodeAudio(job.publish_stream, kEngineSampleRate, 1, WallMs(),
-                                        captured.data(), captured.size())};
-        sent_bytes = message.size();
+                                        static_cast<uint16_t>(sent_bytes), captured.data(),
+                                        captured.size())};
         job.link->SendAudio(job.publish_stream, std::move(message));
     }
     Block playback(kBlockSamples, 0);
@@ -400,7 +405,7 @@ void DeliverRelayAudio(uint64_t session, std::string_view message) {
         if (!SessionRoomLocked(&state, session) || played == state.played.end()) {
             return;
         }
-        played->second.received.AddAudio(message.size());
+        played->second.received.AddAudio(std::min<size_t>(audio.encoded_bytes, message.size()));
     }
     std::vector<int16_t> samples(audio.sample_count);
     for (size_t i = 0; i < audio.sample_count; ++i) {
@@ -423,6 +428,7 @@ int SendCustomPcm(const unsigned char* data,
     }
     std::shared_ptr<RelayLink> link;
     std::string stream_id;
+    size_t encoded_bytes = 0;
     {
         std::lock_guard<std::mutex> lock(EngineCore::Get().mutex());
         EngineState& state = EngineCore::Get().state();
@@ -437,6 +443,8 @@ int SendCustomPcm(const unsigned char* data,
             !ch.mute_audio) {
             link = state.room->link;
             stream_id = ch.stream_id;
+            // The caller's blocks are taken as 10 ms, the engine's own size.
+            encoded_bytes = EncodedAudioBlockBytes(ch.audio, length);
         }
     }
     if (link) {
@@ -445,7 +453,8 @@ int SendCustomPcm(const unsigned char* data,
         link->SendAudio(stream_id, WireMessage{EncodeAudio(
                                        stream_id, static_cast<uint32_t>(param.sample_rate),
                                        static_cast<uint16_t>(param.channel), WallMs(),
-                                       samples.data(), samples.size())});
+                                       static_cast<uint16_t>(encoded_bytes), samples.data(),
+                                       samples.size())});
     }
     return 0;
 }

@@ -78,7 +78,7 @@ std::string EncodeControl(const std::string& json) {
 WireMessage EncodeVideo(const WireVideo& header, std::shared_ptr<const unsigned char> pixels) {
     WireMessage message;
     std::string& out = message.head;
-    out.reserve(1 + 1 + header.stream_id.size() + 32 + header.sei.size());
+    out.reserve(1 + 1 + header.stream_id.size() + 36 + header.sei.size());
     out.push_back(static_cast<char>(kWireVideo));
     PutStreamId(&out, header.stream_id);
     PutU32(&out, header.width);
@@ -86,6 +86,7 @@ WireMessage EncodeVideo(const WireVideo& header, std::shared_ptr<const unsigned 
     PutU32(&out, header.stride);
     PutU32(&out, header.frame_number);
     PutU64(&out, header.time_ms);
+    PutU32(&out, header.encoded_bytes);
     PutU32(&out, static_cast<uint32_t>(header.sei.size()));
     out += header.sei;
     const size_t pixel_bytes = static_cast<size_t>(header.stride) * header.height;
@@ -100,6 +101,7 @@ std::string EncodeAudio(const std::string& stream_id,
                         uint32_t sample_rate,
                         uint16_t channels,
                         uint64_t time_ms,
+                        uint16_t encoded_bytes,
                         const int16_t* samples,
                         size_t count) {
     std::string out;
@@ -108,7 +110,7 @@ std::string EncodeAudio(const std::string& stream_id,
     PutStreamId(&out, stream_id);
     PutU32(&out, sample_rate);
     PutU16(&out, channels);
-    PutU16(&out, 0);
+    PutU16(&out, encoded_bytes);
     PutU64(&out, time_ms);
     const size_t at = out.size();
     out.resize(at + 2 * count);
@@ -132,6 +134,7 @@ bool DecodeVideo(std::string_view message, WireVideo* video) {
     video->stride = static_cast<uint32_t>(reader.Number(4));
     video->frame_number = static_cast<uint32_t>(reader.Number(4));
     video->time_ms = reader.Number(8);
+    video->encoded_bytes = static_cast<uint32_t>(reader.Number(4));
     video->sei = reader.Bytes(reader.Number(4));
     video->pixels_offset = reader.at();
     if (!reader.ok() || video->stream_id.empty()) {
@@ -150,7 +153,7 @@ bool DecodeAudio(std::string_view message, WireAudio* audio) {
     audio->stream_id = reader.Bytes(reader.Number(1));
     audio->sample_rate = static_cast<uint32_t>(reader.Number(4));
     audio->channels = static_cast<uint16_t>(reader.Number(2));
-    reader.Number(2);
+    audio->encoded_bytes = static_cast<uint16_t>(reader.Number(2));
     audio->time_ms = reader.Number(8);
     audio->samples_offset = reader.at();
     if (!reader.ok() || audio->stream_id.empty() || audio->channels == 0 || audio->channels > 2 ||

@@ -3,11 +3,13 @@
 //   type 1, control: a JSON object ("op" names it; the relay's
 //           {"op":"heartbeat"} comes every "heartbeat_ms" of its "joined").
 //   type 2, video: u8 stream ID length, stream ID, u32 width, u32 height,
-//           u32 stride, u32 frame number, u64 time (ms), u32 side-information
-//           length, side information, then stride x height BGRA bytes
-//           (width 0 and height 0: side information alone).
+//           u32 stride, u32 frame number, u64 time (ms), u32 encoded size,
+//           u32 side-information length, side information, then stride x
+//           height BGRA bytes (width 0 and height 0: side information alone).
 //   type 3, audio: u8 stream ID length, stream ID, u32 sample rate,
-//           u16 channels, u16 zero, u64 time (ms), then s16 samples.
+//           u16 channels, u16 encoded size, u64 time (ms), then s16 samples.
+// The encoded size is what the sender's encoder would have sent for the
+// frame or block, the figure the receiver's quality reports count.
 // All numbers little-endian. The functions here build and read the type
 // byte and body; the length prefix is the link's.
 #pragma once
@@ -34,6 +36,7 @@ struct WireVideo {
     uint32_t stride = 0;
     uint32_t frame_number = 0;
     uint64_t time_ms = 0;
+    uint32_t encoded_bytes = 0;
     std::string sei;
     size_t pixels_offset = 0;  // where the pixels start in the message
 };
@@ -43,6 +46,7 @@ struct WireAudio {
     uint32_t sample_rate = 0;
     uint16_t channels = 0;
     uint64_t time_ms = 0;
+    uint16_t encoded_bytes = 0;
     size_t samples_offset = 0;
     size_t sample_count = 0;  // all channels
 };
@@ -67,6 +71,7 @@ std::string EncodeAudio(const std::string& stream_id,
                         uint32_t sample_rate,
                         uint16_t channels,
                         uint64_t time_ms,
+                        uint16_t encoded_bytes,
                         const int16_t* samples,
                         size_t count);
 

@@ -9,6 +9,7 @@
 #include "platform/strata_engine/src/clock.h"
 #include "platform/strata_engine/src/devices.h"
 #include "platform/strata_engine/src/emit.h"
+#include "platform/strata_engine/src/encoded_size.h"
 #include "platform/strata_engine/src/engine_core.h"
 #include "platform/strata_engine/src/engine_log.h"
 #include "platform/strata_engine/src/event_posts.h"
@@ -137,6 +138,7 @@ struct CaptureJob {
     int hue_shift = 0;
     std::vector<std::string> sei;
     std::shared_ptr<RelayLink> link;
+    kivo_video_config config{};  // the channel's, for the encoded size
 };
 
 // The chosen machine camera's newest frame, opened on first use. Null when
@@ -181,6 +183,7 @@ bool LiveLocked(const EngineState& state, const ChannelState& ch) {
 void DecideOutputsLocked(const EngineState& state, ChannelState* ch, CaptureJob* job) {
     const bool capturing = ch->preview || !ch->stream_id.empty();
     job->stream_id = ch->stream_id;
+    job->config = ch->video;
     job->link = LinkLocked(state);
     job->render = state.custom_render && capturing;
     job->process = ch->custom_processing && capturing;
@@ -196,16 +199,15 @@ void DecideOutputsLocked(const EngineState& state, ChannelState* ch, CaptureJob*
 // A frame's pixels as a message holds them until written.
 using SharePixels = std::function<std::shared_ptr<const unsigned char>()>;
 
-// The bytes a published frame moves: its message to the relay, or its
-// pixels for a room kept in memory.
+// The bytes an encoder would make of a published frame; the relay carries
+// the raw pixels with that figure for the receivers' reports.
 size_t SendVideoFrame(const CaptureJob& job, WireVideo* header, const SharePixels& pixels) {
-    if (!job.send) {
-        return static_cast<size_t>(header->stride) * header->height;
+    const size_t raw = static_cast<size_t>(header->stride) * header->height;
+    header->encoded_bytes = static_cast<uint32_t>(EncodedVideoFrameBytes(job.config, raw));
+    if (job.send) {
+        job.link->SendVideo(job.stream_id, EncodeVideo(*header, pixels()));
     }
-    WireMessage message = EncodeVideo(*header, pixels());
-    const size_t bytes = message.size();
-    job.link->SendVideo(job.stream_id, std::move(message));
-    return bytes;
+    return header->encoded_bytes;
 }
 
 std::shared_ptr<const unsigned char> ShareVector(std::shared_ptr<std::vector<unsigned char>> bytes) {
@@ -331,7 +333,10 @@ void RemoteTick(const std::string& key, const std::string& stream_id) {
         PlayedStream& play = played->second;
         width = state.fake.remote_width;
         height = state.fake.remote_height;
-        play.received.AddVideo(static_cast<size_t>(width) * height * 4);
+        // A member of the in-memory room sends at the default target.
+        const kivo_video_config sender{width, height, width, height, state.fake.remote_fps, 0, 0};
+        play.received.AddVideo(
+            EncodedVideoFrameBytes(sender, static_cast<size_t>(width) * height * 4));
         render = state.custom_render && !play.mute_video && !state.mute_all_video;
         if (render && !play.first_video) {
             play.first_video = true;
@@ -510,7 +515,7 @@ void DeliverRelayVideo(uint64_t session, std::shared_ptr<MessageBuffer> message)
         if (video.width == 0) {
             return;
         }
-        play.received.AddVideo(message->size());
+        play.received.AddVideo(std::min<size_t>(video.encoded_bytes, message->size()));
         if (!state.custom_render || play.mute_video || state.mute_all_video ||
             play.pending_frames >= kMaxPendingFrames) {
             return;

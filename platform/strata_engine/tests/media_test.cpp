@@ -288,9 +288,11 @@ struct Qualities {
     }
 };
 
-// Figures come from what the pump moved: a frame's bytes over its rate is
-// its size whatever the machine's speed, and totals only grow. An interval
-// without camera moves no video but still the tone.
+// Figures count what an encoder at the stream's bit rate would have sent for
+// each frame the pump moved (600 kbps at 15 fps by default; the in-memory
+// member at its own frame rate): a figure over its frame rate is that share
+// whatever the machine's speed, and totals only grow. An interval without
+// camera moves no video but still the tone.
 TEST_F(MediaTest, QualityReportsCarryWhatEachStreamMoved) {
     Qualities reports;
     reports.Record();
@@ -300,9 +302,9 @@ TEST_F(MediaTest, QualityReportsCarryWhatEachStreamMoved) {
     LoginAndWait("r1");
     ASSERT_EQ(kivo_strata_start_publishing_stream("s1", KIVO_PUBLISH_CHANNEL_MAIN), 0);
     ASSERT_EQ(kivo_strata_start_playing_stream("s2", nullptr), 0);
-    constexpr double kSentFrameKbits = 640 * 360 * 4 * 8 / 1000.0;
-    constexpr double kPlayedFrameKbits = 160 * 90 * 4 * 8 / 1000.0;
-    constexpr double kBlockKbits = 480 * 2 * 8 / 1000.0;  // 10 ms of 48 kHz mono
+    constexpr double kSentFrameKbits = 600 / 15.0;
+    constexpr double kPlayedFrameKbits = 600 / 30.0;
+    constexpr double kBlockKbits = 48 / 100.0;  // 10 ms at 48 kbps
 
     kivo_publish_stream_quality first_sent{};
     kivo_play_stream_quality first_got{};
@@ -314,13 +316,13 @@ TEST_F(MediaTest, QualityReportsCarryWhatEachStreamMoved) {
     EXPECT_NEAR(first_sent.audio_kbps, first_sent.audio_send_fps * kBlockKbits, 0.01);
     EXPECT_EQ(first_sent.total_send_bytes,
               first_sent.video_send_bytes + first_sent.audio_send_bytes);
-    EXPECT_EQ(std::fmod(first_sent.video_send_bytes, 640 * 360 * 4), 0);
+    EXPECT_EQ(std::fmod(first_sent.video_send_bytes, 5000), 0);
     EXPECT_GT(first_got.video_recv_fps, 0);
     EXPECT_LE(first_got.video_recv_fps, 30 * 1.2);
     EXPECT_NEAR(first_got.video_kbps, first_got.video_recv_fps * kPlayedFrameKbits, 1);
     EXPECT_GT(first_got.audio_recv_fps, 0) << "the member's microphone is on";
     EXPECT_NEAR(first_got.audio_kbps, first_got.audio_recv_fps * kBlockKbits, 0.01);
-    EXPECT_EQ(std::fmod(first_got.video_recv_bytes, 160 * 90 * 4), 0);
+    EXPECT_EQ(std::fmod(first_got.video_recv_bytes, 2500), 0);
 
     ASSERT_EQ(kivo_strata_enable_camera(false, KIVO_PUBLISH_CHANNEL_MAIN), 0);
     const size_t switched = reports.Count();
@@ -335,6 +337,44 @@ TEST_F(MediaTest, QualityReportsCarryWhatEachStreamMoved) {
     EXPECT_GE(dark.video_send_bytes, first_sent.video_send_bytes);
     EXPECT_GT(dark.audio_send_fps, 0);
     EXPECT_GT(later.total_recv_bytes, first_got.total_recv_bytes);
+}
+
+// The reported send rate follows the quality setting, as an encoder's output
+// would: the target's share per frame at the configured frame rate, never
+// more than the raw frame; bit rate 0 takes the default target.
+TEST_F(MediaTest, ReportedSendRateFollowsTheConfiguredBitrate) {
+    struct Case {
+        kivo_video_config video;
+        int audio_kbps;
+        double frame_kbits;
+        double block_kbits;
+    };
+    const Case cases[] = {
+        {{640, 360, 640, 360, 15, 600, 0}, 48, 40, 0.48},
+        {{1280, 720, 1280, 720, 15, 1500, 0}, 64, 100, 0.64},
+        {{640, 360, 640, 360, 10, 200, 0}, 32, 20, 0.32},
+        {{640, 360, 640, 360, 15, 0, 0}, 0, 40, 0.48},
+        {{16, 16, 16, 16, 15, 5000, 0}, 5000, 16 * 16 * 4 * 8 / 1000.0, 480 * 2 * 8 / 1000.0},
+    };
+    LoginAndWait("r1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.video.bitrate);
+        ASSERT_EQ(kivo_strata_set_video_config(c.video, KIVO_PUBLISH_CHANNEL_MAIN), 0);
+        ASSERT_EQ(kivo_strata_set_audio_config_by_channel(kivo_audio_config{c.audio_kbps, 1, 0},
+                                                          KIVO_PUBLISH_CHANNEL_MAIN),
+                  0);
+        Qualities reports;
+        reports.Record();
+        ASSERT_EQ(kivo_strata_start_publishing_stream("s1", KIVO_PUBLISH_CHANNEL_MAIN), 0);
+        // The second report covers a whole interval of the new setting.
+        ASSERT_TRUE(WaitUntil([&] { return reports.Count() >= 2; }));
+        const kivo_publish_stream_quality sent = reports.Published(2);
+        EXPECT_GT(sent.video_send_fps, 0);
+        EXPECT_NEAR(sent.video_kbps, sent.video_send_fps * c.frame_kbits, 0.5);
+        EXPECT_NEAR(sent.audio_kbps, sent.audio_send_fps * c.block_kbits, 0.05);
+        ASSERT_EQ(kivo_strata_stop_publishing_stream(KIVO_PUBLISH_CHANNEL_MAIN), 0);
+        kivo_register_publisher_quality_update_callback(nullptr, nullptr);
+    }
 }
 
 TEST_F(MediaTest, PlayerAudioHasThePublishersPitch) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <mutex>
 #include <vector>
 
@@ -27,15 +28,19 @@ std::string LittleEndian(uint64_t value, int bytes) {
     return out;
 }
 
-// A 4 x 2 BGRA frame whose pixel (0,0) holds `number`, with side information.
-std::string VideoBody(const std::string& stream_id, uint32_t number, const std::string& sei) {
+// A 4 x 2 BGRA frame whose pixel (0,0) holds `number`, with side information;
+// its encoded size is its raw size unless given.
+std::string VideoBody(const std::string& stream_id,
+                      uint32_t number,
+                      const std::string& sei,
+                      uint32_t encoded_bytes = 32) {
     std::string pixels(4 * 4 * 2, '\xff');
     pixels[0] = static_cast<char>(number & 0xFF);
     pixels[1] = static_cast<char>((number >> 8) & 0xFF);
     pixels[2] = static_cast<char>((number >> 16) & 0xFF);
     return std::string(1, static_cast<char>(stream_id.size())) + stream_id + LittleEndian(4, 4) +
            LittleEndian(2, 4) + LittleEndian(16, 4) + LittleEndian(number, 4) + LittleEndian(0, 8) +
-           LittleEndian(sei.size(), 4) + sei + pixels;
+           LittleEndian(encoded_bytes, 4) + LittleEndian(sei.size(), 4) + sei + pixels;
 }
 
 class RelayLinkTest : public EngineTest {
@@ -129,14 +134,57 @@ TEST_F(RelayLinkTest, MediaCrossesBetweenTheEngineAndAnotherMember) {
     const uint32_t width = number_at(header);
     const uint32_t height = number_at(header + 4);
     const uint32_t stride = number_at(header + 8);
-    const size_t pixels = header + 28 + number_at(header + 24);
+    const size_t pixels = header + 32 + number_at(header + 28);
     ASSERT_GT(width, 0u);
     ASSERT_EQ(body.size() - pixels, static_cast<size_t>(stride) * height);
+    EXPECT_EQ(number_at(header + 24), 600 * 125 / 15u) << "600 kbps at 15 fps, encoded";
     const auto* bgra = reinterpret_cast<const unsigned char*>(body.data() + pixels);
     EXPECT_EQ(kivo_strata_fake_frame_number(bgra), number_at(header + 12));
     EXPECT_EQ(kivo_strata_fake_frame_hue(bgra, static_cast<int>(width), static_cast<int>(height),
                                          static_cast<int>(stride)),
               kivo_strata_fake_stream_hue("engine-s"));
+}
+
+// A played stream's figures count the encoded sizes its sender put on the
+// frames and blocks, not the raw bytes the relay carried.
+TEST_F(RelayLinkTest, PlayedFiguresCountTheSendersEncodedSizes) {
+    RelayRawClient raw(relay_.port());
+    ASSERT_TRUE(raw.Hello("r1", "raw", 1234));
+    ASSERT_NE(raw.WaitControl("\"joined\""), "");
+    ASSERT_TRUE(raw.SendControl(R"({"op":"publish","seq":1,"stream_id":"raw-s","extra_info":""})"));
+    ASSERT_NE(raw.WaitControl("\"result\""), "");
+    struct Latest {
+        std::mutex mutex;
+        kivo_play_stream_quality quality{};
+    } latest;
+    kivo_register_player_quality_update_callback(
+        [](const char*, kivo_play_stream_quality quality, void* context) {
+            auto* self = static_cast<Latest*>(context);
+            std::lock_guard<std::mutex> lock(self->mutex);
+            self->quality = quality;
+        },
+        &latest);
+    LoginAndWait("r1", "engine-user");
+    ASSERT_NE(raw.WaitControl("\"member_added\""), "");
+    ASSERT_EQ(kivo_strata_start_playing_stream("raw-s", nullptr), 0);
+    // 10 ms of 48 kHz mono claiming 61 encoded bytes, frames of 71 bytes
+    // claiming 67 (primes: a count of raw messages is hardly a multiple).
+    std::string samples(960, '\0');
+    const std::string audio = std::string(1, 5) + "raw-s" + LittleEndian(48000, 4) +
+                              LittleEndian(1, 2) + LittleEndian(61, 2) + LittleEndian(0, 8) +
+                              samples;
+    uint32_t number = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        raw.SendMessage(2, VideoBody("raw-s", ++number, "", 67));
+        raw.SendMessage(3, audio);
+        std::lock_guard<std::mutex> lock(latest.mutex);
+        return latest.quality.video_recv_bytes > 0 && latest.quality.audio_recv_bytes > 0;
+    }));
+    std::lock_guard<std::mutex> lock(latest.mutex);
+    EXPECT_EQ(std::fmod(latest.quality.audio_recv_bytes, 61), 0)
+        << latest.quality.audio_recv_bytes;
+    EXPECT_EQ(std::fmod(latest.quality.video_recv_bytes, 67), 0)
+        << latest.quality.video_recv_bytes;
 }
 
 TEST_F(RelayLinkTest, MessagesAndExtraInformationCarryTheirSenders) {

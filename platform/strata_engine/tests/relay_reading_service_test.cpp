@@ -65,7 +65,8 @@ struct Frame {
         return Message(2, std::string(1, static_cast<char>(stream_id.size())) + stream_id +
                               LittleEndian(width, 4) + LittleEndian(height, 4) +
                               LittleEndian(stride, 4) + LittleEndian(number, 4) +
-                              LittleEndian(0, 8) + LittleEndian(0, 4) + pixels());
+                              LittleEndian(0, 8) + LittleEndian(0, 4) + LittleEndian(0, 4) +
+                              pixels());
     }
 };
 

@@ -310,7 +310,7 @@ TEST_F(TwoPeersTest, AMemberThatStopsReadingStaysBoundedAndOthersKeepGettingFram
         if (type != 2) {
             continue;
         }
-        ASSERT_GE(body.size(), 42u);
+        ASSERT_GE(body.size(), 46u);
         ASSERT_EQ(body.compare(0, 9, "\x08stream-a"), 0);
         auto u32 = [&](size_t at) {
             uint32_t value = 0;
@@ -322,7 +322,7 @@ TEST_F(TwoPeersTest, AMemberThatStopsReadingStaysBoundedAndOthersKeepGettingFram
         const uint32_t height = u32(13);
         const uint32_t stride = u32(17);
         const uint32_t number = u32(21);
-        EXPECT_EQ(body.size(), 37u + u32(33) + static_cast<size_t>(stride) * height);
+        EXPECT_EQ(body.size(), 41u + u32(37) + static_cast<size_t>(stride) * height);
         EXPECT_GT(number, last);
         last = number;
         ++frames;
