@@ -4,6 +4,7 @@
 #include <cstring>
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define KIVO_SHA_NI 1
 #define KIVO_SHA_TARGET __attribute__((target("sha,sse4.1")))
@@ -15,8 +16,18 @@ namespace {
 
 #if KIVO_SHA_NI
 
+// Read from CPUID itself: not every compiler's __builtin_cpu_supports knows "sha".
+bool readShaNi() {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || !(ecx & bit_SSE4_1))
+        return false;
+    if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx))
+        return false;
+    return (ebx & (1u << 29)) != 0;  // SHA extensions
+}
+
 bool hasShaNi() {
-    static const bool has = __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+    static const bool has = readShaNi();
     return has;
 }
 
