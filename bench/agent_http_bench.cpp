@@ -289,8 +289,8 @@ class TcpHub {
     ThreadedServer server_;
 };
 
-// QUIC: the hub's QUIC front in a thread, relaying to the core over a socket
-// pair (kind, connection, stream, length, bytes).
+// QUIC: the hub's QUIC front in a thread, with the core answering on that
+// thread (as the TCP hub's connection threads and the HTTPS responder do).
 class QuicHub {
   public:
     QuicHub() {
@@ -298,75 +298,26 @@ class QuicHub {
         options.cert = Certs().cert;
         options.key = Certs().key;
         options.alpn = GetNetAgentSettings().alpn;
-        int pair[2];
-        if (!front_.Open(options) || socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0)
+        if (!front_.Open(options))
             return;
-        front_fd_ = pair[0];
-        core_fd_ = pair[1];
-        front_thread_ = std::thread([this] { front_.Run(front_fd_); });
-        core_thread_ = std::thread([this] { Serve(); });
+        front_thread_ = std::thread([this] {
+            HubCore core;
+            std::map<std::pair<uint32_t, uint64_t>, HubStream> streams;
+            front_.Serve([&](uint32_t connection, uint64_t stream, const std::string& bytes) {
+                return core.OnBytes(&streams[{connection, stream}], bytes, true);
+            });
+        });
     }
     ~QuicHub() {
         front_.Stop();
-        if (core_fd_ >= 0)
-            shutdown(core_fd_, SHUT_RDWR);
         if (front_thread_.joinable())
             front_thread_.join();
-        if (core_thread_.joinable())
-            core_thread_.join();
-        close(front_fd_);
-        close(core_fd_);
     }
     int port() const { return front_.port(); }
 
   private:
-    void Serve() {
-        HubCore core;
-        std::map<std::pair<uint32_t, uint64_t>, HubStream> streams;
-        std::string in;
-        char chunk[65536];
-        for (;;) {
-            const ssize_t got = recv(core_fd_, chunk, sizeof(chunk), 0);
-            if (got <= 0)
-                return;
-            in.append(chunk, static_cast<size_t>(got));
-            while (in.size() >= 17) {
-                const auto* head = reinterpret_cast<const uint8_t*>(in.data());
-                uint32_t conn = 0, length = 0;
-                uint64_t stream = 0;
-                for (int i = 0; i < 4; ++i)
-                    conn = (conn << 8) | head[1 + i];
-                for (int i = 0; i < 8; ++i)
-                    stream = (stream << 8) | head[5 + i];
-                for (int i = 0; i < 4; ++i)
-                    length = (length << 8) | head[13 + i];
-                if (in.size() < 17 + length)
-                    break;
-                const uint8_t kind = head[0];
-                const std::string data = in.substr(17, length);
-                in.erase(0, 17 + length);
-                if (kind != 2)
-                    continue;
-                const std::string out = core.OnBytes(&streams[{conn, stream}], data, true);
-                if (out.empty())
-                    continue;
-                std::string relay(17, '\0');
-                relay[0] = 2;
-                for (int i = 0; i < 4; ++i)
-                    relay[1 + i] = static_cast<char>(conn >> (24 - 8 * i));
-                for (int i = 0; i < 8; ++i)
-                    relay[5 + i] = static_cast<char>(stream >> (56 - 8 * i));
-                for (int i = 0; i < 4; ++i)
-                    relay[13 + i] = static_cast<char>(out.size() >> (24 - 8 * i));
-                if (!WriteAll(core_fd_, relay + out))
-                    return;
-            }
-        }
-    }
-
     QuicFrontServer front_;
-    int front_fd_ = -1, core_fd_ = -1;
-    std::thread front_thread_, core_thread_;
+    std::thread front_thread_;
 };
 
 // --- measuring ------------------------------------------------------------------

@@ -35,6 +35,28 @@ int WholeCharacterLength(const char* text, int length) {
     return continuation >= needed ? length : start - 1;
 }
 
+// The "[date time]" text of one second in local time. A thread writes many
+// lines a second: each stamp it printed last is kept, so the clock is broken
+// down and formatted once a second, not once a line.
+class SecondStamp {
+  public:
+    const char* For(time_t seconds, int* length) {
+        if (seconds != seconds_ || length_ == 0) {
+            tm local;
+            localtime_r(&seconds, &local);
+            length_ = static_cast<int>(strftime(text_, sizeof(text_), "[%Y-%m-%d %H:%M:%S]", &local));
+            seconds_ = seconds;
+        }
+        *length = length_;
+        return text_;
+    }
+
+  private:
+    time_t seconds_ = 0;
+    int length_ = 0;
+    char text_[64] = {};
+};
+
 // Appends into a fixed buffer; everything past the limit is dropped.
 class LineWriter {
   public:
@@ -66,12 +88,15 @@ class LineWriter {
         }
     }
 
-    void Time(time_t seconds) {
-        tm local;
-        localtime_r(&seconds, &local);
-        char stamp[64];
-        strftime(stamp, sizeof(stamp), "[%Y-%m-%d %H:%M:%S]", &local);
-        Printf("%s", stamp);
+    void Append(const char* text, int length) {
+        const int room = limit_ - length_;
+        if (length > room) {
+            truncated_ = true;
+            length = room > 0 ? room : 0;
+        }
+        memcpy(buffer_ + length_, text, static_cast<size_t>(length));
+        length_ += length;
+        buffer_[length_] = '\0';
     }
 
     // A cut line ends on a whole UTF-8 character, then the cut marker.
@@ -113,9 +138,16 @@ void DeliverLine(syslog_line_hook hook,
         tag = "";
     char buffer[kSyslogLineLimit + kCutMarkerLength + 1];
     LineWriter writer(buffer, kSyslogLineLimit);
-    writer.Time(time(nullptr));
-    if (syslog_time_hook time_hook = State().time_hook.load())
-        writer.Time(static_cast<time_t>(time_hook()));
+    // One per clock: the regular time may stand seconds away from the local.
+    thread_local SecondStamp local_stamp;
+    thread_local SecondStamp regular_stamp;
+    int stamp_length = 0;
+    const char* stamp = local_stamp.For(time(nullptr), &stamp_length);
+    writer.Append(stamp, stamp_length);
+    if (syslog_time_hook time_hook = State().time_hook.load()) {
+        stamp = regular_stamp.For(static_cast<time_t>(time_hook()), &stamp_length);
+        writer.Append(stamp, stamp_length);
+    }
     writer.Printf("[%u]%s", kivo_gettickcount(), kLevelTags[level]);
     const char* name = kivothread_getname();
     writer.Printf("[%s:%d][%s:%d]: ", name ? name : "unnamed thread",

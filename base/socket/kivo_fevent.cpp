@@ -418,7 +418,11 @@ int kivofe_loop_wait(void* pump, int maxWaitMs) {
         if (waitMs > 0 && p->wakeFd >= 0) {
             entries[polledCount++] = pollfd{p->wakeFd, POLLIN, 0};
         }
-        int rc = Poll(entries, static_cast<nfds_t>(polledCount), waitMs);
+        // Nothing to look at and no time to wait (a task without sockets, on
+        // each turn): poll() would only cost a system call.
+        int rc = polledCount == 0 && waitMs == 0
+                     ? 0
+                     : Poll(entries, static_cast<nfds_t>(polledCount), waitMs);
         if (polledCount > entryCount && rc > 0 && (entries[entryCount].revents & POLLIN)) {
             DrainWake(*p);
             --rc;

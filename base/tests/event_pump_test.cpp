@@ -437,6 +437,30 @@ TEST_F(PumpSweep, OtherFailuresWaitAndDeliverNothing) {
     EXPECT_EQ(1, kivofe_fdsize(pump_));
 }
 
+int CountingPoll(pollfd* entries, nfds_t count, int timeoutMs) {
+    ++g_pollCalls;
+    return ::poll(entries, count, timeoutMs);
+}
+
+// A task's turn looks at its sockets without waiting: with none registered
+// there is nothing to ask the system, while one registered is still polled
+// and its readiness delivered.
+TEST_F(Pump, ANonWaitingPassPollsOnlyWhenSomethingIsRegistered) {
+    kivo_fevent_internal::SetPollFunction(&CountingPoll);
+    g_pollCalls = 0;
+    EXPECT_EQ(0, kivofe_loop_wait(pump_, 0));
+    EXPECT_EQ(0, g_pollCalls);
+    Pair pair;
+    Probe probe;
+    ASSERT_EQ(1, write(pair.b, "x", 1));
+    ASSERT_EQ(0, kivofe_add(pump_, pair.a, 2, 2, ProbeCallback, &probe, ProbeRelease));
+    EXPECT_EQ(1, kivofe_loop_wait(pump_, 0));
+    EXPECT_EQ(1, g_pollCalls);
+    EXPECT_EQ(1u, probe.events.size());
+    kivo_fevent_internal::SetPollFunction(nullptr);
+    kivofe_clearup(pump_);
+}
+
 TEST_F(Pump, RefusedConnectDeliversErrorAndEnds) {
     const int probeFd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};

@@ -10,14 +10,18 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "connection/link/link_frame.h"
 #include "connection/quic/libquic_cli/quic_api.h"
 #include "connection/tests/access_hub_test_support.h"
 #include "connection/tests/loopback_port.h"
+#include "testing/quic_front/quic_front_server.h"
 
 namespace {
 
@@ -283,6 +287,67 @@ TEST_F(QuicClientTest, ANeverConnectedContextGoesAtOnceAndADestroyedOneCallsNoMo
     ctx_ = nullptr;
     const int calls = recorder_.calls.load();
     EXPECT_FALSE(WaitFor([&] { return recorder_.calls.load() != calls; }, 300));
+}
+
+// The front with its core on the serving thread, as the benchmarks run it:
+// each stream's bytes reach the core with their connection and stream, its
+// answer goes back on that stream, and an empty answer sends nothing.
+TEST_F(QuicClientTest, AnInProcessFrontsCoreAnswersOnTheStreamThatAsked) {
+    const std::string make = std::string("/usr/bin/python3 -c 'import sys; sys.path.insert(0, \"") +
+                             KIVO_FAKES_DIR +
+                             "\"); from fakelib.tls import make_authority_and_server as m; "
+                             "m(sys.argv[1])' " + tls_;
+    ASSERT_EQ(0, std::system(make.c_str()));
+    QuicFrontOptions options;
+    options.cert = tls_ + "/server.pem";
+    options.key = tls_ + "/server.key";
+    QuicFrontServer front;
+    ASSERT_TRUE(front.Open(options));
+    std::mutex seen_mutex;
+    std::vector<std::tuple<uint32_t, uint64_t, std::string>> seen;
+    std::thread serving([&] {
+        front.Serve([&](uint32_t connection, uint64_t stream, const std::string& bytes) {
+            std::lock_guard<std::mutex> lock(seen_mutex);
+            seen.emplace_back(connection, stream, bytes);
+            return bytes == "quiet" ? std::string()
+                                    : "re " + std::to_string(stream) + " " + bytes + ";";
+        });
+    });
+    quic_port_ = front.port();
+    ConnectToFront();
+    uint32_t first = 0, second = 0;
+    ASSERT_EQ(0, quic_create_stream(ctx_, &first));
+    ASSERT_EQ(0, quic_create_stream(ctx_, &second));
+    const auto received = [&](const std::string& want) {
+        return WaitFor([&] {
+            std::lock_guard<std::mutex> lock(recorder_.mutex);
+            return recorder_.received == want;
+        });
+    };
+    const auto seen_count = [&](size_t count) {
+        return WaitFor([&] {
+            std::lock_guard<std::mutex> lock(seen_mutex);
+            return seen.size() >= count;
+        });
+    };
+    const std::string one = "re " + std::to_string(first) + " one;";
+    ASSERT_EQ(0, quic_send_stream_data(ctx_, first, "one", 3));
+    EXPECT_TRUE(received(one));
+    ASSERT_EQ(0, quic_send_stream_data(ctx_, second, "quiet", 5));
+    ASSERT_TRUE(seen_count(2));
+    ASSERT_EQ(0, quic_send_stream_data(ctx_, second, "two", 3));
+    EXPECT_TRUE(received(one + "re " + std::to_string(second) + " two;"));
+
+    quic_ctx_destroy(ctx_);
+    ctx_ = nullptr;
+    front.Stop();
+    serving.join();
+    ASSERT_EQ(3u, seen.size());
+    EXPECT_EQ(std::get<0>(seen[0]), std::get<0>(seen[2]));
+    EXPECT_EQ(std::make_tuple(uint64_t{first}, std::string("one")),
+              std::make_tuple(std::get<1>(seen[0]), std::get<2>(seen[0])));
+    EXPECT_EQ(std::make_tuple(uint64_t{second}, std::string("quiet")),
+              std::make_tuple(std::get<1>(seen[1]), std::get<2>(seen[1])));
 }
 
 }  // namespace

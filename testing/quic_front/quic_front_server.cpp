@@ -82,9 +82,12 @@ struct Front {
     std::map<uint32_t, std::shared_ptr<Connection>> by_id;
     std::shared_ptr<Connection> last;
     std::string core_in;
+    QuicFrontServer::Core inline_core;
     std::atomic<bool> stopped{false};
 
     void Relay(uint8_t kind, uint32_t conn, uint64_t stream, const std::string& data) {
+        if (core < 0)
+            return;
         std::string out(17, '\0');
         out[0] = static_cast<char>(kind);
         for (int i = 0; i < 4; ++i)
@@ -183,10 +186,18 @@ int RecvStreamData(ngtcp2_conn* conn,
     ngtcp2_conn_extend_max_stream_offset(conn, stream_id, length);
     ngtcp2_conn_extend_max_offset(conn, length);
     c->last_stream = stream_id;
-    c->streams[stream_id];
-    if (length > 0)
-        c->front->Relay(kData, c->id, static_cast<uint64_t>(stream_id),
-                        std::string(reinterpret_cast<const char*>(data), length));
+    Stream& stream = c->streams[stream_id];
+    const std::string bytes(reinterpret_cast<const char*>(data), length);
+    if (length > 0 && c->front->inline_core) {
+        // Queued here, written by the Write that follows this datagram.
+        std::string reply = c->front->inline_core(c->id, static_cast<uint64_t>(stream_id), bytes);
+        if (!reply.empty()) {
+            stream.end += reply.size();
+            stream.chunks.push_back(std::make_unique<std::string>(std::move(reply)));
+        }
+    } else if (length > 0) {
+        c->front->Relay(kData, c->id, static_cast<uint64_t>(stream_id), bytes);
+    }
     if (flags & NGTCP2_STREAM_DATA_FLAG_FIN)
         c->front->Relay(kEnd, c->id, static_cast<uint64_t>(stream_id), "");
     return 0;
@@ -567,6 +578,11 @@ int QuicFrontServer::port() const {
 
 void QuicFrontServer::Stop() {
     state_->front.stopped = true;
+}
+
+void QuicFrontServer::Serve(Core core) {
+    state_->front.inline_core = std::move(core);
+    Run(-1);
 }
 
 void QuicFrontServer::Run(int relay_fd) {

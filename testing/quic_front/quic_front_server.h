@@ -13,10 +13,15 @@
 //   {"op": "silence", "on": true}   drops every datagram, sends nothing
 //   {"op": "own_stream"}            opens a stream of its own and sends on it
 //
-// Threads: Open and Run on one thread; Stop from any thread.
+// In-process users may give a core to Serve instead: it runs on the serving
+// thread, so a reply leaves in the same turn as the request that asked for it
+// (no hop to another thread and back).
+//
+// Threads: Open and Run (or Serve) on one thread; Stop from any thread.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +44,12 @@ class QuicFrontServer {
     int port() const;
     // Serves until the relay socket ends or Stop is called.
     void Run(int relay_fd);
+    // The bytes to send back on a stream for bytes a client sent on it
+    // (empty: nothing yet).
+    using Core = std::function<std::string(uint32_t connection, uint64_t stream,
+                                           const std::string& bytes)>;
+    // Serves with `core` answering stream bytes on this thread, until Stop.
+    void Serve(Core core);
     void Stop();
 
   private:

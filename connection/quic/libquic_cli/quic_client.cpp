@@ -591,7 +591,10 @@ int QuicKivoClient::OnHandshakeCompleted(ngtcp2_conn*, void* user) {
 void QuicKivoClient::OnReadable() {
     if (!conn_ || closed_)
         return;
-    std::vector<uint8_t> buffer(kReceiveBuffer);
+    // Kept between reads: a fresh zeroed 64 KiB buffer per datagram costs
+    // more than the read.
+    std::vector<uint8_t>& buffer = receive_buffer_;
+    buffer.resize(kReceiveBuffer);
     for (int i = 0; i < kReadsPerTurn; ++i) {
         const ssize_t got = recv(fd_, buffer.data(), buffer.size(), 0);
         if (got < 0) {

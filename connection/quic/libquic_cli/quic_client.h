@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "connection/quic/libquic_cli/quic_plumbing.h"
 
@@ -176,6 +177,7 @@ class QuicKivoClient {
     bool peer_stream_ = false;
     bool closed_ = false;
     std::map<int64_t, Stream> streams_;
+    std::vector<uint8_t> receive_buffer_;
 };
 
 }  // namespace kivo_quic
