@@ -4,6 +4,7 @@
 // list. In simplified Chinese and in English.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include "fixtures/lone_host.h"
@@ -14,6 +15,8 @@ namespace {
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 // Enough lines to fill the list to its bottom, the host's own on the right.
 constexpr int kLines = 9;
+// Longer than the least time the chat service leaves between two lines.
+constexpr qint64 kSendIntervalMs = 600;
 constexpr int kNarrowWindow = 440;
 // The least contrast of body text (WCAG AA).
 constexpr double kReadable = 4.5;
@@ -25,14 +28,23 @@ TEST_P(ChatLookEndToEnd, LinesReadOnWhiteAndLeaveTheNameLabelsClear) {
     ASSERT_NO_FATAL_FAILURE(lone.start({}, GetParam()));
     demo_test::ScriptedUser& host = *lone.host;
     ASSERT_TRUE(lone.waitInRoom()) << lone.report();
-    // One at a time: the chat service refuses lines sent too often.
+    // One at a time: the chat service refuses a line sent within half a
+    // second of the last (with a room tip), so each waits that long; a
+    // refused one is sent again on its tip.
+    QElapsedTimer sinceSend;
     for (int i = 1; i <= kLines; ++i) {
         const QString text =
             QStringLiteral("line %1 of a chat that fills the list to its bottom edge").arg(i);
         const auto shown = [&] { return host.lastValue("chat_lines").contains('"' + text + '"'); };
-        for (int attempt = 0; attempt < 3 && !shown(); ++attempt) {
+        for (int attempt = 0; attempt < 5 && !shown(); ++attempt) {
+            if (sinceSend.isValid())
+                kivo_testing::waitUntil([&] { return sinceSend.elapsed() >= kSendIntervalMs; },
+                                        kivo_testing::kStepDeadlineMs);
+            const int tips = host.values("room_tip").size();
+            sinceSend.start();
             host.process->WriteLine("chat " + text.toStdString());
-            kivo_testing::waitUntil(shown, kivo_testing::kStepDeadlineMs);
+            kivo_testing::waitUntil([&] { return shown() || host.values("room_tip").size() > tips; },
+                                    kivo_testing::kStepDeadlineMs);
         }
         ASSERT_TRUE(shown()) << lone.report();
     }

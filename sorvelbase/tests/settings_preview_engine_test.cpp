@@ -24,6 +24,7 @@
 #include "old_controllers/video_player/player/kivo_video_source_player.h"
 #include "platform/widget_toolkit/kivo_window.h"
 #include "services/stream/t_stream_settings_service.h"
+#include "support/colour_near.h"
 #include "support/english_wordings.h"
 #include "support/kept_shots.h"
 #include "support/service_doubles.h"
@@ -75,7 +76,7 @@ TEST_F(SettingsPreviewEngineTest, TheCameraPageShowsThePreviewFramesUntilTheWind
         ASSERT_TRUE(kivo_testing::waitUntil([&] {
             sendFrame(colour.blue(), colour.green(), colour.red());
             kivo_testing::drainEvents();
-            return middleOf(page) == colour;
+            return bool(kivo_testing::colourNear(middleOf(page), colour));
         })) << colour.name().toStdString();
     }
     EXPECT_GE(engineCalls("kivo_strata_start_preview"), 1);

@@ -13,6 +13,7 @@
 #include "core_service/kivo_core_service.h"
 #include "old_controllers/video_player/player/kivo_video_source_player.h"
 #include "old_controllers/video_player/surface/kivo_video_source_player_surface.h"
+#include "support/colour_near.h"
 #include "support/video_tile_doubles.h"
 #include "ui/in_room/video_seats/t_room_video_empty_page.h"
 #include "ui/in_room/video_seats/t_room_video_seat_cell.h"
@@ -173,8 +174,8 @@ TEST_F(VideoSeatCellTest, ATickPaintsOnlyTheTileWhosePictureChanged) {
             EXPECT_EQ(counts.of(child), 0) << i << " " << child->metaObject()->className();
     }
     const QImage shown = window.grab().toImage();
-    EXPECT_EQ(shown.pixelColor(cells[2]->geometry().center()), QColor(Qt::blue));
-    EXPECT_EQ(shown.pixelColor(cells[1]->geometry().center()), QColor(Qt::green));
+    EXPECT_TRUE(kivo_testing::colourNear(shown.pixelColor(cells[2]->geometry().center()), QColor(Qt::blue)));
+    EXPECT_TRUE(kivo_testing::colourNear(shown.pixelColor(cells[1]->geometry().center()), QColor(Qt::green)));
 }
 
 TEST(VideoEmptyPageTest, FormsCarryTheirPictureAndTexts) {

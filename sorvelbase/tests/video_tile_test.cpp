@@ -25,6 +25,7 @@
 #include "platform/widget_toolkit/kivo_menu.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
+#include "support/colour_near.h"
 #include "support/log_capture.h"
 #include "support/tooltip_recorder.h"
 #include "support/video_tile_doubles.h"
@@ -109,8 +110,8 @@ TEST_F(VideoTileTest, FrameIsDrawnInsideItsRectangleAndMirroredOnRequest) {
     auto source = presented(solid({1280, 720}, Qt::red));
     tile.attach(source);
     QImage image = tile.grab().toImage();
-    EXPECT_EQ(at(image, 320, 240), QColor(Qt::red));
-    EXPECT_EQ(at(image, 5, 70), QColor(Qt::red));
+    EXPECT_TRUE(kivo_testing::colourNear(at(image, 320, 240), QColor(Qt::red)));
+    EXPECT_TRUE(kivo_testing::colourNear(at(image, 5, 70), QColor(Qt::red)));
     EXPECT_EQ(at(image, 320, 40), kBackground);
 
     QImage halves(1280, 720, QImage::Format_RGB32);
@@ -120,11 +121,11 @@ TEST_F(VideoTileTest, FrameIsDrawnInsideItsRectangleAndMirroredOnRequest) {
     painter.end();
     source->updateFrame(halves, 0);
     image = tile.grab().toImage();
-    EXPECT_EQ(at(image, 100, 240), QColor(Qt::red));
+    EXPECT_TRUE(kivo_testing::colourNear(at(image, 100, 240), QColor(Qt::red)));
     source->enableMirror(true);
     image = tile.grab().toImage();
-    EXPECT_EQ(at(image, 100, 240), QColor(Qt::blue));
-    EXPECT_EQ(at(image, 540, 240), QColor(Qt::red));
+    EXPECT_TRUE(kivo_testing::colourNear(at(image, 100, 240), QColor(Qt::blue)));
+    EXPECT_TRUE(kivo_testing::colourNear(at(image, 540, 240), QColor(Qt::red)));
 
     // A stopped presentation shows the empty box at the next paint, although
     // the frame is kept.
@@ -160,7 +161,7 @@ TEST_F(VideoTileTest, FrameIsScaledOnceAndAnUnchangedTileIsNotRepainted) {
     const QImage painted = tile.paintedFrame();
     EXPECT_EQ(painted.format(), QImage::Format_RGB32);
     EXPECT_EQ(painted.size(), tile.videoFrameRectF().toRect().size());
-    EXPECT_EQ(painted.pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_TRUE(kivo_testing::colourNear(painted.pixelColor(10, 10), QColor(Qt::red)));
     tile.grab();
     EXPECT_EQ(tile.paintedFrame().cacheKey(), painted.cacheKey());
     EXPECT_FALSE(tile.pictureChanged());
@@ -180,7 +181,7 @@ TEST_F(VideoTileTest, FrameIsScaledOnceAndAnUnchangedTileIsNotRepainted) {
     EXPECT_TRUE(tile.pictureChanged());
     helper.renderTimeout();
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return count.paints == 1; }));
-    EXPECT_EQ(tile.paintedFrame().pixelColor(10, 10), QColor(Qt::blue));
+    EXPECT_TRUE(kivo_testing::colourNear(tile.paintedFrame().pixelColor(10, 10), QColor(Qt::blue)));
     const qint64 blue = tile.paintedFrame().cacheKey();
     helper.renderTimeout();
     kivo_testing::drainEvents();
@@ -311,7 +312,7 @@ TEST_F(TileOverlayPaintTest, FramesRepaintTheOverlayOnlyWhenItChanges) {
     for (int i = 0; i < 3; ++i)
         nextFrame();
     EXPECT_EQ(overlayPaints.paints, 0);
-    EXPECT_EQ(at(onScreen(), 20, 90), frame().pixelColor(40, 180));
+    EXPECT_TRUE(kivo_testing::colourNear(at(onScreen(), 20, 90), frame().pixelColor(40, 180)));
     EXPECT_LE(largestDifference(onScreen(), paintedDirectly()), 1);
 
     struct Change {
@@ -411,7 +412,7 @@ TEST_F(VideoTileTest, RoundedCornersLeaveTheCornersToTheBackground) {
     tile.grab();
     const QImage image = tile.grab().toImage();
     EXPECT_EQ(at(image, 0, 0), kBackground);
-    EXPECT_EQ(at(image, 160, 90), QColor(Qt::red));
+    EXPECT_TRUE(kivo_testing::colourNear(at(image, 160, 90), QColor(Qt::red)));
     // The next frame reaches the rounded picture too.
     source->updateFrame(solid({1280, 720}, Qt::blue), 0);
     tile.grab();

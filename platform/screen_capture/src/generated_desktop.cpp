@@ -2,6 +2,7 @@
 // the screen's name, so that a receiver tells a shared screen by its hue.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 #include "platform/screen_capture/kivo_screen_capture_fake.h"
@@ -15,9 +16,7 @@ namespace {
 
 class GeneratedDesktop : public Desktop {
   public:
-    GeneratedDesktop()
-        : pattern_(KIVO_SCREENCAPTURE_FAKE_SCREEN_NAME, KIVO_SCREENCAPTURE_FAKE_SCREEN_WIDTH,
-                   KIVO_SCREENCAPTURE_FAKE_SCREEN_HEIGHT) {}
+    GeneratedDesktop() = default;
 
     bool IsDisplay() const override { return false; }
     bool UsesSharedMemory() const override { return false; }
@@ -27,7 +26,7 @@ class GeneratedDesktop : public Desktop {
         screen.id = 1;
         screen.primary = true;
         screen.name = KIVO_SCREENCAPTURE_FAKE_SCREEN_NAME;
-        screen.area = Area{0, 0, pattern_.width(), pattern_.height()};
+        screen.area = Area{0, 0, kWidth, kHeight};
         return {screen};
     }
 
@@ -38,11 +37,16 @@ class GeneratedDesktop : public Desktop {
 
     bool Grab(const Area& area, uint32_t sequence, Picture* picture) override {
         std::lock_guard<std::mutex> lock(mutex_);
-        const std::vector<unsigned char>& screen = pattern_.Paint(sequence);
+        // The screen's pixels exist from the first grab on: listing screens
+        // (every room does) costs no picture.
+        if (!pattern_)
+            pattern_ = std::make_unique<strata::TestPattern>(KIVO_SCREENCAPTURE_FAKE_SCREEN_NAME,
+                                                             kWidth, kHeight);
+        const std::vector<unsigned char>& screen = pattern_->Paint(sequence);
         picture->Resize(area.width, area.height);
-        const Area inside = area.Intersect(Area{0, 0, pattern_.width(), pattern_.height()});
+        const Area inside = area.Intersect(Area{0, 0, kWidth, kHeight});
         for (int y = inside.y; y < inside.y + inside.height; ++y) {
-            const unsigned char* from = &screen[(static_cast<size_t>(y) * pattern_.width() + inside.x) * 4];
+            const unsigned char* from = &screen[(static_cast<size_t>(y) * kWidth + inside.x) * 4];
             unsigned char* to = &picture->pixels[(static_cast<size_t>(y - area.y) * area.width +
                                                   (inside.x - area.x)) * 4];
             std::copy(from, from + static_cast<size_t>(inside.width) * 4, to);
@@ -51,8 +55,10 @@ class GeneratedDesktop : public Desktop {
     }
 
   private:
+    static constexpr int kWidth = KIVO_SCREENCAPTURE_FAKE_SCREEN_WIDTH;
+    static constexpr int kHeight = KIVO_SCREENCAPTURE_FAKE_SCREEN_HEIGHT;
     std::mutex mutex_;
-    strata::TestPattern pattern_;
+    std::unique_ptr<strata::TestPattern> pattern_;
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "core_service/kivo_core_service.h"
 #include "interfaces/managers/it_tooltip_ui_mgr.h"
 #include "interfaces/services/status/it_zizizuv_azer_status_service.h"
+#include "old_controllers/video_player/player/frame_scaler.h"
 #include "old_controllers/video_player/player/kivo_video_source_player_preview_pixmap.h"
 #include "old_controllers/video_player/player/tile_overlay_cache.h"
 #include "old_controllers/video_player/source/kivo_video_source_model.h"
@@ -462,18 +463,7 @@ const QImage& KivoVideoSourcePlayer::scaledFrame(ScaledFrame& cache,
         if (shown.format() != format)
             shown = std::move(shown).convertToFormat(format);
     } else {
-        // One bilinear pass on this thread (mirroring included), where
-        // QImage::scaled would average areas on several pooled threads.
-        const QSize target = frame.size().scaled(pixels, aspect);
-        shown = QImage(target, format);
-        if (alpha)
-            shown.fill(Qt::transparent);
-        QPainter painter(&shown);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                              transform == Qt::SmoothTransformation);
-        if (mirror)
-            painter.setTransform(QTransform(-1, 0, 0, 1, target.width(), 0));
-        painter.drawImage(QRect(QPoint(0, 0), target), frame);
+        shown = frame_scaler::scaled(frame, frame.size().scaled(pixels, aspect), mirror, transform);
     }
     shown.setDevicePixelRatio(ratio);
     cache = ScaledFrame{frame.cacheKey(), mirror, pixels, std::move(shown)};
