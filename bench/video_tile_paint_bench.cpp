@@ -36,6 +36,7 @@
 #include <time.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -138,8 +139,11 @@ void BM_TilePaint_Kivo(benchmark::State& state) {
         QPainter probe(&page);
         static_cast<QWidget*>(tiles[0].get())->render(&probe, QPoint());
         probe.end();
-        if (page.pixelColor(kTile.width() - 10, kTile.height() / 2) !=
-            frames[0].pixelColor(kFrame.width() - 20, 180)) {
+        // Within the scaler's two levels.
+        const QColor shown = page.pixelColor(kTile.width() - 10, kTile.height() / 2);
+        const QColor sent = frames[0].pixelColor(kFrame.width() - 20, 180);
+        if (std::abs(shown.red() - sent.red()) > 2 || std::abs(shown.green() - sent.green()) > 2 ||
+            std::abs(shown.blue() - sent.blue()) > 2) {
             state.SkipWithError("tile painted no frame");
             return;
         }
