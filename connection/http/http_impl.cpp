@@ -316,7 +316,7 @@ void HttpImpl::StartAttempt(const RequestPtr& request, int64_t start_time) {
     request->pending_attempt.url = url;
     request->tries += 1;
     request->context->collected_data->attempts.push_back(request->pending_attempt);
-    const CURLMcode added = curl_multi_add_handle(multi_, easy);
+    const CURLMcode added = AddTransfer(easy);
     if (added != CURLM_OK) {
         syslog_ex(
             1, kivolog_error, kTag, __LINE__,
@@ -477,6 +477,7 @@ void HttpImpl::SetNeedsCleanCacheConnections() {
     syslog_ex(1, kivolog_notice, kTag, __LINE__,
               "[CKivoHttpCenter::SetNeedsCleanCacheConnections] CLEANUP MULTI HANDLE %p.", multi_);
     KillTimer(100);
+    curl_timer_ = CurlTimerPlan();
     const CURLMcode cleaned = curl_multi_cleanup(multi_);
     if (cleaned != CURLM_OK) {
         syslog_ex(1, kivolog_error, kTag, __LINE__,

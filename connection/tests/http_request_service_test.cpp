@@ -208,6 +208,33 @@ TEST_F(HttpModuleTest, WavesOfRequestsReuseTheirConnections) {
     EXPECT_LE(fake_.Connections(), static_cast<int>(kWave));
 }
 
+// libcurl's time-outs go through one task timer that is kept while libcurl
+// moves its wish later: the later time-out still ends its transfer, and no
+// sooner than asked.
+TEST_F(HttpModuleTest, TimeOutsFireWhenLibcurlMovesItsTimerLater) {
+    fake_.Route("/fast", R"({"status":200,"body":"ok"})");
+    fake_.Route("/stuck", R"({"status":200,"body":"late","delay_ms":6000})");
+    HttpImpl* http = http_.get();
+    auto with_timeout = [http](const std::string& url, unsigned ms) -> HttpBuilder {
+        return [http, url, ms](unsigned, std::shared_ptr<HttpClient> client) {
+            http->HttpClientSetTimeout(client, ms);
+            return static_cast<unsigned>(http->HttpClientGet(client, url));
+        };
+    };
+    Results results;
+    ASSERT_NE(0u, http_->StartRequest(with_timeout(fake_.Url("/fast"), 400),
+                                      results.Completion(), Tries(1)));
+    ASSERT_NE(0u, http_->StartRequest(with_timeout(fake_.Url("/stuck"), 1500),
+                                      results.Completion(), Tries(1)));
+    ASSERT_TRUE(results.Wait(2));
+    std::shared_ptr<HttpContext> fast, stuck;
+    for (const auto& context : results.all())
+        (context->error == 0 ? fast : stuck) = context;
+    ASSERT_TRUE(fast && stuck);
+    EXPECT_EQ(kHttpCurlErrorBase + 28, stuck->error);
+    EXPECT_GE(stuck->end_time - stuck->start_time, 1400);
+}
+
 TEST_F(HttpModuleTest, TrustedCertTimeIsNotReplacedByAnUntrustedOne) {
     const unsigned long long now = static_cast<unsigned long long>(time(nullptr));
     http_->SetCertTime(now + 100, true);
