@@ -307,12 +307,15 @@ void HttpImpl::StartAttempt(const RequestPtr& request, int64_t start_time) {
     }
     std::string url;
     client->GetEffectiveUrl(&url);
-    syslog_ex(
-        1, kivolog_notice, kTag, __LINE__,
-        "[CKivoHttpCenter::StartRequestInner] handle: %p, started req: %d, current running req "
-        "count: %d, url: %s",
-        easy, static_cast<int>(request->seq), static_cast<int>(request_table_.size()),
-        UrlWithoutQuery(url).c_str());
+    // The logged URL is a copy: built only for a line that is written.
+    if (syslog_ex_enabled(1, kivolog_notice)) {
+        syslog_ex(
+            1, kivolog_notice, kTag, __LINE__,
+            "[CKivoHttpCenter::StartRequestInner] handle: %p, started req: %d, current running "
+            "req count: %d, url: %s",
+            easy, static_cast<int>(request->seq), static_cast<int>(request_table_.size()),
+            UrlWithoutQuery(url).c_str());
+    }
     request->pending_attempt.url = url;
     request->tries += 1;
     request->context->collected_data->attempts.push_back(request->pending_attempt);
@@ -419,6 +422,8 @@ void HttpImpl::CollectData(const RequestPtr& request, HttpClient* client, int cu
     if (curl_code == 0)
         data.status = static_cast<int32_t>(client->GetResponseCode());
     data.force_new_connection = false;
+    if (!syslog_ex_enabled(1, kivolog_notice))
+        return;
     syslog_ex(1, kivolog_notice, "HttpClient", __LINE__,
               "[CKivoHttpClient::CollectData] handle: %p, force new connection: %s, local ip: %s, "
               "local port: %u, url: %s, ip: %s, status code: %d, upload speed %.0f bytes/sec, "

@@ -64,7 +64,8 @@ int HttpImpl::CurlSocketCallback(CURL* easy, curl_socket_t socket, int action, v
 
 int HttpImpl::CurlTimerCallback(CURLM*, long timeout_ms, void* data) {
     auto* self = static_cast<HttpImpl*>(data);
-    self->FollowTimerPlan(self->curl_timer_.OnRequested(timeout_ms, kivo_gettickcount64()));
+    const uint64_t now = timeout_ms > 0 ? kivo_gettickcount64() : 0;  // only a delay needs it
+    self->FollowTimerPlan(self->curl_timer_.OnRequested(timeout_ms, now));
     return 0;
 }
 
