@@ -41,6 +41,9 @@ KIVO_BASE_API void syslog(esyslog_type level, const char* tag, int line, const c
     __attribute__((format(printf, 4, 5)));
 KIVO_BASE_API void syslog_ex(int kind, esyslog_type level, const char* tag, int line,
                              const char* format, ...) __attribute__((format(printf, 5, 6)));
+// Whether syslog_ex(kind, level, ...) would hand a line to a hook: lets a
+// caller skip building arguments for a line that is dropped.
+KIVO_BASE_API bool syslog_ex_enabled(int kind, esyslog_type level);
 KIVO_BASE_API void syslogv(syslog_line_hook hook, esyslog_type level, const char* tag, int line,
                            const char* format, va_list args) __attribute__((format(printf, 5, 0)));
 

@@ -180,7 +180,10 @@ void syslog(esyslog_type level, const char* tag, int line, const char* format, .
     va_end(args);
 }
 
-void syslog_ex(int kind, esyslog_type level, const char* tag, int line, const char* format, ...) {
+namespace {
+
+// The hook a line of this kind goes to, or null when it would be dropped.
+syslog_line_hook HookFor(int kind, esyslog_type level) {
     syslog_line_hook hook = nullptr;
     int filter = 0;
     switch (kind) {
@@ -197,9 +200,20 @@ void syslog_ex(int kind, esyslog_type level, const char* tag, int line, const ch
             filter = State().shared_level.load(std::memory_order_relaxed);
             break;
         default:
-            return;
+            return nullptr;
     }
-    if (!hook || level > filter)
+    return level > filter ? nullptr : hook;
+}
+
+}  // namespace
+
+bool syslog_ex_enabled(int kind, esyslog_type level) {
+    return HookFor(kind, level) != nullptr;
+}
+
+void syslog_ex(int kind, esyslog_type level, const char* tag, int line, const char* format, ...) {
+    syslog_line_hook hook = HookFor(kind, level);
+    if (!hook)
         return;
     va_list args;
     va_start(args, format);

@@ -397,10 +397,11 @@ int kivofe_loop_wait(void* pump, int maxWaitMs) {
         return 0;
     }
     const int startCount = p->count;
-    const Now t = CurrentTime();
     pollfd entries[KIVOFE_CAPACITY + 1];
     const Registration* earliest = nullptr;
     const int entryCount = CollectEntries(*p, entries, &earliest);
+    // Only deadlines read the clock; a pass runs on every loop turn.
+    const Now t = earliest != nullptr ? CurrentTime() : Now{0, 0};
 
     Fired fired[KIVOFE_CAPACITY];
     int firedCount = 0;

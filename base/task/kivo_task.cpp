@@ -248,8 +248,8 @@ bool CKIVOTaskBase::CancelTask(CKIVOTaskBase* task, uint32_t id) {
         task->queues_->Cancel(id);
     }
     // An idle loop applies it now: the call's references go without waiting
-    // for its due time.
-    task->Wake();
+    // for its due time. The loop's own thread applies it at its next turn.
+    task->WakeFromOutside();
     return true;
 }
 

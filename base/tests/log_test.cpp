@@ -174,9 +174,18 @@ TEST_F(LogTest, KindsRouteToTheirHooksAndLevels) {
     ASSERT_EQ(Lines(2).size(), 1u);
     ASSERT_EQ(Lines(3).size(), 1u);
     EXPECT_EQ(Lines(2)[0].tag, "K1");
+    // The query answers as the lines went.
+    for (int kind : {0, 1, 3})
+        EXPECT_TRUE(syslog_ex_enabled(kind, kivolog_warn)) << kind;
+    for (int kind : {2, 7})
+        EXPECT_FALSE(syslog_ex_enabled(kind, kivolog_warn)) << kind;
 
     // Kind 2's level is the one shared by kinds 1 and 3.
     syslog_setlevel_ex(2, 1);
+    EXPECT_FALSE(syslog_ex_enabled(1, kivolog_warn));
+    EXPECT_FALSE(syslog_ex_enabled(3, kivolog_warn));
+    EXPECT_TRUE(syslog_ex_enabled(1, kivolog_error));
+    EXPECT_TRUE(syslog_ex_enabled(0, kivolog_warn));
     syslog_ex(1, kivolog_warn, "K1", 1, "filtered");
     syslog_ex(3, kivolog_warn, "K3", 1, "filtered");
     syslog_ex(0, kivolog_warn, "K0", 1, "kept");

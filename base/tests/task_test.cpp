@@ -352,6 +352,32 @@ TEST_F(TaskTest, AnIdleTaskTurnsOnlyForPushesAndDueTimes) {
     task->Release();
 }
 
+// A cancel made on the loop's own thread needs no wake: the next turn applies
+// it, so the call's references go long before its due time.
+TEST_F(TaskTest, ACancelFromTheTaskItselfDropsTheCallAtTheNextTurn) {
+    const std::vector<std::function<CKIVOTaskBase*()>> makers = {
+        [] { return new CKIVOTaskBase("selfcancel", 1, 1); },
+        [] { return new CKIVOTaskIO("selfcancelio", 1, 1); },
+    };
+    for (const auto& make : makers) {
+        CKIVOTaskBase* task = make();
+        ASSERT_TRUE(task->Start());
+        std::atomic<bool> gone{false};
+        std::atomic<bool> cancelled{false};
+        Push(task, [&] {
+            TrackedJob* job = new TrackedJob(&gone);
+            const uint32_t id =
+                CKIVOTaskBase::PushDelayTask(task, MakeCall(job), 3600 * 1000, 0);
+            job->Release();
+            cancelled = CKIVOTaskBase::CancelTask(id);
+        });
+        EXPECT_TRUE(WaitUntil([&] { return gone.load(); })) << task->GetName();
+        EXPECT_TRUE(cancelled.load());
+        task->Stop();
+        task->Release();
+    }
+}
+
 TEST_F(TaskTest, PushWithoutATaskIsRefused) {
     Job* job = new Job([] { return 0; });
     EXPECT_EQ(CKIVOTaskBase::PushTask(MakeCall(job)), 0u);

@@ -307,16 +307,19 @@ void HttpImpl::StartAttempt(const RequestPtr& request, int64_t start_time) {
     }
     std::string url;
     client->GetEffectiveUrl(&url);
-    syslog_ex(
-        1, kivolog_notice, kTag, __LINE__,
-        "[CKivoHttpCenter::StartRequestInner] handle: %p, started req: %d, current running req "
-        "count: %d, url: %s",
-        easy, static_cast<int>(request->seq), static_cast<int>(request_table_.size()),
-        UrlWithoutQuery(url).c_str());
+    // The logged URL is a copy: built only for a line that is written.
+    if (syslog_ex_enabled(1, kivolog_notice)) {
+        syslog_ex(
+            1, kivolog_notice, kTag, __LINE__,
+            "[CKivoHttpCenter::StartRequestInner] handle: %p, started req: %d, current running "
+            "req count: %d, url: %s",
+            easy, static_cast<int>(request->seq), static_cast<int>(request_table_.size()),
+            UrlWithoutQuery(url).c_str());
+    }
     request->pending_attempt.url = url;
     request->tries += 1;
     request->context->collected_data->attempts.push_back(request->pending_attempt);
-    const CURLMcode added = curl_multi_add_handle(multi_, easy);
+    const CURLMcode added = AddTransfer(easy);
     if (added != CURLM_OK) {
         syslog_ex(
             1, kivolog_error, kTag, __LINE__,
@@ -419,6 +422,8 @@ void HttpImpl::CollectData(const RequestPtr& request, HttpClient* client, int cu
     if (curl_code == 0)
         data.status = static_cast<int32_t>(client->GetResponseCode());
     data.force_new_connection = false;
+    if (!syslog_ex_enabled(1, kivolog_notice))
+        return;
     syslog_ex(1, kivolog_notice, "HttpClient", __LINE__,
               "[CKivoHttpClient::CollectData] handle: %p, force new connection: %s, local ip: %s, "
               "local port: %u, url: %s, ip: %s, status code: %d, upload speed %.0f bytes/sec, "
@@ -477,6 +482,7 @@ void HttpImpl::SetNeedsCleanCacheConnections() {
     syslog_ex(1, kivolog_notice, kTag, __LINE__,
               "[CKivoHttpCenter::SetNeedsCleanCacheConnections] CLEANUP MULTI HANDLE %p.", multi_);
     KillTimer(100);
+    curl_timer_ = CurlTimerPlan();
     const CURLMcode cleaned = curl_multi_cleanup(multi_);
     if (cleaned != CURLM_OK) {
         syslog_ex(1, kivolog_error, kTag, __LINE__,

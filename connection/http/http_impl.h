@@ -25,6 +25,7 @@
 
 #include "base/base_export.h"
 #include "base/timer/kivo_timer.h"
+#include "connection/http/curl_timer_plan.h"
 #include "connection/http/http_dns_source.h"
 #include "connection/http/kivo_http_client.h"
 #include "connection/http/kivo_http_client_sink.h"
@@ -148,6 +149,13 @@ class KIVO_BASE_API HttpImpl : public CKivoHttpClientSink,
                                   void* self,
                                   void* socket_data);
     static int CurlTimerCallback(CURLM* multi, long timeout_ms, void* self);
+    // Calls into libcurl run inside one of these: a time-out libcurl wants
+    // at once runs when the outermost one ends, in the same loop turn.
+    class CurlEntry;
+    void FollowTimerPlan(const CurlTimerPlan::Decision& decision);
+    void RunTimeoutsAskedNow();
+    // curl_multi_add_handle; the transfer starts in this loop turn.
+    CURLMcode AddTransfer(CURL* easy);
     CURLM* CreateMulti();
     void SocketAction(curl_socket_t socket, int bits, CURL* easy);
     void ReadDoneMessages();
@@ -191,6 +199,9 @@ class KIVO_BASE_API HttpImpl : public CKivoHttpClientSink,
     std::mutex start_mutex_;  // Init / UnInit
     // Transfers whose socket the pump refused; ended after the current call.
     std::set<CURL*> unwatched_;
+    CurlTimerPlan curl_timer_;
+    int curl_entry_depth_ = 0;
+    bool curl_timeout_now_ = false;
 };
 
 }  // namespace CONNECTION

@@ -1,5 +1,6 @@
 // The bridge between libcurl's multi interface and the event pump of "hc".
 #include "base/log/kivo_log.h"
+#include "base/thread/kivo_time.h"
 #include "connection/http/http_impl.h"
 
 namespace KIVO {
@@ -63,25 +64,82 @@ int HttpImpl::CurlSocketCallback(CURL* easy, curl_socket_t socket, int action, v
 
 int HttpImpl::CurlTimerCallback(CURLM*, long timeout_ms, void* data) {
     auto* self = static_cast<HttpImpl*>(data);
-    if (timeout_ms < 0) {
-        self->KillTimer(kCurlTimerId);
-    } else {
-        self->SetTimer(static_cast<unsigned>(timeout_ms), kCurlTimerId, 1);
-    }
+    const uint64_t now = timeout_ms > 0 ? kivo_gettickcount64() : 0;  // only a delay needs it
+    self->FollowTimerPlan(self->curl_timer_.OnRequested(timeout_ms, now));
     return 0;
 }
 
+class HttpImpl::CurlEntry {
+  public:
+    explicit CurlEntry(HttpImpl* http) : http_(http) { ++http_->curl_entry_depth_; }
+    ~CurlEntry() {
+        if (--http_->curl_entry_depth_ == 0)
+            http_->RunTimeoutsAskedNow();
+    }
+    CurlEntry(const CurlEntry&) = delete;
+    CurlEntry& operator=(const CurlEntry&) = delete;
+
+  private:
+    HttpImpl* http_;
+};
+
+void HttpImpl::FollowTimerPlan(const CurlTimerPlan::Decision& decision) {
+    switch (decision.step) {
+        case CurlTimerPlan::Step::kArm:
+            SetTimer(static_cast<unsigned>(decision.delay_ms), kCurlTimerId, 1);
+            break;
+        case CurlTimerPlan::Step::kRunNow:
+            // libcurl may not be called from its own callback: run once it
+            // has returned, or through the timer outside any call into it.
+            if (curl_entry_depth_ > 0)
+                curl_timeout_now_ = true;
+            else
+                FollowTimerPlan(curl_timer_.Defer(kivo_gettickcount64()));
+            break;
+        case CurlTimerPlan::Step::kNone:
+            break;
+    }
+}
+
+// One round at once; should libcurl ask again straight away, the timer takes
+// the next, so the loop turns and polls its sockets in between.
+void HttpImpl::RunTimeoutsAskedNow() {
+    if (!curl_timeout_now_)
+        return;
+    curl_timeout_now_ = false;
+    ++curl_entry_depth_;
+    SocketAction(CURL_SOCKET_TIMEOUT, 0, nullptr);
+    --curl_entry_depth_;
+    if (curl_timeout_now_) {
+        curl_timeout_now_ = false;
+        FollowTimerPlan(curl_timer_.Defer(kivo_gettickcount64()));
+    }
+}
+
+CURLMcode HttpImpl::AddTransfer(CURL* easy) {
+    CurlEntry entry(this);
+    return curl_multi_add_handle(multi_, easy);
+}
+
 void HttpImpl::OnTimer(unsigned int id) {
-    if (id == kCurlTimerId)
+    if (id != kCurlTimerId)
+        return;
+    CurlEntry entry(this);
+    const CurlTimerPlan::Decision decision = curl_timer_.OnFired(kivo_gettickcount64());
+    if (decision.step == CurlTimerPlan::Step::kRunNow)
         SocketAction(CURL_SOCKET_TIMEOUT, 0, nullptr);
+    else
+        FollowTimerPlan(decision);
 }
 
 void HttpImpl::OnSocketReadable(CURL* easy, int socket) {
+    CurlEntry entry(this);
     SocketAction(socket, CURL_CSELECT_IN, easy);
     Rearm(easy, socket);
 }
 
 void HttpImpl::OnSocketWritable(CURL* easy, int socket) {
+    CurlEntry entry(this);
     SocketAction(socket, CURL_CSELECT_OUT, easy);
     Rearm(easy, socket);
 }

@@ -2,8 +2,12 @@
 // bodies, statuses and retries, bad input, the frequency limit and teardown.
 #include <rapidjson/document.h>
 
+#include <atomic>
 #include <ctime>
 
+#include "base/socket/kivo_fevent.h"
+#include "base/socket/kivo_task_io.h"
+#include "base/task/kivo_queue_runner.h"
 #include "http_test_fixture.h"
 
 namespace kivo_http_test {
@@ -206,6 +210,57 @@ TEST_F(HttpModuleTest, WavesOfRequestsReuseTheirConnections) {
     }
     EXPECT_EQ(3 * kWave, fake_.RequestCount());
     EXPECT_LE(fake_.Connections(), static_cast<int>(kWave));
+}
+
+// The builder's loop turn hands the transfer to libcurl: by the next turn
+// its socket waits in the pump, before any timer of that turn is due.
+TEST_F(HttpModuleTest, ATransferStartsInTheLoopTurnOfItsBuilder) {
+    fake_.Route("/kib", R"({"status":200,"body":"k"})");
+    KIVO::UTILS::CKivoQueueRunner runner;
+    std::atomic<int> watched{-1};
+    HttpImpl* http = http_.get();
+    const std::string url = fake_.Url("/kib");
+    Results results;
+    ASSERT_NE(0u, http_->StartRequest(
+                      [&runner, &watched, http, url](unsigned, std::shared_ptr<HttpClient> client) {
+                          runner.post_job(
+                              [&watched] {
+                                  watched = kivofe_fdsize(CKIVOTaskIO::GetFevent());
+                              },
+                              CKIVOTaskBase::GetCurrentTask());
+                          return static_cast<unsigned>(http->HttpClientGet(client, url));
+                      },
+                      results.Completion(), Tries(1)));
+    ASSERT_TRUE(results.Wait(1));
+    EXPECT_EQ(0u, results.at(0)->error);
+    EXPECT_EQ(1, watched.load());
+}
+
+// libcurl's time-outs go through one task timer that is kept while libcurl
+// moves its wish later: the later time-out still ends its transfer, and no
+// sooner than asked.
+TEST_F(HttpModuleTest, TimeOutsFireWhenLibcurlMovesItsTimerLater) {
+    fake_.Route("/fast", R"({"status":200,"body":"ok"})");
+    fake_.Route("/stuck", R"({"status":200,"body":"late","delay_ms":6000})");
+    HttpImpl* http = http_.get();
+    auto with_timeout = [http](const std::string& url, unsigned ms) -> HttpBuilder {
+        return [http, url, ms](unsigned, std::shared_ptr<HttpClient> client) {
+            http->HttpClientSetTimeout(client, ms);
+            return static_cast<unsigned>(http->HttpClientGet(client, url));
+        };
+    };
+    Results results;
+    ASSERT_NE(0u, http_->StartRequest(with_timeout(fake_.Url("/fast"), 400),
+                                      results.Completion(), Tries(1)));
+    ASSERT_NE(0u, http_->StartRequest(with_timeout(fake_.Url("/stuck"), 1500),
+                                      results.Completion(), Tries(1)));
+    ASSERT_TRUE(results.Wait(2));
+    std::shared_ptr<HttpContext> fast, stuck;
+    for (const auto& context : results.all())
+        (context->error == 0 ? fast : stuck) = context;
+    ASSERT_TRUE(fast && stuck);
+    EXPECT_EQ(kHttpCurlErrorBase + 28, stuck->error);
+    EXPECT_GE(stuck->end_time - stuck->start_time, 1400);
 }
 
 TEST_F(HttpModuleTest, TrustedCertTimeIsNotReplacedByAnUntrustedOne) {
