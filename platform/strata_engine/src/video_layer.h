@@ -23,8 +23,8 @@ struct HalfFrame {
     std::vector<unsigned char> pixels;  // BGRA, stride 4 x width
 };
 
-// A 2 x 2 box average of a BGRA frame (a last odd row or column averages
-// what it has), at least 1 x 1. Pixel (0,0) is copied, not averaged, so
+// A 2 x 2 box average of a BGRA frame, rounded, at least 1 x 1 (an odd
+// last row or column is left out). Pixel (0,0) is copied, not averaged, so
 // that a generated frame's number stays readable.
 HalfFrame HalveFrame(const unsigned char* bgra, int width, int height, size_t stride);
 
