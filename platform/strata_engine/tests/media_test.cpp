@@ -383,29 +383,43 @@ TEST_F(MediaTest, TheBaseLayerPlaysTheSameFramesAtHalfSizeUntilTheLayerChanges) 
     EXPECT_GT(got.video_recv_fps, 0);
     EXPECT_NEAR(got.video_kbps, got.video_recv_fps * 600 / 30.0 / 4, 1) << "a quarter's rate";
 
+    enum Call { kConfiguredStart, kLayerCall, kPlainStart };
     const struct {
         int layer;
-        bool through_start;
+        Call call;
         int width;
         int size_events;  // of that size so far
     } switches[] = {
-        {KIVO_PLAYER_VIDEO_LAYER_AUTO, true, 160, 1},
-        {KIVO_PLAYER_VIDEO_LAYER_BASE, false, 80, 2},
-        {KIVO_PLAYER_VIDEO_LAYER_DEFAULT, false, 160, 2},
+        {KIVO_PLAYER_VIDEO_LAYER_AUTO, kConfiguredStart, 160, 1},
+        {KIVO_PLAYER_VIDEO_LAYER_BASE, kLayerCall, 80, 2},
+        {KIVO_PLAYER_VIDEO_LAYER_BASE, kPlainStart, 80, 2},  // keeps the layer
+        {KIVO_PLAYER_VIDEO_LAYER_DEFAULT, kLayerCall, 160, 2},
     };
     for (const auto& change : switches) {
         config.video_layer = static_cast<kivo_player_video_layer>(change.layer);
-        ASSERT_EQ(change.through_start
-                      ? kivo_strata_start_playing_stream_with_config("s2", nullptr, config)
-                      : kivo_strata_set_play_stream_video_layer("s2", config.video_layer),
-                  0);
-        EXPECT_TRUE(WaitUntil([&] { return frames_.Get("s2").width == change.width; }))
-            << change.layer;
+        const int result =
+            change.call == kConfiguredStart
+                ? kivo_strata_start_playing_stream_with_config("s2", nullptr, config)
+            : change.call == kLayerCall
+                ? kivo_strata_set_play_stream_video_layer("s2", config.video_layer)
+                : kivo_strata_start_playing_stream("s2", nullptr);
+        ASSERT_EQ(result, 0);
+        // The next frame has the new layer: a few later, the last shows it.
+        const size_t at = frames_.Count("s2");
+        EXPECT_TRUE(WaitUntil([&] {
+            return frames_.Count("s2") >= at + 3 && frames_.Get("s2").width == change.width;
+        })) << change.layer;
         const std::string size =
             "size s2 " + std::to_string(change.width) + "x" + std::to_string(change.width * 9 / 16);
         EXPECT_TRUE(events_.WaitFor(size, change.size_events)) << size;
     }
     EXPECT_TRUE(RisingByOne(frames_.Get("s2").numbers));
+    // A size is told when it changes, not with every frame.
+    DrainVideo();
+    DrainEvents();
+    EXPECT_EQ(events_.Count("size s2 80x45"), 2);
+    EXPECT_EQ(events_.Count("size s2 160x90"), 2);
+    EXPECT_EQ(events_.Count("size full 160x90"), 1);
 }
 
 // The reported send rate follows the quality setting, as an encoder's output

@@ -18,7 +18,7 @@ TEST(VideoLayerTest, EachPixelAveragesItsBlockAndTheCornerIsKept) {
     };
     // One-pixel sides, odd sides, rows wider than the four-pixel steps and
     // rows with bytes after them.
-    const Size sizes[] = {{1, 1, 0}, {1, 5, 0}, {5, 1, 0},  {2, 2, 0},
+    const Size sizes[] = {{1, 1, 0}, {1, 5, 0}, {5, 1, 0},   {6, 2, 0},
                           {7, 3, 4}, {9, 4, 0}, {11, 3, 12}, {640, 360, 0}};
     std::mt19937 random(7);
     for (const Size& size : sizes) {
