@@ -68,7 +68,8 @@ class TwoClientsTest : public sorvel_test::StreamServiceTest {
         kivo_strata_fake_set_relay("");
     }
     // The peer joins r1 as p1, this client as u1; the peer publishes its
-    // main stream ("<width> <height> <fps>") and this client plays it.
+    // main stream ("<width> <height> <fps>") and this client plays it in a
+    // large cell, so from its full layer.
     void playPeersStream(PeerProcess& peer, const std::string& size) {
         ASSERT_TRUE(peer.running()) << peer.error();
         ASSERT_EQ(peer.Command("init 1234 peer-signature"), "ok init 0");
@@ -82,7 +83,7 @@ class TwoClientsTest : public sorvel_test::StreamServiceTest {
         ASSERT_EQ(peer.Command("publish " + kPeerStream.toStdString() + " " + size),
                   "ok publish 0");
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return service->isStreamExisted(kPeerStream); }));
-        service->playVideoStreams(cells({"p1"}));
+        service->playVideoStreams(cells({"p1"}, true));
     }
     // The settings window's choices go to a folder of this test alone.
     void keepSettingsInATemporaryFolder() {
@@ -122,6 +123,20 @@ TEST_F(TwoClientsTest, EachPlaysTheOthersMainStream) {
         }));
     EXPECT_NEAR(hue, kivo_strata_fake_stream_hue("mac_main_p1_r1"), 1);
     EXPECT_EQ(status->currentFrame().size(), QSize(320, 180));
+
+    // Shown small, the stream plays from its base layer: the same pattern at
+    // half size, still numbered upwards.
+    service->playVideoStreams(cells({"p1"}));
+    EXPECT_TRUE(status->usingBaseLayer());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        const QImage frame = world->entrance->renderHandler->getCurrentFrame(remoteID);
+        return frame.size() == QSize(160, 90) &&
+               kivo_strata_fake_frame_number(frame.constBits()) > lastNumber;
+    }));
+    const QImage small = world->entrance->renderHandler->getCurrentFrame(remoteID);
+    EXPECT_NEAR(kivo_strata_fake_frame_hue(small.constBits(), small.width(), small.height(),
+                                           small.bytesPerLine()),
+                kivo_strata_fake_stream_hue("mac_main_p1_r1"), 1);
 
     // The peer sees this process's main stream the same way.
     ASSERT_NE(peer.WaitEvent("event stream r1 add mac_main_u1_r1 u1"), "");

@@ -7,7 +7,8 @@ usage: media_relay.py [--host 127.0.0.1|::1] [--port N] [--control-limit BYTES]
                       [--heartbeat-ms MS]
 Prints the port, then answers control commands (see fakelib/control.py):
   {"cmd": "state"} -> rooms (members, streams, extra info) and connections
-      (user, queued bytes, dropped frames), the most bytes ever queued for one
+      (user, queued bytes, dropped frames, video frames received of each
+      layer: "video_in" {"full", "base"}), the most bytes ever queued for one
       connection, connections closed for bad input or slowness.
   {"cmd": "kick", "room_id": R, "user_id": U, "message": M, "code": 0}
   {"cmd": "broadcast", "room_id": R, "text": T}
@@ -25,15 +26,18 @@ video: u8 stream ID length, stream ID, u32 width, height, stride, frame
 number, u64 time in ms, u32 encoded size, u32 side-information length, side
 information, then stride x height BGRA bytes (width and height 0: side
 information alone). Type 3 is audio: u8 stream ID length, stream ID, u32
-sample rate, u16 channels, u16 encoded size, u64 time, then s16 samples. A bad length, an unknown
+sample rate, u16 channels, u16 encoded size, u64 time, then s16 samples.
+Type 4 is the base layer of layered video: the body of type 2, the frame at
+half width and half height. A bad length, an unknown
 type, bad control or media for a stream the sender does not publish closes
 that connection only, with a line on standard error.
 
 Control from a member: hello {app_id, room_id, user_id, user_name, role
 "member" or "service"} first (a member needs a user ID; a second hello of
 the same user ID replaces the older, which gets "replaced"); publish
-{seq, stream_id, extra_info, camera_on, mic_on}, unpublish {stream_id},
-play/stop {stream_id}, set_extra_info {seq, key, value}, stream_extra_info
+{seq, stream_id, extra_info, camera_on, mic_on, layered}, unpublish
+{stream_id}, play {stream_id, layer} (layer 1 plays the base layer, else the
+full frames; a play again changes the layer), stop {stream_id}, set_extra_info {seq, key, value}, stream_extra_info
 {seq, stream_id, extra_info}, stream_state {stream_id, camera_on, mic_on},
 custom_command {seq, to, text}, barrage {seq, text}, the whiteboard messages
 "wb_*" of fakelib/whiteboards.py (a member's), leave; from the service
@@ -47,7 +51,15 @@ whiteboards with their items; the member's client number in the room, from
 reason}, member_added/member_removed, stream_added/stream_removed,
 stream_extra_info, stream_state, extra_info (to every member, with update user
 and time), custom_command/barrage/broadcast (sender filled by the relay),
-result {seq, code, message_id}, kicked {code, message}.
+result {seq, code, message_id}, kicked {code, message}, and to the publisher
+of a layered stream layers {stream_id, full, base} (1 while some member plays
+that layer, else 0) after each publish and whenever that changes.
+
+Video of a layered stream (publish with layered 1): type 2 frames go to the
+members playing the full layer, type 4 to those on the base layer, side
+information alone (type 2 of width 0) to every player; the publisher sends
+a layer only while it is played, like a real server's layer subscription.
+Every frame of a stream not layered goes to every player of it.
 
 Every --heartbeat-ms (default 1000, 0 for none) each joined member with no
 control waiting gets {"op": "heartbeat"}: a member that hears nothing for a
@@ -80,6 +92,9 @@ from fakelib.whiteboards import RoomWhiteboards  # noqa: E402
 TYPE_CONTROL = 1
 TYPE_VIDEO = 2
 TYPE_AUDIO = 3
+TYPE_BASE_VIDEO = 4
+LAYER_FULL = 0
+LAYER_BASE = 1
 MAX_MESSAGE = 16 * 1024 * 1024
 VIDEO_WAITING = 2
 AUDIO_WAITING = 50
@@ -120,8 +135,13 @@ class Connection:
         self.key = None
         self.user_id = ""
         self.user_name = ""
-        self.playing = set()
+        self.playing = {}  # stream ID -> layer
         self.published = set()
+        self.layered = set()  # published streams sent in two layers
+        self.told_layers = {}  # stream ID -> the layers this publisher was told
+        self.video_in = {"full": 0, "base": 0}
+        self.last_frame = {}  # stream ID -> number of the last frame queued here
+        self.switched_at = {}  # stream ID -> last_frame when the layer changed
         self.close_at = None
 
     def queued_bytes(self):
@@ -333,7 +353,7 @@ class Relay:
             if not isinstance(message, dict) or not isinstance(message.get("op"), str):
                 raise BadInput("bad control")
             self.handle_control(conn, message)
-        elif kind in (TYPE_VIDEO, TYPE_AUDIO):
+        elif kind in (TYPE_VIDEO, TYPE_BASE_VIDEO, TYPE_AUDIO):
             self.handle_media(conn, kind, body)
         else:
             raise BadInput("unknown type %d" % kind)
@@ -353,8 +373,8 @@ class Relay:
         handler = {
             "publish": self.publish,
             "unpublish": self.unpublish,
-            "play": lambda c, m: c.playing.add(text(m, "stream_id")),
-            "stop": lambda c, m: c.playing.discard(text(m, "stream_id")),
+            "play": self.play,
+            "stop": self.stop,
             "set_extra_info": self.set_extra_info,
             "stream_extra_info": self.stream_extra_info,
             "stream_state": self.stream_state,
@@ -445,6 +465,8 @@ class Relay:
         for stream_id in sorted(conn.published):
             self.remove_stream(room, stream_id)
         conn.published.clear()
+        for stream_id in sorted(conn.playing):
+            self.update_layers(room, stream_id)
         for other in self.members(room):
             self.send(other, {"op": "member_removed", "user_id": conn.user_id})
 
@@ -483,15 +505,50 @@ class Relay:
                   "camera_on": flag(message, "camera_on"), "mic_on": flag(message, "mic_on")}
         room.streams[stream_id] = stream
         conn.published.add(stream_id)
+        conn.told_layers.pop(stream_id, None)
+        if message.get("layered") in (1, True):
+            conn.layered.add(stream_id)
+        else:
+            conn.layered.discard(stream_id)
         self.result(conn, message)
+        self.update_layers(room, stream_id)
         if owner is None:
             for other in self.members(room, conn):
                 self.send(other, dict(stream, op="stream_added"))
+
+    def play(self, conn, message):
+        stream_id = text(message, "stream_id")
+        layer = LAYER_BASE if message.get("layer") == LAYER_BASE else LAYER_FULL
+        if conn.playing.get(stream_id, layer) != layer and stream_id in conn.last_frame:
+            conn.switched_at[stream_id] = conn.last_frame[stream_id]
+        conn.playing[stream_id] = layer
+        self.update_layers(self.room_of(conn), stream_id)
+
+    def stop(self, conn, message):
+        stream_id = text(message, "stream_id")
+        if conn.playing.pop(stream_id, None) is not None:
+            self.update_layers(self.room_of(conn), stream_id)
+
+    def update_layers(self, room, stream_id):
+        """Tells a layered stream's publisher which layers its players play,
+        when that changed."""
+        stream = room.streams.get(stream_id)
+        publisher = room.members.get(stream["user_id"]) if stream else None
+        if publisher is None or stream_id not in publisher.layered:
+            return
+        layers = set(member.playing[stream_id] for member in self.members(room, publisher)
+                     if stream_id in member.playing and member.close_at is None)
+        wanted = {"full": int(LAYER_FULL in layers), "base": int(LAYER_BASE in layers)}
+        if publisher.told_layers.get(stream_id) != wanted:
+            publisher.told_layers[stream_id] = wanted
+            self.send(publisher, dict(wanted, op="layers", stream_id=stream_id))
 
     def unpublish(self, conn, message):
         stream_id = text(message, "stream_id")
         if stream_id in conn.published:
             conn.published.discard(stream_id)
+            conn.layered.discard(stream_id)
+            conn.told_layers.pop(stream_id, None)
             self.remove_stream(self.room_of(conn), stream_id)
 
     def owned_stream(self, conn, message):
@@ -594,7 +651,9 @@ class Relay:
         if stream_id not in conn.published:
             raise BadInput("media for stream %r it does not publish" % stream_id)
         rest = 2 + id_length
-        if kind == TYPE_VIDEO:
+        layer = None  # every player
+        number = None
+        if kind in (TYPE_VIDEO, TYPE_BASE_VIDEO):
             if len(body) < rest + 32:
                 raise BadInput("short video header")
             width, height, stride = struct.unpack_from("<III", body, rest)
@@ -602,6 +661,14 @@ class Relay:
             pixels = len(body) - rest - 32 - sei_length
             if pixels < 0 or stride < 4 * width or pixels != stride * height:
                 raise BadInput("video frame of the wrong size")
+            if kind == TYPE_BASE_VIDEO:
+                layer = LAYER_BASE
+            elif width > 0 and stream_id in conn.layered:
+                layer = LAYER_FULL
+            if width > 0:
+                conn.video_in["base" if kind == TYPE_BASE_VIDEO else "full"] += 1
+                (number,) = struct.unpack_from("<I", body, rest + 12)
+            kind = TYPE_VIDEO  # both layers of a stream wait in one queue
             limit = VIDEO_WAITING
         else:
             if len(body) < rest + 16 or (len(body) - rest - 16) % 2:
@@ -610,7 +677,12 @@ class Relay:
         room = self.room_of(conn)
         prefix = struct.pack("<I", len(body))
         for member in self.members(room, conn):
-            if stream_id not in member.playing or member.close_at is not None:
+            played = member.playing.get(stream_id)
+            if played is None or member.close_at is not None:
+                continue
+            if layer is not None and played != layer:
+                continue
+            if number is not None and self.repeats_frame(member, stream_id, number):
                 continue
             waiting = member.media.setdefault((kind, stream_id), collections.deque())
             if len(waiting) >= limit:
@@ -621,6 +693,17 @@ class Relay:
             waiting.append((prefix, body))
             member.media_bytes += len(body) + 4
             self.max_queued = max(self.max_queued, member.queued_bytes())
+
+    def repeats_frame(self, member, stream_id, number):
+        """Whether a frame of the new layer after a switch is one the member
+        already had in the old layer (the publisher had it on its way in
+        both); any other frame ends the switch."""
+        switched_at = member.switched_at.get(stream_id)
+        if switched_at is not None and switched_at - VIDEO_WAITING < number <= switched_at:
+            return True
+        member.switched_at.pop(stream_id, None)
+        member.last_frame[stream_id] = number
+        return False
 
     # ---- writing ----
 
@@ -683,7 +766,8 @@ class Relay:
                 "whiteboards": room.whiteboards.snapshot(),
             })
         connections = [{"user_id": c.user_id, "role": c.role, "queued_bytes": c.queued_bytes(),
-                        "dropped": c.dropped} for c in self.connections]
+                        "dropped": c.dropped, "video_in": dict(c.video_in)}
+                       for c in self.connections]
         return {"rooms": rooms, "connections": connections, "max_queued_bytes": self.max_queued,
                 "closed_bad_input": self.closed_bad, "closed_slow": self.closed_slow}
 

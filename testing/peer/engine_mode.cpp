@@ -186,6 +186,14 @@ void EngineMode::Register(CommandTable* table) {
     table->Add("play", 2, [](const CommandLine& command, std::string* reply) {
         return Result(kivo_strata_start_playing_stream(command.Word(1).c_str(), nullptr), reply);
     });
+    // "layer S 1" plays stream S from its base layer, "layer S 0" in full.
+    table->Add("layer", 3, [](const CommandLine& command, std::string* reply) {
+        kivo_player_config config{};
+        config.video_layer = static_cast<kivo_player_video_layer>(std::atoi(command.Word(2).c_str()));
+        return Result(
+            kivo_strata_start_playing_stream_with_config(command.Word(1).c_str(), nullptr, config),
+            reply);
+    });
     table->Add("stop", 2, [](const CommandLine& command, std::string* reply) {
         return Result(kivo_strata_stop_playing_stream(command.Word(1).c_str()), reply);
     });

@@ -4,7 +4,8 @@
 // Commands: init <app_id> <signature> [room_retry_seconds]; relay <address
 // or ->; login <room> <user_id> <user_name>; logout <room>; publish
 // <stream_id> [width height fps [kbps, else 1500]]; unpublish; play
-// <stream_id>; stop <stream_id>; command <room> <to user ID or *> <text>; sei <text>;
+// <stream_id>; layer <stream_id> <video layer: 1 base, 0 full> (plays or
+// changes the play's layer); stop <stream_id>; command <room> <to user ID or *> <text>; sei <text>;
 // mute_mic 0|1; camera 0|1; report <stream_id> (frames, first and last
 // frame number, rising, hue, pitch; "report preview": the main channel's
 // captured frames, the own preview); uninit; the whiteboard commands of

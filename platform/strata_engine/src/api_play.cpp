@@ -40,7 +40,7 @@ int kivo_strata_start_playing_stream_with_config(const char* stream_id,
             .Raw("cdn_config", config.cdn_config ? "true" : "null")
             .Int("video_layer", config.video_layer)
             .Text()));
-    return StartPlaying(stream_id);
+    return StartPlaying(stream_id, config.video_layer);
 }
 
 int kivo_strata_stop_playing_stream(const char* stream_id) {
@@ -85,7 +85,7 @@ int kivo_strata_set_all_play_stream_volume(int volume) {
 
 int kivo_strata_set_play_stream_video_layer(const char* stream_id, kivo_player_video_layer layer) {
     KIVO_STRATA_CALL(ArgList().Text(stream_id).Int(layer));
-    return 0;
+    return SetPlayLayer(stream_id, layer);
 }
 
 int kivo_strata_set_play_stream_video_type(const char* stream_id, kivo_video_stream_type type) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace kivo {
 namespace strata {
@@ -19,6 +20,10 @@ size_t ShareOfTarget(int kbps, int fallback_kbps, int per_second, size_t raw_byt
 
 size_t EncodedVideoFrameBytes(const kivo_video_config& config, size_t raw_bytes) {
     return ShareOfTarget(config.bitrate, kDefaultVideoKbps, config.fps, raw_bytes);
+}
+
+size_t EncodedBaseLayerFrameBytes(const kivo_video_config& config, size_t raw_bytes) {
+    return std::min(raw_bytes, (EncodedVideoFrameBytes(config, SIZE_MAX) + 2) / 4);
 }
 
 size_t EncodedAudioBlockBytes(const kivo_audio_config& config, size_t raw_bytes) {

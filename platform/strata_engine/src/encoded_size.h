@@ -17,6 +17,9 @@ constexpr int kDefaultAudioKbps = 48;
 // The target's share of one frame at the configured frame rate, never more
 // than the frame's raw bytes.
 size_t EncodedVideoFrameBytes(const kivo_video_config& config, size_t raw_bytes);
+// The base layer has a quarter of the pixels and takes a quarter of the
+// full layer's share, never more than its raw bytes.
+size_t EncodedBaseLayerFrameBytes(const kivo_video_config& config, size_t raw_bytes);
 size_t EncodedAudioBlockBytes(const kivo_audio_config& config, size_t raw_bytes);
 
 }  // namespace strata

@@ -65,6 +65,10 @@ struct ChannelState {
     int pending_custom_frames = 0;  // custom frames on their way to the video lane
     std::deque<std::string> pending_sei;
     Traffic sent;  // while publishing
+    // The layers some player of the stream plays, as the relay last told;
+    // none until it tells after each publish.
+    bool full_layer_wanted = false;
+    bool base_layer_wanted = false;
 };
 
 struct RemoteStream {
@@ -124,6 +128,7 @@ struct PlayedStream {
     int height = 0;
     Traffic received;
     int pending_frames = 0;  // relay frames on their way to the video lane
+    bool base_layer = false;  // plays the half-size frames
     float level = 0;
     std::vector<int16_t> last_block;  // 10 ms at 48 kHz, for the spectrum
 };

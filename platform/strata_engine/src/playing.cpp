@@ -6,6 +6,7 @@
 #include "platform/strata_engine/src/relay_audio_inbox.h"
 #include "platform/strata_engine/src/relay_link.h"
 #include "platform/strata_engine/src/text.h"
+#include "platform/strata_engine/src/video_layer.h"
 
 namespace kivo {
 namespace strata {
@@ -20,9 +21,31 @@ void SetPlayingLocked(PlayedStream* played) {
     }
 }
 
+void SendPlayLocked(const Room& room, const PlayedStream& played) {
+    if (room.link) {
+        room.link->SendControl(JsonObject()
+                                   .Str("op", "play")
+                                   .Str("stream_id", played.stream_id)
+                                   .Int("layer", played.base_layer ? 1 : 0)
+                                   .Text());
+    }
+}
+
+// Sends the change to the relay when the room is joined through it.
+void ChangeLayerLocked(EngineState* state, PlayedStream* played, int layer) {
+    const bool base = IsBaseLayer(layer);
+    if (layer == kKeepLayer || played->base_layer == base) {
+        return;
+    }
+    played->base_layer = base;
+    if (state->room && state->room->state == KIVO_ROOM_STATE_CONNECTED) {
+        SendPlayLocked(*state->room, *played);
+    }
+}
+
 }  // namespace
 
-int StartPlaying(const char* stream_id_text) {
+int StartPlaying(const char* stream_id_text, int layer) {
     const std::string stream_id = Text(stream_id_text);
     if (stream_id.empty() || stream_id.size() > kMaxStreamIdBytes) {
         return KIVO_ERROR_INVALID_PARAMETER;
@@ -38,18 +61,18 @@ int StartPlaying(const char* stream_id_text) {
             PostPlayerState(stream_id, KIVO_PLAYER_STATE_NO_PLAY, KIVO_ERROR_PLAY_NOT_IN_ROOM);
             return 0;
         }
-        if (state.played.count(stream_id)) {
+        auto running = state.played.find(stream_id);
+        if (running != state.played.end()) {
+            ChangeLayerLocked(&state, &running->second, layer);
             return 0;
         }
         PlayedStream& played = state.played[stream_id];
         played.stream_id = stream_id;
+        played.base_layer = IsBaseLayer(layer);
         PostPlayerState(stream_id, KIVO_PLAYER_STATE_PLAY_REQUESTING, 0);
         Room& room = *state.room;
         if (room.state == KIVO_ROOM_STATE_CONNECTED) {
-            if (room.link) {
-                room.link->SendControl(
-                    JsonObject().Str("op", "play").Str("stream_id", stream_id).Text());
-            }
+            SendPlayLocked(room, played);
             if (room.content.streams.count(stream_id)) {
                 SetPlayingLocked(&played);
             }
@@ -84,12 +107,23 @@ int StopPlaying(const char* stream_id_text) {
     return 0;
 }
 
+int SetPlayLayer(const char* stream_id_text, int layer) {
+    const std::string stream_id = Text(stream_id_text);
+    std::lock_guard<std::mutex> lock(EngineCore::Get().mutex());
+    EngineState& state = EngineCore::Get().state();
+    if (!state.running) {
+        return KIVO_ERROR_ENGINE_NOT_STARTED;
+    }
+    auto played = state.played.find(stream_id);
+    if (played != state.played.end()) {
+        ChangeLayerLocked(&state, &played->second, layer);
+    }
+    return 0;
+}
+
 void AnnouncePlayingLocked(EngineState* state, const Room& room) {
     for (auto& entry : state->played) {
-        if (room.link) {
-            room.link->SendControl(
-                JsonObject().Str("op", "play").Str("stream_id", entry.first).Text());
-        }
+        SendPlayLocked(room, entry.second);
         if (room.content.streams.count(entry.first)) {
             SetPlayingLocked(&entry.second);
         }

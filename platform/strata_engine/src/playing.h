@@ -9,8 +9,14 @@
 namespace kivo {
 namespace strata {
 
-int StartPlaying(const char* stream_id);
+// `layer`: a kivo_player_video_layer, or kKeepLayer for a plain start (a
+// new play takes the full frames). A repeated start with a layer changes
+// the running play's layer.
+constexpr int kKeepLayer = -1;
+int StartPlaying(const char* stream_id, int layer = kKeepLayer);
 int StopPlaying(const char* stream_id);
+// 0 also for a stream not played.
+int SetPlayLayer(const char* stream_id, int layer);
 
 void AnnouncePlayingLocked(EngineState* state, const Room& room);
 void StreamAppearedLocked(EngineState* state, const std::string& stream_id);

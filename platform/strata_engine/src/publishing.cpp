@@ -30,6 +30,8 @@ bool MicOnLocked(const EngineState& state, int channel) {
 void AnnounceChannelLocked(EngineState* state, const Room& room, int channel) {
     ChannelState& ch = state->channels[channel];
     if (room.link) {
+        ch.full_layer_wanted = false;
+        ch.base_layer_wanted = false;
         const int seq = state->next_seq++;
         Request request;
         request.kind = RequestKind::kPublish;
@@ -44,6 +46,7 @@ void AnnounceChannelLocked(EngineState* state, const Room& room, int channel) {
                                    .Str("extra_info", ch.extra_info)
                                    .Int("camera_on", CameraOnLocked(ch))
                                    .Int("mic_on", MicOnLocked(*state, channel))
+                                   .Int("layered", 1)
                                    .Text());
         return;
     }
@@ -59,6 +62,8 @@ void ClearChannelLocked(ChannelState* ch) {
     ch->publish_state = KIVO_PUBLISHER_STATE_NO_PUBLISH;
     ch->pending_sei.clear();
     ch->sent = Traffic();
+    ch->full_layer_wanted = false;
+    ch->base_layer_wanted = false;
 }
 
 void StopChannelLocked(EngineState* state, int channel) {

@@ -124,6 +124,9 @@ RelayControlResult HandleRelayControl(uint64_t session,
         ServerStreamDevices(session, JsonStr(document, "stream_id"),
                             JsonInt(document, "camera_on", 1) != 0,
                             JsonInt(document, "mic_on", 1) != 0);
+    } else if (op == "layers") {
+        ServerStreamLayers(session, JsonStr(document, "stream_id"), JsonInt(document, "full") != 0,
+                           JsonInt(document, "base") != 0);
     } else if (op == "extra_info") {
         ServerExtraInfo(session, ExtraInfoOf(document));
     } else if (op == "custom_command") {

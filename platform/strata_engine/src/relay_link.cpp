@@ -204,7 +204,10 @@ void RelayLink::QueueMedia(MediaQueues* queues,
 }
 
 void RelayLink::SendVideo(const std::string& stream_id, WireMessage message) {
-    QueueMedia(&video_, stream_id, kMaxVideoWaiting, std::move(message));
+    // A stream's base layer waits apart from its full frames (no stream ID
+    // holds a NUL).
+    const bool base = !message.head.empty() && message.head[0] == static_cast<char>(kWireBaseVideo);
+    QueueMedia(&video_, base ? stream_id + '\0' : stream_id, kMaxVideoWaiting, std::move(message));
 }
 
 void RelayLink::SendAudio(const std::string& stream_id, WireMessage message) {
@@ -540,7 +543,7 @@ bool RelayLink::TakeStaged() {
             return false;
         }
         const size_t body_staged = staged - 4;
-        if (body_staged >= length && static_cast<uint8_t>(at[4]) != kWireVideo) {
+        if (body_staged >= length && !IsVideoType(static_cast<uint8_t>(at[4]))) {
             staged_begin_ += 4 + length;
             if (!HandleMessage(std::string_view(at + 4, length), nullptr)) {
                 return false;
@@ -587,6 +590,7 @@ bool RelayLink::HandleMessage(std::string_view message, std::shared_ptr<MessageB
             return true;
         }
         case kWireVideo:
+        case kWireBaseVideo:
             DeliverRelayVideo(session_, std::move(owner));
             return true;
         case kWireAudio:

@@ -71,7 +71,7 @@ class RelayLink : public std::enable_shared_from_this<RelayLink> {
     // One control message (a JSON object text).
     void SendControl(const std::string& json);
     // One media message (type and body, without the length); `stream_id`
-    // picks the queue.
+    // picks the queue, and a stream's two video layers queue apart.
     void SendVideo(const std::string& stream_id, WireMessage message);
     void SendAudio(const std::string& stream_id, WireMessage message);
 

@@ -79,7 +79,7 @@ WireMessage EncodeVideo(const WireVideo& header, std::shared_ptr<const unsigned 
     WireMessage message;
     std::string& out = message.head;
     out.reserve(1 + 1 + header.stream_id.size() + 36 + header.sei.size());
-    out.push_back(static_cast<char>(kWireVideo));
+    out.push_back(static_cast<char>(header.base_layer ? kWireBaseVideo : kWireVideo));
     PutStreamId(&out, header.stream_id);
     PutU32(&out, header.width);
     PutU32(&out, header.height);
@@ -124,9 +124,10 @@ std::string EncodeAudio(const std::string& stream_id,
 }
 
 bool DecodeVideo(std::string_view message, WireVideo* video) {
-    if (message.empty() || static_cast<uint8_t>(message[0]) != kWireVideo) {
+    if (message.empty() || !IsVideoType(static_cast<uint8_t>(message[0]))) {
         return false;
     }
+    video->base_layer = static_cast<uint8_t>(message[0]) == kWireBaseVideo;
     Reader reader(message, 1);
     video->stream_id = reader.Bytes(reader.Number(1));
     video->width = static_cast<uint32_t>(reader.Number(4));

@@ -8,6 +8,11 @@
 //           height BGRA bytes (width 0 and height 0: side information alone).
 //   type 3, audio: u8 stream ID length, stream ID, u32 sample rate,
 //           u16 channels, u16 encoded size, u64 time (ms), then s16 samples.
+//   type 4, base-layer video: the body of type 2, the frame at half width
+//           and half height (a 2 x 2 box of the full frame, pixel (0,0)
+//           kept). A layered publisher sends a layer only while a player
+//           of it is there (control "layers"); side information alone goes
+//           as type 2 to every player.
 // The encoded size is what the sender's encoder would have sent for the
 // frame or block, the figure the receiver's quality reports count.
 // All numbers little-endian. The functions here build and read the type
@@ -27,6 +32,10 @@ namespace strata {
 constexpr uint8_t kWireControl = 1;
 constexpr uint8_t kWireVideo = 2;
 constexpr uint8_t kWireAudio = 3;
+constexpr uint8_t kWireBaseVideo = 4;
+inline bool IsVideoType(uint8_t type) {
+    return type == kWireVideo || type == kWireBaseVideo;
+}
 constexpr uint32_t kMaxWireMessage = 16u * 1024 * 1024;
 
 struct WireVideo {
@@ -39,6 +48,7 @@ struct WireVideo {
     uint32_t encoded_bytes = 0;
     std::string sei;
     size_t pixels_offset = 0;  // where the pixels start in the message
+    bool base_layer = false;   // type 4
 };
 
 struct WireAudio {
@@ -65,7 +75,8 @@ struct WireMessage {
 
 std::string EncodeControl(const std::string& json);
 // `pixels` holds stride x height bytes (nothing for width and height 0);
-// the message holds them until it has been written.
+// the message holds them until it has been written. Type 4 for a base-layer
+// header.
 WireMessage EncodeVideo(const WireVideo& header, std::shared_ptr<const unsigned char> pixels);
 std::string EncodeAudio(const std::string& stream_id,
                         uint32_t sample_rate,
@@ -75,7 +86,8 @@ std::string EncodeAudio(const std::string& stream_id,
                         const int16_t* samples,
                         size_t count);
 
-// False for a body that does not hold what its header says.
+// False for a body that does not hold what its header says. Video is type 2
+// or 4.
 bool DecodeVideo(std::string_view message, WireVideo* video);
 bool DecodeAudio(std::string_view message, WireAudio* audio);
 

@@ -389,6 +389,17 @@ void ServerStreamDevices(uint64_t session,
     });
 }
 
+void ServerStreamLayers(uint64_t session, const std::string& stream_id, bool full, bool base) {
+    OnSessionRoom(session, [&](EngineState& state, Room&) {
+        for (ChannelState& ch : state.channels) {
+            if (ch.stream_id == stream_id) {
+                ch.full_layer_wanted = full;
+                ch.base_layer_wanted = base;
+            }
+        }
+    });
+}
+
 void ServerExtraInfo(uint64_t session, const ExtraInfo& info) {
     OnSessionRoom(session, [&](EngineState&, Room& room) {
         KeepExtraInfo(&room.content.extra_info, info);

@@ -63,6 +63,8 @@ void ServerBroadcast(uint64_t session,
                      unsigned long long message_id,
                      unsigned long long send_time);
 // The answer to a request that carried `seq` (see requests.h).
+// The video layers the players of one of this member's streams play.
+void ServerStreamLayers(uint64_t session, const std::string& stream_id, bool full, bool base);
 void ServerResult(uint64_t session, int seq, int error_code, const std::string& message_id);
 
 // The joined room with that session, or null; engine mutex held.

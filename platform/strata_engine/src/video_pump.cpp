@@ -20,6 +20,7 @@
 #include "platform/strata_engine/src/relay_wire.h"
 #include "platform/strata_engine/src/room_flow.h"
 #include "platform/strata_engine/src/v4l2_camera.h"
+#include "platform/strata_engine/src/video_layer.h"
 #include "platform/test_pattern/test_pattern.h"
 
 namespace kivo {
@@ -114,10 +115,30 @@ void PostCapturedFirstFrame(int channel, int width, int height) {
     });
 }
 
-void PostPlayerFirstFrame(const std::string& stream_id, int width, int height) {
+// What a shown remote frame tells of its play: nothing new, its first
+// frame, or a new size (a change of layer).
+enum class FrameNews { kNone, kFirst, kResized };
+
+FrameNews NoteShownFrameLocked(PlayedStream* play, int width, int height) {
+    const bool first = !play->first_video;
+    if (!first && play->width == width && play->height == height) {
+        return FrameNews::kNone;
+    }
+    play->first_video = true;
+    play->width = width;
+    play->height = height;
+    return first ? FrameNews::kFirst : FrameNews::kResized;
+}
+
+void PostFrameNews(FrameNews news, const std::string& stream_id, int width, int height) {
+    if (news == FrameNews::kNone) {
+        return;
+    }
     EngineCore::Get().PostEvent([=] {
-        emit::player_recv_video_first_frame(stream_id.c_str());
-        emit::player_render_video_first_frame(stream_id.c_str());
+        if (news == FrameNews::kFirst) {
+            emit::player_recv_video_first_frame(stream_id.c_str());
+            emit::player_render_video_first_frame(stream_id.c_str());
+        }
         emit::player_video_size_changed(stream_id.c_str(), width, height);
     });
 }
@@ -131,6 +152,8 @@ struct CaptureJob {
     bool render = false;
     bool process = false;
     bool send = false;
+    bool send_full = false;  // layers the relay has players of
+    bool send_base = false;
     bool count = false;  // the frame leaves as the published stream's
     bool first = false;
     int flip = 0;
@@ -189,6 +212,8 @@ void DecideOutputsLocked(const EngineState& state, ChannelState* ch, CaptureJob*
     job->process = ch->custom_processing && capturing;
     job->count = LiveLocked(state, *ch) && !ch->mute_video;
     job->send = job->count && job->link;
+    job->send_full = job->send && ch->full_layer_wanted;
+    job->send_base = job->send && ch->base_layer_wanted;
     job->flip = FlipOf(ch->mirror_mode);
     if (job->link && LiveLocked(state, *ch)) {
         job->sei.assign(ch->pending_sei.begin(), ch->pending_sei.end());
@@ -199,15 +224,44 @@ void DecideOutputsLocked(const EngineState& state, ChannelState* ch, CaptureJob*
 // A frame's pixels as a message holds them until written.
 using SharePixels = std::function<std::shared_ptr<const unsigned char>()>;
 
-// The bytes an encoder would make of a published frame; the relay carries
-// the raw pixels with that figure for the receivers' reports.
-size_t SendVideoFrame(const CaptureJob& job, WireVideo* header, const SharePixels& pixels) {
+// The frame's base layer to the relay; its encoded bytes.
+size_t SendBaseLayer(const CaptureJob& job, WireVideo header, const unsigned char* full) {
+    auto half = std::make_shared<HalfFrame>(
+        HalveFrame(full, static_cast<int>(header.width), static_cast<int>(header.height),
+                   header.stride));
+    header.base_layer = true;
+    header.width = static_cast<uint32_t>(half->width);
+    header.height = static_cast<uint32_t>(half->height);
+    header.stride = header.width * 4;
+    header.encoded_bytes =
+        static_cast<uint32_t>(EncodedBaseLayerFrameBytes(job.config, half->pixels.size()));
+    const unsigned char* pixels = half->pixels.data();
+    job.link->SendVideo(job.stream_id,
+                        EncodeVideo(header, std::shared_ptr<const unsigned char>(half, pixels)));
+    return header.encoded_bytes;
+}
+
+// The bytes an encoder would make of a published frame: its full layer,
+// and its base layer while someone plays that. The relay carries the raw
+// pixels of the layers played with those figures for the receivers' reports.
+size_t SendVideoFrame(const CaptureJob& job,
+                      WireVideo* header,
+                      const unsigned char* full,
+                      const SharePixels& pixels) {
     const size_t raw = static_cast<size_t>(header->stride) * header->height;
     header->encoded_bytes = static_cast<uint32_t>(EncodedVideoFrameBytes(job.config, raw));
-    if (job.send) {
+    size_t bytes = header->encoded_bytes;
+    if (job.send_full) {
         job.link->SendVideo(job.stream_id, EncodeVideo(*header, pixels()));
     }
-    return header->encoded_bytes;
+    if (job.send_base) {
+        bytes += SendBaseLayer(job, *header, full);
+    }
+    return bytes;
+}
+
+bool SendsLayer(const CaptureJob& job) {
+    return job.send_full || job.send_base;
 }
 
 std::shared_ptr<const unsigned char> ShareVector(std::shared_ptr<std::vector<unsigned char>> bytes) {
@@ -253,11 +307,11 @@ size_t DeliverCaptured(const CaptureJob& job,
             header.stride = job.width * 4;
             header.frame_number = number;
             header.time_ms = WallMs();
-            if (job.send && !job.sei.empty()) {
+            if (SendsLayer(job) && !job.sei.empty()) {
                 header.sei = job.sei[0];
                 sei_sent = 1;
             }
-            CountSent(job, channel, SendVideoFrame(job, &header, share));
+            CountSent(job, channel, SendVideoFrame(job, &header, pixels.data(), share));
         }
     }
     if (job.first) {
@@ -317,7 +371,7 @@ void RemoteTick(const std::string& key, const std::string& stream_id) {
     int width = 0;
     int height = 0;
     bool render = false;
-    bool first = false;
+    bool base = false;
     {
         std::lock_guard<std::mutex> lock(EngineCore::Get().mutex());
         EngineState& state = EngineCore::Get().state();
@@ -335,27 +389,38 @@ void RemoteTick(const std::string& key, const std::string& stream_id) {
         height = state.fake.remote_height;
         // A member of the in-memory room sends at the default target.
         const kivo_video_config sender{width, height, width, height, state.fake.remote_fps, 0, 0};
-        play.received.AddVideo(
-            EncodedVideoFrameBytes(sender, static_cast<size_t>(width) * height * 4));
+        const size_t raw = static_cast<size_t>(width) * height * 4;
+        base = play.base_layer;
+        play.received.AddVideo(base ? EncodedBaseLayerFrameBytes(sender, raw / 4)
+                                    : EncodedVideoFrameBytes(sender, raw));
         render = state.custom_render && !play.mute_video && !state.mute_all_video;
-        if (render && !play.first_video) {
-            play.first_video = true;
-            play.width = width;
-            play.height = height;
-            first = true;
-        }
     }
     if (!render) {
         return;
     }
     Painter& painter = PainterFor(key, stream_id, width, height);
-    std::vector<unsigned char>& pixels = painter.pattern->Paint(++painter.frames);
+    std::vector<unsigned char>& full = painter.pattern->Paint(++painter.frames);
+    HalfFrame half;
+    if (base) {
+        half = HalveFrame(full.data(), width, height, static_cast<size_t>(width) * 4);
+        width = half.width;
+        height = half.height;
+    }
+    std::vector<unsigned char>& pixels = base ? half.pixels : full;
+    FrameNews news = FrameNews::kNone;
+    {
+        std::lock_guard<std::mutex> lock(EngineCore::Get().mutex());
+        auto& played = EngineCore::Get().state().played;
+        auto play = played.find(stream_id);
+        if (play == played.end()) {
+            return;
+        }
+        news = NoteShownFrameLocked(&play->second, width, height);
+    }
     Planes planes(pixels.data(), pixels.size());
     emit::custom_video_render_remote_frame_data(
         planes.data, planes.length, BgraParam(width, height, width * 4), stream_id.c_str());
-    if (first) {
-        PostPlayerFirstFrame(stream_id, width, height);
-    }
+    PostFrameNews(news, stream_id, width, height);
 }
 
 void PlayerTick(const std::string& key, int index) {
@@ -500,7 +565,7 @@ void DeliverRelayVideo(uint64_t session, std::shared_ptr<MessageBuffer> message)
         LogWarning("malformed video message from the relay dropped");
         return;
     }
-    bool first = false;
+    FrameNews news = FrameNews::kNone;
     {
         std::lock_guard<std::mutex> lock(EngineCore::Get().mutex());
         EngineState& state = EngineCore::Get().state();
@@ -521,14 +586,10 @@ void DeliverRelayVideo(uint64_t session, std::shared_ptr<MessageBuffer> message)
             return;
         }
         ++play.pending_frames;
-        if (!play.first_video) {
-            play.first_video = true;
-            play.width = static_cast<int>(video.width);
-            play.height = static_cast<int>(video.height);
-            first = true;
-        }
+        news = NoteShownFrameLocked(&play, static_cast<int>(video.width),
+                                    static_cast<int>(video.height));
     }
-    EngineCore::Get().Post(Lane::kVideo, [message, video, first] {
+    EngineCore::Get().Post(Lane::kVideo, [message, video, news] {
         {
             std::lock_guard<std::mutex> lock(EngineCore::Get().mutex());
             auto& played = EngineCore::Get().state().played;
@@ -545,10 +606,8 @@ void DeliverRelayVideo(uint64_t session, std::shared_ptr<MessageBuffer> message)
             BgraParam(static_cast<int>(video.width), static_cast<int>(video.height),
                       static_cast<int>(video.stride)),
             video.stream_id.c_str());
-        if (first) {
-            PostPlayerFirstFrame(video.stream_id, static_cast<int>(video.width),
-                                 static_cast<int>(video.height));
-        }
+        PostFrameNews(news, video.stream_id, static_cast<int>(video.width),
+                      static_cast<int>(video.height));
     });
 }
 
@@ -607,11 +666,12 @@ int SendCustomFrame(const unsigned char* data,
             header.stride = static_cast<uint32_t>(stride);
             header.frame_number = ++Painters()[key].frames;
             header.time_ms = WallMs();
-            if (job.send && !job.sei.empty()) {
+            if (SendsLayer(job) && !job.sei.empty()) {
                 header.sei = job.sei[0];
                 sei_sent = 1;
             }
-            CountSent(job, channel, SendVideoFrame(job, &header, [&] { return ShareVector(frame); }));
+            CountSent(job, channel, SendVideoFrame(job, &header, frame->data(),
+                                                   [&] { return ShareVector(frame); }));
         }
         if (job.link) {
             SendSeiAlone(job.link.get(), job.stream_id, job.sei, sei_sent);

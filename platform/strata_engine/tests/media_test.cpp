@@ -339,6 +339,89 @@ TEST_F(MediaTest, QualityReportsCarryWhatEachStreamMoved) {
     EXPECT_GT(later.total_recv_bytes, first_got.total_recv_bytes);
 }
 
+// A stream played from the base layer shows the same numbered pattern at half
+// width and half height and counts a quarter of the full layer's share; a
+// repeated start with a configuration or the layer call switches it, with
+// a size change, while its frame numbers run on.
+TEST_F(MediaTest, TheBaseLayerPlaysTheSameFramesAtHalfSizeUntilTheLayerChanges) {
+    Qualities reports;
+    reports.Record();
+    kivo_register_player_video_size_changed_callback(
+        [](const char* stream_id, int width, int height, void* context) {
+            static_cast<Events*>(context)->Add("size " + std::string(stream_id) + " " +
+                                               std::to_string(width) + "x" +
+                                               std::to_string(height));
+        },
+        &events_);
+    kivo_strata_fake_set_remote_video(160, 90, 30);
+    kivo_strata_fake_add_remote_user("r1", "u2", "two");
+    kivo_strata_fake_add_remote_stream("r1", "u2", "s2", "");
+    kivo_strata_fake_add_remote_stream("r1", "u2", "full", "");
+    LoginAndWait("r1");
+    ASSERT_EQ(kivo_strata_start_publishing_stream("s1", KIVO_PUBLISH_CHANNEL_MAIN), 0);
+    kivo_player_config config{};
+    config.video_layer = KIVO_PLAYER_VIDEO_LAYER_BASE;
+    ASSERT_EQ(kivo_strata_start_playing_stream_with_config("s2", nullptr, config), 0);
+    ASSERT_EQ(kivo_strata_start_playing_stream("full", nullptr), 0);
+    ASSERT_TRUE(
+        WaitUntil([&] { return frames_.Count("s2") >= 5 && frames_.Count("full") >= 5; }));
+    const Frames::Seen base = frames_.Get("s2");
+    EXPECT_EQ(base.width, 80);
+    EXPECT_EQ(base.height, 45);
+    EXPECT_EQ(base.stride, 80 * 4);
+    EXPECT_TRUE(RisingByOne(base.numbers));
+    EXPECT_NEAR(base.hue, kivo_strata_fake_stream_hue("s2"), 1);
+    EXPECT_TRUE(base.alpha_opaque);
+    EXPECT_EQ(frames_.Get("full").width, 160);
+    EXPECT_TRUE(events_.WaitFor("size s2 80x45"));
+
+    kivo_publish_stream_quality sent{};
+    kivo_play_stream_quality got{};
+    ASSERT_TRUE(reports.WaitFor(2, &sent, &got));  // a whole interval
+    EXPECT_GT(got.video_recv_bytes, 0);
+    EXPECT_EQ(std::fmod(got.video_recv_bytes, 2500 / 4), 0) << got.video_recv_bytes;
+    EXPECT_GT(got.video_recv_fps, 0);
+    EXPECT_NEAR(got.video_kbps, got.video_recv_fps * 600 / 30.0 / 4, 1) << "a quarter's rate";
+
+    enum Call { kConfiguredStart, kLayerCall, kPlainStart };
+    const struct {
+        int layer;
+        Call call;
+        int width;
+        int size_events;  // of that size so far
+    } switches[] = {
+        {KIVO_PLAYER_VIDEO_LAYER_AUTO, kConfiguredStart, 160, 1},
+        {KIVO_PLAYER_VIDEO_LAYER_BASE, kLayerCall, 80, 2},
+        {KIVO_PLAYER_VIDEO_LAYER_BASE, kPlainStart, 80, 2},  // keeps the layer
+        {KIVO_PLAYER_VIDEO_LAYER_DEFAULT, kLayerCall, 160, 2},
+    };
+    for (const auto& change : switches) {
+        config.video_layer = static_cast<kivo_player_video_layer>(change.layer);
+        const int result =
+            change.call == kConfiguredStart
+                ? kivo_strata_start_playing_stream_with_config("s2", nullptr, config)
+            : change.call == kLayerCall
+                ? kivo_strata_set_play_stream_video_layer("s2", config.video_layer)
+                : kivo_strata_start_playing_stream("s2", nullptr);
+        ASSERT_EQ(result, 0);
+        // The next frame has the new layer: a few later, the last shows it.
+        const size_t at = frames_.Count("s2");
+        EXPECT_TRUE(WaitUntil([&] {
+            return frames_.Count("s2") >= at + 3 && frames_.Get("s2").width == change.width;
+        })) << change.layer;
+        const std::string size =
+            "size s2 " + std::to_string(change.width) + "x" + std::to_string(change.width * 9 / 16);
+        EXPECT_TRUE(events_.WaitFor(size, change.size_events)) << size;
+    }
+    EXPECT_TRUE(RisingByOne(frames_.Get("s2").numbers));
+    // A size is told when it changes, not with every frame.
+    DrainVideo();
+    DrainEvents();
+    EXPECT_EQ(events_.Count("size s2 80x45"), 2);
+    EXPECT_EQ(events_.Count("size s2 160x90"), 2);
+    EXPECT_EQ(events_.Count("size full 160x90"), 1);
+}
+
 // The reported send rate follows the quality setting, as an encoder's output
 // would: the target's share per frame at the configured frame rate, never
 // more than the raw frame; bit rate 0 takes the default target.

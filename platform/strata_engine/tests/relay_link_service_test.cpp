@@ -291,35 +291,41 @@ TEST_F(RelayLinkTest, AFrameTooLargeForTheWireIsDroppedAndTheLinkStays) {
     ASSERT_EQ(kivo_strata_start_publishing_stream("engine-s", KIVO_PUBLISH_CHANNEL_MAIN), 0);
     ASSERT_NE(raw.WaitControl("\"stream_added\""), "");
     ASSERT_TRUE(raw.SendControl(R"({"op":"play","stream_id":"engine-s"})"));
+    std::vector<unsigned char> small(4 * 4 * 2, 90);
+    kivo_video_frame_param param{KIVO_VIDEO_FRAME_FORMAT_BGRA32, {16, 0, 0, 0}, 4, 2, 0};
+    // Small frames go until one arrives (the play request travels beside
+    // them, and the engine sends once the relay told it of a player).
+    using Clock = std::chrono::steady_clock;
+    auto small_arrives = [&] {
+        for (const auto deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);
+             Clock::now() < deadline;) {
+            kivo_strata_send_custom_video_capture_raw_data(
+                small.data(), static_cast<unsigned int>(small.size()), param, 0, 1000,
+                KIVO_PUBLISH_CHANNEL_MAIN);
+            uint8_t type = 0;
+            std::string body;
+            for (const auto next = Clock::now() + std::chrono::milliseconds(100);
+                 Clock::now() < next && raw.ReadMessage(&type, &body, 100);) {
+                if (type == 2 && body.size() > 13 && body.compare(1, 8, "engine-s") == 0 &&
+                    body[9] == 4) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(small_arrives());
 
     const int big_width = 2400;
     const int big_height = 1800;  // 17.3 MB of pixels
     std::vector<unsigned char> big(static_cast<size_t>(big_width) * big_height * 4, 90);
-    kivo_video_frame_param param{KIVO_VIDEO_FRAME_FORMAT_BGRA32, {big_width * 4, 0, 0, 0},
-                                 big_width, big_height, 0};
+    const kivo_video_frame_param big_param{
+        KIVO_VIDEO_FRAME_FORMAT_BGRA32, {big_width * 4, 0, 0, 0}, big_width, big_height, 0};
     ASSERT_EQ(kivo_strata_send_custom_video_capture_raw_data(
-                  big.data(), static_cast<unsigned int>(big.size()), param, 0, 1000,
+                  big.data(), static_cast<unsigned int>(big.size()), big_param, 0, 1000,
                   KIVO_PUBLISH_CHANNEL_MAIN),
               0);
-    std::vector<unsigned char> small(4 * 4 * 2, 90);
-    param = kivo_video_frame_param{KIVO_VIDEO_FRAME_FORMAT_BGRA32, {16, 0, 0, 0}, 4, 2, 0};
-    // Small frames go until one arrives (the play request travels beside them).
-    using Clock = std::chrono::steady_clock;
-    bool small_arrived = false;
-    for (const auto deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);
-         !small_arrived && Clock::now() < deadline;) {
-        kivo_strata_send_custom_video_capture_raw_data(
-            small.data(), static_cast<unsigned int>(small.size()), param, 0, 1000,
-            KIVO_PUBLISH_CHANNEL_MAIN);
-        uint8_t type = 0;
-        std::string body;
-        for (const auto next = Clock::now() + std::chrono::milliseconds(100);
-             !small_arrived && Clock::now() < next && raw.ReadMessage(&type, &body, 100);) {
-            small_arrived = type == 2 && body.size() > 13 && body.compare(1, 8, "engine-s") == 0 &&
-                            body[9] == 4;
-        }
-    }
-    ASSERT_TRUE(small_arrived);
+    ASSERT_TRUE(small_arrives());
     const std::string state = relay_.Call(R"({"cmd":"state"})");
     EXPECT_NE(state.find("\"closed_bad_input\": 0"), std::string::npos) << state;
     EXPECT_EQ(events_.Count(RoomStateLine("r1", 1, 1002051, "")), 0);

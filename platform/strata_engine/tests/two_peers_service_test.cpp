@@ -122,6 +122,60 @@ TEST_F(TwoPeersTest, MembersSeeEachOtherAndReceiveEachOthersMedia) {
     EXPECT_NE(b->WaitEvent("event user r1 remove a a-name"), "");
 }
 
+// The video frames of each layer the relay received from `user`'s
+// connection ("full" or "base"), from its state.
+int VideoIn(const std::string& state, const std::string& user, const std::string& layer) {
+    const size_t at =
+        state.find("\"user_id\": \"" + user + "\"", state.find("\"connections\""));
+    const size_t in = state.find("\"video_in\"", at);
+    const size_t count = state.find("\"" + layer + "\": ", in);
+    return at != std::string::npos && in != std::string::npos && count != std::string::npos
+               ? std::atoi(state.c_str() + count + layer.size() + 4)
+               : -1;
+}
+
+// A player of the base layer gets the publisher's frames at half size and a
+// player of the full layer the whole ones; the publisher sends only what is
+// played, and a switch of layer reaches the player with the next frames.
+TEST_F(TwoPeersTest, EachPlayerGetsItsLayerAndOnlyPlayedLayersAreSent) {
+    auto a = StartPeer();
+    auto small = StartPeer();
+    auto big = StartPeer();
+    Join(*a, "a");
+    Join(*small, "small");
+    Join(*big, "big");
+    ASSERT_EQ(a->Command("publish stream-a 320 180 30"), "ok publish 0");
+    ASSERT_EQ(small->Command("layer stream-a 1"), "ok layer 0");
+    ASSERT_TRUE(WaitReport(*small, "stream-a", "frames", 15));
+    auto report = Report(*small, "stream-a");
+    EXPECT_EQ(report["width"], 160);
+    EXPECT_EQ(report["height"], 90);
+    EXPECT_EQ(report["rising"], 1);
+    EXPECT_NEAR(report["hue"], kivo_strata_fake_stream_hue("stream-a"), 1);
+    std::string state = relay_.Call(R"({"cmd":"state"})");
+    EXPECT_EQ(VideoIn(state, "a", "full"), 0) << state;
+    EXPECT_GT(VideoIn(state, "a", "base"), 0) << state;
+
+    ASSERT_EQ(big->Command("play stream-a"), "ok play 0");
+    ASSERT_TRUE(WaitReport(*big, "stream-a", "frames", 15));
+    EXPECT_EQ(Report(*big, "stream-a")["width"], 320);
+    EXPECT_EQ(Report(*small, "stream-a")["width"], 160);
+
+    ASSERT_EQ(small->Command("layer stream-a 0"), "ok layer 0");
+    ASSERT_TRUE(WaitReport(*small, "stream-a", "width", 320));
+    const double switched = Report(*small, "stream-a")["frames"];
+    // Some frames on, the publisher has long heard that nobody plays the
+    // base layer: no more of it while more full frames go.
+    ASSERT_TRUE(WaitReport(*small, "stream-a", "frames", switched + 10));
+    const int base_sent = VideoIn(relay_.Call(R"({"cmd":"state"})"), "a", "base");
+    ASSERT_TRUE(WaitReport(*small, "stream-a", "frames", switched + 25));
+    state = relay_.Call(R"({"cmd":"state"})");
+    EXPECT_EQ(VideoIn(state, "a", "base"), base_sent) << state;
+    report = Report(*small, "stream-a");
+    EXPECT_EQ(report["rising"], 1) << "no frame twice across the switch";
+    EXPECT_EQ(report["height"], 180);
+}
+
 TEST_F(TwoPeersTest, LinkLossReportsThenComesBackOrTimesOut) {
     auto a = StartPeer("2");
     Join(*a, "a");
