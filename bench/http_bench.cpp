@@ -407,10 +407,21 @@ class RefModuleLoop {
     std::map<std::string, std::vector<int64_t>> frequency_;
 };
 
-void RunRefGets(benchmark::State& state) {
+CURLM* RefMulti() {
     curl_global_init(CURL_GLOBAL_ALL);
     CURLM* multi = curl_multi_init();
     curl_multi_setopt(multi, CURLMOPT_PIPELINING, static_cast<long>(CURLPIPE_NOTHING));
+    return multi;
+}
+
+void EndRef(benchmark::State& state, CURLM* multi, std::vector<double>* latencies) {
+    curl_multi_cleanup(multi);
+    state.counters["p99_us"] = P99(*latencies);
+    state.SetItemsProcessed(state.iterations() * kRequests);
+}
+
+void RunRefGets(benchmark::State& state) {
+    CURLM* multi = RefMulti();
     const std::string url = Url();
     std::vector<double> latencies;
     for (auto _ : state) {
@@ -453,15 +464,11 @@ void RunRefGets(benchmark::State& state) {
         if (failed != 0)
             state.SkipWithError("requests failed");
     }
-    curl_multi_cleanup(multi);
-    state.counters["p99_us"] = P99(latencies);
-    state.SetItemsProcessed(state.iterations() * kRequests);
+    EndRef(state, multi, &latencies);
 }
 
 void RunRefModuleGets(benchmark::State& state) {
-    curl_global_init(CURL_GLOBAL_ALL);
-    CURLM* multi = curl_multi_init();
-    curl_multi_setopt(multi, CURLMOPT_PIPELINING, static_cast<long>(CURLPIPE_NOTHING));
+    CURLM* multi = RefMulti();
     RefModuleLoop loop(multi, Url());
     std::vector<double> latencies;
     for (auto _ : state) {
@@ -499,9 +506,7 @@ void RunRefModuleGets(benchmark::State& state) {
         if (failed != 0)
             state.SkipWithError("requests failed");
     }
-    curl_multi_cleanup(multi);
-    state.counters["p99_us"] = P99(latencies);
-    state.SetItemsProcessed(state.iterations() * kRequests);
+    EndRef(state, multi, &latencies);
 }
 
 void BM_HttpGets_Ref(benchmark::State& state) {
