@@ -1,9 +1,20 @@
 // 1000 GETs of 1 KiB with 32 in flight against an in-process loopback server:
 // the HTTP module behind KivoConnectionHttp (BM_HttpGets_Kivo) against a plain
-// libcurl multi loop with the same options (BM_HttpGets_Ref). The p99 of the
-// per-request latency is reported as a counter. A second pair compares the
-// hand-off from StartRequest to the builder call with a direct
-// curl_multi_add_handle.
+// libcurl multi loop (BM_HttpGets_Ref: a fresh easy handle per GET with the
+// callbacks, redirect, low-speed, connect time-out, proxy and progress
+// options, bodies discarded). BM_HttpGets_Ref_ModuleWork is the same loop
+// doing per request what the module must do beside libcurl: the start run
+// from a queued std::function, request and context records and a request
+// table entry, a frequency-table entry keyed by the URL without its query,
+// a DNS answer copied from a mutex-guarded map into the collected data, the
+// whole option set of a fresh client (debug callback, TLS version and
+// session cache, referer, TLS verification, verbosity as well), a connect-to
+// entry, header and body appended in callbacks, an attempt record filled
+// from libcurl's transfer information, the DNS feedback written through the
+// mutex, the body handed to a shared reply and a completion std::function
+// called. The p99 of the per-request latency is reported as a counter. A
+// second pair compares the hand-off from StartRequest to the builder call
+// with a direct curl_multi_add_handle.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -17,6 +28,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -25,6 +40,7 @@
 #include "base/log/kivo_log.h"
 #include "connection/dns/kivo_connection_dns.h"
 #include "connection/http/kivo_connection_http.h"
+#include "connection/http/kivo_http_types.h"
 #include "connection/pool/kivo_connection_thread_pool.h"
 
 namespace {
@@ -210,65 +226,210 @@ void SetSameOptions(CURL* easy, const std::string& url) {
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
 }
 
-// What the module does for each attempt beyond a bare GET: it connects to
-// the address its DNS module chose (a connect-to entry), hands curl its
-// debug and progress callbacks, and reads the attempt's figures back for
-// the collected data.
-struct AttemptWork {
-    curl_slist* connect_to = nullptr;
-    ~AttemptWork() { curl_slist_free_all(connect_to); }
+// What the module does per request beyond a bare GET, on plain libcurl: the
+// start handed to the loop as a queued std::function; a request and a
+// context record, a request table entry keyed by the easy handle; the
+// frequency table keyed by the URL without its query; a DNS answer copied
+// out of a mutex-guarded map and kept in the collected data; every option a
+// fresh client sets, the connect-to entry and its connect time-out; header
+// and body texts appended in callbacks; an attempt record filled from the
+// transfer information; the DNS feedback through the same mutex and map;
+// the body handed to a shared reply and a completion std::function called.
+struct RefDns {
+    std::mutex mutex;
+    std::map<std::string, KIVO::CONNECTION::DNSData> answers;
+    std::map<std::string, int> feedback;
 };
+
+struct RefRequest {
+    std::function<void(std::shared_ptr<KIVO::CONNECTION::HttpContext>)> completion;
+    std::shared_ptr<KIVO::CONNECTION::HttpContext> context;
+    std::string header_text;
+    std::string body_text;
+    curl_slist* connect_to = nullptr;
+    ~RefRequest() { curl_slist_free_all(connect_to); }
+};
+
+size_t AppendText(char* data, size_t size, size_t count, void* text) {
+    static_cast<std::string*>(text)->append(data, size * count);
+    return size * count;
+}
 
 int NoDebug(CURL*, curl_infotype, char*, size_t, void*) {
     return 0;
 }
 
-void SetModuleWork(CURL* easy, AttemptWork* work, int port) {
-    work->connect_to =
-        curl_slist_append(nullptr, ("::127.0.0.1:" + std::to_string(port)).c_str());
-    curl_easy_setopt(easy, CURLOPT_CONNECT_TO, work->connect_to);
+void SetClientOptions(CURL* easy, RefRequest* request) {
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &AppendText);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &request->header_text);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendText);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request->body_text);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &NoProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, request);
     curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &NoDebug);
+    curl_easy_setopt(easy, CURLOPT_DEBUGDATA, request);
+    curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_DEFAULT));
     curl_easy_setopt(easy, CURLOPT_SSL_SESSIONID_CACHE, 1L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(easy, CURLOPT_AUTOREFERER, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, 10L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, 3000L);
+    curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L);
 }
 
-void ReadAttemptFigures(CURL* easy) {
+std::string WithoutQuery(const std::string& url) {
+    return url.substr(0, url.find('?'));
+}
+
+void FillAttempt(CURL* easy, KIVO::CONNECTION::HttpAttemptData* data, int curl_code) {
     char* text = nullptr;
-    double seconds = 0;
-    curl_off_t value = 0;
-    long number = 0;
     curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &text);
+    data->url = text != nullptr ? text : "";
     curl_easy_getinfo(easy, CURLINFO_PRIMARY_IP, &text);
+    data->primary_ip = text != nullptr ? text : "";
     curl_easy_getinfo(easy, CURLINFO_LOCAL_IP, &text);
-    for (CURLINFO info : {CURLINFO_NAMELOOKUP_TIME, CURLINFO_CONNECT_TIME,
-                          CURLINFO_APPCONNECT_TIME, CURLINFO_PRETRANSFER_TIME,
-                          CURLINFO_STARTTRANSFER_TIME, CURLINFO_TOTAL_TIME})
-        curl_easy_getinfo(easy, info, &seconds);
-    for (CURLINFO info : {CURLINFO_SPEED_UPLOAD_T, CURLINFO_SPEED_DOWNLOAD_T,
-                          CURLINFO_SIZE_UPLOAD_T, CURLINFO_SIZE_DOWNLOAD_T,
-                          CURLINFO_CONTENT_LENGTH_UPLOAD_T, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T})
-        curl_easy_getinfo(easy, info, &value);
+    data->local_ip = text != nullptr ? text : "";
+    curl_easy_getinfo(easy, CURLINFO_NAMELOOKUP_TIME, &data->dns_time);
+    curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME, &data->connect_time);
+    curl_easy_getinfo(easy, CURLINFO_APPCONNECT_TIME, &data->app_connect_time);
+    curl_easy_getinfo(easy, CURLINFO_PRETRANSFER_TIME, &data->pre_transfer_time);
+    curl_easy_getinfo(easy, CURLINFO_STARTTRANSFER_TIME, &data->start_transfer_time);
+    curl_easy_getinfo(easy, CURLINFO_TOTAL_TIME, &data->total_time);
+    curl_off_t value = 0;
+    curl_easy_getinfo(easy, CURLINFO_SPEED_UPLOAD_T, &value);
+    data->upload_speed = static_cast<double>(value);
+    curl_easy_getinfo(easy, CURLINFO_SPEED_DOWNLOAD_T, &value);
+    data->download_speed = static_cast<double>(value);
+    curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &value);
+    data->upload_bytes = static_cast<double>(value);
+    curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &value);
+    data->download_bytes = static_cast<double>(value);
+    curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_UPLOAD_T, &value);
+    data->upload_content_length = static_cast<double>(value);
+    curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &value);
+    data->download_content_length = static_cast<double>(value);
+    long number = 0;
     curl_easy_getinfo(easy, CURLINFO_LOCAL_PORT, &number);
+    data->local_port = static_cast<uint16_t>(number);
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &number);
-    benchmark::DoNotOptimize(seconds);
-    benchmark::DoNotOptimize(value);
+    data->status = static_cast<int32_t>(number);
+    data->curl_code = curl_code;
 }
 
-void RunRefGets(benchmark::State& state, bool module_work) {
+// One module-like request on plain libcurl; the completion runs its follower.
+class RefModuleLoop {
+  public:
+    RefModuleLoop(CURLM* multi, std::string url) : multi_(multi), url_(std::move(url)) {
+        KIVO::CONNECTION::DNSData answer;
+        KIVO::CONNECTION::DNSIPInfo entry;
+        entry.ip = "127.0.0.1";
+        entry.family = 2;
+        answer.ips.push_back(entry);
+        dns_.answers["127.0.0.1"] = answer;
+    }
+
+    void Post(std::function<void()> call) { queue_.push_back(std::move(call)); }
+    void RunQueued() {
+        while (!queue_.empty()) {
+            std::function<void()> call = std::move(queue_.front());
+            queue_.pop_front();
+            call();
+        }
+    }
+    bool Idle() const { return queue_.empty(); }
+
+    void Start(std::function<void(std::shared_ptr<KIVO::CONNECTION::HttpContext>)> completion) {
+        auto request = std::make_shared<RefRequest>();
+        request->completion = std::move(completion);
+        request->context = std::make_shared<KIVO::CONNECTION::HttpContext>();
+        request->context->collected_data = std::make_shared<KIVO::CONNECTION::HttpCollectedData>();
+        Post([this, request] { Attempt(request); });
+    }
+
+    void Done(CURL* easy, int curl_code) {
+        auto found = requests_.find(easy);
+        std::shared_ptr<RefRequest> request = found->second;
+        requests_.erase(found);
+        auto& data = *request->context->collected_data;
+        FillAttempt(easy, &data.attempts.back(), curl_code);
+        {
+            std::lock_guard<std::mutex> lock(dns_.mutex);
+            dns_.feedback[data.attempts.back().connect_ip] = curl_code == 0 ? 3 : 1;
+        }
+        curl_multi_remove_handle(multi_, easy);
+        curl_easy_cleanup(easy);
+        request->context->status = data.attempts.back().status;
+        request->context->body = std::make_shared<std::string>(std::move(request->body_text));
+        auto completion = std::move(request->completion);
+        completion(request->context);
+    }
+
+  private:
+    void Attempt(const std::shared_ptr<RefRequest>& request) {
+        CURL* easy = curl_easy_init();
+        requests_[easy] = request;
+        SetClientOptions(easy, request.get());
+        auto& times = frequency_[WithoutQuery(url_)];
+        times.push_back(Clock::now().time_since_epoch().count());
+        if (times.size() > 64)
+            times.erase(times.begin());
+        auto& data = *request->context->collected_data;
+        data.url = url_;
+        {
+            std::lock_guard<std::mutex> lock(dns_.mutex);
+            data.dns_results.push_back(dns_.answers.at("127.0.0.1"));
+        }
+        const KIVO::CONNECTION::DNSIPInfo& entry = data.dns_results.back().ips.front();
+        const std::string connect_to = "::" + entry.ip + ":" + std::to_string(Server().port());
+        request->connect_to = curl_slist_append(nullptr, connect_to.c_str());
+        curl_easy_setopt(easy, CURLOPT_CONNECT_TO, request->connect_to);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, 3000L);
+        curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
+        KIVO::CONNECTION::HttpAttemptData attempt;
+        attempt.url = url_;
+        attempt.connect_ip = entry.ip;
+        data.attempts.push_back(std::move(attempt));
+        curl_multi_add_handle(multi_, easy);
+    }
+
+    CURLM* multi_;
+    const std::string url_;
+    RefDns dns_;
+    std::deque<std::function<void()>> queue_;
+    std::map<CURL*, std::shared_ptr<RefRequest>> requests_;
+    std::map<std::string, std::vector<int64_t>> frequency_;
+};
+
+CURLM* RefMulti() {
     curl_global_init(CURL_GLOBAL_ALL);
     CURLM* multi = curl_multi_init();
     curl_multi_setopt(multi, CURLMOPT_PIPELINING, static_cast<long>(CURLPIPE_NOTHING));
+    return multi;
+}
+
+void EndRef(benchmark::State& state, CURLM* multi, std::vector<double>* latencies) {
+    curl_multi_cleanup(multi);
+    state.counters["p99_us"] = P99(*latencies);
+    state.SetItemsProcessed(state.iterations() * kRequests);
+}
+
+void RunRefGets(benchmark::State& state) {
+    CURLM* multi = RefMulti();
     const std::string url = Url();
     std::vector<double> latencies;
     for (auto _ : state) {
         int started = 0, done = 0, failed = 0;
         std::vector<Clock::time_point> begins;
-        std::vector<AttemptWork> work(module_work ? kRequests : 0);
         auto start_one = [&] {
             CURL* easy = curl_easy_init();
             SetSameOptions(easy, url);
-            if (module_work)
-                SetModuleWork(easy, &work[begins.size()], Server().port());
             curl_easy_setopt(easy, CURLOPT_PRIVATE,
                              reinterpret_cast<void*>(static_cast<intptr_t>(begins.size())));
             begins.push_back(Clock::now());
@@ -286,8 +447,6 @@ void RunRefGets(benchmark::State& state, bool module_work) {
                     continue;
                 CURL* easy = message->easy_handle;
                 failed += message->data.result != CURLE_OK ? 1 : 0;
-                if (module_work)
-                    ReadAttemptFigures(easy);
                 char* index = nullptr;
                 curl_easy_getinfo(easy, CURLINFO_PRIVATE, &index);
                 latencies.push_back(std::chrono::duration<double, std::micro>(
@@ -305,18 +464,58 @@ void RunRefGets(benchmark::State& state, bool module_work) {
         if (failed != 0)
             state.SkipWithError("requests failed");
     }
-    curl_multi_cleanup(multi);
-    state.counters["p99_us"] = P99(latencies);
-    state.SetItemsProcessed(state.iterations() * kRequests);
+    EndRef(state, multi, &latencies);
+}
+
+void RunRefModuleGets(benchmark::State& state) {
+    CURLM* multi = RefMulti();
+    RefModuleLoop loop(multi, Url());
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        int started = 0, done = 0, failed = 0;
+        std::function<void()> start_one;
+        start_one = [&] {
+            const auto begin = Clock::now();
+            ++started;
+            loop.Start([&, begin](std::shared_ptr<KIVO::CONNECTION::HttpContext> context) {
+                latencies.push_back(
+                    std::chrono::duration<double, std::micro>(Clock::now() - begin).count());
+                failed += context->status != 200 || !context->body ||
+                                  context->body->size() != 1024
+                              ? 1
+                              : 0;
+                ++done;
+                if (started < kRequests)
+                    start_one();
+            });
+        };
+        for (int i = 0; i < kInFlight; ++i)
+            start_one();
+        while (done < kRequests) {
+            loop.RunQueued();
+            int running = 0;
+            curl_multi_perform(multi, &running);
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+                if (message->msg == CURLMSG_DONE)
+                    loop.Done(message->easy_handle, message->data.result);
+            }
+            if (done < kRequests && loop.Idle())
+                curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+        }
+        if (failed != 0)
+            state.SkipWithError("requests failed");
+    }
+    EndRef(state, multi, &latencies);
 }
 
 void BM_HttpGets_Ref(benchmark::State& state) {
-    RunRefGets(state, false);
+    RunRefGets(state);
 }
 BENCHMARK(BM_HttpGets_Ref)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_HttpGets_Ref_ModuleWork(benchmark::State& state) {
-    RunRefGets(state, true);
+    RunRefModuleGets(state);
 }
 BENCHMARK(BM_HttpGets_Ref_ModuleWork)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -220,8 +220,8 @@ void HttpImpl::SetDnsSource(const std::shared_ptr<IHttpDnsSource>& source) {
     dns_ = source ? source : MakeDnsModuleSource();
 }
 
-uint32_t HttpImpl::StartRequest(const HttpBuilder& builder,
-                                const HttpCompletion& completion,
+uint32_t HttpImpl::StartRequest(HttpBuilder builder,
+                                HttpCompletion completion,
                                 const HttpRequestConfig& config) {
     if (!inited_.load())
         return 0;
@@ -230,12 +230,12 @@ uint32_t HttpImpl::StartRequest(const HttpBuilder& builder,
         return 0;
     }
     const uint32_t seq = AV::KivoGetNextSeq();
-    return StartRequest(seq, builder, completion, config) ? seq : 0;
+    return StartRequest(seq, std::move(builder), std::move(completion), config) ? seq : 0;
 }
 
 bool HttpImpl::StartRequest(uint32_t seq,
-                            const HttpBuilder& builder,
-                            const HttpCompletion& completion,
+                            HttpBuilder builder,
+                            HttpCompletion completion,
                             const HttpRequestConfig& config) {
     if (!inited_.load())
         return false;
@@ -246,8 +246,8 @@ bool HttpImpl::StartRequest(uint32_t seq,
     auto request = std::make_shared<RequestInfo>();
     request->seq = seq;
     request->config = config;
-    request->builder = builder;
-    request->completion = completion;
+    request->builder = std::move(builder);
+    request->completion = std::move(completion);
     request->context = std::make_shared<HttpContext>();
     request->context->seq = seq;
     request->context->collected_data = std::make_shared<HttpCollectedData>();
@@ -316,9 +316,10 @@ void HttpImpl::StartAttempt(const RequestPtr& request, int64_t start_time) {
             easy, static_cast<int>(request->seq), static_cast<int>(request_table_.size()),
             UrlWithoutQuery(url).c_str());
     }
-    request->pending_attempt.url = url;
+    request->pending_attempt.url = std::move(url);
     request->tries += 1;
-    request->context->collected_data->attempts.push_back(request->pending_attempt);
+    // Every attempt starts from a fresh record, so this one can be handed over.
+    request->context->collected_data->attempts.push_back(std::move(request->pending_attempt));
     const CURLMcode added = AddTransfer(easy);
     if (added != CURLM_OK) {
         syslog_ex(
@@ -366,9 +367,9 @@ void HttpImpl::OnRequestDone(CURL* easy, int curl_code) {
             } else {
                 context.status = status;
                 if (status == 200) {
-                    context.body = std::make_shared<std::string>(client->body_text());
+                    context.body = std::make_shared<std::string>(client->TakeBody());
                     if (request->config.keep_headers)
-                        context.headers = std::make_shared<std::string>(client->header_text());
+                        context.headers = std::make_shared<std::string>(client->TakeHeaders());
                     context.error = 0;
                 } else {
                     context.error = kHttpStatusBase + static_cast<uint32_t>(status);
@@ -448,7 +449,9 @@ void HttpImpl::RespondOnFinished(const RequestPtr& request) {
               request->client ? request->client->easy() : nullptr, request->seq, context.error,
               static_cast<unsigned>(context.status), request->config.max_tries, request->tries);
     context.end_time = kivo_gettimeofday_millisecond();
-    HttpCompletion completion = request->completion;
+    // Moved out: it runs once, and its captures are released when it returns.
+    HttpCompletion completion = std::move(request->completion);
+    request->completion = nullptr;
     if (completion)
         completion(request->context);
 }

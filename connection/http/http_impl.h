@@ -77,12 +77,12 @@ class KIVO_BASE_API HttpImpl : public CKivoHttpClientSink,
     bool IsCertTimeTrusted() const;
 
     // The new sequence number; 0 when not started.
-    uint32_t StartRequest(const HttpBuilder& builder,
-                          const HttpCompletion& completion,
+    uint32_t StartRequest(HttpBuilder builder,
+                          HttpCompletion completion,
                           const HttpRequestConfig& config);
     bool StartRequest(uint32_t seq,
-                      const HttpBuilder& builder,
-                      const HttpCompletion& completion,
+                      HttpBuilder builder,
+                      HttpCompletion completion,
                       const HttpRequestConfig& config);
 
     int HttpClientAddHeader(std::shared_ptr<HttpClient> client, const std::string& line);

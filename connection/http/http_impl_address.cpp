@@ -67,7 +67,7 @@ int HttpImpl::SetConnectIPAndURL(const RequestPtr& request,
                     result.backup_domain.c_str(), 1);
                 backup_domain = result.backup_domain;
                 use_backup_domain = true;
-                results.push_back(backup);
+                results.push_back(std::move(backup));
                 took_backup = true;
             }
         }
@@ -75,7 +75,7 @@ int HttpImpl::SetConnectIPAndURL(const RequestPtr& request,
             syslog_ex(1, kivolog_notice, kTag, __LINE__,
                       "[HttpImpl::SetConnectIPAndURL] use main domain: %s, detected success: %d",
                       host.c_str(), result.reached_recently ? 1 : 0);
-            results.push_back(result);
+            results.push_back(std::move(result));
         }
     } else if (!results.empty() && request->tries + 1 == request->config.max_tries &&
                !results.back().backup_ip.empty()) {
@@ -91,7 +91,7 @@ int HttpImpl::SetConnectIPAndURL(const RequestPtr& request,
             syslog_ex(1, kivolog_notice, kTag, __LINE__,
                       "[HttpImpl::SetConnectIPAndURL] use back domain: %s detected success",
                       candidate.c_str());
-            results.push_back(result);
+            results.push_back(std::move(result));
             request->address_index = 0;
             use_backup_domain = true;
             backup_domain = candidate;

@@ -39,17 +39,17 @@ void KivoConnectionHttp::SetCertTime(unsigned long long server_time, bool truste
     impl_->SetCertTime(server_time, trusted);
 }
 
-uint32_t KivoConnectionHttp::StartRequest(const HttpBuilder& builder,
-                                          const HttpCompletion& completion,
+uint32_t KivoConnectionHttp::StartRequest(HttpBuilder builder,
+                                          HttpCompletion completion,
                                           HttpRequestConfig config) {
-    return impl_->StartRequest(builder, completion, config);
+    return impl_->StartRequest(std::move(builder), std::move(completion), config);
 }
 
 bool KivoConnectionHttp::StartRequest(uint32_t seq,
-                                      const HttpBuilder& builder,
-                                      const HttpCompletion& completion,
+                                      HttpBuilder builder,
+                                      HttpCompletion completion,
                                       HttpRequestConfig config) {
-    return impl_->StartRequest(seq, builder, completion, config);
+    return impl_->StartRequest(seq, std::move(builder), std::move(completion), config);
 }
 
 int KivoConnectionHttp::HttpClientAddHeader(std::shared_ptr<HttpClient> client,

@@ -25,12 +25,12 @@ class KIVO_BASE_API KivoConnectionHttp {
     void SetRequestFreqLimit(unsigned int limit);
     int SetRootCertificate(const std::string& pem);
     void SetCertTime(unsigned long long server_time, bool trusted);
-    uint32_t StartRequest(const HttpBuilder& builder,
-                          const HttpCompletion& completion,
+    uint32_t StartRequest(HttpBuilder builder,
+                          HttpCompletion completion,
                           HttpRequestConfig config);
     bool StartRequest(uint32_t seq,
-                      const HttpBuilder& builder,
-                      const HttpCompletion& completion,
+                      HttpBuilder builder,
+                      HttpCompletion completion,
                       HttpRequestConfig config);
     int HttpClientAddHeader(std::shared_ptr<HttpClient> client, const std::string& line);
     int HttpClientSetUserAgent(std::shared_ptr<HttpClient> client, const std::string& agent);

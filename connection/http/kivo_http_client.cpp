@@ -17,6 +17,7 @@ namespace {
 
 const char kTag[] = "HttpClient";
 constexpr int kFamilyIPv6 = 30;
+constexpr size_t kHeaderReserve = 512;
 std::atomic<bool> g_default_verbose{false};
 
 uint64_t LocalFileSize(const std::string& path) {
@@ -458,6 +459,10 @@ void HttpClient::Finish(int code) {
 size_t HttpClient::WriteHeader(char* data, size_t size, size_t count, void* self) {
     auto* client = static_cast<HttpClient*>(self);
     const size_t n = size * count;
+    // Header lines come one by one: room for a usual header block up front
+    // spares a reallocation per few lines.
+    if (client->header_text_.empty())
+        client->header_text_.reserve(kHeaderReserve);
     client->header_text_.append(data, n);
     if (n == 2) {
         syslog_ex(1, kivolog_notice, kTag, __LINE__,

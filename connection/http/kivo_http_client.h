@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <curl/curl.h>
 
@@ -112,6 +113,9 @@ class KIVO_BASE_API HttpClient : public CKivoSocketEventSink {
     CURL* easy() const { return easy_; }
     const std::string& header_text() const { return header_text_; }
     const std::string& body_text() const { return body_text_; }
+    // The answer handed over once the transfer is over; the client keeps none.
+    std::string TakeBody() { return std::move(body_text_); }
+    std::string TakeHeaders() { return std::move(header_text_); }
     uint64_t file_size() const { return file_size_; }
 
     void OnRead(int64_t socket) override;

@@ -70,7 +70,7 @@ TEST_F(HttpModuleTest, StatusesDecideRetriesAndResult) {
         int status;
         uint32_t tries;
         size_t expected_requests;
-    } cases[] = {{404, 3, 3}, {429, 3, 1}, {204, 3, 1}, {500, 2, 2}};
+    } cases[] = {{404, 3, 3}, {429, 3, 1}, {204, 3, 1}, {299, 3, 1}, {300, 2, 2}, {500, 2, 2}};
     for (const Case& c : cases) {
         const std::string path = "/status" + std::to_string(c.status);
         fake_.Route(path, R"({"status":)" + std::to_string(c.status) + R"(,"body":"x"})");
@@ -81,7 +81,15 @@ TEST_F(HttpModuleTest, StatusesDecideRetriesAndResult) {
         EXPECT_FALSE(context->body) << c.status;
         EXPECT_EQ(c.expected_requests, context->collected_data->attempts.size()) << c.status;
     }
-    EXPECT_EQ(3u + 1u + 1u + 2u, fake_.RequestCount());
+    // A plain success is never tried again, whatever the tries allowed.
+    fake_.Route("/ok", R"({"status":200,"body":"x"})");
+    auto ok = Run(GetBuilder(fake_.Url("/ok")), Tries(3));
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(0u, ok->error);
+    EXPECT_EQ(1u, ok->collected_data->attempts.size());
+    ASSERT_TRUE(ok->body);
+    EXPECT_EQ("x", *ok->body);
+    EXPECT_EQ(3u + 1u + 1u + 1u + 2u + 2u + 1u, fake_.RequestCount());
 }
 
 TEST_F(HttpModuleTest, KeptHeadersAreHandedBackOnSuccess) {
