@@ -98,7 +98,8 @@ LAYER_BASE = 1
 MAX_MESSAGE = 16 * 1024 * 1024
 VIDEO_WAITING = 2
 AUDIO_WAITING = 50
-CLOSE_GRACE = 1.0
+# How long a closing connection that reads nothing keeps its last words.
+CLOSE_GRACE = 5.0
 CODE_JOIN_REFUSED = 1002001
 CODE_STREAM_TAKEN = 1003025
 CODE_NOT_ALLOWED = 1009001
@@ -287,6 +288,10 @@ class Relay:
 
     def close_after_flush(self, conn):
         self.leave(conn)
+        # What it is told last (kicked, replaced) must not wait behind frames
+        # it will never show, nor the grace run out on them.
+        conn.media.clear()
+        conn.media_bytes = 0
         conn.close_at = time.monotonic() + CLOSE_GRACE
 
     def close_expired(self):
