@@ -13,24 +13,20 @@ QImage scaled(const QImage& frame, QSize size, bool mirror, Qt::TransformationMo
     const QImage::Format format =
         frame.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     const QImage source = frame.format() == format ? frame : frame.convertToFormat(format);
-    QImage shown(size, format);
-    if (shown.isNull())
+    QImage scaledImage(size, format);
+    if (scaledImage.isNull())
         return QImage();
     const libyuv::FilterMode filter =
         transform == Qt::SmoothTransformation ? libyuv::kFilterBilinear : libyuv::kFilterNone;
-    if (!mirror) {
-        libyuv::ARGBScale(source.constBits(), source.bytesPerLine(), source.width(),
-                          source.height(), shown.bits(), shown.bytesPerLine(), size.width(),
-                          size.height(), filter);
-        return shown;
-    }
-    QImage unmirrored(size, format);
-    if (unmirrored.isNull())
-        return QImage();
     libyuv::ARGBScale(source.constBits(), source.bytesPerLine(), source.width(), source.height(),
-                      unmirrored.bits(), unmirrored.bytesPerLine(), size.width(), size.height(),
+                      scaledImage.bits(), scaledImage.bytesPerLine(), size.width(), size.height(),
                       filter);
-    libyuv::ARGBMirror(unmirrored.constBits(), unmirrored.bytesPerLine(), shown.bits(),
+    if (!mirror)
+        return scaledImage;
+    QImage shown(size, format);
+    if (shown.isNull())
+        return QImage();
+    libyuv::ARGBMirror(scaledImage.constBits(), scaledImage.bytesPerLine(), shown.bits(),
                        shown.bytesPerLine(), size.width(), size.height());
     return shown;
 }
