@@ -1,6 +1,7 @@
 // The browser runtime of a demo client starts with its first page: the login
-// window shows with no browser process beside the client, and the room's
-// chat pages, the first ones, made afterwards, work.
+// window and a room where nobody chats show with no browser process beside
+// the client, and the room's chat pages, the first ones, made afterwards,
+// work.
 #include <gtest/gtest.h>
 
 #include <sys/types.h>
@@ -63,6 +64,11 @@ TEST(BrowserStartEndToEnd, NoBrowserRunsBeforeTheFirstPageWhichThenLoads) {
 
     host.process->WriteLine("log_in");
     ASSERT_TRUE(lone.waitInRoom()) << lone.report();
+    // The send box shows, drawn natively until someone reaches for it.
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !host.lastValue("chat_box").isEmpty(); },
+                                        kDeadlineMs))
+        << lone.report();
+    EXPECT_EQ(browserProcessesUnder(client), 0) << "a room with nobody chatting" << lone.report();
     host.process->WriteLine("chat hello");
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] { return host.lastValue("chat_lines").contains("\"hello\""); }, kDeadlineMs))

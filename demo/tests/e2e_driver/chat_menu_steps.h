@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPointer>
 
+#include "e2e_driver/chat_steps.h"
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
 #include "platform/widget_toolkit/kivo_menu.h"
@@ -75,6 +76,9 @@ class ChatMenuSteps {
                 }
                 break;
             case kOpenOptions:
+                if (ChatSendBoxFace* face = ChatSteps::shownFace(
+                        room_watch::findShown<TeachingToolView>("chat_send_box")))
+                    ChatSteps::pointAt(face);
                 if (auto* box = room_watch::findShown<TeachingToolView>("chat_send_box");
                     box && box->isLoad()) {
                     box->runJavaScript("document.getElementById('menu').click()");

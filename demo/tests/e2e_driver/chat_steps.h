@@ -1,5 +1,6 @@
 // The scripted user's chat steps over the chat panels' real pages: "chat
-// <text>" types the text into the send box page and sends it; "chat_switch"
+// <text>" types the text into the send box (its native face while that
+// stands in for the page, which pointing at it loads) and sends it; "chat_switch"
 // opens the send box's options menu from its page's menu button and picks
 // its first entry, the switch of the room's chat, writing "chat_menu <1|0>"
 // (whether the entry is checked as it opened) and then "chat_switched". The
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QJsonArray>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QJsonDocument>
 #include <QMenu>
 #include <QObject>
@@ -22,6 +25,7 @@
 
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
+#include "ui/in_room/bottom_toolbar/chat_send_box_face.h"
 #include "ui/in_room/plugin/teaching_tool_view.h"
 
 class ChatSteps : public QObject {
@@ -38,6 +42,15 @@ class ChatSteps : public QObject {
 
     void tick() {
         auto* box = room_watch::findShown<TeachingToolView>(QStringLiteral("chat_send_box"));
+        if (ChatSendBoxFace* face = shownFace(box)) {
+            // What the user sees before the page; a user about to type or
+            // open the menu points at it first, and types into what shows.
+            this->box(face->input()->isEnabled(), face->input()->placeholderText());
+            if (!m_pending.isEmpty() || m_switchStep == 1)
+                pointAt(face);
+            if (!m_pending.isEmpty())
+                typeInto(face->input(), m_pending.takeFirst());
+        }
         if (box != nullptr && box->isLoad()) {
             watchBox(box);
             switchStep(box);
@@ -81,6 +94,26 @@ class ChatSteps : public QObject {
                 shown = QLatin1String(key);
         }
         m_box.set(QStringLiteral("%1 %2").arg(enabled ? 1 : 0).arg(shown));
+    }
+
+    // The face while it stands in for the page (the box itself may be
+    // hidden: a narrow window gives it way).
+    static ChatSendBoxFace* shownFace(TeachingToolView* box) {
+        auto* face = box ? box->findChild<ChatSendBoxFace*>() : nullptr;
+        return face && !face->isHidden() ? face : nullptr;
+    }
+    static void pointAt(QWidget* widget) {
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(widget, &enter);
+    }
+    // As into the page's box: the text replaces what was there and Return
+    // sends it; a disabled box takes nothing.
+    static void typeInto(QLineEdit* input, const QString& text) {
+        if (!input->isEnabled())
+            return;
+        input->setText(text);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(input, &press);
     }
 
   private:

@@ -240,7 +240,6 @@ TEST_F(ChatIntegrationTest, TheSendBoxPagesTextLeavesAndAnotherMembersLineShowsO
     sorvel_test::RecordingPageView* box = panels.view(panels.sendBox.getView());
     sorvel_test::RecordingPageView* list = panels.view(panels.messageList.getView());
     ASSERT_TRUE(box->waitReady());
-    ASSERT_TRUE(list->waitReady());
 
     ASSERT_TRUE(room().Script("/im/send_message", {"{\"code\":0,\"data\":{\"message_id\":911}}"}));
     ASSERT_TRUE(box->exec("var box = document.getElementById('input');"
@@ -256,6 +255,8 @@ TEST_F(ChatIntegrationTest, TheSendBoxPagesTextLeavesAndAnotherMembersLineShowsO
     }));
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Text("message_content"), "typed in the page");
+    // The list's page comes with its first line.
+    ASSERT_TRUE(list->waitReady());
 
     // Delivered twice by the engine: one line.
     const kivo_barrage_message_info message =

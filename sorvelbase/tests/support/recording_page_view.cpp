@@ -1,5 +1,10 @@
 #include "support/recording_page_view.h"
 
+#include <QApplication>
+#include <QEvent>
+
+#include "ui/in_room/bottom_toolbar/chat_send_box_face.h"
+
 #include "testing/qt_wait.h"
 
 namespace sorvel_test {
@@ -69,9 +74,18 @@ void RecordingPageView::showOnce() {
     hide();
 }
 
+void RecordingPageView::pointAtFace() {
+    if (auto* face = findChild<ChatSendBoxFace*>()) {
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(face, &enter);
+    }
+}
+
 bool RecordingPageView::waitReady() {
-    if (loads.isEmpty())
+    if (loads.isEmpty()) {
+        pointAtFace();
         showOnce();
+    }
     if (!kivo_testing::waitUntil([&] { return isLoad(); }))
         return false;
     return ask(QStringLiteral("!!window.hallaJS")) == QLatin1String("true");

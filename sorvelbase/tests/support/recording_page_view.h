@@ -51,8 +51,10 @@ class RecordingPageView : public TeachingToolView {
     // Shows the view and hides it again when it is hidden, as a window that
     // opens it once does: a page made on first show loads.
     void showOnce();
+    // The pointer reaching a send box's face: its page is wanted.
+    void pointAtFace();
     // Waits for the page to be loaded and its bridge objects installed; a
-    // view that loaded nothing yet is shown once first.
+    // view that loaded nothing yet is pointed at and shown once first.
     bool waitReady();
 
     QList<QUrl> loads;

@@ -4,14 +4,20 @@
 // is read from the recording views; what it shows, from the page itself.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
 
 #include "common/models/member_model.h"
 #include "common/wordings/kivo_wordings.h"
@@ -33,6 +39,7 @@
 #include "support/tooltips_double.h"
 #include "testing/qt_wait.h"
 #include "ui/global/t_main_window.h"
+#include "ui/in_room/bottom_toolbar/chat_send_box_face.h"
 
 using kivo_testing::waitUntil;
 using sorvel::inroom::mgr::TChatBottomUIMgr;
@@ -142,29 +149,44 @@ class ChatPanelsTest : public ::testing::Test {
     std::unique_ptr<TChatPopupUIMgr> popup = std::make_unique<TChatPopupUIMgr>();
 };
 
-TEST_F(ChatPanelsTest, EachPanelLoadsItsOwnPageOnceOnFirstShowInAViewItMakesOnFirstUse) {
+// The send box's page is wanted when the user points at its face, the
+// list's when it has a line; either loads once its view shows, the pop-up's
+// when it first shows.
+TEST_F(ChatPanelsTest, EachPanelLoadsItsOwnPageOnceWhenWantedAndShownInAViewItMakesOnFirstUse) {
     EXPECT_TRUE(RecordingPageView::made().isEmpty()) << "no view before it is asked for";
+    enter();
     const struct {
         QWidget* view;
         QString url;
         QSize size;
+        std::function<void()> want;
     } cases[] = {
         {bottom->getView(),
          "qrc:///SorvelBaseResources/plugin/sendBox/sendBox.html?webview_id=1&platform=2",
-         {240, 34}},
+         {240, 34},
+         [this] { sendBox()->pointAtFace(); }},
         {frame->getView(),
          "qrc:///SorvelBaseResources/plugin/messageBox/messageBox.html?webview_id=2&platform=2",
-         {350, 230}},
+         {350, 230},
+         [this] { logic.add({chatLine(1, "the first line")}); }},
         {popup->getView(),
          "qrc:///SorvelBaseResources/plugin/chatBox/chatBox.html?webview_id=3&platform=2",
-         {340, 418}},
+         {340, 418},
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url.toStdString());
         RecordingPageView* view = viewOf(c.view);
         EXPECT_TRUE(view->loads.isEmpty()) << "no page before the view shows";
+        if (c.want) {
+            view->showOnce();
+            EXPECT_TRUE(view->loads.isEmpty()) << "no page before it is wanted";
+            c.want();
+        }
         view->showOnce();
         view->showOnce();
+        if (c.want)
+            c.want();
         ASSERT_EQ(view->loads.size(), 1);
         EXPECT_EQ(view->loads.first().toString(), c.url);
         EXPECT_EQ(view->registered, QStringList{"hallaNative"});
@@ -297,6 +319,7 @@ TEST_F(ChatPanelsTest, TheSendBoxSendsTypedTextAndFoldsTheListWithItsArrow) {
     RecordingPageView* list = messageList();
     list->show();
     ASSERT_TRUE(view->waitReady());
+    logic.add({chatLine(6, "before")});
     ASSERT_TRUE(list->waitReady());
 
     click(view,
@@ -370,6 +393,63 @@ TEST_F(ChatPanelsTest, PagesShownLateShowTheHistoryTheUnreadMarkAndTheChatBanOfB
                   .at(0)
                   .toString(),
               KivoWordings::m_chat_disabled_by_host_tips);
+}
+
+// Until its page has loaded the send box is a native face that starts no
+// browser, shows the rights, the arrow and the mark, and does what the page
+// does; a draft typed while the page loads stays until it is sent.
+TEST_F(ChatPanelsTest, TheSendBoxsFaceWorksUntilThePageHasLoadedAndKeepsADraftTillItIsSent) {
+    enter();
+    RecordingPageView* view = sendBox();
+    RecordingPageView* list = messageList();
+    view->show();
+    list->show();
+    QPointer<ChatSendBoxFace> face = view->findChild<ChatSendBoxFace*>();
+    ASSERT_NE(face, nullptr);
+    EXPECT_TRUE(face->isVisible());
+    EXPECT_EQ(face->geometry(), view->rect());
+    EXPECT_TRUE(view->loads.isEmpty()) << "shown, not touched: no page";
+    EXPECT_TRUE(face->input()->isEnabled());
+    EXPECT_EQ(face->input()->placeholderText(), KivoWordings::m_send_message_placeholder);
+
+    world.grant({});
+    world.roomStatus->setAllowChat(false);
+    EXPECT_FALSE(face->input()->isEnabled());
+    EXPECT_FALSE(face->findChild<QPushButton*>("send")->isEnabled());
+    EXPECT_EQ(face->input()->placeholderText(), KivoWordings::m_chat_disabled_by_host_tips);
+    world.grant({ITAuthorityMgr::kAuthorityChat});
+    world.roomStatus->setAllowChat(true);
+    EXPECT_TRUE(face->input()->isEnabled());
+    EXPECT_TRUE(view->loads.isEmpty()) << "state changes load nothing";
+
+    // The first press asks for the page; the face goes on working meanwhile.
+    QTest::mouseClick(face->findChild<QToolButton*>("arrow"), Qt::LeftButton);
+    EXPECT_EQ(view->loads.size(), 1);
+    EXPECT_TRUE(bottom->isArrowUp());
+    EXPECT_TRUE(list->isHidden());
+    EXPECT_TRUE(face->isArrowUp());
+    logic.add({chatLine(3, "while folded")});
+    EXPECT_TRUE(face->isNewFlagShown());
+    QTest::mouseClick(face->findChild<QToolButton*>("menu"), Qt::LeftButton);
+    KivoMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr) << "the options menu";
+    menu->close();
+    QTest::keyClicks(face->input(), "sent from the face");
+    QTest::keyClick(face->input(), Qt::Key_Return);
+    EXPECT_EQ(logic.sent, QStringList{"sent from the face"});
+    EXPECT_TRUE(face->draft().isEmpty());
+    QTest::keyClicks(face->input(), "a draft");
+
+    ASSERT_TRUE(view->waitReady());
+    EXPECT_EQ(view->loads.size(), 1);
+    ASSERT_FALSE(face.isNull());
+    EXPECT_TRUE(face->isVisible()) << "the draft stays where it is typed";
+    EXPECT_EQ(view->ask("document.getElementById('arrow').textContent"), "\"\u25B4\"")
+        << "the page starts as the face was";
+    EXPECT_EQ(view->ask("document.getElementById('new_flag').className"), "\"new_flag shown\"");
+    QTest::keyClick(face->input(), Qt::Key_Return);
+    EXPECT_EQ(logic.sent, (QStringList{"sent from the face", "a draft"}));
+    EXPECT_TRUE(face.isNull() || face->isHidden()) << "the page takes over once sent";
 }
 
 TEST_F(ChatPanelsTest, TheOptionsMenuOffersTheChatSwitchToHostsAndAdministratorsOnly) {
@@ -526,9 +606,9 @@ TEST_F(ChatPanelsTest, AWithdrawnLineLeavesThePageAndMayComeAgain) {
     };
     RecordingPageView* list = messageList();
     RecordingPageView* window = popupWindow();
-    ASSERT_TRUE(list->waitReady());
     ASSERT_TRUE(window->waitReady());
     logic.add({chatLine(42, "first"), chatLine(43, "second"), chatLine(44, "third")});
+    ASSERT_TRUE(list->waitReady());
     for (RecordingPageView* page : {list, window})
         page->clearScripts();
     emit logic.deleteMessageNotify({42});
@@ -558,9 +638,9 @@ TEST_F(ChatPanelsTest, AFailedTranslationShowsOneTooltipAndResetsTheLineOnBothPa
     enter();
     RecordingPageView* list = messageList();
     RecordingPageView* window = popupWindow();
-    ASSERT_TRUE(list->waitReady());
     ASSERT_TRUE(window->waitReady());
     logic.add({chatLine(9, "bonjour")});
+    ASSERT_TRUE(list->waitReady());
     for (int error : {0, 1005}) {
         SCOPED_TRACE(error);
         tooltips.shown.clear();
@@ -583,13 +663,13 @@ TEST_F(ChatPanelsTest, AFailedTranslationShowsOneTooltipAndResetsTheLineOnBothPa
 TEST_F(ChatPanelsTest, ATranslateButtonAsksTheChatLogicForThatLine) {
     enter();
     for (RecordingPageView* page : {messageList(), popupWindow()}) {
-        ASSERT_TRUE(page->waitReady());
         logic.translated.clear();
         TChatMessageModel line = chatLine(9007199254740992ull, "hallo", "Cé");
         line.role = 32;
         line.messageType = 1;
         line.isSelfMessage = true;
         logic.add({line});
+        ASSERT_TRUE(page->waitReady());
         click(page, "document.querySelector('.translate').click()");
         ASSERT_EQ(logic.translated.size(), 1);
         const TChatMessageModel& asked = logic.translated.first();
@@ -610,6 +690,7 @@ TEST_F(ChatPanelsTest, TextsThatAreNoCallbackOrNotThisPanelsAreLoggedAndIgnored)
     RecordingPageView* view = sendBox();
     RecordingPageView* list = messageList();
     ASSERT_TRUE(view->waitReady());
+    logic.add({chatLine(1, "a line")});
     ASSERT_TRUE(list->waitReady());
     sorvel_test::LogCapture log;
     view->clearScripts();
@@ -673,14 +754,15 @@ TEST_F(ChatPanelsTest, TheBottomToolbarAndTheMainWindowCarryTheRealPanels) {
     EXPECT_EQ(box->parentWidget(), container);
     EXPECT_EQ(list->parentWidget(), &window);
     ASSERT_TRUE(box->waitReady());
-    ASSERT_TRUE(list->waitReady());
     EXPECT_TRUE(box->isVisible());
-    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(list->isHidden()) << "an empty list has no page yet";
     click(box,
           "var box = document.getElementById('input'); box.value = 'from the toolbar';"
           "document.getElementById('send').click();");
     EXPECT_EQ(logic.sent, QStringList{"from the toolbar"});
     logic.add({chatLine(5, "shown in the window")});
+    ASSERT_TRUE(list->waitReady());
+    EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(list->ask("document.querySelector('.context').textContent"),
               "\"shown in the window\"");
 
@@ -700,8 +782,8 @@ TEST_F(ChatPanelsTest, TheBottomToolbarAndTheMainWindowCarryTheRealPanels) {
 TEST_F(ChatPanelsTest, AChangedLineShowsItsTranslationUnderTheText) {
     enter();
     RecordingPageView* list = messageList();
-    ASSERT_TRUE(list->waitReady());
     logic.add({chatLine(9, "bonjour")});
+    ASSERT_TRUE(list->waitReady());
     TChatMessageModel translated = chatLine(9, "bonjour");
     translated.targetText = "hello";
     emit logic.updateMessageNotify({translated});
@@ -717,6 +799,7 @@ TEST_F(ChatPanelsTest, TheHostApplicationDecidesWhetherTheDockedPanelsShow) {
     exported.setMessageBoxVisible(false);
     TContextEngine::context(TContextEngine::kContextTypeExportImpl)
         ->addInterface("Sorvel.ITExportCustomizedBottomToolbarController", &exported);
+    logic.add({chatLine(1, "a line")});
     RecordingPageView* box = sendBox();
     RecordingPageView* list = messageList();
     box->show();
@@ -735,6 +818,7 @@ TEST_F(ChatPanelsTest, TheHostApplicationDecidesWhetherTheDockedPanelsShow) {
 
 TEST_F(ChatPanelsTest, EachPageIsLaidOutAtItsViewsSize) {
     // Shown at once, before the browser exists, as the toolbar does.
+    logic.add({chatLine(1, "a line")});
     for (RecordingPageView* view : {sendBox(), messageList(), popupWindow()}) {
         view->show();
         ASSERT_TRUE(view->waitReady());

@@ -19,12 +19,16 @@ namespace inroom {
 namespace mgr {
 namespace chat_send_controls {
 
-QStringList statusScripts(bool noRight, bool banned) {
-    QString mask = KivoWordings::m_send_message_placeholder;
+QString statusMask(bool noRight, bool banned) {
     if (banned)
-        mask = KivoWordings::m_member_has_been_banned_by_you;
-    else if (noRight)
-        mask = KivoWordings::m_chat_disabled_by_host_tips;
+        return KivoWordings::m_member_has_been_banned_by_you;
+    if (noRight)
+        return KivoWordings::m_chat_disabled_by_host_tips;
+    return KivoWordings::m_send_message_placeholder;
+}
+
+QStringList statusScripts(bool noRight, bool banned) {
+    const QString mask = statusMask(noRight, banned);
     QVariantMap enable;
     enable.insert(QStringLiteral("enable"), !(noRight || banned));
     QVariantMap maskPayload;

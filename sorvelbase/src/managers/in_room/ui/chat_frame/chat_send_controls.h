@@ -22,6 +22,8 @@ namespace chat_send_controls {
 // own chat permission is off. "/EnableSendIM" first, "/SetSendIMMask"
 // second.
 QStringList statusScripts(bool noRight, bool banned);
+// The input's placeholder for those rights (the "/SetSendIMMask" text).
+QString statusMask(bool noRight, bool banned);
 // The local user's rights now (a missing manager or member counts as no
 // right, respectively as not banned).
 void currentRights(bool* noRight, bool* banned);

@@ -15,6 +15,7 @@
 #include "managers/in_room/ui/chat_frame/chat_send_controls.h"
 #include "managers/in_room/ui/chat_frame/plugin_page_bridge.h"
 #include "managers/in_room/ui/chat_frame/plugin_page_host.h"
+#include "ui/in_room/bottom_toolbar/chat_send_box_face.h"
 #include "ui/in_room/plugin/teaching_tool_view.h"
 
 namespace sorvel {
@@ -65,8 +66,45 @@ TeachingToolView* TChatBottomUIMgr::createView() {
     view->setFixedSize(kWidth, kHeight);
     connect(m_host, &TPluginPageHost::loadEnd, this, &TChatBottomUIMgr::onLoadEnd,
             Qt::UniqueConnection);
-    m_host->loadWhenShown();
+    createFace(view);
     return view;
+}
+
+void TChatBottomUIMgr::createFace(TeachingToolView* view) {
+    m_face = new ChatSendBoxFace(view);
+    m_face->setArrowUp(m_arrowUp);
+    m_face->setNewFlagShown(m_newFlag);
+    connect(m_face, &ChatSendBoxFace::wanted, m_host, &TPluginPageHost::load);
+    connect(m_face, &ChatSendBoxFace::textSent, this,
+            [](const QString& text) { chat_page_callbacks::sendText(text); });
+    connect(m_face, &ChatSendBoxFace::arrowClicked, this,
+            [this] { onArrowRequested(!m_arrowUp); });
+    connect(m_face, &ChatSendBoxFace::menuClicked, this, &TChatBottomUIMgr::popupChat);
+    auto* members = context_helper::servicesInstance<ITMemberListService>();
+    if (members != nullptr && members->isInitFinished())
+        onUpdateAllowControlChat();
+    m_face->show();
+}
+
+void TChatBottomUIMgr::handOverToPage() {
+    if (m_face.isNull())
+        return;
+    // A draft stays where it is being typed; the page takes over once it is
+    // sent or cleared.
+    if (!m_face->draft().isEmpty()) {
+        connect(m_face, &ChatSendBoxFace::draftEmptied, this, &TChatBottomUIMgr::handOverToPage,
+                Qt::UniqueConnection);
+        return;
+    }
+    const bool typing = m_face->inputHasFocus();
+    ChatSendBoxFace* face = m_face;
+    m_face = nullptr;
+    face->hide();
+    face->deleteLater();
+    if (typing) {
+        m_host->view()->setFocus();
+        m_host->run(QStringLiteral("document.getElementById('input').focus()"));
+    }
 }
 
 void TChatBottomUIMgr::onEnterRoomEvent(TInRoomEvent* event) {
@@ -93,12 +131,15 @@ void TChatBottomUIMgr::followExportVisibility() {
 
 void TChatBottomUIMgr::onLoadEnd() {
     HALLA_LINE(kTag, "cef view loadEnd");
-    setShowNewFlag(m_arrowUp);
-    setArrowIsUp(false);
+    // What the face showed, which is the first load's mark and arrow when
+    // nobody touched it.
+    setShowNewFlag(m_newFlag);
+    setArrowIsUp(m_arrowUp);
     auto* members = context_helper::servicesInstance<ITMemberListService>();
     if (members != nullptr && members->isInitFinished())
         onUpdateAllowControlChat();
     followExportVisibility();
+    handOverToPage();
 }
 
 void TChatBottomUIMgr::runLogged(const QString& script) {
@@ -117,12 +158,7 @@ void TChatBottomUIMgr::onWebViewCallback(const QString& webJson) {
             break;
         case 1104: {
             const QVariant up = data.toMap().value(QStringLiteral("is_up"));
-            const bool isUp = up.userType() == QMetaType::Bool && up.toBool();
-            setArrowIsUp(isUp);
-            if (!m_arrowUp)
-                setShowNewFlag(false);
-            if (QWidget* list = messageListView())
-                list->setVisible(!isUp);
+            onArrowRequested(up.userType() == QMetaType::Bool && up.toBool());
             break;
         }
         case 1105:
@@ -133,8 +169,18 @@ void TChatBottomUIMgr::onWebViewCallback(const QString& webJson) {
     }
 }
 
+void TChatBottomUIMgr::onArrowRequested(bool isUp) {
+    setArrowIsUp(isUp);
+    if (!m_arrowUp)
+        setShowNewFlag(false);
+    if (QWidget* list = messageListView())
+        list->setVisible(!isUp);
+}
+
 void TChatBottomUIMgr::setArrowIsUp(bool up) {
     m_arrowUp = up;
+    if (m_face)
+        m_face->setArrowUp(up);
     QVariantMap payload;
     payload.insert(QStringLiteral("is_up"), up);
     runLogged(plugin_bridge::textScript(QStringLiteral("/SetSendIMArrow"),
@@ -142,6 +188,9 @@ void TChatBottomUIMgr::setArrowIsUp(bool up) {
 }
 
 void TChatBottomUIMgr::setShowNewFlag(bool show) {
+    m_newFlag = show;
+    if (m_face)
+        m_face->setNewFlagShown(show);
     QVariantMap payload;
     payload.insert(QStringLiteral("is_show"), show);
     runLogged(plugin_bridge::textScript(QStringLiteral("/SetSendIMNewStauts"),
@@ -154,6 +203,9 @@ void TChatBottomUIMgr::onInsertMessageNotify(const QVector<TChatMessageModel>& m
 }
 
 void TChatBottomUIMgr::updateChatSendBoxStatus(bool noRight, bool banned) {
+    if (m_face)
+        m_face->setInputState(!(noRight || banned),
+                              chat_send_controls::statusMask(noRight, banned));
     const QStringList scripts = chat_send_controls::statusScripts(noRight, banned);
     for (const QString& script : scripts)
         HALLA_LINE(kTag, "%s", plugin_bridge::loggable(script).constData());

@@ -2,10 +2,13 @@
 // page. It sends the user's texts, folds the docked message list away and
 // back with the page's arrow (marking new lines while it is folded), keeps
 // the input box in step with the chat rights, opens the chat options menu,
-// and hands over to the pop-up chat window and back. Main thread.
+// and hands over to the pop-up chat window and back. Until its page has
+// loaded, a native face of the same look stands in for it (see
+// ChatSendBoxFace). Main thread.
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVector>
 
@@ -14,6 +17,7 @@
 
 class TInRoomEvent;
 class TInRoomEventCapture;
+class ChatSendBoxFace;
 class TeachingToolView;
 
 namespace sorvel {
@@ -37,7 +41,8 @@ class TChatBottomUIMgr : public QObject, public ITChatBottomUIMgr {
     Q_INVOKABLE explicit TChatBottomUIMgr(QObject* parent = nullptr);
     ~TChatBottomUIMgr() override;
 
-    // Made on the first call; its page loads when it first shows.
+    // Made on the first call with the face over it; its page loads when the
+    // user first points at, presses or focuses the face.
     QWidget* getView() override;
     bool isArrowUp() const { return m_arrowUp; }
 
@@ -60,6 +65,11 @@ class TChatBottomUIMgr : public QObject, public ITChatBottomUIMgr {
   private:
     void onEnterRoomEvent(TInRoomEvent* event);
     TeachingToolView* createView();
+    void createFace(TeachingToolView* view);
+    // The page shows in the face's place once nothing typed would be lost.
+    void handOverToPage();
+    // The arrow pressed, on the page or the face: folds the list away or back.
+    void onArrowRequested(bool isUp);
     void onLoadEnd();
     void followExportVisibility();
     // Runs a script, logged, when the page is loaded.
@@ -67,7 +77,9 @@ class TChatBottomUIMgr : public QObject, public ITChatBottomUIMgr {
 
     TInRoomEventCapture* m_capture;
     TPluginPageHost* m_host;
+    QPointer<ChatSendBoxFace> m_face;
     bool m_arrowUp = false;
+    bool m_newFlag = false;
 };
 
 }  // namespace mgr

@@ -59,14 +59,28 @@ TeachingToolView* TChatFrameUIMgr::createView() {
     view->setFixedSize(kWidth, kHeight);
     connect(m_host, &TPluginPageHost::loadEnd, this, &TChatFrameUIMgr::onLoadEnd,
             Qt::UniqueConnection);
-    m_host->loadWhenShown();
+    loadIfTheLogicHasLines();
     return view;
+}
+
+void TChatFrameUIMgr::loadIfTheLogicHasLines() {
+    auto* logic = context_helper::inMeetingInstance<ITChatLogicMgr>();
+    if (logic != nullptr && !logic->getMessageModels().isEmpty())
+        loadForLines();
+}
+
+void TChatFrameUIMgr::loadForLines() {
+    if (m_pageWanted || m_host->view() == nullptr)
+        return;
+    m_pageWanted = true;
+    m_host->loadWhenShown();
 }
 
 void TChatFrameUIMgr::onEnterRoomEvent(TInRoomEvent* event) {
     if (event->errorCode() != 0)
         return;
     chat_page_callbacks::connectMessageFeed(this);
+    loadIfTheLogicHasLines();
     followExportVisibility();
 }
 
@@ -94,6 +108,8 @@ void TChatFrameUIMgr::onWebViewCallback(const QString& webJson) {
 }
 
 void TChatFrameUIMgr::onInsertMessageNotify(const QVector<TChatMessageModel>& models) {
+    if (!models.isEmpty())
+        loadForLines();
     m_feed.insert(models);
 }
 

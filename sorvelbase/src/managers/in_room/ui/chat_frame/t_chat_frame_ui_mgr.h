@@ -35,7 +35,7 @@ class TChatFrameUIMgr : public QObject, public ITChatFrameUIMgr {
     ~TChatFrameUIMgr() override;
 
     // Made on the first call, hidden until the send box shows it; its page
-    // loads when it first shows.
+    // loads when it shows with a line to show (an empty list shows nothing).
     QWidget* getView() override;
 
   public slots:
@@ -52,10 +52,14 @@ class TChatFrameUIMgr : public QObject, public ITChatFrameUIMgr {
     TeachingToolView* createView();
     void onLoadEnd();
     void followExportVisibility();
+    // Once: the page loads when the view shows.
+    void loadForLines();
+    void loadIfTheLogicHasLines();
 
     TInRoomEventCapture* m_capture;
     TPluginPageHost* m_host;
     TChatMessageFeed m_feed;
+    bool m_pageWanted = false;
 };
 
 }  // namespace mgr

@@ -1,0 +1,175 @@
+#include "ui/in_room/bottom_toolbar/chat_send_box_face.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+// The page's sheet (plugin/common/chat.css) in Qt's terms.
+const char kSheet[] = R"(
+ChatSendBoxFace, ChatSendBoxFace * {
+    font-family: "WenQuanYi Micro Hei", "Microsoft YaHei", "Noto Sans CJK SC", sans-serif;
+    font-size: 12px;
+    color: #edf1fa;
+}
+QToolButton, QPushButton {
+    border: none;
+    border-radius: 4px;
+    background: transparent;
+    min-width: 24px;
+    min-height: 24px;
+    max-height: 24px;
+    padding: 0;
+}
+QToolButton:hover, QPushButton:hover { background: rgba(255, 255, 255, 0.12); }
+QToolButton:disabled, QPushButton:disabled { color: #6b6f75; }
+QPushButton#send { background: #2953ff; padding: 0 8px; min-width: 8px; }
+QPushButton#send:disabled { background: #3a3d42; }
+QLineEdit {
+    border: none;
+    background: transparent;
+    min-height: 24px;
+    max-height: 24px;
+    padding: 0;
+}
+QWidget#new_flag { background: #f24949; border-radius: 3px; }
+)";
+
+constexpr int kPadding = 4;
+constexpr int kButton = 24;
+constexpr int kFlag = 6;
+constexpr int kFlagInset = 2;
+
+const QString& arrowGlyph(bool up) {
+    static const QString upGlyph = QStringLiteral("\u25B4");
+    static const QString downGlyph = QStringLiteral("\u25BE");
+    return up ? upGlyph : downGlyph;
+}
+
+}  // namespace
+
+ChatSendBoxFace::ChatSendBoxFace(QWidget* parent)
+    : QWidget(parent),
+      m_arrow(new QToolButton(this)),
+      m_input(new QLineEdit(this)),
+      m_menu(new QToolButton(this)),
+      m_send(new QPushButton(this)) {
+    setObjectName(QStringLiteral("chat_send_box_face"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setStyleSheet(QString::fromLatin1(kSheet));
+    m_arrow->setObjectName(QStringLiteral("arrow"));
+    m_arrow->setText(arrowGlyph(false));
+    m_input->setObjectName(QStringLiteral("input"));
+    m_menu->setObjectName(QStringLiteral("menu"));
+    m_menu->setText(QStringLiteral("\u22EF"));
+    m_send->setObjectName(QStringLiteral("send"));
+    m_send->setText(QStringLiteral("\u27A4"));
+    for (QWidget* button : {static_cast<QWidget*>(m_arrow), static_cast<QWidget*>(m_menu),
+                            static_cast<QWidget*>(m_send)})
+        button->setFocusPolicy(Qt::NoFocus);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(kPadding, 0, kPadding, 0);
+    row->setSpacing(0);
+    row->addWidget(m_arrow);
+    row->addWidget(m_input, 1);
+    row->addWidget(m_menu);
+    row->addWidget(m_send);
+
+    auto* flag = new QWidget(m_arrow);
+    flag->setObjectName(QStringLiteral("new_flag"));
+    flag->setAttribute(Qt::WA_StyledBackground);
+    flag->setAttribute(Qt::WA_TransparentForMouseEvents);
+    flag->setGeometry(kButton - kFlagInset - kFlag, kFlagInset, kFlag, kFlag);
+    flag->hide();
+
+    connect(m_arrow, &QToolButton::clicked, this, &ChatSendBoxFace::arrowClicked);
+    connect(m_menu, &QToolButton::clicked, this, &ChatSendBoxFace::menuClicked);
+    connect(m_send, &QPushButton::clicked, this, &ChatSendBoxFace::send);
+    connect(m_input, &QLineEdit::returnPressed, this, &ChatSendBoxFace::send);
+    connect(m_input, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty())
+            emit draftEmptied();
+    });
+
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+    if (parent != nullptr) {
+        parent->installEventFilter(this);
+        setGeometry(parent->rect());
+    }
+}
+
+void ChatSendBoxFace::setArrowUp(bool up) {
+    m_arrowUp = up;
+    m_arrow->setText(arrowGlyph(up));
+}
+
+void ChatSendBoxFace::setNewFlagShown(bool shown) {
+    m_newFlag = shown;
+    if (auto* flag = m_arrow->findChild<QWidget*>(QStringLiteral("new_flag")))
+        flag->setVisible(shown);
+}
+
+void ChatSendBoxFace::setInputState(bool enabled, const QString& placeholder) {
+    m_input->setEnabled(enabled);
+    m_send->setEnabled(enabled);
+    m_input->setPlaceholderText(placeholder);
+    // Qt greys a disabled placeholder on its own; the page's sheet picks
+    // the two greys.
+    QPalette palette = m_input->palette();
+    const QColor grey = enabled ? QColor(0xb3, 0xb6, 0xba) : QColor(0x8a, 0x8d, 0x91);
+    palette.setColor(QPalette::Active, QPalette::PlaceholderText, grey);
+    palette.setColor(QPalette::Inactive, QPalette::PlaceholderText, grey);
+    palette.setColor(QPalette::Disabled, QPalette::PlaceholderText, grey);
+    m_input->setPalette(palette);
+}
+
+QString ChatSendBoxFace::draft() const {
+    return m_input->text();
+}
+
+bool ChatSendBoxFace::inputHasFocus() const {
+    return m_input->hasFocus();
+}
+
+void ChatSendBoxFace::send() {
+    // As the page: nothing while disabled or empty.
+    if (!m_input->isEnabled() || m_input->text().isEmpty())
+        return;
+    const QString text = m_input->text();
+    m_input->clear();
+    emit textSent(text);
+}
+
+void ChatSendBoxFace::noteInterest(QEvent::Type type) {
+    if (m_wanted)
+        return;
+    if (type == QEvent::Enter || type == QEvent::MouseButtonPress || type == QEvent::FocusIn) {
+        m_wanted = true;
+        emit wanted();
+    }
+}
+
+bool ChatSendBoxFace::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parent()) {
+        if (event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return false;
+    }
+    noteInterest(event->type());
+    return false;
+}
+
+void ChatSendBoxFace::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(36, 36, 36, qRound(0.85 * 255)));
+    painter.drawRoundedRect(QRectF(rect()), 6, 6);
+}

@@ -1,0 +1,59 @@
+// ChatSendBoxFace: the docked send box drawn natively over its page's view
+// until the page has loaded, so that a room whose chat nobody touches starts
+// no browser. It looks like the page's idle row (arrow with the new-line
+// dot, input with its placeholder, options, send) and works like it: a text
+// sent or a button pressed before the page is up is not lost. The first
+// pointer, press or focus on it asks for the page. It covers its parent,
+// whose size it follows. Main thread.
+#pragma once
+
+#include <QEvent>
+#include <QString>
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+class ChatSendBoxFace : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit ChatSendBoxFace(QWidget* parent);
+
+    void setArrowUp(bool up);
+    void setNewFlagShown(bool shown);
+    void setInputState(bool enabled, const QString& placeholder);
+
+    bool isArrowUp() const { return m_arrowUp; }
+    bool isNewFlagShown() const { return m_newFlag; }
+    // Typed and not sent yet.
+    QString draft() const;
+    bool inputHasFocus() const;
+    QLineEdit* input() const { return m_input; }
+
+  signals:
+    // Once, at the first pointer, press or focus.
+    void wanted();
+    void textSent(const QString& text);
+    void arrowClicked();
+    void menuClicked();
+    // The input became empty (sent or cleared).
+    void draftEmptied();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void noteInterest(QEvent::Type type);
+    void send();
+
+    QToolButton* m_arrow;
+    QLineEdit* m_input;
+    QToolButton* m_menu;
+    QPushButton* m_send;
+    bool m_arrowUp = false;
+    bool m_newFlag = false;
+    bool m_wanted = false;
+};
