@@ -1,6 +1,7 @@
 #include "ui/in_room/bottom_toolbar/chat_send_box_face.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -147,12 +148,21 @@ void ChatSendBoxFace::send() {
     emit textSent(text);
 }
 
-void ChatSendBoxFace::noteInterest(QEvent::Type type) {
-    if (m_wanted)
-        return;
-    if (type == QEvent::Enter || type == QEvent::MouseButtonPress || type == QEvent::FocusIn) {
-        m_wanted = true;
-        emit wanted();
+bool ChatSendBoxFace::showsInterest(const QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            return true;
+        case QEvent::FocusIn: {
+            // A window coming up may give the input focus on its own: that is
+            // nobody reaching for the chat.
+            const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+            return reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
+                   reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+        }
+        default:
+            return false;
     }
 }
 
@@ -162,7 +172,10 @@ bool ChatSendBoxFace::eventFilter(QObject* watched, QEvent* event) {
             setGeometry(parentWidget()->rect());
         return false;
     }
-    noteInterest(event->type());
+    if (!m_wanted && showsInterest(event)) {
+        m_wanted = true;
+        emit wanted();
+    }
     return false;
 }
 

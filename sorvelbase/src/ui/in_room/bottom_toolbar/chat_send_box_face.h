@@ -3,7 +3,7 @@
 // no browser. It looks like the page's idle row (arrow with the new-line
 // dot, input with its placeholder, options, send) and works like it: a text
 // sent or a button pressed before the page is up is not lost. The first
-// pointer, press or focus on it asks for the page. It covers its parent,
+// pointer, press, key or user-given focus on it asks for the page. It covers its parent,
 // whose size it follows. Main thread.
 #pragma once
 
@@ -33,7 +33,7 @@ class ChatSendBoxFace : public QWidget {
     QLineEdit* input() const { return m_input; }
 
   signals:
-    // Once, at the first pointer, press or focus.
+    // Once, at the first pointer, press, key or focus given by the user.
     void wanted();
     void textSent(const QString& text);
     void arrowClicked();
@@ -46,7 +46,7 @@ class ChatSendBoxFace : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    void noteInterest(QEvent::Type type);
+    static bool showsInterest(const QEvent* event);
     void send();
 
     QToolButton* m_arrow;

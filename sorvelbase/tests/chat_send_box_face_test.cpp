@@ -1,0 +1,128 @@
+// The send box's native face on its own: what asks for the page, what it
+// sends, and that it covers its parent.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include "ui/in_room/bottom_toolbar/chat_send_box_face.h"
+
+namespace {
+
+TEST(ChatSendBoxFaceTest, APointerPressKeyOrFocusTheUserGaveAsksForThePageOnce) {
+    const struct {
+        const char* name;
+        QEvent::Type type;
+        Qt::FocusReason reason;
+        bool wanted;
+    } cases[] = {
+        {"pointer", QEvent::Enter, Qt::NoFocusReason, true},
+        {"press", QEvent::MouseButtonPress, Qt::NoFocusReason, true},
+        {"key", QEvent::KeyPress, Qt::NoFocusReason, true},
+        {"clicked into", QEvent::FocusIn, Qt::MouseFocusReason, true},
+        {"tabbed into", QEvent::FocusIn, Qt::TabFocusReason, true},
+        {"tabbed back into", QEvent::FocusIn, Qt::BacktabFocusReason, true},
+        {"shortcut", QEvent::FocusIn, Qt::ShortcutFocusReason, true},
+        {"window came up", QEvent::FocusIn, Qt::ActiveWindowFocusReason, false},
+        {"set by code", QEvent::FocusIn, Qt::OtherFocusReason, false},
+        {"pointer left", QEvent::Leave, Qt::NoFocusReason, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget parent;
+        ChatSendBoxFace face(&parent);
+        QSignalSpy wanted(&face, &ChatSendBoxFace::wanted);
+        auto send = [&](QObject* target) {
+            if (c.type == QEvent::FocusIn) {
+                QFocusEvent event(c.type, c.reason);
+                QApplication::sendEvent(target, &event);
+            } else if (c.type == QEvent::KeyPress) {
+                QKeyEvent event(c.type, Qt::Key_A, Qt::NoModifier, "a");
+                QApplication::sendEvent(target, &event);
+            } else if (c.type == QEvent::MouseButtonPress) {
+                QMouseEvent event(c.type, QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                                  Qt::NoModifier);
+                QApplication::sendEvent(target, &event);
+            } else {
+                QEvent event(c.type);
+                QApplication::sendEvent(target, &event);
+            }
+        };
+        // On the input as on the face itself; asked once.
+        send(face.input());
+        send(&face);
+        EXPECT_EQ(wanted.count(), c.wanted ? 1 : 0);
+    }
+}
+
+TEST(ChatSendBoxFaceTest, ReturnOrSendSendsTheTextOnceUnlessEmptyOrDisabled) {
+    QWidget parent;
+    parent.resize(240, 34);
+    ChatSendBoxFace face(&parent);
+    EXPECT_EQ(face.geometry(), QRect(0, 0, 240, 34));
+    parent.show();
+    parent.resize(300, 40);
+    EXPECT_EQ(face.geometry(), QRect(0, 0, 300, 40)) << "it follows its parent";
+
+    QSignalSpy sent(&face, &ChatSendBoxFace::textSent);
+    QSignalSpy emptied(&face, &ChatSendBoxFace::draftEmptied);
+    auto* button = face.findChild<QPushButton*>("send");
+    ASSERT_NE(button, nullptr);
+    QTest::keyClick(face.input(), Qt::Key_Return);
+    button->click();
+    EXPECT_EQ(sent.count(), 0) << "nothing typed";
+
+    QTest::keyClicks(face.input(), "one");
+    QTest::keyClick(face.input(), Qt::Key_Return);
+    face.input()->setText("two");
+    button->click();
+    ASSERT_EQ(sent.count(), 2);
+    EXPECT_EQ(sent.at(0).at(0).toString(), "one");
+    EXPECT_EQ(sent.at(1).at(0).toString(), "two");
+    EXPECT_TRUE(face.draft().isEmpty());
+    EXPECT_EQ(emptied.count(), 2);
+
+    face.setInputState(false, "closed");
+    EXPECT_FALSE(face.input()->isEnabled());
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(face.input()->placeholderText(), "closed");
+    face.input()->setText("kept");
+    button->click();
+    EXPECT_EQ(sent.count(), 2) << "a disabled box sends nothing";
+    EXPECT_EQ(face.draft(), "kept");
+    face.setInputState(true, "open");
+    button->click();
+    EXPECT_EQ(sent.count(), 3);
+}
+
+TEST(ChatSendBoxFaceTest, TheArrowAndTheMarkShowTheirState) {
+    QWidget parent;
+    ChatSendBoxFace face(&parent);
+    auto* arrow = face.findChild<QToolButton*>("arrow");
+    ASSERT_NE(arrow, nullptr);
+    auto* flag = arrow->findChild<QWidget*>("new_flag");
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(arrow->text(), QString(QChar(0x25BE)));
+    EXPECT_TRUE(flag->isHidden());
+    face.setArrowUp(true);
+    face.setNewFlagShown(true);
+    EXPECT_EQ(arrow->text(), QString(QChar(0x25B4)));
+    EXPECT_FALSE(flag->isHidden());
+    EXPECT_TRUE(face.isArrowUp() && face.isNewFlagShown());
+    face.setNewFlagShown(false);
+    EXPECT_TRUE(flag->isHidden());
+
+    QSignalSpy arrows(&face, &ChatSendBoxFace::arrowClicked);
+    QSignalSpy menus(&face, &ChatSendBoxFace::menuClicked);
+    arrow->click();
+    face.findChild<QToolButton*>("menu")->click();
+    EXPECT_EQ(arrows.count(), 1);
+    EXPECT_EQ(menus.count(), 1);
+}
+
+}  // namespace
