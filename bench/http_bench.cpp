@@ -12,12 +12,15 @@
 // entry, header and body appended in callbacks, an attempt record filled
 // from libcurl's transfer information, the DNS feedback written through the
 // mutex, the body handed to a shared reply and a completion std::function
-// called. The p99 of the per-request latency is reported as a counter. A
-// second pair compares the hand-off from StartRequest to the builder call
+// called. BM_HttpGets_Ref_SocketAction is the bare loop driven as the module
+// drives libcurl: sockets and the timer through the socket interface, served
+// by an epoll loop. The p99 of the per-request latency is reported as a
+// counter. A second pair compares the hand-off from StartRequest to the builder call
 // with a direct curl_multi_add_handle.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -420,48 +423,159 @@ void EndRef(benchmark::State& state, CURLM* multi, std::vector<double>* latencie
     state.SetItemsProcessed(state.iterations() * kRequests);
 }
 
+// One round of bare GETs on a multi handle: the next GET is added as one
+// finishes, whatever drives libcurl.
+class RefGets {
+  public:
+    RefGets(CURLM* multi, const std::string& url, std::vector<double>* latencies)
+        : multi_(multi), url_(url), latencies_(latencies) {
+        for (int i = 0; i < kInFlight; ++i)
+            StartOne();
+    }
+    bool Finished() const { return done_ == kRequests; }
+    bool Failed() const { return failed_ != 0; }
+
+    void ReadDone() {
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+            if (message->msg != CURLMSG_DONE)
+                continue;
+            CURL* easy = message->easy_handle;
+            failed_ += message->data.result != CURLE_OK ? 1 : 0;
+            char* index = nullptr;
+            curl_easy_getinfo(easy, CURLINFO_PRIVATE, &index);
+            latencies_->push_back(std::chrono::duration<double, std::micro>(
+                                      Clock::now() - begins_[reinterpret_cast<intptr_t>(index)])
+                                      .count());
+            curl_multi_remove_handle(multi_, easy);
+            curl_easy_cleanup(easy);
+            ++done_;
+            if (started_ < kRequests)
+                StartOne();
+        }
+    }
+
+  private:
+    void StartOne() {
+        CURL* easy = curl_easy_init();
+        SetSameOptions(easy, url_);
+        curl_easy_setopt(easy, CURLOPT_PRIVATE,
+                         reinterpret_cast<void*>(static_cast<intptr_t>(begins_.size())));
+        begins_.push_back(Clock::now());
+        curl_multi_add_handle(multi_, easy);
+        ++started_;
+    }
+
+    CURLM* multi_;
+    const std::string& url_;
+    std::vector<double>* latencies_;
+    std::vector<Clock::time_point> begins_;
+    int started_ = 0, done_ = 0, failed_ = 0;
+};
+
 void RunRefGets(benchmark::State& state) {
     CURLM* multi = RefMulti();
     const std::string url = Url();
     std::vector<double> latencies;
     for (auto _ : state) {
-        int started = 0, done = 0, failed = 0;
-        std::vector<Clock::time_point> begins;
-        auto start_one = [&] {
-            CURL* easy = curl_easy_init();
-            SetSameOptions(easy, url);
-            curl_easy_setopt(easy, CURLOPT_PRIVATE,
-                             reinterpret_cast<void*>(static_cast<intptr_t>(begins.size())));
-            begins.push_back(Clock::now());
-            curl_multi_add_handle(multi, easy);
-            ++started;
-        };
-        for (int i = 0; i < kInFlight; ++i)
-            start_one();
-        while (done < kRequests) {
+        RefGets gets(multi, url, &latencies);
+        for (;;) {
             int running = 0;
             curl_multi_perform(multi, &running);
-            int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-                if (message->msg != CURLMSG_DONE)
-                    continue;
-                CURL* easy = message->easy_handle;
-                failed += message->data.result != CURLE_OK ? 1 : 0;
-                char* index = nullptr;
-                curl_easy_getinfo(easy, CURLINFO_PRIVATE, &index);
-                latencies.push_back(std::chrono::duration<double, std::micro>(
-                                        Clock::now() - begins[reinterpret_cast<intptr_t>(index)])
-                                        .count());
-                curl_multi_remove_handle(multi, easy);
-                curl_easy_cleanup(easy);
-                ++done;
-                if (started < kRequests)
-                    start_one();
-            }
-            if (done < kRequests)
-                curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+            gets.ReadDone();
+            if (gets.Finished())
+                break;
+            curl_multi_poll(multi, nullptr, 0, 100, nullptr);
         }
-        if (failed != 0)
+        if (gets.Failed())
+            state.SkipWithError("requests failed");
+    }
+    EndRef(state, multi, &latencies);
+}
+
+// libcurl's socket interface served by a bare epoll loop: each socket watched
+// for what libcurl last asked, its one-shot timer as the wait's time-out.
+class EpollDriver {
+  public:
+    explicit EpollDriver(CURLM* multi) : multi_(multi), epoll_fd_(epoll_create1(EPOLL_CLOEXEC)) {
+        curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &EpollDriver::OnSocket);
+        curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+        curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &EpollDriver::OnTimer);
+        curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+    }
+    ~EpollDriver() { close(epoll_fd_); }
+
+    // Waits for the timer or the sockets and hands what is due to libcurl.
+    void Turn() {
+        int wait_ms = -1;
+        if (armed_) {
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now());
+            wait_ms = static_cast<int>(std::max<int64_t>(0, left.count()));
+        }
+        epoll_event events[64];
+        const int ready = wait_ms == 0 ? 0 : epoll_wait(epoll_fd_, events, 64, wait_ms);
+        int running = 0;
+        for (int i = 0; i < ready; ++i) {
+            const uint32_t got = events[i].events;
+            const int bits = (got & (EPOLLIN | EPOLLHUP) ? CURL_CSELECT_IN : 0) |
+                             (got & EPOLLOUT ? CURL_CSELECT_OUT : 0) |
+                             (got & EPOLLERR ? CURL_CSELECT_ERR : 0);
+            curl_multi_socket_action(multi_, events[i].data.fd, bits, &running);
+        }
+        if (armed_ && Clock::now() >= deadline_) {
+            armed_ = false;
+            curl_multi_socket_action(multi_, CURL_SOCKET_TIMEOUT, 0, &running);
+        }
+    }
+
+  private:
+    static int OnSocket(CURL*, curl_socket_t socket, int what, void* data, void* known) {
+        auto* self = static_cast<EpollDriver*>(data);
+        if (what == CURL_POLL_REMOVE) {
+            epoll_ctl(self->epoll_fd_, EPOLL_CTL_DEL, socket, nullptr);
+            return 0;
+        }
+        epoll_event event{};
+        if (what & CURL_POLL_IN)
+            event.events |= EPOLLIN;
+        if (what & CURL_POLL_OUT)
+            event.events |= EPOLLOUT;
+        event.data.fd = socket;
+        epoll_ctl(self->epoll_fd_, known != nullptr ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, socket,
+                  &event);
+        // The mark tells a later wish for this socket that epoll holds it.
+        if (known == nullptr)
+            curl_multi_assign(self->multi_, socket, self);
+        return 0;
+    }
+
+    // libcurl may not be called from here: the loop runs the expiry.
+    static int OnTimer(CURLM*, long timeout_ms, void* data) {
+        auto* self = static_cast<EpollDriver*>(data);
+        self->armed_ = timeout_ms >= 0;
+        self->deadline_ = Clock::now() + std::chrono::milliseconds(timeout_ms);
+        return 0;
+    }
+
+    CURLM* multi_;
+    const int epoll_fd_;
+    bool armed_ = false;
+    Clock::time_point deadline_;
+};
+
+void RunRefSocketGets(benchmark::State& state) {
+    CURLM* multi = RefMulti();
+    EpollDriver driver(multi);
+    const std::string url = Url();
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        RefGets gets(multi, url, &latencies);
+        while (!gets.Finished()) {
+            driver.Turn();
+            gets.ReadDone();
+        }
+        if (gets.Failed())
             state.SkipWithError("requests failed");
     }
     EndRef(state, multi, &latencies);
@@ -518,6 +632,11 @@ void BM_HttpGets_Ref_ModuleWork(benchmark::State& state) {
     RunRefModuleGets(state);
 }
 BENCHMARK(BM_HttpGets_Ref_ModuleWork)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HttpGets_Ref_SocketAction(benchmark::State& state) {
+    RunRefSocketGets(state);
+}
+BENCHMARK(BM_HttpGets_Ref_SocketAction)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_HttpStartToBuilder_Kivo(benchmark::State& state) {
     using namespace KIVO::CONNECTION;
