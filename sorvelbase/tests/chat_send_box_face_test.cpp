@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -123,6 +124,44 @@ TEST(ChatSendBoxFaceTest, TheArrowAndTheMarkShowTheirState) {
     face.findChild<QToolButton*>("menu")->click();
     EXPECT_EQ(arrows.count(), 1);
     EXPECT_EQ(menus.count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The page's row (plugin/common/chat.css): its ground, its corners, the
+// dot, the glyphs and the placeholder's two greys.
+TEST(ChatSendBoxFaceTest, ItDrawsThePagesRow) {
+    QWidget parent;
+    parent.resize(240, 34);
+    ChatSendBoxFace face(&parent);
+    parent.show();
+    face.setNewFlagShown(true);
+    const QImage shot = face.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(shot.size(), QSize(240, 34));
+    EXPECT_EQ(qAlpha(shot.pixel(0, 0)), 0) << "a rounded corner";
+    const QColor ground = QColor::fromRgba(shot.pixel(100, 2));
+    EXPECT_NEAR(ground.alpha(), 217, 2);
+    EXPECT_NEAR(ground.red(), 36, 2);
+    EXPECT_NEAR(ground.blue(), 36, 2);
+    const QColor dot = QColor::fromRgba(shot.pixel(23, 10));
+    EXPECT_EQ(dot.name(), "#f24949") << "the new-line dot at the arrow's top right";
+
+    EXPECT_EQ(face.findChild<QToolButton*>("menu")->text(), QString(QChar(0x22EF)));
+    EXPECT_EQ(face.findChild<QPushButton*>("send")->text(), QString(QChar(0x27A4)));
+    const QRect button = face.findChild<QPushButton*>("send")->geometry();
+    EXPECT_EQ(button.right(), 235) << "four pixels from the row's end";
+    const QColor send = QColor::fromRgba(shot.pixel(button.left() + 3, button.center().y()));
+    EXPECT_EQ(send.name(), "#2953ff") << "the send button's blue";
+
+    face.setInputState(false, "closed");
+    const QPalette closed = face.input()->palette();
+    EXPECT_EQ(closed.color(QPalette::Disabled, QPalette::PlaceholderText), QColor("#8a8d91"));
+    face.setInputState(true, "open");
+    const QPalette open = face.input()->palette();
+    EXPECT_EQ(open.color(QPalette::Active, QPalette::PlaceholderText), QColor("#b3b6ba"));
+    EXPECT_EQ(open.color(QPalette::Inactive, QPalette::PlaceholderText), QColor("#b3b6ba"));
 }
 
 }  // namespace

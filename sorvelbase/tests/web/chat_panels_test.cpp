@@ -421,6 +421,15 @@ TEST_F(ChatPanelsTest, TheSendBoxsFaceWorksUntilThePageHasLoadedAndKeepsADraftTi
     world.roomStatus->setAllowChat(true);
     EXPECT_TRUE(face->input()->isEnabled());
     EXPECT_TRUE(view->loads.isEmpty()) << "state changes load nothing";
+    {
+        TChatBottomUIMgr later;
+        later.setArrowIsUp(true);
+        later.setShowNewFlag(true);
+        auto* laterFace = later.getView()->findChild<ChatSendBoxFace*>();
+        ASSERT_NE(laterFace, nullptr);
+        EXPECT_TRUE(laterFace->isArrowUp() && laterFace->isNewFlagShown())
+            << "a face made late shows the arrow and the mark of before";
+    }
 
     // The first press asks for the page; the face goes on working meanwhile.
     QTest::mouseClick(face->findChild<QToolButton*>("arrow"), Qt::LeftButton);
