@@ -2,6 +2,8 @@
 // sends, and that it covers its parent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QImage>
@@ -136,6 +138,9 @@ TEST(ChatSendBoxFaceTest, ItDrawsThePagesRow) {
     QWidget parent;
     parent.resize(240, 34);
     ChatSendBoxFace face(&parent);
+    // Set before the first show, as the manager does: the sheet's polish
+    // must not repaint it.
+    face.setInputState(true, "say something");
     parent.show();
     face.setNewFlagShown(true);
     const QImage shot = face.grab().toImage().convertToFormat(QImage::Format_ARGB32);
@@ -152,10 +157,27 @@ TEST(ChatSendBoxFaceTest, ItDrawsThePagesRow) {
     EXPECT_EQ(face.findChild<QPushButton*>("send")->text(), QString(QChar(0x27A4)));
     const QRect button = face.findChild<QPushButton*>("send")->geometry();
     EXPECT_EQ(button.right(), 235) << "four pixels from the row's end";
+    EXPECT_EQ(face.findChild<QToolButton*>("arrow")->geometry(), QRect(4, 5, 24, 24));
+    EXPECT_EQ(face.input()->geometry().left(), 28) << "the input right after the arrow";
     const QColor send = QColor::fromRgba(shot.pixel(button.left() + 3, button.center().y()));
     EXPECT_EQ(send.name(), "#2953ff") << "the send button's blue";
 
+    // The brightest pixel of the input: its text's colour, antialiased.
+    const auto inputText = [&] {
+        const QImage input =
+            face.grab(face.input()->geometry()).toImage().convertToFormat(QImage::Format_ARGB32);
+        int brightest = 0;
+        for (int y = 0; y < input.height(); ++y)
+            for (int x = 0; x < input.width(); ++x)
+                brightest = std::max(brightest, qRed(input.pixel(x, y)));
+        return brightest;
+    };
+    EXPECT_NEAR(inputText(), 0xb3, 8) << "the placeholder's grey";
+    face.input()->setText("typed");
+    EXPECT_NEAR(inputText(), 0xed, 8) << "typed text in the page's white";
+    face.input()->clear();
     face.setInputState(false, "closed");
+    EXPECT_NEAR(inputText(), 0x8a, 8) << "a closed box's grey";
     const QPalette closed = face.input()->palette();
     EXPECT_EQ(closed.color(QPalette::Disabled, QPalette::PlaceholderText), QColor("#8a8d91"));
     face.setInputState(true, "open");

@@ -15,8 +15,8 @@ const char kSheet[] = R"(
 ChatSendBoxFace, ChatSendBoxFace * {
     font-family: "WenQuanYi Micro Hei", "Microsoft YaHei", "Noto Sans CJK SC", sans-serif;
     font-size: 12px;
-    color: #edf1fa;
 }
+QToolButton, QPushButton { color: #edf1fa; }
 QToolButton, QPushButton {
     border: none;
     border-radius: 4px;
@@ -26,6 +26,7 @@ QToolButton, QPushButton {
     max-height: 24px;
     padding: 0;
 }
+QToolButton { max-width: 24px; }
 QToolButton:hover, QPushButton:hover { background: rgba(255, 255, 255, 0.12); }
 QToolButton:disabled, QPushButton:disabled { color: #6b6f75; }
 QPushButton#send { background: #2953ff; padding: 0 8px; min-width: 8px; }
@@ -87,6 +88,7 @@ ChatSendBoxFace::ChatSendBoxFace(QWidget* parent)
     flag->setAttribute(Qt::WA_TransparentForMouseEvents);
     flag->setGeometry(kButton - kFlagInset - kFlag, kFlagInset, kFlag, kFlag);
     flag->hide();
+    setInputState(true, QString());
 
     connect(m_arrow, &QToolButton::clicked, this, &ChatSendBoxFace::arrowClicked);
     connect(m_menu, &QToolButton::clicked, this, &ChatSendBoxFace::menuClicked);
@@ -121,9 +123,10 @@ void ChatSendBoxFace::setInputState(bool enabled, const QString& placeholder) {
     m_input->setEnabled(enabled);
     m_send->setEnabled(enabled);
     m_input->setPlaceholderText(placeholder);
-    // Qt greys a disabled placeholder on its own; the page's sheet picks
-    // the two greys.
+    // Through the palette: a sheet's colour would paint the placeholder in
+    // the text's colour. The page's sheet picks the two greys.
     QPalette palette = m_input->palette();
+    palette.setColor(QPalette::Text, QColor(0xed, 0xf1, 0xfa));
     const QColor grey = enabled ? QColor(0xb3, 0xb6, 0xba) : QColor(0x8a, 0x8d, 0x91);
     palette.setColor(QPalette::Active, QPalette::PlaceholderText, grey);
     palette.setColor(QPalette::Inactive, QPalette::PlaceholderText, grey);
