@@ -138,6 +138,8 @@ TEST(ChatSendBoxFaceTest, ItDrawsThePagesRow) {
     QWidget parent;
     parent.resize(240, 34);
     ChatSendBoxFace face(&parent);
+    EXPECT_EQ(face.input()->palette().color(QPalette::Text), QColor("#edf1fa"))
+        << "typed text is white before any state is set";
     // Set before the first show, as the manager does: the sheet's polish
     // must not repaint it.
     face.setInputState(true, "say something");
@@ -159,6 +161,14 @@ TEST(ChatSendBoxFaceTest, ItDrawsThePagesRow) {
     EXPECT_EQ(button.right(), 235) << "four pixels from the row's end";
     EXPECT_EQ(face.findChild<QToolButton*>("arrow")->geometry(), QRect(4, 5, 24, 24));
     EXPECT_EQ(face.input()->geometry().left(), 28) << "the input right after the arrow";
+    EXPECT_EQ(face.findChild<QToolButton*>("menu")->geometry(), QRect(button.left() - 24, 5, 24, 24))
+        << "options just before send";
+    auto* flag = face.findChild<QWidget*>("new_flag");
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->geometry(), QRect(16, 2, 6, 6)) << "two pixels in from the arrow's corner";
+    QSignalSpy arrows(&face, &ChatSendBoxFace::arrowClicked);
+    QTest::mouseClick(flag, Qt::LeftButton);
+    EXPECT_EQ(arrows.count(), 1) << "a press on the dot presses the arrow";
     const QColor send = QColor::fromRgba(shot.pixel(button.left() + 3, button.center().y()));
     EXPECT_EQ(send.name(), "#2953ff") << "the send button's blue";
 

@@ -84,7 +84,6 @@ ChatSendBoxFace::ChatSendBoxFace(QWidget* parent)
 
     auto* flag = new QWidget(m_arrow);
     flag->setObjectName(QStringLiteral("new_flag"));
-    flag->setAttribute(Qt::WA_StyledBackground);
     flag->setAttribute(Qt::WA_TransparentForMouseEvents);
     flag->setGeometry(kButton - kFlagInset - kFlag, kFlagInset, kFlag, kFlag);
     flag->hide();
