@@ -16,8 +16,8 @@ ChatSendBoxFace, ChatSendBoxFace * {
     font-family: "WenQuanYi Micro Hei", "Microsoft YaHei", "Noto Sans CJK SC", sans-serif;
     font-size: 12px;
 }
-QToolButton, QPushButton { color: #edf1fa; }
 QToolButton, QPushButton {
+    color: #edf1fa;
     border: none;
     border-radius: 4px;
     background: transparent;
@@ -59,7 +59,8 @@ ChatSendBoxFace::ChatSendBoxFace(QWidget* parent)
       m_arrow(new QToolButton(this)),
       m_input(new QLineEdit(this)),
       m_menu(new QToolButton(this)),
-      m_send(new QPushButton(this)) {
+      m_send(new QPushButton(this)),
+      m_flag(new QWidget(m_arrow)) {
     setObjectName(QStringLiteral("chat_send_box_face"));
     setAttribute(Qt::WA_TranslucentBackground);
     setStyleSheet(QString::fromLatin1(kSheet));
@@ -82,11 +83,10 @@ ChatSendBoxFace::ChatSendBoxFace(QWidget* parent)
     row->addWidget(m_menu);
     row->addWidget(m_send);
 
-    auto* flag = new QWidget(m_arrow);
-    flag->setObjectName(QStringLiteral("new_flag"));
-    flag->setAttribute(Qt::WA_TransparentForMouseEvents);
-    flag->setGeometry(kButton - kFlagInset - kFlag, kFlagInset, kFlag, kFlag);
-    flag->hide();
+    m_flag->setObjectName(QStringLiteral("new_flag"));
+    m_flag->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_flag->setGeometry(kButton - kFlagInset - kFlag, kFlagInset, kFlag, kFlag);
+    m_flag->hide();
     setInputState(true, QString());
 
     connect(m_arrow, &QToolButton::clicked, this, &ChatSendBoxFace::arrowClicked);
@@ -114,8 +114,7 @@ void ChatSendBoxFace::setArrowUp(bool up) {
 
 void ChatSendBoxFace::setNewFlagShown(bool shown) {
     m_newFlag = shown;
-    if (auto* flag = m_arrow->findChild<QWidget*>(QStringLiteral("new_flag")))
-        flag->setVisible(shown);
+    m_flag->setVisible(shown);
 }
 
 void ChatSendBoxFace::setInputState(bool enabled, const QString& placeholder) {

@@ -53,6 +53,8 @@ class ChatSendBoxFace : public QWidget {
     QLineEdit* m_input;
     QToolButton* m_menu;
     QPushButton* m_send;
+    // The new-line dot at the arrow's top right.
+    QWidget* m_flag;
     bool m_arrowUp = false;
     bool m_newFlag = false;
     bool m_wanted = false;

@@ -80,9 +80,11 @@ void TChatBottomUIMgr::createFace(TeachingToolView* view) {
     connect(m_face, &ChatSendBoxFace::arrowClicked, this,
             [this] { onArrowRequested(!m_arrowUp); });
     connect(m_face, &ChatSendBoxFace::menuClicked, this, &TChatBottomUIMgr::popupChat);
+    // The face only: the page's scripts would be logged with nothing to run.
     auto* members = context_helper::servicesInstance<ITMemberListService>();
     if (members != nullptr && members->isInitFinished())
-        onUpdateAllowControlChat();
+        chat_send_controls::refreshStatus(
+            [this](bool noRight, bool banned) { showStatusOnFace(noRight, banned); });
     m_face->show();
 }
 
@@ -202,10 +204,14 @@ void TChatBottomUIMgr::onInsertMessageNotify(const QVector<TChatMessageModel>& m
         setShowNewFlag(m_arrowUp);
 }
 
-void TChatBottomUIMgr::updateChatSendBoxStatus(bool noRight, bool banned) {
+void TChatBottomUIMgr::showStatusOnFace(bool noRight, bool banned) {
     if (m_face)
         m_face->setInputState(!(noRight || banned),
                               chat_send_controls::statusMask(noRight, banned));
+}
+
+void TChatBottomUIMgr::updateChatSendBoxStatus(bool noRight, bool banned) {
+    showStatusOnFace(noRight, banned);
     const QStringList scripts = chat_send_controls::statusScripts(noRight, banned);
     for (const QString& script : scripts)
         HALLA_LINE(kTag, "%s", plugin_bridge::loggable(script).constData());

@@ -68,6 +68,7 @@ class TChatBottomUIMgr : public QObject, public ITChatBottomUIMgr {
     void createFace(TeachingToolView* view);
     // The page shows in the face's place once nothing typed would be lost.
     void handOverToPage();
+    void showStatusOnFace(bool noRight, bool banned);
     // The arrow pressed, on the page or the face: folds the list away or back.
     void onArrowRequested(bool isUp);
     void onLoadEnd();
