@@ -223,6 +223,9 @@ TEST_F(ChatPanelsTest, SendBoxStartsWithTheMarkTheArrowAndOnceTheListIsReadyTheS
     world.members->listInitFinished = false;
     enter();
     RecordingPageView* view = sendBox();
+    auto* face = view->findChild<ChatSendBoxFace*>();
+    ASSERT_NE(face, nullptr);
+    EXPECT_TRUE(face->input()->placeholderText().isEmpty()) << "no status before the list";
     ASSERT_TRUE(view->waitReady());
     EXPECT_EQ(pathsOf(view->scriptsRun()), (QStringList{"/SetSendIMNewStauts", "/SetSendIMArrow"}));
     EXPECT_EQ(payloadsOf(view->scriptsRun()),
