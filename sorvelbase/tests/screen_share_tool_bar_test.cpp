@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryFile>
+#include <QTest>
 
 #include "common/wordings/kivo_wordings.h"
 #include "platform/desktop/screen_info.h"
@@ -101,11 +102,11 @@ TEST_F(ScreenShareBarTest, PointerBackDuringTheFoldUnfolds) {
     bar->setTiming(slow);
     bar->show();
     bar->enableInactiveWindowMouseResponse(true);
-    ASSERT_TRUE(waitUntil([&] { return bar->container()->y() < 6; }));  // sliding away
-    slow.foldMs = 60000;                                                // no second fold once back
+    ASSERT_TRUE(waitUntil([&] { return bar->toolBar()->y() < 0; }));  // sliding away
+    slow.foldMs = 60000;                                              // no second fold once back
     bar->setTiming(slow);
     pointAt(bar->stopButton());
-    ASSERT_TRUE(waitUntil([&] { return bar->container()->y() == 6 && !bar->isFolded(); }));
+    ASSERT_TRUE(waitUntil([&] { return bar->toolBar()->y() == 0 && !bar->isFolded(); }));
     EXPECT_TRUE(bar->toolBar()->isVisible());
 }
 
@@ -135,15 +136,16 @@ TEST_F(ScreenShareBarTest, EdgeSwitchReversesRowsAndPointsMenus) {
     makeBar(TScreenShareToolBar::kToolBarMeeting);
     auto* menu = new QMenu(bar->toolBar());
     bar->show();
+    // The button row by the edge, the tools beyond it.
     const int toolRowY = bar->toolBar()->mapTo(bar, QPoint(0, 0)).y();
     const int stopY = bar->stopButton()->mapTo(bar, QPoint(0, 0)).y();
-    ASSERT_LT(toolRowY, stopY);
+    ASSERT_GT(toolRowY, stopY);
     bar->findChild<QToolButton*>("position_switch_btn")->click();
     EXPECT_EQ(bar->direction(), 1);
     EXPECT_EQ(bar->geometry().bottom(), 1079);
     EXPECT_EQ(menu->property("direction").toInt(), 1);
     bar->container()->layout()->activate();
-    EXPECT_GT(bar->toolBar()->mapTo(bar->container(), QPoint(0, 0)).y(),
+    EXPECT_LT(bar->toolBar()->mapTo(bar->container(), QPoint(0, 0)).y(),
               bar->stopButton()->mapTo(bar->container(), QPoint(0, 0)).y());
     bar->findChild<QToolButton*>("position_switch_btn")->click();
     EXPECT_EQ(bar->y(), 0);
@@ -261,14 +263,13 @@ TEST_F(ScreenShareBarTest, PointerBackMidFoldSlidesBackFromWhereTheRowIs) {
     slow.foldMs = 20;
     bar->setTiming(slow);
     bar->enableInactiveWindowMouseResponse(true);
-    ASSERT_TRUE(waitUntil([&] { return bar->container()->y() < -10; }));
-    int lowest = bar->container()->y();
-    // Where the tool row is once it is back.
-    QCursor::setPos(bar->mapToGlobal(QPoint(bar->width() / 2, 20)));
+    ASSERT_TRUE(waitUntil([&] { return bar->toolBar()->y() < -10; }));
+    int lowest = bar->toolBar()->y();
+    pointAt(bar->stopButton());
     ASSERT_TRUE(waitUntil(
         [&] {
-            lowest = qMin(lowest, bar->container()->y());
-            return bar->container()->y() == 6;
+            lowest = qMin(lowest, bar->toolBar()->y());
+            return bar->toolBar()->y() == 0;
         }));
     EXPECT_GE(lowest, -70);
     EXPECT_FALSE(bar->isFolded());
@@ -294,9 +295,55 @@ TEST_F(ScreenShareBarTest, LeavingWhileItSlidesBackFoldsItForGood) {
     // gone on, it would be over.
     ASSERT_TRUE(kivo_testing::waitPastDelay(slow.slideMs + 2 * 16));
     EXPECT_TRUE(bar->isFolded());
-    EXPECT_EQ(bar->container()->y(), 0);
+    EXPECT_EQ(bar->toolBar()->y(), -70);
     EXPECT_EQ(bar->height(), 36);
     EXPECT_FALSE(bar->toolBar()->isVisible());
+}
+
+// The folded bar shows the stop button; pointed at, the bar unfolds and a
+// click at once, or once the tools are out, still lands on it, at either
+// edge: the tools come out beyond the button row.
+TEST_F(ScreenShareBarTest, UnfoldingLeavesTheStopButtonUnderThePointer) {
+    for (const int edge : {0, 1}) {
+        SCOPED_TRACE(edge == 0 ? "top edge" : "bottom edge");
+        makeBar(TScreenShareToolBar::kToolBarMeeting, 20);
+        QAction stop;
+        QSignalSpy stopped(&stop, &QAction::triggered);
+        bar->attachStopShareScreenAction(&stop);
+        QSignalSpy tools(bar.data(), &TScreenShareToolBar::toolBarTriggered);
+        TScreenShareToolBar::Timing slow;
+        slow.pollMs = 5;
+        slow.foldMs = 20;
+        slow.slideMs = 300;
+        bar->setTiming(slow);
+        bar->show();
+        if (edge == 1)
+            bar->findChild<QToolButton*>("position_switch_btn")->click();
+        bar->enableInactiveWindowMouseResponse(true);
+        ASSERT_TRUE(waitUntil([&] { return bar->isFolded(); }));
+        slow.foldMs = 60000;
+        bar->setTiming(slow);
+        const QPoint aimed = bar->stopButton()->mapToGlobal(bar->stopButton()->rect().center());
+        QCursor::setPos(aimed);
+        // What lies under the pointer, as the bar is now.
+        const auto under = [&]() -> QWidget* {
+            QWidget* hit = bar->childAt(bar->mapFromGlobal(aimed));
+            while (hit != nullptr && qobject_cast<KivoToolButton*>(hit) == nullptr)
+                hit = hit->parentWidget();
+            return hit;
+        };
+        ASSERT_TRUE(waitUntil([&] { return bar->toolBar()->isVisible(); }));
+        EXPECT_EQ(under(), bar->stopButton()) << "as the tools start to come out";
+        QWidget* hit = under();
+        ASSERT_NE(hit, nullptr);
+        QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFromGlobal(aimed));
+        ASSERT_TRUE(waitUntil([&] { return !bar->isFolded() && bar->toolBar()->y() == 0; }));
+        EXPECT_EQ(under(), bar->stopButton()) << "once they are out";
+        EXPECT_EQ(stopped.count(), 1);
+        EXPECT_EQ(tools.count(), 0);
+        delete bar.data();
+        QCursor::setPos(5, 1000);
+    }
 }
 
 TEST_F(ScreenShareBarTest, GoesWithAToastStillUp) {

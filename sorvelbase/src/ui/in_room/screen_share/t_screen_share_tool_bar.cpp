@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "common/widgets/rounded_mask.h"
 #include "common/widgets/style_property.h"
 #include "common/wordings/kivo_wordings.h"
 #include "platform/desktop/screen_info.h"
@@ -22,6 +23,7 @@
 #include "platform/widget_toolkit/kivo_tool_bar.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
+#include "platform/widget_toolkit/kivo_translucency.h"
 #include "ui/in_room/screen_share/t_screen_share_live_navigation_bar.h"
 
 namespace sorvel::inroom::ui {
@@ -38,6 +40,10 @@ QRect globalRect(const QWidget* widget) {
                  widget->mapToGlobal(QPoint(widget->width() - 1, widget->height() - 1)));
 }
 
+QRegion roundedRegion(const QRect& rect, int radius) {
+    return QRegion(sorvel_style::roundedMask(rect.size(), radius)).translated(rect.topLeft());
+}
+
 QString withDashes(const QString& id) {
     QString shown = id;
     if (shown.size() > 3)
@@ -51,7 +57,8 @@ QString withDashes(const QString& id) {
 
 TScreenShareToolBar::TScreenShareToolBar(ToolBarType type, QWidget* parent)
     : QWidget(parent),
-      m_toolBar(new KivoToolBar(this)),
+      m_toolSlot(new QWidget(this)),
+      m_toolBar(new KivoToolBar(m_toolSlot)),
       m_switchButton(new KivoToolButton(QStringLiteral("position_switch_btn"), this)),
       m_meetingIdButton(new KivoToolButton(QStringLiteral("meetingId"), this)),
       m_stopButton(new KivoToolButton(QStringLiteral("stopScreenShare"), this)),
@@ -73,7 +80,7 @@ TScreenShareToolBar::TScreenShareToolBar(ToolBarType type, QWidget* parent)
 
     for (QPropertyAnimation* slide : {&m_fold, &m_unfold}) {
         slide->setParent(this);
-        slide->setTargetObject(m_container);
+        slide->setTargetObject(m_toolBar);
         slide->setPropertyName("pos");
         slide->setDuration(1000);
     }
@@ -100,6 +107,11 @@ TScreenShareToolBar::TScreenShareToolBar(ToolBarType type, QWidget* parent)
     m_foldTimer.setInterval(5000);
     // A coarse timer may fire 5 % early: the fold would come before 5 s.
     m_foldTimer.setTimerType(Qt::PreciseTimer);
+    for (QWidget* watched : {m_toolSlot, m_container, m_toastArea})
+        watched->installEventFilter(this);
+    // Unblended, the clear places round the rounded parts would show the
+    // window's own background: the window is then cut to those parts.
+    kivo_translucency::followCompositing(this, [this](bool) { updateShape(); });
 }
 
 // Toasts still up go with the bar's children, after its own members: they
@@ -134,10 +146,13 @@ void TScreenShareToolBar::setupUi() {
     for (QWidget* part : {m_toastArea, static_cast<QWidget*>(m_toolBar), m_container})
         part->setContentsMargins(0, 0, 0, 0);
 
+    // The tool row slides inside its slot, behind the button row: the
+    // button row never moves while the tools come and go.
+    m_toolSlot->setFixedHeight(kToolRowHeight);
     auto* toolRow = new QHBoxLayout;
     toolRow->setContentsMargins(0, 0, 0, 0);
     toolRow->setSpacing(0);
-    toolRow->addWidget(m_toolBar);
+    toolRow->addWidget(m_toolSlot);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->setContentsMargins(0, 0, 0, 0);
     buttonRow->setSpacing(0);
@@ -164,9 +179,11 @@ void TScreenShareToolBar::setupUi() {
     m_rows = new QVBoxLayout(m_container);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
-    m_rows->addLayout(toolRow);
-    m_rows->addSpacing(6);
+    // The button row by the screen's edge, the tools beyond it: pointing at
+    // the folded bar leaves the button pointed at where it is.
     m_rows->addLayout(buttonRow);
+    m_rows->addSpacing(6);
+    m_rows->addLayout(toolRow);
     m_rows->addSpacing(0);
     m_rows->addLayout(toastRow);
     m_rows->addStretch();
@@ -174,6 +191,7 @@ void TScreenShareToolBar::setupUi() {
     if (KivoThemer::instance()->queryStyleSheet(QStringLiteral("screen_share_toolbar"), sheet))
         setStyleSheet(sheet);
     m_toolBar->installEventFilter(this);
+    m_toolBar->move(0, 0);
 }
 
 void TScreenShareToolBar::setHeights(int barHeight, int containerHeight) {
@@ -187,6 +205,7 @@ void TScreenShareToolBar::attachToolBarElementList(KivoToolElementList* list) {
     m_toolBar->setToolElements(list);
     m_toolBar->setFixedHeight(kToolRowHeight);
     m_toolBar->adjustSize();
+    m_toolSlot->setMinimumWidth(m_toolBar->sizeHint().width());
     adjustSize();
     const int width = fittedWidth();
     int height = m_toolBar->height() + m_stopButton->height() + m_toastArea->height() + 28;
@@ -212,12 +231,53 @@ bool TScreenShareToolBar::eventFilter(QObject* watched, QEvent* event) {
         const int width = fittedWidth();
         if (width != m_container->width()) {
             m_toolBar->adjustSize();
+            m_toolSlot->setMinimumWidth(m_toolBar->sizeHint().width());
             m_toastArea->setFixedWidth(width);
             m_container->setFixedWidth(width);
             setFixedWidth(width);
         }
     }
+    if (watched == m_toolSlot && event->type() == QEvent::Resize)
+        m_toolBar->resize(m_toolSlot->width(), kToolRowHeight);
+    if (shapeFollows(watched, event->type()))
+        updateShape();
     return QWidget::eventFilter(watched, event);
+}
+
+bool TScreenShareToolBar::shapeFollows(QObject* watched, QEvent::Type type) const {
+    if (watched == m_toastArea)
+        return type == QEvent::ChildAdded || type == QEvent::ChildRemoved || type == QEvent::Show ||
+               type == QEvent::Hide;
+    if (watched == m_toolBar)
+        return type == QEvent::Move || type == QEvent::Resize;
+    return type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show ||
+           type == QEvent::Hide;
+}
+
+void TScreenShareToolBar::updateShape() {
+    if (kivo_translucency::compositingActive(this)) {
+        if (!mask().isEmpty())
+            clearMask();
+        return;
+    }
+    const QRect slot(m_toolSlot->mapTo(this, QPoint(0, 0)), m_toolSlot->size());
+    QRegion shape;
+    if (m_toolSlot->isVisible()) {
+        const QRect tools(m_toolBar->mapTo(this, QPoint(0, 0)), m_toolBar->size());
+        shape += roundedRegion(tools, 6).intersected(slot);
+    }
+    for (QWidget* pill : {static_cast<QWidget*>(m_switchButton),
+                          static_cast<QWidget*>(m_meetingIdButton),
+                          static_cast<QWidget*>(m_stopButton), static_cast<QWidget*>(m_liveBar)}) {
+        if (pill->isVisibleTo(this))
+            shape += roundedRegion(QRect(pill->mapTo(this, QPoint(0, 0)), pill->size()), 15);
+    }
+    for (QLabel* toast : m_toastArea->findChildren<QLabel*>(kToastName)) {
+        if (toast->isVisibleTo(this))
+            shape += roundedRegion(QRect(toast->mapTo(this, QPoint(0, 0)), toast->size()), 4);
+    }
+    if (shape != mask())
+        setMask(shape);
 }
 
 void TScreenShareToolBar::attachToolBarElementEvalInterpreter(
@@ -336,7 +396,7 @@ void TScreenShareToolBar::adjustToolBarPosition() {
 }
 
 void TScreenShareToolBar::onGlobalMouseMonitoringTimerTimeOut() {
-    QRect tools = globalRect(m_toolBar);
+    QRect tools = m_toolSlot->isVisible() ? globalRect(m_toolBar) & globalRect(m_toolSlot) : QRect();
     tools &= ScreenInfo::geometry(currentScreen());
     const QPoint pointer = QCursor::pos();
     const bool inside = tools.contains(pointer) || globalRect(m_switchButton).contains(pointer) ||
@@ -365,9 +425,8 @@ void TScreenShareToolBar::foldToolbar() {
         return;
     // Left again while sliding back: fold from where it is.
     m_unfold.stop();
-    m_fold.setStartValue(m_container->pos());
-    m_fold.setEndValue(m_direction == 0 ? QPoint(0, -m_toolBar->height())
-                                        : QPoint(0, m_toolBar->height() + 6));
+    m_fold.setStartValue(m_toolBar->pos());
+    m_fold.setEndValue(foldedToolsPosition());
     m_fold.start();
 }
 
@@ -376,28 +435,26 @@ void TScreenShareToolBar::onFoldFinished() {
     int height = m_stopButton->height() + 6;
     if (hasToast())
         height += m_toastArea->height() + kToastGrowth;
-    setHeights(height, m_direction == 0 ? height + 6 : height - 6);
-    m_container->move(0, 0);
-    m_toolBar->hide();
+    setHeights(height, height - 6);
+    m_toolSlot->hide();
+}
+
+// Behind the button row: above the slot at the top edge, below it at the
+// bottom edge.
+QPoint TScreenShareToolBar::foldedToolsPosition() const {
+    return QPoint(0, m_direction == 0 ? -kToolRowHeight : kToolRowHeight);
 }
 
 void TScreenShareToolBar::unfoldToolBar(bool fromFolded) {
     if (m_unfold.state() != QAbstractAnimation::Stopped)
         return;
-    if (m_direction == 0) {
-        // Mid-fold the rows slide back from where they are; folded, the tool
-        // row starts just above the button row.
-        if (fromFolded)
-            m_container->move(0, m_container->y() - m_toolBar->height() + 6);
-        m_unfold.setStartValue(m_container->pos());
-        m_unfold.setEndValue(QPoint(0, 6));
-    } else {
-        if (fromFolded)
-            m_container->move(0, m_toolBar->height() + 6);
-        m_unfold.setStartValue(m_container->pos());
-        m_unfold.setEndValue(QPoint(0, 0));
-    }
-    m_toolBar->show();
+    // Mid-fold the tools slide back from where they are; folded, from
+    // behind the button row.
+    if (fromFolded)
+        m_toolBar->move(foldedToolsPosition());
+    m_unfold.setStartValue(m_toolBar->pos());
+    m_unfold.setEndValue(QPoint(0, 0));
+    m_toolSlot->show();
     m_unfold.start();
 }
 
@@ -405,6 +462,7 @@ void TScreenShareToolBar::unfoldToolBarNoAnimation() {
     m_fold.stop();
     m_unfold.stop();
     m_container->move(0, m_direction == 0 ? 6 : 0);
+    m_toolBar->move(0, 0);
     m_folded = false;
 }
 
@@ -431,10 +489,12 @@ void TScreenShareToolBar::leaveEvent(QEvent* event) {
 void TScreenShareToolBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     adjustToolBarPosition();
+    updateShape();
 }
 
 void TScreenShareToolBar::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    updateShape();
     m_foldTimer.start();
 }
 

@@ -1,9 +1,11 @@
 // The small window that floats on the shared screen while the local user
-// shares it: a row of room tools (from a tool element list), a row with the
-// edge switch, the meeting number (or, in live rooms, the live navigation
-// bar) and the stop button, and an area for toasts. Five seconds after the
-// pointer left it the tool row slides away; it comes back when the pointer
-// returns. The window never takes the focus, so the pointer is watched
+// shares it: a row with the edge switch, the meeting number (or, in live
+// rooms, the live navigation bar) and the stop button by the screen's edge,
+// beyond it a row of room tools (from a tool element list), and an area for
+// toasts. Five seconds after the pointer left it the tool row slides away
+// behind the button row; it comes back when the pointer returns, and the
+// button row stays where it is meanwhile. Without a compositing manager the
+// window is cut to its rounded parts. The window never takes the focus, so the pointer is watched
 // globally and enter and leave are made up from it. Screens are those of
 // ScreenInfo. Main thread; deletes itself on close.
 #pragma once
@@ -12,6 +14,7 @@
 
 #include <QPropertyAnimation>
 #include <QTimer>
+#include <QEvent>
 #include <QWidget>
 
 class KivoToolBar;
@@ -100,10 +103,15 @@ class TScreenShareToolBar : public QWidget {
     void flipVerticalUi();
     void adjustHeightWhenToastClose();
     void setHeights(int barHeight, int containerHeight);
+    QPoint foldedToolsPosition() const;
+    // Without a compositing manager the window is cut to its rounded parts.
+    void updateShape();
+    bool shapeFollows(QObject* watched, QEvent::Type type) const;
     int currentScreen() const;
     bool hasToast() const;
     int fittedWidth() const;
 
+    QWidget* m_toolSlot;
     KivoToolBar* m_toolBar;
     KivoToolButton* m_switchButton;
     KivoToolButton* m_meetingIdButton;
