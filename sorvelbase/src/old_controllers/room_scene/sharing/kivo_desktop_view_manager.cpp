@@ -155,10 +155,18 @@ void KivoDesktopViewManager::popupRegionScreenshotView() {
             &KivoDesktopViewManager::onRegionOverlayFinished, Qt::QueuedConnection);
     connect(overlay, &KivoScreenshotView::escapeRequested, this,
             &KivoDesktopViewManager::screenshotViewEscapeHotKeyRequested);
+    // The floating bar of a running share stays above the overlay.
+    connect(overlay, &KivoScreenshotView::raised, this, &KivoDesktopViewManager::raiseDesktopToolBar);
     overlay->clearPixmap();
     overlay->showSelector();
     overlay->setTransparent(true);
     filterWindowWhenScreenShare(overlay, true, true);
+    raiseDesktopToolBar();
+}
+
+void KivoDesktopViewManager::raiseDesktopToolBar() {
+    if (ITScreenShareToolbarMgr* toolBar = floatingToolBar())
+        toolBar->updateToolBar();
 }
 
 void KivoDesktopViewManager::onRegionSelected(QRect rect) {
@@ -194,6 +202,8 @@ void KivoDesktopViewManager::putRegionScreenshotViewEffect(int errorCode) {
     HALLA_LINE(kTag, "entry");
     if (KivoScreenshotPublishToolBar* bar = publishToolBar(m_regionOverlay))
         bar->setShareAction(m_sharingScreenAction);
+    // Shared, the region is worked in: the windows beneath take the pointer.
+    m_regionOverlay->setPassThrough(true);
 }
 
 // The overlay shows no extra widgets: the label is kept for it, hidden.

@@ -166,6 +166,8 @@ class KivoDesktopViewManager : public QObject {
 
   private:
     void onRegionSelected(QRect rect);
+    // Above the region overlay and the other windows, when it is shown.
+    void raiseDesktopToolBar();
     void onRegionOverlayFinished();
 
     QPointer<KivoScreenshotView> m_regionOverlay;

@@ -21,6 +21,7 @@
 #include "core_service/kivo_room_service.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_selector.h"
 #include "platform/desktop/screen_info.h"
+#include "platform/widget_toolkit/kivo_input_shape.h"
 
 namespace {
 
@@ -174,6 +175,7 @@ void KivoScreenshotView::placeFirstSelection() {
     m_selector->show();
     m_selector->raise();
     raise();
+    emit raised();
 }
 
 void KivoScreenshotView::setTransparent(bool transparent) {
@@ -221,6 +223,34 @@ void KivoScreenshotView::adjustToolBarGeometry() {
         at = QPoint(r.center().x() - w / 2, r.top());
     m_toolBar->move(at);
     m_toolBar->raise();
+    updateInputShape();
+}
+
+void KivoScreenshotView::setPassThrough(bool on) {
+    if (on == m_passThrough)
+        return;
+    m_passThrough = on;
+    if (on)
+        updateInputShape();
+    else
+        kivo_input_shape::clearInputRegion(this);
+}
+
+QRegion KivoScreenshotView::inputRegion() const {
+    QRegion region;
+    if (m_selector && m_selector->isVisible()) {
+        const QRect frame = m_selector->geometry();
+        const int band = m_selector->handleMargin() + 1;
+        region = QRegion(frame).subtracted(QRegion(frame.adjusted(band, band, -band, -band)));
+    }
+    if (m_toolBar && m_toolBar->isVisible())
+        region += m_toolBar->geometry();
+    return region;
+}
+
+void KivoScreenshotView::updateInputShape() {
+    if (m_passThrough)
+        kivo_input_shape::setInputRegion(this, inputRegion());
 }
 
 void KivoScreenshotView::stayOnTop(bool) {
@@ -230,8 +260,10 @@ void KivoScreenshotView::stayOnTop(bool) {
         return;
     const bool wasVisible = isVisible();
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
-    if (wasVisible)
+    if (wasVisible) {
         showFullScreen();
+        emit raised();
+    }
 }
 
 QRect KivoScreenshotView::selectedArea() const {
@@ -354,6 +386,7 @@ void KivoScreenshotView::endSelect() {
     HALLA_LINE(kTag, "entry");
     if (m_toolBar)
         m_toolBar->hide();
+    setPassThrough(false);
     m_ready = false;
     loadCursor(QString());
     m_selector->removeEventFilter(this);

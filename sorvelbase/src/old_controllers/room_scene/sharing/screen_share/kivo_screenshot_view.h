@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QSharedPointer>
 #include <QWidget>
 
@@ -55,6 +56,14 @@ class KivoScreenshotView : public QWidget {
     // The selector's highlight in device pixels of the desktop.
     QRect selectedArea() const;
 
+    // While the region is shared the overlay takes the pointer only on the
+    // selection's frame with its handles and on the tool bar; elsewhere,
+    // the inside of the selection too, it goes to the windows beneath.
+    void setPassThrough(bool on);
+    bool passesThrough() const { return m_passThrough; }
+    // The part of the overlay that takes the pointer while it passes through.
+    QRegion inputRegion() const;
+
   signals:
     void cursorPosChange(int x, int y);
     void readyForLive();
@@ -64,6 +73,8 @@ class KivoScreenshotView : public QWidget {
     // The value counts Escape presses in the process (1, 2, ...), so a
     // receiver can tell one press from the next.
     void escapeRequested(quint64 press);
+    // The overlay put itself above the other windows.
+    void raised();
 
   public slots:
     void adjustToolBarGeometry();
@@ -84,6 +95,7 @@ class KivoScreenshotView : public QWidget {
     KivoScreenshotView();
     void placeFirstSelection();
     void repaintBandsAround(const QRect& geometry);
+    void updateInputShape();
 
     // A rectangle dragged on the overlay outside the selection replaces it.
     bool m_pressed = false;
@@ -94,5 +106,6 @@ class KivoScreenshotView : public QWidget {
     QSharedPointer<KivoScreenshotSelector> m_selector;
     QPointer<QWidget> m_toolBar;
     bool m_ready = false;
+    bool m_passThrough = false;
     std::function<bool()> m_mouseReleaseLimit;
 };

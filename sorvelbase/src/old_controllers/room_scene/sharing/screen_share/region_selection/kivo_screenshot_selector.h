@@ -47,6 +47,8 @@ class KivoScreenshotSelector : public QWidget {
     bool isTransparent() const { return m_transparent; }
 
     QRect highlightRect() const { return m_highlightRect; }
+    // How far in from each edge the frame's handles reach.
+    int handleMargin() const { return m_handleMargin; }
     void handMove(QRect rect);
     // A new rectangle is drawn from `anchor` (overlay coordinates): the
     // following onMouseChange() calls span it to the pointer.
