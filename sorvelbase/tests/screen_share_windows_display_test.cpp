@@ -287,8 +287,6 @@ TEST_F(ShareWindowsTest, TheOwnWindowsStayOutOfTheSharedPictureWhileTheRecorderR
         SCOPED_TRACE(composited ? "with a compositing manager" : "without one");
         if (composited)
             ASSERT_TRUE(compositor.start());
-        PlainWindow desk(QColor(60, 90, 120), QGuiApplication::primaryScreen()->geometry());
-        ASSERT_TRUE(waitUntil([&] { return desk.exposed(); }));
         auto service = std::make_unique<TScreenCaptureService>();
         sorvel_test::InRoomFixture::postRoomEvent(service.get(), TInRoomEvent::kEnterRoomResult);
         std::vector<TCustomVideoFrameSharedPtr> frames;

@@ -13,6 +13,13 @@
 namespace kivo {
 namespace capture {
 
+namespace {
+
+// The property that marks a capture's own background window.
+constexpr char kUnderMark[] = "_KIVO_CAPTURE_UNDER";
+
+}  // namespace
+
 X11UnderPainter::X11UnderPainter(xcb_connection_t* connection, xcb_screen_t* screen, bool shared_memory)
     : connection_(connection), screen_(screen), reader_(connection, shared_memory) {
     const xcb_query_extension_reply_t* composite = xcb_get_extension_data(connection_, &xcb_composite_id);
@@ -23,6 +30,9 @@ X11UnderPainter::X11UnderPainter(xcb_connection_t* connection, xcb_screen_t* scr
     }
     const xcb_query_extension_reply_t* shape = xcb_get_extension_data(connection_, &xcb_shape_id);
     shape_ = shape && shape->present;
+    auto mark = TakeReply(xcb_intern_atom_reply(
+        connection_, xcb_intern_atom(connection_, 0, sizeof kUnderMark - 1, kUnderMark), nullptr));
+    under_mark_ = mark ? mark->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 X11UnderPainter::~X11UnderPainter() {
@@ -58,6 +68,13 @@ void X11UnderPainter::PrepareLocked() {
                       screen_->width_in_pixels, screen_->height_in_pixels, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual,
                       XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT, values);
+    // Another process's capture (the local recorder's) must not take it for
+    // a window of the desktop.
+    if (under_mark_ != XCB_ATOM_NONE) {
+        const uint8_t on = 1;
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, background_, under_mark_, XCB_ATOM_CARDINAL,
+                            8, 1, &on);
+    }
     if (shape_) {  // clicks go through it to the root
         xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
                              XCB_CLIP_ORDERING_UNSORTED, background_, 0, 0, 0, nullptr);
@@ -181,9 +198,11 @@ void X11UnderPainter::LeaveOut(const Area& area, const std::vector<HiddenWindow>
     const int count = xcb_query_tree_children_length(tree.get());
     std::vector<xcb_get_window_attributes_cookie_t> attributes(count);
     std::vector<xcb_get_geometry_cookie_t> geometries(count);
+    std::vector<xcb_get_property_cookie_t> marks(count);
     for (int i = 0; i < count; ++i) {
         attributes[i] = xcb_get_window_attributes(connection_, children[i]);
         geometries[i] = xcb_get_geometry(connection_, children[i]);
+        marks[i] = xcb_get_property(connection_, 0, children[i], under_mark_, XCB_ATOM_ANY, 0, 0);
     }
     struct Layer {
         xcb_window_t window;
@@ -193,7 +212,11 @@ void X11UnderPainter::LeaveOut(const Area& area, const std::vector<HiddenWindow>
     for (int i = 0; i < count; ++i) {
         auto attribute = TakeReply(xcb_get_window_attributes_reply(connection_, attributes[i], nullptr));
         auto geometry = TakeReply(xcb_get_geometry_reply(connection_, geometries[i], nullptr));
-        if (!attribute || !geometry || skipped.count(children[i]) ||
+        auto mark = TakeReply(xcb_get_property_reply(connection_, marks[i], nullptr));
+        // Another capture's own background holds a picture of the screen
+        // from when it was made (a compositing manager leaves it unpainted).
+        const bool under = mark && mark->type != XCB_NONE;
+        if (!attribute || !geometry || under || skipped.count(children[i]) ||
             attribute->map_state != XCB_MAP_STATE_VIEWABLE ||
             attribute->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT) {
             continue;

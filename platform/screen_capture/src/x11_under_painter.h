@@ -7,7 +7,9 @@
 // shaped full-screen window (the live region overlay: its frame and tool
 // bar) does not black out the whole desktop. With Composite it also reads a
 // window's own picture from the pixmap the extension names for its
-// top-level window, whole whatever lies over it. Thread-safe.
+// top-level window, whole whatever lies over it. The background window is
+// marked, and marked windows of other processes (another capture, such as
+// the local recorder's) are no windows of the desktop. Thread-safe.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -54,6 +56,7 @@ class X11UnderPainter {
     std::mutex mutex_;
     bool redirected_ = false;
     xcb_window_t background_ = 0;
+    xcb_atom_t under_mark_ = XCB_ATOM_NONE;
     X11ImageReader reader_;
 };
 
