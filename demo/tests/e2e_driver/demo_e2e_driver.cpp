@@ -79,9 +79,10 @@
 // "choose_language <index>" and "tell_camera" class_list_settings_steps.h's
 // (which also writes "language <name>" at the start), "read_texts <what>"
 // text_fit_steps.h's, "read_devices", "watch_preview" and "mic_test"
-// device_settings_steps.h's; "idle" stops every timer and grab
-// of the scripted user (writes "idle"), so that the process's CPU time is the
-// client's own, until "wake" (writes "awake"). Ends when its input closes.
+// device_settings_steps.h's, "room_key <key>" room_key_steps.h's; "idle"
+// stops every timer and grab of the scripted user (writes "idle"), so that
+// the process's CPU time is the client's own, until "wake" (writes
+// "awake"). Ends when its input closes.
 // DEMO_E2E_LANGUAGE ("zh_CN", "zh_TW", "en", "ja" or "ko") stores the UI
 // language before the login; the capture stand-in always shows its generated
 // screen.
@@ -111,6 +112,7 @@
 #include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/record_steps.h"
 #include "e2e_driver/result_file.h"
+#include "e2e_driver/room_key_steps.h"
 #include "e2e_driver/room_switch_steps.h"
 #include "e2e_driver/room_watch.h"
 #include "e2e_driver/screen_share_steps.h"
@@ -465,6 +467,7 @@ int main(int argc, char** argv) {
     class_list_settings_steps::ClassListSettingsSteps classListSettings(manager, &out);
     text_fit_steps::TextFitSteps textFit(&out, role, language.isEmpty() ? "default" : language);
     device_settings_steps::DeviceSettingsSteps deviceSettings(&out);
+    room_key_steps::RoomKeySteps roomKeys(&out);
     QTimer ticks;
     bool quickJoined = false;
     const auto quickJoin = [&](const QString& nickname) {
@@ -508,6 +511,7 @@ int main(int argc, char** argv) {
         classListSettings.tick();
         textFit.tick();
         deviceSettings.tick();
+        roomKeys.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -572,6 +576,8 @@ int main(int argc, char** argv) {
                 // text_fit_steps.h's own
             } else if (deviceSettings.handle(command)) {
                 // device_settings_steps.h's own
+            } else if (roomKeys.handle(command)) {
+                // room_key_steps.h's own
             } else if (command.startsWith("save "))
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);

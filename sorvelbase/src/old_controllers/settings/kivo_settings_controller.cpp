@@ -330,9 +330,5 @@ void KivoSettingsController::showHotKeyWindow() {
 }
 
 void KivoSettingsController::raiseHotKeyWindow() {
-    if (m_hotKeyWindow == nullptr)
-        return;
-    m_hotKeyWindow->show();
-    m_hotKeyWindow->raise();
-    m_hotKeyWindow->setWindowState(m_hotKeyWindow->windowState() | Qt::WindowActive);
+    kivo_window_placement::bringToFront(m_hotKeyWindow);
 }

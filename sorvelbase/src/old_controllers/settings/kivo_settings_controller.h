@@ -85,6 +85,7 @@ class KivoSettingsController : public QObject {
     KivoSettingsContainer* pageContainer() const { return m_container; }
     void showMainView(bool onTop);
     void closeMainView();
+    // Brings the window, when shown, to the front with the focus.
     void raiseMainView();
     void registerPosHint(PositionHint hint);
     // Makes the hot-key window; without one showHotKeyWindow does nothing.
