@@ -78,8 +78,8 @@
 // "tool_click <tool> <id>" tool_steps.h's, "general_settings",
 // "choose_language <index>" and "tell_camera" class_list_settings_steps.h's
 // (which also writes "language <name>" at the start), "read_texts <what>"
-// text_fit_steps.h's, "read_devices", "watch_preview" and "mic_test"
-// device_settings_steps.h's, "room_key <key>" room_key_steps.h's; "idle"
+// text_fit_steps.h's, "read_devices", "watch_preview", "mic_test" and
+// "speaker_test" device_settings_steps.h's, "room_key <key>" room_key_steps.h's; "idle"
 // stops every timer and grab of the scripted user (writes "idle"), so that
 // the process's CPU time is the client's own, until "wake" (writes
 // "awake"). Ends when its input closes.

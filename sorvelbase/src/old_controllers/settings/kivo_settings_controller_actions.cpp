@@ -160,7 +160,12 @@ void KivoSettingsController::enableSpeakerVolumeTest(bool enabled) {
 }
 
 void KivoSettingsController::onSpeakerPlayStateChanged(int state) {
-    if (state == KIVO::STRATA::KivoMediaPlayerStatePlaying)
+    // Loading the sound again reports the end of the last play, which
+    // arrives once the new play has started: only a player that plays no
+    // more ends the test.
+    if (state == KIVO::STRATA::KivoMediaPlayerStatePlaying ||
+        (m_speakerTestPlayer != nullptr &&
+         m_speakerTestPlayer->getCurrentState() == KIVO::STRATA::KivoMediaPlayerStatePlaying))
         return;
     if (m_model != nullptr) {
         emit m_model->speakerListModel()->speakerVolumeWave_toui(0);
