@@ -474,6 +474,37 @@ TEST_F(SettingsWindowTest, ResetClearsTheFileAndTakesTheFirstDevices) {
     EXPECT_EQ(model->currentSpeaker(), devices.defaultSpeaker());
 }
 
+// After a restart the room takes the stored choices at once, and every
+// list's chosen row is theirs, before the window was ever shown.
+TEST_F(SettingsWindowTest, EnteringARoomChoosesTheStoredDevicesBeforeTheWindowShows) {
+    KivoSettingsController* controller = start(":/settings_test/rows.json");
+    {
+        QSettings file(QSettings::IniFormat, QSettings::UserScope,
+                       QCoreApplication::applicationName(), QCoreApplication::applicationName());
+        file.setValue("camera/default_device", "cam-b");
+        file.setValue("speaker/default_device", "spk-b");
+        file.sync();
+    }
+    KivoSettingsModel* model = controller->model();
+    devices.calls.clear();
+    controller->onRoomLogin();
+    EXPECT_EQ(model->currentCamera(), "cam-b");
+    EXPECT_EQ(model->currentSpeaker(), "spk-b");
+    EXPECT_EQ(model->currentMicrophone(), "mic-a");
+    EXPECT_EQ(devices.calls.filter("camera:").last(), "camera:cam-b");
+    EXPECT_EQ(devices.calls.filter("speaker:").last(), "speaker:spk-b");
+    // The default entry heads each list of two devices.
+    EXPECT_EQ(model->cameraListModel()->chosenRow(), 2);
+    EXPECT_EQ(model->speakerListModel()->chosenRow(), 2);
+    EXPECT_EQ(model->microphoneListModel()->chosenRow(), 0);
+    EXPECT_FALSE(controller->mainView()->isVisible());
+
+    // A later choice is not undone by entering a room again.
+    model->setCurrentCamera_fromui(1);
+    controller->onRoomLogin();
+    EXPECT_EQ(model->currentCamera(), "cam-a");
+}
+
 TEST_F(SettingsWindowTest, AConfirmedKickOutSaysItFailedAndKeepsTheWindowUsable) {
     sorvel_test::EnglishWordings english;
     KivoSettingsController* controller = start(":/settings_test/rows.json");

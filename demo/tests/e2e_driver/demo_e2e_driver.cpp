@@ -21,7 +21,8 @@
 //   cloud_disk_upload_failed, document_colour, document_shot, media_colour,
 //   media_shot_<colour>), camera_menu_steps.h (camera_menu_camera_off,
 //   camera_menu_shown, camera_menu_preview, camera_menu_scroll_bars,
-//   camera_menu_panel, camera_menu_shot) and settings_steps.h
+//   camera_menu_panel, camera_menu_shot, camera_menu_current) and
+//   settings_steps.h
 //   (settings_camera_page, settings_preview, settings_camera_picked,
 //   settings_shot, tile_turned, tile_turned_shot) and record_steps.h
 //   (record_clicked, record_state, record_tip, record_question, record_file,
@@ -70,7 +71,7 @@
 // "whiteboard_stroke" are whiteboard_steps.h's, "share_whiteboard" and
 // "share_close" share_steps.h's, "share_screen" and "stop_screen"
 // screen_share_steps.h's, "cloud_disk <name>" and "cloud_disk_upload <path>" cloud_disk_steps.h's,
-// "camera_menu" camera_menu_steps.h's, "settings_camera" and
+// "camera_menu" and "camera_menu_camera" camera_menu_steps.h's, "settings_camera" and
 // "watch_turned <uid>" settings_steps.h's, "record <where>" and
 // "stop_record <where>" record_steps.h's, "feedback", "feedback_submit" and
 // "upload_log" demo_settings_steps.h's, "chat_right_click", "chat_options"
@@ -603,6 +604,8 @@ int main(int argc, char** argv) {
                 cloudDisk.open(QString::fromUtf8(command.mid(11)));
             else if (command == "camera_menu")
                 cameraMenu.open();
+            else if (command == "camera_menu_camera")
+                cameraMenu.tellCamera();
             else if (command == "settings_camera")
                 settings.openCameraPage();
             else if (command == "feedback")

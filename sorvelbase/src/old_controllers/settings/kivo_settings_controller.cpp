@@ -253,6 +253,9 @@ void KivoSettingsController::onRoomLogin() {
     KivoSettingsModel* settings = model();
     if (auto* d = settings->findChild<KivoSettingsModelPrivate*>()) {
         d->updateDeviceList();
+        // The room uses the devices the user chose, as every view shows them,
+        // also when the settings window was not opened yet.
+        restoreStoredDevices();
         d->connectDeviceSignals(false);
         d->unitVirtualStreamManager();
         d->connectDeviceSignals(true);

@@ -550,12 +550,22 @@ void KivoSettingsController::updateDeviceParams() {
     }
 }
 
-void KivoSettingsController::initPageParams() {
-    if (m_model == nullptr || m_pageParamsInitialized)
+void KivoSettingsController::restoreStoredDevices() {
+    if (m_model == nullptr || m_storedDevicesRestored)
         return;
+    // Before the device lists are filled there is nothing to choose from.
+    m_storedDevicesRestored = !m_model->availableCameras().isEmpty() ||
+                              !m_model->availableMicrophone().isEmpty() ||
+                              !m_model->availableSpeaker().isEmpty();
     m_model->setCurrentCamera_fromui(-10);
     m_model->setCurrentMicrophone_fromui(-10);
     m_model->setCurrentSpeaker_fromui(-10);
+}
+
+void KivoSettingsController::initPageParams() {
+    if (m_model == nullptr || m_pageParamsInitialized)
+        return;
+    restoreStoredDevices();
     if (auto* d = m_model->findChild<KivoSettingsModelPrivate*>())
         d->setQualityLevel_fromui(-10);
     m_model->setSelfMainStreamQuality(QVariantMap());
