@@ -25,6 +25,7 @@
 #include "interfaces/services/device/it_device_service.h"
 #include "interfaces/services/stream/it_stream_service.h"
 #include "old_controllers/settings/kivo_hot_key_window.h"
+#include "old_controllers/settings/kivo_settings_about_page.h"
 #include "old_controllers/settings/kivo_settings_container.h"
 #include "old_controllers/settings/kivo_settings_keys.h"
 #include "old_controllers/settings/kivo_settings_model.h"
@@ -244,8 +245,12 @@ void KivoSettingsController::onRecordSavePathChanged() {
 
 void KivoSettingsController::onPreferenceUpdated(bool) {
     HALLA_LINE(kTag, "entry");
-    if (m_container != nullptr)
-        fillAboutPage(m_container->pageOf(kSettingsItemKeyAbout));
+    KivoSettingsAboutPage* about =
+        m_container != nullptr ? m_container->pageAs<KivoSettingsAboutPage>(kSettingsItemKeyAbout) : nullptr;
+    if (about == nullptr)
+        return;
+    HALLA_LINE(kTag, "connect information page");
+    fillAboutPage(about);
 }
 
 void KivoSettingsController::onRoomLogin() {
