@@ -3,7 +3,8 @@
 // its lists hold the engine stand-in's cameras, microphones and speakers as
 // in a room, no notice says a device is missing, the camera preview moves,
 // and the microphone test's meter rises and falls with the stand-in
-// microphone's sound; in a room the meter moves the same way.
+// microphone's sound; in a room the meter moves the same way, and every
+// press of the speaker test plays its sound, as the first did.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -39,6 +40,30 @@ bool risesAndFalls(const QStringList& values) {
         fell = fell || step < 0;
     }
     return turned;
+}
+
+// Whether, after the `press`th click of the speaker test, its button said
+// stop, its meter showed the sound and the button came back to its start
+// text when the sound ended.
+bool speakerTestPlayed(const QStringList& lines, int press) {
+    int clicks = 0;
+    bool stopped = false;
+    bool sounded = false;
+    for (const QString& line : lines) {
+        if (line == QLatin1String("speaker_clicked")) {
+            ++clicks;
+            stopped = sounded = false;
+        } else if (clicks == press && line == QLatin1String("speaker_button stop")) {
+            stopped = true;
+        } else if (clicks == press && line.startsWith("speaker_meter ") &&
+                   line.mid(14).toInt() > 0) {
+            sounded = true;
+        } else if (clicks == press && line == QLatin1String("speaker_button start") && stopped &&
+                   sounded) {
+            return true;
+        }
+    }
+    return false;
 }
 
 class SettingsDevicesEndToEnd : public ::testing::Test {
@@ -85,6 +110,17 @@ TEST_F(SettingsDevicesEndToEnd, InARoomTheMeterFollowsTheMicrophone) {
     ASSERT_NO_FATAL_FAILURE(m_lone.start({}, "en"));
     ASSERT_TRUE(m_lone.waitInRoom()) << report();
     expectTheMeterRisesAndFalls();
+}
+
+TEST_F(SettingsDevicesEndToEnd, EveryPressOfTheSpeakerTestPlaysItsSound) {
+    ASSERT_NO_FATAL_FAILURE(m_lone.start({}, "en"));
+    ASSERT_TRUE(m_lone.waitInRoom()) << report();
+    for (int press = 1; press <= 3; ++press) {
+        host().process->WriteLine("speaker_test");
+        EXPECT_TRUE(kivo_testing::waitUntil(
+            [&] { return speakerTestPlayed(host().lines(), press); }, kDeadlineMs))
+            << "press " << press << ": " << report();
+    }
 }
 
 }  // namespace

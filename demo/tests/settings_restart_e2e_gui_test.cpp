@@ -3,7 +3,8 @@
 // folder at all as on a new user's machine. The language is chosen where a
 // user chooses it before any room (class list, name menu, settings, general
 // settings, accessibility) and the restart it asks for is confirmed; the
-// camera is chosen in the first room's settings window.
+// camera is chosen in the first room's settings window, and after the
+// restart the camera menu and the settings window both show it chosen.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -134,6 +135,12 @@ TEST_F(SettingsRestartEndToEnd, TheCameraChosenInTheFirstRoomIsTheOneTheRestartU
     demo_test::ScriptedUser& second = start({});
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return second.has("join 0"); }, kDeadlineMs))
         << report();
+    // The camera menu first, before any settings window of this run.
+    second.process->WriteLine("camera_menu_camera");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return !second.value("camera_menu_current").isEmpty(); }, kDeadlineMs))
+        << report();
+    EXPECT_EQ(second.value("camera_menu_current"), "Stand-in Camera 2") << report();
     second.process->WriteLine("tell_camera");
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !second.value("camera_current").isEmpty(); },
                                         kDeadlineMs))

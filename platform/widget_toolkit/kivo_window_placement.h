@@ -1,5 +1,6 @@
 // Where a window opened from another one appears: centred on the window it
-// was opened from, kept on that window's screen. Header-only, so that the
+// was opened from, kept on that window's screen, and in front of the others
+// with the keyboard focus. Header-only, so that the
 // demo and the in-room library place their windows alike. Main thread.
 #pragma once
 
@@ -39,6 +40,17 @@ inline void centreOn(QWidget* window, const QWidget* opener = nullptr) {
     if (opener == nullptr || opener->window() == window)
         opener = QApplication::activeWindow() != window ? QApplication::activeWindow() : nullptr;
     window->move(centredOn(opener, window->size()));
+}
+
+// Shows `window` over every other window with the keyboard focus. The
+// window state's active flag would do it only once: the flag stays set after
+// the window loses the focus, and setting it again is no change.
+inline void bringToFront(QWidget* window) {
+    if (window == nullptr)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 }  // namespace kivo_window_placement

@@ -168,6 +168,21 @@ TEST_F(CameraMenuTest, CameraListFollowsOneModelAndIgnoresANegativeIndex) {
     EXPECT_EQ(list->currentIndex(), 1) << "the old model no longer drives the list";
 }
 
+// The menu is made after the settings model chose the camera: its list
+// opens on that camera, and showing it is no user's choice.
+TEST_F(CameraMenuTest, AListAttachedAfterTheChoiceShowsTheChosenCamera) {
+    KivoDeviceStringListModel cameras(QStringList({"default", "a", "b"}));
+    emit cameras.updateIndex_toUI(2);
+    QSignalSpy picks(&cameras, &KivoDeviceStringListModel::selectedIndexChanged_fromUI);
+    controller->attachCameraListModel(&cameras);
+    auto* list = view->findChild<QComboBox*>("menu_combo_camera_list");
+    EXPECT_EQ(list->currentIndex(), 2);
+    EXPECT_EQ(picks.count(), 0);
+    emit cameras.updateIndex_toUI(1);
+    EXPECT_EQ(list->currentIndex(), 1);
+    EXPECT_EQ(cameras.chosenRow(), 1);
+}
+
 TEST_F(CameraMenuTest, CameraSwitchMaskFollowsTheButtonsSize) {
     auto* button = view->findChild<KivoToolButton*>("menu_btn_camera_switch");
     ASSERT_NE(button, nullptr);

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFormLayout>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QStringListModel>
 
@@ -152,8 +153,14 @@ TEST_F(SettingsAccessibilityPageTest, TheButtonsReportAndTheLogFolderOpens) {
     EXPECT_EQ(hotKeys.count(), 1);
     ASSERT_EQ(spy.opened.size(), 1);
     EXPECT_EQ(spy.opened.first().toLocalFile(), sorvel::GetAppDataPath() + "/logs");
+    // The log row's label and its upload button read the same text.
     EXPECT_EQ(page->findChild<KivoToolButton*>("button_upload_log")->text(),
-              KivoWordings::m_log_upload);
+              KivoWordings::m_log_upload_description);
+    QStringList labels;
+    for (QLabel* label : page->findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains(KivoWordings::m_log_upload_description)) << labels.join(" | ").toStdString();
+    EXPECT_FALSE(labels.contains(KivoWordings::m_log_upload)) << labels.join(" | ").toStdString();
 }
 
 TEST_F(SettingsAccessibilityPageTest, OutsideARoomTheWindowsPageOffersTheLanguagesOfTheModel) {

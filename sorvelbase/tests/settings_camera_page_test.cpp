@@ -112,6 +112,54 @@ TEST_F(SettingsCameraPageTest, FillAndMirrorButtons) {
     EXPECT_EQ(model->isCameraMirrorEnabled(), before);
 }
 
+// A page made after the choices starts on them, and its mirror button
+// follows the model's changes (and the controller's push) without a click;
+// the fill push changes nothing.
+TEST_F(SettingsCameraPageTest, APageStartsOnTheModelsPictureChoicesAndItsMirrorFollowsTheModel) {
+    for (const bool fill : {true, false}) {
+        for (const bool mirror : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("fill %1 mirror %2").arg(fill).arg(mirror).toStdString());
+            const bool sync = fill != mirror;
+            model->enableVideoFill_fromui(fill);
+            model->enableVideoMirror_fromui(mirror);
+            model->syncCameraPushMirror(sync);
+            KivoSettingsCameraPage fresh(nullptr);
+            fresh.setupUi();
+            fresh.retranslateUi();
+            QCheckBox* syncBox = nullptr;
+            for (QCheckBox* box : fresh.findChildren<QCheckBox*>()) {
+                if (box->text() == KivoWordings::m_system_settings_publish_video_mirror)
+                    syncBox = box;
+            }
+            ASSERT_NE(syncBox, nullptr);
+            EXPECT_EQ(syncBox->isChecked(), sync);
+            auto* surface = qobject_cast<KivoSettingCameraSurface*>(fresh.player()->surface());
+            ASSERT_NE(surface, nullptr);
+            auto* mirrorButton = surface->findChild<KivoToolButton*>("btn_mirror");
+            auto* fillButton = surface->findChild<KivoToolButton*>("btn_fill");
+            EXPECT_EQ(fresh.player()->fitMode(), fill ? KivoVideoSourcePlayer::kFitModeAspectFill
+                                                      : KivoVideoSourcePlayer::kFitModeAspectFit);
+            EXPECT_EQ(mirrorButton->isChecked(), mirror);
+            EXPECT_EQ(fillButton->isChecked(), fill);
+
+            QSignalSpy mirrorClicks(surface, &KivoSettingCameraSurface::mirrorClicked);
+            QSignalSpy fillClicks(surface, &KivoSettingCameraSurface::flipClicked);
+            model->enableVideoMirror_fromui(!mirror);
+            EXPECT_EQ(mirrorButton->isChecked(), !mirror);
+            model->enableVideoFill_fromui(!fill);
+            EXPECT_EQ(fillButton->isChecked(), !fill);
+            fresh.enableMirror(mirror);
+            EXPECT_EQ(mirrorButton->isChecked(), mirror);
+            fresh.enableVideoFillMode(fill);
+            EXPECT_EQ(fillButton->isChecked(), !fill);
+            EXPECT_EQ(fresh.player()->fitMode(), fill ? KivoVideoSourcePlayer::kFitModeAspectFill
+                                                      : KivoVideoSourcePlayer::kFitModeAspectFit);
+            EXPECT_EQ(mirrorClicks.count(), 0);
+            EXPECT_EQ(fillClicks.count(), 0);
+        }
+    }
+}
+
 TEST_F(SettingsCameraPageTest, TheCameraListFollowsOneModelAtATime) {
     KivoDeviceStringListModel first(QStringList{"A", "B", "C"});
     KivoDeviceStringListModel second(QStringList{"X", "Y"});

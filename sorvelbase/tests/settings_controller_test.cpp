@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
+#include "common/wordings/kivo_wordings.h"
 #include "core_service/kivo_app_misc_service.h"
 #include "core_service/kivo_preference.h"
+#include "old_controllers/settings/kivo_settings_about_page.h"
+#include "old_controllers/settings/kivo_settings_container.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
+#include "old_controllers/settings/kivo_settings_keys.h"
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "support/app_services_fixture.h"
 #include "support/log_capture.h"
@@ -47,6 +53,31 @@ TEST_F(SettingsControllerTest, AModelMadeBeforeInitializeStillGetsThePresets) {
     EXPECT_EQ(app->settings()->model()->supportedResolution().size(), 4);
     app->settings()->initialize();
     EXPECT_EQ(app->settings()->configuration().size(), 1);
+}
+
+// A preference update fills the window's about page where it has one; the
+// configuration never lists it, so the shipped window has none.
+TEST_F(SettingsControllerTest, APreferenceUpdateFillsTheAboutPageWhereThereIsOne) {
+    KivoAppMiscService* app = startAppService();
+    KivoSettingsController* controller = app->settings();
+    controller->initialize();
+    controller->mainView();
+    const char* entry = "onPreferenceUpdated(bool)] entry";
+    const char* filled = "onPreferenceUpdated(bool)] connect information page";
+    LogCapture capture;
+    emit app->preference()->updated(true);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return capture.count(LogChannel::kNotice, entry) == 1; }));
+    EXPECT_EQ(capture.count(LogChannel::kNotice, filled), 0);
+
+    auto* about = qobject_cast<KivoSettingsAboutPage*>(
+        controller->pageContainer()->addPage(kSettingsItemKeyAbout));
+    ASSERT_NE(about, nullptr);
+    auto* version = about->findChild<QLabel*>("version_label");
+    version->clear();
+    emit app->preference()->updated(true);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return capture.count(LogChannel::kNotice, entry) == 2; }));
+    EXPECT_EQ(capture.count(LogChannel::kNotice, filled), 1);
+    EXPECT_EQ(version->text(), KivoWordings::m_toolbar_version + ": " + app->appReadableVersionString());
 }
 
 TEST_F(SettingsControllerTest, MirrorModeOfTheMainChannel) {

@@ -4,6 +4,8 @@
 // record what the controller asks of them.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QDialog>
 #include <QGuiApplication>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
@@ -24,7 +27,9 @@
 #include "old_controllers/settings/kivo_settings_container.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
 #include "old_controllers/settings/kivo_settings_keys.h"
+#include "old_controllers/settings/kivo_device_model.h"
 #include "old_controllers/settings/kivo_settings_model.h"
+#include "old_controllers/settings/kivo_settings_model_p.h"
 #include "old_controllers/settings/kivo_settings_page.h"
 #include "platform/widget_toolkit/kivo_indicator_wrapper.h"
 #include "platform/widget_toolkit/kivo_window.h"
@@ -472,6 +477,114 @@ TEST_F(SettingsWindowTest, ResetClearsTheFileAndTakesTheFirstDevices) {
     // The first entry of the offered list (the system's default entry).
     EXPECT_EQ(model->currentCamera(), model->availableCameras().first().id);
     EXPECT_EQ(model->currentSpeaker(), devices.defaultSpeaker());
+}
+
+// After a restart the room takes the stored choices at once, and every
+// list's chosen row is theirs, before the window was ever shown.
+TEST_F(SettingsWindowTest, EnteringARoomChoosesTheStoredDevicesBeforeTheWindowShows) {
+    KivoSettingsController* controller = start(":/settings_test/rows.json");
+    {
+        QSettings file(QSettings::IniFormat, QSettings::UserScope,
+                       QCoreApplication::applicationName(), QCoreApplication::applicationName());
+        file.setValue("camera/default_device", "cam-b");
+        file.setValue("speaker/default_device", "spk-b");
+        file.sync();
+    }
+    KivoSettingsModel* model = controller->model();
+    devices.calls.clear();
+    controller->onRoomLogin();
+    EXPECT_EQ(model->currentCamera(), "cam-b");
+    EXPECT_EQ(model->currentSpeaker(), "spk-b");
+    EXPECT_EQ(model->currentMicrophone(), "mic-a");
+    EXPECT_EQ(devices.calls.filter("camera:").last(), "camera:cam-b");
+    EXPECT_EQ(devices.calls.filter("speaker:").last(), "speaker:spk-b");
+    // The default entry heads each list of two devices.
+    EXPECT_EQ(model->cameraListModel()->chosenRow(), 2);
+    EXPECT_EQ(model->speakerListModel()->chosenRow(), 2);
+    EXPECT_EQ(model->microphoneListModel()->chosenRow(), 0);
+    EXPECT_FALSE(controller->mainView()->isVisible());
+
+    // A later choice is not undone by entering a room again.
+    model->setCurrentCamera_fromui(1);
+    controller->onRoomLogin();
+    EXPECT_EQ(model->currentCamera(), "cam-a");
+}
+
+// Entering a room ties the device service's five signals to the model
+// anew: each reaches it once, after the window was shown outside a room and
+// the room entered twice.
+TEST_F(SettingsWindowTest, EnteringARoomFollowsEveryDeviceSignalOnce) {
+    KivoSettingsController* controller = start(":/settings_test/rows.json");
+    KivoSettingsModel* model = controller->model();
+    controller->showMainView(true);
+    controller->closeMainView();
+    controller->onRoomLogin();
+    controller->onRoomLogin();
+
+    const QString any = KivoWordings::m_default_device;
+    const struct {
+        const char* kind;
+        KivoDeviceStringListModel* list;
+        std::function<void()> plugIn;
+        QStringList rows;
+    } plugged[] = {
+        {"camera", model->cameraListModel(),
+         [&] { emit devices.cameraStateChanged("cam-c", "Camera C", 0); },
+         {any, "Camera A", "Camera B", "Camera C"}},
+        {"microphone", model->microphoneListModel(),
+         [&] { emit devices.microphoneStateChanged("mic-b", "Microphone B", 0); },
+         {any, "Microphone A", "Microphone B"}},
+        {"speaker", model->speakerListModel(),
+         [&] { emit devices.speakerStateChanged("spk-c", "Speaker C", 0); },
+         {any, "Speaker A", "Speaker B", "Speaker C"}},
+    };
+    for (const auto& device : plugged) {
+        QSignalSpy announced(device.list, &KivoDeviceStringListModel::updateIndex_toUI);
+        device.plugIn();
+        EXPECT_EQ(device.list->stringList(), device.rows) << device.kind;
+        EXPECT_EQ(announced.count(), 1) << device.kind;
+    }
+
+    const struct {
+        const char* kind;
+        QAction* action;
+        std::function<void(unsigned int, bool)> report;
+        std::function<int()> volume;
+    } volumes[] = {
+        {"microphone", model->microphoneEnableAction(),
+         [&](unsigned int volume, bool muted) {
+             emit devices.microphoneVolumeChanged(model->currentMicrophone(), volume, muted);
+         },
+         [&] { return model->currentMicrophoneVolume(); }},
+        {"speaker", model->speakerEnableAction(),
+         [&](unsigned int volume, bool muted) {
+             emit devices.speakerVolumeChanged(model->currentSpeaker(), volume, muted);
+         },
+         [&] { return model->currentSpeakerVolume(); }},
+    };
+    for (const auto& device : volumes) {
+        device.report(40, false);
+        EXPECT_EQ(device.volume(), 40) << device.kind;
+        QSignalSpy told(device.action, &QAction::changed);
+        device.report(40, true);
+        EXPECT_EQ(told.count(), 1) << device.kind;
+        EXPECT_FALSE(device.action->isChecked()) << device.kind;
+    }
+}
+
+// A screen added or removed rebuilds the screen names; a hidden window stays
+// hidden.
+TEST_F(SettingsWindowTest, AScreenCountChangeRebuildsTheScreenNames) {
+    KivoSettingsController* controller = start(":/settings_test/rows.json");
+    KivoSettingsModel* model = controller->model();
+    controller->mainView();
+    auto* d = model->findChild<KivoSettingsModelPrivate*>();
+    const QString single = QStringLiteral("%1(%2)").arg(
+        KivoWordings::m_screen_single, QGuiApplication::primaryScreen()->name());
+    model->setScreenNames({"stale"});
+    controller->onScreenCountChanged(1);
+    EXPECT_EQ(d->screenListModel()->stringList(), QStringList{single});
+    EXPECT_FALSE(controller->mainView()->isVisible());
 }
 
 TEST_F(SettingsWindowTest, AConfirmedKickOutSaysItFailedAndKeepsTheWindowUsable) {

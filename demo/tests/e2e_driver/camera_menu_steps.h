@@ -11,12 +11,16 @@
 //   camera_menu_panel <dark|light>  the colour of the menu's panel, on a change
 //   camera_menu_shot <file> the menu saved once its preview moves, or after
 //                           three seconds
+//   camera_menu_current <name>  "camera_menu_camera": the camera button's
+//                           arrow opened the menu, whose camera list shows
+//                           that camera as the chosen one; the menu closed
 // The picture is also kept as <role>_camera_menu_shot_<language>.png where
 // KIVO_SHOT_DIR names a folder. Main thread.
 #pragma once
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QScrollBar>
 
@@ -72,6 +76,7 @@ class CameraMenuSteps {
           m_pictures(out, shots, role, language) {}
 
     void open() { m_step = kCameraOff; }
+    void tellCamera() { m_step = kTellCamera; }
 
     void tick() {
         step();
@@ -79,7 +84,7 @@ class CameraMenuSteps {
     }
 
   private:
-    enum Step { kIdle, kCameraOff, kOpen, kWatch };
+    enum Step { kIdle, kCameraOff, kOpen, kWatch, kTellCamera };
 
     void step() {
         if (m_step == kCameraOff) {
@@ -95,6 +100,20 @@ class CameraMenuSteps {
             }
             m_out->write("camera_menu_camera_off");
             m_step = kOpen;
+        } else if (m_step == kTellCamera) {
+            QWidget* menu = shownMenu();
+            if (menu == nullptr) {
+                if (QAbstractButton* arrow =
+                        share_steps::visibleButton(QStringLiteral("camera_device_extern")))
+                    arrow->click();
+                return;
+            }
+            auto* list = menu->findChild<QComboBox*>(QStringLiteral("menu_combo_camera_list"));
+            if (list == nullptr || list->count() == 0)
+                return;
+            m_out->write("camera_menu_current " + list->currentText());
+            menu->hide();
+            m_step = kIdle;
         } else if (m_step == kOpen) {
             QAbstractButton* arrow =
                 share_steps::visibleButton(QStringLiteral("camera_device_extern"));

@@ -21,7 +21,8 @@
 //   cloud_disk_upload_failed, document_colour, document_shot, media_colour,
 //   media_shot_<colour>), camera_menu_steps.h (camera_menu_camera_off,
 //   camera_menu_shown, camera_menu_preview, camera_menu_scroll_bars,
-//   camera_menu_panel, camera_menu_shot) and settings_steps.h
+//   camera_menu_panel, camera_menu_shot, camera_menu_current) and
+//   settings_steps.h
 //   (settings_camera_page, settings_preview, settings_camera_picked,
 //   settings_shot, tile_turned, tile_turned_shot) and record_steps.h
 //   (record_clicked, record_state, record_tip, record_question, record_file,
@@ -70,7 +71,7 @@
 // "whiteboard_stroke" are whiteboard_steps.h's, "share_whiteboard" and
 // "share_close" share_steps.h's, "share_screen" and "stop_screen"
 // screen_share_steps.h's, "cloud_disk <name>" and "cloud_disk_upload <path>" cloud_disk_steps.h's,
-// "camera_menu" camera_menu_steps.h's, "settings_camera" and
+// "camera_menu" and "camera_menu_camera" camera_menu_steps.h's, "settings_camera" and
 // "watch_turned <uid>" settings_steps.h's, "record <where>" and
 // "stop_record <where>" record_steps.h's, "feedback", "feedback_submit" and
 // "upload_log" demo_settings_steps.h's, "chat_right_click", "chat_options"
@@ -78,10 +79,11 @@
 // "tool_click <tool> <id>" tool_steps.h's, "general_settings",
 // "choose_language <index>" and "tell_camera" class_list_settings_steps.h's
 // (which also writes "language <name>" at the start), "read_texts <what>"
-// text_fit_steps.h's, "read_devices", "watch_preview" and "mic_test"
-// device_settings_steps.h's; "idle" stops every timer and grab
-// of the scripted user (writes "idle"), so that the process's CPU time is the
-// client's own, until "wake" (writes "awake"). Ends when its input closes.
+// text_fit_steps.h's, "read_devices", "watch_preview", "mic_test" and
+// "speaker_test" device_settings_steps.h's, "room_key <key>" room_key_steps.h's; "idle"
+// stops every timer and grab of the scripted user (writes "idle"), so that
+// the process's CPU time is the client's own, until "wake" (writes
+// "awake"). Ends when its input closes.
 // DEMO_E2E_LANGUAGE ("zh_CN", "zh_TW", "en", "ja" or "ko") stores the UI
 // language before the login; the capture stand-in always shows its generated
 // screen.
@@ -111,6 +113,7 @@
 #include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/record_steps.h"
 #include "e2e_driver/result_file.h"
+#include "e2e_driver/room_key_steps.h"
 #include "e2e_driver/room_switch_steps.h"
 #include "e2e_driver/room_watch.h"
 #include "e2e_driver/screen_share_steps.h"
@@ -465,6 +468,7 @@ int main(int argc, char** argv) {
     class_list_settings_steps::ClassListSettingsSteps classListSettings(manager, &out);
     text_fit_steps::TextFitSteps textFit(&out, role, language.isEmpty() ? "default" : language);
     device_settings_steps::DeviceSettingsSteps deviceSettings(&out);
+    room_key_steps::RoomKeySteps roomKeys(&out);
     QTimer ticks;
     bool quickJoined = false;
     const auto quickJoin = [&](const QString& nickname) {
@@ -508,6 +512,7 @@ int main(int argc, char** argv) {
         classListSettings.tick();
         textFit.tick();
         deviceSettings.tick();
+        roomKeys.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -572,6 +577,8 @@ int main(int argc, char** argv) {
                 // text_fit_steps.h's own
             } else if (deviceSettings.handle(command)) {
                 // device_settings_steps.h's own
+            } else if (roomKeys.handle(command)) {
+                // room_key_steps.h's own
             } else if (command.startsWith("save "))
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);
@@ -597,6 +604,8 @@ int main(int argc, char** argv) {
                 cloudDisk.open(QString::fromUtf8(command.mid(11)));
             else if (command == "camera_menu")
                 cameraMenu.open();
+            else if (command == "camera_menu_camera")
+                cameraMenu.tellCamera();
             else if (command == "settings_camera")
                 settings.openCameraPage();
             else if (command == "feedback")

@@ -8,6 +8,12 @@
 //                             changed between n grabs in a row, up to 5
 //   meter <value>             "mic_test": the audio page's microphone test
 //                             started, its meter's value on a change
+//   speaker_clicked           "speaker_test": the audio page's speaker test
+//                             button clicked (each time asked)
+//   speaker_button <start|stop>  that button's text: the start text or the
+//                             stop text, on a change, from the first click on
+//   speaker_meter <value>     the speaker's meter's value, on a change, from
+//                             the first click on
 // Main thread.
 #pragma once
 
@@ -16,6 +22,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSet>
 
@@ -33,7 +40,9 @@ constexpr int kPreviewMovesWanted = 5;
 
 class DeviceSettingsSteps {
   public:
-    DeviceSettingsSteps(ResultFile* out) : m_out(out), m_meter(out, "meter") {}
+    DeviceSettingsSteps(ResultFile* out)
+        : m_out(out), m_meter(out, "meter"), m_speakerButton(out, "speaker_button"),
+          m_speakerMeter(out, "speaker_meter") {}
 
     bool handle(const QByteArray& command) {
         if (command == "read_devices")
@@ -42,6 +51,8 @@ class DeviceSettingsSteps {
             m_step = kWatchPreview;
         else if (command == "mic_test")
             m_step = kStartTest;
+        else if (command == "speaker_test")
+            m_step = kSpeakerTest;
         else
             return false;
         m_windowAsked = false;
@@ -51,6 +62,7 @@ class DeviceSettingsSteps {
     // Every 100 ms.
     void tick() {
         watchNotices();
+        watchSpeaker();
         if (m_step == kIdle)
             return;
         KivoSettingsContainer* container = settings_steps::shownContainer();
@@ -68,10 +80,12 @@ class DeviceSettingsSteps {
             startTest(container);
         else if (m_step == kWatchMeter)
             watchMeter(container);
+        else if (m_step == kSpeakerTest)
+            clickSpeakerTest(container);
     }
 
   private:
-    enum Step { kIdle, kReadDevices, kWatchPreview, kStartTest, kWatchMeter };
+    enum Step { kIdle, kReadDevices, kWatchPreview, kStartTest, kWatchMeter, kSpeakerTest };
 
     void readDevices(KivoSettingsContainer* container) {
         auto* camera = container->pageAs<KivoSettingsCameraPage>(QStringLiteral("camera"));
@@ -122,6 +136,45 @@ class DeviceSettingsSteps {
         }
     }
 
+    // The speaker's test button and meter: the last of the page's two.
+    static QAbstractButton* speakerButton(QWidget* audio) {
+        const QList<QAbstractButton*> buttons =
+            audio->findChildren<QAbstractButton*>(QStringLiteral("testVolume"));
+        return buttons.size() == 2 ? buttons.last() : nullptr;
+    }
+    static QProgressBar* speakerMeter(QWidget* audio) {
+        QProgressBar* last = nullptr;
+        for (QProgressBar* bar : audio->findChildren<QProgressBar*>()) {
+            if (bar->property("foreground").toString() == QLatin1String("true"))
+                last = bar;
+        }
+        return last;
+    }
+
+    void clickSpeakerTest(KivoSettingsContainer* container) {
+        if (!settings_steps::choosePage(container, QStringLiteral("audio")))
+            return;
+        m_audio = container->pageOf(QStringLiteral("audio"));
+        QAbstractButton* test = speakerButton(m_audio);
+        if (test == nullptr || !test->isVisible())
+            return;
+        test->click();
+        m_out->write("speaker_clicked");
+        m_step = kIdle;
+    }
+
+    void watchSpeaker() {
+        if (m_audio == nullptr || speakerButton(m_audio) == nullptr)
+            return;
+        const QString text = speakerButton(m_audio)->text();
+        if (text == room_watch::roomText("speaker_test"))
+            m_speakerButton.set(QStringLiteral("start"));
+        else if (text == room_watch::roomText("test_stop"))
+            m_speakerButton.set(QStringLiteral("stop"));
+        if (QProgressBar* meter = speakerMeter(m_audio))
+            m_speakerMeter.set(QString::number(meter->value()));
+    }
+
     void watchNotices() {
         static const QSet<QString> notices{room_watch::roomText("device_camera_empty_tip"),
                                            room_watch::roomText("device_microphone_empty_tip"),
@@ -138,6 +191,9 @@ class DeviceSettingsSteps {
 
     ResultFile* m_out;
     ChangeLine m_meter;
+    ChangeLine m_speakerButton;
+    ChangeLine m_speakerMeter;
+    QPointer<QWidget> m_audio;
     Step m_step = kIdle;
     bool m_windowAsked = false;
     QImage m_previewBefore;

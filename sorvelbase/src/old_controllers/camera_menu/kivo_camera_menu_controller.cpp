@@ -29,6 +29,7 @@
 #include "old_controllers/settings/kivo_device_model.h"
 #include "old_controllers/settings/kivo_settings_keys.h"
 #include "old_controllers/settings/kivo_settings_model.h"
+#include "old_controllers/settings/kivo_settings_page_parts.h"
 #include "old_controllers/video_player/source/kivo_tovrin_source_model.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_themer.h"
@@ -383,31 +384,11 @@ QComboBox* KivoCameraMenuController::cameraList() const {
 }
 
 void KivoCameraMenuController::attachCameraListModel(KivoDeviceStringListModel* model) {
-    QComboBox* list = cameraList();
-    if (list == nullptr || list->model() == model)
-        return;
-    if (auto* old = qobject_cast<KivoDeviceStringListModel*>(list->model())) {
-        disconnect(list, qOverload<int>(&QComboBox::currentIndexChanged), old,
-                   &KivoDeviceStringListModel::selectedIndexChanged_fromUI);
-        disconnect(old, &KivoDeviceStringListModel::updateIndex_toUI, this,
-                   &KivoCameraMenuController::setCameraListIndex);
-    }
-    list->setModel(model);
-    m_cameraListModel = model;
-    if (model == nullptr)
-        return;
-    connect(list, qOverload<int>(&QComboBox::currentIndexChanged), model,
-            &KivoDeviceStringListModel::selectedIndexChanged_fromUI);
-    connect(model, &KivoDeviceStringListModel::updateIndex_toUI, this,
-            &KivoCameraMenuController::setCameraListIndex);
+    settings_page_parts::attachDeviceList(cameraList(), model, this, SLOT(setCameraListIndex(int)));
 }
 
 void KivoCameraMenuController::setCameraListIndex(int index) {
-    QComboBox* list = cameraList();
-    if (list == nullptr || index < 0)
-        return;
-    const QSignalBlocker blocker(list);
-    list->setCurrentIndex(index);
+    settings_page_parts::selectSilently(cameraList(), index);
 }
 
 void KivoCameraMenuController::loadView(RoomService::LoadReason reason, int error) {

@@ -38,13 +38,14 @@ class KivoCameraMenuController : public KivoRoomController {
     // Made on first use.
     QSharedPointer<KivoVideoSourceModel> videoPlayerSource();
     void showDeviceErrorView(bool show);
+    // Shows the model's rows on its chosen row, tied both ways.
     void attachCameraListModel(KivoDeviceStringListModel* model);
-    void setCameraListIndex(int index);
     IKivoVideoSourcePlayer* previewTile() const {
         return m_tile.isNull() ? nullptr : m_tileInterface;
     }
 
   public slots:
+    void setCameraListIndex(int index);
     void onCurrentCameraChanged(QString id);
     void onDeviceError(const QString& device, int errorCode);
     void onVideoStateChanged(TMemberModelSharedPointer user, bool enabled);
@@ -77,5 +78,4 @@ class KivoCameraMenuController : public KivoRoomController {
     std::function<void(bool)> m_visibleChanged = [](bool) {};
     QSharedPointer<KivoVideoSourceModel> m_previewSource;
     QPointer<KivoToolButton> m_cameraButton;
-    QPointer<KivoDeviceStringListModel> m_cameraListModel;
 };

@@ -15,10 +15,22 @@ struct KivoDeviceModel {
     unsigned int state = 1;  // 0 present, any other value removed
 };
 
+// Every view of one list shows the same chosen row: the row the settings
+// model last announced through updateIndex_toUI, which a view attached
+// later selects at once.
 class KivoDeviceStringListModel : public QStringListModel {
     Q_OBJECT
   public:
-    using QStringListModel::QStringListModel;
+    explicit KivoDeviceStringListModel(QObject* parent = nullptr) : QStringListModel(parent) {
+        followAnnouncedRow();
+    }
+    explicit KivoDeviceStringListModel(const QStringList& rows, QObject* parent = nullptr)
+        : QStringListModel(rows, parent) {
+        followAnnouncedRow();
+    }
+
+    // The chosen row; -1 before any was announced or when none is.
+    int chosenRow() const { return m_chosenRow; }
 
   signals:
     void selectedIndexChanged_fromUI(int index);
@@ -32,4 +44,13 @@ class KivoDeviceStringListModel : public QStringListModel {
     void cameraSharpnessChanged_toui(int index);
     void currentSpeakerVolumeChanged_toui(int volume);
     void speakerVolumeWave_toui(int level);
+
+  private:
+    // Connected first, so the row is known before any view hears of it.
+    void followAnnouncedRow() {
+        connect(this, &KivoDeviceStringListModel::updateIndex_toUI, this,
+                [this](int row) { m_chosenRow = row; });
+    }
+
+    int m_chosenRow = -1;
 };

@@ -1,6 +1,7 @@
 #include "old_controllers/settings/kivo_room_shortcuts.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QWidget>
@@ -17,6 +18,7 @@ KivoRoomShortcuts::KivoRoomShortcuts(QObject* parent) : QObject(parent) {
     m_anchor->setFixedSize(1, 1);
     m_anchor->show();
     connect(qApp, &QApplication::focusChanged, this, &KivoRoomShortcuts::onFocusChanged);
+    qApp->installEventFilter(this);
 }
 
 KivoRoomShortcuts::~KivoRoomShortcuts() {
@@ -69,6 +71,23 @@ void KivoRoomShortcuts::takeFromOtherPrograms(const QStringList& keys, bool on) 
 
 QStringList KivoRoomShortcuts::keysFromOtherPrograms() const {
     return m_global != nullptr ? m_global->grabbed() : QStringList();
+}
+
+bool KivoRoomShortcuts::eventFilter(QObject* watched, QEvent* event) {
+    // With a window active the shortcuts themselves take their keys.
+    if (event->type() != QEvent::KeyPress || !event->spontaneous() ||
+        QApplication::activeWindow() != nullptr)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const auto* press = static_cast<QKeyEvent*>(event);
+    if (widget == nullptr || press->isAutoRepeat() || takesText(widget))
+        return false;
+    const QKeySequence keys(int(press->modifiers() & ~Qt::KeypadModifier) | press->key());
+    for (auto it = m_shortcuts.constBegin(); it != m_shortcuts.constEnd(); ++it) {
+        if (it.value()->isEnabled() && it.value()->key() == keys)
+            return trigger(it.key());
+    }
+    return false;
 }
 
 void KivoRoomShortcuts::onFocusChanged(QWidget*, QWidget* now) {

@@ -7,7 +7,10 @@
 // programs (X11 only; a key another program holds stays application-wide).
 //
 // The shortcuts hang on an anchor widget that counts as shown without being
-// drawn, so they do not depend on which room window is up. Main thread only.
+// drawn, so they do not depend on which room window is up. A key pressed at
+// once after the click that activates a window of the application comes
+// before the activation, when application shortcuts match nothing: such a
+// key runs its binding all the same. Main thread only.
 #pragma once
 
 #include <functional>
@@ -42,6 +45,9 @@ class KivoRoomShortcuts : public QObject {
 
     // True for a widget that takes typed text.
     static bool takesText(const QWidget* widget);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void onFocusChanged(QWidget* old, QWidget* now);

@@ -125,18 +125,15 @@ void KivoAccessibilityPage::retranslateUi() {
         {m_clearCacheButton, KivoWordings::m_clear_cache},
         {m_runLabel, KivoWordings::m_run},
         {m_autoRunCheck, KivoWordings::m_auto_run},
-        // The table's description is a sentence: the row and its button
-        // both read the short text, the sentence is the button's tooltip.
-        {m_logLabel, KivoWordings::m_log_upload},
-        {m_uploadButton, KivoWordings::m_log_upload},
+        // The row and its button read the same text.
+        {m_logLabel, KivoWordings::m_log_upload_description},
+        {m_uploadButton, KivoWordings::m_log_upload_description},
         {m_openLogButton, KivoWordings::m_open_folder},
     };
     for (const auto& [widget, text] : texts) {
         if (widget != nullptr)
             setTextOf(widget, text);
     }
-    if (m_uploadButton != nullptr)
-        m_uploadButton->setToolTip(KivoWordings::m_log_upload_description);
 }
 
 void KivoAccessibilityPage::tieLanguageList(QComboBox* list) {

@@ -25,6 +25,7 @@
 #include "interfaces/services/device/it_device_service.h"
 #include "interfaces/services/stream/it_stream_service.h"
 #include "old_controllers/settings/kivo_hot_key_window.h"
+#include "old_controllers/settings/kivo_settings_about_page.h"
 #include "old_controllers/settings/kivo_settings_container.h"
 #include "old_controllers/settings/kivo_settings_keys.h"
 #include "old_controllers/settings/kivo_settings_model.h"
@@ -244,8 +245,12 @@ void KivoSettingsController::onRecordSavePathChanged() {
 
 void KivoSettingsController::onPreferenceUpdated(bool) {
     HALLA_LINE(kTag, "entry");
-    if (m_container != nullptr)
-        fillAboutPage(m_container->pageOf(kSettingsItemKeyAbout));
+    KivoSettingsAboutPage* about =
+        m_container != nullptr ? m_container->pageAs<KivoSettingsAboutPage>(kSettingsItemKeyAbout) : nullptr;
+    if (about == nullptr)
+        return;
+    HALLA_LINE(kTag, "connect information page");
+    fillAboutPage(about);
 }
 
 void KivoSettingsController::onRoomLogin() {
@@ -253,6 +258,9 @@ void KivoSettingsController::onRoomLogin() {
     KivoSettingsModel* settings = model();
     if (auto* d = settings->findChild<KivoSettingsModelPrivate*>()) {
         d->updateDeviceList();
+        // The room uses the devices the user chose, as every view shows them,
+        // also when the settings window was not opened yet.
+        restoreStoredDevices();
         d->connectDeviceSignals(false);
         d->unitVirtualStreamManager();
         d->connectDeviceSignals(true);
@@ -330,9 +338,5 @@ void KivoSettingsController::showHotKeyWindow() {
 }
 
 void KivoSettingsController::raiseHotKeyWindow() {
-    if (m_hotKeyWindow == nullptr)
-        return;
-    m_hotKeyWindow->show();
-    m_hotKeyWindow->raise();
-    m_hotKeyWindow->setWindowState(m_hotKeyWindow->windowState() | Qt::WindowActive);
+    kivo_window_placement::bringToFront(m_hotKeyWindow);
 }

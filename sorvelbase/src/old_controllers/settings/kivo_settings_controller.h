@@ -85,6 +85,7 @@ class KivoSettingsController : public QObject {
     KivoSettingsContainer* pageContainer() const { return m_container; }
     void showMainView(bool onTop);
     void closeMainView();
+    // Brings the window, when shown, to the front with the focus.
     void raiseMainView();
     void registerPosHint(PositionHint hint);
     // Makes the hot-key window; without one showHotKeyWindow does nothing.
@@ -174,6 +175,9 @@ class KivoSettingsController : public QObject {
                   QGenericArgument c = QGenericArgument(),
                   QGenericArgument d = QGenericArgument());
     void setActionCheckedSilently(QAction* action, bool checked);
+    // The stored camera, microphone and speaker chosen once the device lists
+    // are first filled (on entering a room or showing the window).
+    void restoreStoredDevices();
     void bindRoomShortcuts();
     void releaseRoomShortcuts();
 
@@ -182,6 +186,7 @@ class KivoSettingsController : public QObject {
     QString m_firstPageKey;
     KivoSettingsModel* m_model = nullptr;
     bool m_pageParamsInitialized = false;
+    bool m_storedDevicesRestored = false;
     int m_microphoneTestTimerId = 0;
     int m_microphoneTestTicks = 0;
     int m_statisticsTimerId = 0;

@@ -160,7 +160,12 @@ void KivoSettingsController::enableSpeakerVolumeTest(bool enabled) {
 }
 
 void KivoSettingsController::onSpeakerPlayStateChanged(int state) {
-    if (state == KIVO::STRATA::KivoMediaPlayerStatePlaying)
+    // Loading the sound again reports the end of the last play, which
+    // arrives once the new play has started: only a player that plays no
+    // more ends the test.
+    if (state == KIVO::STRATA::KivoMediaPlayerStatePlaying ||
+        (m_speakerTestPlayer != nullptr &&
+         m_speakerTestPlayer->getCurrentState() == KIVO::STRATA::KivoMediaPlayerStatePlaying))
         return;
     if (m_model != nullptr) {
         emit m_model->speakerListModel()->speakerVolumeWave_toui(0);
@@ -545,12 +550,22 @@ void KivoSettingsController::updateDeviceParams() {
     }
 }
 
-void KivoSettingsController::initPageParams() {
-    if (m_model == nullptr || m_pageParamsInitialized)
+void KivoSettingsController::restoreStoredDevices() {
+    if (m_model == nullptr || m_storedDevicesRestored)
         return;
+    // Before the device lists are filled there is nothing to choose from.
+    m_storedDevicesRestored = !m_model->availableCameras().isEmpty() ||
+                              !m_model->availableMicrophone().isEmpty() ||
+                              !m_model->availableSpeaker().isEmpty();
     m_model->setCurrentCamera_fromui(-10);
     m_model->setCurrentMicrophone_fromui(-10);
     m_model->setCurrentSpeaker_fromui(-10);
+}
+
+void KivoSettingsController::initPageParams() {
+    if (m_model == nullptr || m_pageParamsInitialized)
+        return;
+    restoreStoredDevices();
     if (auto* d = m_model->findChild<KivoSettingsModelPrivate*>())
         d->setQualityLevel_fromui(-10);
     m_model->setSelfMainStreamQuality(QVariantMap());

@@ -31,6 +31,7 @@
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_window.h"
+#include "platform/widget_toolkit/kivo_window_placement.h"
 
 namespace {
 
@@ -137,12 +138,14 @@ void KivoSettingsController::showMainView(bool onTop) {
     KivoWindow* window = mainView();
     if (window->isVisible()) {
         HALLA_LINE(kTag, "mainview is visible");
+        raiseMainView();
         return;
     }
     if (!onShowRequest())
         return;
     updateMainViewPos(onTop);
-    window->show();
+    // Every way of opening it puts it over the window it was opened from.
+    kivo_window_placement::bringToFront(window);
 }
 
 void KivoSettingsController::updateMainViewPos(bool onTop) {
@@ -168,9 +171,7 @@ void KivoSettingsController::updateMainViewPos(bool onTop) {
 void KivoSettingsController::raiseMainView() {
     if (m_mainWindow == nullptr || m_mainWindow->isHidden())
         return;
-    m_mainWindow->show();
-    m_mainWindow->raise();
-    m_mainWindow->setWindowState(m_mainWindow->windowState() | Qt::WindowActive);
+    kivo_window_placement::bringToFront(m_mainWindow);
 }
 
 void KivoSettingsController::closeMainView() {

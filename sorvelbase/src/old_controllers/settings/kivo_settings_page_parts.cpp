@@ -147,6 +147,9 @@ void attachDeviceList(QComboBox* list, KivoDeviceStringListModel* model, QObject
     }
     const bool blocked = list->blockSignals(true);
     list->setModel(model);
+    // The list would start on its first row, whatever the chosen device.
+    if (model->chosenRow() >= 0 && model->chosenRow() < model->rowCount())
+        list->setCurrentIndex(model->chosenRow());
     list->blockSignals(blocked);
     QObject::connect(list, SIGNAL(currentIndexChanged(int)), model,
                      SIGNAL(selectedIndexChanged_fromUI(int)));

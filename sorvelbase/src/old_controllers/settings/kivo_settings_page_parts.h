@@ -39,10 +39,10 @@ QHBoxLayout* flatRow(QWidget* parent = nullptr);
 QFormLayout* form(int horizontalSpacing);
 // A 248 x 30 drop-down of devices.
 QComboBox* deviceList(QWidget* parent);
-// Shows `model` in `list` and ties them both ways: the user's row to
-// selectedIndexChanged_fromUI, the model's updateIndex_toUI to `indexSlot`
-// of `page`. Nothing for a null list or the model already shown; the model
-// it replaces is untied.
+// Shows `model` in `list`, on the model's chosen row, and ties them both
+// ways: the user's row to selectedIndexChanged_fromUI, the model's
+// updateIndex_toUI to `indexSlot` of `page`. Nothing for a null list or
+// model, or the model already shown; the model it replaces is untied.
 void attachDeviceList(QComboBox* list, KivoDeviceStringListModel* model, QObject* page,
                       const char* indexSlot);
 // Selects `index` without the list's signals; negative indexes are ignored.

@@ -566,6 +566,8 @@ void TRoomBottomCentralPage::attachDeviceListModel(const QString& comboName,
         disconnect(previous, nullptr, this, nullptr);
     }
     combo->setModel(model);
+    // On the chosen device, as every other view of the list.
+    setComboIndex(comboName, model->chosenRow());
     connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), model,
             &KivoDeviceStringListModel::selectedIndexChanged_fromUI);
     connect(model, &KivoDeviceStringListModel::updateIndex_toUI, this, indexSlot);

@@ -1,0 +1,176 @@
+// The scripted user's room keys, pressed on the X display as a person
+// presses them (XTEST, through the server): a click on the room window's
+// title bar, then the key at once; and what the screen then shows of the
+// settings window:
+//   room_key <key>           "room_key <key>" (a lower-case letter): the
+//                            click and the key went to the server
+//   settings_closed          "close_settings": the settings window's close
+//                            button was clicked
+//   settings_front <0|1>     the settings window shows over every other
+//                            window of the screen and has the keyboard
+//                            focus (1), or not (0); on a change, once the
+//                            room window shows
+// X11 only. There is no window manager on the test's display: a click
+// raises the window under it, as a desktop's window manager does. Main
+// thread.
+#pragma once
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+
+#include "e2e_driver/result_file.h"
+#include "e2e_driver/room_watch.h"
+#include "e2e_driver/settings_steps.h"
+
+namespace room_key_steps {
+
+// An X connection of the person's own, beside the program's.
+class Display {
+  public:
+    Display() : m_connection(xcb_connect(nullptr, nullptr)) {
+        if (usable()) {
+            m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+            m_symbols = xcb_key_symbols_alloc(m_connection);
+        }
+    }
+    ~Display() {
+        if (m_symbols != nullptr)
+            xcb_key_symbols_free(m_symbols);
+        xcb_disconnect(m_connection);
+    }
+    bool usable() const { return xcb_connection_has_error(m_connection) == 0; }
+
+    // A left click at a point of the screen, which raises the window there.
+    void click(QPoint at) {
+        xcb_translate_coordinates_reply_t* under = xcb_translate_coordinates_reply(
+            m_connection,
+            xcb_translate_coordinates(m_connection, m_root, m_root, static_cast<int16_t>(at.x()),
+                                      static_cast<int16_t>(at.y())),
+            nullptr);
+        if (under != nullptr && under->child != XCB_NONE) {
+            const uint32_t above = XCB_STACK_MODE_ABOVE;
+            xcb_configure_window(m_connection, under->child, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        }
+        std::free(under);
+        xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root,
+                            static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()), 0);
+        xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(m_connection);
+    }
+
+    // The click, then `letter` pressed and released, all sent at once.
+    void clickThenType(QPoint at, char letter) {
+        click(at);
+        const xcb_keycode_t key = keycode(static_cast<xcb_keysym_t>(letter));
+        xcb_test_fake_input(m_connection, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(m_connection);
+    }
+
+    // Whether `window` is the top one of the screen's shown windows
+    // (menus and tooltips, which stack themselves, aside) and has the focus.
+    bool inFront(xcb_window_t window) {
+        return topWindow() == window && focus() == window;
+    }
+
+  private:
+    xcb_keycode_t keycode(xcb_keysym_t sym) {
+        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(m_symbols, sym);
+        const xcb_keycode_t code = codes != nullptr ? codes[0] : 0;
+        std::free(codes);
+        return code;
+    }
+
+    xcb_window_t topWindow() {
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr);
+        if (tree == nullptr)
+            return XCB_NONE;
+        xcb_window_t top = XCB_NONE;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        // Bottom to top.
+        for (int i = xcb_query_tree_children_length(tree) - 1; i >= 0 && top == XCB_NONE; --i) {
+            xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+                m_connection, xcb_get_window_attributes(m_connection, children[i]), nullptr);
+            if (attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+                !attributes->override_redirect)
+                top = children[i];
+            std::free(attributes);
+        }
+        std::free(tree);
+        return top;
+    }
+
+    xcb_window_t focus() {
+        xcb_get_input_focus_reply_t* reply =
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+        const xcb_window_t window = reply != nullptr ? reply->focus : XCB_NONE;
+        std::free(reply);
+        return window;
+    }
+
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = XCB_NONE;
+    xcb_key_symbols_t* m_symbols = nullptr;
+};
+
+class RoomKeySteps {
+  public:
+    explicit RoomKeySteps(ResultFile* out) : m_out(out), m_front(out, "settings_front") {}
+
+    bool handle(const QByteArray& command) {
+        if (command == "close_settings") {
+            m_close = true;
+            return true;
+        }
+        if (!command.startsWith("room_key ") || command.size() != 10)
+            return false;
+        m_letter = command.at(9);
+        return true;
+    }
+
+    // Every 100 ms.
+    void tick() {
+        QWidget* quit = room_watch::findShown("quit_room_btn");
+        if (quit == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
+            return;
+        if (m_display == nullptr)
+            m_display.reset(new Display);
+        if (m_letter != 0 && m_display->usable()) {
+            // The title bar's left part, clear of every control.
+            const QWidget* room = quit->window();
+            m_display->clickThenType(room->mapToGlobal(QPoint(room->width() / 8, 8)), m_letter);
+            m_out->write(QStringLiteral("room_key %1").arg(QLatin1Char(m_letter)));
+            m_letter = 0;
+        }
+        KivoSettingsContainer* container = settings_steps::shownContainer();
+        QWidget* close = container != nullptr
+                             ? container->window()->findChild<QWidget*>(QStringLiteral("close_button"))
+                             : nullptr;
+        if (m_close && close != nullptr && m_display->usable()) {
+            m_display->click(close->mapToGlobal(close->rect().center()));
+            m_out->write(QStringLiteral("settings_closed"));
+            m_close = false;
+        }
+        const bool front = container != nullptr && QApplication::activeWindow() == container->window() &&
+                           m_display->inFront(static_cast<xcb_window_t>(container->window()->winId()));
+        m_front.set(front ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+
+  private:
+    ResultFile* m_out;
+    ChangeLine m_front;
+    QScopedPointer<Display> m_display;
+    char m_letter = 0;
+    bool m_close = false;
+};
+
+}  // namespace room_key_steps

@@ -1,0 +1,52 @@
+// The room's settings window comes to the front on a demo client, end to end
+// against the local services, on an X display without a window manager: the
+// host clicks the room window and at once presses Q, and the settings
+// window shows over the room window with the keyboard focus; closed, and
+// asked for again the same way after the click raised the room window, it
+// comes to the front again.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fixtures/lone_host.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+
+class SettingsWindowFrontEndToEnd : public ::testing::Test {
+  protected:
+    void TearDown() override { m_lone.stop(); }
+    demo_test::ScriptedUser& host() { return *m_lone.host; }
+    std::string report() const { return m_lone.report(); }
+
+    // Q pressed over the room window; true once the settings window is in
+    // front with the focus.
+    bool pressQ() {
+        host().process->WriteLine("room_key q");
+        return kivo_testing::waitUntil(
+            [&] { return host().has("room_key q") && host().lastValue("settings_front") == "1"; },
+            kDeadlineMs);
+    }
+
+    demo_test::LoneHost m_lone;
+};
+
+TEST_F(SettingsWindowFrontEndToEnd, TheQKeyBringsTheSettingsWindowToTheFrontEachTime) {
+    ASSERT_NO_FATAL_FAILURE(m_lone.start({}, "zh_CN"));
+    ASSERT_TRUE(m_lone.waitInRoom()) << report();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host().value("settings_front") == "0"; },
+                                        kDeadlineMs))
+        << report();
+
+    EXPECT_TRUE(pressQ()) << report();
+    host().process->WriteLine("close_settings");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host().has("settings_closed") && host().lastValue("settings_front") == "0"; },
+        kDeadlineMs))
+        << report();
+    EXPECT_TRUE(pressQ()) << "opened a second time: " << report();
+}
+
+}  // namespace
