@@ -9,10 +9,20 @@
 // inside it has one colour); spinner: the busy sign lies whole inside what
 // its parents show. The picture is kept as <role>_reconnect_notice_<language>.png
 // where KIVO_SHOT_DIR names a folder, and saved as SHOTS/<role>_reconnect_notice.png.
-// Main thread.
+// Each tip over a demo window and each notice over a room window, as it
+// lay when last seen, once it has gone:
+//   tip_place clear|<what> <text>      a demo tip
+//   room_notice clear|<what> <text>    a room notice
+// <what>: the object name and text of a heading, field or button of the
+// window under it that it covers. Main thread.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QHash>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
 #include <QImage>
 #include <QLabel>
 #include <QSet>
@@ -22,6 +32,7 @@
 #include "e2e_driver/room_watch.h"
 #include "old_controllers/login_mask/kivo_login_mask_page.h"
 #include "old_controllers/login_mask/kivo_login_mask_view.h"
+#include "platform/widget_toolkit/kivo_indicator.h"
 #include "sorvelbase/tests/support/kept_shots.h"
 #include "testing/text_fit.h"
 
@@ -104,6 +115,34 @@ inline bool spinnerWhole(KivoLoginMaskPage* page, const QRect& area, QWidget* wi
     return text_fit::visiblePart(spinner, spinner->rect()) == spinner->rect() && area.contains(own);
 }
 
+// The first heading, field or button of `window` that a person sees and that
+// `area` (global) covers, as "<object name>:<text>"; empty for none.
+// Widgets inside `notice` do not count.
+inline QString coveredControl(QWidget* window, const QRect& area, const QWidget* notice) {
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (widget->window() != window || !widget->isVisible() ||
+            widget->visibleRegion().isEmpty() || widget == notice ||
+            (notice != nullptr && notice->isAncestorOf(widget)))
+            continue;
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            if (label->text().trimmed().isEmpty())
+                continue;
+            text = label->text();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            if (button->text().isEmpty() && button->icon().isNull())
+                continue;
+            text = button->text();
+        } else if (qobject_cast<QLineEdit*>(widget) == nullptr &&
+                   qobject_cast<QComboBox*>(widget) == nullptr) {
+            continue;
+        }
+        if (QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()).intersects(area))
+            return widget->objectName() + ':' + text;
+    }
+    return QString();
+}
+
 class NoticeSteps {
   public:
     NoticeSteps(ResultFile* out, const QString& shots, const QString& role, const QString& language)
@@ -111,6 +150,52 @@ class NoticeSteps {
 
     // Every 100 ms.
     void tick() {
+        readReconnectNotice();
+        m_visible.clear();
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            if (window->objectName() == QLatin1String("SvTipItem") && window->parentWidget()) {
+                auto* label = window->findChild<QLabel*>();
+                m_visible.insert(window);
+                placeOnce(window, window->parentWidget()->window(), QStringLiteral("tip_place"),
+                          label ? label->text() : QString());
+                continue;
+            }
+            for (KivoIndicator* notice : window->findChildren<KivoIndicator*>()) {
+                if (notice->isVisible() && !notice->isWindow()) {
+                    m_visible.insert(notice);
+                    placeOnce(notice, window, QStringLiteral("room_notice"), notice->text());
+                }
+            }
+        }
+        for (const QWidget* notice : m_last.keys()) {
+            if (!m_visible.contains(notice))
+                gone(notice);
+        }
+    }
+
+  private:
+    // What it covers now; written when it has gone.
+    void placeOnce(QWidget* notice, QWidget* window, const QString& line, const QString& text) {
+        const QString covered = coveredControl(
+            window, QRect(notice->mapToGlobal(QPoint(0, 0)), notice->size()), notice);
+        const bool known = m_last.contains(notice);
+        m_last.insert(notice, QStringLiteral("%1 %2 %3")
+                                  .arg(line, covered.isEmpty() ? QStringLiteral("clear") : covered,
+                                       text));
+        if (known)
+            return;
+        // A later notice may be made at a gone one's address.
+        QObject::connect(notice, &QObject::destroyed, &m_guard, [this, notice] { gone(notice); });
+    }
+
+    void gone(const QWidget* notice) {
+        if (m_last.contains(notice))
+            m_out->write(m_last.take(notice));
+    }
+
+    void readReconnectNotice() {
         KivoLoginMaskView* mask = shownReconnectNotice();
         if (mask == nullptr) {
             m_read = false;
@@ -141,12 +226,15 @@ class NoticeSteps {
                                            .arg(m_role, m_language));
     }
 
-  private:
     ResultFile* m_out;
     QString m_shots;
     QString m_role;
     QString m_language;
     bool m_read = false;
+    // Each notice's line as last seen, and the notices seen this tick.
+    QHash<const QWidget*, QString> m_last;
+    QSet<const QWidget*> m_visible;
+    QObject m_guard;  // ends the notices' connections with these steps
 };
 
 }  // namespace notice_steps
