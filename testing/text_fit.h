@@ -12,6 +12,7 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QItemDelegate>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -241,7 +242,8 @@ inline QString menuMisfit(const QMenu* menu, QString* text) {
 // Empty when a table cell's text is drawn whole, else its size against the
 // cell's: laid out as the item delegates lay it out (wrapped where the view
 // wraps, within the cell less the delegate's margins), which shorten a text
-// that does not fit to one elided line.
+// that does not fit to one elided line. A text wrapped inside a word
+// ("频道名" over "称") is not whole either: lines break at blanks only.
 inline QString cellMisfit(const QTableView* table, const QModelIndex& index) {
     const QString text = index.data().toString();
     if (text.isEmpty())
@@ -254,20 +256,55 @@ inline QString cellMisfit(const QTableView* table, const QModelIndex& index) {
     layout.setTextOption(option);
     qreal height = 0;
     qreal width = 0;
+    QString brokenWord;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(room.width());
         line.setPosition(QPointF(0, height));
         height += line.height();
         width = qMax(width, line.naturalTextWidth());
+        const int start = line.textStart();
+        if (start > 0 && brokenWord.isEmpty() && !text.at(start - 1).isSpace() &&
+            !text.at(start).isSpace())
+            brokenWord = text.mid(start - 1, 2);
     }
     layout.endLayout();
+    if (!brokenWord.isEmpty())
+        return QStringLiteral("breaks inside a word ('%1') in %2")
+            .arg(brokenWord, sizeText(room.size()));
     if (width <= room.width() && height <= room.height())
         return QString();
     return QStringLiteral("needs %1x%2 in %3")
         .arg(qCeil(width))
         .arg(qCeil(height))
         .arg(sizeText(room.size()));
+}
+
+// The cells of a table drawn by the classic item delegate (which draws each
+// cell's text as cellMisfit lays it out) that are not whole; a cell whose
+// tool tip holds its whole text may be shortened.
+inline void collectCellFaults(const QTableView* table, const QString& state, QStringList* out) {
+    if (qobject_cast<const QItemDelegate*>(table->itemDelegate()) == nullptr ||
+        table->model() == nullptr)
+        return;
+    const QAbstractItemModel* model = table->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            if (table->isRowHidden(row) || table->isColumnHidden(column))
+                continue;
+            const QString misfit = cellMisfit(table, index);
+            const QString text = index.data().toString();
+            if (misfit.isEmpty() || (!misfit.startsWith(QLatin1String("breaks")) &&
+                                     index.data(Qt::ToolTipRole).toString() == text))
+                continue;
+            out->append(QStringLiteral("%1: %2 cell %3,%4 '%5' %6")
+                            .arg(state, nameOf(table))
+                            .arg(row)
+                            .arg(column)
+                            .arg(text, misfit));
+        }
+    }
 }
 
 // The faults of `widget` and its visible children, as
@@ -291,6 +328,8 @@ inline void collectFaults(const QWidget* widget,
             misfit = buttonMisfit(button);
     } else if (auto* menu = qobject_cast<const QMenu*>(widget)) {
         misfit = menuMisfit(menu, &text);
+    } else if (auto* table = qobject_cast<const QTableView*>(widget)) {
+        collectCellFaults(table, state, out);
     }
     if (!text.trimmed().isEmpty() && misfit.isEmpty() && isShortened(text) &&
         !whole.contains(text) && !tooltipHoldsWhole(text, widget->toolTip()))

@@ -1,7 +1,8 @@
 // The feedback page of the local services speaks the demo client's language,
 // end to end: a demo client in each of the five languages opens the feedback
 // window from its settings window, and the page it loads is the one in its
-// language (the services tell which one they served), saved as a picture.
+// language (the services tell which one they served), saved as a picture,
+// its close button drawn as its icon.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -58,6 +59,11 @@ TEST_P(FeedbackLanguageEndToEnd, ThePageIsInTheClientsLanguage) {
                                         kDeadlineMs))
         << m_lone.report();
     EXPECT_EQ(servedLanguages(*m_lone.services), QStringList{GetParam().page}) << m_lone.report();
+    // Its close button is drawn as its icon, not as a dark box.
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !host.value("feedback_close").isEmpty(); },
+                                        kDeadlineMs))
+        << m_lone.report();
+    EXPECT_LT(host.value("feedback_close").toInt(), 25) << m_lone.report();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages,

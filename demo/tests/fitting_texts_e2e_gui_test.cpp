@@ -1,9 +1,10 @@
 // Texts and controls that fit, on a demo client in each of the five
 // languages, end to end against the local services: a host in its room reads
 // the demo's settings window, every page of the room's settings window, the
-// cloud disk's upload menu and the member list's control pop-up as a person
-// reads them. Every caption is whole, and every ticked check box of the
-// pop-up shows a tick.
+// cloud disk's upload menu, the member list with its buttons and its control
+// pop-up as a person reads them. Every caption and table cell is whole, every
+// ticked check box of the pop-up shows a tick, and the pop-up has no light
+// corners.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -44,13 +45,15 @@ class FittingTextsEndToEnd : public ::testing::TestWithParam<const char*> {
 
 TEST_P(FittingTextsEndToEnd, EveryCaptionIsWholeAndEveryTickShows) {
     ASSERT_TRUE(m_lone.waitInRoom()) << m_lone.report();
-    for (const char* what : {"demo_settings", "settings", "upload_menu", "member_more"})
+    for (const char* what :
+         {"demo_settings", "settings", "upload_menu", "member_more", "member_panel"})
         EXPECT_EQ(faultsOf(what).join('\n').toStdString(), "") << what;
     const QStringList ticks =
         m_lone.host->value("ticks member_more").split(' ', Qt::SkipEmptyParts);
     ASSERT_EQ(ticks.size(), 2) << m_lone.report();
     EXPECT_GT(ticks.at(0).toInt(), 0) << "a room allows something from the start";
     EXPECT_EQ(ticks.at(1), ticks.at(0)) << "each ticked box shows its tick";
+    EXPECT_EQ(m_lone.host->value("corners member_more"), "0") << "the pop-up's corners are its own";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -106,7 +107,7 @@ TEST_F(LoginDialogTest, TheEnvironmentPickerShowsAndStoresTheChoice) {
 
 // The class's end is told over this window, as the pre-meeting manager
 // tells it (16 px down): the notice keeps off the environment picker in the
-// top bar.
+// top bar, the 「加入课堂」 heading, the fields and the buttons.
 TEST_F(LoginDialogTest, TheClassEndedNoticeLeavesTheEnvironmentLabelClear) {
     KivoSettings::instance()->setLinkEnvType(KivoSettings::kLinkDomestic);
     dialog.resize(960, 640);
@@ -124,6 +125,16 @@ TEST_F(LoginDialogTest, TheClassEndedNoticeLeavesTheEnvironmentLabelClear) {
         << "notice y " << notice->geometry().top() << ".." << notice->geometry().bottom()
         << ", label y " << labelRect.top() << ".." << labelRect.bottom();
     EXPECT_TRUE(dialog.geometry().contains(notice->geometry()));
+    // Nor does it cover the heading, a field or a button.
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(widget) != nullptr ||
+                             qobject_cast<QLineEdit*>(widget) != nullptr ||
+                             qobject_cast<QComboBox*>(widget) != nullptr;
+        if (!control || !widget->isVisible())
+            continue;
+        const QRect place(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        EXPECT_FALSE(notice->geometry().intersects(place)) << widget->objectName().toStdString();
+    }
     // The notice is a window of its own: painted onto the dialog's picture.
     QImage picture = dialog.grab().toImage();
     QPainter painter(&picture);

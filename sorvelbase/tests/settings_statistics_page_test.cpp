@@ -303,7 +303,8 @@ TEST_F(SettingsStatisticsWindowTest, TheTableShowsPublishedStreamsFirst) {
 }
 
 // In each language every title of the stream table and every channel and
-// figure of its rows is drawn whole; only a name too long for the room the
+// figure of its rows is drawn whole, no word split over two lines, and the
+// figures' titles carry their units; only a name too long for the room the
 // others leave is shortened, whole on hover.
 TEST_F(SettingsStatisticsWindowTest, EveryTitleAndFigureIsWholeInEachLanguage) {
     members.addMember("me", true, true, true);
@@ -334,6 +335,12 @@ TEST_F(SettingsStatisticsWindowTest, EveryTitleAndFigureIsWholeInEachLanguage) {
         kivo_testing::drainEvents();
         const QAbstractItemModel* model = table->model();
         ASSERT_EQ(model->rowCount(), 5) << "the titles, and sound and picture both ways";
+        // The figures' titles say their units.
+        const QStringList units{"fps", "kbps", "%", "ms"};
+        for (int column = 3; column < 7; ++column)
+            EXPECT_TRUE(model->index(0, column).data().toString().contains(
+                units.at(column - 3), Qt::CaseInsensitive))
+                << language << ": " << model->index(0, column).data().toString().toStdString();
         int widths = 0;
         for (int column = 0; column < model->columnCount(); ++column)
             widths += table->columnWidth(column);

@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "platform/widget_toolkit/kivo_notice_placement.h"
 #include "widgets/kivo_box_layouts.h"
 
 KivoTipItem::KivoTipItem(QWidget* parent) : QWidget(parent), m_label(new QLabel) {
@@ -14,7 +15,8 @@ KivoTipItem::KivoTipItem(QWidget* parent) : QWidget(parent), m_label(new QLabel)
     layout->setContentsMargins(30, 0, 30, 0);
     m_label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     layout->addWidget(m_label);
-    setFixedHeight(48);
+    // Low enough to pass between a window's top bar and its heading.
+    setFixedHeight(kHeight);
 }
 
 void KivoTipItem::SetTip(const QString& text) {
@@ -55,20 +57,27 @@ bool KivoTipItem::showTopTip(QWidget* parent, QString text, int delayMs, int top
 QPoint KivoTipItem::placeOverParent() const {
     QWidget* parent = parentWidget();
     const int x = (parent->width() - width()) / 2;
-    QRect area(parent->mapToGlobal(QPoint(x, belowTopBar(parent, m_top + kTipGap))), size());
-    // Under every other tip of the parent that still shows, not over it.
+    QRect area(QPoint(x, belowTopBar(parent, m_top + kTipGap)), size());
     for (bool moved = true; moved;) {
         moved = false;
+        // Under every other tip of the parent that still shows, not over it.
         for (const QWidget* other : parent->findChildren<QWidget*>(
                  objectName(), Qt::FindDirectChildrenOnly)) {
+            const QRect shown(parent->mapFromGlobal(other->pos()), other->size());
             if (other != this && other->isWindow() && other->isVisible() &&
-                other->geometry().intersects(area)) {
-                area.moveTop(other->geometry().bottom() + 1 + kTipGap);
+                shown.intersects(area)) {
+                area.moveTop(shown.bottom() + 1 + kTipGap);
                 moved = true;
             }
         }
+        // Clear of the parent's headings, fields and buttons.
+        const int clear = kivo_notice_placement::clearTop(parent, area, this);
+        if (clear != area.top()) {
+            area.moveTop(clear);
+            moved = true;
+        }
     }
-    return area.topLeft();
+    return parent->mapToGlobal(area.topLeft());
 }
 
 void KivoTipItem::showEvent(QShowEvent* event) {

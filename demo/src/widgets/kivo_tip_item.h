@@ -9,6 +9,7 @@
 class KivoTipItem : public QWidget {
   public:
     static constexpr int kDefaultDelayMs = 3000;
+    static constexpr int kHeight = 36;
 
     explicit KivoTipItem(QWidget* parent);
 
@@ -21,8 +22,9 @@ class KivoTipItem : public QWidget {
     QString tip() const { return m_label->text(); }
 
     // Shows a new tip centred over the top of `parent` (the screen's centre
-    // without one), `top` pixels down but below the parent's top bar, and
-    // below the tips still showing over it. Always true.
+    // without one), `top` pixels down but below the parent's top bar, below
+    // the tips still showing over it, and clear of the parent's headings,
+    // fields and buttons where the parent has room for that. Always true.
     static bool showTopTip(QWidget* parent, QString text, int delayMs, int top);
 
   protected:

@@ -26,6 +26,10 @@ KivoSettingFeedbackView::KivoSettingFeedbackView(QWidget* parent)
     barLayout->addStretch();
     auto* close = new QPushButton(topBar);
     close->setObjectName(QStringLiteral("globalSettingCloseBtn"));
+    // A dialog's button is its default one and takes the focus, which draws
+    // it as a dark box around its icon; this one is only an icon.
+    close->setAutoDefault(false);
+    close->setFocusPolicy(Qt::NoFocus);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     barLayout->addWidget(close);
     barLayout->addSpacing(10);

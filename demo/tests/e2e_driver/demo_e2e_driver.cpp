@@ -31,7 +31,8 @@
 //   upload_result, upload_tip) and chat_menu_steps.h (chat_page_menu,
 //   chat_control, chat_control_triggered, chat_menu_shot) and stage_steps.h
 //   (wait_view, room_tip, offstage_shown, own_tile_menu, stage_accepted)
-//   and tool_steps.h (toolbox_picked, tool_panel, tool_text)
+//   and tool_steps.h (toolbox_picked, tool_panel, tool_text) and
+//   notice_steps.h (reconnect_notice)
 //
 // usage: demo_e2e_driver host RESULT SHOTS [TYPE [STEP...]]
 //          logs in, schedules a class of TYPE (1 meeting room, the default;
@@ -111,6 +112,7 @@
 #include "e2e_driver/demo_settings_steps.h"
 #include "e2e_driver/device_settings_steps.h"
 #include "e2e_driver/member_list_watch.h"
+#include "e2e_driver/notice_steps.h"
 #include "e2e_driver/record_steps.h"
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_key_steps.h"
@@ -469,6 +471,7 @@ int main(int argc, char** argv) {
     text_fit_steps::TextFitSteps textFit(&out, role, language.isEmpty() ? "default" : language);
     device_settings_steps::DeviceSettingsSteps deviceSettings(&out);
     room_key_steps::RoomKeySteps roomKeys(&out);
+    notice_steps::NoticeSteps notices(&out, shots, role, language.isEmpty() ? "default" : language);
     QTimer ticks;
     bool quickJoined = false;
     const auto quickJoin = [&](const QString& nickname) {
@@ -513,6 +516,7 @@ int main(int argc, char** argv) {
         textFit.tick();
         deviceSettings.tick();
         roomKeys.tick();
+        notices.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {

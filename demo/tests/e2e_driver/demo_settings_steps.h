@@ -4,6 +4,8 @@
 //   feedback_window <0|1>     whether the feedback window shows, on a change
 //   feedback_page <0|1>       whether its page finished loading, on a change
 //   feedback_shot <file>      the feedback window saved once its page loaded
+//   feedback_close <percent>  then, how much of its close button is dark
+//                             (its icon's lines are a small part of it)
 //   feedback_submitted        "feedback_submit": the page's submit button pressed
 //   upload_clicked            "upload_log": its upload-log button clicked
 //   upload_result <code>      the SDK's upload result
@@ -83,6 +85,10 @@ class DemoSettingsSteps : public kivo_halla::KivoHallaNotify {
             sorvel_test::keepShot(picture,
                                   QStringLiteral("%1_feedback_%2.png").arg(m_role, m_language));
             m_out->write("feedback_shot " + file);
+            if (auto* close = feedback->findChild<QPushButton*>("globalSettingCloseBtn"))
+                m_out->write(QStringLiteral("feedback_close %1")
+                                 .arg(darkPercent(picture.copy(
+                                     QRect(close->mapTo(feedback, QPoint(0, 0)), close->size())))));
         }
         for (QWidget* top : QApplication::topLevelWidgets()) {
             auto* tip = dynamic_cast<KivoTipItem*>(top);
@@ -107,6 +113,17 @@ class DemoSettingsSteps : public kivo_halla::KivoHallaNotify {
             }
         }
         return false;
+    }
+
+    // The share of a picture's pixels that are dark.
+    static int darkPercent(const QImage& picture) {
+        int dark = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                dark += picture.pixelColor(x, y).lightness() < 100 ? 1 : 0;
+        }
+        const int all = picture.width() * picture.height();
+        return all > 0 ? dark * 100 / all : 0;
     }
 
     void clickSettingsButton(const char* name, const char* line) {

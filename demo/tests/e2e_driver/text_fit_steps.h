@@ -6,10 +6,13 @@
 //   upload_menu    the cloud disk's upload menu (the share menu opens the
 //                  cloud disk)
 //   member_more    the member list's control pop-up (its more button)
+//   member_panel   the member list with its buttons under the rows
 // and writes
 //   text_fault <what>: <fault>   one line for each caption that is not whole
 //   ticks <what> <ticked> <drawn> the ticked check boxes, and those of them
 //                                whose indicator shows a light tick on it
+//   corners <what> <light>       of the pop-up's four corner pixels, those
+//                                lighter than its dark body
 //   texts_read <what> <faults>
 // Pictures are kept as <role>_texts_<what>_<language>.png where KIVO_SHOT_DIR
 // names a folder. Main thread.
@@ -106,6 +109,8 @@ class TextFitSteps {
             readUploadMenu();
         else if (m_what == QLatin1String("member_more"))
             readMemberMore();
+        else if (m_what == QLatin1String("member_panel"))
+            readMemberPanel();
         else
             finish();
     }
@@ -246,10 +251,41 @@ class TextFitSteps {
             drawn += showsTick(box) ? 1 : 0;
         }
         m_out->write(QStringLiteral("ticks %1 %2 %3").arg(m_what).arg(ticked).arg(drawn));
+        m_out->write(QStringLiteral("corners %1 %2").arg(m_what).arg(lightCorners(popup)));
         popup->hide();
         if (auto* members = room_watch::findShown<QAbstractButton>("member"))
             members->click();
         finish();
+    }
+
+    // The member list as it opens, its buttons under the rows included.
+    void readMemberPanel() {
+        if (m_step == kOpen) {
+            if (auto* members = room_watch::findShown<QAbstractButton>("member")) {
+                members->click();
+                m_step = kWait;
+            }
+            return;
+        }
+        auto* list = room_watch::shownOfType<KivoMemberListWidget>();
+        if (list == nullptr || !list->moreBtn()->isVisible())
+            return;
+        read(list->window(), QStringLiteral("panel"));
+        if (auto* members = room_watch::findShown<QAbstractButton>("member"))
+            members->click();
+        finish();
+    }
+
+    // The corners of a window as the screen shows it: what a light pixel
+    // there shows is the window's own background around a rounded body.
+    static int lightCorners(QWidget* window) {
+        const QImage picture = window->grab().toImage();
+        int light = 0;
+        for (const QPoint corner : {QPoint(0, 0), QPoint(picture.width() - 1, 0),
+                                    QPoint(0, picture.height() - 1),
+                                    QPoint(picture.width() - 1, picture.height() - 1)})
+            light += picture.pixelColor(corner).lightness() > 128 ? 1 : 0;
+        return light;
     }
 
     ResultFile* m_out;

@@ -31,6 +31,8 @@
 #include "managers/in_room/ui/toolbar/t_bottom_toolbar_ui_mgr.h"
 #include "platform/widget_toolkit/kivo_menu.h"
 #include "support/chat_doubles.h"
+#include "support/kept_shots.h"
+#include "support/english_wordings.h"
 #include "support/in_room_fixture.h"
 #include "support/log_capture.h"
 #include "support/qt_print.h"
@@ -574,6 +576,37 @@ TEST_F(ChatPanelsTest, ThePopUpTakesOverFromTheDockedPanelsAndGivesThemBack) {
     EXPECT_TRUE(list->isHidden());
 }
 
+// In each language the pop-up chat names itself: its title bar shows the
+// chat's name whole, and the window's title is the same.
+TEST_F(ChatPanelsTest, ThePopUpChatNamesItselfInItsTitleBarAndItsWindowTitle) {
+    for (const char* language : {"zh_CN", "zh_TW", "en", "ja", "ko"}) {
+        sorvel_test::LanguageWordings wordings(language);
+        ASSERT_TRUE(wordings.loaded()) << language;
+        TChatPopupUIMgr manager;
+        auto* window = viewOf(manager.getView());
+        window->show();
+        ASSERT_TRUE(window->waitReady()) << language;
+        ASSERT_TRUE(waitUntil([&] { return window->ask("document.title") != "\"chat\""; }))
+            << language;
+        const QString name = KivoWordings::m_chat;
+        EXPECT_FALSE(name.isEmpty()) << language;
+        EXPECT_EQ(window->windowTitle(), name) << language;
+        EXPECT_EQ(window->ask("document.getElementById('title').textContent"),
+                  '"' + name + '"')
+            << language;
+        EXPECT_EQ(window->ask("(function () { var t = document.getElementById('title');"
+                              " var r = t.getBoundingClientRect();"
+                              " return r.width > 0 && t.scrollWidth <= t.clientWidth &&"
+                              " r.right <= document.getElementById('close')"
+                              ".getBoundingClientRect().left; })()"),
+                  "true")
+            << language;
+        sorvel_test::keepShot(window->grab().toImage(),
+                              QStringLiteral("chat_popup_%1.png").arg(language));
+        window->hide();
+    }
+}
+
 TEST_F(ChatPanelsTest, TheListGetsEachLineOnceFromTheLoadEndOn) {
     sorvel_test::LogCapture log;
     const auto dropped = [&] {
@@ -730,7 +763,9 @@ TEST_F(ChatPanelsTest, APopUpNeverOpenedRunsNoStatusAndGetsItAtItsLoadEnd) {
     RecordingPageView* window = popupWindow();
     EXPECT_TRUE(window->scriptsRun().isEmpty());
     ASSERT_TRUE(window->waitReady());
-    EXPECT_EQ(pathsOf(window->scriptsRun()), (QStringList{"/EnableSendIM", "/SetSendIMMask"}));
+    // Its name first, then the status.
+    EXPECT_EQ(pathsOf(window->scriptsRun()),
+              (QStringList{"/setTitle", "/EnableSendIM", "/SetSendIMMask"}));
     click(window,
           "var box = document.getElementById('input'); box.disabled = false;"
           "box.value = 'sent anyway'; document.getElementById('send').disabled = false;"

@@ -1,5 +1,6 @@
 #include "old_controllers/login_mask/kivo_login_mask_page.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr char kProgressIcon[] = "progress";
+const QMargins kPlateMargins(24, 16, 24, 16);
 
 }  // namespace
 
@@ -33,12 +35,20 @@ KivoLoginMaskPage::KivoLoginMaskPage(QWidget* parent) : QWidget(parent) {
     iconRow->addStretch();
     iconRow->addWidget(icon);
     iconRow->addStretch();
+    // Icon and tip lie on a plate of their own: over the room's tiles a
+    // bare text would cross their pictures and dividers.
+    auto* plate = new QFrame(this);
+    plate->setObjectName(QStringLiteral("plate"));
+    auto* onPlate = new QVBoxLayout(plate);
+    onPlate->setContentsMargins(kPlateMargins);
+    onPlate->setSpacing(6);
+    onPlate->addLayout(iconRow);
+    onPlate->addWidget(tip);
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    column->setSpacing(0);
     column->addStretch();
-    column->addLayout(iconRow);
-    column->addWidget(tip);
+    column->addWidget(plate);
     column->addStretch();
     auto* page = new QHBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);

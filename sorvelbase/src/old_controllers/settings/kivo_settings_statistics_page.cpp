@@ -13,7 +13,7 @@
 #include <QProgressBar>
 #include <QStyle>
 #include <QTableView>
-#include <QTextLayout>
+#include <QtMath>
 #include <QVBoxLayout>
 
 #include "common/log/preformatted_line.h"
@@ -52,36 +52,43 @@ void showElided(QLabel* label, const QString& text, int width) {
     label->setToolTip(shown == text ? QString() : text);
 }
 
-// The least width in which `text` takes no more height than `height`, laid
-// out as the table's cells lay it out (wrapped at the breaks its script
-// allows); the whole text's width where even one line is too tall.
-int textWidthWithin(const QFont& font, const QString& text, int height) {
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    auto fits = [&layout, height](int width) {
-        qreal used = 0;
-        qreal widest = 0;
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            line.setPosition(QPointF(0, used));
-            used += line.height();
-            widest = qMax(widest, line.naturalTextWidth());
+// How many lines `text` takes in `width` when it breaks only at its blanks.
+int linesAtBlanks(const QFontMetricsF& metrics, const QStringList& words, qreal width) {
+    int lines = 1;
+    QString line;
+    for (const QString& word : words) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (line.isEmpty() || metrics.horizontalAdvance(longer) <= width) {
+            line = longer;
+            continue;
         }
-        layout.endLayout();
-        return used <= height && widest <= width;
-    };
-    int high = QFontMetrics(font).horizontalAdvance(text) + 1;
-    if (!fits(high))
-        return high;
+        ++lines;
+        line = word;
+    }
+    return lines;
+}
+
+// The least width in which `text` takes no more height than `height`, broken
+// only at its blanks: a word ("频道名称", "Bitrate") is never split over two
+// lines, however narrow that leaves the column beside it.
+int textWidthWithin(const QFont& font, const QString& text, int height) {
+    const QFontMetricsF metrics(font);
+    const int whole = qCeil(metrics.horizontalAdvance(text)) + 1;
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const int lines = qMax(1, int(height / metrics.height()));
+    if (words.size() < 2 || lines < 2)
+        return whole;
     int low = 0;
+    for (const QString& word : words)
+        low = qMax(low, qCeil(metrics.horizontalAdvance(word)));
+    int high = whole;
+    if (linesAtBlanks(metrics, words, low) <= lines)
+        return low + 1;
     while (high - low > 1) {
         const int middle = (low + high) / 2;
-        (fits(middle) ? high : low) = middle;
+        (linesAtBlanks(metrics, words, middle) <= lines ? high : low) = middle;
     }
-    return high;
+    return high + 1;
 }
 
 // Each column as wide as its texts need, whole on the lines of a row; the

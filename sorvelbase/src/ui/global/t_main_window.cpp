@@ -367,8 +367,10 @@ void TMainWindow::resizeEvent(QResizeEvent* event) {
     // The bars and the content follow any new size, not only a screen's.
     layoutParts();
     if (m_joinMask) {
-        m_joinMask->move(0, m_titleBar->height());
-        m_joinMask->resize(event->size());
+        // Below the title bar and no further down than the window: what it
+        // centres stays whole on screen.
+        m_joinMask->setGeometry(0, m_titleBar->height(), event->size().width(),
+                                event->size().height() - m_titleBar->height());
         m_joinMask->raise();
     }
     if (m_inFrameChatView) {

@@ -1,10 +1,13 @@
 #include "managers/global/ui/tooltip/t_tooltip_ui_mgr.h"
 
 #include <QHash>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "common/log/log_stream.h"
 #include "platform/widget_toolkit/kivo_indicator.h"
+#include "platform/widget_toolkit/kivo_notice_placement.h"
 
 namespace sorvel {
 namespace global {
@@ -29,6 +32,19 @@ ITTooltipUIMgr::TooltipParam defaultParam(const QString& text,
     param.type = type;
     param.text = text;
     return param;
+}
+
+// How often a shown notice looks again at what lies under it.
+constexpr int kRecheckMs = 200;
+
+// Top centre, `offset` down, or below that where a tile's buttons or another
+// control of the window lie there.
+void keepClear(KivoIndicator* notice, QWidget* window, int offset) {
+    notice->ensurePolished();
+    const QSize size = notice->sizeHint();
+    const QRect wanted(QPoint((window->width() - size.width()) / 2, offset), size);
+    notice->setBoundingTopCenterOffset(
+        QPoint(0, kivo_notice_placement::clearTop(window, wanted, notice)));
 }
 
 }  // namespace
@@ -174,8 +190,18 @@ void TTooltipUIMgr::showNotice(ITTooltipUIMgr::WindowName name,
         Qt::QueuedConnection);
 
     if (param.position == 0) {
-        notice->setBoundingTopCenterOffset(QPoint(0, param.offset));
+        keepClear(notice, window, param.offset);
         notice->keepInBoundingTopCenter(true);
+        // Tiles laid out after it showed may bring their buttons under it.
+        auto* recheck = new QTimer(notice);
+        recheck->setInterval(kRecheckMs);
+        QPointer<QWidget> target(window);
+        const int offset = param.offset;
+        connect(recheck, &QTimer::timeout, notice, [notice, target, offset] {
+            if (!target.isNull())
+                keepClear(notice, target, offset);
+        });
+        recheck->start();
     } else if (param.position == 1) {
         notice->setBoundingCenterOffset(QPoint(0, param.offset));
         notice->keepInBoundingCenter(true);

@@ -56,6 +56,8 @@ TeachingToolView* TChatPopupUIMgr::createView() {
         return view;
     TeachingToolView* view = m_host->createView(this);
     view->setObjectName(QStringLiteral("chat_popup_window"));
+    // What the task bar and the window switcher show for it.
+    view->setWindowTitle(KivoWordings::m_chat);
     view->setWindowIcon(QIcon(QStringLiteral(":/_sorvel_base_internal/icon/desktop")));
     view->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     view->setFixedSize(kWidth, kHeight);
@@ -75,6 +77,8 @@ void TChatPopupUIMgr::onEnterRoomEvent(TInRoomEvent* event) {
 }
 
 void TChatPopupUIMgr::onLoadEnd() {
+    // The page's own title bar names the window as its title does.
+    m_host->run(plugin_bridge::textScript(QStringLiteral("/setTitle"), KivoWordings::m_chat));
     if (auto* logic = context_helper::inMeetingInstance<ITChatLogicMgr>()) {
         const QVector<TChatMessageModel> lines = logic->getMessageModels();
         HALLA_LINE(kTag, "popup %d", lines.size());

@@ -11,6 +11,10 @@
 KivoMemberListPopupWidget::KivoMemberListPopupWidget(QWidget* parent) : QWidget(parent) {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::Popup |
                    Qt::NoDropShadowWindowHint);
+    // The window itself takes the body's colour: without a compositing
+    // manager nothing shows through its corners, which would stay light.
+    setObjectName(QStringLiteral("member_list_popup"));
+    setAttribute(Qt::WA_StyledBackground);
 
     auto* main = m_main = new QWidget(this);
     main->setObjectName(QStringLiteral("popwidget_main_container_mac"));

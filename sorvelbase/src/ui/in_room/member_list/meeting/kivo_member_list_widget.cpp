@@ -145,10 +145,15 @@ void KivoMemberListWidget::buildBottomBar() {
     m_bottomContainer->setFixedHeight(60);
     m_closeAllMicrophoneBtn = textButton(QStringLiteral("close_all_micrphone_btn"),
                                          KivoWordings::m_control_all_mic_off, m_bottomContainer);
-    m_closeAllMicrophoneBtn->setFixedSize(120, 30);
     m_openAllMicrophoneBtn = textButton(QStringLiteral("open_all_micrphone_btn"),
                                         KivoWordings::m_control_all_mic_on, m_bottomContainer);
-    m_openAllMicrophoneBtn->setFixedSize(120, 30);
+    // The two share the bar's room alike, neither narrower than its caption
+    // in the panel's style asks (a tool button's least size is its hint):
+    // "全員のミュートを解除" needs more than the others.
+    for (KivoToolButton* button : {m_closeAllMicrophoneBtn, m_openAllMicrophoneBtn}) {
+        button->setFixedHeight(30);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
     m_moreBtn = new KivoToolButton(QStringLiteral("more_menu_btn"), m_bottomContainer);
     m_moreBtn->setIconName(Theme::Icon::kOpenListDownArrow);
     m_moreBtn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -160,7 +165,7 @@ void KivoMemberListWidget::buildBottomBar() {
     m_moreBtn->setChecked(false);
     auto* bottom = new QHBoxLayout(m_bottomContainer);
     bottom->setContentsMargins(16, 15, 16, 15);
-    bottom->setSpacing(14);
+    bottom->setSpacing(10);
     bottom->addWidget(m_closeAllMicrophoneBtn);
     bottom->addWidget(m_openAllMicrophoneBtn);
     bottom->addWidget(m_moreBtn);

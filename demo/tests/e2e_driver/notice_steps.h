@@ -1,0 +1,240 @@
+// The scripted user reads the room window's reconnect notice (the join
+// mask's loading page with a text) as a person sees it, once each time it
+// shows, and writes
+//   reconnect_notice whole=<0|1> above=<0|1> backing=<0|1> spinner=<0|1> <text>
+//   notice_fault <fault>   before it, one for each caption that is not whole
+// whole: every caption of the notice is whole (testing/text_fit.h); above:
+// at every point of the notice the window shows the notice, no tile or tile
+// button; backing: the notice lies on one plate of its own (the ring just
+// inside it has one colour); spinner: the busy sign lies whole inside what
+// its parents show. The picture is kept as <role>_reconnect_notice_<language>.png
+// where KIVO_SHOT_DIR names a folder, and saved as SHOTS/<role>_reconnect_notice.png.
+// Each tip over a demo window and each notice over a room window, as it
+// lay when last seen, once it has gone:
+//   tip_place clear|<what> <text>      a demo tip
+//   room_notice clear|<what> <text>    a room notice
+// <what>: the object name and text of a heading, field or button of the
+// window under it that it covers. Main thread.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHash>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QImage>
+#include <QLabel>
+#include <QSet>
+#include <QStackedLayout>
+
+#include "e2e_driver/result_file.h"
+#include "e2e_driver/room_watch.h"
+#include "old_controllers/login_mask/kivo_login_mask_page.h"
+#include "old_controllers/login_mask/kivo_login_mask_view.h"
+#include "platform/widget_toolkit/kivo_indicator.h"
+#include "sorvelbase/tests/support/kept_shots.h"
+#include "testing/text_fit.h"
+
+namespace notice_steps {
+
+// The shown join mask whose loading page shows a text, if any (not while
+// it fades out).
+inline KivoLoginMaskView* shownReconnectNotice() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        for (KivoLoginMaskView* mask : window->findChildren<KivoLoginMaskView*>()) {
+            auto* tip = mask->loadingPage()->findChild<QLabel*>(QStringLiteral("tip"));
+            if (mask->isVisible() && !mask->isFading() &&
+                mask->stack()->currentWidget() == mask->loadingPage() && tip != nullptr &&
+                !tip->text().isEmpty())
+                return mask;
+        }
+    }
+    return nullptr;
+}
+
+// The part of the loading page a person reads: the plate when it has one,
+// else its icon and tip together; in the window's coordinates.
+inline QRect noticeArea(KivoLoginMaskPage* page, QWidget* window) {
+    if (auto* plate = page->findChild<QWidget*>(QStringLiteral("plate")); plate && plate->isVisible())
+        return QRect(plate->mapTo(window, QPoint(0, 0)), plate->size());
+    QRect area;
+    for (const char* name : {"icon", "tip"}) {
+        auto* part = page->findChild<QLabel*>(QString::fromLatin1(name));
+        if (part != nullptr && part->isVisible())
+            area |= QRect(part->mapTo(window, QPoint(0, 0)), part->size());
+    }
+    return area;
+}
+
+// Whether every point of `area` on a 4-pixel grid shows the mask (it, or a
+// widget inside it, is what the window has there), and no other window lies
+// over it.
+inline bool showsAbove(QWidget* window, KivoLoginMaskView* mask, const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); y += 4) {
+        for (int x = area.left(); x <= area.right(); x += 4) {
+            QWidget* at = window->childAt(x, y);
+            if (at == nullptr || (at != mask && !mask->isAncestorOf(at)))
+                return false;
+        }
+    }
+    const QRect global(window->mapToGlobal(area.topLeft()), area.size());
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != window && other->isVisible() && window->isAncestorOf(other) &&
+            other->frameGeometry().intersects(global))
+            return false;
+    }
+    return true;
+}
+
+// One colour all round just inside `area` of the picture.
+inline bool onOnePlate(const QImage& picture, const QRect& area) {
+    // Inside a rounded plate's corners.
+    const QRect ring = area.adjusted(3, 3, -4, -4);
+    if (ring.width() < 4 || ring.height() < 4)
+        return false;
+    const QRgb colour = picture.pixel(ring.topLeft());
+    for (int x = ring.left(); x <= ring.right(); ++x) {
+        if (picture.pixel(x, ring.top()) != colour || picture.pixel(x, ring.bottom()) != colour)
+            return false;
+    }
+    for (int y = ring.top(); y <= ring.bottom(); ++y) {
+        if (picture.pixel(ring.left(), y) != colour || picture.pixel(ring.right(), y) != colour)
+            return false;
+    }
+    return true;
+}
+
+inline bool spinnerWhole(KivoLoginMaskPage* page, const QRect& area, QWidget* window) {
+    KivoSpinner* spinner = page->spinner();
+    if (spinner == nullptr || !spinner->isVisible())
+        return false;
+    const QRect own(spinner->mapTo(window, QPoint(0, 0)), spinner->size());
+    return text_fit::visiblePart(spinner, spinner->rect()) == spinner->rect() && area.contains(own);
+}
+
+// The first heading, field or button of `window` that a person sees and that
+// `area` (global) covers, as "<object name>:<text>"; empty for none.
+// Widgets inside `notice` do not count.
+inline QString coveredControl(QWidget* window, const QRect& area, const QWidget* notice) {
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (widget->window() != window || !widget->isVisible() ||
+            widget->visibleRegion().isEmpty() || widget == notice ||
+            (notice != nullptr && notice->isAncestorOf(widget)))
+            continue;
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            if (label->text().trimmed().isEmpty())
+                continue;
+            text = label->text();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            if (button->text().isEmpty() && button->icon().isNull())
+                continue;
+            text = button->text();
+        } else if (qobject_cast<QLineEdit*>(widget) == nullptr &&
+                   qobject_cast<QComboBox*>(widget) == nullptr) {
+            continue;
+        }
+        if (QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()).intersects(area))
+            return widget->objectName() + ':' + text;
+    }
+    return QString();
+}
+
+class NoticeSteps {
+  public:
+    NoticeSteps(ResultFile* out, const QString& shots, const QString& role, const QString& language)
+        : m_out(out), m_shots(shots), m_role(role), m_language(language) {}
+
+    // Every 100 ms.
+    void tick() {
+        readReconnectNotice();
+        m_visible.clear();
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            if (window->objectName() == QLatin1String("SvTipItem") && window->parentWidget()) {
+                auto* label = window->findChild<QLabel*>();
+                m_visible.insert(window);
+                placeOnce(window, window->parentWidget()->window(), QStringLiteral("tip_place"),
+                          label ? label->text() : QString());
+                continue;
+            }
+            for (KivoIndicator* notice : window->findChildren<KivoIndicator*>()) {
+                if (notice->isVisible() && !notice->isWindow()) {
+                    m_visible.insert(notice);
+                    placeOnce(notice, window, QStringLiteral("room_notice"), notice->text());
+                }
+            }
+        }
+        for (const QWidget* notice : m_last.keys()) {
+            if (!m_visible.contains(notice))
+                gone(notice);
+        }
+    }
+
+  private:
+    // What it covers now; written when it has gone.
+    void placeOnce(QWidget* notice, QWidget* window, const QString& line, const QString& text) {
+        const QString covered = coveredControl(
+            window, QRect(notice->mapToGlobal(QPoint(0, 0)), notice->size()), notice);
+        const bool known = m_last.contains(notice);
+        m_last.insert(notice, QStringLiteral("%1 %2 %3")
+                                  .arg(line, covered.isEmpty() ? QStringLiteral("clear") : covered,
+                                       text));
+        if (known)
+            return;
+        // A later notice may be made at a gone one's address.
+        QObject::connect(notice, &QObject::destroyed, &m_guard, [this, notice] { gone(notice); });
+    }
+
+    void gone(const QWidget* notice) {
+        if (m_last.contains(notice))
+            m_out->write(m_last.take(notice));
+    }
+
+    void readReconnectNotice() {
+        KivoLoginMaskView* mask = shownReconnectNotice();
+        if (mask == nullptr) {
+            m_read = false;
+            return;
+        }
+        if (m_read)
+            return;
+        m_read = true;
+        QWidget* window = mask->window();
+        KivoLoginMaskPage* page = mask->loadingPage();
+        const QRect area = noticeArea(page, window);
+        const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // The text's own wording ends in an ellipsis.
+        const QStringList faults =
+            text_fit::faults(page, QStringLiteral("notice"),
+                             {room_watch::roomText("joining_conference_network_reconnect")});
+        for (const QString& fault : faults)
+            m_out->write("notice_fault " + fault);
+        const bool whole = faults.isEmpty();
+        m_out->write(QStringLiteral("reconnect_notice whole=%1 above=%2 backing=%3 spinner=%4 %5")
+                         .arg(whole ? 1 : 0)
+                         .arg(showsAbove(window, mask, area) ? 1 : 0)
+                         .arg(onOnePlate(picture, area) ? 1 : 0)
+                         .arg(spinnerWhole(page, area, window) ? 1 : 0)
+                         .arg(page->findChild<QLabel*>(QStringLiteral("tip"))->text()));
+        picture.save(QStringLiteral("%1/%2_reconnect_notice.png").arg(m_shots, m_role));
+        sorvel_test::keepShot(picture, QStringLiteral("%1_reconnect_notice_%2.png")
+                                           .arg(m_role, m_language));
+    }
+
+    ResultFile* m_out;
+    QString m_shots;
+    QString m_role;
+    QString m_language;
+    bool m_read = false;
+    // Each notice's line as last seen, and the notices seen this tick.
+    QHash<const QWidget*, QString> m_last;
+    QSet<const QWidget*> m_visible;
+    QObject m_guard;  // ends the notices' connections with these steps
+};
+
+}  // namespace notice_steps

@@ -1,0 +1,113 @@
+// The room's notices as its members read them, end to end on two demo
+// clients and the local services: when the real-time links break, the
+// reconnect notice lies whole above the tiles, on a plate of its own, its
+// busy sign whole; a notice over the room leaves the tiles' buttons clear;
+// the end of the class, told over the join window and again when a join of
+// it is refused, leaves the window's heading, fields and buttons clear.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include <signal.h>
+
+#include "fixtures/two_clients.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+
+TEST(RoomNoticesEndToEnd, TheReconnectNoticeLiesWholeAboveTheTilesOnItsOwnPlate) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    // Three members: a grid of four cells, one empty, whose middle is where
+    // the tiles' buttons are.
+    std::unique_ptr<demo_test::ScriptedUser> third = clients.startStudent("third", "Cid");
+    ASSERT_TRUE(third->process->started()) << third->process->error();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return third->has("join 0"); }, kDeadlineMs))
+        << third->report().toStdString();
+    const QString thirdUid = third->value("user");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.has("paints " + clients.studentUid()) && host.has("paints " + thirdUid);
+        },
+        kDeadlineMs))
+        << clients.both();
+    // The links break and the services stop answering: the client keeps
+    // trying, and its notice stays until they answer again.
+    clients.services().Call(R"({"cmd": "relay.drop_links"})");
+    ASSERT_EQ(kill(clients.services().pid(), SIGSTOP), 0);
+    const bool told = kivo_testing::waitUntil(
+        [&] { return !host.value("reconnect_notice").isEmpty(); }, kDeadlineMs);
+    ASSERT_EQ(kill(clients.services().pid(), SIGCONT), 0);
+    ASSERT_TRUE(told) << clients.both();
+    EXPECT_EQ(host.value("reconnect_notice").toStdString(), "whole=1 above=1 backing=1 spinner=1 " +
+                                                               QString::fromUtf8("网络已断开，正在重新连接…").toStdString())
+        << clients.both();
+    third->stop();
+    clients.stop();
+}
+
+// The placements of a user's notices of one kind, each "clear" or what it
+// covers, with the text.
+QStringList placements(const demo_test::ScriptedUser& user, const QString& kind) {
+    return user.values(kind);
+}
+
+TEST(RoomNoticesEndToEnd, ANoticeOverTheRoomLeavesTheTilesButtonsClear) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.has("paints " + clients.studentUid()) &&
+                   student.has("paints " + clients.hostUid());
+        },
+        kDeadlineMs))
+        << clients.both();
+    // Two tiles side by side: the top middle of the student's window is
+    // where the left one's buttons are. The host mutes everyone from its
+    // member list; the student is told.
+    host.process->WriteLine("members");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("member_bar") == "shown"; },
+                                        kDeadlineMs))
+        << host.report().toStdString();
+    const int before = placements(student, "room_notice").size();
+    host.process->WriteLine("mute_all");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return placements(student, "room_notice").size() > before; }, kDeadlineMs))
+        << clients.both();
+    for (const demo_test::ScriptedUser* user : {&host, &student}) {
+        for (const QString& placement : placements(*user, "room_notice"))
+            EXPECT_TRUE(placement.startsWith("clear ")) << placement.toStdString();
+    }
+    clients.stop();
+}
+
+TEST(RoomNoticesEndToEnd, TheClassEndedNoticeLeavesTheJoinWindowsHeadingFieldsAndButtonsClear) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const QString ended = QString::fromUtf8("课程已结束");
+    host.process->WriteLine("end_room");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return placements(student, "tip_place").filter(ended).size() == 1; }, kDeadlineMs))
+        << clients.both();
+    // A join of the ended class is refused: told again, below the first.
+    student.process->WriteLine("rejoin");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return placements(student, "tip_place").filter(ended).size() == 2; }, kDeadlineMs))
+        << student.report().toStdString();
+    for (const QString& placement : placements(student, "tip_place"))
+        EXPECT_TRUE(placement.startsWith("clear ")) << placement.toStdString();
+    student.process->WriteLine("save ended");
+    clients.stop();
+}
+
+}  // namespace
