@@ -82,6 +82,8 @@
 // device_settings_steps.h's; "idle" stops every timer and grab
 // of the scripted user (writes "idle"), so that the process's CPU time is the
 // client's own, until "wake" (writes "awake"). Ends when its input closes.
+// Started with no arguments (the program's restart) it writes
+// restart_report.h's lines where DEMO_E2E_RESTART_REPORT says and ends.
 // DEMO_E2E_LANGUAGE ("zh_CN", "zh_TW", "en", "ja" or "ko") stores the UI
 // language before the login; the capture stand-in always shows its generated
 // screen.
@@ -110,6 +112,7 @@
 #include "e2e_driver/device_settings_steps.h"
 #include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/record_steps.h"
+#include "e2e_driver/restart_report.h"
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_switch_steps.h"
 #include "e2e_driver/room_watch.h"
@@ -387,6 +390,9 @@ int main(int argc, char** argv) {
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
+    // The program's restart for a new language starts it with no arguments.
+    if (argc == 1 && qEnvironmentVariableIsSet("DEMO_E2E_RESTART_REPORT"))
+        return restart_report::write(qEnvironmentVariable("DEMO_E2E_RESTART_REPORT"));
     const bool host = args.value(1) == "host";
     if ((!host && args.value(1) != "student") || args.size() < (host ? 4 : 6))
         return 2;
