@@ -14,7 +14,8 @@ def room_of(rooms, body):
 
 
 def heartbeat_data(room):
-    return dict(room.seqs)
+    # The period the service times its members out by.
+    return dict(room.seqs, interval=state.BEAT_PERIOD_S)
 
 
 def attendee_list_data(room):
@@ -38,7 +39,10 @@ class Family:
             return None
         with self._rooms.lock:
             room = room_of(self._rooms, body)
-            return call(room, body) if room is not None else {"code": 0}
+            if room is None:
+                return {"code": 0}
+            room.heard(body.get("uid"))
+            return call(room, body)
 
     def tell_room_status(self, room, data):
         """Sends a room-status change to every member; none by default."""

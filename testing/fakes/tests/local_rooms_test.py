@@ -22,8 +22,10 @@ OTHER = 3003
 class RoomsFixture(unittest.TestCase):
     def setUp(self):
         self.schedule = schedule_fake.ScheduleFake(None)
+        self.now = 1000.0
         self.service = local_services.LocalRoomService(
-            local_services.DEFAULT_KEY, local_services.DEFAULT_IV, None, self.schedule)
+            local_services.DEFAULT_KEY, local_services.DEFAULT_IV, None, self.schedule,
+            clock=lambda: self.now)
 
     def tearDown(self):
         for http in (self.service.http, self.schedule.token_http, self.schedule.schedule_http):
@@ -248,6 +250,43 @@ class MembersTest(RoomsFixture):
                 left = self.data(family + "get_attendee_list", room_id, STUDENT)
                 self.assertEqual([m["uid"] for m in left["attendee_list"]], [STUDENT])
                 self.assertEqual(left["attendee_list_seq"], switched["attendee_list_seq"] + 1)
+
+    def test_a_member_whose_heartbeats_stop_is_dropped_after_four_periods_as_by_a_quit(self):
+        self.assertEqual(local_services.state.SILENCE_LIMIT_S, 12)
+        for family, room_type in self.FAMILIES + [("/live_room/", 2)]:
+            with self.subTest(family=family):
+                room_id = str(room_type) * 4
+                self.schedule_room(room_id, room_type)
+                self.login(room_id, TEACHER, 1)
+                self.login(room_id, STUDENT, 2)
+                self.login(room_id, OTHER, 2)
+                start = self.now
+                beat = "key_role_heartbeat" if room_type == 2 else "heartbeat"
+                seq = self.rooms()[room_id]["seqs"]["attendee_list_seq"]
+                # The teacher beats each period, the student beats once a
+                # period after its login and stops, the other never beats.
+                dropped = lambda: [pair for pair in self.service.drop_silent_members()
+                                   if pair[0] == room_id]
+                for beat_time in (3, 6, 9, 12):
+                    self.now = start + beat_time
+                    self.data(family + beat, room_id, TEACHER)
+                    if beat_time == 3:
+                        self.data(family + beat, room_id, STUDENT)
+                    self.assertEqual(dropped(), [])
+                self.now = start + 12.5
+                self.assertEqual(dropped(), [(room_id, OTHER)])
+                self.now = start + 15
+                self.assertEqual(dropped(), [])
+                self.now = start + 15.5
+                self.assertEqual(dropped(), [(room_id, STUDENT)])
+                after = self.rooms()[room_id]
+                self.assertEqual([m["uid"] for m in after["members"]], [TEACHER])
+                self.assertEqual(after["seqs"]["attendee_list_seq"], seq + 2)
+                if room_type != 2:
+                    self.assertEqual(self.data(family + beat, room_id, TEACHER)["interval"], 3)
+                # A member heard of again after its drop is not brought back.
+                self.data(family + beat, room_id, STUDENT)
+                self.assertEqual(len(self.rooms()[room_id]["members"]), 1)
 
     def test_a_quit_of_someone_not_in_the_room_moves_nothing(self):
         self.schedule_room("100", 1)
