@@ -39,7 +39,8 @@
 //          "login_picture": logs in only after a "close_picture";
 //          "login_hold": logs in only after a "log_in" (writes "login_window
 //          <0|1>" whenever the login window shows or goes); "stay": stays in
-//          the class list, scheduling nothing
+//          the class list, scheduling nothing; "name:<name>" types the name
+//          into the login window's nickname field before the teacher link
 //        demo_e2e_driver student RESULT SHOTS ROOM_ID NICKNAME [TYPE]
 //          quick-joins ROOM_ID as a student, choosing the small class (1, the
 //          default) or the large class (5) in the login window
@@ -90,6 +91,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
@@ -180,9 +183,10 @@ class HostScript {
                ResultFile* out,
                int roomType,
                bool stay,
+               const QString& typedName,
                std::function<bool()> mayLogIn)
         : m_manager(manager), m_out(out), m_roomType(roomType), m_stay(stay),
-          m_mayLogIn(mayLogIn) {}
+          m_typedName(typedName), m_mayLogIn(mayLogIn) {}
 
     void tick() {
         const bool idle = m_manager->spinner() == nullptr || !m_manager->spinner()->isSpinning();
@@ -191,6 +195,7 @@ class HostScript {
             case 0:
                 if (m_manager->loginDialog() && m_manager->loginDialog()->isVisible() &&
                     m_mayLogIn()) {
+                    typeName(m_manager->loginDialog()->nicknameEdit());
                     m_manager->loginDialog()->loginLink()->click();
                     ++m_step;
                 }
@@ -222,6 +227,17 @@ class HostScript {
     }
 
   private:
+    // A click into the field, then the name's keys.
+    void typeName(QLineEdit* field) {
+        if (m_typedName.isEmpty())
+            return;
+        field->setFocus();
+        for (const QChar c : m_typedName) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &press);
+        }
+    }
+
     // The list's buttons schedule the two classes a user can choose there;
     // the one-to-one class has no button of its own.
     void schedule(KivoArrangeMeetingWidget* list) {
@@ -239,6 +255,7 @@ class HostScript {
     ResultFile* m_out;
     int m_roomType;
     bool m_stay;
+    QString m_typedName;
     std::function<bool()> m_mayLogIn;
     int m_step = 0;
 };
@@ -464,7 +481,12 @@ int main(int argc, char** argv) {
     const bool loginPicture = host && args.mid(5).contains("login_picture");
     const bool loginHold = host && args.mid(5).contains("login_hold");
     bool loginReleased = false;
-    HostScript script(manager, &out, roomType, host && args.mid(5).contains("stay"), [&] {
+    QString typedName;
+    for (const QString& step : args.mid(5)) {
+        if (host && step.startsWith("name:"))
+            typedName = step.mid(5);
+    }
+    HostScript script(manager, &out, roomType, host && args.mid(5).contains("stay"), typedName, [&] {
         return (!loginPicture || pictures.closed()) && (!loginHold || loginReleased);
     });
     ChangeLine loginWindow(&out, "login_window");

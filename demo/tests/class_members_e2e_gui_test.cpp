@@ -1,0 +1,83 @@
+// A class's members as the other windows show them, end to end on demo
+// clients against the local services: the teacher's name (its account's, or
+// the one typed in the join window) in every member list, and a student that
+// ends without leaving (killed) going from the others' rooms once its
+// heartbeats stop, as a leave does.
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "fixtures/two_clients.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+
+struct NameCase {
+    const char* label;
+    std::vector<std::string> hostArgs;
+    const char* shown;
+};
+
+// The name both member lists show for the teacher.
+TEST(ClassMembersEndToEnd, TheTeacherGoesByAReadableNameInEveryMemberList) {
+    const NameCase cases[] = {
+        {"the account's", {}, "Teacher"},
+        {"typed in the join window", {"1", "name:Ann Lee"}, "Ann Lee"},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        demo_test::TwoClients clients({}, {}, c.hostArgs);
+        ASSERT_NO_FATAL_FAILURE(clients.join());
+        demo_test::ScriptedUser& host = clients.host();
+        demo_test::ScriptedUser& student = clients.student();
+        host.process->WriteLine("members");
+        student.process->WriteLine("members");
+        const QString line = "member_name " + clients.hostUid() + ' ' + QString::fromUtf8(c.shown);
+        EXPECT_TRUE(kivo_testing::waitUntil(
+            [&] { return host.has(line) && student.has(line); }, kDeadlineMs))
+            << clients.both();
+        // Never the account number, on any row.
+        for (const demo_test::ScriptedUser* user : {&host, &student})
+            EXPECT_FALSE(user->has("member_name " + clients.hostUid() + ' ' + clients.hostUid()))
+                << user->report().toStdString();
+        clients.stop();
+    }
+}
+
+// A client killed in the room (or crashed, or its machine off) sends no
+// quit: the services drop it once its heartbeats stopped for their time-out.
+TEST(ClassMembersEndToEnd, AStudentKilledInTheRoomLeavesTheTeachersRoomOnceItsHeartbeatsStop) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    host.process->WriteLine("members");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has("member_row " + clients.studentUid()); }, kDeadlineMs))
+        << host.report().toStdString();
+    const QString twoMembers = host.lastValue("member_caption");
+
+    ASSERT_EQ(kill(student.process->pid(), SIGKILL), 0);
+    student.process->Stop();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has("member_leave " + clients.studentUid()); }, kDeadlineMs))
+        << host.report().toStdString();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            const QString caption = host.lastValue("member_caption");
+            return !caption.isEmpty() && caption != twoMembers;
+        },
+        kDeadlineMs))
+        << host.report().toStdString();
+    EXPECT_TRUE(host.lastValue("member_caption").contains('1')) << host.report().toStdString();
+    clients.stop();
+}
+
+}  // namespace
