@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <signal.h>
 
@@ -77,6 +78,62 @@ TEST(ClassMembersEndToEnd, AStudentKilledInTheRoomLeavesTheTeachersRoomOnceItsHe
         kDeadlineMs))
         << host.report().toStdString();
     EXPECT_TRUE(host.lastValue("member_caption").contains('1')) << host.report().toStdString();
+    clients.stop();
+}
+
+// Clicks the hover bar's microphone button on the student's row in the
+// host's member list; what the button offered ("" past the deadline).
+QString clickMicrophone(demo_test::ScriptedUser& host, const QString& studentUid) {
+    const int before = host.values("member_button_clicked").size();
+    host.process->WriteLine(
+        ("member_button " + studentUid + " hover_view_microphone_btn").toStdString());
+    if (!kivo_testing::waitUntil(
+            [&] { return host.values("member_button_clicked").size() > before; }, kDeadlineMs))
+        return QString();
+    return host.lastValue("member_button_clicked");
+}
+
+// An unmute and a mute a moment apart came between two of the student's
+// heartbeats: the student was told of neither and kept its microphone.
+TEST(ClassMembersEndToEnd, EveryMicrophoneChangeOfTheTeachersReachesTheStudentWhichFollowsIt) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const QString uid = clients.studentUid();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return student.lastValue("own_mic") == "1"; },
+                                        kDeadlineMs))
+        << student.report().toStdString();
+    host.process->WriteLine("members");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.lastValue("member_mic " + uid) == "1"; }, kDeadlineMs))
+        << host.report().toStdString();
+
+    // A mute first, which the student follows.
+    EXPECT_FALSE(clickMicrophone(host, uid).isEmpty()) << host.report().toStdString();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.lastValue("member_mic " + uid) == "0" &&
+                   student.lastValue("own_mic") == "0";
+        },
+        kDeadlineMs))
+        << clients.both();
+    const int mutedAt = student.values("own_mic").size();
+
+    // Then an unmute and, as soon as the row offers it, a mute again.
+    const QString unmute = clickMicrophone(host, uid);
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.lastValue("member_mic " + uid) == "1"; }, kDeadlineMs))
+        << host.report().toStdString();
+    const QString mute = clickMicrophone(host, uid);
+    EXPECT_NE(unmute, mute) << host.report().toStdString();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return student.values("own_mic").mid(mutedAt) == QStringList({"1", "0"}); },
+        kDeadlineMs))
+        << student.report().toStdString();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.lastValue("member_mic " + uid) == "0"; }, kDeadlineMs))
+        << host.report().toStdString();
     clients.stop();
 }
 

@@ -32,9 +32,11 @@ inline QStringList inheritedDescriptors() {
         if (entry->d_name[0] == '.' || fd <= STDERR_FILENO || fd == own)
             continue;
         char target[512] = {};
-        const QByteArray link = QByteArray("/proc/self/fd/") + entry->d_name;
+        QByteArray link("/proc/self/fd/");
+        link.append(entry->d_name);
         const ssize_t size = readlink(link.constData(), target, sizeof(target) - 1);
-        const QString name = QString::fromLocal8Bit(target, size > 0 ? static_cast<int>(size) : 0);
+        const QString name =
+            QString::fromLocal8Bit(QByteArray(target, size > 0 ? static_cast<int>(size) : 0));
         if (name != QLatin1String("anon_inode:[eventfd]"))
             found << QStringLiteral("%1=%2").arg(fd).arg(name);
     }

@@ -165,15 +165,18 @@ class Room:
         return [self.leave(uid) for uid in silent]
 
     def switch(self, uid, body):
-        """Takes the member switches of a change request; the member or None."""
+        """Takes the member switches of a change request: the member and the
+        names of the switches that changed, or (None, []) for no member."""
         member = self.member(uid)
         if member is None:
-            return None
-        for key in MEMBER_SWITCHES:
-            if body.get(key) in (SWITCH_OFF, SWITCH_ON):
-                member[key] = body[key]
-        self.moved(PERSONAL_STATE)
-        return dict(member)
+            return None, []
+        changed = [key for key in MEMBER_SWITCHES
+                   if body.get(key) in (SWITCH_OFF, SWITCH_ON) and member[key] != body[key]]
+        for key in changed:
+            member[key] = body[key]
+        if changed:
+            self.moved(PERSONAL_STATE)
+        return dict(member), changed
 
     def put_on_stage(self, uid, on):
         member = self.member(uid)

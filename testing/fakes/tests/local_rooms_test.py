@@ -5,6 +5,7 @@ through the relay.
 
 run: /usr/bin/python3 -m unittest discover -s testing/fakes/tests -p '*_test.py'
 """
+import json
 import os
 import sys
 import unittest
@@ -238,13 +239,15 @@ class MembersTest(RoomsFixture):
                 self.login(room_id, STUDENT, 2)
                 joined = self.data(family + "heartbeat", room_id, TEACHER)
                 self.assertEqual(joined["attendee_list_seq"], beat["attendee_list_seq"] + 1)
-                self.data(family + "set_user_info", room_id, STUDENT, camera=2, mic=7)
+                # The camera turned the other way from how it entered.
+                camera = 1 if room_type == 3 else 2
+                self.data(family + "set_user_info", room_id, STUDENT, camera=camera, mic=7)
                 switched = self.data(family + "heartbeat", room_id, TEACHER)
                 self.assertEqual(switched["gb_personal_state_seq"],
                                  joined["gb_personal_state_seq"] + 1)
                 listed = self.data(family + "get_attendee_list", room_id, TEACHER)
                 student = [m for m in listed["attendee_list"] if m["uid"] == STUDENT][0]
-                self.assertEqual((student["camera"], student["mic"]), (2, 1 + (room_type == 3)))
+                self.assertEqual((student["camera"], student["mic"]), (camera, 1 + (room_type == 3)))
                 self.assertEqual(self.service._next_reply(
                     "/room/v2/quit", [["room_id", room_id], ["uid", TEACHER]]), {"code": 0})
                 left = self.data(family + "get_attendee_list", room_id, STUDENT)
@@ -287,6 +290,65 @@ class MembersTest(RoomsFixture):
                 # A member heard of again after its drop is not brought back.
                 self.data(family + beat, room_id, STUDENT)
                 self.assertEqual(len(self.rooms()[room_id]["members"]), 1)
+
+    def user_status_told(self):
+        """The members' changes told at once: (form, data) each, oldest first."""
+        told = []
+        for notice in self.notices():
+            if notice["cmd"] == "custom_command":
+                command = json.loads(notice["text"])
+            elif notice["cmd"] == "set_extra_info" and notice["key"] == "room_broadcast":
+                command = json.loads(notice["value"])
+            else:
+                continue
+            if command["cmd"] in (2002, 5002):
+                told.append((command["cmd"], command["data"]))
+        return told
+
+    def test_each_change_of_a_members_record_is_told_at_once_with_its_number(self):
+        cases = [  # room type, path, asker, fields, status type, uid changed
+            (1, "/meeting_room/set_user_info", TEACHER, {"target_uid": STUDENT, "mic": 2}, 3,
+             STUDENT),
+            (3, "/edu_1v1_room/set_user_info", STUDENT, {"camera": 1}, 2, STUDENT),
+            (1, "/meeting_room/set_user_info", STUDENT, {"camera": 2, "mic": 2}, -1, STUDENT),
+            (1, "/meeting_room/set_user_info", TEACHER,
+             {"target_uid": STUDENT, "can_share": 1, "can_draw": 1}, 5, STUDENT),
+            (5, "/large_room/set_user_info", TEACHER, {"target_uid": STUDENT, "can_draw": 1}, 6,
+             STUDENT),
+            (5, "/large_room/disable_chat", TEACHER, {"target_uid": STUDENT}, 9, STUDENT),
+            (1, "/room/set_assistant", TEACHER, {"type": 0, "assistant_id": str(STUDENT)}, 1,
+             STUDENT),
+            (5, "/large_room/response_onstage_invite", STUDENT, {"response": 2}, 7, STUDENT),
+            (5, "/large_room/ask_leave_stage", TEACHER, {"target_uid": TEACHER}, 7, TEACHER),
+        ]
+        for number, (room_type, path, asker, fields, kind, uid) in enumerate(cases):
+            with self.subTest(path=path, fields=fields):
+                room_id = str(700 + number)
+                self.schedule_room(room_id, room_type)
+                self.login(room_id, TEACHER, 1, name="Ann")
+                self.login(room_id, STUDENT, 2, name="Bob")
+                before = len(self.user_status_told())
+                self.data(path, room_id, asker, **fields)
+                told = self.user_status_told()[before:]
+                seq = self.rooms()[room_id]["seqs"]["gb_personal_state_seq"]
+                record = [m for m in self.rooms()[room_id]["members"] if m["uid"] == uid][0]
+                operator = {TEACHER: "Ann", STUDENT: "Bob"}[asker]
+                self.assertEqual(told, [(5002 if room_type == 5 else 2002,
+                                         {"gb_personal_state_seq": seq, "type": kind,
+                                          "users": [record], "operator_uid": asker,
+                                          "operator_name": operator})])
+                # The same again changes nothing: nothing is told, no number moves.
+                if path.endswith("set_user_info"):
+                    self.data(path, room_id, asker, **fields)
+                    self.assertEqual(len(self.user_status_told()), before + 1)
+                    self.assertEqual(
+                        self.rooms()[room_id]["seqs"]["gb_personal_state_seq"], seq)
+
+    def test_a_live_rooms_member_changes_are_told_by_its_own_calls(self):
+        self.schedule_room("800", 2)
+        self.login("800", TEACHER, 1)
+        self.data("/live_room/set_user_info", "800", TEACHER, camera=2)
+        self.assertEqual(self.user_status_told(), [])
 
     def test_a_quit_of_someone_not_in_the_room_moves_nothing(self):
         self.schedule_room("100", 1)
