@@ -45,7 +45,10 @@ list, room status and personal status, which move on with every change; the
 calls of the room's family (local_rooms/: "/meeting_room/" and
 "/edu_1v1_room/", "/large_room/", "/live_room/") answer from that state, the
 heartbeats tell the numbers, so that every member pulls what changed (a
-member who joined or left among them). A change of a room's status reaches
+member who joined or left among them). Each change to a member's record (its
+switches, its role, its stage) also reaches every member at once with its
+number (local_rooms/user_status.py): two changes a moment apart are told as
+two. A change of a room's status reaches
 every member at once through the media relay's real-time room, as do stage
 invitations and answers. A room keeps its shares and its mode with them
 (local_rooms/shares.py): every member hears of each change at once as the
