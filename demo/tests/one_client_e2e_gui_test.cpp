@@ -134,7 +134,8 @@ TEST(OneClientEndToEnd, LogsInSchedulesDeletesAndJoinsTheScheduledRoom) {
         kDeadlineMs));
     KivoArrangeMeetingWidget* list = manager->meetingList();
     EXPECT_EQ(list->objectName(), "arrangeMeeting");
-    EXPECT_EQ(manager->userName(), manager->userId());
+    // The name the local services give the device's account.
+    EXPECT_EQ(manager->userName(), "Teacher");
     EXPECT_FALSE(manager->scheduleService()->sdkToken().isEmpty());
     EXPECT_EQ(schedulePaths(services).count("/auth/get_sdk_token"), 1)
         << schedulePaths(services).join(" ").toStdString();
@@ -155,7 +156,7 @@ TEST(OneClientEndToEnd, LogsInSchedulesDeletesAndJoinsTheScheduledRoom) {
     ASSERT_NE(row, nullptr);
     const QString firstId = row->detailInfo().meetingNumber;
     EXPECT_FALSE(firstId.isEmpty());
-    EXPECT_TRUE(labelTexts(row).contains(manager->userId() + "创建的课堂"))
+    EXPECT_TRUE(labelTexts(row).contains(QStringLiteral("Teacher创建的课堂")))
         << labelTexts(row).join("|").toStdString();
     EXPECT_TRUE(labelTexts(row).contains("课堂ID:" + firstId))
         << labelTexts(row).join("|").toStdString();

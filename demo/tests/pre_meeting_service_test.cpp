@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
@@ -126,7 +127,21 @@ TEST_F(PreMeetingTest, LoginFetchesOneSignedTokenAndListsToday) {
     EXPECT_EQ(query["is_include_all"].toInt(), 0);
     EXPECT_EQ(query["sdk_token"].toString(), manager->scheduleService()->sdkToken());
     EXPECT_EQ(manager->userId(), KivoPreMeetingMgr::generateUserId(""));
-    EXPECT_EQ(manager->userName(), manager->userId());
+    // The name of the device's account, as the token service gives it.
+    EXPECT_EQ(manager->userName(), "Teacher");
+}
+
+// A name typed in the join window before the teacher link is the one the
+// teacher goes by, as the class's default subject shows.
+TEST_F(PreMeetingTest, ANameTypedInTheJoinWindowIsTheTeachersName) {
+    manager->loginDialog()->nicknameEdit()->setText(QStringLiteral("  Ann Lee "));
+    ASSERT_TRUE(login());
+    EXPECT_EQ(manager->userName(), "Ann Lee");
+    manager->scheduleMeeting(static_cast<kivo_halla::KivoRoomType>(1));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !lastBody("/room/create").isEmpty(); }));
+    const QJsonObject created = lastBody("/room/create");
+    EXPECT_EQ(created["subject"].toString(), "Ann Lee's class");
+    EXPECT_EQ(created["host"].toObject()["name"].toString(), "Ann Lee");
 }
 
 TEST(UserIdTest, SameSeedSameIdAndTwoDevicesDiffer) {

@@ -124,6 +124,61 @@ TEST_P(ScreenShareEndToEnd, TheHostsScreenPaintsInTheStudentsSharingAreaUntilThe
     clients.stop();
 }
 
+// The screen title of a "sharing_header" line (its label first, with no
+// space in it); "-" when none shows.
+QString headerTitle(const demo_test::ScriptedUser& user) {
+    const QString header = user.lastValue("sharing_header");
+    return header == "hidden" ? QStringLiteral("-") : header.section(' ', 1);
+}
+
+// A large class stays in share mode after its share ends (its sharing area
+// waits for the next): the header went on naming the ended screen share.
+TEST(LargeClassScreenShareEndToEnd, TheSharingHeaderFollowsTheTeachersScreenShareToItsEnd) {
+    demo_test::TwoClients clients({"DEMO_E2E_LANGUAGE=zh_CN"}, {}, {"5", "start"});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const auto both = [&] { return clients.both(); };
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has("started") && student.has("class begun"); }, kDeadlineMs))
+        << both();
+
+    // The sharer's own window hides while its screen is shared.
+    host.process->WriteLine("share_screen");
+    const QString title = QString::fromUtf8("%1 的屏幕");
+    const auto namesTheScreen = [&](const demo_test::ScriptedUser& user) {
+        return screenShareRow("4 " + headerTitle(user), title);
+    };
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.lastValue("screen_sharing") == "1" && namesTheScreen(student);
+        },
+        kDeadlineMs))
+        << both();
+    EXPECT_TRUE(student.lastValue("sharing_header").startsWith(QString::fromUtf8("正在共享:")))
+        << both();
+
+    host.process->WriteLine("stop_screen");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has("screen_stop_confirmed") && host.lastValue("screen_sharing") == "0"; },
+        kDeadlineMs))
+        << both();
+    // Neither header names a share, nor says that one is on (the class's
+    // whiteboard stays open, not current).
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return !student.lastValue("open_shares").startsWith("4 ") &&
+                   !host.lastValue("open_shares").startsWith("4 ") &&
+                   QStringList({"hidden", "- -"}).contains(student.lastValue("sharing_header")) &&
+                   QStringList({"hidden", "- -"}).contains(host.lastValue("sharing_header"));
+        },
+        kDeadlineMs))
+        << both();
+    host.process->WriteLine("save large_screen_ended");
+    student.process->WriteLine("save large_screen_ended");
+    clients.stop();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages,
                          ScreenShareEndToEnd,
                          ::testing::Values(Language{"zh_CN", "%1 的屏幕"},

@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -57,12 +58,13 @@ class SettingsRestartEndToEnd : public ::testing::Test {
 
     // The host in the same home as before, its result file started afresh:
     // the last run's lines are gone before the new program writes its own.
-    demo_test::ScriptedUser& start(const std::vector<std::string>& steps) {
+    demo_test::ScriptedUser& start(const std::vector<std::string>& steps,
+                                   const std::vector<std::string>& environment = {}) {
         QFile::remove(m_root.filePath("host.result"));
         std::vector<std::string> args{"1"};
         args.insert(args.end(), steps.begin(), steps.end());
         m_host = std::make_unique<demo_test::ScriptedUser>("host", m_root, m_settings, m_relay,
-                                                           m_shots, args);
+                                                           m_shots, args, environment);
         return *m_host;
     }
     std::string report() const { return m_host->report().toStdString(); }
@@ -75,6 +77,21 @@ class SettingsRestartEndToEnd : public ::testing::Test {
     std::unique_ptr<kivo::testing::FakeService> m_services;
     std::unique_ptr<demo_test::ScriptedUser> m_host;
 };
+
+// The two lines of a restart report once they are written.
+QStringList reportOf(const QString& path) {
+    QStringList lines;
+    kivo_testing::waitUntil(
+        [&] {
+            QFile file(path);
+            lines = file.open(QIODevice::ReadOnly)
+                        ? QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)
+                        : QStringList();
+            return lines.size() == 2;
+        },
+        kDeadlineMs);
+    return lines;
+}
 
 struct Choice {
     int index;             // in the language list
@@ -120,6 +137,33 @@ INSTANTIATE_TEST_SUITE_P(Choices,
                          [](const ::testing::TestParamInfo<Choice>& info) {
                              return std::string(info.param.language);
                          });
+
+// Every restart for a new language began with its predecessor's files and
+// sockets, its log and its data store among them, while that one still ran.
+TEST_F(SettingsRestartEndToEnd, TheRestartBeginsOnceTheOldProgramEndedAndInheritsNoneOfItsFiles) {
+    const QString reportFile = m_root.filePath("restart.report");
+    demo_test::ScriptedUser& first =
+        start({"stay"}, {"DEMO_E2E_RESTART_REPORT=" + reportFile.toStdString()});
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return first.has("class_list_stay"); }, kDeadlineMs))
+        << report();
+    first.process->WriteLine("general_settings");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return first.has("general_settings_shown"); },
+                                        kDeadlineMs))
+        << report();
+    first.process->WriteLine("choose_language 2");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return first.has("language_confirmed 2"); },
+                                        kDeadlineMs))
+        << report();
+    first.stop();
+
+    // The restarted program, started with no arguments, writes what it found.
+    const QStringList restarted = reportOf(reportFile);
+    ASSERT_EQ(restarted.size(), 2);
+    EXPECT_EQ(restarted.at(0).toStdString(), "open 0 ");
+    // The old program's store was there, and let go before the new one began.
+    EXPECT_TRUE(restarted.at(1).startsWith("stores_held 0/")) << restarted.at(1).toStdString();
+    EXPECT_NE(restarted.at(1), "stores_held 0/0");
+}
 
 TEST_F(SettingsRestartEndToEnd, TheCameraChosenInTheFirstRoomIsTheOneTheRestartUses) {
     demo_test::ScriptedUser& first = start({});

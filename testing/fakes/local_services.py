@@ -34,7 +34,10 @@ switches open both on entering; its host may mute and unmute everyone
 ("allow_control_all_mic"): a meeting room or one-to-one class turns its
 members' microphones off but the host's, or every one on, and its cameras
 off but the host's, telling every member. The quit ("/room/v2/quit") takes the member
-out of the room.
+out of the room, and so does the heartbeat's time-out: a member that made no
+call of its room for four heartbeat periods (three beats missed in a row,
+after which its own client would give the room up) is dropped, and the
+others learn of it as of a quit.
 
 Each room keeps its members, their switches and stage, its status (a large
 class begins when its teacher sets status 2) and the numbers of its attendee
@@ -42,7 +45,10 @@ list, room status and personal status, which move on with every change; the
 calls of the room's family (local_rooms/: "/meeting_room/" and
 "/edu_1v1_room/", "/large_room/", "/live_room/") answer from that state, the
 heartbeats tell the numbers, so that every member pulls what changed (a
-member who joined or left among them). A change of a room's status reaches
+member who joined or left among them). Each change to a member's record (its
+switches, its role, its stage) also reaches every member at once with its
+number (local_rooms/user_status.py): two changes a moment apart are told as
+two. A change of a room's status reaches
 every member at once through the media relay's real-time room, as do stage
 invitations and answers. A room keeps its shares and its mode with them
 (local_rooms/shares.py): every member hears of each change at once as the
@@ -101,6 +107,7 @@ import signal
 import ssl
 import sys
 import threading
+import time
 import urllib.parse
 
 from fakelib.control import ControlChannel
@@ -178,11 +185,12 @@ class LocalRoomService(room_fake.RoomFake):
     """The room fake, answering logins from the scheduled rooms and keeping
     each room's state for the calls of its family."""
 
-    def __init__(self, key, iv, tls_context, schedule, relay=None, disk_seed=None):
+    def __init__(self, key, iv, tls_context, schedule, relay=None, disk_seed=None,
+                 clock=time.monotonic):
         super().__init__(key, iv, "127.0.0.1", tls_context)
         self._schedule = schedule
         self.cloud_disks = CloudDisks(disk_seed, state.now_ms)
-        self._rooms = state.Rooms()
+        self._rooms = state.Rooms(clock)
         self._notices = Notices(relay)
         meeting = MeetingFamily(self._rooms, self._notices)
         self._controls = RoomControls(self._rooms, self._notices, schedule.mark_ended)
@@ -254,6 +262,23 @@ class LocalRoomService(room_fake.RoomFake):
                 if reply is not None:
                     return reply
         return super()._next_reply(path, pairs)
+
+    def start_dropping_silent_members(self):
+        """Looks for members whose heartbeats stopped once a second, in a
+        thread of its own."""
+        def loop():
+            while True:
+                time.sleep(1)
+                self.drop_silent_members()
+        threading.Thread(target=loop, daemon=True).start()
+
+    def drop_silent_members(self):
+        with self._rooms.lock:
+            dropped = self._rooms.drop_silent()
+        for room_id, uid in dropped:
+            sys.stderr.write("local_rooms: %s left room %s: no heartbeat for %d s\n"
+                             % (uid, room_id, state.SILENCE_LIMIT_S))
+        return dropped
 
     def _quit(self, body):
         # The others learn of it from their next heartbeat: the attendee list
@@ -440,6 +465,7 @@ def main():
     try:
         schedule.start()
         room.http.start()
+        room.start_dropping_silent_members()
         feedback.http.start()
         _open_log_store(feedback)
         docs.http.start()

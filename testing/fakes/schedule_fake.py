@@ -10,7 +10,9 @@ throw-away authority written to FOLDER/ca.pem.
 The token request must carry exactly "sign", "secret_id", "device_id" and
 "timestamp": timestamp a multiple of 1000 within 300 s of now, sign the
 lower-case hex MD5 of lower(secret[0:32]) + device_id + "3" + "1" +
-timestamp. Room calls must carry the common keys: "secret_id" 1000001,
+timestamp. The answer carries the token and the name of the device's account
+("user_name": "Teacher" for the first device, "Teacher 2" for the next, and
+so on, each device keeping its own). Room calls must carry the common keys: "secret_id" 1000001,
 "verify_type" 3, a "device_id" text, an issued "sdk_token" and a "uid". A
 failed check answers 200 with {"ret": {"code": 1004}}.
 
@@ -48,6 +50,8 @@ from fakelib.http import FakeHttp
 from fakelib.tls import make_server_context
 
 APP_ID = 1000001
+# The accounts' names, numbered from the second device on.
+ACCOUNT_NAME = "Teacher"
 TOKEN_KEYS = ["device_id", "secret_id", "sign", "timestamp"]
 COMMON_KEYS = ["secret_id", "verify_type", "device_id", "sdk_token", "uid"]
 ROOM_PATHS = ["/room/create", "/room/get", "/room/query", "/room/cancel"]
@@ -168,6 +172,7 @@ class ScheduleFake:
         self.lock = threading.Lock()
         self.secret = None
         self.tokens = set()
+        self.accounts = {}  # device ID -> its account's name
         self.rooms = {}
         self.bodies = []
         self.scripts = {}
@@ -223,7 +228,17 @@ class ScheduleFake:
         text = secret[:32].lower() + body["device_id"] + "3" + "1" + str(timestamp)
         if body["sign"] != hashlib.md5(text.encode("utf-8")).hexdigest():
             return refuse("sign")
-        return answer({"sdk_token": self._issue()})
+        return answer({"sdk_token": self._issue(), "user_name": self._account(body["device_id"])})
+
+    def _account(self, device_id):
+        # The name of the device's account, given on its first token.
+        with self.lock:
+            name = self.accounts.get(device_id)
+            if name is None:
+                number = len(self.accounts) + 1
+                name = ACCOUNT_NAME if number == 1 else "%s %d" % (ACCOUNT_NAME, number)
+                self.accounts[device_id] = name
+            return name
 
     def _issue(self):
         token = secrets.token_hex(16)

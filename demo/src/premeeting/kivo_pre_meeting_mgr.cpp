@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
+#include <QLineEdit>
 
 #include "kivo_halla/kivo_halla.h"
 #include "settings/kivo_deployment_settings.h"
@@ -209,7 +210,17 @@ void KivoPreMeetingMgr::doLogin(const QString& token) {
         const QString deviceId = QString::fromUtf8(KivoHalla::instance()->deviceID().constData());
         updateCurrentUserId(generateUserId(deviceId));
     }
-    onLogin(kivo_halla::kKivoHallaSuccess, toKString(m_userId));
+    onLogin(kivo_halla::kKivoHallaSuccess, toKString(loginName()));
+}
+
+// The name others see: the one typed in the join window, else the
+// account's, and the account number only where neither exists.
+QString KivoPreMeetingMgr::loginName() const {
+    const QString typed = m_loginDialog ? m_loginDialog->nicknameEdit()->text().trimmed() : QString();
+    if (!typed.isEmpty())
+        return typed;
+    const QString account = m_scheduleService->accountName();
+    return account.isEmpty() ? m_userId : account;
 }
 
 void KivoPreMeetingMgr::updateCurrentUserId(const QString& userId) {

@@ -76,6 +76,7 @@ class KivoPreMeetingMgr : public QObject, public kivo_halla::KivoInRoomServiceNo
     void onLogin(kivo_halla::KivoHallaError error, const KString& userName);
     void onLogout();
     void updateCurrentUserId(const QString& userId);
+    QString loginName() const;
     void quickLogin(const QString& token);
     void setDataToSVJoinMeetingUIConfig(kivo_halla::KivoJoinRoomUIConfig& config);
     void showDlg();

@@ -106,8 +106,10 @@ void KivoScheduleService::fetchSDKToken(const QPointer<QObject>& guard,
         [self, guard, callback](const QByteArray& answer) {
             schedule::KivoQueryTokenResponse response;
             const bool valid = response.fromResponse(QString::fromUtf8(answer));
-            if (valid && self)
+            if (valid && self) {
                 self->m_sdkToken = response.token();
+                self->m_accountName = response.accountName();
+            }
             if (guard && callback)
                 callback(valid && self ? self->m_sdkToken : QString());
         },

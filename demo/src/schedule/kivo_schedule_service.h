@@ -35,7 +35,12 @@ class KivoScheduleService : public QObject {
     void setCurrentUserID(quint64 userId) { m_userId = userId; }
     QString sdkToken() const { return m_sdkToken; }
     // Logging out forgets the token: the next login fetches its own.
-    void clearSdkToken() { m_sdkToken.clear(); }
+    void clearSdkToken() {
+        m_sdkToken.clear();
+        m_accountName.clear();
+    }
+    // The name of the token's account ("" before a token or when none came).
+    QString accountName() const { return m_accountName; }
 
     void fetchSDKToken(const QPointer<QObject>& guard, const TokenCallback& callback);
     // On success the callback gets the conference as the service stores it
@@ -71,6 +76,7 @@ class KivoScheduleService : public QObject {
               const std::function<void()>& onUnsent);
 
     QString m_sdkToken;
+    QString m_accountName;
     quint64 m_userId = 0;
     QString m_scheduleBase;
     QString m_tokenBase;

@@ -155,6 +155,7 @@ bool KivoQueryConferenceResponse::parseResponse(const QVariantMap& payload) {
 
 bool KivoQueryTokenResponse::parseResponse(const QVariantMap& payload) {
     m_token = payload.value("sdk_token").toString();
+    m_accountName = payload.value("user_name").toString().trimmed();
     return true;
 }
 

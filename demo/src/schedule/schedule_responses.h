@@ -80,12 +80,15 @@ class KivoQueryConferenceResponse : public IKivoGatewayResponse {
 class KivoQueryTokenResponse : public IKivoGatewayResponse {
   public:
     const QString& token() const { return m_token; }
+    // The name of the account the token is for; empty when none is given.
+    const QString& accountName() const { return m_accountName; }
 
   protected:
     bool parseResponse(const QVariantMap& payload) override;
 
   private:
     QString m_token;
+    QString m_accountName;
 };
 
 }  // namespace schedule

@@ -7,6 +7,9 @@
 //       "member_list_set_assis_host_p", "member_list_unset_assis_host_p";
 //       writes "member_menu <uid> <entry>|<entry>..." (what the menu offered)
 //       and "member_picked <key>", or "member_missing <key>"
+//   "member_button <uid> <object name>"  hovers the member's row and clicks
+//       the hover bar's button of that name ("hover_view_microphone_btn"),
+//       writing "member_button_clicked <uid> <its text>"
 //   "lock"   clicks the member list's lock button
 //   "end_room"  the quit button, then the dialog's end-for-all button
 //       ("end_clicked")
@@ -70,6 +73,9 @@ class ClassControlSteps {
             m_menuUid = QString::fromUtf8(parts.at(1));
             m_menuKey = QString::fromUtf8(parts.at(2));
             m_menuStep = 0;
+        } else if (parts.value(0) == "member_button" && parts.size() == 3) {
+            m_buttonUid = QString::fromUtf8(parts.at(1));
+            m_buttonName = QString::fromUtf8(parts.at(2));
         } else if (command == "lock") {
             m_lockWanted = true;
         } else if (command == "end_room") {
@@ -88,6 +94,8 @@ class ClassControlSteps {
         watch();
         if (!m_menuKey.isEmpty())
             menuStep();
+        if (!m_buttonName.isEmpty())
+            hoverButtonStep();
         if (m_lockWanted) {
             if (auto* button = room_watch::findShown<QAbstractButton>("lock_coference_btn")) {
                 if (button->isVisible()) {
@@ -185,6 +193,41 @@ class ClassControlSteps {
         return QString();
     }
 
+    // Brings the hover bar over the row of `uid`; its row map, or an empty
+    // map while the row is not listed.
+    static QVariantMap hoverRow(const QString& uid) {
+        auto* table = room_watch::findShown<QAbstractItemView>("member_list_tableview");
+        QAbstractItemModel* model = table ? table->model() : nullptr;
+        for (int row = 0; model != nullptr && row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            const QVariantMap map = index.data(kRowMapRole).toMap();
+            if (map.value("id").toString() != uid)
+                continue;
+            // Off the rows first: a hover of the row it already marks
+            // changes nothing. The bar goes again when the pointer is
+            // found elsewhere: its button is clicked at once.
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(table, &leave);
+            QMouseEvent move(QEvent::MouseMove, table->visualRect(index).center(), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(table->viewport(), &move);
+            return map;
+        }
+        return {};
+    }
+
+    void hoverButtonStep() {
+        if (hoverRow(m_buttonUid).isEmpty())
+            return;
+        auto* button = room_watch::findShown<QAbstractButton>(m_buttonName);
+        if (button == nullptr || !button->isVisible())
+            return;
+        const QString text = button->text();
+        button->click();
+        m_out->write(QStringLiteral("member_button_clicked %1 %2").arg(m_buttonUid, text));
+        m_buttonName.clear();
+    }
+
     // Hover the row, open its menu, pick the entry, confirm a removal.
     void menuStep() {
         auto* table = room_watch::findShown<QAbstractItemView>("member_list_tableview");
@@ -192,26 +235,14 @@ class ClassControlSteps {
         if (model == nullptr)
             return;
         if (m_menuStep == 0) {
-            for (int row = 0; row < model->rowCount(); ++row) {
-                const QModelIndex index = model->index(row, 0);
-                const QVariantMap map = index.data(kRowMapRole).toMap();
-                if (map.value("id").toString() != m_menuUid)
-                    continue;
-                m_menuName = map.value("name").toString();
-                // Off the rows first: a hover of the row it already marks
-                // changes nothing. The bar goes again when the pointer is
-                // found elsewhere: its button is clicked at once.
-                QEvent leave(QEvent::Leave);
-                QCoreApplication::sendEvent(table, &leave);
-                QMouseEvent move(QEvent::MouseMove, table->visualRect(index).center(), Qt::NoButton,
-                                 Qt::NoButton, Qt::NoModifier);
-                QCoreApplication::sendEvent(table->viewport(), &move);
-                auto* more = room_watch::findShown<QAbstractButton>("hover_view_more_btn");
-                if (more != nullptr && more->isVisible()) {
-                    more->click();
-                    m_menuStep = 2;
-                }
+            const QVariantMap map = hoverRow(m_menuUid);
+            if (map.isEmpty())
                 return;
+            m_menuName = map.value("name").toString();
+            auto* more = room_watch::findShown<QAbstractButton>("hover_view_more_btn");
+            if (more != nullptr && more->isVisible()) {
+                more->click();
+                m_menuStep = 2;
             }
             return;
         }
@@ -303,6 +334,8 @@ class ClassControlSteps {
     QHash<QString, QString> m_roles;
     QList<QPointer<QWidget>> m_tips;
     QString m_menuUid;
+    QString m_buttonUid;
+    QString m_buttonName;
     QString m_menuKey;
     QString m_menuName;
     int m_menuStep = 0;

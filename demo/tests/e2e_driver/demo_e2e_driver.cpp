@@ -41,7 +41,8 @@
 //          "login_picture": logs in only after a "close_picture";
 //          "login_hold": logs in only after a "log_in" (writes "login_window
 //          <0|1>" whenever the login window shows or goes); "stay": stays in
-//          the class list, scheduling nothing
+//          the class list, scheduling nothing; "name:<name>" types the name
+//          into the login window's nickname field before the teacher link
 //        demo_e2e_driver student RESULT SHOTS ROOM_ID NICKNAME [TYPE]
 //          quick-joins ROOM_ID as a student, choosing the small class (1, the
 //          default) or the large class (5) in the login window
@@ -85,12 +86,16 @@
 // stops every timer and grab of the scripted user (writes "idle"), so that
 // the process's CPU time is the client's own, until "wake" (writes
 // "awake"). Ends when its input closes.
+// Started with no arguments (the program's restart) it writes
+// restart_report.h's lines where DEMO_E2E_RESTART_REPORT says and ends.
 // DEMO_E2E_LANGUAGE ("zh_CN", "zh_TW", "en", "ja" or "ko") stores the UI
 // language before the login; the capture stand-in always shows its generated
 // screen.
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
@@ -114,6 +119,7 @@
 #include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/notice_steps.h"
 #include "e2e_driver/record_steps.h"
+#include "e2e_driver/restart_report.h"
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_key_steps.h"
 #include "e2e_driver/room_switch_steps.h"
@@ -182,9 +188,10 @@ class HostScript {
                ResultFile* out,
                int roomType,
                bool stay,
+               const QString& typedName,
                std::function<bool()> mayLogIn)
         : m_manager(manager), m_out(out), m_roomType(roomType), m_stay(stay),
-          m_mayLogIn(mayLogIn) {}
+          m_typedName(typedName), m_mayLogIn(mayLogIn) {}
 
     void tick() {
         const bool idle = m_manager->spinner() == nullptr || !m_manager->spinner()->isSpinning();
@@ -193,6 +200,7 @@ class HostScript {
             case 0:
                 if (m_manager->loginDialog() && m_manager->loginDialog()->isVisible() &&
                     m_mayLogIn()) {
+                    typeName(m_manager->loginDialog()->nicknameEdit());
                     m_manager->loginDialog()->loginLink()->click();
                     ++m_step;
                 }
@@ -224,6 +232,17 @@ class HostScript {
     }
 
   private:
+    // A click into the field, then the name's keys.
+    void typeName(QLineEdit* field) {
+        if (m_typedName.isEmpty())
+            return;
+        field->setFocus();
+        for (const QChar c : m_typedName) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &press);
+        }
+    }
+
     // The list's buttons schedule the two classes a user can choose there;
     // the one-to-one class has no button of its own.
     void schedule(KivoArrangeMeetingWidget* list) {
@@ -241,6 +260,7 @@ class HostScript {
     ResultFile* m_out;
     int m_roomType;
     bool m_stay;
+    QString m_typedName;
     std::function<bool()> m_mayLogIn;
     int m_step = 0;
 };
@@ -392,6 +412,9 @@ int main(int argc, char** argv) {
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
+    // The program's restart for a new language starts it with no arguments.
+    if (argc == 1 && qEnvironmentVariableIsSet("DEMO_E2E_RESTART_REPORT"))
+        return restart_report::write(qEnvironmentVariable("DEMO_E2E_RESTART_REPORT"));
     const bool host = args.value(1) == "host";
     if ((!host && args.value(1) != "student") || args.size() < (host ? 4 : 6))
         return 2;
@@ -463,7 +486,12 @@ int main(int argc, char** argv) {
     const bool loginPicture = host && args.mid(5).contains("login_picture");
     const bool loginHold = host && args.mid(5).contains("login_hold");
     bool loginReleased = false;
-    HostScript script(manager, &out, roomType, host && args.mid(5).contains("stay"), [&] {
+    QString typedName;
+    for (const QString& step : args.mid(5)) {
+        if (host && step.startsWith("name:"))
+            typedName = step.mid(5);
+    }
+    HostScript script(manager, &out, roomType, host && args.mid(5).contains("stay"), typedName, [&] {
         return (!loginPicture || pictures.closed()) && (!loginHold || loginReleased);
     });
     ChangeLine loginWindow(&out, "login_window");

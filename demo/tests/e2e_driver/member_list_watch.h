@@ -2,6 +2,7 @@
 // ("members"): the bottom toolbar's member button is clicked once it shows,
 // then the open list's rows and caption are written as they appear:
 //   member_row <uid>        a row of that member (once each)
+//   member_name <uid> <name>  the name the row shows (on a change)
 //   member_caption <text>   the list's member count caption (on a change)
 //   member_lock <button> | <tip>  the lock button's text and the tip of the
 //                           icon beside the count (meeting rooms; once)
@@ -16,6 +17,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QImage>
+#include <QHash>
 #include <QLabel>
 #include <QSet>
 #include <QVariantMap>
@@ -62,11 +64,16 @@ class MemberListSteps {
         if (model == nullptr)
             return;
         for (int row = 0; row < model->rowCount(); ++row) {
-            const QString id =
-                model->index(row, 0).data(kRowMapRole).toMap().value("id").toString();
+            const QVariantMap shown = model->index(row, 0).data(kRowMapRole).toMap();
+            const QString id = shown.value("id").toString();
             if (!id.isEmpty() && !m_rows.contains(id)) {
                 m_rows.insert(id);
                 m_out->write("member_row " + id);
+            }
+            const QString name = shown.value("name").toString();
+            if (!id.isEmpty() && m_names.value(id) != name) {
+                m_names.insert(id, name);
+                m_out->write(QStringLiteral("member_name %1 %2").arg(id, name));
             }
         }
         if (!m_measured && model->rowCount() > 0 && table->isVisible())
@@ -125,6 +132,7 @@ class MemberListSteps {
     bool m_measured = false;
     bool m_lockRead = false;
     QSet<QString> m_rows;
+    QHash<QString, QString> m_names;
     bool m_wanted = false;
     bool m_clicked = false;
 };

@@ -3,6 +3,10 @@
 //   sharing_tool <type> <id>  the top toolbar's sharing tool page shows, with
 //                           the current share's content type and ID
 //                           ("hidden" when not; a whiteboard's title is empty)
+//   sharing_header <text>   what the sharing tool page's title row reads:
+//                           its label and its screen title as shown, each
+//                           "-" when hidden ("hidden" when the page is not
+//                           shown), on a change
 //   courseware <id>         the whiteboard ID of the whiteboard view shown in
 //                           the room window's sharing area ("none"), on a change
 //   page_tools <page>/<count>  the sharing tool page's page tools as they
@@ -34,6 +38,7 @@
 #include "sorvelbase/tests/support/mouse_clicks.h"
 #include "ui/in_room/top_toolbar/pagination/t_courseware_page_toolbar.h"
 #include "ui/in_room/top_toolbar/sharing_tool_page/t_room_sharing_tool_page.h"
+#include "ui/in_room/top_toolbar/sharing_tool_page/t_scree_share_title.h"
 #include "view/kivo_whiteboard_view.h"
 
 namespace share_steps {
@@ -126,6 +131,16 @@ inline sorvel::inroom::ui::TRoomSharingToolPage* shownSharingToolPage() {
     return room_watch::shownOfType<sorvel::inroom::ui::TRoomSharingToolPage>();
 }
 
+inline QString sharingHeaderText() {
+    auto* page = shownSharingToolPage();
+    if (page == nullptr)
+        return QStringLiteral("hidden");
+    const auto shown = [](QLabel* label) {
+        return label->isVisible() && !label->text().isEmpty() ? label->text() : QStringLiteral("-");
+    };
+    return shown(page->sharingLabel()) + ' ' + shown(page->screenShareTitle()->titleLabel());
+}
+
 // The confirmation dialog's button, in the language the in-room library
 // loaded.
 inline QString confirmText() {
@@ -136,7 +151,8 @@ class ShareSteps {
   public:
     ShareSteps(ResultFile* out, const QString& shots, const QString& role, room_watch::Tiles* tiles)
         : m_out(out), m_mode(out, "share_mode"), m_tool(out, "sharing_tool"),
-          m_pageTools(out, "page_tools"), m_courseware(out, "courseware"), m_shots(shots),
+          m_pageTools(out, "page_tools"), m_header(out, "sharing_header"),
+          m_courseware(out, "courseware"), m_shots(shots),
           m_role(role), m_tiles(tiles) {}
 
     void shareWhiteboard() { m_share = kOpenMenu; }
@@ -164,6 +180,7 @@ class ShareSteps {
             shares != nullptr ? shares->currentShareModel() : QSharedPointer<TShareModel>();
         const bool shown = shownSharingToolPage() != nullptr;
         m_pageTools.set(pageToolsText());
+        m_header.set(sharingHeaderText());
         const quint64 whiteboard =
             shown ? shownCoursewareWhiteboard(shownSharingToolPage()->window()) : 0;
         m_courseware.set(whiteboard != 0 ? QString::number(whiteboard) : QStringLiteral("none"));
@@ -208,6 +225,7 @@ class ShareSteps {
     ChangeLine m_mode;
     ChangeLine m_tool;
     ChangeLine m_pageTools;
+    ChangeLine m_header;
     ChangeLine m_courseware;
     QString m_shots;
     QString m_role;

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileOpenEvent>
 #include <QMenuBar>
-#include <QProcess>
 #include <QSettings>
 #include <QTimer>
 
@@ -15,6 +14,7 @@
 #include "common/log/log_stream.h"
 #include "common/log/preformatted_line.h"
 #include "common/utils/platform_utils.h"
+#include "common/utils/start_after_exit.h"
 #include "entry/default_module_factories.h"
 #include "entry/in_room_event.h"
 #include "entry/installed_neighbours.h"
@@ -160,9 +160,11 @@ void KivoSorvelEntry::uninitialize() {
     delete m_modulesEntry;
     m_modulesEntry = nullptr;
     // The application object was built from the host's arguments, so its
-    // first argument is the program.
-    if (m_restartAfterLanguageChange && !m_firstArgument.isEmpty())
-        QProcess::startDetached(m_firstArgument, QStringList());
+    // first argument is the program. It starts once this process is gone:
+    // its stores and log are let go only as the process ends.
+    if (m_restartAfterLanguageChange && !m_firstArgument.isEmpty() &&
+        !start_after_exit::start(m_firstArgument))
+        HALLA_ERROR_LINE(kTag, "the restart could not be arranged");
     removeCrashHandler();
 }
 

@@ -25,7 +25,7 @@ translation would refuse it.
 Each call takes the rooms' lock; what it tells goes out once the lock is let
 go.
 """
-from local_rooms import state
+from local_rooms import state, user_status
 from local_rooms.controls import BAD_PARAMETERS, MANAGERS, NO_PERMISSION, NOT_IN_ROOM, refusal
 from local_rooms.notices import CHAT_WITHDRAWN
 
@@ -125,8 +125,7 @@ class RoomChat:
                                    "uid": member["uid"]})
         return {"code": 0}
 
-    @staticmethod
-    def switch_member(room, member, path, body):
+    def switch_member(self, room, member, path, body):
         if _manager(room, body) is None:
             return refusal(NO_PERMISSION, "no permission")
         target = room.member(body.get("target_uid"))
@@ -134,5 +133,8 @@ class RoomChat:
             return refusal(NOT_IN_ROOM, "not in the room")
         if target["role"] == state.ROLE_HOST:
             return refusal(NO_PERMISSION, "no permission")
-        room.switch(target["uid"], {"allow_chat": MEMBER_CHAT[path]})
+        switched, changed = room.switch(target["uid"], {"allow_chat": MEMBER_CHAT[path]})
+        if changed:
+            user_status.tell(self._notices, room, [switched], user_status.switch_type(changed),
+                             member)
         return {"code": 0}

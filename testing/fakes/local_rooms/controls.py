@@ -18,7 +18,7 @@ go.
 """
 import json
 
-from local_rooms import state
+from local_rooms import state, user_status
 
 # The room broadcast of a room end; its reason 1 is the host's ending (the
 # members' gateway reports it as the room ended, 201).
@@ -126,8 +126,7 @@ class RoomControls:
                                  "operator_name": operator["nick_name"]})
         return {"code": 0}
 
-    @staticmethod
-    def set_co_host(room, body):
+    def set_co_host(self, room, body):
         operator = room.member(body.get("uid"))
         target = room.member(body.get("assistant_id"))
         kind = body.get("type")
@@ -139,6 +138,7 @@ class RoomControls:
             return refusal(NO_PERMISSION, "no permission")
         target["role"] = ROLE_CO_HOST if kind == MAKE_CO_HOST else state.ROLE_ATTENDEE
         room.moved(state.PERSONAL_STATE)
+        user_status.tell(self._notices, room, [target], user_status.ROLE, operator)
         return {"code": 0}
 
     @staticmethod

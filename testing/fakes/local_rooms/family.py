@@ -2,7 +2,7 @@
 under the rooms' lock and answers from it; a member's own record, switches
 and the room's status change read and work alike in each family, which only
 tells the status change its own way."""
-from local_rooms import state
+from local_rooms import state, user_status
 from local_rooms.shares import ShareCalls
 
 # The room-status type of a change of the room's mode.
@@ -14,7 +14,8 @@ def room_of(rooms, body):
 
 
 def heartbeat_data(room):
-    return dict(room.seqs)
+    # The period the service times its members out by.
+    return dict(room.seqs, interval=state.BEAT_PERIOD_S)
 
 
 def attendee_list_data(room):
@@ -38,7 +39,10 @@ class Family:
             return None
         with self._rooms.lock:
             room = room_of(self._rooms, body)
-            return call(room, body) if room is not None else {"code": 0}
+            if room is None:
+                return {"code": 0}
+            room.heard(body.get("uid"))
+            return call(room, body)
 
     def tell_room_status(self, room, data):
         """Sends a room-status change to every member; none by default."""
@@ -57,10 +61,12 @@ class Family:
         member = room.member(body.get("target_uid", body.get("uid")))
         return {"data": self.record_of(member)} if member else {"code": 0}
 
-    @staticmethod
-    def set_user_info(room, body):
+    def set_user_info(self, room, body):
         # The member's own switches, or another's set by the host.
-        room.switch(body.get("target_uid", body.get("uid")), body)
+        member, changed = room.switch(body.get("target_uid", body.get("uid")), body)
+        if changed:
+            user_status.tell(self._notices, room, [self.record_of(member)],
+                             user_status.switch_type(changed), room.member(body.get("uid")) or {})
         return {"code": 0}
 
     def set_room_info(self, room, body):

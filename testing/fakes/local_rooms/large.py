@@ -13,7 +13,7 @@ A member's records ("get_user_info") are asked by "target_uids" (the caller's
 own without it) and answered as an attendee list with the personal-status
 number, which the members' library reads as the user status it fetched.
 """
-from local_rooms import state
+from local_rooms import state, user_status
 from local_rooms.family import Family, attendee_list_data, heartbeat_data
 from local_rooms.notices import LARGE_ROOM_STATUS, ONSTAGE_INVITE, ONSTAGE_RESPOND
 from local_rooms.request import first_value
@@ -85,7 +85,7 @@ class LargeFamily(Family):
         if invitee is None:
             return {"code": 0}
         if body.get("response") == state.SWITCH_ON:
-            room.put_on_stage(invitee["uid"], True)
+            self._tell_stage(room, room.put_on_stage(invitee["uid"], True), invitee)
         elif inviter_uid and inviter_uid != invitee["uid"]:
             self._notices.command(room.room_id, ONSTAGE_RESPOND,
                                   {"operator_uid": invitee["uid"],
@@ -93,7 +93,11 @@ class LargeFamily(Family):
                                   to=[inviter_uid])
         return {"code": 0}
 
-    @staticmethod
-    def _leave_stage(room, body):
-        room.put_on_stage(body.get("target_uid"), False)
+    def _leave_stage(self, room, body):
+        self._tell_stage(room, room.put_on_stage(body.get("target_uid"), False),
+                         room.member(body.get("uid")) or {})
         return {"code": 0}
+
+    def _tell_stage(self, room, member, operator):
+        if member is not None:
+            user_status.tell(self._notices, room, [member], user_status.STAGE, operator)

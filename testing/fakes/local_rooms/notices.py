@@ -17,7 +17,9 @@ from local_rooms.state import now_ms
 # The numbers the members' gateway hands on to its room modules.
 CHAT_WITHDRAWN = 4001
 LARGE_ROOM_STATUS = 5001
+LARGE_USER_STATUS = 5002
 MEETING_ROOM_STATUS = 2001
+MEETING_USER_STATUS = 2002
 ONSTAGE_INVITE = 12003
 ONSTAGE_RESPOND = 12004
 PLUGIN_PASS_THROUGH = 10000

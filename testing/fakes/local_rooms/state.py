@@ -6,6 +6,10 @@ it.
 One lock (Rooms.lock) guards every room; whoever reads or changes a room holds
 it and hands out copies. Switches on the wire are 1 (off) and 2 (on); a class
 is 1 before it begins and 2 after.
+
+A member is heard of on entering and with each call of its room's family
+(its heartbeats among them); one not heard of for the heartbeat's time-out
+is gone (a client killed, crashed or cut off), as if it had left.
 """
 import threading
 import time
@@ -29,6 +33,13 @@ ROOM_STATE = "room_state_seq"
 PERSONAL_STATE = "gb_personal_state_seq"
 SHARE_LIST = "share_list_seq"
 CURRENT_SHARE = "room_cur_share_seq"
+# The members' heartbeat period in seconds, as every room family's client
+# beats. A client gives its room up after three beats missed in a row; the
+# service drops a member when a fourth period passes without a word from it,
+# one period of grace for a loaded machine.
+BEAT_PERIOD_S = 3
+MISSED_BEATS = 3
+SILENCE_LIMIT_S = (MISSED_BEATS + 1) * BEAT_PERIOD_S
 
 
 def now_ms():
@@ -47,8 +58,11 @@ def as_uid(value):
 
 
 class Room:
-    def __init__(self, room_id, room_type, subject, scheduler_uid, max_attendees):
+    def __init__(self, room_id, room_type, subject, scheduler_uid, max_attendees,
+                 clock=time.monotonic):
         self.room_id = room_id
+        self._clock = clock
+        self._last_heard = {}  # uid -> clock time of its last call
         self.room_type = room_type
         self.subject = subject
         self.scheduler_uid = scheduler_uid
@@ -125,25 +139,44 @@ class Room:
                   "onstage_timestamp": now_ms() if on_stage else 0,
                   "login_timestamp": now_ms()}
         self.members[uid] = member
+        self._last_heard[uid] = self._clock()
         self.moved(ATTENDEES)
         return dict(member)
 
     def leave(self, uid):
         member = self.members.pop(as_uid(uid), None)
+        self._last_heard.pop(as_uid(uid), None)
         if member is not None:
             self.moved(ATTENDEES)
         return member
 
+    def heard(self, uid):
+        """A call of member `uid` arrived: it is still there."""
+        uid = as_uid(uid)
+        if uid in self.members:
+            self._last_heard[uid] = self._clock()
+
+    def drop_silent(self):
+        """Takes out every member not heard of for SILENCE_LIMIT_S; their
+        records."""
+        now = self._clock()
+        silent = [uid for uid, heard in self._last_heard.items()
+                  if now - heard > SILENCE_LIMIT_S]
+        return [self.leave(uid) for uid in silent]
+
     def switch(self, uid, body):
-        """Takes the member switches of a change request; the member or None."""
+        """Takes the member switches of a change request: the member and the
+        names of the switches that changed, or (None, []) for no member."""
         member = self.member(uid)
         if member is None:
-            return None
-        for key in MEMBER_SWITCHES:
-            if body.get(key) in (SWITCH_OFF, SWITCH_ON):
-                member[key] = body[key]
-        self.moved(PERSONAL_STATE)
-        return dict(member)
+            return None, []
+        changed = [key for key in MEMBER_SWITCHES
+                   if body.get(key) in (SWITCH_OFF, SWITCH_ON) and member[key] != body[key]]
+        for key in changed:
+            member[key] = body[key]
+        if changed:
+            self.moved(PERSONAL_STATE)
+        return dict(member), changed
 
     def put_on_stage(self, uid, on):
         member = self.member(uid)
@@ -156,18 +189,24 @@ class Room:
 
 
 class Rooms:
-    def __init__(self):
+    def __init__(self, clock=time.monotonic):
         self.lock = threading.Lock()
         self._rooms = {}
+        self._clock = clock
 
     def open(self, room_id, room_type, subject, scheduler_uid, max_attendees):
         """The room of that ID, made on its first login; a room keeps the
         type it was made with."""
         room = self._rooms.get(room_id)
         if room is None:
-            room = Room(room_id, room_type, subject, scheduler_uid, max_attendees)
+            room = Room(room_id, room_type, subject, scheduler_uid, max_attendees, self._clock)
             self._rooms[room_id] = room
         return room
+
+    def drop_silent(self):
+        """Every room's silent members taken out: (room ID, uid) pairs."""
+        return [(room.room_id, member["uid"]) for room in self._rooms.values()
+                for member in room.drop_silent()]
 
     def find(self, room_id):
         """The room of the ID (text or number); None for any other."""

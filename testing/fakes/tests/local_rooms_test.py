@@ -5,6 +5,7 @@ through the relay.
 
 run: /usr/bin/python3 -m unittest discover -s testing/fakes/tests -p '*_test.py'
 """
+import json
 import os
 import sys
 import unittest
@@ -22,8 +23,10 @@ OTHER = 3003
 class RoomsFixture(unittest.TestCase):
     def setUp(self):
         self.schedule = schedule_fake.ScheduleFake(None)
+        self.now = 1000.0
         self.service = local_services.LocalRoomService(
-            local_services.DEFAULT_KEY, local_services.DEFAULT_IV, None, self.schedule)
+            local_services.DEFAULT_KEY, local_services.DEFAULT_IV, None, self.schedule,
+            clock=lambda: self.now)
 
     def tearDown(self):
         for http in (self.service.http, self.schedule.token_http, self.schedule.schedule_http):
@@ -236,18 +239,116 @@ class MembersTest(RoomsFixture):
                 self.login(room_id, STUDENT, 2)
                 joined = self.data(family + "heartbeat", room_id, TEACHER)
                 self.assertEqual(joined["attendee_list_seq"], beat["attendee_list_seq"] + 1)
-                self.data(family + "set_user_info", room_id, STUDENT, camera=2, mic=7)
+                # The camera turned the other way from how it entered.
+                camera = 1 if room_type == 3 else 2
+                self.data(family + "set_user_info", room_id, STUDENT, camera=camera, mic=7)
                 switched = self.data(family + "heartbeat", room_id, TEACHER)
                 self.assertEqual(switched["gb_personal_state_seq"],
                                  joined["gb_personal_state_seq"] + 1)
                 listed = self.data(family + "get_attendee_list", room_id, TEACHER)
                 student = [m for m in listed["attendee_list"] if m["uid"] == STUDENT][0]
-                self.assertEqual((student["camera"], student["mic"]), (2, 1 + (room_type == 3)))
+                self.assertEqual((student["camera"], student["mic"]), (camera, 1 + (room_type == 3)))
                 self.assertEqual(self.service._next_reply(
                     "/room/v2/quit", [["room_id", room_id], ["uid", TEACHER]]), {"code": 0})
                 left = self.data(family + "get_attendee_list", room_id, STUDENT)
                 self.assertEqual([m["uid"] for m in left["attendee_list"]], [STUDENT])
                 self.assertEqual(left["attendee_list_seq"], switched["attendee_list_seq"] + 1)
+
+    def test_a_member_whose_heartbeats_stop_is_dropped_after_four_periods_as_by_a_quit(self):
+        self.assertEqual(local_services.state.SILENCE_LIMIT_S, 12)
+        for family, room_type in self.FAMILIES + [("/live_room/", 2)]:
+            with self.subTest(family=family):
+                room_id = str(room_type) * 4
+                self.schedule_room(room_id, room_type)
+                self.login(room_id, TEACHER, 1)
+                self.login(room_id, STUDENT, 2)
+                self.login(room_id, OTHER, 2)
+                start = self.now
+                beat = "key_role_heartbeat" if room_type == 2 else "heartbeat"
+                seq = self.rooms()[room_id]["seqs"]["attendee_list_seq"]
+                # The teacher beats each period, the student beats once a
+                # period after its login and stops, the other never beats.
+                dropped = lambda: [pair for pair in self.service.drop_silent_members()
+                                   if pair[0] == room_id]
+                for beat_time in (3, 6, 9, 12):
+                    self.now = start + beat_time
+                    self.data(family + beat, room_id, TEACHER)
+                    if beat_time == 3:
+                        self.data(family + beat, room_id, STUDENT)
+                    self.assertEqual(dropped(), [])
+                self.now = start + 12.5
+                self.assertEqual(dropped(), [(room_id, OTHER)])
+                self.now = start + 15
+                self.assertEqual(dropped(), [])
+                self.now = start + 15.5
+                self.assertEqual(dropped(), [(room_id, STUDENT)])
+                after = self.rooms()[room_id]
+                self.assertEqual([m["uid"] for m in after["members"]], [TEACHER])
+                self.assertEqual(after["seqs"]["attendee_list_seq"], seq + 2)
+                if room_type != 2:
+                    self.assertEqual(self.data(family + beat, room_id, TEACHER)["interval"], 3)
+                # A member heard of again after its drop is not brought back.
+                self.data(family + beat, room_id, STUDENT)
+                self.assertEqual(len(self.rooms()[room_id]["members"]), 1)
+
+    def user_status_told(self):
+        """The members' changes told at once: (form, data) each, oldest first."""
+        told = []
+        for notice in self.notices():
+            if notice["cmd"] == "custom_command":
+                command = json.loads(notice["text"])
+            elif notice["cmd"] == "set_extra_info" and notice["key"] == "room_broadcast":
+                command = json.loads(notice["value"])
+            else:
+                continue
+            if command["cmd"] in (2002, 5002):
+                told.append((command["cmd"], command["data"]))
+        return told
+
+    def test_each_change_of_a_members_record_is_told_at_once_with_its_number(self):
+        cases = [  # room type, path, asker, fields, status type, uid changed
+            (1, "/meeting_room/set_user_info", TEACHER, {"target_uid": STUDENT, "mic": 2}, 3,
+             STUDENT),
+            (3, "/edu_1v1_room/set_user_info", STUDENT, {"camera": 1}, 2, STUDENT),
+            (1, "/meeting_room/set_user_info", STUDENT, {"camera": 2, "mic": 2}, -1, STUDENT),
+            (1, "/meeting_room/set_user_info", TEACHER,
+             {"target_uid": STUDENT, "can_share": 1, "can_draw": 1}, 5, STUDENT),
+            (5, "/large_room/set_user_info", TEACHER, {"target_uid": STUDENT, "can_draw": 1}, 6,
+             STUDENT),
+            (5, "/large_room/disable_chat", TEACHER, {"target_uid": STUDENT}, 9, STUDENT),
+            (1, "/room/set_assistant", TEACHER, {"type": 0, "assistant_id": str(STUDENT)}, 1,
+             STUDENT),
+            (5, "/large_room/response_onstage_invite", STUDENT, {"response": 2}, 7, STUDENT),
+            (5, "/large_room/ask_leave_stage", TEACHER, {"target_uid": TEACHER}, 7, TEACHER),
+        ]
+        for number, (room_type, path, asker, fields, kind, uid) in enumerate(cases):
+            with self.subTest(path=path, fields=fields):
+                room_id = str(700 + number)
+                self.schedule_room(room_id, room_type)
+                self.login(room_id, TEACHER, 1, name="Ann")
+                self.login(room_id, STUDENT, 2, name="Bob")
+                before = len(self.user_status_told())
+                self.data(path, room_id, asker, **fields)
+                told = self.user_status_told()[before:]
+                seq = self.rooms()[room_id]["seqs"]["gb_personal_state_seq"]
+                record = [m for m in self.rooms()[room_id]["members"] if m["uid"] == uid][0]
+                operator = {TEACHER: "Ann", STUDENT: "Bob"}[asker]
+                self.assertEqual(told, [(5002 if room_type == 5 else 2002,
+                                         {"gb_personal_state_seq": seq, "type": kind,
+                                          "users": [record], "operator_uid": asker,
+                                          "operator_name": operator})])
+                # The same again changes nothing: nothing is told, no number moves.
+                if path.endswith("set_user_info"):
+                    self.data(path, room_id, asker, **fields)
+                    self.assertEqual(len(self.user_status_told()), before + 1)
+                    self.assertEqual(
+                        self.rooms()[room_id]["seqs"]["gb_personal_state_seq"], seq)
+
+    def test_a_live_rooms_member_changes_are_told_by_its_own_calls(self):
+        self.schedule_room("800", 2)
+        self.login("800", TEACHER, 1)
+        self.data("/live_room/set_user_info", "800", TEACHER, camera=2)
+        self.assertEqual(self.user_status_told(), [])
 
     def test_a_quit_of_someone_not_in_the_room_moves_nothing(self):
         self.schedule_room("100", 1)

@@ -149,7 +149,9 @@ class RoomWideSwitchTest(ControlsFixture):
         return {uid: member[key] for uid, member in self.members().items()}
 
     def told(self):
-        return [json.loads(n["text"]) for n in self.notices() if n["cmd"] == "custom_command"]
+        # The room-status commands (the members' own changes are told apart).
+        return [told for told in (json.loads(n["text"]) for n in self.notices()
+                                  if n["cmd"] == "custom_command") if told["cmd"] != 2002]
 
     def test_the_attend_offers_the_host_muting_everyone(self):
         configs = self.login(ROOM, OTHER, 2)["data"]["configs"]

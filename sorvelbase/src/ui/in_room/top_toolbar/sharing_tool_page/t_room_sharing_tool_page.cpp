@@ -140,6 +140,22 @@ void TRoomSharingToolPage::init() {
 void TRoomSharingToolPage::onCurrentShareModelUpdated(TShareModelSharedPointer share) {
     if (share)
         onTitleStackChangeRequest(share->getContentType() == kShareContentScreen);
+    else
+        showNothingShared();
+}
+
+// A room can stay in share mode with no share current (a large class waits
+// for the next one): the row names no share and says none is on.
+void TRoomSharingToolPage::showNothingShared() {
+    connectListSize(false);
+    m_title->setDisplayTitle(QString());
+    m_title->showTitle(false);
+    adjustSharingTitleSize(false);
+    m_separator->hide();
+    m_titleLayout->setCurrentIndex(0);
+    m_titleStack->setFixedWidth(0);
+    m_container->setFixedWidth(0);
+    adjustSize();
 }
 
 void TRoomSharingToolPage::fitTitleRow() {
@@ -218,7 +234,7 @@ void TRoomSharingToolPage::onTitleStackChangeRequest(bool isScreenSharing) {
 
 void TRoomSharingToolPage::onSelfPermissionsChanged(TMemberModelSharedPointer, bool shareEnabled) {
     m_shareEnabled = shareEnabled;
-    adjustSharingTitleSize(!shareEnabled || m_titleLayout->currentIndex() == 1);
+    adjustSharingTitleSize(currentShare() && (!shareEnabled || m_titleLayout->currentIndex() == 1));
     m_title->titleLabel()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 

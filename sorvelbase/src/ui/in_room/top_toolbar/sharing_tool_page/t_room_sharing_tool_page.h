@@ -59,6 +59,7 @@ class TRoomSharingToolPage : public QWidget {
     void setupSharingListView();
     void setupFileSharingTool();
     void adjustSharingTitleSize(bool show);
+    void showNothingShared();
     void layoutTitle();
     // The is-sharing label and the title as wide as their texts in their
     // current fonts, and the row around them.
