@@ -57,6 +57,45 @@ TEST(ToolkitWidgetsTest, AFixedWidthMenuWidensToItsLongestCaption) {
     EXPECT_NE(free.minimumWidth(), free.maximumWidth()) << "a width nobody fixed stays free";
 }
 
+// A menu made with a parent is the parent's window's: it closes when that
+// window hides, also after the parent moved to another window, and goes
+// with the parent. A menu without one is nobody's.
+TEST(ToolkitWidgetsTest, AMenuWithAParentClosesWithItsWindow) {
+    QWidget first, second;
+    for (QWidget* window : {&first, &second}) {
+        window->resize(100, 100);
+        window->show();
+    }
+    auto* owner = new QWidget(&first);
+    QPointer<KivoMenu> menu = new KivoMenu(owner);
+    menu->addAction(QStringLiteral("Open"));
+    EXPECT_TRUE(menu->windowFlags().testFlag(Qt::Popup)) << "still a pop-up window";
+    menu->popup(QPoint(10, 10));
+    ASSERT_TRUE(menu->isVisible());
+    second.hide();
+    EXPECT_TRUE(menu->isVisible()) << "another window";
+    first.hide();
+    EXPECT_FALSE(menu->isVisible());
+
+    first.show();
+    second.show();
+    owner->setParent(&second);
+    menu->popup(QPoint(10, 10));
+    first.hide();
+    EXPECT_TRUE(menu->isVisible()) << "the window it left";
+    second.close();
+    EXPECT_FALSE(menu->isVisible());
+    delete owner;
+    EXPECT_TRUE(menu.isNull());
+
+    first.show();
+    KivoMenu free;
+    free.addAction(QStringLiteral("Open"));
+    free.popup(QPoint(10, 10));
+    first.hide();
+    EXPECT_TRUE(free.isVisible());
+}
+
 TEST(ToolkitWidgetsTest, SwitchReportsOnlyUserFlips) {
     KivoSwitchButton button;
     button.resize(36, 20);
