@@ -18,6 +18,15 @@ using conversion_test::Event;
 
 constexpr const char kHash[] = "0123456789abcdef0123456789abcdef";
 
+// Log records at that level ("notice", "error") that hold the text.
+int LoggedAt(const std::string& level, const std::string& text) {
+    int n = 0;
+    for (const std::string& record : kivo_docs_testing::Log().Drain())
+        n += record.find("[" + level + "]") != std::string::npos &&
+             record.find(text) != std::string::npos;
+    return n;
+}
+
 std::string Quoted(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
@@ -195,6 +204,8 @@ TEST_F(AccessTest, UnusableAndUnsafeLoadRepliesAreRefusedAndWriteNothing) {
         ASSERT_TRUE(recorder_.WaitFor("load", seq)) << c.file_id;
         EXPECT_EQ(recorder_.Of("load", seq)[0].code, c.code) << c.file_id;
         EXPECT_TRUE(recorder_.Of("load", seq)[0].pages.empty()) << c.file_id;
+        EXPECT_EQ(recorder_.Of("load", seq)[0].done, 1) << c.file_id;
+        EXPECT_FALSE(recorder_.Of("load", seq)[0].flag) << c.file_id;
         EXPECT_EQ(Record(c.file_id), "<none>") << c.file_id;
         std::string hash;
         int32_t type = 0;
@@ -229,6 +240,14 @@ TEST_F(AccessTest, ACacheSaveFetchesEachFileOnceAndTheCacheQueryFollowsTheFiles)
     EXPECT_FLOAT_EQ(progress.back().fraction, 1.0f);
     for (size_t i = 1; i < progress.size(); ++i)
         EXPECT_GE(progress[i].fraction, progress[i - 1].fraction);
+    // Each of the four parts is a quarter: the files' own reports come
+    // before the end's 1.
+    bool between = false;
+    for (size_t i = 0; i + 1 < progress.size(); ++i) {
+        between = between || (progress[i].fraction > 0.0f && progress[i].fraction < 1.0f);
+        EXPECT_LE(progress[i].fraction, 0.75f + 1e-6f);
+    }
+    EXPECT_TRUE(between);
     auto files = KIVO::UTILS::KivoJsonParser(fake_->Requests().c_str())["requests"];
     int doc_1 = 0;
     for (unsigned i = 0; i < files.GetSize(); ++i)
@@ -347,7 +366,9 @@ TEST_F(AccessTest, ADownloadedImageIsDecryptedBesideItOnceAndNeverLeftHalfWritte
     // decrypted name.
     ASSERT_EQ(::mkdir(CacheFile("y_decypt.png.part").c_str(), 0755), 0);
     std::string failed;
+    kivo_docs_testing::Log().Clear();
     EXPECT_FALSE(client_->GetDecyptImage(kHash, "y.png", failed, info));
+    EXPECT_EQ(LoggedAt("error", "DecyptImage failed! fileName=y.png"), 1);
     struct stat st {};
     EXPECT_NE(::stat(CacheFile("y_decypt.png").c_str(), &st), 0);
     EXPECT_FALSE(client_->GetDecyptImage(kHash, "absent.png", failed, info));
@@ -393,8 +414,7 @@ TEST_F(AccessTest, ATokenFailureAnswersEachActionWithItsOwnLogLineAndSlot) {
             EXPECT_EQ(answer.text, "|");
             EXPECT_TRUE(answer.pages.empty());
         }
-        EXPECT_EQ(kivo_docs_testing::Log().Count(std::string(c.name) +
-                                                 ", get cvt token error errcode = 10013"),
+        EXPECT_EQ(LoggedAt("notice", std::string(c.name) + ", get cvt token error errcode = 10013"),
                   1);
         EXPECT_EQ(kivo_docs_testing::Log().Count("get cvt token error"), 1);
     }
@@ -525,10 +545,19 @@ TEST_F(AccessTest, ALoadSaysWhenTheCacheVolumeHasTooLittleRoom) {
         const Event load = recorder_.Of("load", seq)[0];
         EXPECT_EQ(load.code, 0) << c.free;
         EXPECT_EQ(load.flag, c.low) << c.free;
-        EXPECT_EQ(kivo_docs_testing::Log().Count("free space limit, freeSpace:" +
-                                                 std::to_string(c.free) + ", fileSize:3000"),
+        EXPECT_EQ(LoggedAt("notice", "free space limit, freeSpace:" + std::to_string(c.free) +
+                                         ", fileSize:3000"),
                   c.low ? 1 : 0)
             << c.free;
+    }
+    // A reply that cannot be used has no size: the reserve alone counts.
+    Script("/doc/access", "[{\"json\":{\"ret\":{\"code\":10013}}}]");
+    for (const auto& c : {std::make_pair(reserve, false), std::make_pair(reserve - 1, true)}) {
+        free_bytes_ = c.first;
+        client_->LoadDocument(++seq, "f-room", "");
+        ASSERT_TRUE(recorder_.WaitFor("load", seq));
+        EXPECT_EQ(recorder_.Of("load", seq)[0].code, 10013);
+        EXPECT_EQ(recorder_.Of("load", seq)[0].flag, c.second) << c.first;
     }
 }
 
