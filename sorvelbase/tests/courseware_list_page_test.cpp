@@ -586,6 +586,28 @@ TEST_F(ListPageRows, ClicksRenameDeleteAndTheLoadingTip) {
     EXPECT_EQ(proxy.index(0, TCoursewareListModel::kIdColumn).data().toString(), "1");
 }
 
+// A model's columns: every width, the two hidden ones, sorted by size;
+// the same model again leaves the user's order alone.
+TEST_F(ListPageRows, AModelGetsItsColumnsOnceAndKeepsTheUsersOrder) {
+    list({document("1", "a.pdf", kDocumentTypePdf, 10), document("2", "b.pdf", kDocumentTypePdf, 20)});
+    QTableView* table = page.tableView();
+    const int widths[] = {10, 26, 272, 84, 148};
+    for (int column = 0; column < 5; ++column)
+        EXPECT_EQ(table->columnWidth(column), widths[column]) << column;
+    EXPECT_FALSE(table->isColumnHidden(TCoursewareListModel::kModifyTimeColumn));
+    EXPECT_TRUE(table->isColumnHidden(TCoursewareListModel::kIdColumn));
+    EXPECT_TRUE(table->isColumnHidden(TCoursewareListModel::kRawSizeColumn));
+    EXPECT_EQ(table->horizontalHeader()->sortIndicatorSection(), TCoursewareListModel::kSizeColumn);
+    EXPECT_EQ(table->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+
+    page.sortTableByColumn(TCoursewareListModel::kSizeColumn, Qt::DescendingOrder);
+    table->setColumnWidth(TCoursewareListModel::kTitleColumn, 300);
+    page.attachTableModel(&proxy);
+    EXPECT_EQ(table->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(proxy.index(0, TCoursewareListModel::kIdColumn).data().toString(), "2");
+    EXPECT_EQ(table->columnWidth(TCoursewareListModel::kTitleColumn), 300);
+}
+
 // The first newly selected index goes out; a deselection says nothing; the
 // table's next model takes the connection over from the last.
 TEST_F(ListPageRows, ASelectionTellsItsFirstIndexOverTheCurrentModelOnly) {
