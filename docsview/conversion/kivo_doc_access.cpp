@@ -39,6 +39,24 @@ uint64_t CacheVolumeFreeBytes() {
     return static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
 }
 
+// The names the log gives the access kinds.
+const char* AccessName(int32_t kind) {
+    switch (kind) {
+    case kActionSaveAs:
+        return "File_SaveAs";
+    case kActionCacheDownload:
+        return "Cache_Save";
+    case kActionCacheQuery:
+        return "Query_Cache";
+    case kActionLoad:
+        return "Get_ConvertInfo";
+    case kActionLoadWithCachedToken:
+        return "Get_ConvertInfo_Token";
+    default:
+        return "Query_FileInfo";
+    }
+}
+
 std::string LocalPath(const std::string& hash, const std::string& name) {
     return GetLocalFilePath(hash.c_str(), name.c_str()).c_str();
 }
@@ -75,7 +93,8 @@ void KivoDocConverClient::LoadDocument(uint32_t seq, const std::string& file_id,
                                        const std::string& auth_key) {
     KIVO_DOCS_LOG(3, kTagLocal, "uSeq = %u, fileId = %s", seq, file_id.c_str());
     Post([=](KivoDocConverClient& self) {
-        self.StartAccess(seq, file_id, kAccessLoad, auth_key, std::string());
+        self.StartAccess(seq, file_id, kAccessLoad, kAccessLoadWithCachedToken, auth_key,
+                         std::string());
     });
 }
 
@@ -83,22 +102,21 @@ void KivoDocConverClient::QueryDocsInfo(uint32_t seq, const std::string& file_id
                                         ExcuteAction action, const std::string& auth_key,
                                         const std::string& target_path) {
     KIVO_DOCS_LOG(3, kTagQuery, "uSeq = %u, fileId = %s", seq, file_id.c_str());
-    const AccessKind kind = action >= kActionFileInfo && action <= kActionCacheQuery
+    const AccessKind kind = action >= kActionFileInfo && action <= kActionLoadWithCachedToken
                                 ? static_cast<AccessKind>(action)
                                 : kAccessFileInfo;
     Post([=](KivoDocConverClient& self) {
-        self.StartAccess(seq, file_id, kind, auth_key, target_path);
+        self.StartAccess(seq, file_id, kind, kind, auth_key, target_path);
     });
 }
 
 bool KivoDocConverClient::IsVaildTokenCache() const { return token_.IsValid(Now()); }
 
 void KivoDocConverClient::StartAccess(uint32_t seq, const std::string& file_id, AccessKind kind,
-                                      const std::string& auth_key,
+                                      AccessKind with_cached_token, const std::string& auth_key,
                                       const std::string& target_path) {
     if (IsVaildTokenCache()) {
-        QueryDocCvtInfo(seq, kDocOk, token_.token(), file_id,
-                        kind == kAccessLoad ? kAccessLoadWithCachedToken : kind, auth_key,
+        QueryDocCvtInfo(seq, kDocOk, token_.token(), file_id, with_cached_token, auth_key,
                         target_path);
         return;
     }
@@ -128,8 +146,8 @@ void KivoDocConverClient::QueryDocCvtInfo(uint32_t seq, int32_t token_code,
         // A request without a file id cannot succeed: it is answered as one
         // that failed, not with a success.
         const int32_t code = token_code != kDocOk ? token_code : kDocRequestFailed;
-        KIVO_DOCS_LOG(3, kTagQuery, "access kind %d, get cvt token error errcode = %d",
-                      static_cast<int>(kind), code);
+        KIVO_DOCS_LOG(3, kTagQuery, "%s, get cvt token error errcode = %d", AccessName(kind),
+                      code);
         AccessFailed(seq, kind, code);
         return;
     }
@@ -489,7 +507,10 @@ bool KivoDocConverClient::GetOriginImage(uint32_t seq, const std::string& file_i
         KIVO_DOCS_LOG(1, kTagLocal, "empty fileurl !");
         return false;
     }
-    KIVO_DOCS_LOG(3, kTagLocal, "local file doesn't exist need download. fileptah=%s", local.c_str());
+    // The URL's query may carry a download signature: it stays out of the log.
+    const std::string& url = image.urls.front();
+    KIVO_DOCS_LOG(3, kTagLocal, "local file doesn't exist need download. fileptah=%s, fileUrl=%s",
+                  local.c_str(), url.substr(0, url.find('?')).c_str());
     if (!env_.download)
         return true;
     if (pages.size() >= 2 && !pages[1].urls.empty()) {

@@ -140,14 +140,14 @@ class KivoDocConverClient : public KivoDocConverManager,
         int32_t render_type;
         std::string path;
     };
-    // The access request's purposes: the interface's four and the load.
+    // The access request's purposes, as the interface numbers them.
     enum AccessKind : int32_t {
         kAccessFileInfo = kActionFileInfo,
         kAccessSaveAs = kActionSaveAs,
         kAccessCacheSave = kActionCacheDownload,
         kAccessCacheQuery = kActionCacheQuery,
-        kAccessLoad = 4,
-        kAccessLoadWithCachedToken = 5,
+        kAccessLoad = kActionLoad,
+        kAccessLoadWithCachedToken = kActionLoadWithCachedToken,
     };
     using Reply = std::function<void(uint32_t, uint32_t, std::shared_ptr<std::string>)>;
 
@@ -192,8 +192,11 @@ class KivoDocConverClient : public KivoDocConverManager,
                       uint32_t code, const std::shared_ptr<std::string>& body);
 
     // Access.
+    // `kind` when a token must be fetched first, `with_cached_token` when the
+    // cached one serves.
     void StartAccess(uint32_t seq, const std::string& file_id, AccessKind kind,
-                     const std::string& auth_key, const std::string& target_path);
+                     AccessKind with_cached_token, const std::string& auth_key,
+                     const std::string& target_path);
     void QueryDocCvtInfo(uint32_t seq, int32_t token_code, const std::string& token,
                          const std::string& file_id, AccessKind kind,
                          const std::string& auth_key, const std::string& target_path);

@@ -24,12 +24,16 @@ namespace KIVO {
 
 class KivoDocsImpl;
 
-// The kind of a document-access query.
+// The kind of a document-access query. The two loads are answered by the
+// load's answer; they differ only in whether the token was fetched for the
+// request or taken from the cache. Any other value asks for file information.
 enum ExcuteAction : int32_t {
     kActionFileInfo = 0,
     kActionSaveAs = 1,
     kActionCacheDownload = 2,
     kActionCacheQuery = 3,
+    kActionLoad = 4,
+    kActionLoadWithCachedToken = 5,
 };
 
 // In this order, each bound to the SDK object's answer of the same role.

@@ -9,6 +9,7 @@
 #include "base/crypto/kivo_base64.h"
 #include "docsview/conversion/kivo_doc_access_reply.h"
 #include "docsview/tests/conversion_fixture.h"
+#include "docsview/tests/docs_log_lines.h"
 
 namespace {
 
@@ -16,6 +17,15 @@ using conversion_test::ConversionTest;
 using conversion_test::Event;
 
 constexpr const char kHash[] = "0123456789abcdef0123456789abcdef";
+
+// Log records at that level ("notice", "error") that hold the text.
+int LoggedAt(const std::string& level, const std::string& text) {
+    int n = 0;
+    for (const std::string& record : kivo_docs_testing::Log().Drain())
+        n += record.find("[" + level + "]") != std::string::npos &&
+             record.find(text) != std::string::npos;
+    return n;
+}
 
 std::string Quoted(const std::string& text) {
     std::string out = "\"";
@@ -42,6 +52,7 @@ class AccessTest : public ConversionTest {
     KIVO::KivoDocConverEnv Env() override {
         KIVO::KivoDocConverEnv env = ConversionTest::Env();
         env.now_s = [this] { return static_cast<int64_t>(std::time(nullptr)) + later_s_; };
+        env.free_space = [this] { return free_bytes_.load(); };
         return env;
     }
 
@@ -57,6 +68,8 @@ class AccessTest : public ConversionTest {
     std::string Stamp() const { return std::to_string(std::time(nullptr)); }
     // How far the client's clock runs ahead.
     std::atomic<int64_t> later_s_{0};
+    // The free bytes of the cache volume as the client reads them.
+    std::atomic<uint64_t> free_bytes_{uint64_t(1) << 40};
 
     // A paged document of one split file: parts named by their URLs' base names.
     std::string Paged(const std::vector<std::string>& part_urls) {
@@ -191,6 +204,8 @@ TEST_F(AccessTest, UnusableAndUnsafeLoadRepliesAreRefusedAndWriteNothing) {
         ASSERT_TRUE(recorder_.WaitFor("load", seq)) << c.file_id;
         EXPECT_EQ(recorder_.Of("load", seq)[0].code, c.code) << c.file_id;
         EXPECT_TRUE(recorder_.Of("load", seq)[0].pages.empty()) << c.file_id;
+        EXPECT_EQ(recorder_.Of("load", seq)[0].done, 1) << c.file_id;
+        EXPECT_FALSE(recorder_.Of("load", seq)[0].flag) << c.file_id;
         EXPECT_EQ(Record(c.file_id), "<none>") << c.file_id;
         std::string hash;
         int32_t type = 0;
@@ -225,6 +240,14 @@ TEST_F(AccessTest, ACacheSaveFetchesEachFileOnceAndTheCacheQueryFollowsTheFiles)
     EXPECT_FLOAT_EQ(progress.back().fraction, 1.0f);
     for (size_t i = 1; i < progress.size(); ++i)
         EXPECT_GE(progress[i].fraction, progress[i - 1].fraction);
+    // Each of the four parts is a quarter: the files' own reports come
+    // before the end's 1.
+    bool between = false;
+    for (size_t i = 0; i + 1 < progress.size(); ++i) {
+        between = between || (progress[i].fraction > 0.0f && progress[i].fraction < 1.0f);
+        EXPECT_LE(progress[i].fraction, 0.75f + 1e-6f);
+    }
+    EXPECT_TRUE(between);
     auto files = KIVO::UTILS::KivoJsonParser(fake_->Requests().c_str())["requests"];
     int doc_1 = 0;
     for (unsigned i = 0; i < files.GetSize(); ++i)
@@ -343,11 +366,270 @@ TEST_F(AccessTest, ADownloadedImageIsDecryptedBesideItOnceAndNeverLeftHalfWritte
     // decrypted name.
     ASSERT_EQ(::mkdir(CacheFile("y_decypt.png.part").c_str(), 0755), 0);
     std::string failed;
+    kivo_docs_testing::Log().Clear();
     EXPECT_FALSE(client_->GetDecyptImage(kHash, "y.png", failed, info));
+    EXPECT_EQ(LoggedAt("error", "DecyptImage failed! fileName=y.png"), 1);
     struct stat st {};
     EXPECT_NE(::stat(CacheFile("y_decypt.png").c_str(), &st), 0);
     EXPECT_FALSE(client_->GetDecyptImage(kHash, "absent.png", failed, info));
     EXPECT_FALSE(client_->GetDecyptImage("../x", "x.png", failed, info));
+}
+
+// Every action's token failure: its own log line and its own answer; the
+// two loads answer as a load, whichever way they were asked for.
+TEST_F(AccessTest, ATokenFailureAnswersEachActionWithItsOwnLogLineAndSlot) {
+    Script("/doc/get_token", "[{\"json\":{\"ret\":{\"code\":10013}}}]");
+    const struct {
+        int32_t action;  // -1: LoadDocument
+        const char* slot;
+        const char* name;
+    } cases[] = {
+        {KIVO::kActionFileInfo, "info", "Query_FileInfo"},
+        {KIVO::kActionSaveAs, "save_as", "File_SaveAs"},
+        {KIVO::kActionCacheDownload, "cache_save", "Cache_Save"},
+        {KIVO::kActionCacheQuery, "cache_exists", "Query_Cache"},
+        {KIVO::kActionLoad, "load", "Get_ConvertInfo"},
+        {KIVO::kActionLoadWithCachedToken, "load", "Get_ConvertInfo_Token"},
+        {6, "info", "Query_FileInfo"},
+        {-1, "load", "Get_ConvertInfo"},
+    };
+    uint32_t seq = 60;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + std::string(" ") + std::to_string(c.action));
+        kivo_docs_testing::Log().Clear();
+        ++seq;
+        if (c.action < 0)
+            client_->LoadDocument(seq, "f-token", "");
+        else
+            client_->QueryDocsInfo(seq, "f-token", static_cast<KIVO::ExcuteAction>(c.action), "",
+                                   "");
+        ASSERT_TRUE(recorder_.WaitFor(c.slot, seq));
+        const auto all = recorder_.All(seq);
+        ASSERT_EQ(all.size(), 1u) << "one answer only";
+        const Event& answer = all[0];
+        EXPECT_EQ(answer.code, 10013);
+        EXPECT_FALSE(answer.flag) << "no record, not cached, not low";
+        if (std::string(c.slot) == "load") {
+            EXPECT_EQ(answer.done, 1) << "one sub-file";
+            EXPECT_EQ(answer.text, "|");
+            EXPECT_TRUE(answer.pages.empty());
+        }
+        EXPECT_EQ(LoggedAt("notice", std::string(c.name) + ", get cvt token error errcode = 10013"),
+                  1);
+        EXPECT_EQ(kivo_docs_testing::Log().Count("get cvt token error"), 1);
+    }
+    EXPECT_EQ(CountRequests("/doc/access"), 0);
+
+    // With a cached token: a load names the cached token, a query its own action.
+    Script("/doc/get_token", "[]");
+    client_->QueryDocsInfo(++seq, "f-token", KIVO::kActionFileInfo, "", "");
+    ASSERT_TRUE(recorder_.WaitFor("info", seq));
+    ASSERT_TRUE(OnMain([&] { return client_->IsVaildTokenCache(); }));
+    const struct {
+        int32_t action;
+        const char* name;
+    } cached[] = {{-1, "Get_ConvertInfo_Token"},
+                  {KIVO::kActionLoad, "Get_ConvertInfo"},
+                  {KIVO::kActionLoadWithCachedToken, "Get_ConvertInfo_Token"}};
+    for (const auto& c : cached) {
+        kivo_docs_testing::Log().Clear();
+        ++seq;
+        if (c.action < 0)
+            client_->LoadDocument(seq, "", "");
+        else
+            client_->QueryDocsInfo(seq, "", static_cast<KIVO::ExcuteAction>(c.action), "", "");
+        ASSERT_TRUE(recorder_.WaitFor("load", seq)) << c.name;
+        EXPECT_EQ(kivo_docs_testing::Log().Count(std::string(c.name) +
+                                                 ", get cvt token error errcode = -101"),
+                  1)
+            << c.name;
+    }
+}
+
+TEST_F(AccessTest, LoadsAskedAsQueriesAnswerAsLoads) {
+    Access("f-asked", Paged({"{base}/files/doc_5.pdf"}));
+    for (uint32_t action : {KIVO::kActionLoad, KIVO::kActionLoadWithCachedToken}) {
+        client_->QueryDocsInfo(70 + action, "f-asked", static_cast<KIVO::ExcuteAction>(action),
+                               "", "");
+        ASSERT_TRUE(recorder_.WaitFor("load", 70 + action)) << action;
+        const Event load = recorder_.Of("load", 70 + action)[0];
+        EXPECT_EQ(load.code, 0);
+        EXPECT_EQ(load.pages.size(), 3u);
+        EXPECT_EQ(load.text, std::string("deck.pdf|") + kHash);
+        EXPECT_TRUE(recorder_.Of("info", 70 + action).empty());
+    }
+    EXPECT_EQ(Record("f-asked"), std::string(kHash) + ":doc_5;");
+}
+
+// The file-information record: every field from the reply, the page count
+// by the expected type, zeros after an unusable reply.
+TEST_F(AccessTest, FileInformationRepliesFillTheWholeRecord) {
+    const std::string common = std::string("\"file_type\":4,\"file_hash\":\"") + kHash +
+                               "\",\"file_name\":\"deck.pptx\",\"file_size\":4096,\"width\":960,"
+                               "\"height\":540,\"file_urls\":[\"https://h/one.pdf\",\"https://h/two.pdf\"]";
+    const struct {
+        const char* name;
+        std::string reply;
+        uint32_t expected;
+        uint32_t pages;
+    } cases[] = {
+        {"paged", "{" + common + ",\"expect_file_type\":8,\"split_file_list\":[{\"page_count\":3},"
+                  "{\"page_count\":4},{\"file_name\":\"no count\"}]}", 8, 7},
+        {"paged without split files", "{" + common + ",\"expect_file_type\":8}", 8, 0},
+        {"dynamic", "{" + common + ",\"expect_file_type\":512,\"split_file_list\":[{\"page_count\":3}]}",
+         512, 1},
+        {"image", "{" + common + ",\"expect_file_type\":16}", 16, 1},
+    };
+    uint32_t seq = 80;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Access("f-info", c.reply);
+        client_->QueryDocsInfo(++seq, "f-info", KIVO::kActionFileInfo, "", "");
+        ASSERT_TRUE(recorder_.WaitFor("info", seq));
+        const Event e = recorder_.Of("info", seq)[0];
+        EXPECT_EQ(e.code, 0);
+        ASSERT_TRUE(e.flag);
+        EXPECT_EQ(e.info.file_type, 4u);
+        EXPECT_EQ(e.info.expected_type, c.expected);
+        EXPECT_EQ(e.info.file_size, 4096u);
+        EXPECT_EQ(e.info.width, 960u);
+        EXPECT_EQ(e.info.height, 540u);
+        EXPECT_EQ(e.info.page_count, c.pages);
+        EXPECT_STREQ(e.info.file_name, "deck.pptx");
+        EXPECT_STREQ(e.info.url, "https://h/one.pdf");
+        EXPECT_STREQ(e.info.hash, kHash);
+    }
+    Script("/doc/access", "[{\"json\":{\"ret\":{\"code\":10017}}}]");
+    client_->QueryDocsInfo(++seq, "f-info", KIVO::kActionFileInfo, "", "");
+    ASSERT_TRUE(recorder_.WaitFor("info", seq));
+    const Event failed = recorder_.Of("info", seq)[0];
+    EXPECT_EQ(failed.code, 10017);
+    ASSERT_TRUE(failed.flag) << "a record, all zeros";
+    EXPECT_EQ(failed.info.page_count, 0u);
+    EXPECT_EQ(failed.info.file_size, 0u);
+    EXPECT_STREQ(failed.info.hash, "");
+}
+
+// A cache query writes what the document consists of as its record.
+TEST_F(AccessTest, ACacheQueryWritesTheDocumentsRecord) {
+    Static("/files/doc_7.pdf", std::string(100, 'a'), 0);
+    Access("f-query", Paged({"{base}/files/doc_7.pdf", "{base}/files/doc_8.pdf"}));
+    client_->QueryDocsInfo(90, "f-query", KIVO::kActionCacheQuery, "", "");
+    ASSERT_TRUE(recorder_.WaitFor("cache_exists", 90));
+    EXPECT_FALSE(recorder_.Of("cache_exists", 90)[0].flag);
+    EXPECT_EQ(Record("f-query"), std::string(kHash) + ":doc_7;doc_8;");
+
+    Access("f-query-img", std::string("{\"file_type\":16,\"expect_file_type\":16,\"file_hash\":\"") +
+                              kHash + "\",\"file_name\":\"q.png\",\"file_urls\":[\"{base}/img/q.png\"]}");
+    ASSERT_TRUE(WriteFile(std::string(kHash) + "/q.png", "x").size() > 0);
+    client_->QueryDocsInfo(91, "f-query-img", KIVO::kActionCacheQuery, "", "");
+    ASSERT_TRUE(recorder_.WaitFor("cache_exists", 91));
+    EXPECT_EQ(recorder_.Of("cache_exists", 91)[0].code, 0);
+    EXPECT_EQ(Record("f-query-img"), std::string(kHash) + ":q.png;");
+}
+
+// Too little room is not an error: the load succeeds and says so.
+TEST_F(AccessTest, ALoadSaysWhenTheCacheVolumeHasTooLittleRoom) {
+    Access("f-room", Paged({"{base}/files/doc_6.pdf"}));  // 3000 bytes
+    const uint64_t reserve = 20971520;
+    const struct {
+        uint64_t free;
+        bool low;
+    } cases[] = {{reserve + 3000, false}, {reserve + 2999, true}, {0, true}};
+    uint32_t seq = 100;
+    for (const auto& c : cases) {
+        free_bytes_ = c.free;
+        kivo_docs_testing::Log().Clear();
+        client_->LoadDocument(++seq, "f-room", "");
+        ASSERT_TRUE(recorder_.WaitFor("load", seq));
+        const Event load = recorder_.Of("load", seq)[0];
+        EXPECT_EQ(load.code, 0) << c.free;
+        EXPECT_EQ(load.flag, c.low) << c.free;
+        EXPECT_EQ(LoggedAt("notice", "free space limit, freeSpace:" + std::to_string(c.free) +
+                                         ", fileSize:3000"),
+                  c.low ? 1 : 0)
+            << c.free;
+    }
+    // A reply that cannot be used has no size: the reserve alone counts.
+    Script("/doc/access", "[{\"json\":{\"ret\":{\"code\":10013}}}]");
+    for (const auto& c : {std::make_pair(reserve, false), std::make_pair(reserve - 1, true)}) {
+        free_bytes_ = c.first;
+        client_->LoadDocument(++seq, "f-room", "");
+        ASSERT_TRUE(recorder_.WaitFor("load", seq));
+        EXPECT_EQ(recorder_.Of("load", seq)[0].code, 10013);
+        EXPECT_EQ(recorder_.Of("load", seq)[0].flag, c.second) << c.first;
+    }
+}
+
+// One file of a cache save fails: the save fails once, with -114.
+TEST_F(AccessTest, ACacheSaveWhoseFileFailsReportsItOnce) {
+    Static("/files/doc_1.pdf", std::string(3000, 'a'), 0);
+    Access("f-broken", Paged({"{base}/files/doc_1.pdf", "{base}/files/missing.pdf"}));
+    client_->QueryDocsInfo(110, "f-broken", KIVO::kActionCacheDownload, "", "");
+    ASSERT_TRUE(recorder_.WaitFor("cache_save", 110));
+    EXPECT_EQ(recorder_.Of("cache_save", 110)[0].code, KIVO::kDocCacheFileFailed);
+    // A later save of another document ends: nothing more of the broken one.
+    Access("f-fine", Paged({"{base}/files/doc_1.pdf"}));
+    client_->QueryDocsInfo(111, "f-fine", KIVO::kActionCacheDownload, "", "");
+    ASSERT_TRUE(recorder_.WaitFor("cache_save", 111));
+    OnMain([] { return 0; });
+    EXPECT_EQ(recorder_.Of("cache_save", 110).size(), 1u);
+    for (const Event& progress : recorder_.Of("cache_progress", 110))
+        EXPECT_LT(progress.fraction, 1.0f);
+}
+
+// The full-size image of an image document not yet on disk: the small
+// image is fetched first, then the image, both under the same sequence.
+TEST_F(AccessTest, TheOriginImageFetchesTheSmallImageFirst) {
+    std::string plain(200, 'p');
+    Static("/img/o.png", plain, 32);
+    Static("/img/small_o.png", plain, 32);
+    bool started = true;
+    std::string path;
+    EXPECT_FALSE(OnMain([&] { return client_->GetOriginImage(120, "f-origin", 1, path, started); }));
+    EXPECT_FALSE(started);
+
+    Access("f-origin",
+           std::string("{\"file_type\":16,\"expect_file_type\":16,\"file_hash\":\"") + kHash +
+               "\",\"file_name\":\"o.png\",\"file_size\":200,\"width\":64,\"height\":48,"
+               "\"file_urls\":[\"{base}/img/o.png?sign=secret\"],\"encrypt_data\":{\"content_size\":32},"
+               "\"thumbnail\":{\"width\":8,\"height\":6,\"file_urls\":[\"{base}/img/small_o.png\"]}}");
+    client_->LoadDocument(121, "f-origin", "");
+    ASSERT_TRUE(recorder_.WaitFor("load", 121));
+    kivo_docs_testing::Log().Clear();
+    EXPECT_TRUE(OnMain([&] { return client_->GetOriginImage(122, "f-origin", 1, path, started); }));
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(path.empty());
+    ASSERT_TRUE(recorder_.WaitFor("download", 122, [](const Event& e) { return e.text == "o.png"; }));
+    ASSERT_TRUE(recorder_.WaitFor("download", 122, [](const Event& e) { return e.text == "small_o.png"; }));
+    for (const Event& e : recorder_.Of("download", 122)) {
+        EXPECT_EQ(e.code, 0) << e.text;
+        EXPECT_EQ(e.type, e.text == "o.png" ? 1 : 2) << e.text;
+    }
+    const auto records = kivo_docs_testing::Log().Drain();
+    std::vector<std::string> started_names;
+    for (const std::string& r : records) {
+        if (r.find("GetImage_Seq = 122, filename = ") != std::string::npos)
+            started_names.push_back(r.substr(r.rfind(' ') + 1));
+    }
+    EXPECT_EQ(started_names, (std::vector<std::string>{"small_o.png", "o.png"}));
+    // The URL without its query, which may carry a signature.
+    const std::string shown = "local file doesn't exist need download. fileptah=" +
+                              CacheFile("o.png") + ", fileUrl=http";
+    std::vector<std::string> lines;
+    for (const std::string& r : records) {
+        if (r.find(shown) != std::string::npos)
+            lines.push_back(r.substr(r.find(", fileUrl=") + 10));
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 10), "/img/o.png");
+    EXPECT_EQ(lines[0].find("sign"), std::string::npos);
+
+    // On disk now: decrypted beside it, nothing fetched.
+    EXPECT_TRUE(OnMain([&] { return client_->GetOriginImage(123, "f-origin", 1, path, started); }));
+    EXPECT_FALSE(started);
+    EXPECT_EQ(path, CacheFile("o_decypt.png"));
+    EXPECT_EQ(transfer_test::ReadAll(path), plain);
 }
 
 TEST(DocPartNames, TheBaseNameLiesBetweenTheLastSeparatorAndTheLastDotBeforeTheQuery) {

@@ -33,6 +33,7 @@ struct Event {
     bool flag = false;
     float fraction = 0;
     std::string thread;
+    KivoDocsFileInfo info{};  // a copy of the file-information record
 };
 
 class Recorder {
@@ -188,6 +189,9 @@ class ConversionTest : public doc_service_test::DocServiceTest {
             Event e = Simple("info", seq, code);
             e.done = info ? info->page_count : -1;
             e.text = info ? info->hash : "";
+            e.flag = info != nullptr;
+            if (info)
+                e.info = *info;
             r->Add(e);
         };
         sink->save_as = [r](uint32_t seq, int32_t code) { r->Add(Simple("save_as", seq, code)); };

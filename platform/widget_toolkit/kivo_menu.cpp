@@ -1,6 +1,7 @@
 #include "platform/widget_toolkit/kivo_menu.h"
 
 #include <QActionEvent>
+#include <QShowEvent>
 
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_translucency.h"
@@ -37,4 +38,28 @@ void KivoMenu::widenToItems() {
     const int needed = sizeHint().width();
     if (needed > width())
         setFixedWidth(needed);
+}
+
+void KivoMenu::showEvent(QShowEvent* event) {
+    QMenu::showEvent(event);
+    followOwnerWindow();
+}
+
+// The window is looked up when the menu shows: the parent may have moved to
+// another window since the menu was made.
+void KivoMenu::followOwnerWindow() {
+    QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    if (owner == m_ownerWindow)
+        return;
+    if (m_ownerWindow != nullptr)
+        m_ownerWindow->removeEventFilter(this);
+    m_ownerWindow = owner;
+    if (owner != nullptr)
+        owner->installEventFilter(this);
+}
+
+bool KivoMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ownerWindow && event->type() == QEvent::Hide && isVisible())
+        close();
+    return QMenu::eventFilter(watched, event);
 }

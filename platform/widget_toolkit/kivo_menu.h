@@ -2,10 +2,16 @@
 // "kivo_menu" sheet when the theme has one): rounded and translucent where a
 // compositing manager runs, opaque where none does. A fixed width is the
 // least it takes: an item whose caption needs more widens it, so that no
-// caption is cut in any language. Main thread only.
+// caption is cut in any language.
+//
+// A menu made with a parent belongs to the parent's window: it goes with the
+// parent (a Qt child) and closes when that window hides or closes, so none of
+// its entries is chosen once the window is gone. It is still a pop-up window
+// of its own. Main thread only.
 #pragma once
 
 #include <QMenu>
+#include <QPointer>
 
 class KivoMenu : public QMenu {
     Q_OBJECT
@@ -18,8 +24,13 @@ class KivoMenu : public QMenu {
 
   protected:
     void actionEvent(QActionEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void applyLook();
     void widenToItems();
+    void followOwnerWindow();
+
+    QPointer<QWidget> m_ownerWindow;
 };

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -583,6 +584,109 @@ TEST_F(ListPageRows, ClicksRenameDeleteAndTheLoadingTip) {
     EXPECT_EQ(proxy.index(0, TCoursewareListModel::kIdColumn).data().toString(), "2");
     page.sortTableByColumn(TCoursewareListModel::kSizeColumn, Qt::AscendingOrder);
     EXPECT_EQ(proxy.index(0, TCoursewareListModel::kIdColumn).data().toString(), "1");
+}
+
+// A model's columns: every width, the two hidden ones, sorted by size;
+// the same model again leaves the user's order alone.
+TEST_F(ListPageRows, AModelGetsItsColumnsOnceAndKeepsTheUsersOrder) {
+    list({document("1", "a.pdf", kDocumentTypePdf, 10), document("2", "b.pdf", kDocumentTypePdf, 20)});
+    QTableView* table = page.tableView();
+    const int widths[] = {10, 26, 272, 84, 148};
+    for (int column = 0; column < 5; ++column)
+        EXPECT_EQ(table->columnWidth(column), widths[column]) << column;
+    EXPECT_FALSE(table->isColumnHidden(TCoursewareListModel::kModifyTimeColumn));
+    EXPECT_TRUE(table->isColumnHidden(TCoursewareListModel::kIdColumn));
+    EXPECT_TRUE(table->isColumnHidden(TCoursewareListModel::kRawSizeColumn));
+    EXPECT_EQ(table->horizontalHeader()->sortIndicatorSection(), TCoursewareListModel::kSizeColumn);
+    EXPECT_EQ(table->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+
+    page.sortTableByColumn(TCoursewareListModel::kSizeColumn, Qt::DescendingOrder);
+    table->setColumnWidth(TCoursewareListModel::kTitleColumn, 300);
+    page.attachTableModel(&proxy);
+    EXPECT_EQ(table->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(proxy.index(0, TCoursewareListModel::kIdColumn).data().toString(), "2");
+    EXPECT_EQ(table->columnWidth(TCoursewareListModel::kTitleColumn), 300);
+}
+
+// The first newly selected index goes out; a deselection says nothing; the
+// table's next model takes the connection over from the last.
+TEST_F(ListPageRows, ASelectionTellsItsFirstIndexOverTheCurrentModelOnly) {
+    list({document("1", "a.pdf", kDocumentTypePdf, 10), document("2", "b.pdf", kDocumentTypePdf, 20),
+          document("3", "c.pdf", kDocumentTypePdf, 30)});
+    QSignalSpy changed(&page, &TCoursewareListPage::selectionChanged);
+    QItemSelectionModel* first = page.tableView()->selectionModel();
+    const auto rows = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    first->select(QItemSelection(proxy.index(1, 0), proxy.index(2, 0)), rows);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex(), proxy.index(1, 0));
+    first->clearSelection();
+    EXPECT_EQ(changed.count(), 1) << "nothing newly selected";
+    page.attachTableModel(&proxy);
+    first->select(proxy.index(0, 0), rows);
+    EXPECT_EQ(changed.count(), 2) << "the same model: one connection";
+
+    TCoursewareListProxyModel other;
+    other.setSourceModel(&model);
+    page.attachTableModel(&other);
+    first->select(proxy.index(2, 0), rows);
+    EXPECT_EQ(changed.count(), 2) << "the last model's selection is not followed";
+    page.tableView()->selectionModel()->select(other.index(2, 0), rows);
+    ASSERT_EQ(changed.count(), 3);
+    EXPECT_EQ(changed.at(2).at(0).toModelIndex(), other.index(2, 0));
+}
+
+// The menu acts on the checked items while there are any; only without
+// them on the row under the pointer, which the owner is told of.
+TEST_F(ListPageRows, CheckedItemsNotTheRowUnderThePointerAreWhatTheMenuActsOn) {
+    list({document("1", "a.pdf", kDocumentTypePdf, 10), document("2", "Docs", kDocumentTypeFolder, 0)});
+    page.updateFileCount(2, 0);
+    Info checked = info(2, true, false, false, true, false, false);
+    const Info folder = info(1, false, true, false, false, false, true);
+    QList<QModelIndex> asked, told;
+    page.setSelectionInfoGetter([&] { return checked; });
+    page.setIndexInfoGetter([&](const QModelIndex& index) {
+        asked << index;
+        return folder;
+    });
+    page.setPopupMenuIndexSetter([&](const QModelIndex& index) { told << index; });
+    QTableView* table = page.tableView();
+    const QModelIndex row = proxy.index(1, TCoursewareListModel::kTitleColumn);
+    const auto entries = [&] {
+        emit table->customContextMenuRequested(table->visualRect(row).center());
+        QStringList out;
+        if (KivoMenu* menu = page.lastContextMenu()) {
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator())
+                    out << action->text();
+            menu->close();
+        }
+        return out;
+    };
+    const QString O = KivoWordings::m_file_open, C = KivoWordings::m_file_cache,
+                  M = KivoWordings::m_file_move_to, R = KivoWordings::m_file_rename,
+                  D = KivoWordings::m_file_remove;
+    EXPECT_EQ(entries(), (QStringList{O, C, M, D})) << "the two checked files";
+    EXPECT_TRUE(asked.isEmpty());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_FALSE(told[0].isValid());
+    EXPECT_EQ(page.menuIndex(), row);
+
+    checked = Info();
+    told.clear();
+    EXPECT_EQ(entries(), (QStringList{O, M, R, D})) << "the folder under the pointer";
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], row);
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_FALSE(told[0].isValid());
+    EXPECT_EQ(told[1], row);
+
+    // Beside the table nothing is under the pointer.
+    asked.clear();
+    auto* container = page.findChild<QFrame*>(QStringLiteral("list_container"));
+    emit container->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_FALSE(page.menuIndex().isValid());
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(page.lastContextMenu(), nullptr) << "no new-folder action: no menu";
 }
 
 // A click on a row's check box checks it once, as a click beside it does:

@@ -17,6 +17,10 @@
 //   modules.notify("/base/notify_error", "{...}");
 //   modules.restore();                    // before the library stops
 // Scripts and records: any thread. cover/restore: one thread at a time.
+// Answers run on the data centre's thread while no script changes: reset()
+// returns once an answer in progress has ended and no script runs after it,
+// so an owner whose answers read its own members resets before they go (the
+// destructor does it last).
 #pragma once
 
 #include <chrono>
@@ -57,7 +61,11 @@ class ScriptedModules {
     using Answer = std::function<std::string(const std::string& params)>;
 
     ScriptedModules() : state_(std::make_shared<State>()) {}
-    ~ScriptedModules() { restore(); }
+    ~ScriptedModules() {
+        restore();
+        // A call the router handed on before restore() still finds the state.
+        reset();
+    }
     ScriptedModules(const ScriptedModules&) = delete;
     ScriptedModules& operator=(const ScriptedModules&) = delete;
 

@@ -19,7 +19,9 @@
 #include "platform/widget_toolkit/kivo_mouse_area.h"
 #include "platform/widget_toolkit/kivo_spinner.h"
 #include "platform/widget_toolkit/kivo_switch_button.h"
+#include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_title_bar.h"
+#include "platform/widget_toolkit/kivo_translucency.h"
 #include "platform/widget_toolkit/kivo_widget.h"
 #include "testing/qt_wait.h"
 
@@ -55,6 +57,69 @@ TEST(ToolkitWidgetsTest, AFixedWidthMenuWidensToItsLongestCaption) {
     KivoMenu free;
     free.addAction(QStringLiteral("Upload Animated PowerPoint Slides Here"));
     EXPECT_NE(free.minimumWidth(), free.maximumWidth()) << "a width nobody fixed stays free";
+}
+
+// Every menu has the toolkit's look: the theme's sheet under its name, no
+// frame or shadow of the window system, a clear background where one is
+// blended; made with or without a parent.
+TEST(ToolkitWidgetsTest, AMenuHasTheToolkitsLook) {
+    QWidget owner;
+    QString sheet;
+    ASSERT_TRUE(KivoThemer::instance()->queryStyleSheet(QStringLiteral("kivo_menu"), sheet));
+    KivoMenu free;
+    KivoMenu owned(&owner);
+    KivoMenu titled(QStringLiteral("sub"), &free);
+    for (KivoMenu* menu : {&free, &owned, &titled}) {
+        EXPECT_EQ(menu->objectName(), "kivo_menu");
+        EXPECT_EQ(menu->styleSheet(), sheet);
+        EXPECT_TRUE(menu->windowFlags().testFlag(Qt::FramelessWindowHint));
+        EXPECT_TRUE(menu->windowFlags().testFlag(Qt::NoDropShadowWindowHint));
+        EXPECT_TRUE(menu->windowFlags().testFlag(Qt::Popup));
+        EXPECT_TRUE(kivo_translucency::asksTranslucentBackground(menu));
+    }
+}
+
+// A menu made with a parent is the parent's window's: it closes when that
+// window hides, also after the parent moved to another window, and goes
+// with the parent. A menu without one is nobody's.
+TEST(ToolkitWidgetsTest, AMenuWithAParentClosesWithItsWindow) {
+    QWidget first, second;
+    for (QWidget* window : {&first, &second}) {
+        window->resize(100, 100);
+        window->show();
+    }
+    auto* owner = new QWidget(&first);
+    QPointer<KivoMenu> menu = new KivoMenu(owner);
+    menu->addAction(QStringLiteral("Open"));
+    EXPECT_TRUE(menu->windowFlags().testFlag(Qt::Popup)) << "still a pop-up window";
+    menu->popup(QPoint(10, 10));
+    ASSERT_TRUE(menu->isVisible());
+    first.resize(120, 120);
+    first.move(30, 30);
+    first.repaint();
+    EXPECT_TRUE(menu->isVisible()) << "its window moves and paints";
+    second.hide();
+    EXPECT_TRUE(menu->isVisible()) << "another window";
+    first.hide();
+    EXPECT_FALSE(menu->isVisible());
+
+    first.show();
+    second.show();
+    owner->setParent(&second);
+    menu->popup(QPoint(10, 10));
+    first.hide();
+    EXPECT_TRUE(menu->isVisible()) << "the window it left";
+    second.close();
+    EXPECT_FALSE(menu->isVisible());
+    delete owner;
+    EXPECT_TRUE(menu.isNull());
+
+    first.show();
+    KivoMenu free;
+    free.addAction(QStringLiteral("Open"));
+    free.popup(QPoint(10, 10));
+    first.hide();
+    EXPECT_TRUE(free.isVisible());
 }
 
 TEST(ToolkitWidgetsTest, SwitchReportsOnlyUserFlips) {

@@ -104,6 +104,7 @@ class ChatLogicMgrTest : public sorvel_test::GatewayTest {
     void TearDown() override {
         TContextEngine::context(TContextEngine::kContextTypeGlobal)
             ->removeInterface("Sorvel.ITTooltipUIMgr");
+        sorvel_test::GatewayTest::TearDown();
     }
     bool waitForEvents(int count) {
         return kivo_testing::waitUntil([&] { return events.size() >= count; });

@@ -130,6 +130,7 @@ class CoursewareListTest : public sorvel_test::GatewayTest {
     void TearDown() override {
         global()->removeInterface("Sorvel.ITTooltipUIMgr");
         global()->removeInterface("Sorvel.ITCloudDiskCppMgr");
+        sorvel_test::GatewayTest::TearDown();
     }
     static TApplicationContext* global() {
         return TContextEngine::context(TContextEngine::kContextTypeGlobal);

@@ -2,6 +2,8 @@
 // callbacks, unscripted names reach the real module, held calls time out.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "platform/sdk_engine/kivo_gateway_error_codes.h"
 #include "platform/sdk_engine/large_room/kivo_large_room_update_stream_request.h"
 #include "support/gateway_fixture.h"
@@ -50,6 +52,21 @@ TEST_F(GatewayFixtureTest, AnUnscriptedNameReachesTheRealModule) {
     EXPECT_EQ(roundTrip(), 1000);
     EXPECT_EQ(modules().calls(kUpdateStream).size(), 1u);
     EXPECT_EQ(env().fake().SentTo(kUpdateStream).size(), 1u);
+}
+
+// The test's end forgets its scripts before the fixture's members go: an
+// answer that reads them never runs after it.
+TEST_F(GatewayFixtureTest, AfterTheTestItsScriptsNoLongerAnswer) {
+    std::atomic<int> runs{0};
+    modules().scriptWith(kUpdateStream, [&runs](const std::string&) {
+        ++runs;
+        return reply(0);
+    });
+    EXPECT_EQ(roundTrip(), 0);
+    sorvel_test::GatewayTest::TearDown();
+    ASSERT_TRUE(env().fake().Script(kUpdateStream, {"{\"code\":1000,\"message\":\"no\"}"}));
+    EXPECT_EQ(roundTrip(), 1000) << "the real module answers";
+    EXPECT_EQ(runs, 1);
 }
 
 TEST_F(GatewayFixtureTest, AHeldCallFailsAfterTheTimeOut) {

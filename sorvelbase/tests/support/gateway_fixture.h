@@ -7,7 +7,11 @@
 // scripted_modules.h): unscripted names still reach the real modules and the
 // fake room service behind them. Before each test it forgets scripts and
 // records, resets the fake, leaves any engine room, resets the engine
-// stand-in, sets conference type 1 and the default request time-out.
+// stand-in, sets conference type 1 and the default request time-out. After
+// each test (TearDown, before the fixture's members go) it forgets the
+// scripts, waiting for an answer the gateway's thread is computing: a
+// script may read the fixture. A fixture's own TearDown calls
+// GatewayTest::TearDown() last.
 //
 //   class MyServiceTest : public sorvel_test::GatewayTest {};
 //   TEST_F(MyServiceTest, X) {
@@ -68,6 +72,7 @@ class GatewayTest : public ::testing::Test {
         manager->setConferenceType(KivoGateway::kConferenceTypeMeeting);
         manager->setRequestTimeout(KivoGateway::kDefaultRequestTimeoutMs);
     }
+    void TearDown() override { modules().reset(); }
 
     static sdk_engine_test::ScriptedModules& modules() { return world().modules; }
     static sdk_engine_test::GatewayEnvironment& env() { return world().env; }

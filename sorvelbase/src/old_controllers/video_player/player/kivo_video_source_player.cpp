@@ -500,7 +500,7 @@ void KivoVideoSourcePlayer::onContextMenuRequest() {
     if (!m_source || !surface)
         return;
     closeContextMenu();
-    auto* menu = new KivoMenu(nullptr);
+    auto* menu = new KivoMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setFixedWidth(140);
     m_menu = menu;

@@ -60,7 +60,7 @@ void KivoVideoSourcePlayerSurface::onMoreMenuRequest(bool) {
         m_moreMenu->close();
         m_moreMenu = nullptr;
     }
-    auto* menu = new KivoMenu(nullptr);
+    auto* menu = new KivoMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setFixedWidth(140);
     m_moreMenu = menu;

@@ -87,7 +87,7 @@ KivoMenu* popUpOptionsMenu(QObject* receiver,
     if (view == nullptr)
         return nullptr;
     // The type size is the theme's menu sheet's, as in every room menu.
-    auto* menu = new KivoMenu(nullptr);
+    auto* menu = new KivoMenu(view);
     menu->setProperty(kOptionsMenuProperty, true);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     auto* members = context_helper::servicesInstance<ITMemberListService>();

@@ -124,10 +124,7 @@ TCoursewareListPage::TCoursewareListPage(CloudDiskZoomType zoomType, QWidget* pa
         setStyleSheet(sheet);
 }
 
-TCoursewareListPage::~TCoursewareListPage() {
-    if (m_uploadMenu != nullptr)
-        m_uploadMenu->deleteLater();
-}
+TCoursewareListPage::~TCoursewareListPage() = default;
 
 void TCoursewareListPage::initView() {
     if (m_isAdmin) {
@@ -298,7 +295,7 @@ KivoToolButton* TCoursewareListPage::makeBottomButton(const char* icon, const ch
 void TCoursewareListPage::initBottomBar() {
     m_bottomBar = new QFrame(this);
     m_bottomBar->setFixedHeight(59);
-    m_uploadMenu = new KivoMenu();
+    m_uploadMenu = new KivoMenu(this);
     m_uploadMenu->setFixedWidth(140);
 
     const bool folders = m_zoomType != kAreaGuest;
@@ -514,12 +511,13 @@ void TCoursewareListPage::onCustomContextMenuRequested(const QPoint& pos) {
 
 void TCoursewareListPage::popupMenu(const QPoint& globalPos) {
     m_lastMenu = nullptr;
-    auto* menu = new KivoMenu();
+    // The page's own: it closes with the page's window and goes with the page.
+    auto* menu = new KivoMenu(this);
     menu->setFixedWidth(140);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    auto entry = [menu](const QString& text, auto&& slot) {
+    auto entry = [this, menu](const QString& text, auto&& slot) {
         auto* action = new QAction(text, menu);
-        QObject::connect(action, &QAction::triggered, menu, slot);
+        QObject::connect(action, &QAction::triggered, this, slot);
         return action;
     };
     QAction* open = entry(KivoWordings::m_file_open, [this] { emit itemOpenRequest(false); });

@@ -393,7 +393,7 @@ void TSharingPiPPage::popupMenu() {
         m_menu->close();
         m_menu = nullptr;
     }
-    auto* menu = new KivoMenu(nullptr);
+    auto* menu = new KivoMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setFixedWidth(140);
     m_menu = menu;

@@ -675,7 +675,7 @@ void TSharingMediaPage::contextMenuEvent(QContextMenuEvent* event) {
     QAction* play = playAction();
     if (!m_operable || play == nullptr)
         return;
-    auto* menu = new KivoMenu(nullptr);
+    auto* menu = new KivoMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setFixedWidth(140);
     menu->addAction(play->isChecked() ? KivoWordings::m_pause : KivoWordings::m_media_play, this,

@@ -56,7 +56,8 @@ void TLargeMemberListUIMgrPrivate::onMenuRequest() {
         return;
     if (!memberMenu.isNull())
         memberMenu->close();
-    memberMenu = new KivoMenu;
+    // The list's own: it closes with the list's window and goes with it.
+    memberMenu = new KivoMenu(listWidget.data());
     memberMenu->setAttribute(Qt::WA_DeleteOnClose);
     // At least 116 px, wider for a camera item that names a long name.
     memberMenu->setMinimumWidth(kMenuWidth);

@@ -71,7 +71,8 @@ void TMeetingMemberListUIMgrPrivate::onMenuRequest() {
         menu->close();
         menu = nullptr;
     }
-    menu = new KivoMenu(nullptr);
+    // The list's own: it closes with the list's window and goes with it.
+    menu = new KivoMenu(listWidget.data());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // At least 140 px, wider for an entry that names a long name.
     menu->setMinimumWidth(kMenuWidth);
