@@ -127,6 +127,33 @@ TEST_F(ServicesModuleTest, RoomTypeChoosesTheRoomServices) {
     }
 }
 
+// Every row of every catalogue: the object registered under the ID is of the
+// row's class and answers that ID's interface.
+TEST_F(ServicesModuleTest, EveryRowsObjectAnswersItsOwnInterface) {
+    struct Case {
+        int type;
+        const QHash<QString, QString>* typed;
+    };
+    for (const Case& c : {Case{1, &catalogues::meetingRoom()}, Case{5, &catalogues::largeClass()}}) {
+        module->roomEvent(attendEvent(c.type));
+        for (const QHash<QString, QString>* catalogue :
+             {&catalogues::permanent(), &catalogues::common(), c.typed}) {
+            for (auto row = catalogue->cbegin(); row != catalogue->cend(); ++row) {
+                const std::string trace =
+                    std::to_string(c.type) + " " + row.key().toStdString();
+                const QPointer<QObject> object = service(row.key());
+                ASSERT_FALSE(object.isNull()) << trace;
+                EXPECT_EQ(QString::fromLatin1(object->metaObject()->className()), row.value())
+                    << trace;
+                EXPECT_NE(object->qt_metacast(row.key().toLatin1().constData()), nullptr)
+                    << trace << " is a " << object->metaObject()->className();
+            }
+        }
+        module->roomEvent(roomEvent(TInRoomEvent::kLeaveRoom));
+        kivo_testing::drainEvents();
+    }
+}
+
 TEST_F(ServicesModuleTest, LargeClassStatusIsOneObjectDeletedOnceAfterTheLeave) {
     QSignalSpy announced(module->context(), &TApplicationContext::moduleAddInterfacesFinished);
     module->roomEvent(attendEvent(5));
