@@ -238,6 +238,12 @@ class CaptureListener : public IKivoCustomVideoCaptureHandler {
   public:
     explicit CaptureListener(Seen* seen) : m_seen(seen) {}
     void onStart(KivoPublishChannel) override { m_seen->add("capture start"); }
+    void onEncodedDataTrafficControl(KivoTrafficControlInfo info,
+                                     KivoPublishChannel channel) override {
+        m_seen->add("traffic " + std::to_string(info.fps) + "/" + std::to_string(info.bitrate) +
+                    "/" + std::to_string(info.width) + "x" + std::to_string(info.height) + " " +
+                    std::to_string(channel));
+    }
 
   private:
     Seen* m_seen;
@@ -306,6 +312,13 @@ void FireOneOfEachEvent() {
     kivo_audio_mixing_data mixing{};
     C::kivo_on_audio_mixing_copy_data(&mixing, nullptr);
     C::kivo_on_custom_video_capture_start(KIVO_PUBLISH_CHANNEL_MAIN, nullptr);
+    kivo_traffic_control_info traffic{};
+    traffic.fps = 15;
+    traffic.bitrate = 800;
+    traffic.width = 640;
+    traffic.height = 360;
+    C::kivo_on_custom_video_capture_encoded_data_traffic_control(traffic,
+                                                                 KIVO_PUBLISH_CHANNEL_AUX, nullptr);
     kivo_video_frame_param frame{};
     C::kivo_on_custom_video_render_remote_frame_data(nullptr, nullptr, frame, "s1", nullptr);
     C::kivo_on_custom_video_process_captured_unprocessed_cvpixelbuffer(
@@ -324,7 +337,7 @@ TEST_F(CallbackCenterAnswersTest, NothingHeldActsAfterClearing) {
     const std::vector<std::string> heard = {
         "bullet comments r1 1", "broadcast r1 1", "level 3",   "process captured",
         "process remote s1",    "captured audio", "mixing",    "capture start",
-        "render s1",            "video process",  "record state"};
+        "traffic 15/800/640x360 1", "render s1",  "video process", "record state"};
     EXPECT_EQ(seen.lines(), heard) << "every listener is reached before the clearing";
 
     seen.clear();
@@ -332,12 +345,82 @@ TEST_F(CallbackCenterAnswersTest, NothingHeldActsAfterClearing) {
     int seq = 2000;
     for (const NumberedResult& result : results)
         result.store(++seq, &seen);
+    Center()->insertKivoPublisherTakeSnapshotCallback(
+        KIVO_PUBLISH_CHANNEL_MAIN, [&](int, void*) { seen.add("own snapshot"); });
+    Center()->insertKivoPlayerTakeSnapshotCallback("s1",
+                                                   [&](int, void*) { seen.add("snapshot s1"); });
     Center()->clearHandlerData();
     FireOneOfEachEvent();
     seq = 2000;
     for (const NumberedResult& result : results)
         result.answer(++seq);
+    C::kivo_on_publisher_take_snapshot_result(0, KIVO_PUBLISH_CHANNEL_MAIN, nullptr, nullptr);
+    C::kivo_on_player_take_snapshot_result(0, "s1", nullptr, nullptr);
     EXPECT_TRUE(seen.lines().empty());
+}
+
+class PlayerListener : public IKivoMediaPlayerEventHandler {
+  public:
+    explicit PlayerListener(Seen* seen) : m_seen(seen) {}
+    void onMediaPlayerStateUpdate(IKivoMediaPlayer*, KivoMediaPlayerState state, int) override {
+        m_seen->add("player state " + std::to_string(state));
+    }
+
+  private:
+    Seen* m_seen;
+};
+
+class EffectListener : public IKivoAudioEffectPlayerEventHandler {
+  public:
+    explicit EffectListener(Seen* seen) : m_seen(seen) {}
+    void onAudioEffectPlayStateUpdate(IKivoAudioEffectPlayer*, unsigned int id,
+                                      KivoAudioEffectPlayState, int) override {
+        m_seen->add("effect " + std::to_string(id));
+    }
+
+  private:
+    Seen* m_seen;
+};
+
+// A player hears the library's events for its own index until it is taken
+// out of the centre or the centre is cleared.
+TEST_F(CallbackCenterAnswersTest, PlayersHearTheirIndexUntilTakenOutOrCleared) {
+    Seen seen;
+    // Players may hold their listeners weakly: the test keeps them.
+    auto playerListener = std::make_shared<PlayerListener>(&seen);
+    auto effectListener = std::make_shared<EffectListener>(&seen);
+    auto player = std::make_shared<KivoStrataMediaPlayerImp>(41);
+    player->setEventHandler(playerListener);
+    auto effect = std::make_shared<KivoStrataAudioEffectPlayerImp>(42);
+    effect->setEventHandler(effectListener);
+    auto fire = [] {
+        C::kivo_on_media_player_state_update(KIVO_MEDIA_PLAYER_STATE_PLAYING, 0, 41, nullptr);
+        C::kivo_on_audio_effect_play_state_update(5, KIVO_AUDIO_EFFECT_PLAY_STATE_PLAYING, 0, 42,
+                                                  nullptr);
+    };
+    for (bool clear : {false, true}) {
+        SCOPED_TRACE(clear ? "cleared" : "taken out");
+        seen.clear();
+        Center()->insertKivoStrataMediaPlayerImp(41, player);
+        Center()->insertKivoStrataAudioEffectPlayerImp(42, effect);
+        // Another player's index reaches neither.
+        C::kivo_on_media_player_state_update(KIVO_MEDIA_PLAYER_STATE_PLAYING, 0, 43, nullptr);
+        fire();
+        EXPECT_EQ(seen.lines(), (std::vector<std::string>{
+                                    "player state " + std::to_string(KivoMediaPlayerStatePlaying),
+                                    "effect 5"}));
+        if (clear) {
+            Center()->clearHandlerData();
+        } else {
+            EXPECT_EQ(Center()->eraseKivoStrataMediaPlayerImp(41), player);
+            EXPECT_EQ(Center()->eraseKivoStrataAudioEffectPlayerImp(42), effect);
+        }
+        EXPECT_EQ(Center()->getKivoStrataMediaPlayerImp(41), nullptr);
+        EXPECT_EQ(Center()->getKivoStrataAudioEffectPlayerImp(42), nullptr);
+        seen.clear();
+        fire();
+        EXPECT_TRUE(seen.lines().empty());
+    }
 }
 
 // Level and spectrum lists are read for the count the library gives, and a
