@@ -374,6 +374,29 @@ TEST_F(ShareTest, AFetchWhoseTransferFailsIsAnsweredWithTheTransportError) {
     }
 }
 
+// A fetch refused with a session code takes the application-error step: a
+// current request resets the room service and tells the application; one
+// older than the room login is answered -101 and tells nobody.
+TEST_F(ShareTest, AFetchRefusedWithASessionCodeTakesTheApplicationErrorStep) {
+    Settings()->SetCurrentMeetingType(5);
+    ASSERT_TRUE(fake().Script("/large_room/get_share_list", {R"({"code":13,"message":"gone"})"}));
+    Settings()->SetLoginSeq(1);
+    EXPECT_EQ(Call("/share/get_share_list", ""), R"({"ret":{"code":13,"message":"gone"}})");
+    EXPECT_EQ(resets_, std::vector<KIVO::RoomModule>{KIVO::RoomModule::LargeRoom});
+    ASSERT_TRUE(recorder().WaitForNotification("/base/notify_error"));
+    EXPECT_EQ(recorder().Notifications("/base/notify_error"),
+              std::vector<std::string>{R"({"data":{"code":13,"message":""}})"});
+
+    recorder().Clear();
+    resets_.clear();
+    ASSERT_TRUE(fake().Script("/large_room/get_current_share", {R"({"code":1,"message":"old"})"}));
+    Settings()->SetLoginSeq(0xFFFFFFF0u);
+    EXPECT_EQ(Call("/share/get_current_share", ""), R"({"ret":{"code":-101,"message":"old"}})");
+    EXPECT_TRUE(resets_.empty());
+    EXPECT_TRUE(recorder().Notifications("/base/notify_error").empty());
+    Settings()->SetLoginSeq(0);
+}
+
 TEST_F(ShareTest, StatusBroadcastsAreNotifiedAlsoForUnknownShares) {
     dc_test::LibraryLogCapture& log = dc_test::LibraryLogCapture::Install();
     Broadcast("/share/set_share_list",
@@ -476,10 +499,16 @@ TEST_F(ShareTest, RoomModeGoesToTheModuleOfTheRoomType) {
     };
     for (const auto& c : cases) {
         recorder().Clear();
+        ASSERT_TRUE(fake().Reset());
         Settings()->SetCurrentMeetingType(c.meeting_type);
-        Call("/share/set_room_mode", R"({"room_mode":2})");
-        ASSERT_FALSE(recorder().All().empty());
+        // Answered as the room module answers its own request, after the
+        // service was asked.
+        const std::string answer = Call("/share/set_room_mode", R"({"room_mode":2})");
         EXPECT_EQ(LastAnswerApi(), c.api) << c.meeting_type;
+        ASSERT_EQ(fake().Received().size(), 1u) << c.meeting_type;
+        EXPECT_EQ(fake().Last().Raw("room_mode"), "2") << c.meeting_type;
+        EXPECT_EQ(answer, Call(c.api, R"({"room_mode":2})")) << c.meeting_type;
+        EXPECT_EQ(fake().Received().size(), 2u) << c.meeting_type;
     }
 
     Settings()->SetCurrentMeetingType(7);
