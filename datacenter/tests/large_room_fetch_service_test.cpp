@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "datacenter/kernel/bridge/kivo_halla_seq.h"
 #include "datacenter/kernel/result/kivo_result_codes.h"
 #include "datacenter/tests/large_room_test_support.h"
 #include "datacenter/tests/library_log_capture.h"
@@ -192,26 +191,18 @@ TEST_F(LargeRoomFetchTest, OnlyTheNetworkComingBackSendsABeat) {
         Settings()->SetCurrentMeetingType(4);
         OnMain([&c] { Module().SetNetworkTypeChange(c.from); });
         Settings()->SetCurrentMeetingType(c.meeting_type);
-        uint32_t taken = 0;
-        OnMain([&c, &taken] {
-            const uint32_t before = KIVO::GetNextSeq();
-            Module().SetNetworkTypeChange(c.to);
-            // A beat takes a request number of its own.
-            taken = KIVO::GetNextSeq() - before - 1;
-        });
-        EXPECT_EQ(taken, c.beats) << trace;
+        const char kBeatLine[] = "SetNetworkTypeChange, reconnect, HeartBeat !";
+        OnMain([&c] { Module().SetNetworkTypeChange(c.to); });
+        EXPECT_EQ(log.Count(kBeatLine), int(c.beats)) << trace;
         if (c.beats == 1) {
+            ASSERT_TRUE(WaitForRequests("/large_room/heartbeat", 1)) << trace;
             ASSERT_TRUE(log.WaitFor("LargeRoomHeartBeat, uSeq: ", 10000)) << trace;
-            dc_startup::DrainMainTask();
         }
+        dc_startup::DrainMainTask();
         EXPECT_EQ(SentTo("/large_room/heartbeat").size(), c.beats) << trace;
         // The change was kept: the same type again sends nothing.
-        OnMain([&c, &taken] {
-            const uint32_t before = KIVO::GetNextSeq();
-            Module().SetNetworkTypeChange(c.to);
-            taken = KIVO::GetNextSeq() - before - 1;
-        });
-        EXPECT_EQ(taken, 0u) << trace;
+        OnMain([&c] { Module().SetNetworkTypeChange(c.to); });
+        EXPECT_EQ(log.Count(kBeatLine), int(c.beats)) << trace;
     }
     Settings()->SetCurrentMeetingType(5);
     OnMain([] { Module().SetNetworkTypeChange(1); });
