@@ -15,19 +15,14 @@
 namespace {
 
 using KIVO::KivoHallaLargeRoom;
-using large_test::ReceivedRequest;
-using large_test::Waiter;
+using namespace large_test;
 
-const char kSucceed[] = "\"ret\":{\"code\":0,\"message\":\"succeed\"}";
-const char kAttendText[] =
-    "{\"data\":{\"room\":{\"room_id\":555,\"seq\":5},"
-    "\"user\":{\"uid\":1234,\"role\":1,\"nick_name\":\"Ann\"}}}";
 // The common fields without the user's name, in the order they are sent.
 const std::vector<std::string> kCommonKeys = {"app_id",  "common_data", "device_id", "meeting_id",
                                               "pid",     "room_id",     "sdk_token", "secret_id",
                                               "uid",     "verify_type"};
 
-class LargeRoomFetchTest : public large_test::LargeRoomTest {
+class LargeRoomFetchTest : public LargeRoomTest {
   protected:
     void StartHeartbeat() {
         OnMain([] { Module().HeartBeatStart(); });
