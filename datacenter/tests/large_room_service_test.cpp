@@ -17,18 +17,16 @@
 namespace {
 
 using KIVO::KivoHallaLargeRoom;
+using large_test::kAttendText;
+using large_test::kSucceed;
 using large_test::ReceivedRequest;
 using large_test::Waiter;
 
-const char kSucceed[] = "\"ret\":{\"code\":0,\"message\":\"succeed\"}";
 const char kDefaultRoom[] =
     "{\"allow_chat\":0,\"allow_raise_hand\":0,\"allow_turn_on_camera\":0,"
     "\"allow_turn_on_mic\":0,\"camera\":0,\"locked\":0,\"mic\":0,\"room_id\":0,\"room_mode\":1,"
     "\"speaker_uid\":0,\"status\":0,\"status_ch_time\":0,\"sync_video_layout\":0,"
     "\"video_layout_type\":0,\"wait\":1}";
-const char kAttendText[] =
-    "{\"data\":{\"room\":{\"room_id\":555,\"seq\":5},"
-    "\"user\":{\"uid\":1234,\"role\":1,\"nick_name\":\"Ann\"}}}";
 
 class LargeRoomServiceTest : public large_test::LargeRoomTest {
   protected:

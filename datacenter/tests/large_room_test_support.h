@@ -16,6 +16,13 @@ namespace large_test {
 using room_test::ReceivedRequest;
 using Waiter = dc_startup::RouterRecorder;
 
+// The "ret" of every answer built from the cache.
+inline constexpr char kSucceed[] = "\"ret\":{\"code\":0,\"message\":\"succeed\"}";
+// A successful attend's room (555, seq 5) and local user (Ann, uid 1234, role 1).
+inline constexpr char kAttendText[] =
+    "{\"data\":{\"room\":{\"room_id\":555,\"seq\":5},"
+    "\"user\":{\"uid\":1234,\"role\":1,\"nick_name\":\"Ann\"}}}";
+
 class LargeRoomTest : public room_test::RoomModuleTest {
   protected:
     void SetUp() override {

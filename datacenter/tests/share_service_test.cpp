@@ -313,6 +313,90 @@ TEST_F(ShareTest, ListBroadcastsUpdateTheCacheAndNotifyInOrder) {
     EXPECT_TRUE(fake().Received().empty());
 }
 
+// The switch that comes with a list change names that change's operator
+// ("system" when it has none), whatever the current share carried and
+// whoever made the change before.
+TEST_F(ShareTest, ASwitchWithAListChangeNamesThatChangesOperator) {
+    const struct {
+        const char* notice;
+        const char* operator_part;
+    } cases[] = {
+        {R"({"seq":1,"delta":1,"operator_uid":42,"operator_name":"kim","change_list":[)"
+         R"({"id":"a1"}],"cur_share":{"seq":1,"id":"a1","operator_uid":9,"operator_name":"old"}})",
+         R"("operator_name":"kim","operator_uid":42,"id":"a1")"},
+        {R"({"seq":2,"delta":1,"change_list":[{"id":"b2"}],)"
+         R"("cur_share":{"seq":2,"id":"b2","operator_uid":9,"operator_name":"old"}})",
+         R"("operator_name":"system","operator_uid":0,"id":"b2")"},
+        {R"({"seq":3,"delta":-1,"operator_uid":5,"operator_name":"lee","change_list":[)"
+         R"({"id":"b2"}],"cur_share":{"seq":3,"id":"a1","operator_name":"old"}})",
+         R"("operator_name":"lee","operator_uid":5,"id":"a1")"},
+        {R"({"seq":4,"delta":-1,"change_list":[{"id":"a1"}],"cur_share":{"seq":4,"id":""}})",
+         R"("operator_name":"system","operator_uid":0,"id":"")"},
+    };
+    for (const auto& c : cases) {
+        recorder().Clear();
+        Broadcast("/share/set_share_list", c.notice);
+        EXPECT_EQ(recorder().Notifications("/share/notify_share_switch"),
+                  std::vector<std::string>{std::string(R"({"data":{)") + c.operator_part + "}}"})
+            << c.notice;
+    }
+}
+
+// A fetch whose transfer fails answers the transport's code under the
+// rewritten name and leaves the cache unfetched.
+TEST_F(ShareTest, AFetchWhoseTransferFailsIsAnsweredWithTheTransportError) {
+    const std::string host = "http://127.0.0.1:" + std::to_string(fake().port()) + "/";
+    const struct {
+        const char* api;
+        const char* path;
+        bool refused;  // else the service answers HTTP 500
+        const char* answer;
+    } cases[] = {
+        {"/share/get_share_list", "/meeting_room/get_share_list", true,
+         R"({"ret":{"code":-102,"message":"network timeout"}})"},
+        {"/share/get_current_share", "/meeting_room/get_current_share", true,
+         R"({"ret":{"code":-102,"message":"network timeout"}})"},
+        {"/share/get_share_list", "/meeting_room/get_share_list", false,
+         R"({"ret":{"code":-101,"message":"respond failed"}})"},
+        {"/share/get_current_share", "/meeting_room/get_current_share", false,
+         R"({"ret":{"code":-101,"message":"respond failed"}})"},
+    };
+    for (const auto& c : cases) {
+        recorder().Clear();
+        ASSERT_TRUE(fake().Script(c.path, {R"({"status":500})"}));
+        if (c.refused)
+            Settings()->SetHostConfig(0, "http://127.0.0.1:9/", "", "", "http://127.0.0.1");
+        EXPECT_EQ(Call(c.api, ""), c.answer) << c.path;
+        Settings()->SetHostConfig(0, host, host + "check_update", host, "http://127.0.0.1");
+        EXPECT_EQ(LastAnswerApi(), c.path);
+        EXPECT_EQ(Share()->GetListSerializer()->LocalSeq(), 0u);
+        EXPECT_EQ(Share()->GetCurrentSerializer()->LocalSeq(), 0u);
+    }
+}
+
+// A fetch refused with a session code takes the application-error step: a
+// current request resets the room service and tells the application; one
+// older than the room login is answered -101 and tells nobody.
+TEST_F(ShareTest, AFetchRefusedWithASessionCodeTakesTheApplicationErrorStep) {
+    Settings()->SetCurrentMeetingType(5);
+    ASSERT_TRUE(fake().Script("/large_room/get_share_list", {R"({"code":13,"message":"gone"})"}));
+    Settings()->SetLoginSeq(1);
+    EXPECT_EQ(Call("/share/get_share_list", ""), R"({"ret":{"code":13,"message":"gone"}})");
+    EXPECT_EQ(resets_, std::vector<KIVO::RoomModule>{KIVO::RoomModule::LargeRoom});
+    ASSERT_TRUE(recorder().WaitForNotification("/base/notify_error"));
+    EXPECT_EQ(recorder().Notifications("/base/notify_error"),
+              std::vector<std::string>{R"({"data":{"code":13,"message":""}})"});
+
+    recorder().Clear();
+    resets_.clear();
+    ASSERT_TRUE(fake().Script("/large_room/get_current_share", {R"({"code":1,"message":"old"})"}));
+    Settings()->SetLoginSeq(0xFFFFFFF0u);
+    EXPECT_EQ(Call("/share/get_current_share", ""), R"({"ret":{"code":-101,"message":"old"}})");
+    EXPECT_TRUE(resets_.empty());
+    EXPECT_TRUE(recorder().Notifications("/base/notify_error").empty());
+    Settings()->SetLoginSeq(0);
+}
+
 TEST_F(ShareTest, StatusBroadcastsAreNotifiedAlsoForUnknownShares) {
     dc_test::LibraryLogCapture& log = dc_test::LibraryLogCapture::Install();
     Broadcast("/share/set_share_list",
@@ -415,10 +499,16 @@ TEST_F(ShareTest, RoomModeGoesToTheModuleOfTheRoomType) {
     };
     for (const auto& c : cases) {
         recorder().Clear();
+        ASSERT_TRUE(fake().Reset());
         Settings()->SetCurrentMeetingType(c.meeting_type);
-        Call("/share/set_room_mode", R"({"room_mode":2})");
-        ASSERT_FALSE(recorder().All().empty());
+        // Answered as the room module answers its own request, after the
+        // service was asked.
+        const std::string answer = Call("/share/set_room_mode", R"({"room_mode":2})");
         EXPECT_EQ(LastAnswerApi(), c.api) << c.meeting_type;
+        ASSERT_EQ(fake().Received().size(), 1u) << c.meeting_type;
+        EXPECT_EQ(fake().Last().Raw("room_mode"), "2") << c.meeting_type;
+        EXPECT_EQ(answer, Call(c.api, R"({"room_mode":2})")) << c.meeting_type;
+        EXPECT_EQ(fake().Received().size(), 2u) << c.meeting_type;
     }
 
     Settings()->SetCurrentMeetingType(7);

@@ -584,64 +584,88 @@ TEST_F(MeetingMemberListUIMgrTest, BadHoverStatesOpenNoMenu) {
     EXPECT_TRUE(d()->menu.isNull()) << "the row is gone";
 }
 
+// Both close-all dialogs whole: title, message, their two buttons and the
+// option; cancel sends nothing, confirm sends the option as pressed.
 TEST_F(MeetingMemberListUIMgrTest, AllMicrophonesAndCamerasAreConfirmedFirst) {
-    world.rules.allowMicrophone = true;
-    world.rules.closeAllCamera = false;
     enter();
     struct Case {
-        bool ticked;
+        const char* name;
+        KivoToolButton* (KivoMemberListWidget::*button)() const;
+        QString title;
+        QString message;
+        QString option;
+        bool* optionSource;  // the rule the option starts from
+        QString kind;
     };
-    for (bool ticked : {false, true}) {
-        SCOPED_TRACE(ticked);
-        world.rules.requests.clear();
-        world.dialogs.shown.clear();
-        panel()->closeAllMicrphoneBtn()->click();
-        ASSERT_EQ(world.dialogs.shown.size(), 1);
-        const ITDialogUIMgr::DialogParam& param = world.dialogs.shown.last().param;
-        EXPECT_EQ(param.title, KivoWordings::m_control_all_mic_off);
-        EXPECT_EQ(param.message, KivoWordings::m_control_confirm_off_all_mic_tips);
-        ASSERT_EQ(param.buttons.size(), 2);
-        EXPECT_EQ(param.buttons.at(0).text, KivoWordings::m_cancel);
-        EXPECT_EQ(param.buttons.at(1).text, KivoWordings::m_confirm);
-        EXPECT_GT(param.buttons.at(1).weight, param.buttons.at(0).weight);
-        ASSERT_EQ(param.options.size(), 1);
-        EXPECT_TRUE(param.options.first().selected) << "members may switch their microphones";
-        EXPECT_EQ(param.options.first().text, KivoWordings::m_control_allow_on_mic);
-        world.dialogs.press(0, ticked);
-        EXPECT_TRUE(world.rules.requests.isEmpty());
-        world.dialogs.press(1, ticked);
-        ASSERT_EQ(world.rules.requests.size(), 1);
-        EXPECT_EQ(world.rules.requests.last().kind, "mic");
-        EXPECT_FALSE(world.rules.requests.last().first);
-        EXPECT_EQ(world.rules.requests.last().second, ticked);
+    const Case cases[] = {
+        {"microphones", &KivoMemberListWidget::closeAllMicrphoneBtn,
+         KivoWordings::m_control_all_mic_off, KivoWordings::m_control_confirm_off_all_mic_tips,
+         KivoWordings::m_control_allow_on_mic, &world.rules.allowMicrophone, "mic"},
+        {"cameras", &KivoMemberListWidget::closeAllCameraBtn,
+         KivoWordings::m_control_confirm_off_all_camera_title,
+         KivoWordings::m_control_confirm_off_all_camera_tips,
+         KivoWordings::m_control_allow_on_camera, &world.rules.closeAllCamera, "camera"},
+    };
+    for (const Case& c : cases) {
+        for (bool rule : {false, true}) {
+            for (bool ticked : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (rule ? " rule on" : " rule off") +
+                             (ticked ? " ticked" : " unticked"));
+                *c.optionSource = rule;
+                world.rules.requests.clear();
+                world.dialogs.shown.clear();
+                (panel()->*c.button)()->click();
+                ASSERT_EQ(world.dialogs.shown.size(), 1);
+                const ITDialogUIMgr::DialogParam& param = world.dialogs.shown.last().param;
+                EXPECT_EQ(param.title, c.title);
+                EXPECT_EQ(param.message, c.message);
+                ASSERT_EQ(param.buttons.size(), 2);
+                const ITDialogUIMgr::DialogButton& cancel = param.buttons.at(0);
+                const ITDialogUIMgr::DialogButton& confirm = param.buttons.at(1);
+                EXPECT_EQ(cancel.id, 0);
+                EXPECT_EQ(cancel.text, KivoWordings::m_cancel);
+                EXPECT_EQ(cancel.countdown, 0);
+                EXPECT_EQ(cancel.weight, 0) << "not emphasised";
+                EXPECT_EQ(confirm.id, 1);
+                EXPECT_EQ(confirm.text, KivoWordings::m_confirm);
+                EXPECT_EQ(confirm.countdown, 0);
+                EXPECT_GT(confirm.weight, 0) << "emphasised";
+                ASSERT_EQ(param.options.size(), 1);
+                EXPECT_EQ(param.options.first().id, 0);
+                EXPECT_EQ(param.options.first().selected, rule);
+                EXPECT_EQ(param.options.first().text, c.option);
+
+                world.dialogs.press(0, ticked);
+                EXPECT_TRUE(world.rules.requests.isEmpty()) << "cancel closes nothing";
+                world.dialogs.press(1, ticked);
+                ASSERT_EQ(world.rules.requests.size(), 1);
+                const sorvel_test::RoomRequest& request = world.rules.requests.first();
+                EXPECT_EQ(request.kind, c.kind);
+                EXPECT_FALSE(request.first) << "closing";
+                EXPECT_EQ(request.second, ticked);
+            }
+        }
     }
+    // Closing all cameras asks with no caller and no answer to wait for.
+    const sorvel_test::RoomRequest& camera = world.rules.requests.first();
+    EXPECT_TRUE(camera.caller.isNull());
+    EXPECT_FALSE(camera.fail);
+    EXPECT_FALSE(camera.ok);
 
     world.rules.requests.clear();
+    world.dialogs.shown.clear();
     panel()->openAllMicrphoneBtn()->click();
+    ASSERT_EQ(world.dialogs.shown.size(), 1);
     EXPECT_EQ(world.dialogs.shown.last().param.title, KivoWordings::m_control_all_mic_on);
+    EXPECT_EQ(world.dialogs.shown.last().param.message,
+              KivoWordings::m_control_confirm_on_all_mic_tips);
     world.dialogs.press(0, false);
     EXPECT_TRUE(world.rules.requests.isEmpty());
     world.dialogs.press(1, false);
     ASSERT_EQ(world.rules.requests.size(), 1);
+    EXPECT_EQ(world.rules.requests.last().kind, "mic");
     EXPECT_TRUE(world.rules.requests.last().first);
     EXPECT_TRUE(world.rules.requests.last().second) << "opening always allows switching";
-
-    for (bool closed : {false, true}) {
-        SCOPED_TRACE(closed);
-        world.rules.closeAllCamera = closed;
-        world.rules.requests.clear();
-        panel()->closeAllCameraBtn()->click();
-        const ITDialogUIMgr::DialogParam& param = world.dialogs.shown.last().param;
-        EXPECT_EQ(param.title, KivoWordings::m_control_confirm_off_all_camera_title);
-        ASSERT_EQ(param.options.size(), 1);
-        EXPECT_EQ(param.options.first().selected, closed);
-        EXPECT_EQ(param.options.first().text, KivoWordings::m_control_allow_on_camera);
-        world.dialogs.press(1, !closed);
-        ASSERT_EQ(world.rules.requests.size(), 1);
-        EXPECT_EQ(world.rules.requests.last().kind, "camera");
-        EXPECT_FALSE(world.rules.requests.last().first);
-        EXPECT_EQ(world.rules.requests.last().second, !closed);
-    }
 }
 
 TEST_F(MeetingMemberListUIMgrTest, TheAllowBoxesStartFromTheRulesAndARefusalRestoresThem) {

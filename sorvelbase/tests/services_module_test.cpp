@@ -127,6 +127,68 @@ TEST_F(ServicesModuleTest, RoomTypeChoosesTheRoomServices) {
     }
 }
 
+// Every row of every catalogue: the object registered under the ID is of the
+// class the room type needs and answers that ID's interface.
+TEST_F(ServicesModuleTest, EveryRowsObjectAnswersItsOwnInterface) {
+    const QHash<QString, QString> everyRoom = {
+        {"Sorvel.ITStreamService", "TStreamService"},
+        {"Sorvel.ITDeviceService", "TDeviceService"},
+        {"Sorvel.ITBaseService", "TBaseService"},
+        {"Sorvel.ITStreamSettingsService", "TStreamSettingsService"},
+        {"Sorvel.ITRoomEntranceService", "TRoomEntranceService"},
+        {"Sorvel.ITAudioCaptureService", "TAudioCaptureService"},
+        {"Sorvel.ITChatService", "TChatService"},
+        {"Sorvel.ITShareService", "TShareService"},
+        {"Sorvel.ITCloudDiskService", "TCloudDiskService"},
+        {"Sorvel.ITLocalRoomStatusService", "TLocalRoomStatusService"},
+        {"Sorvel.ITScreenCaptureService", "TScreenCaptureService"},
+        {"Sorvel.ITRecordService", "TRecordService"},
+    };
+    const QHash<QString, QString> meetingRoom = {
+        {"Sorvel.ITRoomStatusService", "TZizizuvAzerStatusService"},
+        {"Sorvel.ITRoomLayoutService", "TZizizuvAzerStatusService"},
+        {"Sorvel.ITZizizuvAzerStatusService", "TZizizuvAzerStatusService"},
+        {"Sorvel.ITMemberListService", "TMeetingMemberListService"},
+        {"Sorvel.ITMeetingMemberListService", "TMeetingMemberListService"},
+    };
+    const QHash<QString, QString> largeClass = {
+        {"Sorvel.ITRoomStatusService", "TLargeRoomStatusService"},
+        {"Sorvel.ITRoomLayoutService", "TLargeRoomStatusService"},
+        {"Sorvel.IITLargeRoomStatusService", "TLargeRoomStatusService"},
+        {"Sorvel.ITMemberListService", "TLargeMemberListService"},
+        {"Sorvel.ITLargeMemberListService", "TLargeMemberListService"},
+        {"Sorvel.ITPluginService", "TTeachingToolWebPluginService"},
+        {"Sorvel.ITMemberOnStageService", "TMemberOnStageService"},
+        {"Sorvel.ITMixStreamService", "TMixStreamService"},
+    };
+    struct Case {
+        int type;
+        const QHash<QString, QString>* typed;
+    };
+    for (const Case& c : {Case{1, &meetingRoom}, Case{3, &meetingRoom}, Case{5, &largeClass}}) {
+        module->roomEvent(attendEvent(c.type));
+        QHash<QString, QString> expected = everyRoom;
+        for (auto row = c.typed->cbegin(); row != c.typed->cend(); ++row)
+            expected.insert(row.key(), row.value());
+        EXPECT_EQ(catalogues::permanent().size() + catalogues::common().size() +
+                      catalogues::ofRoomType(c.type).size(),
+                  expected.size())
+            << c.type;
+        for (auto row = expected.cbegin(); row != expected.cend(); ++row) {
+            const std::string trace = std::to_string(c.type) + " " + row.key().toStdString();
+            const QPointer<QObject> object = service(row.key());
+            ASSERT_FALSE(object.isNull()) << trace;
+            EXPECT_EQ(QString::fromLatin1(object->metaObject()->className()),
+                      "sorvel::services::" + row.value())
+                << trace;
+            EXPECT_NE(object->qt_metacast(row.key().toLatin1().constData()), nullptr)
+                << trace << " is a " << object->metaObject()->className();
+        }
+        module->roomEvent(roomEvent(TInRoomEvent::kLeaveRoom));
+        kivo_testing::drainEvents();
+    }
+}
+
 TEST_F(ServicesModuleTest, LargeClassStatusIsOneObjectDeletedOnceAfterTheLeave) {
     QSignalSpy announced(module->context(), &TApplicationContext::moduleAddInterfacesFinished);
     module->roomEvent(attendEvent(5));

@@ -161,6 +161,7 @@ TEST_F(ShareMediaMgrTest, TheShareCheckRefusesInItsOrder) {
     shares.shares.clear();
     chosen.clear();
     manager->openLocalMedia();
+    ASSERT_FALSE(chooserFolders.isEmpty());
     EXPECT_EQ(chooserFolders.last(), folder.path());
     // Cancelled: nothing loads.
     EXPECT_EQ(engineCalls("kivo_strata_media_player_load_resource"), 1);
@@ -294,6 +295,7 @@ TEST_F(ShareMediaMgrTest, AnotherMembersShareIsPulledAndFollowsItsSideInformatio
     // No share: the shown one stops and is forgotten.
     streams.calls.clear();
     manager->update(nullptr);
+    ASSERT_FALSE(remoteStates.isEmpty());
     EXPECT_EQ(remoteStates.last(), 1);
     EXPECT_EQ(streams.calls, QStringList{"stopAux:u2"});
     EXPECT_EQ(manager->getShareModel(), nullptr);
@@ -365,6 +367,7 @@ TEST_F(ShareMediaMgrTest, ReplacingTheOwnShareClosesItFirst) {
     shares.shares.clear();
     emit shares.listItemUpdated(own, false, 0);
     EXPECT_EQ(manager->getShareModel(), nullptr);
+    ASSERT_FALSE(streams.calls.isEmpty());
     EXPECT_EQ(streams.calls.last(), "stopPublish:1");
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return shares.calls.contains("shareVideo:" + chosen); }));
 }

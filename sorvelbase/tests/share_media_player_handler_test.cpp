@@ -90,6 +90,8 @@ TEST_F(ShareMediaPlayerHandlerTest, AnAudioFileIsSharedAsSoonAsItLoadsWithItsLen
         const QString path = mediaFile(name);
         handler->loadResource(path);
         ASSERT_TRUE(waitShared());
+        ASSERT_FALSE(shares.calls.isEmpty());
+        ASSERT_FALSE(shares.sharedVideos.isEmpty());
         EXPECT_EQ(shares.calls.front(), "shareVideo:" + path);
         const TVideoMetaData meta = shares.sharedVideos.front();
         EXPECT_TRUE(meta.isAudioFile);
@@ -118,6 +120,7 @@ TEST_F(ShareMediaPlayerHandlerTest, AVideoIsSharedAtItsFirstFrameWithThatFramesS
     fireFrame(TestFrame(64, 36, 10, 20, 30, 255));
     ASSERT_TRUE(waitShared());
     EXPECT_FALSE(checker->active);
+    ASSERT_FALSE(shares.sharedVideos.isEmpty());
     const TVideoMetaData meta = shares.sharedVideos.front();
     EXPECT_FALSE(meta.isAudioFile);
     EXPECT_EQ(meta.localFilePath, path);
@@ -146,6 +149,7 @@ TEST_F(ShareMediaPlayerHandlerTest, AVideoWithoutAPictureIsSharedWhenTheWaitEnds
     load(mediaFile("clip.mov"));
     ASSERT_TRUE(checker->fire());
     ASSERT_EQ(shares.calls.size(), 1);
+    ASSERT_FALSE(shares.sharedVideos.isEmpty());
     EXPECT_EQ(QSize(shares.sharedVideos.front().width, shares.sharedVideos.front().height), QSize(0, 0));
     ASSERT_EQ(frames.size(), 1);
     EXPECT_EQ(frames.front()->length, 0u);

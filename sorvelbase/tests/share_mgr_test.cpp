@@ -264,7 +264,9 @@ TEST_F(ShareMgrTest, WithoutALocalMemberNoShareIsTheUsersOwn) {
     enterRoom();
     world.members->member.reset();
     shares.setCurrent(makeShare(kShareContentScreen, QString()));
-    EXPECT_EQ(takeContentCalls().last(), "screen.update:s1");
+    const QStringList calls = takeContentCalls();
+    ASSERT_FALSE(calls.isEmpty());
+    EXPECT_EQ(calls.last(), "screen.update:s1");
     EXPECT_TRUE(mix.calls.isEmpty());
 }
 

@@ -238,7 +238,8 @@ TEST_P(ShareThumbnailWindowLookTest, TilesWithPicturesAndTheChosenFrame) {
         window->updateThumbnailImage(tile->itemId(), filled({1920, 1080}, colours[i++]));
     window->updateThumbnailIcon(4711, filled({32, 32}, Qt::white));
     window->show();
-    ASSERT_TRUE(kivo_testing::waitUntil([window] { return window->items().first()->isVisible(); }));
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [window] { return !window->items().isEmpty() && window->items().first()->isVisible(); }));
     kivo_testing::drainEvents();
     const QString folder = QCoreApplication::applicationDirPath() + "/pictures/";
     QDir().mkpath(folder);

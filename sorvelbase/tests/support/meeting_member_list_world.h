@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include <gtest/gtest.h>
+
 #include <QObject>
 #include <QStringList>
 #include <QVector>
@@ -205,6 +207,10 @@ class DialogAnswers : public QObject, public ITDialogUIMgr {
 
     // Presses button `id` of the last dialog with its option ticked or not.
     void press(int id, bool ticked) {
+        if (shown.isEmpty()) {
+            ADD_FAILURE() << "no dialog to press " << id << " on";
+            return;
+        }
         const Shown& last = shown.last();
         if (last.confirm) {
             last.confirm(id == 1);

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "base/task/kivo_queue_runner.h"
 #include "datacenter/kernel/bridge/kivo_halla_seq.h"
 #include "datacenter/kernel/core/kivo_halla_dc_impl.h"
 #include "datacenter/kernel/core/kivo_halla_dc_log.h"
+#include "datacenter/kernel/modules/common/room_family_request.h"
 #include "datacenter/kernel/modules/room/room_request_fields.h"
 #include "datacenter/kernel/modules/room/room_request_pipeline.h"
 #include "datacenter/kernel/modules/room/room_request_reply.h"
@@ -125,38 +125,23 @@ void KivoHallaShare::FetchJob(uint32_t seq, bool compare, bool list) {
     // The success step takes the fetched state into the cache and answers from
     // the cache under the name as called; failures go the usual way, under the
     // rewritten name, also for seq 0.
-    HttpReplyCallback reply = [this, request, tag, compare, list, serializer](
-                                  uint32_t net_seq, std::shared_ptr<std::string> body,
-                                  uint32_t error) {
-        KivoHallaDCImpl* impl = Impl();
-        if (!impl)
+    RoomFamilyReplyJob reply = [this, request, tag, compare, list, serializer](
+                                   uint32_t net_seq, std::shared_ptr<std::string> body,
+                                   uint32_t error) {
+        RoomReplyOutcome outcome = ReadRoomReply(tag, request.seq, net_seq, error, body);
+        if (!outcome.success) {
+            RoomAppErrorStep(tag, request.seq, net_seq, outcome);
+            Deliver(request.seq, request.api, RoomErrorResult(outcome));
             return;
-        UTILS::CKivoQueueRunner::run_job(
-            impl->GetRunner(),
-            [this, request, tag, compare, list, serializer, net_seq, body, error] {
-                RoomReplyOutcome outcome = ReadRoomReply(tag, request.seq, net_seq, error, body);
-                if (!outcome.success) {
-                    RoomAppErrorStep(tag, request.seq, net_seq, outcome);
-                    Deliver(request.seq, request.api, RoomErrorResult(outcome));
-                    return;
-                }
-                serializer->RemoteFetch(outcome.reply.GetContent(), compare);
-                if (list)
-                    ReportShareList(request.seq);
-                else
-                    ReportCurrentShare(request.seq);
-            },
-            impl->GetMainTask());
+        }
+        serializer->RemoteFetch(outcome.reply.GetContent(), compare);
+        if (list)
+            ReportShareList(request.seq);
+        else
+            ReportCurrentShare(request.seq);
     };
     const std::string body = ShareBody(request);
-    KivoHallaDCImpl* impl = Impl();
-    std::shared_ptr<HallaConnectionCenter> connection =
-        impl ? impl->GetConnectionCenter() : nullptr;
-    if (!connection) {
-        reply(0, nullptr, kConnectionNotStarted);
-        return;
-    }
-    connection->HttpDispatchPost(request.api, kivo::strutf8(body.c_str(), body.size()), reply);
+    RoomFamilySend(request.api, kivo::strutf8(body.c_str(), body.size()), reply);
 }
 
 void KivoHallaShare::ReportShareList(uint32_t seq) {

@@ -1,0 +1,206 @@
+// The large room's fetches against the fake room service: the fields each
+// one sends, a caller answered once its fetch is in, the room-ending codes of
+// each fetch, the search while the online list is paged, and the beat that
+// only a network coming back sends.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "datacenter/kernel/result/kivo_result_codes.h"
+#include "datacenter/tests/large_room_test_support.h"
+#include "datacenter/tests/library_log_capture.h"
+
+namespace {
+
+using KIVO::KivoHallaLargeRoom;
+using namespace large_test;
+
+// The common fields without the user's name, in the order they are sent.
+const std::vector<std::string> kCommonKeys = {"app_id",  "common_data", "device_id", "meeting_id",
+                                              "pid",     "room_id",     "sdk_token", "secret_id",
+                                              "uid",     "verify_type"};
+
+class LargeRoomFetchTest : public LargeRoomTest {
+  protected:
+    void StartHeartbeat() {
+        OnMain([] { Module().HeartBeatStart(); });
+        ASSERT_TRUE(Waiter::WaitFor([] { return Module().IsHeartbeatRunning(); }, 5000));
+    }
+    int32_t OnlineState() {
+        int32_t state = 0;
+        OnMain([&] { state = Module().GetOnlineListState(); });
+        return state;
+    }
+    // {"code":0,"data":{"online_num":n,"online_list":[u<first> ... ]}}.
+    static std::string OnlinePage(unsigned online_num, unsigned first, unsigned count) {
+        std::string list;
+        for (unsigned uid = first; uid < first + count; ++uid) {
+            list += (list.empty() ? "" : ",") + std::string("{\"uid\":") + std::to_string(uid) +
+                    ",\"nick_name\":\"u" + std::to_string(uid) + "\"}";
+        }
+        return "{\"code\":0,\"data\":{\"online_num\":" + std::to_string(online_num) +
+               ",\"online_list\":[" + list + "]}}";
+    }
+};
+
+// Each fetch sends the common fields alone (no user name), with its own
+// members first where it has any.
+TEST_F(LargeRoomFetchTest, EachFetchSendsTheCommonFieldsWithoutTheName) {
+    std::vector<std::string> targeted = {"target_uids"};
+    targeted.insert(targeted.end(), kCommonKeys.begin(), kCommonKeys.end());
+    const struct {
+        const char* path;
+        std::function<void()> fetch;
+        const std::vector<std::string>& keys;
+    } cases[] = {
+        {"/large_room/get_room_info", [] { Module().GetRoomInfo(0, false); }, kCommonKeys},
+        {"/large_room/get_attendee_list", [] { Module().GetAttendeeList(0, false); }, kCommonKeys},
+        {"/large_room/heartbeat", [] { Module().HeartBeat(); }, kCommonKeys},
+        {"/large_room/get_user_info",
+         [] { Module().GetUserInfo("{\"target_uids\":[7]}", 0, false); }, targeted},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(fake().Script(c.path, {"{\"code\":9,\"message\":\"no\"}"}));
+        OnMain(c.fetch);
+        ASSERT_TRUE(WaitForRequests(c.path, 1)) << c.path;
+        const ReceivedRequest sent = fake().LastTo(c.path);
+        EXPECT_EQ(sent.error, "") << c.path;
+        EXPECT_EQ(sent.keys, c.keys) << c.path;
+        EXPECT_EQ(sent.Raw("meeting_id"), "\"98765\"") << c.path;
+        EXPECT_EQ(sent.Raw("room_id"), "\"98765\"") << c.path;
+        EXPECT_EQ(sent.Raw("uid"), "1234") << c.path;
+        EXPECT_EQ(sent.Raw("sdk_token"), "\"tok-9\"") << c.path;
+    }
+}
+
+// A read that needs a fetch is answered from the cache the fetch filled.
+TEST_F(LargeRoomFetchTest, AnAttendeeListReadThatFetchesIsAnsweredWithTheFetchedList) {
+    ASSERT_TRUE(fake().Script(
+        "/large_room/get_attendee_list",
+        {"{\"code\":0,\"data\":{\"attendee_list_seq\":4,\"online_num\":9,\"attendee_list\":"
+         "[{\"uid\":7,\"role\":2,\"nick_name\":\"Bob\"}]}}"}));
+    StartHeartbeat();
+    const std::string answer = Call("/large_room/get_attendee_list", "");
+    EXPECT_EQ(answer,
+              std::string("{\"data\":{\"attendee_list\":[{\"allow_chat\":1,\"camera\":1,"
+                          "\"can_draw\":1,\"can_share\":1,\"login_timestamp\":0,\"mic\":1,"
+                          "\"nick_name\":\"Bob\",\"onstage_state\":1,\"onstage_timestamp\":0,"
+                          "\"role\":2,\"uid\":7,\"wait\":1}],\"online_num\":9},") +
+                  kSucceed + "}");
+    EXPECT_EQ(SentTo("/large_room/get_attendee_list").size(), 1u);
+    EXPECT_EQ(Module().AttendListSerializer().LocalSeq(), 4u);
+    // In step now: the next read is the cache's.
+    EXPECT_EQ(Call("/large_room/get_attendee_list", ""), answer);
+    EXPECT_EQ(SentTo("/large_room/get_attendee_list").size(), 1u);
+}
+
+// Every fetch a caller waits for answers the service's code first; 20043
+// then takes the user offline, and 20075 ends the meeting except for the
+// attendee list.
+TEST_F(LargeRoomFetchTest, RoomEndingCodesOfEachFetch) {
+    const char kEnd[] = "/room/notify_meeting_end";
+    const char kOffline[] = "/large_room/notify_user_offline";
+    const struct {
+        const char* api;
+        const char* params;
+        int code;
+        const char* note;  // nullptr: the room goes on
+    } cases[] = {
+        {"/large_room/get_room_info", "", 20075, kEnd},
+        {"/large_room/get_room_info", "", 20043, kOffline},
+        {"/large_room/get_attendee_list", "", 20075, nullptr},
+        {"/large_room/get_attendee_list", "", 20043, kOffline},
+        {"/large_room/get_user_info", "{\"target_uids\":[5,6]}", 20075, kEnd},
+        {"/large_room/get_user_info", "{\"target_uids\":[5,6]}", 20043, kOffline},
+        {"/large_room/get_user_info", "", 20075, kEnd},
+        {"/large_room/get_user_info", "", 20043, kOffline},
+    };
+    for (const auto& c : cases) {
+        const std::string trace = std::string(c.api) + " " + c.params + " " + std::to_string(c.code);
+        recorder().Clear();
+        StartHeartbeat();
+        const std::string code = std::to_string(c.code);
+        ASSERT_TRUE(fake().Script(c.api, {"{\"code\":" + code + ",\"message\":\"m\"}"}));
+        EXPECT_EQ(Call(c.api, c.params), "{\"ret\":{\"code\":" + code + ",\"message\":\"m\"}}")
+            << trace;
+        // The first drain ends behind the reply, the second behind the leave
+        // that the reply posts.
+        dc_startup::DrainMainTask();
+        dc_startup::DrainMainTask();
+        EXPECT_EQ(Notes(kEnd).size(), c.note == kEnd ? 1u : 0u) << trace;
+        EXPECT_EQ(Notes(kOffline).size(), c.note == kOffline ? 1u : 0u) << trace;
+        if (c.note == kEnd) {
+            EXPECT_EQ(Notes(kEnd)[0], "{\"data\":{\"meeting_id\":0,\"reason\":1,\"room_id\":0}}");
+        }
+        if (c.note == kOffline) {
+            EXPECT_EQ(Notes(kOffline)[0], "{\"data\":{\"meeting_id\":0,\"room_id\":0}}");
+        }
+        OnMain([] { Module().HeartBeatStop(); });
+        ASSERT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 5000));
+    }
+}
+
+// While the online list is being paged a search answers -10803 with the
+// users indexed so far; after a failed page, -10801 with the same users.
+TEST_F(LargeRoomFetchTest, ASearchWhileTheOnlineListPagesSaysSo) {
+    // The second page is slow and then refused.
+    ASSERT_TRUE(fake().Script("/large_room/get_online_list",
+                              {OnlinePage(600, 1, 300),
+                               "{\"code\":5,\"message\":\"busy\",\"delay_ms\":3000}"}));
+    OnMain([] { Module().login(kAttendText); });
+    EXPECT_EQ(Call("/large_room/set_login_room", "{\"result\":0}"), KIVO::BuildRetJsonStr(0));
+    ASSERT_TRUE(WaitForRequests("/large_room/get_online_list", 2, 20000));
+    const std::string found = "{\"data\":{\"list\":[{\"nick_name\":\"u7\",\"uid\":7}]},";
+    EXPECT_EQ(Call("/large_room/get_search_list", "{\"name\":\"U7\",\"type\":1}"),
+              found + "\"ret\":{\"code\":-10803,\"message\":\"sdk search cache requesting\"}}");
+    ASSERT_TRUE(Waiter::WaitFor(
+        [this] { return OnlineState() == KivoHallaLargeRoom::OnlineCacheError; }, 20000));
+    EXPECT_EQ(Call("/large_room/get_search_list", "{\"name\":\"u7\",\"type\":1}"),
+              found + "\"ret\":{\"code\":-10801,\"message\":\"sdk search cache error\"}}");
+    EXPECT_EQ(Call("/large_room/set_logout_room", ""), KIVO::BuildRetJsonStr(0));
+}
+
+// Only a network that comes back (none to one) sends a beat at once, and
+// only in a large room; every change is remembered.
+TEST_F(LargeRoomFetchTest, OnlyTheNetworkComingBackSendsABeat) {
+    const struct {
+        int meeting_type;
+        int from;
+        int to;
+        uint32_t beats;
+    } cases[] = {
+        {5, 0, 1, 1}, {5, 0, 2, 1}, {5, 1, 2, 0}, {5, 2, 1, 0},
+        {5, 1, 0, 0}, {5, 1, 1, 0}, {4, 0, 1, 0},
+    };
+    dc_test::LibraryLogCapture& log = dc_test::LibraryLogCapture::Install();
+    // A role that keeps no online list: the beat's reply starts no paging.
+    Settings()->SetUserRole(2);
+    for (const auto& c : cases) {
+        const std::string trace = std::to_string(c.meeting_type) + ": " + std::to_string(c.from) +
+                                  " to " + std::to_string(c.to);
+        ASSERT_TRUE(fake().Reset());
+        log.Clear();
+        // Set the start outside a large room: no beat for that.
+        Settings()->SetCurrentMeetingType(4);
+        OnMain([&c] { Module().SetNetworkTypeChange(c.from); });
+        Settings()->SetCurrentMeetingType(c.meeting_type);
+        const char kBeatLine[] = "SetNetworkTypeChange, reconnect, HeartBeat !";
+        OnMain([&c] { Module().SetNetworkTypeChange(c.to); });
+        EXPECT_EQ(log.Count(kBeatLine), int(c.beats)) << trace;
+        if (c.beats == 1) {
+            ASSERT_TRUE(WaitForRequests("/large_room/heartbeat", 1)) << trace;
+            ASSERT_TRUE(log.WaitFor("LargeRoomHeartBeat, uSeq: ", 10000)) << trace;
+        }
+        dc_startup::DrainMainTask();
+        EXPECT_EQ(SentTo("/large_room/heartbeat").size(), c.beats) << trace;
+        // The change was kept: the same type again sends nothing.
+        OnMain([&c] { Module().SetNetworkTypeChange(c.to); });
+        EXPECT_EQ(log.Count(kBeatLine), int(c.beats)) << trace;
+    }
+    Settings()->SetCurrentMeetingType(5);
+    OnMain([] { Module().SetNetworkTypeChange(1); });
+}
+
+}  // namespace
