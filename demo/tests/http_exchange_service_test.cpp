@@ -7,6 +7,7 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <QAbstractSocket>
@@ -121,10 +122,16 @@ class HttpExchangeTest : public ::testing::Test {
         return data;
     }
 
-    // Whether every connection the sender holds sends without Nagle's delay,
-    // as the kernel has it; false when it holds none.
+    // Whether every open connection the sender holds sends without Nagle's
+    // delay, as the kernel has it; false when it holds none.
     bool connectionsSendWithoutDelay() {
-        const QList<QAbstractSocket*> sockets = sender->findChildren<QAbstractSocket*>();
+        QList<QAbstractSocket*> sockets = sender->findChildren<QAbstractSocket*>();
+        sockets.erase(std::remove_if(sockets.begin(), sockets.end(),
+                                     [](QAbstractSocket* socket) {
+                                         return socket->state() !=
+                                                QAbstractSocket::ConnectedState;
+                                     }),
+                      sockets.end());
         for (QAbstractSocket* socket : sockets) {
             int value = 0;
             socklen_t size = sizeof(value);

@@ -7,11 +7,12 @@ QAbstractSocket* KivoHttpConnectionPool::take(const QString& origin) {
         QAbstractSocket* socket = idle.takeLast().data();
         if (!socket)
             continue;
-        disconnect(socket, nullptr, this, nullptr);
+        // A close or unasked bytes from the server while it sat idle.
         if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesAvailable() == 0) {
             socket->setParent(nullptr);
             return socket;
         }
+        socket->abort();
         socket->deleteLater();
     }
     return nullptr;
@@ -24,12 +25,10 @@ void KivoHttpConnectionPool::put(const QString& origin, QAbstractSocket* socket)
     while (idle.size() > kMaxIdlePerOrigin) {
         QAbstractSocket* oldest = idle.takeFirst().data();
         if (oldest) {
-            disconnect(oldest, nullptr, this, nullptr);
+            oldest->abort();
             oldest->deleteLater();
         }
     }
-    connect(socket, &QAbstractSocket::disconnected, this, [this, socket] { drop(socket); });
-    connect(socket, &QAbstractSocket::readyRead, this, [this, socket] { drop(socket); });
 }
 
 int KivoHttpConnectionPool::idleCount(const QString& origin) const {
@@ -37,12 +36,4 @@ int KivoHttpConnectionPool::idleCount(const QString& origin) const {
     for (const QPointer<QAbstractSocket>& socket : m_idle.value(origin))
         count += socket ? 1 : 0;
     return count;
-}
-
-void KivoHttpConnectionPool::drop(QAbstractSocket* socket) {
-    for (auto& idle : m_idle)
-        idle.removeAll(socket);
-    disconnect(socket, nullptr, this, nullptr);
-    socket->abort();
-    socket->deleteLater();
 }

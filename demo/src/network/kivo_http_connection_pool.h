@@ -1,7 +1,8 @@
 // Keeps the connections whose last answer ended cleanly, by origin
 // ("scheme://host:port"), so that the next request to that origin skips the
-// connect and the TLS handshake. An idle connection that the server closes,
-// or that carries unasked bytes, is dropped. Main thread.
+// connect and the TLS handshake. An idle connection that the server has
+// closed, or that carries unasked bytes, is dropped when next asked for;
+// at most kMaxIdlePerOrigin are kept. Main thread.
 #pragma once
 
 #include <QAbstractSocket>
@@ -27,7 +28,5 @@ class KivoHttpConnectionPool : public QObject {
     int idleCount(const QString& origin) const;
 
   private:
-    void drop(QAbstractSocket* socket);
-
     QMap<QString, QList<QPointer<QAbstractSocket>>> m_idle;
 };

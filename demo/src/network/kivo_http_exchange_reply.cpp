@@ -1,5 +1,7 @@
 #include "network/kivo_http_exchange_reply.h"
 
+#include <sys/socket.h>
+
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTimer>
@@ -88,8 +90,11 @@ KivoHttpExchangeReply::KivoHttpExchangeReply(QNetworkAccessManager::Operation op
     setRequest(request);
     setUrl(request.url());
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    // Like Qt's replies: nothing is signalled before the caller can connect.
-    QTimer::singleShot(0, this, [this] { start(true); });
+    // The request leaves now; what it comes to is signalled only once the
+    // caller, who gets this object back, can have connected.
+    m_constructing = true;
+    start(true);
+    m_constructing = false;
 }
 
 KivoHttpExchangeReply::~KivoHttpExchangeReply() {
@@ -115,17 +120,18 @@ QByteArray KivoHttpExchangeReply::requestBytes(const QByteArray& method,
     if (url.port() != -1 && url.port() != (isSecure(url) ? 443 : 80))
         host += ':' + QByteArray::number(url.port());
 
-    QByteArray bytes = method + ' ' + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
+    QByteArray bytes;
+    bytes.reserve(256 + target.size() + body.size());
+    bytes.append(method).append(' ').append(target).append(" HTTP/1.1\r\nHost: ").append(host);
     for (const QByteArray& name : request.rawHeaderList()) {
         if (name.compare("Content-Length", Qt::CaseInsensitive) == 0 ||
             name.compare("Host", Qt::CaseInsensitive) == 0)
             continue;
-        bytes += name + ": " + request.rawHeader(name) + "\r\n";
+        bytes.append("\r\n").append(name).append(": ").append(request.rawHeader(name));
     }
     if (!body.isEmpty() || method == "POST" || method == "PUT")
-        bytes += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-    bytes += "\r\n";
-    return bytes + body;
+        bytes.append("\r\nContent-Length: ").append(QByteArray::number(body.size()));
+    return bytes.append("\r\n\r\n").append(body);
 }
 
 void KivoHttpExchangeReply::start(bool allowKept) {
@@ -178,7 +184,19 @@ void KivoHttpExchangeReply::onConnected() {
 }
 
 void KivoHttpExchangeReply::send() {
-    m_socket->write(requestBytes(m_method, request(), m_body));
+    const QByteArray bytes = requestBytes(m_method, request(), m_body);
+    qint64 sent = 0;
+    if (!qobject_cast<QSslSocket*>(m_socket) && m_socket->bytesToWrite() == 0) {
+        // Straight to the kernel: the socket's own buffer would first arm
+        // its write notifier and leave the bytes for a later turn.
+        sent = ::send(static_cast<int>(m_socket->socketDescriptor()), bytes.constData(),
+                      static_cast<size_t>(bytes.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        sent = qMax<qint64>(sent, 0);
+    }
+    if (sent < bytes.size()) {
+        m_socket->write(bytes.constData() + sent, bytes.size() - sent);
+        m_socket->flush();
+    }
 }
 
 void KivoHttpExchangeReply::onReadyRead() {
@@ -246,21 +264,32 @@ void KivoHttpExchangeReply::complete() {
                            .arg(url().toString(), QString::fromUtf8(answer.reason())));
     }
     setFinished(true);
-    emit metaDataChanged();
-    emit downloadProgress(m_content.size(), m_content.size());
-    if (code != NoError)
-        emit errorOccurred(code);
-    if (!m_content.isEmpty())
-        emit readyRead();
-    emit finished();
+    announce([this, code] {
+        emit metaDataChanged();
+        emit downloadProgress(m_content.size(), m_content.size());
+        if (code != NoError)
+            emit errorOccurred(code);
+        if (!m_content.isEmpty())
+            emit readyRead();
+        emit finished();
+    });
+}
+
+void KivoHttpExchangeReply::announce(const std::function<void()>& emitAll) {
+    if (m_constructing)
+        QTimer::singleShot(0, this, emitAll);
+    else
+        emitAll();
 }
 
 void KivoHttpExchangeReply::fail(QNetworkReply::NetworkError code, const QString& text) {
     releaseSocket(false);
     setError(code, text);
     setFinished(true);
-    emit errorOccurred(code);
-    emit finished();
+    announce([this, code] {
+        emit errorOccurred(code);
+        emit finished();
+    });
 }
 
 void KivoHttpExchangeReply::abort() {

@@ -18,6 +18,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 #include "network/kivo_http_response_parser.h"
@@ -56,6 +57,8 @@ class KivoHttpExchangeReply : public QNetworkReply {
     void onSocketError(QAbstractSocket::SocketError error);
     void complete();
     void fail(QNetworkReply::NetworkError code, const QString& text);
+    // Emits now, or once the constructor has returned.
+    void announce(const std::function<void()>& emitAll);
     void releaseSocket(bool keep);
     bool canRetry() const;
 
@@ -66,6 +69,7 @@ class KivoHttpExchangeReply : public QNetworkReply {
     QAbstractSocket* m_socket = nullptr;
     bool m_socketWasKept = false;
     bool m_retried = false;
+    bool m_constructing = false;
     std::unique_ptr<KivoHttpResponseParser> m_parser;
     QByteArray m_content;
     qint64 m_readOffset = 0;

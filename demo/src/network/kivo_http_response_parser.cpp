@@ -67,20 +67,22 @@ bool KivoHttpResponseParser::readHead() {
         fail();
         return false;
     }
-    const QList<QByteArray> lines = m_pending.left(end).split('\n');
+    const QByteArray head = m_pending.left(end);
     m_pending.remove(0, end + 4);
 
     // "HTTP/1.x NNN reason"
-    const QByteArray statusLine = lines.first().trimmed();
+    int lineEnd = head.indexOf('\n');
+    if (lineEnd < 0)
+        lineEnd = head.size();
+    const QByteArray statusLine = head.left(lineEnd).trimmed();
     const int firstSpace = statusLine.indexOf(' ');
     const QByteArray version = statusLine.left(firstSpace);
     if (firstSpace < 0 || (version != "HTTP/1.1" && version != "HTTP/1.0")) {
         fail();
         return false;
     }
-    const QByteArray rest = statusLine.mid(firstSpace + 1);
-    const int secondSpace = rest.indexOf(' ');
-    const QByteArray code = secondSpace < 0 ? rest : rest.left(secondSpace);
+    const int secondSpace = statusLine.indexOf(' ', firstSpace + 1);
+    const QByteArray code = statusLine.mid(firstSpace + 1, secondSpace < 0 ? -1 : secondSpace - firstSpace - 1);
     bool numeric = false;
     const int status = code.toInt(&numeric);
     if (!numeric || code.size() != 3 || status < 100) {
@@ -88,17 +90,21 @@ bool KivoHttpResponseParser::readHead() {
         return false;
     }
     QList<QPair<QByteArray, QByteArray>> headers;
-    for (int i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines.at(i).trimmed();
-        const int colon = line.indexOf(':');
-        if (colon <= 0) {
+    for (int start = lineEnd + 1; start < head.size();) {
+        int next = head.indexOf('\n', start);
+        if (next < 0)
+            next = head.size();
+        const int colon = head.indexOf(':', start);
+        if (colon < 0 || colon >= next || head.mid(start, colon - start).trimmed().isEmpty()) {
             fail();
             return false;
         }
-        headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+        headers.append({head.mid(start, colon - start).trimmed(),
+                        head.mid(colon + 1, next - colon - 1).trimmed()});
+        start = next + 1;
     }
     m_status = status;
-    m_reason = secondSpace < 0 ? QByteArray() : rest.mid(secondSpace + 1);
+    m_reason = secondSpace < 0 ? QByteArray() : statusLine.mid(secondSpace + 1);
     m_headers = headers;
     if (status < 200) {
         // An interim answer; the real one follows on the same connection.
