@@ -73,6 +73,7 @@ import urllib.request
 from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
 
 from fakelib.control import ControlChannel
+from fakelib.sockets import without_delay
 from fakelib.tls import make_authority_and_server
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -333,10 +334,9 @@ class Hub:
     def _accept(self):
         while True:
             try:
-                sock, _ = self.listener.accept()
+                sock = without_delay(self.listener.accept()[0])
             except OSError:
                 return
-            sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
             with self.lock:
                 connection = TcpConnection(self, len(self.connections), sock)
                 self.connections.append(connection)
@@ -355,7 +355,7 @@ class Hub:
         line = self.front.stdout.readline().decode().strip()
         self.front_port = int(line) if line.isdigit() else 0
         core.settimeout(10)
-        self.front_sock, _ = core.accept()
+        self.front_sock = without_delay(core.accept()[0])
         core.close()
         self.front_sock.settimeout(None)
         threading.Thread(target=self._serve_front, daemon=True).start()

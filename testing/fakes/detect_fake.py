@@ -34,6 +34,7 @@ import time
 from fakelib import proto
 from fakelib.control import ControlChannel
 from fakelib.dual_port import bind_tcp_and_udp
+from fakelib.sockets import without_delay
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 PROTO_DIR = os.path.join(ROOT, "connection", "detector")
@@ -120,7 +121,7 @@ class Server:
     def _accept(self):
         while self.running:
             try:
-                conn, _ = self.tcp.accept()
+                conn = without_delay(self.tcp.accept()[0])
             except OSError:
                 return
             with self.lock:

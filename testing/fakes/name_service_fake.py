@@ -34,6 +34,7 @@ import time
 from fakelib import proto
 from fakelib.control import ControlChannel
 from fakelib.dual_port import bind_tcp_and_udp
+from fakelib.sockets import without_delay
 
 HEADER = struct.Struct(">BBHH")
 PROTO_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
@@ -153,7 +154,7 @@ class NameService:
     def _accept(self):
         while True:
             try:
-                connection, _ = self.listener.accept()
+                connection = without_delay(self.listener.accept()[0])
             except OSError:
                 return
             threading.Thread(target=self._serve_tcp, args=(connection,), daemon=True).start()

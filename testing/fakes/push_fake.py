@@ -26,6 +26,7 @@ import time
 
 from fakelib import proto
 from fakelib.control import ControlChannel
+from fakelib.sockets import without_delay
 
 MAGIC = 0x00094613
 HEADER = struct.Struct("<IIHHQIHIH")  # 32 bytes, little-endian, unaligned
@@ -87,7 +88,7 @@ class PushServer:
     def _accept_loop(self):
         while True:
             try:
-                conn, _ = self.listener.accept()
+                conn = without_delay(self.listener.accept()[0])
             except OSError:
                 return
             with self.lock:

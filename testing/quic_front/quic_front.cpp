@@ -7,6 +7,7 @@
 // until that connection ends.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -44,6 +45,10 @@ int main(int argc, char** argv) {
     fflush(stdout);
     if (connect(core, reinterpret_cast<sockaddr*>(&core_at), sizeof(core_at)) != 0)
         return 1;
+    // Relayed messages follow each other closely: none waits for the core's
+    // acknowledgement of the one before.
+    const int no_delay = 1;
+    setsockopt(core, IPPROTO_TCP, TCP_NODELAY, &no_delay, sizeof(no_delay));
     server.Run(core);
     close(core);
     return 0;

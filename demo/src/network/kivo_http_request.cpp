@@ -7,6 +7,10 @@
 
 namespace {
 
+bool sendable(const QUrl& url, const QNetworkAccessManager* manager) {
+    return !url.isEmpty() && url.isValid() && manager != nullptr;
+}
+
 QNetworkRequest jsonRequestFor(const QUrl& url) {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
@@ -31,8 +35,7 @@ QUrl KivoHttpRequest::destinationUrl() {
 }
 
 bool KivoHttpRequest::canSendRequest(QNetworkAccessManager* manager) {
-    const QUrl url = destinationUrl();
-    return !url.isEmpty() && url.isValid() && manager != nullptr;
+    return sendable(destinationUrl(), manager);
 }
 
 KivoHttpGetRequest::KivoHttpGetRequest(const QString& address) : KivoHttpRequest(address) {}
@@ -84,11 +87,13 @@ QString KivoHttpGetRequest::debugString() {
 KivoHttpPostRequest::KivoHttpPostRequest(const QString& address) : KivoHttpGetRequest(address) {}
 
 std::unique_ptr<QNetworkReply> KivoHttpPostRequest::sendRequest(QNetworkAccessManager* manager) {
-    if (!canSendRequest(manager))
+    // Parsed once: a scheduling action sends many of these.
+    const QUrl url = destinationUrl();
+    if (!sendable(url, manager))
         return nullptr;
     const QByteArray body = kivoJsonBody(parameters());
     qCDebug(kivoHttpTrace) << "sendRequest" << "json data:" << kivoMaskSecrets(body);
-    return std::unique_ptr<QNetworkReply>(manager->post(jsonRequestFor(destinationUrl()), body));
+    return std::unique_ptr<QNetworkReply>(manager->post(jsonRequestFor(url), body));
 }
 
 QString KivoHttpPostRequest::debugString() {

@@ -1,5 +1,6 @@
 #include "network/kivo_http_request_sender.h"
 
+#include "network/kivo_http_access_manager.h"
 #include "network/kivo_http_trace.h"
 
 KivoHttpRequestSender* KivoHttpRequestSender::m_singleton = nullptr;
@@ -12,7 +13,7 @@ KivoHttpRequestSender* KivoHttpRequestSender::instance() {
     return m_singleton;
 }
 
-KivoHttpRequestSender::KivoHttpRequestSender() : m_manager(new QNetworkAccessManager(this)) {}
+KivoHttpRequestSender::KivoHttpRequestSender() : m_manager(new KivoHttpAccessManager(this)) {}
 
 KivoHttpRequestSender::~KivoHttpRequestSender() {
     for (auto& entry : m_timers)

@@ -18,6 +18,8 @@ import threading
 import time
 import urllib.parse
 
+from fakelib.sockets import without_delay
+
 
 class Request:
     def __init__(self, method, target, headers, body, connection_id):
@@ -79,9 +81,7 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         return self.rfile.read(length) if length > 0 else b""
 
     def _serve(self):
-        if (self.headers.get("Expect") or "").lower() == "100-continue":
-            self.send_response_only(100)
-            self.end_headers()
+        # The standard library has already answered an "Expect: 100-continue".
         body = self._read_body()
         request = Request(self.command, self.path, [[k, v] for k, v in self.headers.items()],
                           body, self.server.connection_id_of(self.connection))
@@ -125,16 +125,22 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         if not no_body or (request.method == "HEAD" and status not in (204, 304)):
             # A HEAD answer announces the length the GET would carry.
             self.send_header("Content-Length", str(len(payload)))
-        self.end_headers()
         if no_body:
+            self._send_head_and(b"")
             return
         if behaviour.get("close_mid_body"):
-            self.wfile.write(payload[:len(payload) // 2])
-            self.wfile.flush()
+            self._send_head_and(payload[:len(payload) // 2])
             self.close_connection = True
             self.connection.shutdown(socket.SHUT_RDWR)
             return
-        self.wfile.write(payload)
+        self._send_head_and(payload)
+
+    def _send_head_and(self, payload):
+        # The head that send_header gathered and the body in one write: one
+        # segment (one record under TLS) the client reads whole.
+        self._headers_buffer.append(b"\r\n")
+        self.wfile.write(b"".join(self._headers_buffer) + payload)
+        self._headers_buffer = []
 
     do_GET = do_POST = do_PUT = do_DELETE = do_HEAD = do_PATCH = do_OPTIONS = _serve
 
@@ -154,6 +160,9 @@ class _Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
 
     def get_request(self):
         sock, address = super().get_request()
+        # Replies the standard library writes in parts (its error pages, the
+        # interim 100 before a final answer) leave at once too.
+        without_delay(sock)
         if self._tls_context is not None:
             # The handshake runs on the connection's own thread (finish_request):
             # a slow or silent client must not hold up the accept loop.

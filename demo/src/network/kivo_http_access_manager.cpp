@@ -1,0 +1,47 @@
+#include "network/kivo_http_access_manager.h"
+
+#include "network/kivo_http_connection_pool.h"
+#include "network/kivo_http_exchange_reply.h"
+
+namespace {
+
+QByteArray methodOf(QNetworkAccessManager::Operation operation, const QNetworkRequest& request) {
+    switch (operation) {
+    case QNetworkAccessManager::GetOperation:
+        return "GET";
+    case QNetworkAccessManager::PostOperation:
+        return "POST";
+    case QNetworkAccessManager::PutOperation:
+        return "PUT";
+    case QNetworkAccessManager::DeleteOperation:
+        return "DELETE";
+    case QNetworkAccessManager::HeadOperation:
+        return "HEAD";
+    case QNetworkAccessManager::CustomOperation:
+        return request.attribute(QNetworkRequest::CustomVerbAttribute).toByteArray();
+    default:
+        return QByteArray();
+    }
+}
+
+bool isHttp(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
+}  // namespace
+
+KivoHttpAccessManager::KivoHttpAccessManager(QObject* parent)
+    : QNetworkAccessManager(parent), m_pool(new KivoHttpConnectionPool(this)) {}
+
+QNetworkReply* KivoHttpAccessManager::createRequest(Operation operation,
+                                                    const QNetworkRequest& request,
+                                                    QIODevice* outgoingData) {
+    const QByteArray method = methodOf(operation, request);
+    const bool bodyAtHand = !outgoingData || !outgoingData->isSequential();
+    if (method.isEmpty() || !isHttp(request.url()) || !bodyAtHand)
+        return QNetworkAccessManager::createRequest(operation, request, outgoingData);
+    const QByteArray body = outgoingData ? outgoingData->readAll() : QByteArray();
+    return new KivoHttpExchangeReply(operation, method, request, body, m_pool, this);
+}
