@@ -83,6 +83,33 @@ TEST_F(SharingToolPageTest, LabelFollowsThePermissionOutsideScreenShares) {
     EXPECT_TRUE(page->sharingLabel()->isVisible());
 }
 
+// A large class stays in share mode when its share ends: the row names no
+// share and says none is on, and a later permission change keeps it so.
+TEST_F(SharingToolPageTest, WhenTheCurrentShareEndsTheRowNamesNoShare) {
+    for (const ShareContentType kind : {kShareContentScreen, kShareContentWhiteboard}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        me->setShareEnabled(false);
+        shareNow(kind, QStringLiteral("Desk"));
+        ASSERT_TRUE(page->sharingLabel()->isVisible());
+        shareMgr.current.reset();
+        shares.setCurrent(TShareModelSharedPointer());
+        EXPECT_FALSE(page->sharingLabel()->isVisible());
+        EXPECT_FALSE(page->screenShareTitle()->isVisible());
+        EXPECT_TRUE(page->screenShareTitle()->titleLabel()->text().isEmpty());
+        EXPECT_FALSE(separator()->isVisible());
+        EXPECT_EQ(page->titleStackIndex(), 0);
+        EXPECT_EQ(page->titleContainer()->width(), 0);
+        me->setShareEnabled(true);
+        me->setShareEnabled(false);
+        EXPECT_FALSE(page->sharingLabel()->isVisible());
+        // The next share is named again.
+        shareNow(kShareContentScreen, QStringLiteral("Desk 2"));
+        shares.setCurrent(shares.current);
+        EXPECT_TRUE(page->sharingLabel()->isVisible());
+        EXPECT_EQ(page->screenShareTitle()->titleLabel()->text(), "Desk 2");
+    }
+}
+
 TEST_F(SharingToolPageTest, MediaShareHidesSeparatorAndPageTools) {
     shareNow(kShareContentWhiteboard, QStringLiteral("Board"));
     QMetaObject::invokeMethod(page.get(), "onCurrentSharingModuleCustomSizeChanged",
@@ -233,6 +260,21 @@ TEST_F(SharingListTest, ShowingTakesTheListBackAndShowsWithoutACurrentShare) {
     switchTo(kShareContentWhiteboard, QStringLiteral("Board"));
     EXPECT_EQ(page->titleStackIndex(), 1);
     EXPECT_TRUE(list()->isVisible());
+}
+
+// The open shares' list goes with the current share, and its later size
+// changes leave the empty row empty.
+TEST_F(SharingListTest, TheListGoesWhenTheCurrentShareEnds) {
+    shareNow(kShareContentWhiteboard, QStringLiteral("Board"));
+    ASSERT_EQ(page->titleStackIndex(), 1);
+    ASSERT_TRUE(list()->isVisible());
+    shareMgr.current.reset();
+    shares.setCurrent(TShareModelSharedPointer());
+    EXPECT_EQ(page->titleStackIndex(), 0);
+    EXPECT_FALSE(list()->isVisible());
+    EXPECT_EQ(page->titleContainer()->width(), 0);
+    emit controller()->customSizeChanged(false, 400);
+    EXPECT_EQ(page->titleContainer()->width(), 0);
 }
 
 TEST_F(SharingListTest, ShareListWithoutItsModelIsNotAskedToRefresh) {

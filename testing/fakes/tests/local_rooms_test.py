@@ -310,6 +310,8 @@ class MembersTest(RoomsFixture):
             (1, "/meeting_room/set_user_info", TEACHER, {"target_uid": STUDENT, "mic": 2}, 3,
              STUDENT),
             (3, "/edu_1v1_room/set_user_info", STUDENT, {"camera": 1}, 2, STUDENT),
+            (1, "/meeting_room/set_user_info", TEACHER, {"target_uid": STUDENT, "wait": 2}, 4,
+             STUDENT),
             (1, "/meeting_room/set_user_info", STUDENT, {"camera": 2, "mic": 2}, -1, STUDENT),
             (1, "/meeting_room/set_user_info", TEACHER,
              {"target_uid": STUDENT, "can_share": 1, "can_draw": 1}, 5, STUDENT),

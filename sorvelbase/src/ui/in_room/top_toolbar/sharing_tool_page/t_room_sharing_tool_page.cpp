@@ -149,7 +149,6 @@ void TRoomSharingToolPage::onCurrentShareModelUpdated(TShareModelSharedPointer s
 void TRoomSharingToolPage::showNothingShared() {
     connectListSize(false);
     m_title->setDisplayTitle(QString());
-    m_title->showTitle(false);
     adjustSharingTitleSize(false);
     m_separator->hide();
     m_titleLayout->setCurrentIndex(0);
