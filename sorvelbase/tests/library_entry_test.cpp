@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -203,32 +205,70 @@ TEST_F(LibraryEntryTest, EmptyFactoriesBuildTheLibrarysOwnModules) {
     EXPECT_FALSE(installed(TContextEngine::kContextTypeGlobal));
 }
 
-TEST_F(LibraryEntryTest, LanguageChangeWaitingForRestartStartsTheProgramWithoutArguments) {
+// The restart waits for the asking process to end, so a child run of this
+// program asks for it (the disabled case below); the program it names writes
+// its argument count and whether that child still ran when it started.
+TEST_F(LibraryEntryTest, LanguageChangeWaitingForRestartStartsTheProgramWithoutArgumentsOnceItsAskerEnded) {
     const QString out = dataDir.filePath("restarted.txt");
+    const QString pidFile = dataDir.filePath("asker.pid");
     const QString program = dataDir.filePath("program.sh");
     QFile script(program);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\necho \"$#\" > '%1.tmp' && mv '%1.tmp' '%1'\n")
-                     .arg(out)
+    script.write(QStringLiteral("#!/bin/sh\n"
+                                "asker=$(cat '%2')\n"
+                                "state=ended\n"
+                                "if [ -r /proc/$asker/stat ] && "
+                                "[ \"$(cut -d' ' -f3 /proc/$asker/stat)\" != Z ]; then "
+                                "state=running; fi\n"
+                                "echo \"$# $state\" > '%1.tmp' && mv '%1.tmp' '%1'\n")
+                     .arg(out, pidFile)
                      .toUtf8());
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QByteArray programText = program.toLocal8Bit();
+
+    QProcess asker;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("KIVO_TEST_RESTART_PROGRAM", program);
+    environment.insert("KIVO_TEST_RESTART_GATE", dataDir.filePath("asker.go"));
+    asker.setProcessEnvironment(environment);
+    asker.setProcessChannelMode(QProcess::MergedChannels);
+    asker.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests",
+                 "--gtest_filter=LibraryEntryTest.DISABLED_AskerOfTheRestart"});
+    ASSERT_TRUE(asker.waitForStarted(30000));
+    {
+        QFile pid(pidFile);
+        ASSERT_TRUE(pid.open(QIODevice::WriteOnly));
+        pid.write(QByteArray::number(asker.processId()));
+    }
+    // The asker begins once the program can tell whether it still runs.
+    QFile(dataDir.filePath("asker.go")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(asker.waitForFinished(120000));
+    const QByteArray said = asker.readAll();
+    ASSERT_EQ(asker.exitCode(), 0) << said.constData();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return QFile::exists(out); }));
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().trimmed(), QByteArray("0 ended"));
+}
+
+TEST_F(LibraryEntryTest, DISABLED_AskerOfTheRestart) {
+    const QByteArray programText = qgetenv("KIVO_TEST_RESTART_PROGRAM");
+    ASSERT_FALSE(programText.isEmpty());
+    const QString gate = QString::fromLocal8Bit(qgetenv("KIVO_TEST_RESTART_GATE"));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return QFile::exists(gate); }));
+    QByteArray programArgument = programText;
     char extra[] = "--extra";
 
     KivoSorvelEntry entry(&neighbours);
     KivoSorvelEntry::InitConfig init = config("");
-    init.arguments = {programText.data(), extra};
+    init.arguments = {programArgument.data(), extra};
     entry.initialize(true, init);
     EXPECT_EQ(neighbours.preparedArgc, 2);
     EXPECT_EQ(neighbours.browserArgc, 2);
     neighbours.languagePending = true;
     entry.uninitialize();
     EXPECT_TRUE(entry.isLanguagePendingChanged());
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return QFile::exists(out); }));
-    QFile written(out);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll().trimmed(), QByteArray("0"));
 }
 
 TEST_F(LibraryEntryTest, MenuIsBuiltOnceWithTwoDisabledActions) {
