@@ -32,6 +32,7 @@
 #include "old_controllers/room_scene/sharing/kivo_desktop_view_manager.h"
 #include "old_controllers/room_scene/sharing/screen_share/kivo_screenshot_view.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_selector.h"
+#include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_ns_window.h"
 #include "platform/screen_capture/kivo_screen_capture_fake.h"
 #include "platform/widget_toolkit/kivo_mac_utils.h"
 #include "platform/widget_toolkit/kivo_tool_bar.h"
@@ -343,12 +344,29 @@ TEST_F(ShareWindowsTest, UnblendedTheCountDownAndTheFloatingBarShowOnlyTheirShap
     PlainWindow backdrop(under, screen);
     ASSERT_TRUE(waitUntil([&] { return backdrop.exposed(); }));
     ASSERT_FALSE(kivo_translucency::compositingActive());
-
+    // The picker, a translucent window over the screen's middle, closes as
+    // the count-down opens.
+    auto* picker = new KivoShareThumbnailNSWindow(nullptr, 2);
+    picker->move(screen.center() - QPoint(picker->width() / 2, picker->height() / 2));
+    picker->show();
+    ASSERT_TRUE(waitUntil([&] { return picker->windowHandle()->isExposed(); }));
+    picker->close();
+    auto room = std::make_unique<PlainWindow>(QColor(30, 30, 30), screen.adjusted(100, 100, -100, -100));
+    ASSERT_TRUE(waitUntil([&] { return room->exposed(); }));
     manager->setCountDownTickInterval(60000);
     manager->showCountDownWindow();
     QPointer<sorvel::inroom::ui::TCountDownWindow> countDown = manager->shareCountDown();
     ASSERT_TRUE(countDown);
+    // The share starts capturing the screen right after it opened the
+    // count-down.
+    TScreenCaptureService capture;
+    sorvel_test::InRoomFixture::postRoomEvent(&capture, TInRoomEvent::kEnterRoomResult);
+    ASSERT_TRUE(capture.setScreenCaptureWindow(capture.enumScreenList()[0].value("name").toUInt()));
+    capture.startScreenCapture(10);
+    ASSERT_TRUE(waitUntil([] { return kivo_screencapture_is_capturing() != 0; }));
     ASSERT_TRUE(waitUntil([&] { return countDown->windowHandle()->isExposed(); }));
+    // The room window goes out of the way as the count-down runs.
+    room->hide();
     const QRect circle = countDown->frameGeometry();
     EXPECT_EQ(circle.size(), QSize(270, 270));
     const QRect digit(circle.center() - QPoint(50, 50), QSize(100, 100));
@@ -381,6 +399,7 @@ TEST_F(ShareWindowsTest, UnblendedTheCountDownAndTheFloatingBarShowOnlyTheirShap
             << "at " << clear.x() << "," << clear.y();
     sorvel_test::keepShot(kivo_testing::grabScreen(frame.adjusted(-20, -20, 20, 20)),
                           QStringLiteral("unblended_floating_bar.png"));
+    capture.stopScreenCapture();
 }
 
 }  // namespace
