@@ -212,6 +212,12 @@ TEST_F(ShareWindowsTest, TheSharedRegionsOverlayPassesClicksToTheWindowsBeneathA
         ASSERT_NE(bar, nullptr);
         const QRect selected = overlay->selectorWidget()->geometry();
         ASSERT_TRUE(selected.contains(overlay->mapFromGlobal(centreOf(within))));
+        // The pointer stays the overlay's on the frame as deep as its
+        // handles reach, and on the tool bar.
+        const int band = overlay->selectorWidget()->handleMargin() + 1;
+        EXPECT_EQ(overlay->inputRegion(),
+                  QRegion(selected).subtracted(QRegion(selected.adjusted(band, band, -band, -band))) +
+                      overlay->toolBar()->geometry());
 
         Pointer pointer;
         pointer.click(centreOf(beside));
