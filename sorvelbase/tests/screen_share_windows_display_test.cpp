@@ -95,6 +95,25 @@ class Pointer {
     xcb_connection_t* m_connection;
 };
 
+// Where `window` lies among the screen's top-level windows, 0 the lowest;
+// -1 when it is not there.
+int stackingPlace(const QWidget* window) {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+    int place = -1;
+    if (tree != nullptr) {
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            if (children[i] == static_cast<xcb_window_t>(window->winId()))
+                place = i;
+        }
+    }
+    std::free(tree);
+    xcb_disconnect(connection);
+    return place;
+}
+
 // A frameless window of one colour, another program's as far as the share
 // is concerned.
 class PlainWindow : public QWidget {
@@ -217,6 +236,9 @@ TEST_F(ShareWindowsTest, TheSharedRegionsOverlayPassesClicksToTheWindowsBeneathA
         EXPECT_EQ(overlay->inputRegion(),
                   QRegion(selected).subtracted(QRegion(selected.adjusted(band, band, -band, -band))) +
                       overlay->toolBar()->geometry());
+
+        EXPECT_TRUE(waitUntil([&] { return stackingPlace(bar) > stackingPlace(overlay); }))
+            << "the floating bar lies above the overlay";
 
         Pointer pointer;
         pointer.click(centreOf(beside));
