@@ -210,14 +210,15 @@ TEST_F(ShareWindowsTest, TheSharedRegionsOverlayPassesClicksToTheWindowsBeneathA
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     for (const bool barFirst : {false, true}) {
         SCOPED_TRACE(barFirst ? "the bar shown first (a switch to the region)" : "the overlay first");
-        QWidget student(nullptr, Qt::FramelessWindowHint);
-        student.setGeometry(screen);
+        const QColor desk(40, 160, 80);
+        PlainWindow student(desk, screen);
         auto* beside = new QPushButton(QStringLiteral("side by side"), &student);
         beside->setGeometry(20, screen.height() - 80, 160, 40);
         auto* within = new QPushButton(QStringLiteral("inside"), &student);
         within->setGeometry(screen.width() / 2 - 80, screen.height() / 2 - 20, 160, 40);
-        student.show();
-        ASSERT_TRUE(waitUntil([&] { return student.windowHandle()->isExposed(); }));
+        beside->show();
+        within->show();
+        ASSERT_TRUE(waitUntil([&] { return student.exposed() && within->isVisible(); }));
         QSignalSpy besideClicked(beside, &QPushButton::clicked);
         QSignalSpy withinClicked(within, &QPushButton::clicked);
         QSignalSpy stopped(&stop, &QAction::triggered);
@@ -237,6 +238,10 @@ TEST_F(ShareWindowsTest, TheSharedRegionsOverlayPassesClicksToTheWindowsBeneathA
                   QRegion(selected).subtracted(QRegion(selected.adjusted(band, band, -band, -band))) +
                       overlay->toolBar()->geometry());
 
+        // Unblended, the student's window shows beside and inside the region.
+        for (const QPoint& seen : {QPoint(screen.width() - 40, screen.height() / 2), centreOf(within) - QPoint(120, 0)})
+            EXPECT_TRUE(waitUntil([&] { return dominant(QRect(seen, QSize(8, 8))) == desk.rgb(); }))
+                << "the desk at " << seen.x() << "," << seen.y();
         EXPECT_TRUE(waitUntil([&] { return stackingPlace(bar) > stackingPlace(overlay); }))
             << "the floating bar lies above the overlay";
 
