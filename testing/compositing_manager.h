@@ -4,6 +4,9 @@
 // one runs. Main thread.
 #pragma once
 
+#include <string>
+
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -19,6 +22,16 @@ class CompositingManager {
 
     static bool installed() {
         return !QStandardPaths::findExecutable(QStringLiteral("xcompmgr")).isEmpty();
+    }
+
+    // Why a test of windows with and without one cannot run here (no X
+    // server, or no xcompmgr); empty when it can.
+    static std::string missing() {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return "needs an X server";
+        if (!installed())
+            return "xcompmgr is not installed (scripts/deps)";
+        return std::string();
     }
 
     bool start() {

@@ -70,6 +70,14 @@ class ScreenShareBarTest : public ::testing::Test {
         return bar;
     }
     void pointAt(QWidget* widget) { QCursor::setPos(widget->mapToGlobal(widget->rect().center())); }
+    // The pointer looked at every 5 ms.
+    static TScreenShareToolBar::Timing timing(int foldMs, int slideMs) {
+        TScreenShareToolBar::Timing chosen;
+        chosen.pollMs = 5;
+        chosen.foldMs = foldMs;
+        chosen.slideMs = slideMs;
+        return chosen;
+    }
 
     QTemporaryFile file;
     std::unique_ptr<KivoToolElementList> list;
@@ -95,10 +103,7 @@ TEST_F(ScreenShareBarTest, HeightsThroughAttachShowFoldAndUnfold) {
 
 TEST_F(ScreenShareBarTest, PointerBackDuringTheFoldUnfolds) {
     makeBar(TScreenShareToolBar::kToolBarMeeting, 20);
-    TScreenShareToolBar::Timing slow;
-    slow.pollMs = 5;
-    slow.foldMs = 20;
-    slow.slideMs = 2000;
+    TScreenShareToolBar::Timing slow = timing(20, 2000);
     bar->setTiming(slow);
     bar->show();
     bar->enableInactiveWindowMouseResponse(true);
@@ -254,10 +259,7 @@ TEST_F(ScreenShareBarTest, FollowsItsToolRowsWidthAndKeepsEveryCaptionWhole) {
 
 TEST_F(ScreenShareBarTest, PointerBackMidFoldSlidesBackFromWhereTheRowIs) {
     makeBar(TScreenShareToolBar::kToolBarMeeting, 20);
-    TScreenShareToolBar::Timing slow;
-    slow.pollMs = 5;
-    slow.foldMs = 60000;
-    slow.slideMs = 3000;
+    TScreenShareToolBar::Timing slow = timing(60000, 3000);
     bar->setTiming(slow);
     bar->show();
     slow.foldMs = 20;
@@ -277,10 +279,7 @@ TEST_F(ScreenShareBarTest, PointerBackMidFoldSlidesBackFromWhereTheRowIs) {
 
 TEST_F(ScreenShareBarTest, LeavingWhileItSlidesBackFoldsItForGood) {
     makeBar(TScreenShareToolBar::kToolBarMeeting, 20);
-    TScreenShareToolBar::Timing slow;
-    slow.pollMs = 5;
-    slow.foldMs = 20;
-    slow.slideMs = 400;
+    TScreenShareToolBar::Timing slow = timing(20, 400);
     bar->setTiming(slow);
     bar->show();
     bar->enableInactiveWindowMouseResponse(true);
@@ -311,10 +310,7 @@ TEST_F(ScreenShareBarTest, UnfoldingLeavesTheStopButtonUnderThePointer) {
         QSignalSpy stopped(&stop, &QAction::triggered);
         bar->attachStopShareScreenAction(&stop);
         QSignalSpy tools(bar.data(), &TScreenShareToolBar::toolBarTriggered);
-        TScreenShareToolBar::Timing slow;
-        slow.pollMs = 5;
-        slow.foldMs = 20;
-        slow.slideMs = 300;
+        TScreenShareToolBar::Timing slow = timing(20, 300);
         bar->setTiming(slow);
         bar->show();
         if (edge == 1)

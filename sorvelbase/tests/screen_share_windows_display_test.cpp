@@ -32,6 +32,7 @@
 #include "old_controllers/room_scene/sharing/kivo_desktop_view_manager.h"
 #include "old_controllers/room_scene/sharing/screen_share/kivo_screenshot_view.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_selector.h"
+#include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_ns_window.h"
 #include "platform/screen_capture/kivo_screen_capture_fake.h"
 #include "platform/widget_toolkit/kivo_mac_utils.h"
 #include "platform/widget_toolkit/kivo_tool_bar.h"
@@ -94,6 +95,25 @@ class Pointer {
     xcb_connection_t* m_connection;
 };
 
+// Where `window` lies among the screen's top-level windows, 0 the lowest;
+// -1 when it is not there.
+int stackingPlace(const QWidget* window) {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+    int place = -1;
+    if (tree != nullptr) {
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            if (children[i] == static_cast<xcb_window_t>(window->winId()))
+                place = i;
+        }
+    }
+    std::free(tree);
+    xcb_disconnect(connection);
+    return place;
+}
+
 // A frameless window of one colour, another program's as far as the share
 // is concerned.
 class PlainWindow : public QWidget {
@@ -118,10 +138,9 @@ QRgb dominant(const QRect& area) {
 class ShareWindowsTest : public sorvel_test::AppServicesFixture {
   protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server";
-        if (!kivo_testing::CompositingManager::installed())
-            GTEST_SKIP() << "xcompmgr is not installed (scripts/deps)";
+        const std::string missing = kivo_testing::CompositingManager::missing();
+        if (!missing.empty())
+            GTEST_SKIP() << missing;
         AppServicesFixture::SetUp();
         ASSERT_TRUE(compositor.stop());
         // As the application does.
@@ -191,14 +210,15 @@ TEST_F(ShareWindowsTest, TheSharedRegionsOverlayPassesClicksToTheWindowsBeneathA
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     for (const bool barFirst : {false, true}) {
         SCOPED_TRACE(barFirst ? "the bar shown first (a switch to the region)" : "the overlay first");
-        QWidget student(nullptr, Qt::FramelessWindowHint);
-        student.setGeometry(screen);
+        const QColor desk(40, 160, 80);
+        PlainWindow student(desk, screen);
         auto* beside = new QPushButton(QStringLiteral("side by side"), &student);
         beside->setGeometry(20, screen.height() - 80, 160, 40);
         auto* within = new QPushButton(QStringLiteral("inside"), &student);
         within->setGeometry(screen.width() / 2 - 80, screen.height() / 2 - 20, 160, 40);
-        student.show();
-        ASSERT_TRUE(waitUntil([&] { return student.windowHandle()->isExposed(); }));
+        beside->show();
+        within->show();
+        ASSERT_TRUE(waitUntil([&] { return student.exposed() && within->isVisible(); }));
         QSignalSpy besideClicked(beside, &QPushButton::clicked);
         QSignalSpy withinClicked(within, &QPushButton::clicked);
         QSignalSpy stopped(&stop, &QAction::triggered);
@@ -211,6 +231,19 @@ TEST_F(ShareWindowsTest, TheSharedRegionsOverlayPassesClicksToTheWindowsBeneathA
         ASSERT_NE(bar, nullptr);
         const QRect selected = overlay->selectorWidget()->geometry();
         ASSERT_TRUE(selected.contains(overlay->mapFromGlobal(centreOf(within))));
+        // The pointer stays the overlay's on the frame as deep as its
+        // handles reach, and on the tool bar.
+        const int band = overlay->selectorWidget()->handleMargin() + 1;
+        EXPECT_EQ(overlay->inputRegion(),
+                  QRegion(selected).subtracted(QRegion(selected.adjusted(band, band, -band, -band))) +
+                      overlay->toolBar()->geometry());
+
+        // Unblended, the student's window shows beside and inside the region.
+        for (const QPoint& seen : {QPoint(screen.width() - 40, screen.height() / 2), centreOf(within) - QPoint(120, 0)})
+            EXPECT_TRUE(waitUntil([&] { return dominant(QRect(seen, QSize(8, 8))) == desk.rgb(); }))
+                << "the desk at " << seen.x() << "," << seen.y();
+        EXPECT_TRUE(waitUntil([&] { return stackingPlace(bar) > stackingPlace(overlay); }))
+            << "the floating bar lies above the overlay";
 
         Pointer pointer;
         pointer.click(centreOf(beside));
@@ -343,12 +376,29 @@ TEST_F(ShareWindowsTest, UnblendedTheCountDownAndTheFloatingBarShowOnlyTheirShap
     PlainWindow backdrop(under, screen);
     ASSERT_TRUE(waitUntil([&] { return backdrop.exposed(); }));
     ASSERT_FALSE(kivo_translucency::compositingActive());
-
+    // The picker, a translucent window over the screen's middle, closes as
+    // the count-down opens.
+    auto* picker = new KivoShareThumbnailNSWindow(nullptr, 2);
+    picker->move(screen.center() - QPoint(picker->width() / 2, picker->height() / 2));
+    picker->show();
+    ASSERT_TRUE(waitUntil([&] { return picker->windowHandle()->isExposed(); }));
+    picker->close();
+    auto room = std::make_unique<PlainWindow>(QColor(30, 30, 30), screen.adjusted(100, 100, -100, -100));
+    ASSERT_TRUE(waitUntil([&] { return room->exposed(); }));
     manager->setCountDownTickInterval(60000);
     manager->showCountDownWindow();
     QPointer<sorvel::inroom::ui::TCountDownWindow> countDown = manager->shareCountDown();
     ASSERT_TRUE(countDown);
+    // The share starts capturing the screen right after it opened the
+    // count-down.
+    TScreenCaptureService capture;
+    sorvel_test::InRoomFixture::postRoomEvent(&capture, TInRoomEvent::kEnterRoomResult);
+    ASSERT_TRUE(capture.setScreenCaptureWindow(capture.enumScreenList()[0].value("name").toUInt()));
+    capture.startScreenCapture(10);
+    ASSERT_TRUE(waitUntil([] { return kivo_screencapture_is_capturing() != 0; }));
     ASSERT_TRUE(waitUntil([&] { return countDown->windowHandle()->isExposed(); }));
+    // The room window goes out of the way as the count-down runs.
+    room->hide();
     const QRect circle = countDown->frameGeometry();
     EXPECT_EQ(circle.size(), QSize(270, 270));
     const QRect digit(circle.center() - QPoint(50, 50), QSize(100, 100));
@@ -381,6 +431,7 @@ TEST_F(ShareWindowsTest, UnblendedTheCountDownAndTheFloatingBarShowOnlyTheirShap
             << "at " << clear.x() << "," << clear.y();
     sorvel_test::keepShot(kivo_testing::grabScreen(frame.adjusted(-20, -20, 20, 20)),
                           QStringLiteral("unblended_floating_bar.png"));
+    capture.stopScreenCapture();
 }
 
 }  // namespace

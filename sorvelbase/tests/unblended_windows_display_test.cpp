@@ -59,10 +59,9 @@ QStringList blackSides(const QWidget* window, int width) {
 class UnblendedWindowsTest : public sorvel_test::AppServicesFixture {
   protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server";
-        if (!kivo_testing::CompositingManager::installed())
-            GTEST_SKIP() << "xcompmgr is not installed (scripts/deps)";
+        const std::string missing = kivo_testing::CompositingManager::missing();
+        if (!missing.empty())
+            GTEST_SKIP() << missing;
         AppServicesFixture::SetUp();
         ASSERT_TRUE(compositor.stop()) << "a compositing manager runs on the test's display";
         controller = startAppService()->settings();

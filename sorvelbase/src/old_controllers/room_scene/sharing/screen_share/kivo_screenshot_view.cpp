@@ -22,6 +22,7 @@
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_selector.h"
 #include "platform/desktop/screen_info.h"
 #include "platform/widget_toolkit/kivo_input_shape.h"
+#include "platform/widget_toolkit/kivo_translucency.h"
 
 namespace {
 
@@ -230,10 +231,13 @@ void KivoScreenshotView::setPassThrough(bool on) {
     if (on == m_passThrough)
         return;
     m_passThrough = on;
-    if (on)
+    if (on) {
         updateInputShape();
-    else
-        kivo_input_shape::clearInputRegion(this);
+        return;
+    }
+    kivo_input_shape::clearInputRegion(this);
+    if (!mask().isEmpty())
+        clearMask();
 }
 
 QRegion KivoScreenshotView::inputRegion() const {
@@ -249,8 +253,16 @@ QRegion KivoScreenshotView::inputRegion() const {
 }
 
 void KivoScreenshotView::updateInputShape() {
-    if (m_passThrough)
-        kivo_input_shape::setInputRegion(this, inputRegion());
+    if (!m_passThrough)
+        return;
+    const QRegion region = inputRegion();
+    kivo_input_shape::setInputRegion(this, region);
+    // Unblended, the clear overlay is drawn opaque and would hide the
+    // windows the pointer now reaches: it is cut to the same parts.
+    if (kivo_translucency::compositingActive(this))
+        clearMask();
+    else if (mask() != region)
+        setMask(region);
 }
 
 void KivoScreenshotView::stayOnTop(bool) {

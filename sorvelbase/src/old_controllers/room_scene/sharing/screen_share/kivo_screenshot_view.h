@@ -59,6 +59,7 @@ class KivoScreenshotView : public QWidget {
     // While the region is shared the overlay takes the pointer only on the
     // selection's frame with its handles and on the tool bar; elsewhere,
     // the inside of the selection too, it goes to the windows beneath.
+    // Without a compositing manager it is also cut to those parts.
     void setPassThrough(bool on);
     bool passesThrough() const { return m_passThrough; }
     // The part of the overlay that takes the pointer while it passes through.
