@@ -7,7 +7,8 @@
 // narrow to show the box is widened first. Writes "chat_pressed <0|1>" as it
 // presses (whether the chat's browser ran then: the message list's page had
 // loaded), "chat_typed <text>" once Return went, and "shortcut <keys>"
-// whenever a shortcut of the application fires. Main thread.
+// whenever a shortcut of the application fires from the first typing on.
+// Main thread.
 #pragma once
 
 #include <QApplication>
@@ -36,7 +37,7 @@ class ChatTypingSteps : public QObject {
     Q_OBJECT
 
   public:
-    explicit ChatTypingSteps(ResultFile* out) : m_out(out) { qApp->installEventFilter(this); }
+    explicit ChatTypingSteps(ResultFile* out) : m_out(out) {}
 
     // False for a command of another step.
     bool handle(const QByteArray& command) {
@@ -46,6 +47,11 @@ class ChatTypingSteps : public QObject {
         m_rest = parts.value(0) == "rest";
         m_text = QString::fromUtf8(command.mid(10 + parts.value(0).size() + 1));
         m_step = kFind;
+        // Only from the first typing on: an idle client runs no filter.
+        if (!m_watching) {
+            qApp->installEventFilter(this);
+            m_watching = true;
+        }
         return true;
     }
 
@@ -136,6 +142,7 @@ class ChatTypingSteps : public QObject {
     ResultFile* m_out;
     Step m_step = kIdle;
     bool m_rest = false;
+    bool m_watching = false;
     QString m_text;
     int m_typed = 0;
     // Since the pointer came to rest, then since the press.
