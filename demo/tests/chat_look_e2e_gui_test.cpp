@@ -1,7 +1,8 @@
-// The docked chat lines over a demo client's room: each reads on a white
-// ground (a dark backing under it), and none is drawn over a tile's name
-// label, in a window narrow enough that the host's label lies under the
-// list. In simplified Chinese and in English.
+// The docked chat lines over a demo client's room: each line and its
+// sender's name read over white, bright blue and cyan video (a dark backing
+// under it), the list shows only whole lines once it scrolls, and none is
+// drawn over a tile's name label, in a window narrow enough that the host's
+// label lies under the list. In simplified Chinese and in English.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -53,6 +54,8 @@ TEST_P(ChatLookEndToEnd, LinesReadOnWhiteAndLeaveTheNameLabelsClear) {
                                         kDeadlineMs))
         << lone.report();
     EXPECT_GE(host.value("chat_contrast").toDouble(), kReadable) << lone.report();
+    EXPECT_GE(host.value("chat_name_contrast").toDouble(), kReadable) << lone.report();
+    EXPECT_EQ(host.value("chat_cut_lines").toStdString(), "0") << lone.report();
     const QStringList labels = host.value("chat_labels_clear").split(' ');
     ASSERT_EQ(labels.size(), 2);
     EXPECT_GE(labels[1].toInt(), 1) << "a name label lies under the list: " << lone.report();

@@ -63,6 +63,36 @@ TEST(ChatSendBoxFaceTest, APointerPressKeyOrFocusTheUserGaveAsksForThePageOnce) 
     }
 }
 
+// The page takes over the focus the input holds in its window, also while
+// another window is active for a moment.
+TEST(ChatSendBoxFaceTest, TheInputHoldsItsWindowsFocusWhileAnotherWindowIsActive) {
+    QWidget window;
+    auto* parent = new QWidget(&window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 40);
+    ChatSendBoxFace face(parent);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_FALSE(face.inputHasFocus());
+    face.input()->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return face.input()->hasFocus(); }));
+    EXPECT_TRUE(face.inputHasFocus());
+
+    QWidget popUp;
+    popUp.show();
+    popUp.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popUp));
+    EXPECT_FALSE(face.input()->hasFocus());
+    EXPECT_TRUE(face.inputHasFocus()) << "the window gives it back";
+
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }));
+    EXPECT_FALSE(face.inputHasFocus());
+}
+
 TEST(ChatSendBoxFaceTest, ReturnOrSendSendsTheTextOnceUnlessEmptyOrDisabled) {
     QWidget parent;
     parent.resize(240, 34);

@@ -1,9 +1,12 @@
 // The scripted user's look at the docked chat lines over the room:
 // "chat_look <width>" makes the room window that wide (its height kept),
 // then, once it is laid out, writes
-//   chat_contrast <ratio>   the least contrast, over the lines of the message
-//                           list drawn on white, between a line's text colour
-//                           and what lies under it (the median of its box)
+//   chat_contrast <ratio>   the least contrast, over the shown lines of the
+//                           message list drawn on white, bright blue and
+//                           cyan, between a line's text colour and what lies
+//                           under it (the median of its box)
+//   chat_name_contrast <ratio>  the same for the lines' sender names
+//   chat_cut_lines <n>      how many shown lines the list's edges cut
 //   chat_labels_clear <0|1> <n>  whether no line's box meets the rectangle of
 //                           any of the n tile name labels under the list
 // and saves the room window as SHOTS/<role>_chat_look_<language>.png. Main
@@ -22,7 +25,9 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
+#include <QRectF>
 
 #include "e2e_driver/result_file.h"
 #include "ui/in_room/plugin/teaching_tool_view.h"
@@ -72,11 +77,17 @@ class ChatLookSteps : public QObject {
                 list->registerObject(QStringLiteral("__e2e_chat_look"), this);
             }
             list->runJavaScript(QStringLiteral(
-                "if (window.__e2e_chat_look) window.__e2e_chat_look.boxes(JSON.stringify("
-                "Array.from(document.querySelectorAll('.message')).map(function (m) {"
-                " var r = m.getBoundingClientRect(); var t = m.querySelector('.context');"
+                "if (window.__e2e_chat_look) { var list = document.getElementById('messages');"
+                " var l = list.getBoundingClientRect();"
+                " window.__e2e_chat_look.boxes(JSON.stringify({"
+                " list: {x: l.left + list.clientLeft, y: l.top + list.clientTop,"
+                " w: list.clientWidth, h: list.clientHeight},"
+                " lines: Array.from(document.querySelectorAll('.message')).map(function (m) {"
+                " var r = m.getBoundingClientRect();"
                 " return {x: r.left, y: r.top, w: r.width, h: r.height,"
-                " colour: getComputedStyle(t).color}; })))"));
+                " shown: getComputedStyle(m).visibility !== 'hidden',"
+                " colour: getComputedStyle(m.querySelector('.context')).color,"
+                " name: getComputedStyle(m.querySelector('.nick_name')).color}; })})) }"));
             m_step = 3;
         }
     }
@@ -87,32 +98,47 @@ class ChatLookSteps : public QObject {
             return;
         m_step = 0;
         TeachingToolView* list = m_watched;
-        QImage drawn(list->size(), QImage::Format_RGB32);
-        drawn.fill(Qt::white);
-        {
-            QPainter painter(&drawn);
-            painter.drawPixmap(0, 0, list->grab());
+        const QPixmap grab = list->grab();
+        const QJsonObject found = QJsonDocument::fromJson(json.toUtf8()).object();
+        const QRectF listArea = rectOf(found["list"].toObject());
+        // The brightest video, and the bright blue and cyan of a camera's.
+        std::vector<QImage> grounds;
+        for (const QColor& colour : {QColor(Qt::white), QColor(0, 0, 255), QColor(0, 255, 255)}) {
+            QImage drawn(list->size(), QImage::Format_RGB32);
+            drawn.fill(colour);
+            QPainter(&drawn).drawPixmap(0, 0, grab);
+            grounds.push_back(drawn);
         }
-        double least = 1000;
+        double leastText = 1000;
+        double leastName = 1000;
+        int cut = 0;
         std::vector<QRect> lines;
-        for (const QJsonValue& value : QJsonDocument::fromJson(json.toUtf8()).array()) {
+        for (const QJsonValue& value : found["lines"].toArray()) {
             const QJsonObject box = value.toObject();
-            const QRect rect = QRect(int(box["x"].toDouble()), int(box["y"].toDouble()),
-                                     int(std::ceil(box["w"].toDouble())),
-                                     int(std::ceil(box["h"].toDouble())))
-                                   .intersected(drawn.rect());
+            if (!box["shown"].toBool())
+                continue;
+            const QRectF area = rectOf(box);
+            // Drawn in part: past the list's edges by more than the rounding
+            // of a pixel.
+            if (listArea.intersects(area) && !listArea.adjusted(-0.5, -0.5, 0.5, 0.5).contains(area))
+                ++cut;
+            const QRect rect = area.toAlignedRect().intersected(list->rect());
             if (rect.isEmpty())
                 continue;
             lines.push_back(rect);
-            std::vector<double> under;
-            for (int y = rect.top(); y <= rect.bottom(); ++y)
-                for (int x = rect.left(); x <= rect.right(); ++x)
-                    under.push_back(luminance(QColor(drawn.pixel(x, y))));
-            std::nth_element(under.begin(), under.begin() + under.size() / 2, under.end());
-            const QString css = box["colour"].toString();
-            least = std::min(least, contrast(under[under.size() / 2], luminance(cssColour(css))));
+            for (const QImage& drawn : grounds) {
+                const double under = medianLuminance(drawn, rect);
+                leastText = std::min(
+                    leastText, contrast(under, luminance(cssColour(box["colour"].toString()))));
+                leastName = std::min(
+                    leastName, contrast(under, luminance(cssColour(box["name"].toString()))));
+            }
         }
-        m_out->write(QStringLiteral("chat_contrast %1").arg(lines.empty() ? 0.0 : least, 0, 'f', 1));
+        m_out->write(
+            QStringLiteral("chat_contrast %1").arg(lines.empty() ? 0.0 : leastText, 0, 'f', 1));
+        m_out->write(
+            QStringLiteral("chat_name_contrast %1").arg(lines.empty() ? 0.0 : leastName, 0, 'f', 1));
+        m_out->write(QStringLiteral("chat_cut_lines %1").arg(cut));
 
         QWidget* window = list->window();
         int labels = 0;
@@ -134,6 +160,21 @@ class ChatLookSteps : public QObject {
     }
 
   private:
+    static QRectF rectOf(const QJsonObject& box) {
+        return QRectF(box["x"].toDouble(), box["y"].toDouble(), box["w"].toDouble(),
+                      box["h"].toDouble());
+    }
+
+    // What lies under a line: the median luminance of its box.
+    static double medianLuminance(const QImage& drawn, const QRect& rect) {
+        std::vector<double> under;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                under.push_back(luminance(QColor(drawn.pixel(x, y))));
+        std::nth_element(under.begin(), under.begin() + under.size() / 2, under.end());
+        return under[under.size() / 2];
+    }
+
     // "rgb(r, g, b)" or "rgba(r, g, b, a)" as the page computes it.
     static QColor cssColour(const QString& css) {
         const QString inner = css.section('(', 1).section(')', 0, 0);

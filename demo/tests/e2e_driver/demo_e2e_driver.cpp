@@ -6,7 +6,8 @@
 //   leave <code>, room_event <event>, started, left, shot <file>, fail <why>,
 //   and the lines of room_watch.h (room_control, class, camera, mic, paints,
 //   tile_gone, own_moves), chat_steps.h (chat_lines, chat_box, chat_menu,
-//   chat_switched), whiteboard_steps.h
+//   chat_switched), chat_typing_steps.h (chat_pressed, chat_typed, shortcut),
+//   whiteboard_steps.h
 //   (whiteboard_init, whiteboard_shown, whiteboard_stroke, whiteboard_ink),
 //   class_control_steps.h (member_menu, member_picked, member_role,
 //   lock_button, room_window, tip, end_clicked), room_switch_steps.h
@@ -61,7 +62,8 @@
 // "close_picture" closes the drop-down ("picture closed"); "chat <text>"
 // sends the text from the send box page, "chat_switch" switches the room's
 // chat from the send box's options menu, "chat_look <width>" is
-// chat_look_steps.h's; "members" opens the member list
+// chat_look_steps.h's, "type_chat <rest|arrive> <text>" chat_typing_steps.h's;
+// "members" opens the member list
 // from the bottom toolbar and writes the lines of member_list_watch.h
 // (member_row, member_caption); "member_menu <uid> <key>", "lock",
 // "end_room", "record" and "confirm" are class_control_steps.h's; "mute_all",
@@ -110,6 +112,7 @@
 #include "e2e_driver/camera_menu_steps.h"
 #include "e2e_driver/chat_menu_steps.h"
 #include "e2e_driver/chat_steps.h"
+#include "e2e_driver/chat_typing_steps.h"
 #include "e2e_driver/chat_look_steps.h"
 #include "e2e_driver/class_list_settings_steps.h"
 #include "e2e_driver/class_control_steps.h"
@@ -458,6 +461,7 @@ int main(int argc, char** argv) {
 
     PictureSteps pictures(manager, shots, role, &out);
     ChatSteps chat(&out);
+    chat_typing_steps::ChatTypingSteps chatTyping(&out);
     chat_look_steps::ChatLookSteps chatLook(&out, shots, role,
                                             language.isEmpty() ? "default" : language);
     class_control_steps::ClassControlSteps classControls(&out);
@@ -525,6 +529,7 @@ int main(int argc, char** argv) {
         steps.tick();
         pictures.tick();
         chat.tick();
+        chatTyping.tick();
         chatLook.tick();
         classControls.tick();
         stage.tick();
@@ -582,6 +587,8 @@ int main(int argc, char** argv) {
                 out.write("awake");
             } else if (stage.handle(command)) {
                 // stage_steps.h's own
+            } else if (chatTyping.handle(command)) {
+                // chat_typing_steps.h's own
             }
             else if (command.startsWith("picture "))
                 pictures.take(QString::fromUtf8(command.mid(8)));

@@ -106,6 +106,24 @@ TEST_F(TeachingToolViewTest, BridgedViewLoadsThePagesTheBridgeServes) {
     EXPECT_EQ(target.opened.first().port(), 8);
 }
 
+// Focus given to the view (as a hand-over from a native stand-in gives it)
+// lands where the keys go on to the page: a widget that takes text, so the
+// room's letter shortcuts stand aside too.
+TEST_F(TeachingToolViewTest, TheFocusGivenToTheViewGoesWhereTheKeysReachThePage) {
+    QWidget window;
+    auto* view = new TeachingToolView(&window);
+    view->resize(300, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
+    view->setFocus();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_NE(focused, view);
+    EXPECT_TRUE(view->isAncestorOf(focused));
+    EXPECT_TRUE(focused->testAttribute(Qt::WA_InputMethodEnabled));
+}
+
 TEST_F(TeachingToolViewTest, GripRegionStartsDrags) {
     QWidget parent;
     parent.resize(800, 600);

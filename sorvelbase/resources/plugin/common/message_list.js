@@ -14,16 +14,12 @@
             row.removeChild(row.firstChild);
         }
         row.className = 'message' + (message.is_self_message ? ' self' : '');
+        // The line's colours, made to read over whatever lies behind the list.
+        var readable = window.hallaReadableColour;
         var name = page.element(row, 'div', 'nick_name', message.nick_name);
-        var nameColour = page.colour(message.nick_name_color);
-        if (nameColour) {
-            name.style.color = nameColour;
-        }
+        name.style.color = readable(name, page.colour(message.nick_name_color));
         var text = page.element(row, 'div', 'context', message.context);
-        var textColour = page.colour(message.text_color);
-        if (textColour) {
-            text.style.color = textColour;
-        }
+        text.style.color = readable(text, page.colour(message.text_color));
         if (message.show_translate_box && message.target_text) {
             page.element(row, 'div', 'target_text', message.target_text);
         }
@@ -54,6 +50,7 @@
             self.fill(row, message);
         });
         this.container.scrollTop = this.container.scrollHeight;
+        this.changed();
     };
 
     MessageList.prototype.update = function (messages) {
@@ -67,6 +64,7 @@
                 self.fill(row, message);
             }
         });
+        this.changed();
     };
 
     MessageList.prototype.remove = function (ids) {
@@ -81,7 +79,11 @@
                 delete self.rows[String(id)];
             }
         });
+        this.changed();
     };
+
+    // Called after the lines changed; a page sets its own.
+    MessageList.prototype.changed = function () {};
 
     MessageList.attach = function (container) {
         var list = new MessageList(container);

@@ -137,7 +137,9 @@ QString ChatSendBoxFace::draft() const {
 }
 
 bool ChatSendBoxFace::inputHasFocus() const {
-    return m_input->hasFocus();
+    // Its window's focus widget, active or not: a window that loses the
+    // focus for a moment (another client, a pop-up) gives it back there.
+    return m_input->window()->focusWidget() == m_input;
 }
 
 void ChatSendBoxFace::send() {

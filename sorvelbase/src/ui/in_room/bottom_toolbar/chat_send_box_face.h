@@ -29,6 +29,8 @@ class ChatSendBoxFace : public QWidget {
     bool isNewFlagShown() const { return m_newFlag; }
     // Typed and not sent yet.
     QString draft() const;
+    // The input holds its window's focus (the keys go there while the
+    // window is active).
     bool inputHasFocus() const;
     QLineEdit* input() const { return m_input; }
 

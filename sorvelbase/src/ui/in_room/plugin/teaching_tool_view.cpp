@@ -48,6 +48,10 @@ TeachingToolView::TeachingToolView(QWidget* parent)
         [this](KivoQCef::CefErrorCode code, const QString& text) { emit loadError(code, text); });
     if (QWidget* viewport = m_view->viewport())
         viewport->setAttribute(Qt::WA_TranslucentBackground);
+    // The keys go to the page through the widget that forwards them: a view
+    // given the focus passes it there, or the keys would reach no page and
+    // fall through to the window's shortcuts.
+    setFocusProxy(m_view->viewport() != nullptr ? m_view->viewport() : m_view);
     setAttribute(Qt::WA_TranslucentBackground);
 }
 

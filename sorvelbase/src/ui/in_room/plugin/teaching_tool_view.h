@@ -2,7 +2,8 @@
 // boxes, teaching tools): one off-screen browser view with its load signals
 // and a remembered loaded flag, a nearly transparent mask that blocks the
 // page, and dragging by a grip region, kept inside the parent (or the
-// screen). A view that publishes objects to its page loads only pages it
+// screen). Given the focus, it passes it to its page, which then takes the
+// keys. A view that publishes objects to its page loads only pages it
 // trusts (qrc, the application's own schemes, https pages of the runtime's
 // plug-in hosts, its trusted origin); other addresses go to the desktop
 // browser. Main thread.
