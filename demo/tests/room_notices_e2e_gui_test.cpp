@@ -67,24 +67,12 @@ INSTANTIATE_TEST_SUITE_P(Languages,
                              return std::string(info.param);
                          });
 
-// The placements of a user's notices of one kind, each "clear" or what it
-// covers, with the text.
-QStringList placements(const demo_test::ScriptedUser& user, const QString& kind) {
-    return user.values(kind);
-}
-
 TEST(RoomNoticesEndToEnd, ANoticeOverTheRoomLeavesTheTilesButtonsClear) {
     demo_test::TwoClients clients;
     ASSERT_NO_FATAL_FAILURE(clients.join());
     demo_test::ScriptedUser& host = clients.host();
     demo_test::ScriptedUser& student = clients.student();
-    ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] {
-            return host.has("paints " + clients.studentUid()) &&
-                   student.has("paints " + clients.hostUid());
-        },
-        kDeadlineMs))
-        << clients.both();
+    ASSERT_TRUE(clients.waitPaintingEachOther()) << clients.both();
     // Two tiles side by side: the top middle of the student's window is
     // where the left one's buttons are. The host mutes everyone from its
     // member list; the student is told.
@@ -92,13 +80,13 @@ TEST(RoomNoticesEndToEnd, ANoticeOverTheRoomLeavesTheTilesButtonsClear) {
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("member_bar") == "shown"; },
                                         kDeadlineMs))
         << host.report().toStdString();
-    const int before = placements(student, "room_notice").size();
+    const int before = student.values("room_notice").size();
     host.process->WriteLine("mute_all");
     ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return placements(student, "room_notice").size() > before; }, kDeadlineMs))
+        [&] { return student.values("room_notice").size() > before; }, kDeadlineMs))
         << clients.both();
     for (const demo_test::ScriptedUser* user : {&host, &student}) {
-        for (const QString& placement : placements(*user, "room_notice"))
+        for (const QString& placement : user->values("room_notice"))
             EXPECT_TRUE(placement.startsWith("clear ")) << placement.toStdString();
     }
     clients.stop();
@@ -112,14 +100,14 @@ TEST(RoomNoticesEndToEnd, TheClassEndedNoticeLeavesTheJoinWindowsHeadingFieldsAn
     const QString ended = QString::fromUtf8("课程已结束");
     host.process->WriteLine("end_room");
     ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return placements(student, "tip_place").filter(ended).size() == 1; }, kDeadlineMs))
+        [&] { return student.values("tip_place").filter(ended).size() == 1; }, kDeadlineMs))
         << clients.both();
     // A join of the ended class is refused: told again, below the first.
     student.process->WriteLine("rejoin");
     ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return placements(student, "tip_place").filter(ended).size() == 2; }, kDeadlineMs))
+        [&] { return student.values("tip_place").filter(ended).size() == 2; }, kDeadlineMs))
         << student.report().toStdString();
-    for (const QString& placement : placements(student, "tip_place"))
+    for (const QString& placement : student.values("tip_place"))
         EXPECT_TRUE(placement.startsWith("clear ")) << placement.toStdString();
     student.process->WriteLine("save ended");
     clients.stop();
