@@ -44,12 +44,14 @@ class NoticePlacementTest : public ::testing::Test {
         // The notice is a text itself, with a part of its own.
         notice = new QLabel(QStringLiteral("Notice"), &window);
         notice->setGeometry(150, 0, 100, 30);
-        (new QLabel(QStringLiteral("part"), notice))->setGeometry(0, 0, 100, 30);
+        (new QLabel(QStringLiteral("part"), notice))->setGeometry(0, 0, 50, 30);
         // Another window over this one.
         other.setWindowFlags(Qt::Tool);
         other.setAttribute(Qt::WA_DontShowOnScreen);
         other.setGeometry(0, 0, 400, 300);
-        (new QToolButton(&other))->setText(QStringLiteral("Elsewhere"));
+        auto* elsewhere = new QToolButton(&other);
+        elsewhere->setText(QStringLiteral("Elsewhere"));
+        elsewhere->setGeometry(150, 0, 100, 30);
         window.show();
         other.show();
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return window.isVisible() && other.isVisible(); }));
