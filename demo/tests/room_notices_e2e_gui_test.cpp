@@ -1,7 +1,7 @@
 // The room's notices as its members read them, end to end on two demo
 // clients and the local services: when the real-time links break, the
 // reconnect notice lies whole above the tiles, on a plate of its own, its
-// busy sign whole; a notice over the room leaves the tiles' buttons clear;
+// busy sign whole, in each language; a notice over the room leaves the tiles' buttons clear;
 // the end of the class, told over the join window and again when a join of
 // it is refused, leaves the window's heading, fields and buttons clear.
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
 
 #include <signal.h>
 
@@ -20,8 +21,11 @@ namespace {
 
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 
-TEST(RoomNoticesEndToEnd, TheReconnectNoticeLiesWholeAboveTheTilesOnItsOwnPlate) {
-    demo_test::TwoClients clients;
+class ReconnectNoticeEndToEnd : public ::testing::TestWithParam<const char*> {};
+
+// In each language.
+TEST_P(ReconnectNoticeEndToEnd, TheReconnectNoticeLiesWholeAboveTheTilesOnItsOwnPlate) {
+    demo_test::TwoClients clients({"DEMO_E2E_LANGUAGE=" + std::string(GetParam())});
     ASSERT_NO_FATAL_FAILURE(clients.join());
     demo_test::ScriptedUser& host = clients.host();
     // Three members: a grid of four cells, one empty, whose middle is where
@@ -45,31 +49,30 @@ TEST(RoomNoticesEndToEnd, TheReconnectNoticeLiesWholeAboveTheTilesOnItsOwnPlate)
         [&] { return !host.value("reconnect_notice").isEmpty(); }, kDeadlineMs);
     ASSERT_EQ(kill(clients.services().pid(), SIGCONT), 0);
     ASSERT_TRUE(told) << clients.both();
-    EXPECT_EQ(host.value("reconnect_notice").toStdString(), "whole=1 above=1 backing=1 spinner=1 " +
-                                                               QString::fromUtf8("网络已断开，正在重新连接…").toStdString())
-        << clients.both();
+    const QString notice = host.value("reconnect_notice");
+    const QString sound = QStringLiteral("whole=1 above=1 backing=1 spinner=1 ");
+    EXPECT_TRUE(notice.startsWith(sound) && notice.size() > sound.size())
+        << notice.toStdString() << "\n" << clients.both();
+    if (QString::fromLatin1(GetParam()) == QLatin1String("zh_CN")) {
+        EXPECT_EQ(notice.mid(sound.size()), QString::fromUtf8("网络已断开，正在重新连接…"));
+    }
     third->stop();
     clients.stop();
 }
 
-// The placements of a user's notices of one kind, each "clear" or what it
-// covers, with the text.
-QStringList placements(const demo_test::ScriptedUser& user, const QString& kind) {
-    return user.values(kind);
-}
+INSTANTIATE_TEST_SUITE_P(Languages,
+                         ReconnectNoticeEndToEnd,
+                         ::testing::Values("zh_CN", "zh_TW", "en", "ja", "ko"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 TEST(RoomNoticesEndToEnd, ANoticeOverTheRoomLeavesTheTilesButtonsClear) {
     demo_test::TwoClients clients;
     ASSERT_NO_FATAL_FAILURE(clients.join());
     demo_test::ScriptedUser& host = clients.host();
     demo_test::ScriptedUser& student = clients.student();
-    ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] {
-            return host.has("paints " + clients.studentUid()) &&
-                   student.has("paints " + clients.hostUid());
-        },
-        kDeadlineMs))
-        << clients.both();
+    ASSERT_TRUE(clients.waitPaintingEachOther()) << clients.both();
     // Two tiles side by side: the top middle of the student's window is
     // where the left one's buttons are. The host mutes everyone from its
     // member list; the student is told.
@@ -77,13 +80,13 @@ TEST(RoomNoticesEndToEnd, ANoticeOverTheRoomLeavesTheTilesButtonsClear) {
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("member_bar") == "shown"; },
                                         kDeadlineMs))
         << host.report().toStdString();
-    const int before = placements(student, "room_notice").size();
+    const int before = student.values("room_notice").size();
     host.process->WriteLine("mute_all");
     ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return placements(student, "room_notice").size() > before; }, kDeadlineMs))
+        [&] { return student.values("room_notice").size() > before; }, kDeadlineMs))
         << clients.both();
     for (const demo_test::ScriptedUser* user : {&host, &student}) {
-        for (const QString& placement : placements(*user, "room_notice"))
+        for (const QString& placement : user->values("room_notice"))
             EXPECT_TRUE(placement.startsWith("clear ")) << placement.toStdString();
     }
     clients.stop();
@@ -97,14 +100,14 @@ TEST(RoomNoticesEndToEnd, TheClassEndedNoticeLeavesTheJoinWindowsHeadingFieldsAn
     const QString ended = QString::fromUtf8("课程已结束");
     host.process->WriteLine("end_room");
     ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return placements(student, "tip_place").filter(ended).size() == 1; }, kDeadlineMs))
+        [&] { return student.values("tip_place").filter(ended).size() == 1; }, kDeadlineMs))
         << clients.both();
     // A join of the ended class is refused: told again, below the first.
     student.process->WriteLine("rejoin");
     ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return placements(student, "tip_place").filter(ended).size() == 2; }, kDeadlineMs))
+        [&] { return student.values("tip_place").filter(ended).size() == 2; }, kDeadlineMs))
         << student.report().toStdString();
-    for (const QString& placement : placements(student, "tip_place"))
+    for (const QString& placement : student.values("tip_place"))
         EXPECT_TRUE(placement.startsWith("clear ")) << placement.toStdString();
     student.process->WriteLine("save ended");
     clients.stop();

@@ -1,5 +1,6 @@
 // Windows with a shadow margin or clear places (the settings window, the
-// hot-key window, a confirmation, the whiteboard's pen panel) on a virtual X
+// hot-key window, a confirmation, the whiteboard's pen panel, the member
+// list's control pop-up) on a virtual X
 // display of their own: without a compositing manager they are drawn
 // opaque and whole, with no black frame and no bars at their sides; with
 // one they are shadowed again, also when it starts while they are shown.
@@ -11,6 +12,7 @@
 #include <QLayout>
 
 #include "common/widgets/message_dialog.h"
+#include "common/widgets/style_property.h"
 #include "core_service/kivo_app_misc_service.h"
 #include "managers/in_room/ui/normal_sharing/canvas_toolbar/t_canvas_tool_bar_view_model.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_ns_window.h"
@@ -24,6 +26,7 @@
 #include "testing/qt_wait.h"
 #include "testing/screen_colours.h"
 #include "ui/in_room/normal_sharing/canvas_toolbar/t_canvas_tool_bar.h"
+#include "ui/in_room/member_list/meeting/kivo_member_list_popup_widget.h"
 #include "ui/in_room/t_count_down_window.h"
 
 namespace {
@@ -235,6 +238,52 @@ TEST_F(UnblendedWindowsTest, TheCountDownIsACircleWithoutSquareCorners) {
     ASSERT_TRUE(compositor.start());
     EXPECT_TRUE(waitUntil([&] { return countDown->mask().isEmpty(); }, 10000));
     countDown->close();
+}
+
+// The member list's control pop-up ("more") over a light window: its
+// corners show its own dark body, with and without a compositing manager,
+// never light pixels round a rounded body.
+TEST_F(UnblendedWindowsTest, TheMemberControlPopUpHasNoLightCorners) {
+    QWidget list;
+    list.setObjectName(QStringLiteral("member_list"));
+    sorvel_style::applyThemeSheet(&list, QStringLiteral("meeting_member_list"));
+    list.setWindowFlag(Qt::FramelessWindowHint);
+    list.setAutoFillBackground(true);
+    QPalette palette = list.palette();
+    palette.setColor(QPalette::Window, QColor(240, 240, 240));
+    list.setPalette(palette);
+    list.setGeometry(100, 100, 500, 400);
+    list.show();
+    ASSERT_TRUE(waitUntil([&] { return list.isVisible(); }, 10000));
+    auto* popup = new KivoMemberListPopupWidget(&list);
+    popup->fitToCaptions();
+    popup->move(200, 200);
+    for (const bool blended : {false, true}) {
+        if (blended) {
+            ASSERT_TRUE(compositor.start());
+        }
+        popup->show();
+        ASSERT_TRUE(waitUntil([&] { return popup->isVisible(); }, 10000));
+        const QRect frame = popup->frameGeometry();
+        // Once it is drawn: its middle dark.
+        const QRect middle(frame.center() - QPoint(10, 10), QSize(20, 20));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const QImage picture = kivo_testing::grabScreen(middle);
+                return qGray(kivo_testing::colours(picture, picture.rect()).dominant) < 80;
+            },
+            10000))
+            << "blended " << blended;
+        for (const QPoint& corner : {frame.topLeft(), frame.topRight(), frame.bottomLeft(),
+                                     frame.bottomRight()}) {
+            const QImage picture = kivo_testing::grabScreen(QRect(corner, QSize(1, 1)));
+            EXPECT_LT(qGray(picture.pixel(0, 0)), 80)
+                << "blended " << blended << ", corner at " << corner.x() << "," << corner.y();
+        }
+        sorvel_test::keepShot(kivo_testing::grabScreen(frame.adjusted(-20, -20, 20, 20)),
+                              QStringLiteral("unblended_member_popup_%1.png").arg(blended));
+        popup->hide();
+    }
 }
 
 }  // namespace

@@ -14,7 +14,8 @@
 //   tip_place clear|<what> <text>      a demo tip
 //   room_notice clear|<what> <text>    a room notice
 // <what>: the object name and text of a heading, field or button of the
-// window under it that it covers. Main thread.
+// window under it that it covers. A tip's window with the tip over it is kept
+// as <role>_tip_place_<n>_<language>.png. Main thread.
 #pragma once
 
 #include <QAbstractButton>
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QSet>
 #include <QStackedLayout>
 
@@ -186,6 +188,18 @@ class NoticeSteps {
                                        text));
         if (known)
             return;
+        // A tip is a window of its own: painted onto its window's picture.
+        if (notice->isWindow()) {
+            QImage picture = window->grab().toImage();
+            QPainter painter(&picture);
+            painter.drawPixmap(notice->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)),
+                               notice->grab());
+            painter.end();
+            sorvel_test::keepShot(picture, QStringLiteral("%1_%2_%3_%4.png")
+                                               .arg(m_role, line)
+                                               .arg(++m_tipShots)
+                                               .arg(m_language));
+        }
         // A later notice may be made at a gone one's address.
         QObject::connect(notice, &QObject::destroyed, &m_guard, [this, notice] { gone(notice); });
     }
@@ -234,6 +248,7 @@ class NoticeSteps {
     // Each notice's line as last seen, and the notices seen this tick.
     QHash<const QWidget*, QString> m_last;
     QSet<const QWidget*> m_visible;
+    int m_tipShots = 0;
     QObject m_guard;  // ends the notices' connections with these steps
 };
 

@@ -222,12 +222,17 @@ class TextFitSteps {
         finish();
     }
 
+    // The bottom toolbar's members button opens the member list.
+    void openMembers() {
+        if (auto* members = room_watch::findShown<QAbstractButton>("member")) {
+            members->click();
+            m_step = kWait;
+        }
+    }
+
     void readMemberMore() {
         if (m_step == kOpen) {
-            if (auto* members = room_watch::findShown<QAbstractButton>("member")) {
-                members->click();
-                m_step = kWait;
-            }
+            openMembers();
             return;
         }
         if (m_step == kWait) {
@@ -261,10 +266,7 @@ class TextFitSteps {
     // The member list as it opens, its buttons under the rows included.
     void readMemberPanel() {
         if (m_step == kOpen) {
-            if (auto* members = room_watch::findShown<QAbstractButton>("member")) {
-                members->click();
-                m_step = kWait;
-            }
+            openMembers();
             return;
         }
         auto* list = room_watch::shownOfType<KivoMemberListWidget>();
