@@ -96,7 +96,7 @@ TEST(DemoTipTest, DelayDefaultsAndTheTipDeletesItself) {
     EXPECT_EQ(tip->delay(), 200);
     EXPECT_EQ(tip->tip(), "hello");
     EXPECT_EQ(tip->objectName(), "SvTipItem");
-    EXPECT_EQ(tip->height(), 48);
+    EXPECT_EQ(tip->height(), 36);
     const QPointer<KivoTipItem> watched(tip);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return watched.isNull(); }));
 
