@@ -108,7 +108,8 @@ TEST(HttpRequestTest, JsonBodiesAreWrittenByteForByteAsQtWritesThem) {
     const qint64 exact = qint64(1) << 53;
     const QVariantMap cases[] = {
         {},
-        {{"room_id", "123456789"}, {"secret_id", 1000001}, {"verify_type", 3}, {"uid", 4242}},
+        {{"room_id", "123456789"}, {"secret_id", 1000001}, {"verify_type", 3}, {"uid", 4242},
+         {"subject", "Maths at ten ~!"}},
         {{"b", true}, {"f", false}, {"neg", -17}, {"zero", 0}, {"u", 4294967295u}},
         {{"edge", exact}, {"low", -exact}, {"past", exact + 1}, {"below", -exact - 1}},
         {{"quote\"key", "a\"b\\c/d"}, {"ctl", QString("\b\f\n\r\t") + QChar(1) + QChar(0x1f)},

@@ -144,9 +144,10 @@ void KivoHttpExchangeReply::start(bool allowKept) {
         openConnection();
         return;
     }
-    // Sent first: nothing the socket signals arrives before the event loop.
-    send();
+    // Watched before sending: a write to a connection the server has reset
+    // fails at once, and that failure moves the request to a new one.
     watchSocket();
+    send();
 }
 
 void KivoHttpExchangeReply::watchSocket() {
