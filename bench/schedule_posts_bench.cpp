@@ -49,7 +49,8 @@ void BM_SchedulePosts_Kivo(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kPosts);
 }
-BENCHMARK(BM_SchedulePosts_Kivo)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Real time: the posts wait on the network, and items per second say so.
+BENCHMARK(BM_SchedulePosts_Kivo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_SchedulePosts_Ref(benchmark::State& state) {
     kivo::testing::FakeService fake("schedule_fake");
@@ -71,7 +72,7 @@ void BM_SchedulePosts_Ref(benchmark::State& state) {
     curl_easy_cleanup(curl);
     state.SetItemsProcessed(state.iterations() * kPosts);
 }
-BENCHMARK(BM_SchedulePosts_Ref)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SchedulePosts_Ref)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 

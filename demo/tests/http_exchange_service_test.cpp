@@ -19,7 +19,12 @@
 #include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QPointer>
+#include <QNetworkReply>
 
+#include "network/kivo_http_access_manager.h"
+#include "network/kivo_http_connection_pool.h"
+#include "network/kivo_http_exchange_reply.h"
 #include "network/kivo_http_request_sender.h"
 #include "network/kivo_http_response_parser.h"
 #include "testing/fake_service.h"
@@ -48,8 +53,20 @@ class ScriptedServer : public QObject {
                 buffers.append(QByteArray());
                 connect(socket, &QTcpSocket::readyRead, this,
                         [this, socket, index] { onRead(socket, index); });
+                sockets.append(socket);
             }
         });
+    }
+
+    // Ends every connection with a reset, at once.
+    void resetAll() {
+        for (QTcpSocket* socket : sockets) {
+            const linger now{1, 0};
+            ::setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now,
+                         sizeof(now));
+            socket->abort();
+        }
+        sockets.clear();
     }
 
     QString url(const QString& path) const {
@@ -62,6 +79,8 @@ class ScriptedServer : public QObject {
     QList<QByteArray> requests;      // whole requests in arrival order
 
   private:
+    QList<QPointer<QTcpSocket>> sockets;
+
     void onRead(QTcpSocket* socket, int index) {
         const QByteArray chunk = socket->readAll();
         reads[index].append(chunk);
@@ -185,6 +204,13 @@ TEST_F(HttpExchangeTest, AConnectionIsKeptUntilTheServerEndsIt) {
     EXPECT_EQ(post(server.url("/x")), "6");
     EXPECT_EQ(post(server.url("/x")), "7");
 
+    // Reset by the server while kept, before the client has seen it: the
+    // write fails and the request goes out on a new connection.
+    server.script = {{ok("8")}, {ok("9")}};
+    EXPECT_EQ(post(server.url("/x")), "8");
+    server.resetAll();
+    EXPECT_EQ(post(server.url("/x")), "9");
+
     // A new connection that ends unanswered is not asked again.
     ScriptedServer fresh;
     fresh.script = {{QByteArray(), false, true}, {ok("never")}};
@@ -243,6 +269,138 @@ TEST_F(HttpExchangeTest, AnUnreachableServerIsAnErrorAndAStallIsAborted) {
               "ERROR: Operation canceled");
 }
 
+TEST_F(HttpExchangeTest, EachStatusGivesTheReplyQtsOwnError) {
+    struct Case {
+        int status;
+        QNetworkReply::NetworkError error;
+    };
+    const Case cases[] = {
+        {200, QNetworkReply::NoError},
+        {201, QNetworkReply::NoError},
+        {302, QNetworkReply::NoError},
+        {400, QNetworkReply::ProtocolInvalidOperationError},
+        {401, QNetworkReply::AuthenticationRequiredError},
+        {402, QNetworkReply::UnknownContentError},
+        {403, QNetworkReply::ContentAccessDenied},
+        {404, QNetworkReply::ContentNotFoundError},
+        {405, QNetworkReply::ContentOperationNotPermittedError},
+        {407, QNetworkReply::ProxyAuthenticationRequiredError},
+        {409, QNetworkReply::ContentConflictError},
+        {410, QNetworkReply::ContentGoneError},
+        {418, QNetworkReply::ProtocolInvalidOperationError},
+        {419, QNetworkReply::UnknownContentError},
+        {499, QNetworkReply::UnknownContentError},
+        {500, QNetworkReply::InternalServerError},
+        {501, QNetworkReply::OperationNotImplementedError},
+        {502, QNetworkReply::UnknownServerError},
+        {503, QNetworkReply::ServiceUnavailableError},
+    };
+    KivoHttpAccessManager manager;
+    ScriptedServer server;
+    for (const Case& c : cases)
+        server.script.append({"HTTP/1.1 " + QByteArray::number(c.status) +
+                              " Said\r\nContent-Length: 2\r\nX-Kind: k\r\n\r\nok"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        QNetworkRequest request(QUrl(server.url("/s")));
+        std::unique_ptr<QNetworkReply> reply(manager.put(request, QByteArray("x")));
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return reply->isFinished(); }));
+        EXPECT_EQ(reply->operation(), QNetworkAccessManager::PutOperation);
+        EXPECT_EQ(reply->error(), c.error);
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), c.status);
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(), "Said");
+        EXPECT_EQ(reply->rawHeader("x-kind"), "k");
+        EXPECT_EQ(reply->header(QNetworkRequest::ContentLengthHeader).toInt(), 2);
+        EXPECT_EQ(reply->readAll(), "ok");
+    }
+}
+
+TEST(HttpExchangeRequestTest, EachRequestsBytesAreWhole) {
+    struct Case {
+        QNetworkAccessManager::Operation operation;
+        const char* method;
+        const char* url;
+        QByteArray body;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {QNetworkAccessManager::GetOperation, "GET", "http://h/a/b?k=v%20w#frag", {},
+         "GET /a/b?k=v%20w HTTP/1.1\r\nHost: h\r\n\r\n"},
+        {QNetworkAccessManager::GetOperation, "GET", "http://h:80", {},
+         "GET / HTTP/1.1\r\nHost: h\r\n\r\n"},
+        {QNetworkAccessManager::DeleteOperation, "DELETE", "http://h:8080/x", {},
+         "DELETE /x HTTP/1.1\r\nHost: h:8080\r\n\r\n"},
+        {QNetworkAccessManager::HeadOperation, "HEAD", "https://h:443/x", {},
+         "HEAD /x HTTP/1.1\r\nHost: h\r\n\r\n"},
+        {QNetworkAccessManager::GetOperation, "GET", "https://h:80/x", {},
+         "GET /x HTTP/1.1\r\nHost: h:80\r\n\r\n"},
+        {QNetworkAccessManager::PostOperation, "POST", "http://[::1]:81/p", {},
+         "POST /p HTTP/1.1\r\nHost: [::1]:81\r\nContent-Length: 0\r\n\r\n"},
+        {QNetworkAccessManager::PutOperation, "PUT", "http://h/p", "abc",
+         "PUT /p HTTP/1.1\r\nHost: h\r\nContent-Length: 3\r\n\r\nabc"},
+        {QNetworkAccessManager::PutOperation, "PUT", "http://h/p", {},
+         "PUT /p HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(KivoHttpExchangeReply::requestBytes(c.method, QNetworkRequest(QUrl(c.url)), c.body),
+                  c.bytes);
+    }
+    // The request's own fields go out; a length or host of its own does not.
+    QNetworkRequest request(QUrl("http://h/j"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    request.setRawHeader("Content-Length", "99");
+    request.setRawHeader("Host", "elsewhere");
+    request.setRawHeader("X-Trace", "1");
+    EXPECT_EQ(KivoHttpExchangeReply::requestBytes("POST", request, "{}"),
+              "POST /j HTTP/1.1\r\nHost: h\r\nContent-Type: application/json\r\n"
+              "X-Trace: 1\r\nContent-Length: 2\r\n\r\n{}");
+    EXPECT_EQ(KivoHttpExchangeReply::originOf(QUrl("HTTPS://Host.Example/x")),
+              "https://host.example:443");
+    EXPECT_EQ(KivoHttpExchangeReply::originOf(QUrl("http://h:8080/x")), "http://h:8080");
+}
+
+TEST(HttpConnectionPoolTest, KeepsTheNewestOpenConnectionsAndDropsTheRest) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket*> peers;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* peer = server.nextPendingConnection())
+            peers.append(peer);
+    });
+    auto connected = [&] {
+        auto* socket = new QTcpSocket;
+        socket->connectToHost(QHostAddress::LocalHost, server.serverPort());
+        EXPECT_TRUE(socket->waitForConnected(30000));
+        return socket;
+    };
+    KivoHttpConnectionPool pool;
+    const QString origin = QStringLiteral("http://127.0.0.1:1");
+    QList<QPointer<QAbstractSocket>> kept;
+    for (int i = 0; i <= KivoHttpConnectionPool::kMaxIdlePerOrigin; ++i) {
+        QAbstractSocket* socket = connected();
+        kept.append(socket);
+        pool.put(origin, socket);
+        EXPECT_EQ(socket->parent(), &pool);
+    }
+    EXPECT_EQ(pool.idleCount(origin), KivoHttpConnectionPool::kMaxIdlePerOrigin);
+    EXPECT_EQ(pool.idleCount(QStringLiteral("http://127.0.0.1:2")), 0);
+    kivo_testing::drainEvents();
+    EXPECT_TRUE(kept.first().isNull());  // the oldest one went
+
+    // The newest first; one the server has closed is dropped, not handed out.
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return peers.size() == kept.size(); }));
+    peers.last()->disconnectFromHost();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return kept.last()->state() == QAbstractSocket::UnconnectedState; }));
+    QAbstractSocket* taken = pool.take(origin);
+    EXPECT_EQ(taken, kept.at(kept.size() - 2).data());
+    kivo_testing::drainEvents();
+    EXPECT_TRUE(kept.last().isNull());
+    EXPECT_EQ(pool.take(QStringLiteral("http://127.0.0.1:2")), nullptr);
+    qDeleteAll(peers);
+}
+
 TEST(HttpResponseParserTest, AnswersSplitAnywhereReadTheSame) {
     struct Case {
         QByteArray bytes;
@@ -292,8 +450,10 @@ TEST(HttpResponseParserTest, AnswersSplitAnywhereReadTheSame) {
             }
             EXPECT_TRUE(parser.started());
             EXPECT_EQ(parser.state(), c.state) << byteByByte;
-            if (c.state == S::Failed)
+            if (c.state == S::Failed) {
+                EXPECT_FALSE(parser.keepAlive());
                 continue;
+            }
             EXPECT_EQ(parser.status(), c.status);
             EXPECT_EQ(parser.body(), c.body) << byteByByte;
             EXPECT_EQ(parser.keepAlive(), c.keepAlive);

@@ -104,6 +104,30 @@ TEST(HttpRequestTest, QueryTextIsSortedJoinedAndGetLeavesNoEmptyQuery) {
     EXPECT_EQ(post.jsonRequest()["filters"].toObject()["f1"].toString(), "true");
 }
 
+TEST(HttpRequestTest, JsonBodiesAreWrittenByteForByteAsQtWritesThem) {
+    const qint64 exact = qint64(1) << 53;
+    const QVariantMap cases[] = {
+        {},
+        {{"room_id", "123456789"}, {"secret_id", 1000001}, {"verify_type", 3}, {"uid", 4242},
+         {"subject", "Maths at ten ~!"}},
+        {{"b", true}, {"f", false}, {"neg", -17}, {"zero", 0}, {"u", 4294967295u}},
+        {{"edge", exact}, {"low", -exact}, {"past", exact + 1}, {"below", -exact - 1}},
+        {{"quote\"key", "a\"b\\c/d"}, {"ctl", QString("\b\f\n\r\t") + QChar(1) + QChar(0x1f)},
+         {"del", QString(QChar(0x7f))}},
+        {{"subject", QStringLiteral("课堂 1")}, {"ascii", "x"}},
+        {{QStringLiteral("键"), 1}},
+        {{"pi", 3.25}, {"big", 1e21}, {"count", qulonglong(5)}},
+        {{"null", QVariant()}, {"list", QVariantList{1, "a"}}},
+        {{"nested", QVariantMap{{"filters", QVariantMap{{"f1", "true"}}}}}, {"n", 1}},
+        {{"lone", QString(QChar(0xd800))}},
+    };
+    for (const QVariantMap& parameters : cases) {
+        const QByteArray qt =
+            QJsonDocument(QJsonObject::fromVariantMap(parameters)).toJson(QJsonDocument::Indented);
+        EXPECT_EQ(kivoJsonBody(parameters), qt) << qt.constData();
+    }
+}
+
 TEST(HttpTraceTest, SecretsAreMaskedAndQueriesDropped) {
     const QByteArray masked =
         kivoMaskSecrets("{\"sign\": \"0123456789abcdef\",\"sdk_token\":\"tok-secret\",\"uid\":1}");

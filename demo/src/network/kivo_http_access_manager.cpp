@@ -1,5 +1,7 @@
 #include "network/kivo_http_access_manager.h"
 
+#include <QBuffer>
+
 #include "network/kivo_http_connection_pool.h"
 #include "network/kivo_http_exchange_reply.h"
 
@@ -42,6 +44,10 @@ QNetworkReply* KivoHttpAccessManager::createRequest(Operation operation,
     const bool bodyAtHand = !outgoingData || !outgoingData->isSequential();
     if (method.isEmpty() || !isHttp(request.url()) || !bodyAtHand)
         return QNetworkAccessManager::createRequest(operation, request, outgoingData);
-    const QByteArray body = outgoingData ? outgoingData->readAll() : QByteArray();
+    // A buffer's bytes are shared, not copied.
+    auto* buffer = qobject_cast<QBuffer*>(outgoingData);
+    const QByteArray body = buffer && buffer->pos() == 0 ? buffer->data()
+                            : outgoingData             ? outgoingData->readAll()
+                                                       : QByteArray();
     return new KivoHttpExchangeReply(operation, method, request, body, m_pool, this);
 }

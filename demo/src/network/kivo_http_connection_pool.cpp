@@ -8,10 +8,8 @@ QAbstractSocket* KivoHttpConnectionPool::take(const QString& origin) {
         if (!socket)
             continue;
         // A close or unasked bytes from the server while it sat idle.
-        if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesAvailable() == 0) {
-            socket->setParent(nullptr);
+        if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesAvailable() == 0)
             return socket;
-        }
         socket->abort();
         socket->deleteLater();
     }

@@ -20,10 +20,11 @@ class KivoHttpConnectionPool : public QObject {
 
     explicit KivoHttpConnectionPool(QObject* parent = nullptr) : QObject(parent) {}
 
-    // A connected idle socket to `origin`, now owned by the caller; nullptr
-    // when none is kept.
+    // A connected idle socket to `origin`, for the caller to use until it
+    // puts it back or deletes it (it stays the pool's child); nullptr when
+    // none is kept.
     QAbstractSocket* take(const QString& origin);
-    // Keeps `socket` for a later take(); the pool owns it from now on.
+    // Keeps `socket` for a later take(); the pool's child from now on.
     void put(const QString& origin, QAbstractSocket* socket);
     int idleCount(const QString& origin) const;
 

@@ -144,32 +144,38 @@ void KivoHttpExchangeReply::start(bool allowKept) {
         openConnection();
         return;
     }
-    m_socket->setParent(this);
+    // Watched before sending: a write to a connection the server has reset
+    // fails at once, and that failure moves the request to a new one.
+    watchSocket();
+    send();
+}
+
+void KivoHttpExchangeReply::watchSocket() {
     connect(m_socket, &QAbstractSocket::readyRead, this, &KivoHttpExchangeReply::onReadyRead);
     connect(m_socket, &QAbstractSocket::disconnected, this,
             &KivoHttpExchangeReply::onDisconnected);
     connect(m_socket, &QAbstractSocket::errorOccurred, this,
             &KivoHttpExchangeReply::onSocketError);
-    send();
+}
+
+QObject* KivoHttpExchangeReply::socketParent() {
+    // The pool's from the start: handing a connection over moves no object.
+    return m_pool ? static_cast<QObject*>(m_pool.data()) : this;
 }
 
 void KivoHttpExchangeReply::openConnection() {
     const QUrl target = url();
     const quint16 port = static_cast<quint16>(portOf(target));
     if (isSecure(target)) {
-        auto* socket = new QSslSocket(this);
+        auto* socket = new QSslSocket(socketParent());
         socket->setSslConfiguration(request().sslConfiguration());
         connect(socket, &QSslSocket::encrypted, this, &KivoHttpExchangeReply::send);
         m_socket = socket;
     } else {
-        m_socket = new QTcpSocket(this);
+        m_socket = new QTcpSocket(socketParent());
     }
     connect(m_socket, &QAbstractSocket::connected, this, &KivoHttpExchangeReply::onConnected);
-    connect(m_socket, &QAbstractSocket::readyRead, this, &KivoHttpExchangeReply::onReadyRead);
-    connect(m_socket, &QAbstractSocket::disconnected, this,
-            &KivoHttpExchangeReply::onDisconnected);
-    connect(m_socket, &QAbstractSocket::errorOccurred, this,
-            &KivoHttpExchangeReply::onSocketError);
+    watchSocket();
     if (auto* secure = qobject_cast<QSslSocket*>(m_socket))
         secure->connectToHostEncrypted(target.host(), port);
     else
@@ -309,7 +315,6 @@ void KivoHttpExchangeReply::releaseSocket(bool keep) {
         return;
     }
     socket->abort();
-    socket->setParent(nullptr);
     socket->deleteLater();
 }
 

@@ -49,7 +49,9 @@ class KivoHttpExchangeReply : public QNetworkReply {
 
   private:
     void start(bool allowKept);
+    QObject* socketParent();
     void openConnection();
+    void watchSocket();
     void onConnected();
     void send();
     void onReadyRead();
@@ -66,7 +68,7 @@ class KivoHttpExchangeReply : public QNetworkReply {
     QByteArray m_body;
     QPointer<KivoHttpConnectionPool> m_pool;
     QString m_origin;
-    QAbstractSocket* m_socket = nullptr;
+    QPointer<QAbstractSocket> m_socket;
     bool m_socketWasKept = false;
     bool m_retried = false;
     bool m_constructing = false;

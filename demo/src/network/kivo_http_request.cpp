@@ -1,6 +1,5 @@
 #include "network/kivo_http_request.h"
 
-#include <QJsonDocument>
 #include <QSslConfiguration>
 
 #include "network/kivo_http_trace.h"
@@ -18,10 +17,6 @@ QNetworkRequest jsonRequestFor(const QUrl& url) {
 }
 
 }  // namespace
-
-QByteArray kivoJsonBody(const QMap<QString, QVariant>& parameters) {
-    return QJsonDocument(QJsonObject::fromVariantMap(parameters)).toJson(QJsonDocument::Indented);
-}
 
 KivoHttpRequest::KivoHttpRequest(const QString& address) : m_address(address) {}
 

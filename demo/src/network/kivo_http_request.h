@@ -15,6 +15,8 @@
 #include <QUrl>
 #include <QVariant>
 
+#include "network/kivo_json_body.h"
+
 class KivoHttpRequest {
   public:
     explicit KivoHttpRequest(const QString& address);
@@ -99,6 +101,3 @@ class KivoHttpDeleteRequest : public KivoHttpGetRequest {
     std::unique_ptr<QNetworkReply> sendRequest(QNetworkAccessManager* manager) override;
     QString debugString() override;
 };
-
-// The body of a POST or PUT: the map as one JSON object, indented, UTF-8.
-QByteArray kivoJsonBody(const QMap<QString, QVariant>& parameters);

@@ -1,5 +1,6 @@
 // The process-wide sender of the demo's HTTP requests: starts each on one
-// network manager, numbers it, aborts it after a time-out (15000 ms unless
+// network manager (KivoHttpAccessManager: each request in one write on a
+// kept connection), numbers it, aborts it after a time-out (15000 ms unless
 // set) and hands the finished reply's body, or "ERROR: " and the error
 // text, to a completion callback.
 //

@@ -36,8 +36,15 @@ class HttpRepliesTest(unittest.TestCase):
          {"body": "{\"ret\": {\"code\": 0}}"}, 200, b"{\"ret\": {\"code\": 0}}"),
         (b"GET /file HTTP/1.1\r\nHost: h\r\nRange: bytes=2-5\r\n\r\n",
          {"body": "0123456789"}, 206, b"2345"),
+        (b"GET /open HTTP/1.1\r\nHost: h\r\nRange: bytes=7-\r\n\r\n",
+         {"body": "0123456789"}, 206, b"789"),
+        (b"GET /whole HTTP/1.1\r\nHost: h\r\nRange: bytes=2-5\r\n\r\n",
+         {"body": "0123456789", "ignore_range": True}, 200, b"0123456789"),
         (b"HEAD /file HTTP/1.1\r\nHost: h\r\n\r\n", {"body": "0123456789"}, 200, b""),
-        (b"DELETE /gone HTTP/1.1\r\nHost: h\r\n\r\n", {"status": 204}, 204, b""),
+        (b"HEAD /none HTTP/1.1\r\nHost: h\r\n\r\n", {"status": 204, "body": "x"}, 204, b""),
+        (b"DELETE /gone HTTP/1.1\r\nHost: h\r\n\r\n", {"status": 204, "body": "x"}, 204, b""),
+        (b"GET /same HTTP/1.1\r\nHost: h\r\n\r\n", {"status": 304, "body": "x"}, 304, b""),
+        (b"GET /hint HTTP/1.1\r\nHost: h\r\n\r\n", {"status": 100, "body": "x"}, 100, b""),
         (b"GET /missing HTTP/1.1\r\nHost: h\r\n\r\n", None, 404, b"no route"),
         (b"PUT /late HTTP/1.1\r\nHost: h\r\nContent-Length: 1\r\n\r\nx",
          {"status": 500, "body": "later", "delay_ms": 1}, 500, b"later"),
@@ -76,8 +83,14 @@ class HttpRepliesTest(unittest.TestCase):
                         sock.sendall(sent)
                         got_status, head, got_body = status_and_body(sock.recv(65536))
                         self.assertEqual((got_status, got_body), (status, body))
-                        if not sent.startswith(b"HEAD") and status != 204:
-                            self.assertIn(b"Content-Length: %d" % len(body), head)
+                        # A HEAD answer announces the length a GET would carry;
+                        # answers that never carry a body announce none.
+                        length = (b"Content-Length: 10" if sent.startswith(b"HEAD") and
+                                  status == 200 else b"Content-Length: %d" % len(body))
+                        if status in (100, 204, 304):
+                            self.assertNotIn(b"Content-Length", head)
+                        else:
+                            self.assertIn(length, head)
                     self.assertTrue(own_end_has_no_delay(sock))
 
     def test_interim_and_cut_and_raw_replies_leave_whole(self):
@@ -104,6 +117,44 @@ class HttpRepliesTest(unittest.TestCase):
                 sock = self.connect(fake, tls)
                 sock.sendall(b"GET /raw HTTP/1.1\r\nHost: h\r\n\r\n")
                 self.assertEqual(sock.recv(65536), RAW)
+
+    def test_requests_are_recorded_and_routes_answer_in_turn(self):
+        fake = self.start(False)
+        fake.set_route("/turns", [{"body": "first"}, {"body": "then"}])
+        answers = []
+        for _ in range(2):
+            sock = self.connect(fake, False)
+            for _ in range(2):
+                sock.sendall(b"POST /turns HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n"
+                             b"\r\n3;x=y\r\nabc\r\n10\r\n0123456789abcdef\r\n0\r\nT: v\r\n\r\n")
+                answers.append(status_and_body(sock.recv(65536))[2])
+            sock.close()
+        self.assertEqual(answers, [b"first", b"then", b"then", b"then"])
+        records = fake.requests()
+        self.assertEqual([r["connection"] for r in records], [1, 1, 2, 2])
+        self.assertEqual({r["body"] for r in records}, {"abc0123456789abcdef"})
+        self.assertEqual(fake._connections, 2)
+        # A handler of a fake takes a route's behaviours the same way.
+        fake.set_route("/taken", [{"body": "a"}, {"body": "b"}])
+        self.assertEqual([fake.take_route("/taken")["body"] for _ in range(3)], ["a", "b", "b"])
+        self.assertIsNone(fake.take_route("/unset"))
+
+    def test_a_range_to_the_end_names_its_bytes_and_tls_on_the_plain_port_ends_at_once(self):
+        fake = self.start(False)
+        fake.set_route("/file", {"body": "0123456789"})
+        sock = self.connect(fake, False)
+        sock.sendall(b"GET /file HTTP/1.1\r\nHost: h\r\nRange: bytes=7-\r\n\r\n")
+        status, head, body = status_and_body(sock.recv(65536))
+        self.assertEqual((status, body), (206, b"789"))
+        self.assertIn(b"Content-Range: bytes 7-9/10", head)
+        # A TLS client on the plain port is not left waiting for a server hello.
+        context = ssl.create_default_context()
+        with self.assertRaises(OSError) as refused:
+            with context.wrap_socket(socket.create_connection(("127.0.0.1", fake.port),
+                                                              timeout=20),
+                                     server_hostname="localhost"):
+                pass
+        self.assertNotIsInstance(refused.exception, socket.timeout)
 
     def test_the_standard_librarys_error_pages_leave_without_delay(self):
         # Its error page goes out in two writes: only the socket option keeps
