@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStackedLayout>
 #include <QTemporaryDir>
@@ -606,6 +608,55 @@ TEST_F(ListPageRows, AModelGetsItsColumnsOnceAndKeepsTheUsersOrder) {
     EXPECT_EQ(table->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
     EXPECT_EQ(proxy.index(0, TCoursewareListModel::kIdColumn).data().toString(), "2");
     EXPECT_EQ(table->columnWidth(TCoursewareListModel::kTitleColumn), 300);
+    page.attachTableModel(nullptr);
+    EXPECT_EQ(table->model(), &proxy) << "no model is no change";
+}
+
+// Each entry of an administrator's menu on one uploaded file goes to its own
+// request, in its place between the separators; a closed menu is gone.
+TEST_F(ListPageRows, EveryMenuEntryGoesToItsOwnRequest) {
+    list({document("1", "a.pdf", kDocumentTypePdf, 10)});
+    page.updateFileCount(1, 1);
+    QAction moveTo(KivoWordings::m_file_move_to), remove(KivoWordings::m_file_remove);
+    page.attachMoveToDirAction(&moveTo);
+    page.attachDeleteAction(&remove);
+    page.setSelectionInfoGetter([] { return info(1, true, false, false, true, false, false); });
+    QStringList heard;
+    const auto hear = [&](const char* what) { return [&heard, what] { heard << what; }; };
+    QObject::connect(&page, &TCoursewareListPage::itemOpenRequest,
+                     [&](bool byClick) { heard << (byClick ? "open by click" : "open"); });
+    QObject::connect(&page, &TCoursewareListPage::downloadCacheRequest, hear("cache"));
+    QObject::connect(&page, &TCoursewareListPage::fileSaveAsRequest, hear("save as"));
+    QObject::connect(&page, &TCoursewareListPage::preRenameRequest, hear("rename"));
+    QObject::connect(&moveTo, &QAction::triggered, hear("move to"));
+    QObject::connect(&remove, &QAction::triggered, hear("delete"));
+    auto* container = page.findChild<QFrame*>(QStringLiteral("list_container"));
+    const struct {
+        QString text;
+        const char* heard;
+    } entries[] = {{KivoWordings::m_file_open, "open"},     {KivoWordings::m_file_cache, "cache"},
+                   {KivoWordings::m_file_save_as, "save as"}, {QString(), nullptr},
+                   {KivoWordings::m_file_move_to, "move to"}, {KivoWordings::m_file_rename, "rename"},
+                   {QString(), nullptr},                      {KivoWordings::m_file_remove, "delete"}};
+    for (size_t i = 0; i < std::size(entries); ++i) {
+        SCOPED_TRACE(i);
+        emit container->customContextMenuRequested(QPoint(5, 5));
+        QPointer<KivoMenu> menu = page.lastContextMenu();
+        ASSERT_FALSE(menu.isNull());
+        const QList<QAction*> actions = menu->actions();
+        ASSERT_EQ(actions.size(), static_cast<int>(std::size(entries)));
+        QAction* entry = actions.at(static_cast<int>(i));
+        EXPECT_EQ(entry->isSeparator(), entries[i].heard == nullptr);
+        heard.clear();
+        if (entries[i].heard != nullptr) {
+            EXPECT_EQ(entry->text(), entries[i].text);
+            entry->trigger();
+            EXPECT_EQ(heard, QStringList{entries[i].heard});
+        }
+        menu->close();
+        kivo_testing::drainEvents();
+        EXPECT_TRUE(menu.isNull()) << "deleted once closed";
+    }
 }
 
 // The first newly selected index goes out; a deselection says nothing; the
