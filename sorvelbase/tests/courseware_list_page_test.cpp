@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
@@ -168,6 +169,26 @@ TEST_F(ListPage, ContextMenuFollowsTheSelectionAdminAndArea) {
     EXPECT_TRUE(menuFor(*guest, Info()).isEmpty());
     EXPECT_EQ(guest->findChild<QWidget*>(QStringLiteral("list_new_dir_button")), nullptr);
     EXPECT_EQ(guest->findChild<QWidget*>(QStringLiteral("list_move_to_dir_button")), nullptr);
+}
+
+// The bottom bar: 59 px for an administrator, none for anyone else; the
+// buttons from 16 px in, 14 apart, the upload button its text and 40.
+TEST_F(ListPage, TheBottomBarsHeightAndPlaces) {
+    for (bool admin : {true, false}) {
+        SCOPED_TRACE(admin);
+        auto page = makePage(TCoursewareListPage::kAreaPersonal, admin);
+        auto* upload = page->findChild<KivoToolButton*>(QStringLiteral("list_upload_button"));
+        QWidget* bar = upload->parentWidget();
+        EXPECT_EQ(bar->minimumHeight(), admin ? 59 : 0);
+        EXPECT_EQ(bar->maximumHeight(), admin ? 59 : 0);
+        EXPECT_EQ(bar->layout()->contentsMargins(), QMargins(16, 0, 0, 0));
+        EXPECT_EQ(bar->layout()->spacing(), 14);
+        EXPECT_EQ(upload->minimumWidth(),
+                  upload->fontMetrics().horizontalAdvance(KivoWordings::m_upload_file) + 40);
+        EXPECT_EQ(upload->maximumWidth(), upload->minimumWidth());
+        page->setIsAdmin(!admin);
+        EXPECT_EQ(bar->maximumHeight(), admin ? 0 : 60) << "set later";
+    }
 }
 
 TEST_F(ListPage, FailureTipsFillTheSizeLimit) {
