@@ -86,11 +86,8 @@ class ListPage : public ::testing::Test {
     TooltipsDouble tooltips;
 };
 
-// The entries of the menu a right-click on the container opens.
-QStringList menuFor(TCoursewareListPage& page, const Info& info) {
-    page.setSelectionInfoGetter([info] { return info; });
-    auto* container = page.findChild<QFrame*>(QStringLiteral("list_container"));
-    emit container->customContextMenuRequested(QPoint(5, 5));
+// The entries of the page's open context menu, which closes.
+QStringList takeContextMenu(TCoursewareListPage& page) {
     QStringList out;
     if (KivoMenu* menu = page.lastContextMenu()) {
         for (QAction* action : menu->actions())
@@ -99,6 +96,14 @@ QStringList menuFor(TCoursewareListPage& page, const Info& info) {
         menu->close();
     }
     return out;
+}
+
+// The entries of the menu a right-click on the container opens.
+QStringList menuFor(TCoursewareListPage& page, const Info& info) {
+    page.setSelectionInfoGetter([info] { return info; });
+    auto* container = page.findChild<QFrame*>(QStringLiteral("list_container"));
+    emit container->customContextMenuRequested(QPoint(5, 5));
+    return takeContextMenu(page);
 }
 
 Info info(int count, bool noFolder, bool allFolders, bool notUploaded, bool notCached,
@@ -725,14 +730,7 @@ TEST_F(ListPageRows, CheckedItemsNotTheRowUnderThePointerAreWhatTheMenuActsOn) {
     const QModelIndex row = proxy.index(1, TCoursewareListModel::kTitleColumn);
     const auto entries = [&] {
         emit table->customContextMenuRequested(table->visualRect(row).center());
-        QStringList out;
-        if (KivoMenu* menu = page.lastContextMenu()) {
-            for (QAction* action : menu->actions())
-                if (!action->isSeparator())
-                    out << action->text();
-            menu->close();
-        }
-        return out;
+        return takeContextMenu(page);
     };
     const QString O = KivoWordings::m_file_open, C = KivoWordings::m_file_cache,
                   M = KivoWordings::m_file_move_to, R = KivoWordings::m_file_rename,
