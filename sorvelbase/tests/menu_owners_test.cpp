@@ -117,9 +117,11 @@ class ListContextMenu : public OwnedWindow<TCoursewareListPage> {
 // The cloud-disk list's upload menu, two upload actions attached.
 class ListUploadMenu : public ListContextMenu {
   public:
-    QMenu* open() override {
+    ListUploadMenu() {
         m_widget->attachUploadAction(&m_files);
         m_widget->attachUploadAction(&m_folder);
+    }
+    QMenu* open() override {
         m_widget->findChild<KivoToolButton*>(QStringLiteral("list_upload_button"))->click();
         return m_widget->uploadMenu();
     }
@@ -379,20 +381,27 @@ TEST_F(MenuOwnersTest, EveryMenuClosesAndGoesWithItsWindowAndNoEntryCallsIntoIt)
     const struct {
         const char* name;
         std::function<std::unique_ptr<MenuOwner>()> make;
+        bool madeEachTime;  // a new menu for each request, gone once closed
     } owners[] = {
-        {"cloud-disk list", [] { return std::make_unique<ListContextMenu>(); }},
-        {"cloud-disk upload", [] { return std::make_unique<ListUploadMenu>(); }},
-        {"media page", [] { return std::make_unique<MediaPageMenu>(); }},
-        {"picture in picture", [] { return std::make_unique<PiPMenu>(); }},
-        {"meeting members", [] { return std::make_unique<MeetingMemberMenu>(); }},
-        {"large-class members", [] { return std::make_unique<LargeMemberMenu>(); }},
-        {"chat options", [] { return std::make_unique<ChatOptionsMenu>(); }},
-        {"video tile", [] { return std::make_unique<VideoTileMenu>(); }},
-        {"video seat", [] { return std::make_unique<VideoSeatMoreMenu>(); }},
+        {"cloud-disk list", [] { return std::make_unique<ListContextMenu>(); }, true},
+        {"cloud-disk upload", [] { return std::make_unique<ListUploadMenu>(); }, false},
+        {"media page", [] { return std::make_unique<MediaPageMenu>(); }, true},
+        {"picture in picture", [] { return std::make_unique<PiPMenu>(); }, true},
+        {"meeting members", [] { return std::make_unique<MeetingMemberMenu>(); }, true},
+        {"large-class members", [] { return std::make_unique<LargeMemberMenu>(); }, true},
+        {"chat options", [] { return std::make_unique<ChatOptionsMenu>(); }, true},
+        {"video tile", [] { return std::make_unique<VideoTileMenu>(); }, true},
+        {"video seat", [] { return std::make_unique<VideoSeatMoreMenu>(); }, true},
     };
     for (const auto& kind : owners) {
         SCOPED_TRACE(kind.name);
         std::unique_ptr<MenuOwner> owner = kind.make();
+        QPointer<QMenu> closed = owner->open();
+        ASSERT_FALSE(closed.isNull());
+        closed->close();
+        kivo_testing::drainEvents();
+        EXPECT_EQ(closed.isNull(), kind.madeEachTime) << "a closed menu is gone";
+
         QPointer<QMenu> menu = owner->open();
         ASSERT_FALSE(menu.isNull());
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return menu->isVisible(); }));
