@@ -369,6 +369,10 @@ TEST_F(AccessTest, ADownloadedImageIsDecryptedBesideItOnceAndNeverLeftHalfWritte
     kivo_docs_testing::Log().Clear();
     EXPECT_FALSE(client_->GetDecyptImage(kHash, "y.png", failed, info));
     EXPECT_EQ(LoggedAt("error", "DecyptImage failed! fileName=y.png"), 1);
+    // A file shorter than its enciphered head cannot be read.
+    WriteFile(std::string(kHash) + "/short.png", "12345");
+    EXPECT_FALSE(client_->GetDecyptImage(kHash, "short.png", failed, info));
+    EXPECT_EQ(LoggedAt("error", "DecyptImage failed! fileName=short.png"), 1);
     struct stat st {};
     EXPECT_NE(::stat(CacheFile("y_decypt.png").c_str(), &st), 0);
     EXPECT_FALSE(client_->GetDecyptImage(kHash, "absent.png", failed, info));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include <QAction>
@@ -18,8 +19,10 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStackedLayout>
 #include <QTemporaryDir>
@@ -83,11 +86,8 @@ class ListPage : public ::testing::Test {
     TooltipsDouble tooltips;
 };
 
-// The entries of the menu a right-click on the container opens.
-QStringList menuFor(TCoursewareListPage& page, const Info& info) {
-    page.setSelectionInfoGetter([info] { return info; });
-    auto* container = page.findChild<QFrame*>(QStringLiteral("list_container"));
-    emit container->customContextMenuRequested(QPoint(5, 5));
+// The entries of the page's open context menu, which closes.
+QStringList takeContextMenu(TCoursewareListPage& page) {
     QStringList out;
     if (KivoMenu* menu = page.lastContextMenu()) {
         for (QAction* action : menu->actions())
@@ -96,6 +96,14 @@ QStringList menuFor(TCoursewareListPage& page, const Info& info) {
         menu->close();
     }
     return out;
+}
+
+// The entries of the menu a right-click on the container opens.
+QStringList menuFor(TCoursewareListPage& page, const Info& info) {
+    page.setSelectionInfoGetter([info] { return info; });
+    auto* container = page.findChild<QFrame*>(QStringLiteral("list_container"));
+    emit container->customContextMenuRequested(QPoint(5, 5));
+    return takeContextMenu(page);
 }
 
 Info info(int count, bool noFolder, bool allFolders, bool notUploaded, bool notCached,
@@ -166,6 +174,26 @@ TEST_F(ListPage, ContextMenuFollowsTheSelectionAdminAndArea) {
     EXPECT_TRUE(menuFor(*guest, Info()).isEmpty());
     EXPECT_EQ(guest->findChild<QWidget*>(QStringLiteral("list_new_dir_button")), nullptr);
     EXPECT_EQ(guest->findChild<QWidget*>(QStringLiteral("list_move_to_dir_button")), nullptr);
+}
+
+// The bottom bar: 59 px for an administrator, none for anyone else; the
+// buttons from 16 px in, 14 apart, the upload button its text and 40.
+TEST_F(ListPage, TheBottomBarsHeightAndPlaces) {
+    for (bool admin : {true, false}) {
+        SCOPED_TRACE(admin);
+        auto page = makePage(TCoursewareListPage::kAreaPersonal, admin);
+        auto* upload = page->findChild<KivoToolButton*>(QStringLiteral("list_upload_button"));
+        QWidget* bar = upload->parentWidget();
+        EXPECT_EQ(bar->minimumHeight(), admin ? 59 : 0);
+        EXPECT_EQ(bar->maximumHeight(), admin ? 59 : 0);
+        EXPECT_EQ(bar->layout()->contentsMargins(), QMargins(16, 0, 0, 0));
+        EXPECT_EQ(bar->layout()->spacing(), 14);
+        EXPECT_EQ(upload->minimumWidth(),
+                  upload->fontMetrics().horizontalAdvance(KivoWordings::m_upload_file) + 40);
+        EXPECT_EQ(upload->maximumWidth(), upload->minimumWidth());
+        page->setIsAdmin(!admin);
+        EXPECT_EQ(bar->maximumHeight(), admin ? 0 : 60) << "set later";
+    }
 }
 
 TEST_F(ListPage, FailureTipsFillTheSizeLimit) {
@@ -606,6 +634,55 @@ TEST_F(ListPageRows, AModelGetsItsColumnsOnceAndKeepsTheUsersOrder) {
     EXPECT_EQ(table->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
     EXPECT_EQ(proxy.index(0, TCoursewareListModel::kIdColumn).data().toString(), "2");
     EXPECT_EQ(table->columnWidth(TCoursewareListModel::kTitleColumn), 300);
+    page.attachTableModel(nullptr);
+    EXPECT_EQ(table->model(), &proxy) << "no model is no change";
+}
+
+// Each entry of an administrator's menu on one uploaded file goes to its own
+// request, in its place between the separators; a closed menu is gone.
+TEST_F(ListPageRows, EveryMenuEntryGoesToItsOwnRequest) {
+    list({document("1", "a.pdf", kDocumentTypePdf, 10)});
+    page.updateFileCount(1, 1);
+    QAction moveTo(KivoWordings::m_file_move_to), remove(KivoWordings::m_file_remove);
+    page.attachMoveToDirAction(&moveTo);
+    page.attachDeleteAction(&remove);
+    page.setSelectionInfoGetter([] { return info(1, true, false, false, true, false, false); });
+    QStringList heard;
+    const auto hear = [&](const char* what) { return [&heard, what] { heard << what; }; };
+    QObject::connect(&page, &TCoursewareListPage::itemOpenRequest,
+                     [&](bool byClick) { heard << (byClick ? "open by click" : "open"); });
+    QObject::connect(&page, &TCoursewareListPage::downloadCacheRequest, hear("cache"));
+    QObject::connect(&page, &TCoursewareListPage::fileSaveAsRequest, hear("save as"));
+    QObject::connect(&page, &TCoursewareListPage::preRenameRequest, hear("rename"));
+    QObject::connect(&moveTo, &QAction::triggered, hear("move to"));
+    QObject::connect(&remove, &QAction::triggered, hear("delete"));
+    auto* container = page.findChild<QFrame*>(QStringLiteral("list_container"));
+    const struct {
+        QString text;
+        const char* heard;
+    } entries[] = {{KivoWordings::m_file_open, "open"},     {KivoWordings::m_file_cache, "cache"},
+                   {KivoWordings::m_file_save_as, "save as"}, {QString(), nullptr},
+                   {KivoWordings::m_file_move_to, "move to"}, {KivoWordings::m_file_rename, "rename"},
+                   {QString(), nullptr},                      {KivoWordings::m_file_remove, "delete"}};
+    for (size_t i = 0; i < std::size(entries); ++i) {
+        SCOPED_TRACE(i);
+        emit container->customContextMenuRequested(QPoint(5, 5));
+        QPointer<KivoMenu> menu = page.lastContextMenu();
+        ASSERT_FALSE(menu.isNull());
+        const QList<QAction*> actions = menu->actions();
+        ASSERT_EQ(actions.size(), static_cast<int>(std::size(entries)));
+        QAction* entry = actions.at(static_cast<int>(i));
+        EXPECT_EQ(entry->isSeparator(), entries[i].heard == nullptr);
+        heard.clear();
+        if (entries[i].heard != nullptr) {
+            EXPECT_EQ(entry->text(), entries[i].text);
+            entry->trigger();
+            EXPECT_EQ(heard, QStringList{entries[i].heard});
+        }
+        menu->close();
+        kivo_testing::drainEvents();
+        EXPECT_TRUE(menu.isNull()) << "deleted once closed";
+    }
 }
 
 // The first newly selected index goes out; a deselection says nothing; the
@@ -653,14 +730,7 @@ TEST_F(ListPageRows, CheckedItemsNotTheRowUnderThePointerAreWhatTheMenuActsOn) {
     const QModelIndex row = proxy.index(1, TCoursewareListModel::kTitleColumn);
     const auto entries = [&] {
         emit table->customContextMenuRequested(table->visualRect(row).center());
-        QStringList out;
-        if (KivoMenu* menu = page.lastContextMenu()) {
-            for (QAction* action : menu->actions())
-                if (!action->isSeparator())
-                    out << action->text();
-            menu->close();
-        }
-        return out;
+        return takeContextMenu(page);
     };
     const QString O = KivoWordings::m_file_open, C = KivoWordings::m_file_cache,
                   M = KivoWordings::m_file_move_to, R = KivoWordings::m_file_rename,

@@ -4,6 +4,7 @@
 // Each owner is the real widget or manager in its test world, offscreen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -117,9 +118,11 @@ class ListContextMenu : public OwnedWindow<TCoursewareListPage> {
 // The cloud-disk list's upload menu, two upload actions attached.
 class ListUploadMenu : public ListContextMenu {
   public:
-    QMenu* open() override {
+    ListUploadMenu() {
         m_widget->attachUploadAction(&m_files);
         m_widget->attachUploadAction(&m_folder);
+    }
+    QMenu* open() override {
         m_widget->findChild<KivoToolButton*>(QStringLiteral("list_upload_button"))->click();
         return m_widget->uploadMenu();
     }
@@ -379,23 +382,32 @@ TEST_F(MenuOwnersTest, EveryMenuClosesAndGoesWithItsWindowAndNoEntryCallsIntoIt)
     const struct {
         const char* name;
         std::function<std::unique_ptr<MenuOwner>()> make;
+        bool madeEachTime;  // a new menu for each request, gone once closed
+        int leastWidth;     // wider only where a caption asks for more
     } owners[] = {
-        {"cloud-disk list", [] { return std::make_unique<ListContextMenu>(); }},
-        {"cloud-disk upload", [] { return std::make_unique<ListUploadMenu>(); }},
-        {"media page", [] { return std::make_unique<MediaPageMenu>(); }},
-        {"picture in picture", [] { return std::make_unique<PiPMenu>(); }},
-        {"meeting members", [] { return std::make_unique<MeetingMemberMenu>(); }},
-        {"large-class members", [] { return std::make_unique<LargeMemberMenu>(); }},
-        {"chat options", [] { return std::make_unique<ChatOptionsMenu>(); }},
-        {"video tile", [] { return std::make_unique<VideoTileMenu>(); }},
-        {"video seat", [] { return std::make_unique<VideoSeatMoreMenu>(); }},
+        {"cloud-disk list", [] { return std::make_unique<ListContextMenu>(); }, true, 140},
+        {"cloud-disk upload", [] { return std::make_unique<ListUploadMenu>(); }, false, 140},
+        {"media page", [] { return std::make_unique<MediaPageMenu>(); }, true, 140},
+        {"picture in picture", [] { return std::make_unique<PiPMenu>(); }, true, 140},
+        {"meeting members", [] { return std::make_unique<MeetingMemberMenu>(); }, true, 140},
+        {"large-class members", [] { return std::make_unique<LargeMemberMenu>(); }, true, 116},
+        {"chat options", [] { return std::make_unique<ChatOptionsMenu>(); }, true, 0},
+        {"video tile", [] { return std::make_unique<VideoTileMenu>(); }, true, 140},
+        {"video seat", [] { return std::make_unique<VideoSeatMoreMenu>(); }, true, 140},
     };
     for (const auto& kind : owners) {
         SCOPED_TRACE(kind.name);
         std::unique_ptr<MenuOwner> owner = kind.make();
+        QPointer<QMenu> closed = owner->open();
+        ASSERT_FALSE(closed.isNull());
+        closed->close();
+        kivo_testing::drainEvents();
+        EXPECT_EQ(closed.isNull(), kind.madeEachTime) << "a closed menu is gone";
+
         QPointer<QMenu> menu = owner->open();
         ASSERT_FALSE(menu.isNull());
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return menu->isVisible(); }));
+        EXPECT_EQ(menu->width(), std::max(kind.leastWidth, menu->sizeHint().width()));
         sorvel_test::keepShot(menu->grab().toImage(),
                               QStringLiteral("menu_%1.png").arg(QString::fromLatin1(kind.name)));
         QList<QPointer<QAction>> entries;
