@@ -61,6 +61,67 @@ TEST_F(LargeRoomRecordsTest, EveryMemberOfAFetchedRoomAndAttendeeIsRead) {
                   kSucceed + "}");
 }
 
+// The attend's own attendee fetch fills the cache silently; the local
+// user's record in it gives the stored role.
+TEST_F(LargeRoomRecordsTest, TheAttendsAttendeeFetchAnnouncesNothingAndStoresTheRole) {
+    ASSERT_TRUE(fake().Script(
+        "/large_room/get_attendee_list",
+        {"{\"code\":0,\"data\":{\"attendee_list_seq\":3,\"attendee_list\":[{\"uid\":1234,"
+         "\"role\":4,\"nick_name\":\"Ann\"},{\"uid\":7,\"role\":2}]}}"}));
+    OnMain([] { Module().login(kAttendText); });
+    ASSERT_TRUE(
+        Waiter::WaitFor([] { return Module().AttendListSerializer().LocalSeq() == 3u; }, 10000));
+    dc_startup::DrainMainTask();
+    EXPECT_TRUE(Notes("/large_room/notify_user_list_status").empty());
+    EXPECT_EQ(Settings()->GetUserRole(), 4);
+}
+
+// A fetch that closes a gap announces the changed states, and in the user
+// list only the attendees whose own record it sets: the local user's role
+// change goes out as a state alone.
+TEST_F(LargeRoomRecordsTest, AGapFetchAnnouncesTheChangedStatesAndTheirAttendees) {
+    AddAttendee(1234, 1);
+    AddAttendee(7, 2);
+    ASSERT_TRUE(fake().Script(
+        "/large_room/get_attendee_list",
+        {"{\"code\":0,\"data\":{\"attendee_list_seq\":2,\"gb_personal_state_seq\":2,"
+         "\"attendee_list\":[{\"uid\":1234,\"role\":4,\"nick_name\":\"u1234\"},"
+         "{\"uid\":7,\"role\":2,\"nick_name\":\"u7\",\"mic\":0}]}}"}));
+    OnMain([] { Module().GetAttendeeList(0, true); });
+    ASSERT_TRUE(
+        Waiter::WaitFor([] { return Module().AttendListSerializer().LocalSeq() == 2u; }, 10000));
+    dc_startup::DrainMainTask();
+    const std::vector<std::string> notes = Notes("/large_room/notify_user_list_status");
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("\"mic\":0,\"nick_name\":\"u7\""), std::string::npos) << notes[0];
+    const std::vector<std::string> states = Notes("/large_room/notify_user_status");
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_NE(states[0].find("\"role\":4,\"uid\":1234,"), std::string::npos) << states[0];
+    EXPECT_EQ(Settings()->GetUserRole(), 4);
+}
+
+// A clean cache starts every stream again: a pushed number already seen
+// before is delivered anew; a repeated push leaves the online count alone.
+TEST_F(LargeRoomRecordsTest, ACleanCacheStartsTheStreamsAgainAndRepeatsChangeNothing) {
+    Execute("/large_room/set_user_status",
+            "{\"gb_personal_state_seq\":1,\"users\":[{\"uid\":7,\"mic\":0}]}");
+    ASSERT_TRUE(WaitForNotes("/large_room/notify_user_status", 1));
+    OnMain([] { Module().Reset(); });
+    Execute("/large_room/set_user_status",
+            "{\"gb_personal_state_seq\":1,\"users\":[{\"uid\":7,\"mic\":1}]}");
+    ASSERT_TRUE(WaitForNotes("/large_room/notify_user_status", 2));
+
+    Execute("/large_room/set_user_list_status",
+            "{\"online_num\":3,\"users\":[{\"seq\":1,\"uid\":7,\"delta\":1,\"nick_name\":\"Bo\"}]}");
+    ASSERT_TRUE(WaitForNotes("/large_room/notify_user_list_status", 1));
+    Execute("/large_room/set_user_list_status",
+            "{\"online_num\":9,\"users\":[{\"seq\":1,\"uid\":7,\"delta\":1,\"nick_name\":\"Bo\"}]}");
+    dc_startup::DrainMainTask();
+    EXPECT_EQ(Module().GetOnlineNum(), 3u);
+    const std::string list = Call("/large_room/get_attendee_list", "");
+    EXPECT_NE(list.find("\"online_num\":3}"), std::string::npos) << list;
+}
+
 // A user read's record replaces every member of the cached one it names,
 // and the change is announced.
 TEST_F(LargeRoomRecordsTest, AUserReadReplacesEveryMemberOfAKnownUser) {
