@@ -120,6 +120,12 @@ TEST_F(LargeRoomFetchTest, RoomEndingCodesOfEachFetch) {
     for (const auto& c : cases) {
         const std::string trace = std::string(c.api) + " " + c.params + " " + std::to_string(c.code);
         recorder().Clear();
+        OnMain([] {
+            Module().SetLargeRoomTrans(KivoHallaLargeRoom::LoginIdle,
+                                       KivoHallaLargeRoom::LoginWaiting);
+            Module().SetLargeRoomTrans(KivoHallaLargeRoom::LoginWaiting,
+                                       KivoHallaLargeRoom::LoginSuccess);
+        });
         StartHeartbeat();
         const std::string code = std::to_string(c.code);
         ASSERT_TRUE(fake().Script(c.api, {"{\"code\":" + code + ",\"message\":\"m\"}"}));
@@ -137,9 +143,83 @@ TEST_F(LargeRoomFetchTest, RoomEndingCodesOfEachFetch) {
         if (c.note == kOffline) {
             EXPECT_EQ(Notes(kOffline)[0], "{\"data\":{\"meeting_id\":0,\"room_id\":0}}");
         }
+        // Leaving drops the login; a room that goes on keeps it.
+        EXPECT_EQ(Module().GetRoomStatus(), c.note ? KivoHallaLargeRoom::LoginIdle
+                                                   : KivoHallaLargeRoom::LoginSuccess)
+            << trace;
+        OnMain([] { Module().Reset(); });
         OnMain([] { Module().HeartBeatStop(); });
         ASSERT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 5000));
     }
+}
+
+// Which get_user_info reads are the local user's: those are answered from
+// the cache while no heartbeat runs; any other goes to the service with the
+// caller's text and is answered with the service's reply.
+TEST_F(LargeRoomFetchTest, UserReadsForTheLocalUserComeFromTheCache) {
+    const std::string reply = "{\"code\":0,\"data\":{\"attendee_list\":[{\"uid\":5}]}}";
+    ASSERT_TRUE(fake().Script("/large_room/get_user_info", {reply}));
+    const struct {
+        const char* params;
+        const char* sent;  // "target_uids" as sent; nullptr: the local user's read
+    } cases[] = {
+        {"", nullptr},
+        {"{}", nullptr},
+        {"{\"uids\":[5]}", nullptr},
+        {"{\"target_uids\":[1234]}", nullptr},
+        {"{\"target_uids\":[\"1234\"]}", nullptr},
+        {"{\"target_uids\":[0]}", "[0]"},
+        {"{\"target_uids\":[5]}", "[5]"},
+        {"{\"target_uids\":[1234,5]}", "[1234,5]"},
+    };
+    for (const auto& c : cases) {
+        const size_t sent = SentTo("/large_room/get_user_info").size();
+        const std::string answer = Call("/large_room/get_user_info", c.params);
+        if (!c.sent) {
+            EXPECT_EQ(answer.find("{\"data\":{\"allow_chat\":1,"), 0u) << c.params << answer;
+            EXPECT_NE(answer.find("\"uid\":1234,"), std::string::npos) << c.params << answer;
+            EXPECT_EQ(SentTo("/large_room/get_user_info").size(), sent) << c.params;
+        } else {
+            EXPECT_EQ(answer, "{\"ret\":{\"code\":0,\"message\":\"succeed\"},\"data\":"
+                              "{\"attendee_list\":[{\"uid\":5}]}}")
+                << c.params;
+            ASSERT_EQ(SentTo("/large_room/get_user_info").size(), sent + 1) << c.params;
+            EXPECT_EQ(fake().LastTo("/large_room/get_user_info").Raw("target_uids"), c.sent)
+                << c.params;
+        }
+    }
+}
+
+// Users a caller's user read brings are merged into the cache and announced
+// as joined (delta 1): a known one only when something changed.
+TEST_F(LargeRoomFetchTest, UsersOfAUserReadAreMergedAndAnnounced) {
+    OnMain([] {
+        for (uint64_t uid : {5u, 7u}) {
+            auto known = std::make_shared<KIVO::KivoHallaLargeRoomCache::Attendee>();
+            known->uid = uid;
+            known->role = 2;
+            known->nick_name = "u" + std::to_string(uid);
+            Module().GetCache()->m_attendees[uid] = known;
+        }
+    });
+    ASSERT_TRUE(fake().Script(
+        "/large_room/get_user_info",
+        {"{\"code\":0,\"data\":{\"attendee_list\":[{\"uid\":5,\"role\":2,\"nick_name\":\"u5\","
+         "\"mic\":0},{\"uid\":7,\"role\":2,\"nick_name\":\"u7\"},{\"uid\":6,\"role\":4,"
+         "\"nick_name\":\"Cy\"}]}}"}));
+    Call("/large_room/get_user_info", "{\"target_uids\":[5,6,7]}");
+    const std::string rest =
+        "\"online_num\":0,\"onstage_state\":1,\"onstage_timestamp\":0,";
+    EXPECT_EQ(Notes("/large_room/notify_user_list_status"),
+              (std::vector<std::string>{
+                  "{\"data\":{\"allow_chat\":1,\"camera\":1,\"can_draw\":1,\"can_share\":1,"
+                  "\"delta\":1,\"login_timestamp\":0,\"mic\":0,\"nick_name\":\"u5\"," +
+                      rest + "\"role\":2,\"type\":4,\"uid\":5,\"wait\":1}}",
+                  "{\"data\":{\"allow_chat\":1,\"camera\":1,\"can_draw\":1,\"can_share\":1,"
+                  "\"delta\":1,\"login_timestamp\":0,\"mic\":1,\"nick_name\":\"Cy\"," +
+                      rest + "\"role\":4,\"type\":3,\"uid\":6,\"wait\":1}}"}));
+    const std::string list = Call("/large_room/get_attendee_list", "");
+    EXPECT_NE(list.find("\"nick_name\":\"Cy\""), std::string::npos) << list;
 }
 
 // While the online list is being paged a search answers -10803 with the

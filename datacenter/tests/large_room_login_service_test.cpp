@@ -12,6 +12,7 @@
 namespace {
 
 using KIVO::KivoHallaLargeRoom;
+using large_test::kAttendText;
 using large_test::ReceivedRequest;
 using large_test::Waiter;
 
@@ -69,6 +70,77 @@ TEST_F(LargeRoomLoginTest, LoginRoomRetriesNetworkTimeoutsAndAnswersOnce) {
     dc_startup::DrainMainTask();
     EXPECT_EQ(recorder().AnswersOf(seq).size(), 1u);
     EXPECT_EQ(Module().GetRoomStatus(), KivoHallaLargeRoom::LoginIdle);
+}
+
+// Every login_room failure is answered once, at once; the room-ending codes
+// then end the room.
+TEST_F(LargeRoomLoginTest, LoginRoomFailuresAreAnsweredOnceAndRoomCodesEndTheRoom) {
+    const char kEnd[] = "/room/notify_meeting_end";
+    const char kOffline[] = "/large_room/notify_user_offline";
+    const struct {
+        const char* reply;
+        const char* answer;
+        const char* note;  // nullptr: nothing follows
+    } cases[] = {
+        {"{\"code\":5,\"message\":\"no\"}", "{\"ret\":{\"code\":5,\"message\":\"no\"}}", nullptr},
+        {"{\"status\":500}", "{\"ret\":{\"code\":-101,\"message\":\"respond failed\"}}",
+         nullptr},
+        {"{\"code\":20075,\"message\":\"end\"}", "{\"ret\":{\"code\":20075,\"message\":\"end\"}}",
+         kEnd},
+        {"{\"code\":20043,\"message\":\"off\"}", "{\"ret\":{\"code\":20043,\"message\":\"off\"}}",
+         kOffline},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(fake().Reset());
+        recorder().Clear();
+        ASSERT_TRUE(fake().Script("/large_room/login_room", {c.reply}));
+        uint32_t seq = 0;
+        EXPECT_EQ(Call("/large_room/login_room", "", &seq), c.answer) << c.reply;
+        // The first drain ends behind the reply, the second behind the leave
+        // that the reply posts.
+        dc_startup::DrainMainTask();
+        dc_startup::DrainMainTask();
+        EXPECT_EQ(recorder().AnswersOf(seq, 0).size(), 1u) << c.reply;
+        // Only a network time-out repeats the login (the transport itself
+        // tries a refused transfer again).
+        if (std::string(c.reply).find("status") == std::string::npos) {
+            EXPECT_EQ(SentTo("/large_room/login_room").size(), 1u) << c.reply;
+        }
+        EXPECT_EQ(Notes(kEnd).size(), c.note == kEnd ? 1u : 0u) << c.reply;
+        EXPECT_EQ(Notes(kOffline).size(), c.note == kOffline ? 1u : 0u) << c.reply;
+        EXPECT_EQ(Module().GetRoomStatus(), KivoHallaLargeRoom::LoginIdle) << c.reply;
+        EXPECT_FALSE(Module().IsHeartbeatRunning()) << c.reply;
+    }
+}
+
+// The gateway's login result starts again from a fresh cache: the room
+// fetched then is taken even when its number is below the attend's; the
+// gateway's logout leaves a fresh cache that still knows the local user.
+TEST_F(LargeRoomLoginTest, TheGatewaysLoginResultRefetchesIntoAFreshCache) {
+    ASSERT_TRUE(fake().Script("/large_room/get_room_info",
+                              {"{\"code\":0,\"data\":{\"room\":{\"room_id\":777,\"seq\":4},"
+                               "\"user\":{\"uid\":1234,\"role\":1}}}"}));
+    ASSERT_TRUE(fake().Script("/large_room/heartbeat", {"{\"code\":0,\"data\":{\"interval\":60}}"}));
+    OnMain([] { Module().login(kAttendText); });
+    EXPECT_EQ(Module().RoomStatusSerializer().LocalSeq(), 5u);
+    EXPECT_EQ(Call("/large_room/set_login_room", "{\"result\":0}"), KIVO::BuildRetJsonStr(0));
+    EXPECT_EQ(Module().GetRoomStatus(), KivoHallaLargeRoom::LoginSuccess);
+    ASSERT_TRUE(WaitForRequests("/large_room/get_room_info", 1));
+    ASSERT_TRUE(WaitForRequests("/large_room/heartbeat", 1));
+    ASSERT_TRUE(
+        Waiter::WaitFor([] { return Module().RoomStatusSerializer().LocalSeq() == 4u; }, 10000));
+    EXPECT_NE(Call("/large_room/get_room_info", "").find("\"room_id\":777,"), std::string::npos);
+    EXPECT_TRUE(Module().IsHeartbeatRunning());
+
+    EXPECT_EQ(Call("/large_room/set_logout_room", ""), KIVO::BuildRetJsonStr(0));
+    EXPECT_EQ(Module().GetRoomStatus(), KivoHallaLargeRoom::LoginIdle);
+    ASSERT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 5000));
+    EXPECT_NE(Call("/large_room/get_room_info", "").find("\"room_id\":0,"), std::string::npos);
+    const std::string self = Call("/large_room/get_user_info", "");
+    EXPECT_NE(self.find("\"nick_name\":\"\",\"onstage_state\":1,\"onstage_timestamp\":0,"
+                        "\"role\":0,\"uid\":1234,"),
+              std::string::npos)
+        << self;
 }
 
 TEST_F(LargeRoomLoginTest, HeartbeatFollowsTheServicePeriodAndStreams) {

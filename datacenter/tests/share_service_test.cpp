@@ -397,6 +397,17 @@ TEST_F(ShareTest, AFetchRefusedWithASessionCodeTakesTheApplicationErrorStep) {
     Settings()->SetLoginSeq(0);
 }
 
+// A close that names several shares takes every one of them out.
+TEST_F(ShareTest, ClosingSeveralSharesAtOnceTakesThemAllOut) {
+    Broadcast("/share/set_share_list", R"({"seq":1,"delta":3,"change_list":[)" +
+                                           std::string(kShareA) + "," + kShareB +
+                                           R"(,{"id":"c3","title":"Clip","type":3}]})");
+    ASSERT_EQ(Share()->GetShareCache()->m_shares.size(), 3u);
+    Broadcast("/share/set_share_list",
+              R"({"seq":2,"delta":-2,"change_list":[{"id":"a1"},{"id":"c3"}]})");
+    EXPECT_EQ(Call("/share/get_share_list", ""), ListAnswer({kShareBJson}));
+}
+
 TEST_F(ShareTest, StatusBroadcastsAreNotifiedAlsoForUnknownShares) {
     dc_test::LibraryLogCapture& log = dc_test::LibraryLogCapture::Install();
     Broadcast("/share/set_share_list",
