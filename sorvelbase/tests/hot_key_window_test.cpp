@@ -275,6 +275,34 @@ TEST_F(RoomShortcutsTest, LettersTypedIntoTextAreLeftToIt) {
     controller->closeMainView();
 }
 
+// A key pressed at once after the click that activates a window reaches the
+// program before the activation, when no window is active: the room's keys
+// still act on it, a text field still keeps its letters, and an auto-repeat
+// or an unbound key does nothing.
+TEST_F(RoomShortcutsTest, KeysPressedBeforeAnyWindowIsActiveStillAct) {
+    controller->onRoomLogin();
+    QWidget room(nullptr, Qt::ToolTip);  // shown, never activated
+    auto* edit = new QLineEdit(&room);
+    auto* button = new QPushButton("x", &room);
+    room.show();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+
+    QTest::keyClick(button, Qt::Key_P);
+    EXPECT_EQ(journal, QStringList{"bottom:clicked:member"});
+    QTest::keyClick(edit, Qt::Key_P);
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, "p", true);
+    QSpontaneKeyEvent::setSpontaneous(&repeated);
+    QApplication::sendEvent(button, &repeated);
+    QTest::keyClick(button, Qt::Key_9, Qt::ControlModifier);
+    EXPECT_EQ(journal.size(), 1) << "only the press, not the text field's or the repeat";
+    QTest::keyClick(button, Qt::Key_Period, Qt::ControlModifier);
+    EXPECT_EQ(av.calls, QStringList{"microphone:1"});
+
+    controller->onRoomLogout();
+    QTest::keyClick(button, Qt::Key_P);
+    EXPECT_EQ(journal.size(), 1);
+}
+
 TEST_F(HotKeyWindowTest, TheControllersWindowGoesWhenClosedAndIsMadeAnew) {
     sorvel_test::LanguageWordings wordings("en");
     KivoSettingsController controller(nullptr);

@@ -28,6 +28,7 @@
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
 #include "e2e_driver/settings_steps.h"
+#include "testing/x_keyboard.h"
 
 namespace room_key_steps {
 
@@ -82,12 +83,7 @@ class Display {
     }
 
   private:
-    xcb_keycode_t keycode(xcb_keysym_t sym) {
-        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(m_symbols, sym);
-        const xcb_keycode_t code = codes != nullptr ? codes[0] : 0;
-        std::free(codes);
-        return code;
-    }
+    xcb_keycode_t keycode(xcb_keysym_t sym) { return kivo_testing::keycodeOf(m_symbols, sym); }
 
     xcb_window_t topWindow() {
         xcb_query_tree_reply_t* tree =
