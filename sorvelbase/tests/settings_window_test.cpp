@@ -489,40 +489,38 @@ class StoredDevicesTest : public SettingsWindowTest, public ::testing::WithParam
 
 TEST_P(StoredDevicesTest, AreChosenOnEnteringARoomOrShowingTheWindow) {
     const bool room = GetParam();
+    devices.microphones = {{"mic-a", "Microphone A"}, {"mic-b", "Microphone B"}};
+    KivoSettingsController* controller = start(":/settings_test/rows.json");
     {
-        devices.microphones = {{"mic-a", "Microphone A"}, {"mic-b", "Microphone B"}};
-        KivoSettingsController* controller = start(":/settings_test/rows.json");
-        {
-            QSettings file(QSettings::IniFormat, QSettings::UserScope,
-                           QCoreApplication::applicationName(), QCoreApplication::applicationName());
-            file.setValue("camera/default_device", "cam-b");
-            file.setValue("microphone/default_device", "mic-b");
-            file.setValue("speaker/default_device", "spk-b");
-            file.sync();
-        }
-        KivoSettingsModel* model = controller->model();
-        devices.calls.clear();
-        if (room)
-            controller->onRoomLogin();
-        else
-            controller->showMainView(true);
-        EXPECT_EQ(model->currentCamera(), "cam-b");
-        EXPECT_EQ(model->currentMicrophone(), "mic-b");
-        EXPECT_EQ(model->currentSpeaker(), "spk-b");
-        EXPECT_EQ(devices.calls.filter("camera:").last(), "camera:cam-b");
-        EXPECT_EQ(devices.calls.filter("mic:").last(), "mic:mic-b");
-        EXPECT_EQ(devices.calls.filter("speaker:").last(), "speaker:spk-b");
-        // The default entry heads each list of two devices.
-        for (KivoDeviceStringListModel* list :
-             {model->cameraListModel(), model->microphoneListModel(), model->speakerListModel()})
-            EXPECT_EQ(list->chosenRow(), 2);
-        EXPECT_EQ(controller->mainView()->isVisible(), !room);
-
-        // A later choice is not undone by entering a room again.
-        model->setCurrentCamera_fromui(1);
-        controller->onRoomLogin();
-        EXPECT_EQ(model->currentCamera(), "cam-a");
+        QSettings file(QSettings::IniFormat, QSettings::UserScope,
+                       QCoreApplication::applicationName(), QCoreApplication::applicationName());
+        file.setValue("camera/default_device", "cam-b");
+        file.setValue("microphone/default_device", "mic-b");
+        file.setValue("speaker/default_device", "spk-b");
+        file.sync();
     }
+    KivoSettingsModel* model = controller->model();
+    devices.calls.clear();
+    if (room)
+        controller->onRoomLogin();
+    else
+        controller->showMainView(true);
+    EXPECT_EQ(model->currentCamera(), "cam-b");
+    EXPECT_EQ(model->currentMicrophone(), "mic-b");
+    EXPECT_EQ(model->currentSpeaker(), "spk-b");
+    EXPECT_EQ(devices.calls.filter("camera:").last(), "camera:cam-b");
+    EXPECT_EQ(devices.calls.filter("mic:").last(), "mic:mic-b");
+    EXPECT_EQ(devices.calls.filter("speaker:").last(), "speaker:spk-b");
+    // The default entry heads each list of two devices.
+    for (KivoDeviceStringListModel* list :
+         {model->cameraListModel(), model->microphoneListModel(), model->speakerListModel()})
+        EXPECT_EQ(list->chosenRow(), 2);
+    EXPECT_EQ(controller->mainView()->isVisible(), !room);
+
+    // A later choice is not undone by entering a room again.
+    model->setCurrentCamera_fromui(1);
+    controller->onRoomLogin();
+    EXPECT_EQ(model->currentCamera(), "cam-a");
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstOf,
