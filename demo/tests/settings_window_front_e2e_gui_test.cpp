@@ -1,22 +1,34 @@
 // The room's settings window comes to the front on a demo client, end to end
-// against the local services, on an X display without a window manager: the
+// against the local services, on an X display without a window manager (with
+// and without a compositing manager): the
 // host clicks the room window and at once presses Q, and the settings
 // window shows over the room window with the keyboard focus; closed, and
 // asked for again the same way after the click raised the room window, it
 // comes to the front again.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include <string>
 
 #include "fixtures/lone_host.h"
+#include "testing/compositing_manager.h"
 #include "testing/qt_wait.h"
 
 namespace {
 
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 
-class SettingsWindowFrontEndToEnd : public ::testing::Test {
+// With a compositing manager or without.
+class SettingsWindowFrontEndToEnd : public ::testing::TestWithParam<bool> {
   protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server of its own (scripts/xvfb-test)";
+        if (!kivo_testing::CompositingManager::installed())
+            GTEST_SKIP() << "xcompmgr is not installed (scripts/deps)";
+        ASSERT_TRUE(GetParam() ? m_compositor.start() : m_compositor.stop());
+    }
     void TearDown() override { m_lone.stop(); }
     demo_test::ScriptedUser& host() { return *m_lone.host; }
     std::string report() const { return m_lone.report(); }
@@ -30,10 +42,11 @@ class SettingsWindowFrontEndToEnd : public ::testing::Test {
             kDeadlineMs);
     }
 
+    kivo_testing::CompositingManager m_compositor;
     demo_test::LoneHost m_lone;
 };
 
-TEST_F(SettingsWindowFrontEndToEnd, TheQKeyBringsTheSettingsWindowToTheFrontEachTime) {
+TEST_P(SettingsWindowFrontEndToEnd, TheQKeyBringsTheSettingsWindowToTheFrontEachTime) {
     ASSERT_NO_FATAL_FAILURE(m_lone.start({}, "zh_CN"));
     ASSERT_TRUE(m_lone.waitInRoom()) << report();
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return host().value("settings_front") == "0"; },
@@ -48,5 +61,12 @@ TEST_F(SettingsWindowFrontEndToEnd, TheQKeyBringsTheSettingsWindowToTheFrontEach
         << report();
     EXPECT_TRUE(pressQ()) << "opened a second time: " << report();
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops,
+                         SettingsWindowFrontEndToEnd,
+                         ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Compositing" : "Unblended");
+                         });
 
 }  // namespace

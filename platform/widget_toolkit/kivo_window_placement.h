@@ -1,7 +1,7 @@
 // Where a window opened from another one appears: centred on the window it
 // was opened from, kept on that window's screen, and in front of the others
-// with the keyboard focus. Header-only, so that the
-// demo and the in-room library place their windows alike. Main thread.
+// with the keyboard focus. Header-only, so that the demo and the in-room
+// library place their windows alike. Main thread.
 #pragma once
 
 #include <QApplication>

@@ -169,18 +169,30 @@ TEST_F(CameraMenuTest, CameraListFollowsOneModelAndIgnoresANegativeIndex) {
 }
 
 // The menu is made after the settings model chose the camera: its list
-// opens on that camera, and showing it is no user's choice.
+// opens on that camera (on its first row when none was chosen or the row is
+// gone), and showing it is no user's choice.
 TEST_F(CameraMenuTest, AListAttachedAfterTheChoiceShowsTheChosenCamera) {
-    KivoDeviceStringListModel cameras(QStringList({"default", "a", "b"}));
-    emit cameras.updateIndex_toUI(2);
-    QSignalSpy picks(&cameras, &KivoDeviceStringListModel::selectedIndexChanged_fromUI);
-    controller->attachCameraListModel(&cameras);
     auto* list = view->findChild<QComboBox*>("menu_combo_camera_list");
-    EXPECT_EQ(list->currentIndex(), 2);
-    EXPECT_EQ(picks.count(), 0);
-    emit cameras.updateIndex_toUI(1);
-    EXPECT_EQ(list->currentIndex(), 1);
-    EXPECT_EQ(cameras.chosenRow(), 1);
+    const struct {
+        int announced;  // -2: none
+        int shown;
+    } cases[] = {{2, 2}, {0, 0}, {-2, 0}, {-1, 0}, {3, 0}};
+    for (const auto& c : cases) {
+        KivoDeviceStringListModel cameras(QStringList({"default", "a", "b"}));
+        if (c.announced > -2)
+            emit cameras.updateIndex_toUI(c.announced);
+        QSignalSpy picks(&cameras, &KivoDeviceStringListModel::selectedIndexChanged_fromUI);
+        controller->attachCameraListModel(&cameras);
+        EXPECT_EQ(list->model(), &cameras);
+        EXPECT_EQ(list->currentIndex(), c.shown) << c.announced;
+        EXPECT_EQ(picks.count(), 0) << c.announced;
+        emit cameras.updateIndex_toUI(1);
+        EXPECT_EQ(list->currentIndex(), 1);
+        EXPECT_EQ(cameras.chosenRow(), 1);
+        controller->attachCameraListModel(nullptr);
+        EXPECT_EQ(list->model(), &cameras) << "no model leaves the list as it is";
+        // The next case's model takes the list from this one.
+    }
 }
 
 TEST_F(CameraMenuTest, CameraSwitchMaskFollowsTheButtonsSize) {

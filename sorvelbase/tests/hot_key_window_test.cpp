@@ -275,6 +275,52 @@ TEST_F(RoomShortcutsTest, LettersTypedIntoTextAreLeftToIt) {
     controller->closeMainView();
 }
 
+// The key presses a widget receives.
+class PressesSeen : public QObject {
+  public:
+    QList<int> keys;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress)
+            keys << static_cast<QKeyEvent*>(event)->key();
+        return false;
+    }
+};
+
+// A key pressed at once after the click that activates a window reaches the
+// program before the activation, when no window is active: the room's keys
+// still act on their press, a text field still keeps its letters, and an
+// auto-repeat or an unbound key goes on to the widget.
+TEST_F(RoomShortcutsTest, KeysPressedBeforeAnyWindowIsActiveStillAct) {
+    controller->onRoomLogin();
+    QWidget room(nullptr, Qt::ToolTip);  // shown, never activated
+    auto* edit = new QLineEdit(&room);
+    auto* button = new QPushButton("x", &room);
+    room.show();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    PressesSeen seen;
+    button->installEventFilter(&seen);
+
+    QTest::keyPress(button, Qt::Key_P);
+    EXPECT_EQ(journal, QStringList{"bottom:clicked:member"});
+    QTest::keyRelease(button, Qt::Key_P);
+    QTest::keyClick(edit, Qt::Key_P);
+    EXPECT_EQ(edit->text(), "p");
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, "p", true);
+    QSpontaneKeyEvent::setSpontaneous(&repeated);
+    qApp->notify(button, &repeated);
+    QTest::keyClick(button, Qt::Key_9, Qt::ControlModifier);
+    EXPECT_EQ(journal.size(), 1) << "only the press, not its release, the text field's or the repeat";
+    EXPECT_EQ(seen.keys, QList<int>({Qt::Key_P, Qt::Key_Control, Qt::Key_9}));
+    QTest::keyClick(button, Qt::Key_Period, Qt::ControlModifier);
+    EXPECT_EQ(av.calls, QStringList{"microphone:1"});
+
+    controller->onRoomLogout();
+    QTest::keyClick(button, Qt::Key_P);
+    EXPECT_EQ(journal.size(), 1);
+}
+
 TEST_F(HotKeyWindowTest, TheControllersWindowGoesWhenClosedAndIsMadeAnew) {
     sorvel_test::LanguageWordings wordings("en");
     KivoSettingsController controller(nullptr);

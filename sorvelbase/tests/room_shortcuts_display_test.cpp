@@ -15,6 +15,7 @@
 #include "platform/desktop/global_hot_keys.h"
 #include "support/room_shortcuts_world.h"
 #include "testing/qt_wait.h"
+#include "testing/x_keyboard.h"
 
 namespace {
 
@@ -102,12 +103,7 @@ class OtherProgram {
     }
 
   private:
-    xcb_keycode_t keycode(xcb_keysym_t sym) {
-        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(m_symbols, sym);
-        const xcb_keycode_t code = codes != nullptr ? codes[0] : 0;
-        std::free(codes);
-        return code;
-    }
+    xcb_keycode_t keycode(xcb_keysym_t sym) { return kivo_testing::keycodeOf(m_symbols, sym); }
 
     xcb_connection_t* m_connection = nullptr;
     xcb_key_symbols_t* m_symbols = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <QAction>
+#include <QComboBox>
 #include <QSignalSpy>
 
 #include "common/context/application_context.h"
@@ -14,6 +15,7 @@
 #include "old_controllers/settings/kivo_settings_keys.h"
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "old_controllers/settings/kivo_settings_model_p.h"
+#include "old_controllers/settings/kivo_settings_page_parts.h"
 #include "support/log_capture.h"
 #include "support/qt_print.h"
 #include "support/service_doubles.h"
@@ -115,6 +117,26 @@ TEST_F(SettingsDevicesTest, ReadingTheDevicesAgainKeepsTheChoice) {
     devices.microphones.clear();
     d->updateDeviceList();
     EXPECT_EQ(model->microphoneListModel()->rowCount(), 0);
+}
+
+// A device plugged in while a drop-down shows the list: the rows change
+// under the drop-down, which starts on its first row again, and that is no
+// user's choice: the chosen device stays chosen and shown.
+TEST_F(SettingsDevicesTest, ADevicePluggedInUnderAShownListKeepsTheChoice) {
+    devices.cameras = {{"A", "Cam A"}, {"B", "Cam B"}};
+    d->updateDeviceList();
+    ASSERT_TRUE(model->setCurrentCamera("B"));
+    QComboBox list;
+    settings_page_parts::attachDeviceList(&list, model->cameraListModel(), &list,
+                                          SLOT(setCurrentIndex(int)));
+    ASSERT_EQ(list.currentText(), "Cam B");
+    d->connectDeviceSignals(true);
+    emit devices.cameraStateChanged("C", "Cam C", 0);
+    EXPECT_EQ(model->currentCamera(), "B");
+    EXPECT_EQ(list.currentText(), "Cam B");
+    // A row the user picks is still a choice.
+    list.setCurrentIndex(3);
+    EXPECT_EQ(model->currentCamera(), "C");
 }
 
 TEST_F(SettingsDevicesTest, TheCurrentCameraUnpluggedAndAllRemoved) {

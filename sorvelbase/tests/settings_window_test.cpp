@@ -7,6 +7,7 @@
 #include <functional>
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QImage>
@@ -481,33 +482,66 @@ TEST_F(SettingsWindowTest, ResetClearsTheFileAndTakesTheFirstDevices) {
 
 // After a restart the room takes the stored choices at once, and every
 // list's chosen row is theirs, before the window was ever shown.
-TEST_F(SettingsWindowTest, EnteringARoomChoosesTheStoredDevicesBeforeTheWindowShows) {
+// After a restart the stored choices are taken at once, by whichever comes
+// first, entering a room or showing the window; then every list's chosen
+// row is theirs.
+class StoredDevicesTest : public SettingsWindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StoredDevicesTest, AreChosenOnEnteringARoomOrShowingTheWindow) {
+    const bool room = GetParam();
+    devices.microphones = {{"mic-a", "Microphone A"}, {"mic-b", "Microphone B"}};
     KivoSettingsController* controller = start(":/settings_test/rows.json");
     {
         QSettings file(QSettings::IniFormat, QSettings::UserScope,
                        QCoreApplication::applicationName(), QCoreApplication::applicationName());
         file.setValue("camera/default_device", "cam-b");
+        file.setValue("microphone/default_device", "mic-b");
         file.setValue("speaker/default_device", "spk-b");
         file.sync();
     }
     KivoSettingsModel* model = controller->model();
     devices.calls.clear();
-    controller->onRoomLogin();
+    if (room)
+        controller->onRoomLogin();
+    else
+        controller->showMainView(true);
     EXPECT_EQ(model->currentCamera(), "cam-b");
+    EXPECT_EQ(model->currentMicrophone(), "mic-b");
     EXPECT_EQ(model->currentSpeaker(), "spk-b");
-    EXPECT_EQ(model->currentMicrophone(), "mic-a");
     EXPECT_EQ(devices.calls.filter("camera:").last(), "camera:cam-b");
+    EXPECT_EQ(devices.calls.filter("mic:").last(), "mic:mic-b");
     EXPECT_EQ(devices.calls.filter("speaker:").last(), "speaker:spk-b");
     // The default entry heads each list of two devices.
-    EXPECT_EQ(model->cameraListModel()->chosenRow(), 2);
-    EXPECT_EQ(model->speakerListModel()->chosenRow(), 2);
-    EXPECT_EQ(model->microphoneListModel()->chosenRow(), 0);
-    EXPECT_FALSE(controller->mainView()->isVisible());
+    for (KivoDeviceStringListModel* list :
+         {model->cameraListModel(), model->microphoneListModel(), model->speakerListModel()})
+        EXPECT_EQ(list->chosenRow(), 2);
+    EXPECT_EQ(controller->mainView()->isVisible(), !room);
 
     // A later choice is not undone by entering a room again.
     model->setCurrentCamera_fromui(1);
     controller->onRoomLogin();
     EXPECT_EQ(model->currentCamera(), "cam-a");
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstOf,
+                         StoredDevicesTest,
+                         ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "EnteringARoom" : "ShowingTheWindow");
+                         });
+
+// Asked for while it shows, the window comes to the front again.
+TEST_F(SettingsWindowTest, OpeningTheShownWindowBringsItToTheFront) {
+    KivoSettingsController* controller = start(":/settings_test/rows.json");
+    controller->showMainView(true);
+    KivoWindow* window = controller->mainView();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return QApplication::activeWindow() == window; }));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return QApplication::activeWindow() == &other; }));
+    controller->showMainView(true);
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return QApplication::activeWindow() == window; }));
 }
 
 // Entering a room ties the device service's five signals to the model

@@ -67,6 +67,9 @@ class CameraMenuSteps {
     // Moves enough to tell a live preview from one that stopped after its
     // first frame or two.
     static constexpr int kMovesCounted = 5;
+    // Ticks (100 ms) after which an arrow click that opened no menu is
+    // made again.
+    static constexpr int kTicksBeforeClickAgain = 50;
 
     CameraMenuSteps(ResultFile* out, const QString& shots, const QString& role,
                     const QString& language)
@@ -103,8 +106,11 @@ class CameraMenuSteps {
         } else if (m_step == kTellCamera) {
             QWidget* menu = shownMenu();
             if (menu == nullptr) {
-                if (QAbstractButton* arrow =
-                        share_steps::visibleButton(QStringLiteral("camera_device_extern")))
+                // Clicked once; again only if the menu never came (the arrow
+                // toggles it).
+                QAbstractButton* arrow =
+                    share_steps::visibleButton(QStringLiteral("camera_device_extern"));
+                if (arrow != nullptr && m_ticksSinceClick++ % kTicksBeforeClickAgain == 0)
                     arrow->click();
                 return;
             }
@@ -113,6 +119,7 @@ class CameraMenuSteps {
                 return;
             m_out->write("camera_menu_current " + list->currentText());
             menu->hide();
+            m_ticksSinceClick = 0;
             m_step = kIdle;
         } else if (m_step == kOpen) {
             QAbstractButton* arrow =
@@ -168,6 +175,7 @@ class CameraMenuSteps {
     bool m_cameraClicked = false;
     int m_reads = 0;
     int m_moveCount = 0;
+    int m_ticksSinceClick = 0;
 };
 
 }  // namespace camera_menu_steps

@@ -502,7 +502,7 @@ int main(int argc, char** argv) {
     class_list_settings_steps::ClassListSettingsSteps classListSettings(manager, &out);
     text_fit_steps::TextFitSteps textFit(&out, role, language.isEmpty() ? "default" : language);
     device_settings_steps::DeviceSettingsSteps deviceSettings(&out);
-    room_key_steps::RoomKeySteps roomKeys(&out);
+    room_key_steps::RoomKeySteps roomKeys(&out, shots, role);
     notice_steps::NoticeSteps notices(&out, shots, role, language.isEmpty() ? "default" : language);
     QTimer ticks;
     bool quickJoined = false;

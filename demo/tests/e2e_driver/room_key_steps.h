@@ -10,6 +10,8 @@
 //                            window of the screen and has the keyboard
 //                            focus (1), or not (0); on a change, once the
 //                            room window shows
+//   settings_front_shot <file>  the screen saved each time it comes to the
+//                            front, as SHOTS/<role>_settings_front_<n>.png
 // X11 only. There is no window manager on the test's display: a click
 // raises the window under it, as a desktop's window manager does. Main
 // thread.
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -28,6 +31,8 @@
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
 #include "e2e_driver/settings_steps.h"
+#include "testing/screen_colours.h"
+#include "testing/x_keyboard.h"
 
 namespace room_key_steps {
 
@@ -82,12 +87,7 @@ class Display {
     }
 
   private:
-    xcb_keycode_t keycode(xcb_keysym_t sym) {
-        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(m_symbols, sym);
-        const xcb_keycode_t code = codes != nullptr ? codes[0] : 0;
-        std::free(codes);
-        return code;
-    }
+    xcb_keycode_t keycode(xcb_keysym_t sym) { return kivo_testing::keycodeOf(m_symbols, sym); }
 
     xcb_window_t topWindow() {
         xcb_query_tree_reply_t* tree =
@@ -124,7 +124,8 @@ class Display {
 
 class RoomKeySteps {
   public:
-    explicit RoomKeySteps(ResultFile* out) : m_out(out), m_front(out, "settings_front") {}
+    RoomKeySteps(ResultFile* out, const QString& shots, const QString& role)
+        : m_out(out), m_front(out, "settings_front"), m_shots(shots), m_role(role) {}
 
     bool handle(const QByteArray& command) {
         if (command == "close_settings") {
@@ -162,12 +163,22 @@ class RoomKeySteps {
         }
         const bool front = container != nullptr && QApplication::activeWindow() == container->window() &&
                            m_display->inFront(static_cast<xcb_window_t>(container->window()->winId()));
-        m_front.set(front ? QStringLiteral("1") : QStringLiteral("0"));
+        const QString now = front ? QStringLiteral("1") : QStringLiteral("0");
+        if (front && m_front.value() != now) {
+            const QString file =
+                QStringLiteral("%1/%2_settings_front_%3.png").arg(m_shots, m_role).arg(++m_shotsTaken);
+            kivo_testing::grabScreen(QGuiApplication::primaryScreen()->geometry()).save(file);
+            m_out->write("settings_front_shot " + file);
+        }
+        m_front.set(now);
     }
 
   private:
     ResultFile* m_out;
     ChangeLine m_front;
+    QString m_shots;
+    QString m_role;
+    int m_shotsTaken = 0;
     QScopedPointer<Display> m_display;
     char m_letter = 0;
     bool m_close = false;

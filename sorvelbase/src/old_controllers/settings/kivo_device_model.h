@@ -32,6 +32,15 @@ class KivoDeviceStringListModel : public QStringListModel {
     // The chosen row; -1 before any was announced or when none is.
     int chosenRow() const { return m_chosenRow; }
 
+    // Replaces the rows. The views start on their first row again while
+    // this runs, which is no user's choice: rowsChanging() tells it apart.
+    void setRows(const QStringList& rows) {
+        m_rowsChanging = true;
+        setStringList(rows);
+        m_rowsChanging = false;
+    }
+    bool rowsChanging() const { return m_rowsChanging; }
+
   signals:
     void selectedIndexChanged_fromUI(int index);
     void updateIndex_toUI(int index);
@@ -53,4 +62,5 @@ class KivoDeviceStringListModel : public QStringListModel {
     }
 
     int m_chosenRow = -1;
+    bool m_rowsChanging = false;
 };

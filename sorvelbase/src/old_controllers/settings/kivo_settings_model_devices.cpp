@@ -106,7 +106,7 @@ bool KivoSettingsModelPrivate::resetDeviceListModel(KivoDeviceStringListModel* m
         rows << entry.name;
     if (model->stringList() == rows)
         return false;
-    model->setStringList(rows);
+    model->setRows(rows);
     return true;
 }
 
@@ -456,7 +456,7 @@ void KivoSettingsModelPrivate::deviceChosenFromUi(const char* function,
                                                   int index) {
     Q_Q(KivoSettingsModel);
     const QVector<KivoDeviceModel> list = availableDevices(*kind.devices);
-    if (list.isEmpty())
+    if (list.isEmpty() || (q->*kind.listModel)()->rowsChanging())
         return;
     if (index == kRestoreStoredChoice) {
         const QString stored = value(kind.group, kDefaultDevice, QString()).toString();
