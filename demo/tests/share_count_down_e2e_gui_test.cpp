@@ -14,9 +14,9 @@
 #include <QScreen>
 
 #include <cstdlib>
-#include <ostream>
 #include <string>
 
+#include "fixtures/desktops.h"
 #include "fixtures/lone_host.h"
 #include "testing/compositing_manager.h"
 #include "testing/qt_wait.h"
@@ -27,14 +27,7 @@ namespace {
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 constexpr int kCircleSide = 270;
 
-struct Desktop {
-    const char* name;
-    bool compositing;
-};
-
-void PrintTo(const Desktop& desktop, std::ostream* out) {
-    *out << desktop.name;
-}
+using demo_test::Desktop;
 
 // The count-down's place on the screen once it is the largest window shown
 // (the picker closed, the room window gone out of the way); empty before.
@@ -118,11 +111,7 @@ TEST_P(ShareCountDownEndToEnd, TheCircleShowsOnABareDesktop) {
         << m_lone.report();
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops,
-                         ShareCountDownEndToEnd,
-                         ::testing::Values(Desktop{"plain", false}, Desktop{"compositing", true}),
-                         [](const ::testing::TestParamInfo<Desktop>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Desktops, ShareCountDownEndToEnd, demo_test::desktops(),
+                         demo_test::desktopName);
 
 }  // namespace

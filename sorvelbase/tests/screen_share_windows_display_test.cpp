@@ -190,6 +190,23 @@ class ShareWindowsTest : public sorvel_test::AppServicesFixture {
             return nullptr;
         return bar;
     }
+    // The share's count-down as the share opens it, the capture of the
+    // screen starting right after; null when it did not come up.
+    QPointer<sorvel::inroom::ui::TCountDownWindow> openShareCountDown(TScreenCaptureService* capture) {
+        manager->setCountDownTickInterval(60000);
+        manager->showCountDownWindow();
+        QPointer<sorvel::inroom::ui::TCountDownWindow> countDown = manager->shareCountDown();
+        if (!countDown)
+            return nullptr;
+        sorvel_test::InRoomFixture::postRoomEvent(capture, TInRoomEvent::kEnterRoomResult);
+        if (!capture->setScreenCaptureWindow(capture->enumScreenList()[0].value("name").toUInt()))
+            return nullptr;
+        capture->startScreenCapture(10);
+        if (!waitUntil([] { return kivo_screencapture_is_capturing() != 0; }) ||
+            !waitUntil([&] { return countDown && countDown->windowHandle()->isExposed(); }))
+            return nullptr;
+        return countDown;
+    }
     static QPoint centreOf(const QWidget* widget) {
         return widget->mapToGlobal(widget->rect().center());
     }
@@ -319,8 +336,9 @@ TEST_F(ShareWindowsTest, TheOwnWindowsStayOutOfTheSharedPictureWhileTheRecorderR
     const QRect place(300, 200, 200, 150);
     for (const bool composited : {false, true}) {
         SCOPED_TRACE(composited ? "with a compositing manager" : "without one");
-        if (composited)
+        if (composited) {
             ASSERT_TRUE(compositor.start());
+        }
         auto service = std::make_unique<TScreenCaptureService>();
         sorvel_test::InRoomFixture::postRoomEvent(service.get(), TInRoomEvent::kEnterRoomResult);
         std::vector<TCustomVideoFrameSharedPtr> frames;
@@ -386,18 +404,9 @@ TEST_F(ShareWindowsTest, UnblendedTheCountDownAndTheFloatingBarShowOnlyTheirShap
     picker->close();
     auto room = std::make_unique<PlainWindow>(QColor(30, 30, 30), screen.adjusted(100, 100, -100, -100));
     ASSERT_TRUE(waitUntil([&] { return room->exposed(); }));
-    manager->setCountDownTickInterval(60000);
-    manager->showCountDownWindow();
-    QPointer<sorvel::inroom::ui::TCountDownWindow> countDown = manager->shareCountDown();
-    ASSERT_TRUE(countDown);
-    // The share starts capturing the screen right after it opened the
-    // count-down.
     TScreenCaptureService capture;
-    sorvel_test::InRoomFixture::postRoomEvent(&capture, TInRoomEvent::kEnterRoomResult);
-    ASSERT_TRUE(capture.setScreenCaptureWindow(capture.enumScreenList()[0].value("name").toUInt()));
-    capture.startScreenCapture(10);
-    ASSERT_TRUE(waitUntil([] { return kivo_screencapture_is_capturing() != 0; }));
-    ASSERT_TRUE(waitUntil([&] { return countDown->windowHandle()->isExposed(); }));
+    QPointer<sorvel::inroom::ui::TCountDownWindow> countDown = openShareCountDown(&capture);
+    ASSERT_TRUE(countDown);
     // The room window goes out of the way as the count-down runs.
     room->hide();
     const QRect circle = countDown->frameGeometry();
@@ -446,15 +455,9 @@ TEST_F(ShareWindowsTest, OnABareDesktopTheCountDownShowsItsCircle) {
             ASSERT_TRUE(compositor.start());
         }
         ASSERT_EQ(kivo_translucency::compositingActive(), composited);
-        manager->setCountDownTickInterval(60000);
-        manager->showCountDownWindow();
-        QPointer<sorvel::inroom::ui::TCountDownWindow> countDown = manager->shareCountDown();
-        ASSERT_TRUE(countDown);
         TScreenCaptureService capture;
-        sorvel_test::InRoomFixture::postRoomEvent(&capture, TInRoomEvent::kEnterRoomResult);
-        ASSERT_TRUE(capture.setScreenCaptureWindow(capture.enumScreenList()[0].value("name").toUInt()));
-        capture.startScreenCapture(10);
-        ASSERT_TRUE(waitUntil([&] { return countDown->windowHandle()->isExposed(); }));
+        QPointer<sorvel::inroom::ui::TCountDownWindow> countDown = openShareCountDown(&capture);
+        ASSERT_TRUE(countDown);
         const QRect circle = countDown->frameGeometry();
         const int radius = circle.width() / 2;
         const QPoint centre = circle.topLeft() + QPoint(radius, radius);
