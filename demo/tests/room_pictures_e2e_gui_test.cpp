@@ -19,10 +19,10 @@
 #include <QTemporaryDir>
 
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "fixtures/desktops.h"
 #include "fixtures/local_services_fixture.h"
 #include "fixtures/screen_pictures.h"
 #include "fixtures/scripted_user.h"
@@ -34,14 +34,7 @@ namespace {
 constexpr int kPhaseMs = kivo_testing::kPhaseDeadlineMs;
 constexpr int kReadmeWidth = 960;
 
-struct Desktop {
-    const char* name;
-    bool compositing;
-};
-
-void PrintTo(const Desktop& desktop, std::ostream* out) {
-    *out << desktop.name;
-}
+using demo_test::Desktop;
 
 class RoomPicturesEndToEnd : public ::testing::TestWithParam<Desktop> {
   protected:
@@ -168,11 +161,7 @@ TEST_P(RoomPicturesEndToEnd, DropDownsShowTheirItemsAndToolButtonsTheirIcons) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops,
-                         RoomPicturesEndToEnd,
-                         ::testing::Values(Desktop{"plain", false}, Desktop{"compositing", true}),
-                         [](const ::testing::TestParamInfo<Desktop>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Desktops, RoomPicturesEndToEnd, demo_test::desktops(),
+                         demo_test::desktopName);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -189,6 +190,23 @@ class ShareWindowsTest : public sorvel_test::AppServicesFixture {
             return nullptr;
         return bar;
     }
+    // The share's count-down as the share opens it, the capture of the
+    // screen starting right after; null when it did not come up.
+    QPointer<sorvel::inroom::ui::TCountDownWindow> openShareCountDown(TScreenCaptureService* capture) {
+        manager->setCountDownTickInterval(60000);
+        manager->showCountDownWindow();
+        QPointer<sorvel::inroom::ui::TCountDownWindow> countDown = manager->shareCountDown();
+        if (!countDown)
+            return nullptr;
+        sorvel_test::InRoomFixture::postRoomEvent(capture, TInRoomEvent::kEnterRoomResult);
+        if (!capture->setScreenCaptureWindow(capture->enumScreenList()[0].value("name").toUInt()))
+            return nullptr;
+        capture->startScreenCapture(10);
+        if (!waitUntil([] { return kivo_screencapture_is_capturing() != 0; }) ||
+            !waitUntil([&] { return countDown && countDown->windowHandle()->isExposed(); }))
+            return nullptr;
+        return countDown;
+    }
     static QPoint centreOf(const QWidget* widget) {
         return widget->mapToGlobal(widget->rect().center());
     }
@@ -318,8 +336,9 @@ TEST_F(ShareWindowsTest, TheOwnWindowsStayOutOfTheSharedPictureWhileTheRecorderR
     const QRect place(300, 200, 200, 150);
     for (const bool composited : {false, true}) {
         SCOPED_TRACE(composited ? "with a compositing manager" : "without one");
-        if (composited)
+        if (composited) {
             ASSERT_TRUE(compositor.start());
+        }
         auto service = std::make_unique<TScreenCaptureService>();
         sorvel_test::InRoomFixture::postRoomEvent(service.get(), TInRoomEvent::kEnterRoomResult);
         std::vector<TCustomVideoFrameSharedPtr> frames;
@@ -385,18 +404,9 @@ TEST_F(ShareWindowsTest, UnblendedTheCountDownAndTheFloatingBarShowOnlyTheirShap
     picker->close();
     auto room = std::make_unique<PlainWindow>(QColor(30, 30, 30), screen.adjusted(100, 100, -100, -100));
     ASSERT_TRUE(waitUntil([&] { return room->exposed(); }));
-    manager->setCountDownTickInterval(60000);
-    manager->showCountDownWindow();
-    QPointer<sorvel::inroom::ui::TCountDownWindow> countDown = manager->shareCountDown();
-    ASSERT_TRUE(countDown);
-    // The share starts capturing the screen right after it opened the
-    // count-down.
     TScreenCaptureService capture;
-    sorvel_test::InRoomFixture::postRoomEvent(&capture, TInRoomEvent::kEnterRoomResult);
-    ASSERT_TRUE(capture.setScreenCaptureWindow(capture.enumScreenList()[0].value("name").toUInt()));
-    capture.startScreenCapture(10);
-    ASSERT_TRUE(waitUntil([] { return kivo_screencapture_is_capturing() != 0; }));
-    ASSERT_TRUE(waitUntil([&] { return countDown->windowHandle()->isExposed(); }));
+    QPointer<sorvel::inroom::ui::TCountDownWindow> countDown = openShareCountDown(&capture);
+    ASSERT_TRUE(countDown);
     // The room window goes out of the way as the count-down runs.
     room->hide();
     const QRect circle = countDown->frameGeometry();
@@ -432,6 +442,44 @@ TEST_F(ShareWindowsTest, UnblendedTheCountDownAndTheFloatingBarShowOnlyTheirShap
     sorvel_test::keepShot(kivo_testing::grabScreen(frame.adjusted(-20, -20, 20, 20)),
                           QStringLiteral("unblended_floating_bar.png"));
     capture.stopScreenCapture();
+}
+
+// On a bare desktop (a dark X root, nothing else shown) the share's
+// count-down still shows its circle: its edge stands out from the desktop
+// round it, with or without a compositing manager.
+TEST_F(ShareWindowsTest, OnABareDesktopTheCountDownShowsItsCircle) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    for (const bool composited : {false, true}) {
+        SCOPED_TRACE(composited ? "with a compositing manager" : "without one");
+        if (composited) {
+            ASSERT_TRUE(compositor.start());
+        }
+        ASSERT_EQ(kivo_translucency::compositingActive(), composited);
+        TScreenCaptureService capture;
+        QPointer<sorvel::inroom::ui::TCountDownWindow> countDown = openShareCountDown(&capture);
+        ASSERT_TRUE(countDown);
+        const QRect circle = countDown->frameGeometry();
+        const int radius = circle.width() / 2;
+        const QPoint centre = circle.topLeft() + QPoint(radius, radius);
+        // Its edge on four sides, a few pixels in, and the desktop just past it.
+        const auto edgeShows = [&] {
+            for (const QPoint& way : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                const QRgb edge = dominant(QRect(centre + way * (radius - 3), QSize(1, 1)));
+                const QRgb desktop = dominant(QRect(centre + way * (radius + 12), QSize(1, 1)));
+                if (std::abs(qGray(edge) - qGray(desktop)) < 25)
+                    return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(waitUntil(edgeShows)) << "the circle's edge against the desktop";
+        sorvel_test::keepShot(kivo_testing::grabScreen(screen),
+                              composited ? QStringLiteral("bare_desktop_count_down_blended.png")
+                                         : QStringLiteral("bare_desktop_count_down_unblended.png"));
+        manager->closeCountDownWindow();
+        capture.stopScreenCapture();
+        kivo_testing::drainEvents();
+        ASSERT_TRUE(compositor.stop());
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPen>
 #include <QRegion>
 #include <QVBoxLayout>
 
@@ -13,6 +14,11 @@ namespace sorvel::inroom::ui {
 namespace {
 
 constexpr int kWindowSide = 270;
+constexpr int kRimWidth = 3;
+
+QColor rimColour() {
+    return QColor(0xed, 0xf1, 0xfa, 90);
+}
 
 QLabel* makeLabel(QWidget* parent, const char* style, int height) {
     auto* label = new QLabel(parent);
@@ -121,10 +127,16 @@ void TCountDownWindow::paintEvent(QPaintEvent* event) {
         // The mask is the circle: a smoothed edge would blend with the
         // opaque background into a light ring.
         painter.fillRect(rect(), Qt::black);
-        return;
+    } else {
+        painter.setBrush(background);
+        painter.drawEllipse(rect());
     }
-    painter.setBrush(background);
-    painter.drawEllipse(rect());
+    // A dark desktop (a bare X root is black) would swallow the dark circle
+    // and leave the digits floating on the screen: a faint rim draws its edge.
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(rimColour(), kRimWidth));
+    const qreal inset = kRimWidth / 2.0 + 1.0;
+    painter.drawEllipse(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
 }
 
 void TCountDownWindow::closeEvent(QCloseEvent* event) {
