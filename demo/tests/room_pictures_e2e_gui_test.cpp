@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -39,10 +38,9 @@ using demo_test::Desktop;
 class RoomPicturesEndToEnd : public ::testing::TestWithParam<Desktop> {
   protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server of its own (scripts/xvfb-test)";
-        if (!kivo_testing::CompositingManager::installed())
-            GTEST_SKIP() << "xcompmgr is not installed (scripts/deps)";
+        const std::string missing = kivo_testing::CompositingManager::missing();
+        if (!missing.empty())
+            GTEST_SKIP() << missing;
         ASSERT_TRUE(m_root.isValid());
         ASSERT_TRUE(services.running()) << services.error();
         ASSERT_TRUE(GetParam().compositing ? m_compositor.start() : m_compositor.stop());

@@ -7,8 +7,6 @@
 // comes to the front again.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-
 #include <string>
 
 #include "fixtures/lone_host.h"
@@ -23,10 +21,9 @@ constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 class SettingsWindowFrontEndToEnd : public ::testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server of its own (scripts/xvfb-test)";
-        if (!kivo_testing::CompositingManager::installed())
-            GTEST_SKIP() << "xcompmgr is not installed (scripts/deps)";
+        const std::string missing = kivo_testing::CompositingManager::missing();
+        if (!missing.empty())
+            GTEST_SKIP() << missing;
         ASSERT_TRUE(GetParam() ? m_compositor.start() : m_compositor.stop());
     }
     void TearDown() override { m_lone.stop(); }
