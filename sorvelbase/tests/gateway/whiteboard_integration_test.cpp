@@ -201,11 +201,14 @@ class WhiteboardIntegrationTest : public ::testing::Test {
 
             QList<int> statuses;
             const QString path = writeDocument(docs, "lesson.pdf");
+            // Watched from before the request: on a quick service the whole
+            // upload's progress may be told before the pending row is seen.
+            QObject::connect(&manager, &sorvel::global::mgr::TCloudDiskCppMgr::uploadProgressChanged, [&] {
+                if (const DocumentModel pending = list->pendingUploads().value(path))
+                    statuses << int(pending->docsStatus());
+            });
             emit list->page()->uploadRequest(path, "", false);
             ASSERT_TRUE(kivo_testing::waitUntil([&] { return list->pendingUploads().contains(path); }));
-            const DocumentModel pending = list->pendingUploads().value(path);
-            QObject::connect(&manager, &sorvel::global::mgr::TCloudDiskCppMgr::uploadProgressChanged,
-                             [&] { statuses << int(pending->docsStatus()); });
             EXPECT_EQ(list->model()->rowCount(), 1);
             ASSERT_TRUE(kivo_testing::waitUntil([&] { return list->pendingUploads().isEmpty(); },
                                                 kivo_testing::kPhaseDeadlineMs));
