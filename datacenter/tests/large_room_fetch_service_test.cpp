@@ -225,16 +225,17 @@ TEST_F(LargeRoomFetchTest, UsersOfAUserReadAreMergedAndAnnounced) {
 // While the online list is being paged a search answers -10803 with the
 // users indexed so far; after a failed page, -10801 with the same users.
 TEST_F(LargeRoomFetchTest, ASearchWhileTheOnlineListPagesSaysSo) {
-    // The second page is slow and then refused.
+    // The second page is held, then refused.
     ASSERT_TRUE(fake().Script("/large_room/get_online_list",
                               {OnlinePage(600, 1, 300),
-                               "{\"code\":5,\"message\":\"busy\",\"delay_ms\":3000}"}));
+                               "{\"code\":5,\"message\":\"busy\",\"hold\":true}"}));
     OnMain([] { Module().login(kAttendText); });
     EXPECT_EQ(Call("/large_room/set_login_room", "{\"result\":0}"), KIVO::BuildRetJsonStr(0));
     ASSERT_TRUE(WaitForRequests("/large_room/get_online_list", 2, 20000));
     const std::string found = "{\"data\":{\"list\":[{\"nick_name\":\"u7\",\"uid\":7}]},";
     EXPECT_EQ(Call("/large_room/get_search_list", "{\"name\":\"U7\",\"type\":1}"),
               found + "\"ret\":{\"code\":-10803,\"message\":\"sdk search cache requesting\"}}");
+    ASSERT_TRUE(fake().Release());
     ASSERT_TRUE(Waiter::WaitFor(
         [this] { return OnlineState() == KivoHallaLargeRoom::OnlineCacheError; }, 20000));
     EXPECT_EQ(Call("/large_room/get_search_list", "{\"name\":\"u7\",\"type\":1}"),

@@ -98,6 +98,8 @@ class RoomFake {
                                  list + "]}"));
     }
     bool Reset() { return Ok(service_->Call("{\"cmd\":\"reset\"}")); }
+    // Lets every reply scripted with "hold" go.
+    bool Release() { return Ok(service_->Call("{\"cmd\":\"release\"}")); }
 
     // The POSTs received: the library's background GETs (preference fetch)
     // reach the fake as well and are left out; All() keeps them.

@@ -256,7 +256,7 @@ TEST_F(GatewayRoomServiceTest, QuitLogsOutAndReleasesTheModel) {
 TEST_F(GatewayRoomServiceTest, AQuitAnsweredAfterTheNextAttendLeavesThatAttendsModel) {
     Attend("1", "{\"room_id\":\"r\"}");
     // The room service answers the quit late: by then the user attended again.
-    ASSERT_TRUE(fake_->Script("/room/v2/quit", {"{\"code\":0,\"delay_ms\":3000}"}));
+    ASSERT_TRUE(fake_->Script("/room/v2/quit", {"{\"code\":0,\"hold\":true}"}));
     const uint32_t quit = kivo_gateway_execute("/room/quit", "{}");
     ASSERT_NE(quit, 0u);
     ASSERT_TRUE(gateway_test::WaitFor([] { return !fake_->SentTo("/room/v2/quit").empty(); }));
@@ -265,6 +265,7 @@ TEST_F(GatewayRoomServiceTest, AQuitAnsweredAfterTheNextAttendLeavesThatAttendsM
     ASSERT_TRUE(next);
     ASSERT_TRUE(recorder_.Of(Event::kExecute, quit).empty()) << "the quit came back first";
 
+    ASSERT_TRUE(fake_->Release());
     EXPECT_EQ(recorder_.AnswerOf(quit).text, "{\"ret\":{\"code\":0,\"message\":\"succeed\"}}");
     EXPECT_EQ(Model(), next);
     // The engine room of that attend still logs in.

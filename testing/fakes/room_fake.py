@@ -16,6 +16,9 @@ without a script {"ret":{"code":0,"message":"succeed"}}. An entry:
   {"plain": true}          sent as clear JSON, not in the {"s"} envelope
   {"raw": "text"}          sent as it is (not JSON, an HTML page, ...)
   {"status": 200, "delay_ms": 0, "drop": true}   drop: close without answering
+  {"hold": true}           answered once a "release" lets held replies go,
+                           however long the client takes meanwhile (60 s at most);
+                           from then on until a "reset" it is not held
   {"omit_code": true}      "ret" without "code"
   {"clock_ahead_ms": 5}    "data": {"timestamp": this host's time in ms + 5},
                            read when the reply is made
@@ -35,7 +38,9 @@ Commands (beside those of fakelib/http.py):
       seed's entries (listing rows without "parent")
   {"cmd": "cloud_disk_state"} -> {"disks": [{"uid", "zoom_type",
       "files": [entry with "parent", ...]}]}
-  {"cmd": "reset"}   forgets scripts, received requests and those disks
+  {"cmd": "release"}   lets every held reply go, now and until a reset
+  {"cmd": "reset"}   forgets scripts, received requests and those disks, and
+      lets every held reply go
 """
 import argparse
 import json
@@ -50,6 +55,8 @@ from local_rooms.cloud_disk import CloudDisks
 from local_rooms.request import Body
 
 CLOUD_DISK_PREFIX = "/cloud_disk/"
+# A held reply that nobody lets go ends a failed test rather than hanging it.
+HOLD_LIMIT_S = 60.0
 
 
 class _AnyPathHttp(FakeHttp):
@@ -92,6 +99,9 @@ class RoomFake:
         # Off until a test asks for them; a subclass may keep its own.
         self.cloud_disks = None
         self._disks_by_command = False
+        # Held replies wait on this gate; a release opens it, a reset
+        # opens it and puts up a new one.
+        self._gate = threading.Event()
         self.http = _AnyPathHttp(host, tls_context, self._serve)
 
     def _decode(self, request):
@@ -144,6 +154,10 @@ class RoomFake:
         if record["error"]:
             return {"status": 400, "body": record["error"]}
         entry = self._next_reply(request.path, record["pairs"])
+        if entry.get("hold"):
+            with self.lock:
+                gate = self._gate
+            gate.wait(HOLD_LIMIT_S)
         behaviour = {"status": entry.get("status", 200), "delay_ms": entry.get("delay_ms", 0)}
         if entry.get("drop"):
             behaviour["drop"] = True
@@ -172,6 +186,7 @@ class RoomFake:
         self.http.register_commands(control)
         control.on("script", self._script)
         control.on("received", lambda c: {"requests": self._copy()})
+        control.on("release", lambda c: self._release())
         control.on("reset", lambda c: self._reset())
         control.on("cloud_disks", self._start_cloud_disks)
         control.on("cloud_disk_state", lambda c: {"disks": self._cloud_disk_state()})
@@ -202,6 +217,10 @@ class RoomFake:
             disks = self.cloud_disks
         return disks.snapshot() if disks is not None else []
 
+    def _release(self):
+        with self.lock:
+            self._gate.set()
+
     def _reset(self):
         with self.lock:
             self.scripts = {}
@@ -209,6 +228,8 @@ class RoomFake:
             if self._disks_by_command:
                 self.cloud_disks = None
                 self._disks_by_command = False
+            gate, self._gate = self._gate, threading.Event()
+        gate.set()
 
 
 def main():
