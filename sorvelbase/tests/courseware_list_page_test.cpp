@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <utility>
 
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedLayout>
 #include <QTemporaryDir>
@@ -36,6 +38,7 @@
 #include "support/tooltips_double.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "testing/qt_wait.h"
+#include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_format_tipper.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_header_page.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_page.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_proxy_model.h"
@@ -45,6 +48,7 @@
 namespace {
 
 using sorvel::inroom::ui::TCoursewareListHeaderPage;
+using sorvel::inroom::ui::TCoursewareListFormatTipper;
 using sorvel::inroom::ui::TCoursewareListPage;
 using Info = TCoursewareListPage::SelectionInfo;
 using sorvel_test::TooltipsDouble;
@@ -194,6 +198,29 @@ TEST_F(ListPage, TheBottomBarsHeightAndPlaces) {
         page->setIsAdmin(!admin);
         EXPECT_EQ(bar->maximumHeight(), admin ? 0 : 60) << "set later";
     }
+}
+
+// The supported formats' tip shows below the button's right end while the
+// pointer is on it, and only then.
+TEST_F(ListPage, TheFormatTipShowsWhileThePointerIsOnTheSupportedTypes) {
+    auto page = makePage(TCoursewareListPage::kAreaPersonal, true);
+    page->setAttribute(Qt::WA_DontShowOnScreen);
+    page->show();
+    auto* tipper = page->findChild<TCoursewareListFormatTipper*>();
+    auto* types = page->findChild<QPushButton*>(QStringLiteral("support_file_button"));
+    ASSERT_TRUE(tipper && types);
+    EXPECT_FALSE(tipper->isVisible());
+    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+    QCoreApplication::sendEvent(types, &enter);
+    ASSERT_TRUE(tipper->isVisible());
+    // Its right end under the button's, 8 pixels down (give or take the
+    // 2-pixel frame the offscreen platform puts round a pop-up).
+    const QPoint corner = types->mapToGlobal(types->rect().bottomRight());
+    const QPoint offset = tipper->pos() - QPoint(corner.x() - tipper->width(), corner.y() + 8);
+    EXPECT_LE(std::abs(offset.x()), 2) << offset.x();
+    EXPECT_LE(std::abs(offset.y()), 2) << offset.y();
+    QCoreApplication::sendEvent(types, &leave);
+    EXPECT_FALSE(tipper->isVisible());
 }
 
 TEST_F(ListPage, FailureTipsFillTheSizeLimit) {
@@ -370,6 +397,9 @@ bool entersWith(TCoursewareListPage& page, const QList<QUrl>& urls) {
 TEST_F(ListPage, DropsKeepFoldersAndAcceptedFilesWithinTheLimits) {
     QTemporaryDir dir;
     auto page = makePage(TCoursewareListPage::kAreaPersonal, true);
+    // Only an administrator's page takes drops at all.
+    EXPECT_TRUE(page->acceptDrops());
+    EXPECT_FALSE(makePage(TCoursewareListPage::kAreaPersonal, false)->acceptDrops());
     QSignalSpy files(page.get(), &TCoursewareListPage::uploadRequest);
     QSignalSpy folders(page.get(), &TCoursewareListPage::uploadFolderRequest);
     QSignalSpy targets(page.get(), &TCoursewareListPage::getUploadFolderId);
@@ -490,6 +520,7 @@ TEST_P(ListPageLook, RowsButtonsAndEmptyFolderInTheSheet) {
     EXPECT_TRUE(page.tableView()->isVisible());
     EXPECT_EQ(page.tableView()->columnWidth(TCoursewareListModel::kTitleColumn), 272);
     EXPECT_TRUE(page.tableView()->isColumnHidden(TCoursewareListModel::kIdColumn));
+    EXPECT_TRUE(page.tableView()->alternatingRowColors());
     const QImage shot = page.grab().toImage();
     sorvel_test::keepShot(shot, QStringLiteral("courseware_list_page_%1.png").arg(GetParam()));
     // The sheet's page colour, and the upload button in its accent.
@@ -505,6 +536,7 @@ TEST_P(ListPageLook, RowsButtonsAndEmptyFolderInTheSheet) {
         EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + 40)
             << name;
         EXPECT_GE(button->x(), right + 14) << name;
+        EXPECT_EQ(button->contentsMargins(), QMargins(12, 0, 12, 0)) << name;
         right = button->geometry().right();
     }
 }
