@@ -629,7 +629,7 @@ TEST_F(MeetingMemberListUIMgrTest, AllMicrophonesAndCamerasAreConfirmedFirst) {
                 EXPECT_EQ(confirm.id, 1);
                 EXPECT_EQ(confirm.text, KivoWordings::m_confirm);
                 EXPECT_EQ(confirm.countdown, 0);
-                EXPECT_GT(confirm.weight, 0) << "emphasised";
+                EXPECT_EQ(confirm.weight, 1) << "emphasised: the sheet's blue button";
                 ASSERT_EQ(param.options.size(), 1);
                 EXPECT_EQ(param.options.first().id, 0);
                 EXPECT_EQ(param.options.first().selected, rule);
@@ -702,6 +702,12 @@ TEST_F(MeetingMemberListUIMgrTest, TheAllowBoxesStartFromTheRulesAndARefusalRest
     world.status.allowChat = false;
     world.status.requests.at(1).fail(5);
     EXPECT_FALSE(panel()->allowChatCheckBox()->isChecked());
+    // The microphone's rule the other way round: the room still allows it.
+    world.rules.allowMicrophone = true;
+    panel()->allowMicrphoneCheckBox()->click();
+    ASSERT_EQ(world.rules.requests.size(), 3);
+    world.rules.requests.at(2).fail(5);
+    EXPECT_TRUE(panel()->allowMicrphoneCheckBox()->isChecked());
     for (const sorvel_test::RoomRequest& request : world.rules.requests)
         EXPECT_EQ(request.caller.data(), d()) << "answers end with the manager";
 
