@@ -202,16 +202,27 @@ TEST_F(ShareTest, ReadsFetchUntilASequenceIsHeldThenAnswerFromTheCache) {
     EXPECT_EQ(fake().Received().size(), 4u);
 }
 
-TEST_F(ShareTest, AFetchedListOlderThanTheLocalSequenceIsDroppedButTheCallerIsAnswered) {
-    // The reply is slow; a broadcast moves the local sequence meanwhile.
+// While no sequence is held every read fetches, and each fetched list is the
+// whole list: what an earlier one brought does not stay.
+TEST_F(ShareTest, AFetchWhileNoSequenceIsHeldReplacesTheCachedList) {
     ASSERT_TRUE(fake().Script("/meeting_room/get_share_list",
-                              {R"({"code":0,"delay_ms":1500,"data":{"seq":0,"share_list":[)" +
+                              {ListReply(0, {kShareA, kShareB}), ListReply(0, {kShareB})}));
+    EXPECT_EQ(Call("/share/get_share_list", ""), ListAnswer({kShareAJson, kShareBJson}));
+    EXPECT_EQ(Call("/share/get_share_list", ""), ListAnswer({kShareBJson}));
+    EXPECT_EQ(fake().SentTo("/meeting_room/get_share_list").size(), 2u);
+}
+
+TEST_F(ShareTest, AFetchedListOlderThanTheLocalSequenceIsDroppedButTheCallerIsAnswered) {
+    // The reply waits; a broadcast moves the local sequence meanwhile.
+    ASSERT_TRUE(fake().Script("/meeting_room/get_share_list",
+                              {R"({"code":0,"hold":true,"data":{"seq":0,"share_list":[)" +
                                std::string(kShareB) + "]}}"}));
     const uint32_t seq = Impl().GetRouter()->RouteExecute("/share/get_share_list", "");
     ASSERT_TRUE(dc_startup::RouterRecorder::WaitFor(
         [&] { return fake().SentTo("/meeting_room/get_share_list").size() == 1; }, 10000));
     Broadcast("/share/set_share_list",
               R"({"seq":1,"delta":1,"change_list":[)" + std::string(kShareA) + "]}");
+    ASSERT_TRUE(fake().Release());
     EXPECT_EQ(recorder().AnswerOf(seq), ListAnswer({kShareAJson}));
 }
 
