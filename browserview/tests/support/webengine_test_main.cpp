@@ -1,6 +1,9 @@
 // GoogleTest main for the browser view: the runtime's display settings, one
-// QApplication, and the runtime ended before the application goes.
+// QApplication, the runtime's environment written before the first test, and
+// the runtime ended before the application goes.
 #include <stdlib.h>
+
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 
@@ -12,7 +15,25 @@ static void initTestPages() {
     Q_INIT_RESOURCE(test_pages);
 }
 
+namespace {
+
+// The programs start the runtime late, as the whiteboard engine does at its
+// init, when the engine stand-in's device scan already reads ALSA's variables
+// on its own thread. Written here, before any test starts a thread, the
+// runtime's variables exist by then and its start only replaces values:
+// adding one makes setenv move the variable array and free the old one under
+// that getenv. The library entry prepares it first thing the same way.
+class PreparedRuntimeEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        KivoQCefManager::instance()->prepareEnvironment(KivoQCefManager::InitSettings());
+    }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    ::testing::AddGlobalTestEnvironment(new PreparedRuntimeEnvironment);
     return kivo::testing::RunQtTests(
         argc, argv,
         [] {

@@ -4,7 +4,8 @@
 // the engine stand-in joined to an in-process room. A list asked for
 // before the engine is up goes out once after; a failed engine sends
 // nothing and creates nothing; create and destroy answers reach their own
-// caller only; two query handlers each run only their own callback.
+// caller only; two query handlers each run only their own callback; the
+// engine's start adds no variable to the environment.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include <QSignalSpy>
 
 #include "engine/kivo_whiteboard_view_engine.h"
+#include "manager/kivo_qcef_manager_p.h"
 #include "manager/kivo_whiteboard_manager.h"
 #include "model/whiteboard/kivo_whiteboard.h"
 #include "model/whiteboard/kivo_whiteboard_model.h"
@@ -27,6 +29,7 @@
 #include "support/log_capture.h"
 #include "support/whiteboard_engine_world.h"
 #include "testing/doc_service.h"
+#include "testing/environment_array.h"
 #include "testing/qt_wait.h"
 
 namespace {
@@ -125,6 +128,20 @@ TEST_F(WhiteboardHandlersTest, AFailedEngineSendsNoListQueryAndCreatesNothing) {
     EXPECT_EQ(ready.count(), 1);
     EXPECT_EQ(log.countAnywhere(kListQueried), 1);
     EXPECT_TRUE(handler.isInited());
+}
+
+// From the world's start on, the engine stand-in's device scan reads the
+// environment on its own thread (ALSA's variables): the browser runtime that
+// the engine's init starts only replaces values, so no getenv walks a freed
+// variable array.
+TEST_F(WhiteboardHandlersTest, TheEngineStartDoesNotGrowTheEnvironmentTheEngineStandInReads) {
+    if (KivoQCefManagerPrivate::get()->initialized())
+        GTEST_SKIP() << "the runtime started in an earlier test of this process";
+    const kivo::testing::EnvironmentArray scanning = kivo::testing::CurrentEnvironmentArray();
+    ASSERT_NO_FATAL_FAILURE(bringUp());
+    ASSERT_TRUE(KivoQCefManagerPrivate::get()->initialized());
+    EXPECT_EQ(kivo::testing::CurrentEnvironmentArray(), scanning);
+    EXPECT_EQ(qgetenv("force_s3tc_enable"), "true");
 }
 
 TEST_F(WhiteboardHandlersTest, CreateAndDestroyAnswerTheirOwnCallerOnceAndADeadCallerIsSkipped) {
