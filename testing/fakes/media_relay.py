@@ -71,6 +71,10 @@ before it starts. Media waits per receiver and stream: at most 2 video
 frames (older ones are dropped and counted) and 50 audio blocks; control is
 never dropped: a member whose control backlog passes the limit is closed
 instead.
+
+A member sent away (kicked, replaced, refused, leaving) gets its last
+message, then the end of the stream, never a reset; what it still sends is
+read and dropped until it closes its side or CLOSE_GRACE passes.
 """
 import argparse
 import collections
@@ -98,7 +102,8 @@ LAYER_BASE = 1
 MAX_MESSAGE = 16 * 1024 * 1024
 VIDEO_WAITING = 2
 AUDIO_WAITING = 50
-# How long a closing connection that reads nothing keeps its last words.
+# How long a closing connection that reads nothing keeps its last words, or
+# that has them but does not close its side.
 CLOSE_GRACE = 5.0
 CODE_JOIN_REFUSED = 1002001
 CODE_STREAM_TAKEN = 1003025
@@ -144,6 +149,7 @@ class Connection:
         self.last_frame = {}  # stream ID -> number of the last frame queued here
         self.switched_at = {}  # stream ID -> last_frame when the layer changed
         self.close_at = None
+        self.write_shut = False
 
     def queued_bytes(self):
         current = sum(len(part) for part in self.current) if self.current else 0
@@ -295,15 +301,46 @@ class Relay:
         conn.close_at = time.monotonic() + CLOSE_GRACE
 
     def close_expired(self):
+        now = time.monotonic()
         for conn in list(self.connections):
-            if conn.close_at is not None and (not conn.has_output() or
-                                              time.monotonic() > conn.close_at):
+            if conn.close_at is None:
+                continue
+            if now > conn.close_at:
                 self.close(conn)
+            elif not conn.has_output() and not conn.write_shut:
+                self.shut_writing(conn)
+
+    def shut_writing(self, conn):
+        # A flushed buffer here only means the kernel holds the last words.
+        # close() while the member's bytes wait unread, or before more of
+        # them come, resets the link and throws those words away; a FIN goes
+        # after them, and the member's own close ends the connection.
+        conn.write_shut = True
+        try:
+            conn.sock.shutdown(socket.SHUT_WR)
+        except OSError:
+            self.close(conn)
+
+    def drain(self, conn):
+        """Drops what a closing member still sends, until it closes its side."""
+        for _ in range(64):
+            try:
+                if not conn.sock.recv(65536):
+                    self.close(conn)
+                    return
+            except BlockingIOError:
+                return
+            except OSError:
+                self.close(conn)
+                return
 
     # ---- reading ----
 
     def read(self, conn):
         for _ in range(64):
+            if conn.close_at is not None:
+                self.drain(conn)
+                return
             try:
                 if conn.body is None:
                     chunk = conn.sock.recv(4 - len(conn.header))
@@ -331,8 +368,7 @@ class Relay:
                 body = conn.body
                 conn.body = None
                 conn.header = bytearray()
-                if conn.close_at is None:
-                    self.handle(conn, body)
+                self.handle(conn, body)
             except BlockingIOError:
                 return
             except (ConnectionResetError, BrokenPipeError):
