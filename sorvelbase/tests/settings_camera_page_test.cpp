@@ -22,6 +22,7 @@
 #include "support/app_services_fixture.h"
 #include "support/english_wordings.h"
 #include "support/kept_shots.h"
+#include "support/log_capture.h"
 #include "testing/qt_wait.h"
 
 namespace {
@@ -199,6 +200,52 @@ TEST_F(SettingsCameraPageTest, TheCameraOffOptionAndItsActionFollowEachOther) {
     box->click();
     EXPECT_FALSE(action->isChecked());
     EXPECT_TRUE(model->isDisableCameraEnterRoomEnabled() == false);
+}
+
+// The rows as the page shows them: the preview filling its own box, the
+// camera list beside its caption below it, the two options 16 px high and
+// 10 px apart below that.
+TEST_F(SettingsCameraPageTest, ItsRowsLieFromTheTopEachBesideItsCaption) {
+    page->show();
+    kivo_testing::drainEvents();
+    QWidget* player = page->player();
+    EXPECT_EQ(player->pos(), QPoint(0, 0)) << "the box is the preview's size";
+    EXPECT_EQ(page->player()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(page->player()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QWidget* box = player->parentWidget();
+
+    QLabel* caption = nullptr;
+    for (QLabel* label : page->findChildren<QLabel*>())
+        if (label->text() == KivoWordings::m_camera)
+            caption = label;
+    const QList<QComboBox*> lists = page->findChildren<QComboBox*>();
+    ASSERT_TRUE(caption != nullptr && lists.size() == 1);
+    QComboBox* list = lists.first();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->parentWidget(), box->parentWidget());
+    EXPECT_GT(list->y(), box->geometry().bottom());
+    EXPECT_LT(caption->x(), list->x());
+    EXPECT_TRUE(list->geometry().contains(list->x(), caption->geometry().center().y()))
+        << "caption and list on one row";
+
+    QCheckBox* mirror = nullptr;
+    QCheckBox* off = nullptr;
+    for (QCheckBox* check : page->findChildren<QCheckBox*>())
+        (check->text() == KivoWordings::m_system_settings_publish_video_mirror ? mirror : off) = check;
+    ASSERT_TRUE(mirror && off);
+    EXPECT_EQ(mirror->pos(), QPoint(0, 0)) << "the options' column has no margins";
+    EXPECT_EQ(mirror->height(), 16);
+    EXPECT_EQ(off->height(), 16);
+    EXPECT_EQ(off->y(), mirror->y() + 16 + 10);
+    EXPECT_GT(mirror->parentWidget()->y(), list->geometry().bottom());
+}
+
+// Its end is in the log.
+TEST_F(SettingsCameraPageTest, ItsEndIsLogged) {
+    sorvel_test::LogCapture capture;
+    delete page;
+    page = nullptr;
+    EXPECT_EQ(capture.countAnywhere("[destruct] camera page"), 1);
 }
 
 TEST_F(SettingsCameraPageTest, Pictures) {

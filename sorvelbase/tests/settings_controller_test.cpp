@@ -9,7 +9,9 @@
 #include "old_controllers/settings/kivo_settings_container.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
 #include "old_controllers/settings/kivo_settings_keys.h"
+#include "old_controllers/settings/kivo_security_info_model.h"
 #include "old_controllers/settings/kivo_settings_model.h"
+#include "old_controllers/settings/kivo_settings_model_p.h"
 #include "support/app_services_fixture.h"
 #include "support/log_capture.h"
 #include "support/qt_print.h"
@@ -44,6 +46,19 @@ TEST_F(SettingsControllerTest, TheModelTakesTheShippedPresetsOnceLoaded) {
     emit app->preference()->updated(true);
     ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(capture.count(LogChannel::kNotice, "onPreferenceUpdated(bool)] entry"), 1);
+}
+
+// The security page marks the row of this machine: the device the
+// application runs on, and no other.
+TEST_F(SettingsControllerTest, OnlyTheApplicationsOwnDeviceIsTheLocalOne) {
+    dc.setGuid("machine-7f3a");
+    KivoAppMiscService* app = startAppService();
+    auto* d = app->settings()->model()->findChild<KivoSettingsModelPrivate*>();
+    ASSERT_NE(d, nullptr);
+    const QString own = QStringLiteral("machine-7f3a");
+    EXPECT_TRUE(d->securityInfoModel()->isLocalDevice(own));
+    EXPECT_FALSE(d->securityInfoModel()->isLocalDevice(own + QLatin1Char('0')));
+    EXPECT_FALSE(d->securityInfoModel()->isLocalDevice(QString()));
 }
 
 // The entry reads the UI language (and so makes the model) before it

@@ -321,11 +321,9 @@ void KivoSettingsController::setHotKeyWindowFactory(HotKeyWindowFactory factory)
 }
 
 void KivoSettingsController::showHotKeyWindow() {
-    if (m_hotKeyWindow == nullptr && m_hotKeyWindowFactory) {
+    // A guarded pointer: a window that ended is made again.
+    if (m_hotKeyWindow == nullptr && m_hotKeyWindowFactory)
         m_hotKeyWindow = m_hotKeyWindowFactory(this);
-        if (m_hotKeyWindow != nullptr)
-            connect(m_hotKeyWindow, &QObject::destroyed, this, [this] { m_hotKeyWindow = nullptr; });
-    }
     // Opened over the window the request came from (the room's shortcut,
     // the settings window's button), as the room's dialogs are.
     if (m_hotKeyWindow != nullptr && !m_hotKeyWindow->isVisible()) {
