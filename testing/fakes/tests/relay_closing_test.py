@@ -111,26 +111,24 @@ class RelayClosingTest(unittest.TestCase):
         sending, as a busy member does; and whether the link was reset."""
         data = bytearray()
         busy = control("stop", stream_id="none")
-        # First only until the relay holds nothing more for it, so the last
-        # message sits in the relay's kernel queue behind a full window.
-        while max(self.relay.queued_for("member") or [0]) > 0:
+
+        def take(size):
             try:
-                chunk = member.recv(1024)
-                member.sendall(busy)
-            except (ConnectionResetError, BrokenPipeError):
-                return bytes(data), True
-            if not chunk:
-                return bytes(data), False
-            data += chunk
-        while True:
-            try:
-                chunk = member.recv(65536)
+                chunk = member.recv(size)
                 if chunk:
                     member.sendall(busy)
+                return chunk, False
             except (ConnectionResetError, BrokenPipeError):
-                return bytes(data), True
-            if not chunk:
-                return bytes(data), False
+                return b"", True
+
+        # First only until the relay holds nothing more for it, so the last
+        # message sits in the relay's kernel queue behind a full window; then
+        # to the end.
+        relay_holds = lambda: max(self.relay.queued_for("member") or [0]) > 0
+        while True:
+            chunk, reset = take(1024 if relay_holds() else 65536)
+            if reset or not chunk:
+                return bytes(data), reset
             data += chunk
 
     def test_a_member_sent_away_gets_its_last_message_then_the_end_of_the_stream(self):
