@@ -713,6 +713,27 @@ TEST_F(SettingsWindowTest, TheHotKeyWindowIsMadeOnceAndAgainAfterItsEnd) {
     delete controller->hotKeyWindow();
 }
 
+// The shortcuts window opens over the settings window it was asked from, in
+// its middle (give or take the 2-pixel frame the offscreen platform adds).
+TEST_F(SettingsWindowTest, TheHotKeyWindowOpensInTheMiddleOfTheSettingsWindow) {
+    KivoSettingsController* controller = start(":/settings_test/rows.json");
+    controller->showMainView(true);
+    QWidget* settings = controller->mainView();
+    settings->move(60, 40);
+    kivo_testing::drainEvents();
+    controller->setHotKeyWindowFactory([](QObject*) {
+        auto* window = new QWidget;
+        window->resize(200, 120);
+        return window;
+    });
+    controller->showHotKeyWindow();
+    QWidget* keys = controller->hotKeyWindow();
+    ASSERT_NE(keys, nullptr);
+    const QPoint off = keys->frameGeometry().center() - settings->frameGeometry().center();
+    EXPECT_LE(off.manhattanLength(), 4) << off.x() << "," << off.y();
+    delete keys;
+}
+
 TEST_F(SettingsWindowTest, InARoomTheStatisticsRowShowsAndItsPageIsFedEveryThreeSeconds) {
     KivoSettingsController* controller = start(":/settings_test/rows.json");
     KivoCoreService::instance()->initRoomService();
