@@ -41,15 +41,6 @@ class LargeRoomServiceTest : public large_test::LargeRoomTest {
         OnMain([&] { state = Module().GetOnlineListState(); });
         return state;
     }
-    // The heartbeat task is running, with no timer and no start asked.
-    void RunTaskWithoutTimer() {
-        OnMain([] {
-            Module().HeartBeatStart();
-            Module().HeartBeatStop();
-        });
-        ASSERT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 5000));
-        dc_startup::DrainMainTask();
-    }
 };
 
 // The library log while it lives: the first thread that writes a line holding
@@ -455,23 +446,33 @@ TEST_F(LargeRoomServiceTest, ABeatAheadOfAStreamFetchesThatStream) {
 // A read asked right after the heartbeat's start fetches from the service,
 // even while the heartbeat task has not got to the start yet.
 TEST_F(LargeRoomServiceTest, AReadRightAfterTheStartFetchesBeforeTheTaskRuns) {
-    RunTaskWithoutTimer();
     ASSERT_TRUE(
         fake().Script("/large_room/get_attendee_list",
                       {"{\"code\":0,\"data\":{\"attendee_list_seq\":4,\"online_num\":1,"
                        "\"attendee_list\":[{\"uid\":7,\"role\":2,\"nick_name\":\"Bob\"}]}}"}));
-    ASSERT_TRUE(fake().Script("/large_room/heartbeat", {"{\"code\":5,\"message\":\"no\"}"}));
     LogGate gate("LargeRoom HeartBeat timeout cnt=");
-    // The refused beat's count is kept on the heartbeat task: held there.
-    Module().HeartBeat();
+    // A watchdog count, queued behind the start and stop, holds the heartbeat
+    // task: nothing posted to it after that runs until the gate opens.
+    OnMain([] {
+        Module().HeartBeatStart();
+        Module().HeartBeatStop();
+        Module().HeartbeatWatchDogBark();
+    });
     ASSERT_TRUE(gate.WaitHeld(10000));
+    ASSERT_FALSE(Module().IsHeartbeatRunning());
     OnMain([] { Module().HeartBeatStart(); });
     const std::string list = Call("/large_room/get_attendee_list", "");
     EXPECT_NE(list.find("\"nick_name\":\"Bob\""), std::string::npos) << list;
     EXPECT_EQ(SentTo("/large_room/get_attendee_list").size(), 1u);
     EXPECT_FALSE(Module().IsHeartbeatRunning());
     gate.Open();
-    EXPECT_TRUE(Waiter::WaitFor([] { return Module().IsHeartbeatRunning(); }, 5000));
+    ASSERT_TRUE(Waiter::WaitFor([] { return Module().IsHeartbeatRunning(); }, 5000));
+    // Stopped (and emptied), reads are the cache's again.
+    OnMain([] { Module().Reset(); });
+    ASSERT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 5000));
+    EXPECT_EQ(Call("/large_room/get_attendee_list", ""),
+              std::string("{\"data\":{\"attendee_list\":[],\"online_num\":0},") + kSucceed + "}");
+    EXPECT_EQ(SentTo("/large_room/get_attendee_list").size(), 1u);
 }
 
 // Beats the service refuses count like failed ones, but a good beat starts
