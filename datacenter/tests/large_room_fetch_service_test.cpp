@@ -79,8 +79,8 @@ TEST_F(LargeRoomFetchTest, EachFetchSendsTheCommonFieldsWithoutTheName) {
 TEST_F(LargeRoomFetchTest, AnAttendeeListReadThatFetchesIsAnsweredWithTheFetchedList) {
     ASSERT_TRUE(fake().Script(
         "/large_room/get_attendee_list",
-        {"{\"code\":0,\"data\":{\"attendee_list_seq\":4,\"online_num\":9,\"attendee_list\":"
-         "[{\"uid\":7,\"role\":2,\"nick_name\":\"Bob\"}]}}"}));
+        {"{\"code\":0,\"data\":{\"attendee_list_seq\":4,\"gb_personal_state_seq\":6,"
+         "\"online_num\":9,\"attendee_list\":[{\"uid\":7,\"role\":2,\"nick_name\":\"Bob\"}]}}"}));
     StartHeartbeat();
     const std::string answer = Call("/large_room/get_attendee_list", "");
     EXPECT_EQ(answer,
@@ -91,9 +91,40 @@ TEST_F(LargeRoomFetchTest, AnAttendeeListReadThatFetchesIsAnsweredWithTheFetched
                   kSucceed + "}");
     EXPECT_EQ(SentTo("/large_room/get_attendee_list").size(), 1u);
     EXPECT_EQ(Module().AttendListSerializer().LocalSeq(), 4u);
+    // The list carries the users' statuses too: a beat at 6 asks for nothing.
+    EXPECT_EQ(Module().UserStatusSerializer().LocalSeq(), 6u);
     // In step now: the next read is the cache's.
     EXPECT_EQ(Call("/large_room/get_attendee_list", ""), answer);
     EXPECT_EQ(SentTo("/large_room/get_attendee_list").size(), 1u);
+}
+
+// A beat that shows the users' statuses behind fetches the list again, and
+// the statuses it changed are announced as one catch-up status change.
+TEST_F(LargeRoomFetchTest, ACatchUpFetchAnnouncesChangedStatuses) {
+    const auto list = [](int statuses, int mic) {
+        return "{\"code\":0,\"data\":{\"attendee_list_seq\":4,\"gb_personal_state_seq\":" +
+               std::to_string(statuses) +
+               ",\"online_num\":2,\"attendee_list\":[{\"uid\":7,\"role\":2,"
+               "\"nick_name\":\"Bob\",\"mic\":" +
+               std::to_string(mic) + "}]}}";
+    };
+    ASSERT_TRUE(fake().Script("/large_room/get_attendee_list", {list(6, 1), list(8, 0)}));
+    StartHeartbeat();
+    Call("/large_room/get_attendee_list", "");
+    ASSERT_EQ(Module().UserStatusSerializer().LocalSeq(), 6u);
+
+    ASSERT_TRUE(fake().Script("/large_room/heartbeat",
+                              {"{\"code\":0,\"data\":{\"gb_personal_state_seq\":8}}"}));
+    Module().HeartBeat();
+    ASSERT_TRUE(WaitForNotes("/large_room/notify_user_status", 1));
+    dc_startup::DrainMainTask();
+    EXPECT_EQ(Notes("/large_room/notify_user_status"),
+              std::vector<std::string>{
+                  "{\"data\":{\"operator_name\":\"\",\"operator_uid\":0,\"type\":-1,"
+                  "\"users\":[{\"allow_chat\":1,\"camera\":1,\"can_draw\":1,\"can_share\":1,"
+                  "\"login_timestamp\":0,\"mic\":0,\"nick_name\":\"Bob\",\"onstage_state\":1,"
+                  "\"onstage_timestamp\":0,\"role\":2,\"uid\":7,\"wait\":1}]}}"});
+    EXPECT_EQ(Module().UserStatusSerializer().LocalSeq(), 8u);
 }
 
 // Every fetch a caller waits for answers the service's code first; 20043

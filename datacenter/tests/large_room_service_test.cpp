@@ -3,11 +3,17 @@
 // result and the online-user search, the watchdog, the user reads and the
 // pushed room data.
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <spdlog/details/null_mutex.h>
+#include <spdlog/sinks/base_sink.h>
 
 #include "datacenter/kernel/core/kivo_room_service_hooks.h"
 #include "datacenter/kernel/result/kivo_result_codes.h"
@@ -35,6 +41,64 @@ class LargeRoomServiceTest : public large_test::LargeRoomTest {
         OnMain([&] { state = Module().GetOnlineListState(); });
         return state;
     }
+};
+
+// The library log while it lives: the first thread that writes a line holding
+// `text` is held there until Open(), so a test can keep that thread's task
+// busy. Its own mutex only: every other thread logs on.
+class LogGate {
+  public:
+    explicit LogGate(std::string text)
+        : sink_(std::make_shared<Sink>(std::move(text))),
+          previous_(KIVO::KivoHallaDCImpl::Instance().GetLogger(KIVO::LoggerType::Library)) {
+        auto logger = std::make_shared<spdlog::logger>("gate", sink_);
+        logger->set_level(spdlog::level::trace);
+        KIVO::KivoHallaDCImpl::Instance().SetLogger(KIVO::LoggerType::Library, logger);
+    }
+    ~LogGate() {
+        Open();
+        KIVO::KivoHallaDCImpl::Instance().SetLogger(KIVO::LoggerType::Library, previous_);
+    }
+    bool WaitHeld(int wait_ms) { return sink_->WaitHeld(wait_ms); }
+    void Open() { sink_->Open(); }
+
+  private:
+    class Sink : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
+      public:
+        explicit Sink(std::string text) : text_(std::move(text)) {}
+        bool WaitHeld(int wait_ms) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            return changed_.wait_for(lock, std::chrono::milliseconds(wait_ms),
+                                     [this] { return held_; });
+        }
+        void Open() {
+            std::lock_guard<std::mutex> lock(mutex_);
+            open_ = true;
+            changed_.notify_all();
+        }
+
+      protected:
+        void sink_it_(const spdlog::details::log_msg& msg) override {
+            const std::string line(msg.payload.data(), msg.payload.size());
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (held_ || line.find(text_) == std::string::npos)
+                return;
+            held_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return open_; });
+        }
+        void flush_() override {}
+
+      private:
+        const std::string text_;
+        std::mutex mutex_;
+        std::condition_variable changed_;
+        bool held_ = false;
+        bool open_ = false;
+    };
+
+    std::shared_ptr<Sink> sink_;
+    std::shared_ptr<spdlog::logger> previous_;
 };
 
 TEST_F(LargeRoomServiceTest, ReadsComeFromTheCacheAndBadParametersAreRefused) {
@@ -341,6 +405,74 @@ TEST_F(LargeRoomServiceTest, ThreeFailedBeatsTakeTheUserOffline) {
     ASSERT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 5000));
     EXPECT_EQ(Notes("/large_room/notify_user_offline").size(), 1u);
     EXPECT_EQ(Module().HeartbeatInterval(), 3u);
+}
+
+// Once a beat's reply has set the period, the timer beats on by itself.
+TEST_F(LargeRoomServiceTest, TheTimerBeatsEveryPeriod) {
+    ASSERT_TRUE(fake().Script("/large_room/heartbeat", {"{\"code\":0,\"data\":{\"interval\":1}}"}));
+    Module().HeartBeat();
+    ASSERT_TRUE(Waiter::WaitFor(
+        [] { return Module().IsHeartbeatRunning() && Module().HeartbeatInterval() == 1; }, 10000));
+    // The one sent here, then the timer's.
+    EXPECT_TRUE(WaitForRequests("/large_room/heartbeat", 4, 30000));
+}
+
+// A beat that shows one of the room's streams ahead of the client fetches
+// that stream's state, each from its own path.
+TEST_F(LargeRoomServiceTest, ABeatAheadOfAStreamFetchesThatStream) {
+    const struct {
+        const char* key;
+        const char* fetch;
+    } cases[] = {
+        {"attendee_list_seq", "/large_room/get_attendee_list"},
+        {"room_state_seq", "/large_room/get_room_info"},
+        {"gb_personal_state_seq", "/large_room/get_attendee_list"},
+        {"share_list_seq", "/large_room/get_share_list"},
+        {"room_cur_share_seq", "/large_room/get_current_share"},
+    };
+    // Far ahead of what the share module may have taken in other tests.
+    unsigned remote = 100000;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(fake().Reset());
+        ASSERT_TRUE(fake().Script("/large_room/heartbeat",
+                                  {std::string("{\"code\":0,\"data\":{\"") + c.key +
+                                   "\":" + std::to_string(++remote) + "}}"}));
+        Module().HeartBeat();
+        EXPECT_TRUE(WaitForRequests(c.fetch, 1)) << c.key;
+        dc_startup::DrainMainTask();
+    }
+}
+
+// A read asked right after the heartbeat's start fetches from the service,
+// even while the heartbeat task has not got to the start yet.
+TEST_F(LargeRoomServiceTest, AReadRightAfterTheStartFetchesBeforeTheTaskRuns) {
+    ASSERT_TRUE(
+        fake().Script("/large_room/get_attendee_list",
+                      {"{\"code\":0,\"data\":{\"attendee_list_seq\":4,\"online_num\":1,"
+                       "\"attendee_list\":[{\"uid\":7,\"role\":2,\"nick_name\":\"Bob\"}]}}"}));
+    LogGate gate("LargeRoom HeartBeat timeout cnt=");
+    // A watchdog count, queued behind the start and stop, holds the heartbeat
+    // task: nothing posted to it after that runs until the gate opens.
+    OnMain([] {
+        Module().HeartBeatStart();
+        Module().HeartBeatStop();
+        Module().HeartbeatWatchDogBark();
+    });
+    ASSERT_TRUE(gate.WaitHeld(10000));
+    ASSERT_FALSE(Module().IsHeartbeatRunning());
+    OnMain([] { Module().HeartBeatStart(); });
+    const std::string list = Call("/large_room/get_attendee_list", "");
+    EXPECT_NE(list.find("\"nick_name\":\"Bob\""), std::string::npos) << list;
+    EXPECT_EQ(SentTo("/large_room/get_attendee_list").size(), 1u);
+    EXPECT_FALSE(Module().IsHeartbeatRunning());
+    gate.Open();
+    ASSERT_TRUE(Waiter::WaitFor([] { return Module().IsHeartbeatRunning(); }, 5000));
+    // Stopped (and emptied), reads are the cache's again.
+    OnMain([] { Module().Reset(); });
+    ASSERT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 5000));
+    EXPECT_EQ(Call("/large_room/get_attendee_list", ""),
+              std::string("{\"data\":{\"attendee_list\":[],\"online_num\":0},") + kSucceed + "}");
+    EXPECT_EQ(SentTo("/large_room/get_attendee_list").size(), 1u);
 }
 
 // Beats the service refuses count like failed ones, but a good beat starts
