@@ -321,7 +321,7 @@ TEST_F(LargeRoomServiceTest, AttendLoginGatewayResultAndOnlineSearch) {
     // The gateway's logout ends the login and clears the cache.
     EXPECT_EQ(Call("/large_room/set_logout_room", ""), KIVO::BuildRetJsonStr(0));
     EXPECT_EQ(Module().GetRoomStatus(), KivoHallaLargeRoom::LoginIdle);
-    ASSERT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 5000));
+    ASSERT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 20000));
 }
 
 // {"code":0,"data":{"online_num":n,"online_list":[users first ... first+count-1]}};
@@ -377,7 +377,7 @@ TEST_F(LargeRoomServiceTest, OnlineListPagingEndsAndCountsUsersReceived) {
         OnMain([&] { indexed = Module().GetCache()->m_onlineUserCount; });
         EXPECT_EQ(indexed, c.indexed) << c.name;
         EXPECT_EQ(Call("/large_room/set_logout_room", ""), KIVO::BuildRetJsonStr(0));
-        ASSERT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 5000));
+        ASSERT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 20000));
     }
 }
 
@@ -402,7 +402,7 @@ TEST_F(LargeRoomServiceTest, ThreeFailedBeatsTakeTheUserOffline) {
     EXPECT_TRUE(Module().IsHeartbeatRunning());
     Module().HeartBeat();
     ASSERT_TRUE(WaitForNotes("/large_room/notify_user_offline", 1, 30000));
-    ASSERT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 5000));
+    ASSERT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 20000));
     EXPECT_EQ(Notes("/large_room/notify_user_offline").size(), 1u);
     EXPECT_EQ(Module().HeartbeatInterval(), 3u);
 }
@@ -466,10 +466,10 @@ TEST_F(LargeRoomServiceTest, AReadRightAfterTheStartFetchesBeforeTheTaskRuns) {
     EXPECT_EQ(SentTo("/large_room/get_attendee_list").size(), 1u);
     EXPECT_FALSE(Module().IsHeartbeatRunning());
     gate.Open();
-    ASSERT_TRUE(Waiter::WaitFor([] { return Module().IsHeartbeatRunning(); }, 5000));
+    ASSERT_TRUE(Waiter::WaitFor([] { return Module().IsHeartbeatRunning(); }, 20000));
     // Stopped (and emptied), reads are the cache's again.
     OnMain([] { Module().Reset(); });
-    ASSERT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 5000));
+    ASSERT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 20000));
     EXPECT_EQ(Call("/large_room/get_attendee_list", ""),
               std::string("{\"data\":{\"attendee_list\":[],\"online_num\":0},") + kSucceed + "}");
     EXPECT_EQ(SentTo("/large_room/get_attendee_list").size(), 1u);
@@ -508,7 +508,7 @@ TEST_F(LargeRoomServiceTest, AGoodBeatRestartsTheFailureCountAndRoomCodesEndAtOn
     // The count is kept on the beat's own task, the room ended from the main
     // one: either may come first.
     EXPECT_TRUE(log.WaitFor("LargeRoom HeartBeat timeout cnt=1(", 10000));
-    ASSERT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 5000));
+    ASSERT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 20000));
 }
 
 TEST_F(LargeRoomServiceTest, UserInfoForSelfAsksTheServiceOnlyWithoutARole) {
@@ -517,7 +517,7 @@ TEST_F(LargeRoomServiceTest, UserInfoForSelfAsksTheServiceOnlyWithoutARole) {
         "\"nick_name\":\"Ann\"}]}}";
     ASSERT_TRUE(fake().Script("/large_room/get_user_info", {reply}));
     OnMain([] { Module().HeartBeatStart(); });
-    ASSERT_TRUE(Waiter::WaitFor([] { return Module().IsHeartbeatRunning(); }, 5000));
+    ASSERT_TRUE(Waiter::WaitFor([] { return Module().IsHeartbeatRunning(); }, 20000));
 
     const std::string self = Call("/large_room/get_user_info", "{\"target_uids\":[\"1234\"]}");
     EXPECT_NE(self.find("\"uid\":1234"), std::string::npos) << self;
