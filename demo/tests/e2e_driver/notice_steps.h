@@ -218,6 +218,9 @@ class NoticeSteps {
         if (m_read)
             return;
         m_read = true;
+        // A new tip's layout is still queued when a tick comes between its
+        // setting and the next paint; no frame shows it before that layout.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QWidget* window = mask->window();
         KivoLoginMaskPage* page = mask->loadingPage();
         const QRect area = noticeArea(page, window);
