@@ -142,6 +142,18 @@ void TLocalRecordMgr::startRecord(QWidget* window) {
     m_stoppedBeforeLaunch = false;
     m_recordWindow = window;
     HALLA_INFO << "record window object name: " << window->objectName();
+    if (m_recorderRunning) {
+        // The last run's recorder is still ending (a report comes before its
+        // exit): its exit tears the link and the process object down, so the
+        // launch waits for it.
+        HALLA_INFO << "previous recorder still ending, the start follows its exit";
+        m_startAfterExit = true;
+        return;
+    }
+    launch();
+}
+
+void TLocalRecordMgr::launch() {
     initIPC();
     asynCheckApp();
 }
@@ -237,14 +249,8 @@ void TLocalRecordMgr::asynCheckApp() {
 }
 
 void TLocalRecordMgr::startRecordImp(bool isLastProcess) {
-    m_launchPending = false;
-    if (m_stoppedBeforeLaunch) {
-        HALLA_INFO << "stopped before the recorder was launched";
-        m_stoppedBeforeLaunch = false;
-        tearDownWorkers();
-        m_startAllowed = true;
+    if (dropStoppedLaunch())
         return;
-    }
     m_leftoverFound = isLastProcess;
     m_launchGivenUp = false;
     const QString path = local_record_settings::current().resolvedRecorderPath();
@@ -334,6 +340,17 @@ quint32 TLocalRecordMgr::screenIdOfRecordWindow() const {
         return 0;
     }
     return screens[index].value(QStringLiteral("name")).toUInt();
+}
+
+bool TLocalRecordMgr::dropStoppedLaunch() {
+    m_launchPending = false;
+    if (!m_stoppedBeforeLaunch)
+        return false;
+    HALLA_INFO << "stopped before the recorder was launched";
+    m_stoppedBeforeLaunch = false;
+    tearDownWorkers();
+    m_startAllowed = true;
+    return true;
 }
 
 // ---- the running recorder ----
@@ -489,7 +506,7 @@ void TLocalRecordMgr::onProcessFinished(int exitCode, QProcess::ExitStatus exitS
             // but recording must stay possible.
             m_leftoverFound = false;
             m_state = ITRecordMgr::kRecordStateIdle;
-            m_startAllowed = true;
+            m_startAllowed = !m_startAfterExit;
         } else if (!m_finishReported) {
             m_state = ITRecordMgr::kRecordStateIdle;
             m_finishReported = true;
@@ -499,6 +516,11 @@ void TLocalRecordMgr::onProcessFinished(int exitCode, QProcess::ExitStatus exitS
         emit recordFinish(0, m_savePath);
     }
     tearDownWorkers();
+    if (m_startAfterExit) {
+        m_startAfterExit = false;
+        if (!dropStoppedLaunch())
+            launch();
+    }
     HALLA_INFO << "EXIT";
 }
 
