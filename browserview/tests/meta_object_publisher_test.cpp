@@ -165,6 +165,19 @@ TEST_F(PublisherTest, RegistrationChecksAndDestroyedObjectsLeaveEveryName) {
     publisher->onJsCalled(call("second", "pick", {1}));  // must not reach freed memory
 }
 
+// A browser announced while the handler holds none (it was cleared, or the
+// view let it go): the descriptions keep waiting, the call returns.
+TEST_F(PublisherTest, ABrowserAnnouncedWithoutABrowserKeepsTheDescriptionsWaiting) {
+    publisher->registerObject("first", &target);
+    publisher->registerObject("second", &target);
+    ASSERT_EQ(publisher->pendingCount(), 2);
+    KivoQCefHandler* handler = KivoQCefAbstractViewPrivate::get(&view)->handler.get();
+    ASSERT_NE(handler, nullptr);
+    ASSERT_EQ(handler->browser(), nullptr);
+    emit handler->browserCreated(0);
+    EXPECT_EQ(publisher->pendingCount(), 2);
+}
+
 }  // namespace
 
 #include "meta_object_publisher_test.moc"
