@@ -412,10 +412,14 @@ TEST_F(LiveRoomTest, ReplyAfterTheRoomWasLeftIsAnsweredStale) {
     fake().Script("/live_room/admin_join_live", {"{\"code\":0,\"delay_ms\":500}"});
     const uint32_t seq = Impl().GetRouter()->RouteExecute("/live_room/admin_join_live", "{}");
     ASSERT_TRUE(WaitForRequests("/live_room/admin_join_live", 1));
+    dc_test::LibraryLogCapture& log = dc_test::LibraryLogCapture::Install();
     OnMain([] { Live().CleanCache(); });
+    log.Clear();
     const std::vector<std::string> answers = recorder().AnswersOf(seq, 10000);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0], "{\"ret\":{\"code\":-101,\"message\":\"error\"}}");
+    // The dropped reply writes nothing of its own.
+    EXPECT_EQ(log.Count("uSeq: " + std::to_string(seq) + ","), 0);
 }
 
 TEST_F(LiveRoomTest, CurrentUserIsSetOnceAndNotified) {
