@@ -37,6 +37,13 @@ class Target : public QObject {
         return v * 2;
     }
     void many(int, int, int, int, int, int, int, int, int, int) { calls << "ten"; }
+    // Neighbouring rungs of the numeric ladder, two at a time.
+    void wide(int) { calls << "int"; }
+    void wide(short) { calls << "short"; }
+    void narrow(short) { calls << "short"; }
+    void narrow(char) { calls << "char"; }
+    void least(char) { calls << "char"; }
+    void least(bool) { calls << "bool"; }
 
   signals:
     void happened(int v);
@@ -64,6 +71,17 @@ TEST_F(PublisherTest, ChoosesOverloadByConversionScore) {
     publisher->onJsCalled(call("t", "pick", {"5"}));
     publisher->onJsCalled(call("t", "real", {1.5}));
     EXPECT_EQ(target.calls, QStringList({"int:5", "string:5", "double:1.5"}));
+}
+
+// A page number goes to the widest of two integer overloads, without a
+// tie between them.
+TEST_F(PublisherTest, ANumberPrefersTheWiderOfNeighbouringIntegerTypes) {
+    browserview_testing::CapturedMessages messages;
+    publisher->registerObject("t", &target);
+    for (const char* method : {"wide", "narrow", "least"})
+        publisher->onJsCalled(call("t", method, {7}));
+    EXPECT_EQ(target.calls, QStringList({"int", "short", "char"}));
+    EXPECT_FALSE(messages.contains("Ambiguous overloads")) << messages.all().join('\n').toStdString();
 }
 
 TEST_F(PublisherTest, EqualBadnessLogsAmbiguityAndCallsOne) {

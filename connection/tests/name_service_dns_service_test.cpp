@@ -66,6 +66,25 @@ TEST_F(NameServiceDnsTest, NtpServersComeBackThroughTheFacadeCallback) {
     EXPECT_EQ((std::vector<std::string>{"ntp1.test", "ntp2.test"}), received->servers);
 }
 
+// A failed query reaches the caller as "no result", whatever the attempt's
+// own code was, and with no servers.
+TEST_F(NameServiceDnsTest, AFailedNtpQueryIsNoResultForTheCaller) {
+    fake_->Call(R"({"cmd": "set", "type": 12, "code": 3, "message": "resolve failed", )"
+                R"("data": {"ntp_addrs": ["ntp1.test"]}})");
+    std::mutex mutex;
+    std::shared_ptr<KivoNSNtpEvent> received;
+    ASSERT_TRUE(dns_->GetNtpServerConfig(5000, [&](const std::shared_ptr<KivoNSNtpEvent>& event) {
+        std::lock_guard<std::mutex> lock(mutex);
+        received = event;
+    }));
+    ASSERT_TRUE(WaitFor([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return received != nullptr;
+    }));
+    EXPECT_EQ(1003001u, received->error);
+    EXPECT_TRUE(received->servers.empty());
+}
+
 TEST_F(NameServiceDnsTest, AccessHubGroupsArriveApartWithTheirOptPortsGroupAndTexts) {
     fake_->Call(R"({"cmd": "set", "type": 14, "data": {"crypto_rand": "Rr4nd0mT3xt", )"
                 R"("crypto_secret": "S3cr3tT3xt", "opt_ports": [7, 9], "groups": [)"
