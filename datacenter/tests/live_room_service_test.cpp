@@ -464,6 +464,36 @@ TEST_F(LiveRoomTest, LoginStartsHeartbeatAndStatusRequestLogoutCleans) {
     EXPECT_FALSE(has_user);
 }
 
+// A login reported before the room's user is known starts no heartbeat.
+TEST_F(LiveRoomTest, ALoginWithoutCurrentUserStartsNoHeartbeat) {
+    auto& log = dc_test::LibraryLogCapture::Install();
+    log.Clear();
+    EXPECT_EQ(Call("/live_room/set_login_room", "{\"result\":0}"),
+              "{\"ret\":{\"code\":0,\"message\":\"succeed\"}}");
+    dc_startup::DrainMainTask();
+    EXPECT_EQ(log.Count("startHeartbeat"), 0);
+    EXPECT_FALSE(Live().HeartbeatTimerStarted());
+}
+
+// The login's room-information refresh is tried again after time-outs,
+// three requests in all.
+TEST_F(LiveRoomTest, TheLoginsRoomInformationRefreshRetriesTimeouts) {
+    auto& log = dc_test::LibraryLogCapture::Install();
+    log.Clear();
+    EnterAs(2);
+    auto settings = Settings();
+    settings->SetHostConfig(0, "http://127.0.0.1:9/", "", "", "http://127.0.0.1");
+    Call("/live_room/set_login_room", "{\"result\":0}");
+    const bool ended = Waiter::WaitFor(
+        [&] { return log.Count("LiveRoomStatusChange, error:4294967194, count:0") == 1; }, 30000);
+    const std::string host = "http://127.0.0.1:" + std::to_string(fake().port()) + "/";
+    settings->SetHostConfig(0, host, host + "check_update", host, "http://127.0.0.1");
+    OnMain([] { Live().StopHeartbeat(); });
+    ASSERT_TRUE(ended);
+    dc_startup::DrainMainTask();
+    EXPECT_EQ(log.Count("LiveRoomStatusChange, seq:"), 3);
+}
+
 TEST_F(LiveRoomTest, FailedLoginOnlyAnswers) {
     EnterAs(1);
     EXPECT_EQ(Call("/live_room/set_login_room", "{\"result\":5}"),
@@ -725,6 +755,21 @@ TEST_F(LiveRoomTest, KeyRoleFetchMergesAndNotifiesChanges) {
     EXPECT_NE(Notes("/live_room/notify_key_role_status")[0].find("\"camera\":2"),
               std::string::npos);
     EXPECT_EQ(Settings()->GetUserRole(), 2);
+}
+
+// The application's own key-role call fetches that list only: the follow-up
+// fetches belong to the module's sequence checks.
+TEST_F(LiveRoomTest, TheRoutersKeyRoleCallFetchesNoOtherList) {
+    auto& log = dc_test::LibraryLogCapture::Install();
+    EnterAs(1);
+    fake().Script("/live_room/get_key_role_list",
+                  {"{\"code\":0,\"data\":{\"seq\":3,\"key_role_list\":[]}}"});
+    log.Clear();
+    Call("/live_room/get_key_role_list", "");
+    dc_startup::DrainMainTask();
+    EXPECT_EQ(log.Count("from GetKeyRoleList"), 0);
+    EXPECT_TRUE(SentTo("/live_room/get_join_live_list").empty());
+    EXPECT_TRUE(SentTo("/live_room/get_request_join_live_list").empty());
 }
 
 TEST_F(LiveRoomTest, KeyRoleFetchFollowUpsRunAfterAFailure) {
