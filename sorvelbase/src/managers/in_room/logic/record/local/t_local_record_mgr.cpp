@@ -154,6 +154,10 @@ void TLocalRecordMgr::startRecord(QWidget* window) {
 }
 
 void TLocalRecordMgr::launch() {
+    // A new run from here: the recorder's first messages may come before
+    // its start is known on this thread, and must count for this run.
+    m_finishReported = false;
+    m_stopSent = false;
     initIPC();
     asynCheckApp();
 }
@@ -377,8 +381,6 @@ void TLocalRecordMgr::onProcessStarted() {
         }
         audio->enableCaptureAudioData(true);
     }
-    m_finishReported = false;
-    m_stopSent = false;
     if (!m_diskCheckTimer) {
         m_diskCheckTimer = new QTimer(this);
         connect(m_diskCheckTimer, &QTimer::timeout, this,
@@ -518,8 +520,15 @@ void TLocalRecordMgr::onProcessFinished(int exitCode, QProcess::ExitStatus exitS
     tearDownWorkers();
     if (m_startAfterExit) {
         m_startAfterExit = false;
-        if (!dropStoppedLaunch())
-            launch();
+        // After what the old link still had queued here, which belongs to
+        // the run that ended.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!dropStoppedLaunch())
+                    launch();
+            },
+            Qt::QueuedConnection);
     }
     HALLA_INFO << "EXIT";
 }

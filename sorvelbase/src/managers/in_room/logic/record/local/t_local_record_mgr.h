@@ -144,8 +144,8 @@ class TLocalRecordMgr : public QObject {
     // The launch was reported failed (9998): a recorder starting after that
     // is ended, and its exit reports nothing.
     bool m_launchGivenUp = false;
-    // From a stop until the next recorder starts: a late "recording" from the
-    // stopped recorder must not show the run as recording again.
+    // From a stop until the next launch: a late "recording" from the stopped
+    // recorder must not show the run as recording again.
     bool m_stopSent = false;
     KivoThreadHandOff* m_audioHandOff;
     QMetaObject::Connection m_audioConnection;
