@@ -475,25 +475,6 @@ TEST_F(LiveRoomTest, ALoginWithoutCurrentUserStartsNoHeartbeat) {
     EXPECT_FALSE(Live().HeartbeatTimerStarted());
 }
 
-// The login's room-information refresh is tried again after time-outs,
-// three requests in all.
-TEST_F(LiveRoomTest, TheLoginsRoomInformationRefreshRetriesTimeouts) {
-    auto& log = dc_test::LibraryLogCapture::Install();
-    log.Clear();
-    EnterAs(2);
-    auto settings = Settings();
-    settings->SetHostConfig(0, "http://127.0.0.1:9/", "", "", "http://127.0.0.1");
-    Call("/live_room/set_login_room", "{\"result\":0}");
-    const bool ended = Waiter::WaitFor(
-        [&] { return log.Count("LiveRoomStatusChange, error:4294967194, count:0") == 1; }, 30000);
-    const std::string host = "http://127.0.0.1:" + std::to_string(fake().port()) + "/";
-    settings->SetHostConfig(0, host, host + "check_update", host, "http://127.0.0.1");
-    OnMain([] { Live().StopHeartbeat(); });
-    ASSERT_TRUE(ended);
-    dc_startup::DrainMainTask();
-    EXPECT_EQ(log.Count("LiveRoomStatusChange, seq:"), 3);
-}
-
 TEST_F(LiveRoomTest, FailedLoginOnlyAnswers) {
     EnterAs(1);
     EXPECT_EQ(Call("/live_room/set_login_room", "{\"result\":5}"),
@@ -527,26 +508,41 @@ TEST_F(LiveRoomTest, StatusRequestIsNotRetriedAfterOtherTransportErrors) {
     EXPECT_TRUE(Notes("/live_room/notify_live_room_status").empty());
 }
 
+// The room-information refresh is tried again after time-outs, three
+// requests in all, whether the module asks for it or the login does.
 TEST_F(LiveRoomTest, StatusRequestRetriesNetworkTimeouts) {
-    auto& log = dc_test::LibraryLogCapture::Install();
-    log.Clear();
-    EnterAs(2);
-    auto settings = Settings();
-    // A closed port fails the transfer the way a lost network does.
-    settings->SetHostConfig(0, "http://127.0.0.1:9/", "", "", "http://127.0.0.1");
-    OnMain([] { Live().LiveRoomStatusChange(false, 3); });
-    // Three requests of six transport attempts each: give them the time.
-    const bool ended = Waiter::WaitFor(
-        [&] { return log.Count("LiveRoomStatusChange, error:4294967194, count:0") == 1; }, 30000);
-    const std::string host = "http://127.0.0.1:" + std::to_string(fake().port()) + "/";
-    settings->SetHostConfig(0, host, host + "check_update", host, "http://127.0.0.1");
-    ASSERT_TRUE(ended);
-    dc_startup::DrainMainTask();
-    EXPECT_EQ(log.Count("LiveRoomStatusChange, seq:"), 3);
-    for (int count : {2, 1, 0}) {
-        EXPECT_EQ(
-            log.Count("LiveRoomStatusChange, error:4294967194, count:" + std::to_string(count)), 1)
-            << count;
+    const struct {
+        const char* trigger;
+        std::function<void()> start;
+    } cases[] = {
+        {"status change", [] { OnMain([] { Live().LiveRoomStatusChange(false, 3); }); }},
+        {"login", [this] { Call("/live_room/set_login_room", "{\"result\":0}"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trigger);
+        auto& log = dc_test::LibraryLogCapture::Install();
+        log.Clear();
+        EnterAs(2);
+        auto settings = Settings();
+        // A closed port fails the transfer the way a lost network does.
+        settings->SetHostConfig(0, "http://127.0.0.1:9/", "", "", "http://127.0.0.1");
+        c.start();
+        // Three requests of six transport attempts each: give them the time.
+        const bool ended = Waiter::WaitFor(
+            [&] { return log.Count("LiveRoomStatusChange, error:4294967194, count:0") == 1; },
+            30000);
+        const std::string host = "http://127.0.0.1:" + std::to_string(fake().port()) + "/";
+        settings->SetHostConfig(0, host, host + "check_update", host, "http://127.0.0.1");
+        OnMain([] { Live().StopHeartbeat(); });
+        ASSERT_TRUE(ended);
+        dc_startup::DrainMainTask();
+        EXPECT_EQ(log.Count("LiveRoomStatusChange, seq:"), 3);
+        for (int count : {2, 1, 0}) {
+            EXPECT_EQ(
+                log.Count("LiveRoomStatusChange, error:4294967194, count:" + std::to_string(count)),
+                1)
+                << count;
+        }
     }
 }
 
