@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include <QAbstractSocket>
@@ -21,6 +22,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QNetworkReply>
 
 #include "network/kivo_http_access_manager.h"
@@ -302,7 +304,10 @@ TEST_F(HttpExchangeTest, EachStatusGivesTheReplyQtsOwnError) {
         SCOPED_TRACE(c.status);
         QNetworkRequest request(QUrl(server.url("/s")));
         std::unique_ptr<QNetworkReply> reply(manager.put(request, QByteArray("x")));
+        QSignalSpy errors(reply.get(), &QNetworkReply::errorOccurred);
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return reply->isFinished(); }));
+        // Only an error status is told as an error, once.
+        EXPECT_EQ(errors.count(), c.error == QNetworkReply::NoError ? 0 : 1);
         EXPECT_EQ(reply->operation(), QNetworkAccessManager::PutOperation);
         EXPECT_EQ(reply->error(), c.error);
         EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), c.status);
@@ -311,6 +316,44 @@ TEST_F(HttpExchangeTest, EachStatusGivesTheReplyQtsOwnError) {
         EXPECT_EQ(reply->header(QNetworkRequest::ContentLengthHeader).toInt(), 2);
         EXPECT_EQ(reply->readAll(), "ok");
     }
+}
+
+// Each operation leaves with its own method, and a body only where it has
+// one: the request line and length as the server reads them.
+TEST_F(HttpExchangeTest, EachOperationLeavesWithItsMethodAndBody) {
+    KivoHttpAccessManager manager;
+    ScriptedServer server;
+    const QNetworkRequest request(QUrl(server.url("/p")));
+    const std::function<QNetworkReply*()> sends[] = {
+        [&] { return manager.get(request); },
+        [&] { return manager.deleteResource(request); },
+        [&] { return manager.head(request); },
+        [&] { return manager.put(request, QByteArray("abc")); },
+        [&] { return manager.put(request, QByteArray()); },
+        [&] { return manager.post(request, QByteArray("{}")); },
+        [&] { return manager.sendCustomRequest(request, "PATCH", QByteArray("z")); },
+    };
+    const QList<QByteArray> expected = {
+        "GET /p HTTP/1.1", "DELETE /p HTTP/1.1", "HEAD /p HTTP/1.1",
+        "PUT /p HTTP/1.1|3|abc", "PUT /p HTTP/1.1|0|", "POST /p HTTP/1.1|2|{}",
+        "PATCH /p HTTP/1.1|1|z",
+    };
+    for (const auto& send : sends) {
+        server.script.append({ok("")});
+        std::unique_ptr<QNetworkReply> reply(send());
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return reply->isFinished(); }));
+    }
+    QList<QByteArray> seen;
+    for (const QByteArray& whole : server.requests) {
+        const int headEnd = whole.indexOf("\r\n\r\n");
+        QByteArray line = whole.left(whole.indexOf("\r\n"));
+        for (const QByteArray& field : whole.left(headEnd).split('\n')) {
+            if (field.toLower().startsWith("content-length:"))
+                line += "|" + field.mid(15).trimmed() + "|" + whole.mid(headEnd + 4);
+        }
+        seen.append(line);
+    }
+    EXPECT_EQ(seen, expected);
 }
 
 class HttpsExchangeTest : public HttpExchangeTest {
