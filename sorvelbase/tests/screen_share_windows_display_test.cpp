@@ -386,6 +386,139 @@ TEST_F(ShareWindowsTest, TheOwnWindowsStayOutOfTheSharedPictureWhileTheRecorderR
     }
 }
 
+int countColour(const TCustomVideoFrame& frame, const QColor& colour) {
+    int count = 0;
+    for (int y = 0; y < frame.param.height; ++y) {
+        for (int x = 0; x < frame.param.width; ++x)
+            count += pixelAt(frame, x, y) == colour ? 1 : 0;
+    }
+    return count;
+}
+
+// Top-level windows the capture marks as its own background, on the screen.
+int captureBackgrounds() {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const char name[] = "_KIVO_CAPTURE_UNDER";
+    xcb_intern_atom_reply_t* mark =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
+    int found = 0;
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+    if (mark != nullptr && mark->atom != XCB_ATOM_NONE && tree != nullptr) {
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            xcb_get_property_reply_t* property = xcb_get_property_reply(
+                connection, xcb_get_property(connection, 0, children[i], mark->atom, XCB_ATOM_ANY, 0, 0),
+                nullptr);
+            found += property != nullptr && property->type != XCB_NONE ? 1 : 0;
+            std::free(property);
+        }
+    }
+    std::free(tree);
+    std::free(mark);
+    xcb_disconnect(connection);
+    return found;
+}
+
+// The frames of a capture service, kept as they come.
+struct SharedFrames {
+    explicit SharedFrames(TScreenCaptureService* service) {
+        QObject::connect(service, &TScreenCaptureService::videoFrameReady, service,
+                         [this](TCustomVideoFrameSharedPtr frame) { frames.push_back(frame); },
+                         Qt::QueuedConnection);
+    }
+    // True once `count` frames came after the call.
+    bool next(size_t count) {
+        frames.clear();
+        return waitUntil([&] { return frames.size() >= count; });
+    }
+    std::vector<TCustomVideoFrameSharedPtr> frames;
+};
+
+// A region share from its start (the overlay with its frame and its
+// 退出 / 开始共享 bar over a room window that then goes) to its end, then a
+// share of the whole screen, with and without a compositing manager: the
+// region's frames hold neither the overlay's frame nor the gone window,
+// nothing of the share stays on the desktop after it, and the next share
+// sends the desktop as it is.
+TEST_F(ShareWindowsTest, ARegionShareLeavesNoPictureOfItselfOnTheDesktopOrInLaterShares) {
+    ASSERT_TRUE(kivo_screencapture_fake_has_display());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QColor frameColour("#0a84fe");
+    const QColor roomColour(200, 40, 90);
+    for (const bool composited : {false, true}) {
+        SCOPED_TRACE(composited ? "with a compositing manager" : "without one");
+        if (composited) {
+            ASSERT_TRUE(compositor.start());
+        }
+        // A place of the desktop that nothing covers at any time.
+        const QRect bare(screen.bottomRight() - QPoint(40, 40), QSize(16, 16));
+        auto room = std::make_unique<PlainWindow>(roomColour, QRect(300, 320, 400, 300));
+        ASSERT_TRUE(waitUntil([&] { return room->exposed(); }));
+
+        manager->popupRegionScreenshotView();
+        QPointer<KivoScreenshotView> overlay = manager->regionOverlay();
+        ASSERT_TRUE(overlay);
+        ASSERT_TRUE(waitUntil([&] {
+            return overlay->selectorWidget()->isVisible() && overlay->windowHandle()->isExposed();
+        }));
+        const QRect region = overlay->selectedArea();
+        const QRect toolBar(overlay->toolBar()->mapToGlobal(QPoint(0, 0)), overlay->toolBar()->size());
+        ASSERT_TRUE(region.contains(QRect(300, 320, 400, 300))) << "the room window lies in the region";
+
+        // 开始共享: the capture starts while the bar still offers it.
+        auto service = std::make_unique<TScreenCaptureService>();
+        sorvel_test::InRoomFixture::postRoomEvent(service.get(), TInRoomEvent::kEnterRoomResult);
+        SharedFrames shared(service.get());
+        service->setCaptureReady(true);
+        service->setScreenCaptureRect(region);
+        service->startScreenCapture(10);
+        ASSERT_TRUE(shared.next(2));
+        manager->putRegionScreenshotViewEffect(0);
+        room->hide();
+        ASSERT_TRUE(shared.next(3));
+        const TCustomVideoFrame& seen = *shared.frames.back();
+        EXPECT_EQ(seen.param.width, region.width());
+        EXPECT_EQ(countColour(seen, frameColour), 0) << "the selection's frame in the region's picture";
+        EXPECT_EQ(countColour(seen, roomColour), 0) << "the gone room window in the region's picture";
+        sorvel_test::keepShot(QImage(seen.data.get(), seen.param.width, seen.param.height, seen.param.strides[0],
+                                     QImage::Format_RGB32)
+                                  .copy(),
+                              composited ? QStringLiteral("shared_region_blended.png")
+                                         : QStringLiteral("shared_region_unblended.png"));
+
+        // 结束共享.
+        service->stopScreenCapture();
+        manager->closeAllView();
+        ASSERT_TRUE(waitUntil([&] { return overlay.isNull(); }));
+        EXPECT_EQ(captureBackgrounds(), 0) << "a window of the share's own on the desktop";
+        const QRect band(region.topLeft() + QPoint(30, 6), QSize(16, 12));
+        for (const QRect& place : {band, QRect(toolBar.center(), QSize(8, 8)), QRect(QPoint(480, 460), QSize(16, 16))})
+            EXPECT_TRUE(waitUntil([&] { return dominant(place) == dominant(bare); }))
+                << "the bare desktop at " << place.x() << "," << place.y() << ": "
+                << QColor(dominant(place)).name().toStdString() << " for "
+                << QColor(dominant(bare)).name().toStdString();
+        sorvel_test::keepShot(kivo_testing::grabScreen(screen),
+                              composited ? QStringLiteral("after_region_share_blended.png")
+                                         : QStringLiteral("after_region_share_unblended.png"));
+
+        // The whole screen next: the desktop as it is, where the region's
+        // frame, its bar and the room window were.
+        ASSERT_TRUE(service->setScreenCaptureWindow(service->enumScreenList()[0].value("name").toUInt()));
+        service->startScreenCapture(10);
+        ASSERT_TRUE(shared.next(3));
+        const TCustomVideoFrame& whole = *shared.frames.back();
+        EXPECT_EQ(countColour(whole, frameColour), 0) << "the old frame in the screen's picture";
+        EXPECT_EQ(countColour(whole, roomColour), 0) << "the gone room window in the screen's picture";
+        EXPECT_EQ(pixelAt(whole, toolBar.center().x(), toolBar.center().y()), pixelAt(whole, bare.x(), bare.y()));
+        service->setCaptureReady(false);
+        service->stopScreenCapture();
+        service.reset();
+        EXPECT_EQ(captureBackgrounds(), 0);
+        ASSERT_TRUE(compositor.stop());
+    }
+}
+
 // Unblended, the share's count-down is its dark circle over what lies
 // beneath, and the floating bar shows its rounded parts and nothing round
 // them: no box in the window's own colour, light or dark.
