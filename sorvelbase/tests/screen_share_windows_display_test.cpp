@@ -10,7 +10,9 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QPushButton>
+#include <QToolButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -27,6 +30,7 @@
 #include <QWindow>
 
 #include "core_service/kivo_core_service.h"
+#include "managers/in_room/ui/chat_frame/t_chat_popup_ui_mgr.h"
 #include "entry/in_room_event.h"
 #include "old_controllers/room_controller/kivo_room_controller_manager.h"
 #include "old_controllers/room_scene/sharing/desktop_windows/t_screen_share_tool_bar_mgr.h"
@@ -287,6 +291,55 @@ TEST_F(ShareWindowsTest, TheSharedRegionsOverlayPassesClicksToTheWindowsBeneathA
         QPointer<KivoScreenshotView> closing(overlay);
         manager->closeAllView();
         ASSERT_TRUE(waitUntil([&] { return closing.isNull() && toolBars.toolBar() == nullptr; }));
+    }
+}
+
+// While a region is shared, the floating bar's 聊天 opens the pop-up chat
+// clear of the region and of the bar, on the screen; the button follows
+// the window whether the window's own close or the button closes it.
+TEST_F(ShareWindowsTest, TheBarsChatOpensClearOfTheSharedRegionAndItsButtonFollowsTheWindow) {
+    sorvel::inroom::mgr::TChatPopupUIMgr chat;
+    meeting.addInterface("Sorvel.ITChatPopupUIMgr", &chat);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    KivoScreenshotView* overlay = shareRegion();
+    ASSERT_NE(overlay, nullptr);
+    sorvel::inroom::ui::TScreenShareToolBar* bar = showBar();
+    ASSERT_NE(bar, nullptr);
+    QToolButton* talk = bar->toCentralToolButton(QStringLiteral("talk"));
+    ASSERT_NE(talk, nullptr);
+    ASSERT_TRUE(talk->isVisible());
+    // A region over the screen's top left, with room beside it.
+    QWidget* selector = overlay->selectorWidget();
+    selector->setGeometry(QRect(screen.topLeft() + QPoint(20, 120), QSize(500, 360)));
+    const QRect region(selector->mapToGlobal(QPoint(0, 0)), selector->size());
+
+    Pointer pointer;
+    const struct {
+        const char* name;
+        std::function<void()> close;
+    } closings[] = {
+        {"by its own close", [&] { chat.onHidePopupChat(); }},
+        {"by the bar's button", [&] { pointer.click(centreOf(talk)); }},
+    };
+    for (const auto& closing : closings) {
+        SCOPED_TRACE(closing.name);
+        pointer.click(centreOf(talk));
+        QWidget* window = chat.getView();
+        ASSERT_TRUE(waitUntil([&] { return window->isVisible() && window->windowHandle()->isExposed(); }));
+        EXPECT_TRUE(talk->isChecked());
+        const QRect place = window->frameGeometry();
+        EXPECT_FALSE(place.intersects(region)) << "at " << place.x() << "," << place.y() << " in the region at "
+                                               << region.x() << "," << region.y();
+        EXPECT_FALSE(place.intersects(bar->frameGeometry()));
+        EXPECT_TRUE(screen.contains(place));
+        sorvel_test::keepShot(kivo_testing::grabScreen(screen), QStringLiteral("chat_beside_shared_region.png"));
+        // Out of the shared picture wherever it is moved.
+        KivoWindowHandle left[16] = {};
+        const uint32_t count = kivo_screencapture_fake_private_windows(left, 16);
+        EXPECT_NE(std::find(left, left + count, static_cast<KivoWindowHandle>(window->winId())), left + count);
+        closing.close();
+        ASSERT_TRUE(waitUntil([&] { return window->isHidden(); }));
+        EXPECT_FALSE(talk->isChecked());
     }
 }
 

@@ -129,6 +129,11 @@ void TChatPopupUIMgr::hideView() {
     onHidePopupChat();
 }
 
+bool TChatPopupUIMgr::viewShown() const {
+    const TeachingToolView* view = m_host->view();
+    return view != nullptr && view->isVisible();
+}
+
 void TChatPopupUIMgr::onHidePopupChat() {
     if (TeachingToolView* view = m_host->view())
         view->hide();
