@@ -573,8 +573,9 @@ TEST_F(ShareWindowsTest, ARegionShareLeavesNoPictureOfItselfOnTheDesktopOrInLate
 }
 
 // Unblended, the share's count-down is its dark circle over what lies
-// beneath, and the floating bar shows its rounded parts and nothing round
-// them: no box in the window's own colour, light or dark.
+// beneath, the floating bar shows its rounded parts and nothing round
+// them (no box in the window's own colour, light or dark), and the picker
+// and the pop-up chat their rounded corners.
 TEST_F(ShareWindowsTest, UnblendedTheCountDownAndTheFloatingBarShowOnlyTheirShapes) {
     const QColor under(40, 160, 80);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -587,7 +588,27 @@ TEST_F(ShareWindowsTest, UnblendedTheCountDownAndTheFloatingBarShowOnlyTheirShap
     picker->move(screen.center() - QPoint(picker->width() / 2, picker->height() / 2));
     picker->show();
     ASSERT_TRUE(waitUntil([&] { return picker->windowHandle()->isExposed(); }));
+    // Its rounded corners show what lies beneath, as the pop-up chat's do.
+    const auto expectRoundCorners = [&](QWidget* window, const char* name) {
+        const QRect frame = window->frameGeometry();
+        ASSERT_TRUE(waitUntil([&] { return dominant(QRect(frame.center(), QSize(8, 8))) != under.rgb(); }))
+            << name << " is drawn";
+        for (const QPoint& corner : {frame.topLeft(), frame.topRight() - QPoint(1, 0),
+                                     frame.bottomLeft() - QPoint(0, 1), frame.bottomRight() - QPoint(1, 1)})
+            EXPECT_EQ(QColor(dominant(QRect(corner, QSize(2, 2)))).name().toStdString(), under.name().toStdString())
+                << name << " at " << corner.x() << "," << corner.y();
+        sorvel_test::keepShot(kivo_testing::grabScreen(frame.adjusted(-20, -20, 20, 20)),
+                              QStringLiteral("unblended_rounded_%1.png").arg(QString::fromLatin1(name)));
+    };
+    expectRoundCorners(picker, "share_picker");
     picker->close();
+    sorvel::inroom::mgr::TChatPopupUIMgr chat;
+    QWidget* chatWindow = chat.getView();
+    chatWindow->move(screen.center() - QPoint(170, 209));
+    chat.showView();
+    ASSERT_TRUE(waitUntil([&] { return chatWindow->windowHandle()->isExposed(); }));
+    expectRoundCorners(chatWindow, "chat_popup");
+    chat.hideView();
     auto room = std::make_unique<PlainWindow>(QColor(30, 30, 30), screen.adjusted(100, 100, -100, -100));
     ASSERT_TRUE(waitUntil([&] { return room->exposed(); }));
     TScreenCaptureService capture;
