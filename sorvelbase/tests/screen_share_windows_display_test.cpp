@@ -473,6 +473,44 @@ int captureBackgrounds() {
     return found;
 }
 
+// A wallpaper as desktops set one for compositing managers: a pixmap of
+// one colour over the screen, named by the root's _XROOTPMAP_ID; gone
+// with the object.
+class Wallpaper {
+  public:
+    explicit Wallpaper(const QColor& colour) : m_connection(xcb_connect(nullptr, nullptr)) {
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_root = screen->root;
+        m_pixmap = xcb_generate_id(m_connection);
+        xcb_create_pixmap(m_connection, screen->root_depth, m_pixmap, m_root, screen->width_in_pixels,
+                          screen->height_in_pixels);
+        const xcb_gcontext_t paint = xcb_generate_id(m_connection);
+        const uint32_t pixel = colour.rgb() & 0xffffffu;
+        xcb_create_gc(m_connection, paint, m_pixmap, XCB_GC_FOREGROUND, &pixel);
+        const xcb_rectangle_t all{0, 0, screen->width_in_pixels, screen->height_in_pixels};
+        xcb_poly_fill_rectangle(m_connection, m_pixmap, paint, 1, &all);
+        xcb_free_gc(m_connection, paint);
+        const char name[] = "_XROOTPMAP_ID";
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, sizeof name - 1, name), nullptr);
+        m_atom = atom != nullptr ? atom->atom : XCB_ATOM_NONE;
+        std::free(atom);
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, m_atom, XCB_ATOM_PIXMAP, 32, 1, &m_pixmap);
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+    ~Wallpaper() {
+        xcb_delete_property(m_connection, m_root, m_atom);
+        xcb_free_pixmap(m_connection, m_pixmap);
+        xcb_disconnect(m_connection);
+    }
+
+  private:
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = 0;
+    xcb_pixmap_t m_pixmap = 0;
+    xcb_atom_t m_atom = XCB_ATOM_NONE;
+};
+
 // The frames of a capture service, kept as they come.
 struct SharedFrames {
     explicit SharedFrames(TScreenCaptureService* service) {
@@ -501,7 +539,10 @@ TEST_F(ShareWindowsTest, ARegionShareLeavesNoPictureOfItselfOnTheDesktopOrInLate
     const QColor roomColour(200, 40, 90);
     for (const bool composited : {false, true}) {
         SCOPED_TRACE(composited ? "with a compositing manager" : "without one");
+        // Blended, the desktop shows the wallpaper the compositing manager is given.
+        std::unique_ptr<Wallpaper> wallpaper;
         if (composited) {
+            wallpaper = std::make_unique<Wallpaper>(QColor(50, 80, 120));
             ASSERT_TRUE(compositor.start());
         }
         // A place of the desktop that nothing covers at any time.
@@ -534,6 +575,8 @@ TEST_F(ShareWindowsTest, ARegionShareLeavesNoPictureOfItselfOnTheDesktopOrInLate
         EXPECT_EQ(seen.param.width, region.width());
         EXPECT_EQ(countColour(seen, frameColour), 0) << "the selection's frame in the region's picture";
         EXPECT_EQ(countColour(seen, roomColour), 0) << "the gone room window in the region's picture";
+        EXPECT_EQ(pixelAt(seen, 480 - region.x(), 460 - region.y()).rgb(), dominant(bare))
+            << "the desktop where the room window was, as the screen shows it";
         sorvel_test::keepShot(QImage(seen.data.get(), seen.param.width, seen.param.height, seen.param.strides[0],
                                      QImage::Format_RGB32)
                                   .copy(),
@@ -569,6 +612,7 @@ TEST_F(ShareWindowsTest, ARegionShareLeavesNoPictureOfItselfOnTheDesktopOrInLate
         service.reset();
         EXPECT_EQ(captureBackgrounds(), 0);
         ASSERT_TRUE(compositor.stop());
+        wallpaper.reset();
     }
 }
 

@@ -33,6 +33,9 @@ TEST(ShareClearPlace, AWindowGoesNearTheBarWhereItCoversNeitherTheShareNorTheBar
         EXPECT_EQ(place, c.expected) << c.name << ": " << place.x() << "," << place.y();
         EXPECT_TRUE(screen.contains(QRect(place, chat))) << c.name;
     }
+    // On a wider screen the place right of the region is kept as it is.
+    EXPECT_EQ(clearOfShare(chat, QRect(400, 60, 900, 500), QRect(760, 0, 400, 80), QRect(0, 0, 1920, 1080)),
+              QPoint(1310, 60));
 }
 
 // The first region a share offers leaves no clear place on this screen:

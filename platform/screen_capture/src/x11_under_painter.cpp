@@ -216,7 +216,6 @@ void X11UnderPainter::LeaveOut(const Area& area, const std::vector<HiddenWindow>
     xcb_pixmap_t desktop = 0;
     if (CompositingManagerRuns()) {
         DropBackgroundLocked();
-        RedirectLocked();
         desktop = Wallpaper();
     } else {
         MakeBackgroundLocked();
