@@ -493,7 +493,7 @@ class Wallpaper {
         const char name[] = "_XROOTPMAP_ID";
         xcb_intern_atom_reply_t* atom =
             xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, sizeof name - 1, name), nullptr);
-        m_atom = atom != nullptr ? atom->atom : XCB_ATOM_NONE;
+        m_atom = atom != nullptr ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
         std::free(atom);
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, m_atom, XCB_ATOM_PIXMAP, 32, 1, &m_pixmap);
         std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
