@@ -385,7 +385,7 @@ TEST_F(MainWindowMgrTest, ALostRoomEnteredAgainKeepsTheWindowWhereAndAsTheUserLe
 
 // A screen share hides the room window and shows it again: back where the
 // user left it, though something moved it meanwhile.
-TEST_F(MainWindowMgrTest, AWindowAShareHidesComesBackWhereAndAsItWas) {
+TEST_F(MainWindowMgrTest, AWindowAShareHidesComesBackWhereTheUserLeftIt) {
     enterRoom();
     TMainWindow* window = primary();
     ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
