@@ -341,6 +341,19 @@ TEST_F(ShareWindowsTest, TheBarsChatOpensClearOfTheSharedRegionAndItsButtonFollo
         ASSERT_TRUE(waitUntil([&] { return window->isHidden(); }));
         EXPECT_FALSE(talk->isChecked());
     }
+
+    // A bar made while the pop-up is open (the share moved to another
+    // target) shows it open.
+    pointer.click(centreOf(talk));
+    ASSERT_TRUE(waitUntil([&] { return chat.getView()->isVisible(); }));
+    manager->closeDesktopToolBar();
+    bar = showBar();
+    ASSERT_NE(bar, nullptr);
+    QToolButton* again = bar->toCentralToolButton(QStringLiteral("talk"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isChecked());
+    chat.hideView();
+    EXPECT_FALSE(again->isChecked());
 }
 
 QColor pixelAt(const TCustomVideoFrame& frame, int x, int y) {
